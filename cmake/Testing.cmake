@@ -1,0 +1,54 @@
+# Helpers for tests.  Every deliverable keeps its tests in a tests/ folder
+# beside its sources and registers them through these functions.
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# add_gtest(NAME name SOURCES ... [LIBS ...] [ENVIRONMENT ...] [WORKING_DIRECTORY dir])
+# Builds one GoogleTest executable and registers each of its cases with CTest.
+function(add_gtest)
+  cmake_parse_arguments(T "" "NAME;WORKING_DIRECTORY" "SOURCES;LIBS;ENVIRONMENT;INCLUDES" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  if(T_INCLUDES)
+    target_include_directories(${T_NAME} PRIVATE ${T_INCLUDES})
+  endif()
+  if(NOT T_WORKING_DIRECTORY)
+    set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
+    PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# add_c_header_check(NAME name HEADERS h1 h2 ... [LIBS ...] [INCLUDES ...])
+# Proves that each public header compiles as C on its own: one C source per
+# header includes it, and the result links into a small program run as a test.
+function(add_c_header_check)
+  cmake_parse_arguments(T "" "NAME" "HEADERS;LIBS;INCLUDES" ${ARGN})
+  set(srcs)
+  set(i 0)
+  foreach(h IN LISTS T_HEADERS)
+    set(src ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_h${i}.c)
+    file(WRITE ${src}.in "#include <${h}>\n#include <${h}>\nint ${T_NAME}_h${i}_dummy(void) { return ${i}; }\n")
+    configure_file(${src}.in ${src} COPYONLY)
+    list(APPEND srcs ${src})
+    math(EXPR i "${i} + 1")
+  endforeach()
+  set(main ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_main.c)
+  file(WRITE ${main}.in "int main(void) { return 0; }\n")
+  configure_file(${main}.in ${main} COPYONLY)
+  add_executable(${T_NAME} ${srcs} ${main})
+  set_target_properties(${T_NAME} PROPERTIES LINKER_LANGUAGE C)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
+  if(T_INCLUDES)
+    target_include_directories(${T_NAME} PRIVATE ${T_INCLUDES})
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+endfunction()
+
+# Debian's python3 with its modules (pexpect, gi); another python3 may come
+# first on PATH.
+set(DEBIAN_PYTHON3 /usr/bin/python3 CACHE FILEPATH "Python used by scripted tests")
