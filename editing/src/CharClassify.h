@@ -1,0 +1,20 @@
+// Classes of bytes for word operations.
+#ifndef JARNEL_CHARCLASSIFY_H
+#define JARNEL_CHARCLASSIFY_H
+
+class CharClassify {
+public:
+  enum cc { classSpace = 0, classNewLine = 1, classWord = 2, classPunctuation = 3 };
+
+  CharClassify();
+  void SetDefaultCharClasses(bool includeWordClass);
+  void SetCharClasses(const unsigned char *chars, cc newCharClass);
+  cc GetClass(unsigned char ch) const { return static_cast<cc>(charClass[ch]); }
+  bool IsWord(unsigned char ch) const { return static_cast<cc>(charClass[ch]) == classWord; }
+
+private:
+  enum { maxChar = 256 };
+  unsigned char charClass[maxChar];
+};
+
+#endif

@@ -1,0 +1,160 @@
+// Ordered partition starts (line starts, run starts) over a gap buffer, with
+// the shift of later starts after an edit deferred in one pending step.
+#ifndef JARNEL_PARTITIONING_H
+#define JARNEL_PARTITIONING_H
+
+#include "SplitVector.h"
+
+class SplitVectorWithRangeAdd : public SplitVector<int> {
+public:
+  explicit SplitVectorWithRangeAdd(int growStep_) {
+    SetGrowSize(growStep_);
+    ReAllocate(growStep_);
+  }
+
+  // Adds delta to the elements start ... end-1.
+  void RangeAddDelta(int start, int end, int delta) {
+    int i = 0;
+    const int rangeLength = end - start;
+    int range1Length = rangeLength;
+    const int part1Left = lengthBeforeGap - start;
+    if (range1Length > part1Left)
+      range1Length = part1Left;
+    while (i < range1Length) {
+      body[start++] += delta;
+      i++;
+    }
+    start += lengthGap;
+    while (i < rangeLength) {
+      body[start++] += delta;
+      i++;
+    }
+  }
+};
+
+class Partitioning {
+  int stepFrom = 0;
+  int stepDelta = 0;
+  SplitVectorWithRangeAdd *body = nullptr;
+
+  // Adds the pending delta to the stored starts up to partitionUpTo.
+  void ApplyStep(int partitionUpTo) {
+    if (stepDelta != 0)
+      body->RangeAddDelta(stepFrom + 1, partitionUpTo + 1, stepDelta);
+    stepFrom = partitionUpTo;
+    if (stepFrom >= body->Length() - 1) {
+      stepFrom = body->Length() - 1;
+      stepDelta = 0;
+    }
+  }
+
+  // Moves the pending step back so that it starts at partitionDownTo.
+  void BackStep(int partitionDownTo) {
+    if (stepDelta != 0)
+      body->RangeAddDelta(partitionDownTo + 1, stepFrom + 1, -stepDelta);
+    stepFrom = partitionDownTo;
+  }
+
+  void Allocate(int growSize) {
+    body = new SplitVectorWithRangeAdd(growSize);
+    stepFrom = 0;
+    stepDelta = 0;
+    body->Insert(0, 0);  // Start of first partition
+    body->Insert(1, 0);  // End of last partition
+  }
+
+public:
+  explicit Partitioning(int growSize) { Allocate(growSize); }
+  Partitioning(const Partitioning &) = delete;
+  Partitioning &operator=(const Partitioning &) = delete;
+  ~Partitioning() { delete body; }
+
+  int Partitions() const { return body->Length() - 1; }
+
+  void InsertPartition(int partition, int pos) {
+    if (stepFrom < partition)
+      ApplyStep(partition);
+    body->Insert(partition, pos);
+    stepFrom++;
+  }
+
+  void SetPartitionStartPosition(int partition, int pos) {
+    ApplyStep(partition + 1);
+    if ((partition < 0) || (partition > body->Length()))
+      return;
+    body->SetValueAt(partition, pos);
+  }
+
+  // The text of partition grew by delta: every later start moves by delta.
+  void InsertText(int partition, int delta) {
+    if (stepDelta != 0) {
+      if (partition >= stepFrom) {
+        ApplyStep(partition);
+        stepDelta += delta;
+      } else if (partition >= (stepFrom - body->Length() / 10)) {
+        BackStep(partition);
+        stepDelta += delta;
+      } else {
+        ApplyStep(body->Length() - 1);
+        stepFrom = partition;
+        stepDelta = delta;
+      }
+    } else {
+      stepFrom = partition;
+      stepDelta = delta;
+    }
+  }
+
+  void RemovePartition(int partition) {
+    if (partition > stepFrom)
+      ApplyStep(partition);
+    stepFrom--;
+    body->Delete(partition);
+  }
+
+  int PositionFromPartition(int partition) const {
+    PLATFORM_ASSERT(partition >= 0);
+    PLATFORM_ASSERT(partition < body->Length());
+    if ((partition < 0) || (partition >= body->Length()))
+      return 0;
+    int pos = body->ValueAt(partition);
+    if (partition > stepFrom)
+      pos += stepDelta;
+    return pos;
+  }
+
+  // The partition that holds pos: the last one whose start is at or before
+  // it, so among empty partitions sharing a start the highest one.
+  int PartitionFromPosition(int pos) const {
+    if (body->Length() <= 1)
+      return 0;
+    if (pos >= PositionFromPartition(Partitions()))
+      return Partitions() - 1;
+    int lower = 0;
+    int upper = Partitions();
+    do {
+      const int middle = (upper + lower + 1) / 2;
+      int posMiddle = body->ValueAt(middle);
+      if (middle > stepFrom)
+        posMiddle += stepDelta;
+      if (pos < posMiddle)
+        upper = middle - 1;
+      else
+        lower = middle;
+    } while (lower < upper);
+    return lower;
+  }
+
+  void DeleteAll() {
+    const int growSize = body->GetGrowSize();
+    delete body;
+    Allocate(growSize);
+  }
+
+  // Inspection of the deferred step, for tests and diagnostics.
+  int StepFrom() const { return stepFrom; }
+  int StepDelta() const { return stepDelta; }
+  int StoredStart(int partition) const { return body->ValueAt(partition); }
+};
+
+#endif

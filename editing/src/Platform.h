@@ -1,0 +1,29 @@
+// Platform services used by the document model: assertion reports, debug
+// output and small integer helpers.
+#ifndef JARNEL_PLATFORM_H
+#define JARNEL_PLATFORM_H
+
+class Platform {
+public:
+  Platform() = delete;
+
+  // Writes the text to the standard error stream.
+  static void DebugDisplay(const char *text);
+  // Debug trace output; deliberately prints nothing.
+  static void DebugPrintf(const char *format, ...)
+      __attribute__((format(printf, 1, 2)));
+  // Stores the flag and returns the previous one; it has no other effect.
+  static bool ShowAssertionPopUps(bool assertionPopUps);
+  // Reports a violated internal precondition and ends the process.
+  [[noreturn]] static void Assert(const char *condition, const char *file, int line);
+
+  static int Minimum(int a, int b) { return a < b ? a : b; }
+  static int Maximum(int a, int b) { return a > b ? a : b; }
+  static int Clamp(int value, int low, int high) {
+    return value > high ? high : (value < low ? low : value);
+  }
+};
+
+#define PLATFORM_ASSERT(c) ((c) ? (void)0 : Platform::Assert(#c, __FILE__, __LINE__))
+
+#endif
