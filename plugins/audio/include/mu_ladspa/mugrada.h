@@ -1,0 +1,31 @@
+/* Volume leveller library (mugrada-ladspa): exported descriptor data and
+ * descriptor callbacks.  Hosts need only ladspa_descriptor. */
+#ifndef MU_LADSPA_MUGRADA_H
+#define MU_LADSPA_MUGRADA_H
+
+#include <ladspa.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+extern const LADSPA_PortDescriptor mugrada_port_descriptors[10];
+extern const char *const mugrada_port_names[10];
+extern const LADSPA_PortRangeHint mugrada_port_range_hints[10];
+extern const LADSPA_Descriptor mugrada_descriptor_mono;
+extern const LADSPA_Descriptor mugrada_descriptor_stereo;
+
+LADSPA_Handle Instantiate(const LADSPA_Descriptor *descriptor, unsigned long sample_rate);
+void ConnectPort(LADSPA_Handle instance, unsigned long port, LADSPA_Data *data);
+void Activate(LADSPA_Handle instance);
+void Run(LADSPA_Handle instance, unsigned long sample_count);
+void Deactivate(LADSPA_Handle instance);
+void Cleanup(LADSPA_Handle instance);
+
+const LADSPA_Descriptor *ladspa_descriptor(unsigned long index);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
