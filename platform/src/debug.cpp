@@ -1,0 +1,1875 @@
+// The Windows debugging interface over ptrace.
+//
+// Every process under the debugger is held in all-stop fashion: when one of
+// its threads reports something, the others are interrupted too and what
+// they report meanwhile is queued.  WaitForDebugEvent hands out one queued
+// event at a time; ContinueDebugEvent resumes the threads once the queue is
+// empty.  Breakpoints the layer keeps for itself (the entry point, the
+// dynamic linker's notification address) are int3 bytes that memory reads
+// hide and memory writes keep.
+//
+// All calls must come from one thread, the one that created or attached the
+// debugged processes (ptrace requires it); DebugBreakProcess alone may be
+// called from anywhere, signal handlers included.
+
+#include "kez_platform/windows.h"
+
+#include <dirent.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
+#include <sys/user.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "debug_internal.h"
+#include "elf_file.h"
+
+static_assert(offsetof(CONTEXT, ContextFlags) == 0x30);
+static_assert(offsetof(CONTEXT, MxCsr) == 0x34);
+static_assert(offsetof(CONTEXT, SegCs) == 0x38);
+static_assert(offsetof(CONTEXT, SegSs) == 0x42);
+static_assert(offsetof(CONTEXT, EFlags) == 0x44);
+static_assert(offsetof(CONTEXT, Dr0) == 0x48);
+static_assert(offsetof(CONTEXT, Dr7) == 0x70);
+static_assert(offsetof(CONTEXT, Rax) == 0x78);
+static_assert(offsetof(CONTEXT, Rbx) == 0x90);
+static_assert(offsetof(CONTEXT, R8) == 0xb8);
+static_assert(offsetof(CONTEXT, Rip) == 0xf8);
+static_assert(offsetof(CONTEXT, u.FltSave) == 0x100);
+static_assert(offsetof(CONTEXT, u.FltSave.ErrorSelector) == 0x10c);
+static_assert(offsetof(CONTEXT, u.FltSave.MxCsr) == 0x118);
+static_assert(offsetof(CONTEXT, u.FltSave.FloatRegisters) == 0x120);
+static_assert(offsetof(CONTEXT, u.s.Xmm0) == 0x1a0);
+static_assert(offsetof(CONTEXT, u.s.Xmm15) == 0x290);
+static_assert(offsetof(CONTEXT, VectorRegister) == 0x300);
+static_assert(sizeof(CONTEXT) == 0x4d0);
+static_assert(sizeof(XMM_SAVE_AREA32) == 512);
+static_assert(sizeof(user_fpregs_struct) == 512);
+static_assert(offsetof(EXCEPTION_RECORD, ExceptionInformation) == 0x20);
+static_assert(sizeof(DEBUG_EVENT) == 0xb0);
+
+using namespace kez_platform;
+
+namespace {
+
+thread_local DWORD last_error = 0;
+
+bool fail(DWORD code) {
+  last_error = code;
+  return false;
+}
+
+DWORD error_from_errno(int e) {
+  switch (e) {
+    case 0: return ERROR_SUCCESS;
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM: return ERROR_ACCESS_DENIED;
+    case ENOEXEC: return ERROR_BAD_EXE_FORMAT;
+    case E2BIG: return ERROR_BAD_ENVIRONMENT;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case ESRCH: return ERROR_INVALID_HANDLE;
+    case EINVAL: return ERROR_INVALID_PARAMETER;
+    default: return ERROR_GEN_FAILURE;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Handles: the kind in bits 40-47, the id in the low 32 bits.
+
+enum HandleKind : uint64_t { H_PROCESS = 1, H_THREAD = 2, H_FILE = 3, H_TOKEN = 4 };
+
+HANDLE make_handle(HandleKind kind, uint32_t id) {
+  return reinterpret_cast<HANDLE>(static_cast<uintptr_t>((uint64_t(kind) << 40) | id));
+}
+
+bool handle_is(HANDLE h, HandleKind kind, uint32_t *id) {
+  auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(h));
+  if ((v >> 40) != kind) return false;
+  if (id) *id = static_cast<uint32_t>(v & 0xffffffffu);
+  return true;
+}
+
+bool process_pid(HANDLE h, pid_t *pid) {
+  if (h == INVALID_HANDLE_VALUE) {
+    *pid = getpid();
+    return true;
+  }
+  uint32_t id;
+  if (!handle_is(h, H_PROCESS, &id)) return false;
+  *pid = static_cast<pid_t>(id);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Wake-up: SIGCHLD and break-in requests write to a self-pipe.
+
+int wake_pipe[2] = {-1, -1};
+struct sigaction previous_sigchld;
+constexpr int kBreakSlots = 16;
+std::atomic<int> break_requests[kBreakSlots];
+
+void wake_write() {
+  if (wake_pipe[1] >= 0) {
+    char c = 'w';
+    ssize_t r = write(wake_pipe[1], &c, 1);
+    (void)r;
+  }
+}
+
+void on_sigchld(int sig, siginfo_t *info, void *ctx) {
+  int saved = errno;
+  wake_write();
+  if (previous_sigchld.sa_flags & SA_SIGINFO) {
+    if (previous_sigchld.sa_sigaction) previous_sigchld.sa_sigaction(sig, info, ctx);
+  } else if (previous_sigchld.sa_handler != SIG_DFL && previous_sigchld.sa_handler != SIG_IGN) {
+    previous_sigchld.sa_handler(sig);
+  }
+  errno = saved;
+}
+
+void ensure_wake_pipe() {
+  if (wake_pipe[0] >= 0) return;
+  if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_sigaction = on_sigchld;
+  sa.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGCHLD, &sa, &previous_sigchld);
+}
+
+void drain_wake_pipe() {
+  char buf[64];
+  while (wake_pipe[0] >= 0 && read(wake_pipe[0], buf, sizeof buf) > 0) {
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Processes and threads.
+
+struct Thread {
+  pid_t tid = 0;
+  bool stopped = false;  // in a ptrace stop we have taken
+  bool exiting = false;  // past its exit stop, no longer held
+  bool gone = false;
+  int suspend = 0;
+  int pending_signal = 0;  // delivered when resumed
+  bool stepping = false;   // how it was last resumed
+  bool options_current = false;
+};
+
+struct Library {
+  uint64_t link_map = 0;
+  std::string name;
+  uint64_t base = 0;     // reported base: .text - 0x1000
+  uint64_t l_addr = 0;
+  uint64_t size = 0;
+  uint64_t entry = 0;
+};
+
+struct Queued {
+  DEBUG_EVENT event;
+  int signal;  // delivered on DBG_EXCEPTION_NOT_HANDLED
+};
+
+struct Process {
+  pid_t pid = 0;
+  bool attached = false;
+  bool started = false;          // the entry point was reached (or attached)
+  bool create_reported = false;
+  bool reexec = false;           // an exec after start-up
+  bool all_stopped = false;
+  bool exited = false;
+  bool terminated = false;
+  DWORD terminate_code = 0;
+  DWORD exit_code = 0;
+  int mem_fd = -1;
+  uint64_t entry = 0;
+  uint64_t exe_base = 0;
+  uint64_t exe_size = 0;
+  uint64_t dynamic = 0;
+  uint64_t r_debug = 0;
+  uint64_t r_brk = 0;
+  std::map<pid_t, Thread> threads;
+  std::vector<pid_t> order;  // creation order
+  std::deque<Queued> queue;
+  std::map<uint64_t, uint8_t> hidden;  // address -> byte under the int3
+  std::vector<Library> libs;
+};
+
+std::map<pid_t, std::unique_ptr<Process>> processes;
+std::map<pid_t, DWORD> finished_processes;
+std::map<pid_t, DWORD> finished_threads;
+bool kill_on_exit = true;
+
+struct Outstanding {
+  bool active = false;
+  pid_t pid = 0;
+  pid_t tid = 0;
+  bool exception = false;
+  int signal = 0;
+  bool exit_process = false;
+} outstanding;
+
+std::map<std::string, std::optional<ElfImage>> elf_cache;
+
+const std::optional<ElfImage> &elf_of(const std::string &path) {
+  auto it = elf_cache.find(path);
+  if (it == elf_cache.end()) it = elf_cache.emplace(path, elf_image_read(path)).first;
+  return it->second;
+}
+
+Process *find_process(pid_t pid) {
+  auto it = processes.find(pid);
+  return it == processes.end() ? nullptr : it->second.get();
+}
+
+Thread *find_thread(pid_t tid, Process **owner) {
+  for (auto &[pid, p] : processes) {
+    auto it = p->threads.find(tid);
+    if (it != p->threads.end() && !it->second.gone) {
+      if (owner) *owner = p.get();
+      return &it->second;
+    }
+  }
+  return nullptr;
+}
+
+long ptrace_options() {
+  long o = PTRACE_O_TRACECLONE | PTRACE_O_TRACEEXEC | PTRACE_O_TRACEEXIT;
+  if (kill_on_exit) o |= PTRACE_O_EXITKILL;
+  return o;
+}
+
+Thread &add_thread(Process *p, pid_t tid) {
+  Thread &t = p->threads[tid];
+  t.tid = tid;
+  p->order.push_back(tid);
+  return t;
+}
+
+// ---------------------------------------------------------------------------
+// Raw memory and registers.
+
+size_t mem_read_raw(Process *p, uint64_t addr, void *buf, size_t len) {
+  size_t done = 0;
+  auto *out = static_cast<char *>(buf);
+  while (done < len) {
+    ssize_t n = pread(p->mem_fd, out + done, len - done, static_cast<off_t>(addr + done));
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+size_t mem_write_raw(Process *p, uint64_t addr, const void *buf, size_t len) {
+  size_t done = 0;
+  const auto *in = static_cast<const char *>(buf);
+  while (done < len) {
+    ssize_t n = pwrite(p->mem_fd, in + done, len - done, static_cast<off_t>(addr + done));
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+bool read_u64(Process *p, uint64_t addr, uint64_t *v) {
+  return mem_read_raw(p, addr, v, 8) == 8;
+}
+
+std::string read_cstring(Process *p, uint64_t addr, size_t max = 4096) {
+  std::string s;
+  char buf[256];
+  while (s.size() < max) {
+    size_t n = mem_read_raw(p, addr + s.size(), buf, sizeof buf);
+    if (n == 0) break;
+    for (size_t i = 0; i < n; ++i) {
+      if (buf[i] == '\0') return s;
+      s += buf[i];
+    }
+  }
+  return s;
+}
+
+bool get_regs(pid_t tid, user_regs_struct *r) {
+  return ptrace(PTRACE_GETREGS, tid, nullptr, r) == 0;
+}
+
+bool set_regs(pid_t tid, const user_regs_struct *r) {
+  return ptrace(PTRACE_SETREGS, tid, nullptr, const_cast<user_regs_struct *>(r)) == 0;
+}
+
+size_t debugreg_offset(int i) { return offsetof(struct user, u_debugreg) + i * sizeof(long); }
+
+bool peek_debugreg(pid_t tid, int i, uint64_t *v) {
+  errno = 0;
+  long r = ptrace(PTRACE_PEEKUSER, tid, reinterpret_cast<void *>(debugreg_offset(i)), nullptr);
+  if (errno != 0) return false;
+  *v = static_cast<uint64_t>(r);
+  return true;
+}
+
+bool poke_debugreg(pid_t tid, int i, uint64_t v) {
+  return ptrace(PTRACE_POKEUSER, tid, reinterpret_cast<void *>(debugreg_offset(i)),
+                reinterpret_cast<void *>(v)) == 0;
+}
+
+bool insert_hidden(Process *p, uint64_t addr) {
+  if (p->hidden.count(addr)) return true;
+  uint8_t orig;
+  if (mem_read_raw(p, addr, &orig, 1) != 1) return false;
+  uint8_t cc = 0xcc;
+  if (mem_write_raw(p, addr, &cc, 1) != 1) return false;
+  p->hidden[addr] = orig;
+  return true;
+}
+
+void remove_hidden(Process *p, uint64_t addr) {
+  auto it = p->hidden.find(addr);
+  if (it == p->hidden.end()) return;
+  mem_write_raw(p, addr, &it->second, 1);
+  p->hidden.erase(it);
+}
+
+// ---------------------------------------------------------------------------
+// The program image: auxiliary vector, program headers, dynamic section.
+
+bool read_auxv(pid_t pid, std::map<uint64_t, uint64_t> *out) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/auxv", pid);
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  uint64_t pair[2];
+  while (read(fd, pair, sizeof pair) == sizeof pair) {
+    if (pair[0] == AT_NULL) break;
+    (*out)[pair[0]] = pair[1];
+  }
+  close(fd);
+  return true;
+}
+
+bool open_memory(Process *p) {
+  if (p->mem_fd >= 0) close(p->mem_fd);
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/mem", p->pid);
+  p->mem_fd = open(path, O_RDWR | O_CLOEXEC);
+  return p->mem_fd >= 0;
+}
+
+// Finds the executable's load address, entry point and dynamic section.
+void read_image(Process *p) {
+  std::map<uint64_t, uint64_t> aux;
+  read_auxv(p->pid, &aux);
+  p->entry = aux.count(AT_ENTRY) ? aux[AT_ENTRY] : 0;
+  uint64_t phdr = aux.count(AT_PHDR) ? aux[AT_PHDR] : 0;
+  uint64_t phnum = aux.count(AT_PHNUM) ? aux[AT_PHNUM] : 0;
+  p->exe_base = 0;
+  p->exe_size = 0;
+  p->dynamic = 0;
+  if (!phdr || !phnum || phnum > 512) return;
+  std::vector<Elf64_Phdr> ph(phnum);
+  if (mem_read_raw(p, phdr, ph.data(), phnum * sizeof(Elf64_Phdr)) != phnum * sizeof(Elf64_Phdr))
+    return;
+  uint64_t bias = 0;
+  bool have_bias = false;
+  for (const auto &h : ph)
+    if (h.p_type == PT_PHDR) {
+      bias = phdr - h.p_vaddr;
+      have_bias = true;
+    }
+  if (!have_bias) {
+    // Without PT_PHDR the headers follow the ELF header of the first segment.
+    for (const auto &h : ph)
+      if (h.p_type == PT_LOAD && h.p_offset == 0) {
+        bias = phdr - sizeof(Elf64_Ehdr) - h.p_vaddr;
+        break;
+      }
+  }
+  bool first = true;
+  uint64_t lo = 0, hi = 0;
+  for (const auto &h : ph) {
+    if (h.p_type == PT_LOAD) {
+      uint64_t a = (h.p_vaddr & ~uint64_t(0xfff)) + bias;
+      uint64_t e = h.p_vaddr + h.p_memsz + bias;
+      if (first || a < lo) lo = a;
+      if (first || e > hi) hi = e;
+      first = false;
+    } else if (h.p_type == PT_DYNAMIC) {
+      p->dynamic = h.p_vaddr + bias;
+    }
+  }
+  p->exe_base = lo;
+  p->exe_size = hi - lo;
+}
+
+uint64_t find_r_debug(Process *p) {
+  if (!p->dynamic) return 0;
+  for (int i = 0; i < 512; ++i) {
+    Elf64_Dyn d;
+    if (mem_read_raw(p, p->dynamic + i * sizeof d, &d, sizeof d) != sizeof d) return 0;
+    if (d.d_tag == DT_NULL) return 0;
+    if (d.d_tag == DT_DEBUG) return d.d_un.d_ptr;
+  }
+  return 0;
+}
+
+// r_debug: r_version at 0, r_map at 8, r_brk at 16, r_state at 24.
+void arm_library_breakpoint(Process *p) {
+  if (p->r_brk) return;
+  if (!p->r_debug) p->r_debug = find_r_debug(p);
+  if (!p->r_debug) return;
+  uint64_t brk = 0;
+  if (read_u64(p, p->r_debug + 16, &brk) && brk && insert_hidden(p, brk)) p->r_brk = brk;
+}
+
+// ---------------------------------------------------------------------------
+// Events.
+
+DEBUG_EVENT blank_event(Process *p, pid_t tid, DWORD code) {
+  DEBUG_EVENT e;
+  std::memset(&e, 0, sizeof e);
+  e.dwDebugEventCode = code;
+  e.dwProcessId = static_cast<DWORD>(p->pid);
+  e.dwThreadId = static_cast<DWORD>(tid);
+  return e;
+}
+
+void queue(Process *p, const DEBUG_EVENT &e, int signal = 0) { p->queue.push_back({e, signal}); }
+
+void queue_exception(Process *p, pid_t tid, DWORD code, uint64_t address, int signal,
+                     std::initializer_list<uint64_t> info = {}) {
+  DEBUG_EVENT e = blank_event(p, tid, EXCEPTION_DEBUG_EVENT);
+  EXCEPTION_RECORD &r = e.u.Exception.ExceptionRecord;
+  r.ExceptionCode = code;
+  r.ExceptionAddress = reinterpret_cast<LPVOID>(address);
+  for (uint64_t v : info) r.ExceptionInformation[r.NumberParameters++] = v;
+  e.u.Exception.dwFirstChance = 1;
+  queue(p, e, signal);
+}
+
+void queue_create_thread(Process *p, pid_t tid) {
+  DEBUG_EVENT e = blank_event(p, tid, CREATE_THREAD_DEBUG_EVENT);
+  e.u.CreateThread.hThread = make_handle(H_THREAD, static_cast<uint32_t>(tid));
+  user_regs_struct r;
+  if (get_regs(tid, &r)) {
+    e.u.CreateThread.lpThreadLocalBase = reinterpret_cast<LPVOID>(r.fs_base);
+    e.u.CreateThread.lpStartAddress = reinterpret_cast<LPTHREAD_START_ROUTINE>(r.rip);
+  }
+  queue(p, e);
+}
+
+void ensure_create_reported(Process *p) {
+  if (p->create_reported) return;
+  p->create_reported = true;
+  DEBUG_EVENT e = blank_event(p, p->pid, CREATE_PROCESS_DEBUG_EVENT);
+  auto &c = e.u.CreateProcessInfo;
+  c.hFile = nullptr;
+  c.hProcess = make_handle(H_PROCESS, static_cast<uint32_t>(p->pid));
+  c.hThread = make_handle(H_THREAD, static_cast<uint32_t>(p->pid));
+  c.lpBaseOfImage = reinterpret_cast<LPVOID>(p->exe_base);
+  c.lpStartAddress = reinterpret_cast<LPTHREAD_START_ROUTINE>(p->entry);
+  user_regs_struct r;
+  if (get_regs(p->pid, &r)) c.lpThreadLocalBase = reinterpret_cast<LPVOID>(r.fs_base);
+  queue(p, e);
+}
+
+// Reads the dynamic linker's list and queues LOAD_DLL / UNLOAD_DLL events for
+// what changed.  link_map: l_addr at 0, l_name at 8, l_next at 24.
+void sync_libraries(Process *p, pid_t tid) {
+  if (!p->r_debug) return;
+  std::vector<Library> now;
+  uint64_t lm = 0;
+  if (!read_u64(p, p->r_debug + 8, &lm)) return;
+  std::set<uint64_t> seen;
+  while (lm && now.size() < 4096 && seen.insert(lm).second) {
+    uint64_t l_addr = 0, l_name = 0, l_next = 0;
+    if (!read_u64(p, lm, &l_addr) || !read_u64(p, lm + 8, &l_name) || !read_u64(p, lm + 24, &l_next))
+      break;
+    std::string name = l_name ? read_cstring(p, l_name) : std::string();
+    if (!name.empty()) {
+      const auto &img = elf_of(name);
+      if (img) {
+        Library lib;
+        lib.link_map = lm;
+        lib.name = name;
+        lib.l_addr = l_addr;
+        uint64_t text = img->has_text ? img->text_address : img->low_address + 0x1000;
+        lib.base = l_addr + text - 0x1000;
+        lib.size = img->high_address - img->low_address;
+        lib.entry = l_addr + img->entry;
+        now.push_back(lib);
+      }
+    }
+    lm = l_next;
+  }
+
+  auto same = [](const Library &a, const Library &b) {
+    return a.link_map == b.link_map && a.name == b.name && a.l_addr == b.l_addr;
+  };
+  for (const auto &old : p->libs) {
+    bool kept = false;
+    for (const auto &n : now) kept = kept || same(old, n);
+    if (!kept) {
+      DEBUG_EVENT e = blank_event(p, tid, UNLOAD_DLL_DEBUG_EVENT);
+      e.u.UnloadDll.lpBaseOfDll = reinterpret_cast<LPVOID>(old.base);
+      queue(p, e);
+    }
+  }
+  for (const auto &n : now) {
+    bool known = false;
+    for (const auto &old : p->libs) known = known || same(old, n);
+    if (!known) {
+      DEBUG_EVENT e = blank_event(p, tid, LOAD_DLL_DEBUG_EVENT);
+      e.u.LoadDll.hFile = nullptr;
+      e.u.LoadDll.lpBaseOfDll = reinterpret_cast<LPVOID>(n.base);
+      e.u.LoadDll.lpImageName = reinterpret_cast<LPVOID>(n.link_map + 8);
+      e.u.LoadDll.fUnicode = 0;
+      queue(p, e);
+    }
+  }
+  p->libs = std::move(now);
+}
+
+// r_state at r_debug + 24: RT_CONSISTENT is 0.
+void library_state_changed(Process *p, pid_t tid) {
+  if (!p->r_debug) return;
+  uint32_t state = 1;
+  if (mem_read_raw(p, p->r_debug + 24, &state, sizeof state) != sizeof state) return;
+  if (state == 0) sync_libraries(p, tid);
+}
+
+// Access kind of a fault: a write when the page is mapped readable but not
+// writable, an execute when the fault is at the instruction pointer on a page
+// that is not executable, a read otherwise.
+uint64_t access_kind(pid_t pid, uint64_t addr, uint64_t rip) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/maps", pid);
+  std::ifstream maps(path);
+  std::string line;
+  while (std::getline(maps, line)) {
+    unsigned long lo, hi;
+    char perms[8] = {0};
+    if (std::sscanf(line.c_str(), "%lx-%lx %7s", &lo, &hi, perms) != 3) continue;
+    if (addr < lo || addr >= hi) continue;
+    if (addr == rip && perms[2] != 'x') return 8;
+    if (perms[0] == 'r' && perms[1] != 'w') return 1;
+    return 0;
+  }
+  return addr == rip ? 8 : 0;
+}
+
+void stop_all(Process *p);
+void handle_status(Process *p, pid_t tid, int status);
+void resume_plain(Process *p, Thread &t);
+
+void mark_process_exit(Process *p, int status) {
+  DWORD code;
+  if (p->terminated)
+    code = p->terminate_code;
+  else if (WIFEXITED(status))
+    code = static_cast<DWORD>(WEXITSTATUS(status));
+  else
+    code = 128u + static_cast<DWORD>(WTERMSIG(status));
+  ensure_create_reported(p);
+  for (auto &[tid, t] : p->threads) t.gone = true;
+  p->exited = true;
+  p->exit_code = code;
+  DEBUG_EVENT e = blank_event(p, p->pid, EXIT_PROCESS_DEBUG_EVENT);
+  e.u.ExitProcess.dwExitCode = code;
+  queue(p, e);
+}
+
+// The entry point was reached: the process is ready to be reported.
+void reach_entry(Process *p, pid_t tid, user_regs_struct &r) {
+  remove_hidden(p, p->entry);
+  r.rip = p->entry;
+  set_regs(tid, &r);
+  p->started = true;
+  arm_library_breakpoint(p);
+  if (p->reexec) {
+    p->reexec = false;
+    sync_libraries(p, tid);
+    return;
+  }
+  ensure_create_reported(p);
+  for (pid_t other : p->order)
+    if (other != p->pid && !p->threads[other].gone) queue_create_thread(p, other);
+  sync_libraries(p, tid);
+  queue_exception(p, tid, EXCEPTION_BREAKPOINT, p->entry, SIGTRAP);
+}
+
+void handle_exec(Process *p, pid_t tid) {
+  // The process image was replaced: the old libraries and breakpoints are
+  // gone with it.  Other threads vanished; the execing one now has the
+  // process id.
+  for (auto &[id, t] : p->threads)
+    if (id != p->pid) t.gone = true;
+  Thread &leader = p->threads[p->pid];
+  leader.tid = p->pid;
+  leader.gone = false;
+  leader.stopped = true;
+  (void)tid;
+  p->hidden.clear();
+  p->r_debug = 0;
+  p->r_brk = 0;
+  open_memory(p);
+  if (p->started) {
+    for (const auto &lib : p->libs) {
+      DEBUG_EVENT e = blank_event(p, p->pid, UNLOAD_DLL_DEBUG_EVENT);
+      e.u.UnloadDll.lpBaseOfDll = reinterpret_cast<LPVOID>(lib.base);
+      queue(p, e);
+    }
+    p->reexec = true;
+  }
+  p->libs.clear();
+  read_image(p);
+  if (p->entry) insert_hidden(p, p->entry);
+  p->started = false;
+}
+
+// Turns a stop of a thread into events (queued) or nothing.
+void translate_stop(Process *p, Thread &t, int status) {
+  int sig = WSTOPSIG(status);
+  int event = status >> 16;
+  pid_t tid = t.tid;
+
+  switch (event) {
+    case PTRACE_EVENT_CLONE: {
+      unsigned long msg = 0;
+      ptrace(PTRACE_GETEVENTMSG, tid, nullptr, &msg);
+      pid_t child = static_cast<pid_t>(msg);
+      Thread &n = add_thread(p, child);
+      n.options_current = true;
+      int st;
+      // A new thread first reports an event stop; take it now.
+      while (!n.stopped && !n.gone) {
+        pid_t r = waitpid(child, &st, __WALL);
+        if (r == child) {
+          if (WIFSTOPPED(st) && (st >> 16) == PTRACE_EVENT_STOP) {
+            n.stopped = true;
+          } else {
+            handle_status(p, child, st);
+          }
+        } else if (r < 0 && errno != EINTR) {
+          n.gone = true;
+        }
+      }
+      if (p->started && !n.gone) queue_create_thread(p, child);
+      return;
+    }
+    case PTRACE_EVENT_EXEC:
+      handle_exec(p, tid);
+      return;
+    case PTRACE_EVENT_EXIT:
+      // Let it go: the exit itself is reported when the thread is reaped.
+      t.exiting = true;
+      t.stopped = false;
+      ptrace(PTRACE_CONT, tid, nullptr, nullptr);
+      return;
+    case PTRACE_EVENT_STOP:
+      return;  // interruption, group stop or first stop: nothing to report
+    default:
+      break;
+  }
+
+  siginfo_t si;
+  std::memset(&si, 0, sizeof si);
+  ptrace(PTRACE_GETSIGINFO, tid, nullptr, &si);
+  user_regs_struct r;
+  std::memset(&r, 0, sizeof r);
+  get_regs(tid, &r);
+
+  if (!p->started && !(sig == SIGTRAP && p->hidden.count(r.rip - 1))) {
+    ensure_create_reported(p);
+  }
+
+  if (sig == SIGTRAP) {
+    if (si.si_code == SI_KERNEL || si.si_code == TRAP_BRKPT) {
+      uint64_t at = r.rip - 1;
+      auto h = p->hidden.find(at);
+      if (h != p->hidden.end()) {
+        bool also_theirs = h->second == 0xcc;
+        if (at == p->entry && !p->started) {
+          reach_entry(p, tid, r);
+          return;
+        }
+        if (at == p->r_brk) library_state_changed(p, tid);
+        if (also_theirs) {
+          queue_exception(p, tid, EXCEPTION_BREAKPOINT, at, SIGTRAP);
+        } else {
+          r.rip = at;
+          set_regs(tid, &r);
+        }
+        return;
+      }
+      queue_exception(p, tid, EXCEPTION_BREAKPOINT, at, SIGTRAP);
+      return;
+    }
+    if (si.si_code == TRAP_TRACE || si.si_code == TRAP_HWBKPT) {
+      queue_exception(p, tid, EXCEPTION_SINGLE_STEP, r.rip, SIGTRAP);
+      return;
+    }
+  }
+
+  switch (sig) {
+    case SIGSEGV:
+    case SIGBUS: {
+      uint64_t addr = reinterpret_cast<uint64_t>(si.si_addr);
+      queue_exception(p, tid, EXCEPTION_ACCESS_VIOLATION, r.rip, sig,
+                      {access_kind(p->pid, addr, r.rip), addr});
+      return;
+    }
+    case SIGILL:
+      queue_exception(p, tid,
+                      si.si_code == ILL_PRVOPC ? EXCEPTION_PRIV_INSTRUCTION
+                                               : EXCEPTION_ILLEGAL_INSTRUCTION,
+                      r.rip, sig);
+      return;
+    case SIGFPE: {
+      DWORD code;
+      switch (si.si_code) {
+        case FPE_INTDIV: code = STATUS_INTEGER_DIVIDE_BY_ZERO; break;
+        case FPE_INTOVF: code = STATUS_INTEGER_OVERFLOW; break;
+        case FPE_FLTDIV: code = STATUS_FLOAT_DIVIDE_BY_ZERO; break;
+        case FPE_FLTOVF: code = STATUS_FLOAT_OVERFLOW; break;
+        case FPE_FLTUND: code = STATUS_FLOAT_UNDERFLOW; break;
+        case FPE_FLTRES: code = STATUS_FLOAT_INEXACT_RESULT; break;
+        case FPE_FLTSUB: code = EXCEPTION_ARRAY_BOUNDS_EXCEEDED; break;
+        default: code = STATUS_FLOAT_INVALID_OPERATION; break;
+      }
+      queue_exception(p, tid, code, r.rip, sig);
+      return;
+    }
+    case SIGINT:
+      queue_exception(p, tid, DBG_CONTROL_C, r.rip, sig);
+      return;
+    default:
+      queue_exception(p, tid, EXCEPTION_POSIX_SIGNAL, r.rip, sig, {static_cast<uint64_t>(sig)});
+      return;
+  }
+}
+
+void handle_status(Process *p, pid_t tid, int status) {
+  auto it = p->threads.find(tid);
+  if (it == p->threads.end()) return;
+  Thread &t = it->second;
+  size_t before = p->queue.size();
+
+  if (WIFEXITED(status) || WIFSIGNALED(status)) {
+    t.gone = true;
+    t.stopped = true;
+    DWORD code = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status))
+                                   : 128u + static_cast<DWORD>(WTERMSIG(status));
+    if (tid == p->pid) {
+      mark_process_exit(p, status);
+    } else {
+      finished_threads[tid] = code;
+      if (p->started) {
+        DEBUG_EVENT e = blank_event(p, tid, EXIT_THREAD_DEBUG_EVENT);
+        e.u.ExitThread.dwExitCode = code;
+        queue(p, e);
+      }
+    }
+  } else if (WIFSTOPPED(status)) {
+    t.stopped = true;
+    translate_stop(p, t, status);
+  } else {
+    return;
+  }
+
+  if (p->exited) return;
+  if (p->queue.size() != before) {
+    if (!p->all_stopped) stop_all(p);
+    return;
+  }
+  // Nothing to report: a running thread goes on.
+  if (!p->all_stopped && t.stopped && !t.gone && !t.exiting && t.suspend == 0 &&
+      !(outstanding.active && outstanding.pid == p->pid))
+    resume_plain(p, t);
+}
+
+// Interrupts every running thread and waits until each has stopped.
+void stop_all(Process *p) {
+  p->all_stopped = true;
+  for (auto &[tid, t] : p->threads)
+    if (!t.stopped && !t.gone && !t.exiting) ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr);
+  bool again = true;
+  while (again && !p->exited) {
+    again = false;
+    std::vector<pid_t> tids;
+    for (auto &[tid, t] : p->threads) tids.push_back(tid);
+    for (pid_t tid : tids) {
+      for (;;) {
+        Thread &t = p->threads[tid];
+        if (t.stopped || t.gone || t.exiting || p->exited) break;
+        int st;
+        pid_t r = waitpid(tid, &st, __WALL);
+        if (r == tid) {
+          handle_status(p, tid, st);
+        } else if (r < 0 && errno != EINTR) {
+          t.gone = true;
+        }
+      }
+    }
+    for (auto &[tid, t] : p->threads)
+      if (!t.stopped && !t.gone && !t.exiting) again = true;
+  }
+}
+
+void apply_options(Thread &t) {
+  if (t.options_current) return;
+  if (ptrace(PTRACE_SETOPTIONS, t.tid, nullptr, reinterpret_cast<void *>(ptrace_options())) == 0)
+    t.options_current = true;
+}
+
+// Resumes one stopped thread: single-stepping when its context has the
+// trap flag, delivering its pending signal.
+void resume_plain(Process *p, Thread &t) {
+  (void)p;
+  if (!t.stopped || t.gone || t.exiting) return;
+  apply_options(t);
+  user_regs_struct r;
+  bool step = false;
+  if (get_regs(t.tid, &r) && (r.eflags & 0x100)) {
+    step = true;
+    r.eflags &= ~0x100ull;
+    set_regs(t.tid, &r);
+  }
+  int sig = t.pending_signal;
+  t.pending_signal = 0;
+  if (ptrace(step ? PTRACE_SINGLESTEP : PTRACE_CONT, t.tid, nullptr,
+             reinterpret_cast<void *>(static_cast<long>(sig))) == 0) {
+    t.stopped = false;
+    t.stepping = step;
+  }
+}
+
+// Executes the instruction under a hidden breakpoint of a stopped thread.
+// Returns true when that produced events (the thread stays stopped).
+bool step_over_hidden(Process *p, Thread &t) {
+  user_regs_struct r;
+  if (!get_regs(t.tid, &r)) return false;
+  uint64_t at = r.rip;
+  auto h = p->hidden.find(at);
+  if (h == p->hidden.end() || h->second == 0xcc) return false;
+  bool wanted_step = r.eflags & 0x100;
+  if (wanted_step) {
+    r.eflags &= ~0x100ull;
+    set_regs(t.tid, &r);
+  }
+  mem_write_raw(p, at, &h->second, 1);
+  int sig = t.pending_signal;
+  t.pending_signal = 0;
+  apply_options(t);
+  int st = 0;
+  bool ok = ptrace(PTRACE_SINGLESTEP, t.tid, nullptr, reinterpret_cast<void *>(static_cast<long>(sig))) == 0;
+  t.stopped = !ok;
+  while (ok) {
+    pid_t w = waitpid(t.tid, &st, __WALL);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      t.gone = true;
+      break;
+    }
+    if (WIFSTOPPED(st) && (st >> 16) == PTRACE_EVENT_STOP) {
+      ptrace(PTRACE_SINGLESTEP, t.tid, nullptr, nullptr);
+      continue;
+    }
+    break;
+  }
+  if (!t.gone) {
+    uint8_t cc = 0xcc;
+    auto again = p->hidden.find(at);
+    if (again != p->hidden.end()) mem_write_raw(p, at, &cc, 1);
+  }
+  if (!ok) return !p->queue.empty();
+  size_t before = p->queue.size();
+  siginfo_t si;
+  std::memset(&si, 0, sizeof si);
+  if (WIFSTOPPED(st) && WSTOPSIG(st) == SIGTRAP && (st >> 16) == 0 &&
+      ptrace(PTRACE_GETSIGINFO, t.tid, nullptr, &si) == 0 && si.si_code == TRAP_TRACE) {
+    t.stopped = true;
+    if (at == p->r_brk) library_state_changed(p, t.tid);
+    if (wanted_step) {
+      get_regs(t.tid, &r);
+      queue_exception(p, t.tid, EXCEPTION_SINGLE_STEP, r.rip, SIGTRAP);
+    }
+  } else {
+    handle_status(p, t.tid, st);
+  }
+  return p->queue.size() != before;
+}
+
+bool eligible(const Thread &t) { return t.stopped && !t.gone && !t.exiting && t.suspend == 0; }
+
+// Lets the process run again after its events were all handed out.
+void resume_all(Process *p) {
+  p->all_stopped = true;
+  for (auto &[tid, t] : p->threads)
+    if (eligible(t) && step_over_hidden(p, t)) return;
+  p->all_stopped = false;
+  for (auto &[tid, t] : p->threads)
+    if (eligible(t)) resume_plain(p, t);
+}
+
+void forget_process(Process *p, DWORD exit_code) {
+  finished_processes[p->pid] = exit_code;
+  if (p->mem_fd >= 0) close(p->mem_fd);
+  processes.erase(p->pid);
+}
+
+// Takes every status the kernel has for the threads of the process.
+void poll_process(Process *p) {
+  std::vector<pid_t> tids;
+  for (auto &[tid, t] : p->threads)
+    if (!t.gone) tids.push_back(tid);
+  for (pid_t tid : tids) {
+    if (p->exited) return;
+    auto it = p->threads.find(tid);
+    if (it == p->threads.end() || it->second.gone) continue;
+    int st;
+    pid_t r = waitpid(tid, &st, WNOHANG | __WALL);
+    if (r == tid) handle_status(p, tid, st);
+    else if (r < 0 && errno == ECHILD) it->second.gone = true;
+  }
+}
+
+void take_break_requests() {
+  for (auto &slot : break_requests) {
+    int pid = slot.load();
+    if (pid == 0) continue;
+    Process *p = find_process(pid);
+    if (!p || p->exited) {
+      slot.store(0);
+      continue;
+    }
+    if (p->all_stopped || !p->queue.empty() || (outstanding.active && outstanding.pid == pid))
+      continue;  // taken when the process runs again
+    slot.store(0);
+    stop_all(p);
+    if (p->exited) continue;
+    pid_t tid = 0;
+    for (pid_t id : p->order)
+      if (!p->threads[id].gone && !p->threads[id].exiting) {
+        tid = id;
+        break;
+      }
+    if (!tid) continue;
+    user_regs_struct r;
+    std::memset(&r, 0, sizeof r);
+    get_regs(tid, &r);
+    queue_exception(p, tid, EXCEPTION_BREAKPOINT, r.rip, 0);
+  }
+}
+
+bool hand_out(LPDEBUG_EVENT event) {
+  if (outstanding.active) return false;
+  for (auto &[pid, p] : processes) {
+    if (p->queue.empty()) continue;
+    Queued q = p->queue.front();
+    p->queue.pop_front();
+    *event = q.event;
+    outstanding.active = true;
+    outstanding.pid = pid;
+    outstanding.tid = static_cast<pid_t>(q.event.dwThreadId);
+    outstanding.exception = q.event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT;
+    outstanding.signal = q.signal;
+    outstanding.exit_process = q.event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT;
+    return true;
+  }
+  return false;
+}
+
+int64_t now_ms() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// ---------------------------------------------------------------------------
+// Process creation helpers.
+
+std::string find_program(const std::string &name) {
+  if (name.find('/') != std::string::npos) return name;
+  if (access(name.c_str(), X_OK) == 0) return "./" + name;
+  const char *path = getenv("PATH");
+  std::stringstream ss(path ? path : "/usr/local/bin:/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(ss, dir, ':')) {
+    if (dir.empty()) dir = ".";
+    std::string full = dir + "/" + name;
+    if (access(full.c_str(), X_OK) == 0) return full;
+  }
+  return name;
+}
+
+void reap_failed_child(pid_t pid) {
+  for (;;) {
+    int st;
+    pid_t r = waitpid(pid, &st, __WALL);
+    if (r < 0 && errno == EINTR) continue;
+    if (r != pid) return;
+    if (WIFEXITED(st) || WIFSIGNALED(st)) return;
+    ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Internal entry points shared with the other files of the layer.
+
+namespace kez_platform {
+
+bool debug_lookup_module(pid_t pid, uint64_t base, ModuleRecord *out, size_t *index) {
+  Process *p = find_process(pid);
+  if (!p) return false;
+  std::vector<ModuleRecord> all;
+  debug_list_modules(pid, &all);
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i].base == base || (i == 0 && base == 0)) {
+      *out = all[i];
+      if (index) *index = i;
+      return true;
+    }
+  return false;
+}
+
+bool debug_list_modules(pid_t pid, std::vector<ModuleRecord> *out) {
+  Process *p = find_process(pid);
+  if (!p) return false;
+  out->clear();
+  char path[64], buf[4096];
+  std::snprintf(path, sizeof path, "/proc/%d/exe", pid);
+  ssize_t n = readlink(path, buf, sizeof buf - 1);
+  ModuleRecord exe;
+  exe.base = p->exe_base;
+  exe.size = p->exe_size;
+  exe.entry = p->entry;
+  exe.name = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+  out->push_back(exe);
+  for (const auto &lib : p->libs) out->push_back({lib.base, lib.size, lib.entry, lib.name});
+  return true;
+}
+
+}  // namespace kez_platform
+
+// ---------------------------------------------------------------------------
+// The interface.
+
+extern "C" {
+
+DWORD GetLastError(void) { return last_error; }
+void SetLastError(DWORD code) { last_error = code; }
+
+HANDLE GetCurrentProcess(void) { return INVALID_HANDLE_VALUE; }
+DWORD GetCurrentProcessId(void) { return static_cast<DWORD>(getpid()); }
+
+HANDLE platform_handle_from_fd(int fd) {
+  if (fd < 0) return nullptr;
+  return make_handle(H_FILE, static_cast<uint32_t>(fd));
+}
+
+int platform_fd_from_handle(HANDLE handle) {
+  uint32_t id;
+  if (!handle_is(handle, H_FILE, &id)) return -1;
+  return static_cast<int>(id);
+}
+
+BOOL CloseHandle(HANDLE handle) {
+  uint32_t id;
+  if (handle_is(handle, H_FILE, &id)) {
+    if (close(static_cast<int>(id)) != 0) return fail(ERROR_INVALID_HANDLE);
+    return TRUE;
+  }
+  if (handle == INVALID_HANDLE_VALUE || handle_is(handle, H_PROCESS, nullptr) ||
+      handle_is(handle, H_THREAD, nullptr) || handle_is(handle, H_TOKEN, nullptr))
+    return TRUE;
+  return fail(ERROR_INVALID_HANDLE);
+}
+
+HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD pid) {
+  (void)access;
+  (void)inherit;
+  if (pid == 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) {
+    last_error = ERROR_INVALID_PARAMETER;
+    return nullptr;
+  }
+  return make_handle(H_PROCESS, pid);
+}
+
+DWORD GetProcessId(HANDLE process) {
+  pid_t pid;
+  if (!process_pid(process, &pid)) {
+    last_error = ERROR_INVALID_HANDLE;
+    return 0;
+  }
+  return static_cast<DWORD>(pid);
+}
+
+DWORD GetThreadId(HANDLE thread) {
+  uint32_t id;
+  if (!handle_is(thread, H_THREAD, &id)) {
+    last_error = ERROR_INVALID_HANDLE;
+    return 0;
+  }
+  return id;
+}
+
+BOOL TerminateProcess(HANDLE process, unsigned exit_code) {
+  pid_t pid;
+  if (!process_pid(process, &pid)) return fail(ERROR_INVALID_HANDLE);
+  if (Process *p = find_process(pid)) {
+    if (p->exited) return fail(ERROR_ACCESS_DENIED);
+    p->terminated = true;
+    p->terminate_code = exit_code;
+  }
+  if (kill(pid, SIGKILL) != 0) return fail(error_from_errno(errno));
+  return TRUE;
+}
+
+BOOL GetExitCodeProcess(HANDLE process, LPDWORD code) {
+  pid_t pid;
+  if (!process_pid(process, &pid) || !code) return fail(ERROR_INVALID_HANDLE);
+  auto f = finished_processes.find(pid);
+  if (f != finished_processes.end()) {
+    *code = f->second;
+    return TRUE;
+  }
+  if (Process *p = find_process(pid); p || kill(pid, 0) == 0) {
+    *code = STILL_ACTIVE;
+    return TRUE;
+  }
+  return fail(ERROR_INVALID_HANDLE);
+}
+
+BOOL GetExitCodeThread(HANDLE thread, LPDWORD code) {
+  uint32_t id;
+  if (!handle_is(thread, H_THREAD, &id) || !code) return fail(ERROR_INVALID_HANDLE);
+  pid_t tid = static_cast<pid_t>(id);
+  Process *p = nullptr;
+  if (Thread *t = find_thread(tid, &p); t && !t->exiting) {
+    *code = STILL_ACTIVE;
+    return TRUE;
+  }
+  auto f = finished_threads.find(tid);
+  if (f != finished_threads.end()) {
+    *code = f->second;
+    return TRUE;
+  }
+  auto fp = finished_processes.find(tid);
+  if (fp != finished_processes.end()) {
+    *code = fp->second;
+    return TRUE;
+  }
+  return fail(ERROR_INVALID_HANDLE);
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+  int64_t deadline = milliseconds == INFINITE ? -1 : now_ms() + milliseconds;
+  uint32_t id;
+  if (handle_is(handle, H_THREAD, &id)) {
+    for (;;) {
+      Process *p = nullptr;
+      Thread *t = find_thread(static_cast<pid_t>(id), &p);
+      if (!t || t->exiting) return WAIT_OBJECT_0;
+      if (deadline >= 0 && now_ms() >= deadline) return WAIT_TIMEOUT;
+      if (p) poll_process(p);
+      usleep(5000);
+    }
+  }
+  pid_t pid;
+  if (process_pid(handle, &pid) && handle != INVALID_HANDLE_VALUE) {
+    int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0) return errno == ESRCH ? WAIT_OBJECT_0 : (last_error = ERROR_INVALID_HANDLE, WAIT_FAILED);
+    for (;;) {
+      if (finished_processes.count(pid)) break;
+      int slice = 50;
+      if (deadline >= 0) {
+        int64_t left = deadline - now_ms();
+        if (left <= 0) {
+          close(fd);
+          return WAIT_TIMEOUT;
+        }
+        if (left < slice) slice = static_cast<int>(left);
+      }
+      pollfd pfd{fd, POLLIN, 0};
+      if (poll(&pfd, 1, slice) > 0) break;
+    }
+    close(fd);
+    return WAIT_OBJECT_0;
+  }
+  last_error = ERROR_INVALID_HANDLE;
+  return WAIT_FAILED;
+}
+
+BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attributes,
+                    void *thread_attributes, BOOL inherit_handles, DWORD flags,
+                    LPVOID environment, LPCSTR current_directory, LPSTARTUPINFOA startup,
+                    LPPROCESS_INFORMATION info) {
+  (void)process_attributes;
+  (void)thread_attributes;
+  (void)inherit_handles;
+  std::vector<std::string> args = split_command_line(command_line ? command_line : "");
+  std::string program;
+  if (application && *application) {
+    program = application;
+    if (args.empty() || args[0].empty()) {
+      if (args.empty()) args.emplace_back();
+      args[0] = application;
+    }
+  } else {
+    if (args.empty() || args[0].empty()) return fail(ERROR_INVALID_PARAMETER);
+    program = find_program(args[0]);
+  }
+
+  std::vector<std::string> env;
+  if (environment) {
+    const char *e = static_cast<const char *>(environment);
+    while (*e) {
+      env.emplace_back(e);
+      e += std::strlen(e) + 1;
+    }
+  }
+  std::vector<char *> argv, envp;
+  for (auto &a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto &e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char *const *child_env = environment ? envp.data() : environ;
+
+  int std_fds[3] = {-1, -1, -1};
+  if (startup && (startup->dwFlags & STARTF_USESTDHANDLES)) {
+    std_fds[0] = platform_fd_from_handle(startup->hStdInput);
+    std_fds[1] = platform_fd_from_handle(startup->hStdOutput);
+    std_fds[2] = platform_fd_from_handle(startup->hStdError);
+  }
+  bool debug = flags & (DEBUG_PROCESS | DEBUG_ONLY_THIS_PROCESS);
+  bool new_group = flags & CREATE_NEW_PROCESS_GROUP;
+  std::string cwd = current_directory ? current_directory : "";
+
+  if (debug) ensure_wake_pipe();
+  int err_pipe[2], go_pipe[2];
+  if (pipe2(err_pipe, O_CLOEXEC) != 0) return fail(error_from_errno(errno));
+  if (pipe2(go_pipe, O_CLOEXEC) != 0) {
+    int e = errno;
+    close(err_pipe[0]);
+    close(err_pipe[1]);
+    return fail(error_from_errno(e));
+  }
+
+  pid_t pid = fork();
+  if (pid < 0) {
+    int e = errno;
+    close(err_pipe[0]);
+    close(err_pipe[1]);
+    close(go_pipe[0]);
+    close(go_pipe[1]);
+    return fail(error_from_errno(e));
+  }
+  if (pid == 0) {
+    close(err_pipe[0]);
+    close(go_pipe[1]);
+    if (new_group) setpgid(0, 0);
+    int fail_errno = 0;
+    // Move the descriptors out of the way first, so that one standard
+    // descriptor can be the source of another.
+    int moved[3];
+    for (int i = 0; i < 3; ++i) moved[i] = std_fds[i] >= 0 ? fcntl(std_fds[i], F_DUPFD_CLOEXEC, 10) : -1;
+    for (int i = 0; i < 3; ++i)
+      if (moved[i] >= 0 && dup2(moved[i], i) < 0) fail_errno = errno;
+    if (!fail_errno && !cwd.empty() && chdir(cwd.c_str()) != 0) fail_errno = errno;
+    char c;
+    while (read(go_pipe[0], &c, 1) < 0 && errno == EINTR) {
+    }
+    if (!fail_errno) {
+      execve(program.c_str(), argv.data(), child_env);
+      fail_errno = errno;
+    }
+    ssize_t w = write(err_pipe[1], &fail_errno, sizeof fail_errno);
+    (void)w;
+    _exit(127);
+  }
+
+  close(err_pipe[1]);
+  close(go_pipe[0]);
+  bool seized = false;
+  if (debug) seized = ptrace(PTRACE_SEIZE, pid, nullptr, reinterpret_cast<void *>(ptrace_options())) == 0;
+  int seize_errno = errno;
+  if (debug && !seized) {
+    kill(pid, SIGKILL);
+    close(go_pipe[1]);
+    close(err_pipe[0]);
+    waitpid(pid, nullptr, 0);
+    return fail(error_from_errno(seize_errno));
+  }
+  close(go_pipe[1]);
+  int child_errno = 0;
+  ssize_t n;
+  do {
+    n = read(err_pipe[0], &child_errno, sizeof child_errno);
+  } while (n < 0 && errno == EINTR);
+  close(err_pipe[0]);
+  if (n == static_cast<ssize_t>(sizeof child_errno)) {
+    reap_failed_child(pid);
+    return fail(error_from_errno(child_errno));
+  }
+
+  if (debug) {
+    // The exec stop.
+    for (;;) {
+      int st;
+      pid_t r = waitpid(pid, &st, __WALL);
+      if (r < 0 && errno == EINTR) continue;
+      if (r != pid || !WIFSTOPPED(st)) return fail(ERROR_GEN_FAILURE);
+      if ((st >> 16) == PTRACE_EVENT_EXEC) break;
+      ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    }
+    auto p = std::make_unique<Process>();
+    p->pid = pid;
+    Thread &t = add_thread(p.get(), pid);
+    t.options_current = true;
+    t.stopped = true;
+    if (!open_memory(p.get())) {
+      kill(pid, SIGKILL);
+      reap_failed_child(pid);
+      return fail(ERROR_ACCESS_DENIED);
+    }
+    read_image(p.get());
+    if (p->entry) insert_hidden(p.get(), p->entry);
+    Process *raw = p.get();
+    processes[pid] = std::move(p);
+    resume_plain(raw, raw->threads[pid]);
+  }
+
+  if (info) {
+    info->hProcess = make_handle(H_PROCESS, static_cast<uint32_t>(pid));
+    info->hThread = make_handle(H_THREAD, static_cast<uint32_t>(pid));
+    info->dwProcessId = static_cast<DWORD>(pid);
+    info->dwThreadId = static_cast<DWORD>(pid);
+  }
+  return TRUE;
+}
+
+BOOL DebugActiveProcess(DWORD pid_value) {
+  pid_t pid = static_cast<pid_t>(pid_value);
+  if (pid <= 0 || pid == getpid()) return fail(ERROR_ACCESS_DENIED);
+  if (find_process(pid)) return fail(ERROR_ACCESS_DENIED);
+  char dir[64];
+  std::snprintf(dir, sizeof dir, "/proc/%d/task", pid);
+  if (access(dir, F_OK) != 0) return fail(ERROR_INVALID_PARAMETER);
+  ensure_wake_pipe();
+
+  auto p = std::make_unique<Process>();
+  p->pid = pid;
+  p->attached = true;
+  // Seize every task; threads may start meanwhile, so repeat until the list
+  // is stable.
+  bool added = true;
+  while (added) {
+    added = false;
+    DIR *d = opendir(dir);
+    if (!d) break;
+    while (dirent *e = readdir(d)) {
+      if (e->d_name[0] == '.') continue;
+      pid_t tid = static_cast<pid_t>(std::atoi(e->d_name));
+      if (tid <= 0 || p->threads.count(tid)) continue;
+      if (ptrace(PTRACE_SEIZE, tid, nullptr, reinterpret_cast<void *>(ptrace_options())) != 0) {
+        if (errno == ESRCH) continue;
+        int err = errno;
+        closedir(d);
+        for (auto &[id, t] : p->threads) ptrace(PTRACE_DETACH, id, nullptr, nullptr);
+        return fail(error_from_errno(err));
+      }
+      Thread &t = add_thread(p.get(), tid);
+      t.options_current = true;
+      added = true;
+    }
+    closedir(d);
+  }
+  if (!p->threads.count(pid)) return fail(ERROR_ACCESS_DENIED);
+  // The leader first in the report order.
+  std::vector<pid_t> order{pid};
+  for (pid_t t : p->order)
+    if (t != pid) order.push_back(t);
+  p->order = order;
+
+  Process *raw = p.get();
+  processes[pid] = std::move(p);
+  // Stop them; anything they report besides the interruption waits behind
+  // the attach events.
+  std::vector<std::pair<pid_t, int>> held;
+  for (auto &[tid, t] : raw->threads) ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr);
+  for (auto &[tid, t] : raw->threads) {
+    while (!t.stopped && !t.gone) {
+      int st;
+      pid_t r = waitpid(tid, &st, __WALL);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        t.gone = true;
+        break;
+      }
+      if (WIFSTOPPED(st)) {
+        t.stopped = true;
+        if ((st >> 16) != PTRACE_EVENT_STOP) held.emplace_back(tid, st);
+      } else {
+        held.emplace_back(tid, st);
+        t.gone = true;
+      }
+    }
+  }
+  raw->all_stopped = true;
+  open_memory(raw);
+  read_image(raw);
+  raw->started = true;
+  arm_library_breakpoint(raw);
+  ensure_create_reported(raw);
+  for (pid_t tid : raw->order)
+    if (tid != pid && !raw->threads[tid].gone) queue_create_thread(raw, tid);
+  sync_libraries(raw, pid);
+  for (auto &[tid, st] : held) {
+    Thread &t = raw->threads[tid];
+    t.gone = false;
+    handle_status(raw, tid, st);
+  }
+  if (!raw->exited) {
+    user_regs_struct r;
+    std::memset(&r, 0, sizeof r);
+    get_regs(pid, &r);
+    queue_exception(raw, pid, EXCEPTION_BREAKPOINT, r.rip, 0);
+  }
+  return TRUE;
+}
+
+BOOL DebugActiveProcessStop(DWORD pid_value) {
+  Process *p = find_process(static_cast<pid_t>(pid_value));
+  if (!p || p->exited) return fail(ERROR_INVALID_PARAMETER);
+  if (outstanding.active && outstanding.pid == p->pid) outstanding.active = false;
+  if (!p->all_stopped) stop_all(p);
+  if (p->exited) {
+    forget_process(p, 0);
+    return fail(ERROR_INVALID_PARAMETER);
+  }
+  // Signals of reported but not yet continued faults are dropped; the rest
+  // of the queue with them.
+  p->queue.clear();
+  while (!p->hidden.empty()) remove_hidden(p, p->hidden.begin()->first);
+  for (auto &[tid, t] : p->threads) {
+    if (t.gone || t.exiting) continue;
+    user_regs_struct r;
+    if (get_regs(tid, &r) && (r.eflags & 0x100)) {
+      r.eflags &= ~0x100ull;
+      set_regs(tid, &r);
+    }
+    poke_debugreg(tid, 7, 0);
+    for (int i = 0; i < 4; ++i) poke_debugreg(tid, i, 0);
+    ptrace(PTRACE_DETACH, tid, nullptr, reinterpret_cast<void *>(static_cast<long>(t.pending_signal)));
+  }
+  if (p->mem_fd >= 0) close(p->mem_fd);
+  processes.erase(p->pid);
+  return TRUE;
+}
+
+BOOL DebugSetProcessKillOnExit(BOOL value) {
+  kill_on_exit = value != 0;
+  for (auto &[pid, p] : processes)
+    for (auto &[tid, t] : p->threads) {
+      t.options_current = false;
+      if (t.stopped && !t.gone) apply_options(t);
+    }
+  return TRUE;
+}
+
+BOOL DebugBreakProcess(HANDLE process) {
+  pid_t pid;
+  if (!process_pid(process, &pid) || process == INVALID_HANDLE_VALUE) {
+    last_error = ERROR_INVALID_HANDLE;
+    return FALSE;
+  }
+  for (auto &slot : break_requests) {
+    if (slot.load() == pid) {
+      wake_write();
+      return TRUE;
+    }
+  }
+  for (auto &slot : break_requests) {
+    int expected = 0;
+    if (slot.compare_exchange_strong(expected, pid)) {
+      wake_write();
+      return TRUE;
+    }
+  }
+  last_error = ERROR_NOT_ENOUGH_MEMORY;
+  return FALSE;
+}
+
+BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds) {
+  if (!event) return fail(ERROR_INVALID_PARAMETER);
+  if (hand_out(event)) return TRUE;
+  if (processes.empty()) return fail(ERROR_INVALID_HANDLE);
+  ensure_wake_pipe();
+  int64_t deadline = milliseconds == INFINITE ? -1 : now_ms() + milliseconds;
+  for (;;) {
+    drain_wake_pipe();
+    std::vector<pid_t> pids;
+    for (auto &[pid, p] : processes) pids.push_back(pid);
+    for (pid_t pid : pids)
+      if (Process *p = find_process(pid)) poll_process(p);
+    take_break_requests();
+    if (hand_out(event)) return TRUE;
+    int slice = 50;
+    if (deadline >= 0) {
+      int64_t left = deadline - now_ms();
+      if (left <= 0) return fail(ERROR_SEM_TIMEOUT);
+      if (left < slice) slice = static_cast<int>(left);
+    }
+    pollfd pfd{wake_pipe[0], POLLIN, 0};
+    poll(&pfd, 1, slice);
+  }
+}
+
+BOOL ContinueDebugEvent(DWORD pid, DWORD tid, DWORD status) {
+  if (!outstanding.active || outstanding.pid != static_cast<pid_t>(pid) ||
+      outstanding.tid != static_cast<pid_t>(tid))
+    return fail(ERROR_INVALID_PARAMETER);
+  if (status != DBG_CONTINUE && status != DBG_EXCEPTION_NOT_HANDLED)
+    return fail(ERROR_INVALID_PARAMETER);
+  Process *p = find_process(static_cast<pid_t>(pid));
+  outstanding.active = false;
+  if (!p) return TRUE;
+  if (outstanding.exit_process) {
+    forget_process(p, p->exit_code);
+    return TRUE;
+  }
+  if (outstanding.exception && status == DBG_EXCEPTION_NOT_HANDLED && outstanding.signal) {
+    auto it = p->threads.find(static_cast<pid_t>(tid));
+    if (it != p->threads.end()) it->second.pending_signal = outstanding.signal;
+  }
+  if (!p->queue.empty() || p->exited) return TRUE;
+  resume_all(p);
+  return TRUE;
+}
+
+BOOL GetThreadContext(HANDLE thread, LPCONTEXT context) {
+  uint32_t id;
+  if (!handle_is(thread, H_THREAD, &id) || !context) return fail(ERROR_INVALID_HANDLE);
+  Process *p = nullptr;
+  Thread *t = find_thread(static_cast<pid_t>(id), &p);
+  if (!t) return fail(ERROR_INVALID_HANDLE);
+  if (!t->stopped || t->exiting) return fail(ERROR_ACCESS_DENIED);
+  DWORD flags = context->ContextFlags & ~CONTEXT_AMD64;
+  user_regs_struct r;
+  if (!get_regs(t->tid, &r)) return fail(ERROR_ACCESS_DENIED);
+  if (flags & 0x1) {
+    context->Rip = r.rip;
+    context->Rsp = r.rsp;
+    context->EFlags = static_cast<DWORD>(r.eflags);
+    context->SegCs = static_cast<WORD>(r.cs);
+    context->SegSs = static_cast<WORD>(r.ss);
+  }
+  if (flags & 0x2) {
+    context->Rax = r.rax;
+    context->Rbx = r.rbx;
+    context->Rcx = r.rcx;
+    context->Rdx = r.rdx;
+    context->Rsi = r.rsi;
+    context->Rdi = r.rdi;
+    context->Rbp = r.rbp;
+    context->R8 = r.r8;
+    context->R9 = r.r9;
+    context->R10 = r.r10;
+    context->R11 = r.r11;
+    context->R12 = r.r12;
+    context->R13 = r.r13;
+    context->R14 = r.r14;
+    context->R15 = r.r15;
+  }
+  if (flags & 0x4) {
+    context->SegDs = static_cast<WORD>(r.ds);
+    context->SegEs = static_cast<WORD>(r.es);
+    context->SegFs = static_cast<WORD>(r.fs);
+    context->SegGs = static_cast<WORD>(r.gs);
+  }
+  if (flags & 0x8) {
+    user_fpregs_struct f;
+    if (ptrace(PTRACE_GETFPREGS, t->tid, nullptr, &f) != 0) return fail(ERROR_ACCESS_DENIED);
+    std::memcpy(&context->u.FltSave, &f, sizeof f);
+    context->MxCsr = f.mxcsr;
+  }
+  if (flags & 0x10) {
+    uint64_t v[8] = {0};
+    for (int i : {0, 1, 2, 3, 6, 7})
+      if (!peek_debugreg(t->tid, i, &v[i])) return fail(ERROR_ACCESS_DENIED);
+    context->Dr0 = v[0];
+    context->Dr1 = v[1];
+    context->Dr2 = v[2];
+    context->Dr3 = v[3];
+    context->Dr6 = v[6];
+    context->Dr7 = v[7];
+  }
+  return TRUE;
+}
+
+BOOL SetThreadContext(HANDLE thread, const CONTEXT *context) {
+  uint32_t id;
+  if (!handle_is(thread, H_THREAD, &id) || !context) return fail(ERROR_INVALID_HANDLE);
+  Process *p = nullptr;
+  Thread *t = find_thread(static_cast<pid_t>(id), &p);
+  if (!t) return fail(ERROR_INVALID_HANDLE);
+  if (!t->stopped || t->exiting) return fail(ERROR_ACCESS_DENIED);
+  DWORD flags = context->ContextFlags & ~CONTEXT_AMD64;
+  if (flags & 0x7) {
+    user_regs_struct r;
+    if (!get_regs(t->tid, &r)) return fail(ERROR_ACCESS_DENIED);
+    uint64_t old_rip = r.rip;
+    if (flags & 0x1) {
+      r.rip = context->Rip;
+      r.rsp = context->Rsp;
+      r.eflags = context->EFlags;
+      r.cs = context->SegCs;
+      r.ss = context->SegSs;
+    }
+    if (flags & 0x2) {
+      r.rax = context->Rax;
+      r.rbx = context->Rbx;
+      r.rcx = context->Rcx;
+      r.rdx = context->Rdx;
+      r.rsi = context->Rsi;
+      r.rdi = context->Rdi;
+      r.rbp = context->Rbp;
+      r.r8 = context->R8;
+      r.r9 = context->R9;
+      r.r10 = context->R10;
+      r.r11 = context->R11;
+      r.r12 = context->R12;
+      r.r13 = context->R13;
+      r.r14 = context->R14;
+      r.r15 = context->R15;
+    }
+    if (flags & 0x4) {
+      r.ds = context->SegDs;
+      r.es = context->SegEs;
+      r.fs = context->SegFs;
+      r.gs = context->SegGs;
+    }
+    // A changed instruction pointer must not be moved back by a system call
+    // restart.
+    if (r.rip != old_rip) r.orig_rax = static_cast<unsigned long long>(-1);
+    if (!set_regs(t->tid, &r)) return fail(ERROR_INVALID_PARAMETER);
+  }
+  if (flags & 0x8) {
+    user_fpregs_struct f;
+    std::memcpy(&f, &context->u.FltSave, sizeof f);
+    if (ptrace(PTRACE_SETFPREGS, t->tid, nullptr, &f) != 0) return fail(ERROR_INVALID_PARAMETER);
+  }
+  if (flags & 0x10) {
+    uint64_t want[8] = {context->Dr0, context->Dr1, context->Dr2, context->Dr3, 0, 0,
+                        context->Dr6, context->Dr7};
+    uint64_t have[8] = {0};
+    for (int i : {0, 1, 2, 3, 6, 7}) peek_debugreg(t->tid, i, &have[i]);
+    bool addresses_change = false;
+    for (int i = 0; i < 4; ++i) addresses_change = addresses_change || want[i] != have[i];
+    // Disable first so that no address is checked against the old
+    // lengths; the control register goes last.
+    if (addresses_change && have[7] != 0) poke_debugreg(t->tid, 7, 0), have[7] = 0;
+    for (int i = 0; i < 4; ++i)
+      if (want[i] != have[i] && !poke_debugreg(t->tid, i, want[i])) return fail(ERROR_INVALID_PARAMETER);
+    if (want[6] != have[6]) poke_debugreg(t->tid, 6, want[6]);
+    if (want[7] != have[7] && !poke_debugreg(t->tid, 7, want[7])) return fail(ERROR_INVALID_PARAMETER);
+  }
+  return TRUE;
+}
+
+DWORD SuspendThread(HANDLE thread) {
+  uint32_t id;
+  Process *p = nullptr;
+  Thread *t = handle_is(thread, H_THREAD, &id) ? find_thread(static_cast<pid_t>(id), &p) : nullptr;
+  if (!t || t->exiting) {
+    last_error = ERROR_INVALID_HANDLE;
+    return 0xFFFFFFFFu;
+  }
+  DWORD previous = static_cast<DWORD>(t->suspend++);
+  if (!t->stopped) {
+    pid_t tid = t->tid;
+    ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr);
+    for (;;) {
+      auto it = p->threads.find(tid);
+      if (it == p->threads.end() || it->second.stopped || it->second.gone || it->second.exiting ||
+          p->exited)
+        break;
+      int st;
+      pid_t r = waitpid(tid, &st, __WALL);
+      if (r == tid)
+        handle_status(p, tid, st);
+      else if (r < 0 && errno != EINTR)
+        break;
+    }
+  }
+  return previous;
+}
+
+DWORD ResumeThread(HANDLE thread) {
+  uint32_t id;
+  Process *p = nullptr;
+  Thread *t = handle_is(thread, H_THREAD, &id) ? find_thread(static_cast<pid_t>(id), &p) : nullptr;
+  if (!t) {
+    last_error = ERROR_INVALID_HANDLE;
+    return 0xFFFFFFFFu;
+  }
+  DWORD previous = static_cast<DWORD>(t->suspend);
+  if (t->suspend > 0 && --t->suspend == 0 && !p->all_stopped &&
+      !(outstanding.active && outstanding.pid == p->pid) && p->queue.empty() && t->stopped) {
+    if (!step_over_hidden(p, *t)) resume_plain(p, *t);
+    else if (!p->all_stopped) stop_all(p);
+  }
+  return previous;
+}
+
+BOOL GetThreadSelectorEntry(HANDLE thread, DWORD selector, LPLDT_ENTRY entry) {
+  (void)thread;
+  (void)selector;
+  (void)entry;
+  return fail(ERROR_NOT_SUPPORTED);
+}
+
+BOOL ReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T size, SIZE_T *done) {
+  if (done) *done = 0;
+  pid_t pid;
+  if (!process_pid(process, &pid)) return fail(ERROR_INVALID_HANDLE);
+  Process *p = find_process(pid);
+  if (!p || p->mem_fd < 0) return fail(ERROR_INVALID_HANDLE);
+  uint64_t addr = reinterpret_cast<uint64_t>(address);
+  size_t n = mem_read_raw(p, addr, buffer, size);
+  auto *out = static_cast<uint8_t *>(buffer);
+  for (auto it = p->hidden.lower_bound(addr); it != p->hidden.end() && it->first < addr + n; ++it)
+    out[it->first - addr] = it->second;
+  if (done) *done = n;
+  if (n < size) return fail(ERROR_PARTIAL_COPY);
+  return TRUE;
+}
+
+BOOL WriteProcessMemory(HANDLE process, LPVOID address, LPCVOID buffer, SIZE_T size, SIZE_T *done) {
+  if (done) *done = 0;
+  pid_t pid;
+  if (!process_pid(process, &pid)) return fail(ERROR_INVALID_HANDLE);
+  Process *p = find_process(pid);
+  if (!p || p->mem_fd < 0) return fail(ERROR_INVALID_HANDLE);
+  uint64_t addr = reinterpret_cast<uint64_t>(address);
+  const auto *in = static_cast<const uint8_t *>(buffer);
+  auto first = p->hidden.lower_bound(addr);
+  size_t n;
+  if (first == p->hidden.end() || first->first >= addr + size) {
+    n = mem_write_raw(p, addr, buffer, size);
+  } else {
+    // Keep the hidden int3s in place: write the caller's bytes around them
+    // and remember the caller's byte as the one under the int3.
+    std::vector<uint8_t> copy(in, in + size);
+    for (auto it = first; it != p->hidden.end() && it->first < addr + size; ++it)
+      copy[it->first - addr] = 0xcc;
+    n = mem_write_raw(p, addr, copy.data(), size);
+    for (auto it = first; it != p->hidden.end() && it->first < addr + n; ++it)
+      it->second = in[it->first - addr];
+  }
+  if (done) *done = n;
+  if (n < size) return fail(ERROR_PARTIAL_COPY);
+  return TRUE;
+}
+
+BOOL FlushInstructionCache(HANDLE process, LPCVOID address, SIZE_T size) {
+  (void)process;
+  (void)address;
+  (void)size;
+  return TRUE;
+}
+
+BOOL EnumProcessModules(HANDLE process, HMODULE *modules, DWORD bytes, LPDWORD needed) {
+  pid_t pid;
+  if (!process_pid(process, &pid)) return fail(ERROR_INVALID_HANDLE);
+  std::vector<ModuleRecord> all;
+  if (!debug_list_modules(pid, &all)) return fail(ERROR_INVALID_HANDLE);
+  if (needed) *needed = static_cast<DWORD>(all.size() * sizeof(HMODULE));
+  size_t room = bytes / sizeof(HMODULE);
+  for (size_t i = 0; i < all.size() && i < room; ++i)
+    modules[i] = reinterpret_cast<HMODULE>(all[i].base);
+  return TRUE;
+}
+
+BOOL GetModuleInformation(HANDLE process, HMODULE module, LPMODULEINFO info, DWORD bytes) {
+  pid_t pid;
+  if (!process_pid(process, &pid)) return fail(ERROR_INVALID_HANDLE);
+  if (!info || bytes < sizeof(MODULEINFO)) return fail(ERROR_INSUFFICIENT_BUFFER);
+  ModuleRecord m;
+  if (!find_process(pid)) return fail(ERROR_INVALID_HANDLE);
+  if (!debug_lookup_module(pid, reinterpret_cast<uint64_t>(module), &m, nullptr))
+    return fail(ERROR_INVALID_HANDLE);
+  info->lpBaseOfDll = reinterpret_cast<LPVOID>(m.base);
+  info->SizeOfImage = static_cast<DWORD>(m.size);
+  info->EntryPoint = reinterpret_cast<LPVOID>(m.entry);
+  return TRUE;
+}
+
+DWORD GetModuleFileNameExA(HANDLE process, HMODULE module, LPSTR name, DWORD size) {
+  pid_t pid;
+  if (!process_pid(process, &pid)) {
+    last_error = ERROR_INVALID_HANDLE;
+    return 0;
+  }
+  ModuleRecord m;
+  if (!debug_lookup_module(pid, reinterpret_cast<uint64_t>(module), &m, nullptr)) {
+    last_error = ERROR_INVALID_HANDLE;
+    return 0;
+  }
+  if (!name || size == 0) {
+    last_error = ERROR_INSUFFICIENT_BUFFER;
+    return 0;
+  }
+  size_t n = std::min<size_t>(m.name.size(), size - 1);
+  std::memcpy(name, m.name.data(), n);
+  name[n] = '\0';
+  return static_cast<DWORD>(n);
+}
+
+BOOL GenerateConsoleCtrlEvent(DWORD event, DWORD process_group) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return fail(ERROR_INVALID_PARAMETER);
+  if (process_group == 0) return fail(ERROR_INVALID_PARAMETER);
+  pid_t target = static_cast<pid_t>(process_group);
+  // A process that leads its own group gets the event with its group; any
+  // other process alone.
+  int r = getpgid(target) == target ? kill(-target, SIGINT) : kill(target, SIGINT);
+  if (r != 0) return fail(error_from_errno(errno));
+  return TRUE;
+}
+
+}  // extern "C"

@@ -1,0 +1,25 @@
+// Shared between the files of the debugging layer.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kez_platform {
+
+struct ModuleRecord {
+  uint64_t base = 0;
+  uint64_t size = 0;
+  uint64_t entry = 0;
+  std::string name;
+};
+
+// The executable first, then the libraries in load order; false when the
+// process is not being debugged.
+bool debug_list_modules(pid_t pid, std::vector<ModuleRecord> *out);
+// The module with that base (0 stands for the executable).
+bool debug_lookup_module(pid_t pid, uint64_t base, ModuleRecord *out, size_t *index);
+
+}  // namespace kez_platform

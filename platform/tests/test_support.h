@@ -1,0 +1,45 @@
+// Helpers of the debugging tests: symbols and sections of fixture files, and
+// a small driver around the debug-event loop.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kez_platform/windows.h"
+
+uint64_t elf_symbol(const std::string &path, const std::string &name);
+uint64_t elf_section(const std::string &path, const std::string &name);
+uint64_t elf_entry(const std::string &path);
+
+// One debugged process, ended (killed and drained) when the driver goes.
+class Debuggee {
+ public:
+  ~Debuggee();
+  bool start(const std::string &program, const std::string &args,
+             DWORD extra_flags = 0, STARTUPINFOA *startup = nullptr);
+  bool attach(DWORD pid);
+  // Waits for the next event (at most ms); false on time-out.
+  bool next(DWORD ms = 10000);
+  bool cont(DWORD status = DBG_CONTINUE);
+  // Continues and waits until an event of the code arrives (others are
+  // continued); false when it does not come.
+  bool until(DWORD code, DWORD ms = 10000);
+  // Skips to the initial breakpoint.
+  bool to_initial_breakpoint();
+  // The handle of a thread from its create event (0: the event's thread).
+  HANDLE thread_handle(DWORD tid = 0);
+  CONTEXT context(DWORD tid = 0, DWORD flags = CONTEXT_ALL);
+  bool set_context(const CONTEXT &c, DWORD tid = 0);
+  std::string read_name(const LOAD_DLL_DEBUG_INFO &info);
+  void finish();
+
+  DEBUG_EVENT ev{};
+  bool outstanding = false;
+  PROCESS_INFORMATION pi{};
+  std::vector<DEBUG_EVENT> seen;
+  bool exited = false;
+};
+
+// The state letter of /proc/PID/task/TID/stat.
+char task_state(int pid, int tid);
