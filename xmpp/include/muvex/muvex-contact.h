@@ -1,0 +1,234 @@
+/* Contacts: bare JIDs, their resources and link-local peers. */
+#ifndef MUVEX_CONTACT_H
+#define MUVEX_CONTACT_H
+
+#include <glib-object.h>
+#include <gio/gio.h>
+
+G_BEGIN_DECLS
+
+typedef enum {
+  MUVEX_ROSTER_SUBSCRIPTION_TYPE_NONE = 0,
+  MUVEX_ROSTER_SUBSCRIPTION_TYPE_TO = 1,
+  MUVEX_ROSTER_SUBSCRIPTION_TYPE_FROM = 2,
+  MUVEX_ROSTER_SUBSCRIPTION_TYPE_BOTH = 3
+} MuvexRosterSubscriptionFlags;
+
+/* MuvexContact */
+typedef struct _MuvexContact MuvexContact;
+typedef struct _MuvexContactClass MuvexContactClass;
+typedef struct _MuvexContactPrivate MuvexContactPrivate;
+
+typedef gchar *(*MuvexContactDupJidImpl) (MuvexContact *self);
+
+struct _MuvexContactClass {
+  GObjectClass parent_class;
+  MuvexContactDupJidImpl dup_jid;
+};
+
+struct _MuvexContact {
+  GObject parent;
+  MuvexContactPrivate *priv;
+};
+
+GType muvex_contact_get_type (void);
+#define MUVEX_TYPE_CONTACT (muvex_contact_get_type ())
+#define MUVEX_CONTACT(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_CONTACT, MuvexContact))
+#define MUVEX_CONTACT_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_CONTACT, MuvexContactClass))
+#define MUVEX_IS_CONTACT(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_CONTACT))
+#define MUVEX_IS_CONTACT_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_CONTACT))
+#define MUVEX_CONTACT_GET_CLASS(obj) \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_CONTACT, MuvexContactClass))
+
+gchar *muvex_contact_dup_jid (MuvexContact *self);
+
+/* MuvexBareContact */
+typedef struct _MuvexBareContact MuvexBareContact;
+typedef struct _MuvexBareContactClass MuvexBareContactClass;
+typedef struct _MuvexBareContactPrivate MuvexBareContactPrivate;
+
+struct _MuvexBareContactClass {
+  MuvexContactClass parent_class;
+};
+
+struct _MuvexBareContact {
+  MuvexContact parent;
+  MuvexBareContactPrivate *priv;
+};
+
+GType muvex_bare_contact_get_type (void);
+#define MUVEX_TYPE_BARE_CONTACT (muvex_bare_contact_get_type ())
+#define MUVEX_BARE_CONTACT(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_BARE_CONTACT, \
+      MuvexBareContact))
+#define MUVEX_BARE_CONTACT_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_BARE_CONTACT, \
+      MuvexBareContactClass))
+#define MUVEX_IS_BARE_CONTACT(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_BARE_CONTACT))
+#define MUVEX_IS_BARE_CONTACT_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_BARE_CONTACT))
+#define MUVEX_BARE_CONTACT_GET_CLASS(obj) \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_BARE_CONTACT, \
+      MuvexBareContactClass))
+
+typedef struct _MuvexResourceContact MuvexResourceContact;
+
+MuvexBareContact *muvex_bare_contact_new (const gchar *jid);
+const gchar *muvex_bare_contact_get_jid (MuvexBareContact *contact);
+const gchar *muvex_bare_contact_get_name (MuvexBareContact *contact);
+void muvex_bare_contact_set_name (MuvexBareContact *contact,
+    const gchar *name);
+MuvexRosterSubscriptionFlags muvex_bare_contact_get_subscription (
+    MuvexBareContact *contact);
+void muvex_bare_contact_set_subscription (MuvexBareContact *contact,
+    MuvexRosterSubscriptionFlags subscription);
+const gchar * const *muvex_bare_contact_get_groups (
+    MuvexBareContact *contact);
+void muvex_bare_contact_set_groups (MuvexBareContact *contact,
+    gchar **groups);
+void muvex_bare_contact_add_group (MuvexBareContact *contact,
+    const gchar *group);
+void muvex_bare_contact_remove_group (MuvexBareContact *contact,
+    const gchar *group);
+gboolean muvex_bare_contact_in_group (MuvexBareContact *contact,
+    const gchar *group);
+gboolean muvex_bare_contact_equal (MuvexBareContact *a,
+    MuvexBareContact *b);
+MuvexBareContact *muvex_bare_contact_copy (MuvexBareContact *contact);
+void muvex_bare_contact_debug_print (MuvexBareContact *contact);
+void muvex_bare_contact_add_resource (MuvexBareContact *contact,
+    MuvexResourceContact *resource);
+GSList *muvex_bare_contact_get_resources (MuvexBareContact *contact);
+
+/* MuvexResourceContact */
+typedef struct _MuvexResourceContactClass MuvexResourceContactClass;
+typedef struct _MuvexResourceContactPrivate MuvexResourceContactPrivate;
+
+struct _MuvexResourceContactClass {
+  MuvexContactClass parent_class;
+};
+
+struct _MuvexResourceContact {
+  MuvexContact parent;
+  MuvexResourceContactPrivate *priv;
+};
+
+GType muvex_resource_contact_get_type (void);
+#define MUVEX_TYPE_RESOURCE_CONTACT (muvex_resource_contact_get_type ())
+#define MUVEX_RESOURCE_CONTACT(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_RESOURCE_CONTACT, \
+      MuvexResourceContact))
+#define MUVEX_RESOURCE_CONTACT_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_RESOURCE_CONTACT, \
+      MuvexResourceContactClass))
+#define MUVEX_IS_RESOURCE_CONTACT(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_RESOURCE_CONTACT))
+#define MUVEX_IS_RESOURCE_CONTACT_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_RESOURCE_CONTACT))
+#define MUVEX_RESOURCE_CONTACT_GET_CLASS(obj) \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_RESOURCE_CONTACT, \
+      MuvexResourceContactClass))
+
+MuvexResourceContact *muvex_resource_contact_new (MuvexBareContact *bare,
+    const gchar *resource);
+const gchar *muvex_resource_contact_get_resource (
+    MuvexResourceContact *contact);
+MuvexBareContact *muvex_resource_contact_get_bare_contact (
+    MuvexResourceContact *contact);
+gboolean muvex_resource_contact_equal (MuvexResourceContact *a,
+    MuvexResourceContact *b);
+
+/* MuvexLLContact */
+typedef struct _MuvexLLContact MuvexLLContact;
+typedef struct _MuvexLLContactClass MuvexLLContactClass;
+typedef struct _MuvexLLContactPrivate MuvexLLContactPrivate;
+
+typedef GList *(*MuvexLLContactGetAddressesImpl) (MuvexLLContact *self);
+
+struct _MuvexLLContactClass {
+  MuvexContactClass parent_class;
+  MuvexLLContactGetAddressesImpl get_addresses;
+};
+
+struct _MuvexLLContact {
+  MuvexContact parent;
+  MuvexLLContactPrivate *priv;
+};
+
+GType muvex_ll_contact_get_type (void);
+#define MUVEX_TYPE_LL_CONTACT (muvex_ll_contact_get_type ())
+#define MUVEX_LL_CONTACT(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_LL_CONTACT, MuvexLLContact))
+#define MUVEX_LL_CONTACT_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_LL_CONTACT, \
+      MuvexLLContactClass))
+#define MUVEX_IS_LL_CONTACT(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_LL_CONTACT))
+#define MUVEX_IS_LL_CONTACT_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_LL_CONTACT))
+#define MUVEX_LL_CONTACT_GET_CLASS(obj) \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_LL_CONTACT, \
+      MuvexLLContactClass))
+
+MuvexLLContact *muvex_ll_contact_new (const gchar *jid);
+const gchar *muvex_ll_contact_get_jid (MuvexLLContact *contact);
+gboolean muvex_ll_contact_equal (MuvexLLContact *a, MuvexLLContact *b);
+GList *muvex_ll_contact_get_addresses (MuvexLLContact *self);
+gboolean muvex_ll_contact_has_address (MuvexLLContact *self,
+    GInetAddress *address);
+
+/* MuvexContactFactory */
+typedef struct _MuvexContactFactory MuvexContactFactory;
+typedef struct _MuvexContactFactoryClass MuvexContactFactoryClass;
+typedef struct _MuvexContactFactoryPrivate MuvexContactFactoryPrivate;
+
+struct _MuvexContactFactoryClass {
+  GObjectClass parent_class;
+};
+
+struct _MuvexContactFactory {
+  GObject parent;
+  MuvexContactFactoryPrivate *priv;
+};
+
+GType muvex_contact_factory_get_type (void);
+#define MUVEX_TYPE_CONTACT_FACTORY (muvex_contact_factory_get_type ())
+#define MUVEX_CONTACT_FACTORY(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_CONTACT_FACTORY, \
+      MuvexContactFactory))
+#define MUVEX_CONTACT_FACTORY_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_CONTACT_FACTORY, \
+      MuvexContactFactoryClass))
+#define MUVEX_IS_CONTACT_FACTORY(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_CONTACT_FACTORY))
+#define MUVEX_IS_CONTACT_FACTORY_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_CONTACT_FACTORY))
+#define MUVEX_CONTACT_FACTORY_GET_CLASS(obj) \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_CONTACT_FACTORY, \
+      MuvexContactFactoryClass))
+
+MuvexContactFactory *muvex_contact_factory_new (void);
+MuvexBareContact *muvex_contact_factory_ensure_bare_contact (
+    MuvexContactFactory *factory, const gchar *bare_jid);
+MuvexBareContact *muvex_contact_factory_lookup_bare_contact (
+    MuvexContactFactory *factory, const gchar *bare_jid);
+MuvexResourceContact *muvex_contact_factory_ensure_resource_contact (
+    MuvexContactFactory *factory, const gchar *full_jid);
+MuvexResourceContact *muvex_contact_factory_lookup_resource_contact (
+    MuvexContactFactory *factory, const gchar *full_jid);
+MuvexLLContact *muvex_contact_factory_ensure_ll_contact (
+    MuvexContactFactory *factory, const gchar *jid);
+MuvexLLContact *muvex_contact_factory_lookup_ll_contact (
+    MuvexContactFactory *factory, const gchar *jid);
+void muvex_contact_factory_add_ll_contact (MuvexContactFactory *factory,
+    MuvexLLContact *contact);
+GList *muvex_contact_factory_get_ll_contacts (MuvexContactFactory *factory);
+
+G_END_DECLS
+
+#endif

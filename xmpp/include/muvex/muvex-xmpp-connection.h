@@ -1,0 +1,103 @@
+/* An XMPP XML stream over any GIOStream. */
+#ifndef MUVEX_XMPP_CONNECTION_H
+#define MUVEX_XMPP_CONNECTION_H
+
+#include <gio/gio.h>
+#include <muvex/muvex-stanza.h>
+
+G_BEGIN_DECLS
+
+typedef enum {
+  MUVEX_XMPP_CONNECTION_ERROR_DISCONNECTED,
+  MUVEX_XMPP_CONNECTION_ERROR_STREAM_CLOSED,
+  MUVEX_XMPP_CONNECTION_ERROR_NOT_OPENED,
+  MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
+  MUVEX_XMPP_CONNECTION_ERROR_ALREADY_OPEN
+} MuvexXmppConnectionError;
+
+GQuark muvex_xmpp_connection_error_quark (void);
+#define MUVEX_XMPP_CONNECTION_ERROR (muvex_xmpp_connection_error_quark ())
+
+typedef struct _MuvexXmppConnection MuvexXmppConnection;
+typedef struct _MuvexXmppConnectionClass MuvexXmppConnectionClass;
+typedef struct _MuvexXmppConnectionPrivate MuvexXmppConnectionPrivate;
+
+struct _MuvexXmppConnectionClass {
+  GObjectClass parent_class;
+};
+
+struct _MuvexXmppConnection {
+  GObject parent;
+  MuvexXmppConnectionPrivate *priv;
+};
+
+GType muvex_xmpp_connection_get_type (void);
+#define MUVEX_TYPE_XMPP_CONNECTION (muvex_xmpp_connection_get_type ())
+#define MUVEX_XMPP_CONNECTION(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_XMPP_CONNECTION, \
+      MuvexXmppConnection))
+#define MUVEX_XMPP_CONNECTION_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_XMPP_CONNECTION, \
+      MuvexXmppConnectionClass))
+#define MUVEX_IS_XMPP_CONNECTION(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_XMPP_CONNECTION))
+#define MUVEX_IS_XMPP_CONNECTION_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_XMPP_CONNECTION))
+#define MUVEX_XMPP_CONNECTION_GET_CLASS(obj) \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_XMPP_CONNECTION, \
+      MuvexXmppConnectionClass))
+
+MuvexXmppConnection *muvex_xmpp_connection_new (GIOStream *stream);
+
+void muvex_xmpp_connection_send_open_async (MuvexXmppConnection *connection,
+    const gchar *to, const gchar *from, const gchar *version,
+    const gchar *lang, const gchar *id, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_xmpp_connection_send_open_finish (
+    MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
+
+void muvex_xmpp_connection_recv_open_async (MuvexXmppConnection *connection,
+    GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data);
+gboolean muvex_xmpp_connection_recv_open_finish (
+    MuvexXmppConnection *connection, GAsyncResult *result,
+    gchar **to, gchar **from, gchar **version, gchar **lang, gchar **id,
+    GError **error);
+
+void muvex_xmpp_connection_send_stanza_async (
+    MuvexXmppConnection *connection, MuvexStanza *stanza,
+    GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data);
+gboolean muvex_xmpp_connection_send_stanza_finish (
+    MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
+
+void muvex_xmpp_connection_recv_stanza_async (
+    MuvexXmppConnection *connection, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+MuvexStanza *muvex_xmpp_connection_recv_stanza_finish (
+    MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
+
+void muvex_xmpp_connection_send_close_async (MuvexXmppConnection *connection,
+    GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data);
+gboolean muvex_xmpp_connection_send_close_finish (
+    MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
+
+void muvex_xmpp_connection_send_whitespace_ping_async (
+    MuvexXmppConnection *connection, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_xmpp_connection_send_whitespace_ping_finish (
+    MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
+
+void muvex_xmpp_connection_force_close_async (
+    MuvexXmppConnection *connection, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_xmpp_connection_force_close_finish (
+    MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
+
+void muvex_xmpp_connection_reset (MuvexXmppConnection *connection);
+gchar *muvex_xmpp_connection_new_id (MuvexXmppConnection *self);
+
+G_END_DECLS
+
+#endif

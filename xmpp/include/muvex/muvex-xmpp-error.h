@@ -1,0 +1,126 @@
+/* Stanza and stream errors and the registry of application error domains. */
+#ifndef MUVEX_XMPP_ERROR_H
+#define MUVEX_XMPP_ERROR_H
+
+#include <glib.h>
+#include <glib-object.h>
+#include <muvex/muvex-node.h>
+
+G_BEGIN_DECLS
+
+typedef enum {
+  MUVEX_XMPP_ERROR_TYPE_CANCEL,
+  MUVEX_XMPP_ERROR_TYPE_CONTINUE,
+  MUVEX_XMPP_ERROR_TYPE_MODIFY,
+  MUVEX_XMPP_ERROR_TYPE_AUTH,
+  MUVEX_XMPP_ERROR_TYPE_WAIT
+} MuvexXmppErrorType;
+
+typedef enum {
+  MUVEX_XMPP_ERROR_UNDEFINED_CONDITION = 0,
+  MUVEX_XMPP_ERROR_REDIRECT,
+  MUVEX_XMPP_ERROR_GONE,
+  MUVEX_XMPP_ERROR_BAD_REQUEST,
+  MUVEX_XMPP_ERROR_UNEXPECTED_REQUEST,
+  MUVEX_XMPP_ERROR_JID_MALFORMED,
+  MUVEX_XMPP_ERROR_NOT_AUTHORIZED,
+  MUVEX_XMPP_ERROR_PAYMENT_REQUIRED,
+  MUVEX_XMPP_ERROR_FORBIDDEN,
+  MUVEX_XMPP_ERROR_ITEM_NOT_FOUND,
+  MUVEX_XMPP_ERROR_RECIPIENT_UNAVAILABLE,
+  MUVEX_XMPP_ERROR_REMOTE_SERVER_NOT_FOUND,
+  MUVEX_XMPP_ERROR_NOT_ALLOWED,
+  MUVEX_XMPP_ERROR_NOT_ACCEPTABLE,
+  MUVEX_XMPP_ERROR_REGISTRATION_REQUIRED,
+  MUVEX_XMPP_ERROR_SUBSCRIPTION_REQUIRED,
+  MUVEX_XMPP_ERROR_REMOTE_SERVER_TIMEOUT,
+  MUVEX_XMPP_ERROR_CONFLICT,
+  MUVEX_XMPP_ERROR_INTERNAL_SERVER_ERROR,
+  MUVEX_XMPP_ERROR_RESOURCE_CONSTRAINT,
+  MUVEX_XMPP_ERROR_FEATURE_NOT_IMPLEMENTED,
+  MUVEX_XMPP_ERROR_SERVICE_UNAVAILABLE,
+  MUVEX_XMPP_ERROR_POLICY_VIOLATION
+} MuvexXmppError;
+
+#define NUM_MUVEX_XMPP_ERRORS (MUVEX_XMPP_ERROR_POLICY_VIOLATION + 1)
+
+typedef enum {
+  MUVEX_XMPP_STREAM_ERROR_BAD_FORMAT,
+  MUVEX_XMPP_STREAM_ERROR_BAD_NAMESPACE_PREFIX,
+  MUVEX_XMPP_STREAM_ERROR_CONFLICT,
+  MUVEX_XMPP_STREAM_ERROR_CONNECTION_TIMEOUT,
+  MUVEX_XMPP_STREAM_ERROR_HOST_GONE,
+  MUVEX_XMPP_STREAM_ERROR_HOST_UNKNOWN,
+  MUVEX_XMPP_STREAM_ERROR_IMPROPER_ADDRESSING,
+  MUVEX_XMPP_STREAM_ERROR_INTERNAL_SERVER_ERROR,
+  MUVEX_XMPP_STREAM_ERROR_INVALID_FROM,
+  MUVEX_XMPP_STREAM_ERROR_INVALID_ID,
+  MUVEX_XMPP_STREAM_ERROR_INVALID_NAMESPACE,
+  MUVEX_XMPP_STREAM_ERROR_INVALID_XML,
+  MUVEX_XMPP_STREAM_ERROR_NOT_AUTHORIZED,
+  MUVEX_XMPP_STREAM_ERROR_POLICY_VIOLATION,
+  MUVEX_XMPP_STREAM_ERROR_REMOTE_CONNECTION_FAILED,
+  MUVEX_XMPP_STREAM_ERROR_RESOURCE_CONSTRAINT,
+  MUVEX_XMPP_STREAM_ERROR_RESTRICTED_XML,
+  MUVEX_XMPP_STREAM_ERROR_SEE_OTHER_HOST,
+  MUVEX_XMPP_STREAM_ERROR_SYSTEM_SHUTDOWN,
+  MUVEX_XMPP_STREAM_ERROR_UNDEFINED_CONDITION,
+  MUVEX_XMPP_STREAM_ERROR_UNSUPPORTED_ENCODING,
+  MUVEX_XMPP_STREAM_ERROR_UNSUPPORTED_STANZA_TYPE,
+  MUVEX_XMPP_STREAM_ERROR_UNSUPPORTED_VERSION,
+  MUVEX_XMPP_STREAM_ERROR_XML_NOT_WELL_FORMED,
+  MUVEX_XMPP_STREAM_ERROR_UNKNOWN
+} MuvexXmppStreamError;
+
+typedef enum {
+  MUVEX_JINGLE_ERROR_OUT_OF_ORDER,
+  MUVEX_JINGLE_ERROR_TIE_BREAK,
+  MUVEX_JINGLE_ERROR_UNKNOWN_SESSION,
+  MUVEX_JINGLE_ERROR_UNSUPPORTED_INFO
+} MuvexJingleError;
+
+typedef enum {
+  MUVEX_SI_ERROR_NO_VALID_STREAMS,
+  MUVEX_SI_ERROR_BAD_PROFILE
+} MuvexSIError;
+
+typedef struct {
+  const gchar *description;
+  MuvexXmppError specializes;
+  gboolean override_type;
+  MuvexXmppErrorType type;
+} MuvexXmppErrorSpecialization;
+
+typedef struct {
+  GQuark domain;
+  GType enum_type;
+  MuvexXmppErrorSpecialization *codes;
+} MuvexXmppErrorDomain;
+
+GQuark muvex_xmpp_error_quark (void);
+GQuark muvex_xmpp_stream_error_quark (void);
+GQuark muvex_jingle_error_quark (void);
+GQuark muvex_si_error_quark (void);
+
+#define MUVEX_XMPP_ERROR (muvex_xmpp_error_quark ())
+#define MUVEX_XMPP_STREAM_ERROR (muvex_xmpp_stream_error_quark ())
+#define MUVEX_JINGLE_ERROR (muvex_jingle_error_quark ())
+#define MUVEX_SI_ERROR (muvex_si_error_quark ())
+
+const gchar *muvex_xmpp_error_string (MuvexXmppError error);
+const gchar *muvex_xmpp_error_description (MuvexXmppError error);
+
+void muvex_xmpp_error_register_domain (MuvexXmppErrorDomain *domain);
+void muvex_xmpp_error_init (void);
+void muvex_xmpp_error_deinit (void);
+
+const gchar *muvex_xmpp_stanza_error_to_string (GError *error);
+void muvex_xmpp_error_extract (MuvexNode *error, MuvexXmppErrorType *type,
+    GError **core, GError **specialized, MuvexNode **specialized_node);
+MuvexNode *muvex_stanza_error_to_node (const GError *error,
+    MuvexNode *parent_node);
+GError *muvex_xmpp_stream_error_from_node (MuvexNode *error);
+
+G_END_DECLS
+
+#endif

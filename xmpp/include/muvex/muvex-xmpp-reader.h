@@ -1,0 +1,70 @@
+/* Incremental parser that turns XML stream bytes into stanzas. */
+#ifndef MUVEX_XMPP_READER_H
+#define MUVEX_XMPP_READER_H
+
+#include <glib-object.h>
+#include <muvex/muvex-stanza.h>
+
+G_BEGIN_DECLS
+
+typedef enum {
+  MUVEX_XMPP_READER_STATE_INITIAL,
+  MUVEX_XMPP_READER_STATE_OPENED,
+  MUVEX_XMPP_READER_STATE_CLOSED,
+  MUVEX_XMPP_READER_STATE_ERROR
+} MuvexXmppReaderState;
+
+typedef enum {
+  MUVEX_XMPP_READER_ERROR_INVALID_STREAM_START,
+  MUVEX_XMPP_READER_ERROR_PARSE_ERROR
+} MuvexXmppReaderError;
+
+GQuark muvex_xmpp_reader_error_quark (void);
+#define MUVEX_XMPP_READER_ERROR (muvex_xmpp_reader_error_quark ())
+
+typedef struct _MuvexXmppReader MuvexXmppReader;
+typedef struct _MuvexXmppReaderClass MuvexXmppReaderClass;
+typedef struct _MuvexXmppReaderPrivate MuvexXmppReaderPrivate;
+
+struct _MuvexXmppReaderClass {
+  GObjectClass parent_class;
+  const gchar *stream_element_name;
+  const gchar *stream_element_ns;
+};
+
+struct _MuvexXmppReader {
+  GObject parent;
+  MuvexXmppReaderPrivate *priv;
+};
+
+GType muvex_xmpp_reader_get_type (void);
+#define MUVEX_TYPE_XMPP_READER (muvex_xmpp_reader_get_type ())
+#define MUVEX_XMPP_READER(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_XMPP_READER, \
+      MuvexXmppReader))
+#define MUVEX_XMPP_READER_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_XMPP_READER, \
+      MuvexXmppReaderClass))
+#define MUVEX_IS_XMPP_READER(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_XMPP_READER))
+#define MUVEX_IS_XMPP_READER_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_XMPP_READER))
+#define MUVEX_XMPP_READER_GET_CLASS(obj) \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_XMPP_READER, \
+      MuvexXmppReaderClass))
+
+MuvexXmppReader *muvex_xmpp_reader_new (void);
+MuvexXmppReader *muvex_xmpp_reader_new_no_stream (void);
+MuvexXmppReader *muvex_xmpp_reader_new_no_stream_ns (
+    const gchar *default_namespace);
+MuvexXmppReaderState muvex_xmpp_reader_get_state (MuvexXmppReader *reader);
+void muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data,
+    gsize length);
+MuvexStanza *muvex_xmpp_reader_peek_stanza (MuvexXmppReader *reader);
+MuvexStanza *muvex_xmpp_reader_pop_stanza (MuvexXmppReader *reader);
+GError *muvex_xmpp_reader_get_error (MuvexXmppReader *reader);
+void muvex_xmpp_reader_reset (MuvexXmppReader *reader);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,55 @@
+/* Serialiser that turns stanzas and node trees into XML bytes. */
+#ifndef MUVEX_XMPP_WRITER_H
+#define MUVEX_XMPP_WRITER_H
+
+#include <glib-object.h>
+#include <muvex/muvex-stanza.h>
+
+G_BEGIN_DECLS
+
+typedef struct _MuvexXmppWriter MuvexXmppWriter;
+typedef struct _MuvexXmppWriterClass MuvexXmppWriterClass;
+typedef struct _MuvexXmppWriterPrivate MuvexXmppWriterPrivate;
+
+struct _MuvexXmppWriterClass {
+  GObjectClass parent_class;
+};
+
+struct _MuvexXmppWriter {
+  GObject parent;
+  MuvexXmppWriterPrivate *priv;
+};
+
+GType muvex_xmpp_writer_get_type (void);
+#define MUVEX_TYPE_XMPP_WRITER (muvex_xmpp_writer_get_type ())
+#define MUVEX_XMPP_WRITER(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_XMPP_WRITER, \
+      MuvexXmppWriter))
+#define MUVEX_XMPP_WRITER_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_XMPP_WRITER, \
+      MuvexXmppWriterClass))
+#define MUVEX_IS_XMPP_WRITER(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_XMPP_WRITER))
+#define MUVEX_IS_XMPP_WRITER_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_TYPE ((klass), MUVEX_TYPE_XMPP_WRITER))
+#define MUVEX_XMPP_WRITER_GET_CLASS(obj) \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_XMPP_WRITER, \
+      MuvexXmppWriterClass))
+
+MuvexXmppWriter *muvex_xmpp_writer_new (void);
+MuvexXmppWriter *muvex_xmpp_writer_new_no_stream (void);
+void muvex_xmpp_writer_stream_open (MuvexXmppWriter *writer,
+    const gchar *to, const gchar *from, const gchar *version,
+    const gchar *lang, const gchar *id,
+    const guint8 **data, gsize *length);
+void muvex_xmpp_writer_stream_close (MuvexXmppWriter *writer,
+    const guint8 **data, gsize *length);
+void muvex_xmpp_writer_write_stanza (MuvexXmppWriter *writer,
+    MuvexStanza *stanza, const guint8 **data, gsize *length);
+void muvex_xmpp_writer_write_node_tree (MuvexXmppWriter *writer,
+    MuvexNodeTree *tree, const guint8 **data, gsize *length);
+void muvex_xmpp_writer_flush (MuvexXmppWriter *writer);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,16 @@
+/* The XMPP client library: everything in one include. */
+#ifndef MUVEX_H
+#define MUVEX_H
+
+#include <muvex/muvex-utils.h>
+#include <muvex/muvex-node.h>
+#include <muvex/muvex-enumtypes.h>
+#include <muvex/muvex-xmpp-error.h>
+#include <muvex/muvex-contact.h>
+#include <muvex/muvex-stanza.h>
+#include <muvex/muvex-xmpp-reader.h>
+#include <muvex/muvex-xmpp-writer.h>
+#include <muvex/muvex-xmpp-connection.h>
+#include <muvex/muvex-loopback-stream.h>
+
+#endif

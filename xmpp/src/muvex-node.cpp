@@ -1,0 +1,1034 @@
+// XML element records, the namespace-prefix registry and MuvexNodeTree.
+#include "muvex/muvex-node.h"
+#include "muvex/muvex-utils.h"
+#include "muvex-internal.h"
+
+#include <cstring>
+
+#define BUILD_CHECK(expr) G_STMT_START { \
+    if (G_LIKELY (expr)) { } else \
+      g_assertion_message_expr (G_LOG_DOMAIN, "muvex-node", __LINE__, \
+          "muvex_node_add_build_va", #expr); \
+  } G_STMT_END
+
+namespace {
+
+struct MuvexNsPrefix {
+  const gchar *ns_urn;
+  gchar *prefix;
+  GQuark ns;
+};
+
+GHashTable *user_prefixes = NULL;
+GHashTable *default_prefixes = NULL;
+
+const struct {
+  const gchar *ns;
+  const gchar *prefix;
+} default_attr_ns_prefixes[] = {
+  { MUVEX_NS_GOOGLE_AUTH, "ga" },
+  { NULL, NULL }
+};
+
+MuvexNsPrefix *
+ns_prefix_new (const gchar *urn, GQuark ns, const gchar *prefix)
+{
+  MuvexNsPrefix *p = g_slice_new0 (MuvexNsPrefix);
+  p->ns_urn = urn;
+  p->prefix = g_strdup (prefix);
+  p->ns = ns;
+  return p;
+}
+
+void
+ns_prefix_free (gpointer data)
+{
+  MuvexNsPrefix *p = static_cast<MuvexNsPrefix *> (data);
+  g_free (p->prefix);
+  g_slice_free (MuvexNsPrefix, p);
+}
+
+void
+add_prefix_to_table (GHashTable *table, GQuark ns, const gchar *prefix)
+{
+  MuvexNsPrefix *p = ns_prefix_new (g_quark_to_string (ns), ns, prefix);
+  g_hash_table_insert (table, GUINT_TO_POINTER (ns), p);
+}
+
+gchar *
+make_ns_prefix (GQuark ns)
+{
+  GString *prefix = g_string_new ("muvex-");
+  guint n = ns;
+  while (n > 0)
+    {
+      g_string_append_c (prefix, 'a' + (n % 26));
+      n /= 26;
+    }
+  return g_string_free (prefix, FALSE);
+}
+
+const gchar *
+ns_prefix_for_quark (GQuark ns)
+{
+  MuvexNsPrefix *p = NULL;
+
+  if (user_prefixes != NULL)
+    p = static_cast<MuvexNsPrefix *> (g_hash_table_lookup (user_prefixes,
+        GUINT_TO_POINTER (ns)));
+  if (p != NULL)
+    return p->prefix;
+
+  if (default_prefixes != NULL)
+    p = static_cast<MuvexNsPrefix *> (g_hash_table_lookup (default_prefixes,
+        GUINT_TO_POINTER (ns)));
+  if (p != NULL)
+    return p->prefix;
+
+  if (user_prefixes == NULL)
+    user_prefixes = g_hash_table_new_full (NULL, NULL, NULL, ns_prefix_free);
+
+  gchar *generated = make_ns_prefix (ns);
+  add_prefix_to_table (user_prefixes, ns, generated);
+  g_free (generated);
+
+  p = static_cast<MuvexNsPrefix *> (g_hash_table_lookup (user_prefixes,
+      GUINT_TO_POINTER (ns)));
+  return p->prefix;
+}
+
+/* Copies a string that enters a node, repairing invalid UTF-8. */
+gchar *
+strndup_validated (const gchar *str, gssize len)
+{
+  if (str == NULL)
+    return NULL;
+  if (len < 0)
+    len = strlen (str);
+  if (g_utf8_validate (str, len, NULL))
+    return g_strndup (str, len);
+  return muvex_make_valid_utf8 (str, len);
+}
+
+gchar *
+strdup_validated (const gchar *str)
+{
+  return strndup_validated (str, -1);
+}
+
+MuvexNode *
+new_node (const gchar *name, GQuark ns)
+{
+  g_return_val_if_fail (name != NULL, NULL);
+  g_return_val_if_fail (ns != 0, NULL);
+
+  MuvexNode *result = g_slice_new0 (MuvexNode);
+  result->name = strdup_validated (name);
+  result->ns = ns;
+  return result;
+}
+
+void
+attribute_free (MuvexNodeAttribute *a)
+{
+  g_free (a->key);
+  g_free (a->value);
+  g_free (a->prefix);
+  g_slice_free (MuvexNodeAttribute, a);
+}
+
+GQuark
+quark_for_query (const gchar *ns)
+{
+  return ns != NULL ? g_quark_from_string (ns) : 0;
+}
+
+MuvexNodeAttribute *
+find_attribute (MuvexNode *node, const gchar *key, GQuark ns)
+{
+  for (GSList *l = node->attributes; l != NULL; l = l->next)
+    {
+      MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (l->data);
+      if (ns != 0 && a->ns != ns)
+        continue;
+      if (strcmp (a->key, key) == 0)
+        return a;
+    }
+  return NULL;
+}
+
+MuvexNode *
+find_child (MuvexNode *node, const gchar *name, GQuark ns)
+{
+  for (GSList *l = node->children; l != NULL; l = l->next)
+    {
+      MuvexNode *c = static_cast<MuvexNode *> (l->data);
+      if (ns != 0 && c->ns != ns)
+        continue;
+      if (name == NULL || strcmp (c->name, name) == 0)
+        return c;
+    }
+  return NULL;
+}
+
+/* TRUE when every attribute of @left appears on @right with an equal value. */
+gboolean
+attributes_contained (MuvexNode *left, MuvexNode *right)
+{
+  for (GSList *l = left->attributes; l != NULL; l = l->next)
+    {
+      MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (l->data);
+      MuvexNodeAttribute *b = find_attribute (right, a->key, a->ns);
+      if (b == NULL || muvex_strdiff (a->value, b->value))
+        return FALSE;
+    }
+  return TRUE;
+}
+
+void
+node_to_string (MuvexNode *node, GQuark parent_ns, const gchar *indent,
+    GString *str)
+{
+  g_string_append_printf (str, "%s* %s", indent, node->name);
+
+  if (node->ns != parent_ns)
+    g_string_append_printf (str, " xmlns='%s'", g_quark_to_string (node->ns));
+
+  for (GSList *l = node->attributes; l != NULL; l = l->next)
+    {
+      MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (l->data);
+      g_string_append_c (str, ' ');
+      if (a->ns != 0)
+        g_string_append_printf (str, "xmlns:%s='%s' ", a->prefix,
+            g_quark_to_string (a->ns));
+      if (a->prefix != NULL)
+        g_string_append_printf (str, "%s:", a->prefix);
+      g_string_append_printf (str, "%s='%s'", a->key, a->value);
+    }
+  g_string_append_c (str, '\n');
+
+  gchar *child_indent = g_strdup_printf ("%s    ", indent);
+
+  if (node->content != NULL && *node->content != '\0')
+    g_string_append_printf (str, "%s\"%s\"\n", child_indent, node->content);
+
+  for (GSList *l = node->children; l != NULL; l = l->next)
+    node_to_string (static_cast<MuvexNode *> (l->data), node->ns,
+        child_indent, str);
+
+  g_free (child_indent);
+}
+
+} // namespace
+
+extern "C" {
+
+void
+muvex_node_init (void)
+{
+  if (user_prefixes == NULL)
+    user_prefixes = g_hash_table_new_full (NULL, NULL, NULL, ns_prefix_free);
+
+  if (default_prefixes == NULL)
+    {
+      default_prefixes = g_hash_table_new_full (NULL, NULL, NULL,
+          ns_prefix_free);
+      for (guint i = 0; default_attr_ns_prefixes[i].ns != NULL; i++)
+        add_prefix_to_table (default_prefixes,
+            g_quark_from_string (default_attr_ns_prefixes[i].ns),
+            default_attr_ns_prefixes[i].prefix);
+    }
+}
+
+void
+muvex_node_deinit (void)
+{
+  g_clear_pointer (&user_prefixes, g_hash_table_unref);
+  g_clear_pointer (&default_prefixes, g_hash_table_unref);
+}
+
+MuvexNode *
+muvex_node_new (const gchar *name, const gchar *ns)
+{
+  g_return_val_if_fail (ns != NULL, NULL);
+  return new_node (name, g_quark_from_string (ns));
+}
+
+void
+muvex_node_free (MuvexNode *node)
+{
+  if (node == NULL)
+    return;
+
+  g_free (node->name);
+  g_free (node->content);
+  g_free (node->language);
+
+  for (GSList *l = node->attributes; l != NULL; l = l->next)
+    attribute_free (static_cast<MuvexNodeAttribute *> (l->data));
+  g_slist_free (node->attributes);
+
+  for (GSList *l = node->children; l != NULL; l = l->next)
+    muvex_node_free (static_cast<MuvexNode *> (l->data));
+  g_slist_free (node->children);
+
+  g_slice_free (MuvexNode, node);
+}
+
+MuvexNode *
+_muvex_node_copy (MuvexNode *node)
+{
+  g_return_val_if_fail (node != NULL, NULL);
+
+  MuvexNode *result = g_slice_new0 (MuvexNode);
+  result->name = g_strdup (node->name);
+  result->ns = node->ns;
+  result->content = g_strdup (node->content);
+  result->language = g_strdup (node->language);
+
+  for (GSList *l = node->attributes; l != NULL; l = l->next)
+    {
+      MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (l->data);
+      MuvexNodeAttribute *b = g_slice_new0 (MuvexNodeAttribute);
+      b->key = g_strdup (a->key);
+      b->value = g_strdup (a->value);
+      b->prefix = g_strdup (a->prefix);
+      b->ns = a->ns;
+      result->attributes = g_slist_prepend (result->attributes, b);
+    }
+  result->attributes = g_slist_reverse (result->attributes);
+
+  for (GSList *l = node->children; l != NULL; l = l->next)
+    result->children = g_slist_prepend (result->children,
+        _muvex_node_copy (static_cast<MuvexNode *> (l->data)));
+  result->children = g_slist_reverse (result->children);
+
+  return result;
+}
+
+const gchar *
+muvex_node_get_attribute_ns (MuvexNode *node, const gchar *key,
+    const gchar *ns)
+{
+  g_return_val_if_fail (node != NULL, NULL);
+  g_return_val_if_fail (key != NULL, NULL);
+
+  MuvexNodeAttribute *a = find_attribute (node, key, quark_for_query (ns));
+  return a != NULL ? a->value : NULL;
+}
+
+const gchar *
+muvex_node_get_attribute (MuvexNode *node, const gchar *key)
+{
+  return muvex_node_get_attribute_ns (node, key, NULL);
+}
+
+void
+muvex_node_set_attribute_n_ns (MuvexNode *node, const gchar *key,
+    const gchar *value, gsize value_size, const gchar *ns)
+{
+  g_return_if_fail (node != NULL);
+  g_return_if_fail (key != NULL);
+  g_assert (value != NULL);
+
+  MuvexNodeAttribute *a = g_slice_new0 (MuvexNodeAttribute);
+  a->key = strdup_validated (key);
+  a->value = strndup_validated (value, value_size);
+
+  if (ns != NULL)
+    a->ns = g_quark_from_string (ns);
+  if (ns != NULL && *ns != '\0')
+    a->prefix = g_strdup (ns_prefix_for_quark (a->ns));
+
+  for (GSList *l = node->attributes; l != NULL; l = l->next)
+    {
+      MuvexNodeAttribute *old = static_cast<MuvexNodeAttribute *> (l->data);
+      if (a->ns != 0 && old->ns != a->ns)
+        continue;
+      if (strcmp (old->key, a->key) == 0)
+        {
+          attribute_free (old);
+          node->attributes = g_slist_delete_link (node->attributes, l);
+          break;
+        }
+    }
+
+  node->attributes = g_slist_append (node->attributes, a);
+}
+
+void
+muvex_node_set_attribute (MuvexNode *node, const gchar *key,
+    const gchar *value)
+{
+  g_assert (value != NULL);
+  muvex_node_set_attribute_n_ns (node, key, value, strlen (value), NULL);
+}
+
+void
+muvex_node_set_attribute_n (MuvexNode *node, const gchar *key,
+    const gchar *value, gsize value_size)
+{
+  muvex_node_set_attribute_n_ns (node, key, value, value_size, NULL);
+}
+
+void
+muvex_node_set_attribute_ns (MuvexNode *node, const gchar *key,
+    const gchar *value, const gchar *ns)
+{
+  g_assert (value != NULL);
+  muvex_node_set_attribute_n_ns (node, key, value, strlen (value), ns);
+}
+
+void
+muvex_node_set_attributes (MuvexNode *node, const gchar *key, ...)
+{
+  g_return_if_fail (key != NULL);
+
+  va_list ap;
+  va_start (ap, key);
+  for (const gchar *k = key; k != NULL; k = va_arg (ap, const gchar *))
+    {
+      const gchar *v = va_arg (ap, const gchar *);
+      muvex_node_set_attribute (node, k, v);
+    }
+  va_end (ap);
+}
+
+void
+muvex_node_each_attribute (MuvexNode *node, muvex_node_each_attr_func func,
+    gpointer user_data)
+{
+  g_return_if_fail (node != NULL);
+
+  for (GSList *l = node->attributes; l != NULL; l = l->next)
+    {
+      MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (l->data);
+      const gchar *ns = a->ns != 0 ? g_quark_to_string (a->ns) : NULL;
+      if (!func (a->key, a->value, a->prefix, ns, user_data))
+        return;
+    }
+}
+
+const gchar *
+muvex_node_attribute_ns_get_prefix_from_quark (GQuark ns)
+{
+  if (ns == 0)
+    return NULL;
+  return ns_prefix_for_quark (ns);
+}
+
+const gchar *
+muvex_node_attribute_ns_get_prefix_from_urn (const gchar *urn)
+{
+  if (urn == NULL || *urn == '\0')
+    return NULL;
+  return ns_prefix_for_quark (g_quark_from_string (urn));
+}
+
+void
+muvex_node_attribute_ns_set_prefix (GQuark ns, const gchar *prefix)
+{
+  if (user_prefixes == NULL)
+    user_prefixes = g_hash_table_new_full (NULL, NULL, NULL, ns_prefix_free);
+  add_prefix_to_table (user_prefixes, ns, prefix);
+}
+
+MuvexNode *
+muvex_node_add_child_with_content_ns_q (MuvexNode *node, const gchar *name,
+    const gchar *content, GQuark ns)
+{
+  g_return_val_if_fail (node != NULL, NULL);
+
+  MuvexNode *child = new_node (name, ns != 0 ? ns : node->ns);
+  if (child == NULL)
+    return NULL;
+  child->content = strdup_validated (content);
+  node->children = g_slist_append (node->children, child);
+  return child;
+}
+
+MuvexNode *
+muvex_node_add_child_with_content_ns (MuvexNode *node, const gchar *name,
+    const gchar *content, const gchar *ns)
+{
+  return muvex_node_add_child_with_content_ns_q (node, name, content,
+      quark_for_query (ns));
+}
+
+MuvexNode *
+muvex_node_add_child_with_content (MuvexNode *node, const gchar *name,
+    const gchar *content)
+{
+  return muvex_node_add_child_with_content_ns_q (node, name, content, 0);
+}
+
+MuvexNode *
+muvex_node_add_child (MuvexNode *node, const gchar *name)
+{
+  return muvex_node_add_child_with_content_ns_q (node, name, NULL, 0);
+}
+
+MuvexNode *
+muvex_node_add_child_ns (MuvexNode *node, const gchar *name, const gchar *ns)
+{
+  return muvex_node_add_child_with_content_ns_q (node, name, NULL,
+      quark_for_query (ns));
+}
+
+MuvexNode *
+muvex_node_add_child_ns_q (MuvexNode *node, const gchar *name, GQuark ns)
+{
+  return muvex_node_add_child_with_content_ns_q (node, name, NULL, ns);
+}
+
+MuvexNode *
+muvex_node_get_child_ns (MuvexNode *node, const gchar *name, const gchar *ns)
+{
+  g_return_val_if_fail (node != NULL, NULL);
+  return find_child (node, name, quark_for_query (ns));
+}
+
+MuvexNode *
+muvex_node_get_child (MuvexNode *node, const gchar *name)
+{
+  return muvex_node_get_child_ns (node, name, NULL);
+}
+
+MuvexNode *
+muvex_node_get_first_child (MuvexNode *node)
+{
+  g_return_val_if_fail (node != NULL, NULL);
+  return node->children != NULL
+      ? static_cast<MuvexNode *> (node->children->data) : NULL;
+}
+
+MuvexNode *
+muvex_node_get_first_child_ns (MuvexNode *node, const gchar *ns)
+{
+  g_return_val_if_fail (node != NULL, NULL);
+  g_return_val_if_fail (ns != NULL, NULL);
+  return find_child (node, NULL, g_quark_from_string (ns));
+}
+
+const gchar *
+muvex_node_get_content_from_child_ns (MuvexNode *node, const gchar *name,
+    const gchar *ns)
+{
+  MuvexNode *child = muvex_node_get_child_ns (node, name, ns);
+  return child != NULL ? child->content : NULL;
+}
+
+const gchar *
+muvex_node_get_content_from_child (MuvexNode *node, const gchar *name)
+{
+  return muvex_node_get_content_from_child_ns (node, name, NULL);
+}
+
+void
+muvex_node_each_child (MuvexNode *node, muvex_node_each_child_func func,
+    gpointer user_data)
+{
+  g_return_if_fail (node != NULL);
+
+  for (GSList *l = node->children; l != NULL; l = l->next)
+    if (!func (static_cast<MuvexNode *> (l->data), user_data))
+      return;
+}
+
+const gchar *
+muvex_node_get_ns (MuvexNode *node)
+{
+  g_return_val_if_fail (node != NULL, NULL);
+  return g_quark_to_string (node->ns);
+}
+
+gboolean
+muvex_node_has_ns_q (MuvexNode *node, GQuark ns)
+{
+  g_return_val_if_fail (node != NULL, FALSE);
+  return node->ns == ns;
+}
+
+gboolean
+muvex_node_has_ns (MuvexNode *node, const gchar *ns)
+{
+  g_return_val_if_fail (node != NULL, FALSE);
+  g_return_val_if_fail (ns != NULL, FALSE);
+  GQuark q = g_quark_try_string (ns);
+  return q != 0 && node->ns == q;
+}
+
+gboolean
+muvex_node_matches_q (MuvexNode *node, const gchar *name, GQuark ns)
+{
+  g_return_val_if_fail (node != NULL, FALSE);
+  g_return_val_if_fail (name != NULL, FALSE);
+  g_return_val_if_fail (ns != 0, FALSE);
+  return node->ns == ns && strcmp (node->name, name) == 0;
+}
+
+gboolean
+muvex_node_matches (MuvexNode *node, const gchar *name, const gchar *ns)
+{
+  g_return_val_if_fail (node != NULL, FALSE);
+  g_return_val_if_fail (name != NULL, FALSE);
+  g_return_val_if_fail (ns != NULL, FALSE);
+  GQuark q = g_quark_try_string (ns);
+  return q != 0 && muvex_node_matches_q (node, name, q);
+}
+
+const gchar *
+muvex_node_get_language (MuvexNode *node)
+{
+  g_return_val_if_fail (node != NULL, NULL);
+  return node->language;
+}
+
+void
+muvex_node_set_language_n (MuvexNode *node, const gchar *lang,
+    gsize lang_size)
+{
+  g_return_if_fail (node != NULL);
+  g_free (node->language);
+  node->language = lang != NULL ? strndup_validated (lang, lang_size) : NULL;
+}
+
+void
+muvex_node_set_language (MuvexNode *node, const gchar *lang)
+{
+  g_return_if_fail (node != NULL);
+  g_free (node->language);
+  node->language = strdup_validated (lang);
+}
+
+void
+muvex_node_set_content (MuvexNode *node, const gchar *content)
+{
+  g_return_if_fail (node != NULL);
+  g_free (node->content);
+  node->content = strdup_validated (content);
+}
+
+void
+muvex_node_append_content_n (MuvexNode *node, const gchar *content,
+    gssize size)
+{
+  g_return_if_fail (node != NULL);
+  g_return_if_fail (content != NULL);
+
+  if (node->content == NULL)
+    {
+      node->content = strndup_validated (content, size);
+      return;
+    }
+
+  if (size < 0)
+    size = strlen (content);
+
+  gchar *repaired = NULL;
+  if (!g_utf8_validate (content, size, NULL))
+    {
+      repaired = muvex_make_valid_utf8 (content, size);
+      content = repaired;
+      size = strlen (repaired);
+    }
+
+  gsize old_len = strlen (node->content);
+  gchar *joined = static_cast<gchar *> (g_malloc (old_len + size + 1));
+  memcpy (joined, node->content, old_len);
+  memcpy (joined + old_len, content, size);
+  joined[old_len + size] = '\0';
+
+  g_free (node->content);
+  node->content = joined;
+  g_free (repaired);
+}
+
+void
+muvex_node_append_content (MuvexNode *node, const gchar *content)
+{
+  muvex_node_append_content_n (node, content, -1);
+}
+
+void
+muvex_node_iter_init (MuvexNodeIter *iter, MuvexNode *node,
+    const gchar *name, const gchar *ns)
+{
+  g_return_if_fail (iter != NULL);
+  g_return_if_fail (node != NULL);
+
+  iter->node = node;
+  iter->pending = node->children;
+  iter->current = NULL;
+  iter->name = name;
+  iter->ns = quark_for_query (ns);
+}
+
+gboolean
+muvex_node_iter_next (MuvexNodeIter *iter, MuvexNode **next)
+{
+  g_return_val_if_fail (iter != NULL, FALSE);
+
+  while (iter->pending != NULL)
+    {
+      MuvexNode *c = static_cast<MuvexNode *> (iter->pending->data);
+      iter->current = iter->pending;
+      iter->pending = iter->pending->next;
+
+      if (iter->ns != 0 && c->ns != iter->ns)
+        continue;
+      if (iter->name != NULL && strcmp (c->name, iter->name) != 0)
+        continue;
+
+      if (next != NULL)
+        *next = c;
+      return TRUE;
+    }
+
+  iter->current = NULL;
+  return FALSE;
+}
+
+void
+muvex_node_iter_remove (MuvexNodeIter *iter)
+{
+  g_return_if_fail (iter != NULL);
+  g_return_if_fail (iter->node != NULL);
+  g_return_if_fail (iter->current != NULL);
+  g_assert (iter->current->data != NULL);
+
+  muvex_node_free (static_cast<MuvexNode *> (iter->current->data));
+  iter->node->children = g_slist_delete_link (iter->node->children,
+      iter->current);
+  iter->current = NULL;
+}
+
+void
+muvex_node_add_build_va (MuvexNode *node, va_list ap)
+{
+  GSList *stack = g_slist_prepend (NULL, node);
+  gint tag;
+
+  while ((tag = va_arg (ap, gint)) != 0)
+    {
+      switch (tag)
+        {
+        case MUVEX_NODE_OPEN:
+          {
+            const gchar *name = va_arg (ap, const gchar *);
+            BUILD_CHECK (name != NULL);
+            BUILD_CHECK (stack != NULL);
+            MuvexNode *child = muvex_node_add_child (
+                static_cast<MuvexNode *> (stack->data), name);
+            stack = g_slist_prepend (stack, child);
+            break;
+          }
+        case MUVEX_NODE_CLOSE:
+          stack = g_slist_delete_link (stack, stack);
+          g_warn_if_fail (stack != NULL);
+          break;
+        case MUVEX_NODE_ATTR:
+          {
+            const gchar *key = va_arg (ap, const gchar *);
+            const gchar *value = va_arg (ap, const gchar *);
+            BUILD_CHECK (key != NULL);
+            BUILD_CHECK (value != NULL);
+            BUILD_CHECK (stack != NULL);
+            muvex_node_set_attribute (static_cast<MuvexNode *> (stack->data),
+                key, value);
+            break;
+          }
+        case MUVEX_NODE_CONTENT:
+          {
+            const gchar *text = va_arg (ap, const gchar *);
+            BUILD_CHECK (stack != NULL);
+            muvex_node_set_content (static_cast<MuvexNode *> (stack->data),
+                text);
+            break;
+          }
+        case MUVEX_NODE_NAMESPACE:
+          {
+            const gchar *ns = va_arg (ap, const gchar *);
+            BUILD_CHECK (ns != NULL);
+            BUILD_CHECK (stack != NULL);
+            static_cast<MuvexNode *> (stack->data)->ns =
+                g_quark_from_string (ns);
+            break;
+          }
+        case MUVEX_NODE_LANG:
+          {
+            const gchar *lang = va_arg (ap, const gchar *);
+            BUILD_CHECK (lang != NULL);
+            BUILD_CHECK (stack != NULL);
+            muvex_node_set_language (static_cast<MuvexNode *> (stack->data),
+                lang);
+            break;
+          }
+        case MUVEX_NODE_STORE:
+          {
+            MuvexNode **dest = va_arg (ap, MuvexNode **);
+            BUILD_CHECK (dest != NULL);
+            BUILD_CHECK (stack != NULL);
+            *dest = static_cast<MuvexNode *> (stack->data);
+            break;
+          }
+        default:
+          g_critical ("unknown build tag %c", tag);
+          g_assert_not_reached ();
+        }
+    }
+
+  if (stack != NULL && stack->data != node)
+    {
+      GString *still_open = g_string_new ("");
+      for (GSList *l = stack; l != NULL && l->data != node; l = l->next)
+        g_string_append_printf (still_open, "</%s> ",
+            static_cast<MuvexNode *> (l->data)->name);
+      g_warning ("improperly nested build spec! unclosed: %s",
+          still_open->str);
+      g_string_free (still_open, TRUE);
+    }
+
+  g_slist_free (stack);
+}
+
+void
+muvex_node_add_build (MuvexNode *node, ...)
+{
+  va_list ap;
+  va_start (ap, node);
+  muvex_node_add_build_va (node, ap);
+  va_end (ap);
+}
+
+gboolean
+muvex_node_equal (MuvexNode *node0, MuvexNode *node1)
+{
+  if (node0 == node1)
+    return TRUE;
+  if (node0 == NULL || node1 == NULL)
+    return FALSE;
+
+  if (muvex_strdiff (node0->name, node1->name)
+      || muvex_strdiff (node0->content, node1->content)
+      || muvex_strdiff (node0->language, node1->language)
+      || node0->ns != node1->ns)
+    return FALSE;
+
+  if (g_slist_length (node0->attributes) != g_slist_length (node1->attributes)
+      || !attributes_contained (node0, node1))
+    return FALSE;
+
+  GSList *l0 = node0->children, *l1 = node1->children;
+  for (; l0 != NULL && l1 != NULL; l0 = l0->next, l1 = l1->next)
+    if (!muvex_node_equal (static_cast<MuvexNode *> (l0->data),
+            static_cast<MuvexNode *> (l1->data)))
+      return FALSE;
+
+  return l0 == NULL && l1 == NULL;
+}
+
+gboolean
+muvex_node_is_superset (MuvexNode *node, MuvexNode *pattern)
+{
+  if (pattern == NULL)
+    return TRUE;
+  if (node == NULL)
+    return FALSE;
+
+  if (muvex_strdiff (node->name, pattern->name))
+    return FALSE;
+  if (pattern->ns != 0 && pattern->ns != node->ns)
+    return FALSE;
+  if (pattern->content != NULL && muvex_strdiff (node->content,
+          pattern->content))
+    return FALSE;
+  if (!attributes_contained (pattern, node))
+    return FALSE;
+
+  for (GSList *l = pattern->children; l != NULL; l = l->next)
+    {
+      MuvexNode *pattern_child = static_cast<MuvexNode *> (l->data);
+      MuvexNode *node_child = muvex_node_get_child_ns (node,
+          pattern_child->name, muvex_node_get_ns (pattern_child));
+      if (!muvex_node_is_superset (node_child, pattern_child))
+        return FALSE;
+    }
+
+  return TRUE;
+}
+
+gchar *
+muvex_node_to_string (MuvexNode *node)
+{
+  g_return_val_if_fail (node != NULL, NULL);
+
+  GString *str = g_string_new ("");
+  node_to_string (node, 0, "", str);
+  g_string_truncate (str, str->len - 1);
+  return g_string_free (str, FALSE);
+}
+
+} // extern "C"
+
+/* ---- MuvexNodeTree ---- */
+
+struct _MuvexNodeTreePrivate {
+  gboolean dispose_has_run;
+  MuvexNode *node;
+};
+
+enum {
+  PROP_TOP_NODE = 1,
+};
+
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexNodeTree, muvex_node_tree, G_TYPE_OBJECT)
+
+static void
+muvex_node_tree_init (MuvexNodeTree *self)
+{
+  self->priv = static_cast<MuvexNodeTreePrivate *> (
+      muvex_node_tree_get_instance_private (self));
+}
+
+static void
+muvex_node_tree_set_property (GObject *object, guint property_id,
+    const GValue *value, GParamSpec *pspec)
+{
+  MuvexNodeTree *self = MUVEX_NODE_TREE (object);
+
+  switch (property_id)
+    {
+    case PROP_TOP_NODE:
+      self->priv->node = static_cast<MuvexNode *> (g_value_get_pointer (value));
+      g_warn_if_fail (self->priv->node != NULL);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, property_id, pspec);
+      break;
+    }
+}
+
+static void
+muvex_node_tree_get_property (GObject *object, guint property_id,
+    GValue *value, GParamSpec *pspec)
+{
+  MuvexNodeTree *self = MUVEX_NODE_TREE (object);
+
+  switch (property_id)
+    {
+    case PROP_TOP_NODE:
+      g_value_set_pointer (value, self->priv->node);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, property_id, pspec);
+      break;
+    }
+}
+
+static void
+muvex_node_tree_dispose (GObject *object)
+{
+  MuvexNodeTree *self = MUVEX_NODE_TREE (object);
+
+  if (self->priv->dispose_has_run)
+    return;
+  self->priv->dispose_has_run = TRUE;
+
+  G_OBJECT_CLASS (muvex_node_tree_parent_class)->dispose (object);
+}
+
+static void
+muvex_node_tree_finalize (GObject *object)
+{
+  MuvexNodeTree *self = MUVEX_NODE_TREE (object);
+
+  muvex_node_free (self->priv->node);
+  self->priv->node = NULL;
+
+  G_OBJECT_CLASS (muvex_node_tree_parent_class)->finalize (object);
+}
+
+static void
+muvex_node_tree_class_init (MuvexNodeTreeClass *klass)
+{
+  GObjectClass *object_class = G_OBJECT_CLASS (klass);
+
+  object_class->set_property = muvex_node_tree_set_property;
+  object_class->get_property = muvex_node_tree_get_property;
+  object_class->dispose = muvex_node_tree_dispose;
+  object_class->finalize = muvex_node_tree_finalize;
+
+  g_object_class_install_property (object_class, PROP_TOP_NODE,
+      g_param_spec_pointer ("top-node", "top-node",
+          "The topmost node of the node-tree",
+          static_cast<GParamFlags> (G_PARAM_READWRITE
+              | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+}
+
+extern "C" {
+
+MuvexNodeTree *
+muvex_node_tree_new_va (const gchar *name, const gchar *ns, va_list ap)
+{
+  g_return_val_if_fail (name != NULL, NULL);
+  g_return_val_if_fail (ns != NULL, NULL);
+
+  MuvexNode *top = muvex_node_new (name, ns);
+  muvex_node_add_build_va (top, ap);
+
+  return MUVEX_NODE_TREE (g_object_new (MUVEX_TYPE_NODE_TREE,
+      "top-node", top, NULL));
+}
+
+MuvexNodeTree *
+muvex_node_tree_new (const gchar *name, const gchar *ns, ...)
+{
+  g_return_val_if_fail (name != NULL, NULL);
+  g_return_val_if_fail (ns != NULL, NULL);
+
+  va_list ap;
+  va_start (ap, ns);
+  MuvexNodeTree *tree = muvex_node_tree_new_va (name, ns, ap);
+  va_end (ap);
+  return tree;
+}
+
+MuvexNodeTree *
+muvex_node_tree_new_from_node (MuvexNode *node)
+{
+  g_return_val_if_fail (node != NULL, NULL);
+  return MUVEX_NODE_TREE (g_object_new (MUVEX_TYPE_NODE_TREE,
+      "top-node", _muvex_node_copy (node), NULL));
+}
+
+MuvexNode *
+muvex_node_tree_get_top_node (MuvexNodeTree *self)
+{
+  g_return_val_if_fail (MUVEX_IS_NODE_TREE (self), NULL);
+  return self->priv->node;
+}
+
+MuvexNode *
+muvex_node_add_node_tree (MuvexNode *node, MuvexNodeTree *tree)
+{
+  g_return_val_if_fail (node != NULL, NULL);
+  g_return_val_if_fail (tree != NULL, NULL);
+
+  MuvexNode *copy = _muvex_node_copy (muvex_node_tree_get_top_node (tree));
+  node->children = g_slist_append (node->children, copy);
+  return copy;
+}
+
+MuvexNode *
+muvex_node_prepend_node_tree (MuvexNode *node, MuvexNodeTree *tree)
+{
+  g_return_val_if_fail (node != NULL, NULL);
+  g_return_val_if_fail (tree != NULL, NULL);
+
+  MuvexNode *copy = _muvex_node_copy (muvex_node_tree_get_top_node (tree));
+  node->children = g_slist_prepend (node->children, copy);
+  return copy;
+}
+
+} // extern "C"

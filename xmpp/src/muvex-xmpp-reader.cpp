@@ -1,0 +1,619 @@
+// MuvexXmppReader: a namespace-aware push parser building stanzas.
+//
+// Entities are never substituted and any document type declaration is
+// refused: XMPP forbids them, and a peer could otherwise make the parser
+// expand text without bound or read local files.
+#include "muvex/muvex-xmpp-reader.h"
+#include "muvex/muvex-enumtypes.h"
+#include "muvex/muvex-utils.h"
+#include "muvex-internal.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <cstring>
+
+struct _MuvexXmppReaderPrivate {
+  xmlParserCtxtPtr parser;
+  guint depth;
+  MuvexStanza *stanza;
+  MuvexNode *node;
+  GQueue *nodes;
+  gchar *to;
+  gchar *from;
+  gchar *version;
+  gchar *lang;
+  gchar *id;
+  gboolean dispose_has_run;
+  GError *error;
+  gboolean stream_mode;
+  gchar *default_namespace;
+  GQueue *stanzas;
+  MuvexXmppReaderState state;
+};
+
+enum {
+  PROP_STREAMING_MODE = 1,
+  PROP_DEFAULT_NAMESPACE,
+  PROP_TO,
+  PROP_FROM,
+  PROP_VERSION,
+  PROP_LANG,
+  PROP_ID,
+};
+
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexXmppReader, muvex_xmpp_reader,
+    G_TYPE_OBJECT)
+
+extern "C" GQuark
+muvex_xmpp_reader_error_quark (void)
+{
+  return g_quark_from_static_string ("muvex-xmpp-reader-error");
+}
+
+namespace {
+
+void
+record_error (MuvexXmppReader *self, GError *error)
+{
+  MuvexXmppReaderPrivate *priv = self->priv;
+
+  if (priv->error != NULL)
+    {
+      /* Only the first failure counts; the end marker is already queued. */
+      g_error_free (error);
+      return;
+    }
+  priv->error = error;
+  g_queue_push_tail (priv->stanzas, NULL);
+}
+
+void
+refuse_declaration (MuvexXmppReader *self, const gchar *what)
+{
+  record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR,
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
+      "%s not allowed in an XMPP stream", what));
+  if (self->priv->parser != NULL)
+    xmlStopParser (self->priv->parser);
+}
+
+void
+internal_subset_cb (void *user_data, const xmlChar *name,
+    const xmlChar *external_id, const xmlChar *system_id)
+{
+  (void) name;
+  (void) external_id;
+  (void) system_id;
+  refuse_declaration (static_cast<MuvexXmppReader *> (user_data),
+      "Document type declarations are");
+}
+
+void
+entity_decl_cb (void *user_data, const xmlChar *name, int type,
+    const xmlChar *public_id, const xmlChar *system_id, xmlChar *content)
+{
+  (void) name;
+  (void) type;
+  (void) public_id;
+  (void) system_id;
+  (void) content;
+  refuse_declaration (static_cast<MuvexXmppReader *> (user_data),
+      "Entity declarations are");
+}
+
+gchar *
+strip_ns (const xmlChar *uri)
+{
+  if (uri == NULL)
+    return NULL;
+  return g_strstrip (g_strdup (reinterpret_cast<const gchar *> (uri)));
+}
+
+void
+handle_stream_open (MuvexXmppReader *self, const gchar *localname,
+    const gchar *uri, int nb_attributes, const xmlChar **attributes)
+{
+  MuvexXmppReaderPrivate *priv = self->priv;
+  MuvexXmppReaderClass *klass = MUVEX_XMPP_READER_GET_CLASS (self);
+
+  if (muvex_strdiff (klass->stream_element_name, localname)
+      || muvex_strdiff (klass->stream_element_ns, uri))
+    {
+      record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR,
+          MUVEX_XMPP_READER_ERROR_INVALID_STREAM_START,
+          "Invalid start of the XMPP stream "
+          "(expected <%s xmlns=%s>, got <%s xmlns=%s>)",
+          klass->stream_element_name, klass->stream_element_ns,
+          localname, uri != NULL ? uri : "(null)"));
+      if (priv->parser != NULL)
+        xmlStopParser (priv->parser);
+      return;
+    }
+
+  priv->state = MUVEX_XMPP_READER_STATE_OPENED;
+
+  for (int i = 0; i < nb_attributes * 5; i += 5)
+    {
+      const gchar *name = reinterpret_cast<const gchar *> (attributes[i]);
+      const gchar *prefix = reinterpret_cast<const gchar *> (attributes[i + 1]);
+      const gchar *start = reinterpret_cast<const gchar *> (attributes[i + 3]);
+      const gchar *end = reinterpret_cast<const gchar *> (attributes[i + 4]);
+      gchar **slot = NULL;
+
+      if (!strcmp (name, "to"))
+        slot = &priv->to;
+      else if (!strcmp (name, "from"))
+        slot = &priv->from;
+      else if (!strcmp (name, "version"))
+        slot = &priv->version;
+      else if (!strcmp (name, "id"))
+        slot = &priv->id;
+      else if (!strcmp (name, "lang") && !muvex_strdiff (prefix, "xml"))
+        slot = &priv->lang;
+
+      if (slot != NULL)
+        {
+          g_free (*slot);
+          *slot = g_strndup (start, end - start);
+        }
+    }
+
+  priv->depth++;
+}
+
+void
+start_element_ns (void *user_data, const xmlChar *localname,
+    const xmlChar *prefix, const xmlChar *uri, int nb_namespaces,
+    const xmlChar **namespaces, int nb_attributes, int nb_defaulted,
+    const xmlChar **attributes)
+{
+  (void) prefix;
+  (void) nb_namespaces;
+  (void) namespaces;
+  (void) nb_defaulted;
+
+  MuvexXmppReader *self = static_cast<MuvexXmppReader *> (user_data);
+  MuvexXmppReaderPrivate *priv = self->priv;
+  const gchar *name = reinterpret_cast<const gchar *> (localname);
+  gchar *ns = strip_ns (uri);
+
+  if (priv->stream_mode && priv->depth == 0)
+    {
+      handle_stream_open (self, name, ns, nb_attributes, attributes);
+      g_free (ns);
+      return;
+    }
+
+  if (priv->stanza == NULL)
+    {
+      priv->stanza = muvex_stanza_new (name,
+          ns != NULL ? ns : priv->default_namespace);
+      priv->node = muvex_stanza_get_top_node (priv->stanza);
+    }
+  else
+    {
+      g_queue_push_head (priv->nodes, priv->node);
+      priv->node = muvex_node_add_child_ns (priv->node, name, ns);
+    }
+
+  for (int i = 0; i < nb_attributes * 5; i += 5)
+    {
+      const gchar *aname = reinterpret_cast<const gchar *> (attributes[i]);
+      const gchar *aprefix =
+          reinterpret_cast<const gchar *> (attributes[i + 1]);
+      const gchar *auri = reinterpret_cast<const gchar *> (attributes[i + 2]);
+      const gchar *start = reinterpret_cast<const gchar *> (attributes[i + 3]);
+      const gchar *end = reinterpret_cast<const gchar *> (attributes[i + 4]);
+      gsize len = end - start;
+
+      if (!muvex_strdiff (aprefix, "xml") && !strcmp (aname, "lang"))
+        {
+          muvex_node_set_language_n (priv->node, start, len);
+        }
+      else if (aprefix != NULL)
+        {
+          gchar *attr_ns = strip_ns (attributes[i + 2]);
+          (void) auri;
+          muvex_node_attribute_ns_set_prefix (g_quark_from_string (attr_ns),
+              aprefix);
+          muvex_node_set_attribute_n_ns (priv->node, aname, start, len,
+              attr_ns);
+          g_free (attr_ns);
+        }
+      else
+        {
+          muvex_node_set_attribute_n (priv->node, aname, start, len);
+        }
+    }
+
+  priv->depth++;
+  g_free (ns);
+}
+
+void
+end_element_ns (void *user_data, const xmlChar *localname,
+    const xmlChar *prefix, const xmlChar *uri)
+{
+  (void) localname;
+  (void) prefix;
+  (void) uri;
+
+  MuvexXmppReader *self = static_cast<MuvexXmppReader *> (user_data);
+  MuvexXmppReaderPrivate *priv = self->priv;
+  guint stanza_level = priv->stream_mode ? 1 : 0;
+
+  if (priv->depth == 0)
+    return;
+  priv->depth--;
+
+  if (priv->stream_mode && priv->depth == 0)
+    {
+      g_queue_push_tail (priv->stanzas, NULL);
+    }
+  else if (priv->depth == stanza_level)
+    {
+      g_assert (g_queue_get_length (priv->nodes) == 0);
+      g_queue_push_tail (priv->stanzas, priv->stanza);
+      priv->stanza = NULL;
+      priv->node = NULL;
+    }
+  else
+    {
+      priv->node = static_cast<MuvexNode *> (g_queue_pop_head (priv->nodes));
+    }
+}
+
+void
+characters_cb (void *user_data, const xmlChar *ch, int len)
+{
+  MuvexXmppReader *self = static_cast<MuvexXmppReader *> (user_data);
+
+  if (self->priv->node != NULL)
+    muvex_node_append_content_n (self->priv->node,
+        reinterpret_cast<const gchar *> (ch), len);
+}
+
+void
+handle_error (void *user_data, xmlErrorPtr error)
+{
+  MuvexXmppReader *self = static_cast<MuvexXmppReader *> (user_data);
+
+  if (error->level < XML_ERR_FATAL)
+    return;
+
+  gchar *message = g_strdup (error->message != NULL ? error->message
+      : "XML parse error");
+  g_strchomp (message);
+  record_error (self, g_error_new_literal (MUVEX_XMPP_READER_ERROR,
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, message));
+  g_free (message);
+}
+
+xmlSAXHandler *
+sax_handler (void)
+{
+  static xmlSAXHandler handler;
+  static gboolean initialised = FALSE;
+
+  if (!initialised)
+    {
+      memset (&handler, 0, sizeof (handler));
+      handler.initialized = XML_SAX2_MAGIC;
+      handler.startElementNs = start_element_ns;
+      handler.endElementNs = end_element_ns;
+      handler.characters = characters_cb;
+      handler.serror = handle_error;
+      handler.internalSubset = internal_subset_cb;
+      handler.entityDecl = entity_decl_cb;
+      initialised = TRUE;
+    }
+  return &handler;
+}
+
+void
+init_parser (MuvexXmppReader *self)
+{
+  MuvexXmppReaderPrivate *priv = self->priv;
+
+  priv->parser = xmlCreatePushParserCtxt (sax_handler (), self, NULL, 0,
+      NULL);
+  /* No entity substitution and no network access, whatever the peer
+   * sends. */
+  xmlCtxtUseOptions (priv->parser, XML_PARSE_NONET);
+  priv->state = priv->stream_mode ? MUVEX_XMPP_READER_STATE_INITIAL
+      : MUVEX_XMPP_READER_STATE_OPENED;
+}
+
+void
+clear_parser_state (MuvexXmppReader *self)
+{
+  MuvexXmppReaderPrivate *priv = self->priv;
+  gpointer s;
+
+  while (!g_queue_is_empty (priv->stanzas))
+    {
+      s = g_queue_pop_head (priv->stanzas);
+      if (s != NULL)
+        g_object_unref (s);
+    }
+
+  g_clear_object (&priv->stanza);
+  g_queue_clear (priv->nodes);
+  priv->depth = 0;
+  priv->node = NULL;
+
+  g_clear_pointer (&priv->to, g_free);
+  g_clear_pointer (&priv->from, g_free);
+  g_clear_pointer (&priv->version, g_free);
+  g_clear_pointer (&priv->lang, g_free);
+  g_clear_pointer (&priv->id, g_free);
+  g_clear_error (&priv->error);
+
+  if (priv->parser != NULL)
+    {
+      xmlFreeParserCtxt (priv->parser);
+      priv->parser = NULL;
+    }
+}
+
+void
+update_state (MuvexXmppReader *self)
+{
+  MuvexXmppReaderPrivate *priv = self->priv;
+
+  if (!g_queue_is_empty (priv->stanzas)
+      && g_queue_peek_head (priv->stanzas) == NULL)
+    priv->state = priv->error != NULL ? MUVEX_XMPP_READER_STATE_ERROR
+        : MUVEX_XMPP_READER_STATE_CLOSED;
+}
+
+} // namespace
+
+static void
+muvex_xmpp_reader_init (MuvexXmppReader *self)
+{
+  self->priv = static_cast<MuvexXmppReaderPrivate *> (
+      muvex_xmpp_reader_get_instance_private (self));
+  self->priv->nodes = g_queue_new ();
+  self->priv->stanzas = g_queue_new ();
+  self->priv->stream_mode = TRUE;
+  self->priv->default_namespace = g_strdup ("");
+}
+
+static void
+muvex_xmpp_reader_constructed (GObject *object)
+{
+  if (G_OBJECT_CLASS (muvex_xmpp_reader_parent_class)->constructed)
+    G_OBJECT_CLASS (muvex_xmpp_reader_parent_class)->constructed (object);
+
+  init_parser (MUVEX_XMPP_READER (object));
+}
+
+static void
+muvex_xmpp_reader_set_property (GObject *object, guint property_id,
+    const GValue *value, GParamSpec *pspec)
+{
+  MuvexXmppReaderPrivate *priv = MUVEX_XMPP_READER (object)->priv;
+
+  switch (property_id)
+    {
+    case PROP_STREAMING_MODE:
+      priv->stream_mode = g_value_get_boolean (value);
+      break;
+    case PROP_DEFAULT_NAMESPACE:
+      g_free (priv->default_namespace);
+      priv->default_namespace = g_value_dup_string (value);
+      if (priv->default_namespace == NULL)
+        priv->default_namespace = g_strdup ("");
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, property_id, pspec);
+      break;
+    }
+}
+
+static void
+muvex_xmpp_reader_get_property (GObject *object, guint property_id,
+    GValue *value, GParamSpec *pspec)
+{
+  MuvexXmppReaderPrivate *priv = MUVEX_XMPP_READER (object)->priv;
+
+  switch (property_id)
+    {
+    case PROP_STREAMING_MODE:
+      g_value_set_boolean (value, priv->stream_mode);
+      break;
+    case PROP_DEFAULT_NAMESPACE:
+      g_value_set_string (value, priv->default_namespace);
+      break;
+    case PROP_TO:
+      g_value_set_string (value, priv->to);
+      break;
+    case PROP_FROM:
+      g_value_set_string (value, priv->from);
+      break;
+    case PROP_VERSION:
+      g_value_set_string (value, priv->version);
+      break;
+    case PROP_LANG:
+      g_value_set_string (value, priv->lang);
+      break;
+    case PROP_ID:
+      g_value_set_string (value, priv->id);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, property_id, pspec);
+      break;
+    }
+}
+
+static void
+muvex_xmpp_reader_dispose (GObject *object)
+{
+  MuvexXmppReader *self = MUVEX_XMPP_READER (object);
+
+  if (self->priv->dispose_has_run)
+    return;
+  self->priv->dispose_has_run = TRUE;
+
+  clear_parser_state (self);
+
+  G_OBJECT_CLASS (muvex_xmpp_reader_parent_class)->dispose (object);
+}
+
+static void
+muvex_xmpp_reader_finalize (GObject *object)
+{
+  MuvexXmppReaderPrivate *priv = MUVEX_XMPP_READER (object)->priv;
+
+  g_queue_free (priv->stanzas);
+  g_queue_free (priv->nodes);
+  g_clear_error (&priv->error);
+  g_free (priv->default_namespace);
+
+  G_OBJECT_CLASS (muvex_xmpp_reader_parent_class)->finalize (object);
+}
+
+static void
+muvex_xmpp_reader_class_init (MuvexXmppReaderClass *klass)
+{
+  GObjectClass *object_class = G_OBJECT_CLASS (klass);
+  GParamFlags ro = static_cast<GParamFlags> (G_PARAM_READABLE
+      | G_PARAM_STATIC_STRINGS);
+  GParamFlags construct = static_cast<GParamFlags> (G_PARAM_READWRITE
+      | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+
+  klass->stream_element_name = "stream";
+  klass->stream_element_ns = MUVEX_NS_STREAM;
+
+  object_class->constructed = muvex_xmpp_reader_constructed;
+  object_class->set_property = muvex_xmpp_reader_set_property;
+  object_class->get_property = muvex_xmpp_reader_get_property;
+  object_class->dispose = muvex_xmpp_reader_dispose;
+  object_class->finalize = muvex_xmpp_reader_finalize;
+
+  g_object_class_install_property (object_class, PROP_STREAMING_MODE,
+      g_param_spec_boolean ("streaming-mode", "streaming-mode",
+          "Whether the xml to be read is one big stream or separate documents",
+          TRUE, construct));
+  g_object_class_install_property (object_class, PROP_DEFAULT_NAMESPACE,
+      g_param_spec_string ("default-namespace", "default namespace",
+          "The default namespace for the root element of the document. "
+          "Only meaningful if streaming-mode is FALSE.", "", construct));
+  g_object_class_install_property (object_class, PROP_TO,
+      g_param_spec_string ("to", "to", "to attribute in the xml stream opening",
+          NULL, ro));
+  g_object_class_install_property (object_class, PROP_FROM,
+      g_param_spec_string ("from", "from",
+          "from attribute in the xml stream opening", NULL, ro));
+  g_object_class_install_property (object_class, PROP_VERSION,
+      g_param_spec_string ("version", "version",
+          "version attribute in the xml stream opening", NULL, ro));
+  g_object_class_install_property (object_class, PROP_LANG,
+      g_param_spec_string ("lang", "lang",
+          "xml:lang attribute in the xml stream opening", NULL, ro));
+  g_object_class_install_property (object_class, PROP_ID,
+      g_param_spec_string ("id", "ID", "id attribute in the xml stream opening",
+          NULL, ro));
+}
+
+extern "C" {
+
+MuvexXmppReader *
+muvex_xmpp_reader_new (void)
+{
+  return MUVEX_XMPP_READER (g_object_new (MUVEX_TYPE_XMPP_READER, NULL));
+}
+
+MuvexXmppReader *
+muvex_xmpp_reader_new_no_stream (void)
+{
+  return MUVEX_XMPP_READER (g_object_new (MUVEX_TYPE_XMPP_READER,
+      "streaming-mode", FALSE, NULL));
+}
+
+MuvexXmppReader *
+muvex_xmpp_reader_new_no_stream_ns (const gchar *default_namespace)
+{
+  return MUVEX_XMPP_READER (g_object_new (MUVEX_TYPE_XMPP_READER,
+      "streaming-mode", FALSE,
+      "default-namespace", default_namespace, NULL));
+}
+
+MuvexXmppReaderState
+muvex_xmpp_reader_get_state (MuvexXmppReader *reader)
+{
+  g_return_val_if_fail (MUVEX_IS_XMPP_READER (reader),
+      MUVEX_XMPP_READER_STATE_ERROR);
+  return reader->priv->state;
+}
+
+void
+muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data,
+    gsize length)
+{
+  g_return_if_fail (MUVEX_IS_XMPP_READER (reader));
+  MuvexXmppReaderPrivate *priv = reader->priv;
+  g_return_if_fail (priv->state < MUVEX_XMPP_READER_STATE_CLOSED);
+
+  /* After a failure the parser has stopped; nothing more is parsed. */
+  if (priv->error == NULL)
+    {
+      /* The parser takes an int length: feed very large buffers in parts. */
+      while (length > 0 && priv->error == NULL)
+        {
+          int chunk = length > G_MAXINT / 2 ? G_MAXINT / 2
+              : static_cast<int> (length);
+          xmlParseChunk (priv->parser,
+              reinterpret_cast<const char *> (data), chunk, 0);
+          data += chunk;
+          length -= chunk;
+        }
+    }
+
+  update_state (reader);
+}
+
+MuvexStanza *
+muvex_xmpp_reader_peek_stanza (MuvexXmppReader *reader)
+{
+  g_return_val_if_fail (MUVEX_IS_XMPP_READER (reader), NULL);
+  return static_cast<MuvexStanza *> (g_queue_peek_head (reader->priv->stanzas));
+}
+
+MuvexStanza *
+muvex_xmpp_reader_pop_stanza (MuvexXmppReader *reader)
+{
+  g_return_val_if_fail (MUVEX_IS_XMPP_READER (reader), NULL);
+  MuvexXmppReaderPrivate *priv = reader->priv;
+
+  if (g_queue_is_empty (priv->stanzas))
+    return NULL;
+
+  MuvexStanza *s = static_cast<MuvexStanza *> (
+      g_queue_pop_head (priv->stanzas));
+  update_state (reader);
+
+  if (!priv->stream_mode)
+    priv->state = MUVEX_XMPP_READER_STATE_CLOSED;
+
+  return s;
+}
+
+GError *
+muvex_xmpp_reader_get_error (MuvexXmppReader *reader)
+{
+  g_return_val_if_fail (MUVEX_IS_XMPP_READER (reader), NULL);
+  return reader->priv->error != NULL ? g_error_copy (reader->priv->error)
+      : NULL;
+}
+
+void
+muvex_xmpp_reader_reset (MuvexXmppReader *reader)
+{
+  g_return_if_fail (MUVEX_IS_XMPP_READER (reader));
+  clear_parser_state (reader);
+  init_parser (reader);
+}
+
+} // extern "C"

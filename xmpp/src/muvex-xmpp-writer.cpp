@@ -1,0 +1,319 @@
+// MuvexXmppWriter: serialises stream headers, stanzas and node trees.
+#include "muvex/muvex-xmpp-writer.h"
+#include "muvex/muvex-utils.h"
+#include "muvex-internal.h"
+
+#include <libxml/tree.h>
+#include <libxml/xmlwriter.h>
+
+#define STREAM_END "</stream:stream>\n"
+
+struct _MuvexXmppWriterPrivate {
+  gboolean dispose_has_run;
+  xmlTextWriterPtr xmlwriter;
+  GQuark current_ns;
+  GQuark stream_ns;
+  gboolean stream_mode;
+  xmlBufferPtr buffer;
+};
+
+enum {
+  PROP_STREAMING_MODE = 1,
+};
+
+G_DEFINE_TYPE_WITH_PRIVATE (MuvexXmppWriter, muvex_xmpp_writer,
+    G_TYPE_OBJECT)
+
+namespace {
+
+const xmlChar *
+X (const gchar *s)
+{
+  return reinterpret_cast<const xmlChar *> (s);
+}
+
+void
+create_output (MuvexXmppWriterPrivate *priv)
+{
+  priv->buffer = xmlBufferCreate ();
+  priv->xmlwriter = xmlNewTextWriterMemory (priv->buffer, 0);
+  xmlTextWriterSetIndent (priv->xmlwriter, 0);
+}
+
+void
+free_output (MuvexXmppWriterPrivate *priv)
+{
+  if (priv->xmlwriter != NULL)
+    xmlFreeTextWriter (priv->xmlwriter);
+  priv->xmlwriter = NULL;
+  if (priv->buffer != NULL)
+    xmlBufferFree (priv->buffer);
+  priv->buffer = NULL;
+}
+
+void
+write_attribute (MuvexXmppWriter *self, MuvexNodeAttribute *a)
+{
+  MuvexXmppWriterPrivate *priv = self->priv;
+
+  if (a->ns != 0 && a->ns != priv->current_ns && a->prefix != NULL)
+    {
+      if (a->ns == priv->stream_ns)
+        xmlTextWriterWriteAttributeNS (priv->xmlwriter, X ("stream"),
+            X (a->key), NULL, X (a->value));
+      else
+        xmlTextWriterWriteAttributeNS (priv->xmlwriter, X (a->prefix),
+            X (a->key), X (g_quark_to_string (a->ns)), X (a->value));
+    }
+  else
+    {
+      xmlTextWriterWriteAttribute (priv->xmlwriter, X (a->key),
+          X (a->value));
+    }
+}
+
+void
+write_node (MuvexXmppWriter *self, MuvexNode *node)
+{
+  MuvexXmppWriterPrivate *priv = self->priv;
+  GQuark saved_ns = priv->current_ns;
+
+  if (node->ns != 0 && node->ns != priv->current_ns)
+    {
+      if (node->ns == priv->stream_ns)
+        {
+          xmlTextWriterStartElementNS (priv->xmlwriter, X ("stream"),
+              X (node->name), NULL);
+        }
+      else
+        {
+          priv->current_ns = node->ns;
+          xmlTextWriterStartElementNS (priv->xmlwriter, NULL, X (node->name),
+              X (g_quark_to_string (node->ns)));
+        }
+    }
+  else
+    {
+      xmlTextWriterStartElement (priv->xmlwriter, X (node->name));
+    }
+
+  for (GSList *l = node->attributes; l != NULL; l = l->next)
+    write_attribute (self, static_cast<MuvexNodeAttribute *> (l->data));
+
+  if (node->language != NULL)
+    xmlTextWriterWriteAttribute (priv->xmlwriter, X ("xml:lang"),
+        X (node->language));
+
+  for (GSList *l = node->children; l != NULL; l = l->next)
+    write_node (self, static_cast<MuvexNode *> (l->data));
+
+  if (node->content != NULL)
+    xmlTextWriterWriteString (priv->xmlwriter, X (node->content));
+
+  xmlTextWriterEndElement (priv->xmlwriter);
+  priv->current_ns = saved_ns;
+}
+
+void
+write_tree (MuvexXmppWriter *self, MuvexNode *top, const guint8 **data,
+    gsize *length)
+{
+  MuvexXmppWriterPrivate *priv = self->priv;
+
+  xmlBufferEmpty (priv->buffer);
+
+  if (!priv->stream_mode)
+    xmlTextWriterStartDocument (priv->xmlwriter, "1.0", "utf-8", NULL);
+
+  write_node (self, top);
+
+  if (!priv->stream_mode)
+    xmlTextWriterEndDocument (priv->xmlwriter);
+
+  xmlTextWriterFlush (priv->xmlwriter);
+  *data = xmlBufferContent (priv->buffer);
+  *length = xmlBufferLength (priv->buffer);
+}
+
+} // namespace
+
+static void
+muvex_xmpp_writer_init (MuvexXmppWriter *self)
+{
+  self->priv = static_cast<MuvexXmppWriterPrivate *> (
+      muvex_xmpp_writer_get_instance_private (self));
+  self->priv->stream_mode = TRUE;
+  create_output (self->priv);
+}
+
+static void
+muvex_xmpp_writer_set_property (GObject *object, guint property_id,
+    const GValue *value, GParamSpec *pspec)
+{
+  MuvexXmppWriterPrivate *priv = MUVEX_XMPP_WRITER (object)->priv;
+
+  switch (property_id)
+    {
+    case PROP_STREAMING_MODE:
+      priv->stream_mode = g_value_get_boolean (value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, property_id, pspec);
+      break;
+    }
+}
+
+static void
+muvex_xmpp_writer_get_property (GObject *object, guint property_id,
+    GValue *value, GParamSpec *pspec)
+{
+  MuvexXmppWriterPrivate *priv = MUVEX_XMPP_WRITER (object)->priv;
+
+  switch (property_id)
+    {
+    case PROP_STREAMING_MODE:
+      g_value_set_boolean (value, priv->stream_mode);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, property_id, pspec);
+      break;
+    }
+}
+
+static void
+muvex_xmpp_writer_dispose (GObject *object)
+{
+  MuvexXmppWriter *self = MUVEX_XMPP_WRITER (object);
+
+  if (self->priv->dispose_has_run)
+    return;
+  self->priv->dispose_has_run = TRUE;
+
+  G_OBJECT_CLASS (muvex_xmpp_writer_parent_class)->dispose (object);
+}
+
+static void
+muvex_xmpp_writer_finalize (GObject *object)
+{
+  free_output (MUVEX_XMPP_WRITER (object)->priv);
+  G_OBJECT_CLASS (muvex_xmpp_writer_parent_class)->finalize (object);
+}
+
+static void
+muvex_xmpp_writer_class_init (MuvexXmppWriterClass *klass)
+{
+  GObjectClass *object_class = G_OBJECT_CLASS (klass);
+
+  object_class->set_property = muvex_xmpp_writer_set_property;
+  object_class->get_property = muvex_xmpp_writer_get_property;
+  object_class->dispose = muvex_xmpp_writer_dispose;
+  object_class->finalize = muvex_xmpp_writer_finalize;
+
+  g_object_class_install_property (object_class, PROP_STREAMING_MODE,
+      g_param_spec_boolean ("streaming-mode", "streaming-mode",
+          "Whether the xml to be written is one big stream or separate "
+          "documents", TRUE,
+          static_cast<GParamFlags> (G_PARAM_READWRITE
+              | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+}
+
+extern "C" {
+
+MuvexXmppWriter *
+muvex_xmpp_writer_new (void)
+{
+  return MUVEX_XMPP_WRITER (g_object_new (MUVEX_TYPE_XMPP_WRITER, NULL));
+}
+
+MuvexXmppWriter *
+muvex_xmpp_writer_new_no_stream (void)
+{
+  return MUVEX_XMPP_WRITER (g_object_new (MUVEX_TYPE_XMPP_WRITER,
+      "streaming-mode", FALSE, NULL));
+}
+
+void
+muvex_xmpp_writer_stream_open (MuvexXmppWriter *writer, const gchar *to,
+    const gchar *from, const gchar *version, const gchar *lang,
+    const gchar *id, const guint8 **data, gsize *length)
+{
+  MuvexXmppWriterPrivate *priv = writer->priv;
+
+  g_assert (priv->stream_mode);
+
+  xmlBufferEmpty (priv->buffer);
+  xmlBufferCat (priv->buffer, X ("<?xml version='1.0' encoding='UTF-8'?>\n"
+      "<stream:stream xmlns='jabber:client' xmlns:stream='"
+      MUVEX_NS_STREAM "'"));
+
+  const struct {
+    const gchar *name;
+    const gchar *value;
+  } attrs[] = {
+    { "to", to },
+    { "from", from },
+    { "version", version },
+    { "xml:lang", lang },
+    { "id", id },
+  };
+
+  for (const auto &attr : attrs)
+    {
+      if (attr.value == NULL)
+        continue;
+      xmlBufferCat (priv->buffer, X (" "));
+      xmlBufferCat (priv->buffer, X (attr.name));
+      xmlBufferCat (priv->buffer, X ("=\""));
+      xmlTextWriterFlush (priv->xmlwriter);
+      xmlAttrSerializeTxtContent (priv->buffer, NULL, NULL, X (attr.value));
+      xmlBufferCat (priv->buffer, X ("\""));
+    }
+
+  xmlBufferCat (priv->buffer, X (">\n"));
+
+  *data = xmlBufferContent (priv->buffer);
+  *length = xmlBufferLength (priv->buffer);
+
+  priv->current_ns = g_quark_from_string (MUVEX_NS_CLIENT);
+  priv->stream_ns = g_quark_from_string (MUVEX_NS_STREAM);
+}
+
+void
+muvex_xmpp_writer_stream_close (MuvexXmppWriter *writer,
+    const guint8 **data, gsize *length)
+{
+  static const gchar close_stream[] = STREAM_END;
+
+  g_assert (writer->priv->stream_mode);
+
+  *data = reinterpret_cast<const guint8 *> (close_stream);
+  *length = sizeof (close_stream) - 1;
+}
+
+void
+muvex_xmpp_writer_write_stanza (MuvexXmppWriter *writer, MuvexStanza *stanza,
+    const guint8 **data, gsize *length)
+{
+  write_tree (writer, muvex_stanza_get_top_node (stanza), data, length);
+}
+
+void
+muvex_xmpp_writer_write_node_tree (MuvexXmppWriter *writer,
+    MuvexNodeTree *tree, const guint8 **data, gsize *length)
+{
+  *data = NULL;
+  *length = 0;
+
+  g_return_if_fail (!writer->priv->stream_mode);
+
+  write_tree (writer, muvex_node_tree_get_top_node (tree), data, length);
+}
+
+void
+muvex_xmpp_writer_flush (MuvexXmppWriter *writer)
+{
+  free_output (writer->priv);
+  create_output (writer->priv);
+}
+
+} // extern "C"

@@ -1,0 +1,89 @@
+// Shared helpers for the XMPP library's tests.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <muvex/muvex.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class MuvexEnvironment : public ::testing::Environment {
+ public:
+  void SetUp () override { muvex_init (); }
+  void TearDown () override { muvex_deinit (); }
+};
+
+inline ::testing::Environment *const muvex_env =
+    ::testing::AddGlobalTestEnvironment (new MuvexEnvironment);
+
+// Collects what the library logs to its "muvex" domain while in scope.
+class LogCapture {
+ public:
+  LogCapture ()
+  {
+    id_ = g_log_set_handler ("muvex",
+        static_cast<GLogLevelFlags> (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL
+            | G_LOG_FLAG_RECURSION), handler, this);
+  }
+  ~LogCapture () { g_log_remove_handler ("muvex", id_); }
+
+  bool contains (const std::string &needle) const
+  {
+    for (const auto &m : messages)
+      if (m.find (needle) != std::string::npos)
+        return true;
+    return false;
+  }
+
+  std::vector<std::string> messages;
+
+ private:
+  static void handler (const gchar *domain, GLogLevelFlags level,
+      const gchar *message, gpointer data)
+  {
+    (void) domain;
+    (void) level;
+    static_cast<LogCapture *> (data)->messages.emplace_back (message);
+  }
+  guint id_;
+};
+
+// Runs the default main context until cond() holds or the time is up.
+inline bool
+run_until (const std::function<bool ()> &cond, int timeout_ms = 5000)
+{
+  gint64 end = g_get_monotonic_time () + gint64 (timeout_ms) * 1000;
+  guint wake = g_timeout_add (20, [] (gpointer) -> gboolean {
+      return G_SOURCE_CONTINUE; }, nullptr);
+  while (!cond () && g_get_monotonic_time () < end)
+    g_main_context_iteration (nullptr, TRUE);
+  g_source_remove (wake);
+  return cond ();
+}
+
+// Spins the main context until nothing is pending.
+inline void
+drain_main_context ()
+{
+  while (g_main_context_iteration (nullptr, FALSE))
+    ;
+}
+
+// Serialises a node tree for comparisons, without the stream header.
+inline std::string
+node_xml (MuvexNode *node)
+{
+  MuvexXmppWriter *writer = muvex_xmpp_writer_new ();
+  MuvexNodeTree *tree = muvex_node_tree_new_from_node (node);
+  MuvexStanza *stanza = MUVEX_STANZA (g_object_new (MUVEX_TYPE_STANZA,
+      "top-node", _muvex_node_copy (node), NULL));
+  const guint8 *data;
+  gsize len;
+  muvex_xmpp_writer_write_stanza (writer, stanza, &data, &len);
+  std::string out (reinterpret_cast<const char *> (data), len);
+  g_object_unref (stanza);
+  g_object_unref (tree);
+  g_object_unref (writer);
+  return out;
+}

@@ -1,0 +1,228 @@
+// JID handling, string and value helpers, UTF-8 repair.
+#include "test-common.h"
+#include "muvex-internal.h"
+
+#include <cstring>
+
+namespace {
+
+struct JidCase {
+  const char *jid;
+  bool ok;
+  const char *node;
+  const char *domain;
+  const char *resource;
+  const char *normalised;
+};
+
+const JidCase jid_cases[] = {
+  { "Foo@BAR.example/Res", true, "foo", "bar.example", "Res",
+    "foo@bar.example/Res" },
+  { "example.com", true, nullptr, "example.com", nullptr, "example.com" },
+  { "/res", false, nullptr, nullptr, nullptr, nullptr },
+  { "node@", false, nullptr, nullptr, nullptr, nullptr },
+  { "example.com/", false, nullptr, nullptr, nullptr, nullptr },
+  { "@example.com", false, nullptr, nullptr, nullptr, nullptr },
+  { "a@b_c.com", false, nullptr, nullptr, nullptr, nullptr },
+  { "a@b c.com", false, nullptr, nullptr, nullptr, nullptr },
+  { "a@b@c.com", false, nullptr, nullptr, nullptr, nullptr },
+  { "\xc3\x89t\xc3\xa9.example", true, nullptr, "\xc3\xa9t\xc3\xa9.example",
+    nullptr, "\xc3\xa9t\xc3\xa9.example" },
+  { "no:de@example.com", false, nullptr, nullptr, nullptr, nullptr },
+  { "it's@example.com", false, nullptr, nullptr, nullptr, nullptr },
+  { "u@example.com/a@b/c", true, "u", "example.com", "a@b/c",
+    "u@example.com/a@b/c" },
+  { "u@[::1]", false, nullptr, nullptr, nullptr, nullptr },
+  { "u@host:5222", true, "u", "host:5222", nullptr, "u@host:5222" },
+  { "", false, nullptr, nullptr, nullptr, nullptr },
+};
+
+class JidTest : public ::testing::TestWithParam<JidCase> {};
+
+TEST_P (JidTest, DecodesAndNormalises)
+{
+  const JidCase &c = GetParam ();
+  gchar *node = (gchar *) 0x1, *domain = (gchar *) 0x1,
+      *resource = (gchar *) 0x1;
+
+  EXPECT_EQ (c.ok, bool (muvex_decode_jid (c.jid, &node, &domain,
+      &resource)));
+  EXPECT_STREQ (c.node, node);
+  EXPECT_STREQ (c.domain, domain);
+  EXPECT_STREQ (c.resource, resource);
+  g_free (node);
+  g_free (domain);
+  g_free (resource);
+
+  gchar *norm = muvex_normalise_jid (c.jid);
+  EXPECT_STREQ (c.normalised, norm);
+  g_free (norm);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, JidTest, ::testing::ValuesIn (jid_cases));
+
+TEST (Jid, DecodeWithoutOutputs)
+{
+  EXPECT_TRUE (muvex_decode_jid ("a@b/c", nullptr, nullptr, nullptr));
+  EXPECT_FALSE (muvex_decode_jid ("a@/c", nullptr, nullptr, nullptr));
+  EXPECT_EQ (nullptr, muvex_normalise_jid (nullptr));
+}
+
+TEST (Jid, Compose)
+{
+  struct {
+    const char *node, *domain, *resource, *expected;
+  } cases[] = {
+    { nullptr, "d", "r", "d/r" },
+    { "", "d", "", "d" },
+    { "n", "d", nullptr, "n@d" },
+    { "n", "d", "r", "n@d/r" },
+  };
+  for (auto &c : cases)
+    {
+      gchar *jid = muvex_compose_jid (c.node, c.domain, c.resource);
+      EXPECT_STREQ (c.expected, jid);
+      g_free (jid);
+    }
+}
+
+TEST (Strings, Strdiff)
+{
+  EXPECT_FALSE (muvex_strdiff (nullptr, nullptr));
+  EXPECT_TRUE (muvex_strdiff (nullptr, ""));
+  EXPECT_TRUE (muvex_strdiff ("", nullptr));
+  EXPECT_FALSE (muvex_strdiff ("a", "a"));
+  EXPECT_TRUE (muvex_strdiff ("a", "b"));
+}
+
+TEST (Strings, GStringDupKeepsEmbeddedNul)
+{
+  GString *s = g_string_new_len ("a\0b", 3);
+  GString *d = muvex_g_string_dup (s);
+  ASSERT_EQ (3u, d->len);
+  EXPECT_EQ (0, memcmp (d->str, "a\0b", 3));
+  muvex_g_string_free (s);
+  muvex_g_string_free (d);
+  muvex_g_string_free (nullptr);
+  EXPECT_EQ (nullptr, muvex_g_string_dup (nullptr));
+}
+
+TEST (Enums, NickConversion)
+{
+  gint value = 42;
+  EXPECT_TRUE (muvex_enum_from_nick (MUVEX_TYPE_XMPP_ERROR_TYPE, "auth",
+      &value));
+  EXPECT_EQ (MUVEX_XMPP_ERROR_TYPE_AUTH, value);
+
+  value = 42;
+  EXPECT_FALSE (muvex_enum_from_nick (MUVEX_TYPE_XMPP_ERROR_TYPE, "bogus",
+      &value));
+  EXPECT_EQ (42, value);
+  EXPECT_FALSE (muvex_enum_from_nick (MUVEX_TYPE_XMPP_ERROR_TYPE, nullptr,
+      &value));
+
+  EXPECT_STREQ ("wait", muvex_enum_to_nick (MUVEX_TYPE_XMPP_ERROR_TYPE,
+      MUVEX_XMPP_ERROR_TYPE_WAIT));
+  EXPECT_EQ (nullptr, muvex_enum_to_nick (MUVEX_TYPE_XMPP_ERROR_TYPE, 99));
+}
+
+TEST (Enums, PreconditionsWarn)
+{
+  LogCapture log;
+  EXPECT_FALSE (muvex_enum_from_nick (G_TYPE_INT, "x", nullptr));
+  EXPECT_TRUE (log.contains ("klass != NULL"));
+  EXPECT_FALSE (muvex_enum_from_nick (MUVEX_TYPE_XMPP_ERROR_TYPE, "auth",
+      nullptr));
+  EXPECT_TRUE (log.contains ("value != NULL"));
+}
+
+TEST (Values, SliceAllocated)
+{
+  GValue *v = muvex_g_value_slice_new_int (7);
+  GValue *d = muvex_g_value_slice_dup (v);
+  EXPECT_EQ (7, g_value_get_int (d));
+  muvex_g_value_slice_free (v);
+  muvex_g_value_slice_free (d);
+
+  v = muvex_g_value_slice_new_take_string (g_strdup ("owned"));
+  EXPECT_STREQ ("owned", g_value_get_string (v));
+  muvex_g_value_slice_free (v);
+
+  static const char static_text[] = "static";
+  v = muvex_g_value_slice_new_static_string (static_text);
+  EXPECT_EQ (static_text, g_value_get_string (v));
+  muvex_g_value_slice_free (v);
+
+  const gchar *strv[] = { "a", "b", nullptr };
+  v = muvex_g_value_slice_new_boxed (G_TYPE_STRV, strv);
+  EXPECT_NE ((gpointer) strv, g_value_get_boxed (v));
+  EXPECT_EQ (2u, g_strv_length ((gchar **) g_value_get_boxed (v)));
+  muvex_g_value_slice_free (v);
+
+  LogCapture log;
+  EXPECT_EQ (nullptr, muvex_g_value_slice_new_boxed (G_TYPE_INT, nullptr));
+  EXPECT_TRUE (log.contains ("G_TYPE_FUNDAMENTAL (type) == G_TYPE_BOXED"));
+}
+
+TEST (Paths, Absolutize)
+{
+  gchar *cwd = g_get_current_dir ();
+  gchar *expected = g_build_filename (cwd, "a", "c", NULL);
+  gchar *abs = muvex_absolutize_path ("a/b/../c");
+  EXPECT_STREQ (expected, abs);
+  g_free (abs);
+  abs = muvex_absolutize_path ("/x/./y");
+  EXPECT_STREQ ("/x/y", abs);
+  g_free (abs);
+  g_free (expected);
+  g_free (cwd);
+}
+
+gpointer
+copy_string (gconstpointer s, gpointer)
+{
+  return g_strdup (static_cast<const char *> (s));
+}
+
+TEST (Lists, DeepCopy)
+{
+  EXPECT_EQ (nullptr, muvex_list_deep_copy (copy_string, nullptr));
+
+  GList *l = g_list_append (nullptr, (gpointer) "x");
+  l = g_list_append (l, (gpointer) "y");
+  GList *copy = muvex_list_deep_copy (copy_string, l);
+  ASSERT_EQ (2u, g_list_length (copy));
+  EXPECT_STREQ ("x", (char *) copy->data);
+  EXPECT_STREQ ("y", (char *) copy->next->data);
+  EXPECT_NE (l->data, copy->data);
+  g_list_free_full (copy, g_free);
+  g_list_free (l);
+}
+
+struct Utf8Case {
+  const char *bytes;
+  gssize len;
+  const char *expected;
+};
+
+TEST (Utf8, Repair)
+{
+  const Utf8Case cases[] = {
+    { "a\xff" "b", -1, "a\xef\xbf\xbd" "b" },
+    { "a\xc3", -1, "a\xef\xbf\xbd" },
+    { "h\xc3\xa9llo", -1, "h\xc3\xa9llo" },
+    { "a\0b", 3, "a\xef\xbf\xbd" "b" },
+    { "\x80\x80\x80x", -1, "\xef\xbf\xbdx" },
+    { "\xff\x80\xff", -1, "\xef\xbf\xbd\xef\xbf\xbd" },
+    { "", -1, "" },
+  };
+  for (const auto &c : cases)
+    {
+      gchar *out = muvex_make_valid_utf8 (c.bytes, c.len);
+      EXPECT_STREQ (c.expected, out) << "input " << c.bytes;
+      EXPECT_TRUE (g_utf8_validate (out, -1, nullptr));
+      g_free (out);
+    }
+}
+
+} // namespace
