@@ -1,0 +1,147 @@
+/* Databases: one SQLite connection each, with versioned and profiling
+ * subclasses. */
+#ifndef JASKEL_DATABASE_H
+#define JASKEL_DATABASE_H
+
+#include <gio/gio.h>
+#include <sqlite3.h>
+#include <jaskel/jaskel-types.h>
+#include <jaskel/jaskel-error.h>
+#include <jaskel/jaskel-user-function.h>
+
+G_BEGIN_DECLS
+
+#define JASKEL_TYPE_DATABASE (jaskel_database_get_type ())
+G_DECLARE_DERIVABLE_TYPE (JaskelDatabase, jaskel_database, JASKEL, DATABASE, GObject)
+
+struct _JaskelDatabaseClass {
+  GObjectClass parent_class;
+  gboolean (*init) (JaskelDatabase *self, GCancellable *cancellable, GError **error);
+  void (*wal_committed) (JaskelDatabase *self, const gchar *db_name, gint pages);
+};
+
+JaskelDatabase *jaskel_database_new (const gchar *filename, JaskelFileMode mode, GError **error);
+gboolean jaskel_database_init (JaskelDatabase *self, GCancellable *cancellable, GError **error);
+sqlite3 *jaskel_database_get_sqlite_db (JaskelDatabase *self);
+void jaskel_database_interrupt (JaskelDatabase *self);
+void jaskel_database_incremental_vacuum (JaskelDatabase *self, gint pages, GError **error);
+void jaskel_database_wal_checkpoint (JaskelDatabase *self, const gchar *database, GError **error);
+void jaskel_database_backup (JaskelDatabase *self, const gchar *destination, GError **error);
+void jaskel_database_backup_async (JaskelDatabase *self, const gchar *destination, GAsyncReadyCallback callback, gpointer user_data);
+void jaskel_database_backup_finish (JaskelDatabase *self, GAsyncResult *result, GError **error);
+
+void jaskel_database_step_lock (JaskelDatabase *self);
+void jaskel_database_step_unlock (JaskelDatabase *self);
+void jaskel_database_add_step_unlock_notify_row (JaskelDatabase *self, JaskelRow *row);
+
+void jaskel_database_register_scalar_function (JaskelDatabase *self, const gchar *name, gint argc,
+                                               JaskelUserFunctionUserFunc func, gpointer func_target);
+void jaskel_database_register_aggregate_function (JaskelDatabase *self, const gchar *name, gint argc,
+                                                  JaskelUserFunctionUserFunc func, gpointer func_target,
+                                                  JaskelUserFunctionFinalizeFunc final_func, gpointer final_func_target);
+void jaskel_database_unregister_function (JaskelDatabase *self, const gchar *name);
+void jaskel_database_register_common_functions (JaskelDatabase *self);
+
+void jaskel_database_register_orm_table (JaskelDatabase *self, JaskelTable *table);
+void jaskel_database_unregister_orm_table (JaskelDatabase *self, JaskelTable *table);
+JaskelTable *jaskel_database_get_table (JaskelDatabase *self, const gchar *name, GError **error);
+GHashTable *jaskel_database_get_tables (JaskelDatabase *self, GError **error);
+
+gint jaskel_database_compare (JaskelDatabase *a, JaskelDatabase *b);
+gint jaskel_database_direct_compare (JaskelDatabase *a, JaskelDatabase *b);
+
+gint jaskel_database_get_wal_auto_checkpoint (JaskelDatabase *self);
+void jaskel_database_set_wal_auto_checkpoint (JaskelDatabase *self, gint value);
+JaskelProfilingDatabase *jaskel_database_get_profiling_data (JaskelDatabase *self);
+void jaskel_database_set_profiling_data (JaskelDatabase *self, JaskelProfilingDatabase *value);
+gboolean jaskel_database_get_enable_profiling (JaskelDatabase *self);
+void jaskel_database_set_enable_profiling (JaskelDatabase *self, gboolean value);
+const gchar *jaskel_database_get_filename (JaskelDatabase *self);
+JaskelFileMode jaskel_database_get_mode (JaskelDatabase *self);
+gint64 jaskel_database_get_last_insert_id (JaskelDatabase *self);
+gint jaskel_database_get_lookaside_used (JaskelDatabase *self);
+JaskelAutoVacuum jaskel_database_get_auto_vacuum (JaskelDatabase *self);
+void jaskel_database_set_auto_vacuum (JaskelDatabase *self, JaskelAutoVacuum value);
+gint jaskel_database_get_cache_size (JaskelDatabase *self);
+void jaskel_database_set_cache_size (JaskelDatabase *self, gint value);
+gboolean jaskel_database_get_case_sensitive_like (JaskelDatabase *self);
+void jaskel_database_set_case_sensitive_like (JaskelDatabase *self, gboolean value);
+gboolean jaskel_database_get_count_changes (JaskelDatabase *self);
+void jaskel_database_set_count_changes (JaskelDatabase *self, gboolean value);
+gint jaskel_database_get_default_cache_size (JaskelDatabase *self);
+void jaskel_database_set_default_cache_size (JaskelDatabase *self, gint value);
+gboolean jaskel_database_get_empty_result_callbacks (JaskelDatabase *self);
+void jaskel_database_set_empty_result_callbacks (JaskelDatabase *self, gboolean value);
+JaskelEncoding jaskel_database_get_encoding (JaskelDatabase *self);
+void jaskel_database_set_encoding (JaskelDatabase *self, JaskelEncoding value);
+gboolean jaskel_database_get_foreign_keys (JaskelDatabase *self);
+void jaskel_database_set_foreign_keys (JaskelDatabase *self, gboolean value);
+gboolean jaskel_database_get_full_column_names (JaskelDatabase *self);
+void jaskel_database_set_full_column_names (JaskelDatabase *self, gboolean value);
+gboolean jaskel_database_get_full_fsync (JaskelDatabase *self);
+void jaskel_database_set_full_fsync (JaskelDatabase *self, gboolean value);
+JaskelJournalMode jaskel_database_get_journal_mode (JaskelDatabase *self);
+void jaskel_database_set_journal_mode (JaskelDatabase *self, JaskelJournalMode value);
+gint jaskel_database_get_journal_size_limit (JaskelDatabase *self);
+void jaskel_database_set_journal_size_limit (JaskelDatabase *self, gint value);
+gboolean jaskel_database_get_legacy_file_format (JaskelDatabase *self);
+void jaskel_database_set_legacy_file_format (JaskelDatabase *self, gboolean value);
+JaskelLockingMode jaskel_database_get_locking_mode (JaskelDatabase *self);
+void jaskel_database_set_locking_mode (JaskelDatabase *self, JaskelLockingMode value);
+gint jaskel_database_get_page_size (JaskelDatabase *self);
+void jaskel_database_set_page_size (JaskelDatabase *self, gint value);
+gint jaskel_database_get_max_page_count (JaskelDatabase *self);
+void jaskel_database_set_max_page_count (JaskelDatabase *self, gint value);
+gboolean jaskel_database_get_read_uncommitted (JaskelDatabase *self);
+void jaskel_database_set_read_uncommitted (JaskelDatabase *self, gboolean value);
+gboolean jaskel_database_get_recursive_triggers (JaskelDatabase *self);
+void jaskel_database_set_recursive_triggers (JaskelDatabase *self, gboolean value);
+gboolean jaskel_database_get_reverse_unordered_selects (JaskelDatabase *self);
+void jaskel_database_set_reverse_unordered_selects (JaskelDatabase *self, gboolean value);
+gboolean jaskel_database_get_short_column_names (JaskelDatabase *self);
+void jaskel_database_set_short_column_names (JaskelDatabase *self, gboolean value);
+JaskelSynchronousMode jaskel_database_get_synchronous (JaskelDatabase *self);
+void jaskel_database_set_synchronous (JaskelDatabase *self, JaskelSynchronousMode value);
+JaskelTempStoreMode jaskel_database_get_temp_store (JaskelDatabase *self);
+void jaskel_database_set_temp_store (JaskelDatabase *self, JaskelTempStoreMode value);
+gchar *jaskel_database_get_temp_store_directory (JaskelDatabase *self);
+void jaskel_database_set_temp_store_directory (JaskelDatabase *self, const gchar *value);
+gint jaskel_database_get_free_list_count (JaskelDatabase *self);
+gint jaskel_database_get_page_count (JaskelDatabase *self);
+void jaskel_database_set_page_count (JaskelDatabase *self, gint value);
+gint jaskel_database_get_schema_version (JaskelDatabase *self);
+void jaskel_database_set_schema_version (JaskelDatabase *self, gint value);
+gboolean jaskel_database_get_secure_delete (JaskelDatabase *self);
+void jaskel_database_set_secure_delete (JaskelDatabase *self, gboolean value);
+gint jaskel_database_get_user_version (JaskelDatabase *self);
+void jaskel_database_set_user_version (JaskelDatabase *self, gint value);
+gboolean jaskel_database_get_parser_trace (JaskelDatabase *self);
+void jaskel_database_set_parser_trace (JaskelDatabase *self, gboolean value);
+gboolean jaskel_database_get_vdbe_trace (JaskelDatabase *self);
+void jaskel_database_set_vdbe_trace (JaskelDatabase *self, gboolean value);
+gboolean jaskel_database_get_vdbe_listing (JaskelDatabase *self);
+void jaskel_database_set_vdbe_listing (JaskelDatabase *self, gboolean value);
+
+#define JASKEL_TYPE_VERSIONED_DATABASE (jaskel_versioned_database_get_type ())
+G_DECLARE_DERIVABLE_TYPE (JaskelVersionedDatabase, jaskel_versioned_database, JASKEL, VERSIONED_DATABASE, JaskelDatabase)
+
+struct _JaskelVersionedDatabaseClass {
+  JaskelDatabaseClass parent_class;
+};
+
+JaskelVersionedDatabase *jaskel_versioned_database_new (const gchar *filename, const gchar *schema, GError **error);
+const gchar *jaskel_versioned_database_get_schema (JaskelVersionedDatabase *self);
+
+#define JASKEL_TYPE_PROFILING_DATABASE (jaskel_profiling_database_get_type ())
+G_DECLARE_DERIVABLE_TYPE (JaskelProfilingDatabase, jaskel_profiling_database, JASKEL, PROFILING_DATABASE, JaskelVersionedDatabase)
+
+struct _JaskelProfilingDatabaseClass {
+  JaskelVersionedDatabaseClass parent_class;
+};
+
+JaskelProfilingDatabase *jaskel_profiling_database_new (const gchar *filename, GError **error);
+void jaskel_profiling_database_insert (JaskelProfilingDatabase *self, JaskelQueryResult *result);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,155 @@
+/* Error domain, enumerations and version information. */
+#ifndef JASKEL_ERROR_H
+#define JASKEL_ERROR_H
+
+#include <glib-object.h>
+#include <jaskel/jaskel-types.h>
+
+G_BEGIN_DECLS
+
+#define JASKEL_ERROR (jaskel_error_quark ())
+
+typedef enum {
+  JASKEL_ERROR_UNKNOWN = 0,
+  JASKEL_ERROR_SQL = 1,
+  JASKEL_ERROR_INTERNAL = 2,
+  JASKEL_ERROR_ACCESS_DENIED = 3,
+  JASKEL_ERROR_ABORTED = 4,
+  JASKEL_ERROR_DATABASE_LOCKED = 5,
+  JASKEL_ERROR_TABLE_LOCKED = 6,
+  JASKEL_ERROR_NO_MEMORY = 7,
+  JASKEL_ERROR_READ_ONLY = 8,
+  JASKEL_ERROR_INTERRUPTED = 9,
+  JASKEL_ERROR_IO = 10,
+  JASKEL_ERROR_MALFORMED = 11,
+  JASKEL_ERROR_FULL = 13,
+  JASKEL_ERROR_CANNOT_OPEN = 14,
+  JASKEL_ERROR_EMPTY = 16,
+  JASKEL_ERROR_SCHEMA_CHANGED = 17,
+  JASKEL_ERROR_TOO_BIG = 18,
+  JASKEL_ERROR_CONSTRAINT = 19,
+  JASKEL_ERROR_TYPE_MISMATCH = 20,
+  JASKEL_ERROR_MISUSE = 21,
+  JASKEL_ERROR_UNSUPPORTED_OS_FEATURE = 22,
+  JASKEL_ERROR_AUTHORIZATION_DENIED = 23,
+  JASKEL_ERROR_FORMAT = 24,
+  JASKEL_ERROR_OUT_OF_RANGE = 25,
+  JASKEL_ERROR_NOT_A_DATABASE = 26,
+  JASKEL_ERROR_DATA_TYPE = 27,
+  JASKEL_ERROR_THREAD = 28,
+  JASKEL_ERROR_TRANSACTION = 29,
+  JASKEL_ERROR_FEATURE_NOT_SUPPORTED = 30,
+  JASKEL_ERROR_NO_SQL = 31,
+  JASKEL_ERROR_UNBOUND_PARAMETER = 32
+} JaskelError;
+
+typedef enum {
+  JASKEL_TRANSACTION_TYPE_DEFERRED = 0,
+  JASKEL_TRANSACTION_TYPE_IMMEDIATE = 1,
+  JASKEL_TRANSACTION_TYPE_EXCLUSIVE = 2
+} JaskelTransactionType;
+
+typedef enum {
+  JASKEL_FILE_MODE_READ = 1 << 0,
+  JASKEL_FILE_MODE_WRITE = 1 << 1,
+  JASKEL_FILE_MODE_CREATE = 1 << 2
+} JaskelFileMode;
+
+typedef enum {
+  JASKEL_AUTO_VACUUM_NONE = 0,
+  JASKEL_AUTO_VACUUM_FULL = 1,
+  JASKEL_AUTO_VACUUM_INCREMENTAL = 2
+} JaskelAutoVacuum;
+
+typedef enum {
+  JASKEL_ENCODING_UTF_8 = 0,
+  JASKEL_ENCODING_UTF_16 = 1,
+  JASKEL_ENCODING_UTF_16LE = 2,
+  JASKEL_ENCODING_UTF_16BE = 3
+} JaskelEncoding;
+
+typedef enum {
+  JASKEL_JOURNAL_MODE_DELETE = 0,
+  JASKEL_JOURNAL_MODE_TRUNCATE = 1,
+  JASKEL_JOURNAL_MODE_PERSIST = 2,
+  JASKEL_JOURNAL_MODE_MEMORY = 3,
+  JASKEL_JOURNAL_MODE_WAL = 4,
+  JASKEL_JOURNAL_MODE_OFF = 5
+} JaskelJournalMode;
+
+typedef enum {
+  JASKEL_LOCKING_MODE_NORMAL = 0,
+  JASKEL_LOCKING_MODE_EXCLUSIVE = 1
+} JaskelLockingMode;
+
+typedef enum {
+  JASKEL_SYNCHRONOUS_MODE_OFF = 0,
+  JASKEL_SYNCHRONOUS_MODE_NORMAL = 1,
+  JASKEL_SYNCHRONOUS_MODE_FULL = 2
+} JaskelSynchronousMode;
+
+typedef enum {
+  JASKEL_TEMP_STORE_MODE_DEFAULT = 0,
+  JASKEL_TEMP_STORE_MODE_FILE = 1,
+  JASKEL_TEMP_STORE_MODE_MEMORY = 2
+} JaskelTempStoreMode;
+
+typedef enum {
+  JASKEL_TRANSACTION_STATUS_UNRESOLVED = 0,
+  JASKEL_TRANSACTION_STATUS_COMMITTED = 1,
+  JASKEL_TRANSACTION_STATUS_ROLLED_BACK = 2
+} JaskelTransactionStatus;
+
+typedef enum {
+  JASKEL_SORT_ORDER_ASCENDING = 0,
+  JASKEL_SORT_ORDER_DESCENDING = 1
+} JaskelSortOrder;
+
+GQuark jaskel_error_quark (void);
+
+GType jaskel_error_get_type (void);
+GType jaskel_transaction_type_get_type (void);
+GType jaskel_file_mode_get_type (void);
+GType jaskel_auto_vacuum_get_type (void);
+GType jaskel_encoding_get_type (void);
+GType jaskel_journal_mode_get_type (void);
+GType jaskel_locking_mode_get_type (void);
+GType jaskel_synchronous_mode_get_type (void);
+GType jaskel_temp_store_mode_get_type (void);
+GType jaskel_transaction_status_get_type (void);
+GType jaskel_sort_order_get_type (void);
+
+#define JASKEL_TYPE_TRANSACTION_TYPE (jaskel_transaction_type_get_type ())
+#define JASKEL_TYPE_FILE_MODE (jaskel_file_mode_get_type ())
+#define JASKEL_TYPE_AUTO_VACUUM (jaskel_auto_vacuum_get_type ())
+#define JASKEL_TYPE_ENCODING (jaskel_encoding_get_type ())
+#define JASKEL_TYPE_JOURNAL_MODE (jaskel_journal_mode_get_type ())
+#define JASKEL_TYPE_LOCKING_MODE (jaskel_locking_mode_get_type ())
+#define JASKEL_TYPE_SYNCHRONOUS_MODE (jaskel_synchronous_mode_get_type ())
+#define JASKEL_TYPE_TEMP_STORE_MODE (jaskel_temp_store_mode_get_type ())
+#define JASKEL_TYPE_TRANSACTION_STATUS (jaskel_transaction_status_get_type ())
+#define JASKEL_TYPE_SORT_ORDER (jaskel_sort_order_get_type ())
+
+const gchar *jaskel_sqlite_errstr (gint result_code);
+gboolean jaskel_error_if_not_ok (gint result_code, JaskelQueryable *queryable, GError **error);
+gint jaskel_sqlite_code_from_error (const GError *error);
+
+const gchar *jaskel_transaction_type_to_string (JaskelTransactionType self);
+const gchar *jaskel_encoding_to_string (JaskelEncoding self);
+JaskelEncoding jaskel_encoding_from_string (const gchar *str);
+const gchar *jaskel_journal_mode_to_string (JaskelJournalMode self);
+JaskelJournalMode jaskel_journal_mode_from_string (const gchar *str);
+const gchar *jaskel_locking_mode_to_string (JaskelLockingMode self);
+JaskelLockingMode jaskel_locking_mode_from_string (const gchar *str);
+const gchar *jaskel_synchronous_mode_to_string (JaskelSynchronousMode self);
+JaskelSynchronousMode jaskel_synchronous_mode_from_string (const gchar *str);
+const gchar *jaskel_temp_store_mode_to_string (JaskelTempStoreMode self);
+JaskelTempStoreMode jaskel_temp_store_mode_from_string (const gchar *str);
+
+gchar *jaskel_version_api (void);
+gint jaskel_version_library (void);
+gint jaskel_version_sqlite_library (void);
+
+G_END_DECLS
+
+#endif

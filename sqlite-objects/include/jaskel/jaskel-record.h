@@ -1,0 +1,136 @@
+/* Record, record set, mutable record and cursor interfaces. */
+#ifndef JASKEL_RECORD_H
+#define JASKEL_RECORD_H
+
+#include <glib-object.h>
+#include <jaskel/jaskel-types.h>
+
+G_BEGIN_DECLS
+
+#define JASKEL_TYPE_RECORD (jaskel_record_get_type ())
+G_DECLARE_INTERFACE (JaskelRecord, jaskel_record, JASKEL, RECORD, GObject)
+
+struct _JaskelRecordInterface {
+  GTypeInterface parent_iface;
+  gchar *(*field_name) (JaskelRecord *self, gint field, GError **error);
+  gint (*field_index) (JaskelRecord *self, const gchar *field, GError **error);
+  gchar **(*field_names) (JaskelRecord *self, gint *length);
+  GType (*field_type) (JaskelRecord *self, gint field, GError **error);
+  void (*fetch) (JaskelRecord *self, gint field, GValue *result, GError **error);
+  GValue *(*get) (JaskelRecord *self, const gchar *field, GError **error);
+  JaskelRow *(*fetch_foreign_row) (JaskelRecord *self, gint field, GError **error);
+  JaskelRow *(*get_foreign_row) (JaskelRecord *self, const gchar *field, GError **error);
+  GValueArray *(*fetch_row) (JaskelRecord *self, GError **error);
+  void (*fetch_with_type) (JaskelRecord *self, GType requested_type, gint field, GValue *result, GError **error);
+  gchar *(*fetch_string) (JaskelRecord *self, gint field, GError **error);
+  gchar *(*get_string) (JaskelRecord *self, const gchar *field, GError **error);
+  gint (*fetch_int) (JaskelRecord *self, gint field, GError **error);
+  gint (*get_int) (JaskelRecord *self, const gchar *field, GError **error);
+  gint64 (*fetch_int64) (JaskelRecord *self, gint field, GError **error);
+  gint64 (*get_int64) (JaskelRecord *self, const gchar *field, GError **error);
+  gdouble (*fetch_double) (JaskelRecord *self, gint field, GError **error);
+  gdouble (*get_double) (JaskelRecord *self, const gchar *field, GError **error);
+  guint8 *(*fetch_blob) (JaskelRecord *self, gint field, gint *length, GError **error);
+  guint8 *(*get_blob) (JaskelRecord *self, const gchar *field, gint *length, GError **error);
+  gint64 (*fetch_time_t) (JaskelRecord *self, gint field, GError **error);
+  gint64 (*get_time_t) (JaskelRecord *self, const gchar *field, GError **error);
+  gint (*get_field_count) (JaskelRecord *self);
+};
+
+gchar *jaskel_record_field_name (JaskelRecord *self, gint field, GError **error);
+gint jaskel_record_field_index (JaskelRecord *self, const gchar *field, GError **error);
+gchar **jaskel_record_field_names (JaskelRecord *self, gint *length);
+GType jaskel_record_field_type (JaskelRecord *self, gint field, GError **error);
+void jaskel_record_fetch (JaskelRecord *self, gint field, GValue *result, GError **error);
+GValue *jaskel_record_get (JaskelRecord *self, const gchar *field, GError **error);
+JaskelRow *jaskel_record_fetch_foreign_row (JaskelRecord *self, gint field, GError **error);
+JaskelRow *jaskel_record_get_foreign_row (JaskelRecord *self, const gchar *field, GError **error);
+GValueArray *jaskel_record_fetch_row (JaskelRecord *self, GError **error);
+void jaskel_record_fetch_with_type (JaskelRecord *self, GType requested_type, gint field, GValue *result, GError **error);
+gchar *jaskel_record_fetch_string (JaskelRecord *self, gint field, GError **error);
+gchar *jaskel_record_get_string (JaskelRecord *self, const gchar *field, GError **error);
+gint jaskel_record_fetch_int (JaskelRecord *self, gint field, GError **error);
+gint jaskel_record_get_int (JaskelRecord *self, const gchar *field, GError **error);
+gint64 jaskel_record_fetch_int64 (JaskelRecord *self, gint field, GError **error);
+gint64 jaskel_record_get_int64 (JaskelRecord *self, const gchar *field, GError **error);
+gdouble jaskel_record_fetch_double (JaskelRecord *self, gint field, GError **error);
+gdouble jaskel_record_get_double (JaskelRecord *self, const gchar *field, GError **error);
+guint8 *jaskel_record_fetch_blob (JaskelRecord *self, gint field, gint *length, GError **error);
+guint8 *jaskel_record_get_blob (JaskelRecord *self, const gchar *field, gint *length, GError **error);
+gint64 jaskel_record_fetch_time_t (JaskelRecord *self, gint field, GError **error);
+gint64 jaskel_record_get_time_t (JaskelRecord *self, const gchar *field, GError **error);
+gint jaskel_record_get_field_count (JaskelRecord *self);
+
+#define JASKEL_TYPE_RECORD_SET (jaskel_record_set_get_type ())
+G_DECLARE_INTERFACE (JaskelRecordSet, jaskel_record_set, JASKEL, RECORD_SET, GObject)
+
+struct _JaskelRecordSetInterface {
+  GTypeInterface parent_iface;
+  gboolean (*next) (JaskelRecordSet *self, GError **error);
+};
+
+gboolean jaskel_record_set_next (JaskelRecordSet *self, GError **error);
+
+#define JASKEL_TYPE_MUTABLE_RECORD (jaskel_mutable_record_get_type ())
+G_DECLARE_INTERFACE (JaskelMutableRecord, jaskel_mutable_record, JASKEL, MUTABLE_RECORD, JaskelRecord)
+
+struct _JaskelMutableRecordInterface {
+  GTypeInterface parent_iface;
+  void (*put) (JaskelMutableRecord *self, gint field, const GValue *value, GError **error);
+  void (*set) (JaskelMutableRecord *self, const gchar *field, const GValue *value, GError **error);
+  void (*put_string) (JaskelMutableRecord *self, gint field, const gchar *value, GError **error);
+  void (*set_string) (JaskelMutableRecord *self, const gchar *field, const gchar *value, GError **error);
+  void (*put_null) (JaskelMutableRecord *self, gint field, GError **error);
+  void (*set_null) (JaskelMutableRecord *self, const gchar *field, GError **error);
+  void (*put_int) (JaskelMutableRecord *self, gint field, gint value, GError **error);
+  void (*set_int) (JaskelMutableRecord *self, const gchar *field, gint value, GError **error);
+  void (*put_int64) (JaskelMutableRecord *self, gint field, gint64 value, GError **error);
+  void (*set_int64) (JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error);
+  void (*put_double) (JaskelMutableRecord *self, gint field, gdouble value, GError **error);
+  void (*set_double) (JaskelMutableRecord *self, const gchar *field, gdouble value, GError **error);
+  void (*put_blob) (JaskelMutableRecord *self, gint field, const guint8 *value, gint length, GError **error);
+  void (*set_blob) (JaskelMutableRecord *self, const gchar *field, const guint8 *value, gint length, GError **error);
+  void (*put_time_t) (JaskelMutableRecord *self, gint field, gint64 value, GError **error);
+  void (*set_time_t) (JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error);
+  void (*save) (JaskelMutableRecord *self, GError **error);
+  void (*delete_) (JaskelMutableRecord *self, GError **error);
+};
+
+void jaskel_mutable_record_put (JaskelMutableRecord *self, gint field, const GValue *value, GError **error);
+void jaskel_mutable_record_set (JaskelMutableRecord *self, const gchar *field, const GValue *value, GError **error);
+void jaskel_mutable_record_put_string (JaskelMutableRecord *self, gint field, const gchar *value, GError **error);
+void jaskel_mutable_record_set_string (JaskelMutableRecord *self, const gchar *field, const gchar *value, GError **error);
+void jaskel_mutable_record_put_null (JaskelMutableRecord *self, gint field, GError **error);
+void jaskel_mutable_record_set_null (JaskelMutableRecord *self, const gchar *field, GError **error);
+void jaskel_mutable_record_put_int (JaskelMutableRecord *self, gint field, gint value, GError **error);
+void jaskel_mutable_record_set_int (JaskelMutableRecord *self, const gchar *field, gint value, GError **error);
+void jaskel_mutable_record_put_int64 (JaskelMutableRecord *self, gint field, gint64 value, GError **error);
+void jaskel_mutable_record_set_int64 (JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error);
+void jaskel_mutable_record_put_double (JaskelMutableRecord *self, gint field, gdouble value, GError **error);
+void jaskel_mutable_record_set_double (JaskelMutableRecord *self, const gchar *field, gdouble value, GError **error);
+void jaskel_mutable_record_put_blob (JaskelMutableRecord *self, gint field, const guint8 *value, gint length, GError **error);
+void jaskel_mutable_record_set_blob (JaskelMutableRecord *self, const gchar *field, const guint8 *value, gint length, GError **error);
+void jaskel_mutable_record_put_time_t (JaskelMutableRecord *self, gint field, gint64 value, GError **error);
+void jaskel_mutable_record_set_time_t (JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error);
+void jaskel_mutable_record_save (JaskelMutableRecord *self, GError **error);
+void jaskel_mutable_record_delete (JaskelMutableRecord *self, GError **error);
+
+#define JASKEL_TYPE_CURSOR (jaskel_cursor_get_type ())
+G_DECLARE_INTERFACE (JaskelCursor, jaskel_cursor, JASKEL, CURSOR, JaskelRecordSet)
+
+struct _JaskelCursorInterface {
+  GTypeInterface parent_iface;
+  gboolean (*previous) (JaskelCursor *self, GError **error);
+  GObject *(*get) (JaskelCursor *self, GError **error);
+  gboolean (*move_to) (JaskelCursor *self, gint64 offset, GError **error);
+};
+
+gboolean jaskel_cursor_previous (JaskelCursor *self, GError **error);
+GObject *jaskel_cursor_get (JaskelCursor *self, GError **error);
+gboolean jaskel_cursor_move_to (JaskelCursor *self, gint64 offset, GError **error);
+void jaskel_cursor_first (JaskelCursor *self, GError **error);
+void jaskel_cursor_last (JaskelCursor *self, GError **error);
+
+G_END_DECLS
+
+#endif

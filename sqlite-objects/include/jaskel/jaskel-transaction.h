@@ -1,0 +1,26 @@
+/* Savepoint transactions. */
+#ifndef JASKEL_TRANSACTION_H
+#define JASKEL_TRANSACTION_H
+
+#include <gio/gio.h>
+#include <jaskel/jaskel-types.h>
+#include <jaskel/jaskel-error.h>
+
+G_BEGIN_DECLS
+
+#define JASKEL_TYPE_TRANSACTION (jaskel_transaction_get_type ())
+G_DECLARE_FINAL_TYPE (JaskelTransaction, jaskel_transaction, JASKEL, TRANSACTION, GObject)
+
+JaskelTransaction *jaskel_transaction_new (JaskelQueryable *parent, GError **error);
+void jaskel_transaction_commit (JaskelTransaction *self, GError **error);
+void jaskel_transaction_rollback (JaskelTransaction *self, GError **error);
+void jaskel_transaction_commit_async (JaskelTransaction *self, GAsyncReadyCallback callback, gpointer user_data);
+void jaskel_transaction_commit_finish (JaskelTransaction *self, GAsyncResult *result, GError **error);
+void jaskel_transaction_rollback_async (JaskelTransaction *self, GAsyncReadyCallback callback, gpointer user_data);
+void jaskel_transaction_rollback_finish (JaskelTransaction *self, GAsyncResult *result, GError **error);
+JaskelTransactionStatus jaskel_transaction_get_status (JaskelTransaction *self);
+JaskelQueryable *jaskel_transaction_get_parent (JaskelTransaction *self);
+
+G_END_DECLS
+
+#endif

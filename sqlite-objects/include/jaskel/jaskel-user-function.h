@@ -1,0 +1,108 @@
+/* User-defined and built-in SQL functions. */
+#ifndef JASKEL_USER_FUNCTION_H
+#define JASKEL_USER_FUNCTION_H
+
+#include <gio/gio.h>
+#include <sqlite3.h>
+#include <jaskel/jaskel-types.h>
+
+G_BEGIN_DECLS
+
+typedef GValue *(*JaskelUserFunctionUserFunc) (JaskelUserFunctionContext *ctx, GValueArray *args,
+                                              gpointer user_data, GError **error);
+typedef void (*JaskelUserFunctionFinalizeFunc) (JaskelUserFunctionContext *ctx, gpointer user_data);
+
+#define JASKEL_TYPE_USER_FUNCTION_USER_FUNC_DATA (jaskel_user_function_user_func_data_get_type ())
+#define JASKEL_USER_FUNCTION_USER_FUNC_DATA(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), JASKEL_TYPE_USER_FUNCTION_USER_FUNC_DATA, JaskelUserFunctionUserFuncData))
+#define JASKEL_IS_USER_FUNCTION_USER_FUNC_DATA(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), JASKEL_TYPE_USER_FUNCTION_USER_FUNC_DATA))
+
+typedef struct _JaskelUserFunctionUserFuncDataClass JaskelUserFunctionUserFuncDataClass;
+
+/* A function record: its fields are public. */
+struct _JaskelUserFunctionUserFuncData {
+  GObject parent_instance;
+  JaskelDatabase *db;
+  gchar *name;
+  gint argc;
+  gboolean is_scalar;
+  JaskelUserFunctionUserFunc func;
+  gpointer func_target;
+  GDestroyNotify func_target_destroy_notify;
+  JaskelUserFunctionFinalizeFunc final_func;
+  gpointer final_func_target;
+  GDestroyNotify final_func_target_destroy_notify;
+};
+
+struct _JaskelUserFunctionUserFuncDataClass {
+  GObjectClass parent_class;
+};
+
+GType jaskel_user_function_user_func_data_get_type (void);
+JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new (void);
+JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct (GType object_type);
+JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new_scalar (JaskelDatabase *db, const gchar *name, gint argc,
+                                                                              JaskelUserFunctionUserFunc func, gpointer func_target);
+JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct_scalar (GType object_type, JaskelDatabase *db,
+                                                                                    const gchar *name, gint argc,
+                                                                                    JaskelUserFunctionUserFunc func, gpointer func_target);
+JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new_aggregate (JaskelDatabase *db, const gchar *name, gint argc,
+                                                                                 JaskelUserFunctionUserFunc func, gpointer func_target,
+                                                                                 JaskelUserFunctionFinalizeFunc final_func,
+                                                                                 gpointer final_func_target);
+JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct_aggregate (GType object_type, JaskelDatabase *db,
+                                                                                       const gchar *name, gint argc,
+                                                                                       JaskelUserFunctionUserFunc func, gpointer func_target,
+                                                                                       JaskelUserFunctionFinalizeFunc final_func,
+                                                                                       gpointer final_func_target);
+
+void jaskel_user_function_on_user_function_called (sqlite3_context *context, int argc, sqlite3_value **args);
+void jaskel_user_function_on_user_finalize_called (sqlite3_context *context);
+
+#define JASKEL_TYPE_USER_FUNCTION_CONTEXT (jaskel_user_function_context_get_type ())
+#define JASKEL_USER_FUNCTION_CONTEXT(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), JASKEL_TYPE_USER_FUNCTION_CONTEXT, JaskelUserFunctionContext))
+#define JASKEL_IS_USER_FUNCTION_CONTEXT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), JASKEL_TYPE_USER_FUNCTION_CONTEXT))
+
+typedef struct _JaskelUserFunctionContextClass JaskelUserFunctionContextClass;
+typedef struct _JaskelUserFunctionContextPrivate JaskelUserFunctionContextPrivate;
+
+struct _JaskelUserFunctionContext {
+  GTypeInstance parent_instance;
+  volatile int ref_count;
+  JaskelUserFunctionContextPrivate *priv;
+};
+
+struct _JaskelUserFunctionContextClass {
+  GTypeClass parent_class;
+  void (*finalize) (JaskelUserFunctionContext *self);
+};
+
+GType jaskel_user_function_context_get_type (void);
+JaskelUserFunctionContext *jaskel_user_function_context_new (sqlite3_context *ctx);
+JaskelUserFunctionContext *jaskel_user_function_context_construct (GType object_type, sqlite3_context *ctx);
+gpointer jaskel_user_function_context_ref (gpointer instance);
+void jaskel_user_function_context_unref (gpointer instance);
+void jaskel_user_function_context_call_user_func (JaskelUserFunctionContext *self, int argc, sqlite3_value **args);
+void jaskel_user_function_context_call_finalize_func (JaskelUserFunctionContext *self);
+void jaskel_user_function_context_handle_result (JaskelUserFunctionContext *self, const GValue *value);
+void jaskel_user_function_context_set_user_data (JaskelUserFunctionContext *self, const gchar *key, const GValue *value);
+GValue *jaskel_user_function_context_get_user_data (JaskelUserFunctionContext *self, const gchar *key);
+void jaskel_user_function_g_boxed_value_free (GValue *value);
+
+void jaskel_user_function_value_set_context (GValue *value, gpointer v_object);
+void jaskel_user_function_value_take_context (GValue *value, gpointer v_object);
+gpointer jaskel_user_function_value_get_context (const GValue *value);
+GParamSpec *jaskel_user_function_param_spec_context (const gchar *name, const gchar *nick, const gchar *blurb,
+                                                     GType object_type, GParamFlags flags);
+
+GValue *jaskel_common_function_regex (JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+GValue *jaskel_common_function_md5 (JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+GValue *jaskel_common_function_sha1 (JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+GValue *jaskel_common_function_sha256 (JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+GValue *jaskel_common_function_compress (JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+GValue *jaskel_common_function_decompress (JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+GValue *jaskel_common_function_checksum (GChecksumType type, JaskelUserFunctionContext *ctx, GValueArray *args, GError **error);
+GValue *jaskel_common_function_convert_blob (GConverter *converter, JaskelUserFunctionContext *ctx, GValueArray *args, GError **error);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,49 @@
+/* Values travelling between SQLite and callers, and value arrays. */
+#ifndef JASKEL_VALUE_H
+#define JASKEL_VALUE_H
+
+#include <glib-object.h>
+#include <sqlite3.h>
+#include <jaskel/jaskel-types.h>
+
+G_BEGIN_DECLS
+
+GType jaskel_sqlite_type_to_g_type (gint sqlite_type, GError **error);
+GType jaskel_sqlite_type_string_to_g_type (const gchar *stype, GError **error);
+void jaskel_sqlite_value_to_g_value (sqlite3_value *value, GValue *result);
+GValueArray *jaskel_sqlite_value_array_to_g_value_array (sqlite3_value **values, gint count);
+gboolean jaskel_value_equal (const GValue *a, const GValue *b);
+gboolean jaskel_check_type (GType t);
+gchar *jaskel_escape_string (const gchar *str);
+
+#define JASKEL_TYPE_VALUE_ARRAY (jaskel_value_array_get_type ())
+G_DECLARE_DERIVABLE_TYPE (JaskelValueArray, jaskel_value_array, JASKEL, VALUE_ARRAY, GObject)
+
+struct _JaskelValueArrayClass {
+  GObjectClass parent_class;
+};
+
+JaskelValueArray *jaskel_value_array_new (gint length);
+JaskelValueArray *jaskel_value_array_construct (GType object_type, gint length);
+JaskelValueArray *jaskel_value_array_copy (JaskelValueArray *self);
+gint jaskel_value_array_get_length (JaskelValueArray *self);
+GValue *jaskel_value_array_get (JaskelValueArray *self, gint index);
+void jaskel_value_array_set (JaskelValueArray *self, gint index, const GValue *value);
+void jaskel_value_array_set_string (JaskelValueArray *self, gint index, const gchar *value);
+void jaskel_value_array_set_int (JaskelValueArray *self, gint index, gint value);
+void jaskel_value_array_set_int64 (JaskelValueArray *self, gint index, gint64 value);
+void jaskel_value_array_set_double (JaskelValueArray *self, gint index, gdouble value);
+void jaskel_value_array_set_byte_array (JaskelValueArray *self, gint index, GByteArray *value);
+void jaskel_value_array_set_null (JaskelValueArray *self, gint index);
+void jaskel_value_array_insert (JaskelValueArray *self, gint index, const GValue *value);
+void jaskel_value_array_prepend (JaskelValueArray *self, const GValue *value);
+void jaskel_value_array_append (JaskelValueArray *self, const GValue *value);
+void jaskel_value_array_remove (JaskelValueArray *self, gint index);
+void jaskel_value_array_insert_padding (JaskelValueArray *self, gint start, gint count);
+void jaskel_value_array_clear (JaskelValueArray *self);
+JaskelValueArray *jaskel_value_array_get_source (JaskelValueArray *self);
+void jaskel_value_array_set_source (JaskelValueArray *self, JaskelValueArray *source);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,37 @@
+/* Internal helpers shared by the library's sources. */
+#ifndef JASKEL_PRIVATE_H
+#define JASKEL_PRIVATE_H
+
+#include <jaskel/jaskel.h>
+#include <string>
+
+/* Messages carry their source location in front of the text. */
+#define jaskel_critical(fmt, ...) g_critical ("%s: " fmt, G_STRLOC, ##__VA_ARGS__)
+#define jaskel_warning(fmt, ...) g_warning ("%s: " fmt, G_STRLOC, ##__VA_ARGS__)
+
+/* An error of a foreign domain reaching code that expects only ours. */
+#define jaskel_log_uncaught(err)                                                                      \
+  g_critical ("file %s: line %d: uncaught error: %s (%s, %d)", __FILE__, __LINE__, (err)->message,    \
+              g_quark_to_string ((err)->domain), (err)->code)
+#define jaskel_log_unexpected(err)                                                                    \
+  g_critical ("file %s: line %d: unexpected error: %s (%s, %d)", __FILE__, __LINE__, (err)->message,  \
+              g_quark_to_string ((err)->domain), (err)->code)
+
+/* Passes an error of the library's domain on; logs and drops any other.
+ * Returns TRUE when there was an error. */
+gboolean jaskel_propagate (GError **dest, GError *src, const char *file, int line);
+#define JASKEL_PROPAGATE(dest, src) jaskel_propagate ((dest), (src), __FILE__, __LINE__)
+
+/* Quotes an identifier for use between backticks: every backtick doubled. */
+std::string jaskel_quote_identifier (const char *name);
+
+void jaskel_query_result_acquire_locks (JaskelQueryResult *self, JaskelQueryable *queryable, JaskelDatabase *db);
+void jaskel_query_result_release_locks (JaskelQueryResult *self, JaskelQueryable *queryable, JaskelDatabase *db);
+
+/* Runs the queue flush shared by databases and transactions.  Called with
+ * the queryable lock held. */
+void jaskel_queryable_flush_queue (GRecMutex *queue_lock, GQueue *queue);
+
+void jaskel_table_emit_row_signal (JaskelTable *table, int op, gint64 rowid);
+
+#endif

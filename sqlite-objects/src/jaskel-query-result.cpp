@@ -1,0 +1,841 @@
+// Query results: binding, stepping (here or on a worker thread) and
+// reading the current row.
+#include "jaskel-private.h"
+
+struct QueryResultPriv {
+  JaskelQuery *query;
+  JaskelValueArray *bindings;
+  JaskelQueryable *queryable;
+  JaskelDatabase *db;
+  sqlite3_stmt *stmt;
+  gboolean own_stmt;
+  int prepare_rc;
+  gint64 elapsed_us;
+  gboolean finished;
+  gint field_count;
+  GHashTable *field_index;
+};
+
+typedef QueryResultPriv JaskelQueryResultPrivate;
+static void jaskel_query_result_record_init (JaskelRecordInterface *iface);
+static void jaskel_query_result_record_set_init (JaskelRecordSetInterface *iface);
+
+G_DEFINE_TYPE_WITH_CODE (JaskelQueryResult, jaskel_query_result, G_TYPE_OBJECT,
+                         G_ADD_PRIVATE (JaskelQueryResult)
+                         G_IMPLEMENT_INTERFACE (JASKEL_TYPE_RECORD, jaskel_query_result_record_init)
+                         G_IMPLEMENT_INTERFACE (JASKEL_TYPE_RECORD_SET, jaskel_query_result_record_set_init))
+
+#define QR_PRIV(o) ((QueryResultPriv *) jaskel_query_result_get_instance_private (JASKEL_QUERY_RESULT (o)))
+
+enum {
+  PROP_0,
+  PROP_QUERY,
+  PROP_BINDINGS,
+  PROP_FULL_SCAN_STEPS,
+  PROP_SORT_OPERATIONS,
+  PROP_EXECUTION_TIME,
+  PROP_FINISHED,
+  PROP_FIELD_COUNT
+};
+enum { SIG_RECEIVED_ROW, N_SIGNALS };
+static guint signals[N_SIGNALS];
+static guint query_executed_signal;
+static GParamSpec *finished_pspec;
+
+/* ---- Construction ---- */
+
+static void
+jaskel_query_result_constructed (GObject *obj)
+{
+  G_OBJECT_CLASS (jaskel_query_result_parent_class)->constructed (obj);
+  QueryResultPriv *p = QR_PRIV (obj);
+  if (p->query == NULL)
+    return;
+  p->queryable = JASKEL_QUERYABLE (g_object_ref (jaskel_query_get_queryable (p->query)));
+  p->db = jaskel_queryable_get_database (p->queryable);
+  sqlite3_stmt *stmt = jaskel_query_try_to_steal_stmt (p->query);
+  if (stmt != NULL) {
+    p->stmt = stmt;
+    p->own_stmt = FALSE;
+  } else {
+    const gchar *sql = jaskel_query_get_sql (p->query);
+    p->own_stmt = TRUE;
+    p->stmt = NULL;
+    if (sql != NULL)
+      p->prepare_rc = sqlite3_prepare_v2 (jaskel_database_get_sqlite_db (p->db), sql, -1, &p->stmt, NULL);
+    if (p->prepare_rc != SQLITE_OK && p->stmt) {
+      sqlite3_finalize (p->stmt);
+      p->stmt = NULL;
+    }
+  }
+  p->field_count = p->stmt ? sqlite3_column_count (p->stmt) : 0;
+  if (p->bindings == NULL)
+    p->bindings = jaskel_query_get_bindings (p->query);
+  if (p->stmt == NULL || p->bindings == NULL)
+    return;
+  gint n = jaskel_value_array_get_length (p->bindings);
+  for (gint i = 0; i < n; i++) {
+    GValue *v = jaskel_value_array_get (p->bindings, i);
+    if (v == NULL) {
+      jaskel_critical ("Incomplete bindings");
+      continue;
+    }
+    GType t = G_VALUE_TYPE (v);
+    /* Text and blobs are copied by SQLite: a slot emptied later (auto-clear)
+     * must not leave the statement pointing at freed memory. */
+    if (t == G_TYPE_INT)
+      sqlite3_bind_int (p->stmt, i + 1, g_value_get_int (v));
+    else if (t == G_TYPE_INT64)
+      sqlite3_bind_int64 (p->stmt, i + 1, g_value_get_int64 (v));
+    else if (t == G_TYPE_FLOAT)
+      sqlite3_bind_double (p->stmt, i + 1, g_value_get_float (v));
+    else if (t == G_TYPE_DOUBLE)
+      sqlite3_bind_double (p->stmt, i + 1, g_value_get_double (v));
+    else if (t == G_TYPE_STRING)
+      sqlite3_bind_text (p->stmt, i + 1, g_value_get_string (v), -1, SQLITE_TRANSIENT);
+    else if (t == G_TYPE_POINTER)
+      sqlite3_bind_null (p->stmt, i + 1);
+    else if (t == G_TYPE_BYTE_ARRAY) {
+      GByteArray *a = (GByteArray *) g_value_get_boxed (v);
+      sqlite3_bind_blob (p->stmt, i + 1, a ? (const void *) a->data : "", a ? (int) a->len : 0, SQLITE_TRANSIENT);
+    }
+  }
+}
+
+static void
+jaskel_query_result_init (JaskelQueryResult *self)
+{
+  (void) self;
+}
+
+static void
+jaskel_query_result_finalize (GObject *obj)
+{
+  JaskelQueryResult *self = JASKEL_QUERY_RESULT (obj);
+  QueryResultPriv *p = QR_PRIV (obj);
+  if (p->query != NULL) {
+    g_signal_emit (p->queryable, query_executed_signal, 0, p->query);
+    JaskelProfilingDatabase *prof = jaskel_database_get_profiling_data (p->db);
+    if (prof != NULL)
+      jaskel_profiling_database_insert (prof, self);
+    if (p->stmt)
+      sqlite3_reset (p->stmt);
+    if (jaskel_query_get_auto_clear (p->query))
+      jaskel_query_clear (p->query);
+    if (p->own_stmt) {
+      if (p->stmt)
+        sqlite3_finalize (p->stmt);
+    } else {
+      jaskel_query_return_stmt (p->query);
+    }
+    g_object_unref (p->query);
+  }
+  if (p->bindings)
+    g_object_unref (p->bindings);
+  if (p->queryable)
+    g_object_unref (p->queryable);
+  if (p->db)
+    g_object_unref (p->db);
+  if (p->field_index)
+    g_hash_table_unref (p->field_index);
+  G_OBJECT_CLASS (jaskel_query_result_parent_class)->finalize (obj);
+}
+
+static void
+jaskel_query_result_get_property (GObject *obj, guint id, GValue *value, GParamSpec *pspec)
+{
+  JaskelQueryResult *self = JASKEL_QUERY_RESULT (obj);
+  QueryResultPriv *p = QR_PRIV (obj);
+  switch (id) {
+  case PROP_QUERY: g_value_set_object (value, p->query); break;
+  case PROP_BINDINGS: g_value_set_object (value, p->bindings); break;
+  case PROP_FULL_SCAN_STEPS: g_value_set_int (value, jaskel_query_result_get_full_scan_steps (self)); break;
+  case PROP_SORT_OPERATIONS: g_value_set_int (value, jaskel_query_result_get_sort_operations (self)); break;
+  case PROP_EXECUTION_TIME: g_value_set_double (value, jaskel_query_result_get_execution_time (self)); break;
+  case PROP_FINISHED: g_value_set_boolean (value, p->finished); break;
+  case PROP_FIELD_COUNT: g_value_set_int (value, p->field_count); break;
+  default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
+  }
+}
+
+static void
+jaskel_query_result_set_property (GObject *obj, guint id, const GValue *value, GParamSpec *pspec)
+{
+  QueryResultPriv *p = QR_PRIV (obj);
+  switch (id) {
+  case PROP_QUERY:
+    p->query = (JaskelQuery *) g_value_dup_object (value);
+    break;
+  case PROP_BINDINGS:
+    p->bindings = (JaskelValueArray *) g_value_dup_object (value);
+    break;
+  default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
+  }
+}
+
+static void
+jaskel_query_result_class_init (JaskelQueryResultClass *klass)
+{
+  GObjectClass *oc = G_OBJECT_CLASS (klass);
+  oc->constructed = jaskel_query_result_constructed;
+  oc->finalize = jaskel_query_result_finalize;
+  oc->get_property = jaskel_query_result_get_property;
+  oc->set_property = jaskel_query_result_set_property;
+  const GParamFlags RO = (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
+  const GParamFlags RWC = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+  g_object_class_install_property (oc, PROP_QUERY, g_param_spec_object ("query", NULL, NULL, JASKEL_TYPE_QUERY, RWC));
+  g_object_class_install_property (oc, PROP_BINDINGS,
+      g_param_spec_object ("bindings", NULL, NULL, JASKEL_TYPE_VALUE_ARRAY, RWC));
+  g_object_class_install_property (oc, PROP_FULL_SCAN_STEPS,
+      g_param_spec_int ("full-scan-steps", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
+  g_object_class_install_property (oc, PROP_SORT_OPERATIONS,
+      g_param_spec_int ("sort-operations", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
+  g_object_class_install_property (oc, PROP_EXECUTION_TIME,
+      g_param_spec_double ("execution-time", NULL, NULL, -G_MAXDOUBLE, G_MAXDOUBLE, 0, RO));
+  finished_pspec = g_param_spec_boolean ("finished", NULL, NULL, FALSE, RO);
+  g_object_class_install_property (oc, PROP_FINISHED, finished_pspec);
+  g_object_class_override_property (oc, PROP_FIELD_COUNT, "field-count");
+  signals[SIG_RECEIVED_ROW] = g_signal_new ("received_row", JASKEL_TYPE_QUERY_RESULT, G_SIGNAL_RUN_LAST, 0, NULL,
+                                            NULL, NULL, G_TYPE_NONE, 0);
+  g_type_default_interface_ref (JASKEL_TYPE_QUERYABLE);
+  query_executed_signal = g_signal_lookup ("query-executed", JASKEL_TYPE_QUERYABLE);
+}
+
+JaskelQueryResult *
+jaskel_query_result_construct_no_exec (GType object_type, JaskelQuery *query)
+{
+  g_return_val_if_fail (query != NULL, NULL);
+  return (JaskelQueryResult *) g_object_new (object_type, "query", query, NULL);
+}
+
+JaskelQueryResult *
+jaskel_query_result_new_no_exec (JaskelQuery *query)
+{
+  return jaskel_query_result_construct_no_exec (JASKEL_TYPE_QUERY_RESULT, query);
+}
+
+JaskelQueryResult *
+jaskel_query_result_construct (GType object_type, JaskelQuery *query, GError **error)
+{
+  g_return_val_if_fail (query != NULL, NULL);
+  JaskelQueryResult *self = jaskel_query_result_construct_no_exec (object_type, query);
+  GError *err = NULL;
+  jaskel_record_set_next (JASKEL_RECORD_SET (self), &err);
+  if (err) {
+    g_object_unref (self);
+    JASKEL_PROPAGATE (error, err);
+    return NULL;
+  }
+  return self;
+}
+
+JaskelQueryResult *
+jaskel_query_result_new (JaskelQuery *query, GError **error)
+{
+  return jaskel_query_result_construct (JASKEL_TYPE_QUERY_RESULT, query, error);
+}
+
+JaskelQueryResult *
+jaskel_query_result_construct_no_lock (GType object_type, JaskelQuery *query, GError **error)
+{
+  g_return_val_if_fail (query != NULL, NULL);
+  JaskelQueryResult *self = jaskel_query_result_construct_no_exec (object_type, query);
+  GError *err = NULL;
+  jaskel_query_result_next_internal (self, &err);
+  if (err) {
+    g_object_unref (self);
+    JASKEL_PROPAGATE (error, err);
+    return NULL;
+  }
+  return self;
+}
+
+JaskelQueryResult *
+jaskel_query_result_new_no_lock (JaskelQuery *query, GError **error)
+{
+  return jaskel_query_result_construct_no_lock (JASKEL_TYPE_QUERY_RESULT, query, error);
+}
+
+JaskelQueryResult *
+jaskel_query_result_construct_insert (GType object_type, JaskelQuery *query, gint64 *insert_id, GError **error)
+{
+  if (insert_id)
+    *insert_id = 0;
+  g_return_val_if_fail (query != NULL, NULL);
+  JaskelQueryResult *self = jaskel_query_result_construct_no_exec (object_type, query);
+  QueryResultPriv *p = QR_PRIV (self);
+  GError *err = NULL;
+  jaskel_query_result_acquire_locks (self, p->queryable, p->db);
+  jaskel_query_result_next_internal (self, &err);
+  gint64 id = jaskel_database_get_last_insert_id (p->db);
+  jaskel_query_result_release_locks (self, p->queryable, p->db);
+  if (err) {
+    g_object_unref (self);
+    JASKEL_PROPAGATE (error, err);
+    return NULL;
+  }
+  if (insert_id)
+    *insert_id = id;
+  return self;
+}
+
+JaskelQueryResult *
+jaskel_query_result_new_insert (JaskelQuery *query, gint64 *insert_id, GError **error)
+{
+  return jaskel_query_result_construct_insert (JASKEL_TYPE_QUERY_RESULT, query, insert_id, error);
+}
+
+/* ---- Stepping ---- */
+
+void
+jaskel_query_result_acquire_locks (JaskelQueryResult *self, JaskelQueryable *queryable, JaskelDatabase *db)
+{
+  (void) self;
+  jaskel_queryable_lock (queryable);
+  jaskel_database_step_lock (db);
+}
+
+void
+jaskel_query_result_release_locks (JaskelQueryResult *self, JaskelQueryable *queryable, JaskelDatabase *db)
+{
+  (void) self;
+  jaskel_database_step_unlock (db);
+  jaskel_queryable_unlock (queryable);
+}
+
+static void
+set_finished (JaskelQueryResult *self)
+{
+  QR_PRIV (self)->finished = TRUE;
+  g_object_notify_by_pspec (G_OBJECT (self), finished_pspec);
+}
+
+gboolean
+jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  QueryResultPriv *p = QR_PRIV (self);
+  if (p->finished)
+    return FALSE;
+  if (p->stmt == NULL) {
+    /* Nothing was prepared: either the text held no statement, which
+     * finishes at once, or a private copy could not be prepared. */
+    if (p->own_stmt && p->prepare_rc != SQLITE_OK) {
+      jaskel_error_if_not_ok (p->prepare_rc, p->queryable, error);
+      return FALSE;
+    }
+    set_finished (self);
+    return FALSE;
+  }
+  gint64 t0 = g_get_monotonic_time ();
+  int rc = sqlite3_step (p->stmt);
+  p->elapsed_us += g_get_monotonic_time () - t0;
+  if (rc == SQLITE_ROW) {
+    g_signal_emit (self, signals[SIG_RECEIVED_ROW], 0);
+    return TRUE;
+  }
+  if (rc == SQLITE_DONE) {
+    set_finished (self);
+    return FALSE;
+  }
+  jaskel_error_if_not_ok (rc, p->queryable, error);
+  return FALSE;
+}
+
+static gboolean
+query_result_next (JaskelRecordSet *rs, GError **error)
+{
+  JaskelQueryResult *self = JASKEL_QUERY_RESULT (rs);
+  QueryResultPriv *p = QR_PRIV (self);
+  jaskel_query_result_acquire_locks (self, p->queryable, p->db);
+  gboolean r = jaskel_query_result_next_internal (self, error);
+  jaskel_query_result_release_locks (self, p->queryable, p->db);
+  return r;
+}
+
+void
+jaskel_query_result_complete (JaskelQueryResult *self, GError **error)
+{
+  g_return_if_fail (self != NULL);
+  QueryResultPriv *p = QR_PRIV (self);
+  GError *err = NULL;
+  jaskel_query_result_acquire_locks (self, p->queryable, p->db);
+  while (!p->finished && err == NULL)
+    jaskel_query_result_next_internal (self, &err);
+  jaskel_query_result_release_locks (self, p->queryable, p->db);
+  if (err)
+    g_propagate_error (error, err);
+}
+
+/* ---- Asynchronous stepping ---- */
+
+struct StepJob {
+  gint ref;
+  JaskelQueryResult *result;
+  JaskelQueryable *queryable;
+  JaskelDatabase *db;
+  GMutex lock;
+  gboolean executing;
+  gboolean completed;
+  gint steps;
+  GError *error;
+  gboolean row;
+  gint64 insert_id;
+  GCancellable *cancellable;
+  gulong cancel_id;
+  GTask *task;
+};
+
+static StepJob *
+job_ref (StepJob *job)
+{
+  g_atomic_int_inc (&job->ref);
+  return job;
+}
+
+static void
+job_unref (gpointer data)
+{
+  StepJob *job = (StepJob *) data;
+  if (!g_atomic_int_dec_and_test (&job->ref))
+    return;
+  g_object_unref (job->result);
+  g_object_unref (job->queryable);
+  g_object_unref (job->db);
+  g_mutex_clear (&job->lock);
+  if (job->error)
+    g_error_free (job->error);
+  if (job->cancellable)
+    g_object_unref (job->cancellable);
+  if (job->task)
+    g_object_unref (job->task);
+  g_free (job);
+}
+
+/* Completion, in the caller's main context. */
+static gboolean
+job_complete_idle (gpointer data)
+{
+  StepJob *job = (StepJob *) data;
+  GTask *task = job->task;
+  job->task = NULL;
+  if (job->error) {
+    g_task_return_error (task, g_error_copy (job->error));
+  } else {
+    gint64 *out = g_new (gint64, 2);
+    out[0] = job->row;
+    out[1] = job->insert_id;
+    g_task_return_pointer (task, out, g_free);
+  }
+  g_object_unref (task);
+  return G_SOURCE_REMOVE;
+}
+
+/* Schedules the completion once; the caller holds the job lock. */
+static void
+job_schedule_completion_locked (StepJob *job)
+{
+  if (job->completed)
+    return;
+  job->completed = TRUE;
+  GSource *src = g_idle_source_new ();
+  g_source_set_callback (src, job_complete_idle, job_ref (job), job_unref);
+  g_source_attach (src, g_task_get_context (job->task));
+  g_source_unref (src);
+}
+
+static void
+job_on_cancelled (GCancellable *cancellable, gpointer data)
+{
+  (void) cancellable;
+  StepJob *job = (StepJob *) data;
+  g_mutex_lock (&job->lock);
+  if (job->executing) {
+    jaskel_database_interrupt (job->db);
+  } else if (!job->completed) {
+    if (job->error == NULL)
+      job->error = g_error_new_literal (JASKEL_ERROR, JASKEL_ERROR_INTERRUPTED, jaskel_sqlite_errstr (SQLITE_INTERRUPT));
+    job_schedule_completion_locked (job);
+  }
+  g_mutex_unlock (&job->lock);
+}
+
+static gpointer
+job_worker (gpointer data)
+{
+  StepJob *job = (StepJob *) data;
+  jaskel_queryable_lock (job->queryable);
+  jaskel_database_step_lock (job->db);
+  g_mutex_lock (&job->lock);
+  gboolean stand_down = job->completed;
+  job->executing = !stand_down;
+  g_mutex_unlock (&job->lock);
+  if (!stand_down) {
+    GError *err = NULL;
+    while (job->steps != 0) {
+      if (job->cancellable && g_cancellable_is_cancelled (job->cancellable))
+        break;
+      gboolean row = jaskel_query_result_next_internal (job->result, &err);
+      if (err) {
+        g_mutex_lock (&job->lock);
+        if (job->error == NULL)
+          job->error = err;
+        else
+          g_error_free (err);
+        g_mutex_unlock (&job->lock);
+        break;
+      }
+      job->row = row;
+      if (!row)
+        break;
+      if (job->steps > 0)
+        job->steps--;
+    }
+    job->insert_id = jaskel_database_get_last_insert_id (job->db);
+  }
+  jaskel_database_step_unlock (job->db);
+  jaskel_queryable_unlock (job->queryable);
+  if (job->cancel_id)
+    g_cancellable_disconnect (job->cancellable, job->cancel_id);
+  g_mutex_lock (&job->lock);
+  job->executing = FALSE;
+  job_schedule_completion_locked (job);
+  g_mutex_unlock (&job->lock);
+  job_unref (job);
+  return NULL;
+}
+
+void
+jaskel_query_result_next_internal_async (JaskelQueryResult *self, GCancellable *cancellable, gint steps,
+                                         GAsyncReadyCallback callback, gpointer user_data)
+{
+  g_return_if_fail (self != NULL);
+  QueryResultPriv *p = QR_PRIV (self);
+  StepJob *job = g_new0 (StepJob, 1);
+  job->ref = 1;
+  job->result = JASKEL_QUERY_RESULT (g_object_ref (self));
+  job->queryable = JASKEL_QUERYABLE (g_object_ref (p->queryable));
+  job->db = JASKEL_DATABASE (g_object_ref (p->db));
+  g_mutex_init (&job->lock);
+  job->steps = steps;
+  job->task = g_task_new (self, cancellable, callback, user_data);
+  g_task_set_source_tag (job->task, (gpointer) jaskel_query_result_next_internal_async);
+  /* The task's result is delivered from our own completion. */
+  g_task_set_check_cancellable (job->task, FALSE);
+  if (cancellable) {
+    job->cancellable = G_CANCELLABLE (g_object_ref (cancellable));
+    job->cancel_id = g_signal_connect_data (cancellable, "cancelled", G_CALLBACK (job_on_cancelled), job_ref (job),
+                                            (GClosureNotify) (void (*) (void)) job_unref, (GConnectFlags) 0);
+  }
+  GError *err = NULL;
+  GThread *thread = g_thread_try_new ("jaskel-step", job_worker, job_ref (job), &err);
+  if (thread == NULL) {
+    job_unref (job);
+    if (job->cancel_id) {
+      g_cancellable_disconnect (job->cancellable, job->cancel_id);
+      job->cancel_id = 0;
+    }
+    g_mutex_lock (&job->lock);
+    job->error = g_error_new (JASKEL_ERROR, JASKEL_ERROR_THREAD, "Thread error: %s (%d)", err->message, err->code);
+    job_schedule_completion_locked (job);
+    g_mutex_unlock (&job->lock);
+    g_error_free (err);
+  } else {
+    g_thread_unref (thread);
+  }
+  job_unref (job);
+}
+
+gboolean
+jaskel_query_result_next_internal_finish (JaskelQueryResult *self, GAsyncResult *result, gint64 *last_insert_id,
+                                          GError **error)
+{
+  (void) self;
+  if (last_insert_id)
+    *last_insert_id = 0;
+  gint64 *out = (gint64 *) g_task_propagate_pointer (G_TASK (result), error);
+  if (out == NULL)
+    return FALSE;
+  gboolean row = out[0] != 0;
+  if (last_insert_id)
+    *last_insert_id = out[1];
+  g_free (out);
+  return row;
+}
+
+void
+jaskel_query_result_next_async (JaskelQueryResult *self, GCancellable *cancellable, GAsyncReadyCallback callback,
+                                gpointer user_data)
+{
+  jaskel_query_result_next_internal_async (self, cancellable, 1, callback, user_data);
+}
+
+gboolean
+jaskel_query_result_next_finish (JaskelQueryResult *self, GAsyncResult *result, GError **error)
+{
+  return jaskel_query_result_next_internal_finish (self, result, NULL, error);
+}
+
+void
+jaskel_query_result_complete_async (JaskelQueryResult *self, GCancellable *cancellable, GAsyncReadyCallback callback,
+                                    gpointer user_data)
+{
+  jaskel_query_result_next_internal_async (self, cancellable, -1, callback, user_data);
+}
+
+void
+jaskel_query_result_complete_finish (JaskelQueryResult *self, GAsyncResult *result, GError **error)
+{
+  jaskel_query_result_next_internal_finish (self, result, NULL, error);
+}
+
+/* ---- Record ---- */
+
+static gboolean
+jaskel_query_result_field_check_index (JaskelQueryResult *self, gint field, GError **error)
+{
+  if (field < 0 || field >= QR_PRIV (self)->field_count) {
+    g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+#define CHECK(field, zero)                                                          \
+  JaskelQueryResult *self = JASKEL_QUERY_RESULT (rec);                              \
+  QueryResultPriv *p = QR_PRIV (self);                                              \
+  if (!jaskel_query_result_field_check_index (self, field, error))                  \
+    return zero;
+
+static gchar *
+qr_field_name (JaskelRecord *rec, gint field, GError **error)
+{
+  CHECK (field, NULL);
+  return g_strdup (sqlite3_column_name (p->stmt, field));
+}
+
+static gint
+qr_field_index (JaskelRecord *rec, const gchar *field, GError **error)
+{
+  g_return_val_if_fail (field != NULL, 0);
+  JaskelQueryResult *self = JASKEL_QUERY_RESULT (rec);
+  QueryResultPriv *p = QR_PRIV (self);
+  if (p->field_index == NULL) {
+    p->field_index = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
+    for (gint i = 0; i < p->field_count; i++)
+      g_hash_table_replace (p->field_index, g_strdup (sqlite3_column_name (p->stmt, i)), GINT_TO_POINTER (i + 1));
+  }
+  gpointer v = g_hash_table_lookup (p->field_index, field);
+  if (v == NULL) {
+    g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
+    return 0;
+  }
+  return GPOINTER_TO_INT (v) - 1;
+}
+
+static GType
+qr_field_type (JaskelRecord *rec, gint field, GError **error)
+{
+  CHECK (field, G_TYPE_INVALID);
+  return jaskel_sqlite_type_to_g_type (sqlite3_column_type (p->stmt, field), error);
+}
+
+static void
+qr_fetch (JaskelRecord *rec, gint field, GValue *result, GError **error)
+{
+  CHECK (field, );
+  jaskel_sqlite_value_to_g_value (sqlite3_column_value (p->stmt, field), result);
+}
+
+static gchar *
+qr_fetch_string (JaskelRecord *rec, gint field, GError **error)
+{
+  CHECK (field, NULL);
+  return g_strdup ((const gchar *) sqlite3_column_text (p->stmt, field));
+}
+
+static gint
+qr_fetch_int (JaskelRecord *rec, gint field, GError **error)
+{
+  CHECK (field, 0);
+  return sqlite3_column_int (p->stmt, field);
+}
+
+static gint64
+qr_fetch_int64 (JaskelRecord *rec, gint field, GError **error)
+{
+  CHECK (field, 0);
+  return sqlite3_column_int64 (p->stmt, field);
+}
+
+static gdouble
+qr_fetch_double (JaskelRecord *rec, gint field, GError **error)
+{
+  CHECK (field, 0.0);
+  return sqlite3_column_double (p->stmt, field);
+}
+
+static guint8 *
+qr_fetch_blob (JaskelRecord *rec, gint field, gint *length, GError **error)
+{
+  if (length)
+    *length = 0;
+  CHECK (field, NULL);
+  const void *data = sqlite3_column_blob (p->stmt, field);
+  int n = sqlite3_column_bytes (p->stmt, field);
+  if (length)
+    *length = n;
+  if (data == NULL || n <= 0)
+    return NULL;
+  return (guint8 *) g_memdup2 (data, n);
+}
+
+static JaskelRow *
+qr_fetch_foreign_row (JaskelRecord *rec, gint field, GError **error)
+{
+  JaskelQueryResult *self = JASKEL_QUERY_RESULT (rec);
+  QueryResultPriv *p = QR_PRIV (self);
+  GError *err = NULL;
+  JaskelTable *origin = jaskel_query_result_field_origin_table (self, field, &err);
+  if (JASKEL_PROPAGATE (error, err))
+    return NULL;
+  gchar *column = jaskel_query_result_field_origin_name (self, field, &err);
+  JaskelRow *row = NULL;
+  gint fk = 0;
+  gchar *ref_table = NULL, *ref_col = NULL;
+  JaskelTable *target = NULL;
+  if (err == NULL)
+    fk = jaskel_table_foreign_key_index (origin, column, &err);
+  if (err == NULL)
+    ref_table = jaskel_table_foreign_key_table_name (origin, fk, &err);
+  if (err == NULL)
+    target = jaskel_table_foreign_key_table (origin, fk, &err);
+  if (err == NULL)
+    ref_col = jaskel_table_foreign_key_to (origin, fk, &err);
+  if (err == NULL) {
+    std::string sql = "SELECT `ROWID` FROM `" + jaskel_quote_identifier (ref_table) + "` WHERE `" +
+                      jaskel_quote_identifier (ref_col) + "` = :value;";
+    JaskelQuery *q = jaskel_query_new (p->queryable, sql.c_str (), &err);
+    if (q) {
+      gint64 value = jaskel_record_fetch_int64 (rec, field, &err);
+      if (err == NULL)
+        jaskel_query_bind_int64 (q, 0, value, &err);
+      JaskelQueryResult *r = err == NULL ? jaskel_query_execute (q, NULL, &err) : NULL;
+      if (r) {
+        gint64 id = jaskel_record_fetch_int64 (JASKEL_RECORD (r), 0, &err);
+        if (err == NULL)
+          row = jaskel_row_new (target, id);
+        g_object_unref (r);
+      }
+      g_object_unref (q);
+    }
+  }
+  g_free (ref_table);
+  g_free (ref_col);
+  g_free (column);
+  if (target)
+    g_object_unref (target);
+  g_object_unref (origin);
+  if (JASKEL_PROPAGATE (error, err)) {
+    if (row)
+      g_object_unref (row);
+    return NULL;
+  }
+  return row;
+}
+
+static gint
+qr_get_field_count (JaskelRecord *rec)
+{
+  return QR_PRIV (rec)->field_count;
+}
+
+static void
+jaskel_query_result_record_init (JaskelRecordInterface *iface)
+{
+  iface->field_name = qr_field_name;
+  iface->field_index = qr_field_index;
+  iface->field_type = qr_field_type;
+  iface->fetch = qr_fetch;
+  iface->fetch_string = qr_fetch_string;
+  iface->fetch_int = qr_fetch_int;
+  iface->fetch_int64 = qr_fetch_int64;
+  iface->fetch_double = qr_fetch_double;
+  iface->fetch_blob = qr_fetch_blob;
+  iface->fetch_foreign_row = qr_fetch_foreign_row;
+  iface->get_field_count = qr_get_field_count;
+}
+
+static void
+jaskel_query_result_record_set_init (JaskelRecordSetInterface *iface)
+{
+  iface->next = query_result_next;
+}
+
+/* ---- Origins and accessors ---- */
+
+gchar *
+jaskel_query_result_field_origin_table_name (JaskelQueryResult *self, gint field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  if (!jaskel_query_result_field_check_index (self, field, error))
+    return NULL;
+  return g_strdup (sqlite3_column_table_name (QR_PRIV (self)->stmt, field));
+}
+
+gchar *
+jaskel_query_result_field_origin_name (JaskelQueryResult *self, gint field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  if (!jaskel_query_result_field_check_index (self, field, error))
+    return NULL;
+  return g_strdup (sqlite3_column_origin_name (QR_PRIV (self)->stmt, field));
+}
+
+JaskelTable *
+jaskel_query_result_field_origin_table (JaskelQueryResult *self, gint field, GError **error)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  GError *err = NULL;
+  gchar *name = jaskel_query_result_field_origin_table_name (self, field, &err);
+  if (JASKEL_PROPAGATE (error, err))
+    return NULL;
+  if (name == NULL) {
+    g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_MISUSE, "The field has no origin table.");
+    return NULL;
+  }
+  JaskelTable *t = jaskel_table_new (QR_PRIV (self)->queryable, name);
+  g_free (name);
+  return t;
+}
+
+JaskelQuery *jaskel_query_result_get_query (JaskelQueryResult *self)
+{ g_return_val_if_fail (self != NULL, NULL); return QR_PRIV (self)->query; }
+JaskelValueArray *jaskel_query_result_get_bindings (JaskelQueryResult *self)
+{ g_return_val_if_fail (self != NULL, NULL); return QR_PRIV (self)->bindings; }
+
+gint
+jaskel_query_result_get_full_scan_steps (JaskelQueryResult *self)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  sqlite3_stmt *s = QR_PRIV (self)->stmt;
+  return s ? sqlite3_stmt_status (s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0) : 0;
+}
+
+gint
+jaskel_query_result_get_sort_operations (JaskelQueryResult *self)
+{
+  g_return_val_if_fail (self != NULL, 0);
+  sqlite3_stmt *s = QR_PRIV (self)->stmt;
+  return s ? sqlite3_stmt_status (s, SQLITE_STMTSTATUS_SORT, 0) : 0;
+}
+
+gdouble
+jaskel_query_result_get_execution_time (JaskelQueryResult *self)
+{
+  g_return_val_if_fail (self != NULL, 0.0);
+  return QR_PRIV (self)->elapsed_us / (gdouble) G_USEC_PER_SEC;
+}
+
+gboolean jaskel_query_result_get_finished (JaskelQueryResult *self)
+{ g_return_val_if_fail (self != NULL, FALSE); return QR_PRIV (self)->finished; }
