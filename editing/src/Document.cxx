@@ -245,6 +245,8 @@ bool Document::InGoodUTF8(int pos, int &start, int &end) const {
   const int len = pos - lead + 1;
   if (len > trailBytes)
     return false;  // Too far from the lead byte.
+  if (start + bytes > Length())
+    return false;  // Cut short by the end of the document.
   for (int b = pos + 1; (b - lead) < trailBytes && b < Length(); b++) {
     if (!UTF8IsTrailByte(static_cast<unsigned char>(buffer.CharAt(b))))
       return false;
