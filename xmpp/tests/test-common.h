@@ -70,20 +70,21 @@ drain_main_context ()
     ;
 }
 
-// Serialises a node tree for comparisons, without the stream header.
+// Serialises a node as a stanza of an opened client stream (so elements in
+// "jabber:client" carry no namespace declaration).
 inline std::string
 node_xml (MuvexNode *node)
 {
   MuvexXmppWriter *writer = muvex_xmpp_writer_new ();
-  MuvexNodeTree *tree = muvex_node_tree_new_from_node (node);
-  MuvexStanza *stanza = MUVEX_STANZA (g_object_new (MUVEX_TYPE_STANZA,
-      "top-node", _muvex_node_copy (node), NULL));
   const guint8 *data;
   gsize len;
+  muvex_xmpp_writer_stream_open (writer, nullptr, nullptr, nullptr, nullptr,
+      nullptr, &data, &len);
+  MuvexStanza *stanza = MUVEX_STANZA (g_object_new (MUVEX_TYPE_STANZA,
+      "top-node", _muvex_node_copy (node), NULL));
   muvex_xmpp_writer_write_stanza (writer, stanza, &data, &len);
   std::string out (reinterpret_cast<const char *> (data), len);
   g_object_unref (stanza);
-  g_object_unref (tree);
   g_object_unref (writer);
   return out;
 }
