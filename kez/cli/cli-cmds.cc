@@ -1,0 +1,540 @@
+/* The command language's own commands.  */
+#include "cli/cli-cmds.h"
+#include "cli/cli-decode.h"
+#include "cli/cli-setshow.h"
+#include "cli/cli-script.h"
+#include "top.h"
+#include "main.h"
+#include "utils.h"
+#include "ui-file.h"
+#include "symtab.h"
+#include "tracepoint.h"
+
+#include <climits>
+#include <regex.h>
+#include <string>
+#include <unistd.h>
+#include <readline/tilde.h>
+
+struct cmd_list_element *set_debug_commands;
+struct cmd_list_element *show_debug_commands;
+
+unsigned int remote_timeout = 2;
+int remote_debug;
+int verbose_messages;
+
+static const char script_ext_off[] = "off";
+static const char script_ext_soft[] = "soft";
+static const char script_ext_strict[] = "strict";
+static const char *const script_ext_enums[]
+  = { script_ext_off, script_ext_soft, script_ext_strict, nullptr };
+static const char *script_extension_mode = script_ext_soft;
+
+void
+error_argument_required (const char *why)
+{
+  raise_error ("Argument required (%s).", why);
+}
+
+static void
+complete_command_run (char *, int)
+{
+  command_no_repeat ();
+  raise_error ("Completion is not available in this build.");
+}
+
+int
+cmd_is_complete (struct cmd_list_element *c)
+{
+  return cmd_handler_is (c, complete_command_run);
+}
+
+int
+is_complete_command_path (const char *text)
+{
+  const char *p = text;
+  struct cmd_list_element *c = find_cmd_in_list (&p, top_commands, nullptr,
+						 1);
+  if (c == nullptr || c == CMD_LIST_AMBIGUOUS)
+    return 0;
+  while (*p == ' ' || *p == '\t')
+    p++;
+  return *p == '\0';
+}
+
+static void
+help_command_run (char *args, int)
+{
+  print_cmd_help (args, stdout_stream);
+}
+
+static void
+apropos_command_run (char *args, int)
+{
+  if (args == nullptr)
+    raise_error ("REGEXP string is empty");
+  regex_t pattern;
+  int code = regcomp (&pattern, args, REG_ICASE | REG_NOSUB);
+  if (code != 0)
+    {
+      char *err = regex_error_text (code, &pattern);
+      cleanup_push_xfree (err);
+      raise_error ("Error in regular expression: %s", err);
+    }
+  struct cleanup *mark = cleanup_push_regex_free (&pattern);
+  apropos_search (stdout_stream, top_commands, &pattern, "");
+  cleanup_run_to (mark);
+}
+
+void
+quit_cmd (char *args, int from_tty)
+{
+  if (!quit_confirm_ask ())
+    raise_error ("Not confirmed.");
+  query_disconnect_tracing (from_tty);
+  debugger_exit_forced (args, from_tty);
+}
+
+static void
+info_command_run (char *, int)
+{
+  stdout_printf ("\"info\" must be followed by the name of an info "
+		 "command.\n");
+  print_cmd_help_list (info_commands, "info ", COMMAND_NONE, stdout_stream);
+}
+
+static void
+show_command_run (char *, int from_tty)
+{
+  print_show_list (show_commands, from_tty, "");
+}
+
+static void
+set_command_run (char *args, int)
+{
+  if (args == nullptr)
+    error_argument_required ("expression to compute");
+  raise_error ("Expression evaluation is not available in this build.");
+}
+
+static void
+set_debug_command_run (char *, int)
+{
+  stdout_printf ("\"set debug\" must be followed by the name of a debug "
+		 "subcommand.\n");
+  print_cmd_help_list (set_debug_commands, "set debug ", COMMAND_NONE,
+		       stdout_stream);
+}
+
+static void
+show_debug_command_run (char *, int from_tty)
+{
+  print_show_list (show_debug_commands, from_tty, "");
+}
+
+static void
+show_version_run (char *, int)
+{
+  version_banner_print (stdout_stream);
+  stdout_puts_paged ("\n");
+}
+
+static void
+show_configuration_run (char *, int)
+{
+  configuration_print (stdout_stream);
+}
+
+static void
+echo_command_run (char *text, int)
+{
+  if (text != nullptr)
+    {
+      const char *p = text;
+      while (*p != '\0')
+	{
+	  char c = *p++;
+	  if (c == '\\')
+	    {
+	      /* A backslash at the end protects trailing white space.  */
+	      if (*p == '\0')
+		return;
+	      int parsed = escape_sequence_parse (&p);
+	      if (parsed >= 0)
+		stream_putc_paged (parsed, stdout_stream);
+	    }
+	  else
+	    stream_putc_paged (c, stdout_stream);
+	}
+    }
+  pager_wrap_point ("");
+  stream_flush (stdout_stream);
+}
+
+static char cwd_buffer[1024];
+
+static void
+pwd_command_run (char *args, int)
+{
+  if (args != nullptr)
+    raise_error ("The \"pwd\" command does not take an argument: %s", args);
+  if (getcwd (cwd_buffer, sizeof cwd_buffer) == nullptr)
+    raise_error ("Error finding name of working directory: %s",
+		 describe_errno (errno));
+  if (strcmp (cwd_buffer, working_directory) != 0)
+    stdout_printf ("Working directory %s\n (canonically %s).\n",
+		   working_directory, cwd_buffer);
+  else
+    stdout_printf ("Working directory %s.\n", working_directory);
+}
+
+static bool
+is_separator (char c)
+{
+  return c == '/' || c == '\\';
+}
+
+void
+directory_change_cmd (char *dir, int from_tty)
+{
+  command_no_repeat ();
+  if (dir == nullptr)
+    dir = (char *) "~";
+  char *expanded_raw = tilde_expand (dir);
+  char *expanded = mem_strdup (expanded_raw);
+  free (expanded_raw);
+  struct cleanup *mark = cleanup_push_xfree (expanded);
+
+  if (chdir (expanded) < 0)
+    raise_system_error (expanded);
+
+  if (getcwd (cwd_buffer, sizeof cwd_buffer) == nullptr)
+    raise_system_error ("getcwd");
+  size_t len = strlen (cwd_buffer);
+  if (len > 1 && is_separator (cwd_buffer[len - 1])
+      && !(len == 3 && cwd_buffer[1] == ':'))
+    cwd_buffer[--len] = '\0';
+
+  std::string wd;
+  if (is_separator (cwd_buffer[0]) || (len > 1 && cwd_buffer[1] == ':'))
+    wd = cwd_buffer;
+  else
+    {
+      wd = working_directory;
+      if (wd.empty () || !is_separator (wd.back ()))
+	wd += '/';
+      wd += cwd_buffer;
+    }
+
+  /* Fold "." and ".." components.  */
+  bool found_real_path = false;
+  size_t i = 0;
+  while (i < wd.size ())
+    {
+      if (is_separator (wd[i]) && i + 1 < wd.size () && wd[i + 1] == '.'
+	  && (i + 2 == wd.size () || is_separator (wd[i + 2])))
+	wd.erase (i, 2);
+      else if (is_separator (wd[i]) && i + 2 < wd.size ()
+	       && wd[i + 1] == '.' && wd[i + 2] == '.'
+	       && (i + 3 == wd.size () || is_separator (wd[i + 3])))
+	{
+	  if (found_real_path)
+	    {
+	      size_t q = i;
+	      while (q > 0 && !is_separator (wd[q - 1]))
+		q--;
+	      if (q == 0)
+		i++;
+	      else
+		{
+		  wd.erase (q - 1, i + 3 - (q - 1));
+		  i = q - 1;
+		}
+	    }
+	  else
+	    i += 3;
+	}
+      else
+	{
+	  found_real_path = true;
+	  i++;
+	}
+    }
+  xsnprintf (working_directory, sizeof working_directory, "%s", wd.c_str ());
+
+  source_cache_forget ();
+  cleanup_run_to (mark);
+  if (from_tty)
+    pwd_command_run (nullptr, 1);
+}
+
+static void
+show_script_extension (struct ui_file *file, int, struct cmd_list_element *,
+		       const char *value)
+{
+  stream_printf_paged (file, "Script filename extension recognition is "
+		       "\"%s\".\n", value);
+}
+
+static void
+show_verbose (struct ui_file *file, int, struct cmd_list_element *,
+	      const char *value)
+{
+  if (verbose_messages)
+    stream_printf_paged (file, "Verbose printing of informational messages "
+			 "is %s.\n", value);
+  else
+    stream_printf_paged (file, "Verbosity is %s.\n", value);
+}
+
+static void
+show_history_expansion (struct ui_file *file, int, struct cmd_list_element *,
+			const char *value)
+{
+  stream_printf_paged (file, "History expansion on command input is %s.\n",
+		       value);
+}
+
+static void
+show_remote_debug (struct ui_file *file, int, struct cmd_list_element *,
+		   const char *value)
+{
+  stream_printf_paged (file, "Debugging of remote protocol is %s.\n",
+		       value);
+}
+
+static void
+show_remote_timeout (struct ui_file *file, int, struct cmd_list_element *,
+		     const char *value)
+{
+  stream_printf_paged (file, "Timeout limit to wait for target to respond "
+		       "is %s.\n", value);
+}
+
+static void
+show_max_user_call_depth (struct ui_file *file, int,
+			  struct cmd_list_element *, const char *value)
+{
+  stream_printf_paged (file, "The max call depth for user-defined commands "
+		       "is %s.\n", value);
+}
+
+static int remote_timeout_setting = 2;
+
+static void
+set_remote_timeout (char *, int, struct cmd_list_element *)
+{
+  remote_timeout = remote_timeout_setting < 0 ? UINT_MAX
+					      : remote_timeout_setting;
+}
+
+static void
+source_command_run (char *args, int from_tty)
+{
+  if (args == nullptr || *args == '\0')
+    raise_error ("source command requires file name of file to source.");
+  script_file_source (args, from_tty);
+}
+
+void
+_initialize_cli_cmds (void)
+{
+  install_cmd ("internals", COMMAND_MAINTENANCE, nullptr,
+	       "Maintenance commands.\nSome kez commands are provided just for "
+	       "use by kez maintainers.\nThese commands are subject to "
+	       "frequent change, and may not be as\nwell documented as user "
+	       "commands.",
+	       &top_commands);
+  install_cmd ("obscure", COMMAND_OBSCURE, nullptr, "Obscure features.",
+	       &top_commands);
+  install_cmd ("aliases", COMMAND_ALIASES, nullptr,
+	       "Aliases of other commands.", &top_commands);
+  install_cmd ("user-defined", COMMAND_USER, nullptr,
+	       "User-defined commands.\nThe commands in this class are those "
+	       "defined by the user.\nUse the \"define\" command to define a "
+	       "command.", &top_commands);
+  install_cmd ("support", COMMAND_SUPPORT, nullptr, "Support facilities.",
+	       &top_commands);
+  if (!dbx_mode)
+    install_cmd ("status", COMMAND_STATUS, nullptr, "Status inquiries.",
+		 &top_commands);
+  install_cmd ("files", COMMAND_FILES, nullptr,
+	       "Specifying and examining files.", &top_commands);
+  install_cmd ("breakpoints", COMMAND_BREAKPOINTS, nullptr,
+	       "Making program stop at certain points.", &top_commands);
+  install_cmd ("data", COMMAND_DATA, nullptr, "Examining data.",
+	       &top_commands);
+  install_cmd ("stack", COMMAND_STACK, nullptr,
+	       "Examining the stack.\nThe stack is made up of stack frames.  "
+	       "Kez assigns numbers to stack frames\ncounting from zero for "
+	       "the innermost (currently executing) frame.\n\nAt any time kez "
+	       "identifies one frame as the \"selected\" frame.\nVariable "
+	       "lookups are done with respect to the selected frame.\nWhen the "
+	       "program being debugged stops, kez selects the innermost "
+	       "frame.\nThe commands below can be used to select other frames "
+	       "by number or address.", &top_commands);
+  install_cmd ("running", COMMAND_RUNNING, nullptr, "Running the program.",
+	       &top_commands);
+
+  struct cmd_list_element *c;
+  install_top_cmd ("pwd", COMMAND_FILES, pwd_command_run,
+		   "Print working directory.  This is used for your program "
+		   "as well.");
+  c = install_top_cmd ("cd", COMMAND_FILES, directory_change_cmd,
+		       "Set working directory to DIR for debugger and program "
+		       "being debugged.\nThe change does not take effect for "
+		       "the program being debugged\nuntil the next time it is "
+		       "started.");
+  cmd_set_completer (c, file_name_completer);
+  install_top_cmd ("echo", COMMAND_SUPPORT, echo_command_run,
+		   "Print a constant string.  Give string as argument.\nC "
+		   "escape sequences may be used in the argument.\nNo newline "
+		   "is added at the end of the argument;\nuse \"\\n\" if you "
+		   "want a newline to be printed.\nSince leading and trailing "
+		   "whitespace are ignored in command arguments,\nif you want "
+		   "to print some you must use \"\\\" before leading "
+		   "whitespace\nto be printed or after trailing whitespace.");
+  install_setshow_enum_cmd ("script-extension", COMMAND_SUPPORT,
+			    script_ext_enums, &script_extension_mode,
+			    "Set mode for script filename extension "
+			    "recognition.",
+			    "Show mode for script filename extension "
+			    "recognition.",
+			    "off  == no filename extension recognition (all "
+			    "sourced files are KEZ scripts)\nsoft == evaluate "
+			    "script according to filename extension, fallback "
+			    "to KEZ script\nstrict == evaluate script according "
+			    "to filename extension, error if not supported",
+			    nullptr, show_script_extension, &set_commands,
+			    &show_commands);
+  install_top_cmd ("quit", COMMAND_SUPPORT, quit_cmd,
+		   "Exit kez.\nUsage: quit [EXPR]\nThe optional expression "
+		   "EXPR, if present, is evaluated and the result\nused as "
+		   "KEZ's exit code.  The default is zero.");
+  c = install_top_cmd ("help", COMMAND_SUPPORT, help_command_run,
+		       "Print list of commands.");
+  cmd_set_completer (c, command_name_completer);
+  install_top_alias ("q", "quit", COMMAND_SUPPORT, 1);
+  install_top_alias ("h", "help", COMMAND_SUPPORT, 1);
+
+  install_setshow_boolean_cmd ("verbose", COMMAND_SUPPORT, &verbose_messages,
+			       "Set verbosity.", "Show verbosity.", nullptr,
+			       set_verbose, show_verbose, &set_commands,
+			       &show_commands);
+
+  install_prefix_cmd ("history", COMMAND_SUPPORT, history_prefix_set_cmd,
+		      "Generic command for setting command history "
+		      "parameters.",
+		      &set_history_commands, "set history ", 0, &set_commands);
+  install_prefix_cmd ("history", COMMAND_SUPPORT, history_prefix_show_cmd,
+		      "Generic command for showing command history "
+		      "parameters.",
+		      &show_history_commands, "show history ", 0,
+		      &show_commands);
+  install_setshow_boolean_cmd ("expansion", COMMAND_NONE,
+			       &history_expansion_enabled,
+			       "Set history expansion on command input.",
+			       "Show history expansion on command input.",
+			       "Without an argument, history expansion is "
+			       "enabled.",
+			       nullptr, show_history_expansion,
+			       &set_history_commands, &show_history_commands);
+
+  install_prefix_cmd ("info", COMMAND_STATUS, info_command_run,
+		      "Generic command for showing things about the program "
+		      "being debugged.",
+		      &info_commands, "info ", 0, &top_commands);
+  install_top_alias ("i", "info", COMMAND_STATUS, 1);
+  install_top_alias ("inf", "info", COMMAND_STATUS, 1);
+
+  install_top_cmd ("complete", COMMAND_OBSCURE, complete_command_run,
+		   "List the completions for the rest of the line as a "
+		   "command.");
+  install_prefix_cmd ("show", COMMAND_STATUS, show_command_run,
+		      "Generic command for showing things about the "
+		      "debugger.",
+		      &show_commands, "show ", 0, &top_commands);
+  install_prefix_cmd ("set", COMMAND_DATA, set_command_run,
+		      "Evaluate expression EXP and assign result to variable "
+		      "VAR, using assignment\nsyntax appropriate for the "
+		      "current language (VAR = EXP or VAR := EXP for\nexample)."
+		      "  VAR may be a debugger \"convenience\" variable (names "
+		      "starting\nwith $), a register (a few standard names "
+		      "starting with $), or an actual\nvariable in the program "
+		      "being debugged.  EXP is any valid expression.\nUse "
+		      "\"set variable\" for variables with names identical to "
+		      "set subcommands.\n\nWith a subcommand, this command "
+		      "modifies parts of the kez environment.\nYou can see "
+		      "these environment settings with the \"show\" command.",
+		      &set_commands, "set ", 1, &top_commands);
+  install_info_cmd ("set", show_command_run, "Show all KEZ settings.");
+
+  install_cmd ("commands", COMMAND_NO_SET, commands_history_show,
+	       "Show the history of commands you typed.\nYou can supply a "
+	       "command number to start with, or a `+' to list\nthe ten "
+	       "commands following the last ones shown.",
+	       &show_commands);
+  install_cmd ("version", COMMAND_NO_SET, show_version_run,
+	       "Show what version of KEZ this is.", &show_commands);
+  install_cmd ("configuration", COMMAND_NO_SET, show_configuration_run,
+	       "Show how KEZ was configured at build time.", &show_commands);
+
+  install_prefix_cmd ("debug", COMMAND_NONE, set_debug_command_run,
+		      "Generic command for setting kez debugging flags",
+		      &set_debug_commands, "set debug ", 0, &set_commands);
+  install_prefix_cmd ("debug", COMMAND_NONE, show_debug_command_run,
+		      "Generic command for showing kez debugging flags",
+		      &show_debug_commands, "show debug ", 0, &show_commands);
+  install_setshow_zinteger_cmd ("remote", COMMAND_NONE, &remote_debug,
+				"Set debugging of remote protocol.",
+				"Show debugging of remote protocol.",
+				"When enabled, each packet sent or received "
+				"with the remote target\nis displayed.",
+				nullptr, show_remote_debug,
+				&set_debug_commands, &show_debug_commands);
+  install_setshow_zuinteger_unlimited_cmd ("remotetimeout", COMMAND_NONE,
+					   &remote_timeout_setting,
+					   "Set timeout limit to wait for "
+					   "target to respond.",
+					   "Show timeout limit to wait for "
+					   "target to respond.",
+					   "This value is used to set the time "
+					   "limit for kez to wait for a "
+					   "response\nfrom the target.",
+					   set_remote_timeout,
+					   show_remote_timeout, &set_commands,
+					   &show_commands);
+
+  c = install_top_cmd ("apropos", COMMAND_SUPPORT, apropos_command_run,
+		       "Search for commands matching a REGEXP\nUsage: apropos "
+		       "REGEXP");
+  install_setshow_uinteger_cmd ("max-user-call-depth", COMMAND_NONE,
+				&max_user_call_depth,
+				"Set the max call depth for non-python/scheme "
+				"user-defined commands.",
+				"Show the max call depth for non-python/scheme "
+				"user-defined commands.",
+				nullptr, nullptr, show_max_user_call_depth,
+				&set_commands, &show_commands);
+  install_setshow_boolean_cmd ("trace-commands", COMMAND_NONE,
+			       &trace_commands,
+			       "Set tracing of KEZ CLI commands.",
+			       "Show state of KEZ CLI command tracing.",
+			       "When 'on', each command is displayed as it is "
+			       "executed.",
+			       nullptr, nullptr, &set_commands, &show_commands);
+}
+
+void
+cli_commands_init (void)
+{
+  struct cmd_list_element *c
+    = install_top_cmd ("source", COMMAND_SUPPORT, source_command_run,
+		       "Read commands from a file named FILE.\n\nUsage: source "
+		       "[-s] [-v] FILE\n-s: search for the script in the "
+		       "source search path,\n    even if FILE contains "
+		       "directories.\n-v: each command in FILE is echoed as it "
+		       "is executed.\n\nNote that the file \".kezinit\" is read "
+		       "automatically in this way\nwhen KEZ is started.");
+  cmd_set_completer (c, file_name_completer);
+}

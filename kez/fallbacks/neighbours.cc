@@ -1,0 +1,1968 @@
+/* Stand-ins for the services of the neighbouring subsystems (architecture,
+   symbols, debug information, execution control, targets, x86 support,
+   language support, front ends and scripting).
+
+   Each is a weak definition (KEZ_FALLBACK): the real one replaces it at
+   link time.  The stand-ins answer as a debugger with no program, no
+   symbols and only the dummy target would; operations that cannot be
+   answered that way raise "... is not available in this build.".  */
+
+#include "defs.h"
+#include "utils.h"
+#include "fallbacks/fallback.h"
+
+#include "ada-lang.h"
+#include "annotate.h"
+#include "auto-load.h"
+#include "bcache.h"
+#include "block.h"
+#include "breakpoint.h"
+#include "c-lang.h"
+#include "cp-abi.h"
+#include "cp-support.h"
+#include "doublest.h"
+#include "dwarf2loc.h"
+#include "f-lang.h"
+#include "findvar.h"
+#include "frame.h"
+#include "i386-tdep.h"
+#include "inferior.h"
+#include "kez_bfd.h"
+#include "kezarch.h"
+#include "linespec.h"
+#include "minsyms.h"
+#include "mingw-hdep.h"
+#include "objc-lang.h"
+#include "objfiles.h"
+#include "regcache.h"
+#include "source.h"
+#include "symfile.h"
+#include "symtab.h"
+#include "target.h"
+#include "tracepoint.h"
+#include "tui/tui.h"
+#include "typeprint.h"
+#include "windows-nat.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <unistd.h>
+
+/* ------------------------------------------------------------------ */
+/* Shared helpers.  */
+
+void
+kez_fallback_unavailable (const char *facility)
+{
+  raise_error ("%s is not available in this build.", facility);
+}
+
+int
+kez_fallback_parse_integer (const char *text, LONGEST *result)
+{
+  if (text == nullptr)
+    return 0;
+  const char *p = text;
+  while (isspace ((unsigned char) *p))
+    p++;
+  /* strtoll accepts its own leading blanks and sign; refuse a second sign
+     or a blank between the sign and the digits.  */
+  const char *digits = p;
+  if (*digits == '+' || *digits == '-')
+    digits++;
+  if (!isdigit ((unsigned char) *digits))
+    return 0;
+  errno = 0;
+  char *end;
+  long long number = strtoll (p, &end, 0);
+  if (errno == ERANGE)
+    return 0;
+  while (isspace ((unsigned char) *end))
+    end++;
+  if (*end != '\0')
+    return 0;
+  *result = (LONGEST) number;
+  return 1;
+}
+
+static const char exec_facility[] = "Execution control";
+static const char symbols_facility[] = "Symbol reading";
+static const char arch_facility[] = "The architecture vector";
+static const char floatformat_facility[] = "Target floating-point formats";
+static const char findvar_facility[] = "Reading variables and registers";
+static const char regs_facility[] = "Registers";
+static const char frames_facility[] = "Stack frames";
+static const char bfd_facility[] = "Object file access";
+static const char symtab_facility[] = "Symbol tables";
+static const char block_facility[] = "Lexical blocks";
+static const char minsym_facility[] = "Minimal symbols";
+static const char source_facility[] = "Source files";
+static const char linespec_facility[] = "Location specifications";
+static const char bcache_facility[] = "Byte caches";
+static const char objfiles_facility[] = "Object files";
+static const char dwarf_facility[] = "DWARF location expressions";
+static const char c_facility[] = "C language support";
+static const char cxx_facility[] = "C++ support";
+static const char ada_facility[] = "Ada support";
+static const char fortran_facility[] = "Fortran support";
+static const char typeprint_facility[] = "Type printing";
+static const char tui_facility[] = "The text user interface";
+
+/* Keys handed out by the registration stand-ins: distinct and never
+   null, though no slot is ever stored.  */
+static const void *
+fallback_key (void)
+{
+  static char keys[256];
+  static unsigned next_key;
+  return &keys[next_key++ % sizeof keys];
+}
+
+/* ------------------------------------------------------------------ */
+/* Targets (target.h).  */
+
+KEZ_FALLBACK struct target_vector *target_current_object = nullptr;
+KEZ_FALLBACK struct target_vector *core_target = nullptr;
+KEZ_FALLBACK struct bfd *core_bfd = nullptr;
+
+KEZ_FALLBACK void
+targets_init (void)
+{
+}
+
+KEZ_FALLBACK void
+targets_pop_all (void)
+{
+}
+
+KEZ_FALLBACK void
+target_unpush (struct target_vector *)
+{
+}
+
+KEZ_FALLBACK void
+target_command_log (const char *)
+{
+}
+
+KEZ_FALLBACK int
+target_is_async_p (void)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+target_can_async_p (void)
+{
+  return 0;
+}
+
+KEZ_FALLBACK void
+inferior_event_callback (int, void *)
+{
+}
+
+KEZ_FALLBACK void
+target_async (inferior_event_handler_ftype *, void *)
+{
+}
+
+KEZ_FALLBACK void
+target_terminal_ours (void)
+{
+}
+
+KEZ_FALLBACK int
+target_terminal_ours_available (void)
+{
+  return 0;
+}
+
+KEZ_FALLBACK void
+target_terminal_info (const char *, int)
+{
+  stdout_printf_paged ("No saved terminal information.\n");
+}
+
+KEZ_FALLBACK int
+target_has_execution_current (void)
+{
+  return 0;
+}
+
+KEZ_FALLBACK void
+target_detach (const char *, int)
+{
+  raise_error ("The program is not being run.");
+}
+
+KEZ_FALLBACK void
+target_kill (void)
+{
+  raise_error ("The program is not being run.");
+}
+
+KEZ_FALLBACK const char *
+target_pid_to_str (int pid)
+{
+  static char text[32];
+  xsnprintf (text, sizeof text, "process %d", pid);
+  return text;
+}
+
+KEZ_FALLBACK void
+raise_no_process (void)
+{
+  raise_error ("You can't do that without a process to debug.");
+}
+
+KEZ_FALLBACK void
+target_dcache_invalidate_current (void)
+{
+}
+
+KEZ_FALLBACK int
+target_memory_read (CORE_ADDR, kez_byte *, ssize_t)
+{
+  return EIO;
+}
+
+KEZ_FALLBACK int
+target_memory_write (CORE_ADDR, const kez_byte *, ssize_t)
+{
+  return EIO;
+}
+
+KEZ_FALLBACK int
+target_code_read (CORE_ADDR, kez_byte *, ssize_t)
+{
+  return -1;
+}
+
+KEZ_FALLBACK int
+target_stack_read (CORE_ADDR, kez_byte *, ssize_t)
+{
+  return -1;
+}
+
+KEZ_FALLBACK int
+target_read_string (CORE_ADDR, char **string, int, int *error)
+{
+  *string = nullptr;
+  if (error != nullptr)
+    *error = EIO;
+  return 0;
+}
+
+KEZ_FALLBACK enum target_xfer_status
+target_xfer_partial (struct target_vector *, enum target_object,
+		     const char *, kez_byte *, const kez_byte *, ULONGEST,
+		     ULONGEST, ULONGEST *xfered_len)
+{
+  if (xfered_len != nullptr)
+    *xfered_len = 0;
+  return TARGET_XFER_E_IO;
+}
+
+KEZ_FALLBACK const char *
+target_xfer_status_name (enum target_xfer_status status)
+{
+  switch (status)
+    {
+    case TARGET_XFER_E_IO:
+      return "TARGET_XFER_E_IO";
+    case TARGET_XFER_UNAVAILABLE:
+      return "TARGET_XFER_UNAVAILABLE";
+    default:
+      return "<unknown>";
+    }
+}
+
+KEZ_FALLBACK int
+target_trace_state_variable_value (int, LONGEST *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK CORE_ADDR
+target_tls_variable_address (struct objfile *, CORE_ADDR)
+{
+  raise_error ("Cannot find thread-local variables on this target");
+}
+
+/* ------------------------------------------------------------------ */
+/* Inferiors (inferior.h).  */
+
+KEZ_FALLBACK struct program_space *current_program_space = nullptr;
+KEZ_FALLBACK int non_stop = 0;
+KEZ_FALLBACK int child_exit_code = -1;
+KEZ_FALLBACK struct ptid inferior_ptid = { 0, 0, 0 };
+
+KEZ_FALLBACK void
+inferiors_init (void)
+{
+}
+
+KEZ_FALLBACK void
+program_space_init (void)
+{
+}
+
+KEZ_FALLBACK struct inferior *
+inferior_current (void)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK int
+inferiors_count_live (void)
+{
+  return 0;
+}
+
+KEZ_FALLBACK struct inferior *
+inferiors_iterate (int (*) (struct inferior *, void *), void *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK const struct inferior_slot_key *
+inferior_slot_register (inferior_slot_save_ftype *,
+			inferior_slot_free_ftype *)
+{
+  /* No inferior exists to hold data.  */
+  return (const struct inferior_slot_key *) fallback_key ();
+}
+
+KEZ_FALLBACK void *
+inferior_slot_get (struct inferior *, const struct inferior_slot_key *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK void
+inferior_slot_set (struct inferior *, const struct inferior_slot_key *,
+		   void *)
+{
+  kez_fallback_unavailable (exec_facility);
+}
+
+KEZ_FALLBACK void
+current_inferior_tty_set (const char *)
+{
+  kez_fallback_unavailable (exec_facility);
+}
+
+KEZ_FALLBACK void
+inferior_args_set_vector (int, char **)
+{
+  kez_fallback_unavailable (exec_facility);
+}
+
+KEZ_FALLBACK void
+process_attach_cmd (const char *, int)
+{
+  kez_fallback_unavailable ("Attaching to a process");
+}
+
+KEZ_FALLBACK void
+core_file_command (const char *filename, int)
+{
+  /* Without a name there is no core file to detach.  */
+  if (filename == nullptr)
+    return;
+  kez_fallback_unavailable ("Reading core files");
+}
+
+KEZ_FALLBACK void
+exec_file_attach (const char *filename, int)
+{
+  if (filename == nullptr)
+    return;
+  kez_fallback_unavailable ("Reading executable files");
+}
+
+KEZ_FALLBACK void
+run_breakpoint_commands (void)
+{
+}
+
+KEZ_FALLBACK void
+stop_actions_clear (void)
+{
+}
+
+KEZ_FALLBACK void
+switch_to_thread (struct ptid ptid)
+{
+  inferior_ptid = ptid;
+}
+
+KEZ_FALLBACK struct thread_record *
+thread_first_of_pid (int)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK struct thread_record *
+thread_list_find_if (int (*) (struct thread_record *, void *), void *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK void
+so_record_free (struct so_list *)
+{
+}
+
+KEZ_FALLBACK struct value *
+call_function_by_hand (struct value *, int, struct value **)
+{
+  kez_fallback_unavailable ("Calling functions in the program");
+}
+
+KEZ_FALLBACK CORE_ADDR
+infcall_function_address (struct value *, struct type **)
+{
+  kez_fallback_unavailable ("Calling functions in the program");
+}
+
+KEZ_FALLBACK void
+report_end_stepping_range (struct ui_out *)
+{
+}
+
+KEZ_FALLBACK void
+report_signal_received (struct ui_out *, int)
+{
+}
+
+KEZ_FALLBACK void
+report_signal_exited (struct ui_out *, int)
+{
+}
+
+KEZ_FALLBACK void
+report_exited (struct ui_out *, int)
+{
+}
+
+KEZ_FALLBACK void
+report_no_history (struct ui_out *)
+{
+}
+
+/* ------------------------------------------------------------------ */
+/* Trace experiments (tracepoint.h).  */
+
+KEZ_FALLBACK void
+query_disconnect_tracing (int)
+{
+}
+
+KEZ_FALLBACK void
+reset_trace_frame_context (void)
+{
+}
+
+KEZ_FALLBACK struct trace_state_variable *
+trace_variable_find (const char *)
+{
+  return nullptr;
+}
+
+/* ------------------------------------------------------------------ */
+/* Annotations (annotate.h).  */
+
+KEZ_FALLBACK void annotate_error_begin (void) {}
+KEZ_FALLBACK void annotate_error (void) {}
+KEZ_FALLBACK void annotate_quit (void) {}
+KEZ_FALLBACK void annotate_prompt_display (void) {}
+KEZ_FALLBACK void annotate_value_history_begin (int, struct type *) {}
+KEZ_FALLBACK void annotate_value_begin (struct type *) {}
+KEZ_FALLBACK void annotate_value_history_value (void) {}
+KEZ_FALLBACK void annotate_value_history_end (void) {}
+KEZ_FALLBACK void annotate_value_end (void) {}
+KEZ_FALLBACK void annotate_display_begin (void) {}
+KEZ_FALLBACK void annotate_display_number_end (void) {}
+KEZ_FALLBACK void annotate_display_format (void) {}
+KEZ_FALLBACK void annotate_display_expression (void) {}
+KEZ_FALLBACK void annotate_display_expression_end (void) {}
+KEZ_FALLBACK void annotate_display_value (void) {}
+KEZ_FALLBACK void annotate_display_end (void) {}
+KEZ_FALLBACK void annotate_array_section_begin (int, struct type *) {}
+KEZ_FALLBACK void annotate_elt_rep (unsigned int) {}
+KEZ_FALLBACK void annotate_elt_rep_end (void) {}
+KEZ_FALLBACK void annotate_elt (void) {}
+KEZ_FALLBACK void annotate_array_section_end (void) {}
+
+/* ------------------------------------------------------------------ */
+/* Auto-loading (auto-load.h).  */
+
+KEZ_FALLBACK int auto_load_global = 1;
+KEZ_FALLBACK int auto_load_local_kezinit = 1;
+KEZ_FALLBACK int auto_load_kez_scripts = 1;
+KEZ_FALLBACK char *auto_load_local_kezinit_file = nullptr;
+KEZ_FALLBACK int auto_load_local_kezinit_loaded = 0;
+
+KEZ_FALLBACK void
+auto_load_local_file_set (const char *full_path)
+{
+  mem_free (auto_load_local_kezinit_file);
+  auto_load_local_kezinit_file
+    = full_path != nullptr ? mem_strdup (full_path) : nullptr;
+}
+
+KEZ_FALLBACK int
+auto_load_file_is_safe (const char *, const char *, ...)
+{
+  return 1;
+}
+
+KEZ_FALLBACK void
+objfile_auto_load_scripts (struct objfile *)
+{
+}
+
+KEZ_FALLBACK void
+objfile_script_auto_load (struct objfile *,
+			  const struct extension_language_defn *)
+{
+}
+
+/* ------------------------------------------------------------------ */
+/* Architecture and frames (kezarch.h, frame.h).  */
+
+KEZ_FALLBACK void
+current_architecture_init (void)
+{
+}
+
+KEZ_FALLBACK int
+frames_available (void)
+{
+  return 0;
+}
+
+/* ------------------------------------------------------------------ */
+/* Symbols (symtab.h).  */
+
+KEZ_FALLBACK void
+main_symbol_file_load (const char *, int)
+{
+  kez_fallback_unavailable (symbols_facility);
+}
+
+KEZ_FALLBACK void
+source_directory_add (const char *, int)
+{
+  kez_fallback_unavailable ("The source search path");
+}
+
+KEZ_FALLBACK void
+source_cache_forget (void)
+{
+}
+
+/* ------------------------------------------------------------------ */
+/* Neutral answers of the architecture, frame and register services.  */
+
+KEZ_FALLBACK const struct kezarch_data_key *
+kezarch_data_register_post (kezarch_data_post_init_ftype *)
+{
+  return (const struct kezarch_data_key *) fallback_key ();
+}
+
+KEZ_FALLBACK extern const struct frame_id null_frame_id = {};
+KEZ_FALLBACK unsigned int frame_debug = 0;
+KEZ_FALLBACK frame_list_hook_ftype *frame_list_hook = nullptr;
+KEZ_FALLBACK register_changed_hook_ftype *register_changed_hook = nullptr;
+
+KEZ_FALLBACK struct stack_frame *
+get_selected_frame (const char *message)
+{
+  raise_error ("%s", message != nullptr ? message : "No stack.");
+}
+
+KEZ_FALLBACK struct stack_frame *
+frame_selected_if_any (void)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK struct stack_frame *
+frame_find_by_ident (struct frame_id)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK int
+frame_id_eq (struct frame_id, struct frame_id)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+frame_level_of (struct stack_frame *)
+{
+  return -1;
+}
+
+KEZ_FALLBACK const struct block *
+selected_frame_block (CORE_ADDR *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK struct stack_frame *
+innermost_frame_of_block (const struct block *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK enum language
+selected_frame_language (void)
+{
+  return language_unknown;
+}
+
+KEZ_FALLBACK int
+pc_function_bounds (CORE_ADDR, const char **, CORE_ADDR *, CORE_ADDR *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK const char *
+register_name_by_number (struct kezarch *, int)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK int
+register_number_by_name (struct kezarch *, const char *, int)
+{
+  return -1;
+}
+
+/* Integers held in target bytes need no architecture.  */
+
+static void
+check_integer_length (int len)
+{
+  if (len > (int) sizeof (ULONGEST))
+    raise_error ("That operation is not available on integers of more "
+		 "than %d bytes.", (int) sizeof (ULONGEST));
+}
+
+KEZ_FALLBACK ULONGEST
+bytes_to_unsigned (const kez_byte *bytes, int len, enum bfd_endian order)
+{
+  check_integer_length (len);
+  ULONGEST result = 0;
+  for (int i = 0; i < len; i++)
+    {
+      int at = order == BFD_ENDIAN_BIG ? i : len - 1 - i;
+      result = (result << 8) | bytes[at];
+    }
+  return result;
+}
+
+KEZ_FALLBACK LONGEST
+bytes_to_signed (const kez_byte *bytes, int len, enum bfd_endian order)
+{
+  ULONGEST result = bytes_to_unsigned (bytes, len, order);
+  if (len > 0 && len < (int) sizeof (ULONGEST))
+    {
+      ULONGEST sign = (ULONGEST) 1 << (len * 8 - 1);
+      result = (result ^ sign) - sign;
+    }
+  return (LONGEST) result;
+}
+
+KEZ_FALLBACK int
+bytes_to_unsigned_if_fits (const kez_byte *bytes, int len,
+			   enum bfd_endian order, ULONGEST *pval)
+{
+  int extra = len - (int) sizeof (ULONGEST);
+  if (extra <= 0)
+    {
+      *pval = bytes_to_unsigned (bytes, len, order);
+      return 1;
+    }
+  /* The high-order bytes come first in big-endian order.  */
+  const kez_byte *high = order == BFD_ENDIAN_BIG ? bytes : bytes + len - extra;
+  for (int i = 0; i < extra; i++)
+    if (high[i] != 0)
+      return 0;
+  const kez_byte *low = order == BFD_ENDIAN_BIG ? bytes + extra : bytes;
+  *pval = bytes_to_unsigned (low, sizeof (ULONGEST), order);
+  return 1;
+}
+
+KEZ_FALLBACK void
+unsigned_to_bytes (kez_byte *bytes, int len, enum bfd_endian order,
+		   ULONGEST val)
+{
+  for (int i = 0; i < len; i++)
+    {
+      int at = order == BFD_ENDIAN_BIG ? len - 1 - i : i;
+      bytes[at] = i < (int) sizeof (ULONGEST) ? (kez_byte) (val >> (8 * i))
+					      : 0;
+    }
+}
+
+KEZ_FALLBACK void
+signed_to_bytes (kez_byte *bytes, int len, enum bfd_endian order,
+		 LONGEST val)
+{
+  unsigned_to_bytes (bytes, len, order, (ULONGEST) val);
+  /* Sign-extend into bytes beyond the eighth.  */
+  if (val < 0)
+    for (int i = (int) sizeof (ULONGEST); i < len; i++)
+      bytes[order == BFD_ENDIAN_BIG ? len - 1 - i : i] = 0xff;
+}
+
+/* ------------------------------------------------------------------ */
+/* Neutral answers of the symbol services: no object file, no symbol.  */
+
+KEZ_FALLBACK int demangle = 1;
+KEZ_FALLBACK int asm_demangle = 0;
+KEZ_FALLBACK int currently_reading_symbols = 0;
+KEZ_FALLBACK const struct block *symbol_lookup_block = nullptr;
+KEZ_FALLBACK char *source_search_path = nullptr;
+KEZ_FALLBACK int overlay_debugging = 0;
+
+KEZ_FALLBACK struct symbol *
+lookup_symbol (const char *, const struct block *, enum domain_enum,
+	       struct field_of_this_result *is_a_field_of_this)
+{
+  if (is_a_field_of_this != nullptr)
+    *is_a_field_of_this = {};
+  return nullptr;
+}
+
+KEZ_FALLBACK struct symbol *
+lookup_static_symbol (const char *, enum domain_enum)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK struct symbol *
+lookup_this_symbol (const struct language_descriptor *, const struct block *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK struct symbol *
+symbol_lookup_nonlocal_basic (const char *, const struct block *,
+			      enum domain_enum)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK struct type *
+complete_type_lookup (const char *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK struct type *
+complete_type_lookup_basic (const char *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK struct symbol *
+function_symbol_at_pc (CORE_ADDR)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK struct symbol *
+function_symbol_at_pc_section (CORE_ADDR, struct obj_section *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK struct symtab_and_line
+find_pc_line (CORE_ADDR, int)
+{
+  return {};
+}
+
+KEZ_FALLBACK struct symtab_and_line
+find_pc_section_line (CORE_ADDR, struct obj_section *, int)
+{
+  return {};
+}
+
+KEZ_FALLBACK struct symtab *
+symtab_for_pc (CORE_ADDR)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK int
+any_objfile_has_partial_symbols (void)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+any_objfile_has_full_symbols (void)
+{
+  return 0;
+}
+
+KEZ_FALLBACK void
+initial_language_set (void)
+{
+}
+
+KEZ_FALLBACK char **
+symbol_completion_list (const char *, const char *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK char **
+symbol_completion_list_of_type_code (const char *, const char *, int)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK char **
+symbol_completion_list_default (const char *, const char *, int)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK char **
+file_symbol_completion_list (const char *, const char *, const char *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK char **
+symbol_completer (struct cmd_list_element *, const char *, const char *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK void
+symbols_iterate_default (const struct block *, const char *,
+			 enum domain_enum, symbol_found_callback_ftype *,
+			 void *)
+{
+}
+
+KEZ_FALLBACK const struct block *
+block_at_pc (CORE_ADDR)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK int
+block_contains (const struct block *block, const struct block *outer)
+{
+  for (; block != nullptr; block = block->superblock)
+    if (block == outer)
+      return 1;
+  return 0;
+}
+
+KEZ_FALLBACK struct bound_minimal_symbol
+minsym_lookup_name (const char *)
+{
+  return {};
+}
+
+KEZ_FALLBACK struct bound_minimal_symbol
+minsym_lookup_any_objfile (const char *)
+{
+  return {};
+}
+
+KEZ_FALLBACK struct bound_minimal_symbol
+minsym_lookup_by_name (const char *, const char *, struct objfile *)
+{
+  return {};
+}
+
+KEZ_FALLBACK struct bound_minimal_symbol
+minsym_lookup_by_pc (CORE_ADDR)
+{
+  return {};
+}
+
+KEZ_FALLBACK struct bound_minimal_symbol
+minsym_lookup_by_pc_section (CORE_ADDR, struct obj_section *)
+{
+  return {};
+}
+
+KEZ_FALLBACK void
+default_source_location_select (void)
+{
+  raise_error ("No symbol table is loaded.  Use the \"file\" command.");
+}
+
+KEZ_FALLBACK struct source_location
+current_source_location (void)
+{
+  return {};
+}
+
+KEZ_FALLBACK int
+source_first_line_listed (void)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+source_lines_to_list (void)
+{
+  return 10;
+}
+
+KEZ_FALLBACK char **
+source_file_completion_list (const char *, const char *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK void
+section_addr_info_free (struct section_addr_info *)
+{
+}
+
+KEZ_FALLBACK void
+bcache_free (struct bcache *cache)
+{
+  if (cache != nullptr)
+    kez_fallback_unavailable (bcache_facility);
+}
+
+KEZ_FALLBACK void
+kez_bfd_unref (struct bfd *abfd)
+{
+  if (abfd != nullptr)
+    kez_fallback_unavailable (bfd_facility);
+}
+
+KEZ_FALLBACK struct objfile *
+objfile_of_block (const struct block *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK const struct objfile_registry_key *
+objfile_registry_key_new_simple (void)
+{
+  return (const struct objfile_registry_key *) fallback_key ();
+}
+
+KEZ_FALLBACK void *
+objfile_registry_get (struct objfile *, const struct objfile_registry_key *)
+{
+  return nullptr;
+}
+
+/* With no object file there is nothing to report.  */
+KEZ_FALLBACK void
+objfile_statistics_print (void)
+{
+}
+
+KEZ_FALLBACK void
+bcache_statistics_print (void)
+{
+}
+
+/* Overlay debugging is off: no section is an overlay, addresses are used
+   as they are.  */
+KEZ_FALLBACK int
+obj_section_is_overlay (struct obj_section *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+obj_section_is_mapped (struct obj_section *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+pc_in_overlay_load_range (CORE_ADDR, struct obj_section *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK CORE_ADDR
+overlay_address_to_mapped (CORE_ADDR pc, struct obj_section *)
+{
+  return pc;
+}
+
+KEZ_FALLBACK CORE_ADDR
+overlay_address_to_load (CORE_ADDR pc, struct obj_section *)
+{
+  return pc;
+}
+
+KEZ_FALLBACK struct obj_section *
+overlay_section_for_pc (CORE_ADDR)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK CORE_ADDR
+overlay_symbol_address (CORE_ADDR addr, struct obj_section *)
+{
+  return addr;
+}
+
+/* ------------------------------------------------------------------ */
+/* Neutral answers of the language support: no program, no C++ ABI.  */
+
+static const char no_method_pointers[]
+  = "KEZ does not support pointers to methods on this target";
+
+KEZ_FALLBACK int
+cxx_method_pointer_size (struct type *)
+{
+  raise_error ("%s", no_method_pointers);
+}
+
+KEZ_FALLBACK void
+cxx_make_method_pointer (struct type *, kez_byte *, CORE_ADDR, int)
+{
+  raise_error ("%s", no_method_pointers);
+}
+
+KEZ_FALLBACK struct value *
+cxx_method_pointer_value (struct value **, struct value *)
+{
+  raise_error ("%s", no_method_pointers);
+}
+
+KEZ_FALLBACK struct value *
+cxx_typeid_value (struct value *)
+{
+  raise_error ("KEZ cannot find the typeid on this target");
+}
+
+KEZ_FALLBACK struct type *
+cxx_typeid_type (struct kezarch *)
+{
+  raise_error ("KEZ cannot find the type for 'typeid' on this target");
+}
+
+KEZ_FALLBACK struct type *
+cxx_value_rtti_type (struct value *, int *, int *, int *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK char *
+cxx_function_name_of (const char *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK struct symbol *
+cxx_lookup_in_namespace (const char *, const char *, const struct block *,
+			 enum domain_enum)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK char *
+demangle_name (const char *, int)
+{
+  return nullptr;
+}
+
+/* The program is not running.  */
+KEZ_FALLBACK struct value *
+objc_nsstring_value (struct kezarch *, const char *, int)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK CORE_ADDR
+objc_selector_lookup (struct kezarch *, const char *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK void
+default_print_typedef (struct type *, struct symbol *, struct ui_file *)
+{
+  raise_error ("Language not supported.");
+}
+
+KEZ_FALLBACK const char *disassembly_flavor = "att";
+
+/* ------------------------------------------------------------------ */
+/* Breakpoints: none exist.  */
+
+KEZ_FALLBACK struct cmd_list_element *stop_command_hook_target = nullptr;
+
+KEZ_FALLBACK int
+breakpoint_commands_from_control (const char *, struct command_line *)
+{
+  raise_error ("No breakpoints specified.");
+}
+
+/* ------------------------------------------------------------------ */
+/* The text user interface is never active.  */
+
+KEZ_FALLBACK int tui_active = 0;
+
+KEZ_FALLBACK int
+tui_command_window_size (int *, int *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+tui_display_layout_try (const char *)
+{
+  return 1;
+}
+
+KEZ_FALLBACK int
+tui_window_is_visible (enum tui_win_type)
+{
+  return 0;
+}
+
+/* ------------------------------------------------------------------ */
+/* Host services.  */
+
+KEZ_FALLBACK late_ui_hook_ftype *late_ui_hook = nullptr;
+KEZ_FALLBACK void *console_interrupt_event = nullptr;
+
+KEZ_FALLBACK int
+kez_select (int n, fd_set *readfds, fd_set *writefds, fd_set *exceptfds,
+	    struct timeval *timeout)
+{
+  return select (n, readfds, writefds, exceptfds, timeout);
+}
+
+KEZ_FALLBACK void
+deliver_async_signal_handler (struct async_signal_handler *, int)
+{
+}
+
+KEZ_FALLBACK int
+os_pipe_create (int fds[2])
+{
+  return pipe2 (fds, O_CLOEXEC) == 0 ? 0 : -1;
+}
+
+KEZ_FALLBACK char *
+program_path_absolute (const char *argv0)
+{
+  char path[PATH_MAX];
+  ssize_t len = readlink ("/proc/self/exe", path, sizeof path - 1);
+  if (len <= 0)
+    return mem_strdup (argv0);
+  path[len] = '\0';
+  return mem_strdup (path);
+}
+
+/* ------------------------------------------------------------------ */
+/* Everything else raises: no value can be given without the facility.  */
+
+/* ------------------------------------------------------------------ */
+/* kezarch.h */
+
+KEZ_FALLBACK struct kezarch *
+current_arch (void)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK struct kezarch *
+target_kezarch (void)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK struct kezarch *
+kezarch_for_bfd (struct bfd *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK void *
+kezarch_data (struct kezarch *, const struct kezarch_data_key *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK void *
+kezarch_obstack_zalloc (struct kezarch *, long)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK void
+kezarch_dump (struct kezarch *, struct ui_file *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_ptr_bit (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_addr_bit (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_short_bit (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_int_bit (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_long_bit (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_long_long_bit (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_float_bit (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_double_bit (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_long_double_bit (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK const struct floatformat **
+kezarch_float_format (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK const struct floatformat **
+kezarch_double_format (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK const struct floatformat **
+kezarch_long_double_format (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK enum bfd_endian
+kezarch_byte_order (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK enum bfd_endian
+kezarch_byte_order_for_code (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_bits_big_endian (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_char_signed (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK const char *
+kezarch_auto_charset (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK const char *
+kezarch_auto_wide_charset (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK const struct bfd_arch_info *
+kezarch_bfd_arch_info (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_has_dos_based_file_system (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK CORE_ADDR
+kezarch_addr_bits_remove (struct kezarch *, CORE_ADDR)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK CORE_ADDR
+kezarch_convert_from_func_ptr_addr (struct kezarch *, CORE_ADDR,
+				    struct target_vector *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_integer_to_address_p (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK CORE_ADDR
+kezarch_integer_to_address (struct kezarch *, struct type *, const kez_byte *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK CORE_ADDR
+kezarch_deprecated_function_start_offset (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_address_class_type_flags_to_name_p (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK const char *
+kezarch_address_class_type_flags_to_name (struct kezarch *, int)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_address_class_name_to_type_flags_p (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_address_class_name_to_type_flags (struct kezarch *, const char *,
+					  int *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_num_regs (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_num_pseudo_regs (struct kezarch *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK const char *
+kezarch_register_name (struct kezarch *, int)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_convert_register_p (struct kezarch *, int, struct type *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK void
+kezarch_value_to_register (struct kezarch *, struct stack_frame *, int,
+			   struct type *, const kez_byte *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK enum return_value_convention
+kezarch_return_value (struct kezarch *, struct value *, struct type *,
+		      struct regcache *, kez_byte *, const kez_byte *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+KEZ_FALLBACK int
+kezarch_print_insn (struct kezarch *, CORE_ADDR, struct disassemble_info *)
+{
+  kez_fallback_unavailable (arch_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* doublest.h */
+
+KEZ_FALLBACK const struct floatformat *
+floatformat_from_type (const struct type *)
+{
+  kez_fallback_unavailable (floatformat_facility);
+}
+
+KEZ_FALLBACK enum float_kind
+floatformat_classify (const struct floatformat *, const kez_byte *)
+{
+  kez_fallback_unavailable (floatformat_facility);
+}
+
+KEZ_FALLBACK int
+floatformat_is_negative (const struct floatformat *, const kez_byte *)
+{
+  kez_fallback_unavailable (floatformat_facility);
+}
+
+KEZ_FALLBACK const char *
+floatformat_mantissa (const struct floatformat *, const kez_byte *)
+{
+  kez_fallback_unavailable (floatformat_facility);
+}
+
+KEZ_FALLBACK double
+typed_bytes_to_double (const kez_byte *, struct type *)
+{
+  kez_fallback_unavailable (floatformat_facility);
+}
+
+KEZ_FALLBACK void
+double_to_typed_bytes (kez_byte *, struct type *, double)
+{
+  kez_fallback_unavailable (floatformat_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* findvar.h */
+
+KEZ_FALLBACK CORE_ADDR
+extract_typed_address (const kez_byte *, struct type *)
+{
+  kez_fallback_unavailable (findvar_facility);
+}
+
+KEZ_FALLBACK void
+store_typed_address (kez_byte *, struct type *, CORE_ADDR)
+{
+  kez_fallback_unavailable (findvar_facility);
+}
+
+KEZ_FALLBACK struct value *
+read_var_value (struct symbol *, struct stack_frame *)
+{
+  kez_fallback_unavailable (findvar_facility);
+}
+
+KEZ_FALLBACK int
+symbol_read_needs_frame (struct symbol *)
+{
+  kez_fallback_unavailable (findvar_facility);
+}
+
+KEZ_FALLBACK struct value *
+value_of_frame_register (int, struct stack_frame *)
+{
+  kez_fallback_unavailable (findvar_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* regcache.h */
+
+KEZ_FALLBACK int
+register_size (struct kezarch *, int)
+{
+  kez_fallback_unavailable (regs_facility);
+}
+
+KEZ_FALLBACK struct type *
+register_type (struct kezarch *, int)
+{
+  kez_fallback_unavailable (regs_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* frame.h */
+
+KEZ_FALLBACK void
+frame_select (struct stack_frame *)
+{
+  kez_fallback_unavailable (frames_facility);
+}
+
+KEZ_FALLBACK struct frame_id
+get_frame_id (struct stack_frame *)
+{
+  kez_fallback_unavailable (frames_facility);
+}
+
+KEZ_FALLBACK struct kezarch *
+frame_get_arch (struct stack_frame *)
+{
+  kez_fallback_unavailable (frames_facility);
+}
+
+KEZ_FALLBACK CORE_ADDR
+frame_pc_in_block (struct stack_frame *)
+{
+  kez_fallback_unavailable (frames_facility);
+}
+
+KEZ_FALLBACK int
+get_frame_pc_if_available (struct stack_frame *, CORE_ADDR *)
+{
+  kez_fallback_unavailable (frames_facility);
+}
+
+KEZ_FALLBACK const struct block *
+get_frame_block (struct stack_frame *, CORE_ADDR *)
+{
+  kez_fallback_unavailable (frames_facility);
+}
+
+KEZ_FALLBACK struct value *
+frame_register_value (struct stack_frame *, int)
+{
+  kez_fallback_unavailable (frames_facility);
+}
+
+KEZ_FALLBACK int
+frame_register_read_bytes (struct stack_frame *, int, CORE_ADDR, int,
+			   kez_byte *, int *, int *)
+{
+  kez_fallback_unavailable (frames_facility);
+}
+
+KEZ_FALLBACK void
+frame_register_write_bytes (struct stack_frame *, int, CORE_ADDR, int,
+			    const kez_byte *)
+{
+  kez_fallback_unavailable (frames_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* kez_bfd.h */
+
+KEZ_FALLBACK struct bfd *
+kez_bfd_open_read (const char *, const char *)
+{
+  kez_fallback_unavailable (bfd_facility);
+}
+
+KEZ_FALLBACK struct bfd *
+kez_bfd_open_write (const char *, const char *)
+{
+  kez_fallback_unavailable (bfd_facility);
+}
+
+KEZ_FALLBACK int
+kez_bfd_section_index (struct bfd *, asection *)
+{
+  kez_fallback_unavailable (bfd_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* symtab.h */
+
+KEZ_FALLBACK const char *
+symbol_linkage_name (const struct symbol *)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+KEZ_FALLBACK const char *
+symbol_display_name (const struct symbol *)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+KEZ_FALLBACK struct type *
+symbol_type (const struct symbol *)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+KEZ_FALLBACK enum address_class
+symbol_class (const struct symbol *)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+KEZ_FALLBACK enum domain_enum
+symbol_domain (const struct symbol *)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+KEZ_FALLBACK enum language
+symbol_language (const struct symbol *)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+KEZ_FALLBACK int
+symbol_is_argument (const struct symbol *)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+KEZ_FALLBACK int
+symbol_section_index (const struct symbol *)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+KEZ_FALLBACK LONGEST
+symbol_value_long (const struct symbol *)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+KEZ_FALLBACK CORE_ADDR
+symbol_value_address (const struct symbol *)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+KEZ_FALLBACK const kez_byte *
+symbol_value_bytes (const struct symbol *)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+KEZ_FALLBACK const struct block *
+symbol_block_value (const struct symbol *)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+KEZ_FALLBACK struct symtab *
+symbol_symtab (const struct symbol *)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+KEZ_FALLBACK const struct symbol_location_ops *
+symbol_computed_ops (const struct symbol *)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+KEZ_FALLBACK const struct symbol_regnum_ops *
+symbol_register_ops (const struct symbol *)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+KEZ_FALLBACK const char *
+symtab_display_filename (struct symtab *)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+KEZ_FALLBACK char *
+cplus_method_mangle_name (struct type *, int, int)
+{
+  kez_fallback_unavailable (symtab_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* block.h */
+
+KEZ_FALLBACK int
+block_is_inlined (const struct block *)
+{
+  kez_fallback_unavailable (block_facility);
+}
+
+KEZ_FALLBACK struct symbol *
+block_enclosing_function (const struct block *)
+{
+  kez_fallback_unavailable (block_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* minsyms.h */
+
+KEZ_FALLBACK const char *
+minsym_linkage_name (const struct minimal_symbol *)
+{
+  kez_fallback_unavailable (minsym_facility);
+}
+
+KEZ_FALLBACK const char *
+minsym_demangled_name (const struct minimal_symbol *)
+{
+  kez_fallback_unavailable (minsym_facility);
+}
+
+KEZ_FALLBACK CORE_ADDR
+minsym_raw_address (const struct minimal_symbol *)
+{
+  kez_fallback_unavailable (minsym_facility);
+}
+
+KEZ_FALLBACK int
+minsym_section_index (const struct minimal_symbol *)
+{
+  kez_fallback_unavailable (minsym_facility);
+}
+
+KEZ_FALLBACK enum minsym_type
+minsym_kind (const struct minimal_symbol *)
+{
+  kez_fallback_unavailable (minsym_facility);
+}
+
+KEZ_FALLBACK unsigned long
+minsym_size (const struct minimal_symbol *)
+{
+  kez_fallback_unavailable (minsym_facility);
+}
+
+KEZ_FALLBACK int
+minsym_has_size (const struct minimal_symbol *)
+{
+  kez_fallback_unavailable (minsym_facility);
+}
+
+KEZ_FALLBACK CORE_ADDR
+bound_minsym_address (struct bound_minimal_symbol)
+{
+  kez_fallback_unavailable (minsym_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* source.h */
+
+KEZ_FALLBACK int
+openp (const char *, int, const char *, int, char * *)
+{
+  kez_fallback_unavailable (source_facility);
+}
+
+KEZ_FALLBACK const char *
+symtab_full_path (struct symtab *)
+{
+  kez_fallback_unavailable (source_facility);
+}
+
+KEZ_FALLBACK void
+source_lines_print (struct symtab *, int, int, int)
+{
+  kez_fallback_unavailable (source_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* linespec.h */
+
+KEZ_FALLBACK void
+decode_line_with_default (struct symtabs_and_lines *, const char * *, int,
+			  struct symtab *, int)
+{
+  kez_fallback_unavailable (linespec_facility);
+}
+
+KEZ_FALLBACK struct symtabs_and_lines
+decode_line_at_current_source (const char *, int)
+{
+  kez_fallback_unavailable (linespec_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* bcache.h */
+
+KEZ_FALLBACK struct bcache *
+bcache_new (bcache_hash_ftype *, bcache_compare_ftype *)
+{
+  kez_fallback_unavailable (bcache_facility);
+}
+
+KEZ_FALLBACK const void *
+bcache_full (const void *, int, struct bcache *, int *)
+{
+  kez_fallback_unavailable (bcache_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* objfiles.h */
+
+KEZ_FALLBACK struct kezarch *
+objfile_architecture (struct objfile *)
+{
+  kez_fallback_unavailable (objfiles_facility);
+}
+
+KEZ_FALLBACK const char *
+objfile_name (const struct objfile *)
+{
+  kez_fallback_unavailable (objfiles_facility);
+}
+
+KEZ_FALLBACK void
+free_objfile (struct objfile *)
+{
+  kez_fallback_unavailable (objfiles_facility);
+}
+
+KEZ_FALLBACK void
+objfile_registry_set (struct objfile *, const struct objfile_registry_key *,
+		      void *)
+{
+  kez_fallback_unavailable (objfiles_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* dwarf2loc.h */
+
+KEZ_FALLBACK int
+dwarf_bound_evaluate (const struct dynamic_prop *, CORE_ADDR *)
+{
+  kez_fallback_unavailable (dwarf_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* c-lang.h */
+
+KEZ_FALLBACK int
+c_escape_parse (const char * *, struct obstack *)
+{
+  kez_fallback_unavailable (c_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* cp-support.h */
+
+KEZ_FALLBACK unsigned int
+cxx_find_first_component (const char *)
+{
+  kez_fallback_unavailable (cxx_facility);
+}
+
+KEZ_FALLBACK struct symbol **
+symbol_overload_list_in_namespace (const char *, const char *)
+{
+  kez_fallback_unavailable (cxx_facility);
+}
+
+KEZ_FALLBACK struct symbol **
+make_symbol_overload_list_adl (struct type * *, int, const char *)
+{
+  kez_fallback_unavailable (cxx_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* cp-abi.h */
+
+KEZ_FALLBACK int
+baseclass_offset (struct type *, int, const kez_byte *, int, CORE_ADDR,
+		  const struct value *)
+{
+  kez_fallback_unavailable (cxx_facility);
+}
+
+KEZ_FALLBACK struct value *
+cxx_virtual_fn_field (struct value * *, struct fn_field *, int, struct type *,
+		      int)
+{
+  kez_fallback_unavailable (cxx_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* ada-lang.h */
+
+KEZ_FALLBACK struct value *
+ada_value_fixed_form (struct value *)
+{
+  kez_fallback_unavailable (ada_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* f-lang.h */
+
+KEZ_FALLBACK LONGEST
+fortran_array_lower_bound (struct type *)
+{
+  kez_fallback_unavailable (fortran_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* typeprint.h */
+
+KEZ_FALLBACK void
+print_type_in_language (struct type *, const char *, struct ui_file *, int)
+{
+  kez_fallback_unavailable (typeprint_facility);
+}
+
+KEZ_FALLBACK char *
+type_to_text (struct type *)
+{
+  kez_fallback_unavailable (typeprint_facility);
+}
+
+KEZ_FALLBACK void
+maint_print_type (char *, int)
+{
+  kez_fallback_unavailable (typeprint_facility);
+}
+
+/* ------------------------------------------------------------------ */
+/* tui/tui.h */
+
+KEZ_FALLBACK void
+tui_disassembly_start_address (struct kezarch *, CORE_ADDR *, CORE_ADDR)
+{
+  kez_fallback_unavailable (tui_facility);
+}
+
+KEZ_FALLBACK void
+tui_show_disassembly_at (struct kezarch *, CORE_ADDR)
+{
+  kez_fallback_unavailable (tui_facility);
+}
+

@@ -1,0 +1,41 @@
+/* Target integers and addresses held in bytes, and reading variables and
+   registers.  */
+#ifndef KEZ_FINDVAR_H
+#define KEZ_FINDVAR_H
+
+#include "defs.h"
+#include "kez_bfd.h"
+
+/* Integers of 1 to 8 bytes in BYTE_ORDER.  A length above 8 raises "That
+   operation is not available on integers of more than 8 bytes.".  */
+LONGEST bytes_to_signed (const kez_byte *bytes, int len,
+			 enum bfd_endian byte_order);
+ULONGEST bytes_to_unsigned (const kez_byte *bytes, int len,
+			    enum bfd_endian byte_order);
+/* Non-zero and the number in *PVAL when every byte beyond the low 8 is
+   zero.  */
+int bytes_to_unsigned_if_fits (const kez_byte *bytes, int len,
+			       enum bfd_endian byte_order, ULONGEST *pval);
+/* Store the low LEN bytes of VAL in BYTE_ORDER.  */
+void signed_to_bytes (kez_byte *bytes, int len, enum bfd_endian byte_order,
+		      LONGEST val);
+void unsigned_to_bytes (kez_byte *bytes, int len,
+			enum bfd_endian byte_order, ULONGEST val);
+
+/* Addresses held by a pointer or reference of TYPE.  */
+CORE_ADDR extract_typed_address (const kez_byte *bytes, struct type *type);
+void store_typed_address (kez_byte *bytes, struct type *type,
+			  CORE_ADDR addr);
+
+/* The value of SYMBOL in FRAME (null: no frame) through its language.  */
+struct value *read_var_value (struct symbol *symbol,
+			      struct stack_frame *frame);
+/* Whether reading SYMBOL's value needs a frame.  */
+int symbol_read_needs_frame (struct symbol *symbol);
+
+/* The value of register REGNUM (or a user register) in FRAME, or null
+   when it cannot be produced.  */
+struct value *value_of_frame_register (int regnum,
+				       struct stack_frame *frame);
+
+#endif

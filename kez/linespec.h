@@ -1,0 +1,31 @@
+/* Location specifications.  */
+#ifndef KEZ_LINESPEC_H
+#define KEZ_LINESPEC_H
+
+#include "defs.h"
+#include "symtab.h"
+
+/* Flags of the decoders.  */
+enum
+{
+  DECODE_LINE_FUNFIRSTLINE = 1,
+  DECODE_LINE_LIST_MODE = 2,
+};
+
+/* A list of decoded positions (heap array owned by the caller).  */
+struct symtabs_and_lines
+{
+  struct symtab_and_line *sals;
+  int nelts;
+};
+
+/* Parse one location at *ARGPTR, advancing it; errors are raised.  */
+void decode_line_with_default (struct symtabs_and_lines *result,
+			       const char **argptr, int flags,
+			       struct symtab *default_symtab,
+			       int default_line);
+/* The locations of TEXT relative to the current source position.  */
+struct symtabs_and_lines decode_line_at_current_source (const char *text,
+							int flags);
+
+#endif

@@ -1,0 +1,870 @@
+/* Start-up and the command-line options.  */
+#include "main.h"
+#include "top.h"
+#include "utils.h"
+#include "ui-file.h"
+#include "ui-out.h"
+#include "interps.h"
+#include "extension.h"
+#include "maint.h"
+#include "event-loop.h"
+#include "console-input.h"
+#include "terminal.h"
+#include "filesystem-kind.h"
+#include "serial.h"
+#include "target.h"
+#include "inferior.h"
+#include "kezarch.h"
+#include "symtab.h"
+#include "language.h"
+#include "auto-load.h"
+#include "objfiles.h"
+#include "kez_bfd.h"
+#include "cli/cli-decode.h"
+#include "cli/cli-script.h"
+#include "cli/cli-cmds.h"
+
+#include <clocale>
+#include <curses.h>
+#include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
+#include <libiberty.h>
+
+int quiet_startup;
+int batch_mode;
+int batch_silent;
+int skip_home_init_file;
+int skip_init_files;
+int dbx_mode;
+int xdb_mode;
+int read_symbols_now;
+int write_files;
+int return_child_result;
+int args_follow;
+
+char *program_path;
+char working_directory[1024];
+char *sysroot_path;
+char *separate_debug_directory;
+char *data_directory;
+int data_directory_given;
+char *python_library_directory;
+char *interpreter_name;
+
+/* One command-line command item.  */
+enum cmdarg_kind
+{
+  CMDARG_FILE = 0,
+  CMDARG_COMMAND = 1,
+  CMDARG_INIT_FILE = 2,
+  CMDARG_INIT_COMMAND = 3,
+};
+
+struct cmdarg
+{
+  enum cmdarg_kind kind;
+  char *text;
+};
+
+const char *
+program_path_get (void)
+{
+  return program_path;
+}
+
+static bool
+path_is_absolute (const char *path)
+{
+  return path[0] == '/' || path[0] == '\\'
+	 || (path[0] != '\0' && path[1] == ':');
+}
+
+char *
+install_dir_relocate (const char *configured, int relocatable)
+{
+  char *result = nullptr;
+  if (relocatable && program_path != nullptr)
+    {
+      char *relocated = make_relative_prefix (program_path,
+					      KEZ_CONFIGURED_BINDIR,
+					      configured);
+      if (relocated != nullptr)
+	{
+	  struct stat st;
+	  if (*relocated != '\0' && stat (relocated, &st) == 0
+	      && S_ISDIR (st.st_mode))
+	    result = relocated;
+	  else
+	    free (relocated);
+	}
+    }
+  if (result == nullptr)
+    result = strdup (configured);
+  if (*result != '\0')
+    {
+      char *canon = lrealpath (result);
+      if (canon != nullptr)
+	{
+	  free (result);
+	  result = canon;
+	}
+    }
+  char *checked = mem_strdup (result);
+  free (result);
+  return checked;
+}
+
+void
+data_directory_set (const char *path)
+{
+  struct stat st;
+  if (stat (path, &st) != 0)
+    {
+      int save_errno = errno;
+      stream_puts ("Warning: ", stderr_stream);
+      print_system_error (path, save_errno);
+    }
+  else if (!S_ISDIR (st.st_mode))
+    emit_warning ("%s is not a directory.", path);
+
+  mem_free (data_directory);
+  data_directory = path_full_copy (path);
+  if (!path_is_absolute (data_directory))
+    {
+      char *abs = kez_abspath (data_directory);
+      mem_free (data_directory);
+      data_directory = abs;
+    }
+}
+
+void
+init_files_locate (const char **system_file, const char **home_file,
+		   const char **local_file)
+{
+  static bool located;
+  static char *home_init;
+  static const char *local_init;
+
+  if (!located)
+    {
+      located = true;
+      struct stat home_stat;
+      const char *home = getenv ("HOME");
+      if (home != nullptr)
+	{
+	  char *path = format_to_new_string ("%s/%s", home, ".kezinit");
+	  if (stat (path, &home_stat) == 0)
+	    home_init = path;
+	  else
+	    mem_free (path);
+	}
+      struct stat cwd_stat;
+      if (stat (".kezinit", &cwd_stat) == 0
+	  && (home_init == nullptr
+	      || memcmp (&home_stat, &cwd_stat, sizeof (struct stat)) != 0))
+	local_init = ".kezinit";
+    }
+  *system_file = nullptr;
+  *home_file = home_init;
+  *local_file = local_init;
+}
+
+int
+command_call_guarded (void (*function) (char *, int), char *text,
+		      int from_tty)
+{
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL,
+			[&] () { function (text, from_tty); });
+  if (rec.reason < 0)
+    {
+      exception_report (stderr_stream, rec);
+      stdin_async_enable ();
+      return 0;
+    }
+  return 1;
+}
+
+int
+command_call_guarded_const (void (*function) (const char *, int),
+			    const char *text, int from_tty)
+{
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL,
+			[&] () { function (text, from_tty); });
+  if (rec.reason < 0)
+    {
+      exception_report (stderr_stream, rec);
+      stdin_async_enable ();
+      return 0;
+    }
+  return 1;
+}
+
+void
+command_loop_entry (void)
+{
+  commands_may_run_async = 1;
+  current_interp_command_loop ();
+  cleanup_run_to (cleanup_sentinel ());
+  quit_cmd (nullptr, input_stream == stdin);
+}
+
+void
+debugger_init (const char *)
+{
+  user_call_depth_init ();
+  targets_init ();
+  page_info_init ();
+  modules_initialise ();
+  program_space_init ();
+  inferiors_init ();
+  current_architecture_init ();
+  cli_commands_init ();
+  event_queue_init ();
+  top_level_init ();
+  stdin_serial_init ();
+  async_signals_init ();
+  language_select (language_c);
+  expected_language = current_language;
+  if (late_ui_hook != nullptr)
+    late_ui_hook (program_path);
+  finish_ext_lang_init ();
+}
+
+static void
+print_kez_help (struct ui_file *stream)
+{
+  const char *system_file, *home_file, *local_file;
+  init_files_locate (&system_file, &home_file, &local_file);
+
+  stream_puts ("This is the zorv debugger.  Usage:\n\n"
+	       "    kez [options] [executable-file [core-file or process-id]]\n"
+	       "    kez [options] --args executable-file [inferior-arguments ...]\n\n",
+	       stream);
+  stream_puts ("Selection of debuggee and its files:\n\n"
+	       "  --args             Arguments after executable-file are passed to inferior\n"
+	       "  --core=COREFILE    Analyze the core dump COREFILE.\n"
+	       "  --exec=EXECFILE    Use EXECFILE as the executable.\n"
+	       "  --pid=PID          Attach to running process PID.\n"
+	       "  --directory=DIR    Search for source files in DIR.\n"
+	       "  --se=FILE          Use FILE as symbol file and executable file.\n"
+	       "  --symbols=SYMFILE  Read symbols from SYMFILE.\n"
+	       "  --readnow          Fully read symbol files on first access.\n"
+	       "  --write            Set writing into executable and core files.\n\n",
+	       stream);
+  stream_puts ("Initial commands and command files:\n\n"
+	       "  --command=FILE, -x Execute KEZ commands from FILE.\n"
+	       "  --init-command=FILE, -ix\n"
+	       "                     Like -x but execute commands before loading inferior.\n"
+	       "  --eval-command=COMMAND, -ex\n"
+	       "                     Execute a single KEZ command.\n"
+	       "                     May be used multiple times and in conjunction\n"
+	       "                     with --command.\n"
+	       "  --init-eval-command=COMMAND, -iex\n"
+	       "                     Like -ex but before loading inferior.\n"
+	       "  --nh               Do not read ~/.kezinit.\n"
+	       "  --nx               Do not read any .kezinit files in any directory.\n\n",
+	       stream);
+  stream_puts ("Output and user interface control:\n\n"
+	       "  --fullname         Output information used by vedra-KEZ interface.\n"
+	       "  --interpreter=INTERP\n"
+	       "                     Select a specific interpreter / user interface\n"
+	       "  --tty=TTY          Use TTY for input/output by the program being debugged.\n"
+	       "  -w                 Use the GUI interface.\n"
+	       "  --nw               Do not use the GUI interface.\n",
+	       stream);
+  stream_puts ("  --tui              Use a terminal user interface.\n",
+	       stream);
+  stream_puts ("  --dbx              DBX compatibility mode.\n"
+	       "  --xdb              XDB compatibility mode.\n"
+	       "  -q, --quiet, --silent\n"
+	       "                     Do not print version number on startup.\n\n",
+	       stream);
+  stream_puts ("Operating modes:\n\n"
+	       "  --batch            Exit after processing options.\n"
+	       "  --batch-silent     Like --batch, but suppress all kez stdout output.\n"
+	       "  --return-child-result\n"
+	       "                     KEZ exit code will be the child's exit code.\n"
+	       "  --configuration    Print details about KEZ configuration and then exit.\n"
+	       "  --help             Print this message and then exit.\n"
+	       "  --version          Print version information and then exit.\n\n"
+	       "Remote debugging options:\n\n"
+	       "  -b BAUDRATE        Set serial port baud rate used for remote debugging.\n"
+	       "  -l TIMEOUT         Set timeout in seconds for remote debugging.\n\n"
+	       "Other options:\n\n"
+	       "  --cd=DIR           Change current directory to DIR.\n"
+	       "  --data-directory=DIR, -D\n"
+	       "                     Set KEZ's data-directory to DIR.\n",
+	       stream);
+  stream_puts ("\nAt startup, KEZ reads the following init files and "
+	       "executes their commands:\n", stream);
+  if (system_file != nullptr)
+    stream_printf (stream, "   * system-wide init file: %s\n", system_file);
+  if (home_file != nullptr)
+    stream_printf (stream, "   * user-specific init file: %s\n", home_file);
+  if (local_file != nullptr)
+    stream_printf (stream, "   * local init file (see also 'set auto-load "
+		   "local-kezinit'): ./%s\n", local_file);
+  stream_puts ("\nFor more information, type \"help\" from within KEZ, or "
+	       "consult the\nKEZ manual (available as on-line info or a "
+	       "printed manual).\n", stream);
+  if (stream == stdout_stream)
+    stream_printf (stream, "Report bugs to \"%s\".\n",
+		   KEZ_BUG_REPORT_ADDRESS);
+}
+
+static void
+print_banner (bool symbols_follow)
+{
+  version_banner_print (stdout_stream);
+  if (symbols_follow)
+    stdout_puts_paged ("..");
+  pager_wrap_point ("");
+  stdout_puts_paged ("\n");
+  stream_flush (stdout_stream);
+}
+
+/* Prepare the text screen once for the interpreters that draw on it.  A
+   run whose standard input or output is not a terminal skips this, so
+   batch use never depends on a terminal description.  */
+static void
+text_screen_prepare (void)
+{
+  if (!isatty (STDIN_FILENO) || !isatty (STDOUT_FILENO))
+    return;
+  SCREEN *screen = newterm (nullptr, stdout, stdin);
+  if (screen == nullptr)
+    return;
+  cbreak ();
+  noecho ();
+  nodelay (stdscr, FALSE);
+  nl ();
+  keypad (stdscr, TRUE);
+  def_prog_mode ();
+  refresh ();
+  def_shell_mode ();
+  clearok (stdscr, TRUE);
+  endwin ();
+}
+
+static void
+auto_load_objfiles_of_current_program_space (void)
+{
+  if (current_program_space == nullptr)
+    return;
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    objfile_auto_load_scripts (objfile);
+}
+
+static void
+free_cmdarg_vector (void *arg)
+{
+  delete (std::vector<cmdarg> *) arg;
+}
+
+/* Source a file given on the command line or as an init file.  */
+static void
+source_file_cmd (const char *file, int from_tty)
+{
+  script_file_source (file, from_tty);
+}
+
+static void
+execute_command_text (char *text, int from_tty)
+{
+  run_command_line (text, from_tty);
+}
+
+static void
+attach_process_text (const char *text, int from_tty)
+{
+  process_attach_cmd (text, from_tty);
+}
+
+static void
+open_core_text (const char *text, int from_tty)
+{
+  core_file_command (text, from_tty);
+}
+
+static void
+exec_file_text (const char *text, int from_tty)
+{
+  exec_file_attach (text, from_tty);
+}
+
+static void
+symbol_file_text (const char *text, int from_tty)
+{
+  main_symbol_file_load (text, from_tty);
+}
+
+static void
+cd_text (char *text, int from_tty)
+{
+  directory_change_cmd (text, from_tty);
+}
+
+static void
+run_cmdargs (std::vector<cmdarg> &items, enum cmdarg_kind file_kind,
+	     enum cmdarg_kind command_kind)
+{
+  for (cmdarg &item : items)
+    {
+      if (item.kind == file_kind)
+	command_call_guarded_const (source_file_cmd, item.text,
+				    !batch_mode);
+      else if (item.kind == command_kind)
+	command_call_guarded (execute_command_text, item.text, !batch_mode);
+    }
+}
+
+/* The start-up proper; leaves only through the command loop or an
+   exit.  */
+static int
+startup_sequence (void *data)
+{
+  struct startup_args *context = (struct startup_args *) data;
+  int argc = context->argc;
+  char **argv = context->argv;
+
+  struct cleanup *stats_mark = command_stats_push (0);
+
+  setlocale (LC_CTYPE, "");
+  bfd_init ();
+  open_fds_notice ();
+
+  auto *cmdargs = new std::vector<cmdarg> ();
+  cleanup_push (free_cmdarg_vector, cmdargs);
+  std::vector<char *> dirarg;
+
+  quit_flag_clear ();
+
+  repeat_line_size = 100;
+  repeat_line_buffer = (char *) mem_alloc_checked (repeat_line_size);
+  repeat_line_buffer[0] = '\0';
+  input_stream = stdin;
+
+  setvbuf (stderr, nullptr, _IONBF, BUFSIZ);
+
+  stdout_stream = stdio_stream_wrap (stdout);
+  stderr_stream = stderr_stream_create ();
+  stdlog_stream = stderr_stream;
+  stdtarg_stream = stderr_stream;
+  stdtargerr_stream = stderr_stream;
+  stdin_stream = stdio_stream_wrap (stdin);
+
+  program_path = program_path_absolute (argv[0]);
+
+  if (getcwd (working_directory, sizeof working_directory) == nullptr)
+    stream_printf (stderr_stream,
+		   "%s: warning: error finding working directory: %s\n",
+		   argv[0], describe_errno (errno));
+
+  sysroot_path = install_dir_relocate (KEZ_CONFIGURED_SYSROOT, 0);
+  separate_debug_directory
+    = install_dir_relocate (KEZ_CONFIGURED_DEBUG_DIRECTORY, 1);
+  data_directory = install_dir_relocate (KEZ_CONFIGURED_DATA_DIRECTORY, 1);
+  {
+    std::string python_lib = KEZ_CONFIGURED_PYTHON_HOME;
+    python_lib += "/lib";
+    python_library_directory = install_dir_relocate (python_lib.c_str (), 0);
+  }
+
+  interpreter_name = mem_strdup (context->interpreter_name);
+
+  const char *symarg = nullptr, *execarg = nullptr, *corearg = nullptr;
+  const char *pidarg = nullptr, *pid_or_core_arg = nullptr;
+  const char *cdarg = nullptr, *ttyarg = nullptr;
+  int help_request = 0, version_request = 0, configuration_request = 0;
+
+  {
+    enum opts
+    {
+      OPT_TUI = 1, OPT_NOWINDOWS, OPT_WINDOWS, OPT_IX, OPT_IEX,
+      OPT_READNOW, OPT_STATISTICS, OPT_ARGS, OPT_SE, OPT_SYMBOLS, OPT_EXEC,
+      OPT_CORE, OPT_PID, OPT_COMMAND, OPT_EVAL_COMMAND, OPT_INTERPRETER,
+      OPT_DIRECTORY, OPT_DATA_DIRECTORY, OPT_CD, OPT_TTY, OPT_BAUD, OPT_L,
+      OPT_ANNOTATE, OPT_FULLNAME, OPT_BATCH_SILENT, OPT_WRITE,
+    };
+    static int flag_dummy;
+    const struct option long_options[] = {
+      { "tui", no_argument, nullptr, OPT_TUI },
+      { "xdb", no_argument, &xdb_mode, 1 },
+      { "dbx", no_argument, &dbx_mode, 1 },
+      { "readnow", no_argument, nullptr, OPT_READNOW },
+      { "r", no_argument, nullptr, OPT_READNOW },
+      { "quiet", no_argument, &quiet_startup, 1 },
+      { "q", no_argument, &quiet_startup, 1 },
+      { "silent", no_argument, &quiet_startup, 1 },
+      { "nh", no_argument, &skip_home_init_file, 1 },
+      { "nx", no_argument, &skip_init_files, 1 },
+      { "n", no_argument, &skip_init_files, 1 },
+      { "batch-silent", no_argument, nullptr, OPT_BATCH_SILENT },
+      { "batch", no_argument, &batch_mode, 1 },
+      { "fullname", no_argument, nullptr, OPT_FULLNAME },
+      { "f", no_argument, nullptr, OPT_FULLNAME },
+      { "annotate", required_argument, nullptr, OPT_ANNOTATE },
+      { "help", no_argument, &help_request, 1 },
+      { "se", required_argument, nullptr, OPT_SE },
+      { "symbols", required_argument, nullptr, OPT_SYMBOLS },
+      { "s", required_argument, nullptr, OPT_SYMBOLS },
+      { "exec", required_argument, nullptr, OPT_EXEC },
+      { "e", required_argument, nullptr, OPT_EXEC },
+      { "core", required_argument, nullptr, OPT_CORE },
+      { "c", required_argument, nullptr, OPT_CORE },
+      { "pid", required_argument, nullptr, OPT_PID },
+      { "p", required_argument, nullptr, OPT_PID },
+      { "command", required_argument, nullptr, OPT_COMMAND },
+      { "eval-command", required_argument, nullptr, OPT_EVAL_COMMAND },
+      { "version", no_argument, &version_request, 1 },
+      { "configuration", no_argument, &configuration_request, 1 },
+      { "x", required_argument, nullptr, OPT_COMMAND },
+      { "ex", required_argument, nullptr, OPT_EVAL_COMMAND },
+      { "init-command", required_argument, nullptr, OPT_IX },
+      { "init-eval-command", required_argument, nullptr, OPT_IEX },
+      { "ix", required_argument, nullptr, OPT_IX },
+      { "iex", required_argument, nullptr, OPT_IEX },
+      { "ui", required_argument, nullptr, OPT_INTERPRETER },
+      { "interpreter", required_argument, nullptr, OPT_INTERPRETER },
+      { "i", required_argument, nullptr, OPT_INTERPRETER },
+      { "directory", required_argument, nullptr, OPT_DIRECTORY },
+      { "d", required_argument, nullptr, OPT_DIRECTORY },
+      { "data-directory", required_argument, nullptr, OPT_DATA_DIRECTORY },
+      { "D", required_argument, nullptr, OPT_DATA_DIRECTORY },
+      { "cd", required_argument, nullptr, OPT_CD },
+      { "tty", required_argument, nullptr, OPT_TTY },
+      { "baud", required_argument, nullptr, OPT_BAUD },
+      { "b", required_argument, nullptr, OPT_BAUD },
+      { "nw", no_argument, nullptr, OPT_NOWINDOWS },
+      { "nowindows", no_argument, nullptr, OPT_NOWINDOWS },
+      { "w", no_argument, nullptr, OPT_WINDOWS },
+      { "windows", no_argument, nullptr, OPT_WINDOWS },
+      { "statistics", no_argument, nullptr, OPT_STATISTICS },
+      { "write", no_argument, nullptr, OPT_WRITE },
+      { "args", no_argument, nullptr, OPT_ARGS },
+      { "l", required_argument, nullptr, OPT_L },
+      { "return-child-result", no_argument, &return_child_result, 1 },
+      { nullptr, no_argument, nullptr, 0 }
+    };
+    (void) flag_dummy;
+
+    while (!args_follow)
+      {
+	int option_index;
+	int c = getopt_long_only (argc, argv, "", long_options,
+				  &option_index);
+	if (c == EOF)
+	  break;
+	if (c == 0 && long_options[option_index].flag != nullptr)
+	  continue;
+
+	switch (c)
+	  {
+	  case 0:
+	    break;
+	  case OPT_TUI:
+	    mem_free (interpreter_name);
+	    interpreter_name = mem_strdup ("tui");
+	    break;
+	  case OPT_READNOW:
+	    read_symbols_now = 1;
+	    break;
+	  case OPT_BATCH_SILENT:
+	    batch_mode = 1;
+	    batch_silent = 1;
+	    stdout_stream = stream_new ();
+	    break;
+	  case OPT_FULLNAME:
+	    annotation_level = 1;
+	    break;
+	  case OPT_ANNOTATE:
+	    annotation_level = atoi (optarg);
+	    break;
+	  case OPT_SE:
+	    symarg = optarg;
+	    execarg = optarg;
+	    break;
+	  case OPT_SYMBOLS:
+	    symarg = optarg;
+	    break;
+	  case OPT_EXEC:
+	    execarg = optarg;
+	    break;
+	  case OPT_CORE:
+	    corearg = optarg;
+	    break;
+	  case OPT_PID:
+	    pidarg = optarg;
+	    break;
+	  case OPT_COMMAND:
+	    cmdargs->push_back ({ CMDARG_FILE, optarg });
+	    break;
+	  case OPT_EVAL_COMMAND:
+	    cmdargs->push_back ({ CMDARG_COMMAND, optarg });
+	    break;
+	  case OPT_IX:
+	    cmdargs->push_back ({ CMDARG_INIT_FILE, optarg });
+	    break;
+	  case OPT_IEX:
+	    cmdargs->push_back ({ CMDARG_INIT_COMMAND, optarg });
+	    break;
+	  case OPT_INTERPRETER:
+	    mem_free (interpreter_name);
+	    interpreter_name = mem_strdup (optarg);
+	    break;
+	  case OPT_DIRECTORY:
+	    dirarg.push_back (optarg);
+	    break;
+	  case OPT_DATA_DIRECTORY:
+	    if (*optarg == '\0')
+	      {
+		stream_printf (stderr_stream,
+			       "%s: empty path for `--data-directory'\n",
+			       argv[0]);
+		exit (1);
+	      }
+	    data_directory_set (optarg);
+	    data_directory_given = 1;
+	    break;
+	  case OPT_CD:
+	    cdarg = optarg;
+	    break;
+	  case OPT_TTY:
+	    ttyarg = optarg;
+	    break;
+	  case OPT_BAUD:
+	    {
+	      char *end;
+	      long rate = strtol (optarg, &end, 0);
+	      if (rate == 0 && end == optarg)
+		emit_warning ("could not set baud rate to `%s'.", optarg);
+	      else
+		serial_baud_rate = rate;
+	    }
+	    break;
+	  case OPT_L:
+	    {
+	      char *end;
+	      long timeout = strtol (optarg, &end, 0);
+	      if (timeout == 0 && end == optarg)
+		emit_warning ("could not set timeout limit to `%s'.", optarg);
+	      else
+		remote_timeout = timeout;
+	    }
+	    break;
+	  case OPT_NOWINDOWS:
+	    mem_free (interpreter_name);
+	    interpreter_name = mem_strdup ("console");
+	    break;
+	  case OPT_WINDOWS:
+	    break;
+	  case OPT_STATISTICS:
+	    per_command_time_set (1);
+	    per_command_space_set (1);
+	    break;
+	  case OPT_WRITE:
+	    write_files = 1;
+	    break;
+	  case OPT_ARGS:
+	    args_follow = 1;
+	    break;
+	  case '?':
+	  default:
+	    stream_printf (stderr_stream,
+			   "Use `%s --help' for a complete list of options.\n",
+			   argv[0]);
+	    exit (1);
+	  }
+      }
+
+    if (batch_mode)
+      quiet_startup = 1;
+  }
+
+  debugger_init (program_path);
+
+  if (args_follow)
+    {
+      if (optind >= argc)
+	{
+	  stream_printf (stderr_stream,
+			 "%s: `--args' specified but no program specified\n",
+			 argv[0]);
+	  exit (1);
+	}
+      symarg = argv[optind];
+      execarg = argv[optind];
+      ++optind;
+      inferior_args_set_vector (argc - optind, &argv[optind]);
+    }
+  else
+    {
+      if (optind < argc)
+	{
+	  symarg = argv[optind];
+	  execarg = argv[optind];
+	  optind++;
+	}
+      if (optind < argc && corearg == nullptr && pidarg == nullptr)
+	{
+	  pid_or_core_arg = argv[optind];
+	  optind++;
+	}
+      if (optind < argc)
+	stream_printf (stderr_stream,
+		       "Excess command line arguments ignored. (%s%s)\n",
+		       argv[optind], (optind == argc - 1) ? "" : " ...");
+    }
+
+  const char *system_init, *home_init, *local_init;
+  init_files_locate (&system_init, &home_init, &local_init);
+
+  if (version_request)
+    {
+      version_banner_print (stdout_stream);
+      pager_wrap_point ("");
+      stdout_puts_paged ("\n");
+      stream_flush (stdout_stream);
+      exit (0);
+    }
+  if (help_request)
+    {
+      print_kez_help (stdout_stream);
+      stream_puts ("\n", stdout_stream);
+      stream_flush (stdout_stream);
+      exit (0);
+    }
+  if (configuration_request)
+    {
+      configuration_print (stdout_stream);
+      pager_wrap_point ("");
+      stdout_puts_paged ("\n");
+      stream_flush (stdout_stream);
+      exit (0);
+    }
+
+  if (!quiet_startup && strcmp (interpreter_name, "mi1") == 0)
+    print_banner (symarg != nullptr);
+
+  text_screen_prepare ();
+
+  {
+    struct interp *interp = interp_lookup (interpreter_name);
+    if (interp == nullptr)
+      raise_error ("Interpreter `%s' unrecognized", interpreter_name);
+    if (!interp_set (interp, 1))
+      {
+	stream_printf (stderr_stream,
+		       "Interpreter `%s' failed to initialize.\n",
+		       interpreter_name);
+	exit (1);
+      }
+  }
+
+  if (!quiet_startup && !interp_current_is ("mi1"))
+    print_banner (symarg != nullptr);
+
+  warning_prefix = "\nwarning: ";
+
+  if (!skip_init_files && !skip_home_init_file && home_init != nullptr)
+    command_call_guarded_const (source_file_cmd, home_init, 0);
+
+  run_cmdargs (*cmdargs, CMDARG_INIT_FILE, CMDARG_INIT_COMMAND);
+
+  if (cdarg != nullptr)
+    command_call_guarded (cd_text, (char *) cdarg, 0);
+
+  for (char *dir : dirarg)
+    command_call_guarded_const (source_directory_add, dir, 0);
+
+  int saved_auto_load = auto_load_global;
+  auto_load_global = 0;
+
+  if (execarg != nullptr && symarg != nullptr
+      && strcmp (execarg, symarg) == 0)
+    {
+      if (command_call_guarded_const (exec_file_text, execarg, !batch_mode))
+	command_call_guarded_const (symbol_file_text, symarg, !batch_mode);
+    }
+  else
+    {
+      if (execarg != nullptr)
+	command_call_guarded_const (exec_file_text, execarg, !batch_mode);
+      if (symarg != nullptr)
+	command_call_guarded_const (symbol_file_text, symarg, !batch_mode);
+    }
+
+  if (corearg != nullptr && pidarg != nullptr)
+    raise_error ("Can't attach to process and specify a core file at the "
+		 "same time.");
+  if (pidarg != nullptr)
+    command_call_guarded_const (attach_process_text, pidarg, !batch_mode);
+  else if (corearg != nullptr)
+    command_call_guarded_const (open_core_text, corearg, !batch_mode);
+  else if (pid_or_core_arg != nullptr)
+    {
+      if (isdigit ((unsigned char) pid_or_core_arg[0]))
+	{
+	  if (!command_call_guarded_const (attach_process_text,
+					   pid_or_core_arg, !batch_mode))
+	    command_call_guarded_const (open_core_text, pid_or_core_arg,
+					!batch_mode);
+	}
+      else
+	command_call_guarded_const (open_core_text, pid_or_core_arg,
+				    !batch_mode);
+    }
+
+  if (ttyarg != nullptr)
+    current_inferior_tty_set (ttyarg);
+
+  warning_prefix = "warning: ";
+
+  if (local_init != nullptr)
+    {
+      char *full = path_full_copy (local_init);
+      auto_load_local_file_set (full);
+      if (!skip_init_files && auto_load_local_kezinit
+	  && auto_load_file_is_safe (local_init,
+				     "auto-load: Loading .kezinit file \"%s\".\n",
+				     local_init))
+	{
+	  auto_load_local_kezinit_loaded = 1;
+	  command_call_guarded_const (source_file_cmd, local_init, 0);
+	}
+    }
+
+  auto_load_global = saved_auto_load;
+  auto_load_objfiles_of_current_program_space ();
+
+  run_cmdargs (*cmdargs, CMDARG_FILE, CMDARG_COMMAND);
+
+  history_init ();
+
+  if (batch_mode)
+    debugger_exit_forced (nullptr, 0);
+
+  cleanup_run_to (stats_mark);
+
+  for (;;)
+    catch_errors_call ([] (void *) -> int
+		       {
+			 command_loop_entry ();
+			 return 0;
+		       },
+		       nullptr, "", EXC_MASK_ALL);
+  return 0;
+}
+
+int
+debugger_run (struct startup_args *args)
+{
+  catch_errors_call (startup_sequence, args, "", EXC_MASK_ALL);
+  return 1;
+}

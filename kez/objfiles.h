@@ -1,0 +1,75 @@
+/* Object files whose symbols are read, their sections, and overlays.  */
+#ifndef KEZ_OBJFILES_H
+#define KEZ_OBJFILES_H
+
+#include "defs.h"
+#include "kez_bfd.h"
+
+/* One allocated section of an object file.  */
+struct obj_section
+{
+  /* Null marks an unused slot.  */
+  asection *the_bfd_section;
+  struct objfile *objfile;
+  /* 1 mapped, 0 unmapped, -1 not yet known.  */
+  int overlay_mapped;
+};
+
+/* An object file: the fields the rest of the debugger reads.  */
+struct objfile
+{
+  struct objfile *next;
+  const char *given_name;
+  struct program_space *pspace;
+  struct symtab *symtabs;
+  struct bfd *obfd;
+  /* Relocation of each section, by section index.  */
+  LONGEST *section_offsets;
+  int num_sections;
+  struct obj_section *sections;
+  struct obj_section *sections_end;
+};
+
+/* The object file's architecture and name for messages.  */
+struct kezarch *objfile_architecture (struct objfile *objfile);
+static inline struct kezarch *
+objfile_arch (struct objfile *objfile)
+{
+  return objfile_architecture (objfile);
+}
+const char *objfile_name (const struct objfile *objfile);
+
+/* The object file whose symbol tables hold BLOCK (its owner for a separate
+   debug file), or null.  */
+struct objfile *objfile_of_block (const struct block *block);
+
+/* Free OBJFILE and everything read from it.  */
+void free_objfile (struct objfile *objfile);
+
+/* Per-object-file data slots.  */
+struct objfile_registry_key;
+const struct objfile_registry_key *objfile_registry_key_new_simple (void);
+void *objfile_registry_get (struct objfile *objfile,
+			    const struct objfile_registry_key *key);
+void objfile_registry_set (struct objfile *objfile,
+			   const struct objfile_registry_key *key,
+			   void *data);
+
+/* "maintenance print statistics".  */
+void objfile_statistics_print (void);
+void bcache_statistics_print (void);
+
+/* Overlays.  */
+extern int overlay_debugging;
+int obj_section_is_overlay (struct obj_section *section);
+int obj_section_is_mapped (struct obj_section *section);
+int pc_in_overlay_load_range (CORE_ADDR pc, struct obj_section *section);
+CORE_ADDR overlay_address_to_mapped (CORE_ADDR pc,
+				     struct obj_section *section);
+CORE_ADDR overlay_address_to_load (CORE_ADDR pc,
+				   struct obj_section *section);
+struct obj_section *overlay_section_for_pc (CORE_ADDR pc);
+CORE_ADDR overlay_symbol_address (CORE_ADDR addr,
+				  struct obj_section *section);
+
+#endif

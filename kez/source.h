@@ -1,0 +1,60 @@
+/* Source files: the source search path, source positions and listing.  */
+#ifndef KEZ_SOURCE_H
+#define KEZ_SOURCE_H
+
+#include "defs.h"
+
+/* The directory path of the "directory" command.  */
+extern char *source_search_path;
+
+/* Add the directories named in TEXT to the source search path, as
+   "directory" does.  */
+void source_directory_add (const char *text, int from_tty);
+
+/* Forget the cached full file names and the last source file read.  */
+void source_cache_forget (void);
+
+/* Flags of openp.  */
+enum
+{
+  OPF_TRY_CWD_FIRST = 1,
+  OPF_SEARCH_IN_PATH = 2,
+  OPF_RETURN_REALPATH = 4,
+};
+
+/* Open NAME along the directories of PATH; returns the descriptor, or -1
+   with errno set.  With FILENAME_OPENED, the full path is stored there as
+   a new string (null on failure).  */
+int openp (const char *path, int opts, const char *name, int mode,
+	   char **filename_opened);
+
+/* The full path of SYMTAB's source file, found once and cached.  */
+const char *symtab_full_path (struct symtab *symtab);
+
+/* The default source position: raises "No symbol table is loaded.  Use
+   the \"file\" command." when no object file has symbols.  */
+void default_source_location_select (void);
+
+/* The current source position.  */
+struct source_location
+{
+  struct program_space *pspace;
+  struct symtab *symtab;
+  int line;
+};
+struct source_location current_source_location (void);
+
+/* Print lines LINE to STOPLINE (exclusive) of SYMTAB and record them as
+   the last listing.  */
+void source_lines_print (struct symtab *symtab, int line, int stopline,
+			 int flags);
+/* First line of the last listing; 0 when nothing was listed since the
+   current position was set.  */
+int source_first_line_listed (void);
+/* The "listsize" setting.  */
+int source_lines_to_list (void);
+
+/* Source file names starting with TEXT.  */
+char **source_file_completion_list (const char *text, const char *word);
+
+#endif

@@ -1,0 +1,242 @@
+/* Symbols, symbol tables, line tables and symbol look-up.
+
+   The symbol record is private to the symbol module; other modules use the
+   accessors declared here.  */
+#ifndef KEZ_SYMTAB_H
+#define KEZ_SYMTAB_H
+
+#include "defs.h"
+#include "language.h"
+#include "source.h"
+#include "symfile.h"
+
+struct agent_expr;
+struct axs_value;
+struct fn_fieldlist;
+struct macro_table;
+struct obj_section;
+struct probe;
+
+/* Symbol domains.  */
+enum domain_enum
+{
+  UNDEF_DOMAIN = 0,
+  VAR_DOMAIN = 1,
+  STRUCT_DOMAIN = 2,
+  LABEL_DOMAIN = 4,
+  COMMON_BLOCK_DOMAIN = 5,
+};
+
+/* Address classes: where a symbol's value lives.  */
+enum address_class
+{
+  LOC_UNDEF = 0,
+  LOC_CONST = 1,
+  LOC_STATIC = 2,
+  LOC_REGISTER = 3,
+  LOC_ARG = 4,
+  LOC_REF_ARG = 5,
+  LOC_REGPARM_ADDR = 6,
+  LOC_LOCAL = 7,
+  LOC_TYPEDEF = 8,
+  LOC_LABEL = 9,
+  LOC_BLOCK = 10,
+  LOC_CONST_BYTES = 11,
+  LOC_UNRESOLVED = 12,
+  LOC_OPTIMIZED_OUT = 13,
+  LOC_COMPUTED = 14,
+  LOC_COMMON_BLOCK = 15,
+};
+
+/* Operations of a symbol whose location a debug-information reader
+   computes.  */
+struct symbol_location_ops
+{
+  struct value *(*read_variable) (struct symbol *symbol,
+				  struct stack_frame *frame);
+  /* Optional: the value at the function's entry.  */
+  struct value *(*read_variable_at_entry) (struct symbol *symbol,
+					   struct stack_frame *frame);
+  int (*read_needs_frame) (struct symbol *symbol);
+  void (*describe_location) (struct symbol *symbol, CORE_ADDR addr,
+			     struct ui_file *stream);
+  int location_has_loclist;
+  void (*tracepoint_var_ref) (struct symbol *symbol, struct kezarch *arch,
+			      struct agent_expr *ax, struct axs_value *value);
+};
+
+/* Register numbering of a symbol held in a register.  */
+struct symbol_regnum_ops
+{
+  int (*register_number) (struct symbol *symbol, struct kezarch *arch);
+};
+
+/* Symbol accessors.  */
+const char *symbol_linkage_name (const struct symbol *symbol);
+/* The natural (demangled) name.  */
+const char *symbol_display_name (const struct symbol *symbol);
+struct type *symbol_type (const struct symbol *symbol);
+enum address_class symbol_class (const struct symbol *symbol);
+enum domain_enum symbol_domain (const struct symbol *symbol);
+enum language symbol_language (const struct symbol *symbol);
+int symbol_is_argument (const struct symbol *symbol);
+/* -1 when not known.  */
+int symbol_section_index (const struct symbol *symbol);
+LONGEST symbol_value_long (const struct symbol *symbol);
+CORE_ADDR symbol_value_address (const struct symbol *symbol);
+const kez_byte *symbol_value_bytes (const struct symbol *symbol);
+/* The body of a function symbol (class LOC_BLOCK).  */
+const struct block *symbol_block_value (const struct symbol *symbol);
+struct symtab *symbol_symtab (const struct symbol *symbol);
+/* The computed-location operations, or null.  */
+const struct symbol_location_ops *
+symbol_computed_ops (const struct symbol *symbol);
+/* The register operations, or null.  */
+const struct symbol_regnum_ops *
+symbol_register_ops (const struct symbol *symbol);
+
+/* "set print demangle" (on) and "set print asm-demangle" (off).  */
+extern int demangle;
+extern int asm_demangle;
+
+/* The name to print: the natural name when demangling is on, the linkage
+   name otherwise.  */
+static inline const char *
+symbol_print_name (const struct symbol *symbol)
+{
+  return demangle ? symbol_display_name (symbol)
+		  : symbol_linkage_name (symbol);
+}
+
+/* A line table: entries in address order; line 0 ends a sequence.  */
+struct linetable_entry
+{
+  int line;
+  CORE_ADDR pc;
+};
+
+struct linetable
+{
+  int nitems;
+  struct linetable_entry item[1];
+};
+
+/* The symbol table of one source file.  */
+struct symtab
+{
+  struct symtab *next;
+  const struct blockvector *blockvector;
+  struct linetable *linetable;
+  int block_line_section;
+  /* This symtab owns the block vector.  */
+  unsigned int primary : 1;
+  unsigned int locations_valid : 1;
+  struct macro_table *macro_table;
+  const char *filename;
+  const char *dirname;
+  int nlines;
+  int *line_charpos;
+  enum language language;
+  const char *debugformat;
+  const char *producer;
+  char *fullname;
+  struct objfile *objfile;
+  void *call_site_htab;
+  struct symtab **includes;
+  struct symtab *user;
+};
+
+/* A source position.  */
+struct symtab_and_line
+{
+  struct program_space *pspace;
+  struct symtab *symtab;
+  struct obj_section *section;
+  int line;
+  CORE_ADDR pc;
+  CORE_ADDR end;
+  int explicit_pc;
+  int explicit_line;
+  struct probe *probe;
+  struct objfile *probe_objfile;
+};
+
+/* The member of `this' a look-up found.  */
+struct field_of_this_result
+{
+  struct type *type;
+  struct type_field *field;
+  struct fn_fieldlist *fn_field;
+};
+
+/* Non-zero while a symbol reader runs.  */
+extern int currently_reading_symbols;
+
+/* The block in which the last successful lookup_symbol found its
+   symbol.  */
+extern const struct block *symbol_lookup_block;
+
+/* Look-ups.  Each returns null when nothing is found.  */
+struct symbol *lookup_symbol (const char *name, const struct block *block,
+			      enum domain_enum domain,
+			      struct field_of_this_result *is_a_field_of_this);
+struct symbol *lookup_static_symbol (const char *name,
+				     enum domain_enum domain);
+struct symbol *lookup_this_symbol (const struct language_descriptor *lang,
+				   const struct block *block);
+struct symbol *symbol_lookup_nonlocal_basic (const char *name,
+					    const struct block *block,
+					    enum domain_enum domain);
+/* The complete definition of a struct, union or enum tag.  */
+struct type *complete_type_lookup (const char *name);
+struct type *complete_type_lookup_basic (const char *name);
+
+/* The function symbol whose code contains PC, or null.  */
+struct symbol *function_symbol_at_pc (CORE_ADDR pc);
+struct symbol *function_symbol_at_pc_section (CORE_ADDR pc,
+					      struct obj_section *section);
+
+/* Symbol tables and lines by address.  */
+struct symtab_and_line find_pc_line (CORE_ADDR pc, int notcurrent);
+struct symtab_and_line find_pc_section_line (CORE_ADDR pc,
+					     struct obj_section *section,
+					     int notcurrent);
+struct symtab *symtab_for_pc (CORE_ADDR pc);
+const char *symtab_display_filename (struct symtab *symtab);
+
+/* Whether any object file of the current program space has partial or
+   full symbols.  */
+int any_objfile_has_partial_symbols (void);
+int any_objfile_has_full_symbols (void);
+
+/* Choose the current language from the program's main function.  */
+void initial_language_set (void);
+
+/* The mangled name of method METHOD_ID, overload SIGNATURE_ID, of
+   TYPE.  */
+char *cplus_method_mangle_name (struct type *type, int method_id,
+				int signature_id);
+
+/* Completion.  Each returns a null-ended vector of new strings, or null
+   when nothing matches.  */
+char **symbol_completion_list (const char *text, const char *word);
+char **symbol_completion_list_of_type_code (const char *text,
+					    const char *word, int code);
+char **symbol_completion_list_default (const char *text, const char *word,
+				       int code);
+char **file_symbol_completion_list (const char *text, const char *word,
+				    const char *srcfile);
+/* The completer install_cmd gives every command.  */
+char **symbol_completer (struct cmd_list_element *ignore, const char *text,
+			 const char *word);
+
+/* The generic symbol iteration of the language registry's descriptors:
+   call CALLBACK for each symbol named NAME in BLOCK until it returns
+   0.  */
+typedef int symbol_found_callback_ftype (struct symbol *symbol, void *data);
+void symbols_iterate_default (const struct block *block, const char *name,
+			      enum domain_enum domain,
+			      symbol_found_callback_ftype *callback,
+			      void *data);
+
+#endif

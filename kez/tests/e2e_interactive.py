@@ -1,0 +1,50 @@
+"""An interactive session on a pseudo-terminal."""
+import os
+import sys
+
+import pexpect
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kez_e2e  # noqa: E402
+from kez_e2e import KezTestCase  # noqa: E402
+
+
+class Interactive(KezTestCase):
+    def spawn(self, *args):
+        child = pexpect.spawn(kez_e2e.KEZ, list(args), cwd=self.cwd, env=self.env,
+                              encoding="utf-8", timeout=20)
+        self.addCleanup(child.close, force=True)
+        return child
+
+    def test_prompt_command_error_and_end_of_input(self):
+        child = self.spawn("-nx", "-q")
+        child.expect_exact("(kez) ")
+        child.sendline("echo hello\\n")
+        child.expect_exact("hello")
+        child.expect_exact("(kez) ")
+        child.sendline("frobnicate")
+        child.expect_exact('Undefined command: "frobnicate".  Try "help".')
+        child.expect_exact("(kez) ")
+        child.sendeof()
+        child.expect_exact("quit")
+        child.expect(pexpect.EOF)
+        child.close()
+        self.assertEqual(child.exitstatus, 0)
+
+    def test_empty_line_repeats(self):
+        child = self.spawn("-nx", "-q")
+        child.expect_exact("(kez) ")
+        child.sendline("echo again\\n")
+        child.expect_exact("again")
+        child.expect_exact("(kez) ")
+        child.sendline("")
+        child.expect_exact("again")
+        child.expect_exact("(kez) ")
+        child.sendline("quit 5")
+        child.expect(pexpect.EOF)
+        child.close()
+        self.assertEqual(child.exitstatus, 5)
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)

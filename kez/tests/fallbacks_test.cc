@@ -1,0 +1,335 @@
+/* The stand-ins for facilities not built yet: the neutral answers the
+   core relies on at start-up, the integer-literal evaluation, the target
+   integer helpers and the errors of everything else.  */
+#include "test-support.h"
+#include "utils.h"
+#include "ui-file.h"
+
+#include "auto-load.h"
+#include "expression.h"
+#include "fallbacks/fallback.h"
+#include "findvar.h"
+#include "frame.h"
+#include "inferior.h"
+#include "kezarch.h"
+#include "language.h"
+#include "objfiles.h"
+#include "source.h"
+#include "symtab.h"
+#include "target.h"
+#include "tracepoint.h"
+#include "valprint.h"
+#include "value.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+class FallbacksTest : public ::testing::Test
+{
+protected:
+  void SetUp () override { test_streams_init (); }
+};
+
+/* Run BODY, which must raise an error; return its message.  */
+std::string
+error_of (function_view<void ()> body)
+{
+  std::string message;
+  struct exception_record rec = test_run_caught (body, &message);
+  EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
+  return message;
+}
+
+struct literal_case
+{
+  const char *text;
+  bool valid;
+  LONGEST value;
+};
+
+const literal_case literal_cases[] = {
+  { "42", true, 42 },
+  { "  -17  ", true, -17 },
+  { "+7", true, 7 },
+  { "0x1f", true, 31 },
+  { "-0X10", true, -16 },
+  { "010", true, 8 },
+  { "0", true, 0 },
+  { "9223372036854775807", true, INT64_MAX },
+  { "-9223372036854775808", true, INT64_MIN },
+  { "9223372036854775808", false, 0 },
+  { "", false, 0 },
+  { "   ", false, 0 },
+  { "x", false, 0 },
+  { "1+2", false, 0 },
+  { "1 2", false, 0 },
+  { "- 5", false, 0 },
+  { "--5", false, 0 },
+  { "0x", false, 0 },
+  { "08", false, 0 },
+  { "$1", false, 0 },
+};
+
+TEST_F (FallbacksTest, IntegerLiteralsAreRecognisedExactly)
+{
+  for (const literal_case &c : literal_cases)
+    {
+      LONGEST value = 12345;
+      int ok = kez_fallback_parse_integer (c.text, &value);
+      EXPECT_EQ (ok != 0, c.valid) << "text: \"" << c.text << "\"";
+      if (c.valid)
+	EXPECT_EQ (value, c.value) << "text: \"" << c.text << "\"";
+      else
+	EXPECT_EQ (value, 12345) << "untouched for \"" << c.text << "\"";
+    }
+  LONGEST value;
+  EXPECT_EQ (kez_fallback_parse_integer (nullptr, &value), 0);
+}
+
+TEST_F (FallbacksTest, EvaluationTakesLiteralsAndRefusesExpressions)
+{
+  EXPECT_EQ (eval_string_to_long (" 0x40 "), 64);
+  EXPECT_EQ (eval_string_to_address ("4096"), (CORE_ADDR) 4096);
+  EXPECT_EQ (error_of ([] () { eval_string_to_long ("$pc + 4"); }),
+	     "Expression evaluation is not available for \"$pc + 4\".");
+  /* Without the value module no value can be returned, not even for a
+     literal.  */
+  EXPECT_EQ (error_of ([] () { parse_and_eval ("1"); }),
+	     "Expression evaluation is not available for \"1\".");
+}
+
+TEST_F (FallbacksTest, UnavailableFacilitiesRaiseOrdinaryErrors)
+{
+  EXPECT_EQ (error_of ([] () { current_arch (); }),
+	     "The architecture vector is not available in this build.");
+  EXPECT_EQ (error_of ([] () { process_attach_cmd ("123", 1); }),
+	     "Attaching to a process is not available in this build.");
+  EXPECT_EQ (error_of ([] () { core_file_command ("core", 1); }),
+	     "Reading core files is not available in this build.");
+  EXPECT_EQ (error_of ([] () { main_symbol_file_load ("prog", 0); }),
+	     "Symbol reading is not available in this build.");
+  EXPECT_EQ (error_of ([] () { default_source_location_select (); }),
+	     "No symbol table is loaded.  Use the \"file\" command.");
+  EXPECT_EQ (error_of ([] () { raise_no_process (); }),
+	     "You can't do that without a process to debug.");
+  EXPECT_EQ (error_of ([] () { get_selected_frame ("No frame selected."); }),
+	     "No frame selected.");
+
+  std::string message;
+  struct exception_record rec
+    = test_run_caught ([] () { raise_value_optimized_out (); }, &message);
+  EXPECT_EQ (rec.error, ERR_OPTIMIZED_OUT);
+  EXPECT_EQ (message, "value has been optimized out");
+}
+
+TEST_F (FallbacksTest, StartUpServicesAnswerAsWithoutAProgram)
+{
+  struct exception_record rec = test_run_caught ([] () {
+    targets_init ();
+    current_architecture_init ();
+    inferiors_init ();
+    program_space_init ();
+    target_terminal_ours ();
+    run_breakpoint_commands ();
+    query_disconnect_tracing (1);
+    reset_trace_frame_context ();
+    targets_pop_all ();
+    target_command_log ("print 1");
+    /* Detaching a missing executable or core file is no error.  */
+    exec_file_attach (nullptr, 0);
+    core_file_command (nullptr, 0);
+    language_select (language_c);
+    language_info_print (1);
+    source_cache_forget ();
+  });
+  EXPECT_EQ (rec.reason, 0);
+  EXPECT_EQ (test_stdout_take (), "");
+  EXPECT_EQ (test_stderr_take (), "");
+
+  EXPECT_EQ (inferiors_count_live (), 0);
+  EXPECT_EQ (inferior_current (), nullptr);
+  EXPECT_EQ (target_has_execution_current (), 0);
+  EXPECT_EQ (target_terminal_ours_available (), 0);
+  EXPECT_EQ (frames_available (), 0);
+  EXPECT_EQ (selected_frame_language (), language_unknown);
+  EXPECT_EQ (child_exit_code, -1);
+  EXPECT_EQ (non_stop, 0);
+  EXPECT_EQ (auto_load_global, 1);
+  EXPECT_EQ (auto_load_local_kezinit, 1);
+  EXPECT_EQ (auto_load_file_is_safe ("/tmp/.kezinit", "%s", "x"), 1);
+  EXPECT_STREQ (target_pid_to_str (4242), "process 4242");
+  EXPECT_EQ (value_chain_mark (), nullptr);
+  value_free_to_mark (nullptr);
+}
+
+TEST_F (FallbacksTest, LocalInitFileIsRecordedAsACopy)
+{
+  char path[] = "/home/user/.kezinit";
+  auto_load_local_file_set (path);
+  path[0] = 'X';
+  EXPECT_STREQ (auto_load_local_kezinit_file, "/home/user/.kezinit");
+  auto_load_local_file_set (nullptr);
+  EXPECT_EQ (auto_load_local_kezinit_file, nullptr);
+}
+
+TEST_F (FallbacksTest, RegistrationKeysAreDistinct)
+{
+  const kezarch_data_key *a = kezarch_data_register_post (nullptr);
+  const kezarch_data_key *b = kezarch_data_register_post (nullptr);
+  EXPECT_NE (a, nullptr);
+  EXPECT_NE (a, b);
+  EXPECT_NE (objfile_registry_key_new_simple (),
+	     objfile_registry_key_new_simple ());
+}
+
+struct bytes_case
+{
+  int len;
+  enum bfd_endian order;
+  kez_byte bytes[9];
+  LONGEST as_signed;
+  ULONGEST as_unsigned;
+};
+
+const bytes_case bytes_cases[] = {
+  { 1, BFD_ENDIAN_LITTLE, { 0x80 }, -128, 0x80 },
+  { 1, BFD_ENDIAN_BIG, { 0x7f }, 127, 0x7f },
+  { 2, BFD_ENDIAN_LITTLE, { 0x34, 0x12 }, 0x1234, 0x1234 },
+  { 2, BFD_ENDIAN_BIG, { 0x12, 0x34 }, 0x1234, 0x1234 },
+  { 2, BFD_ENDIAN_BIG, { 0xff, 0xfe }, -2, 0xfffe },
+  { 3, BFD_ENDIAN_LITTLE, { 0x01, 0x00, 0x80 }, -0x7fffff, 0x800001 },
+  { 4, BFD_ENDIAN_LITTLE, { 0xff, 0xff, 0xff, 0xff }, -1, 0xffffffff },
+  { 8, BFD_ENDIAN_BIG, { 0x80, 0, 0, 0, 0, 0, 0, 0 }, INT64_MIN,
+    0x8000000000000000ull },
+  { 8, BFD_ENDIAN_LITTLE, { 1, 2, 3, 4, 5, 6, 7, 8 }, 0x0807060504030201,
+    0x0807060504030201 },
+};
+
+TEST_F (FallbacksTest, TargetIntegersConvertInBothByteOrders)
+{
+  for (const bytes_case &c : bytes_cases)
+    {
+      SCOPED_TRACE (testing::Message () << "length " << c.len << ", order "
+			       << (int) c.order);
+      EXPECT_EQ (bytes_to_signed (c.bytes, c.len, c.order), c.as_signed);
+      EXPECT_EQ (bytes_to_unsigned (c.bytes, c.len, c.order),
+		 c.as_unsigned);
+
+      kez_byte out[9];
+      memset (out, 0xaa, sizeof out);
+      signed_to_bytes (out, c.len, c.order, c.as_signed);
+      EXPECT_EQ (memcmp (out, c.bytes, c.len), 0);
+      EXPECT_EQ (out[c.len], 0xaa) << "wrote past the length";
+      unsigned_to_bytes (out, c.len, c.order, c.as_unsigned);
+      EXPECT_EQ (memcmp (out, c.bytes, c.len), 0);
+    }
+}
+
+TEST_F (FallbacksTest, TargetIntegersLongerThanEightBytes)
+{
+  kez_byte bytes[16] = {};
+  EXPECT_EQ (error_of ([&] () {
+	       bytes_to_signed (bytes, 9, BFD_ENDIAN_LITTLE);
+	     }),
+	     "That operation is not available on integers of more than 8 "
+	     "bytes.");
+  EXPECT_EQ (error_of ([&] () {
+	       bytes_to_unsigned (bytes, 16, BFD_ENDIAN_BIG);
+	     }),
+	     "That operation is not available on integers of more than 8 "
+	     "bytes.");
+
+  /* Sixteen bytes fit when the high eight are zero.  */
+  ULONGEST value = 0;
+  bytes[0] = 0x2a;
+  EXPECT_EQ (bytes_to_unsigned_if_fits (bytes, 16, BFD_ENDIAN_LITTLE,
+					&value), 1);
+  EXPECT_EQ (value, 0x2au);
+  bytes[15] = 1;
+  EXPECT_EQ (bytes_to_unsigned_if_fits (bytes, 16, BFD_ENDIAN_LITTLE,
+					&value), 0);
+  EXPECT_EQ (bytes_to_unsigned_if_fits (bytes, 16, BFD_ENDIAN_BIG, &value),
+	     0);
+  memset (bytes, 0, sizeof bytes);
+  bytes[15] = 0x2b;
+  EXPECT_EQ (bytes_to_unsigned_if_fits (bytes, 16, BFD_ENDIAN_BIG, &value),
+	     1);
+  EXPECT_EQ (value, 0x2bu);
+
+  /* Storing a negative number sign-extends into the extra bytes.  */
+  kez_byte out[12];
+  signed_to_bytes (out, 12, BFD_ENDIAN_LITTLE, -2);
+  EXPECT_EQ (out[0], 0xfe);
+  for (int i = 1; i < 12; i++)
+    EXPECT_EQ (out[i], 0xff) << "byte " << i;
+  unsigned_to_bytes (out, 12, BFD_ENDIAN_BIG, 5);
+  for (int i = 0; i < 11; i++)
+    EXPECT_EQ (out[i], 0) << "byte " << i;
+  EXPECT_EQ (out[11], 5);
+}
+
+TEST_F (FallbacksTest, NarrowingAndTransferStatusNames)
+{
+  EXPECT_EQ (long_to_int_checked (INT32_MAX), INT32_MAX);
+  EXPECT_EQ (long_to_int_checked (INT32_MIN), INT32_MIN);
+  for (LONGEST outside : { (LONGEST) INT32_MAX + 1, (LONGEST) INT32_MIN - 1,
+			     (LONGEST) INT64_MIN })
+    EXPECT_EQ (error_of ([=] () { long_to_int_checked (outside); }),
+	       "Value out of range.")
+      << outside;
+
+  EXPECT_STREQ (target_xfer_status_name (TARGET_XFER_E_IO),
+		"TARGET_XFER_E_IO");
+  EXPECT_STREQ (target_xfer_status_name (TARGET_XFER_UNAVAILABLE),
+		"TARGET_XFER_UNAVAILABLE");
+  EXPECT_STREQ (target_xfer_status_name (TARGET_XFER_OK), "<unknown>");
+}
+
+TEST_F (FallbacksTest, MemoryOfTheDummyTargetIsUnreadable)
+{
+  kez_byte buf[4];
+  EXPECT_NE (target_memory_read (0x1000, buf, sizeof buf), 0);
+  EXPECT_EQ (target_stack_read (0x1000, buf, sizeof buf), -1);
+  ULONGEST moved = 99;
+  EXPECT_EQ (target_xfer_partial (nullptr, TARGET_OBJECT_MEMORY, nullptr,
+				  buf, nullptr, 0x1000, 4, &moved),
+	     TARGET_XFER_E_IO);
+  EXPECT_EQ (moved, 0u);
+  char *text = (char *) 1;
+  int err = 0;
+  EXPECT_EQ (target_read_string (0x1000, &text, 10, &err), 0);
+  EXPECT_EQ (text, nullptr);
+  EXPECT_NE (err, 0);
+}
+
+TEST_F (FallbacksTest, RangeErrorsFollowTheCheckingMode)
+{
+  enum range_check saved = range_check_mode;
+  range_check_mode = range_check_off;
+  range_error_report ("index %d out of bounds", 7);
+  EXPECT_EQ (test_stderr_take (), "index 7 out of bounds\n");
+  range_check_mode = range_check_on;
+  EXPECT_EQ (error_of ([] () { range_error_report ("index %d", 8); }),
+	     "index 8");
+  range_check_mode = saved;
+}
+
+TEST_F (FallbacksTest, PrintOptionsStartFromTheDefaults)
+{
+  struct value_print_options opts;
+  print_options_user (&opts);
+  EXPECT_EQ (opts.pretty_mode, 2);
+  EXPECT_EQ (opts.elements_limit, 200u);
+  EXPECT_EQ (opts.repeats_threshold, 10u);
+  EXPECT_EQ (opts.symbol_print, 1);
+  print_options_no_pretty (&opts);
+  EXPECT_EQ (opts.pretty_mode, 0);
+  print_options_formatted (&opts, 'x');
+  EXPECT_EQ (opts.format, 'x');
+  EXPECT_EQ (opts.pretty_mode, 2);
+}
+
+} // namespace

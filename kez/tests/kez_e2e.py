@@ -1,0 +1,46 @@
+"""Helpers of the debugger's end-to-end tests: each run gets a private HOME
+and working directory."""
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+KEZ = None
+
+
+class KezTestCase(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="kez-e2e-")
+        self.home = os.path.join(self.tmp, "home")
+        self.cwd = os.path.join(self.tmp, "work")
+        os.makedirs(self.home)
+        os.makedirs(self.cwd)
+        self.env = {
+            "HOME": self.home,
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "TERM": "dumb",
+            "LC_ALL": "C",
+        }
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def write(self, path, text):
+        with open(path, "w") as f:
+            f.write(text)
+        return path
+
+    def run_kez(self, *args, stdin="", cwd=None, timeout=60):
+        proc = subprocess.run([KEZ] + list(args), input=stdin,
+                              capture_output=True, text=True,
+                              cwd=cwd or self.cwd, env=self.env,
+                              timeout=timeout)
+        return proc
+
+
+def main(argv):
+    global KEZ
+    import sys
+    KEZ = os.path.abspath(argv[1])
+    unittest.main(argv=[argv[0]], verbosity=2)

@@ -1,0 +1,23 @@
+/* Shared set-up of the debugger's unit tests.  */
+#ifndef KEZ_TESTS_TEST_SUPPORT_H
+#define KEZ_TESTS_TEST_SUPPORT_H
+
+#include "defs.h"
+#include "exceptions.h"
+
+#include <string>
+
+/* Point every global stream at a fresh memory stream.  */
+void test_streams_init (void);
+/* The text written to standard output and standard error since the last
+   call, each collected and cleared.  */
+std::string test_stdout_take (void);
+std::string test_stderr_take (void);
+
+/* Run BODY under an outermost catcher for every kind; return the record
+   (reason 0 when BODY completed).  The message is copied into
+   *MESSAGE when given.  */
+struct exception_record test_run_caught (function_view<void ()> body,
+					 std::string *message = nullptr);
+
+#endif

@@ -1,0 +1,97 @@
+/* The top level: executing command lines, reading lines synchronously, the
+   prompt, history, confirmation and quitting.  */
+#ifndef KEZ_TOP_H
+#define KEZ_TOP_H
+
+#include "defs.h"
+
+/* The C stream command lines are read from: standard input at start, a
+   command file while one is read, null while a user-defined command's
+   body runs.  */
+extern FILE *input_stream;
+
+extern char *repeat_line_buffer;
+extern int repeat_line_size;
+extern int server_command_active;
+extern int no_repeat_suppressed;
+extern int running_user_command;
+extern int line_editing_enabled;
+extern int history_expansion_enabled;
+extern int history_save_enabled;
+extern unsigned int history_size_setting;
+extern char *history_file_name;
+extern int confirm_enabled;
+extern int annotation_level;
+extern int exec_done_display;
+extern char *staged_data_directory;
+extern int verbose_messages;
+
+/* 1 once the top level may run execution commands in the background.  */
+extern int commands_may_run_async;
+
+/* Set by a termination request; the next quit check exits.  */
+extern int sync_quit_force_pending;
+
+/* Called after each character the line editor processes, once.  */
+extern void (*after_char_processing_hook) (void);
+
+/* Execute one command line.  A null line does nothing but its cleanups.
+   LINE may be modified.  */
+void run_command_line (char *line, int from_tty);
+/* Execute LINE with every output stream captured; returns the text as a
+   new string.  */
+char *command_run_to_string (const char *line, int from_tty);
+
+void command_no_repeat (void);
+struct cleanup *command_repeat_suppress (void);
+
+/* Read a complete line synchronously; null at end of input.  */
+char *command_line_read (const char *prompt, int repeat,
+			 const char *annotation_suffix);
+char *line_read_plain (const char *prompt);
+char *kez_readline_wrapper (const char *prompt);
+
+void command_loop_sync (void);
+void command_file_read (FILE *stream);
+
+int input_is_interactive (void);
+
+const char *prompt_get (void);
+void prompt_set (const char *text);
+
+int quit_confirm_ask (void);
+[[noreturn]] void debugger_exit_forced (const char *args, int from_tty);
+
+/* At exit: detach from an attached process, kill a started one.  */
+void inferior_kill_or_detach (struct inferior *inf, int from_tty);
+
+void history_init (void);
+void version_banner_print (struct ui_file *stream);
+void configuration_print (struct ui_file *stream);
+
+struct cleanup *command_execution_prepare (void);
+void frame_language_check (void);
+
+/* The top-level settings and line-editor set-up of the start-up.  */
+void top_level_init (void);
+
+/* Handlers registered by the built-in commands.  */
+void commands_history_show (char *args, int from_tty);
+void history_prefix_set_cmd (char *args, int from_tty);
+void history_prefix_show_cmd (char *args, int from_tty);
+void set_verbose (char *args, int from_tty, struct cmd_list_element *c);
+void dont_repeat_cmd (char *args, int from_tty);
+
+/* The "set history" and "show history" lists.  */
+extern struct cmd_list_element *set_history_commands;
+extern struct cmd_list_element *show_history_commands;
+
+/* Build-time settings shown by the version and configuration texts.  */
+#define KEZ_VERSION "0.1"
+#define KEZ_PACKAGE_TAG ""
+#define KEZ_HOST_TRIPLET "x86_64-pc-linux-gnu"
+#define KEZ_TARGET_TRIPLET "x86_64-pc-linux-gnu"
+#define KEZ_BUG_REPORT_ADDRESS "the project's issue tracker"
+#define KEZ_DOC_ADDRESS "the manual shipped with this debugger"
+
+#endif

@@ -1,0 +1,889 @@
+/* Errors, warnings, questions, internal problems, allocation helpers and
+   printing helpers.  */
+#include "utils.h"
+#include "ui-file.h"
+#include "extension.h"
+#include "top.h"
+#include "target.h"
+#include "annotate.h"
+#include "cli/cli-decode.h"
+#include "terminal.h"
+
+#include <climits>
+#include <regex.h>
+#include <string>
+#include <sys/time.h>
+#include <unistd.h>
+#include <libiberty.h>
+
+int quit_immediately_depth;
+const char *warning_prefix = "\nwarning: ";
+query_hook_ftype *query_hook;
+int64_t prompt_wait_time;
+
+/* Allocation.  */
+
+void
+raise_out_of_memory (long size)
+{
+  if (size > 0)
+    raise_internal_error (__FILE__, __LINE__,
+			  "virtual memory exhausted: can't allocate %ld bytes.",
+			  size);
+  raise_internal_error (__FILE__, __LINE__, "virtual memory exhausted.");
+}
+
+void *
+mem_alloc_checked (size_t size)
+{
+  if (size == 0)
+    size = 1;
+  void *p = malloc (size);
+  if (p == nullptr)
+    raise_out_of_memory ((long) size);
+  return p;
+}
+
+void *
+mem_realloc_checked (void *block, size_t size)
+{
+  if (size == 0)
+    size = 1;
+  void *p = block != nullptr ? realloc (block, size) : malloc (size);
+  if (p == nullptr)
+    raise_out_of_memory ((long) size);
+  return p;
+}
+
+void *
+mem_calloc_checked (size_t count, size_t size)
+{
+  if (count == 0 || size == 0)
+    count = size = 1;
+  void *p = calloc (count, size);
+  if (p == nullptr)
+    raise_out_of_memory ((long) (count * size));
+  return p;
+}
+
+void *
+mem_zalloc_checked (size_t size)
+{
+  return mem_calloc_checked (1, size);
+}
+
+void
+mem_free (void *block)
+{
+  free (block);
+}
+
+char *
+mem_strdup (const char *text)
+{
+  size_t n = strlen (text) + 1;
+  char *p = (char *) mem_alloc_checked (n);
+  memcpy (p, text, n);
+  return p;
+}
+
+size_t
+size_add_checked (size_t a, size_t b)
+{
+  size_t r;
+  if (__builtin_add_overflow (a, b, &r) || r > (size_t) LONG_MAX)
+    raise_error ("Requested size is too large.");
+  return r;
+}
+
+size_t
+size_mul_checked (size_t a, size_t b)
+{
+  size_t r;
+  if (__builtin_mul_overflow (a, b, &r) || r > (size_t) LONG_MAX)
+    raise_error ("Requested size is too large.");
+  return r;
+}
+
+char *
+format_to_new_string_va (const char *fmt, va_list ap)
+{
+  char *result;
+  if (vasprintf (&result, fmt, ap) < 0)
+    raise_internal_error (__FILE__, __LINE__, "vasprintf call failed");
+  return result;
+}
+
+char *
+format_to_new_string (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  char *r = format_to_new_string_va (fmt, ap);
+  va_end (ap);
+  return r;
+}
+
+int
+xsnprintf (char *buffer, size_t size, const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  int ret = vsnprintf (buffer, size, fmt, ap);
+  va_end (ap);
+  if (ret < 0 || (size_t) ret >= size)
+    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
+			  "xsnprintf", "ret < size");
+  return ret;
+}
+
+char *
+string_copy_n (const char *text, size_t n)
+{
+  char *p = (char *) mem_alloc_checked (size_add_checked (n, 1));
+  memcpy (p, text, n);
+  p[n] = '\0';
+  return p;
+}
+
+void
+free_current_contents (void *pointer_address)
+{
+  if (pointer_address == nullptr)
+    raise_internal_error (__FILE__, __LINE__,
+			  "free_current_contents: NULL pointer");
+  void **p = (void **) pointer_address;
+  if (*p != nullptr)
+    {
+      mem_free (*p);
+      *p = nullptr;
+    }
+}
+
+char **
+split_args_checked (const char *text)
+{
+  char **argv = buildargv (text);
+  if (argv == nullptr && text != nullptr)
+    raise_out_of_memory (0);
+  return argv;
+}
+
+char *
+regex_error_text (int code, const void *compiled_regex)
+{
+  size_t length = regerror (code, (const regex_t *) compiled_regex,
+			    nullptr, 0);
+  char *result = (char *) mem_alloc_checked (length);
+  regerror (code, (const regex_t *) compiled_regex, result, length);
+  return result;
+}
+
+struct cleanup *
+compile_rx_or_error (void *compiled_regex, const char *pattern,
+		     const char *message)
+{
+  if (pattern == nullptr)
+    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
+			  "compile_rx_or_error", "rx != NULL");
+  int code = regcomp ((regex_t *) compiled_regex, pattern, REG_NOSUB);
+  if (code != 0)
+    {
+      char *err = regex_error_text (code, compiled_regex);
+      cleanup_push_xfree (err);
+      raise_error ("%s: %s", message, err);
+    }
+  return cleanup_push_regex_free (compiled_regex);
+}
+
+long
+fd_read_fully (int fd, void *buffer, size_t length)
+{
+  size_t done = 0;
+  while (done < length)
+    {
+      ssize_t n = read (fd, (char *) buffer + done, length - done);
+      if (n < 0)
+	{
+	  if (errno == EINTR)
+	    continue;
+	  return n;
+	}
+      if (n == 0)
+	break;
+      done += n;
+    }
+  return done;
+}
+
+const char *
+describe_errno (int errnum)
+{
+  return strerror (errnum);
+}
+
+/* Errors.  */
+
+void
+raise_error_va (const char *fmt, va_list ap)
+{
+  error_throw_va (ERR_GENERIC, fmt, ap);
+}
+
+void
+raise_error (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  error_throw_va (ERR_GENERIC, fmt, ap);
+}
+
+void
+raise_fatal_va (const char *fmt, va_list ap)
+{
+  quit_throw_va (fmt, ap);
+}
+
+void
+raise_fatal (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  quit_throw_va (fmt, ap);
+}
+
+void
+raise_error_from_stream (struct ui_file *stream)
+{
+  char *message = stream_collect_text (stream, nullptr);
+  cleanup_push_xfree (message);
+  raise_error ("%s", message);
+}
+
+char *
+system_error_text (const char *text)
+{
+  return format_to_new_string ("%s: %s", text, describe_errno (errno));
+}
+
+void
+raise_system_error_code (enum errors error, const char *text)
+{
+  char *message = system_error_text (text);
+  cleanup_push_xfree (message);
+  errno = 0;
+  error_throw (error, "%s.", message);
+}
+
+void
+raise_system_error (const char *text)
+{
+  raise_system_error_code (ERR_GENERIC, text);
+}
+
+void
+print_system_error (const char *text, int errnum)
+{
+  stream_flush (stdout_stream);
+  char *message = format_to_new_string ("%s: %s.\n", text,
+					describe_errno (errnum));
+  stream_puts (message, stderr_stream);
+  mem_free (message);
+}
+
+void
+raise_quit (void)
+{
+  if (sync_quit_force_pending)
+    {
+      sync_quit_force_pending = 0;
+      debugger_exit_forced (nullptr, input_stream == stdin);
+    }
+  if (job_control_available () || !target_terminal_ours_available ())
+    raise_fatal ("Quit");
+  raise_fatal ("Quit (expect signal SIGINT when the program is resumed)");
+}
+
+/* Warnings.  */
+
+void
+emit_warning_va (const char *fmt, va_list ap)
+{
+  target_terminal_ours ();
+  pager_wrap_point ("");
+  stream_flush (stdout_stream);
+  if (warning_prefix != nullptr)
+    stream_puts (warning_prefix, stderr_stream);
+  char *message = format_to_new_string_va (fmt, ap);
+  stream_puts (message, stderr_stream);
+  mem_free (message);
+  stream_puts ("\n", stderr_stream);
+}
+
+void
+emit_warning (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  emit_warning_va (fmt, ap);
+  va_end (ap);
+}
+
+void
+warn_system_error (const char *text)
+{
+  char *message = system_error_text (text);
+  emit_warning ("%s", message);
+  mem_free (message);
+}
+
+/* Questions.  */
+
+static int ATTRIBUTE_PRINTF (2, 0)
+defaulted_query (char defchar, const char *fmt, va_list ap)
+{
+  int def_value;
+  char def_answer, not_def_answer;
+  const char *y_string, *n_string;
+
+  if (defchar == '\0')
+    {
+      def_value = 1;
+      def_answer = 'Y';
+      not_def_answer = 'N';
+      y_string = "y";
+      n_string = "n";
+    }
+  else if (defchar == 'y')
+    {
+      def_value = 1;
+      def_answer = 'Y';
+      not_def_answer = 'N';
+      y_string = "[y]";
+      n_string = "n";
+    }
+  else
+    {
+      def_value = 0;
+      def_answer = 'N';
+      not_def_answer = 'Y';
+      y_string = "y";
+      n_string = "[n]";
+    }
+
+  if (!confirm_enabled || server_command_active)
+    return def_value;
+
+  if (!input_is_interactive ())
+    {
+      pager_wrap_point ("");
+      stream_vprintf_paged (stdout_stream, fmt, ap);
+      stdout_printf_paged ("(%s or %s) [answered %c; input not from terminal]\n",
+			   y_string, n_string, def_answer);
+      stream_flush (stdout_stream);
+      return def_value;
+    }
+
+  char *question = format_to_new_string_va (fmt, ap);
+  struct cleanup *old_chain = cleanup_push_xfree (question);
+
+  if (query_hook != nullptr)
+    {
+      int answer = query_hook (question);
+      cleanup_run_to (old_chain);
+      return answer;
+    }
+
+  struct timeval start, end;
+  gettimeofday (&start, nullptr);
+  int retval;
+  quit_immediately_depth++;
+  for (;;)
+    {
+      pager_wrap_point ("");
+      stream_flush (stdout_stream);
+      if (annotation_level > 1)
+	stdout_printf ("\n\032\032pre-query\n");
+      stream_puts_paged (question, stdout_stream);
+      stdout_printf_paged ("(%s or %s) ", y_string, n_string);
+      if (annotation_level > 1)
+	stdout_printf ("\n\032\032query\n");
+      stream_flush (stdout_stream);
+
+      int answer = fgetc (stdin);
+      while (answer == EOF && ferror (stdin) && errno == EAGAIN)
+	{
+	  clearerr (stdin);
+	  usleep (10000);
+	  answer = fgetc (stdin);
+	}
+      clearerr (stdin);
+
+      if (answer == EOF)
+	{
+	  stdout_printf_paged ("EOF [assumed %c]\n", def_answer);
+	  retval = def_value;
+	  break;
+	}
+
+      if (answer != '\n')
+	{
+	  int ans2;
+	  do
+	    {
+	      ans2 = fgetc (stdin);
+	      clearerr (stdin);
+	    }
+	  while (ans2 != EOF && ans2 != '\n' && ans2 != '\r');
+	}
+
+      if (answer >= 'a')
+	answer -= 040;
+      if (answer == not_def_answer)
+	{
+	  retval = !def_value;
+	  break;
+	}
+      if (answer == def_answer
+	  || (defchar != '\0'
+	      && (answer == '\n' || answer == '\r' || answer == EOF)))
+	{
+	  retval = def_value;
+	  break;
+	}
+      stdout_printf_paged ("Please answer %s or %s.\n", y_string, n_string);
+    }
+  quit_immediately_depth--;
+
+  gettimeofday (&end, nullptr);
+  prompt_wait_time += (int64_t) (end.tv_sec - start.tv_sec) * 1000000
+		      + (end.tv_usec - start.tv_usec);
+  if (annotation_level > 1)
+    stdout_printf ("\n\032\032post-query\n");
+  cleanup_run_to (old_chain);
+  return retval;
+}
+
+int
+ask_user (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  int r = defaulted_query ('\0', fmt, ap);
+  va_end (ap);
+  return r;
+}
+
+int
+ask_user_default_yes (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  int r = defaulted_query ('y', fmt, ap);
+  va_end (ap);
+  return r;
+}
+
+int
+ask_user_default_no (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  int r = defaulted_query ('n', fmt, ap);
+  va_end (ap);
+  return r;
+}
+
+/* Internal problems.  */
+
+static const char internal_problem_ask[] = "ask";
+static const char internal_problem_yes[] = "yes";
+static const char internal_problem_no[] = "no";
+static const char *const internal_problem_modes[] =
+{
+  internal_problem_ask, internal_problem_yes, internal_problem_no, nullptr
+};
+
+struct internal_problem
+{
+  const char *name;
+  const char *should_quit;
+  const char *should_dump_core;
+};
+
+static struct internal_problem internal_error_problem =
+{
+  "internal-error", internal_problem_ask, internal_problem_ask
+};
+
+static struct internal_problem internal_warning_problem =
+{
+  "internal-warning", internal_problem_ask, internal_problem_ask
+};
+
+static const char recursive_message[] = "Recursive internal problem.\n";
+
+static void ATTRIBUTE_PRINTF (4, 0)
+internal_vproblem (struct internal_problem *problem, const char *file,
+		   int line, const char *fmt, va_list ap)
+{
+  static int dejavu;
+  struct cleanup *mark = cleanup_push (cleanup_null, nullptr);
+
+  switch (dejavu)
+    {
+    case 0:
+      dejavu = 1;
+      break;
+    case 1:
+      dejavu = 2;
+      stream_puts (recursive_message, stderr_stream);
+      abort ();
+    default:
+      {
+	dejavu = 3;
+	if (write (STDERR_FILENO, recursive_message, sizeof recursive_message)
+	    != sizeof recursive_message)
+	  abort ();
+	exit (1);
+      }
+    }
+
+  target_terminal_ours ();
+  start_fresh_line ();
+
+  char *message = format_to_new_string_va (fmt, ap);
+  char *reason = format_to_new_string
+    ("%s:%d: %s: %s\n"
+     "A problem internal to KEZ has been detected,\n"
+     "further debugging may prove unreliable.",
+     file, line, problem->name, message);
+  mem_free (message);
+  cleanup_push_xfree (reason);
+
+  int quit_p;
+  if (problem->should_quit == internal_problem_ask)
+    {
+      if (!confirm_enabled)
+	{
+	  stream_puts (reason, stderr_stream);
+	  stream_puts ("\n", stderr_stream);
+	  quit_p = 1;
+	}
+      else
+	quit_p = ask_user ("%s\nQuit this debugging session? ", reason);
+    }
+  else if (problem->should_quit == internal_problem_yes)
+    quit_p = 1;
+  else if (problem->should_quit == internal_problem_no)
+    quit_p = 0;
+  else
+    raise_internal_error (__FILE__, __LINE__, "bad switch");
+
+  stream_puts ("\nThis is a bug, please report it.", stderr_stream);
+  stream_printf (stderr_stream, "  For instructions, see:\n%s.",
+		 KEZ_BUG_REPORT_ADDRESS);
+  stream_puts ("\n\n", stderr_stream);
+
+  int dump_core_p;
+  if (problem->should_dump_core == internal_problem_ask)
+    dump_core_p = ask_user ("%s\nCreate a core file of KEZ? ", reason);
+  else if (problem->should_dump_core == internal_problem_yes)
+    dump_core_p = 1;
+  else if (problem->should_dump_core == internal_problem_no)
+    dump_core_p = 0;
+  else
+    raise_internal_error (__FILE__, __LINE__, "bad switch");
+
+  if (quit_p)
+    {
+      if (dump_core_p)
+	abort ();
+      exit (1);
+    }
+
+  dejavu = 0;
+  cleanup_run_to (mark);
+}
+
+void
+raise_internal_error_va (const char *file, int line, const char *fmt,
+			 va_list ap)
+{
+  internal_vproblem (&internal_error_problem, file, line, fmt, ap);
+  raise_fatal ("Command aborted.");
+}
+
+void
+raise_internal_error (const char *file, int line, const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  raise_internal_error_va (file, line, fmt, ap);
+}
+
+void
+emit_internal_warning_va (const char *file, int line, const char *fmt,
+			  va_list ap)
+{
+  internal_vproblem (&internal_warning_problem, file, line, fmt, ap);
+}
+
+void
+emit_internal_warning (const char *file, int line, const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  emit_internal_warning_va (file, line, fmt, ap);
+  va_end (ap);
+}
+
+static void
+internal_problem_prefix_cmd (char *, int)
+{
+}
+
+/* The "maintenance set/show internal-error|internal-warning" settings,
+   registered once the maintenance prefixes exist.  */
+void
+internal_problem_settings_install (struct cmd_list_element **maint_set_list,
+				   struct cmd_list_element **maint_show_list)
+{
+  struct internal_problem *problems[]
+    = { &internal_error_problem, &internal_warning_problem };
+  for (struct internal_problem *problem : problems)
+    {
+      struct cmd_list_element **set_list
+	= (struct cmd_list_element **) mem_zalloc_checked (sizeof (void *));
+      struct cmd_list_element **show_list
+	= (struct cmd_list_element **) mem_zalloc_checked (sizeof (void *));
+      char *set_doc = format_to_new_string
+	("Configure what KEZ does when %s is detected.", problem->name);
+      char *show_doc = format_to_new_string
+	("Show what KEZ does when %s is detected.", problem->name);
+      install_prefix_cmd (problem->name, COMMAND_MAINTENANCE,
+			  internal_problem_prefix_cmd, set_doc, set_list,
+			  format_to_new_string ("maintenance set %s ",
+						problem->name),
+			  0, maint_set_list);
+      install_prefix_cmd (problem->name, COMMAND_MAINTENANCE,
+			  internal_problem_prefix_cmd, show_doc, show_list,
+			  format_to_new_string ("maintenance show %s ",
+						problem->name),
+			  0, maint_show_list);
+      install_setshow_enum_cmd
+	("quit", COMMAND_MAINTENANCE, internal_problem_modes,
+	 &problem->should_quit,
+	 format_to_new_string ("Set whether KEZ should quit when an %s is "
+			       "detected", problem->name),
+	 format_to_new_string ("Show whether KEZ will quit when an %s is "
+			       "detected", problem->name),
+	 nullptr, nullptr, nullptr, set_list, show_list);
+      install_setshow_enum_cmd
+	("corefile", COMMAND_MAINTENANCE, internal_problem_modes,
+	 &problem->should_dump_core,
+	 format_to_new_string ("Set whether KEZ should create a core file of "
+			       "KEZ when %s is detected", problem->name),
+	 format_to_new_string ("Show whether KEZ will create a core file of "
+			       "KEZ when %s is detected", problem->name),
+	 nullptr, nullptr, nullptr, set_list, show_list);
+    }
+}
+
+/* Printing.  The paged forms go through stream_puts_paged, which the
+   pager provides.  */
+
+void
+stream_vprintf (struct ui_file *stream, const char *fmt, va_list ap)
+{
+  char *text = format_to_new_string_va (fmt, ap);
+  stream_puts (text, stream);
+  mem_free (text);
+}
+
+void
+stream_printf (struct ui_file *stream, const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  stream_vprintf (stream, fmt, ap);
+  va_end (ap);
+}
+
+void
+stdout_printf (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  stream_vprintf (stdout_stream, fmt, ap);
+  va_end (ap);
+}
+
+void
+stream_vprintf_paged (struct ui_file *stream, const char *fmt, va_list ap)
+{
+  char *text = format_to_new_string_va (fmt, ap);
+  stream_puts_paged (text, stream);
+  mem_free (text);
+}
+
+void
+stream_printf_paged (struct ui_file *stream, const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  stream_vprintf_paged (stream, fmt, ap);
+  va_end (ap);
+}
+
+void
+stdout_printf_paged (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  stream_vprintf_paged (stdout_stream, fmt, ap);
+  va_end (ap);
+}
+
+void
+stdout_puts_paged (const char *text)
+{
+  stream_puts_paged (text, stdout_stream);
+}
+
+void
+stream_putc_paged (int c, struct ui_file *stream)
+{
+  char buf[2] = { (char) c, '\0' };
+  stream_puts_paged (buf, stream);
+}
+
+/* Escape sequences.  */
+
+int
+escape_sequence_parse (const char **ptr)
+{
+  int c = (unsigned char) *(*ptr)++;
+  switch (c)
+    {
+    case '\n':
+      return -1;
+    case 0:
+      (*ptr)--;
+      return 0;
+    case '^':
+      {
+	c = (unsigned char) *(*ptr)++;
+	if (c == '?')
+	  return 0177;
+	if (c == '\\')
+	  c = escape_sequence_parse (ptr);
+	return c & 0237;
+      }
+    case '0': case '1': case '2': case '3':
+    case '4': case '5': case '6': case '7':
+      {
+	int value = c - '0';
+	for (int i = 0; i < 2 && **ptr >= '0' && **ptr <= '7'; i++)
+	  value = value * 8 + (*(*ptr)++ - '0');
+	return value & 0xff;
+      }
+    case 'a':
+      return '\a';
+    case 'b':
+      return '\b';
+    case 'f':
+      return '\f';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    case 'v':
+      return '\v';
+    case 'e':
+      return 033;
+    default:
+      return c;
+    }
+}
+
+void
+stream_put_escaped_paged (const char *text, int quoter,
+			  struct ui_file *stream)
+{
+  std::string out;
+  for (const unsigned char *p = (const unsigned char *) text; *p != '\0';
+       p++)
+    {
+      int c = *p;
+      if (c < 0x20 || c == 0x7f || c == quoter || c == '\\')
+	{
+	  out += '\\';
+	  switch (c)
+	    {
+	    case '\n': out += 'n'; break;
+	    case '\b': out += 'b'; break;
+	    case '\t': out += 't'; break;
+	    case '\f': out += 'f'; break;
+	    case '\r': out += 'r'; break;
+	    case 033: out += 'e'; break;
+	    case 007: out += 'a'; break;
+	    default:
+	      if (c == quoter || c == '\\')
+		out += (char) c;
+	      else
+		{
+		  char buf[8];
+		  snprintf (buf, sizeof buf, "%o", c);
+		  out += buf;
+		}
+	      break;
+	    }
+	}
+      else
+	out += (char) c;
+    }
+  stream_puts_paged (out.c_str (), stream);
+}
+
+/* Paths.  */
+
+static bool
+path_is_absolute_text (const char *path)
+{
+  return path[0] == '/' || path[0] == '\\'
+	 || (path[0] != '\0' && path[1] == ':');
+}
+
+char *
+kez_abspath (const char *path)
+{
+  if (path_is_absolute_text (path))
+    return mem_strdup (path);
+  char cwd[4096];
+  if (getcwd (cwd, sizeof cwd) == nullptr)
+    return mem_strdup (path);
+  size_t n = strlen (cwd);
+  return format_to_new_string ("%s%s%s", cwd,
+			       n > 0 && cwd[n - 1] == '/' ? "" : "/", path);
+}
+
+char *
+path_full_copy (const char *path)
+{
+  /* The absolute form without resolving symbolic links.  */
+  return kez_abspath (path);
+}
+
+char *
+program_path_absolute (const char *argv0)
+{
+  char buffer[4096];
+  ssize_t n = readlink ("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0)
+    return mem_strdup (argv0);
+  buffer[n] = '\0';
+  return mem_strdup (buffer);
+}

@@ -1,0 +1,141 @@
+/* Printing values: print options, the generic printers, markers and
+   character and string printing.  */
+#ifndef KEZ_VALPRINT_H
+#define KEZ_VALPRINT_H
+
+#include "defs.h"
+#include "kez_bfd.h"
+
+/* Options of value printing.  Callers work on copies; the user's record
+   holds the "set print" settings.  */
+struct value_print_options
+{
+  int pretty_mode;
+  int pretty_arrays;
+  int pretty_structs;
+  int vtbl_print;
+  int union_print;
+  int address_print;
+  int object_print;
+  unsigned int elements_limit;
+  unsigned int repeats_threshold;
+  int output_format;
+  int format;
+  int null_stop;
+  int array_indexes;
+  int deref_refs;
+  int static_members;
+  int pascal_static_members;
+  int raw;
+  int summary;
+  int symbol_print;
+};
+
+/* Texts a language gives generic_val_print.  */
+struct print_decorations
+{
+  const char *complex_prefix;
+  const char *complex_infix;
+  const char *complex_suffix;
+  const char *true_name;
+  const char *false_name;
+  const char *void_name;
+};
+
+/* Options.  */
+void print_options_user (struct value_print_options *opts);
+void print_options_no_pretty (struct value_print_options *opts);
+void print_options_formatted (struct value_print_options *opts, char format);
+
+/* Top-level printing.  */
+void value_print_top (struct value *val, struct ui_file *stream,
+		      const struct value_print_options *options);
+void value_print_with_language (struct value *val, struct ui_file *stream,
+				int recurse,
+				const struct value_print_options *options,
+				const struct language_descriptor *language);
+void value_contents_print (struct type *type, const kez_byte *valaddr,
+			   int embedded_offset, CORE_ADDR address,
+			   struct ui_file *stream, int recurse,
+			   const struct value *val,
+			   const struct value_print_options *options,
+			   const struct language_descriptor *language);
+int value_check_printable (struct value *val, struct ui_file *stream,
+			   const struct value_print_options *options);
+int print_validity_check (struct ui_file *stream, struct type *type,
+			  int embedded_offset, const struct value *val);
+int type_is_scalar_for_printing (struct type *type);
+
+/* Printers for the languages.  */
+void generic_val_print (struct type *type, const kez_byte *valaddr,
+			int embedded_offset, CORE_ADDR address,
+			struct ui_file *stream, int recurse,
+			const struct value *original_value,
+			const struct value_print_options *options,
+			const struct print_decorations *decorations);
+void val_print_scalar_formatted (struct type *type, const kez_byte *valaddr,
+				 int embedded_offset,
+				 const struct value *val,
+				 const struct value_print_options *options,
+				 int size, struct ui_file *stream);
+void print_scalar_formatted (const kez_byte *valaddr, struct type *type,
+			     const struct value_print_options *options,
+			     int size, struct ui_file *stream);
+void print_array_elements (struct type *type, const kez_byte *valaddr,
+			   int embedded_offset, CORE_ADDR address,
+			   struct ui_file *stream, int recurse,
+			   const struct value *val,
+			   const struct value_print_options *options,
+			   unsigned int first_index);
+void print_array_index_if_enabled (struct type *index_type, LONGEST index,
+				   struct ui_file *stream,
+				   const struct value_print_options *options);
+void default_print_array_index (struct value *index_value,
+				struct ui_file *stream,
+				const struct value_print_options *options);
+void print_func_ptr_address (const struct value_print_options *options,
+			     struct kezarch *arch, CORE_ADDR address,
+			     struct ui_file *stream);
+/* Print ADDR and "<symbol+offset>"; 1 when something was printed.  */
+int print_address_with_options (const struct value_print_options *options,
+				struct kezarch *arch, CORE_ADDR addr,
+				struct ui_file *stream, int do_demangle);
+
+/* Markers.  */
+void print_optimized_out_text (const struct value *val,
+			       struct ui_file *stream);
+void print_unavailable_text (struct ui_file *stream);
+void print_not_saved_text (struct ui_file *stream);
+void print_invalid_address_text (struct ui_file *stream);
+
+/* Numbers.  */
+void print_longest_formatted (struct ui_file *stream, int format,
+			      int use_c_format, LONGEST val_long);
+void print_int_bytes (struct type *type, const kez_byte *valaddr,
+		      struct ui_file *stream);
+void print_float_bytes (const kez_byte *valaddr, struct type *type,
+			struct ui_file *stream);
+/* "0x" and two digits per byte, most significant first.  */
+void print_bytes_as_hex (struct ui_file *stream, const kez_byte *valaddr,
+			 unsigned len, enum bfd_endian byte_order);
+
+/* Characters and strings.  */
+void emit_char_generic (int c, struct type *type, struct ui_file *stream,
+			int quoter, const char *encoding);
+void print_string_generic (struct ui_file *stream, struct type *type,
+			   const kez_byte *string, unsigned int length,
+			   const char *encoding, int force_ellipses,
+			   int quote_char, int c_style_terminator,
+			   const struct value_print_options *options);
+/* Read a string at ADDR into a new buffer *BUFFER (the caller frees it);
+   returns 0 or the error code of the read that failed.  */
+int string_read_from_memory (CORE_ADDR addr, int len, int width,
+			     unsigned int fetchlimit,
+			     enum bfd_endian byte_order, kez_byte **buffer,
+			     int *bytes_read);
+int print_string_from_memory (struct type *elttype, const char *encoding,
+			      CORE_ADDR addr, int len,
+			      struct ui_file *stream,
+			      const struct value_print_options *options);
+
+#endif

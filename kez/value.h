@@ -1,0 +1,363 @@
+/* Values: the debugger's model of the program's data, with the value
+   chain, value history, convenience variables and functions, value
+   arithmetic and value operations.
+
+   The value record is private to the value module; everything else uses
+   the accessors declared here.  */
+#ifndef KEZ_VALUE_H
+#define KEZ_VALUE_H
+
+#include "defs.h"
+#include "frame.h"
+
+struct agent_expr;
+struct axs_value;
+struct fn_field;
+
+/* Location kinds.  */
+enum lval_type
+{
+  not_lval = 0,
+  lval_memory = 1,
+  lval_register = 2,
+  lval_internalvar = 3,
+  lval_xcallable = 4,
+  lval_internalvar_component = 5,
+  lval_computed = 6,
+};
+
+/* Evaluation modes.  */
+enum noside
+{
+  eval_normal = 0,
+  eval_skip = 1,
+  eval_no_side_effects = 2,
+};
+
+/* The functions behind a computed location; a null slot selects the
+   default behaviour.  */
+struct computed_location_ops
+{
+  void (*read) (struct value *v);
+  void (*write) (struct value *toval, struct value *fromval);
+  int (*check_validity) (const struct value *v, int offset, int length);
+  int (*check_any_valid) (const struct value *v);
+  struct value *(*indirect) (struct value *value);
+  struct value *(*coerce_ref) (const struct value *value);
+  int (*check_synthetic_pointer) (const struct value *value, int offset,
+				  int length);
+  void *(*copy_closure) (const struct value *v);
+  void (*free_closure) (struct value *v);
+};
+
+/* ------------------------------------------------------------------ */
+/* Making values.  */
+
+struct value *value_new (struct type *type);
+struct value *value_new_lazy (struct type *type);
+struct value *value_new_optimized_out (struct type *type);
+struct value *value_new_computed (struct type *type,
+				  const struct computed_location_ops *funcs,
+				  void *closure);
+struct value *value_zero_of_type (struct type *type, enum lval_type lv);
+struct value *value_duplicate (const struct value *value);
+struct value *value_from_integer (struct type *type, LONGEST num);
+struct value *value_from_unsigned (struct type *type, ULONGEST num);
+struct value *value_from_pointer (struct type *type, CORE_ADDR addr);
+struct value *value_from_float (struct type *type, double num);
+struct value *value_from_bytes (struct type *type, const kez_byte *bytes);
+struct value *value_from_bitfield (struct type *type, int fieldno,
+				   const kez_byte *valaddr,
+				   int embedded_offset,
+				   const struct value *val);
+struct value *value_from_char_array (const char *ptr, int len,
+				     struct type *char_type);
+struct value *value_from_char_string (const char *ptr, int len,
+				      struct type *char_type);
+struct value *value_at_address (struct type *type, CORE_ADDR addr);
+struct value *value_at_address_lazy (struct type *type, CORE_ADDR addr);
+struct value *value_at_with_contents (struct type *type,
+				      const kez_byte *contents,
+				      CORE_ADDR addr);
+struct value *value_memory_from_contents (struct type *type,
+					  const kez_byte *contents,
+					  CORE_ADDR addr);
+
+/* ------------------------------------------------------------------ */
+/* Accessors.  */
+
+struct type *value_type (const struct value *value);
+void value_set_type (struct value *value, struct type *type);
+struct type *value_enclosing_type_of (const struct value *value);
+int value_offset (const struct value *value);
+void value_set_offset (struct value *value, int offset);
+int value_bitpos_of (const struct value *value);
+void value_set_bitpos (struct value *value, int bit);
+int value_bitsize_of (const struct value *value);
+void value_set_bitsize (struct value *value, int bit);
+int value_embedded_offset_of (const struct value *value);
+void value_set_parent (struct value *value, struct value *parent);
+enum lval_type value_lval_const (const struct value *value);
+enum lval_type *value_lval_ref (struct value *value);
+short *value_regnum_ref (struct value *value);
+struct frame_id *value_frame_id_ref (struct value *value);
+int value_lazy (const struct value *value);
+void value_set_lazy (struct value *value, int val);
+void value_set_stack (struct value *value, int val);
+int value_is_initialized (const struct value *value);
+void value_set_initialized (struct value *value, int status);
+int value_is_modifiable (const struct value *value);
+int value_optimized_out_flag (const struct value *value);
+void value_set_optimized_out (struct value *value, int val);
+struct value *value_next_of (const struct value *value);
+void *value_computed_closure (const struct value *value);
+
+/* The target address of a memory value.  */
+CORE_ADDR value_location_address (const struct value *value);
+void set_value_address (struct value *value, CORE_ADDR addr);
+void set_value_component_location (struct value *component,
+				   const struct value *whole);
+
+/* Contents.  */
+kez_byte *value_contents_raw_ptr (struct value *value);
+kez_byte *value_contents_all_raw_ptr (struct value *value);
+kez_byte *value_contents_all (struct value *value);
+const kez_byte *value_contents_fetched (struct value *value);
+/* Raises "value is not available" when any part is unavailable.  */
+const kez_byte *value_contents_available (struct value *value);
+const kez_byte *value_contents_for_display (struct value *value);
+const kez_byte *value_contents_for_printing_const (const struct value *value);
+void value_contents_copy_fetched (struct value *dst, int dst_offset,
+				  struct value *src, int src_offset,
+				  int length);
+int value_contents_same (struct value *val1, struct value *val2);
+void value_fetch_lazy (struct value *val);
+void value_read_memory (struct value *val, int embedded_offset, int stack,
+			CORE_ADDR memaddr, kez_byte *buffer, size_t length);
+
+/* Availability and validity.  */
+int value_optimized_out (struct value *value);
+int value_wholly_optimized_out (struct value *value);
+int value_fully_available (struct value *value);
+int value_wholly_unavailable (struct value *value);
+int value_bytes_available (const struct value *value, int offset,
+			   int length);
+void value_mark_bytes_unavailable (struct value *value, int offset,
+				   int length);
+void value_mark_bits_unavailable (struct value *value, int offset,
+				  int length);
+int value_available_bytes_eq (const struct value *val1, int offset1,
+			      const struct value *val2, int offset2,
+			      int length);
+int value_bits_are_valid (const struct value *value, int offset,
+			  int length);
+int value_bits_are_synthetic_pointer (const struct value *value, int offset,
+				      int length);
+/* Raise "value has been optimized out".  */
+[[noreturn]] void raise_value_optimized_out (void);
+struct value *computed_reference_target (const struct value *value);
+
+/* ------------------------------------------------------------------ */
+/* The chain of values made while a command runs.  */
+
+struct value *value_chain_mark (void);
+/* Free the values made after MARK.  */
+void value_free_back_to_mark (struct value *mark);
+/* The same, under the name the core uses.  */
+static inline void
+value_free_to_mark (struct value *mark)
+{
+  value_free_back_to_mark (mark);
+}
+/* Take the values made after MARK off the chain and return them.  */
+struct value *values_release_after_mark (struct value *mark);
+void value_add_ref (struct value *value);
+void value_free (struct value *value);
+void value_detach_from_chain (struct value *value);
+void value_release_or_add_ref (struct value *value);
+
+/* ------------------------------------------------------------------ */
+/* Conversions.  */
+
+LONGEST value_to_long (struct value *val);
+CORE_ADDR value_to_address (struct value *val);
+double value_to_double (struct value *val);
+LONGEST typed_bytes_to_long (struct type *type, const kez_byte *bytes);
+CORE_ADDR typed_bytes_to_address (struct type *type, const kez_byte *bytes);
+void long_to_typed_bytes (kez_byte *bytes, struct type *type, LONGEST num);
+/* Narrow NUM to int; raises "Value out of range." when it does not
+   fit.  */
+int long_to_int_checked (LONGEST num);
+int value_is_false (struct value *value);
+int value_is_true (struct value *value);
+
+/* Fields and bit-fields.  */
+struct value *value_field_at (struct value *value, int fieldno);
+struct value *value_field_extract (struct value *value, int offset,
+				   int fieldno, struct type *type);
+struct value *value_static_field (struct type *type, int fieldno);
+LONGEST field_bits_to_long (struct type *type, const kez_byte *valaddr,
+			    int fieldno);
+int unpack_value_field_as_long (struct type *type, const kez_byte *valaddr,
+				int embedded_offset, int fieldno,
+				const struct value *val, LONGEST *result);
+void bitfield_store (kez_byte *addr, LONGEST fieldval, int bitpos,
+		     int bitsize);
+
+/* ------------------------------------------------------------------ */
+/* Arithmetic.  The binary operators take expression opcodes.  */
+
+struct value *value_scalar_binop (struct value *arg1, struct value *arg2,
+				  int op);
+struct value *value_x_binop (struct value *arg1, struct value *arg2, int op,
+			     int otherop, enum noside noside);
+int binop_needs_user_operator (int op, struct type *type1,
+			       struct type *type2);
+int binop_needs_user_operator_values (int op, struct value *arg1,
+				      struct value *arg2);
+int value_equals (struct value *arg1, struct value *arg2);
+int value_less_than (struct value *arg1, struct value *arg2);
+struct value *value_negate (struct value *arg1);
+struct value *value_bitwise_complement (struct value *arg1);
+struct value *value_pointer_add (struct value *arg1, LONGEST arg2);
+LONGEST value_ptrdiff (struct value *arg1, struct value *arg2);
+/* The size of one element for pointer arithmetic on PTR_TYPE.  */
+LONGEST find_size_for_pointer_math (struct type *ptr_type);
+struct value *value_subscript_checked (struct value *array, LONGEST index);
+struct value *value_vector_widen (struct value *scalar_value,
+				  struct type *vector_type);
+int set_type_bit_at (struct type *type, const kez_byte *valaddr,
+		     LONGEST index);
+void unary_operand_promote (const struct language_descriptor *language,
+			    struct kezarch *arch, struct value **arg1);
+void binary_operands_promote (const struct language_descriptor *language,
+			      struct kezarch *arch, struct value **arg1,
+			      struct value **arg2);
+
+/* ------------------------------------------------------------------ */
+/* Operations: casts, dereference, assignment, memory values.  */
+
+struct value *value_cast (struct type *type, struct value *arg2);
+struct value *value_cast_pointers (struct type *type, struct value *arg2,
+				   int subclass_check);
+struct value *value_reinterpret_as (struct type *type, struct value *arg);
+struct value *value_dynamic_cast_to (struct type *type, struct value *arg);
+struct value *value_deref_reference (struct value *arg);
+struct value *value_dereference (struct value *arg1);
+struct value *value_address_of (struct value *arg1);
+struct value *value_make_reference (struct value *arg1);
+struct value *value_array_to_pointer (struct value *arg1);
+struct value *value_coerce_array_or_function (struct value *arg1);
+struct value *value_assign (struct value *toval, struct value *fromval);
+struct value *value_slice_of (struct value *array, int lowbound,
+			      int length);
+struct value *value_copy_to_inferior (struct value *arg);
+struct value *value_full_object_of (struct value *argp,
+				    struct type *rtype, int xfull, int xtop,
+				    int xusing_enc);
+struct type *value_rtti_target_type (struct value *v, int *full, int *top,
+				     int *using_enc);
+struct type *value_runtime_type (struct value *value, int resolve_simple,
+				 int *real_type_found);
+struct value *value_struct_member (struct value **argp,
+				   struct value **args, const char *name,
+				   int *static_memfuncp, const char *err);
+struct value *value_struct_member_at_bitpos (struct value **argp,
+					     int bitpos, struct type *ftype,
+					     const char *err);
+struct value *variable_value_in_block (struct symbol *var,
+				       const struct block *b);
+/* A value of the program's function NAME (its object file in *OBJF_P when
+   non-null).  */
+struct value *inferior_function_value (const char *name,
+				       struct objfile **objf_p);
+/* LEN bytes allocated in the program by its "malloc".  */
+struct value *inferior_allocate_space (int len);
+
+/* ------------------------------------------------------------------ */
+/* Value history.  */
+
+int value_history_record (struct value *val);
+struct value *value_history_get (int num);
+
+/* Copy the types of history values and convenience variables that
+   belong to OBJFILE, before it is freed.  */
+void values_preserve_from_objfile (struct objfile *objfile);
+/* Copy VALUE's types that belong to OBJFILE out of it.  */
+void value_preserve_types (struct value *value, struct objfile *objfile,
+			   void *copied_types);
+
+/* ------------------------------------------------------------------ */
+/* Convenience variables and functions.  */
+
+struct internalvar_compute_ops
+{
+  struct value *(*make_value) (struct kezarch *arch,
+			       struct internalvar *var, void *data);
+  int (*compile_to_ax) (struct internalvar *var, struct agent_expr *expr,
+			struct axs_value *value, void *data);
+  void (*destroy) (void *data);
+};
+
+struct internalvar *internalvar_lookup (const char *name);
+struct internalvar *internalvar_lookup_or_create (const char *name);
+struct internalvar *
+internalvar_lazy_new (const char *name,
+		      const struct internalvar_compute_ops *funcs,
+		      void *data);
+const char *internalvar_name_of (const struct internalvar *var);
+struct value *internalvar_value (struct kezarch *arch,
+				 struct internalvar *var);
+void set_internalvar (struct internalvar *var, struct value *val);
+void internalvar_set_integer (struct internalvar *var, LONGEST l);
+void internalvar_set_string (struct internalvar *var, const char *string);
+void internalvar_clear (struct internalvar *var);
+int internalvar_get_integer (struct internalvar *var, LONGEST *l);
+int internalvar_compile_to_agent (struct internalvar *var,
+				  struct agent_expr *expr,
+				  struct axs_value *value);
+
+typedef struct value *internal_function_fn (struct kezarch *arch,
+					    const struct language_descriptor
+					      *language,
+					    void *cookie, int argc,
+					    struct value **argv);
+void internal_function_add (const char *name, const char *doc,
+			    internal_function_fn *handler, void *cookie);
+struct value *call_internal_function (struct kezarch *arch,
+				      const struct language_descriptor
+					*language,
+				      struct value *function, int argc,
+				      struct value **argv);
+
+/* ------------------------------------------------------------------ */
+/* Auto-display and the printing commands.  */
+
+void displays_show_all (void);
+void displays_clear_all (void);
+void display_disable_current (void);
+/* Set the default address of the next examine command and "$_".  */
+void next_examine_address_set (struct kezarch *arch, CORE_ADDR addr);
+/* The "output" command.  */
+void output_expression_command (const char *exp, int from_tty);
+/* Print ADDR in hex followed by "<symbol+offset>" when there is one.  */
+void print_code_address (struct kezarch *arch, CORE_ADDR addr,
+			 struct ui_file *stream);
+/* Print "<symbol+offset>" after LEADIN; 1 when something was printed.  */
+int print_address_symbolic_form (struct kezarch *arch, CORE_ADDR addr,
+				 struct ui_file *stream, int do_demangle,
+				 const char *leadin);
+/* Print NAME " = " and SYMBOL's value in FRAME on one line, indented by
+   2 * INDENT blanks.  */
+void variable_print_with_value (const char *name, struct symbol *var,
+				struct stack_frame *frame,
+				struct ui_file *stream, int indent);
+
+/* The architecture's return-value convention for FUNCTION returning
+   TYPE.  */
+int return_value_convention (struct kezarch *arch, struct value *function,
+			     struct type *value_type);
+int returns_struct_in_memory (struct kezarch *arch, struct value *function,
+			      struct type *value_type);
+
+#endif
