@@ -592,6 +592,7 @@ uint64_t access_kind(pid_t pid, uint64_t addr, uint64_t rip) {
 void stop_all(Process *p);
 void handle_status(Process *p, pid_t tid, int status);
 void resume_plain(Process *p, Thread &t);
+bool step_over_hidden(Process *p, Thread &t);
 
 void mark_process_exit(Process *p, int status) {
   DWORD code;
@@ -815,8 +816,13 @@ void handle_status(Process *p, pid_t tid, int status) {
   }
   // Nothing to report: a running thread goes on.
   if (!p->all_stopped && t.stopped && !t.gone && !t.exiting && t.suspend == 0 &&
-      !(outstanding.active && outstanding.pid == p->pid))
+      !(outstanding.active && outstanding.pid == p->pid)) {
+    if (step_over_hidden(p, t)) {
+      if (!p->all_stopped) stop_all(p);
+      return;
+    }
     resume_plain(p, t);
+  }
 }
 
 // Interrupts every running thread and waits until each has stopped.
