@@ -1,8 +1,9 @@
 // MuvexXmppReader: a namespace-aware push parser building stanzas.
 //
-// Entities are never substituted and any document type declaration is
-// refused: XMPP forbids them, and a peer could otherwise make the parser
-// expand text without bound or read local files.
+// Any document type declaration or entity declaration is refused: XMPP
+// forbids them, and a peer could otherwise make the parser expand text
+// without bound or read local files.  Only the predefined entities and
+// character references are ever substituted.
 #include "muvex/muvex-xmpp-reader.h"
 #include "muvex/muvex-enumtypes.h"
 #include "muvex/muvex-utils.h"
@@ -317,9 +318,10 @@ init_parser (MuvexXmppReader *self)
 
   priv->parser = xmlCreatePushParserCtxt (sax_handler (), self, NULL, 0,
       NULL);
-  /* No entity substitution and no network access, whatever the peer
-   * sends. */
-  xmlCtxtUseOptions (priv->parser, XML_PARSE_NONET);
+  /* Attribute values need the predefined entities and character
+   * references substituted; declared entities cannot exist because any
+   * document type declaration stops the parser.  Never touch the network. */
+  xmlCtxtUseOptions (priv->parser, XML_PARSE_NOENT | XML_PARSE_NONET);
   priv->state = priv->stream_mode ? MUVEX_XMPP_READER_STATE_INITIAL
       : MUVEX_XMPP_READER_STATE_OPENED;
 }

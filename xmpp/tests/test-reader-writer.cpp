@@ -1,1 +1,369 @@
+// The XML stream reader and writer.
 #include "test-common.h"
+
+#include <cstring>
+
+namespace {
+
+#define STREAM_NS "http://etherx.jabber.org/streams"
+#define HEADER_START "<?xml version='1.0' encoding='UTF-8'?>\n" \
+  "<stream:stream xmlns='jabber:client' xmlns:stream='" STREAM_NS "'"
+
+void
+push (MuvexXmppReader *reader, const std::string &text)
+{
+  muvex_xmpp_reader_push (reader,
+      reinterpret_cast<const guint8 *> (text.data ()), text.size ());
+}
+
+std::string
+reader_prop (MuvexXmppReader *reader, const char *name)
+{
+  gchar *value = nullptr;
+  g_object_get (reader, name, &value, NULL);
+  std::string s = value != nullptr ? value : "<null>";
+  g_free (value);
+  return s;
+}
+
+const std::string header =
+    "<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
+    "xmlns:stream='" STREAM_NS "' to='example.com' from='me@example.com' "
+    "version='1.0' xml:lang='en' id='abc' lang='ignored'>";
+
+class ReaderTest : public ::testing::Test {
+ protected:
+  void SetUp () override { reader = muvex_xmpp_reader_new (); }
+  void TearDown () override { g_object_unref (reader); }
+  MuvexXmppReader *reader;
+};
+
+TEST_F (ReaderTest, HeaderSplitInsideName)
+{
+  size_t cut = header.find ("stream:str") + 8;
+  push (reader, header.substr (0, cut));
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_INITIAL,
+      muvex_xmpp_reader_get_state (reader));
+  push (reader, header.substr (cut));
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_OPENED,
+      muvex_xmpp_reader_get_state (reader));
+
+  EXPECT_EQ ("example.com", reader_prop (reader, "to"));
+  EXPECT_EQ ("me@example.com", reader_prop (reader, "from"));
+  EXPECT_EQ ("1.0", reader_prop (reader, "version"));
+  EXPECT_EQ ("en", reader_prop (reader, "lang"));
+  EXPECT_EQ ("abc", reader_prop (reader, "id"));
+}
+
+TEST_F (ReaderTest, StanzasQueueAndStreamEnd)
+{
+  push (reader, header + " <message to='a'><body>one</body></message>"
+      "<presence/> ");
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_OPENED,
+      muvex_xmpp_reader_get_state (reader));
+
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  EXPECT_TRUE (muvex_stanza_has_type (s, MUVEX_STANZA_TYPE_MESSAGE));
+  EXPECT_STREQ ("one", muvex_node_get_content_from_child (
+      muvex_stanza_get_top_node (s), "body"));
+  g_object_unref (s);
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_OPENED,
+      muvex_xmpp_reader_get_state (reader));
+
+  push (reader, "<iq type='get' id='1'><query xmlns='urn:q'/></i");
+  push (reader, "q></stream:stream>");
+  s = muvex_xmpp_reader_pop_stanza (reader);
+  EXPECT_TRUE (muvex_stanza_has_type (s, MUVEX_STANZA_TYPE_PRESENCE));
+  g_object_unref (s);
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_OPENED,
+      muvex_xmpp_reader_get_state (reader));
+  s = muvex_xmpp_reader_pop_stanza (reader);
+  EXPECT_TRUE (muvex_stanza_has_type (s, MUVEX_STANZA_TYPE_IQ));
+  g_object_unref (s);
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_CLOSED,
+      muvex_xmpp_reader_get_state (reader));
+  EXPECT_EQ (nullptr, muvex_xmpp_reader_peek_stanza (reader));
+
+  LogCapture log;
+  push (reader, "<more/>");
+  EXPECT_TRUE (log.contains ("priv->state < MUVEX_XMPP_READER_STATE_CLOSED"));
+}
+
+TEST_F (ReaderTest, ByteByByte)
+{
+  std::string all = header + "<message type='chat'><body>h\xc3\xa9llo &amp; "
+      "&lt;bye&gt;</body></message></stream:stream>";
+  for (char c : all)
+    muvex_xmpp_reader_push (reader, reinterpret_cast<const guint8 *> (&c), 1);
+
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  EXPECT_STREQ ("h\xc3\xa9llo & <bye>", muvex_node_get_content_from_child (
+      muvex_stanza_get_top_node (s), "body"));
+  g_object_unref (s);
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_CLOSED,
+      muvex_xmpp_reader_get_state (reader));
+}
+
+TEST_F (ReaderTest, PrefixedAttributesAndLanguage)
+{
+  push (reader, header + "<iq xmlns:ga='urn:test:reader-ns' ga:flag='true' "
+      "xml:lang='fr'><q xmlns=' urn:test:padded '/></iq>");
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  MuvexNode *top = muvex_stanza_get_top_node (s);
+  EXPECT_STREQ ("true", muvex_node_get_attribute_ns (top, "flag",
+      "urn:test:reader-ns"));
+  EXPECT_STREQ ("ga", muvex_node_attribute_ns_get_prefix_from_urn (
+      "urn:test:reader-ns"));
+  EXPECT_STREQ ("fr", muvex_node_get_language (top));
+  EXPECT_EQ (nullptr, muvex_node_get_attribute (top, "lang"));
+  EXPECT_STREQ ("urn:test:padded",
+      muvex_node_get_ns (muvex_node_get_first_child (top)));
+  EXPECT_EQ ("<iq ga:flag=\"true\" xml:lang=\"fr\" "
+      "xmlns:ga=\"urn:test:reader-ns\"><q xmlns=\"urn:test:padded\"/></iq>",
+      node_xml (top));
+  g_object_unref (s);
+}
+
+struct BadInput {
+  const char *name;
+  std::string input;
+  MuvexXmppReaderError code;
+  const char *message_part;
+};
+
+class ReaderErrorTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P (ReaderErrorTest, Refused)
+{
+  const BadInput &c = GetParam ();
+  MuvexXmppReader *reader = muvex_xmpp_reader_new ();
+  push (reader, c.input);
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_ERROR,
+      muvex_xmpp_reader_get_state (reader));
+  GError *e = muvex_xmpp_reader_get_error (reader);
+  ASSERT_NE (nullptr, e);
+  EXPECT_EQ (MUVEX_XMPP_READER_ERROR, e->domain);
+  EXPECT_EQ (c.code, e->code);
+  EXPECT_NE (nullptr, strstr (e->message, c.message_part)) << e->message;
+  g_error_free (e);
+  EXPECT_EQ (nullptr, muvex_xmpp_reader_pop_stanza (reader));
+  g_object_unref (reader);
+}
+
+const std::string entity_bomb =
+    "<?xml version='1.0'?><!DOCTYPE lolz [<!ENTITY lol 'lol'>"
+    "<!ENTITY lol2 '&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;'>]>"
+    "<stream:stream xmlns='jabber:client' xmlns:stream='" STREAM_NS "'>"
+    "<message><body>&lol2;</body></message>";
+
+INSTANTIATE_TEST_SUITE_P (Inputs, ReaderErrorTest, ::testing::Values (
+    BadInput { "wrong element", "<foo xmlns='" STREAM_NS "'/>",
+      MUVEX_XMPP_READER_ERROR_INVALID_STREAM_START,
+      "expected <stream xmlns=" STREAM_NS ">, got <foo xmlns=" STREAM_NS ">" },
+    BadInput { "wrong namespace", "<stream:stream xmlns:stream='urn:x'>",
+      MUVEX_XMPP_READER_ERROR_INVALID_STREAM_START,
+      "got <stream xmlns=urn:x>" },
+    BadInput { "malformed", header + "<message></presence>",
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" },
+    BadInput { "doctype", "<?xml version='1.0'?><!DOCTYPE stream>" + header,
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "not allowed" },
+    BadInput { "entity declarations", entity_bomb,
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "not allowed" },
+    BadInput { "external entity",
+      "<?xml version='1.0'?><!DOCTYPE s [<!ENTITY x SYSTEM "
+      "'file:///etc/passwd'>]>" + header + "<message>&x;</message>",
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "not allowed" },
+    BadInput { "undeclared entity", header + "<message>&x;</message>",
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" }),
+    [] (const ::testing::TestParamInfo<BadInput> &info) {
+      std::string n = info.param.name;
+      for (auto &ch : n)
+        if (!g_ascii_isalnum (ch))
+          ch = '_';
+      return n;
+    });
+
+TEST_F (ReaderTest, StanzaBeforeErrorIsDeliveredFirst)
+{
+  push (reader, header + "<presence/><message></iq>");
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_OPENED,
+      muvex_xmpp_reader_get_state (reader));
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  g_object_unref (s);
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_ERROR,
+      muvex_xmpp_reader_get_state (reader));
+
+  muvex_xmpp_reader_reset (reader);
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_INITIAL,
+      muvex_xmpp_reader_get_state (reader));
+  EXPECT_EQ (nullptr, muvex_xmpp_reader_get_error (reader));
+  push (reader, header);
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_OPENED,
+      muvex_xmpp_reader_get_state (reader));
+}
+
+TEST (ReaderNoStream, DefaultNamespace)
+{
+  MuvexXmppReader *reader = muvex_xmpp_reader_new_no_stream_ns (
+      "jabber:client");
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_OPENED,
+      muvex_xmpp_reader_get_state (reader));
+  push (reader, "<?xml version='1.0'?><message to='x'><body>b</body>"
+      "</message>");
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  EXPECT_TRUE (muvex_stanza_has_type (s, MUVEX_STANZA_TYPE_MESSAGE));
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_CLOSED,
+      muvex_xmpp_reader_get_state (reader));
+  g_object_unref (s);
+  g_object_unref (reader);
+}
+
+/* ---- writer ---- */
+
+std::string
+as_string (const guint8 *data, gsize len)
+{
+  return std::string (reinterpret_cast<const char *> (data), len);
+}
+
+TEST (Writer, StreamOpen)
+{
+  MuvexXmppWriter *w = muvex_xmpp_writer_new ();
+  const guint8 *data;
+  gsize len;
+
+  muvex_xmpp_writer_stream_open (w, "example.com", nullptr, "1.0", nullptr,
+      nullptr, &data, &len);
+  EXPECT_EQ (HEADER_START " to=\"example.com\" version=\"1.0\">\n",
+      as_string (data, len));
+
+  muvex_xmpp_writer_stream_open (w, "a\"b&c<", "f", "1.0", "en", "id1",
+      &data, &len);
+  EXPECT_EQ (HEADER_START " to=\"a&quot;b&amp;c&lt;\" from=\"f\" "
+      "version=\"1.0\" xml:lang=\"en\" id=\"id1\">\n", as_string (data, len));
+  g_object_unref (w);
+}
+
+TEST (Writer, StanzasInStream)
+{
+  MuvexXmppWriter *w = muvex_xmpp_writer_new ();
+  const guint8 *data;
+  gsize len;
+
+  MuvexStanza *features = muvex_stanza_build (
+      MUVEX_STANZA_TYPE_STREAM_FEATURES, MUVEX_STANZA_SUB_TYPE_NONE, nullptr,
+      nullptr, 0);
+  muvex_xmpp_writer_write_stanza (w, features, &data, &len);
+  EXPECT_EQ ("<features xmlns=\"" STREAM_NS "\"/>", as_string (data, len));
+
+  muvex_xmpp_writer_stream_open (w, nullptr, nullptr, nullptr, nullptr,
+      nullptr, &data, &len);
+  muvex_xmpp_writer_write_stanza (w, features, &data, &len);
+  EXPECT_EQ ("<stream:features/>", as_string (data, len));
+
+  MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
+      MUVEX_STANZA_SUB_TYPE_SET, nullptr, nullptr, '#', "en",
+      '@', "id", "1",
+      '(', "query", ':', "jabber:iq:roster", '$', "text",
+        '(', "item", '@', "jid", "x", ')',
+      ')', 0);
+  muvex_xmpp_writer_write_stanza (w, iq, &data, &len);
+  EXPECT_EQ ("<iq type=\"set\" id=\"1\" xml:lang=\"en\">"
+      "<query xmlns=\"jabber:iq:roster\"><item jid=\"x\"/>text</query></iq>",
+      as_string (data, len));
+
+  muvex_xmpp_writer_flush (w);
+  muvex_xmpp_writer_write_stanza (w, features, &data, &len);
+  EXPECT_EQ ("<stream:features/>", as_string (data, len));
+
+  muvex_xmpp_writer_stream_close (w, &data, &len);
+  EXPECT_EQ ("</stream:stream>\n", as_string (data, len));
+  EXPECT_EQ (17u, len);
+
+  g_object_unref (iq);
+  g_object_unref (features);
+  g_object_unref (w);
+
+  MuvexXmppWriter *fresh = muvex_xmpp_writer_new ();
+  muvex_xmpp_writer_stream_close (fresh, &data, &len);
+  EXPECT_EQ (17u, len);
+  g_object_unref (fresh);
+}
+
+TEST (Writer, NoStreamDocuments)
+{
+  MuvexXmppWriter *w = muvex_xmpp_writer_new_no_stream ();
+  MuvexNodeTree *tree = muvex_node_tree_new ("query", "urn:q",
+      '@', "a", "1", 0);
+  const guint8 *data;
+  gsize len;
+  muvex_xmpp_writer_write_node_tree (w, tree, &data, &len);
+  std::string doc = as_string (data, len);
+  EXPECT_EQ (0u, doc.find ("<?xml version=\"1.0\" encoding="));
+  EXPECT_NE (std::string::npos, doc.find ("<query a=\"1\" xmlns=\"urn:q\"/>"));
+
+  /* and read back with a non-streaming reader */
+  MuvexXmppReader *reader = muvex_xmpp_reader_new_no_stream ();
+  muvex_xmpp_reader_push (reader, data, len);
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  EXPECT_TRUE (muvex_node_equal (muvex_node_tree_get_top_node (tree),
+      muvex_stanza_get_top_node (s)));
+  g_object_unref (s);
+  g_object_unref (reader);
+
+  MuvexXmppWriter *streaming = muvex_xmpp_writer_new ();
+  LogCapture log;
+  data = (const guint8 *) 0x1;
+  len = 99;
+  muvex_xmpp_writer_write_node_tree (streaming, tree, &data, &len);
+  EXPECT_EQ (nullptr, data);
+  EXPECT_EQ (0u, len);
+  EXPECT_TRUE (log.contains ("!writer->priv->stream_mode"));
+
+  g_object_unref (streaming);
+  g_object_unref (tree);
+  g_object_unref (w);
+}
+
+TEST (WriterReader, RoundTrip)
+{
+  MuvexXmppWriter *w = muvex_xmpp_writer_new ();
+  MuvexXmppReader *r = muvex_xmpp_reader_new ();
+  const guint8 *data;
+  gsize len;
+
+  muvex_xmpp_writer_stream_open (w, "to", "from", "1.0", "en", "s1", &data,
+      &len);
+  muvex_xmpp_reader_push (r, data, len);
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_OPENED, muvex_xmpp_reader_get_state (r));
+
+  MuvexStanza *m = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
+      MUVEX_STANZA_SUB_TYPE_CHAT, "a@b", "c@d",
+      '(', "body", '$', "<&>\"'", ')',
+      '(', "x", ':', "urn:other", '@', "k", "v&", '(', "y", ')', ')', 0);
+  muvex_node_set_attribute_ns (muvex_stanza_get_top_node (m), "attr", "val",
+      "urn:test:roundtrip");
+  muvex_xmpp_writer_write_stanza (w, m, &data, &len);
+  muvex_xmpp_reader_push (r, data, len);
+  muvex_xmpp_writer_stream_close (w, &data, &len);
+  muvex_xmpp_reader_push (r, data, len);
+
+  MuvexStanza *back = muvex_xmpp_reader_pop_stanza (r);
+  ASSERT_NE (nullptr, back);
+  EXPECT_TRUE (muvex_node_equal (muvex_stanza_get_top_node (m),
+      muvex_stanza_get_top_node (back)));
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_CLOSED, muvex_xmpp_reader_get_state (r));
+
+  g_object_unref (back);
+  g_object_unref (m);
+  g_object_unref (r);
+  g_object_unref (w);
+}
+
+} // namespace
