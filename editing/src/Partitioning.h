@@ -39,6 +39,9 @@ class Partitioning {
 
   // Adds the pending delta to the stored starts up to partitionUpTo.
   void ApplyStep(int partitionUpTo) {
+    // Never beyond the final entry.
+    if (partitionUpTo > body->Length() - 1)
+      partitionUpTo = body->Length() - 1;
     if (stepDelta != 0)
       body->RangeAddDelta(stepFrom + 1, partitionUpTo + 1, stepDelta);
     stepFrom = partitionUpTo;

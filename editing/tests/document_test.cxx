@@ -225,3 +225,41 @@ TEST(Document, UndoGroupScope) {
   doc.Undo();
   EXPECT_EQ(TextOf(doc), "");
 }
+
+TEST(Document, SavePointNotifications) {
+  RecordingWatcher w;
+  Document doc;
+  doc.AddWatcher(&w, nullptr);
+  doc.InsertCString(0, "abc");
+  w.log.clear();
+  doc.SetSavePoint();
+  ASSERT_EQ(w.log.size(), 1u);
+  EXPECT_EQ(w.log[0].kind, "savepoint");
+  EXPECT_TRUE(w.log[0].atSavePoint);
+  w.log.clear();
+  doc.DeleteChars(0, 1);
+  ASSERT_EQ(w.log.size(), 3u);
+  EXPECT_EQ(w.log[1].kind, "savepoint");
+  EXPECT_FALSE(w.log[1].atSavePoint);
+  // Away from the save point, edits send no save-point notification.
+  w.log.clear();
+  doc.DeleteChars(0, 1);
+  EXPECT_EQ(w.log.size(), 2u);
+}
+
+TEST(Document, NoUndoCollectionGivesNoTextInNotifications) {
+  RecordingWatcher w;
+  Document doc;
+  doc.SetUndoCollection(false);
+  doc.AddWatcher(&w, nullptr);
+  doc.InsertCString(0, "abc");
+  doc.DeleteChars(0, 1);
+  const auto m = w.Modified();
+  ASSERT_EQ(m.size(), 4u);
+  EXPECT_TRUE(m[0].hasText);   // before insertion: the bytes to insert
+  EXPECT_FALSE(m[1].hasText);  // after: no undo copy
+  EXPECT_FALSE(m[3].hasText);
+  // Nothing recorded, so no save-point change either.
+  for (const auto &n : w.log)
+    EXPECT_NE(n.kind, "savepoint");
+}

@@ -269,3 +269,15 @@ TEST(Partitioning, DeleteAllLeavesOnePartition) {
   EXPECT_EQ(p.Partitions(), 1);
   EXPECT_EQ(p.PositionFromPartition(1), 0);
 }
+
+TEST(Partitioning, SettingTheEndEntryAppliesAPendingStepSafely) {
+  Partitioning p(8);
+  p.InsertText(0, 30);
+  p.InsertPartition(1, 10);
+  p.InsertPartition(2, 20);
+  p.InsertText(1, 5);  // pending step over partition 2 and the end
+  p.SetPartitionStartPosition(2, 26);
+  EXPECT_EQ(p.PositionFromPartition(2), 26);
+  EXPECT_EQ(p.PositionFromPartition(3), 35);
+  EXPECT_EQ(p.StepDelta(), 0);
+}
