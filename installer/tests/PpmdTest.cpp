@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "PpmdDecoder.h"
+#include "TestUtil.h"
+
+using namespace jamorin;
+using namespace jamorin::test;
+
+namespace {
+
+struct Result {
+  HRESULT hr;
+  Bytes out;
+};
+
+Result Unpack(const Bytes& props, const Bytes& packed, const UInt64* outSize, UInt32 chunk = 0xFFFFFFFFu) {
+  ComPtr<CPpmdDecoder> dec(new CPpmdDecoder());
+  HRESULT hr = dec->SetDecoderProps(props.data(), static_cast<UInt32>(props.size()));
+  if (hr != S_OK) return {hr, {}};
+  ComPtr<MemSource> src(new MemSource(packed, chunk));
+  ComPtr<VecSink> sink(new VecSink());
+  hr = dec->Code(src.get(), sink.get(), nullptr, outSize, nullptr);
+  return {hr, sink->data};
+}
+
+TEST(PpmdDecoder, PropertyChecks) {
+  struct Case {
+    Bytes props;
+    HRESULT hr;
+  } cases[] = {
+      {{6, 0, 0, 0}, E_INVALIDARG},          {{1, 0, 0, 1, 0}, E_NOTIMPL},
+      {{65, 0, 0, 1, 0}, E_NOTIMPL},         {{6, 0xFF, 0x07, 0, 0}, E_NOTIMPL},  // 2047 bytes
+      {{2, 0x00, 0x08, 0, 0}, S_OK},         {{64, 0, 0, 0x10, 0}, S_OK},
+      {{6, 0xDC, 0xFF, 0xFF, 0xFF}, E_NOTIMPL},
+  };
+  for (const Case& c : cases) {
+    ComPtr<CPpmdDecoder> dec(new CPpmdDecoder());
+    EXPECT_EQ(dec->SetDecoderProps(c.props.data(), static_cast<UInt32>(c.props.size())), c.hr);
+  }
+}
+
+TEST(PpmdDecoder, BadRangeCoderStart) {
+  Bytes props = {6, 0, 0, 0x10, 0};
+  UInt64 size = 10;
+  EXPECT_EQ(Unpack(props, {1, 0, 0, 0, 0, 0}, &size).hr, S_FALSE);
+  EXPECT_EQ(Unpack(props, {0, 0xFF, 0xFF, 0xFF, 0xFF, 0}, &size).hr, S_FALSE);
+  EXPECT_EQ(Unpack(props, {}, &size).hr, S_FALSE);
+}
+
+class PpmdFixture : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(PpmdFixture, DecodesStreamsOfAnIndependentEncoder) {
+  const FixtureCase& c = GetParam();
+  Bytes packed = c.Packed(), expected = c.Expected();
+  UInt64 size = expected.size();
+  Result r = Unpack(c.props, packed, &size);
+  EXPECT_EQ(r.hr, S_OK);
+  ASSERT_EQ(r.out.size(), expected.size());
+  EXPECT_TRUE(r.out == expected);
+  if (expected.size() < 400000) {
+    r = Unpack(c.props, packed, &size, 3);
+    EXPECT_EQ(r.hr, S_OK);
+    EXPECT_TRUE(r.out == expected);
+  }
+}
+
+TEST_P(PpmdFixture, ShortSizeAndTruncation) {
+  const FixtureCase& c = GetParam();
+  Bytes packed = c.Packed(), expected = c.Expected();
+  if (expected.size() < 100) GTEST_SKIP();
+  UInt64 part = expected.size() / 3;
+  Result r = Unpack(c.props, packed, &part);
+  EXPECT_EQ(r.hr, S_OK);
+  ASSERT_EQ(r.out.size(), part);
+  EXPECT_TRUE(std::equal(r.out.begin(), r.out.end(), expected.begin()));
+
+  UInt64 size = expected.size();
+  Bytes cut(packed.begin(), packed.begin() + packed.size() / 2);
+  r = Unpack(c.props, cut, &size);
+  EXPECT_EQ(r.hr, S_FALSE);
+  EXPECT_LT(r.out.size(), expected.size());
+  EXPECT_TRUE(std::equal(r.out.begin(), r.out.end(), expected.begin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, PpmdFixture, testing::ValuesIn(LoadFixtures("ppmd")), CaseName);
+
+}  // namespace
