@@ -120,8 +120,24 @@ resolve_sync (JaskelTransaction *self, gboolean commit, GError **error)
   g_free (sql);
   if (JASKEL_PROPAGATE (error, err))
     return;
+  /* Rolling back to a savepoint keeps it open; releasing it too closes
+   * the transaction, so that later work on the parent is committed. */
+  JaskelQuery *release = NULL;
+  if (!commit) {
+    gchar *rsql = resolve_sql (self, "RELEASE");
+    release = jaskel_query_new (self->parent, rsql, &err);
+    g_free (rsql);
+    if (JASKEL_PROPAGATE (error, err)) {
+      g_object_unref (q);
+      return;
+    }
+  }
   jaskel_queryable_queue (self->parent, q);
   g_object_unref (q);
+  if (release) {
+    jaskel_queryable_queue (self->parent, release);
+    g_object_unref (release);
+  }
   JaskelTransactionStatus st = commit ? JASKEL_TRANSACTION_STATUS_COMMITTED : JASKEL_TRANSACTION_STATUS_ROLLED_BACK;
   set_status (self, st);
   jaskel_queryable_unlock (self->parent);
@@ -263,6 +279,18 @@ resolve_async_done (GObject *source, GAsyncResult *res, gpointer data)
     g_task_return_error (task, err);
   } else {
     JaskelTransaction *self = d->self;
+    if (!d->commit) {
+      gchar *rsql = resolve_sql (self, "RELEASE");
+      JaskelQueryResult *rr = jaskel_queryable_execute (JASKEL_QUERYABLE (self), rsql, &err, NULL);
+      g_free (rsql);
+      if (rr)
+        g_object_unref (rr);
+      if (err) {
+        g_task_return_error (task, err);
+        g_object_unref (task);
+        return;
+      }
+    }
     JaskelTransactionStatus st = d->commit ? JASKEL_TRANSACTION_STATUS_COMMITTED : JASKEL_TRANSACTION_STATUS_ROLLED_BACK;
     set_status (self, st);
     jaskel_queryable_unlock (self->parent);

@@ -1,0 +1,322 @@
+// Queries, parameters and the queryable's statement runners.
+#include "test-support.h"
+
+class QueryTest : public ::testing::Test {
+protected:
+  void SetUp () override
+  {
+    GError *err = NULL;
+    db = open_db (dir.path ("q.db"), &err);
+    ASSERT_EQ (err, nullptr);
+    run ("CREATE TABLE t (a INTEGER, b TEXT);");
+  }
+  void TearDown () override
+  {
+    if (db)
+      g_object_unref (db);
+  }
+  void run (const char *sql)
+  {
+    GError *err = NULL;
+    jaskel_queryable_run (Q (), sql, &err, NULL);
+    ASSERT_EQ (err, nullptr) << err->message;
+  }
+  JaskelQueryable *Q () { return JASKEL_QUERYABLE (db); }
+  std::string scalar (const char *sql)
+  {
+    GError *err = NULL;
+    JaskelQueryResult *r = jaskel_queryable_execute (Q (), sql, &err, NULL);
+    EXPECT_EQ (err, nullptr);
+    if (!r)
+      return "<none>";
+    gchar *s = jaskel_record_fetch_string (JASKEL_RECORD (r), 0, &err);
+    std::string out = s ? s : "<null>";
+    g_free (s);
+    g_object_unref (r);
+    return out;
+  }
+  TempDir dir;
+  JaskelDatabase *db = nullptr;
+};
+
+TEST_F (QueryTest, TextAndTail)
+{
+  const char *sql = "SELECT 1; SELECT 2";
+  const char *tail = NULL;
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new_full (Q (), sql, -1, &tail, &err);
+  ASSERT_NE (q, nullptr);
+  EXPECT_STREQ (jaskel_query_get_sql (q), "SELECT 1;");
+  EXPECT_STREQ (tail, " SELECT 2");
+  g_object_unref (q);
+  q = jaskel_query_new (Q (), sql, &err);
+  EXPECT_STREQ (jaskel_query_get_sql (q), "SELECT 1;");
+  g_object_unref (q);
+  for (const char *blank : { "   ", "-- only a comment\n", "/* c */" }) {
+    q = jaskel_query_new_full (Q (), blank, -1, NULL, &err);
+    EXPECT_EQ (q, nullptr);
+    ASSERT_NE (err, nullptr);
+    EXPECT_EQ (err->code, JASKEL_ERROR_NO_SQL);
+    EXPECT_STREQ (err->message, "No SQL was provided");
+    g_clear_error (&err);
+  }
+  /* A query without a statement executes to nothing, without crashing. */
+  q = jaskel_query_new (Q (), "  ", &err);
+  ASSERT_NE (q, nullptr);
+  JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+  ASSERT_NE (r, nullptr);
+  EXPECT_TRUE (jaskel_query_result_get_finished (r));
+  g_object_unref (r);
+  g_object_unref (q);
+}
+
+TEST_F (QueryTest, BadSqlFails)
+{
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELEKT nonsense", &err);
+  EXPECT_EQ (q, nullptr);
+  ASSERT_NE (err, nullptr);
+  EXPECT_EQ (err->domain, JASKEL_ERROR);
+  EXPECT_EQ (err->code, JASKEL_ERROR_SQL);
+  g_error_free (err);
+}
+
+TEST_F (QueryTest, ParameterNamesAndIndices)
+{
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT :a, @b", &err);
+  ASSERT_NE (q, nullptr);
+  struct Case { const char *name; int index; };
+  for (const Case &c : { Case { "a", 0 }, Case { ":a", 0 }, Case { "b", 1 }, Case { "@b", 1 } }) {
+    EXPECT_EQ (jaskel_query_parameter_index (q, c.name, &err), c.index) << c.name;
+    EXPECT_EQ (err, nullptr);
+  }
+  for (const char *bad : { "@a", "x" }) {
+    jaskel_query_parameter_index (q, bad, &err);
+    ASSERT_NE (err, nullptr);
+    EXPECT_EQ (err->code, JASKEL_ERROR_OUT_OF_RANGE);
+    EXPECT_EQ (std::string (err->message), std::string ("Could not find parameter '") + bad + "'.");
+    g_clear_error (&err);
+  }
+  EXPECT_STREQ (jaskel_query_parameter_name (q, 2, &err), "@b");
+  EXPECT_EQ (jaskel_query_parameter_name (q, 0, &err), nullptr);
+  EXPECT_EQ (err, nullptr);
+  jaskel_query_parameter_name (q, 3, &err);
+  ASSERT_NE (err, nullptr);
+  EXPECT_STREQ (err->message, "Parameter out of range");
+  g_clear_error (&err);
+  for (int bad : { -1, 2 }) {
+    jaskel_query_bind_int (q, bad, 1, &err);
+    ASSERT_NE (err, nullptr);
+    EXPECT_EQ (err->code, JASKEL_ERROR_OUT_OF_RANGE);
+    g_clear_error (&err);
+  }
+  g_object_unref (q);
+}
+
+TEST_F (QueryTest, BindingKinds)
+{
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT typeof(:a), :a, typeof(:b), typeof(:c), :c", &err);
+  ASSERT_NE (q, nullptr);
+  jaskel_query_bind_string (q, 0, NULL, &err);
+  guint8 bytes[] = { 1, 2, 3 };
+  jaskel_query_set_blob (q, "b", bytes, 3, &err);
+  jaskel_query_set_double (q, ":c", 2.5, &err);
+  ASSERT_EQ (err, nullptr);
+  JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+  ASSERT_NE (r, nullptr);
+  JaskelRecord *rec = JASKEL_RECORD (r);
+  EXPECT_STREQ (jaskel_record_fetch_string (rec, 0, &err), "null");
+  EXPECT_STREQ (jaskel_record_fetch_string (rec, 2, &err), "blob");
+  EXPECT_STREQ (jaskel_record_fetch_string (rec, 3, &err), "real");
+  EXPECT_DOUBLE_EQ (jaskel_record_fetch_double (rec, 4, &err), 2.5);
+  g_object_unref (r);
+  GValue bad = G_VALUE_INIT;
+  g_value_init (&bad, G_TYPE_BOOLEAN);
+  jaskel_query_bind (q, 0, &bad, &err);
+  ASSERT_NE (err, nullptr);
+  EXPECT_EQ (err->code, JASKEL_ERROR_DATA_TYPE);
+  g_clear_error (&err);
+  g_object_unref (q);
+}
+
+TEST_F (QueryTest, SetListTriples)
+{
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT typeof(:a), :b", &err);
+  JaskelQueryResult *r = jaskel_query_execute (q, ":a", &err, G_TYPE_POINTER, ":b", G_TYPE_INT, 5, NULL);
+  ASSERT_NE (r, nullptr);
+  EXPECT_STREQ (jaskel_record_fetch_string (JASKEL_RECORD (r), 0, &err), "null");
+  EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 1, &err), 5);
+  g_object_unref (r);
+  r = jaskel_query_execute (q, ":b", &err, G_TYPE_INT, 6, ":a", G_TYPE_BOOLEAN, TRUE, NULL);
+  EXPECT_EQ (r, nullptr);
+  ASSERT_NE (err, nullptr);
+  EXPECT_STREQ (err->message, "Data type `gboolean' unsupported.");
+  g_clear_error (&err);
+  /* The triple before the bad one stays bound. */
+  JaskelValueArray *b = jaskel_query_get_bindings (q);
+  EXPECT_EQ (g_value_get_int (jaskel_value_array_get (b, 1)), 6);
+  g_object_unref (b);
+  g_object_unref (q);
+}
+
+TEST_F (QueryTest, ExecuteInsertGivesRowIds)
+{
+  GError *err = NULL;
+  gint64 id = jaskel_queryable_execute_insert (Q (), "INSERT INTO t (a, b) VALUES (:a, :b);", &err, ":a", G_TYPE_INT64,
+                                               (gint64) 7, ":b", G_TYPE_STRING, "seven", NULL);
+  EXPECT_EQ (err, nullptr);
+  EXPECT_EQ (id, 1);
+  id = jaskel_queryable_execute_insert (Q (), "INSERT INTO t (a) VALUES (:a);", &err, ":a", G_TYPE_FLOAT, 1.5, NULL);
+  EXPECT_EQ (err, nullptr);
+  EXPECT_EQ (id, 2);
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT count(*) FROM t", &err);
+  EXPECT_EQ (jaskel_query_execute_insert (q, NULL, &err), 2);
+  g_object_unref (q);
+  EXPECT_EQ (scalar ("SELECT b FROM t WHERE a = 7"), "seven");
+  EXPECT_EQ (sqlite3_shell (dir.path ("q.db"), "SELECT a FROM t WHERE rowid = 2;"), "1.5\n");
+}
+
+TEST_F (QueryTest, ExecuteRunsEveryStatement)
+{
+  GError *err = NULL;
+  LogCapture log;
+  JaskelQueryResult *r = jaskel_queryable_execute (Q (), "SELECT 1; SELECT 2;", &err, NULL);
+  ASSERT_NE (r, nullptr);
+  EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 2);
+  g_object_unref (r);
+  EXPECT_EQ (log.count ("Executing multiple statements from Queryable.execute is deprecated. Use Queryable.run."), 1);
+  for (const char *empty : { "  \n ", "-- nothing here" }) {
+    r = jaskel_queryable_execute (Q (), empty, &err, NULL);
+    EXPECT_EQ (r, nullptr);
+    EXPECT_EQ (err, nullptr);
+  }
+  r = jaskel_queryable_execute (Q (), "SELECT :x", &err, ":x", G_TYPE_FLOAT, 1.0, NULL);
+  EXPECT_EQ (r, nullptr);
+  ASSERT_NE (err, nullptr);
+  EXPECT_EQ (err->code, JASKEL_ERROR_DATA_TYPE);
+  EXPECT_STREQ (err->message, "Data type (`gfloat') unsupported.");
+  g_clear_error (&err);
+}
+
+TEST_F (QueryTest, RunRollsBackOnUnboundParameter)
+{
+  GError *err = NULL;
+  jaskel_queryable_run (Q (), "INSERT INTO t (a) VALUES (:a); INSERT INTO t (a) VALUES (:b);", &err, ":a", G_TYPE_INT, 1,
+                        NULL);
+  ASSERT_NE (err, nullptr);
+  EXPECT_EQ (err->code, JASKEL_ERROR_UNBOUND_PARAMETER);
+  EXPECT_STREQ (err->message, "Parameter `:b' left unbound");
+  g_clear_error (&err);
+  EXPECT_EQ (scalar ("SELECT count(*) FROM t"), "0");
+  jaskel_queryable_run (Q (), "INSERT INTO t (a) VALUES (:a); INSERT INTO t (a) VALUES (:a + 1);", &err, ":a",
+                        G_TYPE_INT, 1, NULL);
+  EXPECT_EQ (err, nullptr);
+  EXPECT_EQ (scalar ("SELECT sum(a) FROM t"), "3");
+  EXPECT_EQ (sqlite3_shell (dir.path ("q.db"), "SELECT count(*) FROM t;"), "2\n");
+}
+
+TEST_F (QueryTest, RunScript)
+{
+  GError *err = NULL;
+  jaskel_queryable_run_script (Q (), dir.path ("missing.sql").c_str (), &err);
+  ASSERT_NE (err, nullptr);
+  EXPECT_EQ (err->code, JASKEL_ERROR_IO);
+  EXPECT_TRUE (g_str_has_prefix (err->message, "Unable to open script: "));
+  g_clear_error (&err);
+  std::string script = dir.path ("s.sql");
+  g_file_set_contents (script.c_str (), "INSERT INTO t (a) VALUES (1);\nINSERT INTO t (a) VALUES (2);\n\n\n", -1, NULL);
+  jaskel_queryable_run_script (Q (), script.c_str (), &err);
+  EXPECT_EQ (err, nullptr);
+  EXPECT_EQ (scalar ("SELECT count(*) FROM t"), "2");
+  g_file_set_contents (script.c_str (), "INSERT INTO t (a) VALUES (3);\n-- trailing comment\n", -1, NULL);
+  jaskel_queryable_run_script (Q (), script.c_str (), &err);
+  ASSERT_NE (err, nullptr);
+  EXPECT_EQ (err->code, JASKEL_ERROR_NO_SQL);
+  g_clear_error (&err);
+  g_file_set_contents (script.c_str (), "INSERT INTO t (a) VALUES (4);\nINSERT INTO nowhere VALUES (1);\n", -1, NULL);
+  jaskel_queryable_run_script (Q (), script.c_str (), &err);
+  ASSERT_NE (err, nullptr);
+  g_clear_error (&err);
+  EXPECT_EQ (scalar ("SELECT count(*) FROM t"), "2");
+}
+
+TEST_F (QueryTest, GetTableAndPrintTable)
+{
+  run ("INSERT INTO t VALUES (1, 'one'); INSERT INTO t VALUES (22, NULL);");
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT a, b FROM t ORDER BY a", &err);
+  GPtrArray *rows = jaskel_query_get_table (q, &err);
+  ASSERT_NE (rows, nullptr);
+  ASSERT_EQ (rows->len, 2u);
+  GPtrArray *row1 = (GPtrArray *) g_ptr_array_index (rows, 1);
+  EXPECT_EQ (g_value_get_int64 ((GValue *) g_ptr_array_index (row1, 0)), 22);
+  EXPECT_TRUE (G_VALUE_HOLDS_POINTER ((GValue *) g_ptr_array_index (row1, 1)));
+  g_ptr_array_unref (rows);
+  std::string out = dir.path ("table.txt");
+  FILE *f = fopen (out.c_str (), "w");
+  jaskel_query_print_table (q, f, &err);
+  fclose (f);
+  gchar *text = NULL;
+  g_file_get_contents (out.c_str (), &text, NULL, NULL);
+  EXPECT_STREQ (text, "+----+-----+\n"
+                      "|  a |   b |\n"
+                      "+----+-----+\n"
+                      "|  1 | one |\n"
+                      "+----+-----+\n"
+                      "| 22 |     |\n"
+                      "+----+-----+\n");
+  g_free (text);
+  g_object_unref (q);
+  q = jaskel_query_new (Q (), "SELECT a FROM t WHERE 0", &err);
+  f = fopen (out.c_str (), "w");
+  jaskel_query_print_table (q, f, &err);
+  fclose (f);
+  g_file_get_contents (out.c_str (), &text, NULL, NULL);
+  EXPECT_STREQ (text, "+---+\n| a |\n+---+\n");
+  g_free (text);
+  g_object_unref (q);
+}
+
+TEST_F (QueryTest, AutoClearEmptiesBindings)
+{
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT :a", &err);
+  jaskel_query_set_auto_clear (q, TRUE);
+  jaskel_query_set_string (q, "a", "text", &err);
+  JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+  EXPECT_STREQ (jaskel_record_fetch_string (JASKEL_RECORD (r), 0, &err), "text");
+  g_object_unref (r);
+  JaskelValueArray *b = jaskel_query_get_bindings (q);
+  EXPECT_EQ (jaskel_value_array_get (b, 0), nullptr);
+  g_object_unref (b);
+  LogCapture log;
+  r = jaskel_query_execute (q, NULL, &err);
+  EXPECT_EQ (log.count ("Incomplete bindings"), 1);
+  /* The statement keeps the earlier value, which SQLite holds a copy of. */
+  gchar *s = jaskel_record_fetch_string (JASKEL_RECORD (r), 0, &err);
+  EXPECT_STREQ (s, "text");
+  g_free (s);
+  g_object_unref (r);
+  g_object_unref (q);
+}
+
+static void
+on_executed (JaskelQueryable *, JaskelQuery *, gpointer data)
+{
+  (*(int *) data)++;
+}
+
+TEST_F (QueryTest, QueryExecutedOncePerResult)
+{
+  int count = 0;
+  g_signal_connect (db, "query-executed", G_CALLBACK (on_executed), &count);
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT 1", &err);
+  for (int i = 0; i < 3; i++)
+    g_object_unref (jaskel_query_execute (q, NULL, &err));
+  EXPECT_EQ (count, 3);
+  g_object_unref (q);
+}

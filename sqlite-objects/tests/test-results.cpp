@@ -1,0 +1,331 @@
+// Query results: stepping, fields, statements and asynchronous steps.
+#include "test-support.h"
+#include <thread>
+
+class ResultTest : public ::testing::Test {
+protected:
+  void SetUp () override
+  {
+    db = open_db (dir.path ("r.db"));
+    ASSERT_NE (db, nullptr);
+    GError *err = NULL;
+    jaskel_queryable_run (Q (), "CREATE TABLE n (v INTEGER UNIQUE, s TEXT, b BLOB);", &err, NULL);
+    ASSERT_EQ (err, nullptr);
+  }
+  void TearDown () override { g_object_unref (db); }
+  JaskelQueryable *Q () { return JASKEL_QUERYABLE (db); }
+  void fill (int n)
+  {
+    GError *err = NULL;
+    jaskel_queryable_run (Q (),
+                          "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < :n) "
+                          "INSERT INTO n (v, s) SELECT x, 'r' || x FROM c;",
+                          &err, ":n", G_TYPE_INT, n, NULL);
+    ASSERT_EQ (err, nullptr);
+  }
+  TempDir dir;
+  JaskelDatabase *db = nullptr;
+};
+
+TEST_F (ResultTest, EmptySelectIsFinished)
+{
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n", &err);
+  JaskelQueryResult *r = jaskel_query_result_new (q, &err);
+  ASSERT_NE (r, nullptr);
+  EXPECT_TRUE (jaskel_query_result_get_finished (r));
+  EXPECT_FALSE (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
+  EXPECT_EQ (err, nullptr);
+  g_object_unref (r);
+  g_object_unref (q);
+}
+
+TEST_F (ResultTest, FieldsByIndexAndName)
+{
+  GError *err = NULL;
+  JaskelQueryResult *r = jaskel_queryable_execute (Q (), "SELECT 1 AS x, 2 AS x, 'a' AS y, NULL AS z, x'00ff' AS w", &err, NULL);
+  ASSERT_NE (r, nullptr);
+  JaskelRecord *rec = JASKEL_RECORD (r);
+  EXPECT_EQ (jaskel_record_get_field_count (rec), 5);
+  EXPECT_EQ (jaskel_record_field_index (rec, "x", &err), 1);
+  jaskel_record_field_index (rec, "nope", &err);
+  ASSERT_NE (err, nullptr);
+  EXPECT_EQ (err->code, JASKEL_ERROR_OUT_OF_RANGE);
+  g_clear_error (&err);
+  for (int bad : { -1, 5 }) {
+    EXPECT_EQ (jaskel_record_fetch_string (rec, bad, &err), nullptr);
+    ASSERT_NE (err, nullptr);
+    EXPECT_EQ (err->code, JASKEL_ERROR_OUT_OF_RANGE);
+    EXPECT_STREQ (err->message, "Parameter out of range");
+    g_clear_error (&err);
+  }
+  gchar *s = jaskel_record_get_string (rec, "y", &err);
+  EXPECT_STREQ (s, "a");
+  g_free (s);
+  EXPECT_EQ (jaskel_record_fetch_string (rec, 3, &err), nullptr);
+  EXPECT_EQ (jaskel_record_field_type (rec, 3, &err), G_TYPE_POINTER);
+  EXPECT_EQ (jaskel_record_field_type (rec, 0, &err), G_TYPE_INT64);
+  gint len = 0;
+  guint8 *blob = jaskel_record_fetch_blob (rec, 4, &len, &err);
+  ASSERT_EQ (len, 2);
+  EXPECT_EQ (blob[1], 0xff);
+  g_free (blob);
+  GValue v = G_VALUE_INIT;
+  jaskel_record_fetch_with_type (rec, G_TYPE_STRING, 0, &v, &err);
+  EXPECT_STREQ (g_value_get_string (&v), "1");
+  g_value_unset (&v);
+  jaskel_record_fetch_with_type (rec, G_TYPE_OBJECT, 2, &v, &err);
+  ASSERT_NE (err, nullptr);
+  EXPECT_EQ (err->code, JASKEL_ERROR_DATA_TYPE);
+  EXPECT_STREQ (err->message, "Unable to transform gchararray to GObject.");
+  g_clear_error (&err);
+  gint n = 0;
+  gchar **names = jaskel_record_field_names (rec, &n);
+  EXPECT_EQ (n, 5);
+  EXPECT_STREQ (names[2], "y");
+  EXPECT_EQ (names[5], nullptr);
+  g_strfreev (names);
+  GValueArray *row = jaskel_record_fetch_row (rec, &err);
+  ASSERT_NE (row, nullptr);
+  EXPECT_EQ (row->n_values, 5u);
+  g_value_array_free (row);
+  g_object_unref (r);
+}
+
+TEST_F (ResultTest, TwoResultsOfOneQuery)
+{
+  fill (3);
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n ORDER BY v", &err);
+  JaskelQueryResult *a = jaskel_query_execute (q, NULL, &err);
+  JaskelQueryResult *b = jaskel_query_execute (q, NULL, &err);
+  ASSERT_NE (b, nullptr);
+  jaskel_record_set_next (JASKEL_RECORD_SET (a), &err);
+  EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (a), 0, &err), 2);
+  EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (b), 0, &err), 1);
+  g_object_unref (b);
+  g_object_unref (a);
+  /* The statement was given back: a new result starts from the top. */
+  JaskelQueryResult *c = jaskel_query_execute (q, NULL, &err);
+  EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (c), 0, &err), 1);
+  g_object_unref (c);
+  g_object_unref (q);
+}
+
+TEST_F (ResultTest, ConstraintViolationLeavesQueryableUnlocked)
+{
+  GError *err = NULL;
+  jaskel_queryable_run (Q (), "INSERT INTO n (v) VALUES (1);", &err, NULL);
+  JaskelQueryResult *r = jaskel_queryable_execute (Q (), "INSERT INTO n (v) VALUES (1);", &err, NULL);
+  EXPECT_EQ (r, nullptr);
+  ASSERT_NE (err, nullptr);
+  EXPECT_EQ (err->domain, JASKEL_ERROR);
+  EXPECT_EQ (err->code, JASKEL_ERROR_CONSTRAINT);
+  EXPECT_STREQ (err->message, "Abort due to constraint violation");
+  g_clear_error (&err);
+  bool locked = false;
+  std::thread other ([&] {
+    jaskel_queryable_lock (Q ());
+    locked = true;
+    jaskel_queryable_unlock (Q ());
+  });
+  other.join ();
+  EXPECT_TRUE (locked);
+}
+
+TEST_F (ResultTest, ExecutionTimeGrowsOnlyWhileStepping)
+{
+  fill (50);
+  GError *err = NULL;
+  JaskelQueryResult *r = jaskel_queryable_execute (Q (), "SELECT v FROM n", &err, NULL);
+  double t1 = jaskel_query_result_get_execution_time (r);
+  g_usleep (20000);
+  EXPECT_EQ (jaskel_query_result_get_execution_time (r), t1);
+  EXPECT_LT (t1, 0.02);
+  jaskel_query_result_complete (r, &err);
+  EXPECT_TRUE (jaskel_query_result_get_finished (r));
+  EXPECT_GE (jaskel_query_result_get_execution_time (r), t1);
+  g_object_unref (r);
+}
+
+struct AsyncState {
+  bool done = false;
+  bool row = false;
+  gint64 id = 0;
+  GError *error = NULL;
+  JaskelQueryResult *result = NULL;
+  GThread *thread = NULL;
+};
+
+static void
+next_done (GObject *src, GAsyncResult *res, gpointer data)
+{
+  AsyncState *s = (AsyncState *) data;
+  s->row = jaskel_query_result_next_finish (JASKEL_QUERY_RESULT (src), res, &s->error);
+  s->thread = g_thread_self ();
+  s->done = true;
+}
+
+static void
+complete_done (GObject *src, GAsyncResult *res, gpointer data)
+{
+  AsyncState *s = (AsyncState *) data;
+  jaskel_query_result_complete_finish (JASKEL_QUERY_RESULT (src), res, &s->error);
+  s->thread = g_thread_self ();
+  s->done = true;
+}
+
+TEST_F (ResultTest, AsyncStepsOnMainLoop)
+{
+  fill (1000);
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n ORDER BY v", &err);
+  JaskelQueryResult *r = jaskel_query_result_new_no_exec (q);
+  AsyncState s;
+  jaskel_query_result_next_async (r, NULL, next_done, &s);
+  EXPECT_FALSE (s.done);
+  ASSERT_TRUE (run_until (s.done));
+  EXPECT_EQ (s.error, nullptr);
+  EXPECT_TRUE (s.row);
+  EXPECT_EQ (s.thread, g_thread_self ());
+  EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 1);
+  AsyncState c;
+  jaskel_query_result_complete_async (r, NULL, complete_done, &c);
+  ASSERT_TRUE (run_until (c.done));
+  EXPECT_EQ (c.error, nullptr);
+  EXPECT_TRUE (jaskel_query_result_get_finished (r));
+  g_object_unref (r);
+  g_object_unref (q);
+}
+
+static void
+execute_done (GObject *src, GAsyncResult *res, gpointer data)
+{
+  AsyncState *s = (AsyncState *) data;
+  s->result = jaskel_query_execute_finish (JASKEL_QUERY (src), res, &s->error);
+  s->done = true;
+}
+
+static void
+insert_done (GObject *src, GAsyncResult *res, gpointer data)
+{
+  AsyncState *s = (AsyncState *) data;
+  s->id = jaskel_query_execute_insert_finish (JASKEL_QUERY (src), res, &s->error);
+  s->done = true;
+}
+
+TEST_F (ResultTest, AsyncExecuteAndInsert)
+{
+  GError *err = NULL;
+  JaskelQuery *ins = jaskel_query_new (Q (), "INSERT INTO n (v) VALUES (:v)", &err);
+  jaskel_query_set_int (ins, "v", 42, &err);
+  AsyncState a;
+  jaskel_query_execute_insert_async (ins, NULL, insert_done, &a);
+  ASSERT_TRUE (run_until (a.done));
+  EXPECT_EQ (a.error, nullptr);
+  EXPECT_EQ (a.id, 1);
+  AsyncState dup;
+  jaskel_query_execute_insert_async (ins, NULL, insert_done, &dup);
+  ASSERT_TRUE (run_until (dup.done));
+  ASSERT_NE (dup.error, nullptr);
+  EXPECT_EQ (dup.error->code, JASKEL_ERROR_CONSTRAINT);
+  EXPECT_EQ (dup.id, 0);
+  g_clear_error (&dup.error);
+  g_object_unref (ins);
+  JaskelQuery *sel = jaskel_query_new (Q (), "SELECT v FROM n", &err);
+  AsyncState e;
+  jaskel_query_execute_async (sel, NULL, execute_done, &e);
+  ASSERT_TRUE (run_until (e.done));
+  ASSERT_NE (e.result, nullptr);
+  EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (e.result), 0, &err), 42);
+  g_object_unref (e.result);
+  g_object_unref (sel);
+}
+
+TEST_F (ResultTest, CancelWhileWaitingForLockCompletesAtOnce)
+{
+  fill (5);
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n", &err);
+  JaskelQueryResult *r = jaskel_query_result_new_no_exec (q);
+  GCancellable *c = g_cancellable_new ();
+  /* Another thread holds the database, so the worker waits for it. */
+  GMutex m;
+  GCond cond;
+  g_mutex_init (&m);
+  g_cond_init (&cond);
+  bool holding = false, release = false;
+  std::thread holder ([&] {
+    jaskel_queryable_lock (Q ());
+    g_mutex_lock (&m);
+    holding = true;
+    g_cond_signal (&cond);
+    while (!release)
+      g_cond_wait (&cond, &m);
+    g_mutex_unlock (&m);
+    jaskel_queryable_unlock (Q ());
+  });
+  g_mutex_lock (&m);
+  while (!holding)
+    g_cond_wait (&cond, &m);
+  g_mutex_unlock (&m);
+  AsyncState s;
+  jaskel_query_result_next_async (r, c, next_done, &s);
+  g_usleep (50000);
+  g_cancellable_cancel (c);
+  ASSERT_TRUE (run_until (s.done, 5000));
+  ASSERT_NE (s.error, nullptr);
+  EXPECT_EQ (s.error->code, JASKEL_ERROR_INTERRUPTED);
+  EXPECT_STREQ (s.error->message, "Operation interrupted");
+  g_clear_error (&s.error);
+  g_mutex_lock (&m);
+  release = true;
+  g_cond_signal (&cond);
+  g_mutex_unlock (&m);
+  holder.join ();
+  /* Let the worker stand down before the objects go. */
+  g_usleep (50000);
+  while (g_main_context_iteration (NULL, FALSE))
+    ;
+  EXPECT_FALSE (jaskel_query_result_get_finished (r));
+  g_object_unref (c);
+  g_object_unref (r);
+  g_object_unref (q);
+  g_mutex_clear (&m);
+  g_cond_clear (&cond);
+}
+
+static GValue *
+slow_function (JaskelUserFunctionContext *, GValueArray *, gpointer data, GError **)
+{
+  g_atomic_int_set ((gint *) data, 1);
+  g_usleep (1000);
+  GValue *v = g_new0 (GValue, 1);
+  g_value_init (v, G_TYPE_INT);
+  return v;
+}
+
+TEST_F (ResultTest, CancelDuringStepInterrupts)
+{
+  gint started = 0;
+  jaskel_database_register_scalar_function (db, "slow", 1, slow_function, &started);
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (),
+      "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000) SELECT sum(slow(x)) FROM c",
+      &err);
+  ASSERT_NE (q, nullptr);
+  JaskelQueryResult *r = jaskel_query_result_new_no_exec (q);
+  GCancellable *c = g_cancellable_new ();
+  AsyncState s;
+  jaskel_query_result_next_async (r, c, next_done, &s);
+  while (!g_atomic_int_get (&started))
+    g_usleep (1000);
+  g_cancellable_cancel (c);
+  ASSERT_TRUE (run_until (s.done, 10000));
+  ASSERT_NE (s.error, nullptr);
+  EXPECT_EQ (s.error->code, JASKEL_ERROR_INTERRUPTED);
+  g_clear_error (&s.error);
+  g_object_unref (c);
+  g_object_unref (r);
+  g_object_unref (q);
+}

@@ -1,0 +1,221 @@
+// Savepoint transactions.
+#include "test-support.h"
+#include <thread>
+
+class TransactionTest : public ::testing::Test {
+protected:
+  void SetUp () override
+  {
+    file = dir.path ("t.db");
+    db = open_db (file);
+    ASSERT_NE (db, nullptr);
+    GError *err = NULL;
+    jaskel_queryable_run (Q (), "CREATE TABLE t (a INTEGER);", &err, NULL);
+    ASSERT_EQ (err, nullptr);
+  }
+  void TearDown () override { g_object_unref (db); }
+  JaskelQueryable *Q () { return JASKEL_QUERYABLE (db); }
+  static void insert (JaskelQueryable *q, int v)
+  {
+    GError *err = NULL;
+    jaskel_queryable_execute_insert (q, "INSERT INTO t (a) VALUES (:a);", &err, ":a", G_TYPE_INT, v, NULL);
+    ASSERT_EQ (err, nullptr);
+  }
+  static int count (JaskelQueryable *q)
+  {
+    GError *err = NULL;
+    JaskelQueryResult *r = jaskel_queryable_execute (q, "SELECT count(*) FROM t", &err, NULL);
+    int n = jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err);
+    g_object_unref (r);
+    return n;
+  }
+  TempDir dir;
+  std::string file;
+  JaskelDatabase *db = nullptr;
+};
+
+static void
+collect_sql (JaskelDatabase *, const gchar *sql, gpointer data)
+{
+  ((std::vector<std::string> *) data)->push_back (sql);
+}
+
+static void
+on_resolved (JaskelTransaction *, JaskelTransactionStatus st, gpointer data)
+{
+  ((std::vector<int> *) data)->push_back (st);
+}
+
+TEST_F (TransactionTest, CommitIssuesSavepointAndRelease)
+{
+  std::vector<std::string> sql;
+  std::vector<int> resolved;
+  g_signal_connect (db, "sql-executed", G_CALLBACK (collect_sql), &sql);
+  GError *err = NULL;
+  JaskelTransaction *t = jaskel_queryable_begin_transaction (Q (), &err);
+  ASSERT_NE (t, nullptr);
+  g_signal_connect (t, "resolved", G_CALLBACK (on_resolved), &resolved);
+  insert (JASKEL_QUERYABLE (t), 1);
+  jaskel_transaction_commit (t, &err);
+  EXPECT_EQ (err, nullptr);
+  EXPECT_EQ (jaskel_transaction_get_status (t), JASKEL_TRANSACTION_STATUS_COMMITTED);
+  EXPECT_EQ (resolved, std::vector<int> ({ JASKEL_TRANSACTION_STATUS_COMMITTED }));
+  ASSERT_GE (sql.size (), 3u);
+  std::string open = sql.front (), close = sql.back ();
+  EXPECT_TRUE (g_str_has_prefix (open.c_str (), "SAVEPOINT 'Jaskel-0x"));
+  EXPECT_EQ ("RELEASE " + open, close);
+  jaskel_transaction_commit (t, &err);
+  ASSERT_NE (err, nullptr);
+  EXPECT_EQ (err->code, JASKEL_ERROR_TRANSACTION);
+  EXPECT_STREQ (err->message, "Refusing to resolve an already resolved transaction.");
+  g_clear_error (&err);
+  EXPECT_EQ (jaskel_transaction_get_status (t), JASKEL_TRANSACTION_STATUS_COMMITTED);
+  EXPECT_EQ (resolved.size (), 1u);
+  g_object_unref (t);
+  EXPECT_EQ (sqlite3_shell (file, "SELECT count(*) FROM t;"), "1\n");
+}
+
+TEST_F (TransactionTest, RollbackRemovesRows)
+{
+  GError *err = NULL;
+  JaskelTransaction *t = jaskel_transaction_new (Q (), &err);
+  insert (JASKEL_QUERYABLE (t), 1);
+  EXPECT_EQ (count (JASKEL_QUERYABLE (t)), 1);
+  jaskel_transaction_rollback (t, &err);
+  EXPECT_EQ (err, nullptr);
+  EXPECT_EQ (jaskel_transaction_get_status (t), JASKEL_TRANSACTION_STATUS_ROLLED_BACK);
+  g_object_unref (t);
+  EXPECT_EQ (count (Q ()), 0);
+}
+
+TEST_F (TransactionTest, NestedInnerRollbackAndOuterCommit)
+{
+  GError *err = NULL;
+  JaskelTransaction *outer = jaskel_transaction_new (Q (), &err);
+  insert (JASKEL_QUERYABLE (outer), 1);
+  JaskelTransaction *inner = jaskel_transaction_new (JASKEL_QUERYABLE (outer), &err);
+  insert (JASKEL_QUERYABLE (inner), 2);
+  EXPECT_EQ (count (JASKEL_QUERYABLE (inner)), 2);
+  jaskel_transaction_rollback (inner, &err);
+  EXPECT_EQ (count (JASKEL_QUERYABLE (outer)), 1);
+  JaskelTransaction *inner2 = jaskel_transaction_new (JASKEL_QUERYABLE (outer), &err);
+  insert (JASKEL_QUERYABLE (inner2), 3);
+  jaskel_transaction_commit (inner2, &err);
+  EXPECT_EQ (count (JASKEL_QUERYABLE (outer)), 2);
+  EXPECT_EQ (jaskel_transaction_get_status (outer), JASKEL_TRANSACTION_STATUS_UNRESOLVED);
+  jaskel_transaction_commit (outer, &err);
+  EXPECT_EQ (err, nullptr);
+  g_object_unref (inner);
+  g_object_unref (inner2);
+  g_object_unref (outer);
+  EXPECT_EQ (sqlite3_shell (file, "SELECT group_concat(a) FROM t;"), "1,3\n");
+}
+
+TEST_F (TransactionTest, OuterRollbackUndoesCommittedInner)
+{
+  GError *err = NULL;
+  JaskelTransaction *outer = jaskel_transaction_new (Q (), &err);
+  JaskelTransaction *inner = jaskel_transaction_new (JASKEL_QUERYABLE (outer), &err);
+  insert (JASKEL_QUERYABLE (inner), 1);
+  jaskel_transaction_commit (inner, &err);
+  EXPECT_EQ (count (JASKEL_QUERYABLE (outer)), 1);
+  jaskel_transaction_rollback (outer, &err);
+  g_object_unref (inner);
+  g_object_unref (outer);
+  EXPECT_EQ (count (Q ()), 0);
+}
+
+TEST_F (TransactionTest, DistinctNamesAndDropRollsBack)
+{
+  std::vector<std::string> sql;
+  g_signal_connect (db, "sql-executed", G_CALLBACK (collect_sql), &sql);
+  GError *err = NULL;
+  JaskelTransaction *a = jaskel_transaction_new (Q (), &err);
+  JaskelTransaction *b = jaskel_transaction_new (JASKEL_QUERYABLE (a), &err);
+  ASSERT_EQ (sql.size (), 2u);
+  EXPECT_NE (sql[0], sql[1]);
+  insert (JASKEL_QUERYABLE (b), 5);
+  g_object_unref (b);
+  EXPECT_EQ (count (JASKEL_QUERYABLE (a)), 0);
+  insert (JASKEL_QUERYABLE (a), 6);
+  bool other_ran = false;
+  std::thread waiter ([&] {
+    jaskel_queryable_lock (Q ());
+    other_ran = true;
+    jaskel_queryable_unlock (Q ());
+  });
+  g_usleep (20000);
+  EXPECT_FALSE (other_ran);
+  g_object_unref (a);
+  waiter.join ();
+  EXPECT_TRUE (other_ran);
+  EXPECT_EQ (count (Q ()), 0);
+}
+
+static void
+resolve_done (GObject *src, GAsyncResult *res, gpointer data)
+{
+  GError **err = (GError **) data;
+  jaskel_transaction_commit_finish (JASKEL_TRANSACTION (src), res, err);
+  *(bool *) (err + 1) = true;
+}
+
+TEST_F (TransactionTest, AsyncCommitAndRollback)
+{
+  GError *err = NULL;
+  JaskelTransaction *t = jaskel_transaction_new (Q (), &err);
+  insert (JASKEL_QUERYABLE (t), 1);
+  struct { GError *err; bool done; } s = { NULL, false };
+  jaskel_transaction_commit_async (t, resolve_done, &s);
+  ASSERT_TRUE (run_until (s.done));
+  EXPECT_EQ (s.err, nullptr);
+  EXPECT_EQ (jaskel_transaction_get_status (t), JASKEL_TRANSACTION_STATUS_COMMITTED);
+  s = { NULL, false };
+  jaskel_transaction_rollback_async (t, resolve_done, &s);
+  ASSERT_TRUE (run_until (s.done));
+  ASSERT_NE (s.err, nullptr);
+  EXPECT_EQ (s.err->code, JASKEL_ERROR_TRANSACTION);
+  g_clear_error (&s.err);
+  g_object_unref (t);
+  EXPECT_EQ (sqlite3_shell (file, "SELECT count(*) FROM t;"), "1\n");
+
+  JaskelTransaction *r = jaskel_transaction_new (Q (), &err);
+  insert (JASKEL_QUERYABLE (r), 2);
+  s = { NULL, false };
+  jaskel_transaction_rollback_async (r, resolve_done, &s);
+  ASSERT_TRUE (run_until (s.done));
+  EXPECT_EQ (s.err, nullptr);
+  EXPECT_EQ (jaskel_transaction_get_status (r), JASKEL_TRANSACTION_STATUS_ROLLED_BACK);
+  g_object_unref (r);
+  EXPECT_EQ (count (Q ()), 1);
+}
+
+TEST_F (TransactionTest, QueuedQueryRunsAtUnlock)
+{
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "INSERT INTO t (a) VALUES (9);", &err);
+  jaskel_queryable_lock (Q ());
+  jaskel_queryable_queue (Q (), q);
+  EXPECT_EQ (sqlite3_shell (file, "SELECT count(*) FROM t;"), "0\n");
+  jaskel_queryable_unlock (Q ());
+  EXPECT_EQ (count (Q ()), 1);
+  g_object_unref (q);
+  /* A failing queued query stays at the head of the queue. */
+  JaskelQuery *dup = jaskel_query_new (Q (), "INSERT INTO missing VALUES (1);", &err);
+  EXPECT_EQ (dup, nullptr);
+  g_clear_error (&err);
+  jaskel_queryable_run (Q (), "CREATE TABLE u (x UNIQUE); INSERT INTO u VALUES (1);", &err, NULL);
+  JaskelQuery *bad = jaskel_query_new (Q (), "INSERT INTO u VALUES (1);", &err);
+  JaskelQuery *good = jaskel_query_new (Q (), "INSERT INTO t (a) VALUES (10);", &err);
+  LogCapture log;
+  jaskel_queryable_lock (Q ());
+  jaskel_queryable_queue (Q (), bad);
+  jaskel_queryable_queue (Q (), good);
+  jaskel_queryable_unlock (Q ());
+  EXPECT_EQ (log.count ("Unable to execute queued query: Abort due to constraint violation"), 1);
+  EXPECT_EQ (count (Q ()), 1);
+  jaskel_queryable_run (Q (), "DELETE FROM u;", &err, NULL);
+  EXPECT_EQ (count (Q ()), 2);
+  g_object_unref (bad);
+  g_object_unref (good);
+}

@@ -1,0 +1,111 @@
+// Versioned databases and profiling.
+#include "test-support.h"
+#include <glib/gstdio.h>
+
+class VersionedTest : public ::testing::Test {
+protected:
+  void SetUp () override
+  {
+    schema = dir.path ("schema");
+    g_mkdir (schema.c_str (), 0700);
+    file = dir.path ("v.db");
+  }
+  void script (const std::string &name, const std::string &text)
+  {
+    g_file_set_contents ((schema + "/" + name).c_str (), text.c_str (), -1, NULL);
+  }
+  int open_version (LogCapture *log = nullptr)
+  {
+    (void) log;
+    JaskelVersionedDatabase *db = jaskel_versioned_database_new (file.c_str (), schema.c_str (), NULL);
+    int v = jaskel_database_get_user_version (JASKEL_DATABASE (db));
+    g_object_unref (db);
+    return v;
+  }
+  std::string log_of () { return sqlite3_shell (file, "SELECT group_concat(step) FROM log;"); }
+  TempDir dir;
+  std::string schema, file;
+};
+
+TEST_F (VersionedTest, CreatesAndUpgradesInOrder)
+{
+  script ("Create.sql", "CREATE TABLE log (step TEXT);\nINSERT INTO log VALUES ('create');\n");
+  script ("Update-to-2.sql", "INSERT INTO log VALUES ('2');\n");
+  script ("Update-to-3.sql", "INSERT INTO log VALUES ('3');\n");
+  EXPECT_EQ (open_version (), 3);
+  EXPECT_EQ (log_of (), "create,2,3\n");
+  EXPECT_EQ (open_version (), 3);
+  EXPECT_EQ (log_of (), "create,2,3\n");
+  script ("Update-to-4.sql", "INSERT INTO log VALUES ('4');\n");
+  EXPECT_EQ (open_version (), 4);
+  EXPECT_EQ (log_of (), "create,2,3,4\n");
+  JaskelVersionedDatabase *db = jaskel_versioned_database_new (file.c_str (), schema.c_str (), NULL);
+  EXPECT_STREQ (jaskel_versioned_database_get_schema (db), schema.c_str ());
+  g_object_unref (db);
+}
+
+TEST_F (VersionedTest, MissingCreationScriptAndGaps)
+{
+  script ("Update-to-2.sql", "CREATE TABLE log (step TEXT); INSERT INTO log VALUES ('2');\n");
+  script ("Update-to-4.sql", "INSERT INTO log VALUES ('4');\n");
+  LogCapture log;
+  EXPECT_EQ (open_version (), 2);
+  EXPECT_TRUE (log.contains ("Unable to run creation script `"));
+  EXPECT_EQ (log_of (), "2\n");
+}
+
+TEST_F (VersionedTest, FailingUpdateRollsBackTheWholeUpgrade)
+{
+  script ("Create.sql", "CREATE TABLE log (step TEXT);\n");
+  script ("Update-to-2.sql", "INSERT INTO log VALUES ('2');\n");
+  script ("Update-to-3.sql", "INSERT INTO nowhere VALUES ('3');\n");
+  LogCapture log;
+  EXPECT_EQ (open_version (), 1);
+  EXPECT_TRUE (log.contains ("Unable to run update script `"));
+  EXPECT_EQ (log_of (), "\n");
+  script ("Update-to-3.sql", "INSERT INTO log VALUES ('3');\n");
+  EXPECT_EQ (open_version (), 3);
+  EXPECT_EQ (log_of (), "2,3\n");
+}
+
+TEST (Profiling, RecordsExecutedStatements)
+{
+  TempDir dir;
+  std::string prof = dir.path ("prof.db");
+  GError *err = NULL;
+  JaskelProfilingDatabase *p = jaskel_profiling_database_new (prof.c_str (), &err);
+  ASSERT_NE (p, nullptr) << (err ? err->message : "");
+  JaskelDatabase *db = open_db (dir.path ("d.db"));
+  jaskel_database_set_profiling_data (db, p);
+  EXPECT_TRUE (jaskel_database_get_enable_profiling (db));
+  JaskelQueryResult *r = jaskel_queryable_execute (JASKEL_QUERYABLE (db), "SELECT 42;", &err, NULL);
+  g_object_unref (r);
+  r = jaskel_queryable_execute (JASKEL_QUERYABLE (p), "SELECT count(*), max(sql) FROM queries WHERE sql = 'SELECT 42;'", &err,
+                                NULL);
+  ASSERT_NE (r, nullptr);
+  EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 1);
+  g_object_unref (r);
+  jaskel_database_set_enable_profiling (db, FALSE);
+  EXPECT_EQ (jaskel_database_get_profiling_data (db), nullptr);
+  g_object_unref (db);
+  g_object_unref (p);
+  EXPECT_EQ (sqlite3_shell (prof, "SELECT count(*) FROM queries WHERE sql = 'SELECT 42;';"), "1\n");
+}
+
+TEST (Profiling, EnvironmentAndPrivateDatabase)
+{
+  TempDir dir;
+  std::string prof = dir.path ("env-prof.db");
+  g_setenv ("JASKEL_PROFILING_DATA", prof.c_str (), TRUE);
+  JaskelDatabase *db = open_db (dir.path ("d.db"));
+  g_unsetenv ("JASKEL_PROFILING_DATA");
+  ASSERT_NE (jaskel_database_get_profiling_data (db), nullptr);
+  GError *err = NULL;
+  g_object_unref (jaskel_queryable_execute (JASKEL_QUERYABLE (db), "SELECT 7;", &err, NULL));
+  g_object_unref (db);
+  EXPECT_EQ (sqlite3_shell (prof, "SELECT count(*) FROM queries WHERE sql = 'SELECT 7;';"), "1\n");
+  JaskelDatabase *db2 = open_db (":memory:");
+  jaskel_database_set_enable_profiling (db2, TRUE);
+  EXPECT_NE (jaskel_database_get_profiling_data (db2), nullptr);
+  g_object_unref (db2);
+}
