@@ -180,6 +180,7 @@ struct Thread {
   int suspend = 0;
   int pending_signal = 0;  // delivered when resumed
   bool stepping = false;   // how it was last resumed
+  bool event_stop = false; // the last stop executed nothing (interruption)
   bool options_current = false;
 };
 
@@ -591,7 +592,7 @@ uint64_t access_kind(pid_t pid, uint64_t addr, uint64_t rip) {
 
 void stop_all(Process *p);
 void handle_status(Process *p, pid_t tid, int status);
-void resume_plain(Process *p, Thread &t);
+void resume_plain(Process *p, Thread &t, bool step = false);
 bool step_over_hidden(Process *p, Thread &t);
 
 void mark_process_exit(Process *p, int status) {
@@ -804,6 +805,7 @@ void handle_status(Process *p, pid_t tid, int status) {
     }
   } else if (WIFSTOPPED(status)) {
     t.stopped = true;
+    t.event_stop = (status >> 16) == PTRACE_EVENT_STOP;
     translate_stop(p, t, status);
   } else {
     return;
@@ -817,6 +819,11 @@ void handle_status(Process *p, pid_t tid, int status) {
   // Nothing to report: a running thread goes on.
   if (!p->all_stopped && t.stopped && !t.gone && !t.exiting && t.suspend == 0 &&
       !(outstanding.active && outstanding.pid == p->pid)) {
+    // An interruption left over from an earlier stop: go on as before.
+    if (t.event_stop) {
+      resume_plain(p, t, t.stepping);
+      return;
+    }
     if (step_over_hidden(p, t)) {
       if (!p->all_stopped) stop_all(p);
       return;
@@ -859,14 +866,13 @@ void apply_options(Thread &t) {
     t.options_current = true;
 }
 
-// Resumes one stopped thread: single-stepping when its context has the
-// trap flag, delivering its pending signal.
-void resume_plain(Process *p, Thread &t) {
+// Resumes one stopped thread: single-stepping when asked or when its
+// context has the trap flag, delivering its pending signal.
+void resume_plain(Process *p, Thread &t, bool step) {
   (void)p;
   if (!t.stopped || t.gone || t.exiting) return;
   apply_options(t);
   user_regs_struct r;
-  bool step = false;
   if (get_regs(t.tid, &r) && (r.eflags & 0x100)) {
     step = true;
     r.eflags &= ~0x100ull;

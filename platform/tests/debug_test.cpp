@@ -721,3 +721,154 @@ TEST(DebugConsole, ControlEventReachesTheProcessGroupAsControlC) {
   EXPECT_EQ(exception_code(d.ev), DBG_CONTROL_C);
   EXPECT_FALSE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
 }
+
+TEST(DebugThreads, EveryEventStopsTheOtherThreads) {
+  uint64_t spin_tick = elf_symbol(FX_THREADS, "spin_tick");
+  ASSERT_NE(spin_tick, 0u);
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_THREADS, "spin 3"));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  std::set<DWORD> threads{d.pi.dwThreadId};
+  while (threads.size() < 4) {
+    ASSERT_TRUE(d.until(CREATE_THREAD_DEBUG_EVENT));
+    threads.insert(d.ev.dwThreadId);
+  }
+  uint8_t orig = 0, cc = 0xcc;
+  SIZE_T n = 0;
+  ASSERT_TRUE(ReadProcessMemory(d.pi.hProcess, reinterpret_cast<LPCVOID>(spin_tick), &orig, 1, &n));
+  int pid = static_cast<int>(d.pi.dwProcessId);
+  std::set<DWORD> hit_by;
+  for (int round = 0; round < 40 && hit_by.size() < 2; ++round) {
+    ASSERT_TRUE(WriteProcessMemory(d.pi.hProcess, reinterpret_cast<LPVOID>(spin_tick), &cc, 1, &n));
+    ASSERT_TRUE(d.until(EXCEPTION_DEBUG_EVENT));
+    ASSERT_EQ(exception_code(d.ev), EXCEPTION_BREAKPOINT);
+    ASSERT_EQ(exception_address(d.ev), spin_tick);
+    for (DWORD t : threads) EXPECT_EQ(task_state(pid, static_cast<int>(t)), 't') << "thread " << t;
+    // Take the breakpoint out; every thread stopped on it (this one and any
+    // whose report is queued behind it) backs up to run the instruction.
+    ASSERT_TRUE(WriteProcessMemory(d.pi.hProcess, reinterpret_cast<LPVOID>(spin_tick), &orig, 1, &n));
+    hit_by.insert(d.ev.dwThreadId);
+    for (;;) {
+      CONTEXT c = d.context();
+      c.ContextFlags = CONTEXT_CONTROL;
+      c.Rip = spin_tick;
+      ASSERT_TRUE(d.set_context(c));
+      ASSERT_TRUE(d.cont());
+      DEBUG_EVENT e;
+      if (!WaitForDebugEvent(&e, 20)) break;
+      d.ev = e;
+      d.outstanding = true;
+      ASSERT_EQ(exception_code(e), EXCEPTION_BREAKPOINT);
+      hit_by.insert(e.dwThreadId);
+    }
+  }
+  EXPECT_EQ(hit_by.count(d.pi.dwThreadId), 0u);
+  EXPECT_GE(hit_by.size(), 2u);
+}
+
+TEST(DebugThreads, HandlesTellWhetherThreadsLive) {
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_THREADS, "1"));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  ASSERT_TRUE(d.until(CREATE_THREAD_DEBUG_EVENT));
+  HANDLE h = d.ev.u.CreateThread.hThread;
+  DWORD tid = d.ev.dwThreadId;
+  EXPECT_EQ(GetThreadId(h), tid);
+  EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_TIMEOUT);
+  DWORD code = 0;
+  ASSERT_TRUE(GetExitCodeThread(h, &code));
+  EXPECT_EQ(code, STILL_ACTIVE);
+  ASSERT_TRUE(d.until(EXIT_THREAD_DEBUG_EVENT));
+  EXPECT_EQ(d.ev.dwThreadId, tid);
+  EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_OBJECT_0);
+  ASSERT_TRUE(GetExitCodeThread(h, &code));
+  EXPECT_EQ(code, d.ev.u.ExitThread.dwExitCode);
+  CONTEXT c{};
+  c.ContextFlags = CONTEXT_CONTROL;
+  EXPECT_FALSE(GetThreadContext(h, &c));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  EXPECT_TRUE(CloseHandle(h));
+}
+
+TEST(DebugLibraries, OwnBreakpointAtTheLibraryNotificationAddress) {
+  // The caller's int3 at the same address as the hidden one is reported as
+  // its own breakpoint, and the library events still come.
+  std::string plug = real(FX_PLUG);
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_DLOPEN, "\"" + plug + "\""));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  uint64_t dynamic = elf_section(FX_DLOPEN, ".dynamic");
+  uint64_t r_debug = 0, r_brk = 0;
+  SIZE_T n = 0;
+  for (int i = 0; i < 64 && !r_debug; ++i) {
+    uint64_t dyn[2];
+    ASSERT_TRUE(ReadProcessMemory(d.pi.hProcess, reinterpret_cast<LPCVOID>(dynamic + 16 * i), dyn, 16, &n));
+    if (dyn[0] == 0) break;
+    if (dyn[0] == 21) r_debug = dyn[1];
+  }
+  ASSERT_TRUE(ReadProcessMemory(d.pi.hProcess, reinterpret_cast<LPCVOID>(r_debug + 16), &r_brk, 8, &n));
+  uint8_t orig = 0, cc = 0xcc;
+  ASSERT_TRUE(ReadProcessMemory(d.pi.hProcess, reinterpret_cast<LPCVOID>(r_brk), &orig, 1, &n));
+  ASSERT_TRUE(WriteProcessMemory(d.pi.hProcess, reinterpret_cast<LPVOID>(r_brk), &cc, 1, &n));
+  bool loaded = false;
+  int hits = 0;
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(d.cont());
+    ASSERT_TRUE(d.next());
+    if (d.ev.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT) {
+      loaded = loaded || d.read_name(d.ev.u.LoadDll) == plug;
+    } else if (exception_code(d.ev) == EXCEPTION_BREAKPOINT) {
+      ASSERT_EQ(exception_address(d.ev), r_brk);
+      ++hits;
+      // Step off it the usual way; the hidden one stays underneath.
+      ASSERT_TRUE(WriteProcessMemory(d.pi.hProcess, reinterpret_cast<LPVOID>(r_brk), &orig, 1, &n));
+      CONTEXT c = d.context();
+      EXPECT_EQ(c.Rip, r_brk + 1);
+      c.Rip = r_brk;
+      c.EFlags |= 0x100;
+      ASSERT_TRUE(d.set_context(c));
+      ASSERT_TRUE(d.until(EXCEPTION_DEBUG_EVENT));
+      ASSERT_EQ(exception_code(d.ev), EXCEPTION_SINGLE_STEP);
+      EXPECT_NE(d.context().Rip, r_brk);
+      ASSERT_TRUE(WriteProcessMemory(d.pi.hProcess, reinterpret_cast<LPVOID>(r_brk), &cc, 1, &n));
+    } else if (d.ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) {
+      break;
+    }
+  }
+  EXPECT_TRUE(loaded);
+  EXPECT_GE(hits, 2);  // before and after the load, and again for the unload
+  ASSERT_EQ(d.ev.dwDebugEventCode, EXIT_PROCESS_DEBUG_EVENT);
+  EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 42u);
+}
+
+TEST(DebugCreate, PositionIndependentProgramReportsItsLoadAddress) {
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_LOOP_PIE, "exit 6"));
+  ASSERT_TRUE(d.next());
+  ASSERT_EQ(d.ev.dwDebugEventCode, CREATE_PROCESS_DEBUG_EVENT);
+  uint64_t base = reinterpret_cast<uint64_t>(d.ev.u.CreateProcessInfo.lpBaseOfImage);
+  EXPECT_EQ(base, mapping_start(d.pi.dwProcessId, real(FX_LOOP_PIE)));
+  EXPECT_EQ(reinterpret_cast<uint64_t>(d.ev.u.CreateProcessInfo.lpStartAddress), base + elf_entry(FX_LOOP_PIE));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  EXPECT_EQ(d.context().Rip, base + elf_entry(FX_LOOP_PIE));
+  ASSERT_TRUE(d.until(EXIT_PROCESS_DEBUG_EVENT));
+  EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 6u);
+}
+
+TEST(DebugCreate, ExecReplacesTheLibrariesOfTheProgram) {
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_LOOP, std::string("exec ") + FX_LOOP + " exit 5"));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  int unloads = 0, loads_after = 0;
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(d.cont());
+    ASSERT_TRUE(d.next());
+    if (d.ev.dwDebugEventCode == UNLOAD_DLL_DEBUG_EVENT) ++unloads;
+    if (d.ev.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT && unloads) ++loads_after;
+    if (d.ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) break;
+  }
+  ASSERT_EQ(d.ev.dwDebugEventCode, EXIT_PROCESS_DEBUG_EVENT);
+  EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 5u);
+  EXPECT_GE(unloads, 1);
+  EXPECT_EQ(loads_after, unloads);
+}

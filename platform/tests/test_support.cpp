@@ -156,6 +156,7 @@ std::string Debuggee::read_name(const LOAD_DLL_DEBUG_INFO &info) {
 }
 
 void Debuggee::finish() {
+  if (outstanding) cont();
   if (!pi.dwProcessId || exited) return;
   TerminateProcess(pi.hProcess, 1);
   for (int i = 0; i < 10000 && !exited; ++i) {
