@@ -223,6 +223,37 @@ TEST_P(ApplyPlugin, ProcessesAWavFile) {
 INSTANTIATE_TEST_SUITE_P(Libraries, ApplyPlugin, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
+// sox's ladspa effect runs the plug-ins too (it takes a value for every
+// control port, outputs included).
+TEST(SoxLadspaEffect, LimiterAndAmplifier) {
+  const std::string dir = ::testing::TempDir();
+  const std::string in = dir + "/sox_in.wav", out = dir + "/sox_out.wav";
+  write_wav(in, {q(sine(440, 0.9f)), q(sine(220, 0.3f))});
+  struct Run {
+    std::string effect;
+    std::function<void(const Channels &)> check;
+  };
+  const std::vector<Run> runs = {
+      {"remix 1 ladspa " + lib("mulimra_3895") + " mulimra 0 -12 0.1 0 0",
+       [](const Channels &o) { EXPECT_LE(peak(o[0]), std::pow(10.0f, -12.0f / 20) + 2 * LSB); }},
+      {"ladspa " + lib("mubalan_3892") + " mubalan -6 0 1 0",
+       [](const Channels &o) {
+         ASSERT_EQ(o.size(), 2u);
+         EXPECT_NEAR(peak(o[0]), 0.3f, 2 * LSB);
+         EXPECT_NEAR(peak(o[1]), 0.9f * std::pow(10.0f, -6.0f / 20), 2 * LSB);
+       }},
+  };
+  for (const Run &r : runs) {
+    SCOPED_TRACE(r.effect);
+    std::remove(out.c_str());
+    const std::string cmd = std::string("timeout 60 ") + SOX + " -q -D " + in + " -b 16 " + out + " " + r.effect + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const Channels o = read_wav(out);
+    ASSERT_FALSE(o.empty());
+    r.check(o);
+  }
+}
+
 // analyseplugin lists every type of every library with its ports; this
 // covers the two noise sources, which have no audio input and so cannot
 // stand first in an applyplugin chain.
