@@ -226,3 +226,75 @@ TEST (Utf8, Repair)
 }
 
 } // namespace
+
+#include "muvex-signals-marshal.h"
+
+namespace {
+
+struct MarshalSeen {
+  gpointer instance = nullptr;
+  gpointer object = nullptr;
+  std::string text;
+  gpointer data = nullptr;
+};
+
+gboolean
+bool_object_string_cb (gpointer instance, GObject *object, const gchar *text,
+    gpointer data)
+{
+  MarshalSeen *target = static_cast<MarshalSeen *> (
+      g_object_get_data (G_OBJECT (object), "seen"));
+  target->instance = instance;
+  target->object = object;
+  target->text = text;
+  target->data = data;
+  return TRUE;
+}
+
+TEST (Marshallers, ReturnValueAndSwap)
+{
+  GObject *instance = G_OBJECT (g_object_new (G_TYPE_OBJECT, NULL));
+  GObject *arg = G_OBJECT (g_object_new (G_TYPE_OBJECT, NULL));
+  MarshalSeen seen;
+  g_object_set_data (arg, "seen", &seen);
+  int user_data = 0;
+
+  for (bool swap : { false, true })
+    {
+      GClosure *closure = swap
+          ? g_cclosure_new_swap (G_CALLBACK (bool_object_string_cb),
+              &user_data, nullptr)
+          : g_cclosure_new (G_CALLBACK (bool_object_string_cb), &user_data,
+              nullptr);
+      g_closure_set_marshal (closure,
+          _muvex_signals_marshal_BOOLEAN__OBJECT_STRING);
+
+      GValue params[3] = { G_VALUE_INIT, G_VALUE_INIT, G_VALUE_INIT };
+      g_value_init (&params[0], G_TYPE_OBJECT);
+      g_value_set_object (&params[0], instance);
+      g_value_init (&params[1], G_TYPE_OBJECT);
+      g_value_set_object (&params[1], arg);
+      g_value_init (&params[2], G_TYPE_STRING);
+      g_value_set_string (&params[2], "text");
+      GValue ret = G_VALUE_INIT;
+      g_value_init (&ret, G_TYPE_BOOLEAN);
+
+      g_closure_invoke (closure, &ret, 3, params, nullptr);
+      EXPECT_TRUE (g_value_get_boolean (&ret));
+      EXPECT_EQ (swap ? (gpointer) &user_data : (gpointer) instance,
+          seen.instance);
+      EXPECT_EQ (swap ? (gpointer) instance : (gpointer) &user_data,
+          seen.data);
+      EXPECT_EQ ((gpointer) arg, seen.object);
+      EXPECT_EQ ("text", seen.text);
+
+      for (auto &p : params)
+        g_value_unset (&p);
+      g_closure_unref (closure);
+    }
+
+  g_object_unref (arg);
+  g_object_unref (instance);
+}
+
+} // namespace

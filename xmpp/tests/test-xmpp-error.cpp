@@ -58,6 +58,78 @@ TEST (ErrorDomains, EnumTypes)
       MUVEX_TYPE_XMPP_STREAM_ERROR, MUVEX_XMPP_STREAM_ERROR_XML_NOT_WELL_FORMED));
 }
 
+TEST (RegisteredTypes, AllEnumerationsAndFlags)
+{
+  struct {
+    GType type;
+    const char *name;
+    guint n_values;
+    gint first;
+    const char *first_nick;
+  } cases[] = {
+    { muvex_auth_error_get_type (), "MuvexAuthError", 11, 0, "init-failed" },
+    { muvex_connector_error_get_type (), "MuvexConnectorError", 27, 0,
+      "unknown" },
+    { muvex_data_form_field_type_get_type (), "MuvexDataFormFieldType", 10,
+      1, "boolean" },
+    { muvex_data_form_error_get_type (), "MuvexDataFormError", 2, 0,
+      "not-form" },
+    { muvex_stun_server_source_get_type (), "MuvexStunServerSource", 3, 0,
+      "user-specified" },
+    { muvex_jingle_reason_get_type (), "MuvexJingleReason", 18, 0,
+      "unknown" },
+    { muvex_muc_status_code_get_type (), "MuvexMucStatusCode", 20, 0,
+      "unknown" },
+    { muvex_muc_role_get_type (), "MuvexMucRole", 4, 0, "none" },
+    { muvex_muc_affiliation_get_type (), "MuvexMucAffiliation", 5, -1,
+      "outcast" },
+    { muvex_muc_feature_get_type (), "MuvexMucFeature", 18, 1, "modern" },
+    { muvex_muc_msg_type_get_type (), "MuvexMucMsgType", 4, 0, "none" },
+    { muvex_muc_msg_state_get_type (), "MuvexMucMsgState", 5, -1, "none" },
+    { muvex_muc_state_get_type (), "MuvexMucState", 5, 0, "created" },
+    { muvex_pubsub_affiliation_state_get_type (),
+      "MuvexPubsubAffiliationState", 6, 0, "owner" },
+    { muvex_pubsub_service_error_get_type (), "MuvexPubsubServiceError", 1,
+      0, "reply" },
+    { muvex_pubsub_subscription_state_get_type (),
+      "MuvexPubsubSubscriptionState", 4, 0, "none" },
+    { muvex_tls_verification_level_get_type (), "MuvexTLSVerificationLevel",
+      3, 0, "strict" },
+    { muvex_tls_cert_status_get_type (), "MuvexTLSCertStatus", 13, 0, "ok" },
+    { muvex_tls_cert_type_get_type (), "MuvexTLSCertType", 3, 0, "none" },
+  };
+
+  for (auto &c : cases)
+    {
+      EXPECT_STREQ (c.name, g_type_name (c.type));
+      gpointer klass = g_type_class_ref (c.type);
+      if (G_TYPE_IS_FLAGS (c.type))
+        {
+          GFlagsClass *fc = static_cast<GFlagsClass *> (klass);
+          EXPECT_EQ (c.n_values, fc->n_values) << c.name;
+          EXPECT_EQ (guint (c.first), fc->values[0].value) << c.name;
+          EXPECT_STREQ (c.first_nick, fc->values[0].value_nick) << c.name;
+        }
+      else
+        {
+          GEnumClass *ec = static_cast<GEnumClass *> (klass);
+          EXPECT_EQ (c.n_values, ec->n_values) << c.name;
+          EXPECT_STREQ (c.first_nick, muvex_enum_to_nick (c.type, c.first))
+              << c.name;
+        }
+      g_type_class_unref (klass);
+    }
+
+  EXPECT_STREQ ("signer-unauthorised", muvex_enum_to_nick (
+      MUVEX_TYPE_TLS_CERT_STATUS, MUVEX_TLS_CERT_SIGNER_UNAUTHORISED));
+  EXPECT_STREQ ("non-xmpp-v1-server", muvex_enum_to_nick (
+      MUVEX_TYPE_CONNECTOR_ERROR, MUVEX_CONNECTOR_ERROR_NON_XMPP_V1_SERVER));
+  EXPECT_STREQ ("text-private", muvex_enum_to_nick (
+      MUVEX_TYPE_DATA_FORM_FIELD_TYPE, MUVEX_DATA_FORM_FIELD_TYPE_TEXT_PRIVATE));
+  EXPECT_EQ (0x40000u, guint (MUVEX_MUC_CODE_KICKED_SHUTDOWN));
+  EXPECT_EQ (0x20000u, guint (MUVEX_MUC_OBSOLETE));
+}
+
 TEST (ErrorDomains, StringsAndDescriptions)
 {
   EXPECT_STREQ ("policy-violation",

@@ -4,6 +4,7 @@
 
 #include <muvex/muvex-utils.h>
 #include <muvex/muvex-node.h>
+#include <muvex/muvex-enums.h>
 #include <muvex/muvex-enumtypes.h>
 #include <muvex/muvex-xmpp-error.h>
 #include <muvex/muvex-contact.h>
