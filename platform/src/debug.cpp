@@ -1180,7 +1180,20 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD code) {
     *code = f->second;
     return TRUE;
   }
-  if (Process *p = find_process(pid); p || kill(pid, 0) == 0) {
+  if (find_process(pid)) {
+    *code = STILL_ACTIVE;
+    return TRUE;
+  }
+  // A child started without the debugger: look at its status without
+  // taking it.
+  siginfo_t si;
+  std::memset(&si, 0, sizeof si);
+  if (waitid(P_PID, static_cast<id_t>(pid), &si, WEXITED | WNOHANG | WNOWAIT) == 0 && si.si_pid == pid) {
+    *code = si.si_code == CLD_EXITED ? static_cast<DWORD>(si.si_status)
+                                     : 128u + static_cast<DWORD>(si.si_status);
+    return TRUE;
+  }
+  if (kill(pid, 0) == 0) {
     *code = STILL_ACTIVE;
     return TRUE;
   }

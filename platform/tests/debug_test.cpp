@@ -872,3 +872,68 @@ TEST(DebugCreate, ExecReplacesTheLibrariesOfTheProgram) {
   EXPECT_GE(unloads, 1);
   EXPECT_EQ(loads_after, unloads);
 }
+
+TEST(DebugCreate, ExitBeforeTheEntryPointFollowsTheCreateEvent) {
+  // Without the library path the dynamic linker gives up before the program
+  // starts.
+  std::string env = "PATH=/usr/bin:/bin";
+  env.push_back('\0');
+  env.push_back('\0');
+  Debuggee d;
+  std::string cmd = std::string("\"") + FX_NEEDS_PLUG + "\"";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  int devnull = open("/dev/null", O_WRONLY);
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = platform_handle_from_fd(0);
+  si.hStdOutput = si.hStdError = platform_handle_from_fd(devnull);
+  ASSERT_TRUE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
+                             env.data(), nullptr, &si, &d.pi));
+  close(devnull);
+  ASSERT_TRUE(d.next());
+  EXPECT_EQ(d.ev.dwDebugEventCode, CREATE_PROCESS_DEBUG_EVENT);
+  ASSERT_TRUE(d.cont());
+  ASSERT_TRUE(d.next());
+  ASSERT_EQ(d.ev.dwDebugEventCode, EXIT_PROCESS_DEBUG_EVENT);
+  EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 127u);
+}
+
+TEST(DebugCreate, EnvironmentBlockAndDirectoryReachTheProgram) {
+  std::string dir = real(FX_PLUG);
+  dir = dir.substr(0, dir.rfind('/'));
+  std::string env = "LD_LIBRARY_PATH=.";
+  env.push_back('\0');
+  env += "OTHER=1";
+  env.push_back('\0');
+  env.push_back('\0');
+  Debuggee d;
+  std::string cmd = std::string("\"") + FX_NEEDS_PLUG + "\"";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  ASSERT_TRUE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
+                             env.data(), dir.c_str(), &si, &d.pi));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  bool plug = false;
+  for (const auto &e : d.seen)
+    if (e.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT) {
+      plug = plug || d.read_name(e.u.LoadDll).find("libfxplug.so") != std::string::npos;
+    }
+  EXPECT_TRUE(plug);
+  ASSERT_TRUE(d.until(EXIT_PROCESS_DEBUG_EVENT));
+  EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 43u);
+}
+
+TEST(DebugCreate, WithoutDebuggingTheProgramJustRuns) {
+  std::string cmd = std::string("\"") + FX_LOOP + "\" exit 9";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 5000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  ASSERT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+  EXPECT_EQ(code, 9u);
+  DEBUG_EVENT e;
+  EXPECT_FALSE(WaitForDebugEvent(&e, 10));
+  waitpid(static_cast<pid_t>(pi.dwProcessId), nullptr, 0);
+}

@@ -6,7 +6,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -169,4 +172,38 @@ TEST(HostProgramPath, IsTheRunningExecutable) {
   ASSERT_NE(realpath("/proc/self/exe", real), nullptr);
   EXPECT_STREQ(path, real);
   free(path);
+}
+
+namespace {
+std::atomic<int> ctrl_calls{0};
+std::atomic<int> previous_calls{0};
+BOOL count_ctrl(DWORD event) {
+  if (event == CTRL_C_EVENT) ++ctrl_calls;
+  return TRUE;
+}
+BOOL decline_ctrl(DWORD) { return FALSE; }
+void previous_handler(int) { ++previous_calls; }
+}  // namespace
+
+TEST(ConsoleCtrl, HandlersRunOnInterruptAndGiveTheSignalBack) {
+  struct sigaction old, mine;
+  std::memset(&mine, 0, sizeof mine);
+  mine.sa_handler = previous_handler;
+  sigaction(SIGINT, &mine, &old);
+  ASSERT_TRUE(SetConsoleCtrlHandler(count_ctrl, TRUE));
+  raise(SIGINT);
+  EXPECT_EQ(ctrl_calls.load(), 1);
+  EXPECT_EQ(previous_calls.load(), 0);
+  // A handler that declines passes the event to the one before it.
+  ASSERT_TRUE(SetConsoleCtrlHandler(decline_ctrl, TRUE));
+  raise(SIGINT);
+  EXPECT_EQ(ctrl_calls.load(), 2);
+  ASSERT_TRUE(SetConsoleCtrlHandler(decline_ctrl, FALSE));
+  ASSERT_TRUE(SetConsoleCtrlHandler(count_ctrl, FALSE));
+  EXPECT_FALSE(SetConsoleCtrlHandler(count_ctrl, FALSE));
+  // Removed: the earlier disposition is back.
+  raise(SIGINT);
+  EXPECT_EQ(ctrl_calls.load(), 2);
+  EXPECT_EQ(previous_calls.load(), 1);
+  sigaction(SIGINT, &old, nullptr);
 }
