@@ -481,6 +481,36 @@ TEST_F (ConnectionPair, ForceClose)
   EXPECT_TRUE (g_io_stream_is_closed (stream_a));
 }
 
+struct Chain {
+  MuvexStanza *stanza;
+  Pending second;
+  bool first_ok = false;
+};
+
+TEST_F (ConnectionPair, NextSendStartsFromTheCallback)
+{
+  Chain chain;
+  chain.stanza = muvex_stanza_build (MUVEX_STANZA_TYPE_PRESENCE,
+      MUVEX_STANZA_SUB_TYPE_NONE, nullptr, nullptr, 0);
+  muvex_xmpp_connection_send_open_async (a, nullptr, nullptr, nullptr,
+      nullptr, nullptr, nullptr, [] (GObject *source, GAsyncResult *res,
+          gpointer data) {
+        Chain *c = static_cast<Chain *> (data);
+        MuvexXmppConnection *conn = MUVEX_XMPP_CONNECTION (source);
+        c->first_ok = muvex_xmpp_connection_send_open_finish (conn, res,
+            nullptr);
+        muvex_xmpp_connection_send_stanza_async (conn, c->stanza, nullptr,
+            on_done, &c->second);
+      }, &chain);
+  ASSERT_TRUE (chain.second.wait ());
+  EXPECT_TRUE (chain.first_ok);
+  GError *error = nullptr;
+  EXPECT_TRUE (muvex_xmpp_connection_send_stanza_finish (a, chain.second.res,
+      &error));
+  g_clear_error (&error);
+  g_object_unref (chain.stanza);
+}
+
 TEST_F (ConnectionPair, IdsDiffer)
 {
   gchar *id1 = muvex_xmpp_connection_new_id (a);
@@ -552,6 +582,47 @@ TEST (ConnectionLoopback, TalksToItselfThroughPartialReads)
 
   g_object_unref (large);
   g_object_unref (small);
+  drain_main_context ();
+  g_object_unref (c);
+  g_object_unref (stream);
+}
+
+TEST (ConnectionLoopback, OneByteReads)
+{
+  /* Writes of two bytes come back from the loopback one byte per read. */
+  GIOStream *stream = muvex_loopback_stream_new ();
+  GOutputStream *out = g_io_stream_get_output_stream (stream);
+  std::string bytes = "<stream:stream xmlns='jabber:client' "
+      "xmlns:stream='" STREAM_NS "' from='peer'>"
+      "<message type='chat'><body>tiny pieces</body></message>"
+      "<iq type='get' id='q1'><query xmlns='jabber:iq:version'/></iq>";
+  for (size_t i = 0; i < bytes.size (); i += 2)
+    g_output_stream_write (out, bytes.data () + i,
+        MIN (2u, bytes.size () - i), nullptr, nullptr);
+
+  MuvexXmppConnection *c = muvex_xmpp_connection_new (stream);
+  Pending opened;
+  muvex_xmpp_connection_recv_open_async (c, nullptr, on_done, &opened);
+  ASSERT_TRUE (opened.wait ());
+  gchar *from = nullptr;
+  ASSERT_TRUE (muvex_xmpp_connection_recv_open_finish (c, opened.res, nullptr,
+      &from, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_STREQ ("peer", from);
+  g_free (from);
+
+  for (MuvexStanzaType type : { MUVEX_STANZA_TYPE_MESSAGE,
+      MUVEX_STANZA_TYPE_IQ })
+    {
+      Pending p;
+      muvex_xmpp_connection_recv_stanza_async (c, nullptr, on_done, &p);
+      ASSERT_TRUE (p.wait ());
+      MuvexStanza *s = muvex_xmpp_connection_recv_stanza_finish (c, p.res,
+          nullptr);
+      ASSERT_NE (nullptr, s);
+      EXPECT_TRUE (muvex_stanza_has_type (s, type));
+      g_object_unref (s);
+    }
+
   drain_main_context ();
   g_object_unref (c);
   g_object_unref (stream);
