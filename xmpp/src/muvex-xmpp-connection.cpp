@@ -256,6 +256,7 @@ muvex_xmpp_connection_send_open_async (MuvexXmppConnection *connection,
     const gchar *lang, const gchar *id, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data)
 {
+  g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
   MuvexXmppConnectionPrivate *priv = connection->priv;
   gpointer tag = TAG (muvex_xmpp_connection_send_open_async);
 
@@ -298,6 +299,7 @@ muvex_xmpp_connection_send_stanza_async (MuvexXmppConnection *connection,
     MuvexStanza *stanza, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data)
 {
+  g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
   MuvexXmppConnectionPrivate *priv = connection->priv;
   gpointer tag = TAG (muvex_xmpp_connection_send_stanza_async);
 
@@ -337,6 +339,7 @@ muvex_xmpp_connection_send_close_async (MuvexXmppConnection *connection,
     GCancellable *cancellable, GAsyncReadyCallback callback,
     gpointer user_data)
 {
+  g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
   MuvexXmppConnectionPrivate *priv = connection->priv;
   gpointer tag = TAG (muvex_xmpp_connection_send_close_async);
 
@@ -379,6 +382,7 @@ muvex_xmpp_connection_send_whitespace_ping_async (
     MuvexXmppConnection *connection, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data)
 {
+  g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
   MuvexXmppConnectionPrivate *priv = connection->priv;
   gpointer tag = TAG (muvex_xmpp_connection_send_whitespace_ping_async);
   static const guint8 space[] = " ";
@@ -538,6 +542,7 @@ muvex_xmpp_connection_recv_open_async (MuvexXmppConnection *connection,
     GCancellable *cancellable, GAsyncReadyCallback callback,
     gpointer user_data)
 {
+  g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
   gpointer tag = TAG (muvex_xmpp_connection_recv_open_async);
 
   if (input_pending (connection, callback, user_data, tag))
@@ -592,6 +597,7 @@ muvex_xmpp_connection_recv_stanza_async (MuvexXmppConnection *connection,
     GCancellable *cancellable, GAsyncReadyCallback callback,
     gpointer user_data)
 {
+  g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
   MuvexXmppConnectionPrivate *priv = connection->priv;
   gpointer tag = TAG (muvex_xmpp_connection_recv_stanza_async);
 
@@ -683,6 +689,7 @@ muvex_xmpp_connection_force_close_async (MuvexXmppConnection *connection,
     GCancellable *cancellable, GAsyncReadyCallback callback,
     gpointer user_data)
 {
+  g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
   MuvexXmppConnectionPrivate *priv = connection->priv;
   gpointer tag = TAG (muvex_xmpp_connection_force_close_async);
 
@@ -712,6 +719,7 @@ muvex_xmpp_connection_force_close_finish (MuvexXmppConnection *connection,
 void
 muvex_xmpp_connection_reset (MuvexXmppConnection *connection)
 {
+  g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
   MuvexXmppConnectionPrivate *priv = connection->priv;
 
   g_assert (priv->input_result == NULL);
@@ -727,6 +735,7 @@ muvex_xmpp_connection_reset (MuvexXmppConnection *connection)
 gchar *
 muvex_xmpp_connection_new_id (MuvexXmppConnection *self)
 {
+  g_return_val_if_fail (MUVEX_IS_XMPP_CONNECTION (self), NULL);
   gint64 now = g_get_real_time ();
   glong sec = static_cast<glong> (now / G_USEC_PER_SEC);
   glong usec = static_cast<glong> (now % G_USEC_PER_SEC);

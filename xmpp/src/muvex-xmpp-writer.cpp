@@ -237,6 +237,7 @@ muvex_xmpp_writer_stream_open (MuvexXmppWriter *writer, const gchar *to,
     const gchar *from, const gchar *version, const gchar *lang,
     const gchar *id, const guint8 **data, gsize *length)
 {
+  g_return_if_fail (MUVEX_IS_XMPP_WRITER (writer));
   MuvexXmppWriterPrivate *priv = writer->priv;
 
   g_assert (priv->stream_mode);
@@ -284,6 +285,7 @@ muvex_xmpp_writer_stream_close (MuvexXmppWriter *writer,
 {
   static const gchar close_stream[] = STREAM_END;
 
+  g_return_if_fail (MUVEX_IS_XMPP_WRITER (writer));
   g_assert (writer->priv->stream_mode);
 
   *data = reinterpret_cast<const guint8 *> (close_stream);
@@ -304,7 +306,9 @@ muvex_xmpp_writer_write_node_tree (MuvexXmppWriter *writer,
   *data = NULL;
   *length = 0;
 
+  g_return_if_fail (MUVEX_IS_XMPP_WRITER (writer));
   g_return_if_fail (!writer->priv->stream_mode);
+  g_return_if_fail (MUVEX_IS_NODE_TREE (tree));
 
   write_tree (writer, muvex_node_tree_get_top_node (tree), data, length);
 }
@@ -312,6 +316,7 @@ muvex_xmpp_writer_write_node_tree (MuvexXmppWriter *writer,
 void
 muvex_xmpp_writer_flush (MuvexXmppWriter *writer)
 {
+  g_return_if_fail (MUVEX_IS_XMPP_WRITER (writer));
   free_output (writer->priv);
   create_output (writer->priv);
 }
