@@ -262,8 +262,12 @@ TEST_P(DescriptorTable, FieldsPortsAndHints) {
     EXPECT_STREQ(d->PortNames[p], t.ports[p].name);
     const LADSPA_PortRangeHint &h = d->PortRangeHints[p];
     EXPECT_EQ(h.HintDescriptor, t.ports[p].hint);
-    if (LADSPA_IS_HINT_BOUNDED_BELOW(h.HintDescriptor)) EXPECT_FLOAT_EQ(h.LowerBound, t.ports[p].lower);
-    if (LADSPA_IS_HINT_BOUNDED_ABOVE(h.HintDescriptor)) EXPECT_FLOAT_EQ(h.UpperBound, t.ports[p].upper);
+    if (LADSPA_IS_HINT_BOUNDED_BELOW(h.HintDescriptor)) {
+      EXPECT_FLOAT_EQ(h.LowerBound, t.ports[p].lower);
+    }
+    if (LADSPA_IS_HINT_BOUNDED_ABOVE(h.HintDescriptor)) {
+      EXPECT_FLOAT_EQ(h.UpperBound, t.ports[p].upper);
+    }
   }
   // Label and name texts never contain a space in the label.
   EXPECT_EQ(std::string(d->Label).find(' '), std::string::npos);
@@ -289,7 +293,9 @@ TEST(LadspaDescriptor, NullPastLastType) {
     host::Library lib(library);
     for (unsigned long i = 0; i < n; ++i) EXPECT_NE(lib.descriptor(i), nullptr);
     for (unsigned long i : {n, n + 1, 2ul, 100ul, 0xFFFFFFFFul, ~0ul})
-      if (i >= n) EXPECT_EQ(lib.descriptor(i), nullptr) << i;
+      if (i >= n) {
+        EXPECT_EQ(lib.descriptor(i), nullptr) << i;
+      }
   }
 }
 

@@ -25,7 +25,9 @@ TEST(LookaheadLimiter, LatencyAndDelayFollowTheSampleRate) {
     EXPECT_FLOAT_EQ(inst.control("latency"), static_cast<float>(lookahead));
     EXPECT_NEAR(out[10 + lookahead], 0.01f, 1e-6);
     for (size_t i = 0; i < out.size(); ++i)
-      if (i != 10 + lookahead) ASSERT_NEAR(out[i], 0.0f, 1e-12) << i;
+      if (i != 10 + lookahead) {
+        ASSERT_NEAR(out[i], 0.0f, 1e-12) << i;
+      }
   }
 }
 
