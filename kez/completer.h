@@ -4,10 +4,46 @@
 
 #include "defs.h"
 
+/* What a completion is for.  */
+enum completion_purpose
+{
+  complete_word_break_only = 0,
+  complete_candidates = 1,
+  complete_help = 2,
+};
+
 /* Install the completion functions and word-break characters in the line
    editor.  */
 void completion_set_up_line_editor (void);
-/* Completions of WORD in the whole LINE.  */
-char **complete_line_text (const char *word, const char *line, int length);
+
+/* Completions of TEXT (the word being completed) in the first POINT
+   characters of LINE.  A null-ended vector of new strings, or null.  */
+char **completion_for_line (const char *text, const char *line, int point,
+			    enum completion_purpose purpose);
+char **complete_line_text (const char *text, const char *line, int point);
+
+/* The line editor's word-break hook.  */
+char *kez_completion_word_break_characters (void);
+const char *completer_quote_characters (void);
+
+/* Argument completers.  */
+char **expression_completer (struct cmd_list_element *c, const char *text,
+			     const char *word);
+char **signal_name_completer (struct cmd_list_element *c, const char *text,
+			      const char *word);
+char **no_completer (struct cmd_list_element *c, const char *text,
+		     const char *word);
+
+/* When TYPE (after typedefs, pointers and references) is a struct or
+   union, store in *LIST the names of its fields, base-class fields and
+   methods (not constructors) that start with PREFIX, and return 1;
+   otherwise return 0.  Provided by the type system.  */
+int struct_field_completion (struct type *type, const char *prefix,
+			     char ***list);
+
+/* The end of the word at TEXT, stepping over quoted parts.  */
+const char *quoted_word_end (const char *text, const char *quotes,
+			     const char *breaks);
+const char *skip_quoted_word (const char *text);
 
 #endif

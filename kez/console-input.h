@@ -7,18 +7,30 @@
 /* Set while an execution command runs in the foreground.  */
 extern int foreground_execution;
 
-/* The handler that receives each complete console line.  */
+/* The handler that receives each complete console line (ownership of the
+   text passes to it; null means end of input).  */
 extern void (*input_handler) (char *line);
+/* What the standard-input handler calls when input is ready.  */
+extern void (*input_reader) (void *client_data);
 
-void stdin_async_enable (void);
-void stdin_async_disable (void);
-void prompt_display (const char *new_prompt);
-void async_annotation_suffix_set (const char *suffix);
-/* Switch the console's line handler between the line editor and plain
-   reads.  */
-void line_handler_update (int editing);
-void async_signals_init (void);
 void readline_setup (void);
 void readline_teardown (void);
+void prompt_display (const char *new_prompt);
+void stdin_async_enable (void);
+void stdin_async_disable (void);
+void async_signals_init (void);
+void async_annotation_suffix_set (const char *suffix);
+/* The set hook of "editing": switch between the line editor and plain
+   reads.  */
+void line_handler_update (int editing);
+
+void console_line_assemble (char *line);
+void console_line_execute (char *line);
+char *top_level_prompt_compose (void);
+
+/* Install and remove the line editor's callback handler, keeping C++
+   exceptions from crossing its frames.  */
+void line_editor_handler_install (const char *prompt);
+void line_editor_handler_remove (void);
 
 #endif

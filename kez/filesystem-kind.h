@@ -8,4 +8,8 @@
    which ones the debugger opened itself.  */
 void open_fds_notice (void);
 
+/* The name of the debugger's signal number SIG ("SIGINT"), "?" for an
+   unknown one.  */
+const char *signal_name (int sig);
+
 #endif

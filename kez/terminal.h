@@ -4,12 +4,22 @@
 
 #include "defs.h"
 
-/* Whether the debugger runs with job control (it does on this host once the
-   terminal module has set up the process group).  */
+/* Job control is not available on this host's console model; the terminal
+   operations take the branches for a system without it.  */
 int job_control_available (void);
-/* Whether the debugger's standard input is a terminal it may use.  */
+/* Whether the debugger's standard input is a terminal it may use (the
+   "interactive-mode" setting, or what standard input is).  */
 int debugger_has_terminal (void);
-/* Start-up: set up the serial handle over standard input.  */
+/* Start-up: the serial device over standard input.  */
 void stdin_serial_init (void);
+
+/* The terminal operations of the native target.  */
+void terminal_init_noop (void);
+void inferior_terminal_init (void);
+void inferior_terminal_restore (void);
+void terminal_debugger_take (void);
+void terminal_debugger_take_for_output (void);
+void our_terminal_state_save (void);
+void terminal_info_print (const char *args, int from_tty);
 
 #endif

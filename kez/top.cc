@@ -307,12 +307,93 @@ line_read_plain (const char *prompt)
   return result;
 }
 
-char * KEZ_FALLBACK
+/* Nested line editing: a synchronous read that runs the event loop with
+   its own line handler until a line has arrived.  */
+
+static int kez_readline_wrapper_done;
+static char *kez_readline_wrapper_result;
+static void (*saved_after_char_processing_hook) (void);
+
+struct kez_readline_wrapper_state
+{
+  void (*handler_orig) (char *);
+  int already_prompted_orig;
+  int target_is_async_orig;
+};
+
+static void
+kez_readline_wrapper_line (char *line)
+{
+  if (kez_readline_wrapper_done)
+    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
+			  "kez_readline_wrapper_line",
+			  "!kez_readline_wrapper_done");
+  kez_readline_wrapper_result = line;
+  kez_readline_wrapper_done = 1;
+  saved_after_char_processing_hook = after_char_processing_hook;
+  after_char_processing_hook = nullptr;
+  if (line_editing_enabled)
+    line_editor_handler_remove ();
+}
+
+static void
+kez_readline_wrapper_cleanup (void *arg)
+{
+  struct kez_readline_wrapper_state *state
+    = (struct kez_readline_wrapper_state *) arg;
+
+  rl_already_prompted = state->already_prompted_orig;
+  if (input_handler != kez_readline_wrapper_line)
+    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
+			  "kez_readline_wrapper_cleanup",
+			  "input_handler == kez_readline_wrapper_line");
+  input_handler = state->handler_orig;
+  if (line_editing_enabled)
+    line_editor_handler_install (nullptr);
+
+  kez_readline_wrapper_result = nullptr;
+  kez_readline_wrapper_done = 0;
+  after_char_processing_hook = saved_after_char_processing_hook;
+  saved_after_char_processing_hook = nullptr;
+  if (state->target_is_async_orig)
+    target_async (inferior_event_callback, nullptr);
+  mem_free (state);
+}
+
+char *
 kez_readline_wrapper (const char *prompt)
 {
-  /* Until the event loop drives the line editor, read through it
-     directly.  */
-  char *line = readline (prompt != nullptr ? prompt : "");
+  struct kez_readline_wrapper_state *state
+    = (struct kez_readline_wrapper_state *)
+      mem_alloc_checked (sizeof (struct kez_readline_wrapper_state));
+  state->handler_orig = input_handler;
+  input_handler = kez_readline_wrapper_line;
+  state->already_prompted_orig = rl_already_prompted;
+  state->target_is_async_orig = target_is_async_p ();
+  struct cleanup *mark = cleanup_push (kez_readline_wrapper_cleanup, state);
+
+  if (state->target_is_async_orig)
+    target_async (nullptr, nullptr);
+
+  prompt_display (prompt != nullptr ? prompt : "");
+  rl_already_prompted = 1;
+
+  if (after_char_processing_hook != nullptr)
+    {
+      after_char_processing_hook ();
+      if (after_char_processing_hook != nullptr)
+	raise_internal_error (__FILE__, __LINE__,
+			      "%s: Assertion `%s' failed.",
+			      "kez_readline_wrapper",
+			      "after_char_processing_hook == NULL");
+    }
+
+  while (!kez_readline_wrapper_done && event_loop_step () >= 0)
+    ;
+
+  char *line = kez_readline_wrapper_result;
+  kez_readline_wrapper_result = nullptr;
+  cleanup_run_to (mark);
   if (line == nullptr)
     return nullptr;
   char *copy = mem_strdup (line);

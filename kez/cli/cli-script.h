@@ -19,6 +19,9 @@ void command_trace_print (const char *line);
 void script_file_source (const char *file, int from_tty);
 void source_script_from_stream (FILE *stream, const char *file);
 
+/* Reset the nesting depth of traced commands (at each prompt).  */
+void command_nest_depth_reset (void);
+
 /* Advance the line number of the command file being read.  */
 void command_file_line_advance (void);
 

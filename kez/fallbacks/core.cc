@@ -2,8 +2,7 @@
    the event loop and asynchronous console input, terminal ownership,
    completion, hooks and user-defined commands, the extension-language
    registry, statistics and the serial-line layer.  Each is a weak
-   definition; the real one replaces it at link time.  Until then the
-   console reads its lines synchronously.  */
+   definition; the real one replaces it at link time.  */
 #include "defs.h"
 #include "fallbacks/fallback.h"
 #include "top.h"
@@ -20,6 +19,7 @@
 #include "inferior.h"
 #include "cli/cli-script.h"
 #include "cli/cli-decode.h"
+#include "continuations.h"
 
 #include <csignal>
 #include <unistd.h>
@@ -49,155 +49,6 @@ quit_flag_clear (void)
 void KEZ_FALLBACK
 finish_ext_lang_init (void)
 {
-}
-
-/* Terminal ownership.  */
-
-int KEZ_FALLBACK
-job_control_available (void)
-{
-  return 1;
-}
-
-int KEZ_FALLBACK
-debugger_has_terminal (void)
-{
-  return !batch_mode && isatty (STDIN_FILENO);
-}
-
-void KEZ_FALLBACK
-stdin_serial_init (void)
-{
-}
-
-/* Console input.  */
-
-int KEZ_FALLBACK_DATA foreground_execution;
-void (*input_handler) (char *line) KEZ_FALLBACK_DATA;
-
-void KEZ_FALLBACK
-stdin_async_enable (void)
-{
-}
-
-void KEZ_FALLBACK
-stdin_async_disable (void)
-{
-}
-
-void KEZ_FALLBACK
-prompt_display (const char *)
-{
-  /* The synchronous console shows the prompt when it reads a line.  */
-}
-
-void KEZ_FALLBACK
-async_annotation_suffix_set (const char *)
-{
-}
-
-void KEZ_FALLBACK
-line_handler_update (int)
-{
-}
-
-void KEZ_FALLBACK
-async_signals_init (void)
-{
-}
-
-void KEZ_FALLBACK
-readline_setup (void)
-{
-}
-
-void KEZ_FALLBACK
-readline_teardown (void)
-{
-}
-
-/* The event loop.  Without it the console reads and runs one line at a
-   time; an error unwinds to the start-up's catcher, which re-enters the
-   loop.  */
-
-int KEZ_FALLBACK
-event_loop_step (void)
-{
-  return -1;
-}
-
-static void
-console_line_execute (char *line)
-{
-  quit_flag_clear ();
-  if (input_stream == stdin && isatty (STDIN_FILENO))
-    pager_reset ();
-  if (line == nullptr)
-    {
-      stream_puts ("quit\n", stdout_stream);
-      char quit_line[] = "quit";
-      run_command_line (quit_line, input_stream == stdin);
-      return;
-    }
-  struct cleanup *mark = command_stats_push (1);
-  run_command_line (line, input_stream == stdin);
-  run_breakpoint_commands ();
-  cleanup_run_to (mark);
-}
-
-void KEZ_FALLBACK
-event_loop_run (void)
-{
-  for (;;)
-    {
-      char *line = command_line_read (prompt_get (), input_stream == stdin,
-				      "prompt");
-      console_line_execute (line);
-    }
-}
-
-void KEZ_FALLBACK
-event_queue_init (void)
-{
-}
-
-/* Completion.  */
-
-void KEZ_FALLBACK
-completion_set_up_line_editor (void)
-{
-}
-
-char ** KEZ_FALLBACK
-complete_line_text (const char *, const char *, int)
-{
-  return nullptr;
-}
-
-char ** KEZ_FALLBACK
-symbol_completer (struct cmd_list_element *, const char *, const char *)
-{
-  return nullptr;
-}
-
-char ** KEZ_FALLBACK
-file_name_completer (struct cmd_list_element *, const char *, const char *)
-{
-  return nullptr;
-}
-
-char ** KEZ_FALLBACK
-command_name_completer (struct cmd_list_element *, const char *,
-			const char *)
-{
-  return nullptr;
-}
-
-char ** KEZ_FALLBACK
-location_name_completer (struct cmd_list_element *, const char *,
-			 const char *)
-{
-  return nullptr;
 }
 
 /* Statistics.  */
@@ -249,6 +100,23 @@ command_file_line_advance (void)
 {
 }
 
+void KEZ_FALLBACK
+command_nest_depth_reset (void)
+{
+}
+
+/* Continuations.  */
+
+void KEZ_FALLBACK
+discard_all_thread_continuations (void)
+{
+}
+
+void KEZ_FALLBACK
+discard_all_thread_intermediate_continuations (void)
+{
+}
+
 /* Paged output.  Text goes straight to the stream, without screen limits
    or line wrapping.  */
 
@@ -297,9 +165,14 @@ batch_flag_set_and_restore_page_info (void)
 
 /* The serial-line layer and file bookkeeping.  */
 
-int KEZ_FALLBACK_DATA serial_baud_rate = -1;
 
 void KEZ_FALLBACK
 open_fds_notice (void)
 {
+}
+
+const char * KEZ_FALLBACK
+signal_name (int)
+{
+  return "?";
 }

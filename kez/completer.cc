@@ -1,0 +1,501 @@
+/* Command-line completion.  */
+#include "completer.h"
+#include "utils.h"
+#include "language.h"
+#include "keztypes.h"
+#include "expression.h"
+#include "symtab.h"
+#include "source.h"
+#include "filesystem-kind.h"
+#include "cli/cli-decode.h"
+#include "extension.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+#include <readline/readline.h>
+
+static const char command_word_break_characters[]
+  = " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,";
+static const char file_name_break_characters[] = " \t\n*|\"';?><@";
+
+const char *
+completer_quote_characters (void)
+{
+  return "'";
+}
+
+static const char *
+language_word_break_characters (void)
+{
+  return default_word_break_chars ();
+}
+
+/* Vectors of new strings.  */
+
+static void
+list_append (std::vector<char *> &v, char **list)
+{
+  if (list == nullptr)
+    return;
+  for (char **p = list; *p != nullptr; p++)
+    v.push_back (*p);
+  mem_free (list);
+}
+
+static char **
+list_finish (std::vector<char *> &v)
+{
+  if (v.empty ())
+    return nullptr;
+  char **result = (char **) mem_alloc_checked ((v.size () + 1)
+					       * sizeof (char *));
+  for (size_t i = 0; i < v.size (); i++)
+    result[i] = v[i];
+  result[v.size ()] = nullptr;
+  return result;
+}
+
+static char *
+relative_to_word (const char *name, const char *text, const char *word,
+		  size_t spare = 0)
+{
+  std::string s;
+  if (word == text)
+    s = name;
+  else if (word > text)
+    s = name + std::min (strlen (name), (size_t) (word - text));
+  else
+    {
+      s.assign (word, text - word);
+      s += name;
+    }
+  char *r = (char *) mem_alloc_checked (s.size () + 1 + spare);
+  memcpy (r, s.c_str (), s.size () + 1);
+  return r;
+}
+
+/* Argument completers.  */
+
+char **
+no_completer (struct cmd_list_element *, const char *, const char *)
+{
+  return nullptr;
+}
+
+char **
+file_name_completer (struct cmd_list_element *, const char *text,
+		     const char *word)
+{
+  std::vector<char *> v;
+  for (int state = 0;; state++)
+    {
+      char *p = rl_filename_completion_function (text, state);
+      if (p == nullptr)
+	break;
+      size_t n = strlen (p);
+      if (n > 0 && p[n - 1] == '~')
+	{
+	  free (p);
+	  continue;
+	}
+      v.push_back (relative_to_word (p, text, word, 5));
+      free (p);
+    }
+  return list_finish (v);
+}
+
+char **
+location_name_completer (struct cmd_list_element *, const char *text,
+			 const char *word)
+{
+  const char *breaks = language_word_break_characters ();
+  const char *symbol_start = text;
+  const char *colon = nullptr;
+  char quote_found = '\0';
+  bool quoted = false;
+
+  for (const char *p = text; *p != '\0'; p++)
+    {
+      if (*p == '\\' && p[1] == '\'')
+	{
+	  p++;
+	  continue;
+	}
+      if (*p == '\'' || *p == '"')
+	{
+	  quote_found = *p;
+	  quoted = true;
+	  const char *q = p + 1;
+	  while (*q != '\0' && *q != quote_found)
+	    {
+	      if (*q == '\\' && q[1] == quote_found)
+		q++;
+	      q++;
+	    }
+	  if (*q == '\0')
+	    break;
+	  p = q;
+	  continue;
+	}
+      if (*p == ':' && colon == nullptr)
+	{
+	  /* A drive letter's colon is not the file-and-symbol separator.  */
+	  size_t offset = p - text;
+	  if (offset == 1 || (quoted && offset == 2 && text[0] == quote_found))
+	    continue;
+	  colon = p;
+	  symbol_start = p + 1;
+	  continue;
+	}
+      if (strchr (breaks, *p) != nullptr)
+	symbol_start = p + 1;
+    }
+
+  const char *start = text;
+  if (*start == '\'' || *start == '"')
+    start++;
+
+  std::vector<char *> v;
+  if (colon != nullptr)
+    {
+      std::string file (start, colon - start);
+      while (!file.empty () && (file.back () == ':' || file.back () == '\''
+				|| file.back () == '"'))
+	file.pop_back ();
+      list_append (v, file_symbol_completion_list (symbol_start, word,
+						   file.c_str ()));
+      return list_finish (v);
+    }
+
+  list_append (v, symbol_completion_list (symbol_start, word));
+  size_t symbols = v.size ();
+  if (strpbrk (text, file_name_break_characters) == nullptr)
+    {
+      char **files = source_file_completion_list (text, text);
+      if (files != nullptr)
+	{
+	  for (char **f = files; *f != nullptr; f++)
+	    {
+	      if (symbols == 0 && word > text)
+		{
+		  char *cut = mem_strdup (*f + std::min (strlen (*f),
+							 (size_t) (word - text)));
+		  mem_free (*f);
+		  v.push_back (cut);
+		}
+	      else
+		v.push_back (*f);
+	    }
+	  mem_free (files);
+	}
+    }
+  if (v.empty ())
+    list_append (v, symbol_completion_list (text, word));
+  return list_finish (v);
+}
+
+int KEZ_FALLBACK
+struct_field_completion (struct type *, const char *, char ***)
+{
+  return 0;
+}
+
+char **
+expression_completer (struct cmd_list_element *c, const char *text,
+		      const char *word)
+{
+  struct type *type = nullptr;
+  char *fieldname = nullptr;
+  enum type_code code = TYPE_CODE_UNDEF;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+    {
+      type = expression_parse_for_completion (text, &fieldname, &code);
+    });
+  if (rec.reason < 0)
+    return nullptr;
+
+  if (fieldname != nullptr && type != nullptr)
+    {
+      char **list = nullptr;
+      if (struct_field_completion (type, fieldname, &list))
+	{
+	  mem_free (fieldname);
+	  return list;
+	}
+    }
+  else if (fieldname != nullptr && code != TYPE_CODE_UNDEF)
+    {
+      char **list = symbol_completion_list_of_type_code (fieldname,
+							 fieldname, code);
+      mem_free (fieldname);
+      return list;
+    }
+  mem_free (fieldname);
+
+  const char *p = word;
+  while (p > text && p[-1] != ' ' && p[-1] != '\t')
+    p--;
+  return location_name_completer (c, p, word);
+}
+
+char **
+signal_name_completer (struct cmd_list_element *, const char *,
+		       const char *word)
+{
+  std::vector<char *> v;
+  size_t len = strlen (word);
+  for (int sig = 1; sig <= 150; sig++)
+    {
+      const char *name = signal_name (sig);
+      if (name == nullptr || strcmp (name, "?") == 0)
+	continue;
+      if (strncasecmp (name, word, len) == 0)
+	v.push_back (mem_strdup (name));
+    }
+  return list_finish (v);
+}
+
+char **
+command_name_completer (struct cmd_list_element *, const char *text,
+			const char *word)
+{
+  return completion_for_line (word, text, strlen (text), complete_help);
+}
+
+/* Completing a line.  */
+
+static bool
+is_command_name_char (char c)
+{
+  return isalnum ((unsigned char) c) || c == '-' || c == '_';
+}
+
+char **
+completion_for_line (const char *text, const char *line_buffer, int point,
+		     enum completion_purpose purpose)
+{
+  rl_completer_word_break_characters
+    = (char *) language_word_break_characters ();
+
+  std::string tmp (line_buffer, point);
+  const char *copy = tmp.c_str ();
+  const char *word = copy + tmp.size () - strlen (text);
+
+  struct cmd_list_element *result_list = nullptr;
+  struct cmd_list_element *c;
+  const char *p = copy;
+  if (point == 0)
+    c = CMD_LIST_AMBIGUOUS;
+  else
+    c = find_cmd_in_list (&p, top_commands, &result_list,
+			  purpose != complete_help);
+  while (*p == ' ' || *p == '\t')
+    p++;
+
+  if (c == nullptr)
+    return nullptr;
+
+  if (c == CMD_LIST_AMBIGUOUS)
+    {
+      const char *q = p;
+      while (is_command_name_char (*q))
+	q++;
+      if (*q != '\0')
+	return nullptr;
+      char **list = nullptr;
+      if (purpose != complete_word_break_only)
+	{
+	  struct cmd_list_element *l = result_list != nullptr
+				       && result_list->prefixlist != nullptr
+				       ? *result_list->prefixlist
+				       : top_commands;
+	  list = complete_from_cmd_list (l, p, word,
+					 purpose != complete_help);
+	}
+      rl_completer_word_break_characters
+	= (char *) command_word_break_characters;
+      return list;
+    }
+
+  char **list = nullptr;
+  if (*p == '\0')
+    {
+      if (p > copy && (p[-1] == ' ' || p[-1] == '\t'))
+	{
+	  if (c->prefixlist != nullptr)
+	    {
+	      if (purpose != complete_word_break_only)
+		list = complete_from_cmd_list (*c->prefixlist, p, word,
+					       purpose != complete_help);
+	      rl_completer_word_break_characters
+		= (char *) command_word_break_characters;
+	      return list;
+	    }
+	  if (purpose == complete_help)
+	    return nullptr;
+	  if (c->enums != nullptr)
+	    {
+	      if (purpose != complete_word_break_only)
+		list = complete_from_enum_list (c->enums, p, word);
+	      rl_completer_word_break_characters
+		= (char *) command_word_break_characters;
+	      return list;
+	    }
+	}
+      else
+	{
+	  /* The command word itself is being completed.  */
+	  const char *q = p;
+	  while (q > copy && is_command_name_char (q[-1]))
+	    q--;
+	  if (purpose != complete_word_break_only)
+	    list = complete_from_cmd_list (result_list, q, word,
+					   purpose != complete_help);
+	  rl_completer_word_break_characters
+	    = (char *) command_word_break_characters;
+	  return list;
+	}
+    }
+  else
+    {
+      if (purpose == complete_help)
+	return nullptr;
+      if (c->prefixlist != nullptr && !c->allow_unknown)
+	return nullptr;
+      if (c->enums != nullptr)
+	{
+	  if (purpose != complete_word_break_only)
+	    list = complete_from_enum_list (c->enums, p, word);
+	  return list;
+	}
+    }
+
+  /* The command's own argument completer.  */
+  const char *arg_start = p;
+  if (c->completer == file_name_completer)
+    {
+      const char *q = word;
+      while (q > copy && strchr (file_name_break_characters, q[-1]) == nullptr)
+	q--;
+      arg_start = q;
+      rl_completer_word_break_characters = (char *) file_name_break_characters;
+    }
+  else if (c->completer == location_name_completer)
+    {
+      const char *q = word;
+      while (q > copy && q[-1] != ' ' && q[-1] != '\t')
+	q--;
+      arg_start = q;
+    }
+  if (purpose == complete_word_break_only || c->completer == nullptr)
+    return nullptr;
+  return c->completer (c, arg_start, word);
+}
+
+char **
+complete_line_text (const char *text, const char *line, int point)
+{
+  return completion_for_line (text, line, point, complete_candidates);
+}
+
+/* The line editor's hooks.  An exception must not cross the editor's
+   frames: a quit during completion is kept and raised once the editor has
+   returned (the console's reader checks the quit flag).  */
+
+static char **entry_list;
+static int entry_index;
+
+static char *
+line_completion_entry (const char *text, int state)
+{
+  if (state == 0)
+    {
+      mem_free (entry_list);
+      entry_list = nullptr;
+      entry_index = 0;
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
+	{
+	  entry_list = complete_line_text (text, rl_line_buffer, rl_point);
+	});
+      if (rec.reason == EXC_REASON_QUIT)
+	quit_flag_set ();
+    }
+  if (entry_list == nullptr || entry_list[entry_index] == nullptr)
+    return nullptr;
+  /* The editor frees what it is given; hand it a malloc'd copy.  */
+  char *entry = entry_list[entry_index++];
+  return entry;
+}
+
+char *
+kez_completion_word_break_characters (void)
+{
+  struct exception_record rec;
+  char **list = nullptr;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
+    {
+      list = completion_for_line (rl_line_buffer, rl_line_buffer, rl_point,
+				  complete_word_break_only);
+    });
+  if (list != nullptr)
+    {
+      for (char **p = list; *p != nullptr; p++)
+	mem_free (*p);
+      mem_free (list);
+      raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
+			    "kez_completion_word_break_characters",
+			    "list == NULL");
+    }
+  return (char *) rl_completer_word_break_characters;
+}
+
+static char *
+word_break_hook (void)
+{
+  return kez_completion_word_break_characters ();
+}
+
+void
+completion_set_up_line_editor (void)
+{
+  rl_completion_word_break_hook = word_break_hook;
+  rl_completion_entry_function = line_completion_entry;
+  rl_completer_word_break_characters
+    = (char *) language_word_break_characters ();
+  rl_completer_quote_characters = (char *) completer_quote_characters ();
+}
+
+/* Word scanning.  */
+
+const char *
+quoted_word_end (const char *text, const char *quotes, const char *breaks)
+{
+  if (quotes == nullptr)
+    quotes = completer_quote_characters ();
+  if (breaks == nullptr)
+    breaks = language_word_break_characters ();
+  char quote = '\0';
+  const char *p;
+  for (p = text; *p != '\0'; p++)
+    {
+      if (quote != '\0')
+	{
+	  if (*p == quote)
+	    return p + 1;
+	}
+      else if (strchr (quotes, *p) != nullptr)
+	quote = *p;
+      else if (strchr (breaks, *p) != nullptr)
+	break;
+    }
+  return p;
+}
+
+const char *
+skip_quoted_word (const char *text)
+{
+  return quoted_word_end (text, nullptr, nullptr);
+}

@@ -1,0 +1,479 @@
+/* Asynchronous console input and interrupts.  */
+#include "console-input.h"
+#include "event-loop.h"
+#include "top.h"
+#include "main.h"
+#include "utils.h"
+#include "ui-file.h"
+#include "extension.h"
+#include "observers.h"
+#include "maint.h"
+#include "annotate.h"
+#include "target.h"
+#include "inferior.h"
+#include "tracepoint.h"
+#include "continuations.h"
+#include "mingw-hdep.h"
+#include "cli/cli-cmds.h"
+#include "cli/cli-script.h"
+
+#include <csignal>
+#include <exception>
+#include <unistd.h>
+#include <readline/readline.h>
+#include <readline/history.h>
+
+int foreground_execution;
+void (*input_handler) (char *line);
+void (*input_reader) (void *client_data);
+
+static int input_descriptor = -1;
+static const char *prompt_annotation_suffix = "prompt";
+
+/* The assembly buffer and the state of a pending continuation line.  */
+static char *assembly_buffer;
+static size_t assembly_size;
+static bool continuation_pending;
+static char *continuation_text;
+static size_t continuation_position;
+
+static struct async_signal_handler *sigint_handler_token;
+static struct async_signal_handler *sigterm_handler_token;
+static struct async_signal_handler *sigfpe_handler_token;
+
+/* An exception thrown while the line editor called us; rethrown once the
+   editor has returned.  */
+static std::exception_ptr editor_exception;
+
+static void
+line_editor_trampoline (char *line)
+{
+  try
+    {
+      input_handler (line);
+    }
+  catch (...)
+    {
+      editor_exception = std::current_exception ();
+    }
+}
+
+static void
+rethrow_editor_exception (void)
+{
+  if (editor_exception)
+    {
+      std::exception_ptr e = editor_exception;
+      editor_exception = nullptr;
+      std::rethrow_exception (e);
+    }
+}
+
+void
+line_editor_handler_install (const char *prompt)
+{
+  rl_callback_handler_install (prompt, line_editor_trampoline);
+}
+
+void
+line_editor_handler_remove (void)
+{
+  rl_callback_handler_remove ();
+}
+
+void
+async_annotation_suffix_set (const char *suffix)
+{
+  prompt_annotation_suffix = suffix;
+}
+
+/* Reading.  */
+
+static void
+readline_char_read (void *)
+{
+  rl_callback_read_char ();
+  rethrow_editor_exception ();
+  if (after_char_processing_hook != nullptr)
+    after_char_processing_hook ();
+}
+
+static void
+line_read_async_plain (void *)
+{
+  static bool unbuffered;
+  FILE *in = input_stream != nullptr ? input_stream : stdin;
+  if (!unbuffered && !isatty (fileno (in)))
+    {
+      setvbuf (in, nullptr, _IONBF, 0);
+      unbuffered = true;
+    }
+
+  size_t size = 80, used = 0;
+  char *result = (char *) mem_alloc_checked (size);
+  for (;;)
+    {
+      if (used + 2 >= size)
+	{
+	  size = size_mul_checked (size, 2);
+	  result = (char *) mem_realloc_checked (result, size);
+	}
+      int c = fgetc (in);
+      if (c == EOF)
+	{
+	  if (used == 0)
+	    {
+	      mem_free (result);
+	      input_handler (nullptr);
+	      return;
+	    }
+	  break;
+	}
+      if (c == '\n')
+	{
+	  if (used > 0 && result[used - 1] == '\r')
+	    used--;
+	  break;
+	}
+      result[used++] = c;
+    }
+  result[used] = '\0';
+  input_handler (result);
+}
+
+static void
+stdin_ready_handler (int error, void *client_data)
+{
+  if (!error)
+    {
+      input_reader (client_data);
+      return;
+    }
+  stdout_printf ("error detected on stdin\n");
+  file_handler_delete (input_descriptor);
+  discard_all_thread_continuations ();
+  discard_all_thread_intermediate_continuations ();
+  int from_tty = input_stream == stdin;
+  if (!quit_confirm_ask ())
+    raise_error ("Not confirmed.");
+  query_disconnect_tracing (from_tty);
+  debugger_exit_forced (nullptr, from_tty);
+}
+
+void
+readline_setup (void)
+{
+  if (!batch_silent)
+    stdout_stream = stdio_stream_wrap (stdout);
+  stderr_stream = stderr_stream_create ();
+  stdlog_stream = stderr_stream;
+  stdtarg_stream = stderr_stream;
+  stdtargerr_stream = stderr_stream;
+
+  FILE *in = input_stream != nullptr ? input_stream : stdin;
+  if (isatty (fileno (in)))
+    {
+      line_editing_enabled = 1;
+      input_reader = readline_char_read;
+    }
+  else
+    {
+      line_editing_enabled = 0;
+      input_reader = line_read_async_plain;
+    }
+  input_handler = console_line_assemble;
+  rl_instream = in;
+  input_descriptor = fileno (in);
+  file_handler_add (input_descriptor, stdin_ready_handler, nullptr);
+}
+
+void
+readline_teardown (void)
+{
+  line_editor_handler_remove ();
+  file_handler_delete (input_descriptor);
+}
+
+void
+line_handler_update (int editing)
+{
+  if (editing)
+    input_reader = readline_char_read;
+  else
+    {
+      line_editor_handler_remove ();
+      input_reader = line_read_async_plain;
+    }
+  input_handler = console_line_assemble;
+}
+
+/* Lines.  */
+
+void
+console_line_execute (char *line)
+{
+  quit_flag_clear ();
+  if (input_stream == stdin && isatty (STDIN_FILENO))
+    pager_reset ();
+  if (line == nullptr)
+    {
+      stream_puts ("quit\n", stdout_stream);
+      char quit_line[] = "quit";
+      run_command_line (quit_line, input_stream == stdin);
+      return;
+    }
+  struct cleanup *mark = command_stats_push (1);
+  run_command_line (line, input_stream == stdin);
+  run_breakpoint_commands ();
+  cleanup_run_to (mark);
+}
+
+static void
+assembly_reserve (size_t needed)
+{
+  if (needed > assembly_size)
+    {
+      assembly_buffer = (char *) mem_realloc_checked (assembly_buffer, needed);
+      assembly_size = needed;
+    }
+}
+
+void
+console_line_assemble (char *line)
+{
+  bool repeat = input_stream == stdin;
+
+  if (annotation_level > 1 && input_stream == stdin)
+    stdout_printf ("\n\032\032post-%s\n", prompt_annotation_suffix);
+
+  if (assembly_buffer == nullptr)
+    {
+      assembly_size = 80;
+      assembly_buffer = (char *) mem_alloc_checked (assembly_size);
+    }
+  size_t used = 0;
+  assembly_buffer[0] = '\0';
+  if (continuation_pending)
+    {
+      size_t n = strlen (continuation_text);
+      assembly_reserve (n + 1);
+      memcpy (assembly_buffer, continuation_text, n + 1);
+      used = continuation_position;
+      mem_free (continuation_text);
+      continuation_text = nullptr;
+      continuation_pending = false;
+    }
+
+  pager_wrap_point ("");
+  stream_flush (stdout_stream);
+  stream_flush (stderr_stream);
+  command_file_line_advance ();
+
+  if (line == nullptr)
+    {
+      console_line_execute (nullptr);
+      return;
+    }
+
+  size_t n = strlen (line);
+  assembly_reserve (size_add_checked (size_add_checked (used, n), 1));
+  memcpy (assembly_buffer + used, line, n + 1);
+  used += n;
+  free (line);
+
+  if (used > 0 && assembly_buffer[used - 1] == '\\')
+    {
+      continuation_position = used - 1;
+      assembly_buffer[used - 1] = '\0';
+      continuation_text = mem_strdup (assembly_buffer);
+      continuation_pending = true;
+      prompt_display ("");
+      return;
+    }
+
+  char *text = assembly_buffer;
+  if (used > 7 && strncmp (text, "server ", 7) == 0)
+    {
+      server_command_active = 1;
+      console_line_execute (text + 7);
+      prompt_display (nullptr);
+      return;
+    }
+  server_command_active = 0;
+
+  if (history_expansion_enabled && input_stream == stdin
+      && isatty (fileno (stdin)))
+    {
+      char *expanded = nullptr;
+      int ret = history_expand (text, &expanded);
+      if (ret != 0)
+	{
+	  stdout_printf ("%s\n", expanded);
+	  if (ret < 0)
+	    {
+	      free (expanded);
+	      return;
+	    }
+	  size_t en = strlen (expanded) + 1;
+	  assembly_reserve (en);
+	  memcpy (assembly_buffer, expanded, en);
+	  text = assembly_buffer;
+	}
+      free (expanded);
+    }
+
+  const char *q = text;
+  while (*q == ' ' || *q == '\t')
+    q++;
+  if (repeat && *q == '\0')
+    console_line_execute (repeat_line_buffer);
+  else
+    {
+      if (*text != '\0' && input_is_interactive ())
+	add_history (text);
+      char *hash = text;
+      while (*hash == ' ' || *hash == '\t')
+	hash++;
+      if (*hash == '#')
+	*hash = '\0';
+      if (repeat)
+	{
+	  if ((size_t) repeat_line_size < assembly_size)
+	    {
+	      repeat_line_size = assembly_size;
+	      repeat_line_buffer = (char *) mem_realloc_checked
+		(repeat_line_buffer, repeat_line_size);
+	    }
+	  strcpy (repeat_line_buffer, text);
+	  console_line_execute (repeat_line_buffer);
+	}
+      else
+	console_line_execute (text);
+    }
+  prompt_display (nullptr);
+}
+
+/* The prompt.  */
+
+char *
+top_level_prompt_compose (void)
+{
+  observer_notify_before_prompt (prompt_get ());
+  const char *prompt = prompt_get ();
+  if (annotation_level >= 2)
+    return format_to_new_string ("\n\032\032pre-%s\n%s\n\032\032%s\n",
+				 prompt_annotation_suffix, prompt,
+				 prompt_annotation_suffix);
+  return mem_strdup (prompt);
+}
+
+void
+prompt_display (const char *new_prompt)
+{
+  annotate_prompt_display ();
+  command_nest_depth_reset ();
+
+  char *actual;
+  if (new_prompt == nullptr)
+    {
+      if (foreground_execution)
+	{
+	  line_editor_handler_remove ();
+	  return;
+	}
+      actual = top_level_prompt_compose ();
+    }
+  else
+    actual = mem_strdup (new_prompt);
+
+  if (line_editing_enabled)
+    {
+      line_editor_handler_remove ();
+      line_editor_handler_install (actual);
+    }
+  else
+    {
+      stream_puts (actual, stdout_stream);
+      stream_flush (stdout_stream);
+    }
+  mem_free (actual);
+}
+
+void
+stdin_async_disable (void)
+{
+  foreground_execution = 1;
+}
+
+void
+stdin_async_enable (void)
+{
+  if (foreground_execution)
+    {
+      target_terminal_ours ();
+      foreground_execution = 0;
+    }
+}
+
+/* Signals.  */
+
+static void
+sigint_handler (int sig)
+{
+  signal (sig, sigint_handler);
+  quit_flag_set ();
+  deliver_async_signal_handler (sigint_handler_token,
+				quit_immediately_depth != 0);
+}
+
+static void
+quit_request_async (void *)
+{
+  if (quit_requested ())
+    raise_quit ();
+}
+
+static void
+sigterm_handler (int sig)
+{
+  signal (sig, sigterm_handler);
+  if (target_can_async_p ())
+    async_signal_handler_mark (sigterm_handler_token);
+  else
+    {
+      sync_quit_force_pending = 1;
+      quit_flag_set ();
+    }
+}
+
+static void
+sigterm_async (void *)
+{
+  debugger_exit_forced (nullptr, input_stream == stdin);
+}
+
+static void
+sigfpe_handler (int sig)
+{
+  async_signal_handler_mark (sigfpe_handler_token);
+  signal (sig, sigfpe_handler);
+}
+
+static void
+float_error_async (void *)
+{
+  raise_error ("Erroneous arithmetic operation.");
+}
+
+void
+async_signals_init (void)
+{
+  signal (SIGINT, sigint_handler);
+  sigint_handler_token = async_signal_handler_new (quit_request_async,
+						   nullptr);
+  signal (SIGTERM, sigterm_handler);
+  sigterm_handler_token = async_signal_handler_new (sigterm_async, nullptr);
+  signal (SIGFPE, sigfpe_handler);
+  sigfpe_handler_token = async_signal_handler_new (float_error_async,
+						   nullptr);
+}

@@ -1,0 +1,176 @@
+/* The event loop: timers, descriptors, asynchronous handlers.  */
+#include "test-support.h"
+#include "event-loop.h"
+#include "ui-file.h"
+#include "utils.h"
+#include "observers.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> fired;
+
+void
+note (void *arg)
+{
+  fired.push_back ((const char *) arg);
+}
+
+void read_one (int error, void *);
+
+class EventLoopTest : public ::testing::Test
+{
+protected:
+  void SetUp () override
+  {
+    test_streams_init ();
+    event_queue_init ();
+    fired.clear ();
+  }
+
+  /* Step until nothing is left to do (no descriptor registered).  */
+  void drain ()
+  {
+    for (int i = 0; i < 1000 && event_loop_step () >= 0; i++)
+      ;
+  }
+};
+
+TEST_F (EventLoopTest, NothingToWaitFor)
+{
+  EXPECT_EQ (event_loop_step (), -1);
+}
+
+TEST_F (EventLoopTest, TimersFireInExpiryThenCreationOrder)
+{
+  event_timer_create (30, note, (void *) "late");
+  event_timer_create (0, note, (void *) "first zero");
+  event_timer_create (0, note, (void *) "second zero");
+  int deleted = event_timer_create (10, note, (void *) "deleted");
+  event_timer_delete (deleted);
+  /* The loop waits only while a descriptor is registered: an idle pipe
+     keeps it waiting until the timers are due.  */
+  int idle[2];
+  ASSERT_EQ (pipe (idle), 0);
+  file_handler_add (idle[0], read_one, nullptr);
+  for (int i = 0; i < 100 && fired.size () < 3; i++)
+    event_loop_step ();
+  file_handler_delete (idle[0]);
+  close (idle[0]);
+  close (idle[1]);
+  EXPECT_EQ (fired, (std::vector<std::string> { "first zero", "second zero",
+						 "late" }));
+}
+
+TEST_F (EventLoopTest, SignalHandlerRunsBeforeQueuedWork)
+{
+  struct async_signal_handler *h
+    = async_signal_handler_new (note, (void *) "signal");
+  struct async_event_handler *e
+    = async_event_handler_new (note, (void *) "event");
+  async_event_handler_mark (e);
+  async_signal_handler_mark (h);
+  drain ();
+  EXPECT_EQ (fired, (std::vector<std::string> { "signal", "event" }));
+  delete_async_signal_handler (&h);
+  EXPECT_EQ (h, nullptr);
+  delete_async_event_handler (e);
+}
+
+int reads;
+int pipe_fds[2];
+
+void
+read_one (int error, void *)
+{
+  EXPECT_EQ (error, 0);
+  char c;
+  ASSERT_EQ (read (pipe_fds[0], &c, 1), 1);
+  reads++;
+  if (c == 'q')
+    file_handler_delete (pipe_fds[0]);
+}
+
+/* A descriptor that stays ready gets one queued event at a time: each
+   handler call reads one byte.  */
+TEST_F (EventLoopTest, ReadyDescriptorServedOneEventAtATime)
+{
+  ASSERT_EQ (pipe (pipe_fds), 0);
+  reads = 0;
+  ASSERT_EQ (write (pipe_fds[1], "abq", 3), 3);
+  file_handler_add (pipe_fds[0], read_one, nullptr);
+  drain ();
+  EXPECT_EQ (reads, 3);
+  close (pipe_fds[0]);
+  close (pipe_fds[1]);
+}
+
+void
+throw_from_handler (void *)
+{
+  raise_error ("handler failed");
+}
+
+int errors_seen;
+
+void
+on_command_error (void)
+{
+  errors_seen++;
+}
+
+/* An error thrown by a handler is reported and the loop goes on.  */
+TEST_F (EventLoopTest, RunReportsErrorsAndGoesOn)
+{
+  test_run_caught ([] ()
+    {
+      errors_seen = 0;
+      observer_attach_command_error (on_command_error);
+      struct async_event_handler *bad
+	= async_event_handler_new (throw_from_handler, nullptr);
+      async_event_handler_mark (bad);
+      event_timer_create (0, note, (void *) "after");
+      event_loop_run ();
+    });
+  EXPECT_EQ (test_stderr_take (), "handler failed\n");
+  EXPECT_EQ (errors_seen, 1);
+  EXPECT_EQ (fired, (std::vector<std::string> { "after" }));
+}
+
+TEST_F (EventLoopTest, SixtyFifthDescriptorNeverWaitedOn)
+{
+  std::vector<int> fds;
+  for (int i = 0; i < 65; i++)
+    {
+      int p[2];
+      ASSERT_EQ (pipe (p), 0);
+      fds.push_back (p[0]);
+      fds.push_back (p[1]);
+      file_handler_add (p[0], read_one, nullptr);
+    }
+  /* Make only the 65th ready: the wait must not see it.  */
+  int last_read = fds[64 * 2];
+  ASSERT_EQ (write (fds[64 * 2 + 1], "x", 1), 1);
+  event_timer_create (50, note, (void *) "timeout");
+  reads = 0;
+  for (int i = 0; i < 10 && fired.empty (); i++)
+    event_loop_step ();
+  EXPECT_EQ (reads, 0);
+  EXPECT_EQ (fired, (std::vector<std::string> { "timeout" }));
+  (void) last_read;
+  for (size_t i = 0; i < fds.size (); i += 2)
+    file_handler_delete (fds[i]);
+  for (int fd : fds)
+    close (fd);
+}
+
+TEST_F (EventLoopTest, UsleepViaSelectWaits)
+{
+  EXPECT_EQ (usleep_via_select (1000), 0);
+}
+
+}
