@@ -88,9 +88,8 @@ extern CORE_ADDR parse_context_pc;
 extern const struct block *parse_innermost_block;
 extern int parse_arglist_len;
 extern int parse_completion;
-/* "set debug parser" and "input-radix".  */
+/* "set debug parser".  */
 extern int parser_debug_flag;
-extern unsigned int input_radix_setting;
 
 /* ------------------------------------------------------------------ */
 /* Building.  */
@@ -141,6 +140,12 @@ struct expression *expression_parse_prefix (const char **stringptr,
 					    const struct block *block,
 					    int comma);
 int expression_prefixify (struct expression *expr);
+/* Parse TEXT for completion: the type of the struct operand whose member
+   name is being completed, with the partial name in *NAME (a new string);
+   or null, with *CODE and *NAME telling the tag kind and partial tag name
+   when a tag is being completed.  */
+struct type *expression_parse_for_completion (const char *text, char **name,
+					      enum type_code *code);
 
 /* Lengths and walks.  */
 void operator_length_of (const struct expression *expr, int endpos,

@@ -8,7 +8,8 @@
 
 struct continuation;
 
-/* One program being debugged.  */
+/* One program being debugged: the fields the rest of the debugger
+   reads.  */
 struct inferior
 {
   struct inferior *next;
@@ -16,15 +17,12 @@ struct inferior
   int num;
   /* Process id, 0 when no process runs.  */
   int pid;
-  /* Non-zero when the process was attached to rather than started.  */
-  int attach_flag;
+  struct address_space *aspace;
+  struct program_space *pspace;
   /* The terminal of the next run, or null for the debugger's own.  */
   char *terminal;
-  /* Terminal state saved while the debugger owns the terminal (a
-     serial_ttystate), or null.  */
-  void *terminal_state;
-  /* The program space the inferior runs in.  */
-  struct program_space *pspace;
+  /* Non-zero when the process was attached to rather than started.  */
+  int attach_flag;
   /* Continuations, newest first.  */
   struct continuation *continuations;
 };
@@ -39,20 +37,19 @@ struct thread_record
   struct continuation *intermediate_continuations;
 };
 
-/* A program space: fields read by the core.  */
+/* A program space: the fields the rest of the debugger reads.  */
 struct program_space
 {
   struct program_space *next;
   int num;
-  /* The executable's image and file name, or null.  */
+  /* The executable's image and its modification time when it was opened
+     (0 when unknown), and its file name; null when none is loaded.  */
   struct bfd *ebfd;
-  char *exec_filename;
-  /* Modification time recorded when the executable was opened, 0 when
-     unknown.  */
   int32_t ebfd_mtime;
+  char *exec_filename;
+  struct address_space *aspace;
   /* The object files loaded in this program space.  */
   struct objfile *objfiles;
-  struct address_space *aspace;
 };
 
 extern struct program_space *current_program_space;

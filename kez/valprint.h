@@ -31,6 +31,11 @@ struct value_print_options
   int symbol_print;
 };
 
+/* "set input-radix" (read by the parsers when they read numbers) and
+   "set output-radix"; 10 at start.  */
+extern unsigned int input_radix;
+extern unsigned int output_radix;
+
 /* Texts a language gives generic_val_print.  */
 struct print_decorations
 {

@@ -265,6 +265,9 @@ struct value *value_struct_member (struct value **argp,
 struct value *value_struct_member_at_bitpos (struct value **argp,
 					     int bitpos, struct type *ftype,
 					     const char *err);
+/* 1 when NAME ("~" and the class name) names TYPE's destructor, 0 for
+   names without the "~".  */
+int is_destructor_name_of (const char *name, struct type *type);
 struct value *variable_value_in_block (struct symbol *var,
 				       const struct block *b);
 /* A value of the program's function NAME (its object file in *OBJF_P when
@@ -279,6 +282,9 @@ struct value *inferior_allocate_space (int len);
 
 int value_history_record (struct value *val);
 struct value *value_history_get (int num);
+/* The history value TEXT refers to ("$", "$$", "$N", "$$N"), advancing
+   *END past it; null when TEXT is no history reference.  */
+struct value *history_value_from_text (const char *text, const char **end);
 
 /* Copy the types of history values and convenience variables that
    belong to OBJFILE, before it is freed.  */

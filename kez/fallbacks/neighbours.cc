@@ -4,8 +4,9 @@
 
    Each is a weak definition (KEZ_FALLBACK): the real one replaces it at
    link time.  The stand-ins answer as a debugger with no program, no
-   symbols and only the dummy target would; operations that cannot be
-   answered that way raise "... is not available in this build.".  */
+   symbols and only the dummy target (named "None") would; operations
+   that cannot be answered that way raise "... is not available in this
+   build.".  */
 
 #include "defs.h"
 #include "utils.h"
@@ -167,6 +168,7 @@ inferior_event_callback (int, void *)
 KEZ_FALLBACK void
 target_async (inferior_event_handler_ftype *, void *)
 {
+  raise_error ("You can't do that when your target is `%s'", "None");
 }
 
 KEZ_FALLBACK void
@@ -192,16 +194,16 @@ target_has_execution_current (void)
   return 0;
 }
 
+/* The dummy target detaches from nothing.  */
 KEZ_FALLBACK void
 target_detach (const char *, int)
 {
-  raise_error ("The program is not being run.");
 }
 
 KEZ_FALLBACK void
 target_kill (void)
 {
-  raise_error ("The program is not being run.");
+  raise_no_process ();
 }
 
 KEZ_FALLBACK const char *
@@ -349,16 +351,16 @@ inferior_slot_set (struct inferior *, const struct inferior_slot_key *,
   kez_fallback_unavailable (exec_facility);
 }
 
+/* The start-up passes "--tty" and "--args" on unguarded; with no inferior
+   to keep them they are dropped.  */
 KEZ_FALLBACK void
 current_inferior_tty_set (const char *)
 {
-  kez_fallback_unavailable (exec_facility);
 }
 
 KEZ_FALLBACK void
 inferior_args_set_vector (int, char **)
 {
-  kez_fallback_unavailable (exec_facility);
 }
 
 KEZ_FALLBACK void
@@ -555,10 +557,11 @@ main_symbol_file_load (const char *, int)
   kez_fallback_unavailable (symbols_facility);
 }
 
+/* The start-up adds the "--directory" arguments unguarded; without source
+   files to search they are dropped.  */
 KEZ_FALLBACK void
 source_directory_add (const char *, int)
 {
-  kez_fallback_unavailable ("The source search path");
 }
 
 KEZ_FALLBACK void
@@ -1180,7 +1183,7 @@ program_path_absolute (const char *argv0)
 /* Everything else raises: no value can be given without the facility.  */
 
 /* ------------------------------------------------------------------ */
-/* kezarch.h */
+/* Raising stand-ins of kezarch.h.  */
 
 KEZ_FALLBACK struct kezarch *
 current_arch (void)
@@ -1439,7 +1442,7 @@ kezarch_print_insn (struct kezarch *, CORE_ADDR, struct disassemble_info *)
 }
 
 /* ------------------------------------------------------------------ */
-/* doublest.h */
+/* Raising stand-ins of doublest.h.  */
 
 KEZ_FALLBACK const struct floatformat *
 floatformat_from_type (const struct type *)
@@ -1478,7 +1481,7 @@ double_to_typed_bytes (kez_byte *, struct type *, double)
 }
 
 /* ------------------------------------------------------------------ */
-/* findvar.h */
+/* Raising stand-ins of findvar.h.  */
 
 KEZ_FALLBACK CORE_ADDR
 extract_typed_address (const kez_byte *, struct type *)
@@ -1511,7 +1514,7 @@ value_of_frame_register (int, struct stack_frame *)
 }
 
 /* ------------------------------------------------------------------ */
-/* regcache.h */
+/* Raising stand-ins of regcache.h.  */
 
 KEZ_FALLBACK int
 register_size (struct kezarch *, int)
@@ -1526,7 +1529,7 @@ register_type (struct kezarch *, int)
 }
 
 /* ------------------------------------------------------------------ */
-/* frame.h */
+/* Raising stand-ins of frame.h.  */
 
 KEZ_FALLBACK void
 frame_select (struct stack_frame *)
@@ -1585,7 +1588,7 @@ frame_register_write_bytes (struct stack_frame *, int, CORE_ADDR, int,
 }
 
 /* ------------------------------------------------------------------ */
-/* kez_bfd.h */
+/* Raising stand-ins of kez_bfd.h.  */
 
 KEZ_FALLBACK struct bfd *
 kez_bfd_open_read (const char *, const char *)
@@ -1606,7 +1609,7 @@ kez_bfd_section_index (struct bfd *, asection *)
 }
 
 /* ------------------------------------------------------------------ */
-/* symtab.h */
+/* Raising stand-ins of symtab.h.  */
 
 KEZ_FALLBACK const char *
 symbol_linkage_name (const struct symbol *)
@@ -1711,7 +1714,7 @@ cplus_method_mangle_name (struct type *, int, int)
 }
 
 /* ------------------------------------------------------------------ */
-/* block.h */
+/* Raising stand-ins of block.h.  */
 
 KEZ_FALLBACK int
 block_is_inlined (const struct block *)
@@ -1726,7 +1729,7 @@ block_enclosing_function (const struct block *)
 }
 
 /* ------------------------------------------------------------------ */
-/* minsyms.h */
+/* Raising stand-ins of minsyms.h.  */
 
 KEZ_FALLBACK const char *
 minsym_linkage_name (const struct minimal_symbol *)
@@ -1777,10 +1780,10 @@ bound_minsym_address (struct bound_minimal_symbol)
 }
 
 /* ------------------------------------------------------------------ */
-/* source.h */
+/* Raising stand-ins of source.h.  */
 
 KEZ_FALLBACK int
-openp (const char *, int, const char *, int, char * *)
+openp (const char *, int, const char *, int, char **)
 {
   kez_fallback_unavailable (source_facility);
 }
@@ -1798,10 +1801,10 @@ source_lines_print (struct symtab *, int, int, int)
 }
 
 /* ------------------------------------------------------------------ */
-/* linespec.h */
+/* Raising stand-ins of linespec.h.  */
 
 KEZ_FALLBACK void
-decode_line_with_default (struct symtabs_and_lines *, const char * *, int,
+decode_line_with_default (struct symtabs_and_lines *, const char **, int,
 			  struct symtab *, int)
 {
   kez_fallback_unavailable (linespec_facility);
@@ -1814,7 +1817,7 @@ decode_line_at_current_source (const char *, int)
 }
 
 /* ------------------------------------------------------------------ */
-/* bcache.h */
+/* Raising stand-ins of bcache.h.  */
 
 KEZ_FALLBACK struct bcache *
 bcache_new (bcache_hash_ftype *, bcache_compare_ftype *)
@@ -1829,7 +1832,7 @@ bcache_full (const void *, int, struct bcache *, int *)
 }
 
 /* ------------------------------------------------------------------ */
-/* objfiles.h */
+/* Raising stand-ins of objfiles.h.  */
 
 KEZ_FALLBACK struct kezarch *
 objfile_architecture (struct objfile *)
@@ -1857,7 +1860,7 @@ objfile_registry_set (struct objfile *, const struct objfile_registry_key *,
 }
 
 /* ------------------------------------------------------------------ */
-/* dwarf2loc.h */
+/* Raising stand-ins of dwarf2loc.h.  */
 
 KEZ_FALLBACK int
 dwarf_bound_evaluate (const struct dynamic_prop *, CORE_ADDR *)
@@ -1866,16 +1869,16 @@ dwarf_bound_evaluate (const struct dynamic_prop *, CORE_ADDR *)
 }
 
 /* ------------------------------------------------------------------ */
-/* c-lang.h */
+/* Raising stand-ins of c-lang.h.  */
 
 KEZ_FALLBACK int
-c_escape_parse (const char * *, struct obstack *)
+c_escape_parse (const char **, struct obstack *)
 {
   kez_fallback_unavailable (c_facility);
 }
 
 /* ------------------------------------------------------------------ */
-/* cp-support.h */
+/* Raising stand-ins of cp-support.h.  */
 
 KEZ_FALLBACK unsigned int
 cxx_find_first_component (const char *)
@@ -1890,13 +1893,13 @@ symbol_overload_list_in_namespace (const char *, const char *)
 }
 
 KEZ_FALLBACK struct symbol **
-make_symbol_overload_list_adl (struct type * *, int, const char *)
+make_symbol_overload_list_adl (struct type **, int, const char *)
 {
   kez_fallback_unavailable (cxx_facility);
 }
 
 /* ------------------------------------------------------------------ */
-/* cp-abi.h */
+/* Raising stand-ins of cp-abi.h.  */
 
 KEZ_FALLBACK int
 baseclass_offset (struct type *, int, const kez_byte *, int, CORE_ADDR,
@@ -1906,14 +1909,14 @@ baseclass_offset (struct type *, int, const kez_byte *, int, CORE_ADDR,
 }
 
 KEZ_FALLBACK struct value *
-cxx_virtual_fn_field (struct value * *, struct fn_field *, int, struct type *,
+cxx_virtual_fn_field (struct value **, struct fn_field *, int, struct type *,
 		      int)
 {
   kez_fallback_unavailable (cxx_facility);
 }
 
 /* ------------------------------------------------------------------ */
-/* ada-lang.h */
+/* Raising stand-ins of ada-lang.h.  */
 
 KEZ_FALLBACK struct value *
 ada_value_fixed_form (struct value *)
@@ -1922,7 +1925,7 @@ ada_value_fixed_form (struct value *)
 }
 
 /* ------------------------------------------------------------------ */
-/* f-lang.h */
+/* Raising stand-ins of f-lang.h.  */
 
 KEZ_FALLBACK LONGEST
 fortran_array_lower_bound (struct type *)
@@ -1931,7 +1934,7 @@ fortran_array_lower_bound (struct type *)
 }
 
 /* ------------------------------------------------------------------ */
-/* typeprint.h */
+/* Raising stand-ins of typeprint.h.  */
 
 KEZ_FALLBACK void
 print_type_in_language (struct type *, const char *, struct ui_file *, int)
@@ -1952,7 +1955,7 @@ maint_print_type (char *, int)
 }
 
 /* ------------------------------------------------------------------ */
-/* tui/tui.h */
+/* Raising stand-ins of tui/tui.h.  */
 
 KEZ_FALLBACK void
 tui_disassembly_start_address (struct kezarch *, CORE_ADDR *, CORE_ADDR)

@@ -177,7 +177,8 @@ KEZ_FALLBACK const struct block *parse_innermost_block = nullptr;
 KEZ_FALLBACK int parse_arglist_len = 0;
 KEZ_FALLBACK int parse_completion = 0;
 KEZ_FALLBACK int parser_debug_flag = 0;
-KEZ_FALLBACK unsigned int input_radix_setting = 10;
+KEZ_FALLBACK unsigned int input_radix = 10;
+KEZ_FALLBACK unsigned int output_radix = 10;
 
 /* ------------------------------------------------------------------ */
 /* Print options: the defaults of the "set print" settings.  */
@@ -334,7 +335,7 @@ range_error_report (const char *fmt, ...)
 /* Everything else raises: no value can be given without the facility.  */
 
 /* ------------------------------------------------------------------ */
-/* value.h */
+/* Raising stand-ins of value.h.  */
 
 KEZ_FALLBACK struct value *
 value_new (struct type *)
@@ -918,14 +919,14 @@ set_type_bit_at (struct type *, const kez_byte *, LONGEST)
 
 KEZ_FALLBACK void
 unary_operand_promote (const struct language_descriptor *, struct kezarch *,
-		       struct value * *)
+		       struct value **)
 {
   kez_fallback_unavailable (values_facility);
 }
 
 KEZ_FALLBACK void
 binary_operands_promote (const struct language_descriptor *, struct kezarch *,
-			 struct value * *, struct value * *)
+			 struct value **, struct value **)
 {
   kez_fallback_unavailable (values_facility);
 }
@@ -1027,15 +1028,21 @@ value_runtime_type (struct value *, int, int *)
 }
 
 KEZ_FALLBACK struct value *
-value_struct_member (struct value * *, struct value * *, const char *, int *,
+value_struct_member (struct value **, struct value **, const char *, int *,
 		     const char *)
 {
   kez_fallback_unavailable (values_facility);
 }
 
 KEZ_FALLBACK struct value *
-value_struct_member_at_bitpos (struct value * *, int, struct type *,
+value_struct_member_at_bitpos (struct value **, int, struct type *,
 			       const char *)
+{
+  kez_fallback_unavailable (values_facility);
+}
+
+KEZ_FALLBACK int
+is_destructor_name_of (const char *, struct type *)
 {
   kez_fallback_unavailable (values_facility);
 }
@@ -1047,7 +1054,7 @@ variable_value_in_block (struct symbol *, const struct block *)
 }
 
 KEZ_FALLBACK struct value *
-inferior_function_value (const char *, struct objfile * *)
+inferior_function_value (const char *, struct objfile **)
 {
   kez_fallback_unavailable (values_facility);
 }
@@ -1060,6 +1067,12 @@ inferior_allocate_space (int)
 
 KEZ_FALLBACK int
 value_history_record (struct value *)
+{
+  kez_fallback_unavailable (values_facility);
+}
+
+KEZ_FALLBACK struct value *
+history_value_from_text (const char *, const char **)
 {
   kez_fallback_unavailable (values_facility);
 }
@@ -1133,7 +1146,7 @@ internalvar_compile_to_agent (struct internalvar *, struct agent_expr *,
 
 KEZ_FALLBACK struct value *
 call_internal_function (struct kezarch *, const struct language_descriptor *,
-			struct value *, int, struct value * *)
+			struct value *, int, struct value **)
 {
   kez_fallback_unavailable (values_facility);
 }
@@ -1183,7 +1196,7 @@ returns_struct_in_memory (struct kezarch *, struct value *, struct type *)
 }
 
 /* ------------------------------------------------------------------ */
-/* keztypes.h */
+/* Raising stand-ins of keztypes.h.  */
 
 KEZ_FALLBACK struct type *
 alloc_type (struct objfile *)
@@ -1240,7 +1253,7 @@ type_faldor_part_alloc (struct type *)
 }
 
 KEZ_FALLBACK struct type *
-make_cv_type (int, int, struct type *, struct type * *)
+make_cv_type (int, int, struct type *, struct type **)
 {
   kez_fallback_unavailable (types_facility);
 }
@@ -1270,7 +1283,7 @@ address_space_name_of (struct kezarch *, int)
 }
 
 KEZ_FALLBACK struct type *
-pointer_type_make (struct type *, struct type * *)
+pointer_type_make (struct type *, struct type **)
 {
   kez_fallback_unavailable (types_facility);
 }
@@ -1282,7 +1295,7 @@ pointer_type_to (struct type *)
 }
 
 KEZ_FALLBACK struct type *
-reference_type_make (struct type *, struct type * *)
+reference_type_make (struct type *, struct type **)
 {
   kez_fallback_unavailable (types_facility);
 }
@@ -1294,7 +1307,7 @@ reference_type_to (struct type *)
 }
 
 KEZ_FALLBACK struct type *
-function_type_make (struct type *, struct type * *)
+function_type_make (struct type *, struct type **)
 {
   kez_fallback_unavailable (types_facility);
 }
@@ -1431,7 +1444,7 @@ arch_bool_type_new (struct kezarch *, int, int, const char *)
 
 KEZ_FALLBACK struct type *
 arch_float_type (struct kezarch *, int, const char *,
-		 const struct floatformat * *)
+		 const struct floatformat **)
 {
   kez_fallback_unavailable (types_facility);
 }
@@ -1572,7 +1585,7 @@ member_type_lookup (struct type *, const char *, int)
 }
 
 KEZ_FALLBACK int
-vptr_field_index (struct type *, struct type * *)
+vptr_field_index (struct type *, struct type **)
 {
   kez_fallback_unavailable (types_facility);
 }
@@ -1656,7 +1669,7 @@ type_dump_recursive (struct type *, int)
 }
 
 /* ------------------------------------------------------------------ */
-/* expression.h */
+/* Raising stand-ins of expression.h.  */
 
 KEZ_FALLBACK void
 parser_state_init (struct parser_state *, size_t,
@@ -1793,14 +1806,14 @@ template_name_end (const char *)
 }
 
 KEZ_FALLBACK int
-parse_float_text (const char *, int, double *, const char * *)
+parse_float_text (const char *, int, double *, const char **)
 {
   kez_fallback_unavailable (expressions_facility);
 }
 
 KEZ_FALLBACK int
 parse_float_with_suffix (struct kezarch *, const char *, int, double *,
-			 struct type * *)
+			 struct type **)
 {
   kez_fallback_unavailable (expressions_facility);
 }
@@ -1812,7 +1825,7 @@ parser_fprintf (FILE *, const char *, ...)
 }
 
 KEZ_FALLBACK void
-post_parser_none (struct expression * *, int)
+post_parser_none (struct expression **, int)
 {
   kez_fallback_unavailable (expressions_facility);
 }
@@ -1824,7 +1837,13 @@ expression_parse (const char *)
 }
 
 KEZ_FALLBACK struct expression *
-expression_parse_prefix (const char * *, CORE_ADDR, const struct block *, int)
+expression_parse_prefix (const char **, CORE_ADDR, const struct block *, int)
+{
+  kez_fallback_unavailable (expressions_facility);
+}
+
+KEZ_FALLBACK struct type *
+expression_parse_for_completion (const char *, char **, enum type_code *)
 {
   kez_fallback_unavailable (expressions_facility);
 }
@@ -1892,14 +1911,14 @@ subexp_evaluate_with_coercion (struct expression *, int *, enum noside)
 }
 
 KEZ_FALLBACK void
-subexp_fetch_value (struct expression *, int *, struct value * *,
-		    struct value * *, struct value * *, int)
+subexp_fetch_value (struct expression *, int *, struct value **,
+		    struct value **, struct value **, int)
 {
   kez_fallback_unavailable (expressions_facility);
 }
 
 KEZ_FALLBACK struct value *
-eval_to_comma (const char * *)
+eval_to_comma (const char **)
 {
   kez_fallback_unavailable (expressions_facility);
 }
@@ -2043,7 +2062,7 @@ follow_types (struct type *)
 }
 
 /* ------------------------------------------------------------------ */
-/* valprint.h */
+/* Raising stand-ins of valprint.h.  */
 
 KEZ_FALLBACK void
 value_print_top (struct value *, struct ui_file *,
@@ -2216,7 +2235,7 @@ print_string_generic (struct ui_file *, struct type *, const kez_byte *,
 
 KEZ_FALLBACK int
 string_read_from_memory (CORE_ADDR, int, int, unsigned int, enum bfd_endian,
-			 kez_byte * *, int *)
+			 kez_byte **, int *)
 {
   kez_fallback_unavailable (printing_facility);
 }
@@ -2229,7 +2248,7 @@ print_string_from_memory (struct type *, const char *, CORE_ADDR, int,
 }
 
 /* ------------------------------------------------------------------ */
-/* macrotab.h */
+/* Raising stand-ins of macrotab.h.  */
 
 KEZ_FALLBACK struct macro_table *
 macro_table_new (struct obstack *, struct bcache *, const char *)
@@ -2264,7 +2283,7 @@ macro_define_object_like (struct macro_source *, int, const char *,
 
 KEZ_FALLBACK void
 macro_define_function_like (struct macro_source *, int, const char *, int,
-			    const char * *, const char *)
+			    const char **, const char *)
 {
   kez_fallback_unavailable (macros_facility);
 }
@@ -2313,13 +2332,13 @@ macro_standard_lookup (const char *, void *)
 }
 
 KEZ_FALLBACK char *
-macro_expand_next_token (const char * *, macro_lookup_ftype *, void *)
+macro_expand_next_token (const char **, macro_lookup_ftype *, void *)
 {
   kez_fallback_unavailable (macros_facility);
 }
 
 /* ------------------------------------------------------------------ */
-/* disassembly.h */
+/* Raising stand-ins of disassembly.h.  */
 
 KEZ_FALLBACK void
 disassembly_print (struct kezarch *, struct ui_out *, const char *, int, int,
@@ -2347,7 +2366,7 @@ insn_length_from_buffer (struct kezarch *, const kez_byte *, int, CORE_ADDR)
 }
 
 /* ------------------------------------------------------------------ */
-/* dfp.h */
+/* Raising stand-ins of dfp.h.  */
 
 KEZ_FALLBACK int
 decimal_from_text (kez_byte *, int, enum bfd_endian, const char *)
@@ -2362,7 +2381,7 @@ decimal_is_zero_value (const kez_byte *, int, enum bfd_endian)
 }
 
 /* ------------------------------------------------------------------ */
-/* language.h */
+/* Raising stand-ins of language.h.  */
 
 KEZ_FALLBACK struct type *
 language_string_char_type_of (const struct language_descriptor *,

@@ -117,6 +117,12 @@ TEST_F (FallbacksTest, UnavailableFacilitiesRaiseOrdinaryErrors)
 	     "You can't do that without a process to debug.");
   EXPECT_EQ (error_of ([] () { get_selected_frame ("No frame selected."); }),
 	     "No frame selected.");
+  /* The dummy target's answers.  */
+  EXPECT_EQ (error_of ([] () { target_kill (); }),
+	     "You can't do that without a process to debug.");
+  EXPECT_EQ (error_of ([] () { target_async (inferior_event_callback,
+					     nullptr); }),
+	     "You can't do that when your target is `None'");
 
   std::string message;
   struct exception_record rec
@@ -138,16 +144,24 @@ TEST_F (FallbacksTest, StartUpServicesAnswerAsWithoutAProgram)
     reset_trace_frame_context ();
     targets_pop_all ();
     target_command_log ("print 1");
+    target_detach (nullptr, 0);
+    current_inferior_tty_set ("/dev/pts/9");
+    char arg0[] = "a", arg1[] = "b";
+    char *words[] = { arg0, arg1 };
+    inferior_args_set_vector (2, words);
     /* Detaching a missing executable or core file is no error.  */
     exec_file_attach (nullptr, 0);
     core_file_command (nullptr, 0);
     language_select (language_c);
     language_info_print (1);
     source_cache_forget ();
+    source_directory_add ("/usr/src", 0);
   });
   EXPECT_EQ (rec.reason, 0);
   EXPECT_EQ (test_stdout_take (), "");
   EXPECT_EQ (test_stderr_take (), "");
+  target_terminal_info (nullptr, 1);
+  EXPECT_EQ (test_stdout_take (), "No saved terminal information.\n");
 
   EXPECT_EQ (inferiors_count_live (), 0);
   EXPECT_EQ (inferior_current (), nullptr);
