@@ -15,6 +15,8 @@ struct DatabasePriv {
   GRecMutex lock;
   GQueue *queue = nullptr;
   GRecMutex queue_lock;
+  gint queued = 0;
+  gint flush_pending = 0;
   GQueue flush_list = G_QUEUE_INIT;
   GRecMutex flush_lock;
   JaskelProfilingDatabase *profiling = nullptr;
@@ -33,7 +35,7 @@ G_DEFINE_TYPE_WITH_CODE (JaskelDatabase, jaskel_database, G_TYPE_OBJECT,
                          G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE, jaskel_database_initable_init))
 
 #undef jaskel_database_init
-#define DB_PRIV(o) ((DatabasePriv *) jaskel_database_get_instance_private (JASKEL_DATABASE (o)))
+#define DB_PRIV(o) ((DatabasePriv *) jaskel_database_get_instance_private ((JaskelDatabase *) (o)))
 
 enum {
   PROP_0,
@@ -346,7 +348,7 @@ static void
 db_unlock (JaskelQueryable *q)
 {
   DatabasePriv *p = DB_PRIV (q);
-  jaskel_queryable_flush_queue (&p->queue_lock, p->queue);
+  jaskel_queryable_flush_queue (&p->queue_lock, &p->queue, &p->queued);
   g_rec_mutex_unlock (&p->lock);
 }
 
@@ -358,6 +360,7 @@ db_queue (JaskelQueryable *q, JaskelQuery *query)
   if (p->queue == NULL)
     p->queue = g_queue_new ();
   g_queue_push_tail (p->queue, g_object_ref (query));
+  g_atomic_int_inc (&p->queued);
   g_rec_mutex_unlock (&p->queue_lock);
 }
 
@@ -757,9 +760,12 @@ jaskel_database_step_unlock (JaskelDatabase *self)
 {
   g_return_if_fail (self != NULL);
   DatabasePriv *p = DB_PRIV (self);
+  if (g_atomic_int_get (&p->flush_pending) == 0)
+    return;
   g_rec_mutex_lock (&p->flush_lock);
   while (!g_queue_is_empty (&p->flush_list)) {
     JaskelRow *row = JASKEL_ROW (g_queue_pop_head (&p->flush_list));
+    g_atomic_int_add (&p->flush_pending, -1);
     GError *err = NULL;
     jaskel_row_update_cache (row, &err);
     if (err) {
@@ -782,6 +788,7 @@ jaskel_database_add_step_unlock_notify_row (JaskelDatabase *self, JaskelRow *row
   DatabasePriv *p = DB_PRIV (self);
   g_rec_mutex_lock (&p->flush_lock);
   g_queue_push_tail (&p->flush_list, g_object_ref (row));
+  g_atomic_int_inc (&p->flush_pending);
   g_rec_mutex_unlock (&p->flush_lock);
 }
 

@@ -30,7 +30,17 @@ void jaskel_query_result_release_locks (JaskelQueryResult *self, JaskelQueryable
 
 /* Runs the queue flush shared by databases and transactions.  Called with
  * the queryable lock held. */
-void jaskel_queryable_flush_queue (GRecMutex *queue_lock, GQueue *queue);
+/* Direct entry points of query results, for the record dispatchers: a
+ * result of exactly the result type skips the interface look-up. */
+#define JASKEL_IS_EXACT_QUERY_RESULT(obj) (G_TYPE_FROM_INSTANCE (obj) == JASKEL_TYPE_QUERY_RESULT)
+gboolean jaskel_query_result_record_next (JaskelRecordSet *rs, GError **error);
+gchar *jaskel_query_result_record_fetch_string (JaskelRecord *rec, gint field, GError **error);
+gint jaskel_query_result_record_fetch_int (JaskelRecord *rec, gint field, GError **error);
+gint64 jaskel_query_result_record_fetch_int64 (JaskelRecord *rec, gint field, GError **error);
+gdouble jaskel_query_result_record_fetch_double (JaskelRecord *rec, gint field, GError **error);
+void jaskel_query_result_record_fetch (JaskelRecord *rec, gint field, GValue *result, GError **error);
+
+void jaskel_queryable_flush_queue (GRecMutex *queue_lock, GQueue **queue_ptr, gint *queued);
 
 void jaskel_table_emit_row_signal (JaskelTable *table, int op, gint64 rowid);
 

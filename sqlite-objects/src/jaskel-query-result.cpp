@@ -6,6 +6,7 @@ struct QueryResultPriv {
   JaskelQuery *query;
   JaskelValueArray *bindings;
   JaskelQueryable *queryable;
+  JaskelQueryableInterface *qiface;
   JaskelDatabase *db;
   sqlite3_stmt *stmt;
   gboolean own_stmt;
@@ -19,13 +20,19 @@ struct QueryResultPriv {
 typedef QueryResultPriv JaskelQueryResultPrivate;
 static void jaskel_query_result_record_init (JaskelRecordInterface *iface);
 static void jaskel_query_result_record_set_init (JaskelRecordSetInterface *iface);
+#define query_result_next jaskel_query_result_record_next
+#define qr_fetch jaskel_query_result_record_fetch
+#define qr_fetch_double jaskel_query_result_record_fetch_double
+#define qr_fetch_int64 jaskel_query_result_record_fetch_int64
+#define qr_fetch_int jaskel_query_result_record_fetch_int
+#define qr_fetch_string jaskel_query_result_record_fetch_string
 
 G_DEFINE_TYPE_WITH_CODE (JaskelQueryResult, jaskel_query_result, G_TYPE_OBJECT,
                          G_ADD_PRIVATE (JaskelQueryResult)
                          G_IMPLEMENT_INTERFACE (JASKEL_TYPE_RECORD, jaskel_query_result_record_init)
                          G_IMPLEMENT_INTERFACE (JASKEL_TYPE_RECORD_SET, jaskel_query_result_record_set_init))
 
-#define QR_PRIV(o) ((QueryResultPriv *) jaskel_query_result_get_instance_private (JASKEL_QUERY_RESULT (o)))
+#define QR_PRIV(o) ((QueryResultPriv *) jaskel_query_result_get_instance_private ((JaskelQueryResult *) (o)))
 
 enum {
   PROP_0,
@@ -44,14 +51,14 @@ static GParamSpec *finished_pspec;
 
 /* ---- Construction ---- */
 
+/* Takes the statement and binds the values: the construction of every
+ * result, whichever way it was made. */
 static void
-jaskel_query_result_constructed (GObject *obj)
+jaskel_query_result_setup (GObject *obj)
 {
-  G_OBJECT_CLASS (jaskel_query_result_parent_class)->constructed (obj);
   QueryResultPriv *p = QR_PRIV (obj);
-  if (p->query == NULL)
-    return;
   p->queryable = JASKEL_QUERYABLE (g_object_ref (jaskel_query_get_queryable (p->query)));
+  p->qiface = JASKEL_QUERYABLE_GET_IFACE (p->queryable);
   p->db = jaskel_queryable_get_database (p->queryable);
   sqlite3_stmt *stmt = jaskel_query_try_to_steal_stmt (p->query);
   if (stmt != NULL) {
@@ -100,6 +107,14 @@ jaskel_query_result_constructed (GObject *obj)
       sqlite3_bind_blob (p->stmt, i + 1, a ? (const void *) a->data : "", a ? (int) a->len : 0, SQLITE_TRANSIENT);
     }
   }
+}
+
+static void
+jaskel_query_result_constructed (GObject *obj)
+{
+  G_OBJECT_CLASS (jaskel_query_result_parent_class)->constructed (obj);
+  if (QR_PRIV (obj)->query != NULL && QR_PRIV (obj)->queryable == NULL)
+    jaskel_query_result_setup (obj);
 }
 
 static void
@@ -205,7 +220,12 @@ JaskelQueryResult *
 jaskel_query_result_construct_no_exec (GType object_type, JaskelQuery *query)
 {
   g_return_val_if_fail (query != NULL, NULL);
-  return (JaskelQueryResult *) g_object_new (object_type, "query", query, NULL);
+  /* Setting the query directly spares the property machinery on the
+   * path every statement takes. */
+  JaskelQueryResult *self = (JaskelQueryResult *) g_object_new (object_type, NULL);
+  QR_PRIV (self)->query = JASKEL_QUERY (g_object_ref (query));
+  jaskel_query_result_setup (G_OBJECT (self));
+  return self;
 }
 
 JaskelQueryResult *
@@ -220,7 +240,7 @@ jaskel_query_result_construct (GType object_type, JaskelQuery *query, GError **e
   g_return_val_if_fail (query != NULL, NULL);
   JaskelQueryResult *self = jaskel_query_result_construct_no_exec (object_type, query);
   GError *err = NULL;
-  jaskel_record_set_next (JASKEL_RECORD_SET (self), &err);
+  query_result_next (JASKEL_RECORD_SET (self), &err);
   if (err) {
     g_object_unref (self);
     JASKEL_PROPAGATE (error, err);
@@ -342,14 +362,16 @@ jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error)
   return FALSE;
 }
 
-static gboolean
+gboolean
 query_result_next (JaskelRecordSet *rs, GError **error)
 {
-  JaskelQueryResult *self = JASKEL_QUERY_RESULT (rs);
+  JaskelQueryResult *self = (JaskelQueryResult *) rs;
   QueryResultPriv *p = QR_PRIV (self);
-  jaskel_query_result_acquire_locks (self, p->queryable, p->db);
+  p->qiface->lock (p->queryable);
+  jaskel_database_step_lock (p->db);
   gboolean r = jaskel_query_result_next_internal (self, error);
-  jaskel_query_result_release_locks (self, p->queryable, p->db);
+  jaskel_database_step_unlock (p->db);
+  p->qiface->unlock (p->queryable);
   return r;
 }
 
@@ -602,7 +624,7 @@ jaskel_query_result_field_check_index (JaskelQueryResult *self, gint field, GErr
 }
 
 #define CHECK(field, zero)                                                          \
-  JaskelQueryResult *self = JASKEL_QUERY_RESULT (rec);                              \
+  JaskelQueryResult *self = (JaskelQueryResult *) rec;                              \
   QueryResultPriv *p = QR_PRIV (self);                                              \
   if (!jaskel_query_result_field_check_index (self, field, error))                  \
     return zero;
@@ -640,35 +662,35 @@ qr_field_type (JaskelRecord *rec, gint field, GError **error)
   return jaskel_sqlite_type_to_g_type (sqlite3_column_type (p->stmt, field), error);
 }
 
-static void
+void
 qr_fetch (JaskelRecord *rec, gint field, GValue *result, GError **error)
 {
   CHECK (field, );
   jaskel_sqlite_value_to_g_value (sqlite3_column_value (p->stmt, field), result);
 }
 
-static gchar *
+gchar *
 qr_fetch_string (JaskelRecord *rec, gint field, GError **error)
 {
   CHECK (field, NULL);
   return g_strdup ((const gchar *) sqlite3_column_text (p->stmt, field));
 }
 
-static gint
+gint
 qr_fetch_int (JaskelRecord *rec, gint field, GError **error)
 {
   CHECK (field, 0);
   return sqlite3_column_int (p->stmt, field);
 }
 
-static gint64
+gint64
 qr_fetch_int64 (JaskelRecord *rec, gint field, GError **error)
 {
   CHECK (field, 0);
   return sqlite3_column_int64 (p->stmt, field);
 }
 
-static gdouble
+gdouble
 qr_fetch_double (JaskelRecord *rec, gint field, GError **error)
 {
   CHECK (field, 0.0);

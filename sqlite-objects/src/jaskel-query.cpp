@@ -24,7 +24,7 @@ G_DEFINE_TYPE_WITH_CODE (JaskelQuery, jaskel_query, G_TYPE_OBJECT,
                          G_IMPLEMENT_INTERFACE (G_TYPE_INITABLE, jaskel_query_initable_init))
 
 #undef jaskel_query_init
-#define Q_PRIV(o) ((QueryPriv *) jaskel_query_get_instance_private (JASKEL_QUERY (o)))
+#define Q_PRIV(o) ((QueryPriv *) jaskel_query_get_instance_private ((JaskelQuery *) (o)))
 
 enum { PROP_0, PROP_QUERYABLE, PROP_SQL, PROP_SQL_LENGTH, PROP_AUTO_CLEAR, PROP_PARAMETER_COUNT };
 
@@ -272,13 +272,9 @@ jaskel_query_try_to_steal_stmt (JaskelQuery *self)
   QueryPriv *p = Q_PRIV (self);
   if (g_atomic_int_get (&p->stmt_lent))
     return NULL;
-  g_rec_mutex_lock (&p->stmt_lock);
-  if (g_atomic_int_get (&p->stmt_lent)) {
-    g_rec_mutex_unlock (&p->stmt_lock);
+  /* One atomic test-and-set decides which result gets the statement. */
+  if (!g_atomic_int_compare_and_exchange (&p->stmt_lent, 0, 1))
     return NULL;
-  }
-  g_atomic_int_set (&p->stmt_lent, 1);
-  g_rec_mutex_unlock (&p->stmt_lock);
   return p->stmt;
 }
 

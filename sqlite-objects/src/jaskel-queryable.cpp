@@ -145,9 +145,13 @@ jaskel_queryable_print_table (JaskelQueryable *self, const gchar *sql, GError **
 }
 
 void
-jaskel_queryable_flush_queue (GRecMutex *queue_lock, GQueue *queue)
+jaskel_queryable_flush_queue (GRecMutex *queue_lock, GQueue **queue_ptr, gint *queued)
 {
+  /* Nothing queued: the common case costs one atomic read. */
+  if (g_atomic_int_get (queued) == 0)
+    return;
   g_rec_mutex_lock (queue_lock);
+  GQueue *queue = *queue_ptr;
   while (queue != NULL && !g_queue_is_empty (queue)) {
     JaskelQuery *q = (JaskelQuery *) g_queue_peek_head (queue);
     JaskelQueryResult *r = jaskel_query_result_new_no_exec (q);
@@ -167,6 +171,7 @@ jaskel_queryable_flush_queue (GRecMutex *queue_lock, GQueue *queue)
       break;
     }
     g_object_unref (g_queue_pop_head (queue));
+    g_atomic_int_add (queued, -1);
   }
   g_rec_mutex_unlock (queue_lock);
 }

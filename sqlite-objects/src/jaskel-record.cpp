@@ -258,7 +258,9 @@ gchar **jaskel_record_field_names (JaskelRecord *self, gint *length)
 GType jaskel_record_field_type (JaskelRecord *self, gint field, GError **error)
 { g_return_val_if_fail (self != NULL, G_TYPE_INVALID); return RI (self)->field_type (self, field, error); }
 void jaskel_record_fetch (JaskelRecord *self, gint field, GValue *result, GError **error)
-{ g_return_if_fail (self != NULL); RI (self)->fetch (self, field, result, error); }
+{ g_return_if_fail (self != NULL);
+  if (JASKEL_IS_EXACT_QUERY_RESULT (self)) { jaskel_query_result_record_fetch (self, field, result, error); return; }
+  RI (self)->fetch (self, field, result, error); }
 GValue *jaskel_record_get (JaskelRecord *self, const gchar *field, GError **error)
 { g_return_val_if_fail (self != NULL, NULL); return RI (self)->get (self, field, error); }
 JaskelRow *jaskel_record_fetch_foreign_row (JaskelRecord *self, gint field, GError **error)
@@ -270,19 +272,27 @@ GValueArray *jaskel_record_fetch_row (JaskelRecord *self, GError **error)
 void jaskel_record_fetch_with_type (JaskelRecord *self, GType t, gint field, GValue *result, GError **error)
 { g_return_if_fail (self != NULL); RI (self)->fetch_with_type (self, t, field, result, error); }
 gchar *jaskel_record_fetch_string (JaskelRecord *self, gint field, GError **error)
-{ g_return_val_if_fail (self != NULL, NULL); return RI (self)->fetch_string (self, field, error); }
+{ g_return_val_if_fail (self != NULL, NULL);
+  if (JASKEL_IS_EXACT_QUERY_RESULT (self)) return jaskel_query_result_record_fetch_string (self, field, error);
+  return RI (self)->fetch_string (self, field, error); }
 gchar *jaskel_record_get_string (JaskelRecord *self, const gchar *field, GError **error)
 { g_return_val_if_fail (self != NULL, NULL); return RI (self)->get_string (self, field, error); }
 gint jaskel_record_fetch_int (JaskelRecord *self, gint field, GError **error)
-{ g_return_val_if_fail (self != NULL, 0); return RI (self)->fetch_int (self, field, error); }
+{ g_return_val_if_fail (self != NULL, 0);
+  if (JASKEL_IS_EXACT_QUERY_RESULT (self)) return jaskel_query_result_record_fetch_int (self, field, error);
+  return RI (self)->fetch_int (self, field, error); }
 gint jaskel_record_get_int (JaskelRecord *self, const gchar *field, GError **error)
 { g_return_val_if_fail (self != NULL, 0); return RI (self)->get_int (self, field, error); }
 gint64 jaskel_record_fetch_int64 (JaskelRecord *self, gint field, GError **error)
-{ g_return_val_if_fail (self != NULL, 0); return RI (self)->fetch_int64 (self, field, error); }
+{ g_return_val_if_fail (self != NULL, 0);
+  if (JASKEL_IS_EXACT_QUERY_RESULT (self)) return jaskel_query_result_record_fetch_int64 (self, field, error);
+  return RI (self)->fetch_int64 (self, field, error); }
 gint64 jaskel_record_get_int64 (JaskelRecord *self, const gchar *field, GError **error)
 { g_return_val_if_fail (self != NULL, 0); return RI (self)->get_int64 (self, field, error); }
 gdouble jaskel_record_fetch_double (JaskelRecord *self, gint field, GError **error)
-{ g_return_val_if_fail (self != NULL, 0.0); return RI (self)->fetch_double (self, field, error); }
+{ g_return_val_if_fail (self != NULL, 0.0);
+  if (JASKEL_IS_EXACT_QUERY_RESULT (self)) return jaskel_query_result_record_fetch_double (self, field, error);
+  return RI (self)->fetch_double (self, field, error); }
 gdouble jaskel_record_get_double (JaskelRecord *self, const gchar *field, GError **error)
 { g_return_val_if_fail (self != NULL, 0.0); return RI (self)->get_double (self, field, error); }
 guint8 *jaskel_record_fetch_blob (JaskelRecord *self, gint field, gint *length, GError **error)
@@ -308,6 +318,8 @@ gboolean
 jaskel_record_set_next (JaskelRecordSet *self, GError **error)
 {
   g_return_val_if_fail (self != NULL, FALSE);
+  if (JASKEL_IS_EXACT_QUERY_RESULT (self))
+    return jaskel_query_result_record_next (self, error);
   return JASKEL_RECORD_SET_GET_IFACE (self)->next (self, error);
 }
 

@@ -8,6 +8,7 @@ struct _JaskelTransaction {
   GRecMutex lock;
   GQueue *queue;
   GRecMutex queue_lock;
+  gint queued;
   GError *construct_error;
 };
 
@@ -30,7 +31,7 @@ static void
 tr_unlock (JaskelQueryable *q)
 {
   JaskelTransaction *self = JASKEL_TRANSACTION (q);
-  jaskel_queryable_flush_queue (&self->queue_lock, self->queue);
+  jaskel_queryable_flush_queue (&self->queue_lock, &self->queue, &self->queued);
   g_rec_mutex_unlock (&self->lock);
 }
 
@@ -42,6 +43,7 @@ tr_queue (JaskelQueryable *q, JaskelQuery *query)
   if (self->queue == NULL)
     self->queue = g_queue_new ();
   g_queue_push_tail (self->queue, g_object_ref (query));
+  g_atomic_int_inc (&self->queued);
   g_rec_mutex_unlock (&self->queue_lock);
 }
 

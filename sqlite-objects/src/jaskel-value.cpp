@@ -354,11 +354,36 @@ new_value (GType t)
   return v;
 }
 
+/* A slot of our own that already holds a value of the type is reused. */
+static GValue *
+reusable_slot (JaskelValueArray *self, gint index, GType t)
+{
+  ValueArrayPriv *p = VA_PRIV (self);
+  if (!p->has_own || index < 0 || (size_t) index >= p->own.size ())
+    return NULL;
+  if (p->has_map && (size_t) index < p->map.size () && p->map[index] != -1)
+    return NULL;
+  GValue *v = p->own[index];
+  return v != NULL && G_VALUE_TYPE (v) == t ? v : NULL;
+}
+
+#define STORE_IN_PLACE(T, setter)                                           \
+  do {                                                                      \
+    GValue *slot = reusable_slot (self, index, T);                          \
+    if (slot != NULL) {                                                     \
+      jaskel_value_array_prepare_set (self, index);                         \
+      setter (slot, value);                                                 \
+      jaskel_value_array_finish_set (self, index);                          \
+      return;                                                               \
+    }                                                                       \
+  } while (0)
+
 void
 jaskel_value_array_set_string (JaskelValueArray *self, gint index, const gchar *value)
 {
   g_return_if_fail (self != NULL);
   g_return_if_fail (value != NULL);
+  STORE_IN_PLACE (G_TYPE_STRING, g_value_set_string);
   GValue *v = new_value (G_TYPE_STRING);
   g_value_set_string (v, value);
   store_value (self, index, v);
@@ -368,6 +393,7 @@ void
 jaskel_value_array_set_int (JaskelValueArray *self, gint index, gint value)
 {
   g_return_if_fail (self != NULL);
+  STORE_IN_PLACE (G_TYPE_INT, g_value_set_int);
   GValue *v = new_value (G_TYPE_INT);
   g_value_set_int (v, value);
   store_value (self, index, v);
@@ -377,6 +403,7 @@ void
 jaskel_value_array_set_int64 (JaskelValueArray *self, gint index, gint64 value)
 {
   g_return_if_fail (self != NULL);
+  STORE_IN_PLACE (G_TYPE_INT64, g_value_set_int64);
   GValue *v = new_value (G_TYPE_INT64);
   g_value_set_int64 (v, value);
   store_value (self, index, v);
@@ -386,6 +413,7 @@ void
 jaskel_value_array_set_double (JaskelValueArray *self, gint index, gdouble value)
 {
   g_return_if_fail (self != NULL);
+  STORE_IN_PLACE (G_TYPE_DOUBLE, g_value_set_double);
   GValue *v = new_value (G_TYPE_DOUBLE);
   g_value_set_double (v, value);
   store_value (self, index, v);

@@ -1,0 +1,169 @@
+// Inserts and selects the same rows through the raw SQLite interface and
+// through the library's prepared queries, and prints rows per second and
+// the ratio of the two.  Usage: jaskel_query_bench [rows]
+#include <jaskel/jaskel.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <cstring>
+#include <algorithm>
+#include <glib/gstdio.h>
+
+static double
+now ()
+{
+  return std::chrono::duration<double> (std::chrono::steady_clock::now ().time_since_epoch ()).count ();
+}
+
+static std::string
+db_path (const char *dir, const char *name)
+{
+  return std::string (dir) + "/" + name;
+}
+
+static void
+check (int rc, sqlite3 *db)
+{
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    fprintf (stderr, "sqlite: %s\n", sqlite3_errmsg (db));
+    exit (1);
+  }
+}
+
+struct Timing {
+  double insert;
+  double select;
+};
+
+static Timing
+raw (const std::string &file, int rows)
+{
+  sqlite3 *db = NULL;
+  check (sqlite3_open (file.c_str (), &db), db);
+  check (sqlite3_exec (db, "PRAGMA synchronous = OFF; CREATE TABLE t (a INTEGER, b TEXT);", NULL, NULL, NULL), db);
+  Timing t;
+  double t0 = now ();
+  check (sqlite3_exec (db, "BEGIN;", NULL, NULL, NULL), db);
+  sqlite3_stmt *ins = NULL;
+  check (sqlite3_prepare_v2 (db, "INSERT INTO t (a, b) VALUES (:a, :b);", -1, &ins, NULL), db);
+  for (int i = 0; i < rows; i++) {
+    char text[32];
+    snprintf (text, sizeof text, "row %d", i);
+    sqlite3_bind_int64 (ins, 1, i);
+    sqlite3_bind_text (ins, 2, text, -1, SQLITE_TRANSIENT);
+    check (sqlite3_step (ins), db);
+    sqlite3_reset (ins);
+  }
+  sqlite3_finalize (ins);
+  check (sqlite3_exec (db, "COMMIT;", NULL, NULL, NULL), db);
+  t.insert = now () - t0;
+  t0 = now ();
+  sqlite3_stmt *sel = NULL;
+  check (sqlite3_prepare_v2 (db, "SELECT a, b FROM t;", -1, &sel, NULL), db);
+  long long sum = 0;
+  size_t len = 0;
+  int rc;
+  while ((rc = sqlite3_step (sel)) == SQLITE_ROW) {
+    sum += sqlite3_column_int64 (sel, 0);
+    char *copy = strdup ((const char *) sqlite3_column_text (sel, 1));
+    len += strlen (copy);
+    free (copy);
+  }
+  check (rc, db);
+  sqlite3_finalize (sel);
+  t.select = now () - t0;
+  sqlite3_close (db);
+  if (sum < 0 || len == 0)
+    exit (1);
+  return t;
+}
+
+static void
+fail (GError *err)
+{
+  if (err) {
+    fprintf (stderr, "jaskel: %s\n", err->message);
+    exit (1);
+  }
+}
+
+static Timing
+library (const std::string &file, int rows)
+{
+  GError *err = NULL;
+  JaskelDatabase *db = jaskel_database_new (
+      file.c_str (), (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE | JASKEL_FILE_MODE_CREATE), &err);
+  fail (err);
+  jaskel_database_set_synchronous (db, JASKEL_SYNCHRONOUS_MODE_OFF);
+  jaskel_queryable_run (JASKEL_QUERYABLE (db), "CREATE TABLE t (a INTEGER, b TEXT);", &err, NULL);
+  fail (err);
+  Timing t;
+  double t0 = now ();
+  JaskelTransaction *trans = jaskel_queryable_begin_transaction (JASKEL_QUERYABLE (db), &err);
+  JaskelQuery *ins = jaskel_queryable_prepare (JASKEL_QUERYABLE (trans), "INSERT INTO t (a, b) VALUES (:a, :b);", &err);
+  fail (err);
+  for (int i = 0; i < rows; i++) {
+    char text[32];
+    snprintf (text, sizeof text, "row %d", i);
+    jaskel_query_bind_int64 (ins, 0, i, &err);
+    jaskel_query_bind_string (ins, 1, text, &err);
+    JaskelQueryResult *r = jaskel_query_execute (ins, NULL, &err);
+    fail (err);
+    g_object_unref (r);
+  }
+  g_object_unref (ins);
+  jaskel_transaction_commit (trans, &err);
+  fail (err);
+  g_object_unref (trans);
+  t.insert = now () - t0;
+  t0 = now ();
+  JaskelQuery *sel = jaskel_queryable_prepare (JASKEL_QUERYABLE (db), "SELECT a, b FROM t;", &err);
+  JaskelQueryResult *r = jaskel_query_execute (sel, NULL, &err);
+  fail (err);
+  long long sum = 0;
+  size_t len = 0;
+  while (!jaskel_query_result_get_finished (r)) {
+    sum += jaskel_record_fetch_int64 (JASKEL_RECORD (r), 0, &err);
+    gchar *s = jaskel_record_fetch_string (JASKEL_RECORD (r), 1, &err);
+    len += strlen (s);
+    g_free (s);
+    jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
+    fail (err);
+  }
+  g_object_unref (r);
+  g_object_unref (sel);
+  t.select = now () - t0;
+  g_object_unref (db);
+  if (sum < 0 || len == 0)
+    exit (1);
+  return t;
+}
+
+int
+main (int argc, char **argv)
+{
+  int rows = argc > 1 ? atoi (argv[1]) : 100000;
+  gchar *dir = g_dir_make_tmp ("jaskel-bench-XXXXXX", NULL);
+  std::string raw_file = db_path (dir, "raw.db"), lib_file = db_path (dir, "lib.db");
+  Timing best_raw = { 1e9, 1e9 }, best_lib = { 1e9, 1e9 };
+  for (int round = 0; round < 7; round++) {
+    g_remove (raw_file.c_str ());
+    g_remove (lib_file.c_str ());
+    Timing a = raw (raw_file, rows), b = library (lib_file, rows);
+    best_raw.insert = std::min (best_raw.insert, a.insert);
+    best_raw.select = std::min (best_raw.select, a.select);
+    best_lib.insert = std::min (best_lib.insert, b.insert);
+    best_lib.select = std::min (best_lib.select, b.select);
+  }
+  g_remove (raw_file.c_str ());
+  g_remove (lib_file.c_str ());
+  g_rmdir (dir);
+  g_free (dir);
+  printf ("%-8s %14s %14s %8s\n", "work", "raw rows/s", "library rows/s", "ratio");
+  printf ("%-8s %14.0f %14.0f %8.2f\n", "insert", rows / best_raw.insert, rows / best_lib.insert,
+          best_lib.insert / best_raw.insert);
+  printf ("%-8s %14.0f %14.0f %8.2f\n", "select", rows / best_raw.select, rows / best_lib.select,
+          best_lib.select / best_raw.select);
+  return 0;
+}
