@@ -134,6 +134,12 @@ struct BadInput {
   const char *message_part;
 };
 
+void
+PrintTo (const BadInput &c, std::ostream *os)
+{
+  *os << c.name;
+}
+
 class ReaderErrorTest : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P (ReaderErrorTest, Refused)
