@@ -344,6 +344,38 @@ TEST(LadspaDescriptor, SharedIdTellsApartByLabel) {
   EXPECT_EQ(labels, (std::set<std::string>{"wg_mesh_cr", "signal_abs_ar"}));
 }
 
+// The exported descriptor variables hold what ladspa_descriptor returns.
+TEST(LadspaDescriptor, ExportedDescriptorVariables) {
+  struct Export {
+    const char *library, *symbol;
+    unsigned long index;
+    bool array;  // a pointer to an array of descriptor pointers
+  };
+  const Export exports[] = {
+      {"muexpa", "power_cr_desc", 0, false},      {"muexpa", "power_ar_desc", 1, false},
+      {"mujudga", "comp_ac_desc", 0, false},      {"mujudga", "comp_aa_desc", 1, false},
+      {"yuselka", "MUX_cr_desc", 0, false},       {"yuselka", "MUX_ar_desc", 1, false},
+      {"mumagna", "signal_abs_cr_desc", 0, false}, {"mumagna", "signal_abs_ar_desc", 1, false},
+      {"muscala", "range_trans_cr_desc", 0, false}, {"muscala", "range_trans_ar_desc", 1, false},
+      {"mublenda", "xfade_descriptor", 0, false}, {"mupitcha", "hz_voct_cr_desc", 0, false},
+      {"mupitcha", "hz_voct_ar_desc", 1, false},  {"muchanca", "prob_switch_cr_desc", 0, false},
+      {"muchanca", "prob_switch_ar_desc", 1, false}, {"mufreza", "SH_cr_desc", 0, false},
+      {"mufreza", "SH_ar_desc", 1, false},        {"muvowla", "formant_vc_desc", 0, false},
+      {"mudrumra", "wg_mesh_cr_desc", 0, false},  {"yugrain", "masher_desc", 0, false},
+      {"muenvo", "dahdsr_descriptors", 0, true},  {"muenvi", "dahdsr_descriptors", 0, true},
+      {"muglida", "slide_descriptors", 1, true},  {"murata", "slim_descriptors", 1, true},
+  };
+  for (const Export &e : exports) {
+    SCOPED_TRACE(e.symbol);
+    host::Library lib(e.library);
+    void *var = lib.symbol(e.symbol);
+    ASSERT_NE(var, nullptr);
+    const LADSPA_Descriptor *d = e.array ? (*static_cast<LADSPA_Descriptor ***>(var))[e.index]
+                                         : *static_cast<LADSPA_Descriptor **>(var);
+    EXPECT_EQ(d, lib.descriptor(e.index));
+  }
+}
+
 // Libraries that export the same callback names keep calling their own.
 TEST(LadspaDescriptor, SameNamedExportsStayApart) {
   host::Library exp("muenvo", RTLD_NOW | RTLD_GLOBAL), lin("muenvi", RTLD_NOW | RTLD_GLOBAL);
