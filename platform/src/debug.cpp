@@ -21,6 +21,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
 #include <sys/user.h>
@@ -41,6 +42,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "command_line.h"
@@ -237,11 +239,18 @@ struct Outstanding {
   bool exit_process = false;
 } outstanding;
 
-std::map<std::string, std::optional<ElfImage>> elf_cache;
+// Library headers, by file identity (a rebuilt file is read again).
+std::map<std::tuple<dev_t, ino_t, int64_t, int64_t>, std::optional<ElfImage>> elf_cache;
 
-const std::optional<ElfImage> &elf_of(const std::string &path) {
-  auto it = elf_cache.find(path);
-  if (it == elf_cache.end()) it = elf_cache.emplace(path, elf_image_read(path)).first;
+std::optional<ElfImage> elf_of(pid_t pid, const std::string &name) {
+  // A relative name is relative to the program's directory, not ours.
+  std::string path = name;
+  if (!name.empty() && name[0] != '/') path = "/proc/" + std::to_string(pid) + "/cwd/" + name;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  auto key = std::make_tuple(st.st_dev, st.st_ino, int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec));
+  auto it = elf_cache.find(key);
+  if (it == elf_cache.end()) it = elf_cache.emplace(key, elf_image_read(path)).first;
   return it->second;
 }
 
@@ -519,7 +528,7 @@ void sync_libraries(Process *p, pid_t tid) {
       break;
     std::string name = l_name ? read_cstring(p, l_name) : std::string();
     if (!name.empty()) {
-      const auto &img = elf_of(name);
+      const auto img = elf_of(p->pid, name);
       if (img) {
         Library lib;
         lib.link_map = lm;
@@ -640,6 +649,7 @@ void handle_exec(Process *p, pid_t tid) {
   Thread &leader = p->threads[p->pid];
   leader.tid = p->pid;
   leader.gone = false;
+  leader.exiting = false;
   leader.stopped = true;
   (void)tid;
   p->hidden.clear();
@@ -1092,7 +1102,14 @@ bool debug_list_modules(pid_t pid, std::vector<ModuleRecord> *out) {
   exe.entry = p->entry;
   exe.name = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
   out->push_back(exe);
-  for (const auto &lib : p->libs) out->push_back({lib.base, lib.size, lib.entry, lib.name});
+  std::snprintf(path, sizeof path, "/proc/%d/cwd", pid);
+  n = readlink(path, buf, sizeof buf - 1);
+  std::string cwd = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+  for (const auto &lib : p->libs) {
+    std::string name = lib.name;
+    if (name[0] != '/' && !cwd.empty()) name = cwd + "/" + name;
+    out->push_back({lib.base, lib.size, lib.entry, name});
+  }
   return true;
 }
 
@@ -1562,6 +1579,8 @@ BOOL DebugBreakProcess(HANDLE process) {
 
 BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds) {
   if (!event) return fail(ERROR_INVALID_PARAMETER);
+  // The event handed out last must be continued first.
+  if (outstanding.active) return fail(ERROR_INVALID_PARAMETER);
   if (hand_out(event)) return TRUE;
   if (processes.empty()) return fail(ERROR_INVALID_HANDLE);
   ensure_wake_pipe();

@@ -919,6 +919,17 @@ TEST(DebugCreate, EnvironmentBlockAndDirectoryReachTheProgram) {
       plug = plug || d.read_name(e.u.LoadDll).find("libfxplug.so") != std::string::npos;
     }
   EXPECT_TRUE(plug);
+  // The module list names it by its full path.
+  HMODULE mods[64];
+  DWORD needed = 0;
+  ASSERT_TRUE(EnumProcessModules(d.pi.hProcess, mods, sizeof mods, &needed));
+  bool full = false;
+  char name[MAX_PATH];
+  for (DWORD i = 1; i < needed / sizeof(HMODULE) && i < 64; ++i)
+    if (GetModuleFileNameExA(d.pi.hProcess, mods[i], name, sizeof name) > 0) {
+      full = full || std::string(name) == real(FX_PLUG);
+    }
+  EXPECT_TRUE(full);
   ASSERT_TRUE(d.until(EXIT_PROCESS_DEBUG_EVENT));
   EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 43u);
 }
@@ -936,4 +947,16 @@ TEST(DebugCreate, WithoutDebuggingTheProgramJustRuns) {
   DEBUG_EVENT e;
   EXPECT_FALSE(WaitForDebugEvent(&e, 10));
   waitpid(static_cast<pid_t>(pi.dwProcessId), nullptr, 0);
+}
+
+TEST(DebugWait, RefusedWhileAnEventIsNotContinuedOrNothingIsDebugged) {
+  DEBUG_EVENT e;
+  SetLastError(0);
+  EXPECT_FALSE(WaitForDebugEvent(&e, INFINITE));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_LOOP, "exit 0"));
+  ASSERT_TRUE(d.next());
+  EXPECT_FALSE(WaitForDebugEvent(&e, INFINITE));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }

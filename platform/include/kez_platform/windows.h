@@ -31,7 +31,15 @@
      DBG_EXCEPTION_NOT_HANDLED delivers the signal; DBG_CONTINUE drops it.
    - A process killed by a signal exits with code 128 + the signal number,
      except after TerminateProcess, which makes the given code its exit code.
-   - Thread and process ids are Linux task and process ids. */
+   - Contexts: FltSave is the processor's FXSAVE image as the kernel keeps
+     it (the 64-bit form), copied unchanged: the x87 opcode is ErrorOpcode
+     at offset 6 of the area; ErrorOffset and ErrorSelector hold the low 32
+     and the next 16 bits of the last instruction pointer, DataOffset and
+     DataSelector those of the last operand pointer.
+   - Thread and process ids are Linux task and process ids.
+   - All calls but DebugBreakProcess must come from the thread that created
+     or attached the debugged processes.  The layer installs a SIGCHLD
+     handler (chained to the one before it) to learn of stops quickly. */
 #ifndef KEZ_PLATFORM_WINDOWS_H
 #define KEZ_PLATFORM_WINDOWS_H
 
@@ -420,6 +428,9 @@ BOOL DebugActiveProcessStop(DWORD pid);
 BOOL DebugSetProcessKillOnExit(BOOL kill_on_exit);
 /* Async-signal-safe: may be called from a signal handler. */
 BOOL DebugBreakProcess(HANDLE process);
+/* Fails with ERROR_INVALID_PARAMETER while the last event is not yet
+   continued, with ERROR_INVALID_HANDLE when nothing is being debugged and
+   with ERROR_SEM_TIMEOUT when the time runs out. */
 BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds);
 BOOL ContinueDebugEvent(DWORD pid, DWORD tid, DWORD status);
 
