@@ -318,8 +318,9 @@ TEST_F (ResultTest, CancelDuringStepInterrupts)
   GCancellable *c = g_cancellable_new ();
   AsyncState s;
   jaskel_query_result_next_async (r, c, next_done, &s);
-  while (!g_atomic_int_get (&started))
+  for (int i = 0; i < 10000 && !g_atomic_int_get (&started); i++)
     g_usleep (1000);
+  ASSERT_TRUE (g_atomic_int_get (&started));
   g_cancellable_cancel (c);
   ASSERT_TRUE (run_until (s.done, 10000));
   ASSERT_NE (s.error, nullptr);
@@ -328,4 +329,54 @@ TEST_F (ResultTest, CancelDuringStepInterrupts)
   g_object_unref (c);
   g_object_unref (r);
   g_object_unref (q);
+}
+
+struct LoopState {
+  GMainLoop *loop;
+  GMainContext *seen = NULL;
+  gboolean row = FALSE;
+};
+
+static void
+loop_next_done (GObject *src, GAsyncResult *res, gpointer data)
+{
+  LoopState *s = (LoopState *) data;
+  s->row = jaskel_query_result_next_finish (JASKEL_QUERY_RESULT (src), res, NULL);
+  s->seen = g_main_context_get_thread_default ();
+  g_main_loop_quit (s->loop);
+}
+
+static gboolean
+quit_on_timeout (gpointer data)
+{
+  g_main_loop_quit ((GMainLoop *) data);
+  return G_SOURCE_REMOVE;
+}
+
+TEST_F (ResultTest, AsyncCompletesOnCallersContext)
+{
+  fill (3);
+  GMainContext *ctx = g_main_context_new ();
+  g_main_context_push_thread_default (ctx);
+  LoopState s;
+  s.loop = g_main_loop_new (ctx, FALSE);
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT v FROM n WHERE v = :v", &err);
+  jaskel_query_set_int (q, ":v", 2, &err);
+  JaskelQueryResult *r = jaskel_query_result_new_no_exec (q);
+  jaskel_query_result_next_async (r, NULL, loop_next_done, &s);
+  GSource *timeout = g_timeout_source_new (10000);
+  g_source_set_callback (timeout, quit_on_timeout, s.loop, NULL);
+  g_source_attach (timeout, ctx);
+  g_main_loop_run (s.loop);
+  g_source_destroy (timeout);
+  g_source_unref (timeout);
+  EXPECT_EQ (s.seen, ctx);
+  EXPECT_TRUE (s.row);
+  EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), 2);
+  g_object_unref (r);
+  g_object_unref (q);
+  g_main_loop_unref (s.loop);
+  g_main_context_pop_thread_default (ctx);
+  g_main_context_unref (ctx);
 }
