@@ -1102,12 +1102,14 @@ bool debug_list_modules(pid_t pid, std::vector<ModuleRecord> *out) {
   exe.entry = p->entry;
   exe.name = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
   out->push_back(exe);
-  std::snprintf(path, sizeof path, "/proc/%d/cwd", pid);
-  n = readlink(path, buf, sizeof buf - 1);
-  std::string cwd = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
   for (const auto &lib : p->libs) {
     std::string name = lib.name;
-    if (name[0] != '/' && !cwd.empty()) name = cwd + "/" + name;
+    if (name[0] != '/') {
+      // Relative to the program's directory.
+      std::string rel = "/proc/" + std::to_string(pid) + "/cwd/" + name;
+      char full[4096];
+      if (realpath(rel.c_str(), full)) name = full;
+    }
     out->push_back({lib.base, lib.size, lib.entry, name});
   }
   return true;
