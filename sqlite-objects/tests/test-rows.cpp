@@ -314,3 +314,24 @@ TEST_F (RowTest, CursorWalksInSortOrder)
   g_object_unref (e);
   g_object_unref (et);
 }
+
+TEST_F (RowTest, FailedSaveKeepsPendingValues)
+{
+  JaskelRow *row = jaskel_row_new (person, 0);
+  JaskelMutableRecord *mut = JASKEL_MUTABLE_RECORD (row);
+  GError *err = NULL;
+  jaskel_mutable_record_set_int (mut, "age", 20, &err);
+  jaskel_mutable_record_save (mut, &err);
+  ASSERT_NE (err, nullptr);
+  EXPECT_EQ (err->domain, JASKEL_ERROR);
+  EXPECT_EQ (err->code, JASKEL_ERROR_CONSTRAINT);
+  g_clear_error (&err);
+  EXPECT_EQ (jaskel_row_get_id (row), 0);
+  EXPECT_EQ (jaskel_record_get_int (JASKEL_RECORD (row), "age", &err), 20);
+  jaskel_mutable_record_set_string (mut, "name", "eve", &err);
+  jaskel_mutable_record_save (mut, &err);
+  ASSERT_EQ (err, nullptr);
+  EXPECT_EQ (jaskel_row_get_id (row), 4);
+  g_object_unref (row);
+  EXPECT_EQ (sqlite3_shell (file, "SELECT name, age FROM person WHERE rowid = 4;"), "eve|20\n");
+}

@@ -219,3 +219,29 @@ TEST_F (TransactionTest, QueuedQueryRunsAtUnlock)
   g_object_unref (bad);
   g_object_unref (good);
 }
+
+TEST_F (TransactionTest, QueueFromAnotherThreadRunsBeforeNextLock)
+{
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "INSERT INTO t (a) VALUES (1);", &err);
+  jaskel_queryable_lock (Q ());
+  bool queued = false;
+  std::thread queuer ([&] {
+    jaskel_queryable_queue (Q (), q);
+    queued = true;
+  });
+  queuer.join ();
+  EXPECT_TRUE (queued);
+  int seen = -1;
+  std::thread locker ([&] {
+    jaskel_queryable_lock (Q ());
+    seen = count (Q ());
+    jaskel_queryable_unlock (Q ());
+  });
+  g_usleep (20000);
+  EXPECT_EQ (seen, -1);
+  jaskel_queryable_unlock (Q ());
+  locker.join ();
+  EXPECT_EQ (seen, 1);
+  g_object_unref (q);
+}
