@@ -174,15 +174,36 @@ jaskel_query_result_get_property (GObject *obj, guint id, GValue *value, GParamS
 }
 
 static void
+jaskel_query_result_set_query (JaskelQueryResult *self, JaskelQuery *query)
+{
+  QueryResultPriv *p = QR_PRIV (self);
+  if (query)
+    g_object_ref (query);
+  if (p->query)
+    g_object_unref (p->query);
+  p->query = query;
+  g_object_notify (G_OBJECT (self), "query");
+}
+
+static void
+jaskel_query_result_set_bindings (JaskelQueryResult *self, JaskelValueArray *bindings)
+{
+  QueryResultPriv *p = QR_PRIV (self);
+  if (bindings)
+    g_object_ref (bindings);
+  if (p->bindings)
+    g_object_unref (p->bindings);
+  p->bindings = bindings;
+  g_object_notify (G_OBJECT (self), "bindings");
+}
+
+static void
 jaskel_query_result_set_property (GObject *obj, guint id, const GValue *value, GParamSpec *pspec)
 {
-  QueryResultPriv *p = QR_PRIV (obj);
   switch (id) {
-  case PROP_QUERY:
-    p->query = (JaskelQuery *) g_value_dup_object (value);
-    break;
+  case PROP_QUERY: jaskel_query_result_set_query ((JaskelQueryResult *) obj, (JaskelQuery *) g_value_get_object (value)); break;
   case PROP_BINDINGS:
-    p->bindings = (JaskelValueArray *) g_value_dup_object (value);
+    jaskel_query_result_set_bindings ((JaskelQueryResult *) obj, (JaskelValueArray *) g_value_get_object (value));
     break;
   default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
   }
@@ -324,7 +345,7 @@ jaskel_query_result_release_locks (JaskelQueryResult *self, JaskelQueryable *que
 }
 
 static void
-set_finished (JaskelQueryResult *self)
+jaskel_query_result_set_finished (JaskelQueryResult *self)
 {
   QR_PRIV (self)->finished = TRUE;
   g_object_notify_by_pspec (G_OBJECT (self), finished_pspec);
@@ -344,7 +365,7 @@ jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error)
       jaskel_error_if_not_ok (p->prepare_rc, p->queryable, error);
       return FALSE;
     }
-    set_finished (self);
+    jaskel_query_result_set_finished (self);
     return FALSE;
   }
   gint64 t0 = g_get_monotonic_time ();
@@ -355,7 +376,7 @@ jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error)
     return TRUE;
   }
   if (rc == SQLITE_DONE) {
-    set_finished (self);
+    jaskel_query_result_set_finished (self);
     return FALSE;
   }
   jaskel_error_if_not_ok (rc, p->queryable, error);

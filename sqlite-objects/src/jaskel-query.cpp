@@ -131,19 +131,28 @@ jaskel_query_get_property (GObject *obj, guint id, GValue *value, GParamSpec *ps
 }
 
 static void
+jaskel_query_set_sql (JaskelQuery *self, const gchar *sql)
+{
+  QueryPriv *p = Q_PRIV (self);
+  gchar *copy = g_strdup (sql);
+  g_free (p->sql);
+  p->sql = copy;
+  g_object_notify (G_OBJECT (self), "sql");
+}
+
+static void
+jaskel_query_set_sql_length (JaskelQuery *self, gint length)
+{
+  Q_PRIV (self)->sql_length = length;
+  g_object_notify (G_OBJECT (self), "sql-length");
+}
+
+static void
 jaskel_query_set_property (GObject *obj, guint id, const GValue *value, GParamSpec *pspec)
 {
-  QueryPriv *p = Q_PRIV (obj);
   switch (id) {
-  case PROP_SQL:
-    g_free (p->sql);
-    p->sql = g_value_dup_string (value);
-    g_object_notify_by_pspec (obj, pspec);
-    break;
-  case PROP_SQL_LENGTH:
-    p->sql_length = g_value_get_int (value);
-    g_object_notify_by_pspec (obj, pspec);
-    break;
+  case PROP_SQL: jaskel_query_set_sql (JASKEL_QUERY (obj), g_value_get_string (value)); break;
+  case PROP_SQL_LENGTH: jaskel_query_set_sql_length (JASKEL_QUERY (obj), g_value_get_int (value)); break;
   case PROP_AUTO_CLEAR: jaskel_query_set_auto_clear (JASKEL_QUERY (obj), g_value_get_boolean (value)); break;
   default: G_OBJECT_WARN_INVALID_PROPERTY_ID (obj, id, pspec);
   }
