@@ -271,7 +271,8 @@ Thread *find_thread(pid_t tid, Process **owner) {
 }
 
 long ptrace_options() {
-  long o = PTRACE_O_TRACECLONE | PTRACE_O_TRACEEXEC | PTRACE_O_TRACEEXIT;
+  long o = PTRACE_O_TRACECLONE | PTRACE_O_TRACEEXEC | PTRACE_O_TRACEEXIT | PTRACE_O_TRACEFORK |
+           PTRACE_O_TRACEVFORK;
   if (kill_on_exit) o |= PTRACE_O_EXITKILL;
   return o;
 }
@@ -700,6 +701,38 @@ void translate_stop(Process *p, Thread &t, int status) {
       if (p->started && !n.gone) queue_create_thread(p, child);
       return;
     }
+    case PTRACE_EVENT_FORK:
+    case PTRACE_EVENT_VFORK: {
+      // Only this process is debugged: its children go free.  A forked copy
+      // first loses the hidden breakpoints it inherited (a vforked child
+      // shares the memory, which must keep them).
+      unsigned long msg = 0;
+      ptrace(PTRACE_GETEVENTMSG, tid, nullptr, &msg);
+      pid_t child = static_cast<pid_t>(msg);
+      int st;
+      pid_t r;
+      do {
+        r = waitpid(child, &st, __WALL);
+      } while (r < 0 && errno == EINTR);
+      if (r == child && WIFSTOPPED(st)) {
+        if (event == PTRACE_EVENT_FORK && !p->hidden.empty()) {
+          char path[64];
+          std::snprintf(path, sizeof path, "/proc/%d/mem", child);
+          int fd = open(path, O_RDWR | O_CLOEXEC);
+          if (fd >= 0) {
+            for (const auto &[addr, orig] : p->hidden) {
+              ssize_t w = pwrite(fd, &orig, 1, static_cast<off_t>(addr));
+              (void)w;
+            }
+            close(fd);
+          }
+        }
+        ptrace(PTRACE_DETACH, child, nullptr, nullptr);
+      }
+      return;
+    }
+    case PTRACE_EVENT_VFORK_DONE:
+      return;
     case PTRACE_EVENT_EXEC:
       handle_exec(p, tid);
       return;

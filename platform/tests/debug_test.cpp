@@ -960,3 +960,12 @@ TEST(DebugWait, RefusedWhileAnEventIsNotContinuedOrNothingIsDebugged) {
   EXPECT_FALSE(WaitForDebugEvent(&e, INFINITE));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
+
+TEST(DebugCreate, ChildrenOfTheProgramRunFreeWithoutHiddenBreakpoints) {
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_FORK, "\"" + real(FX_PLUG) + "\" \"" + std::string(FX_LOOP) + "\""));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  ASSERT_TRUE(d.until(EXIT_PROCESS_DEBUG_EVENT));
+  for (const auto &e : d.seen) EXPECT_EQ(e.dwProcessId, d.pi.dwProcessId);
+  EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 47u);
+}
