@@ -27,6 +27,7 @@
 #include <clocale>
 #include <curses.h>
 #include <getopt.h>
+#include <termios.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
@@ -330,12 +331,17 @@ print_banner (bool symbols_follow)
 
 /* Prepare the text screen once for the interpreters that draw on it.  A
    run whose standard input or output is not a terminal skips this, so
-   batch use never depends on a terminal description.  */
+   batch use never depends on a terminal description.  The console's own
+   modes are put back afterwards: the curses shell mode saved here has
+   echo off, which the line editor would otherwise take as the console's
+   normal state and stop echoing what is typed.  */
 static void
 text_screen_prepare (void)
 {
   if (!isatty (STDIN_FILENO) || !isatty (STDOUT_FILENO))
     return;
+  struct termios saved;
+  bool have_saved = tcgetattr (STDIN_FILENO, &saved) == 0;
   SCREEN *screen = newterm (nullptr, stdout, stdin);
   if (screen == nullptr)
     return;
@@ -349,6 +355,8 @@ text_screen_prepare (void)
   def_shell_mode ();
   clearok (stdscr, TRUE);
   endwin ();
+  if (have_saved)
+    tcsetattr (STDIN_FILENO, TCSANOW, &saved);
 }
 
 static void

@@ -191,6 +191,17 @@ class Commands(KezTestCase):
         self.assertEqual(p.stderr, 'Undefined command: "support".  Try "help".\n')
 
 
+    def test_interactive_mode_from_pipe(self):
+        p = self.run_kez("-nx", "-q", stdin="show interactive-mode\n")
+        self.assertIn("Debugger's interactive mode is auto (currently off).\n", p.stdout)
+
+    def test_comment_line_runs_nothing(self):
+        p = self.run_kez("-nx", "-q", stdin="echo x\\n\n  # a comment\n\n")
+        # The comment runs as an empty command; the empty line after it
+        # repeats the comment line, which again does nothing.
+        self.assertEqual(p.stdout, "(kez) x\n(kez) (kez) (kez) quit\n")
+
+
 class InitFiles(KezTestCase):
     def test_home_and_local(self):
         self.write(os.path.join(self.home, ".kezinit"), "echo home\\n\n")

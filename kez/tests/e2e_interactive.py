@@ -46,5 +46,48 @@ class Interactive(KezTestCase):
         self.assertEqual(child.exitstatus, 5)
 
 
+    def test_tab_completes_subcommand(self):
+        child = self.spawn("-nx", "-q")
+        child.expect_exact("(kez) ")
+        child.send("show confir\t")
+        child.expect_exact("show confirm")
+        child.send("\r")
+        child.expect_exact("Whether to confirm potentially dangerous operations is on.")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+    def test_interrupt_at_prompt_and_during_read(self):
+        child = self.spawn("-nx", "-q")
+        child.expect_exact("(kez) ")
+        child.sendintr()
+        child.expect_exact("Quit")
+        child.expect_exact("(kez) ")
+        child.sendline("echo still here\\n")
+        child.expect_exact("still here")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+    def test_continuation_line(self):
+        child = self.spawn("-nx", "-q")
+        child.expect_exact("(kez) ")
+        child.sendline("echo a\\")
+        child.sendline("b\\n")
+        child.expect_exact("ab")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+    def test_interactive_mode_setting(self):
+        child = self.spawn("-nx", "-q")
+        child.expect_exact("(kez) ")
+        child.sendline("show interactive-mode")
+        child.expect_exact("Debugger's interactive mode is auto (currently on).")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
