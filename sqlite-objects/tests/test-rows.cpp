@@ -335,3 +335,36 @@ TEST_F (RowTest, FailedSaveKeepsPendingValues)
   g_object_unref (row);
   EXPECT_EQ (sqlite3_shell (file, "SELECT name, age FROM person WHERE rowid = 4;"), "eve|20\n");
 }
+
+static GValue *
+notify_function (JaskelUserFunctionContext *, GValueArray *args, gpointer data, GError **)
+{
+  auto *seen = (std::vector<std::string> *) data;
+  gchar *s = g_strdup_printf ("%s:%" G_GINT64_FORMAT, g_value_get_string (g_value_array_get_nth (args, 1)),
+                              g_value_get_int64 (g_value_array_get_nth (args, 2)));
+  seen->push_back (s);
+  g_free (s);
+  return NULL;
+}
+
+TEST_F (RowTest, NotifyTriggerAndOnDelete)
+{
+  std::vector<std::string> seen;
+  jaskel_database_register_scalar_function (db, "__Jaskel_notify", 3, notify_function, &seen);
+  GError *err = NULL;
+  jaskel_table_register_notify_triggers (person, &err);
+  ASSERT_EQ (err, nullptr);
+  run ("UPDATE person SET age = age + 1 WHERE rowid IN (1, 3);");
+  EXPECT_EQ (seen, std::vector<std::string> ({ "person:1", "person:3" }));
+  JaskelRow *row = jaskel_table_get (person, 2);
+  bool deleted = false;
+  g_signal_connect_swapped (row, "deleted", G_CALLBACK (+[] (bool *d) { *d = true; }), &deleted);
+  jaskel_row_on_delete (row);
+  EXPECT_TRUE (deleted);
+  EXPECT_EQ (jaskel_row_get_id (row), 0);
+  int changed = 0;
+  g_signal_connect_swapped (row, "changed", G_CALLBACK (+[] (int *n) { (*n)++; }), &changed);
+  run ("UPDATE person SET age = 1 WHERE rowid = 2;");
+  EXPECT_EQ (changed, 0);
+  g_object_unref (row);
+}
