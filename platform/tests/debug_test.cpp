@@ -969,3 +969,47 @@ TEST(DebugCreate, ChildrenOfTheProgramRunFreeWithoutHiddenBreakpoints) {
   for (const auto &e : d.seen) EXPECT_EQ(e.dwProcessId, d.pi.dwProcessId);
   EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 47u);
 }
+
+struct LaunchCase {
+  const char *application;  // null: none
+  std::string command_line;
+  std::string output;
+};
+
+void PrintTo(const LaunchCase &c, std::ostream *os) { *os << c.command_line; }
+
+class DebugLaunch : public ::testing::TestWithParam<LaunchCase> {};
+
+TEST_P(DebugLaunch, ProgramAndArgumentsComeFromNameAndCommandLine) {
+  const LaunchCase &lc = GetParam();
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = platform_handle_from_fd(0);
+  si.hStdOutput = platform_handle_from_fd(fds[1]);
+  si.hStdError = platform_handle_from_fd(2);
+  Debuggee d;
+  std::string cmd = lc.command_line;
+  ASSERT_TRUE(CreateProcessA(lc.application, cmd.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
+                             nullptr, nullptr, &si, &d.pi));
+  close(fds[1]);
+  ASSERT_TRUE(d.until(EXIT_PROCESS_DEBUG_EVENT));
+  EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 0u);
+  std::string out;
+  char buf[512];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  EXPECT_EQ(out, lc.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, DebugLaunch,
+    ::testing::Values(
+        // Arguments after a blank: the program's name stands in as argument zero.
+        LaunchCase{FX_LOOP, " args x y", std::string("[") + FX_LOOP + "]\n[args]\n[x]\n[y]\n"},
+        LaunchCase{FX_LOOP, "first args", "[first]\n[args]\n"},
+        // A bare name is looked up along PATH.
+        LaunchCase{nullptr, "echo from path", "from path\n"}));
