@@ -432,7 +432,7 @@ void
 show_value_default (struct ui_file *, int, struct cmd_list_element *c,
 		    const char *value)
 {
-  if (c == nullptr || value == nullptr)
+  if (c == nullptr || value == nullptr || *value == '\0')
     return;
   const char *doc = c->doc != nullptr && strlen (c->doc) >= 5 ? c->doc + 5
 							     : "";
@@ -456,23 +456,26 @@ void
 print_show_list (struct cmd_list_element *list, int from_tty,
 		 const char *prefix)
 {
-  out_tuple_begin (current_uiout, "showlist");
+  struct cleanup *showlist_mark
+    = out_tuple_begin_scoped (current_uiout, "showlist");
   for (struct cmd_list_element *c = list; c != nullptr; c = c->next)
     {
       if (c->prefixlist != nullptr && !c->abbreviation)
 	{
-	  out_tuple_begin (current_uiout, "optionlist");
+	  struct cleanup *optionlist_mark
+	    = out_tuple_begin_scoped (current_uiout, "optionlist");
 	  const char *sub = c->prefix_name != nullptr
 			    ? strstr (c->prefix_name, "show ") : nullptr;
 	  const char *new_prefix = sub != nullptr ? sub + 5 : "";
 	  if (ui_out_is_mi_like_p (current_uiout))
 	    out_field_string (current_uiout, "prefix", new_prefix);
 	  print_show_list (*c->prefixlist, from_tty, new_prefix);
-	  out_tuple_end (current_uiout);
+	  cleanup_run_to (optionlist_mark);
 	}
       else if (c->command_class != COMMAND_NO_SET)
 	{
-	  out_tuple_begin (current_uiout, "option");
+	  struct cleanup *option_mark
+	    = out_tuple_begin_scoped (current_uiout, "option");
 	  out_text (current_uiout, prefix);
 	  out_field_string (current_uiout, "name", c->name);
 	  out_text (current_uiout, ":  ");
@@ -480,8 +483,8 @@ print_show_list (struct cmd_list_element *list, int from_tty,
 	    do_show_command (nullptr, from_tty, c);
 	  else
 	    invoke_cmd (c, nullptr, from_tty);
-	  out_tuple_end (current_uiout);
+	  cleanup_run_to (option_mark);
 	}
     }
-  out_tuple_end (current_uiout);
+  cleanup_run_to (showlist_mark);
 }
