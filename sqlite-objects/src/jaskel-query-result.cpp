@@ -48,6 +48,8 @@ enum { SIG_RECEIVED_ROW, N_SIGNALS };
 static guint signals[N_SIGNALS];
 static guint query_executed_signal;
 static GParamSpec *finished_pspec;
+static GParamSpec *query_pspec;
+static GParamSpec *bindings_pspec;
 
 /* ---- Construction ---- */
 
@@ -57,7 +59,7 @@ static void
 jaskel_query_result_setup (GObject *obj)
 {
   QueryResultPriv *p = QR_PRIV (obj);
-  p->queryable = JASKEL_QUERYABLE (g_object_ref (jaskel_query_get_queryable (p->query)));
+  p->queryable = (JaskelQueryable *) g_object_ref (jaskel_query_get_queryable (p->query));
   p->qiface = JASKEL_QUERYABLE_GET_IFACE (p->queryable);
   p->db = jaskel_queryable_get_database (p->queryable);
   sqlite3_stmt *stmt = jaskel_query_try_to_steal_stmt (p->query);
@@ -177,24 +179,28 @@ static void
 jaskel_query_result_set_query (JaskelQueryResult *self, JaskelQuery *query)
 {
   QueryResultPriv *p = QR_PRIV (self);
+  if (p->query == query)
+    return;
   if (query)
     g_object_ref (query);
   if (p->query)
     g_object_unref (p->query);
   p->query = query;
-  g_object_notify (G_OBJECT (self), "query");
+  g_object_notify_by_pspec ((GObject *) self, query_pspec);
 }
 
 static void
 jaskel_query_result_set_bindings (JaskelQueryResult *self, JaskelValueArray *bindings)
 {
   QueryResultPriv *p = QR_PRIV (self);
+  if (p->bindings == bindings)
+    return;
   if (bindings)
     g_object_ref (bindings);
   if (p->bindings)
     g_object_unref (p->bindings);
   p->bindings = bindings;
-  g_object_notify (G_OBJECT (self), "bindings");
+  g_object_notify_by_pspec ((GObject *) self, bindings_pspec);
 }
 
 static void
@@ -219,9 +225,10 @@ jaskel_query_result_class_init (JaskelQueryResultClass *klass)
   oc->set_property = jaskel_query_result_set_property;
   const GParamFlags RO = (GParamFlags) (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS);
   const GParamFlags RWC = (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
-  g_object_class_install_property (oc, PROP_QUERY, g_param_spec_object ("query", NULL, NULL, JASKEL_TYPE_QUERY, RWC));
-  g_object_class_install_property (oc, PROP_BINDINGS,
-      g_param_spec_object ("bindings", NULL, NULL, JASKEL_TYPE_VALUE_ARRAY, RWC));
+  query_pspec = g_param_spec_object ("query", NULL, NULL, JASKEL_TYPE_QUERY, RWC);
+  g_object_class_install_property (oc, PROP_QUERY, query_pspec);
+  bindings_pspec = g_param_spec_object ("bindings", NULL, NULL, JASKEL_TYPE_VALUE_ARRAY, RWC);
+  g_object_class_install_property (oc, PROP_BINDINGS, bindings_pspec);
   g_object_class_install_property (oc, PROP_FULL_SCAN_STEPS,
       g_param_spec_int ("full-scan-steps", NULL, NULL, G_MININT, G_MAXINT, 0, RO));
   g_object_class_install_property (oc, PROP_SORT_OPERATIONS,
@@ -244,8 +251,8 @@ jaskel_query_result_construct_no_exec (GType object_type, JaskelQuery *query)
   /* Setting the query directly spares the property machinery on the
    * path every statement takes. */
   JaskelQueryResult *self = (JaskelQueryResult *) g_object_new (object_type, NULL);
-  QR_PRIV (self)->query = JASKEL_QUERY (g_object_ref (query));
-  jaskel_query_result_setup (G_OBJECT (self));
+  QR_PRIV (self)->query = (JaskelQuery *) g_object_ref (query);
+  jaskel_query_result_setup ((GObject *) self);
   return self;
 }
 
@@ -348,7 +355,7 @@ static void
 jaskel_query_result_set_finished (JaskelQueryResult *self)
 {
   QR_PRIV (self)->finished = TRUE;
-  g_object_notify_by_pspec (G_OBJECT (self), finished_pspec);
+  g_object_notify_by_pspec ((GObject *) self, finished_pspec);
 }
 
 gboolean
