@@ -192,6 +192,9 @@ update_hook (void *data, int op, const char *dbname, const char *table, sqlite3_
 {
   (void) dbname;
   DatabasePriv *p = DB_PRIV (data);
+  /* No table object was ever made: nobody to tell. */
+  if (g_atomic_pointer_get (&p->tables) == NULL)
+    return;
   g_rec_mutex_lock (&p->tables_lock);
   if (p->tables) {
     auto it = p->tables->find (table);
@@ -856,7 +859,7 @@ jaskel_database_register_orm_table (JaskelDatabase *self, JaskelTable *table)
   DatabasePriv *p = DB_PRIV (self);
   g_rec_mutex_lock (&p->tables_lock);
   if (p->tables == NULL)
-    p->tables = new std::map<std::string, std::vector<JaskelTable *>> ();
+    g_atomic_pointer_set (&p->tables, new std::map<std::string, std::vector<JaskelTable *>> ());
   auto &seq = (*p->tables)[jaskel_table_get_name (table)];
   auto pos = seq.begin ();
   while (pos != seq.end () && *pos < table)
