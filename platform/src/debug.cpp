@@ -999,7 +999,27 @@ void resume_all(Process *p) {
     if (eligible(t)) resume_plain(p, t);
 }
 
+// Programs started in a process group of their own on the debugger's
+// console: the terminal's interrupt does not reach them by itself.
+constexpr int kConsoleSlots = 16;
+std::atomic<int> console_sharers[kConsoleSlots];
+
+void share_console(pid_t pid) {
+  for (auto &slot : console_sharers) {
+    int expected = 0;
+    if (slot.compare_exchange_strong(expected, pid)) return;
+  }
+}
+
+void unshare_console(pid_t pid) {
+  for (auto &slot : console_sharers) {
+    int expected = pid;
+    slot.compare_exchange_strong(expected, 0);
+  }
+}
+
 void forget_process(Process *p, DWORD exit_code) {
+  unshare_console(p->pid);
   finished_processes[p->pid] = exit_code;
   if (p->mem_fd >= 0) close(p->mem_fd);
   processes.erase(p->pid);
@@ -1107,6 +1127,13 @@ void reap_failed_child(pid_t pid) {
 // Internal entry points shared with the other files of the layer.
 
 namespace kez_platform {
+
+void debug_console_interrupt() {
+  for (auto &slot : console_sharers) {
+    int pid = slot.load();
+    if (pid > 0) kill(pid, SIGINT);
+  }
+}
 
 bool debug_lookup_module(pid_t pid, uint64_t base, ModuleRecord *out, size_t *index) {
   Process *p = find_process(pid);
@@ -1448,6 +1475,7 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
     if (p->entry) insert_hidden(p.get(), p->entry);
     Process *raw = p.get();
     processes[pid] = std::move(p);
+    if (new_group && !(flags & CREATE_NEW_CONSOLE)) share_console(pid);
     resume_plain(raw, raw->threads[pid]);
   }
 
@@ -1574,6 +1602,7 @@ BOOL DebugActiveProcessStop(DWORD pid_value) {
     for (int i = 0; i < 4; ++i) poke_debugreg(tid, i, 0);
     ptrace(PTRACE_DETACH, tid, nullptr, reinterpret_cast<void *>(static_cast<long>(t.pending_signal)));
   }
+  unshare_console(p->pid);
   if (p->mem_fd >= 0) close(p->mem_fd);
   processes.erase(p->pid);
   return TRUE;

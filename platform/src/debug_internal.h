@@ -16,6 +16,10 @@ struct ModuleRecord {
   std::string name;
 };
 
+// The console's interrupt, passed on to the debugged programs that share the
+// console but lead process groups of their own.  Async-signal-safe.
+void debug_console_interrupt();
+
 // The executable first, then the libraries in load order; false when the
 // process is not being debugged.
 bool debug_list_modules(pid_t pid, std::vector<ModuleRecord> *out);

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "debug_internal.h"
 #include "kez_platform/windows.h"
 
 namespace {
@@ -128,6 +129,8 @@ struct sigaction previous_sigint;
 bool sigint_installed = false;
 
 void on_sigint(int sig, siginfo_t *info, void *ctx) {
+  // Every program on the console sees the interrupt, as the debugger does.
+  kez_platform::debug_console_interrupt();
   if (ctrl_c_ignored.load()) return;
   for (int i = kMaxHandlers - 1; i >= 0; --i) {
     PHANDLER_ROUTINE h = ctrl_handlers[i].load();

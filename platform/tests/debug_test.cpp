@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -1013,3 +1014,25 @@ INSTANTIATE_TEST_SUITE_P(
         LaunchCase{FX_LOOP, "first args", "[first]\n[args]\n"},
         // A bare name is looked up along PATH.
         LaunchCase{nullptr, "echo from path", "from path\n"}));
+
+namespace {
+std::atomic<int> console_handler_calls{0};
+BOOL console_handler(DWORD) {
+  ++console_handler_calls;
+  return TRUE;
+}
+}  // namespace
+
+TEST(DebugConsole, InterruptOfTheDebuggerReachesProgramsInTheirOwnGroup) {
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_LOOP, "", CREATE_NEW_PROCESS_GROUP));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  ASSERT_TRUE(d.cont());
+  ASSERT_TRUE(SetConsoleCtrlHandler(console_handler, TRUE));
+  raise(SIGINT);
+  bool got = d.next(5000);
+  ASSERT_TRUE(SetConsoleCtrlHandler(console_handler, FALSE));
+  ASSERT_TRUE(got);
+  EXPECT_EQ(exception_code(d.ev), DBG_CONTROL_C);
+  EXPECT_EQ(console_handler_calls.load(), 1);
+}

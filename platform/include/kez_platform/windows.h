@@ -453,7 +453,10 @@ BOOL EnumProcessModules(HANDLE process, HMODULE *modules, DWORD bytes, LPDWORD n
 BOOL GetModuleInformation(HANDLE process, HMODULE module, LPMODULEINFO info, DWORD bytes);
 DWORD GetModuleFileNameExA(HANDLE process, HMODULE module, LPSTR name, DWORD size);
 
-/* Console control. */
+/* Console control.  Events go to the process group as SIGINT.  Handlers
+   run on the caller's SIGINT; while any is installed, that interrupt also
+   reaches the debugged programs started with CREATE_NEW_PROCESS_GROUP (and
+   without CREATE_NEW_CONSOLE), as the console would pass it on. */
 BOOL GenerateConsoleCtrlEvent(DWORD event, DWORD process_group);
 BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add);
 
