@@ -6,9 +6,11 @@
 #include <new>
 #include <vector>
 
+typedef std::map<std::string, std::vector<JaskelTable *>> TableRegistry;
+
 struct DatabasePriv {
   GHashTable *functions = nullptr;
-  std::map<std::string, std::vector<JaskelTable *>> *tables = nullptr;
+  TableRegistry *tables = nullptr;
   GRecMutex tables_lock;
   gint wal_auto_checkpoint = 10;
   sqlite3 *db = nullptr;
@@ -859,7 +861,7 @@ jaskel_database_register_orm_table (JaskelDatabase *self, JaskelTable *table)
   DatabasePriv *p = DB_PRIV (self);
   g_rec_mutex_lock (&p->tables_lock);
   if (p->tables == NULL)
-    g_atomic_pointer_set (&p->tables, new std::map<std::string, std::vector<JaskelTable *>> ());
+    g_atomic_pointer_set (&p->tables, new TableRegistry ());
   auto &seq = (*p->tables)[jaskel_table_get_name (table)];
   auto pos = seq.begin ();
   while (pos != seq.end () && *pos < table)
