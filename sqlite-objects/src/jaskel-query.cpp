@@ -55,6 +55,10 @@ jaskel_query_real_init (JaskelQuery *self, GCancellable *cancellable, GError **e
   JaskelDatabase *db = jaskel_queryable_get_database (p->queryable);
   sqlite3 *conn = jaskel_database_get_sqlite_db (db);
   g_object_unref (db);
+  if (conn == NULL) {
+    /* The database never opened: there is nothing to prepare on. */
+    return jaskel_error_if_not_ok (SQLITE_MISUSE, p->queryable, error);
+  }
   sqlite3_stmt *stmt = NULL;
   int rc = sqlite3_prepare_v2 (conn, p->sql ? p->sql : "", p->sql_length, &stmt, NULL);
   if (p->stmt)

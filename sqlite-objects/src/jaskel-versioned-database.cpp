@@ -37,6 +37,7 @@ jaskel_versioned_database_constructed (GObject *obj)
   if (err) {
     jaskel_critical ("Unable to initialize versioned database: %s", err->message);
     p->init_error = err;
+    err = NULL;
   }
   const gchar *schema = p->schema ? p->schema : "";
   if (jaskel_database_get_user_version (db) == 0) {

@@ -109,3 +109,22 @@ TEST (Profiling, EnvironmentAndPrivateDatabase)
   EXPECT_NE (jaskel_database_get_profiling_data (db2), nullptr);
   g_object_unref (db2);
 }
+
+TEST_F (VersionedTest, UnopenableFileIsLoggedNotFatal)
+{
+  script ("Create.sql", "CREATE TABLE log (step TEXT);\n");
+  std::string blocker = dir.path ("blocker");
+  g_file_set_contents (blocker.c_str (), "x", -1, NULL);
+  std::string bad = blocker + "/sub/v.db";
+  LogCapture log;
+  JaskelVersionedDatabase *db = jaskel_versioned_database_new (bad.c_str (), schema.c_str (), NULL);
+  ASSERT_NE (db, nullptr);
+  EXPECT_TRUE (log.contains ("Unable to initialize versioned database: Unable to create parent directory: "));
+  g_object_unref (db);
+  GError *err = NULL;
+  JaskelProfilingDatabase *p = jaskel_profiling_database_new (bad.c_str (), &err);
+  EXPECT_EQ (p, nullptr);
+  ASSERT_NE (err, nullptr);
+  EXPECT_EQ (err->code, JASKEL_ERROR_CANNOT_OPEN);
+  g_clear_error (&err);
+}
