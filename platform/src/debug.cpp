@@ -1050,7 +1050,8 @@ void take_break_requests() {
       slot.store(0);
       continue;
     }
-    if (p->all_stopped || !p->queue.empty() || (outstanding.active && outstanding.pid == pid))
+    if (!p->started || p->all_stopped || !p->queue.empty() ||
+        (outstanding.active && outstanding.pid == pid))
       continue;  // taken when the process runs again
     slot.store(0);
     stop_all(p);

@@ -1036,3 +1036,17 @@ TEST(DebugConsole, InterruptOfTheDebuggerReachesProgramsInTheirOwnGroup) {
   EXPECT_EQ(exception_code(d.ev), DBG_CONTROL_C);
   EXPECT_EQ(console_handler_calls.load(), 1);
 }
+
+TEST(DebugBreakIn, RequestBeforeStartUpWaitsForTheInitialEvents) {
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_LOOP, ""));
+  ASSERT_TRUE(DebugBreakProcess(d.pi.hProcess));
+  ASSERT_TRUE(d.next());
+  EXPECT_EQ(d.ev.dwDebugEventCode, CREATE_PROCESS_DEBUG_EVENT);
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  EXPECT_EQ(exception_address(d.ev), elf_entry(FX_LOOP));
+  // Then the break-in, once the program runs.
+  ASSERT_TRUE(d.cont());
+  ASSERT_TRUE(d.next(5000));
+  EXPECT_EQ(exception_code(d.ev), EXCEPTION_BREAKPOINT);
+}
