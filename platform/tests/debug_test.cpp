@@ -917,7 +917,7 @@ TEST(DebugCreate, EnvironmentBlockAndDirectoryReachTheProgram) {
   bool plug = false;
   for (const auto &e : d.seen)
     if (e.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT) {
-      plug = plug || d.read_name(e.u.LoadDll).find("libfxplug.so") != std::string::npos;
+      plug = plug || d.read_name(e.u.LoadDll).find("libplatform_fxplug.so") != std::string::npos;
     }
   EXPECT_TRUE(plug);
   // The module list names it by its full path.
