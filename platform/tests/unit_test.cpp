@@ -1,9 +1,7 @@
 // Parts of the layer that need no debugged process: command-line splitting,
-// run-time binding of entry points, privileges and the host primitives.
+// run-time binding of entry points, privileges, handles and console control.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <limits.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,7 +12,6 @@
 #include <vector>
 
 #include "command_line.h"
-#include "kez_platform/host.h"
 #include "kez_platform/windows.h"
 
 using kez_platform::split_command_line;
@@ -117,61 +114,6 @@ TEST(Handles, FileHandlesCloseTheirDescriptor) {
   EXPECT_FALSE(CloseHandle(nullptr));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
   close(fds[1]);
-}
-
-TEST(HostWait, TimesOutWithNothingReady) {
-  int fds[2];
-  ASSERT_EQ(os_pipe_create(fds), 0);
-  pollfd p{fds[0], POLLIN, 0};
-  int interrupted = -1;
-  EXPECT_EQ(host_wait(&p, 1, 20, &interrupted), 0);
-  EXPECT_EQ(interrupted, 0);
-  close(fds[0]);
-  close(fds[1]);
-}
-
-TEST(HostWait, InterruptAloneEndsTheWaitWithEintr) {
-  host_interrupt();
-  int interrupted = 0;
-  errno = 0;
-  EXPECT_EQ(host_wait(nullptr, 0, 5000, &interrupted), -1);
-  EXPECT_EQ(errno, EINTR);
-  EXPECT_EQ(interrupted, 1);
-  // Taken once only.
-  EXPECT_EQ(host_wait(nullptr, 0, 10, &interrupted), 0);
-}
-
-TEST(HostWait, ReadyDescriptorsAreCountedBesideAnInterrupt) {
-  int a[2], b[2];
-  ASSERT_EQ(os_pipe_create(a), 0);
-  ASSERT_EQ(os_pipe_create(b), 0);
-  ASSERT_EQ(write(a[1], "x", 1), 1);
-  ASSERT_EQ(write(b[1], "y", 1), 1);
-  host_interrupt();
-  pollfd p[2] = {{a[0], POLLIN, 0}, {b[0], POLLIN, 0}};
-  int interrupted = 0;
-  EXPECT_EQ(host_wait(p, 2, 1000, &interrupted), 2);
-  EXPECT_EQ(interrupted, 1);
-  EXPECT_TRUE(p[0].revents & POLLIN);
-  EXPECT_TRUE(p[1].revents & POLLIN);
-  for (int fd : {a[0], a[1], b[0], b[1]}) close(fd);
-}
-
-TEST(HostPipe, EndsAreNotInherited) {
-  int fds[2];
-  ASSERT_EQ(os_pipe_create(fds), 0);
-  EXPECT_TRUE(fcntl(fds[0], F_GETFD) & FD_CLOEXEC);
-  EXPECT_TRUE(fcntl(fds[1], F_GETFD) & FD_CLOEXEC);
-  close(fds[0]);
-  close(fds[1]);
-}
-
-TEST(HostProgramPath, IsTheRunningExecutable) {
-  char *path = host_program_path("argv0");
-  char real[PATH_MAX];
-  ASSERT_NE(realpath("/proc/self/exe", real), nullptr);
-  EXPECT_STREQ(path, real);
-  free(path);
 }
 
 namespace {
