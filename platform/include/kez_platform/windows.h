@@ -72,8 +72,12 @@ typedef DWORD *LPDWORD;
 typedef SIZE_T *PSIZE_T;
 typedef intptr_t (*FARPROC)(void);
 
+#ifndef TRUE
 #define TRUE 1
+#endif
+#ifndef FALSE
 #define FALSE 0
+#endif
 #define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
 #define MAX_PATH 260
 #define INFINITE 0xFFFFFFFFu
