@@ -1050,3 +1050,49 @@ TEST(DebugBreakIn, RequestBeforeStartUpWaitsForTheInitialEvents) {
   ASSERT_TRUE(d.next(5000));
   EXPECT_EQ(exception_code(d.ev), EXCEPTION_BREAKPOINT);
 }
+
+class DebugKillOnExit : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DebugKillOnExit, DecidesWhetherTheProgramOutlivesTheDebugger) {
+  // A child acts as the debugger: it starts the program, lets it run and
+  // exits; the program's id comes back through a pipe.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t debugger = fork();
+  ASSERT_GE(debugger, 0);
+  if (debugger == 0) {
+    close(fds[0]);
+    Debuggee d;
+    bool ok = d.start(FX_LOOP, "") && d.to_initial_breakpoint() &&
+              DebugSetProcessKillOnExit(GetParam() ? TRUE : FALSE) && d.cont();
+    DWORD pid = ok ? d.pi.dwProcessId : 0;
+    ssize_t w = write(fds[1], &pid, sizeof pid);
+    (void)w;
+    _exit(ok ? 0 : 1);
+  }
+  close(fds[1]);
+  DWORD pid = 0;
+  ASSERT_EQ(read(fds[0], &pid, sizeof pid), static_cast<ssize_t>(sizeof pid));
+  close(fds[0]);
+  int st;
+  ASSERT_EQ(waitpid(debugger, &st, 0), debugger);
+  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  ASSERT_NE(pid, 0u);
+  auto alive = [&] {
+    char s = task_state(static_cast<int>(pid), static_cast<int>(pid));
+    return s != '?' && s != 'Z' && s != 'X';
+  };
+  bool still = alive();
+  for (int i = 0; i < 100 && still && GetParam(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    still = alive();
+  }
+  if (!GetParam()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    still = alive();
+  }
+  EXPECT_EQ(still, !GetParam());
+  kill(static_cast<pid_t>(pid), SIGKILL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, DebugKillOnExit, ::testing::Bool());
