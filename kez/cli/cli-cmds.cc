@@ -9,6 +9,18 @@
 #include "ui-file.h"
 #include "symtab.h"
 #include "tracepoint.h"
+#include "source.h"
+#include "completer.h"
+#include "pager.h"
+#include "common/filestuff.h"
+#include "fallbacks/fallback.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <vector>
+#include <libiberty.h>
+#include <readline/readline.h>
 
 #include <climits>
 #include <regex.h>
@@ -37,10 +49,37 @@ error_argument_required (const char *why)
 }
 
 static void
-complete_command_run (char *, int)
+complete_command_run (char *arg, int)
 {
   command_no_repeat ();
-  raise_error ("Completion is not available in this build.");
+  const char *line = arg != nullptr ? arg : "";
+  int length = (int) strlen (line);
+
+  /* The word being completed runs back from the end to the first
+     word-break character; what comes before it is printed unchanged.  */
+  const char *breaks = rl_completer_word_break_characters != nullptr
+		       ? rl_completer_word_break_characters
+		       : rl_basic_word_break_characters;
+  int point = length;
+  while (point > 0 && strchr (breaks, line[point - 1]) == nullptr)
+    point--;
+  std::string kept (line, point);
+
+  char **completions = complete_line_text (line + point, line, length);
+  if (completions == nullptr)
+    return;
+
+  std::vector<char *> list;
+  for (int i = 0; completions[i] != nullptr; i++)
+    list.push_back (completions[i]);
+  std::sort (list.begin (), list.end (),
+	     [] (const char *a, const char *b) { return strcmp (a, b) < 0; });
+  for (size_t i = 0; i < list.size (); i++)
+    if (i == 0 || strcmp (list[i], list[i - 1]) != 0)
+      stdout_printf ("%s%s\n", kept.c_str (), list[i]);
+  for (char *item : list)
+    mem_free (item);
+  mem_free (completions);
 }
 
 int
@@ -328,12 +367,334 @@ set_remote_timeout (char *, int, struct cmd_list_element *)
 					      : remote_timeout_setting;
 }
 
+int
+script_find_and_open (const char *name, int search_path, FILE **streamp,
+		      char **full_pathp)
+{
+  char *expanded_raw = tilde_expand (name);
+  std::string expanded (expanded_raw);
+  free (expanded_raw);
+
+  /* The name as given is tried first (from the current directory); the
+     source path, when there is one, is searched for a bare name, or for
+     any name when asked to.  */
+  char *full_path = nullptr;
+  int fd = open (expanded.c_str (), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0)
+    {
+      char *real = realpath (expanded.c_str (), nullptr);
+      full_path = mem_strdup (real != nullptr ? real : expanded.c_str ());
+      free (real);
+    }
+  else if (source_search_path != nullptr
+	   && (search_path || strpbrk (expanded.c_str (), "/\\") == nullptr))
+    {
+      int opts = OPF_TRY_CWD_FIRST | OPF_RETURN_REALPATH;
+      if (search_path)
+	opts |= OPF_SEARCH_IN_PATH;
+      fd = openp (source_search_path, opts, expanded.c_str (), O_RDONLY,
+		  &full_path);
+    }
+  if (fd < 0)
+    return 0;
+
+  FILE *stream = fdopen (fd, "r");
+  if (stream == nullptr)
+    {
+      int saved_errno = errno;
+      close (fd);
+      mem_free (full_path);
+      errno = saved_errno;
+      return 0;
+    }
+  *streamp = stream;
+  *full_pathp = full_path;
+  return 1;
+}
+
+void
+source_script_from_stream (const char *file, int from_tty, int search_path)
+{
+  if (file == nullptr || *file == '\0')
+    raise_error ("source command requires file name of file to source.");
+
+  FILE *stream;
+  char *full_path;
+  if (!script_find_and_open (file, search_path, &stream, &full_path))
+    {
+      if (from_tty)
+	raise_system_error (file);
+      warn_system_error (file);
+      return;
+    }
+
+  struct cleanup *mark = cleanup_push_xfree (full_path);
+  cleanup_push_file_close (stream);
+  if (search_path)
+    file = full_path;
+
+  /* No extension language is part of this build, so every script, whatever
+     its file name, is read as debugger commands.  */
+  command_file_run (stream, file);
+  cleanup_run_to (mark);
+}
+
+void
+script_file_source (const char *file, int from_tty)
+{
+  source_script_from_stream (file, from_tty, 0);
+}
+
+static void
+source_echo_restore (void *arg)
+{
+  source_echo = (int) (intptr_t) arg;
+}
+
 static void
 source_command_run (char *args, int from_tty)
 {
-  if (args == nullptr || *args == '\0')
-    raise_error ("source command requires file name of file to source.");
-  script_file_source (args, from_tty);
+  struct cleanup *mark
+    = cleanup_push (source_echo_restore, (void *) (intptr_t) source_echo);
+  int search_path = 0;
+  const char *file = args;
+
+  if (file != nullptr)
+    {
+      for (;;)
+	{
+	  while (isspace ((unsigned char) *file))
+	    file++;
+	  if (file[0] != '-')
+	    break;
+	  if (file[1] == 'v' && isspace ((unsigned char) file[2]))
+	    {
+	      source_echo = 1;
+	      file += 3;
+	    }
+	  else if (file[1] == 's' && isspace ((unsigned char) file[2]))
+	    {
+	      search_path = 1;
+	      file += 3;
+	    }
+	  else
+	    break;
+	}
+      while (isspace ((unsigned char) *file))
+	file++;
+    }
+
+  source_script_from_stream (file, from_tty, search_path);
+  cleanup_run_to (mark);
+}
+
+/* "shell", "!" and "make".  */
+
+static void
+shell_escape (const char *arg, int)
+{
+  int rc = system (arg != nullptr ? arg : "");
+  const char *name = arg != nullptr ? arg : "inferior shell";
+  if (rc == -1)
+    {
+      stream_printf (stderr_stream, "Cannot execute %s: %s\n", name,
+		     describe_errno (errno));
+      stream_flush (stderr_stream);
+    }
+  else if (rc != 0)
+    {
+      int status = WIFEXITED (rc) ? WEXITSTATUS (rc) : rc;
+      stream_printf (stderr_stream, "%s exited with status %d\n", name,
+		     status);
+      stream_flush (stderr_stream);
+    }
+}
+
+static void
+shell_command_run (char *arg, int from_tty)
+{
+  shell_escape (arg, from_tty);
+}
+
+static void
+make_command_run (char *arg, int from_tty)
+{
+  std::string command ("make");
+  if (arg != nullptr)
+    {
+      command += ' ';
+      command += arg;
+    }
+  shell_escape (command.c_str (), from_tty);
+}
+
+/* "show user".  */
+
+static void
+show_user_command_run (char *args, int)
+{
+  if (args != nullptr)
+    {
+      const char *comname = args;
+      struct cmd_list_element *c
+	= find_cmd_or_error (&comname, top_commands, "", 0, 1);
+      if (c->command_class != COMMAND_USER || c->user_commands == nullptr)
+	raise_error ("Not a user command.");
+      print_user_command_definitions (c, "", args, stdout_stream);
+    }
+  else
+    {
+      for (struct cmd_list_element *c = top_commands; c != nullptr;
+	   c = c->next)
+	if (c->command_class == COMMAND_USER || c->prefixlist != nullptr)
+	  print_user_command_definitions (c, "", c->name, stdout_stream);
+    }
+}
+
+/* "alias".  */
+
+char *
+argv_to_dyn_string (char **argv, int n)
+{
+  if (argv == nullptr)
+    raise_internal_error ("./cli/cli-cmds.c", __LINE__,
+			  "%s: Assertion `%s' failed.", "argv_to_dyn_string",
+			  "argv != NULL");
+  if (!(n >= 0 && n <= countargv (argv)))
+    raise_internal_error ("./cli/cli-cmds.c", __LINE__,
+			  "%s: Assertion `%s' failed.", "argv_to_dyn_string",
+			  "n >= 0 && n <= countargv (argv)");
+  std::string result;
+  for (int i = 0; i < n; i++)
+    {
+      if (i > 0)
+	result += ' ';
+      result += argv[i];
+    }
+  return mem_strdup (result.c_str ());
+}
+
+[[noreturn]] static void
+alias_usage_error (void)
+{
+  raise_error ("Usage: alias [-a] [--] ALIAS = COMMAND");
+}
+
+static void
+alias_command (char *args, int)
+{
+  if (args == nullptr || strchr (args, '=') == nullptr)
+    alias_usage_error ();
+
+  std::string copy (args);
+  size_t equals = copy.find ('=');
+  std::string alias_text = copy.substr (0, equals);
+  std::string command_text = copy.substr (equals + 1);
+
+  char **alias_argv = split_args_checked (alias_text.c_str ());
+  struct cleanup *mark = cleanup_push_argv_free (alias_argv);
+  char **command_argv = split_args_checked (command_text.c_str ());
+  cleanup_push_argv_free (command_argv);
+
+  int abbrev_flag = 0;
+  char **alias_words = alias_argv;
+  while (alias_words != nullptr && *alias_words != nullptr)
+    {
+      if (strcmp (*alias_words, "-a") == 0)
+	abbrev_flag = 1;
+      else if (strcmp (*alias_words, "--") == 0)
+	{
+	  alias_words++;
+	  break;
+	}
+      else
+	break;
+      alias_words++;
+    }
+
+  if (alias_words == nullptr || alias_words[0] == nullptr
+      || command_argv == nullptr || command_argv[0] == nullptr
+      || *alias_words[0] == '\0' || *command_argv[0] == '\0')
+    alias_usage_error ();
+
+  for (int i = 0; alias_words[i] != nullptr; i++)
+    if (!is_valid_user_cmd_name (alias_words[i]))
+      {
+	if (i == 0)
+	  raise_error ("Invalid command name: %s", alias_words[i]);
+	raise_error ("Invalid command element name: %s", alias_words[i]);
+      }
+
+  int alias_argc = countargv (alias_words);
+  int command_argc = countargv (command_argv);
+
+  char *command = argv_to_dyn_string (command_argv, command_argc);
+  cleanup_push_xfree (command);
+  if (!is_complete_command_path (command))
+    raise_error ("Invalid command to alias to: %s", command);
+  char *alias = argv_to_dyn_string (alias_words, alias_argc);
+  cleanup_push_xfree (alias);
+  if (is_complete_command_path (alias))
+    raise_error ("Alias already exists: %s", alias);
+
+  if (alias_argc == 1)
+    install_top_alias (mem_strdup (alias_words[0]), command, COMMAND_ALIASES,
+		       abbrev_flag);
+  else
+    {
+      if (alias_argc != command_argc)
+	raise_error ("Mismatched command length between ALIAS and COMMAND.");
+
+      char *command_prefix = argv_to_dyn_string (command_argv,
+						 command_argc - 1);
+      cleanup_push_xfree (command_prefix);
+      const char *cursor = command_prefix;
+      struct cmd_list_element *c_command
+	= find_cmd_in_list (&cursor, top_commands, nullptr, 1);
+      if (!(c_command != nullptr && c_command != CMD_LIST_AMBIGUOUS))
+	raise_internal_error ("./cli/cli-cmds.c", __LINE__,
+			      "%s: Assertion `%s' failed.", "alias_command",
+			      "c_command != NULL && c_command != (struct "
+			      "cmd_list_element *) -1");
+      if (c_command->prefixlist == nullptr)
+	raise_internal_error ("./cli/cli-cmds.c", __LINE__,
+			      "%s: Assertion `%s' failed.", "alias_command",
+			      "c_command->prefixlist != NULL");
+
+      char *alias_prefix = argv_to_dyn_string (alias_words, alias_argc - 1);
+      cleanup_push_xfree (alias_prefix);
+      cursor = alias_prefix;
+      struct cmd_list_element *c_alias
+	= find_cmd_in_list (&cursor, top_commands, nullptr, 1);
+      if (c_alias != c_command)
+	raise_error ("ALIAS and COMMAND prefixes do not match.");
+
+      add_alias_cmd (mem_strdup (alias_words[alias_argc - 1]),
+		     command_argv[command_argc - 1], COMMAND_ALIASES,
+		     abbrev_flag, c_command->prefixlist);
+    }
+  cleanup_run_to (mark);
+}
+
+/* The source-listing and disassembly commands come with their own
+   facility; until then they say so.  */
+
+static void
+edit_command_run (char *, int)
+{
+  kez_fallback_unavailable ("Source editing");
+}
+
+static void
+list_command_run (char *, int)
+{
+  kez_fallback_unavailable ("Source listing");
+}
+
+static void
+disassemble_command_run (char *, int)
+{
+  kez_fallback_unavailable ("Disassembly");
 }
 
 void
@@ -505,6 +866,77 @@ _initialize_cli_cmds (void)
 					   show_remote_timeout, &set_commands,
 					   &show_commands);
 
+  c = install_top_cmd ("shell", COMMAND_SUPPORT, shell_command_run,
+		       "Execute the rest of the line as a shell command.\n"
+		       "With no arguments, run an inferior shell.");
+  cmd_set_completer (c, file_name_completer);
+
+  c = install_top_cmd ("edit", COMMAND_FILES, edit_command_run,
+		       "Edit specified file or function.\n"
+		       "With no argument, edits file containing most recent "
+		       "line listed.\n"
+		       "Editing targets can be specified in these ways:\n"
+		       "  FILE:LINENUM, to edit at that line in that file,\n"
+		       "  FUNCTION, to edit at the beginning of that "
+		       "function,\n"
+		       "  FILE:FUNCTION, to distinguish among like-named "
+		       "static functions.\n"
+		       "  *ADDRESS, to edit at the line containing that "
+		       "address.\n"
+		       "Uses EDITOR environment variable contents as "
+		       "editor (or ex as default).");
+  cmd_set_completer (c, location_name_completer);
+
+  c = install_top_cmd ("list", COMMAND_FILES, list_command_run,
+		       "List specified function or line.\n"
+		       "With no argument, lists ten more lines after or "
+		       "around previous listing.\n"
+		       "\"list -\" lists the ten lines before a previous "
+		       "ten-line listing.\n"
+		       "One argument specifies a line, and ten lines are "
+		       "listed around that line.\n"
+		       "Two arguments with comma between specify starting "
+		       "and ending lines to list.");
+  cmd_set_completer (c, location_name_completer);
+  if (dbx_mode)
+    install_top_alias ("file", "list", COMMAND_FILES, 0);
+  if (xdb_mode)
+    install_top_alias ("v", "list", COMMAND_FILES, 1);
+  else
+    install_top_alias ("l", "list", COMMAND_FILES, 1);
+
+  c = install_top_cmd ("disassemble", COMMAND_DATA, disassemble_command_run,
+		       "Disassemble a specified section of memory.\n"
+		       "Default is the function surrounding the pc of the "
+		       "selected frame.\n"
+		       "With a /m modifier, source lines are included (if "
+		       "available).\n"
+		       "With a /r modifier, raw instructions in hex are "
+		       "included.\n"
+		       "With a single argument, the function surrounding "
+		       "that address is dumped.\n"
+		       "Two arguments (separated by a comma) are taken as a "
+		       "range of memory to dump,\n"
+		       "  in the form of \"start,end\", or \"start,+length"
+		       "\".");
+  cmd_set_completer (c, location_name_completer);
+  if (xdb_mode)
+    install_top_alias ("va", "disassemble", COMMAND_XDB, 0);
+
+  install_top_alias ("!", "shell", COMMAND_SUPPORT, 0);
+
+  c = install_top_cmd ("make", COMMAND_SUPPORT, make_command_run,
+		       "Run the ``make'' program using the rest of the line "
+		       "as arguments.");
+  cmd_set_completer (c, file_name_completer);
+
+  install_cmd ("user", COMMAND_NONE, show_user_command_run,
+	       "Show definitions of non-python/scheme user defined "
+	       "commands.\n"
+	       "Argument is the name of the user defined command.\n"
+	       "With no argument, show definitions of all user defined "
+	       "commands.", &show_commands);
+
   c = install_top_cmd ("apropos", COMMAND_SUPPORT, apropos_command_run,
 		       "Search for commands matching a REGEXP\nUsage: apropos "
 		       "REGEXP");
@@ -523,6 +955,22 @@ _initialize_cli_cmds (void)
 			       "When 'on', each command is displayed as it is "
 			       "executed.",
 			       nullptr, nullptr, &set_commands, &show_commands);
+
+  install_top_cmd ("alias", COMMAND_SUPPORT, alias_command,
+		   "Define a new command that is an alias of an existing "
+		   "command.\n"
+		   "Usage: alias [-a] [--] ALIAS = COMMAND\n"
+		   "ALIAS is the name of the alias command to create.\n"
+		   "COMMAND is the command being aliased to.\n"
+		   "If \"-a\" is specified, the command is an abbreviation,\n"
+		   "and will not appear in help command list output.\n"
+		   "\n"
+		   "Examples:\n"
+		   "Make \"spe\" an alias of \"set print elements\":\n"
+		   "  alias spe = set print elements\n"
+		   "Make \"elms\" an alias of \"elements\" in the \"set "
+		   "print\" command:\n"
+		   "  alias -a set print elms = set print elements");
 }
 
 void

@@ -14,6 +14,18 @@ int is_complete_command_path (const char *text);
 
 void quit_cmd (char *args, int from_tty);
 void directory_change_cmd (char *args, int from_tty);
+/* Open the script NAME (after tilde expansion), from the current
+   directory or along the source path; with SEARCH_PATH the path is
+   searched even for a name with directories.  Returns 1 with the stream
+   and the full path (a new string), or 0 with errno set.  */
+int script_find_and_open (const char *name, int search_path, FILE **streamp,
+			  char **full_pathp);
+/* Open and run the script FILE.  */
+void source_script_from_stream (const char *file, int from_tty,
+				int search_path);
+/* The first N words of ARGV joined by single blanks, as a new string.  */
+char *argv_to_dyn_string (char **argv, int n);
+
 /* Registers the commands that need every module in place.  */
 void cli_commands_init (void);
 

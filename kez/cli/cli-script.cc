@@ -1,14 +1,54 @@
-/* Command files.  */
+/* User-defined commands, control blocks and command files.
+
+   Blocks are read into trees of command_line records from any line
+   source, then executed with $argN and $argc substituted from the
+   arguments of the user-defined command being run.  */
 #include "cli/cli-script.h"
+#include "cli/cli-decode.h"
+#include "cli/cli-cmds.h"
 #include "top.h"
 #include "utils.h"
-#include "common/filestuff.h"
+#include "ui-file.h"
+#include "ui-out.h"
+#include "interps.h"
+#include "extension.h"
+#include "expression.h"
+#include "breakpoint.h"
+#include "fallbacks/fallback.h"
 
-#include <readline/tilde.h>
+#include <cctype>
+#include <string>
 
 int trace_commands;
 unsigned int max_user_call_depth;
 int source_echo;
+int script_line_number;
+const char *script_file_name;
+
+/* Nesting of the blocks being read; drives the prompt indentation.  */
+static int control_read_depth;
+static unsigned int user_call_depth;
+/* Number of "+" signs before a traced line.  */
+static int command_trace_depth = 1;
+/* The next traced line is not echoed.  */
+static int suppress_next_trace;
+
+/* The arguments of one call of a user-defined command.  */
+struct user_args_frame
+{
+  struct user_args_frame *next;
+  char *command;
+  struct
+  {
+    const char *arg;
+    int len;
+  } a[10];
+  int count;
+};
+
+static struct user_args_frame *user_args;
+
+static const char script_source_file[] = "./cli/cli-script.c";
 
 void
 user_call_depth_init (void)
@@ -16,25 +56,1149 @@ user_call_depth_init (void)
   max_user_call_depth = 1024;
 }
 
-void
-source_script_from_stream (FILE *stream, const char *)
+/* Records.  */
+
+struct command_line *
+build_command_line (enum command_control_type kind, const char *args)
 {
-  struct cleanup *mark = cleanup_push_file_close (stream);
-  command_file_read (stream);
+  if (args == nullptr || *args == '\0')
+    {
+      if (kind == control_if || kind == control_while)
+	raise_error ("if/while commands require arguments.");
+      if (args == nullptr)
+	raise_internal_error (script_source_file, __LINE__,
+			      "%s: Assertion `%s' failed.",
+			      "build_command_line", "args != NULL");
+    }
+
+  struct command_line *cmd = (struct command_line *)
+    mem_zalloc_checked (sizeof (struct command_line));
+  cmd->kind = kind;
+  cmd->body_count = 1;
+  cmd->bodies = (struct command_line **)
+    mem_zalloc_checked (sizeof (struct command_line *));
+  cmd->text = mem_strdup (args);
+  return cmd;
+}
+
+static struct command_line *
+simple_command_line (enum command_control_type kind, const char *text)
+{
+  struct command_line *cmd = (struct command_line *)
+    mem_zalloc_checked (sizeof (struct command_line));
+  cmd->kind = kind;
+  cmd->text = text != nullptr ? mem_strdup (text) : nullptr;
+  return cmd;
+}
+
+void
+command_lines_free (struct command_line **lptr)
+{
+  struct command_line *l = *lptr;
+  while (l != nullptr)
+    {
+      for (int i = 0; i < l->body_count; i++)
+	command_lines_free (&l->bodies[i]);
+      mem_free (l->bodies);
+      mem_free (l->text);
+      struct command_line *next = l->next;
+      mem_free (l);
+      l = next;
+    }
+  *lptr = nullptr;
+}
+
+static void
+do_free_command_lines (void *arg)
+{
+  command_lines_free ((struct command_line **) arg);
+}
+
+struct cleanup *
+cleanup_push_free_command_lines (struct command_line **arg)
+{
+  return cleanup_push (do_free_command_lines, arg);
+}
+
+struct command_line *
+command_lines_copy (struct command_line *cmds)
+{
+  struct command_line *result = nullptr;
+  struct command_line **tail = &result;
+  for (; cmds != nullptr; cmds = cmds->next)
+    {
+      struct command_line *copy = (struct command_line *)
+	mem_zalloc_checked (sizeof (struct command_line));
+      copy->kind = cmds->kind;
+      copy->text = cmds->text != nullptr ? mem_strdup (cmds->text) : nullptr;
+      copy->body_count = cmds->body_count;
+      if (cmds->body_count > 0)
+	{
+	  copy->bodies = (struct command_line **)
+	    mem_calloc_checked (cmds->body_count,
+				sizeof (struct command_line *));
+	  for (int i = 0; i < cmds->body_count; i++)
+	    copy->bodies[i] = command_lines_copy (cmds->bodies[i]);
+	}
+      *tail = copy;
+      tail = &copy->next;
+    }
+  return result;
+}
+
+static bool
+is_block_kind (unsigned int kind)
+{
+  return kind >= control_while && kind <= control_while_stepping;
+}
+
+/* Reading.  */
+
+static bool
+is_blank (char c)
+{
+  return c == ' ' || c == '\t';
+}
+
+static bool
+starts_with (const std::string &text, const char *prefix)
+{
+  return text.compare (0, strlen (prefix), prefix) == 0;
+}
+
+static std::string
+text_after (const std::string &text, size_t n)
+{
+  size_t i = n;
+  while (i < text.size () && isspace ((unsigned char) text[i]))
+    i++;
+  return text.substr (i);
+}
+
+enum misc_command_type
+classify_script_line (const char *line, struct command_line **command,
+		      int parse_commands,
+		      script_line_validator_ftype *validator, void *context)
+{
+  if (line == nullptr)
+    return line_end;
+
+  const char *first = line;
+  while (is_blank (*first))
+    first++;
+  const char *last = line + strlen (line);
+  while (last > first && is_blank (last[-1]))
+    last--;
+  std::string trimmed (first, last - first);
+
+  if (trimmed == "end")
+    return line_end;
+
+  if (parse_commands)
+    {
+      if (trimmed.empty () || trimmed[0] == '#')
+	return line_nop;
+      if (trimmed == "else")
+	return line_else;
+
+      if (starts_with (trimmed, "while-stepping")
+	  || starts_with (trimmed, "stepping") || starts_with (trimmed, "ws"))
+	*command = build_command_line (control_while_stepping,
+				       trimmed.c_str ());
+      else if (trimmed.size () > 5 && starts_with (trimmed, "while"))
+	*command = build_command_line (control_while,
+				       text_after (trimmed, 5).c_str ());
+      else if (trimmed.size () > 2 && starts_with (trimmed, "if"))
+	*command = build_command_line (control_if,
+				       text_after (trimmed, 2).c_str ());
+      else if (trimmed.size () >= 8 && starts_with (trimmed, "commands"))
+	*command = build_command_line (control_commands,
+				       text_after (trimmed, 8).c_str ());
+      else if (trimmed == "python")
+	*command = build_command_line (control_python, "");
+      else if (trimmed == "quillon")
+	*command = build_command_line (control_quillon, "");
+      else if (trimmed == "loop_break")
+	*command = simple_command_line (control_loop_break, nullptr);
+      else if (trimmed == "loop_continue")
+	*command = simple_command_line (control_loop_continue, nullptr);
+      else
+	*command = simple_command_line (control_simple, trimmed.c_str ());
+    }
+  else
+    {
+      /* Unparsed bodies keep their indentation and their comments.  */
+      std::string kept (line, last - line);
+      *command = simple_command_line (control_simple, kept.c_str ());
+    }
+
+  if (validator != nullptr)
+    {
+      struct command_line *cmd = *command;
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ALL,
+			    [&] () { validator (cmd->text, context); });
+      if (rec.reason < 0)
+	{
+	  /* The record goes; its text stays for the message.  */
+	  std::string message = rec.message != nullptr ? rec.message : "";
+	  for (int i = 0; i < cmd->body_count; i++)
+	    command_lines_free (&cmd->bodies[i]);
+	  mem_free (cmd->bodies);
+	  mem_free (cmd);
+	  *command = nullptr;
+	  if (rec.reason == EXC_REASON_QUIT)
+	    raise_quit ();
+	  error_throw (rec.error, "%s", message.c_str ());
+	}
+    }
+
+  return line_ok;
+}
+
+static void
+body_append (struct command_line **head, struct command_line **tail,
+	     struct command_line *cmd)
+{
+  if (*tail == nullptr)
+    *head = cmd;
+  else
+    (*tail)->next = cmd;
+  *tail = cmd;
+}
+
+enum command_control_type
+read_control_body (script_line_reader_ftype *reader,
+		   struct command_line *current_cmd,
+		   script_line_validator_ftype *validator, void *context)
+{
+  if (current_cmd->kind == control_simple)
+    raise_error ("Recursed on a simple control type.");
+  if (current_cmd->body_count < 1)
+    raise_error ("Allocated body is smaller than this command type needs.");
+
+  int current_body = 1;
+  struct command_line *tail = nullptr;
+  enum command_control_type ret = control_invalid;
+  bool parse = current_cmd->kind != control_python
+	       && current_cmd->kind != control_quillon;
+
+  for (;;)
+    {
+      command_no_repeat ();
+      struct command_line *next = nullptr;
+      enum misc_command_type val
+	= classify_script_line (reader (), &next, parse, validator, context);
+
+      if (val == line_nop)
+	continue;
+      if (val == line_end)
+	{
+	  ret = is_block_kind (current_cmd->kind) ? control_simple
+						  : control_invalid;
+	  break;
+	}
+      if (val == line_else)
+	{
+	  if (current_cmd->kind == control_if && current_body == 1)
+	    {
+	      current_cmd->bodies = (struct command_line **)
+		mem_realloc_checked (current_cmd->bodies,
+				     2 * sizeof (struct command_line *));
+	      current_cmd->bodies[1] = nullptr;
+	      current_cmd->body_count = 2;
+	      current_body = 2;
+	      tail = nullptr;
+	      continue;
+	    }
+	  ret = control_invalid;
+	  break;
+	}
+
+      body_append (&current_cmd->bodies[current_body - 1], &tail, next);
+      if (is_block_kind (next->kind))
+	{
+	  control_read_depth++;
+	  ret = read_control_body (reader, next, validator, context);
+	  control_read_depth--;
+	  if (ret != control_simple)
+	    break;
+	}
+    }
+
+  command_no_repeat ();
+  return ret;
+}
+
+struct command_line *
+command_lines_read_from (script_line_reader_ftype *reader,
+			 int parse_commands,
+			 script_line_validator_ftype *validator,
+			 void *context)
+{
+  struct command_line *head = nullptr;
+  struct command_line *tail = nullptr;
+  control_read_depth = 0;
+  struct cleanup *mark = cleanup_push_free_command_lines (&head);
+  bool malformed = false;
+
+  for (;;)
+    {
+      command_no_repeat ();
+      struct command_line *next = nullptr;
+      enum misc_command_type val
+	= classify_script_line (reader (), &next, parse_commands, validator,
+				context);
+      if (val == line_end)
+	break;
+      if (val == line_else)
+	{
+	  malformed = true;
+	  break;
+	}
+      if (val == line_nop)
+	continue;
+
+      if (is_block_kind (next->kind))
+	{
+	  struct cleanup *next_mark = cleanup_push_free_command_lines (&next);
+	  control_read_depth++;
+	  enum command_control_type ret
+	    = read_control_body (reader, next, validator, context);
+	  control_read_depth--;
+	  cleanup_discard_to (next_mark);
+	  if (ret != control_simple)
+	    {
+	      command_lines_free (&next);
+	      malformed = true;
+	      break;
+	    }
+	}
+      body_append (&head, &tail, next);
+    }
+
+  command_no_repeat ();
+  if (malformed)
+    {
+      cleanup_run_to (mark);
+      return nullptr;
+    }
+  cleanup_discard_to (mark);
+  return head;
+}
+
+char *
+read_next_script_line (void)
+{
+  if (control_read_depth >= 254)
+    raise_error ("Control nesting too deep!");
+
+  std::string prompt;
+  const char *prompt_ptr = nullptr;
+  if (input_stream == stdin)
+    {
+      prompt.assign (control_read_depth, ' ');
+      prompt += '>';
+      prompt_ptr = prompt.c_str ();
+    }
+  return command_line_read (prompt_ptr, input_stream == stdin, "commands");
+}
+
+static void
+do_interp_restore (void *arg)
+{
+  struct interp *old = (struct interp *) arg;
+  interp_switch_temporarily (interp_name_of (old));
+}
+
+struct command_line *
+command_lines_read (const char *prompt, int from_tty, int parse_commands,
+		    script_line_validator_ftype *validator, void *context)
+{
+  if (from_tty && input_is_interactive ())
+    {
+      stdout_printf ("%s\n%s\n", prompt,
+		     "End with a line saying just \"end\".");
+      stream_flush (stdout_stream);
+    }
+
+  struct cleanup *mark = cleanup_push (cleanup_null, nullptr);
+  if (!interp_current_is ("console"))
+    {
+      struct interp *old = interp_switch_temporarily ("console");
+      if (old != nullptr)
+	cleanup_push (do_interp_restore, old);
+    }
+  struct command_line *head
+    = command_lines_read_from (read_next_script_line, parse_commands,
+			       validator, context);
+  cleanup_run_to (mark);
+  return head;
+}
+
+struct command_line *
+control_command_build (enum command_control_type kind, const char *arg)
+{
+  struct command_line *cmd = build_command_line (kind, arg);
+  struct cleanup *mark = cleanup_push_free_command_lines (&cmd);
+  enum command_control_type ret
+    = read_control_body (read_next_script_line, cmd, nullptr, nullptr);
+  if (ret == control_invalid)
+    {
+      emit_warning ("Error reading in canned sequence of commands.");
+      cleanup_run_to (mark);
+      return nullptr;
+    }
+  cleanup_discard_to (mark);
+  return cmd;
+}
+
+/* Arguments of user-defined commands.  */
+
+/* The next "$argN" or "$argc" in P, or null.  */
+static const char *
+locate_user_arg (const char *p)
+{
+  for (; (p = strchr (p, '$')) != nullptr; p++)
+    if (strncmp (p, "$arg", 4) == 0
+	&& (isdigit ((unsigned char) p[4]) || p[4] == 'c'))
+      return p;
+  return nullptr;
+}
+
+char *
+insert_args (const char *text)
+{
+  if (user_args == nullptr)
+    return mem_strdup (text);
+
+  if (user_args->count < 0 || user_args->count > 10)
+    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
+			  "insert_args",
+			  "user_args->count >= 0 && user_args->count <= 10");
+
+  /* Check every reference before building anything.  */
+  for (const char *p = text; (p = locate_user_arg (p)) != nullptr; p += 5)
+    if (p[4] != 'c' && p[4] - '0' >= user_args->count)
+      raise_error ("Missing argument %d in user function.", p[4] - '0');
+
+  std::string result;
+  const char *p = text;
+  const char *ref;
+  while ((ref = locate_user_arg (p)) != nullptr)
+    {
+      result.append (p, ref - p);
+      if (ref[4] == 'c')
+	result += std::to_string (user_args->count);
+      else
+	{
+	  int i = ref[4] - '0';
+	  result.append (user_args->a[i].arg, user_args->a[i].len);
+	}
+      p = ref + 5;
+    }
+  result += p;
+  return mem_strdup (result.c_str ());
+}
+
+static void
+user_args_pop (void *)
+{
+  struct user_args_frame *frame = user_args;
+  if (frame == nullptr)
+    raise_internal_error (__FILE__, __LINE__,
+			  "arg_cleanup called with no user args.\n");
+  user_args = frame->next;
+  mem_free (frame->command);
+  mem_free (frame);
+}
+
+/* Split ARGS into the argument slots of FRAME.  */
+static void
+user_args_split (struct user_args_frame *frame, const char *args)
+{
+  frame->command = mem_strdup (args);
+  const char *p = frame->command;
+  while (*p != '\0')
+    {
+      if (frame->count >= 10)
+	raise_error ("user defined function may only have %d arguments.",
+		     10);
+      while (is_blank (*p))
+	p++;
+      if (*p == '\0')
+	break;
+
+      const char *start = p;
+      bool squote = false, dquote = false, bsquote = false;
+      while (*p != '\0')
+	{
+	  if (is_blank (*p) && !squote && !dquote && !bsquote)
+	    break;
+	  if (bsquote)
+	    bsquote = false;
+	  else if (*p == '\\')
+	    bsquote = true;
+	  else if (squote)
+	    {
+	      if (*p == '\'')
+		squote = false;
+	    }
+	  else if (dquote)
+	    {
+	      if (*p == '"')
+		dquote = false;
+	    }
+	  else if (*p == '\'')
+	    squote = true;
+	  else if (*p == '"')
+	    dquote = true;
+	  p++;
+	}
+      frame->a[frame->count].arg = start;
+      frame->a[frame->count].len = (int) (p - start);
+      frame->count++;
+    }
+}
+
+static void
+user_call_depth_lower (void *)
+{
+  user_call_depth--;
+  if (user_call_depth == 0)
+    running_user_command = 0;
+}
+
+static void
+input_stream_restore_saved (void *arg)
+{
+  input_stream = (FILE *) arg;
+}
+
+static void
+command_trace_depth_lower (void *)
+{
+  command_trace_depth--;
+}
+
+void
+user_command_execute (struct cmd_list_element *c, const char *args)
+{
+  struct command_line *cmds = c->user_commands;
+  if (cmds == nullptr)
+    return;
+
+  struct user_args_frame *frame = (struct user_args_frame *)
+    mem_zalloc_checked (sizeof (struct user_args_frame));
+  frame->next = user_args;
+  user_args = frame;
+  struct cleanup *mark = cleanup_push (user_args_pop, nullptr);
+
+  if (args != nullptr)
+    user_args_split (frame, args);
+
+  user_call_depth++;
+  if (user_call_depth > max_user_call_depth)
+    {
+      user_call_depth--;
+      raise_error ("Max user call depth exceeded -- command aborted.");
+    }
+  cleanup_push (user_call_depth_lower, nullptr);
+
+  cleanup_push (input_stream_restore_saved, input_stream);
+  input_stream = nullptr;
+  running_user_command = 1;
+  cleanup_push_restore_int (&commands_may_run_async);
+  commands_may_run_async = 0;
+  command_trace_depth++;
+  cleanup_push (command_trace_depth_lower, nullptr);
+
+  for (; cmds != nullptr; cmds = cmds->next)
+    {
+      enum command_control_type ret = control_command_execute (cmds);
+      if (ret != control_simple && ret != control_loop_break)
+	{
+	  emit_warning ("Error executing canned sequence of commands.");
+	  break;
+	}
+    }
+
+  cleanup_run_to (mark);
+}
+
+/* Hooks.  */
+
+static void
+hook_running_clear (void *arg)
+{
+  ((struct cmd_list_element *) arg)->hook_running = 0;
+}
+
+static void
+hook_run (struct cmd_list_element *c, struct cmd_list_element *hook)
+{
+  if (hook == nullptr || c->hook_running)
+    return;
+  struct cleanup *mark = cleanup_push (hook_running_clear, c);
+  c->hook_running = 1;
+  user_command_execute (hook, nullptr);
   cleanup_run_to (mark);
 }
 
 void
-script_file_source (const char *file, int)
+command_pre_hook_run (struct cmd_list_element *c)
 {
-  char *expanded_raw = tilde_expand (file);
-  char *expanded = mem_strdup (expanded_raw);
-  free (expanded_raw);
-  struct cleanup *mark = cleanup_push_xfree (expanded);
+  hook_run (c, c->prehook);
+}
 
-  FILE *stream = fopen_cloexec (expanded, "r");
-  if (stream == nullptr)
-    raise_system_error (file);
-  source_script_from_stream (stream, expanded);
+void
+command_post_hook_run (struct cmd_list_element *c)
+{
+  hook_run (c, c->posthook);
+}
+
+/* Tracing.  */
+
+void
+command_trace_print (const char *line)
+{
+  if (suppress_next_trace)
+    {
+      suppress_next_trace = 0;
+      return;
+    }
+  if (source_echo || trace_commands)
+    {
+      std::string text (command_trace_depth > 0 ? command_trace_depth : 0,
+			'+');
+      text += line;
+      text += '\n';
+      stdout_puts_paged (text.c_str ());
+    }
+}
+
+void
+command_nest_depth_reset (void)
+{
+  command_trace_depth = 1;
+  suppress_next_trace = 0;
+}
+
+void
+command_file_line_advance (void)
+{
+  script_line_number++;
+}
+
+/* Executing.  */
+
+/* Whether the condition TEXT of an "if" or "while" holds.  Conditions
+   are integer expressions.  */
+static bool
+control_condition_true (const char *text)
+{
+  return eval_string_to_long (text) != 0;
+}
+
+/* Run the lines of BODY, each one level deeper in the trace; returns the
+   first result other than control_simple, or control_simple.  */
+static enum command_control_type
+body_execute (struct command_line *body)
+{
+  for (; body != nullptr; body = body->next)
+    {
+      command_trace_depth++;
+      enum command_control_type ret;
+      struct cleanup *mark = cleanup_push (command_trace_depth_lower,
+					   nullptr);
+      ret = control_command_execute (body);
+      cleanup_run_to (mark);
+      if (ret != control_simple)
+	return ret;
+    }
+  return control_simple;
+}
+
+enum command_control_type
+control_command_execute (struct command_line *cmd)
+{
+  struct cleanup *mark = cleanup_push (cleanup_null, nullptr);
+  enum command_control_type ret = control_invalid;
+
+  switch (cmd->kind)
+    {
+    case control_simple:
+      {
+	char *line = insert_args (cmd->text);
+	cleanup_push_xfree (line);
+	run_command_line (line, 0);
+	ret = control_simple;
+      }
+      break;
+
+    case control_loop_break:
+      command_trace_print ("loop_break");
+      ret = control_loop_break;
+      break;
+
+    case control_loop_continue:
+      command_trace_print ("loop_continue");
+      ret = control_loop_continue;
+      break;
+
+    case control_while:
+      {
+	std::string trace = std::string ("while ") + cmd->text;
+	command_trace_print (trace.c_str ());
+	char *condition = insert_args (cmd->text);
+	cleanup_push_xfree (condition);
+	ret = control_simple;
+	for (;;)
+	  {
+	    QUIT;
+	    if (!control_condition_true (condition))
+	      break;
+	    enum command_control_type body_ret
+	      = body_execute (cmd->bodies[0]);
+	    if (body_ret == control_invalid)
+	      {
+		ret = control_invalid;
+		break;
+	      }
+	    if (body_ret == control_loop_break)
+	      break;
+	  }
+      }
+      break;
+
+    case control_if:
+      {
+	std::string trace = std::string ("if ") + cmd->text;
+	command_trace_print (trace.c_str ());
+	char *condition = insert_args (cmd->text);
+	cleanup_push_xfree (condition);
+	if (control_condition_true (condition))
+	  ret = body_execute (cmd->bodies[0]);
+	else if (cmd->body_count > 1)
+	  ret = body_execute (cmd->bodies[1]);
+	else
+	  ret = control_simple;
+      }
+      break;
+
+    case control_commands:
+      {
+	char *args = insert_args (cmd->text);
+	cleanup_push_xfree (args);
+	ret = (enum command_control_type)
+	  breakpoint_commands_from_control (args, cmd);
+      }
+      break;
+
+    case control_python:
+    case control_quillon:
+      kez_fallback_unavailable ("Extension languages");
+
+    default:
+      emit_warning ("Invalid control type in canned commands structure.");
+      ret = control_invalid;
+      break;
+    }
+
   cleanup_run_to (mark);
+  return ret;
+}
+
+enum command_control_type
+control_command_run_untraced (struct command_line *cmd)
+{
+  suppress_next_trace = 1;
+  return control_command_execute (cmd);
+}
+
+/* "if" and "while".  */
+
+static void
+control_block_command_run (enum command_control_type kind, char *arg)
+{
+  control_read_depth = 1;
+  struct command_line *cmd = control_command_build (kind, arg);
+  if (cmd == nullptr)
+    return;
+  struct cleanup *mark = cleanup_push_free_command_lines (&cmd);
+  cleanup_push_restore_int (&commands_may_run_async);
+  commands_may_run_async = 0;
+  control_command_run_untraced (cmd);
+  cleanup_run_to (mark);
+}
+
+static void
+while_command_run (char *arg, int)
+{
+  control_block_command_run (control_while, arg);
+}
+
+static void
+if_command_run (char *arg, int)
+{
+  control_block_command_run (control_if, arg);
+}
+
+/* "define" and "document".  */
+
+static bool
+is_command_name_char (char c)
+{
+  return isalnum ((unsigned char) c) || c == '-' || c == '_';
+}
+
+/* The list the command named by the last word of *COMMENT goes into;
+   *COMMENT moves to that word.  */
+static struct cmd_list_element **
+resolve_define_target (const char **comname)
+{
+  if (*comname == nullptr)
+    error_argument_required ("name of command to define");
+
+  const char *text = *comname;
+  const char *end = text + strlen (text);
+  while (end > text && isspace ((unsigned char) end[-1]))
+    end--;
+  const char *last_word = end;
+  while (last_word > text && !isspace ((unsigned char) last_word[-1]))
+    last_word--;
+
+  struct cmd_list_element **list = &top_commands;
+  if (last_word > text)
+    {
+      const char *prefix_end = last_word;
+      while (prefix_end > text && isspace ((unsigned char) prefix_end[-1]))
+	prefix_end--;
+      std::string prefix (text, prefix_end - text);
+      const char *cursor = prefix.c_str ();
+      struct cmd_list_element *c
+	= find_cmd_or_error (&cursor, top_commands, "", 0, 1);
+      if (c->prefixlist == nullptr)
+	raise_error ("\"%s\" is not a prefix command.", prefix.c_str ());
+      list = c->prefixlist;
+      *comname = last_word;
+    }
+
+  for (const char *p = *comname; p < end; p++)
+    if (!is_command_name_char (*p))
+      raise_error ("Junk in argument list: \"%s\"", p);
+  return list;
+}
+
+static void
+user_command_handler (char *, int)
+{
+  /* A user-defined command without a body does nothing.  */
+}
+
+static void
+define_command_run (char *comname, int from_tty)
+{
+  const char *word = comname;
+  struct cmd_list_element **list = resolve_define_target (&word);
+  std::string name (word);
+  while (!name.empty () && isspace ((unsigned char) name.back ()))
+    name.pop_back ();
+
+  const char *cursor = name.c_str ();
+  struct cmd_list_element *c
+    = find_cmd_or_error (&cursor, *list, "", -1, 1);
+  if (c != nullptr && c != CMD_LIST_AMBIGUOUS
+      && strcmp (c->name, name.c_str ()) == 0)
+    {
+      int q;
+      if (c->command_class == COMMAND_USER
+	  || c->command_class == COMMAND_ALIASES)
+	q = ask_user ("Redefine command \"%s\"? ", c->name);
+      else
+	q = ask_user ("Really redefine built-in command \"%s\"? ", c->name);
+      if (!q)
+	raise_error ("Command \"%s\" not redefined.", c->name);
+    }
+  else
+    c = nullptr;
+
+  /* A hook of another command?  */
+  enum { hook_none, hook_pre, hook_post } hook_type = hook_none;
+  size_t hook_name_size = 0;
+  if (name.compare (0, 5, "hook-") == 0)
+    {
+      hook_type = hook_pre;
+      hook_name_size = 5;
+    }
+  else if (name.compare (0, 9, "hookpost-") == 0)
+    {
+      hook_type = hook_post;
+      hook_name_size = 9;
+    }
+
+  struct cmd_list_element *hookc = nullptr;
+  if (hook_type != hook_none)
+    {
+      std::string hooked = name.substr (hook_name_size);
+      const char *hook_cursor = hooked.c_str ();
+      hookc = find_cmd_or_error (&hook_cursor, *list, "", -1, 0);
+      if (hookc == CMD_LIST_AMBIGUOUS
+	  || (hookc != nullptr && strcmp (hookc->name, hooked.c_str ()) != 0))
+	hookc = nullptr;
+      if (hookc == nullptr)
+	{
+	  emit_warning ("Your new `%s' command does not hook any existing "
+			"command.", comname);
+	  if (!ask_user ("Proceed? "))
+	    raise_error ("Not confirmed.");
+	}
+    }
+
+  char *new_name = mem_strdup (name.c_str ());
+  for (char *p = new_name; *p != '\0'; p++)
+    *p = tolower ((unsigned char) *p);
+
+  std::string prompt = std::string ("Type commands for definition of \"")
+		       + comname + "\".";
+  struct command_line *cmds
+    = command_lines_read (prompt.c_str (), from_tty, 1, nullptr, nullptr);
+
+  const char *doc;
+  int doc_owned;
+  if (c != nullptr && c->command_class == COMMAND_USER)
+    {
+      command_lines_free (&c->user_commands);
+      doc = c->doc;
+      doc_owned = c->doc_owned;
+      /* The new element takes the documentation over.  */
+      c->doc_owned = 0;
+    }
+  else
+    {
+      doc = mem_strdup ("User-defined.");
+      doc_owned = 1;
+    }
+
+  struct cmd_list_element *newc
+    = install_cmd (new_name, COMMAND_USER, user_command_handler, doc, list);
+  newc->doc_owned = doc_owned;
+  newc->user_commands = cmds;
+
+  if (hookc != nullptr)
+    {
+      if (hook_type == hook_pre)
+	{
+	  hookc->prehook = newc;
+	  newc->prehookee = hookc;
+	}
+      else
+	{
+	  hookc->posthook = newc;
+	  newc->posthookee = hookc;
+	}
+    }
+}
+
+static void
+document_command_run (char *comname, int from_tty)
+{
+  const char *word = comname;
+  struct cmd_list_element **list = resolve_define_target (&word);
+  const char *cursor = word;
+  struct cmd_list_element *c
+    = find_cmd_or_error (&cursor, *list, "", 0, 1);
+  if (c->command_class != COMMAND_USER)
+    raise_error ("Command \"%s\" is built-in.", comname);
+
+  std::string prompt = std::string ("Type documentation for \"") + comname
+		       + "\".";
+  struct command_line *doclines
+    = command_lines_read (prompt.c_str (), from_tty, 0, nullptr, nullptr);
+  struct cleanup *mark = cleanup_push_free_command_lines (&doclines);
+
+  std::string doc;
+  for (struct command_line *l = doclines; l != nullptr; l = l->next)
+    {
+      if (l != doclines)
+	doc += '\n';
+      doc += l->text;
+    }
+  if (c->doc_owned)
+    mem_free ((char *) c->doc);
+  c->doc = mem_strdup (doc.c_str ());
+  c->doc_owned = 1;
+  cleanup_run_to (mark);
+}
+
+/* Printing.  */
+
+void
+print_command_block (struct ui_out *uiout, struct command_line *cmd,
+		     unsigned int depth)
+{
+  for (; cmd != nullptr; cmd = cmd->next)
+    {
+      if (depth != 0)
+	out_spaces (uiout, 2 * depth);
+
+      switch (cmd->kind)
+	{
+	case control_simple:
+	  out_field_string (uiout, nullptr, cmd->text);
+	  out_text (uiout, "\n");
+	  continue;
+	case control_loop_break:
+	  out_text (uiout, "loop_break\n");
+	  continue;
+	case control_loop_continue:
+	  out_text (uiout, "loop_continue\n");
+	  continue;
+	case control_invalid:
+	  continue;
+	default:
+	  break;
+	}
+
+      std::string head;
+      unsigned int body_depth = depth + 1;
+      switch (cmd->kind)
+	{
+	case control_while:
+	  head = std::string ("while ") + cmd->text;
+	  break;
+	case control_if:
+	  head = std::string ("if ") + cmd->text;
+	  break;
+	case control_commands:
+	  head = *cmd->text != '\0' ? std::string ("commands ") + cmd->text
+				    : std::string ("commands");
+	  break;
+	case control_python:
+	  head = "python";
+	  body_depth = 0;
+	  break;
+	case control_quillon:
+	  head = "quillon";
+	  break;
+	case control_while_stepping:
+	  head = cmd->text;
+	  break;
+	default:
+	  continue;
+	}
+      out_field_string (uiout, nullptr, head.c_str ());
+      out_text (uiout, "\n");
+      print_command_block (uiout, cmd->bodies[0], body_depth);
+      if (cmd->kind == control_if && cmd->body_count > 1)
+	{
+	  if (depth != 0)
+	    out_spaces (uiout, 2 * depth);
+	  out_text (uiout, "else\n");
+	  print_command_block (uiout, cmd->bodies[1], body_depth);
+	}
+      if (depth != 0)
+	out_spaces (uiout, 2 * depth);
+      out_text (uiout, "end\n");
+    }
+}
+
+void
+print_user_command_definitions (struct cmd_list_element *c,
+				const char *prefix, const char *name,
+				struct ui_file *stream)
+{
+  if (c->prefixlist != nullptr)
+    {
+      const char *sub_prefix = c->prefix_name != nullptr ? c->prefix_name
+							 : "";
+      for (struct cmd_list_element *sub = *c->prefixlist; sub != nullptr;
+	   sub = sub->next)
+	if (sub->command_class == COMMAND_USER || sub->prefixlist != nullptr)
+	  print_user_command_definitions (sub, sub_prefix, sub->name,
+					  stream);
+      return;
+    }
+
+  if (c->user_commands == nullptr)
+    return;
+  stream_printf_paged (stream, "User command \"%s%s\":\n", prefix, name);
+  print_command_block (current_uiout, c->user_commands, 1);
+  stream_puts_paged ("\n", stream);
+}
+
+/* Command files.  */
+
+static void
+script_file_name_restore (void *arg)
+{
+  script_file_name = (const char *) arg;
+}
+
+void
+command_file_run (FILE *stream, const char *file)
+{
+  if (stream == nullptr)
+    raise_internal_error (script_source_file, __LINE__,
+			  "called with NULL file pointer!");
+
+  struct cleanup *mark = cleanup_push_restore_int (&script_line_number);
+  cleanup_push (script_file_name_restore, (void *) script_file_name);
+  script_line_number = 0;
+  script_file_name = file;
+  cleanup_push_restore_int (&commands_may_run_async);
+  commands_may_run_async = 0;
+
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			[&] () { command_file_read (stream); });
+  if (rec.reason == EXC_REASON_ERROR)
+    {
+      std::string name = script_file_name != nullptr ? script_file_name : "";
+      std::string message = rec.message != nullptr ? rec.message : "";
+      error_throw (rec.error, "%s:%d: Error in sourced command file:\n%s",
+		   name.c_str (), script_line_number, message.c_str ());
+    }
+  else if (rec.reason != 0)
+    raise_internal_error (script_source_file, __LINE__, "bad reason");
+
+  cleanup_run_to (mark);
+}
+
+void
+_initialize_cli_script (void)
+{
+  install_top_cmd ("document", COMMAND_SUPPORT, document_command_run,
+		   "Document a user-defined command.\n"
+		   "Give command name as argument.  Give documentation on "
+		   "following lines.\n"
+		   "End with a line of just \"end\".");
+  install_top_cmd ("define", COMMAND_SUPPORT, define_command_run,
+		   "Define a new command name.  Command name is argument.\n"
+		   "Definition appears on following lines, one command per "
+		   "line.\n"
+		   "End with a line of just \"end\".\n"
+		   "Use the \"document\" command to give documentation for "
+		   "the new command.\n"
+		   "Commands defined in this way may have up to ten "
+		   "arguments.");
+  install_top_cmd ("while", COMMAND_SUPPORT, while_command_run,
+		   "Execute nested commands WHILE the conditional expression "
+		   "is non zero.\n"
+		   "The conditional expression must follow the word `while' "
+		   "and must in turn be\n"
+		   "followed by a new line.  The nested commands must be "
+		   "entered one per line,\n"
+		   "and should be terminated by the word `end'.");
+  install_top_cmd ("if", COMMAND_SUPPORT, if_command_run,
+		   "Execute nested commands once IF the conditional "
+		   "expression is non zero.\n"
+		   "The conditional expression must follow the word `if' and "
+		   "must in turn be\n"
+		   "followed by a new line.  The nested commands must be "
+		   "entered one per line,\n"
+		   "and should be terminated by the word 'else' or `end'.  "
+		   "If an else clause\n"
+		   "is used, the same rules apply to its nested commands as "
+		   "to the first ones.");
 }

@@ -106,7 +106,7 @@ class Commands(KezTestCase):
 
     def test_missing_command_file(self):
         p = self.run_kez("-batch", "-nx", "-x", "nonexistent.cmds", "-ex", "echo after\\n")
-        self.assertIn("nonexistent.cmds: No such file or directory.", p.stderr)
+        self.assertIn("nonexistent.cmds: No such file or directory", p.stderr)
         self.assertEqual(p.stdout, "after\n")
 
     def test_quit_with_exit_code(self):
@@ -223,7 +223,9 @@ class InitFiles(KezTestCase):
         self.write(os.path.join(self.home, ".kezinit"), "bogus\necho skipped\\n\n")
         p = self.run_kez("-batch", "-ex", "echo next\\n")
         self.assertEqual(p.stdout, "next\n")
-        self.assertEqual(p.stderr, 'Undefined command: "bogus".  Try "help".\n')
+        self.assertEqual(p.stderr, '%s:1: Error in sourced command file:\n'
+                         'Undefined command: "bogus".  Try "help".\n'
+                         % os.path.join(self.home, ".kezinit"))
 
 
 if __name__ == "__main__":
