@@ -109,36 +109,7 @@ line_read_async_plain (void *)
       unbuffered = true;
     }
 
-  size_t size = 80, used = 0;
-  char *result = (char *) mem_alloc_checked (size);
-  for (;;)
-    {
-      if (used + 2 >= size)
-	{
-	  size = size_mul_checked (size, 2);
-	  result = (char *) mem_realloc_checked (result, size);
-	}
-      int c = fgetc (in);
-      if (c == EOF)
-	{
-	  if (used == 0)
-	    {
-	      mem_free (result);
-	      input_handler (nullptr);
-	      return;
-	    }
-	  break;
-	}
-      if (c == '\n')
-	{
-	  if (used > 0 && result[used - 1] == '\r')
-	    used--;
-	  break;
-	}
-      result[used++] = c;
-    }
-  result[used] = '\0';
-  input_handler (result);
+  input_handler (stream_line_read (in));
 }
 
 static void
@@ -417,7 +388,7 @@ stdin_async_enable (void)
 
 /* Signals.  */
 
-static void
+void
 sigint_handler (int sig)
 {
   signal (sig, sigint_handler);

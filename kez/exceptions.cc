@@ -216,19 +216,17 @@ exception_fprintf (struct ui_file *stream, struct exception_record rec,
     }
 }
 
-int
-catch_exceptions_with_msg (struct ui_out *uiout,
-			   catch_exceptions_ftype *function, void *data,
-			   char **message_copy, return_mask mask)
+/* Run BODY under a catcher for every kind with CURRENT_UIOUT saved and put
+   back, then pass on what MASK does not select; the record says how BODY
+   ended.  */
+static struct exception_record
+run_with_uiout_restored (return_mask mask, function_view<void ()> body)
 {
   struct exception_record rec = exception_none;
-  int val = 0;
   struct ui_out *saved_uiout = current_uiout;
-  current_uiout = uiout;
   try
     {
-      catch_exceptions_run (&rec, EXC_MASK_ALL,
-			    [&] () { val = function (current_uiout, data); });
+      catch_exceptions_run (&rec, EXC_MASK_ALL, body);
     }
   catch (...)
     {
@@ -239,6 +237,20 @@ catch_exceptions_with_msg (struct ui_out *uiout,
 
   if (rec.reason < 0 && (mask & RETURN_MASK (rec.reason)) == 0)
     exception_raise (rec);
+  return rec;
+}
+
+int
+catch_exceptions_with_msg (struct ui_out *uiout,
+			   catch_exceptions_ftype *function, void *data,
+			   char **message_copy, return_mask mask)
+{
+  int val = 0;
+  struct exception_record rec = run_with_uiout_restored (mask, [&] ()
+    {
+      current_uiout = uiout;
+      val = function (current_uiout, data);
+    });
 
   exception_report (stderr_stream, rec);
   if (val < 0)
@@ -265,24 +277,9 @@ int
 catch_errors_call (catch_errors_ftype *function, void *data,
 		   const char *prefix, return_mask mask)
 {
-  struct exception_record rec = exception_none;
   int val = 0;
-  struct ui_out *saved_uiout = current_uiout;
-  try
-    {
-      catch_exceptions_run (&rec, EXC_MASK_ALL,
-			    [&] () { val = function (data); });
-    }
-  catch (...)
-    {
-      current_uiout = saved_uiout;
-      throw;
-    }
-  current_uiout = saved_uiout;
-
-  if (rec.reason < 0 && (mask & RETURN_MASK (rec.reason)) == 0)
-    exception_raise (rec);
-
+  struct exception_record rec
+    = run_with_uiout_restored (mask, [&] () { val = function (data); });
   exception_fprintf (stderr_stream, rec, "%s", prefix);
   return rec.reason < 0 ? 0 : val;
 }

@@ -173,13 +173,13 @@ init_files_locate (const char **system_file, const char **home_file,
   *local_file = local_init;
 }
 
-int
-command_call_guarded (void (*function) (char *, int), char *text,
-		      int from_tty)
+/* Run BODY as a guarded start-up step: an error is reported and input is
+   given back, and the result says whether BODY completed.  */
+static int
+run_guarded (function_view<void ()> body)
 {
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL,
-			[&] () { function (text, from_tty); });
+  catch_exceptions_run (&rec, EXC_MASK_ALL, body);
   if (rec.reason < 0)
     {
       exception_report (stderr_stream, rec);
@@ -190,19 +190,17 @@ command_call_guarded (void (*function) (char *, int), char *text,
 }
 
 int
+command_call_guarded (void (*function) (char *, int), char *text,
+		      int from_tty)
+{
+  return run_guarded ([&] () { function (text, from_tty); });
+}
+
+int
 command_call_guarded_const (void (*function) (const char *, int),
 			    const char *text, int from_tty)
 {
-  struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL,
-			[&] () { function (text, from_tty); });
-  if (rec.reason < 0)
-    {
-      exception_report (stderr_stream, rec);
-      stdin_async_enable ();
-      return 0;
-    }
-  return 1;
+  return run_guarded ([&] () { function (text, from_tty); });
 }
 
 void

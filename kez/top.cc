@@ -265,15 +265,8 @@ command_run_to_string (const char *line, int from_tty)
 /* Reading lines.  */
 
 char *
-line_read_plain (const char *prompt)
+stream_line_read (FILE *in)
 {
-  if (prompt != nullptr)
-    {
-      stream_puts (prompt, stdout_stream);
-      stream_flush (stdout_stream);
-    }
-
-  FILE *in = input_stream != nullptr ? input_stream : stdin;
   size_t size = 80;
   size_t used = 0;
   char *result = (char *) mem_alloc_checked (size);
@@ -305,6 +298,17 @@ line_read_plain (const char *prompt)
     }
   result[used] = '\0';
   return result;
+}
+
+char *
+line_read_plain (const char *prompt)
+{
+  if (prompt != nullptr)
+    {
+      stream_puts (prompt, stdout_stream);
+      stream_flush (stdout_stream);
+    }
+  return stream_line_read (input_stream != nullptr ? input_stream : stdin);
 }
 
 /* Nested line editing: a synchronous read that runs the event loop with

@@ -49,6 +49,10 @@ struct cleanup *command_repeat_suppress (void);
 char *command_line_read (const char *prompt, int repeat,
 			 const char *annotation_suffix);
 char *line_read_plain (const char *prompt);
+/* Read one line from IN with fgetc: a new string without the newline (and
+   without a carriage return before it), or null at end of file with
+   nothing read.  */
+char *stream_line_read (FILE *in);
 char *kez_readline_wrapper (const char *prompt);
 
 void command_loop_sync (void);

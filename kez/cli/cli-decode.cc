@@ -452,70 +452,44 @@ install_setshow_kind (enum setshow_var_kind kind, void *var, SETSHOW_ARGS)
 #define FORWARD_ARGS name, command_class, set_doc, show_doc, help_doc, \
 		     set_func, show_func, set_list, show_list
 
-void
-install_setshow_boolean_cmd (const char *name, int command_class, int *var,
-			     const char *set_doc, const char *show_doc,
-			     const char *help_doc,
-			     cmd_setshow_ftype *set_func,
-			     show_value_ftype *show_func,
-			     struct cmd_list_element **set_list,
-			     struct cmd_list_element **show_list)
-{
-  install_setshow_kind (var_boolean, var, FORWARD_ARGS)->enums
-    = boolean_enums;
-}
+/* One installer per kind: make the pair, then adjust the set element.  */
+#define DEFINE_SETSHOW_INSTALLER(NAME, KIND, VARTYPE, ADJUST)		\
+  void									\
+  NAME (const char *name, int command_class, VARTYPE *var,		\
+	const char *set_doc, const char *show_doc, const char *help_doc,	\
+	cmd_setshow_ftype *set_func, show_value_ftype *show_func,	\
+	struct cmd_list_element **set_list,				\
+	struct cmd_list_element **show_list)				\
+  {									\
+    struct cmd_list_element *set					\
+      = install_setshow_kind (KIND, var, FORWARD_ARGS);			\
+    ADJUST;								\
+  }
 
-void
-install_setshow_auto_boolean_cmd (const char *name, int command_class,
-				  enum auto_boolean *var,
-				  const char *set_doc, const char *show_doc,
-				  const char *help_doc,
-				  cmd_setshow_ftype *set_func,
-				  show_value_ftype *show_func,
-				  struct cmd_list_element **set_list,
-				  struct cmd_list_element **show_list)
-{
-  install_setshow_kind (var_auto_boolean, var, FORWARD_ARGS)->enums
-    = auto_boolean_enums;
-}
-
-void
-install_setshow_uinteger_cmd (const char *name, int command_class,
-			      unsigned int *var, const char *set_doc,
-			      const char *show_doc, const char *help_doc,
-			      cmd_setshow_ftype *set_func,
-			      show_value_ftype *show_func,
-			      struct cmd_list_element **set_list,
-			      struct cmd_list_element **show_list)
-{
-  install_setshow_kind (var_uinteger, var, FORWARD_ARGS)->completer
-    = complete_unlimited;
-}
-
-void
-install_setshow_integer_cmd (const char *name, int command_class, int *var,
-			     const char *set_doc, const char *show_doc,
-			     const char *help_doc,
-			     cmd_setshow_ftype *set_func,
-			     show_value_ftype *show_func,
-			     struct cmd_list_element **set_list,
-			     struct cmd_list_element **show_list)
-{
-  install_setshow_kind (var_integer, var, FORWARD_ARGS)->completer
-    = complete_unlimited;
-}
-
-void
-install_setshow_string_cmd (const char *name, int command_class, char **var,
-			    const char *set_doc, const char *show_doc,
-			    const char *help_doc,
-			    cmd_setshow_ftype *set_func,
-			    show_value_ftype *show_func,
-			    struct cmd_list_element **set_list,
-			    struct cmd_list_element **show_list)
-{
-  install_setshow_kind (var_string, var, FORWARD_ARGS);
-}
+DEFINE_SETSHOW_INSTALLER (install_setshow_boolean_cmd, var_boolean, int,
+			  set->enums = boolean_enums)
+DEFINE_SETSHOW_INSTALLER (install_setshow_auto_boolean_cmd, var_auto_boolean,
+			  enum auto_boolean,
+			  set->enums = auto_boolean_enums)
+DEFINE_SETSHOW_INSTALLER (install_setshow_uinteger_cmd, var_uinteger,
+			  unsigned int, set->completer = complete_unlimited)
+DEFINE_SETSHOW_INSTALLER (install_setshow_integer_cmd, var_integer, int,
+			  set->completer = complete_unlimited)
+DEFINE_SETSHOW_INSTALLER (install_setshow_string_cmd, var_string, char *,
+			  (void) set)
+DEFINE_SETSHOW_INSTALLER (install_setshow_optional_filename_cmd,
+			  var_optional_filename, char *,
+			  set->completer = file_name_completer)
+DEFINE_SETSHOW_INSTALLER (install_setshow_filename_cmd, var_filename, char *,
+			  set->completer = file_name_completer)
+DEFINE_SETSHOW_INSTALLER (install_setshow_zinteger_cmd, var_zinteger, int,
+			  (void) set)
+DEFINE_SETSHOW_INSTALLER (install_setshow_zuinteger_cmd, var_zuinteger,
+			  unsigned int, (void) set)
+DEFINE_SETSHOW_INSTALLER (install_setshow_zuinteger_unlimited_cmd,
+			  var_zuinteger_unlimited, int,
+			  set->completer = complete_unlimited)
+#undef DEFINE_SETSHOW_INSTALLER
 
 struct cmd_list_element *
 install_setshow_string_noescape_cmd (const char *name, int command_class,
@@ -528,72 +502,6 @@ install_setshow_string_noescape_cmd (const char *name, int command_class,
 				     struct cmd_list_element **show_list)
 {
   return install_setshow_kind (var_string_noescape, var, FORWARD_ARGS);
-}
-
-void
-install_setshow_optional_filename_cmd (const char *name, int command_class,
-				       char **var, const char *set_doc,
-				       const char *show_doc,
-				       const char *help_doc,
-				       cmd_setshow_ftype *set_func,
-				       show_value_ftype *show_func,
-				       struct cmd_list_element **set_list,
-				       struct cmd_list_element **show_list)
-{
-  install_setshow_kind (var_optional_filename, var, FORWARD_ARGS)->completer
-    = file_name_completer;
-}
-
-void
-install_setshow_filename_cmd (const char *name, int command_class,
-			      char **var, const char *set_doc,
-			      const char *show_doc, const char *help_doc,
-			      cmd_setshow_ftype *set_func,
-			      show_value_ftype *show_func,
-			      struct cmd_list_element **set_list,
-			      struct cmd_list_element **show_list)
-{
-  install_setshow_kind (var_filename, var, FORWARD_ARGS)->completer
-    = file_name_completer;
-}
-
-void
-install_setshow_zinteger_cmd (const char *name, int command_class, int *var,
-			      const char *set_doc, const char *show_doc,
-			      const char *help_doc,
-			      cmd_setshow_ftype *set_func,
-			      show_value_ftype *show_func,
-			      struct cmd_list_element **set_list,
-			      struct cmd_list_element **show_list)
-{
-  install_setshow_kind (var_zinteger, var, FORWARD_ARGS);
-}
-
-void
-install_setshow_zuinteger_cmd (const char *name, int command_class,
-			       unsigned int *var, const char *set_doc,
-			       const char *show_doc, const char *help_doc,
-			       cmd_setshow_ftype *set_func,
-			       show_value_ftype *show_func,
-			       struct cmd_list_element **set_list,
-			       struct cmd_list_element **show_list)
-{
-  install_setshow_kind (var_zuinteger, var, FORWARD_ARGS);
-}
-
-void
-install_setshow_zuinteger_unlimited_cmd (const char *name,
-					 int command_class, int *var,
-					 const char *set_doc,
-					 const char *show_doc,
-					 const char *help_doc,
-					 cmd_setshow_ftype *set_func,
-					 show_value_ftype *show_func,
-					 struct cmd_list_element **set_list,
-					 struct cmd_list_element **show_list)
-{
-  install_setshow_kind (var_zuinteger_unlimited, var, FORWARD_ARGS)->completer
-    = complete_unlimited;
 }
 
 void
