@@ -391,6 +391,26 @@ start_fresh_line (void)
 /* Unpaged printing.  */
 
 void
+stream_vprintf (struct ui_file *stream, const char *format, va_list args)
+{
+  char *text = format_to_new_string_va (format, args);
+  if (debug_timestamp && stream == stdlog_stream)
+    {
+      struct timeval tv;
+      gettimeofday (&tv, nullptr);
+      size_t length = strlen (text);
+      const char *newline
+	= length > 0 && text[length - 1] != '\n' ? "\n" : "";
+      char *stamped = format_to_new_string ("%ld:%ld %s%s", (long) tv.tv_sec,
+					    (long) tv.tv_usec, text, newline);
+      mem_free (text);
+      text = stamped;
+    }
+  stream_puts (text, stream);
+  mem_free (text);
+}
+
+void
 stdout_puts (const char *text)
 {
   stream_puts (text, stdout_stream);
@@ -570,6 +590,14 @@ stream_put_escaped_n (const char *bytes, int n, int quote,
 {
   for (int i = 0; i < n; i++)
     char_print_escaped (bytes[i], quote, stream, 0);
+}
+
+void
+stream_put_escaped_paged (const char *text, int quote,
+			  struct ui_file *stream)
+{
+  for (const char *p = text; *p != '\0'; p++)
+    char_print_escaped (*p, quote, stream, 1);
 }
 
 void

@@ -694,14 +694,6 @@ internal_problem_settings_install (struct cmd_list_element **maint_set_list,
    pager provides.  */
 
 void
-stream_vprintf (struct ui_file *stream, const char *fmt, va_list ap)
-{
-  char *text = format_to_new_string_va (fmt, ap);
-  stream_puts (text, stream);
-  mem_free (text);
-}
-
-void
 stream_printf (struct ui_file *stream, const char *fmt, ...)
 {
   va_list ap;
@@ -807,45 +799,6 @@ escape_sequence_parse (const char **ptr)
     default:
       return c;
     }
-}
-
-void
-stream_put_escaped_paged (const char *text, int quoter,
-			  struct ui_file *stream)
-{
-  std::string out;
-  for (const unsigned char *p = (const unsigned char *) text; *p != '\0';
-       p++)
-    {
-      int c = *p;
-      if (c < 0x20 || c == 0x7f || c == quoter || c == '\\')
-	{
-	  out += '\\';
-	  switch (c)
-	    {
-	    case '\n': out += 'n'; break;
-	    case '\b': out += 'b'; break;
-	    case '\t': out += 't'; break;
-	    case '\f': out += 'f'; break;
-	    case '\r': out += 'r'; break;
-	    case 033: out += 'e'; break;
-	    case 007: out += 'a'; break;
-	    default:
-	      if (c == quoter || c == '\\')
-		out += (char) c;
-	      else
-		{
-		  char buf[8];
-		  snprintf (buf, sizeof buf, "%o", c);
-		  out += buf;
-		}
-	      break;
-	    }
-	}
-      else
-	out += (char) c;
-    }
-  stream_puts_paged (out.c_str (), stream);
 }
 
 /* Paths.  */

@@ -1144,8 +1144,11 @@ command_file_run (FILE *stream, const char *file)
 
   struct cleanup *mark = cleanup_push_restore_int (&script_line_number);
   cleanup_push (script_file_name_restore, (void *) script_file_name);
+  /* The caller's text may live in a line buffer that the file's own
+     lines overwrite.  */
+  std::string name_copy (file != nullptr ? file : "");
   script_line_number = 0;
-  script_file_name = file;
+  script_file_name = name_copy.c_str ();
   cleanup_push_restore_int (&commands_may_run_async);
   commands_may_run_async = 0;
 
