@@ -546,7 +546,8 @@ show_user_command_run (char *args, int)
     {
       for (struct cmd_list_element *c = top_commands; c != nullptr;
 	   c = c->next)
-	if (c->command_class == COMMAND_USER || c->prefixlist != nullptr)
+	if ((c->command_class == COMMAND_USER || c->prefixlist != nullptr)
+	    && c->alias_target == nullptr)
 	  print_user_command_definitions (c, "", c->name, stdout_stream);
     }
 }

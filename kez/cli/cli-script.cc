@@ -1110,11 +1110,13 @@ print_user_command_definitions (struct cmd_list_element *c,
 {
   if (c->prefixlist != nullptr)
     {
+      /* Aliases of a prefix share its list; each list is shown once.  */
       const char *sub_prefix = c->prefix_name != nullptr ? c->prefix_name
 							 : "";
       for (struct cmd_list_element *sub = *c->prefixlist; sub != nullptr;
 	   sub = sub->next)
-	if (sub->command_class == COMMAND_USER || sub->prefixlist != nullptr)
+	if ((sub->command_class == COMMAND_USER || sub->prefixlist != nullptr)
+	    && sub->alias_target == nullptr)
 	  print_user_command_definitions (sub, sub_prefix, sub->name,
 					  stream);
       return;

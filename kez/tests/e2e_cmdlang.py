@@ -152,6 +152,29 @@ class Scripts(KezTestCase):
         self.assertEqual(p.stdout,
                          'extra\nUser command "show extra":\n  echo extra\\n\n\n')
 
+    def test_show_user_lists_each_definition_once(self):
+        p = self.batch("define info mine\n  echo i\\n\nend\n"
+                       "define top\n"
+                       "  while 0\n"
+                       "    python\n"
+                       "  kept  indentation\n"
+                       "\n"
+                       "# and comments\n"
+                       "    end\n"
+                       "  end\n"
+                       "end\n"
+                       "show user\n")
+        self.assertEqual(p.stdout,
+                         'User command "info mine":\n  echo i\\n\n\n'
+                         'User command "top":\n'
+                         "  while 0\n"
+                         "    python\n"
+                         "  kept  indentation\n"
+                         "\n"
+                         "# and comments\n"
+                         "    end\n"
+                         "  end\n\n")
+
     def test_echo(self):
         p = self.batch("echo a\\tb\\n\necho \\ lead\\n\n", "-ex", "echo keep \\")
         self.assertEqual(p.stdout, "a\tb\n lead\nkeep ")
