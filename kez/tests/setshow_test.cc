@@ -6,9 +6,11 @@
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"
+#include "observers.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -168,6 +170,65 @@ TEST_F (SettingsTest, ShowListDescendsIntoPrefixes)
   EXPECT_EQ (test_stdout_take (),
 	     "alpha:  State of alpha is on.\n"
 	     "inner beta:  Beta is off.\n");
+}
+
+}
+
+namespace {
+
+std::vector<std::string> announcements;
+
+void
+record_param_changed (const char *param, const char *value)
+{
+  announcements.push_back (std::string (param) + "=" + value);
+}
+
+TEST_F (SettingsTest, ChangesAreAnnouncedUnderTheFullName)
+{
+  static unsigned int width = 3;
+  static int secret = 0, inner = 0;
+  static struct cmd_list_element *sub_set = nullptr, *sub_show = nullptr;
+  static struct cmd_list_element *top = nullptr;
+  install_setshow_uinteger_cmd ("cmdlang-width", COMMAND_NONE, &width,
+				"Set width.", "Show width.", nullptr, nullptr,
+				nullptr, &set_commands, &show_list);
+  install_setshow_boolean_cmd ("cmdlang-secret", COMMAND_MAINTENANCE,
+			       &secret, "Set secret.", "Show secret.",
+			       nullptr, nullptr, nullptr, &set_commands,
+			       &show_list);
+  install_setshow_boolean_cmd ("inner", COMMAND_NONE, &inner, "Set inner.",
+			       "Show inner.", nullptr, nullptr, nullptr,
+			       &sub_set, &sub_show);
+  install_prefix_cmd ("cmdlang-sub", COMMAND_NONE, prefix_handler, "Sub.",
+		      &sub_set, "set cmdlang-sub ", 0, &set_commands);
+  install_prefix_cmd ("set", COMMAND_NONE, prefix_handler, "Set.",
+		      &set_commands, "set ", 1, &top);
+
+  struct observer *obs
+    = observer_attach_command_param_changed (record_param_changed);
+  announcements.clear ();
+  auto set_in = [] (struct cmd_list_element *list, const char *name,
+		    const char *value)
+    {
+      for (struct cmd_list_element *c = list; c != nullptr; c = c->next)
+	if (strcmp (c->name, name) == 0)
+	  {
+	    char *copy = mem_strdup (value);
+	    test_run_caught ([&] () { do_set_command (copy, 0, c); });
+	    mem_free (copy);
+	  }
+    };
+  set_in (set_commands, "cmdlang-width", "unlimited");
+  set_in (set_commands, "cmdlang-width", "0");
+  set_in (set_commands, "cmdlang-secret", "on");
+  set_in (sub_set, "inner", "off");
+  set_in (sub_set, "inner", "on");
+  observer_detach_command_param_changed (obs);
+
+  EXPECT_EQ (announcements,
+	     (std::vector<std::string> { "cmdlang-width=4294967295",
+					 "cmdlang-sub inner=on" }));
 }
 
 }
