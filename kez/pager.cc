@@ -271,21 +271,6 @@ wrap_buffer_flush (void)
 }
 
 static void
-pager_emit (char c, struct ui_file *stream)
-{
-  if (wrap_column != 0)
-    {
-      *wrap_pointer++ = c;
-      *wrap_pointer = '\0';
-    }
-  else
-    {
-      char text[2] = { c, '\0' };
-      stream_puts (text, stream);
-    }
-}
-
-static void
 pager_line_full_check (void)
 {
   if (!height_unlimited () && pager_lines_printed >= page_height - 1)
@@ -304,23 +289,36 @@ stream_puts_paged (const char *text, struct ui_file *stream)
       return;
     }
 
+  /* Characters not held back by a wrap point are written in runs.  */
+  std::string run;
+  auto run_flush = [&] ()
+    {
+      if (!run.empty ())
+	{
+	  stream_puts (run.c_str (), stream);
+	  run.clear ();
+	}
+    };
+
   const char *p = text;
   while (*p != '\0')
     {
+      run_flush ();
       pager_line_full_check ();
 
       while (*p != '\0' && *p != '\n')
 	{
-	  if (*p == '\t')
+	  if (wrap_column != 0)
 	    {
-	      pager_emit (*p, stream);
-	      pager_chars_printed = pager_chars_printed / 8 * 8 + 8;
+	      *wrap_pointer++ = *p;
+	      *wrap_pointer = '\0';
 	    }
 	  else
-	    {
-	      pager_emit (*p, stream);
-	      pager_chars_printed++;
-	    }
+	    run += *p;
+	  if (*p == '\t')
+	    pager_chars_printed = pager_chars_printed / 8 * 8 + 8;
+	  else
+	    pager_chars_printed++;
 	  p++;
 
 	  if (!width_unlimited () && pager_chars_printed >= page_width)
@@ -328,6 +326,7 @@ stream_puts_paged (const char *text, struct ui_file *stream)
 	      unsigned int save_chars = pager_chars_printed;
 	      pager_chars_printed = 0;
 	      pager_lines_printed++;
+	      run_flush ();
 	      if (wrap_column != 0)
 		stream_puts ("\n", stream);
 	      pager_line_full_check ();
@@ -347,6 +346,7 @@ stream_puts_paged (const char *text, struct ui_file *stream)
 
       if (*p == '\n')
 	{
+	  run_flush ();
 	  pager_chars_printed = 0;
 	  pager_wrap_point (nullptr);
 	  pager_lines_printed++;
@@ -354,6 +354,7 @@ stream_puts_paged (const char *text, struct ui_file *stream)
 	  p++;
 	}
     }
+  run_flush ();
 }
 
 void
