@@ -133,6 +133,7 @@ class Scripts(KezTestCase):
             ("define a!b\nend\n", 'Junk in argument list: "!b"'),
             ("document pwd\nend\n", 'Command "pwd" is built-in.'),
             ("if\nend\n", "if/while commands require arguments."),
+            ("define deep\n" + "if 1\n" * 260, "Control nesting too deep!"),
         ]
         for text, message in cases:
             p = self.batch(text)
