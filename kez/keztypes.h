@@ -1,15 +1,16 @@
-/* Types: constructors, derived and qualified types, type resolution and
-   look-up, and the built-in type sets.
+/* Types: the type records, constructors, derived and qualified types,
+   type resolution and look-up, overload ranking and the built-in type
+   sets.
 
-   The type records are private to the type module; everything else uses
-   the functions declared here.  */
+   A type is a small variant record (`type') over a shared record
+   (`type_main'); all qualified variants of one type share the main record
+   and are linked in a ring.  Readers use the TYPE_* accessors below.  */
 #ifndef KEZ_KEZTYPES_H
 #define KEZ_KEZTYPES_H
 
 #include "defs.h"
 
 struct floatformat;
-struct dynamic_prop;
 struct builtin_type;
 struct objfile_builtin_type_set;
 struct htab;
@@ -49,6 +50,292 @@ enum type_code
 };
 #define TYPE_CODE_CLASS TYPE_CODE_STRUCT
 
+/* Which type-specific part a main record holds.  */
+enum type_specific_kind
+{
+  TYPE_SPECIFIC_NONE = 0,
+  TYPE_SPECIFIC_CPLUS_STUFF = 1,
+  TYPE_SPECIFIC_FALDOR_STUFF = 2,
+  TYPE_SPECIFIC_FLOATFORMAT = 3,
+  TYPE_SPECIFIC_FUNC = 4,
+};
+
+/* How a field's location is held.  */
+enum field_loc_kind
+{
+  FIELD_LOC_BITPOS = 0,
+  FIELD_LOC_ENUMVAL = 1,
+  FIELD_LOC_PHYSADDR = 2,
+  FIELD_LOC_PHYSNAME = 3,
+  FIELD_LOC_DWARF_BLOCK = 4,
+};
+
+/* Kinds of range bounds.  */
+enum dynamic_prop_kind
+{
+  BOUND_UNDEFINED = 0,
+  BOUND_CONST = 1,
+  BOUND_LOCEXPR = 2,
+  BOUND_LOCLIST = 3,
+};
+
+/* One bound of a range: a constant, or a location expression or list of
+   the DWARF reader evaluated at run time.  */
+struct dynamic_prop
+{
+  int32_t kind;
+  union
+  {
+    LONGEST const_val;
+    void *baton;
+  } data;
+};
+typedef struct dynamic_prop type_bound;
+
+/* The bounds record of a range type (in place of its fields).  */
+struct type_range_bounds
+{
+  struct dynamic_prop low;
+  struct dynamic_prop high;
+  unsigned int upper_bound_is_count : 1;
+  unsigned int bound_evaluated : 1;
+};
+
+/* One field of a struct, union, enum, function, array or flags type.  */
+struct type_field
+{
+  union
+  {
+    int32_t bitpos;
+    LONGEST enumval;
+    CORE_ADDR physaddr;
+    const char *physname;
+    void *dwarf_block;
+  } loc;
+  unsigned int artificial : 1;
+  unsigned int loc_kind : 3;
+  unsigned int bitsize : 28;
+  struct type *type;
+  const char *name;
+};
+
+/* One method of a class.  */
+struct type_method
+{
+  const char *physname;
+  struct type *type;
+  struct type *fcontext;
+  unsigned int is_const : 1;
+  unsigned int is_volatile : 1;
+  unsigned int is_private : 1;
+  unsigned int is_protected : 1;
+  unsigned int attributes : 6;
+  unsigned int is_artificial : 1;
+  unsigned int is_stub : 1;
+  unsigned int is_constructor : 1;
+  unsigned int unassigned : 3;
+  unsigned int voffset : 16;
+};
+
+/* The overloads of one method name.  */
+struct type_method_list
+{
+  const char *name;
+  int32_t length;
+  struct type_method *fn_fields;
+};
+
+struct type_typedef_member
+{
+  const char *name;
+  struct type *type;
+};
+
+/* The C++ data of a struct, union or namespace.  */
+struct type_cplus_part
+{
+  int16_t n_baseclasses;
+  int16_t nfn_fields;
+  uint16_t n_template_arguments;
+  unsigned int dynamic_class : 2;
+  unsigned int is_java_class : 1;
+  unsigned char *virtual_field_bits;
+  unsigned char *private_field_bits;
+  unsigned char *protected_field_bits;
+  unsigned char *ignore_field_bits;
+  struct type_method_list *fn_fieldlists;
+  struct type_typedef_member *typedef_members;
+  uint32_t typedef_member_count;
+  struct symbol **template_arguments;
+};
+
+struct type_func_part
+{
+  int32_t calling_convention;
+  void *tail_call_list;
+};
+
+struct type_faldor_part
+{
+  struct type *descriptive_type;
+};
+
+/* The part shared by every qualified variant of a type.  */
+struct type_main
+{
+  int code : 8;
+  unsigned int flag_unsigned : 1;
+  unsigned int flag_nosign : 1;
+  unsigned int flag_stub : 1;
+  unsigned int flag_target_stub : 1;
+  unsigned int flag_static : 1;
+  unsigned int flag_prototyped : 1;
+  unsigned int flag_incomplete : 1;
+  unsigned int flag_varargs : 1;
+  unsigned int flag_vector : 1;
+  unsigned int flag_stub_supported : 1;
+  unsigned int flag_ifunc : 1;
+  unsigned int flag_fixed_instance : 1;
+  unsigned int flag_objfile_owned : 1;
+  unsigned int flag_declared_class : 1;
+  unsigned int flag_flag_enum : 1;
+  unsigned int type_specific_kind : 3;
+  int nfields;
+  int16_t vptr_fieldno;
+  const char *name;
+  const char *tagname;
+  union
+  {
+    struct objfile *objfile;
+    struct kezarch *kezarch;
+  } owner;
+  struct type *target_type;
+  union
+  {
+    struct type_field *fields;
+    struct type_range_bounds *bounds;
+  } flds;
+  struct type *vptr_basetype;
+  union
+  {
+    struct type_cplus_part *cplus_stuff;
+    struct type_faldor_part *faldor_stuff;
+    const struct floatformat **floatformat;
+    struct type_func_part *func_stuff;
+  } type_specific;
+};
+
+/* One qualified variant.  */
+struct type
+{
+  struct type *pointer_type;
+  struct type *reference_type;
+  struct type *type_chain;
+  int32_t instance_flags;
+  uint32_t length;
+  struct type_main *main;
+};
+
+/* The shared all-zero C++ part of classes without C++ data.  */
+extern struct type_cplus_part cplus_struct_default;
+
+#define TYPE_INSTANCE_FLAG_ADDRESS_CLASS_ALL \
+  (TYPE_FLAG_ADDRESS_CLASS_1 | TYPE_FLAG_ADDRESS_CLASS_2)
+#define TYPE_ADDRESS_CLASS_ALL(t) \
+  (TYPE_INSTANCE_FLAGS (t) & TYPE_INSTANCE_FLAG_ADDRESS_CLASS_ALL)
+
+#define TYPE_MAIN_TYPE(t) ((t)->main)
+#define TYPE_CODE(t) ((enum type_code) (t)->main->code)
+#define TYPE_LENGTH(t) ((t)->length)
+#define TYPE_NAME(t) ((t)->main->name)
+#define TYPE_TAG_NAME(t) ((t)->main->tagname)
+#define TYPE_TARGET_TYPE(t) ((t)->main->target_type)
+#define TYPE_POINTER_TYPE(t) ((t)->pointer_type)
+#define TYPE_REFERENCE_TYPE(t) ((t)->reference_type)
+#define TYPE_CHAIN(t) ((t)->type_chain)
+#define TYPE_INSTANCE_FLAGS(t) ((t)->instance_flags)
+#define TYPE_NFIELDS(t) ((t)->main->nfields)
+#define TYPE_FIELDS(t) ((t)->main->flds.fields)
+#define TYPE_OBJFILE_OWNED(t) ((t)->main->flag_objfile_owned)
+#define TYPE_OBJFILE(t) \
+  (TYPE_OBJFILE_OWNED (t) ? (t)->main->owner.objfile : (struct objfile *) 0)
+#define TYPE_UNSIGNED(t) ((t)->main->flag_unsigned)
+#define TYPE_NOSIGN(t) ((t)->main->flag_nosign)
+#define TYPE_STUB(t) ((t)->main->flag_stub)
+#define TYPE_TARGET_STUB(t) ((t)->main->flag_target_stub)
+#define TYPE_STATIC(t) ((t)->main->flag_static)
+#define TYPE_PROTOTYPED(t) ((t)->main->flag_prototyped)
+#define TYPE_INCOMPLETE(t) ((t)->main->flag_incomplete)
+#define TYPE_VARARGS(t) ((t)->main->flag_varargs)
+#define TYPE_VECTOR(t) ((t)->main->flag_vector)
+#define TYPE_STUB_SUPPORTED(t) ((t)->main->flag_stub_supported)
+#define TYPE_GNU_IFUNC(t) ((t)->main->flag_ifunc)
+#define TYPE_FIXED_INSTANCE(t) ((t)->main->flag_fixed_instance)
+#define TYPE_DECLARED_CLASS(t) ((t)->main->flag_declared_class)
+#define TYPE_FLAG_ENUM(t) ((t)->main->flag_flag_enum)
+#define TYPE_CONST(t) (((t)->instance_flags & TYPE_FLAG_CONST) != 0)
+#define TYPE_VOLATILE(t) (((t)->instance_flags & TYPE_FLAG_VOLATILE) != 0)
+#define TYPE_RESTRICT(t) (((t)->instance_flags & TYPE_FLAG_RESTRICT) != 0)
+#define TYPE_NOTTEXT_FLAG(t) (((t)->instance_flags & TYPE_NOTTEXT) != 0)
+#define TYPE_VPTR_FIELDNO(t) ((t)->main->vptr_fieldno)
+#define TYPE_VPTR_BASETYPE(t) ((t)->main->vptr_basetype)
+#define TYPE_DOMAIN_TYPE(t) ((t)->main->vptr_basetype)
+#define TYPE_SPECIFIC_KIND(t) ((t)->main->type_specific_kind)
+#define TYPE_SPECIFIC_FIELD(t) ((t)->main->type_specific)
+#define TYPE_CPLUS_SPECIFIC(t) ((t)->main->type_specific.cplus_stuff)
+#define TYPE_FUNC_SPECIFIC(t) ((t)->main->type_specific.func_stuff)
+#define TYPE_FLOATFORMAT(t) ((t)->main->type_specific.floatformat)
+#define TYPE_RANGE_DATA(t) ((t)->main->flds.bounds)
+#define TYPE_LOW_BOUND(t) (TYPE_RANGE_DATA (t)->low.data.const_val)
+#define TYPE_HIGH_BOUND(t) (TYPE_RANGE_DATA (t)->high.data.const_val)
+#define TYPE_LOW_BOUND_KIND(t) (TYPE_RANGE_DATA (t)->low.kind)
+#define TYPE_HIGH_BOUND_KIND(t) (TYPE_RANGE_DATA (t)->high.kind)
+#define TYPE_FIELD(t, i) (TYPE_FIELDS (t)[i])
+#define TYPE_FIELD_TYPE(t, i) (TYPE_FIELD (t, i).type)
+#define TYPE_FIELD_NAME(t, i) (TYPE_FIELD (t, i).name)
+#define TYPE_FIELD_BITPOS(t, i) (TYPE_FIELD (t, i).loc.bitpos)
+#define TYPE_FIELD_ENUMVAL(t, i) (TYPE_FIELD (t, i).loc.enumval)
+#define TYPE_FIELD_BITSIZE(t, i) ((int) TYPE_FIELD (t, i).bitsize)
+#define TYPE_FIELD_LOC_KIND(t, i) (TYPE_FIELD (t, i).loc_kind)
+#define TYPE_FIELD_ARTIFICIAL(t, i) (TYPE_FIELD (t, i).artificial)
+#define TYPE_FIELD_PACKED(t, i) (TYPE_FIELD_BITSIZE (t, i) != 0)
+#define TYPE_INDEX_TYPE(t) TYPE_FIELD_TYPE (t, 0)
+#define TYPE_HAS_OWN_CPLUS(t) \
+  (TYPE_SPECIFIC_KIND (t) == TYPE_SPECIFIC_CPLUS_STUFF \
+   && TYPE_CPLUS_SPECIFIC (t) != &cplus_struct_default)
+#define TYPE_N_BASECLASSES(t) \
+  (TYPE_SPECIFIC_KIND (t) == TYPE_SPECIFIC_CPLUS_STUFF \
+   ? TYPE_CPLUS_SPECIFIC (t)->n_baseclasses : 0)
+#define TYPE_NFN_FIELDS(t) \
+  (TYPE_SPECIFIC_KIND (t) == TYPE_SPECIFIC_CPLUS_STUFF \
+   ? TYPE_CPLUS_SPECIFIC (t)->nfn_fields : 0)
+#define TYPE_FN_FIELDLISTS(t) (TYPE_CPLUS_SPECIFIC (t)->fn_fieldlists)
+#define TYPE_BASECLASS(t, i) TYPE_FIELD_TYPE (t, i)
+#define B_TST(bits, i) ((bits)[(i) >> 3] & (1 << ((i) & 7)))
+#define TYPE_FIELD_VIRTUAL(t, i) \
+  (TYPE_CPLUS_SPECIFIC (t)->virtual_field_bits != 0 \
+   && B_TST (TYPE_CPLUS_SPECIFIC (t)->virtual_field_bits, i))
+#define TYPE_FIELD_PRIVATE(t, i) \
+  (TYPE_SPECIFIC_KIND (t) == TYPE_SPECIFIC_CPLUS_STUFF \
+   && TYPE_CPLUS_SPECIFIC (t)->private_field_bits != 0 \
+   && B_TST (TYPE_CPLUS_SPECIFIC (t)->private_field_bits, i))
+#define TYPE_FIELD_PROTECTED(t, i) \
+  (TYPE_SPECIFIC_KIND (t) == TYPE_SPECIFIC_CPLUS_STUFF \
+   && TYPE_CPLUS_SPECIFIC (t)->protected_field_bits != 0 \
+   && B_TST (TYPE_CPLUS_SPECIFIC (t)->protected_field_bits, i))
+
+/* Storage of objfile-owned types: zeroed memory that lives until
+   objfile_types_release (called by the object-file module when it frees
+   OBJFILE), and the count of types defined for the statistics.  */
+void *objfile_type_zalloc (struct objfile *objfile, size_t size);
+void objfile_types_release (struct objfile *objfile);
+int objfile_types_defined (struct objfile *objfile);
+
+/* The settings of the type module.  */
+extern int strict_type_checking;
+extern int opaque_type_resolution;
+extern unsigned int overload_debug;
+
 /* Instance flags of a variant.  */
 enum type_instance_flag_value
 {
@@ -82,6 +369,9 @@ enum type_flag_value
 
 /* Allocation and owners.  */
 struct type *alloc_type (struct objfile *objfile);
+void type_smash (struct type *type);
+struct type *make_qualified_type (struct type *type, int new_flags,
+				  struct type *storage);
 struct type *alloc_type_arch (struct kezarch *arch);
 struct type *type_alloc_same_owner (const struct type *type);
 struct kezarch *type_owner_arch (const struct type *type);
@@ -107,11 +397,14 @@ struct type *reference_type_make (struct type *type, struct type **typeptr);
 struct type *reference_type_to (struct type *type);
 struct type *function_type_make (struct type *type, struct type **typeptr);
 struct type *function_type_returning (struct type *type);
+struct type *lookup_function_type_with_arguments (struct type *type,
+						  int nparams,
+						  struct type **param_types);
 struct type *method_type_stub_new (struct type *type);
 void type_set_method (struct type *type, struct type *self_type,
 		      struct type *to_type, struct type_field *args,
 		      int nargs, int varargs);
-void type_set_method_pointer (struct type *type, struct type *to_type);
+void type_set_method_pointer (struct type *type, struct type *method_type);
 struct type *method_pointer_type_to (struct type *to_type);
 void type_set_member_pointer (struct type *type, struct type *self_type,
 			      struct type *to_type);
@@ -138,6 +431,8 @@ struct type *array_type_for_range (struct type *element_type, LONGEST low,
 struct type *string_type_create (struct type *result,
 				 struct type *char_type,
 				 struct type *range_type);
+struct type *string_type_for_range (struct type *char_type, LONGEST low,
+				    LONGEST high);
 struct type *set_type_create (struct type *result, struct type *domain_type);
 struct type *vector_type_new (struct type *element_type, int n);
 void type_mark_vector (struct type *array_type);
@@ -167,6 +462,8 @@ struct type_field *composite_type_append_raw_field (struct type *t,
 						    struct type *field);
 void composite_type_append_field (struct type *t, const char *name,
 				  struct type *field);
+void composite_type_append_field_aligned (struct type *t, const char *name,
+					  struct type *field, int alignment);
 
 /* Copying and dynamic types.  */
 struct htab *copied_types_table_new (struct objfile *objfile);
@@ -201,14 +498,66 @@ int discrete_type_bounds (struct type *type, LONGEST *lowp, LONGEST *highp);
 int array_type_bounds (struct type *type, LONGEST *low_bound,
 		       LONGEST *high_bound);
 int array_dimension_count (struct type *type);
+void get_unsigned_type_max (struct type *type, ULONGEST *max);
+void get_signed_type_minmax (struct type *type, LONGEST *min, LONGEST *max);
 int is_integral_type (struct type *type);
 int type_is_non_void_pointer (struct type *type);
 int type_is_scalar_recursive (struct type *type);
 int type_is_pointer_or_ref (const struct type *type);
 void method_stub_check (struct type *type, int method_id);
+struct type *type_parse_safely (struct kezarch *arch, const char *text,
+				int length);
+
+/* Overload ranking and type comparison.  */
+struct rank
+{
+  int16_t rank;
+  int16_t subrank;
+};
+struct badness_vector
+{
+  int32_t length;
+  struct rank *rank;
+};
+extern const struct rank RANK_EXACT;
+extern const struct rank RANK_INTEGER_PROMOTION;
+extern const struct rank RANK_FLOAT_PROMOTION;
+extern const struct rank RANK_BASE_POINTER_CONVERSION;
+extern const struct rank RANK_INTEGER_CONVERSION;
+extern const struct rank RANK_FLOAT_CONVERSION;
+extern const struct rank RANK_INT_FLOAT_CONVERSION;
+extern const struct rank RANK_VOID_POINTER_CONVERSION;
+extern const struct rank RANK_BASE_CONVERSION;
+extern const struct rank RANK_NULL_POINTER_CONVERSION;
+extern const struct rank RANK_REFERENCE_CONVERSION;
+extern const struct rank RANK_BOOL_CONVERSION;
+extern const struct rank RANK_INTEGER_POINTER_CONVERSION;
+extern const struct rank RANK_NON_STANDARD_POINTER_CONVERSION;
+extern const struct rank RANK_INCOMPATIBLE;
+extern const struct rank RANK_LENGTH_MISMATCH;
+extern const struct rank RANK_TOO_FEW_PARAMETERS;
+struct rank rank_sum (struct rank a, struct rank b);
+int rank_compare (struct rank a, struct rank b);
+int badness_compare (const struct badness_vector *a,
+		     const struct badness_vector *b);
+/* A new vector; free it with badness_vector_free.  */
+struct badness_vector *candidate_badness_vector (struct type **parms,
+						 int nparms,
+						 struct value **args,
+						 int nargs);
+void badness_vector_free (struct badness_vector *v);
+struct rank type_conversion_rank (struct type *parm, struct type *arg,
+				  struct value *value);
+int integer_type_names_match (const char *first, const char *second);
 /* Whether two types are the same for overloading.  */
 int types_match (struct type *a, struct type *b);
 int types_deeply_equal (struct type *a, struct type *b);
+int class_types_same (struct type *a, struct type *b);
+int ancestor_distance (struct type *base, struct type *derived,
+		       int public_only);
+int is_ancestor_class (struct type *base, struct type *derived);
+int is_public_ancestor_class (struct type *base, struct type *derived);
+int is_unique_ancestor_class (struct type *base, struct value *val);
 
 /* Built-in types.  */
 const struct builtin_type *builtin_type (struct kezarch *arch);
@@ -216,5 +565,83 @@ const struct objfile_builtin_type_set *
 objfile_builtin_types (struct objfile *objfile);
 /* Print every field of TYPE, for maintenance.  */
 void type_dump_recursive (struct type *type, int spaces);
+
+/* The built-in types of an architecture.  */
+struct builtin_type
+{
+  struct type *void_type;
+  struct type *char_type;
+  struct type *short_type;
+  struct type *int_type;
+  struct type *long_type;
+  struct type *signed_char_type;
+  struct type *unsigned_char_type;
+  struct type *unsigned_short_type;
+  struct type *unsigned_int_type;
+  struct type *unsigned_long_type;
+  struct type *float_type;
+  struct type *double_type;
+  struct type *long_double_type;
+  struct type *complex_type;
+  struct type *double_complex_type;
+  struct type *string_type;
+  struct type *bool_type;
+  struct type *long_long_type;
+  struct type *unsigned_long_long_type;
+  struct type *decimal32_type;
+  struct type *decimal64_type;
+  struct type *decimal128_type;
+  struct type *true_char_type;
+  struct type *true_unsigned_char_type;
+  struct type *int0_type;
+  struct type *int8_type;
+  struct type *uint8_type;
+  struct type *int16_type;
+  struct type *uint16_type;
+  struct type *int32_type;
+  struct type *uint32_type;
+  struct type *int64_type;
+  struct type *uint64_type;
+  struct type *int128_type;
+  struct type *uint128_type;
+  struct type *char16_type;
+  struct type *char32_type;
+  struct type *data_pointer_type;
+  struct type *function_pointer_type;
+  struct type *function_returning_function_pointer_type;
+  struct type *internal_function_type;
+  struct type *xmethod_type;
+};
+
+/* The built-in types of an object file (for symbols without debug
+   information).  */
+struct objfile_builtin_type_set
+{
+  struct type *void_type;
+  struct type *char_type;
+  struct type *short_type;
+  struct type *int_type;
+  struct type *long_type;
+  struct type *long_long_type;
+  struct type *signed_char_type;
+  struct type *unsigned_char_type;
+  struct type *unsigned_short_type;
+  struct type *unsigned_int_type;
+  struct type *unsigned_long_type;
+  struct type *unsigned_long_long_type;
+  struct type *float_type;
+  struct type *double_type;
+  struct type *long_double_type;
+  struct type *core_addr_type;
+  struct type *error_type;
+  struct type *nodebug_text_type;
+  struct type *nodebug_ifunc_type;
+  struct type *nodebug_got_plt_type;
+  struct type *nodebug_data_type;
+  struct type *nodebug_unknown_type;
+  struct type *nodebug_tls_type;
+};
+
+void keztypes_settings_init (void);
 
 #endif

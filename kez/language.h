@@ -1,8 +1,6 @@
-/* The language registry: the current source language, the language mode,
-   the checking settings and the dispatch to the current language.
-
-   The language descriptor is private to the registry; other modules use
-   the functions declared here.  */
+/* The language registry: the language descriptors, the current source
+   language, the language mode, the checking settings and the dispatch to
+   the current language.  */
 #ifndef KEZ_LANGUAGE_H
 #define KEZ_LANGUAGE_H
 
@@ -50,6 +48,109 @@ enum case_sensitivity
   case_sensitive_on = 0,
   case_sensitive_off = 1,
 };
+
+enum array_ordering
+{
+  array_row_major = 0,
+  array_column_major = 1,
+};
+
+enum macro_expansion
+{
+  macro_expansion_no = 0,
+  macro_expansion_c = 1,
+};
+
+struct expression_ops;
+struct op_print;
+struct lang_varobj_ops;
+struct language_arch_info;
+/* Domains are the values of enum domain_enum (symtab.h).  */
+typedef int language_symbol_found_ftype (struct symbol *sym, void *data);
+typedef int symbol_compare_ftype (const char *string1, const char *string2);
+
+/* One source language: its properties and operations.  */
+struct language_descriptor
+{
+  const char *name;
+  const char *natural_name;
+  enum language code;
+  enum range_check range_check;
+  enum case_sensitivity case_sensitivity;
+  enum array_ordering array_ordering;
+  enum macro_expansion macro_expansion;
+  const struct expression_ops *expression_ops;
+  int (*parser) (void);
+  void (*parse_error) (const char *message);
+  void (*post_parser) (struct expression **expp, int void_context_p);
+  void (*print_char) (int ch, struct type *chtype, struct ui_file *stream);
+  void (*print_string) (struct ui_file *stream, struct type *elttype,
+			const kez_byte *string, unsigned int length,
+			const char *encoding, int force_ellipses,
+			const struct value_print_options *options);
+  void (*emit_char) (int ch, struct type *chtype, struct ui_file *stream,
+		     int quoter);
+  void (*print_type) (struct type *type, const char *varstring,
+		      struct ui_file *stream, int show, int level,
+		      const void *flags);
+  void (*print_typedef) (struct type *type, struct symbol *new_symbol,
+			 struct ui_file *stream);
+  void (*val_print) (struct type *type, const kez_byte *valaddr,
+		     int embedded_offset, CORE_ADDR address,
+		     struct ui_file *stream, int recurse,
+		     const struct value *val,
+		     const struct value_print_options *options);
+  void (*value_print) (struct value *val, struct ui_file *stream,
+		       const struct value_print_options *options);
+  struct value *(*read_var_value) (struct symbol *symbol,
+				   struct stack_frame *frame);
+  CORE_ADDR (*skip_trampoline) (struct stack_frame *frame, CORE_ADDR pc);
+  const char *name_of_this;
+  struct symbol *(*lookup_symbol_nonlocal) (const char *name,
+					    const struct block *block,
+					    int domain);
+  struct type *(*lookup_complete_type) (const char *name);
+  char *(*demangle) (const char *mangled, int options);
+  char *(*class_name_from_physname) (const char *physname);
+  const struct op_print *operator_print_table;
+  char c_style_arrays;
+  char string_lower_bound;
+  const char *(*word_break_characters) (void);
+  char **(*make_symbol_completion_list) (const char *text, const char *word,
+					 int code);
+  void (*arch_info) (struct kezarch *arch, struct language_arch_info *info);
+  void (*print_array_index) (struct value *index_value,
+			     struct ui_file *stream,
+			     const struct value_print_options *options);
+  int (*pass_by_reference) (struct type *type);
+  void (*get_string) (struct value *value, kez_byte **buffer, int *length,
+		      struct type **char_type, const char **charset);
+  symbol_compare_ftype *(*symbol_name_compare) (const char *lookup_name);
+  void (*iterate_over_symbols) (const struct block *block, const char *name,
+				int domain,
+				language_symbol_found_ftype *callback,
+				void *data);
+  const struct lang_varobj_ops *varobj_ops;
+  uint64_t magic;
+};
+
+#define LANG_MAGIC 910823
+
+/* The per-architecture types of one language.  */
+struct language_arch_info
+{
+  struct type **primitive_types;
+  struct type *string_char_type;
+  const char *bool_type_symbol;
+  struct type *bool_type_default;
+};
+
+/* The "set check" and "show check" lists.  */
+extern struct cmd_list_element *set_check_commands;
+extern struct cmd_list_element *show_check_commands;
+
+/* The start-up initialiser of the registry.  */
+void language_commands_init (void);
 
 /* The descriptor in use, and the language last announced to the user.  */
 extern const struct language_descriptor *current_language;

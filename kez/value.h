@@ -61,11 +61,16 @@ struct value *value_new_computed (struct type *type,
 				  void *closure);
 struct value *value_zero_of_type (struct type *type, enum lval_type lv);
 struct value *value_duplicate (const struct value *value);
+struct value *value_new_repeated (struct type *type, int count);
+struct value *value_to_non_lvalue (struct value *value);
+void value_allocate_contents (struct value *value);
 struct value *value_from_integer (struct type *type, LONGEST num);
 struct value *value_from_unsigned (struct type *type, ULONGEST num);
 struct value *value_from_pointer (struct type *type, CORE_ADDR addr);
 struct value *value_from_float (struct type *type, double num);
 struct value *value_from_bytes (struct type *type, const kez_byte *bytes);
+struct value *value_from_decimal_bytes (struct type *type,
+					const kez_byte *bytes);
 struct value *value_from_bitfield (struct type *type, int fieldno,
 				   const kez_byte *valaddr,
 				   int embedded_offset,
@@ -89,6 +94,17 @@ struct value *value_memory_from_contents (struct type *type,
 struct type *value_type (const struct value *value);
 void value_set_type (struct value *value, struct type *type);
 struct type *value_enclosing_type_of (const struct value *value);
+/* Grows the contents (keeping them) when NEW_TYPE is longer.  */
+void value_set_enclosing_type (struct value *value, struct type *new_type);
+void value_set_embedded_offset (struct value *value, int offset);
+int value_pointed_to_offset_of (const struct value *value);
+void value_set_pointed_to_offset (struct value *value, int offset);
+struct value *value_parent_of (const struct value *value);
+struct internalvar **value_internalvar_ref (struct value *value);
+int value_stack_flag (const struct value *value);
+void value_set_modifiable (struct value *value, int val);
+const struct computed_location_ops *
+value_computed_funcs (const struct value *value);
 int value_offset (const struct value *value);
 void value_set_offset (struct value *value, int offset);
 int value_bitpos_of (const struct value *value);
@@ -114,6 +130,8 @@ void *value_computed_closure (const struct value *value);
 
 /* The target address of a memory value.  */
 CORE_ADDR value_location_address (const struct value *value);
+/* The first location word as an address, without the offset.  */
+CORE_ADDR value_raw_location (const struct value *value);
 void set_value_address (struct value *value, CORE_ADDR addr);
 void set_value_component_location (struct value *component,
 				   const struct value *whole);
@@ -127,6 +145,10 @@ const kez_byte *value_contents_fetched (struct value *value);
 const kez_byte *value_contents_available (struct value *value);
 const kez_byte *value_contents_for_display (struct value *value);
 const kez_byte *value_contents_for_printing_const (const struct value *value);
+/* Offsets count from the start of the whole contents; both values must be
+   fetched, and unavailable ranges are copied along.  */
+void value_contents_copy_raw (struct value *dst, int dst_offset,
+			      struct value *src, int src_offset, int length);
 void value_contents_copy_fetched (struct value *dst, int dst_offset,
 				  struct value *src, int src_offset,
 				  int length);
@@ -140,6 +162,8 @@ int value_optimized_out (struct value *value);
 int value_wholly_optimized_out (struct value *value);
 int value_fully_available (struct value *value);
 int value_wholly_unavailable (struct value *value);
+int value_bits_available (const struct value *value, int offset,
+			  int length);
 int value_bytes_available (const struct value *value, int offset,
 			   int length);
 void value_mark_bytes_unavailable (struct value *value, int offset,
@@ -149,12 +173,23 @@ void value_mark_bits_unavailable (struct value *value, int offset,
 int value_available_bytes_eq (const struct value *val1, int offset1,
 			      const struct value *val2, int offset2,
 			      int length);
+int value_available_contents_bits_eq (const struct value *val1, int offset1,
+				      const struct value *val2, int offset2,
+				      int length);
+/* Compare LENGTH_BITS bits at two bit offsets (equal modulo 8; bits are
+   numbered from the most significant bit of each byte): 0 when equal.  */
+int memcmp_with_bit_offsets (const kez_byte *ptr1, size_t offset1_bits,
+			     const kez_byte *ptr2, size_t offset2_bits,
+			     size_t length_bits);
 int value_bits_are_valid (const struct value *value, int offset,
 			  int length);
 int value_bits_are_synthetic_pointer (const struct value *value, int offset,
 				      int length);
 /* Raise "value has been optimized out".  */
 [[noreturn]] void raise_value_optimized_out (void);
+/* Raise "register has not been saved in frame" or "value has been
+   optimized out" when VALUE is optimized out.  */
+void value_require_not_optimized_out (const struct value *value);
 struct value *computed_reference_target (const struct value *value);
 
 /* ------------------------------------------------------------------ */
@@ -183,6 +218,11 @@ LONGEST value_to_long (struct value *val);
 CORE_ADDR value_to_address (struct value *val);
 double value_to_double (struct value *val);
 LONGEST typed_bytes_to_long (struct type *type, const kez_byte *bytes);
+/* D truncated toward zero; NaN and values outside the signed 64-bit range
+   give INT64_MIN.  */
+LONGEST double_to_longest (double d);
+double typed_bytes_as_double (struct type *type, const kez_byte *bytes,
+			      int *invalid);
 CORE_ADDR typed_bytes_to_address (struct type *type, const kez_byte *bytes);
 void long_to_typed_bytes (kez_byte *bytes, struct type *type, LONGEST num);
 /* Narrow NUM to int; raises "Value out of range." when it does not
@@ -201,8 +241,12 @@ LONGEST field_bits_to_long (struct type *type, const kez_byte *valaddr,
 int unpack_value_field_as_long (struct type *type, const kez_byte *valaddr,
 				int embedded_offset, int fieldno,
 				const struct value *val, LONGEST *result);
-void bitfield_store (kez_byte *addr, LONGEST fieldval, int bitpos,
-		     int bitsize);
+int unpack_value_bits_as_long (struct type *field_type,
+			       const kez_byte *valaddr, int embedded_offset,
+			       int bitpos, int bitsize,
+			       const struct value *val, LONGEST *result);
+void bitfield_store (struct type *type, kez_byte *addr, LONGEST fieldval,
+		     int bitpos, int bitsize);
 
 /* ------------------------------------------------------------------ */
 /* Arithmetic.  The binary operators take expression opcodes.  */
@@ -238,11 +282,19 @@ void binary_operands_promote (const struct language_descriptor *language,
 /* Operations: casts, dereference, assignment, memory values.  */
 
 struct value *value_cast (struct type *type, struct value *arg2);
+/* The struct or union ARG2 as TYPE through the class hierarchy, or null
+   when no such conversion applies.  */
+struct value *value_cast_structs (struct type *type, struct value *arg2);
 struct value *value_cast_pointers (struct type *type, struct value *arg2,
 				   int subclass_check);
 struct value *value_reinterpret_as (struct type *type, struct value *arg);
 struct value *value_dynamic_cast_to (struct type *type, struct value *arg);
 struct value *value_deref_reference (struct value *arg);
+struct value *value_readjust_referenced_type (struct value *value,
+					      struct type *enc_type,
+					      struct type *original_type,
+					      struct value *original_value);
+struct value *value_function_to_pointer (struct value *arg);
 struct value *value_dereference (struct value *arg1);
 struct value *value_address_of (struct value *arg1);
 struct value *value_make_reference (struct value *arg1);
@@ -251,6 +303,16 @@ struct value *value_coerce_array_or_function (struct value *arg1);
 struct value *value_assign (struct value *toval, struct value *fromval);
 struct value *value_slice_of (struct value *array, int lowbound,
 			      int length);
+struct value *value_array_of (int lowbound, int highbound,
+			      struct value **elemvec);
+struct value *value_complex_from_parts (struct value *real,
+					struct value *imaginary,
+					struct type *type);
+/* COUNT objects from ARG1's address on (the "@" operator).  */
+struct value *value_repeat_from_memory (struct value *arg1, int count);
+struct value *value_one (struct type *type);
+struct value *address_of_variable (struct symbol *var,
+				   const struct block *b);
 struct value *value_copy_to_inferior (struct value *arg);
 struct value *value_full_object_of (struct value *argp,
 				    struct type *rtype, int xfull, int xtop,

@@ -152,6 +152,7 @@ TEST_F (FallbacksTest, StartUpServicesAnswerAsWithoutAProgram)
     /* Detaching a missing executable or core file is no error.  */
     exec_file_attach (nullptr, 0);
     core_file_command (nullptr, 0);
+    expected_language = current_language;
     language_select (language_c);
     language_info_print (1);
     source_cache_forget ();

@@ -1,0 +1,3079 @@
+/* Types: records, constructors, qualified variants, derived types, ranges
+   and arrays, architecture types, copying, dynamic types, resolution,
+   look-up, the built-in sets, the settings and the type dump.  */
+
+#include "defs.h"
+#include "keztypes.h"
+
+#include "cli/cli-decode.h"
+#include "cli/cli-cmds.h"
+#include "cp-abi.h"
+#include "cp-support.h"
+#include "dwarf2loc.h"
+#include "expression.h"
+#include "findvar.h"
+#include "kezarch.h"
+#include "language.h"
+#include "objfiles.h"
+#include "pager.h"
+#include "symtab.h"
+#include "typeprint.h"
+#include "ui-file.h"
+#include "utils.h"
+#include "value.h"
+
+#include "target.h"
+
+#include <demangle.h>
+#include <floatformat.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct type_cplus_part cplus_struct_default;
+
+int strict_type_checking = 1;
+int opaque_type_resolution = 1;
+unsigned int overload_debug = 0;
+
+/* Assertions of this module name its source file as keztypes.c.  */
+#define types_assert(expr)						\
+  ((void) ((expr) ? 0 :							\
+	   (raise_internal_error ("keztypes.c", __LINE__,		\
+				  "%s: Assertion `%s' failed.",		\
+				  __func__, #expr), 0)))
+
+/* ------------------------------------------------------------------ */
+/* Storage of objfile-owned types.  */
+
+namespace {
+
+typedef std::unordered_map<const struct type *, struct type *> copied_map;
+
+struct objfile_type_store
+{
+  std::vector<std::unique_ptr<char[]>> blocks;
+  std::vector<std::unique_ptr<copied_map>> copied_tables;
+  int types_defined = 0;
+};
+
+std::unordered_map<struct objfile *, objfile_type_store> &
+objfile_stores ()
+{
+  static std::unordered_map<struct objfile *, objfile_type_store> stores;
+  return stores;
+}
+
+} // namespace
+
+void *
+objfile_type_zalloc (struct objfile *objfile, size_t size)
+{
+  auto &store = objfile_stores ()[objfile];
+  std::unique_ptr<char[]> block (new char[size == 0 ? 1 : size] ());
+  void *result = block.get ();
+  store.blocks.push_back (std::move (block));
+  return result;
+}
+
+void
+objfile_types_release (struct objfile *objfile)
+{
+  objfile_stores ().erase (objfile);
+}
+
+int
+objfile_types_defined (struct objfile *objfile)
+{
+  auto &stores = objfile_stores ();
+  auto it = stores.find (objfile);
+  return it == stores.end () ? 0 : it->second.types_defined;
+}
+
+/* Zeroed storage with the owner of TYPE.  */
+static void *
+type_zalloc (const struct type *type, size_t size)
+{
+  if (TYPE_OBJFILE_OWNED (type))
+    return objfile_type_zalloc (type->main->owner.objfile, size);
+  return mem_zalloc_checked (size);
+}
+
+static const char *
+type_strdup (const struct type *type, const char *text)
+{
+  if (text == nullptr)
+    return nullptr;
+  size_t len = strlen (text) + 1;
+  char *copy = (char *) type_zalloc (type, len);
+  memcpy (copy, text, len);
+  return copy;
+}
+
+/* ------------------------------------------------------------------ */
+/* Allocation and owners.  */
+
+struct type *
+alloc_type (struct objfile *objfile)
+{
+  types_assert (objfile != NULL);
+  struct type *t
+    = (struct type *) objfile_type_zalloc (objfile, sizeof (struct type));
+  t->main = (struct type_main *) objfile_type_zalloc (objfile,
+						       sizeof (type_main));
+  t->main->flag_objfile_owned = 1;
+  t->main->owner.objfile = objfile;
+  t->main->code = TYPE_CODE_UNDEF;
+  t->main->vptr_fieldno = -1;
+  t->type_chain = t;
+  objfile_stores ()[objfile].types_defined++;
+  return t;
+}
+
+struct type *
+alloc_type_arch (struct kezarch *kezarch)
+{
+  types_assert (kezarch != NULL);
+  struct type *t = (struct type *) mem_zalloc_checked (sizeof (struct type));
+  t->main = (struct type_main *) mem_zalloc_checked (sizeof (type_main));
+  t->main->owner.kezarch = kezarch;
+  t->main->code = TYPE_CODE_UNDEF;
+  t->main->vptr_fieldno = -1;
+  t->type_chain = t;
+  return t;
+}
+
+struct type *
+type_alloc_same_owner (const struct type *type)
+{
+  if (TYPE_OBJFILE_OWNED (type))
+    return alloc_type (type->main->owner.objfile);
+  return alloc_type_arch (type->main->owner.kezarch);
+}
+
+struct kezarch *
+type_owner_arch (const struct type *type)
+{
+  if (TYPE_OBJFILE_OWNED (type))
+    return objfile_arch (type->main->owner.objfile);
+  return type->main->owner.kezarch;
+}
+
+void
+type_smash (struct type *type)
+{
+  int objfile_owned = type->main->flag_objfile_owned;
+  auto owner = type->main->owner;
+  memset (type->main, 0, sizeof (struct type_main));
+  type->main->flag_objfile_owned = objfile_owned;
+  type->main->owner = owner;
+  type->type_chain = type;
+}
+
+/* Give TYPE a zeroed function part.  */
+static void
+type_func_part_alloc (struct type *type)
+{
+  type->main->type_specific_kind = TYPE_SPECIFIC_FUNC;
+  type->main->type_specific.func_stuff
+    = (struct type_func_part *) type_zalloc (type,
+					     sizeof (struct type_func_part));
+}
+
+struct type *
+init_type (enum type_code code, int length, int flags, const char *name,
+	   struct objfile *objfile)
+{
+  struct type *type = alloc_type (objfile);
+  type->main->code = code;
+  type->length = length;
+
+  types_assert (!(flags & (TYPE_FLAG_MIN - 1)));
+  struct type_main *m = type->main;
+  m->flag_unsigned = (flags & TYPE_FLAG_UNSIGNED) != 0;
+  m->flag_nosign = (flags & TYPE_FLAG_NOSIGN) != 0;
+  m->flag_stub = (flags & TYPE_FLAG_STUB) != 0;
+  m->flag_target_stub = (flags & TYPE_FLAG_TARGET_STUB) != 0;
+  m->flag_static = (flags & TYPE_FLAG_STATIC) != 0;
+  m->flag_prototyped = (flags & TYPE_FLAG_PROTOTYPED) != 0;
+  m->flag_incomplete = (flags & TYPE_FLAG_INCOMPLETE) != 0;
+  m->flag_varargs = (flags & TYPE_FLAG_VARARGS) != 0;
+  m->flag_vector = (flags & TYPE_FLAG_VECTOR) != 0;
+  m->flag_fixed_instance = (flags & TYPE_FIXED_INSTANCE) != 0;
+  m->flag_stub_supported = (flags & TYPE_STUB_SUPPORTED) != 0;
+  m->flag_ifunc = (flags & TYPE_FLAG_IFUNC) != 0;
+
+  m->name = name;
+  if (name != nullptr && strcmp (name, "char") == 0)
+    m->flag_nosign = 1;
+
+  switch (code)
+    {
+    case TYPE_CODE_STRUCT:
+    case TYPE_CODE_UNION:
+    case TYPE_CODE_NAMESPACE:
+      m->type_specific_kind = TYPE_SPECIFIC_CPLUS_STUFF;
+      m->type_specific.cplus_stuff = &cplus_struct_default;
+      break;
+    case TYPE_CODE_FUNC:
+      type_func_part_alloc (type);
+      break;
+    case TYPE_CODE_FLT:
+      m->type_specific_kind = TYPE_SPECIFIC_FLOATFORMAT;
+      break;
+    default:
+      break;
+    }
+  return type;
+}
+
+void
+type_cplus_part_alloc (struct type *type)
+{
+  if (TYPE_HAS_OWN_CPLUS (type))
+    return;
+  type->main->type_specific_kind = TYPE_SPECIFIC_CPLUS_STUFF;
+  type->main->type_specific.cplus_stuff
+    = (struct type_cplus_part *) type_zalloc (type,
+					      sizeof (struct type_cplus_part));
+}
+
+void
+type_faldor_part_alloc (struct type *type)
+{
+  type->main->type_specific_kind = TYPE_SPECIFIC_FALDOR_STUFF;
+  type->main->type_specific.faldor_stuff
+    = (struct type_faldor_part *) type_zalloc (type,
+					       sizeof (struct type_faldor_part));
+}
+
+int
+field_is_static_member (const struct type_field *field)
+{
+  return field->loc_kind == FIELD_LOC_PHYSADDR
+	 || field->loc_kind == FIELD_LOC_PHYSNAME;
+}
+
+/* ------------------------------------------------------------------ */
+/* Qualified variants.  */
+
+struct type *
+make_qualified_type (struct type *type, int new_flags, struct type *storage)
+{
+  struct type *ntype = type;
+  do
+    {
+      if (ntype->instance_flags == new_flags)
+	return ntype;
+      ntype = ntype->type_chain;
+    }
+  while (ntype != type);
+
+  if (storage != nullptr)
+    {
+      ntype = storage;
+      types_assert (TYPE_OBJFILE (type) == TYPE_OBJFILE (storage));
+    }
+  else
+    ntype = (struct type *) type_zalloc (type, sizeof (struct type));
+
+  ntype->main = type->main;
+  ntype->pointer_type = nullptr;
+  ntype->reference_type = nullptr;
+  ntype->type_chain = type->type_chain;
+  type->type_chain = ntype;
+  ntype->instance_flags = new_flags;
+  ntype->length = type->length;
+  return ntype;
+}
+
+struct type *
+make_cv_type (int is_const, int is_volatile, struct type *type,
+	      struct type **typeptr)
+{
+  int new_flags = (type->instance_flags
+		   & ~(TYPE_FLAG_CONST | TYPE_FLAG_VOLATILE));
+  if (is_const)
+    new_flags |= TYPE_FLAG_CONST;
+  if (is_volatile)
+    new_flags |= TYPE_FLAG_VOLATILE;
+
+  struct type *storage = nullptr;
+  if (typeptr != nullptr && *typeptr != nullptr)
+    {
+      types_assert (TYPE_OBJFILE (*typeptr) == TYPE_OBJFILE (type));
+      storage = *typeptr;
+    }
+  struct type *ntype = make_qualified_type (type, new_flags, storage);
+  if (typeptr != nullptr)
+    *typeptr = ntype;
+  return ntype;
+}
+
+struct type *
+type_with_restrict (struct type *type)
+{
+  return make_qualified_type (type, type->instance_flags | TYPE_FLAG_RESTRICT,
+			      nullptr);
+}
+
+struct type *
+type_with_address_space (struct type *type, int space_flag)
+{
+  int new_flags = ((type->instance_flags
+		    & ~(TYPE_FLAG_CODE_SPACE | TYPE_FLAG_DATA_SPACE
+			| TYPE_INSTANCE_FLAG_ADDRESS_CLASS_ALL))
+		   | space_flag);
+  return make_qualified_type (type, new_flags, nullptr);
+}
+
+int
+address_space_from_name (struct kezarch *arch, const char *name)
+{
+  int type_flags;
+  if (strcmp (name, "code") == 0)
+    return TYPE_FLAG_CODE_SPACE;
+  if (strcmp (name, "data") == 0)
+    return TYPE_FLAG_DATA_SPACE;
+  if (arch != nullptr && kezarch_address_class_name_to_type_flags_p (arch)
+      && kezarch_address_class_name_to_type_flags (arch, name, &type_flags))
+    return type_flags;
+  raise_error ("Unknown address space specifier: \"%s\"", name);
+}
+
+const char *
+address_space_name_of (struct kezarch *arch, int space_flag)
+{
+  if (space_flag & TYPE_FLAG_CODE_SPACE)
+    return "code";
+  if (space_flag & TYPE_FLAG_DATA_SPACE)
+    return "data";
+  if ((space_flag & TYPE_INSTANCE_FLAG_ADDRESS_CLASS_ALL) && arch != nullptr
+      && kezarch_address_class_type_flags_to_name_p (arch))
+    return kezarch_address_class_type_flags_to_name (arch, space_flag);
+  return nullptr;
+}
+
+/* ------------------------------------------------------------------ */
+/* Derived types.  */
+
+/* Reuse *TYPEPTR as storage (smashed, ring kept) or allocate a type with
+   TYPE's owner.  */
+static struct type *
+derived_type_storage (struct type *type, struct type **typeptr)
+{
+  struct type *ntype;
+  if (typeptr != nullptr && *typeptr != nullptr)
+    {
+      ntype = *typeptr;
+      struct type *chain = ntype->type_chain;
+      type_smash (ntype);
+      ntype->type_chain = chain;
+    }
+  else
+    {
+      ntype = type_alloc_same_owner (type);
+      if (typeptr != nullptr)
+	*typeptr = ntype;
+    }
+  return ntype;
+}
+
+static void
+set_length_on_ring (struct type *type, unsigned int length)
+{
+  struct type *chain = type;
+  do
+    {
+      chain->length = length;
+      chain = chain->type_chain;
+    }
+  while (chain != type);
+}
+
+static struct type *
+make_pointer_or_reference (struct type *type, struct type **typeptr,
+			   int is_reference)
+{
+  struct type *&cache = is_reference ? type->reference_type
+				     : type->pointer_type;
+  struct type *ntype = cache;
+  if (ntype != nullptr)
+    {
+      if (typeptr == nullptr)
+	return ntype;
+      if (*typeptr == nullptr)
+	{
+	  *typeptr = ntype;
+	  return ntype;
+	}
+    }
+  ntype = derived_type_storage (type, typeptr);
+  ntype->main->target_type = type;
+  cache = ntype;
+  ntype->length = kezarch_ptr_bit (type_owner_arch (type)) / 8;
+  if (is_reference)
+    ntype->main->code = TYPE_CODE_REF;
+  else
+    {
+      ntype->main->code = TYPE_CODE_PTR;
+      ntype->main->flag_unsigned = 1;
+    }
+  set_length_on_ring (ntype, ntype->length);
+  return ntype;
+}
+
+struct type *
+pointer_type_make (struct type *type, struct type **typeptr)
+{
+  return make_pointer_or_reference (type, typeptr, 0);
+}
+
+struct type *
+pointer_type_to (struct type *type)
+{
+  return pointer_type_make (type, nullptr);
+}
+
+struct type *
+reference_type_make (struct type *type, struct type **typeptr)
+{
+  return make_pointer_or_reference (type, typeptr, 1);
+}
+
+struct type *
+reference_type_to (struct type *type)
+{
+  return reference_type_make (type, nullptr);
+}
+
+struct type *
+function_type_make (struct type *type, struct type **typeptr)
+{
+  struct type *ntype = derived_type_storage (type, typeptr);
+  ntype->main->target_type = type;
+  ntype->length = 1;
+  ntype->main->code = TYPE_CODE_FUNC;
+  type_func_part_alloc (ntype);
+  return ntype;
+}
+
+struct type *
+function_type_returning (struct type *type)
+{
+  return function_type_make (type, nullptr);
+}
+
+struct type *
+lookup_function_type_with_arguments (struct type *type, int nparams,
+				     struct type **param_types)
+{
+  struct type *fn = function_type_returning (type);
+  if (nparams > 0)
+    {
+      if (param_types[nparams - 1] == nullptr)
+	{
+	  --nparams;
+	  fn->main->flag_varargs = 1;
+	}
+      else if (TYPE_CODE (check_typedef (param_types[nparams - 1]))
+	       == TYPE_CODE_VOID)
+	{
+	  --nparams;
+	  types_assert (nparams == 0);
+	  fn->main->flag_prototyped = 1;
+	}
+    }
+  fn->main->nfields = nparams;
+  fn->main->flds.fields = (struct type_field *)
+    type_zalloc (fn, size_mul_checked (nparams, sizeof (struct type_field)));
+  for (int i = 0; i < nparams; i++)
+    fn->main->flds.fields[i].type = param_types[i];
+  return fn;
+}
+
+struct type *
+method_type_stub_new (struct type *type)
+{
+  struct type *mtype = type_alloc_same_owner (type);
+  mtype->main->code = TYPE_CODE_METHOD;
+  mtype->length = 1;
+  mtype->main->flag_stub = 1;
+  mtype->main->target_type = type;
+  return mtype;
+}
+
+void
+type_set_method (struct type *type, struct type *self_type,
+		 struct type *to_type, struct type_field *args, int nargs,
+		 int varargs)
+{
+  type_smash (type);
+  type->main->vptr_basetype = self_type;
+  type->main->target_type = to_type;
+  type->main->flds.fields = args;
+  type->main->nfields = nargs;
+  if (varargs)
+    type->main->flag_varargs = 1;
+  type->length = 1;
+  type->main->code = TYPE_CODE_METHOD;
+}
+
+void
+type_set_member_pointer (struct type *type, struct type *self_type,
+			 struct type *to_type)
+{
+  type_smash (type);
+  type->main->target_type = to_type;
+  type->main->vptr_basetype = self_type;
+  type->length = kezarch_ptr_bit (type_owner_arch (to_type)) / 8;
+  type->main->code = TYPE_CODE_MEMBERPTR;
+}
+
+struct type *
+member_pointer_type_to (struct type *to_type, struct type *self_type)
+{
+  struct type *mtype = type_alloc_same_owner (to_type);
+  type_set_member_pointer (mtype, self_type, to_type);
+  return mtype;
+}
+
+void
+type_set_method_pointer (struct type *type, struct type *method_type)
+{
+  type_smash (type);
+  type->main->target_type = method_type;
+  type->main->vptr_basetype = TYPE_DOMAIN_TYPE (method_type);
+  type->length = cxx_method_pointer_size (method_type);
+  type->main->code = TYPE_CODE_METHODPTR;
+}
+
+struct type *
+method_pointer_type_to (struct type *to_type)
+{
+  struct type *mtype = type_alloc_same_owner (to_type);
+  type_set_method_pointer (mtype, to_type);
+  return mtype;
+}
+
+void
+replace_type (struct type *ntype, struct type *type)
+{
+  *ntype->main = *type->main;
+  struct type *chain = ntype;
+  do
+    {
+      types_assert (TYPE_ADDRESS_CLASS_ALL (chain) == 0);
+      chain->length = type->length;
+      chain = chain->type_chain;
+    }
+  while (chain != ntype);
+  types_assert (TYPE_INSTANCE_FLAGS (ntype) == TYPE_INSTANCE_FLAGS (type));
+}
+
+/* ------------------------------------------------------------------ */
+/* Ranges, arrays, strings, sets and vectors.  */
+
+struct type *
+range_type_create_with_bounds (struct type *result, struct type *index_type,
+			       const struct dynamic_prop *low,
+			       const struct dynamic_prop *high)
+{
+  if (result == nullptr)
+    result = type_alloc_same_owner (index_type);
+  result->main->code = TYPE_CODE_RANGE;
+  result->main->target_type = index_type;
+  if (TYPE_STUB (index_type))
+    result->main->flag_target_stub = 1;
+  else
+    result->length = check_typedef (index_type)->length;
+  struct type_range_bounds *bounds = (struct type_range_bounds *)
+    type_zalloc (result, sizeof (struct type_range_bounds));
+  bounds->low = *low;
+  bounds->high = *high;
+  result->main->flds.bounds = bounds;
+  if (low->kind == BOUND_CONST && low->data.const_val >= 0)
+    result->main->flag_unsigned = 1;
+  return result;
+}
+
+struct type *
+range_type_new (struct type *result, struct type *index_type, LONGEST low,
+		LONGEST high)
+{
+  struct dynamic_prop lo = {}, hi = {};
+  lo.kind = BOUND_CONST;
+  lo.data.const_val = low;
+  hi.kind = BOUND_CONST;
+  hi.data.const_val = high;
+  return range_type_create_with_bounds (result, index_type, &lo, &hi);
+}
+
+/* The byte length of N elements of ELEMENT_LENGTH bytes (or BIT_STRIDE
+   bits each); counts from debug information that do not fit in a type's
+   length are refused before anything is allocated for them.  */
+static unsigned int
+array_length_checked (LONGEST n, unsigned int element_length,
+		      unsigned int bit_stride)
+{
+  if (n <= 0)
+    return 0;
+  ULONGEST bytes;
+  if (bit_stride != 0)
+    {
+      if ((ULONGEST) n > (UINT64_MAX - 7) / bit_stride)
+	raise_error ("Array of %s elements is too large.", plongest (n));
+      bytes = ((ULONGEST) n * bit_stride + 7) / 8;
+    }
+  else
+    {
+      if (element_length != 0 && (ULONGEST) n > UINT64_MAX / element_length)
+	raise_error ("Array of %s elements is too large.", plongest (n));
+      bytes = (ULONGEST) n * element_length;
+    }
+  if (bytes > UINT32_MAX)
+    raise_error ("Array of %s elements is too large.", plongest (n));
+  return (unsigned int) bytes;
+}
+
+struct type *
+array_type_create_with_stride (struct type *result, struct type *element_type,
+			       struct type *range_type,
+			       unsigned int bit_stride)
+{
+  if (result == nullptr)
+    result = type_alloc_same_owner (range_type);
+  result->main->code = TYPE_CODE_ARRAY;
+  result->main->target_type = element_type;
+
+  if (TYPE_RANGE_DATA (range_type) != nullptr
+      && TYPE_LOW_BOUND_KIND (range_type) == BOUND_CONST
+      && TYPE_HIGH_BOUND_KIND (range_type) == BOUND_CONST)
+    {
+      LONGEST low = 0, high = 0;
+      if (discrete_type_bounds (range_type, &low, &high) < 0)
+	low = high = 0;
+      unsigned int element_length = check_typedef (element_type)->length;
+      LONGEST n;
+      if (high < low || __builtin_sub_overflow (high, low, &n)
+	  || __builtin_add_overflow (n, (LONGEST) 1, &n))
+	n = high < low ? 0 : INT64_MAX;
+      result->length = array_length_checked (n, element_length, bit_stride);
+    }
+  else
+    result->length = 0;
+
+  result->main->nfields = 1;
+  result->main->flds.fields = (struct type_field *)
+    type_zalloc (result, sizeof (struct type_field));
+  result->main->flds.fields[0].type = range_type;
+  result->main->vptr_fieldno = -1;
+  if (bit_stride != 0)
+    result->main->flds.fields[0].bitsize = bit_stride;
+  if (result->length == 0)
+    result->main->flag_target_stub = 1;
+  return result;
+}
+
+struct type *
+array_type_create (struct type *result, struct type *element_type,
+		   struct type *range_type)
+{
+  return array_type_create_with_stride (result, element_type, range_type, 0);
+}
+
+struct type *
+array_type_for_range (struct type *element_type, LONGEST low, LONGEST high)
+{
+  struct type *index_type
+    = builtin_type (type_owner_arch (element_type))->int_type;
+  struct type *range = range_type_new (nullptr, index_type, low, high);
+  return array_type_create (nullptr, element_type, range);
+}
+
+struct type *
+string_type_create (struct type *result, struct type *char_type,
+		    struct type *range_type)
+{
+  result = array_type_create (result, char_type, range_type);
+  result->main->code = TYPE_CODE_STRING;
+  return result;
+}
+
+struct type *
+string_type_for_range (struct type *char_type, LONGEST low, LONGEST high)
+{
+  struct type *result = array_type_for_range (char_type, low, high);
+  result->main->code = TYPE_CODE_STRING;
+  return result;
+}
+
+struct type *
+set_type_create (struct type *result, struct type *domain_type)
+{
+  if (result == nullptr)
+    result = type_alloc_same_owner (domain_type);
+  result->main->code = TYPE_CODE_SET;
+  result->main->nfields = 1;
+  result->main->flds.fields = (struct type_field *)
+    type_zalloc (result, sizeof (struct type_field));
+  if (!TYPE_STUB (domain_type))
+    {
+      LONGEST low, high;
+      if (discrete_type_bounds (domain_type, &low, &high) < 0)
+	low = high = 0;
+      LONGEST bits = high - low + 8;
+      result->length = bits > 0 ? (unsigned int) (bits / 8) : 0;
+      if (low >= 0)
+	result->main->flag_unsigned = 1;
+    }
+  result->main->flds.fields[0].type = domain_type;
+  return result;
+}
+
+void
+type_mark_vector (struct type *array_type)
+{
+  struct type *inner = array_type;
+  while (TYPE_CODE (TYPE_TARGET_TYPE (inner)) == TYPE_CODE_ARRAY)
+    inner = TYPE_TARGET_TYPE (inner);
+  struct type *elt = TYPE_TARGET_TYPE (inner);
+  if (TYPE_CODE (elt) == TYPE_CODE_INT)
+    inner->main->target_type
+      = make_qualified_type (elt, elt->instance_flags | TYPE_NOTTEXT,
+			     nullptr);
+  array_type->main->flag_vector = 1;
+}
+
+struct type *
+vector_type_new (struct type *element_type, int n)
+{
+  struct type *array = array_type_for_range (element_type, 0, n - 1);
+  type_mark_vector (array);
+  return array;
+}
+
+/* ------------------------------------------------------------------ */
+/* Architecture-owned types.  */
+
+struct type *
+arch_type_new (struct kezarch *arch, enum type_code code, int length,
+	       const char *name)
+{
+  struct type *t = alloc_type_arch (arch);
+  t->main->code = code;
+  t->length = length;
+  if (name != nullptr)
+    t->main->name = mem_strdup (name);
+  return t;
+}
+
+struct type *
+arch_integer_type_new (struct kezarch *arch, int bits, int is_unsigned,
+		       const char *name)
+{
+  struct type *t = arch_type_new (arch, TYPE_CODE_INT, bits / 8, name);
+  if (is_unsigned)
+    t->main->flag_unsigned = 1;
+  if (name != nullptr && strcmp (name, "char") == 0)
+    t->main->flag_nosign = 1;
+  return t;
+}
+
+struct type *
+arch_char_type_new (struct kezarch *arch, int bits, int is_unsigned,
+		    const char *name)
+{
+  struct type *t = arch_type_new (arch, TYPE_CODE_CHAR, bits / 8, name);
+  if (is_unsigned)
+    t->main->flag_unsigned = 1;
+  return t;
+}
+
+struct type *
+arch_bool_type_new (struct kezarch *arch, int bits, int is_unsigned,
+		    const char *name)
+{
+  struct type *t = arch_type_new (arch, TYPE_CODE_BOOL, bits / 8, name);
+  if (is_unsigned)
+    t->main->flag_unsigned = 1;
+  return t;
+}
+
+struct type *
+arch_float_type (struct kezarch *arch, int bit, const char *name,
+		 const struct floatformat **floatformats)
+{
+  if (bit == -1)
+    {
+      types_assert (floatformats != NULL);
+      types_assert (floatformats[0] != NULL && floatformats[1] != NULL);
+      bit = floatformats[0]->totalsize;
+    }
+  types_assert (bit >= 0);
+  struct type *t = arch_type_new (arch, TYPE_CODE_FLT, bit / 8, name);
+  t->main->type_specific.floatformat = floatformats;
+  return t;
+}
+
+struct type *
+arch_complex_type_new (struct kezarch *arch, const char *name,
+		       struct type *target_type)
+{
+  struct type *t = arch_type_new (arch, TYPE_CODE_COMPLEX,
+				  2 * target_type->length, name);
+  t->main->target_type = target_type;
+  return t;
+}
+
+struct type *
+arch_flags_type_new (struct kezarch *arch, const char *name, int length)
+{
+  struct type *t = arch_type_new (arch, TYPE_CODE_FLAGS, length, name);
+  t->main->flag_unsigned = 1;
+  int nfields = (int) size_mul_checked (length, 8);
+  t->main->nfields = nfields;
+  t->main->flds.fields = (struct type_field *)
+    mem_zalloc_checked (size_mul_checked (nfields,
+					  sizeof (struct type_field)));
+  return t;
+}
+
+void
+append_flags_type_flag (struct type *type, int bitpos, const char *name)
+{
+  types_assert (TYPE_CODE (type) == TYPE_CODE_FLAGS);
+  types_assert (bitpos < TYPE_NFIELDS (type));
+  types_assert (bitpos >= 0);
+  struct type_field *f = &TYPE_FIELD (type, bitpos);
+  f->loc_kind = FIELD_LOC_BITPOS;
+  if (name != nullptr)
+    {
+      f->name = mem_strdup (name);
+      f->loc.bitpos = bitpos;
+    }
+  else
+    f->loc.bitpos = -1;
+}
+
+struct type *
+arch_composite_type (struct kezarch *arch, const char *name,
+		     enum type_code code)
+{
+  types_assert (code == TYPE_CODE_STRUCT || code == TYPE_CODE_UNION);
+  struct type *t = arch_type_new (arch, code, 0, nullptr);
+  t->main->tagname = name;
+  t->main->type_specific_kind = TYPE_SPECIFIC_CPLUS_STUFF;
+  t->main->type_specific.cplus_stuff = &cplus_struct_default;
+  return t;
+}
+
+struct type_field *
+composite_type_append_raw_field (struct type *t, const char *name,
+				 struct type *field)
+{
+  int n = t->main->nfields + 1;
+  t->main->flds.fields = (struct type_field *)
+    mem_realloc_checked (t->main->flds.fields,
+			 size_mul_checked (n, sizeof (struct type_field)));
+  struct type_field *f = &t->main->flds.fields[n - 1];
+  memset (f, 0, sizeof *f);
+  f->type = field;
+  f->name = name;
+  t->main->nfields = n;
+  return f;
+}
+
+void
+composite_type_append_field_aligned (struct type *t, const char *name,
+				     struct type *field, int alignment)
+{
+  struct type_field *f = composite_type_append_raw_field (t, name, field);
+  if (TYPE_CODE (t) == TYPE_CODE_UNION)
+    {
+      if (t->length < field->length)
+	t->length = field->length;
+    }
+  else if (TYPE_CODE (t) == TYPE_CODE_STRUCT)
+    {
+      t->length += field->length;
+      int n = TYPE_NFIELDS (t);
+      if (n > 1)
+	{
+	  struct type_field *prev = &t->main->flds.fields[n - 2];
+	  f->loc.bitpos = prev->loc.bitpos + 8 * (int) prev->type->length;
+	  if (alignment != 0)
+	    {
+	      int left = f->loc.bitpos % (alignment * 8);
+	      if (left != 0)
+		{
+		  f->loc.bitpos += alignment * 8 - left;
+		  t->length += (alignment * 8 - left) / 8;
+		}
+	    }
+	}
+    }
+}
+
+void
+composite_type_append_field (struct type *t, const char *name,
+			     struct type *field)
+{
+  composite_type_append_field_aligned (t, name, field, 0);
+}
+
+/* ------------------------------------------------------------------ */
+/* Copying.  */
+
+struct type *
+copy_type (const struct type *type)
+{
+  types_assert (TYPE_OBJFILE_OWNED (type));
+  struct type *ntype = type_alloc_same_owner (type);
+  ntype->instance_flags = type->instance_flags;
+  ntype->length = type->length;
+  *ntype->main = *type->main;
+  return ntype;
+}
+
+struct htab *
+copied_types_table_new (struct objfile *objfile)
+{
+  /* The table lives as long as the object file's type storage.  */
+  auto &store = objfile_stores ()[objfile];
+  store.copied_tables.emplace_back (new copied_map (1));
+  return (struct htab *) store.copied_tables.back ().get ();
+}
+
+struct type *
+copy_type_recursive (struct objfile *objfile, struct type *type,
+		     struct htab *copied_types)
+{
+  if (!TYPE_OBJFILE_OWNED (type))
+    return type;
+  types_assert (TYPE_OBJFILE (type) == objfile);
+
+  copied_map &table = *(copied_map *) copied_types;
+  auto found = table.find (type);
+  if (found != table.end ())
+    return found->second;
+
+  struct kezarch *arch = type_owner_arch (type);
+  struct type *new_type = alloc_type_arch (arch);
+  table[type] = new_type;
+
+  *new_type->main = *type->main;
+  new_type->main->flag_objfile_owned = 0;
+  new_type->main->owner.kezarch = arch;
+  new_type->main->name = type->main->name ? mem_strdup (type->main->name)
+					  : nullptr;
+  new_type->main->tagname = type->main->tagname
+			    ? mem_strdup (type->main->tagname) : nullptr;
+  new_type->instance_flags = type->instance_flags;
+  new_type->length = type->length;
+
+  if (TYPE_CODE (type) == TYPE_CODE_RANGE)
+    {
+      if (TYPE_RANGE_DATA (type) != nullptr)
+	{
+	  auto *bounds = (struct type_range_bounds *)
+	    mem_zalloc_checked (sizeof (struct type_range_bounds));
+	  *bounds = *TYPE_RANGE_DATA (type);
+	  /* Run-time bounds point into the object file's debug
+	     information, which goes away with it: the copy keeps them as
+	     undefined.  */
+	  if (bounds->low.kind == BOUND_LOCEXPR
+	      || bounds->low.kind == BOUND_LOCLIST)
+	    bounds->low = {};
+	  if (bounds->high.kind == BOUND_LOCEXPR
+	      || bounds->high.kind == BOUND_LOCLIST)
+	    bounds->high = {};
+	  new_type->main->flds.bounds = bounds;
+	}
+    }
+  else if (TYPE_NFIELDS (type) > 0)
+    {
+      int n = TYPE_NFIELDS (type);
+      new_type->main->flds.fields = (struct type_field *)
+	mem_zalloc_checked (size_mul_checked (n, sizeof (struct type_field)));
+      for (int i = 0; i < n; i++)
+	{
+	  const struct type_field *of = &TYPE_FIELD (type, i);
+	  struct type_field *nf = &new_type->main->flds.fields[i];
+	  nf->artificial = of->artificial;
+	  nf->bitsize = of->bitsize;
+	  if (of->type != nullptr)
+	    nf->type = copy_type_recursive (objfile, of->type, copied_types);
+	  if (of->name != nullptr)
+	    nf->name = mem_strdup (of->name);
+	  nf->loc_kind = of->loc_kind;
+	  switch (of->loc_kind)
+	    {
+	    case FIELD_LOC_BITPOS:
+	      nf->loc.bitpos = of->loc.bitpos;
+	      break;
+	    case FIELD_LOC_ENUMVAL:
+	      nf->loc.enumval = of->loc.enumval;
+	      break;
+	    case FIELD_LOC_PHYSADDR:
+	      nf->loc.physaddr = of->loc.physaddr;
+	      break;
+	    case FIELD_LOC_PHYSNAME:
+	      nf->loc.physname = mem_strdup (of->loc.physname);
+	      break;
+	    default:
+	      raise_internal_error ("keztypes.c", __LINE__,
+				    "Unexpected type field location kind: %d",
+				    (int) of->loc_kind);
+	    }
+	}
+    }
+
+  if (TYPE_TARGET_TYPE (type) != nullptr)
+    new_type->main->target_type
+      = copy_type_recursive (objfile, TYPE_TARGET_TYPE (type), copied_types);
+  if (TYPE_VPTR_BASETYPE (type) != nullptr)
+    new_type->main->vptr_basetype
+      = copy_type_recursive (objfile, TYPE_VPTR_BASETYPE (type),
+			     copied_types);
+
+  switch (TYPE_CODE (type))
+    {
+    case TYPE_CODE_STRUCT:
+    case TYPE_CODE_UNION:
+    case TYPE_CODE_NAMESPACE:
+      new_type->main->type_specific_kind = TYPE_SPECIFIC_CPLUS_STUFF;
+      new_type->main->type_specific.cplus_stuff = &cplus_struct_default;
+      break;
+    case TYPE_CODE_FLT:
+      /* The format pair is shared: formats are static data.  */
+      break;
+    case TYPE_CODE_FUNC:
+      type_func_part_alloc (new_type);
+      break;
+    default:
+      new_type->main->type_specific_kind = TYPE_SPECIFIC_NONE;
+      new_type->main->type_specific.cplus_stuff = nullptr;
+      break;
+    }
+  return new_type;
+}
+
+/* ------------------------------------------------------------------ */
+/* Dynamic types.  */
+
+static int type_is_dynamic_internal (struct type *type, int top_level);
+
+static int
+range_is_dynamic (struct type *range)
+{
+  return !(TYPE_LOW_BOUND_KIND (range) == BOUND_CONST
+	   && TYPE_HIGH_BOUND_KIND (range) == BOUND_CONST);
+}
+
+static int
+type_is_dynamic_internal (struct type *type, int top_level)
+{
+  type = check_typedef (type);
+  if (top_level && TYPE_CODE (type) == TYPE_CODE_REF)
+    type = check_typedef (TYPE_TARGET_TYPE (type));
+
+  switch (TYPE_CODE (type))
+    {
+    case TYPE_CODE_RANGE:
+      return range_is_dynamic (type);
+    case TYPE_CODE_ARRAY:
+      types_assert (TYPE_NFIELDS (type) == 1);
+      if (type_is_dynamic_internal (TYPE_INDEX_TYPE (type), 0))
+	return 1;
+      return type_is_dynamic_internal (TYPE_TARGET_TYPE (type), 0);
+    case TYPE_CODE_STRUCT:
+    case TYPE_CODE_UNION:
+      for (int i = 0; i < TYPE_NFIELDS (type); i++)
+	if (!field_is_static_member (&TYPE_FIELD (type, i))
+	    && type_is_dynamic_internal (TYPE_FIELD_TYPE (type, i), 0))
+	  return 1;
+      return 0;
+    default:
+      return 0;
+    }
+}
+
+int
+type_is_dynamic (struct type *type)
+{
+  return type_is_dynamic_internal (type, 1);
+}
+
+static struct type *resolve_dynamic_internal (struct type *type,
+					      CORE_ADDR addr, int top_level);
+
+static struct type *
+resolve_dynamic_range (struct type *dyn_range_type)
+{
+  types_assert (TYPE_CODE (dyn_range_type) == TYPE_CODE_RANGE);
+  struct type_range_bounds *b = TYPE_RANGE_DATA (dyn_range_type);
+  struct dynamic_prop low = {}, high = {};
+  CORE_ADDR value;
+  if (dwarf_bound_evaluate (&b->low, &value))
+    {
+      low.kind = BOUND_CONST;
+      low.data.const_val = (LONGEST) value;
+    }
+  if (dwarf_bound_evaluate (&b->high, &value))
+    {
+      high.kind = BOUND_CONST;
+      high.data.const_val = (LONGEST) value;
+      if (b->upper_bound_is_count)
+	high.data.const_val = low.data.const_val + high.data.const_val - 1;
+    }
+  struct type *range
+    = range_type_create_with_bounds (copy_type (dyn_range_type),
+				     TYPE_TARGET_TYPE (dyn_range_type),
+				     &low, &high);
+  TYPE_RANGE_DATA (range)->bound_evaluated = 1;
+  return range;
+}
+
+static struct type *
+resolve_dynamic_array (struct type *type, CORE_ADDR addr)
+{
+  types_assert (TYPE_CODE (type) == TYPE_CODE_ARRAY);
+  struct type *range = check_typedef (TYPE_INDEX_TYPE (type));
+  range = resolve_dynamic_range (range);
+  struct type *elt = TYPE_TARGET_TYPE (type);
+  if (TYPE_CODE (check_typedef (elt)) == TYPE_CODE_ARRAY)
+    elt = resolve_dynamic_internal (elt, addr, 0);
+  return array_type_create (copy_type (type), elt, range);
+}
+
+/* A copy of TYPE's main record and fields, for resolution.  */
+static struct type *
+copy_type_and_fields (struct type *type)
+{
+  struct type *rt = copy_type (type);
+  size_t n = TYPE_NFIELDS (type);
+  rt->main->flds.fields = (struct type_field *)
+    type_zalloc (rt, size_mul_checked (n, sizeof (struct type_field)));
+  if (n > 0)
+    memcpy (rt->main->flds.fields, TYPE_FIELDS (type),
+	    n * sizeof (struct type_field));
+  return rt;
+}
+
+static struct type *
+resolve_dynamic_union (struct type *type, CORE_ADDR addr)
+{
+  struct type *rt = copy_type_and_fields (type);
+  unsigned int max_len = 0;
+  for (int i = 0; i < TYPE_NFIELDS (rt); i++)
+    {
+      if (field_is_static_member (&TYPE_FIELD (rt, i)))
+	continue;
+      struct type *t
+	= resolve_dynamic_internal (TYPE_FIELD_TYPE (rt, i), addr, 0);
+      TYPE_FIELD (rt, i).type = t;
+      max_len = std::max (max_len, check_typedef (t)->length);
+    }
+  rt->length = max_len;
+  return rt;
+}
+
+static struct type *
+resolve_dynamic_struct (struct type *type, CORE_ADDR addr)
+{
+  types_assert (TYPE_NFIELDS (type) > 0);
+  struct type *rt = copy_type_and_fields (type);
+  int n = TYPE_NFIELDS (rt);
+  for (int i = 0; i < n; i++)
+    {
+      if (field_is_static_member (&TYPE_FIELD (rt, i)))
+	continue;
+      struct type *old = TYPE_FIELD_TYPE (rt, i);
+      struct type *t = resolve_dynamic_internal (old, addr, 0);
+      if (t != old && i != n - 1)
+	raise_error ("Attempt to resolve a variably-sized type which appears "
+		     "in the interior of a structure type");
+      TYPE_FIELD (rt, i).type = t;
+    }
+  rt->length = TYPE_FIELD_BITPOS (rt, n - 1) / 8
+	       + check_typedef (TYPE_FIELD_TYPE (rt, n - 1))->length;
+  return rt;
+}
+
+static struct type *
+resolve_dynamic_internal (struct type *type, CORE_ADDR addr, int top_level)
+{
+  if (!type_is_dynamic_internal (check_typedef (type), top_level))
+    return type;
+
+  switch (TYPE_CODE (type))
+    {
+    case TYPE_CODE_TYPEDEF:
+      {
+	struct type *copy = copy_type (type);
+	copy->main->target_type
+	  = resolve_dynamic_internal (TYPE_TARGET_TYPE (type), addr,
+				      top_level);
+	return copy;
+      }
+    case TYPE_CODE_REF:
+      {
+	std::vector<kez_byte> buf (type->length);
+	if (target_memory_read (addr, buf.data (), buf.size ()) != 0)
+	  raise_error ("Cannot access memory at address %s",
+		       hex_string ((LONGEST) addr));
+	CORE_ADDR target = extract_typed_address (buf.data (), type);
+	struct type *copy = copy_type (type);
+	copy->main->target_type
+	  = resolve_dynamic_internal (TYPE_TARGET_TYPE (type), target,
+				      top_level);
+	return copy;
+      }
+    case TYPE_CODE_ARRAY:
+      return resolve_dynamic_array (type, addr);
+    case TYPE_CODE_RANGE:
+      return resolve_dynamic_range (type);
+    case TYPE_CODE_UNION:
+      return resolve_dynamic_union (type, addr);
+    case TYPE_CODE_STRUCT:
+      return resolve_dynamic_struct (type, addr);
+    default:
+      return type;
+    }
+}
+
+struct type *
+type_resolve_dynamic (struct type *type, CORE_ADDR addr)
+{
+  return resolve_dynamic_internal (type, addr, 1);
+}
+
+/* ------------------------------------------------------------------ */
+/* Resolution.  */
+
+/* Merge the instance flags of TARGET into ACCUMULATED: the outermost
+   space and address-class qualifiers win.  */
+static int
+merge_instance_flags (int accumulated, int target)
+{
+  int space = TYPE_FLAG_CODE_SPACE | TYPE_FLAG_DATA_SPACE;
+  if (accumulated & space)
+    target &= ~space;
+  if (accumulated & TYPE_INSTANCE_FLAG_ADDRESS_CLASS_ALL)
+    target &= ~TYPE_INSTANCE_FLAG_ADDRESS_CLASS_ALL;
+  return accumulated | target;
+}
+
+/* Whether A and B have the same owner object file (architecture-owned
+   types all count as one).  */
+static int
+same_objfile (const struct type *a, const struct type *b)
+{
+  return TYPE_OBJFILE (a) == TYPE_OBJFILE (b);
+}
+
+struct type *
+check_typedef (struct type *type)
+{
+  struct type *orig_type = type;
+  int instance_flags = type->instance_flags;
+
+  while (TYPE_CODE (type) == TYPE_CODE_TYPEDEF)
+    {
+      if (TYPE_TARGET_TYPE (type) == nullptr)
+	{
+	  if (currently_reading_symbols)
+	    return make_qualified_type (type, instance_flags, nullptr);
+	  const char *name = type_display_name (type);
+	  if (name == nullptr)
+	    return make_qualified_type (type, instance_flags, nullptr);
+	  struct symbol *sym = lookup_symbol (name, nullptr, STRUCT_DOMAIN,
+					      nullptr);
+	  struct type *target;
+	  if (sym != nullptr)
+	    target = symbol_type (sym);
+	  else
+	    target = alloc_type_arch (type_owner_arch (type));
+	  if (same_objfile (target, type))
+	    type->main->target_type = target;
+	  type = target;
+	}
+      else
+	type = TYPE_TARGET_TYPE (type);
+      instance_flags = merge_instance_flags (instance_flags,
+					     type->instance_flags);
+    }
+
+  if ((TYPE_CODE (type) == TYPE_CODE_STRUCT
+       || TYPE_CODE (type) == TYPE_CODE_UNION)
+      && TYPE_NFIELDS (type) == 0
+      && (!TYPE_HAS_OWN_CPLUS (type) || TYPE_NFN_FIELDS (type) == 0)
+      && (TYPE_STUB (type) || !TYPE_STUB_SUPPORTED (type))
+      && opaque_type_resolution && !currently_reading_symbols)
+    {
+      const char *name = type_display_name (type);
+      if (name == nullptr)
+	return make_qualified_type (type, instance_flags, nullptr);
+      struct type *newtype = complete_type_lookup (name);
+      if (newtype != nullptr && newtype != type)
+	{
+	  if (same_objfile (newtype, type))
+	    type = make_qualified_type (newtype, type->instance_flags, type);
+	  else
+	    type = newtype;
+	}
+    }
+  else if (TYPE_STUB (type) && !currently_reading_symbols)
+    {
+      const char *name = type_display_name (type);
+      if (name == nullptr)
+	return make_qualified_type (type, instance_flags, nullptr);
+      struct symbol *sym = lookup_symbol (name, nullptr, STRUCT_DOMAIN,
+					  nullptr);
+      if (sym != nullptr && symbol_type (sym) != type)
+	{
+	  struct type *found = symbol_type (sym);
+	  if (same_objfile (found, type))
+	    type = make_qualified_type (found, type->instance_flags, type);
+	  else
+	    type = found;
+	}
+    }
+
+  if (TYPE_TARGET_STUB (type) && TYPE_TARGET_TYPE (type) != nullptr)
+    {
+      struct type *target = check_typedef (TYPE_TARGET_TYPE (type));
+      if (!TYPE_STUB (target) && !TYPE_TARGET_STUB (target)
+	  && TYPE_CODE (type) == TYPE_CODE_RANGE)
+	{
+	  type->length = target->length;
+	  type->main->flag_target_stub = 0;
+	}
+    }
+
+  type = make_qualified_type (type, instance_flags, nullptr);
+  orig_type->length = type->length;
+  return type;
+}
+
+struct type *
+type_target_resolved (struct type *type)
+{
+  if (type == nullptr || TYPE_TARGET_TYPE (type) == nullptr)
+    return nullptr;
+  return check_typedef (TYPE_TARGET_TYPE (type));
+}
+
+const char *
+type_display_name (const struct type *type)
+{
+  if (TYPE_TAG_NAME (type) != nullptr)
+    return TYPE_TAG_NAME (type);
+  return TYPE_NAME (type);
+}
+
+const char *
+type_name_or_error (struct type *type)
+{
+  struct type *saved = type;
+  type = check_typedef (type);
+  const char *name = type_display_name (type);
+  if (name != nullptr)
+    return name;
+  name = type_display_name (saved);
+  if (name != nullptr)
+    return name;
+  struct objfile *objfile = TYPE_OBJFILE (saved);
+  raise_error ("Invalid anonymous type %s [in module %s], FABREL PR "
+	       "debug/47510 bug?",
+	       "<anonymous>",
+	       objfile != nullptr ? objfile_name (objfile) : "<arch>");
+}
+
+/* ------------------------------------------------------------------ */
+/* Look-up.  */
+
+struct type *
+type_lookup_by_name (const struct language_descriptor *lang,
+		     struct kezarch *arch, const char *name,
+		     const struct block *block, int noerr)
+{
+  struct symbol *sym = lookup_symbol (name, block, VAR_DOMAIN, nullptr);
+  if (sym != nullptr && symbol_class (sym) == LOC_TYPEDEF)
+    return symbol_type (sym);
+  struct type *t = language_primitive_type_by_name (lang, arch, name);
+  if (t != nullptr)
+    return t;
+  if (noerr)
+    return nullptr;
+  raise_error ("No type named %s.", name);
+}
+
+struct type *
+unsigned_type_lookup_by_name (const struct language_descriptor *lang,
+			      struct kezarch *arch, const char *name)
+{
+  std::string full = std::string ("unsigned ") + name;
+  return type_lookup_by_name (lang, arch, full.c_str (), nullptr, 0);
+}
+
+struct type *
+signed_type_lookup_by_name (const struct language_descriptor *lang,
+			    struct kezarch *arch, const char *name)
+{
+  std::string full = std::string ("signed ") + name;
+  struct type *t = type_lookup_by_name (lang, arch, full.c_str (), nullptr,
+					1);
+  if (t != nullptr)
+    return t;
+  return type_lookup_by_name (lang, arch, name, nullptr, 0);
+}
+
+static struct type *
+tag_lookup (const char *name, const struct block *block,
+	    enum type_code code, const char *missing, const char *wrong)
+{
+  struct symbol *sym = lookup_symbol (name, block, STRUCT_DOMAIN, nullptr);
+  if (sym == nullptr)
+    raise_error (missing, name);
+  struct type *t = symbol_type (sym);
+  if (TYPE_CODE (t) != code)
+    raise_error (wrong, name);
+  return t;
+}
+
+struct type *
+struct_type_lookup (const char *name, const struct block *block)
+{
+  return tag_lookup (name, block, TYPE_CODE_STRUCT,
+		     "No struct type named %s.",
+		     "This context has class, union or enum %s, "
+		     "not a struct.");
+}
+
+struct type *
+union_type_lookup (const char *name, const struct block *block)
+{
+  return tag_lookup (name, block, TYPE_CODE_UNION,
+		     "No union type named %s.",
+		     "This context has class, struct or enum %s, "
+		     "not a union.");
+}
+
+struct type *
+enum_type_lookup (const char *name, const struct block *block)
+{
+  return tag_lookup (name, block, TYPE_CODE_ENUM, "No enum type named %s.",
+		     "This context has class, struct or union %s, "
+		     "not an enum.");
+}
+
+struct type *
+template_type_lookup (const char *name, struct type *type,
+		      const struct block *block)
+{
+  std::string full = std::string (name) + "<"
+		     + (TYPE_NAME (type) != nullptr ? TYPE_NAME (type) : "")
+		     + " >";
+  struct symbol *sym = lookup_symbol (full.c_str (), block, VAR_DOMAIN,
+				      nullptr);
+  if (sym == nullptr)
+    raise_error ("No template type named %s.", name);
+  if (TYPE_CODE (symbol_type (sym)) != TYPE_CODE_STRUCT)
+    raise_error ("This context has class, union or enum %s, not a struct.",
+		 name);
+  return symbol_type (sym);
+}
+
+/* Compare two names ignoring white space.  */
+static int
+names_equal_ws (const char *a, const char *b)
+{
+  while (*a != '\0' || *b != '\0')
+    {
+      while (*a == ' ' || *a == '\t')
+	a++;
+      while (*b == ' ' || *b == '\t')
+	b++;
+      if (*a != *b)
+	return 0;
+      if (*a == '\0')
+	break;
+      a++;
+      b++;
+    }
+  return 1;
+}
+
+struct type *
+member_type_lookup (struct type *type, const char *name, int noerr)
+{
+  type = check_typedef (type);
+  while (TYPE_CODE (type) == TYPE_CODE_PTR || TYPE_CODE (type) == TYPE_CODE_REF)
+    type = check_typedef (TYPE_TARGET_TYPE (type));
+
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT
+      && TYPE_CODE (type) != TYPE_CODE_UNION)
+    {
+      char *text = type_to_text (type);
+      std::string copy = text != nullptr ? text : "";
+      mem_free (text);
+      raise_error ("Type %s is not a structure or union type.",
+		   copy.c_str ());
+    }
+
+  int nbases = TYPE_N_BASECLASSES (type);
+  for (int i = TYPE_NFIELDS (type) - 1; i >= nbases; i--)
+    {
+      const char *fname = TYPE_FIELD_NAME (type, i);
+      if (fname != nullptr && fname[0] != '\0')
+	{
+	  if (names_equal_ws (fname, name))
+	    return TYPE_FIELD_TYPE (type, i);
+	}
+      else
+	{
+	  struct type *t = member_type_lookup (TYPE_FIELD_TYPE (type, i),
+					       name, 1);
+	  if (t != nullptr)
+	    return t;
+	}
+    }
+  for (int i = nbases - 1; i >= 0; i--)
+    {
+      struct type *t = member_type_lookup (TYPE_BASECLASS (type, i), name, 1);
+      if (t != nullptr)
+	return t;
+    }
+  if (noerr)
+    return nullptr;
+  char *text = type_to_text (type);
+  std::string copy = text != nullptr ? text : "";
+  mem_free (text);
+  raise_error ("Type %s has no component named %s.", copy.c_str (), name);
+}
+
+int
+vptr_field_index (struct type *type, struct type **basetypep)
+{
+  type = check_typedef (type);
+  if (TYPE_VPTR_FIELDNO (type) >= 0)
+    {
+      if (basetypep != nullptr)
+	*basetypep = TYPE_VPTR_BASETYPE (type);
+      return TYPE_VPTR_FIELDNO (type);
+    }
+  for (int i = 0; i < TYPE_N_BASECLASSES (type); i++)
+    {
+      struct type *base = check_typedef (TYPE_BASECLASS (type, i));
+      struct type *holder = nullptr;
+      int fieldno = vptr_field_index (base, &holder);
+      if (fieldno >= 0)
+	{
+	  if (same_objfile (base, type))
+	    {
+	      type->main->vptr_fieldno = fieldno;
+	      type->main->vptr_basetype = holder;
+	    }
+	  if (basetypep != nullptr)
+	    *basetypep = holder;
+	  return fieldno;
+	}
+    }
+  return -1;
+}
+
+int
+discrete_type_bounds (struct type *type, LONGEST *lowp, LONGEST *highp)
+{
+  type = check_typedef (type);
+  switch (TYPE_CODE (type))
+    {
+    case TYPE_CODE_RANGE:
+      *lowp = TYPE_LOW_BOUND (type);
+      *highp = TYPE_HIGH_BOUND (type);
+      return 1;
+    case TYPE_CODE_ENUM:
+      if (TYPE_NFIELDS (type) > 0)
+	{
+	  LONGEST lo = TYPE_FIELD_ENUMVAL (type, 0);
+	  LONGEST hi = lo;
+	  for (int i = 1; i < TYPE_NFIELDS (type); i++)
+	    {
+	      lo = std::min (lo, TYPE_FIELD_ENUMVAL (type, i));
+	      hi = std::max (hi, TYPE_FIELD_ENUMVAL (type, i));
+	    }
+	  if (lo >= 0)
+	    type->main->flag_unsigned = 1;
+	  *lowp = lo;
+	  *highp = hi;
+	}
+      else
+	{
+	  *lowp = 0;
+	  *highp = -1;
+	}
+      return 0;
+    case TYPE_CODE_BOOL:
+      *lowp = 0;
+      *highp = 1;
+      return 0;
+    case TYPE_CODE_INT:
+      if (type->length > sizeof (LONGEST))
+	return -1;
+      if (!TYPE_UNSIGNED (type))
+	{
+	  unsigned int bits = type->length * 8;
+	  if (bits == 0)
+	    {
+	      *lowp = 0;
+	      *highp = -1;
+	      return 0;
+	    }
+	  ULONGEST top = (ULONGEST) 1 << (bits - 1);
+	  *lowp = (LONGEST) (0 - top);
+	  *highp = (LONGEST) (top - 1);
+	  return 0;
+	}
+      /* Fall through.  */
+    case TYPE_CODE_CHAR:
+      {
+	*lowp = 0;
+	unsigned int bits = type->length * 8;
+	if (bits == 0)
+	  {
+	    *highp = -1;
+	    return 0;
+	  }
+	if (bits > 64)
+	  bits = 64;
+	ULONGEST top = (ULONGEST) 1 << (bits - 1);
+	*highp = (LONGEST) (top | (top - 1));
+	return 0;
+      }
+    default:
+      return -1;
+    }
+}
+
+int
+array_type_bounds (struct type *type, LONGEST *low_bound,
+		   LONGEST *high_bound)
+{
+  if (TYPE_NFIELDS (type) < 1)
+    return 0;
+  struct type *index = TYPE_INDEX_TYPE (type);
+  if (index == nullptr)
+    return 0;
+  LONGEST low = 0, high = 0;
+  if (discrete_type_bounds (index, &low, &high) < 0)
+    return 0;
+  struct type *rindex = check_typedef (index);
+  if (TYPE_CODE (rindex) == TYPE_CODE_RANGE)
+    {
+      if (low_bound != nullptr && TYPE_LOW_BOUND_KIND (rindex)
+				    == BOUND_UNDEFINED)
+	return 0;
+      if (high_bound != nullptr && TYPE_HIGH_BOUND_KIND (rindex)
+				     == BOUND_UNDEFINED)
+	return 0;
+    }
+  if (low_bound != nullptr)
+    *low_bound = low;
+  if (high_bound != nullptr)
+    *high_bound = high;
+  return 1;
+}
+
+int
+array_dimension_count (struct type *type)
+{
+  int n = 0;
+  type = check_typedef (type);
+  while (TYPE_CODE (type) == TYPE_CODE_ARRAY
+	 || TYPE_CODE (type) == TYPE_CODE_STRING)
+    {
+      n++;
+      type = check_typedef (TYPE_TARGET_TYPE (type));
+    }
+  return n;
+}
+
+void
+get_unsigned_type_max (struct type *type, ULONGEST *max)
+{
+  type = check_typedef (type);
+  types_assert (TYPE_CODE (type) == TYPE_CODE_INT && TYPE_UNSIGNED (type));
+  types_assert (TYPE_LENGTH (type) <= sizeof (ULONGEST));
+  unsigned int n = TYPE_LENGTH (type) * 8;
+  *max = n >= 64 ? UINT64_MAX : (((ULONGEST) 1 << n) - 1);
+}
+
+void
+get_signed_type_minmax (struct type *type, LONGEST *min, LONGEST *max)
+{
+  type = check_typedef (type);
+  types_assert (TYPE_CODE (type) == TYPE_CODE_INT && !TYPE_UNSIGNED (type));
+  types_assert (TYPE_LENGTH (type) <= sizeof (LONGEST));
+  unsigned int n = TYPE_LENGTH (type) * 8;
+  ULONGEST top = n == 0 ? 0 : (ULONGEST) 1 << (n - 1);
+  *min = (LONGEST) (0 - top);
+  *max = (LONGEST) (top - 1);
+}
+
+int
+is_integral_type (struct type *type)
+{
+  if (type == nullptr)
+    return 0;
+  type = check_typedef (type);
+  switch (TYPE_CODE (type))
+    {
+    case TYPE_CODE_INT:
+    case TYPE_CODE_RANGE:
+    case TYPE_CODE_ENUM:
+    case TYPE_CODE_FLAGS:
+    case TYPE_CODE_CHAR:
+    case TYPE_CODE_BOOL:
+      return 1;
+    default:
+      return 0;
+    }
+}
+
+int
+type_is_non_void_pointer (struct type *type)
+{
+  if (type == nullptr)
+    return 0;
+  type = check_typedef (type);
+  return TYPE_CODE (type) == TYPE_CODE_PTR
+	 && TYPE_CODE (TYPE_TARGET_TYPE (type)) != TYPE_CODE_VOID;
+}
+
+int
+type_is_scalar_recursive (struct type *t)
+{
+  t = check_typedef (t);
+  switch (TYPE_CODE (t))
+    {
+    case TYPE_CODE_ARRAY:
+    case TYPE_CODE_STRING:
+      if (TYPE_NFIELDS (t) == 1
+	  && TYPE_CODE (check_typedef (TYPE_INDEX_TYPE (t))) == TYPE_CODE_RANGE)
+	{
+	  LONGEST low, high;
+	  if (array_type_bounds (t, &low, &high) && low == high)
+	    return type_is_scalar_recursive (TYPE_TARGET_TYPE (t));
+	}
+      return 0;
+    case TYPE_CODE_STRUCT:
+      if (TYPE_NFIELDS (t) == 1)
+	return type_is_scalar_recursive (TYPE_FIELD_TYPE (t, 0));
+      return 0;
+    case TYPE_CODE_UNION:
+      for (int i = 0; i < TYPE_NFIELDS (t); i++)
+	if (!type_is_scalar_recursive (TYPE_FIELD_TYPE (t, i)))
+	  return 0;
+      return 1;
+    case TYPE_CODE_SET:
+      return 0;
+    default:
+      return 1;
+    }
+}
+
+int
+type_is_pointer_or_ref (const struct type *type)
+{
+  return TYPE_CODE (type) == TYPE_CODE_PTR || TYPE_CODE (type) == TYPE_CODE_REF;
+}
+
+struct type *
+type_parse_safely (struct kezarch *arch, const char *text, int length)
+{
+  struct ui_file *saved = stderr_stream;
+  struct ui_file *null_stream = stream_new ();
+  stderr_stream = null_stream;
+  struct type *result = nullptr;
+  std::string copy (text, length);
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
+    {
+      struct value *v
+	= expression_evaluate_type_only (expression_parse (copy.c_str ()));
+      result = value_type (v);
+    });
+  stderr_stream = saved;
+  stream_delete (null_stream);
+  if (rec.reason < 0 || result == nullptr)
+    result = builtin_type (arch)->void_type;
+  return result;
+}
+
+void
+method_stub_check (struct type *type, int method_id)
+{
+  struct type_method_list *list = &TYPE_FN_FIELDLISTS (type)[method_id];
+  struct kezarch *arch = type_owner_arch (type);
+  for (int j = 0; j < list->length; j++)
+    {
+      struct type_method *m = &list->fn_fields[j];
+      if (!m->is_stub)
+	continue;
+      char *mangled = cplus_method_mangle_name (type, method_id, j);
+      char *demangled = demangle_name (mangled, DMGL_PARAMS | DMGL_ANSI);
+      const char *p = demangled != nullptr ? strchr (demangled, '(')
+					   : nullptr;
+      if (p == nullptr)
+	{
+	  std::string copy = mangled;
+	  mem_free (demangled);
+	  mem_free (mangled);
+	  raise_error ("Internal: Cannot demangle mangled name `%s'.",
+		       copy.c_str ());
+	}
+      p++;
+      int argcount = 1;
+      int depth = 0;
+      for (const char *q = p; *q != '\0'; q++)
+	{
+	  if (*q == '(' || *q == '<')
+	    depth++;
+	  else if (*q == ')' || *q == '>')
+	    depth--;
+	  else if (*q == ',' && depth == 0)
+	    argcount++;
+	}
+      struct type_field *args = (struct type_field *)
+	type_zalloc (type, size_mul_checked (argcount + 1,
+					     sizeof (struct type_field)));
+      int nargs = 0;
+      if (m->voffset != 1)
+	args[nargs++].type = pointer_type_to (type);
+      if (*p != ')')
+	{
+	  depth = 0;
+	  const char *start = p;
+	  for (const char *q = p; *q != '\0'; q++)
+	    {
+	      if (*q == '(' || *q == '<')
+		depth++;
+	      else if ((*q == ',' || *q == ')') && depth <= 0)
+		{
+		  size_t len = q - start;
+		  bool skip = len == 0
+			      || (len <= 3 && strncmp (start, "...", len) == 0)
+			      || (len <= 4 && strncmp (start, "void", len) == 0);
+		  if (!skip && nargs <= argcount)
+		    args[nargs++].type = type_parse_safely (arch, start,
+							    (int) len);
+		  start = q + 1;
+		  if (*q == ')')
+		    break;
+		}
+	      if (*q == ')' || *q == '>')
+		depth--;
+	    }
+	}
+      m->physname = type_strdup (type, mangled);
+      struct type *mtype = m->type;
+      mtype->main->vptr_basetype = type;
+      mtype->main->flds.fields = args;
+      mtype->main->nfields = nargs;
+      size_t dlen = strlen (demangled);
+      if (dlen >= 2 && demangled[dlen - 2] == '.')
+	mtype->main->flag_varargs = 1;
+      mtype->main->flag_stub = 0;
+      m->is_stub = 0;
+      mem_free (demangled);
+      mem_free (mangled);
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* Built-in type sets.  */
+
+static const struct kezarch_data_key *builtin_type_data;
+static const struct objfile_registry_key *objfile_type_data;
+
+static void *
+arch_builtin_types_build (struct kezarch *arch)
+{
+  auto *bt = (struct builtin_type *)
+    kezarch_obstack_zalloc (arch, sizeof (struct builtin_type));
+
+  bt->void_type = arch_type_new (arch, TYPE_CODE_VOID, 1, "void");
+  bt->char_type = arch_integer_type_new (arch, 8, !kezarch_char_signed (arch),
+					 "char");
+  bt->short_type = arch_integer_type_new (arch, kezarch_short_bit (arch), 0,
+					  "short");
+  bt->int_type = arch_integer_type_new (arch, kezarch_int_bit (arch), 0,
+					"int");
+  bt->long_type = arch_integer_type_new (arch, kezarch_long_bit (arch), 0,
+					 "long");
+  bt->signed_char_type = arch_integer_type_new (arch, 8, 0, "signed char");
+  bt->unsigned_char_type = arch_integer_type_new (arch, 8, 1,
+						  "unsigned char");
+  bt->unsigned_short_type
+    = arch_integer_type_new (arch, kezarch_short_bit (arch), 1,
+			     "unsigned short");
+  bt->unsigned_int_type = arch_integer_type_new (arch, kezarch_int_bit (arch),
+						 1, "unsigned int");
+  bt->unsigned_long_type
+    = arch_integer_type_new (arch, kezarch_long_bit (arch), 1,
+			     "unsigned long");
+  bt->float_type = arch_float_type (arch, kezarch_float_bit (arch), "float",
+				    kezarch_float_format (arch));
+  bt->double_type = arch_float_type (arch, kezarch_double_bit (arch),
+				     "double", kezarch_double_format (arch));
+  bt->long_double_type
+    = arch_float_type (arch, kezarch_long_double_bit (arch), "long double",
+		       kezarch_long_double_format (arch));
+  bt->complex_type = arch_complex_type_new (arch, "complex", bt->float_type);
+  bt->double_complex_type = arch_complex_type_new (arch, "double complex",
+						   bt->double_type);
+  bt->string_type = arch_type_new (arch, TYPE_CODE_STRING, 1, "string");
+  bt->bool_type = arch_type_new (arch, TYPE_CODE_BOOL, 1, "bool");
+  bt->long_long_type
+    = arch_integer_type_new (arch, kezarch_long_long_bit (arch), 0,
+			     "long long");
+  bt->unsigned_long_long_type
+    = arch_integer_type_new (arch, kezarch_long_long_bit (arch), 1,
+			     "unsigned long long");
+  bt->decimal32_type = arch_type_new (arch, TYPE_CODE_DECFLOAT, 4,
+				      "_Decimal32");
+  bt->decimal64_type = arch_type_new (arch, TYPE_CODE_DECFLOAT, 8,
+				      "_Decimal64");
+  bt->decimal128_type = arch_type_new (arch, TYPE_CODE_DECFLOAT, 16,
+				       "_Decimal128");
+  bt->true_char_type = arch_char_type_new (arch, 8, 0, "true character");
+  bt->true_unsigned_char_type = arch_char_type_new (arch, 8, 1,
+						    "true character");
+  bt->int0_type = arch_integer_type_new (arch, 0, 0, "int0_t");
+  bt->int8_type = arch_integer_type_new (arch, 8, 0, "int8_t");
+  bt->int8_type->instance_flags |= TYPE_NOTTEXT;
+  bt->uint8_type = arch_integer_type_new (arch, 8, 1, "uint8_t");
+  bt->uint8_type->instance_flags |= TYPE_NOTTEXT;
+  bt->int16_type = arch_integer_type_new (arch, 16, 0, "int16_t");
+  bt->uint16_type = arch_integer_type_new (arch, 16, 1, "uint16_t");
+  bt->int32_type = arch_integer_type_new (arch, 32, 0, "int32_t");
+  bt->uint32_type = arch_integer_type_new (arch, 32, 1, "uint32_t");
+  bt->int64_type = arch_integer_type_new (arch, 64, 0, "int64_t");
+  bt->uint64_type = arch_integer_type_new (arch, 64, 1, "uint64_t");
+  bt->int128_type = arch_integer_type_new (arch, 128, 0, "int128_t");
+  bt->uint128_type = arch_integer_type_new (arch, 128, 1, "uint128_t");
+  bt->char16_type = arch_integer_type_new (arch, 16, 0, "char16_t");
+  bt->char32_type = arch_integer_type_new (arch, 32, 0, "char32_t");
+  bt->data_pointer_type = pointer_type_to (bt->void_type);
+  bt->function_pointer_type
+    = pointer_type_to (function_type_returning (bt->void_type));
+  bt->function_returning_function_pointer_type
+    = function_type_returning (bt->function_pointer_type);
+  bt->internal_function_type
+    = arch_type_new (arch, TYPE_CODE_INTERNAL_FUNCTION, 0,
+		     "<internal function>");
+  bt->xmethod_type = arch_type_new (arch, TYPE_CODE_XMETHOD, 0, "<xmethod>");
+  return bt;
+}
+
+const struct builtin_type *
+builtin_type (struct kezarch *arch)
+{
+  return (const struct builtin_type *) kezarch_data (arch, builtin_type_data);
+}
+
+const struct objfile_builtin_type_set *
+objfile_builtin_types (struct objfile *objfile)
+{
+  auto *set = (struct objfile_builtin_type_set *)
+    objfile_registry_get (objfile, objfile_type_data);
+  if (set != nullptr)
+    return set;
+
+  struct kezarch *arch = objfile_arch (objfile);
+  set = (struct objfile_builtin_type_set *)
+    objfile_type_zalloc (objfile, sizeof (struct objfile_builtin_type_set));
+
+  set->void_type = init_type (TYPE_CODE_VOID, 1, 0, "void", objfile);
+  set->char_type = init_type (TYPE_CODE_INT, 1,
+			      kezarch_char_signed (arch)
+			      ? TYPE_FLAG_NOSIGN
+			      : TYPE_FLAG_UNSIGNED | TYPE_FLAG_NOSIGN,
+			      "char", objfile);
+  set->short_type = init_type (TYPE_CODE_INT, kezarch_short_bit (arch) / 8,
+			       0, "short", objfile);
+  set->int_type = init_type (TYPE_CODE_INT, kezarch_int_bit (arch) / 8, 0,
+			     "int", objfile);
+  set->long_type = init_type (TYPE_CODE_INT, kezarch_long_bit (arch) / 8, 0,
+			      "long", objfile);
+  set->long_long_type = init_type (TYPE_CODE_INT,
+				   kezarch_long_long_bit (arch) / 8, 0,
+				   "long long", objfile);
+  set->signed_char_type = init_type (TYPE_CODE_INT, 1, 0, "signed char",
+				     objfile);
+  set->unsigned_char_type = init_type (TYPE_CODE_INT, 1, TYPE_FLAG_UNSIGNED,
+				       "unsigned char", objfile);
+  set->unsigned_short_type
+    = init_type (TYPE_CODE_INT, kezarch_short_bit (arch) / 8,
+		 TYPE_FLAG_UNSIGNED, "unsigned short", objfile);
+  set->unsigned_int_type = init_type (TYPE_CODE_INT,
+				      kezarch_int_bit (arch) / 8,
+				      TYPE_FLAG_UNSIGNED, "unsigned int",
+				      objfile);
+  set->unsigned_long_type = init_type (TYPE_CODE_INT,
+				       kezarch_long_bit (arch) / 8,
+				       TYPE_FLAG_UNSIGNED, "unsigned long",
+				       objfile);
+  set->unsigned_long_long_type
+    = init_type (TYPE_CODE_INT, kezarch_long_long_bit (arch) / 8,
+		 TYPE_FLAG_UNSIGNED, "unsigned long long", objfile);
+  set->float_type = init_type (TYPE_CODE_FLT, kezarch_float_bit (arch) / 8,
+			       0, "float", objfile);
+  set->float_type->main->type_specific.floatformat
+    = kezarch_float_format (arch);
+  set->double_type = init_type (TYPE_CODE_FLT,
+				kezarch_double_bit (arch) / 8, 0, "double",
+				objfile);
+  set->double_type->main->type_specific.floatformat
+    = kezarch_double_format (arch);
+  set->long_double_type = init_type (TYPE_CODE_FLT,
+				     kezarch_long_double_bit (arch) / 8, 0,
+				     "long double", objfile);
+  set->long_double_type->main->type_specific.floatformat
+    = kezarch_long_double_format (arch);
+  set->core_addr_type = init_type (TYPE_CODE_INT,
+				   kezarch_addr_bit (arch) / 8,
+				   TYPE_FLAG_UNSIGNED, "__CORE_ADDR",
+				   objfile);
+  set->error_type = init_type (TYPE_CODE_ERROR, 0, 0, "<unknown type>",
+			       objfile);
+  set->nodebug_text_type
+    = init_type (TYPE_CODE_FUNC, 1, 0, "<text variable, no debug info>",
+		 objfile);
+  set->nodebug_text_type->main->target_type = set->int_type;
+  set->nodebug_ifunc_type
+    = init_type (TYPE_CODE_FUNC, 1, TYPE_FLAG_IFUNC,
+		 "<text gnu-indirect-function variable, no debug info>",
+		 objfile);
+  set->nodebug_ifunc_type->main->target_type = set->nodebug_text_type;
+  set->nodebug_got_plt_type
+    = init_type (TYPE_CODE_PTR, kezarch_addr_bit (arch) / 8, 0,
+		 "<text from jump slot in .got.plt, no debug info>", objfile);
+  set->nodebug_got_plt_type->main->target_type = set->nodebug_text_type;
+  set->nodebug_data_type
+    = init_type (TYPE_CODE_INT, kezarch_int_bit (arch) / 8, 0,
+		 "<data variable, no debug info>", objfile);
+  set->nodebug_unknown_type
+    = init_type (TYPE_CODE_INT, 1, 0,
+		 "<variable (not text or data), no debug info>", objfile);
+  set->nodebug_tls_type
+    = init_type (TYPE_CODE_INT, kezarch_int_bit (arch) / 8, 0,
+		 "<thread local variable, no debug info>", objfile);
+
+  objfile_registry_set (objfile, objfile_type_data, set);
+  return set;
+}
+
+/* ------------------------------------------------------------------ */
+/* The type dump.  */
+
+static const char *const type_code_names[] = {
+  "TYPE_CODE_UNDEF", "TYPE_CODE_PTR", "TYPE_CODE_ARRAY", "TYPE_CODE_STRUCT",
+  "TYPE_CODE_UNION", "TYPE_CODE_ENUM", "TYPE_CODE_FLAGS", "TYPE_CODE_FUNC",
+  "TYPE_CODE_INT", "TYPE_CODE_FLT", "TYPE_CODE_VOID", "TYPE_CODE_SET",
+  "TYPE_CODE_RANGE", "TYPE_CODE_STRING", "TYPE_CODE_ERROR",
+  "TYPE_CODE_METHOD", "TYPE_CODE_METHODPTR", "TYPE_CODE_MEMBERPTR",
+  "TYPE_CODE_REF", "TYPE_CODE_CHAR", "TYPE_CODE_BOOL", "TYPE_CODE_COMPLEX",
+  "TYPE_CODE_TYPEDEF", "TYPE_CODE_NAMESPACE",
+};
+
+static std::vector<struct type *> *dump_seen;
+
+static void
+dump_address_line (int spaces, const char *label, const void *address)
+{
+  stdout_printf_indented (spaces, "%s", label);
+  stream_print_pointer (address, stdout_stream);
+  stdout_puts_paged ("\n");
+}
+
+static void
+dump_bits (const unsigned char *bits, int nbits)
+{
+  for (int i = 0; i < nbits; i++)
+    {
+      if ((i % 8) == 0)
+	stdout_puts_paged (" ");
+      stdout_puts_paged (B_TST (bits, i) ? "1" : "0");
+    }
+}
+
+static void
+dump_fn_fieldlists (struct type *type, int spaces)
+{
+  struct type_cplus_part *cp = TYPE_CPLUS_SPECIFIC (type);
+  dump_address_line (spaces, "fn_fieldlists ", cp->fn_fieldlists);
+  for (int i = 0; i < cp->nfn_fields; i++)
+    {
+      struct type_method_list *l = &cp->fn_fieldlists[i];
+      stdout_printf_indented (spaces + 2, "[%d] name '%s' (", i,
+			      l->name != nullptr ? l->name : "<NULL>");
+      stream_print_pointer (l->name, stdout_stream);
+      stdout_printf_paged (") length %d\n", l->length);
+      for (int j = 0; j < l->length; j++)
+	{
+	  struct type_method *m = &l->fn_fields[j];
+	  stdout_printf_indented (spaces + 4, "[%d] physname '%s' (", j,
+				  m->physname != nullptr ? m->physname
+							 : "<NULL>");
+	  stream_print_pointer (m->physname, stdout_stream);
+	  stdout_puts_paged (")\n");
+	  dump_address_line (spaces + 8, "type ", m->type);
+	  type_dump_recursive (m->type, spaces + 10);
+	  struct type_field *args = m->type != nullptr
+				    ? TYPE_FIELDS (m->type) : nullptr;
+	  dump_address_line (spaces + 8, "args ", args);
+	  if (m->type != nullptr)
+	    for (int k = 0; k < TYPE_NFIELDS (m->type); k++)
+	      type_dump_recursive (args[k].type, spaces + 2);
+	  dump_address_line (spaces + 8, "fcontext ", m->fcontext);
+	  stdout_printf_indented (spaces + 8, "is_const %d\n", m->is_const);
+	  stdout_printf_indented (spaces + 8, "is_volatile %d\n",
+				  m->is_volatile);
+	  stdout_printf_indented (spaces + 8, "is_private %d\n",
+				  m->is_private);
+	  stdout_printf_indented (spaces + 8, "is_protected %d\n",
+				  m->is_protected);
+	  stdout_printf_indented (spaces + 8, "is_stub %d\n", m->is_stub);
+	  stdout_printf_indented (spaces + 8, "voffset %u\n",
+				  (unsigned) m->voffset - 2);
+	}
+    }
+}
+
+void
+type_dump_recursive (struct type *type, int spaces)
+{
+  if (type == nullptr)
+    return;
+  bool top = spaces == 0;
+  if (top)
+    dump_seen = new std::vector<struct type *> ();
+
+  struct cleanup_seen
+  {
+    bool top;
+    ~cleanup_seen ()
+    {
+      if (top)
+	{
+	  delete dump_seen;
+	  dump_seen = nullptr;
+	}
+    }
+  } guard { top };
+
+  if (TYPE_NFIELDS (type) > 0
+      || (TYPE_HAS_OWN_CPLUS (type) && TYPE_NFN_FIELDS (type) > 0))
+    {
+      if (dump_seen != nullptr
+	  && std::find (dump_seen->begin (), dump_seen->end (), type)
+	     != dump_seen->end ())
+	{
+	  stdout_printf_indented (spaces, "type node ");
+	  stream_print_pointer (type, stdout_stream);
+	  stdout_puts_paged (" <same as already seen type>\n");
+	  return;
+	}
+      if (dump_seen != nullptr)
+	dump_seen->push_back (type);
+    }
+
+  dump_address_line (spaces, "type node ", type);
+  stdout_printf_indented (spaces, "name '%s' (",
+			  TYPE_NAME (type) ? TYPE_NAME (type) : "<NULL>");
+  stream_print_pointer (TYPE_NAME (type), stdout_stream);
+  stdout_puts_paged (")\n");
+  stdout_printf_indented (spaces, "tagname '%s' (",
+			  TYPE_TAG_NAME (type) ? TYPE_TAG_NAME (type)
+					       : "<NULL>");
+  stream_print_pointer (TYPE_TAG_NAME (type), stdout_stream);
+  stdout_puts_paged (")\n");
+  int code = TYPE_CODE (type);
+  stdout_printf_indented (spaces, "code 0x%x ", (unsigned) code);
+  if (code >= 0 && code <= TYPE_CODE_NAMESPACE)
+    stdout_printf_paged ("(%s)", type_code_names[code]);
+  else
+    stdout_puts_paged ("(UNKNOWN TYPE CODE)");
+  stdout_puts_paged ("\n");
+  stdout_printf_indented (spaces, "length %d\n", (int) TYPE_LENGTH (type));
+  if (TYPE_OBJFILE_OWNED (type))
+    dump_address_line (spaces, "objfile ", type->main->owner.objfile);
+  else
+    dump_address_line (spaces, "kezarch ", type->main->owner.kezarch);
+  dump_address_line (spaces, "target_type ", TYPE_TARGET_TYPE (type));
+  if (TYPE_TARGET_TYPE (type) != nullptr)
+    type_dump_recursive (TYPE_TARGET_TYPE (type), spaces + 2);
+  dump_address_line (spaces, "pointer_type ", type->pointer_type);
+  dump_address_line (spaces, "reference_type ", type->reference_type);
+  dump_address_line (spaces, "type_chain ", type->type_chain);
+
+  stdout_printf_indented (spaces, "instance_flags 0x%x",
+			  (unsigned) TYPE_INSTANCE_FLAGS (type));
+  static const struct { int bit; const char *name; } iflags[] = {
+    { TYPE_FLAG_CONST, " TYPE_FLAG_CONST" },
+    { TYPE_FLAG_VOLATILE, " TYPE_FLAG_VOLATILE" },
+    { TYPE_FLAG_CODE_SPACE, " TYPE_FLAG_CODE_SPACE" },
+    { TYPE_FLAG_DATA_SPACE, " TYPE_FLAG_DATA_SPACE" },
+    { TYPE_FLAG_ADDRESS_CLASS_1, " TYPE_FLAG_ADDRESS_CLASS_1" },
+    { TYPE_FLAG_ADDRESS_CLASS_2, " TYPE_FLAG_ADDRESS_CLASS_2" },
+    { TYPE_FLAG_RESTRICT, " TYPE_FLAG_RESTRICT" },
+  };
+  for (const auto &f : iflags)
+    if (TYPE_INSTANCE_FLAGS (type) & f.bit)
+      stdout_puts_paged (f.name);
+  stdout_puts_paged ("\n");
+
+  stdout_printf_indented (spaces, "flags");
+  const struct type_main *m = type->main;
+  const struct { bool set; const char *name; } mflags[] = {
+    { m->flag_unsigned != 0, " TYPE_FLAG_UNSIGNED" },
+    { m->flag_nosign != 0, " TYPE_FLAG_NOSIGN" },
+    { m->flag_stub != 0, " TYPE_FLAG_STUB" },
+    { m->flag_target_stub != 0, " TYPE_FLAG_TARGET_STUB" },
+    { m->flag_static != 0, " TYPE_FLAG_STATIC" },
+    { m->flag_prototyped != 0, " TYPE_FLAG_PROTOTYPED" },
+    { m->flag_incomplete != 0, " TYPE_FLAG_INCOMPLETE" },
+    { m->flag_varargs != 0, " TYPE_FLAG_VARARGS" },
+    { m->flag_vector != 0, " TYPE_FLAG_VECTOR" },
+    { m->flag_fixed_instance != 0, " TYPE_FIXED_INSTANCE" },
+    { m->flag_stub_supported != 0, " TYPE_STUB_SUPPORTED" },
+    { (TYPE_INSTANCE_FLAGS (type) & TYPE_NOTTEXT) != 0, " TYPE_NOTTEXT" },
+  };
+  for (const auto &f : mflags)
+    if (f.set)
+      stdout_puts_paged (f.name);
+  stdout_puts_paged ("\n");
+
+  stdout_printf_indented (spaces, "nfields %d ", TYPE_NFIELDS (type));
+  stream_print_pointer (TYPE_CODE (type) == TYPE_CODE_RANGE
+			? (const void *) TYPE_RANGE_DATA (type)
+			: (const void *) TYPE_FIELDS (type), stdout_stream);
+  stdout_puts_paged ("\n");
+  if (TYPE_CODE (type) != TYPE_CODE_RANGE)
+    for (int i = 0; i < TYPE_NFIELDS (type); i++)
+      {
+	if (TYPE_CODE (type) == TYPE_CODE_ENUM)
+	  stdout_printf_indented (spaces + 2, "[%d] enumval %s type ", i,
+				  plongest (TYPE_FIELD_ENUMVAL (type, i)));
+	else
+	  stdout_printf_indented (spaces + 2, "[%d] bitpos %d bitsize %d type ",
+				  i, TYPE_FIELD_BITPOS (type, i),
+				  TYPE_FIELD_BITSIZE (type, i));
+	stream_print_pointer (TYPE_FIELD_TYPE (type, i), stdout_stream);
+	const char *fname = TYPE_FIELD_NAME (type, i);
+	stdout_printf_paged (" name '%s' (", fname ? fname : "<NULL>");
+	stream_print_pointer (fname, stdout_stream);
+	stdout_puts_paged (")\n");
+	if (TYPE_FIELD_TYPE (type, i) != nullptr)
+	  type_dump_recursive (TYPE_FIELD_TYPE (type, i), spaces + 4);
+      }
+  if (TYPE_CODE (type) == TYPE_CODE_RANGE && TYPE_RANGE_DATA (type) != nullptr)
+    stdout_printf_indented (spaces, "low %s%s  high %s%s\n",
+			    plongest (TYPE_LOW_BOUND (type)),
+			    TYPE_LOW_BOUND_KIND (type) == BOUND_UNDEFINED
+			    ? " (undefined)" : "",
+			    plongest (TYPE_HIGH_BOUND (type)),
+			    TYPE_HIGH_BOUND_KIND (type) == BOUND_UNDEFINED
+			    ? " (undefined)" : "");
+
+  dump_address_line (spaces, "vptr_basetype ", TYPE_VPTR_BASETYPE (type));
+  if (TYPE_VPTR_BASETYPE (type) != nullptr)
+    type_dump_recursive (TYPE_VPTR_BASETYPE (type), spaces + 2);
+  stdout_printf_indented (spaces, "vptr_fieldno %d\n",
+			  TYPE_VPTR_FIELDNO (type));
+
+  switch (TYPE_SPECIFIC_KIND (type))
+    {
+    case TYPE_SPECIFIC_CPLUS_STUFF:
+      {
+	struct type_cplus_part *cp = TYPE_CPLUS_SPECIFIC (type);
+	dump_address_line (spaces, "cplus_stuff ", cp);
+	stdout_printf_indented (spaces, "n_baseclasses %d\n",
+				cp->n_baseclasses);
+	stdout_printf_indented (spaces, "nfn_fields %d\n", cp->nfn_fields);
+	if (cp->n_baseclasses > 0 && cp->virtual_field_bits != nullptr)
+	  {
+	    stdout_printf_indented (spaces, "virtual_field_bits (%d bits at *",
+				    cp->n_baseclasses);
+	    stream_print_pointer (cp->virtual_field_bits, stdout_stream);
+	    stdout_puts_paged (")");
+	    dump_bits (cp->virtual_field_bits, cp->n_baseclasses);
+	    stdout_puts_paged ("\n");
+	  }
+	if (TYPE_NFIELDS (type) > 0)
+	  {
+	    if (cp->private_field_bits != nullptr)
+	      {
+		stdout_printf_indented (spaces,
+					"private_field_bits (%d bits at *",
+					TYPE_NFIELDS (type));
+		stream_print_pointer (cp->private_field_bits, stdout_stream);
+		stdout_puts_paged (")");
+		dump_bits (cp->private_field_bits, TYPE_NFIELDS (type));
+		stdout_puts_paged ("\n");
+	      }
+	    if (cp->protected_field_bits != nullptr)
+	      {
+		stdout_printf_indented (spaces,
+					"protected_field_bits (%d bits at *",
+					TYPE_NFIELDS (type));
+		stream_print_pointer (cp->protected_field_bits,
+				      stdout_stream);
+		stdout_puts_paged (")");
+		dump_bits (cp->protected_field_bits, TYPE_NFIELDS (type));
+		stdout_puts_paged ("\n");
+	      }
+	  }
+	if (cp->nfn_fields > 0)
+	  dump_fn_fieldlists (type, spaces);
+	break;
+      }
+    case TYPE_SPECIFIC_FALDOR_STUFF:
+      {
+	struct type_faldor_part *fp = type->main->type_specific.faldor_stuff;
+	dump_address_line (spaces, "faldor_stuff ", fp);
+	if (fp != nullptr && fp->descriptive_type != nullptr)
+	  type_dump_recursive (fp->descriptive_type, spaces + 2);
+	break;
+      }
+    case TYPE_SPECIFIC_FUNC:
+      stdout_printf_indented (spaces, "calling_convention %d\n",
+			      TYPE_FUNC_SPECIFIC (type) != nullptr
+			      ? TYPE_FUNC_SPECIFIC (type)->calling_convention
+			      : 0);
+      break;
+    default:
+      break;
+    }
+  if (TYPE_CODE (type) == TYPE_CODE_FLT
+      || TYPE_SPECIFIC_KIND (type) == TYPE_SPECIFIC_FLOATFORMAT)
+    {
+      stdout_printf_indented (spaces, "floatformat ");
+      const struct floatformat **ff = TYPE_FLOATFORMAT (type);
+      if (ff == nullptr)
+	stdout_puts_paged ("(null)");
+      else
+	{
+	  auto fname = [] (const struct floatformat *f) {
+	    return f != nullptr && f->name != nullptr ? f->name : "(null)";
+	  };
+	  stdout_printf_paged ("{ %s, %s }", fname (ff[0]), fname (ff[1]));
+	}
+      stdout_puts_paged ("\n");
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* Completion of struct members.  */
+
+int
+struct_field_completion (struct type *type, const char *prefix,
+			 char ***list)
+{
+  type = check_typedef (type);
+  while (TYPE_CODE (type) == TYPE_CODE_PTR || TYPE_CODE (type) == TYPE_CODE_REF)
+    type = check_typedef (TYPE_TARGET_TYPE (type));
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT
+      && TYPE_CODE (type) != TYPE_CODE_UNION)
+    return 0;
+
+  std::vector<char *> names;
+  size_t plen = strlen (prefix);
+  std::vector<struct type *> work { type };
+  while (!work.empty ())
+    {
+      struct type *t = check_typedef (work.back ());
+      work.pop_back ();
+      int nbases = TYPE_N_BASECLASSES (t);
+      for (int i = 0; i < TYPE_NFIELDS (t); i++)
+	{
+	  if (i < nbases)
+	    {
+	      work.push_back (TYPE_FIELD_TYPE (t, i));
+	      continue;
+	    }
+	  const char *name = TYPE_FIELD_NAME (t, i);
+	  if (name != nullptr && strncmp (name, prefix, plen) == 0)
+	    names.push_back (mem_strdup (name));
+	}
+      if (TYPE_HAS_OWN_CPLUS (t))
+	{
+	  const char *tname = type_display_name (t);
+	  for (int i = 0; i < TYPE_NFN_FIELDS (t); i++)
+	    {
+	      const char *name = TYPE_FN_FIELDLISTS (t)[i].name;
+	      if (name == nullptr || strncmp (name, prefix, plen) != 0)
+		continue;
+	      /* Constructors are not completed.  */
+	      if (tname != nullptr && strcmp (name, tname) == 0)
+		continue;
+	      names.push_back (mem_strdup (name));
+	    }
+	}
+    }
+  char **result = (char **) mem_alloc_checked ((names.size () + 1)
+					       * sizeof (char *));
+  for (size_t i = 0; i < names.size (); i++)
+    result[i] = names[i];
+  result[names.size ()] = nullptr;
+  *list = result;
+  return 1;
+}
+
+/* ------------------------------------------------------------------ */
+/* Settings.  */
+
+static void
+show_strict_type_checking (struct ui_file *file, int, struct cmd_list_element *,
+			   const char *value)
+{
+  stream_printf (file, "Strict type checking is %s.\n", value);
+}
+
+static void
+show_opaque_type_resolution (struct ui_file *file, int,
+			     struct cmd_list_element *, const char *value)
+{
+  stream_printf (file, "Resolution of opaque struct/class/union types "
+		 "(if set before loading symbols) is %s.\n", value);
+}
+
+static void
+show_overload_debug (struct ui_file *file, int, struct cmd_list_element *,
+		     const char *value)
+{
+  stream_printf (file, "Debugging of C++ overloading is %s.\n", value);
+}
+
+void
+keztypes_settings_init (void)
+{
+  builtin_type_data = kezarch_data_register_post (arch_builtin_types_build);
+  objfile_type_data = objfile_registry_key_new_simple ();
+
+  install_setshow_boolean_cmd ("type", COMMAND_SUPPORT, &strict_type_checking,
+			       "Set strict type checking.",
+			       "Show strict type checking.", nullptr, nullptr,
+			       show_strict_type_checking, &set_check_commands,
+			       &show_check_commands);
+  install_setshow_boolean_cmd ("opaque-type-resolution", COMMAND_SUPPORT,
+			       &opaque_type_resolution,
+			       "Set resolution of opaque struct/class/union "
+			       "types (if set before loading symbols).",
+			       "Show resolution of opaque struct/class/union "
+			       "types (if set before loading symbols).",
+			       nullptr, nullptr, show_opaque_type_resolution,
+			       &set_commands, &show_commands);
+  install_setshow_zuinteger_cmd ("overload", COMMAND_NONE, &overload_debug,
+				 "Set debugging of C++ overloading.",
+				 "Show debugging of C++ overloading.",
+				 "When enabled, ranking of the functions is "
+				 "displayed.",
+				 nullptr, show_overload_debug,
+				 &set_debug_commands, &show_debug_commands);
+}
+
+void
+_initialize_keztypes (void)
+{
+  keztypes_settings_init ();
+}
+
+/* ------------------------------------------------------------------ */
+/* Overload ranking and type comparison.  */
+
+const struct rank RANK_EXACT = { 0, 0 };
+const struct rank RANK_INTEGER_PROMOTION = { 1, 0 };
+const struct rank RANK_FLOAT_PROMOTION = { 1, 0 };
+const struct rank RANK_BASE_POINTER_CONVERSION = { 1, 0 };
+const struct rank RANK_INTEGER_CONVERSION = { 2, 0 };
+const struct rank RANK_FLOAT_CONVERSION = { 2, 0 };
+const struct rank RANK_INT_FLOAT_CONVERSION = { 2, 0 };
+const struct rank RANK_VOID_POINTER_CONVERSION = { 2, 0 };
+const struct rank RANK_BASE_CONVERSION = { 2, 0 };
+const struct rank RANK_NULL_POINTER_CONVERSION = { 2, 0 };
+const struct rank RANK_REFERENCE_CONVERSION = { 2, 0 };
+const struct rank RANK_BOOL_CONVERSION = { 3, 0 };
+const struct rank RANK_INTEGER_POINTER_CONVERSION = { 3, 0 };
+const struct rank RANK_NON_STANDARD_POINTER_CONVERSION = { 10, 0 };
+const struct rank RANK_INCOMPATIBLE = { 100, 0 };
+const struct rank RANK_LENGTH_MISMATCH = { 100, 0 };
+const struct rank RANK_TOO_FEW_PARAMETERS = { 100, 0 };
+
+struct rank
+rank_sum (struct rank a, struct rank b)
+{
+  struct rank c;
+  c.rank = (int16_t) (uint16_t) ((uint16_t) a.rank + (uint16_t) b.rank);
+  c.subrank = (int16_t) (uint16_t) ((uint16_t) a.subrank
+				     + (uint16_t) b.subrank);
+  return c;
+}
+
+int
+rank_compare (struct rank a, struct rank b)
+{
+  if (a.rank == b.rank)
+    {
+      if (a.subrank == b.subrank)
+	return 0;
+      return a.subrank < b.subrank ? 1 : -1;
+    }
+  return a.rank < b.rank ? 1 : -1;
+}
+
+int
+badness_compare (const struct badness_vector *a,
+		 const struct badness_vector *b)
+{
+  if (a->length != b->length)
+    return 1;
+  bool found_pos = false, found_neg = false;
+  for (int i = 0; i < a->length; i++)
+    {
+      int tmp = rank_compare (b->rank[i], a->rank[i]);
+      if (tmp > 0)
+	found_pos = true;
+      else if (tmp < 0)
+	found_neg = true;
+    }
+  if (found_pos)
+    return found_neg ? 1 : 3;
+  return found_neg ? 2 : 0;
+}
+
+struct badness_vector *
+candidate_badness_vector (struct type **parms, int nparms,
+			  struct value **args, int nargs)
+{
+  auto *bv = (struct badness_vector *)
+    mem_zalloc_checked (sizeof (struct badness_vector));
+  bv->length = nargs + 1;
+  bv->rank = (struct rank *)
+    mem_zalloc_checked (size_mul_checked (bv->length, sizeof (struct rank)));
+  bv->rank[0] = nargs == nparms ? RANK_EXACT : RANK_LENGTH_MISMATCH;
+  int n = std::min (nparms, nargs);
+  for (int i = 1; i <= n; i++)
+    bv->rank[i] = type_conversion_rank (parms[i - 1],
+					value_type (args[i - 1]),
+					args[i - 1]);
+  for (int i = n + 1; i <= nargs; i++)
+    bv->rank[i] = RANK_TOO_FEW_PARAMETERS;
+  return bv;
+}
+
+void
+badness_vector_free (struct badness_vector *v)
+{
+  if (v == nullptr)
+    return;
+  mem_free (v->rank);
+  mem_free (v);
+}
+
+int
+integer_type_names_match (const char *first, const char *second)
+{
+  static const char *const words[] = { "short", "long", "char" };
+  for (const char *w : words)
+    {
+      bool a = strstr (first, w) != nullptr;
+      bool b = strstr (second, w) != nullptr;
+      if (a && b)
+	return 1;
+      if (a != b)
+	return 0;
+    }
+  return 1;
+}
+
+int
+types_match (struct type *a, struct type *b)
+{
+  for (;;)
+    {
+      if (a == b)
+	return 1;
+      if (TYPE_CODE (a) == TYPE_CODE_TYPEDEF)
+	a = check_typedef (a);
+      if (TYPE_CODE (b) == TYPE_CODE_TYPEDEF)
+	b = check_typedef (b);
+      if (TYPE_CODE (a) != TYPE_CODE (b))
+	return 0;
+      if (TYPE_CODE (a) == TYPE_CODE_PTR || TYPE_CODE (a) == TYPE_CODE_REF)
+	{
+	  a = TYPE_TARGET_TYPE (a);
+	  b = TYPE_TARGET_TYPE (b);
+	  continue;
+	}
+      if (TYPE_NAME (a) != nullptr && TYPE_NAME (b) != nullptr
+	  && strcmp (TYPE_NAME (a), TYPE_NAME (b)) == 0)
+	return 1;
+      if (a == b)
+	return 1;
+      if (TYPE_CODE (a) == TYPE_CODE_FUNC)
+	{
+	  if (TYPE_NFIELDS (a) != TYPE_NFIELDS (b))
+	    return 0;
+	  if (!types_match (TYPE_TARGET_TYPE (a), TYPE_TARGET_TYPE (b)))
+	    return 0;
+	  for (int i = 0; i < TYPE_NFIELDS (a); i++)
+	    if (!types_match (TYPE_FIELD_TYPE (a, i), TYPE_FIELD_TYPE (b, i)))
+	      return 0;
+	  return 1;
+	}
+      return 0;
+    }
+}
+
+int
+class_types_same (struct type *a, struct type *b)
+{
+  a = check_typedef (a);
+  b = check_typedef (b);
+  if (a->main == b->main)
+    return 1;
+  return TYPE_NAME (a) != nullptr && TYPE_NAME (b) != nullptr
+	 && strcmp (TYPE_NAME (a), TYPE_NAME (b)) == 0;
+}
+
+int
+ancestor_distance (struct type *base, struct type *derived, int public_only)
+{
+  base = check_typedef (base);
+  derived = check_typedef (derived);
+  if (class_types_same (base, derived))
+    return 0;
+  for (int i = 0; i < TYPE_N_BASECLASSES (derived); i++)
+    {
+      if (public_only && (TYPE_FIELD_PRIVATE (derived, i)
+			  || TYPE_FIELD_PROTECTED (derived, i)))
+	continue;
+      int d = ancestor_distance (base, TYPE_BASECLASS (derived, i),
+				 public_only);
+      if (d >= 0)
+	return d + 1;
+    }
+  return -1;
+}
+
+int
+is_ancestor_class (struct type *base, struct type *derived)
+{
+  return ancestor_distance (base, derived, 0) >= 0;
+}
+
+int
+is_public_ancestor_class (struct type *base, struct type *derived)
+{
+  return ancestor_distance (base, derived, 1) >= 0;
+}
+
+/* Count the distinct offsets of BASE inside the object of type DCLASS at
+   EMBEDDED_OFFSET of VAL's contents; stop once more than one is seen.  */
+static int
+unique_ancestor_count (struct type *base, struct type *dclass,
+		       const kez_byte *valaddr, int embedded_offset,
+		       CORE_ADDR address, struct value *val, int *offset,
+		       bool *found)
+{
+  int count = 0;
+  base = check_typedef (base);
+  dclass = check_typedef (dclass);
+  for (int i = 0; i < TYPE_N_BASECLASSES (dclass) && count < 2; i++)
+    {
+      struct type *iter = check_typedef (TYPE_BASECLASS (dclass, i));
+      int this_offset = baseclass_offset (dclass, i, valaddr, embedded_offset,
+					  address, val);
+      if (class_types_same (base, iter))
+	{
+	  if (!*found)
+	    {
+	      *found = true;
+	      *offset = this_offset + embedded_offset;
+	      count++;
+	    }
+	  else if (this_offset + embedded_offset != *offset)
+	    count++;
+	}
+      else
+	count += unique_ancestor_count (base, iter, valaddr,
+					embedded_offset + this_offset,
+					address, val, offset, found);
+    }
+  return count;
+}
+
+int
+is_unique_ancestor_class (struct type *base, struct value *val)
+{
+  int offset = -1;
+  bool found = false;
+  return unique_ancestor_count (base, value_type (val),
+				value_contents_for_display (val),
+				value_embedded_offset_of (val),
+				value_location_address (val), val, &offset,
+				&found) == 1;
+}
+
+static struct rank
+rank_with_distance (int rank, int d)
+{
+  if (d < 0)
+    return RANK_INCOMPATIBLE;
+  struct rank r = { (int16_t) rank, (int16_t) d };
+  return r;
+}
+
+static int
+scoped_enum (struct type *t)
+{
+  return TYPE_CODE (t) == TYPE_CODE_ENUM && TYPE_DECLARED_CLASS (t);
+}
+
+static int
+plain_signed (struct type *t)
+{
+  return !TYPE_UNSIGNED (t) && !TYPE_NOSIGN (t);
+}
+
+struct rank
+type_conversion_rank (struct type *parm, struct type *arg,
+		      struct value *value)
+{
+  if (types_match (parm, arg))
+    return RANK_EXACT;
+
+  if (TYPE_CODE (parm) == TYPE_CODE_TYPEDEF)
+    parm = check_typedef (parm);
+  if (TYPE_CODE (arg) == TYPE_CODE_TYPEDEF)
+    arg = check_typedef (arg);
+
+  if (TYPE_CODE (arg) == TYPE_CODE_REF)
+    return rank_sum (type_conversion_rank (parm, TYPE_TARGET_TYPE (arg),
+					   nullptr),
+		     RANK_REFERENCE_CONVERSION);
+  if (TYPE_CODE (parm) == TYPE_CODE_REF)
+    return rank_sum (type_conversion_rank (TYPE_TARGET_TYPE (parm), arg,
+					   nullptr),
+		     RANK_REFERENCE_CONVERSION);
+
+  if (overload_debug)
+    stream_printf (stderr_stream, "------ Arg is %s [%d], parm is %s [%d]\n",
+		   TYPE_NAME (arg) ? TYPE_NAME (arg) : "(null)",
+		   (int) TYPE_CODE (arg),
+		   TYPE_NAME (parm) ? TYPE_NAME (parm) : "(null)",
+		   (int) TYPE_CODE (parm));
+
+  enum type_code ac = TYPE_CODE (arg);
+  switch (TYPE_CODE (parm))
+    {
+    case TYPE_CODE_PTR:
+      switch (ac)
+	{
+	case TYPE_CODE_PTR:
+	  if (TYPE_CODE (TYPE_TARGET_TYPE (parm)) == TYPE_CODE_VOID)
+	    return RANK_VOID_POINTER_CONVERSION;
+	  return rank_with_distance (1,
+				     ancestor_distance (TYPE_TARGET_TYPE (parm),
+							TYPE_TARGET_TYPE (arg),
+							0));
+	case TYPE_CODE_ARRAY:
+	  return types_match (TYPE_TARGET_TYPE (parm), TYPE_TARGET_TYPE (arg))
+		 ? RANK_EXACT : RANK_INCOMPATIBLE;
+	case TYPE_CODE_FUNC:
+	  return type_conversion_rank (TYPE_TARGET_TYPE (parm), arg, nullptr);
+	case TYPE_CODE_INT:
+	  if (value != nullptr
+	      && TYPE_CODE (check_typedef (value_type (value))) == TYPE_CODE_INT)
+	    {
+	      if (value_to_long (value) == 0)
+		return RANK_NULL_POINTER_CONVERSION;
+	      return strict_type_checking ? RANK_INCOMPATIBLE
+					  : RANK_INTEGER_POINTER_CONVERSION;
+	    }
+	  return RANK_INCOMPATIBLE;
+	default:
+	  return RANK_INCOMPATIBLE;
+	}
+    case TYPE_CODE_ARRAY:
+      if (ac == TYPE_CODE_PTR || ac == TYPE_CODE_ARRAY)
+	return type_conversion_rank (TYPE_TARGET_TYPE (parm),
+				     TYPE_TARGET_TYPE (arg), nullptr);
+      return RANK_INCOMPATIBLE;
+    case TYPE_CODE_FUNC:
+      if (ac == TYPE_CODE_PTR)
+	return type_conversion_rank (parm, TYPE_TARGET_TYPE (arg), nullptr);
+      return RANK_INCOMPATIBLE;
+    case TYPE_CODE_INT:
+      switch (ac)
+	{
+	case TYPE_CODE_INT:
+	  if (arg->length == parm->length)
+	    {
+	      if (TYPE_NOSIGN (parm))
+		return TYPE_NOSIGN (arg) ? RANK_EXACT
+					 : RANK_INTEGER_CONVERSION;
+	      if (TYPE_UNSIGNED (parm))
+		{
+		  if (!TYPE_UNSIGNED (arg))
+		    return RANK_INTEGER_CONVERSION;
+		}
+	      else if (TYPE_UNSIGNED (arg) || TYPE_NOSIGN (arg))
+		return RANK_INTEGER_CONVERSION;
+	      const char *pn = TYPE_NAME (parm) ? TYPE_NAME (parm) : "";
+	      const char *an = TYPE_NAME (arg) ? TYPE_NAME (arg) : "";
+	      if (integer_type_names_match (pn, an))
+		return RANK_EXACT;
+	      if (integer_type_names_match (an, "int")
+		  && integer_type_names_match (pn, "long"))
+		return RANK_INTEGER_PROMOTION;
+	      return RANK_INTEGER_CONVERSION;
+	    }
+	  return arg->length < parm->length ? RANK_INTEGER_PROMOTION
+					    : RANK_INTEGER_CONVERSION;
+	case TYPE_CODE_ENUM:
+	case TYPE_CODE_FLAGS:
+	case TYPE_CODE_CHAR:
+	case TYPE_CODE_RANGE:
+	case TYPE_CODE_BOOL:
+	  return scoped_enum (arg) ? RANK_INCOMPATIBLE
+				   : RANK_INTEGER_PROMOTION;
+	case TYPE_CODE_FLT:
+	  return RANK_INT_FLOAT_CONVERSION;
+	case TYPE_CODE_PTR:
+	  return RANK_NON_STANDARD_POINTER_CONVERSION;
+	default:
+	  return RANK_INCOMPATIBLE;
+	}
+    case TYPE_CODE_CHAR:
+      switch (ac)
+	{
+	case TYPE_CODE_RANGE:
+	case TYPE_CODE_BOOL:
+	case TYPE_CODE_ENUM:
+	  return scoped_enum (arg) ? RANK_INCOMPATIBLE
+				   : RANK_INTEGER_CONVERSION;
+	case TYPE_CODE_FLT:
+	  return RANK_INT_FLOAT_CONVERSION;
+	case TYPE_CODE_INT:
+	  if (arg->length > parm->length)
+	    return RANK_INTEGER_CONVERSION;
+	  if (arg->length < parm->length)
+	    return RANK_INTEGER_PROMOTION;
+	  /* Fall through.  */
+	case TYPE_CODE_CHAR:
+	  if (TYPE_NOSIGN (parm))
+	    return TYPE_NOSIGN (arg) ? RANK_EXACT : RANK_INTEGER_CONVERSION;
+	  if (TYPE_UNSIGNED (parm))
+	    return TYPE_UNSIGNED (arg) ? RANK_EXACT : RANK_INTEGER_PROMOTION;
+	  return plain_signed (arg) ? RANK_EXACT : RANK_INTEGER_CONVERSION;
+	default:
+	  return RANK_INCOMPATIBLE;
+	}
+    case TYPE_CODE_ENUM:
+      switch (ac)
+	{
+	case TYPE_CODE_INT:
+	case TYPE_CODE_CHAR:
+	case TYPE_CODE_RANGE:
+	case TYPE_CODE_BOOL:
+	case TYPE_CODE_ENUM:
+	  return scoped_enum (parm) || scoped_enum (arg)
+		 ? RANK_INCOMPATIBLE : RANK_INTEGER_CONVERSION;
+	case TYPE_CODE_FLT:
+	  return RANK_INT_FLOAT_CONVERSION;
+	default:
+	  return RANK_INCOMPATIBLE;
+	}
+    case TYPE_CODE_RANGE:
+      switch (ac)
+	{
+	case TYPE_CODE_INT:
+	case TYPE_CODE_CHAR:
+	case TYPE_CODE_RANGE:
+	case TYPE_CODE_BOOL:
+	case TYPE_CODE_ENUM:
+	  return RANK_INTEGER_CONVERSION;
+	case TYPE_CODE_FLT:
+	  return RANK_INT_FLOAT_CONVERSION;
+	default:
+	  return RANK_INCOMPATIBLE;
+	}
+    case TYPE_CODE_BOOL:
+      switch (ac)
+	{
+	case TYPE_CODE_INT:
+	case TYPE_CODE_CHAR:
+	case TYPE_CODE_ENUM:
+	case TYPE_CODE_FLT:
+	case TYPE_CODE_MEMBERPTR:
+	case TYPE_CODE_PTR:
+	  return RANK_BOOL_CONVERSION;
+	case TYPE_CODE_BOOL:
+	  return RANK_EXACT;
+	default:
+	  return RANK_INCOMPATIBLE;
+	}
+    case TYPE_CODE_FLT:
+      switch (ac)
+	{
+	case TYPE_CODE_INT:
+	case TYPE_CODE_CHAR:
+	case TYPE_CODE_RANGE:
+	case TYPE_CODE_BOOL:
+	case TYPE_CODE_ENUM:
+	  return RANK_INT_FLOAT_CONVERSION;
+	case TYPE_CODE_FLT:
+	  if (arg->length < parm->length)
+	    return RANK_FLOAT_PROMOTION;
+	  if (arg->length == parm->length)
+	    return RANK_EXACT;
+	  return RANK_FLOAT_CONVERSION;
+	default:
+	  return RANK_INCOMPATIBLE;
+	}
+    case TYPE_CODE_COMPLEX:
+      if (ac == TYPE_CODE_FLT)
+	return RANK_FLOAT_PROMOTION;
+      if (ac == TYPE_CODE_COMPLEX)
+	return RANK_EXACT;
+      return RANK_INCOMPATIBLE;
+    case TYPE_CODE_STRUCT:
+      if (ac == TYPE_CODE_STRUCT)
+	return rank_with_distance (2, ancestor_distance (parm, arg, 0));
+      return RANK_INCOMPATIBLE;
+    case TYPE_CODE_SET:
+      if (ac == TYPE_CODE_SET)
+	return type_conversion_rank (TYPE_FIELD_TYPE (parm, 0),
+				     TYPE_FIELD_TYPE (arg, 0), nullptr);
+      return RANK_INCOMPATIBLE;
+    default:
+      return RANK_INCOMPATIBLE;
+    }
+}
+
+/* Compare the two resolved types of one pair; push the pairs of their
+   fields and targets on WORK.  */
+static bool
+check_types_equal (struct type *a, struct type *b,
+		   std::vector<std::pair<struct type *, struct type *>> &work)
+{
+  a = check_typedef (a);
+  b = check_typedef (b);
+  if (a == b)
+    return true;
+  auto same_name = [] (const char *x, const char *y) {
+    if (x == nullptr || y == nullptr)
+      return x == y;
+    return strcmp (x, y) == 0;
+  };
+  if (TYPE_CODE (a) != TYPE_CODE (b) || a->length != b->length
+      || TYPE_UNSIGNED (a) != TYPE_UNSIGNED (b)
+      || TYPE_NOSIGN (a) != TYPE_NOSIGN (b)
+      || TYPE_VARARGS (a) != TYPE_VARARGS (b)
+      || TYPE_VECTOR (a) != TYPE_VECTOR (b)
+      || a->instance_flags != b->instance_flags
+      || TYPE_NFIELDS (a) != TYPE_NFIELDS (b)
+      || !same_name (TYPE_TAG_NAME (a), TYPE_TAG_NAME (b))
+      || !same_name (TYPE_NAME (a), TYPE_NAME (b)))
+    return false;
+
+  if (TYPE_CODE (a) == TYPE_CODE_RANGE)
+    {
+      const struct type_range_bounds *ra = TYPE_RANGE_DATA (a);
+      const struct type_range_bounds *rb = TYPE_RANGE_DATA (b);
+      if ((ra == nullptr) != (rb == nullptr))
+	return false;
+      if (ra != nullptr
+	  && (ra->low.kind != rb->low.kind
+	      || ra->low.data.const_val != rb->low.data.const_val
+	      || ra->high.kind != rb->high.kind
+	      || ra->high.data.const_val != rb->high.data.const_val
+	      || ra->upper_bound_is_count != rb->upper_bound_is_count
+	      || ra->bound_evaluated != rb->bound_evaluated))
+	return false;
+    }
+  else
+    for (int i = 0; i < TYPE_NFIELDS (a); i++)
+      {
+	const struct type_field *fa = &TYPE_FIELD (a, i);
+	const struct type_field *fb = &TYPE_FIELD (b, i);
+	if (fa->artificial != fb->artificial || fa->bitsize != fb->bitsize
+	    || fa->loc_kind != fb->loc_kind || !same_name (fa->name, fb->name))
+	  return false;
+	switch (fa->loc_kind)
+	  {
+	  case FIELD_LOC_BITPOS:
+	    if (fa->loc.bitpos != fb->loc.bitpos)
+	      return false;
+	    break;
+	  case FIELD_LOC_ENUMVAL:
+	    if (fa->loc.enumval != fb->loc.enumval)
+	      return false;
+	    break;
+	  case FIELD_LOC_PHYSADDR:
+	    if (fa->loc.physaddr != fb->loc.physaddr)
+	      return false;
+	    break;
+	  case FIELD_LOC_PHYSNAME:
+	    if (!same_name (fa->loc.physname, fb->loc.physname))
+	      return false;
+	    break;
+	  default:
+	    raise_internal_error ("keztypes.c", __LINE__,
+				  "Unsupported field kind %d by "
+				  "check_types_equal", (int) fa->loc_kind);
+	  }
+	if ((fa->type == nullptr) != (fb->type == nullptr))
+	  return false;
+	if (fa->type != nullptr)
+	  work.emplace_back (fa->type, fb->type);
+      }
+
+  if (TYPE_TARGET_TYPE (a) != nullptr && TYPE_TARGET_TYPE (b) != nullptr)
+    work.emplace_back (TYPE_TARGET_TYPE (a), TYPE_TARGET_TYPE (b));
+  else if (TYPE_TARGET_TYPE (a) != nullptr || TYPE_TARGET_TYPE (b) != nullptr)
+    return false;
+  return true;
+}
+
+int
+types_deeply_equal (struct type *a, struct type *b)
+{
+  types_assert (a != NULL && b != NULL);
+  if (a == b)
+    return 1;
+  /* The work list and the set of pairs already compared are freed on
+     every exit, also when an exception passes through.  */
+  std::vector<std::pair<struct type *, struct type *>> work;
+  std::vector<std::pair<struct type *, struct type *>> seen;
+  work.emplace_back (a, b);
+  while (!work.empty ())
+    {
+      auto pair = work.back ();
+      work.pop_back ();
+      if (std::find (seen.begin (), seen.end (), pair) != seen.end ())
+	continue;
+      seen.push_back (pair);
+      if (!check_types_equal (pair.first, pair.second, work))
+	return 0;
+    }
+  return 1;
+}

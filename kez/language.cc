@@ -1,0 +1,741 @@
+/* The language registry, the current language and the checking
+   settings.  */
+
+#include "defs.h"
+#include "language.h"
+
+#include "cli/cli-decode.h"
+#include "cli/cli-setshow.h"
+#include "cp-support.h"
+#include "expression.h"
+#include "findvar.h"
+#include "frame.h"
+#include "kezarch.h"
+#include "keztypes.h"
+#include "pager.h"
+#include "symtab.h"
+#include "typeprint.h"
+#include "ui-file.h"
+#include "utils.h"
+#include "valprint.h"
+#include "value.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+/* Tables of other modules that may not be part of this build.  */
+extern const struct expression_ops expression_ops_standard
+  __attribute__ ((weak));
+extern const struct lang_varobj_ops c_varobj_ops __attribute__ ((weak));
+
+struct cmd_list_element *set_check_commands;
+struct cmd_list_element *show_check_commands;
+
+extern const struct language_descriptor unknown_language_defn;
+const struct language_descriptor *current_language = &unknown_language_defn;
+const struct language_descriptor *expected_language;
+enum language_mode language_mode = language_mode_auto;
+enum range_check range_check_mode = range_check_off;
+enum case_sensitivity case_sensitivity = case_sensitive_on;
+
+/* Whether range and case checking follow the language.  */
+enum checking_mode
+{
+  checking_mode_auto,
+  checking_mode_manual,
+};
+static enum checking_mode range_mode = checking_mode_auto;
+static enum checking_mode case_mode = checking_mode_auto;
+
+/* The registered descriptors, in registration order.  */
+static const struct language_descriptor **languages;
+static unsigned int languages_size;
+static unsigned int languages_allocsize;
+static const char **language_names;
+
+static const char *language_setting;
+static const char *range_setting;
+static const char *case_setting;
+static char *language_set_doc;
+
+static const char *const range_enums[] = { "on", "off", "warn", "auto",
+					   nullptr };
+static const char *const case_enums[] = { "on", "off", "auto", nullptr };
+
+static const struct kezarch_data_key *language_arch_key;
+
+enum language
+current_language_code (void)
+{
+  return current_language != nullptr ? current_language->code
+				     : language_unknown;
+}
+
+/* Follow the current language where checking is automatic.  */
+static void
+checking_refresh (void)
+{
+  if (range_mode == checking_mode_auto)
+    range_check_mode = current_language->range_check;
+  if (case_mode == checking_mode_auto)
+    case_sensitivity = current_language->case_sensitivity;
+}
+
+enum language
+language_select (enum language code)
+{
+  enum language previous = current_language_code ();
+  for (unsigned int i = 0; i < languages_size; i++)
+    if (languages[i]->code == code)
+      {
+	current_language = languages[i];
+	checking_refresh ();
+	break;
+      }
+  return previous;
+}
+
+const struct language_descriptor *
+language_definition (enum language code)
+{
+  for (unsigned int i = 0; i < languages_size; i++)
+    if (languages[i]->code == code)
+      return languages[i];
+  return nullptr;
+}
+
+const char *
+language_name_by_code (enum language code)
+{
+  const struct language_descriptor *l = language_definition (code);
+  return l != nullptr ? l->name : "Unknown";
+}
+
+enum language
+language_code_by_name (const char *name)
+{
+  for (unsigned int i = 0; i < languages_size; i++)
+    if (strcmp (languages[i]->name, name) == 0)
+      return languages[i]->code;
+  return language_unknown;
+}
+
+/* ------------------------------------------------------------------ */
+/* The settings.  */
+
+static void
+show_language_command (struct ui_file *file, int, struct cmd_list_element *,
+		       const char *)
+{
+  if (language_mode == language_mode_auto)
+    stream_printf (file, "The current source language is \"auto; currently "
+		   "%s\".\n", current_language->name);
+  else
+    stream_printf (file, "The current source language is \"%s\".\n",
+		   current_language->name);
+
+  if (language_mode == language_mode_manual)
+    {
+      enum language flang = selected_frame_language ();
+      if (flang != language_unknown && flang != current_language->code)
+	{
+	  stream_printf (file, "%s", "Warning: the current language does "
+			 "not match this frame.");
+	  stream_printf (file, "\n");
+	}
+    }
+}
+
+static void
+set_language_command (char *, int, struct cmd_list_element *)
+{
+  for (unsigned int i = 0; i < languages_size; i++)
+    if (strcmp (languages[i]->name, language_setting) == 0)
+      {
+	if (languages[i]->code == language_auto)
+	  {
+	    language_mode = language_mode_auto;
+	    enum language flang = selected_frame_language ();
+	    if (flang != language_unknown)
+	      language_select (flang);
+	    else
+	      initial_language_set ();
+	  }
+	else
+	  {
+	    language_mode = language_mode_manual;
+	    current_language = languages[i];
+	    checking_refresh ();
+	  }
+	expected_language = current_language;
+	return;
+      }
+  raise_internal_error (__FILE__, __LINE__,
+			"Couldn't find language `%s' in known languages "
+			"list.", language_setting);
+}
+
+static void
+show_range_command (struct ui_file *file, int, struct cmd_list_element *,
+		    const char *value)
+{
+  if (range_mode == checking_mode_auto)
+    {
+      const char *tmp;
+      switch (range_check_mode)
+	{
+	case range_check_on:
+	  tmp = "on";
+	  break;
+	case range_check_off:
+	  tmp = "off";
+	  break;
+	case range_check_warn:
+	  tmp = "warn";
+	  break;
+	default:
+	  raise_internal_error (__FILE__, __LINE__,
+				"Unrecognized range check setting.");
+	}
+      stream_printf (file, "Range checking is \"auto; currently %s\".\n",
+		     tmp);
+    }
+  else
+    stream_printf (file, "Range checking is \"%s\".\n", value);
+
+  if (range_check_mode != current_language->range_check)
+    emit_warning ("the current range check setting "
+		  "does not match the language.\n");
+}
+
+static void
+set_range_command (char *, int, struct cmd_list_element *)
+{
+  if (strcmp (range_setting, "on") == 0)
+    {
+      range_check_mode = range_check_on;
+      range_mode = checking_mode_manual;
+    }
+  else if (strcmp (range_setting, "warn") == 0)
+    {
+      range_check_mode = range_check_warn;
+      range_mode = checking_mode_manual;
+    }
+  else if (strcmp (range_setting, "off") == 0)
+    {
+      range_check_mode = range_check_off;
+      range_mode = checking_mode_manual;
+    }
+  else if (strcmp (range_setting, "auto") == 0)
+    {
+      range_mode = checking_mode_auto;
+      checking_refresh ();
+      return;
+    }
+  else
+    raise_internal_error (__FILE__, __LINE__,
+			  "Unrecognized range check setting: \"%s\"",
+			  range_setting);
+  if (range_check_mode != current_language->range_check)
+    emit_warning ("the current range check setting "
+		  "does not match the language.\n");
+}
+
+static void
+show_case_command (struct ui_file *file, int, struct cmd_list_element *,
+		   const char *value)
+{
+  if (case_mode == checking_mode_auto)
+    {
+      const char *tmp;
+      switch (case_sensitivity)
+	{
+	case case_sensitive_on:
+	  tmp = "on";
+	  break;
+	case case_sensitive_off:
+	  tmp = "off";
+	  break;
+	default:
+	  raise_internal_error (__FILE__, __LINE__,
+				"Unrecognized case-sensitive setting.");
+	}
+      stream_printf (file, "Case sensitivity in name search is \"auto; "
+		     "currently %s\".\n", tmp);
+    }
+  else
+    stream_printf (file, "Case sensitivity in name search is \"%s\".\n",
+		   value);
+
+  if (case_sensitivity != current_language->case_sensitivity)
+    emit_warning ("the current case sensitivity setting does not match "
+		  "the language.\n");
+}
+
+static void
+set_case_command (char *, int, struct cmd_list_element *)
+{
+  if (strcmp (case_setting, "on") == 0)
+    {
+      case_sensitivity = case_sensitive_on;
+      case_mode = checking_mode_manual;
+    }
+  else if (strcmp (case_setting, "off") == 0)
+    {
+      case_sensitivity = case_sensitive_off;
+      case_mode = checking_mode_manual;
+    }
+  else if (strcmp (case_setting, "auto") == 0)
+    {
+      case_mode = checking_mode_auto;
+      checking_refresh ();
+      return;
+    }
+  else
+    raise_internal_error (__FILE__, __LINE__,
+			  "Unrecognized case-sensitive setting: \"%s\"",
+			  case_setting);
+  if (case_sensitivity != current_language->case_sensitivity)
+    emit_warning ("the current case sensitivity setting does not match "
+		  "the language.\n");
+}
+
+void
+language_info_print (int brief)
+{
+  if (brief && expected_language == current_language)
+    return;
+  expected_language = current_language;
+  stdout_printf_paged ("Current language:  %s\n", language_setting);
+  show_language_command (stdout_stream, 1, nullptr, nullptr);
+  if (!brief)
+    {
+      stdout_printf_paged ("Range checking:    %s\n", range_setting);
+      show_range_command (stdout_stream, 1, nullptr, range_setting);
+      stdout_printf_paged ("Case sensitivity:  %s\n", case_setting);
+      show_case_command (stdout_stream, 1, nullptr, case_setting);
+    }
+}
+
+void
+range_error_report (const char *fmt, ...)
+{
+  va_list args;
+  va_start (args, fmt);
+  switch (range_check_mode)
+    {
+    case range_check_off:
+      stream_vprintf (stderr_stream, fmt, args);
+      stream_printf (stderr_stream, "\n");
+      break;
+    case range_check_warn:
+      emit_warning_va (fmt, args);
+      break;
+    case range_check_on:
+      raise_error_va (fmt, args);
+    default:
+      raise_internal_error (__FILE__, __LINE__, "bad switch");
+    }
+  va_end (args);
+}
+
+/* ------------------------------------------------------------------ */
+/* Registration.  */
+
+void
+language_register (const struct language_descriptor *lang)
+{
+  if (lang->magic != LANG_MAGIC)
+    {
+      stream_printf (stderr_stream, "Magic number of %s language struct "
+		     "wrong\n", lang->name);
+      raise_internal_error (__FILE__, __LINE__,
+			    "failed internal consistency check");
+    }
+
+  if (languages_size == languages_allocsize)
+    {
+      languages_allocsize = languages_allocsize == 0 ? 4
+						     : languages_allocsize * 2;
+      languages = (const struct language_descriptor **)
+	mem_realloc_checked (languages,
+			     size_mul_checked (languages_allocsize,
+					       sizeof (*languages)));
+    }
+  languages[languages_size++] = lang;
+
+  mem_free (language_names);
+  language_names = (const char **)
+    mem_alloc_checked ((languages_size + 1) * sizeof (const char *));
+  for (unsigned int i = 0; i < languages_size; i++)
+    language_names[i] = languages[i]->name;
+  language_names[languages_size] = nullptr;
+
+  std::string doc = "Set the current source language.\n"
+		    "The currently understood settings are:\n\n"
+		    "local or auto    Automatic setting based on source file\n";
+  for (unsigned int i = 0; i < languages_size; i++)
+    {
+      if (languages[i]->code <= language_auto)
+	continue;
+      const char *name = languages[i]->name;
+      char *line = format_to_new_string ("%-16s Use the %c%s language\n",
+					 name, toupper ((unsigned char)
+							name[0]),
+					 name + 1);
+      doc += line;
+      mem_free (line);
+    }
+  mem_free (language_set_doc);
+  language_set_doc = mem_strdup (doc.c_str ());
+
+  install_setshow_enum_cmd ("language", COMMAND_SUPPORT, language_names,
+			    &language_setting, language_set_doc,
+			    "Show the current source language.", nullptr,
+			    set_language_command, show_language_command,
+			    &set_commands, &show_commands);
+}
+
+/* ------------------------------------------------------------------ */
+/* Dispatch.  */
+
+CORE_ADDR
+language_skip_trampoline (struct stack_frame *frame, CORE_ADDR pc)
+{
+  for (unsigned int i = 0; i < languages_size; i++)
+    if (languages[i]->skip_trampoline != nullptr)
+      {
+	CORE_ADDR real = languages[i]->skip_trampoline (frame, pc);
+	if (real != 0)
+	  return real;
+      }
+  return 0;
+}
+
+char *
+language_demangle (const struct language_descriptor *lang,
+		   const char *mangled, int options)
+{
+  if (lang != nullptr && lang->demangle != nullptr)
+    return lang->demangle (mangled, options);
+  return nullptr;
+}
+
+char *
+language_class_name_of_physname (const struct language_descriptor *lang,
+				 const char *physname)
+{
+  if (lang != nullptr && lang->class_name_from_physname != nullptr)
+    return lang->class_name_from_physname (physname);
+  return nullptr;
+}
+
+int
+language_passes_by_reference (struct type *type)
+{
+  return current_language->pass_by_reference (type);
+}
+
+const char *
+default_word_break_chars (void)
+{
+  return " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-";
+}
+
+void
+default_print_array_index (struct value *index_value,
+			   struct ui_file *stream,
+			   const struct value_print_options *options)
+{
+  stream_puts_paged ("[", stream);
+  current_language->value_print (index_value, stream, options);
+  stream_puts_paged ("] = ", stream);
+}
+
+/* ------------------------------------------------------------------ */
+/* Per-architecture types.  */
+
+static void *
+language_arch_info_build (struct kezarch *arch)
+{
+  auto *infos = (struct language_arch_info *)
+    kezarch_obstack_zalloc (arch, nr_languages
+				  * sizeof (struct language_arch_info));
+  for (unsigned int i = 0; i < languages_size; i++)
+    if (languages[i]->arch_info != nullptr)
+      languages[i]->arch_info (arch, &infos[languages[i]->code]);
+  return infos;
+}
+
+static struct language_arch_info *
+language_arch_info_of (const struct language_descriptor *la,
+		       struct kezarch *arch)
+{
+  auto *infos = (struct language_arch_info *)
+    kezarch_data (arch, language_arch_key);
+  return &infos[la->code];
+}
+
+struct type *
+language_string_char_type_of (const struct language_descriptor *la,
+			      struct kezarch *arch)
+{
+  return language_arch_info_of (la, arch)->string_char_type;
+}
+
+struct type *
+language_bool_type_of (const struct language_descriptor *la,
+		       struct kezarch *arch)
+{
+  struct language_arch_info *info = language_arch_info_of (la, arch);
+  if (info->bool_type_symbol != nullptr)
+    {
+      struct symbol *sym = lookup_symbol (info->bool_type_symbol, nullptr,
+					  VAR_DOMAIN, nullptr);
+      if (sym != nullptr)
+	{
+	  struct type *type = symbol_type (sym);
+	  if (type != nullptr && TYPE_CODE (type) == TYPE_CODE_BOOL)
+	    return type;
+	}
+    }
+  return info->bool_type_default;
+}
+
+struct type *
+language_primitive_type_by_name (const struct language_descriptor *la,
+				 struct kezarch *arch, const char *name)
+{
+  struct language_arch_info *info = language_arch_info_of (la, arch);
+  if (info->primitive_types == nullptr)
+    return nullptr;
+  for (struct type **p = info->primitive_types; *p != nullptr; p++)
+    if (TYPE_NAME (*p) != nullptr && strcmp (TYPE_NAME (*p), name) == 0)
+      return *p;
+  return nullptr;
+}
+
+/* ------------------------------------------------------------------ */
+/* The "auto", "local" and "unknown" descriptors.  */
+
+static int
+unk_lang_parser (void)
+{
+  return 1;
+}
+
+static void
+unk_lang_error (const char *)
+{
+  raise_error ("Attempted to parse an expression with unknown language");
+}
+
+static void
+unk_lang_post_parser (struct expression **expp, int void_context)
+{
+  post_parser_none (expp, void_context);
+}
+
+static void
+unk_lang_printchar (int, struct type *, struct ui_file *)
+{
+  raise_error ("internal error - unimplemented function unk_lang_printchar "
+	       "called.");
+}
+
+static void
+unk_lang_printstr (struct ui_file *, struct type *, const kez_byte *,
+		   unsigned int, const char *, int,
+		   const struct value_print_options *)
+{
+  raise_error ("internal error - unimplemented function unk_lang_printstr "
+	       "called.");
+}
+
+static void
+unk_lang_emit_char (int, struct type *, struct ui_file *, int)
+{
+  raise_error ("internal error - unimplemented function unk_lang_emit_char "
+	       "called.");
+}
+
+static void
+unk_lang_print_type (struct type *, const char *, struct ui_file *, int, int,
+		     const void *)
+{
+  raise_error ("internal error - unimplemented function unk_lang_print_type "
+	       "called.");
+}
+
+static void
+unk_lang_val_print (struct type *, const kez_byte *, int, CORE_ADDR,
+		    struct ui_file *, int, const struct value *,
+		    const struct value_print_options *)
+{
+  raise_error ("internal error - unimplemented function unk_lang_val_print "
+	       "called.");
+}
+
+static void
+unk_lang_value_print (struct value *, struct ui_file *,
+		      const struct value_print_options *)
+{
+  raise_error ("internal error - unimplemented function unk_lang_value_print "
+	       "called.");
+}
+
+static struct value *
+unk_lang_read_var_value (struct symbol *symbol, struct stack_frame *frame)
+{
+  return read_var_value (symbol, frame);
+}
+
+static CORE_ADDR
+unk_lang_trampoline (struct stack_frame *, CORE_ADDR)
+{
+  return 0;
+}
+
+static struct symbol *
+unk_lang_lookup_nonlocal (const char *name, const struct block *block,
+			  int domain)
+{
+  return symbol_lookup_nonlocal_basic (name, block,
+				       (enum domain_enum) domain);
+}
+
+static char *
+unk_lang_demangle (const char *mangled, int options)
+{
+  return demangle_name (mangled, options);
+}
+
+static char *
+unk_lang_class_name (const char *)
+{
+  return nullptr;
+}
+
+static void
+unknown_language_arch_info (struct kezarch *arch,
+			    struct language_arch_info *info)
+{
+  const struct builtin_type *bt = builtin_type (arch);
+  static struct type *no_primitives[] = { nullptr };
+  info->string_char_type = bt->char_type;
+  info->bool_type_default = bt->int_type;
+  info->primitive_types = no_primitives;
+}
+
+static int
+unk_lang_pass_by_reference (struct type *)
+{
+  return 0;
+}
+
+static void
+unk_lang_get_string (struct value *, kez_byte **, int *, struct type **,
+		     const char **)
+{
+  raise_error ("Getting a string is unsupported in this language.");
+}
+
+static void
+unk_lang_iterate_over_symbols (const struct block *block, const char *name,
+			       int domain,
+			       language_symbol_found_ftype *callback,
+			       void *data)
+{
+  symbols_iterate_default (block, name, (enum domain_enum) domain, callback,
+			   data);
+}
+
+#define REGISTRY_LANGUAGE(NAME, NATURAL, CODE)				\
+  {									\
+    NAME, NATURAL, CODE, range_check_off, case_sensitive_on,		\
+    array_row_major, macro_expansion_no, &expression_ops_standard,	\
+    unk_lang_parser, unk_lang_error, unk_lang_post_parser,		\
+    unk_lang_printchar, unk_lang_printstr, unk_lang_emit_char,		\
+    unk_lang_print_type, default_print_typedef, unk_lang_val_print,	\
+    unk_lang_value_print, unk_lang_read_var_value,			\
+    unk_lang_trampoline, "this", unk_lang_lookup_nonlocal,		\
+    complete_type_lookup_basic, unk_lang_demangle, unk_lang_class_name,	\
+    nullptr, 1, 0, default_word_break_chars,				\
+    symbol_completion_list_default, unknown_language_arch_info,		\
+    default_print_array_index, unk_lang_pass_by_reference,		\
+    unk_lang_get_string, nullptr, unk_lang_iterate_over_symbols,	\
+    &c_varobj_ops, LANG_MAGIC						\
+  }
+
+const struct language_descriptor unknown_language_defn
+  = REGISTRY_LANGUAGE ("unknown", "Unknown", language_unknown);
+static const struct language_descriptor auto_language_defn
+  = REGISTRY_LANGUAGE ("auto", "Auto", language_auto);
+static const struct language_descriptor local_language_defn
+  = REGISTRY_LANGUAGE ("local", "Local", language_auto);
+
+static void
+set_check_command (char *, int)
+{
+  stdout_printf_paged ("\"set check\" must be followed by the name of a "
+		       "check subcommand.\n");
+  print_cmd_help_list (set_check_commands, "set check ", COMMAND_NONE,
+		       stdout_stream);
+}
+
+static void
+show_check_command (char *, int from_tty)
+{
+  print_show_list (show_check_commands, from_tty, "");
+}
+
+void
+language_commands_init (void)
+{
+  language_arch_key = kezarch_data_register_post (language_arch_info_build);
+
+  install_prefix_cmd ("check", COMMAND_NONE, set_check_command,
+		      "Set the status of the type/range checker.",
+		      &set_check_commands, "set check ", 0, &set_commands);
+  add_alias_cmd ("c", "check", COMMAND_NONE, 1, &set_commands);
+  add_alias_cmd ("ch", "check", COMMAND_NONE, 1, &set_commands);
+  install_prefix_cmd ("check", COMMAND_NONE, show_check_command,
+		      "Show the status of the type/range checker.",
+		      &show_check_commands, "show check ", 0, &show_commands);
+  add_alias_cmd ("c", "check", COMMAND_NONE, 1, &show_commands);
+  add_alias_cmd ("ch", "check", COMMAND_NONE, 1, &show_commands);
+
+  install_setshow_enum_cmd ("range", COMMAND_SUPPORT, range_enums,
+			    &range_setting,
+			    "Set range checking.  (on/warn/off/auto)",
+			    "Show range checking.  (on/warn/off/auto)",
+			    nullptr, set_range_command, show_range_command,
+			    &set_check_commands, &show_check_commands);
+  install_setshow_enum_cmd ("case-sensitive", COMMAND_SUPPORT, case_enums,
+			    &case_setting,
+			    "Set case sensitivity in name search.  "
+			    "(on/off/auto)",
+			    "Show case sensitivity in name search.  "
+			    "(on/off/auto)",
+			    "For Fortran the default is off; for other "
+			    "languages the default is on.",
+			    set_case_command, show_case_command,
+			    &set_commands, &show_commands);
+
+  language_register (&auto_language_defn);
+  language_register (&local_language_defn);
+  language_register (&unknown_language_defn);
+
+  language_setting = "auto";
+  range_setting = "auto";
+  case_setting = "auto";
+
+  language_select (language_auto);
+}
+
+void
+_initialize_language (void)
+{
+  language_commands_init ();
+}
