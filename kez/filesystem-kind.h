@@ -3,13 +3,19 @@
 #define KEZ_FILESYSTEM_KIND_H
 
 #include "defs.h"
+#include "common/filestuff.h"
+#include "common/signals.h"
 
-/* Record the descriptors open at start, so that later checks can tell
-   which ones the debugger opened itself.  */
-void open_fds_notice (void);
+extern const char file_system_kind_auto[];
+extern const char file_system_kind_unix[];
+extern const char file_system_kind_dos_based[];
 
-/* The name of the debugger's signal number SIG ("SIGINT"), "?" for an
-   unknown one.  */
-const char *signal_name (int sig);
+/* The text of "set target-file-system-kind".  */
+extern const char *target_file_system_kind_setting;
+
+/* The effective kind: "unix" or "dos-based".  */
+const char *target_file_system_kind (void);
+/* The last component of PATH under the rules of KIND.  */
+const char *target_path_basename (const char *kind, const char *path);
 
 #endif

@@ -4,12 +4,22 @@
 
 #include "defs.h"
 
-/* Open a statistics record that reports per-command time and space when
-   its cleanup runs; returns the cleanup mark.  */
+/* Open a statistics record (MSG_TYPE 0 at start-up, 1 for a command) that
+   reports the time and symbol-table growth when its cleanup runs; returns
+   the cleanup mark.  */
 struct cleanup *command_stats_push (int msg_type);
 void per_command_time_set (int on);
 void per_command_space_set (int on);
+void symtab_counts_get (int *nr_symtabs_ptr, int *nr_primary_symtabs_ptr,
+			int *nr_blocks_ptr);
 
+/* "set watchdog": the targets' time-out for a low-level step or
+   continue, 0 for none.  */
+extern int watchdog;
+
+extern struct cmd_list_element *maintenance_commands;
+extern struct cmd_list_element *maintenance_info_commands;
+extern struct cmd_list_element *maintenance_print_commands;
 extern struct cmd_list_element *maintenance_set_commands;
 extern struct cmd_list_element *maintenance_show_commands;
 

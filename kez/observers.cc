@@ -1,14 +1,24 @@
-/* Observers.  */
+/* Observers.
+
+   Each subject is a list of observers, newest first.  An observer holds
+   the client's callback and the subject's notify adaptor, which unpacks
+   the subject's argument record and calls the callback with the
+   arguments.  */
 #include "observers.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-cmds.h"
 
+#include <tuple>
+
 typedef void observer_generic_ftype (void);
+typedef void observer_notify_adaptor_ftype (observer_generic_ftype *callback,
+					    const void *args);
 
 struct observer
 {
+  observer_notify_adaptor_ftype *notify;
   observer_generic_ftype *callback;
 };
 
@@ -22,12 +32,14 @@ unsigned int observer_trace_level;
 
 static struct observer *
 observer_list_attach (struct observer_list_entry **subject,
+		      observer_notify_adaptor_ftype *notify,
 		      observer_generic_ftype *callback)
 {
   struct observer_list_entry *entry = (struct observer_list_entry *)
     mem_alloc_checked (sizeof (struct observer_list_entry));
   struct observer *observer
     = (struct observer *) mem_alloc_checked (sizeof (struct observer));
+  observer->notify = notify;
   observer->callback = callback;
   entry->observer = observer;
   entry->next = *subject;
@@ -52,13 +64,44 @@ observer_list_detach (struct observer_list_entry **subject,
   emit_warning ("Failed to detach observer");
 }
 
+static void
+observer_list_notify (struct observer_list_entry *first, const void *args)
+{
+  for (struct observer_list_entry *e = first; e != nullptr;)
+    {
+      e->observer->notify (e->observer->callback, args);
+      /* Read the link only once the callback has returned: a callback may
+	 attach new observers in front of the list.  */
+      e = e->next;
+    }
+}
+
+/* The argument record of a subject: its arguments in order, by value.  */
+template <typename Signature> struct observer_record;
+template <typename... Args>
+struct observer_record<void (Args...)>
+{
+  typedef std::tuple<Args...> type;
+};
+
 #define KEZ_OBSERVER(name, params, args)				\
   static struct observer_list_entry *name##_subject;			\
+  typedef observer_record<observer_##name##_ftype>::type		\
+    name##_args_record;							\
+									\
+  static void								\
+  name##_notify_adaptor (observer_generic_ftype *callback,		\
+			 const void *record)				\
+  {									\
+    std::apply ((observer_##name##_ftype *) callback,			\
+		*(const name##_args_record *) record);			\
+  }									\
 									\
   struct observer *							\
   observer_attach_##name (observer_##name##_ftype *f)			\
   {									\
     return observer_list_attach (&name##_subject,			\
+				 name##_notify_adaptor,			\
 				 (observer_generic_ftype *) f);		\
   }									\
 									\
@@ -71,17 +114,11 @@ observer_list_detach (struct observer_list_entry **subject,
   void									\
   observer_notify_##name params						\
   {									\
+    name##_args_record record = std::make_tuple args;			\
     if (observer_trace_level)						\
       stream_printf (stdlog_stream,					\
 		     "observer_notify_" #name "() called\n");		\
-    for (struct observer_list_entry *e = name##_subject; e != nullptr;)	\
-      {									\
-	observer_##name##_ftype *f					\
-	  = (observer_##name##_ftype *) e->observer->callback;		\
-	f args;								\
-	/* Read the link only once the callback has returned.  */	\
-	e = e->next;							\
-      }									\
+    observer_list_notify (name##_subject, &record);			\
   }
 #include "observer-subjects.def"
 #undef KEZ_OBSERVER

@@ -15,6 +15,15 @@
 #include <sys/time.h>
 #include <unistd.h>
 #include <libiberty.h>
+#include <dlfcn.h>
+#include <obstack.h>
+#include <readline/tilde.h>
+#include "language.h"
+#include "main.h"
+#include "minsyms.h"
+#include "objfiles.h"
+#include "cli/cli-cmds.h"
+#include "common/common-utils.h"
 
 int quit_immediately_depth;
 const char *warning_prefix = "\nwarning: ";
@@ -813,21 +822,73 @@ path_is_absolute_text (const char *path)
 char *
 kez_abspath (const char *path)
 {
+  if (path == nullptr || path[0] == '\0')
+    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
+			  "kez_abspath", "path != NULL && path[0] != '\\0'");
+  if (path[0] == '~')
+    {
+      char *expanded = tilde_expand (path);
+      char *result = mem_strdup (expanded);
+      free (expanded);
+      return result;
+    }
   if (path_is_absolute_text (path))
     return mem_strdup (path);
-  char cwd[4096];
-  if (getcwd (cwd, sizeof cwd) == nullptr)
-    return mem_strdup (path);
+  const char *cwd = working_directory;
+  char cwd_buffer[4096];
+  if (cwd[0] == '\0')
+    {
+      if (getcwd (cwd_buffer, sizeof cwd_buffer) == nullptr)
+	return mem_strdup (path);
+      cwd = cwd_buffer;
+    }
   size_t n = strlen (cwd);
   return format_to_new_string ("%s%s%s", cwd,
-			       n > 0 && cwd[n - 1] == '/' ? "" : "/", path);
+			       n > 0 && (cwd[n - 1] == '/' || cwd[n - 1] == '\\')
+			       ? "" : "/", path);
 }
 
+/* The host's full-path form of PATH: absolute, with "." and ".."
+   components resolved by their names (symbolic links are kept).  */
 char *
 path_full_copy (const char *path)
 {
-  /* The absolute form without resolving symbolic links.  */
-  return kez_abspath (path);
+  std::string full;
+  if (path[0] == '/')
+    full = path;
+  else
+    {
+      char cwd[4096];
+      if (getcwd (cwd, sizeof cwd) == nullptr)
+	return mem_strdup (path);
+      full = std::string (cwd) + "/" + path;
+    }
+
+  std::string out;
+  size_t i = 0;
+  while (i < full.size ())
+    {
+      size_t j = full.find ('/', i);
+      if (j == std::string::npos)
+	j = full.size ();
+      std::string part = full.substr (i, j - i);
+      if (part == "..")
+	{
+	  size_t k = out.rfind ('/');
+	  out.erase (k == std::string::npos ? 0 : k);
+	}
+      else if (!part.empty () && part != ".")
+	out += "/" + part;
+      i = j + 1;
+    }
+  if (out.empty ())
+    out = "/";
+  /* Keep a trailing separator as the host's full-path form does.  */
+  if (full.size () > 1 && full.back () == '/' && out != "/")
+    out += "/";
+  if (out.size () < 1 || out.size () > 259)
+    return mem_strdup (path);
+  return mem_strdup (out.c_str ());
 }
 
 char *
@@ -839,4 +900,227 @@ program_path_absolute (const char *argv0)
     return mem_strdup (argv0);
   buffer[n] = '\0';
   return mem_strdup (buffer);
+}
+
+/* Symbol names compared without white space.  */
+
+static int
+name_char_equal (char a, char b)
+{
+  if (case_sensitivity == case_sensitive_off)
+    return tolower ((unsigned char) a) == tolower ((unsigned char) b);
+  return a == b;
+}
+
+int
+names_equal_ignoring_space (const char *name, const char *candidate)
+{
+  for (;;)
+    {
+      while (isspace ((unsigned char) *name))
+	name++;
+      while (isspace ((unsigned char) *candidate))
+	candidate++;
+      if (*name == '\0' || *candidate == '\0')
+	break;
+      if (!name_char_equal (*name, *candidate))
+	break;
+      name++;
+      candidate++;
+    }
+  return (*candidate != '\0' || (*name != '\0' && *name != '(')) ? 1 : 0;
+}
+
+int
+names_compare_ignoring_space (const char *string1, const char *string2)
+{
+  const char *saved1 = string1, *saved2 = string2;
+  for (int exact = 0; exact <= 1; exact++)
+    {
+      string1 = saved1;
+      string2 = saved2;
+      for (;;)
+	{
+	  while (isspace ((unsigned char) *string1))
+	    string1++;
+	  while (isspace ((unsigned char) *string2))
+	    string2++;
+	  if (*string1 == '\0' || *string2 == '\0')
+	    break;
+	  char c1 = exact ? *string1 : (char) tolower ((unsigned char) *string1);
+	  char c2 = exact ? *string2 : (char) tolower ((unsigned char) *string2);
+	  if (c1 != c2)
+	    break;
+	  string1++;
+	  string2++;
+	}
+      int result;
+      if (*string1 == '\0')
+	result = *string2 == '\0' ? 0 : -1;
+      else if (*string1 == '(')
+	result = *string2 == '\0' ? 1 : -1;
+      else if (*string2 == '\0' || *string2 == '(')
+	result = 1;
+      else
+	{
+	  char c1 = exact ? *string1 : (char) tolower ((unsigned char) *string1);
+	  char c2 = exact ? *string2 : (char) tolower ((unsigned char) *string2);
+	  result = c1 < c2 ? -1 : c1 > c2 ? 1 : 0;
+	}
+      if (result != 0)
+	return result;
+    }
+  return 0;
+}
+
+int
+attach_pid_parse (const char *args)
+{
+  if (args == nullptr || *args == '\0')
+    error_argument_required ("process-id to attach");
+  char *end;
+  errno = 0;
+  unsigned long pid = strtoul (args, &end, 0);
+  if (end == args || *end != '\0')
+    raise_error ("Illegal process-id: %s.", args);
+  return (int) pid;
+}
+
+char *
+path_real_keep_file (const char *path)
+{
+  const char *base = path + strlen (path);
+  while (base > path && base[-1] != '/' && base[-1] != '\\')
+    base--;
+  if (base == path)
+    return mem_strdup (path);
+
+  std::string dir (path, base - path);
+  /* A bare drive letter names that drive's current directory.  */
+  if (dir.size () == 2 && isalpha ((unsigned char) dir[0]) && dir[1] == ':')
+    dir += ".";
+  char *full_dir = path_full_copy (dir.c_str ());
+  size_t n = strlen (full_dir);
+  char *result = format_to_new_string ("%s%s%s", full_dir,
+				       n > 0 && (full_dir[n - 1] == '/'
+						 || full_dir[n - 1] == '\\')
+				       ? "" : "/", base);
+  mem_free (full_dir);
+  return result;
+}
+
+/* BFD errors.  */
+
+char *
+bfd_error_text (int error_tag, char **matching)
+{
+  if (error_tag != (int) bfd_error_file_ambiguously_recognized
+      || matching == nullptr)
+    return mem_strdup (bfd_errmsg ((bfd_error_type) error_tag));
+
+  std::string text = bfd_errmsg ((bfd_error_type) error_tag);
+  text += ".\nMatching formats:";
+  for (char **p = matching; *p != nullptr; p++)
+    {
+      text += " ";
+      text += *p;
+    }
+  text += ".\nUse \"set zorvtarget format-name\" to specify the format.";
+  free (matching);
+  return mem_strdup (text.c_str ());
+}
+
+/* Hash tables whose memory lives on an obstack.  */
+
+void *
+obstack_hash_alloc (void *data, size_t count, size_t size)
+{
+  size_t total = size_mul_checked (count, size);
+  void *p = obstack_alloc ((struct obstack *) data, total);
+  memset (p, 0, total);
+  return p;
+}
+
+void
+obstack_hash_free_nothing (void *, void *)
+{
+}
+
+/* Dynamic libraries.  */
+
+void *
+dynlib_open_or_error (const char *path)
+{
+  void *handle = dlopen (path, RTLD_NOW);
+  if (handle == nullptr)
+    raise_error ("Could not load %s: %s", path, dlerror ());
+  return handle;
+}
+
+void *
+dynlib_symbol (void *handle, const char *name)
+{
+  return dlsym (handle, name);
+}
+
+void
+dynlib_close (void *handle)
+{
+  dlclose (handle);
+}
+
+int
+dynlib_available (void)
+{
+  return 1;
+}
+
+/* The in-process agent's symbols.  */
+
+CORE_ADDR agent_helper_thread_id_address;
+CORE_ADDR agent_cmd_buf_address;
+CORE_ADDR agent_capability_address;
+static int agent_symbols_found;
+static int agent_capabilities_known;
+
+int
+agent_symbols_lookup (struct objfile *objfile)
+{
+  static const char *const names[] =
+  {
+    "kez_agent_helper_thread_id", "kez_agent_cmd_buf",
+    "kez_agent_capability",
+  };
+  CORE_ADDR *const addresses[] =
+  {
+    &agent_helper_thread_id_address, &agent_cmd_buf_address,
+    &agent_capability_address,
+  };
+
+  agent_symbols_found = 0;
+  for (int i = 0; i < 3; i++)
+    {
+      struct bound_minimal_symbol sym
+	= minsym_lookup_by_name (names[i], nullptr, objfile);
+      if (sym.minsym == nullptr)
+	return -1;
+      if (minsym_section_index (sym.minsym) == -1)
+	raise_internal_error (__FILE__, __LINE__,
+			      "Section index is uninitialized");
+      *addresses[i] = bound_minsym_address (sym);
+    }
+  agent_symbols_found = 1;
+  return 0;
+}
+
+int
+agent_is_loaded (void)
+{
+  return agent_symbols_found;
+}
+
+void
+agent_capabilities_forget (void)
+{
+  agent_capabilities_known = 0;
 }

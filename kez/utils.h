@@ -33,6 +33,10 @@ extern const char *warning_prefix;
 					   const char *fmt, va_list ap)
   ATTRIBUTE_PRINTF (3, 0);
 [[noreturn]] void raise_out_of_memory (long size);
+/* Register the "maintenance set/show internal-error|internal-warning"
+   settings in the maintenance lists.  */
+void internal_problem_settings_install (struct cmd_list_element **set_list,
+					struct cmd_list_element **show_list);
 
 #define kez_assert(expr)						\
   ((void) ((expr) ? 0 :							\
@@ -127,6 +131,37 @@ char *path_full_copy (const char *path);
 char *kez_abspath (const char *path);
 /* The full path of the running executable, or a copy of ARGV0.  */
 char *program_path_absolute (const char *argv0);
+/* The full-path form of PATH's directory joined to its file name.  */
+char *path_real_keep_file (const char *path);
+
+/* Symbol names compared without white space: 0 when NAME (possibly with a
+   parameter list) names CANDIDATE; and an order compatible with it.  */
+int names_equal_ignoring_space (const char *name, const char *candidate);
+int names_compare_ignoring_space (const char *string1, const char *string2);
+/* The process id of "attach"'s argument.  */
+int attach_pid_parse (const char *args);
+
+/* BFD's message for ERROR_TAG, with the MATCHING format names (freed)
+   for an ambiguous file.  */
+char *bfd_error_text (int error_tag, char **matching);
+
+/* Allocation of hash tables whose memory lives on an obstack.  */
+void *obstack_hash_alloc (void *data, size_t count, size_t size);
+void obstack_hash_free_nothing (void *data, void *block);
+
+/* Dynamic libraries, loaded with immediate binding.  */
+void *dynlib_open_or_error (const char *path);
+void *dynlib_symbol (void *handle, const char *name);
+void dynlib_close (void *handle);
+int dynlib_available (void);
+
+/* The in-process agent: 0 when all its symbols are found in OBJFILE.  */
+extern CORE_ADDR agent_helper_thread_id_address;
+extern CORE_ADDR agent_cmd_buf_address;
+extern CORE_ADDR agent_capability_address;
+int agent_symbols_lookup (struct objfile *objfile);
+int agent_is_loaded (void);
+void agent_capabilities_forget (void);
 
 /* Set batch mode and remove the page limits for the duration; returns the
    cleanup that restores them.  */
