@@ -3,6 +3,7 @@
 #include "pager.h"
 #include "utils.h"
 #include "value.h"
+#include "keztypes.h"
 
 #include <cctype>
 
@@ -101,9 +102,10 @@ dollar_number_parse (const char **cursor)
   if (val != nullptr)
     {
       *cursor = end;
-      /* Only an integer converts; history values of other types are
-	 refused by the value layer's conversion.  */
-      return (int) value_to_long (val);
+      if (TYPE_CODE (value_type (val)) == TYPE_CODE_INT)
+	return (int) value_to_long (val);
+      stdout_printf_paged ("History value must have integer type.\n");
+      return 0;
     }
 
   const char *start = p + 1;
