@@ -1,0 +1,81 @@
+/* The packet layer: global state of the connection and the process, the
+   start-up and the packet handlers.  */
+#ifndef KEZSTUB_SERVER_H
+#define KEZSTUB_SERVER_H
+
+#include "defs.h"
+#include "thread-identity.h"
+#include "wait-status-text.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct target_ops;
+struct thread_resume;
+
+/* The packet buffer (PBUFSIZ + 1 bytes) and the memory buffer (PBUFSIZ
+   bytes).  */
+extern char *own_buf;
+extern unsigned char *mem_buf;
+
+extern bool extended_protocol;
+extern bool multi_process;
+extern bool non_stop;
+extern bool run_once;
+extern bool multi_mode;
+extern bool exit_requested;
+extern bool response_needed;
+extern bool disable_randomization;
+extern bool have_run;
+
+extern bool disable_packet_vCont;
+extern bool disable_packet_Tthread;
+extern bool disable_packet_qC;
+extern bool disable_packet_qfThreadInfo;
+
+/* Thread for "g", "G", "m" and memory access, and thread for "c" and
+   "s".  */
+extern ptid general_thread;
+extern ptid cont_thread;
+extern ptid last_ptid;
+extern target_waitstatus last_status;
+
+/* The selected trace frame, -1 for none.  */
+extern int current_traceframe;
+extern int signal_pid;
+
+/* Signals passed to the program without stopping, and signals the
+   debugger lets the program see.  */
+constexpr int signal_table_size = 151;
+extern bool pass_signals[signal_table_size];
+extern bool program_signals[signal_table_size];
+extern bool program_signals_given;
+extern bool agent_enabled;
+
+extern std::vector<std::string> wrapper_argv;
+extern std::vector<std::string> program_argv;
+
+int start_program (const std::vector<std::string> &argv);
+int attach_process (unsigned long pid);
+
+/* Reads and answers one packet: 0 to keep going, -1 to leave the event
+   loop.  */
+int serve_packet ();
+void resume (thread_resume *actions, size_t count);
+
+/* Answers a "q" packet in place.  *REPLY_LEN is set for binary
+   replies.  */
+void answer_query (char *buf, int packet_len, int *reply_len);
+
+/* The program's whole run; TARGET is the table of the platform's
+   target.  */
+int server_main (int argc, char **argv, const target_ops *target);
+
+/* Parses a "--debug-format=" list; returns false after printing the error
+   for an unknown item.  WITH_MONITOR sends the per-item messages as
+   monitor output.  */
+bool parse_debug_format_options (const char *list, bool with_monitor,
+				 std::string *error);
+
+#endif

@@ -1,0 +1,450 @@
+/* A target for the tests.  */
+#include "test-target.h"
+
+#include "event-loop.h"
+#include "inferiors.h"
+#include "notif.h"
+#include "regcache.h"
+#include "remote-utils.h"
+#include "signals.h"
+#include "target.h"
+#include "tdesc.h"
+
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct pending_event
+{
+  ptid id;
+  target_waitstatus status;
+};
+
+std::vector<unsigned char> memory;
+std::map<int, std::vector<unsigned char>> thread_regs;
+std::deque<pending_event> events;
+bool running;
+bool interrupted;
+std::string last_resumes;
+std::string last_argv;
+
+/* In non-stop mode, events are announced through this pipe, which the
+   event loop watches.  */
+bool non_stop_mode;
+
+/* The process runs "test-wrapper": its first continue ends in the trap of
+   the program's start.  */
+bool in_wrapper;
+int event_pipe[2] = { -1, -1 };
+
+ptid
+thread_ptid (int pid, int tid)
+{
+  return thread_id_make (pid, tid, 0);
+}
+
+void
+make_process (int pid, bool attached)
+{
+  process_info *p = process_add (pid, attached);
+  p->tdesc = builtin_description (tdesc_amd64);
+  const target_desc *d = p->tdesc;
+  for (int tid : { 0x10, 0x20 })
+    {
+      thread_add (thread_ptid (pid, tid), nullptr);
+      std::vector<unsigned char> block (d->registers_size);
+      for (int n = 0; n < d->num_registers (); n++)
+	memset (block.data () + d->reg_defs[n].offset / 8, n,
+		d->reg_defs[n].size / 8);
+      thread_regs[tid] = block;
+    }
+  memory.assign (test_memory_size, 0);
+  for (int i = 0; i < test_memory_size - 0x1000; i++)
+    memory[i] = (unsigned char) i;
+}
+
+void
+remove_process (int pid)
+{
+  thread_for_each ([&] (thread_info *t)
+    {
+      if (thread_id_pid (t->id) == pid)
+	thread_remove (t);
+    });
+  if (process_info *p = process_find (pid))
+    process_remove (p);
+}
+
+int
+tt_create_process (char **argv)
+{
+  last_argv.clear ();
+  for (char **a = argv; *a != nullptr; a++)
+    last_argv += std::string (a == argv ? "" : "|") + *a;
+  in_wrapper = strcmp (argv[0], "test-wrapper") == 0;
+  make_process (test_pid, false);
+  target_waitstatus s {};
+  s.kind = TARGET_WAITKIND_STOPPED;
+  s.value.integer = KEZ_SIGNAL_TRAP;
+  if (strcmp (argv[0], "test-exit") == 0)
+    {
+      s.kind = TARGET_WAITKIND_EXITED;
+      s.value.integer = 0;
+      remove_process (test_pid);
+    }
+  events.push_back ({ thread_ptid (test_pid, 0x10), s });
+  return test_pid;
+}
+
+int
+tt_attach (unsigned long pid)
+{
+  if (pid != (unsigned long) test_attach_pid)
+    return -1;
+  make_process (test_attach_pid, true);
+  target_waitstatus s {};
+  s.kind = TARGET_WAITKIND_STOPPED;
+  s.value.integer = KEZ_SIGNAL_STOP;
+  events.push_back ({ thread_ptid (test_attach_pid, 0x10), s });
+  return 0;
+}
+
+int
+tt_kill (int pid)
+{
+  if (process_find (pid) == nullptr)
+    return -1;
+  remove_process (pid);
+  return 0;
+}
+
+int
+tt_detach (int pid)
+{
+  return tt_kill (pid);
+}
+
+void
+tt_forget_process (int pid)
+{
+  remove_process (pid);
+}
+
+void
+tt_wait_process_end (int)
+{
+}
+
+int
+tt_thread_alive (ptid id)
+{
+  return thread_find (id) != nullptr;
+}
+
+void
+tt_resume (thread_resume *r, size_t n)
+{
+  /* Registers the debugger changed go back before the threads run.  */
+  thread_for_each ([] (thread_info *t) { flush_thread_registers (t); });
+  last_resumes.clear ();
+  for (size_t i = 0; i < n; i++)
+    {
+      char buf[96];
+      snprintf (buf, sizeof buf, "%s%d.%x:%c%d", i ? ";" : "",
+		thread_id_pid (r[i].thread), thread_id_lwp (r[i].thread),
+		"cst"[r[i].kind], r[i].sig);
+      last_resumes += buf;
+    }
+
+  for (size_t i = 0; i < n; i++)
+    if (r[i].kind == resume_step)
+      {
+	ptid id = r[i].thread;
+	if (thread_id_equal (id, minus_one_ptid) || thread_id_lwp (id) == 0)
+	  id = current_thread->id;
+	/* A request for a thread that does not exist resumes nothing.  */
+	if (thread_find (id) == nullptr)
+	  continue;
+	std::vector<unsigned char> &block = thread_regs[thread_id_lwp (id)];
+	const target_desc *d = builtin_description (tdesc_amd64);
+	int rip = register_index (d, "rip");
+	block[d->reg_defs[rip].offset / 8]++;
+	target_waitstatus s {};
+	s.kind = TARGET_WAITKIND_STOPPED;
+	s.value.integer = KEZ_SIGNAL_TRAP;
+	events.push_back ({ id, s });
+	return;
+      }
+
+  bool resumes_any = false;
+  for (size_t i = 0; i < n; i++)
+    if (r[i].kind == resume_continue
+	&& (thread_id_equal (r[i].thread, minus_one_ptid)
+	    || thread_id_lwp (r[i].thread) == 0
+	    || thread_find (r[i].thread) != nullptr))
+      resumes_any = true;
+  if (!resumes_any)
+    return;
+
+  if (in_wrapper)
+    {
+      in_wrapper = false;
+      target_waitstatus s {};
+      s.kind = TARGET_WAITKIND_STOPPED;
+      s.value.integer = KEZ_SIGNAL_TRAP;
+      events.push_back ({ thread_ptid (test_pid, 0x10), s });
+      return;
+    }
+
+  if (non_stop_mode)
+    {
+      /* Every thread stops at once, each with its own event.  */
+      for (thread_info *t = all_threads.head; t != nullptr; t = t->next)
+	{
+	  target_waitstatus s {};
+	  s.kind = TARGET_WAITKIND_STOPPED;
+	  s.value.integer = KEZ_SIGNAL_INT;
+	  events.push_back ({ t->id, s });
+	  (void) !write (event_pipe[1], "e", 1);
+	}
+      return;
+    }
+
+  unsigned char code = memory[test_memory_size - 1];
+  if (code != 0)
+    {
+      target_waitstatus s {};
+      s.kind = TARGET_WAITKIND_EXITED;
+      s.value.integer = code;
+      events.push_back ({ thread_id_from_pid (test_pid), s });
+      return;
+    }
+  running = true;
+  interrupted = false;
+}
+
+ptid
+tt_wait (ptid, target_waitstatus *status, int)
+{
+  if (non_stop_mode)
+    {
+      char c;
+      if (events.empty () || read (event_pipe[0], &c, 1) != 1)
+	{
+	  status->kind = TARGET_WAITKIND_IGNORE;
+	  return null_ptid;
+	}
+    }
+  if (!events.empty ())
+    {
+      pending_event e = events.front ();
+      events.pop_front ();
+      *status = e.status;
+      return e.id;
+    }
+  if (!running)
+    {
+      status->kind = TARGET_WAITKIND_NO_RESUMED;
+      return null_ptid;
+    }
+  /* Runs until interrupted, in slices, as a real target waits.  */
+  auto deadline = std::chrono::steady_clock::now ()
+		  + std::chrono::seconds (20);
+  while (!interrupted && std::chrono::steady_clock::now () < deadline)
+    {
+      check_interrupt ();
+      std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+  running = false;
+  status->kind = TARGET_WAITKIND_STOPPED;
+  status->value.integer = KEZ_SIGNAL_INT;
+  return all_threads.head != nullptr ? all_threads.head->id : null_ptid;
+}
+
+void
+tt_fetch_registers (regcache *cache, int)
+{
+  int tid = thread_id_lwp (current_thread->id);
+  store_register_block (cache, thread_regs[tid].data ());
+  if (tid == 0x20)
+    {
+      const target_desc *d = cache->tdesc;
+      for (int n = register_index (d, "st0"); n <= register_index (d, "fop");
+	   n++)
+	store_register_value (cache, n, nullptr);
+    }
+}
+
+void
+tt_store_registers (regcache *cache, int)
+{
+  int tid = thread_id_lwp (current_thread->id);
+  memcpy (thread_regs[tid].data (), cache->registers,
+	  cache->tdesc->registers_size);
+}
+
+bool
+in_range (CORE_ADDR addr, int len)
+{
+  return addr >= test_memory_base
+	 && addr + len <= test_memory_base + test_memory_size;
+}
+
+int
+tt_read_memory (CORE_ADDR addr, unsigned char *buf, int len)
+{
+  if (!in_range (addr, len))
+    return -1;
+  memcpy (buf, memory.data () + (addr - test_memory_base), len);
+  return 0;
+}
+
+int
+tt_write_memory (CORE_ADDR addr, const unsigned char *buf, int len)
+{
+  if (!in_range (addr, len))
+    return -1;
+  memcpy (memory.data () + (addr - test_memory_base), buf, len);
+  return 0;
+}
+
+void
+tt_request_interrupt ()
+{
+  interrupted = true;
+}
+
+/* What the symbol look-ups answered, for "test-symbols".  */
+std::string symbol_results;
+
+void
+tt_look_up_symbols ()
+{
+  for (const char *name : { "main", "main", "missing" })
+    {
+      CORE_ADDR address = 0;
+      int r = ask_symbol_address (name, &address, true);
+      char buf[96];
+      snprintf (buf, sizeof buf, "%s%s=%d:%lx", symbol_results.empty () ? ""
+		: ";", name, r, (unsigned long) address);
+      symbol_results += buf;
+    }
+}
+
+int
+tt_monitor_command (char *command)
+{
+  if (strcmp (command, "test-symbols") == 0)
+    {
+      send_console_output (symbol_results.c_str ());
+      return 1;
+    }
+  if (strcmp (command, "test-reloc") == 0)
+    {
+      CORE_ADDR to = 0x2000;
+      int r = ask_relocation (&to, 0x1000);
+      char buf[64];
+      snprintf (buf, sizeof buf, "%d %lx", r, (unsigned long) to);
+      send_console_output (buf);
+      return 1;
+    }
+  if (strcmp (command, "test-resumes") == 0)
+    {
+      send_console_output (last_resumes.c_str ());
+      return 1;
+    }
+  if (strcmp (command, "test-argv") == 0)
+    {
+      send_console_output (last_argv.c_str ());
+      return 1;
+    }
+  return 0;
+}
+
+int
+tt_tib_address (ptid id, CORE_ADDR *address)
+{
+  if (thread_find (id) == nullptr)
+    return 0;
+  *address = 0x7ff0000 + thread_id_lwp (id);
+  return 1;
+}
+
+target_ops
+make_table ()
+{
+  target_ops t {};
+  t.create_process = tt_create_process;
+  t.attach = tt_attach;
+  t.kill = tt_kill;
+  t.detach = tt_detach;
+  t.forget_process = tt_forget_process;
+  t.wait_process_end = tt_wait_process_end;
+  t.thread_alive = tt_thread_alive;
+  t.resume = tt_resume;
+  t.wait = tt_wait;
+  t.fetch_registers = tt_fetch_registers;
+  t.store_registers = tt_store_registers;
+  t.read_memory = tt_read_memory;
+  t.write_memory = tt_write_memory;
+  t.request_interrupt = tt_request_interrupt;
+  t.look_up_symbols = tt_look_up_symbols;
+  t.monitor_command = tt_monitor_command;
+  t.tib_address = tt_tib_address;
+  return t;
+}
+
+int
+tt_supports_non_stop ()
+{
+  return 1;
+}
+
+int
+tt_is_thread_stopped (thread_info *thread)
+{
+  return thread->last_status.kind != TARGET_WAITKIND_IGNORE;
+}
+
+int
+tt_switch_non_stop (int on)
+{
+  if (on && event_pipe[0] < 0)
+    {
+      if (pipe (event_pipe) != 0)
+	return -1;
+      watch_socket (event_pipe[0], serve_target_event, nullptr);
+    }
+  non_stop_mode = on;
+  return 0;
+}
+
+} // namespace
+
+const target_ops *
+test_target ()
+{
+  static const target_ops table = make_table ();
+  return &table;
+}
+
+const target_ops *
+test_target_non_stop ()
+{
+  static const target_ops table = []
+    {
+      target_ops t = make_table ();
+      t.supports_non_stop = tt_supports_non_stop;
+      t.switch_non_stop = tt_switch_non_stop;
+      t.is_thread_stopped = tt_is_thread_stopped;
+      return t;
+    } ();
+  return &table;
+}
