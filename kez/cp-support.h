@@ -5,11 +5,74 @@
 #include "defs.h"
 #include "symtab.h"
 
+#include <demangle.h>
+#include <obstack.h>
+
+/* ------------------------------------------------------------------ */
+/* Parsing demangled names into the demangler's component tree.  */
+
+struct demangle_info;
+
+/* A parsed name: the node blocks, the root of the tree and an obstack for
+   texts added while rewriting the tree.  */
+struct demangle_parse_result
+{
+  struct demangle_info *info;
+  struct demangle_component *tree;
+  struct obstack obstack;
+};
+
+/* Parse TEXT; on failure return null and, when ERRMSG is not null, point
+   it at a message in a static buffer.  TEXT must outlive the result.  */
+struct demangle_parse_result *parse_demangled_name (const char *text,
+						    const char **errmsg);
+/* Print TREE with parameter lists and qualifiers; a new string or null.  */
+char *demangle_tree_to_string (struct demangle_component *tree,
+			       int estimated_len);
+void free_demangled_name_parse (struct demangle_parse_result *result);
+/* Copy the root of SOURCE over NODE of TARGET; SOURCE's nodes then live
+   as long as TARGET, and SOURCE itself is freed.  */
+void graft_parse_result (struct demangle_parse_result *target,
+			 struct demangle_component *node,
+			 struct demangle_parse_result *source);
+
+/* ------------------------------------------------------------------ */
+/* Name utilities.  */
+
+/* A new demangled string, or null.  */
+char *demangle_name (const char *name, int options);
+
+/* The tree of a mangled name.  Names starting with "_Z" are turned into
+   a tree directly, *MEMORY receiving the storage to free; otherwise the
+   demangled text (returned through *DEMANGLED, to be freed by the caller
+   after the result) is parsed.  */
+struct demangle_parse_result *mangled_name_to_tree (const char *mangled_name,
+						    void **memory,
+						    char **demangled);
+struct demangle_component *unqualified_name_from_comp
+  (struct demangle_component *comp);
+
 /* The length of the first component of NAME (templates and parameter
    lists skipped).  */
+unsigned int cxx_first_component_len (const char *name);
 unsigned int cxx_find_first_component (const char *name);
+/* The length of everything before the last top-level "::".  */
+unsigned int cp_entire_prefix_len (const char *name);
 /* A new string with the function part of NAME, or null.  */
 char *cxx_function_name_of (const char *name);
+char *cxx_method_part_of_physname (const char *physname);
+char *cxx_class_name_from_physname (const char *physname);
+char *cxx_strip_parameters (const char *name);
+
+/* Canonical forms: new strings, or null when NAME is already canonical or
+   cannot be parsed.  */
+char *cxx_canonical_name (const char *name);
+typedef const char *canonicalization_ftype (struct type *type, void *data);
+char *cp_canonicalize_string_full (const char *name,
+				   canonicalization_ftype *finder,
+				   void *data);
+char *cxx_canonical_name_no_typedefs (const char *name);
+
 /* NAME in NAMESPACE and its using-directives, or null.  */
 struct symbol *cxx_lookup_in_namespace (const char *namespace_name,
 					const char *name,
@@ -19,13 +82,16 @@ struct symbol *cxx_lookup_in_namespace (const char *namespace_name,
    NAMESPACE_NAME; the caller frees the list.  */
 struct symbol **symbol_overload_list_in_namespace (const char *func_name,
 						   const char *namespace_name);
+struct symbol **overload_candidates_for_name (const char *func_name,
+					      const char *namespace_name);
 /* Add the functions that argument-dependent look-up finds for FUNC_NAME
    with the NARGS argument types ARG_TYPES to the same list.  */
 struct symbol **make_symbol_overload_list_adl (struct type **arg_types,
 					       int nargs,
 					       const char *func_name);
-
-/* A new demangled string, or null.  */
-char *demangle_name (const char *name, int options);
+/* The class type named NAME for run-time type identification, or null
+   after a warning.  */
+struct type *cxx_lookup_rtti_type (const char *name,
+				   const struct block *block);
 
 #endif

@@ -54,6 +54,92 @@ enum exp_opcode
   OP_EXTENDED0 = 97,
 };
 
+/* One element of an expression: 16 bytes holding one of the members.  */
+union exp_element
+{
+  enum exp_opcode opcode;
+  struct symbol *symbol;
+  LONGEST longconst;
+  double doubleconst;
+  kez_byte decfloatconst[16];
+  const struct block *block;
+  struct type *type;
+  struct internalvar *internalvar;
+  struct objfile *objfile;
+  char string[16];
+};
+
+/* An expression: a header and the element vector, in one heap block
+   released with one mem_free.  */
+struct expression
+{
+  const struct language_descriptor *language;
+  struct kezarch *arch;
+  int32_t nelts;
+  union exp_element elts[1];
+};
+
+/* Elements occupied by BYTES bytes, and the bytes of N elements.  */
+#define BYTES_TO_EXP_ELEM(bytes) \
+  (((bytes) + sizeof (union exp_element) - 1) / sizeof (union exp_element))
+#define EXP_ELEM_TO_BYTES(elements) \
+  ((elements) * sizeof (union exp_element))
+
+/* The operations of a language on its expressions.  */
+struct expression_ops
+{
+  void (*print_subexp) (struct expression *exp, int *pos,
+			struct ui_file *stream, int prec);
+  void (*operator_length) (const struct expression *exp, int pc,
+			   int *oplen, int *args);
+  int (*operator_check) (struct expression *exp, int pos,
+			 int (*objfile_func) (struct objfile *objfile,
+					      void *data),
+			 void *data);
+  const char *(*opcode_name) (enum exp_opcode opcode);
+  int (*subexp_dump_body) (struct expression *exp, struct ui_file *stream,
+			   int elt);
+  struct value *(*evaluate_subexp) (struct type *expect_type,
+				    struct expression *exp, int *pos,
+				    enum noside noside);
+};
+
+extern const struct expression_ops expression_ops_standard;
+
+/* One row of a language's operator table; the table ends with a row
+   whose opcode is OP_NULL.  */
+struct op_print
+{
+  const char *text;
+  enum exp_opcode opcode;
+  int precedence;
+  int right_assoc;
+};
+
+/* Precedence levels of the operator tables.  */
+enum precedence
+{
+  PREC_NULL = 0,
+  PREC_COMMA = 1,
+  PREC_ABOVE_COMMA = 2,
+  PREC_ASSIGN = 3,
+  PREC_LOGICAL_OR = 4,
+  PREC_LOGICAL_AND = 5,
+  PREC_BITWISE_IOR = 6,
+  PREC_BITWISE_AND = 7,
+  PREC_BITWISE_XOR = 8,
+  PREC_EQUAL = 9,
+  PREC_ORDER = 10,
+  PREC_SHIFT = 11,
+  PREC_ADD = 12,
+  PREC_MUL = 13,
+  PREC_REPEAT = 14,
+  PREC_HYPER = 15,
+  PREC_PREFIX = 16,
+  PREC_SUFFIX = 17,
+  PREC_BUILTIN_FUNCTION = 18,
+};
+
 /* The expression under construction.  */
 struct parser_state
 {
@@ -90,6 +176,15 @@ extern int parse_arglist_len;
 extern int parse_completion;
 /* "set debug parser".  */
 extern int parser_debug_flag;
+/* "set debug expression".  */
+extern unsigned int expressiondebug_level;
+/* The expression being built by the parse in progress, for the language
+   parsers (whose operation takes no argument).  */
+extern struct parser_state *current_parser_state;
+/* Completion marks.  */
+extern int expout_last_struct;
+extern enum type_code expout_tag_completion_type;
+extern char *expout_completion_name;
 
 /* ------------------------------------------------------------------ */
 /* Building.  */
@@ -99,6 +194,7 @@ void parser_state_init (struct parser_state *ps, size_t initial_size,
 			struct kezarch *arch);
 void expout_finalize (struct parser_state *ps);
 void expout_reserve (struct parser_state *ps, size_t n);
+void expout_write_element (struct parser_state *ps, union exp_element *elt);
 void expout_write_opcode (struct parser_state *ps, enum exp_opcode op);
 void expout_write_long (struct parser_state *ps, LONGEST value);
 void expout_write_double (struct parser_state *ps, double value);
@@ -117,6 +213,7 @@ void expout_write_minsym (struct parser_state *ps, struct minimal_symbol *msym,
 			  struct objfile *objfile);
 void expout_write_dollar_variable (struct parser_state *ps,
 				   struct stoken str);
+void expout_write_bitstring (struct parser_state *ps, struct stoken str);
 
 /* Helpers for the grammars.  */
 void arglist_begin (void);
@@ -139,6 +236,10 @@ struct expression *expression_parse_prefix (const char **stringptr,
 					    CORE_ADDR pc,
 					    const struct block *block,
 					    int comma);
+struct expression *expression_parse_in_context (const char **stringptr,
+						CORE_ADDR pc,
+						const struct block *block,
+						int comma, int *subexp);
 int expression_prefixify (struct expression *expr);
 /* Parse TEXT for completion: the type of the struct operand whose member
    name is being completed, with the partial name in *NAME (a new string);
@@ -157,6 +258,8 @@ int operator_check_standard (struct expression *exp, int pos,
 			     int (*objfile_func) (struct objfile *objfile,
 						  void *data),
 			     void *data);
+/* Whether any operator of EXP refers to OBJFILE.  */
+int exp_uses_objfile (struct expression *exp, struct objfile *objfile);
 
 /* ------------------------------------------------------------------ */
 /* Evaluation.  */
@@ -171,6 +274,12 @@ struct value *subexp_evaluate (struct type *expect_type,
 			       enum noside noside);
 struct value *subexp_evaluate_with_coercion (struct expression *exp,
 					     int *pos, enum noside noside);
+struct value *subexp_evaluate_type_only (struct expression *exp, int pos);
+/* The member name of the STRUCTOP_STRUCT or STRUCTOP_PTR group at *POS
+   (moving *POS to its operand), or null.  */
+char *subexp_field_name (struct expression *exp, int *pos);
+/* The type named by the LENGTH characters at P.  */
+struct type *eval_type (const char *p, int length);
 /* Evaluate the subexpression at *POS under a catcher: on a memory error
    *VALP stays lazy or null instead of raising.  */
 void subexp_fetch_value (struct expression *exp, int *pc,
@@ -232,6 +341,8 @@ struct type_list
   struct type **types;
 };
 
+/* Empty the stack at the start of a parse.  */
+void type_stack_reset (void);
 void type_stack_push_op (enum type_pieces tp);
 void type_stack_push_int (int n);
 void type_stack_push_address_space (struct parser_state *ps,
