@@ -468,11 +468,24 @@ check_interrupt ()
 {
   if (remote_fd < 0)
     return;
-  struct pollfd p = { remote_fd, POLLIN, 0 };
-  if (poll (&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR)))
-    return;
   unsigned char c;
-  ssize_t cc = recv (remote_fd, &c, 1, 0);
+  ssize_t cc;
+  if (input_count > 0)
+    {
+      /* The byte may have come in with the packet that resumed the
+	 process.  */
+      input_count--;
+      c = *input_cursor++;
+      cc = 1;
+    }
+  else
+    {
+      struct pollfd p = { remote_fd, POLLIN, 0 };
+      if (poll (&p, 1, 0) <= 0
+	  || !(p.revents & (POLLIN | POLLHUP | POLLERR)))
+	return;
+      cc = recv (remote_fd, &c, 1, 0);
+    }
   if (cc == 1 && c == '\003' && current_thread != nullptr)
     {
       if (the_target->request_interrupt != nullptr)

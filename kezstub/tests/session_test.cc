@@ -315,6 +315,16 @@ TEST_F (StubSession, InterruptStopsARunningProcess)
   EXPECT_EQ (reply, "T02" + expedited (0x10) + "thread:10;");
 }
 
+TEST_F (StubSession, InterruptSentWithTheResumingPacket)
+{
+  client.send_raw (rsp_frame ("c") + "\x03");
+  EXPECT_EQ (client.read_byte (), '+');
+  bool ok;
+  EXPECT_EQ (client.read_packet (&ok), "T02" + expedited (0x10)
+				       + "thread:10;");
+  EXPECT_TRUE (ok);
+}
+
 TEST_F (StubSession, ContinueSignalIsConvertedOrDropped)
 {
   monitor ("test-argv");

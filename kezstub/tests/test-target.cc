@@ -256,7 +256,7 @@ tt_wait (ptid, target_waitstatus *status, int)
     }
   /* Runs until interrupted, in slices, as a real target waits.  */
   auto deadline = std::chrono::steady_clock::now ()
-		  + std::chrono::seconds (20);
+		  + std::chrono::seconds (5);
   while (!interrupted && std::chrono::steady_clock::now () < deadline)
     {
       check_interrupt ();
@@ -264,7 +264,8 @@ tt_wait (ptid, target_waitstatus *status, int)
     }
   running = false;
   status->kind = TARGET_WAITKIND_STOPPED;
-  status->value.integer = KEZ_SIGNAL_INT;
+  /* A run that nobody interrupted ends with a stop without signal.  */
+  status->value.integer = interrupted ? KEZ_SIGNAL_INT : KEZ_SIGNAL_0;
   return all_threads.head != nullptr ? all_threads.head->id : null_ptid;
 }
 

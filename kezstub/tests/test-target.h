@@ -12,7 +12,8 @@
      registers (they are unavailable).
    - A step stops with a trap in the stepped thread and advances its rip
      by one.  A continue without an exit code runs until the stub asks
-     for an interrupt, then stops with SIGINT in thread 0x10.
+     for an interrupt, then stops with SIGINT in thread 0x10 (after five
+     seconds without one, with no signal).
    - A program started as "test-exit" exits at once.
    - A program started as "test-wrapper" stops once more, with a trap,
      at its first continue (the wrapped program's start).
