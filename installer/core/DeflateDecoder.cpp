@@ -23,6 +23,7 @@ const Byte kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 
 constexpr UInt32 kWindowSize = 0x8000;
 constexpr UInt32 kInputSize = 0x20000;
 constexpr UInt32 kStepSize = 0x40000;
+constexpr UInt32 kMaxMatch = 258;
 }  // namespace
 
 void InitBitReverseTable() {
@@ -99,6 +100,14 @@ bool CHuffmanDecoder<kNumSymbols>::Build(const Byte* lens) {
         break;
       }
     prefixLen[p] = len;
+    UInt32 entry = 0xFFFF;
+    if (len != 0) {
+      UInt32 index = firstIndex[len] + ((v - codeLimit[len - 1]) >> (kMaxLen - len));
+      if (index < kNumSymbols && symbolOrder[index] != 0xFFFFFFFFu) entry = symbolOrder[index];
+    }
+    directEntry[p] = entry | (static_cast<UInt32>(len) << 16);
+    UInt32 r = (static_cast<UInt32>(gBitReverse[p & 0xFF]) << 1) | (p >> 8);
+    lsbEntry[r] = directEntry[p];
   }
   return true;
 }
@@ -226,6 +235,11 @@ HRESULT CDeflateDecoder::DecodeStep(UInt32 curSize) {
       if (storedLeft == 0) needHeader = true;
       continue;
     }
+    if (allowed >= kMaxMatch) {
+      HRESULT hr = DecodeFast(allowed);
+      if (hr != S_OK) return hr;
+      if (needHeader || allowed == 0) continue;
+    }
     if (bits.phantomBytes > 4) return S_FALSE;
     UInt32 sym = litLenCode.Decode(bits);
     if (sym < 256) {
@@ -252,6 +266,123 @@ HRESULT CDeflateDecoder::DecodeStep(UInt32 curSize) {
     }
   }
   return S_OK;
+}
+
+// The same decoding as the symbol loop of DecodeStep, with the bit buffer
+// and the window position in locals, while enough input is buffered and
+// the window has room for a whole match without a flush.
+HRESULT CDeflateDecoder::DecodeFast(UInt32& allowed) {
+  CInBuffer& in = bits.input;
+  const Byte* inPtr = in.readPtr;
+  const Byte* const inEnd = in.endPtr;
+  UInt32 lsb = bits.lsbBits, freeBits = bits.freeBits;
+  Byte* const win = window.block;
+  UInt32 pos = window.writePos;
+  const UInt32 flushAt = window.flushAt;
+  HRESULT res = S_OK;
+
+  // The bit-reversed copy of the buffer is rebuilt from lsb on the way out.
+#define JAMORIN_REFILL                                   \
+  while (freeBits >= 8) {                                \
+    lsb |= static_cast<UInt32>(*inPtr++) << (32 - freeBits); \
+    freeBits -= 8;                                       \
+  }
+#define JAMORIN_DECODE(code, sym, len)                                                   \
+  {                                                                                      \
+    UInt32 e = (code).lsbEntry[lsb & 0x1FF];                                             \
+    len = e >> 16;                                                                       \
+    if (len != 0) {                                                                      \
+      sym = e & 0xFFFF;                                                                  \
+    } else {                                                                             \
+      UInt32 v = (static_cast<UInt32>(gBitReverse[lsb & 0xFF]) << 7) |                   \
+                 (static_cast<UInt32>(gBitReverse[(lsb >> 8) & 0xFF]) >> 1);              \
+      sym = (code).DecodeValue(v, len);                                                  \
+    }                                                                                    \
+    lsb >>= len;                                                                         \
+    freeBits += len;                                                                     \
+  }
+
+  // The loop runs while a whole match still fits below both the step's
+  // allowance and the next flush point.
+  if (allowed < kMaxMatch || flushAt - pos <= kMaxMatch) return S_OK;
+  const UInt32 startPos = pos;
+  UInt32 posLimit = flushAt - kMaxMatch;
+  if (allowed - (kMaxMatch - 1) < posLimit - pos) posLimit = pos + allowed - (kMaxMatch - 1);
+  while (pos < posLimit && inEnd - inPtr >= 16) {
+    JAMORIN_REFILL
+    unsigned len;
+    UInt32 sym;
+    JAMORIN_DECODE(litLenCode, sym, len)
+    if (sym < 256) {
+      win[pos++] = static_cast<Byte>(sym);
+      continue;
+    }
+    if (sym == 256) {
+      needHeader = true;
+      break;
+    }
+    if (sym >= 286) {
+      res = S_FALSE;
+      break;
+    }
+    UInt32 k = sym - 257;
+    JAMORIN_REFILL
+    unsigned extra = kLenExtra[k];
+    UInt32 length = kLenBase[k] + 3u + (lsb & ((1u << extra) - 1));
+    lsb >>= extra;
+    freeBits += extra;
+    JAMORIN_REFILL
+    UInt32 dc;
+    JAMORIN_DECODE(distCode, dc, len)
+    if (dc >= distCodeCount) {
+      res = S_FALSE;
+      break;
+    }
+    JAMORIN_REFILL
+    extra = kDistExtra[dc];
+    UInt32 d = kDistBase[dc] + (lsb & ((1u << extra) - 1));
+    lsb >>= extra;
+    freeBits += extra;
+    UInt32 from = pos - d - 1;
+    if (d >= pos) {
+      if (!window.wrapped || d >= window.capacity) {
+        res = S_FALSE;
+        break;
+      }
+      from += window.capacity;
+    }
+    if (length <= window.capacity - from) {
+      Byte* dst = win + pos;
+      const Byte* src = win + from;
+      if (from + length <= pos || pos + length <= from) {
+        std::memcpy(dst, src, length);
+      } else if (d == 0) {
+        std::memset(dst, *src, length);
+      } else {
+        for (UInt32 i = 0; i < length; i++) dst[i] = src[i];
+      }
+      pos += length;
+    } else {
+      window.writePos = pos;
+      window.CopyMatch(d, length);
+      pos = window.writePos;
+    }
+  }
+  allowed -= pos - startPos;
+#undef JAMORIN_REFILL
+#undef JAMORIN_DECODE
+
+  in.readPtr = const_cast<Byte*>(inPtr);
+  bits.lsbBits = lsb;
+  bits.freeBits = freeBits;
+  // Stream order, next bit at position 31 - freeBits (only the valid bits
+  // are ever looked at).
+  UInt32 r = (static_cast<UInt32>(gBitReverse[lsb & 0xFF]) << 24) |
+             (static_cast<UInt32>(gBitReverse[(lsb >> 8) & 0xFF]) << 16) |
+             (static_cast<UInt32>(gBitReverse[(lsb >> 16) & 0xFF]) << 8) | gBitReverse[lsb >> 24];
+  bits.reversedBits = freeBits >= 32 ? 0 : r >> freeBits;
+  window.writePos = pos;
+  return res;
 }
 
 bool CDeflateDecoder::ReadBlockHeader() {

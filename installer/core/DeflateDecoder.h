@@ -52,15 +52,22 @@ class CHuffmanDecoder {
 
   bool Build(const Byte* lens);
   UInt32 Decode(CDeflateBitReader& reader) const {
-    UInt32 v = reader.PeekBits(kMaxLen);
     unsigned len;
-    if (v < codeLimit[kDirectBits]) {
-      len = prefixLen[v >> (kMaxLen - kDirectBits)];
-    } else {
-      for (len = kDirectBits + 1; v >= codeLimit[len]; len++) {
-      }
-    }
+    UInt32 sym = DecodeValue(reader.PeekBits(kMaxLen), len);
     reader.SkipBits(len);
+    return sym;
+  }
+  // Symbol of the 15 bits v (first bit highest) and its code length;
+  // 0xFFFFFFFF for an invalid code.
+  UInt32 DecodeValue(UInt32 v, unsigned& len) const {
+    if (v < codeLimit[kDirectBits]) {
+      UInt32 e = directEntry[v >> (kMaxLen - kDirectBits)];
+      len = e >> 16;
+      e &= 0xFFFF;
+      return e == 0xFFFF ? 0xFFFFFFFFu : e;
+    }
+    for (len = kDirectBits + 1; v >= codeLimit[len]; len++) {
+    }
     UInt32 index = firstIndex[len] + ((v - codeLimit[len - 1]) >> (kMaxLen - len));
     if (index >= kNumSymbols) return 0xFFFFFFFFu;
     return symbolOrder[index];
@@ -70,6 +77,12 @@ class CHuffmanDecoder {
   UInt32 firstIndex[kMaxLen + 1];
   UInt32 symbolOrder[kNumSymbols];
   Byte prefixLen[1u << kDirectBits];
+  // For each 9-bit prefix of a code of at most 9 bits: the symbol (0xFFFF
+  // when none) and, in the upper half, the code length.
+  UInt32 directEntry[1u << kDirectBits];
+  // directEntry indexed by the next 9 bits in stream order (first bit
+  // lowest); length 0 marks a longer code.
+  UInt32 lsbEntry[1u << kDirectBits];
 };
 
 class CDeflateDecoder final : public ICoder, public IInputCount, private RefCountedObject {
@@ -98,6 +111,7 @@ class CDeflateDecoder final : public ICoder, public IInputCount, private RefCoun
   void SetOutSize(const UInt64* outSize);
   HRESULT CodeReal(IByteSink* outStream, const UInt64* outSize, IRatioProgress* progress);
   HRESULT DecodeStep(UInt32 curSize);
+  HRESULT DecodeFast(UInt32& allowed);
   bool ReadBlockHeader();
 };
 
