@@ -363,3 +363,63 @@ TEST(Threads, CriticalSectionAndArchitecture) {
 }
 
 }  // namespace
+
+#include "Bcj2Decoder.h"
+#include "BcjFilter.h"
+#include "CopyCoder.h"
+#include "DeflateDecoder.h"
+#include "Lzma2Decoder.h"
+#include "LzmaDecoder.h"
+#include "PpmdDecoder.h"
+#include "TestUtil.h"
+
+namespace {
+
+using namespace jamorin::test;
+
+// A refused memory question surfaces as E_OUTOFMEMORY from every decoder.
+TEST_F(MemoryCheck, DecodersReportRefusedMemory) {
+  SetMemoryQuestion([](UInt64) { return false; });
+  auto reset = [] { Settings().miscFlags = 0; };
+
+  reset();
+  ComPtr<CLzmaDecoder> lzma(new CLzmaDecoder());
+  Byte lzmaProps[5] = {0x5D, 0, 0, 0x10, 0};
+  EXPECT_EQ(lzma->SetDecoderProps(lzmaProps, 5), E_OUTOFMEMORY);
+  EXPECT_EQ(Settings().miscFlags, -1);
+
+  reset();
+  ComPtr<CLzma2Decoder> lzma2(new CLzma2Decoder());
+  Byte b = 18;
+  EXPECT_EQ(lzma2->SetDecoderProps(&b, 1), E_OUTOFMEMORY);
+
+  reset();
+  ComPtr<CPpmdDecoder> ppmd(new CPpmdDecoder());
+  Byte ppmdProps[5] = {6, 0, 0, 0x10, 0};
+  EXPECT_EQ(ppmd->SetDecoderProps(ppmdProps, 5), E_OUTOFMEMORY);
+
+  ComPtr<MemSource> src(new MemSource(Bytes{1, 2, 3}));
+  ComPtr<VecSink> sink(new VecSink());
+  reset();
+  ComPtr<CPlainCopyCoder> copy(new CPlainCopyCoder());
+  EXPECT_EQ(copy->Code(src.get(), sink.get(), nullptr, nullptr, nullptr), E_OUTOFMEMORY);
+  reset();
+  ComPtr<CDeflateDecoder> deflate(new CDeflateDecoder());
+  EXPECT_EQ(deflate->Code(src.get(), sink.get(), nullptr, nullptr, nullptr), E_OUTOFMEMORY);
+  reset();
+  ComPtr<CBcj2Decoder> bcj2(new CBcj2Decoder());
+  IByteSource* sources[4] = {src.get(), src.get(), src.get(), src.get()};
+  IByteSink* sinks[1] = {sink.get()};
+  EXPECT_EQ(bcj2->Code(sources, nullptr, 4, sinks, nullptr, 1, nullptr), E_OUTOFMEMORY);
+  reset();
+  ComPtr<CBcjFilter> filter(new CBcjFilter());
+  try {
+    ComPtr<CFilterAdapter> adapter(new CFilterAdapter(filter.get()));
+    FAIL();
+  } catch (int e) {
+    EXPECT_EQ(e, 1);
+  }
+  EXPECT_TRUE(sink->data.empty());
+}
+
+}  // namespace

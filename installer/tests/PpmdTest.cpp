@@ -47,6 +47,30 @@ TEST(PpmdDecoder, BadRangeCoderStart) {
   EXPECT_EQ(Unpack(props, {}, &size).hr, S_FALSE);
 }
 
+// The first symbol escapes from the 256-symbol root context: the end mark.
+// With range 0xFFFFFFFF and total 257 the count is code / 0xFF00FF, so a
+// code of 0xFF00FF00 selects the escape (count 256).
+TEST(PpmdDecoder, EndMarkEndsTheStream) {
+  Bytes props = {6, 0, 0, 0x10, 0};
+  Bytes packed = {0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00};
+  Result r = Unpack(props, packed, nullptr);
+  EXPECT_EQ(r.hr, S_OK);
+  EXPECT_TRUE(r.out.empty());
+  UInt64 size = 100;
+  r = Unpack(props, packed, &size);
+  EXPECT_EQ(r.hr, S_OK);
+  EXPECT_TRUE(r.out.empty());
+  // Without end mark and without size the input runs out: data error.
+  for (auto& c : LoadFixtures("ppmd")) {
+    if (c.name != "text100k") continue;
+    r = Unpack(c.props, c.Packed(), nullptr);
+    EXPECT_EQ(r.hr, S_FALSE);
+    Bytes expected = c.Expected();
+    ASSERT_GE(r.out.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), r.out.begin()));
+  }
+}
+
 class PpmdFixture : public testing::TestWithParam<FixtureCase> {};
 
 TEST_P(PpmdFixture, DecodesStreamsOfAnIndependentEncoder) {
