@@ -16,19 +16,38 @@ enum float_kind
   float_subnormal = 4,
 };
 
+/* Format pairs, indexed by byte order (big-endian first).  */
+extern const struct floatformat *floatformats_ieee_half[2];
+extern const struct floatformat *floatformats_ieee_single[2];
+extern const struct floatformat *floatformats_ieee_double[2];
+extern const struct floatformat *floatformats_ieee_double_littlebyte_bigword[2];
+extern const struct floatformat *floatformats_i387_ext[2];
+extern const struct floatformat *floatformats_ieee_quad[2];
+extern const struct floatformat *floatformats_ibm_long_double[2];
+
 const struct floatformat *floatformat_from_type (const struct type *type);
 enum float_kind floatformat_classify (const struct floatformat *fmt,
 				      const kez_byte *bytes);
 int floatformat_is_negative (const struct floatformat *fmt,
 			     const kez_byte *bytes);
-/* The mantissa as hexadecimal text (in a static buffer).  */
+/* The mantissa as hexadecimal text (in a static buffer), or null when the
+   format has no NaN exponent.  */
 const char *floatformat_mantissa (const struct floatformat *fmt,
 				  const kez_byte *bytes);
+
+/* Conversions between FMT's bytes and the host double.  */
+void floatformat_to_doublest (const struct floatformat *fmt,
+			      const void *from, double *to);
+void floatformat_from_doublest (const struct floatformat *fmt,
+				const double *from, void *to);
 
 /* The host double held in BYTES in TYPE's floating-point format.  */
 double typed_bytes_to_double (const kez_byte *bytes, struct type *type);
 /* Zero-fill TYPE's length of BYTES and store VALUE in TYPE's format.  */
 void double_to_typed_bytes (kez_byte *bytes, struct type *type,
 			    double value);
+/* Convert the number in FROM (FROM_TYPE) to TO (TO_TYPE).  */
+void typed_float_convert (const kez_byte *from, struct type *from_type,
+			  kez_byte *to, struct type *to_type);
 
 #endif

@@ -32,6 +32,22 @@ struct thread_record
 {
   struct thread_record *next;
   struct ptid ptid;
+  /* The number the user sees.  */
+  int num;
+  /* The user's name for it, or null.  */
+  char *name;
+  /* The target is running it.  */
+  int executing;
+  /* enum thread_state (thread.h).  */
+  int state;
+  /* Holders that need the record to survive.  */
+  int refcount;
+  CORE_ADDR step_range_start;
+  CORE_ADDR step_range_end;
+  int stop_requested;
+  /* The target's own data and its destructor.  */
+  void *private_data;
+  void (*private_dtor) (void *private_data);
   /* Continuations and intermediate continuations, newest first.  */
   struct continuation *continuations;
   struct continuation *intermediate_continuations;

@@ -5,9 +5,23 @@
 
 #include "defs.h"
 #include "kez_bfd.h"
+#include "osabi.h"
+#include "regcache.h"
 
 struct floatformat;
 struct disassemble_info;
+struct agent_expr;
+struct axs_value;
+struct bp_target_info;
+struct regset;
+struct core_regset_section;
+struct elf_internal_linux_prpsinfo;
+struct displaced_step_closure;
+struct obj_section;
+struct stap_parse_info;
+struct ravenscar_arch_ops;
+struct reggroup;
+struct bfd_symbol;
 
 /* Return-value conventions.  */
 enum return_value_convention
@@ -18,101 +32,148 @@ enum return_value_convention
   RETURN_VALUE_ABI_PRESERVES_ADDRESS = 3,
 };
 
+/* Where an inferior call places its return breakpoint.  */
+enum
+{
+  ON_STACK = 1,
+  AT_ENTRY_POINT = 4,
+};
+
+/* Bits in a target byte.  */
+#define KEZ_TARGET_CHAR_BIT 8
+
+/* Callback of the memory-region walk: address, size, read, write and
+   execute permissions, modified flag, data.  */
+typedef int find_memory_region_ftype (CORE_ADDR addr, unsigned long size,
+				      int read, int write, int exec,
+				      int modified, void *data);
+/* Callback of the object-file walk in search order: stop when it returns
+   non-zero.  */
+typedef int iterate_over_objfiles_in_search_order_cb_ftype
+  (struct objfile *objfile, void *cb_data);
+
+/* The request for an architecture.  */
+struct kezarch_info
+{
+  const struct bfd_arch_info *bfd_arch_info;
+  enum bfd_endian byte_order;
+  enum bfd_endian byte_order_for_code;
+  struct bfd *abfd;
+  void *tdep_info;
+  enum kez_osabi osabi;
+  const struct target_desc *target_desc;
+};
+
+/* Clear a request: nothing known, OS/ABI not yet determined.  */
+void kezarch_info_init (struct kezarch_info *info);
+
+/* The list of architectures made for one BFD architecture, most recently
+   used first.  */
+struct kezarch_list
+{
+  struct kezarch *kezarch;
+  struct kezarch_list *next;
+};
+
+/* Make (or find on ARCHES) the architecture for INFO, or refuse with
+   null.  */
+typedef struct kezarch *kezarch_init_ftype (struct kezarch_info info,
+					    struct kezarch_list *arches);
+/* Print the architecture-specific record of ARCH.  */
+typedef void kezarch_dump_tdep_ftype (struct kezarch *arch,
+				      struct ui_file *file);
+
+/* Register the init function of one BFD architecture.  */
+void kezarch_register (enum bfd_architecture bfd_architecture,
+		       kezarch_init_ftype *init,
+		       kezarch_dump_tdep_ftype *dump_tdep);
+void register_kezarch_init (enum bfd_architecture bfd_architecture,
+			    kezarch_init_ftype *init);
+
+/* A new architecture for INFO, not yet initialised; TDEP is the
+   architecture support's own record.  */
+struct kezarch *kezarch_new (const struct kezarch_info *info,
+			     void *tdep);
+/* Free an architecture that an init function gives up on.  */
+void kezarch_free (struct kezarch *arch);
+/* The first architecture on ARCHES that matches INFO, or null.  */
+struct kezarch_list *kezarch_list_lookup (struct kezarch_list *arches,
+					  const struct kezarch_info *info);
+/* Complete INFO, then find or make its architecture; null when none
+   fits.  */
+struct kezarch *kezarch_find_by_info (struct kezarch_info info);
+/* The printable name of every machine of every registered architecture
+   (a new null-terminated vector).  */
+const char **kezarch_architecture_names (void);
+/* Whether ARCH has been validated.  */
+int kezarch_initialized_p (struct kezarch *arch);
+
+/* Make ARCH the architecture of the current inferior.  */
+void set_target_kezarch (struct kezarch *arch);
+/* The architecture of the current inferior.  */
+struct kezarch *target_kezarch (void);
+/* The same, or null before any architecture was selected.  */
+struct kezarch *target_kezarch_if_any (void);
+
 /* Start-up: choose the start-up architecture and make it current.  */
 void current_architecture_init (void);
+void initialize_current_architecture (void);
 
 /* The architecture of the selected frame when there is a stack, else that
    of the current inferior; never null once start-up has run.  */
 struct kezarch *current_arch (void);
-/* The architecture of the current inferior.  */
-struct kezarch *target_kezarch (void);
 /* The architecture matching an object file.  */
 struct kezarch *kezarch_for_bfd (struct bfd *abfd);
 
 /* Per-architecture data.  */
 struct kezarch_data_key;
+typedef void *kezarch_data_pre_init_ftype (struct obstack *obstack);
 typedef void *kezarch_data_post_init_ftype (struct kezarch *arch);
+const struct kezarch_data_key *
+kezarch_data_register_pre (kezarch_data_pre_init_ftype *init);
 const struct kezarch_data_key *
 kezarch_data_register_post (kezarch_data_post_init_ftype *init);
 void *kezarch_data (struct kezarch *arch,
 		    const struct kezarch_data_key *key);
+void deprecated_set_kezarch_data (struct kezarch *arch,
+				  const struct kezarch_data_key *key,
+				  void *pointer);
 /* Zeroed memory that lives as long as ARCH.  */
 void *kezarch_obstack_zalloc (struct kezarch *arch, long size);
+/* The architecture's allocation pool.  */
+struct obstack *kezarch_obstack (struct kezarch *arch);
 
 /* Print every entry of the vector, one per line.  */
 void kezarch_dump (struct kezarch *arch, struct ui_file *file);
 
-/* Widths in bits.  */
-int kezarch_ptr_bit (struct kezarch *arch);
-int kezarch_addr_bit (struct kezarch *arch);
-int kezarch_short_bit (struct kezarch *arch);
-int kezarch_int_bit (struct kezarch *arch);
-int kezarch_long_bit (struct kezarch *arch);
-int kezarch_long_long_bit (struct kezarch *arch);
-int kezarch_float_bit (struct kezarch *arch);
-int kezarch_double_bit (struct kezarch *arch);
-int kezarch_long_double_bit (struct kezarch *arch);
+/* The architecture debugging level ("set debug arch").  */
+extern unsigned int kezarch_debug;
 
-/* Floating-point formats: a pair (big-endian, little-endian) each.  */
-const struct floatformat **kezarch_float_format (struct kezarch *arch);
-const struct floatformat **kezarch_double_format (struct kezarch *arch);
-const struct floatformat **kezarch_long_double_format (struct kezarch *arch);
+/* The architecture support's own record of ARCH.  */
+void *kezarch_tdep (struct kezarch *arch);
 
-/* Byte and bit order, character signedness.  */
-enum bfd_endian kezarch_byte_order (struct kezarch *arch);
-enum bfd_endian kezarch_byte_order_for_code (struct kezarch *arch);
-int kezarch_bits_big_endian (struct kezarch *arch);
-int kezarch_char_signed (struct kezarch *arch);
-
-/* Character sets chosen automatically for the architecture.  */
-const char *kezarch_auto_charset (struct kezarch *arch);
-const char *kezarch_auto_wide_charset (struct kezarch *arch);
-
-/* The executable-format description of the architecture.  */
-const struct bfd_arch_info *kezarch_bfd_arch_info (struct kezarch *arch);
-
-/* Non-zero when the target uses DOS-style file names.  */
-int kezarch_has_dos_based_file_system (struct kezarch *arch);
-
-/* Addresses.  */
-CORE_ADDR kezarch_addr_bits_remove (struct kezarch *arch, CORE_ADDR addr);
-CORE_ADDR kezarch_convert_from_func_ptr_addr (struct kezarch *arch,
-					      CORE_ADDR addr,
-					      struct target_vector *targ);
-int kezarch_integer_to_address_p (struct kezarch *arch);
-CORE_ADDR kezarch_integer_to_address (struct kezarch *arch,
-				      struct type *type,
-				      const kez_byte *buf);
-CORE_ADDR kezarch_deprecated_function_start_offset (struct kezarch *arch);
-
-/* Address classes.  */
-int kezarch_address_class_type_flags_to_name_p (struct kezarch *arch);
-const char *kezarch_address_class_type_flags_to_name (struct kezarch *arch,
-						      int type_flags);
-int kezarch_address_class_name_to_type_flags_p (struct kezarch *arch);
-int kezarch_address_class_name_to_type_flags (struct kezarch *arch,
-					      const char *name,
-					      int *type_flags);
-
-/* Registers.  */
-int kezarch_num_regs (struct kezarch *arch);
-int kezarch_num_pseudo_regs (struct kezarch *arch);
-const char *kezarch_register_name (struct kezarch *arch, int regnum);
-int kezarch_convert_register_p (struct kezarch *arch, int regnum,
-				struct type *type);
-void kezarch_value_to_register (struct kezarch *arch,
-				struct stack_frame *frame, int regnum,
-				struct type *type, const kez_byte *buf);
-
-/* The return-value convention of FUNCTION returning VALTYPE; with buffers,
-   also read or write the value through REGCACHE.  */
-enum return_value_convention
-kezarch_return_value (struct kezarch *arch, struct value *function,
-		      struct type *valtype, struct regcache *regcache,
-		      kez_byte *readbuf, const kez_byte *writebuf);
-
-/* Print the instruction at ADDR through INFO; returns its length.  */
-int kezarch_print_insn (struct kezarch *arch, CORE_ADDR addr,
-			struct disassemble_info *info);
+/* Getters, setters and predicates of every setting.  */
+#define KEZARCH_INFO(name, type, dump) \
+  type kezarch_##name (struct kezarch *kezarch);
+#define KEZARCH_VALUE(name, type, dflt, check, dump)		\
+  type kezarch_##name (struct kezarch *kezarch);		\
+  void set_kezarch_##name (struct kezarch *kezarch, type name);
+#define KEZARCH_VALUE_P(name, type, dflt, check, dump)		\
+  int kezarch_##name##_p (struct kezarch *kezarch);		\
+  KEZARCH_VALUE (name, type, dflt, check, dump)
+#define KEZARCH_METHOD(name, result, gparams, mparams, args, dflt)	\
+  typedef result kezarch_##name##_ftype mparams;			\
+  result kezarch_##name gparams;					\
+  void set_kezarch_##name (struct kezarch *kezarch,			\
+			   kezarch_##name##_ftype *name);
+#define KEZARCH_METHOD_P(name, result, gparams, mparams, args, dflt)	\
+  int kezarch_##name##_p (struct kezarch *kezarch);			\
+  KEZARCH_METHOD (name, result, gparams, mparams, args, dflt)
+#include "kezarch-components.def"
+#undef KEZARCH_INFO
+#undef KEZARCH_VALUE
+#undef KEZARCH_VALUE_P
+#undef KEZARCH_METHOD
+#undef KEZARCH_METHOD_P
 
 #endif

@@ -122,4 +122,21 @@ int target_trace_state_variable_value (int number, LONGEST *value);
 CORE_ADDR target_tls_variable_address (struct objfile *objfile,
 				       CORE_ADDR offset);
 
+/* Registers, stack and threads, as the target stack answers for the
+   current thread.  */
+int target_any_has_registers (void);
+int target_any_has_stack (void);
+int target_any_has_memory (void);
+/* Ask the targets to supply register REGNUM (-1: all) of REGCACHE's
+   thread; the caller makes that thread current.  */
+void target_fetch_registers (struct regcache *regcache, int regnum);
+void target_store_registers (struct regcache *regcache, int regnum);
+void target_prepare_to_store (struct regcache *regcache);
+struct kezarch *target_thread_arch (struct ptid ptid);
+struct address_space *target_thread_address_space (struct ptid ptid);
+int target_thread_alive (struct ptid ptid);
+void target_find_new_threads (void);
+/* The target's text for a thread (in a static buffer).  */
+const char *target_ptid_to_string (struct ptid ptid);
+
 #endif
