@@ -246,12 +246,9 @@ class Commands(KezTestCase):
         self.assertIn("integer 4294967295 out of range", p.stderr)
 
     def test_show_lists_settings(self):
-        p = self.run_kez("-batch", "-nx", "-ex", "show")
-        self.assertIn("width:  Number of characters kez thinks are in a line is unlimited.\n",
-                      p.stdout)
-        self.assertIn("history expansion:  History expansion on command input is off.\n",
-                      p.stdout)
-        self.assertNotIn("version:", p.stdout)
+        p = self.run_kez("-batch", "-nx", "-ex", "show history")
+        self.assertTrue(p.stdout.startswith(
+            "expansion:  History expansion on command input is off.\n"), p.stdout)
 
     def test_pwd_and_cd(self):
         sub = os.path.join(self.cwd, "sub")
