@@ -190,6 +190,26 @@ TEST_F (PagerTest, Tabular)
   EXPECT_EQ (test_stdout_take (), "a\nb\n");
 }
 
+TEST_F (PagerTest, BatchModeLiftsThePageLimitsUntilTheCleanup)
+{
+  page_height = 30;
+  page_width = 50;
+  wrap_buffer_resize ();
+  struct cleanup *mark = batch_flag_set_and_restore_page_info ();
+  EXPECT_EQ (batch_mode, 1);
+  EXPECT_EQ (page_height, UINT_MAX);
+  EXPECT_EQ (page_width, UINT_MAX);
+  cleanup_run_to (mark);
+  EXPECT_EQ (batch_mode, 0);
+  EXPECT_EQ (page_height, 30u);
+  EXPECT_EQ (page_width, 50u);
+  /* The wrap buffer fits the restored width again.  */
+  stdout_puts_paged (std::string (45, 'e').c_str ());
+  pager_wrap_point ("  ");
+  stdout_puts_paged ("0123456789");
+  EXPECT_EQ (test_stdout_take (), std::string (45, 'e') + "\n  0123456789");
+}
+
 TEST (CharPrintEscaped, Table)
 {
   test_streams_init ();
