@@ -60,7 +60,7 @@ serial_log_value (struct ui_file *stream, int direction, int ch, int timeout)
       serial_current_type = direction;
     }
 
-  if (serial_log_base != logbase_ascii)
+  if (strcmp (serial_log_base, logbase_ascii) != 0)
     stream_puts (" ", stream);
 
   switch (ch)
@@ -82,9 +82,9 @@ serial_log_value (struct ui_file *stream, int direction, int ch, int timeout)
     }
 
   ch &= 0xff;
-  if (serial_log_base == logbase_hex)
+  if (strcmp (serial_log_base, logbase_hex) == 0)
     stream_printf (stream, "%02x", ch);
-  else if (serial_log_base == logbase_octal)
+  else if (strcmp (serial_log_base, logbase_octal) == 0)
     stream_printf (stream, "%03o", ch);
   else
     switch (ch)
