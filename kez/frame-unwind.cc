@@ -206,8 +206,9 @@ struct value *
 unwound_value_not_saved (struct stack_frame *frame, int regnum)
 {
   struct kezarch *kezarch = frame_unwind_arch (frame);
-  struct value *reg_val = value_new_optimized_out (register_type (kezarch,
-								  regnum));
+  /* Not lazy: there is nothing to fetch.  */
+  struct value *reg_val = value_new (register_type (kezarch, regnum));
+  value_set_optimized_out (reg_val, 1);
   *value_lval_ref (reg_val) = lval_register;
   *value_regnum_ref (reg_val) = regnum;
   *value_frame_id_ref (reg_val) = get_frame_id (frame);
