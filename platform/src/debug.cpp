@@ -84,22 +84,6 @@ bool fail(DWORD code) {
   return false;
 }
 
-DWORD error_from_errno(int e) {
-  switch (e) {
-    case 0: return ERROR_SUCCESS;
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM: return ERROR_ACCESS_DENIED;
-    case ENOEXEC: return ERROR_BAD_EXE_FORMAT;
-    case E2BIG: return ERROR_BAD_ENVIRONMENT;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case ESRCH: return ERROR_INVALID_HANDLE;
-    case EINVAL: return ERROR_INVALID_PARAMETER;
-    default: return ERROR_GEN_FAILURE;
-  }
-}
-
 // ---------------------------------------------------------------------------
 // Handles: the kind in bits 40-47, the id in the low 32 bits.
 

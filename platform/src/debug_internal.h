@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "kez_platform/windows.h"
+
 namespace kez_platform {
+
+// The Windows error code that stands for a C library errno value.
+DWORD error_from_errno(int e);
 
 struct ModuleRecord {
   uint64_t base = 0;

@@ -482,6 +482,86 @@ BOOL FreeLibrary(HMODULE module);
    present again).  With a null name the whole library is missing. */
 void platform_set_entry_point_missing(LPCSTR library, LPCSTR name, BOOL missing);
 
+/* Files and paths.  Names are this host's paths; a relative name is taken
+   from the current directory.  The ANSI code page is UTF-8. */
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+#define CREATE_NEW 1u
+#define CREATE_ALWAYS 2u
+#define OPEN_EXISTING 3u
+#define OPEN_ALWAYS 4u
+#define TRUNCATE_EXISTING 5u
+#define FILE_ATTRIBUTE_READONLY 0x01u
+#define FILE_ATTRIBUTE_DIRECTORY 0x10u
+#define FILE_ATTRIBUTE_NORMAL 0x80u
+#define FILE_FLAG_OVERLAPPED 0x40000000u
+#define ERROR_NO_MORE_FILES 18u
+#define ERROR_FILE_EXISTS 80u
+#define ERROR_MR_MID_NOT_FOUND 317u
+
+typedef struct _SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
+
+typedef struct _FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+} FILETIME;
+
+typedef struct _WIN32_FIND_DATAA {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwReserved0;
+  DWORD dwReserved1;
+  char cFileName[MAX_PATH];
+  char cAlternateFileName[14];
+} WIN32_FIND_DATAA, *LPWIN32_FIND_DATAA;
+
+/* The handle is inherited by child programs only when the security
+   attributes say so.  Sharing and the overlapped flag have no effect. */
+HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                   DWORD disposition, DWORD flags, HANDLE template_file);
+/* The name may hold the wildcards '*' and '?' in its last component. */
+HANDLE FindFirstFileA(LPCSTR name, LPWIN32_FIND_DATAA data);
+BOOL FindNextFileA(HANDLE search, LPWIN32_FIND_DATAA data);
+BOOL FindClose(HANDLE search);
+/* The full path of NAME without following links; "." and ".." folded.
+   Returns its length, or the size needed (with the NUL) when the buffer is
+   too small; *file_part (when given) points at the last component. */
+DWORD GetFullPathNameA(LPCSTR name, DWORD size, LPSTR buffer, LPSTR *file_part);
+DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
+BOOL SetCurrentDirectoryA(LPCSTR path);
+/* The directory that holds the C library. */
+DWORD GetSystemDirectoryA(LPSTR buffer, DWORD size);
+
+#define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100u
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200u
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000u
+#define LANG_NEUTRAL 0x00
+#define SUBLANG_DEFAULT 0x01
+#define MAKELANGID(p, s) ((((WORD)(s)) << 10) | (WORD)(p))
+/* System messages of the error codes above, ending in ".\r\n".  With
+   FORMAT_MESSAGE_ALLOCATE_BUFFER, BUFFER is the address of a pointer that
+   receives a block to be freed with LocalFree. */
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id, DWORD language,
+                     LPSTR buffer, DWORD size, void *arguments);
+void *LocalFree(void *block);
+
+#define CP_ACP 0u
+#define CP_UTF8 65001u
+typedef uint16_t WCHAR;
+/* UTF-16 to the narrow code page (UTF-8 here).  A WIDE_LENGTH of -1 takes
+   the text up to and including its NUL; an OUT_SIZE of 0 asks for the size
+   needed.  Unpaired surrogates become U+FFFD. */
+int WideCharToMultiByte(DWORD code_page, DWORD flags, const WCHAR *wide, int wide_length,
+                        LPSTR out, int out_size, LPCSTR default_char, BOOL *used_default);
+
 /* Files as handles: a handle standing for a descriptor (closing the handle
    closes the descriptor), and the descriptor of such a handle (-1 for other
    handles). */
