@@ -7,6 +7,8 @@
 
 #include "cli/cli-decode.h"
 #include "cli/cli-cmds.h"
+#include "complaints.h"
+#include "corefile.h"
 #include "cp-abi.h"
 #include "cp-support.h"
 #include "dwarf2loc.h"
@@ -1222,11 +1224,7 @@ resolve_dynamic_internal (struct type *type, CORE_ADDR addr, int top_level)
       }
     case TYPE_CODE_REF:
       {
-	std::vector<kez_byte> buf (type->length);
-	if (target_memory_read (addr, buf.data (), buf.size ()) != 0)
-	  raise_error ("Cannot access memory at address %s",
-		       hex_string ((LONGEST) addr));
-	CORE_ADDR target = extract_typed_address (buf.data (), type);
+	CORE_ADDR target = memory_read_typed_address (addr, type);
 	struct type *copy = copy_type (type);
 	copy->main->target_type
 	  = resolve_dynamic_internal (TYPE_TARGET_TYPE (type), target,
@@ -1290,7 +1288,10 @@ check_typedef (struct type *type)
 	    return make_qualified_type (type, instance_flags, nullptr);
 	  const char *name = type_display_name (type);
 	  if (name == nullptr)
-	    return make_qualified_type (type, instance_flags, nullptr);
+	    {
+	      raise_complaint (&symfile_complaints, "stub type has NULL name");
+	      return make_qualified_type (type, instance_flags, nullptr);
+	    }
 	  struct symbol *sym = lookup_symbol (name, nullptr, STRUCT_DOMAIN,
 					      nullptr);
 	  struct type *target;
@@ -1317,7 +1318,10 @@ check_typedef (struct type *type)
     {
       const char *name = type_display_name (type);
       if (name == nullptr)
-	return make_qualified_type (type, instance_flags, nullptr);
+	{
+	  raise_complaint (&symfile_complaints, "stub type has NULL name");
+	  return make_qualified_type (type, instance_flags, nullptr);
+	}
       struct type *newtype = complete_type_lookup (name);
       if (newtype != nullptr && newtype != type)
 	{
@@ -1331,7 +1335,10 @@ check_typedef (struct type *type)
     {
       const char *name = type_display_name (type);
       if (name == nullptr)
-	return make_qualified_type (type, instance_flags, nullptr);
+	{
+	  raise_complaint (&symfile_complaints, "stub type has NULL name");
+	  return make_qualified_type (type, instance_flags, nullptr);
+	}
       struct symbol *sym = lookup_symbol (name, nullptr, STRUCT_DOMAIN,
 					  nullptr);
       if (sym != nullptr && symbol_type (sym) != type)

@@ -5,6 +5,7 @@
 #include "value.h"
 
 #include "block.h"
+#include "corefile.h"
 #include "cp-abi.h"
 #include "dfp.h"
 #include "extension.h"
@@ -32,26 +33,6 @@ extern void set_internalvar_component (struct internalvar *var, int offset,
 				       struct value *newval)
   __attribute__ ((weak));
 
-[[noreturn]] static void
-memory_error_at (CORE_ADDR addr)
-{
-  error_throw (ERR_MEMORY, "Cannot access memory at address %s",
-	       hex_string ((LONGEST) addr));
-}
-
-static void
-write_memory_checked (CORE_ADDR addr, const kez_byte *bytes, size_t len)
-{
-  if (len != 0 && target_memory_write (addr, bytes, len) != 0)
-    memory_error_at (addr);
-}
-
-static void
-read_memory_checked (CORE_ADDR addr, kez_byte *bytes, size_t len)
-{
-  if (len != 0 && target_memory_read (addr, bytes, len) != 0)
-    memory_error_at (addr);
-}
 
 /* ------------------------------------------------------------------ */
 /* Values at addresses.  */
@@ -91,10 +72,12 @@ value_read_memory (struct value *val, int embedded_offset, int stack,
       else if (status == TARGET_XFER_UNAVAILABLE)
 	value_mark_bytes_unavailable (val, embedded_offset + (int) done,
 				      (int) xfered);
+      else if (status == TARGET_XFER_EOF)
+	raise_memory_error (TARGET_XFER_E_IO, memaddr + done);
       else
-	memory_error_at (memaddr + done);
+	raise_memory_error (status, memaddr + done);
       if (xfered == 0)
-	memory_error_at (memaddr + done);
+	raise_memory_error (TARGET_XFER_E_IO, memaddr + done);
       done += xfered;
       if (quit_requested ())
 	raise_quit ();
@@ -302,7 +285,7 @@ value_copy_to_inferior (struct value *val)
     return val;
   int length = check_typedef (value_type (val))->length;
   CORE_ADDR addr = value_to_address (inferior_allocate_space (length));
-  write_memory_checked (addr, value_contents_available (val), length);
+  memory_write_checked (addr, value_contents_available (val), length);
   return value_at_address_lazy (value_type (val), addr);
 }
 
@@ -1123,15 +1106,15 @@ value_assign (struct value *toval, struct value *fromval)
 	      raise_error ("Can't handle bitfields which don't fit in a %d "
 			   "bit word.", (int) sizeof (LONGEST) * 8);
 	    kez_byte buffer[sizeof (LONGEST)];
-	    read_memory_checked (changed_addr, buffer, changed_len);
+	    memory_read_checked (changed_addr, buffer, changed_len);
 	    bitfield_store (type, buffer, value_to_long (fromval),
 			    value_bitpos_of (toval), bitsize);
-	    write_memory_checked (changed_addr, buffer, changed_len);
+	    memory_write_notify (changed_addr, buffer, changed_len);
 	  }
 	else
-	  write_memory_checked (value_location_address (toval),
-				value_contents_available (fromval),
-				rtype->length);
+	  memory_write_notify (value_location_address (toval),
+			       value_contents_available (fromval),
+			       rtype->length);
       }
       break;
 

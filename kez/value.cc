@@ -17,6 +17,8 @@
 #include "objfiles.h"
 #include "regcache.h"
 #include "symtab.h"
+#include "block.h"
+#include "target.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "valprint.h"
@@ -1686,6 +1688,42 @@ value_static_field (struct type *type, int fieldno)
       raise_internal_error (__FILE__, __LINE__,
 			    "unexpected field location kind");
     }
+}
+
+struct value *
+value_of_method_field (struct value **arg1p, struct type_method_list *list,
+		       int j, struct type *type)
+{
+  struct type_method *method = &list->fn_fields[j];
+  struct type *ftype = method->type;
+  struct symbol *sym = lookup_symbol (method->physname, nullptr, VAR_DOMAIN,
+				      nullptr);
+  struct bound_minimal_symbol msym = {};
+  if (sym == nullptr)
+    {
+      msym = minsym_lookup_name (method->physname);
+      if (msym.minsym == nullptr)
+	return nullptr;
+    }
+
+  struct value *v = value_new (ftype);
+  if (sym != nullptr)
+    set_value_address (v, symbol_block_value (sym)->startaddr);
+  else
+    {
+      if (minsym_section_index (msym.minsym) == -1)
+	raise_internal_error (__FILE__, __LINE__,
+			      "Section index is uninitialized");
+      struct kezarch *arch = objfile_arch (msym.objfile);
+      set_value_address (v, kezarch_convert_from_func_ptr_addr
+			      (arch, bound_minsym_address (msym),
+			       target_current_object));
+    }
+
+  if (arg1p != nullptr && type != value_type (*arg1p))
+    *arg1p = value_dereference (value_cast (pointer_type_to (type),
+					    value_address_of (*arg1p)));
+  return v;
 }
 
 /* ------------------------------------------------------------------ */

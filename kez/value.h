@@ -13,6 +13,7 @@
 struct agent_expr;
 struct axs_value;
 struct fn_field;
+struct type_method_list;
 
 /* Location kinds.  */
 enum lval_type
@@ -236,6 +237,11 @@ struct value *value_field_at (struct value *value, int fieldno);
 struct value *value_field_extract (struct value *value, int offset,
 				   int fieldno, struct type *type);
 struct value *value_static_field (struct type *type, int fieldno);
+/* The function value of method J of LIST in class TYPE, or null when its
+   code cannot be found; *ARG1P (when given) becomes the object as TYPE.  */
+struct value *value_of_method_field (struct value **arg1p,
+				     struct type_method_list *list, int j,
+				     struct type *type);
 LONGEST field_bits_to_long (struct type *type, const kez_byte *valaddr,
 			    int fieldno);
 int unpack_value_field_as_long (struct type *type, const kez_byte *valaddr,
@@ -368,7 +374,15 @@ struct internalvar_compute_ops
 };
 
 struct internalvar *internalvar_lookup (const char *name);
+struct internalvar *internalvar_create (const char *name);
 struct internalvar *internalvar_lookup_or_create (const char *name);
+/* New copies of the names starting with TEXT, null-ended, or null.  */
+char **internalvar_complete_names (const char *text);
+void set_internalvar_component (struct internalvar *var, int offset,
+				int bitpos, int bitsize,
+				struct value *newval);
+const char *value_internal_function_name (struct value *function);
+void value_commands_init (void);
 struct internalvar *
 internalvar_lazy_new (const char *name,
 		      const struct internalvar_compute_ops *funcs,

@@ -210,6 +210,25 @@ TEST_F (LanguageTest, RegistryDescriptorsRefuseToPrint)
   EXPECT_EQ (unknown->magic, (uint64_t) LANG_MAGIC);
 }
 
+TEST_F (LanguageTest, TypeSettings)
+{
+  EXPECT_EQ (run ("show check type"), "Strict type checking is on.\n");
+  run ("set check type off");
+  EXPECT_EQ (strict_type_checking, 0);
+  run ("set check type on");
+  EXPECT_EQ (run ("show opaque-type-resolution"),
+	     "Resolution of opaque struct/class/union types (if set before "
+	     "loading symbols) is on.\n");
+  run ("set debug overload 2");
+  EXPECT_EQ (overload_debug, 2u);
+  EXPECT_EQ (run ("show debug overload"),
+	     "Debugging of C++ overloading is 2.\n");
+  run ("set debug overload 0");
+  std::string help = run ("help set check");
+  EXPECT_NE (help.find ("set check range"), std::string::npos) << help;
+  EXPECT_NE (help.find ("set check type"), std::string::npos) << help;
+}
+
 TEST_F (LanguageTest, WrongMagicIsAnInternalError)
 {
   GTEST_FLAG_SET (death_test_style, "threadsafe");

@@ -9,6 +9,8 @@
 #include "ui-file.h"
 #include "utils.h"
 
+#include <floatformat.h>
+
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
@@ -210,6 +212,25 @@ TEST_F (TypesTest, InitTypeIsObjfileOwnedWithCreationFlags)
   EXPECT_DEATH (init_type (TYPE_CODE_INT, 4, TYPE_FLAG_CONST, "int",
 			   &objfile), "");
   objfile_types_release (&objfile);
+}
+
+TEST_F (TypesTest, FloatTypesTakeTheirSizeFromTheFormats)
+{
+  static const struct floatformat *doubles[]
+    = { &floatformat_ieee_double_big, &floatformat_ieee_double_little };
+  struct type *d = arch_float_type (fake_arch, -1, "double", doubles);
+  EXPECT_EQ (TYPE_LENGTH (d), 8u);
+  EXPECT_EQ (TYPE_CODE (d), TYPE_CODE_FLT);
+  EXPECT_EQ (TYPE_FLOATFORMAT (d), doubles);
+  EXPECT_EQ (TYPE_SPECIFIC_KIND (d), TYPE_SPECIFIC_NONE);
+  static const struct floatformat *half[]
+    = { &floatformat_ieee_double_big, nullptr };
+  EXPECT_DEATH (arch_float_type (fake_arch, -1, "x", half), "");
+  type_dump_recursive (d, 0);
+  EXPECT_NE (test_stdout_take ().find ("floatformat { "
+				       "floatformat_ieee_double_big, "
+				       "floatformat_ieee_double_little }"),
+	     std::string::npos);
 }
 
 TEST_F (TypesTest, QualifiedVariantsShareTheMainRecordOnOneRing)
