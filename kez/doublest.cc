@@ -381,11 +381,35 @@ floatformat_from_doublest (const struct floatformat *fmt, const double *from,
 
     if (exponent + fmt->exp_bias <= 0)
       {
-	/* Too small for the format: zero, keeping the sign.  */
+	/* Below the normal range.  A format whose mantissa is a plain
+	   fraction keeps what its subnormal numbers can hold (the value
+	   is 0.mantissa * 2^(1 - bias)); anything smaller, and every value
+	   of a format that stores its integer bit, becomes zero keeping
+	   the sign.  */
 	put_field (uto, order, fmt->totalsize, fmt->exp_start, fmt->exp_len,
 		   0);
 	put_field (uto, order, fmt->totalsize, fmt->man_start, fmt->man_len,
 		   0);
+	if (fmt->intbit == floatformat_intbit_no)
+	  {
+	    double frac = ldexp (dfrom, fmt->exp_bias - 1);
+	    unsigned int mant_bits_left = fmt->man_len;
+	    unsigned int mant_off = fmt->man_start;
+	    while (mant_bits_left > 0)
+	      {
+		unsigned int mant_bits = mant_bits_left < 32 ? mant_bits_left
+							     : 32;
+		frac *= 4294967296.0;
+		unsigned long chunk = ((unsigned long) frac) & 0xffffffffUL;
+		frac -= chunk;
+		if (mant_bits < 32)
+		  chunk >>= 32 - mant_bits;
+		put_field (uto, order, fmt->totalsize, mant_off, mant_bits,
+			   chunk);
+		mant_off += mant_bits;
+		mant_bits_left -= mant_bits;
+	      }
+	  }
 	goto finalize;
       }
     if (exponent + fmt->exp_bias >= (1 << fmt->exp_len))

@@ -1,0 +1,128 @@
+/* The thread list: numbers, deletion of current and referenced threads,
+   identity changes and the running state.  */
+
+#include "defs.h"
+#include "common/thread-identity.h"
+#include "inferior.h"
+#include "observers.h"
+#include "test-support.h"
+#include "thread.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::vector<std::string> events;
+
+class ThreadListTest : public ::testing::Test
+{
+protected:
+  void SetUp () override
+  {
+    test_streams_init ();
+    thread_list_clear ();
+    inferior_ptid = null_ptid;
+    events.clear ();
+    new_obs = observer_attach_new_thread ([] (struct thread_record *t)
+      { events.push_back ("new " + std::to_string (t->num)); });
+    exit_obs = observer_attach_thread_exit ([] (struct thread_record *t,
+						int silent)
+      { events.push_back ("exit " + std::to_string (t->num)
+			  + (silent ? " silent" : "")); });
+    resumed_obs = observer_attach_target_resumed ([] (struct ptid p)
+      { events.push_back ("resumed " + std::to_string (p.pid)); });
+  }
+  void TearDown () override
+  {
+    observer_detach_new_thread (new_obs);
+    observer_detach_thread_exit (exit_obs);
+    observer_detach_target_resumed (resumed_obs);
+    inferior_ptid = null_ptid;
+    thread_list_clear ();
+  }
+  struct observer *new_obs, *exit_obs, *resumed_obs;
+};
+
+TEST_F (ThreadListTest, NumbersGrowAndLookUpsFindThreads)
+{
+  struct ptid a = thread_id_make (10, 1, 0), b = thread_id_make (10, 2, 0);
+  struct thread_record *ta = thread_add (a);
+  struct thread_record *tb = thread_add_silent (b);
+  EXPECT_EQ (ta->num, 1);
+  EXPECT_EQ (tb->num, 2);
+  EXPECT_EQ (test_stdout_take (), "[New Thread 10.1]\n");
+  EXPECT_EQ (events, (std::vector<std::string> { "new 1", "new 2" }));
+  EXPECT_EQ (thread_by_number (2), tb);
+  EXPECT_EQ (thread_by_ptid (a), ta);
+  EXPECT_EQ (thread_number_for_ptid (b), 2);
+  EXPECT_EQ (thread_number_for_ptid (thread_id_make (11, 1, 0)), 0);
+  EXPECT_TRUE (thread_id_equal (thread_ptid_by_number (9), minus_one_ptid));
+  EXPECT_EQ (threads_total (), 2);
+  EXPECT_EQ (thread_lowest_of_pid (10), ta);
+  EXPECT_EQ (thread_first_of_pid (10), tb);
+
+  thread_delete (a);
+  EXPECT_EQ (thread_by_ptid (a), nullptr);
+  /* Numbers are not reused until the list is cleared.  */
+  EXPECT_EQ (thread_add_silent (a)->num, 3);
+  thread_list_clear ();
+  EXPECT_EQ (thread_add_silent (a)->num, 1);
+}
+
+TEST_F (ThreadListTest, CurrentThreadIsOnlyMarkedExited)
+{
+  struct ptid a = thread_id_make (10, 1, 0);
+  thread_add_silent (a);
+  inferior_ptid = a;
+  thread_delete_silent (a);
+  ASSERT_NE (thread_by_ptid (a), nullptr);
+  EXPECT_TRUE (is_exited (a));
+  EXPECT_EQ (events.back (), "exit 1 silent");
+  /* Deleting again neither notifies nor frees.  */
+  events.clear ();
+  thread_delete (a);
+  EXPECT_TRUE (events.empty ());
+}
+
+TEST_F (ThreadListTest, ReusedIdentityOfTheCurrentThreadGetsANewRecord)
+{
+  struct ptid a = thread_id_make (10, 1, 0);
+  thread_add_silent (a);
+  inferior_ptid = a;
+  struct thread_record *again = thread_add_silent (a);
+  EXPECT_EQ (again->num, 2);
+  EXPECT_EQ (thread_by_ptid (a), again);
+  EXPECT_TRUE (thread_id_equal (inferior_ptid, a));
+  EXPECT_TRUE (is_stopped (a));
+  EXPECT_EQ (threads_total (), 1);
+}
+
+TEST_F (ThreadListTest, IdentityChangeAndRunningState)
+{
+  struct ptid a = thread_id_make (10, 0, 0), b = thread_id_make (10, 4, 0);
+  thread_add_silent (a);
+  thread_ptid_change (a, b);
+  EXPECT_NE (thread_by_ptid (b), nullptr);
+  EXPECT_EQ (thread_by_ptid (a), nullptr);
+
+  events.clear ();
+  set_running (b, 1);
+  EXPECT_TRUE (is_running (b));
+  /* Already running: no second notification.  */
+  set_running (minus_one_ptid, 1);
+  EXPECT_EQ (events, (std::vector<std::string> { "resumed 10" }));
+
+  set_executing (b, 1);
+  finish_thread_state (minus_one_ptid);
+  EXPECT_TRUE (is_running (b));
+  set_executing (b, 0);
+  finish_thread_state (minus_one_ptid);
+  EXPECT_TRUE (is_stopped (b));
+  EXPECT_FALSE (threads_any_running ());
+}
+
+} // namespace
