@@ -860,8 +860,8 @@ version_banner_print (struct ui_file *stream)
 		       KEZ_VERSION);
   stream_printf_paged (stream, "Copyright (C) 2026 the kez developers.\n");
   stream_printf_paged (stream,
-		       "License: see the LICENSE file distributed with this "
-		       "program.\nThis is free software: you are free to "
+		       "License: GNU General Public License version 3 or "
+		       "later.\nThis is free software: you are free to "
 		       "change and redistribute it.\nThere is NO WARRANTY, to "
 		       "the extent permitted by law.  Type \"show copying\"\n"
 		       "and \"show warranty\" for details.\n");
