@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -102,12 +103,19 @@ Bytes DeflateRaw(const Bytes& in) {
   return out;
 }
 
+// CPU time of this thread: steadier than wall time on a shared machine.
+double ThreadSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 double BestSeconds(const std::function<void()>& f) {
   double best = 1e9;
   for (int i = 0; i < 5; i++) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = ThreadSeconds();
     f();
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double s = ThreadSeconds() - t0;
     if (s < best) best = s;
   }
   return best;
