@@ -762,25 +762,16 @@ stream_putc_paged (int c, struct ui_file *stream)
 /* Escape sequences.  */
 
 int
-escape_sequence_parse (const char **ptr)
+escape_sequence_parse (struct kezarch *, const char **ptr)
 {
-  int c = (unsigned char) *(*ptr)++;
+  int c = (unsigned char) **ptr;
+  if (c == '\0')
+    return 0;
+  (*ptr)++;
   switch (c)
     {
     case '\n':
-      return -1;
-    case 0:
-      (*ptr)--;
-      return 0;
-    case '^':
-      {
-	c = (unsigned char) *(*ptr)++;
-	if (c == '?')
-	  return 0177;
-	if (c == '\\')
-	  c = escape_sequence_parse (ptr);
-	return c & 0237;
-      }
+      return -2;
     case '0': case '1': case '2': case '3':
     case '4': case '5': case '6': case '7':
       {
@@ -790,22 +781,22 @@ escape_sequence_parse (const char **ptr)
 	return value & 0xff;
       }
     case 'a':
-      return '\a';
+      return 7;
     case 'b':
-      return '\b';
+      return 8;
     case 'f':
-      return '\f';
+      return 12;
     case 'n':
-      return '\n';
+      return 10;
     case 'r':
-      return '\r';
+      return 13;
     case 't':
-      return '\t';
+      return 9;
     case 'v':
-      return '\v';
-    case 'e':
-      return 033;
+      return 11;
     default:
+      /* Any other character stands for itself.  Target and host character
+	 sets agree on the characters of this host.  */
       return c;
     }
 }

@@ -119,9 +119,9 @@ void page_info_init (void);
 const char *describe_errno (int errnum);
 
 /* Decode the escape sequence after a backslash at *PTR, advancing *PTR
-   past it.  Returns the character, or -1 for a backslash-newline (which
-   stands for nothing).  */
-int escape_sequence_parse (const char **ptr);
+   past it.  Returns the character; 0 without advancing at the end of the
+   text; -2 for a backslash-newline (a line continuation).  */
+int escape_sequence_parse (struct kezarch *arch, const char **ptr);
 /* Print TEXT with C escapes for unprintable characters and for QUOTER.  */
 void stream_put_escaped_paged (const char *text, int quoter,
 			       struct ui_file *stream);

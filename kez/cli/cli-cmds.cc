@@ -6,6 +6,7 @@
 #include "top.h"
 #include "main.h"
 #include "utils.h"
+#include "kezarch.h"
 #include "ui-file.h"
 #include "symtab.h"
 #include "tracepoint.h"
@@ -198,7 +199,7 @@ echo_command_run (char *text, int)
 	      /* A backslash at the end protects trailing white space.  */
 	      if (*p == '\0')
 		return;
-	      int parsed = escape_sequence_parse (&p);
+	      int parsed = escape_sequence_parse (target_kezarch_if_any (), &p);
 	      if (parsed >= 0)
 		stream_putc_paged (parsed, stdout_stream);
 	    }

@@ -3,6 +3,7 @@
 #include "cli/cli-decode.h"
 #include "cli/cli-cmds.h"
 #include "utils.h"
+#include "kezarch.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "observers.h"
@@ -115,7 +116,7 @@ do_set_command (char *arg, int from_tty, struct cmd_list_element *c)
 	      {
 		if (*p == '\0')
 		  break;
-		int parsed = escape_sequence_parse (&p);
+		int parsed = escape_sequence_parse (target_kezarch_if_any (), &p);
 		if (parsed == 0)
 		  break;
 		if (parsed > 0)
