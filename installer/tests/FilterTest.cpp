@@ -230,3 +230,108 @@ TEST_P(Bcj2Fixture, MergesTheFourStreams) {
 INSTANTIATE_TEST_SUITE_P(Streams, Bcj2Fixture, testing::ValuesIn(LoadFixtures("bcj2")), CaseName);
 
 }  // namespace
+
+#include <thread>
+
+#include "StreamBridge.h"
+
+namespace {
+
+// LZMA on one worker thread feeds the BCJ filter on another through a
+// stream bridge, as a folder of two coders runs.
+class CoderJob final : public CWorkerThread {
+ public:
+  void RunJob() override {
+    result = coder->Code(source.get(), sink.get(), nullptr, outSize, nullptr);
+    // Releasing the ends tells the other side that the data ended.
+    source.Release();
+    sink.Release();
+  }
+  ComPtr<ICoder> coder;
+  ComPtr<IByteSource> source;
+  ComPtr<IByteSink> sink;
+  const UInt64* outSize = nullptr;
+  HRESULT result = E_FAIL;
+};
+
+TEST(BridgeChain, LzmaFeedsBcjOnAnotherThread) {
+  for (auto& c : LoadFixtures("bcj_lzma")) {
+    Bytes expected = c.Expected();
+    if (expected.size() < 1000) continue;
+    CStreamBridge bridge;
+    ASSERT_EQ(bridge.PrepareEvents(), 0u);
+    CoderJob producer, consumer;
+    ASSERT_EQ(producer.Launch(), 0u);
+    ASSERT_EQ(consumer.Launch(), 0u);
+    for (int folder = 0; folder < 2; folder++) {
+      bridge.Rearm();
+      IByteSource* bridgeSource;
+      IByteSink* bridgeSink;
+      bridge.MakeEnds(&bridgeSource, &bridgeSink);
+
+      ComPtr<CLzmaDecoder> lzma(new CLzmaDecoder());
+      ASSERT_EQ(lzma->SetDecoderProps(c.props.data(), 5), S_OK);
+      lzma->SetOutputBlockSize(0, 7000);  // many small blocks over the bridge
+      producer.coder = lzma.get();
+      producer.source = new MemSource(c.Packed());
+      producer.sink.Attach(bridgeSink);
+
+      ComPtr<VecSink> out(new VecSink());
+      consumer.coder = new CFilterAdapter(new CBcjFilter());
+      consumer.source.Attach(bridgeSource);
+      consumer.sink = out.get();
+      UInt64 size = expected.size();
+      consumer.outSize = &size;
+
+      producer.Go();
+      consumer.Go();
+      ASSERT_EQ(producer.WaitDone(), 0u);
+      ASSERT_EQ(consumer.WaitDone(), 0u);
+      EXPECT_EQ(producer.result, S_OK) << c.name;
+      EXPECT_EQ(consumer.result, S_OK) << c.name;
+      EXPECT_TRUE(out->data == expected) << c.name;
+      EXPECT_EQ(bridge.passedCount, expected.size());
+    }
+    producer.Shutdown();
+    consumer.Shutdown();
+  }
+}
+
+// A consumer that stops early must not leave the producer blocked.
+TEST(BridgeChain, ConsumerStoppingEarlyReleasesTheProducer) {
+  auto cases = LoadFixtures("bcj_lzma");
+  const FixtureCase* big = nullptr;
+  for (auto& c : cases)
+    if (c.Expected().size() > 100000) big = &c;
+  ASSERT_NE(big, nullptr);
+  CStreamBridge bridge;
+  ASSERT_EQ(bridge.PrepareEvents(), 0u);
+  bridge.Rearm();
+  IByteSource* bridgeSource;
+  IByteSink* bridgeSink;
+  bridge.MakeEnds(&bridgeSource, &bridgeSink);
+  CoderJob producer, consumer;
+  ASSERT_EQ(producer.Launch(), 0u);
+  ASSERT_EQ(consumer.Launch(), 0u);
+  ComPtr<CLzmaDecoder> lzma(new CLzmaDecoder());
+  ASSERT_EQ(lzma->SetDecoderProps(big->props.data(), 5), S_OK);
+  lzma->SetOutputBlockSize(0, 5000);
+  producer.coder = lzma.get();
+  producer.source = new MemSource(big->Packed());
+  producer.sink.Attach(bridgeSink);
+  ComPtr<VecSink> out(new VecSink());
+  consumer.coder = new CFilterAdapter(new CBcjFilter());
+  consumer.source.Attach(bridgeSource);
+  consumer.sink = out.get();
+  UInt64 small = 1000;
+  consumer.outSize = &small;
+  producer.Go();
+  consumer.Go();
+  ASSERT_EQ(consumer.WaitDone(), 0u);
+  ASSERT_EQ(producer.WaitDone(), 0u);
+  EXPECT_EQ(consumer.result, S_OK);
+  EXPECT_EQ(out->data.size(), 1000u);
+  EXPECT_EQ(producer.result, S_FALSE);  // its write found the reader gone
+}
+
+}  // namespace
