@@ -6,6 +6,8 @@
 
 #include "defs.h"
 
+struct section_addr_info;
+
 typedef void cleanup_fn (void *);
 typedef void cleanup_dtor_fn (void *);
 
@@ -65,5 +67,11 @@ struct cleanup *cleanup_push_clear_stop_actions (void);
 struct cleanup *cleanup_push_restore_page_info (void);
 struct cleanup *cleanup_push_dynlib_close (void *handle);
 struct cleanup *cleanup_push_hash_table_delete (void *htab);
+struct cleanup *cleanup_push_dyn_string_free (void *dyn_string);
+struct cleanup *cleanup_push_free_section_addrs
+  (struct section_addr_info *addrs);
+/* A vector of strings (VEC (char_ptr)): frees the strings and the
+   vector.  */
+struct cleanup *cleanup_push_string_vector_free (void *string_vector);
 
 #endif
