@@ -560,7 +560,9 @@ set_endian (char *, int from_tty, struct cmd_list_element *c)
   if (set_endian_string == endian_auto)
     {
       target_byte_order_user = BFD_ENDIAN_UNKNOWN;
-      if (!kezarch_update_p (info))
+      /* Before any architecture support is part of the build there is
+	 nothing to select.  */
+      if (target_kezarch_if_any () != nullptr && !kezarch_update_p (info))
 	raise_internal_error (__FILE__, __LINE__,
 			      "set_endian: architecture update failed");
     }
@@ -607,7 +609,7 @@ set_architecture (char *, int from_tty, struct cmd_list_element *c)
   if (strcmp (set_architecture_string, "auto") == 0)
     {
       target_architecture_user = nullptr;
-      if (!kezarch_update_p (info))
+      if (target_kezarch_if_any () != nullptr && !kezarch_update_p (info))
 	raise_internal_error (__FILE__, __LINE__,
 			      "could not select an architecture "
 			      "automatically");

@@ -91,6 +91,21 @@ dummy_frame_pop (struct frame_id)
 struct objfile *symfile_objfile_of (struct program_space *pspace);
 const char *main_name (void);
 void annotate_frames_invalid (void);
+/* The line of a symbol's declaration, 0 when unknown (the symbol
+   module).  */
+int symbol_line (const struct symbol *symbol);
+
+KEZ_FALLBACK int
+symbol_line (const struct symbol *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK struct symbol *
+inline_skipped_symbol (struct ptid)
+{
+  return nullptr;
+}
 
 KEZ_FALLBACK struct objfile *
 symfile_objfile_of (struct program_space *)
@@ -1359,6 +1374,40 @@ frame_registers_snapshot (struct stack_frame *this_frame)
   regcache_save (regcache, frame_register_read_status, this_frame);
   cleanup_discard_to (cleanups);
   return regcache;
+}
+
+struct symtab_and_line
+find_frame_sal (struct stack_frame *frame)
+{
+  struct symtab_and_line sal;
+  memset (&sal, 0, sizeof (sal));
+
+  if (inlined_callee_count (frame) > 0)
+    {
+      /* The position is the call site of the inlined callee.  */
+      struct symbol *sym;
+      struct stack_frame *next_frame = frame_next_of (frame);
+      if (next_frame != nullptr)
+	sym = frame_function_symbol (next_frame);
+      else
+	sym = inline_skipped_symbol (inferior_ptid);
+      kez_assert (sym);
+      if (symbol_line (sym) != 0)
+	{
+	  sal.symtab = symbol_symtab (sym);
+	  sal.line = symbol_line (sym);
+	}
+      else
+	sal.pc = get_frame_pc (frame);
+      sal.pspace = frame_program_space_of (frame);
+      return sal;
+    }
+
+  CORE_ADDR pc;
+  if (!get_frame_pc_if_available (frame, &pc))
+    return sal;
+  int notcurrent = pc != frame_pc_in_block (frame);
+  return find_pc_line (pc, notcurrent);
 }
 
 void

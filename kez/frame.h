@@ -159,6 +159,10 @@ CORE_ADDR frame_locals_address (struct stack_frame *frame);
 CORE_ADDR frame_args_address (struct stack_frame *frame);
 CORE_ADDR frame_sp (struct stack_frame *frame);
 
+/* The source position of FRAME: the call site when inlined callees are
+   shown inside it, else the line of its pc.  */
+struct symtab_and_line find_frame_sal (struct stack_frame *frame);
+
 void pop_frame_registers (struct stack_frame *frame);
 void reinit_frame_cache (void);
 
@@ -233,6 +237,9 @@ struct stack_frame *innermost_frame_of_block (const struct block *block);
 enum language selected_frame_language (void);
 /* Inlined frames shown inside FRAME (the inline-frame module).  */
 int inlined_callee_count (struct stack_frame *frame);
+/* The function symbol of the outermost inlined call skipped at THREAD's
+   stop (the inline-frame module).  */
+struct symbol *inline_skipped_symbol (struct ptid thread);
 struct symbol *frame_function_symbol (struct stack_frame *frame);
 CORE_ADDR function_start_at_pc (CORE_ADDR pc);
 struct symbol *function_symbol_at_pc (CORE_ADDR pc);
