@@ -31,6 +31,16 @@
 
 unsigned int kezarch_debug = 0;
 
+/* The accessors are expanded inside the settings table; their failures
+   still name this file.  */
+static const char kezarch_file[] = __FILE__;
+
+#define kezarch_assert(expr)						\
+  ((void) ((expr) ? 0 :							\
+	   (raise_internal_error (kezarch_file, __LINE__,		\
+				  "%s: Assertion `%s' failed.",		\
+				  __func__, #expr), 0)))
+
 /* The record.  Head fields first, then the data slots, then every
    setting of the table.  */
 struct kezarch
@@ -314,7 +324,7 @@ verify_kezarch (struct kezarch *kezarch)
   type						\
   kezarch_##name (struct kezarch *kezarch)	\
   {						\
-    kez_assert (kezarch != NULL);		\
+    kezarch_assert (kezarch != NULL);		\
     KEZARCH_LOG_CALL (name);			\
     return kezarch->name;			\
   }
@@ -322,8 +332,8 @@ verify_kezarch (struct kezarch *kezarch)
   type								\
   kezarch_##name (struct kezarch *kezarch)			\
   {								\
-    kez_assert (kezarch != NULL);				\
-    kez_assert (check);						\
+    kezarch_assert (kezarch != NULL);				\
+    kezarch_assert (check);						\
     KEZARCH_LOG_CALL (name);					\
     return kezarch->name;					\
   }								\
@@ -336,7 +346,7 @@ verify_kezarch (struct kezarch *kezarch)
   int							\
   kezarch_##name##_p (struct kezarch *kezarch)		\
   {							\
-    kez_assert (kezarch != NULL);			\
+    kezarch_assert (kezarch != NULL);			\
     return kezarch->name != 0;				\
   }							\
   KEZARCH_VALUE (name, type, dflt, check, dump)
@@ -344,8 +354,8 @@ verify_kezarch (struct kezarch *kezarch)
   result								\
   kezarch_##name gparams						\
   {									\
-    kez_assert (kezarch != NULL);					\
-    kez_assert (kezarch->name != NULL);					\
+    kezarch_assert (kezarch != NULL);					\
+    kezarch_assert (kezarch->name != NULL);					\
     KEZARCH_LOG_CALL (name);						\
     return kezarch->name args;						\
   }									\
@@ -359,7 +369,7 @@ verify_kezarch (struct kezarch *kezarch)
   int									\
   kezarch_##name##_p (struct kezarch *kezarch)				\
   {									\
-    kez_assert (kezarch != NULL);					\
+    kezarch_assert (kezarch != NULL);					\
     return kezarch->name != NULL;					\
   }									\
   KEZARCH_METHOD (name, result, gparams, mparams, args, dflt)

@@ -308,6 +308,7 @@ TEST_F (KezarchTest, GettersCheckTheirSettings)
 {
   struct kezarch *arch = test_arch::get ();
   EXPECT_INTERNAL_ERROR (kezarch_max_insn_length (arch),
+			 "kezarch\\.cc:[0-9]+: internal-error: "
 			 "kezarch_max_insn_length: Assertion "
 			 ".kezarch->max_insn_length != 0. failed");
   EXPECT_INTERNAL_ERROR (kezarch_read_pc (arch, nullptr),

@@ -185,6 +185,75 @@ TEST_F (OsabiElf, UnknownOsNumberIsAnInternalError)
   EXPECT_INTERNAL_ERROR (elf_osabi_sniffer (abfd), "unknown OS number 7");
 }
 
+/* Sniffers for the lookup test, silent unless switched on.  */
+enum kez_osabi generic_a_answer, generic_b_answer, specific_answer;
+
+enum kez_osabi
+generic_a (struct bfd *)
+{
+  return generic_a_answer;
+}
+
+enum kez_osabi
+generic_b (struct bfd *)
+{
+  return generic_b_answer;
+}
+
+enum kez_osabi
+specific (struct bfd *)
+{
+  return specific_answer;
+}
+
+TEST_F (OsabiElf, SniffersCombineSpecificOverGeneric)
+{
+  static bool registered;
+  if (!registered)
+    {
+      /* Walked newest first: generic_b, generic_a, specific, then the
+	 ELF sniffer.  */
+      kezarch_add_osabi_sniffer (bfd_arch_i386, bfd_target_elf_flavour,
+				 specific);
+      kezarch_add_osabi_sniffer (bfd_arch_unknown, bfd_target_elf_flavour,
+				 generic_a);
+      kezarch_add_osabi_sniffer (bfd_arch_unknown, bfd_target_elf_flavour,
+				 generic_b);
+      registered = true;
+    }
+  /* No notes: the ELF sniffer itself answers "none".  */
+  struct bfd *abfd = make ({});
+  ASSERT_NE (abfd, nullptr);
+
+  struct row
+  {
+    enum kez_osabi a, b, spec, expected;
+  } rows[] = {
+    { KEZ_OSABI_UNKNOWN, KEZ_OSABI_UNKNOWN, KEZ_OSABI_UNKNOWN,
+      KEZ_OSABI_UNKNOWN },
+    { KEZ_OSABI_SVR4, KEZ_OSABI_UNKNOWN, KEZ_OSABI_UNKNOWN, KEZ_OSABI_SVR4 },
+    /* A specific answer after a generic one wins.  */
+    { KEZ_OSABI_SVR4, KEZ_OSABI_UNKNOWN, KEZ_OSABI_NEWLIB,
+      KEZ_OSABI_NEWLIB },
+  };
+  for (const row &r : rows)
+    {
+      generic_a_answer = r.a;
+      generic_b_answer = r.b;
+      specific_answer = r.spec;
+      EXPECT_EQ (kezarch_lookup_osabi (abfd), r.expected);
+    }
+
+  generic_a_answer = KEZ_OSABI_SVR4;
+  generic_b_answer = KEZ_OSABI_DICOS;
+  specific_answer = KEZ_OSABI_UNKNOWN;
+  EXPECT_INTERNAL_ERROR (kezarch_lookup_osabi (abfd),
+			 "multiple non-specific OS ABI match for "
+			 "architecture i386 flavour [0-9]+: first match "
+			 ".DICOS., second match .SVR4.");
+  generic_a_answer = generic_b_answer = KEZ_OSABI_UNKNOWN;
+}
+
 int handler_calls;
 
 void
