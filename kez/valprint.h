@@ -6,6 +6,8 @@
 #include "defs.h"
 #include "kez_bfd.h"
 
+#include <string>
+
 /* Options of value printing.  Callers work on copies; the user's record
    holds the "set print" settings.  */
 struct value_print_options
@@ -30,6 +32,16 @@ struct value_print_options
   int summary;
   int symbol_print;
 };
+
+/* The user's options: the "set print" settings write into its fields.  */
+extern struct value_print_options user_print_options;
+
+/* The "set print raw" and "show print raw" lists.  */
+extern struct cmd_list_element *set_print_raw_commands;
+extern struct cmd_list_element *show_print_raw_commands;
+
+/* Register the print settings and the radix commands.  */
+void valprint_commands_init (void);
 
 /* "set input-radix" (read by the parsers when they read numbers) and
    "set output-radix"; 10 at start.  */
@@ -120,11 +132,34 @@ void print_int_bytes (struct type *type, const kez_byte *valaddr,
 		      struct ui_file *stream);
 void print_float_bytes (const kez_byte *valaddr, struct type *type,
 			struct ui_file *stream);
+void print_decimal_float_bytes (const kez_byte *valaddr, struct type *type,
+				struct ui_file *stream);
+void print_flags_value (struct type *type, const kez_byte *valaddr,
+			struct ui_file *stream);
+/* Wide integers, read from their most significant byte.  */
+void print_binary_bytes (struct ui_file *stream, const kez_byte *valaddr,
+			 unsigned len, enum bfd_endian byte_order);
+void print_octal_bytes (struct ui_file *stream, const kez_byte *valaddr,
+			unsigned len, enum bfd_endian byte_order);
+void print_decimal_bytes (struct ui_file *stream, const kez_byte *valaddr,
+			  unsigned len, enum bfd_endian byte_order);
+void print_char_bytes (struct ui_file *stream, struct type *type,
+		       const kez_byte *valaddr, unsigned len,
+		       enum bfd_endian byte_order);
 /* "0x" and two digits per byte, most significant first.  */
 void print_bytes_as_hex (struct ui_file *stream, const kez_byte *valaddr,
 			 unsigned len, enum bfd_endian byte_order);
 
 /* Characters and strings.  */
+int char_is_printable (int c);
+/* Append C (or, for C == -1, the escaped BYTES) to *OUT.  */
+void print_wide_char (int c, const kez_byte *bytes, int length, int width,
+		      enum bfd_endian byte_order, std::string *out,
+		      int quoter, int *need_escape);
+/* Read what the target gives of LEN bytes at ADDR; returns the count
+   read and stores the error code of the failing byte in *ERROR.  */
+int memory_read_partial (CORE_ADDR addr, kez_byte *buffer, int len,
+			 int *error);
 void emit_char_generic (int c, struct type *type, struct ui_file *stream,
 			int quoter, const char *encoding);
 void print_string_generic (struct ui_file *stream, struct type *type,
@@ -142,5 +177,62 @@ int print_string_from_memory (struct type *elttype, const char *encoding,
 			      CORE_ADDR addr, int len,
 			      struct ui_file *stream,
 			      const struct value_print_options *options);
+
+/* ------------------------------------------------------------------ */
+/* The printing commands.  */
+
+/* The parsed "/FMT" of the printing commands.  */
+struct format_request
+{
+  int count;
+  char letter;
+  char size;
+  char raw;
+};
+
+/* Examine state shared by "print", "x" and the displays.  */
+extern char last_format;
+extern char last_size;
+extern CORE_ADDR next_address;
+extern struct kezarch *next_arch;
+
+/* "set print max-symbolic-offset" and "set print symbol-filename".  */
+extern unsigned int max_symbolic_offset;
+extern int print_symbol_filename;
+
+/* Parse the text after "/" at *TEXT, leaving *TEXT after it and the
+   blanks that follow.  */
+struct format_request format_decode (const char **text, int oformat,
+				     int osize);
+/* Reject what "print" and "output" (CMDNAME) cannot use.  */
+void format_validate (struct format_request fmt, const char *cmdname);
+void print_formatted (struct value *val, int size,
+		      const struct value_print_options *options,
+		      struct ui_file *stream);
+struct type *float_type_from_length (struct type *type);
+void examine_memory (struct format_request fmt, struct kezarch *arch,
+		     CORE_ADDR addr);
+const char *pc_prefix (CORE_ADDR addr);
+int address_symbolic_parts (struct kezarch *arch, CORE_ADDR addr,
+			    int do_demangle, char **name, int *offset,
+			    char **filename, int *line, int *unmapped);
+/* The body of "printf": parse ARG and print to STREAM.  */
+void printf_core (const char *arg, struct ui_file *stream);
+/* Print the parsed format PIECES with the NARGS values ARGS.  */
+struct format_piece;
+void printf_pieces_print (struct ui_file *stream,
+			  const struct format_piece *pieces,
+			  struct value **args, int nargs);
+void printcmd_commands_init (void);
+/* Evaluate the assignment EXP (the "set" command's own form).  */
+void set_assignment_command (char *exp, int from_tty);
+
+/* Auto-display.  */
+void display_disable_by_number (int number);
+/* The handlers of "enable display", "disable display" and "delete display"
+   (also "undisplay"), for the prefixes of the breakpoint commands.  */
+void enable_display_command (char *args, int from_tty);
+void disable_display_command (char *args, int from_tty);
+void undisplay_command (char *args, int from_tty);
 
 #endif

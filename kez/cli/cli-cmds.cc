@@ -13,6 +13,7 @@
 #include "source.h"
 #include "completer.h"
 #include "pager.h"
+#include "valprint.h"
 #include "common/filestuff.h"
 #include "fallbacks/fallback.h"
 
@@ -150,11 +151,11 @@ show_command_run (char *, int from_tty)
 }
 
 static void
-set_command_run (char *args, int)
+set_command_run (char *args, int from_tty)
 {
   if (args == nullptr)
     error_argument_required ("expression to compute");
-  raise_error ("Expression evaluation is not available in this build.");
+  set_assignment_command (args, from_tty);
 }
 
 static void
