@@ -363,6 +363,8 @@ selected_architecture_name (void)
   return set_architecture_string;
 }
 
+static enum bfd_endian configured_byte_order (void);
+
 void
 kezarch_info_init (struct kezarch_info *info)
 {
@@ -431,7 +433,11 @@ kezarch_info_fill (struct kezarch_info *info)
 							  info->bfd_arch_info);
 
   if (info->bfd_arch_info == nullptr)
-    info->bfd_arch_info = default_bfd_arch;
+    {
+      if (default_bfd_arch == nullptr)
+	default_bfd_arch = bfd_scan_arch (default_bfd_arch_name);
+      info->bfd_arch_info = default_bfd_arch;
+    }
 
   if (info->byte_order == BFD_ENDIAN_UNKNOWN)
     info->byte_order = target_byte_order_user;
@@ -440,7 +446,11 @@ kezarch_info_fill (struct kezarch_info *info)
 			: bfd_little_endian (info->abfd) ? BFD_ENDIAN_LITTLE
 			: BFD_ENDIAN_UNKNOWN);
   if (info->byte_order == BFD_ENDIAN_UNKNOWN)
-    info->byte_order = default_byte_order;
+    {
+      if (default_byte_order == BFD_ENDIAN_UNKNOWN)
+	default_byte_order = configured_byte_order ();
+      info->byte_order = default_byte_order;
+    }
   info->byte_order_for_code = info->byte_order;
 
   if (info->osabi == KEZ_OSABI_UNINITIALIZED)

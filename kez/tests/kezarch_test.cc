@@ -414,3 +414,58 @@ TEST_F (KezarchTest, DumpListsSettingsInNameOrder)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F (KezarchTest, RequestsAreCompletedFromTheDefaults)
+{
+  struct kezarch_info info;
+  kezarch_info_init (&info);
+  EXPECT_EQ (info.osabi, KEZ_OSABI_UNINITIALIZED);
+  EXPECT_EQ (info.byte_order, BFD_ENDIAN_UNKNOWN);
+  kezarch_info_fill (&info);
+  ASSERT_NE (info.bfd_arch_info, nullptr);
+  EXPECT_STREQ (info.bfd_arch_info->printable_name, "i386");
+  EXPECT_EQ (info.byte_order, BFD_ENDIAN_LITTLE);
+  EXPECT_EQ (info.byte_order_for_code, BFD_ENDIAN_LITTLE);
+  EXPECT_EQ (info.osabi, KEZ_OSABI_CYGWIN);
+
+  /* A request that names its OS/ABI is not sniffed again; "none" still
+     falls back to the default.  */
+  kezarch_info_init (&info);
+  info.osabi = KEZ_OSABI_SOLARIS;
+  info.byte_order = BFD_ENDIAN_BIG;
+  kezarch_info_fill (&info);
+  EXPECT_EQ (info.osabi, KEZ_OSABI_SOLARIS);
+  EXPECT_EQ (info.byte_order_for_code, BFD_ENDIAN_BIG);
+  kezarch_info_init (&info);
+  info.osabi = KEZ_OSABI_UNKNOWN;
+  kezarch_info_fill (&info);
+  EXPECT_EQ (info.osabi, KEZ_OSABI_CYGWIN);
+}
+
+TEST_F (KezarchTest, UpdateSelectsAndKeepsTheArchitecture)
+{
+  struct kezarch_info info;
+  kezarch_info_init (&info);
+  info.bfd_arch_info = bfd_lookup_arch (bfd_arch_iamcu, 0);
+  info.osabi = KEZ_OSABI_SVR4;
+  ASSERT_EQ (kezarch_update_p (info), 1);
+  struct kezarch *arch = target_kezarch ();
+  EXPECT_EQ (arch, test_arch::get ());
+  kezarch_debug = 1;
+  EXPECT_EQ (kezarch_update_p (info), 1);
+  EXPECT_NE (test_stderr_take ().find ("kezarch_update_p: Architecture "),
+	     std::string::npos);
+  EXPECT_EQ (target_kezarch (), arch);
+
+  /* No init function accepts this one: the current architecture stays.  */
+  test_arch::refuse_big_endian () = true;
+  info.byte_order = BFD_ENDIAN_BIG;
+  info.osabi = KEZ_OSABI_QNXNTO;
+  EXPECT_EQ (kezarch_update_p (info), 0);
+  EXPECT_EQ (target_kezarch (), arch);
+}
+
+} // namespace
