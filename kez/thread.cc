@@ -11,6 +11,8 @@
 #include "pager.h"
 #include "target.h"
 #include "utils.h"
+#include "keztypes.h"
+#include "value.h"
 #include "cli/cli-decode.h"
 #include "fallbacks/fallback.h"
 
@@ -492,6 +494,20 @@ switch_to_thread (struct ptid ptid)
   reinit_frame_cache ();
 }
 
+/* "$_thread": the current thread's number, 0 without one.  */
+static struct value *
+thread_id_make_value (struct kezarch *arch, struct internalvar *, void *)
+{
+  int num = 0;
+  if (!thread_id_equal (inferior_ptid, null_ptid))
+    num = thread_number_for_ptid (inferior_ptid);
+  return value_from_integer (builtin_type (arch)->int_type, num);
+}
+
+static const struct internalvar_compute_ops thread_funcs = {
+  thread_id_make_value, nullptr, nullptr,
+};
+
 static void
 show_print_thread_events (struct ui_file *file, int,
 			  struct cmd_list_element *, const char *value)
@@ -503,6 +519,8 @@ void _initialize_thread (void);
 void
 _initialize_thread (void)
 {
+  internalvar_lazy_new ("_thread", &thread_funcs, nullptr);
+
   install_setshow_boolean_cmd ("thread-events", COMMAND_NONE,
 			       &print_thread_events,
 			       "Set printing of thread events (such as thread "

@@ -7,6 +7,8 @@
 #include "observers.h"
 #include "test-support.h"
 #include "thread.h"
+#include "test-arch.h"
+#include "value.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,26 @@ TEST_F (ThreadListTest, IdentityChangeAndRunningState)
   finish_thread_state (minus_one_ptid);
   EXPECT_TRUE (is_stopped (b));
   EXPECT_FALSE (threads_any_running ());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F (ThreadListTest, ThreadConvenienceVariableFollowsTheCurrentThread)
+{
+  test_arch::setup ();
+  struct internalvar *var = internalvar_lookup ("_thread");
+  if (var == nullptr)
+    GTEST_SKIP () << "convenience variables are not part of this build";
+  struct kezarch *arch = test_arch::get ();
+  EXPECT_EQ (value_to_long (internalvar_value (arch, var)), 0);
+  struct ptid a = thread_id_make (10, 1, 0), b = thread_id_make (10, 2, 0);
+  thread_add_silent (a);
+  thread_add_silent (b);
+  inferior_ptid = b;
+  EXPECT_EQ (value_to_long (internalvar_value (arch, var)), 2);
 }
 
 } // namespace
