@@ -10,6 +10,7 @@
 #include "defs.h"
 #include "keztypes.h"
 #include "value.h"
+#include "utils.h"
 
 /* Operator codes.  Codes from OP_EXTENDED0 on belong to the languages.  */
 enum exp_opcode
@@ -78,6 +79,15 @@ struct expression
   int32_t nelts;
   union exp_element elts[1];
 };
+
+/* A length or count read from an element: it must fit in 32 bits.  */
+static inline int
+exp_count_checked (LONGEST value)
+{
+  if (value != (LONGEST) (int) value)
+    raise_error ("Value out of range.");
+  return (int) value;
+}
 
 /* Elements occupied by BYTES bytes, and the bytes of N elements.  */
 #define BYTES_TO_EXP_ELEM(bytes) \
