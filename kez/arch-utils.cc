@@ -265,7 +265,7 @@ CORE_ADDR
 displaced_step_at_entry_point (struct kezarch *kezarch)
 {
   CORE_ADDR addr;
-  if (!entry_point_address_query (&addr))
+  if (!objfile_entry_point_query (&addr))
     raise_error ("Entry point address is not known.");
   int bp_len;
   kezarch_breakpoint_from_pc (kezarch, &addr, &bp_len);
@@ -321,7 +321,7 @@ tdesc_accepts_arch (const struct target_desc *, const struct bfd_arch_info *)
 }
 
 KEZ_FALLBACK int
-entry_point_address_query (CORE_ADDR *)
+objfile_entry_point_query (CORE_ADDR *)
 {
   return 0;
 }

@@ -97,6 +97,6 @@ int tdesc_accepts_arch (const struct target_desc *tdesc,
 			const struct bfd_arch_info *arch);
 
 /* The program's entry point, when known.  */
-int entry_point_address_query (CORE_ADDR *entry_p);
+int objfile_entry_point_query (CORE_ADDR *entry_p);
 
 #endif

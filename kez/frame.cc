@@ -1737,7 +1737,7 @@ static int
 inside_entry_func (struct stack_frame *this_frame)
 {
   CORE_ADDR entry_point;
-  if (!entry_point_address_query (&entry_point))
+  if (!objfile_entry_point_query (&entry_point))
     return 0;
   return get_frame_func (this_frame) == entry_point;
 }
