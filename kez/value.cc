@@ -1602,7 +1602,7 @@ value_field_extract (struct value *arg1, int offset, int fieldno,
     {
       if (arg1->lazy && arg1->lval == lval_register)
 	value_fetch_lazy (arg1);
-      if (value_optimized_out (arg1))
+      if (arg1->optimized_out)
 	v = value_new_optimized_out (type);
       else
 	{
@@ -1634,7 +1634,7 @@ value_field_extract (struct value *arg1, int offset, int fieldno,
       offset += TYPE_FIELD_BITPOS (arg_type, fieldno) / 8;
       if (arg1->lazy && arg1->lval == lval_register)
 	value_fetch_lazy (arg1);
-      if (value_optimized_out (arg1))
+      if (arg1->optimized_out)
 	v = value_new_optimized_out (type);
       else if (arg1->lazy)
 	v = value_new_lazy (type);
