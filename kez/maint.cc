@@ -254,7 +254,10 @@ static void
 print_section_line (struct bfd *abfd, asection *asect, CORE_ADDR offset)
 {
   struct kezarch *arch = kezarch_for_bfd (abfd);
-  int addr_size = kezarch_addr_bit (arch) / 8;
+  /* A file of an architecture this build does not support still lists
+     its sections, in the width its own format gives.  */
+  int addr_size = arch != nullptr ? kezarch_addr_bit (arch) / 8
+				  : (int) bfd_arch_bits_per_address (abfd) / 8;
   CORE_ADDR start = bfd_section_vma (asect) + offset;
   CORE_ADDR end = start + bfd_section_size (asect);
   stdout_printf_paged ("    %s", hex_string_custom (start, addr_size));
@@ -276,7 +279,9 @@ print_bfd_sections (struct bfd *abfd, const char *filter)
        asect = asect->next)
     if (section_passes (filter, asect))
       {
-	stdout_printf_paged (" [%d] ", kez_bfd_section_index (abfd, asect));
+	/* The sections on the list are the real ones, numbered by their
+	   index.  */
+	stdout_printf_paged (" [%d] ", asect->index);
 	print_section_line (abfd, asect, 0);
       }
 }
