@@ -8,6 +8,7 @@
 #include "cp-abi.h"
 #include "dfp.h"
 #include "doublest.h"
+#include "extension.h"
 #include "findvar.h"
 #include "frame.h"
 #include "kezarch.h"
@@ -201,6 +202,31 @@ value_to_non_lvalue (struct value *arg)
   val->embedded_offset = arg->embedded_offset;
   val->pointed_to_offset = arg->pointed_to_offset;
   return val;
+}
+
+struct value *
+value_of_xmethod_worker (struct xmethod_worker *worker)
+{
+  if (worker->value == nullptr)
+    {
+      struct value *v
+	= value_new (builtin_type (target_kezarch ())->xmethod_type);
+      v->lval = lval_xcallable;
+      v->location.xm_worker = worker;
+      v->modifiable = 0;
+      worker->value = v;
+    }
+  return worker->value;
+}
+
+struct value *
+call_xmethod (struct value *method, int argc, struct value **argv)
+{
+  kez_assert (TYPE_CODE (check_typedef (value_type (method)))
+	      == TYPE_CODE_XMETHOD
+	      && method->lval == lval_xcallable && argc > 0);
+  return invoke_xmethod ((struct xmethod_worker *) method->location.xm_worker,
+			 argv[0], argv + 1, argc - 1);
 }
 
 /* ------------------------------------------------------------------ */
@@ -505,6 +531,8 @@ value_free (struct value *val)
   if (val->lval == lval_computed && val->location.computed.funcs != nullptr
       && val->location.computed.funcs->free_closure != nullptr)
     val->location.computed.funcs->free_closure (val);
+  else if (val->lval == lval_xcallable)
+    free_xmethod_worker ((struct xmethod_worker *) val->location.xm_worker);
   mem_free (val->contents);
   delete val->unavailable;
   delete val;

@@ -13,6 +13,7 @@
 struct agent_expr;
 struct axs_value;
 struct fn_field;
+struct xmethod_worker;
 struct type_method_list;
 
 /* Location kinds.  */
@@ -64,6 +65,11 @@ struct value *value_zero_of_type (struct type *type, enum lval_type lv);
 struct value *value_duplicate (const struct value *value);
 struct value *value_new_repeated (struct type *type, int count);
 struct value *value_to_non_lvalue (struct value *value);
+/* The value standing for an xmethod worker (made once per worker), and
+   the call of such a value with ARGV[0] as the object.  */
+struct value *value_of_xmethod_worker (struct xmethod_worker *worker);
+struct value *call_xmethod (struct value *method, int argc,
+			    struct value **argv);
 void value_allocate_contents (struct value *value);
 struct value *value_from_integer (struct type *type, LONGEST num);
 struct value *value_from_unsigned (struct type *type, ULONGEST num);

@@ -7,6 +7,7 @@
 #include "dfp.h"
 #include "keztypes.h"
 #include "language.h"
+#include "ui-file.h"
 #include "utils.h"
 #include "value.h"
 
@@ -510,6 +511,88 @@ TEST_F (ValueArchTest, AggregatesMadeByTheDebugger)
   EXPECT_EQ (memcmp (value_contents_for_display (str), "abc", 3), 0);
   EXPECT_EQ (error_of ([&] () { value_repeat_from_memory (str, 2); }),
 	     "Only values in memory can be extended with '@'.");
+}
+
+TEST_F (ValueArchTest, AddressOfAndDereferenceWithoutReadingMemory)
+{
+  const struct builtin_type *t = bt ();
+  struct value *mem = value_at_address_lazy (t->int_type, 0x3000);
+  struct value *ptr = value_address_of (mem);
+  EXPECT_EQ (TYPE_CODE (value_type (ptr)), TYPE_CODE_PTR);
+  EXPECT_EQ (TYPE_TARGET_TYPE (value_type (ptr)), t->int_type);
+  EXPECT_EQ (value_to_address (ptr), 0x3000u);
+  EXPECT_TRUE (value_lazy (mem));
+
+  struct value *back = value_dereference (ptr);
+  EXPECT_TRUE (value_lazy (back));
+  EXPECT_EQ (value_lval_const (back), lval_memory);
+  EXPECT_EQ (value_location_address (back), 0x3000u);
+  EXPECT_EQ (value_type (back), t->int_type);
+
+  struct value *ref = value_make_reference (mem);
+  EXPECT_EQ (TYPE_CODE (value_type (ref)), TYPE_CODE_REF);
+  struct value *through = value_deref_reference (ref);
+  EXPECT_EQ (value_location_address (through), 0x3000u);
+  EXPECT_EQ (value_type (through), t->int_type);
+
+  std::string message;
+  test_run_caught ([&] () {
+    value_dereference (value_from_integer (t->int_type, 1));
+  }, &message);
+  EXPECT_EQ (message, "Attempt to take contents of a non-pointer value.");
+  test_run_caught ([&] () {
+    value_address_of (value_from_integer (t->int_type, 1));
+  }, &message);
+  EXPECT_EQ (message, "Attempt to take address of value not located in "
+		      "memory.");
+  EXPECT_EQ (value_to_long (value_cast (t->int_type, ptr)), 0x3000);
+}
+
+TEST_F (ValueArchTest, RanksThatLookAtTheArgumentValue)
+{
+  const struct builtin_type *t = bt ();
+  struct type *char_ptr = pointer_type_to (t->char_type);
+  struct value *zero = value_from_integer (t->int_type, 0);
+  struct value *five = value_from_integer (t->int_type, 5);
+  struct rank r = type_conversion_rank (char_ptr, t->int_type, zero);
+  EXPECT_EQ (r.rank, 2);
+  strict_type_checking = 1;
+  EXPECT_EQ (type_conversion_rank (char_ptr, t->int_type, five).rank, 100);
+  strict_type_checking = 0;
+  EXPECT_EQ (type_conversion_rank (char_ptr, t->int_type, five).rank, 3);
+  strict_type_checking = 1;
+
+  struct type *parms[] = { t->int_type, t->double_type };
+  struct value *args[] = { zero, five, five };
+  struct badness_vector *bv = candidate_badness_vector (parms, 2, args, 3);
+  ASSERT_EQ (bv->length, 4);
+  EXPECT_EQ (bv->rank[0].rank, 100);
+  EXPECT_EQ (bv->rank[1].rank, 0);
+  EXPECT_EQ (bv->rank[2].rank, 2);
+  EXPECT_EQ (bv->rank[3].rank, 100);
+  badness_vector_free (bv);
+
+  overload_debug = 1;
+  type_conversion_rank (t->long_type, t->int_type, nullptr);
+  overload_debug = 0;
+  EXPECT_EQ (test_stderr_take (),
+	     "------ Arg is int [8], parm is long [8]\n");
+}
+
+TEST_F (ValueArchTest, LanguageTypesOfAnArchitecture)
+{
+  const struct language_descriptor *unknown
+    = language_definition (language_unknown);
+  ASSERT_NE (unknown, nullptr);
+  EXPECT_EQ (language_string_char_type_of (unknown, le), bt ()->char_type);
+  EXPECT_EQ (language_bool_type_of (unknown, le), bt ()->int_type);
+  EXPECT_EQ (language_primitive_type_by_name (unknown, le, "int"), nullptr);
+  std::string message;
+  test_run_caught ([&] () {
+    type_lookup_by_name (unknown, le, "frob", nullptr, 0);
+  }, &message);
+  EXPECT_EQ (message, "No type named frob.");
+  EXPECT_EQ (type_lookup_by_name (unknown, le, "frob", nullptr, 1), nullptr);
 }
 
 } // namespace
