@@ -110,14 +110,23 @@ value_new_lazy (struct type *type)
   return value_alloc_record (type);
 }
 
+/* Type lengths come from debug information: contents that cannot be
+   addressed with the value's 32-bit offsets, or that the host cannot
+   provide, are an ordinary error rather than an internal one.  */
 void
 value_allocate_contents (struct value *val)
 {
   if (val->contents == nullptr)
     {
       size_t len = check_typedef (val->enclosing_type)->length;
-      val->contents = (kez_byte *) mem_calloc_checked (len == 0 ? 1 : len,
-						       1);
+      if (len > (size_t) INT_MAX)
+	raise_error ("Value of %s bytes is too large.",
+		     pulongest (len));
+      void *contents = calloc (len == 0 ? 1 : len, 1);
+      if (contents == nullptr)
+	raise_error ("Cannot allocate %s bytes for a value.",
+		     pulongest (len));
+      val->contents = (kez_byte *) contents;
     }
 }
 
@@ -259,6 +268,8 @@ value_set_enclosing_type (struct value *val, struct type *new_type)
     {
       size_t old_len = check_typedef (val->enclosing_type)->length;
       size_t new_len = check_typedef (new_type)->length;
+      if (new_len > (size_t) INT_MAX)
+	raise_error ("Value of %s bytes is too large.", pulongest (new_len));
       val->contents = (kez_byte *) mem_realloc_checked (val->contents,
 							new_len);
       memset (val->contents + old_len, 0, new_len - old_len);

@@ -332,6 +332,23 @@ TEST_F (ValueTest, UnreadableMemoryLeavesTheValueLazy)
   EXPECT_EQ (message, "Attempt to dereference a generic pointer.");
 }
 
+TEST_F (ValueTest, GiganticTypesAreOrdinaryErrors)
+{
+  struct type *huge = arch_type_new (fake_arch, TYPE_CODE_STRUCT, 0, "huge");
+  huge->length = 3u << 30;
+  std::string message;
+  struct exception_record rec
+    = test_run_caught ([&] () { value_new (huge); }, &message);
+  EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
+  EXPECT_EQ (message, "Value of 3221225472 bytes is too large.");
+  struct value *lazy = value_new_lazy (huge);
+  EXPECT_TRUE (value_lazy (lazy));
+  struct value *small = value_new (int32);
+  test_run_caught ([&] () { value_set_enclosing_type (small, huge); },
+		   &message);
+  EXPECT_EQ (message, "Value of 3221225472 bytes is too large.");
+}
+
 struct double_case
 {
   double d;
