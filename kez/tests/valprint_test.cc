@@ -5,6 +5,7 @@
 #include "test-arch.h"
 
 #include "charset.h"
+#include "dfp.h"
 #include "language.h"
 #include "top.h"
 #include "ui-file.h"
@@ -19,6 +20,14 @@
 #include <vector>
 
 namespace {
+
+/* Run LINE as a command line (which may modify its text).  */
+void
+run_line (const char *line, int from_tty)
+{
+  std::vector<char> text (line, line + strlen (line) + 1);
+  run_command_line (text.data (), from_tty);
+}
 
 const struct print_decorations test_decorations = {
   "", " + ", "i", "true", "false", "void",
@@ -263,6 +272,33 @@ TEST_F (ValprintTest, Floats)
   EXPECT_EQ (print (value_from_float (bt->double_type, 2.5), 'x'), "0x2");
 }
 
+TEST_F (ValprintTest, DecimalFloats)
+{
+  struct value *v = value_new (bt->decimal64_type);
+  decimal_from_text (value_contents_raw_ptr (v), 8, BFD_ENDIAN_LITTLE,
+		     "1.25");
+  EXPECT_EQ (print (v), "1.25");
+}
+
+TEST_F (ValprintTest, DisplayNumbersThatDoNotExist)
+{
+  test_stdout_take ();
+  display_disable_by_number (5);
+  EXPECT_EQ (test_stdout_take (), "No display number 5.\n");
+  display_disable_current ();
+  EXPECT_EQ (test_stdout_take (), "");
+  EXPECT_EQ (test_stderr_take (), "");
+  run_line ("info display", 0);
+  EXPECT_EQ (test_stdout_take (),
+	     "There are no auto-display expressions now.\n");
+  run_line ("undisplay 2-3 7", 0);
+  EXPECT_EQ (test_stdout_take (), "No display number 2.\nNo display number "
+				  "3.\nNo display number 7.\n");
+  std::vector<char> numbers {'4', '\0'};
+  disable_display_command (numbers.data (), 0);
+  EXPECT_EQ (test_stdout_take (), "No display number 4.\n");
+}
+
 TEST_F (ValprintTest, Booleans)
 {
   struct type *b = arch_bool_type_new (arch, 8, 1, "bool");
@@ -456,34 +492,34 @@ TEST_F (ValprintTest, References)
 TEST_F (ValprintTest, OutputRadix)
 {
   struct value *v = integer (bt->int32_type, 255);
-  run_command_line ((char *) "set output-radix 16", 0);
+  run_line ("set output-radix 16", 0);
   EXPECT_EQ (print (v), "0xff");
   EXPECT_EQ (print (v, 'd'), "255");
-  run_command_line ((char *) "set output-radix 8", 0);
+  run_line ("set output-radix 8", 0);
   EXPECT_EQ (print (v), "0377");
 
   std::string msg;
-  test_run_caught ([] { run_command_line ((char *) "set output-radix 2", 0); },
+  test_run_caught ([] { run_line ("set output-radix 2", 0); },
 		   &msg);
   EXPECT_EQ (msg, "Unsupported output radix ``decimal 2''; output radix "
 		  "unchanged.");
   test_stdout_take ();
-  run_command_line ((char *) "show output-radix", 0);
+  run_line ("show output-radix", 0);
   EXPECT_EQ (test_stdout_take (),
 	     "Default output radix for printing of values is 8.\n");
 
-  test_run_caught ([] { run_command_line ((char *) "set input-radix 1", 0); },
+  test_run_caught ([] { run_line ("set input-radix 1", 0); },
 		   &msg);
   EXPECT_EQ (msg, "Nonsense input radix ``decimal 1''; input radix "
 		  "unchanged.");
   EXPECT_EQ (input_radix, 10u);
 
-  run_command_line ((char *) "set radix", 1);
+  run_line ("set radix", 1);
   EXPECT_EQ (test_stdout_take (), "Input and output radices now set to "
 				  "decimal 10, hex a, octal 12.\n");
   EXPECT_EQ (output_radix, 10u);
   EXPECT_EQ (print (v), "255");
-  run_command_line ((char *) "show radix", 1);
+  run_line ("show radix", 1);
   EXPECT_EQ (test_stdout_take (), "Input and output radices set to decimal "
 				  "10, hex a, octal 12.\n");
 }
@@ -491,14 +527,14 @@ TEST_F (ValprintTest, OutputRadix)
 TEST_F (ValprintTest, PrintSettings)
 {
   test_stdout_take ();
-  run_command_line ((char *) "set print elements 4", 0);
+  run_line ("set print elements 4", 0);
   EXPECT_EQ (user_print_options.elements_limit, 4u);
-  run_command_line ((char *) "set print repeats unlimited", 0);
+  run_line ("set print repeats unlimited", 0);
   EXPECT_EQ (user_print_options.repeats_threshold, UINT_MAX);
-  run_command_line ((char *) "show print repeats", 0);
+  run_line ("show print repeats", 0);
   EXPECT_EQ (test_stdout_take (),
 	     "Threshold for repeated print elements is unlimited.\n");
-  run_command_line ((char *) "set print", 0);
+  run_line ("set print", 0);
   std::string list = test_stdout_take ();
   EXPECT_EQ (list.rfind ("\"set print\" must be followed by the name of a "
 			 "print subcommand.\n", 0), 0u);
