@@ -44,6 +44,12 @@ class CoreHelpers(KezTestCase):
         self.assertIn("Observer debugging is 0.\n", p.stdout)
         self.assertIn("Observer debugging is 7.\n", p.stdout)
 
+    def test_observer_trace_lines(self):
+        p = self.batch("set confirm off", "set debug observer 1", "set confirm on",
+                       "set debug observer 0", "set confirm off")
+        self.assertEqual(p.stderr.count(
+            "observer_notify_command_param_changed() called\n"), 1, p.stderr)
+
     def test_file_system_kind(self):
         p = self.batch("show target-file-system-kind",
                        "set target-file-system-kind dos-based",
