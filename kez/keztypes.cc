@@ -1807,13 +1807,10 @@ type_parse_safely (struct kezarch *arch, const char *text, int length)
   struct ui_file *null_stream = stream_new ();
   stderr_stream = null_stream;
   struct type *result = nullptr;
-  std::string copy (text, length);
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
     {
-      struct value *v
-	= expression_evaluate_type_only (expression_parse (copy.c_str ()));
-      result = value_type (v);
+      result = eval_type (text, length);
     });
   stderr_stream = saved;
   stream_delete (null_stream);

@@ -70,4 +70,25 @@ TEST_F (RegisterValueTest, AnUnsavedRegisterFetchesAsOptimizedOut)
   EXPECT_NE (value_contents_for_display (v), nullptr);
 }
 
+TEST_F (RegisterValueTest, FrameDebuggingTracesTheFetch)
+{
+  struct stack_frame *inner = create_new_frame (0x1000, 0x500);
+  struct stack_frame *caller = get_prev_frame (inner);
+  ASSERT_NE (caller, nullptr);
+  struct value *v = value_new_lazy (test_arch::int32_type ());
+  *value_lval_ref (v) = lval_register;
+  *value_regnum_ref (v) = test_arch::R0;
+  *value_frame_id_ref (v) = get_frame_id (caller);
+  test_streams_init ();
+  frame_debug = 1;
+  value_fetch_lazy (v);
+  frame_debug = 0;
+  std::string log = test_stderr_take ();
+  /* The register's name comes from the user-register table.  */
+  size_t start = log.find ("{ value_fetch_lazy (frame=1,regnum=0(");
+  ASSERT_NE (start, std::string::npos) << log;
+  EXPECT_NE (log.find ("),...) -> <not saved> }\n", start),
+	     std::string::npos) << log;
+}
+
 } // namespace
