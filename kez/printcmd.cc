@@ -1985,7 +1985,6 @@ printcmd_commands_init (void)
       install_top_cmd ("assign", COMMAND_DATA, set_variable_command,
 		       assign_doc.c_str ());
     }
-  add_alias_cmd ("var", "variable", COMMAND_DATA, 0, &set_commands);
 
   struct cmd_list_element *c
     = install_top_cmd ("call", COMMAND_DATA, call_command,
