@@ -480,6 +480,83 @@ TEST_F (TypesTest, HugeArraysFromDebugInformationAreOrdinaryErrors)
 	     "");
 }
 
+TEST_F (TypesTest, DynamicTypesAreThoseWithRunTimeBounds)
+{
+  struct type *i = int_type ();
+  struct dynamic_prop low = {}, high = {};
+  low.kind = BOUND_CONST;
+  high.kind = BOUND_LOCEXPR;
+  struct type *dyn_range = range_type_create_with_bounds (nullptr, i, &low,
+							  &high);
+  struct type *static_range = range_type_new (nullptr, i, 0, 3);
+  struct type *dyn_array = array_type_create (nullptr, i, dyn_range);
+  struct type *static_array = array_type_create (nullptr, i, static_range);
+  struct type *nested = array_type_create (nullptr, dyn_array, static_range);
+  EXPECT_TRUE (type_is_dynamic (dyn_range));
+  EXPECT_FALSE (type_is_dynamic (static_range));
+  EXPECT_TRUE (type_is_dynamic (dyn_array));
+  EXPECT_FALSE (type_is_dynamic (static_array));
+  EXPECT_TRUE (type_is_dynamic (nested));
+  EXPECT_TRUE (type_is_dynamic (typedef_of (dyn_array, "vla_t")));
+
+  struct type *s = struct_of ("s", { { "n", i }, { "a", dyn_array } });
+  EXPECT_TRUE (type_is_dynamic (s));
+  /* Static members do not make a struct dynamic.  */
+  struct type *t = struct_of ("t", { { "n", i }, { "a", dyn_array } });
+  TYPE_FIELD (t, 1).loc_kind = FIELD_LOC_PHYSADDR;
+  EXPECT_FALSE (type_is_dynamic (t));
+
+  /* Only a reference at the top is looked through.  */
+  struct type *ref = arch_type_new (fake_arch, TYPE_CODE_REF, 8, nullptr);
+  ref->main->target_type = dyn_array;
+  EXPECT_TRUE (type_is_dynamic (ref));
+  struct type *holder = struct_of ("h", { { "r", ref } });
+  EXPECT_FALSE (type_is_dynamic (holder));
+
+  /* A type that is not dynamic resolves to itself.  */
+  EXPECT_EQ (type_resolve_dynamic (static_array, 0x1000), static_array);
+}
+
+TEST_F (TypesTest, CopiesAndReplacementOfObjfileTypes)
+{
+  struct objfile objfile = {};
+  struct type *s = init_type (TYPE_CODE_STRUCT, 8, 0, "s", &objfile);
+  struct type *copy = copy_type (s);
+  EXPECT_NE (copy, s);
+  EXPECT_NE (copy->main, s->main);
+  EXPECT_EQ (copy->type_chain, copy);
+  EXPECT_STREQ (TYPE_NAME (copy), "s");
+  EXPECT_EQ (TYPE_LENGTH (copy), 8u);
+  EXPECT_TRUE (TYPE_OBJFILE_OWNED (copy));
+  EXPECT_DEATH (copy_type (int_type ()), "");
+
+  /* A stub and its const variant take over the complete definition.  */
+  struct type *stub = init_type (TYPE_CODE_STRUCT, 0, TYPE_FLAG_STUB, "s",
+				 &objfile);
+  struct type *cstub = make_cv_type (1, 0, stub, nullptr);
+  replace_type (stub, s);
+  EXPECT_EQ (stub->main->flag_stub, 0u);
+  EXPECT_EQ (TYPE_LENGTH (stub), 8u);
+  EXPECT_EQ (TYPE_LENGTH (cstub), 8u);
+  EXPECT_EQ (cstub->main, stub->main);
+
+  /* Storage of another owner is refused.  */
+  struct objfile other = {};
+  struct type *foreign = init_type (TYPE_CODE_INT, 4, 0, "int", &other);
+  struct type *mine = init_type (TYPE_CODE_INT, 4, 0, "int", &objfile);
+  EXPECT_DEATH (make_qualified_type (mine, TYPE_FLAG_CONST, foreign), "");
+
+  /* Smashing keeps the owner and the cached pointer type.  */
+  struct type *cached = alloc_type (&objfile);
+  mine->pointer_type = cached;
+  type_smash (mine);
+  EXPECT_EQ (TYPE_CODE (mine), TYPE_CODE_UNDEF);
+  EXPECT_EQ (TYPE_OBJFILE (mine), &objfile);
+  EXPECT_EQ (mine->pointer_type, cached);
+  objfile_types_release (&objfile);
+  objfile_types_release (&other);
+}
+
 TEST_F (TypesTest, CompositeFieldsAndFlags)
 {
   struct type *c = int_type (1, false, "char");
