@@ -2365,8 +2365,7 @@ type_dump_recursive (struct type *type, int spaces)
     default:
       break;
     }
-  if (TYPE_CODE (type) == TYPE_CODE_FLT
-      || TYPE_SPECIFIC_KIND (type) == TYPE_SPECIFIC_FLOATFORMAT)
+  if (TYPE_SPECIFIC_KIND (type) == TYPE_SPECIFIC_FLOATFORMAT)
     {
       stdout_printf_indented (spaces, "floatformat ");
       const struct floatformat **ff = TYPE_FLOATFORMAT (type);

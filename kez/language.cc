@@ -434,6 +434,8 @@ language_class_name_of_physname (const struct language_descriptor *lang,
 int
 language_passes_by_reference (struct type *type)
 {
+  if (current_language->pass_by_reference == nullptr)
+    return 0;
   return current_language->pass_by_reference (type);
 }
 

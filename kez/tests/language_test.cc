@@ -59,10 +59,9 @@ protected:
     test_fortran_language.range_check = range_check_on;
     test_fortran_language.case_sensitivity = case_sensitive_off;
     if (language_definition (language_c) == nullptr)
-      {
-	language_register (&test_c_language);
-	language_register (&test_fortran_language);
-      }
+      language_register (&test_c_language);
+    if (language_definition (language_fortran) == nullptr)
+      language_register (&test_fortran_language);
   }
 
   static void TearDownTestSuite ()

@@ -226,11 +226,22 @@ TEST_F (TypesTest, FloatTypesTakeTheirSizeFromTheFormats)
   static const struct floatformat *half[]
     = { &floatformat_ieee_double_big, nullptr };
   EXPECT_DEATH (arch_float_type (fake_arch, -1, "x", half), "");
+  /* Only types made with init_type carry the float-format kind, which
+     the dump looks at.  */
   type_dump_recursive (d, 0);
+  EXPECT_EQ (test_stdout_take ().find ("floatformat "), std::string::npos);
+  struct objfile objfile = {};
+  struct type *od = init_type (TYPE_CODE_FLT, 8, 0, "double", &objfile);
+  type_dump_recursive (od, 0);
+  EXPECT_NE (test_stdout_take ().find ("floatformat (null)\n"),
+	     std::string::npos);
+  od->main->type_specific.floatformat = doubles;
+  type_dump_recursive (od, 0);
   EXPECT_NE (test_stdout_take ().find ("floatformat { "
 				       "floatformat_ieee_double_big, "
 				       "floatformat_ieee_double_little }"),
 	     std::string::npos);
+  objfile_types_release (&objfile);
 }
 
 TEST_F (TypesTest, QualifiedVariantsShareTheMainRecordOnOneRing)
