@@ -160,13 +160,7 @@ memory_read_integer_safe (CORE_ADDR addr, int length,
 CORE_ADDR
 memory_read_typed_address (CORE_ADDR addr, struct type *type)
 {
-#ifdef TYPE_LENGTH
   int length = TYPE_LENGTH (type);
-#else
-  /* Until type records are visible here, a pointer is as wide as the
-     current architecture's pointers.  */
-  int length = kezarch_ptr_bit (target_kezarch ()) / 8;
-#endif
   kez_byte *buf = (kez_byte *) alloca (length);
   memory_read_checked (addr, buf, length);
   return extract_typed_address (buf, type);
