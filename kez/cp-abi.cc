@@ -152,7 +152,7 @@ baseclass_offset (struct type *type, int index, const kez_byte *valaddr,
 }
 
 struct value *
-cxx_virtual_fn_field (struct value **arg1p, struct fn_field *fn, int j,
+cxx_virtual_fn_field (struct value **arg1p, struct type_method *fn, int j,
 		      struct type *type, int offset)
 {
   if (current_cp_abi.virtual_function_value == nullptr)

@@ -5,7 +5,7 @@
 
 #include "defs.h"
 
-struct fn_field;
+struct type_method;
 
 /* Kinds of constructors and destructors in linkage names.  */
 enum ctor_kinds
@@ -34,7 +34,7 @@ struct cp_abi
   int (*is_vtable_name) (const char *name);
   int (*is_operator_name) (const char *name);
   struct value *(*virtual_function_value) (struct value **arg1p,
-					   struct fn_field *f, int j,
+					   struct type_method *f, int j,
 					   struct type *type, int offset);
   struct type *(*runtime_type) (struct value *v, int *full, int *top,
 				int *using_enc);
@@ -82,7 +82,7 @@ int baseclass_offset (struct type *type, int index, const kez_byte *valaddr,
 /* The value of virtual method J of list FN through the object's virtual
    table (*ARG1P may be adjusted).  */
 struct value *cxx_virtual_fn_field (struct value **arg1p,
-				    struct fn_field *fn, int j,
+				    struct type_method *fn, int j,
 				    struct type *type, int offset);
 
 /* The run-time type of a C++ object, or null when unknown.  */
