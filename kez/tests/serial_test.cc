@@ -342,6 +342,12 @@ TEST_F (SerialTest, UnopenableLogClosesTheDevice)
     }, &message);
   EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
   EXPECT_EQ (message.rfind ("/nonexistent-dir/log: ", 0), 0u) << message;
+  /* The device was closed again: none is left open.  */
+  for (int fd = 0; fd < 1024; fd++)
+    {
+      struct serial_device *dev = serial_for_fd (fd);
+      EXPECT_TRUE (dev == nullptr || dev->ops != &pipe_ops) << fd;
+    }
 }
 
 TEST_F (SerialTest, DebugOutputBrackets)
