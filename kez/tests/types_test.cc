@@ -765,6 +765,49 @@ TEST_F (TypesTest, TypeDumpPrintsARecursiveStructOnce)
   EXPECT_NE (out.find ("vptr_fieldno -1"), std::string::npos);
 }
 
+TEST_F (TypesTest, TypeDumpOfAClassWithBasesAndMethods)
+{
+  struct type *i = int_type ();
+  struct type *base = struct_of ("Base", { { "b", i } });
+  struct type *c = arch_composite_type (fake_arch, "C", TYPE_CODE_STRUCT);
+  type_cplus_part_alloc (c);
+  composite_type_append_field (c, "Base", base);
+  composite_type_append_field (c, "x", i);
+  struct type_cplus_part *cp = TYPE_CPLUS_SPECIFIC (c);
+  cp->n_baseclasses = 1;
+  cp->virtual_field_bits = (unsigned char *) mem_zalloc_checked (1);
+  cp->virtual_field_bits[0] = 1;
+  cp->private_field_bits = (unsigned char *) mem_zalloc_checked (1);
+  cp->private_field_bits[0] = 2;
+  static struct type_method methods[1];
+  static struct type_method_list lists[1];
+  methods[0].physname = "_ZN1C3getEv";
+  methods[0].type = method_type_stub_new (i);
+  methods[0].voffset = 3;
+  methods[0].is_const = 1;
+  lists[0].name = "get";
+  lists[0].length = 1;
+  lists[0].fn_fields = methods;
+  cp->nfn_fields = 1;
+  cp->fn_fieldlists = lists;
+
+  type_dump_recursive (c, 0);
+  std::string out = test_stdout_take ();
+  for (const char *expected : {
+	 "n_baseclasses 1\n", "nfn_fields 1\n",
+	 "virtual_field_bits (1 bits at *", ") 1\n",
+	 "private_field_bits (2 bits at *", ") 01\n",
+	 "  [0] name 'get' (", ") length 1\n",
+	 "    [0] physname '_ZN1C3getEv' (", "        is_const 1\n",
+	 "        is_stub 0\n", "        voffset 1\n",
+	 "          code 0xf (TYPE_CODE_METHOD)\n" })
+    EXPECT_NE (out.find (expected), std::string::npos) << expected;
+  EXPECT_EQ (TYPE_N_BASECLASSES (c), 1);
+  EXPECT_TRUE (TYPE_FIELD_VIRTUAL (c, 0));
+  EXPECT_TRUE (TYPE_FIELD_PRIVATE (c, 1));
+  EXPECT_FALSE (TYPE_FIELD_PROTECTED (c, 1));
+}
+
 TEST_F (TypesTest, StructFieldCompletion)
 {
   struct type *i = int_type ();
