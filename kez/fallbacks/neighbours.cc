@@ -225,16 +225,19 @@ target_dcache_invalidate_current (void)
 {
 }
 
+/* Without a target no memory can be transferred: the status of a failed
+   transfer (TARGET_XFER_E_IO), which the memory helpers report as a
+   memory error.  */
 KEZ_FALLBACK int
 target_memory_read (CORE_ADDR, kez_byte *, ssize_t)
 {
-  return EIO;
+  return TARGET_XFER_E_IO;
 }
 
 KEZ_FALLBACK int
 target_memory_write (CORE_ADDR, const kez_byte *, ssize_t)
 {
-  return EIO;
+  return TARGET_XFER_E_IO;
 }
 
 KEZ_FALLBACK int
@@ -254,7 +257,7 @@ target_read_string (CORE_ADDR, char **string, int, int *error)
 {
   *string = nullptr;
   if (error != nullptr)
-    *error = EIO;
+    *error = TARGET_XFER_E_IO;
   return 0;
 }
 
