@@ -1,12 +1,127 @@
-/* The C language family: what the core asks of it.  */
+/* The C language family: the records "c", "c++", "asm" and "minimal", their
+   parser, type printer, value printer, characters and strings.  */
 #ifndef KEZ_C_LANG_H
 #define KEZ_C_LANG_H
 
 #include "defs.h"
+#include "language.h"
+#include "value.h"
+
+struct type_print_flags;
+struct value_print_options;
+struct parser_state;
+
+/* The kind of a string or character literal.  */
+enum c_string_type_values
+{
+  C_STRING = 0,
+  C_WIDE_STRING = 1,
+  C_STRING_16 = 2,
+  C_STRING_32 = 3,
+  C_CHAR = 4,
+  C_WIDE_CHAR = 5,
+  C_CHAR_16 = 6,
+  C_CHAR_32 = 7,
+};
+typedef int c_string_type;
 
 /* Read one escape sequence after a backslash at *PTR, advancing it; the
    characters go to OUTPUT when non-null.  Returns the number of characters
    it stands for.  */
 int c_escape_parse (const char **ptr, struct obstack *output);
+
+/* The parser and its error reporter.  */
+int c_parse (void);
+void c_expression_error (const char *message);
+
+/* Characters and strings.  */
+const char *c_string_type_charset (c_string_type str_type,
+				   struct kezarch *arch);
+c_string_type c_classify_char_type (struct type *elttype,
+				    struct kezarch *arch,
+				    const char **encoding);
+void c_put_escaped_char (int c, struct type *type, struct ui_file *stream,
+			 int quoter);
+void c_print_char_literal (int c, struct type *type, struct ui_file *stream);
+void c_print_string_literal (struct ui_file *stream, struct type *type,
+			     const kez_byte *string, unsigned int length,
+			     const char *user_encoding, int force_ellipses,
+			     const struct value_print_options *options);
+void c_string_value_read (struct value *value, kez_byte **buffer,
+			  int *length, struct type **char_type,
+			  const char **charset);
+struct value *c_expression_evaluate (struct type *expect_type,
+				     struct expression *exp, int *pos,
+				     enum noside noside);
+void c_languages_register (void);
+
+extern const struct expression_ops c_expression_ops;
+extern const struct op_print c_operator_table[];
+void c_primitive_types_setup (struct kezarch *arch,
+			      struct language_arch_info *info);
+void cxx_primitive_types_setup (struct kezarch *arch,
+				struct language_arch_info *info);
+
+/* Type printing.  */
+void c_print_type (struct type *type, const char *varstring,
+		   struct ui_file *stream, int show, int level,
+		   const void *flags);
+void c_print_declaration (struct type *type, const char *varstring,
+			  struct ui_file *stream, int show, int level,
+			  const struct type_print_flags *flags);
+void c_print_typedef_decl (struct type *type, struct symbol *new_symbol,
+			   struct ui_file *stream);
+void c_type_print_base (struct type *type, struct ui_file *stream, int show,
+			int level, const struct type_print_flags *flags);
+void c_type_print_varspec_prefix (struct type *type, struct ui_file *stream,
+				  int show, int passed_a_ptr,
+				  int need_post_space,
+				  const struct type_print_flags *flags);
+void c_type_print_varspec_suffix (struct type *type, struct ui_file *stream,
+				  int show, int passed_a_ptr,
+				  int demangled_args,
+				  const struct type_print_flags *flags);
+void c_type_print_params (struct type *type, struct ui_file *stream,
+			  int linkage_name, enum language language,
+			  const struct type_print_flags *flags);
+void c_type_print_qualifiers (struct type *type, struct ui_file *stream,
+			      int need_pre_space, int need_post_space);
+void c_print_name_canonical (const char *name,
+			     const struct type_print_flags *flags,
+			     struct ui_file *stream);
+const char *c_strip_scope_prefix (const char *name);
+
+/* Value printing.  */
+int c_is_text_element_type (struct type *type, char format);
+void c_print_contents (struct type *type, const kez_byte *valaddr,
+		       int embedded_offset, CORE_ADDR address,
+		       struct ui_file *stream, int recurse,
+		       const struct value *original_value,
+		       const struct value_print_options *options);
+void c_print_value_top (struct value *val, struct ui_file *stream,
+			const struct value_print_options *options);
+
+/* C++ objects.  */
+void cxx_print_object_members (struct type *type, struct type *real_type,
+			       const kez_byte *valaddr, int offset,
+			       CORE_ADDR address, struct ui_file *stream,
+			       int recurse, const struct value *val,
+			       const struct value_print_options *options,
+			       struct type **dont_print_vb,
+			       int statics_untracked);
+void cxx_print_object_members_dynamic (struct type *type,
+				       const kez_byte *valaddr, int offset,
+				       CORE_ADDR address,
+				       struct ui_file *stream, int recurse,
+				       const struct value *val,
+				       const struct value_print_options
+				       *options,
+				       struct type **dont_print_vb,
+				       int statics_untracked);
+void cxx_print_member_pointer (const kez_byte *valaddr, struct type *type,
+			       struct ui_file *stream, const char *prefix);
+int cxx_is_vtable_entry_type (struct type *type);
+int cxx_points_to_vtable (struct type *type);
+void cxx_value_print_setup (void);
 
 #endif

@@ -1,19 +1,79 @@
-/* Printing types.  */
+/* Printing types: the options record every language's type printer
+   receives, the typedef-substitution tables, the "ptype" and "whatis"
+   commands and the helpers shared by the type printers.  */
 #ifndef KEZ_TYPEPRINT_H
 #define KEZ_TYPEPRINT_H
 
 #include "defs.h"
 
+struct typedef_name_hash;
+struct ext_lang_type_printers;
+
+/* The options handed to a language's print_type slot.  */
+struct type_print_flags
+{
+  /* Print without typedef substitution.  */
+  unsigned int raw_form : 1;
+  /* List methods in class bodies.  */
+  unsigned int show_methods : 1;
+  /* List typedef members in class bodies.  */
+  unsigned int show_typedefs : 1;
+  /* The typedefs of the classes being printed, or null.  */
+  struct typedef_name_hash *class_typedefs;
+  /* Names found by the extension-language type printers, or null.  */
+  struct typedef_name_hash *global_typedefs;
+  /* The extension-language type-printer state, or null.  */
+  struct ext_lang_type_printers *global_printers;
+};
+
+/* Raw printing: no substitution, methods and typedefs shown.  */
+extern const struct type_print_flags raw_type_print_flags;
+/* The flags of the "set print type" settings.  */
+extern struct type_print_flags standard_type_print_flags;
+
+/* The "set print type" settings.  */
+extern int print_methods;
+extern int print_typedefs;
+
+/* Typedef-substitution tables.  */
+struct typedef_name_hash *typedef_name_hash_new (void);
+/* A new table sharing the entries of TABLE; null stays null.  */
+struct typedef_name_hash *
+typedef_name_hash_clone (const struct typedef_name_hash *table);
+void typedef_name_hash_delete (struct typedef_name_hash *table);
+/* Add the typedef members of TYPE and of its base classes.  */
+void typedef_name_hash_add_class (struct typedef_name_hash *table,
+				  struct type *type);
+/* Add the template parameters of TYPE.  */
+void typedef_name_hash_add_template_args (struct typedef_name_hash *table,
+					  struct type *type);
+/* The name to print for TYPE under FLAGS, or null.  */
+const char *typedef_name_hash_lookup (const struct type_print_flags *flags,
+				      struct type *type);
+
 /* Print TYPE (with VARSTRING as the declared name) through the current
-   language's type printer.  */
+   language's type printer with the standard flags.  */
 void print_type_in_language (struct type *type, const char *varstring,
 			     struct ui_file *stream, int show);
-/* A new string with the printed type.  */
+/* Print the declaration of the typedef NEW_SYMBOL through the current
+   language.  */
+void print_typedef_declaration (struct type *type, struct symbol *new_symbol,
+				struct ui_file *stream);
+/* A new string with the printed type, or null when printing failed.  */
 char *type_to_text (struct type *type);
-/* The generic typedef printer: raises "Language not supported.".  */
+/* Print VAL as a literal of the scalar TYPE.  */
+void print_type_scalar (struct type *type, LONGEST val,
+			struct ui_file *stream);
+/* The typedef printer of languages without one: raises "Language not
+   supported.".  */
 void default_print_typedef (struct type *type, struct symbol *new_symbol,
 			    struct ui_file *stream);
+/* The body of "ptype" (SHOW 1) and "whatis" (SHOW -1).  */
+void type_command_run (const char *text, int show);
 /* "maintenance print type".  */
 void maint_print_type (char *args, int from_tty);
+
+/* Register the commands and settings.  */
+void type_print_commands_setup (void);
 
 #endif
