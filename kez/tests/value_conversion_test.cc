@@ -595,4 +595,51 @@ TEST_F (ValueArchTest, LanguageTypesOfAnArchitecture)
   EXPECT_EQ (type_lookup_by_name (unknown, le, "frob", nullptr, 1), nullptr);
 }
 
+TEST_F (ValueArchTest, DynamicCastArgumentChecks)
+{
+  const struct builtin_type *t = bt ();
+  struct type *base = arch_composite_type (le, "Base", TYPE_CODE_STRUCT);
+  base->length = 4;
+  struct type *derived = arch_composite_type (le, "Derived",
+					      TYPE_CODE_STRUCT);
+  type_cplus_part_alloc (derived);
+  TYPE_CPLUS_SPECIFIC (derived)->n_baseclasses = 1;
+  composite_type_append_field (derived, "Base", base);
+  struct type *derived_ptr = pointer_type_to (derived);
+
+  /* A null pointer casts to a null pointer without reading memory.  */
+  struct value *null_base = value_from_pointer (pointer_type_to (base), 0);
+  struct value *r = value_dynamic_cast_to (derived_ptr, null_base);
+  EXPECT_EQ (value_type (r), derived_ptr);
+  EXPECT_EQ (value_to_address (r), 0u);
+
+  struct value *one = value_from_integer (t->int_type, 1);
+  EXPECT_EQ (error_of ([&] () { value_dynamic_cast_to (t->int_type, one); }),
+	     "Argument to dynamic_cast must be a pointer or reference type");
+  EXPECT_EQ (error_of ([&] () {
+	       value_dynamic_cast_to (pointer_type_to (t->int_type), one);
+	     }),
+	     "Argument to dynamic_cast must be pointer to class or `void *'");
+  EXPECT_EQ (error_of ([&] () { value_dynamic_cast_to (derived_ptr, one); }),
+	     "Argument to dynamic_cast does not have pointer type");
+  struct value *int_ptr = value_from_pointer (pointer_type_to (t->int_type),
+					      0x10);
+  EXPECT_EQ (error_of ([&] () {
+	       value_dynamic_cast_to (derived_ptr, int_ptr);
+	     }),
+	     "Argument to dynamic_cast does not have pointer to class type");
+  EXPECT_EQ (error_of ([&] () {
+	       value_dynamic_cast_to (reference_type_to (derived), one);
+	     }),
+	     "Argument to dynamic_cast does not have class type");
+  EXPECT_EQ (error_of ([&] () {
+	       value_reinterpret_as (t->double_type, one);
+	     }),
+	     "Invalid reinterpret_cast");
+  struct value *as_ptr = value_reinterpret_as (pointer_type_to (t->int_type),
+					       value_from_integer (t->int_type,
+								   0x44));
+  EXPECT_EQ (value_to_address (as_ptr), 0x44u);
+}
+
 } // namespace
