@@ -64,6 +64,15 @@ c_print_declaration (struct type *type, const char *varstring,
   int need_post_space;
   const char *local_name;
 
+  if (type == nullptr)
+    {
+      /* Broken debug information: keep going with what we know.  */
+      c_type_print_base (type, stream, show, level, flags);
+      if (varstring != nullptr && *varstring != '\0')
+	stream_printf_paged (stream, " %s", varstring);
+      return;
+    }
+
   if (show > 0)
     type = check_typedef (type);
 

@@ -456,3 +456,243 @@ TEST_F (CLangTest, CxxKeywordsOnlyInCxx)
 }
 
 } // namespace
+
+/* ------------------------------------------------------------------ */
+/* The type printer on hand-built types.  */
+
+namespace {
+
+class CTypePrintTest : public CLangTest
+{
+protected:
+  struct type_print_flags flags = { 0, 1, 1, nullptr, nullptr, nullptr };
+
+  std::string decl (struct type *type, const char *name, int show = 1)
+  {
+    struct ui_file *stream = membuf_stream_new ();
+    std::string msg;
+    struct exception_record rec = test_run_caught ([&] ()
+      {
+	c_print_declaration (type, name, stream, show, 0, &flags);
+      }, &msg);
+    long len;
+    char *text = stream_collect_text (stream, &len);
+    std::string out = text;
+    mem_free (text);
+    stream_delete (stream);
+    return rec.reason == 0 ? out : "error: " + msg;
+  }
+
+  const struct builtin_type *bt () { return builtin_type (arch); }
+
+  struct type *typedef_of (struct type *target, const char *name)
+  {
+    struct type *t = arch_type_new (arch, TYPE_CODE_TYPEDEF, 0, name);
+    TYPE_TARGET_TYPE (t) = target;
+    return t;
+  }
+
+  struct type *enum_of (const char *tag,
+			std::initializer_list<std::pair<const char *,
+							LONGEST>> values)
+  {
+    struct type *t = arch_type_new (arch, TYPE_CODE_ENUM, 4, nullptr);
+    t->main->tagname = tag;
+    for (const auto &v : values)
+      {
+	struct type_field *f
+	  = composite_type_append_raw_field (t, v.first, nullptr);
+	f->loc_kind = FIELD_LOC_ENUMVAL;
+	f->loc.enumval = v.second;
+      }
+    return t;
+  }
+
+  /* Give struct TYPE its own C++ part with room for NFIELDS fields.  */
+  void own_cplus (struct type *type, int nfields)
+  {
+    type_cplus_part_alloc (type);
+    struct type_cplus_part *cp = TYPE_CPLUS_SPECIFIC (type);
+    size_t bytes = (nfields + 7) / 8;
+    cp->private_field_bits = (unsigned char *) calloc (bytes, 1);
+    cp->protected_field_bits = (unsigned char *) calloc (bytes, 1);
+    cp->virtual_field_bits = (unsigned char *) calloc (bytes, 1);
+  }
+
+  void set_private (struct type *type, int i)
+  {
+    TYPE_CPLUS_SPECIFIC (type)->private_field_bits[i >> 3] |= 1 << (i & 7);
+  }
+};
+
+TEST_F (CTypePrintTest, DeclaratorsAroundNames)
+{
+  struct type *int_t = bt ()->int_type;
+  struct type *char_t = bt ()->char_type;
+  struct type *fn
+    = lookup_function_type_with_arguments (int_t, 1, &int_t);
+  struct type *arr3ptr = array_type_for_range (pointer_type_to (char_t), 0, 2);
+  struct type *ptr_to_arr = pointer_type_to (array_type_for_range (char_t,
+								   0, 2));
+  struct type *cint = make_cv_type (1, 0, int_t, nullptr);
+
+  static const struct
+  {
+    int which;
+    const char *name;
+    const char *expected;
+  } cases[] = {
+    { 0, "f", "int (*f)(int)" },
+    { 0, "", "int (*)(int)" },
+    { 1, "a", "char *a[3]" },
+    { 2, "p", "char (*p)[3]" },
+    { 3, "r", "const int &r" },
+    { 4, "c", "const int c" },
+    { 5, "pp", "int **pp" },
+    { 6, "fp", "int (*(*fp)(int))(int)" },
+  };
+  struct type *types[] = {
+    pointer_type_to (fn), arr3ptr, ptr_to_arr, reference_type_to (cint),
+    cint, pointer_type_to (pointer_type_to (int_t)),
+    pointer_type_to (lookup_function_type_with_arguments
+		     (pointer_type_to (fn), 1, &int_t)),
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (decl (types[c.which], c.name), c.expected) << c.expected;
+}
+
+TEST_F (CTypePrintTest, StructsUnionsAndBitFields)
+{
+  struct type *s = arch_composite_type (arch, "S", TYPE_CODE_STRUCT);
+  composite_type_append_field (s, "x", bt ()->int_type);
+  composite_type_append_field (s, "c", bt ()->char_type);
+  struct type_field *bits
+    = composite_type_append_raw_field (s, "flags", bt ()->unsigned_int_type);
+  bits->bitsize = 3;
+
+  EXPECT_EQ (decl (s, "", 1),
+	     "struct S {\n"
+	     "    int x;\n"
+	     "    char c;\n"
+	     "    unsigned int flags : 3;\n"
+	     "}");
+  EXPECT_EQ (decl (s, "v", 0), "struct S v");
+  EXPECT_EQ (decl (s, "", -1), "struct S");
+
+  struct type *anon = arch_composite_type (arch, nullptr, TYPE_CODE_UNION);
+  composite_type_append_field (anon, "i", bt ()->int_type);
+  composite_type_append_field (anon, "f", bt ()->float_type);
+  EXPECT_EQ (decl (anon, "", -1), "union {...}");
+  EXPECT_EQ (decl (anon, "u", 1),
+	     "union {\n    int i;\n    float f;\n} u");
+
+  /* A struct member shows its own body one level less deep.  */
+  struct type *outer = arch_composite_type (arch, "O", TYPE_CODE_STRUCT);
+  composite_type_append_field (outer, "s", s);
+  composite_type_append_field (outer, "u", anon);
+  EXPECT_EQ (decl (outer, "", 1),
+	     "struct O {\n"
+	     "    struct S s;\n"
+	     "    union {\n"
+	     "        int i;\n"
+	     "        float f;\n"
+	     "    } u;\n"
+	     "}");
+  EXPECT_EQ (decl (outer, "", 2).find ("struct S {"), 15u);
+
+  struct type *empty = arch_composite_type (arch, "E", TYPE_CODE_STRUCT);
+  EXPECT_EQ (decl (empty, "", 1), "struct E {\n    <no data fields>\n}");
+  TYPE_STUB (empty) = 1;
+  EXPECT_EQ (decl (empty, "", 1), "struct E {\n    <incomplete type>\n}");
+}
+
+TEST_F (CTypePrintTest, AccessLabels)
+{
+  /* A struct with a private member needs labels.  */
+  struct type *s = arch_composite_type (arch, "S", TYPE_CODE_STRUCT);
+  composite_type_append_field (s, "a", bt ()->int_type);
+  composite_type_append_field (s, "b", bt ()->int_type);
+  own_cplus (s, 2);
+  set_private (s, 1);
+  EXPECT_EQ (decl (s, "", 1),
+	     "struct S {\n"
+	     "  public:\n"
+	     "    int a;\n"
+	     "  private:\n"
+	     "    int b;\n"
+	     "}");
+
+  /* A class whose members are all private needs none.  */
+  struct type *c = arch_composite_type (arch, "C", TYPE_CODE_STRUCT);
+  composite_type_append_field (c, "a", bt ()->int_type);
+  own_cplus (c, 1);
+  set_private (c, 0);
+  TYPE_DECLARED_CLASS (c) = 1;
+  EXPECT_EQ (decl (c, "", 1), "class C {\n    int a;\n}");
+}
+
+TEST_F (CTypePrintTest, EnumerationsNumberOnlyJumps)
+{
+  struct type *e = enum_of ("E", { { "A", 0 }, { "B", 5 }, { "C", 6 } });
+  EXPECT_EQ (decl (e, "", 1), "enum E {A, B = 5, C}");
+  EXPECT_EQ (decl (e, "", 0), "enum E");
+
+  struct type *anon = enum_of (nullptr, { { "X", 1 }, { "Y", 2 } });
+  EXPECT_EQ (decl (anon, "", -1), "enum {...}");
+  EXPECT_EQ (decl (anon, "", 0), "enum {X = 1, Y}");
+
+  /* In C++ an enum class shows its underlying type.  */
+  struct type *ec = enum_of ("K", { { "P", 0 } });
+  TYPE_DECLARED_CLASS (ec) = 1;
+  TYPE_TARGET_TYPE (ec) = bt ()->int_type;
+  language_select (language_cplus);
+  EXPECT_EQ (decl (ec, "", 1), "enum class K : int {P}");
+  language_select (language_c);
+  EXPECT_EQ (decl (ec, "", 1), "enum class K {P}");
+}
+
+TEST_F (CTypePrintTest, TypedefChainsAndVectors)
+{
+  struct type *t1 = typedef_of (bt ()->int_type, "myint");
+  struct type *t2 = typedef_of (t1, "yourint");
+  EXPECT_EQ (decl (t2, "v", 0), "yourint v");
+  EXPECT_EQ (decl (t2, "", 1), "int");
+  EXPECT_EQ (decl (pointer_type_to (t2), "p", 0), "yourint *p");
+  struct type *unnamed = arch_type_new (arch, TYPE_CODE_TYPEDEF, 0, nullptr);
+  EXPECT_EQ (decl (unnamed, "", 1), "<unnamed typedef>");
+
+  struct type *vec = vector_type_new (bt ()->float_type, 4);
+  EXPECT_EQ (decl (vec, "", 1), "float __attribute__ ((vector_size(4)))");
+  EXPECT_EQ (decl (nullptr, "", 1), "<type unknown>");
+}
+
+TEST_F (CTypePrintTest, ParametersInCAndCxx)
+{
+  struct type *unprototyped = function_type_returning (bt ()->int_type);
+  EXPECT_EQ (decl (unprototyped, "f", 1), "int f()");
+  language_select (language_cplus);
+  EXPECT_EQ (decl (unprototyped, "f", 1), "int f(void)");
+  language_select (language_c);
+
+  struct type *params[] = { bt ()->int_type, bt ()->char_type };
+  struct type *varargs
+    = lookup_function_type_with_arguments (bt ()->void_type, 2, params);
+  TYPE_VARARGS (varargs) = 1;
+  EXPECT_EQ (decl (varargs, "g", 1), "void g(int, char, ...)");
+}
+
+TEST (CStripScopePrefix, NestedBracketsAndQuotes)
+{
+  static const struct { const char *in; const char *out; } cases[] = {
+    { "A::B::c", "c" },
+    { "c", "c" },
+    { "ns::f(std::string)", "f(std::string)" },
+    { "A<B::C>::d", "d" },
+    { "x::operator'::'", "operator'::'" },
+    { "f)::g", "g" },
+  };
+  for (const auto &c : cases)
+    EXPECT_STREQ (c_strip_scope_prefix (c.in), c.out) << c.in;
+}
+
+} // namespace
