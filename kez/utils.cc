@@ -582,10 +582,14 @@ internal_vproblem (struct internal_problem *problem, const char *file,
       else
 	quit_p = ask_user ("%s\nQuit this debugging session? ", reason);
     }
-  else if (problem->should_quit == internal_problem_yes)
-    quit_p = 1;
-  else if (problem->should_quit == internal_problem_no)
-    quit_p = 0;
+  else if (problem->should_quit == internal_problem_yes
+	   || problem->should_quit == internal_problem_no)
+    {
+      /* No question carries the reason: show it before the advice.  */
+      stream_puts (reason, stderr_stream);
+      stream_puts ("\n", stderr_stream);
+      quit_p = problem->should_quit == internal_problem_yes;
+    }
   else
     raise_internal_error (__FILE__, __LINE__, "bad switch");
 

@@ -202,6 +202,30 @@ class Commands(KezTestCase):
         self.assertEqual(p.stdout, "(kez) x\n(kez) (kez) (kez) quit\n")
 
 
+    def test_internal_error_without_questions(self):
+        p = self.run_kez("-batch", "-nx",
+                         "-ex", "maint set internal-error quit no",
+                         "-ex", "maint set internal-error corefile no",
+                         "-ex", "maint internal-error boom",
+                         "-ex", "echo after\\n")
+        self.assertEqual(p.returncode, 0)
+        self.assertEqual(p.stdout, "after\n")
+        self.assertIn(": internal-error: boom\nA problem internal to KEZ has been detected,\n"
+                      "further debugging may prove unreliable.\n", p.stderr)
+        self.assertIn("\nThis is a bug, please report it.", p.stderr)
+        self.assertTrue(p.stderr.endswith("Command aborted.\n"), p.stderr)
+
+    def test_internal_error_quit_yes_exits(self):
+        p = self.run_kez("-batch", "-nx",
+                         "-ex", "maint set internal-error quit yes",
+                         "-ex", "maint set internal-error corefile no",
+                         "-ex", "maint internal-error boom",
+                         "-ex", "echo not reached\\n")
+        self.assertEqual(p.returncode, 1)
+        self.assertEqual(p.stdout, "")
+        self.assertIn(": internal-error: boom\n", p.stderr)
+
+
 class InitFiles(KezTestCase):
     def test_home_and_local(self):
         self.write(os.path.join(self.home, ".kezinit"), "echo home\\n\n")
