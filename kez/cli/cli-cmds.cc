@@ -6,6 +6,7 @@
 #include "top.h"
 #include "main.h"
 #include "utils.h"
+#include "extension.h"
 #include "kezarch.h"
 #include "ui-file.h"
 #include "symtab.h"
@@ -435,8 +436,28 @@ source_script_from_stream (const char *file, int from_tty, int search_path)
   if (search_path)
     file = full_path;
 
-  /* No extension language is part of this build, so every script, whatever
-     its file name, is read as debugger commands.  */
+  if (script_extension_mode != script_ext_off)
+    {
+      const struct extension_language_defn *extlang = ext_lang_of_file (file);
+      if (extlang != nullptr)
+	{
+	  if (ext_lang_present (extlang))
+	    {
+	      script_sourcer_func *sourcer = ext_lang_script_sourcer (extlang);
+	      if (sourcer == nullptr)
+		raise_internal_error (__FILE__, __LINE__,
+				      "%s: Assertion `%s' failed.",
+				      "source_script_from_stream",
+				      "sourcer != NULL");
+	      sourcer (extlang, stream, file);
+	      cleanup_run_to (mark);
+	      return;
+	    }
+	  if (script_extension_mode == script_ext_strict)
+	    raise_ext_lang_unsupported (extlang);
+	}
+    }
+
   command_file_run (stream, file);
   cleanup_run_to (mark);
 }

@@ -226,6 +226,19 @@ class Commands(KezTestCase):
         self.assertIn(": internal-error: boom\n", p.stderr)
 
 
+    def test_source_by_script_extension(self):
+        script = self.write(os.path.join(self.cwd, "s.py"), "echo as commands\\n\n")
+        p = self.run_kez("-batch", "-nx", "-ex", "source " + script)
+        self.assertEqual(p.stdout, "as commands\n")
+        p = self.run_kez("-batch", "-nx", "-ex", "set script-extension strict",
+                         "-ex", "source " + script)
+        self.assertEqual(p.stdout, "")
+        self.assertIn('Scripting in the "Python" language is not supported', p.stderr)
+        p = self.run_kez("-batch", "-nx", "-ex", "set script-extension off",
+                         "-ex", "source " + script)
+        self.assertEqual(p.stdout, "as commands\n")
+
+
 class InitFiles(KezTestCase):
     def test_home_and_local(self):
         self.write(os.path.join(self.home, ".kezinit"), "echo home\\n\n")
