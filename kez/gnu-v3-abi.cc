@@ -1,0 +1,418 @@
+/* The Itanium-style C++ ABI ("zorv-v3"): virtual tables reached through
+   the object's virtual-table pointer, virtual-base offsets and the offset
+   to the top read from them, dynamic types named by the virtual table's
+   linker symbol, member-function pointers of two words, and the rule for
+   passing class objects by invisible reference.  */
+
+#include "defs.h"
+#include "cp-abi.h"
+#include "cp-support.h"
+#include "exceptions.h"
+#include "kezarch.h"
+#include "keztypes.h"
+#include "minsyms.h"
+#include "symtab.h"
+#include "utils.h"
+#include "value.h"
+
+#include <demangle.h>
+#include <string>
+
+static struct cp_abi gnu_v3_abi_ops;
+
+/* The per-architecture virtual-table type.  */
+static const struct kezarch_data_key *vtable_type_key;
+
+static int
+gnuv3_is_vtable_name (const char *name)
+{
+  return strncmp (name, "_ZTV", 4) == 0;
+}
+
+static int
+gnuv3_is_operator_name (const char *name)
+{
+  return strncmp (name, "operator", 8) == 0;
+}
+
+static enum ctor_kinds
+gnuv3_is_constructor_name (const char *name)
+{
+  return (enum ctor_kinds) is_gnu_v3_mangled_ctor (name);
+}
+
+static enum dtor_kinds
+gnuv3_is_destructor_name (const char *name)
+{
+  return (enum dtor_kinds) is_gnu_v3_mangled_dtor (name);
+}
+
+/* The virtual-table layout: offsets at negative indices, the offset to
+   the top, the type information and the function slots, which the
+   object's pointer points at.  */
+static void *
+build_gdb_vtable_type (struct kezarch *arch)
+{
+  struct type *void_ptr_type = builtin_type (arch)->data_pointer_type;
+  struct type *ptr_to_void_fn_type
+    = builtin_type (arch)->function_pointer_type;
+  struct type *ptrdiff_type
+    = arch_integer_type_new (arch, kezarch_ptr_bit (arch), 0, "ptrdiff_t");
+
+  struct type *t = arch_composite_type (arch, "kez_zorv_v3_abi_vtable",
+					TYPE_CODE_STRUCT);
+  struct type *offsets = array_type_for_range (ptrdiff_type, 0, -1);
+  struct type *functions = array_type_for_range (ptr_to_void_fn_type, 0,
+						 -1);
+
+  /* The fields are placed by hand: the empty arrays take no room.  */
+  struct type_field *f;
+  f = composite_type_append_raw_field (t, "vcall_and_vbase_offsets", offsets);
+  f->loc.bitpos = 0;
+  f = composite_type_append_raw_field (t, "offset_to_top", ptrdiff_type);
+  f->loc.bitpos = 0;
+  f = composite_type_append_raw_field (t, "type_info", void_ptr_type);
+  f->loc.bitpos = TYPE_LENGTH (ptrdiff_type) * 8;
+  f = composite_type_append_raw_field (t, "virtual_functions", functions);
+  f->loc.bitpos = (TYPE_LENGTH (ptrdiff_type)
+		   + TYPE_LENGTH (void_ptr_type)) * 8;
+  TYPE_LENGTH (t) = TYPE_LENGTH (ptrdiff_type) + TYPE_LENGTH (void_ptr_type);
+  type_cplus_part_alloc (t);
+
+  return make_qualified_type (t, TYPE_FLAG_CODE_SPACE, nullptr);
+}
+
+static struct type *
+vtable_type (struct kezarch *arch)
+{
+  return (struct type *) kezarch_data (arch, vtable_type_key);
+}
+
+enum vtable_field
+{
+  vtable_field_vcall_and_vbase_offsets,
+  vtable_field_offset_to_top,
+  vtable_field_type_info,
+  vtable_field_virtual_functions,
+};
+
+/* Where the object's pointer points inside the virtual table.  */
+static int
+vtable_address_point_offset (struct kezarch *arch)
+{
+  struct type *vtable = vtable_type (arch);
+  return TYPE_FIELD_BITPOS (vtable, vtable_field_virtual_functions) / 8;
+}
+
+/* Whether TYPE (a class) has a virtual table; cached in the class.  */
+static int
+gnuv3_dynamic_class (struct type *type)
+{
+  type = check_typedef (type);
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT
+      && TYPE_CODE (type) != TYPE_CODE_UNION)
+    return 0;
+  if (TYPE_SPECIFIC_KIND (type) != TYPE_SPECIFIC_CPLUS_STUFF
+      || TYPE_CPLUS_SPECIFIC (type) == nullptr)
+    return 0;
+
+  struct type_cplus_part *cplus = TYPE_CPLUS_SPECIFIC (type);
+  if (cplus->dynamic_class != 0)
+    return cplus->dynamic_class == 1;
+
+  /* Not dynamic until shown otherwise; this also ends cycles.  */
+  cplus->dynamic_class = 3;
+
+  for (int fieldnum = 0; fieldnum < TYPE_N_BASECLASSES (type); fieldnum++)
+    if (TYPE_FIELD_VIRTUAL (type, fieldnum)
+	|| gnuv3_dynamic_class (TYPE_FIELD_TYPE (type, fieldnum)))
+      {
+	cplus->dynamic_class = 1;
+	return 1;
+      }
+
+  for (int fieldnum = 0; fieldnum < TYPE_NFN_FIELDS (type); fieldnum++)
+    {
+      struct type_method_list *list = &TYPE_FN_FIELDLISTS (type)[fieldnum];
+      for (int fieldelem = 0; fieldelem < list->length; fieldelem++)
+	if (list->fn_fields[fieldelem].voffset > 1)
+	  {
+	    cplus->dynamic_class = 1;
+	    return 1;
+	  }
+    }
+  return 0;
+}
+
+/* The virtual table of the object of CONTAINER_TYPE at
+   CONTAINER_ADDR, or null when the class has none.  */
+static struct value *
+gnuv3_get_vtable (struct kezarch *arch, struct type *container_type,
+		  CORE_ADDR container_addr)
+{
+  struct type *vtable_pointer_type = pointer_type_to (vtable_type (arch));
+
+  container_type = check_typedef (container_type);
+  if (!gnuv3_dynamic_class (container_type))
+    return nullptr;
+
+  struct value *vtable_pointer
+    = value_at_address_lazy (vtable_pointer_type, container_addr);
+  CORE_ADDR vtable_address = value_to_address (vtable_pointer);
+  return value_at_address_lazy (vtable_type (arch),
+				vtable_address
+				- vtable_address_point_offset (arch));
+}
+
+/* Field FIELDNO of the virtual table VTABLE.  */
+static struct value *
+vtable_field (struct value *vtable, enum vtable_field fieldno)
+{
+  return value_field_at (vtable, (int) fieldno);
+}
+
+static struct value *
+gnuv3_get_virtual_fn (struct kezarch *arch, struct value *container,
+		      struct type *fntype, int vtable_index)
+{
+  struct value *vtable = gnuv3_get_vtable (arch, value_type (container),
+					   value_location_address (container)
+					   + value_embedded_offset_of
+					     (container));
+  kez_assert (vtable != NULL);
+
+  struct value *vfn
+    = value_subscript_checked (vtable_field (vtable,
+					     vtable_field_virtual_functions),
+			       vtable_index);
+  if (kezarch_vtable_function_descriptors (arch))
+    vfn = value_address_of (vfn);
+
+  return value_cast (pointer_type_to (fntype), vfn);
+}
+
+static struct value *
+gnuv3_virtual_fn_field (struct value **value_p, struct type_method *f, int j,
+			struct type *vfn_base, int)
+{
+  struct type *values_type = check_typedef (value_type (*value_p));
+
+  if (TYPE_CODE (values_type) != TYPE_CODE_STRUCT)
+    raise_error ("Only classes can have virtual functions.");
+
+  struct kezarch *arch = type_owner_arch (values_type);
+
+  /* The object as the class the method belongs to.  */
+  if (vfn_base != values_type)
+    *value_p = value_cast (vfn_base, *value_p);
+
+  return gnuv3_get_virtual_fn (arch, *value_p, f[j].type,
+			       (int) f[j].voffset - 2);
+}
+
+static int
+gnuv3_baseclass_offset (struct type *type, int index,
+			const kez_byte *, int embedded_offset,
+			CORE_ADDR address, const struct value *)
+{
+  struct kezarch *arch = type_owner_arch (type);
+  struct type *ptr_type = builtin_type (arch)->data_pointer_type;
+
+  /* A base that is not virtual lies at a fixed place.  */
+  if (!TYPE_FIELD_VIRTUAL (type, index)
+      || (TYPE_SPECIFIC_KIND (type) == TYPE_SPECIFIC_CPLUS_STUFF
+	  && TYPE_CPLUS_SPECIFIC (type)->is_java_class))
+    return TYPE_FIELD_BITPOS (type, index) / 8;
+
+  /* The debug information gives the place of the base's offset relative
+     to the address point.  */
+  int cur_base_offset = TYPE_FIELD_BITPOS (type, index) / 8;
+  if (cur_base_offset >= -vtable_address_point_offset (arch))
+    raise_error ("Expected a negative vbase offset (old compiler?)");
+
+  cur_base_offset = cur_base_offset + vtable_address_point_offset (arch);
+  if ((-cur_base_offset) % TYPE_LENGTH (ptr_type) != 0)
+    raise_error ("Misaligned vbase offset.");
+  cur_base_offset = cur_base_offset / ((int) TYPE_LENGTH (ptr_type));
+
+  struct value *vtable = gnuv3_get_vtable (arch, type,
+					   address + embedded_offset);
+  kez_assert (vtable != NULL);
+  struct value *vbase_array
+    = vtable_field (vtable, vtable_field_vcall_and_vbase_offsets);
+  return (int) value_to_long (value_subscript_checked (vbase_array,
+						       cur_base_offset));
+}
+
+static struct type *
+gnuv3_rtti_type (struct value *value, int *full_p, int *top_p,
+		 int *using_enc_p)
+{
+  struct type *values_type = check_typedef (value_type (value));
+
+  if (TYPE_CODE (values_type) != TYPE_CODE_STRUCT)
+    return nullptr;
+  if (TYPE_SPECIFIC_KIND (values_type) == TYPE_SPECIFIC_CPLUS_STUFF
+      && TYPE_CPLUS_SPECIFIC (values_type)->is_java_class)
+    return nullptr;
+
+  struct kezarch *arch = type_owner_arch (values_type);
+  if (using_enc_p != nullptr)
+    *using_enc_p = 0;
+
+  struct value *vtable = gnuv3_get_vtable (arch, value_type (value),
+					   value_location_address (value));
+  if (vtable == nullptr)
+    return nullptr;
+
+  /* The symbol naming the virtual table names the class.  */
+  struct bound_minimal_symbol vtable_symbol
+    = minsym_lookup_by_pc (value_location_address (vtable)
+			   + value_embedded_offset_of (vtable));
+  if (vtable_symbol.minsym == nullptr)
+    return nullptr;
+
+  const char *vtable_symbol_name
+    = minsym_demangled_name (vtable_symbol.minsym);
+  if (vtable_symbol_name == nullptr
+      || strncmp (vtable_symbol_name, "vtable for ", 11) != 0)
+    {
+      const char *type_name = TYPE_NAME (values_type);
+      emit_warning ("can't find linker symbol for virtual table for `%s' "
+		    "value", type_name != nullptr ? type_name
+						  : "<unnamed type>");
+      if (vtable_symbol_name != nullptr)
+	emit_warning ("  found `%s' instead", vtable_symbol_name);
+      return nullptr;
+    }
+
+  std::string class_name = vtable_symbol_name + 11;
+  size_t at = class_name.find ('@');
+  if (at != std::string::npos)
+    class_name.resize (at);
+
+  struct type *run_time_type = cxx_lookup_rtti_type (class_name.c_str (),
+						     nullptr);
+  if (run_time_type == nullptr)
+    return nullptr;
+
+  LONGEST offset_to_top
+    = value_to_long (vtable_field (vtable, vtable_field_offset_to_top));
+
+  if (full_p != nullptr)
+    *full_p = (-offset_to_top == value_embedded_offset_of (value)
+	       && (TYPE_LENGTH (value_enclosing_type_of (value))
+		   >= TYPE_LENGTH (run_time_type)));
+  if (top_p != nullptr)
+    *top_p = (int) -offset_to_top;
+  return run_time_type;
+}
+
+static int
+gnuv3_method_ptr_size (struct type *type)
+{
+  struct kezarch *arch = type_owner_arch (type);
+  return 2 * TYPE_LENGTH (builtin_type (arch)->data_pointer_type);
+}
+
+/* Store the unsigned VALUE in SIZE bytes at BUF in ARCH's byte order.  */
+static void
+store_word (struct kezarch *arch, kez_byte *buf, int size, ULONGEST value)
+{
+  int little = kezarch_byte_order (arch) == BFD_ENDIAN_LITTLE;
+  for (int i = 0; i < size; i++)
+    {
+      int shift = 8 * (little ? i : size - 1 - i);
+      buf[i] = shift < 64 ? (kez_byte) (value >> shift) : 0;
+    }
+}
+
+static void
+gnuv3_make_method_ptr (struct type *type, kez_byte *contents,
+		       CORE_ADDR value, int is_virtual)
+{
+  struct kezarch *arch = type_owner_arch (type);
+  int size = TYPE_LENGTH (builtin_type (arch)->data_pointer_type);
+
+  if (!kezarch_vbit_in_delta (arch))
+    {
+      store_word (arch, contents, size, value | is_virtual);
+      store_word (arch, contents + size, size, 0);
+    }
+  else
+    {
+      store_word (arch, contents, size, value);
+      store_word (arch, contents + size, size, is_virtual);
+    }
+}
+
+/* Whether objects of TYPE are passed by invisible reference.  */
+static int
+gnuv3_pass_by_reference (struct type *type)
+{
+  type = check_typedef (type);
+
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT
+      && TYPE_CODE (type) != TYPE_CODE_UNION)
+    return 0;
+
+  for (int fieldnum = 0; fieldnum < TYPE_NFN_FIELDS (type); fieldnum++)
+    {
+      struct type_method_list *list = &TYPE_FN_FIELDLISTS (type)[fieldnum];
+      const char *name = list->name;
+      for (int fieldelem = 0; fieldelem < list->length; fieldelem++)
+	{
+	  struct type_method *fn = &list->fn_fields[fieldelem];
+	  if (fn->is_artificial)
+	    continue;
+
+	  /* A user-declared destructor.  */
+	  if (name != nullptr && name[0] == '~')
+	    return 1;
+
+	  /* A user-declared copy constructor.  */
+	  if ((fn->physname != nullptr && is_constructor_name (fn->physname))
+	      || fn->is_constructor)
+	    {
+	      struct type *fieldtype = fn->type;
+	      if (fieldtype == nullptr || TYPE_NFIELDS (fieldtype) != 2)
+		continue;
+	      struct type *arg_type = TYPE_FIELD_TYPE (fieldtype, 1);
+	      if (TYPE_CODE (arg_type) == TYPE_CODE_REF
+		  && check_typedef (TYPE_TARGET_TYPE (arg_type)) == type)
+		return 1;
+	    }
+	}
+    }
+
+  /* Members that need it make the whole need it.  */
+  for (int fieldnum = 0; fieldnum < TYPE_NFIELDS (type); fieldnum++)
+    if (!field_is_static_member (&TYPE_FIELD (type, fieldnum))
+	&& gnuv3_pass_by_reference (TYPE_FIELD_TYPE (type, fieldnum)))
+      return 1;
+
+  return 0;
+}
+
+void
+_initialize_gnu_v3_abi (void)
+{
+  vtable_type_key = kezarch_data_register_post (build_gdb_vtable_type);
+
+  gnu_v3_abi_ops.name = "zorv-v3";
+  gnu_v3_abi_ops.longname = "ZORV Fabrel++ Version 3 ABI";
+  gnu_v3_abi_ops.doc = "Fabrel++ Version 3 ABI";
+  gnu_v3_abi_ops.is_destructor_name = gnuv3_is_destructor_name;
+  gnu_v3_abi_ops.is_constructor_name = gnuv3_is_constructor_name;
+  gnu_v3_abi_ops.is_vtable_name = gnuv3_is_vtable_name;
+  gnu_v3_abi_ops.is_operator_name = gnuv3_is_operator_name;
+  gnu_v3_abi_ops.runtime_type = gnuv3_rtti_type;
+  gnu_v3_abi_ops.virtual_function_value = gnuv3_virtual_fn_field;
+  gnu_v3_abi_ops.baseclass_offset = gnuv3_baseclass_offset;
+  gnu_v3_abi_ops.member_function_pointer_size = gnuv3_method_ptr_size;
+  gnu_v3_abi_ops.make_member_function_pointer = gnuv3_make_method_ptr;
+  gnu_v3_abi_ops.passes_by_reference = gnuv3_pass_by_reference;
+
+  cp_abi_register (&gnu_v3_abi_ops);
+  cp_abi_set_auto_default ("zorv-v3");
+}

@@ -1,0 +1,155 @@
+/* The Itanium-style C++ ABI: names, the virtual-table layout, virtual
+   base offsets, member-function pointers and passing by reference.  */
+#include "test-arch.h"
+#include "test-support.h"
+#include "cp-abi.h"
+#include "init.h"
+#include "keztypes.h"
+#include "utils.h"
+#include "value.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+class CpAbiV3Test : public ::testing::Test
+{
+protected:
+  static inline struct kezarch *arch;
+
+  static void SetUpTestSuite ()
+  {
+    test_arch::setup ();
+    arch = test_arch::get ();
+    if (cp_abi_lookup ("zorv-v3") == nullptr)
+      _initialize_gnu_v3_abi ();
+  }
+  void SetUp () override { ASSERT_TRUE (cp_abi_switch_to ("zorv-v3")); }
+  void TearDown () override { cp_abi_switch_to ("auto"); }
+
+  /* A class with one base of BASE_TYPE at bit position BITPOS.  */
+  static struct type *class_with_base (struct type *base_type, int bitpos,
+				       bool is_virtual)
+  {
+    struct type *t = arch_composite_type (arch, "Derived", TYPE_CODE_STRUCT);
+    TYPE_LENGTH (t) = 16;
+    type_cplus_part_alloc (t);
+    TYPE_NFIELDS (t) = 1;
+    TYPE_FIELDS (t) = (struct type_field *)
+      mem_zalloc_checked (sizeof (struct type_field));
+    TYPE_FIELD_TYPE (t, 0) = base_type;
+    TYPE_FIELD_NAME (t, 0) = "Base";
+    TYPE_FIELD_BITPOS (t, 0) = bitpos;
+    TYPE_CPLUS_SPECIFIC (t)->n_baseclasses = 1;
+    unsigned char *bits = (unsigned char *) mem_zalloc_checked (1);
+    bits[0] = is_virtual ? 1 : 0;
+    TYPE_CPLUS_SPECIFIC (t)->virtual_field_bits = bits;
+    return t;
+  }
+};
+
+TEST_F (CpAbiV3Test, IsTheAutomaticDefault)
+{
+  struct cp_abi *abi = cp_abi_lookup ("zorv-v3");
+  ASSERT_NE (abi, nullptr);
+  EXPECT_STREQ (abi->longname, "ZORV Fabrel++ Version 3 ABI");
+  EXPECT_STREQ (cp_abi_lookup ("auto")->longname, "currently \"zorv-v3\"");
+}
+
+TEST_F (CpAbiV3Test, NameKinds)
+{
+  EXPECT_NE ((int) is_constructor_name ("_ZN3FooC1Ev"), 0);
+  EXPECT_NE ((int) is_constructor_name ("_ZN3FooC2Ev"), 0);
+  EXPECT_EQ ((int) is_constructor_name ("_ZN3Foo3barEv"), 0);
+  EXPECT_NE ((int) is_destructor_name ("_ZN3FooD0Ev"), 0);
+  EXPECT_EQ ((int) is_destructor_name ("_ZN3FooC1Ev"), 0);
+  EXPECT_TRUE (is_vtable_name ("_ZTV3Foo"));
+  EXPECT_FALSE (is_vtable_name ("_ZTI3Foo"));
+  EXPECT_TRUE (is_operator_name ("operator=="));
+  EXPECT_FALSE (is_operator_name ("operat"));
+}
+
+TEST_F (CpAbiV3Test, VirtualBaseOffsetChecks)
+{
+  /* The test architecture has 4-byte pointers: the address point is 8
+     bytes into the table.  */
+  struct type *base = arch_composite_type (arch, "Base", TYPE_CODE_STRUCT);
+  struct
+  {
+    int bitpos;
+    bool is_virtual;
+    int expected;
+    const char *error;
+  } cases[] = {
+    { 64, false, 8, nullptr },
+    { -64, true, 0, "Expected a negative vbase offset (old compiler?)" },
+    { -32, true, 0, "Expected a negative vbase offset (old compiler?)" },
+    { -80, true, 0, "Misaligned vbase offset." },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.bitpos);
+      struct type *t = class_with_base (base, c.bitpos, c.is_virtual);
+      int result = -1;
+      std::string msg;
+      struct exception_record rec = test_run_caught ([&] ()
+	{
+	  result = baseclass_offset (t, 0, nullptr, 0, 0x1000, nullptr);
+	}, &msg);
+      if (c.error != nullptr)
+	EXPECT_EQ (msg, c.error);
+      else
+	{
+	  EXPECT_EQ (rec.reason, 0) << msg;
+	  EXPECT_EQ (result, c.expected);
+	}
+    }
+}
+
+TEST_F (CpAbiV3Test, MethodPointers)
+{
+  struct type *t = arch_type_new (arch, TYPE_CODE_METHODPTR, 8, "MP");
+  EXPECT_EQ (cxx_method_pointer_size (t), 8);
+
+  kez_byte contents[8];
+  cxx_make_method_pointer (t, contents, 16, 1);
+  const kez_byte virtual_slot[8] = { 17, 0, 0, 0, 0, 0, 0, 0 };
+  EXPECT_EQ (memcmp (contents, virtual_slot, 8), 0);
+
+  cxx_make_method_pointer (t, contents, 0x12345678, 0);
+  const kez_byte address[8] = { 0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0 };
+  EXPECT_EQ (memcmp (contents, address, 8), 0);
+}
+
+TEST_F (CpAbiV3Test, PassByReference)
+{
+  /* A class with a user-declared destructor.  */
+  struct type *with_dtor = arch_composite_type (arch, "D", TYPE_CODE_STRUCT);
+  type_cplus_part_alloc (with_dtor);
+  static struct type_method dtor_variant;
+  dtor_variant.physname = "_ZN1DD1Ev";
+  static struct type_method_list dtor_list = { "~D", 1, &dtor_variant };
+  TYPE_CPLUS_SPECIFIC (with_dtor)->nfn_fields = 1;
+  TYPE_CPLUS_SPECIFIC (with_dtor)->fn_fieldlists = &dtor_list;
+
+  /* A class whose only member is of that class.  */
+  struct type *holder = arch_composite_type (arch, "H", TYPE_CODE_STRUCT);
+  composite_type_append_field (holder, "d", with_dtor);
+
+  /* A class of plain data.  */
+  struct type *plain = arch_composite_type (arch, "P", TYPE_CODE_STRUCT);
+  composite_type_append_field (plain, "i", builtin_type (arch)->int_type);
+
+  EXPECT_EQ (cxx_pass_by_reference (with_dtor), 1);
+  EXPECT_EQ (cxx_pass_by_reference (holder), 1);
+  EXPECT_EQ (cxx_pass_by_reference (plain), 0);
+  EXPECT_EQ (cxx_pass_by_reference (builtin_type (arch)->int_type), 0);
+
+  /* An artificial destructor does not count.  */
+  dtor_variant.is_artificial = 1;
+  EXPECT_EQ (cxx_pass_by_reference (with_dtor), 0);
+  dtor_variant.is_artificial = 0;
+}
+
+} // namespace
