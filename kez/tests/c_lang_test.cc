@@ -696,3 +696,149 @@ TEST (CStripScopePrefix, NestedBracketsAndQuotes)
 }
 
 } // namespace
+
+/* ------------------------------------------------------------------ */
+/* The value printers on hand-built values.  */
+
+namespace {
+
+class CValuePrintTest : public CTypePrintTest
+{
+protected:
+  struct value_print_options opts;
+
+  void SetUp () override
+  {
+    CTypePrintTest::SetUp ();
+    print_options_user (&opts);
+  }
+
+  std::string show (struct value *val)
+  {
+    struct ui_file *stream = membuf_stream_new ();
+    std::string msg;
+    struct exception_record rec = test_run_caught ([&] ()
+      {
+	value_print_top (val, stream, &opts);
+      }, &msg);
+    long len;
+    char *text = stream_collect_text (stream, &len);
+    std::string out = text;
+    mem_free (text);
+    stream_delete (stream);
+    return rec.reason == 0 ? out : "error: " + msg;
+  }
+
+  struct value *bytes_value (struct type *type, const void *bytes)
+  {
+    struct value *v = value_new (type);
+    memcpy (value_contents_raw_ptr (v), bytes, TYPE_LENGTH (type));
+    return v;
+  }
+};
+
+TEST_F (CValuePrintTest, CharArraysAsStrings)
+{
+  struct type *char_t = bt ()->char_type;
+  char abc[10] = { 'a', 'b', 'c' };
+  struct value *v = bytes_value (array_type_for_range (char_t, 0, 9), abc);
+
+  opts.null_stop = 1;
+  EXPECT_EQ (show (v), "\"abc\"");
+
+  opts.elements_limit = 4;
+  char six[10] = { 'a', 'b', 'c', 'd', 'e', 'f' };
+  EXPECT_EQ (show (bytes_value (array_type_for_range (char_t, 0, 9), six)),
+	     "\"abcd\"...");
+  char four[10] = { 'a', 'b', 'c', 'd' };
+  EXPECT_EQ (show (bytes_value (array_type_for_range (char_t, 0, 9), four)),
+	     "\"abcd\"");
+}
+
+TEST_F (CValuePrintTest, OneByteIntegersAndText)
+{
+  struct type *int8 = arch_integer_type_new (arch, 8, 0, "int8_t");
+  kez_byte a = 65;
+  EXPECT_EQ (show (bytes_value (int8, &a)), "65 'A'");
+  struct type *nottext = make_qualified_type (int8, TYPE_NOTTEXT, nullptr);
+  EXPECT_EQ (show (bytes_value (nottext, &a)), "65");
+  opts.format = 'x';
+  EXPECT_EQ (show (bytes_value (int8, &a)), "0x41");
+}
+
+TEST_F (CValuePrintTest, StructsUnionsAndPointers)
+{
+  struct type *s = arch_composite_type (arch, "S", TYPE_CODE_STRUCT);
+  composite_type_append_field (s, "a", bt ()->int_type);
+  composite_type_append_field (s, "c", bt ()->char_type);
+  struct type *u = arch_composite_type (arch, "U", TYPE_CODE_UNION);
+  composite_type_append_field (u, "i", bt ()->int_type);
+  struct type_field *uf = composite_type_append_raw_field (s, "u", u);
+  uf->loc.bitpos = 64;
+  TYPE_LENGTH (s) = 12;
+
+  kez_byte bytes[12] = { 1, 0, 0, 0, 'A', 0, 0, 0, 7, 0, 0, 0 };
+  struct value *v = bytes_value (s, bytes);
+  EXPECT_EQ (show (v), "{a = 1, c = 65 'A', u = {i = 7}}");
+  opts.union_print = 0;
+  EXPECT_EQ (show (v), "{a = 1, c = 65 'A', u = {...}}");
+  opts.union_print = 1;
+  opts.pretty_structs = opts.pretty_mode = 1;
+  EXPECT_EQ (show (v),
+	     "{\n  a = 1, \n  c = 65 'A', \n  u = {\n    i = 7\n  }\n}");
+  opts.pretty_structs = opts.pretty_mode = 0;
+
+  struct type *empty = arch_composite_type (arch, "E", TYPE_CODE_STRUCT);
+  EXPECT_EQ (show (value_new (empty)), "{<No data fields>}");
+
+  struct value *p = value_from_pointer (pointer_type_to (bt ()->int_type),
+					0x10);
+  EXPECT_EQ (show (p), "(int *) 0x10");
+  struct value *nullstr = value_from_pointer (pointer_type_to
+					      (bt ()->char_type), 0);
+  EXPECT_EQ (show (nullstr), "0x0");
+}
+
+TEST_F (CValuePrintTest, MemberPointers)
+{
+  struct type *s = arch_composite_type (arch, "S", TYPE_CODE_STRUCT);
+  s->main->name = "S";
+  composite_type_append_field (s, "x", bt ()->int_type);
+  composite_type_append_field (s, "y", bt ()->int_type);
+  struct type *mp = member_pointer_type_to (bt ()->int_type, s);
+  LONGEST none = -1;
+  LONGEST four = 4;
+  struct ui_file *stream = membuf_stream_new ();
+  kez_byte buf[8];
+  long_to_typed_bytes (buf, mp, none);
+  cxx_print_member_pointer (buf, mp, stream, "&");
+  stream_puts (" ", stream);
+  long_to_typed_bytes (buf, mp, four);
+  cxx_print_member_pointer (buf, mp, stream, "&");
+  stream_puts (" ", stream);
+  long_to_typed_bytes (buf, mp, 99);
+  cxx_print_member_pointer (buf, mp, stream, "&");
+  long len;
+  char *text = stream_collect_text (stream, &len);
+  EXPECT_STREQ (text, "NULL &S::y 99");
+  mem_free (text);
+  stream_delete (stream);
+}
+
+TEST_F (CValuePrintTest, TextElementTypes)
+{
+  struct type *int8 = arch_integer_type_new (arch, 8, 0, "int8_t");
+  struct type *wchar = typedef_of (arch_integer_type_new (arch, 32, 0,
+							  "int"),
+				   "wchar_t");
+  struct type *mywchar = typedef_of (wchar, "mywchar");
+  EXPECT_TRUE (c_is_text_element_type (bt ()->char_type, 0));
+  EXPECT_TRUE (c_is_text_element_type (int8, 0));
+  EXPECT_TRUE (c_is_text_element_type (int8, 's'));
+  EXPECT_FALSE (c_is_text_element_type (int8, 'x'));
+  EXPECT_FALSE (c_is_text_element_type (bt ()->int_type, 0));
+  EXPECT_TRUE (c_is_text_element_type (mywchar, 0));
+  EXPECT_EQ (c_classify_char_type (mywchar, arch, nullptr), C_WIDE_CHAR);
+}
+
+} // namespace
