@@ -842,3 +842,179 @@ TEST_F (CValuePrintTest, TextElementTypes)
 }
 
 } // namespace
+
+/* ------------------------------------------------------------------ */
+/* Typedef substitution, scalar literals and C++ objects.  */
+
+namespace {
+
+TEST_F (CTypePrintTest, ClassTypedefsReplaceTheirTargets)
+{
+  struct type *vec = arch_composite_type (arch, "V", TYPE_CODE_STRUCT);
+  struct type *size_type = typedef_of (bt ()->unsigned_long_type,
+				       "size_type");
+  own_cplus (vec, 2);
+  static struct type_typedef_member members[1];
+  members[0].name = "size_type";
+  members[0].type = size_type;
+  TYPE_CPLUS_SPECIFIC (vec)->typedef_members = members;
+  TYPE_CPLUS_SPECIFIC (vec)->typedef_member_count = 1;
+  composite_type_append_field (vec, "n", size_type);
+  composite_type_append_field (vec, "count", bt ()->unsigned_long_type);
+
+  EXPECT_EQ (decl (vec, "", 1),
+	     "struct V {\n"
+	     "    size_type n;\n"
+	     "    size_type count;\n"
+	     "\n"
+	     "    typedef unsigned long size_type;\n"
+	     "}");
+
+  flags.show_typedefs = 0;
+  EXPECT_EQ (decl (vec, "", 1),
+	     "struct V {\n"
+	     "    size_type n;\n"
+	     "    size_type count;\n"
+	     "}");
+
+  flags.raw_form = 1;
+  EXPECT_EQ (decl (vec, "", 1),
+	     "struct V {\n"
+	     "    size_type n;\n"
+	     "    unsigned long count;\n"
+	     "}");
+}
+
+TEST_F (CTypePrintTest, TypedefHashes)
+{
+  struct type *t = typedef_of (bt ()->int_type, "myint");
+  struct typedef_name_hash *hash = typedef_name_hash_new ();
+  struct type_print_flags f = { 0, 1, 1, hash, nullptr, nullptr };
+  EXPECT_EQ (typedef_name_hash_lookup (&f, bt ()->int_type), nullptr);
+
+  struct type *cls = arch_composite_type (arch, "K", TYPE_CODE_STRUCT);
+  own_cplus (cls, 1);
+  static struct type_typedef_member members[1];
+  members[0].name = "myint";
+  members[0].type = t;
+  TYPE_CPLUS_SPECIFIC (cls)->typedef_members = members;
+  TYPE_CPLUS_SPECIFIC (cls)->typedef_member_count = 1;
+  typedef_name_hash_add_class (hash, cls);
+  EXPECT_STREQ (typedef_name_hash_lookup (&f, bt ()->int_type), "myint");
+
+  /* A clone shares the entries and outlives the original.  */
+  struct typedef_name_hash *clone = typedef_name_hash_clone (hash);
+  typedef_name_hash_delete (hash);
+  f.class_typedefs = clone;
+  EXPECT_STREQ (typedef_name_hash_lookup (&f, bt ()->int_type), "myint");
+  typedef_name_hash_delete (clone);
+  EXPECT_EQ (typedef_name_hash_clone (nullptr), nullptr);
+
+  /* The global table remembers what the printers were asked.  */
+  struct type_print_flags g = { 0, 1, 1, nullptr, typedef_name_hash_new (),
+				nullptr };
+  EXPECT_EQ (typedef_name_hash_lookup (&g, bt ()->long_type), nullptr);
+  EXPECT_EQ (typedef_name_hash_lookup (&g, bt ()->long_type), nullptr);
+  typedef_name_hash_delete (g.global_typedefs);
+}
+
+TEST_F (CTypePrintTest, ScalarLiterals)
+{
+  struct type *e = enum_of ("E", { { "A", 0 }, { "B", 5 } });
+  struct type *range = range_type_new (nullptr, bt ()->int_type, 0, 9);
+  static const struct
+  {
+    int which;
+    LONGEST value;
+    const char *expected;
+  } cases[] = {
+    { 0, 5, "B" },
+    { 0, 7, "7" },
+    { 1, -3, "-3" },
+    { 2, -1, "18446744073709551615" },
+    { 3, 65, "'A'" },
+    { 4, 1, "TRUE" },
+    { 4, 0, "FALSE" },
+    { 5, 4, "4" },
+  };
+  struct type *types[] = {
+    e, bt ()->int_type, bt ()->unsigned_long_long_type,
+    arch_char_type_new (arch, 8, 0, "char"), bt ()->bool_type, range,
+  };
+  for (const auto &c : cases)
+    {
+      struct ui_file *stream = membuf_stream_new ();
+      std::string msg;
+      test_run_caught ([&] ()
+	{
+	  print_type_scalar (types[c.which], c.value, stream);
+	}, &msg);
+      long len;
+      char *text = stream_collect_text (stream, &len);
+      EXPECT_STREQ (text, c.expected) << msg;
+      mem_free (text);
+      stream_delete (stream);
+    }
+
+  std::string msg;
+  test_run_caught ([&] ()
+    {
+      print_type_scalar (bt ()->double_type, 1, stdout_stream);
+    }, &msg);
+  EXPECT_EQ (msg, "internal error: unhandled type in print_type_scalar");
+  test_run_caught ([&] ()
+    {
+      print_type_scalar (bt ()->complex_type, 1, stdout_stream);
+    }, &msg);
+  EXPECT_EQ (msg, "Invalid type code in symbol table.");
+}
+
+TEST_F (CTypePrintTest, TypeToTextSwallowsErrors)
+{
+  char *text = type_to_text (pointer_type_to (bt ()->int_type));
+  ASSERT_NE (text, nullptr);
+  EXPECT_STREQ (text, "int *");
+  mem_free (text);
+
+  /* The unknown language cannot print types.  */
+  language_select (language_unknown);
+  EXPECT_EQ (type_to_text (bt ()->int_type), nullptr);
+  language_select (language_c);
+}
+
+TEST_F (CValuePrintTest, BaseClassesAndStaticMembersSettings)
+{
+  struct type *a = arch_composite_type (arch, "A", TYPE_CODE_STRUCT);
+  a->main->name = "A";
+  composite_type_append_field (a, "a", bt ()->int_type);
+  struct type *b = arch_composite_type (arch, "B", TYPE_CODE_STRUCT);
+  b->main->name = "B";
+  composite_type_append_field (b, "b", bt ()->int_type);
+
+  struct type *c = arch_composite_type (arch, "C", TYPE_CODE_STRUCT);
+  c->main->name = "C";
+  composite_type_append_field (c, "", a);
+  composite_type_append_field (c, "", b);
+  composite_type_append_field (c, "x", bt ()->int_type);
+  own_cplus (c, 3);
+  TYPE_CPLUS_SPECIFIC (c)->n_baseclasses = 2;
+
+  int32_t words[3] = { 1, 2, 1 };
+  struct value *v = bytes_value (c, words);
+  EXPECT_EQ (show (v), "{<A> = {a = 1}, <B> = {b = 2}, x = 1}");
+
+  opts.pretty_structs = opts.pretty_mode = 1;
+  EXPECT_EQ (show (v),
+	     "{\n"
+	     "  <A> = {\n"
+	     "    a = 1\n"
+	     "  }, \n"
+	     "  <B> = {\n"
+	     "    b = 2\n"
+	     "  }, \n"
+	     "  members of C: \n"
+	     "  x = 1\n"
+	     "}");
+}
+
+} // namespace
