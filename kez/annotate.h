@@ -37,4 +37,7 @@ void annotate_elt_rep_end (void);
 void annotate_elt (void);
 void annotate_array_section_end (void);
 
+void annotate_frames_invalid (void);
+void annotate_new_thread (void);
+
 #endif

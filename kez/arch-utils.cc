@@ -226,7 +226,6 @@ core_addr_greaterthan (CORE_ADDR lhs, CORE_ADDR rhs)
 }
 
 /* Displaced stepping: log switch of execution control.  */
-KEZ_FALLBACK_DATA unsigned int debug_displaced = 0;
 
 struct displaced_step_closure *
 simple_displaced_step_copy_insn (struct kezarch *kezarch, CORE_ADDR from,
@@ -276,55 +275,6 @@ displaced_step_at_entry_point (struct kezarch *kezarch)
 /* ------------------------------------------------------------------ */
 /* Stand-ins for services of other subsystems that the defaults and the
    selection call; their modules replace them.  */
-
-KEZ_FALLBACK int
-memory_breakpoint_insert_default (struct kezarch *, struct bp_target_info *)
-{
-  kez_fallback_unavailable ("Breakpoints");
-}
-
-KEZ_FALLBACK int
-memory_breakpoint_remove_default (struct kezarch *, struct bp_target_info *)
-{
-  kez_fallback_unavailable ("Breakpoints");
-}
-
-KEZ_FALLBACK void
-registers_info_print_default (struct kezarch *, struct ui_file *,
-			      struct stack_frame *, int, int)
-{
-  kez_fallback_unavailable ("The register printer");
-}
-
-KEZ_FALLBACK const struct target_desc *
-inferior_tdesc (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct bfd_arch_info *
-tdesc_arch_of (const struct target_desc *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK enum kez_osabi
-tdesc_osabi_of (const struct target_desc *)
-{
-  return KEZ_OSABI_UNKNOWN;
-}
-
-KEZ_FALLBACK int
-tdesc_accepts_arch (const struct target_desc *, const struct bfd_arch_info *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-objfile_entry_point_query (CORE_ADDR *)
-{
-  return 0;
-}
 
 /* ------------------------------------------------------------------ */
 /* Selection.  */

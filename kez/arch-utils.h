@@ -99,4 +99,7 @@ int tdesc_accepts_arch (const struct target_desc *tdesc,
 /* The program's entry point, when known.  */
 int objfile_entry_point_query (CORE_ADDR *entry_p);
 
+/* Trace switch of displaced stepping ("set debug displaced").  */
+extern unsigned int debug_displaced;
+
 #endif

@@ -23,30 +23,6 @@
 struct obj_section *find_pc_section (CORE_ADDR pc);
 CORE_ADDR minimal_symbol_upper_bound (struct bound_minimal_symbol msym);
 
-KEZ_FALLBACK struct obj_section *
-find_pc_section (CORE_ADDR)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK CORE_ADDR
-minimal_symbol_upper_bound (struct bound_minimal_symbol msym)
-{
-  return bound_minsym_address (msym) + 1;
-}
-
-KEZ_FALLBACK int
-inlined_callee_count (struct stack_frame *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK struct value *
-value_of_user_reg (int, struct stack_frame *)
-{
-  kez_fallback_unavailable ("User registers");
-}
-
 /* ------------------------------------------------------------------ */
 /* Target integers.  */
 

@@ -145,18 +145,6 @@ frame_try_unwinder (struct stack_frame *this_frame, void **this_cache,
   return 0;
 }
 
-KEZ_FALLBACK const struct frame_unwinder *
-target_frame_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-target_frame_tailcall_unwinder (void)
-{
-  return nullptr;
-}
-
 void
 frame_unwind_find_by_frame (struct stack_frame *this_frame, void **this_cache)
 {

@@ -22,6 +22,7 @@
 #include "symtab.h"
 #include "target.h"
 #include "thread.h"
+#include "tracepoint.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"
@@ -56,36 +57,6 @@ selected_frame_level_changed_hook_ftype *selected_frame_level_changed_hook
 /* ------------------------------------------------------------------ */
 /* Services of execution control that frames use, with stand-ins.  */
 
-KEZ_FALLBACK int
-target_any_has_registers (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-target_any_has_stack (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-target_any_has_memory (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-current_traceframe_number (void)
-{
-  return -1;
-}
-
-KEZ_FALLBACK void
-dummy_frame_pop (struct frame_id)
-{
-  kez_fallback_unavailable ("Calling functions in the program");
-}
-
 /* The main symbol file of a program space, the name of the program's
    main function, and the frames-invalid annotation.  */
 struct objfile *symfile_objfile_of (struct program_space *pspace);
@@ -94,35 +65,6 @@ void annotate_frames_invalid (void);
 /* The line of a symbol's declaration, 0 when unknown (the symbol
    module).  */
 int symbol_line (const struct symbol *symbol);
-
-KEZ_FALLBACK int
-symbol_line (const struct symbol *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK struct symbol *
-inline_skipped_symbol (struct ptid)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK struct objfile *
-symfile_objfile_of (struct program_space *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const char *
-main_name (void)
-{
-  return "main";
-}
-
-KEZ_FALLBACK void
-annotate_frames_invalid (void)
-{
-}
 
 /* ------------------------------------------------------------------ */
 /* The frame-cache obstack.  */

@@ -255,4 +255,7 @@ int pc_function_bounds_ifunc (CORE_ADDR pc, const char **name,
 			      int *is_gnu_ifunc_p);
 void pc_function_cache_clear (void);
 
+/* Pop the dummy frame with identity ID (after an inferior call).  */
+void dummy_frame_pop (struct frame_id id);
+
 #endif

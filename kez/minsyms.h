@@ -56,4 +56,7 @@ struct bound_minimal_symbol minsym_lookup_by_pc (CORE_ADDR pc);
 struct bound_minimal_symbol
 minsym_lookup_by_pc_section (CORE_ADDR pc, struct obj_section *section);
 
+/* The address just past the end of the minimal symbol MSYM.  */
+CORE_ADDR minimal_symbol_upper_bound (struct bound_minimal_symbol msym);
+
 #endif

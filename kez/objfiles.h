@@ -72,4 +72,9 @@ struct obj_section *overlay_section_for_pc (CORE_ADDR pc);
 CORE_ADDR overlay_symbol_address (CORE_ADDR addr,
 				  struct obj_section *section);
 
+/* The main symbol file of program space PSPACE, or null.  */
+struct objfile *symfile_objfile_of (struct program_space *pspace);
+/* The section holding PC, or null.  */
+struct obj_section *find_pc_section (CORE_ADDR pc);
+
 #endif

@@ -31,8 +31,6 @@ int debug_timestamp = 0;
 
 /* The print lists belong to the value printer; these stand in until it
    is part of the build.  */
-struct cmd_list_element *set_print_commands KEZ_FALLBACK_DATA;
-struct cmd_list_element *show_print_commands KEZ_FALLBACK_DATA;
 
 static unsigned int pager_lines_printed;
 static unsigned int pager_chars_printed;

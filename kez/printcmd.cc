@@ -2053,15 +2053,3 @@ _initialize_printcmd (void)
 /* Stand-ins for the convenience functions and the expression walk until
    their modules are part of the build; the real definitions replace
    them at link time.  */
-
-KEZ_FALLBACK const char *
-value_internal_function_name (struct value *)
-{
-  return "";
-}
-
-KEZ_FALLBACK int
-exp_uses_objfile (struct expression *, struct objfile *)
-{
-  return 0;
-}

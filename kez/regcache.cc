@@ -1100,43 +1100,6 @@ reg_flush_command (char *, int from_tty)
    execution control replace them.  Without a target nothing is
    supplied or stored.  */
 
-KEZ_FALLBACK void
-target_fetch_registers (struct regcache *, int)
-{
-}
-
-KEZ_FALLBACK void
-target_store_registers (struct regcache *, int)
-{
-}
-
-KEZ_FALLBACK void
-target_prepare_to_store (struct regcache *)
-{
-}
-
-KEZ_FALLBACK struct kezarch *
-target_thread_arch (struct ptid)
-{
-  return target_kezarch ();
-}
-
-KEZ_FALLBACK struct address_space *
-target_thread_address_space (struct ptid)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK int
-remote_register_number_and_offset (struct kezarch *kezarch, int regnum,
-				   int *pnum, int *poffset)
-{
-  kez_assert (regnum < kezarch_num_regs (kezarch));
-  (void) pnum;
-  (void) poffset;
-  return 0;
-}
-
 void _initialize_regcache (void);
 void
 _initialize_regcache (void)

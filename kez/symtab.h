@@ -239,4 +239,9 @@ void symbols_iterate_default (const struct block *block, const char *name,
 			      symbol_found_callback_ftype *callback,
 			      void *data);
 
+/* The line a symbol was declared on, 0 when unknown.  */
+int symbol_line (const struct symbol *sym);
+/* The name of the program's main function.  */
+const char *main_name (void);
+
 #endif

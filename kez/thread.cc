@@ -25,34 +25,6 @@ static int highest_thread_num;
 /* The new-thread annotation of the front ends.  */
 void annotate_new_thread (void);
 
-KEZ_FALLBACK void
-annotate_new_thread (void)
-{
-}
-
-KEZ_FALLBACK int
-target_thread_alive (struct ptid)
-{
-  return 1;
-}
-
-KEZ_FALLBACK void
-target_find_new_threads (void)
-{
-}
-
-KEZ_FALLBACK const char *
-target_ptid_to_string (struct ptid ptid)
-{
-  static char buf[64];
-  if (thread_id_has_lwp (ptid))
-    xsnprintf (buf, sizeof buf, "Thread %d.%d", (int) ptid.pid,
-	       (int) ptid.lwp);
-  else
-    xsnprintf (buf, sizeof buf, "process %d", (int) ptid.pid);
-  return buf;
-}
-
 static void
 clear_thread_resources (struct thread_record *)
 {

@@ -24,4 +24,7 @@ void reset_trace_frame_context (void);
 /* The trace state variable named exactly NAME, or null.  */
 struct trace_state_variable *trace_variable_find (const char *name);
 
+/* The number of the selected trace frame, -1 when none is selected.  */
+int current_traceframe_number (void);
+
 #endif

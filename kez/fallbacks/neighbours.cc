@@ -44,6 +44,11 @@
 #include "tui/tui.h"
 #include "typeprint.h"
 #include "windows-nat.h"
+#include "arch-utils.h"
+#include "frame-unwind.h"
+#include "osabi.h"
+#include "thread.h"
+#include "common/thread-identity.h"
 
 #include <cctype>
 #include <cerrno>
@@ -1972,3 +1977,217 @@ tui_show_disassembly_at (struct kezarch *, CORE_ADDR)
   kez_fallback_unavailable (tui_facility);
 }
 
+/* ------------------------------------------------------------------ */
+/* Services that the architecture, register-cache, frame and thread
+   modules call before their own modules are part of the build.  */
+
+KEZ_FALLBACK_DATA unsigned int debug_displaced = 0;
+
+KEZ_FALLBACK int
+memory_breakpoint_insert_default (struct kezarch *, struct bp_target_info *)
+{
+  kez_fallback_unavailable ("Breakpoints");
+}
+
+KEZ_FALLBACK int
+memory_breakpoint_remove_default (struct kezarch *, struct bp_target_info *)
+{
+  kez_fallback_unavailable ("Breakpoints");
+}
+
+KEZ_FALLBACK void
+registers_info_print_default (struct kezarch *, struct ui_file *,
+			      struct stack_frame *, int, int)
+{
+  kez_fallback_unavailable ("The register printer");
+}
+
+KEZ_FALLBACK const struct target_desc *
+inferior_tdesc (void)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK const struct bfd_arch_info *
+tdesc_arch_of (const struct target_desc *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK enum kez_osabi
+tdesc_osabi_of (const struct target_desc *)
+{
+  return KEZ_OSABI_UNKNOWN;
+}
+
+KEZ_FALLBACK int
+tdesc_accepts_arch (const struct target_desc *, const struct bfd_arch_info *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+objfile_entry_point_query (CORE_ADDR *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK struct obj_section *
+find_pc_section (CORE_ADDR)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK CORE_ADDR
+minimal_symbol_upper_bound (struct bound_minimal_symbol msym)
+{
+  return bound_minsym_address (msym) + 1;
+}
+
+KEZ_FALLBACK int
+inlined_callee_count (struct stack_frame *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK struct value *
+value_of_user_reg (int, struct stack_frame *)
+{
+  kez_fallback_unavailable ("User registers");
+}
+
+KEZ_FALLBACK const struct frame_unwinder *
+target_frame_unwinder (void)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK const struct frame_unwinder *
+target_frame_tailcall_unwinder (void)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK struct symbol *
+inline_skipped_symbol (struct ptid)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK struct objfile *
+symfile_objfile_of (struct program_space *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK const char *
+main_name (void)
+{
+  return "main";
+}
+
+KEZ_FALLBACK void
+annotate_frames_invalid (void)
+{
+}
+
+KEZ_FALLBACK int
+target_any_has_registers (void)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+target_any_has_stack (void)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+target_any_has_memory (void)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+current_traceframe_number (void)
+{
+  return -1;
+}
+
+KEZ_FALLBACK void
+dummy_frame_pop (struct frame_id)
+{
+  kez_fallback_unavailable ("Calling functions in the program");
+}
+
+KEZ_FALLBACK int
+symbol_line (const struct symbol *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK void
+target_fetch_registers (struct regcache *, int)
+{
+}
+
+KEZ_FALLBACK void
+target_store_registers (struct regcache *, int)
+{
+}
+
+KEZ_FALLBACK void
+target_prepare_to_store (struct regcache *)
+{
+}
+
+KEZ_FALLBACK struct kezarch *
+target_thread_arch (struct ptid)
+{
+  return target_kezarch ();
+}
+
+KEZ_FALLBACK struct address_space *
+target_thread_address_space (struct ptid)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK int
+remote_register_number_and_offset (struct kezarch *kezarch, int regnum,
+				   int *pnum, int *poffset)
+{
+  kez_assert (regnum < kezarch_num_regs (kezarch));
+  (void) pnum;
+  (void) poffset;
+  return 0;
+}
+
+KEZ_FALLBACK void
+annotate_new_thread (void)
+{
+}
+
+KEZ_FALLBACK int
+target_thread_alive (struct ptid)
+{
+  return 1;
+}
+
+KEZ_FALLBACK void
+target_find_new_threads (void)
+{
+}
+
+KEZ_FALLBACK const char *
+target_ptid_to_string (struct ptid ptid)
+{
+  static char buf[64];
+  if (thread_id_has_lwp (ptid))
+    xsnprintf (buf, sizeof buf, "Thread %d.%d", (int) ptid.pid,
+	       (int) ptid.lwp);
+  else
+    xsnprintf (buf, sizeof buf, "process %d", (int) ptid.pid);
+  return buf;
+}
