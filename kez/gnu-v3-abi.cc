@@ -8,6 +8,11 @@
 #include "cp-abi.h"
 #include "cp-support.h"
 #include "exceptions.h"
+#include "expression.h"
+#include "frame.h"
+#include "typeprint.h"
+#include "ui-file.h"
+#include "valprint.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "minsyms.h"
@@ -77,7 +82,6 @@ build_gdb_vtable_type (struct kezarch *arch)
   f->loc.bitpos = (TYPE_LENGTH (ptrdiff_type)
 		   + TYPE_LENGTH (void_ptr_type)) * 8;
   TYPE_LENGTH (t) = TYPE_LENGTH (ptrdiff_type) + TYPE_LENGTH (void_ptr_type);
-  type_cplus_part_alloc (t);
 
   return make_qualified_type (t, TYPE_FLAG_CODE_SPACE, nullptr);
 }
@@ -112,8 +116,10 @@ gnuv3_dynamic_class (struct type *type)
   if (TYPE_CODE (type) != TYPE_CODE_STRUCT
       && TYPE_CODE (type) != TYPE_CODE_UNION)
     return 0;
+  /* The shared default C++ part describes a class without bases or
+     methods, and must not take a cached answer.  */
   if (TYPE_SPECIFIC_KIND (type) != TYPE_SPECIFIC_CPLUS_STUFF
-      || TYPE_CPLUS_SPECIFIC (type) == nullptr)
+      || !TYPE_HAS_OWN_CPLUS (type))
     return 0;
 
   struct type_cplus_part *cplus = TYPE_CPLUS_SPECIFIC (type);
@@ -394,10 +400,344 @@ gnuv3_pass_by_reference (struct type *type)
   return 0;
 }
 
+/* ------------------------------------------------------------------ */
+/* Type information.  */
+
+/* The per-architecture stand-in for std::type_info.  */
+static const struct kezarch_data_key *std_type_info_key;
+
+static void *
+build_std_type_info_type (struct kezarch *arch)
+{
+  struct type *void_ptr_type = builtin_type (arch)->data_pointer_type;
+  struct type *char_type = builtin_type (arch)->char_type;
+  struct type *char_ptr_type
+    = pointer_type_to (make_cv_type (1, 0, char_type, nullptr));
+
+  struct type *t = arch_composite_type (arch, "kez_zorv_v3_type_info",
+					TYPE_CODE_STRUCT);
+  struct type_field *f;
+  f = composite_type_append_raw_field (t, "_vptr.type_info", void_ptr_type);
+  f->loc.bitpos = 0;
+  f = composite_type_append_raw_field (t, "__name", char_ptr_type);
+  f->loc.bitpos = TYPE_LENGTH (void_ptr_type) * 8;
+  TYPE_LENGTH (t) = TYPE_LENGTH (void_ptr_type) + TYPE_LENGTH (char_ptr_type);
+  return t;
+}
+
+static struct type *
+gnuv3_get_typeid_type (struct kezarch *arch)
+{
+  struct symbol *typeinfo = lookup_symbol ("std::type_info", nullptr,
+					   STRUCT_DOMAIN, nullptr);
+  if (typeinfo != nullptr)
+    return symbol_type (typeinfo);
+  return (struct type *) kezarch_data (arch, std_type_info_key);
+}
+
+static struct value *
+gnuv3_get_typeid (struct value *value)
+{
+  /* A reference stands for what it refers to.  */
+  if (value_lval_const (value) == lval_memory
+      && TYPE_CODE (check_typedef (value_type (value))) == TYPE_CODE_REF)
+    value = value_dereference (value);
+
+  struct type *type = check_typedef (value_type (value));
+  if (TYPE_CODE (type) == TYPE_CODE_REF)
+    type = check_typedef (TYPE_TARGET_TYPE (type));
+  /* Top-level qualifiers do not count.  */
+  type = make_cv_type (0, 0, type, nullptr);
+  struct kezarch *arch = type_owner_arch (type);
+
+  char *printed = type_to_text (type);
+  if (printed == nullptr || printed[0] == '\0')
+    {
+      mem_free (printed);
+      raise_error ("cannot find typeinfo for unnamed type");
+    }
+  std::string type_name = printed;
+  mem_free (printed);
+  char *canonical = cxx_canonical_name (type_name.c_str ());
+  if (canonical != nullptr)
+    {
+      type_name = canonical;
+      free (canonical);
+    }
+
+  struct type *typeinfo_type = gnuv3_get_typeid_type (arch);
+
+  if (TYPE_CODE (type) == TYPE_CODE_STRUCT
+      && value_lval_const (value) == lval_memory
+      && gnuv3_dynamic_class (type))
+    {
+      struct value *vtable
+	= gnuv3_get_vtable (arch, type, value_location_address (value)
+					+ value_embedded_offset_of (value));
+      if (vtable == nullptr)
+	raise_error ("cannot find typeinfo for object of type '%s'",
+		     type_name.c_str ());
+      struct value *typeinfo_value = vtable_field (vtable,
+						   vtable_field_type_info);
+      return value_dereference (value_cast (pointer_type_to (typeinfo_type),
+					    typeinfo_value));
+    }
+
+  std::string sym_name = "typeinfo for " + type_name;
+  struct bound_minimal_symbol minsym = minsym_lookup_name (sym_name.c_str ());
+  if (minsym.minsym == nullptr)
+    raise_error ("could not find typeinfo symbol for '%s'",
+		 type_name.c_str ());
+  if (minsym_section_index (minsym.minsym) == -1)
+    raise_internal_error (__FILE__, __LINE__,
+			  "Section index is uninitialized");
+  return value_at_address_lazy (typeinfo_type,
+				bound_minsym_address (minsym));
+}
+
+static char *
+gnuv3_get_typename_from_type_info (struct value *type_info_ptr)
+{
+  CORE_ADDR addr = value_to_address (type_info_ptr);
+  struct bound_minimal_symbol typeinfo_sym = minsym_lookup_by_pc (addr);
+  if (typeinfo_sym.minsym == nullptr)
+    raise_error ("could not find minimal symbol for typeinfo address %s",
+		 hex_text (addr));
+
+  const char *symname = minsym_demangled_name (typeinfo_sym.minsym);
+  if (symname == nullptr || strncmp (symname, "typeinfo for ", 13) != 0)
+    raise_error ("typeinfo symbol '%s' has unexpected name",
+		 minsym_linkage_name (typeinfo_sym.minsym));
+
+  std::string name = symname + 13;
+  size_t at = name.find ('@');
+  if (at != std::string::npos)
+    name.resize (at);
+  return mem_strdup (name.c_str ());
+}
+
+static struct type *
+gnuv3_get_type_from_type_info (struct value *type_info_ptr)
+{
+  char *type_name = gnuv3_get_typename_from_type_info (type_info_ptr);
+  struct cleanup *chain = cleanup_push_xfree (type_name);
+  struct expression *expr = expression_parse (type_name);
+  cleanup_push_xfree (expr);
+  struct type *result = value_type (expression_evaluate_type_only (expr));
+  cleanup_run_to (chain);
+  return result;
+}
+
+/* ------------------------------------------------------------------ */
+/* Thunks.  */
+
+static CORE_ADDR
+gnuv3_skip_trampoline (struct stack_frame *frame, CORE_ADDR stop_pc)
+{
+  struct kezarch *arch = frame_get_arch (frame);
+  CORE_ADDR real_stop_pc = kezarch_skip_trampoline_code (arch, frame,
+							 stop_pc);
+  if (real_stop_pc == 0)
+    real_stop_pc = stop_pc;
+
+  struct bound_minimal_symbol thunk_sym = minsym_lookup_by_pc (real_stop_pc);
+  if (thunk_sym.minsym == nullptr || thunk_sym.objfile == nullptr)
+    return 0;
+
+  const char *thunk_name = minsym_demangled_name (thunk_sym.minsym);
+  if (thunk_name == nullptr || strstr (thunk_name, " thunk to ") == nullptr)
+    return 0;
+
+  const char *fn_name = strstr (thunk_name, " thunk to ") + 10;
+  struct bound_minimal_symbol fn_sym
+    = minsym_lookup_by_name (fn_name, nullptr, thunk_sym.objfile);
+  if (fn_sym.minsym == nullptr)
+    return 0;
+
+  CORE_ADDR method_stop_pc = bound_minsym_address (fn_sym);
+  real_stop_pc = kezarch_skip_trampoline_code (arch, frame, method_stop_pc);
+  if (real_stop_pc == 0)
+    real_stop_pc = method_stop_pc;
+  return real_stop_pc;
+}
+
+/* ------------------------------------------------------------------ */
+/* Member-function pointers.  */
+
+/* Read the unsigned SIZE-byte word at BUF in ARCH's byte order.  */
+static ULONGEST
+load_word (struct kezarch *arch, const kez_byte *buf, int size)
+{
+  int little = kezarch_byte_order (arch) == BFD_ENDIAN_LITTLE;
+  ULONGEST value = 0;
+  for (int i = 0; i < size; i++)
+    {
+      int index = little ? size - 1 - i : i;
+      value = (value << 8) | buf[index];
+    }
+  return value;
+}
+
+/* Decode the member-function pointer at CONTENTS: whether it is
+   virtual, its address or slot offset, and the this adjustment.  */
+static int
+gnuv3_decode_method_ptr (struct kezarch *arch, const kez_byte *contents,
+			 CORE_ADDR *value_p, LONGEST *adjustment_p)
+{
+  int size = TYPE_LENGTH (builtin_type (arch)->data_pointer_type);
+  CORE_ADDR ptr_value = load_word (arch, contents, size);
+  LONGEST adjustment = (LONGEST) load_word (arch, contents + size, size);
+  if (size < 8)
+    {
+      /* Sign-extend the adjustment.  */
+      LONGEST sign = (LONGEST) 1 << (size * 8 - 1);
+      adjustment = (adjustment ^ sign) - sign;
+    }
+
+  int vbit;
+  if (!kezarch_vbit_in_delta (arch))
+    {
+      vbit = ptr_value & 1;
+      ptr_value = ptr_value ^ vbit;
+    }
+  else
+    {
+      vbit = adjustment & 1;
+      adjustment = adjustment >> 1;
+    }
+
+  *value_p = ptr_value;
+  *adjustment_p = adjustment;
+  return vbit;
+}
+
+/* The physical name of the method in slot VOFFSET of DOMAIN or of the
+   base at ADJUSTMENT, or null.  */
+static const char *
+gnuv3_find_method_in (struct type *domain, CORE_ADDR voffset,
+		      LONGEST adjustment)
+{
+  domain = check_typedef (domain);
+
+  if (adjustment == 0)
+    for (int i = 0; i < TYPE_NFN_FIELDS (domain); i++)
+      {
+	struct type_method_list *list = &TYPE_FN_FIELDLISTS (domain)[i];
+	for (int j = 0; j < list->length; j++)
+	  {
+	    method_stub_check (domain, i);
+	    if ((CORE_ADDR) list->fn_fields[j].voffset == voffset + 2)
+	      return list->fn_fields[j].physname;
+	  }
+      }
+
+  for (int i = 0; i < TYPE_N_BASECLASSES (domain); i++)
+    {
+      if (TYPE_FIELD_VIRTUAL (domain, i))
+	continue;
+      struct type *basetype = TYPE_FIELD_TYPE (domain, i);
+      LONGEST pos = TYPE_FIELD_BITPOS (domain, i) / 8;
+      LONGEST len = TYPE_LENGTH (basetype);
+      if (adjustment >= pos && adjustment < pos + len)
+	return gnuv3_find_method_in (basetype, voffset, adjustment - pos);
+    }
+  return nullptr;
+}
+
+static void
+gnuv3_print_method_ptr (const kez_byte *contents, struct type *type,
+			struct ui_file *stream)
+{
+  struct type *self_type = TYPE_DOMAIN_TYPE (type);
+  struct kezarch *arch = type_owner_arch (self_type);
+  CORE_ADDR ptr_value;
+  LONGEST adjustment;
+  int vbit = gnuv3_decode_method_ptr (arch, contents, &ptr_value,
+				      &adjustment);
+
+  if (!vbit && ptr_value == 0)
+    {
+      stream_puts_paged ("NULL", stream);
+      return;
+    }
+
+  if (vbit)
+    {
+      CORE_ADDR voffset
+	= ptr_value / TYPE_LENGTH (TYPE_FIELD_TYPE
+				   (vtable_type (arch),
+				    vtable_field_offset_to_top));
+      const char *physname = gnuv3_find_method_in (self_type, voffset,
+						   adjustment);
+      if (physname != nullptr)
+	{
+	  char *demangled = demangle_name (physname, DMGL_ANSI | DMGL_PARAMS);
+	  stream_printf_paged (stream, "&virtual ");
+	  stream_puts_paged (demangled != nullptr ? demangled : physname,
+			     stream);
+	  free (demangled);
+	  return;
+	}
+      stream_printf_paged (stream, "&virtual table offset ");
+      stream_puts_paged (plongest ((LONGEST) ptr_value), stream);
+    }
+  else
+    {
+      struct value_print_options opts;
+      print_options_user (&opts);
+      stream_printf_paged (stream, "(");
+      print_type_in_language (type, "", stream, -1);
+      stream_printf_paged (stream, ") ");
+      print_address_with_options (&opts, arch, ptr_value, stream,
+				  demangle);
+    }
+
+  if (adjustment != 0)
+    {
+      stream_printf_paged (stream, ", this adjustment ");
+      stream_puts_paged (plongest (adjustment), stream);
+    }
+}
+
+static struct value *
+gnuv3_method_ptr_to_value (struct value **this_p, struct value *method_ptr)
+{
+  struct type *method_ptr_type = check_typedef (value_type (method_ptr));
+  struct type *self_type = TYPE_DOMAIN_TYPE (method_ptr_type);
+  struct type *method_type = TYPE_TARGET_TYPE (method_ptr_type);
+  struct kezarch *arch = type_owner_arch (self_type);
+  const kez_byte *contents = value_contents_fetched (method_ptr);
+  CORE_ADDR ptr_value;
+  LONGEST adjustment;
+  int vbit = gnuv3_decode_method_ptr (arch, contents, &ptr_value,
+				      &adjustment);
+
+  /* The object, moved by the adjustment.  */
+  struct type *self_ptr_type = pointer_type_to (self_type);
+  struct value *obj = value_cast (self_ptr_type, *this_p);
+  obj = value_cast (builtin_type (arch)->data_pointer_type, obj);
+  obj = value_from_pointer (builtin_type (arch)->data_pointer_type,
+			    value_to_address (obj) + adjustment);
+  *this_p = value_cast (self_ptr_type, obj);
+
+  if (vbit)
+    {
+      LONGEST slot_size = TYPE_LENGTH (TYPE_FIELD_TYPE
+				       (vtable_type (arch),
+					vtable_field_offset_to_top));
+      return gnuv3_get_virtual_fn (arch, value_dereference (*this_p),
+				   method_type,
+				   (int) (ptr_value / slot_size));
+    }
+  return value_from_pointer (pointer_type_to (method_type), ptr_value);
+}
+
 void
 _initialize_gnu_v3_abi (void)
 {
   vtable_type_key = kezarch_data_register_post (build_gdb_vtable_type);
+  std_type_info_key
+    = kezarch_data_register_post (build_std_type_info_type);
 
   gnu_v3_abi_ops.name = "zorv-v3";
   gnu_v3_abi_ops.longname = "ZORV Fabrel++ Version 3 ABI";
@@ -412,6 +752,14 @@ _initialize_gnu_v3_abi (void)
   gnu_v3_abi_ops.member_function_pointer_size = gnuv3_method_ptr_size;
   gnu_v3_abi_ops.make_member_function_pointer = gnuv3_make_method_ptr;
   gnu_v3_abi_ops.passes_by_reference = gnuv3_pass_by_reference;
+  gnu_v3_abi_ops.print_member_function_pointer = gnuv3_print_method_ptr;
+  gnu_v3_abi_ops.member_function_pointer_target = gnuv3_method_ptr_to_value;
+  gnu_v3_abi_ops.typeid_value = gnuv3_get_typeid;
+  gnu_v3_abi_ops.typeid_type = gnuv3_get_typeid_type;
+  gnu_v3_abi_ops.type_from_type_info = gnuv3_get_type_from_type_info;
+  gnu_v3_abi_ops.type_name_from_type_info
+    = gnuv3_get_typename_from_type_info;
+  gnu_v3_abi_ops.skip_thunk = gnuv3_skip_trampoline;
 
   cp_abi_register (&gnu_v3_abi_ops);
   cp_abi_set_auto_default ("zorv-v3");

@@ -5,6 +5,7 @@
 #include "cp-abi.h"
 #include "init.h"
 #include "keztypes.h"
+#include "ui-file.h"
 #include "utils.h"
 #include "value.h"
 
@@ -150,6 +151,61 @@ TEST_F (CpAbiV3Test, PassByReference)
   dtor_variant.is_artificial = 1;
   EXPECT_EQ (cxx_pass_by_reference (with_dtor), 0);
   dtor_variant.is_artificial = 0;
+}
+
+TEST_F (CpAbiV3Test, PrintMethodPointers)
+{
+  /* A class with a virtual method in slot 2 (stored as 4).  */
+  struct type *cls = arch_composite_type (arch, "K", TYPE_CODE_STRUCT);
+  type_cplus_part_alloc (cls);
+  static struct type_method variant;
+  variant.physname = "_ZN1K1fEv";
+  variant.voffset = 4;
+  static struct type_method_list list = { "f", 1, &variant };
+  TYPE_CPLUS_SPECIFIC (cls)->nfn_fields = 1;
+  TYPE_CPLUS_SPECIFIC (cls)->fn_fieldlists = &list;
+
+  struct type *mp = arch_type_new (arch, TYPE_CODE_METHODPTR, 8, "MP");
+  TYPE_DOMAIN_TYPE (mp) = cls;
+
+  struct
+  {
+    kez_byte word1, word2;
+    const char *printed;
+  } cases[] = {
+    { 0, 0, "NULL" },
+    /* 4-byte slots: 9 is slot 2, 17 slot 4.  */
+    { 9, 0, "&virtual K::f()" },
+    { 17, 0, "&virtual table offset 16" },
+    { 17, 4, "&virtual table offset 16, this adjustment 4" },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.printed);
+      kez_byte contents[8] = { c.word1, 0, 0, 0, c.word2, 0, 0, 0 };
+      struct ui_file *mem = membuf_stream_new ();
+      std::string msg;
+      test_run_caught ([&] ()
+	{
+	  cxx_print_method_pointer (contents, mp, mem);
+	}, &msg);
+      char *text = stream_collect_text (mem, nullptr);
+      EXPECT_EQ (std::string (text) + msg, c.printed);
+      mem_free (text);
+      stream_delete (mem);
+    }
+}
+
+TEST_F (CpAbiV3Test, FallbackTypeInfoType)
+{
+  struct type *t = cxx_type_of_typeid (arch);
+  ASSERT_NE (t, nullptr);
+  ASSERT_EQ (TYPE_NFIELDS (t), 2);
+  EXPECT_STREQ (TYPE_TAG_NAME (t), "kez_zorv_v3_type_info");
+  EXPECT_STREQ (TYPE_FIELD_NAME (t, 0), "_vptr.type_info");
+  EXPECT_STREQ (TYPE_FIELD_NAME (t, 1), "__name");
+  EXPECT_EQ (TYPE_FIELD_BITPOS (t, 1), 32);
+  EXPECT_EQ (TYPE_LENGTH (t), 8);
 }
 
 } // namespace
