@@ -195,11 +195,6 @@ location_name_completer (struct cmd_list_element *, const char *text,
   return list_finish (v);
 }
 
-int KEZ_FALLBACK
-struct_field_completion (struct type *, const char *, char ***)
-{
-  return 0;
-}
 
 char **
 expression_completer (struct cmd_list_element *c, const char *text,
