@@ -29,6 +29,7 @@
 #include "utils.h"
 #include "valprint.h"
 #include "value.h"
+#include "common/print-utils.h"
 
 #include <obstack.h>
 
@@ -111,6 +112,7 @@ static void text_free_cleanup (void *arg);
 %}
 
 %define api.prefix {c_yy}
+
 
 %union
   {
@@ -242,6 +244,50 @@ static void text_free_cleanup (void *arg);
 %left COLONCOLON
 
 %token DOTDOTDOT
+
+%printer
+  {
+    parser_fprintf (yyo, "typed_val_int<%s, %s>",
+		    ($$.type != nullptr && TYPE_NAME ($$.type) != nullptr
+		     ? TYPE_NAME ($$.type) : "<unnamed type>"),
+		    plongest ($$.val));
+  } <typed_val_int>
+
+%printer
+  {
+    std::string copy ($$.ptr, $$.length);
+    parser_fprintf (yyo, "tsval<type=%d, %s>", $$.type, copy.c_str ());
+  } <tsval>
+
+%printer
+  {
+    std::string copy ($$.ptr, $$.length);
+    parser_fprintf (yyo, "sval<%s>", copy.c_str ());
+  } <sval>
+
+%printer
+  {
+    std::string copy ($$.stoken.ptr, $$.stoken.length);
+    parser_fprintf (yyo, "ssym<name=%s, sym=%s, field_of_this=%d>",
+		    copy.c_str (),
+		    ($$.sym == nullptr ? "(null)"
+		     : symbol_print_name ($$.sym)),
+		    $$.is_a_field_of_this);
+  } <ssym>
+
+%printer
+  {
+    std::string copy ($$.stoken.ptr, $$.stoken.length);
+    parser_fprintf (yyo, "tsym<type=%s, name=%s>",
+		    ($$.type != nullptr && TYPE_NAME ($$.type) != nullptr
+		     ? TYPE_NAME ($$.type) : "<unnamed type>"),
+		    copy.c_str ());
+  } <tsym>
+
+%printer
+  {
+    parser_fprintf (yyo, "bval<%s>", hex_pointer_text ($$));
+  } <bval>
 
 
 %%

@@ -1018,3 +1018,43 @@ TEST_F (CValuePrintTest, BaseClassesAndStaticMembersSettings)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F (CLangTest, WhatisOfTheLastValueAndTypeDumps)
+{
+  std::string out = run ("print 'z'");
+  ASSERT_NE (out.find ("122 'z'"), std::string::npos) << out;
+  EXPECT_EQ (run ("whatis"), "type = char\n");
+  EXPECT_EQ (run ("ptype"), "type = char\n");
+  out = run ("maintenance print type int");
+  EXPECT_NE (out.find ("int"), std::string::npos) << out;
+  EXPECT_EQ (run ("maintenance print type"), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F (CLangTest, ParserTraceShowsTokenValues)
+{
+  auto parse_quietly = [] (const char *text)
+    {
+      test_run_caught ([&] ()
+	{
+	  mem_free (expression_parse (text));
+	});
+    };
+  test_stderr_take ();
+  parser_debug_flag = 1;
+  parse_quietly ("42");
+  parser_debug_flag = 0;
+  std::string trace = test_stderr_take ();
+  EXPECT_NE (trace.find ("Starting parse\n"), std::string::npos) << trace;
+  EXPECT_NE (trace.find ("typed_val_int<int, 42>"), std::string::npos)
+    << trace;
+  parse_quietly ("43");
+  EXPECT_EQ (test_stderr_take (), "");
+}
+
+} // namespace
