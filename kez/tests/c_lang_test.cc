@@ -1058,3 +1058,34 @@ TEST_F (CLangTest, ParserTraceShowsTokenValues)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F (CLangTest, CxxScopesAndCasts)
+{
+  language_select (language_cplus);
+  static const error_case cases[] = {
+    { "print char::x", "`char' is not defined as an aggregate type." },
+    { "print A::B::c", "No symbol table is loaded.  Use the \"file\" command." },
+    { "print ::x", "No symbol table is loaded.  Use the \"file\" command." },
+    { "print 1 ->* 2", "" },
+    { "ptype int &", "" },
+    { "print sizeof(int &)", "" },
+    { "print static_cast<char>(65)", "" },
+  };
+  for (const error_case &c : cases)
+    {
+      std::string msg = run_error (c.text);
+      if (not_yet_available ("error: " + msg))
+	continue;
+      EXPECT_EQ (msg, c.message) << c.text;
+    }
+  EXPECT_EQ (run ("ptype int &"), "type = int &\n");
+  std::string out = run ("print sizeof(int &)");
+  EXPECT_EQ (out.substr (out.find (" = ")), " = 4\n");
+  language_select (language_c);
+  /* In C the member-pointer operators are two tokens.  */
+  EXPECT_EQ (reprint ("$a->*$b"), "error: A syntax error in expression, near `*$b'.");
+}
+
+} // namespace
