@@ -728,7 +728,7 @@ c_type_print_struct_body (struct type *type, struct ui_file *stream,
     }
   else if (show > 0 || TYPE_TAG_NAME (type) == nullptr)
     {
-      struct type *basetype;
+      struct type *basetype = nullptr;
       int vptr_fieldno;
 
       c_type_print_template_args (&local_flags, type, stream);
