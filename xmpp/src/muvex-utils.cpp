@@ -41,7 +41,10 @@ muvex_strdiff (const gchar *left, const gchar *right)
 static gboolean
 validate_jid_domain (const gchar *domain)
 {
-  if (*domain == '\0')
+  /* Bytes above 126 are only accepted as parts of UTF-8 sequences: the
+   * domain is lower-cased as UTF-8 text, which must not run past the end
+   * of a truncated sequence. */
+  if (*domain == '\0' || !g_utf8_validate (domain, -1, NULL))
     return FALSE;
 
   for (const guchar *p = (const guchar *) domain; *p != '\0'; p++)
@@ -56,7 +59,7 @@ validate_jid_domain (const gchar *domain)
 static gboolean
 validate_jid_node (const gchar *node)
 {
-  if (*node == '\0')
+  if (*node == '\0' || !g_utf8_validate (node, -1, NULL))
     return FALSE;
   return strpbrk (node, "\"&'/:<>@") == NULL;
 }

@@ -35,6 +35,10 @@ const JidCase jid_cases[] = {
   { "u@[::1]", false, nullptr, nullptr, nullptr, nullptr },
   { "u@host:5222", true, "u", "host:5222", nullptr, "u@host:5222" },
   { "", false, nullptr, nullptr, nullptr, nullptr },
+  /* invalid UTF-8 (a truncated sequence, a stray byte) in domain or node */
+  { "ab\xf4", false, nullptr, nullptr, nullptr, nullptr },
+  { "u@exa\xffmple.com", false, nullptr, nullptr, nullptr, nullptr },
+  { "n\xc3@example.com", false, nullptr, nullptr, nullptr, nullptr },
 };
 
 class JidTest : public ::testing::TestWithParam<JidCase> {};
