@@ -132,7 +132,12 @@ xmpp_error_from_code (const gchar *code_str, MuvexXmppErrorType *type)
   if (code_str == NULL)
     return MUVEX_XMPP_ERROR_UNDEFINED_CONDITION;
 
-  gint code = atoi (code_str);
+  /* The code comes from the peer: a value beyond the int range must not
+   * wrap around onto one of the legacy codes. */
+  gint64 parsed = g_ascii_strtoll (code_str, NULL, 10);
+  if (parsed <= 0 || parsed > G_MAXUINT16)
+    return MUVEX_XMPP_ERROR_UNDEFINED_CONDITION;
+  gint code = static_cast<gint> (parsed);
   for (guint i = 1; i < NUM_MUVEX_XMPP_ERRORS; i++)
     {
       for (guint j = 0; j < 3; j++)
