@@ -21,7 +21,9 @@
 #include "value.h"
 
 #include <demangle.h>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 static struct cp_abi gnu_v3_abi_ops;
 
@@ -732,6 +734,157 @@ gnuv3_method_ptr_to_value (struct value **this_p, struct value *method_ptr)
   return value_from_pointer (pointer_type_to (method_type), ptr_value);
 }
 
+/* ------------------------------------------------------------------ */
+/* "info vtbl".  */
+
+/* One sub-object with a virtual table and its highest slot.  */
+struct value_and_voffset
+{
+  struct value *value;
+  int max_voffset;
+};
+
+static CORE_ADDR
+subobject_address (struct value *value)
+{
+  return value_location_address (value) + value_embedded_offset_of (value);
+}
+
+/* Collect VALUE and its dynamic bases into RECORDS, one record per
+   address.  */
+static void
+compute_vtable_size (std::vector<value_and_voffset> &records,
+		     struct value *value)
+{
+  struct type *type = check_typedef (value_type (value));
+  if (!gnuv3_dynamic_class (type))
+    return;
+
+  CORE_ADDR addr = subobject_address (value);
+  value_and_voffset *current = nullptr;
+  for (auto &r : records)
+    if (subobject_address (r.value) == addr)
+      {
+	current = &r;
+	break;
+      }
+  if (current == nullptr)
+    {
+      records.push_back ({ value, -1 });
+      current = &records.back ();
+    }
+
+  for (int i = 0; i < TYPE_NFN_FIELDS (type); i++)
+    {
+      struct type_method_list *list = &TYPE_FN_FIELDLISTS (type)[i];
+      for (int j = 0; j < list->length; j++)
+	{
+	  int voffset = (int) list->fn_fields[j].voffset - 2;
+	  if (list->fn_fields[j].voffset > 1 && voffset > current->max_voffset)
+	    current->max_voffset = voffset;
+	}
+    }
+
+  for (int i = 0; i < TYPE_N_BASECLASSES (type); i++)
+    compute_vtable_size (records, value_field_at (value, i));
+}
+
+static void
+print_one_vtable (struct kezarch *arch, struct value *value, int max_voffset,
+		  const struct value_print_options *opts)
+{
+  struct type *type = check_typedef (value_type (value));
+  struct value *vtable = gnuv3_get_vtable (arch, type,
+					   subobject_address (value));
+  CORE_ADDR vt_addr
+    = value_location_address (vtable_field (vtable,
+					    vtable_field_virtual_functions));
+
+  const char *name = TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
+		     : TYPE_TAG_NAME (type);
+  stdout_printf_paged ("vtable for '%s' @ %s (subobject @ %s):\n",
+		       name != nullptr ? name : "<unnamed type>",
+		       hex_text (vt_addr), hex_text (subobject_address (value)));
+
+  for (int i = 0; i <= max_voffset; i++)
+    {
+      stdout_printf_paged ("[%d]: ", i);
+      struct exception_record rec;
+      CORE_ADDR addr = 0;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+	{
+	  struct value *vfn
+	    = value_subscript_checked (vtable_field
+				       (vtable,
+					vtable_field_virtual_functions), i);
+	  if (kezarch_vtable_function_descriptors (arch))
+	    vfn = value_address_of (vfn);
+	  addr = value_to_address (vfn);
+	});
+      if (rec.reason < 0)
+	stdout_printf_paged ("<error: %s>", rec.message);
+      else
+	print_func_ptr_address (opts, arch, addr, stdout_stream);
+      stdout_printf_paged ("\n");
+    }
+}
+
+static void
+gnuv3_print_vtable (struct value *value)
+{
+  struct value_print_options opts = user_print_options;
+
+  /* A pointer or reference shows the object.  */
+  struct type *type = check_typedef (value_type (value));
+  if (TYPE_CODE (type) == TYPE_CODE_REF)
+    {
+      value = value_deref_reference (value);
+      type = check_typedef (value_type (value));
+    }
+  if (TYPE_CODE (type) == TYPE_CODE_PTR)
+    {
+      value = value_dereference (value);
+      type = check_typedef (value_type (value));
+    }
+
+  if (opts.object_print)
+    {
+      value = value_full_object_of (value, nullptr, 0, 0, 0);
+      type = check_typedef (value_type (value));
+    }
+
+  struct kezarch *arch = type_owner_arch (type);
+  struct value *vtable = nullptr;
+  if (TYPE_CODE (type) == TYPE_CODE_STRUCT)
+    vtable = gnuv3_get_vtable (arch, type, subobject_address (value));
+  if (vtable == nullptr)
+    {
+      stdout_printf_paged ("This object does not have a virtual function "
+			   "table\n");
+      return;
+    }
+
+  std::vector<value_and_voffset> records;
+  compute_vtable_size (records, value);
+  std::stable_sort (records.begin (), records.end (),
+		    [] (const value_and_voffset &a,
+			const value_and_voffset &b)
+		    {
+		      return subobject_address (a.value)
+			     < subobject_address (b.value);
+		    });
+
+  int count = 0;
+  for (const auto &r : records)
+    if (r.max_voffset >= 0)
+      {
+	if (count > 0)
+	  stdout_printf_paged ("\n");
+	print_one_vtable (arch, r.value, r.max_voffset, &opts);
+	count++;
+      }
+}
+
 void
 _initialize_gnu_v3_abi (void)
 {
@@ -760,6 +913,7 @@ _initialize_gnu_v3_abi (void)
   gnu_v3_abi_ops.type_name_from_type_info
     = gnuv3_get_typename_from_type_info;
   gnu_v3_abi_ops.skip_thunk = gnuv3_skip_trampoline;
+  gnu_v3_abi_ops.show_vtable = gnuv3_print_vtable;
 
   cp_abi_register (&gnu_v3_abi_ops);
   cp_abi_set_auto_default ("zorv-v3");

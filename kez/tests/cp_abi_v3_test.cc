@@ -208,4 +208,18 @@ TEST_F (CpAbiV3Test, FallbackTypeInfoType)
   EXPECT_EQ (TYPE_LENGTH (t), 8);
 }
 
+TEST_F (CpAbiV3Test, InfoVtblWithoutVirtualTable)
+{
+  struct type *plain = arch_composite_type (arch, "P", TYPE_CODE_STRUCT);
+  composite_type_append_field (plain, "i", builtin_type (arch)->int_type);
+  kez_byte contents[16] = {};
+  struct value *val = value_from_bytes (plain, contents);
+  test_stdout_take ();
+  std::string msg;
+  test_run_caught ([&] () { cxx_show_vtables (val); }, &msg);
+  EXPECT_EQ (msg, "");
+  EXPECT_EQ (test_stdout_take (),
+	     "This object does not have a virtual function table\n");
+}
+
 } // namespace
