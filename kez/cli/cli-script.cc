@@ -797,7 +797,9 @@ control_command_execute (struct command_line *cmd)
 
     case control_python:
     case control_quillon:
-      kez_fallback_unavailable ("Extension languages");
+      eval_ext_lang_from_control_command (cmd);
+      ret = control_simple;
+      break;
 
     default:
       emit_warning ("Invalid control type in canned commands structure.");
