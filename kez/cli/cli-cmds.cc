@@ -877,6 +877,9 @@ _initialize_cli_cmds (void)
 				"with the remote target\nis displayed.",
 				nullptr, show_remote_debug,
 				&set_debug_commands, &show_debug_commands);
+  /* The start-up options (-l) may have set the time-out already.  */
+  remote_timeout_setting = remote_timeout > (unsigned int) INT_MAX
+			   ? -1 : (int) remote_timeout;
   install_setshow_zuinteger_unlimited_cmd ("remotetimeout", COMMAND_NONE,
 					   &remote_timeout_setting,
 					   "Set timeout limit to wait for "
