@@ -1071,18 +1071,18 @@ top_level_init (void)
 			       "enabled.",
 			       nullptr, show_history_save,
 			       &set_history_commands, &show_history_commands);
-  install_setshow_zuinteger_cmd ("size", COMMAND_NONE, &history_size_setting,
-				 "Set the size of the command history,",
-				 "Show the size of the command history,",
-				 "ie. the number of previous commands to keep "
-				 "a record of.\nIf set to \"unlimited\", the "
-				 "number of commands kept in the history\nlist "
-				 "is unlimited.  This defaults to the value of "
-				 "the environment\nvariable \"HISTSIZE\", or to "
-				 "256 if this variable is not set.",
-				 history_size_set_hook, show_history_size,
-				 &set_history_commands,
-				 &show_history_commands);
+  install_setshow_uinteger_cmd ("size", COMMAND_NONE, &history_size_setting,
+				"Set the size of the command history,",
+				"Show the size of the command history,",
+				"ie. the number of previous commands to keep "
+				"a record of.\nIf set to \"unlimited\", the "
+				"number of commands kept in the history\nlist "
+				"is unlimited.  This defaults to the value of "
+				"the environment\nvariable \"HISTSIZE\", or to "
+				"256 if this variable is not set.",
+				history_size_set_hook, show_history_size,
+				&set_history_commands,
+				&show_history_commands);
   install_setshow_filename_cmd ("filename", COMMAND_NONE, &history_file_name,
 				"Set the filename in which to record the "
 				"command history",

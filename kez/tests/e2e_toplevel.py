@@ -32,5 +32,34 @@ class StartupSettings(KezTestCase):
                          "Timeout limit to wait for target to respond is 2.\n")
 
 
+class HistorySize(KezTestCase):
+    def show_size_after(self, commands, init=""):
+        self.write(os.path.join(self.home, ".kezinit"), init)
+        p = self.run_kez("-q", stdin="".join(c + "\n" for c in commands)
+                         + "show history size\n")
+        return p
+
+    def test_unlimited_and_zero_mean_no_limit(self):
+        cases = [
+            ("set history size unlimited", "unlimited"),
+            ("set history size 0", "unlimited"),
+            ("set history size 12", "12"),
+        ]
+        for command, shown in cases:
+            p = self.show_size_after([command])
+            self.assertIn("The size of the command history is %s.\n" % shown,
+                          p.stdout, command)
+            self.assertEqual(p.stderr, "", command)
+
+    def test_unlimited_from_the_home_init_file_survives_start_up(self):
+        p = self.show_size_after([], init="set history size unlimited\n")
+        self.assertIn("The size of the command history is unlimited.\n",
+                      p.stdout)
+
+    def test_default_after_start_up(self):
+        p = self.show_size_after([])
+        self.assertIn("The size of the command history is 256.\n", p.stdout)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
