@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 #include <libiberty.h>
@@ -383,6 +384,14 @@ script_find_and_open (const char *name, int search_path, FILE **streamp,
      any name when asked to.  */
   char *full_path = nullptr;
   int fd = open (expanded.c_str (), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd >= 0 && fstat (fd, &st) == 0 && S_ISDIR (st.st_mode))
+    {
+      /* A directory opens, but reads as an empty script.  */
+      close (fd);
+      fd = -1;
+      errno = EISDIR;
+    }
   if (fd >= 0)
     {
       char *real = realpath (expanded.c_str (), nullptr);
