@@ -221,7 +221,10 @@ serve_target_event (int, void *)
   if (status.kind == TARGET_WAITKIND_NO_RESUMED || status.kind == TARGET_WAITKIND_IGNORE)
     return 0;
 
+  /* Read before the target may forget the process below.  */
   process_info *proc = process_find (thread_id_pid (id));
+  bool gdb_detached = proc != nullptr && proc->gdb_detached;
+  proc = nullptr;
   if (status.kind == TARGET_WAITKIND_STOPPED)
     {
       thread_info *t = thread_find (id);
@@ -237,7 +240,7 @@ serve_target_event (int, void *)
 	the_target->forget_process (thread_id_pid (id));
     }
 
-  if (!connection_open () || (proc != nullptr && proc->gdb_detached))
+  if (!connection_open () || gdb_detached)
     {
       if (all_processes.head == nullptr)
 	exit (0);

@@ -648,10 +648,12 @@ parse_thread_id (const char *text, const char **end)
   const char *p = text;
   if (*p == 'p')
     {
-      const char *dot = strchr (p, '.');
-      if (dot == nullptr)
+      /* The "." must follow the process number itself: one further on
+	 belongs to whatever comes after this identity.  */
+      const char *dot;
+      long pid = parse_signed_hex (p + 1, &dot);
+      if (*dot != '.')
 	stub_error ("invalid remote ptid: %s\n", p);
-      long pid = parse_signed_hex (p + 1, &p);
       long tid = parse_signed_hex (dot + 1, &p);
       if (end != nullptr)
 	*end = p;

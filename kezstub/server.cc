@@ -1135,6 +1135,8 @@ handle_resume_packet (bool step, bool with_signal)
       reply_error (own_buf);
       return;
     }
+  /* "Hc" chose the thread these packets resume.  */
+  set_current_thread_from (false);
   int sig = 0;
   unsigned char b;
   if (with_signal && hex_to_bytes (own_buf + 1, &b, 1) == 1

@@ -356,6 +356,23 @@ TEST_F (StubSession, ThreadSelection)
   EXPECT_EQ (client.command ("qC"), "QC10");
 }
 
+TEST_F (StubSession, StepAndContinueResumeTheThreadThatHcChose)
+{
+  /* The general thread stays the first one; "Hc" names the second.  */
+  EXPECT_EQ (client.command ("Hg10"), "OK");
+  EXPECT_EQ (client.command ("Hc20"), "OK");
+  EXPECT_EQ (client.command ("s"), "T05" + expedited (0x11) + "thread:20;");
+  EXPECT_EQ (monitor ("test-resumes"), "4242.20:s0");
+  EXPECT_EQ (client.command ("Hg10"), "OK");
+  EXPECT_EQ (client.command ("S05"), "T05" + expedited (0x12)
+				     + "thread:20;");
+  EXPECT_EQ (monitor ("test-resumes"), "4242.20:s5");
+  /* Any thread again: the step goes to the first thread.  */
+  EXPECT_EQ (client.command ("Hc-1"), "OK");
+  EXPECT_EQ (client.command ("s"), "T05" + expedited (0x11) + "thread:10;");
+  EXPECT_EQ (monitor ("test-resumes"), "4242.10:s0;-1.0:c0");
+}
+
 TEST_F (StubSession, StepOneThreadContinueTheOthers)
 {
   EXPECT_EQ (client.command ("vCont;s:20;c"),
@@ -430,7 +447,7 @@ TEST_F (StubSession, MalformedVContIsRefused)
 {
   for (const char *packet : { "vCont;x", "vCont;C", "vCont;Cxx",
 			      "vCont;C05:", "vCont;c:10x", "vCont;r10",
-			      "vCont;s:10;;" })
+			      "vCont;s:10;;", "vCont;c:p1092;s:p5.6" })
     EXPECT_EQ (client.command (packet), "E01") << packet;
   EXPECT_EQ (client.command ("qC"), "QC10");
 }

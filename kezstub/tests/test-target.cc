@@ -203,6 +203,17 @@ tt_resume (thread_resume *r, size_t n)
       return;
     }
 
+  if (non_stop_mode && memory[test_memory_size - 1] != 0)
+    {
+      /* The process ends with the exit code, announced as an event.  */
+      target_waitstatus s {};
+      s.kind = TARGET_WAITKIND_EXITED;
+      s.value.integer = memory[test_memory_size - 1];
+      events.push_back ({ thread_id_from_pid (test_pid), s });
+      (void) !write (event_pipe[1], "e", 1);
+      return;
+    }
+
   if (non_stop_mode)
     {
       /* Every thread stops at once, each with its own event.  */

@@ -33,8 +33,9 @@ constexpr int test_attach_pid = 4343;
 
 const target_ops *test_target ();
 /* The same with non-stop mode: a continue stops every thread at once,
-   each event announced on a pipe that the event loop watches; a thread
-   counts as stopped once it has reported a status.  */
+   each event announced on a pipe that the event loop watches (or, with
+   an exit code in memory, the process exits); a thread counts as stopped
+   once it has reported a status.  */
 const target_ops *test_target_non_stop ();
 
 #endif

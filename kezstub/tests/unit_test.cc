@@ -111,6 +111,11 @@ TEST_F (StubState, ThreadIdentitiesOnTheWire)
   EXPECT_TRUE (thread_id_equal (parse_thread_id ("-1", &end),
 				minus_one_ptid));
   EXPECT_THROW (parse_thread_id ("p1092", &end), stub_error_exception);
+  /* The "." of a later identity in the same packet does not complete a
+     "p" form that lacks its own.  */
+  EXPECT_THROW (parse_thread_id ("p1092;s:p5.6", &end),
+		stub_error_exception);
+  EXPECT_THROW (parse_thread_id ("p1092:7.8", &end), stub_error_exception);
 }
 
 TEST_F (StubState, StopReplies)
