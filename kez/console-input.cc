@@ -55,6 +55,9 @@ line_editor_trampoline (char *line)
   catch (...)
     {
       editor_exception = std::current_exception ();
+      /* Otherwise the editor shows the old prompt again as soon as we
+	 return, ahead of the error; the error path shows a fresh one.  */
+      rl_callback_handler_remove ();
     }
 }
 

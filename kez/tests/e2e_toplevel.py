@@ -3,6 +3,8 @@ checked through the settings' own show commands."""
 import os
 import sys
 
+import pexpect
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kez_e2e  # noqa: E402
 from kez_e2e import KezTestCase  # noqa: E402
@@ -59,6 +61,26 @@ class HistorySize(KezTestCase):
     def test_default_after_start_up(self):
         p = self.show_size_after([])
         self.assertIn("The size of the command history is 256.\n", p.stdout)
+
+
+class ErrorAtTheEditedPrompt(KezTestCase):
+    def test_error_comes_before_a_single_fresh_prompt(self):
+        child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q"], cwd=self.cwd,
+                              env=self.env, encoding="utf-8", timeout=20)
+        self.addCleanup(child.close, force=True)
+        child.expect_exact("(kez) ")
+        for _ in range(2):
+            child.sendline("frobnicate")
+            child.expect_exact("(kez) ")
+            # Nothing but the echoed line and the message before the prompt.
+            self.assertEqual(child.before.replace("\r", ""),
+                             'frobnicate\nUndefined command: "frobnicate".  '
+                             'Try "help".\n')
+        child.sendline("echo fine\\n")
+        child.expect_exact("fine")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
 
 
 if __name__ == "__main__":
