@@ -25,6 +25,7 @@ struct TablePriv {
   gchar *name = nullptr;
   JaskelQueryable *queryable = nullptr;
   JaskelDatabase *db = nullptr;
+  bool unregistered = false;
   GRecMutex rows_lock;
   std::map<gint64, std::vector<JaskelRow *>> rows;
   GRecMutex fields_lock;
@@ -92,12 +93,27 @@ jaskel_table_constructed (GObject *obj)
   }
 }
 
+/* The database's registry holds no reference: the table leaves it while it
+ * is still alive, so that another thread's update hook, which emits under
+ * the registry lock, never reaches a table whose last reference is gone. */
+static void
+jaskel_table_dispose (GObject *obj)
+{
+  TablePriv *p = T_PRIV (obj);
+  if (p->db && !p->unregistered) {
+    p->unregistered = true;
+    jaskel_database_unregister_orm_table (p->db, JASKEL_TABLE (obj));
+  }
+  G_OBJECT_CLASS (jaskel_table_parent_class)->dispose (obj);
+}
+
 static void
 jaskel_table_finalize (GObject *obj)
 {
   TablePriv *p = T_PRIV (obj);
   if (p->db) {
-    jaskel_database_unregister_orm_table (p->db, JASKEL_TABLE (obj));
+    if (!p->unregistered)
+      jaskel_database_unregister_orm_table (p->db, JASKEL_TABLE (obj));
     g_object_unref (p->db);
   }
   if (p->queryable)
@@ -140,6 +156,7 @@ jaskel_table_class_init (JaskelTableClass *klass)
 {
   GObjectClass *oc = G_OBJECT_CLASS (klass);
   oc->constructed = jaskel_table_constructed;
+  oc->dispose = jaskel_table_dispose;
   oc->finalize = jaskel_table_finalize;
   oc->get_property = jaskel_table_get_property;
   oc->set_property = jaskel_table_set_property;

@@ -368,3 +368,36 @@ TEST_F (RowTest, NotifyTriggerAndOnDelete)
   EXPECT_EQ (changed, 0);
   g_object_unref (row);
 }
+
+/* Table objects dropped on one thread while another thread's updates reach
+ * the same table name: the update hook must never see a table that is
+ * already being finalized. */
+TEST_F (RowTest, TableDroppedWhileAnotherThreadUpdates)
+{
+  LogCapture log;
+  struct Shared {
+    JaskelDatabase *db;
+    gint stop;
+  } shared = { db, 0 };
+  GThread *writer = g_thread_new ("writer", [] (gpointer data) -> gpointer {
+    Shared *s = (Shared *) data;
+    while (!g_atomic_int_get (&s->stop)) {
+      GError *err = NULL;
+      JaskelQueryResult *r = jaskel_queryable_execute (JASKEL_QUERYABLE (s->db),
+                                                       "UPDATE person SET age = age + 1 WHERE ROWID = 1;", &err, NULL);
+      if (r)
+        g_object_unref (r);
+      g_clear_error (&err);
+    }
+    return NULL;
+  }, &shared);
+  gint64 end = g_get_monotonic_time () + 1500 * 1000;
+  while (g_get_monotonic_time () < end) {
+    JaskelTable *t = jaskel_table_new (Q (), "person");
+    g_object_unref (t);
+  }
+  g_atomic_int_set (&shared.stop, 1);
+  g_thread_join (writer);
+  for (const std::string &m : log.messages)
+    ADD_FAILURE () << m;
+}
