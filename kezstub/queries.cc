@@ -380,6 +380,9 @@ handle_xfer (char *buf, int packet_len, int *reply_len)
 	  int out = binary_escape (data.data (), (int) count,
 				      (unsigned char *) buf + 1, &consumed,
 				      PBUFSIZ - 2);
+	  /* Bytes that did not fit once escaped are still to come.  */
+	  if ((size_t) consumed < count)
+	    buf[0] = 'm';
 	  *reply_len = out + 1;
 	}
       return true;
