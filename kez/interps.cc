@@ -331,28 +331,54 @@ interpreter_exec_cmd (char *args, int)
   old_interp->quiet = 1;
   interp_to_use->quiet = 1;
 
-  if (!interp_set (interp_to_use, 0))
+  /* The quiet flags and the interpreter in use are put back before any
+     error leaves this command, also one thrown by the switch or by the
+     interpreter itself.  */
+  auto restore_quiet = [&] ()
     {
       old_interp->quiet = old_quiet;
       interp_to_use->quiet = use_quiet;
+    };
+
+  int switched;
+  try
+    {
+      switched = interp_set (interp_to_use, 0);
+    }
+  catch (...)
+    {
+      restore_quiet ();
+      throw;
+    }
+  if (!switched)
+    {
+      restore_quiet ();
       raise_error ("Could not switch to interpreter \"%s\".", argv[0]);
     }
 
   for (int i = 1; i < nrules; i++)
     {
-      struct exception_record e = interp_exec (interp_to_use, argv[i]);
+      struct exception_record e;
+      try
+	{
+	  e = interp_exec (interp_to_use, argv[i]);
+	}
+      catch (...)
+	{
+	  interp_set (old_interp, 0);
+	  restore_quiet ();
+	  throw;
+	}
       if (e.reason < 0)
 	{
 	  interp_set (old_interp, 0);
-	  old_interp->quiet = old_quiet;
-	  interp_to_use->quiet = use_quiet;
+	  restore_quiet ();
 	  raise_error ("error in command: \"%s\".", argv[i]);
 	}
     }
 
   interp_set (old_interp, 0);
-  old_interp->quiet = old_quiet;
-  interp_to_use->quiet = use_quiet;
+  restore_quiet ();
   cleanup_run_to (mark);
 }
 
