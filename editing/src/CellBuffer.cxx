@@ -271,7 +271,8 @@ void CellBuffer::GetCharRange(char *buffer, int position, int lengthRetrieve) co
     return;
   if (position < 0)
     return;
-  if ((position + lengthRetrieve) > textBytes.Length()) {
+  // Compared without adding, so that a huge length cannot wrap round.
+  if (lengthRetrieve > textBytes.Length() - position) {
     Platform::DebugPrintf("Bad GetCharRange %d for %d of %d\n", position, lengthRetrieve,
                           textBytes.Length());
     return;
@@ -284,7 +285,7 @@ void CellBuffer::GetStyleRange(unsigned char *buffer, int position, int lengthRe
     return;
   if (position < 0)
     return;
-  if ((position + lengthRetrieve) > styleBytes.Length()) {
+  if (lengthRetrieve > styleBytes.Length() - position) {
     Platform::DebugPrintf("Bad GetStyleRange %d for %d of %d\n", position, lengthRetrieve,
                           styleBytes.Length());
     return;

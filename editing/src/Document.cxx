@@ -36,8 +36,13 @@ Document::Document() {
 }
 
 Document::~Document() {
-  for (size_t i = 0; i < watchers.size(); i++)
-    watchers[i].watcher->NotifyDeleted(this, watchers[i].userData);
+  // A watcher may remove itself (or another) when told: walk a copy and
+  // skip only those no longer registered, so that none is missed.
+  const std::vector<WatcherWithUserData> toldWatchers = watchers;
+  for (const WatcherWithUserData &w : toldWatchers) {
+    if (std::find(watchers.begin(), watchers.end(), w) != watchers.end())
+      w.watcher->NotifyDeleted(this, w.userData);
+  }
   watchers.clear();
   delete markers;
   delete levels;
@@ -463,7 +468,8 @@ int Document::ExtractChar(int pos, char *bytes) const {
 bool Document::DeleteChars(int pos, int len) {
   if (len <= 0)
     return false;
-  if (pos < 0 || (pos + len) > Length())
+  // Compared without adding, so that a huge length cannot wrap round.
+  if (pos < 0 || pos > Length() || len > Length() - pos)
     return false;
   CheckReadOnly();
   if (modificationDepth != 0)

@@ -160,6 +160,12 @@ void RunStyles::DeleteAll() {
 }
 
 void RunStyles::DeleteRange(int position, int deleteLength) {
+  if ((position == 0) && (deleteLength > 0) && (deleteLength == Length())) {
+    // Nothing is left: back to the empty state, so that the old value does
+    // not linger as an empty run beside space inserted later.
+    DeleteAll();
+    return;
+  }
   const int end = position + deleteLength;
   int runStart = RunFromPosition(position);
   int runEnd = RunFromPosition(end);

@@ -1,6 +1,7 @@
 // Cell buffer: bytes, styles and line starts for every line-end form.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,24 @@ TEST(CellBuffer, LineStartOutsideRange) {
   EXPECT_EQ(cb.LineStart(100), 5);
   EXPECT_EQ(cb.LineFromPosition(3), 1);
   EXPECT_EQ(cb.LineFromPosition(100), 1);
+}
+
+// A length so large that position + length wraps round copies nothing.
+TEST(CellBuffer, HugeRangeLengthsCopyNothing) {
+  CellBuffer cb;
+  Insert(cb, 0, "hello");
+  const struct {
+    int position;
+    int length;
+  } cases[] = {{1, INT_MAX}, {5, INT_MAX}, {INT_MAX, 1}, {6, 0}};
+  for (const auto &c : cases) {
+    char text[4] = {'x', 'x', 'x', 'x'};
+    unsigned char styles[4] = {9, 9, 9, 9};
+    cb.GetCharRange(text, c.position, c.length);
+    cb.GetStyleRange(styles, c.position, c.length);
+    EXPECT_EQ(std::string(text, 4), "xxxx") << c.position << " " << c.length;
+    EXPECT_EQ(styles[0], 9) << c.position << " " << c.length;
+  }
 }
 
 TEST(CellBuffer, CharAndStyleAccess) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,25 @@ TEST(DocumentEditing, NothingToUndo) {
   Document doc;
   EXPECT_EQ(doc.Undo(), -1);
   EXPECT_EQ(doc.Redo(), -1);
+}
+
+// Deletions whose end lies past the text are refused, also when adding the
+// length to the position would wrap round.
+TEST(DocumentEditing, DeletionsBeyondTheEndAreRefused) {
+  const struct {
+    int position;
+    int length;
+  } cases[] = {{0, 4}, {3, 1}, {4, 1}, {1, INT_MAX}, {3, INT_MAX}, {INT_MAX, 1}};
+  for (const auto &c : cases) {
+    RecordingWatcher w;
+    Document doc;
+    doc.InsertCString(0, "abc");
+    doc.AddWatcher(&w, nullptr);
+    EXPECT_FALSE(doc.DeleteChars(c.position, c.length)) << c.position << " " << c.length;
+    EXPECT_TRUE(w.log.empty());
+    EXPECT_EQ(TextOf(doc), "abc");
+    doc.RemoveWatcher(&w, nullptr);
+  }
 }
 
 TEST(DocumentEditing, ReadOnlyReportsAttemptOnce) {

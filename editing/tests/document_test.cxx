@@ -38,6 +38,34 @@ TEST(Document, ReleasingLastReferenceTellsWatchers) {
   EXPECT_EQ(w2.log[0].userData, &w1);
 }
 
+namespace {
+
+// Removes itself from the document when told that the document goes away.
+class SelfRemovingWatcher : public RecordingWatcher {
+public:
+  void NotifyDeleted(Document *doc, void *userData) override {
+    RecordingWatcher::NotifyDeleted(doc, userData);
+    doc->RemoveWatcher(this, userData);
+  }
+};
+
+}  // namespace
+
+TEST(Document, EveryWatcherIsToldOfDeletionEvenIfOneRemovesItself) {
+  SelfRemovingWatcher first;
+  RecordingWatcher second, third;
+  Document *doc = new Document();
+  doc->AddRef();
+  doc->AddWatcher(&first, nullptr);
+  doc->AddWatcher(&second, nullptr);
+  doc->AddWatcher(&third, nullptr);
+  doc->Release();
+  for (const RecordingWatcher *w : {static_cast<RecordingWatcher *>(&first), &second, &third}) {
+    ASSERT_EQ(w->log.size(), 1u);
+    EXPECT_EQ(w->log[0].kind, "deleted");
+  }
+}
+
 TEST(Document, WatcherRegistration) {
   RecordingWatcher w;
   Document doc;

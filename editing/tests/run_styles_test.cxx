@@ -135,6 +135,24 @@ TEST(RunStyles, DeletingEverythingThenReuse) {
   EXPECT_EQ(rs.ValueAt(10), rs.ValueAt(0));
 }
 
+// Emptying a range whose only run has a non-zero value must not leave that
+// value behind as an empty run once space is inserted again.
+TEST(RunStyles, DeletingAValuedWholeRangeLeavesTheEmptyState) {
+  RunStyles rs;
+  rs.InsertSpace(0, 10);
+  int pos = 0, len = 10;
+  rs.FillRange(pos, 3, len);
+  rs.DeleteRange(0, 10);
+  EXPECT_EQ(rs.Length(), 0);
+  EXPECT_EQ(rs.Runs(), 1);
+  EXPECT_TRUE(rs.AllSameAs(0));
+  rs.InsertSpace(0, 2);
+  EXPECT_EQ(RunsOf(rs), (std::vector<RunAt>{{0, 0}}));
+  EXPECT_TRUE(rs.AllSameAs(0));
+  EXPECT_EQ(rs.ValueAt(2), 0);
+  EXPECT_EQ(rs.Find(3, 0), -1);
+}
+
 TEST(RunStyles, FindAndNextChange) {
   RunStyles rs;
   rs.InsertSpace(0, 30);
