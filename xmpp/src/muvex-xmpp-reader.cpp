@@ -19,6 +19,11 @@ struct _MuvexXmppReaderPrivate {
   MuvexStanza *stanza;
   MuvexNode *node;
   GQueue *nodes;
+  /* Character data of the current element and, parallel to nodes, of its
+   * ancestors; each element's text is stored once, at its end, so that a
+   * long text arriving in many small pieces is not copied over and over. */
+  GString *text;
+  GQueue *texts;
   gchar *to;
   gchar *from;
   gchar *version;
@@ -194,8 +199,10 @@ start_element_ns (void *user_data, const xmlChar *localname,
   else
     {
       g_queue_push_head (priv->nodes, priv->node);
+      g_queue_push_head (priv->texts, priv->text);
       priv->node = muvex_node_add_child_ns (priv->node, name, ns);
     }
+  priv->text = g_string_new (NULL);
 
   for (int i = 0; i < nb_attributes * 5; i += 5)
     {
@@ -247,6 +254,15 @@ end_element_ns (void *user_data, const xmlChar *localname,
     return;
   priv->depth--;
 
+  if (priv->node != NULL && priv->text != NULL)
+    {
+      if (priv->text->len > 0)
+        muvex_node_append_content_n (priv->node, priv->text->str,
+            priv->text->len);
+      g_string_free (priv->text, TRUE);
+      priv->text = NULL;
+    }
+
   if (priv->stream_mode && priv->depth == 0)
     {
       g_queue_push_tail (priv->stanzas, NULL);
@@ -261,6 +277,7 @@ end_element_ns (void *user_data, const xmlChar *localname,
   else
     {
       priv->node = static_cast<MuvexNode *> (g_queue_pop_head (priv->nodes));
+      priv->text = static_cast<GString *> (g_queue_pop_head (priv->texts));
     }
 }
 
@@ -270,7 +287,7 @@ characters_cb (void *user_data, const xmlChar *ch, int len)
   MuvexXmppReader *self = static_cast<MuvexXmppReader *> (user_data);
 
   if (self->priv->node != NULL)
-    muvex_node_append_content_n (self->priv->node,
+    g_string_append_len (self->priv->text,
         reinterpret_cast<const gchar *> (ch), len);
 }
 
@@ -341,6 +358,12 @@ clear_parser_state (MuvexXmppReader *self)
 
   g_clear_object (&priv->stanza);
   g_queue_clear (priv->nodes);
+  while (!g_queue_is_empty (priv->texts))
+    g_string_free (static_cast<GString *> (g_queue_pop_head (priv->texts)),
+        TRUE);
+  if (priv->text != NULL)
+    g_string_free (priv->text, TRUE);
+  priv->text = NULL;
   priv->depth = 0;
   priv->node = NULL;
 
@@ -377,6 +400,7 @@ muvex_xmpp_reader_init (MuvexXmppReader *self)
   self->priv = static_cast<MuvexXmppReaderPrivate *> (
       muvex_xmpp_reader_get_instance_private (self));
   self->priv->nodes = g_queue_new ();
+  self->priv->texts = g_queue_new ();
   self->priv->stanzas = g_queue_new ();
   self->priv->stream_mode = TRUE;
   self->priv->default_namespace = g_strdup ("");
@@ -470,6 +494,7 @@ muvex_xmpp_reader_finalize (GObject *object)
 
   g_queue_free (priv->stanzas);
   g_queue_free (priv->nodes);
+  g_queue_free (priv->texts);
   g_clear_error (&priv->error);
   g_free (priv->default_namespace);
 

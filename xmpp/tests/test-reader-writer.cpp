@@ -106,6 +106,43 @@ TEST_F (ReaderTest, ByteByByte)
       muvex_xmpp_reader_get_state (reader));
 }
 
+TEST_F (ReaderTest, MixedContentInPieces)
+{
+  /* Text around and between children is gathered per element, whatever
+   * the pieces the bytes arrive in. */
+  std::string all = header + "<message>a<x>b<y>c</y>d</x>e\xc3\xa9</message>";
+  for (size_t i = 0; i < all.size (); i += 3)
+    push (reader, all.substr (i, 3));
+
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  MuvexNode *top = muvex_stanza_get_top_node (s);
+  EXPECT_STREQ ("ae\xc3\xa9", top->content);
+  MuvexNode *x = muvex_node_get_child (top, "x");
+  ASSERT_NE (nullptr, x);
+  EXPECT_STREQ ("bd", x->content);
+  EXPECT_STREQ ("c", muvex_node_get_content_from_child (x, "y"));
+  EXPECT_EQ (nullptr, muvex_node_get_content_from_child (top, "none"));
+  g_object_unref (s);
+}
+
+TEST_F (ReaderTest, LongTextInSmallReads)
+{
+  /* A peer may send a long text in many small reads: it arrives whole. */
+  std::string text;
+  for (int i = 0; text.size () < 300000; i++)
+    text += std::to_string (i) + ' ';
+  std::string all = header + "<message><body>" + text + "</body></message>";
+  for (size_t i = 0; i < all.size (); i += 1024)
+    push (reader, all.substr (i, 1024));
+
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  EXPECT_EQ (text, muvex_node_get_content_from_child (
+      muvex_stanza_get_top_node (s), "body"));
+  g_object_unref (s);
+}
+
 TEST_F (ReaderTest, PrefixedAttributesAndLanguage)
 {
   push (reader, header + "<iq xmlns:ga='urn:test:reader-ns' ga:flag='true' "
