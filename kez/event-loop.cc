@@ -465,8 +465,11 @@ timers_run_expired (void *)
     {
       struct event_timer *t = timer_list;
       timer_list = t->next;
-      t->proc (t->client_data);
+      /* Free the record first: the function may throw.  */
+      timer_handler_func *proc = t->proc;
+      void *client_data = t->client_data;
       delete t;
+      proc (client_data);
     }
   timeout_valid = false;
 }

@@ -174,3 +174,36 @@ TEST_F (EventLoopTest, UsleepViaSelectWaits)
 }
 
 }
+
+namespace {
+
+int thrower_runs;
+
+void
+throwing_timer (void *)
+{
+  thrower_runs++;
+  raise_error ("timer failed");
+}
+
+TEST_F (EventLoopTest, ThrowingTimerFiresOnceAndLaterTimersStillRun)
+{
+  thrower_runs = 0;
+  test_run_caught ([] ()
+    {
+      event_timer_create (0, throwing_timer, nullptr);
+      event_timer_create (5, note, (void *) "later");
+      int idle[2];
+      ASSERT_EQ (pipe (idle), 0);
+      file_handler_add (idle[0], read_one, nullptr);
+      for (int i = 0; i < 100 && fired.empty (); i++)
+	test_run_caught ([] () { event_loop_step (); });
+      file_handler_delete (idle[0]);
+      close (idle[0]);
+      close (idle[1]);
+    });
+  EXPECT_EQ (thrower_runs, 1);
+  EXPECT_EQ (fired, (std::vector<std::string> { "later" }));
+}
+
+} // namespace
