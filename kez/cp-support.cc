@@ -773,7 +773,7 @@ maint_cplus_command (char *, int)
   stdout_printf ("\"maintenance cplus\" must be followed by the name of a "
 		 "command.\n");
   print_cmd_help_list (maint_cplus_commands, "maintenance cplus ",
-		       COMMAND_ALL_CLASSES, nullptr);
+		       COMMAND_NONE, stdout_stream);
 }
 
 static void
