@@ -280,6 +280,7 @@ raise_system_error_code (enum errors error, const char *text)
 {
   char *message = system_error_text (text);
   cleanup_push_xfree (message);
+  bfd_set_error (bfd_error_no_error);
   errno = 0;
   error_throw (error, "%s.", message);
 }

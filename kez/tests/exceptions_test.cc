@@ -4,6 +4,7 @@
 #include "ui-file.h"
 
 #include "top.h"
+#include "kez_bfd.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -275,10 +276,12 @@ TEST_F (ExceptionsTest, SystemErrorAddsSystemText)
   test_run_caught ([] ()
     {
       errno = ENOENT;
+      bfd_set_error (bfd_error_system_call);
       raise_system_error ("open");
     }, &message);
   EXPECT_EQ (message, std::string ("open: ") + strerror (ENOENT) + ".");
   EXPECT_EQ (errno, 0);
+  EXPECT_EQ (bfd_get_error (), bfd_error_no_error);
 }
 
 /* Questions answer their default when input is not interactive.  */
