@@ -666,7 +666,8 @@ void CLzmaDecoder::SetOutSize(const UInt64* outSize) {
 
 HRESULT CLzmaDecoder::Code(IByteSource* inStream, IByteSink* outStream, const UInt64*,
                            const UInt64* outSize, IRatioProgress* progress) {
-  if (!inputBlock || !propsReady || !state.window) return E_INVALIDARG;
+  // A later failed SetDecoderProps may have dropped the tables.
+  if (!inputBlock || !propsReady || !state.window || !state.probTable) return E_INVALIDARG;
   SetOutSize(outSize);
   const UInt64 progressBase = inDone;
   UInt32 step = outStepSize == 0 ? 1 : outStepSize;

@@ -728,11 +728,14 @@ HRESULT CPpmdDecoder::QueryInterface(const IID& iid, void** out) {
 
 HRESULT CPpmdDecoder::SetDecoderProps(const Byte* data, UInt32 size) {
   if (size < 5) return E_INVALIDARG;
-  maxOrder = data[0];
+  Byte order = data[0];
   UInt32 memSize = static_cast<UInt32>(data[1]) | (static_cast<UInt32>(data[2]) << 8) |
                    (static_cast<UInt32>(data[3]) << 16) | (static_cast<UInt32>(data[4]) << 24);
-  if (maxOrder < 2 || maxOrder > kMaxOrder) return E_NOTIMPL;
+  // A refused order must not replace the one the arena was set up for:
+  // the model's context walk holds at most kMaxOrder entries.
+  if (order < 2 || order > kMaxOrder) return E_NOTIMPL;
   if (memSize < kMinMem || memSize > kMaxMem) return E_NOTIMPL;
+  maxOrder = order;
   if (!reader.startPtr) {
     reader.startPtr = static_cast<Byte*>(AllocateBigBuffer(CByteInReader::kBlockSize));
     if (!reader.startPtr) return E_OUTOFMEMORY;

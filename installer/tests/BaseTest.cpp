@@ -423,3 +423,29 @@ TEST_F(MemoryCheck, DecodersReportRefusedMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace jamorin::test;
+
+// New properties whose tables are refused leave the decoder unusable
+// until the next successful SetDecoderProps, instead of decoding with
+// missing tables.
+TEST_F(MemoryCheck, LzmaRefusedReallocationLeavesNoHalfReadyDecoder) {
+  static bool allow;
+  allow = true;
+  SetMemoryQuestion([](UInt64) { return allow; });
+  ComPtr<CLzmaDecoder> lzma(new CLzmaDecoder());
+  Byte props[5] = {0x5D, 0, 0x10, 0, 0};
+  ASSERT_EQ(lzma->SetDecoderProps(props, 5), S_OK);
+  allow = false;
+  Settings().miscFlags = 0;
+  Byte other[5] = {0x00, 0, 0x10, 0, 0};  // lc 0: another probability count
+  EXPECT_EQ(lzma->SetDecoderProps(other, 5), E_OUTOFMEMORY);
+  ComPtr<MemSource> src(new MemSource(Bytes{0, 0, 0, 0, 0, 0, 0, 0}));
+  ComPtr<VecSink> sink(new VecSink());
+  EXPECT_EQ(lzma->Code(src.get(), sink.get(), nullptr, nullptr, nullptr), E_INVALIDARG);
+  EXPECT_TRUE(sink->data.empty());
+}
+
+}  // namespace

@@ -71,6 +71,24 @@ TEST(PpmdDecoder, EndMarkEndsTheStream) {
   }
 }
 
+// Refused properties leave the decoder as the last accepted ones set it up.
+TEST(PpmdDecoder, RefusedPropertiesKeepTheAcceptedOrder) {
+  for (auto& c : LoadFixtures("ppmd")) {
+    if (c.name != "text100k") continue;
+    ComPtr<CPpmdDecoder> dec(new CPpmdDecoder());
+    ASSERT_EQ(dec->SetDecoderProps(c.props.data(), static_cast<UInt32>(c.props.size())), S_OK);
+    Bytes refused[] = {{6, 0xFF, 0x07, 0, 0}, {1, 0, 0, 0x10, 0}, {200, 0, 0, 0x10, 0}};
+    for (const Bytes& p : refused)
+      EXPECT_EQ(dec->SetDecoderProps(p.data(), static_cast<UInt32>(p.size())), E_NOTIMPL);
+    Bytes packed = c.Packed(), expected = c.Expected();
+    UInt64 size = expected.size();
+    ComPtr<MemSource> src(new MemSource(packed));
+    ComPtr<VecSink> sink(new VecSink());
+    EXPECT_EQ(dec->Code(src.get(), sink.get(), nullptr, &size, nullptr), S_OK);
+    EXPECT_TRUE(sink->data == expected);
+  }
+}
+
 class PpmdFixture : public testing::TestWithParam<FixtureCase> {};
 
 TEST_P(PpmdFixture, DecodesStreamsOfAnIndependentEncoder) {
