@@ -46,7 +46,9 @@ MU_EXPORT void mix_pitch(const LADSPA_Data *grain, unsigned long grain_length, L
                          unsigned long n, float pitch) {
   float f = 0.0f;
   unsigned long index = start;
-  while (f < static_cast<float>(grain_length) && index < n) {
+  // A negative pitch (a host ignoring the port's bounds) would read before
+  // the grain: the read position never leaves the grain.
+  while (f >= 0.0f && f < static_cast<float>(grain_length) && index < n) {
     out[index] += grain[static_cast<unsigned long>(f)];
     index += 1;
     f += pitch;

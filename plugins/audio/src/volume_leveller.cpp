@@ -30,14 +30,26 @@ void VolumeLeveler::FreeRing() {
   }
 }
 
-void VolumeLeveler::SetSamplesAndChannels(size_t samples, size_t channels) {
+bool VolumeLeveler::SetSamplesAndChannels(size_t samples, size_t channels) {
   assert(samples > 1 && channels > 0);
+  // The new ring is allocated before the old one goes, so that when memory
+  // runs out the leveller carries on with the ring it has.
+  float **ring = new (std::nothrow) float *[channels]();
+  if (!ring) return false;
+  for (size_t c = 0; c < channels; ++c) {
+    ring[c] = new (std::nothrow) float[samples];
+    if (!ring[c]) {
+      for (size_t k = 0; k < c; ++k) delete[] ring[k];
+      delete[] ring;
+      return false;
+    }
+  }
   FreeRing();
-  ring_ = new float *[channels];
-  for (size_t c = 0; c < channels; ++c) ring_[c] = new float[samples];
+  ring_ = ring;
   samples_ = samples;
   channels_ = channels;
   Flush();
+  return true;
 }
 
 void VolumeLeveler::Flush() {
@@ -114,12 +126,16 @@ void VolumeLeveler::Exchange_n(const float *const *in, float *const *out, size_t
 }
 
 MugradaInstance::MugradaInstance(size_t channels, unsigned long rate)
-    : leveler_(new VolumeLeveler(2, channels, 0.8f, 25.0f)),
+    : leveler_(new (std::nothrow) VolumeLeveler(2, channels, 0.8f, 25.0f)),
       channels_(channels),
       rate_(static_cast<uint32_t>(rate)),
-      ports_(new float *[2 * channels + 6]()),
-      ins_(new float *[channels]()),
-      outs_(new float *[channels]()) {}
+      ports_(new (std::nothrow) float *[2 * channels + 6]()),
+      ins_(new (std::nothrow) float *[channels]()),
+      outs_(new (std::nothrow) float *[channels]()) {}
+
+bool MugradaInstance::Complete() const {
+  return leveler_ && leveler_->GetSamples() > 1 && ports_ && ins_ && outs_;
+}
 
 MugradaInstance::~MugradaInstance() {
   delete[] ports_;
@@ -173,7 +189,12 @@ MU_EXPORT LADSPA_Handle Instantiate(const LADSPA_Descriptor *descriptor, unsigne
     channels = 2;
   else
     return nullptr;
-  return new (std::nothrow) MugradaInstance(channels, rate);
+  auto *instance = new (std::nothrow) MugradaInstance(channels, rate);
+  if (instance && !instance->Complete()) {
+    delete instance;
+    return nullptr;
+  }
+  return instance;
 }
 
 MU_EXPORT void ConnectPort(LADSPA_Handle h, unsigned long port, LADSPA_Data *data) {

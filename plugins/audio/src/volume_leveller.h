@@ -14,7 +14,8 @@ class VolumeLeveler {
   VolumeLeveler(const VolumeLeveler &) = delete;
   VolumeLeveler &operator=(const VolumeLeveler &) = delete;
 
-  void SetSamplesAndChannels(size_t samples, size_t channels);
+  // Returns false, keeping the current ring, when memory runs out.
+  bool SetSamplesAndChannels(size_t samples, size_t channels);
   void Flush();
   void SetStrength(float s) { strength_ = s; }
   void SetMaxMultiplier(float m);
@@ -48,6 +49,8 @@ class MugradaInstance {
   MugradaInstance(const MugradaInstance &) = delete;
   MugradaInstance &operator=(const MugradaInstance &) = delete;
 
+  // False when a part of the instance could not be allocated.
+  bool Complete() const;
   void ConnectPort(unsigned long port, float *data);
   void Activate();
   void Deactivate() {}

@@ -230,6 +230,15 @@ TEST(GranularMasher, LongHalfWavesAdvanceTheStoreWithoutFillingIt) {
   EXPECT_EQ(out[200], 1.0f);
 }
 
+TEST(GranularMasher, NegativePitchNeverReadsOutsideTheGrain) {
+  Masher g(200, -1.0f);
+  const auto in = square_ish(200);
+  auto out = g.run(in);
+  // Each grain plays its first sample only; the next grain starts after the
+  // stored length as usual.
+  for (size_t i = 0; i < 180; ++i) ASSERT_EQ(out[i], i % 10 == 0 ? in[i + 10] : 0.0f) << i;
+}
+
 TEST(GranularMasher, ProcessesInPlace) {
   Masher a(200), b(200);
   const auto in = square_ish(200);

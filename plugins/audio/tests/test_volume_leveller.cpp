@@ -1,6 +1,10 @@
 // Volume leveller: look-ahead delay, amplitude tracking, strength, undo and
 // the maximum multiplier.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "host.h"
 
@@ -44,6 +48,33 @@ TEST(VolumeLeveller, FiveSecondLookAheadAt44100) {
   auto &out = l.inst.buffer("Output 1");
   EXPECT_FLOAT_EQ(out[220500], 0.5f);
   EXPECT_EQ(out[220499], 0.0f);
+}
+
+// A look-ahead ring that cannot be allocated leaves the leveller running on
+// the ring it has instead of taking the host down.  Runs in a child process:
+// exits 0 when the signal still passes through the old ring of 2 samples.
+void run_with_too_little_memory() {
+  // 5 s at 4 GHz would need 80 GB; the address space is held to 1 GB above
+  // what the process already uses.
+  Leveller l(0, 4000000000ul, 100, 0.0f, 0.0f);
+  std::ifstream statm("/proc/self/statm");
+  unsigned long pages = 0;
+  statm >> pages;
+  const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (1ul << 30);
+  const rlimit rl{limit, limit};
+  if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(2);
+  l.inst.control("Look-ahead (seconds)") = 5.0f;
+  std::vector<float> in(300);
+  for (size_t i = 0; i < in.size(); ++i) in[i] = 0.25f + 0.001f * static_cast<float>(i);
+  auto out = host::process(l.inst, "Input 1", "Output 1", in, 100);
+  for (size_t i = 2; i < out.size(); ++i)
+    if (out[i] != in[i - 2]) _exit(3);
+  _exit(0);
+}
+
+TEST(VolumeLeveller, RingThatCannotBeAllocatedKeepsTheOldOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(run_with_too_little_memory(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(VolumeLeveller, SilentRingWithoutMaximumIsUnboundedButOutputsSilence) {
