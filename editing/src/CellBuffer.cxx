@@ -1,6 +1,7 @@
 #include "CellBuffer.h"
 
 #include <cstring>
+#include <vector>
 
 // ---- LineVector ------------------------------------------------------------
 
@@ -382,6 +383,14 @@ void CellBuffer::BasicInsertString(int position, const char *s, int insertLength
     return;
   PLATFORM_ASSERT(insertLength > 0);
   PLATFORM_ASSERT(position >= 0 && position <= Length());
+
+  // Bytes taken from the text itself (through BufferPointer) would move or
+  // be freed by the insertion: work from a copy of them.
+  std::vector<char> ownText;
+  if (textBytes.Holds(s)) {
+    ownText.assign(s, s + insertLength);
+    s = ownText.data();
+  }
 
   textBytes.InsertArray(position, s, insertLength);
   styleBytes.InsertValue(position, insertLength, 0);

@@ -4,6 +4,7 @@
 #define JARNEL_SPLITVECTOR_H
 
 #include <cstring>
+#include <functional>
 #include <type_traits>
 
 #include "Platform.h"
@@ -114,6 +115,13 @@ public:
   }
 
   int Length() const { return lengthBody; }
+
+  // Whether p points into this vector's storage (which an insertion may
+  // move or free).
+  bool Holds(const T *p) const {
+    return body && std::less_equal<const T *>()(body, p) &&
+           std::less<const T *>()(p, body + lengthAllocated);
+  }
 
   void Insert(int position, T value) {
     PLATFORM_ASSERT((position >= 0) && (position <= lengthBody));

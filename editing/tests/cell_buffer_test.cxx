@@ -172,6 +172,33 @@ TEST(CellBuffer, InsertedStylesAreZeroAndFollowText) {
   EXPECT_EQ(cb.StyleAt(2), 7);
 }
 
+// Inserting bytes taken from the text itself, with and without undo, at
+// the start, the middle and the end, small and large enough to regrow the
+// storage.
+TEST(CellBuffer, InsertingItsOwnTextCopiesItFirst) {
+  const std::string base = "line one\r\nline two\nline three\rend of it all";
+  const int n = static_cast<int>(base.size());
+  const struct {
+    int position;
+    int from;
+    int length;
+  } cases[] = {{0, 0, n}, {n, 0, n}, {5, 10, 20}, {n, n - 3, 3}, {2, 0, 1}};
+  for (const bool collect : {true, false}) {
+    for (const auto &c : cases) {
+      CellBuffer cb;
+      cb.SetUndoCollection(collect);
+      Insert(cb, 0, base);
+      const char *own = cb.BufferPointer();
+      bool startSequence = false;
+      cb.InsertString(c.position, own + c.from, c.length, startSequence);
+      std::string expected = base;
+      expected.insert(c.position, base.substr(c.from, c.length));
+      ASSERT_EQ(Text(cb), expected) << collect << " " << c.position << " " << c.from;
+      EXPECT_EQ(LineStarts(cb), ExpectedStarts(expected)) << collect << " " << c.position;
+    }
+  }
+}
+
 TEST(CellBuffer, ReadOnlyIgnoresWrites) {
   CellBuffer cb;
   Insert(cb, 0, "abc");
