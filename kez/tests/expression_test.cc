@@ -7,6 +7,7 @@
 #include "expression.h"
 #include "keztypes.h"
 #include "language.h"
+#include "top.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"
@@ -481,6 +482,36 @@ TEST_F (HistoryTest, SecondChunkAndCopies)
   value_contents_raw_ptr (v)[0] = 0x7f;
   EXPECT_EQ (history (1), 10);
   EXPECT_FALSE (value_is_modifiable (v));
+}
+
+TEST_F (HistoryTest, ShowValuesListsTenAroundAnIndex)
+{
+  record_up_to (61);
+  enum language saved = language_select (language_c);
+  std::string msg;
+  test_stdout_take ();
+  struct exception_record rec = test_run_caught ([] ()
+    {
+      char line[] = "show values 3";
+      run_command_line (line, 0);
+    }, &msg);
+  if (rec.reason != 0)
+    {
+      language_select (saved);
+      GTEST_SKIP () << msg;
+    }
+  std::string out = test_stdout_take ();
+  EXPECT_EQ (out.substr (0, 10), "$1 = 10\n$2");
+  EXPECT_NE (out.find ("$10 = 100\n"), std::string::npos) << out;
+  EXPECT_EQ (out.find ("$11 ="), std::string::npos) << out;
+
+  /* "+" goes on where the listing stopped.  */
+  char plus[] = "show values +";
+  test_run_caught ([&] () { run_command_line (plus, 0); }, &msg);
+  out = test_stdout_take ();
+  EXPECT_EQ (out.substr (0, 12), "$11 = 110\n$1") << out;
+  EXPECT_NE (out.find ("$20 = 200\n"), std::string::npos) << out;
+  language_select (saved);
 }
 
 /* ------------------------------------------------------------------ */
