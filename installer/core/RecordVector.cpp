@@ -48,6 +48,8 @@ void RecordVector::MoveItems(Int32 to, Int32 from) {
 }
 
 void RecordVector::RemoveRange(Int32 index, Int32 num) {
+  // RemoveLast on an empty vector asks for index -1: nothing to remove.
+  if (index < 0) return;
   if (num > count_ - index) num = count_ - index;
   if (num > 0) {
     MoveItems(index, index + num);

@@ -79,6 +79,7 @@ class CObjectVector : public RecordVector {
     DestroyBase();
   }
   void RemoveRange(Int32 index, Int32 num) override {
+    if (index < 0) return;
     if (num > count_ - index) num = count_ - index;
     for (Int32 i = 0; i < num; i++) delete Ptr(index + i);
     RecordVector::RemoveRange(index, num);

@@ -187,6 +187,28 @@ TEST(RecordVector, OwnedObjectsAreDestroyed) {
   EXPECT_EQ(Counted::alive, 0);
 }
 
+// Removing the last record of an empty vector leaves it empty and usable.
+TEST(RecordVector, RemoveLastOnEmptyVectorDoesNothing) {
+  CRecordVector<int> plain;
+  plain.RemoveLast();
+  EXPECT_EQ(plain.Count(), 0);
+  plain.Add(7);
+  ASSERT_EQ(plain.Count(), 1);
+  EXPECT_EQ(plain[0], 7);
+  {
+    CObjectVector<Counted> owned;
+    owned.RemoveLast();
+    EXPECT_EQ(owned.Count(), 0);
+    owned.AddNew();
+    owned.RemoveLast();
+    owned.RemoveLast();
+    EXPECT_EQ(owned.Count(), 0);
+    owned.AddNew();
+    EXPECT_EQ(owned.Count(), 1);
+  }
+  EXPECT_EQ(Counted::alive, 0);
+}
+
 // ---- property values
 
 TEST(PropValue, SettersAndClear) {
