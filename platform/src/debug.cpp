@@ -682,7 +682,14 @@ void translate_stop(Process *p, Thread &t, int status) {
           n.gone = true;
         }
       }
-      if (p->started && !n.gone) queue_create_thread(p, child);
+      if (p->started && !n.gone) {
+        queue_create_thread(p, child);
+      } else if (!n.gone && !p->all_stopped) {
+        // Before the entry point nothing is reported about it; a thread
+        // started by a library's initialiser runs on like its creator
+        // (which may be waiting for it).
+        resume_plain(p, n);
+      }
       return;
     }
     case PTRACE_EVENT_FORK:

@@ -767,6 +767,17 @@ TEST(DebugThreads, EveryEventStopsTheOtherThreads) {
   EXPECT_GE(hit_by.size(), 2u);
 }
 
+TEST(DebugThreads, ThreadStartedBeforeTheEntryPointRuns) {
+  // A library constructor starts a thread and waits for it before the
+  // program's entry point is reached: that thread must not be held.
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_CTOR_THREAD, ""));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  EXPECT_EQ(exception_address(d.ev), elf_entry(FX_CTOR_THREAD));
+  ASSERT_TRUE(d.until(EXIT_PROCESS_DEBUG_EVENT));
+  EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 5u);
+}
+
 TEST(DebugThreads, HandlesTellWhetherThreadsLive) {
   Debuggee d;
   ASSERT_TRUE(d.start(FX_THREADS, "1"));
