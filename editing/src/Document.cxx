@@ -223,7 +223,8 @@ int Document::LenChar(int pos) const {
     return len;
   }
   if (codePage) {
-    return IsDBCSLeadByte(buffer.CharAt(pos)) ? 2 : 1;
+    // A lead byte that ends the text has no trail byte to pair with.
+    return (IsDBCSLeadByte(buffer.CharAt(pos)) && (pos + 1 < Length())) ? 2 : 1;
   }
   return 1;
 }

@@ -401,6 +401,9 @@ TEST(DocumentEditing, MultiByteDeletion) {
       // A cut-short sequence takes only its lead.
       {65001, "\xe2\x82" "b", 0, false, "\x82" "b"},
       {0, "a\xe2\x82\xac", 4, true, "a\xe2\x82"},
+      // A lead byte that ends the text has no trail byte: it goes alone.
+      {932, "a\x82", 1, false, "a"},
+      {936, "\x81", 0, false, ""},
   };
   for (const auto &c : cases) {
     Document doc;
