@@ -662,6 +662,42 @@ TEST (ConvenienceVariables, FunctionsCannotBeOverwritten)
   EXPECT_EQ (msg, "Cannot overwrite convenience function _test_answer");
 }
 
+TEST (ConvenienceVariables, IsVoidAndFunctionCopies)
+{
+  struct kezarch *arch = expr_arch ();
+  if (internalvar_lookup ("_isvoid") == nullptr)
+    value_commands_init ();
+  struct internalvar *isvoid = internalvar_lookup ("_isvoid");
+  ASSERT_NE (isvoid, nullptr);
+  struct value *fn = internalvar_value (arch, isvoid);
+  EXPECT_EQ (TYPE_CODE (value_type (fn)), TYPE_CODE_INTERNAL_FUNCTION);
+  EXPECT_STREQ (value_internal_function_name (fn), "_isvoid");
+
+  struct value *void_arg = value_new (builtin_type (arch)->void_type);
+  struct value *int_arg = value_from_integer (test_int_type (), 3);
+  EXPECT_EQ (value_to_long (call_internal_function (arch, test_lang (), fn,
+						     1, &void_arg)), 1);
+  EXPECT_EQ (value_to_long (call_internal_function (arch, test_lang (), fn,
+						     1, &int_arg)), 0);
+  std::string msg;
+  test_run_caught ([&] ()
+    {
+      call_internal_function (arch, test_lang (), fn, 0, nullptr);
+    }, &msg);
+  EXPECT_EQ (msg, "You must provide one argument for $_isvoid.");
+
+  /* A copy refers to the same function and may be overwritten.  */
+  struct internalvar *copy = internalvar_lookup_or_create ("test_fn_copy");
+  set_internalvar (copy, fn);
+  struct value *copied = internalvar_value (arch, copy);
+  EXPECT_STREQ (value_internal_function_name (copied), "_isvoid");
+  set_internalvar (copy, int_arg);
+  EXPECT_EQ (value_to_long (internalvar_value (arch, copy)), 3);
+
+  test_run_caught ([&] () { set_internalvar (isvoid, int_arg); }, &msg);
+  EXPECT_EQ (msg, "Cannot overwrite convenience function _isvoid");
+}
+
 TEST (ConvenienceVariables, ComputedVariablesMakeValuesOnRead)
 {
   static int reads;
