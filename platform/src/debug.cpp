@@ -1579,8 +1579,18 @@ BOOL DebugActiveProcessStop(DWORD pid_value) {
     forget_process(p, 0);
     return fail(ERROR_INVALID_PARAMETER);
   }
-  // Signals of reported but not yet continued faults are dropped; the rest
-  // of the queue with them.
+  // Signals of reported but not yet continued faults are dropped.  Signals
+  // that arrived while the threads were being stopped were never reported:
+  // they go to the program as if it had not been debugged (the debugger's
+  // own traps and interrupts excepted).
+  for (const Queued &q : p->queue) {
+    if (q.event.dwDebugEventCode != EXCEPTION_DEBUG_EVENT || q.signal == 0 ||
+        q.signal == SIGTRAP || q.signal == SIGINT)
+      continue;
+    auto it = p->threads.find(static_cast<pid_t>(q.event.dwThreadId));
+    if (it != p->threads.end() && it->second.pending_signal == 0)
+      it->second.pending_signal = q.signal;
+  }
   p->queue.clear();
   while (!p->hidden.empty()) remove_hidden(p, p->hidden.begin()->first);
   for (auto &[tid, t] : p->threads) {

@@ -703,6 +703,40 @@ TEST(DebugAttach, AttachReportsThreadsAndDetachLeavesItRunning) {
   waitpid(pid, &st, 0);
 }
 
+TEST(DebugAttach, SignalArrivingAroundDetachReachesTheProgram) {
+  pid_t pid;
+  char *argv[] = {const_cast<char *>(FX_LOOP), nullptr};
+  ASSERT_EQ(posix_spawn(&pid, FX_LOOP, nullptr, nullptr, argv, environ), 0);
+  {
+    Debuggee d;
+    ASSERT_TRUE(d.attach(static_cast<DWORD>(pid)));
+    ASSERT_TRUE(d.to_initial_breakpoint());
+    ASSERT_TRUE(DebugSetProcessKillOnExit(FALSE));
+    // Sent while the program is held: it stops the program again as soon as
+    // it runs, and nobody has asked for that stop when the debugger lets go.
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(d.cont());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(DebugActiveProcessStop(static_cast<DWORD>(pid)));
+    d.pi.dwProcessId = 0;  // nothing left to end
+    ASSERT_TRUE(DebugSetProcessKillOnExit(TRUE));
+  }
+  int st = 0;
+  pid_t r = 0;
+  for (int i = 0; i < 500 && r == 0; ++i) {
+    r = waitpid(pid, &st, WNOHANG);
+    if (r == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (r == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &st, 0);
+    FAIL() << "the signal was lost on detach";
+  }
+  ASSERT_EQ(r, pid);
+  EXPECT_TRUE(WIFSIGNALED(st));
+  EXPECT_EQ(WTERMSIG(st), SIGTERM);
+}
+
 TEST(DebugAttach, RefusedForMissingProcessAndSelf) {
   SetLastError(0);
   EXPECT_FALSE(DebugActiveProcess(0x7ffffff0u));
