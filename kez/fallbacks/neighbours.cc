@@ -405,24 +405,6 @@ stop_actions_clear (void)
 }
 
 KEZ_FALLBACK void
-switch_to_thread (struct ptid ptid)
-{
-  inferior_ptid = ptid;
-}
-
-KEZ_FALLBACK struct thread_record *
-thread_first_of_pid (int)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK struct thread_record *
-thread_list_find_if (int (*) (struct thread_record *, void *), void *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK void
 so_record_free (struct so_list *)
 {
 }
@@ -543,20 +525,6 @@ objfile_script_auto_load (struct objfile *,
 }
 
 /* ------------------------------------------------------------------ */
-/* Architecture and frames (kezarch.h, frame.h).  */
-
-KEZ_FALLBACK void
-current_architecture_init (void)
-{
-}
-
-KEZ_FALLBACK int
-frames_available (void)
-{
-  return 0;
-}
-
-/* ------------------------------------------------------------------ */
 /* Symbols (symtab.h).  */
 
 KEZ_FALLBACK void
@@ -580,71 +548,6 @@ source_cache_forget (void)
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the architecture, frame and register services.  */
 
-KEZ_FALLBACK const struct kezarch_data_key *
-kezarch_data_register_post (kezarch_data_post_init_ftype *)
-{
-  return (const struct kezarch_data_key *) fallback_key ();
-}
-
-KEZ_FALLBACK extern const struct frame_id null_frame_id = {};
-KEZ_FALLBACK unsigned int frame_debug = 0;
-KEZ_FALLBACK frame_list_hook_ftype *frame_list_hook = nullptr;
-KEZ_FALLBACK register_changed_hook_ftype *register_changed_hook = nullptr;
-
-KEZ_FALLBACK struct stack_frame *
-get_selected_frame (const char *message)
-{
-  raise_error ("%s", message != nullptr ? message : "No stack.");
-}
-
-KEZ_FALLBACK struct stack_frame *
-frame_selected_if_any (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK struct stack_frame *
-frame_find_by_ident (struct frame_id)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK int
-frame_id_eq (struct frame_id, struct frame_id)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-frame_level_of (struct stack_frame *)
-{
-  return -1;
-}
-
-KEZ_FALLBACK const struct block *
-selected_frame_block (CORE_ADDR *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK struct stack_frame *
-innermost_frame_of_block (const struct block *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK enum language
-selected_frame_language (void)
-{
-  return language_unknown;
-}
-
-KEZ_FALLBACK int
-pc_function_bounds (CORE_ADDR, const char **, CORE_ADDR *, CORE_ADDR *)
-{
-  return 0;
-}
-
 KEZ_FALLBACK const char *
 register_name_by_number (struct kezarch *, int)
 {
@@ -658,82 +561,6 @@ register_number_by_name (struct kezarch *, const char *, int)
 }
 
 /* Integers held in target bytes need no architecture.  */
-
-static void
-check_integer_length (int len)
-{
-  if (len > (int) sizeof (ULONGEST))
-    raise_error ("That operation is not available on integers of more "
-		 "than %d bytes.", (int) sizeof (ULONGEST));
-}
-
-KEZ_FALLBACK ULONGEST
-bytes_to_unsigned (const kez_byte *bytes, int len, enum bfd_endian order)
-{
-  check_integer_length (len);
-  ULONGEST result = 0;
-  for (int i = 0; i < len; i++)
-    {
-      int at = order == BFD_ENDIAN_BIG ? i : len - 1 - i;
-      result = (result << 8) | bytes[at];
-    }
-  return result;
-}
-
-KEZ_FALLBACK LONGEST
-bytes_to_signed (const kez_byte *bytes, int len, enum bfd_endian order)
-{
-  ULONGEST result = bytes_to_unsigned (bytes, len, order);
-  if (len > 0 && len < (int) sizeof (ULONGEST))
-    {
-      ULONGEST sign = (ULONGEST) 1 << (len * 8 - 1);
-      result = (result ^ sign) - sign;
-    }
-  return (LONGEST) result;
-}
-
-KEZ_FALLBACK int
-bytes_to_unsigned_if_fits (const kez_byte *bytes, int len,
-			   enum bfd_endian order, ULONGEST *pval)
-{
-  int extra = len - (int) sizeof (ULONGEST);
-  if (extra <= 0)
-    {
-      *pval = bytes_to_unsigned (bytes, len, order);
-      return 1;
-    }
-  /* The high-order bytes come first in big-endian order.  */
-  const kez_byte *high = order == BFD_ENDIAN_BIG ? bytes : bytes + len - extra;
-  for (int i = 0; i < extra; i++)
-    if (high[i] != 0)
-      return 0;
-  const kez_byte *low = order == BFD_ENDIAN_BIG ? bytes + extra : bytes;
-  *pval = bytes_to_unsigned (low, sizeof (ULONGEST), order);
-  return 1;
-}
-
-KEZ_FALLBACK void
-unsigned_to_bytes (kez_byte *bytes, int len, enum bfd_endian order,
-		   ULONGEST val)
-{
-  for (int i = 0; i < len; i++)
-    {
-      int at = order == BFD_ENDIAN_BIG ? len - 1 - i : i;
-      bytes[at] = i < (int) sizeof (ULONGEST) ? (kez_byte) (val >> (8 * i))
-					      : 0;
-    }
-}
-
-KEZ_FALLBACK void
-signed_to_bytes (kez_byte *bytes, int len, enum bfd_endian order,
-		 LONGEST val)
-{
-  unsigned_to_bytes (bytes, len, order, (ULONGEST) val);
-  /* Sign-extend into bytes beyond the eighth.  */
-  if (val < 0)
-    for (int i = (int) sizeof (ULONGEST); i < len; i++)
-      bytes[order == BFD_ENDIAN_BIG ? len - 1 - i : i] = 0xff;
-}
 
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the symbol services: no object file, no symbol.  */
@@ -781,18 +608,6 @@ complete_type_lookup (const char *)
 
 KEZ_FALLBACK struct type *
 complete_type_lookup_basic (const char *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK struct symbol *
-function_symbol_at_pc (CORE_ADDR)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK struct symbol *
-function_symbol_at_pc_section (CORE_ADDR, struct obj_section *)
 {
   return nullptr;
 }
@@ -1042,57 +857,9 @@ overlay_symbol_address (CORE_ADDR addr, struct obj_section *)
 static const char no_method_pointers[]
   = "KEZ does not support pointers to methods on this target";
 
-KEZ_FALLBACK int
-cxx_method_pointer_size (struct type *)
-{
-  raise_error ("%s", no_method_pointers);
-}
-
-KEZ_FALLBACK void
-cxx_make_method_pointer (struct type *, kez_byte *, CORE_ADDR, int)
-{
-  raise_error ("%s", no_method_pointers);
-}
-
-KEZ_FALLBACK struct value *
-cxx_method_pointer_value (struct value **, struct value *)
-{
-  raise_error ("%s", no_method_pointers);
-}
-
-KEZ_FALLBACK struct value *
-cxx_typeid_value (struct value *)
-{
-  raise_error ("KEZ cannot find the typeid on this target");
-}
-
-KEZ_FALLBACK struct type *
-cxx_typeid_type (struct kezarch *)
-{
-  raise_error ("KEZ cannot find the type for 'typeid' on this target");
-}
-
-KEZ_FALLBACK struct type *
-cxx_value_rtti_type (struct value *, int *, int *, int *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char *
-cxx_function_name_of (const char *)
-{
-  return nullptr;
-}
-
 KEZ_FALLBACK struct symbol *
 cxx_lookup_in_namespace (const char *, const char *, const struct block *,
 			 enum domain_enum)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char *
-demangle_name (const char *, int)
 {
   return nullptr;
 }
@@ -1108,12 +875,6 @@ KEZ_FALLBACK CORE_ADDR
 objc_selector_lookup (struct kezarch *, const char *)
 {
   return 0;
-}
-
-KEZ_FALLBACK void
-default_print_typedef (struct type *, struct symbol *, struct ui_file *)
-{
-  raise_error ("Language not supported.");
 }
 
 KEZ_FALLBACK const char *disassembly_flavor = "att";
@@ -1156,444 +917,6 @@ tui_window_is_visible (enum tui_win_type)
 /* Host services.  */
 
 KEZ_FALLBACK late_ui_hook_ftype *late_ui_hook = nullptr;
-KEZ_FALLBACK void *console_interrupt_event = nullptr;
-
-KEZ_FALLBACK int
-kez_select (int n, fd_set *readfds, fd_set *writefds, fd_set *exceptfds,
-	    struct timeval *timeout)
-{
-  return select (n, readfds, writefds, exceptfds, timeout);
-}
-
-KEZ_FALLBACK void
-deliver_async_signal_handler (struct async_signal_handler *, int)
-{
-}
-
-KEZ_FALLBACK int
-os_pipe_create (int fds[2])
-{
-  return pipe2 (fds, O_CLOEXEC) == 0 ? 0 : -1;
-}
-
-KEZ_FALLBACK char *
-program_path_absolute (const char *argv0)
-{
-  char path[PATH_MAX];
-  ssize_t len = readlink ("/proc/self/exe", path, sizeof path - 1);
-  if (len <= 0)
-    return mem_strdup (argv0);
-  path[len] = '\0';
-  return mem_strdup (path);
-}
-
-/* ------------------------------------------------------------------ */
-/* Everything else raises: no value can be given without the facility.  */
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of kezarch.h.  */
-
-KEZ_FALLBACK struct kezarch *
-current_arch (void)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK struct kezarch *
-target_kezarch (void)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK struct kezarch *
-kezarch_for_bfd (struct bfd *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK void *
-kezarch_data (struct kezarch *, const struct kezarch_data_key *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK void *
-kezarch_obstack_zalloc (struct kezarch *, long)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK void
-kezarch_dump (struct kezarch *, struct ui_file *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_ptr_bit (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_addr_bit (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_short_bit (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_int_bit (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_long_bit (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_long_long_bit (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_float_bit (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_double_bit (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_long_double_bit (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK const struct floatformat **
-kezarch_float_format (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK const struct floatformat **
-kezarch_double_format (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK const struct floatformat **
-kezarch_long_double_format (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK enum bfd_endian
-kezarch_byte_order (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK enum bfd_endian
-kezarch_byte_order_for_code (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_bits_big_endian (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_char_signed (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK const char *
-kezarch_auto_charset (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK const char *
-kezarch_auto_wide_charset (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK const struct bfd_arch_info *
-kezarch_bfd_arch_info (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_has_dos_based_file_system (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK CORE_ADDR
-kezarch_addr_bits_remove (struct kezarch *, CORE_ADDR)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK CORE_ADDR
-kezarch_convert_from_func_ptr_addr (struct kezarch *, CORE_ADDR,
-				    struct target_vector *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_integer_to_address_p (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK CORE_ADDR
-kezarch_integer_to_address (struct kezarch *, struct type *, const kez_byte *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK CORE_ADDR
-kezarch_deprecated_function_start_offset (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_address_class_type_flags_to_name_p (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK const char *
-kezarch_address_class_type_flags_to_name (struct kezarch *, int)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_address_class_name_to_type_flags_p (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_address_class_name_to_type_flags (struct kezarch *, const char *,
-					  int *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_num_regs (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_num_pseudo_regs (struct kezarch *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK const char *
-kezarch_register_name (struct kezarch *, int)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_convert_register_p (struct kezarch *, int, struct type *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK void
-kezarch_value_to_register (struct kezarch *, struct stack_frame *, int,
-			   struct type *, const kez_byte *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK enum return_value_convention
-kezarch_return_value (struct kezarch *, struct value *, struct type *,
-		      struct regcache *, kez_byte *, const kez_byte *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-KEZ_FALLBACK int
-kezarch_print_insn (struct kezarch *, CORE_ADDR, struct disassemble_info *)
-{
-  kez_fallback_unavailable (arch_facility);
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of doublest.h.  */
-
-KEZ_FALLBACK const struct floatformat *
-floatformat_from_type (const struct type *)
-{
-  kez_fallback_unavailable (floatformat_facility);
-}
-
-KEZ_FALLBACK enum float_kind
-floatformat_classify (const struct floatformat *, const kez_byte *)
-{
-  kez_fallback_unavailable (floatformat_facility);
-}
-
-KEZ_FALLBACK int
-floatformat_is_negative (const struct floatformat *, const kez_byte *)
-{
-  kez_fallback_unavailable (floatformat_facility);
-}
-
-KEZ_FALLBACK const char *
-floatformat_mantissa (const struct floatformat *, const kez_byte *)
-{
-  kez_fallback_unavailable (floatformat_facility);
-}
-
-KEZ_FALLBACK double
-typed_bytes_to_double (const kez_byte *, struct type *)
-{
-  kez_fallback_unavailable (floatformat_facility);
-}
-
-KEZ_FALLBACK void
-double_to_typed_bytes (kez_byte *, struct type *, double)
-{
-  kez_fallback_unavailable (floatformat_facility);
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of findvar.h.  */
-
-KEZ_FALLBACK CORE_ADDR
-extract_typed_address (const kez_byte *, struct type *)
-{
-  kez_fallback_unavailable (findvar_facility);
-}
-
-KEZ_FALLBACK void
-store_typed_address (kez_byte *, struct type *, CORE_ADDR)
-{
-  kez_fallback_unavailable (findvar_facility);
-}
-
-KEZ_FALLBACK struct value *
-read_var_value (struct symbol *, struct stack_frame *)
-{
-  kez_fallback_unavailable (findvar_facility);
-}
-
-KEZ_FALLBACK int
-symbol_read_needs_frame (struct symbol *)
-{
-  kez_fallback_unavailable (findvar_facility);
-}
-
-KEZ_FALLBACK struct value *
-value_of_frame_register (int, struct stack_frame *)
-{
-  kez_fallback_unavailable (findvar_facility);
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of regcache.h.  */
-
-KEZ_FALLBACK int
-register_size (struct kezarch *, int)
-{
-  kez_fallback_unavailable (regs_facility);
-}
-
-KEZ_FALLBACK struct type *
-register_type (struct kezarch *, int)
-{
-  kez_fallback_unavailable (regs_facility);
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of frame.h.  */
-
-KEZ_FALLBACK void
-frame_select (struct stack_frame *)
-{
-  kez_fallback_unavailable (frames_facility);
-}
-
-KEZ_FALLBACK struct frame_id
-get_frame_id (struct stack_frame *)
-{
-  kez_fallback_unavailable (frames_facility);
-}
-
-KEZ_FALLBACK struct kezarch *
-frame_get_arch (struct stack_frame *)
-{
-  kez_fallback_unavailable (frames_facility);
-}
-
-KEZ_FALLBACK CORE_ADDR
-frame_pc_in_block (struct stack_frame *)
-{
-  kez_fallback_unavailable (frames_facility);
-}
-
-KEZ_FALLBACK int
-get_frame_pc_if_available (struct stack_frame *, CORE_ADDR *)
-{
-  kez_fallback_unavailable (frames_facility);
-}
-
-KEZ_FALLBACK const struct block *
-get_frame_block (struct stack_frame *, CORE_ADDR *)
-{
-  kez_fallback_unavailable (frames_facility);
-}
-
-KEZ_FALLBACK struct value *
-frame_register_value (struct stack_frame *, int)
-{
-  kez_fallback_unavailable (frames_facility);
-}
-
-KEZ_FALLBACK int
-frame_register_read_bytes (struct stack_frame *, int, CORE_ADDR, int,
-			   kez_byte *, int *, int *)
-{
-  kez_fallback_unavailable (frames_facility);
-}
-
-KEZ_FALLBACK void
-frame_register_write_bytes (struct stack_frame *, int, CORE_ADDR, int,
-			    const kez_byte *)
-{
-  kez_fallback_unavailable (frames_facility);
-}
 
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of kez_bfd.h.  */
@@ -1877,22 +1200,7 @@ dwarf_bound_evaluate (const struct dynamic_prop *, CORE_ADDR *)
 }
 
 /* ------------------------------------------------------------------ */
-/* Raising stand-ins of c-lang.h.  */
-
-KEZ_FALLBACK int
-c_escape_parse (const char **, struct obstack *)
-{
-  kez_fallback_unavailable (c_facility);
-}
-
-/* ------------------------------------------------------------------ */
 /* Raising stand-ins of cp-support.h.  */
-
-KEZ_FALLBACK unsigned int
-cxx_find_first_component (const char *)
-{
-  kez_fallback_unavailable (cxx_facility);
-}
 
 KEZ_FALLBACK struct symbol **
 symbol_overload_list_in_namespace (const char *, const char *)
@@ -1908,13 +1216,6 @@ make_symbol_overload_list_adl (struct type **, int, const char *)
 
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of cp-abi.h.  */
-
-KEZ_FALLBACK int
-baseclass_offset (struct type *, int, const kez_byte *, int, CORE_ADDR,
-		  const struct value *)
-{
-  kez_fallback_unavailable (cxx_facility);
-}
 
 KEZ_FALLBACK struct value *
 cxx_virtual_fn_field (struct value **, struct fn_field *, int, struct type *,
@@ -1939,27 +1240,6 @@ KEZ_FALLBACK LONGEST
 fortran_array_lower_bound (struct type *)
 {
   kez_fallback_unavailable (fortran_facility);
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of typeprint.h.  */
-
-KEZ_FALLBACK void
-print_type_in_language (struct type *, const char *, struct ui_file *, int)
-{
-  kez_fallback_unavailable (typeprint_facility);
-}
-
-KEZ_FALLBACK char *
-type_to_text (struct type *)
-{
-  kez_fallback_unavailable (typeprint_facility);
-}
-
-KEZ_FALLBACK void
-maint_print_type (char *, int)
-{
-  kez_fallback_unavailable (typeprint_facility);
 }
 
 /* ------------------------------------------------------------------ */
