@@ -1594,7 +1594,18 @@ BOOL DebugActiveProcessStop(DWORD pid_value) {
   p->queue.clear();
   while (!p->hidden.empty()) remove_hidden(p, p->hidden.begin()->first);
   for (auto &[tid, t] : p->threads) {
-    if (t.gone || t.exiting) continue;
+    if (t.gone) continue;
+    if (t.exiting) {
+      // Past its exit stop and let go: it ends at once, but only we can
+      // collect it, and until then the process's own exit is held back.
+      if (tid != p->pid) {
+        int st;
+        while (waitpid(tid, &st, __WALL) < 0 && errno == EINTR) {
+        }
+        t.gone = true;
+      }
+      continue;
+    }
     user_regs_struct r;
     if (get_regs(tid, &r) && (r.eflags & 0x100)) {
       r.eflags &= ~0x100ull;

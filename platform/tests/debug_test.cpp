@@ -1,4 +1,5 @@
 // The debugging interface against real fixture programs.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -735,6 +736,42 @@ TEST(DebugAttach, SignalArrivingAroundDetachReachesTheProgram) {
   ASSERT_EQ(r, pid);
   EXPECT_TRUE(WIFSIGNALED(st));
   EXPECT_EQ(WTERMSIG(st), SIGTERM);
+}
+
+TEST(DebugAttach, ThreadEndingAroundDetachDoesNotHoldBackTheProcessExit) {
+  pid_t pid;
+  char *argv[] = {const_cast<char *>(FX_THREADS), const_cast<char *>("late"), nullptr};
+  ASSERT_EQ(posix_spawn(&pid, FX_THREADS, nullptr, nullptr, argv, environ), 0);
+  {
+    Debuggee d;
+    ASSERT_TRUE(d.attach(static_cast<DWORD>(pid)));
+    ASSERT_TRUE(d.to_initial_breakpoint());
+    ASSERT_TRUE(DebugSetProcessKillOnExit(FALSE));
+    ASSERT_TRUE(d.cont());
+    // The second thread ends meanwhile; its end is not waited for.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(DebugActiveProcessStop(static_cast<DWORD>(pid)));
+    d.pi.dwProcessId = 0;  // nothing left to end
+    ASSERT_TRUE(DebugSetProcessKillOnExit(TRUE));
+  }
+  kill(pid, SIGKILL);
+  int st = 0;
+  pid_t r = 0;
+  for (int i = 0; i < 500 && r == 0; ++i) {
+    r = waitpid(pid, &st, WNOHANG);
+    if (r == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (r == 0) {
+    // A thread left behind for us to collect holds the exit back.
+    if (DIR *dir = opendir(("/proc/" + std::to_string(pid) + "/task").c_str())) {
+      while (dirent *e = readdir(dir))
+        if (e->d_name[0] != '.') waitpid(std::atoi(e->d_name), &st, __WALL | WNOHANG);
+      closedir(dir);
+    }
+    waitpid(pid, &st, 0);
+    FAIL() << "the process exit was held back after detaching";
+  }
+  EXPECT_EQ(r, pid);
 }
 
 TEST(DebugAttach, RefusedForMissingProcessAndSelf) {
