@@ -1397,12 +1397,11 @@ frame_sp (struct stack_frame *this_frame)
 static void
 find_frame_base (struct stack_frame *fi)
 {
+  /* A base of the frame's own unwinder shares the prologue cache (see
+     frame_base_cache_of); its own cache slot stays empty, so that the
+     reset releases the shared cache only once.  */
   if (fi->base == nullptr)
-    {
-      fi->base = frame_base_for_frame (fi);
-      if (fi->base->unwind == fi->unwind)
-	fi->base_cache = fi->prologue_cache;
-    }
+    fi->base = frame_base_for_frame (fi);
 }
 
 static void **

@@ -252,6 +252,10 @@ pv_area_put (struct pv_area *area, pv_t addr, CORE_ADDR size, pv_t value)
 
   CORE_ADDR offset = addr.k;
   struct area_entry *e = find_entry (area, offset);
+  /* The entry found is the nearest at or after OFFSET; the one before it
+     may reach into the stored range as well.  */
+  if (e != nullptr && e->prev != e && overlaps (area, e->prev, offset, size))
+    e = e->prev;
   while (e != nullptr && overlaps (area, e, offset, size))
     {
       struct area_entry *next = e->next == e ? nullptr : e->next;

@@ -199,3 +199,29 @@ TEST (TradFrame, SavedRegistersUnwindByKind)
 }
 
 } // namespace
+
+/* A store into the tail of an earlier slot must drop that slot even when
+   other slots lie after the stored range.  */
+TEST (PrologueValue, AreaStoreDropsAnEarlierSlotItOverlaps)
+{
+  struct pv_area *area = pv_area_new (R, 64);
+  pv_area_put (area, pv_make_register (R, 16), 8, pv_make_constant (7));
+  pv_area_put (area, pv_make_register (R, 32), 8, pv_make_constant (9));
+  pv_area_put (area, pv_make_register (R, 20), 4, pv_make_constant (1));
+
+  EXPECT_EQ (pv_area_get (area, pv_make_register (R, 16), 8).kind,
+	     pvk_unknown);
+  EXPECT_TRUE (pv_is_identical (pv_area_get (area, pv_make_register (R, 20),
+					     4),
+				pv_make_constant (1)));
+  EXPECT_TRUE (pv_is_identical (pv_area_get (area, pv_make_register (R, 32),
+					     8),
+				pv_make_constant (9)));
+
+  std::vector<CORE_ADDR> offsets;
+  pv_area_each (area, [] (void *closure, pv_t addr, CORE_ADDR, pv_t)
+    { ((std::vector<CORE_ADDR> *) closure)->push_back (addr.k); },
+    &offsets);
+  EXPECT_EQ (offsets.size (), 2u);
+  pv_area_release (area);
+}
