@@ -6,6 +6,7 @@
 #include "cp-support.h"
 #include "cp-abi.h"
 #include "cli/cli-decode.h"
+#include "complaints.h"
 #include "expression.h"
 #include "exceptions.h"
 #include "kez_bfd.h"
@@ -260,6 +261,8 @@ static unsigned int first_component_scan (const char *name, int permissive);
 static unsigned int
 demangled_name_complaint (const char *name)
 {
+  raise_complaint (&symfile_complaints, "unexpected demangled name '%s'",
+		   name);
   return strlen (name);
 }
 

@@ -658,6 +658,15 @@ operator_length_standard (const struct expression *expr, int endpos,
       args = 1;
       break;
 
+    /* A type expression and the operand.  */
+    case UNOP_CAST_TYPE:
+    case UNOP_DYNAMIC_CAST:
+    case UNOP_REINTERPRET_CAST:
+    case UNOP_MEMVAL_TYPE:
+      oplen = 1;
+      args = 2;
+      break;
+
     case UNOP_ABS:
     case UNOP_CAP:
     case UNOP_CHR:

@@ -3,6 +3,7 @@
 #include "test-support.h"
 #include "cp-support.h"
 #include "utils.h"
+#include "complaints.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -281,6 +282,19 @@ TEST (NameComponents, MalformedNameIsOneComponent)
 {
   EXPECT_EQ (cxx_first_component_len ("a)b"), 3u);
   EXPECT_EQ (cxx_first_component_len ("A<B"), 3u);
+}
+
+TEST (NameComponents, MalformedNameIsReportedAsComplaint)
+{
+  test_streams_init ();
+  int saved = stop_whining;
+  complaints_clear (&symfile_complaints, 0, 0);
+  stop_whining = 5;
+  EXPECT_EQ (cxx_first_component_len ("x)y"), 3u);
+  stop_whining = saved;
+  std::string err = test_stderr_take ();
+  EXPECT_NE (err.find ("unexpected demangled name 'x)y'"), std::string::npos)
+    << err;
 }
 
 TEST (NameParts, FunctionMethodClassAndParameters)

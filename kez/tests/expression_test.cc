@@ -250,6 +250,36 @@ TEST (ExpressionLayout, OperatorLengthsAndCounts)
   mem_free (b.ps.expout);
 }
 
+/* The casts and the memory access that take their type from a type
+   expression have two operands: the type expression and the operand.  */
+TEST (ExpressionLayout, TypeExpressionOperatorsTakeTwoOperands)
+{
+  const enum exp_opcode ops[] = { UNOP_CAST_TYPE, UNOP_DYNAMIC_CAST,
+				  UNOP_REINTERPRET_CAST, UNOP_MEMVAL_TYPE };
+  for (enum exp_opcode o : ops)
+    {
+      SCOPED_TRACE ((int) o);
+      Builder b;
+      b.last (1).last (2).op (o);
+      expout_finalize (&b.ps);
+      int oplen, args;
+      operator_length_standard (b.ps.expout, b.ps.expout->nelts, &oplen,
+				&args);
+      EXPECT_EQ (oplen, 1);
+      EXPECT_EQ (args, 2);
+      EXPECT_EQ (subexp_length (b.ps.expout, b.ps.expout->nelts),
+		 b.ps.expout->nelts);
+      expout_last_struct = -1;
+      expression_prefixify (b.ps.expout);
+      /* Prefix order: the operator, then both operands in source order.  */
+      EXPECT_EQ (b.ps.expout->elts[0].opcode, o);
+      EXPECT_EQ (b.ps.expout->elts[1].opcode, OP_LAST);
+      EXPECT_EQ (b.ps.expout->elts[2].longconst, 1);
+      EXPECT_EQ (b.ps.expout->elts[5].longconst, 2);
+      mem_free (b.ps.expout);
+    }
+}
+
 TEST (ExpressionLayout, PrefixConversionFindsCompletedMember)
 {
   /* $1.x + $2: the member access is the one being completed.  */
