@@ -1630,9 +1630,9 @@ sym_info (char *arg, int)
 				"Section index is uninitialized");
 	unsigned int sym_offset
 	  = (unsigned int) (sect_addr - bound_minsym_address (msymbol));
-	const char *msym_name = minsym_print_name (msymbol.minsym, 0);
-	if (!demangle)
-	  msym_name = minsym_linkage_name (msymbol.minsym);
+	/* The display name under "set print demangle", whatever
+	   "set print asm-demangle" says.  */
+	const char *msym_name = minsym_print_name (msymbol.minsym, 1);
 	char *loc_string = sym_offset != 0
 			     ? format_to_new_string ("%s + %u", msym_name, sym_offset)
 			     : format_to_new_string ("%s", msym_name);
