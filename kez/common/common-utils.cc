@@ -293,8 +293,10 @@ path_dirname_copy (const char *path)
   char *dir = (char *) common_xmalloc (n + 2);
   memcpy (dir, path, n);
   dir[n] = '\0';
-  /* "c:" followed by a separator is the drive's root: "c:.".  */
-  if (n == 2 && !is_separator (path[0])
+  /* "c:" followed by a separator is the drive's root: "c:.".  Only a
+     drive gets the "."; a two-letter directory such as "ab" stays as it
+     is.  */
+  if (n == 2 && has_drive (path)
       && (is_separator (path[n]) || path[n + 1] == ':'))
     {
       dir[2] = '.';

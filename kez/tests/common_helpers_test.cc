@@ -410,6 +410,9 @@ TEST_F (CommonHelpersTest, PathDirnameCopy)
     { "dir//file", "dir" },
     { "/file", nullptr },
     { "a\\b\\c", "a\\b" },
+    /* A two-letter directory is not a drive.  */
+    { "ab/c", "ab" },
+    { "ab\\c", "ab" },
   };
   for (const auto &c : cases)
     {
