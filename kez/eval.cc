@@ -10,6 +10,7 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
+#include "objc-lang.h"
 #include "regcache.h"
 #include "symtab.h"
 #include "utils.h"
@@ -267,6 +268,18 @@ evaluate_subexp_standard (struct type *expect_type, struct expression *exp,
       return value_from_char_string (&exp->elts[pc + 2].string[0], tem,
 				     language_string_char_type_of
 				     (exp->language, exp->arch));
+
+    case OP_OBJC_SELECTOR:
+      {
+	tem = exp_count_checked (exp->elts[pc + 1].longconst);
+	(*pos) += 3 + BYTES_TO_EXP_ELEM (tem + 1);
+	if (noside == eval_skip)
+	  return skip_result (exp);
+	char *sel = &exp->elts[pc + 2].string[0];
+	sel[tem] = '\0';
+	return value_from_integer (builtin_type (exp->arch)->data_pointer_type,
+				   objc_selector_lookup (exp->arch, sel));
+      }
 
     case BINOP_COMMA:
       subexp_evaluate (nullptr, exp, pos, noside);

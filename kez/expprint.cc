@@ -652,6 +652,12 @@ expression_dump_raw (struct expression *exp, struct ui_file *stream,
 int
 subexp_dump (struct expression *exp, struct ui_file *stream, int elt)
 {
+  /* Groups that carry more than their opcode (compound assignment and
+     the like) are dumped by operand count, which can run past the last
+     element; there is nothing more to show then.  */
+  if (elt >= exp->nelts)
+    return exp->nelts;
+
   stream_printf_paged (stream, "\n");
   stream_printf_paged (stream, "\t%5d  ", elt);
 

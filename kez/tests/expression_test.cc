@@ -416,6 +416,40 @@ TEST (ExpressionDump, RawAndPrefixDumps)
   mem_free (exp);
 }
 
+/* The compound assignment is dumped by operand count although its group
+   holds the operator too; the dump must stop at the last element instead
+   of reading what lies after the vector.  */
+TEST (ExpressionDump, CompoundAssignmentStaysInsideTheVector)
+{
+  struct expression *exp
+    = Builder ().last (1).last (2).assign_modify (BINOP_ADD).done ();
+  int nelts = exp->nelts;
+  /* Room after the vector, filled with an opcode that must not show.  */
+  const int spare = 8;
+  struct expression *padded = (struct expression *)
+    mem_alloc_checked (sizeof (struct expression)
+		       + EXP_ELEM_TO_BYTES (nelts + spare));
+  memcpy (padded, exp, sizeof (struct expression) + EXP_ELEM_TO_BYTES (nelts));
+  for (int i = nelts; i < nelts + spare; i++)
+    {
+      memset (&padded->elts[i], 0, sizeof padded->elts[i]);
+      padded->elts[i].opcode = OP_THIS;
+    }
+  mem_free (exp);
+
+  struct ui_file *mem = membuf_stream_new ();
+  expression_dump_prefix (padded, mem);
+  char *dump = stream_collect_text (mem, nullptr);
+  std::string text = dump;
+  mem_free (dump);
+  stream_delete (mem);
+  mem_free (padded);
+
+  EXPECT_NE (text.find ("Expression: `$1 += $2'"), std::string::npos) << text;
+  EXPECT_NE (text.find ("History element 2"), std::string::npos) << text;
+  EXPECT_EQ (text.find ("OP_THIS"), std::string::npos) << text;
+}
+
 /* ------------------------------------------------------------------ */
 
 struct type *
@@ -627,6 +661,33 @@ TEST (ExpressionEval, TypeOnlyModeOfTypeOperators)
   EXPECT_EQ (msg, "Attempt to use a type name as an expression");
   struct value *v = expression_evaluate_type_only (exp);
   EXPECT_EQ (value_type (v), test_int_type ());
+  mem_free (exp);
+}
+
+/* A selector is looked up as a pointer-sized number, and its group is
+   stepped over whole, so what follows it evaluates normally.  */
+TEST (ExpressionEval, ObjcSelectorIsAPointerSizedNumber)
+{
+  Builder b;
+  struct stoken name = { "setX:y:", 7 };
+  expout_write_opcode (&b.ps, OP_OBJC_SELECTOR);
+  expout_write_string (&b.ps, name);
+  expout_write_opcode (&b.ps, OP_OBJC_SELECTOR);
+  expout_write_opcode (&b.ps, OP_LONG);
+  expout_write_type (&b.ps, test_int_type ());
+  expout_write_long (&b.ps, 7);
+  expout_write_opcode (&b.ps, OP_LONG);
+  b.op (BINOP_COMMA);
+  struct expression *exp = b.done ();
+
+  int pos = 1;
+  struct value *sel = subexp_evaluate (nullptr, exp, &pos, eval_normal);
+  EXPECT_EQ (value_type (sel), builtin_type (expr_arch ())->data_pointer_type);
+  EXPECT_EQ (pos, 1 + 4 + BYTES_TO_EXP_ELEM (7 + 1));
+  EXPECT_EQ (value_to_long (expression_evaluate (exp)), 7);
+  pos = 1;
+  subexp_evaluate (nullptr, exp, &pos, eval_skip);
+  EXPECT_EQ (pos, 1 + 4 + BYTES_TO_EXP_ELEM (7 + 1));
   mem_free (exp);
 }
 
