@@ -26,7 +26,8 @@ static enum ctor_kinds
 gnuv2_is_constructor_name (const char *name)
 {
   if ((name[0] == '_' && name[1] == '_'
-       && (isdigit ((unsigned char) name[2]) || strchr ("Qt", name[2])))
+       && (isdigit ((unsigned char) name[2])
+	   || (name[2] != '\0' && strchr ("Qt", name[2]) != nullptr)))
       || strncmp (name, "__ct__", 6) == 0)
     return complete_object_ctor;
   return (enum ctor_kinds) 0;

@@ -58,6 +58,8 @@ TEST_F (CpAbiV2Test, NameKinds)
     { "_vtFoo", 0, 0, 0, 0 },
     { "operator+", 0, 0, 0, 1 },
     { "foo", 0, 0, 0, 0 },
+    /* Two underscores and nothing after them name no constructor.  */
+    { "__", 0, 0, 0, 0 },
   };
   for (const auto &c : cases)
     {
