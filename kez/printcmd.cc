@@ -419,7 +419,10 @@ address_symbolic_parts (struct kezarch *arch, CORE_ADDR addr,
 	name_temp = symbol_linkage_name (symbol);
     }
 
-  if (msymbol.minsym != nullptr && !minsym_has_size (msymbol.minsym)
+  /* A data symbol known to be empty cannot hold the address; one whose
+     size is not recorded still names what follows it.  */
+  if (msymbol.minsym != nullptr && minsym_has_size (msymbol.minsym)
+      && minsym_size (msymbol.minsym) == 0
       && !is_text_kind (minsym_kind (msymbol.minsym)))
     msymbol.minsym = nullptr;
 
