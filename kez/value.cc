@@ -584,6 +584,9 @@ values_release_after_mark (struct value *mark)
     return nullptr;
   if (mark != nullptr && !mark_on_chain (mark))
     mark = nullptr;
+  /* A mark that is not on an empty chain: nothing to release.  */
+  if (value_chain_head == mark)
+    return nullptr;
   struct value *list = value_chain_head;
   struct value *last = nullptr;
   for (struct value *v = list; v != mark; v = v->next)
