@@ -1299,7 +1299,10 @@ check_typedef (struct type *type)
 	    target = symbol_type (sym);
 	  else
 	    target = alloc_type_arch (type_owner_arch (type));
-	  if (same_objfile (target, type))
+	  /* Keep the target unless it lives in another object file: a
+	     new placeholder or an architecture type is kept too, so the
+	     look-up happens once and later calls see the same type.  */
+	  if (!TYPE_OBJFILE_OWNED (target) || same_objfile (target, type))
 	    type->main->target_type = target;
 	  type = target;
 	}
