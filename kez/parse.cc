@@ -1222,9 +1222,12 @@ type_stack_push_address_space (struct parser_state *ps, const char *name)
   int slot = type_stack.depth ? 1 : 0;
   union type_stack_elt element;
 
-  element.int_val = address_space_from_name (ps->expout->arch, name);
-  insert_into_type_stack (slot, element);
+  /* The flag goes in second at the same slot, so that it ends up below
+     the piece: popping yields the piece first and then its flag.  */
+  int flag = address_space_from_name (ps->expout->arch, name);
   element.piece = tp_address_space;
+  insert_into_type_stack (slot, element);
+  element.int_val = flag;
   insert_into_type_stack (slot, element);
 }
 

@@ -839,6 +839,39 @@ TEST (TypeStack, PopsAndInsertions)
   EXPECT_EQ (type_stack_pop_op (), tp_pointer);
 }
 
+/* An address space lands just above the bottom cell with its flag below
+   the piece, so that follow_types reads the piece and then the flag.  */
+TEST (TypeStack, AddressSpaceQualifiesThePointer)
+{
+  Builder b;
+  struct type *char_type = builtin_type (expr_arch ())->char_type;
+
+  type_stack_reset ();
+  type_stack_push_op (tp_pointer);
+  type_stack_push_address_space (&b.ps, "code");
+  EXPECT_EQ (type_stack_pop_op (), tp_address_space);
+  EXPECT_EQ (type_stack_pop_int (), TYPE_FLAG_CODE_SPACE);
+  EXPECT_EQ (type_stack_pop_op (), tp_pointer);
+  EXPECT_EQ (type_stack_pop_op (), tp_end);
+
+  /* On an empty stack it qualifies the final type.  */
+  type_stack_reset ();
+  type_stack_push_address_space (&b.ps, "data");
+  EXPECT_EQ (follow_types (char_type),
+	     type_with_address_space (char_type, TYPE_FLAG_DATA_SPACE));
+
+  type_stack_reset ();
+  type_stack_push_op (tp_pointer);
+  type_stack_push_address_space (&b.ps, "code");
+  struct type *t = follow_types (char_type);
+  EXPECT_EQ (TYPE_CODE (t), TYPE_CODE_PTR);
+  EXPECT_EQ (TYPE_TARGET_TYPE (t), char_type);
+  EXPECT_EQ (t, type_with_address_space (pointer_type_to (char_type),
+					 TYPE_FLAG_CODE_SPACE));
+  EXPECT_EQ (type_stack_pop_op (), tp_end);
+  mem_free (b.ps.expout);
+}
+
 TEST (TypeStack, TakeAppendAndNested)
 {
   type_stack_reset ();
