@@ -31,6 +31,12 @@ static std::vector<CORE_ADDR> statmem_seen;
 static std::vector<struct type *> stat_array_seen;
 /* Virtual base classes already printed for the object at hand.  */
 static std::vector<struct type *> vbase_seen;
+
+/* Where the virtual bases of the object being printed start in
+   VBASE_SEEN: an object printed as a member of another begins its own
+   region, so that the virtual bases of the outer object do not hide its
+   own.  */
+static size_t vbase_region_start;
 /* The depth at which stat_array_seen was last marked.  */
 static int stat_array_depth = -1;
 
@@ -336,6 +342,25 @@ cxx_print_base_classes (struct type *type, struct type *real_type,
   int n_baseclasses = TYPE_N_BASECLASSES (type);
   int top_level = dont_print_vb == nullptr;
 
+  /* A top-level call starts a fresh region and gives back the stack as
+     it found it, also when printing fails.  */
+  struct vbase_region_guard
+  {
+    int active;
+    size_t mark;
+    size_t saved_start;
+    ~vbase_region_guard ()
+    {
+      if (active)
+	{
+	  vbase_seen.resize (mark);
+	  vbase_region_start = saved_start;
+	}
+    }
+  } guard = { top_level, vbase_mark, vbase_region_start };
+  if (top_level)
+    vbase_region_start = vbase_mark;
+
   for (int i = 0; i < n_baseclasses; i++)
     {
       LONGEST boffset = 0;
@@ -351,7 +376,7 @@ cxx_print_base_classes (struct type *type, struct type *real_type,
       if (TYPE_FIELD_VIRTUAL (type, i))
 	{
 	  int seen = 0;
-	  for (size_t j = 0; j < vbase_seen.size (); ++j)
+	  for (size_t j = vbase_region_start; j < vbase_seen.size (); ++j)
 	    if (vbase_seen[j] == baseclass)
 	      seen = 1;
 	  if (seen)
@@ -439,9 +464,6 @@ cxx_print_base_classes (struct type *type, struct type *real_type,
 	}
       stream_puts (", ", stream);
     }
-
-  if (top_level)
-    vbase_seen.resize (vbase_mark);
 }
 
 static void
