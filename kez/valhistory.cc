@@ -117,7 +117,11 @@ history_value_from_text (const char *h, const char **endp)
   for (int i = 0; i < len; i++)
     {
       if (num > (INT32_MAX - 9) / 10)
-	raise_error ("History has not yet reached $%.*s.", len, h);
+	{
+	  if (!absolute)
+	    raise_error ("History does not go back to $$%.*s.", len, h);
+	  raise_error ("History has not yet reached $%.*s.", len, h);
+	}
       num = num * 10 + (h[i] - '0');
     }
   *endp = h + len;

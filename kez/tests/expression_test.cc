@@ -531,6 +531,24 @@ TEST_F (HistoryTest, RelativeAndAbsoluteReferences)
       EXPECT_EQ (history_value_from_text (name, &end), nullptr) << name;
       EXPECT_EQ (end, name);
     }
+
+  /* Numbers too large for the history say which way they went wrong.  */
+  struct
+  {
+    const char *text;
+    const char *message;
+  } too_far[] = {
+    { "$99999999999", "History has not yet reached $99999999999." },
+    { "$$99999999999", "History does not go back to $$99999999999." },
+  };
+  for (const auto &c : too_far)
+    {
+      const char *end = c.text;
+      std::string msg;
+      test_run_caught ([&] () { history_value_from_text (c.text, &end); },
+		       &msg);
+      EXPECT_EQ (msg, c.message) << c.text;
+    }
 }
 
 TEST_F (HistoryTest, SecondChunkAndCopies)
