@@ -7,6 +7,7 @@
 #include "cp-abi.h"
 #include "keztypes.h"
 #include "language.h"
+#include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "valprint.h"
@@ -158,6 +159,36 @@ TEST_F (CxxObjectPrintTest, DiamondPrintsVirtualBaseOnce)
   EXPECT_EQ (show (j, words),
 	     "{<L> = {<V> = {v = 1}, l = 2}, <R> = {r = 4}, "
 	     "<No data fields>}");
+}
+
+/* Scalars of codes that have no literal form: the codes a symbol table
+   should never give a scalar are reported as bad symbol tables, the
+   others as internal errors.  */
+TEST_F (CxxObjectPrintTest, ScalarOfCodesWithoutLiteralForm)
+{
+  static const struct
+  {
+    enum type_code code;
+    const char *message;
+  } cases[] = {
+    { TYPE_CODE_BITSTRING, "internal error: unhandled type in print_type_scalar" },
+    { TYPE_CODE_UNDEF, "internal error: unhandled type in print_type_scalar" },
+    { TYPE_CODE_NAMESPACE, "internal error: unhandled type in print_type_scalar" },
+    { TYPE_CODE_FLAGS, "Invalid type code in symbol table." },
+    { TYPE_CODE_DECFLOAT, "Invalid type code in symbol table." },
+    { TYPE_CODE_MODULE, "Invalid type code in symbol table." },
+  };
+  for (const auto &c : cases)
+    {
+      struct type *t = arch_type_new (arch, c.code, 4, "t");
+      std::string msg;
+      struct exception_record rec = test_run_caught ([&] ()
+	{
+	  print_type_scalar (t, 1, stdout_stream);
+	}, &msg);
+      EXPECT_NE (rec.reason, 0) << c.code;
+      EXPECT_EQ (msg, c.message) << c.code;
+    }
 }
 
 } // namespace
