@@ -406,9 +406,8 @@ exp	:	exp ARROW '~' name COMPLETE
 	;
 
 exp	:	exp ARROW qualified_name
-			{ /* exp->type::name becomes exp->*(&type::name) */
-			  /* Note: this doesn't work if name is a
-			     static member!  FIXME */
+			{ /* Written as exp->*(&type::name); a static member
+			     named this way is not supported.  */
 			  expout_write_opcode (pstate, UNOP_ADDR);
 			  expout_write_opcode (pstate, STRUCTOP_MPTR); }
 	;
@@ -454,9 +453,8 @@ exp	:	exp '.' '~' name COMPLETE
 	;
 
 exp	:	exp '.' qualified_name
-			{ /* exp.type::name becomes exp.*(&type::name) */
-			  /* Note: this doesn't work if name is a
-			     static member!  FIXME */
+			{ /* Written as exp.*(&type::name); a static member
+			     named this way is not supported.  */
 			  expout_write_opcode (pstate, UNOP_ADDR);
 			  expout_write_opcode (pstate, STRUCTOP_MEMBER); }
 	;
@@ -1750,8 +1748,7 @@ static int
 c_number_to_token (struct parser_state *par_state, const char *buf, int len,
 		   int parsed_float, union C_YYSTYPE *putithere)
 {
-  /* FIXME: Shouldn't these be unsigned?  We don't deal with negative
-     values here, and we do kind of silly things like cast to unsigned.  */
+  /* The digits accumulate unsigned: a literal is never negative here.  */
   ULONGEST n = 0;
   ULONGEST un;
 
@@ -1890,16 +1887,10 @@ c_number_to_token (struct parser_state *par_state, const char *buf, int len,
 	unsigned_p = 1;
     }
 
-  /* An integer constant is an int, a long, or a long long.  An L suffix
-     forces it to be long; an LL suffix forces it to be long long.  If not
-     forced to a larger size, it gets the first type of the above that it
-     fits in.  To figure out whether it fits, we shift it right and see
-     whether anything remains.  Note that we can't shift sizeof (LONGEST)
-     * HOST_CHAR_BIT bits or more in one operation, because many compilers
-     will warn about such a shift (which always produces a zero result).
-     Sometimes gdbarch_int_bit or gdbarch_long_bit will be that big,
-     sometimes not.  To deal with the case where it is we just always
-     shift the value more than once, with fewer bits each time.  */
+  /* An integer literal takes the first of int, long and long long that
+     holds it; an L suffix asks for at least long, LL for long long.  The
+     value is shifted right in two steps to test whether it fits, since
+     one shift by the full width of LONGEST would be undefined.  */
 
   un = n >> 2;
   if (long_p == 0
@@ -1962,13 +1953,9 @@ parse_string_or_char (const char *tokptr, const char **outptr,
   int type;
   int is_objc = 0;
 
-  /* Build the gdb internal form of the input string in tempbuf.  Note
-     that the buffer is null byte terminated *only* for the convenience of
-     debugging gdb itself and printing the buffer contents when the buffer
-     contains no embedded nulls.  Gdb does not depend upon the buffer
-     being null byte terminated, it uses the length string instead.  This
-     allows gdb to handle C strings (as well as strings in other
-     languages) with embedded null bytes */
+  /* Collect the literal's bytes in the literal text buffer.  Its length,
+     not a terminating NUL, marks the end, so a literal may hold NUL bytes;
+     the NUL written after it only makes the buffer printable.  */
 
   if (literal_text_buffer_live)
     obstack_free (&literal_text_buffer, nullptr);
@@ -2023,9 +2010,8 @@ parse_string_or_char (const char *tokptr, const char **outptr,
 	{
 	  obstack_1grow (&literal_text_buffer, c);
 	  ++tokptr;
-	  /* FIXME: this does the wrong thing with multi-byte host
-	     characters.  We could use mbrlen here, but that would make
-	     "set host-charset" a bit less useful.  */
+	  /* Each byte counts as one host character; multi-byte host
+	     characters are not recognised here.  */
 	  ++*host_chars;
 	}
     }
@@ -2092,8 +2078,8 @@ static const struct token tokentab2[] =
     {"->", ARROW, BINOP_END, 0},
     {"&&", ANDAND, BINOP_END, 0},
     {"||", OROR, BINOP_END, 0},
-    /* "::" is *not* only C++: gdb overrides its meaning in several
-       different ways, e.g., 'filename'::func, function::variable.  */
+    /* "::" is more than C++ scope: it also joins 'file'::name and
+       function::variable.  */
     {"::", COLONCOLON, BINOP_END, 0},
     {"<<", LSH, BINOP_END, 0},
     {">>", RSH, BINOP_END, 0},
@@ -2512,17 +2498,16 @@ c_scan_token (struct parser_state *par_state, int *is_quoted_name)
        (c == '_' || c == '$' || (c >= '0' && c <= '9')
 	|| (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '<');)
     {
-      /* Template parameter lists are part of the name.
-	 FIXME: This mishandles `print $a<4&&$a>3'.  */
+      /* A template argument list is part of the name (which also takes
+	 the '<' of an expression such as $a<4&&$a>3 for one).  */
 
       if (c == '<')
 	{
 	  if (! is_cast_operator (tokstart, namelen))
 	    {
-	      /* Scan ahead to get rest of the template specification.  Note
-		 that we look ahead only when the '<' adjoins non-whitespace
-		 characters; for comparison expressions, e.g. "a < b > c",
-		 there must be spaces before the '<', etc. */
+	      /* Look ahead to the end of the template argument list, but
+		 only when the '<' follows the name directly: a comparison
+		 such as "a < b > c" has blanks before the '<'.  */
 	      const char *p = template_name_end (tokstart + namelen);
 
 	      if (p)

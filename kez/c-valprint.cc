@@ -444,9 +444,8 @@ c_print_value_top (struct value *val, struct ui_file *stream,
     {
       struct type *original_type = value_type (val);
 
-      /* Hack:  remove (char *) for char strings.  Their type is indicated
-	 by the quoted string anyway.  (Don't print the type of the pointer
-	 for char strings.)  */
+      /* A pointer to a named character type prints as the string alone:
+	 the quotes already tell its type.  */
       if (TYPE_CODE (original_type) == TYPE_CODE_PTR
 	  && TYPE_NAME (original_type) == nullptr
 	  && TYPE_NAME (TYPE_TARGET_TYPE (original_type)) != nullptr

@@ -58,7 +58,7 @@ gnuv3_is_destructor_name (const char *name)
    the top, the type information and the function slots, which the
    object's pointer points at.  */
 static void *
-build_gdb_vtable_type (struct kezarch *arch)
+build_vtable_type (struct kezarch *arch)
 {
   struct type *void_ptr_type = builtin_type (arch)->data_pointer_type;
   struct type *ptr_to_void_fn_type
@@ -888,7 +888,7 @@ gnuv3_print_vtable (struct value *value)
 void
 _initialize_gnu_v3_abi (void)
 {
-  vtable_type_key = kezarch_data_register_post (build_gdb_vtable_type);
+  vtable_type_key = kezarch_data_register_post (build_vtable_type);
   std_type_info_key
     = kezarch_data_register_post (build_std_type_info_type);
 

@@ -42,7 +42,7 @@ struct process_info
   process_info *next;
   bool attached;
   /* The debugger detached, the stub keeps the process.  */
-  bool gdb_detached;
+  bool debugger_detached;
   /* Filled by ask_symbol_address.  */
   std::vector<std::pair<std::string, CORE_ADDR>> symbol_cache;
   const target_desc *tdesc;

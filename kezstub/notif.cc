@@ -223,7 +223,7 @@ serve_target_event (int, void *)
 
   /* Read before the target may forget the process below.  */
   process_info *proc = process_find (thread_id_pid (id));
-  bool gdb_detached = proc != nullptr && proc->gdb_detached;
+  bool debugger_detached = proc != nullptr && proc->debugger_detached;
   proc = nullptr;
   if (status.kind == TARGET_WAITKIND_STOPPED)
     {
@@ -240,7 +240,7 @@ serve_target_event (int, void *)
 	the_target->forget_process (thread_id_pid (id));
     }
 
-  if (!connection_open () || gdb_detached)
+  if (!connection_open () || debugger_detached)
     {
       if (all_processes.head == nullptr)
 	exit (0);

@@ -20,7 +20,7 @@ namespace {
 ptid thread_listing_cursor;
 
 /* The debugger can relocate instructions for us.  */
-bool gdb_supports_qRelocInsn;
+bool debugger_supports_qRelocInsn;
 
 bool
 target_running ()
@@ -243,7 +243,7 @@ handle_supported (char *buf)
 {
   if (the_target->feature_hook != nullptr)
     the_target->feature_hook (nullptr);
-  gdb_supports_qRelocInsn = false;
+  debugger_supports_qRelocInsn = false;
 
   if (buf[10] == ':')
     {
@@ -263,7 +263,7 @@ handle_supported (char *buf)
 		multi_process = true;
 	    }
 	  else if (f == "qRelocInsn+")
-	    gdb_supports_qRelocInsn = true;
+	    debugger_supports_qRelocInsn = true;
 	  else if (the_target->feature_hook != nullptr)
 	    the_target->feature_hook (f.c_str ());
 	}
@@ -302,7 +302,7 @@ handle_supported (char *buf)
     {
       r += ";ConditionalTracepoints+;TraceStateVariables+;TracepointSource+"
 	   ";DisconnectedTracing+";
-      if (gdb_supports_qRelocInsn && the_target->build_jump_pad != nullptr)
+      if (debugger_supports_qRelocInsn && the_target->build_jump_pad != nullptr)
 	r += ";FastTracepoints+";
       r += ";StaticTracepoints+;InstallInTrace+;qXfer:statictrace:read+"
 	   ";qXfer:traceframe-info:read+;EnableDisableTracepoints+"

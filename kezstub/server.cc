@@ -567,7 +567,7 @@ void
 handle_status ()
 {
   for (process_info *p = all_processes.head; p != nullptr; p = p->next)
-    p->gdb_detached = false;
+    p->debugger_detached = false;
 
   if (non_stop)
     {
