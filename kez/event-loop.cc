@@ -90,15 +90,47 @@ static struct file_handler *file_handler_list;
 static struct check_set check_read, check_write, check_except;
 static int descriptor_limit;
 
-static struct
+/* A list of handlers in creation order, with its tail.  */
+template <typename T> struct handler_list
 {
-  struct async_signal_handler *first, *last;
-} signal_handlers;
+  T *first = nullptr;
+  T *last = nullptr;
 
-static struct
-{
-  struct async_event_handler *first, *last;
-} event_handlers;
+  void append (T *h)
+  {
+    h->next = nullptr;
+    if (first == nullptr)
+      first = h;
+    else
+      last->next = h;
+    last = h;
+  }
+
+  /* Unlink and free H; it must be on the list.  */
+  void remove (T *h, const char *caller)
+  {
+    T *prev = nullptr;
+    T *p = first;
+    while (p != nullptr && p != h)
+      {
+	prev = p;
+	p = p->next;
+      }
+    if (p == nullptr)
+      raise_internal_error (__FILE__, __LINE__,
+			    "%s: Assertion `%s' failed.", caller, "prev_ptr");
+    if (prev == nullptr)
+      first = p->next;
+    else
+      prev->next = p->next;
+    if (last == p)
+      last = prev;
+    delete p;
+  }
+};
+
+static handler_list<async_signal_handler> signal_handlers;
+static handler_list<async_event_handler> event_handlers;
 
 static struct event_timer *timer_list;
 static int timer_count;
@@ -268,14 +300,9 @@ async_signal_handler_new (sig_handler_func *proc, void *client_data)
 {
   struct async_signal_handler *h = new async_signal_handler ();
   h->ready = 0;
-  h->next = nullptr;
   h->proc = proc;
   h->client_data = client_data;
-  if (signal_handlers.first == nullptr)
-    signal_handlers.first = h;
-  else
-    signal_handlers.last->next = h;
-  signal_handlers.last = h;
+  signal_handlers.append (h);
   return h;
 }
 
@@ -294,23 +321,7 @@ async_signal_handler_call (struct async_signal_handler *handler)
 void
 delete_async_signal_handler (struct async_signal_handler **handler)
 {
-  struct async_signal_handler *prev = nullptr;
-  struct async_signal_handler *h = signal_handlers.first;
-  while (h != nullptr && h != *handler)
-    {
-      prev = h;
-      h = h->next;
-    }
-  if (h == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "delete_async_signal_handler", "prev_ptr");
-  if (prev == nullptr)
-    signal_handlers.first = h->next;
-  else
-    prev->next = h->next;
-  if (signal_handlers.last == h)
-    signal_handlers.last = prev;
-  delete h;
+  signal_handlers.remove (*handler, "delete_async_signal_handler");
   *handler = nullptr;
 }
 
@@ -341,11 +352,7 @@ async_event_handler_new (async_event_handler_func *proc, void *client_data)
   struct async_event_handler *h = new async_event_handler ();
   h->proc = proc;
   h->client_data = client_data;
-  if (event_handlers.first == nullptr)
-    event_handlers.first = h;
-  else
-    event_handlers.last->next = h;
-  event_handlers.last = h;
+  event_handlers.append (h);
   return h;
 }
 
@@ -358,23 +365,7 @@ async_event_handler_mark (struct async_event_handler *handler)
 void
 delete_async_event_handler (struct async_event_handler *handler)
 {
-  struct async_event_handler *prev = nullptr;
-  struct async_event_handler *h = event_handlers.first;
-  while (h != nullptr && h != handler)
-    {
-      prev = h;
-      h = h->next;
-    }
-  if (h == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "delete_async_event_handler", "prev_ptr");
-  if (prev == nullptr)
-    event_handlers.first = h->next;
-  else
-    prev->next = h->next;
-  if (event_handlers.last == h)
-    event_handlers.last = prev;
-  delete h;
+  event_handlers.remove (handler, "delete_async_event_handler");
 }
 
 struct async_event_call
