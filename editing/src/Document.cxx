@@ -594,46 +594,53 @@ void Document::CheckReadOnly() {
   }
 }
 
-int Document::Undo() {
+// Undo and redo replay the steps of one group in the same way; they differ
+// in the buffer calls, the flag they report and which kind of action puts
+// text back.
+int Document::ReplayGroup(bool undo) {
   int newPos = -1;
   CheckReadOnly();
   if (modificationDepth != 0)
     return -1;
   modificationDepth++;
   if (!buffer.IsReadOnly()) {
+    const int direction = undo ? GTK_JARNEL_MODIFICATION_FLAGS_UNDO : GTK_JARNEL_MODIFICATION_FLAGS_REDO;
+    // Undoing a removal inserts text; redoing an insertion does too.
+    const actionType inserting = undo ? actionRemove : actionInsert;
+    const actionType deleting = undo ? actionInsert : actionRemove;
     const bool startSavePoint = buffer.IsSavePoint();
     bool multiLine = false;
-    const int steps = buffer.StartUndo();
+    const int steps = undo ? buffer.StartUndo() : buffer.StartRedo();
     for (int step = 0; step < steps; step++) {
       const int prevLinesTotal = LinesTotal();
-      const Action &action = buffer.GetUndoStep();
+      const Action &action = undo ? buffer.GetUndoStep() : buffer.GetRedoStep();
       const actionType kind = action.kind;
       const int position = action.position;
       const int lengthData = action.lengthData;
       const char *data = action.data;
-      if (kind == actionRemove) {
-        NotifyModified(DocModification(
-            GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_INSERT | GTK_JARNEL_MODIFICATION_FLAGS_UNDO, action));
+      if (kind == inserting) {
+        NotifyModified(DocModification(GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_INSERT | direction, action));
       } else if (kind == actionContainer) {
-        DocModification dm(GTK_JARNEL_MODIFICATION_FLAGS_CONTAINER | GTK_JARNEL_MODIFICATION_FLAGS_UNDO);
+        DocModification dm(GTK_JARNEL_MODIFICATION_FLAGS_CONTAINER | direction);
         dm.token = position;
         NotifyModified(dm);
       } else {
-        NotifyModified(DocModification(
-            GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_DELETE | GTK_JARNEL_MODIFICATION_FLAGS_UNDO, action));
+        NotifyModified(DocModification(GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_DELETE | direction, action));
       }
-      buffer.PerformUndoStep();
+      if (undo)
+        buffer.PerformUndoStep();
+      else
+        buffer.PerformRedoStep();
       if (kind != actionContainer) {
         ModifiedAt(position);
         newPos = position;
       }
 
-      int modFlags = GTK_JARNEL_MODIFICATION_FLAGS_UNDO;
-      // With undo, an insertion action becomes a deletion notification
-      if (kind == actionRemove) {
+      int modFlags = direction;
+      if (kind == inserting) {
         newPos += lengthData;
         modFlags |= GTK_JARNEL_MODIFICATION_FLAGS_INSERT_TEXT;
-      } else if (kind == actionInsert) {
+      } else if (kind == deleting) {
         modFlags |= GTK_JARNEL_MODIFICATION_FLAGS_DELETE_TEXT;
       }
       if (steps > 1)
@@ -657,66 +664,12 @@ int Document::Undo() {
   return newPos;
 }
 
+int Document::Undo() {
+  return ReplayGroup(true);
+}
+
 int Document::Redo() {
-  int newPos = -1;
-  CheckReadOnly();
-  if (modificationDepth != 0)
-    return -1;
-  modificationDepth++;
-  if (!buffer.IsReadOnly()) {
-    const bool startSavePoint = buffer.IsSavePoint();
-    bool multiLine = false;
-    const int steps = buffer.StartRedo();
-    for (int step = 0; step < steps; step++) {
-      const int prevLinesTotal = LinesTotal();
-      const Action &action = buffer.GetRedoStep();
-      const actionType kind = action.kind;
-      const int position = action.position;
-      const int lengthData = action.lengthData;
-      const char *data = action.data;
-      if (kind == actionInsert) {
-        NotifyModified(DocModification(
-            GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_INSERT | GTK_JARNEL_MODIFICATION_FLAGS_REDO, action));
-      } else if (kind == actionContainer) {
-        DocModification dm(GTK_JARNEL_MODIFICATION_FLAGS_CONTAINER | GTK_JARNEL_MODIFICATION_FLAGS_REDO);
-        dm.token = position;
-        NotifyModified(dm);
-      } else {
-        NotifyModified(DocModification(
-            GTK_JARNEL_MODIFICATION_FLAGS_BEFORE_DELETE | GTK_JARNEL_MODIFICATION_FLAGS_REDO, action));
-      }
-      buffer.PerformRedoStep();
-      if (kind != actionContainer) {
-        ModifiedAt(position);
-        newPos = position;
-      }
-
-      int modFlags = GTK_JARNEL_MODIFICATION_FLAGS_REDO;
-      if (kind == actionInsert) {
-        newPos += lengthData;
-        modFlags |= GTK_JARNEL_MODIFICATION_FLAGS_INSERT_TEXT;
-      } else if (kind == actionRemove) {
-        modFlags |= GTK_JARNEL_MODIFICATION_FLAGS_DELETE_TEXT;
-      }
-      if (steps > 1)
-        modFlags |= GTK_JARNEL_MODIFICATION_FLAGS_MULTI_STEP_UNDO_REDO;
-      const int linesAdded = LinesTotal() - prevLinesTotal;
-      if (linesAdded != 0)
-        multiLine = true;
-      if (step == steps - 1) {
-        modFlags |= GTK_JARNEL_MODIFICATION_FLAGS_MULTI_STEP_IN_UNDO_REDO;
-        if (multiLine)
-          modFlags |= GTK_JARNEL_MODIFICATION_FLAGS_MULTI_LINE_UNDO_REDO;
-      }
-      NotifyModified(DocModification(modFlags, position, lengthData, linesAdded, data));
-    }
-
-    const bool endSavePoint = buffer.IsSavePoint();
-    if (startSavePoint != endSavePoint)
-      NotifySavePoint(endSavePoint);
-  }
-  modificationDepth--;
-  return newPos;
+  return ReplayGroup(false);
 }
 
 void Document::ConvertLineEnds(int eolModeSet) {

@@ -86,6 +86,8 @@ public:
   };
 
 private:
+  // Replays one undo (UNDO true) or redo group; the new caret position.
+  int ReplayGroup(bool undo);
   int referenceCount = 0;
   CellBuffer buffer;
   CharClassify charClasses;
