@@ -55,6 +55,38 @@ expression_evaluate_type_only (struct expression *exp)
 }
 
 struct value *
+parse_and_eval (const char *exp)
+{
+  struct expression *expr = expression_parse (exp);
+  struct cleanup *chain = cleanup_push_xfree (expr);
+  struct value *val = expression_evaluate (expr);
+  cleanup_run_to (chain);
+  return val;
+}
+
+LONGEST
+eval_string_to_long (const char *exp)
+{
+  return value_to_long (parse_and_eval (exp));
+}
+
+CORE_ADDR
+eval_string_to_address (const char *exp)
+{
+  return value_to_address (parse_and_eval (exp));
+}
+
+struct value *
+eval_to_comma (const char **expp)
+{
+  struct expression *expr = expression_parse_prefix (expp, 0, nullptr, 1);
+  struct cleanup *chain = cleanup_push_xfree (expr);
+  struct value *val = expression_evaluate (expr);
+  cleanup_run_to (chain);
+  return val;
+}
+
+struct value *
 subexp_evaluate_type_only (struct expression *exp, int pos)
 {
   return subexp_evaluate (nullptr, exp, &pos, eval_no_side_effects);

@@ -14,9 +14,4 @@
 /* Raise the error "FACILITY is not available in this build.".  */
 [[noreturn]] void kez_fallback_unavailable (const char *facility);
 
-/* Parse TEXT as a plain integer literal (decimal, 0x hexadecimal or 0
-   octal, optional sign, surrounding blanks).  Returns non-zero and stores
-   the number in *RESULT when the whole text is such a literal.  */
-int kez_fallback_parse_integer (const char *text, LONGEST *result);
-
 #endif

@@ -65,34 +65,6 @@ kez_fallback_unavailable (const char *facility)
   raise_error ("%s is not available in this build.", facility);
 }
 
-int
-kez_fallback_parse_integer (const char *text, LONGEST *result)
-{
-  if (text == nullptr)
-    return 0;
-  const char *p = text;
-  while (isspace ((unsigned char) *p))
-    p++;
-  /* strtoll accepts its own leading blanks and sign; refuse a second sign
-     or a blank between the sign and the digits.  */
-  const char *digits = p;
-  if (*digits == '+' || *digits == '-')
-    digits++;
-  if (!isdigit ((unsigned char) *digits))
-    return 0;
-  errno = 0;
-  char *end;
-  long long number = strtoll (p, &end, 0);
-  if (errno == ERANGE)
-    return 0;
-  while (isspace ((unsigned char) *end))
-    end++;
-  if (*end != '\0')
-    return 0;
-  *result = (LONGEST) number;
-  return 1;
-}
-
 static const char exec_facility[] = "Execution control";
 static const char symbols_facility[] = "Symbol reading";
 static const char arch_facility[] = "The architecture vector";

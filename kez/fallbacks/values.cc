@@ -27,18 +27,6 @@ static const char disassembly_facility[] = "Disassembly";
 static const char dfp_facility[] = "Decimal floating point";
 static const char languages_facility[] = "The language registry";
 
-/* Without the evaluator only plain integer literals can be given a
-   meaning.  */
-static LONGEST
-integer_literal_or_error (const char *exp)
-{
-  LONGEST result;
-  if (kez_fallback_parse_integer (exp, &result))
-    return result;
-  raise_error ("Expression evaluation is not available for \"%s\".",
-	       exp != nullptr ? exp : "");
-}
-
 /* ------------------------------------------------------------------ */
 /* Values (value.h).  */
 
@@ -51,30 +39,8 @@ long_to_int_checked (LONGEST num)
 }
 
 /* ------------------------------------------------------------------ */
-/* Auto-display: no display exists.  */
-
-KEZ_FALLBACK struct value *
-parse_and_eval (const char *exp)
-{
-  /* Even an integer literal needs a value object to be returned.  */
-  raise_error ("Expression evaluation is not available for \"%s\".",
-	       exp != nullptr ? exp : "");
-}
-
-/* ------------------------------------------------------------------ */
 /* Expressions (expression.h).  */
 
-KEZ_FALLBACK LONGEST
-eval_string_to_long (const char *exp)
-{
-  return integer_literal_or_error (exp);
-}
-
-KEZ_FALLBACK CORE_ADDR
-eval_string_to_address (const char *exp)
-{
-  return (CORE_ADDR) integer_literal_or_error (exp);
-}
 
 /* The parse state.  */
 
@@ -241,12 +207,6 @@ is_destructor_name_of (const char *, struct type *)
 
 KEZ_FALLBACK struct value *
 subexp_evaluate_with_coercion (struct expression *, int *, enum noside)
-{
-  kez_fallback_unavailable (expressions_facility);
-}
-
-KEZ_FALLBACK struct value *
-eval_to_comma (const char **)
 {
   kez_fallback_unavailable (expressions_facility);
 }

@@ -1,6 +1,6 @@
 /* The stand-ins for facilities not built yet: the neutral answers the
-   core relies on at start-up, the integer-literal evaluation, the target
-   integer helpers and the errors of everything else.  */
+   core relies on at start-up, the target integer helpers and the errors
+   of everything else.  */
 #include "test-support.h"
 #include "utils.h"
 #include "ui-file.h"
@@ -41,64 +41,6 @@ error_of (function_view<void ()> body)
   struct exception_record rec = test_run_caught (body, &message);
   EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
   return message;
-}
-
-struct literal_case
-{
-  const char *text;
-  bool valid;
-  LONGEST value;
-};
-
-const literal_case literal_cases[] = {
-  { "42", true, 42 },
-  { "  -17  ", true, -17 },
-  { "+7", true, 7 },
-  { "0x1f", true, 31 },
-  { "-0X10", true, -16 },
-  { "010", true, 8 },
-  { "0", true, 0 },
-  { "9223372036854775807", true, INT64_MAX },
-  { "-9223372036854775808", true, INT64_MIN },
-  { "9223372036854775808", false, 0 },
-  { "", false, 0 },
-  { "   ", false, 0 },
-  { "x", false, 0 },
-  { "1+2", false, 0 },
-  { "1 2", false, 0 },
-  { "- 5", false, 0 },
-  { "--5", false, 0 },
-  { "0x", false, 0 },
-  { "08", false, 0 },
-  { "$1", false, 0 },
-};
-
-TEST_F (FallbacksTest, IntegerLiteralsAreRecognisedExactly)
-{
-  for (const literal_case &c : literal_cases)
-    {
-      LONGEST value = 12345;
-      int ok = kez_fallback_parse_integer (c.text, &value);
-      EXPECT_EQ (ok != 0, c.valid) << "text: \"" << c.text << "\"";
-      if (c.valid)
-	EXPECT_EQ (value, c.value) << "text: \"" << c.text << "\"";
-      else
-	EXPECT_EQ (value, 12345) << "untouched for \"" << c.text << "\"";
-    }
-  LONGEST value;
-  EXPECT_EQ (kez_fallback_parse_integer (nullptr, &value), 0);
-}
-
-TEST_F (FallbacksTest, EvaluationTakesLiteralsAndRefusesExpressions)
-{
-  EXPECT_EQ (eval_string_to_long (" 0x40 "), 64);
-  EXPECT_EQ (eval_string_to_address ("4096"), (CORE_ADDR) 4096);
-  EXPECT_EQ (error_of ([] () { eval_string_to_long ("$pc + 4"); }),
-	     "Expression evaluation is not available for \"$pc + 4\".");
-  /* Without the value module no value can be returned, not even for a
-     literal.  */
-  EXPECT_EQ (error_of ([] () { parse_and_eval ("1"); }),
-	     "Expression evaluation is not available for \"1\".");
 }
 
 TEST_F (FallbacksTest, UnavailableFacilitiesRaiseOrdinaryErrors)
