@@ -13,6 +13,7 @@
 #include "interps.h"
 #include "extension.h"
 #include "expression.h"
+#include "value.h"
 #include "breakpoint.h"
 #include "fallbacks/fallback.h"
 
@@ -692,12 +693,15 @@ command_file_line_advance (void)
 
 /* Executing.  */
 
-/* Whether the condition TEXT of an "if" or "while" holds.  Conditions
-   are integer expressions.  */
+/* Whether the parsed condition COND of an "if" or "while" holds now; the
+   values made on the way are freed.  */
 static bool
-control_condition_true (const char *text)
+control_condition_true (struct expression *cond)
 {
-  return eval_string_to_long (text) != 0;
+  struct value *mark = value_chain_mark ();
+  bool result = value_is_true (expression_evaluate (cond)) != 0;
+  value_free_to_mark (mark);
+  return result;
 }
 
 /* Run the lines of BODY, each one level deeper in the trace; returns the
@@ -750,7 +754,9 @@ control_command_execute (struct command_line *cmd)
       {
 	std::string trace = std::string ("while ") + cmd->text;
 	command_trace_print (trace.c_str ());
-	char *condition = insert_args (cmd->text);
+	char *text = insert_args (cmd->text);
+	cleanup_push_xfree (text);
+	struct expression *condition = expression_parse (text);
 	cleanup_push_xfree (condition);
 	ret = control_simple;
 	for (;;)
@@ -775,7 +781,9 @@ control_command_execute (struct command_line *cmd)
       {
 	std::string trace = std::string ("if ") + cmd->text;
 	command_trace_print (trace.c_str ());
-	char *condition = insert_args (cmd->text);
+	char *text = insert_args (cmd->text);
+	cleanup_push_xfree (text);
+	struct expression *condition = expression_parse (text);
 	cleanup_push_xfree (condition);
 	if (control_condition_true (condition))
 	  ret = body_execute (cmd->bodies[0]);
