@@ -59,4 +59,9 @@ minsym_lookup_by_pc_section (CORE_ADDR pc, struct obj_section *section);
 /* The address just past the end of the minimal symbol MSYM.  */
 CORE_ADDR minimal_symbol_upper_bound (struct bound_minimal_symbol msym);
 
+/* When the minimal symbol at PC is a shared-library trampoline stub, the
+   address of the real function of the same name in another object file;
+   else 0.  */
+CORE_ADDR minsym_trampoline_target (struct stack_frame *frame, CORE_ADDR pc);
+
 #endif

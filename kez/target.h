@@ -138,5 +138,8 @@ int target_thread_alive (struct ptid ptid);
 void target_find_new_threads (void);
 /* The target's text for a thread (in a static buffer).  */
 const char *target_ptid_to_string (struct ptid ptid);
+/* The address of the thread information block of thread PTID in *ADDR;
+   non-zero on success, zero when the target cannot find it.  */
+int target_get_tib_address (struct ptid ptid, CORE_ADDR *addr);
 
 #endif

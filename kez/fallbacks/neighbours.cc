@@ -36,6 +36,7 @@
 #include "objc-lang.h"
 #include "objfiles.h"
 #include "regcache.h"
+#include "solib.h"
 #include "source.h"
 #include "symfile.h"
 #include "symtab.h"
@@ -849,7 +850,6 @@ objc_selector_lookup (struct kezarch *, const char *)
   return 0;
 }
 
-KEZ_FALLBACK const char *disassembly_flavor = "att";
 
 /* ------------------------------------------------------------------ */
 /* Breakpoints: none exist.  */
@@ -1260,24 +1260,6 @@ inferior_tdesc (void)
   return nullptr;
 }
 
-KEZ_FALLBACK const struct bfd_arch_info *
-tdesc_arch_of (const struct target_desc *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK enum kez_osabi
-tdesc_osabi_of (const struct target_desc *)
-{
-  return KEZ_OSABI_UNKNOWN;
-}
-
-KEZ_FALLBACK int
-tdesc_accepts_arch (const struct target_desc *, const struct bfd_arch_info *)
-{
-  return 0;
-}
-
 KEZ_FALLBACK int
 objfile_entry_point_query (CORE_ADDR *)
 {
@@ -1442,4 +1424,151 @@ target_ptid_to_string (struct ptid ptid)
   else
     xsnprintf (buf, sizeof buf, "process %d", (int) ptid.pid);
   return buf;
+}
+
+/* ------------------------------------------------------------------ */
+/* Services the x86 architecture constructor installs from the prologue
+   analysis, the calling conventions, the instruction helpers, the
+   debug-information readers and the remote target.  */
+
+KEZ_FALLBACK CORE_ADDR
+i386_skip_prologue (struct kezarch *, CORE_ADDR pc)
+{
+  return pc;
+}
+
+KEZ_FALLBACK CORE_ADDR
+i386_after_main_call (struct kezarch *, CORE_ADDR pc)
+{
+  return pc;
+}
+
+KEZ_FALLBACK CORE_ADDR
+i386_push_dummy_call (struct kezarch *, struct value *, struct regcache *,
+		      CORE_ADDR, int, struct value **, CORE_ADDR, int,
+		      CORE_ADDR)
+{
+  kez_fallback_unavailable ("Calling functions in the program");
+}
+
+KEZ_FALLBACK enum return_value_convention
+i386_return_value (struct kezarch *, struct value *, struct type *,
+		   struct regcache *, kez_byte *, const kez_byte *)
+{
+  kez_fallback_unavailable ("The x86 calling convention");
+}
+
+KEZ_FALLBACK const struct frame_unwinder *
+i386_epilogue_unwinder (void)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK const struct frame_unwinder *
+i386_stack_tramp_unwinder (void)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK const struct frame_unwinder *
+i386_sigtramp_unwinder (void)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK const struct frame_unwinder *
+i386_prologue_unwinder (void)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK const struct frame_base *
+i386_prologue_frame_base (void)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK void
+dwarf_unwinders_append (struct kezarch *)
+{
+}
+
+KEZ_FALLBACK void
+i386_relocate_instruction (struct kezarch *, CORE_ADDR *, CORE_ADDR)
+{
+  kez_fallback_unavailable ("Instruction relocation");
+}
+
+KEZ_FALLBACK int
+i386_insn_is_call (struct kezarch *arch, CORE_ADDR addr)
+{
+  return default_insn_is_call (arch, addr);
+}
+
+KEZ_FALLBACK int
+i386_insn_is_ret (struct kezarch *arch, CORE_ADDR addr)
+{
+  return default_insn_is_ret (arch, addr);
+}
+
+KEZ_FALLBACK int
+i386_insn_is_jump (struct kezarch *arch, CORE_ADDR addr)
+{
+  return default_insn_is_jump (arch, addr);
+}
+
+KEZ_FALLBACK int
+i386_tracepoint_jump_fits (struct kezarch *arch, CORE_ADDR addr, int *isize,
+			   char **msg)
+{
+  return default_fast_tracepoint_valid_at (arch, addr, isize, msg);
+}
+
+KEZ_FALLBACK CORE_ADDR
+i386_import_thunk_target (struct stack_frame *, CORE_ADDR, const char *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+i386_probe_single_operand_p (struct kezarch *, const char *)
+{
+  kez_fallback_unavailable ("Static probe operands");
+}
+
+KEZ_FALLBACK int
+i386_probe_parse_operand (struct kezarch *, struct stap_parse_info *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK CORE_ADDR
+minsym_trampoline_target (struct stack_frame *, CORE_ADDR)
+{
+  return 0;
+}
+
+KEZ_FALLBACK void
+remote_support_xml_add (const char *)
+{
+}
+
+KEZ_FALLBACK int
+target_get_tib_address (struct ptid, CORE_ADDR *)
+{
+  return 0;
+}
+
+/* No shared-library operations yet: the selection is remembered
+   nowhere.  */
+struct target_so_ops
+{
+  int unused;
+};
+extern const struct target_so_ops solib_target_ops KEZ_FALLBACK_DATA;
+const struct target_so_ops solib_target_ops = { 0 };
+
+KEZ_FALLBACK void
+solib_ops_set (struct kezarch *, const struct target_so_ops *)
+{
 }

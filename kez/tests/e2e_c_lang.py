@@ -8,7 +8,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kez_e2e  # noqa: E402
 from kez_e2e import KezTestCase  # noqa: E402
 
-NO_ARCH = "The architecture vector is not available in this build."
+# Operators whose evaluation is not part of this build yet.
+NO_EVAL = "KEZ does not (yet) know how to evaluate that kind of expression"
 
 
 class CLanguages(KezTestCase):
@@ -45,7 +46,7 @@ class CLanguages(KezTestCase):
         cases = [
             ("print 1+2*3", "$1 = 7\n"),
             ("print (char)65", "$1 = 65 'A'\n"),
-            ("print sizeof(long)", None),
+            ("print sizeof(long)", "$1 = 4\n"),
             ('print "abc"', '$1 = "abc"\n'),
             ("output 5", "5"),
             ("whatis 1.5", "type = double\n"),
@@ -53,7 +54,7 @@ class CLanguages(KezTestCase):
         ]
         for text, expected in cases:
             p = self.batch("set language c", text)
-            if NO_ARCH in p.stderr or "does not (yet) know" in p.stderr:
+            if NO_EVAL in p.stderr:
                 continue
             self.assertEqual(p.stderr, "", text)
             if expected is not None:
@@ -61,8 +62,6 @@ class CLanguages(KezTestCase):
 
     def test_syntax_error_names_the_rest(self):
         p = self.batch("set language c", "print 1 + * / 2")
-        if NO_ARCH in p.stderr:
-            self.skipTest(NO_ARCH)
         self.assertIn("A syntax error in expression, near `/ 2'.", p.stderr)
 
 

@@ -1,0 +1,94 @@
+"""The x86 architecture as a user meets it before any program is loaded:
+the start-up architecture, its settings, the Windows commands and the
+x87 display without registers."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kez_e2e  # noqa: E402
+from kez_e2e import KezTestCase  # noqa: E402
+
+
+class X86Architecture(KezTestCase):
+    def batch(self, *commands):
+        args = ["-nx", "-batch"]
+        for c in commands:
+            args += ["-ex", c]
+        return self.run_kez(*args)
+
+    def test_startup_selects_i386_quietly(self):
+        p = self.batch("show architecture", "show osabi")
+        self.assertEqual(p.returncode, 0, p.stderr)
+        self.assertEqual(p.stderr, "")
+        self.assertIn("The target architecture is set automatically "
+                      "(currently i386)\n", p.stdout)
+        self.assertIn('(currently "Cygwin")', p.stdout)
+
+    def test_builtin_types_have_their_sizes(self):
+        cases = [
+            ("print sizeof(int)", "$1 = 4\n"),
+            ("print sizeof(long)", "$1 = 4\n"),
+            ("print sizeof(long long)", "$1 = 8\n"),
+            ("print sizeof(long double)", "$1 = 12\n"),
+            ("print sizeof(void *)", "$1 = 4\n"),
+        ]
+        for text, expected in cases:
+            p = self.batch("set language c", text)
+            self.assertEqual(p.stderr, "", text)
+            self.assertEqual(p.stdout, expected, text)
+
+    def test_set_architecture_machine(self):
+        p = self.batch("set architecture i386:intel", "show architecture")
+        self.assertEqual(p.stderr, "")
+        self.assertEqual(p.stdout,
+                         "The target architecture is assumed to be "
+                         "i386:intel\n"
+                         "The target architecture is assumed to be "
+                         "i386:intel\n")
+
+    def test_disassembly_flavor(self):
+        p = self.batch("show disassembly-flavor",
+                       "set disassembly-flavor intel",
+                       "show disassembly-flavor",
+                       "set disassembly-flavor pdp11",
+                       "show disassembly-flavor")
+        self.assertEqual(p.stdout,
+                         'The disassembly flavor is "att".\n'
+                         'The disassembly flavor is "intel".\n'
+                         'The disassembly flavor is "intel".\n')
+        self.assertIn('Undefined item: "pdp11".', p.stderr)
+
+    def test_struct_convention(self):
+        p = self.batch("show struct-convention", "set struct-convention reg",
+                       "show struct-convention", "help set struct-convention")
+        self.assertEqual(p.stderr, "")
+        self.assertEqual(
+            p.stdout,
+            'The convention for returning small structs is "default".\n'
+            'The convention for returning small structs is "reg".\n'
+            "Set the convention for returning small structs.\n"
+            'Valid values are "default", "pcc" and "reg", and the default '
+            'value\nis "default".\n')
+
+    def test_info_float_without_process(self):
+        p = self.batch("info float")
+        self.assertEqual(p.stdout, "")
+        self.assertNotEqual(p.stderr, "")
+
+    def test_windows_commands(self):
+        p = self.batch("info w32", "info w32 tib", "print $_tlb",
+                       "maintenance show show-all-tib",
+                       "maintenance set show-all-tib on",
+                       "maintenance show show-all-tib")
+        self.assertEqual(p.stderr, "")
+        self.assertIn("info w32 thread-information-block -- Display thread "
+                      "information block\n", p.stdout)
+        self.assertIn("$1 = void\n", p.stdout)
+        self.assertIn("Show all non-zero elements of Thread Information "
+                      "Block is off.\n"
+                      "Show all non-zero elements of Thread Information "
+                      "Block is on.\n", p.stdout)
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)
