@@ -285,6 +285,12 @@ struct value *subexp_evaluate (struct type *expect_type,
 struct value *subexp_evaluate_with_coercion (struct expression *exp,
 					     int *pos, enum noside noside);
 struct value *subexp_evaluate_type_only (struct expression *exp, int pos);
+/* The address of the operand at *POS (the operand of unary &).  */
+struct value *subexp_evaluate_for_address (struct expression *exp, int *pos,
+					   enum noside noside);
+/* Whether TYPE takes part in pointer arithmetic in LANG.  */
+int is_pointer_arith_type (const struct language_descriptor *lang,
+			   struct type *type);
 /* The member name of the STRUCTOP_STRUCT or STRUCTOP_PTR group at *POS
    (moving *POS to its operand), or null.  */
 char *subexp_field_name (struct expression *exp, int *pos);

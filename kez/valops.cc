@@ -7,6 +7,10 @@
 #include "block.h"
 #include "corefile.h"
 #include "cp-abi.h"
+#include "cp-support.h"
+#include "exceptions.h"
+#include "expression.h"
+#include "cli/cli-decode.h"
 #include "dfp.h"
 #include "extension.h"
 #include "findvar.h"
@@ -21,6 +25,7 @@
 #include "regcache.h"
 #include "symtab.h"
 #include "target.h"
+#include "ui-file.h"
 #include "utils.h"
 
 #include <string>
@@ -267,7 +272,7 @@ inferior_allocate_space (int len)
   return val;
 }
 
-static int
+int
 value_needs_target_copy (struct value *val)
 {
   enum lval_type lv = value_lval_const (val);
@@ -1215,4 +1220,1316 @@ value_assign (struct value *toval, struct value *fromval)
       value_set_pointed_to_offset (val, value_pointed_to_offset_of (fromval));
     }
   return val;
+}
+
+/* ------------------------------------------------------------------ */
+/* Member look-up.  */
+
+int overload_resolution = 1;
+
+/* The method group name NAME with an old-style operator encoding turned
+   into the source form; the debug readers hand us source names, so the
+   name is taken as it stands.  */
+static const char *
+method_group_name (const char *name)
+{
+  return name;
+}
+
+/* The recursive part of struct_field_search.  */
+static void
+do_search_struct_field (const char *name, struct value *arg1, int offset,
+			struct type *type, int looking_for_baseclass,
+			struct value **result_ptr, int *last_boffset,
+			struct type *outermost_type)
+{
+  type = check_typedef (type);
+  int nbases = TYPE_N_BASECLASSES (type);
+
+  if (!looking_for_baseclass)
+    for (int i = TYPE_NFIELDS (type) - 1; i >= nbases; i--)
+      {
+	const char *t_field_name = TYPE_FIELD_NAME (type, i);
+	if (t_field_name != nullptr
+	    && names_equal_ignoring_space (t_field_name, name))
+	  {
+	    struct value *v;
+	    if (field_is_static_member (&TYPE_FIELD (type, i)))
+	      v = value_static_field (type, i);
+	    else
+	      v = value_field_extract (arg1, offset, i, type);
+	    *result_ptr = v;
+	    return;
+	  }
+
+	if (t_field_name != nullptr
+	    && (t_field_name[0] == '\0'
+		|| (TYPE_CODE (type) == TYPE_CODE_UNION
+		    && strcmp (t_field_name, "else") == 0)))
+	  {
+	    struct type *field_type = TYPE_FIELD_TYPE (type, i);
+	    if (TYPE_CODE (field_type) == TYPE_CODE_UNION
+		|| TYPE_CODE (field_type) == TYPE_CODE_STRUCT)
+	      {
+		/* An anonymous member: look inside it.  */
+		struct value *v = nullptr;
+		int new_offset = offset;
+		if (TYPE_CODE (field_type) == TYPE_CODE_STRUCT
+		    || (TYPE_NFIELDS (field_type) > 0
+			&& TYPE_FIELD_BITPOS (field_type, 0) == 0))
+		  new_offset += TYPE_FIELD_BITPOS (type, i) / 8;
+		do_search_struct_field (name, arg1, new_offset, field_type,
+					looking_for_baseclass, &v,
+					last_boffset, outermost_type);
+		if (v != nullptr)
+		  {
+		    *result_ptr = v;
+		    return;
+		  }
+	      }
+	  }
+      }
+
+  for (int i = 0; i < nbases; i++)
+    {
+      struct value *v = nullptr;
+      struct type *basetype = check_typedef (TYPE_FIELD_TYPE (type, i));
+      const char *bname = type_display_name (basetype);
+      int found_baseclass = looking_for_baseclass && bname != nullptr
+			    && names_equal_ignoring_space (name, bname);
+      int boffset = value_embedded_offset_of (arg1) + offset;
+
+      if (TYPE_FIELD_VIRTUAL (type, i))
+	{
+	  struct value *v2;
+	  boffset = baseclass_offset (type, i,
+				      value_contents_for_printing_const (arg1),
+				      value_embedded_offset_of (arg1) + offset,
+				      value_location_address (arg1), arg1);
+	  boffset += value_embedded_offset_of (arg1) + offset;
+	  if (boffset < 0
+	      || boffset >= (int) check_typedef (value_enclosing_type_of
+						 (arg1))->length)
+	    {
+	      CORE_ADDR base_addr = value_location_address (arg1) + boffset;
+	      v2 = nullptr;
+	      struct exception_record rec;
+	      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+		{
+		  v2 = value_at_address_lazy (basetype, base_addr);
+		  value_fetch_lazy (v2);
+		});
+	      if (rec.reason < 0)
+		raise_error ("virtual baseclass botch");
+	    }
+	  else
+	    {
+	      v2 = value_duplicate (arg1);
+	      value_set_type (v2, basetype);
+	      value_set_embedded_offset (v2, boffset);
+	    }
+
+	  if (found_baseclass)
+	    v = v2;
+	  else
+	    do_search_struct_field (name, v2, 0, TYPE_BASECLASS (type, i),
+				    looking_for_baseclass, result_ptr,
+				    last_boffset, outermost_type);
+	}
+      else if (found_baseclass)
+	v = value_field_extract (arg1, offset, i, type);
+      else
+	do_search_struct_field (name, arg1,
+				offset + TYPE_FIELD_BITPOS (type, i) / 8,
+				basetype, looking_for_baseclass, result_ptr,
+				last_boffset, outermost_type);
+
+      if (v != nullptr)
+	{
+	  /* A candidate: it must be the only one.  */
+	  if (*result_ptr != nullptr && boffset != *last_boffset)
+	    {
+	      const char *oname = type_display_name (outermost_type);
+	      raise_error ("base class '%s' is ambiguous in type '%s'", name,
+			   oname != nullptr ? oname : "<unnamed type>");
+	    }
+	  *result_ptr = v;
+	  *last_boffset = boffset;
+	}
+    }
+}
+
+/* NAME as a data member (or, with LOOKING_FOR_BASECLASS, a base class)
+   of ARG1 of TYPE, or null.  */
+static struct value *
+struct_field_search (const char *name, struct value *arg1, struct type *type,
+		     int looking_for_baseclass)
+{
+  struct value *result = nullptr;
+  int boffset = 0;
+  do_search_struct_field (name, arg1, 0, type, looking_for_baseclass,
+			  &result, &boffset, type);
+  return result;
+}
+
+/* Whether the arguments ARGS (null-ended) fit METHOD's parameters.  */
+static int
+typecmp (int staticp, int varargs, int nargs, struct type_field *t1,
+	 struct value **t2)
+{
+  if (t2 == nullptr)
+    raise_internal_error (__FILE__, __LINE__, "typecmp: no argument list");
+
+  /* The object of a static method is not passed.  */
+  if (staticp)
+    t2++;
+
+  int i;
+  for (i = 0; i < nargs && TYPE_CODE (t1[i].type) != TYPE_CODE_VOID; i++)
+    {
+      if (t2[i] == nullptr)
+	return 0;
+      struct type *tt1 = check_typedef (t1[i].type);
+      struct type *tt2 = check_typedef (value_type (t2[i]));
+
+      if (TYPE_CODE (tt1) == TYPE_CODE_REF
+	  && TYPE_CODE (tt2) == TYPE_CODE (check_typedef
+					   (TYPE_TARGET_TYPE (tt1))))
+	{
+	  if (TYPE_CODE (tt2) == TYPE_CODE_ARRAY)
+	    t2[i] = value_array_to_pointer (t2[i]);
+	  else
+	    t2[i] = value_make_reference (t2[i]);
+	  continue;
+	}
+
+      while (TYPE_CODE (tt1) == TYPE_CODE_PTR
+	     || TYPE_CODE (tt1) == TYPE_CODE_REF)
+	tt1 = check_typedef (TYPE_TARGET_TYPE (tt1));
+      while (TYPE_CODE (tt2) == TYPE_CODE_ARRAY
+	     || TYPE_CODE (tt2) == TYPE_CODE_PTR
+	     || TYPE_CODE (tt2) == TYPE_CODE_REF)
+	tt2 = check_typedef (TYPE_TARGET_TYPE (tt2));
+      if (TYPE_CODE (tt1) == TYPE_CODE (tt2))
+	continue;
+      if (TYPE_CODE (t1[i].type) != TYPE_CODE (value_type (t2[i])))
+	return 0;
+    }
+  if (varargs)
+    return 1;
+  return t2[i] == nullptr;
+}
+
+/* A marker: the name matched but no overload fits the arguments.  */
+static struct value *const no_fitting_overload = (struct value *) -1;
+
+static struct value *
+struct_method_search (const char *name, struct value **arg1p,
+		      struct value **args, int offset, int *static_memfuncp,
+		      struct type *type)
+{
+  int name_matched = 0;
+  type = check_typedef (type);
+
+  for (int i = TYPE_NFN_FIELDS (type) - 1; i >= 0; i--)
+    {
+      struct type_method_list *list = &TYPE_FN_FIELDLISTS (type)[i];
+      const char *t_field_name = method_group_name (list->name);
+      if (t_field_name == nullptr
+	  || !names_equal_ignoring_space (t_field_name, name))
+	continue;
+
+      int j = list->length - 1;
+      struct type_method *f = list->fn_fields;
+      name_matched = 1;
+      for (int k = 0; k < list->length; k++)
+	method_stub_check (type, i);
+      if (j > 0 && args == nullptr)
+	raise_error ("cannot resolve overloaded method `%s': no arguments "
+		     "supplied", name);
+      else if (j == 0 && args == nullptr)
+	{
+	  struct value *v = value_of_method_field (arg1p, list, j, type);
+	  if (v != nullptr)
+	    return v;
+	}
+      else
+	while (j >= 0)
+	  {
+	    struct type *mtype = f[j].type;
+	    if (typecmp (f[j].voffset == 1, TYPE_VARARGS (mtype),
+			 TYPE_NFIELDS (mtype), TYPE_FIELDS (mtype), args))
+	      {
+		if (f[j].voffset > 1)
+		  return cxx_virtual_fn_field (arg1p, f, j, type, offset);
+		if (f[j].voffset == 1 && static_memfuncp != nullptr)
+		  *static_memfuncp = 1;
+		struct value *v = value_of_method_field (arg1p, list, j, type);
+		if (v != nullptr)
+		  return v;
+	      }
+	    j--;
+	  }
+    }
+
+  for (int i = TYPE_N_BASECLASSES (type) - 1; i >= 0; i--)
+    {
+      int base_offset;
+      if (TYPE_FIELD_VIRTUAL (type, i))
+	{
+	  struct type *baseclass = check_typedef (TYPE_BASECLASS (type, i));
+	  struct value *base_val;
+	  const kez_byte *base_valaddr;
+	  if (offset < 0 || offset >= (int) type->length)
+	    {
+	      std::vector<kez_byte> tmp (baseclass->length);
+	      CORE_ADDR address = value_location_address (*arg1p);
+	      if (target_memory_read (address + offset, tmp.data (),
+				      baseclass->length) != 0)
+		raise_error ("virtual baseclass botch");
+	      base_val = value_from_bytes (baseclass, tmp.data ());
+	      base_valaddr = value_contents_for_printing_const (base_val);
+	      base_offset = baseclass_offset (type, i, base_valaddr, 0,
+					      address + offset, base_val);
+	    }
+	  else
+	    {
+	      base_val = *arg1p;
+	      base_valaddr = value_contents_for_printing_const (*arg1p);
+	      base_offset = baseclass_offset (type, i, base_valaddr, offset,
+					      value_location_address (*arg1p),
+					      *arg1p);
+	    }
+	}
+      else
+	base_offset = TYPE_FIELD_BITPOS (type, i) / 8;
+
+      struct value *v = struct_method_search (name, arg1p, args,
+					      base_offset + offset,
+					      static_memfuncp,
+					      TYPE_BASECLASS (type, i));
+      if (v == no_fitting_overload)
+	name_matched = 1;
+      else if (v != nullptr)
+	return v;
+    }
+  return name_matched ? no_fitting_overload : nullptr;
+}
+
+/* Coerce *ARGP through arrays, functions, pointers and references to a
+   struct or union object, or raise with the kind word ERR.  */
+static struct type *
+struct_object_of (struct value **argp, const char *err)
+{
+  *argp = value_coerce_array_or_function (*argp);
+  struct type *t = check_typedef (value_type (*argp));
+  while (TYPE_CODE (t) == TYPE_CODE_PTR || TYPE_CODE (t) == TYPE_CODE_REF)
+    {
+      *argp = value_dereference (*argp);
+      if (TYPE_CODE (check_typedef (value_type (*argp))) != TYPE_CODE_FUNC)
+	*argp = value_coerce_array_or_function (*argp);
+      t = check_typedef (value_type (*argp));
+    }
+  if (TYPE_CODE (t) != TYPE_CODE_STRUCT && TYPE_CODE (t) != TYPE_CODE_UNION)
+    raise_error ("Attempt to extract a component of a value that is not a "
+		 "%s.", err);
+  return t;
+}
+
+struct value *
+value_struct_member (struct value **argp, struct value **args,
+		     const char *name, int *static_memfuncp, const char *err)
+{
+  struct type *t = struct_object_of (argp, err);
+  if (static_memfuncp != nullptr)
+    *static_memfuncp = 0;
+
+  struct value *v;
+  if (args == nullptr)
+    {
+      v = struct_field_search (name, *argp, t, 0);
+      if (v != nullptr)
+	return v;
+      v = struct_method_search (name, argp, args, 0, static_memfuncp, t);
+      if (v == no_fitting_overload)
+	raise_error ("Cannot take address of method %s.", name);
+      if (v == nullptr)
+	{
+	  if (TYPE_NFN_FIELDS (t) != 0)
+	    raise_error ("There is no member or method named %s.", name);
+	  raise_error ("There is no member named %s.", name);
+	}
+      return v;
+    }
+
+  v = struct_method_search (name, argp, args, 0, static_memfuncp, t);
+  if (v == no_fitting_overload)
+    raise_error ("One of the arguments you tried to pass to %s could not "
+		 "be converted to what the function wants.", name);
+  if (v == nullptr)
+    {
+      /* A callable data member is called as a static function.  */
+      v = struct_field_search (name, *argp, t, 0);
+      if (v != nullptr && static_memfuncp != nullptr)
+	*static_memfuncp = 1;
+    }
+  if (v == nullptr)
+    error_throw (ERR_NOT_FOUND, "Structure has no component named %s.",
+		 name);
+  return v;
+}
+
+struct value *
+value_struct_member_at_bitpos (struct value **argp, int bitpos,
+			       struct type *ftype, const char *err)
+{
+  struct type *t = struct_object_of (argp, err);
+  for (int i = TYPE_N_BASECLASSES (t); i < TYPE_NFIELDS (t); i++)
+    {
+      if (field_is_static_member (&TYPE_FIELD (t, i)))
+	continue;
+      if (TYPE_FIELD_BITPOS (t, i) == bitpos
+	  && types_match (TYPE_FIELD_TYPE (t, i), ftype))
+	return value_field_extract (*argp, 0, i, t);
+    }
+  raise_error ("No field with matching bitpos and type.");
+}
+
+int
+is_destructor_name_of (const char *name, struct type *type)
+{
+  if (name[0] != '~')
+    return 0;
+  const char *dname = type_name_or_error (type);
+  const char *cp = strchr (dname, '<');
+  size_t len = cp != nullptr ? (size_t) (cp - dname) : strlen (dname);
+  if (strlen (name + 1) != len || strncmp (dname, name + 1, len) != 0)
+    raise_error ("name of destructor must equal name of class");
+  return 1;
+}
+
+/* ------------------------------------------------------------------ */
+/* Overload resolution.  */
+
+/* Gather the method group NAME of TYPE (and its bases) and the xmethod
+   workers for it.  */
+static void
+find_method_list_1 (struct value **argp, const char *method, int offset,
+		    struct type *type, struct type_method_list **method_list,
+		    int *num_fns, VEC (xmethod_worker_ptr) **xm_worker_vec,
+		    struct type **basetype, int *boffset)
+{
+  type = check_typedef (type);
+  if (*method_list == nullptr)
+    for (int i = TYPE_NFN_FIELDS (type) - 1; i >= 0; i--)
+      {
+	struct type_method_list *list = &TYPE_FN_FIELDLISTS (type)[i];
+	const char *fn_field_name = list->name;
+	if (fn_field_name != nullptr
+	    && names_equal_ignoring_space (fn_field_name, method))
+	  {
+	    int len = list->length;
+	    *method_list = list;
+	    *num_fns = len;
+	    *basetype = type;
+	    *boffset = offset;
+	    for (int j = 0; j < len; j++)
+	      method_stub_check (type, i);
+	    break;
+	  }
+      }
+
+  VEC (xmethod_worker_ptr) *workers
+    = ext_lang_matching_xmethod_workers (type, method);
+  xmethod_worker_ptr worker;
+  for (unsigned ix = 0;
+       VEC_iterate (xmethod_worker_ptr, workers, ix, worker); ix++)
+    VEC_safe_push (xmethod_worker_ptr, *xm_worker_vec, worker);
+  VEC_free (xmethod_worker_ptr, workers);
+
+  for (int i = TYPE_N_BASECLASSES (type) - 1; i >= 0; i--)
+    {
+      int base_offset;
+      if (TYPE_FIELD_VIRTUAL (type, i))
+	base_offset = baseclass_offset (type, i,
+					value_contents_for_printing_const
+					  (*argp),
+					value_offset (*argp) + offset,
+					value_location_address (*argp),
+					*argp);
+      else
+	base_offset = TYPE_FIELD_BITPOS (type, i) / 8;
+      find_method_list_1 (argp, method, base_offset + offset,
+			  TYPE_BASECLASS (type, i), method_list, num_fns,
+			  xm_worker_vec, basetype, boffset);
+    }
+}
+
+static void
+find_method_list (struct value **argp, const char *method, int offset,
+		  struct type *type, struct type_method_list **method_list,
+		  int *num_fns, VEC (xmethod_worker_ptr) **xm_worker_vec,
+		  struct type **basetype, int *boffset)
+{
+  if (method_list == nullptr || xm_worker_vec == nullptr)
+    raise_internal_error (__FILE__, __LINE__,
+			  "find_method_list: missing output list");
+  *method_list = nullptr;
+  *num_fns = 0;
+  find_method_list_1 (argp, method, offset, type, method_list, num_fns,
+		      xm_worker_vec, basetype, boffset);
+}
+
+/* The parameter types of a method's type, for ranking.  */
+static std::vector<struct type *>
+method_parameter_types (struct type *mtype)
+{
+  std::vector<struct type *> parms;
+  for (int k = 0; k < TYPE_NFIELDS (mtype); k++)
+    parms.push_back (TYPE_FIELD_TYPE (mtype, k));
+  return parms;
+}
+
+int
+find_oload_champ (struct value **args, int nargs, int num_fns,
+		  struct type_method *fns_ptr,
+		  VEC (xmethod_worker_ptr) *xm_worker_vec,
+		  struct symbol **oload_syms,
+		  struct badness_vector **oload_champ_bv)
+{
+  int given = (fns_ptr != nullptr) + (xm_worker_vec != nullptr)
+	      + (oload_syms != nullptr);
+  if (given != 1)
+    raise_internal_error (__FILE__, __LINE__,
+			  "find_oload_champ: exactly one candidate list "
+			  "must be given");
+  if (xm_worker_vec != nullptr)
+    num_fns = VEC_length (xmethod_worker_ptr, xm_worker_vec);
+
+  int oload_champ = -1;
+  int oload_ambiguous = 0;
+  *oload_champ_bv = nullptr;
+
+  for (int ix = 0; ix < num_fns; ix++)
+    {
+      int static_offset = 0;
+      std::vector<struct type *> parms;
+      if (fns_ptr != nullptr)
+	{
+	  parms = method_parameter_types (fns_ptr[ix].type);
+	  static_offset = fns_ptr[ix].voffset == 1;
+	}
+      else if (xm_worker_vec != nullptr)
+	{
+	  struct xmethod_worker *worker
+	    = VEC_index (xmethod_worker_ptr, xm_worker_vec, ix);
+	  int nparms = 0;
+	  struct type **types = get_xmethod_arg_types (worker, &nparms);
+	  for (int k = 0; k < nparms; k++)
+	    parms.push_back (types[k]);
+	  mem_free (types);
+	}
+      else
+	{
+	  struct type *ftype = symbol_type (oload_syms[ix]);
+	  if (ftype != nullptr)
+	    parms = method_parameter_types (check_typedef (ftype));
+	}
+
+      struct badness_vector *bv
+	= candidate_badness_vector (parms.data (), (int) parms.size (),
+				    args + static_offset,
+				    nargs - static_offset);
+      if (oload_champ == -1)
+	{
+	  *oload_champ_bv = bv;
+	  oload_champ = 0;
+	}
+      else
+	switch (badness_compare (bv, *oload_champ_bv))
+	  {
+	  case 0:
+	    oload_ambiguous = 1;
+	    badness_vector_free (bv);
+	    break;
+	  case 1:
+	    oload_ambiguous = 2;
+	    badness_vector_free (bv);
+	    break;
+	  case 2:
+	    badness_vector_free (*oload_champ_bv);
+	    *oload_champ_bv = bv;
+	    oload_ambiguous = 0;
+	    oload_champ = ix;
+	    break;
+	  default:
+	    badness_vector_free (bv);
+	    break;
+	  }
+
+      if (overload_debug)
+	{
+	  if (fns_ptr != nullptr)
+	    stream_printf (stderr_stream,
+			   "Overloaded method instance %s, # of parms %d\n",
+			   fns_ptr[ix].physname, (int) parms.size ());
+	  else if (xm_worker_vec != nullptr)
+	    stream_printf (stderr_stream, "Xmethod worker, # of parms %d\n",
+			   (int) parms.size ());
+	  else
+	    stream_printf (stderr_stream,
+			   "Overloaded function instance %s # of parms %d\n",
+			   symbol_display_name (oload_syms[ix]),
+			   (int) parms.size ());
+	  for (int jj = 0; jj < nargs - static_offset; jj++)
+	    stream_printf (stderr_stream, "...Badness @ %d : %d\n", jj,
+			   bv->length > jj + 1 ? bv->rank[jj + 1].rank : 0);
+	  stream_printf (stderr_stream,
+			 "Overload resolution champion is %d, ambiguous? %d\n",
+			 oload_champ, oload_ambiguous);
+	}
+    }
+  return oload_champ;
+}
+
+/* Match classification of a champion.  */
+enum oload_classification
+{
+  STANDARD = 0,
+  NON_STANDARD = 1,
+  INCOMPATIBLE = 2,
+};
+
+static const struct rank NS_POINTER_CONVERSION_RANK = { 10, 0 };
+
+static enum oload_classification
+classify_oload_match (struct badness_vector *oload_champ_bv, int nargs,
+		      int static_offset)
+{
+  enum oload_classification worst = STANDARD;
+  for (int ix = 1; ix <= nargs - static_offset; ix++)
+    {
+      if (ix >= oload_champ_bv->length)
+	break;
+      if (rank_compare (oload_champ_bv->rank[ix], RANK_INCOMPATIBLE) <= 0)
+	return INCOMPATIBLE;
+      if (rank_compare (oload_champ_bv->rank[ix],
+			NS_POINTER_CONVERSION_RANK) <= 0)
+	worst = NON_STANDARD;
+    }
+  return worst;
+}
+
+/* The argument types of ARGS.  */
+static std::vector<struct type *>
+argument_types (struct value **args, int nargs)
+{
+  std::vector<struct type *> types;
+  for (int i = 0; i < nargs; i++)
+    types.push_back (value_type (args[i]));
+  return types;
+}
+
+static int
+find_oload_champ_namespace_loop (struct value **args, int nargs,
+				 const char *func_name,
+				 const char *qualified_name,
+				 int namespace_len,
+				 struct symbol ***oload_syms,
+				 struct badness_vector **oload_champ_bv,
+				 int *oload_champ, const int no_adl)
+{
+  int next_namespace_len = namespace_len;
+  int searched_deeper = 0;
+  if (next_namespace_len != 0)
+    {
+      if (strncmp (qualified_name + next_namespace_len, "::", 2) != 0)
+	raise_internal_error (__FILE__, __LINE__,
+			      "find_oload_champ_namespace_loop: qualified "
+			      "name lacks \"::\"");
+      next_namespace_len += 2;
+    }
+  next_namespace_len
+    += cxx_find_first_component (qualified_name + next_namespace_len);
+
+  if (qualified_name[next_namespace_len] == ':')
+    {
+      searched_deeper = 1;
+      if (find_oload_champ_namespace_loop (args, nargs, func_name,
+					   qualified_name, next_namespace_len,
+					   oload_syms, oload_champ_bv,
+					   oload_champ, no_adl))
+	return 1;
+    }
+
+  std::string namespace_name (qualified_name, namespace_len);
+  struct symbol **new_oload_syms
+    = symbol_overload_list_in_namespace (func_name, namespace_name.c_str ());
+  if (!searched_deeper && !no_adl)
+    {
+      std::vector<struct type *> arg_types = argument_types (args, nargs);
+      struct symbol **more
+	= make_symbol_overload_list_adl (arg_types.data (), nargs, func_name);
+      if (more != nullptr)
+	new_oload_syms = more;
+    }
+
+  int num_fns = 0;
+  while (new_oload_syms != nullptr && new_oload_syms[num_fns] != nullptr)
+    num_fns++;
+
+  struct badness_vector *new_oload_champ_bv = nullptr;
+  int new_oload_champ = -1;
+  if (num_fns > 0)
+    new_oload_champ = find_oload_champ (args, nargs, num_fns, nullptr,
+					nullptr, new_oload_syms,
+					&new_oload_champ_bv);
+
+  if (new_oload_champ != -1
+      && classify_oload_match (new_oload_champ_bv, nargs, 0) == STANDARD)
+    {
+      if (*oload_syms != nullptr)
+	mem_free (*oload_syms);
+      if (*oload_champ_bv != nullptr)
+	badness_vector_free (*oload_champ_bv);
+      *oload_syms = new_oload_syms;
+      *oload_champ = new_oload_champ;
+      *oload_champ_bv = new_oload_champ_bv;
+      return 1;
+    }
+  if (searched_deeper && *oload_champ != -1)
+    {
+      if (new_oload_syms != nullptr)
+	mem_free (new_oload_syms);
+      if (new_oload_champ_bv != nullptr)
+	badness_vector_free (new_oload_champ_bv);
+      return 0;
+    }
+  if (*oload_syms != nullptr)
+    mem_free (*oload_syms);
+  if (*oload_champ_bv != nullptr)
+    badness_vector_free (*oload_champ_bv);
+  *oload_syms = new_oload_syms;
+  *oload_champ = new_oload_champ;
+  *oload_champ_bv = new_oload_champ_bv;
+  return 0;
+}
+
+int
+find_overload_match (struct value **args, int nargs, const char *name,
+		     int method, struct value **objp, struct symbol *fsym,
+		     struct value **valp, struct symbol **symp, int *staticp,
+		     const int no_adl)
+{
+  struct value *obj = objp != nullptr ? *objp : nullptr;
+  struct type *obj_type = obj != nullptr ? value_type (obj) : nullptr;
+  int method_oload_champ = -1, src_method_oload_champ = -1;
+  int ext_method_oload_champ = -1, func_oload_champ = -1;
+  struct badness_vector *method_badness = nullptr;
+  /* What the resolution allocates, released however it ends.  */
+  struct oload_resources
+  {
+    struct badness_vector *src_method_badness = nullptr;
+    struct badness_vector *ext_method_badness = nullptr;
+    struct badness_vector *func_badness = nullptr;
+    struct symbol **oload_syms = nullptr;
+    VEC (xmethod_worker_ptr) *xm_worker_vec = nullptr;
+    char *func_name_owned = nullptr;
+    ~oload_resources ()
+    {
+      if (src_method_badness != nullptr)
+	badness_vector_free (src_method_badness);
+      if (ext_method_badness != nullptr)
+	badness_vector_free (ext_method_badness);
+      if (func_badness != nullptr)
+	badness_vector_free (func_badness);
+      if (oload_syms != nullptr)
+	mem_free (oload_syms);
+      if (xm_worker_vec != nullptr)
+	xmethod_worker_list_free (xm_worker_vec);
+      if (func_name_owned != nullptr)
+	mem_free (func_name_owned);
+    }
+  } res;
+  struct badness_vector *&src_method_badness = res.src_method_badness;
+  struct badness_vector *&ext_method_badness = res.ext_method_badness;
+  struct badness_vector *&func_badness = res.func_badness;
+  struct symbol **&oload_syms = res.oload_syms;
+  VEC (xmethod_worker_ptr) *&xm_worker_vec = res.xm_worker_vec;
+  char *&func_name_owned = res.func_name_owned;
+  struct value *temp = obj;
+  struct type_method_list *fns_list = nullptr;
+  struct type_method *fns_ptr = nullptr;
+  int num_fns = 0;
+  struct type *basetype = nullptr;
+  int boffset = 0;
+  enum oload_classification match_quality = STANDARD;
+  enum oload_classification method_match_quality = INCOMPATIBLE;
+  enum oload_classification src_method_match_quality = INCOMPATIBLE;
+  enum oload_classification ext_method_match_quality = INCOMPATIBLE;
+  enum oload_classification func_match_quality = INCOMPATIBLE;
+  std::string obj_type_name_s;
+  const char *obj_type_name = nullptr;
+  const char *func_name = nullptr;
+
+  if (method == METHOD || method == BOTH)
+    {
+      if (obj == nullptr)
+	raise_internal_error (__FILE__, __LINE__,
+			      "find_overload_match: no object for a method "
+			      "search");
+      while (TYPE_CODE (check_typedef (value_type (temp))) == TYPE_CODE_PTR
+	     || TYPE_CODE (check_typedef (value_type (temp)))
+		== TYPE_CODE_REF)
+	temp = value_dereference (temp);
+      obj_type = check_typedef (value_type (temp));
+      const char *tn = TYPE_NAME (obj_type);
+      obj_type_name = tn != nullptr ? tn : "";
+
+      if (TYPE_CODE (obj_type) == TYPE_CODE_STRUCT
+	  || TYPE_CODE (obj_type) == TYPE_CODE_UNION)
+	{
+	  struct value *field = struct_field_search (name, temp, obj_type, 0);
+	  if (field != nullptr)
+	    {
+	      *valp = field;
+	      if (staticp != nullptr)
+		*staticp = 1;
+	      return 0;
+	    }
+	}
+      else
+	raise_error ("Attempt to extract a component of a value that is not "
+		     "a struct or union");
+
+      find_method_list (&temp, name, 0, obj_type, &fns_list, &num_fns,
+			&xm_worker_vec, &basetype, &boffset);
+      if (fns_list != nullptr)
+	fns_ptr = fns_list->fn_fields;
+      if (method == METHOD && fns_ptr == nullptr && xm_worker_vec == nullptr)
+	raise_error ("Couldn't find method %s%s%s", obj_type_name,
+		     *obj_type_name != '\0' ? "::" : "", name);
+
+      if (fns_ptr != nullptr)
+	{
+	  struct type *first = fns_ptr[0].type;
+	  if (first == nullptr || TYPE_DOMAIN_TYPE (first) == nullptr)
+	    raise_internal_error (__FILE__, __LINE__,
+				  "find_overload_match: method without a "
+				  "class");
+	  src_method_oload_champ
+	    = find_oload_champ (args, nargs, num_fns, fns_ptr, nullptr,
+				nullptr, &src_method_badness);
+	  src_method_match_quality
+	    = classify_oload_match (src_method_badness, nargs,
+				    fns_ptr[src_method_oload_champ].voffset
+				    == 1);
+	}
+      if (xm_worker_vec != nullptr)
+	{
+	  ext_method_oload_champ
+	    = find_oload_champ (args, nargs, 0, nullptr, xm_worker_vec,
+				nullptr, &ext_method_badness);
+	  ext_method_match_quality
+	    = classify_oload_match (ext_method_badness, nargs, 0);
+	}
+
+      if (src_method_oload_champ >= 0 && ext_method_oload_champ >= 0)
+	{
+	  switch (badness_compare (ext_method_badness, src_method_badness))
+	    {
+	    case 0:
+	    case 1:
+	      if (ext_method_match_quality == STANDARD)
+		src_method_oload_champ = -1;
+	      else
+		ext_method_oload_champ = -1;
+	      break;
+	    case 2:
+	      src_method_oload_champ = -1;
+	      break;
+	    case 3:
+	      ext_method_oload_champ = -1;
+	      break;
+	    default:
+	      raise_internal_error (__FILE__, __LINE__,
+				    "Unexpected overload comparison result");
+	    }
+	}
+      if (src_method_oload_champ >= 0)
+	{
+	  method_oload_champ = src_method_oload_champ;
+	  method_badness = src_method_badness;
+	  method_match_quality = src_method_match_quality;
+	}
+      else if (ext_method_oload_champ >= 0)
+	{
+	  method_oload_champ = ext_method_oload_champ;
+	  method_badness = ext_method_badness;
+	  method_match_quality = ext_method_match_quality;
+	}
+    }
+
+  if (method == NON_METHOD || method == BOTH)
+    {
+      if (method == BOTH)
+	args[0] = value_dereference (args[0]);
+
+      if (fsym != nullptr)
+	{
+	  const char *qualified_name = symbol_display_name (fsym);
+	  if (qualified_name == nullptr
+	      || TYPE_CODE (check_typedef (symbol_type (fsym)))
+		 != TYPE_CODE_FUNC)
+	    {
+	      *symp = fsym;
+	      return 0;
+	    }
+	  func_name_owned = cxx_function_name_of (qualified_name);
+	  if (func_name_owned == nullptr
+	      || strcmp (func_name_owned, qualified_name) == 0)
+	    {
+	      *symp = fsym;
+	      return 0;
+	    }
+	  func_name = func_name_owned;
+	  func_oload_champ = -1;
+	  find_oload_champ_namespace_loop (args, nargs, func_name,
+					   qualified_name, 0, &oload_syms,
+					   &func_badness, &func_oload_champ,
+					   no_adl);
+	}
+      else
+	{
+	  func_name = name;
+	  find_oload_champ_namespace_loop (args, nargs, func_name, name, 0,
+					   &oload_syms, &func_badness,
+					   &func_oload_champ, no_adl);
+	}
+      if (func_oload_champ >= 0)
+	func_match_quality = classify_oload_match (func_badness, nargs, 0);
+    }
+
+  if (method_oload_champ == -1 && func_oload_champ == -1)
+    error_throw (ERR_NOT_FOUND, "No symbol \"%s\" in current context.",
+		 name);
+
+  if (method_oload_champ >= 0 && func_oload_champ >= 0)
+    {
+      switch (badness_compare (func_badness, method_badness))
+	{
+	case 0:
+	  raise_error ("Ambiguous overload resolution");
+	case 1:
+	  raise_error ("Internal error: incompatible overload candidates "
+		       "proposed");
+	case 2:
+	  method_oload_champ = -1;
+	  match_quality = func_match_quality;
+	  break;
+	case 3:
+	  func_oload_champ = -1;
+	  match_quality = method_match_quality;
+	  break;
+	default:
+	  raise_error ("Internal error: unexpected overload comparison "
+		       "result");
+	}
+    }
+  else if (func_oload_champ >= 0)
+    match_quality = func_match_quality;
+  else
+    match_quality = method_match_quality;
+
+  if (match_quality == INCOMPATIBLE)
+    {
+      if (method == METHOD)
+	raise_error ("Cannot resolve method %s%s%s to any overloaded instance",
+		     obj_type_name, *obj_type_name != '\0' ? "::" : "",
+		     name);
+      raise_error ("Cannot resolve function %s to any overloaded instance",
+		   func_name);
+    }
+  else if (match_quality == NON_STANDARD)
+    {
+      if (method == METHOD)
+	emit_warning ("Using non-standard conversion to match method "
+		      "%s%s%s to supplied arguments",
+		      obj_type_name, *obj_type_name != '\0' ? "::" : "",
+		      name);
+      else
+	emit_warning ("Using non-standard conversion to match function %s to "
+		      "supplied arguments", func_name);
+    }
+
+  if (staticp != nullptr)
+    *staticp = src_method_oload_champ >= 0
+	       && fns_ptr[method_oload_champ].voffset == 1;
+
+  if (method_oload_champ >= 0)
+    {
+      if (src_method_oload_champ >= 0)
+	{
+	  if (fns_ptr[method_oload_champ].voffset > 1)
+	    *valp = cxx_virtual_fn_field (&temp, fns_ptr, method_oload_champ,
+					  basetype, boffset);
+	  else
+	    *valp = value_of_method_field (&temp, fns_list,
+					   method_oload_champ, basetype);
+	}
+      else
+	*valp = value_of_xmethod_worker
+		  (clone_xmethod_worker (VEC_index (xmethod_worker_ptr,
+						    xm_worker_vec,
+						    ext_method_oload_champ)));
+    }
+  else
+    *symp = oload_syms[func_oload_champ];
+
+  if (objp != nullptr)
+    {
+      struct type *temp_type = check_typedef (value_type (temp));
+      struct type *objtype = check_typedef (obj_type);
+      if (TYPE_CODE (temp_type) != TYPE_CODE_PTR
+	  && (TYPE_CODE (objtype) == TYPE_CODE_PTR
+	      || TYPE_CODE (objtype) == TYPE_CODE_REF))
+	temp = value_address_of (temp);
+      *objp = temp;
+    }
+
+  return match_quality == NON_STANDARD ? 10 : 0;
+}
+
+/* ------------------------------------------------------------------ */
+/* Members named through a scope.  */
+
+/* The constant NAME of the scoped enumeration TYPE.  */
+static struct value *
+enum_constant_from_type (struct type *type, const char *name)
+{
+  if (TYPE_CODE (type) != TYPE_CODE_ENUM || !TYPE_DECLARED_CLASS (type))
+    raise_internal_error (__FILE__, __LINE__,
+			  "enum_constant_from_type: not a scoped "
+			  "enumeration");
+  size_t name_len = strlen (name);
+  for (int i = TYPE_N_BASECLASSES (type); i < TYPE_NFIELDS (type); i++)
+    {
+      const char *fname = TYPE_FIELD_NAME (type, i);
+      if (fname == nullptr)
+	continue;
+      size_t len = strlen (fname);
+      if (len < name_len + 2)
+	continue;
+      if (fname[len - name_len - 2] == ':'
+	  && fname[len - name_len - 1] == ':'
+	  && strcmp (&fname[len - name_len], name) == 0)
+	return value_from_integer (type, TYPE_FIELD_ENUMVAL (type, i));
+    }
+  const char *tag = TYPE_TAG_NAME (type);
+  raise_error ("no constant named \"%s\" in enum \"%s\"", name,
+	       tag != nullptr ? tag : "");
+}
+
+struct value *
+value_namespace_member (struct type *curtype, const char *name,
+			int want_address, enum noside noside)
+{
+  const char *namespace_name = TYPE_TAG_NAME (curtype);
+  if (namespace_name == nullptr)
+    namespace_name = "";
+  struct symbol *sym
+    = cxx_lookup_in_namespace (namespace_name, name,
+			       selected_frame_block (nullptr), VAR_DOMAIN);
+  if (sym == nullptr)
+    {
+      std::string concatenated = std::string (namespace_name) + "::" + name;
+      sym = lookup_static_symbol (concatenated.c_str (), VAR_DOMAIN);
+    }
+  if (sym == nullptr)
+    return nullptr;
+  if (noside == eval_no_side_effects && symbol_class (sym) == LOC_TYPEDEF)
+    return value_zero_of_type (symbol_type (sym), not_lval);
+  struct value *result
+    = variable_value_in_block (sym, selected_frame_block (nullptr));
+  if (want_address)
+    result = value_address_of (result);
+  return result;
+}
+
+/* Whether the parameters of method type T1 equal those of the expected
+   method type T2, skipping SKIP_ARTIFICIAL leading artificial ones.  */
+static int
+method_params_match (struct type *t1, struct type *t2, int skip_artificial)
+{
+  int start = 0;
+  if (skip_artificial)
+    while (start < TYPE_NFIELDS (t1) && TYPE_FIELD_ARTIFICIAL (t1, start))
+      start++;
+  int n1 = TYPE_NFIELDS (t1) - start;
+  int n2 = TYPE_NFIELDS (t2);
+  if (n1 == 0 && n2 == 1
+      && TYPE_CODE (check_typedef (TYPE_FIELD_TYPE (t2, 0))) == TYPE_CODE_VOID)
+    return 1;
+  if (n1 != n2)
+    return 0;
+  for (int i = 0; i < n1; i++)
+    if (rank_compare (type_conversion_rank (TYPE_FIELD_TYPE (t1, start + i),
+					    TYPE_FIELD_TYPE (t2, i), nullptr),
+		      RANK_EXACT) != 0)
+      return 0;
+  return 1;
+}
+
+struct value *
+value_struct_elt_for_reference (struct type *domain, int offset,
+				struct type *curtype, const char *name,
+				struct type *intype, int want_address,
+				enum noside noside)
+{
+  struct type *t = check_typedef (curtype);
+  if (TYPE_CODE (t) != TYPE_CODE_STRUCT && TYPE_CODE (t) != TYPE_CODE_UNION)
+    raise_error ("Internal error: non-aggregate type to "
+		 "value_struct_elt_for_reference");
+
+  for (int i = TYPE_NFIELDS (t) - 1; i >= TYPE_N_BASECLASSES (t); i--)
+    {
+      const char *t_field_name = TYPE_FIELD_NAME (t, i);
+      if (t_field_name == nullptr || strcmp (t_field_name, name) != 0)
+	continue;
+      if (field_is_static_member (&TYPE_FIELD (t, i)))
+	{
+	  struct value *v = value_static_field (t, i);
+	  if (want_address)
+	    v = value_address_of (v);
+	  return v;
+	}
+      if (TYPE_FIELD_PACKED (t, i))
+	raise_error ("pointers to bitfield members not allowed");
+      if (want_address)
+	return value_from_integer (member_pointer_type_to
+				     (TYPE_FIELD_TYPE (t, i), domain),
+				   offset + (LONGEST) (TYPE_FIELD_BITPOS (t, i)
+						       >> 3));
+      if (noside != eval_normal)
+	return value_zero_of_type (TYPE_FIELD_TYPE (t, i), not_lval);
+
+      struct value *this_v = this_value_quiet (current_language);
+      if (this_v == nullptr)
+	raise_error ("Cannot reference non-static field \"%s\"", name);
+      struct value *mem_offset
+	= value_struct_elt_for_reference (domain, offset, curtype, name,
+					  nullptr, 1, eval_normal);
+      struct type *type = check_typedef (value_type (mem_offset));
+      if (TYPE_CODE (type) != TYPE_CODE_MEMBERPTR)
+	raise_internal_error (__FILE__, __LINE__,
+			      "value_struct_elt_for_reference: not a member "
+			      "pointer");
+      struct value *ptr
+	= value_cast_pointers (pointer_type_to (TYPE_DOMAIN_TYPE (type)),
+			       this_v, 1);
+      CORE_ADDR addr = value_to_address (ptr) + value_to_long (mem_offset);
+      return value_at_address_lazy (TYPE_TARGET_TYPE (type), addr);
+    }
+
+  /* Methods.  */
+  if (intype != nullptr)
+    while (TYPE_CODE (intype) == TYPE_CODE_PTR)
+      intype = TYPE_TARGET_TYPE (intype);
+
+  for (int i = TYPE_NFN_FIELDS (t) - 1; i >= 0; --i)
+    {
+      struct type_method_list *list = &TYPE_FN_FIELDLISTS (t)[i];
+      const char *t_field_name = method_group_name (list->name);
+      if (t_field_name == nullptr || strcmp (t_field_name, name) != 0)
+	continue;
+
+      int len = list->length;
+      struct type_method *f = list->fn_fields;
+      for (int j = 0; j < len; j++)
+	method_stub_check (t, i);
+
+      int j;
+      if (intype != nullptr)
+	{
+	  for (j = 0; j < len; ++j)
+	    if (method_params_match (f[j].type, intype, 0)
+		|| method_params_match (f[j].type, intype, 1))
+	      break;
+	  if (j == len)
+	    raise_error ("no member function matches that type "
+			 "instantiation");
+	}
+      else
+	{
+	  int ii;
+	  j = -1;
+	  for (ii = 0; ii < len; ++ii)
+	    {
+	      if (f[ii].is_artificial)
+		continue;
+	      if (j >= 0)
+		raise_error ("non-unique member `%s' requires type "
+			     "instantiation", name);
+	      j = ii;
+	    }
+	  if (j == -1)
+	    {
+	      /* Only compiler-generated methods: take one of them.  */
+	      for (ii = 0; ii < len; ++ii)
+		if (f[ii].is_artificial)
+		  {
+		    j = ii;
+		    break;
+		  }
+	    }
+	  if (j == -1)
+	    raise_error ("no matching member function");
+	}
+
+      if (f[j].voffset == 1)
+	{
+	  struct symbol *s = lookup_symbol (f[j].physname, nullptr,
+					    VAR_DOMAIN, nullptr);
+	  if (s == nullptr)
+	    return nullptr;
+	  struct value *v = read_var_value (s, nullptr);
+	  if (want_address)
+	    v = value_address_of (v);
+	  return v;
+	}
+      if (f[j].voffset > 1)
+	{
+	  if (want_address)
+	    {
+	      struct value *result
+		= value_new (method_pointer_type_to (f[j].type));
+	      cxx_make_method_pointer (value_type (result),
+				       value_contents_raw_ptr (result),
+				       f[j].voffset - 2, 1);
+	      return result;
+	    }
+	  if (noside == eval_no_side_effects)
+	    return value_zero_of_type (f[j].type, not_lval);
+	  raise_error ("Cannot reference virtual member function \"%s\"",
+		       name);
+	}
+
+      struct symbol *s = lookup_symbol (f[j].physname, nullptr, VAR_DOMAIN,
+					nullptr);
+      if (s == nullptr)
+	return nullptr;
+      struct value *v = read_var_value (s, nullptr);
+      if (!want_address)
+	return v;
+      struct value *result = value_new (method_pointer_type_to (f[j].type));
+      cxx_make_method_pointer (value_type (result),
+			       value_contents_raw_ptr (result),
+			       value_location_address (v), 0);
+      return result;
+    }
+
+  for (int i = TYPE_N_BASECLASSES (t) - 1; i >= 0; i--)
+    {
+      int base_offset = TYPE_FIELD_VIRTUAL (t, i)
+			? 0 : TYPE_FIELD_BITPOS (t, i) / 8;
+      struct value *v
+	= value_struct_elt_for_reference (domain, offset + base_offset,
+					  TYPE_BASECLASS (t, i), name, intype,
+					  want_address, noside);
+      if (v != nullptr)
+	return v;
+    }
+
+  return value_namespace_member (curtype, name, want_address, noside);
+}
+
+struct value *
+value_aggregate_elt (struct type *curtype, const char *name,
+		     struct type *expect_type, int want_address,
+		     enum noside noside)
+{
+  switch (TYPE_CODE (curtype))
+    {
+    case TYPE_CODE_STRUCT:
+    case TYPE_CODE_UNION:
+      return value_struct_elt_for_reference (curtype, 0, curtype, name,
+					     expect_type, want_address,
+					     noside);
+    case TYPE_CODE_NAMESPACE:
+      {
+	struct value *v = value_namespace_member (curtype, name, want_address,
+						  noside);
+	if (v == nullptr)
+	  raise_error ("No symbol \"%s\" in namespace \"%s\".", name,
+		       TYPE_TAG_NAME (curtype) != nullptr
+		       ? TYPE_TAG_NAME (curtype) : "");
+	return v;
+      }
+    case TYPE_CODE_ENUM:
+      return enum_constant_from_type (curtype, name);
+    default:
+      raise_internal_error (__FILE__, __LINE__,
+			    "non-aggregate type in value_aggregate_elt");
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* `this'.  */
+
+struct value *
+value_of_this_object (const struct language_descriptor *lang)
+{
+  if (lang->name_of_this == nullptr)
+    raise_error ("no `this' in current language");
+  struct stack_frame *frame = get_selected_frame ("no frame selected");
+  const struct block *b = get_frame_block (frame, nullptr);
+  struct symbol *sym = lookup_this_symbol (lang, b);
+  if (sym == nullptr)
+    raise_error ("current stack frame does not contain a variable named "
+		 "`%s'", lang->name_of_this);
+  return read_var_value (sym, frame);
+}
+
+struct value *
+this_value_quiet (const struct language_descriptor *lang)
+{
+  struct value *ret = nullptr;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+    {
+      ret = value_of_this_object (lang);
+    });
+  if (rec.reason < 0)
+    return nullptr;
+  return ret;
+}
+
+/* ------------------------------------------------------------------ */
+/* Settings.  */
+
+static void
+show_overload_resolution (struct ui_file *file, int,
+			  struct cmd_list_element *, const char *value)
+{
+  stream_printf (file, "Overload resolution in evaluating C++ functions is "
+		 "%s.\n", value);
+}
+
+void
+valops_settings_init (void)
+{
+  install_setshow_boolean_cmd ("overload-resolution", COMMAND_SUPPORT,
+			       &overload_resolution,
+			       "Set overload resolution in evaluating C++ "
+			       "functions.",
+			       "Show overload resolution in evaluating C++ "
+			       "functions.",
+			       nullptr, nullptr, show_overload_resolution,
+			       &set_commands, &show_commands);
+}
+
+void
+_initialize_valops (void)
+{
+  valops_settings_init ();
 }

@@ -9,6 +9,8 @@
 
 #include "defs.h"
 #include "frame.h"
+#include "kez_bfd.h"
+#include "extension.h"
 
 struct agent_expr;
 struct axs_value;
@@ -289,6 +291,32 @@ void unary_operand_promote (const struct language_descriptor *language,
 void binary_operands_promote (const struct language_descriptor *language,
 			      struct kezarch *arch, struct value **arg1,
 			      struct value **arg2);
+struct value *value_vector_binop (struct value *val1, struct value *val2,
+				  int op);
+/* Both operands as decimal bytes: at least one is a decimal float, the
+   other (when integral) takes its length and byte order.  */
+void value_args_as_decimal (struct value *arg1, struct value *arg2,
+			    kez_byte *x, int *len_x,
+			    enum bfd_endian *byte_order_x, kez_byte *y,
+			    int *len_y, enum bfd_endian *byte_order_y);
+/* -1, 0 or 1 comparing the contents as unsigned bytes.  */
+int value_string_compare (struct value *arg1, struct value *arg2);
+struct value *value_unary_plus (struct value *arg1);
+/* Element INDEX of ARRAY whose lower bound is LOWERBOUND, without
+   going through memory.  */
+struct value *value_element_of_rvalue (struct value *array, LONGEST index,
+				       LONGEST lowerbound);
+/* Strings and characters joined, or repeated by an integer count.  */
+struct value *value_concatenate (struct value *arg1, struct value *arg2);
+int value_set_contains (struct value *element, struct value *set);
+void valarith_init (void);
+
+/* User-defined operators of class objects.  */
+int unop_needs_user_operator (int op, struct value *arg1);
+struct value *value_x_unop (struct value *arg1, int op, enum noside noside);
+struct value *find_user_operator_cpp (struct value **args, int nargs,
+				      const char *oper,
+				      int *static_memfuncp);
 
 /* ------------------------------------------------------------------ */
 /* Operations: casts, dereference, assignment, memory values.  */
@@ -326,6 +354,9 @@ struct value *value_one (struct type *type);
 struct value *address_of_variable (struct symbol *var,
 				   const struct block *b);
 struct value *value_copy_to_inferior (struct value *arg);
+/* Whether VAL lives in the debugger only and must be copied into the
+   program before its address can be taken.  */
+int value_needs_target_copy (struct value *val);
 struct value *value_full_object_of (struct value *argp,
 				    struct type *rtype, int xfull, int xtop,
 				    int xusing_enc);
@@ -342,6 +373,49 @@ struct value *value_struct_member_at_bitpos (struct value **argp,
 /* 1 when NAME ("~" and the class name) names TYPE's destructor, 0 for
    names without the "~".  */
 int is_destructor_name_of (const char *name, struct type *type);
+
+/* Member look-up through a scope and overload resolution.  */
+struct value *value_aggregate_elt (struct type *curtype, const char *name,
+				   struct type *expect_type, int want_address,
+				   enum noside noside);
+struct value *value_struct_elt_for_reference (struct type *domain,
+					      int offset,
+					      struct type *curtype,
+					      const char *name,
+					      struct type *intype,
+					      int want_address,
+					      enum noside noside);
+struct value *value_namespace_member (struct type *curtype,
+				      const char *name, int want_address,
+				      enum noside noside);
+/* The language's `this' in the selected frame; raises when there is
+   none.  */
+struct value *value_of_this_object (const struct language_descriptor *lang);
+/* Search kinds of find_overload_match.  */
+enum oload_search_type
+{
+  NON_METHOD = 0,
+  METHOD = 1,
+  BOTH = 2,
+};
+/* The best of the functions and methods named NAME for the NARGS
+   arguments ARGS; 10 for a non-standard match, 0 otherwise.  */
+int find_overload_match (struct value **args, int nargs, const char *name,
+			 int method, struct value **objp,
+			 struct symbol *fsym, struct value **valp,
+			 struct symbol **symp, int *staticp,
+			 const int no_adl);
+/* "set overload-resolution".  */
+extern int overload_resolution;
+/* The index of the best of NUM_FNS candidates (exactly one of FNS_PTR,
+   XM_WORKER_VEC and OLOAD_SYMS is given) for ARGS, its badness vector in
+   *OLOAD_CHAMP_BV; -1 when there is none.  */
+int find_oload_champ (struct value **args, int nargs, int num_fns,
+		      struct type_method *fns_ptr,
+		      VEC (xmethod_worker_ptr) *xm_worker_vec,
+		      struct symbol **oload_syms,
+		      struct badness_vector **oload_champ_bv);
+void valops_settings_init (void);
 struct value *variable_value_in_block (struct symbol *var,
 				       const struct block *b);
 /* A value of the program's function NAME (its object file in *OBJF_P when

@@ -1,0 +1,1233 @@
+/* Value arithmetic: the built-in binary and unary operators on values,
+   comparisons, pointer arithmetic, subscripts, string repetition and
+   concatenation, set membership, and the user-defined operators of
+   class objects.  */
+
+#include "defs.h"
+#include "value.h"
+
+#include "cleanups.h"
+#include "dfp.h"
+#include "doublest.h"
+#include "exceptions.h"
+#include "expression.h"
+#include "extension.h"
+#include "findvar.h"
+#include "inferior.h"
+#include "kezarch.h"
+#include "keztypes.h"
+#include "language.h"
+#include "utils.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+/* The byte order of the architecture that owns TYPE.  */
+static enum bfd_endian
+type_byte_order (struct type *type)
+{
+  return kezarch_byte_order (type_owner_arch (type));
+}
+
+static int
+is_number_type (struct type *type)
+{
+  return TYPE_CODE (type) == TYPE_CODE_FLT
+	 || TYPE_CODE (type) == TYPE_CODE_DECFLOAT || is_integral_type (type);
+}
+
+static int
+is_vector_type (struct type *type)
+{
+  return TYPE_CODE (type) == TYPE_CODE_ARRAY && TYPE_VECTOR (type);
+}
+
+/* ------------------------------------------------------------------ */
+/* Pointer arithmetic.  */
+
+LONGEST
+find_size_for_pointer_math (struct type *ptr_type)
+{
+  struct type *ptr_target = check_typedef (TYPE_TARGET_TYPE (ptr_type));
+  LONGEST sz = ptr_target->length;
+  if (sz == 0)
+    {
+      if (TYPE_CODE (ptr_target) == TYPE_CODE_VOID)
+	sz = 1;
+      else
+	{
+	  const char *name = TYPE_NAME (ptr_target);
+	  if (name == nullptr)
+	    name = TYPE_TAG_NAME (ptr_target);
+	  if (name == nullptr)
+	    raise_error ("Cannot perform pointer math on incomplete types, "
+			 "try casting to a known type, or void *.");
+	  raise_error ("Cannot perform pointer math on incomplete type \"%s\", "
+		       "try casting to a known type, or void *.", name);
+	}
+    }
+  return sz;
+}
+
+struct value *
+value_pointer_add (struct value *arg1, LONGEST arg2)
+{
+  arg1 = value_coerce_array_or_function (arg1);
+  struct type *valptrtype = value_type (arg1);
+  if (TYPE_CODE (check_typedef (valptrtype)) != TYPE_CODE_PTR)
+    raise_internal_error (__FILE__, __LINE__,
+			  "value_pointer_add: operand is not a pointer");
+  LONGEST sz = find_size_for_pointer_math (check_typedef (valptrtype));
+  struct value *result
+    = value_from_pointer (valptrtype,
+			  value_to_address (arg1) + (CORE_ADDR) (sz * arg2));
+  if (value_lval_const (result) != lval_internalvar)
+    set_value_component_location (result, arg1);
+  return result;
+}
+
+LONGEST
+value_ptrdiff (struct value *arg1, struct value *arg2)
+{
+  arg1 = value_coerce_array_or_function (arg1);
+  arg2 = value_coerce_array_or_function (arg2);
+  struct type *type1 = check_typedef (value_type (arg1));
+  struct type *type2 = check_typedef (value_type (arg2));
+  if (TYPE_CODE (type1) != TYPE_CODE_PTR)
+    raise_internal_error (__FILE__, __LINE__,
+			  "value_ptrdiff: first operand is not a pointer");
+  if (TYPE_CODE (type2) != TYPE_CODE_PTR)
+    raise_internal_error (__FILE__, __LINE__,
+			  "value_ptrdiff: second operand is not a pointer");
+
+  if (check_typedef (TYPE_TARGET_TYPE (type1))->length
+      != check_typedef (TYPE_TARGET_TYPE (type2))->length)
+    raise_error ("First argument of `-' is a pointer and second argument "
+		 "is neither\nan integer nor a pointer of the same type.");
+
+  LONGEST sz = check_typedef (TYPE_TARGET_TYPE (type1))->length;
+  if (sz == 0)
+    {
+      emit_warning ("Type size unknown, assuming 1. Try casting to a known "
+		    "type, or void *.");
+      sz = 1;
+    }
+  LONGEST diff = (LONGEST) ((ULONGEST) value_to_long (arg1)
+			    - (ULONGEST) value_to_long (arg2));
+  return diff / sz;
+}
+
+/* ------------------------------------------------------------------ */
+/* Subscripts.  */
+
+struct value *
+value_element_of_rvalue (struct value *array, LONGEST index, LONGEST lowerbound)
+{
+  struct type *array_type = check_typedef (value_type (array));
+  struct type *elt_type = check_typedef (TYPE_TARGET_TYPE (array_type));
+  unsigned int elt_size = elt_type->length;
+  unsigned int elt_offs = elt_size * long_to_int_checked (index - lowerbound);
+
+  /* An array whose upper bound is unknown has no length to check.  */
+  struct type *index_type = TYPE_INDEX_TYPE (array_type);
+  int known_high = TYPE_CODE (index_type) != TYPE_CODE_RANGE
+		   || TYPE_HIGH_BOUND_KIND (index_type) != BOUND_UNDEFINED;
+  if (index < lowerbound
+      || (known_high && elt_offs >= array_type->length))
+    raise_error ("no such vector element");
+
+  struct value *v;
+  if (value_lval_const (array) == lval_memory && value_lazy (array))
+    v = value_new_lazy (elt_type);
+  else
+    {
+      v = value_new (elt_type);
+      value_contents_copy_fetched (v, value_embedded_offset_of (v), array,
+				   value_embedded_offset_of (array) + elt_offs,
+				   elt_size);
+    }
+  set_value_component_location (v, array);
+  *value_regnum_ref (v) = *value_regnum_ref (array);
+  *value_frame_id_ref (v) = *value_frame_id_ref (array);
+  value_set_offset (v, value_offset (array) + elt_offs);
+  return v;
+}
+
+struct value *
+value_subscript_checked (struct value *array, LONGEST index)
+{
+  int c_style = current_language->c_style_arrays;
+  array = value_deref_reference (array);
+  struct type *tarray = check_typedef (value_type (array));
+
+  if (TYPE_CODE (tarray) == TYPE_CODE_ARRAY
+      || TYPE_CODE (tarray) == TYPE_CODE_STRING)
+    {
+      struct type *range_type = TYPE_INDEX_TYPE (tarray);
+      LONGEST lowerbound = 0, upperbound = -1;
+      if (discrete_type_bounds (range_type, &lowerbound, &upperbound) < 0)
+	{
+	  lowerbound = 0;
+	  upperbound = -1;
+	}
+
+      if (value_lval_const (array) != lval_memory)
+	return value_element_of_rvalue (array, index, lowerbound);
+
+      if (!c_style)
+	{
+	  if (index >= lowerbound && index <= upperbound)
+	    return value_element_of_rvalue (array, index, lowerbound);
+	  /* An array of unknown size has an upper bound of -1.  */
+	  if (upperbound > -1)
+	    emit_warning ("array or string index out of range");
+	  c_style = 1;
+	}
+      index -= lowerbound;
+      array = value_array_to_pointer (array);
+    }
+
+  if (c_style)
+    return value_dereference (value_pointer_add (array, index));
+  raise_error ("not an array or string");
+}
+
+/* ------------------------------------------------------------------ */
+/* Strings and sets.  */
+
+int
+value_string_compare (struct value *arg1, struct value *arg2)
+{
+  int len1 = check_typedef (value_type (arg1))->length;
+  int len2 = check_typedef (value_type (arg2))->length;
+  const kez_byte *s1 = value_contents_available (arg1);
+  const kez_byte *s2 = value_contents_available (arg2);
+  int len = len1 < len2 ? len1 : len2;
+  for (int i = 0; i < len; i++)
+    {
+      if (s1[i] < s2[i])
+	return -1;
+      if (s1[i] > s2[i])
+	return 1;
+    }
+  if (len1 < len2)
+    return -1;
+  if (len1 > len2)
+    return 1;
+  return 0;
+}
+
+struct value *
+value_concatenate (struct value *arg1, struct value *arg2)
+{
+  struct value *inval1 = arg1, *inval2 = arg2;
+  struct type *type1 = check_typedef (value_type (arg1));
+  struct type *type2 = check_typedef (value_type (arg2));
+  struct type *char_type;
+
+  /* The repeat count always comes first.  */
+  if (TYPE_CODE (type2) == TYPE_CODE_INT)
+    {
+      std::swap (type1, type2);
+      std::swap (inval1, inval2);
+    }
+
+  std::vector<char> buffer;
+  if (TYPE_CODE (type1) == TYPE_CODE_INT)
+    {
+      if (TYPE_CODE (type2) == TYPE_CODE_BOOL)
+	raise_error ("unimplemented support for boolean repeats");
+      if (TYPE_CODE (type2) != TYPE_CODE_STRING
+	  && TYPE_CODE (type2) != TYPE_CODE_CHAR)
+	raise_error ("can't repeat values of that type");
+      int count = long_to_int_checked (value_to_long (inval1));
+      if (count < 0)
+	raise_error ("Invalid number %d of repetitions.", count);
+      if (TYPE_CODE (type2) == TYPE_CODE_CHAR)
+	{
+	  char_type = type2;
+	  char ch = (char) typed_bytes_to_long (type2,
+					      value_contents_available (inval2));
+	  buffer.assign (count, ch);
+	}
+      else
+	{
+	  char_type = TYPE_TARGET_TYPE (type2);
+	  int len = type2->length;
+	  const kez_byte *contents = value_contents_available (inval2);
+	  buffer.reserve ((size_t) count * len);
+	  for (int i = 0; i < count; i++)
+	    buffer.insert (buffer.end (), contents, contents + len);
+	}
+      return value_from_char_string (buffer.data (), (int) buffer.size (),
+				     char_type);
+    }
+  if (TYPE_CODE (type1) == TYPE_CODE_STRING
+      || TYPE_CODE (type1) == TYPE_CODE_CHAR)
+    {
+      if (TYPE_CODE (type2) != TYPE_CODE_STRING
+	  && TYPE_CODE (type2) != TYPE_CODE_CHAR)
+	raise_error ("Strings can only be concatenated with other strings.");
+      auto append = [&] (struct value *v, struct type *t) {
+	const kez_byte *c = value_contents_available (v);
+	if (TYPE_CODE (t) == TYPE_CODE_CHAR)
+	  buffer.push_back ((char) typed_bytes_to_long (t, c));
+	else
+	  buffer.insert (buffer.end (), c, c + t->length);
+      };
+      append (inval1, type1);
+      append (inval2, type2);
+      char_type = TYPE_CODE (type1) == TYPE_CODE_CHAR
+		  ? type1 : TYPE_TARGET_TYPE (type1);
+      return value_from_char_string (buffer.data (), (int) buffer.size (),
+				     char_type);
+    }
+  if (TYPE_CODE (type1) == TYPE_CODE_BOOL)
+    {
+      if (TYPE_CODE (type2) == TYPE_CODE_BOOL)
+	raise_error ("unimplemented support for boolean concatenation.");
+      raise_error ("Booleans can only be concatenated with other bitstrings "
+		   "or booleans.");
+    }
+  raise_error ("illegal operands for concatenation.");
+}
+
+int
+set_type_bit_at (struct type *type, const kez_byte *valaddr, LONGEST index)
+{
+  struct kezarch *arch = type_owner_arch (type);
+  LONGEST low_bound, high_bound;
+  struct type *range = TYPE_INDEX_TYPE (type);
+  if (discrete_type_bounds (range, &low_bound, &high_bound) < 0)
+    return -2;
+  if (index < low_bound || index > high_bound)
+    return -1;
+  LONGEST rel_index = index - low_bound;
+  int word = (int) (valaddr[rel_index / 8]);
+  int bit = (int) (rel_index % 8);
+  if (kezarch_bits_big_endian (arch))
+    bit = 7 - bit;
+  return (word >> bit) & 1;
+}
+
+int
+value_set_contains (struct value *element, struct value *set)
+{
+  struct type *settype = check_typedef (value_type (set));
+  struct type *eltype = check_typedef (value_type (element));
+  if (TYPE_CODE (eltype) == TYPE_CODE_RANGE)
+    eltype = TYPE_TARGET_TYPE (eltype);
+  if (TYPE_CODE (settype) != TYPE_CODE_SET)
+    raise_error ("Second argument of 'IN' has wrong type");
+  if (TYPE_CODE (eltype) != TYPE_CODE_INT
+      && TYPE_CODE (eltype) != TYPE_CODE_CHAR
+      && TYPE_CODE (eltype) != TYPE_CODE_ENUM
+      && TYPE_CODE (eltype) != TYPE_CODE_BOOL)
+    raise_error ("First argument of 'IN' has wrong type");
+  int member = set_type_bit_at (settype, value_contents_available (set),
+				(int) value_to_long (element));
+  if (member < 0)
+    raise_error ("First argument of 'IN' not in range");
+  return member;
+}
+
+/* ------------------------------------------------------------------ */
+/* Decimal operands.  */
+
+void
+value_args_as_decimal (struct value *arg1, struct value *arg2,
+		       kez_byte *x, int *len_x, enum bfd_endian *byte_order_x,
+		       kez_byte *y, int *len_y, enum bfd_endian *byte_order_y)
+{
+  struct type *type1 = check_typedef (value_type (arg1));
+  struct type *type2 = check_typedef (value_type (arg2));
+
+  if (TYPE_CODE (type1) != TYPE_CODE_DECFLOAT
+      && TYPE_CODE (type2) != TYPE_CODE_DECFLOAT)
+    raise_internal_error (__FILE__, __LINE__,
+			  "value_args_as_decimal: neither operand is a "
+			  "decimal float");
+  if (TYPE_CODE (type1) == TYPE_CODE_FLT || TYPE_CODE (type2) == TYPE_CODE_FLT)
+    raise_error ("Mixing decimal floating types with other floating types "
+		 "is not allowed.");
+
+  auto convert = [&] (struct value *arg, struct type *type,
+		      struct type *other, kez_byte *out, int *len,
+		      enum bfd_endian *order) {
+    if (TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
+      {
+	*len = type->length;
+	*order = type_byte_order (type);
+	memcpy (out, value_contents_available (arg), *len);
+      }
+    else if (is_integral_type (type))
+      {
+	*len = other->length;
+	*order = type_byte_order (other);
+	decimal_from_integer_value (arg, out, *len, *order);
+      }
+    else
+      raise_error ("Don't know how to convert from %s to %s.",
+		   TYPE_NAME (type1) ? TYPE_NAME (type1) : "",
+		   TYPE_NAME (type2) ? TYPE_NAME (type2) : "");
+  };
+  convert (arg1, type1, type2, x, len_x, byte_order_x);
+  convert (arg2, type2, type1, y, len_y, byte_order_y);
+}
+
+/* ------------------------------------------------------------------ */
+/* Vectors.  */
+
+struct value *
+value_vector_widen (struct value *scalar_value, struct type *vector_type)
+{
+  struct type *vector_type_r = check_typedef (vector_type);
+  if (!is_vector_type (vector_type_r))
+    raise_internal_error (__FILE__, __LINE__,
+			  "value_vector_widen: not a vector type");
+  LONGEST low_bound, high_bound;
+  if (!array_type_bounds (vector_type_r, &low_bound, &high_bound))
+    raise_error ("Could not determine the vector bounds");
+
+  struct type *eltype = check_typedef (TYPE_TARGET_TYPE (vector_type_r));
+  struct value *elval = value_cast (eltype, scalar_value);
+  struct type *scalar_type = check_typedef (value_type (scalar_value));
+  if (eltype->length < scalar_type->length
+      && !value_equals (elval, scalar_value))
+    raise_error ("conversion of scalar to vector involves truncation");
+
+  struct value *val = value_new (vector_type);
+  for (LONGEST i = 0; i < high_bound - low_bound + 1; i++)
+    memcpy (value_contents_all (val) + i * eltype->length,
+	    value_contents_fetched (elval), eltype->length);
+  return val;
+}
+
+struct value *
+value_vector_binop (struct value *val1, struct value *val2, int op)
+{
+  struct type *type1 = check_typedef (value_type (val1));
+  struct type *type2 = check_typedef (value_type (val2));
+  if (!is_vector_type (type1) || !is_vector_type (type2))
+    raise_error ("Vector operations are only supported among vectors");
+
+  LONGEST low_bound1, high_bound1, low_bound2, high_bound2;
+  if (!array_type_bounds (type1, &low_bound1, &high_bound1)
+      || !array_type_bounds (type2, &low_bound2, &high_bound2))
+    raise_error ("Could not determine the vector bounds");
+
+  struct type *eltype1 = check_typedef (TYPE_TARGET_TYPE (type1));
+  struct type *eltype2 = check_typedef (TYPE_TARGET_TYPE (type2));
+  int elsize = eltype1->length;
+  if (TYPE_CODE (eltype1) != TYPE_CODE (eltype2)
+      || elsize != (int) eltype2->length
+      || TYPE_UNSIGNED (eltype1) != TYPE_UNSIGNED (eltype2)
+      || low_bound1 != low_bound2 || high_bound1 != high_bound2)
+    raise_error ("Cannot perform operation on vectors with different types");
+
+  struct value *val = value_new (value_type (val1));
+  struct value *mark = value_chain_mark ();
+  for (LONGEST i = 0; i < high_bound1 - low_bound1 + 1; i++)
+    {
+      struct value *tmp
+	= value_scalar_binop (value_subscript_checked (val1, i),
+			      value_subscript_checked (val2, i), op);
+      memcpy (value_contents_all (val) + i * elsize,
+	      value_contents_fetched (tmp), elsize);
+    }
+  value_free_back_to_mark (mark);
+  return val;
+}
+
+/* ------------------------------------------------------------------ */
+/* Scalars.  */
+
+/* The longer of two types, the first on a tie.  */
+static struct type *
+longer_type (struct type *type1, struct type *type2)
+{
+  return type2->length > type1->length ? type2 : type1;
+}
+
+static struct value *
+integer_result (struct type *result_type, int is_unsigned, ULONGEST v)
+{
+  struct value *val = value_new (result_type);
+  enum bfd_endian order = type_byte_order (result_type);
+  int len = check_typedef (result_type)->length;
+  if (is_unsigned)
+    unsigned_to_bytes (value_contents_raw_ptr (val), len, order, v);
+  else
+    signed_to_bytes (value_contents_raw_ptr (val), len, order, (LONGEST) v);
+  return val;
+}
+
+static struct value *
+scalar_binop (struct value *arg1, struct value *arg2, int op)
+{
+  arg1 = value_deref_reference (arg1);
+  arg2 = value_deref_reference (arg2);
+  struct type *type1 = check_typedef (value_type (arg1));
+  struct type *type2 = check_typedef (value_type (arg2));
+
+  if (!is_number_type (type1) || !is_number_type (type2))
+    raise_error ("Argument to arithmetic operation not a number or "
+		 "boolean.");
+
+  if (TYPE_CODE (type1) == TYPE_CODE_DECFLOAT
+      || TYPE_CODE (type2) == TYPE_CODE_DECFLOAT)
+    {
+      struct type *result_type;
+      if (TYPE_CODE (type1) != TYPE_CODE_DECFLOAT)
+	result_type = type2;
+      else if (TYPE_CODE (type2) != TYPE_CODE_DECFLOAT)
+	result_type = type1;
+      else
+	result_type = longer_type (type1, type2);
+
+      kez_byte v1[16], v2[16], v[16];
+      int len_v1, len_v2;
+      enum bfd_endian order_v1, order_v2;
+      value_args_as_decimal (arg1, arg2, v1, &len_v1, &order_v1, v2, &len_v2,
+			     &order_v2);
+      switch (op)
+	{
+	case BINOP_ADD:
+	case BINOP_SUB:
+	case BINOP_MUL:
+	case BINOP_DIV:
+	case BINOP_EXP:
+	  decimal_binary_op (op, v1, len_v1, order_v1, v2, len_v2, order_v2,
+			     v, result_type->length,
+			     type_byte_order (result_type));
+	  break;
+	default:
+	  raise_error ("Operation not valid for decimal floating point "
+		       "number.");
+	}
+      return value_from_decimal_bytes (result_type, v);
+    }
+
+  if (TYPE_CODE (type1) == TYPE_CODE_FLT || TYPE_CODE (type2) == TYPE_CODE_FLT)
+    {
+      struct type *result_type;
+      if (TYPE_CODE (type1) != TYPE_CODE_FLT)
+	result_type = type2;
+      else if (TYPE_CODE (type2) != TYPE_CODE_FLT)
+	result_type = type1;
+      else
+	result_type = longer_type (type1, type2);
+
+      double v1 = value_to_double (arg1);
+      double v2 = value_to_double (arg2);
+      double v;
+      switch (op)
+	{
+	case BINOP_ADD:
+	  v = v1 + v2;
+	  break;
+	case BINOP_SUB:
+	  v = v1 - v2;
+	  break;
+	case BINOP_MUL:
+	  v = v1 * v2;
+	  break;
+	case BINOP_DIV:
+	  v = v1 / v2;
+	  break;
+	case BINOP_EXP:
+	  errno = 0;
+	  v = pow (v1, v2);
+	  if (errno != 0)
+	    raise_error ("Cannot perform exponentiation: %s",
+			 describe_errno (errno));
+	  break;
+	case BINOP_MIN:
+	  v = v1 < v2 ? v1 : v2;
+	  break;
+	case BINOP_MAX:
+	  v = v1 > v2 ? v1 : v2;
+	  break;
+	default:
+	  raise_error ("Integer-only operation on floating point number.");
+	}
+      struct value *val = value_new (result_type);
+      double_to_typed_bytes (value_contents_raw_ptr (val), result_type, v);
+      return val;
+    }
+
+  if (TYPE_CODE (type1) == TYPE_CODE_BOOL || TYPE_CODE (type2) == TYPE_CODE_BOOL)
+    {
+      LONGEST v1 = value_to_long (arg1);
+      LONGEST v2 = value_to_long (arg2);
+      LONGEST v;
+      switch (op)
+	{
+	case BINOP_BITWISE_AND:
+	  v = v1 & v2;
+	  break;
+	case BINOP_BITWISE_IOR:
+	  v = v1 | v2;
+	  break;
+	case BINOP_BITWISE_XOR:
+	  v = v1 ^ v2;
+	  break;
+	case BINOP_EQUAL:
+	  v = v1 == v2;
+	  break;
+	case BINOP_NOTEQUAL:
+	  v = v1 != v2;
+	  break;
+	default:
+	  raise_error ("Invalid operation on booleans.");
+	}
+      return integer_result (type1, 0, (ULONGEST) v);
+    }
+
+  /* Integers.  */
+  struct type *result_type;
+  if (op == BINOP_LSH || op == BINOP_RSH || op == BINOP_EXP)
+    result_type = type1;
+  else if (type1->length > type2->length)
+    result_type = type1;
+  else if (type2->length > type1->length)
+    result_type = type2;
+  else if (TYPE_UNSIGNED (type1))
+    result_type = type1;
+  else if (TYPE_UNSIGNED (type2))
+    result_type = type2;
+  else
+    result_type = type1;
+
+  if (TYPE_UNSIGNED (result_type))
+    {
+      ULONGEST v2 = (ULONGEST) value_to_long (arg2);
+      ULONGEST v1 = (ULONGEST) value_to_long (arg1);
+      ULONGEST v = 0;
+      switch (op)
+	{
+	case BINOP_ADD:
+	  v = v1 + v2;
+	  break;
+	case BINOP_SUB:
+	  v = v1 - v2;
+	  break;
+	case BINOP_MUL:
+	  v = v1 * v2;
+	  break;
+	case BINOP_DIV:
+	case BINOP_INTDIV:
+	  if (v2 == 0)
+	    raise_error ("Division by zero");
+	  v = v1 / v2;
+	  break;
+	case BINOP_EXP:
+	  {
+	    /* The exponent keeps its sign even in unsigned arithmetic.  */
+	    LONGEST e = (LONGEST) v2;
+	    if (e < 0)
+	      {
+		if (v1 == 0)
+		  raise_error ("Attempt to raise 0 to negative power.");
+		v = 0;
+	      }
+	    else
+	      {
+		ULONGEST p = v1;
+		v = 1;
+		for (ULONGEST bits = (ULONGEST) e; bits != 0; bits >>= 1)
+		  {
+		    if (bits & 1)
+		      v *= p;
+		    p *= p;
+		  }
+	      }
+	  }
+	  break;
+	case BINOP_REM:
+	  if (v2 == 0)
+	    raise_error ("Division by zero");
+	  v = v1 % v2;
+	  break;
+	case BINOP_MOD:
+	  v = v2 == 0 ? v1 : v1 % v2;
+	  break;
+	case BINOP_LSH:
+	  v = v1 << (v2 & 63);
+	  break;
+	case BINOP_RSH:
+	  v = v1 >> (v2 & 63);
+	  break;
+	case BINOP_BITWISE_AND:
+	  v = v1 & v2;
+	  break;
+	case BINOP_BITWISE_IOR:
+	  v = v1 | v2;
+	  break;
+	case BINOP_BITWISE_XOR:
+	  v = v1 ^ v2;
+	  break;
+	case BINOP_LOGICAL_AND:
+	  v = v1 && v2;
+	  break;
+	case BINOP_LOGICAL_OR:
+	  v = v1 || v2;
+	  break;
+	case BINOP_MIN:
+	  v = v1 < v2 ? v1 : v2;
+	  break;
+	case BINOP_MAX:
+	  v = v1 > v2 ? v1 : v2;
+	  break;
+	case BINOP_EQUAL:
+	  v = v1 == v2;
+	  break;
+	case BINOP_NOTEQUAL:
+	  v = v1 != v2;
+	  break;
+	case BINOP_LESS:
+	  v = v1 < v2;
+	  break;
+	case BINOP_GTR:
+	  v = v1 > v2;
+	  break;
+	case BINOP_LEQ:
+	  v = v1 <= v2;
+	  break;
+	case BINOP_GEQ:
+	  v = v1 >= v2;
+	  break;
+	default:
+	  raise_error ("Invalid binary operation on numbers.");
+	}
+      return integer_result (result_type, 1, v);
+    }
+
+  LONGEST v1 = value_to_long (arg1);
+  LONGEST v2 = value_to_long (arg2);
+  ULONGEST u1 = (ULONGEST) v1, u2 = (ULONGEST) v2;
+  LONGEST v = 0;
+  switch (op)
+    {
+    case BINOP_ADD:
+      v = (LONGEST) (u1 + u2);
+      break;
+    case BINOP_SUB:
+      v = (LONGEST) (u1 - u2);
+      break;
+    case BINOP_MUL:
+      v = (LONGEST) (u1 * u2);
+      break;
+    case BINOP_DIV:
+    case BINOP_INTDIV:
+      if (v2 == 0)
+	raise_error ("Division by zero");
+      /* The most negative number divided by -1 wraps to itself.  */
+      v = v2 == -1 ? (LONGEST) (0 - u1) : v1 / v2;
+      break;
+    case BINOP_EXP:
+      if (v2 < 0)
+	{
+	  if (v1 == 0)
+	    raise_error ("Attempt to raise 0 to negative power.");
+	  v = 0;
+	}
+      else
+	{
+	  ULONGEST p = u1, r = 1;
+	  for (ULONGEST bits = (ULONGEST) v2; bits != 0; bits >>= 1)
+	    {
+	      if (bits & 1)
+		r *= p;
+	      p *= p;
+	    }
+	  v = (LONGEST) r;
+	}
+      break;
+    case BINOP_REM:
+      if (v2 == 0)
+	raise_error ("Division by zero");
+      v = v2 == -1 ? 0 : v1 % v2;
+      break;
+    case BINOP_MOD:
+      if (v2 == 0)
+	v = v1;
+      else if (v2 == -1)
+	v = 0;
+      else
+	{
+	  LONGEST q = v1 / v2;
+	  if (q < 0 && v1 % v2 != 0)
+	    q--;
+	  v = (LONGEST) (u1 - (ULONGEST) v2 * (ULONGEST) q);
+	}
+      break;
+    case BINOP_LSH:
+      v = (LONGEST) (u1 << (u2 & 63));
+      break;
+    case BINOP_RSH:
+      v = v1 >> (u2 & 63);
+      break;
+    case BINOP_BITWISE_AND:
+      v = v1 & v2;
+      break;
+    case BINOP_BITWISE_IOR:
+      v = v1 | v2;
+      break;
+    case BINOP_BITWISE_XOR:
+      v = v1 ^ v2;
+      break;
+    case BINOP_LOGICAL_AND:
+      v = v1 && v2;
+      break;
+    case BINOP_LOGICAL_OR:
+      v = v1 || v2;
+      break;
+    case BINOP_MIN:
+      v = v1 < v2 ? v1 : v2;
+      break;
+    case BINOP_MAX:
+      v = v1 > v2 ? v1 : v2;
+      break;
+    case BINOP_EQUAL:
+      v = v1 == v2;
+      break;
+    case BINOP_NOTEQUAL:
+      v = v1 != v2;
+      break;
+    case BINOP_LESS:
+      v = v1 < v2;
+      break;
+    case BINOP_GTR:
+      v = v1 > v2;
+      break;
+    case BINOP_LEQ:
+      v = v1 <= v2;
+      break;
+    case BINOP_GEQ:
+      v = v1 >= v2;
+      break;
+    default:
+      raise_error ("Invalid binary operation on numbers.");
+    }
+  return integer_result (result_type, 0, (ULONGEST) v);
+}
+
+struct value *
+value_scalar_binop (struct value *arg1, struct value *arg2, int op)
+{
+  struct type *type1 = check_typedef (value_type (arg1));
+  struct type *type2 = check_typedef (value_type (arg2));
+  int t1_is_vec = is_vector_type (type1);
+  int t2_is_vec = is_vector_type (type2);
+
+  if (!t1_is_vec && !t2_is_vec)
+    return scalar_binop (arg1, arg2, op);
+  if (t1_is_vec && t2_is_vec)
+    return value_vector_binop (arg1, arg2, op);
+
+  /* Widen the scalar operand to a vector.  */
+  struct value **v = t1_is_vec ? &arg2 : &arg1;
+  struct type *t = t1_is_vec ? type2 : type1;
+  if (!is_number_type (t))
+    raise_error ("Argument to operation not a number or boolean.");
+  *v = value_vector_widen (*v, t1_is_vec ? type1 : type2);
+  return value_vector_binop (arg1, arg2, op);
+}
+
+/* ------------------------------------------------------------------ */
+/* Comparisons and truth.  */
+
+int
+value_is_false (struct value *arg1)
+{
+  arg1 = value_coerce_array_or_function (arg1);
+  struct type *type1 = check_typedef (value_type (arg1));
+  if (TYPE_CODE (type1) == TYPE_CODE_FLT)
+    return value_to_double (arg1) == 0;
+  if (TYPE_CODE (type1) == TYPE_CODE_DECFLOAT)
+    return decimal_is_zero_value (value_contents_available (arg1),
+				  type1->length, type_byte_order (type1));
+  int len = type1->length;
+  const kez_byte *p = value_contents_available (arg1);
+  for (int i = 0; i < len; i++)
+    if (p[i] != 0)
+      return 0;
+  return 1;
+}
+
+int
+value_equals (struct value *arg1, struct value *arg2)
+{
+  arg1 = value_coerce_array_or_function (arg1);
+  arg2 = value_coerce_array_or_function (arg2);
+  struct type *type1 = check_typedef (value_type (arg1));
+  struct type *type2 = check_typedef (value_type (arg2));
+  enum type_code code1 = TYPE_CODE (type1);
+  enum type_code code2 = TYPE_CODE (type2);
+  int is_int1 = is_integral_type (type1);
+  int is_int2 = is_integral_type (type2);
+
+  if (is_int1 && is_int2)
+    return value_to_long (value_scalar_binop (arg1, arg2, BINOP_EQUAL));
+  if ((code1 == TYPE_CODE_FLT || is_int1)
+      && (code2 == TYPE_CODE_FLT || is_int2))
+    return value_to_double (arg1) == value_to_double (arg2);
+  if ((code1 == TYPE_CODE_DECFLOAT || is_int1)
+      && (code2 == TYPE_CODE_DECFLOAT || is_int2))
+    {
+      kez_byte v1[16], v2[16];
+      int len_v1, len_v2;
+      enum bfd_endian order_v1, order_v2;
+      value_args_as_decimal (arg1, arg2, v1, &len_v1, &order_v1, v2, &len_v2,
+			     &order_v2);
+      return decimal_compare (v1, len_v1, order_v1, v2, len_v2, order_v2)
+	     == 0;
+    }
+  if (code1 == TYPE_CODE_PTR && is_int2)
+    return value_to_address (arg1) == (CORE_ADDR) value_to_long (arg2);
+  if (code2 == TYPE_CODE_PTR && is_int1)
+    return (CORE_ADDR) value_to_long (arg1) == value_to_address (arg2);
+  if (code1 == code2 && type1->length == type2->length)
+    return memcmp (value_contents_available (arg1),
+		   value_contents_available (arg2), type1->length) == 0;
+  if (code1 == TYPE_CODE_STRING && code2 == TYPE_CODE_STRING)
+    return value_string_compare (arg1, arg2) == 0;
+  raise_error ("Invalid type combination in equality test.");
+}
+
+int
+value_less_than (struct value *arg1, struct value *arg2)
+{
+  arg1 = value_coerce_array_or_function (arg1);
+  arg2 = value_coerce_array_or_function (arg2);
+  struct type *type1 = check_typedef (value_type (arg1));
+  struct type *type2 = check_typedef (value_type (arg2));
+  enum type_code code1 = TYPE_CODE (type1);
+  enum type_code code2 = TYPE_CODE (type2);
+  int is_int1 = is_integral_type (type1);
+  int is_int2 = is_integral_type (type2);
+
+  if (is_int1 && is_int2)
+    return value_to_long (value_scalar_binop (arg1, arg2, BINOP_LESS));
+  if ((code1 == TYPE_CODE_FLT || is_int1)
+      && (code2 == TYPE_CODE_FLT || is_int2))
+    return value_to_double (arg1) < value_to_double (arg2);
+  if ((code1 == TYPE_CODE_DECFLOAT || is_int1)
+      && (code2 == TYPE_CODE_DECFLOAT || is_int2))
+    {
+      kez_byte v1[16], v2[16];
+      int len_v1, len_v2;
+      enum bfd_endian order_v1, order_v2;
+      value_args_as_decimal (arg1, arg2, v1, &len_v1, &order_v1, v2, &len_v2,
+			     &order_v2);
+      return decimal_compare (v1, len_v1, order_v1, v2, len_v2, order_v2)
+	     == -1;
+    }
+  if (code1 == TYPE_CODE_PTR && code2 == TYPE_CODE_PTR)
+    return value_to_address (arg1) < value_to_address (arg2);
+  if (code1 == TYPE_CODE_PTR && is_int2)
+    return value_to_address (arg1) < (CORE_ADDR) value_to_long (arg2);
+  if (code2 == TYPE_CODE_PTR && is_int1)
+    return (CORE_ADDR) value_to_long (arg1) < value_to_address (arg2);
+  if (code1 == TYPE_CODE_STRING && code2 == TYPE_CODE_STRING)
+    return value_string_compare (arg1, arg2) < 0;
+  raise_error ("Invalid type combination in ordering comparison.");
+}
+
+/* ------------------------------------------------------------------ */
+/* Unary operators.  */
+
+/* Apply FN to each element of the vector ARG1 of type TYPE.  */
+static struct value *
+vector_unop (struct value *arg1, struct type *type,
+	     struct value *(*fn) (struct value *))
+{
+  LONGEST low_bound, high_bound;
+  if (!array_type_bounds (type, &low_bound, &high_bound))
+    raise_error ("Could not determine the vector bounds");
+  struct type *eltype = check_typedef (TYPE_TARGET_TYPE (type));
+  struct value *val = value_new (value_type (arg1));
+  for (LONGEST i = 0; i < high_bound - low_bound + 1; i++)
+    {
+      struct value *tmp = fn (value_subscript_checked (arg1, i));
+      memcpy (value_contents_all (val) + i * eltype->length,
+	      value_contents_fetched (tmp), eltype->length);
+    }
+  return val;
+}
+
+struct value *
+value_unary_plus (struct value *arg1)
+{
+  arg1 = value_deref_reference (arg1);
+  struct type *type = check_typedef (value_type (arg1));
+  if (TYPE_CODE (type) == TYPE_CODE_FLT)
+    return value_from_float (type, value_to_double (arg1));
+  if (TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
+    return value_from_decimal_bytes (type, value_contents_available (arg1));
+  if (is_integral_type (type))
+    return value_from_integer (type, value_to_long (arg1));
+  if (is_vector_type (type))
+    {
+      struct value *val = value_new (value_type (arg1));
+      memcpy (value_contents_raw_ptr (val), value_contents_available (arg1),
+	      type->length);
+      return val;
+    }
+  raise_error ("Argument to positive operation not a number.");
+}
+
+struct value *
+value_negate (struct value *arg1)
+{
+  arg1 = value_deref_reference (arg1);
+  struct type *type = check_typedef (value_type (arg1));
+  if (TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
+    {
+      int len = type->length;
+      kez_byte decbytes[16];
+      memcpy (decbytes, value_contents_available (arg1), len);
+      if (type_byte_order (type) == BFD_ENDIAN_LITTLE)
+	decbytes[len - 1] ^= 0x80;
+      else
+	decbytes[0] ^= 0x80;
+      return value_from_decimal_bytes (type, decbytes);
+    }
+  if (TYPE_CODE (type) == TYPE_CODE_FLT)
+    return value_from_float (type, -value_to_double (arg1));
+  if (is_integral_type (type))
+    return value_from_integer (type,
+			       (LONGEST) (0 - (ULONGEST) value_to_long (arg1)));
+  if (is_vector_type (type))
+    return vector_unop (arg1, type, value_negate);
+  raise_error ("Argument to negate operation not a number.");
+}
+
+struct value *
+value_bitwise_complement (struct value *arg1)
+{
+  arg1 = value_deref_reference (arg1);
+  struct type *type = check_typedef (value_type (arg1));
+  if (is_integral_type (type))
+    return value_from_integer (type, ~value_to_long (arg1));
+  if (is_vector_type (type))
+    return vector_unop (arg1, type, value_bitwise_complement);
+  raise_error ("Argument to complement operation not an integer, boolean.");
+}
+
+/* ------------------------------------------------------------------ */
+/* User-defined operators.  */
+
+int
+binop_needs_user_operator (int op, struct type *type1, struct type *type2)
+{
+  if (op == BINOP_ASSIGN || op == BINOP_CONCAT)
+    return 0;
+  type1 = check_typedef (type1);
+  if (TYPE_CODE (type1) == TYPE_CODE_REF)
+    type1 = check_typedef (TYPE_TARGET_TYPE (type1));
+  type2 = check_typedef (type2);
+  if (TYPE_CODE (type2) == TYPE_CODE_REF)
+    type2 = check_typedef (TYPE_TARGET_TYPE (type2));
+  return TYPE_CODE (type1) == TYPE_CODE_STRUCT
+	 || TYPE_CODE (type2) == TYPE_CODE_STRUCT;
+}
+
+int
+binop_needs_user_operator_values (int op, struct value *arg1,
+				  struct value *arg2)
+{
+  return binop_needs_user_operator (op, value_type (arg1), value_type (arg2));
+}
+
+int
+unop_needs_user_operator (int op, struct value *arg1)
+{
+  if (op == UNOP_ADDR)
+    return 0;
+  struct type *type1 = check_typedef (value_type (arg1));
+  if (TYPE_CODE (type1) == TYPE_CODE_REF)
+    type1 = check_typedef (TYPE_TARGET_TYPE (type1));
+  return TYPE_CODE (type1) == TYPE_CODE_STRUCT;
+}
+
+struct value *
+find_user_operator_cpp (struct value **args, int nargs, const char *oper,
+			int *static_memfuncp)
+{
+  struct symbol *symp = nullptr;
+  struct value *valp = nullptr;
+  find_overload_match (args, nargs, oper, 2, &args[0], nullptr, &valp, &symp,
+		       static_memfuncp, 0);
+  if (valp != nullptr)
+    return valp;
+  if (symp != nullptr)
+    {
+      /* A non-member operator takes the object itself.  */
+      args[0] = value_dereference (args[0]);
+      return variable_value_in_block (symp, nullptr);
+    }
+  raise_error ("Could not find %s.", oper);
+}
+
+/* The operator symbol of the binary operator OP (OP2 for compound
+   assignment).  */
+static const char *
+binop_symbol (int op, int op2)
+{
+  switch (op)
+    {
+    case BINOP_ADD: return "+";
+    case BINOP_SUB: return "-";
+    case BINOP_MUL: return "*";
+    case BINOP_DIV: return "/";
+    case BINOP_REM: return "%";
+    case BINOP_LSH: return "<<";
+    case BINOP_RSH: return ">>";
+    case BINOP_LOGICAL_AND: return "&&";
+    case BINOP_LOGICAL_OR: return "||";
+    case BINOP_BITWISE_AND: return "&";
+    case BINOP_BITWISE_IOR: return "|";
+    case BINOP_BITWISE_XOR: return "^";
+    case BINOP_EQUAL: return "==";
+    case BINOP_NOTEQUAL: return "!=";
+    case BINOP_LESS: return "<";
+    case BINOP_GTR: return ">";
+    case BINOP_LEQ: return "<=";
+    case BINOP_GEQ: return ">=";
+    case BINOP_ASSIGN: return "=";
+    case BINOP_SUBSCRIPT: return "[]";
+    case BINOP_MIN: return "<?";
+    case BINOP_MAX: return ">?";
+    case BINOP_ASSIGN_MODIFY:
+      switch (op2)
+	{
+	case BINOP_ADD: return "+=";
+	case BINOP_SUB: return "-=";
+	case BINOP_MUL: return "*=";
+	case BINOP_DIV: return "/=";
+	case BINOP_REM: return "%=";
+	case BINOP_BITWISE_AND: return "&=";
+	case BINOP_BITWISE_IOR: return "|=";
+	case BINOP_BITWISE_XOR: return "^=";
+	default: break;
+	}
+      break;
+    default:
+      break;
+    }
+  raise_error ("Invalid binary operation specified.");
+}
+
+static const char *
+unop_symbol (int op)
+{
+  switch (op)
+    {
+    case UNOP_NEG: return "-";
+    case UNOP_LOGICAL_NOT: return "!";
+    case UNOP_COMPLEMENT: return "~";
+    case UNOP_IND: return "*";
+    case UNOP_PREINCREMENT:
+    case UNOP_POSTINCREMENT: return "++";
+    case UNOP_PREDECREMENT:
+    case UNOP_POSTDECREMENT: return "--";
+    case UNOP_PLUS: return "+";
+    case STRUCTOP_PTR: return "->";
+    default: break;
+    }
+  raise_error ("Invalid unary operation specified.");
+}
+
+/* Find and apply the operator NAME to the NARGS arguments ARGV (ARGV[0]
+   the address of the object *ARG1P).  */
+static struct value *
+apply_user_operator (struct value **arg1p, struct value **argvec, int nargs,
+		     const char *name, enum noside noside)
+{
+  int static_memfuncp = 0;
+  struct value *function;
+  if (current_language->code == language_cplus)
+    function = find_user_operator_cpp (argvec, nargs, name, &static_memfuncp);
+  else
+    function = value_struct_member (arg1p, argvec, name,
+				    &static_memfuncp, "structure");
+  if (function == nullptr)
+    error_throw (ERR_NOT_FOUND, "member function %s not found", name);
+
+  if (static_memfuncp)
+    {
+      argvec[0] = argvec[1];
+      nargs--;
+    }
+  if (noside == eval_no_side_effects)
+    {
+      struct type *return_type
+	= TYPE_TARGET_TYPE (check_typedef (value_type (function)));
+      if (return_type == nullptr)
+	raise_error ("Xmethod is missing return type.");
+      return value_zero_of_type (return_type, value_lval_const (*arg1p));
+    }
+  if (TYPE_CODE (value_type (function)) == TYPE_CODE_XMETHOD)
+    {
+      if (static_memfuncp)
+	raise_internal_error (__FILE__, __LINE__,
+			      "Static xmethods are not supported.");
+      return call_xmethod (function, nargs, argvec);
+    }
+  return call_function_by_hand (function, nargs, argvec);
+}
+
+struct value *
+value_x_binop (struct value *arg1, struct value *arg2, int op, int otherop,
+	       enum noside noside)
+{
+  arg1 = value_deref_reference (arg1);
+  arg2 = value_deref_reference (arg2);
+  if (TYPE_CODE (check_typedef (value_type (arg1))) != TYPE_CODE_STRUCT)
+    raise_error ("Can't do that binary op on that type");
+
+  std::string name = std::string ("operator") + binop_symbol (op, otherop);
+  struct value *argvec[3];
+  argvec[0] = value_address_of (arg1);
+  argvec[1] = arg2;
+  argvec[2] = nullptr;
+  return apply_user_operator (&arg1, argvec, 2, name.c_str (), noside);
+}
+
+struct value *
+value_x_unop (struct value *arg1, int op, enum noside noside)
+{
+  arg1 = value_deref_reference (arg1);
+  if (TYPE_CODE (check_typedef (value_type (arg1))) != TYPE_CODE_STRUCT)
+    raise_error ("Can't do that unary op on that type");
+
+  std::string name = std::string ("operator") + unop_symbol (op);
+  struct value *argvec[3];
+  int nargs = 1;
+  argvec[0] = value_address_of (arg1);
+  argvec[1] = nullptr;
+  argvec[2] = nullptr;
+  if (op == UNOP_POSTINCREMENT || op == UNOP_POSTDECREMENT)
+    {
+      struct kezarch *arch = type_owner_arch (value_type (arg1));
+      argvec[1] = value_from_integer (builtin_type (arch)->int_type, 0);
+      nargs = 2;
+    }
+  return apply_user_operator (&arg1, argvec, nargs, name.c_str (), noside);
+}
+
+void
+valarith_init (void)
+{
+}
+
+void
+_initialize_valarith (void)
+{
+  valarith_init ();
+}
