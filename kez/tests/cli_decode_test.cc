@@ -1,6 +1,7 @@
 /* The command tree: look-up, abbreviations, ambiguity, aliases, prefixes,
    help, and set/show value parsing.  */
 #include "test-support.h"
+#include "test-arch.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
 #include "ui-file.h"
@@ -261,7 +262,13 @@ protected:
   struct cmd_list_element *set_list = nullptr;
   struct cmd_list_element *show_list = nullptr;
 
-  void SetUp () override { test_streams_init (); }
+  void SetUp () override
+  {
+    test_streams_init ();
+    /* Integer settings evaluate their text for the current
+       architecture.  */
+    test_arch::use_for_expressions ();
+  }
 
   struct cmd_list_element *find (struct cmd_list_element *l, const char *n)
   {

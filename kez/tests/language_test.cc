@@ -1,6 +1,7 @@
 /* The language registry: registration, look-ups, the language, range
    and case settings and their interplay.  */
 #include "test-support.h"
+#include "test-arch.h"
 
 #include "cli/cli-decode.h"
 #include "keztypes.h"
@@ -38,6 +39,9 @@ protected:
   static void SetUpTestSuite ()
   {
     test_streams_init ();
+    /* Settings that take expressions evaluate them for the current
+       architecture.  */
+    test_arch::use_for_expressions ();
     saved_uiout = current_uiout;
     current_uiout = cli_out_new (stdout_stream);
     const char *word = "language";

@@ -1,6 +1,7 @@
 /* Settings: the kinds and cases the command-tree tests leave out, the set
    handler, escaped display and the show list.  */
 #include "test-support.h"
+#include "test-arch.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
 #include "ui-file.h"
@@ -31,6 +32,9 @@ protected:
   void SetUp () override
   {
     test_streams_init ();
+    /* Integer settings evaluate their text for the current
+       architecture.  */
+    test_arch::use_for_expressions ();
     handler_calls = 0;
   }
 

@@ -13,6 +13,7 @@
 #include "frame-unwind.h"
 #include "kezarch.h"
 #include "keztypes.h"
+#include "language.h"
 #include "main.h"
 #include "regcache.h"
 #include "test-support.h"
@@ -299,6 +300,16 @@ get (enum kez_osabi osabi = KEZ_OSABI_SVR4,
   info.byte_order = order;
   info.osabi = osabi;
   return kezarch_find_by_info (info);
+}
+
+/* Make the test architecture current and the language C, as commands that
+   evaluate their arguments (integer settings among them) need.  */
+inline void
+use_for_expressions (void)
+{
+  setup ();
+  set_target_kezarch (get ());
+  language_select (language_c);
 }
 
 } // namespace test_arch

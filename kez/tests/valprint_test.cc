@@ -94,6 +94,9 @@ protected:
   {
     test_arch::setup ();
     arch = test_arch::get ();
+    /* Settings that take expressions evaluate them for the current
+       architecture.  */
+    test_arch::use_for_expressions ();
     bt = builtin_type (arch);
     mark = value_chain_mark ();
     saved_options = user_print_options;
