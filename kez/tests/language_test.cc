@@ -41,7 +41,8 @@ protected:
     test_streams_init ();
     /* Settings that take expressions evaluate them for the current
        architecture.  */
-    test_arch::use_for_expressions ();
+    test_arch::setup ();
+    set_target_kezarch (test_arch::get ());
     saved_uiout = current_uiout;
     current_uiout = cli_out_new (stdout_stream);
     const char *word = "language";
@@ -215,6 +216,8 @@ TEST_F (LanguageTest, RegistryDescriptorsRefuseToPrint)
 
 TEST_F (LanguageTest, TypeSettings)
 {
+  /* "set debug overload" evaluates its argument.  */
+  language_select (language_c);
   EXPECT_EQ (run ("show check type"), "Strict type checking is on.\n");
   run ("set check type off");
   EXPECT_EQ (strict_type_checking, 0);

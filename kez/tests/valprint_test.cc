@@ -102,6 +102,12 @@ protected:
     saved_options = user_print_options;
     saved_language = current_language;
     lang = *language_definition (language_unknown);
+    /* Settings such as "set output-radix" parse their argument as C.  */
+    const struct language_descriptor *c = language_definition (language_c);
+    lang.expression_ops = c->expression_ops;
+    lang.parser = c->parser;
+    lang.parse_error = c->parse_error;
+    lang.post_parser = c->post_parser;
     lang.val_print = test_val_print;
     lang.value_print = test_value_print;
     lang.print_char = test_print_char;
