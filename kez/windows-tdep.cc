@@ -5,6 +5,7 @@
 
 #include "defs.h"
 #include "windows-tdep.h"
+#include "exceptions.h"
 #include "expression.h"
 #include "findvar.h"
 #include "inferior.h"
@@ -88,7 +89,15 @@ windows_library_element_append (const char *name, CORE_ADDR load_addr,
 				struct kezarch *arch,
 				struct byte_buffer *buffer)
 {
-  struct bfd *dll = kez_bfd_open_read (name, nullptr);
+  /* A file that cannot be opened, for whatever reason, has the default
+     offset.  */
+  struct bfd *dll = nullptr;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    dll = kez_bfd_open_read (name, nullptr);
+  });
+  if (rec.reason != 0)
+    dll = nullptr;
   /* A file that opens but is no object file counts as one that cannot be
      read.  */
   if (dll != nullptr && !bfd_check_format (dll, bfd_object))
