@@ -1251,7 +1251,7 @@ do_search_struct_field (const char *name, struct value *arg1, int offset,
       {
 	const char *t_field_name = TYPE_FIELD_NAME (type, i);
 	if (t_field_name != nullptr
-	    && names_equal_ignoring_space (t_field_name, name))
+	    && names_equal_ignoring_space (t_field_name, name) == 0)
 	  {
 	    struct value *v;
 	    if (field_is_static_member (&TYPE_FIELD (type, i)))
@@ -1296,7 +1296,7 @@ do_search_struct_field (const char *name, struct value *arg1, int offset,
       struct type *basetype = check_typedef (TYPE_FIELD_TYPE (type, i));
       const char *bname = type_display_name (basetype);
       int found_baseclass = looking_for_baseclass && bname != nullptr
-			    && names_equal_ignoring_space (name, bname);
+			    && names_equal_ignoring_space (name, bname) == 0;
       int boffset = value_embedded_offset_of (arg1) + offset;
 
       if (TYPE_FIELD_VIRTUAL (type, i))
@@ -1436,7 +1436,7 @@ struct_method_search (const char *name, struct value **arg1p,
       struct type_method_list *list = &TYPE_FN_FIELDLISTS (type)[i];
       const char *t_field_name = method_group_name (list->name);
       if (t_field_name == nullptr
-	  || !names_equal_ignoring_space (t_field_name, name))
+	  || names_equal_ignoring_space (t_field_name, name) != 0)
 	continue;
 
       int j = list->length - 1;
@@ -1626,7 +1626,7 @@ find_method_list_1 (struct value **argp, const char *method, int offset,
 	struct type_method_list *list = &TYPE_FN_FIELDLISTS (type)[i];
 	const char *fn_field_name = list->name;
 	if (fn_field_name != nullptr
-	    && names_equal_ignoring_space (fn_field_name, method))
+	    && names_equal_ignoring_space (fn_field_name, method) == 0)
 	  {
 	    int len = list->length;
 	    *method_list = list;
@@ -1968,8 +1968,7 @@ find_overload_match (struct value **args, int nargs, const char *name,
   enum oload_classification src_method_match_quality = INCOMPATIBLE;
   enum oload_classification ext_method_match_quality = INCOMPATIBLE;
   enum oload_classification func_match_quality = INCOMPATIBLE;
-  std::string obj_type_name_s;
-  const char *obj_type_name = nullptr;
+  const char *obj_type_name = "";
   const char *func_name = nullptr;
 
   if (method == METHOD || method == BOTH)
@@ -1984,6 +1983,8 @@ find_overload_match (struct value **args, int nargs, const char *name,
 	temp = value_dereference (temp);
       obj_type = check_typedef (value_type (temp));
       const char *tn = TYPE_NAME (obj_type);
+      if (tn == nullptr)
+	tn = TYPE_TAG_NAME (obj_type);
       obj_type_name = tn != nullptr ? tn : "";
 
       if (TYPE_CODE (obj_type) == TYPE_CODE_STRUCT
