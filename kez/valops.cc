@@ -1922,7 +1922,9 @@ find_overload_match (struct value **args, int nargs, const char *name,
 		     const int no_adl)
 {
   struct value *obj = objp != nullptr ? *objp : nullptr;
-  struct type *obj_type = obj != nullptr ? value_type (obj) : nullptr;
+  /* The object's type as passed, and the type of the object found.  */
+  struct type *passed_obj_type = obj != nullptr ? value_type (obj) : nullptr;
+  struct type *obj_type = passed_obj_type;
   int method_oload_champ = -1, src_method_oload_champ = -1;
   int ext_method_oload_champ = -1, func_oload_champ = -1;
   struct badness_vector *method_badness = nullptr;
@@ -2190,7 +2192,7 @@ find_overload_match (struct value **args, int nargs, const char *name,
   if (objp != nullptr)
     {
       struct type *temp_type = check_typedef (value_type (temp));
-      struct type *objtype = check_typedef (obj_type);
+      struct type *objtype = check_typedef (passed_obj_type);
       if (TYPE_CODE (temp_type) != TYPE_CODE_PTR
 	  && (TYPE_CODE (objtype) == TYPE_CODE_PTR
 	      || TYPE_CODE (objtype) == TYPE_CODE_REF))
