@@ -415,9 +415,7 @@ subexp_evaluate_with_coercion (struct expression *exp, int *pos,
 	  (*pos) += 4;
 	  struct value *val = address_of_variable (var,
 						   exp->elts[pc + 1].block);
-	  return value_cast (pointer_type_to (check_typedef
-					      (TYPE_TARGET_TYPE (type))),
-			     val);
+	  return value_cast (pointer_type_to (TYPE_TARGET_TYPE (type)), val);
 	}
     }
   return subexp_evaluate (nullptr, exp, pos, noside);

@@ -1442,8 +1442,7 @@ struct_method_search (const char *name, struct value **arg1p,
       int j = list->length - 1;
       struct type_method *f = list->fn_fields;
       name_matched = 1;
-      for (int k = 0; k < list->length; k++)
-	method_stub_check (type, i);
+      method_stub_check (type, i);
       if (j > 0 && args == nullptr)
 	raise_error ("cannot resolve overloaded method `%s': no arguments "
 		     "supplied", name);
@@ -1633,8 +1632,7 @@ find_method_list_1 (struct value **argp, const char *method, int offset,
 	    *num_fns = len;
 	    *basetype = type;
 	    *boffset = offset;
-	    for (int j = 0; j < len; j++)
-	      method_stub_check (type, i);
+	    method_stub_check (type, i);
 	    break;
 	  }
       }
@@ -2348,8 +2346,7 @@ value_struct_elt_for_reference (struct type *domain, int offset,
 
       int len = list->length;
       struct type_method *f = list->fn_fields;
-      for (int j = 0; j < len; j++)
-	method_stub_check (t, i);
+      method_stub_check (t, i);
 
       int j;
       if (intype != nullptr)

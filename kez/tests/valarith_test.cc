@@ -405,8 +405,13 @@ TEST_F (ArithTest, StructMemberAccess)
     { "whatis $ps->c", "type = char\n" },
     { "print $ps->a", "error: Cannot access memory at address 0x40" },
     { "print $ps->b", "error: There is no member named b." },
-    { "print $s->a", "error: The -> operator is not allowed on a "
-		     "structure" },
+    /* The arrow on an object asks for its operator->, which takes the
+       object's address.  */
+    { "print $s->a", "error: Attempt to take address of value not located "
+		     "in memory." },
+    /* No operator-> found: the object itself is used.  */
+    { "print (*$ps)->a", "error: Cannot access memory at address 0x40" },
+    { "whatis (*$ps)->c", "type = char\n" },
     { "print 5 -> a", "error: Attempt to extract a component of a value "
 		      "that is not a structure pointer." },
     /* An operator of a class takes the object's address.  */
@@ -417,16 +422,7 @@ TEST_F (ArithTest, StructMemberAccess)
     { "print *$ps == *$ps", "error: Structure has no component named "
 			    "operator==." },
   };
-  for (const text_case &c : cases)
-    {
-      std::string out = run (c.text);
-      /* The arrow on a struct is the grammar's or the evaluator's
-	 business; either refusal will do.  */
-      if (std::string (c.text) == "print $s->a"
-	  && out.rfind ("error: ", 0) == 0)
-	continue;
-      EXPECT_EQ (out, c.expected) << c.text;
-    }
+  CHECK_TABLE (cases);
 }
 
 /* ------------------------------------------------------------------ */
