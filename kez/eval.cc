@@ -13,6 +13,9 @@
 #include "findvar.h"
 #include "frame.h"
 #include "kezarch.h"
+#include "block.h"
+#include "f-lang.h"
+#include "minsyms.h"
 #include "keztypes.h"
 #include "language.h"
 #include "objc-lang.h"
@@ -444,9 +447,7 @@ subexp_evaluate_with_coercion (struct expression *exp, int *pos,
 	  (*pos) += 4;
 	  struct value *val = address_of_variable (var,
 						   exp->elts[pc + 1].block);
-	  return value_cast (pointer_type_to (check_typedef
-					      (TYPE_TARGET_TYPE (type))),
-			     val);
+	  return value_cast (pointer_type_to (TYPE_TARGET_TYPE (type)), val);
 	}
     }
   return subexp_evaluate (nullptr, exp, pos, noside);
@@ -1044,6 +1045,41 @@ evaluate_aggregate (struct type *expect_type, struct expression *exp,
   return value_array_of (low, high, argvec.data ());
 }
 
+/* Call ARGS[0] with the NARGS arguments after it, or in
+   eval_no_side_effects make a value of its return type.  */
+static struct value *
+evaluate_call_result (struct expression *exp, struct value **args, int nargs,
+		      enum noside noside)
+{
+  if (noside == eval_skip)
+    return skip_result (exp);
+  if (args[0] == nullptr)
+    raise_error ("Cannot evaluate function -- may be inlined");
+  if (noside == eval_no_side_effects)
+    {
+      struct type *ftype = value_type (args[0]);
+      if (TYPE_CODE (ftype) == TYPE_CODE_INTERNAL_FUNCTION)
+	return value_zero_of_type (builtin_type (exp->arch)->int_type,
+				   not_lval);
+      if (TYPE_GNU_IFUNC (ftype))
+	return value_new (TYPE_TARGET_TYPE (TYPE_TARGET_TYPE (ftype)));
+      if (TYPE_TARGET_TYPE (ftype) != nullptr)
+	return value_new (TYPE_TARGET_TYPE (ftype));
+      raise_error ("Expression of type other than \"Function returning ...\" "
+		   "used as function");
+    }
+  switch (TYPE_CODE (value_type (args[0])))
+    {
+    case TYPE_CODE_INTERNAL_FUNCTION:
+      return call_internal_function (exp->arch, exp->language, args[0], nargs,
+				     args + 1);
+    case TYPE_CODE_XMETHOD:
+      return call_xmethod (args[0], nargs, args + 1);
+    default:
+      return call_function_by_hand (args[0], nargs, args + 1);
+    }
+}
+
 /* A call: the OP_FUNCALL group at PC, *POS just after its opcode.  */
 static struct value *
 evaluate_funcall (struct type *expect_type, struct expression *exp, int *pos,
@@ -1261,31 +1297,7 @@ evaluate_funcall (struct type *expect_type, struct expression *exp, int *pos,
 	}
     }
 
-  if (args[0] == nullptr)
-    raise_error ("Cannot evaluate function -- may be inlined");
-  if (noside == eval_no_side_effects)
-    {
-      struct type *ftype = value_type (args[0]);
-      if (TYPE_CODE (ftype) == TYPE_CODE_INTERNAL_FUNCTION)
-	return value_zero_of_type (builtin_type (exp->arch)->int_type,
-				   not_lval);
-      if (TYPE_GNU_IFUNC (ftype))
-	return value_new (TYPE_TARGET_TYPE (TYPE_TARGET_TYPE (ftype)));
-      if (TYPE_TARGET_TYPE (ftype) != nullptr)
-	return value_new (TYPE_TARGET_TYPE (ftype));
-      raise_error ("Expression of type other than \"Function returning ...\" "
-		   "used as function");
-    }
-  switch (TYPE_CODE (value_type (args[0])))
-    {
-    case TYPE_CODE_INTERNAL_FUNCTION:
-      return call_internal_function (exp->arch, exp->language, args[0], nargs,
-				     args + 1);
-    case TYPE_CODE_XMETHOD:
-      return call_xmethod (args[0], nargs, args + 1);
-    default:
-      return call_function_by_hand (args[0], nargs, args + 1);
-    }
+  return evaluate_call_result (exp, args, nargs, noside);
 }
 
 /* The operand of a template instance, with a parameter list of the
@@ -1334,6 +1346,278 @@ evaluate_type_instance (struct expression *exp, int *pos, int pc,
   method_type.main = &main_part;
   method_type.type_chain = &method_type;
   return evaluate_subexp_standard (&method_type, exp, pos, noside);
+}
+
+/* Step over COUNT subexpressions at *POS.  */
+static void
+skip_operands (struct expression *exp, int *pos, int count)
+{
+  for (int i = 0; i < count; i++)
+    subexp_evaluate (nullptr, exp, pos, eval_skip);
+}
+
+/* The Objective-C message send at PC: the receiver and the arguments
+   follow the group.  */
+static struct value *
+evaluate_objc_msgcall (struct type *expect_type, struct expression *exp,
+		       int *pos, int pc, enum noside noside)
+{
+  const struct builtin_type *builtin = builtin_type (exp->arch);
+  struct type *long_type = builtin->long_type;
+  struct type *selector_type = builtin->data_pointer_type;
+  CORE_ADDR selector = (CORE_ADDR) exp->elts[pc + 1].longconst;
+  int nargs = exp_count_checked (exp->elts[pc + 2].longconst);
+  (*pos) += 3;
+
+  if (noside == eval_skip)
+    {
+      skip_operands (exp, pos, nargs + 1);
+      return skip_result (exp);
+    }
+
+  /* Finding the method needs the program even for its type.  */
+  enum noside sub_no_side = noside == eval_no_side_effects ? eval_normal
+							  : noside;
+  struct value *target = subexp_evaluate (selector_type, exp, pos,
+					  sub_no_side);
+  if (value_to_address (target) == 0)
+    {
+      /* A message to nil: nothing is called.  */
+      skip_operands (exp, pos, nargs);
+      return value_from_integer (long_type, 0);
+    }
+
+  int gnu_runtime
+    = minsym_lookup_by_name ("objc_msg_lookup", nullptr, nullptr).minsym
+      != nullptr;
+  struct value *msg_send, *msg_send_stret;
+  if (gnu_runtime)
+    {
+      struct type *type
+	= pointer_type_to (function_type_returning
+			     (pointer_type_to (function_type_returning
+						 (selector_type))));
+      msg_send = inferior_function_value ("objc_msg_lookup", nullptr);
+      value_set_type (msg_send, type);
+      msg_send_stret = inferior_function_value ("objc_msg_lookup", nullptr);
+      value_set_type (msg_send_stret, type);
+    }
+  else
+    {
+      msg_send = inferior_function_value ("objc_msgSend", nullptr);
+      msg_send_stret = inferior_function_value ("objc_msgSend_stret",
+						nullptr);
+    }
+
+  CORE_ADDR responds_selector
+    = objc_selector_lookup (exp->arch, "respondsToSelector:");
+  if (responds_selector == 0)
+    responds_selector = objc_selector_lookup (exp->arch, "respondsTo:");
+  if (responds_selector == 0)
+    raise_error ("no 'respondsTo:' or 'respondsToSelector:' method");
+  CORE_ADDR method_selector
+    = objc_selector_lookup (exp->arch, "methodForSelector:");
+  if (method_selector == 0)
+    method_selector = objc_selector_lookup (exp->arch, "methodFor:");
+  if (method_selector == 0)
+    raise_error ("no 'methodFor:' or 'methodForSelector:' method");
+
+  /* Ask the runtime with the receiver, a selector and the message's
+     selector.  */
+  auto ask = [&] (CORE_ADDR question) {
+    struct value *argv[4];
+    argv[0] = msg_send;
+    argv[1] = target;
+    argv[2] = value_from_integer (long_type, (LONGEST) question);
+    argv[3] = value_from_integer (long_type, (LONGEST) selector);
+    struct value *ret = call_function_by_hand (argv[0], 3, argv + 1);
+    if (gnu_runtime)
+      ret = call_function_by_hand (ret, 3, argv + 1);
+    return ret;
+  };
+  if (value_to_long (ask (responds_selector)) == 0)
+    raise_error ("Target does not respond to this message selector.");
+
+  CORE_ADDR addr = (CORE_ADDR) value_to_long (ask (method_selector));
+  struct value *method = nullptr;
+  if (addr != 0)
+    {
+      addr = kezarch_convert_from_func_ptr_addr (exp->arch, addr,
+						 target_current_object);
+      struct symbol *sym = function_symbol_at_pc (addr);
+      if (sym != nullptr)
+	method = variable_value_in_block (sym, nullptr);
+    }
+
+  int struct_return = 0;
+  if (method != nullptr)
+    {
+      struct type *val_type = nullptr;
+      CORE_ADDR funaddr = infcall_function_address (method, &val_type);
+      block_at_pc (funaddr);
+      if (val_type != nullptr)
+	val_type = check_typedef (val_type);
+      if ((val_type == nullptr || TYPE_CODE (val_type) == TYPE_CODE_ERROR)
+	  && expect_type != nullptr)
+	val_type = expect_type;
+      if (val_type != nullptr)
+	struct_return = returns_struct_in_memory (exp->arch, method,
+						  val_type);
+    }
+  else if (expect_type != nullptr)
+    struct_return = returns_struct_in_memory (exp->arch, nullptr,
+					      check_typedef (expect_type));
+
+  struct value *called_method;
+  if (method != nullptr)
+    {
+      if (TYPE_CODE (value_type (method)) != TYPE_CODE_FUNC)
+	raise_error ("method address has symbol information with "
+		     "non-function type; skipping");
+      struct value *dispatcher = struct_return ? msg_send_stret : msg_send;
+      called_method = value_from_pointer (pointer_type_to
+					    (value_type (method)),
+					  value_to_address (dispatcher));
+    }
+  else
+    called_method = struct_return ? msg_send_stret : msg_send;
+
+  if (noside == eval_no_side_effects)
+    {
+      skip_operands (exp, pos, nargs);
+      struct type *type = value_type (called_method);
+      if (type != nullptr && TYPE_CODE (type) == TYPE_CODE_PTR)
+	type = TYPE_TARGET_TYPE (type);
+      type = type != nullptr ? TYPE_TARGET_TYPE (type) : nullptr;
+      if (type == nullptr)
+	raise_error ("Expression of type other than \"method returning ...\" "
+		     "used as a method");
+      if (TYPE_CODE (type) == TYPE_CODE_ERROR && expect_type != nullptr)
+	return value_new (expect_type);
+      return value_new (type);
+    }
+
+  std::vector<struct value *> argvec (nargs + 4, nullptr);
+  argvec[0] = called_method;
+  argvec[1] = target;
+  argvec[2] = value_from_integer (long_type, (LONGEST) selector);
+  for (int tem = 0; tem < nargs; tem++)
+    argvec[tem + 3] = subexp_evaluate_with_coercion (exp, pos, noside);
+
+  if (gnu_runtime && method != nullptr)
+    {
+      value_set_type (argvec[0],
+		      pointer_type_to (function_type_returning
+					 (value_type (argvec[0]))));
+      argvec[0] = call_function_by_hand (argvec[0], nargs + 2,
+					 argvec.data () + 1);
+    }
+  return call_function_by_hand (argvec[0], nargs + 2, argvec.data () + 1);
+}
+
+/* The section of ARRAY named by the OP_F90_RANGE group at *POS.  */
+static struct value *
+fortran_subarray_value (struct value *array, struct expression *exp,
+			int *pos, enum noside noside)
+{
+  int pc = *pos;
+  LONGEST kind = exp->elts[pc + 1].longconst;
+  (*pos) += 3;
+  struct type *range = TYPE_INDEX_TYPE (check_typedef (value_type (array)));
+  LONGEST low_bound, high_bound;
+  if (kind == 1 || kind == 0)
+    low_bound = TYPE_LOW_BOUND (range);
+  else
+    low_bound = long_to_int_checked
+		  (value_to_long (subexp_evaluate (nullptr, exp, pos, noside)));
+  if (kind == 2 || kind == 0)
+    high_bound = TYPE_HIGH_BOUND (range);
+  else
+    high_bound = long_to_int_checked
+		   (value_to_long (subexp_evaluate (nullptr, exp, pos,
+						    noside)));
+  return value_slice_of (array, (int) low_bound,
+			 long_to_int_checked (high_bound - low_bound + 1));
+}
+
+/* The maximum count of subscripts of a Fortran array element.  */
+enum { MAX_FORTRAN_DIMS = 7 };
+
+/* A Fortran argument list at PC whose meaning depends on its first
+   operand: a subscript, a substring or a call.  */
+static struct value *
+evaluate_f77_arglist (struct expression *exp, int *pos, int pc,
+		      enum noside noside)
+{
+  (*pos) += 2;
+  int nargs = exp_count_checked (exp->elts[pc + 1].longconst);
+  struct value *arg1 = subexp_evaluate (nullptr, exp, pos, noside);
+  struct type *type = check_typedef (value_type (arg1));
+  if (TYPE_CODE (type) == TYPE_CODE_PTR)
+    {
+      struct type *target = check_typedef (TYPE_TARGET_TYPE (type));
+      if (TYPE_CODE (target) == TYPE_CODE_ARRAY
+	  || TYPE_CODE (target) == TYPE_CODE_STRING
+	  || TYPE_CODE (target) == TYPE_CODE_FUNC)
+	{
+	  arg1 = value_dereference (arg1);
+	  type = check_typedef (value_type (arg1));
+	}
+    }
+
+  switch (TYPE_CODE (type))
+    {
+    case TYPE_CODE_ARRAY:
+      {
+	if (exp->elts[*pos].opcode == OP_F90_RANGE)
+	  return fortran_subarray_value (arg1, exp, pos, noside);
+	if (nargs > MAX_FORTRAN_DIMS)
+	  raise_error ("Too many subscripts for F77 (%d Max)",
+		       MAX_FORTRAN_DIMS);
+	if (nargs != array_dimension_count (type))
+	  raise_error ("Wrong number of subscripts");
+	if (nargs <= 0)
+	  raise_internal_error (__FILE__, __LINE__,
+				"%s: Assertion `%s' failed.",
+				"evaluate_subexp_standard", "nargs > 0");
+	LONGEST subscripts[MAX_FORTRAN_DIMS];
+	for (int i = 0; i < nargs; i++)
+	  subscripts[i]
+	    = value_to_long (subexp_evaluate_with_coercion (exp, pos,
+							    noside));
+	/* The outermost array type holds the last dimension.  */
+	struct value *array = arg1;
+	for (int i = nargs - 1; i >= 0; i--)
+	  {
+	    struct type *array_type = check_typedef (value_type (array));
+	    array = value_element_of_rvalue (array, subscripts[i],
+					     fortran_array_lower_bound
+					       (array_type));
+	  }
+	return array;
+      }
+
+    case TYPE_CODE_STRING:
+      {
+	if (exp->elts[*pos].opcode == OP_F90_RANGE)
+	  return fortran_subarray_value (arg1, exp, pos, noside);
+	struct value *arg2 = subexp_evaluate_with_coercion (exp, pos, noside);
+	return value_subscript_checked (arg1, value_to_long (arg2));
+      }
+
+    case TYPE_CODE_PTR:
+    case TYPE_CODE_FUNC:
+      {
+	std::vector<struct value *> argvec (nargs + 2, nullptr);
+	argvec[0] = arg1;
+	for (int tem = 1; tem <= nargs; tem++)
+	  argvec[tem] = subexp_evaluate_with_coercion (exp, pos, noside);
+	return evaluate_call_result (exp, argvec.data (), nargs, noside);
+      }
+
+    default:
+      raise_error ("Cannot perform substring on this type");
+    }
 }
 
 static struct value *
@@ -1880,6 +2164,12 @@ evaluate_operator (struct type *expect_type, struct expression *exp,
 
     case TYPE_INSTANCE:
       return evaluate_type_instance (exp, pos, pc, noside);
+
+    case OP_OBJC_MSGCALL:
+      return evaluate_objc_msgcall (expect_type, exp, pos, pc, noside);
+
+    case OP_F77_UNDETERMINED_ARGLIST:
+      return evaluate_f77_arglist (exp, pos, pc, noside);
 
     default:
       /* The codes no standard operator evaluates: the languages that use

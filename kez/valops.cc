@@ -1251,7 +1251,7 @@ do_search_struct_field (const char *name, struct value *arg1, int offset,
       {
 	const char *t_field_name = TYPE_FIELD_NAME (type, i);
 	if (t_field_name != nullptr
-	    && names_equal_ignoring_space (t_field_name, name))
+	    && names_equal_ignoring_space (t_field_name, name) == 0)
 	  {
 	    struct value *v;
 	    if (field_is_static_member (&TYPE_FIELD (type, i)))
@@ -1296,7 +1296,7 @@ do_search_struct_field (const char *name, struct value *arg1, int offset,
       struct type *basetype = check_typedef (TYPE_FIELD_TYPE (type, i));
       const char *bname = type_display_name (basetype);
       int found_baseclass = looking_for_baseclass && bname != nullptr
-			    && names_equal_ignoring_space (name, bname);
+			    && names_equal_ignoring_space (name, bname) == 0;
       int boffset = value_embedded_offset_of (arg1) + offset;
 
       if (TYPE_FIELD_VIRTUAL (type, i))
@@ -1436,14 +1436,13 @@ struct_method_search (const char *name, struct value **arg1p,
       struct type_method_list *list = &TYPE_FN_FIELDLISTS (type)[i];
       const char *t_field_name = method_group_name (list->name);
       if (t_field_name == nullptr
-	  || !names_equal_ignoring_space (t_field_name, name))
+	  || names_equal_ignoring_space (t_field_name, name) != 0)
 	continue;
 
       int j = list->length - 1;
       struct type_method *f = list->fn_fields;
       name_matched = 1;
-      for (int k = 0; k < list->length; k++)
-	method_stub_check (type, i);
+      method_stub_check (type, i);
       if (j > 0 && args == nullptr)
 	raise_error ("cannot resolve overloaded method `%s': no arguments "
 		     "supplied", name);
@@ -1626,15 +1625,14 @@ find_method_list_1 (struct value **argp, const char *method, int offset,
 	struct type_method_list *list = &TYPE_FN_FIELDLISTS (type)[i];
 	const char *fn_field_name = list->name;
 	if (fn_field_name != nullptr
-	    && names_equal_ignoring_space (fn_field_name, method))
+	    && names_equal_ignoring_space (fn_field_name, method) == 0)
 	  {
 	    int len = list->length;
 	    *method_list = list;
 	    *num_fns = len;
 	    *basetype = type;
 	    *boffset = offset;
-	    for (int j = 0; j < len; j++)
-	      method_stub_check (type, i);
+	    method_stub_check (type, i);
 	    break;
 	  }
       }
@@ -1922,7 +1920,9 @@ find_overload_match (struct value **args, int nargs, const char *name,
 		     const int no_adl)
 {
   struct value *obj = objp != nullptr ? *objp : nullptr;
-  struct type *obj_type = obj != nullptr ? value_type (obj) : nullptr;
+  /* The object's type as passed, and the type of the object found.  */
+  struct type *passed_obj_type = obj != nullptr ? value_type (obj) : nullptr;
+  struct type *obj_type = passed_obj_type;
   int method_oload_champ = -1, src_method_oload_champ = -1;
   int ext_method_oload_champ = -1, func_oload_champ = -1;
   struct badness_vector *method_badness = nullptr;
@@ -1968,8 +1968,7 @@ find_overload_match (struct value **args, int nargs, const char *name,
   enum oload_classification src_method_match_quality = INCOMPATIBLE;
   enum oload_classification ext_method_match_quality = INCOMPATIBLE;
   enum oload_classification func_match_quality = INCOMPATIBLE;
-  std::string obj_type_name_s;
-  const char *obj_type_name = nullptr;
+  const char *obj_type_name = "";
   const char *func_name = nullptr;
 
   if (method == METHOD || method == BOTH)
@@ -1984,6 +1983,8 @@ find_overload_match (struct value **args, int nargs, const char *name,
 	temp = value_dereference (temp);
       obj_type = check_typedef (value_type (temp));
       const char *tn = TYPE_NAME (obj_type);
+      if (tn == nullptr)
+	tn = TYPE_TAG_NAME (obj_type);
       obj_type_name = tn != nullptr ? tn : "";
 
       if (TYPE_CODE (obj_type) == TYPE_CODE_STRUCT
@@ -2189,7 +2190,7 @@ find_overload_match (struct value **args, int nargs, const char *name,
   if (objp != nullptr)
     {
       struct type *temp_type = check_typedef (value_type (temp));
-      struct type *objtype = check_typedef (obj_type);
+      struct type *objtype = check_typedef (passed_obj_type);
       if (TYPE_CODE (temp_type) != TYPE_CODE_PTR
 	  && (TYPE_CODE (objtype) == TYPE_CODE_PTR
 	      || TYPE_CODE (objtype) == TYPE_CODE_REF))
@@ -2345,8 +2346,7 @@ value_struct_elt_for_reference (struct type *domain, int offset,
 
       int len = list->length;
       struct type_method *f = list->fn_fields;
-      for (int j = 0; j < len; j++)
-	method_stub_check (t, i);
+      method_stub_check (t, i);
 
       int j;
       if (intype != nullptr)
