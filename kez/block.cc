@@ -185,11 +185,12 @@ find_block_in_blockvector (const struct blockvector *bl, CORE_ADDR pc)
     }
 
   /* Nested blocks follow their parents, so the first block from BOT
-     downwards that still holds PC is the innermost one.  */
+     downwards that still holds PC is the innermost one.  Only the static
+     block can start above PC here; it does not hold such a PC.  */
   while (bot >= BV_STATIC)
     {
       const struct block *b = BLOCKVECTOR_BLOCK (bl, bot);
-      if (BLOCK_END (b) > pc)
+      if (BLOCK_END (b) > pc && BLOCK_START (b) <= pc)
 	return b;
       bot--;
     }
