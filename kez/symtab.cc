@@ -1326,7 +1326,8 @@ lookup_static_symbol (const char *name, enum domain_enum domain)
 static int
 type_is_opaque (struct type *type)
 {
-  type = check_typedef (type);
+  /* No typedef resolution here: resolving an opaque type asks for its
+     complete type again.  */
   if ((TYPE_CODE (type) == TYPE_CODE_STRUCT
        || TYPE_CODE (type) == TYPE_CODE_UNION)
       && TYPE_NFIELDS (type) == 0
