@@ -202,10 +202,13 @@ pending_list_merge (struct pending **srclist, struct pending **targetlist)
 int
 buildsym_name_hash (const char *name)
 {
-  /* The byte-cache hash of the name, reduced to 127 buckets.  */
-  unsigned long h = 0;
+  /* The byte-cache hash of the name's characters, in 127 buckets.  */
+  uint32_t h = 0;
   for (const char *p = name; *p != '\0'; p++)
-    h = (h * 67 + (unsigned char) *p - 113);
+    {
+      h *= 16777619;
+      h ^= (unsigned char) *p;
+    }
   return (int) (h % 127);
 }
 

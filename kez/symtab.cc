@@ -18,6 +18,7 @@
 #include "language.h"
 #include "minsyms.h"
 #include "objfiles.h"
+#include "observers.h"
 #include "source.h"
 #include "symbol.h"
 #include "symfile.h"
@@ -1716,9 +1717,17 @@ show_symtab_create_debug (struct ui_file *file, int, struct cmd_list_element *,
   stream_printf (file, "Symtab creation debugging is %s.\n", value);
 }
 
+static void
+symtab_executable_changed (void)
+{
+  main_function_forget ();
+}
+
 void
 _initialize_symtab (void)
 {
+  observer_attach_executable_changed (symtab_executable_changed);
+
   install_setshow_boolean_cmd
     ("basenames-may-differ", COMMAND_FILES, &basenames_may_differ,
      "Set whether a source file may have multiple base names.",

@@ -8,6 +8,8 @@
 #include "addrmap.h"
 #include "complaints.h"
 #include "language.h"
+#include "minsyms.h"
+#include "symfile.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -729,6 +731,235 @@ TEST (SymtabHelpers, ArmRealViewProducers)
   EXPECT_TRUE (producer_is_arm_realview ("ARM/Thumb C/C++ Compiler, RVCT3"));
   EXPECT_FALSE (producer_is_arm_realview ("GNU C 12"));
   EXPECT_FALSE (producer_is_arm_realview (nullptr));
+}
+
+} // namespace
+
+namespace {
+
+/* A lazy index over one unit that it expands on the first question that
+   needs it: "lazy.c" with the global lazy_global and the static
+   lazy_static.  With LIE set it claims a symbol its unit lacks.  */
+struct lazy_index
+{
+  struct objfile *objfile;
+  struct symtab *expanded;
+  int expansions;
+  int lie;
+  struct symbol *global, *stat;
+};
+
+lazy_index *the_lazy_index;
+
+struct symtab *
+lazy_expand (void)
+{
+  lazy_index *li = the_lazy_index;
+  if (li->expanded == nullptr)
+    {
+      li->expansions++;
+      struct type *t = builtin_type (test_arch::get ())->int_type;
+      symtab_build_start ("lazy.c", "/lazy", 0x7000);
+      li->global = make_symbol (li->objfile, "lazy_global", VAR_DOMAIN,
+				LOC_STATIC, t);
+      pending_list_add_symbol (li->global, &global_symbols);
+      li->stat = make_symbol (li->objfile, "lazy_static", VAR_DOMAIN,
+			      LOC_STATIC, t);
+      pending_list_add_symbol (li->stat, &file_symbols);
+      li->expanded = end_symtab (0x7100, li->objfile, 0);
+    }
+  return li->expanded;
+}
+
+struct symtab *
+lazy_lookup_symbol (struct objfile *, int block_index, const char *name,
+		    int)
+{
+  lazy_index *li = the_lazy_index;
+  if ((block_index == BV_GLOBAL && strcmp (name, "lazy_global") == 0)
+      || (block_index == BV_STATIC && strcmp (name, "lazy_static") == 0)
+      || (li->lie && strcmp (name, "phantom") == 0))
+    return lazy_expand ();
+  return nullptr;
+}
+
+int
+lazy_map_symtabs_matching_filename (struct objfile *, const char *name,
+				    const char *,
+				    symtab_filename_callback_ftype *callback,
+				    void *data)
+{
+  if (!filename_matches_search_tail ("/lazy/lazy.c", name))
+    return 0;
+  if (the_lazy_index->expanded != nullptr)
+    return 0;
+  return callback (lazy_expand (), data);
+}
+
+struct symtab *
+lazy_find_pc_sect_symtab (struct objfile *, struct bound_minimal_symbol,
+			  CORE_ADDR pc, struct obj_section *, int)
+{
+  if (pc >= 0x7000 && pc < 0x7100)
+    return lazy_expand ();
+  return nullptr;
+}
+
+void
+lazy_expand_for_function (struct objfile *, const char *)
+{
+}
+
+const struct quick_symbol_ops lazy_quick_ops = {
+  nullptr, nullptr, nullptr, lazy_map_symtabs_matching_filename,
+  lazy_lookup_symbol, nullptr, nullptr, nullptr, lazy_expand_for_function,
+  nullptr, nullptr, nullptr, nullptr, lazy_find_pc_sect_symtab, nullptr,
+};
+
+const struct sym_fns lazy_sym_fns = {
+  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+  nullptr, nullptr, &lazy_quick_ops,
+};
+
+class LazyIndexTest : public SymtabTest
+{
+protected:
+  lazy_index li = {};
+  struct objfile *lazy;
+
+  void SetUp () override
+  {
+    SymtabTest::SetUp ();
+    lazy = ps->add_objfile ("lazy");
+    lazy->sf = &lazy_sym_fns;
+    li.objfile = lazy;
+    the_lazy_index = &li;
+  }
+};
+
+TEST_F (LazyIndexTest, ExpandedSymtabsFirstThenTheIndex)
+{
+  /* Answers from expanded symtabs never touch the index.  */
+  EXPECT_EQ (look ("gvar", nullptr).sym, g_gvar);
+  EXPECT_EQ (li.expansions, 0);
+
+  found f = look ("lazy_global", inner_block);
+  EXPECT_EQ (li.expansions, 1);
+  ASSERT_NE (f.sym, nullptr);
+  EXPECT_EQ (f.sym, li.global);
+  EXPECT_EQ (symbol_symtab (f.sym), li.expanded);
+  /* The second time the expanded symtab answers.  */
+  EXPECT_EQ (look ("lazy_global", inner_block).sym, li.global);
+  EXPECT_EQ (look ("lazy_static", nullptr).sym, li.stat);
+  EXPECT_EQ (li.expansions, 1);
+}
+
+TEST_F (LazyIndexTest, FilesAndAddressesExpandThroughTheIndex)
+{
+  struct symtab *s = lookup_symtab ("lazy.c");
+  ASSERT_NE (s, nullptr);
+  EXPECT_EQ (s, li.expanded);
+  EXPECT_EQ (lookup_symtab ("/lazy/lazy.c"), s);
+  EXPECT_EQ (lookup_symtab ("azy.c"), nullptr);
+  EXPECT_EQ (li.expansions, 1);
+}
+
+TEST_F (LazyIndexTest, AddressesExpandThroughTheIndex)
+{
+  struct symtab *s = symtab_for_pc_section (0x7010, nullptr);
+  ASSERT_NE (s, nullptr);
+  EXPECT_EQ (li.expansions, 1);
+  EXPECT_EQ (symtab_for_pc_section (0x7020, nullptr), s);
+  EXPECT_EQ (lookup_symtab ("lazy.c"), s);
+  EXPECT_EQ (li.expansions, 1);
+}
+
+TEST_F (LazyIndexTest, AnIndexThatDisagreesWithItsUnitIsAnError)
+{
+  li.lie = 1;
+  std::string msg;
+  test_run_caught ([&] () { look ("phantom", nullptr); }, &msg);
+  EXPECT_EQ (msg,
+	     "Internal: global symbol `phantom' found in lazy.c psymtab but "
+	     "not in symtab.\nphantom may be an inlined function, or may be "
+	     "a template function\n\t (if a template, try specifying an "
+	     "instantiation: phantom<type>).");
+}
+
+TEST_F (SymtabTest, TypeUnitsAugmentAnExpandableUnit)
+{
+  symtab_build_start ("tu.cc", nullptr, 0xb00);
+  struct symbol *first = var (prog, "first");
+  pending_list_add_symbol (first, &global_symbols);
+  struct symtab *s = end_symtab_expandable (0xb10, prog, 0);
+  ASSERT_NE (s, nullptr);
+  const struct block *global = BLOCKVECTOR_BLOCK (s->blockvector, BV_GLOBAL);
+  EXPECT_EQ (dict_kind (BLOCK_DICT (global)), 1);
+
+  restart_symtab (0);
+  struct symbol *later = var (prog, "later");
+  struct symbol *later_static = var (prog, "later_static");
+  pending_list_add_symbol (later, &global_symbols);
+  pending_list_add_symbol (later_static, &file_symbols);
+  augment_type_symtab (prog, s);
+  EXPECT_EQ (block_find_symbol (global, "later", VAR_DOMAIN), later);
+  EXPECT_EQ (block_find_symbol (static_block_of (s), "later_static",
+				VAR_DOMAIN), later_static);
+  EXPECT_EQ (symbol_symtab (later), s);
+  EXPECT_EQ (block_find_symbol (global, "first", VAR_DOMAIN), first);
+}
+
+TEST_F (SymtabTest, SubFileStackAndDirectoryNames)
+{
+  symtab_build_start ("/dir/", nullptr, 0xc00);
+  subfile_name_patch (current_subfile, "real.c");
+  EXPECT_STREQ (current_subfile->name, "real.c");
+  EXPECT_STREQ (current_subfile->dirname, "/dir/");
+  EXPECT_STREQ (last_source_file_get (), "real.c");
+  EXPECT_EQ (current_subfile->language, language_c);
+
+  subfile_stack_push ();
+  subfile_start ("other.c", nullptr);
+  char *popped = subfile_stack_pop ();
+  EXPECT_STREQ (popped, "real.c");
+  EXPECT_INTERNAL_ERROR (subfile_stack_pop (),
+			 "failed internal consistency check");
+  end_symtab (0xc00, prog, 0);
+}
+
+TEST_F (SymtabTest, OldStyleMethodNames)
+{
+  struct type *klass = arch_composite_type (arch, "Foo", TYPE_CODE_STRUCT);
+  klass->main->name = "Foo";
+  type_cplus_part_alloc (klass);
+  static struct type_method bar_variants[2] = {};
+  bar_variants[0].physname = "i";
+  bar_variants[1].physname = "_ZN3Foo3barEv";
+  bar_variants[1].is_const = 1;
+  static struct type_method ctor_variants[1] = {};
+  ctor_variants[0].physname = "Qd";
+  static struct type_method_list lists[2] = {
+    { "bar", 2, bar_variants },
+    { "Foo", 1, ctor_variants },
+  };
+  TYPE_CPLUS_SPECIFIC (klass)->fn_fieldlists = lists;
+  TYPE_CPLUS_SPECIFIC (klass)->nfn_fields = 2;
+
+  struct
+  {
+    int method, overload;
+    const char *expected;
+  } cases[] = {
+    { 0, 0, "bar__3Fooi" },
+    { 0, 1, "_ZN3Foo3barEv" },
+    { 1, 0, "__Qd" },
+  };
+  for (const auto &c : cases)
+    {
+      char *name = cplus_method_mangle_name (klass, c.method, c.overload);
+      EXPECT_STREQ (name, c.expected);
+      free (name);
+    }
 }
 
 } // namespace
