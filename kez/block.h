@@ -4,9 +4,13 @@
 
 #include "defs.h"
 
-struct dictionary;
+#include "dictionary.h"
+
 struct block_namespace_info;
 struct addrmap;
+struct using_directive;
+struct obj_section;
+struct call_site;
 
 struct block
 {
@@ -33,6 +37,94 @@ enum
   BV_STATIC = 1,
   FIRST_LOCAL_BLOCK = 2,
 };
+
+/* The global block: a block that also knows its symtab.  */
+struct global_block
+{
+  struct block block;
+  struct symtab *symtab;
+};
+
+/* The namespace scope and using directives of a block.  */
+struct block_namespace_info
+{
+  const char *scope;
+  struct using_directive *using_directives;
+};
+
+#define BLOCK_START(bl) ((bl)->startaddr)
+#define BLOCK_END(bl) ((bl)->endaddr)
+#define BLOCK_FUNCTION(bl) ((bl)->function)
+#define BLOCK_SUPERBLOCK(bl) ((bl)->superblock)
+#define BLOCK_DICT(bl) ((bl)->dict)
+#define BLOCKVECTOR_NBLOCKS(bv) ((bv)->nblocks)
+#define BLOCKVECTOR_BLOCK(bv, n) ((bv)->block[n])
+#define BLOCKVECTOR_MAP(bv) ((bv)->map)
+
+/* An iterator over the symbols of a block, owned by the caller.  For the
+   global and static blocks it walks the included symtabs too.  */
+struct block_iterator
+{
+  union
+  {
+    struct symtab *symtab;
+    const struct block *block;
+  } d;
+  int idx;
+  /* BV_GLOBAL, BV_STATIC, or FIRST_LOCAL_BLOCK for a single block.  */
+  int which;
+  struct dict_iterator dict_iter;
+};
+
+/* Allocation.  */
+struct block *block_alloc (struct obstack *obstack);
+struct block *global_block_alloc (struct obstack *obstack);
+void set_block_symtab (struct block *block, struct symtab *symtab);
+struct symtab *get_block_symtab (const struct block *block);
+
+/* Walking outwards.  */
+const struct block *block_enclosing_static (const struct block *block);
+const struct block *block_outermost_global (const struct block *block);
+struct symbol *block_nearest_function (const struct block *block);
+
+/* Namespace data.  */
+const char *block_namespace_scope (const struct block *block);
+void block_namespace_scope_set (struct block *block, const char *scope,
+				struct obstack *obstack);
+struct using_directive *block_using_directives (const struct block *block);
+void block_using_directives_set (struct block *block,
+				 struct using_directive *usings,
+				 struct obstack *obstack);
+
+/* Block vectors and pcs.  */
+const struct block *find_block_in_blockvector (const struct blockvector *bl,
+					       CORE_ADDR pc);
+int blockvector_has_pc (const struct blockvector *bv, CORE_ADDR pc);
+const struct blockvector *
+blockvector_at_pc_section (CORE_ADDR pc, struct obj_section *section,
+			   const struct block **block, struct symtab *symtab);
+const struct blockvector *blockvector_at_pc (CORE_ADDR pc,
+					     const struct block **block);
+const struct block *block_at_pc_section (CORE_ADDR pc,
+					 struct obj_section *section);
+struct call_site *call_site_at_pc (struct kezarch *arch, CORE_ADDR pc);
+
+/* Iteration.  */
+struct symbol *block_iter_first (const struct block *block,
+				 struct block_iterator *iterator);
+struct symbol *block_iter_next (struct block_iterator *iterator);
+struct symbol *block_iter_named_first (const struct block *block,
+				       const char *name,
+				       struct block_iterator *iterator);
+struct symbol *block_iter_named_next (const char *name,
+				      struct block_iterator *iterator);
+struct symbol *block_iter_compare_first (const struct block *block,
+					 const char *name,
+					 symbol_compare_ftype *compare,
+					 struct block_iterator *iterator);
+struct symbol *block_iter_compare_next (const char *name,
+					symbol_compare_ftype *compare,
+					struct block_iterator *iterator);
 
 /* The innermost block containing PC, or null.  */
 const struct block *block_at_pc (CORE_ADDR pc);

@@ -2670,6 +2670,18 @@ c_name_token_kind (struct parser_state *par_state, const struct block *block,
 		}
 	    }
 	}
+
+      /* A source file name: its static block.  */
+      if (is_a_field_of_this.type == nullptr || is_quoted_name)
+	{
+	  struct symtab *symtab = symtab_lookup_by_name (copy.c_str ());
+	  if (symtab != nullptr)
+	    {
+	      c_yylval.bval = BLOCKVECTOR_BLOCK (symtab->blockvector,
+						 BV_STATIC);
+	      return FILENAME;
+	    }
+	}
     }
 
   if (sym != nullptr && symbol_class (sym) == LOC_TYPEDEF)
@@ -2716,25 +2728,7 @@ c_name_token_kind (struct parser_state *par_state, const struct block *block,
       && minsym_lookup_name (copy.c_str ()).minsym == nullptr)
     return UNKNOWN_CPP_NAME;
 
-  (void) is_quoted_name;
   return NAME;
-}
-
-/* The base class of TYPE named NAME, or null.  */
-static struct type *
-find_base_class_by_name (struct type *type, const char *name)
-{
-  type = check_typedef (type);
-  for (int i = 0; i < TYPE_N_BASECLASSES (type); ++i)
-    {
-      struct type *base = check_typedef (TYPE_BASECLASS (type, i));
-      if (TYPE_NAME (base) != nullptr && strcmp (TYPE_NAME (base), name) == 0)
-	return base;
-      struct type *deeper = find_base_class_by_name (base, name);
-      if (deeper != nullptr)
-	return deeper;
-    }
-  return nullptr;
 }
 
 /* Like c_name_token_kind, but used by the inner loop of the lexer, when a
@@ -2758,17 +2752,7 @@ c_scoped_name_token_kind (struct parser_state *par_state,
     return ERROR;
 
   std::string copy = token_to_string (c_yylval.ssym.stoken);
-  const char *scope = TYPE_TAG_NAME (type) != nullptr ? TYPE_TAG_NAME (type)
-						       : TYPE_NAME (type);
-  if (TYPE_CODE (type) == TYPE_CODE_NAMESPACE && scope != nullptr)
-    sym = cxx_lookup_in_namespace (scope, copy.c_str (), block, VAR_DOMAIN);
-  else if (scope != nullptr)
-    {
-      std::string qualified = std::string (scope) + "::" + copy;
-      sym = lookup_symbol (qualified.c_str (), block, VAR_DOMAIN, nullptr);
-    }
-  else
-    sym = nullptr;
+  sym = cp_lookup_nested_symbol (type, copy.c_str (), block);
 
   /* If no symbol was found, search for a matching base class named COPY.
      This will allow users to enter qualified names of class members
@@ -2776,7 +2760,8 @@ c_scoped_name_token_kind (struct parser_state *par_state,
   if (sym == nullptr || symbol_class (sym) == LOC_BLOCK
       || symbol_class (sym) == LOC_LABEL)
     {
-      struct type *base_type = find_base_class_by_name (type, copy.c_str ());
+      struct type *base_type = cxx_find_base_class_by_name (type,
+							   copy.c_str ());
 
       if (base_type != nullptr)
 	{

@@ -857,8 +857,16 @@ c_nonlocal_symbol_search (const char *name, const struct block *block,
 				       (enum domain_enum) domain);
 }
 
+static struct symbol *
+cxx_nonlocal_symbol_search (const char *name, const struct block *block,
+			    int domain)
+{
+  return cxx_lookup_symbol_nonlocal (name, block, (enum domain_enum) domain);
+}
+
 #define C_FAMILY_LANGUAGE(NAME, NATURAL, CODE, TRAMPOLINE, THIS, DEMANGLE, \
-			  CLASS_NAME, ARCH_INFO, BY_REFERENCE)		\
+			  CLASS_NAME, ARCH_INFO, BY_REFERENCE, NONLOCAL,	\
+			  TRANSPARENT)					\
   {									\
     NAME, NATURAL, CODE, range_check_off, case_sensitive_on,		\
     array_row_major, macro_expansion_c, &c_expression_ops,		\
@@ -866,7 +874,7 @@ c_nonlocal_symbol_search (const char *name, const struct block *block,
     c_print_char_literal, c_print_string_literal, c_put_escaped_char,	\
     c_print_type, c_print_typedef_decl, c_print_contents,		\
     c_print_value_top, c_read_var_value, TRAMPOLINE, THIS,		\
-    c_nonlocal_symbol_search, complete_type_lookup_basic, DEMANGLE,	\
+    NONLOCAL, TRANSPARENT, DEMANGLE,					\
     CLASS_NAME, c_operator_table, 1, 0, default_word_break_chars,	\
     symbol_completion_list_default, ARCH_INFO,				\
     default_print_array_index, BY_REFERENCE, c_string_value_read,	\
@@ -875,22 +883,26 @@ c_nonlocal_symbol_search (const char *name, const struct block *block,
 
 const struct language_descriptor c_language_defn
   = C_FAMILY_LANGUAGE ("c", "C", language_c, nullptr, nullptr, nullptr,
-		       nullptr, c_primitive_types_setup, by_reference_never);
+		       nullptr, c_primitive_types_setup, by_reference_never,
+		       c_nonlocal_symbol_search, complete_type_lookup_basic);
 
 const struct language_descriptor cplus_language_defn
   = C_FAMILY_LANGUAGE ("c++", "C++", language_cplus, cxx_skip_trampoline,
 		       "this", demangle_name, cxx_class_name_from_physname,
-		       cxx_primitive_types_setup, cxx_pass_by_reference);
+		       cxx_primitive_types_setup, cxx_pass_by_reference,
+		       cxx_nonlocal_symbol_search, cxx_lookup_transparent_type);
 
 const struct language_descriptor asm_language_defn
   = C_FAMILY_LANGUAGE ("asm", "assembly", language_asm, nullptr, nullptr,
 		       nullptr, nullptr, c_primitive_types_setup,
-		       by_reference_never);
+		       by_reference_never, c_nonlocal_symbol_search,
+		       complete_type_lookup_basic);
 
 const struct language_descriptor minimal_language_defn
   = C_FAMILY_LANGUAGE ("minimal", "Minimal", language_minimal, nullptr,
 		       nullptr, nullptr, nullptr, c_primitive_types_setup,
-		       by_reference_never);
+		       by_reference_never, c_nonlocal_symbol_search,
+		       complete_type_lookup_basic);
 
 void
 c_languages_register (void)

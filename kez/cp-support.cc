@@ -12,6 +12,11 @@
 #include "kez_bfd.h"
 #include "keztypes.h"
 #include "symtab.h"
+#include "block.h"
+#include "frame.h"
+#include "inferior.h"
+#include "objfiles.h"
+#include "symfile.h"
 #include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"
@@ -730,6 +735,229 @@ char *
 cxx_canonical_name_no_typedefs (const char *name)
 {
   return cp_canonicalize_string_full (name, nullptr, nullptr);
+}
+
+/* ------------------------------------------------------------------ */
+/* Overload candidates.  */
+
+/* The candidate list being built: null-terminated, with its count and
+   capacity (-1 until the first list is started).  */
+static struct symbol **sym_return_val;
+static int sym_return_val_size = -1;
+static int sym_return_val_index;
+
+/* Add SYM to the list when it has a type, is not there yet and its name
+   without parameters is FUNC_NAME.  */
+static void
+overload_list_add_symbol (struct symbol *sym, const char *func_name)
+{
+  if (symbol_type (sym) == nullptr)
+    return;
+
+  for (int i = 0; i < sym_return_val_index; ++i)
+    if (strcmp (symbol_linkage_name (sym),
+		symbol_linkage_name (sym_return_val[i])) == 0)
+      return;
+
+  char *sym_name = cxx_strip_parameters (symbol_display_name (sym));
+  if (sym_name == nullptr)
+    return;
+  int same = strcmp (sym_name, func_name) == 0;
+  free (sym_name);
+  if (!same)
+    return;
+
+  if (sym_return_val_index + 2 >= sym_return_val_size)
+    {
+      sym_return_val_size *= 2;
+      sym_return_val = (struct symbol **) mem_realloc_checked
+	(sym_return_val, sym_return_val_size * sizeof (struct symbol *));
+    }
+  sym_return_val[sym_return_val_index++] = sym;
+  sym_return_val[sym_return_val_index] = nullptr;
+}
+
+static void
+overload_list_search_block (const char *name, const struct block *block)
+{
+  if (block == nullptr)
+    return;
+  struct block_iterator iter;
+  for (struct symbol *sym = block_iter_named_first (block, name, &iter);
+       sym != nullptr; sym = block_iter_named_next (name, &iter))
+    overload_list_add_symbol (sym, name);
+}
+
+/* FUNC_NAME in THE_NAMESPACE: the static and global blocks of the
+   selected block.  */
+static void
+overload_list_search_namespace (const char *func_name,
+				const char *the_namespace)
+{
+  std::string name;
+  if (the_namespace[0] == '\0')
+    name = func_name;
+  else
+    name = std::string (the_namespace) + "::" + func_name;
+
+  const struct block *block = selected_frame_block (nullptr);
+  if (block == nullptr)
+    return;
+  overload_list_search_block (name.c_str (), block_enclosing_static (block));
+  overload_list_search_block (name.c_str (), block_outermost_global (block));
+}
+
+/* The namespaces that using directives bring into THE_NAMESPACE, then
+   THE_NAMESPACE itself.  */
+static void
+overload_list_search_using (const char *func_name, const char *the_namespace)
+{
+  for (const struct block *block = selected_frame_block (nullptr);
+       block != nullptr; block = block->superblock)
+    for (struct using_directive *current = block_using_directives (block);
+	 current != nullptr; current = current->next_directive)
+      {
+	if (current->in_search)
+	  continue;
+	/* Aliases and single declarations are not followed here.  */
+	if (current->alias_name != nullptr
+	    || current->imported_declaration != nullptr)
+	  continue;
+	if (strcmp (the_namespace, current->destination) != 0)
+	  continue;
+
+	current->in_search = 1;
+	try
+	  {
+	    overload_list_search_using (func_name, current->source);
+	  }
+	catch (...)
+	  {
+	    current->in_search = 0;
+	    throw;
+	  }
+	current->in_search = 0;
+      }
+
+  overload_list_search_namespace (func_name, the_namespace);
+}
+
+/* FUNC_NAME, fully qualified, in every block that can see it.  */
+static void
+overload_list_search_qualified (const char *func_name)
+{
+  if (current_program_space == nullptr)
+    return;
+
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    if (objfile->sf != nullptr && objfile->sf->qf != nullptr)
+      objfile->sf->qf->expand_symtabs_for_function (objfile, func_name);
+
+  const struct block *selected = selected_frame_block (nullptr);
+  for (const struct block *b = selected; b != nullptr; b = b->superblock)
+    overload_list_search_block (func_name, b);
+
+  const struct block *surrounding_static_block
+    = block_enclosing_static (selected);
+
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+      if (s->primary)
+	overload_list_search_block (func_name,
+				    BLOCKVECTOR_BLOCK (s->blockvector,
+						       BV_GLOBAL));
+
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+      if (s->primary)
+	{
+	  const struct block *b = BLOCKVECTOR_BLOCK (s->blockvector,
+						     BV_STATIC);
+	  if (b == surrounding_static_block)
+	    continue;
+	  overload_list_search_block (func_name, b);
+	}
+}
+
+struct symbol **
+overload_candidates_for_name (const char *func_name,
+			      const char *the_namespace)
+{
+  sym_return_val_size = 100;
+  sym_return_val_index = 0;
+  sym_return_val = (struct symbol **) mem_alloc_checked
+    ((sym_return_val_size + 1) * sizeof (struct symbol *));
+  sym_return_val[0] = nullptr;
+
+  try
+    {
+      overload_list_search_using (func_name, the_namespace);
+
+      std::string name;
+      if (the_namespace[0] == '\0')
+	name = func_name;
+      else
+	name = std::string (the_namespace) + "::" + func_name;
+      overload_list_search_qualified (name.c_str ());
+    }
+  catch (...)
+    {
+      mem_free (sym_return_val);
+      sym_return_val = nullptr;
+      throw;
+    }
+  return sym_return_val;
+}
+
+struct symbol **
+symbol_overload_list_in_namespace (const char *func_name,
+				   const char *the_namespace)
+{
+  return overload_candidates_for_name (func_name, the_namespace);
+}
+
+/* The namespace of TYPE and of its public base classes.  */
+static void
+overload_list_adl_namespace (struct type *type, const char *func_name)
+{
+  while (TYPE_CODE (type) == TYPE_CODE_PTR || TYPE_CODE (type) == TYPE_CODE_REF
+	 || TYPE_CODE (type) == TYPE_CODE_ARRAY
+	 || TYPE_CODE (type) == TYPE_CODE_TYPEDEF)
+    {
+      if (TYPE_CODE (type) == TYPE_CODE_TYPEDEF)
+	type = check_typedef (type);
+      else
+	type = TYPE_TARGET_TYPE (type);
+    }
+
+  const char *type_name = TYPE_NAME (type);
+  if (type_name == nullptr)
+    return;
+
+  unsigned int prefix_len = cp_entire_prefix_len (type_name);
+  if (prefix_len != 0)
+    {
+      std::string the_namespace (type_name, prefix_len);
+      overload_list_search_namespace (func_name, the_namespace.c_str ());
+    }
+
+  if (TYPE_CODE (type) == TYPE_CODE_STRUCT)
+    for (int i = 0; i < TYPE_N_BASECLASSES (type); i++)
+      if (!TYPE_FIELD_PRIVATE (type, i) && !TYPE_FIELD_PROTECTED (type, i))
+	overload_list_adl_namespace (TYPE_BASECLASS (type, i), func_name);
+}
+
+struct symbol **
+make_symbol_overload_list_adl (struct type **arg_types, int nargs,
+			       const char *func_name)
+{
+  kez_assert (sym_return_val_size != -1);
+  for (int i = 1; i <= nargs; i++)
+    overload_list_adl_namespace (arg_types[i - 1], func_name);
+  return sym_return_val;
 }
 
 /* ------------------------------------------------------------------ */

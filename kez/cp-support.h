@@ -73,6 +73,51 @@ char *cp_canonicalize_string_full (const char *name,
 				   void *data);
 char *cxx_canonical_name_no_typedefs (const char *name);
 
+/* ------------------------------------------------------------------ */
+/* Namespace look-up.  */
+
+/* A using directive: SOURCE's names are visible in DESTINATION.  */
+struct using_directive
+{
+  const char *source;
+  const char *destination;
+  /* A name that stands for SOURCE, or null.  */
+  const char *alias_name;
+  /* The single declaration imported, or null.  */
+  const char *imported_declaration;
+  struct using_directive *next_directive;
+  /* Set while a look-up follows this directive.  */
+  unsigned int in_search : 1;
+  /* Names this directive does not make visible, ended by null.  */
+  const char *excluded_names[1];
+};
+
+/* The text by which demangled names show an anonymous namespace.  */
+#define CP_ANONYMOUS_NAMESPACE_STR "(anonymous namespace)"
+#define CP_ANONYMOUS_NAMESPACE_LEN 21
+
+void cxx_record_using_directive (const char *destination, const char *source,
+				 const char *alias, const char *declaration,
+				 const char *const *excludes, int copy_names,
+				 struct obstack *obstack);
+int cxx_is_anonymous_namespace (const char *text);
+void cxx_record_anonymous_namespaces (const struct symbol *symbol,
+				      struct objfile *objfile);
+struct symbol *cxx_lookup_symbol_nonlocal (const char *name,
+					   const struct block *block,
+					   enum domain_enum domain);
+struct symbol *cxx_lookup_template_params_then_imports
+  (const char *scope, const char *name, const struct block *block,
+   enum domain_enum domain);
+/* NAME as a member of PARENT_TYPE (a class, union, enumeration or
+   namespace), or null.  */
+struct symbol *cp_lookup_nested_symbol (struct type *parent_type,
+					const char *nested_name,
+					const struct block *block);
+struct type *cxx_find_base_class_by_name (struct type *parent_type,
+					  const char *name);
+struct type *cxx_lookup_transparent_type (const char *name);
+
 /* NAME in NAMESPACE and its using-directives, or null.  */
 struct symbol *cxx_lookup_in_namespace (const char *namespace_name,
 					const char *name,

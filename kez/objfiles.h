@@ -4,6 +4,36 @@
 
 #include "defs.h"
 #include "kez_bfd.h"
+#include "language.h"
+
+#include <obstack.h>
+
+struct htab;
+
+/* Flags of objfile::flags.  */
+enum objfile_flag
+{
+  OBJF_OUT_OF_ORDER = 0x01,
+  OBJF_SHARED_LIBRARY = 0x02,
+  OBJF_EXPAND_NOW = 0x04,
+  OBJF_USER_ADDED = 0x08,
+  OBJF_PARTIALS_READ = 0x10,
+  OBJF_MAIN_PROGRAM = 0x20,
+  OBJF_NOT_FILENAME = 0x40,
+};
+
+/* Storage shared by the object files of one BFD: the fields the symbol
+   modules use.  */
+struct objfile_per_bfd
+{
+  /* Names and other data that live as long as the storage.  */
+  struct obstack per_bfd_arena;
+  /* Linkage names to their demangled names (symtab.cc), or null.  */
+  struct htab *demangled_name_table;
+  /* The program's main function as a reader found it, or null.  */
+  const char *main_name;
+  enum language main_language;
+};
 
 /* One allocated section of an object file.  */
 struct obj_section
@@ -28,6 +58,19 @@ struct objfile
   int num_sections;
   struct obj_section *sections;
   struct obj_section *sections_end;
+
+  /* The fields the symbol-table modules use.  */
+  unsigned short flags;
+  struct objfile_per_bfd *per_bfd;
+  /* Symbols, symtabs, blocks and names read from this file.  */
+  struct obstack objfile_arena;
+  /* The reader of the file's format, or null.  */
+  const struct sym_fns *sf;
+  /* Separate debug files: the first one of this file, the file a debug
+     file serves, and the next debug file of the same parent.  */
+  struct objfile *separate_debug_objfile;
+  struct objfile *separate_debug_objfile_backlink;
+  struct objfile *separate_debug_objfile_link;
 };
 
 /* The object file's architecture and name for messages.  */

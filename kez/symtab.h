@@ -239,6 +239,103 @@ void symbols_iterate_default (const struct block *block, const char *name,
 			      symbol_found_callback_ftype *callback,
 			      void *data);
 
+/* ------------------------------------------------------------------ */
+/* Symbol tables and look-up in detail.  */
+
+/* The symtab whose blocks hold PC in SECTION, or null.  */
+struct symtab *symtab_for_pc_section (CORE_ADDR pc,
+				      struct obj_section *section);
+
+/* The block in which the last look-up found its symbol (the same variable
+   as symbol_lookup_block).  */
+#define symbol_found_block symbol_lookup_block
+
+/* File names.  */
+extern int basenames_may_differ;
+extern unsigned int symtab_create_debug;
+/* Host file-name comparison: letters without case, "/" and "\" equal.  */
+int file_name_compare (const char *a, const char *b);
+int filename_matches_search_tail (const char *file_name,
+				  const char *search_name);
+typedef int symtab_callback_ftype (struct symtab *symtab, void *data);
+int iterate_over_some_symtabs (const char *name, const char *real_path,
+			       symtab_callback_ftype *callback, void *data,
+			       struct symtab *first, struct symtab *after_last);
+void iterate_over_symtabs (const char *name, symtab_callback_ftype *callback,
+			   void *data);
+struct symtab *symtab_lookup_by_name (const char *name);
+static inline struct symtab *
+lookup_symtab (const char *name)
+{
+  return symtab_lookup_by_name (name);
+}
+void symtab_set_primary (struct symtab *symtab, int primary);
+/* A symtab for FILENAME on OBJFILE, linked into its list.  */
+struct symtab *symtab_alloc (const char *filename, struct objfile *objfile);
+
+/* Look-up steps.  */
+int symbol_domain_matches (enum language symbol_language,
+			   enum domain_enum symbol_domain,
+			   enum domain_enum domain);
+struct symbol *block_find_symbol (const struct block *block,
+				  const char *name, enum domain_enum domain);
+struct symbol *
+lookup_symbol_for_language (const char *name, const struct block *block,
+			    enum domain_enum domain, enum language lang,
+			    struct field_of_this_result *is_a_field_of_this);
+struct symbol *static_block_lookup_symbol (const char *name,
+					   const struct block *block,
+					   enum domain_enum domain);
+struct symbol *global_symbol_lookup (const char *name,
+				     const struct block *block,
+				     enum domain_enum domain);
+struct symbol *default_lookup_symbol_nonlocal (const char *name,
+					       const struct block *block,
+					       enum domain_enum domain);
+struct symbol *static_symbol_lookup (const char *name,
+				     enum domain_enum domain);
+struct symbol *objfile_lookup_global_symbol (struct objfile *objfile,
+					     const char *name,
+					     enum domain_enum domain);
+struct symbol *objfile_lookup_linkage_name (struct objfile *objfile,
+					    const char *linkage_name);
+struct type *transparent_type_lookup (const char *name);
+struct type *default_lookup_transparent_type (const char *name);
+void block_for_each_symbol_named (const struct block *block,
+				  const char *name, enum domain_enum domain,
+				  symbol_found_callback_ftype *callback,
+				  void *data);
+struct symbol *fixup_symbol_section (struct symbol *symbol,
+				     struct objfile *objfile);
+int matching_obj_sections (struct obj_section *first,
+			   struct obj_section *second);
+int producer_is_arm_realview (const char *producer);
+void symtab_and_line_init (struct symtab_and_line *sal);
+const char *main_function_name (void);
+enum language main_function_language (void);
+/* Forget the main function of the current program space.  */
+void main_function_forget (void);
+
+/* The names the language modules use for some of the look-ups.  */
+static inline struct symbol *
+lookup_symbol_in_block (const char *name, const struct block *block,
+			enum domain_enum domain)
+{
+  return block_find_symbol (block, name, domain);
+}
+static inline struct symbol *
+lookup_symbol_in_static_scope (const char *name, const struct block *block,
+			       enum domain_enum domain)
+{
+  return static_block_lookup_symbol (name, block, domain);
+}
+static inline struct symbol *
+lookup_symbol_global (const char *name, const struct block *block,
+		      enum domain_enum domain)
+{
+  return global_symbol_lookup (name, block, domain);
+}
+
 /* The line a symbol was declared on, 0 when unknown.  */
 int symbol_line (const struct symbol *sym);
 /* The name of the program's main function.  */

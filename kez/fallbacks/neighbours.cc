@@ -541,49 +541,8 @@ register_number_by_name (struct kezarch *, const char *, int)
 KEZ_FALLBACK int demangle = 1;
 KEZ_FALLBACK int asm_demangle = 0;
 KEZ_FALLBACK int currently_reading_symbols = 0;
-KEZ_FALLBACK const struct block *symbol_lookup_block = nullptr;
 KEZ_FALLBACK char *source_search_path = nullptr;
 KEZ_FALLBACK int overlay_debugging = 0;
-
-KEZ_FALLBACK struct symbol *
-lookup_symbol (const char *, const struct block *, enum domain_enum,
-	       struct field_of_this_result *is_a_field_of_this)
-{
-  if (is_a_field_of_this != nullptr)
-    *is_a_field_of_this = {};
-  return nullptr;
-}
-
-KEZ_FALLBACK struct symbol *
-lookup_static_symbol (const char *, enum domain_enum)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK struct symbol *
-lookup_this_symbol (const struct language_descriptor *, const struct block *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK struct symbol *
-symbol_lookup_nonlocal_basic (const char *, const struct block *,
-			      enum domain_enum)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK struct type *
-complete_type_lookup (const char *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK struct type *
-complete_type_lookup_basic (const char *)
-{
-  return nullptr;
-}
 
 KEZ_FALLBACK struct symtab_and_line
 find_pc_line (CORE_ADDR, int)
@@ -595,12 +554,6 @@ KEZ_FALLBACK struct symtab_and_line
 find_pc_section_line (CORE_ADDR, struct obj_section *, int)
 {
   return {};
-}
-
-KEZ_FALLBACK struct symtab *
-symtab_for_pc (CORE_ADDR)
-{
-  return nullptr;
 }
 
 KEZ_FALLBACK int
@@ -648,28 +601,6 @@ KEZ_FALLBACK char **
 symbol_completer (struct cmd_list_element *, const char *, const char *)
 {
   return nullptr;
-}
-
-KEZ_FALLBACK void
-symbols_iterate_default (const struct block *, const char *,
-			 enum domain_enum, symbol_found_callback_ftype *,
-			 void *)
-{
-}
-
-KEZ_FALLBACK const struct block *
-block_at_pc (CORE_ADDR)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK int
-block_contains (const struct block *block, const struct block *outer)
-{
-  for (; block != nullptr; block = block->superblock)
-    if (block == outer)
-      return 1;
-  return 0;
 }
 
 KEZ_FALLBACK struct bound_minimal_symbol
@@ -751,12 +682,6 @@ kez_bfd_unref (struct bfd *abfd)
     kez_fallback_unavailable (bfd_facility);
 }
 
-KEZ_FALLBACK struct objfile *
-objfile_of_block (const struct block *)
-{
-  return nullptr;
-}
-
 KEZ_FALLBACK const struct objfile_registry_key *
 objfile_registry_key_new_simple (void)
 {
@@ -829,13 +754,6 @@ overlay_symbol_address (CORE_ADDR addr, struct obj_section *)
 
 static const char no_method_pointers[]
   = "KEZ does not support pointers to methods on this target";
-
-KEZ_FALLBACK struct symbol *
-cxx_lookup_in_namespace (const char *, const char *, const struct block *,
-			 enum domain_enum)
-{
-  return nullptr;
-}
 
 /* The program is not running.  */
 KEZ_FALLBACK struct value *
@@ -915,120 +833,9 @@ kez_bfd_section_index (struct bfd *, asection *)
 /* Raising stand-ins of symtab.h.  */
 
 KEZ_FALLBACK const char *
-symbol_linkage_name (const struct symbol *)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-KEZ_FALLBACK const char *
-symbol_display_name (const struct symbol *)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-KEZ_FALLBACK struct type *
-symbol_type (const struct symbol *)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-KEZ_FALLBACK enum address_class
-symbol_class (const struct symbol *)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-KEZ_FALLBACK enum domain_enum
-symbol_domain (const struct symbol *)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-KEZ_FALLBACK enum language
-symbol_language (const struct symbol *)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-KEZ_FALLBACK int
-symbol_is_argument (const struct symbol *)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-KEZ_FALLBACK int
-symbol_section_index (const struct symbol *)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-KEZ_FALLBACK LONGEST
-symbol_value_long (const struct symbol *)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-KEZ_FALLBACK CORE_ADDR
-symbol_value_address (const struct symbol *)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-KEZ_FALLBACK const kez_byte *
-symbol_value_bytes (const struct symbol *)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-KEZ_FALLBACK const struct block *
-symbol_block_value (const struct symbol *)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-KEZ_FALLBACK struct symtab *
-symbol_symtab (const struct symbol *)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-KEZ_FALLBACK const struct symbol_location_ops *
-symbol_computed_ops (const struct symbol *)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-KEZ_FALLBACK const struct symbol_regnum_ops *
-symbol_register_ops (const struct symbol *)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-KEZ_FALLBACK const char *
 symtab_display_filename (struct symtab *)
 {
   kez_fallback_unavailable (symtab_facility);
-}
-
-KEZ_FALLBACK char *
-cplus_method_mangle_name (struct type *, int, int)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of block.h.  */
-
-KEZ_FALLBACK int
-block_is_inlined (const struct block *)
-{
-  kez_fallback_unavailable (block_facility);
-}
-
-KEZ_FALLBACK struct symbol *
-block_enclosing_function (const struct block *)
-{
-  kez_fallback_unavailable (block_facility);
 }
 
 /* ------------------------------------------------------------------ */
@@ -1172,21 +979,6 @@ dwarf_bound_evaluate (const struct dynamic_prop *, CORE_ADDR *)
 }
 
 /* ------------------------------------------------------------------ */
-/* Raising stand-ins of cp-support.h.  */
-
-KEZ_FALLBACK struct symbol **
-symbol_overload_list_in_namespace (const char *, const char *)
-{
-  kez_fallback_unavailable (cxx_facility);
-}
-
-KEZ_FALLBACK struct symbol **
-make_symbol_overload_list_adl (struct type **, int, const char *)
-{
-  kez_fallback_unavailable (cxx_facility);
-}
-
-/* ------------------------------------------------------------------ */
 /* Raising stand-ins of cp-abi.h.  */
 
 KEZ_FALLBACK struct value *
@@ -1314,12 +1106,6 @@ symfile_objfile_of (struct program_space *)
   return nullptr;
 }
 
-KEZ_FALLBACK const char *
-main_name (void)
-{
-  return "main";
-}
-
 KEZ_FALLBACK void
 annotate_frames_invalid (void)
 {
@@ -1353,12 +1139,6 @@ KEZ_FALLBACK void
 dummy_frame_pop (struct frame_id)
 {
   kez_fallback_unavailable ("Calling functions in the program");
-}
-
-KEZ_FALLBACK int
-symbol_line (const struct symbol *)
-{
-  return 0;
 }
 
 KEZ_FALLBACK void

@@ -1,0 +1,1755 @@
+/* Symbols and symbol tables: the symbol record and its names, the
+   address-class registry, symtabs by file name, and symbol look-up from a
+   block outwards through the static and global blocks of every object file
+   and their lazy indexes.  */
+
+#include "defs.h"
+#include "symtab.h"
+#include "arch-utils.h"
+#include "block.h"
+#include "cli/cli-cmds.h"
+#include "cli/cli-decode.h"
+#include "cp-abi.h"
+#include "cp-support.h"
+#include "dictionary.h"
+#include "inferior.h"
+#include "kezarch.h"
+#include "keztypes.h"
+#include "language.h"
+#include "minsyms.h"
+#include "objfiles.h"
+#include "observers.h"
+#include "source.h"
+#include "symbol.h"
+#include "symfile.h"
+#include "ui-file.h"
+#include "utils.h"
+
+#include <cctype>
+#include <demangle.h>
+#include <hashtab.h>
+#include <libiberty.h>
+#include <obstack.h>
+
+#define obstack_chunk_alloc xmalloc
+#define obstack_chunk_free free
+#include <string>
+
+/* ------------------------------------------------------------------ */
+/* Global state.  */
+
+const struct block *symbol_lookup_block = nullptr;
+int basenames_may_differ = 0;
+unsigned int symtab_create_debug = 0;
+
+/* ------------------------------------------------------------------ */
+/* The address-class implementations.  */
+
+struct address_class_impl symbol_impls[MAX_SYMBOL_IMPLS] =
+{
+  { LOC_UNDEF, nullptr, nullptr, nullptr },
+  { LOC_CONST, nullptr, nullptr, nullptr },
+  { LOC_STATIC, nullptr, nullptr, nullptr },
+  { LOC_REGISTER, nullptr, nullptr, nullptr },
+  { LOC_ARG, nullptr, nullptr, nullptr },
+  { LOC_REF_ARG, nullptr, nullptr, nullptr },
+  { LOC_REGPARM_ADDR, nullptr, nullptr, nullptr },
+  { LOC_LOCAL, nullptr, nullptr, nullptr },
+  { LOC_TYPEDEF, nullptr, nullptr, nullptr },
+  { LOC_LABEL, nullptr, nullptr, nullptr },
+  { LOC_BLOCK, nullptr, nullptr, nullptr },
+  { LOC_CONST_BYTES, nullptr, nullptr, nullptr },
+  { LOC_UNRESOLVED, nullptr, nullptr, nullptr },
+  { LOC_OPTIMIZED_OUT, nullptr, nullptr, nullptr },
+  { LOC_COMPUTED, nullptr, nullptr, nullptr },
+  { LOC_COMMON_BLOCK, nullptr, nullptr, nullptr },
+};
+
+static int next_aclass_value = LOC_COMMON_BLOCK + 1;
+
+int
+register_symbol_computed_impl (enum address_class aclass,
+			       const struct symbol_location_ops *ops)
+{
+  int result = next_aclass_value++;
+
+  kez_assert (aclass == LOC_COMPUTED);
+  kez_assert (result < MAX_SYMBOL_IMPLS);
+  symbol_impls[result].aclass = aclass;
+  symbol_impls[result].ops_computed = ops;
+
+  /* The slot is taken before the operations are checked.  */
+  kez_assert (ops != NULL);
+  kez_assert (ops->read_variable != NULL);
+  kez_assert (ops->read_needs_frame != NULL);
+  kez_assert (ops->describe_location != NULL);
+  kez_assert (ops->tracepoint_var_ref != NULL);
+  return result;
+}
+
+int
+register_symbol_block_impl (enum address_class aclass,
+			    const struct symbol_frame_base_ops *ops)
+{
+  int result = next_aclass_value++;
+
+  kez_assert (aclass == LOC_BLOCK);
+  kez_assert (result < MAX_SYMBOL_IMPLS);
+  symbol_impls[result].aclass = aclass;
+  symbol_impls[result].ops_block = ops;
+
+  kez_assert (ops != NULL);
+  kez_assert (ops->find_frame_base_location != NULL);
+  return result;
+}
+
+int
+register_symbol_register_impl (enum address_class aclass,
+			       const struct symbol_regnum_ops *ops)
+{
+  int result = next_aclass_value++;
+
+  kez_assert (aclass == LOC_REGISTER || aclass == LOC_REGPARM_ADDR);
+  kez_assert (result < MAX_SYMBOL_IMPLS);
+  symbol_impls[result].aclass = aclass;
+  symbol_impls[result].ops_register = ops;
+  return result;
+}
+
+/* ------------------------------------------------------------------ */
+/* Symbol records.  */
+
+struct obstack *
+objfile_symbol_obstack (struct objfile *objfile)
+{
+  return &objfile->objfile_arena;
+}
+
+/* The per-BFD storage of OBJFILE; an object file without one gets a
+   private storage on its own arena.  */
+static struct objfile_per_bfd *
+symbol_per_bfd (struct objfile *objfile)
+{
+  if (objfile->per_bfd == nullptr)
+    {
+      struct objfile_per_bfd *storage
+	= XOBNEW (&objfile->objfile_arena, struct objfile_per_bfd);
+      memset (storage, 0, sizeof *storage);
+      obstack_init (&storage->per_bfd_arena);
+      objfile->per_bfd = storage;
+    }
+  return objfile->per_bfd;
+}
+
+void
+symbol_record_clear (struct symbol *symbol)
+{
+  memset (symbol, 0, sizeof *symbol);
+  symbol->section = -1;
+}
+
+struct symbol *
+symbol_alloc (struct objfile *objfile)
+{
+  struct symbol *sym = XOBNEW (&objfile->objfile_arena, struct symbol);
+  symbol_record_clear (sym);
+  return sym;
+}
+
+struct template_symbol *
+template_symbol_alloc (struct objfile *objfile)
+{
+  struct template_symbol *sym
+    = XOBNEW (&objfile->objfile_arena, struct template_symbol);
+  memset (sym, 0, sizeof *sym);
+  sym->base.section = -1;
+  return sym;
+}
+
+/* Accessors.  */
+
+const char *
+symbol_linkage_name (const struct symbol *symbol)
+{
+  return symbol->linkage_name;
+}
+
+struct type *
+symbol_type (const struct symbol *symbol)
+{
+  return symbol->type;
+}
+
+enum address_class
+symbol_class (const struct symbol *symbol)
+{
+  return SYMBOL_CLASS (symbol);
+}
+
+enum domain_enum
+symbol_domain (const struct symbol *symbol)
+{
+  return SYMBOL_DOMAIN (symbol);
+}
+
+enum language
+symbol_language (const struct symbol *symbol)
+{
+  return SYMBOL_LANGUAGE (symbol);
+}
+
+int
+symbol_is_argument (const struct symbol *symbol)
+{
+  return symbol->is_argument;
+}
+
+int
+symbol_section_index (const struct symbol *symbol)
+{
+  return symbol->section;
+}
+
+LONGEST
+symbol_value_long (const struct symbol *symbol)
+{
+  return symbol->value.ivalue;
+}
+
+CORE_ADDR
+symbol_value_address (const struct symbol *symbol)
+{
+  return symbol->value.address;
+}
+
+const kez_byte *
+symbol_value_bytes (const struct symbol *symbol)
+{
+  return symbol->value.bytes;
+}
+
+const struct block *
+symbol_block_value (const struct symbol *symbol)
+{
+  return symbol->value.block;
+}
+
+struct symtab *
+symbol_symtab (const struct symbol *symbol)
+{
+  return symbol->symtab;
+}
+
+const struct symbol_location_ops *
+symbol_computed_ops (const struct symbol *symbol)
+{
+  return SYMBOL_IMPL (symbol).ops_computed;
+}
+
+const struct symbol_regnum_ops *
+symbol_register_ops (const struct symbol *symbol)
+{
+  return SYMBOL_IMPL (symbol).ops_register;
+}
+
+const struct symbol_frame_base_ops *
+symbol_block_ops (const struct symbol *symbol)
+{
+  return SYMBOL_IMPL (symbol).ops_block;
+}
+
+int
+symbol_line (const struct symbol *symbol)
+{
+  return symbol->line;
+}
+
+/* ------------------------------------------------------------------ */
+/* Names.  */
+
+struct cplus_specific
+{
+  const char *demangled_name;
+};
+
+static void
+symbol_init_cplus_specific (struct symbol *symbol, struct obstack *obstack)
+{
+  kez_assert (obstack != NULL);
+  symbol->language_specific.cplus_specific
+    = XOBNEW (obstack, struct cplus_specific);
+  symbol->language_specific.cplus_specific->demangled_name = nullptr;
+}
+
+void
+symbol_demangled_name_set (struct symbol *symbol, const char *name,
+			   struct obstack *obstack)
+{
+  switch (SYMBOL_LANGUAGE (symbol))
+    {
+    case language_cplus:
+      if (symbol->language_specific.cplus_specific == nullptr)
+	symbol_init_cplus_specific (symbol, obstack);
+      symbol->language_specific.cplus_specific->demangled_name = name;
+      break;
+    case language_ada:
+      if (name != nullptr)
+	{
+	  symbol->ada_mangled = 1;
+	  symbol->language_specific.demangled_name = name;
+	}
+      else
+	{
+	  symbol->ada_mangled = 0;
+	  symbol->language_specific.obstack = obstack;
+	}
+      break;
+    default:
+      symbol->language_specific.demangled_name = name;
+      break;
+    }
+}
+
+const char *
+symbol_demangled_name_get (const struct symbol *symbol)
+{
+  switch (SYMBOL_LANGUAGE (symbol))
+    {
+    case language_cplus:
+      if (symbol->language_specific.cplus_specific != nullptr)
+	return symbol->language_specific.cplus_specific->demangled_name;
+      return nullptr;
+    case language_ada:
+      if (!symbol->ada_mangled)
+	return nullptr;
+      return symbol->language_specific.demangled_name;
+    default:
+      return symbol->language_specific.demangled_name;
+    }
+}
+
+void
+symbol_set_language (struct symbol *symbol, enum language language,
+		     struct obstack *obstack)
+{
+  symbol->language = language;
+  switch (language)
+    {
+    case language_d:
+    case language_go:
+    case language_objc:
+    case language_java:
+    case language_fortran:
+      symbol_demangled_name_set (symbol, nullptr, obstack);
+      break;
+    case language_ada:
+      kez_assert (symbol->ada_mangled == 0);
+      symbol->language_specific.obstack = obstack;
+      break;
+    default:
+      memset (&symbol->language_specific, 0,
+	      sizeof symbol->language_specific);
+      break;
+    }
+}
+
+static const char java_prefix[] = "##JAVA$$";
+enum { java_prefix_len = sizeof java_prefix - 1 };
+
+/* An entry of the per-BFD table of demangled names: the stored linkage
+   name and the demangled name inline (empty when none).  */
+struct demangled_name_entry
+{
+  const char *mangled;
+  char demangled[1];
+};
+
+static hashval_t
+hash_demangled_name_entry (const void *data)
+{
+  const struct demangled_name_entry *e
+    = (const struct demangled_name_entry *) data;
+  return htab_hash_string (e->mangled);
+}
+
+static int
+eq_demangled_name_entry (const void *a, const void *b)
+{
+  const struct demangled_name_entry *da
+    = (const struct demangled_name_entry *) a;
+  const struct demangled_name_entry *db
+    = (const struct demangled_name_entry *) b;
+  return strcmp (da->mangled, db->mangled) == 0;
+}
+
+/* Demangle MANGLED for SYMBOL, settling the symbol's language when it was
+   not known; a new string or null.  */
+static char *
+symbol_find_demangled_name (struct symbol *symbol, const char *mangled)
+{
+  char *demangled = nullptr;
+
+  if (SYMBOL_LANGUAGE (symbol) == language_unknown)
+    symbol->language = language_auto;
+
+  if (SYMBOL_LANGUAGE (symbol) == language_cplus
+      || SYMBOL_LANGUAGE (symbol) == language_auto)
+    {
+      demangled = demangle_name (mangled, DMGL_PARAMS | DMGL_ANSI);
+      if (demangled != nullptr)
+	{
+	  symbol->language = language_cplus;
+	  return demangled;
+	}
+    }
+  if (SYMBOL_LANGUAGE (symbol) == language_java)
+    return cplus_demangle (mangled, DMGL_PARAMS | DMGL_ANSI | DMGL_JAVA);
+  if (SYMBOL_LANGUAGE (symbol) == language_d
+      || SYMBOL_LANGUAGE (symbol) == language_auto)
+    {
+      demangled = dlang_demangle (mangled, 0);
+      if (demangled != nullptr)
+	{
+	  symbol->language = language_d;
+	  return demangled;
+	}
+    }
+  return nullptr;
+}
+
+void
+symbol_store_names (struct symbol *symbol, const char *linkage_name, int len,
+		    int copy_name, struct objfile *objfile)
+{
+  struct objfile_per_bfd *per_bfd = symbol_per_bfd (objfile);
+
+  if (SYMBOL_LANGUAGE (symbol) == language_ada)
+    {
+      /* Ada names are decoded on demand.  */
+      if (!copy_name)
+	symbol->linkage_name = linkage_name;
+      else
+	{
+	  char *name = (char *) obstack_alloc (&per_bfd->per_bfd_arena,
+					       len + 1);
+	  memcpy (name, linkage_name, len);
+	  name[len] = '\0';
+	  symbol->linkage_name = name;
+	}
+      symbol_demangled_name_set (symbol, nullptr, &per_bfd->per_bfd_arena);
+      return;
+    }
+
+  if (per_bfd->demangled_name_table == nullptr)
+    per_bfd->demangled_name_table
+      = htab_create_alloc (256, hash_demangled_name_entry,
+			   eq_demangled_name_entry, nullptr, xcalloc, free);
+
+  /* The key: Java names carry a prefix so that a Java and a C++ symbol
+     of the same linkage name keep different entries.  */
+  std::string temp;
+  const char *lookup_name;
+  int lookup_len;
+  if (SYMBOL_LANGUAGE (symbol) == language_java)
+    {
+      temp = java_prefix;
+      temp.append (linkage_name, len);
+      lookup_name = temp.c_str ();
+      lookup_len = len + java_prefix_len;
+    }
+  else if (linkage_name[len] != '\0')
+    {
+      temp.assign (linkage_name, len);
+      lookup_name = temp.c_str ();
+      lookup_len = len;
+    }
+  else
+    {
+      lookup_name = linkage_name;
+      lookup_len = len;
+    }
+  const char *linkage_name_copy = lookup_name
+				  + (SYMBOL_LANGUAGE (symbol) == language_java
+				     ? java_prefix_len : 0);
+
+  struct demangled_name_entry key;
+  key.mangled = lookup_name;
+  void **slot = htab_find_slot (per_bfd->demangled_name_table, &key, INSERT);
+
+  if (*slot == nullptr
+      || (SYMBOL_LANGUAGE (symbol) == language_go
+	  && ((struct demangled_name_entry *) *slot)->demangled[0] == '\0'))
+    {
+      char *demangled_name = symbol_find_demangled_name (symbol,
+							 linkage_name_copy);
+      int demangled_len = demangled_name != nullptr
+			  ? (int) strlen (demangled_name) : 0;
+      int keep_key = lookup_name == linkage_name && !copy_name;
+      size_t size = sizeof (struct demangled_name_entry) + demangled_len
+		    + (keep_key ? 0 : lookup_len + 1);
+      struct demangled_name_entry *entry
+	= (struct demangled_name_entry *) obstack_alloc
+	    (&per_bfd->per_bfd_arena, size);
+      if (demangled_name != nullptr)
+	memcpy (entry->demangled, demangled_name, demangled_len + 1);
+      else
+	entry->demangled[0] = '\0';
+      if (keep_key)
+	entry->mangled = lookup_name;
+      else
+	{
+	  char *mangled = entry->demangled + demangled_len + 1;
+	  memcpy (mangled, lookup_name, lookup_len);
+	  mangled[lookup_len] = '\0';
+	  entry->mangled = mangled;
+	}
+      free (demangled_name);
+      *slot = entry;
+    }
+
+  struct demangled_name_entry *entry = (struct demangled_name_entry *) *slot;
+  symbol->linkage_name = entry->mangled
+			 + (SYMBOL_LANGUAGE (symbol) == language_java
+			    ? java_prefix_len : 0);
+  symbol_demangled_name_set (symbol,
+			     entry->demangled[0] != '\0' ? entry->demangled
+							 : nullptr,
+			     &per_bfd->per_bfd_arena);
+}
+
+static int
+language_demangles (enum language language)
+{
+  switch (language)
+    {
+    case language_cplus:
+    case language_d:
+    case language_go:
+    case language_objc:
+    case language_java:
+    case language_fortran:
+      return 1;
+    default:
+      return 0;
+    }
+}
+
+const char *
+symbol_display_name (const struct symbol *symbol)
+{
+  if (language_demangles (SYMBOL_LANGUAGE (symbol)))
+    {
+      const char *demangled = symbol_demangled_name_get (symbol);
+      if (demangled != nullptr)
+	return demangled;
+    }
+  else if (SYMBOL_LANGUAGE (symbol) == language_ada)
+    {
+      /* Without an Ada decoder the decoded name is the one recorded by the
+	 reader, if any.  */
+      const char *decoded = symbol_demangled_name_get (symbol);
+      if (decoded != nullptr)
+	return decoded;
+    }
+  return symbol->linkage_name;
+}
+
+const char *
+symbol_demangled_text (const struct symbol *symbol)
+{
+  if (language_demangles (SYMBOL_LANGUAGE (symbol))
+      || SYMBOL_LANGUAGE (symbol) == language_ada)
+    return symbol_demangled_name_get (symbol);
+  return nullptr;
+}
+
+const char *
+symbol_lookup_name (const struct symbol *symbol)
+{
+  if (SYMBOL_LANGUAGE (symbol) == language_ada)
+    return symbol->linkage_name;
+  return symbol_display_name (symbol);
+}
+
+const char *
+domain_name (enum domain_enum domain)
+{
+  switch (domain)
+    {
+    case UNDEF_DOMAIN:
+      return "UNDEF_DOMAIN";
+    case VAR_DOMAIN:
+      return "VAR_DOMAIN";
+    case STRUCT_DOMAIN:
+      return "STRUCT_DOMAIN";
+    case LABEL_DOMAIN:
+      return "LABEL_DOMAIN";
+    case COMMON_BLOCK_DOMAIN:
+      return "COMMON_BLOCK_DOMAIN";
+    }
+  raise_internal_error (__FILE__, __LINE__, "%s: %s", __func__,
+			"bad domain_enum");
+}
+
+char *
+cplus_method_mangle_name (struct type *type, int method_id, int signature_id)
+{
+  struct type_method *f
+    = TYPE_FN_FIELDLISTS (type)[method_id].fn_fields;
+  const char *field_name = TYPE_FN_FIELDLISTS (type)[method_id].name;
+  const char *physname = f[signature_id].physname;
+  const char *newname = TYPE_NAME (type);
+  int is_full_physname_constructor;
+  int is_constructor;
+  int is_destructor = (int) is_destructor_name (physname);
+  char buf[20];
+  const char *const_prefix = f[signature_id].is_const ? "C" : "";
+  const char *volatile_prefix = f[signature_id].is_volatile ? "V" : "";
+
+  is_full_physname_constructor = (int) is_constructor_name (physname);
+  is_constructor = is_full_physname_constructor
+		   || (newname != nullptr && strcmp (field_name, newname) == 0);
+
+  if (!is_destructor)
+    is_destructor = strncmp (physname, "__dt", 4) == 0;
+
+  if (strncmp (physname, "_Z", 2) == 0 || is_operator_name (field_name))
+    return xstrdup (physname);
+  if (is_destructor || is_full_physname_constructor)
+    return xstrdup (physname);
+
+  int len = newname == nullptr ? 0 : (int) strlen (newname);
+  if (physname[0] == 'Q' || physname[0] == 't')
+    {
+      len = 0;
+      xsnprintf (buf, sizeof buf, "__%s%s", const_prefix, volatile_prefix);
+    }
+  else
+    xsnprintf (buf, sizeof buf, "__%s%s%d", const_prefix, volatile_prefix,
+	       len);
+
+  std::string mangled;
+  if (!is_constructor)
+    mangled += field_name;
+  mangled += buf;
+  if (newname != nullptr && len > 0)
+    mangled += newname;
+  mangled += physname;
+  return xstrdup (mangled.c_str ());
+}
+
+/* ------------------------------------------------------------------ */
+/* Symtabs by file name.  */
+
+static int
+is_dir_separator (int c)
+{
+  return c == '/' || c == '\\';
+}
+
+static int
+has_drive_spec (const char *name)
+{
+  return isalpha ((unsigned char) name[0]) && name[1] == ':';
+}
+
+static int
+is_absolute_path (const char *name)
+{
+  return is_dir_separator (name[0]) || has_drive_spec (name);
+}
+
+/* Whether a file name is absolute on the target's host.  */
+#define IS_ABSOLUTE_PATH(name) is_absolute_path (name)
+
+static int
+file_name_compare_n (const char *a, const char *b, size_t n)
+{
+  for (size_t i = 0; i < n; i++)
+    {
+      int ca = a[i], cb = b[i];
+      if (is_dir_separator (ca) && is_dir_separator (cb))
+	continue;
+      ca = tolower ((unsigned char) ca);
+      cb = tolower ((unsigned char) cb);
+      if (ca != cb)
+	return ca - cb;
+      if (ca == '\0')
+	return 0;
+    }
+  return 0;
+}
+
+int
+file_name_compare (const char *a, const char *b)
+{
+  size_t la = strlen (a), lb = strlen (b);
+  int cmp = file_name_compare_n (a, b, la < lb ? la : lb);
+  if (cmp != 0)
+    return cmp;
+  return la == lb ? 0 : (la < lb ? -1 : 1);
+}
+
+static const char *
+file_base_name (const char *name)
+{
+  const char *base = name;
+  if (has_drive_spec (name))
+    base = name + 2;
+  for (const char *p = base; *p != '\0'; p++)
+    if (is_dir_separator (*p))
+      base = p + 1;
+  return base;
+}
+
+int
+filename_matches_search_tail (const char *file_name, const char *search_name)
+{
+  size_t len = strlen (file_name);
+  size_t search_len = strlen (search_name);
+
+  if (len < search_len)
+    return 0;
+  if (file_name_compare_n (file_name + len - search_len, search_name,
+			   search_len) != 0)
+    return 0;
+  if (len == search_len)
+    return 1;
+  if (is_dir_separator (search_name[0]) || has_drive_spec (search_name))
+    return 1;
+  if (is_dir_separator (file_name[len - search_len - 1]))
+    return 1;
+  if (has_drive_spec (file_name)
+      && len == search_len + 2)
+    return 1;
+  return 0;
+}
+
+/* The full name of SYMTAB: the source module's answer when it has one,
+   else the compilation directory joined to the file name.  */
+static std::string
+symtab_full_name_quiet (struct symtab *symtab)
+{
+  if (symtab->fullname != nullptr)
+    return symtab->fullname;
+  std::string result;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+    {
+      const char *full = symtab_full_path (symtab);
+      if (full != nullptr)
+	result = full;
+    });
+  if (rec.reason == 0 && !result.empty ())
+    return result;
+  if (symtab->dirname == nullptr || is_absolute_path (symtab->filename))
+    return symtab->filename;
+  return std::string (symtab->dirname) + "/" + symtab->filename;
+}
+
+int
+iterate_over_some_symtabs (const char *name, const char *real_path,
+			   symtab_callback_ftype *callback, void *data,
+			   struct symtab *first, struct symtab *after_last)
+{
+  const char *name_basename = file_base_name (name);
+
+  for (struct symtab *s = first; s != nullptr && s != after_last;
+       s = s->next)
+    {
+      if (filename_matches_search_tail (s->filename, name))
+	{
+	  if (callback (s, data))
+	    return 1;
+	  continue;
+	}
+
+      /* Comparing base names is cheap; full names are not.  */
+      if (!basenames_may_differ
+	  && file_name_compare (name_basename, file_base_name (s->filename))
+	     != 0)
+	continue;
+
+      std::string fullname = symtab_full_name_quiet (s);
+      if (filename_matches_search_tail (fullname.c_str (), name))
+	{
+	  if (callback (s, data))
+	    return 1;
+	  continue;
+	}
+
+      if (real_path != nullptr)
+	{
+	  kez_assert (IS_ABSOLUTE_PATH (real_path));
+	  kez_assert (IS_ABSOLUTE_PATH (name));
+	  if (file_name_compare (real_path, fullname.c_str ()) == 0)
+	    {
+	      if (callback (s, data))
+		return 1;
+	      continue;
+	    }
+	}
+    }
+  return 0;
+}
+
+void
+iterate_over_symtabs (const char *name, symtab_callback_ftype *callback,
+		      void *data)
+{
+  char *real_path = nullptr;
+
+  if (current_program_space == nullptr)
+    return;
+
+  if (is_absolute_path (name))
+    {
+      real_path = kez_abspath (name);
+      kez_assert (IS_ABSOLUTE_PATH (real_path));
+    }
+
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    if (iterate_over_some_symtabs (name, real_path, callback, data,
+				   objfile->symtabs, nullptr))
+      {
+	mem_free (real_path);
+	return;
+      }
+
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    if (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	&& objfile->sf->qf->map_symtabs_matching_filename (objfile, name,
+							    real_path,
+							    callback, data))
+      break;
+  mem_free (real_path);
+}
+
+static int
+symtab_lookup_by_name_cb (struct symtab *symtab, void *data)
+{
+  *(struct symtab **) data = symtab;
+  return 1;
+}
+
+struct symtab *
+symtab_lookup_by_name (const char *name)
+{
+  struct symtab *result = nullptr;
+  iterate_over_symtabs (name, symtab_lookup_by_name_cb, &result);
+  return result;
+}
+
+void
+symtab_set_primary (struct symtab *symtab, int primary)
+{
+  symtab->primary = primary != 0;
+  if (symtab_create_debug && primary)
+    stream_printf (stdlog_stream, "Created primary symtab %s for %s.\n",
+		   hex_pointer_text (symtab), symtab->filename);
+}
+
+struct symtab *
+symtab_alloc (const char *filename, struct objfile *objfile)
+{
+  struct obstack *ob = &objfile->objfile_arena;
+  struct symtab *symtab = XOBNEW (ob, struct symtab);
+  memset (symtab, 0, sizeof *symtab);
+  symtab->filename = obstack_copy_string (ob, filename);
+  symtab->objfile = objfile;
+  symtab->language = language_unknown;
+  symtab->next = objfile->symtabs;
+  objfile->symtabs = symtab;
+  return symtab;
+}
+
+/* ------------------------------------------------------------------ */
+/* Symbol look-up.  */
+
+int
+symbol_domain_matches (enum language symbol_language,
+		       enum domain_enum symbol_domain,
+		       enum domain_enum domain)
+{
+  if (symbol_language == language_cplus || symbol_language == language_d
+      || symbol_language == language_java || symbol_language == language_ada)
+    {
+      if (domain == VAR_DOMAIN && symbol_domain == STRUCT_DOMAIN)
+	return 1;
+    }
+  return symbol_domain == domain;
+}
+
+struct symbol *
+block_find_symbol (const struct block *block, const char *name,
+		   enum domain_enum domain)
+{
+  struct block_iterator iter;
+  struct symbol *sym;
+
+  if (BLOCK_FUNCTION (block) == nullptr)
+    {
+      for (sym = block_iter_named_first (block, name, &iter); sym != nullptr;
+	   sym = block_iter_named_next (name, &iter))
+	if (symbol_domain_matches (SYMBOL_LANGUAGE (sym), SYMBOL_DOMAIN (sym),
+				   domain))
+	  return sym;
+      return nullptr;
+    }
+
+  /* In a function block a local is better than an argument of the same
+     name.  */
+  struct symbol *sym_found = nullptr;
+  for (sym = block_iter_named_first (block, name, &iter); sym != nullptr;
+       sym = block_iter_named_next (name, &iter))
+    if (symbol_domain_matches (SYMBOL_LANGUAGE (sym), SYMBOL_DOMAIN (sym),
+			       domain))
+      {
+	sym_found = sym;
+	if (!SYMBOL_IS_ARGUMENT (sym))
+	  break;
+      }
+  return sym_found;
+}
+
+/* A symbol found in BLOCK: remembered for the parsers and given its
+   section.  */
+static struct symbol *
+found_in_block (struct symbol *sym, const struct block *block)
+{
+  symbol_lookup_block = block;
+  return fixup_symbol_section (sym, nullptr);
+}
+
+/* NAME in the form symbols of LANG are stored under; a new string in
+   *STORAGE when it differs.  */
+static const char *
+lookup_name_demangle (const char *name, enum language lang,
+		      std::string *storage)
+{
+  char *demangled = nullptr;
+
+  switch (lang)
+    {
+    case language_cplus:
+      demangled = demangle_name (name, DMGL_ANSI | DMGL_PARAMS);
+      if (demangled == nullptr)
+	demangled = cxx_canonical_name (name);
+      break;
+    case language_java:
+      demangled = cplus_demangle (name, DMGL_ANSI | DMGL_PARAMS | DMGL_JAVA);
+      break;
+    case language_d:
+      demangled = dlang_demangle (name, 0);
+      break;
+    default:
+      break;
+    }
+  if (demangled == nullptr)
+    return name;
+  *storage = demangled;
+  free (demangled);
+  return storage->c_str ();
+}
+
+struct symbol *
+lookup_this_symbol (const struct language_descriptor *lang,
+		    const struct block *block)
+{
+  if (lang == nullptr || lang->name_of_this == nullptr || block == nullptr)
+    return nullptr;
+  while (block != nullptr)
+    {
+      struct symbol *sym = block_find_symbol (block, lang->name_of_this,
+					      VAR_DOMAIN);
+      if (sym != nullptr)
+	{
+	  symbol_lookup_block = block;
+	  return sym;
+	}
+      if (BLOCK_FUNCTION (block) != nullptr)
+	break;
+      block = BLOCK_SUPERBLOCK (block);
+    }
+  return nullptr;
+}
+
+/* Whether TYPE has a data member or method list NAME, filling
+   IS_A_FIELD_OF_THIS when it does.  */
+static int
+type_has_member_named (struct type *type, const char *name,
+		       struct field_of_this_result *is_a_field_of_this)
+{
+  type = check_typedef (type);
+
+  for (int i = TYPE_NFIELDS (type) - 1; i >= TYPE_N_BASECLASSES (type); i--)
+    {
+      const char *t_field_name = TYPE_FIELD_NAME (type, i);
+      if (t_field_name != nullptr
+	  && names_equal_ignoring_space (t_field_name, name) == 0)
+	{
+	  is_a_field_of_this->type = type;
+	  is_a_field_of_this->field = &TYPE_FIELD (type, i);
+	  return 1;
+	}
+    }
+
+  for (int i = TYPE_NFN_FIELDS (type) - 1; i >= 0; --i)
+    if (names_equal_ignoring_space (TYPE_FN_FIELDLISTS (type)[i].name, name)
+	== 0)
+      {
+	is_a_field_of_this->type = type;
+	is_a_field_of_this->fn_field
+	  = (struct fn_fieldlist *) &TYPE_FN_FIELDLISTS (type)[i];
+	return 1;
+      }
+
+  for (int i = TYPE_N_BASECLASSES (type) - 1; i >= 0; i--)
+    if (type_has_member_named (TYPE_BASECLASS (type, i), name,
+			       is_a_field_of_this))
+      return 1;
+  return 0;
+}
+
+struct symbol *
+lookup_symbol_for_language (const char *name, const struct block *block,
+			    enum domain_enum domain, enum language lang,
+			    struct field_of_this_result *is_a_field_of_this)
+{
+  std::string storage;
+  const struct language_descriptor *langdef = language_definition (lang);
+  struct symbol *sym;
+
+  name = lookup_name_demangle (name, lang, &storage);
+
+  if (is_a_field_of_this != nullptr)
+    memset (is_a_field_of_this, 0, sizeof *is_a_field_of_this);
+
+  /* The local blocks, up to the static block.  */
+  if (block != nullptr && BLOCK_SUPERBLOCK (block) != nullptr)
+    {
+      const struct block *static_block = block_enclosing_static (block);
+      for (const struct block *b = block; b != static_block && b != nullptr;
+	   b = BLOCK_SUPERBLOCK (b))
+	{
+	  sym = block_find_symbol (b, name, domain);
+	  if (sym != nullptr)
+	    return found_in_block (sym, b);
+
+	  if (lang == language_cplus || lang == language_fortran)
+	    {
+	      sym = cxx_lookup_template_params_then_imports
+		      (block_namespace_scope (b), name, b, domain);
+	      if (sym != nullptr)
+		return sym;
+	    }
+
+	  /* The locals of an inlined function's caller are not
+	     visible.  */
+	  if (BLOCK_FUNCTION (b) != nullptr && block_is_inlined (b))
+	    break;
+	}
+    }
+
+  /* Members of the object.  */
+  if (is_a_field_of_this != nullptr && domain != STRUCT_DOMAIN)
+    {
+      struct symbol *sym_this = lookup_this_symbol (langdef, block);
+      if (sym_this != nullptr)
+	{
+	  struct type *t = check_typedef (SYMBOL_TYPE (sym_this));
+	  if (TYPE_CODE (t) == TYPE_CODE_PTR || TYPE_CODE (t) == TYPE_CODE_REF)
+	    t = check_typedef (TYPE_TARGET_TYPE (t));
+	  if (TYPE_CODE (t) != TYPE_CODE_STRUCT
+	      && TYPE_CODE (t) != TYPE_CODE_UNION)
+	    raise_error ("Internal error: `%s' is not an aggregate",
+			 langdef->name_of_this);
+	  if (type_has_member_named (t, name, is_a_field_of_this))
+	    return nullptr;
+	}
+    }
+
+  /* The language's rules for non-local names.  */
+  if (langdef != nullptr && langdef->lookup_symbol_nonlocal != nullptr)
+    sym = langdef->lookup_symbol_nonlocal (name, block, domain);
+  else
+    sym = default_lookup_symbol_nonlocal (name, block, domain);
+  if (sym != nullptr)
+    return sym;
+
+  /* A file-static symbol of another file is better than nothing.  */
+  return static_symbol_lookup (name, domain);
+}
+
+struct symbol *
+lookup_symbol (const char *name, const struct block *block,
+	       enum domain_enum domain,
+	       struct field_of_this_result *is_a_field_of_this)
+{
+  return lookup_symbol_for_language (name, block, domain,
+				     current_language_code (),
+				     is_a_field_of_this);
+}
+
+struct symbol *
+static_block_lookup_symbol (const char *name, const struct block *block,
+			    enum domain_enum domain)
+{
+  const struct block *static_block = block_enclosing_static (block);
+  if (static_block == nullptr)
+    return nullptr;
+  struct symbol *sym = block_find_symbol (static_block, name, domain);
+  if (sym != nullptr)
+    return found_in_block (sym, static_block);
+  return nullptr;
+}
+
+/* NAME in block BLOCK_INDEX of OBJFILE's lazy index.  */
+static struct symbol *
+objfile_quick_lookup_symbol (struct objfile *objfile, int block_index,
+			     const char *name, enum domain_enum domain)
+{
+  if (objfile->sf == nullptr || objfile->sf->qf == nullptr)
+    return nullptr;
+
+  struct symtab *symtab = objfile->sf->qf->lookup_symbol (objfile,
+							  block_index, name,
+							  domain);
+  if (symtab == nullptr)
+    return nullptr;
+
+  const struct blockvector *bv = symtab->blockvector;
+  const struct block *block = BLOCKVECTOR_BLOCK (bv, block_index);
+  struct symbol *sym = block_find_symbol (block, name, domain);
+  if (sym == nullptr)
+    raise_error ("Internal: %s symbol `%s' found in %s psymtab but not in "
+		 "symtab.\n%s may be an inlined function, or may be a "
+		 "template function\n\t (if a template, try specifying an "
+		 "instantiation: %s<type>).",
+		 block_index == BV_GLOBAL ? "global" : "static",
+		 name, symtab->filename, name, name);
+  symbol_lookup_block = block;
+  return fixup_symbol_section (sym, objfile);
+}
+
+/* NAME in block BLOCK_INDEX of the expanded primary symtabs of
+   OBJFILE.  */
+static struct symbol *
+objfile_expanded_lookup_symbol (struct objfile *objfile, int block_index,
+				const char *name, enum domain_enum domain)
+{
+  for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+    {
+      if (!s->primary)
+	continue;
+      const struct block *block = BLOCKVECTOR_BLOCK (s->blockvector,
+						     block_index);
+      struct symbol *sym = block_find_symbol (block, name, domain);
+      if (sym != nullptr)
+	{
+	  symbol_lookup_block = block;
+	  return fixup_symbol_section (sym, objfile);
+	}
+    }
+  return nullptr;
+}
+
+struct objfile *
+objfile_of_block (const struct block *block)
+{
+  if (block == nullptr || current_program_space == nullptr)
+    return nullptr;
+  block = block_outermost_global (block);
+  for (struct objfile *obj = current_program_space->objfiles; obj != nullptr;
+       obj = obj->next)
+    for (struct symtab *s = obj->symtabs; s != nullptr; s = s->next)
+      if (s->primary
+	  && block == BLOCKVECTOR_BLOCK (s->blockvector, BV_GLOBAL))
+	return obj->separate_debug_objfile_backlink != nullptr
+	       ? obj->separate_debug_objfile_backlink : obj;
+  return nullptr;
+}
+
+struct global_sym_lookup_data
+{
+  const char *name;
+  enum domain_enum domain;
+  struct symbol *result;
+};
+
+static int
+lookup_symbol_global_iterator_cb (struct objfile *objfile, void *cb_data)
+{
+  struct global_sym_lookup_data *data
+    = (struct global_sym_lookup_data *) cb_data;
+
+  kez_assert (data->result == NULL);
+
+  data->result = objfile_expanded_lookup_symbol (objfile, BV_GLOBAL,
+						 data->name, data->domain);
+  if (data->result == nullptr)
+    data->result = objfile_quick_lookup_symbol (objfile, BV_GLOBAL,
+						data->name, data->domain);
+  return data->result != nullptr;
+}
+
+struct symbol *
+global_symbol_lookup (const char *name, const struct block *block,
+		      enum domain_enum domain)
+{
+  struct objfile *objfile = objfile_of_block (block);
+  struct global_sym_lookup_data data = { name, domain, nullptr };
+
+  if (current_program_space == nullptr
+      || current_program_space->objfiles == nullptr)
+    return nullptr;
+
+  struct kezarch *arch = nullptr;
+  if (objfile != nullptr)
+    {
+      /* An object file whose architecture cannot be told is searched in
+	 the default order.  */
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+	{
+	  arch = objfile_architecture (objfile);
+	});
+    }
+  else
+    arch = target_kezarch ();
+  if (arch != nullptr)
+    kezarch_iterate_over_objfiles_in_search_order
+      (arch, lookup_symbol_global_iterator_cb, &data, objfile);
+  else
+    default_iterate_over_objfiles_in_search_order
+      (nullptr, lookup_symbol_global_iterator_cb, &data, objfile);
+  return data.result;
+}
+
+struct symbol *
+default_lookup_symbol_nonlocal (const char *name, const struct block *block,
+				enum domain_enum domain)
+{
+  struct symbol *sym = static_block_lookup_symbol (name, block, domain);
+  if (sym != nullptr)
+    return sym;
+  return global_symbol_lookup (name, block, domain);
+}
+
+struct symbol *
+static_symbol_lookup (const char *name, enum domain_enum domain)
+{
+  if (current_program_space == nullptr)
+    return nullptr;
+
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      struct symbol *sym = objfile_expanded_lookup_symbol (objfile, BV_STATIC,
+							   name, domain);
+      if (sym != nullptr)
+	return sym;
+    }
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      struct symbol *sym = objfile_quick_lookup_symbol (objfile, BV_STATIC,
+							name, domain);
+      if (sym != nullptr)
+	return sym;
+    }
+  return nullptr;
+}
+
+struct symbol *
+objfile_lookup_global_symbol (struct objfile *main_objfile, const char *name,
+			      enum domain_enum domain)
+{
+  for (struct objfile *objfile = main_objfile; objfile != nullptr;
+       objfile = (objfile == main_objfile
+		  ? main_objfile->separate_debug_objfile
+		  : objfile->separate_debug_objfile_link))
+    {
+      struct symbol *sym = objfile_expanded_lookup_symbol (objfile, BV_GLOBAL,
+							   name, domain);
+      if (sym == nullptr)
+	sym = objfile_quick_lookup_symbol (objfile, BV_GLOBAL, name, domain);
+      if (sym != nullptr)
+	return sym;
+    }
+  return nullptr;
+}
+
+struct symbol *
+objfile_lookup_linkage_name (struct objfile *objfile,
+			     const char *linkage_name)
+{
+  std::string storage;
+  const char *name = lookup_name_demangle (linkage_name,
+					  current_language_code (), &storage);
+  struct objfile *main_objfile
+    = objfile->separate_debug_objfile_backlink != nullptr
+      ? objfile->separate_debug_objfile_backlink : objfile;
+
+  for (struct objfile *cur = main_objfile; cur != nullptr;
+       cur = (cur == main_objfile ? main_objfile->separate_debug_objfile
+				  : cur->separate_debug_objfile_link))
+    {
+      struct symbol *sym = objfile_expanded_lookup_symbol (cur, BV_GLOBAL,
+							   name, VAR_DOMAIN);
+      if (sym == nullptr)
+	sym = objfile_expanded_lookup_symbol (cur, BV_STATIC, name,
+					      VAR_DOMAIN);
+      if (sym != nullptr)
+	return sym;
+    }
+  return nullptr;
+}
+
+/* The old name of the non-local step of languages without rules of their
+   own.  */
+struct symbol *
+symbol_lookup_nonlocal_basic (const char *name, const struct block *block,
+			      enum domain_enum domain)
+{
+  return default_lookup_symbol_nonlocal (name, block, domain);
+}
+
+struct symbol *
+lookup_static_symbol (const char *name, enum domain_enum domain)
+{
+  return static_symbol_lookup (name, domain);
+}
+
+/* Whether TYPE is only a declaration of a structure.  */
+static int
+type_is_opaque (struct type *type)
+{
+  /* No typedef resolution here: resolving an opaque type asks for its
+     complete type again.  */
+  if ((TYPE_CODE (type) == TYPE_CODE_STRUCT
+       || TYPE_CODE (type) == TYPE_CODE_UNION)
+      && TYPE_NFIELDS (type) == 0
+      && (!TYPE_HAS_OWN_CPLUS (type) || TYPE_NFN_FIELDS (type) == 0)
+      && (TYPE_STUB (type) || !TYPE_STUB_SUPPORTED (type)))
+    return 1;
+  return 0;
+}
+
+/* The first complete type NAME in block BLOCK_INDEX of the expanded
+   symtabs, or of the lazy indexes with QUICK.  */
+static struct type *
+complete_type_in_blocks (const char *name, int block_index, int quick)
+{
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      if (!quick)
+	{
+	  for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+	    {
+	      if (!s->primary)
+		continue;
+	      const struct block *block
+		= BLOCKVECTOR_BLOCK (s->blockvector, block_index);
+	      struct symbol *sym = block_find_symbol (block, name,
+						      STRUCT_DOMAIN);
+	      if (sym != nullptr && !type_is_opaque (SYMBOL_TYPE (sym)))
+		return SYMBOL_TYPE (sym);
+	    }
+	}
+      else
+	{
+	  struct symbol *sym = objfile_quick_lookup_symbol (objfile,
+							    block_index, name,
+							    STRUCT_DOMAIN);
+	  if (sym != nullptr && !type_is_opaque (SYMBOL_TYPE (sym)))
+	    return SYMBOL_TYPE (sym);
+	}
+    }
+  return nullptr;
+}
+
+struct type *
+default_lookup_transparent_type (const char *name)
+{
+  if (current_program_space == nullptr)
+    return nullptr;
+  struct type *t;
+  if ((t = complete_type_in_blocks (name, BV_GLOBAL, 0)) != nullptr
+      || (t = complete_type_in_blocks (name, BV_GLOBAL, 1)) != nullptr
+      || (t = complete_type_in_blocks (name, BV_STATIC, 0)) != nullptr
+      || (t = complete_type_in_blocks (name, BV_STATIC, 1)) != nullptr)
+    return t;
+  return nullptr;
+}
+
+struct type *
+transparent_type_lookup (const char *name)
+{
+  if (current_language != nullptr
+      && current_language->lookup_complete_type != nullptr)
+    return current_language->lookup_complete_type (name);
+  return default_lookup_transparent_type (name);
+}
+
+struct type *
+complete_type_lookup (const char *name)
+{
+  return transparent_type_lookup (name);
+}
+
+struct type *
+complete_type_lookup_basic (const char *name)
+{
+  return default_lookup_transparent_type (name);
+}
+
+void
+block_for_each_symbol_named (const struct block *block, const char *name,
+			     enum domain_enum domain,
+			     symbol_found_callback_ftype *callback,
+			     void *data)
+{
+  struct block_iterator iter;
+  for (struct symbol *sym = block_iter_named_first (block, name, &iter);
+       sym != nullptr; sym = block_iter_named_next (name, &iter))
+    if (symbol_domain_matches (SYMBOL_LANGUAGE (sym), SYMBOL_DOMAIN (sym),
+			       domain))
+      if (!callback (sym, data))
+	return;
+}
+
+void
+symbols_iterate_default (const struct block *block, const char *name,
+			 enum domain_enum domain,
+			 symbol_found_callback_ftype *callback, void *data)
+{
+  block_for_each_symbol_named (block, name, domain, callback, data);
+}
+
+/* ------------------------------------------------------------------ */
+/* Sections of symbols.  */
+
+static CORE_ADDR
+section_offset (struct objfile *objfile, int index)
+{
+  if (objfile->section_offsets == nullptr || index < 0
+      || index >= objfile->num_sections)
+    return 0;
+  return objfile->section_offsets[index];
+}
+
+struct symbol *
+fixup_symbol_section (struct symbol *sym, struct objfile *objfile)
+{
+  if (sym == nullptr)
+    return nullptr;
+
+  kez_assert (objfile || SYMBOL_SYMTAB (sym));
+  if (objfile == nullptr)
+    objfile = SYMBOL_SYMTAB (sym)->objfile;
+
+  if (SYMBOL_SECTION (sym) >= 0)
+    return sym;
+
+  CORE_ADDR addr;
+  switch (SYMBOL_CLASS (sym))
+    {
+    case LOC_STATIC:
+    case LOC_LABEL:
+      addr = SYMBOL_VALUE_ADDRESS (sym);
+      break;
+    case LOC_BLOCK:
+      addr = BLOCK_START (SYMBOL_BLOCK_VALUE (sym));
+      break;
+    default:
+      return sym;
+    }
+
+  /* A minimal symbol of the same name at that address knows its
+     section.  */
+  struct bound_minimal_symbol msym
+    = minsym_lookup_by_name (sym->linkage_name, nullptr, objfile);
+  if (msym.minsym != nullptr && bound_minsym_address (msym) == addr)
+    {
+      sym->section = minsym_section_index (msym.minsym);
+      return sym;
+    }
+
+  if (objfile->sections != nullptr)
+    {
+      for (struct obj_section *s = objfile->sections;
+	   s < objfile->sections_end; s++)
+	{
+	  if (s->the_bfd_section == nullptr)
+	    continue;
+	  int idx = (int) (s - objfile->sections);
+	  CORE_ADDR offset = section_offset (objfile, idx);
+	  CORE_ADDR start = bfd_section_vma (s->the_bfd_section);
+	  CORE_ADDR end = start + bfd_section_size (s->the_bfd_section);
+	  if (start <= addr - offset && addr - offset < end)
+	    {
+	      sym->section = idx;
+	      return sym;
+	    }
+	}
+      for (struct obj_section *s = objfile->sections;
+	   s < objfile->sections_end; s++)
+	if (s->the_bfd_section != nullptr)
+	  {
+	    sym->section = (short) (s - objfile->sections);
+	    return sym;
+	  }
+    }
+  sym->section = 0;
+  return sym;
+}
+
+int
+matching_obj_sections (struct obj_section *obj_first,
+		       struct obj_section *obj_second)
+{
+  if (obj_first == obj_second)
+    return 1;
+  if (obj_first == nullptr || obj_second == nullptr)
+    return 0;
+
+  asection *first = obj_first->the_bfd_section;
+  asection *second = obj_second->the_bfd_section;
+  if (first == nullptr || second == nullptr)
+    return 0;
+  if (first->owner == nullptr || second->owner == nullptr)
+    return 0;
+  if (first->owner == second->owner)
+    return 0;
+  if (bfd_section_size (first) != bfd_section_size (second))
+    return 0;
+  if (bfd_section_vma (first) - bfd_get_start_address (first->owner)
+      != bfd_section_vma (second) - bfd_get_start_address (second->owner))
+    return 0;
+  if (bfd_section_name (first) == nullptr
+      || bfd_section_name (second) == nullptr
+      || strcmp (bfd_section_name (first), bfd_section_name (second)) != 0)
+    return 0;
+
+  struct objfile *obj = obj_first->objfile;
+  kez_assert (obj != NULL);
+  struct objfile *other = obj_second->objfile;
+  if (obj->separate_debug_objfile_backlink == other
+      || other->separate_debug_objfile_backlink == obj)
+    return 1;
+  for (struct objfile *d = obj->separate_debug_objfile; d != nullptr;
+       d = d->separate_debug_objfile_link)
+    if (d == other)
+      return 1;
+  for (struct objfile *d = other->separate_debug_objfile; d != nullptr;
+       d = d->separate_debug_objfile_link)
+    if (d == obj)
+      return 1;
+  return 0;
+}
+
+/* ------------------------------------------------------------------ */
+/* Symtabs by address.  */
+
+struct symtab *
+symtab_for_pc_section (CORE_ADDR pc, struct obj_section *section)
+{
+  struct symtab *best_s = nullptr;
+  CORE_ADDR distance = 0;
+
+  if (current_program_space == nullptr)
+    return nullptr;
+
+  /* The expanded symtab whose static block holds PC most tightly.  */
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+      {
+	if (!s->primary)
+	  continue;
+	const struct blockvector *bv = s->blockvector;
+	const struct block *b = BLOCKVECTOR_BLOCK (bv, BV_GLOBAL);
+	if (BLOCK_START (b) <= pc && BLOCK_END (b) > pc
+	    && (distance == 0 || BLOCK_END (b) - BLOCK_START (b) < distance))
+	  {
+	    if (BLOCKVECTOR_MAP (bv) != nullptr
+		&& find_block_in_blockvector (bv, pc) == nullptr)
+	      continue;
+	    distance = BLOCK_END (b) - BLOCK_START (b);
+	    best_s = s;
+	  }
+      }
+  if (best_s != nullptr)
+    return best_s;
+
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      if (objfile->sf == nullptr || objfile->sf->qf == nullptr)
+	continue;
+      struct bound_minimal_symbol msym = {};
+      struct symtab *s = objfile->sf->qf->find_pc_sect_symtab (objfile, msym,
+							       pc, section,
+							       1);
+      if (s != nullptr)
+	return s;
+    }
+  return nullptr;
+}
+
+struct symtab *
+symtab_for_pc (CORE_ADDR pc)
+{
+  return symtab_for_pc_section (pc, find_pc_section (pc));
+}
+
+/* ------------------------------------------------------------------ */
+/* Helpers.  */
+
+int
+producer_is_arm_realview (const char *producer)
+{
+  static const char *const arm_idents[] = {
+    "ARM C Compiler, ADS",
+    "Thumb C Compiler, ADS",
+    "ARM C++ Compiler, ADS",
+    "Thumb C++ Compiler, ADS",
+    "ARM/Thumb C/C++ Compiler, RVCT",
+    "ARM C/C++ Compiler, RVCT",
+  };
+  if (producer == nullptr)
+    return 0;
+  for (const char *ident : arm_idents)
+    if (strncmp (producer, ident, strlen (ident)) == 0)
+      return 1;
+  return 0;
+}
+
+void
+symtab_and_line_init (struct symtab_and_line *sal)
+{
+  memset (sal, 0, sizeof *sal);
+}
+
+/* ------------------------------------------------------------------ */
+/* The main function.  */
+
+struct main_info
+{
+  struct program_space *pspace;
+  std::string name;
+  enum language language;
+  int known;
+};
+
+static struct main_info main_info_cache;
+
+void
+main_function_forget (void)
+{
+  main_info_cache = main_info ();
+}
+
+static void
+main_function_find (void)
+{
+  if (main_info_cache.known && main_info_cache.pspace == current_program_space)
+    return;
+  main_info_cache = main_info ();
+  main_info_cache.pspace = current_program_space;
+  main_info_cache.known = 1;
+
+  if (current_program_space != nullptr)
+    for (struct objfile *objfile = current_program_space->objfiles;
+	 objfile != nullptr; objfile = objfile->next)
+      if (objfile->per_bfd != nullptr && objfile->per_bfd->main_name != nullptr)
+	{
+	  main_info_cache.name = objfile->per_bfd->main_name;
+	  main_info_cache.language = objfile->per_bfd->main_language;
+	  return;
+	}
+
+  /* The Ada, D, Go and Pascal supports are asked next; none of them
+     names a main function here.  */
+  main_info_cache.name = "main";
+  main_info_cache.language = language_unknown;
+}
+
+const char *
+main_function_name (void)
+{
+  main_function_find ();
+  return main_info_cache.name.c_str ();
+}
+
+enum language
+main_function_language (void)
+{
+  main_function_find ();
+  return main_info_cache.language;
+}
+
+const char *
+main_name (void)
+{
+  return main_function_name ();
+}
+
+/* ------------------------------------------------------------------ */
+/* Settings.  */
+
+static void
+show_basenames_may_differ (struct ui_file *file, int, struct cmd_list_element *,
+			   const char *value)
+{
+  stream_printf (file, "Whether a source file may have multiple base names "
+		 "is %s.\n", value);
+}
+
+static void
+show_symtab_create_debug (struct ui_file *file, int, struct cmd_list_element *,
+			  const char *value)
+{
+  stream_printf (file, "Symtab creation debugging is %s.\n", value);
+}
+
+static void
+symtab_executable_changed (void)
+{
+  main_function_forget ();
+}
+
+void
+_initialize_symtab (void)
+{
+  observer_attach_executable_changed (symtab_executable_changed);
+
+  install_setshow_boolean_cmd
+    ("basenames-may-differ", COMMAND_FILES, &basenames_may_differ,
+     "Set whether a source file may have multiple base names.",
+     "Show whether a source file may have multiple base names.",
+     "(A \"base name\" is the name of a file with the directory part "
+     "removed.\nExample: The base name of \"/home/user/hello.c\" is "
+     "\"hello.c\".)\nIf set, KEZ will canonicalize file names (e.g., expand "
+     "symlinks)\nbefore comparing them.  Canonicalization is an expensive "
+     "operation,\nbut it allows the same file be known by more than one "
+     "base name.\nIf not set (the default), all source files are assumed "
+     "to have just\none base name, and KEZ will do file name comparisons "
+     "more efficiently.",
+     nullptr, show_basenames_may_differ, &set_commands, &show_commands);
+
+  install_setshow_zuinteger_cmd
+    ("symtab-create", COMMAND_MAINTENANCE, &symtab_create_debug,
+     "Set debugging of symbol table creation.",
+     "Show debugging of symbol table creation.",
+     "When enabled (non-zero), debugging messages are printed when building\n"
+     "symbol tables.  A value of 1 (one) normally provides enough "
+     "information.\nA value greater than 1 provides more verbose "
+     "information.",
+     nullptr, show_symtab_create_debug, &set_debug_commands,
+     &show_debug_commands);
+}
