@@ -15,6 +15,14 @@
 #include "completer.h"
 #include "pager.h"
 #include "valprint.h"
+#include "value.h"
+#include "expression.h"
+#include "frame.h"
+#include "disassembly.h"
+#include "ui-out.h"
+#include "cli/cli-args.h"
+#include "tui/tui.h"
+#include "common/print-utils.h"
 #include "common/filestuff.h"
 #include "fallbacks/fallback.h"
 
@@ -724,10 +732,107 @@ list_command_run (char *, int)
   kez_fallback_unavailable ("Source listing");
 }
 
-static void
-disassemble_command_run (char *, int)
+void
+print_disassembly_range (struct kezarch *arch, const char *name,
+			 CORE_ADDR low, CORE_ADDR high, int flags)
 {
-  kez_fallback_unavailable ("Disassembly");
+  if (tui_window_is_visible (TUI_DISASSEM_WIN))
+    {
+      tui_show_disassembly_at (arch, low);
+      return;
+    }
+
+  stdout_printf_paged ("Dump of assembler code ");
+  if (name != nullptr)
+    stdout_printf_paged ("for function %s:\n", name);
+  else
+    stdout_printf_paged ("from %s to %s:\n",
+			 format_target_address (arch, low),
+			 format_target_address (arch, high));
+
+  disassembly_print (arch, current_uiout, nullptr, flags, -1, low, high);
+
+  stdout_printf_paged ("End of assembler dump.\n");
+  stream_flush (stdout_stream);
+}
+
+static void
+disassemble_command_run (char *arg, int)
+{
+  struct kezarch *arch;
+  const char *name = nullptr;
+  CORE_ADDR low, high, pc;
+  int flags = 0;
+  const char *p = arg;
+
+  if (p != nullptr && *p == '/')
+    {
+      ++p;
+      if (*p == '\0')
+	raise_error ("Missing modifier.");
+      while (*p != '\0' && !isspace ((unsigned char) *p))
+	{
+	  switch (*p++)
+	    {
+	    case 'm':
+	      flags |= DISASSEMBLY_SOURCE;
+	      break;
+	    case 'r':
+	      flags |= DISASSEMBLY_RAW_INSN;
+	      break;
+	    default:
+	      raise_error ("Invalid disassembly modifier.");
+	    }
+	}
+      p = skip_blanks_const (p);
+    }
+
+  if (p == nullptr || *p == '\0')
+    {
+      flags |= DISASSEMBLY_OMIT_FNAME;
+      struct stack_frame *frame = get_selected_frame ("No frame selected.");
+      arch = frame_get_arch (frame);
+      pc = frame_pc_in_block (frame);
+      if (!pc_function_bounds (pc, &name, &low, &high))
+	raise_error ("No function contains program counter for selected "
+		     "frame.");
+    }
+  else
+    {
+      arch = current_arch ();
+      pc = value_to_address (eval_to_comma (&p));
+      if (*p == ',')
+	++p;
+      if (*p == '\0')
+	{
+	  /* One argument: the function around it.  */
+	  if (!pc_function_bounds (pc, &name, &low, &high))
+	    raise_error ("No function contains specified address.");
+	  flags |= DISASSEMBLY_OMIT_FNAME;
+	}
+      else
+	{
+	  /* Two arguments: "start,end" or "start,+length".  */
+	  int length_given = 0;
+	  low = pc;
+	  p = skip_blanks_const (p);
+	  if (*p == '+')
+	    {
+	      ++p;
+	      length_given = 1;
+	    }
+	  high = eval_string_to_address (p);
+	  if (length_given)
+	    high += low;
+	  print_disassembly_range (arch, nullptr, low, high, flags);
+	  return;
+	}
+    }
+
+  if (tui_active)
+    tui_disassembly_start_address (arch, &low, pc);
+  low += kezarch_deprecated_function_start_offset (arch);
+  print_disassembly_range (arch, name, low, high, flags);
 }
 
 void

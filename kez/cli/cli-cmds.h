@@ -26,6 +26,14 @@ void source_script_from_stream (const char *file, int from_tty,
 /* The first N words of ARGV joined by single blanks, as a new string.  */
 char *argv_to_dyn_string (char **argv, int n);
 
+/* Print "Dump of assembler code ...", the instructions from LOW to HIGH
+   with disassembly_print's FLAGS, and "End of assembler dump."; NAME (the
+   function's name, or null for an address range) chooses the heading.
+   Shows the text user interface's disassembly window instead when it is
+   visible.  */
+void print_disassembly_range (struct kezarch *arch, const char *name,
+			      CORE_ADDR low, CORE_ADDR high, int flags);
+
 /* Registers the commands that need every module in place.  */
 void cli_commands_init (void);
 

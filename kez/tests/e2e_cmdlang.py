@@ -306,9 +306,8 @@ class Commands(KezTestCase):
         self.assertIn(warranty, copying)
 
     def test_unavailable_source_commands(self):
-        p = self.run_kez("-batch", "-nx", "-ex", "list", "-ex", "disassemble")
-        self.assertEqual(p.stderr, "Source listing is not available in this build.\n"
-                         "Disassembly is not available in this build.\n")
+        p = self.run_kez("-batch", "-nx", "-ex", "list")
+        self.assertEqual(p.stderr, "Source listing is not available in this build.\n")
 
 
 class Terminal(KezTestCase):
