@@ -51,11 +51,15 @@ class X86Architecture(KezTestCase):
                        "set disassembly-flavor intel",
                        "show disassembly-flavor",
                        "set disassembly-flavor pdp11",
-                       "show disassembly-flavor")
+                       "show disassembly-flavor",
+                       "help set disassembly-flavor")
         self.assertEqual(p.stdout,
                          'The disassembly flavor is "att".\n'
                          'The disassembly flavor is "intel".\n'
-                         'The disassembly flavor is "intel".\n')
+                         'The disassembly flavor is "intel".\n'
+                         "Set the disassembly flavor.\n"
+                         'The valid values are "att" and "intel", and the '
+                         'default value is "att".\n')
         self.assertIn('Undefined item: "pdp11".', p.stderr)
 
     def test_struct_convention(self):
