@@ -10,6 +10,15 @@
 #include "doublest.h"
 #include "reggroups.h"
 #include "utils.h"
+#include "infcmd.h"
+#include "inferior.h"
+#include "maint.h"
+#include "target.h"
+#include "ui-file.h"
+#include "cli/cli-decode.h"
+#include "common/print-utils.h"
+
+#include <libiberty.h>
 
 #include <obstack.h>
 
@@ -764,9 +773,391 @@ tdesc_use_registers (struct kezarch *arch, const struct target_desc *desc,
   set_kezarch_register_reggroup_p (arch, tdesc_register_group_member);
 }
 
+/* ------------------------------------------------------------------ */
+/* The description of each inferior.  */
+
+struct inferior_tdesc_info
+{
+  /* The description below was looked for (and maybe found).  */
+  int fetched;
+  const struct target_desc *tdesc;
+  /* The file named by "set tdesc filename", or null.  */
+  char *filename;
+};
+
+static const struct inferior_slot_key *tdesc_inferior_data;
+
+/* The state while no inferior exists.  */
+static struct inferior_tdesc_info tdesc_info_without_inferior;
+
+static void
+tdesc_info_free (struct inferior *, void *data)
+{
+  struct inferior_tdesc_info *info = (struct inferior_tdesc_info *) data;
+  if (info == nullptr)
+    return;
+  mem_free (info->filename);
+  mem_free (info);
+}
+
+static struct inferior_tdesc_info *
+tdesc_info_of (struct inferior *inf)
+{
+  if (inf == nullptr)
+    return &tdesc_info_without_inferior;
+  struct inferior_tdesc_info *info
+    = (struct inferior_tdesc_info *) inferior_slot_get (inf,
+							 tdesc_inferior_data);
+  if (info == nullptr)
+    {
+      info = XCNEW (struct inferior_tdesc_info);
+      inferior_slot_set (inf, tdesc_inferior_data, info);
+    }
+  return info;
+}
+
+static struct inferior_tdesc_info *
+current_tdesc_info (void)
+{
+  return tdesc_info_of (inferior_current ());
+}
+
+void
+inferior_tdesc_info_copy (struct inferior *dest, struct inferior *src)
+{
+  struct inferior_tdesc_info *from = tdesc_info_of (src);
+  struct inferior_tdesc_info *to = tdesc_info_of (dest);
+  mem_free (to->filename);
+  to->fetched = from->fetched;
+  to->tdesc = from->tdesc;
+  to->filename = from->filename != nullptr ? mem_strdup (from->filename)
+					    : nullptr;
+}
+
+int
+tdesc_chosen_by_user (struct inferior *inf)
+{
+  return tdesc_info_of (inf)->filename != nullptr;
+}
+
+const struct target_desc *
+inferior_tdesc (void)
+{
+  struct inferior_tdesc_info *info = current_tdesc_info ();
+  return info->fetched ? info->tdesc : nullptr;
+}
+
+void
+target_find_description (void)
+{
+  struct inferior_tdesc_info *info = current_tdesc_info ();
+  /* A target may fetch its description early.  */
+  if (info->fetched)
+    return;
+
+  kez_assert (kezarch_target_desc (target_kezarch ()) == NULL);
+
+  info->tdesc = nullptr;
+  if (info->filename != nullptr && *info->filename != '\0')
+    info->tdesc = file_read_description_xml (info->filename);
+  if (info->tdesc == nullptr)
+    info->tdesc = target_read_description_xml (target_current_object);
+  if (info->tdesc == nullptr)
+    info->tdesc = target_read_description (target_current_object);
+
+  if (info->tdesc != nullptr)
+    {
+      struct kezarch_info request;
+      kezarch_info_init (&request);
+      request.target_desc = info->tdesc;
+      if (!kezarch_update_p (request))
+	emit_warning ("Architecture rejected target-supplied description");
+      else if (tdesc_has_registers (info->tdesc)
+	       && arch_tdesc_data (target_kezarch ())->arch_regs.empty ())
+	emit_warning ("Target-supplied registers are not supported "
+		      "by the current architecture");
+    }
+
+  info->fetched = 1;
+}
+
+void
+tdesc_discard_current (void)
+{
+  struct inferior_tdesc_info *info = current_tdesc_info ();
+  if (!info->fetched)
+    return;
+  info->fetched = 0;
+  info->tdesc = nullptr;
+
+  struct kezarch_info request;
+  kezarch_info_init (&request);
+  if (!kezarch_update_p (request))
+    raise_internal_error (__FILE__, __LINE__,
+			  "Could not remove target-supplied description");
+}
+
+/* ------------------------------------------------------------------ */
+/* Commands.  */
+
+static struct cmd_list_element *tdesc_set_commands;
+static struct cmd_list_element *tdesc_show_commands;
+static struct cmd_list_element *tdesc_unset_commands;
+
+/* The variable the file-name setting edits; the inferior keeps its own
+   copy.  */
+static char *tdesc_filename_setting;
+
+static void
+set_tdesc_command (char *, int)
+{
+  print_cmd_help_list (tdesc_set_commands, "set tdesc ", COMMAND_NONE,
+		       stdout_stream);
+}
+
+static void
+show_tdesc_command (char *, int)
+{
+  print_cmd_help_list (tdesc_show_commands, "show tdesc ", COMMAND_NONE,
+		       stdout_stream);
+}
+
+static void
+unset_tdesc_command (char *, int)
+{
+  print_cmd_help_list (tdesc_unset_commands, "unset tdesc ", COMMAND_NONE,
+		       stdout_stream);
+}
+
+/* Store NAME (null: none) as the current inferior's description file and
+   look for the description again.  */
+static void
+tdesc_filename_change (const char *name)
+{
+  struct inferior_tdesc_info *info = current_tdesc_info ();
+  mem_free (info->filename);
+  info->filename = name != nullptr ? mem_strdup (name) : nullptr;
+  tdesc_discard_current ();
+  target_find_description ();
+}
+
+static void
+set_tdesc_filename_cmd (char *, int, struct cmd_list_element *)
+{
+  tdesc_filename_change (tdesc_filename_setting);
+}
+
+static void
+show_tdesc_filename_cmd (struct ui_file *file, int,
+			 struct cmd_list_element *, const char *)
+{
+  const char *name = current_tdesc_info ()->filename;
+  if (name != nullptr && *name != '\0')
+    stream_printf (file, "The target description will be read from "
+		   "\"%s\".\n", name);
+  else
+    stream_printf (file, "The target description will be read from "
+		   "the target.\n");
+}
+
+static void
+unset_tdesc_filename_cmd (char *, int)
+{
+  mem_free (tdesc_filename_setting);
+  tdesc_filename_setting = nullptr;
+  tdesc_filename_change (nullptr);
+}
+
+/* The line that looks up the type named NAME into field_type.  */
+static void
+print_named_type_line (const std::string &name)
+{
+  stream_printf (stdout_stream,
+		 "  field_type = tdesc_named_type (feature, \"%s\");\n",
+		 name.c_str ());
+}
+
+static void
+maint_print_c_tdesc_cmd (char *, int)
+{
+  const struct target_desc *tdesc = inferior_tdesc ();
+  const char *filename = current_tdesc_info ()->filename;
+  if (tdesc == nullptr)
+    raise_error ("There is no target description to print.");
+  if (filename == nullptr)
+    raise_error ("The current target description did not come from an "
+		 "XML file.");
+
+  const char *base = lbasename (filename);
+  std::string function (base, strcspn (base, "."));
+  std::replace (function.begin (), function.end (), '-', '_');
+  const char *fn = function.c_str ();
+  struct ui_file *out = stdout_stream;
+
+  stream_printf (out, "/* THIS FILE IS GENERATED.  "
+		 "-*- buffer-read-only: t -*- vi:set ro:\n");
+  stream_printf (out, "  Original: %s */\n\n", base);
+  stream_printf (out, "#include \"defs.h\"\n");
+  stream_printf (out, "#include \"osabi.h\"\n");
+  stream_printf (out, "#include \"target-descriptions.h\"\n");
+  stream_printf (out, "\n");
+  stream_printf (out, "struct target_desc *tdesc_%s;\n", fn);
+  stream_printf (out, "static void\n");
+  stream_printf (out, "initialize_tdesc_%s (void)\n", fn);
+  stream_printf (out, "{\n");
+  stream_printf (out, "  struct target_desc *result = "
+		 "allocate_target_description ();\n");
+  stream_printf (out, "  struct tdesc_feature *feature;\n");
+
+  bool any_types = false, any_fields = false;
+  for (const struct tdesc_feature *feature : tdesc->features)
+    for (const struct tdesc_type *type : feature->types)
+      {
+	any_types = true;
+	if ((type->kind == TDESC_TYPE_STRUCT
+	     || type->kind == TDESC_TYPE_UNION) && !type->fields.empty ())
+	  any_fields = true;
+      }
+  if (any_types)
+    {
+      stream_printf (out, "  struct tdesc_type *field_type;\n");
+      if (any_fields)
+	stream_printf (out, "  struct tdesc_type *type;\n");
+    }
+  stream_printf (out, "\n");
+
+  if (tdesc->arch != nullptr)
+    {
+      stream_printf (out, "  set_tdesc_architecture (result, "
+		     "bfd_scan_arch (\"%s\"));\n",
+		     tdesc->arch->printable_name);
+      stream_printf (out, "\n");
+    }
+  if (tdesc->osabi > KEZ_OSABI_UNKNOWN && tdesc->osabi < KEZ_OSABI_INVALID)
+    {
+      stream_printf (out, "  set_tdesc_osabi (result, "
+		     "osabi_from_tdesc_string (\"%s\"));\n",
+		     osabi_name_of (tdesc->osabi));
+      stream_printf (out, "\n");
+    }
+  for (const struct bfd_arch_info *compat : tdesc->compatible)
+    stream_printf (out, "  tdesc_add_compatible (result, "
+		   "bfd_scan_arch (\"%s\"));\n", compat->printable_name);
+  if (!tdesc->compatible.empty ())
+    stream_printf (out, "\n");
+  for (const auto &prop : tdesc->properties)
+    stream_printf (out, "  set_tdesc_property (result, \"%s\", \"%s\");\n",
+		   prop.first.c_str (), prop.second.c_str ());
+
+  for (const struct tdesc_feature *feature : tdesc->features)
+    {
+      stream_printf (out, "  feature = tdesc_create_feature (result, "
+		     "\"%s\");\n", feature->name.c_str ());
+      for (const struct tdesc_type *type : feature->types)
+	{
+	  const char *name = type->name.c_str ();
+	  switch (type->kind)
+	    {
+	    case TDESC_TYPE_VECTOR:
+	      print_named_type_line (type->element_type->name);
+	      stream_printf (out, "  tdesc_create_vector (feature, \"%s\", "
+			     "field_type, %d);\n", name, type->count);
+	      break;
+	    case TDESC_TYPE_STRUCT:
+	      stream_printf (out, "  type = tdesc_create_struct (feature, "
+			     "\"%s\");\n", name);
+	      if (type->size != 0)
+		stream_printf (out, "  tdesc_set_struct_size (type, %s);\n",
+			       plongest (type->size));
+	      for (const struct tdesc_type_field &f : type->fields)
+		if (f.type != nullptr)
+		  {
+		    print_named_type_line (f.type->name);
+		    stream_printf (out, "  tdesc_add_field (type, \"%s\", "
+				   "field_type);\n", f.name.c_str ());
+		  }
+		else
+		  stream_printf (out, "  tdesc_add_bitfield (type, \"%s\", "
+				 "%d, %d);\n", f.name.c_str (), f.start,
+				 f.end);
+	      break;
+	    case TDESC_TYPE_UNION:
+	      stream_printf (out, "  type = tdesc_create_union (feature, "
+			     "\"%s\");\n", name);
+	      for (const struct tdesc_type_field &f : type->fields)
+		{
+		  print_named_type_line (f.type->name);
+		  stream_printf (out, "  tdesc_add_field (type, \"%s\", "
+				 "field_type);\n", f.name.c_str ());
+		}
+	      break;
+	    case TDESC_TYPE_FLAGS:
+	      stream_printf (out, "  field_type = tdesc_create_flags (feature, "
+			     "\"%s\", %d);\n", name, (int) type->size);
+	      for (const struct tdesc_type_flag &f : type->flags)
+		stream_printf (out, "  tdesc_add_flag (field_type, %d, "
+			       "\"%s\");\n", f.start, f.name.c_str ());
+	      break;
+	    default:
+	      raise_error ("C output is not supported type \"%s\".", name);
+	    }
+	  stream_printf (out, "\n");
+	}
+      for (const struct tdesc_reg *reg : feature->registers)
+	{
+	  stream_printf (out, "  tdesc_create_reg (feature, \"%s\", %ld, %d, ",
+			 reg->name.c_str (), reg->target_regnum,
+			 reg->save_restore);
+	  if (!reg->group.empty ())
+	    stream_printf (out, "\"%s\", ", reg->group.c_str ());
+	  else
+	    stream_printf (out, "NULL, ");
+	  stream_printf (out, "%d, \"%s\");\n", reg->bitsize,
+			 reg->type.c_str ());
+	}
+      stream_printf (out, "\n");
+    }
+
+  stream_printf (out, "  tdesc_%s = result;\n", fn);
+  stream_printf (out, "}\n");
+}
+
 void _initialize_target_descriptions (void);
 void
 _initialize_target_descriptions (void)
 {
   tdesc_data = kezarch_data_register_pre (tdesc_data_init);
+  tdesc_inferior_data = inferior_slot_register (nullptr, tdesc_info_free);
+
+  install_prefix_cmd ("tdesc", COMMAND_MAINTENANCE, set_tdesc_command,
+		      "Set target description specific variables.",
+		      &tdesc_set_commands, "set tdesc ", 0, &set_commands);
+  install_prefix_cmd ("tdesc", COMMAND_MAINTENANCE, show_tdesc_command,
+		      "Show target description specific variables.",
+		      &tdesc_show_commands, "show tdesc ", 0, &show_commands);
+  install_prefix_cmd ("tdesc", COMMAND_MAINTENANCE, unset_tdesc_command,
+		      "Unset target description specific variables.",
+		      &tdesc_unset_commands, "unset tdesc ", 0,
+		      &unset_commands);
+
+  install_setshow_filename_cmd ("filename", COMMAND_OBSCURE,
+				&tdesc_filename_setting,
+				"Set the file to read for an XML target "
+				"description",
+				"Show the file to read for an XML target "
+				"description",
+				"When set, KEZ will read the target description "
+				"from a local\nfile instead of querying the "
+				"remote target.",
+				set_tdesc_filename_cmd,
+				show_tdesc_filename_cmd,
+				&tdesc_set_commands, &tdesc_show_commands);
+  install_cmd ("filename", COMMAND_OBSCURE, unset_tdesc_filename_cmd,
+	       "Unset the file to read for an XML target description.  When "
+	       "unset,\nKEZ will read the description from the target.",
+	       &tdesc_unset_commands);
+
+  install_cmd ("c-tdesc", COMMAND_MAINTENANCE, maint_print_c_tdesc_cmd,
+	       "Print the current target description as a C source file.",
+	       &maintenance_print_commands);
 }

@@ -229,6 +229,31 @@ struct type *tdesc_kez_type (struct kezarch *arch,
 			     const struct tdesc_type *type);
 
 /* ------------------------------------------------------------------ */
+/* The description of the current inferior.  */
+
+/* Find the current inferior's description (from the file named by "set
+   tdesc filename", the target's "target.xml" or the target itself) and
+   re-select the architecture with it; nothing when already fetched.  */
+void target_find_description (void);
+/* Forget a fetched description and re-select the architecture without
+   it.  */
+void tdesc_discard_current (void);
+/* The fetched description of the current inferior, or null.  */
+const struct target_desc *inferior_tdesc (void);
+/* Whether the user chose INF's description by naming its file.  */
+int tdesc_chosen_by_user (struct inferior *inf);
+/* Give DEST a copy of SRC's description state.  */
+void inferior_tdesc_info_copy (struct inferior *dest, struct inferior *src);
+
+/* The XML reader: a description from the file FILENAME or from the
+   target's "target.xml", or null.  */
+const struct target_desc *file_read_description_xml (const char *filename);
+const struct target_desc *
+target_read_description_xml (struct target_vector *target);
+/* The target stack's own description of the target, or null.  */
+const struct target_desc *target_read_description (struct target_vector *);
+
+/* ------------------------------------------------------------------ */
 /* The names the architecture support builds with.  */
 
 inline struct target_desc *

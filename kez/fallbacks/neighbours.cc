@@ -41,6 +41,7 @@
 #include "symfile.h"
 #include "symtab.h"
 #include "target.h"
+#include "target-descriptions.h"
 #include "tracepoint.h"
 #include "tui/tui.h"
 #include "typeprint.h"
@@ -1046,12 +1047,6 @@ registers_info_print_default (struct kezarch *, struct ui_file *,
   kez_fallback_unavailable ("The register printer");
 }
 
-KEZ_FALLBACK const struct target_desc *
-inferior_tdesc (void)
-{
-  return nullptr;
-}
-
 KEZ_FALLBACK int
 objfile_entry_point_query (CORE_ADDR *)
 {
@@ -1351,4 +1346,25 @@ const struct target_so_ops solib_target_ops = { 0 };
 KEZ_FALLBACK void
 solib_ops_set (struct kezarch *, const struct target_so_ops *)
 {
+}
+
+/* The target-description XML reader and the target stack's own
+   description operation.  */
+
+KEZ_FALLBACK const struct target_desc *
+file_read_description_xml (const char *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK const struct target_desc *
+target_read_description_xml (struct target_vector *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK const struct target_desc *
+target_read_description (struct target_vector *)
+{
+  return nullptr;
 }

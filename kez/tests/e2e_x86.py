@@ -51,11 +51,15 @@ class X86Architecture(KezTestCase):
                        "set disassembly-flavor intel",
                        "show disassembly-flavor",
                        "set disassembly-flavor pdp11",
-                       "show disassembly-flavor")
+                       "show disassembly-flavor",
+                       "help set disassembly-flavor")
         self.assertEqual(p.stdout,
                          'The disassembly flavor is "att".\n'
                          'The disassembly flavor is "intel".\n'
-                         'The disassembly flavor is "intel".\n')
+                         'The disassembly flavor is "intel".\n'
+                         "Set the disassembly flavor.\n"
+                         'The valid values are "att" and "intel", and the '
+                         'default value is "att".\n')
         self.assertIn('Undefined item: "pdp11".', p.stderr)
 
     def test_struct_convention(self):
@@ -73,7 +77,7 @@ class X86Architecture(KezTestCase):
     def test_info_float_without_process(self):
         p = self.batch("info float")
         self.assertEqual(p.stdout, "")
-        self.assertNotEqual(p.stderr, "")
+        self.assertEqual(p.stderr, "The program has no registers now.\n")
 
     def test_windows_commands(self):
         p = self.batch("info w32", "info w32 tib", "print $_tlb",
@@ -88,6 +92,36 @@ class X86Architecture(KezTestCase):
                       "Block is off.\n"
                       "Show all non-zero elements of Thread Information "
                       "Block is on.\n", p.stdout)
+
+    def test_tib_of_an_unknown_thread(self):
+        p = self.batch("info w32 tib 99")
+        if "Expression evaluation is not available" in p.stderr:
+            self.skipTest("text evaluation is a stand-in in this build")
+        self.assertEqual(p.stderr, "Thread ID 99 not known.\n")
+
+    def test_tdesc_filename_setting(self):
+        p = self.batch("show tdesc filename",
+                       "set tdesc filename /nonexistent/target.xml",
+                       "show tdesc filename", "show architecture",
+                       "unset tdesc filename", "show tdesc filename",
+                       "maintenance print c-tdesc")
+        self.assertEqual(
+            p.stdout,
+            "The target description will be read from the target.\n"
+            'The target description will be read from '
+            '"/nonexistent/target.xml".\n'
+            "The target architecture is set automatically "
+            "(currently i386)\n"
+            "The target description will be read from the target.\n")
+        self.assertIn("There is no target description to print.", p.stderr)
+
+    def test_unset_alone_lists_its_subcommands(self):
+        p = self.batch("unset")
+        self.assertTrue(p.stdout.startswith(
+            '"unset" must be followed by the name of an unset '
+            'subcommand.\n'), p.stdout)
+        self.assertIn("unset tdesc -- Unset target description specific "
+                      "variables\n", p.stdout)
 
 
 if __name__ == "__main__":

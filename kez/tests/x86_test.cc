@@ -8,10 +8,12 @@
 #include "i386-tdep.h"
 #include "windows-tdep.h"
 #include "inferior.h"
+#include "objfiles.h"
 #include "keztypes.h"
 #include "reggroups.h"
 #include "regset.h"
 #include "target-descriptions.h"
+#include "target.h"
 #include "top.h"
 #include "ui-file.h"
 #include "utils.h"
@@ -889,6 +891,49 @@ TEST_F (X86Test, CoreThreadNamesAndLibraryElements)
   buffer_free_contents (&buffer);
 }
 
+TEST_F (X86Test, ObjectFilesAreSearchedFromTheCurrentOneOn)
+{
+  struct kezarch *win = x86_arch (nullptr, KEZ_OSABI_CYGWIN);
+  struct objfile files[3] = {};
+  files[0].next = &files[1];
+  files[1].next = &files[2];
+  struct program_space space = {};
+  space.objfiles = &files[0];
+  struct program_space *saved = current_program_space;
+  current_program_space = &space;
+
+  struct walk
+  {
+    std::vector<struct objfile *> seen;
+    struct objfile *stop_at;
+  };
+  auto visit = [] (struct objfile *objfile, void *data) {
+    struct walk *w = (struct walk *) data;
+    w->seen.push_back (objfile);
+    return objfile == w->stop_at ? 1 : 0;
+  };
+  struct row
+  {
+    struct objfile *current;
+    struct objfile *stop_at;
+    std::vector<struct objfile *> expected;
+  };
+  const row rows[] = {
+    { &files[1], nullptr, { &files[1], &files[0], &files[2] } },
+    { &files[1], &files[1], { &files[1] } },
+    { &files[2], &files[0], { &files[2], &files[0] } },
+    { nullptr, nullptr, { &files[0], &files[1], &files[2] } },
+  };
+  for (const row &r : rows)
+    {
+      struct walk w = { {}, r.stop_at };
+      kezarch_iterate_over_objfiles_in_search_order (win, visit, &w,
+						     r.current);
+      EXPECT_EQ (w.seen, r.expected);
+    }
+  current_program_space = saved;
+}
+
 /* A 32-bit ELF file holding the given sections, written by BFD.  */
 std::string
 write_elf (const std::vector<std::pair<std::string, std::vector<kez_byte>>>
@@ -971,6 +1016,22 @@ TEST_F (X86Test, CoreModuleSectionsListTheLoadedLibraries)
 	     "</library-list>\n");
   EXPECT_EQ (win32_core_library_text (win, nullptr),
 	     "<library-list>\n</library-list>\n");
+
+  /* Read through the core-file method in pieces, as the core target
+     does.  */
+  struct bfd *saved = core_bfd;
+  core_bfd = abfd;
+  std::string whole = win32_core_library_text (win, abfd);
+  whole.push_back ('\0');
+  std::string pieces;
+  kez_byte buf[7];
+  ULONGEST n;
+  while ((n = kezarch_core_xfer_shared_libraries (win, buf, pieces.size (),
+						  sizeof buf)) != 0)
+    pieces.append ((const char *) buf, n);
+  EXPECT_EQ (pieces, whole);
+  EXPECT_EQ (kezarch_core_xfer_shared_libraries (win, buf, 100000, 7), 0u);
+  core_bfd = saved;
   bfd_close (abfd);
   unlink (path.c_str ());
 }
