@@ -7,6 +7,7 @@
 #include "symtab.h"
 #include "arch-utils.h"
 #include "block.h"
+#include "buildsym.h"
 #include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "cp-abi.h"
@@ -859,9 +860,25 @@ symtab_alloc (const char *filename, struct objfile *objfile)
   memset (symtab, 0, sizeof *symtab);
   symtab->filename = obstack_copy_string (ob, filename);
   symtab->objfile = objfile;
-  symtab->language = language_unknown;
+  symtab->language = language_from_file_name (filename);
+  symtab->debugformat = "unknown";
   symtab->next = objfile->symtabs;
   objfile->symtabs = symtab;
+
+  if (symtab_create_debug >= 2)
+    {
+      static struct objfile *last_objfile_reported;
+      if (last_objfile_reported != objfile)
+	{
+	  stream_printf (stdlog_stream,
+			 "Creating one or more symtabs for objfile %s ...\n",
+			 objfile->given_name != nullptr ? objfile->given_name
+							: "");
+	  last_objfile_reported = objfile;
+	}
+      stream_printf (stdlog_stream, "Created symtab %s for module %s.\n",
+		     hex_pointer_text (symtab), symtab->filename);
+    }
   return symtab;
 }
 
