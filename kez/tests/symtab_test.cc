@@ -1010,3 +1010,17 @@ TEST_F (SymtabTest, RemovedNamespaceCommandSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F (SymtabTest, CallSitesThatAreNotKnownRaiseNoEntryValue)
+{
+  std::string msg;
+  struct exception_record rec
+    = test_run_caught ([&] () { call_site_at_pc (arch, 0x1234); }, &msg);
+  EXPECT_EQ (rec.error, ERR_NO_ENTRY_VALUE);
+  EXPECT_EQ (msg, "DW_OP_GNU_entry_value resolving cannot find "
+		  "DW_TAG_GNU_call_site 0x1234 in ???");
+}
+
+} // namespace
