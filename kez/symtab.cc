@@ -833,7 +833,7 @@ iterate_over_symtabs (const char *name, symtab_callback_ftype *callback,
 
   if (is_absolute_path (name))
     {
-      real_path = kez_abspath (name);
+      real_path = path_full_copy (name);
       kez_assert (IS_ABSOLUTE_PATH (real_path));
     }
 
