@@ -126,6 +126,23 @@ struct symbol *block_iter_compare_next (const char *name,
 					symbol_compare_ftype *compare,
 					struct block_iterator *iterator);
 
+/* The names the language modules use for three of the walks.  */
+static inline const struct block *
+block_static_block (const struct block *block)
+{
+  return block_enclosing_static (block);
+}
+static inline const struct block *
+block_global_block (const struct block *block)
+{
+  return block_outermost_global (block);
+}
+static inline const char *
+block_scope_text (const struct block *block)
+{
+  return block_namespace_scope (block);
+}
+
 /* The innermost block containing PC, or null.  */
 const struct block *block_at_pc (CORE_ADDR pc);
 /* Whether BLOCK lies within OUTER.  */

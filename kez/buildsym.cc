@@ -78,22 +78,25 @@ language_from_file_name (const char *filename)
     const char *ext;
     enum language lang;
   } table[] = {
-    { ".c", language_c }, { ".C", language_cplus }, { ".cc", language_cplus },
+    { ".c", language_c }, { ".d", language_d },
+    { ".C", language_cplus }, { ".cc", language_cplus },
     { ".cp", language_cplus }, { ".cpp", language_cplus },
     { ".cxx", language_cplus }, { ".c++", language_cplus },
     { ".java", language_java }, { ".class", language_java },
-    { ".m", language_objc }, { ".f", language_fortran },
-    { ".F", language_fortran }, { ".for", language_fortran },
-    { ".ftn", language_fortran }, { ".fpp", language_fortran },
+    { ".m", language_objc },
+    { ".f", language_fortran }, { ".F", language_fortran },
+    { ".for", language_fortran }, { ".FOR", language_fortran },
+    { ".ftn", language_fortran }, { ".FTN", language_fortran },
+    { ".fpp", language_fortran }, { ".FPP", language_fortran },
     { ".f90", language_fortran }, { ".F90", language_fortran },
     { ".f95", language_fortran }, { ".F95", language_fortran },
-    { ".f03", language_fortran }, { ".f08", language_fortran },
-    { ".mod", language_m2 }, { ".s", language_asm }, { ".sx", language_asm },
-    { ".S", language_asm }, { ".pas", language_pascal },
-    { ".p", language_pascal }, { ".pp", language_pascal },
+    { ".f03", language_fortran }, { ".F03", language_fortran },
+    { ".f08", language_fortran }, { ".F08", language_fortran },
+    { ".s", language_asm }, { ".sx", language_asm }, { ".S", language_asm },
+    { ".pas", language_pascal }, { ".p", language_pascal },
+    { ".pp", language_pascal },
     { ".adb", language_ada }, { ".ads", language_ada },
     { ".a", language_ada }, { ".ada", language_ada }, { ".dg", language_ada },
-    { ".d", language_d }, { ".go", language_go }, { ".cl", language_opencl },
   };
   if (filename == nullptr)
     return language_unknown;
@@ -946,7 +949,10 @@ end_symtab_finish (struct block *static_block, struct objfile *objfile,
 	  symtab->dirname = subfile->dirname != nullptr
 			    ? obstack_copy_string (ob, subfile->dirname) : nullptr;
 	  symtab->language = subfile->language;
-	  symtab->debugformat = subfile->debugformat;
+	  /* A sub-file without a debug format keeps the symtab's
+	     "unknown".  */
+	  if (subfile->debugformat != nullptr)
+	    symtab->debugformat = subfile->debugformat;
 	  symtab->producer = subfile->producer;
 	  symtab_set_primary (symtab, 0);
 	}

@@ -12,4 +12,8 @@ struct value *objc_nsstring_value (struct kezarch *arch, const char *ptr,
    be.  */
 CORE_ADDR objc_selector_lookup (struct kezarch *arch, const char *selname);
 
+/* The method name ("-[Class selector]" or "+[...]") of an Objective-C
+   linkage name (a new string), or null.  */
+char *objc_demangle_symbol (const char *mangled, int options);
+
 #endif

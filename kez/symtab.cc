@@ -5,8 +5,13 @@
 
 #include "defs.h"
 #include "symtab.h"
+#include "ada-lang.h"
 #include "arch-utils.h"
+#include "d-lang.h"
+#include "go-lang.h"
+#include "objc-lang.h"
 #include "block.h"
+#include "buildsym.h"
 #include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "cp-abi.h"
@@ -392,6 +397,16 @@ symbol_find_demangled_name (struct symbol *symbol, const char *mangled)
   if (SYMBOL_LANGUAGE (symbol) == language_unknown)
     symbol->language = language_auto;
 
+  if (SYMBOL_LANGUAGE (symbol) == language_objc
+      || SYMBOL_LANGUAGE (symbol) == language_auto)
+    {
+      demangled = objc_demangle_symbol (mangled, 0);
+      if (demangled != nullptr)
+	{
+	  symbol->language = language_objc;
+	  return demangled;
+	}
+    }
   if (SYMBOL_LANGUAGE (symbol) == language_cplus
       || SYMBOL_LANGUAGE (symbol) == language_auto)
     {
@@ -403,16 +418,35 @@ symbol_find_demangled_name (struct symbol *symbol, const char *mangled)
 	}
     }
   if (SYMBOL_LANGUAGE (symbol) == language_java)
-    return cplus_demangle (mangled, DMGL_PARAMS | DMGL_ANSI | DMGL_JAVA);
+    return demangle_name (mangled, DMGL_PARAMS | DMGL_ANSI | DMGL_JAVA);
   if (SYMBOL_LANGUAGE (symbol) == language_d
       || SYMBOL_LANGUAGE (symbol) == language_auto)
     {
-      demangled = dlang_demangle (mangled, 0);
+      demangled = d_demangle_name (mangled, 0);
       if (demangled != nullptr)
 	{
 	  symbol->language = language_d;
 	  return demangled;
 	}
+    }
+  if (SYMBOL_LANGUAGE (symbol) == language_go
+      || SYMBOL_LANGUAGE (symbol) == language_auto)
+    {
+      demangled = go_demangle_name (mangled, 0);
+      if (demangled != nullptr)
+	{
+	  symbol->language = language_go;
+	  return demangled;
+	}
+    }
+  /* An Ada name is decoded on demand; only its language is settled
+     here.  */
+  if (SYMBOL_LANGUAGE (symbol) == language_auto)
+    {
+      const char *decoded = ada_name_decode (mangled);
+      if (decoded != nullptr && decoded[0] != '<'
+	  && strcmp (decoded, mangled) != 0)
+	symbol->language = language_ada;
     }
   return nullptr;
 }
@@ -544,22 +578,17 @@ symbol_display_name (const struct symbol *symbol)
 	return demangled;
     }
   else if (SYMBOL_LANGUAGE (symbol) == language_ada)
-    {
-      /* Without an Ada decoder the decoded name is the one recorded by the
-	 reader, if any.  */
-      const char *decoded = symbol_demangled_name_get (symbol);
-      if (decoded != nullptr)
-	return decoded;
-    }
+    return ada_symbol_decoded_name ((struct symbol *) symbol);
   return symbol->linkage_name;
 }
 
 const char *
 symbol_demangled_text (const struct symbol *symbol)
 {
-  if (language_demangles (SYMBOL_LANGUAGE (symbol))
-      || SYMBOL_LANGUAGE (symbol) == language_ada)
+  if (language_demangles (SYMBOL_LANGUAGE (symbol)))
     return symbol_demangled_name_get (symbol);
+  if (SYMBOL_LANGUAGE (symbol) == language_ada)
+    return ada_symbol_decoded_name ((struct symbol *) symbol);
   return nullptr;
 }
 
@@ -804,7 +833,7 @@ iterate_over_symtabs (const char *name, symtab_callback_ftype *callback,
 
   if (is_absolute_path (name))
     {
-      real_path = kez_abspath (name);
+      real_path = path_full_copy (name);
       kez_assert (IS_ABSOLUTE_PATH (real_path));
     }
 
@@ -859,9 +888,25 @@ symtab_alloc (const char *filename, struct objfile *objfile)
   memset (symtab, 0, sizeof *symtab);
   symtab->filename = obstack_copy_string (ob, filename);
   symtab->objfile = objfile;
-  symtab->language = language_unknown;
+  symtab->language = language_from_file_name (filename);
+  symtab->debugformat = "unknown";
   symtab->next = objfile->symtabs;
   objfile->symtabs = symtab;
+
+  if (symtab_create_debug >= 2)
+    {
+      static struct objfile *last_objfile_reported;
+      if (last_objfile_reported != objfile)
+	{
+	  stream_printf (stdlog_stream,
+			 "Creating one or more symtabs for objfile %s ...\n",
+			 objfile->given_name != nullptr ? objfile->given_name
+							: "");
+	  last_objfile_reported = objfile;
+	}
+      stream_printf (stdlog_stream, "Created symtab %s for module %s.\n",
+		     hex_pointer_text (symtab), symtab->filename);
+    }
   return symtab;
 }
 
@@ -939,10 +984,13 @@ lookup_name_demangle (const char *name, enum language lang,
 	demangled = cxx_canonical_name (name);
       break;
     case language_java:
-      demangled = cplus_demangle (name, DMGL_ANSI | DMGL_PARAMS | DMGL_JAVA);
+      demangled = demangle_name (name, DMGL_ANSI | DMGL_PARAMS | DMGL_JAVA);
       break;
     case language_d:
-      demangled = dlang_demangle (name, 0);
+      demangled = d_demangle_name (name, 0);
+      break;
+    case language_go:
+      demangled = go_demangle_name (name, 0);
       break;
     default:
       break;

@@ -330,6 +330,19 @@ lookup_symbol_in_static_scope (const char *name, const struct block *block,
   return static_block_lookup_symbol (name, block, domain);
 }
 static inline struct symbol *
+symbol_lookup_in_language (const char *name, const struct block *block,
+			   enum domain_enum domain, enum language lang,
+			   struct field_of_this_result *is_a_field_of_this)
+{
+  return lookup_symbol_for_language (name, block, domain, lang,
+				     is_a_field_of_this);
+}
+static inline struct type *
+plain_transparent_type_lookup (const char *name)
+{
+  return default_lookup_transparent_type (name);
+}
+static inline struct symbol *
 lookup_symbol_global (const char *name, const struct block *block,
 		      enum domain_enum domain)
 {

@@ -21,6 +21,8 @@
 #include "c-lang.h"
 #include "cp-abi.h"
 #include "cp-support.h"
+#include "d-lang.h"
+#include "go-lang.h"
 #include "doublest.h"
 #include "dwarf2loc.h"
 #include "f-lang.h"
@@ -57,6 +59,8 @@
 #include <climits>
 #include <fcntl.h>
 #include <unistd.h>
+#include <string>
+#include <demangle.h>
 
 /* ------------------------------------------------------------------ */
 /* Shared helpers.  */
@@ -755,6 +759,40 @@ overlay_symbol_address (CORE_ADDR addr, struct obj_section *)
 
 static const char no_method_pointers[]
   = "KEZ does not support pointers to methods on this target";
+
+/* Names of languages whose support is not built: D names are demangled
+   by the demangler library, the others are left as they are.  */
+KEZ_FALLBACK char *
+objc_demangle_symbol (const char *, int)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK char *
+d_demangle_name (const char *mangled, int options)
+{
+  return dlang_demangle (mangled, options);
+}
+
+KEZ_FALLBACK char *
+go_demangle_name (const char *, int)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK const char *
+ada_name_decode (const char *encoded)
+{
+  static std::string decoded;
+  decoded = std::string ("<") + encoded + ">";
+  return decoded.c_str ();
+}
+
+KEZ_FALLBACK const char *
+ada_symbol_decoded_name (struct symbol *symbol)
+{
+  return symbol_linkage_name (symbol);
+}
 
 /* The program is not running.  */
 KEZ_FALLBACK struct value *

@@ -9,6 +9,7 @@
 #include "complaints.h"
 #include "language.h"
 #include "minsyms.h"
+#include "top.h"
 #include "symfile.h"
 
 #include <gtest/gtest.h>
@@ -960,6 +961,66 @@ TEST_F (SymtabTest, OldStyleMethodNames)
       EXPECT_STREQ (name, c.expected);
       free (name);
     }
+}
+
+} // namespace
+
+namespace {
+
+std::string
+command_output (const char *line)
+{
+  std::string out, msg;
+  struct exception_record rec = test_run_caught ([&] ()
+    {
+      char *text = command_run_to_string (line, 0);
+      out = text != nullptr ? text : "";
+      mem_free (text);
+    }, &msg);
+  return rec.reason != 0 ? "error: " + msg : out;
+}
+
+TEST_F (SymtabTest, SettingsAndTheirDebugOutput)
+{
+  EXPECT_EQ (command_output ("show basenames-may-differ"),
+	     "Whether a source file may have multiple base names is off.\n");
+  EXPECT_EQ (command_output ("set basenames-may-differ on"), "");
+  EXPECT_EQ (basenames_may_differ, 1);
+  command_output ("set basenames-may-differ off");
+
+  command_output ("set debug symtab-create 1");
+  EXPECT_EQ (symtab_create_debug, 1u);
+  test_stderr_take ();
+  symtab_build_start ("dbg.c", nullptr, 0xd00);
+  pending_list_add_symbol (var (prog, "dbg_var"), &global_symbols);
+  struct symtab *s = end_symtab (0xd00, prog, 0);
+  command_output ("set debug symtab-create 0");
+  std::string log = test_stderr_take ();
+  EXPECT_NE (log.find ("Created primary symtab "), std::string::npos) << log;
+  EXPECT_NE (log.find (" for dbg.c.\n"), std::string::npos) << log;
+  EXPECT_EQ (log.find ("Created symtab "), std::string::npos) << log;
+  EXPECT_STREQ (s->debugformat, "unknown");
+}
+
+TEST_F (SymtabTest, RemovedNamespaceCommandSaysSo)
+{
+  std::string out = command_output ("maintenance namespace");
+  EXPECT_NE (out.find ("The `maint namespace' command was removed.\n"),
+	     std::string::npos) << out;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F (SymtabTest, CallSitesThatAreNotKnownRaiseNoEntryValue)
+{
+  std::string msg;
+  struct exception_record rec
+    = test_run_caught ([&] () { call_site_at_pc (arch, 0x1234); }, &msg);
+  EXPECT_EQ (rec.error, ERR_NO_ENTRY_VALUE);
+  EXPECT_EQ (msg, "DW_OP_GNU_entry_value resolving cannot find "
+		  "DW_TAG_GNU_call_site 0x1234 in ???");
 }
 
 } // namespace
