@@ -891,6 +891,75 @@ TEST_F (OverloadTest, ResolutionReportsBadAndMissingMatches)
     }), "There is no member or method named nothing.");
 }
 
+TEST_F (OverloadTest, MembersNamedThroughTheClass)
+{
+  /* Two user overloads need a type to choose between them.  */
+  EXPECT_EQ (error_of ([&] ()
+    {
+      value_aggregate_elt (cls, "f", nullptr, 0, eval_normal);
+    }), "non-unique member `f' requires type instantiation");
+
+  /* With an expected method type, the one whose parameters match; its
+     code needs the symbol tables, so nothing is found.  */
+  struct type_field want[2] {};
+  want[0].type = pointer_type_to (cls);
+  want[0].artificial = 1;
+  want[1].type = bt ()->double_type;
+  struct type *mt = arch_type_new (arch, TYPE_CODE_METHOD, 1, nullptr);
+  type_set_method (mt, cls, bt ()->void_type, want, 2, 0);
+  struct value *found = reinterpret_cast<struct value *> (1);
+  EXPECT_EQ (error_of ([&] ()
+    {
+      found = value_aggregate_elt (cls, "f", mt, 0, eval_normal);
+    }), "");
+  EXPECT_EQ (found, nullptr);
+  want[1].type = bt ()->short_type;
+  EXPECT_EQ (error_of ([&] ()
+    {
+      value_aggregate_elt (cls, "f", mt, 0, eval_normal);
+    }), "no member function matches that type instantiation");
+
+  /* A data member: a member pointer when its address is wanted, a zero
+     value when only its type is, and `this' otherwise.  */
+  struct value *mp = value_aggregate_elt (cls, "x", nullptr, 1, eval_normal);
+  EXPECT_EQ (TYPE_CODE (value_type (mp)), TYPE_CODE_MEMBERPTR);
+  EXPECT_EQ (value_to_long (mp), 0);
+  struct value *z = value_aggregate_elt (cls, "x", nullptr, 0,
+					 eval_no_side_effects);
+  EXPECT_EQ (value_type (z), bt ()->int_type);
+  EXPECT_EQ (error_of ([&] ()
+    {
+      value_aggregate_elt (cls, "x", nullptr, 0, eval_normal);
+    }), "Cannot reference non-static field \"x\"");
+}
+
+TEST_F (ArithTest, ScopedEnumerationConstants)
+{
+  struct type *e = arch_type_new (arch, TYPE_CODE_ENUM, 4, nullptr);
+  e->main->tagname = "Colour";
+  e->main->flag_declared_class = 1;
+  static struct type_field fields[2];
+  fields[0].name = "Colour::red";
+  fields[0].loc_kind = FIELD_LOC_ENUMVAL;
+  fields[0].loc.enumval = 3;
+  fields[1].name = "Colour::green";
+  fields[1].loc_kind = FIELD_LOC_ENUMVAL;
+  fields[1].loc.enumval = 8;
+  e->main->flds.fields = fields;
+  e->main->nfields = 2;
+  struct value *v = value_aggregate_elt (e, "green", nullptr, 0, eval_normal);
+  EXPECT_EQ (value_to_long (v), 8);
+  EXPECT_EQ (value_type (v), e);
+  EXPECT_EQ (error_of ([&] ()
+    {
+      value_aggregate_elt (e, "blue", nullptr, 0, eval_normal);
+    }), "no constant named \"blue\" in enum \"Colour\"");
+  EXPECT_EQ (error_of ([&] ()
+    {
+      value_aggregate_elt (e, "en", nullptr, 0, eval_normal);
+    }), "no constant named \"en\" in enum \"Colour\"");
+}
+
 TEST_F (ArithTest, DestructorNames)
 {
   struct type *foo = arch_composite_type (arch, nullptr, TYPE_CODE_STRUCT);
