@@ -55,6 +55,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <unistd.h>
+#include <string>
 
 /* ------------------------------------------------------------------ */
 /* Shared helpers.  */
@@ -315,9 +316,14 @@ inferiors_init (void)
 {
 }
 
+/* One program space holds the object files until the inferior support
+   makes its own.  */
 KEZ_FALLBACK void
 program_space_init (void)
 {
+  static struct program_space first_program_space;
+  first_program_space.num = 1;
+  current_program_space = &first_program_space;
 }
 
 KEZ_FALLBACK struct inferior *
@@ -527,12 +533,6 @@ objfile_script_auto_load (struct objfile *,
 /* ------------------------------------------------------------------ */
 /* Symbols (symtab.h).  */
 
-KEZ_FALLBACK void
-main_symbol_file_load (const char *, int)
-{
-  kez_fallback_unavailable (symbols_facility);
-}
-
 /* The start-up adds the "--directory" arguments unguarded; without source
    files to search they are dropped.  */
 KEZ_FALLBACK void
@@ -630,23 +630,6 @@ symtab_for_pc (CORE_ADDR)
   return nullptr;
 }
 
-KEZ_FALLBACK int
-any_objfile_has_partial_symbols (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-any_objfile_has_full_symbols (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK void
-initial_language_set (void)
-{
-}
-
 KEZ_FALLBACK char **
 symbol_completion_list (const char *, const char *)
 {
@@ -699,36 +682,6 @@ block_contains (const struct block *block, const struct block *outer)
   return 0;
 }
 
-KEZ_FALLBACK struct bound_minimal_symbol
-minsym_lookup_name (const char *)
-{
-  return {};
-}
-
-KEZ_FALLBACK struct bound_minimal_symbol
-minsym_lookup_any_objfile (const char *)
-{
-  return {};
-}
-
-KEZ_FALLBACK struct bound_minimal_symbol
-minsym_lookup_by_name (const char *, const char *, struct objfile *)
-{
-  return {};
-}
-
-KEZ_FALLBACK struct bound_minimal_symbol
-minsym_lookup_by_pc (CORE_ADDR)
-{
-  return {};
-}
-
-KEZ_FALLBACK struct bound_minimal_symbol
-minsym_lookup_by_pc_section (CORE_ADDR, struct obj_section *)
-{
-  return {};
-}
-
 KEZ_FALLBACK void
 default_source_location_select (void)
 {
@@ -759,39 +712,8 @@ source_file_completion_list (const char *, const char *)
   return nullptr;
 }
 
-KEZ_FALLBACK void
-section_addr_info_free (struct section_addr_info *)
-{
-}
-
-KEZ_FALLBACK void
-bcache_free (struct bcache *cache)
-{
-  if (cache != nullptr)
-    kez_fallback_unavailable (bcache_facility);
-}
-
-KEZ_FALLBACK void
-kez_bfd_unref (struct bfd *abfd)
-{
-  if (abfd != nullptr)
-    kez_fallback_unavailable (bfd_facility);
-}
-
 KEZ_FALLBACK struct objfile *
 objfile_of_block (const struct block *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct objfile_registry_key *
-objfile_registry_key_new_simple (void)
-{
-  return (const struct objfile_registry_key *) fallback_key ();
-}
-
-KEZ_FALLBACK void *
-objfile_registry_get (struct objfile *, const struct objfile_registry_key *)
 {
   return nullptr;
 }
@@ -921,24 +843,6 @@ KEZ_FALLBACK late_ui_hook_ftype *late_ui_hook = nullptr;
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of kez_bfd.h.  */
 
-KEZ_FALLBACK struct bfd *
-kez_bfd_open_read (const char *, const char *)
-{
-  kez_fallback_unavailable (bfd_facility);
-}
-
-KEZ_FALLBACK struct bfd *
-kez_bfd_open_write (const char *, const char *)
-{
-  kez_fallback_unavailable (bfd_facility);
-}
-
-KEZ_FALLBACK int
-kez_bfd_section_index (struct bfd *, asection *)
-{
-  kez_fallback_unavailable (bfd_facility);
-}
-
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of symtab.h.  */
 
@@ -1062,61 +966,68 @@ block_enclosing_function (const struct block *)
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of minsyms.h.  */
 
-KEZ_FALLBACK const char *
-minsym_linkage_name (const struct minimal_symbol *)
-{
-  kez_fallback_unavailable (minsym_facility);
-}
-
-KEZ_FALLBACK const char *
-minsym_demangled_name (const struct minimal_symbol *)
-{
-  kez_fallback_unavailable (minsym_facility);
-}
-
-KEZ_FALLBACK CORE_ADDR
-minsym_raw_address (const struct minimal_symbol *)
-{
-  kez_fallback_unavailable (minsym_facility);
-}
-
-KEZ_FALLBACK int
-minsym_section_index (const struct minimal_symbol *)
-{
-  kez_fallback_unavailable (minsym_facility);
-}
-
-KEZ_FALLBACK enum minsym_type
-minsym_kind (const struct minimal_symbol *)
-{
-  kez_fallback_unavailable (minsym_facility);
-}
-
-KEZ_FALLBACK unsigned long
-minsym_size (const struct minimal_symbol *)
-{
-  kez_fallback_unavailable (minsym_facility);
-}
-
-KEZ_FALLBACK int
-minsym_has_size (const struct minimal_symbol *)
-{
-  kez_fallback_unavailable (minsym_facility);
-}
-
-KEZ_FALLBACK CORE_ADDR
-bound_minsym_address (struct bound_minimal_symbol)
-{
-  kez_fallback_unavailable (minsym_facility);
-}
-
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of source.h.  */
 
 KEZ_FALLBACK int
-openp (const char *, int, const char *, int, char **)
+openp (const char *path, int opts, const char *name, int mode,
+       char **filename_opened)
 {
-  kez_fallback_unavailable (source_facility);
+  /* Without the source-path support: NAME as given (a name with a
+     directory part, or any name when the current directory comes first),
+     else along PATH.  */
+  std::string found;
+  int fd = -1;
+  if (filename_opened != nullptr)
+    *filename_opened = nullptr;
+  if (name == nullptr || *name == '\0')
+    {
+      errno = ENOENT;
+      return -1;
+    }
+  if ((opts & OPF_TRY_CWD_FIRST) != 0 || strchr (name, '/') != nullptr)
+    {
+      fd = open (name, mode, 0);
+      if (fd >= 0)
+	found = name;
+    }
+  if (fd < 0 && strchr (name, '/') == nullptr && path != nullptr)
+    {
+      std::string dirs (path);
+      size_t start = 0;
+      while (fd < 0 && start <= dirs.size ())
+	{
+	  size_t end = dirs.find (':', start);
+	  if (end == std::string::npos)
+	    end = dirs.size ();
+	  std::string dir = dirs.substr (start, end - start);
+	  if (dir.empty ())
+	    dir = ".";
+	  std::string candidate = dir + "/" + name;
+	  fd = open (candidate.c_str (), mode, 0);
+	  if (fd >= 0)
+	    found = candidate;
+	  start = end + 1;
+	}
+    }
+  if (fd < 0)
+    {
+      errno = ENOENT;
+      return -1;
+    }
+  if (filename_opened != nullptr)
+    {
+      char *real = (opts & OPF_RETURN_REALPATH) != 0
+		   ? realpath (found.c_str (), nullptr) : nullptr;
+      if (real != nullptr)
+	{
+	  *filename_opened = mem_strdup (real);
+	  free (real);
+	}
+      else
+	*filename_opened = kez_abspath (found.c_str ());
+    }
+  return fd;
 }
 
 KEZ_FALLBACK const char *
@@ -1150,45 +1061,8 @@ decode_line_at_current_source (const char *, int)
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of bcache.h.  */
 
-KEZ_FALLBACK struct bcache *
-bcache_new (bcache_hash_ftype *, bcache_compare_ftype *)
-{
-  kez_fallback_unavailable (bcache_facility);
-}
-
-KEZ_FALLBACK const void *
-bcache_full (const void *, int, struct bcache *, int *)
-{
-  kez_fallback_unavailable (bcache_facility);
-}
-
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of objfiles.h.  */
-
-KEZ_FALLBACK struct kezarch *
-objfile_architecture (struct objfile *)
-{
-  kez_fallback_unavailable (objfiles_facility);
-}
-
-KEZ_FALLBACK const char *
-objfile_name (const struct objfile *)
-{
-  kez_fallback_unavailable (objfiles_facility);
-}
-
-KEZ_FALLBACK void
-free_objfile (struct objfile *)
-{
-  kez_fallback_unavailable (objfiles_facility);
-}
-
-KEZ_FALLBACK void
-objfile_registry_set (struct objfile *, const struct objfile_registry_key *,
-		      void *)
-{
-  kez_fallback_unavailable (objfiles_facility);
-}
 
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of dwarf2loc.h.  */
@@ -1307,24 +1181,6 @@ tdesc_accepts_arch (const struct target_desc *, const struct bfd_arch_info *)
 }
 
 KEZ_FALLBACK int
-objfile_entry_point_query (CORE_ADDR *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK struct obj_section *
-find_pc_section (CORE_ADDR)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK CORE_ADDR
-minimal_symbol_upper_bound (struct bound_minimal_symbol msym)
-{
-  return bound_minsym_address (msym) + 1;
-}
-
-KEZ_FALLBACK int
 inlined_callee_count (struct stack_frame *)
 {
   return 0;
@@ -1350,12 +1206,6 @@ target_frame_tailcall_unwinder (void)
 
 KEZ_FALLBACK struct symbol *
 inline_skipped_symbol (struct ptid)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK struct objfile *
-symfile_objfile_of (struct program_space *)
 {
   return nullptr;
 }
@@ -1470,4 +1320,143 @@ target_ptid_to_string (struct ptid ptid)
   else
     xsnprintf (buf, sizeof buf, "process %d", (int) ptid.pid);
   return buf;
+}
+
+/* ------------------------------------------------------------------ */
+/* What object files and symbol loading ask of the symbol tables, the
+   partial-symbol index, the debug-information readers, the executable
+   target, breakpoints and shared libraries.  */
+
+KEZ_FALLBACK_DATA unsigned int symtab_create_debug = 0;
+
+KEZ_FALLBACK void
+addrmap_relocate (struct addrmap *, CORE_ADDR)
+{
+}
+
+KEZ_FALLBACK void
+block_symbols_relocate (struct objfile *, struct block *, const LONGEST *)
+{
+}
+
+KEZ_FALLBACK void
+symbol_chain_relocate (struct objfile *, struct symbol *, const LONGEST *)
+{
+}
+
+KEZ_FALLBACK void
+exec_section_address_set (const char *, int, CORE_ADDR)
+{
+}
+
+KEZ_FALLBACK void
+add_target_sections_of_objfile (struct objfile *)
+{
+}
+
+KEZ_FALLBACK void
+remove_target_sections (void *)
+{
+}
+
+KEZ_FALLBACK void
+reset_all_breakpoints (void)
+{
+}
+
+KEZ_FALLBACK void
+breakpoints_forget_objfile (struct objfile *)
+{
+}
+
+KEZ_FALLBACK void
+solib_discard_all (int)
+{
+}
+
+KEZ_FALLBACK int
+solib_any_has_objfile (void)
+{
+  return 0;
+}
+
+KEZ_FALLBACK void
+objfile_expand_all_symtabs (struct objfile *)
+{
+}
+
+KEZ_FALLBACK int
+objfile_index_has_symbols (struct objfile *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK void
+objfile_forget_cached_source_info (struct objfile *)
+{
+}
+
+KEZ_FALLBACK void
+objfile_index_relocate (struct objfile *, const LONGEST *, const LONGEST *)
+{
+}
+
+KEZ_FALLBACK void
+partial_symbols_ensure (struct objfile *, int)
+{
+}
+
+KEZ_FALLBACK void
+objfile_psymbols_free (struct objfile *)
+{
+}
+
+KEZ_FALLBACK struct bfd *
+debug_file_from_mini_section (struct objfile *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK char *
+debug_file_find_by_buildid (struct objfile *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK char *
+debug_file_find_by_debuglink (struct objfile *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK void
+source_position_forget (struct objfile *)
+{
+}
+
+KEZ_FALLBACK void
+varobjs_invalidate (void)
+{
+}
+
+KEZ_FALLBACK int
+dwarf2_objfile_has_info (struct objfile *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+dwarf2_index_read (struct objfile *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK void
+dwarf2_psymtabs_build (struct objfile *)
+{
+}
+
+KEZ_FALLBACK void
+dwarf2_caches_release (struct objfile *)
+{
 }
