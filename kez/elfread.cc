@@ -650,9 +650,20 @@ elf_rel_plt_read_minimal_symbols (struct objfile *objfile,
 	return;
     }
 
+  /* The relocations that fill the slots name the .plt section as the one
+     they apply to; current linkers name the slot section itself.  */
+  unsigned got_plt_elf_idx = 0;
+  for (unsigned i = 0; i < shdrs.size (); i++)
+    if (shdrs[i].name == bfd_section_name (got_plt))
+      {
+	got_plt_elf_idx = i;
+	break;
+      }
   const elf_section_header *relplt = nullptr;
   for (const auto &sh : shdrs)
-    if (sh.info == plt_elf_idx && (sh.type == SHT_REL || sh.type == SHT_RELA))
+    if ((sh.info == plt_elf_idx
+	 || (got_plt_elf_idx != 0 && sh.info == got_plt_elf_idx))
+	&& (sh.type == SHT_REL || sh.type == SHT_RELA))
       {
 	relplt = &sh;
 	break;

@@ -171,6 +171,12 @@ minsym_target_flag_2_set (struct minimal_symbol *msym, int value)
   msym->target_flag_2 = value != 0;
 }
 
+struct minimal_symbol *
+objfile_minsym_at (struct objfile *objfile, int index)
+{
+  return &objfile->per_bfd->minsyms[index];
+}
+
 CORE_ADDR
 minsym_address_in (const struct objfile *objfile,
 		   const struct minimal_symbol *msym)

@@ -82,6 +82,10 @@ void minsym_filename_set (struct minimal_symbol *msym, const char *name);
 void minsym_created_by_debugger_set (struct minimal_symbol *msym);
 void minsym_target_flag_1_set (struct minimal_symbol *msym, int value);
 void minsym_target_flag_2_set (struct minimal_symbol *msym, int value);
+/* The installed symbol of OBJFILE at INDEX (0 to the count, the entry at
+   the count being the terminator).  */
+struct minimal_symbol *objfile_minsym_at (struct objfile *objfile,
+					  int index);
 /* The relocated address of MSYM in OBJFILE.  */
 CORE_ADDR minsym_address_in (const struct objfile *objfile,
 			     const struct minimal_symbol *msym);
