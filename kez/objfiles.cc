@@ -271,6 +271,19 @@ private_storages ()
   return map;
 }
 
+/* Free the storage of OBJFILE when it is its own.  */
+static void
+objfile_private_storage_free (struct objfile *objfile)
+{
+  auto &map = private_storages ();
+  auto found = map.find (objfile);
+  if (found == map.end ())
+    return;
+  free_objfile_per_bfd_storage (found->second);
+  delete found->second;
+  map.erase (found);
+}
+
 struct objfile_per_bfd *
 objfile_per_bfd_get (struct objfile *objfile, struct bfd *abfd)
 {
@@ -286,23 +299,14 @@ objfile_per_bfd_get (struct objfile *objfile, struct bfd *abfd)
   if (abfd != nullptr && !kez_bfd_requires_relocation (abfd))
     bfd_registry_set (abfd, per_bfd_key (), storage);
   else
-    private_storages ()[objfile] = storage;
+    {
+      /* A file read again gets a new storage; the old one goes.  */
+      objfile_private_storage_free (objfile);
+      private_storages ()[objfile] = storage;
+    }
   if (abfd != nullptr)
     storage->arch = kezarch_for_bfd (abfd);
   return storage;
-}
-
-/* Free the storage of OBJFILE when it is its own.  */
-static void
-objfile_private_storage_free (struct objfile *objfile)
-{
-  auto &map = private_storages ();
-  auto found = map.find (objfile);
-  if (found == map.end ())
-    return;
-  free_objfile_per_bfd_storage (found->second);
-  delete found->second;
-  map.erase (found);
 }
 
 /* ------------------------------------------------------------------ */

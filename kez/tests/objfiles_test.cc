@@ -786,6 +786,74 @@ TEST_F (ObjfilesTest, AnonymousImageAndListOrder)
   EXPECT_STREQ (s, "ns::name");
 }
 
+TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInPlace)
+{
+  char dir[] = "/tmp/kez-objf-XXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  std::string copy = std::string (dir) + "/prog";
+  {
+    std::ifstream in (fixture ("prog"), std::ios::binary);
+    std::ofstream out (copy, std::ios::binary);
+    out << in.rdbuf ();
+  }
+  struct timeval old_times[2] = { { 1000000, 0 }, { 1000000, 0 } };
+  ASSERT_EQ (utimes (copy.c_str (), old_times), 0);
+
+  struct objfile *objfile = nullptr;
+  std::string message;
+  test_run_caught ([&] ()
+		   {
+		     objfile = symbol_file_add_by_name (copy.c_str (), 0,
+							nullptr, 0);
+		   }, &message);
+  ASSERT_EQ (message, "");
+  ASSERT_NE (objfile, nullptr);
+  struct bfd *old_bfd = objfile->obfd;
+
+  /* Unchanged: nothing happens.  */
+  reread_changed_symbol_files ();
+  EXPECT_EQ (test_stdout_take (), "");
+  EXPECT_EQ (objfile->obfd, old_bfd);
+
+  struct timeval new_times[2] = { { 2000000, 0 }, { 2000000, 0 } };
+  ASSERT_EQ (utimes (copy.c_str (), new_times), 0);
+  test_run_caught ([] () { reread_changed_symbol_files (); }, &message);
+  EXPECT_EQ (message, "");
+  EXPECT_EQ (test_stdout_take (),
+	     "`" + copy + "' has changed; re-reading symbols.\n"
+	     "(no debugging symbols found)\n");
+  /* The same record, a new image and its symbols.  */
+  EXPECT_EQ (pspace.objfiles, objfile);
+  EXPECT_EQ (objfile->file_time, 2000000);
+  struct bound_minimal_symbol m = minsym_lookup_name ("global_function");
+  ASSERT_NE (m.minsym, nullptr);
+  EXPECT_EQ (m.objfile, objfile);
+  EXPECT_NE (find_pc_section (bound_minsym_address (m)), nullptr);
+
+  unlink (copy.c_str ());
+  reread_changed_symbol_files ();
+  EXPECT_EQ (test_stdout_take (),
+	     "`" + copy + "' has disappeared; keeping its symbols.\n");
+  EXPECT_EQ (minsym_lookup_name ("global_function").minsym, m.minsym);
+  rmdir (dir);
+}
+
+TEST_F (ObjfilesTest, DebugSectionsOfARelocatableObjectAreRelocated)
+{
+  struct objfile *objfile = load ("reloc.o");
+  ASSERT_NE (objfile, nullptr);
+  asection *info = bfd_get_section_by_name (objfile->obfd, ".debug_info");
+  ASSERT_NE (info, nullptr);
+  ASSERT_NE (info->flags & SEC_RELOC, 0u);
+  kez_byte *contents = symfile_relocate_debug_section (objfile, info,
+						       nullptr);
+  ASSERT_NE (contents, nullptr);
+  free (contents);
+  asection *comment = bfd_get_section_by_name (objfile->obfd, ".comment");
+  ASSERT_NE (comment, nullptr);
+  EXPECT_EQ (symfile_relocate_default (objfile, comment, nullptr), nullptr);
+}
+
 /* ------------------------------------------------------------------ */
 /* Section address lists and offsets.  */
 
