@@ -392,8 +392,7 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
       if (sym->name == nullptr || *sym->name == '\0')
 	continue;
 
-      if (type != ST_SYNTHETIC
-	  && bfd_is_target_special_symbol (objfile->obfd, sym))
+      if (bfd_is_target_special_symbol (objfile->obfd, sym))
 	{
 	  if (arch != nullptr && kezarch_record_special_symbol_p (arch))
 	    kezarch_record_special_symbol (arch, objfile, sym);

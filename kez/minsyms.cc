@@ -792,8 +792,7 @@ minsym_collection_discard_cleanup (void)
 static char
 leading_char_of (struct objfile *objfile)
 {
-  if (objfile->obfd != nullptr
-      && bfd_get_symbol_leading_char (objfile->obfd) != 0)
+  if (objfile->obfd != nullptr)
     return bfd_get_symbol_leading_char (objfile->obfd);
   struct objfile *symfile = symfile_objfile_of (current_program_space);
   if (symfile != nullptr && symfile->obfd != nullptr)

@@ -718,17 +718,6 @@ objfile_of_block (const struct block *)
   return nullptr;
 }
 
-/* With no object file there is nothing to report.  */
-KEZ_FALLBACK void
-objfile_statistics_print (void)
-{
-}
-
-KEZ_FALLBACK void
-bcache_statistics_print (void)
-{
-}
-
 /* Overlay debugging is off: no section is an overlay, addresses are used
    as they are.  */
 KEZ_FALLBACK int

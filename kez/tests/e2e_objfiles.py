@@ -198,5 +198,56 @@ class SymbolFileTest(kez_e2e.KezTestCase):
             "in memory.\n"))
 
 
+    def test_minimal_symbol_dump(self):
+        prog = fixture("prog")
+        lib = fixture("libfix-stripped.so")
+        dump = os.path.join(self.cwd, "msyms.txt")
+        out = self.kez("symbol-file " + prog,
+                       "add-symbol-file %s 0x100000" % lib,
+                       "maintenance print msymbols %s %s" % (dump, lib))
+        with open(dump) as f:
+            text = f.read()
+        lines = text.splitlines()
+        self.assertEqual(lines[:3], ["", "Object file %s:" % lib, ""])
+        self.assertNotIn(prog, text)
+        entries = [l for l in lines if l.startswith("[")]
+        self.assertIn("[ 4] T 0x1000b9 lib_function section .text",
+                      entries)
+        self.assertTrue(any(re.match(r"\[ ?\d+\] \? 0x[0-9a-f]+ "
+                                     r"printf@got\.plt section \.got\.plt$",
+                                     l) for l in entries), entries)
+        self.assertTrue(text.endswith("\n\n\n"))
+
+        whole = os.path.join(self.cwd, "all.txt")
+        self.kez("symbol-file " + prog,
+                 "maintenance print msymbols " + whole)
+        with open(whole) as f:
+            entries = [l for l in f.read().splitlines() if l.startswith("[")]
+        syms = nm_symbols(prog)
+        expected = "T %#x global_function section .text" \
+            % syms["global_function"][0]
+        self.assertTrue(any(expected in l for l in entries), entries)
+        expected = "b %#x file_bss section .bss  prog.c" \
+            % syms["file_bss"][0]
+        self.assertTrue(any(l.endswith(expected) for l in entries), entries)
+
+        self.assertEqual(self.kez("maintenance print msymbols"),
+                         "print-msymbols takes an output file name and "
+                         "optional symbol file name\n")
+        self.assertEqual(self.kez("maintenance print msymbols %s /no/such"
+                                  % dump),
+                         "/no/such: No such file or directory.\n")
+
+    def test_statistics(self):
+        out = self.kez("symbol-file " + fixture("prog"),
+                       "maintenance print statistics")
+        self.assertIn("Statistics for '%s':\n" % fixture("prog"), out)
+        self.assertRegex(out, r"  Number of \"minimal\" symbols read: \d+\n")
+        self.assertIn("  Number of symbol tables: 0\n", out)
+        self.assertIn("Byte cache statistics for '%s':\n"
+                      "  Cached 'partial symbol cache' statistics:\n"
+                      % fixture("prog"), out)
+        self.assertIn("  Cached 'file name cache' statistics:\n", out)
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
