@@ -722,9 +722,10 @@ TEST_F (ObjfilesTest, SeparateDebugFilesShareSectionsAndGoFirst)
   EXPECT_EQ (objfile_separate_debug_iterate (parent, debug1), nullptr);
 
   /* Freeing the parent frees both debug files first.  */
+  CORE_ADDR main_address = bound_minsym_address (m);
   free_objfile (parent);
   EXPECT_EQ (pspace.objfiles, nullptr);
-  EXPECT_EQ (find_pc_section (bound_minsym_address (m)), nullptr);
+  EXPECT_EQ (find_pc_section (main_address), nullptr);
   kez_bfd_unref (abfd);
 }
 
