@@ -2,6 +2,7 @@
    symbols (with synthetic PLT entries and .got.plt slots), the file is
    handed to the debug-information readers, and indirect functions are
    resolved with a per-object-file cache.  */
+#include "elfread.h"
 #include "objfiles.h"
 #include "symfile.h"
 #include "symtab.h"
@@ -979,7 +980,7 @@ ifunc_cache_free (struct objfile *, void *value)
 
 /* Remember ADDR as the resolution of NAME; false when ADDR is not the
    start of a final function.  */
-static int
+int
 elf_zorv_ifunc_record_cache (const char *name, CORE_ADDR addr)
 {
   struct bound_minimal_symbol msym = minsym_lookup_by_pc (addr);

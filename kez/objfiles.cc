@@ -149,9 +149,7 @@ section_map_updates_inhibit (struct program_space *pspace)
 void
 section_map_updates_resume (struct program_space *pspace)
 {
-  pspace_section_map &map = section_map_of (pspace);
-  map.updates_inhibited = 0;
-  map.section_map_dirty = 1;
+  section_map_of (pspace).updates_inhibited = 0;
 }
 
 /* ------------------------------------------------------------------ */

@@ -4,6 +4,7 @@
 #include "test-support.h"
 #include "bcache.h"
 #include "complaints.h"
+#include "elfread.h"
 #include "inferior.h"
 #include "init.h"
 #include "kez_bfd.h"
@@ -853,6 +854,50 @@ TEST_F (ObjfilesTest, DebugSectionsOfARelocatableObjectAreRelocated)
   asection *comment = bfd_get_section_by_name (objfile->obfd, ".comment");
   ASSERT_NE (comment, nullptr);
   EXPECT_EQ (symfile_relocate_default (objfile, comment, nullptr), nullptr);
+}
+
+TEST_F (ObjfilesTest, IndirectFunctionCacheKeepsTheLatestResolution)
+{
+  struct objfile *objfile = load ("prog");
+  ASSERT_NE (objfile, nullptr);
+  CORE_ADDR impl = bound_minsym_address (minsym_lookup_name
+					 ("versioned_impl"));
+  CORE_ADDR other = bound_minsym_address (minsym_lookup_name
+					  ("global_function"));
+  CORE_ADDR found = 0;
+  EXPECT_FALSE (elf_zorv_ifunc_resolve_name ("chooser", &found));
+
+  /* Only the start of a function outside the PLT is final.  */
+  EXPECT_FALSE (elf_zorv_ifunc_record_cache ("chooser", impl + 1));
+  struct bound_minimal_symbol plt = minsym_lookup_trampoline ("puts",
+							     objfile);
+  EXPECT_FALSE (elf_zorv_ifunc_record_cache ("chooser",
+					     bound_minsym_address (plt)));
+
+  EXPECT_TRUE (elf_zorv_ifunc_record_cache ("chooser", impl));
+  EXPECT_TRUE (elf_zorv_ifunc_resolve_name ("chooser", &found));
+  EXPECT_EQ (found, impl);
+  test_stderr_take ();
+  EXPECT_TRUE (elf_zorv_ifunc_record_cache ("chooser", other));
+  std::string warnings = test_stderr_take () + test_stdout_take ();
+  EXPECT_NE (warnings.find ("gnu-indirect-function \"chooser\" has changed "
+			    "its resolved function_address from "
+			    + std::string (hex_text (impl)) + " to "
+			    + hex_text (other)), std::string::npos)
+    << warnings;
+  EXPECT_TRUE (elf_zorv_ifunc_resolve_name ("chooser", &found));
+  EXPECT_EQ (found, other);
+}
+
+TEST_F (ObjfilesTest, InhibitedSectionMapWaitsForResume)
+{
+  section_map_updates_inhibit (&pspace);
+  struct objfile *objfile = load ("prog");
+  ASSERT_NE (objfile, nullptr);
+  CORE_ADDR addr = bound_minsym_address (minsym_lookup_name ("main"));
+  EXPECT_EQ (find_pc_section (addr), nullptr);
+  section_map_updates_resume (&pspace);
+  EXPECT_NE (find_pc_section (addr), nullptr);
 }
 
 /* ------------------------------------------------------------------ */
