@@ -6,6 +6,8 @@ import re
 import subprocess
 import sys
 
+import pexpect
+
 import kez_e2e
 
 FIXTURES = os.environ.get("KEZ_OBJFILE_FIXTURES", "")
@@ -248,6 +250,61 @@ class SymbolFileTest(kez_e2e.KezTestCase):
                       "  Cached 'partial symbol cache' statistics:\n"
                       % fixture("prog"), out)
         self.assertIn("  Cached 'file name cache' statistics:\n", out)
+
+class SymbolFileOnTerminal(kez_e2e.KezTestCase):
+    def spawn(self):
+        child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q"], cwd=self.cwd,
+                              env=self.env, encoding="utf-8", timeout=20)
+        self.addCleanup(child.close, force=True)
+        child.expect_exact("(kez) ")
+        return child
+
+    def test_messages_and_questions(self):
+        prog = fixture("prog")
+        lib = fixture("libfix.so")
+        child = self.spawn()
+        child.sendline("symbol-file " + prog)
+        child.expect_exact("Reading symbols from %s...(no debugging symbols "
+                           "found)...done.\r\n(kez) " % prog)
+        # An empty line does not load the file again.
+        child.sendline("")
+        child.expect_exact("(kez) ")
+        self.assertNotIn("Reading", child.before)
+
+        child.sendline("add-symbol-file %s 0x100000" % lib)
+        child.expect_exact("add symbol table from file \"%s\" at\r\n"
+                           "\t.text_addr = 0x100000\r\n" % lib)
+        child.expect_exact("(y or n) ")
+        child.sendline("n")
+        child.expect_exact("Not confirmed.")
+        child.expect_exact("(kez) ")
+
+        child.sendline("add-symbol-file %s 0x100000" % lib)
+        child.expect_exact("(y or n) ")
+        child.sendline("y")
+        child.expect_exact("Reading symbols from %s...(no debugging symbols "
+                           "found)...done." % lib)
+        child.expect_exact("(kez) ")
+
+        child.sendline("remove-symbol-file " + lib)
+        child.expect_exact("Remove symbol table from file \"%s\"? "
+                           "(y or n) " % lib)
+        child.sendline("n")
+        child.expect_exact("Not confirmed.")
+        child.expect_exact("(kez) ")
+        child.sendline("remove-symbol-file " + lib)
+        child.expect_exact("(y or n) ")
+        child.sendline("y")
+        child.expect_exact("(kez) ")
+        child.sendline("remove-symbol-file " + lib)
+        child.expect_exact("No symbol file found")
+        child.expect_exact("(kez) ")
+
+        child.sendline("symbol-file")
+        child.expect_exact("No symbol file now.")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
