@@ -465,8 +465,11 @@ symbol_file_add_by_name (const char *name, int add_flags,
 {
   struct bfd *bfd = symbol_bfd_open (name);
   struct cleanup *cleanup = cleanup_push_bfd_release (bfd);
-  struct objfile *objf = symbol_file_add_bfd (bfd, name, add_flags, addrs,
-					      flags, nullptr);
+  /* The file as found, with its full path.  */
+  std::string found_name = bfd_get_filename (bfd);
+  struct objfile *objf = symbol_file_add_bfd (bfd, found_name.c_str (),
+					      add_flags, addrs, flags,
+					      nullptr);
   cleanup_run_to (cleanup);
   return objf;
 }

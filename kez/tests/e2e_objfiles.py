@@ -251,6 +251,15 @@ class SymbolFileTest(kez_e2e.KezTestCase):
                       % fixture("prog"), out)
         self.assertIn("  Cached 'file name cache' statistics:\n", out)
 
+    def test_relative_names_are_found_and_shown_in_full(self):
+        os.symlink(fixture("prog"), os.path.join(self.cwd, "local-prog"))
+        out = self.kez("set verbose on", "symbol-file local-prog",
+                       "maintenance info bfds")
+        lines = out.splitlines()
+        self.assertEqual(lines[0], "Reading symbols from %s...(no debugging "
+                         "symbols found)...done." % fixture("prog"))
+        self.assertIn(fixture("prog"), lines[2])
+
 class SymbolFileOnTerminal(kez_e2e.KezTestCase):
     def spawn(self):
         child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q"], cwd=self.cwd,
