@@ -884,8 +884,9 @@ elf_reader_read (struct objfile *objfile, int add_flags)
 static void
 elf_new_init (struct objfile *)
 {
-  /* The stabs parser and the symtab builder keep no state in this
-     build.  */
+  /* The stabs parser is not part of this build; only the symtab builder
+     starts afresh.  */
+  buildsym_init ();
 }
 
 static void

@@ -156,6 +156,8 @@ char *debug_file_find_by_debuglink (struct objfile *objfile);
 /* Forget the current source position when it lies in OBJFILE (null:
    always).  */
 void source_position_forget (struct objfile *objfile);
+/* Start building symbol tables afresh for a new main symbol file.  */
+void buildsym_init (void);
 /* Invalidate variable objects after symbol tables were cleared.  */
 void varobjs_invalidate (void);
 /* The DWARF reader: whether OBJFILE has DWARF, whether its index section

@@ -1428,6 +1428,11 @@ varobjs_invalidate (void)
 {
 }
 
+KEZ_FALLBACK void
+buildsym_init (void)
+{
+}
+
 KEZ_FALLBACK int
 dwarf2_objfile_has_info (struct objfile *)
 {

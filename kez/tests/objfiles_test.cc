@@ -900,6 +900,29 @@ TEST_F (ObjfilesTest, InhibitedSectionMapWaitsForResume)
   EXPECT_NE (find_pc_section (addr), nullptr);
 }
 
+TEST_F (ObjfilesTest, SecondFileOfOneImageReusesItsMinimalSymbols)
+{
+  unsigned int saved = symtab_create_debug;
+  symtab_create_debug = 1;
+  struct objfile *first = load ("prog");
+  std::string log = test_stderr_take ();
+  EXPECT_NE (log.find ("Reading minimal symbols of objfile "
+		       + fixture ("prog") + " ...\n"), std::string::npos)
+    << log;
+  EXPECT_NE (log.find ("Installing "), std::string::npos) << log;
+  EXPECT_NE (log.find ("Done reading minimal symbols.\n"),
+	     std::string::npos) << log;
+  struct objfile *second = load ("prog");
+  log = test_stderr_take ();
+  symtab_create_debug = saved;
+  ASSERT_NE (first, nullptr);
+  ASSERT_NE (second, nullptr);
+  EXPECT_EQ (first->per_bfd, second->per_bfd);
+  EXPECT_NE (log.find ("... minimal symbols previously read\n"),
+	     std::string::npos) << log;
+  EXPECT_EQ (log.find ("Installing "), std::string::npos) << log;
+}
+
 /* ------------------------------------------------------------------ */
 /* Section address lists and offsets.  */
 
