@@ -281,7 +281,7 @@ read_program_headers (struct bfd *abfd)
 int
 objfile_pointer_size (struct objfile *objfile)
 {
-  struct kezarch *arch = objfile_architecture (objfile);
+  struct kezarch *arch = objfile_arch_if_any (objfile);
   if (arch != nullptr)
     return kezarch_ptr_bit (arch) / KEZ_TARGET_CHAR_BIT;
   return bfd_arch_bits_per_address (objfile->obfd) / 8;
@@ -349,7 +349,7 @@ elf_record_minimal_symbol (const char *name, int name_len, int copy_name,
 			   CORE_ADDR address, enum minsym_type ms_type,
 			   asection *bfd_section, struct objfile *objfile)
 {
-  struct kezarch *arch = objfile_architecture (objfile);
+  struct kezarch *arch = objfile_arch_if_any (objfile);
   if ((ms_type == MINSYM_TEXT || ms_type == MINSYM_TEXT_INDIRECT
        || ms_type == MINSYM_FILE_TEXT)
       && arch != nullptr)
@@ -379,7 +379,7 @@ void
 elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
 		      asymbol **symbol_table, int copy_names)
 {
-  struct kezarch *arch = objfile_architecture (objfile);
+  struct kezarch *arch = objfile_arch_if_any (objfile);
   auto *dbx = (struct elf_stab_info *) objfile_registry_get (objfile,
 							    stab_info_key);
   struct stab_section_info *sectinfo = nullptr;
@@ -1038,7 +1038,7 @@ elf_zorv_ifunc_resolve_by_got (const char *name, CORE_ADDR *addr_p)
        objfile != nullptr; objfile = objfile->next)
     {
       struct bfd *obfd = objfile->obfd;
-      struct kezarch *arch = objfile_architecture (objfile);
+      struct kezarch *arch = objfile_arch_if_any (objfile);
       if (obfd == nullptr || arch == nullptr)
 	continue;
 

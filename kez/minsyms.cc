@@ -710,7 +710,7 @@ solib_trampoline_target (struct stack_frame *, CORE_ADDR pc)
 	  if (msymbol->type == MINSYM_DATA
 	      && strcmp (msymbol->linkage_name, name) == 0)
 	    {
-	      struct kezarch *arch = objfile_architecture (objfile);
+	      struct kezarch *arch = objfile_arch_if_any (objfile);
 	      CORE_ADDR addr = minsym_address_in (objfile, msymbol);
 	      if (arch == nullptr)
 		continue;

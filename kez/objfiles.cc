@@ -369,9 +369,20 @@ allocate_objfile (struct bfd *abfd, const char *name, int flags)
 }
 
 struct kezarch *
-objfile_architecture (struct objfile *objfile)
+objfile_arch_if_any (const struct objfile *objfile)
 {
   return objfile->per_bfd != nullptr ? objfile->per_bfd->arch : nullptr;
+}
+
+struct kezarch *
+objfile_architecture (struct objfile *objfile)
+{
+  struct kezarch *arch = objfile_arch_if_any (objfile);
+  /* No architecture knows the file: the current one serves, and without
+     any the error says so.  */
+  if (arch == nullptr)
+    arch = target_kezarch ();
+  return arch;
 }
 
 const char *
@@ -868,7 +879,7 @@ filter_overlapping_sections (struct obj_section **map, int map_size)
 	    break;
 	  else
 	    {
-	      struct kezarch *arch = objfile_architecture (sect1->objfile);
+	      struct kezarch *arch = objfile_arch_if_any (sect1->objfile);
 	      std::string a1 = arch_address_text (arch, sect1_addr);
 	      std::string a2 = arch_address_text (arch, sect1_endaddr);
 	      std::string b1 = arch_address_text (arch, sect2_addr);

@@ -229,8 +229,12 @@ void solib_discard_all (int from_tty);
    object file.  */
 int solib_any_has_objfile (void);
 
-/* The object file's architecture and name for messages.  */
+/* The object file's architecture and name for messages.  When no
+   architecture knows the file, the current architecture serves (an error
+   when there is none).  */
 struct kezarch *objfile_architecture (struct objfile *objfile);
+/* The architecture found for the file itself, or null.  */
+struct kezarch *objfile_arch_if_any (const struct objfile *objfile);
 static inline struct kezarch *
 objfile_arch (struct objfile *objfile)
 {

@@ -257,7 +257,7 @@ entry_info_init (struct objfile *objfile)
     }
 
   pb->entry_point_known = 1;
-  struct kezarch *arch = objfile_architecture (objfile);
+  struct kezarch *arch = objfile_arch_if_any (objfile);
   if (arch != nullptr)
     entry = kezarch_convert_from_func_ptr_addr (arch, entry,
 						target_current_object);

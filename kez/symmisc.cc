@@ -25,7 +25,7 @@
 static std::string
 objfile_address_text (struct objfile *objfile, CORE_ADDR addr)
 {
-  struct kezarch *arch = objfile_architecture (objfile);
+  struct kezarch *arch = objfile_arch_if_any (objfile);
   return arch != nullptr ? format_target_address (arch, addr)
 			 : hex_text (addr);
 }
