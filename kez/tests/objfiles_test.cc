@@ -923,6 +923,24 @@ TEST_F (ObjfilesTest, SecondFileOfOneImageReusesItsMinimalSymbols)
   EXPECT_EQ (log.find ("Installing "), std::string::npos) << log;
 }
 
+TEST_F (ObjfilesTest, PurgeDropsOnlyLibrariesTheUserDidNotAdd)
+{
+  struct objfile *main_file = load ("prog");
+  struct objfile *auto_lib = load ("libfix.so", OBJF_SHARED_LIBRARY);
+  struct objfile *user_lib = load ("libfix-stripped.so",
+				   OBJF_SHARED_LIBRARY | OBJF_USER_ADDED);
+  ASSERT_NE (auto_lib, nullptr);
+  objfile_purge_shared ();
+  std::vector<struct objfile *> left;
+  for (struct objfile *o = pspace.objfiles; o != nullptr; o = o->next)
+    left.push_back (o);
+  EXPECT_EQ (left, (std::vector<struct objfile *> { main_file, user_lib }));
+  CORE_ADDR text = bound_minsym_address (minsym_lookup_name
+					 ("global_function"));
+  EXPECT_FALSE (shared_objfile_contains_address (&pspace, text));
+  EXPECT_TRUE (any_objfile_has_minimal_symbols ());
+}
+
 /* ------------------------------------------------------------------ */
 /* Section address lists and offsets.  */
 
