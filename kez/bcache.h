@@ -21,4 +21,22 @@ const void *bcache_full (const void *addr, int length, struct bcache *cache,
 /* Free CACHE (null: nothing) and all its copies.  */
 void bcache_free (struct bcache *cache);
 
+/* The same operations under their other names.  */
+struct bcache *bcache_create (bcache_hash_ftype *hash,
+			      bcache_compare_ftype *compare);
+const void *bcache_insert (const void *addr, int length,
+			   struct bcache *cache, int *added);
+const void *bcache (const void *addr, int length, struct bcache *cache);
+
+/* The default hash of LENGTH bytes at ADDR.  */
+unsigned long bcache_hash (const void *addr, int length);
+/* The bytes the cache's stored copies take (0 when nothing was ever
+   offered).  */
+int bcache_bytes_used (struct bcache *cache);
+/* Print the statistics report of CACHE, naming it TYPE.  */
+void print_bcache_statistics (struct bcache *cache, const char *type);
+/* Counters of the cache, for reports and tests.  */
+unsigned int bcache_num_buckets (struct bcache *cache);
+unsigned int bcache_unique_count (struct bcache *cache);
+
 #endif

@@ -276,7 +276,7 @@ finish_block_internal (struct symbol *symbol, struct pending **listhead,
 		       CORE_ADDR start, CORE_ADDR end,
 		       struct objfile *objfile, int is_global, int expandable)
 {
-  struct obstack *ob = &objfile->objfile_arena;
+  struct obstack *ob = &objfile->objfile_obstack;
   struct block *block = is_global ? global_block_alloc (ob) : block_alloc (ob);
 
   if (symbol != nullptr)
@@ -600,7 +600,7 @@ pending_macro_table (struct objfile *objfile, const char *comp_dir)
     {
       struct obstack *ob = objfile->per_bfd != nullptr
 			   ? &objfile->per_bfd->per_bfd_arena
-			   : &objfile->objfile_arena;
+			   : &objfile->objfile_obstack;
       pending_macros = macro_table_new (ob, nullptr, comp_dir);
     }
   return pending_macros;
@@ -749,7 +749,7 @@ make_blockvector (struct objfile *objfile)
   size_t size = sizeof (struct blockvector)
 		+ (i > 2 ? i - 2 : 0) * sizeof (struct block *);
   struct blockvector *blockvector
-    = (struct blockvector *) obstack_alloc (&objfile->objfile_arena, size);
+    = (struct blockvector *) obstack_alloc (&objfile->objfile_obstack, size);
   memset (blockvector, 0, size);
 
   /* The list holds the blocks in descending start order; store them from
@@ -762,7 +762,7 @@ make_blockvector (struct objfile *objfile)
 
   if (pending_addrmap != nullptr && pending_addrmap_interesting)
     BLOCKVECTOR_MAP (blockvector)
-      = addrmap_create_fixed (pending_addrmap, &objfile->objfile_arena);
+      = addrmap_create_fixed (pending_addrmap, &objfile->objfile_obstack);
   else
     BLOCKVECTOR_MAP (blockvector) = nullptr;
 
@@ -891,7 +891,7 @@ end_symtab_finish (struct block *static_block, struct objfile *objfile,
 {
   struct symtab *symtab = nullptr;
   struct blockvector *blockvector = nullptr;
-  struct obstack *ob = &objfile->objfile_arena;
+  struct obstack *ob = &objfile->objfile_obstack;
 
   if (static_block != nullptr)
     {

@@ -120,7 +120,7 @@ cxx_record_anonymous_namespaces (const struct symbol *symbol,
 	  std::string src (name, src_len);
 	  cxx_record_using_directive (dest.c_str (), src.c_str (), nullptr,
 				      nullptr, nullptr, 1,
-				      &objfile->objfile_arena);
+				      &objfile->objfile_obstack);
 	}
       previous_component = next_component + 2;
       next_component = previous_component

@@ -1177,7 +1177,7 @@ i386_svr4_osabi_setup (struct kezarch_info info, struct kezarch *arch)
 {
   struct i386_tdep *tdep = tdep_of (arch);
   i386_elf_osabi_setup (info, arch);
-  set_kezarch_skip_trampoline_code (arch, minsym_trampoline_target);
+  set_kezarch_skip_trampoline_code (arch, solib_trampoline_target);
   tdep->signal_context_pc_offset = 92;
   tdep->signal_context_sp_offset = 104;
   tdep->jmpbuf_pc_offset = 20;

@@ -32,4 +32,62 @@ void kez_bfd_unref (struct bfd *abfd);
    after the real ones.  */
 int kez_bfd_section_index (struct bfd *abfd, asection *section);
 
+/* The shared cache of open object files.  Every BFD opened here carries a
+   reference count; files opened by name are shared while their
+   modification time is unchanged.  */
+
+/* Open NAME (DESCRIPTOR -1: open it here) through the cache; null on
+   failure with BFD's error state set.  */
+struct bfd *kez_bfd_open (const char *name, const char *target,
+			  int descriptor);
+/* Take one more reference (null: nothing).  */
+void kez_bfd_ref (struct bfd *abfd);
+/* Wrappers of BFD's own open calls that take the first reference.  */
+struct bfd *kez_bfd_fopen (const char *name, const char *target,
+			   const char *mode, int descriptor);
+struct bfd *kez_bfd_openr (const char *name, const char *target);
+struct bfd *kez_bfd_open_iovec
+  (const char *name, const char *target,
+   void *(*open_func) (struct bfd *nbfd, void *open_closure),
+   void *open_closure,
+   file_ptr (*pread_func) (struct bfd *nbfd, void *stream, void *buf,
+			   file_ptr nbytes, file_ptr offset),
+   int (*close_func) (struct bfd *nbfd, void *stream),
+   int (*stat_func) (struct bfd *abfd, void *stream, struct stat *sb));
+struct bfd *kez_bfd_fdopenr (const char *name, const char *target,
+			     int descriptor);
+/* The next member of ARCHIVE after PREV (null: the first), referenced and
+   with ARCHIVE recorded as its parent.  */
+struct bfd *kez_bfd_openr_next_archived_file (struct bfd *archive,
+					      struct bfd *prev);
+/* Reference CHILD and record PARENT (referenced once) as its archive.  */
+void kez_bfd_mark_parent (struct bfd *child, struct bfd *parent);
+/* Keep INCLUDED referenced for as long as INCLUDER lives.  */
+void kez_bfd_record_inclusion (struct bfd *includer, struct bfd *included);
+/* The contents of SECTION, read once and kept with the BFD; the size is
+   stored in *SIZE.  */
+const kez_byte *kez_bfd_map_section (asection *section, bfd_size_type *size);
+/* The file's debug-link CRC-32, computed once; false when it cannot be
+   read.  */
+bool kez_bfd_crc (struct bfd *abfd, unsigned long *crc_out);
+/* Whether any section of ABFD carries relocations (computed once).  */
+int kez_bfd_requires_relocation (struct bfd *abfd);
+/* The number of section indexes of ABFD: its sections plus the four
+   special ones.  */
+int kez_bfd_count_sections (struct bfd *abfd);
+/* The reference count of ABFD (0 when the cache does not know it).  */
+int kez_bfd_refcount (struct bfd *abfd);
+
+/* Per-BFD data slots.  */
+struct bfd_registry_key;
+typedef void bfd_registry_callback (struct bfd *abfd, void *value);
+const struct bfd_registry_key *
+bfd_registry_key_new (bfd_registry_callback *save,
+		      bfd_registry_callback *free_fn);
+const struct bfd_registry_key *bfd_registry_key_new_simple (void);
+void *bfd_registry_get (struct bfd *abfd, const struct bfd_registry_key *key);
+void bfd_registry_set (struct bfd *abfd, const struct bfd_registry_key *key,
+		       void *value);
+void bfd_registry_clear (struct bfd *abfd);
+
 #endif

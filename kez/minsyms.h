@@ -6,6 +6,7 @@
 #define KEZ_MINSYMS_H
 
 #include "defs.h"
+#include "language.h"
 
 enum minsym_type
 {
@@ -59,9 +60,85 @@ minsym_lookup_by_pc_section (CORE_ADDR pc, struct obj_section *section);
 /* The address just past the end of the minimal symbol MSYM.  */
 CORE_ADDR minimal_symbol_upper_bound (struct bound_minimal_symbol msym);
 
-/* When the minimal symbol at PC is a shared-library trampoline stub, the
-   address of the real function of the same name in another object file;
-   else 0.  */
-CORE_ADDR minsym_trampoline_target (struct stack_frame *frame, CORE_ADDR pc);
+struct objfile;
+struct obj_section;
+struct stack_frame;
+struct kezarch;
+struct breakpoint;
+
+/* More accessors.  */
+/* The name look-ups by demangled name compare with.  */
+const char *minsym_search_name (const struct minimal_symbol *msym);
+/* The name to print: demangled when demangling is on and there is one.  */
+const char *minsym_print_name (const struct minimal_symbol *msym);
+enum language minsym_language (const struct minimal_symbol *msym);
+/* The source file of a file-local symbol, or null.  */
+const char *minsym_filename (const struct minimal_symbol *msym);
+int minsym_created_by_debugger (const struct minimal_symbol *msym);
+int minsym_target_flag_1 (const struct minimal_symbol *msym);
+int minsym_target_flag_2 (const struct minimal_symbol *msym);
+void minsym_size_set (struct minimal_symbol *msym, unsigned long size);
+void minsym_filename_set (struct minimal_symbol *msym, const char *name);
+void minsym_created_by_debugger_set (struct minimal_symbol *msym);
+void minsym_target_flag_1_set (struct minimal_symbol *msym, int value);
+void minsym_target_flag_2_set (struct minimal_symbol *msym, int value);
+/* The installed symbol of OBJFILE at INDEX (0 to the count, the entry at
+   the count being the terminator).  */
+struct minimal_symbol *objfile_minsym_at (struct objfile *objfile,
+					  int index);
+/* The relocated address of MSYM in OBJFILE.  */
+CORE_ADDR minsym_address_in (const struct objfile *objfile,
+			     const struct minimal_symbol *msym);
+
+/* Recording (one reader at a time).  */
+void minsym_collection_open (void);
+struct cleanup *minsym_collection_discard_cleanup (void);
+struct minimal_symbol *minsym_record_full (const char *name, int name_len,
+					   int copy_name, CORE_ADDR address,
+					   enum minsym_type ms_type,
+					   int section, struct objfile *objfile);
+struct minimal_symbol *minsym_record (const char *name, CORE_ADDR address,
+				      enum minsym_type ms_type, int section,
+				      struct objfile *objfile);
+struct minimal_symbol *minsym_record_by_type (const char *name,
+					      CORE_ADDR address,
+					      enum minsym_type ms_type,
+					      struct objfile *objfile);
+void minsym_install (struct objfile *objfile);
+void minsym_table_terminate (struct objfile *objfile);
+
+/* More look-ups.  */
+struct bound_minimal_symbol minsym_lookup_text (const char *name,
+						struct objfile *objfile);
+struct minimal_symbol *minsym_lookup_by_pc_and_name (CORE_ADDR pc,
+						     const char *name,
+						     struct objfile *objfile);
+struct bound_minimal_symbol minsym_lookup_trampoline (const char *name,
+						      struct objfile *objfile);
+void minsym_iterate_by_name (struct objfile *objfile, const char *name,
+			     void (*callback) (struct minimal_symbol *msym,
+					       void *data),
+			     void *data);
+/* The search by pc, optionally preferring trampolines.  */
+struct bound_minimal_symbol
+lookup_minimal_symbol_by_pc_section_1 (CORE_ADDR pc,
+				       struct obj_section *section,
+				       int want_trampoline);
+int minsym_pc_in_indirect_function (CORE_ADDR pc);
+CORE_ADDR solib_trampoline_target (struct stack_frame *frame, CORE_ADDR pc);
+/* The name hashes of the look-up tables.  */
+unsigned int minsym_hash (const char *name);
+unsigned int minsym_hash_ignoring_space (const char *name);
+
+/* Resolution of indirect (STT_GNU_IFUNC) functions.  */
+struct kez_ifunc_fns
+{
+  int (*ifunc_resolve_name) (const char *function_name,
+			     CORE_ADDR *function_address);
+  CORE_ADDR (*ifunc_resolve_addr) (struct kezarch *arch, CORE_ADDR pc);
+  void (*ifunc_resolver_stop) (struct breakpoint *b);
+  void (*ifunc_resolver_return_stop) (struct breakpoint *b);
+};
+extern const struct kez_ifunc_fns *ifunc_fns_p;
 
 #endif

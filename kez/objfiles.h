@@ -4,36 +4,19 @@
 
 #include "defs.h"
 #include "kez_bfd.h"
+#include "registry.h"
 #include "language.h"
 
 #include <obstack.h>
 
+struct bcache;
 struct htab;
-
-/* Flags of objfile::flags.  */
-enum objfile_flag
-{
-  OBJF_OUT_OF_ORDER = 0x01,
-  OBJF_SHARED_LIBRARY = 0x02,
-  OBJF_EXPAND_NOW = 0x04,
-  OBJF_USER_ADDED = 0x08,
-  OBJF_PARTIALS_READ = 0x10,
-  OBJF_MAIN_PROGRAM = 0x20,
-  OBJF_NOT_FILENAME = 0x40,
-};
-
-/* Storage shared by the object files of one BFD: the fields the symbol
-   modules use.  */
-struct objfile_per_bfd
-{
-  /* Names and other data that live as long as the storage.  */
-  struct obstack per_bfd_arena;
-  /* Linkage names to their demangled names (symtab.cc), or null.  */
-  struct htab *demangled_name_table;
-  /* The program's main function as a reader found it, or null.  */
-  const char *main_name;
-  enum language main_language;
-};
+struct addrmap;
+struct partial_symtab;
+struct partial_symbol;
+struct sym_fns;
+struct minimal_symbol;
+struct section_offsets;
 
 /* One allocated section of an object file.  */
 struct obj_section
@@ -45,7 +28,70 @@ struct obj_section
   int overlay_mapped;
 };
 
-/* An object file: the fields the rest of the debugger reads.  */
+/* Flags of an object file.  */
+enum objfile_flag
+{
+  /* Functions may lie out of address order.  */
+  OBJF_OUT_OF_ORDER = 0x01,
+  /* Added as a shared library or by add-symbol-file.  */
+  OBJF_SHARED_LIBRARY = 0x02,
+  /* Expand all symbol tables right after reading.  */
+  OBJF_EXPAND_NOW = 0x04,
+  /* Loaded by a user command.  */
+  OBJF_USER_ADDED = 0x08,
+  /* The reader's partial-symbol pass has run.  */
+  OBJF_PARTIALS_READ = 0x10,
+  /* The main symbol file of the program space.  */
+  OBJF_MAIN_PROGRAM = 0x20,
+  /* The name is no file name.  */
+  OBJF_NOT_FILENAME = 0x40,
+};
+
+/* Number of buckets of the minimal-symbol name tables.  */
+#define MINIMAL_SYMBOL_HASH_SIZE 2039
+
+/* Storage shared by every object file of one BFD that needs no
+   relocation (private to one object file otherwise).  */
+struct objfile_per_bfd
+{
+  struct obstack per_bfd_arena;
+  struct bcache *filename_cache;
+  struct bcache *macro_cache;
+  struct kezarch *arch;
+  struct htab *demangled_name_table;
+  CORE_ADDR entry_point;
+  int entry_section_index;
+  unsigned int entry_point_known : 1;
+  unsigned int entry_info_ready : 1;
+  const char *main_name;
+  enum language main_language;
+  struct minimal_symbol *minsyms;
+  int minsym_count;
+  int minsyms_recorded;
+  unsigned int minsyms_read : 1;
+  struct minimal_symbol *msymbol_hash[MINIMAL_SYMBOL_HASH_SIZE];
+  struct minimal_symbol *msymbol_demangled_hash[MINIMAL_SYMBOL_HASH_SIZE];
+};
+
+/* A growable array of partial-symbol pointers.  */
+struct psymbol_allocation_list
+{
+  struct partial_symbol **list;
+  struct partial_symbol **next;
+  int size;
+};
+
+/* Counters of what was read from an object file.  */
+struct objstats
+{
+  int n_psyms;
+  int n_syms;
+  int n_stabs;
+  int n_types;
+  int sz_strtab;
+};
+
+/* An object file whose symbols are read.  */
 struct objfile
 {
   struct objfile *next;
@@ -59,22 +105,136 @@ struct objfile
   struct obj_section *sections;
   struct obj_section *sections_end;
 
-  /* The fields the symbol-table modules use.  */
+  /* The low address of a shared library, as its reader stored it.  */
+  CORE_ADDR low_address;
+  /* enum objfile_flag bits.  */
   unsigned short flags;
+  struct partial_symtab *psymtabs;
+  struct addrmap *psymtab_address_map;
+  struct partial_symtab *spare_psymtabs;
   struct objfile_per_bfd *per_bfd;
-  /* Symbols, symtabs, blocks and names read from this file.  */
-  struct obstack objfile_arena;
-  /* The reader of the file's format, or null.  */
+  /* The file's modification time when its symbols were read.  */
+  int32_t file_time;
+  struct obstack objfile_obstack;
+  struct bcache *psymbol_cache;
+  struct psymbol_allocation_list global_psymbols;
+  struct psymbol_allocation_list static_psymbols;
+  /* The symbol reader of the file's format, or null.  */
   const struct sym_fns *sf;
-  /* Separate debug files: the first one of this file, the file a debug
-     file serves, and the next debug file of the same parent.  */
+  struct registry_fields registry_data;
+  int sect_index_text;
+  int sect_index_data;
+  int sect_index_bss;
+  int sect_index_rodata;
   struct objfile *separate_debug_objfile;
   struct objfile *separate_debug_objfile_backlink;
   struct objfile *separate_debug_objfile_link;
+  struct objstats stats;
+  /* Symbols in no block's dictionary, chained through their own chain.  */
+  struct symbol *blockless_symbols;
+  /* Set while this is the main symbol file of its program space.  */
+  unsigned int is_symfile_objfile : 1;
 };
 
-/* The object file's architecture and name for messages.  */
+/* Iterate over the used sections of OBJFILE.  */
+#define ALL_OBJFILE_OSECTIONS(objfile, osect)				\
+  for (osect = (objfile)->sections; osect < (objfile)->sections_end;	\
+       osect++)								\
+    if (osect->the_bfd_section == NULL)					\
+      {									\
+      }									\
+    else
+
+/* The address of SECTION after relocation, and its end.  */
+CORE_ADDR obj_section_addr (const struct obj_section *section);
+CORE_ADDR obj_section_end_address (const struct obj_section *section);
+/* The offset of section index IDX in OBJFILE; an unset index is an
+   internal error.  */
+LONGEST objfile_section_offset (const struct objfile *objfile, int idx);
+
+/* Life cycle.  */
+struct objfile *allocate_objfile (struct bfd *abfd, const char *name,
+				  int flags);
+void unlink_objfile (struct objfile *objfile);
+void put_objfile_before (struct objfile *objfile, struct objfile *before);
+void add_separate_debug_objfile (struct objfile *objfile,
+				 struct objfile *parent);
+struct objfile *objfile_separate_debug_iterate (const struct objfile *parent,
+						const struct objfile *current);
+void free_all_objfiles (void);
+void objfile_purge_shared (void);
+struct objfile_per_bfd *objfile_per_bfd_get (struct objfile *objfile,
+					     struct bfd *abfd);
+void objfile_section_table_build (struct objfile *objfile);
+
+/* Queries.  */
+void objfile_main_name_set (struct objfile *objfile, const char *name,
+			    enum language language);
+int objfile_entry_point_query (CORE_ADDR *entry_p);
+CORE_ADDR entry_point_address_or_error (void);
+int objfile_has_partial_table (struct objfile *objfile);
+int objfile_has_full_symtabs (struct objfile *objfile);
+int objfile_has_any_symbols (struct objfile *objfile);
+int any_objfile_has_minimal_symbols (void);
+int obj_section_contains_address (CORE_ADDR pc, struct objfile *objfile);
+int shared_objfile_contains_address (struct program_space *pspace,
+				     CORE_ADDR pc);
+int objfile_iterate_all (struct kezarch *arch,
+			 int (*callback) (struct objfile *objfile,
+					  void *data),
+			 void *data);
+int pc_in_named_section (CORE_ADDR pc, const char *name);
+int pc_in_section_named (CORE_ADDR pc, const char *name);
+
+/* The section map of the current program space.  */
+void section_map_mark_dirty (void);
+void section_map_updates_inhibit (struct program_space *pspace);
+void section_map_updates_resume (struct program_space *pspace);
+
+/* Concatenate the null-terminated list of strings onto OBSTACK as one
+   zero-terminated object.  */
+char *obstack_concat (struct obstack *obstack, ...);
+
+/* Relocation.  */
+void objfile_relocate (struct objfile *objfile, const LONGEST *new_offsets);
+void objfile_shift (struct objfile *objfile, CORE_ADDR shift);
+
+/* Per-object-file data slots with actions.  */
+typedef void objfile_registry_callback (struct objfile *objfile,
+					void *value);
+const struct objfile_registry_key *
+objfile_registry_key_new (objfile_registry_callback *save,
+			  objfile_registry_callback *free_fn);
+void objfile_registry_clear (struct objfile *objfile);
+
+/* Services of the symbol tables that relocation uses: move an address
+   map, the symbols of a block's dictionary, and a chain of symbols by the
+   per-section DELTA.  */
+void addrmap_relocate (struct addrmap *map, CORE_ADDR offset);
+void block_symbols_relocate (struct objfile *objfile, struct block *block,
+			     const LONGEST *delta);
+void symbol_chain_relocate (struct objfile *objfile, struct symbol *chain,
+			    const LONGEST *delta);
+
+/* Services of the executable target that object files use.  */
+void exec_section_address_set (const char *filename, int index,
+			       CORE_ADDR address);
+void add_target_sections_of_objfile (struct objfile *objfile);
+void remove_target_sections (void *owner);
+/* Services of the breakpoint and shared-library code.  */
+void reset_all_breakpoints (void);
+void breakpoints_forget_objfile (struct objfile *objfile);
+void solib_discard_all (int from_tty);
+/* Whether any shared library of the current program space still has an
+   object file.  */
+int solib_any_has_objfile (void);
+
+/* The object file's architecture and name for messages.  When no
+   architecture knows the file, the current architecture serves (an error
+   when there is none).  */
 struct kezarch *objfile_architecture (struct objfile *objfile);
+/* The architecture found for the file itself, or null.  */
+struct kezarch *objfile_arch_if_any (const struct objfile *objfile);
 static inline struct kezarch *
 objfile_arch (struct objfile *objfile)
 {

@@ -127,7 +127,7 @@ register_symbol_register_impl (enum address_class aclass,
 struct obstack *
 objfile_symbol_obstack (struct objfile *objfile)
 {
-  return &objfile->objfile_arena;
+  return &objfile->objfile_obstack;
 }
 
 /* The per-BFD storage of OBJFILE; an object file without one gets a
@@ -138,7 +138,7 @@ symbol_per_bfd (struct objfile *objfile)
   if (objfile->per_bfd == nullptr)
     {
       struct objfile_per_bfd *storage
-	= XOBNEW (&objfile->objfile_arena, struct objfile_per_bfd);
+	= XOBNEW (&objfile->objfile_obstack, struct objfile_per_bfd);
       memset (storage, 0, sizeof *storage);
       obstack_init (&storage->per_bfd_arena);
       objfile->per_bfd = storage;
@@ -156,7 +156,7 @@ symbol_record_clear (struct symbol *symbol)
 struct symbol *
 symbol_alloc (struct objfile *objfile)
 {
-  struct symbol *sym = XOBNEW (&objfile->objfile_arena, struct symbol);
+  struct symbol *sym = XOBNEW (&objfile->objfile_obstack, struct symbol);
   symbol_record_clear (sym);
   return sym;
 }
@@ -165,7 +165,7 @@ struct template_symbol *
 template_symbol_alloc (struct objfile *objfile)
 {
   struct template_symbol *sym
-    = XOBNEW (&objfile->objfile_arena, struct template_symbol);
+    = XOBNEW (&objfile->objfile_obstack, struct template_symbol);
   memset (sym, 0, sizeof *sym);
   sym->base.section = -1;
   return sym;
@@ -883,7 +883,7 @@ symtab_set_primary (struct symtab *symtab, int primary)
 struct symtab *
 symtab_alloc (const char *filename, struct objfile *objfile)
 {
-  struct obstack *ob = &objfile->objfile_arena;
+  struct obstack *ob = &objfile->objfile_obstack;
   struct symtab *symtab = XOBNEW (ob, struct symtab);
   memset (symtab, 0, sizeof *symtab);
   symtab->filename = obstack_copy_string (ob, filename);
@@ -1254,19 +1254,13 @@ global_symbol_lookup (const char *name, const struct block *block,
       || current_program_space->objfiles == nullptr)
     return nullptr;
 
+  /* The object file's own architecture, else the current one; with
+     neither the files are searched in the default order.  */
   struct kezarch *arch = nullptr;
   if (objfile != nullptr)
-    {
-      /* An object file whose architecture cannot be told is searched in
-	 the default order.  */
-      struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-	{
-	  arch = objfile_architecture (objfile);
-	});
-    }
-  else
-    arch = target_kezarch ();
+    arch = objfile_arch_if_any (objfile);
+  if (arch == nullptr)
+    arch = target_kezarch_if_any ();
   if (arch != nullptr)
     kezarch_iterate_over_objfiles_in_search_order
       (arch, lookup_symbol_global_iterator_cb, &data, objfile);

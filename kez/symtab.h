@@ -169,6 +169,9 @@ struct field_of_this_result
   struct fn_fieldlist *fn_field;
 };
 
+/* "set debug symtab-create": trace the creation of symbol tables.  */
+extern unsigned int symtab_create_debug;
+
 /* Non-zero while a symbol reader runs.  */
 extern int currently_reading_symbols;
 

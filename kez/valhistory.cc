@@ -597,7 +597,8 @@ values_preserve_from_objfile (struct objfile *objfile)
     }
 
   ext_lang_preserve_values (objfile, copied_types);
-  htab_delete ((htab_t) copied_types);
+  /* The table belongs to the object file's type storage, which releases
+     it with the object file.  */
 }
 
 /* ------------------------------------------------------------------ */

@@ -293,11 +293,6 @@ inferiors_init (void)
 {
 }
 
-KEZ_FALLBACK void
-program_space_init (void)
-{
-}
-
 KEZ_FALLBACK struct inferior *
 inferior_current (void)
 {
@@ -505,12 +500,6 @@ objfile_script_auto_load (struct objfile *,
 /* ------------------------------------------------------------------ */
 /* Symbols (symtab.h).  */
 
-KEZ_FALLBACK void
-main_symbol_file_load (const char *, int)
-{
-  kez_fallback_unavailable (symbols_facility);
-}
-
 /* The start-up adds the "--directory" arguments unguarded; without source
    files to search they are dropped.  */
 KEZ_FALLBACK void
@@ -561,23 +550,6 @@ find_pc_section_line (CORE_ADDR, struct obj_section *, int)
   return {};
 }
 
-KEZ_FALLBACK int
-any_objfile_has_partial_symbols (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-any_objfile_has_full_symbols (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK void
-initial_language_set (void)
-{
-}
-
 KEZ_FALLBACK char **
 symbol_completion_list (const char *, const char *)
 {
@@ -606,36 +578,6 @@ KEZ_FALLBACK char **
 symbol_completer (struct cmd_list_element *, const char *, const char *)
 {
   return nullptr;
-}
-
-KEZ_FALLBACK struct bound_minimal_symbol
-minsym_lookup_name (const char *)
-{
-  return {};
-}
-
-KEZ_FALLBACK struct bound_minimal_symbol
-minsym_lookup_any_objfile (const char *)
-{
-  return {};
-}
-
-KEZ_FALLBACK struct bound_minimal_symbol
-minsym_lookup_by_name (const char *, const char *, struct objfile *)
-{
-  return {};
-}
-
-KEZ_FALLBACK struct bound_minimal_symbol
-minsym_lookup_by_pc (CORE_ADDR)
-{
-  return {};
-}
-
-KEZ_FALLBACK struct bound_minimal_symbol
-minsym_lookup_by_pc_section (CORE_ADDR, struct obj_section *)
-{
-  return {};
 }
 
 KEZ_FALLBACK void
@@ -668,48 +610,7 @@ source_file_completion_list (const char *, const char *)
   return nullptr;
 }
 
-KEZ_FALLBACK void
-section_addr_info_free (struct section_addr_info *)
-{
-}
-
-KEZ_FALLBACK void
-bcache_free (struct bcache *cache)
-{
-  if (cache != nullptr)
-    kez_fallback_unavailable (bcache_facility);
-}
-
-KEZ_FALLBACK void
-kez_bfd_unref (struct bfd *abfd)
-{
-  if (abfd != nullptr)
-    kez_fallback_unavailable (bfd_facility);
-}
-
-KEZ_FALLBACK const struct objfile_registry_key *
-objfile_registry_key_new_simple (void)
-{
-  return (const struct objfile_registry_key *) fallback_key ();
-}
-
-KEZ_FALLBACK void *
-objfile_registry_get (struct objfile *, const struct objfile_registry_key *)
-{
-  return nullptr;
-}
-
 /* With no object file there is nothing to report.  */
-KEZ_FALLBACK void
-objfile_statistics_print (void)
-{
-}
-
-KEZ_FALLBACK void
-bcache_statistics_print (void)
-{
-}
-
 /* Overlay debugging is off: no section is an overlay, addresses are used
    as they are.  */
 KEZ_FALLBACK int
@@ -850,24 +751,6 @@ KEZ_FALLBACK late_ui_hook_ftype *late_ui_hook = nullptr;
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of kez_bfd.h.  */
 
-KEZ_FALLBACK struct bfd *
-kez_bfd_open_read (const char *, const char *)
-{
-  kez_fallback_unavailable (bfd_facility);
-}
-
-KEZ_FALLBACK struct bfd *
-kez_bfd_open_write (const char *, const char *)
-{
-  kez_fallback_unavailable (bfd_facility);
-}
-
-KEZ_FALLBACK int
-kez_bfd_section_index (struct bfd *, asection *)
-{
-  kez_fallback_unavailable (bfd_facility);
-}
-
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of symtab.h.  */
 
@@ -880,62 +763,8 @@ symtab_display_filename (struct symtab *)
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of minsyms.h.  */
 
-KEZ_FALLBACK const char *
-minsym_linkage_name (const struct minimal_symbol *)
-{
-  kez_fallback_unavailable (minsym_facility);
-}
-
-KEZ_FALLBACK const char *
-minsym_demangled_name (const struct minimal_symbol *)
-{
-  kez_fallback_unavailable (minsym_facility);
-}
-
-KEZ_FALLBACK CORE_ADDR
-minsym_raw_address (const struct minimal_symbol *)
-{
-  kez_fallback_unavailable (minsym_facility);
-}
-
-KEZ_FALLBACK int
-minsym_section_index (const struct minimal_symbol *)
-{
-  kez_fallback_unavailable (minsym_facility);
-}
-
-KEZ_FALLBACK enum minsym_type
-minsym_kind (const struct minimal_symbol *)
-{
-  kez_fallback_unavailable (minsym_facility);
-}
-
-KEZ_FALLBACK unsigned long
-minsym_size (const struct minimal_symbol *)
-{
-  kez_fallback_unavailable (minsym_facility);
-}
-
-KEZ_FALLBACK int
-minsym_has_size (const struct minimal_symbol *)
-{
-  kez_fallback_unavailable (minsym_facility);
-}
-
-KEZ_FALLBACK CORE_ADDR
-bound_minsym_address (struct bound_minimal_symbol)
-{
-  kez_fallback_unavailable (minsym_facility);
-}
-
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of source.h.  */
-
-KEZ_FALLBACK int
-openp (const char *, int, const char *, int, char **)
-{
-  kez_fallback_unavailable (source_facility);
-}
 
 KEZ_FALLBACK const char *
 symtab_full_path (struct symtab *)
@@ -968,45 +797,8 @@ decode_line_at_current_source (const char *, int)
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of bcache.h.  */
 
-KEZ_FALLBACK struct bcache *
-bcache_new (bcache_hash_ftype *, bcache_compare_ftype *)
-{
-  kez_fallback_unavailable (bcache_facility);
-}
-
-KEZ_FALLBACK const void *
-bcache_full (const void *, int, struct bcache *, int *)
-{
-  kez_fallback_unavailable (bcache_facility);
-}
-
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of objfiles.h.  */
-
-KEZ_FALLBACK struct kezarch *
-objfile_architecture (struct objfile *)
-{
-  kez_fallback_unavailable (objfiles_facility);
-}
-
-KEZ_FALLBACK const char *
-objfile_name (const struct objfile *)
-{
-  kez_fallback_unavailable (objfiles_facility);
-}
-
-KEZ_FALLBACK void
-free_objfile (struct objfile *)
-{
-  kez_fallback_unavailable (objfiles_facility);
-}
-
-KEZ_FALLBACK void
-objfile_registry_set (struct objfile *, const struct objfile_registry_key *,
-		      void *)
-{
-  kez_fallback_unavailable (objfiles_facility);
-}
 
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of dwarf2loc.h.  */
@@ -1086,24 +878,6 @@ registers_info_print_default (struct kezarch *, struct ui_file *,
 }
 
 KEZ_FALLBACK int
-objfile_entry_point_query (CORE_ADDR *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK struct obj_section *
-find_pc_section (CORE_ADDR)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK CORE_ADDR
-minimal_symbol_upper_bound (struct bound_minimal_symbol msym)
-{
-  return bound_minsym_address (msym) + 1;
-}
-
-KEZ_FALLBACK int
 inlined_callee_count (struct stack_frame *)
 {
   return 0;
@@ -1129,12 +903,6 @@ target_frame_tailcall_unwinder (void)
 
 KEZ_FALLBACK struct symbol *
 inline_skipped_symbol (struct ptid)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK struct objfile *
-symfile_objfile_of (struct program_space *)
 {
   return nullptr;
 }
@@ -1405,4 +1173,206 @@ KEZ_FALLBACK const struct target_desc *
 target_read_description (struct target_vector *)
 {
   return nullptr;
+}
+
+/* ------------------------------------------------------------------ */
+/* What object files and symbol loading ask of the symbol tables, the
+   partial-symbol index, the debug-information readers, the executable
+   target, breakpoints and shared libraries.  */
+
+KEZ_FALLBACK void
+program_space_init (void)
+{
+  static struct program_space first_program_space;
+  first_program_space.num = 1;
+  current_program_space = &first_program_space;
+}
+
+KEZ_FALLBACK int
+openp (const char *path, int opts, const char *name, int mode,
+       char **filename_opened)
+{
+  /* Without the source-path support: NAME as given (a name with a
+     directory part, or any name when the current directory comes first),
+     else along PATH.  */
+  std::string found;
+  int fd = -1;
+  if (filename_opened != nullptr)
+    *filename_opened = nullptr;
+  if (name == nullptr || *name == '\0')
+    {
+      errno = ENOENT;
+      return -1;
+    }
+  if ((opts & OPF_TRY_CWD_FIRST) != 0 || strchr (name, '/') != nullptr)
+    {
+      fd = open (name, mode, 0);
+      if (fd >= 0)
+	found = name;
+    }
+  if (fd < 0 && strchr (name, '/') == nullptr && path != nullptr)
+    {
+      std::string dirs (path);
+      size_t start = 0;
+      while (fd < 0 && start <= dirs.size ())
+	{
+	  size_t end = dirs.find (':', start);
+	  if (end == std::string::npos)
+	    end = dirs.size ();
+	  std::string dir = dirs.substr (start, end - start);
+	  if (dir.empty ())
+	    dir = ".";
+	  std::string candidate = dir + "/" + name;
+	  fd = open (candidate.c_str (), mode, 0);
+	  if (fd >= 0)
+	    found = candidate;
+	  start = end + 1;
+	}
+    }
+  if (fd < 0)
+    {
+      errno = ENOENT;
+      return -1;
+    }
+  if (filename_opened != nullptr)
+    {
+      char *real = (opts & OPF_RETURN_REALPATH) != 0
+		   ? realpath (found.c_str (), nullptr) : nullptr;
+      if (real != nullptr)
+	{
+	  *filename_opened = mem_strdup (real);
+	  free (real);
+	}
+      else
+	*filename_opened = kez_abspath (found.c_str ());
+    }
+  return fd;
+}
+
+
+KEZ_FALLBACK void
+block_symbols_relocate (struct objfile *, struct block *, const LONGEST *)
+{
+}
+
+KEZ_FALLBACK void
+symbol_chain_relocate (struct objfile *, struct symbol *, const LONGEST *)
+{
+}
+
+KEZ_FALLBACK void
+exec_section_address_set (const char *, int, CORE_ADDR)
+{
+}
+
+KEZ_FALLBACK void
+add_target_sections_of_objfile (struct objfile *)
+{
+}
+
+KEZ_FALLBACK void
+remove_target_sections (void *)
+{
+}
+
+KEZ_FALLBACK void
+reset_all_breakpoints (void)
+{
+}
+
+KEZ_FALLBACK void
+breakpoints_forget_objfile (struct objfile *)
+{
+}
+
+KEZ_FALLBACK void
+solib_discard_all (int)
+{
+}
+
+KEZ_FALLBACK int
+solib_any_has_objfile (void)
+{
+  return 0;
+}
+
+KEZ_FALLBACK void
+objfile_expand_all_symtabs (struct objfile *)
+{
+}
+
+KEZ_FALLBACK int
+objfile_index_has_symbols (struct objfile *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK void
+objfile_forget_cached_source_info (struct objfile *)
+{
+}
+
+KEZ_FALLBACK void
+objfile_index_relocate (struct objfile *, const LONGEST *, const LONGEST *)
+{
+}
+
+KEZ_FALLBACK void
+partial_symbols_ensure (struct objfile *, int)
+{
+}
+
+KEZ_FALLBACK void
+objfile_psymbols_free (struct objfile *)
+{
+}
+
+KEZ_FALLBACK struct bfd *
+debug_file_from_mini_section (struct objfile *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK char *
+debug_file_find_by_buildid (struct objfile *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK char *
+debug_file_find_by_debuglink (struct objfile *)
+{
+  return nullptr;
+}
+
+KEZ_FALLBACK void
+source_position_forget (struct objfile *)
+{
+}
+
+KEZ_FALLBACK void
+varobjs_invalidate (void)
+{
+}
+
+KEZ_FALLBACK int
+dwarf2_objfile_has_info (struct objfile *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+dwarf2_index_read (struct objfile *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK void
+dwarf2_psymtabs_build (struct objfile *)
+{
+}
+
+KEZ_FALLBACK void
+dwarf2_caches_release (struct objfile *)
+{
 }

@@ -81,14 +81,14 @@ protected:
 				    c->start_addr, end, prog);
     local_symbols = c->locals;
     if (scope != nullptr)
-      block_namespace_scope_set (b, scope, &prog->objfile_arena);
+      block_namespace_scope_set (b, scope, &prog->objfile_obstack);
     pending_list_add_symbol (fn, &global_symbols);
     return b;
   }
 
   static void user_directives (struct objfile *objfile)
   {
-    struct obstack *ob = &objfile->objfile_arena;
+    struct obstack *ob = &objfile->objfile_obstack;
     /* C and D import each other.  */
     cxx_record_using_directive ("C", "D", nullptr, nullptr, nullptr, 1, ob);
     cxx_record_using_directive ("D", "C", nullptr, nullptr, nullptr, 1, ob);
@@ -160,7 +160,7 @@ protected:
     function_block (f_char, 0x190, 0x1a0, "ns", {}, nullptr);
     /* File one's anonymous namespace is visible throughout the file.  */
     cxx_record_using_directive ("", "(anonymous namespace)", nullptr,
-				nullptr, nullptr, 1, &prog->objfile_arena);
+				nullptr, nullptr, 1, &prog->objfile_obstack);
     one = end_symtab (0x1a0, prog, 0);
 
     /* File two has an anonymous namespace of its own.  */
@@ -170,7 +170,7 @@ protected:
     two_block = function_block (function ("two_fn"), 0x200, 0x210, nullptr,
 				{}, nullptr);
     cxx_record_using_directive ("", "(anonymous namespace)", nullptr,
-				nullptr, nullptr, 1, &prog->objfile_arena);
+				nullptr, nullptr, 1, &prog->objfile_obstack);
     two = end_symtab (0x210, prog, 0);
   }
 
@@ -234,7 +234,7 @@ TEST_F (CpNamespaceTest, RecordingDirectivesSkipsDuplicates)
 {
   struct using_directive *saved = using_directives;
   using_directives = nullptr;
-  struct obstack *ob = &prog->objfile_arena;
+  struct obstack *ob = &prog->objfile_obstack;
   static const char *const ex1[] = { "a", nullptr };
   static const char *const ex2[] = { "b", nullptr };
   cxx_record_using_directive ("", "S", nullptr, nullptr, ex1, 1, ob);

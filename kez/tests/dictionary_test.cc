@@ -128,7 +128,7 @@ TEST_F (DictionaryTest, FixedHashedBucketCounts)
     int symbols, buckets;
   } cases[] = { { 0, 1 }, { 4, 1 }, { 5, 2 }, { 12, 3 }, { 250, 51 } };
 
-  struct obstack *ob = &objfile->objfile_arena;
+  struct obstack *ob = &objfile->objfile_obstack;
   for (const auto &c : cases)
     {
       std::vector<struct symbol *> syms = fill (c.symbols);
@@ -151,7 +151,7 @@ TEST_F (DictionaryTest, FixedHashedBucketCounts)
 TEST_F (DictionaryTest, LinearKeepsInsertionOrderAcrossPendingBlocks)
 {
   std::vector<struct symbol *> syms = fill (250);
-  struct dictionary *dict = dict_new_linear (&objfile->objfile_arena, list);
+  struct dictionary *dict = dict_new_linear (&objfile->objfile_obstack, list);
   EXPECT_EQ (dict_kind (dict), 2);
   EXPECT_EQ (dict_capacity (dict), 250);
   EXPECT_EQ (all (dict), syms);
@@ -166,7 +166,7 @@ TEST_F (DictionaryTest, HashedChainsKeepTheOrderSymbolsWereAdded)
       syms.push_back (sym ("same"));
       pending_list_add_symbol (syms.back (), &list);
     }
-  struct dictionary *dict = dict_new_hashed (&objfile->objfile_arena, list);
+  struct dictionary *dict = dict_new_hashed (&objfile->objfile_obstack, list);
   EXPECT_EQ (named (dict, "same"), syms);
 }
 
@@ -231,8 +231,8 @@ TEST_F (DictionaryTest, NameMatchingAndCaseInsensitiveComparisons)
   for (int kind = 0; kind < 2; kind++)
     {
       struct dictionary *dict
-	= kind == 0 ? dict_new_hashed (&objfile->objfile_arena, list)
-		    : dict_new_linear (&objfile->objfile_arena, list);
+	= kind == 0 ? dict_new_hashed (&objfile->objfile_obstack, list)
+		    : dict_new_linear (&objfile->objfile_obstack, list);
 
       /* A C++ name with parameters answers the name without them.  */
       EXPECT_EQ (named (dict, "A::f"), std::vector<struct symbol *> { method });
@@ -255,9 +255,9 @@ TEST_F (DictionaryTest, NameMatchingAndCaseInsensitiveComparisons)
 TEST_F (DictionaryTest, FixedDictionariesRefuseNewSymbols)
 {
   struct symbol *s = sym ("x");
-  struct dictionary *hashed = dict_new_hashed (&objfile->objfile_arena,
+  struct dictionary *hashed = dict_new_hashed (&objfile->objfile_obstack,
 					       nullptr);
-  struct dictionary *linear = dict_new_linear (&objfile->objfile_arena,
+  struct dictionary *linear = dict_new_linear (&objfile->objfile_obstack,
 					       nullptr);
   EXPECT_INTERNAL_ERROR (dict_add_symbol (hashed, s),
 			 "dict_add_symbol: non-expandable dictionary");

@@ -61,7 +61,7 @@ public:
     current_program_space = m_saved;
     for (struct objfile *objfile : m_objfiles)
       {
-	obstack_free (&objfile->objfile_arena, nullptr);
+	obstack_free (&objfile->objfile_obstack, nullptr);
 	if (objfile->per_bfd != nullptr)
 	  {
 	    obstack_free (&objfile->per_bfd->per_bfd_arena, nullptr);
@@ -79,7 +79,7 @@ public:
   {
     struct objfile *objfile = new struct objfile ();
     memset ((void *) objfile, 0, sizeof *objfile);
-    obstack_init (&objfile->objfile_arena);
+    obstack_init (&objfile->objfile_obstack);
     objfile->per_bfd = new struct objfile_per_bfd ();
     memset ((void *) objfile->per_bfd, 0, sizeof *objfile->per_bfd);
     obstack_init (&objfile->per_bfd->per_bfd_arena);
@@ -108,7 +108,7 @@ make_symbol (struct objfile *objfile, const char *name,
 	     struct type *type, enum language language = language_c)
 {
   struct symbol *sym = symbol_alloc (objfile);
-  symbol_set_language (sym, language, &objfile->objfile_arena);
+  symbol_set_language (sym, language, &objfile->objfile_obstack);
   symbol_store_names (sym, name, (int) strlen (name), 1, objfile);
   sym->domain = domain;
   sym->aclass_index = aclass;

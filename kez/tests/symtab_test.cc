@@ -585,7 +585,7 @@ TEST_F (SymtabTest, StaticBlocksIterateOverIncludedSymtabs)
   pending_list_add_symbol (own, &file_symbols);
   struct symtab *includer = end_symtab (0x700, prog, 0);
 
-  struct symtab **includes = XOBNEWVEC (&prog->objfile_arena,
+  struct symtab **includes = XOBNEWVEC (&prog->objfile_obstack,
 					struct symtab *, 2);
   includes[0] = included;
   includes[1] = nullptr;

@@ -1,0 +1,321 @@
+/* Byte caches: each distinct byte string is stored once, and callers keep
+   and compare pointers to the stored copy.  */
+#include "bcache.h"
+#include "utils.h"
+#include "ui-file.h"
+
+#include <obstack.h>
+#include <libiberty.h>
+
+#ifndef obstack_chunk_alloc
+#define obstack_chunk_alloc xmalloc
+#define obstack_chunk_free free
+#endif
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+/* One stored entry: the header, then the data.  */
+struct bstring
+{
+  struct bstring *next;
+  unsigned short length;
+  unsigned short half_hash;
+  union
+  {
+    char data[1];
+    double dummy_align;
+    long double dummy_align2;
+    void *dummy_align3;
+  } d;
+};
+
+struct bcache
+{
+  struct obstack cache;
+  unsigned int num_buckets;
+  struct bstring **bucket;
+  unsigned int unique_count;
+  int total_count;
+  long unique_size;
+  long total_size;
+  long structure_size;
+  unsigned long expand_count;
+  unsigned long expand_hash_count;
+  unsigned long half_hash_miss_count;
+  bcache_hash_ftype *hash_function;
+  bcache_compare_ftype *compare_function;
+};
+
+#define BSTRING_HEADER_SIZE (offsetof (struct bstring, d.data))
+
+unsigned long
+bcache_hash (const void *addr, int length)
+{
+  const unsigned char *p = (const unsigned char *) addr;
+  uint32_t h = 0;
+  for (int i = 0; i < length; i++)
+    {
+      h *= 16777619u;
+      h ^= p[i];
+    }
+  return h;
+}
+
+static int
+bcache_compare_bytes (const void *stored, const void *addr, int length)
+{
+  return memcmp (stored, addr, length) == 0;
+}
+
+struct bcache *
+bcache_create (bcache_hash_ftype *hash, bcache_compare_ftype *compare)
+{
+  struct bcache *b
+    = (struct bcache *) mem_zalloc_checked (sizeof (struct bcache));
+  b->hash_function = hash != nullptr ? hash : bcache_hash;
+  b->compare_function = compare != nullptr ? compare : bcache_compare_bytes;
+  return b;
+}
+
+struct bcache *
+bcache_new (bcache_hash_ftype *hash, bcache_compare_ftype *compare)
+{
+  return bcache_create (hash, compare);
+}
+
+/* Grow the bucket array of BCACHE to the next size of the list.  */
+static void
+expand_hash_table (struct bcache *bcache)
+{
+  static const unsigned long sizes[] = {
+    1021, 2053, 4099, 8191, 16381, 32771,
+    65537, 131071, 262144, 524287, 1048573, 2097143,
+    4194301, 8388617, 16777213, 33554467, 67108859, 134217757,
+    268435459, 536870923, 1073741827, 2147483659UL
+  };
+
+  bcache->expand_count++;
+  bcache->expand_hash_count += bcache->unique_count;
+
+  unsigned int new_num_buckets = bcache->num_buckets * 2;
+  for (unsigned long size : sizes)
+    if (size > bcache->num_buckets)
+      {
+	new_num_buckets = (unsigned int) size;
+	break;
+      }
+
+  struct bstring **new_buckets = (struct bstring **)
+    mem_calloc_checked (new_num_buckets, sizeof (struct bstring *));
+  for (unsigned int i = 0; i < bcache->num_buckets; i++)
+    {
+      struct bstring *s, *next;
+      for (s = bcache->bucket[i]; s != nullptr; s = next)
+	{
+	  next = s->next;
+	  unsigned long h = bcache->hash_function (&s->d.data, s->length);
+	  struct bstring **new_bucket = &new_buckets[h % new_num_buckets];
+	  s->next = *new_bucket;
+	  *new_bucket = s;
+	}
+    }
+
+  bcache->structure_size -= bcache->num_buckets * sizeof (bcache->bucket[0]);
+  bcache->structure_size += new_num_buckets * sizeof (bcache->bucket[0]);
+  mem_free (bcache->bucket);
+  bcache->bucket = new_buckets;
+  bcache->num_buckets = new_num_buckets;
+}
+
+const void *
+bcache_insert (const void *addr, int length, struct bcache *bcache,
+	       int *added)
+{
+  if (added != nullptr)
+    *added = 0;
+
+  if (bcache->total_count == 0)
+    obstack_init (&bcache->cache);
+
+  if (bcache->unique_count >= bcache->num_buckets * 5)
+    expand_hash_table (bcache);
+
+  bcache->total_count++;
+  bcache->total_size += length;
+
+  unsigned long full_hash = bcache->hash_function (addr, length);
+  unsigned short half_hash = (unsigned short) ((full_hash >> 16) & 0xffff);
+  unsigned long hash_index = full_hash % bcache->num_buckets;
+
+  for (struct bstring *s = bcache->bucket[hash_index]; s != nullptr;
+       s = s->next)
+    if (s->half_hash == half_hash)
+      {
+	if (s->length == length
+	    && bcache->compare_function (&s->d.data, addr, length))
+	  return &s->d.data;
+	else
+	  bcache->half_hash_miss_count++;
+      }
+
+  struct bstring *newobj = (struct bstring *)
+    obstack_alloc (&bcache->cache, BSTRING_HEADER_SIZE + length);
+  memcpy (&newobj->d.data, addr, length);
+  newobj->length = (unsigned short) length;
+  newobj->next = bcache->bucket[hash_index];
+  newobj->half_hash = half_hash;
+  bcache->bucket[hash_index] = newobj;
+
+  bcache->unique_count++;
+  bcache->unique_size += length;
+  bcache->structure_size += BSTRING_HEADER_SIZE + length;
+
+  if (added != nullptr)
+    *added = 1;
+  return &newobj->d.data;
+}
+
+const void *
+bcache_full (const void *addr, int length, struct bcache *cache, int *added)
+{
+  return bcache_insert (addr, length, cache, added);
+}
+
+const void *
+bcache (const void *addr, int length, struct bcache *cache)
+{
+  return bcache_insert (addr, length, cache, nullptr);
+}
+
+void
+bcache_free (struct bcache *bcache)
+{
+  if (bcache == nullptr)
+    return;
+  if (bcache->total_count > 0)
+    obstack_free (&bcache->cache, 0);
+  mem_free (bcache->bucket);
+  mem_free (bcache);
+}
+
+int
+bcache_bytes_used (struct bcache *bcache)
+{
+  if (bcache->total_count == 0)
+    return 0;
+  return (int) obstack_memory_used (&bcache->cache);
+}
+
+unsigned int
+bcache_num_buckets (struct bcache *cache)
+{
+  return cache->num_buckets;
+}
+
+unsigned int
+bcache_unique_count (struct bcache *cache)
+{
+  return cache->unique_count;
+}
+
+/* Print PART as a percentage of WHOLE.  */
+static void
+print_percentage (long part, long whole)
+{
+  if (whole == 0)
+    stdout_printf_paged ("(not applicable)\n");
+  else
+    stdout_printf_paged ("%3d%%\n", (int) (part * 100.0 / whole));
+}
+
+void
+print_bcache_statistics (struct bcache *c, const char *type)
+{
+  std::vector<int> chain_length (c->num_buckets);
+  std::vector<int> entry_size (c->unique_count);
+  unsigned int stringi = 0;
+  int occupied_buckets = 0;
+
+  for (unsigned int b = 0; b < c->num_buckets; b++)
+    {
+      struct bstring *s = c->bucket[b];
+      chain_length[b] = 0;
+      if (s != nullptr)
+	occupied_buckets++;
+      for (; s != nullptr; s = s->next)
+	{
+	  kez_assert (b < c->num_buckets);
+	  chain_length[b]++;
+	  kez_assert (stringi < c->unique_count);
+	  entry_size[stringi++] = s->length;
+	}
+    }
+
+  std::sort (chain_length.begin (), chain_length.end ());
+  int median_chain_length
+    = c->num_buckets > 0 ? chain_length[c->num_buckets / 2] : 0;
+  int max_chain_length
+    = c->num_buckets > 0 ? chain_length[c->num_buckets - 1] : 0;
+
+  std::sort (entry_size.begin (), entry_size.end ());
+  int median_entry_size
+    = c->unique_count > 0 ? entry_size[c->unique_count / 2] : 0;
+  int max_entry_size
+    = c->unique_count > 0 ? entry_size[c->unique_count - 1] : 0;
+
+  stdout_printf_paged ("  Cached '%s' statistics:\n", type);
+  stdout_printf_paged ("    Total object count:  %ld\n",
+		       (long) c->total_count);
+  stdout_printf_paged ("    Unique object count: %lu\n",
+		       (unsigned long) c->unique_count);
+  stdout_printf_paged ("    Percentage of duplicates, by count: ");
+  print_percentage (c->total_count - c->unique_count, c->total_count);
+  stdout_printf_paged ("\n");
+
+  stdout_printf_paged ("    Total object size:   %ld\n", c->total_size);
+  stdout_printf_paged ("    Unique object size:  %ld\n", c->unique_size);
+  stdout_printf_paged ("    Percentage of duplicates, by size:  ");
+  print_percentage (c->total_size - c->unique_size, c->total_size);
+  stdout_printf_paged ("\n");
+
+  stdout_printf_paged ("    Max entry size:     %d\n", max_entry_size);
+  stdout_printf_paged ("    Average entry size: ");
+  if (c->unique_count > 0)
+    stdout_printf_paged ("%ld\n", c->unique_size / (long) c->unique_count);
+  else
+    stdout_printf_paged ("(not applicable)\n");
+  stdout_printf_paged ("    Median entry size:  %d\n", median_entry_size);
+  stdout_printf_paged ("\n");
+
+  stdout_printf_paged ("    Total memory used by bcache, including "
+		       "overhead: %ld\n", c->structure_size);
+  stdout_printf_paged ("    Percentage memory overhead: ");
+  print_percentage (c->structure_size - c->unique_size, c->unique_size);
+  stdout_printf_paged ("    Net memory savings:         ");
+  print_percentage (c->total_size - c->structure_size, c->total_size);
+  stdout_printf_paged ("\n");
+
+  stdout_printf_paged ("    Hash table size:           %3d\n",
+		       c->num_buckets);
+  stdout_printf_paged ("    Hash table expands:        %lu\n",
+		       c->expand_count);
+  stdout_printf_paged ("    Hash table hashes:         %lu\n",
+		       c->total_count + c->expand_hash_count);
+  stdout_printf_paged ("    Half hash misses:          %lu\n",
+		       c->half_hash_miss_count);
+  stdout_printf_paged ("    Hash table population:     ");
+  print_percentage (occupied_buckets, c->num_buckets);
+  stdout_printf_paged ("    Median hash chain length:  %3d\n",
+		       median_chain_length);
+  stdout_printf_paged ("    Average hash chain length: ");
+  if (c->num_buckets > 0)
+    stdout_printf_paged ("%3lu\n",
+			 (unsigned long) (c->unique_count / c->num_buckets));
+  else
+    stdout_printf_paged ("(not applicable)\n");
+  stdout_printf_paged ("    Maximum hash chain length: %3d\n",
+		       max_chain_length);
+  stdout_printf_paged ("\n");
+}

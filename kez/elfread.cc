@@ -1,0 +1,1145 @@
+/* The symbol reader of ELF object files: ELF symbol tables become minimal
+   symbols (with synthetic PLT entries and .got.plt slots), the file is
+   handed to the debug-information readers, and indirect functions are
+   resolved with a per-object-file cache.  */
+#include "elfread.h"
+#include "objfiles.h"
+#include "symfile.h"
+#include "symtab.h"
+#include "minsyms.h"
+#include "bcache.h"
+#include "complaints.h"
+#include "inferior.h"
+#include "kezarch.h"
+#include "keztypes.h"
+#include "findvar.h"
+#include "frame.h"
+#include "target.h"
+#include "value.h"
+#include "cleanups.h"
+#include "utils.h"
+#include "ui-file.h"
+#include "init.h"
+
+#include <elf.h>
+#include <hashtab.h>
+#include <libiberty.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+/* The part of BFD's ELF symbol record that this reader needs: the generic
+   symbol followed by the ELF symbol as read.  */
+struct elf_internal_sym_view
+{
+  bfd_vma st_value;
+  bfd_vma st_size;
+  unsigned long st_name;
+  unsigned char st_info;
+  unsigned char st_other;
+  unsigned char st_target_internal;
+  unsigned int st_shndx;
+};
+
+struct elf_symbol_view
+{
+  asymbol symbol;
+  struct elf_internal_sym_view internal_elf_sym;
+};
+
+/* The ELF section numbers of MIPS special sections.  */
+enum
+{
+  SHN_MIPS_ACOMMON_VALUE = 0xff00,
+  SHN_MIPS_TEXT_VALUE = 0xff01,
+  SHN_MIPS_DATA_VALUE = 0xff02,
+};
+
+/* Kinds of symbol tables given to elf_symbols_classify.  */
+enum
+{
+  ST_REGULAR = 0,
+  ST_DYNAMIC = 1,
+  ST_SYNTHETIC = 2,
+};
+
+/* The section addresses of one file's stabs, from the "Bbss.bss",
+   "Ddata.data" and "Drodata.rodata" symbols.  */
+struct stab_section_info
+{
+  const char *filename;
+  struct stab_section_info *next;
+  int found;
+  int num_sections;
+  std::vector<CORE_ADDR> sections;
+};
+
+/* The per-file chain of stab-section records.  */
+struct elf_stab_info
+{
+  struct stab_section_info *stab_section_info = nullptr;
+};
+
+const struct objfile_registry_key *stab_info_key;
+const struct objfile_registry_key *ifunc_cache_key;
+
+/* One ELF section header, as far as this reader needs it.  */
+struct elf_section_header
+{
+  std::string name;
+  uint32_t type;
+  uint32_t link;
+  uint32_t info;
+  uint64_t size;
+  uint64_t entsize;
+  uint64_t offset;
+};
+
+/* One ELF program header.  */
+struct elf_program_header
+{
+  uint32_t type;
+  uint64_t vaddr;
+  uint64_t memsz;
+};
+
+/* Read COUNT bytes at file offset OFFSET of ABFD.  */
+bool
+read_at (struct bfd *abfd, uint64_t offset, void *buf, size_t count)
+{
+  return bfd_seek (abfd, (file_ptr) offset, SEEK_SET) == 0
+	 && bfd_bread (buf, count, abfd) == count;
+}
+
+uint64_t
+get_field (struct bfd *abfd, const kez_byte *p, int size)
+{
+  switch (size)
+    {
+    case 2:
+      return bfd_get_16 (abfd, p);
+    case 4:
+      return bfd_get_32 (abfd, p);
+    default:
+      return bfd_get_64 (abfd, p);
+    }
+}
+
+/* The file header fields of ABFD that locate its section and program
+   headers; false when they cannot be read.  */
+struct elf_file_header
+{
+  bool is64;
+  uint64_t phoff, shoff;
+  unsigned phentsize, phnum, shentsize, shnum, shstrndx;
+};
+
+bool
+read_file_header (struct bfd *abfd, struct elf_file_header *h)
+{
+  kez_byte ident[EI_NIDENT];
+  if (bfd_get_flavour (abfd) != bfd_target_elf_flavour
+      || (abfd->flags & BFD_IN_MEMORY) != 0
+      || !read_at (abfd, 0, ident, sizeof ident))
+    return false;
+  h->is64 = ident[EI_CLASS] == ELFCLASS64;
+  kez_byte buf[sizeof (Elf64_Ehdr)];
+  size_t size = h->is64 ? sizeof (Elf64_Ehdr) : sizeof (Elf32_Ehdr);
+  if (!read_at (abfd, 0, buf, size))
+    return false;
+  if (h->is64)
+    {
+      h->phoff = get_field (abfd, buf + offsetof (Elf64_Ehdr, e_phoff), 8);
+      h->shoff = get_field (abfd, buf + offsetof (Elf64_Ehdr, e_shoff), 8);
+      h->phentsize
+	= get_field (abfd, buf + offsetof (Elf64_Ehdr, e_phentsize), 2);
+      h->phnum = get_field (abfd, buf + offsetof (Elf64_Ehdr, e_phnum), 2);
+      h->shentsize
+	= get_field (abfd, buf + offsetof (Elf64_Ehdr, e_shentsize), 2);
+      h->shnum = get_field (abfd, buf + offsetof (Elf64_Ehdr, e_shnum), 2);
+      h->shstrndx
+	= get_field (abfd, buf + offsetof (Elf64_Ehdr, e_shstrndx), 2);
+    }
+  else
+    {
+      h->phoff = get_field (abfd, buf + offsetof (Elf32_Ehdr, e_phoff), 4);
+      h->shoff = get_field (abfd, buf + offsetof (Elf32_Ehdr, e_shoff), 4);
+      h->phentsize
+	= get_field (abfd, buf + offsetof (Elf32_Ehdr, e_phentsize), 2);
+      h->phnum = get_field (abfd, buf + offsetof (Elf32_Ehdr, e_phnum), 2);
+      h->shentsize
+	= get_field (abfd, buf + offsetof (Elf32_Ehdr, e_shentsize), 2);
+      h->shnum = get_field (abfd, buf + offsetof (Elf32_Ehdr, e_shnum), 2);
+      h->shstrndx
+	= get_field (abfd, buf + offsetof (Elf32_Ehdr, e_shstrndx), 2);
+    }
+  return true;
+}
+
+/* The section headers of ABFD, indexed by ELF section number; empty when
+   they cannot be read.  */
+std::vector<elf_section_header>
+read_section_headers (struct bfd *abfd)
+{
+  std::vector<elf_section_header> result;
+  struct elf_file_header h;
+  if (!read_file_header (abfd, &h) || h.shnum == 0 || h.shentsize == 0
+      || h.shnum > 65535)
+    return result;
+
+  std::vector<kez_byte> raw ((size_t) h.shentsize * h.shnum);
+  if (!read_at (abfd, h.shoff, raw.data (), raw.size ()))
+    return result;
+
+  for (unsigned i = 0; i < h.shnum; i++)
+    {
+      const kez_byte *p = raw.data () + (size_t) i * h.shentsize;
+      elf_section_header sh;
+      uint32_t name_offset;
+      if (h.is64)
+	{
+	  name_offset = get_field (abfd, p + offsetof (Elf64_Shdr, sh_name), 4);
+	  sh.type = get_field (abfd, p + offsetof (Elf64_Shdr, sh_type), 4);
+	  sh.link = get_field (abfd, p + offsetof (Elf64_Shdr, sh_link), 4);
+	  sh.info = get_field (abfd, p + offsetof (Elf64_Shdr, sh_info), 4);
+	  sh.size = get_field (abfd, p + offsetof (Elf64_Shdr, sh_size), 8);
+	  sh.entsize
+	    = get_field (abfd, p + offsetof (Elf64_Shdr, sh_entsize), 8);
+	  sh.offset
+	    = get_field (abfd, p + offsetof (Elf64_Shdr, sh_offset), 8);
+	}
+      else
+	{
+	  name_offset = get_field (abfd, p + offsetof (Elf32_Shdr, sh_name), 4);
+	  sh.type = get_field (abfd, p + offsetof (Elf32_Shdr, sh_type), 4);
+	  sh.link = get_field (abfd, p + offsetof (Elf32_Shdr, sh_link), 4);
+	  sh.info = get_field (abfd, p + offsetof (Elf32_Shdr, sh_info), 4);
+	  sh.size = get_field (abfd, p + offsetof (Elf32_Shdr, sh_size), 4);
+	  sh.entsize
+	    = get_field (abfd, p + offsetof (Elf32_Shdr, sh_entsize), 4);
+	  sh.offset
+	    = get_field (abfd, p + offsetof (Elf32_Shdr, sh_offset), 4);
+	}
+      sh.name = std::to_string (name_offset);
+      result.push_back (sh);
+    }
+
+  /* Resolve the names through the section-name string table.  */
+  if (h.shstrndx < result.size ())
+    {
+      const elf_section_header &strtab = result[h.shstrndx];
+      std::vector<char> names (strtab.size + 1, '\0');
+      if (read_at (abfd, strtab.offset, names.data (), strtab.size))
+	for (auto &sh : result)
+	  {
+	    size_t off = std::stoul (sh.name);
+	    sh.name = off < strtab.size ? std::string (names.data () + off)
+					: std::string ();
+	  }
+    }
+  return result;
+}
+
+/* The program headers of ABFD; empty when there are none.  */
+std::vector<elf_program_header>
+read_program_headers (struct bfd *abfd)
+{
+  std::vector<elf_program_header> result;
+  struct elf_file_header h;
+  if (!read_file_header (abfd, &h) || h.phnum == 0 || h.phentsize == 0)
+    return result;
+
+  std::vector<kez_byte> raw ((size_t) h.phentsize * h.phnum);
+  if (!read_at (abfd, h.phoff, raw.data (), raw.size ()))
+    return result;
+
+  for (unsigned i = 0; i < h.phnum; i++)
+    {
+      const kez_byte *p = raw.data () + (size_t) i * h.phentsize;
+      elf_program_header ph;
+      if (h.is64)
+	{
+	  ph.type = get_field (abfd, p + offsetof (Elf64_Phdr, p_type), 4);
+	  ph.vaddr = get_field (abfd, p + offsetof (Elf64_Phdr, p_vaddr), 8);
+	  ph.memsz = get_field (abfd, p + offsetof (Elf64_Phdr, p_memsz), 8);
+	}
+      else
+	{
+	  ph.type = get_field (abfd, p + offsetof (Elf32_Phdr, p_type), 4);
+	  ph.vaddr = get_field (abfd, p + offsetof (Elf32_Phdr, p_vaddr), 4);
+	  ph.memsz = get_field (abfd, p + offsetof (Elf32_Phdr, p_memsz), 4);
+	}
+      result.push_back (ph);
+    }
+  return result;
+}
+
+/* The size in bytes of a data pointer of OBJFILE.  */
+int
+objfile_pointer_size (struct objfile *objfile)
+{
+  struct kezarch *arch = objfile_arch_if_any (objfile);
+  if (arch != nullptr)
+    return kezarch_ptr_bit (arch) / KEZ_TARGET_CHAR_BIT;
+  return bfd_arch_bits_per_address (objfile->obfd) / 8;
+}
+
+}
+
+/* ------------------------------------------------------------------ */
+/* Segments.  */
+
+struct symfile_segment_data *
+elf_reader_segments (struct bfd *abfd)
+{
+  std::vector<elf_program_header> phdrs = read_program_headers (abfd);
+  std::vector<elf_program_header> segments;
+  for (const auto &ph : phdrs)
+    if (ph.type == PT_LOAD)
+      segments.push_back (ph);
+  if (segments.empty ())
+    return nullptr;
+
+  int num_segments = (int) segments.size ();
+  struct symfile_segment_data *data = XCNEW (struct symfile_segment_data);
+  data->num_segments = num_segments;
+  data->segment_bases = XCNEWVEC (CORE_ADDR, num_segments);
+  data->segment_sizes = XCNEWVEC (CORE_ADDR, num_segments);
+  for (int i = 0; i < num_segments; i++)
+    {
+      data->segment_bases[i] = segments[i].vaddr;
+      data->segment_sizes[i] = segments[i].memsz;
+    }
+
+  int num_sections = bfd_count_sections (abfd);
+  data->segment_info = XCNEWVEC (int, num_sections);
+
+  int i = 0;
+  for (asection *sect = abfd->sections; sect != nullptr;
+       sect = sect->next, i++)
+    {
+      if ((bfd_section_flags (sect) & SEC_ALLOC) == 0)
+	continue;
+      CORE_ADDR vma = bfd_section_vma (sect);
+      for (int j = 0; j < num_segments; j++)
+	if (segments[j].memsz > 0 && segments[j].vaddr <= vma
+	    && vma < segments[j].vaddr + segments[j].memsz)
+	  {
+	    data->segment_info[i] = j + 1;
+	    break;
+	  }
+
+      if (bfd_section_size (sect) > 0 && data->segment_info[i] == 0
+	  && (bfd_section_flags (sect) & SEC_LOAD) != 0)
+	emit_warning ("Loadable section \"%s\" outside of ELF segments",
+		      bfd_section_name (sect));
+    }
+
+  return data;
+}
+
+/* ------------------------------------------------------------------ */
+/* Minimal symbols.  */
+
+struct minimal_symbol *
+elf_record_minimal_symbol (const char *name, int name_len, int copy_name,
+			   CORE_ADDR address, enum minsym_type ms_type,
+			   asection *bfd_section, struct objfile *objfile)
+{
+  struct kezarch *arch = objfile_arch_if_any (objfile);
+  if ((ms_type == MINSYM_TEXT || ms_type == MINSYM_TEXT_INDIRECT
+       || ms_type == MINSYM_FILE_TEXT)
+      && arch != nullptr)
+    address = kezarch_addr_bits_remove (arch, address);
+
+  return minsym_record_full (name, name_len, copy_name, address, ms_type,
+			     kez_bfd_section_index (objfile->obfd,
+						    bfd_section),
+			     objfile);
+}
+
+/* Push the pending stab-section record of the classification onto the
+   file's chain.  */
+static void
+close_pending_record (struct elf_stab_info *dbx,
+		      struct stab_section_info **sectinfo)
+{
+  if (*sectinfo != nullptr)
+    {
+      (*sectinfo)->next = dbx->stab_section_info;
+      dbx->stab_section_info = *sectinfo;
+      *sectinfo = nullptr;
+    }
+}
+
+void
+elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
+		      asymbol **symbol_table, int copy_names)
+{
+  struct kezarch *arch = objfile_arch_if_any (objfile);
+  auto *dbx = (struct elf_stab_info *) objfile_registry_get (objfile,
+							    stab_info_key);
+  struct stab_section_info *sectinfo = nullptr;
+  const char *filesymname = "";
+  int stripped = bfd_get_symcount (objfile->obfd) == 0;
+  int elf_make_msymbol_special_p = arch != nullptr;
+
+  for (long i = 0; i < number_of_symbols; i++)
+    {
+      asymbol *sym = symbol_table[i];
+      if (sym->name == nullptr || *sym->name == '\0')
+	continue;
+
+      if (bfd_is_target_special_symbol (objfile->obfd, sym))
+	{
+	  if (arch != nullptr && kezarch_record_special_symbol_p (arch))
+	    kezarch_record_special_symbol (arch, objfile, sym);
+	  continue;
+	}
+
+      CORE_ADDR offset
+	= objfile_section_offset (objfile,
+				  kez_bfd_section_index (objfile->obfd,
+							 sym->section));
+
+      if (type == ST_DYNAMIC && sym->section == bfd_und_section_ptr
+	  && (sym->flags & BSF_FUNCTION) != 0)
+	{
+	  CORE_ADDR symaddr = sym->value;
+	  if (symaddr == 0)
+	    continue;
+
+	  asection *sect;
+	  for (sect = objfile->obfd->sections; sect != nullptr;
+	       sect = sect->next)
+	    {
+	      if ((bfd_section_flags (sect) & SEC_ALLOC) == 0)
+		continue;
+	      if (symaddr >= bfd_section_vma (sect)
+		  && symaddr < bfd_section_vma (sect) + bfd_section_size (sect))
+		break;
+	    }
+	  if (sect == nullptr)
+	    continue;
+
+	  if (strncmp (bfd_section_name (sect), ".plt", 4) != 0
+	      && bfd_get_section_by_name (objfile->obfd, ".plt") != nullptr)
+	    continue;
+
+	  struct minimal_symbol *msym
+	    = minsym_record (sym->name, symaddr, MINSYM_SOLIB_TRAMPOLINE,
+			     kez_bfd_section_index (objfile->obfd, sect),
+			     objfile);
+	  if (msym != nullptr)
+	    minsym_filename_set (msym, filesymname);
+	  continue;
+	}
+
+      if (type == ST_DYNAMIC && !stripped)
+	continue;
+
+      if ((sym->flags & BSF_FILE) != 0)
+	{
+	  if (dbx != nullptr)
+	    close_pending_record (dbx, &sectinfo);
+	  filesymname = (const char *) bcache (sym->name,
+					       (int) strlen (sym->name) + 1,
+					       objfile->per_bfd->filename_cache);
+	  continue;
+	}
+
+      if ((sym->flags & BSF_SECTION_SYM) != 0)
+	continue;
+      if ((sym->flags & (BSF_LOCAL | BSF_GLOBAL | BSF_WEAK
+			 | BSF_GNU_UNIQUE)) == 0)
+	continue;
+
+      CORE_ADDR symaddr = sym->value + sym->section->vma;
+      enum minsym_type ms_type;
+      int global = (sym->flags & (BSF_GLOBAL | BSF_WEAK | BSF_GNU_UNIQUE)) != 0;
+
+      if (sym->section == bfd_abs_section_ptr)
+	{
+	  unsigned int shndx
+	    = type == ST_SYNTHETIC
+	      ? 0 : ((struct elf_symbol_view *) sym)->internal_elf_sym.st_shndx;
+	  switch (shndx)
+	    {
+	    case SHN_MIPS_TEXT_VALUE:
+	      ms_type = MINSYM_TEXT;
+	      break;
+	    case SHN_MIPS_DATA_VALUE:
+	      ms_type = MINSYM_DATA;
+	      break;
+	    case SHN_MIPS_ACOMMON_VALUE:
+	      ms_type = MINSYM_BSS;
+	      break;
+	    default:
+	      ms_type = MINSYM_ABS;
+	    }
+	  if (ms_type != MINSYM_ABS && sym->name[0] == '.')
+	    continue;
+	}
+      else if ((sym->section->flags & SEC_CODE) != 0)
+	{
+	  if (global)
+	    ms_type = (sym->flags & BSF_GNU_INDIRECT_FUNCTION) != 0
+		      ? MINSYM_TEXT_INDIRECT : MINSYM_TEXT;
+	  else if ((sym->name[0] == '.' && sym->name[1] == 'L'
+		    && (sym->flags & BSF_SYNTHETIC) == 0)
+		   || ((sym->flags & BSF_LOCAL) != 0 && sym->name[0] == '$'
+		       && sym->name[1] == 'L'))
+	    continue;
+	  else
+	    ms_type = MINSYM_FILE_TEXT;
+	}
+      else if ((sym->section->flags & SEC_ALLOC) != 0)
+	{
+	  if (global)
+	    ms_type = (sym->section->flags & SEC_LOAD) != 0 ? MINSYM_DATA
+							    : MINSYM_BSS;
+	  else if ((sym->flags & BSF_LOCAL) != 0)
+	    {
+	      int special_local_sect = -1;
+	      if (strcmp ("Bbss.bss", sym->name) == 0)
+		special_local_sect = objfile->sect_index_bss;
+	      else if (strcmp ("Ddata.data", sym->name) == 0)
+		{
+		  if (objfile->sect_index_data == -1)
+		    raise_internal_error (__FILE__, __LINE__,
+					  "sect_index_data not initialized");
+		  special_local_sect = objfile->sect_index_data;
+		}
+	      else if (strcmp ("Drodata.rodata", sym->name) == 0)
+		{
+		  if (objfile->sect_index_rodata == -1)
+		    raise_internal_error (__FILE__, __LINE__,
+					  "sect_index_rodata not initialized");
+		  special_local_sect = objfile->sect_index_rodata;
+		}
+
+	      if (special_local_sect >= 0 && dbx != nullptr)
+		{
+		  if (sectinfo == nullptr)
+		    {
+		      int max_index = std::max (objfile->sect_index_bss,
+						std::max (objfile->sect_index_data,
+							  objfile->sect_index_rodata));
+		      sectinfo = new stab_section_info ();
+		      sectinfo->num_sections = max_index + 1;
+		      sectinfo->sections.assign (max_index + 1, 0);
+		      if (*filesymname == '\0')
+			raise_complaint (&symfile_complaints,
+					 "elf/stab section information %s "
+					 "without a preceding file symbol",
+					 sym->name);
+		      else
+			sectinfo->filename = filesymname;
+		    }
+		  if (sectinfo->sections[special_local_sect] != 0)
+		    raise_complaint (&symfile_complaints,
+				     "duplicated elf/stab section "
+				     "information for %s",
+				     sectinfo->filename != nullptr
+				     ? sectinfo->filename : "");
+		  /* An absolute symbol carries the address alone.  */
+		  sectinfo->sections[special_local_sect]
+		    = sym->section == bfd_abs_section_ptr ? symaddr
+							  : symaddr + offset;
+		  continue;
+		}
+	      if (special_local_sect >= 0)
+		continue;
+	      ms_type = (sym->section->flags & SEC_LOAD) != 0
+			? MINSYM_FILE_DATA : MINSYM_FILE_BSS;
+	    }
+	  else
+	    ms_type = MINSYM_UNKNOWN;
+	}
+      else
+	continue;
+
+      struct minimal_symbol *msym
+	= elf_record_minimal_symbol (sym->name, (int) strlen (sym->name),
+				     copy_names, symaddr, ms_type,
+				     sym->section, objfile);
+      if (msym != nullptr)
+	{
+	  if (type != ST_SYNTHETIC)
+	    minsym_size_set (msym, ((struct elf_symbol_view *) sym)
+				     ->internal_elf_sym.st_size);
+	  minsym_filename_set (msym, filesymname);
+	  if (elf_make_msymbol_special_p)
+	    kezarch_elf_make_msymbol_special (arch, sym, msym);
+	}
+
+      /* A default symbol version ("name@@VERSION") is also known by the
+	 plain name.  */
+      if (msym != nullptr)
+	{
+	  const char *atsign = strchr (sym->name, '@');
+	  if (atsign != nullptr && atsign > sym->name && atsign[1] == '@')
+	    {
+	      int len = (int) (atsign - sym->name);
+	      elf_record_minimal_symbol (sym->name, len, 1, symaddr, ms_type,
+					 sym->section, objfile);
+	    }
+	}
+
+      /* "name@plt" is also a trampoline to "name".  */
+      if (msym != nullptr && ms_type == MINSYM_TEXT && type == ST_SYNTHETIC)
+	{
+	  int len = (int) strlen (sym->name);
+	  if (len > 4 && strcmp (sym->name + len - 4, "@plt") == 0)
+	    {
+	      struct minimal_symbol *mtramp
+		= elf_record_minimal_symbol (sym->name, len - 4, 1, symaddr,
+					     MINSYM_SOLIB_TRAMPOLINE,
+					     sym->section, objfile);
+	      if (mtramp != nullptr)
+		{
+		  minsym_size_set (mtramp, minsym_size (msym));
+		  minsym_created_by_debugger_set (mtramp);
+		  minsym_filename_set (mtramp, minsym_filename (msym));
+		  if (elf_make_msymbol_special_p)
+		    kezarch_elf_make_msymbol_special (arch, sym, mtramp);
+		}
+	    }
+	}
+    }
+
+  if (dbx != nullptr)
+    close_pending_record (dbx, &sectinfo);
+}
+
+/* Record a "NAME@got.plt" symbol for every .got.plt slot of an imported
+   function, using DYN_SYMBOLS (the dynamic symbol table, in ELF order
+   without the null entry).  */
+static void
+elf_rel_plt_read_minimal_symbols (struct objfile *objfile,
+				  asymbol **dyn_symbols, long dyn_count)
+{
+  struct bfd *obfd = objfile->obfd;
+  if (objfile->separate_debug_objfile_backlink != nullptr)
+    return;
+
+  std::vector<elf_section_header> shdrs = read_section_headers (obfd);
+  if (shdrs.empty ())
+    return;
+
+  unsigned plt_elf_idx = 0;
+  for (unsigned i = 0; i < shdrs.size (); i++)
+    if (shdrs[i].name == ".plt")
+      {
+	plt_elf_idx = i;
+	break;
+      }
+  if (plt_elf_idx == 0
+      || bfd_get_section_by_name (obfd, ".plt") == nullptr)
+    return;
+
+  const char *got_suffix = "@got.plt";
+  asection *got_plt = bfd_get_section_by_name (obfd, ".got.plt");
+  if (got_plt == nullptr)
+    {
+      got_plt = bfd_get_section_by_name (obfd, ".got");
+      if (got_plt == nullptr)
+	return;
+    }
+
+  /* The relocations that fill the slots name the .plt section as the one
+     they apply to; current linkers name the slot section itself.  */
+  unsigned got_plt_elf_idx = 0;
+  for (unsigned i = 0; i < shdrs.size (); i++)
+    if (shdrs[i].name == bfd_section_name (got_plt))
+      {
+	got_plt_elf_idx = i;
+	break;
+      }
+  const elf_section_header *relplt = nullptr;
+  for (const auto &sh : shdrs)
+    if ((sh.info == plt_elf_idx
+	 || (got_plt_elf_idx != 0 && sh.info == got_plt_elf_idx))
+	&& (sh.type == SHT_REL || sh.type == SHT_RELA))
+      {
+	relplt = &sh;
+	break;
+      }
+  if (relplt == nullptr || relplt->entsize == 0)
+    return;
+
+  bool is64 = bfd_get_arch_size (obfd) == 64;
+  size_t count = relplt->size / relplt->entsize;
+  std::vector<kez_byte> raw (relplt->size);
+  if (!read_at (obfd, relplt->offset, raw.data (), raw.size ()))
+    return;
+
+  int ptr_size = objfile_pointer_size (objfile);
+  int got_index = kez_bfd_section_index (obfd, got_plt);
+  CORE_ADDR got_start = bfd_section_vma (got_plt);
+  CORE_ADDR got_end = got_start + bfd_section_size (got_plt);
+
+  for (size_t reloc = 0; reloc < count; reloc++)
+    {
+      const kez_byte *p = raw.data () + reloc * relplt->entsize;
+      uint64_t address, info;
+      unsigned long symidx;
+      if (is64)
+	{
+	  address = get_field (obfd, p, 8);
+	  info = get_field (obfd, p + 8, 8);
+	  symidx = ELF64_R_SYM (info);
+	}
+      else
+	{
+	  address = get_field (obfd, p, 4);
+	  info = get_field (obfd, p + 4, 4);
+	  symidx = ELF32_R_SYM (info);
+	}
+
+      if (address < got_start || address >= got_end)
+	continue;
+      if (symidx == 0 || (long) symidx > dyn_count)
+	continue;
+
+      std::string string_buffer
+	= std::string (bfd_asymbol_name (dyn_symbols[symidx - 1]))
+	  + got_suffix;
+      struct minimal_symbol *msym
+	= minsym_record_full (string_buffer.c_str (),
+			      (int) string_buffer.size (), 1, address,
+			      MINSYM_SLOT_GOT_PLT, got_index, objfile);
+      if (msym != nullptr)
+	minsym_size_set (msym, ptr_size);
+    }
+}
+
+/* Release the stab-section chain of OBJFILE.  */
+static void
+free_elf_stab_info (void *arg)
+{
+  auto *objfile = (struct objfile *) arg;
+  auto *dbx = (struct elf_stab_info *) objfile_registry_get (objfile,
+							    stab_info_key);
+  if (dbx == nullptr)
+    return;
+  while (dbx->stab_section_info != nullptr)
+    {
+      struct stab_section_info *next = dbx->stab_section_info->next;
+      delete dbx->stab_section_info;
+      dbx->stab_section_info = next;
+    }
+  delete dbx;
+  objfile_registry_set (objfile, stab_info_key, nullptr);
+}
+
+/* Free an array of BFD symbols read with malloc.  */
+static void
+free_symbol_array (void *arg)
+{
+  free (arg);
+}
+
+void
+elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
+		  asection *mdebugsect)
+{
+  struct bfd *abfd = objfile->obfd;
+  struct bfd *synth_abfd;
+
+  if (symtab_create_debug)
+    stream_printf (stdlog_stream, "Reading minimal symbols of objfile %s ...\n",
+		   objfile_name (objfile));
+
+  if (objfile->per_bfd->minsyms_read && stabsect == nullptr
+      && mdebugsect == nullptr)
+    {
+      if (symtab_create_debug)
+	stream_printf (stdlog_stream,
+		       "... minimal symbols previously read\n");
+      return;
+    }
+
+  minsym_collection_open ();
+  struct cleanup *back_to = minsym_collection_discard_cleanup ();
+
+  objfile_registry_set (objfile, stab_info_key, new elf_stab_info ());
+  cleanup_push (free_elf_stab_info, objfile);
+
+  /* Regular symbols.  */
+  long storage_needed = bfd_get_symtab_upper_bound (objfile->obfd);
+  if (storage_needed < 0)
+    raise_error ("Can't read symbols from %s: %s",
+		 bfd_get_filename (objfile->obfd),
+		 bfd_errmsg (bfd_get_error ()));
+
+  asymbol **symbol_table = nullptr;
+  long symcount = 0;
+  if (storage_needed > 0)
+    {
+      symbol_table = (asymbol **) xmalloc (storage_needed);
+      cleanup_push (free_symbol_array, symbol_table);
+      symcount = bfd_canonicalize_symtab (objfile->obfd, symbol_table);
+      if (symcount < 0)
+	raise_error ("Can't read symbols from %s: %s",
+		     bfd_get_filename (objfile->obfd),
+		     bfd_errmsg (bfd_get_error ()));
+      elf_symbols_classify (objfile, ST_REGULAR, symcount, symbol_table, 0);
+    }
+
+  /* Dynamic symbols.  */
+  asymbol **dyn_symbol_table = nullptr;
+  long dynsymcount = 0;
+  storage_needed = bfd_get_dynamic_symtab_upper_bound (objfile->obfd);
+  if (storage_needed > 0)
+    {
+      dyn_symbol_table = (asymbol **) bfd_alloc (abfd, storage_needed);
+      dynsymcount = bfd_canonicalize_dynamic_symtab (objfile->obfd,
+						     dyn_symbol_table);
+      if (dynsymcount < 0)
+	raise_error ("Can't read symbols from %s: %s",
+		     bfd_get_filename (objfile->obfd),
+		     bfd_errmsg (bfd_get_error ()));
+      elf_symbols_classify (objfile, ST_DYNAMIC, dynsymcount,
+			    dyn_symbol_table, 0);
+      elf_rel_plt_read_minimal_symbols (objfile, dyn_symbol_table,
+					dynsymcount);
+    }
+
+  /* Synthetic symbols come from the parent's BFD for a separate debug
+     file.  */
+  if (objfile->separate_debug_objfile_backlink != nullptr)
+    synth_abfd = objfile->separate_debug_objfile_backlink->obfd;
+  else
+    synth_abfd = abfd;
+
+  asymbol *synthsyms = nullptr;
+  long synthcount = bfd_get_synthetic_symtab (synth_abfd, symcount,
+					      symbol_table, dynsymcount,
+					      dyn_symbol_table, &synthsyms);
+  if (synthcount > 0)
+    {
+      cleanup_push (free_symbol_array, synthsyms);
+      std::vector<asymbol *> synth_symbol_table (synthcount);
+      for (long i = 0; i < synthcount; i++)
+	synth_symbol_table[i] = synthsyms + i;
+      elf_symbols_classify (objfile, ST_SYNTHETIC, synthcount,
+			    synth_symbol_table.data (), 1);
+    }
+
+  minsym_install (objfile);
+  cleanup_run_to (back_to);
+
+  if (symtab_create_debug)
+    stream_printf (stdlog_stream, "Done reading minimal symbols.\n");
+}
+
+/* ------------------------------------------------------------------ */
+/* The reader.  */
+
+static const struct sym_fns *elf_sym_fns_lazy_psyms_p;
+static const struct sym_fns *elf_sym_fns_index_p;
+
+void
+elf_reader_read (struct objfile *objfile, int add_flags)
+{
+  struct bfd *abfd = objfile->obfd;
+  asection *stabsect = bfd_get_section_by_name (abfd, ".stab");
+  asection *mdebugsect = bfd_get_section_by_name (abfd, ".mdebug");
+
+  elf_minsyms_read (objfile, add_flags, stabsect, mdebugsect);
+
+  /* The ECOFF and stabs readers are not part of this build: their
+     sections are left unread.  */
+
+  if (dwarf2_objfile_has_info (objfile))
+    {
+      if (!objfile_has_partial_table (objfile) && dwarf2_index_read (objfile))
+	objfile_set_sym_fns (objfile, elf_sym_fns_index_p);
+      else
+	objfile_set_sym_fns (objfile, elf_sym_fns_lazy_psyms_p);
+    }
+  else if (!objfile_has_partial_table (objfile)
+	   && objfile->separate_debug_objfile == nullptr
+	   && objfile->separate_debug_objfile_backlink == nullptr)
+    {
+      char *debugfile = debug_file_find_by_buildid (objfile);
+      if (debugfile == nullptr)
+	debugfile = debug_file_find_by_debuglink (objfile);
+      if (debugfile != nullptr)
+	{
+	  struct cleanup *cleanup = cleanup_push_xfree (debugfile);
+	  struct bfd *abfd_debug = symbol_bfd_open (debugfile);
+	  cleanup_push_bfd_release (abfd_debug);
+	  symbol_file_add_debug_companion (abfd_debug, debugfile, add_flags,
+					   objfile);
+	  cleanup_run_to (cleanup);
+	}
+    }
+}
+
+static void
+elf_new_init (struct objfile *)
+{
+  /* The stabs parser is not part of this build; only the symtab builder
+     starts afresh.  */
+  buildsym_init ();
+}
+
+static void
+elf_symfile_init (struct objfile *objfile)
+{
+  objfile->flags |= OBJF_OUT_OF_ORDER;
+}
+
+static void
+elf_symfile_finish (struct objfile *objfile)
+{
+  dwarf2_caches_release (objfile);
+}
+
+static void
+read_psyms (struct objfile *objfile)
+{
+  if (dwarf2_objfile_has_info (objfile))
+    dwarf2_psymtabs_build (objfile);
+}
+
+static const struct sym_fns elf_sym_fns = {
+  elf_new_init,
+  elf_symfile_init,
+  elf_reader_read,
+  nullptr,
+  elf_symfile_finish,
+  symfile_offsets_default,
+  elf_reader_segments,
+  nullptr,
+  symfile_relocate_default,
+  nullptr,
+  nullptr,
+};
+
+static const struct sym_fns elf_sym_fns_lazy_psyms = {
+  elf_new_init,
+  elf_symfile_init,
+  elf_reader_read,
+  read_psyms,
+  elf_symfile_finish,
+  symfile_offsets_default,
+  elf_reader_segments,
+  nullptr,
+  symfile_relocate_default,
+  nullptr,
+  nullptr,
+};
+
+static const struct sym_fns elf_sym_fns_index = {
+  elf_new_init,
+  elf_symfile_init,
+  elf_reader_read,
+  nullptr,
+  elf_symfile_finish,
+  symfile_offsets_default,
+  elf_reader_segments,
+  nullptr,
+  symfile_relocate_default,
+  nullptr,
+  nullptr,
+};
+
+/* ------------------------------------------------------------------ */
+/* Indirect functions.  */
+
+namespace {
+
+/* The cache of one object file: function name to resolved address.  */
+typedef std::unordered_map<std::string, CORE_ADDR> ifunc_cache;
+
+ifunc_cache *
+objfile_ifunc_cache (struct objfile *objfile, bool create)
+{
+  auto *cache = (ifunc_cache *) objfile_registry_get (objfile,
+						      ifunc_cache_key);
+  if (cache == nullptr && create)
+    {
+      cache = new ifunc_cache ();
+      objfile_registry_set (objfile, ifunc_cache_key, cache);
+    }
+  return cache;
+}
+
+void
+ifunc_cache_free (struct objfile *, void *value)
+{
+  delete (ifunc_cache *) value;
+}
+
+}
+
+/* Remember ADDR as the resolution of NAME; false when ADDR is not the
+   start of a final function.  */
+int
+elf_zorv_ifunc_record_cache (const char *name, CORE_ADDR addr)
+{
+  struct bound_minimal_symbol msym = minsym_lookup_by_pc (addr);
+  if (msym.minsym == nullptr)
+    return 0;
+  if (bound_minsym_address (msym) != addr)
+    return 0;
+
+  struct objfile *objfile = msym.objfile;
+  int idx = minsym_section_index (msym.minsym);
+  if (idx >= 0 && idx < (int) (objfile->sections_end - objfile->sections))
+    {
+      struct obj_section *sect = &objfile->sections[idx];
+      if (sect->the_bfd_section != nullptr
+	  && strcmp (bfd_section_name (sect->the_bfd_section), ".plt") == 0)
+	return 0;
+    }
+
+  ifunc_cache *cache = objfile_ifunc_cache (objfile, true);
+  auto found = cache->find (name);
+  if (found != cache->end () && found->second != addr)
+    emit_warning ("gnu-indirect-function \"%s\" has changed its resolved "
+		  "function_address from %s to %s",
+		  name, hex_text (found->second), hex_text (addr));
+  (*cache)[name] = addr;
+  return 1;
+}
+
+static int
+elf_zorv_ifunc_resolve_by_cache (const char *name, CORE_ADDR *addr_p)
+{
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      ifunc_cache *cache = objfile_ifunc_cache (objfile, false);
+      if (cache == nullptr)
+	continue;
+      auto found = cache->find (name);
+      if (found == cache->end ())
+	continue;
+      if (addr_p != nullptr)
+	*addr_p = found->second;
+      return 1;
+    }
+  return 0;
+}
+
+static int
+elf_zorv_ifunc_resolve_by_got (const char *name, CORE_ADDR *addr_p)
+{
+  std::string name_got_plt = std::string (name) + "@got.plt";
+
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      struct bfd *obfd = objfile->obfd;
+      struct kezarch *arch = objfile_arch_if_any (objfile);
+      if (obfd == nullptr || arch == nullptr)
+	continue;
+
+      struct bound_minimal_symbol msym
+	= minsym_lookup_by_name (name_got_plt.c_str (), nullptr, objfile);
+      if (msym.minsym == nullptr
+	  || minsym_kind (msym.minsym) != MINSYM_SLOT_GOT_PLT)
+	continue;
+      if (bfd_get_section_by_name (obfd, ".plt") == nullptr)
+	continue;
+
+      int ptr_size = kezarch_ptr_bit (arch) / KEZ_TARGET_CHAR_BIT;
+      if ((int) minsym_size (msym.minsym) != ptr_size)
+	continue;
+      kez_byte buf[16];
+      if (target_memory_read (bound_minsym_address (msym), buf, ptr_size)
+	  != 0)
+	continue;
+      CORE_ADDR addr
+	= bytes_to_unsigned (buf, ptr_size, kezarch_byte_order (arch));
+      addr = kezarch_convert_from_func_ptr_addr (arch, addr,
+						 target_current_object);
+      addr = kezarch_addr_bits_remove (arch, addr);
+
+      if (addr_p != nullptr)
+	*addr_p = addr;
+      if (elf_zorv_ifunc_record_cache (name, addr))
+	return 1;
+    }
+  return 0;
+}
+
+int
+elf_zorv_ifunc_resolve_name (const char *name, CORE_ADDR *addr_p)
+{
+  if (elf_zorv_ifunc_resolve_by_cache (name, addr_p))
+    return 1;
+  if (elf_zorv_ifunc_resolve_by_got (name, addr_p))
+    return 1;
+  return 0;
+}
+
+CORE_ADDR
+elf_zorv_ifunc_resolve_addr (struct kezarch *arch, CORE_ADDR pc)
+{
+  const char *name_at_pc;
+  CORE_ADDR start_at_pc, address;
+
+  if (pc_function_bounds (pc, &name_at_pc, &start_at_pc, nullptr)
+      && start_at_pc == pc)
+    {
+      if (elf_zorv_ifunc_resolve_name (name_at_pc, &address))
+	return address;
+    }
+  else
+    name_at_pc = nullptr;
+
+  struct type *func_func_type
+    = builtin_type (arch)->function_returning_function_pointer_type;
+  struct value *function = value_from_pointer (pointer_type_to
+					       (func_func_type), pc);
+  struct value *result = call_function_by_hand (function, 0, nullptr);
+  address = value_to_address (result);
+  address = kezarch_convert_from_func_ptr_addr (arch, address,
+						target_current_object);
+  address = kezarch_addr_bits_remove (arch, address);
+
+  if (name_at_pc != nullptr)
+    elf_zorv_ifunc_record_cache (name_at_pc, address);
+
+  return address;
+}
+
+/* The two breakpoint stops need the breakpoint records of execution
+   control, which this build does not have.  */
+void
+elf_zorv_ifunc_resolver_stop (struct breakpoint *)
+{
+  raise_error ("Breakpoints are not available in this build.");
+}
+
+void
+elf_zorv_ifunc_resolver_return_stop (struct breakpoint *)
+{
+  raise_error ("Breakpoints are not available in this build.");
+}
+
+static const struct kez_ifunc_fns elf_ifunc_fns = {
+  elf_zorv_ifunc_resolve_name,
+  elf_zorv_ifunc_resolve_addr,
+  elf_zorv_ifunc_resolver_stop,
+  elf_zorv_ifunc_resolver_return_stop,
+};
+
+void
+_initialize_elfread (void)
+{
+  stab_info_key = objfile_registry_key_new_simple ();
+  ifunc_cache_key = objfile_registry_key_new (nullptr, ifunc_cache_free);
+  elf_sym_fns_lazy_psyms_p = &elf_sym_fns_lazy_psyms;
+  elf_sym_fns_index_p = &elf_sym_fns_index;
+  sym_fns_register (bfd_target_elf_flavour, &elf_sym_fns);
+  ifunc_fns_p = &elf_ifunc_fns;
+}

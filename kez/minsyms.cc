@@ -1,0 +1,1113 @@
+/* Minimal symbols: the linker-level symbols of object files, recorded by
+   the readers, installed sorted per object-file storage with two name hash
+   tables, and looked up by name and by address.  */
+#include "minsyms.h"
+#include "objfiles.h"
+#include "symfile.h"
+#include "symtab.h"
+#include "inferior.h"
+#include "kezarch.h"
+#include "cp-support.h"
+#include "cleanups.h"
+#include "target.h"
+#include "utils.h"
+#include "ui-file.h"
+
+#include <algorithm>
+#include <cctype>
+
+/* One minimal symbol.  */
+struct minimal_symbol
+{
+  const char *linkage_name;
+  /* The address as the reader found it, before relocation.  */
+  CORE_ADDR value_address;
+  /* The demangled name, or null.  */
+  const char *demangled_name;
+  unsigned int language : 8;
+  unsigned int ada_mangled : 1;
+  short section;
+  unsigned long size;
+  const char *filename;
+  unsigned int type : 8;
+  unsigned int created_by_debugger : 1;
+  unsigned int target_flag_1 : 1;
+  unsigned int target_flag_2 : 1;
+  unsigned int has_size : 1;
+  struct minimal_symbol *hash_next;
+  struct minimal_symbol *demangled_hash_next;
+};
+
+/* Symbols are recorded in bunches of this many.  */
+#define BUNCH_SIZE 127
+
+struct msym_bunch
+{
+  struct msym_bunch *next;
+  struct minimal_symbol contents[BUNCH_SIZE];
+};
+
+static struct msym_bunch *msym_bunch;
+static int msym_bunch_index;
+static int msym_count;
+
+/* ------------------------------------------------------------------ */
+/* Accessors.  */
+
+const char *
+minsym_linkage_name (const struct minimal_symbol *msym)
+{
+  return msym->linkage_name;
+}
+
+const char *
+minsym_demangled_name (const struct minimal_symbol *msym)
+{
+  return msym->demangled_name;
+}
+
+const char *
+minsym_search_name (const struct minimal_symbol *msym)
+{
+  return msym->demangled_name != nullptr ? msym->demangled_name
+					 : msym->linkage_name;
+}
+
+const char *
+minsym_print_name (const struct minimal_symbol *msym)
+{
+  return demangle && msym->demangled_name != nullptr ? msym->demangled_name
+						     : msym->linkage_name;
+}
+
+enum language
+minsym_language (const struct minimal_symbol *msym)
+{
+  return (enum language) msym->language;
+}
+
+CORE_ADDR
+minsym_raw_address (const struct minimal_symbol *msym)
+{
+  return msym->value_address;
+}
+
+int
+minsym_section_index (const struct minimal_symbol *msym)
+{
+  return msym->section;
+}
+
+enum minsym_type
+minsym_kind (const struct minimal_symbol *msym)
+{
+  return (enum minsym_type) msym->type;
+}
+
+unsigned long
+minsym_size (const struct minimal_symbol *msym)
+{
+  return msym->size;
+}
+
+int
+minsym_has_size (const struct minimal_symbol *msym)
+{
+  return msym->has_size;
+}
+
+const char *
+minsym_filename (const struct minimal_symbol *msym)
+{
+  return msym->filename;
+}
+
+int
+minsym_created_by_debugger (const struct minimal_symbol *msym)
+{
+  return msym->created_by_debugger;
+}
+
+int
+minsym_target_flag_1 (const struct minimal_symbol *msym)
+{
+  return msym->target_flag_1;
+}
+
+int
+minsym_target_flag_2 (const struct minimal_symbol *msym)
+{
+  return msym->target_flag_2;
+}
+
+void
+minsym_size_set (struct minimal_symbol *msym, unsigned long size)
+{
+  msym->size = size;
+  msym->has_size = 1;
+}
+
+void
+minsym_filename_set (struct minimal_symbol *msym, const char *name)
+{
+  msym->filename = name;
+}
+
+void
+minsym_created_by_debugger_set (struct minimal_symbol *msym)
+{
+  msym->created_by_debugger = 1;
+}
+
+void
+minsym_target_flag_1_set (struct minimal_symbol *msym, int value)
+{
+  msym->target_flag_1 = value != 0;
+}
+
+void
+minsym_target_flag_2_set (struct minimal_symbol *msym, int value)
+{
+  msym->target_flag_2 = value != 0;
+}
+
+struct minimal_symbol *
+objfile_minsym_at (struct objfile *objfile, int index)
+{
+  return &objfile->per_bfd->minsyms[index];
+}
+
+CORE_ADDR
+minsym_address_in (const struct objfile *objfile,
+		   const struct minimal_symbol *msym)
+{
+  return msym->value_address
+	 + objfile_section_offset (objfile, msym->section);
+}
+
+CORE_ADDR
+bound_minsym_address (struct bound_minimal_symbol msym)
+{
+  return minsym_address_in (msym.objfile, msym.minsym);
+}
+
+/* ------------------------------------------------------------------ */
+/* Hashes and name comparisons.  */
+
+unsigned int
+minsym_hash (const char *string)
+{
+  unsigned int hash = 0;
+  for (; *string != '\0'; ++string)
+    hash = hash * 67 + tolower ((unsigned char) *string) - 113;
+  return hash;
+}
+
+unsigned int
+minsym_hash_ignoring_space (const char *string)
+{
+  unsigned int hash = 0;
+  for (; *string != '\0' && *string != '('; ++string)
+    {
+      if (isspace ((unsigned char) *string))
+	continue;
+      hash = hash * 67 + tolower ((unsigned char) *string) - 113;
+    }
+  return hash;
+}
+
+/* Whether NAME1 and NAME2 name the same file: case-insensitive, with "/"
+   and "\\" equal.  */
+static int
+filenames_equal (const char *name1, const char *name2)
+{
+  for (;; name1++, name2++)
+    {
+      int c1 = tolower ((unsigned char) *name1);
+      int c2 = tolower ((unsigned char) *name2);
+      if (c1 == '\\')
+	c1 = '/';
+      if (c2 == '\\')
+	c2 = '/';
+      if (c1 != c2)
+	return 0;
+      if (c1 == '\0')
+	return 1;
+    }
+}
+
+/* The base name of FILE: without a drive letter and directories.  */
+static const char *
+file_base_name (const char *file)
+{
+  if (isalpha ((unsigned char) file[0]) && file[1] == ':')
+    file += 2;
+  const char *base = file;
+  for (const char *p = file; *p != '\0'; p++)
+    if (*p == '/' || *p == '\\')
+      base = p + 1;
+  return base;
+}
+
+/* Whether the linkage name NAME matches the wanted NAME under the case
+   rule of the language settings.  */
+static int
+linkage_name_matches (const char *name, const char *wanted)
+{
+  if (case_sensitivity == case_sensitive_off)
+    return strcasecmp (name, wanted) == 0;
+  return strcmp (name, wanted) == 0;
+}
+
+/* ------------------------------------------------------------------ */
+/* Look-up by name.  */
+
+/* Whether OBJFILE is within the limit LIMIT (null: every file).  */
+static int
+within_limit (struct objfile *objfile, struct objfile *limit)
+{
+  return limit == nullptr || objfile == limit
+	 || objfile->separate_debug_objfile_backlink == limit;
+}
+
+struct bound_minimal_symbol
+minsym_lookup_by_name (const char *name, const char *sfile,
+		       struct objfile *objf)
+{
+  struct bound_minimal_symbol found_symbol = {};
+  struct bound_minimal_symbol found_file_symbol = {};
+  struct bound_minimal_symbol trampoline_symbol = {};
+
+  if (current_program_space == nullptr)
+    return {};
+
+  unsigned int hash = minsym_hash (name) % MINIMAL_SYMBOL_HASH_SIZE;
+  unsigned int dem_hash
+    = minsym_hash_ignoring_space (name) % MINIMAL_SYMBOL_HASH_SIZE;
+
+  if (sfile != nullptr)
+    sfile = file_base_name (sfile);
+
+  char *canonical = nullptr;
+  if (current_language_code () == language_cplus)
+    {
+      canonical = cxx_canonical_name (name);
+      if (canonical != nullptr)
+	name = canonical;
+    }
+
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr && found_symbol.minsym == nullptr;
+       objfile = objfile->next)
+    {
+      if (!within_limit (objfile, objf))
+	continue;
+      struct objfile_per_bfd *pb = objfile->per_bfd;
+      if (pb->minsym_count == 0)
+	continue;
+
+      for (int pass = 1; pass <= 2 && found_symbol.minsym == nullptr;
+	   pass++)
+	{
+	  struct minimal_symbol *msymbol
+	    = pass == 1 ? pb->msymbol_hash[hash]
+			: pb->msymbol_demangled_hash[dem_hash];
+	  for (; msymbol != nullptr && found_symbol.minsym == nullptr;
+	       msymbol = pass == 1 ? msymbol->hash_next
+				   : msymbol->demangled_hash_next)
+	    {
+	      int match = pass == 1
+		? linkage_name_matches (msymbol->linkage_name, name)
+		: names_equal_ignoring_space (minsym_search_name (msymbol),
+					      name) == 0;
+	      if (!match)
+		continue;
+
+	      switch (msymbol->type)
+		{
+		case MINSYM_FILE_TEXT:
+		case MINSYM_FILE_DATA:
+		case MINSYM_FILE_BSS:
+		  if (sfile == nullptr
+		      || (msymbol->filename != nullptr
+			  && filenames_equal (msymbol->filename, sfile)))
+		    {
+		      found_file_symbol.minsym = msymbol;
+		      found_file_symbol.objfile = objfile;
+		    }
+		  break;
+
+		case MINSYM_SOLIB_TRAMPOLINE:
+		  if (trampoline_symbol.minsym == nullptr)
+		    {
+		      trampoline_symbol.minsym = msymbol;
+		      trampoline_symbol.objfile = objfile;
+		    }
+		  break;
+
+		default:
+		  found_symbol.minsym = msymbol;
+		  found_symbol.objfile = objfile;
+		  break;
+		}
+	    }
+	}
+    }
+
+  mem_free (canonical);
+
+  if (found_symbol.minsym != nullptr)
+    return found_symbol;
+  if (found_file_symbol.minsym != nullptr)
+    return found_file_symbol;
+  return trampoline_symbol;
+}
+
+struct bound_minimal_symbol
+minsym_lookup_name (const char *name)
+{
+  return minsym_lookup_by_name (name, nullptr, nullptr);
+}
+
+/* Walk the linkage-name bucket of NAME in every file within the limit,
+   calling FN on each symbol of exactly that linkage name until it returns
+   true.  */
+template<typename Fn>
+static void
+for_each_exact (const char *name, struct objfile *objf, Fn fn)
+{
+  if (current_program_space == nullptr)
+    return;
+  unsigned int hash = minsym_hash (name) % MINIMAL_SYMBOL_HASH_SIZE;
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      if (!within_limit (objfile, objf))
+	continue;
+      for (struct minimal_symbol *msymbol
+	     = objfile->per_bfd->msymbol_hash[hash];
+	   msymbol != nullptr; msymbol = msymbol->hash_next)
+	if (strcmp (msymbol->linkage_name, name) == 0
+	    && fn (objfile, msymbol))
+	  return;
+    }
+}
+
+struct bound_minimal_symbol
+minsym_lookup_text (const char *name, struct objfile *objf)
+{
+  struct bound_minimal_symbol found_symbol = {};
+  struct bound_minimal_symbol found_file_symbol = {};
+
+  for_each_exact (name, objf,
+		  [&] (struct objfile *objfile, struct minimal_symbol *msym)
+		  {
+		    switch (msym->type)
+		      {
+		      case MINSYM_TEXT:
+		      case MINSYM_TEXT_INDIRECT:
+			found_symbol = { msym, objfile };
+			return true;
+		      case MINSYM_FILE_TEXT:
+			found_file_symbol = { msym, objfile };
+			return false;
+		      default:
+			return false;
+		      }
+		  });
+
+  if (found_symbol.minsym != nullptr)
+    return found_symbol;
+  return found_file_symbol;
+}
+
+struct minimal_symbol *
+minsym_lookup_by_pc_and_name (CORE_ADDR pc, const char *name,
+			      struct objfile *objf)
+{
+  struct minimal_symbol *result = nullptr;
+  for_each_exact (name, objf,
+		  [&] (struct objfile *objfile, struct minimal_symbol *msym)
+		  {
+		    if (minsym_address_in (objfile, msym) != pc)
+		      return false;
+		    result = msym;
+		    return true;
+		  });
+  return result;
+}
+
+struct bound_minimal_symbol
+minsym_lookup_trampoline (const char *name, struct objfile *objf)
+{
+  struct bound_minimal_symbol result = {};
+  for_each_exact (name, objf,
+		  [&] (struct objfile *objfile, struct minimal_symbol *msym)
+		  {
+		    if (msym->type != MINSYM_SOLIB_TRAMPOLINE)
+		      return false;
+		    result = { msym, objfile };
+		    return true;
+		  });
+  return result;
+}
+
+struct bound_minimal_symbol
+minsym_lookup_any_objfile (const char *name)
+{
+  struct bound_minimal_symbol result = {};
+  for_each_exact (name, nullptr,
+		  [&] (struct objfile *objfile, struct minimal_symbol *msym)
+		  {
+		    result = { msym, objfile };
+		    return true;
+		  });
+  return result;
+}
+
+void
+minsym_iterate_by_name (struct objfile *objf, const char *name,
+			void (*callback) (struct minimal_symbol *, void *),
+			void *user_data)
+{
+  struct objfile_per_bfd *pb = objf->per_bfd;
+
+  unsigned int hash = minsym_hash (name) % MINIMAL_SYMBOL_HASH_SIZE;
+  for (struct minimal_symbol *iter = pb->msymbol_hash[hash];
+       iter != nullptr; iter = iter->hash_next)
+    if (linkage_name_matches (iter->linkage_name, name))
+      callback (iter, user_data);
+
+  hash = minsym_hash_ignoring_space (name) % MINIMAL_SYMBOL_HASH_SIZE;
+  for (struct minimal_symbol *iter = pb->msymbol_demangled_hash[hash];
+       iter != nullptr; iter = iter->demangled_hash_next)
+    if (names_equal_ignoring_space (minsym_search_name (iter), name) == 0)
+      callback (iter, user_data);
+}
+
+/* ------------------------------------------------------------------ */
+/* Look-up by address.  */
+
+/* Whether the obj_section of index IDX in OBJFILE is SECTION.  */
+static int
+section_matches (struct objfile *objfile, int idx,
+		 struct obj_section *section)
+{
+  if (idx < 0)
+    return 1;
+  if (section == nullptr)
+    return 0;
+  if (idx >= (int) (objfile->sections_end - objfile->sections))
+    return 0;
+  struct obj_section *s = &objfile->sections[idx];
+  if (s == section)
+    return 1;
+  /* A separate debug file's section matches its parent's of the same
+     name and address.  */
+  if (s->the_bfd_section == nullptr || section->the_bfd_section == nullptr)
+    return 0;
+  if (s->objfile != section->objfile
+      && (s->objfile->separate_debug_objfile_backlink == section->objfile
+	  || section->objfile->separate_debug_objfile_backlink
+	     == s->objfile)
+      && strcmp (bfd_section_name (s->the_bfd_section),
+		 bfd_section_name (section->the_bfd_section)) == 0
+      && obj_section_addr (s) == obj_section_addr (section))
+    return 1;
+  return 0;
+}
+
+/* The obj_section of OBJFILE containing PC, or null.  */
+static struct obj_section *
+objfile_section_at (struct objfile *objfile, CORE_ADDR pc)
+{
+  struct obj_section *s;
+  ALL_OBJFILE_OSECTIONS (objfile, s)
+    if (obj_section_addr (s) <= pc && pc < obj_section_end_address (s))
+      return s;
+  return nullptr;
+}
+
+struct bound_minimal_symbol
+lookup_minimal_symbol_by_pc_section_1 (CORE_ADDR pc_in,
+				       struct obj_section *section,
+				       int want_trampoline)
+{
+  kez_assert (section != NULL);
+
+  enum minsym_type want_type
+    = want_trampoline ? MINSYM_SOLIB_TRAMPOLINE : MINSYM_TEXT;
+  enum minsym_type other_type
+    = want_trampoline ? MINSYM_TEXT : MINSYM_SOLIB_TRAMPOLINE;
+
+  struct minimal_symbol *best_symbol = nullptr;
+  struct objfile *best_objfile = nullptr;
+
+  for (struct objfile *objfile = section->objfile; objfile != nullptr;
+       objfile = objfile_separate_debug_iterate (section->objfile, objfile))
+    {
+      struct objfile_per_bfd *pb = objfile->per_bfd;
+      struct minimal_symbol *msymbol = pb->minsyms;
+      if (pb->minsym_count <= 0)
+	continue;
+
+      struct obj_section *osect = objfile_section_at (objfile, pc_in);
+      if (osect == nullptr)
+	continue;
+      CORE_ADDR pc = pc_in
+		     - objfile_section_offset (objfile,
+					       (int) (osect
+						      - objfile->sections));
+
+      if (pc < msymbol[0].value_address)
+	continue;
+
+      int lo = 0;
+      int hi = pb->minsym_count - 1;
+
+      if (msymbol[hi].value_address > pc)
+	{
+	  while (msymbol[hi].value_address > pc)
+	    {
+	      int newobj = (lo + hi) / 2;
+	      if (msymbol[newobj].value_address >= pc || lo == newobj)
+		hi = newobj;
+	      else
+		lo = newobj;
+	    }
+	}
+
+      /* The last of the symbols at that address.  */
+      while (hi < pb->minsym_count - 1
+	     && msymbol[hi].value_address == msymbol[hi + 1].value_address)
+	hi++;
+
+      int best_zero_sized = -1;
+      while (hi >= 0)
+	{
+	  if (msymbol[hi].type == MINSYM_ABS)
+	    {
+	      hi--;
+	      continue;
+	    }
+
+	  if (msymbol[hi].section >= 0
+	      && !section_matches (objfile, msymbol[hi].section, section))
+	    {
+	      hi--;
+	      continue;
+	    }
+
+	  if (hi > 0 && msymbol[hi].type == other_type
+	      && msymbol[hi - 1].type == want_type
+	      && msymbol[hi].size == msymbol[hi - 1].size
+	      && msymbol[hi].value_address == msymbol[hi - 1].value_address
+	      && msymbol[hi].section == msymbol[hi - 1].section)
+	    {
+	      hi--;
+	      continue;
+	    }
+
+	  if (msymbol[hi].size == 0)
+	    {
+	      if (best_zero_sized == -1)
+		{
+		  best_zero_sized = hi;
+		  hi--;
+		  continue;
+		}
+	      /* A second zero-sized symbol ends the walk.  */
+	      break;
+	    }
+
+	  if (hi > 0
+	      && pc >= msymbol[hi].value_address + msymbol[hi].size
+	      && pc < msymbol[hi - 1].value_address + msymbol[hi - 1].size)
+	    {
+	      hi--;
+	      continue;
+	    }
+
+	  break;
+	}
+
+      if (best_zero_sized != -1
+	  && (hi < 0 || msymbol[hi].size == 0))
+	hi = best_zero_sized;
+
+      if (hi >= 0 && msymbol[hi].size != 0
+	  && pc >= msymbol[hi].value_address + msymbol[hi].size)
+	{
+	  if (best_zero_sized != -1)
+	    hi = best_zero_sized;
+	  else
+	    continue;
+	}
+
+      if (hi >= 0
+	  && (best_symbol == nullptr
+	      || best_symbol->value_address < msymbol[hi].value_address))
+	{
+	  best_symbol = &msymbol[hi];
+	  best_objfile = objfile;
+	}
+    }
+
+  return { best_symbol, best_objfile };
+}
+
+struct bound_minimal_symbol
+minsym_lookup_by_pc_section (CORE_ADDR pc, struct obj_section *section)
+{
+  if (section == nullptr)
+    {
+      section = find_pc_section (pc);
+      if (section == nullptr)
+	return {};
+    }
+  return lookup_minimal_symbol_by_pc_section_1 (pc, section, 0);
+}
+
+struct bound_minimal_symbol
+minsym_lookup_by_pc (CORE_ADDR pc)
+{
+  return minsym_lookup_by_pc_section (pc, nullptr);
+}
+
+int
+minsym_pc_in_indirect_function (CORE_ADDR pc)
+{
+  struct bound_minimal_symbol msymbol = minsym_lookup_by_pc (pc);
+  return msymbol.minsym != nullptr
+	 && msymbol.minsym->type == MINSYM_TEXT_INDIRECT;
+}
+
+CORE_ADDR
+solib_trampoline_target (struct stack_frame *, CORE_ADDR pc)
+{
+  struct obj_section *section = find_pc_section (pc);
+  if (section == nullptr)
+    return 0;
+  struct bound_minimal_symbol tsymbol
+    = lookup_minimal_symbol_by_pc_section_1 (pc, section, 1);
+  if (tsymbol.minsym == nullptr
+      || tsymbol.minsym->type != MINSYM_SOLIB_TRAMPOLINE)
+    return 0;
+
+  const char *name = tsymbol.minsym->linkage_name;
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      struct objfile_per_bfd *pb = objfile->per_bfd;
+      for (int i = 0; i < pb->minsym_count; i++)
+	{
+	  struct minimal_symbol *msymbol = &pb->minsyms[i];
+	  if ((msymbol->type == MINSYM_TEXT
+	       || msymbol->type == MINSYM_TEXT_INDIRECT)
+	      && strcmp (msymbol->linkage_name, name) == 0)
+	    return minsym_address_in (objfile, msymbol);
+
+	  if (msymbol->type == MINSYM_DATA
+	      && strcmp (msymbol->linkage_name, name) == 0)
+	    {
+	      struct kezarch *arch = objfile_arch_if_any (objfile);
+	      CORE_ADDR addr = minsym_address_in (objfile, msymbol);
+	      if (arch == nullptr)
+		continue;
+	      CORE_ADDR func = kezarch_convert_from_func_ptr_addr
+		(arch, addr, target_current_object);
+	      if (func != addr)
+		return func;
+	    }
+	}
+    }
+  return 0;
+}
+
+CORE_ADDR
+minimal_symbol_upper_bound (struct bound_minimal_symbol minsym)
+{
+  kez_assert (minsym.minsym != NULL);
+
+  struct minimal_symbol *msym = minsym.minsym;
+  if (msym->size != 0)
+    return bound_minsym_address (minsym) + msym->size;
+
+  /* A symbol without a section ends where it starts: there is no
+     section to bound it.  */
+  if (msym->section < 0)
+    return bound_minsym_address (minsym);
+
+  struct objfile *objfile = minsym.objfile;
+  struct objfile_per_bfd *pb = objfile->per_bfd;
+  struct minimal_symbol *past_the_end = &pb->minsyms[pb->minsym_count];
+  struct minimal_symbol *iter;
+  for (iter = msym + 1; iter < past_the_end; ++iter)
+    if (iter->value_address != msym->value_address
+	&& iter->section == msym->section)
+      break;
+
+  struct obj_section *obj_section = &objfile->sections[msym->section];
+  CORE_ADDR section_end = obj_section->the_bfd_section != nullptr
+			  ? obj_section_end_address (obj_section)
+			  : bound_minsym_address (minsym);
+  if (iter < past_the_end)
+    {
+      CORE_ADDR next = minsym_address_in (objfile, iter);
+      if (next < section_end)
+	return next;
+    }
+  return section_end;
+}
+
+/* ------------------------------------------------------------------ */
+/* Recording and installing.  */
+
+void
+minsym_collection_open (void)
+{
+  msym_bunch = nullptr;
+  msym_bunch_index = BUNCH_SIZE;
+  msym_count = 0;
+}
+
+static void
+discard_minimal_symbols (void *)
+{
+  while (msym_bunch != nullptr)
+    {
+      struct msym_bunch *next = msym_bunch->next;
+      mem_free (msym_bunch);
+      msym_bunch = next;
+    }
+}
+
+struct cleanup *
+minsym_collection_discard_cleanup (void)
+{
+  return cleanup_push (discard_minimal_symbols, nullptr);
+}
+
+/* The symbol leading character of OBJFILE's format.  */
+static char
+leading_char_of (struct objfile *objfile)
+{
+  if (objfile->obfd != nullptr)
+    return bfd_get_symbol_leading_char (objfile->obfd);
+  struct objfile *symfile = symfile_objfile_of (current_program_space);
+  if (symfile != nullptr && symfile->obfd != nullptr)
+    return bfd_get_symbol_leading_char (symfile->obfd);
+  return 0;
+}
+
+/* Store the names of MSYM: the linkage name on the storage's arena, and
+   the demangled name of a mangled C++ name.  */
+static void
+minsym_store_names (struct minimal_symbol *msym, const char *name, int len,
+		    int copy_name, struct objfile_per_bfd *pb)
+{
+  if (copy_name || name[len] != '\0')
+    msym->linkage_name
+      = (const char *) obstack_copy0 (&pb->per_bfd_arena, name, len);
+  else
+    msym->linkage_name = name;
+
+  msym->demangled_name = nullptr;
+  msym->language = language_auto;
+  if (msym->linkage_name[0] == '_' && msym->linkage_name[1] == 'Z')
+    {
+      char *demangled = demangle_name (msym->linkage_name,
+				       DMGL_PARAMS | DMGL_ANSI);
+      if (demangled != nullptr)
+	{
+	  msym->demangled_name
+	    = (const char *) obstack_copy0 (&pb->per_bfd_arena, demangled,
+					    strlen (demangled));
+	  msym->language = language_cplus;
+	  mem_free (demangled);
+	}
+    }
+}
+
+struct minimal_symbol *
+minsym_record_full (const char *name, int name_len, int copy_name,
+		    CORE_ADDR address, enum minsym_type ms_type,
+		    int section, struct objfile *objfile)
+{
+  if (ms_type == MINSYM_FILE_TEXT)
+    {
+      if (strncmp (name, "fabrel_compiled.", name_len) == 0
+	  && name_len == (int) strlen ("fabrel_compiled."))
+	return nullptr;
+      if (strncmp (name, "fabrel2_compiled.", name_len) == 0
+	  && name_len == (int) strlen ("fabrel2_compiled."))
+	return nullptr;
+    }
+
+  char leading_char = leading_char_of (objfile);
+  if (leading_char != 0 && name_len > 0 && name[0] == leading_char)
+    {
+      ++name;
+      --name_len;
+    }
+
+  if (ms_type == MINSYM_FILE_TEXT && name_len >= 15
+      && strncmp (name, "__zorv_compiled", 15) == 0)
+    return nullptr;
+
+  if (msym_bunch_index == BUNCH_SIZE)
+    {
+      struct msym_bunch *newobj
+	= (struct msym_bunch *) mem_zalloc_checked (sizeof (struct msym_bunch));
+      msym_bunch_index = 0;
+      newobj->next = msym_bunch;
+      msym_bunch = newobj;
+    }
+
+  struct objfile_per_bfd *pb = objfile->per_bfd;
+  struct minimal_symbol *msymbol = &msym_bunch->contents[msym_bunch_index];
+  memset ((void *) msymbol, 0, sizeof (*msymbol));
+  minsym_store_names (msymbol, name, name_len, copy_name, pb);
+  msymbol->value_address = address;
+  msymbol->section = (short) section;
+  msymbol->type = ms_type;
+  msymbol->size = 0;
+  msymbol->has_size = 0;
+  msymbol->filename = nullptr;
+  msymbol->hash_next = nullptr;
+  msymbol->demangled_hash_next = nullptr;
+
+  /* Once the storage has its symbols, later records are dropped: the
+     entry is reused by the next one.  */
+  if (!pb->minsyms_read)
+    {
+      msym_bunch_index++;
+      pb->minsyms_recorded++;
+    }
+  msym_count++;
+  return msymbol;
+}
+
+struct minimal_symbol *
+minsym_record (const char *name, CORE_ADDR address, enum minsym_type ms_type,
+	       int section, struct objfile *objfile)
+{
+  return minsym_record_full (name, (int) strlen (name), 1, address, ms_type,
+			     section, objfile);
+}
+
+struct minimal_symbol *
+minsym_record_by_type (const char *name, CORE_ADDR address,
+		       enum minsym_type ms_type, struct objfile *objfile)
+{
+  int section;
+
+  switch (ms_type)
+    {
+    case MINSYM_TEXT:
+    case MINSYM_TEXT_INDIRECT:
+    case MINSYM_FILE_TEXT:
+    case MINSYM_SOLIB_TRAMPOLINE:
+      if (objfile->sect_index_text == -1)
+	raise_internal_error (__FILE__, __LINE__,
+			      "sect_index_text not initialized");
+      section = objfile->sect_index_text;
+      break;
+    case MINSYM_DATA:
+    case MINSYM_FILE_DATA:
+      if (objfile->sect_index_data == -1)
+	raise_internal_error (__FILE__, __LINE__,
+			      "sect_index_data not initialized");
+      section = objfile->sect_index_data;
+      break;
+    case MINSYM_BSS:
+    case MINSYM_FILE_BSS:
+      section = objfile->sect_index_bss;
+      break;
+    default:
+      section = -1;
+    }
+
+  return minsym_record (name, address, ms_type, section, objfile);
+}
+
+/* The install order: by unsigned address, then by name, an unnamed entry
+   after a named one.  */
+static bool
+minsym_less (const struct minimal_symbol &a, const struct minimal_symbol &b)
+{
+  if (a.value_address != b.value_address)
+    return a.value_address < b.value_address;
+  const char *name1 = a.linkage_name;
+  const char *name2 = b.linkage_name;
+  if (name1 != nullptr && name2 != nullptr)
+    return strcmp (name1, name2) < 0;
+  if (name2 != nullptr)
+    return false;
+  if (name1 != nullptr)
+    return true;
+  return false;
+}
+
+/* Remove adjacent duplicates of the sorted MSYMBOL array of MCOUNT
+   entries; returns the new count.  */
+static int
+compact_minimal_symbols (struct minimal_symbol *msymbol, int mcount)
+{
+  if (mcount <= 0)
+    return mcount;
+
+  struct minimal_symbol *copyfrom = msymbol;
+  struct minimal_symbol *copyto = msymbol;
+  while (copyfrom < msymbol + mcount - 1)
+    {
+      if (copyfrom->value_address == (copyfrom + 1)->value_address
+	  && copyfrom->section == (copyfrom + 1)->section
+	  && strcmp (copyfrom->linkage_name,
+		     (copyfrom + 1)->linkage_name) == 0)
+	{
+	  if ((copyfrom + 1)->type == MINSYM_UNKNOWN)
+	    (copyfrom + 1)->type = copyfrom->type;
+	  copyfrom++;
+	}
+      else
+	*copyto++ = *copyfrom++;
+    }
+  *copyto++ = *copyfrom++;
+  return (int) (copyto - msymbol);
+}
+
+/* Rebuild both name hash tables of PB.  */
+static void
+build_minimal_symbol_hash_tables (struct objfile_per_bfd *pb)
+{
+  for (int i = 0; i < MINIMAL_SYMBOL_HASH_SIZE; i++)
+    {
+      pb->msymbol_hash[i] = nullptr;
+      pb->msymbol_demangled_hash[i] = nullptr;
+    }
+
+  for (int i = 0; i < pb->minsym_count; i++)
+    {
+      struct minimal_symbol *msym = &pb->minsyms[i];
+      msym->hash_next = nullptr;
+      msym->demangled_hash_next = nullptr;
+
+      unsigned int hash
+	= minsym_hash (msym->linkage_name) % MINIMAL_SYMBOL_HASH_SIZE;
+      msym->hash_next = pb->msymbol_hash[hash];
+      pb->msymbol_hash[hash] = msym;
+
+      if (strcmp (minsym_search_name (msym), msym->linkage_name) != 0)
+	{
+	  unsigned int dem_hash
+	    = minsym_hash_ignoring_space (minsym_search_name (msym))
+	      % MINIMAL_SYMBOL_HASH_SIZE;
+	  msym->demangled_hash_next = pb->msymbol_demangled_hash[dem_hash];
+	  pb->msymbol_demangled_hash[dem_hash] = msym;
+	}
+    }
+}
+
+void
+minsym_install (struct objfile *objfile)
+{
+  struct objfile_per_bfd *pb = objfile->per_bfd;
+  if (pb->minsyms_read)
+    return;
+  if (msym_count <= 0)
+    return;
+
+  if (symtab_create_debug)
+    stream_printf (stdlog_stream,
+		   "Installing %d minimal symbols of objfile %s.\n",
+		   msym_count, objfile_name (objfile));
+
+  int existing = pb->minsym_count;
+  int alloc_count = msym_count + existing + 1;
+  struct minimal_symbol *msymbols = XOBNEWVEC (&pb->per_bfd_arena,
+					       struct minimal_symbol,
+					       alloc_count);
+  memset ((void *) msymbols, 0, alloc_count * sizeof (struct minimal_symbol));
+
+  int mcount = existing;
+  if (existing > 0)
+    memcpy ((void *) msymbols, pb->minsyms,
+	    existing * sizeof (struct minimal_symbol));
+
+  /* The newest bunch is only partly filled; the older ones are full.  */
+  int bindex = msym_bunch_index;
+  for (struct msym_bunch *bunch = msym_bunch; bunch != nullptr;
+       bunch = bunch->next)
+    {
+      for (int i = 0; i < bindex; i++)
+	msymbols[mcount++] = bunch->contents[i];
+      bindex = BUNCH_SIZE;
+    }
+
+  std::stable_sort (msymbols, msymbols + mcount, minsym_less);
+  mcount = compact_minimal_symbols (msymbols, mcount);
+
+  memset ((void *) &msymbols[mcount], 0, sizeof (struct minimal_symbol));
+  msymbols[mcount].language = language_unknown;
+
+  pb->minsyms = msymbols;
+  pb->minsym_count = mcount;
+
+  build_minimal_symbol_hash_tables (pb);
+}
+
+void
+minsym_table_terminate (struct objfile *objfile)
+{
+  struct objfile_per_bfd *pb = objfile->per_bfd;
+  if (pb->minsyms == nullptr)
+    {
+      pb->minsyms = XOBNEW (&pb->per_bfd_arena, struct minimal_symbol);
+      memset ((void *) pb->minsyms, 0, sizeof (struct minimal_symbol));
+    }
+  struct minimal_symbol *m = &pb->minsyms[pb->minsym_count];
+  memset ((void *) m, 0, sizeof (*m));
+  m->language = language_unknown;
+}
+
+/* ------------------------------------------------------------------ */
+/* Indirect functions without ELF support.  */
+
+static int
+stub_ifunc_resolve_name (const char *function_name, CORE_ADDR *)
+{
+  raise_error ("KEZ cannot resolve STT_GNU_IFUNC symbol \"%s\" without "
+	       "the ELF support compiled in.", function_name);
+}
+
+static CORE_ADDR
+stub_ifunc_resolve_addr (struct kezarch *, CORE_ADDR pc)
+{
+  raise_error ("KEZ cannot resolve STT_GNU_IFUNC symbol at address %s "
+	       "without the ELF support compiled in.", hex_text (pc));
+}
+
+static void
+stub_ifunc_resolver_stop (struct breakpoint *)
+{
+  raise_internal_error (__FILE__, __LINE__,
+			"elf_zorv_ifunc_resolver_stop cannot be reached.");
+}
+
+static void
+stub_ifunc_resolver_return_stop (struct breakpoint *)
+{
+  raise_internal_error (__FILE__, __LINE__,
+			"elf_zorv_ifunc_resolver_return_stop cannot be "
+			"reached.");
+}
+
+static const struct kez_ifunc_fns stub_ifunc_fns = {
+  stub_ifunc_resolve_name,
+  stub_ifunc_resolve_addr,
+  stub_ifunc_resolver_stop,
+  stub_ifunc_resolver_return_stop,
+};
+
+const struct kez_ifunc_fns *ifunc_fns_p = &stub_ifunc_fns;

@@ -1,0 +1,42 @@
+# Fixture programs of the object-file tests, compiled by the build: a
+# program (position-dependent and position-independent), a shared library
+# with a stripped copy, a relocatable object and an S-record image.
+find_program(KEZ_FIXTURE_CC gcc REQUIRED)
+find_program(KEZ_FIXTURE_OBJCOPY objcopy REQUIRED)
+find_program(KEZ_FIXTURE_STRIP strip REQUIRED)
+find_program(KEZ_FIXTURE_NM nm REQUIRED)
+
+set(KEZ_OBJFILE_FIXTURES ${CMAKE_CURRENT_BINARY_DIR}/objfile-fixtures)
+set(objf_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/objfiles)
+set(objf_out ${KEZ_OBJFILE_FIXTURES})
+
+add_custom_command(
+  OUTPUT ${objf_out}/prog ${objf_out}/prog-pie ${objf_out}/prog.srec
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${objf_out}
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -no-pie
+	  -Wl,--version-script=${objf_src}/vers.map
+	  -o ${objf_out}/prog ${objf_src}/prog.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -fPIE -pie
+	  -Wl,--version-script=${objf_src}/vers.map
+	  -o ${objf_out}/prog-pie ${objf_src}/prog.c
+  COMMAND ${KEZ_FIXTURE_OBJCOPY} -O srec ${objf_out}/prog ${objf_out}/prog.srec
+  DEPENDS ${objf_src}/prog.c ${objf_src}/vers.map
+  VERBATIM)
+
+add_custom_command(
+  OUTPUT ${objf_out}/libfix.so ${objf_out}/libfix-stripped.so
+	 ${objf_out}/reloc.o
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${objf_out}
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -shared -fPIC
+	  -o ${objf_out}/libfix.so ${objf_src}/lib.c
+  COMMAND ${KEZ_FIXTURE_STRIP} --strip-all -o ${objf_out}/libfix-stripped.so
+	  ${objf_out}/libfix.so
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -c -o ${objf_out}/reloc.o
+	  ${objf_src}/lib.c
+  DEPENDS ${objf_src}/lib.c
+  VERBATIM)
+
+add_custom_target(kez_objfile_fixtures ALL
+  DEPENDS ${objf_out}/prog ${objf_out}/prog-pie ${objf_out}/prog.srec
+	  ${objf_out}/libfix.so ${objf_out}/libfix-stripped.so
+	  ${objf_out}/reloc.o)

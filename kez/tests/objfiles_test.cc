@@ -1,0 +1,1121 @@
+/* Object files, the shared BFD cache, symbol-file loading, section offsets
+   and minimal symbols, over fixture programs that the build compiles; the
+   minimal symbols are checked against nm's listing.  */
+#include "test-support.h"
+#include "bcache.h"
+#include "complaints.h"
+#include "elfread.h"
+#include "inferior.h"
+#include "init.h"
+#include "kez_bfd.h"
+#include "minsyms.h"
+#include "objfiles.h"
+#include "symfile.h"
+#include "symtab.h"
+#include "top.h"
+#include "ui-file.h"
+#include "utils.h"
+
+#include <gtest/gtest.h>
+#include <libiberty.h>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string
+fixture (const char *name)
+{
+  return std::string (KEZ_OBJFILE_FIXTURES) + "/" + name;
+}
+
+/* One line of "nm -S --defined-only".  */
+struct nm_entry
+{
+  CORE_ADDR address;
+  unsigned long size;
+  bool has_size;
+  char kind;
+  std::string name;
+};
+
+std::vector<nm_entry>
+nm_listing (const std::string &file, const char *options = "")
+{
+  std::string command = std::string (KEZ_FIXTURE_NM) + " -S --defined-only "
+			+ options + " '" + file + "'";
+  FILE *pipe = popen (command.c_str (), "r");
+  std::vector<nm_entry> result;
+  if (pipe == nullptr)
+    return result;
+  char line[1024];
+  while (fgets (line, sizeof line, pipe) != nullptr)
+    {
+      std::istringstream in (line);
+      std::vector<std::string> words;
+      std::string w;
+      while (in >> w)
+	words.push_back (w);
+      nm_entry e {};
+      if (words.size () == 4)
+	{
+	  e.address = std::stoull (words[0], nullptr, 16);
+	  e.size = std::stoul (words[1], nullptr, 16);
+	  e.has_size = true;
+	  e.kind = words[2][0];
+	  e.name = words[3];
+	}
+      else if (words.size () == 3)
+	{
+	  e.address = std::stoull (words[0], nullptr, 16);
+	  e.kind = words[1][0];
+	  e.name = words[2];
+	}
+      else
+	continue;
+      result.push_back (e);
+    }
+  pclose (pipe);
+  return result;
+}
+
+void
+collect_symbol (struct minimal_symbol *msym, void *data)
+{
+  ((std::vector<struct minimal_symbol *> *) data)->push_back (msym);
+}
+
+/* Every minimal symbol of OBJFILE with exactly NAME.  */
+std::vector<struct minimal_symbol *>
+symbols_named (struct objfile *objfile, const char *name)
+{
+  std::vector<struct minimal_symbol *> found;
+  minsym_iterate_by_name (objfile, name, collect_symbol, &found);
+  std::vector<struct minimal_symbol *> exact;
+  for (auto *m : found)
+    if (strcmp (minsym_linkage_name (m), name) == 0)
+      exact.push_back (m);
+  return exact;
+}
+
+class ObjfilesTest : public ::testing::Test
+{
+protected:
+  struct program_space pspace {};
+  struct program_space *saved_pspace = nullptr;
+
+  void SetUp () override
+  {
+    test_streams_init ();
+    static bool registered;
+    if (!registered)
+      {
+	bfd_init ();
+	_initialize_bfd_cache ();
+	_initialize_objfiles ();
+	_initialize_symfile ();
+	_initialize_elfread ();
+	registered = true;
+      }
+    saved_pspace = current_program_space;
+    current_program_space = &pspace;
+  }
+
+  void TearDown () override
+  {
+    while (pspace.objfiles != nullptr)
+      free_objfile (pspace.objfiles);
+    /* Make the empty map current for the next test's program space.  */
+    find_pc_section (0);
+    current_program_space = saved_pspace;
+    test_stdout_take ();
+    test_stderr_take ();
+  }
+
+  struct objfile *load (const char *name, int flags = 0)
+  {
+    struct objfile *result = nullptr;
+    std::string path = fixture (name);
+    std::string message;
+    test_run_caught ([&] ()
+		     {
+		       result = symbol_file_add_by_name (path.c_str (), 0,
+							 nullptr, flags);
+		     }, &message);
+    EXPECT_EQ (message, "");
+    return result;
+  }
+
+  std::string run (const char *command)
+  {
+    std::string line (command);
+    std::string message;
+    test_run_caught ([&] () { run_command_line (line.data (), 0); },
+		     &message);
+    return test_stdout_take () + message;
+  }
+};
+
+/* ------------------------------------------------------------------ */
+/* The shared BFD cache.  */
+
+TEST_F (ObjfilesTest, OpeningAFileTwiceSharesOneReferenceCountedBfd)
+{
+  std::string path = fixture ("prog");
+  struct bfd *a = kez_bfd_open (path.c_str (), nullptr, -1);
+  ASSERT_NE (a, nullptr);
+  struct bfd *b = kez_bfd_open (path.c_str (), nullptr, -1);
+  EXPECT_EQ (a, b);
+  EXPECT_EQ (kez_bfd_refcount (a), 2);
+  kez_bfd_unref (b);
+  EXPECT_EQ (kez_bfd_refcount (a), 1);
+  kez_bfd_unref (a);
+  /* Closed: a new open makes a new record.  */
+  struct bfd *c = kez_bfd_open (path.c_str (), nullptr, -1);
+  EXPECT_EQ (kez_bfd_refcount (c), 1);
+  kez_bfd_unref (c);
+}
+
+TEST_F (ObjfilesTest, ChangedFileIsOpenedAnew)
+{
+  char dir[] = "/tmp/kez-objf-XXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  std::string copy = std::string (dir) + "/prog";
+  {
+    std::ifstream in (fixture ("prog"), std::ios::binary);
+    std::ofstream out (copy, std::ios::binary);
+    out << in.rdbuf ();
+  }
+  struct timeval old_times[2] = { { 1000000, 0 }, { 1000000, 0 } };
+  ASSERT_EQ (utimes (copy.c_str (), old_times), 0);
+  struct bfd *a = kez_bfd_open (copy.c_str (), nullptr, -1);
+  ASSERT_NE (a, nullptr);
+  struct timeval new_times[2] = { { 2000000, 0 }, { 2000000, 0 } };
+  ASSERT_EQ (utimes (copy.c_str (), new_times), 0);
+  struct bfd *b = kez_bfd_open (copy.c_str (), nullptr, -1);
+  ASSERT_NE (b, nullptr);
+  EXPECT_NE (a, b);
+  EXPECT_EQ (kez_bfd_refcount (a), 1);
+  EXPECT_EQ (kez_bfd_refcount (b), 1);
+  kez_bfd_unref (a);
+  kez_bfd_unref (b);
+  unlink (copy.c_str ());
+  rmdir (dir);
+}
+
+TEST_F (ObjfilesTest, SectionNumberingCountsTheFourSpecialSections)
+{
+  std::string path = fixture ("prog");
+  struct bfd *abfd = kez_bfd_open (path.c_str (), nullptr, -1);
+  ASSERT_NE (abfd, nullptr);
+  ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
+  int n = bfd_count_sections (abfd);
+  EXPECT_EQ (kez_bfd_count_sections (abfd), n + 4);
+  EXPECT_EQ (kez_bfd_section_index (abfd, bfd_com_section_ptr), n);
+  EXPECT_EQ (kez_bfd_section_index (abfd, bfd_und_section_ptr), n + 1);
+  EXPECT_EQ (kez_bfd_section_index (abfd, bfd_abs_section_ptr), n + 2);
+  EXPECT_EQ (kez_bfd_section_index (abfd, bfd_ind_section_ptr),
+	     kez_bfd_count_sections (abfd) - 1);
+  EXPECT_EQ (kez_bfd_section_index (abfd, nullptr), -1);
+  asection *text = bfd_get_section_by_name (abfd, ".text");
+  EXPECT_EQ (kez_bfd_section_index (abfd, text), text->index);
+
+  /* Contents are read once and kept.  */
+  bfd_size_type size1, size2;
+  const kez_byte *c1 = kez_bfd_map_section (text, &size1);
+  const kez_byte *c2 = kez_bfd_map_section (text, &size2);
+  EXPECT_EQ (c1, c2);
+  EXPECT_EQ (size1, bfd_section_size (text));
+
+  unsigned long crc1 = 0, crc2 = 1;
+  EXPECT_TRUE (kez_bfd_crc (abfd, &crc1));
+  EXPECT_TRUE (kez_bfd_crc (abfd, &crc2));
+  EXPECT_EQ (crc1, crc2);
+  EXPECT_FALSE (kez_bfd_requires_relocation (abfd));
+  kez_bfd_unref (abfd);
+}
+
+/* ------------------------------------------------------------------ */
+/* Minimal symbols against nm.  */
+
+/* The minimal-symbol kinds that nm's letters stand for.  */
+enum minsym_type
+expected_kind (char nm_kind)
+{
+  switch (nm_kind)
+    {
+    case 'T':
+      return MINSYM_TEXT;
+    case 't':
+      return MINSYM_FILE_TEXT;
+    case 'i':
+      return MINSYM_TEXT_INDIRECT;
+    case 'D':
+    case 'R':
+    case 'V':
+    case 'W':
+      return MINSYM_DATA;
+    case 'd':
+    case 'r':
+      return MINSYM_FILE_DATA;
+    case 'B':
+      return MINSYM_BSS;
+    case 'b':
+      return MINSYM_FILE_BSS;
+    case 'A':
+    case 'a':
+      return MINSYM_ABS;
+    default:
+      return MINSYM_UNKNOWN;
+    }
+}
+
+void
+check_against_nm (struct objfile *objfile, const std::string &file,
+		  const char *nm_options, int min_checked = 10)
+{
+  std::vector<nm_entry> listing = nm_listing (file, nm_options);
+  ASSERT_FALSE (listing.empty ());
+  int checked = 0;
+  for (const nm_entry &e : listing)
+    {
+      if (expected_kind (e.kind) == MINSYM_UNKNOWN || e.name[0] == '.')
+	continue;
+      std::vector<struct minimal_symbol *> found
+	= symbols_named (objfile, e.name.c_str ());
+      bool matched = false;
+      for (auto *m : found)
+	{
+	  if (minsym_raw_address (m) != e.address)
+	    continue;
+	  matched = true;
+	  enum minsym_type want = expected_kind (e.kind);
+	  /* nm marks every indirect function 'i'; a file-local one is a
+	     file-text symbol.  */
+	  if (e.kind == 'i' && minsym_kind (m) == MINSYM_FILE_TEXT)
+	    want = MINSYM_FILE_TEXT;
+	  /* A weak symbol's kind follows its section.  */
+	  if ((e.kind == 'W' || e.kind == 'V')
+	      && minsym_kind (m) != MINSYM_BSS)
+	    want = minsym_kind (m) == MINSYM_TEXT ? MINSYM_TEXT
+						  : MINSYM_DATA;
+	  EXPECT_EQ (minsym_kind (m), want) << e.name;
+	  if (e.has_size)
+	    {
+	      EXPECT_EQ (minsym_size (m), e.size) << e.name;
+	    }
+	}
+      EXPECT_TRUE (matched) << e.name << " at " << std::hex << e.address;
+      checked++;
+    }
+  EXPECT_GE (checked, min_checked);
+}
+
+TEST_F (ObjfilesTest, MinimalSymbolsOfAProgramMatchNm)
+{
+  struct objfile *objfile = load ("prog");
+  ASSERT_NE (objfile, nullptr);
+  EXPECT_TRUE (objfile->per_bfd->minsyms_read);
+  EXPECT_NE (objfile->flags & OBJF_OUT_OF_ORDER, 0);
+  check_against_nm (objfile, fixture ("prog"), "");
+
+  /* The installed array is sorted by address.  */
+  int count = objfile->per_bfd->minsym_count;
+  for (int i = 1; i < count; i++)
+    EXPECT_LE (minsym_raw_address (objfile_minsym_at (objfile, i - 1)),
+	       minsym_raw_address (objfile_minsym_at (objfile, i)));
+  /* The terminator has no name.  */
+  EXPECT_EQ (minsym_linkage_name (objfile_minsym_at (objfile, count)),
+	     nullptr);
+}
+
+TEST_F (ObjfilesTest, MinimalSymbolsOfAPositionIndependentProgramMatchNm)
+{
+  struct objfile *objfile = load ("prog-pie");
+  ASSERT_NE (objfile, nullptr);
+  check_against_nm (objfile, fixture ("prog-pie"), "");
+}
+
+TEST_F (ObjfilesTest, StrippedLibraryTakesItsSymbolsFromTheDynamicTable)
+{
+  struct objfile *objfile = load ("libfix-stripped.so");
+  ASSERT_NE (objfile, nullptr);
+  EXPECT_TRUE (nm_listing (fixture ("libfix-stripped.so")).empty ());
+  check_against_nm (objfile, fixture ("libfix-stripped.so"), "-D", 2);
+  std::vector<struct minimal_symbol *> f = symbols_named (objfile,
+							  "lib_function");
+  ASSERT_EQ (f.size (), 1u);
+  EXPECT_EQ (minsym_kind (f[0]), MINSYM_TEXT);
+}
+
+TEST_F (ObjfilesTest, UnstrippedLibraryIgnoresTheDynamicTable)
+{
+  struct objfile *objfile = load ("libfix.so");
+  ASSERT_NE (objfile, nullptr);
+  check_against_nm (objfile, fixture ("libfix.so"), "");
+  /* One lib_function, not one per table.  */
+  EXPECT_EQ (symbols_named (objfile, "lib_function").size (), 1u);
+}
+
+TEST_F (ObjfilesTest, VersionsTrampolinesAndGotSlots)
+{
+  struct objfile *objfile = load ("prog");
+  ASSERT_NE (objfile, nullptr);
+
+  /* A default version is also recorded under the plain name.  */
+  std::vector<struct minimal_symbol *> impl
+    = symbols_named (objfile, "versioned_impl");
+  std::vector<struct minimal_symbol *> plain
+    = symbols_named (objfile, "versioned_name");
+  ASSERT_EQ (impl.size (), 1u);
+  ASSERT_EQ (plain.size (), 1u);
+  EXPECT_EQ (minsym_raw_address (plain[0]), minsym_raw_address (impl[0]));
+  EXPECT_EQ (symbols_named (objfile, "versioned_name@@VERS_1").size (), 1u);
+
+  /* "puts@plt" is text, and "puts" a trampoline of the same size.  */
+  struct bound_minimal_symbol tramp
+    = minsym_lookup_trampoline ("puts", objfile);
+  ASSERT_NE (tramp.minsym, nullptr);
+  EXPECT_TRUE (minsym_created_by_debugger (tramp.minsym));
+  std::vector<struct minimal_symbol *> plt
+    = symbols_named (objfile, "puts@plt");
+  ASSERT_EQ (plt.size (), 1u);
+  EXPECT_EQ (minsym_kind (plt[0]), MINSYM_TEXT);
+  EXPECT_EQ (minsym_raw_address (plt[0]), minsym_raw_address (tramp.minsym));
+  EXPECT_EQ (minsym_size (plt[0]), minsym_size (tramp.minsym));
+
+  /* One pointer-sized .got.plt slot per imported function.  */
+  asection *got = bfd_get_section_by_name (objfile->obfd, ".got.plt");
+  ASSERT_NE (got, nullptr);
+  for (const char *name : { "puts@got.plt", "printf@got.plt",
+			    "strcpy@got.plt" })
+    {
+      std::vector<struct minimal_symbol *> slot
+	= symbols_named (objfile, name);
+      ASSERT_EQ (slot.size (), 1u) << name;
+      EXPECT_EQ (minsym_kind (slot[0]), MINSYM_SLOT_GOT_PLT);
+      EXPECT_EQ (minsym_size (slot[0]), 8u);
+      EXPECT_GE (minsym_raw_address (slot[0]), bfd_section_vma (got));
+      EXPECT_LT (minsym_raw_address (slot[0]),
+		 bfd_section_vma (got) + bfd_section_size (got));
+    }
+
+  /* Look-ups by name: external symbols, and the text-only look-up.  */
+  struct bound_minimal_symbol gf = minsym_lookup_name ("global_function");
+  ASSERT_NE (gf.minsym, nullptr);
+  EXPECT_EQ (gf.objfile, objfile);
+  EXPECT_EQ (minsym_lookup_text ("global_counter", nullptr).minsym, nullptr);
+  EXPECT_EQ (minsym_lookup_text ("global_function", nullptr).minsym,
+	     gf.minsym);
+  EXPECT_EQ (minsym_lookup_by_pc_and_name (bound_minsym_address (gf),
+					   "global_function", nullptr),
+	     gf.minsym);
+  EXPECT_EQ (minsym_lookup_name ("no_such_symbol").minsym, nullptr);
+  EXPECT_EQ (minsym_lookup_any_objfile ("file_local_helper").objfile,
+	     objfile);
+  /* A file-local symbol limited to its source file, and to another.  */
+  EXPECT_NE (minsym_lookup_by_name ("file_local_helper", "dir/prog.c",
+				    nullptr).minsym, nullptr);
+  EXPECT_EQ (minsym_lookup_by_name ("file_local_helper", "other.c",
+				    nullptr).minsym, nullptr);
+}
+
+TEST_F (ObjfilesTest, LookupByPcFindsTheEnclosingSymbolAndItsEnd)
+{
+  struct objfile *objfile = load ("prog");
+  ASSERT_NE (objfile, nullptr);
+  int checked = 0;
+  for (const nm_entry &e : nm_listing (fixture ("prog")))
+    {
+      if ((e.kind != 'T' && e.kind != 't') || !e.has_size || e.size < 2)
+	continue;
+      struct bound_minimal_symbol found
+	= minsym_lookup_by_pc (e.address + e.size / 2);
+      ASSERT_NE (found.minsym, nullptr) << e.name;
+      EXPECT_EQ (bound_minsym_address (found), e.address) << e.name;
+      EXPECT_EQ (minimal_symbol_upper_bound (found), e.address + e.size);
+      checked++;
+    }
+  EXPECT_GT (checked, 3);
+  EXPECT_EQ (minsym_lookup_by_pc (0x10).minsym, nullptr);
+
+  struct bound_minimal_symbol chooser = minsym_lookup_name ("chooser");
+  ASSERT_NE (chooser.minsym, nullptr);
+  EXPECT_EQ (minsym_kind (chooser.minsym), MINSYM_TEXT_INDIRECT);
+}
+
+/* ------------------------------------------------------------------ */
+/* Recording, installing and searching synthetic symbols.  */
+
+class MinsymTableTest : public ObjfilesTest
+{
+protected:
+  struct bfd *abfd = nullptr;
+  struct objfile *objfile = nullptr;
+  CORE_ADDR text = 0;
+  int text_index = 0;
+
+  void SetUp () override
+  {
+    ObjfilesTest::SetUp ();
+    std::string path = fixture ("prog");
+    abfd = kez_bfd_open (path.c_str (), nullptr, -1);
+    ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
+    /* A relocatable copy's storage is private, so the symbols of one test
+       never reach another's.  */
+    objfile = allocate_objfile (abfd, path.c_str (), 0);
+    objfile->per_bfd = objfile_per_bfd_get (objfile, nullptr);
+    minsym_table_terminate (objfile);
+    struct section_addr_info *none = section_addr_info_alloc (0);
+    symfile_offsets_default (objfile, none);
+    section_addr_info_free (none);
+    asection *sect = bfd_get_section_by_name (abfd, ".text");
+    text = bfd_section_vma (sect);
+    text_index = sect->index;
+    minsym_collection_open ();
+  }
+
+  void TearDown () override
+  {
+    ObjfilesTest::TearDown ();
+    kez_bfd_unref (abfd);
+  }
+
+  struct minimal_symbol *add (const char *name, CORE_ADDR offset,
+			      long size,
+			      enum minsym_type type = MINSYM_TEXT)
+  {
+    struct minimal_symbol *m = minsym_record (name, text + offset, type,
+					      text_index, objfile);
+    if (size >= 0)
+      minsym_size_set (m, size);
+    return m;
+  }
+
+  const char *name_at (CORE_ADDR offset, int want_trampoline = 0)
+  {
+    struct obj_section *s = &objfile->sections[text_index];
+    struct bound_minimal_symbol b
+      = lookup_minimal_symbol_by_pc_section_1 (text + offset, s,
+					       want_trampoline);
+    return b.minsym != nullptr ? minsym_linkage_name (b.minsym) : "";
+  }
+};
+
+TEST_F (MinsymTableTest, DuplicatesMergeKeepingTheKnownKind)
+{
+  add ("twice", 0x10, 4, MINSYM_DATA);
+  add ("twice", 0x10, 4, MINSYM_UNKNOWN);
+  add ("other", 0x20, 4);
+  minsym_install (objfile);
+  ASSERT_EQ (objfile->per_bfd->minsym_count, 2);
+  std::vector<struct minimal_symbol *> t = symbols_named (objfile, "twice");
+  ASSERT_EQ (t.size (), 1u);
+  EXPECT_EQ (minsym_kind (t[0]), MINSYM_DATA);
+}
+
+TEST_F (MinsymTableTest, ZeroSizedAndSizedSymbolsByPc)
+{
+  struct case_row
+  {
+    CORE_ADDR pc;
+    const char *expected;
+  };
+  /* All within the fixture's .text section.  */
+  add ("sized", 0x10, 0x80);
+  add ("zero_a", 0x50, 0);
+  add ("zero_b", 0x60, 0);
+  add ("small", 0xa0, 0x10);
+  add ("after_gap", 0xe0, 0x10);
+  minsym_install (objfile);
+
+  static const case_row rows[] = {
+    { 0x70, "zero_b" },
+    { 0x20, "sized" },
+    /* A sized symbol that contains the pc wins over a zero-sized one
+       after it.  */
+    { 0x55, "sized" },
+    { 0xa5, "small" },
+    /* Past a sized symbol with no zero-sized one before it.  */
+    { 0xd0, "" },
+    { 0xe1, "after_gap" },
+  };
+  for (const case_row &row : rows)
+    EXPECT_STREQ (name_at (row.pc), row.expected) << std::hex << row.pc;
+}
+
+TEST_F (MinsymTableTest, IndirectFunctionByPc)
+{
+  add ("ifn", 0x100, 0x10, MINSYM_TEXT_INDIRECT);
+  add ("plain", 0x110, 0x10, MINSYM_TEXT);
+  minsym_install (objfile);
+  EXPECT_TRUE (minsym_pc_in_indirect_function (text + 0x104));
+  EXPECT_FALSE (minsym_pc_in_indirect_function (text + 0x114));
+}
+
+TEST_F (MinsymTableTest, TextWinsOverTrampolineUnlessWanted)
+{
+  add ("func", 0x180, 0x10, MINSYM_TEXT);
+  add ("func_tramp", 0x180, 0x10, MINSYM_SOLIB_TRAMPOLINE);
+  minsym_install (objfile);
+  EXPECT_STREQ (name_at (0x184), "func");
+  EXPECT_STREQ (name_at (0x184, 1), "func_tramp");
+}
+
+TEST_F (MinsymTableTest, ExternalSymbolWinsOverFileLocalOne)
+{
+  add ("dup", 0x300, 4, MINSYM_FILE_TEXT);
+  minsym_install (objfile);
+
+  /* A second object file after the first holds the external one.  */
+  struct objfile *second = allocate_objfile (nullptr, "second",
+					     OBJF_NOT_FILENAME);
+  second->num_sections = 1;
+  second->section_offsets = XOBNEWVEC (&second->objfile_obstack, LONGEST, 1);
+  second->section_offsets[0] = 0;
+  minsym_collection_open ();
+  minsym_record ("dup", 0x999, MINSYM_TEXT, 0, second);
+  minsym_install (second);
+
+  struct bound_minimal_symbol b = minsym_lookup_name ("dup");
+  ASSERT_NE (b.minsym, nullptr);
+  EXPECT_EQ (b.objfile, second);
+  EXPECT_EQ (minsym_kind (b.minsym), MINSYM_TEXT);
+  EXPECT_STREQ (second->given_name, "second");
+}
+
+TEST_F (MinsymTableTest, RecordByTypeTakesTheSectionOfTheKind)
+{
+  int idx_text = objfile->sect_index_text;
+  int idx_data = objfile->sect_index_data;
+  ASSERT_GE (idx_text, 0);
+  ASSERT_GE (idx_data, 0);
+  struct minimal_symbol *t = minsym_record_by_type ("t", 1, MINSYM_FILE_TEXT,
+						    objfile);
+  struct minimal_symbol *d = minsym_record_by_type ("d", 2, MINSYM_DATA,
+						    objfile);
+  struct minimal_symbol *a = minsym_record_by_type ("a", 3, MINSYM_ABS,
+						    objfile);
+  EXPECT_EQ (minsym_section_index (t), idx_text);
+  EXPECT_EQ (minsym_section_index (d), idx_data);
+  EXPECT_EQ (minsym_section_index (a), -1);
+  /* Names beginning with the compiler's marker are dropped.  */
+  EXPECT_EQ (minsym_record ("fabrel_compiled.", 4, MINSYM_FILE_TEXT, 0,
+			    objfile), nullptr);
+  minsym_install (objfile);
+}
+
+/* ------------------------------------------------------------------ */
+/* Object files, sections and relocation.  */
+
+TEST_F (ObjfilesTest, SectionMapFindsSectionsAndFollowsRelocation)
+{
+  struct objfile *objfile = load ("prog");
+  ASSERT_NE (objfile, nullptr);
+  struct bound_minimal_symbol m = minsym_lookup_name ("global_function");
+  ASSERT_NE (m.minsym, nullptr);
+  CORE_ADDR addr = bound_minsym_address (m);
+  struct obj_section *s = find_pc_section (addr);
+  ASSERT_NE (s, nullptr);
+  EXPECT_STREQ (bfd_section_name (s->the_bfd_section), ".text");
+  EXPECT_TRUE (pc_in_named_section (addr, ".text"));
+  EXPECT_FALSE (pc_in_named_section (addr, ".data"));
+  EXPECT_TRUE (obj_section_contains_address (addr, objfile));
+
+  CORE_ADDR entry = 0;
+  ASSERT_TRUE (objfile_entry_point_query (&entry)
+	       || symfile_objfile_of (current_program_space) == nullptr);
+
+  /* Relocating by the current offsets changes nothing.  */
+  std::vector<LONGEST> same (objfile->section_offsets,
+			     objfile->section_offsets
+			     + objfile->num_sections);
+  objfile_relocate (objfile, same.data ());
+  EXPECT_EQ (bound_minsym_address (m), addr);
+
+  objfile_shift (objfile, 0x100000);
+  EXPECT_EQ (bound_minsym_address (m), addr + 0x100000);
+  EXPECT_EQ (find_pc_section (addr), nullptr);
+  s = find_pc_section (addr + 0x100000);
+  ASSERT_NE (s, nullptr);
+  EXPECT_EQ (minsym_lookup_by_pc (addr + 0x100000).minsym, m.minsym);
+}
+
+TEST_F (ObjfilesTest, MainSymbolFileKnowsItsEntryPoint)
+{
+  std::string path = fixture ("prog");
+  std::string message;
+  test_run_caught ([&] ()
+		   { symbol_file_add_program (path.c_str (), 0, 0); },
+		   &message);
+  ASSERT_EQ (message, "");
+  struct objfile *main_file = symfile_objfile_of (current_program_space);
+  ASSERT_NE (main_file, nullptr);
+  EXPECT_NE (main_file->flags & OBJF_MAIN_PROGRAM, 0);
+  CORE_ADDR entry = 0;
+  ASSERT_TRUE (objfile_entry_point_query (&entry));
+  EXPECT_EQ (entry, bfd_get_start_address (main_file->obfd));
+  EXPECT_EQ (entry_point_address_or_error (), entry);
+
+  /* A second main file replaces the first.  */
+  test_run_caught ([&] ()
+		   { symbol_file_add_program (path.c_str (), 0, 0); },
+		   &message);
+  ASSERT_EQ (message, "");
+  int count = 0;
+  for (struct objfile *o = pspace.objfiles; o != nullptr; o = o->next)
+    count++;
+  EXPECT_EQ (count, 1);
+
+  symbol_file_clear (0);
+  EXPECT_EQ (pspace.objfiles, nullptr);
+  test_run_caught ([] () { entry_point_address_or_error (); }, &message);
+  EXPECT_EQ (message, "Entry point address is not known.");
+}
+
+TEST_F (ObjfilesTest, SeparateDebugFilesShareSectionsAndGoFirst)
+{
+  std::string path = fixture ("prog");
+  struct bfd *abfd = symbol_bfd_open (path.c_str ());
+  struct objfile *parent = symbol_file_add_bfd (abfd, path.c_str (), 0,
+						nullptr, 0, nullptr);
+  struct objfile *debug1 = nullptr, *debug2 = nullptr;
+  std::string message;
+  test_run_caught ([&] ()
+		   {
+		     symbol_file_add_debug_companion (abfd, path.c_str (), 0,
+						      parent);
+		   }, &message);
+  ASSERT_EQ (message, "");
+  debug1 = parent->separate_debug_objfile;
+  ASSERT_NE (debug1, nullptr);
+  EXPECT_EQ (debug1->separate_debug_objfile_backlink, parent);
+  /* The debug file comes before its parent.  */
+  EXPECT_EQ (pspace.objfiles, debug1);
+  EXPECT_EQ (debug1->next, parent);
+
+  /* Identical addresses: the map keeps the main file's sections.  */
+  struct bound_minimal_symbol m = minsym_lookup_name ("main");
+  ASSERT_NE (m.minsym, nullptr);
+  struct obj_section *s = find_pc_section (bound_minsym_address (m));
+  ASSERT_NE (s, nullptr);
+  EXPECT_EQ (s->objfile, parent);
+
+  test_run_caught ([&] ()
+		   {
+		     symbol_file_add_debug_companion (abfd, path.c_str (), 0,
+						      parent);
+		   }, &message);
+  debug2 = parent->separate_debug_objfile;
+  ASSERT_NE (debug2, debug1);
+  EXPECT_EQ (objfile_separate_debug_iterate (parent, parent), debug2);
+  EXPECT_EQ (objfile_separate_debug_iterate (parent, debug2), debug1);
+  EXPECT_EQ (objfile_separate_debug_iterate (parent, debug1), nullptr);
+
+  /* Freeing the parent frees both debug files first.  */
+  CORE_ADDR main_address = bound_minsym_address (m);
+  free_objfile (parent);
+  EXPECT_EQ (pspace.objfiles, nullptr);
+  EXPECT_EQ (find_pc_section (main_address), nullptr);
+  kez_bfd_unref (abfd);
+}
+
+TEST_F (ObjfilesTest, OverlappingFilesKeepTheFirstWithOneComplaint)
+{
+  struct objfile *first = load ("prog");
+  struct objfile *second = load ("prog");
+  ASSERT_NE (first, nullptr);
+  ASSERT_NE (second, nullptr);
+  EXPECT_EQ (first->per_bfd, second->per_bfd);
+  test_stderr_take ();
+  int saved_whining = stop_whining;
+  stop_whining = 10;
+  complaints_clear (&symfile_complaints, 0, 0);
+  struct bound_minimal_symbol m = minsym_lookup_name ("main");
+  struct obj_section *s = find_pc_section (bound_minsym_address (m));
+  stop_whining = saved_whining;
+  ASSERT_NE (s, nullptr);
+  EXPECT_EQ (s->objfile, first);
+  std::string complaints = test_stdout_take () + test_stderr_take ();
+  EXPECT_NE (complaints.find ("unexpected overlap between:"),
+	     std::string::npos) << complaints;
+}
+
+TEST_F (ObjfilesTest, FileWithoutReaderHasZeroOffsets)
+{
+  struct objfile *objfile = load ("prog.srec");
+  ASSERT_NE (objfile, nullptr);
+  EXPECT_EQ (objfile->sf, nullptr);
+  EXPECT_EQ (objfile->num_sections, kez_bfd_count_sections (objfile->obfd));
+  for (int i = 0; i < objfile->num_sections; i++)
+    EXPECT_EQ (objfile->section_offsets[i], 0);
+  EXPECT_FALSE (objfile_has_any_symbols (objfile));
+}
+
+TEST_F (ObjfilesTest, AnonymousImageAndListOrder)
+{
+  struct objfile *anon = allocate_objfile (nullptr, nullptr,
+					   OBJF_NOT_FILENAME);
+  EXPECT_STREQ (anon->given_name, "<<anonymous objfile>>");
+  EXPECT_STREQ (objfile_name (anon), "<<anonymous objfile>>");
+  struct objfile *named = allocate_objfile (nullptr, "relative/name", 0);
+  EXPECT_EQ (named->given_name[0], '/');
+  EXPECT_EQ (pspace.objfiles, anon);
+  put_objfile_before (named, anon);
+  EXPECT_EQ (pspace.objfiles, named);
+  EXPECT_EQ (named->next, anon);
+  EXPECT_EQ (anon->sect_index_text, -1);
+
+  EXPECT_DEATH ({
+		  stderr_stream = stderr_stream_create ();
+		  stdout_stream = stderr_stream;
+		  allocate_objfile (nullptr, nullptr, 0);
+		},
+		"Assertion `\\(flags & OBJF_NOT_FILENAME\\) != 0' failed");
+
+  char *s = obstack_concat (&anon->objfile_obstack, "ns", "::", "name",
+			    (char *) nullptr);
+  EXPECT_STREQ (s, "ns::name");
+}
+
+TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInPlace)
+{
+  char dir[] = "/tmp/kez-objf-XXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  std::string copy = std::string (dir) + "/prog";
+  {
+    std::ifstream in (fixture ("prog"), std::ios::binary);
+    std::ofstream out (copy, std::ios::binary);
+    out << in.rdbuf ();
+  }
+  struct timeval old_times[2] = { { 1000000, 0 }, { 1000000, 0 } };
+  ASSERT_EQ (utimes (copy.c_str (), old_times), 0);
+
+  struct objfile *objfile = nullptr;
+  std::string message;
+  test_run_caught ([&] ()
+		   {
+		     objfile = symbol_file_add_by_name (copy.c_str (), 0,
+							nullptr, 0);
+		   }, &message);
+  ASSERT_EQ (message, "");
+  ASSERT_NE (objfile, nullptr);
+  struct bfd *old_bfd = objfile->obfd;
+
+  /* Unchanged: nothing happens.  */
+  reread_changed_symbol_files ();
+  EXPECT_EQ (test_stdout_take (), "");
+  EXPECT_EQ (objfile->obfd, old_bfd);
+
+  struct timeval new_times[2] = { { 2000000, 0 }, { 2000000, 0 } };
+  ASSERT_EQ (utimes (copy.c_str (), new_times), 0);
+  test_run_caught ([] () { reread_changed_symbol_files (); }, &message);
+  EXPECT_EQ (message, "");
+  EXPECT_EQ (test_stdout_take (),
+	     "`" + copy + "' has changed; re-reading symbols.\n"
+	     "(no debugging symbols found)\n");
+  /* The same record, a new image and its symbols.  */
+  EXPECT_EQ (pspace.objfiles, objfile);
+  EXPECT_EQ (objfile->file_time, 2000000);
+  struct bound_minimal_symbol m = minsym_lookup_name ("global_function");
+  ASSERT_NE (m.minsym, nullptr);
+  EXPECT_EQ (m.objfile, objfile);
+  EXPECT_NE (find_pc_section (bound_minsym_address (m)), nullptr);
+
+  unlink (copy.c_str ());
+  reread_changed_symbol_files ();
+  EXPECT_EQ (test_stdout_take (),
+	     "`" + copy + "' has disappeared; keeping its symbols.\n");
+  EXPECT_EQ (minsym_lookup_name ("global_function").minsym, m.minsym);
+  rmdir (dir);
+}
+
+TEST_F (ObjfilesTest, DebugSectionsOfARelocatableObjectAreRelocated)
+{
+  struct objfile *objfile = load ("reloc.o");
+  ASSERT_NE (objfile, nullptr);
+  asection *info = bfd_get_section_by_name (objfile->obfd, ".debug_info");
+  ASSERT_NE (info, nullptr);
+  ASSERT_NE (info->flags & SEC_RELOC, 0u);
+  kez_byte *contents = symfile_relocate_debug_section (objfile, info,
+						       nullptr);
+  ASSERT_NE (contents, nullptr);
+  free (contents);
+  asection *comment = bfd_get_section_by_name (objfile->obfd, ".comment");
+  ASSERT_NE (comment, nullptr);
+  EXPECT_EQ (symfile_relocate_default (objfile, comment, nullptr), nullptr);
+}
+
+TEST_F (ObjfilesTest, IndirectFunctionCacheKeepsTheLatestResolution)
+{
+  struct objfile *objfile = load ("prog");
+  ASSERT_NE (objfile, nullptr);
+  CORE_ADDR impl = bound_minsym_address (minsym_lookup_name
+					 ("versioned_impl"));
+  CORE_ADDR other = bound_minsym_address (minsym_lookup_name
+					  ("global_function"));
+  CORE_ADDR found = 0;
+  EXPECT_FALSE (elf_zorv_ifunc_resolve_name ("chooser", &found));
+
+  /* Only the start of a function outside the PLT is final.  */
+  EXPECT_FALSE (elf_zorv_ifunc_record_cache ("chooser", impl + 1));
+  struct bound_minimal_symbol plt = minsym_lookup_trampoline ("puts",
+							     objfile);
+  EXPECT_FALSE (elf_zorv_ifunc_record_cache ("chooser",
+					     bound_minsym_address (plt)));
+
+  EXPECT_TRUE (elf_zorv_ifunc_record_cache ("chooser", impl));
+  EXPECT_TRUE (elf_zorv_ifunc_resolve_name ("chooser", &found));
+  EXPECT_EQ (found, impl);
+  test_stderr_take ();
+  EXPECT_TRUE (elf_zorv_ifunc_record_cache ("chooser", other));
+  std::string warnings = test_stderr_take () + test_stdout_take ();
+  EXPECT_NE (warnings.find ("gnu-indirect-function \"chooser\" has changed "
+			    "its resolved function_address from "
+			    + std::string (hex_text (impl)) + " to "
+			    + hex_text (other)), std::string::npos)
+    << warnings;
+  EXPECT_TRUE (elf_zorv_ifunc_resolve_name ("chooser", &found));
+  EXPECT_EQ (found, other);
+}
+
+TEST_F (ObjfilesTest, InhibitedSectionMapWaitsForResume)
+{
+  section_map_updates_inhibit (&pspace);
+  struct objfile *objfile = load ("prog");
+  ASSERT_NE (objfile, nullptr);
+  CORE_ADDR addr = bound_minsym_address (minsym_lookup_name ("main"));
+  EXPECT_EQ (find_pc_section (addr), nullptr);
+  section_map_updates_resume (&pspace);
+  EXPECT_NE (find_pc_section (addr), nullptr);
+}
+
+TEST_F (ObjfilesTest, SecondFileOfOneImageReusesItsMinimalSymbols)
+{
+  unsigned int saved = symtab_create_debug;
+  symtab_create_debug = 1;
+  struct objfile *first = load ("prog");
+  std::string log = test_stderr_take ();
+  EXPECT_NE (log.find ("Reading minimal symbols of objfile "
+		       + fixture ("prog") + " ...\n"), std::string::npos)
+    << log;
+  EXPECT_NE (log.find ("Installing "), std::string::npos) << log;
+  EXPECT_NE (log.find ("Done reading minimal symbols.\n"),
+	     std::string::npos) << log;
+  struct objfile *second = load ("prog");
+  log = test_stderr_take ();
+  symtab_create_debug = saved;
+  ASSERT_NE (first, nullptr);
+  ASSERT_NE (second, nullptr);
+  EXPECT_EQ (first->per_bfd, second->per_bfd);
+  EXPECT_NE (log.find ("... minimal symbols previously read\n"),
+	     std::string::npos) << log;
+  EXPECT_EQ (log.find ("Installing "), std::string::npos) << log;
+}
+
+TEST_F (ObjfilesTest, PurgeDropsOnlyLibrariesTheUserDidNotAdd)
+{
+  struct objfile *main_file = load ("prog");
+  struct objfile *auto_lib = load ("libfix.so", OBJF_SHARED_LIBRARY);
+  struct objfile *user_lib = load ("libfix-stripped.so",
+				   OBJF_SHARED_LIBRARY | OBJF_USER_ADDED);
+  ASSERT_NE (auto_lib, nullptr);
+  objfile_purge_shared ();
+  std::vector<struct objfile *> left;
+  for (struct objfile *o = pspace.objfiles; o != nullptr; o = o->next)
+    left.push_back (o);
+  EXPECT_EQ (left, (std::vector<struct objfile *> { main_file, user_lib }));
+  CORE_ADDR text = bound_minsym_address (minsym_lookup_name
+					 ("global_function"));
+  EXPECT_FALSE (shared_objfile_contains_address (&pspace, text));
+  EXPECT_TRUE (any_objfile_has_minimal_symbols ());
+}
+
+/* ------------------------------------------------------------------ */
+/* Section address lists and offsets.  */
+
+TEST_F (ObjfilesTest, RelativeAddressesTakeTheRunningOffset)
+{
+  std::string path = fixture ("prog");
+  struct bfd *abfd = symbol_bfd_open (path.c_str ());
+  asection *text = bfd_get_section_by_name (abfd, ".text");
+  asection *data = bfd_get_section_by_name (abfd, ".data");
+
+  struct section_addr_info *addrs = section_addr_info_alloc (3);
+  addrs->other[0] = { bfd_section_vma (text) + 0x1000, mem_strdup (".text"),
+		      -1 };
+  addrs->other[1] = { 0, mem_strdup (".data"), -1 };
+  addrs->other[2] = { 0x5000, mem_strdup (".nosuch"), -1 };
+  addr_info_make_relative (addrs, abfd);
+  EXPECT_EQ (addrs->other[0].addr, 0x1000u);
+  EXPECT_EQ (addrs->other[0].sectindex, text->index);
+  EXPECT_EQ (addrs->other[1].addr, 0x1000u);
+  EXPECT_EQ (addrs->other[1].sectindex, data->index);
+  EXPECT_EQ (addrs->other[2].addr, 0u);
+  EXPECT_EQ (addrs->other[2].sectindex, -1);
+  std::string warnings = test_stderr_take () + test_stdout_take ();
+  EXPECT_NE (warnings.find ("section .nosuch not found in " + path),
+	     std::string::npos) << warnings;
+
+  std::vector<LONGEST> offsets (kez_bfd_count_sections (abfd), 7);
+  section_offsets_from_relative_addrs (offsets.data (),
+				       (int) offsets.size (), addrs);
+  EXPECT_EQ (offsets[text->index], 0x1000);
+  EXPECT_EQ (offsets[data->index], 0x1000);
+  asection *bss = bfd_get_section_by_name (abfd, ".bss");
+  EXPECT_EQ (offsets[bss->index], 0);
+  section_addr_info_free (addrs);
+
+  /* Loading at those addresses moves the symbols of those sections.  */
+  struct section_addr_info *load_at = section_addr_info_alloc (1);
+  load_at->other[0] = { bfd_section_vma (text) + 0x1000,
+			mem_strdup (".text"), -1 };
+  struct objfile *objfile = symbol_file_add_bfd (abfd, path.c_str (), 0,
+						 load_at, OBJF_SHARED_LIBRARY,
+						 nullptr);
+  section_addr_info_free (load_at);
+  struct bound_minimal_symbol m = minsym_lookup_name ("global_function");
+  ASSERT_NE (m.minsym, nullptr);
+  EXPECT_EQ (m.objfile, objfile);
+  EXPECT_EQ (bound_minsym_address (m), minsym_raw_address (m.minsym) + 0x1000);
+  kez_bfd_unref (abfd);
+}
+
+TEST_F (ObjfilesTest, RelocatableObjectSectionsArePlacedApart)
+{
+  struct objfile *objfile = load ("reloc.o");
+  ASSERT_NE (objfile, nullptr);
+  struct bfd *abfd = objfile->obfd;
+  std::vector<std::pair<CORE_ADDR, CORE_ADDR>> ranges;
+  CORE_ADDR lowest = ~(CORE_ADDR) 0;
+  for (asection *s = abfd->sections; s != nullptr; s = s->next)
+    {
+      if ((bfd_section_flags (s) & SEC_ALLOC) == 0
+	  || bfd_section_size (s) == 0)
+	continue;
+      CORE_ADDR start = bfd_section_vma (s);
+      EXPECT_EQ (start % ((CORE_ADDR) 1 << bfd_section_alignment (s)), 0u)
+	<< bfd_section_name (s);
+      EXPECT_EQ (objfile->section_offsets[s->index], 0);
+      for (const auto &r : ranges)
+	EXPECT_TRUE (start + bfd_section_size (s) <= r.first
+		     || r.second <= start) << bfd_section_name (s);
+      ranges.emplace_back (start, start + bfd_section_size (s));
+      lowest = std::min (lowest, start);
+    }
+  EXPECT_GE (ranges.size (), 2u);
+  EXPECT_EQ (lowest, 0u);
+  struct bound_minimal_symbol m = minsym_lookup_name ("lib_function");
+  ASSERT_NE (m.minsym, nullptr);
+  EXPECT_EQ (bound_minsym_address (m),
+	     bfd_section_vma (bfd_get_section_by_name (abfd, ".text")));
+}
+
+TEST_F (ObjfilesTest, SegmentsOfAProgramAndMappingOffsetsToThem)
+{
+  std::string path = fixture ("prog");
+  struct bfd *abfd = symbol_bfd_open (path.c_str ());
+  struct symfile_segment_data *data = symfile_segment_data_get (abfd);
+  ASSERT_NE (data, nullptr);
+  EXPECT_GE (data->num_segments, 2);
+  asection *text = bfd_get_section_by_name (abfd, ".text");
+  int text_segment = data->segment_info[text->index];
+  ASSERT_GT (text_segment, 0);
+  EXPECT_LE (data->segment_bases[text_segment - 1], bfd_section_vma (text));
+
+  /* Two bases for more segments: later segments take the last base.  */
+  std::vector<LONGEST> offsets (bfd_count_sections (abfd), 0);
+  CORE_ADDR bases[2] = { data->segment_bases[0] + 0x10000,
+			 data->segment_bases[1] + 0x20000 };
+  EXPECT_EQ (symfile_map_offsets_to_segments (abfd, data, offsets.data (),
+					      2, bases), 1);
+  int i = 0;
+  for (asection *s = abfd->sections; s != nullptr; s = s->next, i++)
+    {
+      int which = data->segment_info[i];
+      if (which == 0)
+	EXPECT_EQ (offsets[i], 0);
+      else if (which == 1)
+	EXPECT_EQ (offsets[i], 0x10000);
+      else
+	EXPECT_EQ (offsets[i], 0x20000) << bfd_section_name (s);
+    }
+  symfile_segment_data_free (data);
+
+  struct symfile_segment_data *one = symfile_segments_default (abfd);
+  ASSERT_NE (one, nullptr);
+  EXPECT_EQ (one->num_segments, 1);
+  EXPECT_EQ (one->segment_info[text->index], 1);
+  symfile_segment_data_free (one);
+  kez_bfd_unref (abfd);
+}
+
+/* ------------------------------------------------------------------ */
+/* The byte cache.  */
+
+TEST (BcacheTest, DuplicatesAreStoredOnceAndCounted)
+{
+  test_streams_init ();
+  struct bcache *cache = bcache_create (nullptr, nullptr);
+  EXPECT_EQ (bcache_bytes_used (cache), 0);
+  const char ten[] = "0123456789";
+  int added = -1;
+  const void *first = bcache_insert (ten, 10, cache, &added);
+  EXPECT_EQ (added, 1);
+  EXPECT_EQ (bcache_num_buckets (cache), 1021u);
+  char copy[10];
+  memcpy (copy, ten, 10);
+  EXPECT_EQ (bcache_insert (copy, 10, cache, &added), first);
+  EXPECT_EQ (added, 0);
+  EXPECT_EQ (bcache (ten, 10, cache), first);
+  EXPECT_EQ (bcache_unique_count (cache), 1u);
+  EXPECT_NE (bcache (ten, 9, cache), first);
+  EXPECT_GT (bcache_bytes_used (cache), 0);
+
+  print_bcache_statistics (cache, "test");
+  std::string report = test_stdout_take ();
+  EXPECT_NE (report.find ("  Cached 'test' statistics:\n"
+			  "    Total object count:  4\n"
+			  "    Unique object count: 2\n"
+			  "    Percentage of duplicates, by count:  50%\n\n"),
+	     std::string::npos) << report;
+  bcache_free (cache);
+  bcache_free (nullptr);
+}
+
+TEST (BcacheTest, TableGrowsAfterFiveEntriesPerBucket)
+{
+  struct bcache *cache = bcache_create (nullptr, nullptr);
+  for (unsigned int i = 0; i < 5 * 1021; i++)
+    bcache (&i, sizeof i, cache);
+  EXPECT_EQ (bcache_num_buckets (cache), 1021u);
+  unsigned int extra = 0xfffffff0u;
+  bcache (&extra, sizeof extra, cache);
+  EXPECT_EQ (bcache_num_buckets (cache), 2053u);
+  EXPECT_EQ (bcache_unique_count (cache), 5u * 1021 + 1);
+  bcache_free (cache);
+}
+
+TEST (MinsymHashTest, HashesFollowTheirDefinitions)
+{
+  /* h = h * 67 + tolower (c) - 113.  */
+  EXPECT_EQ (minsym_hash ("A"), (unsigned int) ('a' - 113));
+  EXPECT_EQ (minsym_hash ("ab"), (unsigned int) (('a' - 113) * 67
+						 + 'b' - 113));
+  EXPECT_EQ (minsym_hash_ignoring_space ("f (int)"), minsym_hash ("f"));
+  EXPECT_EQ (minsym_hash_ignoring_space ("a b"), minsym_hash ("ab"));
+  EXPECT_EQ (bcache_hash ("", 0), 0u);
+  EXPECT_EQ (bcache_hash ("\x01", 1), 1u);
+}
+
+}
