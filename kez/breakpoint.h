@@ -16,4 +16,11 @@ extern struct cmd_list_element *stop_command_hook_target;
 int breakpoint_commands_from_control (const char *args,
 				      struct command_line *cmd);
 
+/* Hide inserted breakpoint instructions in memory just read (READBUF), or
+   put them into the copy of memory about to be written (WRITEBUF, a copy
+   of WRITEBUF_ORG), for LEN bytes at MEMADDR.  */
+void breakpoint_shadow_transfer (kez_byte *readbuf, kez_byte *writebuf,
+				 const kez_byte *writebuf_org,
+				 CORE_ADDR memaddr, LONGEST len);
+
 #endif
