@@ -1928,7 +1928,10 @@ raw_memory_xfer_partial (struct target_vector *ops, kez_byte *readbuf,
       && (stack_cache_enabled () || code_cache_enabled ()))
     {
       struct dcache *dcache = target_dcache_get ();
-      dcache_update (dcache, res, memaddr, writebuf, *xfered_len);
+      /* A failed write may have changed any of the bytes it was given:
+	 every line they touch is dropped.  */
+      dcache_update (dcache, res, memaddr, writebuf,
+		     res == TARGET_XFER_OK ? *xfered_len : (ULONGEST) len);
     }
   return res;
 }

@@ -10,7 +10,9 @@
 #include "utils.h"
 #include "common/thread-identity.h"
 
+#include <algorithm>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,9 +33,13 @@ struct state
     bool write;
   };
   std::vector<request> requests;
+  /* The contents of every other object kind, whatever the annex.  */
+  std::string object;
   /* The most bytes one transfer moves (0: no limit).  */
   ULONGEST max_chunk = 0;
   int closed = 0;
+  /* Whether the process has registers and a stack to show.  */
+  bool frames = true;
 };
 
 inline struct state &
@@ -48,9 +54,20 @@ xfer_partial (struct target_vector *, enum target_object object,
 	      const char *, kez_byte *readbuf, const kez_byte *writebuf,
 	      ULONGEST offset, ULONGEST len, ULONGEST *xfered_len)
 {
-  if (object != TARGET_OBJECT_MEMORY)
-    return TARGET_XFER_E_IO;
   struct state &s = get ();
+  if (object != TARGET_OBJECT_MEMORY)
+    {
+      if (readbuf == nullptr || object == TARGET_OBJECT_AUXV)
+	return TARGET_XFER_E_IO;
+      if (offset >= s.object.size ())
+	return TARGET_XFER_EOF;
+      ULONGEST n = std::min<ULONGEST> (len, s.object.size () - offset);
+      if (s.max_chunk != 0 && n > s.max_chunk)
+	n = s.max_chunk;
+      memcpy (readbuf, s.object.data () + offset, n);
+      *xfered_len = n;
+      return TARGET_XFER_OK;
+    }
   s.requests.push_back ({ offset, len, writebuf != nullptr });
   if (s.max_chunk != 0 && len > s.max_chunk)
     len = s.max_chunk;
@@ -82,6 +99,12 @@ yes (struct target_vector *)
 }
 
 inline int
+has_frames (struct target_vector *)
+{
+  return get ().frames;
+}
+
+inline int
 has_execution (struct target_vector *, struct ptid ptid)
 {
   return !thread_id_equal (ptid, null_ptid);
@@ -105,6 +128,12 @@ thread_address_space (struct target_vector *, struct ptid)
 }
 
 inline void
+files_info (struct target_vector *)
+{
+  stdout_printf_paged ("\tprocess memory\n");
+}
+
+inline void
 close (struct target_vector *)
 {
   get ().closed++;
@@ -125,14 +154,15 @@ ops (void)
       t.to_xfer_partial = xfer_partial;
       t.to_has_all_memory = yes;
       t.to_has_memory = yes;
-      t.to_has_stack = yes;
-      t.to_has_registers = yes;
+      t.to_has_stack = has_frames;
+      t.to_has_registers = has_frames;
       t.to_has_execution = has_execution;
       t.to_fetch_registers = registers_nothing;
       t.to_store_registers = registers_nothing;
       t.to_prepare_to_store = prepare_nothing;
       t.to_thread_address_space = thread_address_space;
       t.to_close = close;
+      t.to_files_info = files_info;
       t.to_magic = OPS_MAGIC;
       complete_target_initialization (&t);
     }
@@ -159,6 +189,19 @@ fill (CORE_ADDR addr, ULONGEST len, kez_byte first = 0)
 {
   for (ULONGEST i = 0; i < len; i++)
     get ().memory[addr + i] = (kez_byte) (first + i);
+}
+
+/* Program space 1 with inferior 1, made once per test program after the
+   modules have registered their data slots.  */
+inline void
+spaces_setup (void)
+{
+  if (current_program_space == nullptr)
+    {
+      targets_init ();
+      program_space_init ();
+      inferiors_init ();
+    }
 }
 
 } // namespace test_target
