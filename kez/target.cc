@@ -403,13 +403,9 @@ static void
 open_target (char *args, int from_tty, struct cmd_list_element *c)
 {
   struct target_vector *ops = (struct target_vector *) cmd_context (c);
-  if (target_debug_level)
-    stream_printf (stdlog_stream, "-> %s->to_open (...)\n",
-		   ops->to_shortname);
   ops->to_open (ops, args, from_tty);
   if (target_debug_level)
-    stream_printf (stdlog_stream, "<- %s->to_open (%s, %d)\n",
-		   ops->to_shortname, args != nullptr ? args : "", from_tty);
+    stream_printf (stdlog_stream, "target_open (%s, %d)\n", args, from_tty);
 }
 
 static void
@@ -667,11 +663,53 @@ debug_to_thread_architecture (struct target_vector *, struct ptid ptid)
   return retval;
 }
 
+#define DEBUG_BREAKPOINT(name)						\
+  static int								\
+  debug_to_##name (struct target_vector *, struct kezarch *arch,	\
+		   struct bp_target_info *placement)			\
+  {									\
+    int retval = debug_target.to_##name (&debug_target, arch, placement); \
+    stream_printf (stdlog_stream, "target_" #name " (%s, xxx) = %ld\n",	\
+		   hex_text (bp_placed_address (placement)), (long) retval); \
+    return retval;							\
+  }
+DEBUG_BREAKPOINT (insert_breakpoint)
+DEBUG_BREAKPOINT (remove_breakpoint)
+DEBUG_BREAKPOINT (insert_hw_breakpoint)
+DEBUG_BREAKPOINT (remove_hw_breakpoint)
+#undef DEBUG_BREAKPOINT
+
+#define DEBUG_WATCHPOINT(name)						\
+  static int								\
+  debug_to_##name (struct target_vector *, CORE_ADDR addr, int len,	\
+		   int type, struct expression *cond)			\
+  {									\
+    int retval = debug_target.to_##name (&debug_target, addr, len, type, \
+					 cond);				\
+    stream_printf (stdlog_stream,					\
+		   "target_" #name " (%s, %d, %d, %s) = %ld\n",		\
+		   hex_text (addr), len, type, hex_pointer_text (cond),	\
+		   (long) retval);					\
+    return retval;							\
+  }
+DEBUG_WATCHPOINT (insert_watchpoint)
+DEBUG_WATCHPOINT (remove_watchpoint)
+DEBUG_WATCHPOINT (can_accel_watchpoint_condition)
+#undef DEBUG_WATCHPOINT
+
 static void
 setup_target_debug (void)
 {
   memcpy (&debug_target, &current_target, sizeof debug_target);
   current_target.to_post_attach = debug_to_post_attach;
+  current_target.to_insert_breakpoint = debug_to_insert_breakpoint;
+  current_target.to_remove_breakpoint = debug_to_remove_breakpoint;
+  current_target.to_insert_hw_breakpoint = debug_to_insert_hw_breakpoint;
+  current_target.to_remove_hw_breakpoint = debug_to_remove_hw_breakpoint;
+  current_target.to_insert_watchpoint = debug_to_insert_watchpoint;
+  current_target.to_remove_watchpoint = debug_to_remove_watchpoint;
+  current_target.to_can_accel_watchpoint_condition
+    = debug_to_can_accel_watchpoint_condition;
   current_target.to_prepare_to_store = debug_to_prepare_to_store;
   current_target.to_files_info = debug_to_files_info;
   current_target.to_can_use_hw_breakpoint = debug_to_can_use_hw_breakpoint;
@@ -1084,6 +1122,7 @@ target_resume (struct ptid ptid, int step, int signal)
 		   signal_name (signal));
   invalidate_regcaches_for_ptid (ptid);
   set_executing (ptid, 1);
+  inline_frame_state_clear (ptid);
 }
 
 struct ptid
@@ -1207,6 +1246,10 @@ target_stop (struct ptid ptid)
 void
 target_detach (const char *args, int from_tty)
 {
+  struct kezarch *arch = target_kezarch_if_any ();
+  if (arch == nullptr || !kezarch_has_global_breakpoints (arch))
+    remove_breakpoints_pid (inferior_ptid.pid);
+  detach_prepare ();
   current_target.to_detach (&current_target, args, from_tty);
   if (target_debug_level)
     stream_printf (stdlog_stream, "target_detach (%s, %d)\n", args,
@@ -1216,6 +1259,7 @@ target_detach (const char *args, int from_tty)
 void
 target_disconnect (const char *args, int from_tty)
 {
+  remove_inserted_breakpoints ();
   if (target_debug_level)
     stream_printf (stdlog_stream, "target_disconnect (%s, %d)\n", args,
 		   from_tty);

@@ -176,6 +176,35 @@ mark_breakpoints_out (void)
 {
 }
 
+/* No breakpoint is ever placed.  */
+KEZ_FALLBACK CORE_ADDR
+bp_placed_address (const struct bp_target_info *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+remove_breakpoints_pid (int)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+remove_inserted_breakpoints (void)
+{
+  return 0;
+}
+
+KEZ_FALLBACK void
+detach_prepare (void)
+{
+}
+
+KEZ_FALLBACK void
+inline_frame_state_clear (struct ptid)
+{
+}
+
 KEZ_FALLBACK void
 reset_breakpoints_for_inferior_start (void)
 {

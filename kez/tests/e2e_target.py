@@ -110,6 +110,8 @@ class TargetStack(Batch):
             ("monitor reset", "\"monitor\" command not supported by this target."),
             ("target exec /nonexistent/prog",
              "/nonexistent/prog: No such file or directory."),
+            ("find", "Missing search parameters."),
+            ("find /2q 0x1000, +4, 1", "Invalid size granularity."),
         ]
         for command, error in cases:
             p = self.kez(command)
