@@ -44,6 +44,13 @@ struct source_location
 };
 struct source_location current_source_location (void);
 
+/* Flags of source_lines_print.  */
+enum
+{
+  PRINT_SOURCE_LINES_NOERROR = 1,
+  PRINT_SOURCE_LINES_FILENAME = 2,
+};
+
 /* Print lines LINE to STOPLINE (exclusive) of SYMTAB and record them as
    the last listing.  */
 void source_lines_print (struct symtab *symtab, int line, int stopline,

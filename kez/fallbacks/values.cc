@@ -7,7 +7,6 @@
 #include "fallbacks/fallback.h"
 
 #include "dfp.h"
-#include "disassembly.h"
 #include "expression.h"
 #include "keztypes.h"
 #include "language.h"
@@ -23,7 +22,6 @@ static const char types_facility[] = "Types";
 static const char expressions_facility[] = "Expressions";
 static const char printing_facility[] = "Value printing";
 static const char macros_facility[] = "Preprocessor macros";
-static const char disassembly_facility[] = "Disassembly";
 static const char dfp_facility[] = "Decimal floating point";
 static const char languages_facility[] = "The language registry";
 
@@ -347,30 +345,3 @@ macro_expand_next_token (const char **, macro_lookup_ftype *, void *)
   kez_fallback_unavailable (macros_facility);
 }
 
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of disassembly.h.  */
-
-KEZ_FALLBACK void
-disassembly_print (struct kezarch *, struct ui_out *, const char *, int, int,
-		   CORE_ADDR, CORE_ADDR)
-{
-  kez_fallback_unavailable (disassembly_facility);
-}
-
-KEZ_FALLBACK int
-insn_print_one (struct kezarch *, CORE_ADDR, struct ui_file *, int *)
-{
-  kez_fallback_unavailable (disassembly_facility);
-}
-
-KEZ_FALLBACK int
-insn_length (struct kezarch *, CORE_ADDR)
-{
-  kez_fallback_unavailable (disassembly_facility);
-}
-
-KEZ_FALLBACK int
-insn_length_from_buffer (struct kezarch *, const kez_byte *, int, CORE_ADDR)
-{
-  kez_fallback_unavailable (disassembly_facility);
-}
