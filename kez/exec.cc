@@ -467,10 +467,19 @@ exec_file_search (const char *name, int mode, char **full)
   return -1;
 }
 
+static void
+exec_file_attach_done (void *)
+{
+  bfd_cache_close_all ();
+  observer_notify_executable_changed ();
+}
+
 void
 exec_file_attach (const char *filename, int from_tty)
 {
-  struct cleanup *old = cleanup_push (cleanup_null, nullptr);
+  /* Whatever happens, the host files the images keep open are closed and
+     the observers learn of the change.  */
+  struct cleanup *old = cleanup_push (exec_file_attach_done, nullptr);
   exec_close ();
 
   if (filename == nullptr)
@@ -552,8 +561,6 @@ exec_file_attach (const char *filename, int from_tty)
     }
 
   cleanup_run_to (old);
-  bfd_cache_close_all ();
-  observer_notify_executable_changed ();
 }
 
 /* ------------------------------------------------------------------ */
