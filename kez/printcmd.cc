@@ -3,6 +3,7 @@
    information commands; the format letters and the symbolic form of
    addresses.  */
 #include "defs.h"
+#include "breakpoint.h"
 #include "valprint.h"
 
 #include "annotate.h"
@@ -1954,6 +1955,28 @@ printcmd_commands_init (void)
 		   "automatic-display expressions.\n\"delete display\" has the "
 		   "same effect as this command.\nDo \"info display\" to see "
 		   "current list of code numbers.");
+
+  install_cmd ("display", COMMAND_DATA, enable_display_command,
+	       "Enable some expressions to be displayed when program stops.\n"
+	       "Arguments are the code numbers of the expressions to resume "
+	       "displaying.\nNo argument means enable all automatic-display "
+	       "expressions.\nDo \"info display\" to see current list of code "
+	       "numbers.",
+	       &enable_subcommands);
+  install_cmd ("display", COMMAND_DATA, disable_display_command,
+	       "Disable some expressions to be displayed when program stops.\n"
+	       "Arguments are the code numbers of the expressions to stop "
+	       "displaying.\nNo argument means disable all automatic-display "
+	       "expressions.\nDo \"info display\" to see current list of code "
+	       "numbers.",
+	       &disable_subcommands);
+  install_cmd ("display", COMMAND_DATA, undisplay_command,
+	       "Cancel some expressions to be displayed when program stops.\n"
+	       "Arguments are the code numbers of the expressions to stop "
+	       "displaying.\nNo argument means cancel all automatic-display "
+	       "expressions.\nDo \"info display\" to see current list of code "
+	       "numbers.",
+	       &delete_subcommands);
 
   install_top_cmd ("display", COMMAND_DATA, display_command,
 		   "Print value of expression EXP each time the program stops."

@@ -49,6 +49,37 @@ class DataCommands(KezTestCase):
             "There are no auto-display expressions now.\n")
         self.assertEqual(err, "warning: bad display number at or near '0'\n")
 
+    def test_display_subcommands_of_enable_disable_delete(self):
+        out, err = self.batch("enable display 3", "disable display 1-2",
+                              "delete display 4", "delete display",
+                              "enable display", "disable display 0")
+        self.assertEqual(
+            out,
+            "No display number 3.\n"
+            "No display number 1.\n"
+            "No display number 2.\n"
+            "No display number 4.\n"
+            "Delete all auto-display expressions? (y or n) "
+            "[answered Y; input not from terminal]\n")
+        self.assertEqual(err, "warning: bad display number at or near '0'\n")
+
+    def test_breakpoint_numbers_without_breakpoints(self):
+        out, err = self.batch("enable once 4 7", "disable 2", "delete 3-4",
+                              "delete", "enable 2.1", "disable x",
+                              "enable count", "en", "dis")
+        self.assertEqual(
+            out,
+            "No breakpoint number 4.\n"
+            "No breakpoint number 7.\n"
+            "No breakpoint number 2.\n"
+            "No breakpoint number 3.\n"
+            "No breakpoint number 4.\n")
+        self.assertEqual(
+            err,
+            "Bad breakpoint number '2'\n"
+            "warning: bad breakpoint number at or near 'x'\n"
+            "Argument required (hit count).\n")
+
     def test_format_errors(self):
         out, err = self.batch("print/2x 1", "print/xw 1", "print/i 1",
                               "output/w 1", "x", "set var", "info symbol",
