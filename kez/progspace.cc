@@ -165,8 +165,13 @@ release_program_space (struct program_space *pspace)
   program_space_breakpoints_drop (pspace);
   solib_discard_all ();
   exec_close ();
-  while (pspace->objfiles != nullptr)
-    free_objfile (pspace->objfiles);
+  for (struct objfile *objfile = pspace->objfiles; objfile != nullptr;)
+    {
+      struct objfile *next = objfile->next;
+      free_objfile (objfile);
+      objfile = next;
+    }
+  pspace->objfiles = nullptr;
   if (!shared_address_space ())
     address_space_free (pspace->aspace);
   target_section_table_free (pspace->target_sections);
