@@ -5,6 +5,7 @@
 #define KEZ_INFERIOR_H
 
 #include "defs.h"
+#include "registry.h"
 
 struct continuation;
 
@@ -25,6 +26,41 @@ struct inferior
   int attach_flag;
   /* Continuations, newest first.  */
   struct continuation *continuations;
+  /* The target could not report a real process id.  */
+  int fake_pid_p;
+  /* Run control's stop-quietly state.  */
+  int stop_soon;
+  /* The argument string (owned), and the argument vector (not owned).  */
+  char *args;
+  int argc;
+  char **argv;
+  /* Created automatically; may be pruned once it has no process.  */
+  int removable;
+  /* The environment of the next run (owned).  */
+  struct environment_vector *environment;
+  struct inferior *vfork_parent;
+  struct inferior *vfork_child;
+  int pending_detach;
+  int waiting_for_vfork_done;
+  int detaching;
+  /* The target's private data (owned).  */
+  void *private_data;
+  int has_exit_code;
+  LONGEST exit_code;
+  /* Flags added to every symbol-file read for this inferior.  */
+  int symfile_flags;
+  /* The target-description information (owned).  */
+  struct target_desc_info *tdesc_info;
+  struct kezarch *kezarch;
+  /* The per-inferior data slots.  */
+  struct registry_fields slots;
+};
+
+/* The identity of the memory that breakpoint addresses refer to.  */
+struct address_space
+{
+  int num;
+  struct registry_fields slots;
 };
 
 /* One thread of an inferior.  */
@@ -66,7 +102,31 @@ struct program_space
   struct address_space *aspace;
   /* The object files loaded in this program space.  */
   struct objfile *objfiles;
+  int executing_startup;
+  int breakpoints_not_allowed;
+  /* The sections of the executable and the shared libraries.  */
+  struct target_section_table *target_sections;
+  /* The shared libraries.  */
+  struct so_list *so_list;
+  unsigned int solib_add_generation;
+  /* Libraries added and names of libraries removed since the last
+     report.  */
+  struct so_list **added_solibs;
+  int added_solibs_count;
+  char **deleted_solibs;
+  int deleted_solibs_count;
+  /* The per-program-space data slots.  */
+  struct registry_fields slots;
 };
+
+/* The list of program spaces, newest first.  */
+extern struct program_space *program_spaces;
+/* The list of inferiors, newest first.  */
+extern struct inferior *inferior_list;
+/* "set print inferior-events".  */
+extern int print_inferior_events;
+/* Non-zero while a command runs in the foreground.  */
+extern int sync_execution;
 
 extern struct program_space *current_program_space;
 
@@ -150,5 +210,114 @@ void report_signal_received (struct ui_out *uiout, int siggnal);
 void report_signal_exited (struct ui_out *uiout, int siggnal);
 void report_exited (struct ui_out *uiout, int exitstatus);
 void report_no_history (struct ui_out *uiout);
+
+/* ------------------------------------------------------------------ */
+/* The inferior list.  */
+
+struct inferior *inferior_add_silent (int pid);
+struct inferior *inferior_add (int pid);
+struct inferior *add_inferior_with_spaces (void);
+void inferior_mark_appeared (struct inferior *inf, int pid);
+void inferior_exit (int pid);
+void inferior_exit_silent (int pid);
+void inferior_detach (int pid);
+void inferior_exit_by_number_silent (int num);
+void inferiors_discard_all (void);
+void inferior_delete (int pid);
+void inferior_delete_silent (int pid);
+void inferior_list_reset (void);
+void inferiors_prune (void);
+struct inferior *find_inferior_by_number (int num);
+struct inferior *find_inferior_pid (int pid);
+struct inferior *find_inferior_for_pspace (struct program_space *pspace);
+int inferior_number_valid (int num);
+int inferior_number_of_pid (int pid);
+int inferior_pid_of_number (int num);
+int inferior_pid_known (int pid);
+int inferiors_count (void);
+int inferiors_any_live (void);
+int inferiors_any_executing (void);
+/* "<null>" for 0, else the target's text for the process.  */
+const char *inferior_pid_text (int pid);
+void set_current_inferior (struct inferior *inf);
+struct cleanup *cleanup_push_restore_inferior (void);
+
+/* Per-inferior slots without functions, and clearing all slots.  */
+const struct inferior_slot_key *inferior_slot_register_simple (void);
+void inferior_slots_clear (struct inferior *inf);
+
+/* ------------------------------------------------------------------ */
+/* Program spaces and address spaces.  */
+
+struct address_space *address_space_new (void);
+struct address_space *address_space_maybe_new (void);
+int address_space_number (struct address_space *aspace);
+void address_space_free (struct address_space *aspace);
+struct program_space *program_space_add (struct address_space *aspace);
+void set_current_program_space (struct program_space *pspace);
+struct cleanup *cleanup_push_restore_program_space (void);
+struct cleanup *cleanup_push_restore_space_and_thread (void);
+void pspace_switch_with_thread (struct program_space *pspace);
+void program_space_clone (struct program_space *dest,
+			  struct program_space *src);
+int program_spaces_count (void);
+void address_spaces_update (void);
+void pspace_solib_cache_clear (struct program_space *pspace);
+void program_spaces_prune (void);
+
+/* Per-program-space and per-address-space data slots.  */
+typedef void pspace_slot_ftype (struct program_space *pspace, void *data);
+struct pspace_slot_key;
+const struct pspace_slot_key *pspace_slot_register (pspace_slot_ftype *save,
+						    pspace_slot_ftype *free_fn);
+const struct pspace_slot_key *pspace_slot_register_simple (void);
+void pspace_slot_set (struct program_space *pspace,
+		      const struct pspace_slot_key *key, void *data);
+void *pspace_slot_get (struct program_space *pspace,
+		       const struct pspace_slot_key *key);
+void pspace_slots_clear (struct program_space *pspace);
+
+typedef void aspace_slot_ftype (struct address_space *aspace, void *data);
+struct aspace_slot_key;
+const struct aspace_slot_key *aspace_slot_register (aspace_slot_ftype *save,
+						    aspace_slot_ftype *free_fn);
+const struct aspace_slot_key *aspace_slot_register_simple (void);
+void aspace_slot_set (struct address_space *aspace,
+		      const struct aspace_slot_key *key, void *data);
+void *aspace_slot_get (struct address_space *aspace,
+		       const struct aspace_slot_key *key);
+void aspace_slots_clear (struct address_space *aspace);
+
+/* ------------------------------------------------------------------ */
+/* Services of run control, breakpoints and shared libraries that the
+   inferior and target modules call.  */
+
+/* Mark every breakpoint location not inserted.  */
+void mark_breakpoints_out (void);
+/* Reset breakpoints for an inferior that exited.  */
+void reset_breakpoints_for_inferior_start (void);
+/* Drop the breakpoints of PSPACE.  */
+void program_space_breakpoints_drop (struct program_space *pspace);
+/* Forget every shared library of the current program space.  */
+void solib_discard_all (void);
+/* Recompute the observer mode from the permission settings.  */
+void observer_mode_update (void);
+/* Run control's preparation of a detach from the current process.  */
+void detach_prepare (void);
+/* Forget the inline-frame stepping state of the threads matching
+   PTID.  */
+void inline_frame_state_clear (struct ptid ptid);
+/* Run the "detach" command.  */
+void detach_command_run (const char *args, int from_tty);
+/* The front end's hook called when a process is mourned, or null.  */
+typedef void detach_hook_ftype (void);
+extern detach_hook_ftype *detach_hook;
+/* Forget the fetched target description.  */
+void tdesc_discard_current (void);
+/* Give INF a copy of ORIG's target-description information when it
+   names a user-supplied description file.  */
+void tdesc_info_copy_user_file (struct inferior *inf, struct inferior *orig);
+/* Print the selected frame with source and location.  */
+void frame_print_selected_guarded (void);
 
 #endif

@@ -224,7 +224,6 @@ void remove_target_sections (void *owner);
 /* Services of the breakpoint and shared-library code.  */
 void reset_all_breakpoints (void);
 void breakpoints_forget_objfile (struct objfile *objfile);
-void solib_discard_all (int from_tty);
 /* Whether any shared library of the current program space still has an
    object file.  */
 int solib_any_has_objfile (void);

@@ -550,7 +550,7 @@ symbol_file_clear (int from_tty)
 	  : !ask_user ("Discard symbol table? ")))
     raise_error ("Not confirmed.");
 
-  solib_discard_all (from_tty);
+  solib_discard_all ();
   free_all_objfiles ();
 
   kez_assert (symfile_objfile_of (current_program_space) == NULL);

@@ -10,15 +10,36 @@
 
 #include "defs.h"
 
+/* The completer type of the command tree.  */
+typedef char **(*completer_ftype_ptr) (struct cmd_list_element *c,
+				       const char *text, const char *word);
+
 /* Object kinds of a partial transfer.  */
 enum target_object
 {
   TARGET_OBJECT_AVR = 0,
+  TARGET_OBJECT_LEGACY_QUERY = 0,
   TARGET_OBJECT_SPU = 1,
   TARGET_OBJECT_MEMORY = 2,
   TARGET_OBJECT_RAW_MEMORY = 3,
   TARGET_OBJECT_STACK_MEMORY = 4,
   TARGET_OBJECT_CODE_MEMORY = 5,
+  TARGET_OBJECT_AUXV = 7,
+  TARGET_OBJECT_WCOOKIE = 8,
+  TARGET_OBJECT_MEMORY_MAP = 9,
+  TARGET_OBJECT_FLASH = 10,
+  TARGET_OBJECT_FEATURES = 11,
+  TARGET_OBJECT_LIBRARIES = 12,
+  TARGET_OBJECT_LIBRARIES_SVR4 = 13,
+  TARGET_OBJECT_LIBRARIES_AIX = 14,
+  TARGET_OBJECT_OSDATA = 15,
+  TARGET_OBJECT_SIGINFO = 16,
+  TARGET_OBJECT_THREADS = 17,
+  TARGET_OBJECT_STATIC_TRACE = 18,
+  TARGET_OBJECT_TRACEFRAME_INFO = 21,
+  TARGET_OBJECT_FDPIC = 22,
+  TARGET_OBJECT_UIB = 24,
+  TARGET_OBJECT_BTRACE = 25,
 };
 
 /* Results of a partial transfer.  */
@@ -45,7 +66,7 @@ void targets_init (void);
 /* Pop every target above the dummy target, closing each.  */
 void targets_pop_all (void);
 /* Remove TARGET from the stack and close it.  */
-void target_unpush (struct target_vector *target);
+int target_unpush (struct target_vector *target);
 
 /* Give each executed command line to the current target's command-logging
    operation.  */
@@ -141,5 +162,233 @@ const char *target_ptid_to_string (struct ptid ptid);
 /* The address of the thread information block of thread PTID in *ADDR;
    non-zero on success, zero when the target cannot find it.  */
 int target_get_tib_address (struct ptid ptid, CORE_ADDR *addr);
+
+/* ------------------------------------------------------------------ */
+/* The target vector and the target stack.  */
+
+struct target_waitstatus;
+struct bp_target_info;
+struct trace_state_variable;
+struct trace_status;
+struct uploaded_tp;
+struct uploaded_tsv;
+struct static_tracepoint_marker;
+struct static_marker_vector;
+struct traceframe_info;
+struct btrace_target_info;
+struct btrace_block_vector;
+struct mem_region_vector;
+struct target_section_table;
+
+/* Strata of the target stack, lowest first.  */
+enum strata
+{
+  dummy_stratum = 0,
+  file_stratum = 1,
+  process_stratum = 2,
+  thread_stratum = 3,
+  record_stratum = 4,
+  arch_stratum = 5,
+};
+
+/* The magic word of every valid target vector.  */
+enum { OPS_MAGIC = 3840 };
+
+/* Callbacks of the asynchrony and memory-region walk operations.  */
+typedef void target_async_callback_ftype (int event_type, void *context);
+typedef int find_memory_region_ftype (CORE_ADDR addr, unsigned long size,
+				      int read, int write, int exec,
+				      int modified, void *data);
+
+struct target_vector
+{
+#define TV_FIELD(type, name) type name;
+#define TV_OP(name, result, dflt, ...) \
+  result (*to_##name) (struct target_vector * __VA_OPT__(,) __VA_ARGS__);
+#define TV_OP_NF TV_OP
+#include "target-vector.def"
+#undef TV_FIELD
+#undef TV_OP
+#undef TV_OP_NF
+};
+
+/* The merged view of the stack, the bottom target, and the top of the
+   stack.  */
+extern struct target_vector current_target;
+extern struct target_vector dummy_target;
+extern struct target_vector *target_stack;
+
+/* Settings of the stack.  */
+extern unsigned int target_debug_level;
+extern int trust_readonly_sections;
+extern int target_async_permitted;
+extern int may_write_registers;
+extern int may_write_memory;
+extern int may_insert_breakpoints;
+extern int may_insert_tracepoints;
+extern int may_insert_fast_tracepoints;
+extern int may_stop;
+extern int auto_connect_native_target;
+
+/* Registration.  */
+void complete_target_initialization (struct target_vector *t);
+void install_delegators_all (struct target_vector *t);
+void target_register (struct target_vector *t);
+void target_register_with_completer (struct target_vector *t,
+				     completer_ftype_ptr completer);
+void target_register_alias (struct target_vector *t, const char *alias);
+
+/* Stack operations.  */
+void target_push (struct target_vector *t);
+void target_close (struct target_vector *t);
+int target_is_pushed (struct target_vector *t);
+void pop_targets_above (int stratum);
+void pop_all_targets (void);
+struct target_vector *target_at_stratum (int stratum);
+/* Rebuild the merged view from the stack.  */
+void target_view_rebuild (void);
+
+/* Look-ups.  */
+struct target_vector *target_for_run (void);
+struct target_vector *target_for_attach (void);
+struct target_vector *default_run_target (const char *action);
+void target_check_can_run (void);
+
+/* Whole-stack queries.  */
+int target_any_has_all_memory (void);
+int target_any_has_execution_for (struct ptid ptid);
+int process_has_all_memory (struct target_vector *ops);
+int process_has_memory (struct target_vector *ops);
+int process_has_stack (struct target_vector *ops);
+int process_has_registers (struct target_vector *ops);
+int process_has_execution (struct target_vector *ops, struct ptid ptid);
+
+/* Call wrappers (see also the declarations above).  */
+void target_resume (struct ptid ptid, int step, int signal);
+struct ptid target_wait (struct ptid ptid, struct target_waitstatus *status,
+			 int options);
+int target_insert_breakpoint (struct kezarch *arch,
+			      struct bp_target_info *placement);
+int target_remove_breakpoint (struct kezarch *arch,
+			      struct bp_target_info *placement);
+void target_stop (struct ptid ptid);
+void target_disconnect (const char *args, int from_tty);
+void target_load (const char *args, int from_tty);
+void target_mourn_inferior (void);
+void target_terminal_inferior (void);
+void target_pass_signals (int count, unsigned char *flags);
+void target_program_signals (int count, unsigned char *flags);
+int target_follow_fork (int follow_child, int detach_fork);
+int target_core_of_thread (struct ptid ptid);
+void target_rcmd (const char *command, struct ui_file *stream);
+int target_insert_mask_watchpoint (CORE_ADDR addr, CORE_ADDR mask, int rw);
+int target_remove_mask_watchpoint (CORE_ADDR addr, CORE_ADDR mask, int rw);
+struct target_section_table *target_get_section_table
+  (struct target_vector *t);
+int target_search_memory (CORE_ADDR start, ULONGEST length,
+			  const kez_byte *pattern, ULONGEST pattern_length,
+			  CORE_ADDR *found);
+int target_verify_memory (const kez_byte *data, CORE_ADDR addr,
+			  ULONGEST size);
+int target_supports_delete_record (void);
+int target_supports_disable_randomization (void);
+int target_info_proc (const char *args, int what);
+char *target_get_osdata (const char *type);
+const char *target_shortname_current (void);
+
+/* The shared steps of opening a target and of mourning a process.  */
+void target_open_prepare (int from_tty);
+void target_reset_for_new_inferior (int from_tty);
+void inferior_mourn_common (void);
+
+/* ------------------------------------------------------------------ */
+/* Memory and object transfer.  */
+
+/* While non-zero, memory reads show inserted breakpoint instructions.  */
+extern int show_memory_breakpoints;
+struct cleanup *show_memory_breakpoints_set (int show);
+
+LONGEST target_read_whole (struct target_vector *ops,
+			   enum target_object object, const char *annex,
+			   kez_byte *buf, ULONGEST offset, LONGEST len);
+typedef void target_write_progress_ftype (ULONGEST bytes, void *context);
+LONGEST target_write_with_progress (struct target_vector *ops,
+				    enum target_object object,
+				    const char *annex, const kez_byte *buf,
+				    ULONGEST offset, LONGEST len,
+				    target_write_progress_ftype *progress,
+				    void *context);
+LONGEST target_write_whole (struct target_vector *ops,
+			    enum target_object object, const char *annex,
+			    const kez_byte *buf, ULONGEST offset,
+			    LONGEST len);
+LONGEST target_read_alloc_1 (struct target_vector *ops,
+			     enum target_object object, const char *annex,
+			     kez_byte **buf_p, int reserve);
+LONGEST target_read_alloc (struct target_vector *ops,
+			   enum target_object object, const char *annex,
+			   kez_byte **buf_p);
+char *target_read_object_text (struct target_vector *ops,
+			       enum target_object object,
+			       const char *annex);
+int target_raw_memory_read (CORE_ADDR addr, kez_byte *buffer,
+			    ssize_t length);
+int target_raw_memory_write (CORE_ADDR addr, const kez_byte *bytes,
+			     ssize_t length);
+const char *xfer_status_text (enum target_xfer_status status);
+
+/* The raw transfer beneath the regions and the cache.  */
+enum target_xfer_status raw_memory_xfer_partial (struct target_vector *ops,
+						 kez_byte *readbuf,
+						 const kez_byte *writebuf,
+						 ULONGEST memaddr, LONGEST len,
+						 ULONGEST *xfered_len);
+
+/* One readable block found by read_memory_robust.  */
+struct memory_read_result
+{
+  ULONGEST begin;
+  ULONGEST end;
+  kez_byte *data;
+};
+struct memory_read_result_vector
+{
+  struct memory_read_result *items;
+  size_t count;
+  size_t allocated;
+};
+struct memory_read_result_vector *read_memory_robust
+  (struct target_vector *ops, ULONGEST offset, LONGEST len);
+void memory_read_results_free (struct memory_read_result_vector *v);
+
+int simple_search_memory (struct target_vector *ops, CORE_ADDR start_addr,
+			  ULONGEST search_space_len, const kez_byte *pattern,
+			  ULONGEST pattern_len, CORE_ADDR *found_addrp);
+int default_verify_memory (struct target_vector *self, const kez_byte *data,
+			   CORE_ADDR memaddr, ULONGEST size);
+struct mem_region_vector *target_memory_map (void);
+void target_flash_erase (ULONGEST address, LONGEST length);
+void target_flash_done (void);
+
+/* ------------------------------------------------------------------ */
+/* Section tables.  */
+
+/* One allocated section at the address range it occupies.  */
+struct target_section
+{
+  CORE_ADDR addr;
+  CORE_ADDR endaddr;
+  struct bfd_section *the_bfd_section;
+  /* Who added the entry: the program space's executable slot, an object
+     file or a shared-library record.  */
+  void *owner;
+};
+
+struct target_section_table
+{
+  struct target_section *sections;
+  struct target_section *sections_end;
+};
+
 
 #endif

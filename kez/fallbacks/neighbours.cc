@@ -33,6 +33,7 @@
 #include "kez_bfd.h"
 #include "kezarch.h"
 #include "linespec.h"
+#include "memattr.h"
 #include "minsyms.h"
 #include "mingw-hdep.h"
 #include "objc-lang.h"
@@ -78,259 +79,42 @@ static const char floatformat_facility[] = "Target floating-point formats";
 static const char findvar_facility[] = "Reading variables and registers";
 static const char regs_facility[] = "Registers";
 static const char frames_facility[] = "Stack frames";
-static const char bfd_facility[] = "Object file access";
 static const char symtab_facility[] = "Symbol tables";
 static const char block_facility[] = "Lexical blocks";
 static const char minsym_facility[] = "Minimal symbols";
 static const char source_facility[] = "Source files";
 static const char linespec_facility[] = "Location specifications";
-static const char bcache_facility[] = "Byte caches";
 static const char objfiles_facility[] = "Object files";
 static const char dwarf_facility[] = "DWARF location expressions";
 static const char c_facility[] = "C language support";
 static const char cxx_facility[] = "C++ support";
 static const char ada_facility[] = "Ada support";
 static const char fortran_facility[] = "Fortran support";
-static const char typeprint_facility[] = "Type printing";
 static const char tui_facility[] = "The text user interface";
-
-/* Keys handed out by the registration stand-ins: distinct and never
-   null, though no slot is ever stored.  */
-static const void *
-fallback_key (void)
-{
-  static char keys[256];
-  static unsigned next_key;
-  return &keys[next_key++ % sizeof keys];
-}
 
 /* ------------------------------------------------------------------ */
 /* Targets (target.h).  */
 
-KEZ_FALLBACK struct target_vector *target_current_object = nullptr;
+
 KEZ_FALLBACK struct target_vector *core_target = nullptr;
 KEZ_FALLBACK struct bfd *core_bfd = nullptr;
-
-KEZ_FALLBACK void
-targets_init (void)
-{
-}
-
-KEZ_FALLBACK void
-targets_pop_all (void)
-{
-}
-
-KEZ_FALLBACK void
-target_unpush (struct target_vector *)
-{
-}
-
-KEZ_FALLBACK void
-target_command_log (const char *)
-{
-}
-
-KEZ_FALLBACK int
-target_is_async_p (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-target_can_async_p (void)
-{
-  return 0;
-}
 
 KEZ_FALLBACK void
 inferior_event_callback (int, void *)
 {
 }
 
-KEZ_FALLBACK void
-target_async (inferior_event_handler_ftype *, void *)
-{
-  raise_error ("You can't do that when your target is `%s'", "None");
-}
-
-KEZ_FALLBACK void
-target_terminal_ours (void)
-{
-}
-
-KEZ_FALLBACK int
-target_terminal_ours_available (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK void
-target_terminal_info (const char *, int)
-{
-  stdout_printf_paged ("No saved terminal information.\n");
-}
-
-KEZ_FALLBACK int
-target_has_execution_current (void)
-{
-  return 0;
-}
-
 /* The dummy target detaches from nothing.  */
-KEZ_FALLBACK void
-target_detach (const char *, int)
-{
-}
-
-KEZ_FALLBACK void
-target_kill (void)
-{
-  raise_no_process ();
-}
-
-KEZ_FALLBACK const char *
-target_pid_to_str (int pid)
-{
-  static char text[32];
-  xsnprintf (text, sizeof text, "process %d", pid);
-  return text;
-}
-
-KEZ_FALLBACK void
-raise_no_process (void)
-{
-  raise_error ("You can't do that without a process to debug.");
-}
-
-KEZ_FALLBACK void
-target_dcache_invalidate_current (void)
-{
-}
-
 /* Without a target no memory can be transferred: the status of a failed
    transfer (TARGET_XFER_E_IO), which the memory helpers report as a
    memory error.  */
-KEZ_FALLBACK int
-target_memory_read (CORE_ADDR, kez_byte *, ssize_t)
-{
-  return TARGET_XFER_E_IO;
-}
-
-KEZ_FALLBACK int
-target_memory_write (CORE_ADDR, const kez_byte *, ssize_t)
-{
-  return TARGET_XFER_E_IO;
-}
-
-KEZ_FALLBACK int
-target_code_read (CORE_ADDR, kez_byte *, ssize_t)
-{
-  return -1;
-}
-
-KEZ_FALLBACK int
-target_stack_read (CORE_ADDR, kez_byte *, ssize_t)
-{
-  return -1;
-}
-
-KEZ_FALLBACK int
-target_read_string (CORE_ADDR, char **string, int, int *error)
-{
-  *string = nullptr;
-  if (error != nullptr)
-    *error = TARGET_XFER_E_IO;
-  return 0;
-}
-
-KEZ_FALLBACK enum target_xfer_status
-target_xfer_partial (struct target_vector *, enum target_object,
-		     const char *, kez_byte *, const kez_byte *, ULONGEST,
-		     ULONGEST, ULONGEST *xfered_len)
-{
-  if (xfered_len != nullptr)
-    *xfered_len = 0;
-  return TARGET_XFER_E_IO;
-}
-
-KEZ_FALLBACK const char *
-target_xfer_status_name (enum target_xfer_status status)
-{
-  switch (status)
-    {
-    case TARGET_XFER_E_IO:
-      return "TARGET_XFER_E_IO";
-    case TARGET_XFER_UNAVAILABLE:
-      return "TARGET_XFER_UNAVAILABLE";
-    default:
-      return "<unknown>";
-    }
-}
-
-KEZ_FALLBACK int
-target_trace_state_variable_value (int, LONGEST *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK CORE_ADDR
-target_tls_variable_address (struct objfile *, CORE_ADDR)
-{
-  raise_error ("Cannot find thread-local variables on this target");
-}
-
 /* ------------------------------------------------------------------ */
 /* Inferiors (inferior.h).  */
 
-KEZ_FALLBACK struct program_space *current_program_space = nullptr;
+
 KEZ_FALLBACK int non_stop = 0;
 KEZ_FALLBACK int child_exit_code = -1;
 KEZ_FALLBACK struct ptid inferior_ptid = { 0, 0, 0 };
-
-KEZ_FALLBACK void
-inferiors_init (void)
-{
-}
-
-KEZ_FALLBACK struct inferior *
-inferior_current (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK int
-inferiors_count_live (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK struct inferior *
-inferiors_iterate (int (*) (struct inferior *, void *), void *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct inferior_slot_key *
-inferior_slot_register (inferior_slot_save_ftype *,
-			inferior_slot_free_ftype *)
-{
-  /* No inferior exists to hold data.  */
-  return (const struct inferior_slot_key *) fallback_key ();
-}
-
-KEZ_FALLBACK void *
-inferior_slot_get (struct inferior *, const struct inferior_slot_key *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK void
-inferior_slot_set (struct inferior *, const struct inferior_slot_key *,
-		   void *)
-{
-  kez_fallback_unavailable (exec_facility);
-}
 
 /* The start-up passes "--tty" and "--args" on unguarded; with no inferior
    to keep them they are dropped.  */
@@ -357,14 +141,6 @@ core_file_command (const char *filename, int)
   if (filename == nullptr)
     return;
   kez_fallback_unavailable ("Reading core files");
-}
-
-KEZ_FALLBACK void
-exec_file_attach (const char *filename, int)
-{
-  if (filename == nullptr)
-    return;
-  kez_fallback_unavailable ("Reading executable files");
 }
 
 KEZ_FALLBACK void
@@ -913,24 +689,6 @@ annotate_frames_invalid (void)
 }
 
 KEZ_FALLBACK int
-target_any_has_registers (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-target_any_has_stack (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-target_any_has_memory (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
 current_traceframe_number (void)
 {
   return -1;
@@ -940,33 +698,6 @@ KEZ_FALLBACK void
 dummy_frame_pop (struct frame_id)
 {
   kez_fallback_unavailable ("Calling functions in the program");
-}
-
-KEZ_FALLBACK void
-target_fetch_registers (struct regcache *, int)
-{
-}
-
-KEZ_FALLBACK void
-target_store_registers (struct regcache *, int)
-{
-}
-
-KEZ_FALLBACK void
-target_prepare_to_store (struct regcache *)
-{
-}
-
-KEZ_FALLBACK struct kezarch *
-target_thread_arch (struct ptid)
-{
-  return target_kezarch ();
-}
-
-KEZ_FALLBACK struct address_space *
-target_thread_address_space (struct ptid)
-{
-  return nullptr;
 }
 
 KEZ_FALLBACK int
@@ -982,29 +713,6 @@ remote_register_number_and_offset (struct kezarch *kezarch, int regnum,
 KEZ_FALLBACK void
 annotate_new_thread (void)
 {
-}
-
-KEZ_FALLBACK int
-target_thread_alive (struct ptid)
-{
-  return 1;
-}
-
-KEZ_FALLBACK void
-target_find_new_threads (void)
-{
-}
-
-KEZ_FALLBACK const char *
-target_ptid_to_string (struct ptid ptid)
-{
-  static char buf[64];
-  if (thread_id_has_lwp (ptid))
-    xsnprintf (buf, sizeof buf, "Thread %d.%d", (int) ptid.pid,
-	       (int) ptid.lwp);
-  else
-    xsnprintf (buf, sizeof buf, "process %d", (int) ptid.pid);
-  return buf;
 }
 
 /* ------------------------------------------------------------------ */
@@ -1180,14 +888,6 @@ target_read_description (struct target_vector *)
    partial-symbol index, the debug-information readers, the executable
    target, breakpoints and shared libraries.  */
 
-KEZ_FALLBACK void
-program_space_init (void)
-{
-  static struct program_space first_program_space;
-  first_program_space.num = 1;
-  current_program_space = &first_program_space;
-}
-
 KEZ_FALLBACK int
 openp (const char *path, int opts, const char *name, int mode,
        char **filename_opened)
@@ -1261,32 +961,12 @@ symbol_chain_relocate (struct objfile *, struct symbol *, const LONGEST *)
 }
 
 KEZ_FALLBACK void
-exec_section_address_set (const char *, int, CORE_ADDR)
-{
-}
-
-KEZ_FALLBACK void
-add_target_sections_of_objfile (struct objfile *)
-{
-}
-
-KEZ_FALLBACK void
-remove_target_sections (void *)
-{
-}
-
-KEZ_FALLBACK void
 reset_all_breakpoints (void)
 {
 }
 
 KEZ_FALLBACK void
 breakpoints_forget_objfile (struct objfile *)
-{
-}
-
-KEZ_FALLBACK void
-solib_discard_all (int)
 {
 }
 
@@ -1374,5 +1054,106 @@ dwarf2_psymtabs_build (struct objfile *)
 
 KEZ_FALLBACK void
 dwarf2_caches_release (struct objfile *)
+{
+}
+
+/* ------------------------------------------------------------------ */
+/* What the target stack, the executable target and the inferiors ask of
+   run control, breakpoints, target descriptions and the front ends.  */
+
+KEZ_FALLBACK struct mem_region *
+memory_region_at (CORE_ADDR)
+{
+  static struct mem_region region;
+  region.lo = 0;
+  region.hi = 0;
+  region.number = -1;
+  region.enabled_p = 1;
+  region.attrib.mode = MEM_RW;
+  region.attrib.cache = 0;
+  return &region;
+}
+
+KEZ_FALLBACK void
+memory_regions_target_forget (void)
+{
+}
+
+KEZ_FALLBACK void
+breakpoint_shadow_transfer (kez_byte *, kez_byte *, const kez_byte *,
+			    CORE_ADDR, LONGEST)
+{
+}
+
+KEZ_FALLBACK void
+mark_breakpoints_out (void)
+{
+}
+
+KEZ_FALLBACK CORE_ADDR
+bp_placed_address (const struct bp_target_info *)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+remove_breakpoints_pid (int)
+{
+  return 0;
+}
+
+KEZ_FALLBACK int
+remove_inserted_breakpoints (void)
+{
+  return 0;
+}
+
+KEZ_FALLBACK void
+detach_prepare (void)
+{
+}
+
+KEZ_FALLBACK void
+inline_frame_state_clear (struct ptid)
+{
+}
+
+KEZ_FALLBACK void
+reset_breakpoints_for_inferior_start (void)
+{
+}
+
+KEZ_FALLBACK void
+program_space_breakpoints_drop (struct program_space *)
+{
+}
+
+KEZ_FALLBACK void
+solib_discard_all (void)
+{
+}
+
+KEZ_FALLBACK void
+observer_mode_update (void)
+{
+}
+
+KEZ_FALLBACK void
+detach_command_run (const char *, int)
+{
+  kez_fallback_unavailable ("Detaching from a process");
+}
+
+KEZ_FALLBACK_DATA detach_hook_ftype *detach_hook = nullptr;
+
+KEZ_FALLBACK_DATA int sync_execution = 0;
+
+KEZ_FALLBACK void
+tdesc_info_copy_user_file (struct inferior *, struct inferior *)
+{
+}
+
+KEZ_FALLBACK void
+frame_print_selected_guarded (void)
 {
 }

@@ -8,8 +8,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kez_e2e  # noqa: E402
 from kez_e2e import KezTestCase  # noqa: E402
 
-# Operators whose evaluation is not part of this build yet.
-NO_EVAL = "KEZ does not (yet) know how to evaluate that kind of expression"
 
 
 class CLanguages(KezTestCase):
@@ -54,8 +52,6 @@ class CLanguages(KezTestCase):
         ]
         for text, expected in cases:
             p = self.batch("set language c", text)
-            if NO_EVAL in p.stderr:
-                continue
             self.assertEqual(p.stderr, "", text)
             if expected is not None:
                 self.assertEqual(p.stdout, expected, text)

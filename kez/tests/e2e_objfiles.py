@@ -12,13 +12,7 @@ import kez_e2e
 
 FIXTURES = os.environ.get("KEZ_OBJFILE_FIXTURES", "")
 
-# The fixtures are GNU/Linux x86-64 programs, for which this configuration
-# has no OS ABI handler (and no 64-bit handler for its default OS ABI yet):
-# selecting their architecture warns.
-OSABI_WARNING = re.compile(
-    r'warning: A handler for the OS ABI "[^"]*" is not built into '
-    r'this configuration\nof KEZ\.  Attempting to continue with the '
-    r'default i386:x86-64 settings\.\n\n')
+OSABI_WARNING = kez_e2e.FOREIGN_OSABI_WARNING
 
 
 def fixture(name):

@@ -95,8 +95,6 @@ class X86Architecture(KezTestCase):
 
     def test_tib_of_an_unknown_thread(self):
         p = self.batch("info w32 tib 99")
-        if "Expression evaluation is not available" in p.stderr:
-            self.skipTest("text evaluation is a stand-in in this build")
         self.assertEqual(p.stderr, "Thread ID 99 not known.\n")
 
     def test_tdesc_filename_setting(self):

@@ -2,6 +2,7 @@
    prologue cache; resetting the frame cache must release that cache once.  */
 
 #include "test-arch.h"
+#include "test-target.h"
 #include "common/thread-identity.h"
 #include "frame-base.h"
 #include "frame-record.h"
@@ -47,6 +48,7 @@ shared_base_sniffer (struct stack_frame *)
 TEST (FrameBaseCache, SharedPrologueCacheIsReleasedOnce)
 {
   test_arch::setup ();
+  test_target::push ();
   struct kezarch *arch = test_arch::get (KEZ_OSABI_NEWLIB);
   ASSERT_NE (arch, nullptr);
   set_target_kezarch (arch);
@@ -86,6 +88,7 @@ TEST (FrameBaseCache, SharedPrologueCacheIsReleasedOnce)
   invalidate_all_regcaches ();
   inferior_ptid = null_ptid;
   script ().clear ();
+  test_target::pop ();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
    stop reasons and limits, and registers read through frames.  */
 
 #include "test-arch.h"
+#include "test-target.h"
 #include "common/thread-identity.h"
 #include "inferior.h"
 #include "ui-file.h"
@@ -26,6 +27,7 @@ protected:
   void SetUp () override
   {
     test_arch::setup ();
+    test_target::push ();
     arch = test_arch::get (KEZ_OSABI_NEWLIB);
     ASSERT_NE (arch, nullptr);
     set_target_kezarch (arch);
@@ -50,6 +52,7 @@ protected:
     invalidate_all_regcaches ();
     inferior_ptid = null_ptid;
     script ().clear ();
+    test_target::pop ();
   }
 
   struct stack_frame *innermost ()
@@ -232,6 +235,8 @@ TEST_F (FrameTest, ResetForgetsFramesAndNeedsATarget)
 {
   std::vector<struct stack_frame *> frames = chain ();
   struct frame_id id = get_frame_id (frames[3]);
+  /* Without the process there are no registers to unwind from.  */
+  test_target::pop ();
   reinit_frame_cache ();
   std::string message;
   test_run_caught ([&] () { frame_find_by_ident (id); }, &message);

@@ -1,12 +1,26 @@
 """Helpers of the debugger's end-to-end tests: each run gets a private HOME
 and working directory."""
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 import unittest
 
 KEZ = None
+
+# The fixture programs are GNU/Linux x86-64 programs, for which this
+# configuration has no OS ABI handler (and no 64-bit handler for its
+# default OS ABI yet): selecting their architecture warns.
+FOREIGN_OSABI_WARNING = re.compile(
+    r'warning: A handler for the OS ABI "[^"]*" is not built into '
+    r'this configuration\nof KEZ\.  Attempting to continue with the '
+    r'default i386:x86-64 settings\.\n\n')
+
+
+def without_osabi_warning(text):
+    """TEXT without the warnings about the fixtures' OS ABI."""
+    return FOREIGN_OSABI_WARNING.sub("", text)
 
 
 class KezTestCase(unittest.TestCase):

@@ -2,6 +2,7 @@
    tables.  */
 
 #include "test-arch.h"
+#include "test-target.h"
 #include "common/thread-identity.h"
 #include "frame-trad.h"
 #include "inferior.h"
@@ -158,6 +159,7 @@ TEST (PrologueValue, RegisterSlotOfTheSavedRegister)
 TEST (TradFrame, SavedRegistersUnwindByKind)
 {
   test_arch::setup ();
+  test_target::push ();
   struct kezarch *arch = test_arch::get (KEZ_OSABI_NEWLIB);
   set_target_kezarch (arch);
   inferior_ptid = thread_id_make (8, 8, 0);
@@ -196,6 +198,7 @@ TEST (TradFrame, SavedRegistersUnwindByKind)
   reinit_frame_cache ();
   invalidate_all_regcaches ();
   inferior_ptid = null_ptid;
+  test_target::pop ();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
    partial transfers, save and restore, and the dump.  */
 
 #include "test-arch.h"
+#include "test-target.h"
 #include "common/thread-identity.h"
 #include "inferior.h"
 #include "observers.h"
@@ -33,6 +34,8 @@ protected:
   void SetUp () override
   {
     test_arch::setup ();
+    /* A process whose registers are neither fetched nor stored.  */
+    test_target::push ();
     arch = test_arch::get ();
     ASSERT_NE (arch, nullptr);
     /* A thread's cache that no target feeds: every register starts
@@ -43,6 +46,7 @@ protected:
   void TearDown () override
   {
     invalidate_regcaches_for_ptid (thread_id_make (42, 1, 0));
+    test_target::pop ();
   }
 
   void supply (int regnum, uint32_t value)

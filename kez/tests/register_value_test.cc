@@ -1,6 +1,7 @@
 /* Register values fetched through the frames of the tests' scripted
    stack, whose callers save no register.  */
 #include "test-arch.h"
+#include "test-target.h"
 
 #include "common/thread-identity.h"
 #include "inferior.h"
@@ -20,6 +21,7 @@ protected:
   void SetUp () override
   {
     test_arch::setup ();
+    test_target::push ();
     arch = test_arch::get (KEZ_OSABI_NEWLIB);
     ASSERT_NE (arch, nullptr);
     set_target_kezarch (arch);
@@ -42,6 +44,7 @@ protected:
     reinit_frame_cache ();
     inferior_ptid = null_ptid;
     script ().clear ();
+    test_target::pop ();
   }
 
   struct kezarch *arch = nullptr;

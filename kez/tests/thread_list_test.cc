@@ -56,7 +56,7 @@ TEST_F (ThreadListTest, NumbersGrowAndLookUpsFindThreads)
   struct thread_record *tb = thread_add_silent (b);
   EXPECT_EQ (ta->num, 1);
   EXPECT_EQ (tb->num, 2);
-  EXPECT_EQ (test_stdout_take (), "[New Thread 10.1]\n");
+  EXPECT_EQ (test_stdout_take (), "[New process 10]\n");
   EXPECT_EQ (events, (std::vector<std::string> { "new 1", "new 2" }));
   EXPECT_EQ (thread_by_number (2), tb);
   EXPECT_EQ (thread_by_ptid (a), ta);

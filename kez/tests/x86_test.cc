@@ -5,6 +5,7 @@
    OS/ABI.  */
 
 #include "test-arch.h"
+#include "test-target.h"
 #include "i386-tdep.h"
 #include "windows-tdep.h"
 #include "inferior.h"
@@ -414,11 +415,14 @@ protected:
   void SetUp () override
   {
     X86Test::SetUp ();
+    /* A process whose registers are neither fetched nor stored.  */
+    test_target::push ();
     cache = regcache_for_thread_arch_aspace (thread, full, nullptr);
   }
   void TearDown () override
   {
     invalidate_regcaches_for_ptid (thread);
+    test_target::pop ();
   }
 
   void supply (int regnum, std::vector<kez_byte> bytes)
@@ -561,6 +565,8 @@ protected:
 	unwinder_added = true;
       }
     set_target_kezarch (plain);
+    /* A process whose registers are neither fetched nor stored.  */
+    test_target::push ();
     inferior_ptid = thread;
     reinit_frame_cache ();
   }
@@ -569,6 +575,7 @@ protected:
     reinit_frame_cache ();
     invalidate_all_regcaches ();
     inferior_ptid = null_ptid;
+    test_target::pop ();
   }
 
   void supply (int regnum, const std::vector<kez_byte> &bytes)

@@ -1,0 +1,52 @@
+/* The executable target and the section tables of program spaces.  */
+#ifndef KEZ_EXEC_H
+#define KEZ_EXEC_H
+
+#include "defs.h"
+#include "target.h"
+#include "kez_bfd.h"
+
+/* The executable target.  */
+extern struct target_vector exec_ops;
+
+/* Drop the current program space's executable.  */
+void exec_close (void);
+
+/* A table with one entry per allocated section of ABFD, in [*START,
+   *END); returns 0.  */
+int build_section_table (struct bfd *abfd, struct target_section **start,
+			 struct target_section **end);
+/* Grow (or, with a negative CHANGE, shrink) TABLE by CHANGE entries;
+   returns the old count.  */
+int resize_section_table (struct target_section_table *table, int change);
+/* Append copies of [START, END) with OWNER to the current program space's
+   table, pushing the executable target when needed.  */
+void add_target_sections (void *owner, struct target_section *start,
+			  struct target_section *end);
+void add_target_sections_of_objfile (struct objfile *objfile);
+/* Remove OWNER's entries from the current program space's table.  */
+void remove_target_sections (void *owner);
+/* Free a program space's section table.  */
+void target_section_table_free (struct target_section_table *table);
+
+enum target_xfer_status
+section_table_xfer_memory_partial (kez_byte *readbuf,
+				   const kez_byte *writebuf,
+				   ULONGEST offset, ULONGEST len,
+				   ULONGEST *xfered_len,
+				   struct target_section *sections,
+				   struct target_section *sections_end,
+				   const char *section_name);
+enum target_xfer_status exec_read_partial_read_only (kez_byte *readbuf,
+						     ULONGEST offset,
+						     ULONGEST len,
+						     ULONGEST *xfered_len);
+enum target_xfer_status
+section_table_read_available_memory (kez_byte *readbuf, ULONGEST offset,
+				     ULONGEST len, ULONGEST *xfered_len);
+void exec_section_address_set (const char *filename, int index,
+			       CORE_ADDR address);
+void print_section_info (struct target_section_table *table,
+			 struct bfd *abfd);
+
+#endif
