@@ -1,0 +1,136 @@
+"""The data commands on a real executable before it runs: values read from
+its sections through the executable target, symbolic addresses from its
+minimal symbols, strings, arrays, displays and instructions."""
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kez_e2e  # noqa: E402
+from kez_e2e import KezTestCase  # noqa: E402
+
+FIXTURES = os.environ.get("KEZ_FIXTURE_DIR", "")
+SECTIONS = os.path.join(FIXTURES, "sections")
+
+
+def symbol_addresses(path):
+    """nm's addresses of PATH's defined symbols."""
+    out = subprocess.run(["nm", "--defined-only", path], capture_output=True,
+                         text=True, check=True).stdout
+    return {words[2]: int(words[0], 16)
+            for words in (line.split() for line in out.splitlines())
+            if len(words) == 3}
+
+
+class DataCommands(KezTestCase):
+    def setUp(self):
+        super().setUp()
+        self.sym = symbol_addresses(SECTIONS)
+
+    def kez(self, *commands):
+        args = ["-batch", "-nx", "-ex", "file " + SECTIONS]
+        for c in commands:
+            args += ["-ex", c]
+        p = self.run_kez(*args)
+        return p.stdout, kez_e2e.without_osabi_warning(p.stderr)
+
+    def test_values_from_the_executable(self):
+        counters = self.sym["counters"]
+        cases = [
+            ("print counters", "$1 = 1\n"),
+            ("print {int} &counters", "$1 = 1\n"),
+            ("print *(int *) &counters @ 3", "$1 = {1, 2, 3}\n"),
+            ("print {int[4]} &counters", "$1 = {1, 2, 3, 4}\n"),
+            ("print/x {long long} &big_table", "$1 = 0x1122334455667788\n"),
+            ("print {int[16]} &uninitialised",
+             "$1 = {0 <repeats 16 times>}\n"),
+            ("print &counters",
+             "$1 = (<data variable, no debug info> *) 0x%x <counters>\n"
+             % counters),
+            ("print (char *) &greeting",
+             '$1 = 0x%x <greeting> "hello from the read-only data"\n'
+             % self.sym["greeting"]),
+            ("print main",
+             "$1 = {<text variable, no debug info>} 0x%x <main>\n"
+             % self.sym["main"]),
+        ]
+        for command, expected in cases:
+            self.assertEqual(self.kez(command), (expected, ""), command)
+
+    def test_examine(self):
+        counters = self.sym["counters"]
+        out, err = self.kez("x/4xw &counters", "x/2dw", "x/s &greeting",
+                            "output counters[1]")
+        self.assertEqual(
+            out,
+            "0x%x <counters>:\t0x00000001\t0x00000002\t0x00000003\t"
+            "0x00000004\n"
+            "0x%x <counters+16>:\t5\t6\n"
+            '0x%x <greeting>:\t"hello from the read-only data"\n'
+            % (counters, counters + 16, self.sym["greeting"]))
+        self.assertEqual(err, "cannot subscript something of type "
+                         "`<data variable, no debug info>'\n")
+
+    def test_symbol_and_address_information(self):
+        out, err = self.kez("info symbol %d" % (self.sym["counters"] + 8),
+                            "info symbol main", "info address counters",
+                            "info address main", "info symbol 0")
+        self.assertEqual(
+            out,
+            "counters + 8 in section .data\n"
+            "main in section .text\n"
+            'Symbol "counters" is at 0x%x in a file compiled without '
+            "debugging.\n"
+            'Symbol "main" is at 0x%x in a file compiled without '
+            "debugging.\n"
+            "No symbol matches 0.\n" % (self.sym["counters"],
+                                        self.sym["main"]))
+        self.assertEqual(err, "")
+
+    def test_formatted_output_reads_strings_from_memory(self):
+        out, err = self.kez('printf "%s|%d\\n", &greeting, counters',
+                            'printf "%c%c\\n", greeting, *(&greeting + 1)')
+        # Without debugging information a data symbol reads as an int.
+        self.assertEqual(out, "hello from the read-only data|1\nho\n")
+        self.assertEqual(err, "")
+
+    def test_displays_show_values_and_memory(self):
+        out, err = self.kez("display/x {int} &counters", "display/2xw &counters",
+                            "display/i main", "display")
+        self.assertEqual(err, "")
+        lines = out.splitlines()
+        self.assertEqual(lines[0], "3: x/i main")
+        self.assertRegex(lines[1], r"^   0x%x <main>:\t" % self.sym["main"])
+        self.assertEqual(lines[2], "2: x/2xw &counters")
+        self.assertEqual(lines[3], "0x%x <counters>:\t0x00000001\t0x00000002"
+                         % self.sym["counters"])
+        self.assertEqual(lines[4], "1: /x {int} &counters = 0x1")
+
+    def test_instructions(self):
+        main = self.sym["main"]
+        objdump = subprocess.run(["objdump", "-d", "--no-show-raw-insn",
+                                  SECTIONS], capture_output=True, text=True,
+                                 check=True).stdout
+        body = objdump.split("<main>:\n", 1)[1].split("\n\n", 1)[0]
+        expected = [line.split("\t", 1)[1].strip()
+                    for line in body.splitlines()]
+        out, err = self.kez("x/2i main", "disassemble main")
+        self.assertEqual(err, "")
+        lines = out.splitlines()
+        self.assertEqual(lines[0], "   0x%x <main>:\t%s" % (main, expected[0]))
+        self.assertTrue(lines[1].startswith("   0x%x <main+" % (main + 1)),
+                        lines[1])
+        self.assertEqual(lines[2], "Dump of assembler code for function main:")
+        self.assertEqual(lines[-1], "End of assembler dump.")
+        # Symbolic addresses in comments are printed the debugger's way
+        # ("0x404028 <counters+8>"), so compare the instructions alone.
+        def instruction(text):
+            return re.sub(r"\s+", " ", text.split("#", 1)[0]).strip()
+        listed = [instruction(line.split(">:\t", 1)[1])
+                  for line in lines[3:-1]]
+        self.assertEqual(listed, [instruction(e) for e in expected])
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)
