@@ -836,8 +836,8 @@ evaluate_subexp_for_sizeof (struct expression *exp, int *pos,
   return value_from_integer (size_type, type->length);
 }
 
-/* Store ELEMENT into ARRAY at the index specification at *POS (a plain
-   index, a range, or a comma of specifications); the index after which
+/* Store ELEMENT into ARRAY at the index given at *POS (a plain
+   index, a range, or a comma of several); the index after which
    the next unlabelled element goes.  */
 static LONGEST
 array_tuple_element_init (struct value *array, struct value *element,
