@@ -33,7 +33,6 @@
 #include "linespec.h"
 #include "minsyms.h"
 #include "mingw-hdep.h"
-#include "objc-lang.h"
 #include "objfiles.h"
 #include "regcache.h"
 #include "source.h"
@@ -729,6 +728,12 @@ minsym_lookup_by_pc_section (CORE_ADDR, struct obj_section *)
   return {};
 }
 
+/* No object file has minimal symbols.  */
+KEZ_FALLBACK void
+minsym_iterate_objfile (struct objfile *, minsym_iterate_ftype *, void *)
+{
+}
+
 KEZ_FALLBACK void
 default_source_location_select (void)
 {
@@ -862,19 +867,6 @@ cxx_lookup_in_namespace (const char *, const char *, const struct block *,
 			 enum domain_enum)
 {
   return nullptr;
-}
-
-/* The program is not running.  */
-KEZ_FALLBACK struct value *
-objc_nsstring_value (struct kezarch *, const char *, int)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK CORE_ADDR
-objc_selector_lookup (struct kezarch *, const char *)
-{
-  return 0;
 }
 
 KEZ_FALLBACK const char *disassembly_flavor = "att";
