@@ -253,6 +253,50 @@ is_method_name (const char *name)
 	 && name[1] == '[';
 }
 
+void (*objc_method_symbols_override) (objc_method_symbol_ftype *callback,
+				      void *data);
+
+struct minsym_walk
+{
+  objc_method_symbol_ftype *callback;
+  void *data;
+};
+
+static int
+minsym_walk_callback (struct minimal_symbol *msym, void *data)
+{
+  struct minsym_walk *walk = (struct minsym_walk *) data;
+  walk->callback (minsym_natural_name (msym), minsym_print_name (msym),
+		  walk->data);
+  return 0;
+}
+
+/* Call CALLBACK with the names of every minimal symbol of OBJFILE.  */
+static void
+objfile_symbols_walk (struct objfile *objfile,
+		      objc_method_symbol_ftype *callback, void *data)
+{
+  struct minsym_walk walk = { callback, data };
+  minsym_iterate_objfile (objfile, minsym_walk_callback, &walk);
+}
+
+/* Call CALLBACK with the names of every minimal symbol of the current
+   program space.  */
+static void
+all_symbols_walk (objc_method_symbol_ftype *callback, void *data)
+{
+  if (objc_method_symbols_override != nullptr)
+    {
+      objc_method_symbols_override (callback, data);
+      return;
+    }
+  if (current_program_space == nullptr)
+    return;
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    objfile_symbols_walk (objfile, callback, data);
+}
+
 /* The number of method symbols of each object file, stored as that
    number plus one so that a null slot means "not counted yet".  */
 static const struct objfile_registry_key *objc_objfile_data;
@@ -269,15 +313,14 @@ struct method_request
   std::vector<char> buffer;
 };
 
-static int
-find_methods_callback (struct minimal_symbol *msym, void *data)
+static void
+find_methods_callback (const char *symname, const char *, void *data)
 {
   struct method_request *req = (struct method_request *) data;
 
   QUIT;
-  const char *symname = minsym_natural_name (msym);
   if (!is_method_name (symname))
-    return 0;
+    return;
   req->count++;
 
   size_t needed = strlen (symname) + 1;
@@ -293,22 +336,21 @@ find_methods_callback (struct minimal_symbol *msym, void *data)
   char *nselector;
   if (parse_method (req->buffer.data (), &ntype, &nclass, &ncategory,
 		    &nselector) == nullptr)
-    return 0;
+    return;
 
   if (req->type != '\0' && ntype != req->type)
-    return 0;
+    return;
   if (req->theclass != nullptr
       && (nclass == nullptr || strcmp (req->theclass, nclass) != 0))
-    return 0;
+    return;
   if (req->category != nullptr
       && (ncategory == nullptr || strcmp (req->category, ncategory) != 0))
-    return 0;
+    return;
   if (req->selector != nullptr
       && (nselector == nullptr || strcmp (req->selector, nselector) != 0))
-    return 0;
+    return;
 
   req->symbol_names->push_back (symname);
-  return 0;
 }
 
 static void
@@ -324,6 +366,11 @@ find_methods (char type, const char *theclass, const char *category,
   req.selector = selector;
   req.symbol_names = symbol_names;
 
+  if (objc_method_symbols_override != nullptr)
+    {
+      all_symbols_walk (find_methods_callback, &req);
+      return;
+    }
   if (current_program_space == nullptr)
     return;
   for (struct objfile *objfile = current_program_space->objfiles;
@@ -336,7 +383,7 @@ find_methods (char type, const char *theclass, const char *category,
 	continue;
 
       req.count = 0;
-      minsym_iterate_objfile (objfile, find_methods_callback, &req);
+      objfile_symbols_walk (objfile, find_methods_callback, &req);
 
       if (stored == 0)
 	objfile_registry_set (objfile, objc_objfile_data,
@@ -848,21 +895,28 @@ specialcmp (const char *a, const char *b)
   return 0;
 }
 
-static bool
-classes_less (struct minimal_symbol *a, struct minimal_symbol *b)
+/* A method symbol met by a listing.  */
+struct method_symbol
 {
-  const char *aname = minsym_print_name (a);
-  const char *bname = minsym_print_name (b);
+  const char *natural_name;
+  const char *print_name;
+};
+
+static bool
+classes_less (const method_symbol &a, const method_symbol &b)
+{
+  const char *aname = a.print_name;
+  const char *bname = b.print_name;
   if (aname == nullptr || bname == nullptr)
     raise_error ("internal: compare_classes(1)");
   return specialcmp (aname + 1, bname + 1) < 0;
 }
 
 static bool
-selectors_less (struct minimal_symbol *a, struct minimal_symbol *b)
+selectors_less (const method_symbol &a, const method_symbol &b)
 {
-  const char *aname = minsym_print_name (a);
-  const char *bname = minsym_print_name (b);
+  const char *aname = a.print_name;
+  const char *bname = b.print_name;
   if (aname == nullptr || bname == nullptr)
     raise_error ("internal: compare_selectors(1)");
   aname = strchr (aname, ' ');
@@ -870,19 +924,6 @@ selectors_less (struct minimal_symbol *a, struct minimal_symbol *b)
   if (aname == nullptr || bname == nullptr)
     raise_error ("internal: compare_selectors(2)");
   return specialcmp (aname + 1, bname + 1) < 0;
-}
-
-/* Call CALLBACK for every minimal symbol of the current program
-   space.  */
-static void
-all_minsyms_iterate (int (*callback) (struct minimal_symbol *, void *),
-		     void *data)
-{
-  if (current_program_space == nullptr)
-    return;
-  for (struct objfile *objfile = current_program_space->objfiles;
-       objfile != nullptr; objfile = objfile->next)
-    minsym_iterate_objfile (objfile, callback, data);
 }
 
 /* The longest accepted REGEXP.  */
@@ -923,36 +964,34 @@ struct selector_search
 {
   int plusminus;
   const compiled_pattern *pattern;
-  std::vector<struct minimal_symbol *> found;
+  std::vector<method_symbol> found;
   size_t maxlen;
 };
 
-static int
-selectors_collect (struct minimal_symbol *msym, void *data)
+static void
+selectors_collect (const char *name, const char *print_name, void *data)
 {
   struct selector_search *search = (struct selector_search *) data;
 
   QUIT;
-  const char *name = minsym_natural_name (msym);
   if (!is_method_name (name))
-    return 0;
+    return;
   if (search->plusminus != 0 && name[0] != search->plusminus)
-    return 0;
+    return;
   const char *sel = strchr (name + 2, ' ');
   if (sel == nullptr)
     {
       raise_complaint (&symfile_complaints, "Bad method name '%s'",
-		       minsym_print_name (msym));
-      return 0;
+		       print_name);
+      return;
     }
   sel++;
   if (!search->pattern->matches (sel))
-    return 0;
+    return;
   const char *end = strchr (sel, ']');
   if (end != nullptr && (size_t) (end - sel) > search->maxlen)
     search->maxlen = end - sel;
-  search->found.push_back (msym);
-  return 0;
+  search->found.push_back (method_symbol { name, print_name });
 }
 
 static void
@@ -993,7 +1032,7 @@ info_selectors_command (char *args, int)
   search.plusminus = plusminus;
   search.pattern = &rx;
   search.maxlen = 0;
-  all_minsyms_iterate (selectors_collect, &search);
+  all_symbols_walk (selectors_collect, &search);
 
   if (search.found.empty ())
     {
@@ -1007,10 +1046,10 @@ info_selectors_command (char *args, int)
   std::sort (search.found.begin (), search.found.end (), selectors_less);
 
   std::string previous;
-  for (struct minimal_symbol *msym : search.found)
+  for (const method_symbol &msym : search.found)
     {
       QUIT;
-      const char *name = strchr (minsym_natural_name (msym), ' ') + 1;
+      const char *name = strchr (msym.natural_name, ' ') + 1;
       if (!previous.empty () && specialcmp (name, previous.c_str ()) == 0)
 	continue;
       const char *end = name;
@@ -1025,25 +1064,23 @@ info_selectors_command (char *args, int)
 struct class_search
 {
   const compiled_pattern *pattern;
-  std::vector<struct minimal_symbol *> found;
+  std::vector<method_symbol> found;
   size_t maxlen;
 };
 
-static int
-classes_collect (struct minimal_symbol *msym, void *data)
+static void
+classes_collect (const char *name, const char *print_name, void *data)
 {
   struct class_search *search = (struct class_search *) data;
 
   QUIT;
-  const char *name = minsym_natural_name (msym);
   if (!is_method_name (name) || !search->pattern->matches (name + 2))
-    return 0;
+    return;
   const char *start = name + 2;
   const char *end = strchr (start, ' ');
   if (end != nullptr && (size_t) (end - start) > search->maxlen)
     search->maxlen = end - start;
-  search->found.push_back (msym);
-  return 0;
+  search->found.push_back (method_symbol { name, print_name });
 }
 
 static void
@@ -1071,7 +1108,7 @@ info_classes_command (char *args, int)
   struct class_search search;
   search.pattern = &rx;
   search.maxlen = 0;
-  all_minsyms_iterate (classes_collect, &search);
+  all_symbols_walk (classes_collect, &search);
 
   if (search.found.empty ())
     {
@@ -1085,10 +1122,10 @@ info_classes_command (char *args, int)
   std::sort (search.found.begin (), search.found.end (), classes_less);
 
   std::string previous;
-  for (struct minimal_symbol *msym : search.found)
+  for (const method_symbol &msym : search.found)
     {
       QUIT;
-      const char *name = minsym_natural_name (msym) + 2;
+      const char *name = msym.natural_name + 2;
       if (!previous.empty () && specialcmp (name, previous.c_str ()) == 0)
 	continue;
       const char *end = name;

@@ -62,6 +62,16 @@ struct value *objc_make_nsstring (struct kezarch *arch, const char *ptr,
 extern CORE_ADDR (*objc_runtime_lookup_override) (const char *runtime_function,
 						  const char *name);
 
+/* When set, method look-ups and the "info selectors" and "info classes"
+   listings walk the symbols this gives instead of the minimal symbols of
+   the program's object files: CALLBACK (natural name, name to print,
+   DATA) for each.  */
+typedef void objc_method_symbol_ftype (const char *natural_name,
+				       const char *print_name, void *data);
+extern void (*objc_method_symbols_override) (objc_method_symbol_ftype
+					     *callback,
+					     void *data);
+
 /* The structure symbol NAME seen from BLOCK; with NOERR null instead of
    the errors for a missing name or a tag that is not a struct.  */
 struct symbol *objc_struct_type_named (const char *name,

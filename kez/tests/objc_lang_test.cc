@@ -12,6 +12,10 @@
 #include "keztypes.h"
 #include "language.h"
 #include "objc-lang.h"
+#include "cli-out.h"
+#include "interps.h"
+#include "ui-out.h"
+#include "pager.h"
 #include "top.h"
 #include "ui-file.h"
 #include "utils.h"
@@ -20,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -673,6 +678,208 @@ TEST_F (ObjcTest, CommandRegistration)
   EXPECT_EQ (po->abbreviation, 1u);
   ASSERT_NE (po->alias_target, nullptr);
   EXPECT_STREQ (po->alias_target->name, "print-object");
+}
+
+
+/* ------------------------------------------------------------------ */
+/* Method symbols of a program, as the minimal symbols would give them.  */
+
+struct fake_symbol
+{
+  const char *natural_name;
+  const char *print_name;	/* Null: the natural name.  */
+};
+
+const std::vector<fake_symbol> *fake_symbols;
+
+void
+fake_symbols_walk (objc_method_symbol_ftype *callback, void *data)
+{
+  for (const fake_symbol &sym : *fake_symbols)
+    callback (sym.natural_name,
+	      sym.print_name != nullptr ? sym.print_name : sym.natural_name,
+	      data);
+}
+
+const std::vector<fake_symbol> program_methods = {
+  { "main", nullptr },
+  { "-[Foo bar]", nullptr },
+  { "-[Foo bar:]", nullptr },
+  { "-[Foo(Cat) bar:]", nullptr },
+  { "+[Foo bar:]", nullptr },
+  { "-[FooBar bar:]", nullptr },
+  { "+[FooBar make]", nullptr },
+  { "-[Baz init]", nullptr },
+  /* The same method met in a second object file.  */
+  { "-[Baz init]", nullptr },
+  { "-[Baz(Extras) initWith:]", nullptr },
+  { "bar:", nullptr },
+};
+
+class ObjcSymbolsTest : public ObjcTest
+{
+protected:
+  void SetUp () override
+  {
+    ObjcTest::SetUp ();
+    use (program_methods);
+  }
+
+  void TearDown () override
+  {
+    objc_method_symbols_override = nullptr;
+    fake_symbols = nullptr;
+    ObjcTest::TearDown ();
+  }
+
+  void use (const std::vector<fake_symbol> &symbols)
+  {
+    fake_symbols = &symbols;
+    objc_method_symbols_override = fake_symbols_walk;
+  }
+};
+
+TEST_F (ObjcSymbolsTest, LocationsFindMatchingMethods)
+{
+  struct location_case
+  {
+    const char *text;
+    std::vector<std::string> names;
+  };
+  const location_case cases[] = {
+    /* Instance methods of Foo with that selector, in every category.  */
+    { "-[Foo bar:]", { "-[Foo bar:]", "-[Foo(Cat) bar:]" } },
+    { "[Foo bar:]", { "+[Foo bar:]", "-[Foo bar:]", "-[Foo(Cat) bar:]" } },
+    { "-[Foo(Cat) bar:]", { "-[Foo(Cat) bar:]" } },
+    { "+[Foo(Cat) bar:]", {} },
+    { "-[Foo bar]", { "-[Foo bar]" } },
+    { "+[FooBar make]", { "+[FooBar make]" } },
+    /* A selector alone: the methods of every class.  */
+    { "bar:", { "+[Foo bar:]", "-[Foo bar:]", "-[Foo(Cat) bar:]",
+		"-[FooBar bar:]" } },
+    /* Duplicates are dropped.  */
+    { "init", { "-[Baz init]" } },
+    { "'initWith:'", { "-[Baz(Extras) initWith:]" } },
+    { "nothing:", {} },
+  };
+  for (const location_case &c : cases)
+    {
+      std::vector<const char *> found;
+      const char *end = objc_find_method_symbols (c.text, &found);
+      ASSERT_NE (end, nullptr) << c.text;
+      EXPECT_EQ (*end, '\0') << c.text;
+      std::vector<std::string> names (found.begin (), found.end ());
+      EXPECT_EQ (names, c.names) << c.text;
+    }
+}
+
+TEST_F (ObjcSymbolsTest, ListingsOfSelectorsAndClasses)
+{
+  const command_case cases[] = {
+    { "info selectors",
+      "Selectors matching \"*\":\n\n"
+      "bar\nbar:\ninit\ninitWith:\nmake\n" },
+    { "info selectors -",
+      "Selectors matching \"*\":\n\nbar\nbar:\ninit\ninitWith:\n" },
+    { "info selectors +", "Selectors matching \"*\":\n\nbar:\nmake\n" },
+    { "info selectors - init", "Selectors matching \"init\":\n\n"
+      "init\ninitWith:\n" },
+    { "info selectors init$", "Selectors matching \"init$\":\n\ninit\n" },
+    { "info selectors +init", "No selectors matching \"init\"\n" },
+    { "info classes",
+      "Classes matching \"*\":\n\n"
+      "Baz\nBaz(Extras)\nFoo\nFoo(Cat)\nFooBar\n" },
+    /* Exactly the class Foo, not FooBar nor a category of Foo.  */
+    { "info classes Foo$", "Classes matching \"Foo$\":\n\nFoo\n" },
+    { "info classes Foo", "Classes matching \"Foo\":\n\n"
+      "Foo\nFoo(Cat)\nFooBar\n" },
+    { "info classes Nothing", "No classes matching \"Nothing\"\n" },
+  };
+  for (const command_case &c : cases)
+    EXPECT_EQ (run (c.line), c.expected) << c.line;
+}
+
+/* Columns are counted only under a top-level interpreter.  */
+struct ui_out *
+listing_test_ui_out (struct interp *)
+{
+  static struct ui_out *uiout;
+  if (uiout == nullptr)
+    uiout = cli_out_new (membuf_stream_new ());
+  return uiout;
+}
+
+void
+listing_test_loop (void *)
+{
+}
+
+const struct interp_proc_table listing_test_procs = {
+  nullptr, nullptr, nullptr, nullptr, listing_test_ui_out, nullptr,
+  listing_test_loop,
+};
+
+TEST_F (ObjcSymbolsTest, ListingsPadTheirColumns)
+{
+  if (interp_top_level () == nullptr)
+    {
+      struct ui_out *saved = current_uiout;
+      struct interp *interp = interp_new ("objc-listing-test",
+					  &listing_test_procs);
+      interp_add (interp);
+      interp_set (interp, 1);
+      current_uiout = saved;
+    }
+
+  /* With a screen width the names fill columns one wider than the
+     longest.  */
+  unsigned int saved_width = page_width;
+  unsigned int saved_height = page_height;
+  int saved_batch = batch_mode;
+  batch_mode = 0;
+  page_height = UINT_MAX;
+  page_width = 40;
+  wrap_buffer_resize ();
+  pager_reset ();
+  auto listing = [] (const char *line)
+    {
+      std::string copy = line;
+      std::string msg;
+      test_stdout_take ();
+      test_run_caught ([&] () { run_command_line (&copy[0], 0); }, &msg);
+      return msg.empty () ? test_stdout_take () : "error: " + msg;
+    };
+  EXPECT_EQ (listing ("info selectors"),
+	     "Selectors matching \"*\":\n\n"
+	     "bar       bar:      init\ninitWith: make\n");
+  EXPECT_EQ (listing ("info classes Foo"),
+	     "Classes matching \"Foo\":\n\n"
+	     "Foo      Foo(Cat) FooBar\n");
+  page_width = saved_width;
+  page_height = saved_height;
+  batch_mode = saved_batch;
+  wrap_buffer_resize ();
+}
+
+TEST_F (ObjcSymbolsTest, MethodNamesWithoutSelectors)
+{
+  static const std::vector<fake_symbol> odd = {
+    { "-[Broken]", nullptr },
+    { "-[Foo bar]", nullptr },
+  };
+  use (odd);
+  /* The name without a blank is passed over.  */
+  EXPECT_EQ (run ("info selectors"),
+	     "Selectors matching \"*\":\n\nbar\n");
+
+  /* Printed by linkage name, the names have no blank to sort by.  */
+  static const std::vector<fake_symbol> linkage = {
+    { "-[Foo bar]", "_i_Foo__bar" },
+    { "-[Foo baz]", "_i_Foo__baz" },
+  };
+  use (linkage);
+  EXPECT_EQ (run ("info selectors"),
+	     "error: internal: compare_selectors(2)");
 }
 
 } // namespace
