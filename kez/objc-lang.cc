@@ -309,7 +309,7 @@ struct method_request
   const char *category;
   const char *selector;
   std::vector<const char *> *symbol_names;
-  unsigned int count;
+  unsigned int count = 0;
   std::vector<char> buffer;
 };
 
@@ -472,12 +472,11 @@ CORE_ADDR (*objc_runtime_lookup_override) (const char *runtime_function,
 					   const char *name);
 
 /* Call the first of the run-time functions PRIMARY and SECONDARY the
-   program has with NAME placed in the program; COMPLAINT when it has
-   neither.  */
+   program has with NAME placed in the program; a complaint when it has
+   neither.  SELECTOR tells a selector look-up from a class look-up.  */
 static CORE_ADDR
 runtime_name_lookup (struct kezarch *arch, const char *primary,
-		     const char *secondary, const char *complaint,
-		     const char *name)
+		     const char *secondary, bool selector, const char *name)
 {
   if (objc_runtime_lookup_override != nullptr)
     return objc_runtime_lookup_override (primary, name);
@@ -492,7 +491,12 @@ runtime_name_lookup (struct kezarch *arch, const char *primary,
     function = inferior_function_value (secondary, nullptr);
   else
     {
-      raise_complaint (&symfile_complaints, "%s", complaint);
+      if (selector)
+	raise_complaint (&symfile_complaints,
+			 "no way to lookup Objective-C selectors");
+      else
+	raise_complaint (&symfile_complaints,
+			 "no way to lookup Objective-C classes");
       return 0;
     }
 
@@ -508,15 +512,13 @@ CORE_ADDR
 objc_class_address_in_inferior (struct kezarch *arch, const char *classname)
 {
   return runtime_name_lookup (arch, "objc_lookUpClass", "objc_lookup_class",
-			      "no way to lookup Objective-C classes",
-			      classname);
+			      false, classname);
 }
 
 CORE_ADDR
 objc_selector_in_inferior (struct kezarch *arch, const char *selname)
 {
-  return runtime_name_lookup (arch, "sel_getUid", "sel_get_any_uid",
-			      "no way to lookup Objective-C selectors",
+  return runtime_name_lookup (arch, "sel_getUid", "sel_get_any_uid", true,
 			      selname);
 }
 
