@@ -23,6 +23,7 @@
 #include "language.h"
 #include "macrotab.h"
 #include "minsyms.h"
+#include "objc-lang.h"
 #include "symtab.h"
 #include "typeprint.h"
 #include "ui-file.h"
@@ -85,7 +86,7 @@ struct objc_class_str
 {
   struct stoken stoken;
   struct type *type;
-  int theclass;
+  CORE_ADDR theclass;
 };
 
 static int c_yylex (void);
@@ -242,6 +243,12 @@ static void text_free_cleanup (void *arg);
 %token <bval> FILENAME
 %type <bval> block
 %left COLONCOLON
+
+/* "unsigned" or "signed" followed by a type name takes that name as its
+   type, also where an Objective-C message could read the name as the
+   first part of its selector.  */
+%precedence SIGN_WITHOUT_TYPE
+%precedence TYPENAME
 
 %token DOTDOTDOT
 
@@ -476,6 +483,68 @@ exp	:	SELECTOR '(' name ')'
 			  expout_write_opcode (pstate, OP_OBJC_SELECTOR);
 			  expout_write_string (pstate, $3);
 			  expout_write_opcode (pstate, OP_OBJC_SELECTOR); }
+	;
+
+/* Objective-C message expressions: the receiver (a class or an
+   expression), then the selector and the argument count.  */
+exp	:	OBJC_LBRAC TYPENAME
+			{
+			  std::string name = token_to_string ($2.stoken);
+			  CORE_ADDR theclass
+			    = objc_class_address_in_inferior (parse_arch (pstate),
+							      name.c_str ());
+			  if (theclass == 0)
+			    raise_error ("%s is not an ObjC Class",
+					 name.c_str ());
+			  expout_write_opcode (pstate, OP_LONG);
+			  expout_write_type (pstate, parse_type (pstate)->int_type);
+			  expout_write_long (pstate, (LONGEST) theclass);
+			  expout_write_opcode (pstate, OP_LONG);
+			  objc_message_begin ();
+			}
+		msglist ']'
+			{ expout_write_opcode (pstate, OP_OBJC_MSGCALL);
+			  objc_message_end (pstate);
+			  expout_write_opcode (pstate, OP_OBJC_MSGCALL); }
+	;
+
+exp	:	OBJC_LBRAC CLASSNAME
+			{
+			  expout_write_opcode (pstate, OP_LONG);
+			  expout_write_type (pstate, parse_type (pstate)->int_type);
+			  expout_write_long (pstate, (LONGEST) $2.theclass);
+			  expout_write_opcode (pstate, OP_LONG);
+			  objc_message_begin ();
+			}
+		msglist ']'
+			{ expout_write_opcode (pstate, OP_OBJC_MSGCALL);
+			  objc_message_end (pstate);
+			  expout_write_opcode (pstate, OP_OBJC_MSGCALL); }
+	;
+
+exp	:	OBJC_LBRAC exp
+			{ objc_message_begin (); }
+		msglist ']'
+			{ expout_write_opcode (pstate, OP_OBJC_MSGCALL);
+			  objc_message_end (pstate);
+			  expout_write_opcode (pstate, OP_OBJC_MSGCALL); }
+	;
+
+msglist	:	name
+			{ objc_message_add_part (&$1, 0); }
+	|	msgarglist
+	;
+
+msgarglist :	msgarg
+	|	msgarglist msgarg
+	;
+
+msgarg	:	name ':' exp
+			{ objc_message_add_part (&$1, 1); }
+	|	':' exp	/* An argument without a name.  */
+			{ objc_message_add_part (nullptr, 1); }
+	|	',' exp	/* One more of a variable argument list.  */
+			{ objc_message_add_part (nullptr, 0); }
 	;
 
 exp	:	exp '('
@@ -1308,7 +1377,7 @@ typebase
 			{ $$ = unsigned_type_lookup_by_name
 			    (parse_language (pstate), parse_arch (pstate),
 			     TYPE_NAME ($2.type)); }
-	|	UNSIGNED
+	|	UNSIGNED	%prec SIGN_WITHOUT_TYPE
 			{ $$ = unsigned_type_lookup_by_name (parse_language (pstate),
 							     parse_arch (pstate),
 							     "int"); }
@@ -1316,7 +1385,7 @@ typebase
 			{ $$ = signed_type_lookup_by_name
 			    (parse_language (pstate), parse_arch (pstate),
 			     TYPE_NAME ($2.type)); }
-	|	SIGNED_KEYWORD
+	|	SIGNED_KEYWORD	%prec SIGN_WITHOUT_TYPE
 			{ $$ = signed_type_lookup_by_name (parse_language (pstate),
 							   parse_arch (pstate),
 							   "int"); }
@@ -1399,7 +1468,19 @@ conversion_type_id: typebase conversion_declarator
 	;
 
 conversion_declarator:  /* Nothing.  */
-	| ptr_operator conversion_declarator
+	| ptr_operator conversion_declarator_rest
+	;
+
+/* After a piece of the declarator a '*' extends that piece, so only a
+   reference starts another one.  */
+conversion_declarator_rest:  /* Nothing.  */
+	| conversion_declarator_rest conversion_reference
+	;
+
+conversion_reference: '&'
+			{ insert_type (tp_reference); }
+	|	'&' ptr_operator
+			{ insert_type (tp_reference); }
 	;
 
 const_and_volatile: 	CONST_KEYWORD VOLATILE_KEYWORD
@@ -2690,14 +2771,29 @@ c_name_token_kind (struct parser_state *par_state, const struct block *block,
       return TYPENAME;
     }
 
-  /* See if it's an ObjC classname.  Classes of the program are not
-     known here without the Objective-C run time.  */
-
   c_yylval.tsym.type
     = language_primitive_type_by_name (parse_language (par_state),
 				       parse_arch (par_state), copy.c_str ());
   if (c_yylval.tsym.type != nullptr)
     return TYPENAME;
+
+  /* See if it's an ObjC classname.  */
+  if (parse_language_is (language_objc) && sym == nullptr)
+    {
+      CORE_ADDR theclass
+	= objc_class_address_in_inferior (parse_arch (par_state),
+					  copy.c_str ());
+      if (theclass != 0)
+	{
+	  c_yylval.theclass.theclass = theclass;
+	  c_yylval.theclass.type = nullptr;
+	  struct symbol *tag = objc_struct_type_named (copy.c_str (), block,
+						       1);
+	  if (tag != nullptr)
+	    c_yylval.theclass.type = symbol_type (tag);
+	  return CLASSNAME;
+	}
+    }
 
   /* Input names that aren't symbols but ARE valid hex numbers, when the
      input radix permits them, can be names or numbers depending on the

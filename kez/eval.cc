@@ -325,6 +325,23 @@ evaluate_subexp_standard (struct type *expect_type, struct expression *exp,
 				   objc_selector_lookup (exp->arch, sel));
       }
 
+    case OP_OBJC_NSSTRING:
+      {
+	tem = exp_count_checked (exp->elts[pc + 1].longconst);
+	(*pos) += 3 + BYTES_TO_EXP_ELEM (tem + 1);
+	if (noside == eval_skip)
+	  return skip_result (exp);
+	struct value *nsstring
+	  = objc_nsstring_value (exp->arch, &exp->elts[pc + 2].string[0],
+				 tem + 1);
+	/* Without a running program there is no string object to make;
+	   a null value must not reach the callers.  */
+	if (nsstring == nullptr)
+	  raise_error ("evaluation of this expression requires the target "
+		       "program to be active");
+	return nsstring;
+      }
+
     case BINOP_COMMA:
       subexp_evaluate (nullptr, exp, pos, noside);
       return subexp_evaluate (nullptr, exp, pos, noside);
@@ -401,14 +418,6 @@ evaluate_subexp_standard (struct type *expect_type, struct expression *exp,
     case OP_THIS:
       (*pos) += 1;
       return value_of_this_object (exp->language);
-
-    case OP_OBJC_NSSTRING:
-      tem = exp_count_checked (exp->elts[pc + 1].longconst);
-      (*pos) += 3 + BYTES_TO_EXP_ELEM (tem + 1);
-      if (noside == eval_skip)
-	return skip_result (exp);
-      return objc_nsstring_value (exp->arch, &exp->elts[pc + 2].string[0],
-				  tem + 1);
 
     default:
       return evaluate_operator (expect_type, exp, pos, pc, noside);

@@ -485,6 +485,18 @@ minsym_iterate_by_name (struct objfile *objf, const char *name,
       callback (iter, user_data);
 }
 
+void
+minsym_iterate_objfile (struct objfile *objfile,
+			minsym_iterate_ftype *callback, void *data)
+{
+  struct objfile_per_bfd *pb = objfile->per_bfd;
+  if (pb == nullptr)
+    return;
+  for (int i = 0; i < pb->minsym_count; i++)
+    if (callback (&pb->minsyms[i], data) != 0)
+      return;
+}
+
 /* ------------------------------------------------------------------ */
 /* Look-up by address.  */
 

@@ -57,6 +57,12 @@ struct bound_minimal_symbol minsym_lookup_by_pc (CORE_ADDR pc);
 struct bound_minimal_symbol
 minsym_lookup_by_pc_section (CORE_ADDR pc, struct obj_section *section);
 
+/* Call CALLBACK (MSYM, DATA) for each minimal symbol of OBJFILE in the
+   order of its table, until CALLBACK returns non-zero.  */
+typedef int minsym_iterate_ftype (struct minimal_symbol *msym, void *data);
+void minsym_iterate_objfile (struct objfile *objfile,
+			     minsym_iterate_ftype *callback, void *data);
+
 /* The address just past the end of the minimal symbol MSYM.  */
 CORE_ADDR minimal_symbol_upper_bound (struct bound_minimal_symbol msym);
 

@@ -437,14 +437,6 @@ overlay_symbol_address (CORE_ADDR addr, struct obj_section *)
 static const char no_method_pointers[]
   = "KEZ does not support pointers to methods on this target";
 
-/* Names of languages whose support is not built: D names are demangled
-   by the demangler library, the others are left as they are.  */
-KEZ_FALLBACK char *
-objc_demangle_symbol (const char *, int)
-{
-  return nullptr;
-}
-
 KEZ_FALLBACK char *
 d_demangle_name (const char *mangled, int options)
 {
@@ -472,18 +464,6 @@ ada_symbol_decoded_name (struct symbol *symbol)
 }
 
 /* The program is not running.  */
-KEZ_FALLBACK struct value *
-objc_nsstring_value (struct kezarch *, const char *, int)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK CORE_ADDR
-objc_selector_lookup (struct kezarch *, const char *)
-{
-  return 0;
-}
-
 
 /* ------------------------------------------------------------------ */
 /* Breakpoints: none exist.  */
