@@ -1429,6 +1429,27 @@ TEST_F (Amd64WindowsTest, DefaultFrameBaseFromThePrologue)
   EXPECT_EQ (amd64_prologue_cache_build (frame, &cache), pc_cache);
 }
 
+TEST_F (Amd64WindowsTest, LongjmpTargetsNeedAJmpBufLayout)
+{
+  struct stack_frame *frame = frame_at (sym ("at_hand_far_body"), stack_r,
+					0x4444);
+  CORE_ADDR pc = 0;
+  /* The Windows set-up knows no jmp_buf layout.  */
+  EXPECT_EQ (kezarch_get_longjmp_target (plain, frame, &pc), 0);
+
+  /* With one, the pc is read from the jmp_buf that rdi points to.  */
+  struct i386_tdep *tdep = tdep_of (plain);
+  tdep->jmpbuf_pc_offset = 0x50;
+  CORE_ADDR jmp_buf = own_value (AMD64_RDI_REGNUM);
+  put_slot (jmp_buf + 0x50);
+  EXPECT_EQ (kezarch_get_longjmp_target (plain, frame, &pc), 1);
+  EXPECT_EQ (pc, slot_value (jmp_buf + 0x50));
+  /* An unreadable jmp_buf gives none.  */
+  tdep->jmpbuf_pc_offset = 0x60;
+  EXPECT_EQ (kezarch_get_longjmp_target (plain, frame, &pc), 0);
+  tdep->jmpbuf_pc_offset = -1;
+}
+
 TEST_F (Amd64WindowsTest, UnavailableRegistersLeaveTheCacheIncomplete)
 {
   struct stack_frame *frame = frame_at (sym ("at_epi_ret") + 2, stack_r, 0);
