@@ -1097,8 +1097,10 @@ static CORE_ADDR
 i386_unwound_pc (struct kezarch *arch, struct stack_frame *next_frame)
 {
   kez_byte buf[MAX_REGISTER_SIZE];
-  unwound_register_bytes (next_frame, I386_EIP_REGNUM, buf);
-  return bytes_to_unsigned (buf, register_size (arch, I386_EIP_REGNUM),
+  /* The pc's number differs between the 32-bit and 64-bit layouts.  */
+  int pc_regnum = kezarch_pc_regnum (arch);
+  unwound_register_bytes (next_frame, pc_regnum, buf);
+  return bytes_to_unsigned (buf, register_size (arch, pc_regnum),
 			    kezarch_byte_order (arch));
 }
 

@@ -131,6 +131,8 @@ struct symtab
   /* This symtab owns the block vector.  */
   unsigned int primary : 1;
   unsigned int locations_valid : 1;
+  /* The unit's call-frame information stays valid in epilogues.  */
+  unsigned int epilogue_unwind_valid : 1;
   struct macro_table *macro_table;
   const char *filename;
   const char *dirname;
@@ -205,6 +207,10 @@ struct symtab_and_line find_pc_section_line (CORE_ADDR pc,
 					     struct obj_section *section,
 					     int notcurrent);
 struct symtab *symtab_for_pc (CORE_ADDR pc);
+/* The address after the prologue of the function starting at FUNC_ADDR,
+   found from the line table, or 0.  */
+CORE_ADDR prologue_end_by_line_table (struct kezarch *arch,
+				      CORE_ADDR func_addr);
 const char *symtab_display_filename (struct symtab *symtab);
 
 /* Whether any object file of the current program space has partial or

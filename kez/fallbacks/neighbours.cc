@@ -28,6 +28,7 @@
 #include "f-lang.h"
 #include "findvar.h"
 #include "frame.h"
+#include "amd64-tdep.h"
 #include "i386-tdep.h"
 #include "inferior.h"
 #include "kez_bfd.h"
@@ -286,6 +287,13 @@ source_directory_add (const char *, int)
 KEZ_FALLBACK void
 source_cache_forget (void)
 {
+}
+
+/* Without the line-table analysis no prologue end is known.  */
+KEZ_FALLBACK CORE_ADDR
+prologue_end_by_line_table (struct kezarch *, CORE_ADDR)
+{
+  return 0;
 }
 
 /* ------------------------------------------------------------------ */
@@ -791,6 +799,30 @@ i386_tracepoint_jump_fits (struct kezarch *arch, CORE_ADDR addr, int *isize,
 			   char **msg)
 {
   return default_fast_tracepoint_valid_at (arch, addr, isize, msg);
+}
+
+KEZ_FALLBACK int
+amd64_call_insn_at (struct kezarch *arch, CORE_ADDR addr)
+{
+  return default_insn_is_call (arch, addr);
+}
+
+KEZ_FALLBACK int
+amd64_ret_insn_at (struct kezarch *arch, CORE_ADDR addr)
+{
+  return default_insn_is_ret (arch, addr);
+}
+
+KEZ_FALLBACK int
+amd64_jump_insn_at (struct kezarch *arch, CORE_ADDR addr)
+{
+  return default_insn_is_jump (arch, addr);
+}
+
+KEZ_FALLBACK void
+amd64_relocate_insn (struct kezarch *, CORE_ADDR *, CORE_ADDR)
+{
+  kez_fallback_unavailable ("Instruction relocation");
 }
 
 KEZ_FALLBACK CORE_ADDR

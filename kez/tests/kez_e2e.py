@@ -10,10 +10,11 @@ import unittest
 KEZ = None
 
 # The fixture programs are GNU/Linux x86-64 programs, for which this
-# configuration has no OS ABI handler (and no 64-bit handler for its
-# default OS ABI yet): selecting their architecture warns.
+# Windows configuration has no OS ABI handler: selecting their architecture
+# warns.  (Files that name no OS ABI get the default one, "Cygwin", whose
+# 64-bit handler is built and does not warn.)
 FOREIGN_OSABI_WARNING = re.compile(
-    r'warning: A handler for the OS ABI "[^"]*" is not built into '
+    r'warning: A handler for the OS ABI "ZORV/Linux" is not built into '
     r'this configuration\nof KEZ\.  Attempting to continue with the '
     r'default i386:x86-64 settings\.\n\n')
 
