@@ -1,8 +1,9 @@
-/* Windows support shared by both processor widths: the library-list
-   element of a loaded DLL.  */
+/* Windows support: the library-list element of a loaded DLL and the
+   module list of a 32-bit Windows core file.  */
 
 #include "defs.h"
 #include "test-arch.h"
+#include "i386-tdep.h"
 #include "windows-tdep.h"
 #include "findvar.h"
 #include "kezarch.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -145,6 +147,119 @@ TEST (WindowsTdepTest, LibraryElementsOffsetTheLoadAddressByTheCodeRva)
 	     std::string ("<library name=\"") + path
 	     + "\"><segment address=\"0x10001000\"/></library>");
   unlink (path);
+}
+
+/* A 64-bit ELF file with one ".module" section per entry of MODULES,
+   written by BFD; the section header of the module at index BROKEN then
+   claims SIZE bytes.  */
+std::string
+write_core_with_claimed_size (const std::vector<std::vector<kez_byte>>
+			      &modules, size_t broken, uint64_t size)
+{
+  char path[] = "/tmp/kez-windows-test-XXXXXX";
+  int fd = mkstemp (path);
+  close (fd);
+  struct bfd *abfd = bfd_openw (path, "elf64-x86-64");
+  EXPECT_NE (abfd, nullptr);
+  bfd_set_format (abfd, bfd_object);
+  bfd_set_arch_mach (abfd, bfd_arch_i386, bfd_mach_x86_64);
+  std::vector<asection *> made;
+  for (const auto &m : modules)
+    {
+      asection *sect = bfd_make_section_anyway_with_flags
+	(abfd, ".module", SEC_HAS_CONTENTS);
+      bfd_set_section_size (sect, m.size ());
+      made.push_back (sect);
+    }
+  for (size_t i = 0; i < modules.size (); i++)
+    bfd_set_section_contents (abfd, made[i], modules[i].data (), 0,
+			      modules[i].size ());
+  bfd_close (abfd);
+
+  /* Find the section header by its index among the ".module" ones.  */
+  FILE *f = fopen (path, "r+b");
+  EXPECT_NE (f, nullptr);
+  std::vector<kez_byte> ehdr (64);
+  EXPECT_EQ (fread (ehdr.data (), 1, 64, f), 64u);
+  ULONGEST shoff = bytes_to_unsigned (ehdr.data () + 0x28, 8,
+				      BFD_ENDIAN_LITTLE);
+  int shentsize = (int) bytes_to_unsigned (ehdr.data () + 0x3a, 2,
+					   BFD_ENDIAN_LITTLE);
+  int shnum = (int) bytes_to_unsigned (ehdr.data () + 0x3c, 2,
+				       BFD_ENDIAN_LITTLE);
+  size_t seen = 0;
+  for (int i = 0; i < shnum; i++)
+    {
+      std::vector<kez_byte> shdr (shentsize);
+      fseek (f, (long) (shoff + i * shentsize), SEEK_SET);
+      EXPECT_EQ (fread (shdr.data (), 1, shentsize, f), (size_t) shentsize);
+      /* Only the module sections have the program-bits type and a size
+	 of a module.  */
+      ULONGEST type = bytes_to_unsigned (shdr.data () + 4, 4,
+					 BFD_ENDIAN_LITTLE);
+      ULONGEST sh_size = bytes_to_unsigned (shdr.data () + 32, 8,
+					    BFD_ENDIAN_LITTLE);
+      if (type != 1 || sh_size != modules[seen].size ())
+	continue;
+      if (seen++ != broken)
+	continue;
+      kez_byte bytes[8];
+      unsigned_to_bytes (bytes, 8, BFD_ENDIAN_LITTLE, size);
+      fseek (f, (long) (shoff + i * shentsize + 32), SEEK_SET);
+      EXPECT_EQ (fwrite (bytes, 1, 8, f), 8u);
+      break;
+    }
+  EXPECT_EQ (seen, broken + 1);
+  fclose (f);
+  return path;
+}
+
+std::vector<kez_byte>
+module (uint32_t base, const std::string &name)
+{
+  std::vector<kez_byte> data (12 + name.size () + 1, 0);
+  unsigned_to_bytes (data.data () + 4, 4, BFD_ENDIAN_LITTLE, base);
+  unsigned_to_bytes (data.data () + 8, 4, BFD_ENDIAN_LITTLE,
+		     name.size () + 1);
+  memcpy (data.data () + 12, name.c_str (), name.size ());
+  return data;
+}
+
+/* A module section claiming more bytes than the file holds is skipped
+   like any other unreadable one, whatever size it claims.  */
+TEST (WindowsTdepTest, CoreModuleSectionsLargerThanTheFileAreSkipped)
+{
+  test_arch::setup ();
+  struct kezarch *arch = windows_arch ();
+  ASSERT_NE (arch, nullptr);
+
+  const uint64_t sizes[] = { 0x100000, 1ull << 62, ~(uint64_t) 0 };
+  for (uint64_t size : sizes)
+    {
+      SCOPED_TRACE (size);
+      std::string path = write_core_with_claimed_size
+	({ module (0x400000, "prog.exe"), module (0x61000000, "/no/a.dll"),
+	   module (0x62000000, "/no/b.dll") }, 1, size);
+      struct bfd *abfd = bfd_openr (path.c_str (), nullptr);
+      ASSERT_NE (abfd, nullptr);
+      ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
+      std::string text;
+      try
+	{
+	  text = win32_core_library_text (arch, abfd);
+	}
+      catch (...)
+	{
+	  ADD_FAILURE () << "reading the module list raised";
+	}
+      EXPECT_EQ (text,
+		 "<library-list>\n"
+		 "<library name=\"/no/b.dll\"><segment "
+		 "address=\"0x62001000\"/></library>"
+		 "</library-list>\n");
+      bfd_close (abfd);
+      unlink (path.c_str ());
+    }
 }
 
 } // namespace
