@@ -394,13 +394,10 @@ print_source_and_assembly (struct kezarch *arch, struct ui_out *uiout,
 	  out_list_begin_scoped (uiout, "line_asm_insn");
 	}
 
-      /* Each range gets what remains of the count, so that a count asks
-	 for that many instructions in all.  */
+      /* The count limits each range on its own; the listing stops after
+	 the range at which the total reached it.  */
       num_displayed += dump_insns (arch, uiout, di, mle[i].start_pc,
-				   mle[i].end_pc,
-				   how_many < 0 ? how_many
-						: how_many - num_displayed,
-				   flags, stb);
+				   mle[i].end_pc, how_many, flags, stb);
 
       if (i == newlines - 1 || mle[i + 1].line > mle[i].line)
 	{

@@ -77,6 +77,10 @@ win32_core_library_text (struct kezarch *arch, struct bfd *abfd)
       if (strncmp (bfd_section_name (sect), ".module", 7) != 0)
 	continue;
       bfd_size_type size = bfd_section_size (sect);
+      /* The size comes from the file: one it cannot hold is broken.  */
+      ufile_ptr file_size = bfd_get_file_size (abfd);
+      if (file_size != 0 && size > file_size)
+	continue;
       std::vector<kez_byte> contents (size + 1, 0);
       if (!bfd_get_section_contents (abfd, sect, contents.data (), 0, size))
 	continue;

@@ -1014,8 +1014,8 @@ info_selectors_command (char *args, int)
 	pattern.back () = ']';
       else
 	pattern += ".*]";
-      rx.compile (pattern, regexp);
     }
+  rx.compile (pattern, regexp != nullptr ? regexp : "*");
 
   struct selector_search search;
   search.plusminus = plusminus;
@@ -1091,8 +1091,8 @@ info_classes_command (char *args, int)
 	pattern.back () = ' ';
       else
 	pattern += ".* ";
-      rx.compile (pattern, regexp);
     }
+  rx.compile (pattern, regexp != nullptr ? regexp : "*");
 
   struct class_search search;
   search.pattern = &rx;

@@ -62,6 +62,35 @@ windows_arch_setup (struct kezarch_info, struct kezarch *arch)
 /* ------------------------------------------------------------------ */
 /* Library-list elements.  */
 
+/* Read LEN little-endian bytes at OFFSET of ABFD's file into *VALUE.  */
+static bool
+pe_read_le (struct bfd *abfd, file_ptr offset, int len, ULONGEST *value)
+{
+  kez_byte buf[8];
+  if (bfd_seek (abfd, offset, SEEK_SET) != 0
+      || bfd_bread (buf, len, abfd) != (bfd_size_type) len)
+    return false;
+  *value = bytes_to_unsigned (buf, len, BFD_ENDIAN_LITTLE);
+  return true;
+}
+
+/* The preferred load address of the PE image ABFD, from its optional
+   header.  */
+static bool
+pe_image_base (struct bfd *abfd, ULONGEST *image_base)
+{
+  ULONGEST nt_header, magic;
+  if (!pe_read_le (abfd, 0x3c, 4, &nt_header)
+      /* The signature and the file header come first.  */
+      || !pe_read_le (abfd, nt_header + 24, 2, &magic))
+    return false;
+  if (magic == 0x10b)
+    return pe_read_le (abfd, nt_header + 24 + 28, 4, image_base);
+  if (magic == 0x20b)
+    return pe_read_le (abfd, nt_header + 24 + 24, 8, image_base);
+  return false;
+}
+
 CORE_ADDR
 pe_text_offset (struct bfd *abfd)
 {
@@ -81,7 +110,17 @@ pe_text_offset (struct bfd *abfd)
   asection *text = bfd_get_section_by_name (abfd, ".text");
   if (text == nullptr)
     return 0x1000;
-  return bfd_section_vma (text);
+  CORE_ADDR vma = bfd_section_vma (text);
+  /* BFD places the sections of an image at its preferred base; the offset
+     is relative to wherever the image was loaded.  */
+  if (strncmp (target, "pei-", 4) == 0)
+    {
+      ULONGEST image_base;
+      if (!pe_image_base (abfd, &image_base))
+	return 0x1000;
+      vma -= image_base;
+    }
+  return vma;
 }
 
 void

@@ -418,10 +418,13 @@ TEST_F (DisasmTest, SourceCentricListing)
       0, -1, 0x1, 0x6, 0,
       "[src 11]\n" + line_at (1) + nl + "[src 12]\n" + line_at (3) + nl },
     { "the count limits each range and stops after the one reaching it",
-      { { 10, 0x0 }, { 11, 0x3 }, { 12, 0x1c }, { 0, 0x21 } }, 0, 5, 0,
+      { { 10, 0x0 }, { 11, 0x3 }, { 12, 0x1c }, { 0, 0x21 } }, 0, 3, 0,
       0x21, 0,
       "[src 10]\n" + line_at (0) + line_at (1) + nl + "[src 11]\n"
 	+ line_at (3) + line_at (6) + line_at (0xd) + nl },
+    { "a count the first range reaches ends the listing there",
+      { { 10, 0x0 }, { 11, 0x3 }, { 0, 0x1c } }, 0, 2, 0, 0x1c, 0,
+      "[src 10]\n" + line_at (0) + line_at (1) + nl },
     { "the last entry runs to the end of its line range",
       { { 10, 0x0 }, { 11, 0x1 } }, 0, -1, 0, 0x20, 0x6,
       "[src 10]\n" + line_at (0) + nl + "[src 11]\n" + line_at (1)

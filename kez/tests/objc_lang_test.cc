@@ -871,6 +871,16 @@ TEST_F (ObjcSymbolsTest, MethodNamesWithoutSelectors)
   /* The name without a blank is passed over.  */
   EXPECT_EQ (run ("info selectors"),
 	     "Selectors matching \"*\":\n\nbar\n");
+  /* Without a REGEXP the class must still be followed by a blank.  */
+  EXPECT_EQ (run ("info classes"), "Classes matching \"*\":\n\nFoo\n");
+  static const std::vector<fake_symbol> unclosed = {
+    { "-[Foo bar", nullptr },
+    { "-[Foo baz]", nullptr },
+  };
+  use (unclosed);
+  /* Nor can a selector without its closing bracket match.  */
+  EXPECT_EQ (run ("info selectors"),
+	     "Selectors matching \"*\":\n\nbaz\n");
 
   /* Printed by linkage name, the names have no blank to sort by.  */
   static const std::vector<fake_symbol> linkage = {
