@@ -12,6 +12,7 @@
 #include <splay-tree.h>
 
 #include <cctype>
+#include <climits>
 
 #define DCACHE_DEFAULT_LINE_SIZE 64
 #define DCACHE_DEFAULT_SIZE 4096
@@ -377,6 +378,12 @@ dcache_info_1 (struct dcache *dcache, const char *exp)
       if (linestart == exp || i < 0)
 	{
 	  stdout_printf_paged ("Usage: info dcache [linenumber]\n");
+	  return;
+	}
+      if (dcache != nullptr && i > INT_MAX)
+	{
+	  /* No cache holds that many lines.  */
+	  stdout_printf_paged ("No such cache line exists.\n");
 	  return;
 	}
       dcache_print_line (dcache, (int) i);

@@ -511,7 +511,12 @@ exec_file_attach (const char *filename, int from_tty)
       close (scratch_chan);
       cleanup_push (mem_free, scratch_pathname);
 
-      struct bfd *abfd = kez_bfd_open_read (scratch_pathname, zorvtarget);
+      /* With "set write on" the file is opened for update, so that memory
+	 written through this target reaches it.  */
+      struct bfd *abfd
+	= write_files
+	  ? kez_bfd_fopen (scratch_pathname, zorvtarget, "r+b", -1)
+	  : kez_bfd_open_read (scratch_pathname, zorvtarget);
       if (abfd == nullptr)
 	raise_error ("\"%s\": could not open as an executable file: %s",
 		     scratch_pathname, bfd_errmsg (bfd_get_error ()));

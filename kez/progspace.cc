@@ -18,6 +18,9 @@
 #include "common/thread-identity.h"
 #include "cli/cli-decode.h"
 
+#include <algorithm>
+#include <vector>
+
 struct program_space *current_program_space;
 struct program_space *program_spaces;
 
@@ -298,11 +301,19 @@ address_spaces_update (void)
 	p->aspace = aspace;
     }
   else
-    for (struct program_space *p = program_spaces; p != nullptr; p = p->next)
-      {
-	address_space_free (p->aspace);
+    {
+      /* Program spaces that shared one address space release it once.  */
+      std::vector<struct address_space *> old;
+      for (struct program_space *p = program_spaces; p != nullptr;
+	   p = p->next)
+	if (std::find (old.begin (), old.end (), p->aspace) == old.end ())
+	  old.push_back (p->aspace);
+      for (struct address_space *aspace : old)
+	address_space_free (aspace);
+      for (struct program_space *p = program_spaces; p != nullptr;
+	   p = p->next)
 	p->aspace = address_space_new ();
-      }
+    }
   inferiors_iterate (update_inferior_aspace, nullptr);
 }
 

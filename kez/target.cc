@@ -1537,7 +1537,7 @@ target_tls_variable_address (struct objfile *objfile, CORE_ADDR offset)
   if (rec.reason >= 0)
     return addr;
 
-  int is_lib = objfile != symfile_objfile_of (current_program_space);
+  int is_lib = (objfile->flags & OBJF_SHARED_LIBRARY) != 0;
   const char *name = objfile_name (objfile);
   std::string message = rec.message != nullptr ? rec.message : "";
   switch (rec.error)

@@ -122,6 +122,21 @@ TEST_F (DcacheTest, InfoDcacheShowsLinesAndHits)
   EXPECT_EQ (run ("info dcache -1"), "Usage: info dcache [linenumber]\n");
 }
 
+TEST_F (DcacheTest, InfoDcacheLineNumbersBeyondAnyLine)
+{
+  test_target::fill (0x2000, 0x40);
+  kez_byte buf[2];
+  ASSERT_EQ (target_stack_read (0x2000, buf, 2), 0);
+  /* Numbers too large for a line index name no line, whatever their
+     low bits.  */
+  const char *const commands[] = {
+    "info dcache 1", "info dcache 2147483648", "info dcache 4294967296",
+    "info dcache 99999999999999999999",
+  };
+  for (const char *command : commands)
+    EXPECT_EQ (run (command), "No such cache line exists.\n") << command;
+}
+
 struct bad_setting
 {
   const char *command;

@@ -15,10 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -387,6 +391,51 @@ TEST_F (ExecTargetTest, ReadOnlyMemoryOfTheExecutable)
   trust_readonly_sections = 0;
   EXPECT_EQ (target_memory_read (rodata->addr, buf, 8), -1);
   EXPECT_FALSE (test_target::get ().requests.empty ());
+}
+
+/* With "set write on" the executable is opened for update: memory written
+   through the executable target lands in the file.  */
+TEST_F (ExecTargetTest, WriteSettingOpensTheExecutableForUpdate)
+{
+  char copy[] = "/tmp/kez-exec-write-XXXXXX";
+  int fd = mkstemp (copy);
+  ASSERT_GE (fd, 0);
+  close (fd);
+  ASSERT_EQ (system (("cp " + fixture + " " + copy).c_str ()), 0);
+
+  const struct target_section *data = find (".data");
+  ASSERT_NE (data, nullptr);
+  CORE_ADDR where = data->addr;
+  const kez_byte patch[] = { 0x5a, 0xa5, 0x3c };
+
+  struct outcome
+  {
+    int write;
+    int written;
+  };
+  const struct outcome cases[] = { { 0, -1 }, { 1, 0 } };
+  for (const struct outcome &c : cases)
+    {
+      write_files = c.write;
+      exec_file_attach (copy, 0);
+      ASSERT_NE (current_program_space->ebfd, nullptr);
+      EXPECT_EQ (target_memory_write (where, patch, sizeof patch), c.written)
+	<< "write " << c.write;
+      exec_file_attach (nullptr, 0);
+    }
+  write_files = 0;
+
+  /* The bytes are in the file once it is closed.  */
+  struct bfd *reread = bfd_openr (copy, nullptr);
+  ASSERT_NE (reread, nullptr);
+  ASSERT_TRUE (bfd_check_format (reread, bfd_object));
+  asection *sect = bfd_get_section_by_name (reread, ".data");
+  ASSERT_NE (sect, nullptr);
+  kez_byte buf[sizeof patch];
+  ASSERT_TRUE (bfd_get_section_contents (reread, sect, buf, 0, sizeof buf));
+  EXPECT_EQ (memcmp (buf, patch, sizeof patch), 0);
+  bfd_close (reread);
+  unlink (copy);
 }
 
 TEST_F (ExecTargetTest, FileNamesThatCannotBeAttached)

@@ -4,7 +4,9 @@
 #include "test-arch.h"
 #include "test-target.h"
 #include "common/thread-identity.h"
+#include "arch-utils.h"
 #include "inferior.h"
+#include "kezarch.h"
 #include "observers.h"
 #include "target.h"
 #include "top.h"
@@ -282,6 +284,49 @@ TEST_F (InferiorTest, ProgramSpacesArePrunedWhenUnbound)
 	     "  Id   Executable        \n"
 	     "  2                      \n\tBound inferiors: ID 2 (process 0)\n");
   EXPECT_EQ (program_spaces_count (), 2);
+}
+
+int
+shares_address_space (struct kezarch *)
+{
+  return 1;
+}
+
+/* Rebinding address spaces when the architecture's sharing rule changes,
+   both ways: every program space ends with a live address space and
+   every inferior with its program space's.  */
+TEST_F (InferiorTest, AddressSpacesFollowTheSharingRule)
+{
+  run ("add-inferior -copies 2");
+  struct kezarch *arch = target_kezarch ();
+  struct sharing_case
+  {
+    kezarch_has_shared_address_space_ftype *rule;
+    bool shared;
+  };
+  const struct sharing_case cases[] = {
+    { shares_address_space, true },
+    { default_has_shared_address_space, false },
+    { shares_address_space, true },
+  };
+  for (const struct sharing_case &c : cases)
+    {
+      set_kezarch_has_shared_address_space (arch, c.rule);
+      address_spaces_update ();
+      std::vector<int> numbers;
+      for (struct program_space *p = program_spaces; p != nullptr;
+	   p = p->next)
+	numbers.push_back (address_space_number (p->aspace));
+      const std::vector<int> expected
+	= c.shared ? std::vector<int> { 1, 1, 1 } : std::vector<int> { 1, 2, 3 };
+      EXPECT_EQ (numbers, expected) << c.shared;
+      for (struct inferior *inf = inferior_list; inf != nullptr;
+	   inf = inf->next)
+	EXPECT_EQ (inf->aspace, inf->pspace->aspace) << inf->num;
+    }
+  set_kezarch_has_shared_address_space (arch,
+					default_has_shared_address_space);
+  address_spaces_update ();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "test-target.h"
 #include "common/thread-identity.h"
 #include "inferior.h"
+#include "kezarch.h"
+#include "objfiles.h"
 #include "target.h"
 #include "top.h"
 #include "ui-file.h"
@@ -408,6 +410,83 @@ TEST_F (TargetStackTest, TargetsThatCanRun)
 	     "Try \"help target\" or \"continue\".");
   EXPECT_EQ (run ("target"),
 	     "Argument required (target name).  Try `help target'\n");
+}
+
+/* The error code the thread-local look-up of the test target raises.  */
+enum errors &
+tls_error (void)
+{
+  static enum errors code;
+  return code;
+}
+
+CORE_ADDR
+tls_address_fails (struct target_vector *, struct ptid, CORE_ADDR, CORE_ADDR)
+{
+  error_throw (tls_error (), "no storage here");
+}
+
+CORE_ADDR
+tls_load_module (struct objfile *)
+{
+  return 0x1000;
+}
+
+struct tls_case
+{
+  enum errors code;
+  unsigned short flags;
+  const char *message;
+};
+
+TEST_F (TargetStackTest, ThreadLocalErrorsNameTheKindOfObjectFile)
+{
+  static struct target_vector tls = make_target ("tls", process_stratum);
+  tls.to_get_thread_local_address = tls_address_fails;
+  complete_target_initialization (&tls);
+  target_push (&tls);
+  set_target_kezarch (test_arch::get ());
+  struct kezarch *arch = target_kezarch ();
+  set_kezarch_fetch_tls_load_module_address (arch, tls_load_module);
+  inferior_ptid = thread_id_make (7, 0, 0);
+
+  /* An object file that is neither the main symbol file nor a shared
+     library counts as the executable.  */
+  struct objfile objfile {};
+  objfile.given_name = "prog.o";
+  const struct tls_case cases[] = {
+    { ERR_TLS_NO_SUPPORT, 0,
+      "Cannot find thread-local variables in this thread library." },
+    { ERR_TLS_NO_MODULE, 0,
+      "Cannot find executable file `prog.o' in dynamic linker's load "
+      "module list" },
+    { ERR_TLS_NO_MODULE, OBJF_SHARED_LIBRARY,
+      "Cannot find shared library `prog.o' in dynamic linker's load "
+      "module list" },
+    { ERR_TLS_NOT_ALLOCATED, 0,
+      "The inferior has not yet allocated storage for thread-local "
+      "variables in\nthe executable `prog.o'\nfor process 7" },
+    { ERR_TLS_NOT_ALLOCATED, OBJF_SHARED_LIBRARY,
+      "The inferior has not yet allocated storage for thread-local "
+      "variables in\nthe shared library `prog.o'\nfor process 7" },
+    { ERR_TLS_OTHER, 0,
+      "Cannot find thread-local storage for process 7, executable file "
+      "prog.o:\nno storage here" },
+    { ERR_TLS_OTHER, OBJF_SHARED_LIBRARY,
+      "Cannot find thread-local storage for process 7, shared library "
+      "prog.o:\nno storage here" },
+    { ERR_GENERIC, OBJF_SHARED_LIBRARY, "no storage here" },
+  };
+  for (const struct tls_case &c : cases)
+    {
+      tls_error () = c.code;
+      objfile.flags = c.flags;
+      EXPECT_EQ (error_of ([&] () {
+		   target_tls_variable_address (&objfile, 8);
+		 }),
+		 c.message) << c.code << " " << c.flags;
+    }
+  set_kezarch_fetch_tls_load_module_address (arch, nullptr);
 }
 
 TEST_F (TargetStackTest, DebugLevelTakesEffectAtTheNextPush)
