@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -336,6 +338,58 @@ TEST_F (CpNamespaceTest, OverloadCandidates)
   list = make_symbol_overload_list_adl (&arg, 1, "g");
   EXPECT_EQ (list[0], nullptr);
   mem_free (list);
+}
+
+/* TEXT copied so that its terminating NUL is the last readable byte: the
+   page after it is inaccessible, so reading past the end faults.  */
+class guarded_text
+{
+public:
+  explicit guarded_text (const char *text)
+  {
+    m_page = (size_t) sysconf (_SC_PAGESIZE);
+    m_base = (char *) mmap (nullptr, 2 * m_page, PROT_READ | PROT_WRITE,
+			    MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    EXPECT_NE (m_base, (char *) MAP_FAILED);
+    mprotect (m_base + m_page, m_page, PROT_NONE);
+    size_t len = strlen (text);
+    m_text = m_base + m_page - len - 1;
+    memcpy (m_text, text, len + 1);
+  }
+  ~guarded_text () { munmap (m_base, 2 * m_page); }
+  const char *c_str () const { return m_text; }
+
+private:
+  size_t m_page;
+  char *m_base;
+  char *m_text;
+};
+
+TEST_F (CpNamespaceTest, StrayColonsInLookedUpNamesStayInsideTheName)
+{
+  /* Names a user can quote that end in a lone colon: none of them names
+     a symbol, and the scope scan must not step over the terminator.  */
+  struct
+  {
+    const char *name;
+    unsigned int prefix;
+  } cases[] = {
+    { "a:", 0 },
+    { ":::", 0 },
+    { "A::B:", 1 },
+    { "A<b:", 0 },
+    { "A::f<x:", 1 },
+  };
+  for (const auto &c : cases)
+    {
+      guarded_text text (c.name);
+      EXPECT_EQ (cp_entire_prefix_len (text.c_str ()), c.prefix) << c.name;
+      for (const struct block *b : { f_block, user_block,
+				       (const struct block *) nullptr })
+	EXPECT_EQ (lookup_symbol (text.c_str (), b, VAR_DOMAIN, nullptr),
+		   nullptr)
+	  << c.name;
+    }
 }
 
 /* The symbol of a parsed variable reference, or null.  */
