@@ -199,8 +199,23 @@ cp_basic_lookup_symbol (const char *name, const struct block *block,
 
   struct symbol *klass_sym = global_symbol_lookup (klass.c_str (), block,
 						   domain);
-  if (klass_sym == nullptr)
+  if (klass_sym == nullptr || SYMBOL_TYPE (klass_sym) == nullptr)
     return nullptr;
+
+  /* The prefix may name a variable or a function rather than a class or
+     namespace (a quoted 'x::y' with x an int); such a thing has no
+     members.  */
+  switch (TYPE_CODE (check_typedef (SYMBOL_TYPE (klass_sym))))
+    {
+    case TYPE_CODE_STRUCT:
+    case TYPE_CODE_UNION:
+    case TYPE_CODE_ENUM:
+    case TYPE_CODE_NAMESPACE:
+    case TYPE_CODE_MODULE:
+      break;
+    default:
+      return nullptr;
+    }
   return cp_lookup_nested_symbol (SYMBOL_TYPE (klass_sym), nested, block);
 }
 

@@ -410,6 +410,23 @@ parsed_symbol (const char *text, std::string *error = nullptr)
   return sym;
 }
 
+TEST_F (CpNamespaceTest, PrefixesThatNameNoClassHaveNoMembers)
+{
+  /* x is an int and user a function: a name qualified by either names
+     nothing, in every block.  */
+  for (const char *name : { "x::y", "x::x", "user::y", "A::x::y" })
+    for (const struct block *b : { f_block, user_block,
+				     (const struct block *) nullptr })
+      EXPECT_EQ (lookup_symbol (name, b, VAR_DOMAIN, nullptr), nullptr)
+	<< name;
+
+  /* The same name quoted in an expression is an unknown symbol.  */
+  language_select (language_cplus);
+  std::string err;
+  EXPECT_EQ (parsed_symbol ("'x::y'", &err), nullptr);
+  EXPECT_EQ (err, "No symbol \"x::y\" in current context.");
+}
+
 TEST_F (CpNamespaceTest, GrammarResolvesQualifiedAndFileNames)
 {
   struct
