@@ -392,6 +392,34 @@ TEST_F (CpNamespaceTest, StrayColonsInLookedUpNamesStayInsideTheName)
     }
 }
 
+TEST_F (CpNamespaceTest, StrayColonsInScopesFromDebugInformation)
+{
+  /* A block whose recorded namespace scope ends in a lone colon: the
+     walk over the enclosing scopes stays inside the text.  */
+  guarded_text scope ("A:");
+  symtab_build_start ("three.cc", "/src", 0x300);
+  struct symbol *fn = function ("g");
+  const struct block *b = function_block (fn, 0x300, 0x310, nullptr, {},
+					  nullptr);
+  block_namespace_scope_set ((struct block *) b, scope.c_str (),
+			     &prog->objfile_obstack);
+  end_symtab (0x310, prog, 0);
+  EXPECT_EQ (lookup_symbol ("x", b, VAR_DOMAIN, nullptr), x_in_a);
+  EXPECT_EQ (lookup_symbol ("nothing", b, VAR_DOMAIN, nullptr), nullptr);
+
+  /* A demangled name whose anonymous namespace is followed by a lone
+     colon records no directive.  */
+  struct using_directive *saved = using_directives;
+  using_directives = nullptr;
+  guarded_text demangled ("(anonymous namespace):");
+  struct symbol *s = make_symbol (prog, "s", VAR_DOMAIN, LOC_STATIC,
+				  int_type, language_cplus);
+  symbol_demangled_name_set (s, demangled.c_str (), &prog->objfile_obstack);
+  cxx_record_anonymous_namespaces (s, prog);
+  EXPECT_EQ (using_directives, nullptr);
+  using_directives = saved;
+}
+
 /* The symbol of a parsed variable reference, or null.  */
 struct symbol *
 parsed_symbol (const char *text, std::string *error = nullptr)
