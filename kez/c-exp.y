@@ -2701,8 +2701,8 @@ static int replaying_lookahead;
 static struct obstack qualified_name_buffer;
 static int qualified_name_buffer_live;
 
-/* Classify a NAME token.  The contents of the token are in `yylval'.
-   Updates yylval and returns the new token type.  BLOCK is the block in
+/* Classify a NAME token.  The contents of the token are in c_yylval.
+   Updates c_yylval and returns the new token type.  BLOCK is the block in
    which lookups start; this can be NULL to mean the global scope.
    IS_QUOTED_NAME is non-zero if the name token was originally quoted in
    single quotes.  */
@@ -2887,10 +2887,9 @@ c_scoped_name_token_kind (struct parser_state *par_state,
    parsing approach, where the parser could not distinguish between
    qualified names and qualified types at the right point.
 
-   This approach is still not ideal, because it mishandles template
-   types.  See the comment in lex_one_token for an example.  However,
-   this is still an improvement over the earlier approach, and will
-   suffice until we move to better parsing technology.  */
+   Template types are still mishandled: c_scan_token takes a template
+   argument list that follows a name into the name's text, whether or
+   not the name is a template.  */
 static int
 c_lex (void)
 {

@@ -108,7 +108,8 @@ cxx_record_anonymous_namespaces (const struct symbol *symbol,
 
   unsigned int previous_component = 0;
   unsigned int next_component = cxx_first_component_len (name);
-  while (name[next_component] == ':')
+  /* Only a "::" separates components; a lone colon ends the name.  */
+  while (name[next_component] == ':' && name[next_component + 1] == ':')
     {
       if (next_component - previous_component == CP_ANONYMOUS_NAMESPACE_LEN
 	  && strncmp (name + previous_component, CP_ANONYMOUS_NAMESPACE_STR,
@@ -199,8 +200,23 @@ cp_basic_lookup_symbol (const char *name, const struct block *block,
 
   struct symbol *klass_sym = global_symbol_lookup (klass.c_str (), block,
 						   domain);
-  if (klass_sym == nullptr)
+  if (klass_sym == nullptr || SYMBOL_TYPE (klass_sym) == nullptr)
     return nullptr;
+
+  /* The prefix may name a variable or a function rather than a class or
+     namespace (a quoted 'x::y' with x an int); such a thing has no
+     members.  */
+  switch (TYPE_CODE (check_typedef (SYMBOL_TYPE (klass_sym))))
+    {
+    case TYPE_CODE_STRUCT:
+    case TYPE_CODE_UNION:
+    case TYPE_CODE_ENUM:
+    case TYPE_CODE_NAMESPACE:
+    case TYPE_CODE_MODULE:
+      break;
+    default:
+      return nullptr;
+    }
   return cp_lookup_nested_symbol (SYMBOL_TYPE (klass_sym), nested, block);
 }
 
@@ -429,7 +445,11 @@ lookup_namespace_scope (const char *name, const struct block *block,
 			enum domain_enum domain, const char *scope,
 			int scope_len)
 {
-  if (scope[scope_len] != '\0')
+  /* A lone colon after the namespace tried so far ends the scope: there
+     is no component after it.  */
+  int lone_colon = (scope_len != 0 && scope[scope_len] == ':'
+		    && scope[scope_len + 1] != ':');
+  if (scope[scope_len] != '\0' && !lone_colon)
     {
       int new_scope_len = scope_len;
       if (new_scope_len != 0)

@@ -291,7 +291,9 @@ first_component_scan (const char *name, int permissive)
 		index += first_component_scan (name + index, 1);
 		if (name[index] == closer)
 		  break;
-		if (name[index] == ':')
+		/* Only a "::" goes on inside the brackets; a lone colon is
+		   malformed.  */
+		if (name[index] == ':' && name[index + 1] == ':')
 		  {
 		    index += 2;
 		    continue;
@@ -375,6 +377,10 @@ cp_entire_prefix_len (const char *name)
   while (name[current_len] != '\0')
     {
       kez_assert (name[current_len] == ':');
+      /* A lone colon is no scope operator; stepping over two characters
+	 here could step past the end of the name.  */
+      if (name[current_len + 1] != ':')
+	break;
       previous_len = current_len;
       current_len += 2;
       current_len += cxx_first_component_len (name + current_len);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -338,6 +340,86 @@ TEST_F (CpNamespaceTest, OverloadCandidates)
   mem_free (list);
 }
 
+/* TEXT copied so that its terminating NUL is the last readable byte: the
+   page after it is inaccessible, so reading past the end faults.  */
+class guarded_text
+{
+public:
+  explicit guarded_text (const char *text)
+  {
+    m_page = (size_t) sysconf (_SC_PAGESIZE);
+    m_base = (char *) mmap (nullptr, 2 * m_page, PROT_READ | PROT_WRITE,
+			    MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    EXPECT_NE (m_base, (char *) MAP_FAILED);
+    mprotect (m_base + m_page, m_page, PROT_NONE);
+    size_t len = strlen (text);
+    m_text = m_base + m_page - len - 1;
+    memcpy (m_text, text, len + 1);
+  }
+  ~guarded_text () { munmap (m_base, 2 * m_page); }
+  const char *c_str () const { return m_text; }
+
+private:
+  size_t m_page;
+  char *m_base;
+  char *m_text;
+};
+
+TEST_F (CpNamespaceTest, StrayColonsInLookedUpNamesStayInsideTheName)
+{
+  /* Names a user can quote that end in a lone colon: none of them names
+     a symbol, and the scope scan must not step over the terminator.  */
+  struct
+  {
+    const char *name;
+    unsigned int prefix;
+  } cases[] = {
+    { "a:", 0 },
+    { ":::", 0 },
+    { "A::B:", 1 },
+    { "A<b:", 0 },
+    { "A::f<x:", 1 },
+  };
+  for (const auto &c : cases)
+    {
+      guarded_text text (c.name);
+      EXPECT_EQ (cp_entire_prefix_len (text.c_str ()), c.prefix) << c.name;
+      for (const struct block *b : { f_block, user_block,
+				       (const struct block *) nullptr })
+	EXPECT_EQ (lookup_symbol (text.c_str (), b, VAR_DOMAIN, nullptr),
+		   nullptr)
+	  << c.name;
+    }
+}
+
+TEST_F (CpNamespaceTest, StrayColonsInScopesFromDebugInformation)
+{
+  /* A block whose recorded namespace scope ends in a lone colon: the
+     walk over the enclosing scopes stays inside the text.  */
+  guarded_text scope ("A:");
+  symtab_build_start ("three.cc", "/src", 0x300);
+  struct symbol *fn = function ("g");
+  const struct block *b = function_block (fn, 0x300, 0x310, nullptr, {},
+					  nullptr);
+  block_namespace_scope_set ((struct block *) b, scope.c_str (),
+			     &prog->objfile_obstack);
+  end_symtab (0x310, prog, 0);
+  EXPECT_EQ (lookup_symbol ("x", b, VAR_DOMAIN, nullptr), x_in_a);
+  EXPECT_EQ (lookup_symbol ("nothing", b, VAR_DOMAIN, nullptr), nullptr);
+
+  /* A demangled name whose anonymous namespace is followed by a lone
+     colon records no directive.  */
+  struct using_directive *saved = using_directives;
+  using_directives = nullptr;
+  guarded_text demangled ("(anonymous namespace):");
+  struct symbol *s = make_symbol (prog, "s", VAR_DOMAIN, LOC_STATIC,
+				  int_type, language_cplus);
+  symbol_demangled_name_set (s, demangled.c_str (), &prog->objfile_obstack);
+  cxx_record_anonymous_namespaces (s, prog);
+  EXPECT_EQ (using_directives, nullptr);
+  using_directives = saved;
+}
+
 /* The symbol of a parsed variable reference, or null.  */
 struct symbol *
 parsed_symbol (const char *text, std::string *error = nullptr)
@@ -354,6 +436,23 @@ parsed_symbol (const char *text, std::string *error = nullptr)
   if (error != nullptr)
     *error = rec.reason != 0 ? msg : "";
   return sym;
+}
+
+TEST_F (CpNamespaceTest, PrefixesThatNameNoClassHaveNoMembers)
+{
+  /* x is an int and user a function: a name qualified by either names
+     nothing, in every block.  */
+  for (const char *name : { "x::y", "x::x", "user::y", "A::x::y" })
+    for (const struct block *b : { f_block, user_block,
+				     (const struct block *) nullptr })
+      EXPECT_EQ (lookup_symbol (name, b, VAR_DOMAIN, nullptr), nullptr)
+	<< name;
+
+  /* The same name quoted in an expression is an unknown symbol.  */
+  language_select (language_cplus);
+  std::string err;
+  EXPECT_EQ (parsed_symbol ("'x::y'", &err), nullptr);
+  EXPECT_EQ (err, "No symbol \"x::y\" in current context.");
 }
 
 TEST_F (CpNamespaceTest, GrammarResolvesQualifiedAndFileNames)
