@@ -12,8 +12,10 @@
 #include "value.h"
 #include "utils.h"
 
-/* Operator codes.  Codes from OP_EXTENDED0 on belong to the languages.  */
-enum exp_opcode
+/* Operator codes.  Codes from OP_EXTENDED0 on belong to the languages.
+   The type is fixed so that any int read from an element (the raw dump
+   reads every element as a code) is a value of it.  */
+enum exp_opcode : int
 {
   OP_NULL = 0,
   BINOP_ADD = 1, BINOP_SUB = 2, BINOP_MUL = 3, BINOP_DIV = 4, BINOP_REM = 5,
