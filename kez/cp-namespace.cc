@@ -558,8 +558,9 @@ cp_lookup_transparent_type_loop (const char *name, const char *scope,
 {
   int scope_length = length + cxx_first_component_len (scope + length);
 
-  /* Innermost namespace first.  */
-  if (scope[scope_length] == ':')
+  /* Innermost namespace first; a lone ':' (malformed scope) ends the
+     walk.  */
+  if (scope[scope_length] == ':' && scope[scope_length + 1] == ':')
     {
       struct type *retval
 	= cp_lookup_transparent_type_loop (name, scope, scope_length + 2);
