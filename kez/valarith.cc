@@ -129,14 +129,19 @@ value_element_of_rvalue (struct value *array, LONGEST index, LONGEST lowerbound)
   struct type *array_type = check_typedef (value_type (array));
   struct type *elt_type = check_typedef (TYPE_TARGET_TYPE (array_type));
   unsigned int elt_size = elt_type->length;
-  unsigned int elt_offs = elt_size * long_to_int_checked (index - lowerbound);
+  /* The offset is taken in 64 bits so that a large index cannot wrap
+     around onto the first elements.  */
+  LONGEST elt_offs
+    = (LONGEST) elt_size
+      * long_to_int_checked ((LONGEST) ((ULONGEST) index
+					 - (ULONGEST) lowerbound));
 
   /* An array whose upper bound is unknown has no length to check.  */
   struct type *index_type = TYPE_INDEX_TYPE (array_type);
   int known_high = TYPE_CODE (index_type) != TYPE_CODE_RANGE
 		   || TYPE_HIGH_BOUND_KIND (index_type) != BOUND_UNDEFINED;
   if (index < lowerbound
-      || (known_high && elt_offs >= array_type->length))
+      || (known_high && elt_offs >= (LONGEST) array_type->length))
     raise_error ("no such vector element");
 
   struct value *v;
@@ -144,15 +149,20 @@ value_element_of_rvalue (struct value *array, LONGEST index, LONGEST lowerbound)
     v = value_new_lazy (elt_type);
   else
     {
+      /* Contents already held can only be read within their bounds.  */
+      if (elt_offs + elt_size
+	  > (LONGEST) check_typedef (value_enclosing_type_of (array))->length
+	    - value_embedded_offset_of (array))
+	raise_error ("no such vector element");
       v = value_new (elt_type);
       value_contents_copy_fetched (v, value_embedded_offset_of (v), array,
-				   value_embedded_offset_of (array) + elt_offs,
-				   elt_size);
+				   value_embedded_offset_of (array)
+				   + (int) elt_offs, elt_size);
     }
   set_value_component_location (v, array);
   *value_regnum_ref (v) = *value_regnum_ref (array);
   *value_frame_id_ref (v) = *value_frame_id_ref (array);
-  value_set_offset (v, value_offset (array) + elt_offs);
+  value_set_offset (v, value_offset (array) + (int) elt_offs);
   return v;
 }
 

@@ -635,6 +635,19 @@ TEST_F (ArithTest, SubscriptsOfValuesOutsideMemory)
   struct value *elt = value_element_of_rvalue (arr, 3, 1);
   EXPECT_EQ (value_to_long (elt), 20);
   EXPECT_EQ (value_offset (elt), 8);
+
+  /* An index whose byte offset passes 4 GiB does not wrap around to the
+     first elements, and an array of unknown size outside memory is
+     read only within the contents it holds.  */
+  static const text_case cases[] = {
+    { "print {1, 2, 3, 4}[1073741824]", "error: no such vector element" },
+    { "print {1, 2, 3, 4}[1073741825]", "error: no such vector element" },
+    { "print {1, 2, 3, 4}[4294967296]", "error: Value out of range." },
+    { "print ((int[]) {7})[0]", "$N = 7\n" },
+    { "print ((int[]) {7})[1]", "error: no such vector element" },
+    { "print ((int[]) {7})[100000]", "error: no such vector element" },
+  };
+  CHECK_TABLE (cases);
 }
 
 TEST_F (ArithTest, PointerMathOnIncompleteTypes)
