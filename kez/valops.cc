@@ -2164,7 +2164,7 @@ find_overload_match (struct value **args, int nargs, const char *name,
     }
 
   if (staticp != nullptr)
-    *staticp = src_method_oload_champ >= 0
+    *staticp = method_oload_champ >= 0 && src_method_oload_champ >= 0
 	       && fns_ptr[method_oload_champ].voffset == 1;
 
   if (method_oload_champ >= 0)

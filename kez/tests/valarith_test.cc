@@ -7,6 +7,7 @@
    and the ranking of overloaded methods.  */
 #include "test-arch.h"
 #include "test-support.h"
+#include "symtab-fixture.h"
 
 #include "c-lang.h"
 #include "expression.h"
@@ -902,6 +903,67 @@ TEST_F (OverloadTest, ResolutionReportsBadAndMissingMatches)
     {
       value_struct_member (&o, nullptr, "nothing", nullptr, "structure");
     }), "There is no member or method named nothing.");
+}
+
+/* A member operator+ (int) of a class and a free operator+ (class,
+   double) in the program's symbol table: an argument of type double
+   chooses the free function, and the static flag then speaks of no
+   method.  */
+TEST_F (ArithTest, FreeOperatorChosenOverAMemberIsNotStatic)
+{
+  symtab_fixture::test_program_space ps;
+  struct objfile *prog = ps.add_objfile ("prog");
+  buildsym_init ();
+
+  struct type *k = arch_composite_type (arch, "K2", TYPE_CODE_STRUCT);
+  k->main->name = "K2";
+  composite_type_append_field (k, "x", bt ()->int_type);
+  static struct type_field params[2];
+  params[0].type = pointer_type_to (k);
+  params[0].artificial = 1;
+  params[1].type = bt ()->int_type;
+  struct type *mt = arch_type_new (arch, TYPE_CODE_METHOD, 1, nullptr);
+  type_set_method (mt, k, bt ()->int_type, params, 2, 0);
+  /* The method list is preceded by a static method, so a read before
+     the list would see a static one.  */
+  static struct type_method methods[2];
+  methods[0].type = mt;
+  methods[0].voffset = 1;
+  methods[1].type = mt;
+  methods[1].physname = "_ZN2K2plEi";
+  type_cplus_part_alloc (k);
+  static struct type_method_list list;
+  list.name = "operator+";
+  list.length = 1;
+  list.fn_fields = &methods[1];
+  TYPE_CPLUS_SPECIFIC (k)->nfn_fields = 1;
+  TYPE_CPLUS_SPECIFIC (k)->fn_fieldlists = &list;
+
+  struct type *free_params[2] = { k, bt ()->double_type };
+  struct type *ftype
+    = lookup_function_type_with_arguments (bt ()->int_type, 2, free_params);
+  symtab_build_start ("k.cc", "/src", 0x100);
+  struct symbol *free_op
+    = symtab_fixture::make_symbol (prog, "operator+(K2, double)", VAR_DOMAIN,
+				   LOC_BLOCK, ftype, language_cplus);
+  pending_list_add_symbol (free_op, &global_symbols);
+  end_symtab (0x200, prog, 0);
+
+  struct value *args[3]
+    = { value_from_pointer (pointer_type_to (k), 0x100),
+	value_from_float (bt ()->double_type, 1.5), nullptr };
+  struct value *valp = nullptr;
+  struct symbol *symp = nullptr;
+  int staticp = -1;
+  EXPECT_EQ (error_of ([&] ()
+    {
+      find_overload_match (args, 2, "operator+", BOTH, &args[0], nullptr,
+			   &valp, &symp, &staticp, 0);
+    }), "");
+  EXPECT_EQ (symp, free_op);
+  EXPECT_EQ (valp, nullptr);
+  EXPECT_EQ (staticp, 0);
+  buildsym_free_pending ();
 }
 
 TEST_F (OverloadTest, MembersNamedThroughTheClass)
