@@ -857,6 +857,11 @@ TEST_F (OverloadTest, RankingChoosesTheBestMethod)
 			 "2\n"), std::string::npos) << trace;
   EXPECT_NE (trace.find ("Overload resolution champion is 1, ambiguous? 0\n"),
 	     std::string::npos) << trace;
+  /* A candidate that loses is traced with its own ranks.  */
+  EXPECT_NE (trace.find ("Overloaded method instance _ZN1K1fEPc, # of parms "
+			 "2\n...Badness @ 0 : 0\n...Badness @ 1 : 100\n"
+			 "Overload resolution champion is 1, ambiguous? 0\n"),
+	     std::string::npos) << trace;
 }
 
 TEST_F (OverloadTest, ResolutionReportsBadAndMissingMatches)
