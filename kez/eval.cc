@@ -637,6 +637,13 @@ promoted_binop (struct expression *exp, struct value *arg1,
   return value_scalar_binop (arg1, arg2, op);
 }
 
+/* -N for a count of pointer arithmetic, wrapping as the address does.  */
+static LONGEST
+negated_count (LONGEST n)
+{
+  return (LONGEST) (0 - (ULONGEST) n);
+}
+
 static struct value *
 bool_result (struct expression *exp, int truth)
 {
@@ -1665,7 +1672,8 @@ evaluate_operator (struct type *expect_type, struct expression *exp,
 				       value_ptrdiff (arg1, arg2));
 	  if (is_pointer_arith_type (exp->language, value_type (arg1))
 	      && is_integral_value (arg2))
-	    return value_pointer_add (arg1, -value_to_long (arg2));
+	    return value_pointer_add (arg1,
+				      negated_count (value_to_long (arg2)));
 	}
       binary_operands_promote (exp->language, exp->arch, &arg1, &arg2);
       return value_scalar_binop (arg1, arg2, op);
@@ -1804,7 +1812,8 @@ evaluate_operator (struct type *expect_type, struct expression *exp,
 	    && is_integral_value (arg2))
 	  {
 	    LONGEST n = value_to_long (arg2);
-	    arg2 = value_pointer_add (arg1, op2 == BINOP_ADD ? n : -n);
+	    arg2 = value_pointer_add (arg1,
+				      op2 == BINOP_ADD ? n : negated_count (n));
 	  }
 	else
 	  arg2 = promoted_binop (exp, arg1, arg2, op2);

@@ -83,7 +83,8 @@ value_pointer_add (struct value *arg1, LONGEST arg2)
   LONGEST sz = find_size_for_pointer_math (check_typedef (valptrtype));
   struct value *result
     = value_from_pointer (valptrtype,
-			  value_to_address (arg1) + (CORE_ADDR) (sz * arg2));
+			  value_to_address (arg1)
+			  + (CORE_ADDR) sz * (CORE_ADDR) arg2);
   if (value_lval_const (result) != lval_internalvar)
     set_value_component_location (result, arg1);
   return result;

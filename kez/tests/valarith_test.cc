@@ -194,6 +194,12 @@ TEST_F (ArithTest, PointerArithmeticAndComparisons)
     { "print (int *) 100 < 200", "$N = 1\n" },
     { "print (int *) 0 ? 1 : 2", "$N = 2\n" },
     { "print !(int *) 4", "$N = 0\n" },
+    /* Counts whose byte offsets pass 64 bits wrap as the address does
+       (the sanitizers see no overflow on the way).  */
+    { "print (int *) 0 + 4611686018427387905", "$N = (int *) 0x4\n" },
+    { "print (int *) 8 - (-9223372036854775807 - 1)", "$N = (int *) 0x8\n" },
+    { "print $pw = (int *) 8", "$N = (int *) 0x8\n" },
+    { "print $pw -= -9223372036854775807 - 1", "$N = (int *) 0x8\n" },
   };
   CHECK_TABLE (cases);
 }
