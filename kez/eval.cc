@@ -24,6 +24,7 @@
 #include "utils.h"
 #include "value.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -665,8 +666,22 @@ cannot_subscript (struct type *type)
 static struct value *
 apply_user_arrow (struct value *arg1, enum noside noside)
 {
+  /* The operator chosen depends only on the class, so a class met a
+     second time would repeat the chain for ever.  */
+  std::vector<struct type *> classes;
   while (unop_needs_user_operator (STRUCTOP_PTR, arg1))
     {
+      struct type *cls = check_typedef (value_type (arg1));
+      if (TYPE_CODE (cls) == TYPE_CODE_REF)
+	cls = check_typedef (TYPE_TARGET_TYPE (cls));
+      if (std::find (classes.begin (), classes.end (), cls)
+	  != classes.end ())
+	{
+	  const char *name = type_display_name (cls);
+	  raise_error ("operator-> of `%s' leads back to the same class.",
+		       name != nullptr ? name : "<unnamed type>");
+	}
+      classes.push_back (cls);
       struct value *value = nullptr;
       struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()

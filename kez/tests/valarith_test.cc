@@ -796,6 +796,24 @@ TEST_F (ArithTest, UserDefinedOperatorsOfAHandBuiltClass)
   EXPECT_EQ (run ("print *$pobj * 1").rfind ("error: ", 0), 0u);
 }
 
+/* A class whose operator-> gives the class again: asking for a member
+   through it ends instead of applying the operator for ever.  */
+TEST_F (ArithTest, UserArrowOperatorLeadingBackToItsClass)
+{
+  struct type *d = arch_composite_type (arch, "D", TYPE_CODE_STRUCT);
+  composite_type_append_field (d, "v", bt ()->int_type);
+  composite_type_append_field (d, "operator->", function_type_returning (d));
+  set_var ("pd", value_from_pointer (pointer_type_to (d), 0x100));
+  static const text_case cases[] = {
+    { "whatis (*$pd)->v",
+      "error: operator-> of `D' leads back to the same class." },
+    { "print (*$pd)->v", "error: Calling functions in the program is not "
+			 "available in this build." },
+    { "whatis $pd->v", "type = int\n" },
+  };
+  CHECK_TABLE (cases);
+}
+
 /* Methods f (int), f (double) and f (char *) of a class, `this' first.  */
 class OverloadTest : public ArithTest
 {
