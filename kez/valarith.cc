@@ -32,6 +32,16 @@ type_byte_order (struct type *type)
   return kezarch_byte_order (type_owner_arch (type));
 }
 
+/* The length of the decimal floating-point type TYPE, which must be
+   one that fits the working buffers below.  */
+static int
+decimal_length_checked (struct type *type)
+{
+  if (type->length == 0 || type->length > 16)
+    raise_error ("Unknown decimal floating point type.");
+  return type->length;
+}
+
 static int
 is_number_type (struct type *type)
 {
@@ -370,7 +380,7 @@ value_args_as_decimal (struct value *arg1, struct value *arg2,
 		      enum bfd_endian *order) {
     if (TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
       {
-	*len = type->length;
+	*len = decimal_length_checked (type);
 	*order = type_byte_order (type);
 	memcpy (out, value_contents_available (arg), *len);
       }
@@ -999,7 +1009,7 @@ value_negate (struct value *arg1)
   struct type *type = check_typedef (value_type (arg1));
   if (TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
     {
-      int len = type->length;
+      int len = decimal_length_checked (type);
       kez_byte decbytes[16];
       memcpy (decbytes, value_contents_available (arg1), len);
       if (type_byte_order (type) == BFD_ENDIAN_LITTLE)

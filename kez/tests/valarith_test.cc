@@ -237,6 +237,22 @@ TEST_F (ArithTest, FloatingAndDecimalNumbers)
     { "print 0.0dd ? 1 : 2", "$N = 2\n" },
   };
   CHECK_TABLE (cases);
+
+  /* Decimal types of lengths the arithmetic does not know are refused
+     before their bytes are copied.  */
+  for (int len : { 0, 32 })
+    {
+      struct type *odd = arch_type_new (arch, TYPE_CODE_DECFLOAT, len,
+					"_Decimal_odd");
+      struct value *d = value_new (odd);
+      struct value *one = value_from_integer (bt ()->int_type, 1);
+      EXPECT_EQ (error_of ([&] () { value_negate (d); }),
+		 "Unknown decimal floating point type.") << len;
+      EXPECT_EQ (error_of ([&] () { value_scalar_binop (d, d, BINOP_ADD); }),
+		 "Unknown decimal floating point type.") << len;
+      EXPECT_EQ (error_of ([&] () { value_equals (one, d); }),
+		 "Unknown decimal floating point type.") << len;
+    }
 }
 
 TEST_F (ArithTest, BooleanResultsFollowTheLanguage)
