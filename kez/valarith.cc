@@ -20,6 +20,7 @@
 #include "utils.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -267,6 +268,12 @@ value_concatenate (struct value *arg1, struct value *arg2)
       int count = long_to_int_checked (value_to_long (inval1));
       if (count < 0)
 	raise_error ("Invalid number %d of repetitions.", count);
+      /* The repeated string must fit a value.  */
+      ULONGEST total = (ULONGEST) count
+		       * (TYPE_CODE (type2) == TYPE_CODE_CHAR
+			  ? 1 : (ULONGEST) type2->length);
+      if (total > (ULONGEST) INT_MAX)
+	raise_error ("Value of %s bytes is too large.", pulongest (total));
       if (TYPE_CODE (type2) == TYPE_CODE_CHAR)
 	{
 	  char_type = type2;

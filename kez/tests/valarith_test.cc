@@ -638,6 +638,16 @@ TEST_F (ArithTest, ConcatenationAndRepetitionOfStrings)
     {
       value_concatenate (value_from_integer (int_t, -1), ab);
     }), "Invalid number -1 of repetitions.");
+
+  /* A repetition longer than a value can be is refused before any room
+     is made for it.  */
+  struct value *big = value_new (string_type_for_range (char_t, 0,
+							INT_MAX - 1));
+  struct value *most = value_from_integer (int_t, INT_MAX);
+  EXPECT_EQ (error_of ([&] () { value_concatenate (most, big); }),
+	     "Value of 4611686014132420609 bytes is too large.");
+  EXPECT_EQ (error_of ([&] () { value_concatenate (big, most); }),
+	     "Value of 4611686014132420609 bytes is too large.");
 }
 
 TEST_F (ArithTest, SubscriptsOfValuesOutsideMemory)
