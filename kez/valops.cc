@@ -2116,7 +2116,7 @@ find_overload_match (struct value **args, int nargs, const char *name,
 
   if (method_oload_champ == -1 && func_oload_champ == -1)
     error_throw (ERR_NOT_FOUND, "No symbol \"%s\" in current context.",
-		 name);
+		 name != nullptr ? name : func_name);
 
   if (method_oload_champ >= 0 && func_oload_champ >= 0)
     {

@@ -1021,6 +1021,28 @@ TEST_F (ArithTest, FreeOperatorChosenOverAMemberIsNotStatic)
   buildsym_free_pending ();
 }
 
+/* A function symbol given without a name whose overloads cannot be
+   found in the program's blocks: the error names the function.  */
+TEST_F (ArithTest, UnfoundOverloadsOfAGivenFunctionNameIt)
+{
+  symtab_fixture::test_program_space ps;
+  struct objfile *prog = ps.add_objfile ("prog");
+  struct type *params[1] = { bt ()->int_type };
+  struct type *ftype
+    = lookup_function_type_with_arguments (bt ()->int_type, 1, params);
+  struct symbol *lonely
+    = symtab_fixture::make_symbol (prog, "ns::lonely(int)", VAR_DOMAIN,
+				   LOC_BLOCK, ftype, language_cplus);
+  struct value *args[2] = { value_from_integer (bt ()->int_type, 1),
+			    nullptr };
+  struct symbol *symp = nullptr;
+  EXPECT_EQ (error_of ([&] ()
+    {
+      find_overload_match (args, 1, nullptr, NON_METHOD, nullptr, lonely,
+			   nullptr, &symp, nullptr, 0);
+    }), "No symbol \"lonely\" in current context.");
+}
+
 TEST_F (OverloadTest, MembersNamedThroughTheClass)
 {
   /* Two user overloads need a type to choose between them.  */
