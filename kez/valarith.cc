@@ -155,6 +155,9 @@ value_element_of_rvalue (struct value *array, LONGEST index, LONGEST lowerbound)
   if (index < lowerbound
       || (known_high && elt_offs >= (LONGEST) array_type->length))
     raise_error ("no such vector element");
+  /* Offsets within a value are ints.  */
+  if (elt_offs > INT_MAX - value_offset (array))
+    raise_error ("Value out of range.");
 
   struct value *v;
   if (value_lval_const (array) == lval_memory && value_lazy (array))

@@ -681,6 +681,19 @@ TEST_F (ArithTest, SubscriptsOfValuesOutsideMemory)
     { "print ((int[]) {7})[100000]", "error: no such vector element" },
   };
   CHECK_TABLE (cases);
+
+  /* An array of unknown size in memory: an element whose offset does
+     not fit a value's offset is refused rather than read elsewhere.  */
+  struct type *open_t = array_type_for_range (int_t, 0, 0);
+  TYPE_HIGH_BOUND_KIND (TYPE_INDEX_TYPE (open_t)) = BOUND_UNDEFINED;
+  struct value *open_arr = value_memory_from_contents (open_t, nullptr,
+						       0x1000);
+  struct value *far = value_element_of_rvalue (open_arr, 1000, 0);
+  EXPECT_EQ (value_offset (far), 4000);
+  EXPECT_EQ (error_of ([&] ()
+    {
+      value_element_of_rvalue (open_arr, 1073741824, 0);
+    }), "Value out of range.");
 }
 
 TEST_F (ArithTest, PointerMathOnIncompleteTypes)
