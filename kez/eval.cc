@@ -24,6 +24,7 @@
 #include "utils.h"
 #include "value.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -637,6 +638,13 @@ promoted_binop (struct expression *exp, struct value *arg1,
   return value_scalar_binop (arg1, arg2, op);
 }
 
+/* -N for a count of pointer arithmetic, wrapping as the address does.  */
+static LONGEST
+negated_count (LONGEST n)
+{
+  return (LONGEST) (0 - (ULONGEST) n);
+}
+
 static struct value *
 bool_result (struct expression *exp, int truth)
 {
@@ -658,8 +666,22 @@ cannot_subscript (struct type *type)
 static struct value *
 apply_user_arrow (struct value *arg1, enum noside noside)
 {
+  /* The operator chosen depends only on the class, so a class met a
+     second time would repeat the chain for ever.  */
+  std::vector<struct type *> classes;
   while (unop_needs_user_operator (STRUCTOP_PTR, arg1))
     {
+      struct type *cls = check_typedef (value_type (arg1));
+      if (TYPE_CODE (cls) == TYPE_CODE_REF)
+	cls = check_typedef (TYPE_TARGET_TYPE (cls));
+      if (std::find (classes.begin (), classes.end (), cls)
+	  != classes.end ())
+	{
+	  const char *name = type_display_name (cls);
+	  raise_error ("operator-> of `%s' leads back to the same class.",
+		       name != nullptr ? name : "<unnamed type>");
+	}
+      classes.push_back (cls);
       struct value *value = nullptr;
       struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
@@ -1665,7 +1687,8 @@ evaluate_operator (struct type *expect_type, struct expression *exp,
 				       value_ptrdiff (arg1, arg2));
 	  if (is_pointer_arith_type (exp->language, value_type (arg1))
 	      && is_integral_value (arg2))
-	    return value_pointer_add (arg1, -value_to_long (arg2));
+	    return value_pointer_add (arg1,
+				      negated_count (value_to_long (arg2)));
 	}
       binary_operands_promote (exp->language, exp->arch, &arg1, &arg2);
       return value_scalar_binop (arg1, arg2, op);
@@ -1804,7 +1827,8 @@ evaluate_operator (struct type *expect_type, struct expression *exp,
 	    && is_integral_value (arg2))
 	  {
 	    LONGEST n = value_to_long (arg2);
-	    arg2 = value_pointer_add (arg1, op2 == BINOP_ADD ? n : -n);
+	    arg2 = value_pointer_add (arg1,
+				      op2 == BINOP_ADD ? n : negated_count (n));
 	  }
 	else
 	  arg2 = promoted_binop (exp, arg1, arg2, op2);

@@ -20,6 +20,7 @@
 #include "utils.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -30,6 +31,16 @@ static enum bfd_endian
 type_byte_order (struct type *type)
 {
   return kezarch_byte_order (type_owner_arch (type));
+}
+
+/* The length of the decimal floating-point type TYPE, which must be
+   one that fits the working buffers below.  */
+static int
+decimal_length_checked (struct type *type)
+{
+  if (type->length == 0 || type->length > 16)
+    raise_error ("Unknown decimal floating point type.");
+  return type->length;
 }
 
 static int
@@ -83,7 +94,8 @@ value_pointer_add (struct value *arg1, LONGEST arg2)
   LONGEST sz = find_size_for_pointer_math (check_typedef (valptrtype));
   struct value *result
     = value_from_pointer (valptrtype,
-			  value_to_address (arg1) + (CORE_ADDR) (sz * arg2));
+			  value_to_address (arg1)
+			  + (CORE_ADDR) sz * (CORE_ADDR) arg2);
   if (value_lval_const (result) != lval_internalvar)
     set_value_component_location (result, arg1);
   return result;
@@ -129,30 +141,43 @@ value_element_of_rvalue (struct value *array, LONGEST index, LONGEST lowerbound)
   struct type *array_type = check_typedef (value_type (array));
   struct type *elt_type = check_typedef (TYPE_TARGET_TYPE (array_type));
   unsigned int elt_size = elt_type->length;
-  unsigned int elt_offs = elt_size * long_to_int_checked (index - lowerbound);
+  /* The offset is taken in 64 bits so that a large index cannot wrap
+     around onto the first elements.  */
+  LONGEST elt_offs
+    = (LONGEST) elt_size
+      * long_to_int_checked ((LONGEST) ((ULONGEST) index
+					 - (ULONGEST) lowerbound));
 
   /* An array whose upper bound is unknown has no length to check.  */
   struct type *index_type = TYPE_INDEX_TYPE (array_type);
   int known_high = TYPE_CODE (index_type) != TYPE_CODE_RANGE
 		   || TYPE_HIGH_BOUND_KIND (index_type) != BOUND_UNDEFINED;
   if (index < lowerbound
-      || (known_high && elt_offs >= array_type->length))
+      || (known_high && elt_offs >= (LONGEST) array_type->length))
     raise_error ("no such vector element");
+  /* Offsets within a value are ints.  */
+  if (elt_offs > INT_MAX - value_offset (array))
+    raise_error ("Value out of range.");
 
   struct value *v;
   if (value_lval_const (array) == lval_memory && value_lazy (array))
     v = value_new_lazy (elt_type);
   else
     {
+      /* Contents already held can only be read within their bounds.  */
+      if (elt_offs + elt_size
+	  > (LONGEST) check_typedef (value_enclosing_type_of (array))->length
+	    - value_embedded_offset_of (array))
+	raise_error ("no such vector element");
       v = value_new (elt_type);
       value_contents_copy_fetched (v, value_embedded_offset_of (v), array,
-				   value_embedded_offset_of (array) + elt_offs,
-				   elt_size);
+				   value_embedded_offset_of (array)
+				   + (int) elt_offs, elt_size);
     }
   set_value_component_location (v, array);
   *value_regnum_ref (v) = *value_regnum_ref (array);
   *value_frame_id_ref (v) = *value_frame_id_ref (array);
-  value_set_offset (v, value_offset (array) + elt_offs);
+  value_set_offset (v, value_offset (array) + (int) elt_offs);
   return v;
 }
 
@@ -246,6 +271,12 @@ value_concatenate (struct value *arg1, struct value *arg2)
       int count = long_to_int_checked (value_to_long (inval1));
       if (count < 0)
 	raise_error ("Invalid number %d of repetitions.", count);
+      /* The repeated string must fit a value.  */
+      ULONGEST total = (ULONGEST) count
+		       * (TYPE_CODE (type2) == TYPE_CODE_CHAR
+			  ? 1 : (ULONGEST) type2->length);
+      if (total > (ULONGEST) INT_MAX)
+	raise_error ("Value of %s bytes is too large.", pulongest (total));
       if (TYPE_CODE (type2) == TYPE_CODE_CHAR)
 	{
 	  char_type = type2;
@@ -359,7 +390,7 @@ value_args_as_decimal (struct value *arg1, struct value *arg2,
 		      enum bfd_endian *order) {
     if (TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
       {
-	*len = type->length;
+	*len = decimal_length_checked (type);
 	*order = type_byte_order (type);
 	memcpy (out, value_contents_available (arg), *len);
       }
@@ -988,7 +1019,7 @@ value_negate (struct value *arg1)
   struct type *type = check_typedef (value_type (arg1));
   if (TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
     {
-      int len = type->length;
+      int len = decimal_length_checked (type);
       kez_byte decbytes[16];
       memcpy (decbytes, value_contents_available (arg1), len);
       if (type_byte_order (type) == BFD_ENDIAN_LITTLE)

@@ -1738,6 +1738,8 @@ find_oload_champ (struct value **args, int nargs, int num_fns,
 	= candidate_badness_vector (parms.data (), (int) parms.size (),
 				    args + static_offset,
 				    nargs - static_offset);
+      /* The vector that loses is freed after the trace below.  */
+      struct badness_vector *loser = nullptr;
       if (oload_champ == -1)
 	{
 	  *oload_champ_bv = bv;
@@ -1748,20 +1750,20 @@ find_oload_champ (struct value **args, int nargs, int num_fns,
 	  {
 	  case 0:
 	    oload_ambiguous = 1;
-	    badness_vector_free (bv);
+	    loser = bv;
 	    break;
 	  case 1:
 	    oload_ambiguous = 2;
-	    badness_vector_free (bv);
+	    loser = bv;
 	    break;
 	  case 2:
-	    badness_vector_free (*oload_champ_bv);
+	    loser = *oload_champ_bv;
 	    *oload_champ_bv = bv;
 	    oload_ambiguous = 0;
 	    oload_champ = ix;
 	    break;
 	  default:
-	    badness_vector_free (bv);
+	    loser = bv;
 	    break;
 	  }
 
@@ -1786,6 +1788,7 @@ find_oload_champ (struct value **args, int nargs, int num_fns,
 			 "Overload resolution champion is %d, ambiguous? %d\n",
 			 oload_champ, oload_ambiguous);
 	}
+      badness_vector_free (loser);
     }
   return oload_champ;
 }
@@ -2113,7 +2116,7 @@ find_overload_match (struct value **args, int nargs, const char *name,
 
   if (method_oload_champ == -1 && func_oload_champ == -1)
     error_throw (ERR_NOT_FOUND, "No symbol \"%s\" in current context.",
-		 name);
+		 name != nullptr ? name : func_name);
 
   if (method_oload_champ >= 0 && func_oload_champ >= 0)
     {
@@ -2164,7 +2167,7 @@ find_overload_match (struct value **args, int nargs, const char *name,
     }
 
   if (staticp != nullptr)
-    *staticp = src_method_oload_champ >= 0
+    *staticp = method_oload_champ >= 0 && src_method_oload_champ >= 0
 	       && fns_ptr[method_oload_champ].voffset == 1;
 
   if (method_oload_champ >= 0)

@@ -7,6 +7,7 @@
    and the ranking of overloaded methods.  */
 #include "test-arch.h"
 #include "test-support.h"
+#include "symtab-fixture.h"
 
 #include "c-lang.h"
 #include "expression.h"
@@ -193,6 +194,12 @@ TEST_F (ArithTest, PointerArithmeticAndComparisons)
     { "print (int *) 100 < 200", "$N = 1\n" },
     { "print (int *) 0 ? 1 : 2", "$N = 2\n" },
     { "print !(int *) 4", "$N = 0\n" },
+    /* Counts whose byte offsets pass 64 bits wrap as the address does
+       (the sanitizers see no overflow on the way).  */
+    { "print (int *) 0 + 4611686018427387905", "$N = (int *) 0x4\n" },
+    { "print (int *) 8 - (-9223372036854775807 - 1)", "$N = (int *) 0x8\n" },
+    { "print $pw = (int *) 8", "$N = (int *) 0x8\n" },
+    { "print $pw -= -9223372036854775807 - 1", "$N = (int *) 0x8\n" },
   };
   CHECK_TABLE (cases);
 }
@@ -230,6 +237,22 @@ TEST_F (ArithTest, FloatingAndDecimalNumbers)
     { "print 0.0dd ? 1 : 2", "$N = 2\n" },
   };
   CHECK_TABLE (cases);
+
+  /* Decimal types of lengths the arithmetic does not know are refused
+     before their bytes are copied.  */
+  for (int len : { 0, 32 })
+    {
+      struct type *odd = arch_type_new (arch, TYPE_CODE_DECFLOAT, len,
+					"_Decimal_odd");
+      struct value *d = value_new (odd);
+      struct value *one = value_from_integer (bt ()->int_type, 1);
+      EXPECT_EQ (error_of ([&] () { value_negate (d); }),
+		 "Unknown decimal floating point type.") << len;
+      EXPECT_EQ (error_of ([&] () { value_scalar_binop (d, d, BINOP_ADD); }),
+		 "Unknown decimal floating point type.") << len;
+      EXPECT_EQ (error_of ([&] () { value_equals (one, d); }),
+		 "Unknown decimal floating point type.") << len;
+    }
 }
 
 TEST_F (ArithTest, BooleanResultsFollowTheLanguage)
@@ -615,6 +638,16 @@ TEST_F (ArithTest, ConcatenationAndRepetitionOfStrings)
     {
       value_concatenate (value_from_integer (int_t, -1), ab);
     }), "Invalid number -1 of repetitions.");
+
+  /* A repetition longer than a value can be is refused before any room
+     is made for it.  */
+  struct value *big = value_new (string_type_for_range (char_t, 0,
+							INT_MAX - 1));
+  struct value *most = value_from_integer (int_t, INT_MAX);
+  EXPECT_EQ (error_of ([&] () { value_concatenate (most, big); }),
+	     "Value of 4611686014132420609 bytes is too large.");
+  EXPECT_EQ (error_of ([&] () { value_concatenate (big, most); }),
+	     "Value of 4611686014132420609 bytes is too large.");
 }
 
 TEST_F (ArithTest, SubscriptsOfValuesOutsideMemory)
@@ -635,6 +668,32 @@ TEST_F (ArithTest, SubscriptsOfValuesOutsideMemory)
   struct value *elt = value_element_of_rvalue (arr, 3, 1);
   EXPECT_EQ (value_to_long (elt), 20);
   EXPECT_EQ (value_offset (elt), 8);
+
+  /* An index whose byte offset passes 4 GiB does not wrap around to the
+     first elements, and an array of unknown size outside memory is
+     read only within the contents it holds.  */
+  static const text_case cases[] = {
+    { "print {1, 2, 3, 4}[1073741824]", "error: no such vector element" },
+    { "print {1, 2, 3, 4}[1073741825]", "error: no such vector element" },
+    { "print {1, 2, 3, 4}[4294967296]", "error: Value out of range." },
+    { "print ((int[]) {7})[0]", "$N = 7\n" },
+    { "print ((int[]) {7})[1]", "error: no such vector element" },
+    { "print ((int[]) {7})[100000]", "error: no such vector element" },
+  };
+  CHECK_TABLE (cases);
+
+  /* An array of unknown size in memory: an element whose offset does
+     not fit a value's offset is refused rather than read elsewhere.  */
+  struct type *open_t = array_type_for_range (int_t, 0, 0);
+  TYPE_HIGH_BOUND_KIND (TYPE_INDEX_TYPE (open_t)) = BOUND_UNDEFINED;
+  struct value *open_arr = value_memory_from_contents (open_t, nullptr,
+						       0x1000);
+  struct value *far = value_element_of_rvalue (open_arr, 1000, 0);
+  EXPECT_EQ (value_offset (far), 4000);
+  EXPECT_EQ (error_of ([&] ()
+    {
+      value_element_of_rvalue (open_arr, 1073741824, 0);
+    }), "Value out of range.");
 }
 
 TEST_F (ArithTest, PointerMathOnIncompleteTypes)
@@ -776,6 +835,24 @@ TEST_F (ArithTest, UserDefinedOperatorsOfAHandBuiltClass)
   EXPECT_EQ (run ("print *$pobj * 1").rfind ("error: ", 0), 0u);
 }
 
+/* A class whose operator-> gives the class again: asking for a member
+   through it ends instead of applying the operator for ever.  */
+TEST_F (ArithTest, UserArrowOperatorLeadingBackToItsClass)
+{
+  struct type *d = arch_composite_type (arch, "D", TYPE_CODE_STRUCT);
+  composite_type_append_field (d, "v", bt ()->int_type);
+  composite_type_append_field (d, "operator->", function_type_returning (d));
+  set_var ("pd", value_from_pointer (pointer_type_to (d), 0x100));
+  static const text_case cases[] = {
+    { "whatis (*$pd)->v",
+      "error: operator-> of `D' leads back to the same class." },
+    { "print (*$pd)->v", "error: Calling functions in the program is not "
+			 "available in this build." },
+    { "whatis $pd->v", "type = int\n" },
+  };
+  CHECK_TABLE (cases);
+}
+
 /* Methods f (int), f (double) and f (char *) of a class, `this' first.  */
 class OverloadTest : public ArithTest
 {
@@ -843,6 +920,11 @@ TEST_F (OverloadTest, RankingChoosesTheBestMethod)
 			 "2\n"), std::string::npos) << trace;
   EXPECT_NE (trace.find ("Overload resolution champion is 1, ambiguous? 0\n"),
 	     std::string::npos) << trace;
+  /* A candidate that loses is traced with its own ranks.  */
+  EXPECT_NE (trace.find ("Overloaded method instance _ZN1K1fEPc, # of parms "
+			 "2\n...Badness @ 0 : 0\n...Badness @ 1 : 100\n"
+			 "Overload resolution champion is 1, ambiguous? 0\n"),
+	     std::string::npos) << trace;
 }
 
 TEST_F (OverloadTest, ResolutionReportsBadAndMissingMatches)
@@ -889,6 +971,89 @@ TEST_F (OverloadTest, ResolutionReportsBadAndMissingMatches)
     {
       value_struct_member (&o, nullptr, "nothing", nullptr, "structure");
     }), "There is no member or method named nothing.");
+}
+
+/* A member operator+ (int) of a class and a free operator+ (class,
+   double) in the program's symbol table: an argument of type double
+   chooses the free function, and the static flag then speaks of no
+   method.  */
+TEST_F (ArithTest, FreeOperatorChosenOverAMemberIsNotStatic)
+{
+  symtab_fixture::test_program_space ps;
+  struct objfile *prog = ps.add_objfile ("prog");
+  buildsym_init ();
+
+  struct type *k = arch_composite_type (arch, "K2", TYPE_CODE_STRUCT);
+  k->main->name = "K2";
+  composite_type_append_field (k, "x", bt ()->int_type);
+  static struct type_field params[2];
+  params[0].type = pointer_type_to (k);
+  params[0].artificial = 1;
+  params[1].type = bt ()->int_type;
+  struct type *mt = arch_type_new (arch, TYPE_CODE_METHOD, 1, nullptr);
+  type_set_method (mt, k, bt ()->int_type, params, 2, 0);
+  /* The method list is preceded by a static method, so a read before
+     the list would see a static one.  */
+  static struct type_method methods[2];
+  methods[0].type = mt;
+  methods[0].voffset = 1;
+  methods[1].type = mt;
+  methods[1].physname = "_ZN2K2plEi";
+  type_cplus_part_alloc (k);
+  static struct type_method_list list;
+  list.name = "operator+";
+  list.length = 1;
+  list.fn_fields = &methods[1];
+  TYPE_CPLUS_SPECIFIC (k)->nfn_fields = 1;
+  TYPE_CPLUS_SPECIFIC (k)->fn_fieldlists = &list;
+
+  struct type *free_params[2] = { k, bt ()->double_type };
+  struct type *ftype
+    = lookup_function_type_with_arguments (bt ()->int_type, 2, free_params);
+  symtab_build_start ("k.cc", "/src", 0x100);
+  struct symbol *free_op
+    = symtab_fixture::make_symbol (prog, "operator+(K2, double)", VAR_DOMAIN,
+				   LOC_BLOCK, ftype, language_cplus);
+  pending_list_add_symbol (free_op, &global_symbols);
+  end_symtab (0x200, prog, 0);
+
+  struct value *args[3]
+    = { value_from_pointer (pointer_type_to (k), 0x100),
+	value_from_float (bt ()->double_type, 1.5), nullptr };
+  struct value *valp = nullptr;
+  struct symbol *symp = nullptr;
+  int staticp = -1;
+  EXPECT_EQ (error_of ([&] ()
+    {
+      find_overload_match (args, 2, "operator+", BOTH, &args[0], nullptr,
+			   &valp, &symp, &staticp, 0);
+    }), "");
+  EXPECT_EQ (symp, free_op);
+  EXPECT_EQ (valp, nullptr);
+  EXPECT_EQ (staticp, 0);
+  buildsym_free_pending ();
+}
+
+/* A function symbol given without a name whose overloads cannot be
+   found in the program's blocks: the error names the function.  */
+TEST_F (ArithTest, UnfoundOverloadsOfAGivenFunctionNameIt)
+{
+  symtab_fixture::test_program_space ps;
+  struct objfile *prog = ps.add_objfile ("prog");
+  struct type *params[1] = { bt ()->int_type };
+  struct type *ftype
+    = lookup_function_type_with_arguments (bt ()->int_type, 1, params);
+  struct symbol *lonely
+    = symtab_fixture::make_symbol (prog, "ns::lonely(int)", VAR_DOMAIN,
+				   LOC_BLOCK, ftype, language_cplus);
+  struct value *args[2] = { value_from_integer (bt ()->int_type, 1),
+			    nullptr };
+  struct symbol *symp = nullptr;
+  EXPECT_EQ (error_of ([&] ()
+    {
+      find_overload_match (args, 1, nullptr, NON_METHOD, nullptr, lonely,
+			   nullptr, &symp, nullptr, 0);
+    }), "No symbol \"lonely\" in current context.");
 }
 
 TEST_F (OverloadTest, MembersNamedThroughTheClass)
