@@ -267,6 +267,9 @@ cleanup_push_wchar_iterator (struct wchar_iterator *iter)
   return cleanup_push (wchar_iterator_free_cleanup, iter);
 }
 
+/* How many characters' worth of input one conversion step is offered.  */
+static const size_t CONVERSION_WINDOW_CHARS = 16;
+
 int
 next_wide_chars (struct wchar_iterator *iter,
 		 enum wchar_iterate_result *out_result,
@@ -279,10 +282,35 @@ next_wide_chars (struct wchar_iterator *iter,
       const kez_byte *orig_inptr = iter->input;
       char *outp = (char *) iter->out;
       size_t out_avail = out_request * sizeof (kez_wchar_t);
-      size_t r = iconv (iter->desc, &inp, &iter->bytes, &outp, &out_avail);
+      /* Offer the converter a window of the input only: a conversion
+	 that stops for want of output room may first have converted all
+	 the input it was given into its own buffers, which made every
+	 character cost as much as the rest of the string.  */
+      size_t total = iter->bytes;
+      size_t window = iter->width * CONVERSION_WINDOW_CHARS;
+      if (window == 0 || window > total)
+	window = total;
+      size_t in_left = window;
+      size_t r = iconv (iter->desc, &inp, &in_left, &outp, &out_avail);
       int err = errno;
-      iter->input = (const kez_byte *) inp;
       size_t produced = out_request - out_avail / sizeof (kez_wchar_t);
+      if (r == (size_t) -1 && err == EINVAL)
+	{
+	  if (produced > 0)
+	    /* Complete characters before a cut one (by the window or by
+	       the end of the input): hand those out first.  */
+	    err = E2BIG;
+	  else if (window < total)
+	    {
+	      /* One character longer than the window: offer it all.  */
+	      in_left = total - (size_t) (inp - (char *) orig_inptr);
+	      r = iconv (iter->desc, &inp, &in_left, &outp, &out_avail);
+	      err = errno;
+	      produced = out_request - out_avail / sizeof (kez_wchar_t);
+	    }
+	}
+      iter->input = (const kez_byte *) inp;
+      iter->bytes = total - (size_t) (inp - (char *) orig_inptr);
 
       if (r != (size_t) -1)
 	{

@@ -62,7 +62,7 @@ peer_convert (const char *from, const char *to, const std::string &bytes)
 }
 
 std::string
-utf32be (std::initializer_list<uint32_t> units)
+utf32be (const std::vector<uint32_t> &units)
 {
   std::string s;
   for (uint32_t u : units)
@@ -210,6 +210,73 @@ TEST_F (CharsetTest, WideIteratorInvalidAndIncomplete)
   EXPECT_EQ (next_wide_chars (iter, &result, &chars, &ptr, &len), -1);
   EXPECT_EQ (result, WCHAR_ITERATE_EOF);
   wchar_iterator_free (iter);
+}
+
+/* Strings longer than the part of the input one conversion step sees
+   come out character by character, with the same positions and the same
+   invalid and incomplete reports as short ones.  */
+TEST_F (CharsetTest, WideIteratorOverLongStrings)
+{
+  std::vector<uint32_t> codes;
+  for (int i = 0; i < 100; i++)
+    codes.push_back (i == 70 ? 0x1234 : 'a' + i % 26);
+  std::string wide = utf32be (codes) + std::string ("\0\0", 2);
+  std::string narrow (300, 'q');
+  narrow[299] = 'z';
+
+  struct row
+  {
+    const std::string *bytes;
+    const char *charset;
+    size_t width;
+  };
+  for (const row &r : { row { &wide, "UTF-32BE", 4 },
+			row { &narrow, "ISO-8859-1", 1 } })
+    {
+      const kez_byte *start = (const kez_byte *) r.bytes->data ();
+      struct wchar_iterator *iter
+	= new_wchar_iterator (start, r.bytes->size (), r.charset, r.width);
+      size_t chars_seen = 0;
+      size_t offset = 0;
+      enum wchar_iterate_result result;
+      kez_wchar_t *chars;
+      const kez_byte *ptr;
+      size_t len;
+      int n;
+      while ((n = next_wide_chars (iter, &result, &chars, &ptr, &len)) >= 0)
+	{
+	  ASSERT_EQ (ptr, start + offset) << r.charset << " at " << offset;
+	  if (result == WCHAR_ITERATE_OK)
+	    {
+	      for (int i = 0; i < n; i++, chars_seen++)
+		{
+		  kez_wchar_t expected
+		    = r.width == 1 ? (kez_wchar_t) (unsigned char)
+				       (*r.bytes)[chars_seen]
+				   : (kez_wchar_t) codes[chars_seen];
+		  ASSERT_EQ (chars[i], expected) << r.charset << " char "
+						 << chars_seen;
+		}
+	    }
+	  else if (result == WCHAR_ITERATE_INVALID)
+	    {
+	      EXPECT_EQ (r.width, 4u);
+	      EXPECT_EQ (chars_seen, 70u);
+	      EXPECT_EQ (len, 4u);
+	      chars_seen++;
+	    }
+	  else
+	    {
+	      EXPECT_EQ (result, WCHAR_ITERATE_INCOMPLETE);
+	      EXPECT_EQ (len, 2u);
+	    }
+	  offset += len;
+	}
+      EXPECT_EQ (result, WCHAR_ITERATE_EOF);
+      EXPECT_EQ (chars_seen, r.width == 4 ? codes.size () : narrow.size ());
+      EXPECT_EQ (offset, r.bytes->size ());
+      wchar_iterator_free (iter);
+    }
 }
 
 TEST_F (CharsetTest, HostCharacterHelpers)
