@@ -668,10 +668,14 @@ elf_rel_plt_read_minimal_symbols (struct objfile *objfile,
 	relplt = &sh;
 	break;
       }
-  if (relplt == nullptr || relplt->entsize == 0)
+  bool is64 = bfd_get_arch_size (obfd) == 64;
+  /* Each relocation holds at least its address and its info word, and
+     the section lies within the file; a damaged header gives no slots.  */
+  uint64_t min_entsize = is64 ? 16 : 8;
+  if (relplt == nullptr || relplt->entsize < min_entsize
+      || relplt->size > (uint64_t) bfd_get_file_size (obfd))
     return;
 
-  bool is64 = bfd_get_arch_size (obfd) == 64;
   size_t count = relplt->size / relplt->entsize;
   std::vector<kez_byte> raw (relplt->size);
   if (!read_at (obfd, relplt->offset, raw.data (), raw.size ()))

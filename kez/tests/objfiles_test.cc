@@ -24,7 +24,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -1058,6 +1060,93 @@ TEST_F (ObjfilesTest, SegmentsOfAProgramAndMappingOffsetsToThem)
   EXPECT_EQ (one->segment_info[text->index], 1);
   symfile_segment_data_free (one);
   kez_bfd_unref (abfd);
+}
+
+/* ------------------------------------------------------------------ */
+/* Damaged files.  */
+
+/* A copy of the 64-bit ELF fixture NAME in a new directory, with the
+   8-byte field at FIELD_OFFSET of the header of section SECTION set to
+   VALUE; empty when the fixture cannot be read.  */
+std::string
+patched_copy (const char *name, const char *section, int field_offset,
+	      uint64_t value)
+{
+  std::ifstream in (fixture (name), std::ios::binary);
+  std::vector<char> image ((std::istreambuf_iterator<char> (in)),
+			   std::istreambuf_iterator<char> ());
+  auto u16 = [&] (size_t off)
+    { uint16_t v; memcpy (&v, &image[off], 2); return (uint64_t) v; };
+  auto u32 = [&] (size_t off)
+    { uint32_t v; memcpy (&v, &image[off], 4); return (uint64_t) v; };
+  auto u64 = [&] (size_t off)
+    { uint64_t v; memcpy (&v, &image[off], 8); return v; };
+  if (image.size () < 64)
+    return "";
+  uint64_t shoff = u64 (0x28);
+  uint64_t shnum = u16 (0x3c);
+  uint64_t shstrndx = u16 (0x3e);
+  uint64_t strtab = u64 (shoff + shstrndx * 64 + 24);
+  for (uint64_t i = 0; i < shnum; i++)
+    {
+      size_t header = shoff + i * 64;
+      if (strcmp (&image[strtab + u32 (header)], section) == 0)
+	{
+	  memcpy (&image[header + field_offset], &value, 8);
+	  char dir[] = "/tmp/kez-objf-XXXXXX";
+	  if (mkdtemp (dir) == nullptr)
+	    return "";
+	  std::string copy = std::string (dir) + "/" + name;
+	  std::ofstream out (copy, std::ios::binary);
+	  out.write (image.data (), image.size ());
+	  return copy;
+	}
+    }
+  return "";
+}
+
+/* Offsets of fields in a 64-bit ELF section header.  */
+enum { SH_SIZE = 32, SH_ENTSIZE = 56 };
+
+TEST_F (ObjfilesTest, DamagedSectionHeadersDoNotStopReading)
+{
+  static const struct
+  {
+    const char *file;
+    const char *section;
+    int field;
+    uint64_t value;
+  } cases[] = {
+    /* Relocations of the .got.plt slots said to fill most of memory.  */
+    { "libfix.so", ".rela.plt", SH_SIZE, 0x7fffffffffffff00ull },
+    { "libfix.so", ".rela.plt", SH_SIZE, 0xffffffffffffffe8ull },
+  };
+
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (std::string (c.section) + " field "
+		    + std::to_string (c.field));
+      std::string copy = patched_copy (c.file, c.section, c.field, c.value);
+      ASSERT_NE (copy, "");
+      struct objfile *objfile = nullptr;
+      std::string message;
+      test_run_caught ([&] ()
+		       {
+			 objfile = symbol_file_add_by_name (copy.c_str (), 0,
+							    nullptr, 0);
+		       }, &message);
+      EXPECT_EQ (message, "");
+      ASSERT_NE (objfile, nullptr);
+      /* The symbol table is read; the damaged relocations give no
+	 slots.  */
+      EXPECT_EQ (symbols_named (objfile, "lib_function").size (), 1u);
+      EXPECT_TRUE (symbols_named (objfile, "printf@got.plt").empty ());
+      free_objfile (objfile);
+      test_stderr_take ();
+      std::string dir = copy.substr (0, copy.rfind ('/'));
+      unlink (copy.c_str ());
+      rmdir (dir.c_str ());
+    }
 }
 
 /* ------------------------------------------------------------------ */
