@@ -1149,6 +1149,160 @@ TEST_F (ObjfilesTest, DamagedSectionHeadersDoNotStopReading)
     }
 }
 
+/* Write to PATH a 64-bit x86-64 executable with COUNT section headers:
+   the null one, COUNT - 4 one-byte-spaced allocated code sections at
+   0x400000 + 16 * index, and the symbol, string and section-name tables.
+   Its symbols: "far_function" (16 bytes, in ELF section FAR_INDEX) and
+   the absolute "abs_value" (0x1234).  */
+bool
+write_many_section_executable (const std::string &path, unsigned count,
+			       unsigned far_index)
+{
+  std::string shstr ("\0.text\0.symtab\0.strtab\0.shstrtab\0.x", 36);
+  const uint32_t n_text = 1, n_symtab = 7, n_strtab = 15, n_shstrtab = 23;
+  const uint32_t n_x = 33;
+  std::string strtab ("\0far_function\0abs_value", 24);
+
+  std::vector<char> image (64);
+  auto put = [&] (size_t off, uint64_t value, int size)
+    {
+      if (image.size () < off + size)
+	image.resize (off + size);
+      memcpy (&image[off], &value, size);
+    };
+  auto put_symbol = [&] (size_t off, uint32_t name, unsigned char info,
+			 uint16_t shndx, uint64_t value, uint64_t size)
+    {
+      put (off, name, 4);
+      put (off + 4, info, 1);
+      put (off + 5, 0, 1);
+      put (off + 6, shndx, 2);
+      put (off + 8, value, 8);
+      put (off + 16, size, 8);
+    };
+
+  size_t sym_off = image.size ();
+  put_symbol (sym_off, 0, 0, 0, 0, 0);
+  put_symbol (sym_off + 24, 1, 0x12, far_index,
+	      0x400000 + 16 * (uint64_t) far_index, 16);
+  put_symbol (sym_off + 48, 14, 0x11, 0xfff1, 0x1234, 0);
+  size_t str_off = image.size ();
+  image.insert (image.end (), strtab.begin (), strtab.end ());
+  size_t shstr_off = image.size ();
+  image.insert (image.end (), shstr.begin (), shstr.end ());
+  image.resize ((image.size () + 7) & ~(size_t) 7);
+
+  size_t shoff = image.size ();
+  auto put_section = [&] (unsigned index, uint32_t name, uint32_t type,
+			  uint64_t flags, uint64_t addr, uint64_t offset,
+			  uint64_t size, uint32_t link, uint32_t info,
+			  uint64_t align, uint64_t entsize)
+    {
+      size_t h = shoff + (size_t) index * 64;
+      put (h, name, 4);
+      put (h + 4, type, 4);
+      put (h + 8, flags, 8);
+      put (h + 16, addr, 8);
+      put (h + 24, offset, 8);
+      put (h + 32, size, 8);
+      put (h + 40, link, 4);
+      put (h + 44, info, 4);
+      put (h + 48, align, 8);
+      put (h + 56, entsize, 8);
+    };
+  put_section (0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  unsigned last_code = count - 4;
+  for (unsigned i = 1; i <= last_code; i++)
+    put_section (i, i == 1 ? n_text : n_x, 1 /* PROGBITS */,
+		 6 /* ALLOC | EXECINSTR */, 0x400000 + 16 * (uint64_t) i, 0, 16,
+		 0, 0, 1, 0);
+  put_section (last_code + 1, n_symtab, 2, 0, 0, sym_off, 72,
+	       last_code + 2, 1, 8, 24);
+  put_section (last_code + 2, n_strtab, 3, 0, 0, str_off, strtab.size (),
+	       0, 0, 1, 0);
+  put_section (last_code + 3, n_shstrtab, 3, 0, 0, shstr_off, shstr.size (),
+	       0, 0, 1, 0);
+
+  static const unsigned char ident[16]
+    = { 0x7f, 'E', 'L', 'F', 2, 1, 1 };
+  memcpy (&image[0], ident, 16);
+  put (16, 2 /* EXEC */, 2);
+  put (18, 62 /* x86-64 */, 2);
+  put (20, 1, 4);
+  put (24, 0x400010, 8);
+  put (32, 0, 8);
+  put (40, shoff, 8);
+  put (48, 0, 4);
+  put (52, 64, 2);
+  put (54, 0, 2);
+  put (56, 0, 2);
+  put (58, 64, 2);
+  put (60, count, 2);
+  put (62, count - 1, 2);
+
+  std::ofstream out (path, std::ios::binary);
+  out.write (image.data (), image.size ());
+  return (bool) out;
+}
+
+TEST_F (ObjfilesTest, SymbolsOfSectionsBeyondShortIndexesKeepTheirSection)
+{
+  static const struct
+  {
+    unsigned count;
+    unsigned far_index;
+  } cases[] = {
+    { 40, 5 },
+    /* Section indexes past 32767, the common, undefined, absolute and
+       indirect ones included.  */
+    { 32800, 32790 },
+    { 32770, 32766 },
+  };
+
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (std::to_string (c.count) + " sections");
+      char dir[] = "/tmp/kez-objf-XXXXXX";
+      ASSERT_NE (mkdtemp (dir), nullptr);
+      std::string path = std::string (dir) + "/many";
+      ASSERT_TRUE (write_many_section_executable (path, c.count,
+						  c.far_index));
+      struct objfile *objfile = nullptr;
+      std::string message;
+      test_run_caught ([&] ()
+		       {
+			 objfile = symbol_file_add_by_name (path.c_str (), 0,
+							    nullptr, 0);
+		       }, &message);
+      EXPECT_EQ (message, "");
+      ASSERT_NE (objfile, nullptr);
+
+      CORE_ADDR far_address = 0x400000 + 16 * (CORE_ADDR) c.far_index;
+      struct bound_minimal_symbol far = minsym_lookup_name ("far_function");
+      ASSERT_NE (far.minsym, nullptr);
+      asection *far_section = nullptr;
+      for (asection *s = objfile->obfd->sections; s != nullptr; s = s->next)
+	if (bfd_section_vma (s) == far_address)
+	  far_section = s;
+      ASSERT_NE (far_section, nullptr);
+      EXPECT_EQ (minsym_section_index (far.minsym),
+		 kez_bfd_section_index (objfile->obfd, far_section));
+      EXPECT_EQ (bound_minsym_address (far), far_address);
+      EXPECT_EQ (minsym_lookup_by_pc (far_address + 8).minsym, far.minsym);
+
+      struct bound_minimal_symbol abs = minsym_lookup_name ("abs_value");
+      ASSERT_NE (abs.minsym, nullptr);
+      EXPECT_EQ (minsym_section_index (abs.minsym),
+		 kez_bfd_count_sections (objfile->obfd) - 2);
+      EXPECT_EQ (bound_minsym_address (abs), 0x1234u);
+
+      free_objfile (objfile);
+      test_stderr_take ();
+      unlink (path.c_str ());
+      rmdir (dir);
+    }
+}
+
 /* ------------------------------------------------------------------ */
 /* The byte cache.  */
 
