@@ -1159,7 +1159,12 @@ place_sections (struct bfd *abfd, LONGEST *offsets)
 	      CORE_ADDR cur_end = cur_start + bfd_section_size (cur);
 	      if (start_addr < cur_end && cur_start < start_addr + size)
 		{
-		  start_addr = (cur_end + align - 1) & -align;
+		  CORE_ADDR next = (cur_end + align - 1) & -align;
+		  /* Past the end of the address space there is no room
+		     left: the section stays where it is.  */
+		  if (next <= start_addr)
+		    break;
+		  start_addr = next;
 		  done = 0;
 		  break;
 		}

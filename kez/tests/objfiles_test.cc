@@ -1303,6 +1303,144 @@ TEST_F (ObjfilesTest, SymbolsOfSectionsBeyondShortIndexesKeepTheirSection)
     }
 }
 
+/* One allocated section of a crafted relocatable object.  */
+struct crafted_section
+{
+  const char *name;
+  bool nobits;
+  uint64_t size;
+  uint64_t align;
+};
+
+/* Write to PATH a 64-bit x86-64 relocatable object whose allocated
+   sections, all at address 0, are SECTIONS; false on failure.  */
+bool
+write_relocatable_object (const std::string &path,
+			  const std::vector<crafted_section> &sections)
+{
+  std::string shstr (1, '\0');
+  std::vector<uint32_t> names;
+  for (const auto &sect : sections)
+    {
+      names.push_back (shstr.size ());
+      shstr += sect.name;
+      shstr += '\0';
+    }
+  uint32_t shstrtab_name = shstr.size ();
+  shstr += ".shstrtab";
+  shstr += '\0';
+
+  std::vector<char> image (64);
+  size_t contents = image.size ();
+  image.resize (image.size () + 0x100);
+  size_t shstr_off = image.size ();
+  image.insert (image.end (), shstr.begin (), shstr.end ());
+  image.resize ((image.size () + 7) & ~(size_t) 7);
+  size_t shoff = image.size ();
+  unsigned count = sections.size () + 2;
+  image.resize (shoff + 64 * count);
+
+  auto put = [&] (size_t off, uint64_t value, int size)
+    { memcpy (&image[off], &value, size); };
+  auto put_section = [&] (unsigned index, uint32_t name, uint32_t type,
+			  uint64_t flags, uint64_t offset, uint64_t size,
+			  uint64_t align)
+    {
+      size_t h = shoff + (size_t) index * 64;
+      put (h, name, 4);
+      put (h + 4, type, 4);
+      put (h + 8, flags, 8);
+      put (h + 24, offset, 8);
+      put (h + 32, size, 8);
+      put (h + 48, align, 8);
+    };
+  for (unsigned i = 0; i < sections.size (); i++)
+    {
+      const crafted_section &sect = sections[i];
+      put_section (i + 1, names[i], sect.nobits ? 8 : 1,
+		   sect.nobits ? 3 /* WRITE | ALLOC */ : 6 /* ALLOC | EXEC */,
+		   contents, sect.nobits ? sect.size
+					 : std::min<uint64_t> (sect.size, 0x100),
+		   sect.align);
+    }
+  put_section (count - 1, shstrtab_name, 3, 0, shstr_off, shstr.size (), 1);
+
+  static const unsigned char ident[16]
+    = { 0x7f, 'E', 'L', 'F', 2, 1, 1 };
+  memcpy (&image[0], ident, 16);
+  put (16, 1 /* REL */, 2);
+  put (18, 62 /* x86-64 */, 2);
+  put (20, 1, 4);
+  put (40, shoff, 8);
+  put (52, 64, 2);
+  put (58, 64, 2);
+  put (60, count, 2);
+  put (62, count - 1, 2);
+
+  std::ofstream out (path, std::ios::binary);
+  out.write (image.data (), image.size ());
+  return (bool) out;
+}
+
+TEST_F (ObjfilesTest, PlacingSectionsEndsWhenTheAddressSpaceRunsOut)
+{
+  static const struct
+  {
+    std::vector<crafted_section> sections;
+    std::vector<CORE_ADDR> placed;
+  } cases[] = {
+    { { { ".a", false, 0x10, 16 }, { ".b", true, 0x20, 16 },
+	{ ".c", false, 0x8, 16 } },
+      { 0, 0x10, 0x30 } },
+    /* The second section reaches to the last aligned address: the third
+       has no room left and stays at 0.  */
+    { { { ".a", false, 0x10, 16 }, { ".b", true, 0xffffffffffffffe8ull, 16 },
+	{ ".c", false, 0x20, 16 } },
+      { 0, 0x10, 0 } },
+  };
+
+  for (const auto &c : cases)
+    {
+      char dir[] = "/tmp/kez-objf-XXXXXX";
+      ASSERT_NE (mkdtemp (dir), nullptr);
+      std::string path = std::string (dir) + "/crafted.o";
+      ASSERT_TRUE (write_relocatable_object (path, c.sections));
+
+      /* In a child bounded in time: a placement that never ends must
+	 fail the test rather than hang it.  */
+      EXPECT_EXIT (
+	{
+	  alarm (10);
+	  struct objfile *objfile = nullptr;
+	  std::string message;
+	  test_run_caught ([&] ()
+			   {
+			     objfile = symbol_file_add_by_name
+			       (path.c_str (), 0, nullptr, 0);
+			   }, &message);
+	  if (objfile == nullptr)
+	    {
+	      fprintf (stderr, "not loaded: %s\n", message.c_str ());
+	      _exit (1);
+	    }
+	  for (size_t i = 0; i < c.sections.size (); i++)
+	    {
+	      asection *s = bfd_get_section_by_name (objfile->obfd,
+						     c.sections[i].name);
+	      if (s == nullptr || bfd_section_vma (s) != c.placed[i])
+		{
+		  fprintf (stderr, "%s misplaced\n", c.sections[i].name);
+		  _exit (2);
+		}
+	    }
+	  _exit (0);
+	},
+	::testing::ExitedWithCode (0), "");
+      unlink (path.c_str ());
+      rmdir (dir);
+    }
+}
+
 /* ------------------------------------------------------------------ */
 /* The byte cache.  */
 
