@@ -186,8 +186,11 @@ read_section_headers (struct bfd *abfd)
 {
   std::vector<elf_section_header> result;
   struct elf_file_header h;
-  if (!read_file_header (abfd, &h) || h.shnum == 0 || h.shentsize == 0
-      || h.shnum > 65535)
+  /* Entries shorter than a section header, or a table larger than the
+     file, are damage: nothing is read.  */
+  if (!read_file_header (abfd, &h) || h.shnum == 0
+      || h.shentsize < (h.is64 ? sizeof (Elf64_Shdr) : sizeof (Elf32_Shdr))
+      || (uint64_t) h.shentsize * h.shnum > bfd_get_file_size (abfd))
     return result;
 
   std::vector<kez_byte> raw ((size_t) h.shentsize * h.shnum);
@@ -249,7 +252,11 @@ read_program_headers (struct bfd *abfd)
 {
   std::vector<elf_program_header> result;
   struct elf_file_header h;
-  if (!read_file_header (abfd, &h) || h.phnum == 0 || h.phentsize == 0)
+  /* Entries shorter than a program header, or a table larger than the
+     file, are damage: nothing is read.  */
+  if (!read_file_header (abfd, &h) || h.phnum == 0
+      || h.phentsize < (h.is64 ? sizeof (Elf64_Phdr) : sizeof (Elf32_Phdr))
+      || (uint64_t) h.phentsize * h.phnum > bfd_get_file_size (abfd))
     return result;
 
   std::vector<kez_byte> raw ((size_t) h.phentsize * h.phnum);

@@ -1066,11 +1066,12 @@ TEST_F (ObjfilesTest, SegmentsOfAProgramAndMappingOffsetsToThem)
 /* Damaged files.  */
 
 /* A copy of the 64-bit ELF fixture NAME in a new directory, with the
-   8-byte field at FIELD_OFFSET of the header of section SECTION set to
-   VALUE; empty when the fixture cannot be read.  */
+   WIDTH-byte field at FIELD_OFFSET of the header of section SECTION (null:
+   of the file header) set to VALUE; empty when the fixture cannot be
+   read.  */
 std::string
 patched_copy (const char *name, const char *section, int field_offset,
-	      uint64_t value)
+	      uint64_t value, int width = 8)
 {
   std::ifstream in (fixture (name), std::ios::binary);
   std::vector<char> image ((std::istreambuf_iterator<char> (in)),
@@ -1083,6 +1084,21 @@ patched_copy (const char *name, const char *section, int field_offset,
     { uint64_t v; memcpy (&v, &image[off], 8); return v; };
   if (image.size () < 64)
     return "";
+  auto write_copy = [&] () -> std::string
+    {
+      char dir[] = "/tmp/kez-objf-XXXXXX";
+      if (mkdtemp (dir) == nullptr)
+	return "";
+      std::string copy = std::string (dir) + "/" + name;
+      std::ofstream out (copy, std::ios::binary);
+      out.write (image.data (), image.size ());
+      return copy;
+    };
+  if (section == nullptr)
+    {
+      memcpy (&image[field_offset], &value, width);
+      return write_copy ();
+    }
   uint64_t shoff = u64 (0x28);
   uint64_t shnum = u16 (0x3c);
   uint64_t shstrndx = u16 (0x3e);
@@ -1092,14 +1108,8 @@ patched_copy (const char *name, const char *section, int field_offset,
       size_t header = shoff + i * 64;
       if (strcmp (&image[strtab + u32 (header)], section) == 0)
 	{
-	  memcpy (&image[header + field_offset], &value, 8);
-	  char dir[] = "/tmp/kez-objf-XXXXXX";
-	  if (mkdtemp (dir) == nullptr)
-	    return "";
-	  std::string copy = std::string (dir) + "/" + name;
-	  std::ofstream out (copy, std::ios::binary);
-	  out.write (image.data (), image.size ());
-	  return copy;
+	  memcpy (&image[header + field_offset], &value, width);
+	  return write_copy ();
 	}
     }
   return "";
@@ -1143,6 +1153,35 @@ TEST_F (ObjfilesTest, DamagedSectionHeadersDoNotStopReading)
       EXPECT_TRUE (symbols_named (objfile, "printf@got.plt").empty ());
       free_objfile (objfile);
       test_stderr_take ();
+      std::string dir = copy.substr (0, copy.rfind ('/'));
+      unlink (copy.c_str ());
+      rmdir (dir.c_str ());
+    }
+}
+
+TEST_F (ObjfilesTest, ShortProgramHeaderEntriesGiveNoSegments)
+{
+  /* e_phentsize, at 0x36 of the file header, below the 56 bytes of a
+     program header; the headers are then not read at all.  */
+  static const uint64_t sizes[] = { 1, 55 };
+  for (uint64_t size : sizes)
+    {
+      SCOPED_TRACE ("e_phentsize " + std::to_string (size));
+      std::string copy = patched_copy ("libfix.so", nullptr, 0x36, size, 2);
+      ASSERT_NE (copy, "");
+      struct objfile *objfile = nullptr;
+      std::string message;
+      test_run_caught ([&] ()
+		       {
+			 objfile = symbol_file_add_by_name (copy.c_str (), 0,
+							    nullptr, 0);
+		       }, &message);
+      EXPECT_EQ (message, "");
+      ASSERT_NE (objfile, nullptr);
+      EXPECT_EQ (symfile_segment_data_get (objfile->obfd), nullptr);
+      EXPECT_EQ (test_stderr_take (), "");
+      EXPECT_EQ (symbols_named (objfile, "lib_function").size (), 1u);
+      free_objfile (objfile);
       std::string dir = copy.substr (0, copy.rfind ('/'));
       unlink (copy.c_str ());
       rmdir (dir.c_str ());
