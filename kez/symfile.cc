@@ -15,6 +15,7 @@
 #include "value.h"
 #include "observers.h"
 #include "complaints.h"
+#include "corefile.h"
 #include "cleanups.h"
 #include "source.h"
 #include "target.h"
@@ -147,7 +148,7 @@ symbol_loading_messages_on (int from_tty, int exec, int full)
 struct bfd *
 symfile_bfd_open_plain (const char *name)
 {
-  return kez_bfd_open (name, nullptr, -1);
+  return kez_bfd_open (name, zorvtarget, -1);
 }
 
 struct bfd *

@@ -4,6 +4,7 @@
 #include "test-support.h"
 #include "bcache.h"
 #include "complaints.h"
+#include "corefile.h"
 #include "elfread.h"
 #include "inferior.h"
 #include "init.h"
@@ -839,6 +840,43 @@ TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInPlace)
   EXPECT_EQ (test_stdout_take (),
 	     "`" + copy + "' has disappeared; keeping its symbols.\n");
   EXPECT_EQ (minsym_lookup_name ("global_function").minsym, m.minsym);
+  rmdir (dir);
+}
+
+TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInTheChosenFormat)
+{
+  char dir[] = "/tmp/kez-objf-XXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  std::string copy = std::string (dir) + "/prog";
+  {
+    std::ifstream in (fixture ("prog"), std::ios::binary);
+    std::ofstream out (copy, std::ios::binary);
+    out << in.rdbuf ();
+  }
+  struct timeval old_times[2] = { { 1000000, 0 }, { 1000000, 0 } };
+  ASSERT_EQ (utimes (copy.c_str (), old_times), 0);
+  struct objfile *objfile = nullptr;
+  std::string message;
+  test_run_caught ([&] ()
+		   {
+		     objfile = symbol_file_add_by_name (copy.c_str (), 0,
+							nullptr, 0);
+		   }, &message);
+  ASSERT_EQ (message, "");
+  ASSERT_NE (objfile, nullptr);
+
+  /* Read again in the format the user chose, the file is a raw image
+     that no symbol reader knows.  */
+  zorvtarget_set ("binary");
+  struct timeval new_times[2] = { { 2000000, 0 }, { 2000000, 0 } };
+  ASSERT_EQ (utimes (copy.c_str (), new_times), 0);
+  test_run_caught ([] () { reread_changed_symbol_files (); }, &message);
+  zorvtarget_set ("auto");
+  EXPECT_EQ (message, "Symbol format `binary' unknown.");
+  EXPECT_EQ (pspace.objfiles, nullptr);
+  test_stdout_take ();
+
+  unlink (copy.c_str ());
   rmdir (dir);
 }
 
