@@ -493,7 +493,9 @@ symbol_file_add_debug_companion (struct bfd *bfd, const char *name,
 void
 symbol_file_add_program (const char *args, int from_tty, int flags)
 {
-  const int add_flags = (SYMFILE_ADD_MAIN
+  struct inferior *inf = inferior_current ();
+  const int add_flags = ((inf != nullptr ? inf->symfile_flags : 0)
+			 | SYMFILE_ADD_MAIN
 			 | (from_tty ? SYMFILE_ADD_VERBOSE : 0));
   symbol_file_add_by_name (args, add_flags, nullptr, flags);
 

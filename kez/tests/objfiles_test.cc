@@ -686,6 +686,30 @@ TEST_F (ObjfilesTest, MainSymbolFileKnowsItsEntryPoint)
   EXPECT_EQ (message, "Entry point address is not known.");
 }
 
+TEST_F (ObjfilesTest, MainFilesTakeTheInferiorsDefaultAddFlags)
+{
+  /* Lives as long as the program: it may stay current after the test.  */
+  static struct inferior inf {};
+  struct inferior *saved = inferior_current ();
+  set_current_inferior (&inf);
+  inf.symfile_flags = SYMFILE_ADD_VERBOSE;
+
+  std::string path = fixture ("prog");
+  std::string message;
+  test_run_caught ([&] ()
+		   { symbol_file_add_program (path.c_str (), 0, 0); },
+		   &message);
+  inf.symfile_flags = 0;
+  if (saved != nullptr)
+    set_current_inferior (saved);
+  EXPECT_EQ (message, "");
+  /* Verbose as if asked from a terminal, though it was not.  */
+  EXPECT_EQ (test_stdout_take (),
+	     "Reading symbols from " + path
+	     + "...(no debugging symbols found)...done.\n");
+  EXPECT_NE (symfile_objfile_of (current_program_space), nullptr);
+}
+
 TEST_F (ObjfilesTest, SeparateDebugFilesShareSectionsAndGoFirst)
 {
   std::string path = fixture ("prog");
