@@ -186,8 +186,11 @@ read_section_headers (struct bfd *abfd)
 {
   std::vector<elf_section_header> result;
   struct elf_file_header h;
-  if (!read_file_header (abfd, &h) || h.shnum == 0 || h.shentsize == 0
-      || h.shnum > 65535)
+  /* Entries shorter than a section header, or a table larger than the
+     file, are damage: nothing is read.  */
+  if (!read_file_header (abfd, &h) || h.shnum == 0
+      || h.shentsize < (h.is64 ? sizeof (Elf64_Shdr) : sizeof (Elf32_Shdr))
+      || (uint64_t) h.shentsize * h.shnum > bfd_get_file_size (abfd))
     return result;
 
   std::vector<kez_byte> raw ((size_t) h.shentsize * h.shnum);
@@ -249,7 +252,11 @@ read_program_headers (struct bfd *abfd)
 {
   std::vector<elf_program_header> result;
   struct elf_file_header h;
-  if (!read_file_header (abfd, &h) || h.phnum == 0 || h.phentsize == 0)
+  /* Entries shorter than a program header, or a table larger than the
+     file, are damage: nothing is read.  */
+  if (!read_file_header (abfd, &h) || h.phnum == 0
+      || h.phentsize < (h.is64 ? sizeof (Elf64_Phdr) : sizeof (Elf32_Phdr))
+      || (uint64_t) h.phentsize * h.phnum > bfd_get_file_size (abfd))
     return result;
 
   std::vector<kez_byte> raw ((size_t) h.phentsize * h.phnum);
@@ -668,10 +675,14 @@ elf_rel_plt_read_minimal_symbols (struct objfile *objfile,
 	relplt = &sh;
 	break;
       }
-  if (relplt == nullptr || relplt->entsize == 0)
+  bool is64 = bfd_get_arch_size (obfd) == 64;
+  /* Each relocation holds at least its address and its info word, and
+     the section lies within the file; a damaged header gives no slots.  */
+  uint64_t min_entsize = is64 ? 16 : 8;
+  if (relplt == nullptr || relplt->entsize < min_entsize
+      || relplt->size > (uint64_t) bfd_get_file_size (obfd))
     return;
 
-  bool is64 = bfd_get_arch_size (obfd) == 64;
   size_t count = relplt->size / relplt->entsize;
   std::vector<kez_byte> raw (relplt->size);
   if (!read_at (obfd, relplt->offset, raw.data (), raw.size ()))

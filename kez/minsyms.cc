@@ -26,7 +26,9 @@ struct minimal_symbol
   const char *demangled_name;
   unsigned int language : 8;
   unsigned int ada_mangled : 1;
-  short section;
+  /* The section index, -1 for none; a full int, as files may have more
+     sections than a short can number.  */
+  int section;
   unsigned long size;
   const char *filename;
   unsigned int type : 8;
@@ -881,7 +883,7 @@ minsym_record_full (const char *name, int name_len, int copy_name,
   memset ((void *) msymbol, 0, sizeof (*msymbol));
   minsym_store_names (msymbol, name, name_len, copy_name, pb);
   msymbol->value_address = address;
-  msymbol->section = (short) section;
+  msymbol->section = section;
   msymbol->type = ms_type;
   msymbol->size = 0;
   msymbol->has_size = 0;

@@ -15,6 +15,7 @@
 #include "value.h"
 #include "observers.h"
 #include "complaints.h"
+#include "corefile.h"
 #include "cleanups.h"
 #include "source.h"
 #include "target.h"
@@ -147,7 +148,7 @@ symbol_loading_messages_on (int from_tty, int exec, int full)
 struct bfd *
 symfile_bfd_open_plain (const char *name)
 {
-  return kez_bfd_open (name, nullptr, -1);
+  return kez_bfd_open (name, zorvtarget, -1);
 }
 
 struct bfd *
@@ -492,7 +493,9 @@ symbol_file_add_debug_companion (struct bfd *bfd, const char *name,
 void
 symbol_file_add_program (const char *args, int from_tty, int flags)
 {
-  const int add_flags = (SYMFILE_ADD_MAIN
+  struct inferior *inf = inferior_current ();
+  const int add_flags = ((inf != nullptr ? inf->symfile_flags : 0)
+			 | SYMFILE_ADD_MAIN
 			 | (from_tty ? SYMFILE_ADD_VERBOSE : 0));
   symbol_file_add_by_name (args, add_flags, nullptr, flags);
 
@@ -1159,7 +1162,12 @@ place_sections (struct bfd *abfd, LONGEST *offsets)
 	      CORE_ADDR cur_end = cur_start + bfd_section_size (cur);
 	      if (start_addr < cur_end && cur_start < start_addr + size)
 		{
-		  start_addr = (cur_end + align - 1) & -align;
+		  CORE_ADDR next = (cur_end + align - 1) & -align;
+		  /* Past the end of the address space there is no room
+		     left: the section stays where it is.  */
+		  if (next <= start_addr)
+		    break;
+		  start_addr = next;
 		  done = 0;
 		  break;
 		}

@@ -30,6 +30,21 @@ objfile_address_text (struct objfile *objfile, CORE_ADDR addr)
 			 : hex_text (addr);
 }
 
+/* The object file after OBJFILE (null: the first one) over the lists of
+   every program space, PSPACE holding the one being walked; null after
+   the last.  */
+static struct objfile *
+next_objfile_of_all (struct program_space **pspace, struct objfile *objfile)
+{
+  if (objfile != nullptr && objfile->next != nullptr)
+    return objfile->next;
+  *pspace = objfile == nullptr ? program_spaces : (*pspace)->next;
+  for (; *pspace != nullptr; *pspace = (*pspace)->next)
+    if ((*pspace)->objfiles != nullptr)
+      return (*pspace)->objfiles;
+  return nullptr;
+}
+
 /* Dump the minimal symbols of OBJFILE to OUTFILE.  */
 static void
 dump_msymbols (struct objfile *objfile, struct ui_file *outfile)
@@ -118,8 +133,9 @@ maintenance_print_msymbols (char *args, int)
     raise_system_error (outname.c_str ());
   cleanup_push_stream_delete (outfile);
 
-  for (struct objfile *objfile = current_program_space->objfiles;
-       objfile != nullptr; objfile = objfile->next)
+  struct program_space *pspace = nullptr;
+  for (struct objfile *objfile = next_objfile_of_all (&pspace, nullptr);
+       objfile != nullptr; objfile = next_objfile_of_all (&pspace, objfile))
     {
       if (quit_requested ())
 	raise_quit ();
@@ -140,10 +156,9 @@ maintenance_print_msymbols (char *args, int)
 void
 objfile_statistics_print (void)
 {
-  if (current_program_space == nullptr)
-    return;
-  for (struct objfile *objfile = current_program_space->objfiles;
-       objfile != nullptr; objfile = objfile->next)
+  struct program_space *pspace = nullptr;
+  for (struct objfile *objfile = next_objfile_of_all (&pspace, nullptr);
+       objfile != nullptr; objfile = next_objfile_of_all (&pspace, objfile))
     {
       if (quit_requested ())
 	raise_quit ();
@@ -201,10 +216,9 @@ objfile_statistics_print (void)
 void
 bcache_statistics_print (void)
 {
-  if (current_program_space == nullptr)
-    return;
-  for (struct objfile *objfile = current_program_space->objfiles;
-       objfile != nullptr; objfile = objfile->next)
+  struct program_space *pspace = nullptr;
+  for (struct objfile *objfile = next_objfile_of_all (&pspace, nullptr);
+       objfile != nullptr; objfile = next_objfile_of_all (&pspace, objfile))
     {
       if (quit_requested ())
 	raise_quit ();

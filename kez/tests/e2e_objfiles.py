@@ -258,6 +258,21 @@ class SymbolFileTest(kez_e2e.KezTestCase):
                       % fixture("prog"), out)
         self.assertIn("  Cached 'file name cache' statistics:\n", out)
 
+    def test_dumps_cover_every_program_space(self):
+        prog = fixture("prog")
+        lib = fixture("libfix.so")
+        dump = os.path.join(self.cwd, "msyms.txt")
+        out = self.kez("symbol-file " + prog, "add-inferior", "inferior 2",
+                       "symbol-file " + lib,
+                       "maintenance print msymbols " + dump,
+                       "maintenance print statistics")
+        with open(dump) as f:
+            text = f.read()
+        for name in (prog, lib):
+            self.assertIn("\nObject file %s:\n" % name, text)
+            self.assertIn("Statistics for '%s':\n" % name, out)
+            self.assertIn("Byte cache statistics for '%s':\n" % name, out)
+
     def test_relative_names_are_found_and_shown_in_full(self):
         os.symlink(fixture("prog"), os.path.join(self.cwd, "local-prog"))
         out = self.kez("set verbose on", "symbol-file local-prog",

@@ -4,6 +4,7 @@
 #include "test-support.h"
 #include "bcache.h"
 #include "complaints.h"
+#include "corefile.h"
 #include "elfread.h"
 #include "inferior.h"
 #include "init.h"
@@ -24,7 +25,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -683,6 +686,30 @@ TEST_F (ObjfilesTest, MainSymbolFileKnowsItsEntryPoint)
   EXPECT_EQ (message, "Entry point address is not known.");
 }
 
+TEST_F (ObjfilesTest, MainFilesTakeTheInferiorsDefaultAddFlags)
+{
+  /* Lives as long as the program: it may stay current after the test.  */
+  static struct inferior inf {};
+  struct inferior *saved = inferior_current ();
+  set_current_inferior (&inf);
+  inf.symfile_flags = SYMFILE_ADD_VERBOSE;
+
+  std::string path = fixture ("prog");
+  std::string message;
+  test_run_caught ([&] ()
+		   { symbol_file_add_program (path.c_str (), 0, 0); },
+		   &message);
+  inf.symfile_flags = 0;
+  if (saved != nullptr)
+    set_current_inferior (saved);
+  EXPECT_EQ (message, "");
+  /* Verbose as if asked from a terminal, though it was not.  */
+  EXPECT_EQ (test_stdout_take (),
+	     "Reading symbols from " + path
+	     + "...(no debugging symbols found)...done.\n");
+  EXPECT_NE (symfile_objfile_of (current_program_space), nullptr);
+}
+
 TEST_F (ObjfilesTest, SeparateDebugFilesShareSectionsAndGoFirst)
 {
   std::string path = fixture ("prog");
@@ -837,6 +864,43 @@ TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInPlace)
   EXPECT_EQ (test_stdout_take (),
 	     "`" + copy + "' has disappeared; keeping its symbols.\n");
   EXPECT_EQ (minsym_lookup_name ("global_function").minsym, m.minsym);
+  rmdir (dir);
+}
+
+TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInTheChosenFormat)
+{
+  char dir[] = "/tmp/kez-objf-XXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  std::string copy = std::string (dir) + "/prog";
+  {
+    std::ifstream in (fixture ("prog"), std::ios::binary);
+    std::ofstream out (copy, std::ios::binary);
+    out << in.rdbuf ();
+  }
+  struct timeval old_times[2] = { { 1000000, 0 }, { 1000000, 0 } };
+  ASSERT_EQ (utimes (copy.c_str (), old_times), 0);
+  struct objfile *objfile = nullptr;
+  std::string message;
+  test_run_caught ([&] ()
+		   {
+		     objfile = symbol_file_add_by_name (copy.c_str (), 0,
+							nullptr, 0);
+		   }, &message);
+  ASSERT_EQ (message, "");
+  ASSERT_NE (objfile, nullptr);
+
+  /* Read again in the format the user chose, the file is a raw image
+     that no symbol reader knows.  */
+  zorvtarget_set ("binary");
+  struct timeval new_times[2] = { { 2000000, 0 }, { 2000000, 0 } };
+  ASSERT_EQ (utimes (copy.c_str (), new_times), 0);
+  test_run_caught ([] () { reread_changed_symbol_files (); }, &message);
+  zorvtarget_set ("auto");
+  EXPECT_EQ (message, "Symbol format `binary' unknown.");
+  EXPECT_EQ (pspace.objfiles, nullptr);
+  test_stdout_take ();
+
+  unlink (copy.c_str ());
   rmdir (dir);
 }
 
@@ -1058,6 +1122,424 @@ TEST_F (ObjfilesTest, SegmentsOfAProgramAndMappingOffsetsToThem)
   EXPECT_EQ (one->segment_info[text->index], 1);
   symfile_segment_data_free (one);
   kez_bfd_unref (abfd);
+}
+
+/* ------------------------------------------------------------------ */
+/* Damaged files.  */
+
+/* A copy of the 64-bit ELF fixture NAME in a new directory, with the
+   WIDTH-byte field at FIELD_OFFSET of the header of section SECTION (null:
+   of the file header) set to VALUE; empty when the fixture cannot be
+   read.  */
+std::string
+patched_copy (const char *name, const char *section, int field_offset,
+	      uint64_t value, int width = 8)
+{
+  std::ifstream in (fixture (name), std::ios::binary);
+  std::vector<char> image ((std::istreambuf_iterator<char> (in)),
+			   std::istreambuf_iterator<char> ());
+  auto u16 = [&] (size_t off)
+    { uint16_t v; memcpy (&v, &image[off], 2); return (uint64_t) v; };
+  auto u32 = [&] (size_t off)
+    { uint32_t v; memcpy (&v, &image[off], 4); return (uint64_t) v; };
+  auto u64 = [&] (size_t off)
+    { uint64_t v; memcpy (&v, &image[off], 8); return v; };
+  if (image.size () < 64)
+    return "";
+  auto write_copy = [&] () -> std::string
+    {
+      char dir[] = "/tmp/kez-objf-XXXXXX";
+      if (mkdtemp (dir) == nullptr)
+	return "";
+      std::string copy = std::string (dir) + "/" + name;
+      std::ofstream out (copy, std::ios::binary);
+      out.write (image.data (), image.size ());
+      return copy;
+    };
+  if (section == nullptr)
+    {
+      memcpy (&image[field_offset], &value, width);
+      return write_copy ();
+    }
+  uint64_t shoff = u64 (0x28);
+  uint64_t shnum = u16 (0x3c);
+  uint64_t shstrndx = u16 (0x3e);
+  uint64_t strtab = u64 (shoff + shstrndx * 64 + 24);
+  for (uint64_t i = 0; i < shnum; i++)
+    {
+      size_t header = shoff + i * 64;
+      if (strcmp (&image[strtab + u32 (header)], section) == 0)
+	{
+	  memcpy (&image[header + field_offset], &value, width);
+	  return write_copy ();
+	}
+    }
+  return "";
+}
+
+/* Offsets of fields in a 64-bit ELF section header.  */
+enum { SH_SIZE = 32, SH_ENTSIZE = 56 };
+
+TEST_F (ObjfilesTest, DamagedSectionHeadersDoNotStopReading)
+{
+  static const struct
+  {
+    const char *file;
+    const char *section;
+    int field;
+    uint64_t value;
+  } cases[] = {
+    /* Relocations of the .got.plt slots said to fill most of memory.  */
+    { "libfix.so", ".rela.plt", SH_SIZE, 0x7fffffffffffff00ull },
+    { "libfix.so", ".rela.plt", SH_SIZE, 0xffffffffffffffe8ull },
+  };
+
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (std::string (c.section) + " field "
+		    + std::to_string (c.field));
+      std::string copy = patched_copy (c.file, c.section, c.field, c.value);
+      ASSERT_NE (copy, "");
+      struct objfile *objfile = nullptr;
+      std::string message;
+      test_run_caught ([&] ()
+		       {
+			 objfile = symbol_file_add_by_name (copy.c_str (), 0,
+							    nullptr, 0);
+		       }, &message);
+      EXPECT_EQ (message, "");
+      ASSERT_NE (objfile, nullptr);
+      /* The symbol table is read; the damaged relocations give no
+	 slots.  */
+      EXPECT_EQ (symbols_named (objfile, "lib_function").size (), 1u);
+      EXPECT_TRUE (symbols_named (objfile, "printf@got.plt").empty ());
+      free_objfile (objfile);
+      test_stderr_take ();
+      std::string dir = copy.substr (0, copy.rfind ('/'));
+      unlink (copy.c_str ());
+      rmdir (dir.c_str ());
+    }
+}
+
+TEST_F (ObjfilesTest, ShortProgramHeaderEntriesGiveNoSegments)
+{
+  /* e_phentsize, at 0x36 of the file header, below the 56 bytes of a
+     program header; the headers are then not read at all.  */
+  static const uint64_t sizes[] = { 1, 55 };
+  for (uint64_t size : sizes)
+    {
+      SCOPED_TRACE ("e_phentsize " + std::to_string (size));
+      std::string copy = patched_copy ("libfix.so", nullptr, 0x36, size, 2);
+      ASSERT_NE (copy, "");
+      struct objfile *objfile = nullptr;
+      std::string message;
+      test_run_caught ([&] ()
+		       {
+			 objfile = symbol_file_add_by_name (copy.c_str (), 0,
+							    nullptr, 0);
+		       }, &message);
+      EXPECT_EQ (message, "");
+      ASSERT_NE (objfile, nullptr);
+      EXPECT_EQ (symfile_segment_data_get (objfile->obfd), nullptr);
+      EXPECT_EQ (test_stderr_take (), "");
+      EXPECT_EQ (symbols_named (objfile, "lib_function").size (), 1u);
+      free_objfile (objfile);
+      std::string dir = copy.substr (0, copy.rfind ('/'));
+      unlink (copy.c_str ());
+      rmdir (dir.c_str ());
+    }
+}
+
+/* Write to PATH a 64-bit x86-64 executable with COUNT section headers:
+   the null one, COUNT - 4 one-byte-spaced allocated code sections at
+   0x400000 + 16 * index, and the symbol, string and section-name tables.
+   Its symbols: "far_function" (16 bytes, in ELF section FAR_INDEX) and
+   the absolute "abs_value" (0x1234).  */
+bool
+write_many_section_executable (const std::string &path, unsigned count,
+			       unsigned far_index)
+{
+  std::string shstr ("\0.text\0.symtab\0.strtab\0.shstrtab\0.x", 36);
+  const uint32_t n_text = 1, n_symtab = 7, n_strtab = 15, n_shstrtab = 23;
+  const uint32_t n_x = 33;
+  std::string strtab ("\0far_function\0abs_value", 24);
+
+  std::vector<char> image (64);
+  auto put = [&] (size_t off, uint64_t value, int size)
+    {
+      if (image.size () < off + size)
+	image.resize (off + size);
+      memcpy (&image[off], &value, size);
+    };
+  auto put_symbol = [&] (size_t off, uint32_t name, unsigned char info,
+			 uint16_t shndx, uint64_t value, uint64_t size)
+    {
+      put (off, name, 4);
+      put (off + 4, info, 1);
+      put (off + 5, 0, 1);
+      put (off + 6, shndx, 2);
+      put (off + 8, value, 8);
+      put (off + 16, size, 8);
+    };
+
+  size_t sym_off = image.size ();
+  put_symbol (sym_off, 0, 0, 0, 0, 0);
+  put_symbol (sym_off + 24, 1, 0x12, far_index,
+	      0x400000 + 16 * (uint64_t) far_index, 16);
+  put_symbol (sym_off + 48, 14, 0x11, 0xfff1, 0x1234, 0);
+  size_t str_off = image.size ();
+  image.insert (image.end (), strtab.begin (), strtab.end ());
+  size_t shstr_off = image.size ();
+  image.insert (image.end (), shstr.begin (), shstr.end ());
+  image.resize ((image.size () + 7) & ~(size_t) 7);
+
+  size_t shoff = image.size ();
+  auto put_section = [&] (unsigned index, uint32_t name, uint32_t type,
+			  uint64_t flags, uint64_t addr, uint64_t offset,
+			  uint64_t size, uint32_t link, uint32_t info,
+			  uint64_t align, uint64_t entsize)
+    {
+      size_t h = shoff + (size_t) index * 64;
+      put (h, name, 4);
+      put (h + 4, type, 4);
+      put (h + 8, flags, 8);
+      put (h + 16, addr, 8);
+      put (h + 24, offset, 8);
+      put (h + 32, size, 8);
+      put (h + 40, link, 4);
+      put (h + 44, info, 4);
+      put (h + 48, align, 8);
+      put (h + 56, entsize, 8);
+    };
+  put_section (0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  unsigned last_code = count - 4;
+  for (unsigned i = 1; i <= last_code; i++)
+    put_section (i, i == 1 ? n_text : n_x, 1 /* PROGBITS */,
+		 6 /* ALLOC | EXECINSTR */, 0x400000 + 16 * (uint64_t) i, 0, 16,
+		 0, 0, 1, 0);
+  put_section (last_code + 1, n_symtab, 2, 0, 0, sym_off, 72,
+	       last_code + 2, 1, 8, 24);
+  put_section (last_code + 2, n_strtab, 3, 0, 0, str_off, strtab.size (),
+	       0, 0, 1, 0);
+  put_section (last_code + 3, n_shstrtab, 3, 0, 0, shstr_off, shstr.size (),
+	       0, 0, 1, 0);
+
+  static const unsigned char ident[16]
+    = { 0x7f, 'E', 'L', 'F', 2, 1, 1 };
+  memcpy (&image[0], ident, 16);
+  put (16, 2 /* EXEC */, 2);
+  put (18, 62 /* x86-64 */, 2);
+  put (20, 1, 4);
+  put (24, 0x400010, 8);
+  put (32, 0, 8);
+  put (40, shoff, 8);
+  put (48, 0, 4);
+  put (52, 64, 2);
+  put (54, 0, 2);
+  put (56, 0, 2);
+  put (58, 64, 2);
+  put (60, count, 2);
+  put (62, count - 1, 2);
+
+  std::ofstream out (path, std::ios::binary);
+  out.write (image.data (), image.size ());
+  return (bool) out;
+}
+
+TEST_F (ObjfilesTest, SymbolsOfSectionsBeyondShortIndexesKeepTheirSection)
+{
+  static const struct
+  {
+    unsigned count;
+    unsigned far_index;
+  } cases[] = {
+    { 40, 5 },
+    /* Section indexes past 32767, the common, undefined, absolute and
+       indirect ones included.  */
+    { 32800, 32790 },
+    { 32770, 32766 },
+  };
+
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (std::to_string (c.count) + " sections");
+      char dir[] = "/tmp/kez-objf-XXXXXX";
+      ASSERT_NE (mkdtemp (dir), nullptr);
+      std::string path = std::string (dir) + "/many";
+      ASSERT_TRUE (write_many_section_executable (path, c.count,
+						  c.far_index));
+      struct objfile *objfile = nullptr;
+      std::string message;
+      test_run_caught ([&] ()
+		       {
+			 objfile = symbol_file_add_by_name (path.c_str (), 0,
+							    nullptr, 0);
+		       }, &message);
+      EXPECT_EQ (message, "");
+      ASSERT_NE (objfile, nullptr);
+
+      CORE_ADDR far_address = 0x400000 + 16 * (CORE_ADDR) c.far_index;
+      struct bound_minimal_symbol far = minsym_lookup_name ("far_function");
+      ASSERT_NE (far.minsym, nullptr);
+      asection *far_section = nullptr;
+      for (asection *s = objfile->obfd->sections; s != nullptr; s = s->next)
+	if (bfd_section_vma (s) == far_address)
+	  far_section = s;
+      ASSERT_NE (far_section, nullptr);
+      EXPECT_EQ (minsym_section_index (far.minsym),
+		 kez_bfd_section_index (objfile->obfd, far_section));
+      EXPECT_EQ (bound_minsym_address (far), far_address);
+      EXPECT_EQ (minsym_lookup_by_pc (far_address + 8).minsym, far.minsym);
+
+      struct bound_minimal_symbol abs = minsym_lookup_name ("abs_value");
+      ASSERT_NE (abs.minsym, nullptr);
+      EXPECT_EQ (minsym_section_index (abs.minsym),
+		 kez_bfd_count_sections (objfile->obfd) - 2);
+      EXPECT_EQ (bound_minsym_address (abs), 0x1234u);
+
+      free_objfile (objfile);
+      test_stderr_take ();
+      unlink (path.c_str ());
+      rmdir (dir);
+    }
+}
+
+/* One allocated section of a crafted relocatable object.  */
+struct crafted_section
+{
+  const char *name;
+  bool nobits;
+  uint64_t size;
+  uint64_t align;
+};
+
+/* Write to PATH a 64-bit x86-64 relocatable object whose allocated
+   sections, all at address 0, are SECTIONS; false on failure.  */
+bool
+write_relocatable_object (const std::string &path,
+			  const std::vector<crafted_section> &sections)
+{
+  std::string shstr (1, '\0');
+  std::vector<uint32_t> names;
+  for (const auto &sect : sections)
+    {
+      names.push_back (shstr.size ());
+      shstr += sect.name;
+      shstr += '\0';
+    }
+  uint32_t shstrtab_name = shstr.size ();
+  shstr += ".shstrtab";
+  shstr += '\0';
+
+  std::vector<char> image (64);
+  size_t contents = image.size ();
+  image.resize (image.size () + 0x100);
+  size_t shstr_off = image.size ();
+  image.insert (image.end (), shstr.begin (), shstr.end ());
+  image.resize ((image.size () + 7) & ~(size_t) 7);
+  size_t shoff = image.size ();
+  unsigned count = sections.size () + 2;
+  image.resize (shoff + 64 * count);
+
+  auto put = [&] (size_t off, uint64_t value, int size)
+    { memcpy (&image[off], &value, size); };
+  auto put_section = [&] (unsigned index, uint32_t name, uint32_t type,
+			  uint64_t flags, uint64_t offset, uint64_t size,
+			  uint64_t align)
+    {
+      size_t h = shoff + (size_t) index * 64;
+      put (h, name, 4);
+      put (h + 4, type, 4);
+      put (h + 8, flags, 8);
+      put (h + 24, offset, 8);
+      put (h + 32, size, 8);
+      put (h + 48, align, 8);
+    };
+  for (unsigned i = 0; i < sections.size (); i++)
+    {
+      const crafted_section &sect = sections[i];
+      put_section (i + 1, names[i], sect.nobits ? 8 : 1,
+		   sect.nobits ? 3 /* WRITE | ALLOC */ : 6 /* ALLOC | EXEC */,
+		   contents, sect.nobits ? sect.size
+					 : std::min<uint64_t> (sect.size, 0x100),
+		   sect.align);
+    }
+  put_section (count - 1, shstrtab_name, 3, 0, shstr_off, shstr.size (), 1);
+
+  static const unsigned char ident[16]
+    = { 0x7f, 'E', 'L', 'F', 2, 1, 1 };
+  memcpy (&image[0], ident, 16);
+  put (16, 1 /* REL */, 2);
+  put (18, 62 /* x86-64 */, 2);
+  put (20, 1, 4);
+  put (40, shoff, 8);
+  put (52, 64, 2);
+  put (58, 64, 2);
+  put (60, count, 2);
+  put (62, count - 1, 2);
+
+  std::ofstream out (path, std::ios::binary);
+  out.write (image.data (), image.size ());
+  return (bool) out;
+}
+
+TEST_F (ObjfilesTest, PlacingSectionsEndsWhenTheAddressSpaceRunsOut)
+{
+  static const struct
+  {
+    std::vector<crafted_section> sections;
+    std::vector<CORE_ADDR> placed;
+  } cases[] = {
+    { { { ".a", false, 0x10, 16 }, { ".b", true, 0x20, 16 },
+	{ ".c", false, 0x8, 16 } },
+      { 0, 0x10, 0x30 } },
+    /* The second section reaches to the last aligned address: the third
+       has no room left and stays at 0.  */
+    { { { ".a", false, 0x10, 16 }, { ".b", true, 0xffffffffffffffe8ull, 16 },
+	{ ".c", false, 0x20, 16 } },
+      { 0, 0x10, 0 } },
+  };
+
+  for (const auto &c : cases)
+    {
+      char dir[] = "/tmp/kez-objf-XXXXXX";
+      ASSERT_NE (mkdtemp (dir), nullptr);
+      std::string path = std::string (dir) + "/crafted.o";
+      ASSERT_TRUE (write_relocatable_object (path, c.sections));
+
+      /* In a child bounded in time: a placement that never ends must
+	 fail the test rather than hang it.  */
+      EXPECT_EXIT (
+	{
+	  alarm (10);
+	  struct objfile *objfile = nullptr;
+	  std::string message;
+	  test_run_caught ([&] ()
+			   {
+			     objfile = symbol_file_add_by_name
+			       (path.c_str (), 0, nullptr, 0);
+			   }, &message);
+	  if (objfile == nullptr)
+	    {
+	      fprintf (stderr, "not loaded: %s\n", message.c_str ());
+	      _exit (1);
+	    }
+	  for (size_t i = 0; i < c.sections.size (); i++)
+	    {
+	      asection *s = bfd_get_section_by_name (objfile->obfd,
+						     c.sections[i].name);
+	      if (s == nullptr || bfd_section_vma (s) != c.placed[i])
+		{
+		  fprintf (stderr, "%s misplaced\n", c.sections[i].name);
+		  _exit (2);
+		}
+	    }
+	  _exit (0);
+	},
+	::testing::ExitedWithCode (0), "");
+      unlink (path.c_str ());
+      rmdir (dir);
+    }
 }
 
 /* ------------------------------------------------------------------ */
