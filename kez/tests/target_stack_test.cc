@@ -83,15 +83,6 @@ stack_names (void)
   return names;
 }
 
-std::string
-run (const char *command)
-{
-  std::string line (command);
-  std::string message;
-  test_run_caught ([&] () { run_command_line (line.data (), 0); }, &message);
-  return test_stdout_take () + message;
-}
-
 class TargetStackTest : public ::testing::Test
 {
 protected:
@@ -145,7 +136,7 @@ TEST_F (TargetStackTest, PushKeepsStrataInOrderAndReplacesTheSameStratum)
   EXPECT_EQ (target_at_stratum (file_stratum), &file2);
   EXPECT_EQ (target_at_stratum (thread_stratum), nullptr);
 
-  EXPECT_EQ (run ("maintenance print target-stack"),
+  EXPECT_EQ (test_command ("maintenance print target-stack"),
 	     "The current target stack is:\n"
 	     "  - rec (rec)\n"
 	     "  - proc2 (proc2)\n"
@@ -172,7 +163,7 @@ TEST_F (TargetStackTest, UnpushChangesTheViewBeforeClosing)
   EXPECT_EQ (closed (), std::vector<std::string> { "proc" });
   EXPECT_EQ (proc.beneath, nullptr);
   EXPECT_EQ (stack_names (), "None");
-  EXPECT_EQ (run ("maintenance print target-stack"),
+  EXPECT_EQ (test_command ("maintenance print target-stack"),
 	     "The current target stack is:\n  - None (None)\n");
 }
 
@@ -273,7 +264,7 @@ TEST_F (TargetStackTest, DummyTargetAnswers)
   for (const struct dummy_answer &a : errors)
     EXPECT_EQ (error_of (a.call), a.error) << a.what;
 
-  EXPECT_EQ (run ("monitor reset"),
+  EXPECT_EQ (test_command ("monitor reset"),
 	     "\"monitor\" command not supported by this target.");
   EXPECT_STREQ (target_ptid_to_string (thread_id_make (42, 5, 0)),
 		"process 42");
@@ -348,20 +339,20 @@ TEST_F (TargetStackTest, PermissionSettingsAreRefusedWhileRunning)
      at.  */
   test_target::get ().frames = false;
   inferior_ptid = thread_id_make (77, 1, 0);
-  EXPECT_EQ (run ("set may-interrupt off"),
+  EXPECT_EQ (test_command ("set may-interrupt off"),
 	     "Cannot change this setting while the inferior is running.");
-  EXPECT_EQ (run ("show may-interrupt"),
+  EXPECT_EQ (test_command ("show may-interrupt"),
 	     "Permission to interrupt or signal the target is on.\n");
   EXPECT_EQ (may_stop, 1);
   /* Memory permission has no running check.  */
-  EXPECT_EQ (run ("set may-write-memory off"), "");
+  EXPECT_EQ (test_command ("set may-write-memory off"), "");
   EXPECT_EQ (may_write_memory, 0);
-  run ("set may-write-memory on");
+  test_command ("set may-write-memory on");
 
   inferior_ptid = null_ptid;
-  EXPECT_EQ (run ("set may-interrupt off"), "");
+  EXPECT_EQ (test_command ("set may-interrupt off"), "");
   EXPECT_EQ (may_stop, 0);
-  run ("set may-interrupt on");
+  test_command ("set may-interrupt on");
   EXPECT_EQ (may_stop, 1);
 }
 
@@ -393,7 +384,8 @@ TEST_F (TargetStackTest, TargetsThatCanRun)
   first.to_doc = "The first runnable target.";
   target_register (&first);
   EXPECT_EQ (default_run_target ("run"), &first);
-  EXPECT_EQ (run ("help target first"), "The first runnable target.\n");
+  EXPECT_EQ (test_command ("help target first"),
+	     "The first runnable target.\n");
 
   static struct target_vector second = make_target ("second",
 						    process_stratum);
@@ -408,7 +400,7 @@ TEST_F (TargetStackTest, TargetsThatCanRun)
   EXPECT_EQ (error_of ([] () { target_check_can_run (); }),
 	     "The \"test\" target does not support \"run\".  "
 	     "Try \"help target\" or \"continue\".");
-  EXPECT_EQ (run ("target"),
+  EXPECT_EQ (test_command ("target"),
 	     "Argument required (target name).  Try `help target'\n");
 }
 
@@ -523,16 +515,16 @@ file_info (struct target_vector *)
 
 TEST_F (TargetStackTest, InfoTargetListsTargetsWithMemory)
 {
-  EXPECT_EQ (run ("info target"), "");
+  EXPECT_EQ (test_command ("info target"), "");
   static struct target_vector file = make_target ("file", file_stratum);
   file.to_longname = "Local file";
   file.to_has_memory = can_run_yes;
   file.to_files_info = file_info;
   complete_target_initialization (&file);
   target_push (&file);
-  EXPECT_EQ (run ("info files"), "Local file:\n\tfile contents\n");
+  EXPECT_EQ (test_command ("info files"), "Local file:\n\tfile contents\n");
   test_target::push ();
-  EXPECT_EQ (run ("info target"),
+  EXPECT_EQ (test_command ("info target"),
 	     "Test process:\n"
 	     "\tprocess memory\n"
 	     "\tWhile running this, KEZ does not access memory from...\n"

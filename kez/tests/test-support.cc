@@ -51,3 +51,12 @@ test_run_caught (function_view<void ()> body, std::string *message)
     *message = rec.message != nullptr ? rec.message : "";
   return rec;
 }
+
+std::string
+test_command (const char *command)
+{
+  std::string line (command);
+  std::string message;
+  test_run_caught ([&] () { run_command_line (line.data (), 0); }, &message);
+  return test_stdout_take () + message;
+}

@@ -20,4 +20,9 @@ std::string test_stderr_take (void);
 struct exception_record test_run_caught (function_view<void ()> body,
 					 std::string *message = nullptr);
 
+/* Run the command line COMMAND under an outermost catcher; what it wrote
+   to standard output since the last take, followed by the message of the
+   error that ended it, if any.  */
+std::string test_command (const char *command);
+
 #endif
