@@ -112,15 +112,6 @@ objdump_alloc_sections (void)
   return result;
 }
 
-std::string
-stack_names (void)
-{
-  std::string names;
-  for (struct target_vector *t = target_stack; t != nullptr; t = t->beneath)
-    names += std::string (names.empty () ? "" : " ") + t->to_shortname;
-  return names;
-}
-
 int owner_key;
 int library_key;
 
@@ -187,9 +178,9 @@ TEST_F (ExecTargetTest, SectionTableHoldsTheAllocatedSections)
 
 TEST_F (ExecTargetTest, MemoryComesFromTheFileSections)
 {
-  EXPECT_EQ (stack_names (), "None");
+  EXPECT_EQ (test_target::stack_names (), "None");
   attach ();
-  EXPECT_EQ (stack_names (), "exec None");
+  EXPECT_EQ (test_target::stack_names (), "exec None");
   EXPECT_EQ (target_any_has_memory (), 1);
 
   for (const char *name : { ".rodata", ".data", ".text" })
@@ -338,9 +329,9 @@ TEST_F (ExecTargetTest, RemovingTheLastEntriesUnpushesTheTarget)
   EXPECT_EQ (count, (size_t) (sections_end - sections) + 1);
   /* The library goes; the executable keeps the target.  */
   remove_target_sections (&library_key);
-  EXPECT_EQ (stack_names (), "exec None");
+  EXPECT_EQ (test_target::stack_names (), "exec None");
   remove_target_sections (&owner_key);
-  EXPECT_EQ (stack_names (), "None");
+  EXPECT_EQ (test_target::stack_names (), "None");
   /* Closing the target freed the emptied tables.  */
   EXPECT_EQ (current_program_space->target_sections, nullptr);
 }

@@ -73,16 +73,6 @@ make_target (const char *name, int stratum)
   return t;
 }
 
-/* The names on the stack from the top.  */
-std::string
-stack_names (void)
-{
-  std::string names;
-  for (struct target_vector *t = target_stack; t != nullptr; t = t->beneath)
-    names += std::string (names.empty () ? "" : " ") + t->to_shortname;
-  return names;
-}
-
 class TargetStackTest : public ::testing::Test
 {
 protected:
@@ -113,26 +103,26 @@ TEST_F (TargetStackTest, PushKeepsStrataInOrderAndReplacesTheSameStratum)
   for (struct target_vector *t : { &file1, &file2, &proc1, &proc2, &rec })
     complete_target_initialization (t);
 
-  EXPECT_EQ (stack_names (), "None");
+  EXPECT_EQ (test_target::stack_names (), "None");
   target_push (&proc1);
   target_push (&file1);
   /* A file target goes beneath the process target.  */
-  EXPECT_EQ (stack_names (), "proc1 file1 None");
+  EXPECT_EQ (test_target::stack_names (), "proc1 file1 None");
   EXPECT_EQ (current_target.to_stratum, process_stratum);
 
   /* A second process target closes the first, which is already out of the
      view, before it takes its place.  */
   target_push (&proc2);
-  EXPECT_EQ (stack_names (), "proc2 file1 None");
+  EXPECT_EQ (test_target::stack_names (), "proc2 file1 None");
   EXPECT_EQ (closed (),
 	     std::vector<std::string> { "proc1 (still in view)" });
 
   target_push (&rec);
-  EXPECT_EQ (stack_names (), "rec proc2 file1 None");
+  EXPECT_EQ (test_target::stack_names (), "rec proc2 file1 None");
   EXPECT_EQ (current_target.to_stratum, record_stratum);
   EXPECT_STREQ (current_target.to_shortname, "rec");
   target_push (&file2);
-  EXPECT_EQ (stack_names (), "rec proc2 file2 None");
+  EXPECT_EQ (test_target::stack_names (), "rec proc2 file2 None");
   EXPECT_EQ (target_at_stratum (file_stratum), &file2);
   EXPECT_EQ (target_at_stratum (thread_stratum), nullptr);
 
@@ -146,7 +136,7 @@ TEST_F (TargetStackTest, PushKeepsStrataInOrderAndReplacesTheSameStratum)
   /* Popping above the file stratum leaves the file target.  */
   closed ().clear ();
   pop_targets_above (file_stratum);
-  EXPECT_EQ (stack_names (), "file2 None");
+  EXPECT_EQ (test_target::stack_names (), "file2 None");
   EXPECT_EQ (closed (), (std::vector<std::string> { "rec", "proc2" }));
   EXPECT_TRUE (target_is_pushed (&file2));
   EXPECT_FALSE (target_is_pushed (&proc2));
@@ -162,7 +152,7 @@ TEST_F (TargetStackTest, UnpushChangesTheViewBeforeClosing)
   EXPECT_EQ (target_unpush (&proc), 1);
   EXPECT_EQ (closed (), std::vector<std::string> { "proc" });
   EXPECT_EQ (proc.beneath, nullptr);
-  EXPECT_EQ (stack_names (), "None");
+  EXPECT_EQ (test_target::stack_names (), "None");
   EXPECT_EQ (test_command ("maintenance print target-stack"),
 	     "The current target stack is:\n  - None (None)\n");
 }
