@@ -16,24 +16,6 @@ namespace
 
 /* In a death test's child: report on the real standard error, where the
    death test looks for the message of an internal error.  */
-void
-report_on_real_stderr (void)
-{
-  stderr_stream = stderr_stream_create ();
-  stdout_stream = stderr_stream;
-}
-
-#define EXPECT_INTERNAL_ERROR(statement, regex)				\
-  EXPECT_DEATH ({ report_on_real_stderr (); statement; }, regex)
-
-std::string
-error_of (function_view<void ()> body)
-{
-  std::string message;
-  struct exception_record rec = test_run_caught (body, &message);
-  return rec.reason == EXC_REASON_ERROR ? message : "";
-}
-
 class KezarchTest : public ::testing::Test
 {
 protected:
@@ -111,10 +93,10 @@ TEST_F (KezarchTest, RefusalAndUnknownArchitectureGiveNull)
 
 TEST_F (KezarchTest, RegistrationMistakesAreInternalErrors)
 {
-  EXPECT_INTERNAL_ERROR
+  EXPECT_DEATH_REPORTED
     (register_kezarch_init (bfd_arch_iamcu, test_arch::init),
      "kezarch: Duplicate registration of architecture .iamcu.");
-  EXPECT_INTERNAL_ERROR
+  EXPECT_DEATH_REPORTED
     (register_kezarch_init (bfd_arch_m68k, test_arch::init),
      "kezarch: Attempt to register unknown architecture .[0-9]+.");
 }
@@ -135,7 +117,7 @@ TEST_F (KezarchTest, ArchitectureNamesListEveryMachine)
 TEST_F (KezarchTest, ValidationNamesEveryMissingSetting)
 {
   /* The test init function leaves an AIX architecture bare.  */
-  EXPECT_INTERNAL_ERROR
+  EXPECT_DEATH_REPORTED
     (test_arch::get (KEZ_OSABI_AIX),
      "verify_kezarch: the following are invalid \\.\\.\\.\n"
      "\tnum_regs\n\tregister_name\n\tskip_prologue\n"
@@ -211,14 +193,14 @@ TEST_F (KezarchTest, DataSlotsAreMadeOnFirstUse)
   kezarch_data (arch, post_key);
   EXPECT_EQ (post_init_calls, post_before + 1);
 
-  EXPECT_INTERNAL_ERROR (kezarch_data (arch, recursive_key),
+  EXPECT_DEATH_REPORTED (kezarch_data (arch, recursive_key),
 			 "Assertion .data->init_p. failed");
 
   /* A key registered after the architecture was made cannot be used
      with it.  */
   const struct kezarch_data_key *late = kezarch_data_register_post
     (post_init);
-  EXPECT_INTERNAL_ERROR (kezarch_data (arch, late),
+  EXPECT_DEATH_REPORTED (kezarch_data (arch, late),
 			 "data->index < kezarch->nr_data");
 }
 
@@ -293,8 +275,9 @@ TEST_F (KezarchTest, LateDefaultsFollowThePointerWidth)
   EXPECT_EQ (kezarch_fast_tracepoint_valid_at (arch, 0, nullptr, &msg), 1);
   EXPECT_EQ (msg, nullptr);
 
-  EXPECT_EQ (error_of ([&] ()
-	       { kezarch_gen_return_address (arch, nullptr, nullptr, 0); }),
+  EXPECT_EQ (test_error_of ([&] ()
+		  { kezarch_gen_return_address (arch, nullptr, nullptr, 0); },
+		  ""),
 	     "This architecture has no method to collect a return address.");
 
   int regnum;
@@ -307,13 +290,13 @@ TEST_F (KezarchTest, LateDefaultsFollowThePointerWidth)
 TEST_F (KezarchTest, GettersCheckTheirSettings)
 {
   struct kezarch *arch = test_arch::get ();
-  EXPECT_INTERNAL_ERROR (kezarch_max_insn_length (arch),
+  EXPECT_DEATH_REPORTED (kezarch_max_insn_length (arch),
 			 "kezarch\\.cc:[0-9]+: internal-error: "
 			 "kezarch_max_insn_length: Assertion "
 			 ".kezarch->max_insn_length != 0. failed");
-  EXPECT_INTERNAL_ERROR (kezarch_read_pc (arch, nullptr),
+  EXPECT_DEATH_REPORTED (kezarch_read_pc (arch, nullptr),
 			 "Assertion .kezarch->read_pc != NULL. failed");
-  EXPECT_INTERNAL_ERROR (kezarch_num_regs (nullptr),
+  EXPECT_DEATH_REPORTED (kezarch_num_regs (nullptr),
 			 "Assertion .kezarch != NULL. failed");
 }
 

@@ -21,24 +21,6 @@
 namespace
 {
 
-void
-report_on_real_stderr (void)
-{
-  stderr_stream = stderr_stream_create ();
-  stdout_stream = stderr_stream;
-}
-
-#define EXPECT_INTERNAL_ERROR(statement, regex)				\
-  EXPECT_DEATH ({ report_on_real_stderr (); statement; }, regex)
-
-std::string
-error_of (function_view<void ()> body)
-{
-  std::string message;
-  struct exception_record rec = test_run_caught (body, &message);
-  return rec.reason == EXC_REASON_ERROR ? message : "<no error>";
-}
-
 /* Closing records the name and whether the view still showed the target
    when it was closed.  */
 std::vector<std::string> &
@@ -159,11 +141,11 @@ TEST_F (TargetStackTest, UnpushChangesTheViewBeforeClosing)
 
 TEST_F (TargetStackTest, InternalErrorsOfTheStack)
 {
-  EXPECT_INTERNAL_ERROR (target_unpush (&dummy_target),
+  EXPECT_DEATH_REPORTED (target_unpush (&dummy_target),
 			 "Attempt to unpush the dummy target");
   static struct target_vector bad = make_target ("bad", process_stratum);
   bad.to_magic = 1234;
-  EXPECT_INTERNAL_ERROR (target_push (&bad),
+  EXPECT_DEATH_REPORTED (target_push (&bad),
 			 "Magic number of bad target struct wrong");
 }
 
@@ -214,8 +196,8 @@ TEST_F (TargetStackTest, EmptySlotsForwardToTheTargetBeneath)
 	       (&current_target), -1);
   EXPECT_EQ (current_target.to_has_thread_control, 1);
   /* A complaint names the top target.  */
-  EXPECT_EQ (error_of ([] () { target_async (inferior_event_callback,
-					     nullptr); }),
+  EXPECT_EQ (test_error_of ([] () { target_async (inferior_event_callback,
+						  nullptr); }),
 	     "You can't do that when your target is `rec'");
 }
 
@@ -252,7 +234,7 @@ TEST_F (TargetStackTest, DummyTargetAnswers)
       "You can't do that when your target is `None'" },
   };
   for (const struct dummy_answer &a : errors)
-    EXPECT_EQ (error_of (a.call), a.error) << a.what;
+    EXPECT_EQ (test_error_of (a.call), a.error) << a.what;
 
   EXPECT_EQ (test_command ("monitor reset"),
 	     "\"monitor\" command not supported by this target.");
@@ -269,15 +251,15 @@ TEST_F (TargetStackTest, DummyTargetAnswers)
 	       (&current_target, 0x108, 0x100, 8), 0);
   EXPECT_EQ (current_target.to_get_section_table (&current_target), nullptr);
   /* Detaching from nothing does nothing.  */
-  EXPECT_EQ (error_of ([] () { target_detach (nullptr, 0); }),
+  EXPECT_EQ (test_error_of ([] () { target_detach (nullptr, 0); }),
 	     "<no error>");
   target_terminal_info (nullptr, 1);
   EXPECT_EQ (test_stdout_take (), "No saved terminal information.\n");
   EXPECT_EQ (target_has_execution_current (), 0);
   EXPECT_EQ (target_any_has_memory (), 0);
-  EXPECT_INTERNAL_ERROR (target_follow_fork (1, 0),
+  EXPECT_DEATH_REPORTED (target_follow_fork (1, 0),
 			 "could not find a target to follow fork");
-  EXPECT_INTERNAL_ERROR (target_mourn_inferior (),
+  EXPECT_DEATH_REPORTED (target_mourn_inferior (),
 			 "could not find a target to follow mourn inferior");
 }
 
@@ -302,7 +284,7 @@ TEST_F (TargetStackTest, PermissionsAreCheckedByTheWrappers)
 	     std::string::npos) << warnings;
 
   may_write_registers = 0;
-  EXPECT_EQ (error_of ([] () { target_store_registers (nullptr, 3); }),
+  EXPECT_EQ (test_error_of ([] () { target_store_registers (nullptr, 3); }),
 	     "Writing to registers is not allowed (regno 3)");
   may_write_registers = 1;
 
@@ -362,7 +344,7 @@ TEST_F (TargetStackTest, TargetsThatCanRun)
 {
   int saved = auto_connect_native_target;
   auto_connect_native_target = 0;
-  EXPECT_EQ (error_of ([] () { target_for_run (); }),
+  EXPECT_EQ (test_error_of ([] () { target_for_run (); }),
 	     "Don't know how to run.  Try \"help target\".");
   EXPECT_EQ (default_run_target (nullptr), nullptr);
   auto_connect_native_target = saved;
@@ -383,11 +365,11 @@ TEST_F (TargetStackTest, TargetsThatCanRun)
   second.to_can_async_p = can_async_no;
   second.to_supports_non_stop = can_async_no;
   target_register (&second);
-  EXPECT_EQ (error_of ([] () { default_run_target ("attach"); }),
+  EXPECT_EQ (test_error_of ([] () { default_run_target ("attach"); }),
 	     "Don't know how to attach.  Try \"help target\".");
 
   test_target::push ();
-  EXPECT_EQ (error_of ([] () { target_check_can_run (); }),
+  EXPECT_EQ (test_error_of ([] () { target_check_can_run (); }),
 	     "The \"test\" target does not support \"run\".  "
 	     "Try \"help target\" or \"continue\".");
   EXPECT_EQ (test_command ("target"),
@@ -463,7 +445,7 @@ TEST_F (TargetStackTest, ThreadLocalErrorsNameTheKindOfObjectFile)
     {
       tls_error () = c.code;
       objfile.flags = c.flags;
-      EXPECT_EQ (error_of ([&] () {
+      EXPECT_EQ (test_error_of ([&] () {
 		   target_tls_variable_address (&objfile, 8);
 		 }),
 		 c.message) << c.code << " " << c.flags;

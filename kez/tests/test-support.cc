@@ -60,3 +60,18 @@ test_command (const char *command)
   test_run_caught ([&] () { run_command_line (line.data (), 0); }, &message);
   return test_stdout_take () + message;
 }
+
+std::string
+test_error_of (function_view<void ()> body, const char *otherwise)
+{
+  std::string message;
+  struct exception_record rec = test_run_caught (body, &message);
+  return rec.reason == EXC_REASON_ERROR ? message : otherwise;
+}
+
+void
+test_report_on_real_stderr (void)
+{
+  stderr_stream = stderr_stream_create ();
+  stdout_stream = stderr_stream;
+}

@@ -20,6 +20,20 @@ std::string test_stderr_take (void);
 struct exception_record test_run_caught (function_view<void ()> body,
 					 std::string *message = nullptr);
 
+/* The message of the error that BODY raised, or OTHERWISE when it
+   raised none.  */
+std::string test_error_of (function_view<void ()> body,
+			   const char *otherwise = "<no error>");
+
+/* In a death test's child: report on the real standard error, where the
+   death test looks for the message.  */
+void test_report_on_real_stderr (void);
+
+/* A death test of STATEMENT whose report on standard error matches
+   REGEX.  */
+#define EXPECT_DEATH_REPORTED(statement, regex)				\
+  EXPECT_DEATH ({ test_report_on_real_stderr (); statement; }, regex)
+
 /* Run the command line COMMAND under an outermost catcher; what it wrote
    to standard output since the last take, followed by the message of the
    error that ended it, if any.  */

@@ -35,13 +35,6 @@
 namespace
 {
 
-void
-report_on_real_stderr (void)
-{
-  stderr_stream = stderr_stream_create ();
-  stdout_stream = stderr_stream;
-}
-
 struct kezarch *
 x86_arch (const struct target_desc *desc,
 	  enum kez_osabi osabi = KEZ_OSABI_SVR4)
@@ -301,8 +294,7 @@ TEST_F (X86Test, FullVectorNumbersItsPseudoRegistersInBlocks)
   EXPECT_EQ (TYPE_LENGTH (status), 8u);
   EXPECT_EQ (TYPE_FIELD_BITSIZE (status, 0), 30);
 
-  EXPECT_DEATH ({ report_on_real_stderr (); i386_pseudo_name (full, 5); },
-		"invalid regnum");
+  EXPECT_DEATH_REPORTED (i386_pseudo_name (full, 5), "invalid regnum");
 }
 
 TEST_F (X86Test, ForeignRegisterNumbers)
