@@ -740,15 +740,23 @@ TEST_F (X87Test, InfoFloatShowsWhatIsUnavailable)
 /* ------------------------------------------------------------------ */
 /* Disassembly flavour.  */
 
+/* Append the text FORMAT and AP make to the string STREAM.  */
+int
+collect_text_v (void *stream, const char *format, va_list ap)
+{
+  char buf[256];
+  int n = vsnprintf (buf, sizeof buf, format, ap);
+  *(std::string *) stream += buf;
+  return n;
+}
+
 int
 collect_text (void *stream, const char *format, ...)
 {
-  char buf[256];
   va_list ap;
   va_start (ap, format);
-  int n = vsnprintf (buf, sizeof buf, format, ap);
+  int n = collect_text_v (stream, format, ap);
   va_end (ap);
-  *(std::string *) stream += buf;
   return n;
 }
 
@@ -756,12 +764,10 @@ int
 collect_styled_text (void *stream, enum disassembler_style,
 		     const char *format, ...)
 {
-  char buf[256];
   va_list ap;
   va_start (ap, format);
-  int n = vsnprintf (buf, sizeof buf, format, ap);
+  int n = collect_text_v (stream, format, ap);
   va_end (ap);
-  *(std::string *) stream += buf;
   return n;
 }
 
