@@ -346,6 +346,21 @@ vector_union (struct kezarch *arch, const char *tag, const char *name,
   return t;
 }
 
+/* A vector union of the AVX registers: vectors of float, double and
+   the integers of 8 to 128 bits, with the given field names and
+   counts.  */
+static struct type *
+wide_vector_union (struct kezarch *arch, const char *tag, const char *name,
+		   const char *const field_names[], const int counts[])
+{
+  const struct builtin_type *bt = builtin_type (arch);
+  struct type *const elements[] = {
+    bt->float_type, bt->double_type, bt->int8_type, bt->int16_type,
+    bt->int32_type, bt->int64_type, bt->int128_type,
+  };
+  return vector_union (arch, tag, name, field_names, elements, counts, 7);
+}
+
 static struct type *
 i386_mmx_type (struct kezarch *arch)
 {
@@ -373,19 +388,14 @@ i386_ymm_type (struct kezarch *arch)
   struct i386_tdep *tdep = tdep_of (arch);
   if (tdep->ymm_vector_type == nullptr)
     {
-      const struct builtin_type *bt = builtin_type (arch);
       static const char *const names[] = {
 	"v8_float", "v4_double", "v32_int8", "v16_int16", "v8_int32",
 	"v4_int64", "v2_int128",
       };
-      struct type *const elements[] = {
-	bt->float_type, bt->double_type, bt->int8_type, bt->int16_type,
-	bt->int32_type, bt->int64_type, bt->int128_type,
-      };
       static const int counts[] = { 8, 4, 32, 16, 8, 4, 2 };
       tdep->ymm_vector_type
-	= vector_union (arch, "__kez_builtin_type_vec256i",
-			"builtin_type_vec256i", names, elements, counts, 7);
+	= wide_vector_union (arch, "__kez_builtin_type_vec256i",
+			     "builtin_type_vec256i", names, counts);
     }
   return tdep->ymm_vector_type;
 }
@@ -396,19 +406,14 @@ i386_zmm_type (struct kezarch *arch)
   struct i386_tdep *tdep = tdep_of (arch);
   if (tdep->zmm_vector_type == nullptr)
     {
-      const struct builtin_type *bt = builtin_type (arch);
       static const char *const names[] = {
 	"v16_float", "v8_double", "v64_int8", "v32_int16", "v16_int32",
 	"v8_int64", "v4_int128",
       };
-      struct type *const elements[] = {
-	bt->float_type, bt->double_type, bt->int8_type, bt->int16_type,
-	bt->int32_type, bt->int64_type, bt->int128_type,
-      };
       static const int counts[] = { 16, 8, 64, 32, 16, 8, 4 };
       tdep->zmm_vector_type
-	= vector_union (arch, "__kez_builtin_type_vec512i",
-			"builtin_type_vec512i", names, elements, counts, 7);
+	= wide_vector_union (arch, "__kez_builtin_type_vec512i",
+			     "builtin_type_vec512i", names, counts);
     }
   return tdep->zmm_vector_type;
 }
@@ -468,6 +473,23 @@ i386_mmx_home (struct kezarch *arch, struct regcache *regcache, int regnum)
   return st0_of (tdep) + (mmx + top) % 8;
 }
 
+/* The raw registers that hold the low 16 bytes (XMM) and the next 16
+   (YMMH) of zmm register N.  */
+static void
+zmm_parts (const struct i386_tdep *tdep, int n, int *xmm, int *ymmh)
+{
+  if (n < 16)
+    {
+      *xmm = xmm0_of (tdep) + n;
+      *ymmh = tdep->ymm_upper_first + n;
+    }
+  else
+    {
+      *xmm = tdep->xmm_hi16_first + n - 16;
+      *ymmh = tdep->ymm_hi16_upper_first + n - 16;
+    }
+}
+
 /* Copy LEN bytes at OFFSET of raw register RAW into VALUE at
    VALUE_OFFSET, or mark them unavailable.  */
 static void
@@ -518,16 +540,7 @@ i386_pseudo_read (struct kezarch *arch, struct regcache *regcache,
     {
       int n = regnum - tdep->zmm_first;
       int xmm, ymmh;
-      if (n < 16)
-	{
-	  xmm = xmm0_of (tdep) + n;
-	  ymmh = tdep->ymm_upper_first + n;
-	}
-      else
-	{
-	  xmm = tdep->xmm_hi16_first + n - 16;
-	  ymmh = tdep->ymm_hi16_upper_first + n - 16;
-	}
+      zmm_parts (tdep, n, &xmm, &ymmh);
       read_raw_part (regcache, xmm, 0, 16, value, 0);
       read_raw_part (regcache, ymmh, 0, 16, value, 16);
       read_raw_part (regcache, tdep->zmm_upper_first + n, 0, 32, value, 32);
@@ -594,16 +607,7 @@ i386_pseudo_write (struct kezarch *arch, struct regcache *regcache,
     {
       int n = regnum - tdep->zmm_first;
       int xmm, ymmh;
-      if (n < 16)
-	{
-	  xmm = xmm0_of (tdep) + n;
-	  ymmh = tdep->ymm_upper_first + n;
-	}
-      else
-	{
-	  xmm = tdep->xmm_hi16_first + n - 16;
-	  ymmh = tdep->ymm_hi16_upper_first + n - 16;
-	}
+      zmm_parts (tdep, n, &xmm, &ymmh);
       regcache_raw_write (regcache, xmm, buf);
       regcache_raw_write (regcache, ymmh, buf + 16);
       regcache_raw_write (regcache, tdep->zmm_upper_first + n, buf + 32);
