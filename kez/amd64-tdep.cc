@@ -205,25 +205,36 @@ byte_reg_home (int n, int *raw, int *offset)
     }
 }
 
+/* The raw register, the offset within it and the length of the byte or
+   dword pseudo-register REGNUM; 0 for the other pseudo-registers, which
+   are the 32-bit layout's.  */
+static int
+pseudo_reg_home (struct kezarch *arch, int regnum, int *raw, int *offset,
+		 int *len)
+{
+  struct i386_tdep *tdep = tdep_of (arch);
+  if (i386_byte_regnum_p (arch, regnum))
+    {
+      byte_reg_home (regnum - tdep->byte_reg_first, raw, offset);
+      *len = 1;
+    }
+  else if (i386_dword_regnum_p (arch, regnum))
+    {
+      *raw = regnum - tdep->dword_reg_first;
+      *offset = 0;
+      *len = 4;
+    }
+  else
+    return 0;
+  return 1;
+}
+
 struct value *
 amd64_pseudo_reg_read (struct kezarch *arch, struct regcache *regcache,
 		       int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
   int raw, offset, len;
-
-  if (i386_byte_regnum_p (arch, regnum))
-    {
-      byte_reg_home (regnum - tdep->byte_reg_first, &raw, &offset);
-      len = 1;
-    }
-  else if (i386_dword_regnum_p (arch, regnum))
-    {
-      raw = regnum - tdep->dword_reg_first;
-      offset = 0;
-      len = 4;
-    }
-  else
+  if (!pseudo_reg_home (arch, regnum, &raw, &offset, &len))
     return i386_pseudo_read (arch, regcache, regnum);
 
   struct value *value = value_new (register_type (arch, regnum));
@@ -243,21 +254,8 @@ void
 amd64_pseudo_reg_write (struct kezarch *arch, struct regcache *regcache,
 			int regnum, const kez_byte *buf)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
   int raw, offset, len;
-
-  if (i386_byte_regnum_p (arch, regnum))
-    {
-      byte_reg_home (regnum - tdep->byte_reg_first, &raw, &offset);
-      len = 1;
-    }
-  else if (i386_dword_regnum_p (arch, regnum))
-    {
-      raw = regnum - tdep->dword_reg_first;
-      offset = 0;
-      len = 4;
-    }
-  else
+  if (!pseudo_reg_home (arch, regnum, &raw, &offset, &len))
     {
       i386_pseudo_write (arch, regcache, regnum, buf);
       return;
