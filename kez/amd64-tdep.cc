@@ -645,15 +645,6 @@ amd64_on_ret_unwinder (void)
 /* ------------------------------------------------------------------ */
 /* The set-up.  */
 
-static const char *const amd64_probe_integer_prefixes[] = { "$", nullptr };
-static const char *const amd64_probe_register_prefixes[] = { "%", nullptr };
-static const char *const amd64_probe_indirection_prefixes[] = {
-  "(", nullptr,
-};
-static const char *const amd64_probe_indirection_suffixes[] = {
-  ")", nullptr,
-};
-
 void
 amd64_arch_setup (struct kezarch_info info, struct kezarch *arch)
 {
@@ -738,14 +729,7 @@ amd64_arch_setup (struct kezarch_info info, struct kezarch *arch)
   set_kezarch_get_longjmp_target (arch, amd64_longjmp_target);
   set_kezarch_relocate_instruction (arch, amd64_relocate_insn);
 
-  set_kezarch_stap_integer_prefixes (arch, amd64_probe_integer_prefixes);
-  set_kezarch_stap_register_prefixes (arch, amd64_probe_register_prefixes);
-  set_kezarch_stap_register_indirection_prefixes
-    (arch, amd64_probe_indirection_prefixes);
-  set_kezarch_stap_register_indirection_suffixes
-    (arch, amd64_probe_indirection_suffixes);
-  set_kezarch_stap_is_single_operand (arch, i386_probe_single_operand_p);
-  set_kezarch_stap_parse_special_token (arch, i386_probe_parse_operand);
+  i386_probe_syntax_setup (arch);
 
   set_kezarch_insn_is_call (arch, amd64_call_insn_at);
   set_kezarch_insn_is_ret (arch, amd64_ret_insn_at);

@@ -1165,9 +1165,8 @@ static const char *const i386_probe_indirection_suffixes[] = {
 };
 
 void
-i386_elf_osabi_setup (struct kezarch_info, struct kezarch *arch)
+i386_probe_syntax_setup (struct kezarch *arch)
 {
-  set_kezarch_stab_reg_to_regnum (arch, i386_dwarf_regnum);
   set_kezarch_stap_integer_prefixes (arch, i386_probe_integer_prefixes);
   set_kezarch_stap_register_prefixes (arch, i386_probe_register_prefixes);
   set_kezarch_stap_register_indirection_prefixes
@@ -1176,6 +1175,13 @@ i386_elf_osabi_setup (struct kezarch_info, struct kezarch *arch)
     (arch, i386_probe_indirection_suffixes);
   set_kezarch_stap_is_single_operand (arch, i386_probe_single_operand_p);
   set_kezarch_stap_parse_special_token (arch, i386_probe_parse_operand);
+}
+
+void
+i386_elf_osabi_setup (struct kezarch_info, struct kezarch *arch)
+{
+  set_kezarch_stab_reg_to_regnum (arch, i386_dwarf_regnum);
+  i386_probe_syntax_setup (arch);
 }
 
 void

@@ -240,6 +240,10 @@ const kez_byte *i386_breakpoint_bytes (struct kezarch *arch, CORE_ADDR *pc,
 				       int *len);
 int i386_print_insn (CORE_ADDR pc, struct disassemble_info *info);
 
+/* The operand syntax of the probes in x86 programs ($ before integers,
+   % before registers, parentheses around indirections).  */
+void i386_probe_syntax_setup (struct kezarch *arch);
+
 /* The OS/ABI set-ups of the constructor's own module.  */
 void i386_elf_osabi_setup (struct kezarch_info info, struct kezarch *arch);
 void i386_svr4_osabi_setup (struct kezarch_info info, struct kezarch *arch);
