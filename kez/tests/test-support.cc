@@ -2,6 +2,11 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "top.h"
+#include "kez_bfd.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
 
 static struct ui_file *test_stdout;
 static struct ui_file *test_stderr;
@@ -74,4 +79,31 @@ test_report_on_real_stderr (void)
 {
   stderr_stream = stderr_stream_create ();
   stdout_stream = stderr_stream;
+}
+
+std::string
+test_write_elf (const char *stem, const char *target, const char *arch_name,
+		const test_elf_sections &sections)
+{
+  std::string path = std::string ("/tmp/") + stem + "-XXXXXX";
+  int fd = mkstemp (&path[0]);
+  close (fd);
+  struct bfd *abfd = bfd_openw (path.c_str (), target);
+  EXPECT_NE (abfd, nullptr);
+  bfd_set_format (abfd, bfd_object);
+  const struct bfd_arch_info *arch = bfd_scan_arch (arch_name);
+  bfd_set_arch_mach (abfd, arch->arch, arch->mach);
+  std::vector<asection *> made;
+  for (const auto &s : sections)
+    {
+      asection *sect = bfd_make_section_anyway_with_flags
+	(abfd, s.first.c_str (), SEC_HAS_CONTENTS);
+      bfd_set_section_size (sect, s.second.size ());
+      made.push_back (sect);
+    }
+  for (size_t i = 0; i < sections.size (); i++)
+    bfd_set_section_contents (abfd, made[i], sections[i].second.data (), 0,
+			      sections[i].second.size ());
+  bfd_close (abfd);
+  return path;
 }

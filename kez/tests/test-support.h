@@ -6,6 +6,8 @@
 #include "exceptions.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 /* Point every global stream at a fresh memory stream.  */
 void test_streams_init (void);
@@ -38,5 +40,16 @@ void test_report_on_real_stderr (void);
    to standard output since the last take, followed by the message of the
    error that ended it, if any.  */
 std::string test_command (const char *command);
+
+/* The sections of a test ELF file: each a name and its contents.  */
+typedef std::vector<std::pair<std::string, std::vector<kez_byte>>>
+  test_elf_sections;
+
+/* Write SECTIONS, in order, to a new file in /tmp named after STEM: an
+   ELF file of the BFD target TARGET for the architecture ARCH_NAME (as
+   bfd_scan_arch reads it).  The file's path.  */
+std::string test_write_elf (const char *stem, const char *target,
+			    const char *arch_name,
+			    const test_elf_sections &sections);
 
 #endif

@@ -156,28 +156,14 @@ std::string
 write_core_with_claimed_size (const std::vector<std::vector<kez_byte>>
 			      &modules, size_t broken, uint64_t size)
 {
-  char path[] = "/tmp/kez-windows-test-XXXXXX";
-  int fd = mkstemp (path);
-  close (fd);
-  struct bfd *abfd = bfd_openw (path, "elf64-x86-64");
-  EXPECT_NE (abfd, nullptr);
-  bfd_set_format (abfd, bfd_object);
-  bfd_set_arch_mach (abfd, bfd_arch_i386, bfd_mach_x86_64);
-  std::vector<asection *> made;
+  test_elf_sections sections;
   for (const auto &m : modules)
-    {
-      asection *sect = bfd_make_section_anyway_with_flags
-	(abfd, ".module", SEC_HAS_CONTENTS);
-      bfd_set_section_size (sect, m.size ());
-      made.push_back (sect);
-    }
-  for (size_t i = 0; i < modules.size (); i++)
-    bfd_set_section_contents (abfd, made[i], modules[i].data (), 0,
-			      modules[i].size ());
-  bfd_close (abfd);
+    sections.push_back ({ ".module", m });
+  std::string path = test_write_elf ("kez-windows-test", "elf64-x86-64",
+				     "i386:x86-64", sections);
 
   /* Find the section header by its index among the ".module" ones.  */
-  FILE *f = fopen (path, "r+b");
+  FILE *f = fopen (path.c_str (), "r+b");
   EXPECT_NE (f, nullptr);
   std::vector<kez_byte> ehdr (64);
   EXPECT_EQ (fread (ehdr.data (), 1, 64, f), 64u);

@@ -941,29 +941,9 @@ TEST_F (X86Test, ObjectFilesAreSearchedFromTheCurrentOneOn)
 
 /* A 32-bit ELF file holding the given sections, written by BFD.  */
 std::string
-write_elf (const std::vector<std::pair<std::string, std::vector<kez_byte>>>
-	   &sections)
+write_elf (const test_elf_sections &sections)
 {
-  char path[] = "/tmp/kez-x86-test-XXXXXX";
-  int fd = mkstemp (path);
-  close (fd);
-  struct bfd *abfd = bfd_openw (path, "elf32-i386");
-  EXPECT_NE (abfd, nullptr);
-  bfd_set_format (abfd, bfd_object);
-  bfd_set_arch_mach (abfd, bfd_arch_i386, bfd_mach_i386_i386);
-  std::vector<asection *> made;
-  for (const auto &s : sections)
-    {
-      asection *sect = bfd_make_section_anyway_with_flags
-	(abfd, s.first.c_str (), SEC_HAS_CONTENTS);
-      bfd_set_section_size (sect, s.second.size ());
-      made.push_back (sect);
-    }
-  for (size_t i = 0; i < sections.size (); i++)
-    bfd_set_section_contents (abfd, made[i], sections[i].second.data (), 0,
-			      sections[i].second.size ());
-  bfd_close (abfd);
-  return path;
+  return test_write_elf ("kez-x86-test", "elf32-i386", "i386", sections);
 }
 
 std::vector<kez_byte>
