@@ -955,44 +955,39 @@ target_check_can_run (void)
 /* ------------------------------------------------------------------ */
 /* Whole-stack queries.  */
 
-int
-target_any_has_all_memory (void)
+/* Whether a target on the stack answers yes to the query HAS.  */
+static int
+any_target_has (int (*target_vector::*has) (struct target_vector *))
 {
   for (struct target_vector *t = current_target.beneath; t != nullptr;
        t = t->beneath)
-    if (t->to_has_all_memory (t))
+    if ((t->*has) (t))
       return 1;
   return 0;
+}
+
+int
+target_any_has_all_memory (void)
+{
+  return any_target_has (&target_vector::to_has_all_memory);
 }
 
 int
 target_any_has_memory (void)
 {
-  for (struct target_vector *t = current_target.beneath; t != nullptr;
-       t = t->beneath)
-    if (t->to_has_memory (t))
-      return 1;
-  return 0;
+  return any_target_has (&target_vector::to_has_memory);
 }
 
 int
 target_any_has_stack (void)
 {
-  for (struct target_vector *t = current_target.beneath; t != nullptr;
-       t = t->beneath)
-    if (t->to_has_stack (t))
-      return 1;
-  return 0;
+  return any_target_has (&target_vector::to_has_stack);
 }
 
 int
 target_any_has_registers (void)
 {
-  for (struct target_vector *t = current_target.beneath; t != nullptr;
-       t = t->beneath)
-    if (t->to_has_registers (t))
-      return 1;
-  return 0;
+  return any_target_has (&target_vector::to_has_registers);
 }
 
 int
