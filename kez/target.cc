@@ -1781,18 +1781,13 @@ targets_init (void)
   if (target_stack == nullptr)
     target_stack_reset ();
 
-  install_info_cmd ("target", info_target_command,
-		    "Names of targets and files being debugged.\n"
-		    "Shows the entire stack of targets currently in use "
-		    "(including the exec-file,\n"
-		    "core-file, and process, if any), as well as the symbol "
-		    "file name.");
-  install_info_cmd ("files", info_target_command,
-		    "Names of targets and files being debugged.\n"
-		    "Shows the entire stack of targets currently in use "
-		    "(including the exec-file,\n"
-		    "core-file, and process, if any), as well as the symbol "
-		    "file name.");
+  static const char info_target_doc[]
+    = "Names of targets and files being debugged.\n"
+      "Shows the entire stack of targets currently in use "
+      "(including the exec-file,\n"
+      "core-file, and process, if any), as well as the symbol file name.";
+  install_info_cmd ("target", info_target_command, info_target_doc);
+  install_info_cmd ("files", info_target_command, info_target_doc);
 
   install_setshow_zuinteger_cmd ("target", COMMAND_MAINTENANCE,
 				 &target_debug_level,
