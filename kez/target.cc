@@ -2316,23 +2316,27 @@ target_code_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length)
   return memory_read_kind (TARGET_OBJECT_CODE_MEMORY, addr, buffer, length);
 }
 
+static int
+memory_write_kind (enum target_object object, CORE_ADDR addr,
+		   const kez_byte *bytes, ssize_t length)
+{
+  if (target_write_whole (current_target.beneath, object, nullptr, bytes,
+			  addr, length) == length)
+    return 0;
+  return -1;
+}
+
 int
 target_memory_write (CORE_ADDR addr, const kez_byte *bytes, ssize_t length)
 {
-  if (target_write_whole (current_target.beneath, TARGET_OBJECT_MEMORY,
-			  nullptr, bytes, addr, length) == length)
-    return 0;
-  return -1;
+  return memory_write_kind (TARGET_OBJECT_MEMORY, addr, bytes, length);
 }
 
 int
 target_raw_memory_write (CORE_ADDR addr, const kez_byte *bytes,
 			 ssize_t length)
 {
-  if (target_write_whole (current_target.beneath, TARGET_OBJECT_RAW_MEMORY,
-			  nullptr, bytes, addr, length) == length)
-    return 0;
-  return -1;
+  return memory_write_kind (TARGET_OBJECT_RAW_MEMORY, addr, bytes, length);
 }
 
 int
