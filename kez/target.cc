@@ -335,8 +335,9 @@ install_delegators_all (struct target_vector *t)
 #undef TV_OP_NF
 }
 
-void
-complete_target_initialization (struct target_vector *t)
+/* Answer no to the "has" queries T leaves empty.  */
+static void
+install_has_defaults (struct target_vector *t)
 {
   if (t->to_has_all_memory == nullptr)
     t->to_has_all_memory = return_zero_query;
@@ -348,6 +349,12 @@ complete_target_initialization (struct target_vector *t)
     t->to_has_registers = return_zero_query;
   if (t->to_has_execution == nullptr)
     t->to_has_execution = return_zero_has_execution;
+}
+
+void
+complete_target_initialization (struct target_vector *t)
+{
+  install_has_defaults (t);
   kez_assert (t->to_can_run == NULL
 	      || (t->to_can_async_p != NULL
 		  && t->to_supports_non_stop != NULL));
@@ -381,11 +388,8 @@ init_dummy_target (void)
 #undef TV_OP
 #undef TV_OP_NF
   dummy_target.to_verify_memory = default_verify_memory_slot;
-  dummy_target.to_has_all_memory = return_zero_query;
-  dummy_target.to_has_memory = return_zero_query;
-  dummy_target.to_has_stack = return_zero_query;
-  dummy_target.to_has_registers = return_zero_query;
-  dummy_target.to_has_execution = return_zero_has_execution;
+  /* The "has" queries have no default of their own above.  */
+  install_has_defaults (&dummy_target);
 }
 
 static void
