@@ -40,13 +40,7 @@ namespace
 struct kezarch *
 amd64_arch (const struct target_desc *desc = nullptr)
 {
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.bfd_arch_info = bfd_scan_arch ("i386:x86-64");
-  info.byte_order = BFD_ENDIAN_LITTLE;
-  info.osabi = KEZ_OSABI_CYGWIN;
-  info.target_desc = desc;
-  return kezarch_find_by_info (info);
+  return test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN, desc);
 }
 
 struct i386_tdep *
@@ -175,12 +169,7 @@ TEST_F (Amd64Test, WindowsTypeSizesAndSmallMethods)
   EXPECT_EQ (kezarch_stab_reg_to_regnum (plain, 1), 3);
 
   /* The 32-bit vector of the same OS/ABI is untouched.  */
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.bfd_arch_info = bfd_scan_arch ("i386");
-  info.byte_order = BFD_ENDIAN_LITTLE;
-  info.osabi = KEZ_OSABI_CYGWIN;
-  struct kezarch *i386 = kezarch_find_by_info (info);
+  struct kezarch *i386 = test_find_arch ("i386", KEZ_OSABI_CYGWIN);
   ASSERT_NE (i386, nullptr);
   EXPECT_NE (i386, plain);
   EXPECT_EQ (kezarch_ptr_bit (i386), 32);

@@ -3,6 +3,7 @@
 #include "utils.h"
 #include "top.h"
 #include "kez_bfd.h"
+#include "kezarch.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,17 @@ test_write_elf (const char *stem, const char *target, const char *arch_name,
 			      sections[i].second.size ());
   bfd_close (abfd);
   return path;
+}
+
+struct kezarch *
+test_find_arch (const char *arch_name, enum kez_osabi osabi,
+		const struct target_desc *desc)
+{
+  struct kezarch_info info;
+  kezarch_info_init (&info);
+  info.bfd_arch_info = bfd_scan_arch (arch_name);
+  info.byte_order = BFD_ENDIAN_LITTLE;
+  info.osabi = osabi;
+  info.target_desc = desc;
+  return kezarch_find_by_info (info);
 }

@@ -4,6 +4,7 @@
 
 #include "defs.h"
 #include "exceptions.h"
+#include "osabi.h"
 
 #include <string>
 #include <utility>
@@ -51,5 +52,14 @@ typedef std::vector<std::pair<std::string, std::vector<kez_byte>>>
 std::string test_write_elf (const char *stem, const char *target,
 			    const char *arch_name,
 			    const test_elf_sections &sections);
+
+struct kezarch;
+struct target_desc;
+
+/* The little-endian architecture of the BFD architecture ARCH_NAME (as
+   bfd_scan_arch reads it) for OSABI and the description DESC (null for
+   the built-in one).  */
+struct kezarch *test_find_arch (const char *arch_name, enum kez_osabi osabi,
+				const struct target_desc *desc = nullptr);
 
 #endif

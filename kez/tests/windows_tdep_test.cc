@@ -25,12 +25,7 @@ namespace
 struct kezarch *
 windows_arch (void)
 {
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.bfd_arch_info = bfd_scan_arch ("i386");
-  info.byte_order = BFD_ENDIAN_LITTLE;
-  info.osabi = KEZ_OSABI_CYGWIN;
-  return kezarch_find_by_info (info);
+  return test_find_arch ("i386", KEZ_OSABI_CYGWIN);
 }
 
 void

@@ -39,13 +39,7 @@ struct kezarch *
 x86_arch (const struct target_desc *desc,
 	  enum kez_osabi osabi = KEZ_OSABI_SVR4)
 {
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.bfd_arch_info = bfd_scan_arch ("i386");
-  info.byte_order = BFD_ENDIAN_LITTLE;
-  info.osabi = osabi;
-  info.target_desc = desc;
-  return kezarch_find_by_info (info);
+  return test_find_arch ("i386", osabi, desc);
 }
 
 struct i386_tdep *
