@@ -4,6 +4,7 @@
 #include "top.h"
 #include "kez_bfd.h"
 #include "kezarch.h"
+#include "findvar.h"
 
 #include <gtest/gtest.h>
 
@@ -120,4 +121,16 @@ test_find_arch (const char *arch_name, enum kez_osabi osabi,
   info.osabi = osabi;
   info.target_desc = desc;
   return kezarch_find_by_info (info);
+}
+
+std::vector<kez_byte>
+test_windows_module (uint32_t base, const std::string &name,
+		     int extra_length)
+{
+  std::vector<kez_byte> data (12 + name.size () + 1, 0);
+  unsigned_to_bytes (data.data () + 4, 4, BFD_ENDIAN_LITTLE, base);
+  unsigned_to_bytes (data.data () + 8, 4, BFD_ENDIAN_LITTLE,
+		     name.size () + 1 + extra_length);
+  memcpy (data.data () + 12, name.c_str (), name.size ());
+  return data;
 }

@@ -62,4 +62,11 @@ struct target_desc;
 struct kezarch *test_find_arch (const char *arch_name, enum kez_osabi osabi,
 				const struct target_desc *desc = nullptr);
 
+/* The contents of a ".module" section of a Windows core file: the load
+   address BASE and the NAME of a module, whose length field claims
+   EXTRA_LENGTH bytes more than the name holds.  */
+std::vector<kez_byte> test_windows_module (uint32_t base,
+					   const std::string &name,
+					   int extra_length = 0);
+
 #endif

@@ -195,17 +195,6 @@ write_core_with_claimed_size (const std::vector<std::vector<kez_byte>>
   return path;
 }
 
-std::vector<kez_byte>
-module (uint32_t base, const std::string &name)
-{
-  std::vector<kez_byte> data (12 + name.size () + 1, 0);
-  unsigned_to_bytes (data.data () + 4, 4, BFD_ENDIAN_LITTLE, base);
-  unsigned_to_bytes (data.data () + 8, 4, BFD_ENDIAN_LITTLE,
-		     name.size () + 1);
-  memcpy (data.data () + 12, name.c_str (), name.size ());
-  return data;
-}
-
 /* A module section claiming more bytes than the file holds is skipped
    like any other unreadable one, whatever size it claims.  */
 TEST (WindowsTdepTest, CoreModuleSectionsLargerThanTheFileAreSkipped)
@@ -219,8 +208,9 @@ TEST (WindowsTdepTest, CoreModuleSectionsLargerThanTheFileAreSkipped)
     {
       SCOPED_TRACE (size);
       std::string path = write_core_with_claimed_size
-	({ module (0x400000, "prog.exe"), module (0x61000000, "/no/a.dll"),
-	   module (0x62000000, "/no/b.dll") }, 1, size);
+	({ test_windows_module (0x400000, "prog.exe"),
+	   test_windows_module (0x61000000, "/no/a.dll"),
+	   test_windows_module (0x62000000, "/no/b.dll") }, 1, size);
       struct bfd *abfd = bfd_openr (path.c_str (), nullptr);
       ASSERT_NE (abfd, nullptr);
       ASSERT_TRUE (bfd_check_format (abfd, bfd_object));

@@ -940,17 +940,6 @@ write_elf (const test_elf_sections &sections)
   return test_write_elf ("kez-x86-test", "elf32-i386", "i386", sections);
 }
 
-std::vector<kez_byte>
-module_section (uint32_t base, const std::string &name, int extra_length)
-{
-  std::vector<kez_byte> data (12 + name.size () + 1, 0);
-  unsigned_to_bytes (data.data () + 4, 4, BFD_ENDIAN_LITTLE, base);
-  unsigned_to_bytes (data.data () + 8, 4, BFD_ENDIAN_LITTLE,
-		     name.size () + 1 + extra_length);
-  memcpy (data.data () + 12, name.c_str (), name.size ());
-  return data;
-}
-
 TEST_F (X86Test, CoreFilesOfWindowsProgramsAreRecognised)
 {
   struct row
@@ -978,11 +967,11 @@ TEST_F (X86Test, CoreModuleSectionsListTheLoadedLibraries)
 {
   struct kezarch *win = x86_arch (nullptr, KEZ_OSABI_CYGWIN);
   std::string path = write_elf ({
-    { ".module", module_section (0x400000, "prog.exe", 0) },
-    { ".module", module_section (0x61000000, "broken.dll", 100) },
-    { ".module", module_section (0x77000000, "/no/kernel32.dll", 0) },
-    { ".module", module_section (0x78000000, "/no/msvcrt.dll", 0) },
-    { ".other", module_section (0x79000000, "/no/other.dll", 0) },
+    { ".module", test_windows_module (0x400000, "prog.exe", 0) },
+    { ".module", test_windows_module (0x61000000, "broken.dll", 100) },
+    { ".module", test_windows_module (0x77000000, "/no/kernel32.dll", 0) },
+    { ".module", test_windows_module (0x78000000, "/no/msvcrt.dll", 0) },
+    { ".other", test_windows_module (0x79000000, "/no/other.dll", 0) },
   });
   struct bfd *abfd = bfd_openr (path.c_str (), nullptr);
   ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
