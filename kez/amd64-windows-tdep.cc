@@ -841,12 +841,6 @@ amd64_windows_import_target (struct stack_frame *, CORE_ADDR pc)
 /* ------------------------------------------------------------------ */
 /* The handler.  */
 
-static const char *
-amd64_windows_auto_wide_charset (struct kezarch *)
-{
-  return "UTF-16";
-}
-
 void
 amd64_windows_arch_setup (struct kezarch_info info, struct kezarch *arch)
 {
@@ -865,7 +859,6 @@ amd64_windows_arch_setup (struct kezarch_info info, struct kezarch *arch)
   set_kezarch_skip_prologue (arch, amd64_windows_prologue_end);
   set_kezarch_skip_main_prologue (arch, amd64_windows_skip_main_call);
   set_kezarch_skip_trampoline_code (arch, amd64_windows_import_target);
-  set_kezarch_auto_wide_charset (arch, amd64_windows_auto_wide_charset);
 }
 
 void _initialize_amd64_windows_tdep (void);
