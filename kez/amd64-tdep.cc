@@ -319,9 +319,7 @@ amd64_prologue_cache_init (struct amd64_prologue_cache *cache)
   cache->frameless = 1;
 }
 
-/* Register numbers of the x86 instruction encoding (rax, rcx, rdx, rbx,
-   rsp, rbp, rsi, rdi, r8-r15).  */
-static const int amd64_encoding_regnum[] = {
+const int amd64_encoding_regnum[16] = {
   AMD64_RAX_REGNUM, AMD64_RCX_REGNUM, AMD64_RDX_REGNUM, AMD64_RBX_REGNUM,
   AMD64_RSP_REGNUM, AMD64_RBP_REGNUM, AMD64_RSI_REGNUM, AMD64_RDI_REGNUM,
   8, 9, 10, 11, 12, 13, 14, 15,
