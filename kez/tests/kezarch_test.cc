@@ -14,8 +14,6 @@
 namespace
 {
 
-/* In a death test's child: report on the real standard error, where the
-   death test looks for the message of an internal error.  */
 class KezarchTest : public ::testing::Test
 {
 protected:
