@@ -14,6 +14,18 @@
 namespace
 {
 
+/* A request for the little-endian test architecture of OS/ABI SVR4.  */
+struct kezarch_info
+iamcu_request (void)
+{
+  struct kezarch_info info;
+  kezarch_info_init (&info);
+  info.bfd_arch_info = bfd_lookup_arch (bfd_arch_iamcu, 0);
+  info.byte_order = BFD_ENDIAN_LITTLE;
+  info.osabi = KEZ_OSABI_SVR4;
+  return info;
+}
+
 class KezarchTest : public ::testing::Test
 {
 protected:
@@ -38,12 +50,8 @@ TEST_F (KezarchTest, EqualRequestsShareOneArchitecture)
 
   /* A request that differs only in the BFD, the tdep information or the
      code byte order finds the same architecture.  */
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.bfd_arch_info = bfd_lookup_arch (bfd_arch_iamcu, 0);
-  info.byte_order = BFD_ENDIAN_LITTLE;
+  struct kezarch_info info = iamcu_request ();
   info.byte_order_for_code = BFD_ENDIAN_BIG;
-  info.osabi = KEZ_OSABI_SVR4;
   int tdep_info;
   info.tdep_info = &tdep_info;
   kezarch_debug = 1;
@@ -122,11 +130,7 @@ TEST_F (KezarchTest, ValidationNamesEveryMissingSetting)
      "\tinner_than\n\tbreakpoint_from_pc\n\tprint_insn\n");
 
   /* An architecture that was never initialised can be freed.  */
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.bfd_arch_info = bfd_lookup_arch (bfd_arch_iamcu, 0);
-  info.byte_order = BFD_ENDIAN_LITTLE;
-  info.osabi = KEZ_OSABI_SVR4;
+  struct kezarch_info info = iamcu_request ();
   kezarch_free (kezarch_new (&info, nullptr));
 }
 
@@ -204,11 +208,7 @@ TEST_F (KezarchTest, DataSlotsAreMadeOnFirstUse)
 
 TEST_F (KezarchTest, LateInitialisedSlotIsEmptyWhileBuilding)
 {
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.bfd_arch_info = bfd_lookup_arch (bfd_arch_iamcu, 0);
-  info.byte_order = BFD_ENDIAN_LITTLE;
-  info.osabi = KEZ_OSABI_SVR4;
+  struct kezarch_info info = iamcu_request ();
   static data_keys keys;
   struct kezarch *building = kezarch_new (&info, nullptr);
   EXPECT_EQ (kezarch_data (building, post_key), nullptr);
@@ -347,11 +347,7 @@ TEST_F (KezarchTest, DumpListsSettingsInNameOrder)
 {
   static const char *const two[] = { "$", "#", nullptr };
   static const char *const none[] = { nullptr };
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.bfd_arch_info = bfd_lookup_arch (bfd_arch_iamcu, 0);
-  info.byte_order = BFD_ENDIAN_LITTLE;
-  info.osabi = KEZ_OSABI_SVR4;
+  struct kezarch_info info = iamcu_request ();
   struct kezarch *arch = kezarch_new (&info, nullptr);
   set_kezarch_stap_integer_prefixes (arch, two);
   set_kezarch_stap_register_prefixes (arch, none);
