@@ -134,3 +134,19 @@ test_windows_module (uint32_t base, const std::string &name,
   memcpy (data.data () + 12, name.c_str (), name.size ());
   return data;
 }
+
+std::string
+test_command_output (const std::string &line)
+{
+  std::string out;
+  std::string msg;
+  struct exception_record rec = test_run_caught ([&] ()
+    {
+      char *text = command_run_to_string (line.c_str (), 0);
+      out = text != nullptr ? text : "";
+      mem_free (text);
+    }, &msg);
+  if (rec.reason != 0)
+    return "error: " + msg;
+  return out;
+}

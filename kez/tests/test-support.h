@@ -23,6 +23,10 @@ std::string test_stderr_take (void);
 struct exception_record test_run_caught (function_view<void ()> body,
 					 std::string *message = nullptr);
 
+/* The text the command line LINE writes, or "error: " and the message
+   of the error that ends it.  */
+std::string test_command_output (const std::string &line);
+
 /* The message of the error that BODY raised, or OTHERWISE when it
    raised none.  */
 std::string test_error_of (function_view<void ()> body,
