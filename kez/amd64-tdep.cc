@@ -135,19 +135,13 @@ static const int amd64_dwarf_reg_map[] = {
 static const int amd64_dwarf_reg_count
   = sizeof amd64_dwarf_reg_map / sizeof amd64_dwarf_reg_map[0];
 
-static struct i386_tdep *
-tdep_of (struct kezarch *arch)
-{
-  return (struct i386_tdep *) kezarch_tdep (arch);
-}
-
 /* ------------------------------------------------------------------ */
 /* Foreign register numbers.  */
 
 int
 amd64_dwarf_to_regnum (struct kezarch *arch, int reg)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   int regnum = -1;
   if (reg >= 0 && reg < amd64_dwarf_reg_count)
     regnum = amd64_dwarf_reg_map[reg];
@@ -171,7 +165,7 @@ amd64_dwarf_to_regnum (struct kezarch *arch, int reg)
 const char *
 amd64_pseudo_reg_name (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (i386_byte_regnum_p (arch, regnum))
     return amd64_byte_reg_names[regnum - tdep->byte_reg_first];
   if (i386_zmm_regnum_p (arch, regnum))
@@ -212,7 +206,7 @@ static int
 pseudo_reg_home (struct kezarch *arch, int regnum, int *raw, int *offset,
 		 int *len)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (i386_byte_regnum_p (arch, regnum))
     {
       byte_reg_home (regnum - tdep->byte_reg_first, raw, offset);
@@ -288,7 +282,7 @@ int
 amd64_longjmp_target (struct stack_frame *frame, CORE_ADDR *pc)
 {
   struct kezarch *arch = frame_get_arch (frame);
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (tdep->jmpbuf_pc_offset == -1)
     return 0;
 
@@ -646,7 +640,7 @@ amd64_on_ret_unwinder (void)
 void
 amd64_arch_setup (struct kezarch_info info, struct kezarch *arch)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
 
   const struct target_desc *desc = info.target_desc;
   if (!tdesc_has_registers (desc))

@@ -126,7 +126,7 @@ win32_core_library_list (struct kezarch *arch, kez_byte *readbuf,
 static void
 win32_arch_setup (struct kezarch_info info, struct kezarch *arch)
 {
-  struct i386_tdep *tdep = (struct i386_tdep *) kezarch_tdep (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
 
   windows_arch_setup (info, arch);
 

@@ -112,8 +112,8 @@ static const char *const i386_zmm_names[] = {
   "zmm24", "zmm25", "zmm26", "zmm27", "zmm28", "zmm29", "zmm30", "zmm31",
 };
 
-static struct i386_tdep *
-tdep_of (struct kezarch *arch)
+struct i386_tdep *
+i386_tdep_of (struct kezarch *arch)
 {
   return (struct i386_tdep *) kezarch_tdep (arch);
 }
@@ -156,98 +156,98 @@ in_block (int regnum, int first, int count)
 int
 i386_byte_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->byte_reg_first, tdep->byte_reg_count);
 }
 
 int
 i386_word_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->word_reg_first, tdep->word_reg_count);
 }
 
 int
 i386_dword_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->dword_reg_first, tdep->dword_reg_count);
 }
 
 int
 i386_mmx_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->mmx_first, tdep->mmx_count);
 }
 
 int
 i386_ymm_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->ymm_first, tdep->ymm_count);
 }
 
 int
 i386_ymm_avx512_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->ymm_hi16_first, tdep->ymm_hi16_count);
 }
 
 int
 i386_zmm_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->zmm_first, tdep->zmm_count);
 }
 
 int
 i386_bnd_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->bound_first, 4);
 }
 
 int
 i386_k_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->mask_reg_first, 8);
 }
 
 int
 i386_xmm_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, xmm0_of (tdep), tdep->num_xmm_regs);
 }
 
 int
 i386_xmm_avx512_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->xmm_hi16_first, tdep->xmm_hi16_count);
 }
 
 int
 i386_mxcsr_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return tdep->num_xmm_regs > 0 && regnum == mxcsr_of (tdep);
 }
 
 int
 i386_ymmh_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->ymm_upper_first, tdep->ymm_count);
 }
 
 int
 i386_ymmh_avx512_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->ymm_hi16_upper_first,
 		   tdep->ymm_hi16_count);
 }
@@ -255,21 +255,21 @@ i386_ymmh_avx512_regnum_p (struct kezarch *arch, int regnum)
 int
 i386_zmmh_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->zmm_upper_first, tdep->zmm_count);
 }
 
 int
 i386_fp_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, st0_of (tdep), 8);
 }
 
 int
 i386_fpc_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, st0_of (tdep) + 8, 8);
 }
 
@@ -277,7 +277,7 @@ i386_fpc_regnum_p (struct kezarch *arch, int regnum)
 static int
 i386_bndr_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->bound_raw_first, 4);
 }
 
@@ -285,7 +285,7 @@ i386_bndr_regnum_p (struct kezarch *arch, int regnum)
 static int
 i386_mpx_ctrl_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->bound_config_reg, 2);
 }
 
@@ -301,7 +301,7 @@ invalid_regnum (void)
 const char *
 i386_pseudo_name (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (i386_bnd_regnum_p (arch, regnum))
     return i386_bnd_names[regnum - tdep->bound_first];
   if (i386_mmx_regnum_p (arch, regnum))
@@ -364,7 +364,7 @@ wide_vector_union (struct kezarch *arch, const char *tag, const char *name,
 static struct type *
 i386_mmx_type (struct kezarch *arch)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (tdep->mmx_vector_type == nullptr)
     {
       const struct builtin_type *bt = builtin_type (arch);
@@ -385,7 +385,7 @@ i386_mmx_type (struct kezarch *arch)
 static struct type *
 i386_ymm_type (struct kezarch *arch)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (tdep->ymm_vector_type == nullptr)
     {
       static const char *const names[] = {
@@ -403,7 +403,7 @@ i386_ymm_type (struct kezarch *arch)
 static struct type *
 i386_zmm_type (struct kezarch *arch)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (tdep->zmm_vector_type == nullptr)
     {
       static const char *const names[] = {
@@ -421,7 +421,7 @@ i386_zmm_type (struct kezarch *arch)
 static struct type *
 i386_bnd_type (struct kezarch *arch)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (tdep->bound_pair_type == nullptr)
     {
       const struct builtin_type *bt = builtin_type (arch);
@@ -465,7 +465,7 @@ i386_pseudo_type (struct kezarch *arch, int regnum)
 static int
 i386_mmx_home (struct kezarch *arch, struct regcache *regcache, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   ULONGEST fstat = 0;
   regcache_raw_read_unsigned (regcache, fstat_of (tdep), &fstat);
   int top = (int) ((fstat >> 11) & 7);
@@ -509,7 +509,7 @@ struct value *
 i386_pseudo_read (struct kezarch *arch, struct regcache *regcache,
 		  int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   struct value *value = value_new (register_type (arch, regnum));
   *value_lval_ref (value) = lval_register;
   *value_regnum_ref (value) = regnum;
@@ -585,7 +585,7 @@ void
 i386_pseudo_write (struct kezarch *arch, struct regcache *regcache,
 		   int regnum, const kez_byte *buf)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
 
   if (i386_mmx_regnum_p (arch, regnum))
     /* The top two bytes of the x87 register stay as they were.  */
@@ -643,7 +643,7 @@ int
 i386_register_in_group (struct kezarch *arch, int regnum,
 			struct reggroup *group)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
 
   if (i386_byte_regnum_p (arch, regnum) || i386_word_regnum_p (arch, regnum)
       || i386_dword_regnum_p (arch, regnum))
@@ -718,7 +718,7 @@ invalid_number (struct kezarch *arch)
 int
 i386_stabs_regnum (struct kezarch *arch, int reg)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   static const int gp[] = {
     I386_EAX_REGNUM, I386_ECX_REGNUM, I386_EDX_REGNUM, I386_EBX_REGNUM,
     I386_EBP_REGNUM, I386_ESP_REGNUM, I386_ESI_REGNUM, I386_EDI_REGNUM,
@@ -737,7 +737,7 @@ i386_stabs_regnum (struct kezarch *arch, int reg)
 int
 i386_dwarf_regnum (struct kezarch *arch, int reg)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (reg >= 0 && reg <= 9)
     return reg;
   if (reg >= 11 && reg <= 18)
@@ -858,7 +858,7 @@ void
 i386_supply_gregset (const struct regset *, struct regcache *regcache,
 		     int regnum, const void *gregs, size_t len)
 {
-  struct i386_tdep *tdep = tdep_of (regcache_arch_of (regcache));
+  struct i386_tdep *tdep = i386_tdep_of (regcache_arch_of (regcache));
   const kez_byte *regs = (const kez_byte *) gregs;
   kez_assert (len == tdep->sizeof_gregset);
   for (int i = 0; i < tdep->gp_set_count; i++)
@@ -870,7 +870,7 @@ void
 i386_collect_gregset (const struct regset *, const struct regcache *regcache,
 		      int regnum, void *gregs, size_t len)
 {
-  struct i386_tdep *tdep = tdep_of (regcache_arch_of (regcache));
+  struct i386_tdep *tdep = i386_tdep_of (regcache_arch_of (regcache));
   kez_byte *regs = (kez_byte *) gregs;
   kez_assert (len == tdep->sizeof_gregset);
   for (int i = 0; i < tdep->gp_set_count; i++)
@@ -1074,7 +1074,7 @@ static int
 i386_longjmp_target_pc (struct stack_frame *frame, CORE_ADDR *pc)
 {
   struct kezarch *arch = frame_get_arch (frame);
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   enum bfd_endian order = kezarch_byte_order (arch);
   if (tdep->jmpbuf_pc_offset == -1)
     return 0;
@@ -1187,7 +1187,7 @@ i386_elf_osabi_setup (struct kezarch_info, struct kezarch *arch)
 void
 i386_svr4_osabi_setup (struct kezarch_info info, struct kezarch *arch)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   i386_elf_osabi_setup (info, arch);
   set_kezarch_skip_trampoline_code (arch, solib_trampoline_target);
   tdep->signal_context_pc_offset = 92;
@@ -1200,7 +1200,7 @@ i386_svr4_osabi_setup (struct kezarch_info info, struct kezarch *arch)
 void
 i386_djgpp_osabi_setup (struct kezarch_info info, struct kezarch *arch)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   tdep->sigtramp_test = nullptr;
   tdep->jmpbuf_pc_offset = 36;
   if (!tdesc_has_registers (info.target_desc))

@@ -185,6 +185,9 @@ void x86_desc_build_i386_mmx (void);
 struct kezarch *i386_arch_init (struct kezarch_info info,
 				struct kezarch_list *arches);
 
+/* The x86 part of the x86 architecture ARCH.  */
+struct i386_tdep *i386_tdep_of (struct kezarch *arch);
+
 /* Validate DESCRIPTION (TDEP's) and bind its registers in DATA.  */
 int i386_check_description (struct i386_tdep *tdep,
 			    struct tdesc_arch_registers *data);

@@ -24,7 +24,7 @@
 struct type *
 i387_ext_type (struct kezarch *kezarch)
 {
-  struct i386_tdep *tdep = (struct i386_tdep *) kezarch_tdep (kezarch);
+  struct i386_tdep *tdep = i386_tdep_of (kezarch);
   if (tdep->i387_ext_type == nullptr)
     {
       tdep->i387_ext_type = tdesc_find_type (kezarch, "i387_ext");
@@ -257,7 +257,7 @@ i387_print_float_info (struct kezarch *kezarch, struct ui_file *file,
 		       struct stack_frame *frame, const char *)
 {
   kez_assert (kezarch == frame_get_arch (frame));
-  struct i386_tdep *tdep = (struct i386_tdep *) kezarch_tdep (kezarch);
+  struct i386_tdep *tdep = i386_tdep_of (kezarch);
   int st0 = tdep->st0_regnum;
 
   ULONGEST fctrl = 0, fstat = 0, ftag = 0, fiseg = 0, fioff = 0, foseg = 0;
