@@ -43,12 +43,6 @@ amd64_arch (const struct target_desc *desc = nullptr)
   return test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN, desc);
 }
 
-struct i386_tdep *
-tdep_of (struct kezarch *arch)
-{
-  return (struct i386_tdep *) kezarch_tdep (arch);
-}
-
 /* Descriptions made once: an architecture keeps its description.  */
 const struct target_desc *
 avx_desc (void)
@@ -93,7 +87,7 @@ protected:
 
 TEST_F (Amd64Test, BuiltInDescriptionGivesThe64BitLayout)
 {
-  struct i386_tdep *tdep = tdep_of (plain);
+  struct i386_tdep *tdep = i386_tdep_of (plain);
   EXPECT_EQ (tdep->description, x86_desc_amd64);
   EXPECT_STREQ (kezarch_bfd_arch_info (plain)->printable_name,
 		"i386:x86-64");
@@ -164,7 +158,7 @@ TEST_F (Amd64Test, WindowsTypeSizesAndSmallMethods)
   EXPECT_EQ (kezarch_frame_align (plain, 0x7fff1230), 0x7fff1230u);
   EXPECT_STREQ (kezarch_auto_wide_charset (plain), "UTF-16");
   EXPECT_TRUE (kezarch_has_dos_based_file_system (plain));
-  EXPECT_EQ (tdep_of (plain)->jmpbuf_pc_offset, -1);
+  EXPECT_EQ (i386_tdep_of (plain)->jmpbuf_pc_offset, -1);
   EXPECT_EQ (kezarch_dwarf2_reg_to_regnum (plain, 16), 16);
   EXPECT_EQ (kezarch_stab_reg_to_regnum (plain, 1), 3);
 
@@ -182,12 +176,12 @@ TEST_F (Amd64Test, RicherDescriptionsAddVectorAndBoundRegisters)
   struct kezarch *avx = amd64_arch (avx_desc ());
   ASSERT_NE (avx, nullptr);
   EXPECT_EQ (kezarch_num_pseudo_regs (avx), 68);
-  EXPECT_EQ (tdep_of (avx)->ymm_first, 203);
-  EXPECT_EQ (tdep_of (avx)->xsave_mask, 0x7u);
+  EXPECT_EQ (i386_tdep_of (avx)->ymm_first, 203);
+  EXPECT_EQ (i386_tdep_of (avx)->xsave_mask, 0x7u);
 
   struct kezarch *full = amd64_arch (full_desc ());
   ASSERT_NE (full, nullptr);
-  struct i386_tdep *tdep = tdep_of (full);
+  struct i386_tdep *tdep = i386_tdep_of (full);
   EXPECT_EQ (tdep->xsave_mask, 0xffu);
   EXPECT_EQ (kezarch_num_pseudo_regs (full), 120);
   EXPECT_EQ (tdep->ymm_first, 203);
@@ -1427,7 +1421,7 @@ TEST_F (Amd64WindowsTest, LongjmpTargetsNeedAJmpBufLayout)
   EXPECT_EQ (kezarch_get_longjmp_target (plain, frame, &pc), 0);
 
   /* With one, the pc is read from the jmp_buf that rdi points to.  */
-  struct i386_tdep *tdep = tdep_of (plain);
+  struct i386_tdep *tdep = i386_tdep_of (plain);
   tdep->jmpbuf_pc_offset = 0x50;
   CORE_ADDR jmp_buf = own_value (AMD64_RDI_REGNUM);
   put_slot (jmp_buf + 0x50);

@@ -42,12 +42,6 @@ x86_arch (const struct target_desc *desc,
   return test_find_arch ("i386", osabi, desc);
 }
 
-struct i386_tdep *
-tdep_of (struct kezarch *arch)
-{
-  return (struct i386_tdep *) kezarch_tdep (arch);
-}
-
 /* Descriptions made once for the whole program: an architecture keeps
    the description it was made from.  */
 const struct target_desc *
@@ -95,18 +89,18 @@ protected:
 
 TEST_F (X86Test, RequestsWithoutRegistersGetTheBuiltInDescription)
 {
-  EXPECT_EQ (tdep_of (plain)->description, x86_desc_i386);
+  EXPECT_EQ (i386_tdep_of (plain)->description, x86_desc_i386);
   EXPECT_EQ (kezarch_num_regs (plain), 71);
   EXPECT_EQ (kezarch_num_pseudo_regs (plain), 24);
-  EXPECT_EQ (tdep_of (plain)->xsave_mask, 0x3u);
-  EXPECT_EQ (tdep_of (plain)->num_xmm_regs, 8);
+  EXPECT_EQ (i386_tdep_of (plain)->xsave_mask, 0x3u);
+  EXPECT_EQ (i386_tdep_of (plain)->num_xmm_regs, 8);
 
   /* A description that only names an architecture holds no registers.  */
   struct target_desc *named = allocate_target_description ();
   set_tdesc_architecture (named, bfd_scan_arch ("i386"));
   struct kezarch *arch = x86_arch (named, KEZ_OSABI_SVR4);
   ASSERT_NE (arch, nullptr);
-  EXPECT_EQ (tdep_of (arch)->description, x86_desc_i386);
+  EXPECT_EQ (i386_tdep_of (arch)->description, x86_desc_i386);
   /* The same request finds the same vector; another description makes
      another one.  */
   EXPECT_EQ (x86_arch (named, KEZ_OSABI_SVR4), arch);
@@ -134,8 +128,8 @@ TEST_F (X86Test, DescriptionsSetTheStateMaskAndCounts)
     {
       struct kezarch *arch = x86_arch (r.desc, r.osabi);
       ASSERT_NE (arch, nullptr);
-      EXPECT_EQ (tdep_of (arch)->xsave_mask, r.xsave_mask);
-      EXPECT_EQ (tdep_of (arch)->num_xmm_regs, r.num_xmm);
+      EXPECT_EQ (i386_tdep_of (arch)->xsave_mask, r.xsave_mask);
+      EXPECT_EQ (i386_tdep_of (arch)->num_xmm_regs, r.num_xmm);
       EXPECT_EQ (kezarch_num_regs (arch), 71);
       EXPECT_EQ (kezarch_num_pseudo_regs (arch), r.pseudo);
     }
@@ -177,7 +171,7 @@ TEST_F (X86Test, InconsistentDescriptionsAreRefused)
   /* Registers without the SSE feature are used as they are.  */
   struct kezarch *core_only = x86_arch (desc_of ({ CORE }));
   ASSERT_NE (core_only, nullptr);
-  EXPECT_EQ (tdep_of (core_only)->xsave_mask, 0x1u);
+  EXPECT_EQ (i386_tdep_of (core_only)->xsave_mask, 0x1u);
   EXPECT_STREQ (kezarch_register_name (core_only, 32), "");
 }
 
@@ -191,7 +185,7 @@ TEST_F (X86Test, UnboundDescribedRegistersAreNumberedAfterTheLayout)
   ASSERT_NE (arch, nullptr);
   EXPECT_EQ (kezarch_num_regs (arch), 72);
   EXPECT_STREQ (kezarch_register_name (arch, 71), "orig_eax");
-  EXPECT_EQ (tdep_of (arch)->byte_reg_first, 72);
+  EXPECT_EQ (i386_tdep_of (arch)->byte_reg_first, 72);
   EXPECT_STREQ (kezarch_register_name (arch, 72), "al");
 }
 
@@ -243,7 +237,7 @@ TEST_F (X86Test, PlainVectorNamesAndTypes)
 
 TEST_F (X86Test, FullVectorNumbersItsPseudoRegistersInBlocks)
 {
-  struct i386_tdep *tdep = tdep_of (full);
+  struct i386_tdep *tdep = i386_tdep_of (full);
   EXPECT_EQ (tdep->byte_reg_first, 71);
   EXPECT_EQ (tdep->word_reg_first, 79);
   EXPECT_EQ (tdep->dword_reg_first, -1);
@@ -820,8 +814,9 @@ TEST_F (X86Test, SmallMethodsOfEveryVector)
   EXPECT_EQ (real_pc, 0x4000u);
   EXPECT_EQ (bp_addr, 0x8000u - 1);
 
-  EXPECT_EQ (tdep_of (plain)->jmpbuf_pc_offset, 20);
-  EXPECT_EQ (tdep_of (x86_arch (nullptr, KEZ_OSABI_GO32))->jmpbuf_pc_offset,
+  EXPECT_EQ (i386_tdep_of (plain)->jmpbuf_pc_offset, 20);
+  EXPECT_EQ (i386_tdep_of (x86_arch (nullptr, KEZ_OSABI_GO32))
+	       ->jmpbuf_pc_offset,
 	     36);
   EXPECT_TRUE (kezarch_has_dos_based_file_system
 	       (x86_arch (nullptr, KEZ_OSABI_GO32)));
@@ -834,7 +829,7 @@ TEST_F (X86Test, WindowsHandlerAdjustsTheVector)
 {
   struct kezarch *win = x86_arch (nullptr, KEZ_OSABI_CYGWIN);
   ASSERT_NE (win, nullptr);
-  struct i386_tdep *tdep = tdep_of (win);
+  struct i386_tdep *tdep = i386_tdep_of (win);
   EXPECT_EQ (tdep->small_struct_convention, reg_struct_return);
   EXPECT_EQ (tdep->gp_set_count, 41);
   EXPECT_EQ (tdep->sizeof_gregset, 716u);
