@@ -226,24 +226,15 @@ TEST_F (ObjcTest, ParsesMethodNames)
     }
 }
 
-void
-to_real_stderr ()
-{
-  stderr_stream = stderr_stream_create ();
-  stdout_stream = stderr_stream;
-}
-
 TEST_F (ObjcTest, MethodParserRequiresEveryOutput)
 {
   char text[] = "-[Foo bar]";
   char type;
   char *c, *cat, *sel;
-  EXPECT_DEATH ({ to_real_stderr ();
-		  parse_method (text, nullptr, &c, &cat, &sel); },
-		"parse_method: Assertion `type != NULL' failed");
-  EXPECT_DEATH ({ to_real_stderr ();
-		  parse_method (text, &type, &c, &cat, nullptr); },
-		"parse_method: Assertion `selector != NULL' failed");
+  EXPECT_DEATH_REPORTED (parse_method (text, nullptr, &c, &cat, &sel),
+			 "parse_method: Assertion `type != NULL' failed");
+  EXPECT_DEATH_REPORTED (parse_method (text, &type, &c, &cat, nullptr),
+			 "parse_method: Assertion `selector != NULL' failed");
 }
 
 /* Location texts: without minimal symbols nothing is found, but the end
