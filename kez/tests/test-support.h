@@ -23,6 +23,11 @@ std::string test_stderr_take (void);
 struct exception_record test_run_caught (function_view<void ()> body,
 					 std::string *message = nullptr);
 
+/* Run the command line COMMAND under an outermost catcher; what it wrote
+   to standard output since the last take, followed by the message of the
+   error that ended it, if any.  */
+std::string test_command (const char *command);
+
 /* The text the command line LINE writes, or "error: " and the message
    of the error that ends it.  */
 std::string test_command_output (const std::string &line);
@@ -40,11 +45,6 @@ void test_report_on_real_stderr (void);
    REGEX.  */
 #define EXPECT_DEATH_REPORTED(statement, regex)				\
   EXPECT_DEATH ({ test_report_on_real_stderr (); statement; }, regex)
-
-/* Run the command line COMMAND under an outermost catcher; what it wrote
-   to standard output since the last take, followed by the message of the
-   error that ended it, if any.  */
-std::string test_command (const char *command);
 
 /* The sections of a test ELF file: each a name and its contents.  */
 typedef std::vector<std::pair<std::string, std::vector<kez_byte>>>
