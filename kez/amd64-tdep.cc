@@ -135,19 +135,13 @@ static const int amd64_dwarf_reg_map[] = {
 static const int amd64_dwarf_reg_count
   = sizeof amd64_dwarf_reg_map / sizeof amd64_dwarf_reg_map[0];
 
-static struct i386_tdep *
-tdep_of (struct kezarch *arch)
-{
-  return (struct i386_tdep *) kezarch_tdep (arch);
-}
-
 /* ------------------------------------------------------------------ */
 /* Foreign register numbers.  */
 
 int
 amd64_dwarf_to_regnum (struct kezarch *arch, int reg)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   int regnum = -1;
   if (reg >= 0 && reg < amd64_dwarf_reg_count)
     regnum = amd64_dwarf_reg_map[reg];
@@ -171,7 +165,7 @@ amd64_dwarf_to_regnum (struct kezarch *arch, int reg)
 const char *
 amd64_pseudo_reg_name (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (i386_byte_regnum_p (arch, regnum))
     return amd64_byte_reg_names[regnum - tdep->byte_reg_first];
   if (i386_zmm_regnum_p (arch, regnum))
@@ -205,25 +199,36 @@ byte_reg_home (int n, int *raw, int *offset)
     }
 }
 
+/* The raw register, the offset within it and the length of the byte or
+   dword pseudo-register REGNUM; 0 for the other pseudo-registers, which
+   are the 32-bit layout's.  */
+static int
+pseudo_reg_home (struct kezarch *arch, int regnum, int *raw, int *offset,
+		 int *len)
+{
+  struct i386_tdep *tdep = i386_tdep_of (arch);
+  if (i386_byte_regnum_p (arch, regnum))
+    {
+      byte_reg_home (regnum - tdep->byte_reg_first, raw, offset);
+      *len = 1;
+    }
+  else if (i386_dword_regnum_p (arch, regnum))
+    {
+      *raw = regnum - tdep->dword_reg_first;
+      *offset = 0;
+      *len = 4;
+    }
+  else
+    return 0;
+  return 1;
+}
+
 struct value *
 amd64_pseudo_reg_read (struct kezarch *arch, struct regcache *regcache,
 		       int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
   int raw, offset, len;
-
-  if (i386_byte_regnum_p (arch, regnum))
-    {
-      byte_reg_home (regnum - tdep->byte_reg_first, &raw, &offset);
-      len = 1;
-    }
-  else if (i386_dword_regnum_p (arch, regnum))
-    {
-      raw = regnum - tdep->dword_reg_first;
-      offset = 0;
-      len = 4;
-    }
-  else
+  if (!pseudo_reg_home (arch, regnum, &raw, &offset, &len))
     return i386_pseudo_read (arch, regcache, regnum);
 
   struct value *value = value_new (register_type (arch, regnum));
@@ -243,21 +248,8 @@ void
 amd64_pseudo_reg_write (struct kezarch *arch, struct regcache *regcache,
 			int regnum, const kez_byte *buf)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
   int raw, offset, len;
-
-  if (i386_byte_regnum_p (arch, regnum))
-    {
-      byte_reg_home (regnum - tdep->byte_reg_first, &raw, &offset);
-      len = 1;
-    }
-  else if (i386_dword_regnum_p (arch, regnum))
-    {
-      raw = regnum - tdep->dword_reg_first;
-      offset = 0;
-      len = 4;
-    }
-  else
+  if (!pseudo_reg_home (arch, regnum, &raw, &offset, &len))
     {
       i386_pseudo_write (arch, regcache, regnum, buf);
       return;
@@ -290,7 +282,7 @@ int
 amd64_longjmp_target (struct stack_frame *frame, CORE_ADDR *pc)
 {
   struct kezarch *arch = frame_get_arch (frame);
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (tdep->jmpbuf_pc_offset == -1)
     return 0;
 
@@ -321,9 +313,7 @@ amd64_prologue_cache_init (struct amd64_prologue_cache *cache)
   cache->frameless = 1;
 }
 
-/* Register numbers of the x86 instruction encoding (rax, rcx, rdx, rbx,
-   rsp, rbp, rsi, rdi, r8-r15).  */
-static const int amd64_encoding_regnum[] = {
+const int amd64_encoding_regnum[16] = {
   AMD64_RAX_REGNUM, AMD64_RCX_REGNUM, AMD64_RDX_REGNUM, AMD64_RBX_REGNUM,
   AMD64_RSP_REGNUM, AMD64_RBP_REGNUM, AMD64_RSI_REGNUM, AMD64_RDI_REGNUM,
   8, 9, 10, 11, 12, 13, 14, 15,
@@ -647,19 +637,10 @@ amd64_on_ret_unwinder (void)
 /* ------------------------------------------------------------------ */
 /* The set-up.  */
 
-static const char *const amd64_probe_integer_prefixes[] = { "$", nullptr };
-static const char *const amd64_probe_register_prefixes[] = { "%", nullptr };
-static const char *const amd64_probe_indirection_prefixes[] = {
-  "(", nullptr,
-};
-static const char *const amd64_probe_indirection_suffixes[] = {
-  ")", nullptr,
-};
-
 void
 amd64_arch_setup (struct kezarch_info info, struct kezarch *arch)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
 
   const struct target_desc *desc = info.target_desc;
   if (!tdesc_has_registers (desc))
@@ -740,14 +721,7 @@ amd64_arch_setup (struct kezarch_info info, struct kezarch *arch)
   set_kezarch_get_longjmp_target (arch, amd64_longjmp_target);
   set_kezarch_relocate_instruction (arch, amd64_relocate_insn);
 
-  set_kezarch_stap_integer_prefixes (arch, amd64_probe_integer_prefixes);
-  set_kezarch_stap_register_prefixes (arch, amd64_probe_register_prefixes);
-  set_kezarch_stap_register_indirection_prefixes
-    (arch, amd64_probe_indirection_prefixes);
-  set_kezarch_stap_register_indirection_suffixes
-    (arch, amd64_probe_indirection_suffixes);
-  set_kezarch_stap_is_single_operand (arch, i386_probe_single_operand_p);
-  set_kezarch_stap_parse_special_token (arch, i386_probe_parse_operand);
+  i386_probe_syntax_setup (arch);
 
   set_kezarch_insn_is_call (arch, amd64_call_insn_at);
   set_kezarch_insn_is_ret (arch, amd64_ret_insn_at);

@@ -77,6 +77,11 @@ void amd64_arch_setup (struct kezarch_info info, struct kezarch *arch);
    warning.  */
 int amd64_dwarf_to_regnum (struct kezarch *arch, int reg);
 
+/* Our numbers of the general registers in the numbering of the x86
+   instruction encoding (rax, rcx, rdx, rbx, rsp, rbp, rsi, rdi, r8-r15),
+   which the Windows unwind codes use too.  */
+extern const int amd64_encoding_regnum[16];
+
 const char *amd64_pseudo_reg_name (struct kezarch *arch, int regnum);
 struct value *amd64_pseudo_reg_read (struct kezarch *arch,
 				     struct regcache *regcache, int regnum);

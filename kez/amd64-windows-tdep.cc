@@ -31,14 +31,6 @@
 #include <string.h>
 #include <vector>
 
-/* Windows register numbers (the numbering of the unwind codes) to ours:
-   rax, rcx, rdx, rbx, rsp, rbp, rsi, rdi, r8-r15.  */
-static const int amd64_windows_regmap[] = {
-  AMD64_RAX_REGNUM, AMD64_RCX_REGNUM, AMD64_RDX_REGNUM, AMD64_RBX_REGNUM,
-  AMD64_RSP_REGNUM, AMD64_RBP_REGNUM, AMD64_RSI_REGNUM, AMD64_RDI_REGNUM,
-  8, 9, 10, 11, 12, 13, 14, 15,
-};
-
 /* The integer argument registers.  */
 static const int amd64_windows_arg_regs[] = {
   AMD64_RCX_REGNUM, AMD64_RDX_REGNUM, AMD64_R8_REGNUM, AMD64_R9_REGNUM,
@@ -417,7 +409,7 @@ amd64_windows_frame_decode_epilogue (struct amd64_win_unwind_cache *cache)
 	{
 	  /* pop reg.  */
 	  int reg = (op & 7) + ((rex & 1) != 0 ? 8 : 0);
-	  cache->saved_gpr_at[amd64_windows_regmap[reg]] = s;
+	  cache->saved_gpr_at[amd64_encoding_regnum[reg]] = s;
 	  s += 8;
 	  addr += 1 + prefix;
 	  QUIT;
@@ -520,7 +512,7 @@ amd64_windows_frame_decodes_insn (struct stack_frame *this_frame,
       CORE_ADDR frame_base = 0;
       if (frame_reg != 0)
 	{
-	  int regnum = amd64_windows_regmap[frame_reg];
+	  int regnum = amd64_encoding_regnum[frame_reg];
 	  CORE_ADDR val = frame_register_unsigned (this_frame, regnum);
 	  if (frame_debug)
 	    stream_printf (stdlog_stream, "   frame_reg=%s, val=%s\n",
@@ -591,7 +583,7 @@ amd64_windows_frame_decodes_insn (struct stack_frame *this_frame,
 	  switch (op)
 	    {
 	    case UWOP_PUSH_NONVOL:
-	      cache->saved_gpr_at[amd64_windows_regmap[info]] = sp;
+	      cache->saved_gpr_at[amd64_encoding_regnum[info]] = sp;
 	      sp += 8;
 	      break;
 	    case UWOP_ALLOC_LARGE:
@@ -605,17 +597,17 @@ amd64_windows_frame_decodes_insn (struct stack_frame *this_frame,
 	      break;
 	    case UWOP_SET_FPREG:
 	      {
-		int regnum = amd64_windows_regmap[frame_reg];
+		int regnum = amd64_encoding_regnum[frame_reg];
 		sp = frame_register_unsigned (this_frame, regnum)
 		     - 16 * (CORE_ADDR) frame_off;
 	      }
 	      break;
 	    case UWOP_SAVE_NONVOL:
-	      cache->saved_gpr_at[amd64_windows_regmap[info]]
+	      cache->saved_gpr_at[amd64_encoding_regnum[info]]
 		= here + 8 * bytes_to_unsigned (operand, 2, order);
 	      break;
 	    case UWOP_SAVE_NONVOL_FAR:
-	      cache->saved_gpr_at[amd64_windows_regmap[info]]
+	      cache->saved_gpr_at[amd64_encoding_regnum[info]]
 		= here + 8 * bytes_to_unsigned (operand, 4, order);
 	      break;
 	    case UWOP_SAVE_XMM128:
@@ -841,12 +833,6 @@ amd64_windows_import_target (struct stack_frame *, CORE_ADDR pc)
 /* ------------------------------------------------------------------ */
 /* The handler.  */
 
-static const char *
-amd64_windows_auto_wide_charset (struct kezarch *)
-{
-  return "UTF-16";
-}
-
 void
 amd64_windows_arch_setup (struct kezarch_info info, struct kezarch *arch)
 {
@@ -865,7 +851,6 @@ amd64_windows_arch_setup (struct kezarch_info info, struct kezarch *arch)
   set_kezarch_skip_prologue (arch, amd64_windows_prologue_end);
   set_kezarch_skip_main_prologue (arch, amd64_windows_skip_main_call);
   set_kezarch_skip_trampoline_code (arch, amd64_windows_import_target);
-  set_kezarch_auto_wide_charset (arch, amd64_windows_auto_wide_charset);
 }
 
 void _initialize_amd64_windows_tdep (void);

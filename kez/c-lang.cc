@@ -579,6 +579,33 @@ c_expression_evaluate (struct type *expect_type, struct expression *exp,
 /* ------------------------------------------------------------------ */
 /* The escape scanner shared with the macro expander.  */
 
+/* The character the simple escape sequence backslash-C stands for.  */
+static char
+simple_escape_char (char c)
+{
+  switch (c)
+    {
+    case 'a':
+      return '\a';
+    case 'b':
+      return '\b';
+    case 'f':
+      return '\f';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    case 'v':
+      return '\v';
+    case 'e':
+      return 27;
+    default:
+      return c;
+    }
+}
+
 int
 c_escape_parse (const char **ptr, struct obstack *output)
 {
@@ -631,47 +658,11 @@ c_escape_parse (const char **ptr, struct obstack *output)
       ++tokptr;
       break;
 
-      /* Escapes which undergo conversion.  */
-    case 'a':
-      if (output != nullptr)
-	obstack_1grow (output, '\a');
-      ++tokptr;
-      break;
-    case 'b':
-      if (output != nullptr)
-	obstack_1grow (output, '\b');
-      ++tokptr;
-      break;
-    case 'f':
-      if (output != nullptr)
-	obstack_1grow (output, '\f');
-      ++tokptr;
-      break;
-    case 'n':
-      if (output != nullptr)
-	obstack_1grow (output, '\n');
-      ++tokptr;
-      break;
-    case 'r':
-      if (output != nullptr)
-	obstack_1grow (output, '\r');
-      ++tokptr;
-      break;
-    case 't':
-      if (output != nullptr)
-	obstack_1grow (output, '\t');
-      ++tokptr;
-      break;
-    case 'v':
-      if (output != nullptr)
-	obstack_1grow (output, '\v');
-      ++tokptr;
-      break;
-
-      /* GCC extension.  */
+      /* Escapes which undergo conversion; \e is an extension.  */
+    case 'a': case 'b': case 'f': case 'n': case 'r': case 't': case 'v':
     case 'e':
       if (output != nullptr)
-	obstack_1grow (output, 27);
+	obstack_1grow (output, simple_escape_char (*tokptr));
       ++tokptr;
       break;
 

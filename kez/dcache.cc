@@ -143,15 +143,24 @@ dcache_invalidate (struct dcache *dcache)
     }
 }
 
+/* The cached line holding ADDR, or null.  */
 static struct dcache_line *
-dcache_hit (struct dcache *dcache, CORE_ADDR addr)
+line_lookup (struct dcache *dcache, CORE_ADDR addr)
 {
   splay_tree_node node
     = splay_tree_lookup (dcache->tree,
 			 (splay_tree_key) line_start (dcache, addr));
   if (node == nullptr)
     return nullptr;
-  struct dcache_line *db = (struct dcache_line *) node->value;
+  return (struct dcache_line *) node->value;
+}
+
+static struct dcache_line *
+dcache_hit (struct dcache *dcache, CORE_ADDR addr)
+{
+  struct dcache_line *db = line_lookup (dcache, addr);
+  if (db == nullptr)
+    return nullptr;
   db->refs++;
   return db;
 }
@@ -159,12 +168,9 @@ dcache_hit (struct dcache *dcache, CORE_ADDR addr)
 void
 dcache_invalidate_line (struct dcache *dcache, CORE_ADDR addr)
 {
-  splay_tree_node node
-    = splay_tree_lookup (dcache->tree,
-			 (splay_tree_key) line_start (dcache, addr));
-  if (node == nullptr)
+  struct dcache_line *db = line_lookup (dcache, addr);
+  if (db == nullptr)
     return;
-  struct dcache_line *db = (struct dcache_line *) node->value;
   splay_tree_remove (dcache->tree, (splay_tree_key) db->addr);
   remove_block (&dcache->oldest, db);
   append_block (&dcache->freelist, db);
@@ -276,15 +282,9 @@ dcache_update (struct dcache *dcache, enum target_xfer_status status,
     {
       if (status == TARGET_XFER_OK)
 	{
-	  splay_tree_node node
-	    = splay_tree_lookup (dcache->tree,
-				 (splay_tree_key) line_start (dcache,
-							      memaddr + i));
-	  if (node != nullptr)
-	    {
-	      struct dcache_line *db = (struct dcache_line *) node->value;
-	      db->data[(memaddr + i) - db->addr] = myaddr[i];
-	    }
+	  struct dcache_line *db = line_lookup (dcache, memaddr + i);
+	  if (db != nullptr)
+	    db->data[(memaddr + i) - db->addr] = myaddr[i];
 	}
       else
 	dcache_invalidate_line (dcache, memaddr + i);
@@ -312,9 +312,7 @@ dcache_ptid (struct dcache *dcache)
 int
 dcache_line_cached (struct dcache *dcache, CORE_ADDR addr)
 {
-  return splay_tree_lookup (dcache->tree,
-			    (splay_tree_key) line_start (dcache, addr))
-	 != nullptr;
+  return line_lookup (dcache, addr) != nullptr;
 }
 
 /* ------------------------------------------------------------------ */

@@ -123,16 +123,10 @@ win32_core_library_list (struct kezarch *arch, kez_byte *readbuf,
   return len;
 }
 
-static const char *
-win32_auto_wide_charset (struct kezarch *)
-{
-  return "UTF-16";
-}
-
 static void
 win32_arch_setup (struct kezarch_info info, struct kezarch *arch)
 {
-  struct i386_tdep *tdep = (struct i386_tdep *) kezarch_tdep (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
 
   windows_arch_setup (info, arch);
 
@@ -152,7 +146,6 @@ win32_arch_setup (struct kezarch_info info, struct kezarch *arch)
   set_kezarch_regset_from_core_section (arch, win32_core_regset);
   set_kezarch_core_xfer_shared_libraries (arch, win32_core_library_list);
   set_kezarch_core_pid_to_str (arch, win32_core_pid_to_str);
-  set_kezarch_auto_wide_charset (arch, win32_auto_wide_charset);
 }
 
 enum kez_osabi

@@ -112,8 +112,8 @@ static const char *const i386_zmm_names[] = {
   "zmm24", "zmm25", "zmm26", "zmm27", "zmm28", "zmm29", "zmm30", "zmm31",
 };
 
-static struct i386_tdep *
-tdep_of (struct kezarch *arch)
+struct i386_tdep *
+i386_tdep_of (struct kezarch *arch)
 {
   return (struct i386_tdep *) kezarch_tdep (arch);
 }
@@ -156,98 +156,98 @@ in_block (int regnum, int first, int count)
 int
 i386_byte_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->byte_reg_first, tdep->byte_reg_count);
 }
 
 int
 i386_word_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->word_reg_first, tdep->word_reg_count);
 }
 
 int
 i386_dword_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->dword_reg_first, tdep->dword_reg_count);
 }
 
 int
 i386_mmx_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->mmx_first, tdep->mmx_count);
 }
 
 int
 i386_ymm_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->ymm_first, tdep->ymm_count);
 }
 
 int
 i386_ymm_avx512_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->ymm_hi16_first, tdep->ymm_hi16_count);
 }
 
 int
 i386_zmm_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->zmm_first, tdep->zmm_count);
 }
 
 int
 i386_bnd_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->bound_first, 4);
 }
 
 int
 i386_k_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->mask_reg_first, 8);
 }
 
 int
 i386_xmm_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, xmm0_of (tdep), tdep->num_xmm_regs);
 }
 
 int
 i386_xmm_avx512_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->xmm_hi16_first, tdep->xmm_hi16_count);
 }
 
 int
 i386_mxcsr_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return tdep->num_xmm_regs > 0 && regnum == mxcsr_of (tdep);
 }
 
 int
 i386_ymmh_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->ymm_upper_first, tdep->ymm_count);
 }
 
 int
 i386_ymmh_avx512_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->ymm_hi16_upper_first,
 		   tdep->ymm_hi16_count);
 }
@@ -255,21 +255,21 @@ i386_ymmh_avx512_regnum_p (struct kezarch *arch, int regnum)
 int
 i386_zmmh_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->zmm_upper_first, tdep->zmm_count);
 }
 
 int
 i386_fp_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, st0_of (tdep), 8);
 }
 
 int
 i386_fpc_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, st0_of (tdep) + 8, 8);
 }
 
@@ -277,7 +277,7 @@ i386_fpc_regnum_p (struct kezarch *arch, int regnum)
 static int
 i386_bndr_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->bound_raw_first, 4);
 }
 
@@ -285,7 +285,7 @@ i386_bndr_regnum_p (struct kezarch *arch, int regnum)
 static int
 i386_mpx_ctrl_regnum_p (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   return in_block (regnum, tdep->bound_config_reg, 2);
 }
 
@@ -301,7 +301,7 @@ invalid_regnum (void)
 const char *
 i386_pseudo_name (struct kezarch *arch, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (i386_bnd_regnum_p (arch, regnum))
     return i386_bnd_names[regnum - tdep->bound_first];
   if (i386_mmx_regnum_p (arch, regnum))
@@ -346,10 +346,25 @@ vector_union (struct kezarch *arch, const char *tag, const char *name,
   return t;
 }
 
+/* A vector union of the AVX registers: vectors of float, double and
+   the integers of 8 to 128 bits, with the given field names and
+   counts.  */
+static struct type *
+wide_vector_union (struct kezarch *arch, const char *tag, const char *name,
+		   const char *const field_names[], const int counts[])
+{
+  const struct builtin_type *bt = builtin_type (arch);
+  struct type *const elements[] = {
+    bt->float_type, bt->double_type, bt->int8_type, bt->int16_type,
+    bt->int32_type, bt->int64_type, bt->int128_type,
+  };
+  return vector_union (arch, tag, name, field_names, elements, counts, 7);
+}
+
 static struct type *
 i386_mmx_type (struct kezarch *arch)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (tdep->mmx_vector_type == nullptr)
     {
       const struct builtin_type *bt = builtin_type (arch);
@@ -370,22 +385,17 @@ i386_mmx_type (struct kezarch *arch)
 static struct type *
 i386_ymm_type (struct kezarch *arch)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (tdep->ymm_vector_type == nullptr)
     {
-      const struct builtin_type *bt = builtin_type (arch);
       static const char *const names[] = {
 	"v8_float", "v4_double", "v32_int8", "v16_int16", "v8_int32",
 	"v4_int64", "v2_int128",
       };
-      struct type *const elements[] = {
-	bt->float_type, bt->double_type, bt->int8_type, bt->int16_type,
-	bt->int32_type, bt->int64_type, bt->int128_type,
-      };
       static const int counts[] = { 8, 4, 32, 16, 8, 4, 2 };
       tdep->ymm_vector_type
-	= vector_union (arch, "__kez_builtin_type_vec256i",
-			"builtin_type_vec256i", names, elements, counts, 7);
+	= wide_vector_union (arch, "__kez_builtin_type_vec256i",
+			     "builtin_type_vec256i", names, counts);
     }
   return tdep->ymm_vector_type;
 }
@@ -393,22 +403,17 @@ i386_ymm_type (struct kezarch *arch)
 static struct type *
 i386_zmm_type (struct kezarch *arch)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (tdep->zmm_vector_type == nullptr)
     {
-      const struct builtin_type *bt = builtin_type (arch);
       static const char *const names[] = {
 	"v16_float", "v8_double", "v64_int8", "v32_int16", "v16_int32",
 	"v8_int64", "v4_int128",
       };
-      struct type *const elements[] = {
-	bt->float_type, bt->double_type, bt->int8_type, bt->int16_type,
-	bt->int32_type, bt->int64_type, bt->int128_type,
-      };
       static const int counts[] = { 16, 8, 64, 32, 16, 8, 4 };
       tdep->zmm_vector_type
-	= vector_union (arch, "__kez_builtin_type_vec512i",
-			"builtin_type_vec512i", names, elements, counts, 7);
+	= wide_vector_union (arch, "__kez_builtin_type_vec512i",
+			     "builtin_type_vec512i", names, counts);
     }
   return tdep->zmm_vector_type;
 }
@@ -416,7 +421,7 @@ i386_zmm_type (struct kezarch *arch)
 static struct type *
 i386_bnd_type (struct kezarch *arch)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (tdep->bound_pair_type == nullptr)
     {
       const struct builtin_type *bt = builtin_type (arch);
@@ -460,12 +465,29 @@ i386_pseudo_type (struct kezarch *arch, int regnum)
 static int
 i386_mmx_home (struct kezarch *arch, struct regcache *regcache, int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   ULONGEST fstat = 0;
   regcache_raw_read_unsigned (regcache, fstat_of (tdep), &fstat);
   int top = (int) ((fstat >> 11) & 7);
   int mmx = regnum - tdep->mmx_first;
   return st0_of (tdep) + (mmx + top) % 8;
+}
+
+/* The raw registers that hold the low 16 bytes (XMM) and the next 16
+   (YMMH) of zmm register N.  */
+static void
+zmm_parts (const struct i386_tdep *tdep, int n, int *xmm, int *ymmh)
+{
+  if (n < 16)
+    {
+      *xmm = xmm0_of (tdep) + n;
+      *ymmh = tdep->ymm_upper_first + n;
+    }
+  else
+    {
+      *xmm = tdep->xmm_hi16_first + n - 16;
+      *ymmh = tdep->ymm_hi16_upper_first + n - 16;
+    }
 }
 
 /* Copy LEN bytes at OFFSET of raw register RAW into VALUE at
@@ -487,7 +509,7 @@ struct value *
 i386_pseudo_read (struct kezarch *arch, struct regcache *regcache,
 		  int regnum)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   struct value *value = value_new (register_type (arch, regnum));
   *value_lval_ref (value) = lval_register;
   *value_regnum_ref (value) = regnum;
@@ -518,16 +540,7 @@ i386_pseudo_read (struct kezarch *arch, struct regcache *regcache,
     {
       int n = regnum - tdep->zmm_first;
       int xmm, ymmh;
-      if (n < 16)
-	{
-	  xmm = xmm0_of (tdep) + n;
-	  ymmh = tdep->ymm_upper_first + n;
-	}
-      else
-	{
-	  xmm = tdep->xmm_hi16_first + n - 16;
-	  ymmh = tdep->ymm_hi16_upper_first + n - 16;
-	}
+      zmm_parts (tdep, n, &xmm, &ymmh);
       read_raw_part (regcache, xmm, 0, 16, value, 0);
       read_raw_part (regcache, ymmh, 0, 16, value, 16);
       read_raw_part (regcache, tdep->zmm_upper_first + n, 0, 32, value, 32);
@@ -572,7 +585,7 @@ void
 i386_pseudo_write (struct kezarch *arch, struct regcache *regcache,
 		   int regnum, const kez_byte *buf)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
 
   if (i386_mmx_regnum_p (arch, regnum))
     /* The top two bytes of the x87 register stay as they were.  */
@@ -594,16 +607,7 @@ i386_pseudo_write (struct kezarch *arch, struct regcache *regcache,
     {
       int n = regnum - tdep->zmm_first;
       int xmm, ymmh;
-      if (n < 16)
-	{
-	  xmm = xmm0_of (tdep) + n;
-	  ymmh = tdep->ymm_upper_first + n;
-	}
-      else
-	{
-	  xmm = tdep->xmm_hi16_first + n - 16;
-	  ymmh = tdep->ymm_hi16_upper_first + n - 16;
-	}
+      zmm_parts (tdep, n, &xmm, &ymmh);
       regcache_raw_write (regcache, xmm, buf);
       regcache_raw_write (regcache, ymmh, buf + 16);
       regcache_raw_write (regcache, tdep->zmm_upper_first + n, buf + 32);
@@ -639,7 +643,7 @@ int
 i386_register_in_group (struct kezarch *arch, int regnum,
 			struct reggroup *group)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
 
   if (i386_byte_regnum_p (arch, regnum) || i386_word_regnum_p (arch, regnum)
       || i386_dword_regnum_p (arch, regnum))
@@ -714,7 +718,7 @@ invalid_number (struct kezarch *arch)
 int
 i386_stabs_regnum (struct kezarch *arch, int reg)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   static const int gp[] = {
     I386_EAX_REGNUM, I386_ECX_REGNUM, I386_EDX_REGNUM, I386_EBX_REGNUM,
     I386_EBP_REGNUM, I386_ESP_REGNUM, I386_ESI_REGNUM, I386_EDI_REGNUM,
@@ -733,7 +737,7 @@ i386_stabs_regnum (struct kezarch *arch, int reg)
 int
 i386_dwarf_regnum (struct kezarch *arch, int reg)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   if (reg >= 0 && reg <= 9)
     return reg;
   if (reg >= 11 && reg <= 18)
@@ -854,7 +858,7 @@ void
 i386_supply_gregset (const struct regset *, struct regcache *regcache,
 		     int regnum, const void *gregs, size_t len)
 {
-  struct i386_tdep *tdep = tdep_of (regcache_arch_of (regcache));
+  struct i386_tdep *tdep = i386_tdep_of (regcache_arch_of (regcache));
   const kez_byte *regs = (const kez_byte *) gregs;
   kez_assert (len == tdep->sizeof_gregset);
   for (int i = 0; i < tdep->gp_set_count; i++)
@@ -866,7 +870,7 @@ void
 i386_collect_gregset (const struct regset *, const struct regcache *regcache,
 		      int regnum, void *gregs, size_t len)
 {
-  struct i386_tdep *tdep = tdep_of (regcache_arch_of (regcache));
+  struct i386_tdep *tdep = i386_tdep_of (regcache_arch_of (regcache));
   kez_byte *regs = (kez_byte *) gregs;
   kez_assert (len == tdep->sizeof_gregset);
   for (int i = 0; i < tdep->gp_set_count; i++)
@@ -1070,7 +1074,7 @@ static int
 i386_longjmp_target_pc (struct stack_frame *frame, CORE_ADDR *pc)
 {
   struct kezarch *arch = frame_get_arch (frame);
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   enum bfd_endian order = kezarch_byte_order (arch);
   if (tdep->jmpbuf_pc_offset == -1)
     return 0;
@@ -1161,9 +1165,8 @@ static const char *const i386_probe_indirection_suffixes[] = {
 };
 
 void
-i386_elf_osabi_setup (struct kezarch_info, struct kezarch *arch)
+i386_probe_syntax_setup (struct kezarch *arch)
 {
-  set_kezarch_stab_reg_to_regnum (arch, i386_dwarf_regnum);
   set_kezarch_stap_integer_prefixes (arch, i386_probe_integer_prefixes);
   set_kezarch_stap_register_prefixes (arch, i386_probe_register_prefixes);
   set_kezarch_stap_register_indirection_prefixes
@@ -1175,9 +1178,16 @@ i386_elf_osabi_setup (struct kezarch_info, struct kezarch *arch)
 }
 
 void
+i386_elf_osabi_setup (struct kezarch_info, struct kezarch *arch)
+{
+  set_kezarch_stab_reg_to_regnum (arch, i386_dwarf_regnum);
+  i386_probe_syntax_setup (arch);
+}
+
+void
 i386_svr4_osabi_setup (struct kezarch_info info, struct kezarch *arch)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   i386_elf_osabi_setup (info, arch);
   set_kezarch_skip_trampoline_code (arch, solib_trampoline_target);
   tdep->signal_context_pc_offset = 92;
@@ -1190,7 +1200,7 @@ i386_svr4_osabi_setup (struct kezarch_info info, struct kezarch *arch)
 void
 i386_djgpp_osabi_setup (struct kezarch_info info, struct kezarch *arch)
 {
-  struct i386_tdep *tdep = tdep_of (arch);
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   tdep->sigtramp_test = nullptr;
   tdep->jmpbuf_pc_offset = 36;
   if (!tdesc_has_registers (info.target_desc))

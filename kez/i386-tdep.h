@@ -185,6 +185,9 @@ void x86_desc_build_i386_mmx (void);
 struct kezarch *i386_arch_init (struct kezarch_info info,
 				struct kezarch_list *arches);
 
+/* The x86 part of the x86 architecture ARCH.  */
+struct i386_tdep *i386_tdep_of (struct kezarch *arch);
+
 /* Validate DESCRIPTION (TDEP's) and bind its registers in DATA.  */
 int i386_check_description (struct i386_tdep *tdep,
 			    struct tdesc_arch_registers *data);
@@ -239,6 +242,10 @@ int i386_fpc_regnum_p (struct kezarch *arch, int regnum);
 const kez_byte *i386_breakpoint_bytes (struct kezarch *arch, CORE_ADDR *pc,
 				       int *len);
 int i386_print_insn (CORE_ADDR pc, struct disassemble_info *info);
+
+/* The operand syntax of the probes in x86 programs ($ before integers,
+   % before registers, parentheses around indirections).  */
+void i386_probe_syntax_setup (struct kezarch *arch);
 
 /* The OS/ABI set-ups of the constructor's own module.  */
 void i386_elf_osabi_setup (struct kezarch_info info, struct kezarch *arch);

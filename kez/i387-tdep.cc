@@ -24,7 +24,7 @@
 struct type *
 i387_ext_type (struct kezarch *kezarch)
 {
-  struct i386_tdep *tdep = (struct i386_tdep *) kezarch_tdep (kezarch);
+  struct i386_tdep *tdep = i386_tdep_of (kezarch);
   if (tdep->i387_ext_type == nullptr)
     {
       tdep->i387_ext_type = tdesc_find_type (kezarch, "i387_ext");
@@ -177,23 +177,35 @@ print_flag (struct ui_file *file, ULONGEST word, int bit, const char *name)
   stream_printf_paged (file, " %s", (word & (1u << bit)) ? name : "  ");
 }
 
+/* The start of the line of a status or control WORD: LABEL, the word in
+   hex and the flags of the six exceptions, bits 0 to 5, named by NAMES
+   (or "<unavailable>" and 0 when the word is not AVAILABLE).  */
+static int
+print_word_start (const char *label, int available, ULONGEST word,
+		  const char *const names[6], struct ui_file *file)
+{
+  stream_puts_paged (label, file);
+  if (!available)
+    {
+      stream_puts_paged ("<unavailable>\n", file);
+      return 0;
+    }
+  stream_puts_paged (hex_string_custom (word, 4), file);
+  stream_puts_paged ("  ", file);
+  for (int bit = 0; bit < 6; bit++)
+    print_flag (file, word, bit, names[bit]);
+  return 1;
+}
+
 static void
 print_status_word (int status_p, ULONGEST status, struct ui_file *file)
 {
-  stream_puts_paged ("Status Word:         ", file);
-  if (!status_p)
-    {
-      stream_puts_paged ("<unavailable>\n", file);
-      return;
-    }
-  stream_puts_paged (hex_string_custom (status, 4), file);
-  stream_puts_paged ("  ", file);
-  print_flag (file, status, 0, "IE");
-  print_flag (file, status, 1, "DE");
-  print_flag (file, status, 2, "ZE");
-  print_flag (file, status, 3, "OE");
-  print_flag (file, status, 4, "UE");
-  print_flag (file, status, 5, "PE");
+  static const char *const exceptions[] = {
+    "IE", "DE", "ZE", "OE", "UE", "PE",
+  };
+  if (!print_word_start ("Status Word:         ", status_p, status,
+			 exceptions, file))
+    return;
   stream_puts_paged ("  ", file);
   print_flag (file, status, 7, "ES");
   stream_puts_paged ("  ", file);
@@ -211,20 +223,12 @@ print_status_word (int status_p, ULONGEST status, struct ui_file *file)
 static void
 print_control_word (int control_p, ULONGEST control, struct ui_file *file)
 {
-  stream_puts_paged ("Control Word:        ", file);
-  if (!control_p)
-    {
-      stream_puts_paged ("<unavailable>\n", file);
-      return;
-    }
-  stream_puts_paged (hex_string_custom (control, 4), file);
-  stream_puts_paged ("  ", file);
-  print_flag (file, control, 0, "IM");
-  print_flag (file, control, 1, "DM");
-  print_flag (file, control, 2, "ZM");
-  print_flag (file, control, 3, "OM");
-  print_flag (file, control, 4, "UM");
-  print_flag (file, control, 5, "PM");
+  static const char *const masks[] = {
+    "IM", "DM", "ZM", "OM", "UM", "PM",
+  };
+  if (!print_word_start ("Control Word:        ", control_p, control, masks,
+			 file))
+    return;
   stream_puts_paged ("\n", file);
 
   static const char *const precision[] = {
@@ -253,7 +257,7 @@ i387_print_float_info (struct kezarch *kezarch, struct ui_file *file,
 		       struct stack_frame *frame, const char *)
 {
   kez_assert (kezarch == frame_get_arch (frame));
-  struct i386_tdep *tdep = (struct i386_tdep *) kezarch_tdep (kezarch);
+  struct i386_tdep *tdep = i386_tdep_of (kezarch);
   int st0 = tdep->st0_regnum;
 
   ULONGEST fctrl = 0, fstat = 0, ftag = 0, fiseg = 0, fioff = 0, foseg = 0;

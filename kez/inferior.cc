@@ -512,6 +512,15 @@ info_inferiors_command (char *args, int)
   print_inferior (current_uiout, args);
 }
 
+/* Make INF and its program space current, with no thread selected.  */
+static void
+switch_to_inferior_no_thread (struct inferior *inf)
+{
+  set_current_inferior (inf);
+  switch_to_thread (null_ptid);
+  set_current_program_space (inf->pspace);
+}
+
 static void
 inferior_command (char *args, int)
 {
@@ -549,11 +558,7 @@ inferior_command (char *args, int)
 	}
     }
   else
-    {
-      set_current_inferior (inf);
-      switch_to_thread (null_ptid);
-      set_current_program_space (inf->pspace);
-    }
+    switch_to_inferior_no_thread (inf);
 }
 
 /* The words of ARGS, split like a shell command line.  */
@@ -615,9 +620,7 @@ add_inferior_command (char *args, int from_tty)
       stdout_printf_paged ("Added inferior %d\n", inf->num);
       if (have_exec)
 	{
-	  set_current_inferior (inf);
-	  switch_to_thread (null_ptid);
-	  set_current_program_space (inf->pspace);
+	  switch_to_inferior_no_thread (inf);
 	  exec_file_attach (exec.c_str (), from_tty);
 	  main_symbol_file_load (exec.c_str (), from_tty);
 	}

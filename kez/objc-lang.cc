@@ -949,6 +949,94 @@ struct compiled_pattern
   }
 };
 
+/* What "info selectors" and "info classes" list: the part of each
+   method name from START up to the character END.  */
+struct name_listing
+{
+  /* "selectors" or "classes", and its heading form.  */
+  const char *what;
+  const char *heading;
+  const char *(*start) (const char *natural_name);
+  char end;
+  bool (*less) (const method_symbol &a, const method_symbol &b);
+};
+
+static const char *
+selector_start (const char *natural_name)
+{
+  return strchr (natural_name, ' ') + 1;
+}
+
+static const char *
+class_start (const char *natural_name)
+{
+  return natural_name + 2;
+}
+
+static const struct name_listing selector_listing = {
+  "selectors", "Selectors", selector_start, ']', selectors_less,
+};
+
+/* In a method name the class name ends at the blank.  */
+static const struct name_listing class_listing = {
+  "classes", "Classes", class_start, ' ', classes_less,
+};
+
+/* Compile into RX the pattern of the names LISTING lists that match
+   REGEXP (every name when it is null).  */
+static void
+compile_name_pattern (compiled_pattern *rx, const char *regexp,
+		      const struct name_listing &listing)
+{
+  std::string pattern;
+  if (regexp == nullptr)
+    pattern = std::string (".*") + listing.end;
+  else
+    {
+      if (strlen (regexp) > regexp_max_length)
+	raise_error ("Regexp is too long: %s", regexp);
+      pattern = regexp;
+      if (pattern.back () == '$')
+	pattern.back () = listing.end;
+      else
+	pattern += std::string (".*") + listing.end;
+    }
+  rx->compile (pattern, regexp != nullptr ? regexp : "*");
+}
+
+/* Print the distinct names of FOUND that LISTING lists, sorted, in
+   columns MAXLEN + 1 wide, under the heading of REGEXP.  */
+static void
+list_names (std::vector<method_symbol> &found, size_t maxlen,
+	    const char *regexp, const struct name_listing &listing)
+{
+  if (found.empty ())
+    {
+      stdout_printf_paged ("No %s matching \"%s\"\n", listing.what,
+			   regexp != nullptr ? regexp : "*");
+      return;
+    }
+
+  stdout_printf_paged ("%s matching \"%s\":\n\n", listing.heading,
+		       regexp != nullptr ? regexp : "*");
+  std::sort (found.begin (), found.end (), listing.less);
+
+  std::string previous;
+  for (const method_symbol &msym : found)
+    {
+      QUIT;
+      const char *name = listing.start (msym.natural_name);
+      if (!previous.empty () && specialcmp (name, previous.c_str ()) == 0)
+	continue;
+      const char *end = name;
+      while (*end != '\0' && *end != listing.end)
+	end++;
+      previous.assign (name, end - name);
+      puts_filtered_tabular (previous.c_str (), (int) maxlen + 1, 0);
+    }
+  start_fresh_line ();
+}
+
 struct selector_search
 {
   int plusminus;
@@ -988,7 +1076,6 @@ info_selectors_command (char *args, int)
 {
   const char *regexp = args;
   int plusminus = 0;
-  std::string pattern;
 
   if (regexp != nullptr)
     {
@@ -1003,51 +1090,14 @@ info_selectors_command (char *args, int)
     }
 
   compiled_pattern rx;
-  if (regexp == nullptr)
-    pattern = ".*]";
-  else
-    {
-      if (strlen (regexp) > regexp_max_length)
-	raise_error ("Regexp is too long: %s", regexp);
-      pattern = regexp;
-      if (pattern.back () == '$')
-	pattern.back () = ']';
-      else
-	pattern += ".*]";
-    }
-  rx.compile (pattern, regexp != nullptr ? regexp : "*");
+  compile_name_pattern (&rx, regexp, selector_listing);
 
   struct selector_search search;
   search.plusminus = plusminus;
   search.pattern = &rx;
   search.maxlen = 0;
   all_symbols_walk (selectors_collect, &search);
-
-  if (search.found.empty ())
-    {
-      stdout_printf_paged ("No selectors matching \"%s\"\n",
-			   regexp != nullptr ? regexp : "*");
-      return;
-    }
-
-  stdout_printf_paged ("Selectors matching \"%s\":\n\n",
-		       regexp != nullptr ? regexp : "*");
-  std::sort (search.found.begin (), search.found.end (), selectors_less);
-
-  std::string previous;
-  for (const method_symbol &msym : search.found)
-    {
-      QUIT;
-      const char *name = strchr (msym.natural_name, ' ') + 1;
-      if (!previous.empty () && specialcmp (name, previous.c_str ()) == 0)
-	continue;
-      const char *end = name;
-      while (*end != '\0' && *end != ']')
-	end++;
-      previous.assign (name, end - name);
-      puts_filtered_tabular (previous.c_str (), (int) search.maxlen + 1, 0);
-    }
-  start_fresh_line ();
+  list_names (search.found, search.maxlen, regexp, selector_listing);
 }
 
 struct class_search
@@ -1076,54 +1126,15 @@ static void
 info_classes_command (char *args, int)
 {
   const char *regexp = args != nullptr && *args != '\0' ? args : nullptr;
-  std::string pattern;
 
   compiled_pattern rx;
-  if (regexp == nullptr)
-    pattern = ".* ";
-  else
-    {
-      if (strlen (regexp) > regexp_max_length)
-	raise_error ("Regexp is too long: %s", regexp);
-      pattern = regexp;
-      /* In a method name the class name ends at the blank.  */
-      if (pattern.back () == '$')
-	pattern.back () = ' ';
-      else
-	pattern += ".* ";
-    }
-  rx.compile (pattern, regexp != nullptr ? regexp : "*");
+  compile_name_pattern (&rx, regexp, class_listing);
 
   struct class_search search;
   search.pattern = &rx;
   search.maxlen = 0;
   all_symbols_walk (classes_collect, &search);
-
-  if (search.found.empty ())
-    {
-      stdout_printf_paged ("No classes matching \"%s\"\n",
-			   regexp != nullptr ? regexp : "*");
-      return;
-    }
-
-  stdout_printf_paged ("Classes matching \"%s\":\n\n",
-		       regexp != nullptr ? regexp : "*");
-  std::sort (search.found.begin (), search.found.end (), classes_less);
-
-  std::string previous;
-  for (const method_symbol &msym : search.found)
-    {
-      QUIT;
-      const char *name = msym.natural_name + 2;
-      if (!previous.empty () && specialcmp (name, previous.c_str ()) == 0)
-	continue;
-      const char *end = name;
-      while (*end != '\0' && *end != ' ')
-	end++;
-      previous.assign (name, end - name);
-      puts_filtered_tabular (previous.c_str (), (int) search.maxlen + 1, 0);
-    }
-  start_fresh_line ();
+  list_names (search.found, search.maxlen, regexp, class_listing);
 }
 
 static void

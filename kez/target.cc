@@ -335,8 +335,9 @@ install_delegators_all (struct target_vector *t)
 #undef TV_OP_NF
 }
 
-void
-complete_target_initialization (struct target_vector *t)
+/* Answer no to the "has" queries T leaves empty.  */
+static void
+install_has_defaults (struct target_vector *t)
 {
   if (t->to_has_all_memory == nullptr)
     t->to_has_all_memory = return_zero_query;
@@ -348,6 +349,12 @@ complete_target_initialization (struct target_vector *t)
     t->to_has_registers = return_zero_query;
   if (t->to_has_execution == nullptr)
     t->to_has_execution = return_zero_has_execution;
+}
+
+void
+complete_target_initialization (struct target_vector *t)
+{
+  install_has_defaults (t);
   kez_assert (t->to_can_run == NULL
 	      || (t->to_can_async_p != NULL
 		  && t->to_supports_non_stop != NULL));
@@ -381,11 +388,8 @@ init_dummy_target (void)
 #undef TV_OP
 #undef TV_OP_NF
   dummy_target.to_verify_memory = default_verify_memory_slot;
-  dummy_target.to_has_all_memory = return_zero_query;
-  dummy_target.to_has_memory = return_zero_query;
-  dummy_target.to_has_stack = return_zero_query;
-  dummy_target.to_has_registers = return_zero_query;
-  dummy_target.to_has_execution = return_zero_has_execution;
+  /* The "has" queries have no default of their own above.  */
+  install_has_defaults (&dummy_target);
 }
 
 static void
@@ -955,44 +959,39 @@ target_check_can_run (void)
 /* ------------------------------------------------------------------ */
 /* Whole-stack queries.  */
 
-int
-target_any_has_all_memory (void)
+/* Whether a target on the stack answers yes to the query HAS.  */
+static int
+any_target_has (int (*target_vector::*has) (struct target_vector *))
 {
   for (struct target_vector *t = current_target.beneath; t != nullptr;
        t = t->beneath)
-    if (t->to_has_all_memory (t))
+    if ((t->*has) (t))
       return 1;
   return 0;
+}
+
+int
+target_any_has_all_memory (void)
+{
+  return any_target_has (&target_vector::to_has_all_memory);
 }
 
 int
 target_any_has_memory (void)
 {
-  for (struct target_vector *t = current_target.beneath; t != nullptr;
-       t = t->beneath)
-    if (t->to_has_memory (t))
-      return 1;
-  return 0;
+  return any_target_has (&target_vector::to_has_memory);
 }
 
 int
 target_any_has_stack (void)
 {
-  for (struct target_vector *t = current_target.beneath; t != nullptr;
-       t = t->beneath)
-    if (t->to_has_stack (t))
-      return 1;
-  return 0;
+  return any_target_has (&target_vector::to_has_stack);
 }
 
 int
 target_any_has_registers (void)
 {
-  for (struct target_vector *t = current_target.beneath; t != nullptr;
-       t = t->beneath)
-    if (t->to_has_registers (t))
-      return 1;
-  return 0;
+  return any_target_has (&target_vector::to_has_registers);
 }
 
 int
@@ -1786,18 +1785,13 @@ targets_init (void)
   if (target_stack == nullptr)
     target_stack_reset ();
 
-  install_info_cmd ("target", info_target_command,
-		    "Names of targets and files being debugged.\n"
-		    "Shows the entire stack of targets currently in use "
-		    "(including the exec-file,\n"
-		    "core-file, and process, if any), as well as the symbol "
-		    "file name.");
-  install_info_cmd ("files", info_target_command,
-		    "Names of targets and files being debugged.\n"
-		    "Shows the entire stack of targets currently in use "
-		    "(including the exec-file,\n"
-		    "core-file, and process, if any), as well as the symbol "
-		    "file name.");
+  static const char info_target_doc[]
+    = "Names of targets and files being debugged.\n"
+      "Shows the entire stack of targets currently in use "
+      "(including the exec-file,\n"
+      "core-file, and process, if any), as well as the symbol file name.";
+  install_info_cmd ("target", info_target_command, info_target_doc);
+  install_info_cmd ("files", info_target_command, info_target_doc);
 
   install_setshow_zuinteger_cmd ("target", COMMAND_MAINTENANCE,
 				 &target_debug_level,
@@ -2326,23 +2320,27 @@ target_code_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length)
   return memory_read_kind (TARGET_OBJECT_CODE_MEMORY, addr, buffer, length);
 }
 
+static int
+memory_write_kind (enum target_object object, CORE_ADDR addr,
+		   const kez_byte *bytes, ssize_t length)
+{
+  if (target_write_whole (current_target.beneath, object, nullptr, bytes,
+			  addr, length) == length)
+    return 0;
+  return -1;
+}
+
 int
 target_memory_write (CORE_ADDR addr, const kez_byte *bytes, ssize_t length)
 {
-  if (target_write_whole (current_target.beneath, TARGET_OBJECT_MEMORY,
-			  nullptr, bytes, addr, length) == length)
-    return 0;
-  return -1;
+  return memory_write_kind (TARGET_OBJECT_MEMORY, addr, bytes, length);
 }
 
 int
 target_raw_memory_write (CORE_ADDR addr, const kez_byte *bytes,
 			 ssize_t length)
 {
-  if (target_write_whole (current_target.beneath, TARGET_OBJECT_RAW_MEMORY,
-			  nullptr, bytes, addr, length) == length)
-    return 0;
-  return -1;
+  return memory_write_kind (TARGET_OBJECT_RAW_MEMORY, addr, bytes, length);
 }
 
 int

@@ -50,9 +50,17 @@ windows_iterate_objfiles (struct kezarch *,
       return;
 }
 
+/* Wide characters of Windows programs are UTF-16.  */
+static const char *
+windows_auto_wide_charset (struct kezarch *)
+{
+  return "UTF-16";
+}
+
 void
 windows_arch_setup (struct kezarch_info, struct kezarch *arch)
 {
+  set_kezarch_auto_wide_charset (arch, windows_auto_wide_charset);
   set_kezarch_has_dos_based_file_system (arch, 1);
   set_kezarch_iterate_over_objfiles_in_search_order (arch,
 						     windows_iterate_objfiles);

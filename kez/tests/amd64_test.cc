@@ -40,19 +40,7 @@ namespace
 struct kezarch *
 amd64_arch (const struct target_desc *desc = nullptr)
 {
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.bfd_arch_info = bfd_scan_arch ("i386:x86-64");
-  info.byte_order = BFD_ENDIAN_LITTLE;
-  info.osabi = KEZ_OSABI_CYGWIN;
-  info.target_desc = desc;
-  return kezarch_find_by_info (info);
-}
-
-struct i386_tdep *
-tdep_of (struct kezarch *arch)
-{
-  return (struct i386_tdep *) kezarch_tdep (arch);
+  return test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN, desc);
 }
 
 /* Descriptions made once: an architecture keeps its description.  */
@@ -99,7 +87,7 @@ protected:
 
 TEST_F (Amd64Test, BuiltInDescriptionGivesThe64BitLayout)
 {
-  struct i386_tdep *tdep = tdep_of (plain);
+  struct i386_tdep *tdep = i386_tdep_of (plain);
   EXPECT_EQ (tdep->description, x86_desc_amd64);
   EXPECT_STREQ (kezarch_bfd_arch_info (plain)->printable_name,
 		"i386:x86-64");
@@ -170,17 +158,12 @@ TEST_F (Amd64Test, WindowsTypeSizesAndSmallMethods)
   EXPECT_EQ (kezarch_frame_align (plain, 0x7fff1230), 0x7fff1230u);
   EXPECT_STREQ (kezarch_auto_wide_charset (plain), "UTF-16");
   EXPECT_TRUE (kezarch_has_dos_based_file_system (plain));
-  EXPECT_EQ (tdep_of (plain)->jmpbuf_pc_offset, -1);
+  EXPECT_EQ (i386_tdep_of (plain)->jmpbuf_pc_offset, -1);
   EXPECT_EQ (kezarch_dwarf2_reg_to_regnum (plain, 16), 16);
   EXPECT_EQ (kezarch_stab_reg_to_regnum (plain, 1), 3);
 
   /* The 32-bit vector of the same OS/ABI is untouched.  */
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.bfd_arch_info = bfd_scan_arch ("i386");
-  info.byte_order = BFD_ENDIAN_LITTLE;
-  info.osabi = KEZ_OSABI_CYGWIN;
-  struct kezarch *i386 = kezarch_find_by_info (info);
+  struct kezarch *i386 = test_find_arch ("i386", KEZ_OSABI_CYGWIN);
   ASSERT_NE (i386, nullptr);
   EXPECT_NE (i386, plain);
   EXPECT_EQ (kezarch_ptr_bit (i386), 32);
@@ -193,12 +176,12 @@ TEST_F (Amd64Test, RicherDescriptionsAddVectorAndBoundRegisters)
   struct kezarch *avx = amd64_arch (avx_desc ());
   ASSERT_NE (avx, nullptr);
   EXPECT_EQ (kezarch_num_pseudo_regs (avx), 68);
-  EXPECT_EQ (tdep_of (avx)->ymm_first, 203);
-  EXPECT_EQ (tdep_of (avx)->xsave_mask, 0x7u);
+  EXPECT_EQ (i386_tdep_of (avx)->ymm_first, 203);
+  EXPECT_EQ (i386_tdep_of (avx)->xsave_mask, 0x7u);
 
   struct kezarch *full = amd64_arch (full_desc ());
   ASSERT_NE (full, nullptr);
-  struct i386_tdep *tdep = tdep_of (full);
+  struct i386_tdep *tdep = i386_tdep_of (full);
   EXPECT_EQ (tdep->xsave_mask, 0xffu);
   EXPECT_EQ (kezarch_num_pseudo_regs (full), 120);
   EXPECT_EQ (tdep->ymm_first, 203);
@@ -1438,7 +1421,7 @@ TEST_F (Amd64WindowsTest, LongjmpTargetsNeedAJmpBufLayout)
   EXPECT_EQ (kezarch_get_longjmp_target (plain, frame, &pc), 0);
 
   /* With one, the pc is read from the jmp_buf that rdi points to.  */
-  struct i386_tdep *tdep = tdep_of (plain);
+  struct i386_tdep *tdep = i386_tdep_of (plain);
   tdep->jmpbuf_pc_offset = 0x50;
   CORE_ADDR jmp_buf = own_value (AMD64_RDI_REGNUM);
   put_slot (jmp_buf + 0x50);

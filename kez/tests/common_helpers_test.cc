@@ -31,18 +31,6 @@ protected:
   void SetUp () override { test_streams_init (); }
 };
 
-/* In a death test's child: report on the real standard error, where the
-   death test looks for the message.  */
-void
-report_on_real_stderr (void)
-{
-  stderr_stream = stderr_stream_create ();
-  stdout_stream = stderr_stream;
-}
-
-#define EXPECT_INTERNAL_ERROR(statement, regex)				\
-  EXPECT_DEATH ({ report_on_real_stderr (); statement; }, regex)
-
 std::string
 error_of (function_view<void ()> body)
 {
@@ -120,7 +108,7 @@ TEST_F (CommonHelpersTest, HexTexts)
    "no" it is the quit "Command aborted." after the message.  */
 TEST_F (CommonHelpersTest, HexStringCustomTooWideIsInternalError)
 {
-  EXPECT_INTERNAL_ERROR (hex_string_custom (1, 48),
+  EXPECT_DEATH_REPORTED (hex_string_custom (1, 48),
 		"hex_string_custom: insufficient space to store result");
 }
 
@@ -269,11 +257,11 @@ TEST_F (CommonHelpersTest, VectorGrowth)
 TEST_F (CommonHelpersTest, VectorMisuseNamesTheOperation)
 {
   VEC (char_ptr) *v = nullptr;
-  EXPECT_INTERNAL_ERROR (VEC_pop (char_ptr, v),
+  EXPECT_DEATH_REPORTED (VEC_pop (char_ptr, v),
 		"VEC_char_ptr_pop: Assertion `pop' failed.");
-  EXPECT_INTERNAL_ERROR (VEC_last (char_ptr, v),
+  EXPECT_DEATH_REPORTED (VEC_last (char_ptr, v),
 		"VEC_char_ptr_last: Assertion `last' failed.");
-  EXPECT_INTERNAL_ERROR (VEC_index (char_ptr, v, 0),
+  EXPECT_DEATH_REPORTED (VEC_index (char_ptr, v, 0),
 		"VEC_char_ptr_index: Assertion `index' failed.");
 }
 
@@ -364,9 +352,9 @@ TEST_F (CommonHelpersTest, AlignmentAndSignExtension)
   EXPECT_EQ (kez_sign_extend (0x1ff, 8), -1);
   EXPECT_EQ (kez_sign_extend (1, 1), -1);
   EXPECT_EQ (kez_sign_extend (-2, 64), -2);
-  EXPECT_INTERNAL_ERROR (align_up (13, 6),
+  EXPECT_DEATH_REPORTED (align_up (13, 6),
 		"align_up: Assertion `n && \\(n & \\(n-1\\)\\) == 0' failed.");
-  EXPECT_INTERNAL_ERROR (kez_sign_extend (1, 65), "kez_sign_extend: Assertion");
+  EXPECT_DEATH_REPORTED (kez_sign_extend (1, 65), "kez_sign_extend: Assertion");
 }
 
 TEST_F (CommonHelpersTest, StringsAndComparators)
@@ -460,7 +448,7 @@ TEST_F (CommonHelpersTest, FilenameFnmatch)
   int flags = FNM_FILE_NAME | FNM_NOESCAPE;
   EXPECT_EQ (kez_filename_fnmatch ("C:/Dir/*.C", "c:\\dir\\x.c", flags), 0);
   EXPECT_NE (kez_filename_fnmatch ("/dir/*.c", "/dir/sub/x.c", flags), 0);
-  EXPECT_INTERNAL_ERROR (kez_filename_fnmatch ("a", "a", FNM_NOESCAPE),
+  EXPECT_DEATH_REPORTED (kez_filename_fnmatch ("a", "a", FNM_NOESCAPE),
 		"\\(flags & FNM_FILE_NAME\\) != 0");
 }
 

@@ -18,15 +18,6 @@
 namespace
 {
 
-std::string
-run (const char *command)
-{
-  std::string line (command);
-  std::string message;
-  test_run_caught ([&] () { run_command_line (line.data (), 0); }, &message);
-  return test_stdout_take () + message;
-}
-
 const int pid = 50;
 
 class DcacheTest : public ::testing::Test
@@ -88,38 +79,41 @@ TEST_F (DcacheTest, StackReadsFetchWholeAlignedLines)
   EXPECT_EQ (requests (), 1u);
 
   /* Turning stack caching off reads through.  */
-  run ("set stack-cache off");
+  test_command ("set stack-cache off");
   ASSERT_EQ (target_stack_read (0x1010, buf, 4), 0);
   EXPECT_EQ (requests (), 1u);
-  EXPECT_EQ (run ("show stack-cache"),
+  EXPECT_EQ (test_command ("show stack-cache"),
 	     "Cache use for stack accesses is off.\n");
-  run ("set stack-cache on");
-  EXPECT_EQ (run ("show code-cache"), "Cache use for code accesses is on.\n");
+  test_command ("set stack-cache on");
+  EXPECT_EQ (test_command ("show code-cache"),
+	     "Cache use for code accesses is on.\n");
 }
 
 TEST_F (DcacheTest, InfoDcacheShowsLinesAndHits)
 {
-  EXPECT_EQ (run ("info dcache"),
+  EXPECT_EQ (test_command ("info dcache"),
 	     "Dcache 4096 lines of 64 bytes each.\nNo data cache available.\n");
   test_target::fill (0x2000, 0x80);
   kez_byte buf[4];
   ASSERT_EQ (target_stack_read (0x2044, buf, 4), 0);
   ASSERT_EQ (target_stack_read (0x2000, buf, 2), 0);
-  EXPECT_EQ (run ("info dcache"),
+  EXPECT_EQ (test_command ("info dcache"),
 	     "Dcache 4096 lines of 64 bytes each.\n"
 	     "Contains data for process 50\n"
 	     "Line 0: address 0x2000 [1 hits]\n"
 	     "Line 1: address 0x2040 [3 hits]\n"
 	     "Cache state: 2 active lines, 4 hits\n");
-  std::string dump = run ("info dcache 1");
+  std::string dump = test_command ("info dcache 1");
   EXPECT_EQ (dump.substr (0, dump.find ('\n') + 1),
 	     "Line 1: address 0x2040 [3 hits]\n");
   EXPECT_NE (dump.find ("40 41 42 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f \n"
 			"50 "), std::string::npos) << dump;
   EXPECT_EQ (dump.substr (dump.size () - 4), "7f \n") << dump;
-  EXPECT_EQ (run ("info dcache 2"), "No such cache line exists.\n");
-  EXPECT_EQ (run ("info dcache x"), "Usage: info dcache [linenumber]\n");
-  EXPECT_EQ (run ("info dcache -1"), "Usage: info dcache [linenumber]\n");
+  EXPECT_EQ (test_command ("info dcache 2"), "No such cache line exists.\n");
+  EXPECT_EQ (test_command ("info dcache x"),
+	     "Usage: info dcache [linenumber]\n");
+  EXPECT_EQ (test_command ("info dcache -1"),
+	     "Usage: info dcache [linenumber]\n");
 }
 
 TEST_F (DcacheTest, InfoDcacheLineNumbersBeyondAnyLine)
@@ -134,7 +128,8 @@ TEST_F (DcacheTest, InfoDcacheLineNumbersBeyondAnyLine)
     "info dcache 99999999999999999999",
   };
   for (const char *command : commands)
-    EXPECT_EQ (run (command), "No such cache line exists.\n") << command;
+    EXPECT_EQ (test_command (command),
+	       "No such cache line exists.\n") << command;
 }
 
 struct bad_setting
@@ -157,21 +152,22 @@ TEST_F (DcacheTest, SettingsRejectBadValuesAndRestoreDefaults)
       "show dcache size" },
   };
   for (const struct bad_setting &c : cases)
-    EXPECT_EQ (run (c.command), c.error) << c.command;
+    EXPECT_EQ (test_command (c.command), c.error) << c.command;
   EXPECT_EQ (dcache_line_size_setting, 64u);
   EXPECT_EQ (dcache_size_setting, 4096u);
-  EXPECT_EQ (run ("show dcache line-size"), "Dcache line size is 64.\n");
+  EXPECT_EQ (test_command ("show dcache line-size"),
+	     "Dcache line size is 64.\n");
 
   /* A valid line size takes effect when the cache is emptied.  */
   test_target::fill (0x3000, 0x100);
   kez_byte buf[2];
   ASSERT_EQ (target_stack_read (0x3000, buf, 2), 0);
-  EXPECT_EQ (run ("set dcache line-size 16"), "");
+  EXPECT_EQ (test_command ("set dcache line-size 16"), "");
   ASSERT_EQ (target_stack_read (0x3024, buf, 2), 0);
   EXPECT_EQ (test_target::get ().requests.back ().offset, 0x3020u);
   EXPECT_EQ (test_target::get ().requests.back ().len, 16u);
   EXPECT_EQ (dcache_line_size_of (target_dcache_get ()), 16);
-  EXPECT_EQ (run ("set dcache"),
+  EXPECT_EQ (test_command ("set dcache"),
 	     "\"set dcache\" must be followed by the name of a subcommand.\n"
 	     "List of set dcache subcommands:\n\n"
 	     "set dcache line-size -- Set dcache line size in bytes (must be "
@@ -187,7 +183,7 @@ TEST_F (DcacheTest, SettingsRejectBadValuesAndRestoreDefaults)
 TEST_F (DcacheTest, OneLineCacheEvictsTheOldest)
 {
   test_target::fill (0x4000, 0x100);
-  EXPECT_EQ (run ("set dcache size 1"), "");
+  EXPECT_EQ (test_command ("set dcache size 1"), "");
   kez_byte buf[2];
   ASSERT_EQ (target_stack_read (0x4000, buf, 2), 0);
   ASSERT_EQ (target_stack_read (0x4040, buf, 2), 0);

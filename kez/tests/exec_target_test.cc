@@ -112,24 +112,6 @@ objdump_alloc_sections (void)
   return result;
 }
 
-std::string
-run (const char *command)
-{
-  std::string line (command);
-  std::string message;
-  test_run_caught ([&] () { run_command_line (line.data (), 0); }, &message);
-  return test_stdout_take () + message;
-}
-
-std::string
-stack_names (void)
-{
-  std::string names;
-  for (struct target_vector *t = target_stack; t != nullptr; t = t->beneath)
-    names += std::string (names.empty () ? "" : " ") + t->to_shortname;
-  return names;
-}
-
 int owner_key;
 int library_key;
 
@@ -196,9 +178,9 @@ TEST_F (ExecTargetTest, SectionTableHoldsTheAllocatedSections)
 
 TEST_F (ExecTargetTest, MemoryComesFromTheFileSections)
 {
-  EXPECT_EQ (stack_names (), "None");
+  EXPECT_EQ (test_target::stack_names (), "None");
   attach ();
-  EXPECT_EQ (stack_names (), "exec None");
+  EXPECT_EQ (test_target::stack_names (), "exec None");
   EXPECT_EQ (target_any_has_memory (), 1);
 
   for (const char *name : { ".rodata", ".data", ".text" })
@@ -282,7 +264,7 @@ TEST_F (ExecTargetTest, InfoFilesListsTheSections)
 {
   attach ();
   current_program_space->ebfd = abfd;
-  std::string out = run ("info files");
+  std::string out = test_command ("info files");
 
   std::string start = command_output ("objdump -f " + fixture);
   size_t at = start.find ("start address 0x");
@@ -307,7 +289,7 @@ TEST_F (ExecTargetTest, InfoFilesListsTheSections)
   struct bfd *other = bfd_openr (fixture.c_str (), nullptr);
   ASSERT_TRUE (bfd_check_format (other, bfd_object));
   current_program_space->ebfd = other;
-  out = run ("info files");
+  out = test_command ("info files");
   EXPECT_NE (out.find (" is .text in " + fixture + "\n"), std::string::npos)
     << out;
   current_program_space->ebfd = nullptr;
@@ -316,18 +298,18 @@ TEST_F (ExecTargetTest, InfoFilesListsTheSections)
 
 TEST_F (ExecTargetTest, SectionCommandMovesASection)
 {
-  EXPECT_EQ (run ("section"),
+  EXPECT_EQ (test_command ("section"),
 	     "Must specify section name and its virtual address");
   attach ();
-  EXPECT_EQ (run ("section .tex 0x1"), "Section .tex not found");
+  EXPECT_EQ (test_command ("section .tex 0x1"), "Section .tex not found");
   std::string long_name (120, 's');
-  EXPECT_EQ (run (("section " + long_name + " 0x1").c_str ()),
+  EXPECT_EQ (test_command (("section " + long_name + " 0x1").c_str ()),
 	     "Section " + long_name.substr (0, 99) + " not found");
 
   std::map<CORE_ADDR, kez_byte> oracle = objdump_contents (".text");
   const struct target_section *text = find (".text");
   CORE_ADDR size = text->endaddr - text->addr;
-  EXPECT_EQ (run ("section .text 0x10000"), "");
+  EXPECT_EQ (test_command ("section .text 0x10000"), "");
   kez_byte buf[4];
   ASSERT_EQ (target_memory_read (0x10000, buf, 4), 0);
   EXPECT_EQ (buf[0], oracle[text->addr]);
@@ -347,9 +329,9 @@ TEST_F (ExecTargetTest, RemovingTheLastEntriesUnpushesTheTarget)
   EXPECT_EQ (count, (size_t) (sections_end - sections) + 1);
   /* The library goes; the executable keeps the target.  */
   remove_target_sections (&library_key);
-  EXPECT_EQ (stack_names (), "exec None");
+  EXPECT_EQ (test_target::stack_names (), "exec None");
   remove_target_sections (&owner_key);
-  EXPECT_EQ (stack_names (), "None");
+  EXPECT_EQ (test_target::stack_names (), "None");
   /* Closing the target freed the emptied tables.  */
   EXPECT_EQ (current_program_space->target_sections, nullptr);
 }
@@ -440,10 +422,11 @@ TEST_F (ExecTargetTest, WriteSettingOpensTheExecutableForUpdate)
 
 TEST_F (ExecTargetTest, FileNamesThatCannotBeAttached)
 {
-  EXPECT_EQ (run ("exec-file -x"), "No executable file name was specified");
-  EXPECT_EQ (run ("exec-file /nonexistent/prog"),
+  EXPECT_EQ (test_command ("exec-file -x"),
+	     "No executable file name was specified");
+  EXPECT_EQ (test_command ("exec-file /nonexistent/prog"),
 	     "/nonexistent/prog: No such file or directory.");
-  EXPECT_EQ (run ("show write"),
+  EXPECT_EQ (test_command ("show write"),
 	     "Writing into executable and core files is off.\n");
 }
 

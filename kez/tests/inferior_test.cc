@@ -22,15 +22,6 @@
 namespace
 {
 
-std::string
-run (const char *command)
-{
-  std::string line (command);
-  std::string message;
-  test_run_caught ([&] () { run_command_line (line.data (), 0); }, &message);
-  return test_stdout_take () + message;
-}
-
 const char header[] = "  Num  Description       Executable        \n";
 
 std::string
@@ -91,14 +82,16 @@ protected:
 
 TEST_F (InferiorTest, AddedInferiorsAreListedNewestFirst)
 {
-  EXPECT_EQ (run ("info inferiors"), header + row (true, 1, "<null>"));
-  EXPECT_EQ (run ("add-inferior -copies 2"),
+  EXPECT_EQ (test_command ("info inferiors"),
+	     header + row (true, 1, "<null>"));
+  EXPECT_EQ (test_command ("add-inferior -copies 2"),
 	     "Added inferior 2\nAdded inferior 3\n");
-  EXPECT_EQ (run ("info inferiors"),
+  EXPECT_EQ (test_command ("info inferiors"),
 	     header + row (false, 3, "<null>") + row (false, 2, "<null>")
 	     + row (true, 1, "<null>"));
-  EXPECT_EQ (run ("info inferiors 2"), header + row (false, 2, "<null>"));
-  EXPECT_EQ (run ("info inferiors 7"), "No inferiors.\n");
+  EXPECT_EQ (test_command ("info inferiors 2"),
+	     header + row (false, 2, "<null>"));
+  EXPECT_EQ (test_command ("info inferiors 7"), "No inferiors.\n");
   /* Each added inferior has a program space of its own.  */
   EXPECT_NE (find_inferior_by_number (2)->pspace,
 	     find_inferior_by_number (3)->pspace);
@@ -128,7 +121,7 @@ TEST_F (InferiorTest, AddAndCloneArguments)
     { "clone-inferior -copies 2", "Added inferior 4.\nAdded inferior 5.\n" },
   };
   for (const struct command_case &c : cases)
-    EXPECT_EQ (run (c.command), c.output) << c.command;
+    EXPECT_EQ (test_command (c.command), c.output) << c.command;
   /* Commands that switch inferiors restore the current one.  */
   EXPECT_EQ (inferior_current ()->num, 1);
   EXPECT_EQ (current_program_space, inferior_current ()->pspace);
@@ -136,11 +129,11 @@ TEST_F (InferiorTest, AddAndCloneArguments)
 
 TEST_F (InferiorTest, RemoveWarnsForCurrentActiveAndUnknownInferiors)
 {
-  run ("add-inferior -copies 3");
+  test_command ("add-inferior -copies 3");
   inferior_mark_appeared (find_inferior_by_number (3), 4321);
-  EXPECT_EQ (run ("remove-inferiors"),
+  EXPECT_EQ (test_command ("remove-inferiors"),
 	     "Requires an argument (inferior id(s) to remove)");
-  EXPECT_EQ (run ("remove-inferiors 1 2-4 9"), "");
+  EXPECT_EQ (test_command ("remove-inferiors 1 2-4 9"), "");
   EXPECT_EQ (warnings (),
 	     "warning: Can not remove current symbol inferior 1.\n"
 	     "warning: Can not remove active inferior 3.\n"
@@ -153,29 +146,30 @@ TEST_F (InferiorTest, RemoveWarnsForCurrentActiveAndUnknownInferiors)
   EXPECT_EQ (inferior_number_of_pid (4321), 3);
   EXPECT_EQ (inferior_pid_of_number (3), 4321);
   EXPECT_EQ (inferior_pid_of_number (2), -1);
-  EXPECT_EQ (run ("info inferiors 3"),
+  EXPECT_EQ (test_command ("info inferiors 3"),
 	     header + row (false, 3, "process 4321"));
   inferior_exit_silent (4321);
 }
 
 TEST_F (InferiorTest, SwitchingInferiors)
 {
-  run ("add-inferior");
-  EXPECT_EQ (run ("inferior 2"),
+  test_command ("add-inferior");
+  EXPECT_EQ (test_command ("inferior 2"),
 	     "[Switching to inferior 2 [<null>] (<noexec>)]\n");
   EXPECT_EQ (inferior_current ()->num, 2);
   EXPECT_EQ (current_program_space, inferior_current ()->pspace);
   EXPECT_TRUE (thread_id_equal (inferior_ptid, null_ptid));
-  EXPECT_EQ (run ("inferior 5"), "Inferior ID 5 not known.");
+  EXPECT_EQ (test_command ("inferior 5"), "Inferior ID 5 not known.");
   EXPECT_EQ (inferior_current ()->num, 2);
 }
 
 TEST_F (InferiorTest, InferiorEventsAnnounceThePid)
 {
-  EXPECT_EQ (run ("show print inferior-events"),
+  EXPECT_EQ (test_command ("show print inferior-events"),
 	     "Printing of inferior events is off.\n");
-  run ("set print inferior-events on");
-  EXPECT_EQ (run ("add-inferior"), "[New inferior 0]\nAdded inferior 2\n");
+  test_command ("set print inferior-events on");
+  EXPECT_EQ (test_command ("add-inferior"),
+	     "[New inferior 0]\nAdded inferior 2\n");
   struct inferior *inf = find_inferior_by_number (2);
   inferior_mark_appeared (inf, 99);
   inferior_exit (99);
@@ -187,14 +181,14 @@ TEST_F (InferiorTest, InferiorEventsAnnounceThePid)
 
 TEST_F (InferiorTest, LosingAProcessKeepsTheInferior)
 {
-  run ("add-inferior -copies 2");
+  test_command ("add-inferior -copies 2");
   struct inferior *parent = find_inferior_by_number (2);
   struct inferior *child = find_inferior_by_number (3);
   inferior_mark_appeared (parent, 700);
   inferior_mark_appeared (child, 701);
   parent->vfork_child = child;
   child->vfork_parent = parent;
-  EXPECT_EQ (run ("info inferiors 2-3"),
+  EXPECT_EQ (test_command ("info inferiors 2-3"),
 	     std::string (header) + "  3    process 701                         "
 	     "\n\tis vfork child of inferior 2\n"
 	     "  2    process 700                         "
@@ -209,7 +203,8 @@ TEST_F (InferiorTest, LosingAProcessKeepsTheInferior)
   EXPECT_EQ (parent->vfork_child, nullptr);
   EXPECT_EQ (child->has_exit_code, 0);
   EXPECT_EQ (child->num, 3);
-  EXPECT_EQ (run ("info inferiors 3"), header + row (false, 3, "<null>"));
+  EXPECT_EQ (test_command ("info inferiors 3"),
+	     header + row (false, 3, "<null>"));
 
   inferiors_discard_all ();
   EXPECT_FALSE (inferiors_any_live ());
@@ -238,7 +233,7 @@ TEST_F (InferiorTest, DataSlotsAreSavedThenFreed)
      already; new inferiors have them.  */
   const struct inferior_slot_key *key
     = inferior_slot_register (slot_save, slot_free);
-  run ("add-inferior");
+  test_command ("add-inferior");
   struct inferior *inf = find_inferior_by_number (2);
   static char value[] = "v";
   inferior_slot_set (inf, key, value);
@@ -249,7 +244,7 @@ TEST_F (InferiorTest, DataSlotsAreSavedThenFreed)
 
   slot_log.clear ();
   inferior_slot_set (inf, key, value);
-  run ("remove-inferiors 2");
+  test_command ("remove-inferiors 2");
   EXPECT_EQ (slot_log, (std::vector<std::string> { "save 2 v", "free 2 v" }));
 }
 
@@ -264,10 +259,10 @@ note_removed (struct inferior *)
 TEST_F (InferiorTest, ProgramSpacesArePrunedWhenUnbound)
 {
   observer_attach_inferior_removed (note_removed);
-  run ("add-inferior -copies 2");
-  EXPECT_EQ (run ("maint info program-spaces 9"),
+  test_command ("add-inferior -copies 2");
+  EXPECT_EQ (test_command ("maint info program-spaces 9"),
 	     "program space ID 9 not known.");
-  std::string table = run ("maint info program-spaces");
+  std::string table = test_command ("maint info program-spaces");
   EXPECT_EQ (table,
 	     "  Id   Executable        \n"
 	     "  3                      \n\tBound inferiors: ID 3 (process 0)\n"
@@ -280,7 +275,7 @@ TEST_F (InferiorTest, ProgramSpacesArePrunedWhenUnbound)
   inferiors_prune ();
   EXPECT_FALSE (inferior_number_valid (3));
   EXPECT_EQ (removed_observed, 1);
-  EXPECT_EQ (run ("maint info program-spaces 2"),
+  EXPECT_EQ (test_command ("maint info program-spaces 2"),
 	     "  Id   Executable        \n"
 	     "  2                      \n\tBound inferiors: ID 2 (process 0)\n");
   EXPECT_EQ (program_spaces_count (), 2);
@@ -297,7 +292,7 @@ shares_address_space (struct kezarch *)
    every inferior with its program space's.  */
 TEST_F (InferiorTest, AddressSpacesFollowTheSharingRule)
 {
-  run ("add-inferior -copies 2");
+  test_command ("add-inferior -copies 2");
   struct kezarch *arch = target_kezarch ();
   struct sharing_case
   {

@@ -14,24 +14,16 @@
 namespace
 {
 
-/* In a death test's child: report on the real standard error, where the
-   death test looks for the message of an internal error.  */
-void
-report_on_real_stderr (void)
+/* A request for the little-endian test architecture of OS/ABI SVR4.  */
+struct kezarch_info
+iamcu_request (void)
 {
-  stderr_stream = stderr_stream_create ();
-  stdout_stream = stderr_stream;
-}
-
-#define EXPECT_INTERNAL_ERROR(statement, regex)				\
-  EXPECT_DEATH ({ report_on_real_stderr (); statement; }, regex)
-
-std::string
-error_of (function_view<void ()> body)
-{
-  std::string message;
-  struct exception_record rec = test_run_caught (body, &message);
-  return rec.reason == EXC_REASON_ERROR ? message : "";
+  struct kezarch_info info;
+  kezarch_info_init (&info);
+  info.bfd_arch_info = bfd_lookup_arch (bfd_arch_iamcu, 0);
+  info.byte_order = BFD_ENDIAN_LITTLE;
+  info.osabi = KEZ_OSABI_SVR4;
+  return info;
 }
 
 class KezarchTest : public ::testing::Test
@@ -58,12 +50,8 @@ TEST_F (KezarchTest, EqualRequestsShareOneArchitecture)
 
   /* A request that differs only in the BFD, the tdep information or the
      code byte order finds the same architecture.  */
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.bfd_arch_info = bfd_lookup_arch (bfd_arch_iamcu, 0);
-  info.byte_order = BFD_ENDIAN_LITTLE;
+  struct kezarch_info info = iamcu_request ();
   info.byte_order_for_code = BFD_ENDIAN_BIG;
-  info.osabi = KEZ_OSABI_SVR4;
   int tdep_info;
   info.tdep_info = &tdep_info;
   kezarch_debug = 1;
@@ -111,10 +99,10 @@ TEST_F (KezarchTest, RefusalAndUnknownArchitectureGiveNull)
 
 TEST_F (KezarchTest, RegistrationMistakesAreInternalErrors)
 {
-  EXPECT_INTERNAL_ERROR
+  EXPECT_DEATH_REPORTED
     (register_kezarch_init (bfd_arch_iamcu, test_arch::init),
      "kezarch: Duplicate registration of architecture .iamcu.");
-  EXPECT_INTERNAL_ERROR
+  EXPECT_DEATH_REPORTED
     (register_kezarch_init (bfd_arch_m68k, test_arch::init),
      "kezarch: Attempt to register unknown architecture .[0-9]+.");
 }
@@ -135,18 +123,14 @@ TEST_F (KezarchTest, ArchitectureNamesListEveryMachine)
 TEST_F (KezarchTest, ValidationNamesEveryMissingSetting)
 {
   /* The test init function leaves an AIX architecture bare.  */
-  EXPECT_INTERNAL_ERROR
+  EXPECT_DEATH_REPORTED
     (test_arch::get (KEZ_OSABI_AIX),
      "verify_kezarch: the following are invalid \\.\\.\\.\n"
      "\tnum_regs\n\tregister_name\n\tskip_prologue\n"
      "\tinner_than\n\tbreakpoint_from_pc\n\tprint_insn\n");
 
   /* An architecture that was never initialised can be freed.  */
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.bfd_arch_info = bfd_lookup_arch (bfd_arch_iamcu, 0);
-  info.byte_order = BFD_ENDIAN_LITTLE;
-  info.osabi = KEZ_OSABI_SVR4;
+  struct kezarch_info info = iamcu_request ();
   kezarch_free (kezarch_new (&info, nullptr));
 }
 
@@ -211,24 +195,20 @@ TEST_F (KezarchTest, DataSlotsAreMadeOnFirstUse)
   kezarch_data (arch, post_key);
   EXPECT_EQ (post_init_calls, post_before + 1);
 
-  EXPECT_INTERNAL_ERROR (kezarch_data (arch, recursive_key),
+  EXPECT_DEATH_REPORTED (kezarch_data (arch, recursive_key),
 			 "Assertion .data->init_p. failed");
 
   /* A key registered after the architecture was made cannot be used
      with it.  */
   const struct kezarch_data_key *late = kezarch_data_register_post
     (post_init);
-  EXPECT_INTERNAL_ERROR (kezarch_data (arch, late),
+  EXPECT_DEATH_REPORTED (kezarch_data (arch, late),
 			 "data->index < kezarch->nr_data");
 }
 
 TEST_F (KezarchTest, LateInitialisedSlotIsEmptyWhileBuilding)
 {
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.bfd_arch_info = bfd_lookup_arch (bfd_arch_iamcu, 0);
-  info.byte_order = BFD_ENDIAN_LITTLE;
-  info.osabi = KEZ_OSABI_SVR4;
+  struct kezarch_info info = iamcu_request ();
   static data_keys keys;
   struct kezarch *building = kezarch_new (&info, nullptr);
   EXPECT_EQ (kezarch_data (building, post_key), nullptr);
@@ -293,8 +273,9 @@ TEST_F (KezarchTest, LateDefaultsFollowThePointerWidth)
   EXPECT_EQ (kezarch_fast_tracepoint_valid_at (arch, 0, nullptr, &msg), 1);
   EXPECT_EQ (msg, nullptr);
 
-  EXPECT_EQ (error_of ([&] ()
-	       { kezarch_gen_return_address (arch, nullptr, nullptr, 0); }),
+  EXPECT_EQ (test_error_of ([&] ()
+		  { kezarch_gen_return_address (arch, nullptr, nullptr, 0); },
+		  ""),
 	     "This architecture has no method to collect a return address.");
 
   int regnum;
@@ -307,13 +288,13 @@ TEST_F (KezarchTest, LateDefaultsFollowThePointerWidth)
 TEST_F (KezarchTest, GettersCheckTheirSettings)
 {
   struct kezarch *arch = test_arch::get ();
-  EXPECT_INTERNAL_ERROR (kezarch_max_insn_length (arch),
+  EXPECT_DEATH_REPORTED (kezarch_max_insn_length (arch),
 			 "kezarch\\.cc:[0-9]+: internal-error: "
 			 "kezarch_max_insn_length: Assertion "
 			 ".kezarch->max_insn_length != 0. failed");
-  EXPECT_INTERNAL_ERROR (kezarch_read_pc (arch, nullptr),
+  EXPECT_DEATH_REPORTED (kezarch_read_pc (arch, nullptr),
 			 "Assertion .kezarch->read_pc != NULL. failed");
-  EXPECT_INTERNAL_ERROR (kezarch_num_regs (nullptr),
+  EXPECT_DEATH_REPORTED (kezarch_num_regs (nullptr),
 			 "Assertion .kezarch != NULL. failed");
 }
 
@@ -366,11 +347,7 @@ TEST_F (KezarchTest, DumpListsSettingsInNameOrder)
 {
   static const char *const two[] = { "$", "#", nullptr };
   static const char *const none[] = { nullptr };
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.bfd_arch_info = bfd_lookup_arch (bfd_arch_iamcu, 0);
-  info.byte_order = BFD_ENDIAN_LITTLE;
-  info.osabi = KEZ_OSABI_SVR4;
+  struct kezarch_info info = iamcu_request ();
   struct kezarch *arch = kezarch_new (&info, nullptr);
   set_kezarch_stap_integer_prefixes (arch, two);
   set_kezarch_stap_register_prefixes (arch, none);

@@ -19,24 +19,6 @@
 namespace
 {
 
-void
-report_on_real_stderr (void)
-{
-  stderr_stream = stderr_stream_create ();
-  stdout_stream = stderr_stream;
-}
-
-#define EXPECT_INTERNAL_ERROR(statement, regex)				\
-  EXPECT_DEATH ({ report_on_real_stderr (); statement; }, regex)
-
-std::string
-error_of (function_view<void ()> body)
-{
-  std::string message;
-  struct exception_record rec = test_run_caught (body, &message);
-  return rec.reason == EXC_REASON_ERROR ? message : "<no error>";
-}
-
 class MemoryTransferTest : public ::testing::Test
 {
 protected:
@@ -71,13 +53,13 @@ TEST_F (MemoryTransferTest, ZeroLengthNeedsNoTargetNorPermission)
 				  &byte, 0x1000, 0, &moved),
 	     TARGET_XFER_EOF);
   EXPECT_TRUE (test_target::get ().requests.empty ());
-  EXPECT_EQ (error_of ([&] () {
+  EXPECT_EQ (test_error_of ([&] () {
 	       target_xfer_partial (target_current_object,
 				    TARGET_OBJECT_MEMORY, nullptr, nullptr,
 				    &byte, 0x1000, 1, &moved); }),
 	     "Writing to memory is not allowed (addr 0x1000, len 1)");
   /* Any kind of object.  */
-  EXPECT_EQ (error_of ([&] () {
+  EXPECT_EQ (test_error_of ([&] () {
 	       target_xfer_partial (target_current_object,
 				    TARGET_OBJECT_FLASH, nullptr, nullptr,
 				    &byte, 0x20, 3, &moved); }),
@@ -282,7 +264,7 @@ TEST_F (MemoryTransferTest, WholeObjectsOfUnstatedSize)
   EXPECT_EQ (target_read_object_text (target_current_object,
 				      TARGET_OBJECT_AUXV, nullptr),
 	     nullptr);
-  EXPECT_INTERNAL_ERROR (target_read_alloc (target_current_object,
+  EXPECT_DEATH_REPORTED (target_read_alloc (target_current_object,
 					    TARGET_OBJECT_MEMORY, nullptr,
 					    &buf),
 			 "object != TARGET_OBJECT_MEMORY");

@@ -31,22 +31,6 @@
 
 namespace {
 
-std::string
-run (const std::string &line)
-{
-  std::string out;
-  std::string msg;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
-      char *text = command_run_to_string (line.c_str (), 0);
-      out = text != nullptr ? text : "";
-      mem_free (text);
-    }, &msg);
-  if (rec.reason != 0)
-    return "error: " + msg;
-  return out;
-}
-
 /* The program's run time as the tests emulate it: the classes it knows,
    and a selector for every name, remembered in the order asked.  */
 struct fake_runtime
@@ -242,24 +226,15 @@ TEST_F (ObjcTest, ParsesMethodNames)
     }
 }
 
-void
-to_real_stderr ()
-{
-  stderr_stream = stderr_stream_create ();
-  stdout_stream = stderr_stream;
-}
-
 TEST_F (ObjcTest, MethodParserRequiresEveryOutput)
 {
   char text[] = "-[Foo bar]";
   char type;
   char *c, *cat, *sel;
-  EXPECT_DEATH ({ to_real_stderr ();
-		  parse_method (text, nullptr, &c, &cat, &sel); },
-		"parse_method: Assertion `type != NULL' failed");
-  EXPECT_DEATH ({ to_real_stderr ();
-		  parse_method (text, &type, &c, &cat, nullptr); },
-		"parse_method: Assertion `selector != NULL' failed");
+  EXPECT_DEATH_REPORTED (parse_method (text, nullptr, &c, &cat, &sel),
+			 "parse_method: Assertion `type != NULL' failed");
+  EXPECT_DEATH_REPORTED (parse_method (text, &type, &c, &cat, nullptr),
+			 "parse_method: Assertion `selector != NULL' failed");
 }
 
 /* Location texts: without minimal symbols nothing is found, but the end
@@ -556,8 +531,8 @@ TEST_F (ObjcTest, LanguageRecord)
   EXPECT_FALSE (has_plus);
   EXPECT_TRUE (has_neg);
 
-  EXPECT_EQ (run ("set language objective-c"), "");
-  EXPECT_EQ (run ("show language"),
+  EXPECT_EQ (test_command_output ("set language objective-c"), "");
+  EXPECT_EQ (test_command_output ("show language"),
 	     "The current source language is \"objective-c\".\n");
 }
 
@@ -580,10 +555,10 @@ TEST_F (ObjcTest, RunTimeWithoutAProgram)
   EXPECT_EQ (msg, "No struct type named NSString.");
 
   /* A string object needs the program.  */
-  EXPECT_EQ (run ("print @\"abc\""),
+  EXPECT_EQ (test_command_output ("print @\"abc\""),
 	     "error: evaluation of this expression requires the target "
 	     "program to be active");
-  std::string out = run ("print @selector (alloc)");
+  std::string out = test_command_output ("print @selector (alloc)");
   EXPECT_NE (out.find ("0x0"), std::string::npos) << out;
 }
 
@@ -615,18 +590,18 @@ TEST_F (ObjcTest, CommandsWithoutSymbols)
       "Objective-C object)" },
   };
   for (const command_case &c : cases)
-    EXPECT_EQ (run (c.line), c.expected) << c.line;
+    EXPECT_EQ (test_command_output (c.line), c.expected) << c.line;
 
-  EXPECT_EQ (run ("info classes " + long_regexp),
+  EXPECT_EQ (test_command_output ("info classes " + long_regexp),
 	     "error: Regexp is too long: " + long_regexp);
-  EXPECT_EQ (run ("info selectors - " + long_regexp),
+  EXPECT_EQ (test_command_output ("info selectors - " + long_regexp),
 	     "error: Regexp is too long: " + long_regexp);
-  EXPECT_EQ (run ("info classes " + longest_regexp),
+  EXPECT_EQ (test_command_output ("info classes " + longest_regexp),
 	     "No classes matching \"" + longest_regexp + "\"\n");
 
   for (const char *line : { "info classes \\(", "info selectors - \\(" })
     {
-      std::string out = run (line);
+      std::string out = test_command_output (line);
       EXPECT_EQ (out.rfind ("error: Invalid regexp (", 0), 0u) << out;
       EXPECT_EQ (out.substr (out.size () - 5), "): \\(") << out;
     }
@@ -636,7 +611,7 @@ TEST_F (ObjcTest, PrintObjectReadsTheObjectFirst)
 {
   /* The object's first byte must be readable before anything is called
      in the program.  */
-  std::string out = run ("print-object 16");
+  std::string out = test_command_output ("print-object 16");
   EXPECT_EQ (out.rfind ("error: ", 0), 0u) << out;
   EXPECT_NE (out.find ("0x10"), std::string::npos) << out;
 }
@@ -796,7 +771,7 @@ TEST_F (ObjcSymbolsTest, ListingsOfSelectorsAndClasses)
     { "info classes Nothing", "No classes matching \"Nothing\"\n" },
   };
   for (const command_case &c : cases)
-    EXPECT_EQ (run (c.line), c.expected) << c.line;
+    EXPECT_EQ (test_command_output (c.line), c.expected) << c.line;
 }
 
 /* Columns are counted only under a top-level interpreter.  */
@@ -869,17 +844,18 @@ TEST_F (ObjcSymbolsTest, MethodNamesWithoutSelectors)
   };
   use (odd);
   /* The name without a blank is passed over.  */
-  EXPECT_EQ (run ("info selectors"),
+  EXPECT_EQ (test_command_output ("info selectors"),
 	     "Selectors matching \"*\":\n\nbar\n");
   /* Without a REGEXP the class must still be followed by a blank.  */
-  EXPECT_EQ (run ("info classes"), "Classes matching \"*\":\n\nFoo\n");
+  EXPECT_EQ (test_command_output ("info classes"),
+	     "Classes matching \"*\":\n\nFoo\n");
   static const std::vector<fake_symbol> unclosed = {
     { "-[Foo bar", nullptr },
     { "-[Foo baz]", nullptr },
   };
   use (unclosed);
   /* Nor can a selector without its closing bracket match.  */
-  EXPECT_EQ (run ("info selectors"),
+  EXPECT_EQ (test_command_output ("info selectors"),
 	     "Selectors matching \"*\":\n\nbaz\n");
 
   /* Printed by linkage name, the names have no blank to sort by.  */
@@ -888,7 +864,7 @@ TEST_F (ObjcSymbolsTest, MethodNamesWithoutSelectors)
     { "-[Foo baz]", "_i_Foo__baz" },
   };
   use (linkage);
-  EXPECT_EQ (run ("info selectors"),
+  EXPECT_EQ (test_command_output ("info selectors"),
 	     "error: internal: compare_selectors(2)");
 }
 

@@ -21,24 +21,6 @@
 namespace
 {
 
-void
-report_on_real_stderr (void)
-{
-  stderr_stream = stderr_stream_create ();
-  stdout_stream = stderr_stream;
-}
-
-#define EXPECT_INTERNAL_ERROR(statement, regex)				\
-  EXPECT_DEATH ({ report_on_real_stderr (); statement; }, regex)
-
-std::string
-error_of (function_view<void ()> body)
-{
-  std::string message;
-  struct exception_record rec = test_run_caught (body, &message);
-  return rec.reason == EXC_REASON_ERROR ? message : "<no error>";
-}
-
 /* Closing records the name and whether the view still showed the target
    when it was closed.  */
 std::vector<std::string> &
@@ -73,25 +55,6 @@ make_target (const char *name, int stratum)
   return t;
 }
 
-/* The names on the stack from the top.  */
-std::string
-stack_names (void)
-{
-  std::string names;
-  for (struct target_vector *t = target_stack; t != nullptr; t = t->beneath)
-    names += std::string (names.empty () ? "" : " ") + t->to_shortname;
-  return names;
-}
-
-std::string
-run (const char *command)
-{
-  std::string line (command);
-  std::string message;
-  test_run_caught ([&] () { run_command_line (line.data (), 0); }, &message);
-  return test_stdout_take () + message;
-}
-
 class TargetStackTest : public ::testing::Test
 {
 protected:
@@ -122,30 +85,30 @@ TEST_F (TargetStackTest, PushKeepsStrataInOrderAndReplacesTheSameStratum)
   for (struct target_vector *t : { &file1, &file2, &proc1, &proc2, &rec })
     complete_target_initialization (t);
 
-  EXPECT_EQ (stack_names (), "None");
+  EXPECT_EQ (test_target::stack_names (), "None");
   target_push (&proc1);
   target_push (&file1);
   /* A file target goes beneath the process target.  */
-  EXPECT_EQ (stack_names (), "proc1 file1 None");
+  EXPECT_EQ (test_target::stack_names (), "proc1 file1 None");
   EXPECT_EQ (current_target.to_stratum, process_stratum);
 
   /* A second process target closes the first, which is already out of the
      view, before it takes its place.  */
   target_push (&proc2);
-  EXPECT_EQ (stack_names (), "proc2 file1 None");
+  EXPECT_EQ (test_target::stack_names (), "proc2 file1 None");
   EXPECT_EQ (closed (),
 	     std::vector<std::string> { "proc1 (still in view)" });
 
   target_push (&rec);
-  EXPECT_EQ (stack_names (), "rec proc2 file1 None");
+  EXPECT_EQ (test_target::stack_names (), "rec proc2 file1 None");
   EXPECT_EQ (current_target.to_stratum, record_stratum);
   EXPECT_STREQ (current_target.to_shortname, "rec");
   target_push (&file2);
-  EXPECT_EQ (stack_names (), "rec proc2 file2 None");
+  EXPECT_EQ (test_target::stack_names (), "rec proc2 file2 None");
   EXPECT_EQ (target_at_stratum (file_stratum), &file2);
   EXPECT_EQ (target_at_stratum (thread_stratum), nullptr);
 
-  EXPECT_EQ (run ("maintenance print target-stack"),
+  EXPECT_EQ (test_command ("maintenance print target-stack"),
 	     "The current target stack is:\n"
 	     "  - rec (rec)\n"
 	     "  - proc2 (proc2)\n"
@@ -155,7 +118,7 @@ TEST_F (TargetStackTest, PushKeepsStrataInOrderAndReplacesTheSameStratum)
   /* Popping above the file stratum leaves the file target.  */
   closed ().clear ();
   pop_targets_above (file_stratum);
-  EXPECT_EQ (stack_names (), "file2 None");
+  EXPECT_EQ (test_target::stack_names (), "file2 None");
   EXPECT_EQ (closed (), (std::vector<std::string> { "rec", "proc2" }));
   EXPECT_TRUE (target_is_pushed (&file2));
   EXPECT_FALSE (target_is_pushed (&proc2));
@@ -171,18 +134,18 @@ TEST_F (TargetStackTest, UnpushChangesTheViewBeforeClosing)
   EXPECT_EQ (target_unpush (&proc), 1);
   EXPECT_EQ (closed (), std::vector<std::string> { "proc" });
   EXPECT_EQ (proc.beneath, nullptr);
-  EXPECT_EQ (stack_names (), "None");
-  EXPECT_EQ (run ("maintenance print target-stack"),
+  EXPECT_EQ (test_target::stack_names (), "None");
+  EXPECT_EQ (test_command ("maintenance print target-stack"),
 	     "The current target stack is:\n  - None (None)\n");
 }
 
 TEST_F (TargetStackTest, InternalErrorsOfTheStack)
 {
-  EXPECT_INTERNAL_ERROR (target_unpush (&dummy_target),
+  EXPECT_DEATH_REPORTED (target_unpush (&dummy_target),
 			 "Attempt to unpush the dummy target");
   static struct target_vector bad = make_target ("bad", process_stratum);
   bad.to_magic = 1234;
-  EXPECT_INTERNAL_ERROR (target_push (&bad),
+  EXPECT_DEATH_REPORTED (target_push (&bad),
 			 "Magic number of bad target struct wrong");
 }
 
@@ -233,8 +196,8 @@ TEST_F (TargetStackTest, EmptySlotsForwardToTheTargetBeneath)
 	       (&current_target), -1);
   EXPECT_EQ (current_target.to_has_thread_control, 1);
   /* A complaint names the top target.  */
-  EXPECT_EQ (error_of ([] () { target_async (inferior_event_callback,
-					     nullptr); }),
+  EXPECT_EQ (test_error_of ([] () { target_async (inferior_event_callback,
+						  nullptr); }),
 	     "You can't do that when your target is `rec'");
 }
 
@@ -271,9 +234,9 @@ TEST_F (TargetStackTest, DummyTargetAnswers)
       "You can't do that when your target is `None'" },
   };
   for (const struct dummy_answer &a : errors)
-    EXPECT_EQ (error_of (a.call), a.error) << a.what;
+    EXPECT_EQ (test_error_of (a.call), a.error) << a.what;
 
-  EXPECT_EQ (run ("monitor reset"),
+  EXPECT_EQ (test_command ("monitor reset"),
 	     "\"monitor\" command not supported by this target.");
   EXPECT_STREQ (target_ptid_to_string (thread_id_make (42, 5, 0)),
 		"process 42");
@@ -288,15 +251,15 @@ TEST_F (TargetStackTest, DummyTargetAnswers)
 	       (&current_target, 0x108, 0x100, 8), 0);
   EXPECT_EQ (current_target.to_get_section_table (&current_target), nullptr);
   /* Detaching from nothing does nothing.  */
-  EXPECT_EQ (error_of ([] () { target_detach (nullptr, 0); }),
+  EXPECT_EQ (test_error_of ([] () { target_detach (nullptr, 0); }),
 	     "<no error>");
   target_terminal_info (nullptr, 1);
   EXPECT_EQ (test_stdout_take (), "No saved terminal information.\n");
   EXPECT_EQ (target_has_execution_current (), 0);
   EXPECT_EQ (target_any_has_memory (), 0);
-  EXPECT_INTERNAL_ERROR (target_follow_fork (1, 0),
+  EXPECT_DEATH_REPORTED (target_follow_fork (1, 0),
 			 "could not find a target to follow fork");
-  EXPECT_INTERNAL_ERROR (target_mourn_inferior (),
+  EXPECT_DEATH_REPORTED (target_mourn_inferior (),
 			 "could not find a target to follow mourn inferior");
 }
 
@@ -321,7 +284,7 @@ TEST_F (TargetStackTest, PermissionsAreCheckedByTheWrappers)
 	     std::string::npos) << warnings;
 
   may_write_registers = 0;
-  EXPECT_EQ (error_of ([] () { target_store_registers (nullptr, 3); }),
+  EXPECT_EQ (test_error_of ([] () { target_store_registers (nullptr, 3); }),
 	     "Writing to registers is not allowed (regno 3)");
   may_write_registers = 1;
 
@@ -348,20 +311,20 @@ TEST_F (TargetStackTest, PermissionSettingsAreRefusedWhileRunning)
      at.  */
   test_target::get ().frames = false;
   inferior_ptid = thread_id_make (77, 1, 0);
-  EXPECT_EQ (run ("set may-interrupt off"),
+  EXPECT_EQ (test_command ("set may-interrupt off"),
 	     "Cannot change this setting while the inferior is running.");
-  EXPECT_EQ (run ("show may-interrupt"),
+  EXPECT_EQ (test_command ("show may-interrupt"),
 	     "Permission to interrupt or signal the target is on.\n");
   EXPECT_EQ (may_stop, 1);
   /* Memory permission has no running check.  */
-  EXPECT_EQ (run ("set may-write-memory off"), "");
+  EXPECT_EQ (test_command ("set may-write-memory off"), "");
   EXPECT_EQ (may_write_memory, 0);
-  run ("set may-write-memory on");
+  test_command ("set may-write-memory on");
 
   inferior_ptid = null_ptid;
-  EXPECT_EQ (run ("set may-interrupt off"), "");
+  EXPECT_EQ (test_command ("set may-interrupt off"), "");
   EXPECT_EQ (may_stop, 0);
-  run ("set may-interrupt on");
+  test_command ("set may-interrupt on");
   EXPECT_EQ (may_stop, 1);
 }
 
@@ -381,7 +344,7 @@ TEST_F (TargetStackTest, TargetsThatCanRun)
 {
   int saved = auto_connect_native_target;
   auto_connect_native_target = 0;
-  EXPECT_EQ (error_of ([] () { target_for_run (); }),
+  EXPECT_EQ (test_error_of ([] () { target_for_run (); }),
 	     "Don't know how to run.  Try \"help target\".");
   EXPECT_EQ (default_run_target (nullptr), nullptr);
   auto_connect_native_target = saved;
@@ -393,7 +356,8 @@ TEST_F (TargetStackTest, TargetsThatCanRun)
   first.to_doc = "The first runnable target.";
   target_register (&first);
   EXPECT_EQ (default_run_target ("run"), &first);
-  EXPECT_EQ (run ("help target first"), "The first runnable target.\n");
+  EXPECT_EQ (test_command ("help target first"),
+	     "The first runnable target.\n");
 
   static struct target_vector second = make_target ("second",
 						    process_stratum);
@@ -401,14 +365,14 @@ TEST_F (TargetStackTest, TargetsThatCanRun)
   second.to_can_async_p = can_async_no;
   second.to_supports_non_stop = can_async_no;
   target_register (&second);
-  EXPECT_EQ (error_of ([] () { default_run_target ("attach"); }),
+  EXPECT_EQ (test_error_of ([] () { default_run_target ("attach"); }),
 	     "Don't know how to attach.  Try \"help target\".");
 
   test_target::push ();
-  EXPECT_EQ (error_of ([] () { target_check_can_run (); }),
+  EXPECT_EQ (test_error_of ([] () { target_check_can_run (); }),
 	     "The \"test\" target does not support \"run\".  "
 	     "Try \"help target\" or \"continue\".");
-  EXPECT_EQ (run ("target"),
+  EXPECT_EQ (test_command ("target"),
 	     "Argument required (target name).  Try `help target'\n");
 }
 
@@ -481,7 +445,7 @@ TEST_F (TargetStackTest, ThreadLocalErrorsNameTheKindOfObjectFile)
     {
       tls_error () = c.code;
       objfile.flags = c.flags;
-      EXPECT_EQ (error_of ([&] () {
+      EXPECT_EQ (test_error_of ([&] () {
 		   target_tls_variable_address (&objfile, 8);
 		 }),
 		 c.message) << c.code << " " << c.flags;
@@ -523,16 +487,16 @@ file_info (struct target_vector *)
 
 TEST_F (TargetStackTest, InfoTargetListsTargetsWithMemory)
 {
-  EXPECT_EQ (run ("info target"), "");
+  EXPECT_EQ (test_command ("info target"), "");
   static struct target_vector file = make_target ("file", file_stratum);
   file.to_longname = "Local file";
   file.to_has_memory = can_run_yes;
   file.to_files_info = file_info;
   complete_target_initialization (&file);
   target_push (&file);
-  EXPECT_EQ (run ("info files"), "Local file:\n\tfile contents\n");
+  EXPECT_EQ (test_command ("info files"), "Local file:\n\tfile contents\n");
   test_target::push ();
-  EXPECT_EQ (run ("info target"),
+  EXPECT_EQ (test_command ("info target"),
 	     "Test process:\n"
 	     "\tprocess memory\n"
 	     "\tWhile running this, KEZ does not access memory from...\n"

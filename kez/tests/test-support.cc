@@ -2,6 +2,13 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "top.h"
+#include "kez_bfd.h"
+#include "kezarch.h"
+#include "findvar.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
 
 static struct ui_file *test_stdout;
 static struct ui_file *test_stderr;
@@ -50,4 +57,96 @@ test_run_caught (function_view<void ()> body, std::string *message)
   if (message != nullptr)
     *message = rec.message != nullptr ? rec.message : "";
   return rec;
+}
+
+std::string
+test_command (const char *command)
+{
+  std::string line (command);
+  std::string message;
+  test_run_caught ([&] () { run_command_line (line.data (), 0); }, &message);
+  return test_stdout_take () + message;
+}
+
+std::string
+test_error_of (function_view<void ()> body, const char *otherwise)
+{
+  std::string message;
+  struct exception_record rec = test_run_caught (body, &message);
+  return rec.reason == EXC_REASON_ERROR ? message : otherwise;
+}
+
+void
+test_report_on_real_stderr (void)
+{
+  stderr_stream = stderr_stream_create ();
+  stdout_stream = stderr_stream;
+}
+
+std::string
+test_write_elf (const char *stem, const char *target, const char *arch_name,
+		const test_elf_sections &sections)
+{
+  std::string path = std::string ("/tmp/") + stem + "-XXXXXX";
+  int fd = mkstemp (&path[0]);
+  close (fd);
+  struct bfd *abfd = bfd_openw (path.c_str (), target);
+  EXPECT_NE (abfd, nullptr);
+  bfd_set_format (abfd, bfd_object);
+  const struct bfd_arch_info *arch = bfd_scan_arch (arch_name);
+  bfd_set_arch_mach (abfd, arch->arch, arch->mach);
+  std::vector<asection *> made;
+  for (const auto &s : sections)
+    {
+      asection *sect = bfd_make_section_anyway_with_flags
+	(abfd, s.first.c_str (), SEC_HAS_CONTENTS);
+      bfd_set_section_size (sect, s.second.size ());
+      made.push_back (sect);
+    }
+  for (size_t i = 0; i < sections.size (); i++)
+    bfd_set_section_contents (abfd, made[i], sections[i].second.data (), 0,
+			      sections[i].second.size ());
+  bfd_close (abfd);
+  return path;
+}
+
+struct kezarch *
+test_find_arch (const char *arch_name, enum kez_osabi osabi,
+		const struct target_desc *desc)
+{
+  struct kezarch_info info;
+  kezarch_info_init (&info);
+  info.bfd_arch_info = bfd_scan_arch (arch_name);
+  info.byte_order = BFD_ENDIAN_LITTLE;
+  info.osabi = osabi;
+  info.target_desc = desc;
+  return kezarch_find_by_info (info);
+}
+
+std::vector<kez_byte>
+test_windows_module (uint32_t base, const std::string &name,
+		     int extra_length)
+{
+  std::vector<kez_byte> data (12 + name.size () + 1, 0);
+  unsigned_to_bytes (data.data () + 4, 4, BFD_ENDIAN_LITTLE, base);
+  unsigned_to_bytes (data.data () + 8, 4, BFD_ENDIAN_LITTLE,
+		     name.size () + 1 + extra_length);
+  memcpy (data.data () + 12, name.c_str (), name.size ());
+  return data;
+}
+
+std::string
+test_command_output (const std::string &line)
+{
+  std::string out;
+  std::string msg;
+  struct exception_record rec = test_run_caught ([&] ()
+    {
+      char *text = command_run_to_string (line.c_str (), 0);
+      out = text != nullptr ? text : "";
+      mem_free (text);
+    }, &msg);
+  if (rec.reason != 0)
+    return "error: " + msg;
+  return out;
 }

@@ -4,8 +4,11 @@
 
 #include "defs.h"
 #include "exceptions.h"
+#include "osabi.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 /* Point every global stream at a fresh memory stream.  */
 void test_streams_init (void);
@@ -19,5 +22,55 @@ std::string test_stderr_take (void);
    *MESSAGE when given.  */
 struct exception_record test_run_caught (function_view<void ()> body,
 					 std::string *message = nullptr);
+
+/* Run the command line COMMAND under an outermost catcher; what it wrote
+   to standard output since the last take, followed by the message of the
+   error that ended it, if any.  */
+std::string test_command (const char *command);
+
+/* The text the command line LINE writes, or "error: " and the message
+   of the error that ends it.  */
+std::string test_command_output (const std::string &line);
+
+/* The message of the error that BODY raised, or OTHERWISE when it
+   raised none.  */
+std::string test_error_of (function_view<void ()> body,
+			   const char *otherwise = "<no error>");
+
+/* In a death test's child: report on the real standard error, where the
+   death test looks for the message.  */
+void test_report_on_real_stderr (void);
+
+/* A death test of STATEMENT whose report on standard error matches
+   REGEX.  */
+#define EXPECT_DEATH_REPORTED(statement, regex)				\
+  EXPECT_DEATH ({ test_report_on_real_stderr (); statement; }, regex)
+
+/* The sections of a test ELF file: each a name and its contents.  */
+typedef std::vector<std::pair<std::string, std::vector<kez_byte>>>
+  test_elf_sections;
+
+/* Write SECTIONS, in order, to a new file in /tmp named after STEM: an
+   ELF file of the BFD target TARGET for the architecture ARCH_NAME (as
+   bfd_scan_arch reads it).  The file's path.  */
+std::string test_write_elf (const char *stem, const char *target,
+			    const char *arch_name,
+			    const test_elf_sections &sections);
+
+struct kezarch;
+struct target_desc;
+
+/* The little-endian architecture of the BFD architecture ARCH_NAME (as
+   bfd_scan_arch reads it) for OSABI and the description DESC (null for
+   the built-in one).  */
+struct kezarch *test_find_arch (const char *arch_name, enum kez_osabi osabi,
+				const struct target_desc *desc = nullptr);
+
+/* The contents of a ".module" section of a Windows core file: the load
+   address BASE and the NAME of a module, whose length field claims
+   EXTRA_LENGTH bytes more than the name holds.  */
+std::vector<kez_byte> test_windows_module (uint32_t base,
+					   const std::string &name,
+					   int extra_length = 0);
 
 #endif

@@ -191,6 +191,16 @@ fill (CORE_ADDR addr, ULONGEST len, kez_byte first = 0)
     get ().memory[addr + i] = (kez_byte) (first + i);
 }
 
+/* The short names of the targets on the stack, from the top.  */
+inline std::string
+stack_names (void)
+{
+  std::string names;
+  for (struct target_vector *t = target_stack; t != nullptr; t = t->beneath)
+    names += std::string (names.empty () ? "" : " ") + t->to_shortname;
+  return names;
+}
+
 /* Program space 1 with inferior 1, made once per test program after the
    modules have registered their data slots.  */
 inline void

@@ -25,12 +25,7 @@ namespace
 struct kezarch *
 windows_arch (void)
 {
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.bfd_arch_info = bfd_scan_arch ("i386");
-  info.byte_order = BFD_ENDIAN_LITTLE;
-  info.osabi = KEZ_OSABI_CYGWIN;
-  return kezarch_find_by_info (info);
+  return test_find_arch ("i386", KEZ_OSABI_CYGWIN);
 }
 
 void
@@ -156,28 +151,14 @@ std::string
 write_core_with_claimed_size (const std::vector<std::vector<kez_byte>>
 			      &modules, size_t broken, uint64_t size)
 {
-  char path[] = "/tmp/kez-windows-test-XXXXXX";
-  int fd = mkstemp (path);
-  close (fd);
-  struct bfd *abfd = bfd_openw (path, "elf64-x86-64");
-  EXPECT_NE (abfd, nullptr);
-  bfd_set_format (abfd, bfd_object);
-  bfd_set_arch_mach (abfd, bfd_arch_i386, bfd_mach_x86_64);
-  std::vector<asection *> made;
+  test_elf_sections sections;
   for (const auto &m : modules)
-    {
-      asection *sect = bfd_make_section_anyway_with_flags
-	(abfd, ".module", SEC_HAS_CONTENTS);
-      bfd_set_section_size (sect, m.size ());
-      made.push_back (sect);
-    }
-  for (size_t i = 0; i < modules.size (); i++)
-    bfd_set_section_contents (abfd, made[i], modules[i].data (), 0,
-			      modules[i].size ());
-  bfd_close (abfd);
+    sections.push_back ({ ".module", m });
+  std::string path = test_write_elf ("kez-windows-test", "elf64-x86-64",
+				     "i386:x86-64", sections);
 
   /* Find the section header by its index among the ".module" ones.  */
-  FILE *f = fopen (path, "r+b");
+  FILE *f = fopen (path.c_str (), "r+b");
   EXPECT_NE (f, nullptr);
   std::vector<kez_byte> ehdr (64);
   EXPECT_EQ (fread (ehdr.data (), 1, 64, f), 64u);
@@ -214,17 +195,6 @@ write_core_with_claimed_size (const std::vector<std::vector<kez_byte>>
   return path;
 }
 
-std::vector<kez_byte>
-module (uint32_t base, const std::string &name)
-{
-  std::vector<kez_byte> data (12 + name.size () + 1, 0);
-  unsigned_to_bytes (data.data () + 4, 4, BFD_ENDIAN_LITTLE, base);
-  unsigned_to_bytes (data.data () + 8, 4, BFD_ENDIAN_LITTLE,
-		     name.size () + 1);
-  memcpy (data.data () + 12, name.c_str (), name.size ());
-  return data;
-}
-
 /* A module section claiming more bytes than the file holds is skipped
    like any other unreadable one, whatever size it claims.  */
 TEST (WindowsTdepTest, CoreModuleSectionsLargerThanTheFileAreSkipped)
@@ -238,8 +208,9 @@ TEST (WindowsTdepTest, CoreModuleSectionsLargerThanTheFileAreSkipped)
     {
       SCOPED_TRACE (size);
       std::string path = write_core_with_claimed_size
-	({ module (0x400000, "prog.exe"), module (0x61000000, "/no/a.dll"),
-	   module (0x62000000, "/no/b.dll") }, 1, size);
+	({ test_windows_module (0x400000, "prog.exe"),
+	   test_windows_module (0x61000000, "/no/a.dll"),
+	   test_windows_module (0x62000000, "/no/b.dll") }, 1, size);
       struct bfd *abfd = bfd_openr (path.c_str (), nullptr);
       ASSERT_NE (abfd, nullptr);
       ASSERT_TRUE (bfd_check_format (abfd, bfd_object));

@@ -35,30 +35,11 @@
 namespace
 {
 
-void
-report_on_real_stderr (void)
-{
-  stderr_stream = stderr_stream_create ();
-  stdout_stream = stderr_stream;
-}
-
 struct kezarch *
 x86_arch (const struct target_desc *desc,
 	  enum kez_osabi osabi = KEZ_OSABI_SVR4)
 {
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.bfd_arch_info = bfd_scan_arch ("i386");
-  info.byte_order = BFD_ENDIAN_LITTLE;
-  info.osabi = osabi;
-  info.target_desc = desc;
-  return kezarch_find_by_info (info);
-}
-
-struct i386_tdep *
-tdep_of (struct kezarch *arch)
-{
-  return (struct i386_tdep *) kezarch_tdep (arch);
+  return test_find_arch ("i386", osabi, desc);
 }
 
 /* Descriptions made once for the whole program: an architecture keeps
@@ -108,18 +89,18 @@ protected:
 
 TEST_F (X86Test, RequestsWithoutRegistersGetTheBuiltInDescription)
 {
-  EXPECT_EQ (tdep_of (plain)->description, x86_desc_i386);
+  EXPECT_EQ (i386_tdep_of (plain)->description, x86_desc_i386);
   EXPECT_EQ (kezarch_num_regs (plain), 71);
   EXPECT_EQ (kezarch_num_pseudo_regs (plain), 24);
-  EXPECT_EQ (tdep_of (plain)->xsave_mask, 0x3u);
-  EXPECT_EQ (tdep_of (plain)->num_xmm_regs, 8);
+  EXPECT_EQ (i386_tdep_of (plain)->xsave_mask, 0x3u);
+  EXPECT_EQ (i386_tdep_of (plain)->num_xmm_regs, 8);
 
   /* A description that only names an architecture holds no registers.  */
   struct target_desc *named = allocate_target_description ();
   set_tdesc_architecture (named, bfd_scan_arch ("i386"));
   struct kezarch *arch = x86_arch (named, KEZ_OSABI_SVR4);
   ASSERT_NE (arch, nullptr);
-  EXPECT_EQ (tdep_of (arch)->description, x86_desc_i386);
+  EXPECT_EQ (i386_tdep_of (arch)->description, x86_desc_i386);
   /* The same request finds the same vector; another description makes
      another one.  */
   EXPECT_EQ (x86_arch (named, KEZ_OSABI_SVR4), arch);
@@ -147,8 +128,8 @@ TEST_F (X86Test, DescriptionsSetTheStateMaskAndCounts)
     {
       struct kezarch *arch = x86_arch (r.desc, r.osabi);
       ASSERT_NE (arch, nullptr);
-      EXPECT_EQ (tdep_of (arch)->xsave_mask, r.xsave_mask);
-      EXPECT_EQ (tdep_of (arch)->num_xmm_regs, r.num_xmm);
+      EXPECT_EQ (i386_tdep_of (arch)->xsave_mask, r.xsave_mask);
+      EXPECT_EQ (i386_tdep_of (arch)->num_xmm_regs, r.num_xmm);
       EXPECT_EQ (kezarch_num_regs (arch), 71);
       EXPECT_EQ (kezarch_num_pseudo_regs (arch), r.pseudo);
     }
@@ -190,7 +171,7 @@ TEST_F (X86Test, InconsistentDescriptionsAreRefused)
   /* Registers without the SSE feature are used as they are.  */
   struct kezarch *core_only = x86_arch (desc_of ({ CORE }));
   ASSERT_NE (core_only, nullptr);
-  EXPECT_EQ (tdep_of (core_only)->xsave_mask, 0x1u);
+  EXPECT_EQ (i386_tdep_of (core_only)->xsave_mask, 0x1u);
   EXPECT_STREQ (kezarch_register_name (core_only, 32), "");
 }
 
@@ -204,7 +185,7 @@ TEST_F (X86Test, UnboundDescribedRegistersAreNumberedAfterTheLayout)
   ASSERT_NE (arch, nullptr);
   EXPECT_EQ (kezarch_num_regs (arch), 72);
   EXPECT_STREQ (kezarch_register_name (arch, 71), "orig_eax");
-  EXPECT_EQ (tdep_of (arch)->byte_reg_first, 72);
+  EXPECT_EQ (i386_tdep_of (arch)->byte_reg_first, 72);
   EXPECT_STREQ (kezarch_register_name (arch, 72), "al");
 }
 
@@ -256,7 +237,7 @@ TEST_F (X86Test, PlainVectorNamesAndTypes)
 
 TEST_F (X86Test, FullVectorNumbersItsPseudoRegistersInBlocks)
 {
-  struct i386_tdep *tdep = tdep_of (full);
+  struct i386_tdep *tdep = i386_tdep_of (full);
   EXPECT_EQ (tdep->byte_reg_first, 71);
   EXPECT_EQ (tdep->word_reg_first, 79);
   EXPECT_EQ (tdep->dword_reg_first, -1);
@@ -301,8 +282,7 @@ TEST_F (X86Test, FullVectorNumbersItsPseudoRegistersInBlocks)
   EXPECT_EQ (TYPE_LENGTH (status), 8u);
   EXPECT_EQ (TYPE_FIELD_BITSIZE (status, 0), 30);
 
-  EXPECT_DEATH ({ report_on_real_stderr (); i386_pseudo_name (full, 5); },
-		"invalid regnum");
+  EXPECT_DEATH_REPORTED (i386_pseudo_name (full, 5), "invalid regnum");
 }
 
 TEST_F (X86Test, ForeignRegisterNumbers)
@@ -748,15 +728,23 @@ TEST_F (X87Test, InfoFloatShowsWhatIsUnavailable)
 /* ------------------------------------------------------------------ */
 /* Disassembly flavour.  */
 
+/* Append the text FORMAT and AP make to the string STREAM.  */
+int
+collect_text_v (void *stream, const char *format, va_list ap)
+{
+  char buf[256];
+  int n = vsnprintf (buf, sizeof buf, format, ap);
+  *(std::string *) stream += buf;
+  return n;
+}
+
 int
 collect_text (void *stream, const char *format, ...)
 {
-  char buf[256];
   va_list ap;
   va_start (ap, format);
-  int n = vsnprintf (buf, sizeof buf, format, ap);
+  int n = collect_text_v (stream, format, ap);
   va_end (ap);
-  *(std::string *) stream += buf;
   return n;
 }
 
@@ -764,12 +752,10 @@ int
 collect_styled_text (void *stream, enum disassembler_style,
 		     const char *format, ...)
 {
-  char buf[256];
   va_list ap;
   va_start (ap, format);
-  int n = vsnprintf (buf, sizeof buf, format, ap);
+  int n = collect_text_v (stream, format, ap);
   va_end (ap);
-  *(std::string *) stream += buf;
   return n;
 }
 
@@ -828,8 +814,9 @@ TEST_F (X86Test, SmallMethodsOfEveryVector)
   EXPECT_EQ (real_pc, 0x4000u);
   EXPECT_EQ (bp_addr, 0x8000u - 1);
 
-  EXPECT_EQ (tdep_of (plain)->jmpbuf_pc_offset, 20);
-  EXPECT_EQ (tdep_of (x86_arch (nullptr, KEZ_OSABI_GO32))->jmpbuf_pc_offset,
+  EXPECT_EQ (i386_tdep_of (plain)->jmpbuf_pc_offset, 20);
+  EXPECT_EQ (i386_tdep_of (x86_arch (nullptr, KEZ_OSABI_GO32))
+	       ->jmpbuf_pc_offset,
 	     36);
   EXPECT_TRUE (kezarch_has_dos_based_file_system
 	       (x86_arch (nullptr, KEZ_OSABI_GO32)));
@@ -842,7 +829,7 @@ TEST_F (X86Test, WindowsHandlerAdjustsTheVector)
 {
   struct kezarch *win = x86_arch (nullptr, KEZ_OSABI_CYGWIN);
   ASSERT_NE (win, nullptr);
-  struct i386_tdep *tdep = tdep_of (win);
+  struct i386_tdep *tdep = i386_tdep_of (win);
   EXPECT_EQ (tdep->small_struct_convention, reg_struct_return);
   EXPECT_EQ (tdep->gp_set_count, 41);
   EXPECT_EQ (tdep->sizeof_gregset, 716u);
@@ -943,40 +930,9 @@ TEST_F (X86Test, ObjectFilesAreSearchedFromTheCurrentOneOn)
 
 /* A 32-bit ELF file holding the given sections, written by BFD.  */
 std::string
-write_elf (const std::vector<std::pair<std::string, std::vector<kez_byte>>>
-	   &sections)
+write_elf (const test_elf_sections &sections)
 {
-  char path[] = "/tmp/kez-x86-test-XXXXXX";
-  int fd = mkstemp (path);
-  close (fd);
-  struct bfd *abfd = bfd_openw (path, "elf32-i386");
-  EXPECT_NE (abfd, nullptr);
-  bfd_set_format (abfd, bfd_object);
-  bfd_set_arch_mach (abfd, bfd_arch_i386, bfd_mach_i386_i386);
-  std::vector<asection *> made;
-  for (const auto &s : sections)
-    {
-      asection *sect = bfd_make_section_anyway_with_flags
-	(abfd, s.first.c_str (), SEC_HAS_CONTENTS);
-      bfd_set_section_size (sect, s.second.size ());
-      made.push_back (sect);
-    }
-  for (size_t i = 0; i < sections.size (); i++)
-    bfd_set_section_contents (abfd, made[i], sections[i].second.data (), 0,
-			      sections[i].second.size ());
-  bfd_close (abfd);
-  return path;
-}
-
-std::vector<kez_byte>
-module_section (uint32_t base, const std::string &name, int extra_length)
-{
-  std::vector<kez_byte> data (12 + name.size () + 1, 0);
-  unsigned_to_bytes (data.data () + 4, 4, BFD_ENDIAN_LITTLE, base);
-  unsigned_to_bytes (data.data () + 8, 4, BFD_ENDIAN_LITTLE,
-		     name.size () + 1 + extra_length);
-  memcpy (data.data () + 12, name.c_str (), name.size ());
-  return data;
+  return test_write_elf ("kez-x86-test", "elf32-i386", "i386", sections);
 }
 
 TEST_F (X86Test, CoreFilesOfWindowsProgramsAreRecognised)
@@ -1006,11 +962,11 @@ TEST_F (X86Test, CoreModuleSectionsListTheLoadedLibraries)
 {
   struct kezarch *win = x86_arch (nullptr, KEZ_OSABI_CYGWIN);
   std::string path = write_elf ({
-    { ".module", module_section (0x400000, "prog.exe", 0) },
-    { ".module", module_section (0x61000000, "broken.dll", 100) },
-    { ".module", module_section (0x77000000, "/no/kernel32.dll", 0) },
-    { ".module", module_section (0x78000000, "/no/msvcrt.dll", 0) },
-    { ".other", module_section (0x79000000, "/no/other.dll", 0) },
+    { ".module", test_windows_module (0x400000, "prog.exe", 0) },
+    { ".module", test_windows_module (0x61000000, "broken.dll", 100) },
+    { ".module", test_windows_module (0x77000000, "/no/kernel32.dll", 0) },
+    { ".module", test_windows_module (0x78000000, "/no/msvcrt.dll", 0) },
+    { ".other", test_windows_module (0x79000000, "/no/other.dll", 0) },
   });
   struct bfd *abfd = bfd_openr (path.c_str (), nullptr);
   ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
