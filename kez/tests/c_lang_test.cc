@@ -29,17 +29,7 @@ const char unsupported_text[]
 std::string
 run (const std::string &line)
 {
-  std::string out;
-  std::string msg;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
-      char *text = command_run_to_string (line.c_str (), 0);
-      out = text != nullptr ? text : "";
-      mem_free (text);
-    }, &msg);
-  if (rec.reason != 0)
-    return "error: " + msg;
-  return out;
+  return test_command_output (line);
 }
 
 /* Whether OUT reports a facility of the evaluator or of the value

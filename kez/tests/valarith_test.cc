@@ -58,16 +58,9 @@ protected:
      "error: " and the message.  */
   static std::string run (const std::string &line)
   {
-    std::string out;
-    std::string msg;
-    struct exception_record rec = test_run_caught ([&] ()
-      {
-	char *text = command_run_to_string (line.c_str (), 0);
-	out = text != nullptr ? text : "";
-	mem_free (text);
-      }, &msg);
-    if (rec.reason != 0)
-      return "error: " + msg;
+    std::string out = test_command_output (line);
+    if (out.rfind ("error: ", 0) == 0)
+      return out;
     size_t eq = out.find (" = ");
     if (eq != std::string::npos && out[0] == '$')
       out = "$N" + out.substr (eq);
