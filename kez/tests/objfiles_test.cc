@@ -575,6 +575,36 @@ TEST_F (MinsymTableTest, TextWinsOverTrampolineUnlessWanted)
   EXPECT_STREQ (name_at (0x184, 1), "func_tramp");
 }
 
+TEST_F (MinsymTableTest, UpperBoundOfASectionIndexPastTheTableIsItsAddress)
+{
+  /* A symbol copied into a separate debug file keeps the section index
+     of its parent, which the debug file's table may not reach.  */
+  struct objfile *debug = allocate_objfile (nullptr, "debug",
+					    OBJF_NOT_FILENAME);
+  debug->num_sections = 1;
+  debug->section_offsets = XOBNEWVEC (&debug->objfile_obstack, LONGEST, 1);
+  debug->section_offsets[0] = 0;
+  /* The table holds one empty section; the entry behind it is a real
+     one that the bound must not read.  */
+  struct obj_section *table
+    = XOBNEWVEC (&debug->objfile_obstack, struct obj_section, 2);
+  memset (table, 0, 2 * sizeof (struct obj_section));
+  table[1] = objfile->sections[text_index];
+  debug->sections = table;
+  debug->sections_end = table + 1;
+
+  minsym_collection_open ();
+  minsym_record ("copied", text + 0x40, MINSYM_TEXT, 1, debug);
+  minsym_record ("copied_next", text + 0x80, MINSYM_TEXT, 1, debug);
+  minsym_install (debug);
+
+  std::vector<struct minimal_symbol *> copied
+    = symbols_named (debug, "copied");
+  ASSERT_EQ (copied.size (), 1u);
+  struct bound_minimal_symbol b = { copied[0], debug };
+  EXPECT_EQ (minimal_symbol_upper_bound (b), text + 0x40);
+}
+
 TEST_F (MinsymTableTest, ExternalSymbolWinsOverFileLocalOne)
 {
   add ("dup", 0x300, 4, MINSYM_FILE_TEXT);
