@@ -12,6 +12,7 @@
 #include "minsyms.h"
 #include "objfiles.h"
 #include "symfile.h"
+#include "symbol.h"
 #include "symtab.h"
 #include "top.h"
 #include "ui-file.h"
@@ -1420,6 +1421,22 @@ TEST_F (ObjfilesTest, SymbolsOfSectionsBeyondShortIndexesKeepTheirSection)
 		 kez_bfd_section_index (objfile->obfd, far_section));
       EXPECT_EQ (bound_minsym_address (far), far_address);
       EXPECT_EQ (minsym_lookup_by_pc (far_address + 8).minsym, far.minsym);
+
+      /* Full symbols in the far section keep its index, whether their
+	 minimal symbol or their address finds it.  */
+      for (const char *name : { "far_function", "far_unlisted" })
+	{
+	  struct symbol *sym = symbol_alloc (objfile);
+	  symbol_set_language (sym, language_c, &objfile->objfile_obstack);
+	  symbol_store_names (sym, name, (int) strlen (name), 1, objfile);
+	  sym->domain = VAR_DOMAIN;
+	  sym->aclass_index = LOC_STATIC;
+	  sym->value.address = far_address;
+	  fixup_symbol_section (sym, objfile);
+	  EXPECT_EQ (symbol_section_index (sym),
+		     kez_bfd_section_index (objfile->obfd, far_section))
+	    << name;
+	}
 
       struct bound_minimal_symbol abs = minsym_lookup_name ("abs_value");
       ASSERT_NE (abs.minsym, nullptr);
