@@ -648,6 +648,23 @@ TEST_F (ArithTest, ConcatenationAndRepetitionOfStrings)
 	     "Value of 4611686014132420609 bytes is too large.");
   EXPECT_EQ (error_of ([&] () { value_concatenate (big, most); }),
 	     "Value of 4611686014132420609 bytes is too large.");
+
+  /* So is a concatenation, before the contents of either string are
+     read.  */
+  struct value *half
+    = value_new_lazy (string_type_for_range (char_t, 0, 0x3fffffff));
+  EXPECT_EQ (error_of ([&] () { value_concatenate (half, half); }),
+	     "Value of 2147483648 bytes is too large.");
+  struct value *most_bytes
+    = value_new_lazy (string_type_for_range (char_t, 0, INT_MAX - 1));
+  EXPECT_EQ (error_of ([&] ()
+    {
+      value_concatenate (most_bytes, value_from_integer (char_t, 'c'));
+    }), "Value of 2147483648 bytes is too large.");
+  EXPECT_EQ (error_of ([&] ()
+    {
+      value_concatenate (value_from_integer (char_t, 'c'), most_bytes);
+    }), "Value of 2147483648 bytes is too large.");
 }
 
 TEST_F (ArithTest, SubscriptsOfValuesOutsideMemory)
