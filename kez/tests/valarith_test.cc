@@ -990,6 +990,25 @@ TEST_F (OverloadTest, ResolutionReportsBadAndMissingMatches)
     }), "There is no member or method named nothing.");
 }
 
+TEST_F (OverloadTest, AnEmptyGroupOfMethodsMatchesNothing)
+{
+  /* The class's group of methods named f is emptied.  */
+  TYPE_CPLUS_SPECIFIC (cls)->fn_fieldlists[0].length = 0;
+  struct value *obj = value_new (cls);
+  struct value *args[2]
+    = { value_from_pointer (pointer_type_to (cls), 0x100),
+	value_from_integer (bt ()->int_type, 1) };
+  struct value *objp = obj;
+  struct value *valp = nullptr;
+  int staticp = -1;
+  EXPECT_EQ (error_of ([&] ()
+    {
+      find_overload_match (args, 2, "f", METHOD, &objp, nullptr, &valp,
+			   nullptr, &staticp, 0);
+    }), "Cannot resolve method K::f to any overloaded instance");
+  EXPECT_EQ (valp, nullptr);
+}
+
 /* A member operator+ (int) of a class and a free operator+ (class,
    double) in the program's symbol table: an argument of type double
    chooses the free function, and the static flag then speaks of no
