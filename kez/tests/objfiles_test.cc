@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -1449,6 +1450,49 @@ TEST_F (ObjfilesTest, SymbolsOfSectionsBeyondShortIndexesKeepTheirSection)
       unlink (path.c_str ());
       rmdir (dir);
     }
+}
+
+/* The bytes the allocator has handed out and not taken back.  */
+size_t
+bytes_in_use ()
+{
+  struct mallinfo2 info = mallinfo2 ();
+  return info.uordblks + info.hblkhd;
+}
+
+TEST_F (ObjfilesTest, ReleasedProgramSpacesGiveBackTheirSectionMaps)
+{
+  char dir[] = "/tmp/kez-objf-XXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  std::string path = std::string (dir) + "/many";
+  /* A file of 8000 sections makes a section map of nearly 64000
+     bytes.  */
+  ASSERT_TRUE (write_many_section_executable (path, 8000, 5));
+
+  /* Eight program spaces with the file and its section map, all
+     released.  */
+  size_t before = bytes_in_use ();
+  for (int i = 0; i < 8; i++)
+    {
+      struct program_space *p = program_space_add (address_space_new ());
+      current_program_space = p;
+      std::string message;
+      test_run_caught ([&] ()
+		       {
+			 symbol_file_add_by_name (path.c_str (), 0, nullptr,
+						  0);
+		       }, &message);
+      EXPECT_EQ (message, "");
+      EXPECT_NE (find_pc_section (0x400000 + 16 * 5), nullptr);
+      current_program_space = &pspace;
+    }
+  program_spaces_prune ();
+  test_stderr_take ();
+  /* What is left is less than one program space's map.  */
+  EXPECT_LT ((long long) bytes_in_use () - (long long) before, 48000);
+
+  unlink (path.c_str ());
+  rmdir (dir);
 }
 
 /* One allocated section of a crafted relocatable object.  */
