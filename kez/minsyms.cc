@@ -748,11 +748,14 @@ minimal_symbol_upper_bound (struct bound_minimal_symbol minsym)
     return bound_minsym_address (minsym) + msym->size;
 
   /* A symbol without a section ends where it starts: there is no
-     section to bound it.  */
-  if (msym->section < 0)
+     section to bound it.  So does one whose index is past its file's
+     table, as a symbol copied into a separate debug file may carry its
+     parent's index.  */
+  struct objfile *objfile = minsym.objfile;
+  if (msym->section < 0 || objfile->sections == nullptr
+      || msym->section >= (int) (objfile->sections_end - objfile->sections))
     return bound_minsym_address (minsym);
 
-  struct objfile *objfile = minsym.objfile;
   struct objfile_per_bfd *pb = objfile->per_bfd;
   struct minimal_symbol *past_the_end = &pb->minsyms[pb->minsym_count];
   struct minimal_symbol *iter;

@@ -113,6 +113,12 @@ struct pspace_section_map
   int updates_inhibited = 0;
 };
 
+/* The data slot of a program space that holds its section map, released
+   with the program space.  */
+const struct pspace_slot_key *section_map_key;
+
+/* The section maps of program spaces without that slot: those whose slots
+   were made before it was registered, or never made.  */
 std::unordered_map<struct program_space *, pspace_section_map> &
 section_maps ()
 {
@@ -120,10 +126,36 @@ section_maps ()
   return maps;
 }
 
+void
+section_map_free (struct program_space *, void *data)
+{
+  auto *info = (pspace_section_map *) data;
+  mem_free (info->sections);
+  delete info;
+}
+
+/* Whether PSPACE has the slot of its section map.  */
+bool
+section_map_slot_p (struct program_space *pspace)
+{
+  return section_map_key != nullptr && pspace->slots.data != nullptr
+	 && (((const struct registry_data *) section_map_key)->index
+	     < pspace->slots.num_data);
+}
+
 pspace_section_map &
 section_map_of (struct program_space *pspace)
 {
-  return section_maps ()[pspace];
+  if (!section_map_slot_p (pspace))
+    return section_maps ()[pspace];
+  auto *info
+    = (pspace_section_map *) pspace_slot_get (pspace, section_map_key);
+  if (info == nullptr)
+    {
+      info = new pspace_section_map ();
+      pspace_slot_set (pspace, section_map_key, info);
+    }
+  return *info;
 }
 
 }
@@ -1159,5 +1191,7 @@ void
 _initialize_objfiles (void)
 {
   per_bfd_key ();
+  if (section_map_key == nullptr)
+    section_map_key = pspace_slot_register (nullptr, section_map_free);
   observer_attach_free_objfile (objfile_free_observer);
 }

@@ -55,7 +55,7 @@ struct symbol
   } language_specific;
   unsigned int language : 8;
   unsigned int ada_mangled : 1;
-  short section;
+  int section;
   struct type *type;
   struct symtab *symtab;
   unsigned int domain : 6;

@@ -1542,7 +1542,7 @@ fixup_symbol_section (struct symbol *sym, struct objfile *objfile)
 	   s < objfile->sections_end; s++)
 	if (s->the_bfd_section != nullptr)
 	  {
-	    sym->section = (short) (s - objfile->sections);
+	    sym->section = (int) (s - objfile->sections);
 	    return sym;
 	  }
     }

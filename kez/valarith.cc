@@ -302,6 +302,16 @@ value_concatenate (struct value *arg1, struct value *arg2)
       if (TYPE_CODE (type2) != TYPE_CODE_STRING
 	  && TYPE_CODE (type2) != TYPE_CODE_CHAR)
 	raise_error ("Strings can only be concatenated with other strings.");
+      /* The joined string must fit a value; checked before either
+	 operand's contents are read.  */
+      auto length_of = [] (struct type *t) {
+	return TYPE_CODE (t) == TYPE_CODE_CHAR ? (ULONGEST) 1
+					       : (ULONGEST) t->length;
+      };
+      ULONGEST total = length_of (type1) + length_of (type2);
+      if (total > (ULONGEST) INT_MAX)
+	raise_error ("Value of %s bytes is too large.", pulongest (total));
+      buffer.reserve (total);
       auto append = [&] (struct value *v, struct type *t) {
 	const kez_byte *c = value_contents_available (v);
 	if (TYPE_CODE (t) == TYPE_CODE_CHAR)

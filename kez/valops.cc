@@ -2014,7 +2014,7 @@ find_overload_match (struct value **args, int nargs, const char *name,
 	raise_error ("Couldn't find method %s%s%s", obj_type_name,
 		     *obj_type_name != '\0' ? "::" : "", name);
 
-      if (fns_ptr != nullptr)
+      if (fns_ptr != nullptr && num_fns > 0)
 	{
 	  struct type *first = fns_ptr[0].type;
 	  if (first == nullptr || TYPE_DOMAIN_TYPE (first) == nullptr)
@@ -2037,6 +2037,11 @@ find_overload_match (struct value **args, int nargs, const char *name,
 	  ext_method_match_quality
 	    = classify_oload_match (ext_method_badness, nargs, 0);
 	}
+      /* An empty group of methods of the name offers no candidate.  */
+      if (method == METHOD && src_method_oload_champ < 0
+	  && ext_method_oload_champ < 0)
+	raise_error ("Cannot resolve method %s%s%s to any overloaded instance",
+		     obj_type_name, *obj_type_name != '\0' ? "::" : "", name);
 
       if (src_method_oload_champ >= 0 && ext_method_oload_champ >= 0)
 	{

@@ -12,6 +12,7 @@
 #include "minsyms.h"
 #include "objfiles.h"
 #include "symfile.h"
+#include "symbol.h"
 #include "symtab.h"
 #include "top.h"
 #include "ui-file.h"
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -573,6 +575,36 @@ TEST_F (MinsymTableTest, TextWinsOverTrampolineUnlessWanted)
   minsym_install (objfile);
   EXPECT_STREQ (name_at (0x184), "func");
   EXPECT_STREQ (name_at (0x184, 1), "func_tramp");
+}
+
+TEST_F (MinsymTableTest, UpperBoundOfASectionIndexPastTheTableIsItsAddress)
+{
+  /* A symbol copied into a separate debug file keeps the section index
+     of its parent, which the debug file's table may not reach.  */
+  struct objfile *debug = allocate_objfile (nullptr, "debug",
+					    OBJF_NOT_FILENAME);
+  debug->num_sections = 1;
+  debug->section_offsets = XOBNEWVEC (&debug->objfile_obstack, LONGEST, 1);
+  debug->section_offsets[0] = 0;
+  /* The table holds one empty section; the entry behind it is a real
+     one that the bound must not read.  */
+  struct obj_section *table
+    = XOBNEWVEC (&debug->objfile_obstack, struct obj_section, 2);
+  memset (table, 0, 2 * sizeof (struct obj_section));
+  table[1] = objfile->sections[text_index];
+  debug->sections = table;
+  debug->sections_end = table + 1;
+
+  minsym_collection_open ();
+  minsym_record ("copied", text + 0x40, MINSYM_TEXT, 1, debug);
+  minsym_record ("copied_next", text + 0x80, MINSYM_TEXT, 1, debug);
+  minsym_install (debug);
+
+  std::vector<struct minimal_symbol *> copied
+    = symbols_named (debug, "copied");
+  ASSERT_EQ (copied.size (), 1u);
+  struct bound_minimal_symbol b = { copied[0], debug };
+  EXPECT_EQ (minimal_symbol_upper_bound (b), text + 0x40);
 }
 
 TEST_F (MinsymTableTest, ExternalSymbolWinsOverFileLocalOne)
@@ -1391,6 +1423,22 @@ TEST_F (ObjfilesTest, SymbolsOfSectionsBeyondShortIndexesKeepTheirSection)
       EXPECT_EQ (bound_minsym_address (far), far_address);
       EXPECT_EQ (minsym_lookup_by_pc (far_address + 8).minsym, far.minsym);
 
+      /* Full symbols in the far section keep its index, whether their
+	 minimal symbol or their address finds it.  */
+      for (const char *name : { "far_function", "far_unlisted" })
+	{
+	  struct symbol *sym = symbol_alloc (objfile);
+	  symbol_set_language (sym, language_c, &objfile->objfile_obstack);
+	  symbol_store_names (sym, name, (int) strlen (name), 1, objfile);
+	  sym->domain = VAR_DOMAIN;
+	  sym->aclass_index = LOC_STATIC;
+	  sym->value.address = far_address;
+	  fixup_symbol_section (sym, objfile);
+	  EXPECT_EQ (symbol_section_index (sym),
+		     kez_bfd_section_index (objfile->obfd, far_section))
+	    << name;
+	}
+
       struct bound_minimal_symbol abs = minsym_lookup_name ("abs_value");
       ASSERT_NE (abs.minsym, nullptr);
       EXPECT_EQ (minsym_section_index (abs.minsym),
@@ -1402,6 +1450,49 @@ TEST_F (ObjfilesTest, SymbolsOfSectionsBeyondShortIndexesKeepTheirSection)
       unlink (path.c_str ());
       rmdir (dir);
     }
+}
+
+/* The bytes the allocator has handed out and not taken back.  */
+size_t
+bytes_in_use ()
+{
+  struct mallinfo2 info = mallinfo2 ();
+  return info.uordblks + info.hblkhd;
+}
+
+TEST_F (ObjfilesTest, ReleasedProgramSpacesGiveBackTheirSectionMaps)
+{
+  char dir[] = "/tmp/kez-objf-XXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  std::string path = std::string (dir) + "/many";
+  /* A file of 8000 sections makes a section map of nearly 64000
+     bytes.  */
+  ASSERT_TRUE (write_many_section_executable (path, 8000, 5));
+
+  /* Eight program spaces with the file and its section map, all
+     released.  */
+  size_t before = bytes_in_use ();
+  for (int i = 0; i < 8; i++)
+    {
+      struct program_space *p = program_space_add (address_space_new ());
+      current_program_space = p;
+      std::string message;
+      test_run_caught ([&] ()
+		       {
+			 symbol_file_add_by_name (path.c_str (), 0, nullptr,
+						  0);
+		       }, &message);
+      EXPECT_EQ (message, "");
+      EXPECT_NE (find_pc_section (0x400000 + 16 * 5), nullptr);
+      current_program_space = &pspace;
+    }
+  program_spaces_prune ();
+  test_stderr_take ();
+  /* What is left is less than one program space's map.  */
+  EXPECT_LT ((long long) bytes_in_use () - (long long) before, 48000);
+
+  unlink (path.c_str ());
+  rmdir (dir);
 }
 
 /* One allocated section of a crafted relocatable object.  */

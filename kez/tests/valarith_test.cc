@@ -641,6 +641,23 @@ TEST_F (ArithTest, ConcatenationAndRepetitionOfStrings)
 	     "Value of 4611686014132420609 bytes is too large.");
   EXPECT_EQ (error_of ([&] () { value_concatenate (big, most); }),
 	     "Value of 4611686014132420609 bytes is too large.");
+
+  /* So is a concatenation, before the contents of either string are
+     read.  */
+  struct value *half
+    = value_new_lazy (string_type_for_range (char_t, 0, 0x3fffffff));
+  EXPECT_EQ (error_of ([&] () { value_concatenate (half, half); }),
+	     "Value of 2147483648 bytes is too large.");
+  struct value *most_bytes
+    = value_new_lazy (string_type_for_range (char_t, 0, INT_MAX - 1));
+  EXPECT_EQ (error_of ([&] ()
+    {
+      value_concatenate (most_bytes, value_from_integer (char_t, 'c'));
+    }), "Value of 2147483648 bytes is too large.");
+  EXPECT_EQ (error_of ([&] ()
+    {
+      value_concatenate (value_from_integer (char_t, 'c'), most_bytes);
+    }), "Value of 2147483648 bytes is too large.");
 }
 
 TEST_F (ArithTest, SubscriptsOfValuesOutsideMemory)
@@ -964,6 +981,25 @@ TEST_F (OverloadTest, ResolutionReportsBadAndMissingMatches)
     {
       value_struct_member (&o, nullptr, "nothing", nullptr, "structure");
     }), "There is no member or method named nothing.");
+}
+
+TEST_F (OverloadTest, AnEmptyGroupOfMethodsMatchesNothing)
+{
+  /* The class's group of methods named f is emptied.  */
+  TYPE_CPLUS_SPECIFIC (cls)->fn_fieldlists[0].length = 0;
+  struct value *obj = value_new (cls);
+  struct value *args[2]
+    = { value_from_pointer (pointer_type_to (cls), 0x100),
+	value_from_integer (bt ()->int_type, 1) };
+  struct value *objp = obj;
+  struct value *valp = nullptr;
+  int staticp = -1;
+  EXPECT_EQ (error_of ([&] ()
+    {
+      find_overload_match (args, 2, "f", METHOD, &objp, nullptr, &valp,
+			   nullptr, &staticp, 0);
+    }), "Cannot resolve method K::f to any overloaded instance");
+  EXPECT_EQ (valp, nullptr);
 }
 
 /* A member operator+ (int) of a class and a free operator+ (class,
