@@ -167,8 +167,12 @@ add_target_sections_of_objfile (struct objfile *objfile)
       kez_assert (ts < table->sections + space + count);
       int index = kez_bfd_section_index (objfile->obfd,
 					 osect->the_bfd_section);
-      CORE_ADDR offset = objfile->section_offsets != nullptr
-	? (CORE_ADDR) objfile->section_offsets[index] : 0;
+      /* After a file is read again its kept offsets may cover fewer
+	 sections than the new image has.  */
+      CORE_ADDR offset
+	= (objfile->section_offsets != nullptr && index >= 0
+	   && index < objfile->num_sections)
+	  ? (CORE_ADDR) objfile->section_offsets[index] : 0;
       ts->addr = bfd_section_vma (osect->the_bfd_section) + offset;
       ts->endaddr = ts->addr + bfd_section_size (osect->the_bfd_section);
       ts->the_bfd_section = osect->the_bfd_section;
