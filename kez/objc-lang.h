@@ -30,18 +30,18 @@ extern const struct language_descriptor objc_language_defn;
    name.  */
 char *objc_demangle_symbol (const char *mangled, int options);
 
-/* Parse the method specification at the start of METHOD, editing it in
+/* Parse the method name at the start of METHOD, editing it in
    place: *TYPE gets '+', '-' or 0, *THECLASS the class, *CATEGORY the
    category or null, *SELECTOR the selector with its blanks dropped.
-   Returns the position after the specification, or null when METHOD does
+   Returns the position after the method name, or null when METHOD does
    not start with one.  */
 char *parse_method (char *method, char *type, char **theclass,
 		    char **category, char **selector);
 
 /* Append to *SYMBOL_NAMES the names of the method symbols the location
-   text METHOD (a method specification or a bare selector) stands for,
+   text METHOD (a method name or a bare selector) stands for,
    then sort them and drop duplicates.  Returns the position in METHOD
-   after the specification, or null when METHOD is neither form.  */
+   after the method name, or null when METHOD is neither form.  */
 const char *objc_find_method_symbols (const char *method,
 				      std::vector<const char *>
 				      *symbol_names);

@@ -167,7 +167,7 @@ TEST_F (ObjcTest, DemanglesLinkageNames)
 struct method_case
 {
   const char *text;
-  /* Null: no method specification.  */
+  /* Null: no method name.  */
   const char *rest;
   char type;
   const char *theclass;
@@ -238,13 +238,13 @@ TEST_F (ObjcTest, MethodParserRequiresEveryOutput)
 }
 
 /* Location texts: without minimal symbols nothing is found, but the end
-   of the specification is still reported.  */
+   of the method name is still reported.  */
 TEST_F (ObjcTest, MethodSymbolsOfLocationTexts)
 {
   struct location_case
   {
     const char *text;
-    int end;			/* -1: not a method specification.  */
+    int end;			/* -1: not a method name.  */
   };
   static const location_case cases[] = {
     { "-[Foo bar:]", 11 },
