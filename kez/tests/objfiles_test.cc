@@ -160,15 +160,6 @@ protected:
     EXPECT_EQ (message, "");
     return result;
   }
-
-  std::string run (const char *command)
-  {
-    std::string line (command);
-    std::string message;
-    test_run_caught ([&] () { run_command_line (line.data (), 0); },
-		     &message);
-    return test_stdout_take () + message;
-  }
 };
 
 /* ------------------------------------------------------------------ */
@@ -835,12 +826,9 @@ TEST_F (ObjfilesTest, AnonymousImageAndListOrder)
   EXPECT_EQ (named->next, anon);
   EXPECT_EQ (anon->sect_index_text, -1);
 
-  EXPECT_DEATH ({
-		  stderr_stream = stderr_stream_create ();
-		  stdout_stream = stderr_stream;
-		  allocate_objfile (nullptr, nullptr, 0);
-		},
-		"Assertion `\\(flags & OBJF_NOT_FILENAME\\) != 0' failed");
+  EXPECT_DEATH_REPORTED (allocate_objfile (nullptr, nullptr, 0),
+			 "Assertion `\\(flags & OBJF_NOT_FILENAME\\) != 0' "
+			 "failed");
 
   char *s = obstack_concat (&anon->objfile_obstack, "ns", "::", "name",
 			    (char *) nullptr);

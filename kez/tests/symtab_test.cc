@@ -680,7 +680,7 @@ TEST (SymtabDomains, NamesOfDomains)
   EXPECT_STREQ (domain_name (STRUCT_DOMAIN), "STRUCT_DOMAIN");
   EXPECT_STREQ (domain_name (LABEL_DOMAIN), "LABEL_DOMAIN");
   EXPECT_STREQ (domain_name (COMMON_BLOCK_DOMAIN), "COMMON_BLOCK_DOMAIN");
-  EXPECT_INTERNAL_ERROR (domain_name ((enum domain_enum) 3),
+  EXPECT_DEATH_REPORTED (domain_name ((enum domain_enum) 3),
 			 "domain_name: bad domain_enum");
 }
 
@@ -714,15 +714,15 @@ TEST (SymtabAddressClasses, TableHasRoomForTenReaders)
   };
   for (int i = 0; i < 16; i++)
     EXPECT_EQ (symbol_impls[i].aclass, (enum address_class) i);
-  EXPECT_INTERNAL_ERROR (
+  EXPECT_DEATH_REPORTED (
     {
       for (int i = 0; i < MAX_SYMBOL_IMPLS; i++)
 	register_symbol_computed_impl (LOC_COMPUTED, &ops);
     },
     "Assertion `result < MAX_SYMBOL_IMPLS' failed");
-  EXPECT_INTERNAL_ERROR (register_symbol_computed_impl (LOC_STATIC, &ops),
+  EXPECT_DEATH_REPORTED (register_symbol_computed_impl (LOC_STATIC, &ops),
 			 "Assertion `aclass == LOC_COMPUTED' failed");
-  EXPECT_INTERNAL_ERROR (register_symbol_block_impl (LOC_BLOCK, nullptr),
+  EXPECT_DEATH_REPORTED (register_symbol_block_impl (LOC_BLOCK, nullptr),
 			 "Assertion `ops != NULL' failed");
 }
 
@@ -923,7 +923,7 @@ TEST_F (SymtabTest, SubFileStackAndDirectoryNames)
   subfile_start ("other.c", nullptr);
   char *popped = subfile_stack_pop ();
   EXPECT_STREQ (popped, "real.c");
-  EXPECT_INTERNAL_ERROR (subfile_stack_pop (),
+  EXPECT_DEATH_REPORTED (subfile_stack_pop (),
 			 "failed internal consistency check");
   end_symtab (0xc00, prog, 0);
 }
