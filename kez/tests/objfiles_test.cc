@@ -113,6 +113,29 @@ symbols_named (struct objfile *objfile, const char *name)
   return exact;
 }
 
+/* Date the file PATH SECONDS after the epoch.  */
+void
+set_file_time (const std::string &path, time_t seconds)
+{
+  struct timeval times[2] = { { seconds, 0 }, { seconds, 0 } };
+  ASSERT_EQ (utimes (path.c_str (), times), 0);
+}
+
+/* Make the directory of the template DIR and copy the "prog" fixture
+   into it as *COPY, dated 1000000 seconds after the epoch.  */
+void
+copy_prog_into (char *dir, std::string *copy)
+{
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  *copy = std::string (dir) + "/prog";
+  {
+    std::ifstream in (fixture ("prog"), std::ios::binary);
+    std::ofstream out (*copy, std::ios::binary);
+    out << in.rdbuf ();
+  }
+  ASSERT_NO_FATAL_FAILURE (set_file_time (*copy, 1000000));
+}
+
 class ObjfilesTest : public ::testing::Test
 {
 protected:
@@ -185,19 +208,11 @@ TEST_F (ObjfilesTest, OpeningAFileTwiceSharesOneReferenceCountedBfd)
 TEST_F (ObjfilesTest, ChangedFileIsOpenedAnew)
 {
   char dir[] = "/tmp/kez-objf-XXXXXX";
-  ASSERT_NE (mkdtemp (dir), nullptr);
-  std::string copy = std::string (dir) + "/prog";
-  {
-    std::ifstream in (fixture ("prog"), std::ios::binary);
-    std::ofstream out (copy, std::ios::binary);
-    out << in.rdbuf ();
-  }
-  struct timeval old_times[2] = { { 1000000, 0 }, { 1000000, 0 } };
-  ASSERT_EQ (utimes (copy.c_str (), old_times), 0);
+  std::string copy;
+  ASSERT_NO_FATAL_FAILURE (copy_prog_into (dir, &copy));
   struct bfd *a = kez_bfd_open (copy.c_str (), nullptr, -1);
   ASSERT_NE (a, nullptr);
-  struct timeval new_times[2] = { { 2000000, 0 }, { 2000000, 0 } };
-  ASSERT_EQ (utimes (copy.c_str (), new_times), 0);
+  ASSERT_NO_FATAL_FAILURE (set_file_time (copy, 2000000));
   struct bfd *b = kez_bfd_open (copy.c_str (), nullptr, -1);
   ASSERT_NE (b, nullptr);
   EXPECT_NE (a, b);
@@ -838,15 +853,8 @@ TEST_F (ObjfilesTest, AnonymousImageAndListOrder)
 TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInPlace)
 {
   char dir[] = "/tmp/kez-objf-XXXXXX";
-  ASSERT_NE (mkdtemp (dir), nullptr);
-  std::string copy = std::string (dir) + "/prog";
-  {
-    std::ifstream in (fixture ("prog"), std::ios::binary);
-    std::ofstream out (copy, std::ios::binary);
-    out << in.rdbuf ();
-  }
-  struct timeval old_times[2] = { { 1000000, 0 }, { 1000000, 0 } };
-  ASSERT_EQ (utimes (copy.c_str (), old_times), 0);
+  std::string copy;
+  ASSERT_NO_FATAL_FAILURE (copy_prog_into (dir, &copy));
 
   struct objfile *objfile = nullptr;
   std::string message;
@@ -864,8 +872,7 @@ TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInPlace)
   EXPECT_EQ (test_stdout_take (), "");
   EXPECT_EQ (objfile->obfd, old_bfd);
 
-  struct timeval new_times[2] = { { 2000000, 0 }, { 2000000, 0 } };
-  ASSERT_EQ (utimes (copy.c_str (), new_times), 0);
+  ASSERT_NO_FATAL_FAILURE (set_file_time (copy, 2000000));
   test_run_caught ([] () { reread_changed_symbol_files (); }, &message);
   EXPECT_EQ (message, "");
   EXPECT_EQ (test_stdout_take (),
@@ -890,15 +897,8 @@ TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInPlace)
 TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInTheChosenFormat)
 {
   char dir[] = "/tmp/kez-objf-XXXXXX";
-  ASSERT_NE (mkdtemp (dir), nullptr);
-  std::string copy = std::string (dir) + "/prog";
-  {
-    std::ifstream in (fixture ("prog"), std::ios::binary);
-    std::ofstream out (copy, std::ios::binary);
-    out << in.rdbuf ();
-  }
-  struct timeval old_times[2] = { { 1000000, 0 }, { 1000000, 0 } };
-  ASSERT_EQ (utimes (copy.c_str (), old_times), 0);
+  std::string copy;
+  ASSERT_NO_FATAL_FAILURE (copy_prog_into (dir, &copy));
   struct objfile *objfile = nullptr;
   std::string message;
   test_run_caught ([&] ()
@@ -912,8 +912,7 @@ TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInTheChosenFormat)
   /* Read again in the format the user chose, the file is a raw image
      that no symbol reader knows.  */
   zorvtarget_set ("binary");
-  struct timeval new_times[2] = { { 2000000, 0 }, { 2000000, 0 } };
-  ASSERT_EQ (utimes (copy.c_str (), new_times), 0);
+  ASSERT_NO_FATAL_FAILURE (set_file_time (copy, 2000000));
   test_run_caught ([] () { reread_changed_symbol_files (); }, &message);
   zorvtarget_set ("auto");
   EXPECT_EQ (message, "Symbol format `binary' unknown.");
