@@ -967,34 +967,21 @@ TEST_F (SymtabTest, OldStyleMethodNames)
 
 namespace {
 
-std::string
-command_output (const char *line)
-{
-  std::string out, msg;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
-      char *text = command_run_to_string (line, 0);
-      out = text != nullptr ? text : "";
-      mem_free (text);
-    }, &msg);
-  return rec.reason != 0 ? "error: " + msg : out;
-}
-
 TEST_F (SymtabTest, SettingsAndTheirDebugOutput)
 {
-  EXPECT_EQ (command_output ("show basenames-may-differ"),
+  EXPECT_EQ (test_command_output ("show basenames-may-differ"),
 	     "Whether a source file may have multiple base names is off.\n");
-  EXPECT_EQ (command_output ("set basenames-may-differ on"), "");
+  EXPECT_EQ (test_command_output ("set basenames-may-differ on"), "");
   EXPECT_EQ (basenames_may_differ, 1);
-  command_output ("set basenames-may-differ off");
+  test_command_output ("set basenames-may-differ off");
 
-  command_output ("set debug symtab-create 1");
+  test_command_output ("set debug symtab-create 1");
   EXPECT_EQ (symtab_create_debug, 1u);
   test_stderr_take ();
   symtab_build_start ("dbg.c", nullptr, 0xd00);
   pending_list_add_symbol (var (prog, "dbg_var"), &global_symbols);
   struct symtab *s = end_symtab (0xd00, prog, 0);
-  command_output ("set debug symtab-create 0");
+  test_command_output ("set debug symtab-create 0");
   std::string log = test_stderr_take ();
   EXPECT_NE (log.find ("Created primary symtab "), std::string::npos) << log;
   EXPECT_NE (log.find (" for dbg.c.\n"), std::string::npos) << log;
@@ -1004,7 +991,7 @@ TEST_F (SymtabTest, SettingsAndTheirDebugOutput)
 
 TEST_F (SymtabTest, RemovedNamespaceCommandSaysSo)
 {
-  std::string out = command_output ("maintenance namespace");
+  std::string out = test_command_output ("maintenance namespace");
   EXPECT_NE (out.find ("The `maint namespace' command was removed.\n"),
 	     std::string::npos) << out;
 }
