@@ -170,16 +170,24 @@ protected:
     test_stderr_take ();
   }
 
-  struct objfile *load (const char *name, int flags = 0)
+  /* Add the symbol file PATH with FLAGS; the object file, or null with
+     the error message in *MESSAGE ("" when none).  */
+  static struct objfile *load_path (const std::string &path,
+				    std::string *message, int flags = 0)
   {
     struct objfile *result = nullptr;
-    std::string path = fixture (name);
-    std::string message;
     test_run_caught ([&] ()
 		     {
 		       result = symbol_file_add_by_name (path.c_str (), 0,
 							 nullptr, flags);
-		     }, &message);
+		     }, message);
+    return result;
+  }
+
+  struct objfile *load (const char *name, int flags = 0)
+  {
+    std::string message;
+    struct objfile *result = load_path (fixture (name), &message, flags);
     EXPECT_EQ (message, "");
     return result;
   }
@@ -856,13 +864,8 @@ TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInPlace)
   std::string copy;
   ASSERT_NO_FATAL_FAILURE (copy_prog_into (dir, &copy));
 
-  struct objfile *objfile = nullptr;
   std::string message;
-  test_run_caught ([&] ()
-		   {
-		     objfile = symbol_file_add_by_name (copy.c_str (), 0,
-							nullptr, 0);
-		   }, &message);
+  struct objfile *objfile = load_path (copy, &message);
   ASSERT_EQ (message, "");
   ASSERT_NE (objfile, nullptr);
   struct bfd *old_bfd = objfile->obfd;
@@ -899,13 +902,8 @@ TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInTheChosenFormat)
   char dir[] = "/tmp/kez-objf-XXXXXX";
   std::string copy;
   ASSERT_NO_FATAL_FAILURE (copy_prog_into (dir, &copy));
-  struct objfile *objfile = nullptr;
   std::string message;
-  test_run_caught ([&] ()
-		   {
-		     objfile = symbol_file_add_by_name (copy.c_str (), 0,
-							nullptr, 0);
-		   }, &message);
+  struct objfile *objfile = load_path (copy, &message);
   ASSERT_EQ (message, "");
   ASSERT_NE (objfile, nullptr);
 
@@ -1219,13 +1217,8 @@ TEST_F (ObjfilesTest, DamagedSectionHeadersDoNotStopReading)
 		    + std::to_string (c.field));
       std::string copy = patched_copy (c.file, c.section, c.field, c.value);
       ASSERT_NE (copy, "");
-      struct objfile *objfile = nullptr;
       std::string message;
-      test_run_caught ([&] ()
-		       {
-			 objfile = symbol_file_add_by_name (copy.c_str (), 0,
-							    nullptr, 0);
-		       }, &message);
+      struct objfile *objfile = load_path (copy, &message);
       EXPECT_EQ (message, "");
       ASSERT_NE (objfile, nullptr);
       /* The symbol table is read; the damaged relocations give no
@@ -1250,13 +1243,8 @@ TEST_F (ObjfilesTest, ShortProgramHeaderEntriesGiveNoSegments)
       SCOPED_TRACE ("e_phentsize " + std::to_string (size));
       std::string copy = patched_copy ("libfix.so", nullptr, 0x36, size, 2);
       ASSERT_NE (copy, "");
-      struct objfile *objfile = nullptr;
       std::string message;
-      test_run_caught ([&] ()
-		       {
-			 objfile = symbol_file_add_by_name (copy.c_str (), 0,
-							    nullptr, 0);
-		       }, &message);
+      struct objfile *objfile = load_path (copy, &message);
       EXPECT_EQ (message, "");
       ASSERT_NE (objfile, nullptr);
       EXPECT_EQ (symfile_segment_data_get (objfile->obfd), nullptr);
@@ -1387,13 +1375,8 @@ TEST_F (ObjfilesTest, SymbolsOfSectionsBeyondShortIndexesKeepTheirSection)
       std::string path = std::string (dir) + "/many";
       ASSERT_TRUE (write_many_section_executable (path, c.count,
 						  c.far_index));
-      struct objfile *objfile = nullptr;
       std::string message;
-      test_run_caught ([&] ()
-		       {
-			 objfile = symbol_file_add_by_name (path.c_str (), 0,
-							    nullptr, 0);
-		       }, &message);
+      struct objfile *objfile = load_path (path, &message);
       EXPECT_EQ (message, "");
       ASSERT_NE (objfile, nullptr);
 
@@ -1464,11 +1447,7 @@ TEST_F (ObjfilesTest, ReleasedProgramSpacesGiveBackTheirSectionMaps)
       struct program_space *p = program_space_add (address_space_new ());
       current_program_space = p;
       std::string message;
-      test_run_caught ([&] ()
-		       {
-			 symbol_file_add_by_name (path.c_str (), 0, nullptr,
-						  0);
-		       }, &message);
+      load_path (path, &message);
       EXPECT_EQ (message, "");
       EXPECT_NE (find_pc_section (0x400000 + 16 * 5), nullptr);
       current_program_space = &pspace;
@@ -1590,13 +1569,8 @@ TEST_F (ObjfilesTest, PlacingSectionsEndsWhenTheAddressSpaceRunsOut)
       EXPECT_EXIT (
 	{
 	  alarm (10);
-	  struct objfile *objfile = nullptr;
 	  std::string message;
-	  test_run_caught ([&] ()
-			   {
-			     objfile = symbol_file_add_by_name
-			       (path.c_str (), 0, nullptr, 0);
-			   }, &message);
+	  struct objfile *objfile = load_path (path, &message);
 	  if (objfile == nullptr)
 	    {
 	      fprintf (stderr, "not loaded: %s\n", message.c_str ());
