@@ -321,31 +321,10 @@ block_iter_current_block (struct block_iterator *iter, struct symtab *symtab)
   return BLOCKVECTOR_BLOCK (symtab->blockvector, iter->which);
 }
 
-static struct symbol *
-block_iterator_step (struct block_iterator *iter, int first)
-{
-  kez_assert (iter->which != FIRST_LOCAL_BLOCK);
-  while (1)
-    {
-      struct symbol *sym;
-      if (first)
-	{
-	  struct symtab *symtab = block_iter_current_symtab (iter);
-	  if (symtab == nullptr)
-	    return nullptr;
-	  sym = dict_iter_all_first
-		  (BLOCK_DICT (block_iter_current_block (iter, symtab)),
-		   &iter->dict_iter);
-	}
-      else
-	sym = dict_iter_all_next (&iter->dict_iter);
-      if (sym != nullptr)
-	return sym;
-      ++iter->idx;
-      first = 1;
-    }
-}
-
+/* The next symbol of ITER through the symtab and its includes, moving on
+   to the next symtab when one runs out: every symbol when NAME is null,
+   else those COMPARE matches with NAME.  FIRST is set when the current
+   symtab is not begun yet.  */
 static struct symbol *
 block_iter_match_step (struct block_iterator *iter, const char *name,
 		       symbol_compare_ftype *compare, int first)
@@ -359,10 +338,16 @@ block_iter_match_step (struct block_iterator *iter, const char *name,
 	  struct symtab *symtab = block_iter_current_symtab (iter);
 	  if (symtab == nullptr)
 	    return nullptr;
-	  sym = dict_iter_compare_first
-		  (BLOCK_DICT (block_iter_current_block (iter, symtab)), name,
-		   compare, &iter->dict_iter);
+	  const struct dictionary *dict
+	    = BLOCK_DICT (block_iter_current_block (iter, symtab));
+	  if (name == nullptr)
+	    sym = dict_iter_all_first (dict, &iter->dict_iter);
+	  else
+	    sym = dict_iter_compare_first (dict, name, compare,
+					   &iter->dict_iter);
 	}
+      else if (name == nullptr)
+	sym = dict_iter_all_next (&iter->dict_iter);
       else
 	sym = dict_iter_compare_next (name, compare, &iter->dict_iter);
       if (sym != nullptr)
@@ -378,7 +363,7 @@ block_iter_first (const struct block *block, struct block_iterator *iterator)
   block_iter_init (block, iterator);
   if (iterator->which == FIRST_LOCAL_BLOCK)
     return dict_iter_all_first (BLOCK_DICT (block), &iterator->dict_iter);
-  return block_iterator_step (iterator, 1);
+  return block_iter_match_step (iterator, nullptr, nullptr, 1);
 }
 
 struct symbol *
@@ -386,7 +371,7 @@ block_iter_next (struct block_iterator *iterator)
 {
   if (iterator->which == FIRST_LOCAL_BLOCK)
     return dict_iter_all_next (&iterator->dict_iter);
-  return block_iterator_step (iterator, 0);
+  return block_iter_match_step (iterator, nullptr, nullptr, 0);
 }
 
 struct symbol *

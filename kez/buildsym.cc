@@ -678,17 +678,24 @@ symtab_build_start (const char *name, const char *comp_dir,
   subfile_start (name, comp_dir);
 }
 
+/* Release the pending address map, if there is one.  */
+static void
+pending_addrmap_free (void)
+{
+  if (pending_addrmap != nullptr)
+    {
+      obstack_free (&pending_addrmap_obstack, nullptr);
+      pending_addrmap = nullptr;
+    }
+}
+
 void
 buildsym_reset_unit (void)
 {
   last_source_file_set (nullptr);
   current_subfile = nullptr;
   pending_macros = nullptr;
-  if (pending_addrmap != nullptr)
-    {
-      obstack_free (&pending_addrmap_obstack, nullptr);
-      pending_addrmap = nullptr;
-    }
+  pending_addrmap_free ();
 }
 
 void
@@ -731,11 +738,7 @@ buildsym_free_pending (void)
   pending_chain_free (local_symbols);
   local_symbols = nullptr;
   pending_macros = nullptr;
-  if (pending_addrmap != nullptr)
-    {
-      obstack_free (&pending_addrmap_obstack, nullptr);
-      pending_addrmap = nullptr;
-    }
+  pending_addrmap_free ();
 }
 
 static struct blockvector *

@@ -158,6 +158,16 @@ unqualified_name_from_comp (struct demangle_component *comp)
   return ret_comp;
 }
 
+/* The text of the unqualified name of TREE, or null when it has none.  */
+static char *
+unqualified_name_text (struct demangle_component *tree)
+{
+  struct demangle_component *name = unqualified_name_from_comp (tree);
+  if (name == nullptr)
+    return nullptr;
+  return demangle_tree_to_string (name, 10);
+}
+
 char *
 cxx_function_name_of (const char *full_name)
 {
@@ -165,10 +175,7 @@ cxx_function_name_of (const char *full_name)
 							     nullptr);
   if (info == nullptr)
     return nullptr;
-  char *result = nullptr;
-  struct demangle_component *name = unqualified_name_from_comp (info->tree);
-  if (name != nullptr)
-    result = demangle_tree_to_string (name, 10);
+  char *result = unqualified_name_text (info->tree);
   free_demangled_name_parse (info);
   return result;
 }
@@ -182,10 +189,7 @@ cxx_method_part_of_physname (const char *physname)
     = mangled_name_to_tree (physname, &memory, &demangled);
   if (info == nullptr)
     return nullptr;
-  char *result = nullptr;
-  struct demangle_component *name = unqualified_name_from_comp (info->tree);
-  if (name != nullptr)
-    result = demangle_tree_to_string (name, 10);
+  char *result = unqualified_name_text (info->tree);
   release_tree (info, memory, demangled);
   return result;
 }
@@ -794,17 +798,23 @@ overload_list_search_block (const char *name, const struct block *block)
     overload_list_add_symbol (sym, name);
 }
 
+/* FUNC_NAME qualified by THE_NAMESPACE, or alone when THE_NAMESPACE is
+   empty.  */
+static std::string
+name_in_namespace (const char *func_name, const char *the_namespace)
+{
+  if (the_namespace[0] == '\0')
+    return func_name;
+  return std::string (the_namespace) + "::" + func_name;
+}
+
 /* FUNC_NAME in THE_NAMESPACE: the static and global blocks of the
    selected block.  */
 static void
 overload_list_search_namespace (const char *func_name,
 				const char *the_namespace)
 {
-  std::string name;
-  if (the_namespace[0] == '\0')
-    name = func_name;
-  else
-    name = std::string (the_namespace) + "::" + func_name;
+  std::string name = name_in_namespace (func_name, the_namespace);
 
   const struct block *block = selected_frame_block (nullptr);
   if (block == nullptr)
@@ -902,11 +912,7 @@ overload_candidates_for_name (const char *func_name,
     {
       overload_list_search_using (func_name, the_namespace);
 
-      std::string name;
-      if (the_namespace[0] == '\0')
-	name = func_name;
-      else
-	name = std::string (the_namespace) + "::" + func_name;
+      std::string name = name_in_namespace (func_name, the_namespace);
       overload_list_search_qualified (name.c_str ());
     }
   catch (...)

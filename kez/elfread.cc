@@ -179,6 +179,21 @@ read_file_header (struct bfd *abfd, struct elf_file_header *h)
   return true;
 }
 
+/* Read into *RAW the table of COUNT entries of ENTSIZE bytes at OFFSET
+   of ABFD.  No entries, entries shorter than MIN_ENTSIZE, or a table
+   larger than the file are damage: false, and nothing is read.  */
+static bool
+read_entry_table (struct bfd *abfd, uint64_t offset, unsigned count,
+		  unsigned entsize, size_t min_entsize,
+		  std::vector<kez_byte> *raw)
+{
+  if (count == 0 || entsize < min_entsize
+      || (uint64_t) entsize * count > bfd_get_file_size (abfd))
+    return false;
+  raw->resize ((size_t) entsize * count);
+  return read_at (abfd, offset, raw->data (), raw->size ());
+}
+
 /* The section headers of ABFD, indexed by ELF section number; empty when
    they cannot be read.  */
 std::vector<elf_section_header>
@@ -186,15 +201,11 @@ read_section_headers (struct bfd *abfd)
 {
   std::vector<elf_section_header> result;
   struct elf_file_header h;
-  /* Entries shorter than a section header, or a table larger than the
-     file, are damage: nothing is read.  */
-  if (!read_file_header (abfd, &h) || h.shnum == 0
-      || h.shentsize < (h.is64 ? sizeof (Elf64_Shdr) : sizeof (Elf32_Shdr))
-      || (uint64_t) h.shentsize * h.shnum > bfd_get_file_size (abfd))
-    return result;
-
-  std::vector<kez_byte> raw ((size_t) h.shentsize * h.shnum);
-  if (!read_at (abfd, h.shoff, raw.data (), raw.size ()))
+  std::vector<kez_byte> raw;
+  if (!read_file_header (abfd, &h)
+      || !read_entry_table (abfd, h.shoff, h.shnum, h.shentsize,
+			    h.is64 ? sizeof (Elf64_Shdr) : sizeof (Elf32_Shdr),
+			    &raw))
     return result;
 
   for (unsigned i = 0; i < h.shnum; i++)
@@ -252,15 +263,11 @@ read_program_headers (struct bfd *abfd)
 {
   std::vector<elf_program_header> result;
   struct elf_file_header h;
-  /* Entries shorter than a program header, or a table larger than the
-     file, are damage: nothing is read.  */
-  if (!read_file_header (abfd, &h) || h.phnum == 0
-      || h.phentsize < (h.is64 ? sizeof (Elf64_Phdr) : sizeof (Elf32_Phdr))
-      || (uint64_t) h.phentsize * h.phnum > bfd_get_file_size (abfd))
-    return result;
-
-  std::vector<kez_byte> raw ((size_t) h.phentsize * h.phnum);
-  if (!read_at (abfd, h.phoff, raw.data (), raw.size ()))
+  std::vector<kez_byte> raw;
+  if (!read_file_header (abfd, &h)
+      || !read_entry_table (abfd, h.phoff, h.phnum, h.phentsize,
+			    h.is64 ? sizeof (Elf64_Phdr) : sizeof (Elf32_Phdr),
+			    &raw))
     return result;
 
   for (unsigned i = 0; i < h.phnum; i++)

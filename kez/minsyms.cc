@@ -218,26 +218,6 @@ minsym_hash_ignoring_space (const char *string)
   return hash;
 }
 
-/* Whether NAME1 and NAME2 name the same file: case-insensitive, with "/"
-   and "\\" equal.  */
-static int
-filenames_equal (const char *name1, const char *name2)
-{
-  for (;; name1++, name2++)
-    {
-      int c1 = tolower ((unsigned char) *name1);
-      int c2 = tolower ((unsigned char) *name2);
-      if (c1 == '\\')
-	c1 = '/';
-      if (c2 == '\\')
-	c2 = '/';
-      if (c1 != c2)
-	return 0;
-      if (c1 == '\0')
-	return 1;
-    }
-}
-
 /* The base name of FILE: without a drive letter and directories.  */
 static const char *
 file_base_name (const char *file)

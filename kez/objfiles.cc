@@ -686,40 +686,42 @@ objfile_has_any_symbols (struct objfile *objfile)
   return 0;
 }
 
-int
-any_objfile_has_partial_symbols (void)
+/* Whether PREDICATE holds for any object file of the current program
+   space.  */
+static int
+any_current_objfile (int (*predicate) (struct objfile *objfile))
 {
   if (current_program_space == nullptr)
     return 0;
   for (struct objfile *o = current_program_space->objfiles; o != nullptr;
        o = o->next)
-    if (objfile_has_partial_table (o))
+    if (predicate (o))
       return 1;
   return 0;
+}
+
+int
+any_objfile_has_partial_symbols (void)
+{
+  return any_current_objfile (objfile_has_partial_table);
 }
 
 int
 any_objfile_has_full_symbols (void)
 {
-  if (current_program_space == nullptr)
-    return 0;
-  for (struct objfile *o = current_program_space->objfiles; o != nullptr;
-       o = o->next)
-    if (objfile_has_full_symtabs (o))
-      return 1;
-  return 0;
+  return any_current_objfile (objfile_has_full_symtabs);
+}
+
+static int
+objfile_has_minimal_symbols (struct objfile *objfile)
+{
+  return objfile->per_bfd->minsym_count > 0;
 }
 
 int
 any_objfile_has_minimal_symbols (void)
 {
-  if (current_program_space == nullptr)
-    return 0;
-  for (struct objfile *o = current_program_space->objfiles; o != nullptr;
-       o = o->next)
-    if (o->per_bfd->minsym_count > 0)
-      return 1;
-  return 0;
+  return any_current_objfile (objfile_has_minimal_symbols);
 }
 
 int

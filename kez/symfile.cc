@@ -67,7 +67,7 @@ tilde_expand_copy (const char *name)
 
 /* Whether NAME1 and NAME2 name the same file: case-insensitive, with "/"
    and "\\" equal.  */
-static int
+int
 filenames_equal (const char *name1, const char *name2)
 {
   for (;; name1++, name2++)

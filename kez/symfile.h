@@ -135,6 +135,10 @@ const struct sym_fns *sym_fns_find (struct bfd *abfd);
 /* Make SF the reader of OBJFILE.  */
 void objfile_set_sym_fns (struct objfile *objfile, const struct sym_fns *sf);
 
+/* Whether NAME1 and NAME2 name the same file: case-insensitive, with "/"
+   and "\\" equal.  */
+int filenames_equal (const char *name1, const char *name2);
+
 /* Loading.  */
 int symbol_loading_messages_on (int from_tty, int exec, int full);
 struct bfd *symfile_bfd_open_plain (const char *name);

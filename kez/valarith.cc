@@ -493,6 +493,75 @@ longer_type (struct type *type1, struct type *type2)
   return type2->length > type1->length ? type2 : type1;
 }
 
+/* BASE raised to EXP, wrapping modulo 2^64.  */
+
+static ULONGEST
+uint_pow (ULONGEST base, ULONGEST exp)
+{
+  ULONGEST r = 1;
+  for (; exp != 0; exp >>= 1)
+    {
+      if (exp & 1)
+	r *= base;
+      base *= base;
+    }
+  return r;
+}
+
+/* Compute V1 OP V2 into *RESULT for the operations whose code reads the
+   same for signed and unsigned integers.  Return false when OP is not
+   one of them.  */
+
+template<typename T>
+static bool
+int_binop_same_for_sign (int op, T v1, T v2, T *result)
+{
+  switch (op)
+    {
+    case BINOP_BITWISE_AND:
+      *result = v1 & v2;
+      return true;
+    case BINOP_BITWISE_IOR:
+      *result = v1 | v2;
+      return true;
+    case BINOP_BITWISE_XOR:
+      *result = v1 ^ v2;
+      return true;
+    case BINOP_LOGICAL_AND:
+      *result = v1 && v2;
+      return true;
+    case BINOP_LOGICAL_OR:
+      *result = v1 || v2;
+      return true;
+    case BINOP_MIN:
+      *result = v1 < v2 ? v1 : v2;
+      return true;
+    case BINOP_MAX:
+      *result = v1 > v2 ? v1 : v2;
+      return true;
+    case BINOP_EQUAL:
+      *result = v1 == v2;
+      return true;
+    case BINOP_NOTEQUAL:
+      *result = v1 != v2;
+      return true;
+    case BINOP_LESS:
+      *result = v1 < v2;
+      return true;
+    case BINOP_GTR:
+      *result = v1 > v2;
+      return true;
+    case BINOP_LEQ:
+      *result = v1 <= v2;
+      return true;
+    case BINOP_GEQ:
+      *result = v1 >= v2;
+      return true;
+    default:
+      return false;
+    }
+}
+
 static struct value *
 integer_result (struct type *result_type, int is_unsigned, ULONGEST v)
 {
@@ -676,16 +745,7 @@ scalar_binop (struct value *arg1, struct value *arg2, int op)
 		v = 0;
 	      }
 	    else
-	      {
-		ULONGEST p = v1;
-		v = 1;
-		for (ULONGEST bits = (ULONGEST) e; bits != 0; bits >>= 1)
-		  {
-		    if (bits & 1)
-		      v *= p;
-		    p *= p;
-		  }
-	      }
+	      v = uint_pow (v1, (ULONGEST) e);
 	  }
 	  break;
 	case BINOP_REM:
@@ -702,47 +762,9 @@ scalar_binop (struct value *arg1, struct value *arg2, int op)
 	case BINOP_RSH:
 	  v = v1 >> (v2 & 63);
 	  break;
-	case BINOP_BITWISE_AND:
-	  v = v1 & v2;
-	  break;
-	case BINOP_BITWISE_IOR:
-	  v = v1 | v2;
-	  break;
-	case BINOP_BITWISE_XOR:
-	  v = v1 ^ v2;
-	  break;
-	case BINOP_LOGICAL_AND:
-	  v = v1 && v2;
-	  break;
-	case BINOP_LOGICAL_OR:
-	  v = v1 || v2;
-	  break;
-	case BINOP_MIN:
-	  v = v1 < v2 ? v1 : v2;
-	  break;
-	case BINOP_MAX:
-	  v = v1 > v2 ? v1 : v2;
-	  break;
-	case BINOP_EQUAL:
-	  v = v1 == v2;
-	  break;
-	case BINOP_NOTEQUAL:
-	  v = v1 != v2;
-	  break;
-	case BINOP_LESS:
-	  v = v1 < v2;
-	  break;
-	case BINOP_GTR:
-	  v = v1 > v2;
-	  break;
-	case BINOP_LEQ:
-	  v = v1 <= v2;
-	  break;
-	case BINOP_GEQ:
-	  v = v1 >= v2;
-	  break;
 	default:
-	  raise_error ("Invalid binary operation on numbers.");
+	  if (!int_binop_same_for_sign (op, v1, v2, &v))
+	    raise_error ("Invalid binary operation on numbers.");
 	}
       return integer_result (result_type, 1, v);
     }
@@ -777,16 +799,7 @@ scalar_binop (struct value *arg1, struct value *arg2, int op)
 	  v = 0;
 	}
       else
-	{
-	  ULONGEST p = u1, r = 1;
-	  for (ULONGEST bits = (ULONGEST) v2; bits != 0; bits >>= 1)
-	    {
-	      if (bits & 1)
-		r *= p;
-	      p *= p;
-	    }
-	  v = (LONGEST) r;
-	}
+	v = (LONGEST) uint_pow (u1, (ULONGEST) v2);
       break;
     case BINOP_REM:
       if (v2 == 0)
@@ -812,47 +825,9 @@ scalar_binop (struct value *arg1, struct value *arg2, int op)
     case BINOP_RSH:
       v = v1 >> (u2 & 63);
       break;
-    case BINOP_BITWISE_AND:
-      v = v1 & v2;
-      break;
-    case BINOP_BITWISE_IOR:
-      v = v1 | v2;
-      break;
-    case BINOP_BITWISE_XOR:
-      v = v1 ^ v2;
-      break;
-    case BINOP_LOGICAL_AND:
-      v = v1 && v2;
-      break;
-    case BINOP_LOGICAL_OR:
-      v = v1 || v2;
-      break;
-    case BINOP_MIN:
-      v = v1 < v2 ? v1 : v2;
-      break;
-    case BINOP_MAX:
-      v = v1 > v2 ? v1 : v2;
-      break;
-    case BINOP_EQUAL:
-      v = v1 == v2;
-      break;
-    case BINOP_NOTEQUAL:
-      v = v1 != v2;
-      break;
-    case BINOP_LESS:
-      v = v1 < v2;
-      break;
-    case BINOP_GTR:
-      v = v1 > v2;
-      break;
-    case BINOP_LEQ:
-      v = v1 <= v2;
-      break;
-    case BINOP_GEQ:
-      v = v1 >= v2;
-      break;
     default:
-      raise_error ("Invalid binary operation on numbers.");
+      if (!int_binop_same_for_sign (op, v1, v2, &v))
+	raise_error ("Invalid binary operation on numbers.");
     }
   return integer_result (result_type, 0, (ULONGEST) v);
 }

@@ -1886,19 +1886,10 @@ find_oload_champ_namespace_loop (struct value **args, int nargs,
 					nullptr, new_oload_syms,
 					&new_oload_champ_bv);
 
-  if (new_oload_champ != -1
-      && classify_oload_match (new_oload_champ_bv, nargs, 0) == STANDARD)
-    {
-      if (*oload_syms != nullptr)
-	mem_free (*oload_syms);
-      if (*oload_champ_bv != nullptr)
-	badness_vector_free (*oload_champ_bv);
-      *oload_syms = new_oload_syms;
-      *oload_champ = new_oload_champ;
-      *oload_champ_bv = new_oload_champ_bv;
-      return 1;
-    }
-  if (searched_deeper && *oload_champ != -1)
+  int standard
+    = (new_oload_champ != -1
+       && classify_oload_match (new_oload_champ_bv, nargs, 0) == STANDARD);
+  if (!standard && searched_deeper && *oload_champ != -1)
     {
       if (new_oload_syms != nullptr)
 	mem_free (new_oload_syms);
@@ -1913,7 +1904,7 @@ find_oload_champ_namespace_loop (struct value **args, int nargs,
   *oload_syms = new_oload_syms;
   *oload_champ = new_oload_champ;
   *oload_champ_bv = new_oload_champ_bv;
-  return 0;
+  return standard;
 }
 
 int

@@ -113,19 +113,19 @@ TEST_F (AddrmapTest, MisuseIsAnInternalError)
   addrmap_map_range (m, 1, 2, &a);
   struct addrmap *f = addrmap_create_fixed (m, &ob);
 
-  EXPECT_INTERNAL_ERROR (addrmap_find (m, 1),
+  EXPECT_DEATH_REPORTED (addrmap_find (m, 1),
 			 "addrmap_find is not implemented yet for mutable "
 			 "addrmaps");
-  EXPECT_INTERNAL_ERROR (addrmap_relocate (m, 1),
+  EXPECT_DEATH_REPORTED (addrmap_relocate (m, 1),
 			 "addrmap_relocate is not implemented yet for "
 			 "mutable addrmaps");
-  EXPECT_INTERNAL_ERROR (addrmap_create_fixed (f, &ob),
+  EXPECT_DEATH_REPORTED (addrmap_create_fixed (f, &ob),
 			 "addrmap_create_fixed is not implemented yet for "
 			 "fixed addrmaps");
-  EXPECT_INTERNAL_ERROR (addrmap_map_range (f, 5, 6, &a),
+  EXPECT_DEATH_REPORTED (addrmap_map_range (f, 5, 6, &a),
 			 "addrmap_fixed_set_empty: fixed addrmaps can't be "
 			 "changed");
-  EXPECT_INTERNAL_ERROR (addrmap_map_range (m, 5, 6, nullptr),
+  EXPECT_DEATH_REPORTED (addrmap_map_range (m, 5, 6, nullptr),
 			 "Assertion `obj' failed");
 }
 

@@ -309,7 +309,7 @@ TEST_F (CpNamespaceTest, MembersOfClassesAndTheirBaseClasses)
 
   struct type *fn = arch_type_new (arch, TYPE_CODE_FUNC, 1, nullptr);
   EXPECT_EQ (cp_lookup_nested_symbol (fn, "x", nullptr), nullptr);
-  EXPECT_INTERNAL_ERROR (cp_lookup_nested_symbol (int_type, "x", nullptr),
+  EXPECT_DEATH_REPORTED (cp_lookup_nested_symbol (int_type, "x", nullptr),
 			 "cp_lookup_nested_symbol called on a non-aggregate "
 			 "type.");
 }

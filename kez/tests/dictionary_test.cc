@@ -259,9 +259,9 @@ TEST_F (DictionaryTest, FixedDictionariesRefuseNewSymbols)
 					       nullptr);
   struct dictionary *linear = dict_new_linear (&objfile->objfile_obstack,
 					       nullptr);
-  EXPECT_INTERNAL_ERROR (dict_add_symbol (hashed, s),
+  EXPECT_DEATH_REPORTED (dict_add_symbol (hashed, s),
 			 "dict_add_symbol: non-expandable dictionary");
-  EXPECT_INTERNAL_ERROR (dict_add_symbol (linear, s),
+  EXPECT_DEATH_REPORTED (dict_add_symbol (linear, s),
 			 "dict_add_symbol: non-expandable dictionary");
 }
 

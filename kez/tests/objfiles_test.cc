@@ -113,6 +113,29 @@ symbols_named (struct objfile *objfile, const char *name)
   return exact;
 }
 
+/* Date the file PATH SECONDS after the epoch.  */
+void
+set_file_time (const std::string &path, time_t seconds)
+{
+  struct timeval times[2] = { { seconds, 0 }, { seconds, 0 } };
+  ASSERT_EQ (utimes (path.c_str (), times), 0);
+}
+
+/* Make the directory of the template DIR and copy the "prog" fixture
+   into it as *COPY, dated 1000000 seconds after the epoch.  */
+void
+copy_prog_into (char *dir, std::string *copy)
+{
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  *copy = std::string (dir) + "/prog";
+  {
+    std::ifstream in (fixture ("prog"), std::ios::binary);
+    std::ofstream out (*copy, std::ios::binary);
+    out << in.rdbuf ();
+  }
+  ASSERT_NO_FATAL_FAILURE (set_file_time (*copy, 1000000));
+}
+
 class ObjfilesTest : public ::testing::Test
 {
 protected:
@@ -147,27 +170,26 @@ protected:
     test_stderr_take ();
   }
 
-  struct objfile *load (const char *name, int flags = 0)
+  /* Add the symbol file PATH with FLAGS; the object file, or null with
+     the error message in *MESSAGE ("" when none).  */
+  static struct objfile *load_path (const std::string &path,
+				    std::string *message, int flags = 0)
   {
     struct objfile *result = nullptr;
-    std::string path = fixture (name);
-    std::string message;
     test_run_caught ([&] ()
 		     {
 		       result = symbol_file_add_by_name (path.c_str (), 0,
 							 nullptr, flags);
-		     }, &message);
-    EXPECT_EQ (message, "");
+		     }, message);
     return result;
   }
 
-  std::string run (const char *command)
+  struct objfile *load (const char *name, int flags = 0)
   {
-    std::string line (command);
     std::string message;
-    test_run_caught ([&] () { run_command_line (line.data (), 0); },
-		     &message);
-    return test_stdout_take () + message;
+    struct objfile *result = load_path (fixture (name), &message, flags);
+    EXPECT_EQ (message, "");
+    return result;
   }
 };
 
@@ -194,19 +216,11 @@ TEST_F (ObjfilesTest, OpeningAFileTwiceSharesOneReferenceCountedBfd)
 TEST_F (ObjfilesTest, ChangedFileIsOpenedAnew)
 {
   char dir[] = "/tmp/kez-objf-XXXXXX";
-  ASSERT_NE (mkdtemp (dir), nullptr);
-  std::string copy = std::string (dir) + "/prog";
-  {
-    std::ifstream in (fixture ("prog"), std::ios::binary);
-    std::ofstream out (copy, std::ios::binary);
-    out << in.rdbuf ();
-  }
-  struct timeval old_times[2] = { { 1000000, 0 }, { 1000000, 0 } };
-  ASSERT_EQ (utimes (copy.c_str (), old_times), 0);
+  std::string copy;
+  ASSERT_NO_FATAL_FAILURE (copy_prog_into (dir, &copy));
   struct bfd *a = kez_bfd_open (copy.c_str (), nullptr, -1);
   ASSERT_NE (a, nullptr);
-  struct timeval new_times[2] = { { 2000000, 0 }, { 2000000, 0 } };
-  ASSERT_EQ (utimes (copy.c_str (), new_times), 0);
+  ASSERT_NO_FATAL_FAILURE (set_file_time (copy, 2000000));
   struct bfd *b = kez_bfd_open (copy.c_str (), nullptr, -1);
   ASSERT_NE (b, nullptr);
   EXPECT_NE (a, b);
@@ -835,12 +849,9 @@ TEST_F (ObjfilesTest, AnonymousImageAndListOrder)
   EXPECT_EQ (named->next, anon);
   EXPECT_EQ (anon->sect_index_text, -1);
 
-  EXPECT_DEATH ({
-		  stderr_stream = stderr_stream_create ();
-		  stdout_stream = stderr_stream;
-		  allocate_objfile (nullptr, nullptr, 0);
-		},
-		"Assertion `\\(flags & OBJF_NOT_FILENAME\\) != 0' failed");
+  EXPECT_DEATH_REPORTED (allocate_objfile (nullptr, nullptr, 0),
+			 "Assertion `\\(flags & OBJF_NOT_FILENAME\\) != 0' "
+			 "failed");
 
   char *s = obstack_concat (&anon->objfile_obstack, "ns", "::", "name",
 			    (char *) nullptr);
@@ -850,23 +861,11 @@ TEST_F (ObjfilesTest, AnonymousImageAndListOrder)
 TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInPlace)
 {
   char dir[] = "/tmp/kez-objf-XXXXXX";
-  ASSERT_NE (mkdtemp (dir), nullptr);
-  std::string copy = std::string (dir) + "/prog";
-  {
-    std::ifstream in (fixture ("prog"), std::ios::binary);
-    std::ofstream out (copy, std::ios::binary);
-    out << in.rdbuf ();
-  }
-  struct timeval old_times[2] = { { 1000000, 0 }, { 1000000, 0 } };
-  ASSERT_EQ (utimes (copy.c_str (), old_times), 0);
+  std::string copy;
+  ASSERT_NO_FATAL_FAILURE (copy_prog_into (dir, &copy));
 
-  struct objfile *objfile = nullptr;
   std::string message;
-  test_run_caught ([&] ()
-		   {
-		     objfile = symbol_file_add_by_name (copy.c_str (), 0,
-							nullptr, 0);
-		   }, &message);
+  struct objfile *objfile = load_path (copy, &message);
   ASSERT_EQ (message, "");
   ASSERT_NE (objfile, nullptr);
   struct bfd *old_bfd = objfile->obfd;
@@ -876,8 +875,7 @@ TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInPlace)
   EXPECT_EQ (test_stdout_take (), "");
   EXPECT_EQ (objfile->obfd, old_bfd);
 
-  struct timeval new_times[2] = { { 2000000, 0 }, { 2000000, 0 } };
-  ASSERT_EQ (utimes (copy.c_str (), new_times), 0);
+  ASSERT_NO_FATAL_FAILURE (set_file_time (copy, 2000000));
   test_run_caught ([] () { reread_changed_symbol_files (); }, &message);
   EXPECT_EQ (message, "");
   EXPECT_EQ (test_stdout_take (),
@@ -902,30 +900,17 @@ TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInPlace)
 TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInTheChosenFormat)
 {
   char dir[] = "/tmp/kez-objf-XXXXXX";
-  ASSERT_NE (mkdtemp (dir), nullptr);
-  std::string copy = std::string (dir) + "/prog";
-  {
-    std::ifstream in (fixture ("prog"), std::ios::binary);
-    std::ofstream out (copy, std::ios::binary);
-    out << in.rdbuf ();
-  }
-  struct timeval old_times[2] = { { 1000000, 0 }, { 1000000, 0 } };
-  ASSERT_EQ (utimes (copy.c_str (), old_times), 0);
-  struct objfile *objfile = nullptr;
+  std::string copy;
+  ASSERT_NO_FATAL_FAILURE (copy_prog_into (dir, &copy));
   std::string message;
-  test_run_caught ([&] ()
-		   {
-		     objfile = symbol_file_add_by_name (copy.c_str (), 0,
-							nullptr, 0);
-		   }, &message);
+  struct objfile *objfile = load_path (copy, &message);
   ASSERT_EQ (message, "");
   ASSERT_NE (objfile, nullptr);
 
   /* Read again in the format the user chose, the file is a raw image
      that no symbol reader knows.  */
   zorvtarget_set ("binary");
-  struct timeval new_times[2] = { { 2000000, 0 }, { 2000000, 0 } };
-  ASSERT_EQ (utimes (copy.c_str (), new_times), 0);
+  ASSERT_NO_FATAL_FAILURE (set_file_time (copy, 2000000));
   test_run_caught ([] () { reread_changed_symbol_files (); }, &message);
   zorvtarget_set ("auto");
   EXPECT_EQ (message, "Symbol format `binary' unknown.");
@@ -1232,13 +1217,8 @@ TEST_F (ObjfilesTest, DamagedSectionHeadersDoNotStopReading)
 		    + std::to_string (c.field));
       std::string copy = patched_copy (c.file, c.section, c.field, c.value);
       ASSERT_NE (copy, "");
-      struct objfile *objfile = nullptr;
       std::string message;
-      test_run_caught ([&] ()
-		       {
-			 objfile = symbol_file_add_by_name (copy.c_str (), 0,
-							    nullptr, 0);
-		       }, &message);
+      struct objfile *objfile = load_path (copy, &message);
       EXPECT_EQ (message, "");
       ASSERT_NE (objfile, nullptr);
       /* The symbol table is read; the damaged relocations give no
@@ -1263,13 +1243,8 @@ TEST_F (ObjfilesTest, ShortProgramHeaderEntriesGiveNoSegments)
       SCOPED_TRACE ("e_phentsize " + std::to_string (size));
       std::string copy = patched_copy ("libfix.so", nullptr, 0x36, size, 2);
       ASSERT_NE (copy, "");
-      struct objfile *objfile = nullptr;
       std::string message;
-      test_run_caught ([&] ()
-		       {
-			 objfile = symbol_file_add_by_name (copy.c_str (), 0,
-							    nullptr, 0);
-		       }, &message);
+      struct objfile *objfile = load_path (copy, &message);
       EXPECT_EQ (message, "");
       ASSERT_NE (objfile, nullptr);
       EXPECT_EQ (symfile_segment_data_get (objfile->obfd), nullptr);
@@ -1400,13 +1375,8 @@ TEST_F (ObjfilesTest, SymbolsOfSectionsBeyondShortIndexesKeepTheirSection)
       std::string path = std::string (dir) + "/many";
       ASSERT_TRUE (write_many_section_executable (path, c.count,
 						  c.far_index));
-      struct objfile *objfile = nullptr;
       std::string message;
-      test_run_caught ([&] ()
-		       {
-			 objfile = symbol_file_add_by_name (path.c_str (), 0,
-							    nullptr, 0);
-		       }, &message);
+      struct objfile *objfile = load_path (path, &message);
       EXPECT_EQ (message, "");
       ASSERT_NE (objfile, nullptr);
 
@@ -1477,11 +1447,7 @@ TEST_F (ObjfilesTest, ReleasedProgramSpacesGiveBackTheirSectionMaps)
       struct program_space *p = program_space_add (address_space_new ());
       current_program_space = p;
       std::string message;
-      test_run_caught ([&] ()
-		       {
-			 symbol_file_add_by_name (path.c_str (), 0, nullptr,
-						  0);
-		       }, &message);
+      load_path (path, &message);
       EXPECT_EQ (message, "");
       EXPECT_NE (find_pc_section (0x400000 + 16 * 5), nullptr);
       current_program_space = &pspace;
@@ -1603,13 +1569,8 @@ TEST_F (ObjfilesTest, PlacingSectionsEndsWhenTheAddressSpaceRunsOut)
       EXPECT_EXIT (
 	{
 	  alarm (10);
-	  struct objfile *objfile = nullptr;
 	  std::string message;
-	  test_run_caught ([&] ()
-			   {
-			     objfile = symbol_file_add_by_name
-			       (path.c_str (), 0, nullptr, 0);
-			   }, &message);
+	  struct objfile *objfile = load_path (path, &message);
 	  if (objfile == nullptr)
 	    {
 	      fprintf (stderr, "not loaded: %s\n", message.c_str ());

@@ -2,6 +2,7 @@
    registry.  */
 
 #include "test-arch.h"
+#include "test-support.h"
 #include "osabi.h"
 #include "ui-file.h"
 #include "utils.h"
@@ -17,16 +18,6 @@
 
 namespace
 {
-
-void
-report_on_real_stderr (void)
-{
-  stderr_stream = stderr_stream_create ();
-  stdout_stream = stderr_stream;
-}
-
-#define EXPECT_INTERNAL_ERROR(statement, regex)				\
-  EXPECT_DEATH ({ report_on_real_stderr (); statement; }, regex)
 
 TEST (Osabi, NamesAndCodes)
 {
@@ -182,7 +173,7 @@ TEST_F (OsabiElf, UnknownOsNumberIsAnInternalError)
   struct bfd *abfd = make ({ { ".note.ABI-tag",
 			       note ("GNU", { 7, 0, 0, 0 }) } });
   ASSERT_NE (abfd, nullptr);
-  EXPECT_INTERNAL_ERROR (elf_osabi_sniffer (abfd), "unknown OS number 7");
+  EXPECT_DEATH_REPORTED (elf_osabi_sniffer (abfd), "unknown OS number 7");
 }
 
 /* Sniffers for the lookup test, silent unless switched on.  */
@@ -247,7 +238,7 @@ TEST_F (OsabiElf, SniffersCombineSpecificOverGeneric)
   generic_a_answer = KEZ_OSABI_SVR4;
   generic_b_answer = KEZ_OSABI_DICOS;
   specific_answer = KEZ_OSABI_UNKNOWN;
-  EXPECT_INTERNAL_ERROR (kezarch_lookup_osabi (abfd),
+  EXPECT_DEATH_REPORTED (kezarch_lookup_osabi (abfd),
 			 "multiple non-specific OS ABI match for "
 			 "architecture i386 flavour [0-9]+: first match "
 			 ".DICOS., second match .SVR4.");
@@ -294,12 +285,12 @@ TEST (OsabiHandlers, RegistryFindsTheHandlerOfTheRequest)
 				       "with the default iamcu settings."),
 	     std::string::npos);
 
-  EXPECT_INTERNAL_ERROR
+  EXPECT_DEATH_REPORTED
     (kezarch_register_osabi (bfd_arch_iamcu, 0, KEZ_OSABI_LYNXOS178,
 			     lynx_handler),
      "A handler for OS ABI .LynxOS178. has already been registered for "
      "architecture iamcu");
-  EXPECT_INTERNAL_ERROR
+  EXPECT_DEATH_REPORTED
     (kezarch_register_osabi (bfd_arch_iamcu, 0, KEZ_OSABI_UNKNOWN,
 			     lynx_handler),
      "An attempt to register a handler for OS ABI .none. for architecture "

@@ -2,6 +2,7 @@
    partial transfers, save and restore, and the dump.  */
 
 #include "test-arch.h"
+#include "test-support.h"
 #include "test-target.h"
 #include "common/thread-identity.h"
 #include "inferior.h"
@@ -17,16 +18,6 @@
 
 namespace
 {
-
-void
-report_on_real_stderr (void)
-{
-  stderr_stream = stderr_stream_create ();
-  stdout_stream = stderr_stream;
-}
-
-#define EXPECT_INTERNAL_ERROR(statement, regex)				\
-  EXPECT_DEATH ({ report_on_real_stderr (); statement; }, regex)
 
 class RegcacheTest : public ::testing::Test
 {
@@ -190,13 +181,13 @@ TEST_F (RegcacheTest, SaveCopiesOnlyTheSaveGroupAndRestoreOnlyKnown)
 
 TEST_F (RegcacheTest, CopyNeedsOneReadOnlyCacheAndTwoDifferentOnes)
 {
-  EXPECT_INTERNAL_ERROR (regcache_cpy (cache, cache),
+  EXPECT_DEATH_REPORTED (regcache_cpy (cache, cache),
 			 "Assertion .src != dst. failed");
   struct regcache *other = regcache_for_thread_arch_aspace
     (thread_id_make (42, 2, 0), arch, nullptr);
-  EXPECT_INTERNAL_ERROR (regcache_cpy (cache, other),
+  EXPECT_DEATH_REPORTED (regcache_cpy (cache, other),
 			 "src->readonly_p \\|\\| dst->readonly_p");
-  EXPECT_INTERNAL_ERROR (regcache_raw_read (cache, test_arch::D01, nullptr),
+  EXPECT_DEATH_REPORTED (regcache_raw_read (cache, test_arch::D01, nullptr),
 			 "regcache != NULL && buf != NULL");
 }
 

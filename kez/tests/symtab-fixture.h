@@ -30,19 +30,6 @@
 namespace symtab_fixture
 {
 
-/* In a death test's child: report on the real standard error, where the
-   death test looks for the message.  */
-inline void
-report_on_real_stderr (void)
-{
-  stderr_stream = stderr_stream_create ();
-  stdout_stream = stderr_stream;
-}
-
-#define EXPECT_INTERNAL_ERROR(statement, regex)				\
-  EXPECT_DEATH ({ symtab_fixture::report_on_real_stderr (); statement; },  \
-		regex)
-
 /* A program space of its own, made current for the life of the record;
    its object files are released with it.  */
 class test_program_space

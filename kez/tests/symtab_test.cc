@@ -680,7 +680,7 @@ TEST (SymtabDomains, NamesOfDomains)
   EXPECT_STREQ (domain_name (STRUCT_DOMAIN), "STRUCT_DOMAIN");
   EXPECT_STREQ (domain_name (LABEL_DOMAIN), "LABEL_DOMAIN");
   EXPECT_STREQ (domain_name (COMMON_BLOCK_DOMAIN), "COMMON_BLOCK_DOMAIN");
-  EXPECT_INTERNAL_ERROR (domain_name ((enum domain_enum) 3),
+  EXPECT_DEATH_REPORTED (domain_name ((enum domain_enum) 3),
 			 "domain_name: bad domain_enum");
 }
 
@@ -714,15 +714,15 @@ TEST (SymtabAddressClasses, TableHasRoomForTenReaders)
   };
   for (int i = 0; i < 16; i++)
     EXPECT_EQ (symbol_impls[i].aclass, (enum address_class) i);
-  EXPECT_INTERNAL_ERROR (
+  EXPECT_DEATH_REPORTED (
     {
       for (int i = 0; i < MAX_SYMBOL_IMPLS; i++)
 	register_symbol_computed_impl (LOC_COMPUTED, &ops);
     },
     "Assertion `result < MAX_SYMBOL_IMPLS' failed");
-  EXPECT_INTERNAL_ERROR (register_symbol_computed_impl (LOC_STATIC, &ops),
+  EXPECT_DEATH_REPORTED (register_symbol_computed_impl (LOC_STATIC, &ops),
 			 "Assertion `aclass == LOC_COMPUTED' failed");
-  EXPECT_INTERNAL_ERROR (register_symbol_block_impl (LOC_BLOCK, nullptr),
+  EXPECT_DEATH_REPORTED (register_symbol_block_impl (LOC_BLOCK, nullptr),
 			 "Assertion `ops != NULL' failed");
 }
 
@@ -923,7 +923,7 @@ TEST_F (SymtabTest, SubFileStackAndDirectoryNames)
   subfile_start ("other.c", nullptr);
   char *popped = subfile_stack_pop ();
   EXPECT_STREQ (popped, "real.c");
-  EXPECT_INTERNAL_ERROR (subfile_stack_pop (),
+  EXPECT_DEATH_REPORTED (subfile_stack_pop (),
 			 "failed internal consistency check");
   end_symtab (0xc00, prog, 0);
 }
@@ -967,34 +967,21 @@ TEST_F (SymtabTest, OldStyleMethodNames)
 
 namespace {
 
-std::string
-command_output (const char *line)
-{
-  std::string out, msg;
-  struct exception_record rec = test_run_caught ([&] ()
-    {
-      char *text = command_run_to_string (line, 0);
-      out = text != nullptr ? text : "";
-      mem_free (text);
-    }, &msg);
-  return rec.reason != 0 ? "error: " + msg : out;
-}
-
 TEST_F (SymtabTest, SettingsAndTheirDebugOutput)
 {
-  EXPECT_EQ (command_output ("show basenames-may-differ"),
+  EXPECT_EQ (test_command_output ("show basenames-may-differ"),
 	     "Whether a source file may have multiple base names is off.\n");
-  EXPECT_EQ (command_output ("set basenames-may-differ on"), "");
+  EXPECT_EQ (test_command_output ("set basenames-may-differ on"), "");
   EXPECT_EQ (basenames_may_differ, 1);
-  command_output ("set basenames-may-differ off");
+  test_command_output ("set basenames-may-differ off");
 
-  command_output ("set debug symtab-create 1");
+  test_command_output ("set debug symtab-create 1");
   EXPECT_EQ (symtab_create_debug, 1u);
   test_stderr_take ();
   symtab_build_start ("dbg.c", nullptr, 0xd00);
   pending_list_add_symbol (var (prog, "dbg_var"), &global_symbols);
   struct symtab *s = end_symtab (0xd00, prog, 0);
-  command_output ("set debug symtab-create 0");
+  test_command_output ("set debug symtab-create 0");
   std::string log = test_stderr_take ();
   EXPECT_NE (log.find ("Created primary symtab "), std::string::npos) << log;
   EXPECT_NE (log.find (" for dbg.c.\n"), std::string::npos) << log;
@@ -1004,7 +991,7 @@ TEST_F (SymtabTest, SettingsAndTheirDebugOutput)
 
 TEST_F (SymtabTest, RemovedNamespaceCommandSaysSo)
 {
-  std::string out = command_output ("maintenance namespace");
+  std::string out = test_command_output ("maintenance namespace");
   EXPECT_NE (out.find ("The `maint namespace' command was removed.\n"),
 	     std::string::npos) << out;
 }

@@ -76,9 +76,7 @@ protected:
   /* Run BODY; its error message or "".  */
   static std::string error_of (function_view<void ()> body)
   {
-    std::string msg;
-    struct exception_record rec = test_run_caught (body, &msg);
-    return rec.reason == 0 ? "" : msg;
+    return test_error_of (body, "");
   }
 
   /* A struct S { int a; char c; } value with A and C.  */
