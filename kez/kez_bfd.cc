@@ -449,31 +449,18 @@ bfd_registry_key_new_simple (void)
 void *
 bfd_registry_get (struct bfd *abfd, const struct bfd_registry_key *key)
 {
-  struct kez_bfd_data *gdata = bfd_data_of (abfd);
-  const auto *data = (const struct registry_data *) key;
   /* A key registered after the BFD was opened has no slot yet.  */
-  if (data->index >= gdata->registry_data.num_data)
-    return nullptr;
-  return registry_data (&gdata->registry_data, data);
+  return registry_data_if_any (&bfd_data_of (abfd)->registry_data,
+			       (const struct registry_data *) key);
 }
 
 void
 bfd_registry_set (struct bfd *abfd, const struct bfd_registry_key *key,
 		  void *value)
 {
-  struct kez_bfd_data *gdata = bfd_data_of (abfd);
-  const auto *data = (const struct registry_data *) key;
-  struct registry_fields *fields = &gdata->registry_data;
-  if (data->index >= fields->num_data)
-    {
-      unsigned wanted = bfd_data_registry.num_registrations;
-      fields->data = (void **) mem_realloc_checked
-	(fields->data, (wanted + 1) * sizeof (void *));
-      for (unsigned i = fields->num_data; i <= wanted; i++)
-	fields->data[i] = nullptr;
-      fields->num_data = wanted;
-    }
-  registry_set_data (fields, data, value);
+  registry_set_data_growing (&bfd_data_registry,
+			     &bfd_data_of (abfd)->registry_data,
+			     (const struct registry_data *) key, value);
 }
 
 void

@@ -67,29 +67,17 @@ void *
 objfile_registry_get (struct objfile *objfile,
 		      const struct objfile_registry_key *key)
 {
-  const auto *data = (const struct registry_data *) key;
   /* A key registered after the object file was made has no slot.  */
-  if (data->index >= objfile->registry_data.num_data)
-    return nullptr;
-  return registry_data (&objfile->registry_data, data);
+  return registry_data_if_any (&objfile->registry_data,
+			       (const struct registry_data *) key);
 }
 
 void
 objfile_registry_set (struct objfile *objfile,
 		      const struct objfile_registry_key *key, void *value)
 {
-  const auto *data = (const struct registry_data *) key;
-  struct registry_fields *fields = &objfile->registry_data;
-  if (data->index >= fields->num_data)
-    {
-      unsigned wanted = objfile_data_registry.num_registrations;
-      fields->data = (void **) mem_realloc_checked
-	(fields->data, (wanted + 1) * sizeof (void *));
-      for (unsigned i = fields->num_data; i <= wanted; i++)
-	fields->data[i] = nullptr;
-      fields->num_data = wanted;
-    }
-  registry_set_data (fields, data, value);
+  registry_set_data_growing (&objfile_data_registry, &objfile->registry_data,
+			     (const struct registry_data *) key, value);
 }
 
 void

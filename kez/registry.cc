@@ -55,6 +55,32 @@ registry_data (struct registry_fields *fields,
   return fields->data[data->index];
 }
 
+void *
+registry_data_if_any (struct registry_fields *fields,
+		      const struct registry_data *data)
+{
+  if (data->index >= fields->num_data)
+    return nullptr;
+  return registry_data (fields, data);
+}
+
+void
+registry_set_data_growing (struct registry_data_registry *registry,
+			   struct registry_fields *fields,
+			   const struct registry_data *data, void *value)
+{
+  if (data->index >= fields->num_data)
+    {
+      unsigned wanted = registry->num_registrations;
+      fields->data = (void **) mem_realloc_checked
+	(fields->data, (wanted + 1) * sizeof (void *));
+      for (unsigned i = fields->num_data; i <= wanted; i++)
+	fields->data[i] = nullptr;
+      fields->num_data = wanted;
+    }
+  registry_set_data (fields, data, value);
+}
+
 void
 registry_clear_data (struct registry_data_registry *registry,
 		     registry_callback_adaptor *adaptor, void *container,

@@ -50,6 +50,15 @@ void registry_set_data (struct registry_fields *fields,
 			const struct registry_data *data, void *value);
 void *registry_data (struct registry_fields *fields,
 		     const struct registry_data *data);
+/* For containers made before some keys were registered: the slot of
+   DATA, or null when the container has none for it yet; and setting it,
+   growing the slots to every key of REGISTRY first when needed.  */
+void *registry_data_if_any (struct registry_fields *fields,
+			    const struct registry_data *data);
+void registry_set_data_growing (struct registry_data_registry *registry,
+				struct registry_fields *fields,
+				const struct registry_data *data,
+				void *value);
 /* Run the save actions, then the free actions, of every set slot in key
    order, and clear the slots.  */
 void registry_clear_data (struct registry_data_registry *registry,
