@@ -773,13 +773,23 @@ arch_type_new (struct kezarch *arch, enum type_code code, int length,
   return t;
 }
 
+/* A type of CODE and BITS bits for ARCH, unsigned when IS_UNSIGNED.  */
+static struct type *
+arch_sized_type_new (struct kezarch *arch, enum type_code code, int bits,
+		     int is_unsigned, const char *name)
+{
+  struct type *t = arch_type_new (arch, code, bits / 8, name);
+  if (is_unsigned)
+    t->main->flag_unsigned = 1;
+  return t;
+}
+
 struct type *
 arch_integer_type_new (struct kezarch *arch, int bits, int is_unsigned,
 		       const char *name)
 {
-  struct type *t = arch_type_new (arch, TYPE_CODE_INT, bits / 8, name);
-  if (is_unsigned)
-    t->main->flag_unsigned = 1;
+  struct type *t
+    = arch_sized_type_new (arch, TYPE_CODE_INT, bits, is_unsigned, name);
   if (name != nullptr && strcmp (name, "char") == 0)
     t->main->flag_nosign = 1;
   return t;
@@ -789,20 +799,14 @@ struct type *
 arch_char_type_new (struct kezarch *arch, int bits, int is_unsigned,
 		    const char *name)
 {
-  struct type *t = arch_type_new (arch, TYPE_CODE_CHAR, bits / 8, name);
-  if (is_unsigned)
-    t->main->flag_unsigned = 1;
-  return t;
+  return arch_sized_type_new (arch, TYPE_CODE_CHAR, bits, is_unsigned, name);
 }
 
 struct type *
 arch_bool_type_new (struct kezarch *arch, int bits, int is_unsigned,
 		    const char *name)
 {
-  struct type *t = arch_type_new (arch, TYPE_CODE_BOOL, bits / 8, name);
-  if (is_unsigned)
-    t->main->flag_unsigned = 1;
-  return t;
+  return arch_sized_type_new (arch, TYPE_CODE_BOOL, bits, is_unsigned, name);
 }
 
 struct type *
