@@ -444,9 +444,10 @@ exec_file_search (const char *name, int mode, char **full)
 	      size_t colon = dirs.find (':', start);
 	      if (colon == std::string::npos)
 		colon = dirs.size ();
-	      std::string dir = dirs.substr (start, colon - start);
-	      if (dir.empty ())
-		dir = ".";
+	      /* An empty entry stands for the working directory.  */
+	      std::string dir = colon > start
+				  ? dirs.substr (start, colon - start)
+				  : std::string (".");
 	      candidates.push_back (dir + "/" + name);
 	      start = colon + 1;
 	    }
