@@ -1053,6 +1053,9 @@ frame_register_unwind (struct stack_frame *frame, int regnum,
 	memset (bufferp, 0, size);
     }
 
+  /* Off the command's value chain first, so that the chain never holds
+     a freed value.  */
+  value_release_or_add_ref (value);
   value_free (value);
 }
 

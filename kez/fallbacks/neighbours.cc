@@ -40,7 +40,6 @@
 #include "objc-lang.h"
 #include "objfiles.h"
 #include "regcache.h"
-#include "solib.h"
 #include "source.h"
 #include "symfile.h"
 #include "symtab.h"
@@ -151,11 +150,6 @@ run_breakpoint_commands (void)
 
 KEZ_FALLBACK void
 stop_actions_clear (void)
-{
-}
-
-KEZ_FALLBACK void
-so_record_free (struct so_list *)
 {
 }
 
@@ -849,20 +843,6 @@ remote_support_xml_add (const char *)
 {
 }
 
-/* No shared-library operations yet: the selection is remembered
-   nowhere.  */
-struct target_so_ops
-{
-  int unused;
-};
-extern const struct target_so_ops solib_target_ops KEZ_FALLBACK_DATA;
-const struct target_so_ops solib_target_ops = { 0 };
-
-KEZ_FALLBACK void
-solib_ops_set (struct kezarch *, const struct target_so_ops *)
-{
-}
-
 /* The target-description XML reader and the target stack's own
    description operation.  */
 
@@ -969,12 +949,6 @@ reset_all_breakpoints (void)
 KEZ_FALLBACK void
 breakpoints_forget_objfile (struct objfile *)
 {
-}
-
-KEZ_FALLBACK int
-solib_any_has_objfile (void)
-{
-  return 0;
 }
 
 KEZ_FALLBACK void
@@ -1126,11 +1100,6 @@ reset_breakpoints_for_inferior_start (void)
 
 KEZ_FALLBACK void
 program_space_breakpoints_drop (struct program_space *)
-{
-}
-
-KEZ_FALLBACK void
-solib_discard_all (void)
 {
 }
 
