@@ -451,11 +451,6 @@ tui_window_is_visible (enum tui_win_type)
 }
 
 /* ------------------------------------------------------------------ */
-/* Host services.  */
-
-KEZ_FALLBACK late_ui_hook_ftype *late_ui_hook = nullptr;
-
-/* ------------------------------------------------------------------ */
 /* Raising stand-ins of kez_bfd.h.  */
 
 /* ------------------------------------------------------------------ */
@@ -776,12 +771,6 @@ minsym_trampoline_target (struct stack_frame *, CORE_ADDR)
 KEZ_FALLBACK void
 remote_support_xml_add (const char *)
 {
-}
-
-KEZ_FALLBACK int
-target_get_tib_address (struct ptid, CORE_ADDR *)
-{
-  return 0;
 }
 
 /* No shared-library operations yet: the selection is remembered
