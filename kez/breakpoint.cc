@@ -687,36 +687,6 @@ bp_placed_address (const struct bp_target_info *placement)
   return placement->placed_address;
 }
 
-/* The default software breakpoint: the architecture's instruction is
-   written over the code, whose bytes are kept in the placement.  */
-int
-memory_breakpoint_insert_default (struct kezarch *arch,
-				  struct bp_target_info *bp_tgt)
-{
-  CORE_ADDR addr = bp_tgt->placed_address;
-  int len = 0;
-  const kez_byte *insn = kezarch_breakpoint_from_pc (arch, &addr, &len);
-  if (insn == nullptr || len <= 0
-      || len > (int) sizeof bp_tgt->shadow_contents)
-    raise_error ("Software breakpoints not implemented for this target.");
-  bp_tgt->placed_address = addr;
-  bp_tgt->placed_size = len;
-  bp_tgt->shadow_len = len;
-  int status = target_raw_memory_read (addr, bp_tgt->shadow_contents, len);
-  if (status == 0)
-    status = target_raw_memory_write (addr, insn, len);
-  return status;
-}
-
-int
-memory_breakpoint_remove_default (struct kezarch *,
-				  struct bp_target_info *bp_tgt)
-{
-  return target_raw_memory_write (bp_tgt->placed_address,
-				  bp_tgt->shadow_contents,
-				  bp_tgt->shadow_len);
-}
-
 /* Reads see the saved bytes instead of the breakpoint instructions; writes
    update the saved bytes and keep the instructions in place.  */
 void

@@ -1053,6 +1053,9 @@ frame_register_unwind (struct stack_frame *frame, int regnum,
 	memset (bufferp, 0, size);
     }
 
+  /* The value may still be on the chain of the running command, which
+     would free it a second time.  */
+  value_detach_from_chain (value);
   value_free (value);
 }
 
