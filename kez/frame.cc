@@ -1053,9 +1053,9 @@ frame_register_unwind (struct stack_frame *frame, int regnum,
 	memset (bufferp, 0, size);
     }
 
-  /* Off the command's value chain first, so that the chain never holds
-     a freed value.  */
-  value_release_or_add_ref (value);
+  /* The value may still be on the chain of the running command, which
+     would free it a second time.  */
+  value_detach_from_chain (value);
   value_free (value);
 }
 

@@ -8,6 +8,7 @@
 #include "registry.h"
 
 struct continuation;
+struct thread_run_control;
 
 /* One program being debugged: the fields the rest of the debugger
    reads.  */
@@ -87,6 +88,8 @@ struct thread_record
   /* Continuations and intermediate continuations, newest first.  */
   struct continuation *continuations;
   struct continuation *intermediate_continuations;
+  /* Run control's stepping and stop state, or null.  */
+  struct thread_run_control *control;
 };
 
 /* A program space: the fields the rest of the debugger reads.  */

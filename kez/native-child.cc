@@ -193,6 +193,8 @@ inf_child_target (void)
   t->to_fetch_registers = inf_child_fetch_registers;
   t->to_store_registers = inf_child_store_nothing;
   t->to_prepare_to_store = inf_child_nothing_regcache;
+  t->to_insert_breakpoint = target_memory_insert_breakpoint;
+  t->to_remove_breakpoint = target_memory_remove_breakpoint;
   t->to_disconnect = inf_child_disconnect;
   t->to_terminal_init = inf_child_terminal_init;
   t->to_terminal_inferior = inf_child_terminal_inferior;

@@ -146,6 +146,18 @@ xsnprintf (char *buffer, size_t size, const char *fmt, ...)
   return ret;
 }
 
+std::string
+string_printf (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  char *text = format_to_new_string_va (fmt, ap);
+  va_end (ap);
+  std::string result (text);
+  mem_free (text);
+  return result;
+}
+
 char *
 string_copy_n (const char *text, size_t n)
 {

@@ -112,27 +112,7 @@ inferior_event_callback (int, void *)
 /* Inferiors (inferior.h).  */
 
 
-KEZ_FALLBACK int non_stop = 0;
 KEZ_FALLBACK int child_exit_code = -1;
-KEZ_FALLBACK struct ptid inferior_ptid = { 0, 0, 0 };
-
-/* The start-up passes "--tty" and "--args" on unguarded; with no inferior
-   to keep them they are dropped.  */
-KEZ_FALLBACK void
-current_inferior_tty_set (const char *)
-{
-}
-
-KEZ_FALLBACK void
-inferior_args_set_vector (int, char **)
-{
-}
-
-KEZ_FALLBACK void
-process_attach_cmd (const char *, int)
-{
-  kez_fallback_unavailable ("Attaching to a process");
-}
 
 KEZ_FALLBACK void
 core_file_command (const char *filename, int)
@@ -141,16 +121,6 @@ core_file_command (const char *filename, int)
   if (filename == nullptr)
     return;
   kez_fallback_unavailable ("Reading core files");
-}
-
-KEZ_FALLBACK void
-run_breakpoint_commands (void)
-{
-}
-
-KEZ_FALLBACK void
-stop_actions_clear (void)
-{
 }
 
 KEZ_FALLBACK struct value *
@@ -163,31 +133,6 @@ KEZ_FALLBACK CORE_ADDR
 infcall_function_address (struct value *, struct type **)
 {
   kez_fallback_unavailable ("Calling functions in the program");
-}
-
-KEZ_FALLBACK void
-report_end_stepping_range (struct ui_out *)
-{
-}
-
-KEZ_FALLBACK void
-report_signal_received (struct ui_out *, int)
-{
-}
-
-KEZ_FALLBACK void
-report_signal_exited (struct ui_out *, int)
-{
-}
-
-KEZ_FALLBACK void
-report_exited (struct ui_out *, int)
-{
-}
-
-KEZ_FALLBACK void
-report_no_history (struct ui_out *)
-{
 }
 
 /* ------------------------------------------------------------------ */
@@ -468,9 +413,7 @@ ada_symbol_decoded_name (struct symbol *symbol)
 /* The program is not running.  */
 
 /* ------------------------------------------------------------------ */
-/* Breakpoints: none exist.  */
-
-KEZ_FALLBACK struct cmd_list_element *stop_command_hook_target = nullptr;
+/* Breakpoint command lists.  */
 
 KEZ_FALLBACK int
 breakpoint_commands_from_control (const char *, struct command_line *)
@@ -610,25 +553,6 @@ tui_show_disassembly_at (struct kezarch *, CORE_ADDR)
    modules call before their own modules are part of the build.  */
 
 KEZ_FALLBACK_DATA unsigned int debug_displaced = 0;
-
-KEZ_FALLBACK int
-memory_breakpoint_insert_default (struct kezarch *, struct bp_target_info *)
-{
-  kez_fallback_unavailable ("Breakpoints");
-}
-
-KEZ_FALLBACK int
-memory_breakpoint_remove_default (struct kezarch *, struct bp_target_info *)
-{
-  kez_fallback_unavailable ("Breakpoints");
-}
-
-KEZ_FALLBACK void
-registers_info_print_default (struct kezarch *, struct ui_file *,
-			      struct stack_frame *, int, int)
-{
-  kez_fallback_unavailable ("The register printer");
-}
 
 KEZ_FALLBACK int
 inlined_callee_count (struct stack_frame *)
@@ -1055,35 +979,6 @@ memory_regions_target_forget (void)
 }
 
 KEZ_FALLBACK void
-breakpoint_shadow_transfer (kez_byte *, kez_byte *, const kez_byte *,
-			    CORE_ADDR, LONGEST)
-{
-}
-
-KEZ_FALLBACK void
-mark_breakpoints_out (void)
-{
-}
-
-KEZ_FALLBACK CORE_ADDR
-bp_placed_address (const struct bp_target_info *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-remove_breakpoints_pid (int)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-remove_inserted_breakpoints (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK void
 detach_prepare (void)
 {
 }
@@ -1094,24 +989,8 @@ inline_frame_state_clear (struct ptid)
 }
 
 KEZ_FALLBACK void
-reset_breakpoints_for_inferior_start (void)
-{
-}
-
-KEZ_FALLBACK void
-program_space_breakpoints_drop (struct program_space *)
-{
-}
-
-KEZ_FALLBACK void
 observer_mode_update (void)
 {
-}
-
-KEZ_FALLBACK void
-detach_command_run (const char *, int)
-{
-  kez_fallback_unavailable ("Detaching from a process");
 }
 
 KEZ_FALLBACK_DATA detach_hook_ftype *detach_hook = nullptr;
@@ -1123,7 +1002,3 @@ tdesc_info_copy_user_file (struct inferior *, struct inferior *)
 {
 }
 
-KEZ_FALLBACK void
-frame_print_selected_guarded (void)
-{
-}
