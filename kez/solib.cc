@@ -778,6 +778,15 @@ solib_forget_objfile (struct objfile *objfile)
       so->objfile = nullptr;
 }
 
+/* A process was started or attached to: the libraries it has already
+   loaded.  */
+static void
+solib_on_inferior_created (struct target_vector *target, int from_tty)
+{
+  solib_create_inferior_hook (from_tty);
+  solib_load_all (nullptr, from_tty, target, auto_solib_add);
+}
+
 void
 _initialize_solib (void)
 {
@@ -829,4 +838,5 @@ _initialize_solib (void)
      reload_on_change, show_solib_search_path, &set_commands, &show_commands);
 
   observer_attach_free_objfile (solib_forget_objfile);
+  observer_attach_inferior_created (solib_on_inferior_created);
 }

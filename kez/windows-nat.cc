@@ -1405,6 +1405,8 @@ windows_relocate_main_program (void)
     return;
   std::vector<LONGEST> offsets (objfile->num_sections, delta);
   objfile_relocate (objfile, offsets.data ());
+  /* Breakpoints set before the run move with the code.  */
+  reset_all_breakpoints ();
 }
 
 static void
