@@ -195,5 +195,22 @@ class Settings(Native):
         self.assertEqual(p.stderr, "dll-symbols requires a file name\n")
 
 
+class StartUp(KezTestCase):
+    def test_obsolete_initialisation_file_is_reported(self):
+        ini = self.write(os.path.join(self.home, "kez.ini"), "")
+        p = self.run_kez("-batch")
+        self.assertIn("warning: obsolete '%s' found. Rename to '%s'.\n"
+                      % (ini, os.path.join(self.home, ".kezinit")),
+                      p.stderr)
+        # Not with the initialisation files suppressed.
+        p = self.run_kez("-batch", "-nx")
+        self.assertNotIn("obsolete", p.stderr)
+
+    def test_dll_alias_of_info_sharedlibrary(self):
+        p = self.run_kez("-batch", "-nx", "-ex", "info dll")
+        self.assertEqual(p.stdout,
+                         "No shared libraries loaded at this time.\n")
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)

@@ -16,6 +16,7 @@
 #include "inferior.h"
 #include "kezarch.h"
 #include "minsyms.h"
+#include "native-child.h"
 #include "objfiles.h"
 #include "regcache.h"
 #include "solib.h"
@@ -671,6 +672,65 @@ TEST_F (NativeTargetTest, StartingWithoutAProgramFails)
   });
   EXPECT_EQ (message.rfind ("Error creating process " + missing + ", (error ",
 			    0), 0u) << message;
+}
+
+TEST_F (NativeTargetTest, ExplicitlyOpenedTargetStaysAfterTheExit)
+{
+  inf_child_open (windows_ops, nullptr, 1);
+  EXPECT_EQ (test_stdout_take (),
+	     "Done.  Use the \"run\" command to start a process.\n");
+  EXPECT_TRUE (target_is_pushed (windows_ops));
+  EXPECT_EQ (test_error_of ([] {
+	       windows_ops->to_disconnect (windows_ops, "now", 0);
+	     }),
+	     "Argument given to \"disconnect\".");
+  start (fixtures + "/regs", scratch + "/report");
+  struct target_waitstatus ws = resume_and_wait ();
+  ASSERT_EQ (ws.kind, TARGET_WAITKIND_STOPPED);
+  ws = resume_and_wait ();
+  ASSERT_EQ (ws.kind, TARGET_WAITKIND_EXITED);
+  target_mourn_inferior ();
+  EXPECT_TRUE (target_is_pushed (windows_ops));
+  windows_ops->to_close (windows_ops);
+  target_unpush (windows_ops);
+}
+
+TEST_F (NativeTargetTest, DllSymbolsAddsTheExtension)
+{
+  /* A library under the names the command should open.  */
+  const std::string lib = fixtures + "/libsecond.so";
+  for (const char *name : { "/foo.dll", "/bar.DLL", "/baz" })
+    {
+      std::string cmd = "cp " + lib + " " + scratch + name;
+      ASSERT_EQ (system (cmd.c_str ()), 0);
+    }
+  struct case_
+  {
+    const char *arg;
+    const char *loaded;
+  };
+  const case_ cases[] = {
+    { "/foo", "/foo.dll" },
+    { "/bar.DLL", "/bar.DLL" },
+    { "/baz", "/baz.dll" },
+  };
+  for (const case_ &c : cases)
+    {
+      SCOPED_TRACE (c.arg);
+      test_command (("dll-symbols " + scratch + c.arg).c_str ());
+      bool found = false;
+      for (struct objfile *o = current_program_space->objfiles; o != nullptr;
+	   o = o->next)
+	if (o->given_name != nullptr
+	    && std::string (o->given_name) == scratch + c.loaded)
+	  found = true;
+      /* "baz" becomes "baz.dll", which does not exist: nothing loads, and
+	 nothing is shown.  */
+      EXPECT_EQ (found, std::string (c.arg) != "/baz");
+    }
+  EXPECT_EQ (test_stdout_take (), "");
+  EXPECT_EQ (test_command ("dll-symbols"),
+	     "dll-symbols requires a file name");
 }
 
 /* Runs BODY with the process's standard output going to a file (the
