@@ -1048,12 +1048,6 @@ varobjs_invalidate (void)
 }
 
 KEZ_FALLBACK int
-dwarf2_objfile_has_info (struct objfile *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
 dwarf2_index_read (struct objfile *)
 {
   return 0;
@@ -1061,11 +1055,6 @@ dwarf2_index_read (struct objfile *)
 
 KEZ_FALLBACK void
 dwarf2_psymtabs_build (struct objfile *)
-{
-}
-
-KEZ_FALLBACK void
-dwarf2_caches_release (struct objfile *)
 {
 }
 
