@@ -988,37 +988,6 @@ solib_any_has_objfile (void)
   return 0;
 }
 
-KEZ_FALLBACK void
-objfile_expand_all_symtabs (struct objfile *)
-{
-}
-
-KEZ_FALLBACK int
-objfile_index_has_symbols (struct objfile *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK void
-objfile_forget_cached_source_info (struct objfile *)
-{
-}
-
-KEZ_FALLBACK void
-objfile_index_relocate (struct objfile *, const LONGEST *, const LONGEST *)
-{
-}
-
-KEZ_FALLBACK void
-partial_symbols_ensure (struct objfile *, int)
-{
-}
-
-KEZ_FALLBACK void
-objfile_psymbols_free (struct objfile *)
-{
-}
-
 KEZ_FALLBACK struct bfd *
 debug_file_from_mini_section (struct objfile *)
 {
