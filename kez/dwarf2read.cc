@@ -5,6 +5,7 @@
 
 #include "complaints.h"
 #include "objfiles.h"
+#include "symbol.h"
 #include "symfile.h"
 #include "utils.h"
 
@@ -13,6 +14,12 @@
 struct dwarf2_per_objfile *dwarf2_per_objfile;
 
 static const struct objfile_registry_key *dwarf2_objfile_data_key;
+
+/* The address-class implementations of DWARF locations.  */
+static int dwarf2_locexpr_index;
+static int dwarf2_loclist_index;
+static int dwarf2_locexpr_block_index;
+static int dwarf2_loclist_block_index;
 
 /* The section names, normal and compressed.  */
 static const struct dwarf2_debug_sections dwarf2_elf_names = {
@@ -379,4 +386,13 @@ _initialize_dwarf2_read (void)
 {
   dwarf2_objfile_data_key
     = objfile_registry_key_new (nullptr, free_per_objfile_state);
+
+  dwarf2_locexpr_index
+    = register_symbol_computed_impl (LOC_COMPUTED, &locexpr_symbol_ops);
+  dwarf2_loclist_index
+    = register_symbol_computed_impl (LOC_COMPUTED, &loclist_symbol_ops);
+  dwarf2_locexpr_block_index
+    = register_symbol_block_impl (LOC_BLOCK, &locexpr_block_ops);
+  dwarf2_loclist_block_index
+    = register_symbol_block_impl (LOC_BLOCK, &loclist_block_ops);
 }

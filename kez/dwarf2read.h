@@ -214,4 +214,34 @@ CORE_ADDR dwarf2_per_cu_text_offset (struct dwarf2_per_cu_data *per_cu);
 CORE_ADDR dwarf2_read_addr_index (struct dwarf2_per_cu_data *per_cu,
 				  unsigned int addr_index);
 
+/* The location of a computed symbol: one expression ...  */
+struct locexpr_baton
+{
+  const kez_byte *data;
+  ULONGEST size;
+  struct dwarf2_per_cu_data *per_cu;
+};
+
+/* ... or a location list (the rest of the location section from DATA).
+   BASE_ADDRESS is the unit's, not yet relocated.  */
+struct loclist_baton
+{
+  CORE_ADDR base_address;
+  const kez_byte *data;
+  ULONGEST size;
+  struct dwarf2_per_cu_data *per_cu;
+  unsigned char from_dwo;
+};
+
+struct symbol_location_ops;
+struct symbol_frame_base_ops;
+
+/* The operations of computed-location symbols and of function frame
+   bases, for expressions and for lists; the reader registers them as
+   address-class implementations at start-up.  */
+extern const struct symbol_location_ops locexpr_symbol_ops;
+extern const struct symbol_location_ops loclist_symbol_ops;
+extern const struct symbol_frame_base_ops locexpr_block_ops;
+extern const struct symbol_frame_base_ops loclist_block_ops;
+
 #endif
