@@ -233,6 +233,9 @@ struct loclist_baton
   unsigned char from_dwo;
 };
 
+/* Whether TYPE is a reference read as binding an rvalue.  */
+int dwarf2_type_is_rvalue_reference (const struct type *type);
+
 struct symbol_location_ops;
 struct symbol_frame_base_ops;
 

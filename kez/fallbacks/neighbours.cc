@@ -988,24 +988,6 @@ solib_any_has_objfile (void)
   return 0;
 }
 
-KEZ_FALLBACK struct bfd *
-debug_file_from_mini_section (struct objfile *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char *
-debug_file_find_by_buildid (struct objfile *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char *
-debug_file_find_by_debuglink (struct objfile *)
-{
-  return nullptr;
-}
-
 KEZ_FALLBACK void
 source_position_forget (struct objfile *)
 {
@@ -1020,11 +1002,6 @@ KEZ_FALLBACK int
 dwarf2_index_read (struct objfile *)
 {
   return 0;
-}
-
-KEZ_FALLBACK void
-dwarf2_psymtabs_build (struct objfile *)
-{
 }
 
 /* ------------------------------------------------------------------ */
