@@ -289,13 +289,6 @@ source_cache_forget (void)
 {
 }
 
-/* Without the line-table analysis no prologue end is known.  */
-KEZ_FALLBACK CORE_ADDR
-prologue_end_by_line_table (struct kezarch *, CORE_ADDR)
-{
-  return 0;
-}
-
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the architecture, frame and register services.  */
 
@@ -321,18 +314,6 @@ KEZ_FALLBACK int asm_demangle = 0;
 KEZ_FALLBACK int currently_reading_symbols = 0;
 KEZ_FALLBACK char *source_search_path = nullptr;
 KEZ_FALLBACK int overlay_debugging = 0;
-
-KEZ_FALLBACK struct symtab_and_line
-find_pc_line (CORE_ADDR, int)
-{
-  return {};
-}
-
-KEZ_FALLBACK struct symtab_and_line
-find_pc_section_line (CORE_ADDR, struct obj_section *, int)
-{
-  return {};
-}
 
 KEZ_FALLBACK char **
 symbol_completion_list (const char *, const char *)
