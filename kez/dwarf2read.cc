@@ -936,11 +936,20 @@ abbrev_table_read (struct dwarf2_section_info *section, ULONGEST offset)
 /* ------------------------------------------------------------------ */
 /* Attributes.  */
 
+static struct dwarf2_section_info *dwz_str_section (void);
+
 static struct dwarf2_section_info *
 cu_str_section (struct dwarf2_cu *cu)
 {
-  return cu->dwo_file != nullptr ? &cu->dwo_file->str
-				 : &dwarf2_per_objfile->str;
+  if (cu->dwo_file != nullptr)
+    return &cu->dwo_file->str;
+  if (cu->per_cu != nullptr && cu->per_cu->is_dwz)
+    {
+      struct dwarf2_section_info *str = dwz_str_section ();
+      if (str != nullptr)
+	return str;
+    }
+  return &dwarf2_per_objfile->str;
 }
 
 static CORE_ADDR
