@@ -4456,12 +4456,6 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 		   name.  */
 		fi.field.loc_kind = FIELD_LOC_PHYSNAME;
 		const char *physname = dwarf2_full_name (fname, child, cu);
-		struct attribute *link
-		  = dwarf2_attr (child, DW_AT_linkage_name, cu);
-		if (link == nullptr)
-		  link = dwarf2_attr (child, DW_AT_MIPS_linkage_name, cu);
-		if (attr_string (link) != nullptr)
-		  physname = attr_string (link);
 		fi.field.loc.physname = physname != nullptr ? physname : "";
 		fields.push_back (fi);
 		break;
@@ -5344,10 +5338,15 @@ process_structure_scope (struct die_info *die, struct dwarf2_cu *cu)
       process_die (child, cu);
   if (type == nullptr)
     return;
-  /* A declaration gets no symbol; neither does a type unit's copy of a
-     type defined in another unit.  */
-  if (dwarf2_attr_no_follow (die, DW_AT_signature) != nullptr)
-    return;
+  /* A declaration gets no symbol unless it stands for the definition in a
+     type unit.  */
+  if (dwarf2_attr_no_follow (die, DW_AT_signature) != nullptr
+      || !die_is_declaration (die, cu)
+      || dwarf2_attr_no_follow (die, DW_AT_byte_size) != nullptr)
+    {
+      new_symbol (die, type, cu);
+      return;
+    }
   if (!die_is_declaration (die, cu)
       || dwarf2_attr_no_follow (die, DW_AT_byte_size) != nullptr)
     new_symbol (die, type, cu);
