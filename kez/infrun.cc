@@ -587,6 +587,11 @@ stop_frame_print_1 (struct stack_frame *frame, enum print_what what,
   struct symtab_and_line sal = find_frame_sal (frame);
   if (what == PRINT_SRC_LINE && sal.symtab != nullptr)
     {
+      /* In the middle of a line the address comes first.  */
+      if (pc != sal.pc)
+	stdout_printf_paged ("%s\t",
+			     address_hex_fixed_width (frame_get_arch (frame),
+						      pc));
       source_line_print (sal.symtab, sal.line);
       return;
     }
