@@ -1,5 +1,6 @@
 /* Extension languages and their hooks.  */
 #include "extension.h"
+#include "init.h"
 #include "utils.h"
 #include "observers.h"
 #include "auto-load.h"

@@ -1,6 +1,7 @@
 /* Interpreters: the registry, switching, and running a command in a given
    interpreter.  */
 #include "interps.h"
+#include "init.h"
 #include "main.h"
 #include "utils.h"
 #include "ui-out.h"

@@ -2,6 +2,7 @@
    settings.  */
 
 #include "defs.h"
+#include "init.h"
 #include "language.h"
 
 #include "cli/cli-decode.h"

@@ -1,5 +1,6 @@
 /* Maintenance commands and statistics.  */
 #include "maint.h"
+#include "init.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "pager.h"

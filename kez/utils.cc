@@ -314,6 +314,12 @@ raise_quit (void)
   raise_fatal ("Quit (expect signal SIGINT when the program is resumed)");
 }
 
+void
+kez_fallback_unavailable (const char *facility)
+{
+  raise_error ("%s is not available in this build.", facility);
+}
+
 /* Warnings.  */
 
 void

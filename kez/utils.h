@@ -22,6 +22,9 @@ extern const char *warning_prefix;
 [[noreturn]] void raise_fatal_va (const char *fmt, va_list ap)
   ATTRIBUTE_PRINTF (1, 0);
 [[noreturn]] void raise_quit (void);
+/* Raise the error "FACILITY is not available in this build.", for a
+   facility that is not part of the program.  */
+[[noreturn]] void kez_fallback_unavailable (const char *facility);
 [[noreturn]] void raise_error_from_stream (struct ui_file *stream);
 [[noreturn]] void raise_system_error (const char *text);
 [[noreturn]] void raise_system_error_code (enum errors error,

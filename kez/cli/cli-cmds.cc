@@ -1,5 +1,6 @@
 /* The command language's own commands.  */
 #include "cli/cli-cmds.h"
+#include "init.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
 #include "cli/cli-script.h"
@@ -24,7 +25,6 @@
 #include "tui/tui.h"
 #include "common/print-utils.h"
 #include "common/filestuff.h"
-#include "fallbacks/fallback.h"
 
 #include <algorithm>
 #include <fcntl.h>
