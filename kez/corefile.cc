@@ -3,6 +3,7 @@
 #include "corefile.h"
 #include "init.h"
 #include "utils.h"
+#include "ui-out.h"
 #include "ui-file.h"
 #include "top.h"
 #include "target.h"

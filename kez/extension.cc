@@ -461,6 +461,9 @@ quit_flag_clear (void)
   quit_flag = 0;
 }
 
+static ground_hook_install install_quit_flag_clear
+  (quit_flag_clear_hook, quit_flag_clear);
+
 void
 quit_flag_set (void)
 {

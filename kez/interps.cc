@@ -4,6 +4,7 @@
 #include "init.h"
 #include "main.h"
 #include "utils.h"
+#include "top.h"
 #include "ui-out.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-cmds.h"

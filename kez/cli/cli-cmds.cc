@@ -54,12 +54,6 @@ static const char *const script_ext_enums[]
   = { script_ext_off, script_ext_soft, script_ext_strict, nullptr };
 static const char *script_extension_mode = script_ext_soft;
 
-void
-error_argument_required (const char *why)
-{
-  raise_error ("Argument required (%s).", why);
-}
-
 static void
 complete_command_run (char *arg, int)
 {
