@@ -531,7 +531,7 @@ amd64_default_frame_base (void)
 /* ------------------------------------------------------------------ */
 /* The unwinder of a frame stopped on its final ret.  */
 
-static struct value *
+struct value *
 amd64_frame_prev_register (struct stack_frame *this_frame,
 			   struct amd64_prologue_cache *cache, int regnum)
 {
