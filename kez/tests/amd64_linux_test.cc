@@ -6,6 +6,7 @@
 #include "test-arch.h"
 #include "test-target.h"
 #include "amd64-tdep.h"
+#include "charset.h"
 #include "i386-tdep.h"
 #include "doublest.h"
 #include "kez_bfd.h"
@@ -190,6 +191,43 @@ TEST_F (Amd64LinuxTest, ClassificationOfHandMadeTypes)
   };
   for (const auto &c : cases)
     EXPECT_EQ (classes (c.type), c.expected) << c.what;
+}
+
+TEST_F (Amd64LinuxTest, WideCharactersAreReadInTheTargetsOrder)
+{
+  struct kezarch *windows = test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN);
+  ASSERT_NE (windows, nullptr);
+  struct
+  {
+    struct kezarch *arch;
+    const char *charset;
+    std::string bytes;
+    size_t width;
+  } rows[] = {
+    { arch, "UTF-32LE", std::string ("a\0\0\0b\0\0\0", 8), 4 },
+    { windows, "UTF-16LE", std::string ("a\0b\0", 4), 2 },
+  };
+  for (const auto &r : rows)
+    {
+      const char *name = current_target_wide_charset (r.arch);
+      EXPECT_STREQ (name, r.charset);
+      struct wchar_iterator *iter
+	= new_wchar_iterator ((const kez_byte *) r.bytes.data (),
+			      r.bytes.size (), name, r.width);
+      std::string text;
+      enum wchar_iterate_result result;
+      kez_wchar_t *chars;
+      const kez_byte *ptr;
+      size_t len;
+      int n;
+      while ((n = next_wide_chars (iter, &result, &chars, &ptr, &len)) >= 0)
+	{
+	  EXPECT_EQ (result, WCHAR_ITERATE_OK);
+	  text.append (chars, n);
+	}
+      wchar_iterator_free (iter);
+      EXPECT_EQ (text, "ab") << r.charset;
+    }
 }
 
 /* ------------------------------------------------------------------ */
