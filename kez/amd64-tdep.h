@@ -144,6 +144,29 @@ const struct frame_unwinder *amd64_on_ret_unwinder (void);
 /* ------------------------------------------------------------------ */
 /* Instruction classification and relocation, installed by the set-up.  */
 
+/* Where the parts of one decoded instruction sit (offsets from
+   insn_bytes; -1 when absent).  */
+struct amd64_insn_layout
+{
+  const kez_byte *insn_bytes;
+  int32_t opcode_bytes;
+  int32_t rex_at;
+  int32_t opcode_at;
+  int32_t modrm_at;
+};
+
+/* The first byte at INSN that is not a legacy prefix.  */
+const kez_byte *amd64_past_legacy_prefixes (const kez_byte *insn);
+/* Decode the instruction at INSN (at least 16 readable bytes) into
+   DETAILS.  */
+void amd64_insn_layout_decode (const kez_byte *insn,
+			       struct amd64_insn_layout *details);
+int amd64_is_indirect_jmp (const struct amd64_insn_layout *details);
+int amd64_is_jmp (const struct amd64_insn_layout *details);
+int amd64_is_indirect_call (const struct amd64_insn_layout *details);
+int amd64_is_call (const struct amd64_insn_layout *details);
+int amd64_is_ret (const struct amd64_insn_layout *details);
+
 int amd64_call_insn_at (struct kezarch *arch, CORE_ADDR addr);
 int amd64_ret_insn_at (struct kezarch *arch, CORE_ADDR addr);
 int amd64_jump_insn_at (struct kezarch *arch, CORE_ADDR addr);

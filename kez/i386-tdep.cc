@@ -7,6 +7,7 @@
 #include "i386-tdep.h"
 #include "arch-utils.h"
 #include "corefile.h"
+#include "disassembly.h"
 #include "doublest.h"
 #include "findvar.h"
 #include "frame.h"
@@ -21,12 +22,15 @@
 #include "regset.h"
 #include "target.h"
 #include "target-descriptions.h"
+#include "ui-file.h"
 #include "utils.h"
 #include "value.h"
 #include "cli/cli-decode.h"
+#include "common/print-utils.h"
 
 #include <dis-asm.h>
 #include <libiberty.h>
+#include <safe-ctype.h>
 
 #include <string.h>
 
@@ -1221,6 +1225,214 @@ i386_go32_object_sniffer (struct bfd *abfd)
 }
 
 /* ------------------------------------------------------------------ */
+/* Instruction helpers.  */
+
+/* Whether B is an x86 instruction prefix.  */
+static int
+i386_prefix_byte_p (kez_byte b)
+{
+  switch (b)
+    {
+    case 0x26: case 0x2e: case 0x36: case 0x3e:
+    case 0x64: case 0x65: case 0x66: case 0x67:
+    case 0xf0: case 0xf2: case 0xf3:
+      return 1;
+    default:
+      return 0;
+    }
+}
+
+const kez_byte *
+i386_prefix_end (const kez_byte *insn, int max_len)
+{
+  for (int i = 0; i < max_len; i++)
+    if (!i386_prefix_byte_p (insn[i]))
+      return insn + i;
+  return nullptr;
+}
+
+int
+i386_is_call_insn (const kez_byte *insn)
+{
+  return insn[0] == 0xe8 || insn[0] == 0x9a
+	 || (insn[0] == 0xff && (insn[1] & 0x30) == 0x10);
+}
+
+static int
+i386_is_jump_insn (const kez_byte *insn)
+{
+  return insn[0] == 0xe9 || insn[0] == 0xeb || insn[0] == 0xea
+	 || (insn[0] == 0xff && (insn[1] & 0x30) == 0x20);
+}
+
+static int
+i386_is_ret_insn (const kez_byte *insn)
+{
+  switch (insn[0])
+    {
+    case 0xc2: case 0xc3: case 0xca: case 0xcb: case 0xcf:
+      return 1;
+    default:
+      return 0;
+    }
+}
+
+/* The length of the code buffers: the longest instruction, and one
+   byte past it for the ModRM of a 16-byte instruction.  */
+#define I386_MAX_INSN_LEN 16
+
+/* Read the instruction at ADDR and answer TEST of its first byte after
+   the prefixes; an instruction made only of prefixes answers 0.  */
+static int
+i386_classify (CORE_ADDR addr, int (*test) (const kez_byte *insn))
+{
+  kez_byte buf[I386_MAX_INSN_LEN + 1] = { 0 };
+  code_read_checked (addr, buf, I386_MAX_INSN_LEN);
+  const kez_byte *insn = i386_prefix_end (buf, I386_MAX_INSN_LEN);
+  if (insn == nullptr)
+    return 0;
+  return test (insn);
+}
+
+int
+i386_classify_call (struct kezarch *, CORE_ADDR addr)
+{
+  return i386_classify (addr, i386_is_call_insn);
+}
+
+int
+i386_classify_jump (struct kezarch *, CORE_ADDR addr)
+{
+  return i386_classify (addr, i386_is_jump_insn);
+}
+
+int
+i386_classify_ret (struct kezarch *, CORE_ADDR addr)
+{
+  return i386_classify (addr, i386_is_ret_insn);
+}
+
+/* Report a displacement moved from FROM to TO on the debugging log.  */
+static void
+i386_report_rel32 (struct kezarch *arch, LONGEST old_rel, CORE_ADDR from,
+		   LONGEST new_rel, CORE_ADDR to)
+{
+  if (debug_displaced)
+    stream_printf (stdlog_stream,
+		   "Adjusted insn rel32=%s at %s to rel32=%s at %s\n",
+		   hex_string (old_rel), format_target_address (arch, from),
+		   hex_string (new_rel), format_target_address (arch, to));
+}
+
+void
+i386_copy_into_pad (struct kezarch *arch, CORE_ADDR *to, CORE_ADDR oldloc)
+{
+  kez_byte buf[I386_MAX_INSN_LEN + 1] = { 0 };
+  code_read_checked (oldloc, buf, I386_MAX_INSN_LEN);
+  int len = insn_length_from_buffer (arch, buf, I386_MAX_INSN_LEN, oldloc);
+  kez_byte *insn = (kez_byte *) i386_prefix_end (buf, I386_MAX_INSN_LEN);
+
+  if (insn != nullptr && insn[0] == 0xe8)
+    {
+      /* A call: push the return address it had, then jump to its
+	 target.  */
+      kez_byte push[5];
+      push[0] = 0x68;
+      unsigned_to_bytes (push + 1, 4, BFD_ENDIAN_LITTLE, oldloc + len);
+      memory_write_checked (*to, push, 5);
+      *to += 5;
+
+      LONGEST rel = bytes_to_signed (insn + 1, 4, BFD_ENDIAN_LITTLE);
+      LONGEST new_rel = (int32_t) (uint32_t) (rel + oldloc - *to);
+      kez_byte jmp[5];
+      jmp[0] = 0xe9;
+      signed_to_bytes (jmp + 1, 4, BFD_ENDIAN_LITTLE, new_rel);
+      i386_report_rel32 (arch, rel, oldloc, new_rel, *to);
+      memory_write_checked (*to, jmp, 5);
+      *to += 5;
+      return;
+    }
+
+  kez_byte *disp = nullptr;
+  if (insn != nullptr && insn[0] == 0xe9)
+    disp = insn + 1;
+  else if (insn != nullptr && insn[0] == 0x0f && (insn[1] & 0xf0) == 0x80)
+    disp = insn + 2;
+  if (disp != nullptr)
+    {
+      LONGEST rel = bytes_to_signed (disp, 4, BFD_ENDIAN_LITTLE);
+      LONGEST new_rel = (int32_t) (uint32_t) (rel + oldloc - *to);
+      signed_to_bytes (disp, 4, BFD_ENDIAN_LITTLE, new_rel);
+      i386_report_rel32 (arch, rel, oldloc, new_rel, *to);
+    }
+  memory_write_checked (*to, buf, len);
+  *to += len;
+}
+
+int
+i386_tracepoint_jump_fits (struct kezarch *arch, CORE_ADDR addr, int *isize,
+			   char **msg)
+{
+  int needed
+    = current_target.to_get_min_fast_tracepoint_insn_len (&current_target);
+  if (needed < 0)
+    needed = 5;
+  else if (needed == 0)
+    needed = register_size (arch, 0) == 8 ? 5 : 4;
+
+  int len = insn_length (arch, addr);
+  if (isize != nullptr)
+    *isize = len;
+  if (len < needed)
+    {
+      if (msg != nullptr)
+	*msg = xasprintf ("; instruction is only %d bytes long, need at least "
+			  "%d bytes for the jump", len, needed);
+      return 0;
+    }
+  if (msg != nullptr)
+    *msg = nullptr;
+  return 1;
+}
+
+CORE_ADDR
+i386_import_thunk_target (struct stack_frame *, CORE_ADDR pc,
+			  const char *name)
+{
+  kez_byte buf[4];
+  if (pc == 0 || target_memory_read (pc, buf, 2) != 0
+      || buf[0] != 0xff || buf[1] != 0x25
+      || target_memory_read (pc + 2, buf, 4) != 0)
+    return 0;
+
+  /* jmp *slot, through the import slot.  */
+  CORE_ADDR slot = bytes_to_unsigned (buf, 4, BFD_ENDIAN_LITTLE);
+  if (slot == 0)
+    return 0;
+  struct bound_minimal_symbol msym = minsym_lookup_by_pc (slot);
+  if (msym.minsym == nullptr)
+    return 0;
+  const char *sym = minsym_linkage_name (msym.minsym);
+  if (strncmp (sym, "__imp_", 6) != 0 && strncmp (sym, "_imp_", 5) != 0)
+    return 0;
+  if (name != nullptr)
+    return 1;
+  if (target_memory_read (slot, buf, 4) != 0)
+    return 0;
+  return bytes_to_unsigned (buf, 4, BFD_ENDIAN_LITTLE);
+}
+
+int
+i386_probe_single_operand_p (struct kezarch *, const char *s)
+{
+  if (s[0] == '$' || (s[0] == '(' && s[1] == '%'))
+    return 1;
+  if (s[0] == '%' && ISALPHA (s[1]))
+    return 1;
+  return ISDIGIT (s[0]) && s[1] == '(' && s[2] == '%';
+}
+
+/* ------------------------------------------------------------------ */
 /* The constructor.  */
 
 struct kezarch *
@@ -1338,10 +1550,10 @@ i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
   tdep->xmm_hi16_names = nullptr;
   struct tdesc_arch_registers *tdesc_data = tdesc_arch_registers_new ();
 
-  set_kezarch_relocate_instruction (arch, i386_relocate_instruction);
-  set_kezarch_insn_is_call (arch, i386_insn_is_call);
-  set_kezarch_insn_is_ret (arch, i386_insn_is_ret);
-  set_kezarch_insn_is_jump (arch, i386_insn_is_jump);
+  set_kezarch_relocate_instruction (arch, i386_copy_into_pad);
+  set_kezarch_insn_is_call (arch, i386_classify_call);
+  set_kezarch_insn_is_ret (arch, i386_classify_ret);
+  set_kezarch_insn_is_jump (arch, i386_classify_jump);
 
   /* The OS/ABI handler adjusts the defaults above.  */
   info.tdep_info = tdesc_data;

@@ -288,13 +288,27 @@ const struct frame_base *i386_prologue_frame_base (void);
 /* The call-frame-information unwinders of the debug-information
    readers.  */
 void dwarf_unwinders_append (struct kezarch *arch);
-void i386_relocate_instruction (struct kezarch *arch, CORE_ADDR *to,
-				CORE_ADDR oldloc);
-int i386_insn_is_call (struct kezarch *arch, CORE_ADDR addr);
-int i386_insn_is_ret (struct kezarch *arch, CORE_ADDR addr);
-int i386_insn_is_jump (struct kezarch *arch, CORE_ADDR addr);
+
+/* The first byte of INSN (MAX_LEN bytes) that is not a prefix, or null
+   when all are.  */
+const kez_byte *i386_prefix_end (const kez_byte *insn, int max_len);
+/* Whether INSN (after its prefixes) is a direct, far or indirect call.  */
+int i386_is_call_insn (const kez_byte *insn);
+/* Classification of the instruction at ADDR.  */
+int i386_classify_call (struct kezarch *arch, CORE_ADDR addr);
+int i386_classify_ret (struct kezarch *arch, CORE_ADDR addr);
+int i386_classify_jump (struct kezarch *arch, CORE_ADDR addr);
+/* Copy the instruction at OLDLOC to *TO so that it does the same there,
+   advancing *TO past what was written.  */
+void i386_copy_into_pad (struct kezarch *arch, CORE_ADDR *to,
+			 CORE_ADDR oldloc);
+/* Whether the instruction at ADDR is long enough for a fast tracepoint's
+   jump; its length in *ISIZE and, when too short, a message in *MSG (to
+   be freed).  */
 int i386_tracepoint_jump_fits (struct kezarch *arch, CORE_ADDR addr,
 			       int *isize, char **msg);
+/* The function an import thunk (jmp through an "__imp_" slot) at PC
+   leads to; 1 when NAME is given and PC is such a thunk; 0 when not.  */
 CORE_ADDR i386_import_thunk_target (struct stack_frame *frame, CORE_ADDR pc,
 				    const char *name);
 int i386_probe_single_operand_p (struct kezarch *arch, const char *s);
