@@ -1433,6 +1433,220 @@ i386_probe_single_operand_p (struct kezarch *, const char *s)
 }
 
 /* ------------------------------------------------------------------ */
+/* Calling conventions.  */
+
+int
+i386_needs_16_alignment (struct type *type)
+{
+  type = check_typedef (type);
+  if ((TYPE_CODE (type) == TYPE_CODE_DECFLOAT
+       || (TYPE_CODE (type) == TYPE_CODE_ARRAY && TYPE_VECTOR (type)))
+      && TYPE_LENGTH (type) == 16)
+    return 1;
+  if (TYPE_CODE (type) == TYPE_CODE_ARRAY)
+    return i386_needs_16_alignment (TYPE_TARGET_TYPE (type));
+  if (TYPE_CODE (type) == TYPE_CODE_STRUCT
+      || TYPE_CODE (type) == TYPE_CODE_UNION)
+    {
+      for (int i = 0; i < TYPE_NFIELDS (type); i++)
+	if (i386_needs_16_alignment (TYPE_FIELD_TYPE (type, i)))
+	  return 1;
+    }
+  return 0;
+}
+
+CORE_ADDR
+i386_layout_call_args (struct kezarch *arch, struct value *,
+		       struct regcache *regcache, CORE_ADDR bp_addr,
+		       int nargs, struct value **args, CORE_ADDR sp,
+		       int struct_return, CORE_ADDR struct_addr)
+{
+  enum bfd_endian order = kezarch_byte_order (arch);
+
+  /* The first pass measures, the second writes.  */
+  for (int write_pass = 0; write_pass < 2; write_pass++)
+    {
+      LONGEST offset = 0;
+      if (struct_return)
+	{
+	  if (write_pass)
+	    memory_write_unsigned (sp + offset, 4, order, struct_addr);
+	  offset += 4;
+	}
+      for (int i = 0; i < nargs; i++)
+	{
+	  struct type *type = value_enclosing_type_of (args[i]);
+	  LONGEST len = TYPE_LENGTH (type);
+	  if (i386_needs_16_alignment (type))
+	    offset = (offset + 15) & ~(LONGEST) 15;
+	  if (write_pass)
+	    memory_write_checked (sp + offset, value_contents_all (args[i]),
+				  len);
+	  offset += (len + 3) & ~(LONGEST) 3;
+	}
+      if (!write_pass)
+	/* The first argument 16-byte aligned.  */
+	sp = (sp - offset) & ~(CORE_ADDR) 15;
+    }
+
+  /* The return address of the called function.  */
+  memory_write_unsigned (sp - 4, 4, order, bp_addr);
+  regcache_cooked_write_unsigned (regcache, I386_ESP_REGNUM, sp - 4);
+  regcache_cooked_write_unsigned (regcache, I386_EBP_REGNUM, sp - 4);
+  return sp - 4 + 8;
+}
+
+void
+i387_mark_single_result (struct kezarch *arch, struct regcache *regcache)
+{
+  struct i386_tdep *tdep = i386_tdep_of (arch);
+  ULONGEST fstat = 0;
+  regcache_raw_read_unsigned (regcache, fstat_of (tdep), &fstat);
+  /* TOP = 7: the value is st0 after the function's final push.  */
+  regcache_raw_write_unsigned (regcache, fstat_of (tdep), fstat | 0x3800);
+  /* st0 valid, st1-st7 empty.  */
+  regcache_raw_write_unsigned (regcache, tdep->st0_regnum + 10, 0x3fff);
+}
+
+/* Read the value of TYPE that a function returned in registers into
+   READBUF.  */
+static void
+i386_extract_return (struct kezarch *arch, struct type *type,
+		     struct regcache *regcache, kez_byte *readbuf)
+{
+  struct i386_tdep *tdep = i386_tdep_of (arch);
+  int len = TYPE_LENGTH (type);
+
+  if (TYPE_CODE (type) == TYPE_CODE_FLT)
+    {
+      if (tdep->st0_regnum < 0)
+	{
+	  emit_warning ("Cannot find floating-point return value.");
+	  memset (readbuf, 0, len);
+	  return;
+	}
+      kez_byte buf[MAX_REGISTER_SIZE];
+      regcache_raw_read (regcache, tdep->st0_regnum, buf);
+      typed_float_convert (buf, i387_ext_type (arch), readbuf, type);
+      return;
+    }
+
+  int low_size = register_size (arch, I386_EAX_REGNUM);
+  int high_size = register_size (arch, I386_EDX_REGNUM);
+  if (len <= low_size)
+    regcache_raw_read_part (regcache, I386_EAX_REGNUM, 0, len, readbuf);
+  else if (len <= low_size + high_size)
+    {
+      regcache_raw_read_part (regcache, I386_EAX_REGNUM, 0, low_size,
+			      readbuf);
+      regcache_raw_read_part (regcache, I386_EDX_REGNUM, 0, len - low_size,
+			      readbuf + low_size);
+    }
+  else
+    raise_internal_error (__FILE__, __LINE__,
+			  "Cannot extract return value of %d bytes long.",
+			  len);
+}
+
+/* Write the value of TYPE in WRITEBUF where a function returns it.  */
+static void
+i386_store_return (struct kezarch *arch, struct type *type,
+		   struct regcache *regcache, const kez_byte *writebuf)
+{
+  struct i386_tdep *tdep = i386_tdep_of (arch);
+  int len = TYPE_LENGTH (type);
+
+  if (TYPE_CODE (type) == TYPE_CODE_FLT)
+    {
+      if (tdep->st0_regnum < 0)
+	{
+	  emit_warning ("Cannot set floating-point return value.");
+	  return;
+	}
+      kez_byte buf[MAX_REGISTER_SIZE];
+      typed_float_convert (writebuf, type, buf, i387_ext_type (arch));
+      regcache_raw_write (regcache, tdep->st0_regnum, buf);
+      i387_mark_single_result (arch, regcache);
+      return;
+    }
+
+  int low_size = register_size (arch, I386_EAX_REGNUM);
+  int high_size = register_size (arch, I386_EDX_REGNUM);
+  if (len <= low_size)
+    regcache_raw_write_part (regcache, I386_EAX_REGNUM, 0, len, writebuf);
+  else if (len <= low_size + high_size)
+    {
+      regcache_raw_write (regcache, I386_EAX_REGNUM, writebuf);
+      regcache_raw_write_part (regcache, I386_EDX_REGNUM, 0, len - low_size,
+			       writebuf + low_size);
+    }
+  else
+    raise_internal_error (__FILE__, __LINE__,
+			  "Cannot store return value of %d bytes long.", len);
+}
+
+/* Whether a structure, union or array of TYPE may come back in
+   registers.  */
+static int
+i386_reg_struct_return_p (struct kezarch *arch, struct type *type)
+{
+  enum type_code code = TYPE_CODE (type);
+  int len = TYPE_LENGTH (type);
+  kez_assert (code == TYPE_CODE_STRUCT || code == TYPE_CODE_UNION
+	      || code == TYPE_CODE_ARRAY);
+
+  if (struct_convention == pcc_struct_convention
+      || (struct_convention == default_struct_convention
+	  && i386_tdep_of (arch)->small_struct_convention
+	       == pcc_struct_return))
+    return 0;
+
+  if (code == TYPE_CODE_STRUCT && TYPE_NFIELDS (type) == 1
+      && TYPE_CODE (check_typedef (TYPE_FIELD_TYPE (type, 0)))
+	   == TYPE_CODE_FLT)
+    return len == 4 || len == 8 || len == 12;
+
+  return len == 1 || len == 2 || len == 4 || len == 8;
+}
+
+enum return_value_convention
+i386_returned_value (struct kezarch *arch, struct value *function,
+		     struct type *type, struct regcache *regcache,
+		     kez_byte *readbuf, const kez_byte *writebuf)
+{
+  type = check_typedef (type);
+  enum type_code code = TYPE_CODE (type);
+  bool aggregate = (code == TYPE_CODE_STRUCT || code == TYPE_CODE_UNION
+		    || code == TYPE_CODE_ARRAY);
+
+  if ((aggregate && !i386_reg_struct_return_p (arch, type))
+      || (code == TYPE_CODE_COMPLEX
+	  && (TYPE_LENGTH (type) == 16 || TYPE_LENGTH (type) == 24))
+      || (code == TYPE_CODE_DECFLOAT && TYPE_LENGTH (type) == 16))
+    {
+      /* In memory, at the address the function returned in eax.  */
+      if (readbuf != nullptr)
+	{
+	  ULONGEST addr = 0;
+	  regcache_raw_read_unsigned (regcache, I386_EAX_REGNUM, &addr);
+	  memory_read_checked (addr, readbuf, TYPE_LENGTH (type));
+	}
+      return RETURN_VALUE_ABI_RETURNS_ADDRESS;
+    }
+
+  /* A structure of one member comes back as that member would.  */
+  if (code == TYPE_CODE_STRUCT && TYPE_NFIELDS (type) == 1)
+    return i386_returned_value (arch, function, TYPE_FIELD_TYPE (type, 0),
+				regcache, readbuf, writebuf);
+
+  if (readbuf != nullptr)
+    i386_extract_return (arch, type, regcache, readbuf);
+  if (writebuf != nullptr)
+    i386_store_return (arch, type, regcache, writebuf);
+  return RETURN_VALUE_REGISTER_CONVENTION;
+}
+
+/* ------------------------------------------------------------------ */
 /* The constructor.  */
 
 struct kezarch *
@@ -1489,12 +1703,12 @@ i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
   set_kezarch_get_longjmp_target (arch, i386_longjmp_target_pc);
   set_kezarch_call_dummy_location (arch, ON_STACK);
   set_kezarch_push_dummy_code (arch, i386_dummy_code_on_stack);
-  set_kezarch_push_dummy_call (arch, i386_push_dummy_call);
+  set_kezarch_push_dummy_call (arch, i386_layout_call_args);
   set_kezarch_frame_align (arch, i386_stack_align_down);
   set_kezarch_convert_register_p (arch, i386_needs_conversion);
   set_kezarch_register_to_value (arch, i386_register_to_value);
   set_kezarch_value_to_register (arch, i386_value_to_register);
-  set_kezarch_return_value (arch, i386_return_value);
+  set_kezarch_return_value (arch, i386_returned_value);
   set_kezarch_skip_prologue (arch, i386_skip_prologue);
   set_kezarch_inner_than (arch, core_addr_lessthan);
   set_kezarch_breakpoint_from_pc (arch, i386_breakpoint_bytes);

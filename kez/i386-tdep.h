@@ -270,14 +270,23 @@ std::string win32_core_library_text (struct kezarch *arch, struct bfd *abfd);
 
 CORE_ADDR i386_skip_prologue (struct kezarch *arch, CORE_ADDR pc);
 CORE_ADDR i386_after_main_call (struct kezarch *arch, CORE_ADDR pc);
-CORE_ADDR i386_push_dummy_call (struct kezarch *arch, struct value *function,
-				struct regcache *regcache, CORE_ADDR bp_addr,
-				int nargs, struct value **args, CORE_ADDR sp,
-				int struct_return, CORE_ADDR struct_addr);
+/* The 32-bit calling convention: arguments on the stack, small
+   structures in registers as "struct-convention" and the OS/ABI say,
+   floating-point results in st0.  */
+CORE_ADDR i386_layout_call_args (struct kezarch *arch, struct value *function,
+				 struct regcache *regcache, CORE_ADDR bp_addr,
+				 int nargs, struct value **args,
+				 CORE_ADDR sp, int struct_return,
+				 CORE_ADDR struct_addr);
 enum return_value_convention
-i386_return_value (struct kezarch *arch, struct value *function,
-		   struct type *type, struct regcache *regcache,
-		   kez_byte *readbuf, const kez_byte *writebuf);
+i386_returned_value (struct kezarch *arch, struct value *function,
+		     struct type *type, struct regcache *regcache,
+		     kez_byte *readbuf, const kez_byte *writebuf);
+/* Whether arguments of TYPE start on a 16-byte boundary.  */
+int i386_needs_16_alignment (struct type *type);
+/* Mark the x87 stack as holding one value, in st0.  */
+void i387_mark_single_result (struct kezarch *arch,
+			      struct regcache *regcache);
 /* The unwinders of 32-bit x86 frames, null while they are not part of
    the build.  */
 const struct frame_unwinder *i386_epilogue_unwinder (void);

@@ -720,21 +720,6 @@ i386_after_main_call (struct kezarch *, CORE_ADDR pc)
   return pc;
 }
 
-KEZ_FALLBACK CORE_ADDR
-i386_push_dummy_call (struct kezarch *, struct value *, struct regcache *,
-		      CORE_ADDR, int, struct value **, CORE_ADDR, int,
-		      CORE_ADDR)
-{
-  kez_fallback_unavailable ("Calling functions in the program");
-}
-
-KEZ_FALLBACK enum return_value_convention
-i386_return_value (struct kezarch *, struct value *, struct type *,
-		   struct regcache *, kez_byte *, const kez_byte *)
-{
-  kez_fallback_unavailable ("The x86 calling convention");
-}
-
 KEZ_FALLBACK const struct frame_unwinder *
 i386_epilogue_unwinder (void)
 {
