@@ -10,7 +10,6 @@
 #include "corefile.h"
 #include "cp-abi.h"
 #include "doublest.h"
-#include "exceptions.h"
 #include "findvar.h"
 #include "frame.h"
 #include "frame-record.h"
@@ -644,8 +643,7 @@ amd64_linux_sigtramp_cache_build (struct stack_frame *this_frame,
 	(sizeof *cache);
   *this_cache = cache;
 
-  struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+  run_swallowing_unavailable ([&] () {
     CORE_ADDR rsp = frame_register_unsigned (this_frame, AMD64_RSP_REGNUM);
     cache->sigcontext = rsp + AMD64_LINUX_UCONTEXT_MCONTEXT_OFFSET;
     cache->start = amd64_linux_sigtramp_start (get_frame_pc (this_frame));
@@ -653,8 +651,6 @@ amd64_linux_sigtramp_cache_build (struct stack_frame *this_frame,
       cache->start = get_frame_pc (this_frame);
     cache->complete = 1;
   });
-  if (rec.reason < 0 && rec.error != ERR_NOT_AVAILABLE)
-    exception_raise (rec);
   return cache;
 }
 

@@ -435,18 +435,6 @@ amd64_scan_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR current,
   return pc + 1;
 }
 
-/* Run BODY; an error that says something is not available is swallowed,
-   every other one passes on.  */
-template <typename F>
-static void
-run_swallowing_unavailable (F body)
-{
-  struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, body);
-  if (rec.reason < 0 && rec.error != ERR_NOT_AVAILABLE)
-    exception_raise (rec);
-}
-
 static struct amd64_prologue_cache *
 new_prologue_cache (void **this_cache)
 {

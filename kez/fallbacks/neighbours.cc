@@ -704,51 +704,8 @@ annotate_new_thread (void)
 }
 
 /* ------------------------------------------------------------------ */
-/* Services the x86 architecture constructor installs from the prologue
-   analysis, the calling conventions, the instruction helpers, the
-   debug-information readers and the remote target.  */
-
-KEZ_FALLBACK CORE_ADDR
-i386_skip_prologue (struct kezarch *, CORE_ADDR pc)
-{
-  return pc;
-}
-
-KEZ_FALLBACK CORE_ADDR
-i386_after_main_call (struct kezarch *, CORE_ADDR pc)
-{
-  return pc;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-i386_epilogue_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-i386_stack_tramp_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-i386_sigtramp_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-i386_prologue_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_base *
-i386_prologue_frame_base (void)
-{
-  return nullptr;
-}
+/* Services the x86 architecture constructor installs from the probe
+   parser, the debug-information readers and the remote target.  */
 
 KEZ_FALLBACK void
 dwarf_unwinders_append (struct kezarch *)

@@ -1,6 +1,8 @@
 # Programs for the x86 instruction and prologue tests, compiled by the
 # build as a user would (64-bit at -O0 and -O2, position-dependent and
-# PIE; 32-bit at -O0 and -O2), each with objdump's listing as the oracle.
+# PIE; 32-bit at -O0 and -O2), each with objdump's listing and readelf's
+# reading of its call-frame information as the oracles.
+find_program(KEZ_TEST_READELF NAMES readelf REQUIRED)
 set(KEZ_X86_FIXTURES ${CMAKE_CURRENT_BINARY_DIR}/x86-fixtures)
 set(x86_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/x86/insns.c)
 set(x86_outputs)
@@ -16,13 +18,15 @@ foreach(variant
   separate_arguments(flags UNIX_COMMAND "${flags}")
   set(out ${KEZ_X86_FIXTURES}/insns-${name})
   add_custom_command(
-    OUTPUT ${out} ${out}.dump
+    OUTPUT ${out} ${out}.dump ${out}.frames
     COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_X86_FIXTURES}
     COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 ${flags} -o ${out} ${x86_src}
     COMMAND ${KEZ_TEST_OBJDUMP} -d --insn-width=16 ${out} > ${out}.dump
+    COMMAND ${KEZ_TEST_READELF} --debug-dump=frames-interp ${out}
+            > ${out}.frames
     DEPENDS ${x86_src}
     VERBATIM)
-  list(APPEND x86_outputs ${out} ${out}.dump)
+  list(APPEND x86_outputs ${out} ${out}.dump ${out}.frames)
 endforeach()
 add_custom_target(kez_x86_fixtures ALL DEPENDS ${x86_outputs})
 add_dependencies(kez_unit_tests kez_x86_fixtures)
