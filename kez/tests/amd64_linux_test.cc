@@ -15,12 +15,26 @@
 #include "regcache.h"
 #include "target.h"
 #include "value.h"
+#include "frame.h"
+#include "frame-base.h"
+#include "inferior.h"
+#include "minsyms.h"
+#include "objfiles.h"
+#include "symfile.h"
+#include "x86-fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
+
+void _initialize_bfd_cache (void);
+void _initialize_objfiles (void);
+void _initialize_symfile (void);
+void _initialize_elfread (void);
+
+using namespace x86_fixture;
 
 namespace
 {
@@ -452,6 +466,207 @@ TEST_F (Amd64LinuxCallTest, SignalTrampolineCode)
   EXPECT_EQ (amd64_linux_sigtramp_start (0xf808), 0xf801u);
   EXPECT_EQ (amd64_linux_sigtramp_start (0xf800), 0u);
   EXPECT_EQ (amd64_linux_sigtramp_start (0xf809), 0u);
+}
+
+/* ------------------------------------------------------------------ */
+/* Prologues and frames of real programs.  */
+
+TEST_F (Amd64LinuxTest, PrologueEndsAgreeWithCallFrameInformation)
+{
+  test_target::push ();
+  for (const char *fixture : { "insns-amd64-O0", "insns-amd64-O2",
+			       "insns-amd64-pie" })
+    {
+      test_target::get ().memory.clear ();
+      ASSERT_TRUE (place_image (fixture)) << fixture;
+      int framed = 0, frameless = 0;
+      for (const cfi_fde &fde : frame_table (fixture))
+	{
+	  if (fde.rows.empty () || fde.rows[0].cfa != "rsp+8")
+	    continue;
+	  /* push %rbp; mov %rsp,%rbp: the frame is set up 4 bytes in.  */
+	  bool frame_pointer
+	    = (fde.rows.size () > 2 && fde.rows[1].loc == fde.start + 1
+	       && fde.rows[1].regs.count ("rbp") != 0
+	       && fde.rows[1].regs.at ("rbp") == "c-16"
+	       && fde.rows[2].cfa == "rbp+16"
+	       && fde.rows[2].loc == fde.start + 4);
+	  CORE_ADDR expected = frame_pointer ? fde.rows[2].loc : fde.start;
+	  EXPECT_EQ (amd64_sysv_skip_prologue (arch, fde.start), expected)
+	    << fixture << " 0x" << std::hex << fde.start;
+	  framed += frame_pointer;
+	  frameless += !frame_pointer;
+	}
+      if (std::string (fixture) == "insns-amd64-O0")
+	{
+	  EXPECT_GT (framed, 5);
+	}
+      else
+	{
+	  EXPECT_GT (frameless, 0) << fixture;
+	}
+    }
+  test_target::get ().memory.clear ();
+  test_target::pop ();
+}
+
+class Amd64LinuxFrameTest : public Amd64LinuxTest
+{
+protected:
+  void SetUp () override
+  {
+    Amd64LinuxTest::SetUp ();
+    static bool registered;
+    if (!registered)
+      {
+	bfd_init ();
+	_initialize_bfd_cache ();
+	_initialize_objfiles ();
+	_initialize_symfile ();
+	_initialize_elfread ();
+	registered = true;
+      }
+    test_target::spaces_setup ();
+    test_target::push ();
+    std::string message;
+    test_run_caught ([&] () {
+      objfile = symbol_file_add_by_name (fixture_path ("insns-amd64-O0")
+					   .c_str (), 0, nullptr, 0);
+    }, &message);
+    ASSERT_EQ (message, "");
+    ASSERT_NE (objfile, nullptr);
+    ASSERT_TRUE (place_image (objfile->obfd));
+    test_target::fill (stack - 0x400, 0x800);
+    set_target_kezarch (arch);
+    inferior_ptid = thread;
+    reinit_frame_cache ();
+  }
+  void TearDown () override
+  {
+    if (objfile != nullptr)
+      free_objfile (objfile);
+    reinit_frame_cache ();
+    invalidate_all_regcaches ();
+    inferior_ptid = null_ptid;
+    test_target::pop ();
+    test_target::get ().memory.clear ();
+  }
+
+  CORE_ADDR sym (const char *name)
+  {
+    struct bound_minimal_symbol m = minsym_lookup_name (name);
+    EXPECT_NE (m.minsym, nullptr) << name;
+    return m.minsym != nullptr ? bound_minsym_address (m) : 0;
+  }
+  void put (CORE_ADDR addr, uint64_t v)
+  {
+    kez_byte buf[8];
+    unsigned_to_bytes (buf, 8, BFD_ENDIAN_LITTLE, v);
+    for (int i = 0; i < 8; i++)
+      test_target::get ().memory[addr + i] = buf[i];
+  }
+  /* The innermost frame at PC with RSP and RBP; every other general
+     register holds 0x5100 plus its number.  */
+  struct stack_frame *frame_at (CORE_ADDR pc, CORE_ADDR rsp, CORE_ADDR rbp)
+  {
+    reinit_frame_cache ();
+    invalidate_regcaches_for_ptid (thread);
+    struct regcache *cache = current_thread_regcache ();
+    kez_byte buf[16] = { 0 };
+    for (int i = 0; i < 24; i++)
+      {
+	uint64_t v = 0x5100 + i;
+	if (i == AMD64_RSP_REGNUM)
+	  v = rsp;
+	else if (i == AMD64_RBP_REGNUM)
+	  v = rbp;
+	else if (i == AMD64_RIP_REGNUM)
+	  v = pc;
+	unsigned_to_bytes (buf, 8, BFD_ENDIAN_LITTLE, v);
+	regcache_raw_supply (cache, i, buf);
+      }
+    return frame_current ();
+  }
+
+  const struct ptid thread = { 65, 65, 0 };
+  const CORE_ADDR stack = 0x7ff000;
+  struct objfile *objfile = nullptr;
+};
+
+TEST_F (Amd64LinuxFrameTest, FramesWithoutCallFrameInformation)
+{
+  /* Inside "many", after push %rbp; mov %rsp,%rbp.  */
+  CORE_ADDR func = sym ("many");
+  CORE_ADDR body = amd64_sysv_skip_prologue (arch, func);
+  ASSERT_EQ (body, func + 4);
+  put (stack, 0x7ff300);
+  put (stack + 8, sym ("main") + 0x30);
+  struct stack_frame *frame = frame_at (body + 4, stack - 0x20, stack);
+  EXPECT_EQ (frame_kind_of (frame), NORMAL_FRAME);
+  EXPECT_EQ (get_frame_unwind_stop_reason (frame), UNWIND_NONE);
+  EXPECT_EQ (get_frame_id (frame).stack_addr, stack + 16);
+  EXPECT_EQ (get_frame_id (frame).code_addr, func);
+  EXPECT_EQ (frame_base_address (frame), stack);
+  EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RIP_REGNUM),
+	     sym ("main") + 0x30);
+  EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RSP_REGNUM), stack + 16);
+  EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RBP_REGNUM), 0x7ff300u);
+  EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RBX_REGNUM), 0x5101u);
+
+  /* The caller, main, is unwound the same way.  */
+  struct stack_frame *caller = get_prev_frame_always (frame);
+  ASSERT_NE (caller, nullptr);
+  EXPECT_EQ (get_frame_pc (caller), sym ("main") + 0x30);
+  EXPECT_EQ (get_frame_id (caller).stack_addr, 0x7ff310u);
+
+  /* A zero frame pointer ends the chain.  */
+  frame = frame_at (body + 4, stack - 0x20, 0);
+  EXPECT_EQ (get_frame_unwind_stop_reason (frame), UNWIND_OUTERMOST);
+}
+
+TEST_F (Amd64LinuxFrameTest, SignalTrampolineFrameUsesTheSavedContext)
+{
+  /* The trampoline in memory no symbol covers, the handler's return
+     address pointing at it, and the ucontext above.  */
+  const CORE_ADDR tramp = 0x200000;
+  test_target::fill (tramp, 16);
+  static const kez_byte code[] = { 0x48, 0xc7, 0xc0, 0x0f, 0x00, 0x00, 0x00,
+				   0x0f, 0x05 };
+  for (unsigned i = 0; i < sizeof code; i++)
+    test_target::get ().memory[tramp + i] = code[i];
+
+  CORE_ADDR uc = stack;
+  CORE_ADDR mc = uc + 40;
+  CORE_ADDR interrupted = sym ("choose") + 8;
+  put (mc + 16 * 8, interrupted);	/* rip */
+  put (mc + 15 * 8, stack + 0x200);	/* rsp */
+  put (mc + 10 * 8, stack + 0x240);	/* rbp */
+  put (mc + 11 * 8, 0xb0b0);		/* rbx */
+  put (mc + 13 * 8, 0xa0a0);		/* rax */
+  put (mc + 0 * 8, 0x8888);		/* r8 */
+
+  for (CORE_ADDR pc : { tramp, tramp + 7 })
+    {
+      struct stack_frame *frame = frame_at (pc, uc, 0x4444);
+      EXPECT_EQ (frame_kind_of (frame), SIGTRAMP_FRAME);
+      EXPECT_EQ (get_frame_id (frame).code_addr, tramp);
+      EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RIP_REGNUM),
+		 interrupted);
+      EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RSP_REGNUM),
+		 stack + 0x200);
+      EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RBP_REGNUM),
+		 stack + 0x240);
+      EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RBX_REGNUM), 0xb0b0u);
+      EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RAX_REGNUM), 0xa0a0u);
+      EXPECT_EQ (unwound_register_unsigned (frame, AMD64_R8_REGNUM), 0x8888u);
+      /* Registers the context does not hold pass through.  */
+      EXPECT_EQ (unwound_register_unsigned (frame, AMD64_CS_REGNUM), 0x5112u);
+
+      struct stack_frame *caller = get_prev_frame_always (frame);
+      ASSERT_NE (caller, nullptr);
+      EXPECT_EQ (get_frame_pc (caller), interrupted);
+      EXPECT_EQ (frame_kind_of (caller), NORMAL_FRAME);
+    }
 }
 
 } // namespace

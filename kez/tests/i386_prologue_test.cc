@@ -18,6 +18,7 @@
 #include "symfile.h"
 #include "target.h"
 #include "common/thread-identity.h"
+#include "x86-fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +34,10 @@ void _initialize_objfiles (void);
 void _initialize_symfile (void);
 void _initialize_elfread (void);
 
+using namespace x86_fixture;
+
 namespace
 {
-
-std::string
-fixture_path (const char *name)
-{
-  return std::string (KEZ_X86_FIXTURES) + "/" + name;
-}
 
 class I386PrologueTest : public ::testing::Test
 {
@@ -189,69 +186,6 @@ TEST_F (I386PrologueTest, JumpsPatternsAndPrologueEnds)
 /* ------------------------------------------------------------------ */
 /* Real compiler output, with readelf as the oracle.  */
 
-/* One row of readelf's interpreted call-frame table.  */
-struct cfi_row
-{
-  CORE_ADDR loc;
-  std::string cfa;
-  std::map<std::string, std::string> regs;
-};
-
-struct cfi_fde
-{
-  CORE_ADDR start, end;
-  std::vector<cfi_row> rows;
-};
-
-std::vector<cfi_fde>
-frame_table (const char *fixture)
-{
-  std::ifstream in (fixture_path (fixture) + ".frames");
-  std::vector<cfi_fde> fdes;
-  std::vector<std::string> columns;
-  static const std::regex fde (R"(FDE cie=\S+ pc=([0-9a-f]+)\.\.([0-9a-f]+))");
-  std::string line;
-  bool in_fde = false;
-  while (std::getline (in, line))
-    {
-      std::smatch m;
-      if (std::regex_search (line, m, fde))
-	{
-	  fdes.push_back ({ std::stoull (m[1], nullptr, 16),
-			    std::stoull (m[2], nullptr, 16), {} });
-	  in_fde = true;
-	  continue;
-	}
-      if (line.find ("CIE") != std::string::npos)
-	in_fde = false;
-      std::istringstream words (line);
-      std::string first;
-      if (!(words >> first) || !in_fde)
-	continue;
-      if (first == "LOC")
-	{
-	  columns.clear ();
-	  std::string w;
-	  while (words >> w)
-	    columns.push_back (w);
-	  continue;
-	}
-      cfi_row row;
-      row.loc = std::stoull (first, nullptr, 16);
-      std::vector<std::string> values;
-      std::string w;
-      while (words >> w)
-	values.push_back (w);
-      if (values.size () != columns.size ())
-	continue;
-      row.cfa = values[0];
-      for (size_t i = 1; i < columns.size (); i++)
-	row.regs[columns[i]] = values[i];
-      fdes.back ().rows.push_back (row);
-    }
-  return fdes;
-}
-
 TEST_F (I386PrologueTest, AnalysisAgreesWithCallFrameInformation)
 {
   static const std::map<std::string, int> regnums = {
@@ -262,18 +196,7 @@ TEST_F (I386PrologueTest, AnalysisAgreesWithCallFrameInformation)
     {
       /* The program's code in the target's memory.  */
       test_target::get ().memory.clear ();
-      struct bfd *abfd = bfd_openr (fixture_path (fixture).c_str (), nullptr);
-      ASSERT_NE (abfd, nullptr);
-      ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
-      for (asection *s = abfd->sections; s != nullptr; s = s->next)
-	if ((s->flags & SEC_CODE) != 0)
-	  {
-	    std::vector<kez_byte> bytes (bfd_section_size (s));
-	    ASSERT_TRUE (bfd_get_section_contents (abfd, s, bytes.data (), 0,
-						   bytes.size ()));
-	    place (bfd_section_vma (s), bytes);
-	  }
-      bfd_close (abfd);
+      ASSERT_TRUE (place_image (fixture)) << fixture;
 
       int framed = 0, rows_checked = 0, saves_checked = 0;
       for (const cfi_fde &fde : frame_table (fixture))
@@ -359,15 +282,7 @@ protected:
     }, &message);
     ASSERT_EQ (message, "");
     ASSERT_NE (objfile, nullptr);
-    struct bfd *abfd = objfile->obfd;
-    for (asection *s = abfd->sections; s != nullptr; s = s->next)
-      if ((s->flags & SEC_ALLOC) != 0 && (s->flags & SEC_HAS_CONTENTS) != 0)
-	{
-	  std::vector<kez_byte> bytes (bfd_section_size (s));
-	  ASSERT_TRUE (bfd_get_section_contents (abfd, s, bytes.data (), 0,
-						 bytes.size ()));
-	  place (bfd_section_vma (s), bytes);
-	}
+    ASSERT_TRUE (place_image (objfile->obfd));
     test_target::fill (stack - 0x100, 0x200);
     set_target_kezarch (arch);
     inferior_ptid = thread;

@@ -13,6 +13,7 @@
 #include "findvar.h"
 #include "osabi.h"
 #include "target.h"
+#include "x86-fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,63 +25,10 @@
 #include <string>
 #include <vector>
 
+using namespace x86_fixture;
+
 namespace
 {
-
-/* One instruction of objdump's listing.  */
-struct listed_insn
-{
-  CORE_ADDR addr;
-  std::vector<kez_byte> bytes;
-  std::string mnemonic;
-  std::string text;
-  /* The address in a direct operand or in the "# address" comment, 0
-     when there is none.  */
-  CORE_ADDR target;
-};
-
-/* The instructions of objdump's listing in FIXTURE.dump.  */
-std::vector<listed_insn>
-listing (const std::string &fixture)
-{
-  static const std::set<std::string> prefixes = {
-    "cs", "ds", "ss", "es", "fs", "gs", "data16", "addr32", "lock", "rep",
-    "repz", "repnz", "repe", "repne", "notrack", "bnd", "rex", "rex.W",
-  };
-  std::ifstream in (std::string (KEZ_X86_FIXTURES) + "/" + fixture
-		    + ".dump");
-  std::vector<listed_insn> result;
-  std::string line;
-  static const std::regex row (R"(^\s*([0-9a-f]+):\t([0-9a-f ]+)\t(.*)$)");
-  static const std::regex direct (R"(^\S+\s+([0-9a-f]+) <)");
-  static const std::regex comment (R"(# ([0-9a-f]+))");
-  while (std::getline (in, line))
-    {
-      std::smatch m;
-      if (!std::regex_match (line, m, row))
-	continue;
-      listed_insn insn;
-      insn.addr = std::stoull (m[1], nullptr, 16);
-      std::istringstream bytes (m[2]);
-      std::string b;
-      while (bytes >> b)
-	insn.bytes.push_back ((kez_byte) std::stoul (b, nullptr, 16));
-      insn.text = m[3];
-      std::istringstream words (insn.text);
-      while (words >> insn.mnemonic)
-	if (prefixes.count (insn.mnemonic) == 0)
-	  break;
-      insn.target = 0;
-      std::smatch t;
-      std::string rest = insn.text.substr (insn.text.find (insn.mnemonic));
-      if (std::regex_search (rest, t, direct))
-	insn.target = std::stoull (t[1], nullptr, 16);
-      else if (std::regex_search (insn.text, t, comment))
-	insn.target = std::stoull (t[1], nullptr, 16);
-      result.push_back (insn);
-    }
-  return result;
-}
 
 bool
 starts_with (const std::string &s, const char *prefix)
