@@ -2,7 +2,9 @@
    convention (eightbyte classification of arguments and return values),
    prologue skipping, the unwinder of frames that have no call-frame
    information, PLT stubs, the signal trampoline, and the ELF sniffer
-   that names the OS/ABI of x86-64 files without an ABI-tag note.  */
+   that names the OS/ABI of x86-64 files without an ABI-tag note.  Also
+   the 32-bit GNU/Linux OS/ABI, the SVR4 one with its signal
+   trampolines.  */
 
 #include "defs.h"
 #include "amd64-tdep.h"
@@ -26,6 +28,7 @@
 #include "value.h"
 
 #include <string.h>
+#include <initializer_list>
 #include <vector>
 
 /* The integer argument registers, in order.  */
@@ -735,12 +738,92 @@ amd64_linux_arch_setup (struct kezarch_info info, struct kezarch *arch)
   set_kezarch_auto_wide_charset (arch, amd64_linux_auto_wide_charset);
 }
 
-/* The 32-bit sibling: the SVR4 set-up with UTF-32 wide characters.  */
+/* The 32-bit signal trampolines: __restore (popl %eax; movl $0x77,%eax;
+   int $0x80) and __restore_rt (movl $0xad,%eax; int $0x80).  */
+static const kez_byte i386_linux_sigtramp_code[] = {
+  0x58, 0xb8, 0x77, 0x00, 0x00, 0x00, 0xcd, 0x80,
+};
+static const kez_byte i386_linux_rt_sigtramp_code[] = {
+  0xb8, 0xad, 0x00, 0x00, 0x00, 0xcd, 0x80,
+};
+
+/* Whether the LEN bytes CODE sit at PC with PC at one of the
+   instructions starting at the offsets AT.  */
+static bool
+i386_linux_code_around (CORE_ADDR pc, const kez_byte *code, int len,
+			std::initializer_list<int> at, CORE_ADDR *start)
+{
+  kez_byte buf[8];
+  for (int offset : at)
+    if (target_memory_read (pc - offset, buf, len) == 0
+	&& memcmp (buf, code, len) == 0)
+      {
+	*start = pc - offset;
+	return true;
+      }
+  return false;
+}
+
+/* Which trampoline the frame is in: 1 plain, 2 with siginfo, 0 none; the
+   trampoline's start in *START.  */
+static int
+i386_linux_sigtramp_kind (struct stack_frame *frame, CORE_ADDR *start)
+{
+  CORE_ADDR pc = get_frame_pc (frame);
+  if (i386_linux_code_around (pc, i386_linux_sigtramp_code,
+			      sizeof i386_linux_sigtramp_code, { 0, 1, 6 },
+			      start))
+    return 1;
+  if (i386_linux_code_around (pc, i386_linux_rt_sigtramp_code,
+			      sizeof i386_linux_rt_sigtramp_code, { 0, 5 },
+			      start))
+    return 2;
+  return 0;
+}
+
+static int
+i386_linux_sigtramp_test (struct stack_frame *frame)
+{
+  CORE_ADDR start;
+  return i386_linux_sigtramp_kind (frame, &start) != 0;
+}
+
+/* The address of the saved signal context.  After the handler returned,
+   esp points at the signal number; for the plain frame the context
+   follows it (or is at esp once the number is popped), for the siginfo
+   frame the third word points at the ucontext, whose machine context
+   follows uc_flags, uc_link and the 12-byte uc_stack.  */
+static CORE_ADDR
+i386_linux_signal_context (struct stack_frame *frame)
+{
+  enum bfd_endian order = kezarch_byte_order (frame_get_arch (frame));
+  CORE_ADDR esp = frame_register_unsigned (frame, I386_ESP_REGNUM);
+  CORE_ADDR start = 0;
+  if (i386_linux_sigtramp_kind (frame, &start) == 2)
+    return memory_read_unsigned (esp + 8, 4, order) + 20;
+  return get_frame_pc (frame) == start ? esp + 4 : esp;
+}
+
+/* Where the signal context holds each register, by our numbers.  */
+static const int i386_linux_sc_reg_offset[] = {
+  44, 40, 36, 32,		/* eax, ecx, edx, ebx */
+  28, 24, 20, 16,		/* esp, ebp, esi, edi */
+  56, 64, 60, 72,		/* eip, eflags, cs, ss */
+  12, 8, 4, 0,			/* ds, es, fs, gs */
+};
+
+/* The 32-bit sibling: the SVR4 set-up with UTF-32 wide characters and
+   the GNU/Linux signal trampolines.  */
 static void
 i386_linux_arch_setup (struct kezarch_info info, struct kezarch *arch)
 {
+  struct i386_tdep *tdep = i386_tdep_of (arch);
   i386_svr4_osabi_setup (info, arch);
   set_kezarch_auto_wide_charset (arch, amd64_linux_auto_wide_charset);
+  tdep->sigtramp_test = i386_linux_sigtramp_test;
+  tdep->signal_context_of = i386_linux_signal_context;
+  tdep->signal_context_offsets = i386_linux_sc_reg_offset;
+  tdep->sc_num_regs = I386_NUM_SAVED_REGS;
 }
 
 enum kez_osabi

@@ -422,4 +422,54 @@ TEST_F (I386FrameTest, StackThunksOutsideFunctions)
 	     sym ("main") + 0x10);
 }
 
+TEST_F (I386FrameTest, LinuxSignalTrampolines)
+{
+  const CORE_ADDR rt = 0x100100, plain = 0x100200;
+  place (rt, { 0xb8, 0xad, 0x00, 0x00, 0x00, 0xcd, 0x80 });
+  place (plain, { 0x58, 0xb8, 0x77, 0x00, 0x00, 0x00, 0xcd, 0x80 });
+  CORE_ADDR interrupted = sym ("choose") + 3;
+  auto fill_context = [&] (CORE_ADDR sc) {
+    put (sc + 56, interrupted);	/* eip */
+    put (sc + 28, stack + 0x80);	/* esp */
+    put (sc + 24, stack + 0x90);	/* ebp */
+    put (sc + 32, 0xb0b0);		/* ebx */
+    put (sc + 64, 0x246);		/* eflags */
+  };
+  /* The handler has returned: esp points at the signal number.  */
+  const CORE_ADDR esp = stack - 0x40;
+  struct
+  {
+    CORE_ADDR pc, context;
+  } rows[] = {
+    /* The siginfo frame: the third word points at the ucontext, whose
+       machine context is 20 bytes in.  */
+    { rt, stack - 0x80 + 20 },
+    { rt + 5, stack - 0x80 + 20 },
+    /* The plain frame: the context after the signal number, or at esp
+       once the number is popped.  */
+    { plain, esp + 4 },
+    { plain + 1, esp },
+    { plain + 6, esp },
+  };
+  put (esp + 8, stack - 0x80);
+  for (const auto &r : rows)
+    {
+      fill_context (r.context);
+      struct stack_frame *frame = frame_at (r.pc, esp, 0x4444);
+      EXPECT_EQ (frame_kind_of (frame), SIGTRAMP_FRAME) << std::hex << r.pc;
+      EXPECT_EQ (unwound_register_unsigned (frame, I386_EIP_REGNUM),
+		 interrupted) << std::hex << r.pc;
+      EXPECT_EQ (unwound_register_unsigned (frame, I386_ESP_REGNUM),
+		 stack + 0x80) << std::hex << r.pc;
+      EXPECT_EQ (unwound_register_unsigned (frame, I386_EBP_REGNUM),
+		 stack + 0x90) << std::hex << r.pc;
+      EXPECT_EQ (unwound_register_unsigned (frame, I386_EBX_REGNUM), 0xb0b0u)
+	<< std::hex << r.pc;
+    }
+
+  /* Other code is no trampoline.  */
+  struct stack_frame *frame = frame_at (rt + 2, stack, 0x4444);
+  EXPECT_NE (frame_kind_of (frame), SIGTRAMP_FRAME);
+}
+
 } // namespace
