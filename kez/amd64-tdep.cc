@@ -4,6 +4,7 @@
    frame base, and the unwinder of frames stopped on their final ret.  */
 
 #include "defs.h"
+#include "init.h"
 #include "amd64-tdep.h"
 #include "i386-tdep.h"
 #include "arch-utils.h"
@@ -984,7 +985,6 @@ amd64_arch_setup (struct kezarch_info info, struct kezarch *arch)
   set_kezarch_insn_is_jump (arch, amd64_jump_insn_at);
 }
 
-void _initialize_amd64_tdep (void);
 void
 _initialize_amd64_tdep (void)
 {

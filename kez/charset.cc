@@ -4,6 +4,7 @@
    knows; the host's one-byte wide character "wchar_t" stands for
    ISO-8859-1.  */
 #include "charset.h"
+#include "init.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "kezarch.h"

@@ -4,6 +4,7 @@
    numbers, multi-register values and the general-register set.  */
 
 #include "defs.h"
+#include "init.h"
 #include "i386-tdep.h"
 #include "arch-utils.h"
 #include "corefile.h"
@@ -2659,7 +2660,6 @@ i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
   return arch;
 }
 
-void _initialize_i386_tdep (void);
 void
 _initialize_i386_tdep (void)
 {

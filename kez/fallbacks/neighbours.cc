@@ -67,12 +67,6 @@
 /* ------------------------------------------------------------------ */
 /* Shared helpers.  */
 
-void
-kez_fallback_unavailable (const char *facility)
-{
-  raise_error ("%s is not available in this build.", facility);
-}
-
 static const char exec_facility[] = "Execution control";
 static const char symbols_facility[] = "Symbol reading";
 static const char arch_facility[] = "The architecture vector";
@@ -310,6 +304,25 @@ register_number_by_name (struct kezarch *, const char *, int)
 {
   return -1;
 }
+
+/* The built-in unwinders of inferior calls and inline frames claim no
+   frame.  */
+
+static int
+sniffer_never (const struct frame_unwinder *, struct stack_frame *, void **)
+{
+  return 0;
+}
+
+KEZ_FALLBACK_DATA extern const struct frame_unwinder dummy_frame_unwind = {
+  DUMMY_FRAME, frame_default_stop_reason, nullptr, nullptr, nullptr,
+  sniffer_never, nullptr, nullptr,
+};
+
+KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
+  INLINE_FRAME, frame_default_stop_reason, nullptr, nullptr, nullptr,
+  sniffer_never, nullptr, nullptr,
+};
 
 /* Integers held in target bytes need no architecture.  */
 
