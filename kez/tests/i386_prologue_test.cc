@@ -472,4 +472,39 @@ TEST_F (I386FrameTest, LinuxSignalTrampolines)
   EXPECT_NE (frame_kind_of (frame), SIGTRAMP_FRAME);
 }
 
+TEST_F (I386FrameTest, ImportThunksLeadToTheImportedFunction)
+{
+  struct objfile *thunks = nullptr;
+  std::string message;
+  test_run_caught ([&] () {
+    thunks = symbol_file_add_by_name (fixture_path ("thunks").c_str (), 0,
+				      nullptr, 0);
+  }, &message);
+  ASSERT_EQ (message, "");
+  ASSERT_NE (thunks, nullptr);
+  ASSERT_TRUE (place_image (thunks->obfd));
+
+  struct
+  {
+    const char *thunk;
+    CORE_ADDR target;
+  } rows[] = {
+    { "thunk_imp", 0x401234 },
+    { "thunk_imp_short", 0x405678 },
+    /* A slot of another name, and a jump through address 0.  */
+    { "thunk_other", 0 },
+    { "thunk_zero", 0 },
+  };
+  for (const auto &r : rows)
+    {
+      CORE_ADDR pc = sym (r.thunk);
+      EXPECT_EQ (i386_import_thunk_target (nullptr, pc, nullptr), r.target)
+	<< r.thunk;
+      EXPECT_EQ (i386_import_thunk_target (nullptr, pc, "name"),
+		 r.target != 0 ? 1u : 0u) << r.thunk;
+    }
+  EXPECT_EQ (i386_import_thunk_target (nullptr, 0, nullptr), 0u);
+  free_objfile (thunks);
+}
+
 } // namespace

@@ -28,6 +28,20 @@ foreach(variant
     VERBATIM)
   list(APPEND x86_outputs ${out} ${out}.dump ${out}.frames)
 endforeach()
+# Import thunks, assembled and linked for 32-bit x86 away from the
+# addresses of the other programs.
+find_program(KEZ_TEST_LD NAMES ld REQUIRED)
+set(thunks ${KEZ_X86_FIXTURES}/thunks)
+add_custom_command(
+  OUTPUT ${thunks}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_X86_FIXTURES}
+  COMMAND ${KEZ_TEST_AS} --32 -o ${thunks}.o
+          ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/x86/thunks.s
+  COMMAND ${KEZ_TEST_LD} -m elf_i386 -Ttext-segment=0x9000000 -o ${thunks}
+          ${thunks}.o
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/x86/thunks.s
+  VERBATIM)
+list(APPEND x86_outputs ${thunks})
 add_custom_target(kez_x86_fixtures ALL DEPENDS ${x86_outputs})
 add_dependencies(kez_unit_tests kez_x86_fixtures)
 target_compile_definitions(kez_unit_tests PRIVATE
