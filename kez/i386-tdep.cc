@@ -1,7 +1,9 @@
 /* The 32-bit x86 architecture constructor, which makes every x86
    architecture vector, and the x86 register model: description check,
    register numbering, pseudo-registers, register groups, foreign register
-   numbers, multi-register values and the general-register set.  */
+   numbers, multi-register values and the general-register set.  Also the
+   x86 instruction helpers, the 32-bit calling convention, and the 32-bit
+   prologue analysis with its frame unwinders.  */
 
 #include "defs.h"
 #include "init.h"
