@@ -5,6 +5,7 @@
 
 #include "defs.h"
 #include "infrun.h"
+#include "init.h"
 #include "block.h"
 #include "cleanups.h"
 #include "expression.h"
@@ -1692,7 +1693,6 @@ set_non_stop (char *, int, struct cmd_list_element *)
   non_stop = non_stop_1;
 }
 
-void _initialize_infrun (void);
 void
 _initialize_infrun (void)
 {

@@ -7,7 +7,7 @@
 #include "test-support.h"
 #include "test-target.h"
 #include "top.h"
-#include "symtab-fixture.h"
+#include "test-symtab.h"
 #include "breakpoint.h"
 #include "buildsym.h"
 #include "infrun.h"
