@@ -21,6 +21,7 @@
 #include "regcache.h"
 #include "symbol.h"
 #include "symtab.h"
+#include "solib.h"
 #include "target.h"
 #include "thread.h"
 #include "top.h"
@@ -1432,7 +1433,12 @@ handle_inferior_event (struct event_context *ecs)
 	    return;
 	  }
 	if (inf->stop_soon == STOP_SOON_NONE)
-	  insert_breakpoints ();
+	  {
+	    /* The library list changed: read the new libraries' symbols
+	       and re-set the breakpoints that wait for them.  */
+	    solib_event_handle ();
+	    insert_breakpoints ();
+	  }
 	resume (0, 0);
 	prepare_to_wait (ecs);
 	return;

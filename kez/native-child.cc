@@ -6,6 +6,7 @@
 
 #include "cli/cli-decode.h"
 #include "common/thread-identity.h"
+#include "exceptions.h"
 #include "inferior.h"
 #include "init.h"
 #include "kezarch.h"
@@ -222,17 +223,29 @@ inf_child_target (void)
   return t;
 }
 
+/* Hand the new value to the target stack; a refusal turns the setting
+   back off.  */
 static void
 set_agent_setting (char *, int, struct cmd_list_element *)
 {
   int want = strcmp (agent_setting, agent_on) == 0;
-  if (inf_child_ops == nullptr || !target_is_pushed (inf_child_ops))
-    return;
-  if (current_target.to_use_agent (&current_target, want) == 0)
-    {
-      agent_setting = want ? agent_off : agent_on;
-      raise_error ("Cannot %s the agent", want ? "enable" : "disable");
-    }
+  struct exception_record rec;
+  int accepted = 0;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    accepted = current_target.to_use_agent (&current_target, want);
+  });
+  if (rec.reason != 0 || !accepted)
+    agent_setting = agent_off;
+  if (rec.reason != 0)
+    exception_raise (rec);
+}
+
+static void
+show_agent_setting (struct ui_file *file, int, struct cmd_list_element *,
+		    const char *value)
+{
+  stream_printf (file, "Debugger's willingness to use agent in inferior "
+		 "as a helper is %s.\n", value);
 }
 
 void
@@ -248,7 +261,9 @@ _initialize_agent (void)
 			    "operations to the\nagent, if the target supports "
 			    "it.  This will speed up those\noperations that "
 			    "are supported by the agent.\nIf off, KEZ will "
-			    "not use agent, even if such is supported.",
-			    set_agent_setting, nullptr, &set_commands,
+			    "not use agent, even if such is supported by the\n"
+			    "target.",
+			    set_agent_setting, show_agent_setting,
+			    &set_commands,
 			    &show_commands);
 }

@@ -521,6 +521,26 @@ windows_collect_register (const struct regcache *regcache,
     regcache_raw_collect (regcache, r, field);
 }
 
+/* Read the thread's context again when it was marked for that.  */
+static void
+windows_reload_context (windows_thread_entry *th)
+{
+  if (!th->reload_context)
+    return;
+  th->context.ContextFlags = context_fetch_flags;
+  CHECK (GetThreadContext (th->h, &th->context));
+  if (!dr_dirty)
+    {
+      windows_dr_mirror[0] = th->context.Dr0;
+      windows_dr_mirror[1] = th->context.Dr1;
+      windows_dr_mirror[2] = th->context.Dr2;
+      windows_dr_mirror[3] = th->context.Dr3;
+      windows_dr_mirror[6] = th->context.Dr6;
+      windows_dr_mirror[7] = th->context.Dr7;
+    }
+  th->reload_context = 0;
+}
+
 static void
 windows_fetch_registers (struct target_vector *, struct regcache *regcache,
 			 int r)
@@ -530,21 +550,7 @@ windows_fetch_registers (struct target_vector *, struct regcache *regcache,
   if (th == nullptr)
     return;
   current_thread = th;
-  if (th->reload_context)
-    {
-      th->context.ContextFlags = context_fetch_flags;
-      CHECK (GetThreadContext (th->h, &th->context));
-      if (!dr_dirty)
-	{
-	  windows_dr_mirror[0] = th->context.Dr0;
-	  windows_dr_mirror[1] = th->context.Dr1;
-	  windows_dr_mirror[2] = th->context.Dr2;
-	  windows_dr_mirror[3] = th->context.Dr3;
-	  windows_dr_mirror[6] = th->context.Dr6;
-	  windows_dr_mirror[7] = th->context.Dr7;
-	}
-      th->reload_context = 0;
-    }
+  windows_reload_context (th);
   if (r >= 0)
     windows_supply_register (regcache, th, r);
   else
@@ -564,6 +570,9 @@ windows_store_registers (struct target_vector *, struct regcache *regcache,
   if (th == nullptr)
     return;
   current_thread = th;
+  /* A store into a context that is out of date would write the old
+     values of every other register back with it.  */
+  windows_reload_context (th);
   if (r >= 0)
     windows_collect_register (regcache, th, r);
   else
@@ -1397,6 +1406,8 @@ windows_relocate_main_program (void)
     return;
   std::vector<LONGEST> offsets (objfile->num_sections, delta);
   objfile_relocate (objfile, offsets.data ());
+  /* Breakpoints set before the run move with the code.  */
+  reset_all_breakpoints ();
 }
 
 static void

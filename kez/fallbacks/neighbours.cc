@@ -40,7 +40,6 @@
 #include "objc-lang.h"
 #include "objfiles.h"
 #include "regcache.h"
-#include "solib.h"
 #include "source.h"
 #include "symfile.h"
 #include "symtab.h"
@@ -116,11 +115,6 @@ core_file_command (const char *filename, int)
   if (filename == nullptr)
     return;
   kez_fallback_unavailable ("Reading core files");
-}
-
-KEZ_FALLBACK void
-so_record_free (struct so_list *)
-{
 }
 
 KEZ_FALLBACK struct value *
@@ -642,20 +636,6 @@ remote_support_xml_add (const char *)
 {
 }
 
-/* No shared-library operations yet: the selection is remembered
-   nowhere.  */
-struct target_so_ops
-{
-  int unused;
-};
-extern const struct target_so_ops solib_target_ops KEZ_FALLBACK_DATA;
-const struct target_so_ops solib_target_ops = { 0 };
-
-KEZ_FALLBACK void
-solib_ops_set (struct kezarch *, const struct target_so_ops *)
-{
-}
-
 /* The target-description XML reader and the target stack's own
    description operation.  */
 
@@ -764,12 +744,6 @@ breakpoints_forget_objfile (struct objfile *)
 {
 }
 
-KEZ_FALLBACK int
-solib_any_has_objfile (void)
-{
-  return 0;
-}
-
 KEZ_FALLBACK void
 source_position_forget (struct objfile *)
 {
@@ -815,11 +789,6 @@ detach_prepare (void)
 
 KEZ_FALLBACK void
 inline_frame_state_clear (struct ptid)
-{
-}
-
-KEZ_FALLBACK void
-solib_discard_all (void)
 {
 }
 

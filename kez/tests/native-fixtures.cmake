@@ -19,6 +19,14 @@ add_custom_command(
 	  ${nat_src}/threads.c
   DEPENDS ${nat_src}/threads.c
   VERBATIM)
+foreach(prog crash fork)
+  add_custom_command(
+    OUTPUT ${nat_out}/${prog}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${nat_out}
+    COMMAND ${nat_cc} -no-pie -o ${nat_out}/${prog} ${nat_src}/${prog}.c
+    DEPENDS ${nat_src}/${prog}.c
+    VERBATIM)
+endforeach()
 add_custom_command(
   OUTPUT ${nat_out}/loop
   COMMAND ${CMAKE_COMMAND} -E make_directory ${nat_out}
@@ -43,4 +51,5 @@ add_custom_command(
 add_custom_target(kez_native_fixtures ALL
   DEPENDS ${nat_out}/regs ${nat_out}/regs-pie ${nat_out}/threads
 	  ${nat_out}/loop ${nat_out}/libs ${nat_out}/libs-pie
+	  ${nat_out}/crash ${nat_out}/fork
 	  ${nat_out}/libfirst.so ${nat_out}/libsecond.so)

@@ -15,12 +15,17 @@
 #include "i386-nat.h"
 #include "inferior.h"
 #include "kezarch.h"
+#include "minsyms.h"
 #include "objfiles.h"
 #include "regcache.h"
+#include "solib.h"
 #include "symfile.h"
 #include "target.h"
 #include "thread.h"
+#include "cli-out.h"
+#include "ui-out.h"
 #include "windows-nat.h"
+#include "ui-file.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +76,8 @@ class NativeTargetTest : public ::testing::Test
 {
 protected:
   std::string scratch;
+  /* What the last start printed before the streams were set up again.  */
+  std::string start_output;
 
   void SetUp () override
   {
@@ -87,6 +94,7 @@ protected:
     if (inferior_ptid.pid > 0 && target_has_execution_current ())
       target_kill ();
     pop_all_targets ();
+    solib_clear_all ();
     symbol_file_clear (0);
     exec_file_attach (nullptr, 0);
     std::string cmd = "rm -rf " + scratch;
@@ -118,6 +126,10 @@ protected:
     }, &message);
     ASSERT_EQ (rec.reason, 0) << message << test_stdout_take ()
 			      << test_stderr_take ();
+    /* Handing the terminal back sets up the console's streams again; the
+       test goes on collecting what is printed.  */
+    start_output = test_stdout_take ();
+    test_streams_init ();
   }
 
   /* Resume every thread and wait for the next reported event.  */
@@ -311,6 +323,178 @@ maps_of (int pid, const std::string &name)
   return lines;
 }
 
+/* The run-time range of the .text section of PATH in process PID: the
+   start of its first mapping in /proc/PID/maps plus the section's
+   address in the file.  Also the range of the executable mapping that
+   holds it.  */
+struct text_range
+{
+  CORE_ADDR lo = 0, hi = 0;
+  CORE_ADDR map_lo = 0, map_hi = 0;
+  /* Where the file's address 0 lies.  */
+  CORE_ADDR bias = 0;
+};
+
+text_range
+text_range_of (int pid, const std::string &path)
+{
+  text_range r;
+  std::vector<std::string> lines = maps_of (pid, path);
+  EXPECT_FALSE (lines.empty ()) << path;
+  if (lines.empty ())
+    return r;
+  CORE_ADDR first = 0;
+  sscanf (lines[0].c_str (), "%lx", &first);
+  bfd *abfd = bfd_openr (path.c_str (), nullptr);
+  EXPECT_TRUE (bfd_check_format (abfd, bfd_object));
+  asection *text = bfd_get_section_by_name (abfd, ".text");
+  r.bias = first;
+  r.lo = first + bfd_section_vma (text);
+  r.hi = r.lo + bfd_section_size (text);
+  bfd_close (abfd);
+  for (const std::string &line : lines)
+    {
+      CORE_ADDR lo, hi;
+      char perms[8];
+      if (sscanf (line.c_str (), "%lx-%lx %7s", &lo, &hi, perms) == 3
+	  && perms[2] == 'x')
+	{
+	  r.map_lo = lo;
+	  r.map_hi = hi;
+	}
+    }
+  return r;
+}
+
+/* The address of NAME in the symbol table of PATH.  */
+CORE_ADDR
+file_symbol (const std::string &path, const char *name)
+{
+  bfd *abfd = bfd_openr (path.c_str (), nullptr);
+  EXPECT_TRUE (bfd_check_format (abfd, bfd_object));
+  std::vector<asymbol *> syms (bfd_get_symtab_upper_bound (abfd)
+			       / sizeof (asymbol *) + 1);
+  long n = bfd_canonicalize_symtab (abfd, syms.data ());
+  CORE_ADDR value = 0;
+  for (long i = 0; i < n; i++)
+    if (strcmp (bfd_asymbol_name (syms[i]), name) == 0)
+      value = bfd_asymbol_value (syms[i]);
+  bfd_close (abfd);
+  return value;
+}
+
+const so_list *
+find_library (const std::string &suffix)
+{
+  for (const so_list *so = solib_list_head (); so != nullptr; so = so->next)
+    {
+      std::string name = so->so_name;
+      if (name.size () >= suffix.size ()
+	  && name.compare (name.size () - suffix.size (), suffix.size (),
+			   suffix) == 0)
+	return so;
+    }
+  return nullptr;
+}
+
+TEST_F (NativeTargetTest, SharedLibrariesAtTheirRunTimeAddresses)
+{
+  for (const char *which : { "/libs", "/libs-pie" })
+    {
+      SCOPED_TRACE (which);
+      const std::string first = fixtures + "/libfirst.so";
+      const std::string second = fixtures + "/libsecond.so";
+      start (fixtures + which, second);
+      int pid = inferior_ptid.pid;
+      solib_load_all (nullptr, 0, &current_target, 1);
+      const so_list *so = find_library ("/libfirst.so");
+      ASSERT_NE (so, nullptr);
+      EXPECT_TRUE (so->symbols_loaded);
+      text_range r = text_range_of (pid, first);
+      EXPECT_EQ (so->addr_low, r.lo);
+      EXPECT_EQ (so->addr_high, r.hi);
+      EXPECT_LE (r.map_lo, so->addr_low);
+      EXPECT_LE (so->addr_high, r.map_hi);
+      EXPECT_EQ (find_library ("/libsecond.so"), nullptr);
+      /* The library's function at its run-time address.  */
+      struct bound_minimal_symbol fn = minsym_lookup_name ("first_fn");
+      ASSERT_NE (fn.minsym, nullptr);
+      EXPECT_EQ (bound_minsym_address (fn),
+		 r.bias + file_symbol (first, "first_fn"));
+
+      /* The load while it runs: a library event, then the list has it.  */
+      target_resume (minus_one_ptid, 0, 0);
+      struct target_waitstatus ws;
+      for (;;)
+	{
+	  inferior_ptid = target_wait (minus_one_ptid, &ws, 0);
+	  set_executing (minus_one_ptid, 0);
+	  if (ws.kind == TARGET_WAITKIND_LOADED)
+	    solib_event_handle ();
+	  if (ws.kind != TARGET_WAITKIND_SPURIOUS
+	      && ws.kind != TARGET_WAITKIND_LOADED)
+	    break;
+	  target_resume (minus_one_ptid, 0, 0);
+	}
+      ASSERT_EQ (ws.kind, TARGET_WAITKIND_STOPPED);
+      so = find_library ("/libsecond.so");
+      ASSERT_NE (so, nullptr);
+      r = text_range_of (pid, second);
+      EXPECT_EQ (so->addr_low, r.lo);
+      EXPECT_EQ (so->addr_high, r.hi);
+      fn = minsym_lookup_name ("libfn");
+      ASSERT_NE (fn.minsym, nullptr);
+      CORE_ADDR libfn = bound_minsym_address (fn);
+      EXPECT_GE (libfn, r.lo);
+      EXPECT_LT (libfn, r.hi);
+      /* The code there is the file's code.  */
+      kez_byte live[8];
+      ASSERT_EQ (target_memory_read (libfn, live, sizeof live), 0);
+      bfd *abfd = bfd_openr (second.c_str (), nullptr);
+      ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
+      asection *text = bfd_get_section_by_name (abfd, ".text");
+      kez_byte file[8];
+      ASSERT_TRUE (bfd_get_section_contents
+		   (abfd, text, file,
+		    file_symbol (second, "libfn") - bfd_section_vma (text),
+		    sizeof file));
+      bfd_close (abfd);
+      EXPECT_EQ (memcmp (live, file, sizeof live), 0);
+
+      ws = resume_and_wait ();
+      ASSERT_EQ (ws.kind, TARGET_WAITKIND_EXITED);
+      target_mourn_inferior ();
+      solib_clear_all ();
+      symbol_file_clear (0);
+    }
+}
+
+TEST_F (NativeTargetTest, InfoSharedLibraryListsTheLibraries)
+{
+  use_amd64 ();
+  struct ui_out *saved_uiout = current_uiout;
+  current_uiout = cli_out_new (stdout_stream);
+  EXPECT_EQ (test_command ("info sharedlibrary"),
+	     "No shared libraries loaded at this time.\n");
+  start (fixtures + "/libs", fixtures + "/libsecond.so");
+  solib_load_all (nullptr, 0, &current_target, 1);
+  current_uiout = cli_out_new (stdout_stream);
+  std::string out = test_command ("info sharedlibrary");
+  EXPECT_EQ (out.rfind ("From                To                  Syms Read   "
+			"Shared Object Library\n", 0), 0u) << out;
+  /* Read, with or without debugging information in this build.  */
+  size_t line = out.find (fixtures + "/libfirst.so\n");
+  ASSERT_NE (line, std::string::npos) << out;
+  size_t begin = out.rfind ('\n', line) + 1;
+  EXPECT_EQ (out.compare (begin + 40, 3, "Yes"), 0) << out;
+  EXPECT_EQ (out.compare (begin, 2, "0x"), 0) << out;
+  EXPECT_EQ (test_command ("info sharedlibrary nomatch"),
+	     "No shared libraries matched.\n");
+  EXPECT_EQ (test_command ("info sharedlibrary \\("),
+	     "Invalid regexp: Unmatched ( or \\(");
+  current_uiout = saved_uiout;
+}
+
 TEST_F (NativeTargetTest, LibraryListFollowsTheProcess)
 {
   const std::string second = fixtures + "/libsecond.so";
@@ -489,13 +673,32 @@ TEST_F (NativeTargetTest, StartingWithoutAProgramFails)
 			    0), 0u) << message;
 }
 
+/* Runs BODY with the process's standard output going to a file (the
+   console's stream writes there once the terminal was handed over);
+   returns what was written.  */
+std::string
+real_stdout_of (const std::string &file, function_view<void ()> body)
+{
+  fflush (stdout);
+  int saved = dup (1);
+  FILE *f = fopen (file.c_str (), "w");
+  dup2 (fileno (f), 1);
+  fclose (f);
+  body ();
+  fflush (stdout);
+  dup2 (saved, 1);
+  close (saved);
+  return read_file (file);
+}
+
 TEST_F (NativeTargetTest, SettingsAndDebugLines)
 {
   EXPECT_EQ (test_command ("show new-group"),
 	     "Creation of new group when creating child process is on.\n");
   test_command ("set debugevents on");
-  start (fixtures + "/regs", scratch + "/report");
-  std::string out = test_stdout_take ();
+  std::string out = real_stdout_of (scratch + "/out", [&] {
+    start (fixtures + "/regs", scratch + "/report");
+  }) + start_output;
   EXPECT_NE (out.find ("kez: kernel event for pid="), std::string::npos)
     << out;
   EXPECT_NE (out.find ("code=CREATE_PROCESS_DEBUG_EVENT)"),

@@ -1,0 +1,148 @@
+/* The library list a target describes in its library-list document:
+   parsing into list entries and the documents that are refused as a
+   whole.  */
+#include "test-arch.h"
+#include "test-support.h"
+#include "test-target.h"
+#include "solib.h"
+#include "target.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+class SolibTargetTest : public ::testing::Test
+{
+protected:
+  void SetUp () override
+  {
+    test_arch::setup ();
+    test_target::spaces_setup ();
+    test_target::push ();
+  }
+  void TearDown () override
+  {
+    test_target::pop ();
+  }
+
+  /* The (reported name, resolved name) of each library DOCUMENT lists;
+     what was warned in *WARNED.  */
+  std::vector<std::pair<std::string, std::string>>
+  libraries (const std::string &document, std::string *warned = nullptr)
+  {
+    test_target::get ().object = document;
+    std::vector<std::pair<std::string, std::string>> out;
+    /* A warning hands the terminal back to the debugger, which may set up
+       the console's streams again: collect what the process itself
+       writes as well.  */
+    char path[] = "/tmp/kez-solib-target-XXXXXX";
+    int file = mkstemp (path);
+    fflush (stdout);
+    fflush (stderr);
+    int saved_out = dup (1), saved_err = dup (2);
+    dup2 (file, 1);
+    dup2 (file, 2);
+    struct so_list *head = solib_target_ops.current_libraries ();
+    fflush (stdout);
+    fflush (stderr);
+    dup2 (saved_out, 1);
+    dup2 (saved_err, 2);
+    close (saved_out);
+    close (saved_err);
+    std::string err;
+    char buf[4096];
+    ssize_t n;
+    lseek (file, 0, SEEK_SET);
+    while ((n = read (file, buf, sizeof buf)) > 0)
+      err.append (buf, n);
+    close (file);
+    unlink (path);
+    while (head != nullptr)
+      {
+	struct so_list *next = head->next;
+	out.push_back ({ head->so_original_name, head->so_name });
+	solib_target_ops.free_library (head);
+	delete head;
+	head = next;
+      }
+    err = test_stderr_take () + err;
+    if (warned != nullptr)
+      *warned = err;
+    return out;
+  }
+};
+
+TEST_F (SolibTargetTest, LibrariesInDocumentOrder)
+{
+  auto libs = libraries ("<library-list version=\"1.0\">\n"
+			 "<library name=\"/lib/a.so\">"
+			 "<segment address=\"0x1000\"/></library>\n"
+			 "<library name=\"b.dll\">"
+			 "<section address=\"4096\"/>"
+			 "<section address=\"010\"/></library>\n"
+			 "</library-list>\n");
+  ASSERT_EQ (libs.size (), 2u);
+  EXPECT_EQ (libs[0].first, "/lib/a.so");
+  EXPECT_EQ (libs[0].second, "/lib/a.so");
+  EXPECT_EQ (libs[1].first, "b.dll");
+  /* No library at all.  */
+  EXPECT_TRUE (libraries ("<library-list>\n</library-list>\n").empty ());
+}
+
+TEST_F (SolibTargetTest, RefusedDocumentsGiveNoLibraries)
+{
+  struct refused
+  {
+    const char *document;
+    const char *message;
+  };
+  const refused cases[] = {
+    { "<library-list version=\"2.0\"><library name=\"a\">"
+      "<segment address=\"1\"/></library></library-list>",
+      "Library list has unsupported version \"2.0\"" },
+    { "<library-list><library name=\"a\"><segment address=\"1\"/>"
+      "<section address=\"2\"/></library>"
+      "<library name=\"b\"><segment address=\"1\"/></library>"
+      "</library-list>",
+      "Library list with both segments and sections" },
+    { "<library-list><library name=\"a\"></library></library-list>",
+      "No segment or section bases defined" },
+    { "<library-list><library name=\"a\"><segment address=\"12x\"/>"
+      "</library></library-list>",
+      "Can't convert address=\"12x\" to an integer" },
+    { "<library-list><library name=\"a\"><segment address=\"1\"/>",
+      "" },
+  };
+  for (const refused &c : cases)
+    {
+      SCOPED_TRACE (c.document);
+      std::string warned;
+      EXPECT_TRUE (libraries (c.document, &warned).empty ());
+      EXPECT_NE (warned.find ("warning: while parsing target library list "
+			      "(at line 1): "),
+		 std::string::npos) << warned;
+      EXPECT_NE (warned.find (c.message), std::string::npos) << warned;
+    }
+}
+
+TEST_F (SolibTargetTest, LongNamesAreCut)
+{
+  std::string name (600, 'n');
+  auto libs = libraries ("<library-list><library name=\"" + name
+			 + "\"><segment address=\"1\"/></library>"
+			 "</library-list>");
+  ASSERT_EQ (libs.size (), 1u);
+  EXPECT_EQ (libs[0].first, std::string (511, 'n'));
+  EXPECT_EQ (libs[0].second, std::string (511, 'n'));
+}
+
+} // namespace
