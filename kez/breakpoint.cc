@@ -4,6 +4,7 @@
    decision are in breakpoint-core.cc.  */
 
 #include "defs.h"
+#include "init.h"
 #include "breakpoint.h"
 #include "block.h"
 #include "expression.h"

@@ -4,6 +4,7 @@
    listing commands of the stopped program's registers.  */
 
 #include "defs.h"
+#include "init.h"
 #include "infcmd.h"
 #include "breakpoint.h"
 #include "expression.h"
@@ -1129,7 +1130,6 @@ registers_info_print_default (struct kezarch *arch, struct ui_file *file,
     }
 }
 
-void _initialize_infcmd (void);
 void
 _initialize_infcmd (void)
 {

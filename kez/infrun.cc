@@ -5,6 +5,7 @@
 
 #include "defs.h"
 #include "infrun.h"
+#include "init.h"
 #include "block.h"
 #include "cleanups.h"
 #include "expression.h"
@@ -588,6 +589,11 @@ stop_frame_print_1 (struct stack_frame *frame, enum print_what what,
   struct symtab_and_line sal = find_frame_sal (frame);
   if (what == PRINT_SRC_LINE && sal.symtab != nullptr)
     {
+      /* In the middle of a line the address comes first.  */
+      if (pc != sal.pc)
+	stdout_printf_paged ("%s\t",
+			     address_hex_fixed_width (frame_get_arch (frame),
+						      pc));
       source_line_print (sal.symtab, sal.line);
       return;
     }
@@ -1693,7 +1699,6 @@ set_non_stop (char *, int, struct cmd_list_element *)
   non_stop = non_stop_1;
 }
 
-void _initialize_infrun (void);
 void
 _initialize_infrun (void)
 {

@@ -2,6 +2,7 @@
    on this host shares, and the agent setting.  */
 
 #include "native-child.h"
+#include "agent.h"
 
 #include "cli/cli-decode.h"
 #include "common/thread-identity.h"

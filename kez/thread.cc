@@ -2,6 +2,7 @@
    and the change of a thread's identity.  */
 
 #include "defs.h"
+#include "init.h"
 #include "thread.h"
 #include "infrun.h"
 #include "annotate.h"
@@ -15,7 +16,6 @@
 #include "keztypes.h"
 #include "value.h"
 #include "cli/cli-decode.h"
-#include "fallbacks/fallback.h"
 
 #include <libiberty.h>
 
@@ -489,7 +489,6 @@ show_print_thread_events (struct ui_file *file, int,
   stream_printf (file, "Printing of thread events is %s.\n", value);
 }
 
-void _initialize_thread (void);
 void
 _initialize_thread (void)
 {

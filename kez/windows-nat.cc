@@ -30,6 +30,7 @@
 #include "thread.h"
 #include "top.h"
 #include "ui-file.h"
+#include "ui-out.h"
 #include "utils.h"
 #include "windows-tdep.h"
 

@@ -66,12 +66,6 @@
 /* ------------------------------------------------------------------ */
 /* Shared helpers.  */
 
-void
-kez_fallback_unavailable (const char *facility)
-{
-  raise_error ("%s is not available in this build.", facility);
-}
-
 static const char exec_facility[] = "Execution control";
 static const char symbols_facility[] = "Symbol reading";
 static const char arch_facility[] = "The architecture vector";
@@ -228,13 +222,6 @@ source_cache_forget (void)
 {
 }
 
-/* Without the line-table analysis no prologue end is known.  */
-KEZ_FALLBACK CORE_ADDR
-prologue_end_by_line_table (struct kezarch *, CORE_ADDR)
-{
-  return 0;
-}
-
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the architecture, frame and register services.  */
 
@@ -250,6 +237,25 @@ register_number_by_name (struct kezarch *, const char *, int)
   return -1;
 }
 
+/* The built-in unwinders of inferior calls and inline frames claim no
+   frame.  */
+
+static int
+sniffer_never (const struct frame_unwinder *, struct stack_frame *, void **)
+{
+  return 0;
+}
+
+KEZ_FALLBACK_DATA extern const struct frame_unwinder dummy_frame_unwind = {
+  DUMMY_FRAME, frame_default_stop_reason, nullptr, nullptr, nullptr,
+  sniffer_never, nullptr, nullptr,
+};
+
+KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
+  INLINE_FRAME, frame_default_stop_reason, nullptr, nullptr, nullptr,
+  sniffer_never, nullptr, nullptr,
+};
+
 /* Integers held in target bytes need no architecture.  */
 
 /* ------------------------------------------------------------------ */
@@ -260,18 +266,6 @@ KEZ_FALLBACK int asm_demangle = 0;
 KEZ_FALLBACK int currently_reading_symbols = 0;
 KEZ_FALLBACK char *source_search_path = nullptr;
 KEZ_FALLBACK int overlay_debugging = 0;
-
-KEZ_FALLBACK struct symtab_and_line
-find_pc_line (CORE_ADDR, int)
-{
-  return {};
-}
-
-KEZ_FALLBACK struct symtab_and_line
-find_pc_section_line (CORE_ADDR, struct obj_section *, int)
-{
-  return {};
-}
 
 KEZ_FALLBACK char **
 symbol_completion_list (const char *, const char *)
@@ -617,137 +611,12 @@ annotate_new_thread (void)
 }
 
 /* ------------------------------------------------------------------ */
-/* Services the x86 architecture constructor installs from the prologue
-   analysis, the calling conventions, the instruction helpers, the
-   debug-information readers and the remote target.  */
-
-KEZ_FALLBACK CORE_ADDR
-i386_skip_prologue (struct kezarch *, CORE_ADDR pc)
-{
-  return pc;
-}
-
-KEZ_FALLBACK CORE_ADDR
-i386_after_main_call (struct kezarch *, CORE_ADDR pc)
-{
-  return pc;
-}
-
-KEZ_FALLBACK CORE_ADDR
-i386_push_dummy_call (struct kezarch *, struct value *, struct regcache *,
-		      CORE_ADDR, int, struct value **, CORE_ADDR, int,
-		      CORE_ADDR)
-{
-  kez_fallback_unavailable ("Calling functions in the program");
-}
-
-KEZ_FALLBACK enum return_value_convention
-i386_return_value (struct kezarch *, struct value *, struct type *,
-		   struct regcache *, kez_byte *, const kez_byte *)
-{
-  kez_fallback_unavailable ("The x86 calling convention");
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-i386_epilogue_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-i386_stack_tramp_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-i386_sigtramp_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-i386_prologue_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_base *
-i386_prologue_frame_base (void)
-{
-  return nullptr;
-}
+/* Services the x86 architecture constructor installs from the probe
+   parser, the debug-information readers and the remote target.  */
 
 KEZ_FALLBACK void
 dwarf_unwinders_append (struct kezarch *)
 {
-}
-
-KEZ_FALLBACK void
-i386_relocate_instruction (struct kezarch *, CORE_ADDR *, CORE_ADDR)
-{
-  kez_fallback_unavailable ("Instruction relocation");
-}
-
-KEZ_FALLBACK int
-i386_insn_is_call (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_call (arch, addr);
-}
-
-KEZ_FALLBACK int
-i386_insn_is_ret (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_ret (arch, addr);
-}
-
-KEZ_FALLBACK int
-i386_insn_is_jump (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_jump (arch, addr);
-}
-
-KEZ_FALLBACK int
-i386_tracepoint_jump_fits (struct kezarch *arch, CORE_ADDR addr, int *isize,
-			   char **msg)
-{
-  return default_fast_tracepoint_valid_at (arch, addr, isize, msg);
-}
-
-KEZ_FALLBACK int
-amd64_call_insn_at (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_call (arch, addr);
-}
-
-KEZ_FALLBACK int
-amd64_ret_insn_at (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_ret (arch, addr);
-}
-
-KEZ_FALLBACK int
-amd64_jump_insn_at (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_jump (arch, addr);
-}
-
-KEZ_FALLBACK void
-amd64_relocate_insn (struct kezarch *, CORE_ADDR *, CORE_ADDR)
-{
-  kez_fallback_unavailable ("Instruction relocation");
-}
-
-KEZ_FALLBACK CORE_ADDR
-i386_import_thunk_target (struct stack_frame *, CORE_ADDR, const char *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-i386_probe_single_operand_p (struct kezarch *, const char *)
-{
-  kez_fallback_unavailable ("Static probe operands");
 }
 
 KEZ_FALLBACK int
@@ -876,55 +745,6 @@ breakpoints_forget_objfile (struct objfile *)
 }
 
 KEZ_FALLBACK void
-objfile_expand_all_symtabs (struct objfile *)
-{
-}
-
-KEZ_FALLBACK int
-objfile_index_has_symbols (struct objfile *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK void
-objfile_forget_cached_source_info (struct objfile *)
-{
-}
-
-KEZ_FALLBACK void
-objfile_index_relocate (struct objfile *, const LONGEST *, const LONGEST *)
-{
-}
-
-KEZ_FALLBACK void
-partial_symbols_ensure (struct objfile *, int)
-{
-}
-
-KEZ_FALLBACK void
-objfile_psymbols_free (struct objfile *)
-{
-}
-
-KEZ_FALLBACK struct bfd *
-debug_file_from_mini_section (struct objfile *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char *
-debug_file_find_by_buildid (struct objfile *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char *
-debug_file_find_by_debuglink (struct objfile *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK void
 source_position_forget (struct objfile *)
 {
 }
@@ -935,25 +755,9 @@ varobjs_invalidate (void)
 }
 
 KEZ_FALLBACK int
-dwarf2_objfile_has_info (struct objfile *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
 dwarf2_index_read (struct objfile *)
 {
   return 0;
-}
-
-KEZ_FALLBACK void
-dwarf2_psymtabs_build (struct objfile *)
-{
-}
-
-KEZ_FALLBACK void
-dwarf2_caches_release (struct objfile *)
-{
 }
 
 /* ------------------------------------------------------------------ */
