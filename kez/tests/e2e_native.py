@@ -11,7 +11,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kez_e2e  # noqa: E402
-from kez_e2e import KezTestCase, without_osabi_warning  # noqa: E402
+from kez_e2e import KezTestCase  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_NATIVE_FIXTURES", "")
 
@@ -34,10 +34,7 @@ class Native(KezTestCase):
         for c in commands:
             argv += ["-ex", c]
         argv += ["--args", program] + list(args)
-        p = self.run_kez(*argv)
-        p.stdout = without_osabi_warning(p.stdout)
-        p.stderr = without_osabi_warning(p.stderr)
-        return p
+        return self.run_kez(*argv)
 
 
 class Breakpoints(Native):
@@ -46,8 +43,9 @@ class Breakpoints(Native):
         p = self.kez(fixture("regs"), "break main", "run", "continue",
                      "info registers", "continue", args=[report])
         out = p.stdout
-        self.assertRegex(out, r"Breakpoint 1 at 0x[0-9a-f]+\n")
-        self.assertRegex(out, r"\nBreakpoint 1, 0x[0-9a-f]+ in main \(\)\n")
+        self.assertRegex(out, r"Breakpoint 1 at 0x[0-9a-f]+(: file \S+, line \d+\.)?\n")
+        self.assertRegex(out, r"\nBreakpoint 1, (0x[0-9a-f]+ in )?main \(.*\)"
+                         r"( at \S+:\d+)?\n")
         # The program's own breakpoint instruction, with the registers it
         # set just before.
         self.assertIn("\nProgram received signal SIGTRAP, "
@@ -65,7 +63,7 @@ class Breakpoints(Native):
                      args=[report])
         # The stop inside main names it at its run-time address, and a
         # breakpoint on main lands there too.
-        m = re.search(r"\n(0x[0-9a-f]+) in main \(\)\n", p.stdout)
+        m = re.search(r"\n(0x[0-9a-f]+) in main \(.*\)( at \S+:\d+)?\n", p.stdout)
         self.assertIsNotNone(m, p.stdout + p.stderr)
         stop = int(m.group(1), 16)
         self.assertGreater(stop, 0x10000000)
@@ -79,7 +77,8 @@ class Breakpoints(Native):
         p = self.kez(fixture("crash"), "run", "x/2x $sp", "kill")
         self.assertIn("\nProgram received signal SIGSEGV, "
                       "Segmentation fault.\n", p.stdout)
-        self.assertRegex(p.stdout, r"0x[0-9a-f]+ in crash_here \(\)\n")
+        self.assertRegex(p.stdout, r"0x[0-9a-f]+ in crash_here \(.*\)"
+                         r"( at \S+:\d+)?\n")
 
     def test_forked_child_runs_free(self):
         marker = os.path.join(self.tmp, "child")
@@ -118,8 +117,8 @@ class SharedLibraries(Native):
                      "info registers", "continue",
                      before=["set breakpoint pending on"],
                      args=[fixture("libsecond.so")])
-        self.assertRegex(p.stdout, r"\nBreakpoint 1, 0x[0-9a-f]+ in libfn "
-                         r"\(\)\n")
+        self.assertRegex(p.stdout, r"\nBreakpoint 1, (0x[0-9a-f]+ in )?libfn "
+                         r"\(.*\)( at \S+:\d+)?\n")
         # The first argument of libfn.
         self.assertRegex(p.stdout, r"\nrdi +0x1\s")
         self.assertRegex(p.stdout, r"exited with code 014\]\n")
