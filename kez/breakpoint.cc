@@ -1598,7 +1598,8 @@ decode_location_one (const char **textp, int funfirstline)
 /* Split the text after a location into the condition and the thread;
    anything else is refused.  */
 static void
-parse_location_tail (const char *text, std::string *cond, int *thread)
+parse_location_tail (const char *text, CORE_ADDR pc, std::string *cond,
+		     int *thread)
 {
   *thread = -1;
   for (;;)
@@ -1615,7 +1616,9 @@ parse_location_tail (const char *text, std::string *cond, int *thread)
 	  const char *cond_start = skip_blanks_const (tok_end);
 	  const char *cond_end = cond_start;
 	  struct expression *expr
-	    = expression_parse_prefix (&cond_end, 0, nullptr, 0);
+	    = expression_parse_prefix (&cond_end, pc,
+				       pc != 0 ? block_at_pc (pc) : nullptr,
+				       0);
 	  mem_free (expr);
 	  std::string c (cond_start, cond_end - cond_start);
 	  while (!c.empty () && isspace ((unsigned char) c.back ()))
@@ -1755,7 +1758,7 @@ create_breakpoint_from_text (const char *text, int temporary, int from_tty)
   int thread = -1;
   struct exception_record tail_rec;
   catch_exceptions_run (&tail_rec, EXC_MASK_ALL, [&] () {
-    parse_location_tail (cursor, &cond, &thread);
+    parse_location_tail (cursor, sal.pc, &cond, &thread);
   });
   if (tail_rec.reason != 0)
     {
@@ -1803,7 +1806,7 @@ breakpoint_re_set_one (struct breakpoint *b)
       std::string cond;
       int thread = -1;
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	parse_location_tail (cursor, &cond, &thread);
+	parse_location_tail (cursor, sal.pc, &cond, &thread);
       });
       if (rec.reason != 0)
 	return;
