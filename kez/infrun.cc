@@ -1012,7 +1012,6 @@ process_event_stop_test (struct event_context *ecs)
   struct bpstat_what_result what = bpstat_what (tc->stop_chain);
   if (what.call_dummy != STACK_DUMMY_NONE)
     call_dummy_stop = what.call_dummy;
-  struct stack_frame *frame = frame_current ();
 
   switch (what.main_action)
     {
@@ -1078,6 +1077,7 @@ process_event_stop_test (struct event_context *ecs)
     }
 
   stop_func_fill (ecs);
+  struct stack_frame *frame = frame_current ();
   if (thread_step_range_contains (stop_pc, tp))
     {
       infrun_debug ("stepping inside range [%s-%s]\n",

@@ -186,6 +186,17 @@ class RunControl(KezTestCase):
         self.assertIn("Program received signal SIGUSR1", p.stdout)
         self.assertEqual(p.stdout.count("\nBreakpoint 1, "), 1)
 
+    def test_start_stops_at_main_once(self):
+        p = self.kez("start", "info program", "continue", "continue")
+        self.assertRegex(p.stdout, r"^Temporary breakpoint 1 at 0x[0-9a-f]+: "
+                         r"file \S*runctl\.c, line %d\.\n"
+                         % line_of("main-body"))
+        self.assertRegex(p.stdout, r"\nTemporary breakpoint 1, " +
+                         frame_re("main", "main-body"))
+        self.assertIn("It stopped at a breakpoint that has since been "
+                      "deleted.\n", p.stdout)
+        self.assertEqual(p.stdout.count("Temporary breakpoint 1, "), 1)
+
     def test_commands_without_a_program(self):
         p = self.kez("next", "finish", "continue", "info program")
         self.assertEqual(p.stderr, "The program is not being run.\n" * 3)
