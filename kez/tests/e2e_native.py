@@ -11,14 +11,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kez_e2e  # noqa: E402
-from kez_e2e import KezTestCase, without_osabi_warning  # noqa: E402
+from kez_e2e import KezTestCase  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_NATIVE_FIXTURES", "")
 
-# The fixtures are GNU/Linux programs, whose OS ABI has no handler in this
-# build; the x86-64 Windows one reads their registers and places their
-# breakpoints the same way.
-OSABI = ["-iex", "set osabi Cygwin"]
 
 
 def fixture(name):
@@ -28,16 +24,13 @@ def fixture(name):
 class Native(KezTestCase):
     def kez(self, program, *commands, args=(), before=()):
         argv = ["-batch", "-nx", "-iex",
-                "set debug-file-directory /nonexistent"] + OSABI
+                "set debug-file-directory /nonexistent"]
         for c in before:
             argv += ["-iex", c]
         for c in commands:
             argv += ["-ex", c]
         argv += ["--args", program] + list(args)
-        p = self.run_kez(*argv)
-        p.stdout = without_osabi_warning(p.stdout)
-        p.stderr = without_osabi_warning(p.stderr)
-        return p
+        return self.run_kez(*argv)
 
 
 class Breakpoints(Native):
@@ -46,8 +39,8 @@ class Breakpoints(Native):
         p = self.kez(fixture("regs"), "break main", "run", "continue",
                      "info registers", "continue", args=[report])
         out = p.stdout
-        self.assertRegex(out, r"Breakpoint 1 at 0x[0-9a-f]+\n")
-        self.assertRegex(out, r"\nBreakpoint 1, 0x[0-9a-f]+ in main \(\)\n")
+        self.assertRegex(out, r"Breakpoint 1 at 0x[0-9a-f]+[:\n]")
+        self.assertRegex(out, r"\nBreakpoint 1, (0x[0-9a-f]+ in )?main \(")
         # The program's own breakpoint instruction, with the registers it
         # set just before.
         self.assertIn("\nProgram received signal SIGTRAP, "
@@ -59,13 +52,32 @@ class Breakpoints(Native):
         with open(report) as f:
             self.assertIn("r12 123456789abcdef\n", f.read())
 
+    def test_next_steps_over_calls_line_by_line(self):
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                              "fixtures", "native", "regs.c")
+        with open(source) as f:
+            lines = f.read().split("\n")
+
+        def line_of(text):
+            return next(i + 1 for i, l in enumerate(lines) if text in l)
+
+        report = os.path.join(self.tmp, "report")
+        p = self.kez(fixture("regs"), "break main", "run", "next", "next",
+                     "kill", args=[report])
+        first = line_of("FILE *out = fopen")
+        second = line_of("if (out == NULL)")
+        self.assertRegex(p.stdout, r"\n%d\t  FILE \*out = fopen" % first)
+        self.assertRegex(p.stdout, r"\n%d\t  if \(out == NULL\)" % second)
+        # The call was stepped over: the file exists already.
+        self.assertTrue(os.path.exists(report))
+
     def test_position_independent_program(self):
         report = os.path.join(self.tmp, "report")
         p = self.kez(fixture("regs-pie"), "run", "break main", "continue",
                      args=[report])
         # The stop inside main names it at its run-time address, and a
         # breakpoint on main lands there too.
-        m = re.search(r"\n(0x[0-9a-f]+) in main \(\)\n", p.stdout)
+        m = re.search(r"\n(0x[0-9a-f]+) in main \(", p.stdout)
         self.assertIsNotNone(m, p.stdout + p.stderr)
         stop = int(m.group(1), 16)
         self.assertGreater(stop, 0x10000000)
@@ -79,7 +91,7 @@ class Breakpoints(Native):
         p = self.kez(fixture("crash"), "run", "x/2x $sp", "kill")
         self.assertIn("\nProgram received signal SIGSEGV, "
                       "Segmentation fault.\n", p.stdout)
-        self.assertRegex(p.stdout, r"0x[0-9a-f]+ in crash_here \(\)\n")
+        self.assertRegex(p.stdout, r"\n0x[0-9a-f]+ in crash_here \(")
 
     def test_forked_child_runs_free(self):
         marker = os.path.join(self.tmp, "child")
@@ -118,8 +130,8 @@ class SharedLibraries(Native):
                      "info registers", "continue",
                      before=["set breakpoint pending on"],
                      args=[fixture("libsecond.so")])
-        self.assertRegex(p.stdout, r"\nBreakpoint 1, 0x[0-9a-f]+ in libfn "
-                         r"\(\)\n")
+        self.assertRegex(p.stdout, r"\nBreakpoint 1, (0x[0-9a-f]+ in )?libfn "
+                         r"\(")
         # The first argument of libfn.
         self.assertRegex(p.stdout, r"\nrdi +0x1\s")
         self.assertRegex(p.stdout, r"exited with code 014\]\n")
