@@ -1363,6 +1363,25 @@ windows_attach_workaround (void)
   return th;
 }
 
+/* Ctrl-C or Ctrl-Break while waiting for the program.  A program that
+   shares the debugger's console gets the same interrupt and stops by its
+   own control event; an attached one, or one with a console of its own,
+   is broken into.  */
+static BOOL
+windows_console_ctrl_handler (DWORD event_type)
+{
+  if (event_type != CTRL_C_EVENT && event_type != CTRL_BREAK_EVENT)
+    return FALSE;
+  struct inferior *inf = inferior_current ();
+  if ((inf != nullptr && inf->attach_flag) || new_console)
+    {
+      if (!p_DebugBreakProcess (current_process_handle))
+	emit_warning ("Could not interrupt program.  "
+		      "Press Ctrl-c in the program console.");
+    }
+  return TRUE;
+}
+
 static struct ptid
 windows_wait_event (struct target_vector *, struct ptid,
 		    struct target_waitstatus *ourstatus, int)
@@ -1371,7 +1390,15 @@ windows_wait_event (struct target_vector *, struct ptid,
   for (;;)
     {
       int gone = 0;
-      DWORD tid = get_windows_debug_event (ourstatus, &gone);
+      SetConsoleCtrlHandler (windows_console_ctrl_handler, TRUE);
+      DWORD tid = 0;
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+	tid = get_windows_debug_event (ourstatus, &gone);
+      });
+      SetConsoleCtrlHandler (windows_console_ctrl_handler, FALSE);
+      if (rec.reason != 0)
+	exception_raise (rec);
       if (tid != 0)
 	return windows_event_ptid (tid);
       if (gone)

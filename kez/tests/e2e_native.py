@@ -207,6 +207,33 @@ class Settings(Native):
         self.assertEqual(p.stderr, "dll-symbols requires a file name\n")
 
 
+class Interrupt(Native):
+    def test_ctrl_c_stops_the_running_program(self):
+        import pexpect
+        child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q", "--args",
+                                            fixture("loop")],
+                              cwd=self.cwd, env=self.env, encoding="utf-8",
+                              timeout=20)
+        self.addCleanup(child.close, force=True)
+        child.expect_exact("(kez) ")
+        child.sendline("run")
+        child.expect(r"\[New Thread (\d+)\.")
+        pid = int(child.match.group(1))
+        time.sleep(0.3)
+        child.sendintr()
+        child.expect_exact("Program received signal SIGINT, Interrupt.")
+        child.expect_exact("(kez) ")
+        # Stopped, not gone.
+        with open("/proc/%d/status" % pid) as f:
+            self.assertRegex(f.read(), r"State:\s+t")
+        child.sendline("kill")
+        child.expect_exact("(y or n) ")
+        child.sendline("y")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+
 class StartUp(KezTestCase):
     def test_obsolete_initialisation_file_is_reported(self):
         ini = self.write(os.path.join(self.home, "kez.ini"), "")
