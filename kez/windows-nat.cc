@@ -1728,7 +1728,7 @@ windows_describe_files (struct target_vector *)
 {
   stream_printf_paged (stdout_stream, "\tUsing the running image of %s %s.\n",
 		       inferior_current ()->attach_flag ? "attached" : "child",
-		       target_pid_to_str (inferior_ptid.pid));
+		       target_ptid_to_string (inferior_ptid));
 }
 
 static char *

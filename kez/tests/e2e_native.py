@@ -198,6 +198,17 @@ class Settings(Native):
                          r"step=0, sig=0\);\n")
         self.assertRegex(out, r"code=EXIT_PROCESS_DEBUG_EVENT\)\n")
 
+    def test_running_image_and_thread_information_block(self):
+        report = os.path.join(self.tmp, "report")
+        p = self.kez(fixture("regs"), "break main", "run", "info target",
+                     "p/x $_tlb", "kill", args=[report])
+        m = re.search(r"\n\tUsing the running image of child Thread "
+                      r"(\d+)\.0x([0-9a-f]+)\.\n", p.stdout)
+        self.assertIsNotNone(m, p.stdout)
+        # The main thread's id is the process id.
+        self.assertEqual(int(m.group(1)), int(m.group(2), 16))
+        self.assertRegex(p.stdout, r"\n\$1 = 0x[0-9a-f]{6,}\n")
+
     def test_selectors_need_a_stopped_thread(self):
         p = self.kez(fixture("regs"), "info w32 selector")
         self.assertEqual(p.stdout, "Impossible to display selectors now.\n")
