@@ -13,6 +13,7 @@
 #include "infrun.h"
 #include "kezarch.h"
 #include "minsyms.h"
+#include "objfiles.h"
 #include "symbol.h"
 #include "symtab.h"
 #include "target.h"
@@ -1779,39 +1780,77 @@ create_breakpoint_from_text (const char *text, int temporary, int from_tty)
   return 1;
 }
 
-/* Try again to resolve the pending breakpoints, after new symbols
-   arrived.  */
+/* Decode the location text of B again; when it resolves elsewhere than
+   B's locations, they are replaced.  A pending breakpoint takes its
+   condition from the text once it resolves.  */
 static void
-breakpoint_re_set_pending (struct objfile *)
+breakpoint_re_set_one (struct breakpoint *b)
 {
-  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+  const char *cursor = b->location_text;
+  struct symtab_and_line sal;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    sal = decode_location_one (&cursor, 1);
+  });
+  if (rec.reason != 0)
+    return;
+  if (b->loc != nullptr && b->loc->next == nullptr
+      && b->loc->address == sal.pc && b->loc->pspace == sal.pspace)
+    return;
+
+  if (b->loc == nullptr)
     {
-      if (b->loc != nullptr || b->location_text == nullptr
-	  || b->type != bp_breakpoint)
-	continue;
-      const char *cursor = b->location_text;
-      struct symtab_and_line sal;
-      struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	sal = decode_location_one (&cursor, 1);
-      });
-      if (rec.reason != 0)
-	continue;
       std::string cond;
       int thread = -1;
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
 	parse_location_tail (cursor, &cond, &thread);
       });
       if (rec.reason != 0)
-	continue;
+	return;
       if (!cond.empty ())
 	b->condition_text = mem_strdup (cond.c_str ());
       b->thread = thread;
       b->condition_pending = 0;
-      add_location (b, sal.pc, sal.symtab, sal.line, sal.pspace);
-      observer_notify_breakpoint_modified (b);
+    }
+
+  /* Take the old locations out of the program before they go.  */
+  for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    bl->enabled = 0;
+  update_global_location_list (0);
+  struct bp_location *bl = b->loc;
+  b->loc = nullptr;
+  while (bl != nullptr)
+    {
+      struct bp_location *next = bl->next;
+      bl->owner = nullptr;
+      location_unref (bl);
+      bl = next;
+    }
+  add_location (b, sal.pc, sal.symtab, sal.line, sal.pspace);
+  observer_notify_breakpoint_modified (b);
+}
+
+/* Resolve every user breakpoint's location text again, after symbols
+   were added, relocated or dropped.  */
+void
+reset_all_breakpoints (void)
+{
+  struct breakpoint *b = breakpoint_list;
+  while (b != nullptr)
+    {
+      struct breakpoint *next = b->next;
+      if (b->number > 0 && b->location_text != nullptr
+	  && (b->type == bp_breakpoint || b->type == bp_hardware_breakpoint))
+	breakpoint_re_set_one (b);
+      b = next;
     }
   update_global_location_list (1);
+}
+
+static void
+breakpoint_re_set_on_new_objfile (struct objfile *)
+{
+  reset_all_breakpoints ();
 }
 
 void
@@ -1920,7 +1959,7 @@ install_break_commands (void)
      "created.",
      nullptr, show_pending_break_support, &breakpoint_set_list,
      &breakpoint_show_list);
-  observer_attach_new_objfile (breakpoint_re_set_pending);
+  observer_attach_new_objfile (breakpoint_re_set_on_new_objfile);
   observer_attach_about_to_proceed (breakpoint_about_to_proceed);
 }
 

@@ -735,11 +735,6 @@ symbol_chain_relocate (struct objfile *, struct symbol *, const LONGEST *)
 }
 
 KEZ_FALLBACK void
-reset_all_breakpoints (void)
-{
-}
-
-KEZ_FALLBACK void
 breakpoints_forget_objfile (struct objfile *)
 {
 }
