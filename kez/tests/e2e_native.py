@@ -87,6 +87,15 @@ class Breakpoints(Native):
         self.assertGreater(int(m.group(1), 16), stop - 0x1000)
         self.assertRegex(p.stdout, r"exited with code 052\]\n")
 
+    def test_breakpoint_before_running_a_position_independent_program(self):
+        report = os.path.join(self.tmp, "report")
+        p = self.kez(fixture("regs-pie"), "break main", "run", "continue",
+                     "continue", args=[report])
+        # Set at the file's address, hit where the program was loaded.
+        self.assertRegex(p.stdout, r"^Breakpoint 1 at 0x[0-9a-f]{1,5}[:\n]")
+        self.assertRegex(p.stdout, r"\nBreakpoint 1, (0x[0-9a-f]+ in )?main \(")
+        self.assertRegex(p.stdout, r"exited with code 052\]\n")
+
     def test_fault_is_reported_where_it_happened(self):
         p = self.kez(fixture("crash"), "run", "x/2x $sp", "kill")
         self.assertIn("\nProgram received signal SIGSEGV, "
