@@ -119,24 +119,27 @@ class Breakpoints(Native):
 
 
 class SharedLibraries(Native):
-    def test_libraries_at_start_and_after_a_load(self):
+    def test_libraries_at_start_after_a_load_and_after_an_unload(self):
         second = fixture("libsecond.so")
         p = self.kez(fixture("libs"), "break main", "run",
                      "info sharedlibrary", "continue", "info sharedlibrary",
-                     "continue", args=[second])
+                     "continue", "info sharedlibrary", "continue",
+                     args=[second])
         tables = p.stdout.split("From                To                  "
                                 "Syms Read   Shared Object Library\n")
-        self.assertEqual(len(tables), 3, p.stdout)
+        self.assertEqual(len(tables), 4, p.stdout)
         row = r"0x[0-9a-f]{16}  0x[0-9a-f]{16}  Yes[ (*)]* +%s\n"
         self.assertRegex(tables[1], row % re.escape(fixture("libfirst.so")))
         self.assertNotIn("libsecond.so", tables[1])
         self.assertRegex(tables[2], row % re.escape(second))
+        self.assertNotIn("libsecond.so", tables[3])
+        self.assertRegex(tables[3], row % re.escape(fixture("libfirst.so")))
         self.assertRegex(p.stdout, r"exited with code 014\]\n")
 
     def test_pending_breakpoint_resolves_after_the_load(self):
         # The program stops at its own breakpoint instruction first.
         p = self.kez(fixture("libs"), "break libfn", "run", "continue",
-                     "info registers", "continue",
+                     "info registers", "continue", "continue",
                      before=["set breakpoint pending on"],
                      args=[fixture("libsecond.so")])
         self.assertRegex(p.stdout, r"\nBreakpoint 1, (0x[0-9a-f]+ in )?libfn "

@@ -462,6 +462,9 @@ TEST_F (NativeTargetTest, SharedLibrariesAtTheirRunTimeAddresses)
       bfd_close (abfd);
       EXPECT_EQ (memcmp (live, file, sizeof live), 0);
 
+      /* Past the unload and the second stop, to the exit.  */
+      ws = resume_and_wait ();
+      ASSERT_EQ (ws.kind, TARGET_WAITKIND_STOPPED);
       ws = resume_and_wait ();
       ASSERT_EQ (ws.kind, TARGET_WAITKIND_EXITED);
       target_mourn_inferior ();
@@ -548,6 +551,26 @@ TEST_F (NativeTargetTest, LibraryListFollowsTheProcess)
       ASSERT_NE (at, std::string::npos);
       EXPECT_EQ (doc.find (want, at), doc.find ("<segment", at)) << doc;
     }
+  /* The unload is an event of its own too.  */
+  target_resume (minus_one_ptid, 0, 0);
+  bool unloaded = false;
+  for (;;)
+    {
+      inferior_ptid = target_wait (minus_one_ptid, &ws, 0);
+      set_executing (minus_one_ptid, 0);
+      if (ws.kind == TARGET_WAITKIND_LOADED)
+	unloaded = true;
+      if (ws.kind != TARGET_WAITKIND_SPURIOUS
+	  && ws.kind != TARGET_WAITKIND_LOADED)
+	break;
+      target_resume (minus_one_ptid, 0, 0);
+    }
+  EXPECT_TRUE (unloaded);
+  ASSERT_EQ (ws.kind, TARGET_WAITKIND_STOPPED);
+  doc = windows_library_list_document ();
+  EXPECT_EQ (doc.find ("libsecond.so"), std::string::npos) << doc;
+  EXPECT_NE (doc.find ("libfirst.so"), std::string::npos) << doc;
+
   ws = resume_and_wait ();
   ASSERT_EQ (ws.kind, TARGET_WAITKIND_EXITED);
   EXPECT_EQ (ws.value.integer, 2 * 3 + 1 + 5);
