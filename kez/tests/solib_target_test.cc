@@ -190,4 +190,48 @@ TEST_F (SolibTargetTest, MissingLibraryFilesAreListedAndCounted)
   current_uiout = saved_uiout;
 }
 
+TEST_F (SolibTargetTest, SearchPathAndSystemRootFindTheFiles)
+{
+  set_target_kezarch (test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN));
+  const std::string dir = KEZ_NATIVE_FIXTURES;
+  struct case_
+  {
+    const char *name;
+    std::string search_path;
+    std::string sysroot;
+    bool found;
+  };
+  const case_ cases[] = {
+    /* A bare name along the search path.  */
+    { "libfirst.so", dir, "", true },
+    { "libfirst.so", "", "", false },
+    /* An absolute name under the system root, first as it stands there,
+       then by its base name along the search path.  */
+    { "/elsewhere/libfirst.so", "", "/", false },
+    { "/elsewhere/libfirst.so", dir, "/nonexistent", true },
+  };
+  for (const case_ &c : cases)
+    {
+      SCOPED_TRACE (std::string (c.name) + " path=" + c.search_path
+		    + " sysroot=" + c.sysroot);
+      test_command (("set solib-search-path " + c.search_path).c_str ());
+      test_command (("set sysroot " + c.sysroot).c_str ());
+      test_target::get ().object
+	= std::string ("<library-list><library name=\"") + c.name
+	  + "\"><segment address=\"0x10000\"/></library></library-list>";
+      output_of ([] { solib_load_all (nullptr, 0, &current_target, 0); });
+      struct so_list *so = solib_list_head ();
+      ASSERT_NE (so, nullptr);
+      EXPECT_STREQ (so->so_original_name, c.name);
+      if (c.found)
+	EXPECT_EQ (std::string (so->so_name), dir + "/libfirst.so");
+      else
+	EXPECT_STREQ (so->so_name, c.name);
+      EXPECT_EQ (so->abfd != nullptr, c.found);
+      solib_clear_all ();
+    }
+  test_command ("set solib-search-path");
+  test_command ("set sysroot");
+}
+
 } // namespace
