@@ -257,6 +257,33 @@ class Interrupt(Native):
         child.expect(pexpect.EOF)
 
 
+class InteractiveAttach(Native):
+    def test_attach_and_detach_name_the_program(self):
+        import pexpect
+        prog = subprocess.Popen([fixture("loop")])
+        try:
+            time.sleep(0.2)
+            child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q", fixture("loop")],
+                                  cwd=self.cwd, env=self.env,
+                                  encoding="utf-8", timeout=20)
+            self.addCleanup(child.close, force=True)
+            child.expect_exact("(kez) ")
+            child.sendline("attach %d" % prog.pid)
+            child.expect_exact("Attaching to program `%s', process %d\r\n"
+                               % (fixture("loop"), prog.pid))
+            child.expect_exact("(kez) ")
+            child.sendline("detach")
+            child.expect_exact("Detaching from program: %s, Pid %d\r\n"
+                               % (fixture("loop"), prog.pid))
+            child.expect_exact("(kez) ")
+            child.sendline("quit")
+            child.expect(pexpect.EOF)
+            self.assertIsNone(prog.poll())
+        finally:
+            prog.send_signal(signal.SIGKILL)
+            prog.wait(timeout=30)
+
+
 class StartUp(KezTestCase):
     def test_obsolete_initialisation_file_is_reported(self):
         ini = self.write(os.path.join(self.home, "kez.ini"), "")
