@@ -173,7 +173,7 @@ bind_entry_point (HMODULE library, const char *name)
     (reinterpret_cast<generic_ftype *> (GetProcAddress (library, name)));
 }
 
-static void
+void
 windows_bind_optional_entry_points (void)
 {
   HMODULE k32 = LoadLibraryA ("kernel32.dll");

@@ -26,6 +26,8 @@
 #include "cli-out.h"
 #include "ui-out.h"
 #include "windows-nat.h"
+
+#include <kez_platform/windows.h>
 #include "ui-file.h"
 
 #include <gtest/gtest.h>
@@ -716,6 +718,29 @@ TEST_F (NativeTargetTest, ExplicitlyOpenedTargetStaysAfterTheExit)
   EXPECT_TRUE (target_is_pushed (windows_ops));
   windows_ops->to_close (windows_ops);
   target_unpush (windows_ops);
+}
+
+TEST_F (NativeTargetTest, WithoutModuleEnumerationNothingIsListed)
+{
+  platform_set_entry_point_missing ("psapi.dll", "GetModuleInformation",
+				    TRUE);
+  windows_bind_optional_entry_points ();
+  EXPECT_NE (test_stderr_take ().find
+	     ("warning: cannot automatically find executable file or library "
+	      "to read symbols.\nUse \"file\" or \"dll\" command to load "
+	      "executable/libraries directly.\n"),
+	     std::string::npos);
+  start (fixtures + "/libs", fixtures + "/libsecond.so");
+  EXPECT_EQ (std::string (windows_library_list_document ()),
+	     "<library-list>\n</library-list>\n");
+  EXPECT_STREQ (windows_ops->to_pid_to_exec_file (windows_ops,
+						  inferior_ptid.pid), "");
+  platform_set_entry_point_missing ("psapi.dll", "GetModuleInformation",
+				    FALSE);
+  windows_bind_optional_entry_points ();
+  EXPECT_EQ (std::string (windows_ops->to_pid_to_exec_file
+			  (windows_ops, inferior_ptid.pid)),
+	     fixtures + "/libs");
 }
 
 TEST_F (NativeTargetTest, DllSymbolsAddsTheExtension)
