@@ -1598,7 +1598,8 @@ decode_location_one (const char **textp, int funfirstline)
 /* Split the text after a location into the condition and the thread;
    anything else is refused.  */
 static void
-parse_location_tail (const char *text, std::string *cond, int *thread)
+parse_location_tail (const char *text, CORE_ADDR pc, std::string *cond,
+		     int *thread)
 {
   *thread = -1;
   for (;;)
@@ -1615,7 +1616,9 @@ parse_location_tail (const char *text, std::string *cond, int *thread)
 	  const char *cond_start = skip_blanks_const (tok_end);
 	  const char *cond_end = cond_start;
 	  struct expression *expr
-	    = expression_parse_prefix (&cond_end, 0, nullptr, 0);
+	    = expression_parse_prefix (&cond_end, pc,
+				       pc != 0 ? block_at_pc (pc) : nullptr,
+				       0);
 	  mem_free (expr);
 	  std::string c (cond_start, cond_end - cond_start);
 	  while (!c.empty () && isspace ((unsigned char) c.back ()))
@@ -1755,7 +1758,7 @@ create_breakpoint_from_text (const char *text, int temporary, int from_tty)
   int thread = -1;
   struct exception_record tail_rec;
   catch_exceptions_run (&tail_rec, EXC_MASK_ALL, [&] () {
-    parse_location_tail (cursor, &cond, &thread);
+    parse_location_tail (cursor, sal.pc, &cond, &thread);
   });
   if (tail_rec.reason != 0)
     {
@@ -1803,7 +1806,7 @@ breakpoint_re_set_one (struct breakpoint *b)
       std::string cond;
       int thread = -1;
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	parse_location_tail (cursor, &cond, &thread);
+	parse_location_tail (cursor, sal.pc, &cond, &thread);
       });
       if (rec.reason != 0)
 	return;
@@ -1879,6 +1882,65 @@ breakpoint_ignore_count_set (int number, int count, int from_tty)
   raise_error ("No breakpoint number %d.", number);
 }
 
+/* "ignore N COUNT".  */
+static void
+ignore_command (char *args, int from_tty)
+{
+  if (args == nullptr)
+    error_argument_required ("a breakpoint number");
+  const char *cursor = args;
+  int number = parse_number_arg (&cursor);
+  if (number == 0)
+    raise_error ("bad breakpoint number: '%s'", args);
+  cursor = skip_blanks_const (cursor);
+  if (*cursor == '\0')
+    raise_error ("Second argument (specified ignore-count) is missing.");
+  breakpoint_ignore_count_set (number,
+			       long_to_int_checked (eval_string_to_long
+							(cursor)),
+			       from_tty);
+  if (from_tty)
+    stdout_printf ("\n");
+}
+
+/* "condition N [COND]".  */
+static void
+condition_command (char *args, int from_tty)
+{
+  if (args == nullptr)
+    error_argument_required ("breakpoint number");
+  const char *cursor = args;
+  int number = parse_number_arg (&cursor);
+  if (number == 0)
+    raise_error ("Bad breakpoint argument: '%s'", args);
+  struct breakpoint *b = breakpoint_find_by_number (number);
+  if (b == nullptr)
+    raise_error ("No breakpoint number %d.", number);
+  cursor = skip_blanks_const (cursor);
+  mem_free (b->condition_text);
+  b->condition_text = nullptr;
+  if (*cursor == '\0')
+    {
+      if (from_tty)
+	stdout_printf ("Breakpoint %d now unconditional.\n", number);
+    }
+  else
+    {
+      b->condition_text = mem_strdup (cursor);
+      b->condition_pending = 0;
+      /* Check the text now: what the parser leaves over is junk.  */
+      CORE_ADDR pc = b->loc != nullptr ? b->loc->address : 0;
+      const char *end = cursor;
+      struct expression *expr
+	= expression_parse_prefix (&end, pc,
+				   pc != 0 ? block_at_pc (pc) : nullptr, 0);
+      mem_free (expr);
+      if (*skip_blanks_const (end) != '\0')
+	raise_error ("Junk at end of expression");
+    }
+  observer_notify_breakpoint_modified (b);
+}
+
 static void
 break_command (char *arg, int from_tty)
 {
@@ -1929,6 +1991,18 @@ install_break_commands (void)
   install_top_alias ("br", "break", COMMAND_RUNNING, 1);
   install_top_alias ("bre", "break", COMMAND_RUNNING, 1);
   install_top_alias ("brea", "break", COMMAND_RUNNING, 1);
+  install_cmd ("ignore", COMMAND_BREAKPOINTS, ignore_command,
+	       "Set ignore-count of breakpoint number N to COUNT.\nUsage is "
+	       "`ignore N COUNT'.",
+	       &top_commands);
+  if (xdb_mode)
+    install_top_alias ("bc", "ignore", COMMAND_BREAKPOINTS, 1);
+  install_cmd ("condition", COMMAND_BREAKPOINTS, condition_command,
+	       "Specify breakpoint number N to break only if COND is true.\n"
+	       "Usage is `condition N COND', where N is an integer and COND "
+	       "is an\nexpression to be evaluated whenever breakpoint N is "
+	       "reached.",
+	       &top_commands);
   install_cmd ("tbreak", COMMAND_BREAKPOINTS, tbreak_command,
 	       "Set a temporary breakpoint.\nLike \"break\" except the "
 	       "breakpoint is only temporary,\nso it will be deleted when hit.",

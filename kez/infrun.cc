@@ -1566,7 +1566,11 @@ normal_stop (void)
 
   struct thread_run_control *tc
     = has_execution ? current_control () : nullptr;
-  if (has_execution && target_any_has_stack () && !exited)
+  /* In the middle of a step command with a count, only the last step
+     shows where it stopped.  */
+  int mid_multi_step = has_execution && !exited && tc->multi_step
+		       && tc->stopped_by_step;
+  if (has_execution && target_any_has_stack () && !exited && !mid_multi_step)
     {
       if (call_dummy_stop == STACK_DUMMY_NONE)
 	{

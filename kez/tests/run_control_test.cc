@@ -738,6 +738,33 @@ TEST_F (RunControlTest, ConditionsAndIgnoreCounts)
   EXPECT_EQ (breakpoint_list->hit_count, 4);
 }
 
+TEST_F (RunControlTest, IgnoreAndConditionCommands)
+{
+  run ("break f");
+  struct
+  {
+    const char *command;
+    const char *output;
+  } cases[] = {
+    { "ignore", "Argument required (a breakpoint number)." },
+    { "ignore 0 1", "bad breakpoint number: '0 1'" },
+    { "ignore 1", "Second argument (specified ignore-count) is missing." },
+    { "ignore 7 1", "No breakpoint number 7." },
+    { "ignore 1 -5", "Will stop next time breakpoint 1 is reached.\n" },
+    { "ignore 1 1", "Will ignore next crossing of breakpoint 1.\n" },
+    { "ignore 1 3", "Will ignore next 3 crossings of breakpoint 1.\n" },
+    { "condition", "Argument required (breakpoint number)." },
+    { "condition 7 1", "No breakpoint number 7." },
+    { "condition 1 1 2", "A syntax error in expression, near `2'." },
+    { "condition 1", "Breakpoint 1 now unconditional.\n" },
+    { "condition 1 $go == 3", "" },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (typed (c.command), c.output) << c.command;
+  EXPECT_EQ (breakpoint_list->ignore_count, 3);
+  EXPECT_STREQ (breakpoint_list->condition_text, "$go == 3");
+}
+
 TEST_F (RunControlTest, ArgumentsAndEnvironmentReachTheProgram)
 {
   run ("set args one \"two words\"");
