@@ -1375,9 +1375,13 @@ windows_console_ctrl_handler (DWORD event_type)
   struct inferior *inf = inferior_current ();
   if ((inf != nullptr && inf->attach_flag) || new_console)
     {
+      /* The handler runs on the interrupt's own stack: the warning goes
+	 straight to the error output.  */
+      static const char warning[]
+	= "warning: Could not interrupt program.  "
+	  "Press Ctrl-c in the program console.\n";
       if (!p_DebugBreakProcess (current_process_handle))
-	emit_warning ("Could not interrupt program.  "
-		      "Press Ctrl-c in the program console.");
+	(void) !write (2, warning, sizeof warning - 1);
     }
   return TRUE;
 }
