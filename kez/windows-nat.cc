@@ -173,7 +173,7 @@ bind_entry_point (HMODULE library, const char *name)
     (reinterpret_cast<generic_ftype *> (GetProcAddress (library, name)));
 }
 
-static void
+void
 windows_bind_optional_entry_points (void)
 {
   HMODULE k32 = LoadLibraryA ("kernel32.dll");
@@ -1363,6 +1363,29 @@ windows_attach_workaround (void)
   return th;
 }
 
+/* Ctrl-C or Ctrl-Break while waiting for the program.  A program that
+   shares the debugger's console gets the same interrupt and stops by its
+   own control event; an attached one, or one with a console of its own,
+   is broken into.  */
+static BOOL
+windows_console_ctrl_handler (DWORD event_type)
+{
+  if (event_type != CTRL_C_EVENT && event_type != CTRL_BREAK_EVENT)
+    return FALSE;
+  struct inferior *inf = inferior_current ();
+  if ((inf != nullptr && inf->attach_flag) || new_console)
+    {
+      /* The handler runs on the interrupt's own stack: the warning goes
+	 straight to the error output.  */
+      static const char warning[]
+	= "warning: Could not interrupt program.  "
+	  "Press Ctrl-c in the program console.\n";
+      if (!p_DebugBreakProcess (current_process_handle))
+	(void) !write (2, warning, sizeof warning - 1);
+    }
+  return TRUE;
+}
+
 static struct ptid
 windows_wait_event (struct target_vector *, struct ptid,
 		    struct target_waitstatus *ourstatus, int)
@@ -1371,7 +1394,15 @@ windows_wait_event (struct target_vector *, struct ptid,
   for (;;)
     {
       int gone = 0;
-      DWORD tid = get_windows_debug_event (ourstatus, &gone);
+      SetConsoleCtrlHandler (windows_console_ctrl_handler, TRUE);
+      DWORD tid = 0;
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+	tid = get_windows_debug_event (ourstatus, &gone);
+      });
+      SetConsoleCtrlHandler (windows_console_ctrl_handler, FALSE);
+      if (rec.reason != 0)
+	exception_raise (rec);
       if (tid != 0)
 	return windows_event_ptid (tid);
       if (gone)
@@ -1701,7 +1732,7 @@ windows_describe_files (struct target_vector *)
 {
   stream_printf_paged (stdout_stream, "\tUsing the running image of %s %s.\n",
 		       inferior_current ()->attach_flag ? "attached" : "child",
-		       target_pid_to_str (inferior_ptid.pid));
+		       target_ptid_to_string (inferior_ptid));
 }
 
 static char *

@@ -27,6 +27,10 @@ extern int debug_exceptions;
 /* The library-list document of the loaded DLLs (a new string).  */
 char *windows_library_list_document (void);
 
+/* Bind the optional system entry points by name, each group replaced by
+   its fallbacks when one of its entry points is missing.  */
+void windows_bind_optional_entry_points (void);
+
 /* The run-time load address of the main program as the process reported
    it (0 before the first process).  */
 CORE_ADDR windows_image_base (void);

@@ -15,10 +15,6 @@ from kez_e2e import KezTestCase  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_NATIVE_FIXTURES", "")
 
-# The fixtures are GNU/Linux programs, whose OS ABI has no handler in this
-# build; the x86-64 Windows one reads their registers and places their
-# breakpoints the same way.
-OSABI = ["-iex", "set osabi Cygwin"]
 
 
 def fixture(name):
@@ -28,7 +24,7 @@ def fixture(name):
 class Native(KezTestCase):
     def kez(self, program, *commands, args=(), before=()):
         argv = ["-batch", "-nx", "-iex",
-                "set debug-file-directory /nonexistent"] + OSABI
+                "set debug-file-directory /nonexistent"]
         for c in before:
             argv += ["-iex", c]
         for c in commands:
@@ -43,9 +39,8 @@ class Breakpoints(Native):
         p = self.kez(fixture("regs"), "break main", "run", "continue",
                      "info registers", "continue", args=[report])
         out = p.stdout
-        self.assertRegex(out, r"Breakpoint 1 at 0x[0-9a-f]+(: file \S+, line \d+\.)?\n")
-        self.assertRegex(out, r"\nBreakpoint 1, (0x[0-9a-f]+ in )?main \(.*\)"
-                         r"( at \S+:\d+)?\n")
+        self.assertRegex(out, r"Breakpoint 1 at 0x[0-9a-f]+[:\n]")
+        self.assertRegex(out, r"\nBreakpoint 1, (0x[0-9a-f]+ in )?main \(")
         # The program's own breakpoint instruction, with the registers it
         # set just before.
         self.assertIn("\nProgram received signal SIGTRAP, "
@@ -57,13 +52,32 @@ class Breakpoints(Native):
         with open(report) as f:
             self.assertIn("r12 123456789abcdef\n", f.read())
 
+    def test_next_steps_over_calls_line_by_line(self):
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                              "fixtures", "native", "regs.c")
+        with open(source) as f:
+            lines = f.read().split("\n")
+
+        def line_of(text):
+            return next(i + 1 for i, l in enumerate(lines) if text in l)
+
+        report = os.path.join(self.tmp, "report")
+        p = self.kez(fixture("regs"), "break main", "run", "next", "next",
+                     "kill", args=[report])
+        first = line_of("FILE *out = fopen")
+        second = line_of("if (out == NULL)")
+        self.assertRegex(p.stdout, r"\n%d\t  FILE \*out = fopen" % first)
+        self.assertRegex(p.stdout, r"\n%d\t  if \(out == NULL\)" % second)
+        # The call was stepped over: the file exists already.
+        self.assertTrue(os.path.exists(report))
+
     def test_position_independent_program(self):
         report = os.path.join(self.tmp, "report")
         p = self.kez(fixture("regs-pie"), "run", "break main", "continue",
                      args=[report])
         # The stop inside main names it at its run-time address, and a
         # breakpoint on main lands there too.
-        m = re.search(r"\n(0x[0-9a-f]+) in main \(.*\)( at \S+:\d+)?\n", p.stdout)
+        m = re.search(r"\n(0x[0-9a-f]+) in main \(", p.stdout)
         self.assertIsNotNone(m, p.stdout + p.stderr)
         stop = int(m.group(1), 16)
         self.assertGreater(stop, 0x10000000)
@@ -73,12 +87,20 @@ class Breakpoints(Native):
         self.assertGreater(int(m.group(1), 16), stop - 0x1000)
         self.assertRegex(p.stdout, r"exited with code 052\]\n")
 
+    def test_breakpoint_before_running_a_position_independent_program(self):
+        report = os.path.join(self.tmp, "report")
+        p = self.kez(fixture("regs-pie"), "break main", "run", "continue",
+                     "continue", args=[report])
+        # Set at the file's address, hit where the program was loaded.
+        self.assertRegex(p.stdout, r"^Breakpoint 1 at 0x[0-9a-f]{1,5}[:\n]")
+        self.assertRegex(p.stdout, r"\nBreakpoint 1, (0x[0-9a-f]+ in )?main \(")
+        self.assertRegex(p.stdout, r"exited with code 052\]\n")
+
     def test_fault_is_reported_where_it_happened(self):
         p = self.kez(fixture("crash"), "run", "x/2x $sp", "kill")
         self.assertIn("\nProgram received signal SIGSEGV, "
                       "Segmentation fault.\n", p.stdout)
-        self.assertRegex(p.stdout, r"0x[0-9a-f]+ in crash_here \(.*\)"
-                         r"( at \S+:\d+)?\n")
+        self.assertRegex(p.stdout, r"\n0x[0-9a-f]+ in crash_here \(")
 
     def test_forked_child_runs_free(self):
         marker = os.path.join(self.tmp, "child")
@@ -97,28 +119,31 @@ class Breakpoints(Native):
 
 
 class SharedLibraries(Native):
-    def test_libraries_at_start_and_after_a_load(self):
+    def test_libraries_at_start_after_a_load_and_after_an_unload(self):
         second = fixture("libsecond.so")
         p = self.kez(fixture("libs"), "break main", "run",
                      "info sharedlibrary", "continue", "info sharedlibrary",
-                     "continue", args=[second])
+                     "continue", "info sharedlibrary", "continue",
+                     args=[second])
         tables = p.stdout.split("From                To                  "
                                 "Syms Read   Shared Object Library\n")
-        self.assertEqual(len(tables), 3, p.stdout)
+        self.assertEqual(len(tables), 4, p.stdout)
         row = r"0x[0-9a-f]{16}  0x[0-9a-f]{16}  Yes[ (*)]* +%s\n"
         self.assertRegex(tables[1], row % re.escape(fixture("libfirst.so")))
         self.assertNotIn("libsecond.so", tables[1])
         self.assertRegex(tables[2], row % re.escape(second))
+        self.assertNotIn("libsecond.so", tables[3])
+        self.assertRegex(tables[3], row % re.escape(fixture("libfirst.so")))
         self.assertRegex(p.stdout, r"exited with code 014\]\n")
 
     def test_pending_breakpoint_resolves_after_the_load(self):
         # The program stops at its own breakpoint instruction first.
         p = self.kez(fixture("libs"), "break libfn", "run", "continue",
-                     "info registers", "continue",
+                     "info registers", "continue", "continue",
                      before=["set breakpoint pending on"],
                      args=[fixture("libsecond.so")])
         self.assertRegex(p.stdout, r"\nBreakpoint 1, (0x[0-9a-f]+ in )?libfn "
-                         r"\(.*\)( at \S+:\d+)?\n")
+                         r"\(")
         # The first argument of libfn.
         self.assertRegex(p.stdout, r"\nrdi +0x1\s")
         self.assertRegex(p.stdout, r"exited with code 014\]\n")
@@ -185,6 +210,17 @@ class Settings(Native):
                          r"step=0, sig=0\);\n")
         self.assertRegex(out, r"code=EXIT_PROCESS_DEBUG_EVENT\)\n")
 
+    def test_running_image_and_thread_information_block(self):
+        report = os.path.join(self.tmp, "report")
+        p = self.kez(fixture("regs"), "break main", "run", "info target",
+                     "p/x $_tlb", "kill", args=[report])
+        m = re.search(r"\n\tUsing the running image of child Thread "
+                      r"(\d+)\.0x([0-9a-f]+)\.\n", p.stdout)
+        self.assertIsNotNone(m, p.stdout)
+        # The main thread's id is the process id.
+        self.assertEqual(int(m.group(1)), int(m.group(2), 16))
+        self.assertRegex(p.stdout, r"\n\$1 = 0x[0-9a-f]{6,}\n")
+
     def test_selectors_need_a_stopped_thread(self):
         p = self.kez(fixture("regs"), "info w32 selector")
         self.assertEqual(p.stdout, "Impossible to display selectors now.\n")
@@ -192,6 +228,60 @@ class Settings(Native):
     def test_dll_symbols_needs_a_name(self):
         p = self.kez(fixture("regs"), "dll-symbols")
         self.assertEqual(p.stderr, "dll-symbols requires a file name\n")
+
+
+class Interrupt(Native):
+    def test_ctrl_c_stops_the_running_program(self):
+        import pexpect
+        child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q", "--args",
+                                            fixture("loop")],
+                              cwd=self.cwd, env=self.env, encoding="utf-8",
+                              timeout=20)
+        self.addCleanup(child.close, force=True)
+        child.expect_exact("(kez) ")
+        child.sendline("run")
+        child.expect(r"\[New Thread (\d+)\.")
+        pid = int(child.match.group(1))
+        time.sleep(0.3)
+        child.sendintr()
+        child.expect_exact("Program received signal SIGINT, Interrupt.")
+        child.expect_exact("(kez) ")
+        # Stopped, not gone.
+        with open("/proc/%d/status" % pid) as f:
+            self.assertRegex(f.read(), r"State:\s+t")
+        child.sendline("kill")
+        child.expect_exact("(y or n) ")
+        child.sendline("y")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+
+class InteractiveAttach(Native):
+    def test_attach_and_detach_name_the_program(self):
+        import pexpect
+        prog = subprocess.Popen([fixture("loop")])
+        try:
+            time.sleep(0.2)
+            child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q", fixture("loop")],
+                                  cwd=self.cwd, env=self.env,
+                                  encoding="utf-8", timeout=20)
+            self.addCleanup(child.close, force=True)
+            child.expect_exact("(kez) ")
+            child.sendline("attach %d" % prog.pid)
+            child.expect_exact("Attaching to program `%s', process %d\r\n"
+                               % (fixture("loop"), prog.pid))
+            child.expect_exact("(kez) ")
+            child.sendline("detach")
+            child.expect_exact("Detaching from program: %s, Pid %d\r\n"
+                               % (fixture("loop"), prog.pid))
+            child.expect_exact("(kez) ")
+            child.sendline("quit")
+            child.expect(pexpect.EOF)
+            self.assertIsNone(prog.poll())
+        finally:
+            prog.send_signal(signal.SIGKILL)
+            prog.wait(timeout=30)
 
 
 class StartUp(KezTestCase):

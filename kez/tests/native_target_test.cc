@@ -26,6 +26,8 @@
 #include "cli-out.h"
 #include "ui-out.h"
 #include "windows-nat.h"
+
+#include <kez_platform/windows.h>
 #include "ui-file.h"
 
 #include <gtest/gtest.h>
@@ -462,6 +464,9 @@ TEST_F (NativeTargetTest, SharedLibrariesAtTheirRunTimeAddresses)
       bfd_close (abfd);
       EXPECT_EQ (memcmp (live, file, sizeof live), 0);
 
+      /* Past the unload and the second stop, to the exit.  */
+      ws = resume_and_wait ();
+      ASSERT_EQ (ws.kind, TARGET_WAITKIND_STOPPED);
       ws = resume_and_wait ();
       ASSERT_EQ (ws.kind, TARGET_WAITKIND_EXITED);
       target_mourn_inferior ();
@@ -548,6 +553,26 @@ TEST_F (NativeTargetTest, LibraryListFollowsTheProcess)
       ASSERT_NE (at, std::string::npos);
       EXPECT_EQ (doc.find (want, at), doc.find ("<segment", at)) << doc;
     }
+  /* The unload is an event of its own too.  */
+  target_resume (minus_one_ptid, 0, 0);
+  bool unloaded = false;
+  for (;;)
+    {
+      inferior_ptid = target_wait (minus_one_ptid, &ws, 0);
+      set_executing (minus_one_ptid, 0);
+      if (ws.kind == TARGET_WAITKIND_LOADED)
+	unloaded = true;
+      if (ws.kind != TARGET_WAITKIND_SPURIOUS
+	  && ws.kind != TARGET_WAITKIND_LOADED)
+	break;
+      target_resume (minus_one_ptid, 0, 0);
+    }
+  EXPECT_TRUE (unloaded);
+  ASSERT_EQ (ws.kind, TARGET_WAITKIND_STOPPED);
+  doc = windows_library_list_document ();
+  EXPECT_EQ (doc.find ("libsecond.so"), std::string::npos) << doc;
+  EXPECT_NE (doc.find ("libfirst.so"), std::string::npos) << doc;
+
   ws = resume_and_wait ();
   ASSERT_EQ (ws.kind, TARGET_WAITKIND_EXITED);
   EXPECT_EQ (ws.value.integer, 2 * 3 + 1 + 5);
@@ -693,6 +718,29 @@ TEST_F (NativeTargetTest, ExplicitlyOpenedTargetStaysAfterTheExit)
   EXPECT_TRUE (target_is_pushed (windows_ops));
   windows_ops->to_close (windows_ops);
   target_unpush (windows_ops);
+}
+
+TEST_F (NativeTargetTest, WithoutModuleEnumerationNothingIsListed)
+{
+  platform_set_entry_point_missing ("psapi.dll", "GetModuleInformation",
+				    TRUE);
+  windows_bind_optional_entry_points ();
+  EXPECT_NE (test_stderr_take ().find
+	     ("warning: cannot automatically find executable file or library "
+	      "to read symbols.\nUse \"file\" or \"dll\" command to load "
+	      "executable/libraries directly.\n"),
+	     std::string::npos);
+  start (fixtures + "/libs", fixtures + "/libsecond.so");
+  EXPECT_EQ (std::string (windows_library_list_document ()),
+	     "<library-list>\n</library-list>\n");
+  EXPECT_STREQ (windows_ops->to_pid_to_exec_file (windows_ops,
+						  inferior_ptid.pid), "");
+  platform_set_entry_point_missing ("psapi.dll", "GetModuleInformation",
+				    FALSE);
+  windows_bind_optional_entry_points ();
+  EXPECT_EQ (std::string (windows_ops->to_pid_to_exec_file
+			  (windows_ops, inferior_ptid.pid)),
+	     fixtures + "/libs");
 }
 
 TEST_F (NativeTargetTest, DllSymbolsAddsTheExtension)

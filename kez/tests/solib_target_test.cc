@@ -5,6 +5,10 @@
 #include "test-support.h"
 #include "test-target.h"
 #include "solib.h"
+#include "cli-out.h"
+#include "kezarch.h"
+#include "ui-file.h"
+#include "ui-out.h"
 #include "target.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +23,37 @@
 
 namespace
 {
+
+/* What BODY writes through the debugger's streams and, once a warning
+   handed the terminal back and the console's streams were set up again,
+   straight to the process's standard output and error.  */
+std::string
+output_of (function_view<void ()> body)
+{
+  char path[] = "/tmp/kez-solib-target-XXXXXX";
+  int file = mkstemp (path);
+  fflush (stdout);
+  fflush (stderr);
+  int saved_out = dup (1), saved_err = dup (2);
+  dup2 (file, 1);
+  dup2 (file, 2);
+  body ();
+  fflush (stdout);
+  fflush (stderr);
+  dup2 (saved_out, 1);
+  dup2 (saved_err, 2);
+  close (saved_out);
+  close (saved_err);
+  std::string text;
+  char buf[4096];
+  ssize_t n;
+  lseek (file, 0, SEEK_SET);
+  while ((n = read (file, buf, sizeof buf)) > 0)
+    text.append (buf, n);
+  close (file);
+  unlink (path);
+  return test_stderr_take () + text;
+}
 
 class SolibTargetTest : public ::testing::Test
 {
@@ -41,31 +76,10 @@ protected:
   {
     test_target::get ().object = document;
     std::vector<std::pair<std::string, std::string>> out;
-    /* A warning hands the terminal back to the debugger, which may set up
-       the console's streams again: collect what the process itself
-       writes as well.  */
-    char path[] = "/tmp/kez-solib-target-XXXXXX";
-    int file = mkstemp (path);
-    fflush (stdout);
-    fflush (stderr);
-    int saved_out = dup (1), saved_err = dup (2);
-    dup2 (file, 1);
-    dup2 (file, 2);
-    struct so_list *head = solib_target_ops.current_libraries ();
-    fflush (stdout);
-    fflush (stderr);
-    dup2 (saved_out, 1);
-    dup2 (saved_err, 2);
-    close (saved_out);
-    close (saved_err);
-    std::string err;
-    char buf[4096];
-    ssize_t n;
-    lseek (file, 0, SEEK_SET);
-    while ((n = read (file, buf, sizeof buf)) > 0)
-      err.append (buf, n);
-    close (file);
-    unlink (path);
+    struct so_list *head = nullptr;
+    std::string err = output_of ([&] {
+      head = solib_target_ops.current_libraries ();
+    });
     while (head != nullptr)
       {
 	struct so_list *next = head->next;
@@ -74,7 +88,6 @@ protected:
 	delete head;
 	head = next;
       }
-    err = test_stderr_take () + err;
     if (warned != nullptr)
       *warned = err;
     return out;
@@ -143,6 +156,82 @@ TEST_F (SolibTargetTest, LongNamesAreCut)
   ASSERT_EQ (libs.size (), 1u);
   EXPECT_EQ (libs[0].first, std::string (511, 'n'));
   EXPECT_EQ (libs[0].second, std::string (511, 'n'));
+}
+
+TEST_F (SolibTargetTest, MissingLibraryFilesAreListedAndCounted)
+{
+  struct ui_out *saved_uiout = current_uiout;
+  current_uiout = cli_out_new (stdout_stream);
+  set_target_kezarch (test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN));
+  test_target::get ().object
+    = "<library-list><library name=\"/no/such/liba.so\">"
+      "<segment address=\"0x1000\"/></library>"
+      "<library name=\"/no/such/libb.so\">"
+      "<segment address=\"0x2000\"/></library></library-list>";
+  std::string warned = output_of ([] {
+    solib_load_all (nullptr, 0, &current_target, 1);
+  });
+  EXPECT_NE (warned.find ("warning: Could not load shared library symbols "
+			  "for 2 libraries, e.g. /no/such/liba.so.\n"
+			  "Use the \"info sharedlibrary\" command to see the "
+			  "complete listing.\nDo you need \"set "
+			  "solib-search-path\" or \"set sysroot\"?"),
+	     std::string::npos) << warned;
+  test_streams_init ();
+  current_uiout = cli_out_new (stdout_stream);
+  EXPECT_EQ (test_command ("info sharedlibrary"),
+	     "From                To                  Syms Read   "
+	     "Shared Object Library\n"
+	     "                                        No          "
+	     "/no/such/liba.so\n"
+	     "                                        No          "
+	     "/no/such/libb.so\n");
+  solib_clear_all ();
+  current_uiout = saved_uiout;
+}
+
+TEST_F (SolibTargetTest, SearchPathAndSystemRootFindTheFiles)
+{
+  set_target_kezarch (test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN));
+  const std::string dir = KEZ_NATIVE_FIXTURES;
+  struct case_
+  {
+    const char *name;
+    std::string search_path;
+    std::string sysroot;
+    bool found;
+  };
+  const case_ cases[] = {
+    /* A bare name along the search path.  */
+    { "libfirst.so", dir, "", true },
+    { "libfirst.so", "", "", false },
+    /* An absolute name under the system root, first as it stands there,
+       then by its base name along the search path.  */
+    { "/elsewhere/libfirst.so", "", "/", false },
+    { "/elsewhere/libfirst.so", dir, "/nonexistent", true },
+  };
+  for (const case_ &c : cases)
+    {
+      SCOPED_TRACE (std::string (c.name) + " path=" + c.search_path
+		    + " sysroot=" + c.sysroot);
+      test_command (("set solib-search-path " + c.search_path).c_str ());
+      test_command (("set sysroot " + c.sysroot).c_str ());
+      test_target::get ().object
+	= std::string ("<library-list><library name=\"") + c.name
+	  + "\"><segment address=\"0x10000\"/></library></library-list>";
+      output_of ([] { solib_load_all (nullptr, 0, &current_target, 0); });
+      struct so_list *so = solib_list_head ();
+      ASSERT_NE (so, nullptr);
+      EXPECT_STREQ (so->so_original_name, c.name);
+      if (c.found)
+	EXPECT_EQ (std::string (so->so_name), dir + "/libfirst.so");
+      else
+	EXPECT_STREQ (so->so_name, c.name);
+      EXPECT_EQ (so->abfd != nullptr, c.found);
+      solib_clear_all ();
+    }
+  test_command ("set solib-search-path");
+  test_command ("set sysroot");
 }
 
 } // namespace
