@@ -5692,6 +5692,17 @@ free_per_objfile_state (struct objfile *, void *data)
   struct dwarf2_per_objfile *state = (struct dwarf2_per_objfile *) data;
   if (dwarf2_per_objfile == state)
     dwarf2_per_objfile = nullptr;
+  for (struct dwarf2_per_cu_data *per_cu : state->all_comp_units)
+    free_cached_unit (per_cu);
+  for (struct signatured_type *sig : state->all_type_units)
+    free_cached_unit (&sig->per_cu);
+  auto found = reader_privates.find (state);
+  if (found != reader_privates.end ())
+    {
+      for (auto &dwo : found->second->dwo_storage)
+	kez_bfd_unref (dwo->dbfd);
+      reader_privates.erase (found);
+    }
   delete state;
 }
 
