@@ -22,6 +22,10 @@
 #include "symtab.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "maint.h"
+#include "cli/cli-decode.h"
+#include "cli/cli-setshow.h"
+#include "cli/cli-cmds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -463,6 +467,8 @@ struct dwo_file
 {
   std::string dwo_name;
   struct bfd *dbfd;
+  /* The units of a package share its BFD, held by the package.  */
+  bool owns_bfd = true;
   struct dwarf2_section_info abbrev;
   struct dwarf2_section_info info;
   struct dwarf2_section_info line;
@@ -3510,6 +3516,214 @@ open_dwo_file (const char *dwo_name, const char *comp_dir)
   return dwo;
 }
 
+/* A split-DWARF package: the sections of its units and its index of
+   compilation units.  */
+struct dwp_file
+{
+  struct bfd *dbfd;
+  struct dwarf2_section_info cu_index;
+  struct dwarf2_section_info tu_index;
+  struct dwarf2_section_info info;
+  struct dwarf2_section_info types;
+  struct dwarf2_section_info abbrev;
+  struct dwarf2_section_info line;
+  struct dwarf2_section_info loc;
+  struct dwarf2_section_info str;
+  struct dwarf2_section_info str_offsets;
+  std::unordered_map<ULONGEST, struct dwo_unit *> cus;
+};
+
+enum dw_sect
+{
+  DW_SECT_INFO = 1,
+  DW_SECT_TYPES = 2,
+  DW_SECT_ABBREV = 3,
+  DW_SECT_LINE = 4,
+  DW_SECT_LOC = 5,
+  DW_SECT_STR_OFFSETS = 6,
+};
+
+/* A slice [OFFSET, OFFSET + SIZE) of CONTAINING as a virtual section.  */
+static void
+make_virtual_section (struct dwarf2_section_info *info,
+		      struct dwarf2_section_info *containing, ULONGEST offset,
+		      ULONGEST size)
+{
+  memset (info, 0, sizeof *info);
+  if (containing->s.section == nullptr || offset > containing->size
+      || size > containing->size - offset)
+    return;
+  info->is_virtual = 1;
+  info->s.containing_section = containing;
+  info->virtual_offset = offset;
+  info->size = size;
+}
+
+/* The unit of SIGNATURE in the version-2 index of the package, or
+   null.  */
+static struct dwo_unit *
+dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
+{
+  auto found = dwp->cus.find (signature);
+  if (found != dwp->cus.end ())
+    return found->second;
+  struct objfile *objfile = dwarf2_per_objfile->objfile;
+  struct dwarf2_section_info *index = &dwp->cu_index;
+  dwarf2_read_section (objfile, index);
+  if (index->buffer == nullptr)
+    return nullptr;
+  struct dwo_unit *result = nullptr;
+  std::string error;
+  bool ok = dwarf2_try ([&] () {
+      struct dwarf_cursor cur;
+      cur.p = index->buffer;
+      cur.end = index->buffer + index->size;
+      cur.section = index;
+      cur.abfd = dwp->dbfd;
+      unsigned int version = cur.u32 ();
+      unsigned int nr_columns = cur.u32 ();
+      unsigned int nr_units = cur.u32 ();
+      unsigned int nr_slots = cur.u32 ();
+      if (version != 2)
+	raise_error ("Dwarf Error: unsupported DWP file version (%u) [in "
+		     "module %s]",
+		     version, bfd_get_filename (dwp->dbfd));
+      if (nr_slots == 0 || (nr_slots & (nr_slots - 1)) != 0
+	  || nr_columns == 0 || nr_columns > 8 || nr_units > nr_slots)
+	raise_error ("Dwarf Error: bad DWP hash table [in module %s]",
+		     bfd_get_filename (dwp->dbfd));
+      const kez_byte *hash_table = cur.p;
+      cur.skip ((ULONGEST) nr_slots * 8);
+      const kez_byte *unit_table = cur.p;
+      cur.skip ((ULONGEST) nr_slots * 4);
+      std::vector<unsigned int> ids;
+      for (unsigned int i = 0; i < nr_columns; i++)
+	ids.push_back (cur.u32 ());
+      const kez_byte *offsets = cur.p;
+      cur.skip ((ULONGEST) nr_units * nr_columns * 4);
+      const kez_byte *sizes = cur.p;
+      cur.skip ((ULONGEST) nr_units * nr_columns * 4);
+
+      ULONGEST mask = nr_slots - 1;
+      ULONGEST hash = signature & mask;
+      ULONGEST step = ((signature >> 32) & mask) | 1;
+      for (unsigned int probe = 0; probe < nr_slots; probe++)
+	{
+	  ULONGEST sig = bfd_get_64 (dwp->dbfd, hash_table + hash * 8);
+	  unsigned int row = bfd_get_32 (dwp->dbfd, unit_table + hash * 4);
+	  if (sig == 0 && row == 0)
+	    return;
+	  if (sig == signature)
+	    {
+	      if (row == 0 || row > nr_units)
+		raise_error ("Dwarf Error: bad DWP hash table [in module %s]",
+			     bfd_get_filename (dwp->dbfd));
+	      std::unique_ptr<struct dwo_file> file (new dwo_file ());
+	      file->dwo_name = bfd_get_filename (dwp->dbfd);
+	      file->dbfd = dwp->dbfd;
+	      file->owns_bfd = false;
+	      file->str = dwp->str;
+	      for (unsigned int c = 0; c < nr_columns; c++)
+		{
+		  const kez_byte *at = offsets + ((row - 1) * nr_columns + c) * 4;
+		  ULONGEST off = bfd_get_32 (dwp->dbfd, at);
+		  ULONGEST size = bfd_get_32 (
+		      dwp->dbfd, sizes + ((row - 1) * nr_columns + c) * 4);
+		  switch (ids[c])
+		    {
+		    case DW_SECT_INFO:
+		      make_virtual_section (&file->info, &dwp->info, off, size);
+		      break;
+		    case DW_SECT_ABBREV:
+		      make_virtual_section (&file->abbrev, &dwp->abbrev, off,
+					    size);
+		      break;
+		    case DW_SECT_LINE:
+		      make_virtual_section (&file->line, &dwp->line, off, size);
+		      break;
+		    case DW_SECT_LOC:
+		      make_virtual_section (&file->loc, &dwp->loc, off, size);
+		      break;
+		    case DW_SECT_STR_OFFSETS:
+		      make_virtual_section (&file->str_offsets,
+					    &dwp->str_offsets, off, size);
+		      break;
+		    default:
+		      break;
+		    }
+		}
+	      std::unique_ptr<struct dwo_unit> unit (new dwo_unit ());
+	      unit->dwo_file = file.get ();
+	      unit->signature = signature;
+	      unit->section = &file->info;
+	      unit->offset = 0;
+	      unit->length = file->info.size;
+	      dwarf2_read_section (objfile, &file->info);
+	      if (file->info.buffer == nullptr)
+		raise_error ("Dwarf Error: bad DWP unit [in module %s]",
+			     bfd_get_filename (dwp->dbfd));
+	      result = unit.get ();
+	      file->units.push_back (std::move (unit));
+	      reader_private ()->dwo_storage.push_back (std::move (file));
+	      return;
+	    }
+	  hash = (hash + step) & mask;
+	}
+    }, &error);
+  if (!ok)
+    raise_complaint (&symfile_complaints, "%s", error.c_str ());
+  dwp->cus[signature] = result;
+  return result;
+}
+
+/* The package of the object file: its name followed by ".dwp", beside
+   it; null when there is none.  */
+static struct dwp_file *
+open_dwp_file (void)
+{
+  struct dwarf2_per_objfile *state = dwarf2_per_objfile;
+  if (state->dwp_checked)
+    return state->dwp_file;
+  state->dwp_checked = 1;
+  std::string name = objfile_name (state->objfile);
+  size_t slash = name.find_last_of ("/\\");
+  std::string dir = slash == std::string::npos ? "." : name.substr (0, slash);
+  std::string base = (slash == std::string::npos ? name
+						 : name.substr (slash + 1))
+		     + ".dwp";
+  struct bfd *dbfd = debug_file_open_bare (dir.c_str (), base.c_str ());
+  if (dbfd == nullptr)
+    return nullptr;
+  struct dwp_file *dwp = new dwp_file ();
+  dwp->dbfd = dbfd;
+  static const struct
+  {
+    const char *name;
+    struct dwarf2_section_info dwp_file::*member;
+  } names[] = {
+    { ".debug_cu_index", &dwp_file::cu_index },
+    { ".debug_tu_index", &dwp_file::tu_index },
+    { ".debug_info.dwo", &dwp_file::info },
+    { ".debug_types.dwo", &dwp_file::types },
+    { ".debug_abbrev.dwo", &dwp_file::abbrev },
+    { ".debug_line.dwo", &dwp_file::line },
+    { ".debug_loc.dwo", &dwp_file::loc },
+    { ".debug_str.dwo", &dwp_file::str },
+    { ".debug_str_offsets.dwo", &dwp_file::str_offsets },
+  };
+  for (asection *sectp = dbfd->sections; sectp != nullptr;
+       sectp = sectp->next)
+    for (auto &n : names)
+      if (strcmp (bfd_section_name (sectp), n.name) == 0
+	  && (bfd_section_flags (sectp) & SEC_HAS_CONTENTS) != 0)
+	{
+	  (dwp->*n.member).s.section = sectp;
+	  (dwp->*n.member).size = bfd_section_size (sectp);
+	}
+  state->dwp_file = dwp;
+  return dwp;
+}
+
 /* The split unit of the skeleton unit die COMP_UNIT_DIE, or null with a
    warning when its file cannot be found.  */
 static struct dwo_unit *
@@ -3529,6 +3743,16 @@ lookup_dwo_unit (struct dwarf2_cu *cu, struct die_info *comp_unit_die)
 						DW_AT_GNU_dwo_id);
   if (dwo_name == nullptr || id == nullptr)
     return nullptr;
+  struct dwp_file *dwp = open_dwp_file ();
+  if (dwp != nullptr)
+    {
+      struct dwo_unit *unit = dwp_lookup_cu (dwp, id->u.unsnd);
+      if (unit != nullptr)
+	{
+	  per_cu->dwo_unit = unit;
+	  return unit;
+	}
+    }
   struct dwo_file *dwo = open_dwo_file (dwo_name, comp_dir);
   if (dwo != nullptr)
     {
@@ -5696,11 +5920,17 @@ free_per_objfile_state (struct objfile *, void *data)
     free_cached_unit (per_cu);
   for (struct signatured_type *sig : state->all_type_units)
     free_cached_unit (&sig->per_cu);
+  if (state->dwp_file != nullptr)
+    {
+      kez_bfd_unref (state->dwp_file->dbfd);
+      delete state->dwp_file;
+    }
   auto found = reader_privates.find (state);
   if (found != reader_privates.end ())
     {
       for (auto &dwo : found->second->dwo_storage)
-	kez_bfd_unref (dwo->dbfd);
+	if (dwo->owns_bfd)
+	  kez_bfd_unref (dwo->dbfd);
       reader_privates.erase (found);
     }
   delete state;
@@ -5717,10 +5947,123 @@ dwarf2_caches_release (struct objfile *objfile)
   release_per_objfile_caches (objfile);
 }
 
+/* ------------------------------------------------------------------ */
+/* Settings.  */
+
+static struct cmd_list_element *set_dwarf2_cmdlist;
+static struct cmd_list_element *show_dwarf2_cmdlist;
+/* "maintenance set dwarf2 always-disassemble".  */
+int dwarf2_always_disassemble;
+static unsigned int dwarf2_die_debug;
+static int check_physname;
+static int use_deprecated_index_sections;
+
+static void
+set_dwarf2_cmd (char *, int)
+{
+  print_cmd_help_list (set_dwarf2_cmdlist, "maintenance set dwarf2 ",
+		       COMMAND_NONE, stdout_stream);
+}
+
+static void
+show_dwarf2_cmd (char *, int from_tty)
+{
+  print_show_list (show_dwarf2_cmdlist, from_tty, "");
+}
+
+static void
+show_dwarf2_max_cache_age (struct ui_file *file, int,
+			   struct cmd_list_element *, const char *value)
+{
+  stream_printf (file,
+		 "The upper bound on the age of cached dwarf2 compilation "
+		 "units is %s.\n",
+		 value);
+}
+
+static void
+show_dwarf2_always_disassemble (struct ui_file *file, int,
+				struct cmd_list_element *, const char *value)
+{
+  stream_printf (file,
+		 "Whether to always disassemble DWARF expressions is %s.\n",
+		 value);
+}
+
+static void
+show_check_physname (struct ui_file *file, int, struct cmd_list_element *,
+		     const char *value)
+{
+  stream_printf (file, "Whether to check \"physname\" is %s.\n", value);
+}
+
 void _initialize_dwarf2_read (void);
 void
 _initialize_dwarf2_read (void)
 {
+  install_prefix_cmd ("dwarf2", COMMAND_MAINTENANCE, set_dwarf2_cmd,
+		      "Set DWARF 2 specific variables.\n"
+		      "Configure DWARF 2 variables such as the cache size",
+		      &set_dwarf2_cmdlist, "maintenance set dwarf2 ", 0,
+		      &maintenance_set_commands);
+  install_prefix_cmd ("dwarf2", COMMAND_MAINTENANCE, show_dwarf2_cmd,
+		      "Show DWARF 2 specific variables\n"
+		      "Show DWARF 2 variables such as the cache size",
+		      &show_dwarf2_cmdlist, "maintenance show dwarf2 ", 0,
+		      &maintenance_show_commands);
+  install_setshow_zinteger_cmd (
+      "max-cache-age", COMMAND_OBSCURE, &dwarf2_max_cache_age,
+      "Set the upper bound on the age of cached dwarf2 compilation units.",
+      "Show the upper bound on the age of cached dwarf2 compilation units.",
+      "A higher limit means that cached compilation units will be stored\n"
+      "in memory longer, and more total memory will be used.  Zero "
+      "disables\ncaching, which can slow down startup.",
+      nullptr, show_dwarf2_max_cache_age, &set_dwarf2_cmdlist,
+      &show_dwarf2_cmdlist);
+  install_setshow_boolean_cmd (
+      "always-disassemble", COMMAND_OBSCURE, &dwarf2_always_disassemble,
+      "Set whether `info address' always disassembles DWARF expressions.",
+      "Show whether `info address' always disassembles DWARF expressions.",
+      "When enabled, DWARF expressions are always printed in an "
+      "assembly-like\nsyntax.  When disabled, expressions will be printed "
+      "in a more\nconversational style, when possible.",
+      nullptr, show_dwarf2_always_disassemble, &set_dwarf2_cmdlist,
+      &show_dwarf2_cmdlist);
+  install_setshow_zuinteger_cmd (
+      "dwarf2-read", COMMAND_NONE, &dwarf2_read_debug,
+      "Set debugging of the dwarf2 reader.",
+      "Show debugging of the dwarf2 reader.",
+      "When enabled (non-zero), debugging messages are printed during "
+      "dwarf2\nreading and symtab expansion.  A value of 1 (one) provides "
+      "basic\ninformation.  A value greater than 1 provides more verbose "
+      "information.",
+      nullptr, nullptr, &set_debug_commands, &show_debug_commands);
+  install_setshow_zuinteger_cmd (
+      "dwarf2-die", COMMAND_NONE, &dwarf2_die_debug,
+      "Set debugging of the dwarf2 DIE reader.",
+      "Show debugging of the dwarf2 DIE reader.",
+      "When enabled (non-zero), DIEs are dumped after they are read in.\n"
+      "The value is the maximum depth to print.",
+      nullptr, nullptr, &set_debug_commands, &show_debug_commands);
+  install_setshow_boolean_cmd (
+      "check-physname", COMMAND_NONE, &check_physname,
+      "Set cross-checking of \"physname\" code against demangler.",
+      "Show cross-checking of \"physname\" code against demangler.",
+      "When enabled, KEZ's internal \"physname\" code is checked against\n"
+      "the demangler.",
+      nullptr, show_check_physname, &set_debug_commands,
+      &show_debug_commands);
+  install_setshow_boolean_cmd (
+      "use-deprecated-index-sections", COMMAND_NONE,
+      &use_deprecated_index_sections,
+      "Set whether to use deprecated kez_index sections.",
+      "Show whether to use deprecated kez_index sections.",
+      "When enabled, deprecated .kez_index sections are used anyway.\n"
+      "Normally they are ignored either because of a missing feature or\n"
+      "performance issue.\n"
+      "Warning: This option must be enabled before kez reads the file.",
+      nullptr, nullptr, &set_commands, &show_commands);
+
   dwarf2_objfile_data_key
     = objfile_registry_key_new (nullptr, free_per_objfile_state);
 

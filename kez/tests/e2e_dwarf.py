@@ -165,7 +165,8 @@ class DwarfTest(kez_e2e.KezTestCase):
 
     def test_globals_have_types_and_values(self):
         for name in ("prog", "prog-pie", "prog-O2", "prog-strict",
-                     "prog-zlib", "prog-zstd", "prog-split", "dwz/prog-a",
+                     "prog-zlib", "prog-zstd", "prog-split", "dwp/prog-split",
+                     "dwz/prog-a",
                      "dwz/prog-b"):
             with self.subTest(fixture=name):
                 self.check_globals(fixture(name))
@@ -194,29 +195,33 @@ class DwarfTest(kez_e2e.KezTestCase):
                 self.assertIn("$1 = 3\n", out)
                 self.assertIn("$2 = 24\n", out)
 
-    def test_missing_split_file_warns(self):
+    def test_split_units_from_files_and_package(self):
         work = os.path.join(self.tmp, "split")
         os.makedirs(work)
+        # A copy still finds its .dwo files in its build directory.
         shutil.copy(fixture("prog-split"), work)
         out, err = self.kez("file " + os.path.join(work, "prog-split"),
                             "print global_counter")
-        # The skeleton names its .dwo in the build directory, so the
-        # copy still finds it there.
         self.assertIn("$1 = 42\n", out)
-        moved = os.path.join(self.tmp, "fixtures")
-        shutil.copytree(FIXTURES, moved, symlinks=True)
-        for dwo in ("main-split.dwo", "other-split.dwo"):
-            os.remove(os.path.join(moved, dwo))
-        # Without its .dwo files beside it or in its build directory the
-        # unit is not found; the program still loads.
-        os.rename(FIXTURES, FIXTURES + ".away")
-        try:
-            out, err = self.kez("file " + os.path.join(moved, "prog-split"),
-                                "print 1 + 1")
-        finally:
-            os.rename(FIXTURES + ".away", FIXTURES)
-        self.assertIn("Could not find DWO CU main-split.dwo", out + err)
+        # A copy that names .dwo files nowhere to be found loads without
+        # their units, with a warning.
+        renamed = os.path.join(work, "renamed")
+        with open(fixture("prog-split"), "rb") as f:
+            data = f.read()
+        data = data.replace(b"main-split.dwo", b"main-gone!.dwo")
+        data = data.replace(b"other-split.dwo", b"other-gone!.dwo")
+        with open(renamed, "wb") as f:
+            f.write(data)
+        out, err = self.kez("file " + renamed, "print 1 + 1")
+        self.assertIn("Could not find DWO CU main-gone!.dwo", out + err)
         self.assertIn("$1 = 2\n", out)
+        # With a package beside it, the units come from the package.
+        shutil.copy(fixture("dwp/prog-split.dwp"), renamed + ".dwp")
+        out, err = self.kez("file " + renamed, "print grid",
+                            "ptype struct node")
+        self.assertIn("$1 = {{1, 2, 3}, {4, 5, 6}}\n", out)
+        self.assertIn("struct node *next;", out)
+        self.assertNotIn("Could not find", out + err)
 
     def strip_with_debuglink(self, work):
         prog = os.path.join(work, "prog")
