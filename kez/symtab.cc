@@ -11,6 +11,7 @@
 #include "d-lang.h"
 #include "go-lang.h"
 #include "objc-lang.h"
+#include "bcache.h"
 #include "block.h"
 #include "buildsym.h"
 #include "cli/cli-cmds.h"
@@ -881,13 +882,141 @@ symtab_set_primary (struct symtab *symtab, int primary)
 		   hex_pointer_text (symtab), symtab->filename);
 }
 
+/* ------------------------------------------------------------------ */
+/* File-name extensions and their languages.  */
+
+struct filename_language
+{
+  std::string ext;
+  enum language lang;
+};
+
+static std::vector<struct filename_language> &
+filename_language_table (void)
+{
+  static std::vector<struct filename_language> table;
+  if (table.empty ())
+    {
+      static const struct
+      {
+	const char *ext;
+	enum language lang;
+      } initial[] = {
+	{ ".c", language_c },	     { ".d", language_d },
+	{ ".C", language_cplus },    { ".cc", language_cplus },
+	{ ".cp", language_cplus },   { ".cpp", language_cplus },
+	{ ".cxx", language_cplus },  { ".c++", language_cplus },
+	{ ".java", language_java },  { ".class", language_java },
+	{ ".m", language_objc },     { ".f", language_fortran },
+	{ ".F", language_fortran },  { ".for", language_fortran },
+	{ ".FOR", language_fortran }, { ".ftn", language_fortran },
+	{ ".FTN", language_fortran }, { ".fpp", language_fortran },
+	{ ".FPP", language_fortran }, { ".f90", language_fortran },
+	{ ".F90", language_fortran }, { ".f95", language_fortran },
+	{ ".F95", language_fortran }, { ".f03", language_fortran },
+	{ ".F03", language_fortran }, { ".f08", language_fortran },
+	{ ".F08", language_fortran }, { ".s", language_asm },
+	{ ".sx", language_asm },     { ".S", language_asm },
+	{ ".pas", language_pascal }, { ".p", language_pascal },
+	{ ".pp", language_pascal },  { ".adb", language_ada },
+	{ ".ads", language_ada },    { ".a", language_ada },
+	{ ".ada", language_ada },    { ".dg", language_ada },
+      };
+      table.reserve (20);
+      for (const auto &entry : initial)
+	table.push_back ({ entry.ext, entry.lang });
+    }
+  return table;
+}
+
+enum language
+language_from_file_name (const char *filename)
+{
+  if (filename == nullptr)
+    return language_unknown;
+  const char *cp = strrchr (filename, '.');
+  if (cp == nullptr)
+    return language_unknown;
+  for (const struct filename_language &entry : filename_language_table ())
+    if (entry.ext == cp)
+      return entry.lang;
+  return language_unknown;
+}
+
+static char *ext_args;
+
+static void
+set_ext_lang_command (char *args, int, struct cmd_list_element *)
+{
+  char *cp = ext_args;
+  if (cp == nullptr || *cp != '.')
+    raise_error ("'%s': Filename extension must begin with '.'",
+		 ext_args != nullptr ? ext_args : "");
+  char *end = cp;
+  while (*end != '\0' && !isspace ((unsigned char) *end))
+    end++;
+  const char *lang = end;
+  while (*lang != '\0' && isspace ((unsigned char) *lang))
+    lang++;
+  if (*lang == '\0')
+    raise_error ("'%s': two arguments required -- filename extension and "
+		 "language",
+		 ext_args);
+  std::string ext (cp, end - cp);
+  enum language code = language_code_by_name (lang);
+  for (struct filename_language &entry : filename_language_table ())
+    if (entry.ext == ext)
+      {
+	entry.lang = code;
+	return;
+      }
+  filename_language_table ().push_back ({ ext, code });
+  (void) args;
+}
+
+static void
+show_ext_args (struct ui_file *file, int, struct cmd_list_element *,
+	       const char *value)
+{
+  stream_printf (file,
+		 "Mapping between filename extension and source language is "
+		 "\"%s\".\n",
+		 value);
+}
+
+static void
+info_ext_lang_command (char *, int)
+{
+  stdout_printf_paged ("Filename extensions and the languages they "
+		       "represent:");
+  stdout_printf_paged ("\n\n");
+  for (const struct filename_language &entry : filename_language_table ())
+    stdout_printf_paged ("\t%s\t- %s\n", entry.ext.c_str (),
+			 language_name_by_code (entry.lang));
+}
+
+static void
+filename_languages_commands_init (void)
+{
+  install_setshow_string_noescape_cmd (
+      "extension-language", COMMAND_FILES, &ext_args,
+      "Set mapping between filename extension and source language.",
+      "Show mapping between filename extension and source language.",
+      "Usage: set extension-language .foo bar", set_ext_lang_command,
+      show_ext_args, &set_commands, &show_commands);
+  install_info_cmd ("extensions", info_ext_lang_command,
+		    "All filename extensions associated with a source "
+		    "language.");
+}
+
 struct symtab *
 symtab_alloc (const char *filename, struct objfile *objfile)
 {
   struct obstack *ob = &objfile->objfile_obstack;
   struct symtab *symtab = XOBNEW (ob, struct symtab);
   memset (symtab, 0, sizeof *symtab);
-  symtab->filename = obstack_copy_string (ob, filename);
+  symtab->filename = (const char *) bcache (filename, strlen (filename) + 1,
+					    objfile->per_bfd->filename_cache);
   symtab->objfile = objfile;
   symtab->language = language_from_file_name (filename);
   symtab->debugformat = "unknown";
@@ -2066,6 +2195,7 @@ symtab_executable_changed (void)
 void
 _initialize_symtab (void)
 {
+  filename_languages_commands_init ();
   observer_attach_executable_changed (symtab_executable_changed);
 
   install_setshow_boolean_cmd

@@ -385,4 +385,7 @@ int symtab_line_to_pc (struct symtab *symtab, int line, CORE_ADDR *pc);
 int symtab_line_pc_range (struct symtab_and_line sal, CORE_ADDR *startptr,
 			  CORE_ADDR *endptr);
 
+/* Whether C marks a name the C++ compiler made up ("$" and ".").  */
+int is_cplus_marker_char (int c);
+
 #endif

@@ -309,8 +309,6 @@ register_number_by_name (struct kezarch *, const char *, int)
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the symbol services: no object file, no symbol.  */
 
-KEZ_FALLBACK int demangle = 1;
-KEZ_FALLBACK int asm_demangle = 0;
 KEZ_FALLBACK int currently_reading_symbols = 0;
 KEZ_FALLBACK char *source_search_path = nullptr;
 KEZ_FALLBACK int overlay_debugging = 0;

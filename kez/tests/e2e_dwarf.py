@@ -341,5 +341,63 @@ class DwarfTest(kez_e2e.KezTestCase):
             self.assertNotIn(b"internal-error", proc.stdout + proc.stderr)
 
 
+
+    def test_reader_settings(self):
+        out, err = self.kez("maintenance show dwarf2",
+                            "maintenance set dwarf2 max-cache-age 0",
+                            "maintenance show dwarf2 max-cache-age",
+                            "file " + fixture("prog"), "print origin.y")
+        self.assertIn("max-cache-age:  The upper bound on the age of cached "
+                      "dwarf2 compilation units is 5.\n", out)
+        self.assertIn("The upper bound on the age of cached dwarf2 "
+                      "compilation units is 0.\n", out)
+        # Without a cache, units are read again whenever needed.
+        self.assertIn("$1 = 4\n", out)
+
+    def test_symfile_debug_logging(self):
+        out, err = self.kez("set debug symfile on",
+                            "file " + fixture("prog"),
+                            "print global_counter", "set debug symfile off",
+                            "show debug symfile", "print origin.x")
+        log = out + err
+        for line in ("sf->sym_new_init (prog)\n", "sf->sym_read (prog, 0x",
+                     "sf->sym_read_psymbols (prog)\n",
+                     "qf->lookup_symbol (prog, 0, \"main\", VAR_DOMAIN)\n"):
+            self.assertIn(line, log)
+        self.assertIn("$1 = 42\n", out)
+        self.assertIn("Symfile debugging is off.\n", out)
+        self.assertIn("$2 = 3\n", out)
+
+    def test_demangling_settings(self):
+        out, err = self.kez("show print demangle", "show print asm-demangle",
+                            "show demangle-style",
+                            "set demangle-style gnu-v3",
+                            "show demangle-style",
+                            "set demangle-style no-such-style")
+        self.assertIn("Demangling of encoded C++/ObjC names when displaying "
+                      "symbols is on.\n", out)
+        self.assertIn("Demangling of C++/ObjC names in disassembly listings "
+                      "is off.\n", out)
+        self.assertIn('The current C++ demangling style is "auto".\n', out)
+        self.assertIn('The current C++ demangling style is "gnu-v3".\n', out)
+        self.assertIn('Undefined item: "no-such-style".', err)
+
+    def test_extension_languages(self):
+        out, err = self.kez("info extensions",
+                            "set extension-language .c pascal",
+                            "show extension-language",
+                            "set extension-language .zz",
+                            "set extension-language zz c")
+        self.assertTrue(out.startswith(
+            "Filename extensions and the languages they represent:\n\n"
+            "\t.c\t- c\n"))
+        self.assertIn("\t.c++\t- c++\n", out)
+        self.assertIn("Mapping between filename extension and source "
+                      "language is \".c pascal\".\n", out)
+        self.assertIn("'.zz': two arguments required -- filename extension "
+                      "and language\n", err)
+        self.assertIn("'zz c': Filename extension must begin with '.'\n",
+                      err)
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
