@@ -27,6 +27,8 @@
 #include "cli/cli-setshow.h"
 #include "cli/cli-cmds.h"
 
+#include <hashtab.h>
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -572,6 +574,8 @@ struct dwarf2_cu
   struct pending **list_in_scope {};
   int last_used {};
   std::vector<struct dwarf2_per_cu_data *> dependencies;
+  /* The call sites of the unit by pc, on the object file's storage.  */
+  htab_t call_site_htab {};
 
   dwarf2_cu ()
   {
@@ -5439,10 +5443,88 @@ dwarf2_record_block_ranges (struct die_info *die, struct block *block,
 			 });
 }
 
+static void read_lexical_block_scope (struct die_info *die,
+				      struct dwarf2_cu *cu);
+
+/* Read the children of DIE's abstract origin that DIE does not describe
+   again into the current scope.  */
+static void
+inherit_abstract_dies (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_abstract_origin);
+  if (attr == nullptr || !attr_form_is_ref (attr))
+    return;
+  struct dwarf2_cu *origin_cu = cu;
+  struct die_info *origin = follow_die_ref (die, attr, &origin_cu);
+  if (die->tag != origin->tag
+      && !(die->tag == DW_TAG_inlined_subroutine
+	   && origin->tag == DW_TAG_subprogram))
+    raise_complaint (&symfile_complaints,
+		     "DIE 0x%x and its abstract origin 0x%x have different "
+		     "tags",
+		     (unsigned int) die->offset, (unsigned int) origin->offset);
+  std::vector<ULONGEST> offsets;
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    {
+      struct die_info *child_origin = child;
+      struct dwarf2_cu *child_origin_cu = cu;
+      for (int depth = 0; depth < 32; depth++)
+	{
+	  struct attribute *a
+	    = dwarf2_attr_no_follow (child_origin, DW_AT_abstract_origin);
+	  if (a == nullptr || !attr_form_is_ref (a))
+	    break;
+	  child_origin = follow_die_ref (child_origin, a, &child_origin_cu);
+	}
+      if (child_origin == child)
+	continue;
+      if (child_origin->tag != child->tag
+	  && !(child->tag == DW_TAG_inlined_subroutine
+	       && child_origin->tag == DW_TAG_subprogram))
+	raise_complaint (&symfile_complaints,
+			 "Child DIE 0x%x and its abstract origin 0x%x have "
+			 "different tags",
+			 (unsigned int) child->offset,
+			 (unsigned int) child_origin->offset);
+      if (child_origin->parent != origin)
+	raise_complaint (&symfile_complaints,
+			 "Child DIE 0x%x and its abstract origin 0x%x have "
+			 "different parents",
+			 (unsigned int) child->offset,
+			 (unsigned int) child_origin->offset);
+      else
+	offsets.push_back (child_origin->offset);
+    }
+  std::sort (offsets.begin (), offsets.end ());
+  for (size_t i = 1; i < offsets.size (); i++)
+    if (offsets[i] == offsets[i - 1])
+      raise_complaint (&symfile_complaints,
+		       "Multiple children of DIE 0x%x refer to DIE 0x%x as "
+		       "their abstract origin",
+		       (unsigned int) die->offset, (unsigned int) offsets[i]);
+  struct pending **saved = origin_cu->list_in_scope;
+  origin_cu->list_in_scope = cu->list_in_scope;
+  for (struct die_info *child = origin->child; child != nullptr;
+       child = child->sibling)
+    if (!std::binary_search (offsets.begin (), offsets.end (), child->offset)
+	&& !child->in_process)
+      process_die (child, origin_cu);
+  origin_cu->list_in_scope = saved;
+}
+
 static void
 read_func_scope (struct die_info *die, struct dwarf2_cu *cu)
 {
   struct objfile *objfile = cu->objfile;
+  if (die->tag == DW_TAG_inlined_subroutine
+      && (dwarf2_attr_no_follow (die, DW_AT_call_line) == nullptr
+	  || dwarf2_attr_no_follow (die, DW_AT_call_file) == nullptr))
+    {
+      /* Its caller cannot be shown: a plain block.  */
+      read_lexical_block_scope (die, cu);
+      return;
+    }
   const char *name = dwarf2_name (die, cu);
   if (name == nullptr)
     {
@@ -5476,6 +5558,7 @@ read_func_scope (struct die_info *die, struct dwarf2_cu *cu)
   cu->list_in_scope = &local_symbols;
   within_function = 1;
   process_children (die, cu);
+  inherit_abstract_dies (die, cu);
 
   newobj = pop_context ();
   struct block *block
@@ -5501,12 +5584,8 @@ read_lexical_block_scope (struct die_info *die, struct dwarf2_cu *cu)
   CORE_ADDR lowpc, highpc;
   if (dwarf2_get_pc_bounds (die, &lowpc, &highpc, cu, nullptr)
       <= PC_BOUNDS_NOT_PRESENT)
-    {
-      /* A block without code (its variables went away): its children
-	 still belong to the enclosing scope.  */
-      process_children (die, cu);
-      return;
-    }
+    /* A block without code: its variables went away with it.  */
+    return;
   CORE_ADDR baseaddr = text_offset (objfile);
   lowpc += baseaddr;
   highpc += baseaddr;
@@ -5576,6 +5655,298 @@ process_structure_scope (struct die_info *die, struct dwarf2_cu *cu)
     new_symbol (die, type, cu);
 }
 
+static hashval_t
+call_site_hash (const void *p)
+{
+  return (hashval_t) *(const CORE_ADDR *) p;
+}
+
+static int
+call_site_eq (const void *a, const void *b)
+{
+  return *(const CORE_ADDR *) a == *(const CORE_ADDR *) b;
+}
+
+static void *
+obstack_calloc_for_htab (void *obstack, size_t count, size_t size)
+{
+  void *p = obstack_alloc ((struct obstack *) obstack, count * size);
+  memset (p, 0, count * size);
+  return p;
+}
+
+static void
+obstack_free_for_htab (void *, void *)
+{
+}
+
+static void
+read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  struct kezarch *arch = objfile_architecture (objfile);
+  CORE_ADDR baseaddr = text_offset (objfile);
+  struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_low_pc);
+  if (attr == nullptr)
+    {
+      raise_complaint (&symfile_complaints,
+		       "missing DW_AT_low_pc for DW_TAG_GNU_call_site DIE 0x%x "
+		       "[in module %s]",
+		       (unsigned int) die->offset, objfile_name (objfile));
+      return;
+    }
+  CORE_ADDR pc = attr->u.addr + baseaddr;
+  if (cu->call_site_htab == nullptr)
+    cu->call_site_htab = htab_create_alloc_ex (
+	16, call_site_hash, call_site_eq, nullptr, &objfile->objfile_obstack,
+	obstack_calloc_for_htab, obstack_free_for_htab);
+  void **slot = htab_find_slot (cu->call_site_htab, &pc, INSERT);
+  if (*slot != nullptr)
+    {
+      raise_complaint (&symfile_complaints,
+		       "Duplicate PC %s for DW_TAG_GNU_call_site DIE 0x%x [in "
+		       "module %s]",
+		       format_target_address (arch, pc),
+		       (unsigned int) die->offset, objfile_name (objfile));
+      return;
+    }
+  int nparams = 0;
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    if (child->tag == DW_TAG_GNU_call_site_parameter
+	|| child->tag == DW_TAG_call_site_parameter)
+      nparams++;
+    else
+      raise_complaint (&symfile_complaints,
+		       "Tag %d is not DW_TAG_GNU_call_site_parameter in "
+		       "DW_TAG_GNU_call_site child DIE 0x%x [in module %s]",
+		       child->tag, (unsigned int) child->offset,
+		       objfile_name (objfile));
+  size_t size = sizeof (struct call_site)
+		+ (nparams > 0 ? nparams - 1 : 0)
+		    * sizeof (struct call_site_parameter);
+  struct call_site *call_site
+    = (struct call_site *) obstack_alloc (&objfile->objfile_obstack, size);
+  memset (call_site, 0, size);
+  *slot = call_site;
+  call_site->pc = pc;
+
+  if (dwarf2_flag_true_p (die, DW_AT_GNU_tail_call, cu))
+    {
+      struct die_info *func_die = die->parent;
+      while (func_die != nullptr && func_die->tag != DW_TAG_subprogram
+	     && func_die->tag != DW_TAG_subroutine_type)
+	func_die = func_die->parent;
+      if (func_die != nullptr
+	  && !dwarf2_flag_true_p (func_die, DW_AT_GNU_all_call_sites, cu)
+	  && !dwarf2_flag_true_p (func_die, DW_AT_GNU_all_tail_call_sites, cu))
+	;
+      else
+	{
+	  struct type *func_type
+	    = func_die != nullptr ? get_die_type (func_die, cu) : nullptr;
+	  if (func_type != nullptr)
+	    {
+	      kez_assert (TYPE_CODE (func_type) == TYPE_CODE_FUNC);
+	      if (TYPE_FUNC_SPECIFIC (func_type) != nullptr)
+		{
+		  call_site->tail_call_next = (struct call_site *)
+		    TYPE_FUNC_SPECIFIC (func_type)->tail_call_list;
+		  TYPE_FUNC_SPECIFIC (func_type)->tail_call_list = call_site;
+		}
+	    }
+	  else
+	    raise_complaint (&symfile_complaints,
+			     "Cannot find function owning DW_TAG_GNU_call_site "
+			     "DIE 0x%x [in module %s]",
+			     (unsigned int) die->offset,
+			     objfile_name (objfile));
+	}
+    }
+
+  call_site->target_kind = CALL_SITE_TARGET_DWARF_BLOCK;
+  call_site->target.dwarf_block = nullptr;
+  attr = dwarf2_attr (die, DW_AT_GNU_call_site_target, cu);
+  if (attr == nullptr)
+    attr = dwarf2_attr_no_follow (die, DW_AT_abstract_origin);
+  if (attr == nullptr || (attr_form_is_block (attr) && attr->u.blk->size == 0))
+    ;
+  else if (attr_form_is_block (attr))
+    {
+      struct locexpr_baton *baton
+	= XOBNEW (&objfile->objfile_obstack, struct locexpr_baton);
+      baton->data = attr->u.blk->data;
+      baton->size = attr->u.blk->size;
+      baton->per_cu = cu->per_cu;
+      call_site->target.dwarf_block = baton;
+    }
+  else if (attr_form_is_ref (attr))
+    {
+      struct dwarf2_cu *target_cu = cu;
+      struct die_info *target_die = follow_die_ref (die, attr, &target_cu);
+      kez_assert (target_cu->objfile == objfile);
+      if (die_is_declaration (target_die, target_cu))
+	{
+	  const char *target_physname = attr_string (
+	      dwarf2_attr (target_die, DW_AT_linkage_name, target_cu));
+	  if (target_physname == nullptr)
+	    target_physname = attr_string (
+		dwarf2_attr (target_die, DW_AT_MIPS_linkage_name, target_cu));
+	  if (target_physname == nullptr)
+	    target_physname = dwarf2_full_name (nullptr, target_die,
+						target_cu);
+	  if (target_physname == nullptr)
+	    raise_complaint (&symfile_complaints,
+			     "DW_AT_GNU_call_site_target target DIE has invalid "
+			     "physname, for referencing DIE 0x%x [in module %s]",
+			     (unsigned int) die->offset,
+			     objfile_name (objfile));
+	  else
+	    {
+	      call_site->target_kind = CALL_SITE_TARGET_PHYSNAME;
+	      call_site->target.physname = target_physname;
+	    }
+	}
+      else
+	{
+	  CORE_ADDR lowpc, highpc;
+	  if (dwarf2_get_pc_bounds (target_die, &lowpc, &highpc, target_cu,
+				    nullptr)
+	      <= PC_BOUNDS_NOT_PRESENT)
+	    raise_complaint (&symfile_complaints,
+			     "DW_AT_GNU_call_site_target target DIE has invalid "
+			     "low pc, for referencing DIE 0x%x [in module %s]",
+			     (unsigned int) die->offset,
+			     objfile_name (objfile));
+	  else
+	    {
+	      call_site->target_kind = CALL_SITE_TARGET_PHYSADDR;
+	      call_site->target.physaddr = lowpc + baseaddr;
+	    }
+	}
+    }
+  else
+    raise_complaint (&symfile_complaints,
+		     "DW_TAG_GNU_call_site DW_AT_GNU_call_site_target is "
+		     "neither block nor reference, for DIE 0x%x [in module %s]",
+		     (unsigned int) die->offset, objfile_name (objfile));
+  call_site->per_cu = cu->per_cu;
+
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    {
+      if (child->tag != DW_TAG_GNU_call_site_parameter
+	  && child->tag != DW_TAG_call_site_parameter)
+	continue;
+      kez_assert (call_site->parameter_count < nparams);
+      struct call_site_parameter *parameter
+	= &call_site->parameter[call_site->parameter_count];
+      struct attribute *loc = dwarf2_attr_no_follow (child, DW_AT_location);
+      struct attribute *origin
+	= dwarf2_attr_no_follow (child, DW_AT_abstract_origin);
+      if (loc == nullptr && origin != nullptr && attr_form_is_ref (origin))
+	{
+	  ULONGEST offset = origin->u.unsnd;
+	  if (offset < cu->header.offset
+	      || offset >= cu->header.offset + cu->header.initial_length_size
+			     + cu->header.length)
+	    {
+	      raise_complaint (&symfile_complaints,
+			       "DW_AT_abstract_origin offset is not in CU for "
+			       "DW_TAG_GNU_call_site child DIE 0x%x [in module "
+			       "%s]",
+			       (unsigned int) child->offset,
+			       objfile_name (objfile));
+	      continue;
+	    }
+	  parameter->kind = CALL_SITE_PARAMETER_PARAM_OFFSET;
+	  parameter->u.param_offset = offset - cu->header.offset;
+	}
+      else if (loc == nullptr || origin != nullptr || !attr_form_is_block (loc))
+	{
+	  raise_complaint (&symfile_complaints,
+			   "No DW_FORM_block* DW_AT_location for "
+			   "DW_TAG_GNU_call_site child DIE 0x%x [in module %s]",
+			   (unsigned int) child->offset, objfile_name (objfile));
+	  continue;
+	}
+      else
+	{
+	  const kez_byte *data = loc->u.blk->data;
+	  size_t len = loc->u.blk->size;
+	  unsigned int n;
+	  if (len == 1 && data[0] >= DW_OP_reg0 && data[0] <= DW_OP_reg31)
+	    {
+	      parameter->kind = CALL_SITE_PARAMETER_DWARF_REG;
+	      parameter->u.dwarf_reg = data[0] - DW_OP_reg0;
+	    }
+	  else if (len >= 2 && data[0] == DW_OP_regx
+		   && read_unsigned_leb128 (nullptr, data + 1, &n) < 0x10000
+		   && 1 + n == len && n <= 10)
+	    {
+	      parameter->kind = CALL_SITE_PARAMETER_DWARF_REG;
+	      parameter->u.dwarf_reg
+		= (int) read_unsigned_leb128 (nullptr, data + 1, &n);
+	    }
+	  else if (len >= 2 && data[0] >= DW_OP_breg0 && data[0] <= DW_OP_breg31
+		   && kezarch_dwarf2_reg_to_regnum (arch, data[0] - DW_OP_breg0)
+			== kezarch_sp_regnum (arch)
+		   && len <= 11)
+	    {
+	      LONGEST off = read_signed_leb128 (nullptr, data + 1, &n);
+	      if (1 + n != len)
+		goto unsupported;
+	      parameter->kind = CALL_SITE_PARAMETER_FB_OFFSET;
+	      parameter->u.fb_offset = (CORE_ADDR) off;
+	    }
+	  else
+	    {
+	    unsupported:
+	      raise_complaint (&symfile_complaints,
+			       "Only single DW_OP_reg or DW_OP_fbreg is "
+			       "supported for DW_FORM_block* DW_AT_location is "
+			       "supported for DW_TAG_GNU_call_site child DIE "
+			       "0x%x [in module %s]",
+			       (unsigned int) child->offset,
+			       objfile_name (objfile));
+	      continue;
+	    }
+	}
+      struct attribute *value
+	= dwarf2_attr_no_follow (child, DW_AT_GNU_call_site_value);
+      if (value == nullptr || !attr_form_is_block (value))
+	{
+	  raise_complaint (&symfile_complaints,
+			   "No DW_FORM_block* DW_AT_GNU_call_site_value for "
+			   "DW_TAG_GNU_call_site child DIE 0x%x [in module %s]",
+			   (unsigned int) child->offset, objfile_name (objfile));
+	  continue;
+	}
+      parameter->value = value->u.blk->data;
+      parameter->value_size = value->u.blk->size;
+      parameter->data_value = nullptr;
+      parameter->data_value_size = 0;
+      call_site->parameter_count++;
+      struct attribute *data_value
+	= dwarf2_attr_no_follow (child, DW_AT_GNU_call_site_data_value);
+      if (data_value != nullptr)
+	{
+	  if (!attr_form_is_block (data_value))
+	    raise_complaint (&symfile_complaints,
+			     "No DW_FORM_block* DW_AT_GNU_call_site_data_value "
+			     "for DW_TAG_GNU_call_site child DIE 0x%x [in module "
+			     "%s]",
+			     (unsigned int) child->offset,
+			     objfile_name (objfile));
+	  else
+	    {
+	      parameter->data_value = data_value->u.blk->data;
+	      parameter->data_value_size = data_value->u.blk->size;
+	    }
+	}
+    }
+}
+
 static void
 process_die (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -5606,6 +5977,7 @@ process_die (struct die_info *die, struct dwarf2_cu *cu)
       break;
     case DW_TAG_GNU_call_site:
     case DW_TAG_call_site:
+      read_call_site_scope (die, cu);
       break;
     case DW_TAG_class_type:
     case DW_TAG_interface_type:
@@ -5761,6 +6133,7 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
 				      objfile->sect_index_text);
   if (symtab != nullptr)
     {
+      symtab->call_site_htab = cu->call_site_htab;
       check_producer (cu);
       symtab->language = cu->language;
       if (cu->producer_gcc_minor >= 5)

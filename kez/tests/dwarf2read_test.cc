@@ -2,7 +2,9 @@
    value readers, over the fixture programs that the build compiles; the
    answers are checked against addr2line and readelf.  */
 #include "test-support.h"
+#include "block.h"
 #include "dwarf2read.h"
+#include "exceptions.h"
 #include "inferior.h"
 #include "init.h"
 #include "main.h"
@@ -278,6 +280,52 @@ TEST_F (DwarfReaderTest, PrologueEndIsTheSecondLineOfAFunction)
 		   }, &message);
   ASSERT_EQ (message, "");
   EXPECT_EQ (end, second);
+}
+
+TEST_F (DwarfReaderTest, CallSitesOfAnOptimisedProgram)
+{
+  std::string path = dwarf_fixture ("prog-O2");
+  struct objfile *objfile = load (path);
+  ASSERT_NE (objfile, nullptr);
+  /* readelf's call sites: the pc after each call and its parameter
+     registers.  */
+  std::string info = run_tool ("readelf --debug-dump=info " + path);
+  std::regex site (R"(\(DW_TAG_GNU_call_site\)\s+<[0-9a-f]+>\s+DW_AT_low_pc\s*:\s*(0x[0-9a-f]+))");
+  std::vector<CORE_ADDR> pcs;
+  for (auto it = std::sregex_iterator (info.begin (), info.end (), site);
+       it != std::sregex_iterator (); ++it)
+    pcs.push_back (std::stoull ((*it)[1], nullptr, 16));
+  ASSERT_FALSE (pcs.empty ());
+  std::string message;
+  test_run_caught ([&] ()
+		   {
+		     objfile->sf->qf->expand_all_symtabs (objfile);
+		   }, &message);
+  ASSERT_EQ (message, "");
+  for (CORE_ADDR pc : pcs)
+    {
+      SCOPED_TRACE (hex_text (pc));
+      struct call_site *call_site = nullptr;
+      test_run_caught ([&] ()
+		       {
+			 call_site = call_site_at_pc (
+			     objfile_architecture (objfile), pc);
+		       }, &message);
+      ASSERT_EQ (message, "");
+      ASSERT_NE (call_site, nullptr);
+      EXPECT_EQ (call_site->pc, pc);
+      EXPECT_GE (call_site->parameter_count, 1);
+      EXPECT_EQ (call_site->parameter[0].kind,
+		 CALL_SITE_PARAMETER_DWARF_REG);
+    }
+  /* A pc that is no call site is an error of its own kind.  */
+  struct exception_record rec
+    = test_run_caught ([&] ()
+		       {
+			 call_site_at_pc (objfile_architecture (objfile),
+					  pcs[0] + 1);
+		       }, &message);
+  EXPECT_EQ (rec.error, ERR_NO_ENTRY_VALUE);
 }
 
 TEST_F (DwarfReaderTest, Leb128Reading)
