@@ -41,7 +41,18 @@
 
 struct dwarf2_per_objfile *dwarf2_per_objfile;
 
-static const struct objfile_registry_key *dwarf2_objfile_data_key;
+static const struct objfile_registry_key *dwarf2_objfile_data_key_1;
+static void free_per_objfile_state (struct objfile *, void *data);
+
+/* The registry slot of the reader's state, made on first use.  */
+static const struct objfile_registry_key *
+dwarf2_objfile_data_key (void)
+{
+  if (dwarf2_objfile_data_key_1 == nullptr)
+    dwarf2_objfile_data_key_1
+      = objfile_registry_key_new (nullptr, free_per_objfile_state);
+  return dwarf2_objfile_data_key_1;
+}
 
 /* The address-class implementations of DWARF locations.  */
 static int dwarf2_locexpr_index;
@@ -254,7 +265,7 @@ struct dwarf2_per_objfile *
 dwarf2_per_objfile_get (struct objfile *objfile)
 {
   return (struct dwarf2_per_objfile *)
-    objfile_registry_get (objfile, dwarf2_objfile_data_key);
+    objfile_registry_get (objfile, dwarf2_objfile_data_key ());
 }
 
 int
@@ -264,7 +275,7 @@ dwarf2_objfile_has_info (struct objfile *objfile)
   if (state == nullptr)
     {
       state = new struct dwarf2_per_objfile ();
-      objfile_registry_set (objfile, dwarf2_objfile_data_key, state);
+      objfile_registry_set (objfile, dwarf2_objfile_data_key (), state);
       dwarf2_per_objfile = state;
       for (asection *sectp = objfile->obfd->sections; sectp != nullptr;
 	   sectp = sectp->next)
@@ -6437,8 +6448,7 @@ _initialize_dwarf2_read (void)
       "Warning: This option must be enabled before kez reads the file.",
       nullptr, nullptr, &set_commands, &show_commands);
 
-  dwarf2_objfile_data_key
-    = objfile_registry_key_new (nullptr, free_per_objfile_state);
+  dwarf2_objfile_data_key ();
 
   dwarf2_locexpr_index
     = register_symbol_computed_impl (LOC_COMPUTED, &locexpr_symbol_ops);

@@ -29,7 +29,17 @@ int asm_demangle = 0;
 /* "set debug symfile".  */
 static int debug_symfile;
 
-static const struct objfile_registry_key *symfile_debug_key;
+static const struct objfile_registry_key *symfile_debug_key_1;
+static void free_debug_data (struct objfile *, void *data);
+
+/* The registry slot of the logging records, made on first use.  */
+static const struct objfile_registry_key *
+symfile_debug_key (void)
+{
+  if (symfile_debug_key_1 == nullptr)
+    symfile_debug_key_1 = objfile_registry_key_new (nullptr, free_debug_data);
+  return symfile_debug_key_1;
+}
 
 /* The logging record of one object file.  */
 struct debug_sym_fns_data
@@ -49,14 +59,14 @@ static int
 symfile_debug_installed (struct objfile *objfile)
 {
   return (objfile->sf != nullptr
-	  && objfile_registry_get (objfile, symfile_debug_key) != nullptr);
+	  && objfile_registry_get (objfile, symfile_debug_key ()) != nullptr);
 }
 
 static const struct sym_fns *
 real_sf (struct objfile *objfile)
 {
   struct debug_sym_fns_data *data = (struct debug_sym_fns_data *)
-    objfile_registry_get (objfile, symfile_debug_key);
+    objfile_registry_get (objfile, symfile_debug_key ());
   return data->real_sf;
 }
 
@@ -376,10 +386,10 @@ uninstall_symfile_debug_logging (struct objfile *objfile)
 {
   kez_assert (symfile_debug_installed (objfile));
   struct debug_sym_fns_data *data = (struct debug_sym_fns_data *)
-    objfile_registry_get (objfile, symfile_debug_key);
+    objfile_registry_get (objfile, symfile_debug_key ());
   objfile->sf = data->real_sf;
   delete data;
-  objfile_registry_set (objfile, symfile_debug_key, nullptr);
+  objfile_registry_set (objfile, symfile_debug_key (), nullptr);
 }
 
 static void
@@ -412,7 +422,7 @@ install_symfile_debug_logging (struct objfile *objfile)
   /* A reader without a lazy index (before it chose one) keeps none.  */
   data->debug_sf.qf = sf->qf != nullptr ? &debug_sym_quick_functions
 					 : nullptr;
-  objfile_registry_set (objfile, symfile_debug_key, data);
+  objfile_registry_set (objfile, symfile_debug_key (), data);
   objfile->sf = &data->debug_sf;
 }
 
@@ -521,7 +531,7 @@ void _initialize_symfile_debug (void);
 void
 _initialize_symfile_debug (void)
 {
-  symfile_debug_key = objfile_registry_key_new (nullptr, free_debug_data);
+  symfile_debug_key ();
 
   install_setshow_boolean_cmd ("symfile", COMMAND_NONE, &debug_symfile,
 			       "Set debugging of the symfile functions.",

@@ -1015,8 +1015,12 @@ symtab_alloc (const char *filename, struct objfile *objfile)
   struct obstack *ob = &objfile->objfile_obstack;
   struct symtab *symtab = XOBNEW (ob, struct symtab);
   memset (symtab, 0, sizeof *symtab);
-  symtab->filename = (const char *) bcache (filename, strlen (filename) + 1,
-					    objfile->per_bfd->filename_cache);
+  if (objfile->per_bfd != nullptr && objfile->per_bfd->filename_cache != nullptr)
+    symtab->filename
+      = (const char *) bcache (filename, strlen (filename) + 1,
+			       objfile->per_bfd->filename_cache);
+  else
+    symtab->filename = obstack_copy_string (ob, filename);
   symtab->objfile = objfile;
   symtab->language = language_from_file_name (filename);
   symtab->debugformat = "unknown";
