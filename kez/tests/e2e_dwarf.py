@@ -84,8 +84,8 @@ class DwarfTest(kez_e2e.KezTestCase):
             argv += ["-ex", c]
         proc = self.run_kez(*argv)
         self.assertGreaterEqual(proc.returncode, 0, proc.stderr)
-        return (kez_e2e.without_osabi_warning(proc.stdout),
-                kez_e2e.without_osabi_warning(proc.stderr))
+        return (proc.stdout,
+                proc.stderr)
 
     def psymbols(self, path):
         dump = os.path.join(self.tmp, "psymbols.txt")
