@@ -2039,6 +2039,161 @@ symtab_line_pc_range (struct symtab_and_line sal, CORE_ADDR *startptr,
   return 1;
 }
 
+void
+sal_skip_prologue (struct symtab_and_line *sal)
+{
+  if (sal->explicit_pc)
+    return;
+  struct program_space *saved_pspace = current_program_space;
+  if (sal->pspace != nullptr)
+    current_program_space = sal->pspace;
+  struct program_space_restore
+  {
+    struct program_space *pspace;
+    ~program_space_restore () { current_program_space = pspace; }
+  } restore{ saved_pspace };
+
+  struct symbol *function
+    = function_symbol_at_pc_section (sal->pc, sal->section);
+  CORE_ADDR start;
+  struct obj_section *section = sal->section;
+  const char *name;
+  struct objfile *objfile = nullptr;
+  if (function != nullptr)
+    {
+      fixup_symbol_section (function, nullptr);
+      start = BLOCK_START (symbol_block_value (function));
+      name = symbol_linkage_name (function);
+      if (symbol_symtab (function) != nullptr)
+	objfile = symbol_symtab (function)->objfile;
+    }
+  else
+    {
+      struct bound_minimal_symbol msymbol = minsym_lookup_by_pc (sal->pc);
+      if (msymbol.minsym == nullptr)
+	return;
+      objfile = msymbol.objfile;
+      start = bound_minsym_address (msymbol);
+      name = minsym_linkage_name (msymbol.minsym);
+    }
+  struct kezarch *arch = objfile != nullptr ? objfile_architecture (objfile)
+					    : nullptr;
+  if (arch == nullptr)
+    return;
+  int force_skip = 1;
+  if (function != nullptr && symbol_symtab (function) != nullptr
+      && symbol_symtab (function)->locations_valid)
+    force_skip = 0;
+
+  CORE_ADDR pc = start;
+  struct symtab_and_line start_sal;
+  symtab_and_line_init (&start_sal);
+  int skip = 1;
+  do
+    {
+      pc = start;
+      pc += kezarch_deprecated_function_start_offset (arch);
+      if (kezarch_skip_entrypoint_p (arch))
+	pc = kezarch_skip_entrypoint (arch, pc);
+      if (skip)
+	pc = kezarch_skip_prologue (arch, pc);
+      start_sal = find_pc_section_line (pc, section, 0);
+      /* The analyser stopped inside a line: go to its end when that is
+	 still in the function.  */
+      if (skip && start_sal.pc != pc
+	  && (function != nullptr
+		? (BLOCK_START (symbol_block_value (function)) <= start_sal.end
+		   && start_sal.end
+			< BLOCK_END (symbol_block_value (function)))
+		: (minsym_lookup_by_pc (start_sal.end).minsym != nullptr
+		   && minsym_lookup_by_pc (start_sal.end).minsym
+			== minsym_lookup_by_pc (start).minsym)))
+	{
+	  pc = start_sal.end;
+	  start_sal = find_pc_section_line (pc, section, 0);
+	}
+      if (kezarch_skip_main_prologue_p (arch) && name != nullptr
+	  && names_equal_ignoring_space (name, "main") == 0)
+	{
+	  pc = kezarch_skip_main_prologue (arch, pc);
+	  start_sal = find_pc_section_line (pc, section, 0);
+	  force_skip = 1;
+	}
+    }
+  while (!force_skip && skip-- > 0);
+
+  if (!force_skip && function != nullptr && start_sal.symtab == nullptr)
+    {
+      CORE_ADDR low = BLOCK_START (symbol_block_value (function));
+      CORE_ADDR high = BLOCK_END (symbol_block_value (function));
+      const struct linetable *l
+	= symbol_symtab (function) != nullptr
+	    ? symbol_symtab (function)->linetable
+	    : nullptr;
+      for (int i = 0; l != nullptr && i < l->nitems; i++)
+	if (l->item[i].line != 0 && l->item[i].pc >= low
+	    && l->item[i].pc < high)
+	  {
+	    pc = l->item[i].pc;
+	    start_sal = find_pc_section_line (pc, section, 0);
+	    break;
+	  }
+    }
+
+  if (sal->pc >= pc)
+    return;
+  sal->pc = pc;
+  sal->section = section;
+  if (sal->explicit_line)
+    return;
+  sal->symtab = start_sal.symtab;
+  sal->line = start_sal.line;
+  sal->end = start_sal.end;
+}
+
+struct symtab_and_line
+function_start_sal (struct symbol *function, int funfirstline)
+{
+  fixup_symbol_section (function, nullptr);
+  CORE_ADDR start = BLOCK_START (symbol_block_value (function));
+  struct symtab_and_line sal = find_pc_section_line (start, nullptr, 0);
+  if (funfirstline && sal.symtab != nullptr && sal.pc < start)
+    {
+      symtab_and_line_init (&sal);
+      sal.pspace = current_program_space;
+      sal.pc = start;
+    }
+  else if (sal.pc < start)
+    {
+      symtab_and_line_init (&sal);
+      sal.pspace = current_program_space;
+      sal.pc = start;
+    }
+  if (funfirstline)
+    sal_skip_prologue (&sal);
+  return sal;
+}
+
+int
+pc_in_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR func_start)
+{
+  CORE_ADDR func_addr, func_end;
+  if (!pc_function_bounds (pc, nullptr, &func_addr, &func_end))
+    {
+      if (func_start == 0)
+	return 1;
+      CORE_ADDR prologue_end = kezarch_skip_prologue (arch, func_start);
+      return func_start <= pc && pc < prologue_end;
+    }
+  struct symtab_and_line sal = find_pc_line (func_addr, 0);
+  CORE_ADDR prologue_end;
+  if (sal.line == 0 || !(sal.end > func_addr && sal.end < func_end))
+    prologue_end = kezarch_skip_prologue (arch, func_addr);
+  else
+    prologue_end = sal.end;
+  return func_addr <= pc && pc < prologue_end;
+}
+
 CORE_ADDR
 prologue_end_by_line_table (struct kezarch *arch, CORE_ADDR func_addr)
 {

@@ -328,6 +328,50 @@ TEST_F (DwarfReaderTest, CallSitesOfAnOptimisedProgram)
   EXPECT_EQ (rec.error, ERR_NO_ENTRY_VALUE);
 }
 
+TEST_F (DwarfReaderTest, FunctionStartsPastTheirPrologue)
+{
+  std::string path = dwarf_fixture ("prog");
+  struct objfile *objfile = load (path);
+  ASSERT_NE (objfile, nullptr);
+  std::string nm = run_tool ("nm " + path + " | grep ' T main$'");
+  CORE_ADDR main_addr = std::stoull (nm, nullptr, 16);
+  auto rows = readelf_rows (path);
+  auto it = rows.find (main_addr);
+  ASSERT_NE (it, rows.end ());
+  auto second = std::next (it);
+  struct kezarch *arch = objfile_architecture (objfile);
+
+  struct symtab_and_line sal;
+  std::string message;
+  test_run_caught ([&] ()
+		   {
+		     struct symbol *main_sym = function_symbol_at_pc (main_addr);
+		     ASSERT_NE (main_sym, nullptr);
+		     sal = function_start_sal (main_sym, 1);
+		   }, &message);
+  ASSERT_EQ (message, "");
+  EXPECT_EQ (sal.pc, second->first);
+  EXPECT_EQ (sal.line, second->second.begin ()->second);
+  ASSERT_NE (sal.symtab, nullptr);
+  EXPECT_EQ (base_name (sal.symtab->filename), "main.c");
+
+  /* A position already past the prologue stays where it is.  */
+  struct symtab_and_line later = sal;
+  later.pc = sal.pc + 4;
+  test_run_caught ([&] () { sal_skip_prologue (&later); }, &message);
+  EXPECT_EQ (later.pc, sal.pc + 4);
+
+  int at_entry = 0, in_body = 1;
+  test_run_caught ([&] ()
+		   {
+		     at_entry = pc_in_prologue (arch, main_addr, 0);
+		     in_body = pc_in_prologue (arch, second->first, 0);
+		   }, &message);
+  ASSERT_EQ (message, "");
+  EXPECT_TRUE (at_entry);
+  EXPECT_FALSE (in_body);
+}
+
 TEST_F (DwarfReaderTest, Leb128Reading)
 {
   struct
