@@ -22,6 +22,12 @@
 #include "symtab.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "maint.h"
+#include "cli/cli-decode.h"
+#include "cli/cli-setshow.h"
+#include "cli/cli-cmds.h"
+
+#include <hashtab.h>
 
 #include <algorithm>
 #include <cctype>
@@ -35,7 +41,18 @@
 
 struct dwarf2_per_objfile *dwarf2_per_objfile;
 
-static const struct objfile_registry_key *dwarf2_objfile_data_key;
+static const struct objfile_registry_key *dwarf2_objfile_data_key_1;
+static void free_per_objfile_state (struct objfile *, void *data);
+
+/* The registry slot of the reader's state, made on first use.  */
+static const struct objfile_registry_key *
+dwarf2_objfile_data_key (void)
+{
+  if (dwarf2_objfile_data_key_1 == nullptr)
+    dwarf2_objfile_data_key_1
+      = objfile_registry_key_new (nullptr, free_per_objfile_state);
+  return dwarf2_objfile_data_key_1;
+}
 
 /* The address-class implementations of DWARF locations.  */
 static int dwarf2_locexpr_index;
@@ -248,7 +265,7 @@ struct dwarf2_per_objfile *
 dwarf2_per_objfile_get (struct objfile *objfile)
 {
   return (struct dwarf2_per_objfile *)
-    objfile_registry_get (objfile, dwarf2_objfile_data_key);
+    objfile_registry_get (objfile, dwarf2_objfile_data_key ());
 }
 
 int
@@ -258,7 +275,7 @@ dwarf2_objfile_has_info (struct objfile *objfile)
   if (state == nullptr)
     {
       state = new struct dwarf2_per_objfile ();
-      objfile_registry_set (objfile, dwarf2_objfile_data_key, state);
+      objfile_registry_set (objfile, dwarf2_objfile_data_key (), state);
       dwarf2_per_objfile = state;
       for (asection *sectp = objfile->obfd->sections; sectp != nullptr;
 	   sectp = sectp->next)
@@ -463,6 +480,8 @@ struct dwo_file
 {
   std::string dwo_name;
   struct bfd *dbfd;
+  /* The units of a package share its BFD, held by the package.  */
+  bool owns_bfd = true;
   struct dwarf2_section_info abbrev;
   struct dwarf2_section_info info;
   struct dwarf2_section_info line;
@@ -566,6 +585,8 @@ struct dwarf2_cu
   struct pending **list_in_scope {};
   int last_used {};
   std::vector<struct dwarf2_per_cu_data *> dependencies;
+  /* The call sites of the unit by pc, on the object file's storage.  */
+  htab_t call_site_htab {};
 
   dwarf2_cu ()
   {
@@ -3510,6 +3531,214 @@ open_dwo_file (const char *dwo_name, const char *comp_dir)
   return dwo;
 }
 
+/* A split-DWARF package: the sections of its units and its index of
+   compilation units.  */
+struct dwp_file
+{
+  struct bfd *dbfd;
+  struct dwarf2_section_info cu_index;
+  struct dwarf2_section_info tu_index;
+  struct dwarf2_section_info info;
+  struct dwarf2_section_info types;
+  struct dwarf2_section_info abbrev;
+  struct dwarf2_section_info line;
+  struct dwarf2_section_info loc;
+  struct dwarf2_section_info str;
+  struct dwarf2_section_info str_offsets;
+  std::unordered_map<ULONGEST, struct dwo_unit *> cus;
+};
+
+enum dw_sect
+{
+  DW_SECT_INFO = 1,
+  DW_SECT_TYPES = 2,
+  DW_SECT_ABBREV = 3,
+  DW_SECT_LINE = 4,
+  DW_SECT_LOC = 5,
+  DW_SECT_STR_OFFSETS = 6,
+};
+
+/* A slice [OFFSET, OFFSET + SIZE) of CONTAINING as a virtual section.  */
+static void
+make_virtual_section (struct dwarf2_section_info *info,
+		      struct dwarf2_section_info *containing, ULONGEST offset,
+		      ULONGEST size)
+{
+  memset (info, 0, sizeof *info);
+  if (containing->s.section == nullptr || offset > containing->size
+      || size > containing->size - offset)
+    return;
+  info->is_virtual = 1;
+  info->s.containing_section = containing;
+  info->virtual_offset = offset;
+  info->size = size;
+}
+
+/* The unit of SIGNATURE in the version-2 index of the package, or
+   null.  */
+static struct dwo_unit *
+dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
+{
+  auto found = dwp->cus.find (signature);
+  if (found != dwp->cus.end ())
+    return found->second;
+  struct objfile *objfile = dwarf2_per_objfile->objfile;
+  struct dwarf2_section_info *index = &dwp->cu_index;
+  dwarf2_read_section (objfile, index);
+  if (index->buffer == nullptr)
+    return nullptr;
+  struct dwo_unit *result = nullptr;
+  std::string error;
+  bool ok = dwarf2_try ([&] () {
+      struct dwarf_cursor cur;
+      cur.p = index->buffer;
+      cur.end = index->buffer + index->size;
+      cur.section = index;
+      cur.abfd = dwp->dbfd;
+      unsigned int version = cur.u32 ();
+      unsigned int nr_columns = cur.u32 ();
+      unsigned int nr_units = cur.u32 ();
+      unsigned int nr_slots = cur.u32 ();
+      if (version != 2)
+	raise_error ("Dwarf Error: unsupported DWP file version (%u) [in "
+		     "module %s]",
+		     version, bfd_get_filename (dwp->dbfd));
+      if (nr_slots == 0 || (nr_slots & (nr_slots - 1)) != 0
+	  || nr_columns == 0 || nr_columns > 8 || nr_units > nr_slots)
+	raise_error ("Dwarf Error: bad DWP hash table [in module %s]",
+		     bfd_get_filename (dwp->dbfd));
+      const kez_byte *hash_table = cur.p;
+      cur.skip ((ULONGEST) nr_slots * 8);
+      const kez_byte *unit_table = cur.p;
+      cur.skip ((ULONGEST) nr_slots * 4);
+      std::vector<unsigned int> ids;
+      for (unsigned int i = 0; i < nr_columns; i++)
+	ids.push_back (cur.u32 ());
+      const kez_byte *offsets = cur.p;
+      cur.skip ((ULONGEST) nr_units * nr_columns * 4);
+      const kez_byte *sizes = cur.p;
+      cur.skip ((ULONGEST) nr_units * nr_columns * 4);
+
+      ULONGEST mask = nr_slots - 1;
+      ULONGEST hash = signature & mask;
+      ULONGEST step = ((signature >> 32) & mask) | 1;
+      for (unsigned int probe = 0; probe < nr_slots; probe++)
+	{
+	  ULONGEST sig = bfd_get_64 (dwp->dbfd, hash_table + hash * 8);
+	  unsigned int row = bfd_get_32 (dwp->dbfd, unit_table + hash * 4);
+	  if (sig == 0 && row == 0)
+	    return;
+	  if (sig == signature)
+	    {
+	      if (row == 0 || row > nr_units)
+		raise_error ("Dwarf Error: bad DWP hash table [in module %s]",
+			     bfd_get_filename (dwp->dbfd));
+	      std::unique_ptr<struct dwo_file> file (new dwo_file ());
+	      file->dwo_name = bfd_get_filename (dwp->dbfd);
+	      file->dbfd = dwp->dbfd;
+	      file->owns_bfd = false;
+	      file->str = dwp->str;
+	      for (unsigned int c = 0; c < nr_columns; c++)
+		{
+		  const kez_byte *at = offsets + ((row - 1) * nr_columns + c) * 4;
+		  ULONGEST off = bfd_get_32 (dwp->dbfd, at);
+		  ULONGEST size = bfd_get_32 (
+		      dwp->dbfd, sizes + ((row - 1) * nr_columns + c) * 4);
+		  switch (ids[c])
+		    {
+		    case DW_SECT_INFO:
+		      make_virtual_section (&file->info, &dwp->info, off, size);
+		      break;
+		    case DW_SECT_ABBREV:
+		      make_virtual_section (&file->abbrev, &dwp->abbrev, off,
+					    size);
+		      break;
+		    case DW_SECT_LINE:
+		      make_virtual_section (&file->line, &dwp->line, off, size);
+		      break;
+		    case DW_SECT_LOC:
+		      make_virtual_section (&file->loc, &dwp->loc, off, size);
+		      break;
+		    case DW_SECT_STR_OFFSETS:
+		      make_virtual_section (&file->str_offsets,
+					    &dwp->str_offsets, off, size);
+		      break;
+		    default:
+		      break;
+		    }
+		}
+	      std::unique_ptr<struct dwo_unit> unit (new dwo_unit ());
+	      unit->dwo_file = file.get ();
+	      unit->signature = signature;
+	      unit->section = &file->info;
+	      unit->offset = 0;
+	      unit->length = file->info.size;
+	      dwarf2_read_section (objfile, &file->info);
+	      if (file->info.buffer == nullptr)
+		raise_error ("Dwarf Error: bad DWP unit [in module %s]",
+			     bfd_get_filename (dwp->dbfd));
+	      result = unit.get ();
+	      file->units.push_back (std::move (unit));
+	      reader_private ()->dwo_storage.push_back (std::move (file));
+	      return;
+	    }
+	  hash = (hash + step) & mask;
+	}
+    }, &error);
+  if (!ok)
+    raise_complaint (&symfile_complaints, "%s", error.c_str ());
+  dwp->cus[signature] = result;
+  return result;
+}
+
+/* The package of the object file: its name followed by ".dwp", beside
+   it; null when there is none.  */
+static struct dwp_file *
+open_dwp_file (void)
+{
+  struct dwarf2_per_objfile *state = dwarf2_per_objfile;
+  if (state->dwp_checked)
+    return state->dwp_file;
+  state->dwp_checked = 1;
+  std::string name = objfile_name (state->objfile);
+  size_t slash = name.find_last_of ("/\\");
+  std::string dir = slash == std::string::npos ? "." : name.substr (0, slash);
+  std::string base = (slash == std::string::npos ? name
+						 : name.substr (slash + 1))
+		     + ".dwp";
+  struct bfd *dbfd = debug_file_open_bare (dir.c_str (), base.c_str ());
+  if (dbfd == nullptr)
+    return nullptr;
+  struct dwp_file *dwp = new dwp_file ();
+  dwp->dbfd = dbfd;
+  static const struct
+  {
+    const char *name;
+    struct dwarf2_section_info dwp_file::*member;
+  } names[] = {
+    { ".debug_cu_index", &dwp_file::cu_index },
+    { ".debug_tu_index", &dwp_file::tu_index },
+    { ".debug_info.dwo", &dwp_file::info },
+    { ".debug_types.dwo", &dwp_file::types },
+    { ".debug_abbrev.dwo", &dwp_file::abbrev },
+    { ".debug_line.dwo", &dwp_file::line },
+    { ".debug_loc.dwo", &dwp_file::loc },
+    { ".debug_str.dwo", &dwp_file::str },
+    { ".debug_str_offsets.dwo", &dwp_file::str_offsets },
+  };
+  for (asection *sectp = dbfd->sections; sectp != nullptr;
+       sectp = sectp->next)
+    for (auto &n : names)
+      if (strcmp (bfd_section_name (sectp), n.name) == 0
+	  && (bfd_section_flags (sectp) & SEC_HAS_CONTENTS) != 0)
+	{
+	  (dwp->*n.member).s.section = sectp;
+	  (dwp->*n.member).size = bfd_section_size (sectp);
+	}
+  state->dwp_file = dwp;
+  return dwp;
+}
+
 /* The split unit of the skeleton unit die COMP_UNIT_DIE, or null with a
    warning when its file cannot be found.  */
 static struct dwo_unit *
@@ -3529,6 +3758,16 @@ lookup_dwo_unit (struct dwarf2_cu *cu, struct die_info *comp_unit_die)
 						DW_AT_GNU_dwo_id);
   if (dwo_name == nullptr || id == nullptr)
     return nullptr;
+  struct dwp_file *dwp = open_dwp_file ();
+  if (dwp != nullptr)
+    {
+      struct dwo_unit *unit = dwp_lookup_cu (dwp, id->u.unsnd);
+      if (unit != nullptr)
+	{
+	  per_cu->dwo_unit = unit;
+	  return unit;
+	}
+    }
   struct dwo_file *dwo = open_dwo_file (dwo_name, comp_dir);
   if (dwo != nullptr)
     {
@@ -5215,10 +5454,88 @@ dwarf2_record_block_ranges (struct die_info *die, struct block *block,
 			 });
 }
 
+static void read_lexical_block_scope (struct die_info *die,
+				      struct dwarf2_cu *cu);
+
+/* Read the children of DIE's abstract origin that DIE does not describe
+   again into the current scope.  */
+static void
+inherit_abstract_dies (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_abstract_origin);
+  if (attr == nullptr || !attr_form_is_ref (attr))
+    return;
+  struct dwarf2_cu *origin_cu = cu;
+  struct die_info *origin = follow_die_ref (die, attr, &origin_cu);
+  if (die->tag != origin->tag
+      && !(die->tag == DW_TAG_inlined_subroutine
+	   && origin->tag == DW_TAG_subprogram))
+    raise_complaint (&symfile_complaints,
+		     "DIE 0x%x and its abstract origin 0x%x have different "
+		     "tags",
+		     (unsigned int) die->offset, (unsigned int) origin->offset);
+  std::vector<ULONGEST> offsets;
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    {
+      struct die_info *child_origin = child;
+      struct dwarf2_cu *child_origin_cu = cu;
+      for (int depth = 0; depth < 32; depth++)
+	{
+	  struct attribute *a
+	    = dwarf2_attr_no_follow (child_origin, DW_AT_abstract_origin);
+	  if (a == nullptr || !attr_form_is_ref (a))
+	    break;
+	  child_origin = follow_die_ref (child_origin, a, &child_origin_cu);
+	}
+      if (child_origin == child)
+	continue;
+      if (child_origin->tag != child->tag
+	  && !(child->tag == DW_TAG_inlined_subroutine
+	       && child_origin->tag == DW_TAG_subprogram))
+	raise_complaint (&symfile_complaints,
+			 "Child DIE 0x%x and its abstract origin 0x%x have "
+			 "different tags",
+			 (unsigned int) child->offset,
+			 (unsigned int) child_origin->offset);
+      if (child_origin->parent != origin)
+	raise_complaint (&symfile_complaints,
+			 "Child DIE 0x%x and its abstract origin 0x%x have "
+			 "different parents",
+			 (unsigned int) child->offset,
+			 (unsigned int) child_origin->offset);
+      else
+	offsets.push_back (child_origin->offset);
+    }
+  std::sort (offsets.begin (), offsets.end ());
+  for (size_t i = 1; i < offsets.size (); i++)
+    if (offsets[i] == offsets[i - 1])
+      raise_complaint (&symfile_complaints,
+		       "Multiple children of DIE 0x%x refer to DIE 0x%x as "
+		       "their abstract origin",
+		       (unsigned int) die->offset, (unsigned int) offsets[i]);
+  struct pending **saved = origin_cu->list_in_scope;
+  origin_cu->list_in_scope = cu->list_in_scope;
+  for (struct die_info *child = origin->child; child != nullptr;
+       child = child->sibling)
+    if (!std::binary_search (offsets.begin (), offsets.end (), child->offset)
+	&& !child->in_process)
+      process_die (child, origin_cu);
+  origin_cu->list_in_scope = saved;
+}
+
 static void
 read_func_scope (struct die_info *die, struct dwarf2_cu *cu)
 {
   struct objfile *objfile = cu->objfile;
+  if (die->tag == DW_TAG_inlined_subroutine
+      && (dwarf2_attr_no_follow (die, DW_AT_call_line) == nullptr
+	  || dwarf2_attr_no_follow (die, DW_AT_call_file) == nullptr))
+    {
+      /* Its caller cannot be shown: a plain block.  */
+      read_lexical_block_scope (die, cu);
+      return;
+    }
   const char *name = dwarf2_name (die, cu);
   if (name == nullptr)
     {
@@ -5252,6 +5569,7 @@ read_func_scope (struct die_info *die, struct dwarf2_cu *cu)
   cu->list_in_scope = &local_symbols;
   within_function = 1;
   process_children (die, cu);
+  inherit_abstract_dies (die, cu);
 
   newobj = pop_context ();
   struct block *block
@@ -5277,12 +5595,8 @@ read_lexical_block_scope (struct die_info *die, struct dwarf2_cu *cu)
   CORE_ADDR lowpc, highpc;
   if (dwarf2_get_pc_bounds (die, &lowpc, &highpc, cu, nullptr)
       <= PC_BOUNDS_NOT_PRESENT)
-    {
-      /* A block without code (its variables went away): its children
-	 still belong to the enclosing scope.  */
-      process_children (die, cu);
-      return;
-    }
+    /* A block without code: its variables went away with it.  */
+    return;
   CORE_ADDR baseaddr = text_offset (objfile);
   lowpc += baseaddr;
   highpc += baseaddr;
@@ -5352,6 +5666,298 @@ process_structure_scope (struct die_info *die, struct dwarf2_cu *cu)
     new_symbol (die, type, cu);
 }
 
+static hashval_t
+call_site_hash (const void *p)
+{
+  return (hashval_t) *(const CORE_ADDR *) p;
+}
+
+static int
+call_site_eq (const void *a, const void *b)
+{
+  return *(const CORE_ADDR *) a == *(const CORE_ADDR *) b;
+}
+
+static void *
+obstack_calloc_for_htab (void *obstack, size_t count, size_t size)
+{
+  void *p = obstack_alloc ((struct obstack *) obstack, count * size);
+  memset (p, 0, count * size);
+  return p;
+}
+
+static void
+obstack_free_for_htab (void *, void *)
+{
+}
+
+static void
+read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  struct kezarch *arch = objfile_architecture (objfile);
+  CORE_ADDR baseaddr = text_offset (objfile);
+  struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_low_pc);
+  if (attr == nullptr)
+    {
+      raise_complaint (&symfile_complaints,
+		       "missing DW_AT_low_pc for DW_TAG_GNU_call_site DIE 0x%x "
+		       "[in module %s]",
+		       (unsigned int) die->offset, objfile_name (objfile));
+      return;
+    }
+  CORE_ADDR pc = attr->u.addr + baseaddr;
+  if (cu->call_site_htab == nullptr)
+    cu->call_site_htab = htab_create_alloc_ex (
+	16, call_site_hash, call_site_eq, nullptr, &objfile->objfile_obstack,
+	obstack_calloc_for_htab, obstack_free_for_htab);
+  void **slot = htab_find_slot (cu->call_site_htab, &pc, INSERT);
+  if (*slot != nullptr)
+    {
+      raise_complaint (&symfile_complaints,
+		       "Duplicate PC %s for DW_TAG_GNU_call_site DIE 0x%x [in "
+		       "module %s]",
+		       format_target_address (arch, pc),
+		       (unsigned int) die->offset, objfile_name (objfile));
+      return;
+    }
+  int nparams = 0;
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    if (child->tag == DW_TAG_GNU_call_site_parameter
+	|| child->tag == DW_TAG_call_site_parameter)
+      nparams++;
+    else
+      raise_complaint (&symfile_complaints,
+		       "Tag %d is not DW_TAG_GNU_call_site_parameter in "
+		       "DW_TAG_GNU_call_site child DIE 0x%x [in module %s]",
+		       child->tag, (unsigned int) child->offset,
+		       objfile_name (objfile));
+  size_t size = sizeof (struct call_site)
+		+ (nparams > 0 ? nparams - 1 : 0)
+		    * sizeof (struct call_site_parameter);
+  struct call_site *call_site
+    = (struct call_site *) obstack_alloc (&objfile->objfile_obstack, size);
+  memset (call_site, 0, size);
+  *slot = call_site;
+  call_site->pc = pc;
+
+  if (dwarf2_flag_true_p (die, DW_AT_GNU_tail_call, cu))
+    {
+      struct die_info *func_die = die->parent;
+      while (func_die != nullptr && func_die->tag != DW_TAG_subprogram
+	     && func_die->tag != DW_TAG_subroutine_type)
+	func_die = func_die->parent;
+      if (func_die != nullptr
+	  && !dwarf2_flag_true_p (func_die, DW_AT_GNU_all_call_sites, cu)
+	  && !dwarf2_flag_true_p (func_die, DW_AT_GNU_all_tail_call_sites, cu))
+	;
+      else
+	{
+	  struct type *func_type
+	    = func_die != nullptr ? get_die_type (func_die, cu) : nullptr;
+	  if (func_type != nullptr)
+	    {
+	      kez_assert (TYPE_CODE (func_type) == TYPE_CODE_FUNC);
+	      if (TYPE_FUNC_SPECIFIC (func_type) != nullptr)
+		{
+		  call_site->tail_call_next = (struct call_site *)
+		    TYPE_FUNC_SPECIFIC (func_type)->tail_call_list;
+		  TYPE_FUNC_SPECIFIC (func_type)->tail_call_list = call_site;
+		}
+	    }
+	  else
+	    raise_complaint (&symfile_complaints,
+			     "Cannot find function owning DW_TAG_GNU_call_site "
+			     "DIE 0x%x [in module %s]",
+			     (unsigned int) die->offset,
+			     objfile_name (objfile));
+	}
+    }
+
+  call_site->target_kind = CALL_SITE_TARGET_DWARF_BLOCK;
+  call_site->target.dwarf_block = nullptr;
+  attr = dwarf2_attr (die, DW_AT_GNU_call_site_target, cu);
+  if (attr == nullptr)
+    attr = dwarf2_attr_no_follow (die, DW_AT_abstract_origin);
+  if (attr == nullptr || (attr_form_is_block (attr) && attr->u.blk->size == 0))
+    ;
+  else if (attr_form_is_block (attr))
+    {
+      struct locexpr_baton *baton
+	= XOBNEW (&objfile->objfile_obstack, struct locexpr_baton);
+      baton->data = attr->u.blk->data;
+      baton->size = attr->u.blk->size;
+      baton->per_cu = cu->per_cu;
+      call_site->target.dwarf_block = baton;
+    }
+  else if (attr_form_is_ref (attr))
+    {
+      struct dwarf2_cu *target_cu = cu;
+      struct die_info *target_die = follow_die_ref (die, attr, &target_cu);
+      kez_assert (target_cu->objfile == objfile);
+      if (die_is_declaration (target_die, target_cu))
+	{
+	  const char *target_physname = attr_string (
+	      dwarf2_attr (target_die, DW_AT_linkage_name, target_cu));
+	  if (target_physname == nullptr)
+	    target_physname = attr_string (
+		dwarf2_attr (target_die, DW_AT_MIPS_linkage_name, target_cu));
+	  if (target_physname == nullptr)
+	    target_physname = dwarf2_full_name (nullptr, target_die,
+						target_cu);
+	  if (target_physname == nullptr)
+	    raise_complaint (&symfile_complaints,
+			     "DW_AT_GNU_call_site_target target DIE has invalid "
+			     "physname, for referencing DIE 0x%x [in module %s]",
+			     (unsigned int) die->offset,
+			     objfile_name (objfile));
+	  else
+	    {
+	      call_site->target_kind = CALL_SITE_TARGET_PHYSNAME;
+	      call_site->target.physname = target_physname;
+	    }
+	}
+      else
+	{
+	  CORE_ADDR lowpc, highpc;
+	  if (dwarf2_get_pc_bounds (target_die, &lowpc, &highpc, target_cu,
+				    nullptr)
+	      <= PC_BOUNDS_NOT_PRESENT)
+	    raise_complaint (&symfile_complaints,
+			     "DW_AT_GNU_call_site_target target DIE has invalid "
+			     "low pc, for referencing DIE 0x%x [in module %s]",
+			     (unsigned int) die->offset,
+			     objfile_name (objfile));
+	  else
+	    {
+	      call_site->target_kind = CALL_SITE_TARGET_PHYSADDR;
+	      call_site->target.physaddr = lowpc + baseaddr;
+	    }
+	}
+    }
+  else
+    raise_complaint (&symfile_complaints,
+		     "DW_TAG_GNU_call_site DW_AT_GNU_call_site_target is "
+		     "neither block nor reference, for DIE 0x%x [in module %s]",
+		     (unsigned int) die->offset, objfile_name (objfile));
+  call_site->per_cu = cu->per_cu;
+
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    {
+      if (child->tag != DW_TAG_GNU_call_site_parameter
+	  && child->tag != DW_TAG_call_site_parameter)
+	continue;
+      kez_assert (call_site->parameter_count < nparams);
+      struct call_site_parameter *parameter
+	= &call_site->parameter[call_site->parameter_count];
+      struct attribute *loc = dwarf2_attr_no_follow (child, DW_AT_location);
+      struct attribute *origin
+	= dwarf2_attr_no_follow (child, DW_AT_abstract_origin);
+      if (loc == nullptr && origin != nullptr && attr_form_is_ref (origin))
+	{
+	  ULONGEST offset = origin->u.unsnd;
+	  if (offset < cu->header.offset
+	      || offset >= cu->header.offset + cu->header.initial_length_size
+			     + cu->header.length)
+	    {
+	      raise_complaint (&symfile_complaints,
+			       "DW_AT_abstract_origin offset is not in CU for "
+			       "DW_TAG_GNU_call_site child DIE 0x%x [in module "
+			       "%s]",
+			       (unsigned int) child->offset,
+			       objfile_name (objfile));
+	      continue;
+	    }
+	  parameter->kind = CALL_SITE_PARAMETER_PARAM_OFFSET;
+	  parameter->u.param_offset = offset - cu->header.offset;
+	}
+      else if (loc == nullptr || origin != nullptr || !attr_form_is_block (loc))
+	{
+	  raise_complaint (&symfile_complaints,
+			   "No DW_FORM_block* DW_AT_location for "
+			   "DW_TAG_GNU_call_site child DIE 0x%x [in module %s]",
+			   (unsigned int) child->offset, objfile_name (objfile));
+	  continue;
+	}
+      else
+	{
+	  const kez_byte *data = loc->u.blk->data;
+	  size_t len = loc->u.blk->size;
+	  unsigned int n;
+	  if (len == 1 && data[0] >= DW_OP_reg0 && data[0] <= DW_OP_reg31)
+	    {
+	      parameter->kind = CALL_SITE_PARAMETER_DWARF_REG;
+	      parameter->u.dwarf_reg = data[0] - DW_OP_reg0;
+	    }
+	  else if (len >= 2 && data[0] == DW_OP_regx
+		   && read_unsigned_leb128 (nullptr, data + 1, &n) < 0x10000
+		   && 1 + n == len && n <= 10)
+	    {
+	      parameter->kind = CALL_SITE_PARAMETER_DWARF_REG;
+	      parameter->u.dwarf_reg
+		= (int) read_unsigned_leb128 (nullptr, data + 1, &n);
+	    }
+	  else if (len >= 2 && data[0] >= DW_OP_breg0 && data[0] <= DW_OP_breg31
+		   && kezarch_dwarf2_reg_to_regnum (arch, data[0] - DW_OP_breg0)
+			== kezarch_sp_regnum (arch)
+		   && len <= 11)
+	    {
+	      LONGEST off = read_signed_leb128 (nullptr, data + 1, &n);
+	      if (1 + n != len)
+		goto unsupported;
+	      parameter->kind = CALL_SITE_PARAMETER_FB_OFFSET;
+	      parameter->u.fb_offset = (CORE_ADDR) off;
+	    }
+	  else
+	    {
+	    unsupported:
+	      raise_complaint (&symfile_complaints,
+			       "Only single DW_OP_reg or DW_OP_fbreg is "
+			       "supported for DW_FORM_block* DW_AT_location is "
+			       "supported for DW_TAG_GNU_call_site child DIE "
+			       "0x%x [in module %s]",
+			       (unsigned int) child->offset,
+			       objfile_name (objfile));
+	      continue;
+	    }
+	}
+      struct attribute *value
+	= dwarf2_attr_no_follow (child, DW_AT_GNU_call_site_value);
+      if (value == nullptr || !attr_form_is_block (value))
+	{
+	  raise_complaint (&symfile_complaints,
+			   "No DW_FORM_block* DW_AT_GNU_call_site_value for "
+			   "DW_TAG_GNU_call_site child DIE 0x%x [in module %s]",
+			   (unsigned int) child->offset, objfile_name (objfile));
+	  continue;
+	}
+      parameter->value = value->u.blk->data;
+      parameter->value_size = value->u.blk->size;
+      parameter->data_value = nullptr;
+      parameter->data_value_size = 0;
+      call_site->parameter_count++;
+      struct attribute *data_value
+	= dwarf2_attr_no_follow (child, DW_AT_GNU_call_site_data_value);
+      if (data_value != nullptr)
+	{
+	  if (!attr_form_is_block (data_value))
+	    raise_complaint (&symfile_complaints,
+			     "No DW_FORM_block* DW_AT_GNU_call_site_data_value "
+			     "for DW_TAG_GNU_call_site child DIE 0x%x [in module "
+			     "%s]",
+			     (unsigned int) child->offset,
+			     objfile_name (objfile));
+	  else
+	    {
+	      parameter->data_value = data_value->u.blk->data;
+	      parameter->data_value_size = data_value->u.blk->size;
+	    }
+	}
+    }
+}
+
 static void
 process_die (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -5382,6 +5988,7 @@ process_die (struct die_info *die, struct dwarf2_cu *cu)
       break;
     case DW_TAG_GNU_call_site:
     case DW_TAG_call_site:
+      read_call_site_scope (die, cu);
       break;
     case DW_TAG_class_type:
     case DW_TAG_interface_type:
@@ -5537,6 +6144,7 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
 				      objfile->sect_index_text);
   if (symtab != nullptr)
     {
+      symtab->call_site_htab = cu->call_site_htab;
       check_producer (cu);
       symtab->language = cu->language;
       if (cu->producer_gcc_minor >= 5)
@@ -5692,6 +6300,23 @@ free_per_objfile_state (struct objfile *, void *data)
   struct dwarf2_per_objfile *state = (struct dwarf2_per_objfile *) data;
   if (dwarf2_per_objfile == state)
     dwarf2_per_objfile = nullptr;
+  for (struct dwarf2_per_cu_data *per_cu : state->all_comp_units)
+    free_cached_unit (per_cu);
+  for (struct signatured_type *sig : state->all_type_units)
+    free_cached_unit (&sig->per_cu);
+  if (state->dwp_file != nullptr)
+    {
+      kez_bfd_unref (state->dwp_file->dbfd);
+      delete state->dwp_file;
+    }
+  auto found = reader_privates.find (state);
+  if (found != reader_privates.end ())
+    {
+      for (auto &dwo : found->second->dwo_storage)
+	if (dwo->owns_bfd)
+	  kez_bfd_unref (dwo->dbfd);
+      reader_privates.erase (found);
+    }
   delete state;
 }
 
@@ -5706,12 +6331,124 @@ dwarf2_caches_release (struct objfile *objfile)
   release_per_objfile_caches (objfile);
 }
 
+/* ------------------------------------------------------------------ */
+/* Settings.  */
+
+static struct cmd_list_element *set_dwarf2_cmdlist;
+static struct cmd_list_element *show_dwarf2_cmdlist;
+/* "maintenance set dwarf2 always-disassemble".  */
+int dwarf2_always_disassemble;
+static unsigned int dwarf2_die_debug;
+static int check_physname;
+static int use_deprecated_index_sections;
+
+static void
+set_dwarf2_cmd (char *, int)
+{
+  print_cmd_help_list (set_dwarf2_cmdlist, "maintenance set dwarf2 ",
+		       COMMAND_NONE, stdout_stream);
+}
+
+static void
+show_dwarf2_cmd (char *, int from_tty)
+{
+  print_show_list (show_dwarf2_cmdlist, from_tty, "");
+}
+
+static void
+show_dwarf2_max_cache_age (struct ui_file *file, int,
+			   struct cmd_list_element *, const char *value)
+{
+  stream_printf (file,
+		 "The upper bound on the age of cached dwarf2 compilation "
+		 "units is %s.\n",
+		 value);
+}
+
+static void
+show_dwarf2_always_disassemble (struct ui_file *file, int,
+				struct cmd_list_element *, const char *value)
+{
+  stream_printf (file,
+		 "Whether to always disassemble DWARF expressions is %s.\n",
+		 value);
+}
+
+static void
+show_check_physname (struct ui_file *file, int, struct cmd_list_element *,
+		     const char *value)
+{
+  stream_printf (file, "Whether to check \"physname\" is %s.\n", value);
+}
+
 void _initialize_dwarf2_read (void);
 void
 _initialize_dwarf2_read (void)
 {
-  dwarf2_objfile_data_key
-    = objfile_registry_key_new (nullptr, free_per_objfile_state);
+  install_prefix_cmd ("dwarf2", COMMAND_MAINTENANCE, set_dwarf2_cmd,
+		      "Set DWARF 2 specific variables.\n"
+		      "Configure DWARF 2 variables such as the cache size",
+		      &set_dwarf2_cmdlist, "maintenance set dwarf2 ", 0,
+		      &maintenance_set_commands);
+  install_prefix_cmd ("dwarf2", COMMAND_MAINTENANCE, show_dwarf2_cmd,
+		      "Show DWARF 2 specific variables\n"
+		      "Show DWARF 2 variables such as the cache size",
+		      &show_dwarf2_cmdlist, "maintenance show dwarf2 ", 0,
+		      &maintenance_show_commands);
+  install_setshow_zinteger_cmd (
+      "max-cache-age", COMMAND_OBSCURE, &dwarf2_max_cache_age,
+      "Set the upper bound on the age of cached dwarf2 compilation units.",
+      "Show the upper bound on the age of cached dwarf2 compilation units.",
+      "A higher limit means that cached compilation units will be stored\n"
+      "in memory longer, and more total memory will be used.  Zero "
+      "disables\ncaching, which can slow down startup.",
+      nullptr, show_dwarf2_max_cache_age, &set_dwarf2_cmdlist,
+      &show_dwarf2_cmdlist);
+  install_setshow_boolean_cmd (
+      "always-disassemble", COMMAND_OBSCURE, &dwarf2_always_disassemble,
+      "Set whether `info address' always disassembles DWARF expressions.",
+      "Show whether `info address' always disassembles DWARF expressions.",
+      "When enabled, DWARF expressions are always printed in an "
+      "assembly-like\nsyntax.  When disabled, expressions will be printed "
+      "in a more\nconversational style, when possible.",
+      nullptr, show_dwarf2_always_disassemble, &set_dwarf2_cmdlist,
+      &show_dwarf2_cmdlist);
+  install_setshow_zuinteger_cmd (
+      "dwarf2-read", COMMAND_NONE, &dwarf2_read_debug,
+      "Set debugging of the dwarf2 reader.",
+      "Show debugging of the dwarf2 reader.",
+      "When enabled (non-zero), debugging messages are printed during "
+      "dwarf2\nreading and symtab expansion.  A value of 1 (one) provides "
+      "basic\ninformation.  A value greater than 1 provides more verbose "
+      "information.",
+      nullptr, nullptr, &set_debug_commands, &show_debug_commands);
+  install_setshow_zuinteger_cmd (
+      "dwarf2-die", COMMAND_NONE, &dwarf2_die_debug,
+      "Set debugging of the dwarf2 DIE reader.",
+      "Show debugging of the dwarf2 DIE reader.",
+      "When enabled (non-zero), DIEs are dumped after they are read in.\n"
+      "The value is the maximum depth to print.",
+      nullptr, nullptr, &set_debug_commands, &show_debug_commands);
+  install_setshow_boolean_cmd (
+      "check-physname", COMMAND_NONE, &check_physname,
+      "Set cross-checking of \"physname\" code against demangler.",
+      "Show cross-checking of \"physname\" code against demangler.",
+      "When enabled, KEZ's internal \"physname\" code is checked against\n"
+      "the demangler.",
+      nullptr, show_check_physname, &set_debug_commands,
+      &show_debug_commands);
+  install_setshow_boolean_cmd (
+      "use-deprecated-index-sections", COMMAND_NONE,
+      &use_deprecated_index_sections,
+      "Set whether to use deprecated kez_index sections.",
+      "Show whether to use deprecated kez_index sections.",
+      "When enabled, deprecated .kez_index sections are used anyway.\n"
+      "Normally they are ignored either because of a missing feature or\n"
+      "performance issue.\n"
+      "Warning: This option must be enabled before kez reads the file.",
+      nullptr, nullptr, &set_commands, &show_commands);
+
+  dwarf2_objfile_data_key ();
 
   dwarf2_locexpr_index
     = register_symbol_computed_impl (LOC_COMPUTED, &locexpr_symbol_ops);

@@ -385,4 +385,17 @@ int symtab_line_to_pc (struct symtab *symtab, int line, CORE_ADDR *pc);
 int symtab_line_pc_range (struct symtab_and_line sal, CORE_ADDR *startptr,
 			  CORE_ADDR *endptr);
 
+/* Move SAL past the prologue of its function (never backwards).  */
+void sal_skip_prologue (struct symtab_and_line *sal);
+/* The position of FUNCTION's first line, past its prologue with
+   FUNFIRSTLINE.  */
+struct symtab_and_line function_start_sal (struct symbol *function,
+					   int funfirstline);
+/* Whether PC may lie in the prologue of its function (starting at
+   FUNC_START when that is known and non-zero).  */
+int pc_in_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR func_start);
+
+/* Whether C marks a name the C++ compiler made up ("$" and ".").  */
+int is_cplus_marker_char (int c);
+
 #endif

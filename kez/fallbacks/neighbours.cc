@@ -261,8 +261,6 @@ KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the symbol services: no object file, no symbol.  */
 
-KEZ_FALLBACK int demangle = 1;
-KEZ_FALLBACK int asm_demangle = 0;
 KEZ_FALLBACK int currently_reading_symbols = 0;
 KEZ_FALLBACK char *source_search_path = nullptr;
 KEZ_FALLBACK int overlay_debugging = 0;

@@ -88,3 +88,9 @@ add_custom_command(
 add_custom_target(kez_dwarf_fixtures ALL
   DEPENDS ${dw_out}/prog ${dw_out}/mixed ${dw_out}/types
 	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a)
+
+# The unit tests read the fixtures too (the test program is defined after
+# this file is included).
+cmake_language(DEFER CALL add_dependencies kez_unit_tests kez_dwarf_fixtures)
+cmake_language(DEFER CALL target_compile_definitions kez_unit_tests PRIVATE
+  "KEZ_DWARF_FIXTURES=\"${KEZ_DWARF_FIXTURES}\"")

@@ -84,7 +84,8 @@ class DwarfTest(kez_e2e.KezTestCase):
             argv += ["-ex", c]
         proc = self.run_kez(*argv)
         self.assertGreaterEqual(proc.returncode, 0, proc.stderr)
-        return (proc.stdout, proc.stderr)
+        return (proc.stdout,
+                proc.stderr)
 
     def psymbols(self, path):
         dump = os.path.join(self.tmp, "psymbols.txt")
@@ -164,7 +165,8 @@ class DwarfTest(kez_e2e.KezTestCase):
 
     def test_globals_have_types_and_values(self):
         for name in ("prog", "prog-pie", "prog-O2", "prog-strict",
-                     "prog-zlib", "prog-zstd", "prog-split", "dwz/prog-a",
+                     "prog-zlib", "prog-zstd", "prog-split", "dwp/prog-split",
+                     "dwz/prog-a",
                      "dwz/prog-b"):
             with self.subTest(fixture=name):
                 self.check_globals(fixture(name))
@@ -193,29 +195,33 @@ class DwarfTest(kez_e2e.KezTestCase):
                 self.assertIn("$1 = 3\n", out)
                 self.assertIn("$2 = 24\n", out)
 
-    def test_missing_split_file_warns(self):
+    def test_split_units_from_files_and_package(self):
         work = os.path.join(self.tmp, "split")
         os.makedirs(work)
+        # A copy still finds its .dwo files in its build directory.
         shutil.copy(fixture("prog-split"), work)
         out, err = self.kez("file " + os.path.join(work, "prog-split"),
                             "print global_counter")
-        # The skeleton names its .dwo in the build directory, so the
-        # copy still finds it there.
         self.assertIn("$1 = 42\n", out)
-        moved = os.path.join(self.tmp, "fixtures")
-        shutil.copytree(FIXTURES, moved, symlinks=True)
-        for dwo in ("main-split.dwo", "other-split.dwo"):
-            os.remove(os.path.join(moved, dwo))
-        # Without its .dwo files beside it or in its build directory the
-        # unit is not found; the program still loads.
-        os.rename(FIXTURES, FIXTURES + ".away")
-        try:
-            out, err = self.kez("file " + os.path.join(moved, "prog-split"),
-                                "print 1 + 1")
-        finally:
-            os.rename(FIXTURES + ".away", FIXTURES)
-        self.assertIn("Could not find DWO CU main-split.dwo", out + err)
+        # A copy that names .dwo files nowhere to be found loads without
+        # their units, with a warning.
+        renamed = os.path.join(work, "renamed")
+        with open(fixture("prog-split"), "rb") as f:
+            data = f.read()
+        data = data.replace(b"main-split.dwo", b"main-gone!.dwo")
+        data = data.replace(b"other-split.dwo", b"other-gone!.dwo")
+        with open(renamed, "wb") as f:
+            f.write(data)
+        out, err = self.kez("file " + renamed, "print 1 + 1")
+        self.assertIn("Could not find DWO CU main-gone!.dwo", out + err)
         self.assertIn("$1 = 2\n", out)
+        # With a package beside it, the units come from the package.
+        shutil.copy(fixture("dwp/prog-split.dwp"), renamed + ".dwp")
+        out, err = self.kez("file " + renamed, "print grid",
+                            "ptype struct node")
+        self.assertIn("$1 = {{1, 2, 3}, {4, 5, 6}}\n", out)
+        self.assertIn("struct node *next;", out)
+        self.assertNotIn("Could not find", out + err)
 
     def strip_with_debuglink(self, work):
         prog = os.path.join(work, "prog")
@@ -334,6 +340,64 @@ class DwarfTest(kez_e2e.KezTestCase):
                                     "crash in %s" % batch[start])
             self.assertNotIn(b"internal-error", proc.stdout + proc.stderr)
 
+
+
+    def test_reader_settings(self):
+        out, err = self.kez("maintenance show dwarf2",
+                            "maintenance set dwarf2 max-cache-age 0",
+                            "maintenance show dwarf2 max-cache-age",
+                            "file " + fixture("prog"), "print origin.y")
+        self.assertIn("max-cache-age:  The upper bound on the age of cached "
+                      "dwarf2 compilation units is 5.\n", out)
+        self.assertIn("The upper bound on the age of cached dwarf2 "
+                      "compilation units is 0.\n", out)
+        # Without a cache, units are read again whenever needed.
+        self.assertIn("$1 = 4\n", out)
+
+    def test_symfile_debug_logging(self):
+        out, err = self.kez("set debug symfile on",
+                            "file " + fixture("prog"),
+                            "print global_counter", "set debug symfile off",
+                            "show debug symfile", "print origin.x")
+        log = out + err
+        for line in ("sf->sym_new_init (prog)\n", "sf->sym_read (prog, 0x",
+                     "sf->sym_read_psymbols (prog)\n",
+                     "qf->lookup_symbol (prog, 0, \"main\", VAR_DOMAIN)\n"):
+            self.assertIn(line, log)
+        self.assertIn("$1 = 42\n", out)
+        self.assertIn("Symfile debugging is off.\n", out)
+        self.assertIn("$2 = 3\n", out)
+
+    def test_demangling_settings(self):
+        out, err = self.kez("show print demangle", "show print asm-demangle",
+                            "show demangle-style",
+                            "set demangle-style gnu-v3",
+                            "show demangle-style",
+                            "set demangle-style no-such-style")
+        self.assertIn("Demangling of encoded C++/ObjC names when displaying "
+                      "symbols is on.\n", out)
+        self.assertIn("Demangling of C++/ObjC names in disassembly listings "
+                      "is off.\n", out)
+        self.assertIn('The current C++ demangling style is "auto".\n', out)
+        self.assertIn('The current C++ demangling style is "gnu-v3".\n', out)
+        self.assertIn('Undefined item: "no-such-style".', err)
+
+    def test_extension_languages(self):
+        out, err = self.kez("info extensions",
+                            "set extension-language .c pascal",
+                            "show extension-language",
+                            "set extension-language .zz",
+                            "set extension-language zz c")
+        self.assertTrue(out.startswith(
+            "Filename extensions and the languages they represent:\n\n"
+            "\t.c\t- c\n"))
+        self.assertIn("\t.c++\t- c++\n", out)
+        self.assertIn("Mapping between filename extension and source "
+                      "language is \".c pascal\".\n", out)
+        self.assertIn("'.zz': two arguments required -- filename extension "
+                      "and language\n", err)
+        self.assertIn("'zz c': Filename extension must begin with '.'\n",
+                      err)
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
