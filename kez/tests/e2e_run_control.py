@@ -1,9 +1,11 @@
 """End-to-end tests of breakpoints and run control: the debugger starts,
-stops, steps and finishes a real program."""
+stops, steps and finishes a real program, in batch mode and through a
+pseudo-terminal."""
 import os
 import re
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kez_e2e import KezTestCase  # noqa: E402
@@ -202,6 +204,35 @@ class RunControl(KezTestCase):
         self.assertEqual(p.stderr, "The program is not being run.\n" * 3)
         self.assertEqual(p.stdout,
                          "The program being debugged is not being run.\n")
+
+
+class Interactive(KezTestCase):
+    def test_ctrl_c_interrupts_a_running_program(self):
+        import pexpect
+        child = pexpect.spawn(kez_e2e.KEZ,
+                              ["-nx", "-iex",
+                               "set debug-file-directory /nonexistent",
+                               "--args", fixture(), "wait"],
+                              env=self.env, cwd=self.cwd, timeout=30,
+                              encoding="utf-8")
+        try:
+            child.expect(r"\(kez\) ")
+            child.sendline("run")
+            child.expect(r"env: \(unset\)")
+            time.sleep(0.3)
+            child.sendintr()
+            child.expect("Program received signal SIGINT, Interrupt.")
+            child.expect(r"\(kez\) ")
+            child.sendline("kill")
+            child.expect(r"\(y or n\) ")
+            child.sendline("y")
+            child.expect(r"\(kez\) ")
+            child.sendline("info program")
+            child.expect("The program being debugged is not being run.")
+            child.sendline("quit")
+            child.expect(pexpect.EOF)
+        finally:
+            child.close(force=True)
 
 
 if __name__ == "__main__":
