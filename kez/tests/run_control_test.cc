@@ -415,6 +415,9 @@ protected:
       delete_breakpoint (breakpoint_list);
     buildsym_free_pending ();
     ps.reset ();
+    /* The function names cached by address belong to the object files
+       just released.  */
+    pc_function_cache_clear ();
     script ().clear ();
     inferior_ptid = null_ptid;
     thread_list_clear ();
@@ -540,6 +543,7 @@ TEST_F (RunControlTest, SignalStopsAndDeathBySignal)
 	     "\nProgram terminated with signal SIGSEGV, Segmentation fault.\n"
 	     "The program no longer exists.\n");
   /* The signal the program stopped with is passed on.  */
+  ASSERT_FALSE (state ().resumes.empty ());
   EXPECT_EQ (state ().resumes.back (), (resumption{ 0, KEZ_SIGNAL_SEGV }));
 }
 
@@ -555,12 +559,14 @@ TEST_F (RunControlTest, HandledSignalsPassSilentlyOrAreDropped)
 	     "[Inferior 1 (process 42) exited normally]\n");
   /* The signal interrupted the step off the breakpoint, which goes on
      with the signal delivered.  */
+  ASSERT_FALSE (state ().resumes.empty ());
   EXPECT_EQ (state ().resumes.back (), (resumption{ 1, KEZ_SIGNAL_USR1 }));
 
   run ("handle SIGUSR1 nopass");
   queue (TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_USR1, 0x108, in_main);
   queue (TARGET_WAITKIND_EXITED, 0, 0, {});
   run ("run");
+  ASSERT_FALSE (state ().resumes.empty ());
   EXPECT_EQ (state ().resumes.back (), (resumption{ 0, 0 }));
 }
 
@@ -813,6 +819,7 @@ TEST_F (RunControlTest, SignalCommandDeliversOrDiscards)
   EXPECT_EQ (typed ("signal SIGUSR1"),
 	     "Continuing with signal SIGUSR1.\n"
 	     "[Inferior 1 (process 42) exited normally]\n");
+  ASSERT_FALSE (state ().resumes.empty ());
   EXPECT_EQ (state ().resumes.back (), (resumption{ 1, KEZ_SIGNAL_USR1 }));
 }
 
