@@ -394,6 +394,7 @@ location_unref (struct bp_location *bl)
 {
   if (--bl->refc == 0)
     {
+      mem_free (bl->cond);
       mem_free (bl->function_name);
       delete bl;
     }
@@ -457,6 +458,35 @@ static struct address_space *
 location_aspace (const struct bp_location *bl)
 {
   return bl->pspace != nullptr ? bl->pspace->aspace : nullptr;
+}
+
+/* Parse the owner's condition at BL's address and in its block; a text
+   that does not parse there is left to fail when it is evaluated.  */
+static void
+location_condition_parse (struct bp_location *bl)
+{
+  mem_free (bl->cond);
+  bl->cond = nullptr;
+  if (bl->owner == nullptr || bl->owner->condition_text == nullptr)
+    return;
+  const char *text = bl->owner->condition_text;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    bl->cond = expression_parse_prefix (&text, bl->address,
+					block_at_pc (bl->address), 0);
+  });
+  if (rec.reason != 0 || *skip_blanks_const (text) != '\0')
+    {
+      mem_free (bl->cond);
+      bl->cond = nullptr;
+    }
+}
+
+static void
+breakpoint_conditions_parse (struct breakpoint *b)
+{
+  for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    location_condition_parse (bl);
 }
 
 static int
@@ -1055,8 +1085,11 @@ bpstat_check_breakpoint_conditions (struct bpstat *bs, struct ptid ptid)
       struct value *mark = value_chain_mark ();
       frame_select (frame_current ());
       struct exception_record rec;
+      struct expression *cond = bs->bp_location_at->cond;
       catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
-	value_is_zero = !value_is_true (parse_and_eval (b->condition_text));
+	struct value *v = cond != nullptr ? expression_evaluate (cond)
+					  : parse_and_eval (b->condition_text);
+	value_is_zero = !value_is_true (v);
       });
       if (rec.reason != 0)
 	{
@@ -1778,6 +1811,7 @@ create_breakpoint_from_text (const char *text, int temporary, int from_tty)
     b->condition_text = mem_strdup (cond.c_str ());
   b->thread = thread;
   add_location (b, sal.pc, sal.symtab, sal.line, sal.pspace);
+  breakpoint_conditions_parse (b);
   breakpoint_install (b, 0);
   update_global_location_list (1);
   return 1;
@@ -1830,6 +1864,7 @@ breakpoint_re_set_one (struct breakpoint *b)
       bl = next;
     }
   add_location (b, sal.pc, sal.symtab, sal.line, sal.pspace);
+  breakpoint_conditions_parse (b);
   observer_notify_breakpoint_modified (b);
 }
 
@@ -1921,6 +1956,7 @@ condition_command (char *args, int from_tty)
   b->condition_text = nullptr;
   if (*cursor == '\0')
     {
+      breakpoint_conditions_parse (b);
       if (from_tty)
 	stdout_printf ("Breakpoint %d now unconditional.\n", number);
     }
@@ -1928,6 +1964,7 @@ condition_command (char *args, int from_tty)
     {
       b->condition_text = mem_strdup (cursor);
       b->condition_pending = 0;
+      breakpoint_conditions_parse (b);
       /* Check the text now: what the parser leaves over is junk.  */
       CORE_ADDR pc = b->loc != nullptr ? b->loc->address : 0;
       const char *end = cursor;

@@ -112,6 +112,8 @@ struct bp_location
   enum bp_loc_type loc_type;
   /* Null once the location is detached from its breakpoint.  */
   struct breakpoint *owner;
+  /* The owner's condition parsed at this address, or null.  */
+  struct expression *cond;
   unsigned char shlib_disabled;
   unsigned char enabled;
   unsigned char inserted;
