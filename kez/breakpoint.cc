@@ -531,14 +531,16 @@ for_each_location (F f)
       f (bl);
 }
 
-/* The inserted location (not a duplicate) at ADDR of ASPACE.  */
+/* The inserted location (not a duplicate) of kind TYPE at ADDR of
+   ASPACE.  */
 static struct bp_location *
-inserted_location_at (struct address_space *aspace, CORE_ADDR addr)
+inserted_location_at (struct address_space *aspace, CORE_ADDR addr,
+		      enum bp_loc_type type)
 {
   struct bp_location *found = nullptr;
   for_each_location ([&] (struct bp_location *bl) {
     if (found == nullptr && bl->inserted && !bl->duplicate
-	&& bl->loc_type != bp_loc_other && bl->address == addr
+	&& bl->loc_type == type && bl->address == addr
 	&& aspace_match (location_aspace (bl), aspace))
       found = bl;
   });
@@ -664,7 +666,8 @@ update_global_location_list (int should_insert)
     if (bl->inserted || !location_should_be_inserted (bl))
       return;
     struct bp_location *holder
-      = inserted_location_at (location_aspace (bl), bl->address);
+      = inserted_location_at (location_aspace (bl), bl->address,
+			      bl->loc_type);
     if (holder != nullptr)
       {
 	bl->inserted = 1;
@@ -710,7 +713,8 @@ breakpoint_here_p (struct address_space *aspace, CORE_ADDR pc)
 int
 breakpoint_inserted_here_p (struct address_space *aspace, CORE_ADDR pc)
 {
-  return inserted_location_at (aspace, pc) != nullptr;
+  return inserted_location_at (aspace, pc, bp_loc_software_breakpoint)
+	 != nullptr;
 }
 
 CORE_ADDR
@@ -1738,8 +1742,32 @@ note_other_breakpoints (CORE_ADDR pc)
   stdout_printf ("%s", text.c_str ());
 }
 
+/* The number of hardware breakpoint locations in use.  */
+static int
+hw_breakpoint_used_count (void)
+{
+  int count = 0;
+  for_each_location ([&] (struct bp_location *bl) {
+    if (bl->loc_type == bp_loc_hardware_breakpoint && bl->owner != nullptr
+	&& breakpoint_enabled_or_permanent (bl->owner))
+      count++;
+  });
+  return count;
+}
+
+static int
+create_breakpoint_1 (const char *text, int temporary, int hardware,
+		     int from_tty);
+
 int
 create_breakpoint_from_text (const char *text, int temporary, int from_tty)
+{
+  return create_breakpoint_1 (text, temporary, 0, from_tty);
+}
+
+static int
+create_breakpoint_1 (const char *text, int temporary, int hardware,
+		     int from_tty)
 {
   const char *cursor = text != nullptr ? text : "";
   struct symtab_and_line sal;
@@ -1775,7 +1803,18 @@ create_breakpoint_from_text (const char *text, int temporary, int from_tty)
       pending = 1;
     }
 
-  struct breakpoint *b = breakpoint_new (bp_breakpoint, &bkpt_breakpoint_ops,
+  enum bptype type = hardware ? bp_hardware_breakpoint : bp_breakpoint;
+  if (!pending && hardware)
+    {
+      int answer = current_target.to_can_use_hw_breakpoint
+		     (&current_target, bp_hardware_breakpoint,
+		      hw_breakpoint_used_count () + 1, 0);
+      if (answer == 0)
+	raise_error ("No hardware breakpoint support in the target.");
+      if (answer < 0)
+	raise_error ("Hardware breakpoints used exceeds limit.");
+    }
+  struct breakpoint *b = breakpoint_new (type, &bkpt_breakpoint_ops,
 					 current_arch ());
   b->disposition = temporary ? disp_del : disp_keep;
   if (pending)
@@ -1990,6 +2029,18 @@ tbreak_command (char *arg, int from_tty)
   create_breakpoint_from_text (arg, 1, from_tty);
 }
 
+static void
+hbreak_command (char *arg, int from_tty)
+{
+  create_breakpoint_1 (arg, 0, 1, from_tty);
+}
+
+static void
+thbreak_command (char *arg, int from_tty)
+{
+  create_breakpoint_1 (arg, 1, 1, from_tty);
+}
+
 /* "set breakpoint" and "show breakpoint" alone.  */
 static void
 set_breakpoint_command (char *, int)
@@ -2028,6 +2079,16 @@ install_break_commands (void)
   install_top_alias ("br", "break", COMMAND_RUNNING, 1);
   install_top_alias ("bre", "break", COMMAND_RUNNING, 1);
   install_top_alias ("brea", "break", COMMAND_RUNNING, 1);
+  install_cmd ("hbreak", COMMAND_BREAKPOINTS, hbreak_command,
+	       "Set a hardware assisted breakpoint.\nLike \"break\" except "
+	       "the breakpoint requires hardware support,\nsome target "
+	       "hardware may not have this support.",
+	       &top_commands);
+  install_cmd ("thbreak", COMMAND_BREAKPOINTS, thbreak_command,
+	       "Set a temporary hardware assisted breakpoint.\nLike "
+	       "\"hbreak\" except the breakpoint is only temporary,\nso it "
+	       "will be deleted when hit.",
+	       &top_commands);
   install_cmd ("ignore", COMMAND_BREAKPOINTS, ignore_command,
 	       "Set ignore-count of breakpoint number N to COUNT.\nUsage is "
 	       "`ignore N COUNT'.",

@@ -288,8 +288,8 @@ int remove_inserted_breakpoints (void);
 
 /* The listing text of TYPE.  */
 const char *bptype_string (enum bptype type);
-/* Whether some inserted or insertable software breakpoint location is at
-   PC in ASPACE.  */
+/* Whether some enabled breakpoint location is at PC in ASPACE, and
+   whether a software breakpoint instruction is inserted there.  */
 int breakpoint_here_p (struct address_space *aspace, CORE_ADDR pc);
 int breakpoint_inserted_here_p (struct address_space *aspace, CORE_ADDR pc);
 /* Insert every location that should be in the target.  */

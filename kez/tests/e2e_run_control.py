@@ -136,6 +136,24 @@ class RunControl(KezTestCase):
                                                              "after-loop"))
         self.assertIn("exited with code 012]\n", out)
 
+    def test_hardware_breakpoints(self):
+        # Hardware breakpoints need the process's debug registers.
+        p = self.kez("hbreak add")
+        self.assertEqual(p.stderr,
+                         "No hardware breakpoint support in the target.\n")
+        p = self.kez("handle SIGUSR1 nostop noprint pass", "break main",
+                     "run", "hbreak add", "thbreak %d" % line_of("after-loop"),
+                     "continue", "delete 2", "continue", "continue")
+        out = p.stdout
+        self.assertRegex(out, r"Hardware assisted breakpoint 2 at 0x[0-9a-f]+:"
+                         r" file \S*runctl\.c, line %d\.\n"
+                         % line_of("add-body"))
+        self.assertRegex(out, r"\nBreakpoint 2, " + frame_re("add",
+                                                             "add-body"))
+        self.assertRegex(out, r"\nTemporary breakpoint 3, " +
+                         frame_re("main", "after-loop"))
+        self.assertIn("exited with code 012]\n", out)
+
     def test_until_and_advance_in_the_loop(self):
         p = self.kez("handle SIGUSR1 nostop noprint pass",
                      "break %d" % line_of("loop-body"), "run", "delete",
