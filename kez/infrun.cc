@@ -61,6 +61,16 @@ static int quiet_trap_stop = 0;
 static int call_dummy_stop = STACK_DUMMY_NONE;
 static CORE_ADDR step_origin_function = 0;
 
+/* "scheduler-locking" and "schedule-multiple".  */
+static const char schedlock_off[] = "off";
+static const char schedlock_on[] = "on";
+static const char schedlock_step[] = "step";
+static const char *const scheduler_enums[] = { schedlock_off, schedlock_on,
+					       schedlock_step, nullptr };
+static const char *scheduler_mode = schedlock_off;
+static int sched_multi = 0;
+
+
 /* The breakpoint being stepped over in place.  */
 static struct
 {
@@ -795,7 +805,11 @@ resume (int step, int sig)
   if (tc->trap_expected)
     tc->range_step_ok = 0;
 
+  /* The threads this resumption lets run.  */
   struct ptid resume_ptid = all_threads_ptid;
+  if (non_stop || scheduler_mode == schedlock_on
+      || (scheduler_mode == schedlock_step && step))
+    resume_ptid = inferior_ptid;
   if (step && tc->trap_expected)
     resume_ptid = inferior_ptid;
   set_running (resume_ptid, 1);
@@ -1691,6 +1705,33 @@ show_non_stop (struct ui_file *file, int, struct cmd_list_element *,
 static int non_stop_1 = 0;
 
 static void
+set_schedlock (char *, int, struct cmd_list_element *)
+{
+  if (!current_target.to_has_thread_control)
+    {
+      scheduler_mode = schedlock_off;
+      raise_error ("Target '%s' cannot support this command.",
+		   target_shortname_current ());
+    }
+}
+
+static void
+show_scheduler_mode (struct ui_file *file, int, struct cmd_list_element *,
+		     const char *value)
+{
+  stream_printf (file, "Mode for locking scheduler during execution is "
+			"\"%s\".\n", value);
+}
+
+static void
+show_schedule_multiple (struct ui_file *file, int, struct cmd_list_element *,
+			const char *value)
+{
+  stream_printf (file, "Resuming the execution of threads of all processes "
+			"is %s.\n", value);
+}
+
+static void
 set_non_stop (char *, int, struct cmd_list_element *)
 {
   if (target_any_has_execution_for (inferior_ptid)
@@ -1755,6 +1796,30 @@ _initialize_infrun (void)
 				 "is enabled.",
 				 nullptr, show_debug_infrun,
 				 &set_debug_commands, &show_debug_commands);
+  install_setshow_enum_cmd ("scheduler-locking", COMMAND_RUNNING,
+			    scheduler_enums, &scheduler_mode,
+			    "Set mode for locking scheduler during execution.",
+			    "Show mode for locking scheduler during "
+			    "execution.",
+			    "off  == no locking (threads may preempt at any "
+			    "time)\non   == full locking (no thread except the "
+			    "current thread may run)\nstep == scheduler locked "
+			    "during every single-step operation.",
+			    set_schedlock, show_scheduler_mode, &set_commands,
+			    &show_commands);
+  install_setshow_boolean_cmd ("schedule-multiple", COMMAND_RUNNING,
+			       &sched_multi,
+			       "Set mode for resuming threads of all "
+			       "processes.",
+			       "Show mode for resuming threads of all "
+			       "processes.",
+			       "When on, execution commands (such as "
+			       "'continue' or 'next') resume all threads of "
+			       "all processes.  When off (which is the "
+			       "default), execution commands only resume the "
+			       "threads of the current process.",
+			       nullptr, show_schedule_multiple, &set_commands,
+			       &show_commands);
   install_setshow_boolean_cmd ("non-stop", COMMAND_RUNNING, &non_stop_1,
 			       "Set whether kez controls the inferior in "
 			       "non-stop mode.",

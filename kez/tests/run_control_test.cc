@@ -586,6 +586,11 @@ TEST_F (RunControlTest, HandleKeywordsAndNumbers)
       "SIGUSR1       Yes\tYes\tYes\t\tUser defined signal 1\n"
       "SIGUSR2       Yes\tYes\tYes\t\tUser defined signal 2\n" },
     { "handle", "Argument required (signal to handle)." },
+    { "show scheduler-locking",
+      "Mode for locking scheduler during execution is \"off\".\n" },
+    { "set scheduler-locking on",
+      "Target 'scripted' cannot support this command." },
+    { "show step-mode", "Mode of the step operation is off.\n" },
     { "info signals SIGINT",
       "Signal        Stop\tPrint\tPass to program\tDescription\n"
       "SIGINT        Yes\tYes\tNo\t\tInterrupt\n" },
