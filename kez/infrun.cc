@@ -60,6 +60,8 @@ static int random_signal_stop = 0;
 static int quiet_trap_stop = 0;
 static int call_dummy_stop = STACK_DUMMY_NONE;
 static CORE_ADDR step_origin_function = 0;
+/* "stop-on-solib-events": stop at every change of the library list.  */
+static unsigned int stop_on_solib_events = 0;
 
 /* "scheduler-locking" and "schedule-multiple".  */
 static const char schedlock_off[] = "off";
@@ -1451,6 +1453,14 @@ handle_inferior_event (struct event_context *ecs)
 	    /* The library list changed: read the new libraries' symbols
 	       and re-set the breakpoints that wait for them.  */
 	    solib_event_handle ();
+	    stop_pc = thread_pc ();
+	    if (stop_on_solib_events)
+	      {
+		thread_control (ecs->event_thread)->thread_signal = 0;
+		stop_frame_printing = 1;
+		stop_waiting (ecs);
+		return;
+	      }
 	    insert_breakpoints ();
 	  }
 	resume (0, 0);
@@ -1704,6 +1714,62 @@ show_non_stop (struct ui_file *file, int, struct cmd_list_element *,
 
 static int non_stop_1 = 0;
 
+/* "disable-randomization", "stop-on-solib-events" and
+   "exec-direction".  */
+int disable_randomization = 1;
+static const char exec_forward[] = "forward";
+static const char exec_reverse[] = "reverse";
+static const char *const exec_direction_names[] = { exec_forward,
+						    exec_reverse, nullptr };
+static const char *exec_direction = exec_forward;
+
+static void
+set_disable_randomization (char *, int, struct cmd_list_element *)
+{
+  if (!target_supports_disable_randomization ())
+    raise_error ("Disabling randomization of debuggee's virtual address "
+		 "space is unsupported on\nthis platform.");
+}
+
+static void
+show_disable_randomization (struct ui_file *file, int,
+			    struct cmd_list_element *, const char *value)
+{
+  if (target_supports_disable_randomization ())
+    stream_printf (file, "Disabling randomization of debuggee's virtual "
+			  "address space is %s.\n", value);
+  else
+    stream_puts ("Disabling randomization of debuggee's virtual address "
+		 "space is unsupported on\nthis platform.\n", file);
+}
+
+static void
+show_stop_on_solib_events (struct ui_file *file, int,
+			   struct cmd_list_element *, const char *value)
+{
+  stream_printf (file, "Stopping for shared library events is %s.\n",
+		 value);
+}
+
+static void
+set_exec_direction (char *, int, struct cmd_list_element *)
+{
+  if (exec_direction == exec_reverse
+      && !current_target.to_can_execute_reverse (&current_target))
+    {
+      exec_direction = exec_forward;
+      raise_error ("Target does not support this operation.");
+    }
+}
+
+static void
+show_exec_direction (struct ui_file *file, int, struct cmd_list_element *,
+		     const char *)
+{
+  stream_puts (exec_direction == exec_forward ? "Forward.\n"
+					      : "Reverse.\n", file);
+}
+
 static void
 set_schedlock (char *, int, struct cmd_list_element *)
 {
@@ -1820,6 +1886,40 @@ _initialize_infrun (void)
 			       "threads of the current process.",
 			       nullptr, show_schedule_multiple, &set_commands,
 			       &show_commands);
+  install_setshow_boolean_cmd ("disable-randomization", COMMAND_SUPPORT,
+			       &disable_randomization,
+			       "Set disabling of debuggee's virtual address "
+			       "space randomization.",
+			       "Show disabling of debuggee's virtual address "
+			       "space randomization.",
+			       "When this mode is on (which is the default), "
+			       "randomization of the virtual\naddress space is "
+			       "disabled.  Standalone programs run with the "
+			       "randomization\nenabled by default on some "
+			       "platforms.",
+			       set_disable_randomization,
+			       show_disable_randomization, &set_commands,
+			       &show_commands);
+  install_setshow_zuinteger_cmd ("stop-on-solib-events", COMMAND_RUNNING,
+				 &stop_on_solib_events,
+				 "Set stopping for shared library events.",
+				 "Show stopping for shared library events.",
+				 "If nonzero, kez will give control to the user "
+				 "when the dynamic linker\nnotifies kez of "
+				 "shared library events.  The most common "
+				 "event of interest\nto the user would be "
+				 "loading/unloading of a new library.",
+				 nullptr, show_stop_on_solib_events,
+				 &set_commands, &show_commands);
+  install_setshow_enum_cmd ("exec-direction", COMMAND_RUNNING,
+			    exec_direction_names, &exec_direction,
+			    "Set direction of execution.\nOptions are "
+			    "'forward' or 'reverse'.",
+			    "Show direction of execution (forward/reverse).",
+			    "Tells kez whether to execute forward or "
+			    "backward.",
+			    set_exec_direction, show_exec_direction,
+			    &set_commands, &show_commands);
   install_setshow_boolean_cmd ("non-stop", COMMAND_RUNNING, &non_stop_1,
 			       "Set whether kez controls the inferior in "
 			       "non-stop mode.",

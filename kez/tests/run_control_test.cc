@@ -591,6 +591,11 @@ TEST_F (RunControlTest, HandleKeywordsAndNumbers)
     { "set scheduler-locking on",
       "Target 'scripted' cannot support this command." },
     { "show step-mode", "Mode of the step operation is off.\n" },
+    { "set exec-direction reverse",
+      "Target does not support this operation." },
+    { "show exec-direction", "Forward.\n" },
+    { "show stop-on-solib-events",
+      "Stopping for shared library events is 0.\n" },
     { "info signals SIGINT",
       "Signal        Stop\tPrint\tPass to program\tDescription\n"
       "SIGINT        Yes\tYes\tNo\t\tInterrupt\n" },
