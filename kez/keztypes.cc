@@ -43,11 +43,7 @@ int opaque_type_resolution = 1;
 unsigned int overload_debug = 0;
 
 /* Assertions of this module name its source file as keztypes.c.  */
-#define types_assert(expr)						\
-  ((void) ((expr) ? 0 :							\
-	   (raise_internal_error ("keztypes.c", __LINE__,		\
-				  "%s: Assertion `%s' failed.",		\
-				  __func__, #expr), 0)))
+#define types_assert(expr) kez_assert_in ("keztypes.c", expr, __func__, #expr)
 
 /* ------------------------------------------------------------------ */
 /* Storage of objfile-owned types.  */
