@@ -17,11 +17,6 @@
 #include "utils.h"
 #include "value.h"
 
-/* Services of the object-file, minimal-symbol and inline-frame modules,
-   with stand-ins until those modules are built.  */
-struct obj_section *find_pc_section (CORE_ADDR pc);
-CORE_ADDR minimal_symbol_upper_bound (struct bound_minimal_symbol msym);
-
 CORE_ADDR
 pointer_to_address_unsigned (struct kezarch *arch, struct type *type,
 			     const kez_byte *buf)
