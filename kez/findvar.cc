@@ -308,7 +308,7 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
 	  type = type_resolve_dynamic (type, 0);
 	struct value *v = value_new (type);
 	signed_to_bytes (value_contents_raw_ptr (v), TYPE_LENGTH (type),
-			 kezarch_byte_order (type_owner_arch (type)),
+			 type_byte_order (type),
 			 symbol_value_long (var));
 	*value_lval_ref (v) = not_lval;
 	return v;
