@@ -215,4 +215,3 @@ exception_fprintf (struct ui_file *stream, struct exception_record rec,
       print_exception (stream, rec);
     }
 }
-

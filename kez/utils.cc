@@ -810,4 +810,3 @@ dynlib_available (void)
 {
   return 1;
 }
-
