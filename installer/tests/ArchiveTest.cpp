@@ -284,6 +284,141 @@ TEST_F(ArchiveFixture, AbortFromProgressStopsExtraction) {
   EXPECT_EQ(h->ExtractItems(nullptr, 0xFFFFFFFFu, 0, cb.get()), E_ABORT);
 }
 
+// ---- archives of the test writer
+
+std::string ArchiveDir() { return std::string(JAMORIN_FIXTURE_DIR) + "/archives/"; }
+
+struct ListLine {
+  char kind;
+  std::string name, content;
+};
+
+std::vector<ListLine> ReadList(const std::string& name) {
+  std::ifstream f(ArchiveDir() + name + ".list");
+  std::vector<ListLine> out;
+  std::string line;
+  while (std::getline(f, line)) {
+    if (line.empty()) continue;
+    size_t a = line.find('\t'), b = line.find('\t', a + 1);
+    out.push_back({line[0], line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+  }
+  return out;
+}
+
+ComPtr<CArchiveHandler> OpenSource(ISeekableSource* src, HRESULT expect = S_OK) {
+  ComPtr<CArchiveHandler> h(new CArchiveHandler());
+  UInt64 limit = 0x100000;
+  EXPECT_EQ(h->OpenArchive(src, &limit, nullptr), expect);
+  return h;
+}
+
+ComPtr<CArchiveHandler> OpenFixture(const std::string& name, HRESULT expect = S_OK) {
+  ComPtr<CFileSource> src(new CFileSource());
+  EXPECT_TRUE(src->file.Open(ArchiveDir() + name + ".7z"));
+  return OpenSource(src.get(), expect);
+}
+
+// Every entry extracts to the bytes listed for it, in the listed order.
+void CheckListed(CArchiveHandler* h, const std::string& name) {
+  std::vector<ListLine> expected = ReadList(name);
+  ASSERT_FALSE(expected.empty());
+  UInt32 n = 0;
+  h->GetItemCount(&n);
+  ASSERT_EQ(n, expected.size());
+  ComPtr<RecordingCallback> cb(new RecordingCallback());
+  ASSERT_EQ(h->ExtractItems(nullptr, 0xFFFFFFFFu, 0, cb.get()), S_OK);
+  ASSERT_EQ(cb->results.size(), n);
+  for (UInt32 i = 0; i < n; i++) {
+    SCOPED_TRACE(expected[i].name);
+    CPropValue v;
+    h->GetItemProperty(i, kItemPath, &v);
+    std::string path = Utf8Of(v);
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    EXPECT_EQ(path, expected[i].name);
+    EXPECT_EQ(cb->results[i], kResultOk);
+    if (expected[i].kind == 'f') {
+      EXPECT_TRUE(cb->Data(i) == ReadWholeFile(ArchiveDir() + expected[i].content));
+    }
+  }
+}
+
+class WriterArchive : public testing::TestWithParam<const char*> {};
+
+TEST_P(WriterArchive, ExtractsTheListedContents) {
+  ComPtr<CArchiveHandler> h = OpenFixture(GetParam());
+  CheckListed(h.get(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, WriterArchive,
+                         testing::Values("bcj", "bcj_encoded_header", "bcj2", "folders", "multi"));
+
+TEST(WriterArchives, MultiVolumeSetReadsAsOne) {
+  std::string first = ArchiveDir() + "multi.001.exe";
+  ComPtr<CVolumeStream> vs(new CVolumeStream());
+  ASSERT_TRUE(vs->OpenFirstVolume(Utf8ToWide(first)));
+  // Only the first piece: the headers are out of reach.
+  OpenSource(vs.get(), S_FALSE);
+  ASSERT_TRUE(vs->OpenFurtherVolumes(Utf8ToWide(first), 0));
+  EXPECT_EQ(vs->volumes.size(), 3u);
+  ASSERT_EQ(vs->Seek(0, STREAM_SEEK_SET, nullptr), S_OK);
+  ComPtr<CArchiveHandler> h = OpenSource(vs.get());
+  CheckListed(h.get(), "multi");
+}
+
+TEST(WriterArchives, UnsupportedMethodFailsOnlyItsFolder) {
+  ComPtr<CArchiveHandler> h = OpenFixture("unsupported");
+  ComPtr<RecordingCallback> cb(new RecordingCallback());
+  ASSERT_EQ(h->ExtractItems(nullptr, 0xFFFFFFFFu, 0, cb.get()), S_OK);
+  EXPECT_EQ(cb->results, (std::vector<Int32>{kResultUnsupportedMethod, kResultUnsupportedMethod, kResultOk}));
+  EXPECT_TRUE(cb->Data(2) == Bytes({'g', 'o', 'o', 'd', ' ', 'd', 'a', 't', 'a'}));
+}
+
+TEST(WriterArchives, WrongCrcMarksOnlyThatEntry) {
+  ComPtr<CArchiveHandler> h = OpenFixture("badcrc");
+  ComPtr<RecordingCallback> cb(new RecordingCallback());
+  ASSERT_EQ(h->ExtractItems(nullptr, 0xFFFFFFFFu, 0, cb.get()), S_OK);
+  EXPECT_EQ(cb->results, (std::vector<Int32>{kResultCrcError, kResultOk}));
+}
+
+TEST(WriterArchives, EncryptedHeaderDoesNotOpen) {
+  ComPtr<CArchiveHandler> h(new CArchiveHandler());
+  ComPtr<CFileSource> src(new CFileSource());
+  ASSERT_TRUE(src->file.Open(ArchiveDir() + "encrypted_header.7z"));
+  UInt64 limit = 0x100000;
+  EXPECT_NE(h->OpenArchive(src.get(), &limit, nullptr), S_OK);
+  UInt32 n = 1;
+  h->GetItemCount(&n);
+  EXPECT_EQ(n, 0u);
+}
+
+TEST(WriterArchives, HugeCountsInATinyHeaderAreRefused) {
+  for (const char* name : {"bomb_entries", "bomb_folders", "bomb_substreams"}) {
+    SCOPED_TRACE(name);
+    OpenFixture(name, S_FALSE);
+  }
+}
+
+TEST(WriterArchives, ItemProperties) {
+  ComPtr<CArchiveHandler> h = OpenFixture("folders");
+  CPropValue v;
+  ASSERT_EQ(h->GetItemProperty(0, kItemPackedSize, &v), S_OK);
+  EXPECT_EQ(v.vt, VT_UI8);
+  EXPECT_GT(v.uhVal, 0u);
+  v.Clear();
+  ASSERT_EQ(h->GetItemProperty(1, kItemPackedSize, &v), S_OK);
+  EXPECT_EQ(v.vt, VT_EMPTY);  // second entry of the folder
+  v.Clear();
+  ASSERT_EQ(h->GetItemProperty(0, kItemPath, &v), S_OK);
+  EXPECT_EQ(Utf8Of(v), "t\\one");
+  v.Clear();
+  ASSERT_EQ(h->GetItemProperty(0, 9999, &v), S_OK);
+  EXPECT_EQ(v.vt, VT_EMPTY);
+  v.Clear();
+  ASSERT_EQ(h->GetItemProperty(0, kItemCrc, &v), S_OK);
+  EXPECT_EQ(v.vt, VT_UI4);
+}
+
 TEST(VolumeNames, Styles) {
   struct Case {
     const char* path;
