@@ -567,7 +567,12 @@ int Run(int argc, char** argv) {
   volumes.Release();
   if (failed) {
     // Only a folder this run made is removed.
-    if (s.targetIsTemporary && s.testMode == kTestNone) DeleteTree(SystemPath(s.targetFolder));
+    if (s.targetIsTemporary) {
+      if (s.testMode == kTestNone)
+        DeleteTree(SystemPath(s.targetFolder));
+      else
+        rmdir(SystemPath(s.targetFolder).c_str());
+    }
     return 8;
   }
 
@@ -585,6 +590,9 @@ int Run(int argc, char** argv) {
       if (s.targetIsTemporary) DeleteTree(SystemPath(s.targetFolder));
     }
   }
+
+  // A test run made the temporary folder but wrote nothing into it.
+  if (s.targetIsTemporary && s.testMode != kTestNone) rmdir(SystemPath(s.targetFolder).c_str());
 
   if (s.finishMessageTimeout == -1) s.finishMessageTimeout = cl.silent ? 0 : 1;
   if (const WideString* fin = ConfigValue(u"FinishMessage"); fin && s.finishMessageTimeout > 0 && !cl.silent) {
