@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "Memory.h"
 #include "Settings.h"
 #include "SystemError.h"
 
@@ -62,6 +63,25 @@ gint RunDialog(GtkWidget* d, Int32 timeoutSeconds = 0, gint timeoutAnswer = GTK_
 }
 
 }  // namespace
+
+WideString ReadWindowText(void* window) {
+  if (!window || !GTK_IS_WIDGET(window)) return WideString();
+  GtkWidget* w = GTK_WIDGET(window);
+  const char* text = nullptr;
+  if (GTK_IS_WINDOW(w))
+    text = gtk_window_get_title(GTK_WINDOW(w));
+  else if (GTK_IS_LABEL(w))
+    text = gtk_label_get_text(GTK_LABEL(w));
+  else if (GTK_IS_ENTRY(w))
+    text = gtk_entry_get_text(GTK_ENTRY(w));
+  else if (GTK_IS_BUTTON(w))
+    text = gtk_button_get_label(GTK_BUTTON(w));
+  return Utf8ToWide(text ? text : "");
+}
+
+void InstallMemoryQuestion() {
+  SetMemoryQuestion([](UInt64) { return ShowWarningBox(LoadMessage(43)); });
+}
 
 bool DialogsAvailable() {
   if (gDisplay == DisplayState::kUnknown) {

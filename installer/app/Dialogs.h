@@ -42,6 +42,13 @@ void ReportProgressCompleted(UInt64 done);
 void EndProgressDialog();
 bool ProgressDialogExists();
 
+// The text a window shows: its title for a top-level window, the text of
+// a label, an entry or a button; empty for anything else.
+WideString ReadWindowText(void* window);
+
+// Answers the decoders' memory question with the warning box (message 43).
+void InstallMemoryQuestion();
+
 // The system's text for an error number of the installer's numbering.
 WideString SystemErrorText(UInt32 error);
 

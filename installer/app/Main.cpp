@@ -391,6 +391,7 @@ int Run(int argc, char** argv) {
     }
   }
   CollectFolderVariables();
+  InstallMemoryQuestion();
 
   char self[4096];
   ssize_t selfLen = readlink("/proc/self/exe", self, sizeof self - 1);
