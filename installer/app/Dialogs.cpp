@@ -3,12 +3,14 @@
 #include <gtk/gtk.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 
 #include "Memory.h"
 #include "Settings.h"
 #include "SystemError.h"
+#include "Variables.h"
 
 namespace jamorin {
 
@@ -17,6 +19,11 @@ namespace {
 enum class DisplayState { kUnknown, kOpen, kNone };
 DisplayState gDisplay = DisplayState::kUnknown;
 bool gErrorShown = false;
+bool gDialogListRun = false;
+
+// Response ids of the two buttons (the identifiers of the layout).
+constexpr gint kButtonOk = 1203;
+constexpr gint kButtonCancel = 1204;
 
 std::string Utf8(const WideString& w) { return WideToUtf8(w); }
 
@@ -24,45 +31,180 @@ void PrintBox(const char* kind, const WideString& title, const WideString& text)
   std::fprintf(stderr, "%s: %s: %s\n", kind, Utf8(title).c_str(), Utf8(text).c_str());
 }
 
-// The dialog's texts never act as markup; '&' is shown as it is.
-GtkWidget* MessageDialog(GtkMessageType type, GtkButtonsType buttons, const WideString& title,
-                         const WideString& text) {
-  GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, buttons, "%s", Utf8(text).c_str());
-  gtk_window_set_title(GTK_WINDOW(d), Utf8(title).c_str());
-  gtk_window_set_keep_above(GTK_WINDOW(d), TRUE);
-  return d;
+WideString Caption(const WideString& title) {
+  WideString c = ExpandWindowText(title);
+  for (Int32 i = 0; i < c.Len(); i++)
+    if (c[i] < 32) c.MutablePtr()[i] = u' ';
+  return c;
 }
 
-// Runs a dialog; an optional count-down closes it with the default answer.
-struct Countdown {
-  GtkWidget* dialog;
-  Int32 left;
-  gint answer;
-};
+const char* IconName(Int32 type) {
+  switch (type & 28) {
+    case kIconProgram: return "system-software-install";
+    case kIconQuestion: return "dialog-question";
+    case kIconError: return "dialog-error";
+    case kIconInformation: return "dialog-information";
+    case kIconWarning: return "dialog-warning";
+    default: return nullptr;
+  }
+}
 
-gboolean CountdownTick(gpointer data) {
-  Countdown* c = static_cast<Countdown*>(data);
-  if (--c->left <= 0) {
-    gtk_dialog_response(GTK_DIALOG(c->dialog), c->answer);
+// One modal dialog of the installer: icon, message text, optional extra
+// widgets, and the one or two buttons of its type.
+struct SfxDialog {
+  GtkWidget* dialog = nullptr;
+  GtkWidget* content = nullptr;  // box below the message text
+  GtkWidget* ok = nullptr;
+  GtkWidget* cancel = nullptr;
+  bool confirmCancel = false;  // Cancel asks the cancel question first
+  // Count-down.
+  GtkWidget* countButton = nullptr;
+  std::string countText;
+  Int32 secondsLeft = 0;
+  guint timer = 0;
+
+  SfxDialog(Int32 type, const WideString& title, const WideString& text) {
+    InstallerSettings& s = Settings();
+    dialog = gtk_dialog_new();
+    gtk_window_set_title(GTK_WINDOW(dialog), Utf8(Caption(title)).c_str());
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
+    if (!(s.guiFlags & 512)) gtk_window_set_icon_name(GTK_WINDOW(dialog), "system-software-install");
+    GtkWidget* area = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+    gtk_container_set_border_width(GTK_CONTAINER(area), 8);
+    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 11);
+    if (const char* icon = IconName(type))
+      gtk_box_pack_start(GTK_BOX(row), gtk_image_new_from_icon_name(icon, GTK_ICON_SIZE_DIALOG), FALSE, FALSE, 0);
+    GtkWidget* label = gtk_label_new(Utf8(ExpandWindowText(text)).c_str());
+    gtk_label_set_xalign(GTK_LABEL(label), 0);
+    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_label_set_selectable(GTK_LABEL(label), FALSE);
+    gtk_box_pack_start(GTK_BOX(row), label, TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(area), row, FALSE, FALSE, 0);
+    content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 5);
+    gtk_box_pack_start(GTK_BOX(area), content, FALSE, FALSE, 0);
+    Int32 buttons = type & 3;
+    const WChar* okText = buttons == kBoxYesNo ? LoadMessage(27) : LoadMessage(25);
+    const WChar* cancelText = buttons == kBoxYesNo ? LoadMessage(28) : LoadMessage(26);
+    if (buttons != kBoxCancel) ok = gtk_dialog_add_button(GTK_DIALOG(dialog), Utf8(okText).c_str(), kButtonOk);
+    if (buttons != kBoxOk)
+      cancel = gtk_dialog_add_button(GTK_DIALOG(dialog), Utf8(cancelText).c_str(), kButtonCancel);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), ok ? kButtonOk : kButtonCancel);
+    g_signal_connect(dialog, "key-press-event", G_CALLBACK(OnUserInput), this);
+    g_signal_connect(dialog, "button-press-event", G_CALLBACK(OnUserInput), this);
+  }
+  ~SfxDialog() {
+    StopCountdown();
+    if (dialog) gtk_widget_destroy(dialog);
+    while (gtk_events_pending()) gtk_main_iteration();
+  }
+  SfxDialog(const SfxDialog&) = delete;
+  SfxDialog& operator=(const SfxDialog&) = delete;
+
+  void StartCountdown(Int32 seconds) {
+    if (seconds == 0) return;
+    countButton = seconds > 0 ? ok : cancel;
+    if (!countButton) return;
+    secondsLeft = seconds > 0 ? seconds : -seconds;
+    countText = gtk_button_get_label(GTK_BUTTON(countButton));
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), countButton == ok ? kButtonOk : kButtonCancel);
+    ShowSeconds();
+    timer = g_timeout_add(1000, OnTick, this);
+  }
+  void StopCountdown() {
+    if (timer) g_source_remove(timer);
+    timer = 0;
+    if (countButton && secondsLeft > 0) gtk_button_set_label(GTK_BUTTON(countButton), countText.c_str());
+    secondsLeft = 0;
+  }
+  void ShowSeconds() {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " (%d%s)", static_cast<int>(secondsLeft), Utf8(LoadMessage(29)).c_str());
+    gtk_button_set_label(GTK_BUTTON(countButton), (countText + buf).c_str());
+  }
+  static gboolean OnTick(gpointer p) {
+    SfxDialog* d = static_cast<SfxDialog*>(p);
+    if (--d->secondsLeft > 0) {
+      d->ShowSeconds();
+      return G_SOURCE_CONTINUE;
+    }
+    d->timer = 0;
+    Settings().promptTimedOut = true;
+    gtk_dialog_response(GTK_DIALOG(d->dialog), d->countButton == d->ok ? kButtonOk : kButtonCancel);
     return G_SOURCE_REMOVE;
   }
-  return G_SOURCE_CONTINUE;
-}
+  static gboolean OnUserInput(GtkWidget*, GdkEvent*, gpointer p) {
+    static_cast<SfxDialog*>(p)->StopCountdown();
+    return FALSE;
+  }
 
-gint RunDialog(GtkWidget* d, Int32 timeoutSeconds = 0, gint timeoutAnswer = GTK_RESPONSE_NONE,
-               bool* timedOut = nullptr) {
-  Countdown c{d, timeoutSeconds, timeoutAnswer};
-  guint timer = 0;
-  if (timeoutSeconds > 0) timer = g_timeout_add(1000, CountdownTick, &c);
-  gint r = gtk_dialog_run(GTK_DIALOG(d));
-  if (timeoutSeconds > 0 && c.left > 0) g_source_remove(timer);
-  if (timedOut) *timedOut = timeoutSeconds > 0 && c.left <= 0;
-  gtk_widget_destroy(d);
-  while (gtk_events_pending()) gtk_main_iteration();
-  return r;
-}
+  // 1 for OK/Yes, 0 otherwise; a cancel that the user does not confirm
+  // keeps the dialog open.
+  Int32 Run() {
+    Settings().backPressed = false;
+    gtk_widget_show_all(dialog);
+    for (;;) {
+      gint r = gtk_dialog_run(GTK_DIALOG(dialog));
+      if (r == kButtonOk) return 1;
+      if (r == GTK_RESPONSE_DELETE_EVENT && !cancel) return 0;
+      if (confirmCancel && !ConfirmCancel(true)) continue;
+      return 0;
+    }
+  }
+};
+
+// The folder entry with its browse button, for the path dialogs.
+struct PathRow {
+  GtkWidget* entry;
+  static void OnBrowse(GtkWidget*, gpointer p) {
+    PathRow* row = static_cast<PathRow*>(p);
+    GtkWidget* chooser = gtk_file_chooser_dialog_new(nullptr, GTK_WINDOW(gtk_widget_get_toplevel(row->entry)),
+                                                     GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
+                                                     Utf8(LoadMessage(26)).c_str(), GTK_RESPONSE_CANCEL,
+                                                     Utf8(LoadMessage(25)).c_str(), GTK_RESPONSE_ACCEPT, nullptr);
+    if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+      gchar* folder = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+      if (folder) {
+        Settings().targetFolder = Utf8ToWide(folder);
+        row->Fill();
+        g_free(folder);
+      }
+    }
+    gtk_widget_destroy(chooser);
+  }
+  void Fill() {
+    gtk_entry_set_text(GTK_ENTRY(entry), Utf8(Settings().targetFolder).c_str());
+    gtk_widget_grab_focus(entry);
+    gtk_editable_set_position(GTK_EDITABLE(entry), -1);
+  }
+  void Add(SfxDialog& d, const WideString* secondText) {
+    if (secondText) {
+      GtkWidget* l = gtk_label_new(Utf8(ExpandWindowText(*secondText)).c_str());
+      gtk_label_set_xalign(GTK_LABEL(l), 0);
+      gtk_box_pack_start(GTK_BOX(d.content), l, FALSE, FALSE, 0);
+    }
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+    entry = gtk_entry_new();
+    gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
+    gtk_widget_set_size_request(entry, Settings().extractPathWidth - 60, -1);
+    GtkWidget* browse = gtk_button_new_from_icon_name("folder-open", GTK_ICON_SIZE_BUTTON);
+    g_signal_connect(browse, "clicked", G_CALLBACK(OnBrowse), this);
+    gtk_box_pack_start(GTK_BOX(box), entry, TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(box), browse, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(d.content), box, FALSE, FALSE, 0);
+    Fill();
+  }
+  void Take() { Settings().targetFolder = Utf8ToWide(gtk_entry_get_text(GTK_ENTRY(entry))); }
+};
 
 }  // namespace
+
+WideString ExpandWindowText(const WideString& text) {
+  WideString t = ExpandVariables(text);
+  ReplaceAll(t, u"%^", u"%");
+  return t;
+}
 
 WideString ReadWindowText(void* window) {
   if (!window || !GTK_IS_WIDGET(window)) return WideString();
@@ -91,6 +233,16 @@ bool DialogsAvailable() {
   return gDisplay == DisplayState::kOpen;
 }
 
+void SetDialogListRun(bool on) { gDialogListRun = on; }
+
+Int32 ShowDialog(Int32 type, const WideString& title, const WideString& text, Int32 countdown) {
+  if (title.IsEmpty() || text.IsEmpty()) return 0;
+  if (!DialogsAvailable()) return 0;
+  SfxDialog d(type, title, text);
+  d.StartCountdown(countdown);
+  return d.Run();
+}
+
 WideString SystemErrorText(UInt32 error) {
   const char* t;
   switch (error) {
@@ -113,8 +265,9 @@ WideString SystemErrorText(UInt32 error) {
 void ReportError(bool withSystemText, Int32 number, std::initializer_list<MessageArg> args) {
   UInt32 err = GetLastSystemError();
   WideString text = FormatText(LoadMessage(number), args);
+  if (text.Len() > 1024) text = text.Left(1024);
   if (withSystemText) {
-    text += u"\n\n";
+    text += u"\n";
     text += SystemErrorText(err);
   }
   ShowErrorBox(text);
@@ -128,7 +281,7 @@ void ShowErrorBox(const WideString& text) {
     PrintBox("error", s.errorTitle, text);
     return;
   }
-  RunDialog(MessageDialog(GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, s.errorTitle, text));
+  ShowDialog(kBoxOk | kIconError, s.errorTitle, text);
 }
 
 bool ShowWarningBox(const WideString& text) {
@@ -138,9 +291,9 @@ bool ShowWarningBox(const WideString& text) {
     PrintBox("warning", s.warningTitle, text);
     return false;
   }
-  GtkWidget* d = MessageDialog(GTK_MESSAGE_WARNING, GTK_BUTTONS_YES_NO, s.warningTitle, text);
-  gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_NO);
-  return RunDialog(d) == GTK_RESPONSE_YES;
+  SfxDialog d(kBoxYesNo | kIconWarning, s.warningTitle, text);
+  gtk_dialog_set_default_response(GTK_DIALOG(d.dialog), kButtonCancel);
+  return d.Run() == 1;
 }
 
 bool AskBeginPrompt(const WideString& title, const WideString& text, bool& shiftDown) {
@@ -151,44 +304,39 @@ bool AskBeginPrompt(const WideString& title, const WideString& text, bool& shift
     PrintBox("question", title, text);
     return false;
   }
-  bool okCancel = (s.guiFlags & 4096) != 0;
-  GtkWidget* d = MessageDialog(GTK_MESSAGE_QUESTION, okCancel ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_YES_NO,
-                               title, text);
-  gint yes = okCancel ? GTK_RESPONSE_OK : GTK_RESPONSE_YES;
-  gtk_dialog_set_default_response(GTK_DIALOG(d), yes);
-  bool timedOut = false;
-  gint r = RunDialog(d, s.beginPromptTimeout, yes, &timedOut);
-  s.promptTimedOut = timedOut;
+  Int32 type = kBoxYesNo | kIconQuestion;
+  if (s.guiFlags & 4096) type = kBoxOkCancel | kIconInformation;
+  if (s.guiFlags & 2048) type = (s.guiFlags & 4096) ? (kBoxOkCancel | kIconProgram) : (kBoxYesNo | kIconProgram);
+  if (title.IsEmpty() || text.IsEmpty()) return false;
+  SfxDialog d(type, title, text);
+  d.confirmCancel = true;
+  PathRow row{};
+  bool withPath = (s.guiFlags & 64) != 0;
+  if (withPath) row.Add(d, &s.extractPathText);
+  d.StartCountdown(s.beginPromptTimeout);
+  Int32 r = d.Run();
+  if (r == 1 && withPath) row.Take();
   GdkDisplay* display = gdk_display_get_default();
   if (display) {
     GdkKeymap* km = gdk_keymap_get_for_display(display);
     shiftDown = (gdk_keymap_get_modifier_state(km) & GDK_SHIFT_MASK) != 0;
   }
-  return r == yes;
+  return r == 1;
 }
 
 bool AskExtractionPath() {
   InstallerSettings& s = Settings();
   if (!DialogsAvailable()) return false;
-  GtkWidget* d = gtk_dialog_new_with_buttons(Utf8(s.extractPathTitle).c_str(), nullptr, GTK_DIALOG_MODAL,
-                                             Utf8(LoadMessage(25)).c_str(), GTK_RESPONSE_OK,
-                                             Utf8(LoadMessage(26)).c_str(), GTK_RESPONSE_CANCEL, nullptr);
-  GtkWidget* area = gtk_dialog_get_content_area(GTK_DIALOG(d));
-  GtkWidget* label = gtk_label_new(Utf8(s.extractPathText).c_str());
-  gtk_label_set_xalign(GTK_LABEL(label), 0);
-  GtkWidget* entry = gtk_entry_new();
-  gtk_entry_set_text(GTK_ENTRY(entry), Utf8(s.targetFolder).c_str());
-  gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
-  gtk_widget_set_size_request(entry, s.extractPathWidth, -1);
-  gtk_box_pack_start(GTK_BOX(area), label, FALSE, FALSE, 4);
-  gtk_box_pack_start(GTK_BOX(area), entry, FALSE, FALSE, 4);
-  gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_OK);
-  gtk_widget_show_all(d);
-  gint r = gtk_dialog_run(GTK_DIALOG(d));
-  if (r == GTK_RESPONSE_OK) s.targetFolder = Utf8ToWide(gtk_entry_get_text(GTK_ENTRY(entry)));
-  gtk_widget_destroy(d);
-  while (gtk_events_pending()) gtk_main_iteration();
-  return r == GTK_RESPONSE_OK;
+  Int32 type = (s.guiFlags & 1024) ? (kBoxOkCancel | kIconProgram) : kBoxOkCancel;
+  WideString title = s.extractPathTitle.IsEmpty() ? WideString(u" ") : s.extractPathTitle;
+  WideString text = s.extractPathText.IsEmpty() ? WideString(u" ") : s.extractPathText;
+  SfxDialog d(type, title, text);
+  d.confirmCancel = true;
+  PathRow row{};
+  row.Add(d, nullptr);
+  Int32 r = d.Run();
+  if (r == 1) row.Take();
+  return r == 1;
 }
 
 void ShowFinishMessage(const WideString& title, const WideString& text, Int32 timeoutSeconds) {
@@ -196,7 +344,7 @@ void ShowFinishMessage(const WideString& title, const WideString& text, Int32 ti
     PrintBox("finish", title, text);
     return;
   }
-  RunDialog(MessageDialog(GTK_MESSAGE_INFO, GTK_BUTTONS_OK, title, text), timeoutSeconds, GTK_RESPONSE_OK);
+  ShowDialog(kBoxOk | kIconInformation, title, text, timeoutSeconds > 1 ? timeoutSeconds : 0);
 }
 
 void ShowHelpText(const WideString& title, const WideString& text) {
@@ -204,15 +352,7 @@ void ShowHelpText(const WideString& title, const WideString& text) {
     std::printf("%s\n", Utf8(text).c_str());
     return;
   }
-  RunDialog(MessageDialog(GTK_MESSAGE_INFO, GTK_BUTTONS_OK, title, text));
-}
-
-bool ConfirmCancel() {
-  InstallerSettings& s = Settings();
-  if ((s.guiFlags & 256) == 0 || !DialogsAvailable()) return true;
-  GtkWidget* d = MessageDialog(GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO, s.title, s.cancelPrompt);
-  gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_NO);
-  return RunDialog(d) == GTK_RESPONSE_YES;
+  ShowDialog(kBoxOk | kIconInformation, title, text);
 }
 
 // ---- progress
@@ -221,33 +361,42 @@ namespace {
 
 struct ProgressState {
   std::mutex lock;
+  std::condition_variable released;
   UInt64 total = 0;
   UInt64 done = 0;
   bool ended = false;
+  bool held = false;
   GtkWidget* window = nullptr;
   GtkWidget* bar = nullptr;
+  GtkWidget* percent = nullptr;
   GMainLoop* loop = nullptr;
   Int32 result = 1;
-  // Simulation.
   bool simulating = false;
   Int32 ticks = 0;
+  guint simTimer = 0;
+  Int32 tickMs = 100;
 };
 
 ProgressState gProgress;
 std::atomic<bool> gProgressExists{false};
 
+gboolean SimulationTick(gpointer);
+
 gboolean ProgressRefresh(gpointer) {
   std::lock_guard<std::mutex> l(gProgress.lock);
   if (gProgress.bar) {
-    double f = gProgress.total ? static_cast<double>(gProgress.done) / static_cast<double>(gProgress.total) : 0;
-    if (f > 1) f = 1;
-    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(gProgress.bar), f);
     InstallerSettings& s = Settings();
+    UInt64 p = gProgress.total ? gProgress.done * 30000 / gProgress.total : 0;
+    if (p > 30000) p = 30000;
+    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(gProgress.bar), static_cast<double>(p) / 30000.0);
     char pct[16];
-    std::snprintf(pct, sizeof pct, "%d%%", static_cast<int>(f * 100));
-    std::string caption = Utf8(s.extractTitle);
-    if ((s.guiFlags & 2) == 0) caption = (s.guiFlags & 1) ? caption + " " + pct : std::string(pct) + " " + caption;
-    gtk_window_set_title(GTK_WINDOW(gProgress.window), caption.c_str());
+    std::snprintf(pct, sizeof pct, "%d%%", static_cast<int>((p + 299) / 300));
+    if (gProgress.percent) gtk_label_set_text(GTK_LABEL(gProgress.percent), pct);
+    if (!(s.guiFlags & 2)) {
+      std::string title = Utf8(Caption(s.extractTitle));
+      std::string caption = (s.guiFlags & 1) ? title + " " + pct : std::string(pct) + " " + title;
+      gtk_window_set_title(GTK_WINDOW(gProgress.window), caption.c_str());
+    }
   }
   if (gProgress.ended && gProgress.loop) g_main_loop_quit(gProgress.loop);
   return G_SOURCE_CONTINUE;
@@ -259,26 +408,77 @@ gboolean SimulationTick(gpointer) {
   gProgress.done = static_cast<UInt64>(++gProgress.ticks);
   if (gProgress.ticks > 100) {
     gProgress.ended = true;
+    gProgress.simTimer = 0;
     return G_SOURCE_REMOVE;
   }
   return G_SOURCE_CONTINUE;
 }
 
-void OnCancel(GtkWidget*, gpointer) {
-  if (!ConfirmCancel()) return;
-  Settings().cancelled = true;
+void EndWith(Int32 result) {
   std::lock_guard<std::mutex> l(gProgress.lock);
-  gProgress.result = 0;
-  // A simulated progress has no worker to notice the cancel.
-  if (gProgress.simulating) gProgress.ended = true;
+  gProgress.result = result;
+  gProgress.ended = true;
 }
 
-gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
-  if (Settings().guiMode == 0) OnCancel(nullptr, nullptr);
+void OnProgressCancel(GtkWidget*, gpointer) {
+  InstallerSettings& s = Settings();
+  if (gDialogListRun) {
+    EndWith(0);
+    return;
+  }
+  if (gProgress.simulating) {
+    guint timer;
+    {
+      std::lock_guard<std::mutex> l(gProgress.lock);
+      timer = gProgress.simTimer;
+      gProgress.simTimer = 0;
+    }
+    if (timer) g_source_remove(timer);
+    if (ConfirmCancel(true)) {
+      EndWith(0);
+      return;
+    }
+    std::lock_guard<std::mutex> l(gProgress.lock);
+    gProgress.simTimer = g_timeout_add(static_cast<guint>(gProgress.tickMs), SimulationTick, nullptr);
+    return;
+  }
+  if (s.guiMode == 1) return;
+  // Hold the worker at its next progress report while asking.
+  {
+    std::lock_guard<std::mutex> l(gProgress.lock);
+    gProgress.held = true;
+  }
+  bool confirmed = ConfirmCancel(true);
+  {
+    std::lock_guard<std::mutex> l(gProgress.lock);
+    gProgress.held = false;
+    if (confirmed) gProgress.result = 0;
+  }
+  gProgress.released.notify_all();
+  if (confirmed) s.cancelled = true;
+}
+
+gboolean OnProgressDelete(GtkWidget*, GdkEvent*, gpointer) {
+  if (Settings().guiMode != 1) OnProgressCancel(nullptr, nullptr);
   return TRUE;
 }
 
 }  // namespace
+
+bool ConfirmCancel(bool withOwner) {
+  InstallerSettings& s = Settings();
+  if ((s.guiFlags & 256) == 0) return true;
+  if (gDialogListRun && withOwner) return true;
+  if (!DialogsAvailable()) return true;
+  SfxDialog d(kBoxYesNo | kIconQuestion, s.title, s.cancelPrompt);
+  gtk_dialog_set_default_response(GTK_DIALOG(d.dialog), kButtonCancel);
+  return d.Run() == 1;
+}
+
+void WaitWhileProgressHeld() {
+  std::unique_lock<std::mutex> l(gProgress.lock);
+  gProgress.released.wait(l, [] { return !gProgress.held; });
+}
 
 bool ProgressDialogExists() { return gProgressExists.load(); }
 
@@ -304,7 +504,12 @@ Int32 RunProgressDialog(const ProgressSimulation& sim) {
     gProgress.result = 1;
     gProgress.ticks = 0;
     gProgress.simulating = sim.enabled;
-    if (sim.enabled) gProgress.ended = false;
+    gProgress.tickMs = sim.tickMs > 0 ? sim.tickMs : 100;
+    if (sim.enabled) {
+      gProgress.ended = false;
+      gProgress.total = 100;
+      gProgress.done = 0;
+    }
   }
   if (!DialogsAvailable()) {
     // No window: wait for the end the worker reports.
@@ -315,53 +520,84 @@ Int32 RunProgressDialog(const ProgressSimulation& sim) {
         if (gProgress.ended) break;
         if (sim.enabled && ++gProgress.ticks > 100) break;
       }
-      g_usleep(static_cast<gulong>(sim.enabled ? sim.tickMs * 1000 : 20000));
+      g_usleep(static_cast<gulong>(sim.enabled ? gProgress.tickMs * 1000 : 20000));
     }
     gProgressExists = false;
+    std::lock_guard<std::mutex> l(gProgress.lock);
+    gProgress.ended = false;
     return 1;
   }
   GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(w), s.extractDialogWidth, -1);
   gtk_window_set_position(GTK_WINDOW(w), GTK_WIN_POS_CENTER);
+  gtk_window_set_resizable(GTK_WINDOW(w), FALSE);
+  gtk_window_set_title(GTK_WINDOW(w), Utf8(Caption(s.extractTitle)).c_str());
+  if (!(s.guiFlags & 512)) gtk_window_set_icon_name(GTK_WINDOW(w), "system-software-install");
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
-  gtk_container_set_border_width(GTK_CONTAINER(box), 10);
-  if (!s.extractDialogText.IsEmpty())
-    gtk_box_pack_start(GTK_BOX(box), gtk_label_new(Utf8(s.extractDialogText).c_str()), FALSE, FALSE, 0);
+  gtk_container_set_border_width(GTK_CONTAINER(box), 12);
+  GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 11);
+  if (s.guiFlags & 32)
+    gtk_box_pack_start(GTK_BOX(row), gtk_image_new_from_icon_name("system-software-install", GTK_ICON_SIZE_DIALOG),
+                       FALSE, FALSE, 0);
+  if (!s.extractDialogText.IsEmpty()) {
+    GtkWidget* l = gtk_label_new(Utf8(ExpandWindowText(s.extractDialogText)).c_str());
+    gtk_label_set_xalign(GTK_LABEL(l), 0);
+    gtk_label_set_line_wrap(GTK_LABEL(l), TRUE);
+    gtk_box_pack_start(GTK_BOX(row), l, TRUE, TRUE, 0);
+  }
+  gtk_box_pack_start(GTK_BOX(box), row, FALSE, FALSE, 0);
+  GtkWidget* percent = nullptr;
+  if (s.guiFlags & 4) {
+    percent = gtk_label_new("0%");
+    if (s.guiFlags & 16) {
+      PangoAttrList* attrs = pango_attr_list_new();
+      pango_attr_list_insert(attrs, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+      gtk_label_set_attributes(GTK_LABEL(percent), attrs);
+      pango_attr_list_unref(attrs);
+    }
+    gtk_box_pack_start(GTK_BOX(box), percent, FALSE, FALSE, 0);
+  }
   GtkWidget* bar = gtk_progress_bar_new();
   gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
-  if (s.guiMode == 0) {
+  if (s.guiMode != 1) {
     WideString cancelText = s.extractCancelText.IsEmpty() ? WideString(LoadMessage(26)) : s.extractCancelText;
-    GtkWidget* cancel = gtk_button_new_with_label(Utf8(cancelText).c_str());
-    g_signal_connect(cancel, "clicked", G_CALLBACK(OnCancel), nullptr);
-    gtk_box_pack_end(GTK_BOX(box), cancel, FALSE, FALSE, 0);
+    GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    GtkWidget* cancel = gtk_button_new_with_label(Utf8(ExpandWindowText(cancelText)).c_str());
+    g_signal_connect(cancel, "clicked", G_CALLBACK(OnProgressCancel), nullptr);
+    gtk_box_set_center_widget(GTK_BOX(buttons), cancel);
+    gtk_box_pack_end(GTK_BOX(box), buttons, FALSE, FALSE, 0);
+    gtk_widget_grab_focus(cancel);
+  } else {
+    gtk_window_set_deletable(GTK_WINDOW(w), FALSE);
   }
   gtk_container_add(GTK_CONTAINER(w), box);
-  g_signal_connect(w, "delete-event", G_CALLBACK(OnDelete), nullptr);
+  g_signal_connect(w, "delete-event", G_CALLBACK(OnProgressDelete), nullptr);
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   {
     std::lock_guard<std::mutex> l(gProgress.lock);
     gProgress.window = w;
     gProgress.bar = bar;
+    gProgress.percent = percent;
     gProgress.loop = loop;
+    if (sim.enabled) gProgress.simTimer = g_timeout_add(static_cast<guint>(gProgress.tickMs), SimulationTick, nullptr);
   }
   gtk_widget_show_all(w);
   s.progressWindow = w;
   gProgressExists = true;
   guint refresh = g_timeout_add(50, ProgressRefresh, nullptr);
-  guint simTimer = sim.enabled ? g_timeout_add(static_cast<guint>(sim.tickMs), SimulationTick, nullptr) : 0;
   g_main_loop_run(loop);
   g_source_remove(refresh);
-  if (simTimer) {
-    std::lock_guard<std::mutex> l(gProgress.lock);
-    if (gProgress.ticks <= 100) g_source_remove(simTimer);
-  }
   gProgressExists = false;
   s.progressWindow = nullptr;
   {
     std::lock_guard<std::mutex> l(gProgress.lock);
+    if (gProgress.simTimer) g_source_remove(gProgress.simTimer);
+    gProgress.simTimer = 0;
     gProgress.window = nullptr;
     gProgress.bar = nullptr;
+    gProgress.percent = nullptr;
     gProgress.loop = nullptr;
+    gProgress.ended = false;
   }
   gtk_widget_destroy(w);
   g_main_loop_unref(loop);

@@ -14,6 +14,20 @@ namespace jamorin {
 // Opens the display when there is one; false when dialogs cannot be shown.
 bool DialogsAvailable();
 
+// Box types: buttons (type & 3: 0 Yes/No, 1 OK, 2 Cancel, 3 OK/Cancel)
+// plus icon (type & 28: 4 program, 8 question, 12 error, 16 information,
+// 20 warning).
+constexpr Int32 kBoxYesNo = 0, kBoxOk = 1, kBoxCancel = 2, kBoxOkCancel = 3;
+constexpr Int32 kIconProgram = 4, kIconQuestion = 8, kIconError = 12, kIconInformation = 16, kIconWarning = 20;
+
+// Shows a message dialog; 1 for OK or Yes, 0 otherwise.  Title and text
+// are expanded first; a missing title or text shows nothing and gives 0.
+// countdown > 0 presses OK/Yes after that many seconds, < 0 presses
+// Cancel/No.
+Int32 ShowDialog(Int32 type, const WideString& title, const WideString& text, Int32 countdown = 0);
+// The window-text expansion of dialog texts: variables, then "%^" -> "%".
+WideString ExpandWindowText(const WideString& text);
+
 // Formats message number with args, appends the text of the last system
 // error when asked, and shows it in the error box.
 void ReportError(bool withSystemText, Int32 number, std::initializer_list<MessageArg> args);
@@ -26,7 +40,13 @@ bool AskBeginPrompt(const WideString& title, const WideString& text, bool& shift
 bool AskExtractionPath();
 void ShowFinishMessage(const WideString& title, const WideString& text, Int32 timeoutSeconds);
 void ShowHelpText(const WideString& title, const WideString& text);
-bool ConfirmCancel();
+// withOwner: asked from another dialog (the dialog-list test run then
+// takes it as confirmed).
+bool ConfirmCancel(bool withOwner = true);
+// Marks the dialog-list test run.
+void SetDialogListRun(bool on);
+// The worker waits here while a cancel question is open.
+void WaitWhileProgressHeld();
 
 // Progress of an extraction running on another thread.  The worker
 // reports through these; RunProgressDialog runs on the main thread until

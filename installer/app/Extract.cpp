@@ -122,6 +122,7 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
   }
 
   HRESULT ReportCompleted(const UInt64* value) override {
+    WaitWhileProgressHeld();
     if (Settings().cancelled) return E_ABORT;
     if (value) ReportProgressCompleted(*value);
     return S_OK;

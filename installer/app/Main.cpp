@@ -251,7 +251,7 @@ Int32 ShowTestDialogs() {
         {
           Int32 saved = s.guiFlags;
           s.guiFlags |= 256;
-          ConfirmCancel();
+          ConfirmCancel(false);
           s.guiFlags = saved;
         }
         wanted = true;
@@ -424,6 +424,7 @@ int Run(int argc, char** argv) {
   SetAnyTestRun(s.testMode != kTestNone);
   SetArchiveTestRun(s.testMode == kTestArchive);
   SetConfigCheckOutput(s.testMode == kTestCheck || s.testMode == kTestCheckOnly);
+  SetDialogListRun(s.testMode == kTestDialogList);
 
   SetModulePath(modulePath);
   if (!s.moduleFolder.IsEmpty() || modulePath.Find(u'/') >= 0) {
@@ -505,7 +506,10 @@ int Run(int argc, char** argv) {
   if (const WideString* p = ConfigValue(u"InstallPath")) s.targetFolder = ExpandVariablesNoTarget(*p);
   if (const WideString* t = ConfigValue(u"BeginPromptTimeout")) {
     Int32 k = 0;
+    bool negative = t->Len() > 0 && (*t)[0] == u'-';
+    if (negative || (t->Len() > 0 && (*t)[0] == u'+')) k++;
     s.beginPromptTimeout = ParseDecimal(*t, k);
+    if (negative) s.beginPromptTimeout = -s.beginPromptTimeout;
   }
   if (s.testMode == kTestCheck) {
     PrintDialogLetters();

@@ -295,10 +295,28 @@ class XvfbDialogs(InstallerCase):
                                        "big.bin": (os.urandom(300000), 0o644)})
         setup = self.installer(['BeginPrompt="Install?"', 'BeginPromptTimeout="1"', 'RunProgram="go.sh"',
                                 'FinishMessage="Done"'], payload)
-        r = self.run_setup(setup, "-fm1", env=dict(self.env, OUT=out))
+        r = self.run_setup(setup, "-fm2", env=dict(self.env, OUT=out))
         self.assertEqual(r.returncode, 0, r.stderr)
         with open(out) as fh:
             self.assertEqual(fh.read().strip(), "ok")
+
+    def test_prompt_with_folder_extracts_there(self):
+        target = os.path.join(self.dir, "chosen")
+        payload = self.bsdtar_payload({"f.txt": (b"data", 0o644)})
+        setup = self.installer(['BeginPrompt="Install to:"', 'BeginPromptTimeout="1"', 'GUIFlags="64"',
+                                'InstallPath="%s"' % target, 'ExtractDialogText="Working"'], payload)
+        r = self.run_setup(setup)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertTrue(os.path.exists(os.path.join(target, "f.txt")))
+
+    def test_count_down_on_no_declines(self):
+        target = os.path.join(self.dir, "never")
+        payload = self.bsdtar_payload({"f.txt": (b"data", 0o644)})
+        setup = self.installer(['BeginPrompt="Install?"', 'BeginPromptTimeout="-1"',
+                                'InstallPath="%s"' % target], payload)
+        r = self.run_setup(setup)
+        self.assertEqual(r.returncode, 5)
+        self.assertFalse(os.path.exists(target))
 
     def test_dialog_run_simulates_progress(self):
         setup = self.installer(['GUIMode="1"', 'RunProgram="never-started"'], b"", name="sim")
