@@ -142,13 +142,14 @@ bool ReadConfigSections(ISeekableSource* stream, std::string& text) {
       text += piece;
     }
   }
-  BuildMarkers(Settings().language, nullptr, b, e);
+  UInt16 language = ChooseLanguage();
+  BuildMarkers(language, nullptr, b, e);
   if (ScanSection(stream, b, e, piece)) {
     found = true;
     text += piece;
   }
   for (int i = 0; i < nPlatforms; i++) {
-    BuildMarkers(Settings().language, platforms[i], b, e);
+    BuildMarkers(language, platforms[i], b, e);
     if (ScanSection(stream, b, e, piece)) {
       found = true;
       if (!text.empty()) text += "\r\n";

@@ -37,9 +37,9 @@ enum PropertyId : UInt64 {
   kPadding = 0x19
 };
 
-// Refuses a count of items that cannot all be described by the bytes that
-// remain when each needs at least minBytesPer8 / 8 bytes.  Done before
-// anything is allocated for them.
+// Refuses a count of items larger than what the remaining header bytes can
+// describe (the caller passes that bound).  Done before anything is
+// allocated for them, so a short header cannot ask for huge lists.
 void CheckCountFits(UInt64 count, UInt64 available) {
   if (count > available) ThrowHeaderError();
 }
