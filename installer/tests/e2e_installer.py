@@ -180,6 +180,22 @@ class SilentRuns(InstallerCase):
         with open(out) as fh:
             self.assertEqual(fh.read().splitlines(), ["/S /q", "second"])
 
+    def test_archive_continues_in_volume_files(self):
+        arcdir = os.path.join(FIXTURES, "archives")
+        target = os.path.join(self.dir, "target")
+        with open(os.path.join(arcdir, "multi.001.exe"), "rb") as fh:
+            first = fh.read()
+        setup = self.installer(['InstallPath="%s"' % target, 'GUIMode="2"'], first, name="pkg.001.exe")
+        for k in (2, 3):
+            shutil.copy(os.path.join(arcdir, "multi.%03d" % k), os.path.join(self.dir, "pkg.%03d" % k))
+        r = self.run_setup(setup, "-y")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(os.path.join(arcdir, "multi.list")) as fh:
+            for line in fh.read().splitlines():
+                kind, name, content = line.split("\t")
+                with open(os.path.join(arcdir, content), "rb") as a, open(os.path.join(target, name), "rb") as b:
+                    self.assertEqual(a.read(), b.read(), name)
+
     def test_self_delete(self):
         payload = self.bsdtar_payload({"x": (b"x", 0o644)})
         setup = self.installer(['SelfDelete="1"', 'RunProgram="true"', 'GUIMode="2"'], payload)
