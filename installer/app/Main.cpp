@@ -151,7 +151,7 @@ bool ReadOrdinarySwitches(const WideString& line, Int32 pos) {
       WideString w = Utf8ToWide(prefix);
       return p + static_cast<Int32>(n) <= line.Len() && CompareNoCaseN(line.Ptr() + p, w.Ptr(), n) == 0;
     };
-    if (line[p] == u'!' && lead == u'-') {
+    if (line[p] == u'!') {
       cl.extraArguments = line.Mid(p + 1);
       return true;
     }
