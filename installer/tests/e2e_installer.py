@@ -196,6 +196,22 @@ class SilentRuns(InstallerCase):
                 with open(os.path.join(arcdir, content), "rb") as a, open(os.path.join(target, name), "rb") as b:
                     self.assertEqual(a.read(), b.read(), name)
 
+    def test_unknown_switches_go_to_the_program(self):
+        out = os.path.join(self.dir, "ran.txt")
+        payload = self.bsdtar_payload({"t.sh": self.script('echo "$*" > "$OUT"')})
+        setup = self.installer(['RunProgram="t.sh A"', 'GUIMode="2"'], payload)
+        r = self.run_setup(setup, "-y", "-gm3", "-nr", env=dict(self.env, OUT=out))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(out) as fh:
+            self.assertEqual(fh.read().strip(), "A-gm3 -nr")
+
+    def test_missing_auto_install_key(self):
+        payload = self.bsdtar_payload({"x": (b"x", 0o644)})
+        setup = self.installer(['AutoInstallA="true"', 'GUIMode="2"'], payload)
+        r = self.run_setup(setup, "-aiAB")
+        self.assertEqual(r.returncode, 6)
+        self.assertIn(b'Could not find command for "AutoInstallB"', r.stderr)
+
     def test_self_delete(self):
         payload = self.bsdtar_payload({"x": (b"x", 0o644)})
         setup = self.installer(['SelfDelete="1"', 'RunProgram="true"', 'GUIMode="2"'], payload)
@@ -269,6 +285,20 @@ class TestSwitches(InstallerCase):
         r = self.run_setup(setup, "-sfxtest:a", "-y")
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertFalse(os.path.exists(target))
+
+    def test_version_text_and_language(self):
+        r = self.run_setup(self.setup, "-sfxlang:1049", "-sfxversion")
+        self.assertEqual(r.returncode, 0)
+        self.assertIn("Поддерживаемые методы".encode(), r.stdout)
+        self.assertIn(b"BCJ, BCJ2, Copy, Deflate, LZMA, LZMA2, PPMD, Volumes", r.stdout)
+        # Special switches count only at the start.
+        r = self.run_setup(self.setup, "-y", "-sfxversion", "-sfxtest:cc")
+        self.assertNotIn(b"Volumes", r.stdout)
+
+    def test_help_text(self):
+        r = self.run_setup(self.setup, "-?")
+        self.assertEqual(r.returncode, 0)
+        self.assertIn(b'No "HelpText" in the configuration file.', r.stdout)
 
     def test_sfxconfig_writes_the_block(self):
         out = os.path.join(self.dir, "sub", "cfg.txt")
