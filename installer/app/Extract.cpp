@@ -54,9 +54,11 @@ UInt64 FileTimeNow() {
   return FileTimeOfTimespec(ts);
 }
 
-// Sink over a file descriptor the callback opened.
+// Sink over a file descriptor the callback opened, or (fd -1) the
+// collector of a symbolic link's target text.
 class CItemFileSink final : public IByteSink, private RefCountedObject {
  public:
+  static constexpr size_t kLinkTextLimit = 4095;
   explicit CItemFileSink(int f) : fd(f) {}
   ~CItemFileSink() override {
     if (fd >= 0) close(fd);
@@ -69,6 +71,15 @@ class CItemFileSink final : public IByteSink, private RefCountedObject {
   HRESULT Write(const void* data, UInt32 size, UInt32* count) override {
     if (count) *count = 0;
     const Byte* p = static_cast<const Byte*>(data);
+    if (fd < 0) {
+      if (linkText.size() + size > kLinkTextLimit) {
+        SetLastSystemError(kErrorInvalidParameter);
+        return HResultFromSystemError(kErrorInvalidParameter);
+      }
+      linkText.append(reinterpret_cast<const char*>(p), size);
+      if (count) *count = size;
+      return S_OK;
+    }
     UInt32 done = 0;
     while (done < size) {
       ssize_t n = ::write(fd, p + done, size - done);
@@ -84,6 +95,7 @@ class CItemFileSink final : public IByteSink, private RefCountedObject {
     return S_OK;
   }
   int fd;
+  std::string linkText;
 };
 
 class CExtractionCallback final : public IExtractionCallback, private RefCountedObject {
@@ -194,6 +206,16 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
       if (parent != rootFd) close(parent);
       return S_OK;
     }
+    if (IsLink()) {
+      // The link is made when its target text is complete.
+      if (parent != rootFd) close(parent);
+      linkParts = parts;
+      CItemFileSink* s = new CItemFileSink(-1);
+      sink = s;
+      s->AddRef();
+      *out = s;
+      return S_OK;
+    }
     int fd = openat(parent, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) SetErrnoError();
     if (parent != rootFd) close(parent);
@@ -216,7 +238,15 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
       sink.Release();
       return E_FAIL;
     }
-    if (sink) {
+    if (sink && sink->fd < 0) {
+      std::string target = sink->linkText;
+      sink.Release();
+      int parent = OpenFolderChain(linkParts, linkParts.size() - 1);
+      bool made = parent >= 0 && symlinkat(target.c_str(), parent, linkParts.back().c_str()) == 0;
+      if (!made && parent >= 0) SetErrnoError();
+      if (parent >= 0 && parent != rootFd) close(parent);
+      if (!made) return ReportItemError(kExtractCreateFailed);
+    } else if (sink) {
       timespec times[2];
       times[0].tv_nsec = UTIME_OMIT;
       times[0].tv_sec = 0;
@@ -233,6 +263,11 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
     }
     folderParts.clear();
     return S_OK;
+  }
+
+  // A symbolic link, by the Unix mode the archive stores.
+  bool IsLink() const {
+    return (attributes & kAttributeUnixExtension) && S_ISLNK(static_cast<mode_t>(attributes >> 16));
   }
 
   // Permission bits from the item's attributes: the Unix mode when the
@@ -304,6 +339,7 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
   bool isFolder = false;
   UInt32 attributes = 0;
   std::vector<std::string> folderParts;
+  std::vector<std::string> linkParts;
 };
 
 struct WorkerArgs {

@@ -115,6 +115,20 @@ class SilentRuns(InstallerCase):
             self.assertEqual(fh.read(), b"text")
         self.assertEqual(os.path.getsize(os.path.join(target, "empty.txt")), 0)
 
+    def test_symbolic_links_are_made(self):
+        target = os.path.join(self.dir, "target")
+        src = self.make_tree({"lib/libx.so.1": (b"elf", 0o755)})
+        os.symlink("libx.so.1", os.path.join(src, "lib", "libx.so"))
+        arc = os.path.join(self.dir, "links.7z")
+        subprocess.run(["bsdtar", "-a", "-cf", arc, "."], cwd=src, check=True)
+        with open(arc, "rb") as fh:
+            setup = self.installer(['InstallPath="%s"' % target, 'GUIMode="2"'], fh.read())
+        r = self.run_setup(setup, "-y")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(os.readlink(os.path.join(target, "lib", "libx.so")), "libx.so.1")
+        with open(os.path.join(target, "lib", "libx.so"), "rb") as fh:
+            self.assertEqual(fh.read(), b"elf")
+
     def test_overwrite_mode_keeps_existing_files(self):
         target = os.path.join(self.dir, "target")
         os.makedirs(target)
@@ -237,7 +251,8 @@ class Confinement(InstallerCase):
         r, target = self.run_fixture("evil_symlink")
         self.assertEqual(r.returncode, 8)
         self.assertFalse(os.path.exists("/tmp/escaped.txt"))
-        self.assertFalse(os.path.islink(os.path.join(target, "link")))
+        # The link itself is made; nothing passes through it.
+        self.assertEqual(os.readlink(os.path.join(target, "link")), "/tmp")
 
     def test_no_write_through_an_existing_link(self):
         outside = os.path.join(self.dir, "outside")
