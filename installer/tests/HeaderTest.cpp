@@ -223,6 +223,59 @@ TEST(Mixer, RefusingSinkEndsEveryWorker) {
   EXPECT_EQ(RunTwoCoders(a.get(), b.get(), sink.get(), input), E_ABORT);
 }
 
+// A seekable source over bytes.
+class SeekBytes final : public ISeekableSource, private RefCountedObject {
+ public:
+  explicit SeekBytes(Bytes d) : data(std::move(d)) {}
+  HRESULT QueryInterface(const IID& iid, void** out) override {
+    if (AnswerInterface<ISeekableSource>(this, iid, out, true)) return S_OK;
+    return E_NOINTERFACE;
+  }
+  JAMORIN_REFCOUNTING
+  HRESULT Read(void* buf, UInt32 size, UInt32* count) override {
+    size_t n = pos < data.size() ? std::min<size_t>(size, data.size() - pos) : 0;
+    if (n) std::memcpy(buf, data.data() + pos, n);
+    pos += n;
+    if (count) *count = static_cast<UInt32>(n);
+    return S_OK;
+  }
+  HRESULT Seek(Int64 offset, UInt32 origin, UInt64* result) override {
+    pos = (origin == STREAM_SEEK_SET ? 0 : origin == STREAM_SEEK_CUR ? pos : data.size()) + offset;
+    if (result) *result = pos;
+    return S_OK;
+  }
+  Bytes data;
+  size_t pos = 0;
+};
+
+CFolderRecord OneCoder(UInt64 method, UInt64 size) {
+  CFolderRecord f = Chain(1);
+  f.coders[0].methodId = method;
+  f.unpackSizes[0] = size;
+  return f;
+}
+
+TEST(FolderDecoder, ReusesCodersForTheSameGraph) {
+  ComPtr<SeekBytes> arc(new SeekBytes(Bytes{'a', 'b', 'c', 'd', 'e', 'f'}));
+  CFolderDecoder d;
+  UInt64 sizes[] = {3, 3};
+  ComPtr<VecSink> out(new VecSink());
+  ASSERT_EQ(d.DecodeFolder(arc.get(), 0, sizes, OneCoder(0, 3), out.get(), nullptr), S_OK);
+  CThreadedMixer* first = d.mixer.get();
+  IUnknown* coder = d.coderObjects[0].get();
+  ASSERT_EQ(d.DecodeFolder(arc.get(), 3, sizes + 1, OneCoder(0, 3), out.get(), nullptr), S_OK);
+  EXPECT_EQ(d.mixer.get(), first);
+  EXPECT_EQ(d.coderObjects[0].get(), coder);
+  EXPECT_TRUE(out->data == (Bytes{'a', 'b', 'c', 'd', 'e', 'f'}));
+  // An unknown method: nothing decoded, nothing remembered; Copy again
+  // afterwards still works.
+  EXPECT_EQ(d.DecodeFolder(arc.get(), 0, sizes, OneCoder(0x7F7F7F, 3), out.get(), nullptr), E_NOTIMPL);
+  EXPECT_FALSE(d.graphRemembered);
+  ComPtr<VecSink> again(new VecSink());
+  ASSERT_EQ(d.DecodeFolder(arc.get(), 0, sizes, OneCoder(0, 3), again.get(), nullptr), S_OK);
+  EXPECT_TRUE(again->data == (Bytes{'a', 'b', 'c'}));
+}
+
 TEST(Mixer, MismatchedStreamCounts) {
   ComPtr<CThreadedMixer> mixer(new CThreadedMixer());
   CFolderRecord f = Chain(1);
