@@ -158,8 +158,8 @@ WideString FormatText(const WChar* format, std::initializer_list<MessageArg> arg
       continue;
     }
     const WChar* q = p + 1;
-    std::string spec = "%";
-    while (*q && ((*q >= u'0' && *q <= u'9') || *q == u'l' || *q == u'h')) spec += static_cast<char>(*q++);
+    std::string directive = "%";
+    while (*q && ((*q >= u'0' && *q <= u'9') || *q == u'l' || *q == u'h')) directive += static_cast<char>(*q++);
     WChar conv = *q;
     if (!conv) break;
     p = q;
@@ -170,11 +170,11 @@ WideString FormatText(const WChar* format, std::initializer_list<MessageArg> arg
       continue;
     }
     char buf[64];
-    spec.erase(std::remove(spec.begin(), spec.end(), 'l'), spec.end());
-    spec.erase(std::remove(spec.begin(), spec.end(), 'h'), spec.end());
-    spec += "ll";
-    spec += static_cast<char>(conv);
-    std::snprintf(buf, sizeof buf, spec.c_str(), static_cast<long long>(a.number));
+    directive.erase(std::remove(directive.begin(), directive.end(), 'l'), directive.end());
+    directive.erase(std::remove(directive.begin(), directive.end(), 'h'), directive.end());
+    directive += "ll";
+    directive += static_cast<char>(conv);
+    std::snprintf(buf, sizeof buf, directive.c_str(), static_cast<long long>(a.number));
     out += Utf8ToWide(buf);
   }
   return out;
