@@ -191,7 +191,8 @@ UInt32 RunInJob(const WideString& program, const WideString& params, Int32 flags
   mode += static_cast<char>('0' + (flags & 0xFFFF));
   std::vector<std::string> argv{gSelfPath, mode, WideToUtf8(program)};
   for (std::string& a : SplitArguments(params)) argv.push_back(std::move(a));
-  pid_t pid = Spawn(argv, std::string());
+  // The wait process starts in the extraction folder, like a direct start.
+  pid_t pid = Spawn(argv, SystemPath(Settings().targetFolder));
   if (pid < 0) return GetLastSystemError();
   int code = WaitChild(pid);
   return static_cast<UInt32>(code);
@@ -203,7 +204,8 @@ Int32 RunWaitHelper(const WideString& text) {
   if (text.Len() >= 2 && text[0] == u':' && text[1] >= u'0' && text[1] <= u'9') {
     pos = 1;
     while (pos < text.Len() && text[pos] >= u'0' && text[pos] <= u'9') flags = flags * 10 + (text[pos++] - u'0');
-    SplitFirstToken(text, pos);  // rest of the token
+    // On to the next token.
+    while (pos < text.Len() && text[pos] > 32) pos++;
   }
   // Everything the program starts becomes our child when its parent
   // ends, so waiting for all children waits for the whole tree.

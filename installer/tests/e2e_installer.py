@@ -219,6 +219,23 @@ class SilentRuns(InstallerCase):
         with open(out) as fh:
             self.assertEqual(fh.read().strip(), "A-gm3 -nr")
 
+    def test_waitall_waits_for_every_started_process(self):
+        out = os.path.join(self.dir, "late.txt")
+        payload = self.bsdtar_payload({"t.sh": self.script('(sleep 1; echo "$1" > "$OUT") &')})
+        setup = self.installer(['RunProgram="waitall:t.sh late"', 'GUIMode="2"'], payload)
+        r = self.run_setup(setup, "-y", env=dict(self.env, OUT=out))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(out) as fh:
+            self.assertEqual(fh.read().strip(), "late")
+
+    def test_nowait_still_waits_with_a_temporary_folder(self):
+        out = os.path.join(self.dir, "late.txt")
+        payload = self.bsdtar_payload({"t.sh": self.script('sleep 1; echo done > "$OUT"')})
+        setup = self.installer(['RunProgram="nowait:t.sh"', 'GUIMode="2"'], payload)
+        r = self.run_setup(setup, "-y", env=dict(self.env, OUT=out))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertTrue(os.path.exists(out))
+
     def test_missing_auto_install_key(self):
         payload = self.bsdtar_payload({"x": (b"x", 0o644)})
         setup = self.installer(['AutoInstallA="true"', 'GUIMode="2"'], payload)
