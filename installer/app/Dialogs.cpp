@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 #include "Memory.h"
 #include "Settings.h"
@@ -20,6 +21,36 @@ enum class DisplayState { kUnknown, kOpen, kNone };
 DisplayState gDisplay = DisplayState::kUnknown;
 bool gErrorShown = false;
 bool gDialogListRun = false;
+std::thread::id gMainThread;
+
+// Runs a dialog call on the main thread, which owns every window; the
+// extraction worker waits for the answer.
+bool OnMainThread(const std::function<bool()>& call) {
+  if (std::this_thread::get_id() == gMainThread) return call();
+  struct Pending {
+    const std::function<bool()>* call;
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    bool result = false;
+  } pending;
+  pending.call = &call;
+  g_main_context_invoke(
+      nullptr,
+      [](gpointer p) -> gboolean {
+        Pending* w = static_cast<Pending*>(p);
+        bool r = (*w->call)();
+        std::lock_guard<std::mutex> l(w->lock);
+        w->result = r;
+        w->finished = true;
+        w->done.notify_all();
+        return G_SOURCE_REMOVE;
+      },
+      &pending);
+  std::unique_lock<std::mutex> l(pending.lock);
+  pending.done.wait(l, [&] { return pending.finished; });
+  return pending.result;
+}
 
 // Response ids of the two buttons (the identifiers of the layout).
 constexpr gint kButtonOk = 1203;
@@ -227,6 +258,8 @@ void InstallMemoryQuestion() {
 
 bool DialogsAvailable() {
   if (gDisplay == DisplayState::kUnknown) {
+    // The first call comes from the main thread, before any worker runs.
+    gMainThread = std::this_thread::get_id();
     bool hasDisplay = g_getenv("DISPLAY") || g_getenv("WAYLAND_DISPLAY");
     gDisplay = hasDisplay && gtk_init_check(nullptr, nullptr) ? DisplayState::kOpen : DisplayState::kNone;
   }
@@ -281,7 +314,10 @@ void ShowErrorBox(const WideString& text) {
     PrintBox("error", s.errorTitle, text);
     return;
   }
-  ShowDialog(kBoxOk | kIconError, s.errorTitle, text);
+  OnMainThread([&] {
+    ShowDialog(kBoxOk | kIconError, s.errorTitle, text);
+    return true;
+  });
 }
 
 bool ShowWarningBox(const WideString& text) {
@@ -291,9 +327,11 @@ bool ShowWarningBox(const WideString& text) {
     PrintBox("warning", s.warningTitle, text);
     return false;
   }
-  SfxDialog d(kBoxYesNo | kIconWarning, s.warningTitle, text);
-  gtk_dialog_set_default_response(GTK_DIALOG(d.dialog), kButtonCancel);
-  return d.Run() == 1;
+  return OnMainThread([&] {
+    SfxDialog d(kBoxYesNo | kIconWarning, s.warningTitle, text);
+    gtk_dialog_set_default_response(GTK_DIALOG(d.dialog), kButtonCancel);
+    return d.Run() == 1;
+  });
 }
 
 bool AskBeginPrompt(const WideString& title, const WideString& text, bool& shiftDown) {
@@ -481,6 +519,15 @@ void WaitWhileProgressHeld() {
 }
 
 bool ProgressDialogExists() { return gProgressExists.load(); }
+
+void WaitServingDialogs(const std::atomic<bool>& finished) {
+  while (!finished.load()) {
+    if (DialogsAvailable())
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+    g_usleep(10000);
+  }
+}
 
 void ReportProgressTotal(UInt64 total) {
   std::lock_guard<std::mutex> l(gProgress.lock);

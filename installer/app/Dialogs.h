@@ -3,6 +3,7 @@
 // safe answer.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 
@@ -61,6 +62,9 @@ void ReportProgressTotal(UInt64 total);
 void ReportProgressCompleted(UInt64 done);
 void EndProgressDialog();
 bool ProgressDialogExists();
+// Without a progress dialog: waits until finished is set, meanwhile
+// showing the boxes the worker asks for.
+void WaitServingDialogs(const std::atomic<bool>& finished);
 
 // The text a window shows: its title for a top-level window, the text of
 // a label, an entry or a button; empty for anything else.

@@ -182,6 +182,7 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
     }
     displayPath = outputFolder;
     displayPath += itemPath;
+    displayPath.ReplaceChar(u'\\', u'/');
     if (isFolder) {
       int fd = OpenFolderChain(parts, parts.size());
       if (fd < 0) return FolderFailed();
@@ -345,6 +346,7 @@ class CExtractionCallback final : public IExtractionCallback, private RefCounted
 struct WorkerArgs {
   CExtractionCallback* callback;
   HRESULT result = S_OK;
+  std::atomic<bool> finished{false};
 };
 
 UInt32 ExtractionWorker(void* p) {
@@ -354,13 +356,15 @@ UInt32 ExtractionWorker(void* p) {
     while (!ProgressDialogExists()) usleep(20000);
   a->result = a->callback->reader->ExtractItems(nullptr, 0xFFFFFFFFu, gArchiveTestRun ? 1 : 0, a->callback);
   if (s.guiMode != 2) EndProgressDialog();
+  a->finished = true;
   return 0;
 }
 
 Int32 RunExtraction(CExtractionCallback* callback) {
   InstallerSettings& s = Settings();
   gExtractionResult = 0;
-  WorkerArgs args{callback};
+  WorkerArgs args;
+  args.callback = callback;
   ThreadHandle thread = nullptr;
   UInt32 r = StartThread(ExtractionWorker, &args, thread);
   if (r != 0) {
@@ -368,7 +372,10 @@ Int32 RunExtraction(CExtractionCallback* callback) {
     ReportError(true, 34, {});
     return 1;
   }
-  if (s.guiMode != 2) RunProgressDialog(ProgressSimulation{});
+  if (s.guiMode != 2)
+    RunProgressDialog(ProgressSimulation{});
+  else
+    WaitServingDialogs(args.finished);
   WaitForThread(thread);
   CloseThreadHandle(thread);
   s.progressWindow = nullptr;

@@ -374,6 +374,7 @@ int Run(int argc, char** argv) {
   InstallerSettings& s = Settings();
   CommandLineState& cl = CommandLine();
   PrepareMarkers();
+  DialogsAvailable();
 
   WideString line = DecodeEscapes(JoinArguments(argc, argv));
   Int32 pos = 0;
