@@ -87,8 +87,12 @@ Int32 CFolderRecord::FindPackedInput(UInt32 in) const {
 
 UInt64 CFolderRecord::GetUnpackedSize() const {
   if (unpackSizes.IsEmpty()) return 0;
+  // One pass over the links (a damaged header may hold very many).
+  std::vector<bool> consumed(static_cast<size_t>(unpackSizes.Count()), false);
+  for (Int32 i = 0; i < links.Count(); i++)
+    if (links[i].outIndex < consumed.size()) consumed[links[i].outIndex] = true;
   for (Int32 i = unpackSizes.Count() - 1; i >= 0; i--)
-    if (FindLinkForOutput(static_cast<UInt32>(i)) < 0) return unpackSizes[i];
+    if (!consumed[static_cast<size_t>(i)]) return unpackSizes[i];
   throw 1;
 }
 
@@ -441,13 +445,13 @@ void CHeaderReader::ParseFolder(CFolderRecord& folder) {
   if (totalIn < numLinks) ThrowHeaderError();
   UInt64 packCount = totalIn - numLinks;
   if (packCount == 1) {
-    for (UInt64 i = 0;; i++) {
-      if (i >= totalIn) ThrowHeaderError();
-      if (folder.FindLinkForInput(static_cast<UInt32>(i)) < 0) {
-        folder.packedInputs.Add(static_cast<UInt32>(i));
-        break;
-      }
-    }
+    std::vector<bool> linked(static_cast<size_t>(totalIn), false);
+    for (Int32 i = 0; i < folder.links.Count(); i++)
+      if (folder.links[i].inIndex < totalIn) linked[folder.links[i].inIndex] = true;
+    UInt64 i = 0;
+    while (i < totalIn && linked[static_cast<size_t>(i)]) i++;
+    if (i >= totalIn) ThrowHeaderError();
+    folder.packedInputs.Add(static_cast<UInt32>(i));
   } else {
     CheckCountFits(packCount, Cur().Remaining());
     for (UInt64 i = 0; i < packCount; i++) folder.packedInputs.Add(Cur().GetCount());

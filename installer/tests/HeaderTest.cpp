@@ -88,6 +88,48 @@ TEST(HeaderParse, RecordSizeCheckFollowsTheVersion) {
   }
 }
 
+void PutNumber(Bytes& b, UInt64 v) {
+  if (v < 0x80) {
+    b.push_back(static_cast<Byte>(v));
+  } else if (v < 0x4000) {
+    b.push_back(static_cast<Byte>(0x80 | (v >> 8)));
+    b.push_back(static_cast<Byte>(v));
+  } else {
+    b.push_back(static_cast<Byte>(0xC0 | (v >> 16)));
+    b.push_back(static_cast<Byte>(v));
+    b.push_back(static_cast<Byte>(v >> 8));
+  }
+}
+
+// A chain of many coders parses in one pass; it is only refused when its
+// folder is decoded.
+TEST(HeaderParse, LongCoderChainsParseInLinearTime) {
+  constexpr UInt32 kCoders = 200000;
+  Bytes b{0x07, 0x0B, 0x01, 0x00};
+  PutNumber(b, kCoders);
+  for (UInt32 i = 0; i < kCoders; i++) b.push_back(0x00);  // Copy, one in, one out
+  for (UInt32 i = 0; i + 1 < kCoders; i++) {
+    PutNumber(b, i);
+    PutNumber(b, i + 1);
+  }
+  b.push_back(0x0C);
+  for (UInt32 i = 0; i < kCoders; i++) PutNumber(b, 7);
+  b.push_back(0x00);
+  b.push_back(0x00);
+  CHeaderReader r;
+  r.PushSource(b.data(), b.size());
+  UInt64 offset = 0;
+  CRecordVector<UInt64> packSizes, subSizes;
+  CObjectVector<CFolderRecord> folders;
+  CRecordVector<UInt32> counts, subCrcs;
+  CRecordVector<bool> subCrcDefined;
+  r.ParseStreamsInfo(nullptr, offset, packSizes, folders, counts, subSizes, subCrcDefined, subCrcs);
+  ASSERT_EQ(folders.Count(), 1);
+  EXPECT_EQ(folders[0].packedInputs[0], kCoders - 1);
+  EXPECT_EQ(folders[0].GetUnpackedSize(), 7u);
+  EXPECT_FALSE(folders[0].CheckGraph());
+}
+
 TEST(HeaderParse, EmptyEntriesBeforeDataMapOutsideFolders) {
   // Two folders of one stream each; entries: empty, data, empty, data.
   CArchiveCatalog cat;
