@@ -89,15 +89,27 @@ UInt16 LanguageOfLocale(const char* locale) {
 
 }  // namespace
 
+namespace {
+
+// The first of the variables that is set, as a language.
+UInt16 LanguageOfVariables(std::initializer_list<const char*> vars) {
+  for (const char* var : vars)
+    if (UInt16 lang = LanguageOfLocale(std::getenv(var))) return lang;
+  return 0;
+}
+
+}  // namespace
+
 UInt16 ChooseLanguage() {
   InstallerSettings& s = Settings();
   if (s.language == 0) {
-    UInt16 lang = 0;
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-      lang = LanguageOfLocale(std::getenv(var));
-      if (lang) break;
-    }
-    s.language = lang ? lang : kLanguageEnglish;
+    // The interface language, and the regional setting beside it: an
+    // English interface on a Russian locale still gets the Russian texts.
+    UInt16 ui = LanguageOfVariables({"LC_ALL", "LC_MESSAGES", "LANG"});
+    UInt16 region = LanguageOfVariables({"LC_ALL", "LC_CTYPE", "LANG"});
+    if (ui == 0) ui = kLanguageEnglish;
+    if (ui == kLanguageEnglish && region == kLanguageRussian) ui = kLanguageRussian;
+    s.language = ui;
   }
   return s.language;
 }

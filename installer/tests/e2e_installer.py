@@ -323,6 +323,12 @@ class TestSwitches(InstallerCase):
         self.assertEqual(r.returncode, 0)
         self.assertIn("Поддерживаемые методы".encode(), r.stdout)
         self.assertIn(b"BCJ, BCJ2, Copy, Deflate, LZMA, LZMA2, PPMD, Volumes", r.stdout)
+        # An English interface on a Russian locale gets the Russian texts,
+        # unless the switch asks for English.
+        env = dict(self.env, LANG="en_US.UTF-8", LC_CTYPE="ru_RU.UTF-8")
+        self.assertIn("Поддерживаемые".encode(), self.run_setup(self.setup, "-sfxversion", env=env).stdout)
+        r = self.run_setup(self.setup, "-sfxlang:1033", "-sfxversion", env=env)
+        self.assertIn(b"Supported methods", r.stdout)
         # Special switches count only at the start.
         r = self.run_setup(self.setup, "-y", "-sfxversion", "-sfxtest:cc")
         self.assertNotIn(b"Volumes", r.stdout)
