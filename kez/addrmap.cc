@@ -4,6 +4,7 @@
    sorted array searched by bisection.  */
 
 #include "defs.h"
+#include "init.h"
 #include "addrmap.h"
 #include "utils.h"
 

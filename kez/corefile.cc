@@ -1,7 +1,9 @@
 /* Memory access, executable and core-file helpers, and the BFD target
    setting.  */
 #include "corefile.h"
+#include "init.h"
 #include "utils.h"
+#include "ui-out.h"
 #include "ui-file.h"
 #include "top.h"
 #include "target.h"

@@ -1,5 +1,6 @@
 /* Extension languages and their hooks.  */
 #include "extension.h"
+#include "init.h"
 #include "utils.h"
 #include "observers.h"
 #include "auto-load.h"
@@ -459,6 +460,9 @@ quit_flag_clear (void)
       extlang->ops->quit_clear (extlang);
   quit_flag = 0;
 }
+
+static ground_hook_install install_quit_flag_clear
+  (quit_flag_clear_hook, quit_flag_clear);
 
 void
 quit_flag_set (void)

@@ -16,7 +16,6 @@
 #include "target.h"
 #include "utils.h"
 #include "value.h"
-#include "fallbacks/fallback.h"
 
 /* Services of the object-file, minimal-symbol and inline-frame modules,
    with stand-ins until those modules are built.  */

@@ -3,6 +3,7 @@
    seen from a frame.  */
 
 #include "defs.h"
+#include "init.h"
 #include "frame.h"
 #include "frame-base.h"
 #include "frame-record.h"
@@ -29,7 +30,6 @@
 #include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
-#include "fallbacks/fallback.h"
 
 #include <climits>
 
@@ -1900,7 +1900,6 @@ frame_observer_target_changed (struct target_vector *)
   reinit_frame_cache ();
 }
 
-void _initialize_frame (void);
 void
 _initialize_frame (void)
 {

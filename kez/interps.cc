@@ -1,8 +1,10 @@
 /* Interpreters: the registry, switching, and running a command in a given
    interpreter.  */
 #include "interps.h"
+#include "init.h"
 #include "main.h"
 #include "utils.h"
+#include "top.h"
 #include "ui-out.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-cmds.h"

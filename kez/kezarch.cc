@@ -2,6 +2,7 @@
    architecture data, the generated accessors and the dump.  */
 
 #include "defs.h"
+#include "init.h"
 #include "kezarch.h"
 #include "arch-utils.h"
 #include "frame.h"
@@ -14,7 +15,6 @@
 #include "utils.h"
 #include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
-#include "fallbacks/fallback.h"
 
 #include "doublest.h"
 
@@ -760,7 +760,6 @@ show_kezarch_debug (struct ui_file *file, int, struct cmd_list_element *,
   stream_printf (file, "Architecture debugging is %s.\n", value);
 }
 
-void _initialize_kezarch (void);
 void
 _initialize_kezarch (void)
 {

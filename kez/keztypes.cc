@@ -3,6 +3,7 @@
    look-up, the built-in sets, the settings and the type dump.  */
 
 #include "defs.h"
+#include "init.h"
 #include "keztypes.h"
 
 #include "cli/cli-decode.h"

@@ -47,7 +47,6 @@ int return_child_result;
 int args_follow;
 
 char *program_path;
-char working_directory[1024];
 char *sysroot_path;
 char *separate_debug_directory;
 char *data_directory;

@@ -1,5 +1,6 @@
 /* Maintenance commands and statistics.  */
 #include "maint.h"
+#include "init.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "pager.h"
@@ -614,6 +615,58 @@ show_maintenance_profile_p (struct ui_file *file, int,
 			    struct cmd_list_element *, const char *value)
 {
   stream_printf_paged (file, "Internal profiling is %s.\n", value);
+}
+
+static void
+internal_problem_prefix_cmd (char *, int)
+{
+}
+
+/* The "maintenance set/show internal-error|internal-warning" settings,
+   registered once the maintenance prefixes exist.  */
+static void
+internal_problem_settings_install (struct cmd_list_element **maint_set_list,
+				   struct cmd_list_element **maint_show_list)
+{
+  struct internal_problem *problems[]
+    = { &internal_error_problem, &internal_warning_problem };
+  for (struct internal_problem *problem : problems)
+    {
+      struct cmd_list_element **set_list
+	= (struct cmd_list_element **) mem_zalloc_checked (sizeof (void *));
+      struct cmd_list_element **show_list
+	= (struct cmd_list_element **) mem_zalloc_checked (sizeof (void *));
+      char *set_doc = format_to_new_string
+	("Configure what KEZ does when %s is detected.", problem->name);
+      char *show_doc = format_to_new_string
+	("Show what KEZ does when %s is detected.", problem->name);
+      install_prefix_cmd (problem->name, COMMAND_MAINTENANCE,
+			  internal_problem_prefix_cmd, set_doc, set_list,
+			  format_to_new_string ("maintenance set %s ",
+						problem->name),
+			  0, maint_set_list);
+      install_prefix_cmd (problem->name, COMMAND_MAINTENANCE,
+			  internal_problem_prefix_cmd, show_doc, show_list,
+			  format_to_new_string ("maintenance show %s ",
+						problem->name),
+			  0, maint_show_list);
+      install_setshow_enum_cmd
+	("quit", COMMAND_MAINTENANCE, internal_problem_modes,
+	 &problem->should_quit,
+	 format_to_new_string ("Set whether KEZ should quit when an %s is "
+			       "detected", problem->name),
+	 format_to_new_string ("Show whether KEZ will quit when an %s is "
+			       "detected", problem->name),
+	 nullptr, nullptr, nullptr, set_list, show_list);
+      install_setshow_enum_cmd
+	("corefile", COMMAND_MAINTENANCE, internal_problem_modes,
+	 &problem->should_dump_core,
+	 format_to_new_string ("Set whether KEZ should create a core file of "
+			       "KEZ when %s is detected", problem->name),
+	 format_to_new_string ("Show whether KEZ will create a core file of "
+			       "KEZ when %s is detected", problem->name),
+	 nullptr, nullptr, nullptr, set_list, show_list);
+    }
 }
 
 void

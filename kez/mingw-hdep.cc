@@ -3,6 +3,7 @@
    with poll, together with the read end of a self-pipe that plays the part
    of the interrupt event.  */
 #include "mingw-hdep.h"
+#include "init.h"
 #include "event-loop.h"
 #include "utils.h"
 #include "common/filestuff.h"

@@ -3,6 +3,7 @@
    information commands; the format letters and the symbolic form of
    addresses.  */
 #include "defs.h"
+#include "init.h"
 #include "breakpoint.h"
 #include "valprint.h"
 

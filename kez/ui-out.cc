@@ -506,6 +506,76 @@ cleanup_push_out_redirect_pop (struct ui_out *uiout)
   return cleanup_push (do_out_redirect_pop, uiout);
 }
 
+/* Catchers that keep the current structured output.  */
+
+/* Run BODY under a catcher for every kind with CURRENT_UIOUT saved and put
+   back, then pass on what MASK does not select; the record says how BODY
+   ended.  */
+static struct exception_record
+run_with_uiout_restored (return_mask mask, function_view<void ()> body)
+{
+  struct exception_record rec = exception_none;
+  struct ui_out *saved_uiout = current_uiout;
+  try
+    {
+      catch_exceptions_run (&rec, EXC_MASK_ALL, body);
+    }
+  catch (...)
+    {
+      current_uiout = saved_uiout;
+      throw;
+    }
+  current_uiout = saved_uiout;
+
+  if (rec.reason < 0 && (mask & RETURN_MASK (rec.reason)) == 0)
+    exception_raise (rec);
+  return rec;
+}
+
+int
+catch_exceptions_with_msg (struct ui_out *uiout,
+			   catch_exceptions_ftype *function, void *data,
+			   char **message_copy, return_mask mask)
+{
+  int val = 0;
+  struct exception_record rec = run_with_uiout_restored (mask, [&] ()
+    {
+      current_uiout = uiout;
+      val = function (current_uiout, data);
+    });
+
+  exception_report (stderr_stream, rec);
+  if (val < 0)
+    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
+			  "catch_exceptions_with_msg", "val >= 0");
+  if (rec.reason < 0)
+    {
+      if (message_copy != nullptr)
+	*message_copy
+	  = rec.message != nullptr ? mem_strdup (rec.message) : nullptr;
+      return rec.reason;
+    }
+  return val;
+}
+
+int
+catch_exceptions_call (struct ui_out *uiout, catch_exceptions_ftype *function,
+		       void *data, return_mask mask)
+{
+  return catch_exceptions_with_msg (uiout, function, data, nullptr, mask);
+}
+
+int
+catch_errors_call (catch_errors_ftype *function, void *data,
+		   const char *prefix, return_mask mask)
+{
+  int val = 0;
+  struct exception_record rec
+    = run_with_uiout_restored (mask, [&] () { val = function (data); });
+  exception_fprintf (stderr_stream, rec, "%s", prefix);
+  return rec.reason < 0 ? 0 : val;
+}
+
 /* Flags and queries.  */
 
 int

@@ -4,6 +4,7 @@
    class objects.  */
 
 #include "defs.h"
+#include "init.h"
 #include "value.h"
 
 #include "cleanups.h"

@@ -2,6 +2,7 @@
    aggregates made by the debugger, casts and assignment.  */
 
 #include "defs.h"
+#include "init.h"
 #include "value.h"
 
 #include "block.h"

@@ -2,6 +2,7 @@
    every language, the markers for contents that cannot be shown, number
    formatting, the radix commands, and character and string printing.  */
 #include "defs.h"
+#include "init.h"
 #include "valprint.h"
 
 #include "ada-lang.h"

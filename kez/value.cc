@@ -549,6 +549,30 @@ value_free (struct value *val)
   delete val;
 }
 
+static void
+do_value_free_to_mark (void *arg)
+{
+  value_free_to_mark ((struct value *) arg);
+}
+
+struct cleanup *
+cleanup_push_value_free_to_mark (struct value *mark)
+{
+  return cleanup_push (do_value_free_to_mark, mark);
+}
+
+static void
+do_value_free (void *arg)
+{
+  value_free ((struct value *) arg);
+}
+
+struct cleanup *
+cleanup_push_value_free (struct value *val)
+{
+  return cleanup_push (do_value_free, val);
+}
+
 /* Whether MARK is on the chain.  */
 static bool
 mark_on_chain (struct value *mark)

@@ -3,7 +3,7 @@
 #ifndef KEZSTUB_REMOTE_UTILS_H
 #define KEZSTUB_REMOTE_UTILS_H
 
-#include "defs.h"
+#include "common-types.h"
 
 #include <cstddef>
 #include <string>

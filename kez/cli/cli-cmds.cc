@@ -1,5 +1,6 @@
 /* The command language's own commands.  */
 #include "cli/cli-cmds.h"
+#include "init.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
 #include "cli/cli-script.h"
@@ -24,7 +25,6 @@
 #include "tui/tui.h"
 #include "common/print-utils.h"
 #include "common/filestuff.h"
-#include "fallbacks/fallback.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -53,12 +53,6 @@ static const char script_ext_strict[] = "strict";
 static const char *const script_ext_enums[]
   = { script_ext_off, script_ext_soft, script_ext_strict, nullptr };
 static const char *script_extension_mode = script_ext_soft;
-
-void
-error_argument_required (const char *why)
-{
-  raise_error ("Argument required (%s).", why);
-}
 
 static void
 complete_command_run (char *arg, int)

@@ -2,6 +2,7 @@
    a file, or sends it to the file only, by replacing the five standard
    streams and redirecting the structured output.  */
 #include "defs.h"
+#include "init.h"
 #include "cli/cli-decode.h"
 #include "utils.h"
 #include "ui-file.h"

@@ -67,12 +67,6 @@
 /* ------------------------------------------------------------------ */
 /* Shared helpers.  */
 
-void
-kez_fallback_unavailable (const char *facility)
-{
-  raise_error ("%s is not available in this build.", facility);
-}
-
 static const char exec_facility[] = "Execution control";
 static const char symbols_facility[] = "Symbol reading";
 static const char arch_facility[] = "The architecture vector";
@@ -310,6 +304,25 @@ register_number_by_name (struct kezarch *, const char *, int)
 {
   return -1;
 }
+
+/* The built-in unwinders of inferior calls and inline frames claim no
+   frame.  */
+
+static int
+sniffer_never (const struct frame_unwinder *, struct stack_frame *, void **)
+{
+  return 0;
+}
+
+KEZ_FALLBACK_DATA extern const struct frame_unwinder dummy_frame_unwind = {
+  DUMMY_FRAME, frame_default_stop_reason, nullptr, nullptr, nullptr,
+  sniffer_never, nullptr, nullptr,
+};
+
+KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
+  INLINE_FRAME, frame_default_stop_reason, nullptr, nullptr, nullptr,
+  sniffer_never, nullptr, nullptr,
+};
 
 /* Integers held in target bytes need no architecture.  */
 
@@ -704,137 +717,12 @@ annotate_new_thread (void)
 }
 
 /* ------------------------------------------------------------------ */
-/* Services the x86 architecture constructor installs from the prologue
-   analysis, the calling conventions, the instruction helpers, the
-   debug-information readers and the remote target.  */
-
-KEZ_FALLBACK CORE_ADDR
-i386_skip_prologue (struct kezarch *, CORE_ADDR pc)
-{
-  return pc;
-}
-
-KEZ_FALLBACK CORE_ADDR
-i386_after_main_call (struct kezarch *, CORE_ADDR pc)
-{
-  return pc;
-}
-
-KEZ_FALLBACK CORE_ADDR
-i386_push_dummy_call (struct kezarch *, struct value *, struct regcache *,
-		      CORE_ADDR, int, struct value **, CORE_ADDR, int,
-		      CORE_ADDR)
-{
-  kez_fallback_unavailable ("Calling functions in the program");
-}
-
-KEZ_FALLBACK enum return_value_convention
-i386_return_value (struct kezarch *, struct value *, struct type *,
-		   struct regcache *, kez_byte *, const kez_byte *)
-{
-  kez_fallback_unavailable ("The x86 calling convention");
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-i386_epilogue_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-i386_stack_tramp_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-i386_sigtramp_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-i386_prologue_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_base *
-i386_prologue_frame_base (void)
-{
-  return nullptr;
-}
+/* Services the x86 architecture constructor installs from the probe
+   parser, the debug-information readers and the remote target.  */
 
 KEZ_FALLBACK void
 dwarf_unwinders_append (struct kezarch *)
 {
-}
-
-KEZ_FALLBACK void
-i386_relocate_instruction (struct kezarch *, CORE_ADDR *, CORE_ADDR)
-{
-  kez_fallback_unavailable ("Instruction relocation");
-}
-
-KEZ_FALLBACK int
-i386_insn_is_call (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_call (arch, addr);
-}
-
-KEZ_FALLBACK int
-i386_insn_is_ret (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_ret (arch, addr);
-}
-
-KEZ_FALLBACK int
-i386_insn_is_jump (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_jump (arch, addr);
-}
-
-KEZ_FALLBACK int
-i386_tracepoint_jump_fits (struct kezarch *arch, CORE_ADDR addr, int *isize,
-			   char **msg)
-{
-  return default_fast_tracepoint_valid_at (arch, addr, isize, msg);
-}
-
-KEZ_FALLBACK int
-amd64_call_insn_at (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_call (arch, addr);
-}
-
-KEZ_FALLBACK int
-amd64_ret_insn_at (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_ret (arch, addr);
-}
-
-KEZ_FALLBACK int
-amd64_jump_insn_at (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_jump (arch, addr);
-}
-
-KEZ_FALLBACK void
-amd64_relocate_insn (struct kezarch *, CORE_ADDR *, CORE_ADDR)
-{
-  kez_fallback_unavailable ("Instruction relocation");
-}
-
-KEZ_FALLBACK CORE_ADDR
-i386_import_thunk_target (struct stack_frame *, CORE_ADDR, const char *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-i386_probe_single_operand_p (struct kezarch *, const char *)
-{
-  kez_fallback_unavailable ("Static probe operands");
 }
 
 KEZ_FALLBACK int

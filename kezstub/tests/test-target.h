@@ -22,7 +22,7 @@
 #ifndef KEZSTUB_TESTS_TEST_TARGET_H
 #define KEZSTUB_TESTS_TEST_TARGET_H
 
-#include "defs.h"
+#include "common-types.h"
 
 struct target_ops;
 
