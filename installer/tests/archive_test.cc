@@ -10,6 +10,7 @@
 #include <random>
 
 #include "ArchiveReader.h"
+#include "Crc32.h"
 #include "test-support.h"
 #include "VolumeStream.h"
 
@@ -242,6 +243,44 @@ TEST_F(ArchiveFixture, ArchiveAfterAProgramImageIsFound) {
   EXPECT_EQ(h->ExtractItems(nullptr, 0xFFFFFFFFu, 1, cb.get()), S_OK);
   for (Int32 r : cb->results) EXPECT_EQ(r, kResultOk);
   EXPECT_EQ(cb->completed.back(), cb->total);
+}
+
+// A start header alone, sealed with its CRC.
+Bytes StartHeader(UInt64 offset, UInt64 size) {
+  Bytes h{'7', 'z', 0xBC, 0xAF, 0x27, 0x1C, 0, 4, 0, 0, 0, 0};
+  for (int i = 0; i < 8; i++) h.push_back(static_cast<Byte>(offset >> (8 * i)));
+  for (int i = 0; i < 8; i++) h.push_back(static_cast<Byte>(size >> (8 * i)));
+  for (int i = 0; i < 4; i++) h.push_back(0);
+  UInt32 crc = Crc32Of(h.data() + 12, 20);
+  for (int i = 0; i < 4; i++) h[8 + i] = static_cast<Byte>(crc >> (8 * i));
+  return h;
+}
+
+TEST_F(ArchiveFixture, StartHeaderCases) {
+  auto write = [&](const Bytes& b) {
+    fs::path p = root / "h.7z";
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+    return p;
+  };
+  // Next-header size 0: an empty archive.
+  ComPtr<CArchiveHandler> h = Open(write(StartHeader(0, 0)));
+  UInt32 n = 1;
+  h->GetItemCount(&n);
+  EXPECT_EQ(n, 0u);
+  // A next header beyond the end, or of 4 GiB.
+  Open(write(StartHeader(100, 10)), S_FALSE);
+  Open(write(StartHeader(0, 1ull << 32)), S_FALSE);
+  // A candidate with a wrong CRC is passed over; the real one behind it is found.
+  MakeTree(3);
+  Bytes arc = ReadWholeFile(MakeArchive("").string());
+  Bytes fake = StartHeader(0, 0);
+  fake[8] ^= 1;
+  Bytes joined(1000, 0);
+  joined.insert(joined.end(), fake.begin(), fake.end());
+  joined.insert(joined.end(), arc.begin(), arc.end());
+  h = Open(write(joined));
+  h->GetItemCount(&n);
+  EXPECT_GT(n, 0u);
 }
 
 TEST_F(ArchiveFixture, NotAnArchiveAndShortFiles) {
