@@ -25,7 +25,7 @@ bool ReadConfigSections(ISeekableSource* stream, std::string& text);
 void SetConfigCheckOutput(bool on);
 bool ParseConfigText(const std::string& text, KeyValueList& list, bool fromCommandLine);
 
-constexpr Int32 kCommandLineKeyError = -2;
+inline constexpr Int32 kCommandLineKeyError = -2;
 // Parses one Key="value" argument starting at pos; returns the position
 // after it, -1 when the text is no such argument, or kCommandLineKeyError.
 Int32 ParseCommandLineKey(const WideString& line, Int32 pos, KeyValueList& list);

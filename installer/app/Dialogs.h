@@ -18,8 +18,8 @@ bool DialogsAvailable();
 // Box types: buttons (type & 3: 0 Yes/No, 1 OK, 2 Cancel, 3 OK/Cancel)
 // plus icon (type & 28: 4 program, 8 question, 12 error, 16 information,
 // 20 warning).
-constexpr Int32 kBoxYesNo = 0, kBoxOk = 1, kBoxCancel = 2, kBoxOkCancel = 3;
-constexpr Int32 kIconProgram = 4, kIconQuestion = 8, kIconError = 12, kIconInformation = 16, kIconWarning = 20;
+inline constexpr Int32 kBoxYesNo = 0, kBoxOk = 1, kBoxCancel = 2, kBoxOkCancel = 3;
+inline constexpr Int32 kIconProgram = 4, kIconQuestion = 8, kIconError = 12, kIconInformation = 16, kIconWarning = 20;
 
 // Shows a message dialog; 1 for OK or Yes, 0 otherwise.  Title and text
 // are expanded first; a missing title or text shows nothing and gives 0.

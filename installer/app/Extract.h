@@ -12,12 +12,12 @@
 namespace jamorin {
 
 // Results of the installer's own kept in the extraction result.
-constexpr Int32 kExtractBadPath = 100;
-constexpr Int32 kExtractBadAttributes = 101;
-constexpr Int32 kExtractBadTime = 102;
-constexpr Int32 kExtractFolderFailed = 104;
-constexpr Int32 kExtractOverwriteFailed = 105;
-constexpr Int32 kExtractCreateFailed = 106;
+inline constexpr Int32 kExtractBadPath = 100;
+inline constexpr Int32 kExtractBadAttributes = 101;
+inline constexpr Int32 kExtractBadTime = 102;
+inline constexpr Int32 kExtractFolderFailed = 104;
+inline constexpr Int32 kExtractOverwriteFailed = 105;
+inline constexpr Int32 kExtractCreateFailed = 106;
 
 // A configuration or dialog path ('\' or '/' separated) as a system path.
 std::string SystemPath(const WideString& path);

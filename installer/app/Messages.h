@@ -7,8 +7,8 @@
 
 namespace jamorin {
 
-constexpr UInt16 kLanguageRussian = 1049;
-constexpr UInt16 kLanguageEnglish = 1033;
+inline constexpr UInt16 kLanguageRussian = 1049;
+inline constexpr UInt16 kLanguageEnglish = 1033;
 
 // Text of a message (owned by the table); an unknown number gives "".
 const WChar* LoadMessage(Int32 number);

@@ -9,9 +9,9 @@
 
 namespace jamorin {
 
-constexpr Int32 kRunHidden = 1;
-constexpr Int32 kRunElevated = 2;
-constexpr Int32 kRunNoWait = 65536;
+inline constexpr Int32 kRunHidden = 1;
+inline constexpr Int32 kRunElevated = 2;
+inline constexpr Int32 kRunNoWait = 65536;
 
 // The next token of text at pos: a quoted text (without its quotes) or a
 // run of characters above code 32; pos moves past the blanks after it.

@@ -25,7 +25,7 @@ struct CCodecEntry {
   bool isFilter;
 };
 
-constexpr UInt32 kCodecTableLimit = 64;
+inline constexpr UInt32 kCodecTableLimit = 64;
 
 UInt32 RegisterCodecInfo(const CCodecEntry* entry);
 UInt32 CodecCount();
