@@ -7,6 +7,7 @@
 #include "init.h"
 #include "infcmd.h"
 #include "breakpoint.h"
+#include "arch-utils.h"
 #include "expression.h"
 #include "frame.h"
 #include "inferior.h"

@@ -173,6 +173,10 @@ void inferior_slot_set (struct inferior *inf,
 void current_inferior_tty_set (const char *terminal);
 /* Store the words as the current inferior's argument vector.  */
 void inferior_args_set_vector (int count, char **words);
+/* The current inferior's argument text ("" when none), built from the
+   argument vector the first time; replace it (a copy, or none).  */
+const char *inferior_args_get (void);
+void inferior_args_set (const char *text);
 
 /* The attach command.  */
 void process_attach_cmd (const char *args, int from_tty);

@@ -2,6 +2,7 @@
 
 #include "defs.h"
 #include "breakpoint.h"
+#include "arch-utils.h"
 #include "kezarch.h"
 #include "target.h"
 #include "utils.h"
