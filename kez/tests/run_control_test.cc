@@ -812,6 +812,30 @@ TEST_F (RunControlTest, CommandsNeedALiveProcess)
     EXPECT_EQ (run (command), "The program is not being run.") << command;
 }
 
+TEST_F (RunControlTest, CommandArgumentsAreChecked)
+{
+  start_at_main ();
+  state ().resumes.clear ();
+  struct
+  {
+    const char *command;
+    const char *output;
+  } cases[] = {
+    { "continue &", "Asynchronous execution not supported on this target." },
+    { "next &", "Asynchronous execution not supported on this target." },
+    { "continue -a", "`-a' is meaningless in all-stop mode." },
+    { "finish 1", "The \"finish\" command does not take any arguments." },
+    { "jump", "Argument required (starting address)." },
+    { "signal", "Argument required (signal number)." },
+    { "signal 16", "Only signals 1-15 are valid as numeric signals.\n"
+		   "Use \"info signals\" for a list of symbolic signals." },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (run (c.command), c.output) << c.command;
+  /* None of them resumed the program.  */
+  EXPECT_TRUE (state ().resumes.empty ());
+}
+
 TEST_F (RunControlTest, KillEndsTheProcess)
 {
   start_at_main ();
