@@ -1594,7 +1594,8 @@ normal_stop (void)
      shows where it stopped.  */
   int mid_multi_step = has_execution && !exited && tc->multi_step
 		       && tc->stopped_by_step;
-  if (has_execution && target_any_has_stack () && !exited && !mid_multi_step)
+  if (has_execution && target_any_has_stack () && !exited && !mid_multi_step
+      && ws.kind != TARGET_WAITKIND_NO_RESUMED)
     {
       if (call_dummy_stop == STACK_DUMMY_NONE)
 	{

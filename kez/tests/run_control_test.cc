@@ -836,6 +836,14 @@ TEST_F (RunControlTest, CommandArgumentsAreChecked)
   EXPECT_TRUE (state ().resumes.empty ());
 }
 
+TEST_F (RunControlTest, NoResumedThreadEndsTheCommand)
+{
+  start_at_main ();
+  /* The scripted process reports no resumed thread when its queue is
+     empty.  */
+  EXPECT_EQ (run ("continue"), "No unwaited-for children left.\n");
+}
+
 TEST_F (RunControlTest, KillEndsTheProcess)
 {
   start_at_main ();
