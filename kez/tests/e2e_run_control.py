@@ -217,6 +217,15 @@ class RunControl(KezTestCase):
                       "deleted.\n", p.stdout)
         self.assertEqual(p.stdout.count("Temporary breakpoint 1, "), 1)
 
+    def test_stop_hook_runs_before_each_stop_report(self):
+        script = self.write(os.path.join(self.tmp, "hook.kez"),
+                            "define hook-stop\necho hook ran\\n\nend\n")
+        p = self.run_kez("-batch", "-nx", "-x", script, "-ex", "break add",
+                         "-ex", "run", "-ex", "continue", "-ex", "kill",
+                         fixture())
+        self.assertEqual(p.stdout.count("hook ran\n\nBreakpoint 1, add "),
+                         2, p.stdout)
+
     def test_commands_without_a_program(self):
         p = self.kez("next", "finish", "continue", "info program")
         self.assertEqual(p.stderr, "The program is not being run.\n" * 3)
