@@ -1580,6 +1580,22 @@ decode_location_one (const char **textp, int funfirstline)
       if (symtab == nullptr)
 	raise_error ("No symbol table is loaded.  Use the \"file\" command.");
       int line = atoi (r);
+      if (*r == '+' || *r == '-')
+	{
+	  /* An offset from the line of the selected frame.  */
+	  int base = 0;
+	  if (target_any_has_stack ())
+	    {
+	      struct stack_frame *frame = frame_selected_if_any ();
+	      if (frame != nullptr)
+		{
+		  struct symtab_and_line cur = find_frame_sal (frame);
+		  if (cur.symtab == symtab)
+		    base = cur.line;
+		}
+	    }
+	  line = base + atoi (r);
+	}
       CORE_ADDR pc;
       int found_line;
       if (!symtab_line_to_pc_best (symtab, line, &pc, &found_line))
@@ -1769,7 +1785,9 @@ static int
 create_breakpoint_1 (const char *text, int temporary, int hardware,
 		     int from_tty)
 {
-  const char *cursor = text != nullptr ? text : "";
+  if (text == nullptr)
+    text = "";
+  const char *cursor = text;
   struct symtab_and_line sal;
   int pending = 0;
   struct exception_record rec;

@@ -637,6 +637,13 @@ TEST_F (RunControlTest, BreakByAddressAndLineAndPending)
   run ("set breakpoint pending auto");
 }
 
+TEST_F (RunControlTest, LineOffsetsCountFromTheSelectedFrame)
+{
+  start_at_main ();
+  EXPECT_EQ (run ("break +1"), "Breakpoint 2 at 0x150: file t.c, line 11.\n");
+  EXPECT_EQ (run ("break"), "Breakpoint 3 at 0x104: file t.c, line 10.\n");
+}
+
 TEST_F (RunControlTest, MemoryReadsNeverShowInsertedBreakpoints)
 {
   start_at_main ();
