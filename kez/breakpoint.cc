@@ -1,7 +1,8 @@
-/* Breakpoints: the list of breakpoints and the commands that act on
-   existing breakpoints by number ("enable", "disable", "delete" and their
-   sub-commands).  The records, their locations, insertion and the stop
-   decision are in breakpoint-core.cc.  */
+/* Breakpoints: the list of breakpoints with their code locations, their
+   insertion into the program and the hiding of the inserted instructions
+   from memory reads, the stop-status chain and the stop decision,
+   momentary breakpoints, creation from location text, and the commands
+   that create breakpoints or act on them by number.  */
 
 #include "defs.h"
 #include "init.h"

@@ -1,4 +1,5 @@
-/* Breakpoints: what the command language asks of them.  */
+/* Breakpoints: their records, locations and stop-status chain, and what
+   run control and the command language ask of them.  */
 #ifndef KEZ_BREAKPOINT_H
 #define KEZ_BREAKPOINT_H
 
