@@ -33,6 +33,7 @@
 #include "ui-file.h"
 #include "utils.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -1975,6 +1976,86 @@ breakpoint_ignore_count_set (int number, int count, int from_tty)
   raise_error ("No breakpoint number %d.", number);
 }
 
+/* "clear [LOCATION]": delete the breakpoints at a place.  */
+static void
+clear_command (char *arg, int from_tty)
+{
+  struct symtab_and_line sal;
+  int match_pc, match_line;
+  if (arg != nullptr && *skip_blanks_const (arg) != '\0')
+    {
+      const char *cursor = arg;
+      sal = decode_location_one (&cursor, 1);
+      match_pc = !sal.explicit_line;
+      match_line = sal.explicit_line;
+    }
+  else
+    {
+      /* The selected frame's line stands for the current position.  */
+      symtab_and_line_init (&sal);
+      if (target_any_has_stack ())
+	{
+	  struct stack_frame *frame = frame_selected_if_any ();
+	  if (frame != nullptr)
+	    {
+	      sal = find_frame_sal (frame);
+	      get_frame_pc_if_available (frame, &sal.pc);
+	    }
+	}
+      if (sal.symtab == nullptr)
+	raise_error ("No source file specified.");
+      sal.pspace = current_program_space;
+      match_pc = 1;
+      match_line = 1;
+    }
+
+  std::vector<struct breakpoint *> found;
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    {
+      if (b->number <= 0 || b->type == bp_none || b->type == bp_watchpoint
+	  || (b->type >= bp_hardware_watchpoint
+	      && b->type <= bp_access_watchpoint))
+	continue;
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	{
+	  int pc_match = match_pc && sal.pc != 0 && bl->pspace == sal.pspace
+			 && bl->address == sal.pc;
+	  int line_match = match_line && sal.symtab != nullptr
+			   && bl->symtab != nullptr
+			   && bl->line_number == sal.line
+			   && strcmp (bl->symtab->filename,
+				      sal.symtab->filename) == 0;
+	  if (pc_match || line_match)
+	    {
+	      found.push_back (b);
+	      break;
+	    }
+	}
+    }
+  if (found.empty ())
+    {
+      if (arg != nullptr && *skip_blanks_const (arg) != '\0')
+	raise_error ("No breakpoint at %s.", arg);
+      raise_error ("No breakpoint at this line.");
+    }
+  std::sort (found.begin (), found.end (),
+	     [] (const struct breakpoint *a, const struct breakpoint *b) {
+	       return a->number < b->number;
+	     });
+  int report = from_tty || found.size () > 1;
+  if (report)
+    stdout_printf (found.size () == 1 ? "Deleted breakpoint "
+				       : "Deleted breakpoints ");
+  for (struct breakpoint *b : found)
+    {
+      if (report)
+	stdout_printf ("%d ", b->number);
+      delete_breakpoint (b);
+    }
+  if (report)
+    stdout_printf ("\n");
+}
+
 /* "ignore N COUNT".  */
 static void
 ignore_command (char *args, int from_tty)
@@ -2107,6 +2188,16 @@ install_break_commands (void)
 	       "Set a temporary hardware assisted breakpoint.\nLike "
 	       "\"hbreak\" except the breakpoint is only temporary,\nso it "
 	       "will be deleted when hit.",
+	       &top_commands);
+  install_cmd ("clear", COMMAND_BREAKPOINTS, clear_command,
+	       "Clear breakpoint at specified line or function.\nArgument "
+	       "may be line number, function name, or \"*\" and an address.\n"
+	       "If line number is specified, all breakpoints in that line are "
+	       "cleared.\nIf function is specified, breakpoints at beginning "
+	       "of function are cleared.\nIf an address is specified, "
+	       "breakpoints at that address are cleared.\n\nWith no argument, "
+	       "clears all breakpoints in the line that the selected frame\n"
+	       "is executing in.",
 	       &top_commands);
   install_cmd ("ignore", COMMAND_BREAKPOINTS, ignore_command,
 	       "Set ignore-count of breakpoint number N to COUNT.\nUsage is "

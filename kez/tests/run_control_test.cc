@@ -644,6 +644,19 @@ TEST_F (RunControlTest, LineOffsetsCountFromTheSelectedFrame)
   EXPECT_EQ (run ("break"), "Breakpoint 3 at 0x104: file t.c, line 10.\n");
 }
 
+TEST_F (RunControlTest, ClearDeletesTheBreakpointsAtAPlace)
+{
+  start_at_main ();
+  run ("break *0x104");
+  run ("break f");
+  EXPECT_EQ (typed ("clear 11"), "No breakpoint at 11.");
+  /* Two breakpoints at the selected frame's line: reported even when
+     not typed.  */
+  EXPECT_EQ (run ("clear"), "Deleted breakpoints 1 2 \n");
+  EXPECT_EQ (typed ("clear f"), "Deleted breakpoint 3 \n");
+  EXPECT_EQ (breakpoint_list, nullptr);
+}
+
 TEST_F (RunControlTest, MemoryReadsNeverShowInsertedBreakpoints)
 {
   start_at_main ();
