@@ -83,6 +83,8 @@ class Test:
                 c("      array[i].%s = rt_field (\"%s\", i);" % (name, name))
             elif sig == "i":
                 c("      array[i].%s = i * 10 + 1;" % name)
+            elif sig in self.g.MODEL.enums:
+                c("      array[i].%s = i %% %d;" % (name, len(self.g.MODEL.enums[sig].members)))
             else:
                 c("      array[i].%s = rt_sv_table ();" % name)
         c("    }\n  *length = RT_STRUCTS;\n  return array;\n}\n")
@@ -94,6 +96,8 @@ class Test:
                 c("      rt_check_field (array[i].%s, \"%s\", i);" % (name, name))
             elif sig == "i":
                 c("      g_assert_cmpint (array[i].%s, ==, i * 10 + 1);" % name)
+            elif sig in self.g.MODEL.enums:
+                c("      g_assert_cmpint (array[i].%s, ==, i %% %d);" % (name, len(self.g.MODEL.enums[sig].members)))
             else:
                 c("      rt_check_sv_table (array[i].%s);" % name)
         c("    }\n}\n")

@@ -84,7 +84,7 @@ class Struct(Named):
 
     @property
     def signature(self):
-        return "(" + "".join(sig for _, sig in self.fields) + ")"
+        return "(" + "".join("s" if sig in MODEL.enums else sig for _, sig in self.fields) + ")"
 
 
 class Arg:
@@ -269,7 +269,7 @@ def parse(path, model):
                         raise ValueError("unknown item '%s'" % head)
                     group.append(current)
                 elif isinstance(current, Enum):
-                    current.members.append((words[0], words[1]))
+                    current.members.append((words[0], " ".join(words[1:])))
                 elif isinstance(current, ErrorDomain):
                     current.codes.append((words[0], words[1]))
                 elif isinstance(current, Struct):
@@ -469,8 +469,27 @@ def gen_domain_source(c, d):
     c("  return (GQuark) quark;\n}\n")
 
 
-STRUCT_CTYPE = {"s": "gchar *", "i": "gint ", "a{sv}": "GHashTable *"}
-STRUCT_INTYPE = {"s": "const gchar *", "i": "gint ", "a{sv}": "GHashTable *"}
+STRUCT_CTYPES = {"s": "gchar *", "i": "gint ", "a{sv}": "GHashTable *"}
+STRUCT_INTYPES = {"s": "const gchar *", "i": "gint ", "a{sv}": "GHashTable *"}
+
+
+class _FieldTypes(dict):
+    """Field C types; an enumeration field holds its value."""
+
+    def __init__(self, base):
+        super().__init__(base)
+
+    def __missing__(self, sig):
+        return MODEL.enums[sig].type + " "
+
+
+STRUCT_CTYPE = _FieldTypes(STRUCT_CTYPES)
+STRUCT_INTYPE = _FieldTypes(STRUCT_INTYPES)
+
+
+def field_kind(sig):
+    """'i' for plain values (integers and enumerations), else the signature."""
+    return "i" if sig == "i" or sig in MODEL.enums else sig
 
 
 def gen_struct_header(h, s):
@@ -497,18 +516,18 @@ def gen_struct_source(c, s):
     args = ", ".join("%s%s" % (STRUCT_INTYPE[sig], n) for n, sig in s.fields)
     c("void\n%s_init (%s *self, %s)\n{" % (p, T, args))
     for name, sig in s.fields:
-        if sig != "i":
+        if field_kind(sig) != "i":
             c("  g_return_if_fail (%s != NULL);" % name)
     c("  memset (self, 0, sizeof *self);")
     for name, sig in s.fields:
         c("  self->%s = %s;" % (name, {"s": "g_strdup (%s)" % name, "i": name,
-                                        "a{sv}": "g_hash_table_ref (%s)" % name}[sig]))
+                                        "a{sv}": "g_hash_table_ref (%s)" % name}[field_kind(sig)]))
     c("}\n")
     c("void\n%s_copy (const %s *self, %s *dest)\n{" % (p, T, T))
     for name, sig in s.fields:
         if sig == "s":
             c("  g_free (dest->%s);\n  dest->%s = g_strdup (self->%s);" % (name, name, name))
-        elif sig == "i":
+        elif field_kind(sig) == "i":
             c("  dest->%s = self->%s;" % (name, name))
         else:
             c("  {\n    GHashTable *old = dest->%s;\n" % name +
@@ -531,8 +550,11 @@ def gen_struct_source(c, s):
     c("  g_return_if_fail (v != NULL);")
     c("  g_return_if_fail (g_variant_is_of_type (v, G_VARIANT_TYPE (\"%s\")));" % s.signature)
     for i, (name, sig) in enumerate(s.fields):
-        reader = {"s": "g_variant_dup_string (child, NULL)", "i": "g_variant_get_int32 (child)",
-                  "a{sv}": "nebrill_variant_to_sv_table (child)"}[sig]
+        if sig in MODEL.enums:
+            reader = "%s_from_string (g_variant_get_string (child, NULL), NULL)" % MODEL.enums[sig].lower
+        else:
+            reader = {"s": "g_variant_dup_string (child, NULL)", "i": "g_variant_get_int32 (child)",
+                      "a{sv}": "nebrill_variant_to_sv_table (child)"}[sig]
         c("  child = g_variant_get_child_value (v, %d);" % i)
         c("  result->%s = %s;" % (name, reader))
         c("  g_variant_unref (child);")
@@ -541,8 +563,11 @@ def gen_struct_source(c, s):
     c("  GVariantBuilder builder;\n")
     c("  g_variant_builder_init (&builder, G_VARIANT_TYPE_TUPLE);")
     for name, sig in s.fields:
-        w = {"s": "nebrill_variant_new_string (self->%s)", "i": "g_variant_new_int32 (self->%s)",
-             "a{sv}": "nebrill_sv_table_to_variant (self->%s)"}[sig] % name
+        if sig in MODEL.enums:
+            w = "nebrill_variant_new_string (%s_to_string (self->%s))" % (MODEL.enums[sig].lower, name)
+        else:
+            w = {"s": "nebrill_variant_new_string (self->%s)", "i": "g_variant_new_int32 (self->%s)",
+                 "a{sv}": "nebrill_sv_table_to_variant (self->%s)"}[sig] % name
         c("  g_variant_builder_add_value (&builder, %s);" % w)
     c("  return g_variant_builder_end (&builder);\n}\n")
     c("void\n%s_array_free (%s *array, gint length)\n{" % (p, T))
