@@ -98,10 +98,49 @@ run_in_server (RtRegisterFunc register_object, gpointer object, const gchar *pat
   return call.id;
 }
 
+const gchar *
+rt_peer (void)
+{
+  return g_getenv ("RT_PEER");
+}
+
+static void
+peer_control (const gchar *method, GVariant *body)
+{
+  GError *error = NULL;
+  GVariant *reply = g_dbus_connection_call_sync (client, rt_peer (), "/", "org.nebrill.Test", method,
+                                                 body, NULL, G_DBUS_CALL_FLAGS_NONE, -1, NULL,
+                                                 &error);
+
+  g_assert_no_error (error);
+  g_variant_unref (reply);
+}
+
+gboolean
+rt_peer_emit (const gchar *interface_name, const gchar *member, const gchar *path)
+{
+  if (rt_peer () == NULL)
+    return FALSE;
+  peer_control ("Emit", g_variant_new ("(sss)", path, interface_name, member));
+  return TRUE;
+}
+
+void
+rt_serve_forever (void)
+{
+  g_print ("%s\n", g_dbus_connection_get_unique_name (server));
+  for (;;)
+    g_usleep (G_USEC_PER_SEC);
+}
+
 guint
 rt_serve (RtRegisterFunc register_object, gpointer object, const gchar *path)
 {
-  guint id = run_in_server (register_object, object, path, 0);
+  guint id;
+
+  if (rt_peer () != NULL)
+    return 0;
+  id = run_in_server (register_object, object, path, 0);
 
   g_assert_cmpuint (id, !=, 0);
   return id;
@@ -110,6 +149,8 @@ rt_serve (RtRegisterFunc register_object, gpointer object, const gchar *path)
 void
 rt_unserve (guint id)
 {
+  if (id == 0)
+    return;
   run_in_server (NULL, NULL, NULL, id);
 }
 
@@ -119,7 +160,8 @@ rt_proxy (GType type, const gchar *interface_name, const gchar *path)
   GError *error = NULL;
   gpointer proxy = g_initable_new (type, NULL, &error,
                                    "g-connection", client,
-                                   "g-name", g_dbus_connection_get_unique_name (server),
+                                   "g-name", rt_peer () != NULL ? rt_peer ()
+                                             : g_dbus_connection_get_unique_name (server),
                                    "g-object-path", path,
                                    "g-interface-name", interface_name,
                                    "g-flags", G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES,
@@ -193,6 +235,21 @@ rt_wait_count (volatile gint *counter, gint wanted)
 void
 rt_fail_with (GQuark domain, gint code)
 {
+  if (rt_peer () != NULL)
+    {
+      gchar *name = g_strdup ("");
+
+      if (code >= 0)
+        {
+          GError *error = g_error_new_literal (domain, code, "failing on request");
+
+          g_free (name);
+          name = g_dbus_error_encode_gerror (error);
+          g_error_free (error);
+        }
+      peer_control ("Fail", g_variant_new ("(s)", name));
+      g_free (name);
+    }
   fail_domain = domain;
   g_atomic_int_set (&fail_code, code);
 }

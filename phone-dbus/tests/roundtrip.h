@@ -27,6 +27,16 @@ GAsyncResult *rt_wait (void);
 /* Runs the main context until *COUNTER reaches WANTED (bounded). */
 void rt_wait_count (volatile gint *counter, gint wanted);
 
+/* With RT_PEER set in the environment the proxies talk to that bus name, an
+ * independent service that answers with the same representative values and
+ * is steered through its "org.nebrill.Test" control interface at "/". */
+const gchar *rt_peer (void);
+/* Asks the peer to send signal MEMBER of INTERFACE_NAME from PATH; FALSE
+ * (and nothing sent) without a peer. */
+gboolean rt_peer_emit (const gchar *interface_name, const gchar *member, const gchar *path);
+/* Serves OBJECT at PATH until the process ends (the --serve mode). */
+void rt_serve_forever (void);
+
 /* When set, every test implementation fails with this domain and code. */
 void rt_fail_with (GQuark domain, gint code);
 gboolean rt_failed (GError **error);

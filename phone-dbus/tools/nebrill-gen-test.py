@@ -244,7 +244,7 @@ class Test:
         if m.kind == "noreply":
             c("    %s_%s (%s);" % (sp, m.stem, ", ".join([proxy] + in_args + ["&error"])))
             c("    g_assert_no_error (error);")
-            c("    rt_wait_count (&rt_no_reply_calls, ++no_reply_expected);")
+            c("    if (rt_peer () == NULL)\n      rt_wait_count (&rt_no_reply_calls, ++no_reply_expected);")
         elif sync or m.kind == "blocking":
             c("    %s%s_%s (%s);" % (assign, sp, m.stem, ", ".join([proxy] + in_args + outs + ["&error"])))
         else:
@@ -316,7 +316,8 @@ class Test:
             c()
             for a in s.args:
                 c("    %s" % self.make(a, a.name, a.name + "_length"))
-            c("    nebrill_signal_emit (service, %s, \"%s\"%s);" % (itype, s.cname, "".join(", " + a.name for a in s.args)))
+            c("    if (!rt_peer_emit (\"%s\", \"%s\", \"%s\"))" % (iface.dbus_name, s.name, path))
+            c("      nebrill_signal_emit (service, %s, \"%s\"%s);" % (itype, s.cname, "".join(", " + a.name for a in s.args)))
             for a in s.args:
                 rel = self.release(a, a.name, a.name + "_length")
                 if rel:
@@ -331,7 +332,7 @@ def generate(gen, name, items, lib):
     t.g_domains = gen.MODEL.domains
     t("/* Generated round-trip test of %s.iface; do not edit. */" % name)
     t("#include <%s/%s.h>\n" % (lib, name))
-    t("#include \"roundtrip.h\"\n")
+    t("#include <string.h>\n\n#include \"roundtrip.h\"\n")
     t("static volatile gint test_property;\n")
     structs = set()
     for it in items:
@@ -343,6 +344,7 @@ def generate(gen, name, items, lib):
     for dotted in sorted(structs):
         t.struct_helpers(gen.MODEL.structs[dotted])
     tests = []
+    serve = []
     for it in items:
         if not isinstance(it, gen.Interface):
             continue
@@ -354,8 +356,15 @@ def generate(gen, name, items, lib):
             t.client_test(it, sync)
             short = gen.sync_prefix(it, sync)[8:]
             tests.append(("/%s/%s" % (it.dbus_name, "sync" if sync else "async"), short))
+            serve.append((gen.sync_prefix(it, sync), short))
     t("int\nmain (int argc, char **argv)\n{")
     t("  g_test_init (&argc, &argv, NULL);\n  rt_setup ();")
+    t("  if (argc > 1 && strcmp (argv[1], \"--serve\") == 0)\n    {")
+    for prefix, short in serve:
+        t("      rt_serve (%s_register_object, g_object_new (test_%s_get_type (), NULL),"
+          % (prefix, short))
+        t("                \"/org/nebrill/test/%s\");" % short)
+    t("      rt_serve_forever ();\n    }")
     for path, short in tests:
         t("  g_test_add_func (\"%s\", test_%s_roundtrip);" % (path, short))
     t("  (void) test_property;\n  return g_test_run ();\n}")
