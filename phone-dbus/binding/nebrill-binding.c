@@ -368,6 +368,8 @@ registration_free (gpointer data)
 {
   NebrillRegistration *registration = data;
 
+  if (--registration->refs > 0)
+    return;
   for (const NebrillSignalRelay *r = registration->relays; r->signal != NULL; r++)
     g_signal_handlers_disconnect_matched (registration->object,
                                           G_SIGNAL_MATCH_FUNC | G_SIGNAL_MATCH_DATA, 0, 0,
@@ -397,13 +399,22 @@ nebrill_register_object (gpointer object, GDBusConnection *connection, const gch
   registration->path = g_strdup (path);
   registration->interface_type = interface_type;
   registration->relays = relays;
+  /* One reference for GIO, one for this call: GIO releases its reference
+   * when the registration ends, but whether it does so for a registration
+   * it refuses depends on its version.  A refused record is released here
+   * whichever way GIO behaves. */
+  registration->refs = 2;
 
-  /* GIO releases the record through registration_free, also when it
-   * refuses the registration. */
   id = g_dbus_connection_register_object (connection, path, info, vtable, registration,
                                           registration_free, error);
   if (id == 0)
-    return 0;
+    {
+      if (registration->refs == 2)
+        registration_free (registration);
+      registration_free (registration);
+      return 0;
+    }
+  registration_free (registration);
 
   for (const NebrillSignalRelay *r = relays; r->signal != NULL; r++)
     {

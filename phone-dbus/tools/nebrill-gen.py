@@ -646,6 +646,7 @@ def gen_interface_header(h, iface):
         p = sync_prefix(iface, sync)
         macro = iface.type_macro + ("_SYNC" if sync else "")
         h("#define %s (%s_get_type ())" % (macro, p))
+        h("#define %s_PROXY (%s_proxy_get_type ())" % (macro, p))
         h("#define %s_GET_INTERFACE(obj) (G_TYPE_INSTANCE_GET_INTERFACE ((obj), %s, %sIface))"
           % (macro.replace("NEBRILL_TYPE_", "NEBRILL_"), macro, T))
         h("typedef struct _%s %s;" % (T, T))

@@ -64,6 +64,7 @@ typedef struct {
   gchar *path;
   GType interface_type;
   const struct _NebrillSignalRelay *relays;
+  gint refs;
 } NebrillRegistration;
 
 typedef struct _NebrillSignalRelay {
