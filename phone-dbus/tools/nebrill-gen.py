@@ -986,7 +986,8 @@ def gen_server(c, I):
                 c("  GError *error = NULL;")
             if blocking and m.kind != "noreply":
                 gen_out_locals(c, m)
-            c()
+            if m.ins or blocking:
+                c()
             if not m.ins:
                 c("  (void) parameters;")
             done = []
