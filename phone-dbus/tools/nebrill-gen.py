@@ -37,6 +37,9 @@ import re
 import sys
 
 KEYWORD_STEMS = {"register", "dispose", "get_type"}
+CXX_KEYWORDS = {"delete", "new", "class", "template", "this", "operator", "private", "public",
+                "protected", "friend", "virtual", "namespace", "typename", "throw", "try", "catch",
+                "bool", "explicit", "mutable", "using", "export"}
 
 
 def split_words(name):
@@ -653,7 +656,15 @@ def gen_interface_header(h, iface):
         h("typedef struct _%sIface %sIface;" % (T, T))
         h("struct _%sIface {\n  GTypeInterface parent_iface;" % T)
         for slot, ret, ps, _ in operations(iface, sync):
-            h("  %s(*%s) (%s);" % (ret, slot, params(ps)))
+            if slot in CXX_KEYWORDS:
+                # Same slot, spelt so that the header also compiles as C++.
+                h("#ifdef __cplusplus")
+                h("  %s(*%s_) (%s);" % (ret, slot, params(ps)))
+                h("#else")
+                h("  %s(*%s) (%s);" % (ret, slot, params(ps)))
+                h("#endif")
+            else:
+                h("  %s(*%s) (%s);" % (ret, slot, params(ps)))
         h("};\n")
         h("GType %s_get_type (void) G_GNUC_CONST;" % p)
         h("GType %s_proxy_get_type (void) G_GNUC_CONST;" % p)
