@@ -368,4 +368,4 @@ def generate(gen, name, items, lib):
     for path, short in tests:
         t("  g_test_add_func (\"%s\", test_%s_roundtrip);" % (path, short))
     t("  (void) test_property;\n  return g_test_run ();\n}")
-    return "\n".join(t.lines) + "\n"
+    return "\n".join(gen.wrap(line) for line in t.lines) + "\n"

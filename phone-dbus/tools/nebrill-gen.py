@@ -319,7 +319,43 @@ class Writer:
         self.lines.extend(text.split("\n") if text else [""])
 
     def text(self):
-        return "\n".join(self.lines) + "\n"
+        return "\n".join(wrap(line) for line in self.lines) + "\n"
+
+
+WIDTH = 100
+
+
+def wrap(line):
+    """Breaks a long call or declaration after its commas, one argument per
+    line aligned on the opening parenthesis, as a person would."""
+    start = line.find(" (")
+    if len(line) <= WIDTH or start < 0 or '"' in line[:start]:
+        return line
+    start += 1
+    depth, pieces, last, quoted = 0, [], start + 1, False
+    for i in range(start, len(line)):
+        ch = line[i]
+        if ch == '"' and line[i - 1] != "\\":
+            quoted = not quoted
+        elif quoted:
+            continue
+        elif ch == "(":
+            depth += 1
+        elif ch == ")":
+            depth -= 1
+            if depth == 0:
+                pieces.append(line[last:i].strip())
+                tail = line[i:]
+                break
+        elif ch == "," and depth == 1:
+            pieces.append(line[last:i].strip())
+            last = i + 1
+    else:
+        return line
+    if len(pieces) < 2:
+        return line
+    indent = " " * (start + 1)
+    return line[:start + 1] + (",\n" + indent).join(pieces) + tail
 
 
 def write_value(arg, expr, length=None):
