@@ -54,6 +54,8 @@ bench_display_iface_init (NebrillDeviceDisplaySyncIface *iface)
   iface->set_backlight_power = bench_set_backlight_power;
 }
 
+GType bench_display_get_type (void);
+
 G_DEFINE_TYPE_WITH_CODE (BenchDisplay, bench_display, G_TYPE_OBJECT,
                          G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_DEVICE_DISPLAY_SYNC,
                                                 bench_display_iface_init))

@@ -259,6 +259,8 @@ test_display_iface_init (NebrillDeviceDisplaySyncIface *iface)
   iface->set_backlight_power = test_display_set_backlight_power;
 }
 
+GType test_display_get_type (void);
+
 G_DEFINE_TYPE_WITH_CODE (TestDisplay, test_display, G_TYPE_OBJECT,
                          G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_DEVICE_DISPLAY_SYNC, test_display_iface_init))
 

@@ -137,6 +137,7 @@ class Test:
         tname = "Test" + T
         tp = "test_" + g.sync_prefix(iface, sync)[8:]
         c("typedef GObject %s;\ntypedef GObjectClass %sClass;\n" % (tname, tname))
+        c("GType %s_get_type (void);" % tp)
         c("static void %s_iface_init (%sIface *iface);\n" % (tp, T))
         c("G_DEFINE_TYPE_WITH_CODE (%s, %s, G_TYPE_OBJECT," % (tname, tp))
         c("                         G_IMPLEMENT_INTERFACE (%s_get_type (), %s_iface_init))\n"
