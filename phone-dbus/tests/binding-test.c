@@ -362,6 +362,89 @@ test_registration (void)
   g_object_unref (display);
 }
 
+/* A display whose GetBrightness completes only when the test says so. */
+typedef GObject SlowDisplay;
+typedef GObjectClass SlowDisplayClass;
+static GTask *slow_pending;
+static volatile gint slow_started;
+
+static void
+slow_get_brightness (NebrillDeviceDisplay *self, GAsyncReadyCallback callback, gpointer user_data)
+{
+  slow_pending = g_task_new (self, NULL, callback, user_data);
+  g_atomic_int_inc (&slow_started);
+}
+
+static gint
+slow_get_brightness_finish (NebrillDeviceDisplay *self, GAsyncResult *res, GError **error)
+{
+  (void) self;
+  return (gint) g_task_propagate_int (G_TASK (res), error);
+}
+
+static void
+slow_display_iface_init (NebrillDeviceDisplayIface *iface)
+{
+  iface->get_brightness = slow_get_brightness;
+  iface->get_brightness_finish = slow_get_brightness_finish;
+}
+
+GType slow_display_get_type (void);
+
+G_DEFINE_TYPE_WITH_CODE (SlowDisplay, slow_display, G_TYPE_OBJECT,
+                         G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_DEVICE_DISPLAY, slow_display_iface_init))
+
+static void
+slow_display_class_init (SlowDisplayClass *klass)
+{
+  (void) klass;
+}
+
+static void
+slow_display_init (SlowDisplay *self)
+{
+  (void) self;
+}
+
+static GVariant *slow_reply;
+
+static void
+slow_replied (GObject *source, GAsyncResult *res, gpointer user_data)
+{
+  GError *error = NULL;
+
+  (void) user_data;
+  slow_reply = g_dbus_connection_call_finish (G_DBUS_CONNECTION (source), res, &error);
+  g_assert_no_error (error);
+}
+
+/* A call in progress when the registration goes still gets its reply. */
+static void
+test_call_outlives_registration (void)
+{
+  GObject *display = g_object_new (slow_display_get_type (), NULL);
+  guint id = rt_serve (nebrill_device_display_register_object, display, "/display/slow");
+  volatile gint replied = 0;
+
+  g_dbus_connection_call (rt_client (), g_dbus_connection_get_unique_name (rt_server ()),
+                          "/display/slow", "org.nebrill.Device.Display", "GetBrightness", NULL,
+                          G_VARIANT_TYPE ("(i)"), G_DBUS_CALL_FLAGS_NONE, 5000, NULL, slow_replied,
+                          NULL);
+  rt_wait_count (&slow_started, 1);
+  rt_unserve (id);
+  g_task_return_int (slow_pending, 70);
+  g_clear_object (&slow_pending);
+  while (slow_reply == NULL)
+    {
+      g_main_context_iteration (NULL, TRUE);
+      replied++;
+      g_assert_cmpint (replied, <, 1000);
+    }
+  g_assert_cmpint (g_variant_get_int32 (g_variant_get_child_value (slow_reply, 0)), ==, 70);
+  g_variant_unref (slow_reply);
+  g_object_unref (display);
+}
+
 /* A peer that answers with the wrong shape, and signals the proxy does not
  * know or carries strings no enumeration member has. */
 static volatile gint actions_seen;
@@ -460,5 +543,6 @@ main (int argc, char **argv)
   g_test_add_func ("/binding/type-data", test_type_data);
   g_test_add_func ("/binding/registration", test_registration);
   g_test_add_func ("/binding/odd-replies", test_odd_replies);
+  g_test_add_func ("/binding/call-outlives-registration", test_call_outlives_registration);
   return g_test_run ();
 }
