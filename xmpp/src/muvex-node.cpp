@@ -4,6 +4,11 @@
 #include "muvex-internal.h"
 
 #include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #define BUILD_CHECK(expr) G_STMT_START { \
     if (G_LIKELY (expr)) { } else \
@@ -257,22 +262,27 @@ muvex_node_new (const gchar *name, const gchar *ns)
 void
 muvex_node_free (MuvexNode *node)
 {
-  if (node == NULL)
-    return;
+  /* Iterative, so that a deeply nested tree cannot exhaust the stack: the
+   * children of each freed node join a list of nodes still to free. */
+  GSList *pending = node != NULL ? g_slist_prepend (NULL, node) : NULL;
 
-  g_free (node->name);
-  g_free (node->content);
-  g_free (node->language);
+  while (pending != NULL)
+    {
+      MuvexNode *n = static_cast<MuvexNode *> (pending->data);
+      pending = g_slist_delete_link (pending, pending);
 
-  for (GSList *l = node->attributes; l != NULL; l = l->next)
-    attribute_free (static_cast<MuvexNodeAttribute *> (l->data));
-  g_slist_free (node->attributes);
+      g_free (n->name);
+      g_free (n->content);
+      g_free (n->language);
 
-  for (GSList *l = node->children; l != NULL; l = l->next)
-    muvex_node_free (static_cast<MuvexNode *> (l->data));
-  g_slist_free (node->children);
+      for (GSList *l = n->attributes; l != NULL; l = l->next)
+        attribute_free (static_cast<MuvexNodeAttribute *> (l->data));
+      g_slist_free (n->attributes);
 
-  g_slice_free (MuvexNode, node);
+      pending = g_slist_concat (n->children, pending);
+
+      g_slice_free (MuvexNode, n);
+    }
 }
 
 MuvexNode *
@@ -323,14 +333,10 @@ muvex_node_get_attribute (MuvexNode *node, const gchar *key)
   return muvex_node_get_attribute_ns (node, key, NULL);
 }
 
-void
-muvex_node_set_attribute_n_ns (MuvexNode *node, const gchar *key,
-    const gchar *value, gsize value_size, const gchar *ns)
+MuvexNodeAttribute *
+_muvex_node_attribute_new (const gchar *key, const gchar *value,
+    gsize value_size, const gchar *ns)
 {
-  g_return_if_fail (node != NULL);
-  g_return_if_fail (key != NULL);
-  g_assert (value != NULL);
-
   MuvexNodeAttribute *a = g_slice_new0 (MuvexNodeAttribute);
   a->key = strdup_validated (key);
   a->value = strndup_validated (value, value_size);
@@ -339,6 +345,96 @@ muvex_node_set_attribute_n_ns (MuvexNode *node, const gchar *key,
     a->ns = g_quark_from_string (ns);
   if (ns != NULL && *ns != '\0')
     a->prefix = g_strdup (ns_prefix_for_quark (a->ns));
+  return a;
+}
+
+void
+_muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
+    gsize n_attrs)
+{
+  /* The same replacement rule as muvex_node_set_attribute_n_ns applied to
+   * each record in turn, with the live attributes indexed by key and by
+   * key and namespace so that an element with many attributes is built in
+   * n log n rather than n squared. */
+  std::vector<MuvexNodeAttribute *> all;
+  for (GSList *l = node->attributes; l != NULL; l = l->next)
+    all.push_back (static_cast<MuvexNodeAttribute *> (l->data));
+  g_slist_free (node->attributes);
+  node->attributes = NULL;
+  all.insert (all.end (), attrs, attrs + n_attrs);
+
+  std::unordered_map<std::string, std::set<gsize>> by_key;
+  std::map<std::pair<std::string, GQuark>, std::set<gsize>> by_key_ns;
+
+  for (gsize i = 0; i < all.size (); i++)
+    {
+      MuvexNodeAttribute *a = all[i];
+      std::set<gsize> *matches = NULL;
+      if (a->ns != 0)
+        {
+          auto it = by_key_ns.find ({ a->key, a->ns });
+          if (it != by_key_ns.end ())
+            matches = &it->second;
+        }
+      else
+        {
+          auto it = by_key.find (a->key);
+          if (it != by_key.end ())
+            matches = &it->second;
+        }
+
+      if (matches != NULL && !matches->empty ())
+        {
+          gsize old = *matches->begin ();
+          MuvexNodeAttribute *o = all[old];
+          by_key[o->key].erase (old);
+          by_key_ns[{ o->key, o->ns }].erase (old);
+          attribute_free (o);
+          all[old] = NULL;
+        }
+
+      by_key[a->key].insert (i);
+      by_key_ns[{ a->key, a->ns }].insert (i);
+    }
+
+  for (gsize i = all.size (); i > 0; i--)
+    if (all[i - 1] != NULL)
+      node->attributes = g_slist_prepend (node->attributes, all[i - 1]);
+}
+
+MuvexNode *
+_muvex_node_append_child (MuvexNode *node, GSList **last, const gchar *name,
+    const gchar *ns)
+{
+  MuvexNode *child = new_node (name,
+      ns != NULL ? g_quark_from_string (ns) : node->ns);
+  if (child == NULL)
+    return NULL;
+
+  if (*last == NULL && node->children != NULL)
+    *last = g_slist_last (node->children);
+
+  GSList *link = g_slist_alloc ();
+  link->data = child;
+  link->next = NULL;
+  if (*last != NULL)
+    (*last)->next = link;
+  else
+    node->children = link;
+  *last = link;
+  return child;
+}
+
+void
+muvex_node_set_attribute_n_ns (MuvexNode *node, const gchar *key,
+    const gchar *value, gsize value_size, const gchar *ns)
+{
+  g_return_if_fail (node != NULL);
+  g_return_if_fail (key != NULL);
+  g_assert (value != NULL);
+
+  MuvexNodeAttribute *a = _muvex_node_attribute_new (key, value, value_size,
+      ns);
 
   for (GSList *l = node->attributes; l != NULL; l = l->next)
     {

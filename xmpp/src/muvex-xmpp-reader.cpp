@@ -12,6 +12,16 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <cstring>
+#include <vector>
+
+namespace {
+
+/* Elements a stanza may nest, the stanza's own element counting as one. */
+constexpr guint MAX_STANZA_DEPTH = 1000;
+/* Bytes of element names, attribute names and values and text per stanza. */
+constexpr gsize MAX_STANZA_SIZE = 10 * 1024 * 1024;
+
+} // namespace
 
 struct _MuvexXmppReaderPrivate {
   xmlParserCtxtPtr parser;
@@ -24,6 +34,11 @@ struct _MuvexXmppReaderPrivate {
    * long text arriving in many small pieces is not copied over and over. */
   GString *text;
   GQueue *texts;
+  /* The last child link of the current element and, parallel to nodes, of
+   * its ancestors, so that appending a child takes constant time. */
+  GSList *last_child;
+  GQueue *last_children;
+  gsize stanza_size;
   gchar *to;
   gchar *from;
   gchar *version;
@@ -81,6 +96,27 @@ refuse_declaration (MuvexXmppReader *self, const gchar *what)
       "%s not allowed in an XMPP stream", what));
   if (self->priv->parser != NULL)
     xmlStopParser (self->priv->parser);
+}
+
+/* Counts @bytes against the stanza's size; FALSE (with the stream ended)
+ * when that takes it past the limit. */
+gboolean
+account_stanza_bytes (MuvexXmppReader *self, gsize bytes)
+{
+  MuvexXmppReaderPrivate *priv = self->priv;
+
+  if (priv->error != NULL)
+    return FALSE;
+  priv->stanza_size += bytes;
+  if (priv->stanza_size <= MAX_STANZA_SIZE)
+    return TRUE;
+
+  record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR,
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
+      "Stanza larger than %" G_GSIZE_FORMAT " bytes", MAX_STANZA_SIZE));
+  if (priv->parser != NULL)
+    xmlStopParser (priv->parser);
+  return FALSE;
 }
 
 void
@@ -190,6 +226,36 @@ start_element_ns (void *user_data, const xmlChar *localname,
       return;
     }
 
+  if (priv->error != NULL)
+    {
+      g_free (ns);
+      return;
+    }
+
+  guint stanza_level = priv->stream_mode ? 1 : 0;
+  if (priv->depth - stanza_level >= MAX_STANZA_DEPTH)
+    {
+      record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR,
+          MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
+          "Stanza nested deeper than %u elements", MAX_STANZA_DEPTH));
+      if (priv->parser != NULL)
+        xmlStopParser (priv->parser);
+      g_free (ns);
+      return;
+    }
+
+  if (priv->stanza == NULL)
+    priv->stanza_size = 0;
+  gsize bytes = strlen (name);
+  for (int i = 0; i < nb_attributes * 5; i += 5)
+    bytes += strlen (reinterpret_cast<const gchar *> (attributes[i]))
+        + (attributes[i + 4] - attributes[i + 3]);
+  if (!account_stanza_bytes (self, bytes))
+    {
+      g_free (ns);
+      return;
+    }
+
   if (priv->stanza == NULL)
     {
       priv->stanza = muvex_stanza_new (name,
@@ -200,16 +266,20 @@ start_element_ns (void *user_data, const xmlChar *localname,
     {
       g_queue_push_head (priv->nodes, priv->node);
       g_queue_push_head (priv->texts, priv->text);
-      priv->node = muvex_node_add_child_ns (priv->node, name, ns);
+      priv->node = _muvex_node_append_child (priv->node, &priv->last_child,
+          name, ns);
+      g_queue_push_head (priv->last_children, priv->last_child);
     }
   priv->text = g_string_new (NULL);
+  priv->last_child = NULL;
 
+  std::vector<MuvexNodeAttribute *> attrs;
+  attrs.reserve (nb_attributes);
   for (int i = 0; i < nb_attributes * 5; i += 5)
     {
       const gchar *aname = reinterpret_cast<const gchar *> (attributes[i]);
       const gchar *aprefix =
           reinterpret_cast<const gchar *> (attributes[i + 1]);
-      const gchar *auri = reinterpret_cast<const gchar *> (attributes[i + 2]);
       const gchar *start = reinterpret_cast<const gchar *> (attributes[i + 3]);
       const gchar *end = reinterpret_cast<const gchar *> (attributes[i + 4]);
       gsize len = end - start;
@@ -221,18 +291,19 @@ start_element_ns (void *user_data, const xmlChar *localname,
       else if (aprefix != NULL)
         {
           gchar *attr_ns = strip_ns (attributes[i + 2]);
-          (void) auri;
           muvex_node_attribute_ns_set_prefix (g_quark_from_string (attr_ns),
               aprefix);
-          muvex_node_set_attribute_n_ns (priv->node, aname, start, len,
-              attr_ns);
+          attrs.push_back (_muvex_node_attribute_new (aname, start, len,
+              attr_ns));
           g_free (attr_ns);
         }
       else
         {
-          muvex_node_set_attribute_n (priv->node, aname, start, len);
+          attrs.push_back (_muvex_node_attribute_new (aname, start, len,
+              NULL));
         }
     }
+  _muvex_node_add_attributes (priv->node, attrs.data (), attrs.size ());
 
   priv->depth++;
   g_free (ns);
@@ -250,7 +321,7 @@ end_element_ns (void *user_data, const xmlChar *localname,
   MuvexXmppReaderPrivate *priv = self->priv;
   guint stanza_level = priv->stream_mode ? 1 : 0;
 
-  if (priv->depth == 0)
+  if (priv->depth == 0 || priv->error != NULL)
     return;
   priv->depth--;
 
@@ -278,6 +349,8 @@ end_element_ns (void *user_data, const xmlChar *localname,
     {
       priv->node = static_cast<MuvexNode *> (g_queue_pop_head (priv->nodes));
       priv->text = static_cast<GString *> (g_queue_pop_head (priv->texts));
+      priv->last_child = static_cast<GSList *> (
+          g_queue_pop_head (priv->last_children));
     }
 }
 
@@ -286,7 +359,7 @@ characters_cb (void *user_data, const xmlChar *ch, int len)
 {
   MuvexXmppReader *self = static_cast<MuvexXmppReader *> (user_data);
 
-  if (self->priv->node != NULL)
+  if (self->priv->node != NULL && account_stanza_bytes (self, len))
     g_string_append_len (self->priv->text,
         reinterpret_cast<const gchar *> (ch), len);
 }
@@ -358,6 +431,9 @@ clear_parser_state (MuvexXmppReader *self)
 
   g_clear_object (&priv->stanza);
   g_queue_clear (priv->nodes);
+  g_queue_clear (priv->last_children);
+  priv->last_child = NULL;
+  priv->stanza_size = 0;
   while (!g_queue_is_empty (priv->texts))
     g_string_free (static_cast<GString *> (g_queue_pop_head (priv->texts)),
         TRUE);
@@ -401,6 +477,7 @@ muvex_xmpp_reader_init (MuvexXmppReader *self)
       muvex_xmpp_reader_get_instance_private (self));
   self->priv->nodes = g_queue_new ();
   self->priv->texts = g_queue_new ();
+  self->priv->last_children = g_queue_new ();
   self->priv->stanzas = g_queue_new ();
   self->priv->stream_mode = TRUE;
   self->priv->default_namespace = g_strdup ("");
@@ -495,6 +572,7 @@ muvex_xmpp_reader_finalize (GObject *object)
   g_queue_free (priv->stanzas);
   g_queue_free (priv->nodes);
   g_queue_free (priv->texts);
+  g_queue_free (priv->last_children);
   g_clear_error (&priv->error);
   g_free (priv->default_namespace);
 

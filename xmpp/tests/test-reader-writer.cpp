@@ -196,6 +196,18 @@ TEST_P (ReaderErrorTest, Refused)
   g_object_unref (reader);
 }
 
+std::string
+nested (size_t depth)
+{
+  std::string open, close;
+  for (size_t i = 0; i < depth; i++)
+    {
+      open += "<a>";
+      close += "</a>";
+    }
+  return open + close;
+}
+
 const std::string entity_bomb =
     "<?xml version='1.0'?><!DOCTYPE lolz [<!ENTITY lol 'lol'>"
     "<!ENTITY lol2 '&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;'>]>"
@@ -220,7 +232,14 @@ INSTANTIATE_TEST_SUITE_P (Inputs, ReaderErrorTest, ::testing::Values (
       "'file:///etc/passwd'>]>" + header + "<message>&x;</message>",
       MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "not allowed" },
     BadInput { "undeclared entity", header + "<message>&x;</message>",
-      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" }),
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" },
+    BadInput { "very deep nesting", header + nested (400000),
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "deeper than 1000" },
+    BadInput { "one level too deep", header + nested (1001),
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "deeper than 1000" },
+    BadInput { "stanza too large", header + "<message><body>"
+      + std::string (11 * 1024 * 1024, 'x') + "</body></message>",
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "larger than" }),
     [] (const ::testing::TestParamInfo<BadInput> &info) {
       std::string n = info.param.name;
       for (auto &ch : n)
@@ -228,6 +247,64 @@ INSTANTIATE_TEST_SUITE_P (Inputs, ReaderErrorTest, ::testing::Values (
           ch = '_';
       return n;
     });
+
+TEST_F (ReaderTest, NestingUpToTheLimit)
+{
+  push (reader, header + nested (1000));
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  size_t depth = 0;
+  for (MuvexNode *n = muvex_stanza_get_top_node (s); n != nullptr;
+       n = muvex_node_get_first_child (n))
+    depth++;
+  EXPECT_EQ (1000u, depth);
+  g_object_unref (s);
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_OPENED,
+      muvex_xmpp_reader_get_state (reader));
+}
+
+TEST_F (ReaderTest, ManyAttributesAndChildrenKeepTheirOrder)
+{
+  const int n = 30000, kids = 100000;
+  std::string xml = header + "<iq xmlns:p='urn:test:many'";
+  for (int i = 0; i < n; i++)
+    xml += " a" + std::to_string (i) + "='" + std::to_string (i) + "'";
+  /* A plain attribute replaces an earlier one with the same name in any
+   * namespace, as setting it would. */
+  xml += " p:dup='1' dup='2'>";
+  for (int i = 0; i < kids; i++)
+    xml += "<c n='" + std::to_string (i) + "'/>";
+  xml += "</iq>";
+  push (reader, xml);
+
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  MuvexNode *top = muvex_stanza_get_top_node (s);
+  int i = 0;
+  for (GSList *l = top->attributes; l != nullptr; l = l->next, i++)
+    {
+      auto *a = static_cast<MuvexNodeAttribute *> (l->data);
+      if (i < n)
+        {
+          ASSERT_EQ ("a" + std::to_string (i), a->key);
+          ASSERT_EQ (std::to_string (i), a->value);
+        }
+      else
+        {
+          EXPECT_STREQ ("dup", a->key);
+          EXPECT_STREQ ("2", a->value);
+          EXPECT_EQ (0u, a->ns);
+        }
+    }
+  EXPECT_EQ (n + 1, i);
+
+  i = 0;
+  for (GSList *l = top->children; l != nullptr; l = l->next, i++)
+    ASSERT_STREQ (std::to_string (i).c_str (), muvex_node_get_attribute (
+        static_cast<MuvexNode *> (l->data), "n"));
+  EXPECT_EQ (kids, i);
+  g_object_unref (s);
+}
 
 TEST_F (ReaderTest, StanzaBeforeErrorIsDeliveredFirst)
 {
