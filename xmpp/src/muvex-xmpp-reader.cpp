@@ -258,9 +258,10 @@ start_element_ns (void *user_data, const xmlChar *localname,
 
   if (priv->stanza == NULL)
     {
-      priv->stanza = muvex_stanza_new (name,
+      priv->node = _muvex_node_new_from_peer (name,
           ns != NULL ? ns : priv->default_namespace);
-      priv->node = muvex_stanza_get_top_node (priv->stanza);
+      priv->stanza = MUVEX_STANZA (g_object_new (MUVEX_TYPE_STANZA,
+          "top-node", priv->node, NULL));
     }
   else
     {
@@ -291,10 +292,8 @@ start_element_ns (void *user_data, const xmlChar *localname,
       else if (aprefix != NULL)
         {
           gchar *attr_ns = strip_ns (attributes[i + 2]);
-          muvex_node_attribute_ns_set_prefix (g_quark_from_string (attr_ns),
-              aprefix);
-          attrs.push_back (_muvex_node_attribute_new (aname, start, len,
-              attr_ns));
+          attrs.push_back (_muvex_node_attribute_new_from_peer (aname, start,
+              len, attr_ns, aprefix));
           g_free (attr_ns);
         }
       else

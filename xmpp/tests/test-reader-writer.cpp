@@ -1,6 +1,8 @@
 // The XML stream reader and writer.
 #include "test-common.h"
 
+#include "muvex-internal.h"
+
 #include <cstring>
 
 namespace {
@@ -145,6 +147,9 @@ TEST_F (ReaderTest, LongTextInSmallReads)
 
 TEST_F (ReaderTest, PrefixedAttributesAndLanguage)
 {
+  /* The prefix a peer uses is registered for namespaces this process
+   * knows already. */
+  g_quark_from_static_string ("urn:test:reader-ns");
   push (reader, header + "<iq xmlns:ga='urn:test:reader-ns' ga:flag='true' "
       "xml:lang='fr'><q xmlns=' urn:test:padded '/></iq>");
   MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
@@ -161,6 +166,64 @@ TEST_F (ReaderTest, PrefixedAttributesAndLanguage)
   EXPECT_EQ ("<iq ga:flag=\"true\" xml:lang=\"fr\" "
       "xmlns:ga=\"urn:test:reader-ns\"><q xmlns=\"urn:test:padded\"/></iq>",
       node_xml (top));
+  g_object_unref (s);
+}
+
+TEST_F (ReaderTest, PeerNamespacesAreForgottenWithTheirNodes)
+{
+  gsize before = _muvex_node_peer_namespace_count ();
+  push (reader, header);
+  for (int i = 0; i < 2000; i++)
+    {
+      std::string n = std::to_string (i);
+      push (reader, "<iq><q xmlns='urn:test:unique:" + n + "' xmlns:p='urn:"
+          "test:unique-attr:" + n + "' p:a='" + n + "'/></iq>");
+      MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+      ASSERT_NE (nullptr, s);
+      MuvexNode *q = muvex_node_get_first_child (
+          muvex_stanza_get_top_node (s));
+      ASSERT_STREQ (("urn:test:unique:" + n).c_str (), muvex_node_get_ns (q));
+      ASSERT_STREQ (n.c_str (), muvex_node_get_attribute_ns (q, "a",
+          ("urn:test:unique-attr:" + n).c_str ()));
+      g_object_unref (s);
+    }
+  EXPECT_EQ (before, _muvex_node_peer_namespace_count ());
+  EXPECT_EQ (0u, g_quark_try_string ("urn:test:unique:1999"));
+  EXPECT_EQ (0u, g_quark_try_string ("urn:test:unique-attr:1999"));
+  EXPECT_EQ (nullptr, muvex_node_attribute_ns_get_prefix_from_quark (0));
+}
+
+TEST_F (ReaderTest, PeerNamespaceMatchesOneNamedLater)
+{
+  push (reader, header + "<iq><q xmlns='urn:test:late' "
+      "xmlns:l='urn:test:late-attr' l:a='v'/></iq>");
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  MuvexNode *top = muvex_stanza_get_top_node (s);
+  EXPECT_TRUE (muvex_stanza_has_type (s, MUVEX_STANZA_TYPE_IQ));
+
+  /* Now the application names the same namespaces itself. */
+  MuvexNodeTree *pattern = muvex_node_tree_new ("iq", "jabber:client",
+      '(', "q", ':', "urn:test:late", ')', 0);
+  MuvexNode *child = muvex_node_get_child_ns (top, "q", "urn:test:late");
+  ASSERT_NE (nullptr, child);
+  EXPECT_TRUE (muvex_node_has_ns (child, "urn:test:late"));
+  EXPECT_TRUE (muvex_node_matches (child, "q", "urn:test:late"));
+  EXPECT_TRUE (muvex_node_is_superset (top,
+      muvex_node_tree_get_top_node (pattern)));
+  MuvexNode *copy = _muvex_node_copy (top);
+  EXPECT_TRUE (muvex_node_equal (copy, top));
+  muvex_node_free (copy);
+
+  muvex_node_set_attribute_ns (child, "b", "w", "urn:test:late-attr");
+  EXPECT_STREQ ("v", muvex_node_get_attribute_ns (child, "a",
+      "urn:test:late-attr"));
+  std::string generated = muvex_node_attribute_ns_get_prefix_from_urn (
+      "urn:test:late-attr");
+  EXPECT_EQ ("<iq><q l:a=\"v\" " + generated + ":b=\"w\" xmlns:" + generated
+      + "=\"urn:test:late-attr\" xmlns:l=\"urn:test:late-attr\" "
+      "xmlns=\"urn:test:late\"/></iq>", node_xml (top));
+  g_object_unref (pattern);
   g_object_unref (s);
 }
 
