@@ -171,6 +171,10 @@ int Document::LineStart(int line) const {
 
 // The position before the line's end-of-line bytes.
 int Document::LineEnd(int line) const {
+  // Before the first line there is only the empty text at position 0, as
+  // LineStart has it.
+  if (line < 0)
+    return 0;
   if (line >= LinesTotal() - 1)
     return LineStart(line + 1);
   int position = LineStart(line + 1);
@@ -502,6 +506,9 @@ bool Document::InsertString(int position, const char *s, int insertLength) {
   if (insertLength <= 0)
     return false;
   if (position < 0 || position > Length())
+    return false;
+  // The length must stay a position the storage can hold.
+  if (insertLength > SplitVector<char>::MaxLength - Length())
     return false;
   CheckReadOnly();
   if (modificationDepth != 0)
