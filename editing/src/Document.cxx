@@ -176,7 +176,7 @@ int Document::LineEnd(int line) const {
   if (line < 0)
     return 0;
   if (line >= LinesTotal() - 1)
-    return LineStart(line + 1);
+    return Length();
   int position = LineStart(line + 1);
   if ((position > 1) && (CharAt(position - 1) == '\n') && (CharAt(position - 2) == '\r'))
     return position - 2;
