@@ -13,6 +13,8 @@
 #include <regex.h>
 #include <string>
 #include <sys/time.h>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <libiberty.h>
 #include <dlfcn.h>
@@ -289,6 +291,28 @@ void
 raise_system_error (const char *text)
 {
   raise_system_error_code (ERR_GENERIC, text);
+}
+
+void
+file_require_regular (int fd, const char *name)
+{
+  struct stat st;
+  if (fstat (fd, &st) < 0)
+    {
+      int saved = errno;
+      close (fd);
+      errno = saved;
+      raise_system_error (name);
+    }
+  if (S_ISREG (st.st_mode))
+    return;
+  close (fd);
+  if (S_ISDIR (st.st_mode))
+    {
+      errno = EISDIR;
+      raise_system_error (name);
+    }
+  raise_error ("\"%s\" is not a regular file.", name);
 }
 
 void
@@ -685,22 +709,29 @@ internal_problem_settings_install (struct cmd_list_element **maint_set_list,
 			  format_to_new_string ("maintenance show %s ",
 						problem->name),
 			  0, maint_show_list);
+      /* The settings keep copies of their texts.  */
+      char *quit_set = format_to_new_string
+	("Set whether KEZ should quit when an %s is detected", problem->name);
+      char *quit_show = format_to_new_string
+	("Show whether KEZ will quit when an %s is detected", problem->name);
       install_setshow_enum_cmd
 	("quit", COMMAND_MAINTENANCE, internal_problem_modes,
-	 &problem->should_quit,
-	 format_to_new_string ("Set whether KEZ should quit when an %s is "
-			       "detected", problem->name),
-	 format_to_new_string ("Show whether KEZ will quit when an %s is "
-			       "detected", problem->name),
+	 &problem->should_quit, quit_set, quit_show,
 	 nullptr, nullptr, nullptr, set_list, show_list);
+      mem_free (quit_set);
+      mem_free (quit_show);
+      char *core_set = format_to_new_string
+	("Set whether KEZ should create a core file of KEZ when %s is "
+	 "detected", problem->name);
+      char *core_show = format_to_new_string
+	("Show whether KEZ will create a core file of KEZ when %s is "
+	 "detected", problem->name);
       install_setshow_enum_cmd
 	("corefile", COMMAND_MAINTENANCE, internal_problem_modes,
-	 &problem->should_dump_core,
-	 format_to_new_string ("Set whether KEZ should create a core file of "
-			       "KEZ when %s is detected", problem->name),
-	 format_to_new_string ("Show whether KEZ will create a core file of "
-			       "KEZ when %s is detected", problem->name),
+	 &problem->should_dump_core, core_set, core_show,
 	 nullptr, nullptr, nullptr, set_list, show_list);
+      mem_free (core_set);
+      mem_free (core_show);
     }
 }
 
