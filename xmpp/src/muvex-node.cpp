@@ -492,6 +492,10 @@ MuvexNodeAttribute *
 _muvex_node_attribute_new_from_peer (const gchar *key, const gchar *value,
     gsize value_size, const gchar *ns, const gchar *prefix)
 {
+  /* A prefix the peer never declared names no namespace.  */
+  if (ns == NULL)
+    return _muvex_node_attribute_new (key, value, value_size, NULL);
+
   GQuark q = peer_ns_for_uri (ns, FALSE);
   if (q != 0 && !is_peer_ns (q))
     {

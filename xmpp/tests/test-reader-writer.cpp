@@ -193,6 +193,17 @@ TEST_F (ReaderTest, PeerNamespacesAreForgottenWithTheirNodes)
   EXPECT_EQ (nullptr, muvex_node_attribute_ns_get_prefix_from_quark (0));
 }
 
+TEST_F (ReaderTest, AttributeWithUndeclaredPrefixHasNoNamespace)
+{
+  push (reader, header + "<iq><q u:x='1'/></iq>");
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  MuvexNode *q = muvex_node_get_first_child (muvex_stanza_get_top_node (s));
+  ASSERT_NE (nullptr, q);
+  EXPECT_STREQ ("1", muvex_node_get_attribute (q, "x"));
+  g_object_unref (s);
+}
+
 TEST_F (ReaderTest, PeerNamespaceMatchesOneNamedLater)
 {
   push (reader, header + "<iq><q xmlns='urn:test:late' "
