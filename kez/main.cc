@@ -437,8 +437,6 @@ run_cmdargs (std::vector<cmdarg> &items, enum cmdarg_kind file_kind,
     }
 }
 
-/* The start-up proper; leaves only through the command loop or an
-   exit.  */
 /* The standard streams made at start-up, released when the process exits
    so that a leak check of a whole run is clean.  A stream that is still
    one of the standard ones then is unset first.  */
@@ -463,6 +461,8 @@ standard_streams_release (void)
     }
 }
 
+/* The start-up proper; leaves only through the command loop or an
+   exit.  */
 static int
 startup_sequence (void *data)
 {
