@@ -4,6 +4,14 @@
 // forbids them, and a peer could otherwise make the parser expand text
 // without bound or read local files.  Only the predefined entities and
 // character references are ever substituted.
+//
+// A stanza nested deeper than MAX_STANZA_DEPTH elements, or holding more
+// than MAX_STANZA_SIZE bytes of names, attribute values and text, ends the
+// stream with a parse error, so that a peer cannot make the reader build
+// an unbounded tree.  So does a tag with more than MAX_TAG_ATTRIBUTES
+// attributes and namespace declarations: the parser compares each of a
+// tag's attributes with all earlier ones, so the tags are counted before
+// it sees them.
 #include "muvex/muvex-xmpp-reader.h"
 #include "muvex/muvex-enumtypes.h"
 #include "muvex/muvex-utils.h"
@@ -20,6 +28,16 @@ namespace {
 constexpr guint MAX_STANZA_DEPTH = 1000;
 /* Bytes of element names, attribute names and values and text per stanza. */
 constexpr gsize MAX_STANZA_SIZE = 10 * 1024 * 1024;
+/* Attributes and namespace declarations of one tag. */
+constexpr guint MAX_TAG_ATTRIBUTES = 1000;
+
+/* Where the scan that counts a tag's attributes stands. */
+enum TagScan {
+  SCAN_TEXT,
+  SCAN_TAG,
+  SCAN_QUOTE,
+  SCAN_CDATA,
+};
 
 } // namespace
 
@@ -39,6 +57,11 @@ struct _MuvexXmppReaderPrivate {
   GSList *last_child;
   GQueue *last_children;
   gsize stanza_size;
+  /* The attribute count of the tag being pushed (see count_attributes). */
+  TagScan scan;
+  gchar scan_quote;
+  gint scan_match;
+  guint scan_attributes;
   gchar *to;
   gchar *from;
   gchar *version;
@@ -117,6 +140,71 @@ account_stanza_bytes (MuvexXmppReader *self, gsize bytes)
   if (priv->parser != NULL)
     xmlStopParser (priv->parser);
   return FALSE;
+}
+
+/* Follows the pushed bytes far enough to count the attributes of each
+ * tag: an attribute or namespace declaration is an "=" inside a tag and
+ * outside quotes; CDATA sections are skipped.  Returns how many of the
+ * bytes may go to the parser: all of them, or those before the "=" that
+ * takes a tag past MAX_TAG_ATTRIBUTES. */
+gsize
+count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
+    gsize length)
+{
+  static const char cdata_open[] = "![CDATA[";
+
+  for (gsize i = 0; i < length; i++)
+    {
+      guint8 c = data[i];
+      switch (priv->scan)
+        {
+        case SCAN_TEXT:
+          if (c == '<')
+            {
+              priv->scan = SCAN_TAG;
+              priv->scan_attributes = 0;
+              priv->scan_match = 0;
+            }
+          break;
+        case SCAN_TAG:
+          if (priv->scan_match >= 0)
+            {
+              if (c == (guint8) cdata_open[priv->scan_match])
+                {
+                  if (cdata_open[++priv->scan_match] == '\0')
+                    {
+                      priv->scan = SCAN_CDATA;
+                      priv->scan_match = 0;
+                    }
+                  break;
+                }
+              priv->scan_match = -1;
+            }
+          if (c == '"' || c == '\'')
+            {
+              priv->scan_quote = c;
+              priv->scan = SCAN_QUOTE;
+            }
+          else if (c == '>')
+            priv->scan = SCAN_TEXT;
+          else if (c == '=' && ++priv->scan_attributes > MAX_TAG_ATTRIBUTES)
+            return i;
+          break;
+        case SCAN_QUOTE:
+          if (c == (guint8) priv->scan_quote)
+            priv->scan = SCAN_TAG;
+          break;
+        case SCAN_CDATA:
+          if (c == ']')
+            priv->scan_match = MIN (priv->scan_match + 1, 2);
+          else if (c == '>' && priv->scan_match == 2)
+            priv->scan = SCAN_TEXT;
+          else
+            priv->scan_match = 0;
+          break;
+        }
+    }
+  return length;
 }
 
 void
@@ -433,6 +521,8 @@ clear_parser_state (MuvexXmppReader *self)
   g_queue_clear (priv->last_children);
   priv->last_child = NULL;
   priv->stanza_size = 0;
+  priv->scan = SCAN_TEXT;
+  priv->scan_attributes = 0;
   while (!g_queue_is_empty (priv->texts))
     g_string_free (static_cast<GString *> (g_queue_pop_head (priv->texts)),
         TRUE);
@@ -663,6 +753,10 @@ muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data,
   /* After a failure the parser has stopped; nothing more is parsed. */
   if (priv->error == NULL)
     {
+      gsize allowed = count_attributes (priv, data, length);
+      gboolean too_many = allowed < length;
+      length = allowed;
+
       /* The parser takes an int length: feed very large buffers in parts. */
       while (length > 0 && priv->error == NULL)
         {
@@ -672,6 +766,14 @@ muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data,
               reinterpret_cast<const char *> (data), chunk, 0);
           data += chunk;
           length -= chunk;
+        }
+
+      if (too_many)
+        {
+          record_error (reader, g_error_new (MUVEX_XMPP_READER_ERROR,
+              MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
+              "Tag with more than %u attributes", MAX_TAG_ATTRIBUTES));
+          xmlStopParser (priv->parser);
         }
     }
 

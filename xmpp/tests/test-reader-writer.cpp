@@ -282,6 +282,15 @@ nested (size_t depth)
   return open + close;
 }
 
+std::string
+many_attributes (int n)
+{
+  std::string tag = "<presence";
+  for (int i = 0; i < n; i++)
+    tag += " a" + std::to_string (i) + "=''";
+  return tag + "/>";
+}
+
 const std::string entity_bomb =
     "<?xml version='1.0'?><!DOCTYPE lolz [<!ENTITY lol 'lol'>"
     "<!ENTITY lol2 '&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;'>]>"
@@ -311,6 +320,10 @@ INSTANTIATE_TEST_SUITE_P (Inputs, ReaderErrorTest, ::testing::Values (
       MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "deeper than 1000" },
     BadInput { "one level too deep", header + nested (1001),
       MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "deeper than 1000" },
+    BadInput { "100,000 attributes", header + many_attributes (100000),
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "more than 1000 attributes" },
+    BadInput { "one attribute too many", header + many_attributes (1001),
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "more than 1000 attributes" },
     BadInput { "stanza too large", header + "<message><body>"
       + std::string (11 * 1024 * 1024, 'x') + "</body></message>",
       MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "larger than" }),
@@ -339,13 +352,14 @@ TEST_F (ReaderTest, NestingUpToTheLimit)
 
 TEST_F (ReaderTest, ManyAttributesAndChildrenKeepTheirOrder)
 {
-  const int n = 30000, kids = 100000;
+  /* Up to the limit of attributes and namespace declarations per tag. */
+  const int n = 997, kids = 100000;
   std::string xml = header + "<iq xmlns:p='urn:test:many'";
   for (int i = 0; i < n; i++)
     xml += " a" + std::to_string (i) + "='" + std::to_string (i) + "'";
   /* A plain attribute replaces an earlier one with the same name in any
    * namespace, as setting it would. */
-  xml += " p:dup='1' dup='2'>";
+  xml += " p:dup='1=' dup=\"2'\"><![CDATA[<x a=b c=d>]]>";
   for (int i = 0; i < kids; i++)
     xml += "<c n='" + std::to_string (i) + "'/>";
   xml += "</iq>";
@@ -366,11 +380,12 @@ TEST_F (ReaderTest, ManyAttributesAndChildrenKeepTheirOrder)
       else
         {
           EXPECT_STREQ ("dup", a->key);
-          EXPECT_STREQ ("2", a->value);
+          EXPECT_STREQ ("2'", a->value);
           EXPECT_EQ (0u, a->ns);
         }
     }
   EXPECT_EQ (n + 1, i);
+  EXPECT_STREQ ("<x a=b c=d>", top->content);
 
   i = 0;
   for (GSList *l = top->children; l != nullptr; l = l->next, i++)
