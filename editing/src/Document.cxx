@@ -326,9 +326,10 @@ int Document::MovePositionOutsideChar(int pos, int moveDir, bool checkLineEnd) c
 // in the middle of a multi-byte character.
 int Document::NextPosition(int pos, int moveDir) const {
   const int increment = (moveDir > 0) ? 1 : -1;
-  if (pos + increment <= 0)
+  // pos + increment, compared without overflowing at either end.
+  if (pos <= -increment)
     return 0;
-  if (pos + increment >= Length())
+  if (pos >= Length() - increment)
     return Length();
 
   if (codePage == 65001) {

@@ -269,6 +269,31 @@ TEST(DocumentEditing, LineQueriesBeforeTheFirstLine) {
   }
 }
 
+TEST(DocumentEditing, ExtremePositionsAndLinesAreAnsweredInRange) {
+  Document doc;
+  doc.InsertCString(0, "ab\r\ncd\n\xc3\xa9z");
+  const int length = doc.Length();
+  const int values[] = {INT_MIN, -100, -1, 0, 3, length, length + 1, INT_MAX - 1, INT_MAX};
+  for (int v : values) {
+    for (int got : {doc.LineStart(v), doc.LineEnd(v), doc.ClampPositionIntoDocument(v),
+                    doc.NextPosition(v, 1), doc.NextPosition(v, -1)}) {
+      EXPECT_GE(got, 0) << v;
+      EXPECT_LE(got, length) << v;
+    }
+    const int line = doc.LineFromPosition(v);
+    EXPECT_GE(line, 0) << v;
+    EXPECT_LT(line, doc.LinesTotal()) << v;
+    if (v < 0 || v >= INT_MAX - 1) {
+      EXPECT_EQ(doc.GetLineState(v), 0) << v;
+      EXPECT_EQ(doc.SetLineState(v, 5), 0) << v;
+      doc.AnnotationSetText(v, "note");
+      EXPECT_EQ(doc.AnnotationLength(v), 0) << v;
+    }
+    EXPECT_FALSE(doc.DeleteChars(v, INT_MAX));
+  }
+  EXPECT_EQ(doc.Length(), length);
+}
+
 TEST(DocumentEditing, ReadOnlyReportsAttemptOnce) {
   RecordingWatcher w;
   Document doc;
