@@ -37,6 +37,7 @@ LLVMFuzzerInitialize (int *, char ***)
   if (mkdtemp (templ) == nullptr)
     abort ();
   directory = templ;
+  atexit ([] () { rmdir (directory.c_str ()); });
   return 0;
 }
 
