@@ -23,6 +23,32 @@ function(add_gtest)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# label_tests_below(dir label)
+# Gives every test of source directory DIR and the directories below it the
+# CTest label LABEL (tests that GoogleTest discovers at test time included).
+function(label_tests_below dir label)
+  set_property(DIRECTORY ${dir} APPEND PROPERTY LABELS ${label})
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    label_tests_below(${sub} ${label})
+  endforeach()
+endfunction()
+
+# add_benchmarks()
+# Adds the benchmarks of the calling deliverable: bench/<deliverable>/, named
+# after the deliverable's directory with "/" written "-" (kez, plugins-audio,
+# sqlite-objects, ...), built into <build>/<deliverable>/bench.  Benchmarks
+# are programs, not tests: CTest does not run them.
+option(BUILD_BENCHMARKS "Build the benchmarks under bench/" ON)
+function(add_benchmarks)
+  file(RELATIVE_PATH dir ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "-" name ${dir})
+  set(bench ${CMAKE_SOURCE_DIR}/bench/${name})
+  if(BUILD_BENCHMARKS AND EXISTS ${bench}/CMakeLists.txt)
+    add_subdirectory(${bench} ${CMAKE_CURRENT_BINARY_DIR}/bench)
+  endif()
+endfunction()
+
 # add_c_header_check(NAME name HEADERS h1 h2 ... [LIBS ...] [INCLUDES ...])
 # Proves that each public header compiles as C on its own: one C source per
 # header includes it, and the result links into a small program run as a test.
@@ -32,7 +58,7 @@ function(add_c_header_check)
   set(i 0)
   foreach(h IN LISTS T_HEADERS)
     set(src ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_h${i}.c)
-    file(WRITE ${src}.in "#include <${h}>\n#include <${h}>\nint ${T_NAME}_h${i}_dummy(void) { return ${i}; }\n")
+    file(WRITE ${src}.in "#include <${h}>\n#include <${h}>\nint ${T_NAME}_h${i}_dummy(void);\nint ${T_NAME}_h${i}_dummy(void) { return ${i}; }\n")
     configure_file(${src}.in ${src} COPYONLY)
     list(APPEND srcs ${src})
     math(EXPR i "${i} + 1")

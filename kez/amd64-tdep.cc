@@ -4,9 +4,12 @@
    frame base, and the unwinder of frames stopped on their final ret.  */
 
 #include "defs.h"
+#include "init.h"
 #include "amd64-tdep.h"
 #include "i386-tdep.h"
+#include "arch-utils.h"
 #include "corefile.h"
+#include "disassembly.h"
 #include "exceptions.h"
 #include "findvar.h"
 #include "frame.h"
@@ -19,8 +22,10 @@
 #include "symtab.h"
 #include "target.h"
 #include "target-descriptions.h"
+#include "ui-file.h"
 #include "utils.h"
 #include "value.h"
+#include "common/print-utils.h"
 
 #include <string.h>
 
@@ -431,18 +436,6 @@ amd64_scan_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR current,
   return pc + 1;
 }
 
-/* Run BODY; an error that says something is not available is swallowed,
-   every other one passes on.  */
-template <typename F>
-static void
-run_swallowing_unavailable (F body)
-{
-  struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, body);
-  if (rec.reason < 0 && rec.error != ERR_NOT_AVAILABLE)
-    exception_raise (rec);
-}
-
 static struct amd64_prologue_cache *
 new_prologue_cache (void **this_cache)
 {
@@ -531,7 +524,7 @@ amd64_default_frame_base (void)
 /* ------------------------------------------------------------------ */
 /* The unwinder of a frame stopped on its final ret.  */
 
-static struct value *
+struct value *
 amd64_frame_prev_register (struct stack_frame *this_frame,
 			   struct amd64_prologue_cache *cache, int regnum)
 {
@@ -635,6 +628,270 @@ amd64_on_ret_unwinder (void)
 }
 
 /* ------------------------------------------------------------------ */
+/* Instruction layout, classification and relocation.  */
+
+/* Whether a ModRM byte follows each opcode of the one-byte map.  */
+static const kez_byte amd64_modrm_map1[256] = {
+  /*  0 1 2 3 4 5 6 7 8 9 a b c d e f */
+  1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0,	/* 0x */
+  1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0,	/* 1x */
+  1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0,	/* 2x */
+  1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0,	/* 3x */
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,	/* 4x */
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,	/* 5x */
+  0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0,	/* 6x */
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,	/* 7x */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,	/* 8x */
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,	/* 9x */
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,	/* ax */
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,	/* bx */
+  1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,	/* cx */
+  1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,	/* dx */
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,	/* ex */
+  0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1,	/* fx */
+};
+
+/* The same for the second byte of the 0x0F two-byte map.  */
+static const kez_byte amd64_modrm_map2[256] = {
+  /*  0 1 2 3 4 5 6 7 8 9 a b c d e f */
+  1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1,	/* 0x */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,	/* 1x */
+  1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1,	/* 2x */
+  0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0,	/* 3x */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,	/* 4x */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,	/* 5x */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,	/* 6x */
+  1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1,	/* 7x */
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,	/* 8x */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,	/* 9x */
+  0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1,	/* ax */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1,	/* bx */
+  1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,	/* cx */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,	/* dx */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,	/* ex */
+  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0,	/* fx */
+};
+
+/* Whether B is one of the legacy prefixes.  */
+static int
+amd64_legacy_prefix_p (kez_byte b)
+{
+  switch (b)
+    {
+    case 0x26: case 0x2e: case 0x36: case 0x3e:
+    case 0x64: case 0x65: case 0x66: case 0x67:
+    case 0xf0: case 0xf2: case 0xf3:
+      return 1;
+    default:
+      return 0;
+    }
+}
+
+const kez_byte *
+amd64_past_legacy_prefixes (const kez_byte *insn)
+{
+  /* An instruction is at most 16 bytes long.  */
+  int n = 0;
+  while (n < 15 && amd64_legacy_prefix_p (insn[n]))
+    n++;
+  return insn + n;
+}
+
+void
+amd64_insn_layout_decode (const kez_byte *insn,
+			  struct amd64_insn_layout *details)
+{
+  details->insn_bytes = insn;
+  details->opcode_bytes = -1;
+  details->rex_at = -1;
+  details->opcode_at = -1;
+  details->modrm_at = -1;
+
+  const kez_byte *at = amd64_past_legacy_prefixes (insn);
+  if ((*at & 0xf0) == 0x40)
+    {
+      details->rex_at = (int32_t) (at - insn);
+      at++;
+    }
+  details->opcode_at = (int32_t) (at - insn);
+
+  int need_modrm;
+  if (at[0] == 0x0f)
+    {
+      switch (at[1])
+	{
+	case 0x24: case 0x25: case 0x38: case 0x3a: case 0x7a: case 0x7b:
+	  details->opcode_bytes = 3;
+	  break;
+	default:
+	  details->opcode_bytes = 2;
+	  break;
+	}
+      need_modrm = amd64_modrm_map2[at[1]];
+    }
+  else
+    {
+      details->opcode_bytes = 1;
+      need_modrm = amd64_modrm_map1[at[0]];
+    }
+  if (need_modrm)
+    details->modrm_at = details->opcode_at + details->opcode_bytes;
+}
+
+/* The opcode byte and the byte after it.  */
+static kez_byte
+amd64_opcode (const struct amd64_insn_layout *details, int n)
+{
+  return details->insn_bytes[details->opcode_at + n];
+}
+
+int
+amd64_is_indirect_jmp (const struct amd64_insn_layout *details)
+{
+  return (amd64_opcode (details, 0) == 0xff
+	  && ((amd64_opcode (details, 1) >> 4) & 3) == 2);
+}
+
+int
+amd64_is_jmp (const struct amd64_insn_layout *details)
+{
+  kez_byte op = amd64_opcode (details, 0);
+  return op == 0xe9 || op == 0xeb || amd64_is_indirect_jmp (details);
+}
+
+int
+amd64_is_indirect_call (const struct amd64_insn_layout *details)
+{
+  return (amd64_opcode (details, 0) == 0xff
+	  && ((amd64_opcode (details, 1) >> 4) & 3) == 1);
+}
+
+int
+amd64_is_call (const struct amd64_insn_layout *details)
+{
+  return amd64_opcode (details, 0) == 0xe8
+	 || amd64_is_indirect_call (details);
+}
+
+int
+amd64_is_ret (const struct amd64_insn_layout *details)
+{
+  switch (amd64_opcode (details, 0))
+    {
+    case 0xc2: case 0xc3: case 0xca: case 0xcb: case 0xcf:
+      return 1;
+    default:
+      return 0;
+    }
+}
+
+/* Twice the longest instruction: the decoder may look past a short
+   one.  */
+#define AMD64_INSN_BUFFER (2 * 16)
+
+/* Read the instruction at ADDR into BUF (zero beyond it) and decode it.  */
+static void
+amd64_insn_read_and_decode (struct kezarch *arch, CORE_ADDR addr,
+			    kez_byte *buf, struct amd64_insn_layout *details)
+{
+  int len = kezarch_max_insn_length (arch);
+  memset (buf, 0, AMD64_INSN_BUFFER);
+  code_read_checked (addr, buf, len);
+  amd64_insn_layout_decode (buf, details);
+}
+
+int
+amd64_call_insn_at (struct kezarch *arch, CORE_ADDR addr)
+{
+  kez_byte buf[AMD64_INSN_BUFFER];
+  struct amd64_insn_layout details;
+  amd64_insn_read_and_decode (arch, addr, buf, &details);
+  return amd64_is_call (&details);
+}
+
+int
+amd64_ret_insn_at (struct kezarch *arch, CORE_ADDR addr)
+{
+  kez_byte buf[AMD64_INSN_BUFFER];
+  struct amd64_insn_layout details;
+  amd64_insn_read_and_decode (arch, addr, buf, &details);
+  return amd64_is_ret (&details);
+}
+
+int
+amd64_jump_insn_at (struct kezarch *arch, CORE_ADDR addr)
+{
+  kez_byte buf[AMD64_INSN_BUFFER];
+  struct amd64_insn_layout details;
+  amd64_insn_read_and_decode (arch, addr, buf, &details);
+  return amd64_is_jmp (&details);
+}
+
+/* Replace the 32-bit displacement at DISP of an instruction moved from
+   FROM to TO so that it reaches the same address.  */
+static void
+amd64_adjust_rel32 (struct kezarch *arch, kez_byte *disp, CORE_ADDR from,
+		    CORE_ADDR to)
+{
+  LONGEST old_rel = bytes_to_signed (disp, 4, BFD_ENDIAN_LITTLE);
+  LONGEST new_rel = old_rel + (LONGEST) (from - to);
+  signed_to_bytes (disp, 4, BFD_ENDIAN_LITTLE, new_rel);
+  if (debug_displaced)
+    stream_printf (stdlog_stream,
+		   "Adjusted insn rel32=%s at %s to rel32=%s at %s\n",
+		   hex_string (old_rel), format_target_address (arch, from),
+		   hex_string (new_rel), format_target_address (arch, to));
+}
+
+void
+amd64_relocate_insn (struct kezarch *arch, CORE_ADDR *to, CORE_ADDR oldloc)
+{
+  kez_byte buf[AMD64_INSN_BUFFER];
+  struct amd64_insn_layout details;
+  amd64_insn_read_and_decode (arch, oldloc, buf, &details);
+  int len = insn_length_from_buffer (arch, buf, kezarch_max_insn_length (arch),
+				     oldloc);
+  kez_byte *insn = (kez_byte *) amd64_past_legacy_prefixes (buf);
+
+  if (insn[0] == 0xe8)
+    {
+      /* A call: push the return address it had, then jump to its
+	 target.  */
+      kez_byte push[5];
+      push[0] = 0x68;
+      unsigned_to_bytes (push + 1, 4, BFD_ENDIAN_LITTLE, oldloc + len);
+      memory_write_checked (*to, push, 5);
+      *to += 5;
+
+      LONGEST rel = bytes_to_signed (insn + 1, 4, BFD_ENDIAN_LITTLE);
+      LONGEST new_rel = rel + (LONGEST) (oldloc - *to);
+      kez_byte jmp[5];
+      jmp[0] = 0xe9;
+      signed_to_bytes (jmp + 1, 4, BFD_ENDIAN_LITTLE, new_rel);
+      if (debug_displaced)
+	stream_printf (stdlog_stream,
+		       "Adjusted insn rel32=%s at %s to rel32=%s at %s\n",
+		       hex_string (rel), format_target_address (arch, oldloc),
+		       hex_string (new_rel),
+		       format_target_address (arch, *to));
+      memory_write_checked (*to, jmp, 5);
+      *to += 5;
+      return;
+    }
+
+  if (details.modrm_at != -1 && (buf[details.modrm_at] & 0xc7) == 0x05)
+    /* A rip-relative operand.  */
+    amd64_adjust_rel32 (arch, buf + details.modrm_at + 1, oldloc, *to);
+  else if (insn[0] == 0xe9)
+    amd64_adjust_rel32 (arch, insn + 1, oldloc, *to);
+  else if (insn[0] == 0x0f && (insn[1] & 0xf0) == 0x80)
+    amd64_adjust_rel32 (arch, insn + 2, oldloc, *to);
+
+  memory_write_checked (*to, buf, len);
+  *to += len;
+}
+
+/* ------------------------------------------------------------------ */
 /* The set-up.  */
 
 void
@@ -728,7 +985,6 @@ amd64_arch_setup (struct kezarch_info info, struct kezarch *arch)
   set_kezarch_insn_is_jump (arch, amd64_jump_insn_at);
 }
 
-void _initialize_amd64_tdep (void);
 void
 _initialize_amd64_tdep (void)
 {

@@ -1,6 +1,7 @@
 /* x86-64 architecture support: the 64-bit register model, its prologue
-   analysis and frame base, the epilogue unwinder, and the 64-bit Windows
-   OS/ABI with its calling convention and unwinder.  */
+   analysis and frame base, the epilogue unwinder, the 64-bit Windows
+   OS/ABI with its calling convention and unwinder, and the GNU/Linux
+   OS/ABI with the System V calling convention.  */
 #ifndef KEZ_AMD64_TDEP_H
 #define KEZ_AMD64_TDEP_H
 
@@ -130,12 +131,41 @@ struct amd64_prologue_cache *
 amd64_prologue_cache_build (struct stack_frame *this_frame,
 			    void **this_cache);
 
+/* The caller's value of register REGNUM of THIS_FRAME by its prologue
+   CACHE.  */
+struct value *amd64_frame_prev_register (struct stack_frame *this_frame,
+					 struct amd64_prologue_cache *cache,
+					 int regnum);
+
 /* The default frame base and the unwinder of frames stopped on ret.  */
 const struct frame_base *amd64_default_frame_base (void);
 const struct frame_unwinder *amd64_on_ret_unwinder (void);
 
 /* ------------------------------------------------------------------ */
 /* Instruction classification and relocation, installed by the set-up.  */
+
+/* Where the parts of one decoded instruction sit (offsets from
+   insn_bytes; -1 when absent).  */
+struct amd64_insn_layout
+{
+  const kez_byte *insn_bytes;
+  int32_t opcode_bytes;
+  int32_t rex_at;
+  int32_t opcode_at;
+  int32_t modrm_at;
+};
+
+/* The first byte at INSN that is not a legacy prefix.  */
+const kez_byte *amd64_past_legacy_prefixes (const kez_byte *insn);
+/* Decode the instruction at INSN (at least 16 readable bytes) into
+   DETAILS.  */
+void amd64_insn_layout_decode (const kez_byte *insn,
+			       struct amd64_insn_layout *details);
+int amd64_is_indirect_jmp (const struct amd64_insn_layout *details);
+int amd64_is_jmp (const struct amd64_insn_layout *details);
+int amd64_is_indirect_call (const struct amd64_insn_layout *details);
+int amd64_is_call (const struct amd64_insn_layout *details);
+int amd64_is_ret (const struct amd64_insn_layout *details);
 
 int amd64_call_insn_at (struct kezarch *arch, CORE_ADDR addr);
 int amd64_ret_insn_at (struct kezarch *arch, CORE_ADDR addr);
@@ -198,5 +228,49 @@ CORE_ADDR amd64_windows_prologue_end (struct kezarch *arch, CORE_ADDR pc);
 CORE_ADDR amd64_windows_skip_main_call (struct kezarch *arch, CORE_ADDR pc);
 CORE_ADDR amd64_windows_import_target (struct stack_frame *frame,
 				       CORE_ADDR pc);
+
+/* ------------------------------------------------------------------ */
+/* The x86-64 GNU/Linux OS/ABI and its System V calling convention.  */
+
+/* Classes of the eightbytes of a value.  */
+enum amd64_reg_class
+{
+  AMD64_INTEGER,
+  AMD64_SSE,
+  AMD64_SSEUP,
+  AMD64_X87,
+  AMD64_X87UP,
+  AMD64_COMPLEX_X87,
+  AMD64_NO_CLASS,
+  AMD64_MEMORY,
+};
+
+/* The classes of the two eightbytes of a value of TYPE.  */
+void amd64_sysv_classify (struct type *type,
+			  enum amd64_reg_class theclass[2]);
+
+CORE_ADDR amd64_sysv_push_dummy_call (struct kezarch *arch,
+				      struct value *function,
+				      struct regcache *regcache,
+				      CORE_ADDR bp_addr, int nargs,
+				      struct value **args, CORE_ADDR sp,
+				      int struct_return,
+				      CORE_ADDR struct_addr);
+enum return_value_convention
+amd64_sysv_return_value (struct kezarch *arch, struct value *function,
+			 struct type *type, struct regcache *regcache,
+			 kez_byte *readbuf, const kez_byte *writebuf);
+CORE_ADDR amd64_sysv_skip_prologue (struct kezarch *arch, CORE_ADDR pc);
+
+/* The start of the signal trampoline whose first or syscall instruction
+   is at PC, or 0.  */
+CORE_ADDR amd64_linux_sigtramp_start (CORE_ADDR pc);
+
+/* The OS/ABI handler of x86-64 GNU/Linux programs.  */
+void amd64_linux_arch_setup (struct kezarch_info info, struct kezarch *arch);
+
+/* The OS/ABI of an x86-64 ELF file: what its note says, else
+   GNU/Linux.  */
+enum kez_osabi amd64_linux_elf_sniffer (struct bfd *abfd);
 
 #endif

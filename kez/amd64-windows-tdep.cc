@@ -5,6 +5,7 @@
    .xdata unwind codes.  */
 
 #include "defs.h"
+#include "init.h"
 #include "amd64-tdep.h"
 #include "i386-tdep.h"
 #include "windows-tdep.h"
@@ -853,7 +854,6 @@ amd64_windows_arch_setup (struct kezarch_info info, struct kezarch *arch)
   set_kezarch_skip_trampoline_code (arch, amd64_windows_import_target);
 }
 
-void _initialize_amd64_windows_tdep (void);
 void
 _initialize_amd64_windows_tdep (void)
 {

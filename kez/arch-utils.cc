@@ -3,6 +3,7 @@
    architectures.  */
 
 #include "defs.h"
+#include "init.h"
 #include "arch-utils.h"
 #include "frame.h"
 #include "inferior.h"
@@ -14,7 +15,6 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-decode.h"
-#include "fallbacks/fallback.h"
 
 #include <algorithm>
 #include <string>
@@ -677,7 +677,6 @@ current_architecture_init (void)
   initialize_current_architecture ();
 }
 
-void _initialize_kezarch_utils (void);
 void
 _initialize_kezarch_utils (void)
 {

@@ -5,6 +5,7 @@
    answer for each number that no such breakpoint exists.  */
 
 #include "defs.h"
+#include "init.h"
 #include "breakpoint.h"
 #include "cli/cli-args.h"
 #include "cli/cli-cmds.h"

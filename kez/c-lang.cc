@@ -2,6 +2,7 @@
    characters, strings and the evaluation of string literals.  */
 
 #include "defs.h"
+#include "init.h"
 #include "c-lang.h"
 
 #include "charset.h"

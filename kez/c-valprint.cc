@@ -1,6 +1,7 @@
 /* Value printing for the C language family.  */
 
 #include "defs.h"
+#include "init.h"
 #include "c-lang.h"
 
 #include "common/print-utils.h"

@@ -1,23 +1,27 @@
 /* Character sets.
 
-   Conversions go through the C library's converter, but only between the
-   names this module knows: the host's one-byte wide character "wchar_t"
-   stands for ISO-8859-1.  */
+   Conversions go through the C library's converter, for any name it
+   knows; the host's one-byte wide character "wchar_t" stands for
+   ISO-8859-1.  */
 #include "charset.h"
+#include "init.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "kezarch.h"
 #include "cleanups.h"
 #include "cli/cli-decode.h"
 #include "common/kez_vecs.h"
+#include "common/remote-hex.h"
 
+#include <cctype>
 #include <cerrno>
 #include <iconv.h>
 #include <obstack.h>
 
+#include <string>
+
 static const char charset_iso_8859_1[] = "ISO-8859-1";
 static const char charset_wchar_t[] = "wchar_t";
-static const char charset_utf_32be[] = "UTF-32BE";
 
 /* The offered names: "auto", "ISO-8859-1", then a null terminator.  */
 static VEC (const_char_ptr) *charset_enum;
@@ -35,6 +39,11 @@ static const char *target_wide_charset_name = "auto";
 static struct kezarch *be_le_arch;
 static const char *target_wide_charset_be_name;
 static const char *target_wide_charset_le_name;
+/* Byte-order names the converter knows but the settings do not offer.  */
+static std::string target_wide_charset_be_storage;
+static std::string target_wide_charset_le_storage;
+
+static bool charset_known (const char *name);
 
 static int
 is_auto (const char *name)
@@ -99,6 +108,22 @@ current_target_wide_charset (struct kezarch *arch)
 	  else if (strcmp (candidate + len, "LE") == 0)
 	    target_wide_charset_le_name = candidate;
 	}
+      /* A set without a byte order (such as "UTF-32") is read in the
+	 architecture's order when the converter has the explicit names.  */
+      if (target_wide_charset_be_name == nullptr
+	  && charset_known ((std::string (name) + "BE").c_str ()))
+	{
+	  target_wide_charset_be_storage = std::string (name) + "BE";
+	  target_wide_charset_be_name
+	    = target_wide_charset_be_storage.c_str ();
+	}
+      if (target_wide_charset_le_name == nullptr
+	  && charset_known ((std::string (name) + "LE").c_str ()))
+	{
+	  target_wide_charset_le_storage = std::string (name) + "LE";
+	  target_wide_charset_le_name
+	    = target_wide_charset_le_storage.c_str ();
+	}
     }
   if (kezarch_byte_order (arch) == BFD_ENDIAN_BIG)
     {
@@ -112,21 +137,6 @@ current_target_wide_charset (struct kezarch *arch)
 
 /* Conversions.  */
 
-static int
-is_source_name (const char *name)
-{
-  return strcmp (name, charset_utf_32be) == 0
-	 || strcmp (name, charset_wchar_t) == 0
-	 || strcmp (name, charset_iso_8859_1) == 0;
-}
-
-static int
-is_destination_name (const char *name)
-{
-  return strcmp (name, charset_wchar_t) == 0
-	 || strcmp (name, charset_iso_8859_1) == 0;
-}
-
 /* The C library's name for NAME.  */
 static const char *
 library_name (const char *name)
@@ -136,17 +146,23 @@ library_name (const char *name)
   return name;
 }
 
-/* Open a conversion from FROM to TO; (iconv_t) -1 with errno EINVAL when
-   it is not available.  */
+/* Open a conversion from FROM to TO; (iconv_t) -1 with errno set when the
+   C library has none.  */
 static iconv_t
 charset_open (const char *to, const char *from)
 {
-  if (!is_source_name (from) || !is_destination_name (to))
-    {
-      errno = EINVAL;
-      return (iconv_t) -1;
-    }
   return iconv_open (library_name (to), library_name (from));
+}
+
+/* Whether the C library converts from NAME.  */
+static bool
+charset_known (const char *name)
+{
+  iconv_t desc = charset_open (charset_iso_8859_1, name);
+  if (desc == (iconv_t) -1)
+    return false;
+  iconv_close (desc);
+  return true;
 }
 
 static void
@@ -478,14 +494,9 @@ show_charset (struct ui_file *file, int from_tty, struct cmd_list_element *c,
 int
 host_hex_value (char c)
 {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return 10 + c - 'a';
-  if (!(c >= 'A' && c <= 'F'))
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "host_hex_value", "c >= 'A' && c <= 'F'");
-  return 10 + c - 'A';
+  kez_assert_as (isxdigit ((unsigned char) c), __func__,
+		 "c >= 'A' && c <= 'F'");
+  return hex_digit_value (c);
 }
 
 char

@@ -2,9 +2,9 @@
    terminal), the target set (the program's char data) and the target wide
    set (its wchar_t data), with conversions between them.
 
-   The names known to the converter are "ISO-8859-1", "wchar_t" (the host's
-   wide character, one byte wide) and "UTF-32BE"; the settings offer "auto"
-   and "ISO-8859-1".  */
+   The converter knows every name of the C library's converter and
+   "wchar_t" (the host's wide character, one byte wide, read as
+   ISO-8859-1); the settings offer "auto" and "ISO-8859-1".  */
 #ifndef KEZ_CHARSET_H
 #define KEZ_CHARSET_H
 

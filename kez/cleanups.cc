@@ -2,13 +2,7 @@
 #include "cleanups.h"
 #include "utils.h"
 #include "ui-file.h"
-#include "inferior.h"
-#include "symfile.h"
 #include "common/kez_vecs.h"
-#include "kez_bfd.h"
-#include "target.h"
-#include "value.h"
-#include "language.h"
 
 #include <obstack.h>
 #include <dyn-string.h>
@@ -35,10 +29,7 @@ make_my_cleanup2 (struct cleanup **pmy_chain, cleanup_fn *function,
 		  void *arg, cleanup_dtor_fn *free_arg)
 {
   struct cleanup *old_chain = *pmy_chain;
-  if (old_chain == nullptr)
-    raise_internal_error (__FILE__, __LINE__,
-			  "%s: Assertion `%s' failed.",
-			  "make_my_cleanup2", "old_chain != NULL");
+  kez_assert (old_chain != NULL);
   struct cleanup *entry
     = (struct cleanup *) mem_alloc_checked (sizeof (struct cleanup));
   entry->next = old_chain;
@@ -266,30 +257,6 @@ cleanup_push_xfree (void *block)
 }
 
 static void
-do_clear_stop_actions (void *)
-{
-  stop_actions_clear ();
-}
-
-struct cleanup *
-cleanup_push_clear_stop_actions (void)
-{
-  return cleanup_push (do_clear_stop_actions, nullptr);
-}
-
-static void
-do_free_section_addrs (void *arg)
-{
-  section_addr_info_free ((struct section_addr_info *) arg);
-}
-
-struct cleanup *
-cleanup_push_free_section_addrs (struct section_addr_info *addrs)
-{
-  return cleanup_push (do_free_section_addrs, addrs);
-}
-
-static void
 do_string_vector_free (void *arg)
 {
   char_ptr_vector_free ((VEC (char_ptr) *) arg);
@@ -314,18 +281,6 @@ cleanup_push_dyn_string_free (void *dyn_string)
 }
 
 static void
-do_bfd_release (void *arg)
-{
-  kez_bfd_unref ((struct bfd *) arg);
-}
-
-struct cleanup *
-cleanup_push_bfd_release (struct bfd *abfd)
-{
-  return cleanup_push (do_bfd_release, abfd);
-}
-
-static void
 do_obstack_release (void *arg)
 {
   obstack_free ((struct obstack *) arg, nullptr);
@@ -335,67 +290,6 @@ struct cleanup *
 cleanup_push_obstack_release (struct obstack *ob)
 {
   return cleanup_push (do_obstack_release, ob);
-}
-
-static void
-do_target_unpush (void *arg)
-{
-  target_unpush ((struct target_vector *) arg);
-}
-
-struct cleanup *
-cleanup_push_target_unpush (struct target_vector *target)
-{
-  return cleanup_push (do_target_unpush, target);
-}
-
-static void
-do_value_free_to_mark (void *arg)
-{
-  value_free_to_mark ((struct value *) arg);
-}
-
-struct cleanup *
-cleanup_push_value_free_to_mark (struct value *mark)
-{
-  return cleanup_push (do_value_free_to_mark, mark);
-}
-
-static void
-do_value_free (void *arg)
-{
-  value_free ((struct value *) arg);
-}
-
-struct cleanup *
-cleanup_push_value_free (struct value *val)
-{
-  return cleanup_push (do_value_free, val);
-}
-
-static void
-do_free_so (void *arg)
-{
-  so_record_free ((struct so_list *) arg);
-}
-
-struct cleanup *
-cleanup_push_free_so (struct so_list *so)
-{
-  return cleanup_push (do_free_so, so);
-}
-
-static void
-do_restore_language (void *arg)
-{
-  language_select ((enum language) (intptr_t) arg);
-}
-
-struct cleanup *
-cleanup_push_restore_language (void)
-{
-  return cleanup_push (do_restore_language,
-		       (void *) (intptr_t) current_language_code ());
 }
 
 static void

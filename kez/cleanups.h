@@ -6,8 +6,6 @@
 
 #include "defs.h"
 
-struct section_addr_info;
-
 typedef void cleanup_fn (void *);
 typedef void cleanup_dtor_fn (void *);
 
@@ -53,23 +51,11 @@ struct cleanup *cleanup_push_regex_free (void *compiled_regex);
 struct cleanup *cleanup_push_xfree (void *block);
 void free_and_clear (void *pointer_variable);
 
-/* Helpers whose owners come with later subsystems; declared here so the
-   whole family has one home.  */
-struct cleanup *cleanup_push_out_redirect_pop (struct ui_out *uiout);
-struct cleanup *cleanup_push_bfd_release (struct bfd *abfd);
+/* Helpers for libiberty's types, dynamic libraries and string vectors.  */
 struct cleanup *cleanup_push_obstack_release (struct obstack *ob);
-struct cleanup *cleanup_push_target_unpush (struct target_vector *target);
-struct cleanup *cleanup_push_value_free_to_mark (struct value *mark);
-struct cleanup *cleanup_push_value_free (struct value *val);
-struct cleanup *cleanup_push_free_so (struct so_list *so);
-struct cleanup *cleanup_push_restore_language (void);
-struct cleanup *cleanup_push_clear_stop_actions (void);
-struct cleanup *cleanup_push_restore_page_info (void);
 struct cleanup *cleanup_push_dynlib_close (void *handle);
 struct cleanup *cleanup_push_hash_table_delete (void *htab);
 struct cleanup *cleanup_push_dyn_string_free (void *dyn_string);
-struct cleanup *cleanup_push_free_section_addrs
-  (struct section_addr_info *addrs);
 /* A vector of strings (VEC (char_ptr)): frees the strings and the
    vector.  */
 struct cleanup *cleanup_push_string_vector_free (void *string_vector);

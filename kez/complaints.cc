@@ -1,5 +1,6 @@
 /* Complaints.  */
 #include "complaints.h"
+#include "init.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "top.h"

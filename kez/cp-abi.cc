@@ -2,6 +2,7 @@
    the wrappers every C++ question goes through, and "set/show cp-abi".  */
 
 #include "defs.h"
+#include "init.h"
 #include "cp-abi.h"
 #include "cli/cli-decode.h"
 #include "exceptions.h"

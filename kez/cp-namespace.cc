@@ -3,6 +3,7 @@
    and the recording of using directives while symbols are read.  */
 
 #include "defs.h"
+#include "init.h"
 #include "cp-support.h"
 #include "block.h"
 #include "buildsym.h"

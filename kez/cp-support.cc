@@ -3,6 +3,7 @@
    the "maintenance cplus" commands.  */
 
 #include "defs.h"
+#include "init.h"
 #include "cp-support.h"
 #include "cp-abi.h"
 #include "cli/cli-decode.h"

@@ -2,6 +2,7 @@
    pointers, and the "set print" settings of C++ printing.  */
 
 #include "defs.h"
+#include "init.h"
 #include "c-lang.h"
 
 #include "cli/cli-decode.h"

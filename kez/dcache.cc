@@ -1,6 +1,7 @@
 /* The data cache: lines of target memory kept in a splay tree by address,
    evicted oldest first, and the "dcache" settings and "info dcache".  */
 #include "dcache.h"
+#include "init.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "inferior.h"
@@ -462,7 +463,6 @@ show_dcache_enabled_p (struct ui_file *file, int, struct cmd_list_element *,
   stream_printf (file, "Deprecated remotecache flag is %s.\n", value);
 }
 
-void _initialize_dcache (void);
 void
 _initialize_dcache (void)
 {

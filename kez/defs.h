@@ -10,12 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-/* Host numbers: integers are signed 64-bit, target addresses unsigned
-   64-bit.  */
-typedef int64_t LONGEST;
-typedef uint64_t ULONGEST;
-typedef uint64_t CORE_ADDR;
-typedef unsigned char kez_byte;
+/* Host numbers, target addresses and thread identities.  */
+#include "common/common-types.h"
 
 /* The attribute macros of the binary-file libraries, which the debugger
    shares with them.  */
@@ -77,14 +73,6 @@ struct tdesc_feature;
 struct tdesc_type;
 struct serial_device;
 struct serial_device_ops;
-
-/* The thread identity: process, light-weight process and thread.  */
-struct ptid
-{
-  int32_t pid;
-  int32_t lwp;
-  int32_t tid;
-};
 
 /* Start-up flags, set from the command line before any module is
    initialised (main.cc).  */

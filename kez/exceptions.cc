@@ -2,10 +2,6 @@
 #include "exceptions.h"
 #include "utils.h"
 #include "ui-file.h"
-#include "ui-out.h"
-#include "extension.h"
-#include "target.h"
-#include "annotate.h"
 
 const struct exception_record exception_none = { 0, ERR_NONE, nullptr };
 
@@ -85,10 +81,15 @@ catch_exceptions_run (struct exception_record *rec, return_mask mask,
   catcher_pop ();
 }
 
+void (*quit_flag_clear_hook) (void);
+void (*error_begin_hook) (void);
+void (*error_end_hook) (enum return_reason reason);
+
 void
 exception_raise (struct exception_record rec)
 {
-  quit_flag_clear ();
+  if (quit_flag_clear_hook != nullptr)
+    quit_flag_clear_hook ();
   quit_immediately_depth = 0;
   /* Each catcher swapped in an empty chain when it was opened, so this runs
      exactly the cleanups pushed since the innermost one.  */
@@ -103,9 +104,7 @@ throw_it (enum return_reason reason, enum errors error, const char *fmt,
 	  va_list ap)
 {
   int depth = catcher_depth ();
-  if (depth <= 0)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "throw_it", "depth > 0");
+  kez_assert (depth > 0);
 
   /* Format before freeing the old message at this depth, so a message may
      be built from the text of the one it replaces.  */
@@ -155,11 +154,13 @@ quit_throw_va (const char *fmt, va_list ap)
 static void
 print_flush (void)
 {
-  target_terminal_ours ();
+  if (terminal_ours_hook != nullptr)
+    terminal_ours_hook ();
   pager_wrap_point ("");
   stream_flush (stdout_stream);
   stream_flush (stderr_stream);
-  annotate_error_begin ();
+  if (error_begin_hook != nullptr)
+    error_begin_hook ();
 }
 
 static void
@@ -181,10 +182,9 @@ print_exception (struct ui_file *file, const struct exception_record &e)
   switch (e.reason)
     {
     case EXC_REASON_QUIT:
-      annotate_quit ();
-      break;
     case EXC_REASON_ERROR:
-      annotate_error ();
+      if (error_end_hook != nullptr)
+	error_end_hook ((enum return_reason) e.reason);
       break;
     default:
       raise_internal_error (__FILE__, __LINE__, "Bad switch.");
@@ -214,72 +214,4 @@ exception_fprintf (struct ui_file *stream, struct exception_record rec,
       va_end (ap);
       print_exception (stream, rec);
     }
-}
-
-/* Run BODY under a catcher for every kind with CURRENT_UIOUT saved and put
-   back, then pass on what MASK does not select; the record says how BODY
-   ended.  */
-static struct exception_record
-run_with_uiout_restored (return_mask mask, function_view<void ()> body)
-{
-  struct exception_record rec = exception_none;
-  struct ui_out *saved_uiout = current_uiout;
-  try
-    {
-      catch_exceptions_run (&rec, EXC_MASK_ALL, body);
-    }
-  catch (...)
-    {
-      current_uiout = saved_uiout;
-      throw;
-    }
-  current_uiout = saved_uiout;
-
-  if (rec.reason < 0 && (mask & RETURN_MASK (rec.reason)) == 0)
-    exception_raise (rec);
-  return rec;
-}
-
-int
-catch_exceptions_with_msg (struct ui_out *uiout,
-			   catch_exceptions_ftype *function, void *data,
-			   char **message_copy, return_mask mask)
-{
-  int val = 0;
-  struct exception_record rec = run_with_uiout_restored (mask, [&] ()
-    {
-      current_uiout = uiout;
-      val = function (current_uiout, data);
-    });
-
-  exception_report (stderr_stream, rec);
-  if (val < 0)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "catch_exceptions_with_msg", "val >= 0");
-  if (rec.reason < 0)
-    {
-      if (message_copy != nullptr)
-	*message_copy
-	  = rec.message != nullptr ? mem_strdup (rec.message) : nullptr;
-      return rec.reason;
-    }
-  return val;
-}
-
-int
-catch_exceptions_call (struct ui_out *uiout, catch_exceptions_ftype *function,
-		       void *data, return_mask mask)
-{
-  return catch_exceptions_with_msg (uiout, function, data, nullptr, mask);
-}
-
-int
-catch_errors_call (catch_errors_ftype *function, void *data,
-		   const char *prefix, return_mask mask)
-{
-  int val = 0;
-  struct exception_record rec
-    = run_with_uiout_restored (mask, [&] () { val = function (data); });
-  exception_fprintf (stderr_stream, rec, "%s", prefix);
-  return rec.reason < 0 ? 0 : val;
 }

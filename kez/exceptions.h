@@ -101,6 +101,16 @@ int catcher_depth (void);
 void catch_exceptions_run (struct exception_record *rec, return_mask mask,
 			   function_view<void ()> body);
 
+/* What the levels above do around exceptions; each is installed by its
+   owner (ground_hook_install, utils.h) and null until then.  */
+/* Clear the quit flag when an exception is thrown (the extension
+   languages).  */
+extern void (*quit_flag_clear_hook) (void);
+/* Mark the start of a reported error's message, and the end of a quit's
+   or an error's message (annotations).  */
+extern void (*error_begin_hook) (void);
+extern void (*error_end_hook) (enum return_reason reason);
+
 /* The throw itself.  Never returns.  */
 [[noreturn]] void exception_raise (struct exception_record rec);
 [[noreturn]] void throw_it (enum return_reason reason, enum errors error,
@@ -113,24 +123,6 @@ void catch_exceptions_run (struct exception_record *rec, return_mask mask,
 [[noreturn]] void quit_throw_va (const char *fmt, va_list ap)
   ATTRIBUTE_PRINTF (1, 0);
 
-/* Run FUNCTION (UIOUT, DATA) under a catcher, with UIOUT as the current
-   structured output.  Returns the function's result, or the (negative)
-   reason of what it threw, after printing it on the error stream.  With
-   MESSAGE_COPY, a new copy of the thrown message is stored there.  */
-typedef int catch_exceptions_ftype (struct ui_out *uiout, void *data);
-int catch_exceptions_with_msg (struct ui_out *uiout,
-			       catch_exceptions_ftype *function, void *data,
-			       char **message_copy, return_mask mask);
-int catch_exceptions_call (struct ui_out *uiout,
-			   catch_exceptions_ftype *function, void *data,
-			   return_mask mask);
-
-/* Run FUNCTION (DATA) under a catcher; on a throw print PREFIX and the
-   message on the error stream and return 0, else the function's
-   result.  */
-typedef int catch_errors_ftype (void *data);
-int catch_errors_call (catch_errors_ftype *function, void *data,
-		       const char *prefix, return_mask mask);
 
 /* Print an error or quit on STREAM; nothing for reason 0 or no message.  */
 void exception_report (struct ui_file *stream, struct exception_record rec);

@@ -3,6 +3,7 @@
    each program space; the "exec-file", "file" and "section" commands and
    the "write" setting.  */
 #include "exec.h"
+#include "init.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "top.h"
@@ -762,7 +763,6 @@ init_exec_ops (void)
   exec_ops.to_magic = OPS_MAGIC;
 }
 
-void _initialize_exec (void);
 void
 _initialize_exec (void)
 {

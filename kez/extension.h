@@ -7,6 +7,7 @@
 
 #include "defs.h"
 #include "common/vec.h"
+#include "top.h"
 
 struct htab;
 struct extension_language_defn;

@@ -1,6 +1,7 @@
 /* Target file-system kind; the debugger's side of the shared signal and
    close-on-exec helpers.  */
 #include "filesystem-kind.h"
+#include "init.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "kezarch.h"

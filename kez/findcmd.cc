@@ -1,5 +1,6 @@
 /* The "find" command: search memory for a sequence of bytes.  */
 #include "defs.h"
+#include "init.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "cleanups.h"
@@ -196,7 +197,6 @@ find_command (char *args, int)
     stdout_printf_paged ("Pattern not found.\n");
 }
 
-void _initialize_mem_search (void);
 void
 _initialize_mem_search (void)
 {

@@ -2,6 +2,7 @@
    locals and arguments are addressed from.  */
 
 #include "defs.h"
+#include "init.h"
 #include "frame-base.h"
 #include "frame.h"
 #include "kezarch.h"
@@ -92,7 +93,6 @@ frame_base_for_frame (struct stack_frame *this_frame)
   return table->default_base;
 }
 
-void _initialize_frame_base (void);
 void
 _initialize_frame_base (void)
 {

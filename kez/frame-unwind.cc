@@ -2,6 +2,7 @@
    unwinders build register values with.  */
 
 #include "defs.h"
+#include "init.h"
 #include "frame-unwind.h"
 #include "findvar.h"
 #include "frame-record.h"
@@ -10,7 +11,6 @@
 #include "regcache.h"
 #include "utils.h"
 #include "value.h"
-#include "fallbacks/fallback.h"
 
 #include <libiberty.h>
 #include <obstack.h>
@@ -254,27 +254,6 @@ unwound_value_address (struct stack_frame *frame, int regnum, CORE_ADDR addr)
   return reg_val;
 }
 
-/* ------------------------------------------------------------------ */
-/* The built-in entries until their modules (inferior calls, inline
-   frames) replace them: they claim no frame.  */
-
-static int
-sniffer_never (const struct frame_unwinder *, struct stack_frame *, void **)
-{
-  return 0;
-}
-
-KEZ_FALLBACK_DATA extern const struct frame_unwinder dummy_frame_unwind = {
-  DUMMY_FRAME, frame_default_stop_reason, nullptr, nullptr, nullptr,
-  sniffer_never, nullptr, nullptr,
-};
-
-KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
-  INLINE_FRAME, frame_default_stop_reason, nullptr, nullptr, nullptr,
-  sniffer_never, nullptr, nullptr,
-};
-
-void _initialize_frame_unwind (void);
 void
 _initialize_frame_unwind (void)
 {

@@ -3,6 +3,7 @@
    seen from a frame.  */
 
 #include "defs.h"
+#include "init.h"
 #include "frame.h"
 #include "frame-base.h"
 #include "frame-record.h"
@@ -29,7 +30,6 @@
 #include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
-#include "fallbacks/fallback.h"
 
 #include <climits>
 
@@ -53,18 +53,6 @@ frame_list_hook_ftype *frame_list_hook = nullptr;
 register_changed_hook_ftype *register_changed_hook = nullptr;
 selected_frame_level_changed_hook_ftype *selected_frame_level_changed_hook
   = nullptr;
-
-/* ------------------------------------------------------------------ */
-/* Services of execution control that frames use, with stand-ins.  */
-
-/* The main symbol file of a program space, the name of the program's
-   main function, and the frames-invalid annotation.  */
-struct objfile *symfile_objfile_of (struct program_space *pspace);
-const char *main_name (void);
-void annotate_frames_invalid (void);
-/* The line of a symbol's declaration, 0 when unknown (the symbol
-   module).  */
-int symbol_line (const struct symbol *symbol);
 
 /* ------------------------------------------------------------------ */
 /* The frame-cache obstack.  */
@@ -1900,7 +1888,6 @@ frame_observer_target_changed (struct target_vector *)
   reinit_frame_cache ();
 }
 
-void _initialize_frame (void);
 void
 _initialize_frame (void)
 {

@@ -3,6 +3,7 @@
    the ".module" sections that list the loaded DLLs).  */
 
 #include "defs.h"
+#include "init.h"
 #include "i386-tdep.h"
 #include "windows-tdep.h"
 #include "findvar.h"
@@ -164,7 +165,6 @@ win32_osabi_sniffer (struct bfd *abfd)
   return KEZ_OSABI_UNKNOWN;
 }
 
-void _initialize_win32_abi (void);
 void
 _initialize_win32_abi (void)
 {

@@ -1,16 +1,21 @@
 /* The 32-bit x86 architecture constructor, which makes every x86
    architecture vector, and the x86 register model: description check,
    register numbering, pseudo-registers, register groups, foreign register
-   numbers, multi-register values and the general-register set.  */
+   numbers, multi-register values and the general-register set.  Also the
+   x86 instruction helpers, the 32-bit calling convention, and the 32-bit
+   prologue analysis with its frame unwinders.  */
 
 #include "defs.h"
+#include "init.h"
 #include "i386-tdep.h"
 #include "arch-utils.h"
 #include "corefile.h"
+#include "disassembly.h"
 #include "doublest.h"
 #include "findvar.h"
 #include "frame.h"
 #include "frame-base.h"
+#include "frame-record.h"
 #include "frame-unwind.h"
 #include "kezarch.h"
 #include "keztypes.h"
@@ -19,14 +24,18 @@
 #include "regcache.h"
 #include "reggroups.h"
 #include "regset.h"
+#include "symtab.h"
 #include "target.h"
 #include "target-descriptions.h"
+#include "ui-file.h"
 #include "utils.h"
 #include "value.h"
 #include "cli/cli-decode.h"
+#include "common/print-utils.h"
 
 #include <dis-asm.h>
 #include <libiberty.h>
+#include <safe-ctype.h>
 
 #include <string.h>
 
@@ -1221,6 +1230,1283 @@ i386_go32_object_sniffer (struct bfd *abfd)
 }
 
 /* ------------------------------------------------------------------ */
+/* Instruction helpers.  */
+
+/* Whether B is an x86 instruction prefix.  */
+static int
+i386_prefix_byte_p (kez_byte b)
+{
+  switch (b)
+    {
+    case 0x26: case 0x2e: case 0x36: case 0x3e:
+    case 0x64: case 0x65: case 0x66: case 0x67:
+    case 0xf0: case 0xf2: case 0xf3:
+      return 1;
+    default:
+      return 0;
+    }
+}
+
+const kez_byte *
+i386_prefix_end (const kez_byte *insn, int max_len)
+{
+  for (int i = 0; i < max_len; i++)
+    if (!i386_prefix_byte_p (insn[i]))
+      return insn + i;
+  return nullptr;
+}
+
+int
+i386_is_call_insn (const kez_byte *insn)
+{
+  return insn[0] == 0xe8 || insn[0] == 0x9a
+	 || (insn[0] == 0xff && (insn[1] & 0x30) == 0x10);
+}
+
+static int
+i386_is_jump_insn (const kez_byte *insn)
+{
+  return insn[0] == 0xe9 || insn[0] == 0xeb || insn[0] == 0xea
+	 || (insn[0] == 0xff && (insn[1] & 0x30) == 0x20);
+}
+
+static int
+i386_is_ret_insn (const kez_byte *insn)
+{
+  switch (insn[0])
+    {
+    case 0xc2: case 0xc3: case 0xca: case 0xcb: case 0xcf:
+      return 1;
+    default:
+      return 0;
+    }
+}
+
+/* The length of the code buffers: the longest instruction, and one
+   byte past it for the ModRM of a 16-byte instruction.  */
+#define I386_MAX_INSN_LEN 16
+
+/* Read the instruction at ADDR and answer TEST of its first byte after
+   the prefixes; an instruction made only of prefixes answers 0.  */
+static int
+i386_classify (CORE_ADDR addr, int (*test) (const kez_byte *insn))
+{
+  kez_byte buf[I386_MAX_INSN_LEN + 1] = { 0 };
+  code_read_checked (addr, buf, I386_MAX_INSN_LEN);
+  const kez_byte *insn = i386_prefix_end (buf, I386_MAX_INSN_LEN);
+  if (insn == nullptr)
+    return 0;
+  return test (insn);
+}
+
+int
+i386_classify_call (struct kezarch *, CORE_ADDR addr)
+{
+  return i386_classify (addr, i386_is_call_insn);
+}
+
+int
+i386_classify_jump (struct kezarch *, CORE_ADDR addr)
+{
+  return i386_classify (addr, i386_is_jump_insn);
+}
+
+int
+i386_classify_ret (struct kezarch *, CORE_ADDR addr)
+{
+  return i386_classify (addr, i386_is_ret_insn);
+}
+
+/* Report a displacement moved from FROM to TO on the debugging log.  */
+static void
+i386_report_rel32 (struct kezarch *arch, LONGEST old_rel, CORE_ADDR from,
+		   LONGEST new_rel, CORE_ADDR to)
+{
+  if (debug_displaced)
+    stream_printf (stdlog_stream,
+		   "Adjusted insn rel32=%s at %s to rel32=%s at %s\n",
+		   hex_string (old_rel), format_target_address (arch, from),
+		   hex_string (new_rel), format_target_address (arch, to));
+}
+
+void
+i386_copy_into_pad (struct kezarch *arch, CORE_ADDR *to, CORE_ADDR oldloc)
+{
+  kez_byte buf[I386_MAX_INSN_LEN + 1] = { 0 };
+  code_read_checked (oldloc, buf, I386_MAX_INSN_LEN);
+  int len = insn_length_from_buffer (arch, buf, I386_MAX_INSN_LEN, oldloc);
+  kez_byte *insn = (kez_byte *) i386_prefix_end (buf, I386_MAX_INSN_LEN);
+
+  if (insn != nullptr && insn[0] == 0xe8)
+    {
+      /* A call: push the return address it had, then jump to its
+	 target.  */
+      kez_byte push[5];
+      push[0] = 0x68;
+      unsigned_to_bytes (push + 1, 4, BFD_ENDIAN_LITTLE, oldloc + len);
+      memory_write_checked (*to, push, 5);
+      *to += 5;
+
+      LONGEST rel = bytes_to_signed (insn + 1, 4, BFD_ENDIAN_LITTLE);
+      LONGEST new_rel = (int32_t) (uint32_t) (rel + oldloc - *to);
+      kez_byte jmp[5];
+      jmp[0] = 0xe9;
+      signed_to_bytes (jmp + 1, 4, BFD_ENDIAN_LITTLE, new_rel);
+      i386_report_rel32 (arch, rel, oldloc, new_rel, *to);
+      memory_write_checked (*to, jmp, 5);
+      *to += 5;
+      return;
+    }
+
+  kez_byte *disp = nullptr;
+  if (insn != nullptr && insn[0] == 0xe9)
+    disp = insn + 1;
+  else if (insn != nullptr && insn[0] == 0x0f && (insn[1] & 0xf0) == 0x80)
+    disp = insn + 2;
+  if (disp != nullptr)
+    {
+      LONGEST rel = bytes_to_signed (disp, 4, BFD_ENDIAN_LITTLE);
+      LONGEST new_rel = (int32_t) (uint32_t) (rel + oldloc - *to);
+      signed_to_bytes (disp, 4, BFD_ENDIAN_LITTLE, new_rel);
+      i386_report_rel32 (arch, rel, oldloc, new_rel, *to);
+    }
+  memory_write_checked (*to, buf, len);
+  *to += len;
+}
+
+int
+i386_tracepoint_jump_fits (struct kezarch *arch, CORE_ADDR addr, int *isize,
+			   char **msg)
+{
+  int needed
+    = current_target.to_get_min_fast_tracepoint_insn_len (&current_target);
+  if (needed < 0)
+    needed = 5;
+  else if (needed == 0)
+    needed = register_size (arch, 0) == 8 ? 5 : 4;
+
+  int len = insn_length (arch, addr);
+  if (isize != nullptr)
+    *isize = len;
+  if (len < needed)
+    {
+      if (msg != nullptr)
+	*msg = xasprintf ("; instruction is only %d bytes long, need at least "
+			  "%d bytes for the jump", len, needed);
+      return 0;
+    }
+  if (msg != nullptr)
+    *msg = nullptr;
+  return 1;
+}
+
+CORE_ADDR
+i386_import_thunk_target (struct stack_frame *, CORE_ADDR pc,
+			  const char *name)
+{
+  kez_byte buf[4];
+  if (pc == 0 || target_memory_read (pc, buf, 2) != 0
+      || buf[0] != 0xff || buf[1] != 0x25
+      || target_memory_read (pc + 2, buf, 4) != 0)
+    return 0;
+
+  /* jmp *slot, through the import slot.  */
+  CORE_ADDR slot = bytes_to_unsigned (buf, 4, BFD_ENDIAN_LITTLE);
+  if (slot == 0)
+    return 0;
+  struct bound_minimal_symbol msym = minsym_lookup_by_pc (slot);
+  if (msym.minsym == nullptr)
+    return 0;
+  const char *sym = minsym_linkage_name (msym.minsym);
+  if (strncmp (sym, "__imp_", 6) != 0 && strncmp (sym, "_imp_", 5) != 0)
+    return 0;
+  if (name != nullptr)
+    return 1;
+  if (target_memory_read (slot, buf, 4) != 0)
+    return 0;
+  return bytes_to_unsigned (buf, 4, BFD_ENDIAN_LITTLE);
+}
+
+int
+i386_probe_single_operand_p (struct kezarch *, const char *s)
+{
+  if (s[0] == '$' || (s[0] == '(' && s[1] == '%'))
+    return 1;
+  if (s[0] == '%' && ISALPHA (s[1]))
+    return 1;
+  return ISDIGIT (s[0]) && s[1] == '(' && s[2] == '%';
+}
+
+/* ------------------------------------------------------------------ */
+/* Calling conventions.  */
+
+int
+i386_needs_16_alignment (struct type *type)
+{
+  type = check_typedef (type);
+  if ((TYPE_CODE (type) == TYPE_CODE_DECFLOAT
+       || (TYPE_CODE (type) == TYPE_CODE_ARRAY && TYPE_VECTOR (type)))
+      && TYPE_LENGTH (type) == 16)
+    return 1;
+  if (TYPE_CODE (type) == TYPE_CODE_ARRAY)
+    return i386_needs_16_alignment (TYPE_TARGET_TYPE (type));
+  if (TYPE_CODE (type) == TYPE_CODE_STRUCT
+      || TYPE_CODE (type) == TYPE_CODE_UNION)
+    {
+      for (int i = 0; i < TYPE_NFIELDS (type); i++)
+	if (i386_needs_16_alignment (TYPE_FIELD_TYPE (type, i)))
+	  return 1;
+    }
+  return 0;
+}
+
+CORE_ADDR
+i386_layout_call_args (struct kezarch *arch, struct value *,
+		       struct regcache *regcache, CORE_ADDR bp_addr,
+		       int nargs, struct value **args, CORE_ADDR sp,
+		       int struct_return, CORE_ADDR struct_addr)
+{
+  enum bfd_endian order = kezarch_byte_order (arch);
+
+  /* The first pass measures, the second writes.  */
+  for (int write_pass = 0; write_pass < 2; write_pass++)
+    {
+      LONGEST offset = 0;
+      if (struct_return)
+	{
+	  if (write_pass)
+	    memory_write_unsigned (sp + offset, 4, order, struct_addr);
+	  offset += 4;
+	}
+      for (int i = 0; i < nargs; i++)
+	{
+	  struct type *type = value_enclosing_type_of (args[i]);
+	  LONGEST len = TYPE_LENGTH (type);
+	  if (i386_needs_16_alignment (type))
+	    offset = (offset + 15) & ~(LONGEST) 15;
+	  if (write_pass)
+	    memory_write_checked (sp + offset, value_contents_all (args[i]),
+				  len);
+	  offset += (len + 3) & ~(LONGEST) 3;
+	}
+      if (!write_pass)
+	/* The first argument 16-byte aligned.  */
+	sp = (sp - offset) & ~(CORE_ADDR) 15;
+    }
+
+  /* The return address of the called function.  */
+  memory_write_unsigned (sp - 4, 4, order, bp_addr);
+  regcache_cooked_write_unsigned (regcache, I386_ESP_REGNUM, sp - 4);
+  regcache_cooked_write_unsigned (regcache, I386_EBP_REGNUM, sp - 4);
+  return sp - 4 + 8;
+}
+
+void
+i387_mark_single_result (struct kezarch *arch, struct regcache *regcache)
+{
+  struct i386_tdep *tdep = i386_tdep_of (arch);
+  ULONGEST fstat = 0;
+  regcache_raw_read_unsigned (regcache, fstat_of (tdep), &fstat);
+  /* TOP = 7: the value is st0 after the function's final push.  */
+  regcache_raw_write_unsigned (regcache, fstat_of (tdep), fstat | 0x3800);
+  /* st0 valid, st1-st7 empty.  */
+  regcache_raw_write_unsigned (regcache, tdep->st0_regnum + 10, 0x3fff);
+}
+
+/* Read the value of TYPE that a function returned in registers into
+   READBUF.  */
+static void
+i386_extract_return (struct kezarch *arch, struct type *type,
+		     struct regcache *regcache, kez_byte *readbuf)
+{
+  struct i386_tdep *tdep = i386_tdep_of (arch);
+  int len = TYPE_LENGTH (type);
+
+  if (TYPE_CODE (type) == TYPE_CODE_FLT)
+    {
+      if (tdep->st0_regnum < 0)
+	{
+	  emit_warning ("Cannot find floating-point return value.");
+	  memset (readbuf, 0, len);
+	  return;
+	}
+      kez_byte buf[MAX_REGISTER_SIZE];
+      regcache_raw_read (regcache, tdep->st0_regnum, buf);
+      typed_float_convert (buf, i387_ext_type (arch), readbuf, type);
+      return;
+    }
+
+  int low_size = register_size (arch, I386_EAX_REGNUM);
+  int high_size = register_size (arch, I386_EDX_REGNUM);
+  if (len <= low_size)
+    regcache_raw_read_part (regcache, I386_EAX_REGNUM, 0, len, readbuf);
+  else if (len <= low_size + high_size)
+    {
+      regcache_raw_read_part (regcache, I386_EAX_REGNUM, 0, low_size,
+			      readbuf);
+      regcache_raw_read_part (regcache, I386_EDX_REGNUM, 0, len - low_size,
+			      readbuf + low_size);
+    }
+  else
+    raise_internal_error (__FILE__, __LINE__,
+			  "Cannot extract return value of %d bytes long.",
+			  len);
+}
+
+/* Write the value of TYPE in WRITEBUF where a function returns it.  */
+static void
+i386_store_return (struct kezarch *arch, struct type *type,
+		   struct regcache *regcache, const kez_byte *writebuf)
+{
+  struct i386_tdep *tdep = i386_tdep_of (arch);
+  int len = TYPE_LENGTH (type);
+
+  if (TYPE_CODE (type) == TYPE_CODE_FLT)
+    {
+      if (tdep->st0_regnum < 0)
+	{
+	  emit_warning ("Cannot set floating-point return value.");
+	  return;
+	}
+      kez_byte buf[MAX_REGISTER_SIZE];
+      typed_float_convert (writebuf, type, buf, i387_ext_type (arch));
+      regcache_raw_write (regcache, tdep->st0_regnum, buf);
+      i387_mark_single_result (arch, regcache);
+      return;
+    }
+
+  int low_size = register_size (arch, I386_EAX_REGNUM);
+  int high_size = register_size (arch, I386_EDX_REGNUM);
+  if (len <= low_size)
+    regcache_raw_write_part (regcache, I386_EAX_REGNUM, 0, len, writebuf);
+  else if (len <= low_size + high_size)
+    {
+      regcache_raw_write (regcache, I386_EAX_REGNUM, writebuf);
+      regcache_raw_write_part (regcache, I386_EDX_REGNUM, 0, len - low_size,
+			       writebuf + low_size);
+    }
+  else
+    raise_internal_error (__FILE__, __LINE__,
+			  "Cannot store return value of %d bytes long.", len);
+}
+
+/* Whether a structure, union or array of TYPE may come back in
+   registers.  */
+static int
+i386_reg_struct_return_p (struct kezarch *arch, struct type *type)
+{
+  enum type_code code = TYPE_CODE (type);
+  int len = TYPE_LENGTH (type);
+  kez_assert (code == TYPE_CODE_STRUCT || code == TYPE_CODE_UNION
+	      || code == TYPE_CODE_ARRAY);
+
+  if (struct_convention == pcc_struct_convention
+      || (struct_convention == default_struct_convention
+	  && i386_tdep_of (arch)->small_struct_convention
+	       == pcc_struct_return))
+    return 0;
+
+  if (code == TYPE_CODE_STRUCT && TYPE_NFIELDS (type) == 1
+      && TYPE_CODE (check_typedef (TYPE_FIELD_TYPE (type, 0)))
+	   == TYPE_CODE_FLT)
+    return len == 4 || len == 8 || len == 12;
+
+  return len == 1 || len == 2 || len == 4 || len == 8;
+}
+
+enum return_value_convention
+i386_returned_value (struct kezarch *arch, struct value *function,
+		     struct type *type, struct regcache *regcache,
+		     kez_byte *readbuf, const kez_byte *writebuf)
+{
+  type = check_typedef (type);
+  enum type_code code = TYPE_CODE (type);
+  bool aggregate = (code == TYPE_CODE_STRUCT || code == TYPE_CODE_UNION
+		    || code == TYPE_CODE_ARRAY);
+
+  if ((aggregate && !i386_reg_struct_return_p (arch, type))
+      || (code == TYPE_CODE_COMPLEX
+	  && (TYPE_LENGTH (type) == 16 || TYPE_LENGTH (type) == 24))
+      || (code == TYPE_CODE_DECFLOAT && TYPE_LENGTH (type) == 16))
+    {
+      /* In memory, at the address the function returned in eax.  */
+      if (readbuf != nullptr)
+	{
+	  ULONGEST addr = 0;
+	  regcache_raw_read_unsigned (regcache, I386_EAX_REGNUM, &addr);
+	  memory_read_checked (addr, readbuf, TYPE_LENGTH (type));
+	}
+      return RETURN_VALUE_ABI_RETURNS_ADDRESS;
+    }
+
+  /* A structure of one member comes back as that member would.  */
+  if (code == TYPE_CODE_STRUCT && TYPE_NFIELDS (type) == 1)
+    return i386_returned_value (arch, function, TYPE_FIELD_TYPE (type, 0),
+				regcache, readbuf, writebuf);
+
+  if (readbuf != nullptr)
+    i386_extract_return (arch, type, regcache, readbuf);
+  if (writebuf != nullptr)
+    i386_store_return (arch, type, regcache, writebuf);
+  return RETURN_VALUE_REGISTER_CONVENTION;
+}
+
+/* ------------------------------------------------------------------ */
+/* Prologue analysis.  */
+
+int
+i386_match_pattern (CORE_ADDR pc, const struct i386_byte_pattern *pattern)
+{
+  kez_byte op;
+  if (target_memory_read (pc, &op, 1) != 0)
+    return 0;
+  if ((op & pattern->mask[0]) != pattern->insn[0])
+    return 0;
+
+  kez_assert (pattern->len > 1);
+  kez_assert (pattern->len <= I386_MAX_MATCHED_INSN_LEN);
+  kez_byte buf[I386_MAX_MATCHED_INSN_LEN - 1];
+  if (target_memory_read (pc + 1, buf, pattern->len - 1) != 0)
+    return 0;
+  for (int i = 1; i < pattern->len; i++)
+    if ((buf[i - 1] & pattern->mask[i]) != pattern->insn[i])
+      return 0;
+  return 1;
+}
+
+const struct i386_byte_pattern *
+i386_find_pattern (CORE_ADDR pc, const struct i386_byte_pattern *list)
+{
+  for (; list->len != 0; list++)
+    if (i386_match_pattern (pc, list))
+      return list;
+  return nullptr;
+}
+
+int
+i386_inside_sequence_p (CORE_ADDR pc, const struct i386_byte_pattern *list)
+{
+  const struct i386_byte_pattern *found = i386_find_pattern (pc, list);
+  if (found == nullptr)
+    return 0;
+
+  /* The instructions before, backwards from pc.  */
+  CORE_ADDR at = pc;
+  for (const struct i386_byte_pattern *p = found; p != list;)
+    {
+      p--;
+      at -= p->len;
+      if (!i386_match_pattern (at, p))
+	return 0;
+    }
+  /* And the ones after.  */
+  at = pc + found->len;
+  for (const struct i386_byte_pattern *p = found + 1; p->len != 0; p++)
+    {
+      if (!i386_match_pattern (at, p))
+	return 0;
+      at += p->len;
+    }
+  return 1;
+}
+
+CORE_ADDR
+i386_jump_target_or_self (struct kezarch *, CORE_ADDR pc)
+{
+  kez_byte op;
+  if (target_memory_read (pc, &op, 1) != 0)
+    return pc;
+
+  int data16 = 0;
+  CORE_ADDR at = pc;
+  if (op == 0x66)
+    {
+      data16 = 1;
+      at++;
+      if (target_memory_read (at, &op, 1) != 0)
+	return pc;
+    }
+
+  kez_byte buf[4];
+  LONGEST delta;
+  switch (op)
+    {
+    case 0xe9:
+      if (data16)
+	{
+	  if (target_memory_read (at + 1, buf, 2) != 0)
+	    return pc;
+	  delta = bytes_to_signed (buf, 2, BFD_ENDIAN_LITTLE) + 4;
+	}
+      else
+	{
+	  if (target_memory_read (at + 1, buf, 4) != 0)
+	    return pc;
+	  delta = bytes_to_signed (buf, 4, BFD_ENDIAN_LITTLE) + 5;
+	}
+      break;
+    case 0xeb:
+      if (target_memory_read (at + 1, buf, 1) != 0)
+	return pc;
+      delta = bytes_to_signed (buf, 1, BFD_ENDIAN_LITTLE) + (data16 ? 3 : 2);
+      break;
+    default:
+      return pc;
+    }
+  return (pc + delta) & 0xffffffff;
+}
+
+void
+i386_prologue_cache_init (struct i386_prologue_cache *cache)
+{
+  cache->frame_base_addr = 0;
+  cache->complete = 0;
+  cache->sp_to_base = -4;
+  cache->func_start = 0;
+  for (int i = 0; i < I386_NUM_SAVED_REGS; i++)
+    cache->save_slots[i] = -1;
+  cache->caller_sp = 0;
+  cache->realign_reg = -1;
+  cache->return_pc_in_eax = 0;
+  cache->locals_size = -1;
+}
+
+/* Instructions a compiler may put between push %ebp and the move of
+   the stack pointer into the frame pointer.  */
+static const struct i386_byte_pattern i386_frame_setup_skip[] = {
+  /* movb $imm8 to al, cl, ah, ch.  */
+  { 2, { 0xb0, 0x00 }, { 0xfa, 0x00 } },
+  /* movb $imm8 to dl, dh.  */
+  { 2, { 0xb2, 0x00 }, { 0xfb, 0x00 } },
+  /* movl $imm32 to eax, ecx.  */
+  { 5, { 0xb8 }, { 0xfe } },
+  /* movl $imm32,%edx.  */
+  { 5, { 0xba }, { 0xff } },
+  /* movl addr,%eax.  */
+  { 5, { 0xa1 }, { 0xff } },
+  /* movl %eax,addr / movl %ecx,addr.  */
+  { 6, { 0x89, 0x05 }, { 0xff, 0xf7 } },
+  /* movl %edx,addr.  */
+  { 6, { 0x89, 0x15 }, { 0xff, 0xff } },
+  /* subl and xorl of eax, ecx, edx from or with itself.  */
+  { 2, { 0x29, 0xc0 }, { 0xfd, 0xff } },
+  { 2, { 0x29, 0xc9 }, { 0xfd, 0xff } },
+  { 2, { 0x29, 0xd2 }, { 0xfd, 0xff } },
+  { 2, { 0x31, 0xc0 }, { 0xfd, 0xff } },
+  { 2, { 0x31, 0xc9 }, { 0xfd, 0xff } },
+  { 2, { 0x31, 0xd2 }, { 0xfd, 0xff } },
+  { 0, { 0 }, { 0 } },
+};
+
+/* The struct-return sequence popl %eax; xchgl %eax,(%esp) at PC.  */
+static CORE_ADDR
+i386_scan_struct_return (CORE_ADDR pc, CORE_ADDR current_pc,
+			 struct i386_prologue_cache *cache)
+{
+  static const kez_byte xchg_short[] = { 0x87, 0x04, 0x24 };
+  static const kez_byte xchg_long[] = { 0x87, 0x44, 0x24, 0x00 };
+
+  if (pc >= current_pc)
+    return pc;
+  kez_byte buf[5];
+  if (target_memory_read (pc, buf, 1) != 0 || buf[0] != 0x58)
+    return pc;
+  if (target_memory_read (pc + 1, buf + 1, 4) != 0)
+    return pc;
+  int len;
+  if (memcmp (buf + 1, xchg_short, 3) == 0)
+    len = 4;
+  else if (memcmp (buf + 1, xchg_long, 4) == 0)
+    len = 5;
+  else
+    return pc;
+
+  if (current_pc == pc)
+    {
+      cache->sp_to_base += 4;
+      return current_pc;
+    }
+  if (current_pc == pc + 1)
+    {
+      cache->return_pc_in_eax = 1;
+      return current_pc;
+    }
+  return pc + len;
+}
+
+/* A stack probe, push $size; call probe; addl $4,%esp, at PC.  */
+static CORE_ADDR
+i386_scan_stack_probe (CORE_ADDR pc)
+{
+  kez_byte op;
+  if (target_memory_read (pc, &op, 1) != 0)
+    return pc;
+  int push_len;
+  if (op == 0x68)
+    push_len = 5;
+  else if (op == 0x6a)
+    push_len = 2;
+  else
+    return pc;
+
+  kez_byte buf[8];
+  code_read_checked (pc + push_len, buf, 8);
+  if (buf[0] == 0xe8 && buf[6] == 0xc4 && buf[7] == 0x04)
+    return pc + push_len + 8;
+  return pc;
+}
+
+/* Stack realignment at PC:
+
+     lea 4(%esp),%R		or	push %R; lea 8(%esp),%R
+     and $-N,%esp
+     pushl -4(%R)  */
+static CORE_ADDR
+i386_scan_stack_realign (CORE_ADDR pc, CORE_ADDR current_pc,
+			 struct i386_prologue_cache *cache)
+{
+  kez_byte buf[14];
+  if (target_memory_read (pc, buf, sizeof buf) != 0)
+    return pc;
+
+  int reg, next;
+  if (buf[0] == 0x8d && (buf[1] & 0xc7) == 0x44 && buf[2] == 0x24
+      && buf[3] == 0x04)
+    {
+      reg = (buf[1] >> 3) & 7;
+      next = 4;
+    }
+  else if ((buf[0] & 0xf8) == 0x50 && buf[1] == 0x8d
+	   && (buf[2] & 0xc7) == 0x44 && ((buf[2] >> 3) & 7) == (buf[0] & 7)
+	   && buf[3] == 0x24 && buf[4] == 0x08)
+    {
+      reg = buf[0] & 7;
+      next = 5;
+    }
+  else
+    return pc;
+  if (reg == I386_ESP_REGNUM || reg == I386_EBP_REGNUM)
+    return pc;
+
+  int and_len;
+  if (buf[next] == 0x83 && buf[next + 1] == 0xe4)
+    and_len = 3;
+  else if (buf[next] == 0x81 && buf[next + 1] == 0xe4)
+    and_len = 6;
+  else
+    return pc;
+
+  int push_at = next + and_len;
+  if (buf[push_at] != 0xff || buf[push_at + 1] != 0x70 + reg
+      || buf[push_at + 2] != 0xfc)
+    return pc;
+
+  if (current_pc > pc + next)
+    cache->realign_reg = reg;
+  CORE_ADDR end = pc + push_at + 3;
+  return end < current_pc ? end : current_pc;
+}
+
+CORE_ADDR
+i386_scan_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR current_pc,
+		    struct i386_prologue_cache *cache)
+{
+  /* Padding: nop and mov %edi,%edi.  */
+  for (;;)
+    {
+      kez_byte buf[2];
+      if (target_memory_read (pc, buf, 1) != 0)
+	break;
+      if (buf[0] == 0x90)
+	pc++;
+      else if (buf[0] == 0x8b && target_memory_read (pc + 1, buf + 1, 1) == 0
+	       && buf[1] == 0xff)
+	pc += 2;
+      else
+	break;
+    }
+
+  pc = i386_jump_target_or_self (arch, pc);
+  pc = i386_scan_struct_return (pc, current_pc, cache);
+  if (pc >= current_pc)
+    return current_pc;
+  pc = i386_scan_stack_probe (pc);
+  pc = i386_scan_stack_realign (pc, current_pc, cache);
+
+  /* The frame set-up.  */
+  if (pc >= current_pc)
+    return current_pc;
+  kez_byte op;
+  if (target_memory_read (pc, &op, 1) != 0)
+    return pc;
+
+  if (op == 0x55)
+    {
+      /* push %ebp.  */
+      cache->sp_to_base += 4;
+      cache->save_slots[I386_EBP_REGNUM] = 0;
+      if (current_pc <= pc + 1)
+	return current_pc;
+
+      CORE_ADDR after_push = pc + 1;
+      CORE_ADDR at = after_push;
+      const struct i386_byte_pattern *skipped;
+      while (at < current_pc
+	     && (skipped = i386_find_pattern (at, i386_frame_setup_skip))
+		  != nullptr)
+	at += skipped->len;
+      if (at >= current_pc)
+	return current_pc;
+
+      /* movl %esp,%ebp in either encoding, or leal (%esp),%ebp.  */
+      kez_byte buf[6];
+      int move_len = 0;
+      if (target_memory_read (at, buf, 3) == 0)
+	{
+	  if ((buf[0] == 0x8b && buf[1] == 0xec)
+	      || (buf[0] == 0x89 && buf[1] == 0xe5))
+	    move_len = 2;
+	  else if (buf[0] == 0x8d && buf[1] == 0x2c && buf[2] == 0x24)
+	    move_len = 3;
+	}
+      if (move_len == 0)
+	pc = after_push;
+      else
+	{
+	  cache->locals_size = 0;
+	  pc = at + move_len;
+	  if (pc >= current_pc)
+	    return current_pc;
+
+	  /* The local area.  */
+	  if (target_memory_read (pc, buf, 2) == 0)
+	    {
+	      if (buf[0] == 0x83 && buf[1] == 0xec
+		  && target_memory_read (pc + 2, buf + 2, 1) == 0)
+		{
+		  cache->locals_size = bytes_to_signed (buf + 2, 1,
+							BFD_ENDIAN_LITTLE);
+		  pc += 3;
+		}
+	      else if (buf[0] == 0x81 && buf[1] == 0xec
+		       && target_memory_read (pc + 2, buf + 2, 4) == 0)
+		{
+		  cache->locals_size = bytes_to_unsigned (buf + 2, 4,
+							  BFD_ENDIAN_LITTLE);
+		  pc += 6;
+		}
+	      else if (buf[0] == 0x8d && buf[1] == 0x64
+		       && target_memory_read (pc + 2, buf + 2, 2) == 0)
+		{
+		  cache->locals_size = -bytes_to_signed (buf + 3, 1,
+							 BFD_ENDIAN_LITTLE);
+		  pc += 4;
+		}
+	    }
+	}
+    }
+  else if (op == 0xc8)
+    {
+      /* enter $n,$0.  */
+      kez_byte buf[2];
+      if (target_memory_read (pc + 1, buf, 2) == 0)
+	cache->locals_size = bytes_to_unsigned (buf, 2, BFD_ENDIAN_LITTLE);
+      pc += 4;
+    }
+
+  /* Register saves.  */
+  LONGEST offset = cache->locals_size > 0 ? -cache->locals_size : 0;
+  CORE_ADDR limit = pc + 8;
+  while (pc < current_pc && pc < limit)
+    {
+      if (target_memory_read (pc, &op, 1) != 0 || op < 0x50 || op > 0x57)
+	break;
+      offset -= 4;
+      cache->save_slots[op - 0x50] = offset;
+      cache->sp_to_base += 4;
+      pc++;
+    }
+  return pc;
+}
+
+CORE_ADDR
+i386_after_prologue (struct kezarch *arch, CORE_ADDR start_pc)
+{
+  CORE_ADDR func_start = 0;
+  if (pc_function_bounds (start_pc, nullptr, &func_start, nullptr))
+    {
+      CORE_ADDR after = prologue_end_by_line_table (arch, func_start);
+      struct symtab *symtab = symtab_for_pc (func_start);
+      if (after != 0 && symtab != nullptr && symtab->producer != nullptr
+	  && strncmp (symtab->producer, "clang ", 6) == 0)
+	return after > start_pc ? after : start_pc;
+    }
+
+  struct i386_prologue_cache cache;
+  i386_prologue_cache_init (&cache);
+  CORE_ADDR pc = i386_scan_prologue (arch, start_pc, 0xffffffff, &cache);
+  if (cache.locals_size < 0)
+    return start_pc;
+
+  /* Position-independent code: call 1f; 1: popl %ebx, maybe a save of
+     %ebx, then addl $_GLOBAL_OFFSET_TABLE_,%ebx.  */
+  static const kez_byte get_pc[] = { 0xe8, 0, 0, 0, 0, 0x5b };
+  kez_byte buf[6];
+  if (target_memory_read (pc, buf, 6) == 0 && memcmp (buf, get_pc, 6) == 0)
+    {
+      int delta = 6;
+      bool ended = false;
+      if (target_memory_read (pc + delta, buf, 2) == 0 && buf[0] == 0x89)
+	{
+	  if (buf[1] == 0x5d)
+	    delta += 3;
+	  else if (buf[1] == 0x9d)
+	    delta += 6;
+	  else
+	    ended = true;
+	}
+      if (!ended && target_memory_read (pc + delta, buf, 2) == 0
+	  && buf[0] == 0x81 && buf[1] == 0xc3)
+	pc += delta + 6;
+    }
+
+  if (i386_jump_target_or_self (arch, start_pc) != start_pc)
+    return i386_jump_target_or_self (arch, pc);
+  return pc;
+}
+
+CORE_ADDR
+i386_after_main_call (struct kezarch *, CORE_ADDR pc)
+{
+  kez_byte buf[5];
+  if (target_memory_read (pc, buf, 1) != 0 || buf[0] != 0xe8
+      || target_memory_read (pc + 1, buf + 1, 4) != 0)
+    return pc;
+  CORE_ADDR target
+    = (pc + 5 + bytes_to_signed (buf + 1, 4, BFD_ENDIAN_LITTLE))
+      & 0xffffffff;
+  struct bound_minimal_symbol msym = minsym_lookup_by_pc (target);
+  if (msym.minsym != nullptr
+      && strcmp (minsym_linkage_name (msym.minsym), "__main") == 0)
+    return pc + 5;
+  return pc;
+}
+
+/* ------------------------------------------------------------------ */
+/* Frame caches and unwinders.  */
+
+static struct i386_prologue_cache *
+i386_new_cache (void **this_cache)
+{
+  struct i386_prologue_cache *cache
+    = (struct i386_prologue_cache *) frame_obstack_zalloc (sizeof *cache);
+  i386_prologue_cache_init (cache);
+  *this_cache = cache;
+  return cache;
+}
+
+struct i386_prologue_cache *
+i386_frame_cache (struct stack_frame *this_frame, void **this_cache)
+{
+  if (*this_cache != nullptr)
+    return (struct i386_prologue_cache *) *this_cache;
+  struct i386_prologue_cache *cache = i386_new_cache (this_cache);
+  struct kezarch *arch = frame_get_arch (this_frame);
+
+  run_swallowing_unavailable ([&] () {
+    cache->func_start = get_frame_func (this_frame);
+    cache->frame_base_addr
+      = frame_register_unsigned (this_frame, I386_EBP_REGNUM) & 0xffffffff;
+    if (cache->frame_base_addr == 0)
+      {
+	/* The outermost frame.  */
+	cache->complete = 1;
+	return;
+      }
+
+    cache->save_slots[I386_EIP_REGNUM] = 4;
+    if (cache->func_start != 0)
+      i386_scan_prologue (arch, cache->func_start,
+			  get_frame_pc (this_frame), cache);
+
+    if (cache->locals_size < 0)
+      {
+	if (cache->realign_reg != -1)
+	  {
+	    /* Halfway through realigning the stack.  */
+	    cache->caller_sp
+	      = frame_register_unsigned (this_frame, cache->realign_reg);
+	    cache->frame_base_addr
+	      = ((cache->caller_sp - 4) & 0xfffffff0) - 4;
+	    cache->save_slots[I386_EIP_REGNUM]
+	      = cache->caller_sp - cache->frame_base_addr - 4;
+	  }
+	else
+	  {
+	    kez_byte op;
+	    if (cache->func_start != 0
+		|| target_memory_read (get_frame_pc (this_frame), &op, 1) != 0)
+	      cache->frame_base_addr
+		= frame_register_unsigned (this_frame, I386_ESP_REGNUM)
+		  + cache->sp_to_base;
+	    else
+	      /* Assume a standard frame.  */
+	      cache->save_slots[I386_EBP_REGNUM] = 0;
+	  }
+      }
+
+    if (cache->caller_sp == 0)
+      {
+	if (cache->realign_reg == -1)
+	  cache->caller_sp = cache->frame_base_addr + 8;
+	else
+	  run_swallowing_unavailable ([&] () {
+	    cache->caller_sp
+	      = frame_register_unsigned (this_frame, cache->realign_reg);
+	  });
+      }
+
+    for (int i = 0; i < I386_NUM_SAVED_REGS; i++)
+      if (cache->save_slots[i] != -1)
+	cache->save_slots[i] += cache->frame_base_addr;
+    cache->complete = 1;
+  });
+  return cache;
+}
+
+struct value *
+i386_frame_prev_register (struct stack_frame *this_frame,
+			  struct i386_prologue_cache *cache, int regnum)
+{
+  kez_assert (regnum >= 0);
+
+  if (regnum == I386_EFLAGS_REGNUM)
+    {
+      /* The direction flag is clear across calls.  */
+      ULONGEST eflags
+	= frame_register_unsigned (this_frame, I386_EFLAGS_REGNUM);
+      return unwound_value_constant (this_frame, regnum,
+				     eflags & ~(ULONGEST) 0x400);
+    }
+  if (regnum == I386_EIP_REGNUM && cache->return_pc_in_eax)
+    return unwound_value_from_register (this_frame, regnum, I386_EAX_REGNUM);
+  if (regnum == I386_ESP_REGNUM)
+    {
+      if (cache->caller_sp != 0)
+	return unwound_value_constant (this_frame, regnum, cache->caller_sp);
+      if (cache->realign_reg != -1)
+	return unwound_value_from_register (this_frame, regnum,
+					    cache->realign_reg);
+    }
+  if (regnum < I386_NUM_SAVED_REGS && cache->save_slots[regnum] != -1)
+    return unwound_value_at_memory (this_frame, regnum,
+				    (CORE_ADDR) cache->save_slots[regnum]);
+  return unwound_value_from_register (this_frame, regnum, regnum);
+}
+
+/* The prologue-based unwinder.  */
+
+static enum unwind_stop_reason
+i386_frame_stop_reason (struct stack_frame *this_frame, void **this_cache)
+{
+  struct i386_prologue_cache *cache = i386_frame_cache (this_frame,
+							 this_cache);
+  if (!cache->complete)
+    return UNWIND_UNAVAILABLE;
+  if (cache->frame_base_addr == 0)
+    return UNWIND_OUTERMOST;
+  return UNWIND_NONE;
+}
+
+static void
+i386_frame_this_id (struct stack_frame *this_frame, void **this_cache,
+		    struct frame_id *this_id)
+{
+  struct i386_prologue_cache *cache = i386_frame_cache (this_frame,
+							 this_cache);
+  if (!cache->complete)
+    *this_id = frame_ident_make_unavailable_stack (cache->func_start);
+  else if (cache->frame_base_addr != 0)
+    *this_id = frame_ident_make (cache->frame_base_addr + 8,
+				 cache->func_start);
+}
+
+static struct value *
+i386_frame_this_prev_register (struct stack_frame *this_frame,
+			       void **this_cache, int regnum)
+{
+  return i386_frame_prev_register (this_frame,
+				   i386_frame_cache (this_frame, this_cache),
+				   regnum);
+}
+
+static const struct frame_unwinder i386_prologue_frame_unwind = {
+  NORMAL_FRAME,
+  i386_frame_stop_reason,
+  i386_frame_this_id,
+  i386_frame_this_prev_register,
+  nullptr,
+  frame_sniffer_always,
+  nullptr,
+  nullptr,
+};
+
+const struct frame_unwinder *
+i386_prologue_unwinder (void)
+{
+  return &i386_prologue_frame_unwind;
+}
+
+/* The unwinders of frames stopped on a ret or in a stack thunk, where
+   the return address is at the top of the stack.  */
+
+struct i386_prologue_cache *
+i386_epilogue_cache (struct stack_frame *this_frame, void **this_cache)
+{
+  if (*this_cache != nullptr)
+    return (struct i386_prologue_cache *) *this_cache;
+  struct i386_prologue_cache *cache = i386_new_cache (this_cache);
+  run_swallowing_unavailable ([&] () {
+    cache->func_start = get_frame_func (this_frame);
+    cache->frame_base_addr
+      = frame_register_unsigned (this_frame, I386_ESP_REGNUM)
+	+ cache->sp_to_base;
+    cache->save_slots[I386_EIP_REGNUM] = cache->frame_base_addr + 4;
+    cache->caller_sp = cache->frame_base_addr + 8;
+    cache->complete = 1;
+  });
+  return cache;
+}
+
+static enum unwind_stop_reason
+i386_epilogue_stop_reason (struct stack_frame *this_frame, void **this_cache)
+{
+  if (!i386_epilogue_cache (this_frame, this_cache)->complete)
+    return UNWIND_UNAVAILABLE;
+  return UNWIND_NONE;
+}
+
+static void
+i386_epilogue_this_id (struct stack_frame *this_frame, void **this_cache,
+		       struct frame_id *this_id)
+{
+  struct i386_prologue_cache *cache = i386_epilogue_cache (this_frame,
+							    this_cache);
+  if (!cache->complete)
+    *this_id = frame_ident_make_unavailable_stack (cache->func_start);
+  else
+    *this_id = frame_ident_make (cache->frame_base_addr + 8,
+				 cache->func_start);
+}
+
+static struct value *
+i386_epilogue_prev_register (struct stack_frame *this_frame,
+			     void **this_cache, int regnum)
+{
+  return i386_frame_prev_register (this_frame,
+				   i386_epilogue_cache (this_frame,
+							this_cache),
+				   regnum);
+}
+
+static int
+i386_epilogue_sniffer (const struct frame_unwinder *,
+		       struct stack_frame *this_frame, void **)
+{
+  if (frame_level_of (this_frame) != 0)
+    return 0;
+  CORE_ADDR pc = get_frame_pc (this_frame);
+  struct symtab *symtab = symtab_for_pc (pc);
+  if (symtab != nullptr && symtab->epilogue_unwind_valid)
+    return 0;
+  kez_byte op;
+  return target_memory_read (pc, &op, 1) == 0 && op == 0xc3;
+}
+
+static const struct frame_unwinder i386_epilogue_frame_unwind = {
+  NORMAL_FRAME,
+  i386_epilogue_stop_reason,
+  i386_epilogue_this_id,
+  i386_epilogue_prev_register,
+  nullptr,
+  i386_epilogue_sniffer,
+  nullptr,
+  nullptr,
+};
+
+const struct frame_unwinder *
+i386_epilogue_unwinder (void)
+{
+  return &i386_epilogue_frame_unwind;
+}
+
+/* movl $imm32,%eax (or %ecx); jmp rel32.  */
+static const struct i386_byte_pattern i386_thunk_mov_jmp[] = {
+  { 5, { 0xb8 }, { 0xfe } },
+  { 5, { 0xe9 }, { 0xff } },
+  { 0, { 0 }, { 0 } },
+};
+
+/* push $imm32; jmp rel32.  */
+static const struct i386_byte_pattern i386_thunk_push_jmp[] = {
+  { 5, { 0x68 }, { 0xff } },
+  { 5, { 0xe9 }, { 0xff } },
+  { 0, { 0 }, { 0 } },
+};
+
+static int
+i386_stack_thunk_sniffer (const struct frame_unwinder *,
+			  struct stack_frame *this_frame, void **)
+{
+  if (frame_level_of (this_frame) != 0)
+    return 0;
+  CORE_ADDR pc = get_frame_pc (this_frame);
+  if (pc_function_bounds (pc, nullptr, nullptr, nullptr))
+    return 0;
+  kez_byte op;
+  if (target_memory_read (pc, &op, 1) != 0)
+    return 0;
+  return i386_inside_sequence_p (pc, i386_thunk_mov_jmp)
+	 || i386_inside_sequence_p (pc, i386_thunk_push_jmp);
+}
+
+static const struct frame_unwinder i386_stack_thunk_frame_unwind = {
+  NORMAL_FRAME,
+  i386_epilogue_stop_reason,
+  i386_epilogue_this_id,
+  i386_epilogue_prev_register,
+  nullptr,
+  i386_stack_thunk_sniffer,
+  nullptr,
+  nullptr,
+};
+
+const struct frame_unwinder *
+i386_stack_thunk_unwinder (void)
+{
+  return &i386_stack_thunk_frame_unwind;
+}
+
+/* The signal trampoline.  */
+
+static struct i386_prologue_cache *
+i386_signal_cache (struct stack_frame *this_frame, void **this_cache)
+{
+  if (*this_cache != nullptr)
+    return (struct i386_prologue_cache *) *this_cache;
+  struct i386_prologue_cache *cache = i386_new_cache (this_cache);
+  struct i386_tdep *tdep = i386_tdep_of (frame_get_arch (this_frame));
+
+  run_swallowing_unavailable ([&] () {
+    cache->frame_base_addr
+      = frame_register_unsigned (this_frame, I386_ESP_REGNUM) - 4;
+    CORE_ADDR addr = tdep->signal_context_of (this_frame);
+    if (tdep->signal_context_offsets != nullptr)
+      {
+	kez_assert (tdep->sc_num_regs <= I386_NUM_SAVED_REGS);
+	for (int i = 0; i < tdep->sc_num_regs; i++)
+	  if (tdep->signal_context_offsets[i] != -1)
+	    cache->save_slots[i] = addr + tdep->signal_context_offsets[i];
+      }
+    else
+      {
+	cache->save_slots[I386_EIP_REGNUM]
+	  = addr + tdep->signal_context_pc_offset;
+	cache->save_slots[I386_ESP_REGNUM]
+	  = addr + tdep->signal_context_sp_offset;
+      }
+    cache->complete = 1;
+  });
+  return cache;
+}
+
+static enum unwind_stop_reason
+i386_signal_stop_reason (struct stack_frame *this_frame, void **this_cache)
+{
+  if (!i386_signal_cache (this_frame, this_cache)->complete)
+    return UNWIND_UNAVAILABLE;
+  return UNWIND_NONE;
+}
+
+static void
+i386_signal_this_id (struct stack_frame *this_frame, void **this_cache,
+		     struct frame_id *this_id)
+{
+  struct i386_prologue_cache *cache = i386_signal_cache (this_frame,
+							  this_cache);
+  if (!cache->complete)
+    *this_id = frame_ident_make_unavailable_stack (get_frame_pc (this_frame));
+  else
+    *this_id = frame_ident_make (cache->frame_base_addr + 8,
+				 get_frame_pc (this_frame));
+}
+
+static struct value *
+i386_signal_prev_register (struct stack_frame *this_frame, void **this_cache,
+			   int regnum)
+{
+  return i386_frame_prev_register (this_frame,
+				   i386_signal_cache (this_frame, this_cache),
+				   regnum);
+}
+
+static int
+i386_signal_sniffer (const struct frame_unwinder *,
+		     struct stack_frame *this_frame, void **)
+{
+  struct i386_tdep *tdep = i386_tdep_of (frame_get_arch (this_frame));
+  if (tdep->signal_context_of == nullptr)
+    return 0;
+  if (tdep->sigtramp_test != nullptr && tdep->sigtramp_test (this_frame))
+    return 1;
+  if (tdep->sigtramp_lo != 0)
+    {
+      kez_assert (tdep->sigtramp_end != 0);
+      CORE_ADDR pc = get_frame_pc (this_frame);
+      return pc >= tdep->sigtramp_lo && pc < tdep->sigtramp_end;
+    }
+  return 0;
+}
+
+static const struct frame_unwinder i386_signal_frame_unwind = {
+  SIGTRAMP_FRAME,
+  i386_signal_stop_reason,
+  i386_signal_this_id,
+  i386_signal_prev_register,
+  nullptr,
+  i386_signal_sniffer,
+  nullptr,
+  nullptr,
+};
+
+const struct frame_unwinder *
+i386_signal_unwinder (void)
+{
+  return &i386_signal_frame_unwind;
+}
+
+/* The frame base of the prologue analysis.  */
+
+static CORE_ADDR
+i386_frame_base_address (struct stack_frame *this_frame, void **this_cache)
+{
+  return i386_frame_cache (this_frame, this_cache)->frame_base_addr;
+}
+
+static const struct frame_base i386_frame_base = {
+  &i386_prologue_frame_unwind,
+  i386_frame_base_address,
+  i386_frame_base_address,
+  i386_frame_base_address,
+};
+
+const struct frame_base *
+i386_prologue_frame_base (void)
+{
+  return &i386_frame_base;
+}
+
+/* ------------------------------------------------------------------ */
 /* The constructor.  */
 
 struct kezarch *
@@ -1277,13 +2563,13 @@ i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
   set_kezarch_get_longjmp_target (arch, i386_longjmp_target_pc);
   set_kezarch_call_dummy_location (arch, ON_STACK);
   set_kezarch_push_dummy_code (arch, i386_dummy_code_on_stack);
-  set_kezarch_push_dummy_call (arch, i386_push_dummy_call);
+  set_kezarch_push_dummy_call (arch, i386_layout_call_args);
   set_kezarch_frame_align (arch, i386_stack_align_down);
   set_kezarch_convert_register_p (arch, i386_needs_conversion);
   set_kezarch_register_to_value (arch, i386_register_to_value);
   set_kezarch_value_to_register (arch, i386_value_to_register);
-  set_kezarch_return_value (arch, i386_return_value);
-  set_kezarch_skip_prologue (arch, i386_skip_prologue);
+  set_kezarch_return_value (arch, i386_returned_value);
+  set_kezarch_skip_prologue (arch, i386_after_prologue);
   set_kezarch_inner_than (arch, core_addr_lessthan);
   set_kezarch_breakpoint_from_pc (arch, i386_breakpoint_bytes);
   set_kezarch_decr_pc_after_break (arch, 1);
@@ -1307,11 +2593,9 @@ i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
   set_kezarch_fetch_pointer_argument (arch, i386_stack_pointer_argument);
 
   /* Unwinding.  */
-  if (i386_epilogue_unwinder () != nullptr)
-    frame_unwinder_append (arch, i386_epilogue_unwinder ());
+  frame_unwinder_append (arch, i386_epilogue_unwinder ());
   dwarf_unwinders_append (arch);
-  if (i386_prologue_frame_base () != nullptr)
-    frame_base_default_set (arch, i386_prologue_frame_base ());
+  frame_base_default_set (arch, i386_prologue_frame_base ());
 
   set_kezarch_pseudo_register_read_value (arch, i386_pseudo_read);
   set_kezarch_pseudo_register_write (arch, i386_pseudo_write);
@@ -1338,10 +2622,10 @@ i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
   tdep->xmm_hi16_names = nullptr;
   struct tdesc_arch_registers *tdesc_data = tdesc_arch_registers_new ();
 
-  set_kezarch_relocate_instruction (arch, i386_relocate_instruction);
-  set_kezarch_insn_is_call (arch, i386_insn_is_call);
-  set_kezarch_insn_is_ret (arch, i386_insn_is_ret);
-  set_kezarch_insn_is_jump (arch, i386_insn_is_jump);
+  set_kezarch_relocate_instruction (arch, i386_copy_into_pad);
+  set_kezarch_insn_is_call (arch, i386_classify_call);
+  set_kezarch_insn_is_ret (arch, i386_classify_ret);
+  set_kezarch_insn_is_jump (arch, i386_classify_jump);
 
   /* The OS/ABI handler adjusts the defaults above.  */
   info.tdep_info = tdesc_data;
@@ -1368,12 +2652,9 @@ i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
   set_kezarch_register_name (arch, i386_reg_name);
   i386_number_pseudo_registers (arch, tdep);
 
-  if (i386_stack_tramp_unwinder () != nullptr)
-    frame_unwinder_append (arch, i386_stack_tramp_unwinder ());
-  if (i386_sigtramp_unwinder () != nullptr)
-    frame_unwinder_append (arch, i386_sigtramp_unwinder ());
-  if (i386_prologue_unwinder () != nullptr)
-    frame_unwinder_append (arch, i386_prologue_unwinder ());
+  frame_unwinder_append (arch, i386_stack_thunk_unwinder ());
+  frame_unwinder_append (arch, i386_signal_unwinder ());
+  frame_unwinder_append (arch, i386_prologue_unwinder ());
 
   set_kezarch_skip_permanent_breakpoint (arch,
 					 i386_step_over_permanent_breakpoint);
@@ -1381,7 +2662,6 @@ i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
   return arch;
 }
 
-void _initialize_i386_tdep (void);
 void
 _initialize_i386_tdep (void)
 {

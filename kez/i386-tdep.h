@@ -4,6 +4,7 @@
 #define KEZ_I386_TDEP_H
 
 #include "defs.h"
+#include "exceptions.h"
 #include "kezarch.h"
 
 #include <string>
@@ -268,33 +269,130 @@ std::string win32_core_library_text (struct kezarch *arch, struct bfd *abfd);
 /* Services of the prologue analysis, the calling conventions and the
    instruction helpers that the constructor installs.  */
 
-CORE_ADDR i386_skip_prologue (struct kezarch *arch, CORE_ADDR pc);
-CORE_ADDR i386_after_main_call (struct kezarch *arch, CORE_ADDR pc);
-CORE_ADDR i386_push_dummy_call (struct kezarch *arch, struct value *function,
-				struct regcache *regcache, CORE_ADDR bp_addr,
-				int nargs, struct value **args, CORE_ADDR sp,
-				int struct_return, CORE_ADDR struct_addr);
+/* The 32-bit calling convention: arguments on the stack, small
+   structures in registers as "struct-convention" and the OS/ABI say,
+   floating-point results in st0.  */
+CORE_ADDR i386_layout_call_args (struct kezarch *arch, struct value *function,
+				 struct regcache *regcache, CORE_ADDR bp_addr,
+				 int nargs, struct value **args,
+				 CORE_ADDR sp, int struct_return,
+				 CORE_ADDR struct_addr);
 enum return_value_convention
-i386_return_value (struct kezarch *arch, struct value *function,
-		   struct type *type, struct regcache *regcache,
-		   kez_byte *readbuf, const kez_byte *writebuf);
-/* The unwinders of 32-bit x86 frames, null while they are not part of
-   the build.  */
+i386_returned_value (struct kezarch *arch, struct value *function,
+		     struct type *type, struct regcache *regcache,
+		     kez_byte *readbuf, const kez_byte *writebuf);
+/* Whether arguments of TYPE start on a 16-byte boundary.  */
+int i386_needs_16_alignment (struct type *type);
+/* Mark the x87 stack as holding one value, in st0.  */
+void i387_mark_single_result (struct kezarch *arch,
+			      struct regcache *regcache);
+/* ------------------------------------------------------------------ */
+/* Prologue analysis and the unwinders of 32-bit frames.  */
+
+/* Run BODY; an error that says something is not available is swallowed,
+   every other one passes on.  */
+template <typename F>
+inline void
+run_swallowing_unavailable (F body)
+{
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, body);
+  if (rec.reason < 0 && rec.error != ERR_NOT_AVAILABLE)
+    exception_raise (rec);
+}
+
+#define I386_MAX_MATCHED_INSN_LEN 6
+
+/* An instruction pattern: byte I of the code matches when (byte AND
+   mask[I]) = insn[I].  Lists end with a length of 0.  */
+struct i386_byte_pattern
+{
+  int len;
+  kez_byte insn[I386_MAX_MATCHED_INSN_LEN];
+  kez_byte mask[I386_MAX_MATCHED_INSN_LEN];
+};
+
+int i386_match_pattern (CORE_ADDR pc,
+			const struct i386_byte_pattern *pattern);
+const struct i386_byte_pattern *
+i386_find_pattern (CORE_ADDR pc, const struct i386_byte_pattern *list);
+/* Whether PC is at one of the instructions of the sequence LIST.  */
+int i386_inside_sequence_p (CORE_ADDR pc,
+			    const struct i386_byte_pattern *list);
+/* PC, or the target of the jump at PC.  */
+CORE_ADDR i386_jump_target_or_self (struct kezarch *arch, CORE_ADDR pc);
+
+/* Registers whose save slots a prologue cache records (eax up to gs).  */
+#define I386_NUM_SAVED_REGS 16
+
+/* What one frame's prologue (or epilogue, or signal context) tells about
+   it.  */
+struct i386_prologue_cache
+{
+  CORE_ADDR frame_base_addr;
+  int complete;
+  int64_t sp_to_base;
+  CORE_ADDR func_start;
+  /* An offset from the frame base while the cache is built, then the
+     address of the caller's value; -1 when not saved.  */
+  int64_t save_slots[I386_NUM_SAVED_REGS];
+  CORE_ADDR caller_sp;
+  int32_t realign_reg;
+  int return_pc_in_eax;
+  int64_t locals_size;
+};
+
+void i386_prologue_cache_init (struct i386_prologue_cache *cache);
+/* Analyse the prologue of the function starting at PC for a frame stopped
+   at CURRENT_PC; the address of the first instruction not analysed
+   (never beyond CURRENT_PC).  */
+CORE_ADDR i386_scan_prologue (struct kezarch *arch, CORE_ADDR pc,
+			      CORE_ADDR current_pc,
+			      struct i386_prologue_cache *cache);
+/* The address after the prologue of the function at START.  */
+CORE_ADDR i386_after_prologue (struct kezarch *arch, CORE_ADDR start);
+/* Past a call to "__main" at PC.  */
+CORE_ADDR i386_after_main_call (struct kezarch *arch, CORE_ADDR pc);
+
+/* The caches of THIS_FRAME, built once in *THIS_CACHE.  */
+struct i386_prologue_cache *i386_frame_cache (struct stack_frame *this_frame,
+					      void **this_cache);
+struct i386_prologue_cache *
+i386_epilogue_cache (struct stack_frame *this_frame, void **this_cache);
+/* The caller's value of REGNUM by CACHE.  */
+struct value *i386_frame_prev_register (struct stack_frame *this_frame,
+					struct i386_prologue_cache *cache,
+					int regnum);
+
 const struct frame_unwinder *i386_epilogue_unwinder (void);
-const struct frame_unwinder *i386_stack_tramp_unwinder (void);
-const struct frame_unwinder *i386_sigtramp_unwinder (void);
+const struct frame_unwinder *i386_stack_thunk_unwinder (void);
+const struct frame_unwinder *i386_signal_unwinder (void);
 const struct frame_unwinder *i386_prologue_unwinder (void);
 const struct frame_base *i386_prologue_frame_base (void);
 /* The call-frame-information unwinders of the debug-information
    readers.  */
 void dwarf_unwinders_append (struct kezarch *arch);
-void i386_relocate_instruction (struct kezarch *arch, CORE_ADDR *to,
-				CORE_ADDR oldloc);
-int i386_insn_is_call (struct kezarch *arch, CORE_ADDR addr);
-int i386_insn_is_ret (struct kezarch *arch, CORE_ADDR addr);
-int i386_insn_is_jump (struct kezarch *arch, CORE_ADDR addr);
+
+/* The first byte of INSN (MAX_LEN bytes) that is not a prefix, or null
+   when all are.  */
+const kez_byte *i386_prefix_end (const kez_byte *insn, int max_len);
+/* Whether INSN (after its prefixes) is a direct, far or indirect call.  */
+int i386_is_call_insn (const kez_byte *insn);
+/* Classification of the instruction at ADDR.  */
+int i386_classify_call (struct kezarch *arch, CORE_ADDR addr);
+int i386_classify_ret (struct kezarch *arch, CORE_ADDR addr);
+int i386_classify_jump (struct kezarch *arch, CORE_ADDR addr);
+/* Copy the instruction at OLDLOC to *TO so that it does the same there,
+   advancing *TO past what was written.  */
+void i386_copy_into_pad (struct kezarch *arch, CORE_ADDR *to,
+			 CORE_ADDR oldloc);
+/* Whether the instruction at ADDR is long enough for a fast tracepoint's
+   jump; its length in *ISIZE and, when too short, a message in *MSG (to
+   be freed).  */
 int i386_tracepoint_jump_fits (struct kezarch *arch, CORE_ADDR addr,
 			       int *isize, char **msg);
+/* The function an import thunk (jmp through an "__imp_" slot) at PC
+   leads to; 1 when NAME is given and PC is such a thunk; 0 when not.  */
 CORE_ADDR i386_import_thunk_target (struct stack_frame *frame, CORE_ADDR pc,
 				    const char *name);
 int i386_probe_single_operand_p (struct kezarch *arch, const char *s);

@@ -1,6 +1,7 @@
 /* Listing commands of the stopped program's registers.  */
 
 #include "defs.h"
+#include "init.h"
 #include "infcmd.h"
 #include "frame.h"
 #include "kezarch.h"
@@ -52,7 +53,6 @@ float_info_command (char *args, int)
 			 "processor.\n");
 }
 
-void _initialize_infcmd (void);
 void
 _initialize_infcmd (void)
 {

@@ -89,6 +89,30 @@ cleanup_push_restore_inferior (void)
 				 });
 }
 
+static void
+do_free_so (void *arg)
+{
+  so_record_free ((struct so_list *) arg);
+}
+
+struct cleanup *
+cleanup_push_free_so (struct so_list *so)
+{
+  return cleanup_push (do_free_so, so);
+}
+
+static void
+do_clear_stop_actions (void *)
+{
+  stop_actions_clear ();
+}
+
+struct cleanup *
+cleanup_push_clear_stop_actions (void)
+{
+  return cleanup_push (do_clear_stop_actions, nullptr);
+}
+
 /* ------------------------------------------------------------------ */
 /* Data slots.  */
 

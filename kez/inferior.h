@@ -184,6 +184,8 @@ void run_breakpoint_commands (void);
 /* Release the pending command lists of the selected thread's stop
    status.  */
 void stop_actions_clear (void);
+/* The same, on the cleanup chain.  */
+struct cleanup *cleanup_push_clear_stop_actions (void);
 
 /* Threads.  */
 void switch_to_thread (struct ptid ptid);
@@ -194,6 +196,8 @@ thread_list_find_if (int (*callback) (struct thread_record *, void *),
 
 /* Free a shared-library record and its symbol data.  */
 void so_record_free (struct so_list *so);
+/* The same, on the cleanup chain.  */
+struct cleanup *cleanup_push_free_so (struct so_list *so);
 
 /* Call FUNCTION in the program with NARGS arguments ARGS; returns its
    result.  */

@@ -233,6 +233,18 @@ kez_bfd_unref (struct bfd *abfd)
   kez_bfd_unref (archive_bfd);
 }
 
+static void
+do_bfd_release (void *arg)
+{
+  kez_bfd_unref ((struct bfd *) arg);
+}
+
+struct cleanup *
+cleanup_push_bfd_release (struct bfd *abfd)
+{
+  return cleanup_push (do_bfd_release, abfd);
+}
+
 /* Take the first reference of a BFD that BFD's own open call returned.  */
 static struct bfd *
 ref_new (struct bfd *result)
@@ -495,6 +507,27 @@ maintenance_info_bfds (char *, int)
     }
 
   cleanup_run_to (cleanup);
+}
+
+/* BFD errors.  */
+
+char *
+bfd_error_text (int error_tag, char **matching)
+{
+  if (error_tag != (int) bfd_error_file_ambiguously_recognized
+      || matching == nullptr)
+    return mem_strdup (bfd_errmsg ((bfd_error_type) error_tag));
+
+  std::string text = bfd_errmsg ((bfd_error_type) error_tag);
+  text += ".\nMatching formats:";
+  for (char **p = matching; *p != nullptr; p++)
+    {
+      text += " ";
+      text += *p;
+    }
+  text += ".\nUse \"set zorvtarget format-name\" to specify the format.";
+  free (matching);
+  return mem_strdup (text.c_str ());
 }
 
 void

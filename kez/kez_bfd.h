@@ -28,6 +28,11 @@ struct bfd *kez_bfd_open_read (const char *filename, const char *target);
 struct bfd *kez_bfd_open_write (const char *filename, const char *target);
 /* Drop one reference, closing the image when none is left.  */
 void kez_bfd_unref (struct bfd *abfd);
+/* BFD's message for ERROR_TAG, with the MATCHING format names (freed)
+   for an ambiguous file.  */
+char *bfd_error_text (int error_tag, char **matching);
+/* The same, on the cleanup chain.  */
+struct cleanup *cleanup_push_bfd_release (struct bfd *abfd);
 /* The index of SECTION in ABFD, with the four special sections numbered
    after the real ones.  */
 int kez_bfd_section_index (struct bfd *abfd, asection *section);

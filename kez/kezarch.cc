@@ -2,6 +2,7 @@
    architecture data, the generated accessors and the dump.  */
 
 #include "defs.h"
+#include "init.h"
 #include "kezarch.h"
 #include "arch-utils.h"
 #include "frame.h"
@@ -14,7 +15,6 @@
 #include "utils.h"
 #include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
-#include "fallbacks/fallback.h"
 
 #include "doublest.h"
 
@@ -36,10 +36,7 @@ unsigned int kezarch_debug = 0;
 static const char kezarch_file[] = __FILE__;
 
 #define kezarch_assert(expr)						\
-  ((void) ((expr) ? 0 :							\
-	   (raise_internal_error (kezarch_file, __LINE__,		\
-				  "%s: Assertion `%s' failed.",		\
-				  __func__, #expr), 0)))
+  kez_assert_in (kezarch_file, expr, __func__, #expr)
 
 /* The record.  Head fields first, then the data slots, then every
    setting of the table.  */
@@ -760,7 +757,6 @@ show_kezarch_debug (struct ui_file *file, int, struct cmd_list_element *,
   stream_printf (file, "Architecture debugging is %s.\n", value);
 }
 
-void _initialize_kezarch (void);
 void
 _initialize_kezarch (void)
 {

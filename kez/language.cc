@@ -2,6 +2,7 @@
    settings.  */
 
 #include "defs.h"
+#include "init.h"
 #include "language.h"
 
 #include "cli/cli-decode.h"
@@ -94,6 +95,19 @@ language_select (enum language code)
 	break;
       }
   return previous;
+}
+
+static void
+do_restore_language (void *arg)
+{
+  language_select ((enum language) (intptr_t) arg);
+}
+
+struct cleanup *
+cleanup_push_restore_language (void)
+{
+  return cleanup_push (do_restore_language,
+		       (void *) (intptr_t) current_language_code ());
 }
 
 const struct language_descriptor *
@@ -734,6 +748,35 @@ language_commands_init (void)
   case_setting = "auto";
 
   language_select (language_auto);
+}
+
+/* Symbol names compared without white space.  */
+
+static int
+name_char_equal (char a, char b)
+{
+  if (case_sensitivity == case_sensitive_off)
+    return tolower ((unsigned char) a) == tolower ((unsigned char) b);
+  return a == b;
+}
+
+int
+names_equal_ignoring_space (const char *name, const char *candidate)
+{
+  for (;;)
+    {
+      while (isspace ((unsigned char) *name))
+	name++;
+      while (isspace ((unsigned char) *candidate))
+	candidate++;
+      if (*name == '\0' || *candidate == '\0')
+	break;
+      if (!name_char_equal (*name, *candidate))
+	break;
+      name++;
+      candidate++;
+    }
+  return (*candidate != '\0' || (*name != '\0' && *name != '(')) ? 1 : 0;
 }
 
 void

@@ -169,6 +169,13 @@ void language_register (const struct language_descriptor *descriptor);
    of the previous current language.  */
 enum language language_select (enum language code);
 
+/* Symbol names compared without white space, under the current case
+   sensitivity: 0 when NAME (possibly with a parameter list) names
+   CANDIDATE.  */
+int names_equal_ignoring_space (const char *name, const char *candidate);
+/* Select the current language again when the cleanup runs.  */
+struct cleanup *cleanup_push_restore_language (void);
+
 /* Print the language state; with BRIEF, nothing unless the current
    language differs from the expected one.  */
 void language_info_print (int brief);

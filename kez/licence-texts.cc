@@ -1,6 +1,7 @@
 /* The licence the debugger is distributed under, and its disclaimer of
    warranty, for "show copying" and "show warranty".  */
 #include "defs.h"
+#include "init.h"
 #include "cli/cli-decode.h"
 #include "utils.h"
 

@@ -12,7 +12,6 @@ struct startup_args
 };
 
 extern char *program_path;
-extern char working_directory[1024];
 extern char *sysroot_path;
 extern char *separate_debug_directory;
 extern char *data_directory;

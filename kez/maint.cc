@@ -1,5 +1,6 @@
 /* Maintenance commands and statistics.  */
 #include "maint.h"
+#include "init.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "pager.h"
@@ -401,18 +402,12 @@ maintenance_translate_address (char *arg, int)
     osect = &sym.objfile->sections[index];
   if (osect != nullptr && osect->the_bfd_section != nullptr)
     {
-      if (!(osect->the_bfd_section && bfd_section_name
-					(osect->the_bfd_section)))
-	raise_internal_error (__FILE__, __LINE__,
-			      "%s: Assertion `%s' failed.",
-			      "maintenance_translate_address",
-			      "sect->the_bfd_section && "
-			      "sect->the_bfd_section->name");
-      if (!(osect->objfile && objfile_name (osect->objfile)))
-	raise_internal_error (__FILE__, __LINE__,
-			      "%s: Assertion `%s' failed.",
-			      "maintenance_translate_address",
-			      "sect->objfile && objfile_name (sect->objfile)");
+      kez_assert_as (osect->the_bfd_section
+		     && bfd_section_name (osect->the_bfd_section),
+		     __func__,
+		     "sect->the_bfd_section && sect->the_bfd_section->name");
+      kez_assert_as (osect->objfile && objfile_name (osect->objfile), __func__,
+		     "sect->objfile && objfile_name (sect->objfile)");
       int objfile_count = 0;
       for (struct objfile *o = current_program_space->objfiles; o != nullptr;
 	   o = o->next)
@@ -582,10 +577,7 @@ set_per_command_cmd (char *args, int from_tty)
        list != nullptr; list = list->next)
     if (list->var_type == var_boolean)
       {
-	if (list->type != set_cmd)
-	  raise_internal_error (__FILE__, __LINE__,
-				"%s: Assertion `%s' failed.",
-				"set_per_command_cmd", "list->type == set_cmd");
+	kez_assert (list->type == set_cmd);
 	do_set_command (args, from_tty, list);
       }
 }
@@ -614,6 +606,65 @@ show_maintenance_profile_p (struct ui_file *file, int,
 			    struct cmd_list_element *, const char *value)
 {
   stream_printf_paged (file, "Internal profiling is %s.\n", value);
+}
+
+static void
+internal_problem_prefix_cmd (char *, int)
+{
+}
+
+/* The "maintenance set/show internal-error|internal-warning" settings,
+   registered once the maintenance prefixes exist.  */
+static void
+internal_problem_settings_install (struct cmd_list_element **maint_set_list,
+				   struct cmd_list_element **maint_show_list)
+{
+  struct internal_problem *problems[]
+    = { &internal_error_problem, &internal_warning_problem };
+  for (struct internal_problem *problem : problems)
+    {
+      struct cmd_list_element **set_list
+	= (struct cmd_list_element **) mem_zalloc_checked (sizeof (void *));
+      struct cmd_list_element **show_list
+	= (struct cmd_list_element **) mem_zalloc_checked (sizeof (void *));
+      char *set_doc = format_to_new_string
+	("Configure what KEZ does when %s is detected.", problem->name);
+      char *show_doc = format_to_new_string
+	("Show what KEZ does when %s is detected.", problem->name);
+      install_prefix_cmd (problem->name, COMMAND_MAINTENANCE,
+			  internal_problem_prefix_cmd, set_doc, set_list,
+			  format_to_new_string ("maintenance set %s ",
+						problem->name),
+			  0, maint_set_list);
+      install_prefix_cmd (problem->name, COMMAND_MAINTENANCE,
+			  internal_problem_prefix_cmd, show_doc, show_list,
+			  format_to_new_string ("maintenance show %s ",
+						problem->name),
+			  0, maint_show_list);
+      /* The settings keep copies of their texts.  */
+      char *quit_set = format_to_new_string
+	("Set whether KEZ should quit when an %s is detected", problem->name);
+      char *quit_show = format_to_new_string
+	("Show whether KEZ will quit when an %s is detected", problem->name);
+      install_setshow_enum_cmd
+	("quit", COMMAND_MAINTENANCE, internal_problem_modes,
+	 &problem->should_quit, quit_set, quit_show,
+	 nullptr, nullptr, nullptr, set_list, show_list);
+      mem_free (quit_set);
+      mem_free (quit_show);
+      char *core_set = format_to_new_string
+	("Set whether KEZ should create a core file of KEZ when %s is "
+	 "detected", problem->name);
+      char *core_show = format_to_new_string
+	("Show whether KEZ will create a core file of KEZ when %s is "
+	 "detected", problem->name);
+      install_setshow_enum_cmd
+	("corefile", COMMAND_MAINTENANCE, internal_problem_modes,
+	 &problem->should_dump_core, core_set, core_show,
+	 nullptr, nullptr, nullptr, set_list, show_list);
+      mem_free (core_set);
+      mem_free (core_show);
+    }
 }
 
 void

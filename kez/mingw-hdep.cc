@@ -3,6 +3,7 @@
    with poll, together with the read end of a self-pipe that plays the part
    of the interrupt event.  */
 #include "mingw-hdep.h"
+#include "init.h"
 #include "event-loop.h"
 #include "utils.h"
 #include "common/filestuff.h"
@@ -74,10 +75,8 @@ kez_select (int n, fd_set *readfds, fd_set *writefds, fd_set *exceptfds,
 {
   if (writefds != nullptr)
     for (int fd = 0; fd < n; fd++)
-      if (FD_ISSET (fd, writefds))
-	raise_internal_error (__FILE__, __LINE__,
-			      "%s: Assertion `%s' failed.", "kez_select",
-			      "!writefds || !FD_ISSET (fd, writefds)");
+      kez_assert_as (!FD_ISSET (fd, writefds), __func__,
+		     "!writefds || !FD_ISSET (fd, writefds)");
   interrupt_pipe_open ();
 
   std::vector<struct pollfd> pfds;

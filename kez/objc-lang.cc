@@ -7,6 +7,7 @@
    time: every field a 4-byte word in the program's byte order.  */
 
 #include "defs.h"
+#include "init.h"
 #include "objc-lang.h"
 
 #include "c-lang.h"

@@ -5,6 +5,7 @@
    the subject's argument record and calls the callback with the
    arguments.  */
 #include "observers.h"
+#include "init.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "cli/cli-decode.h"

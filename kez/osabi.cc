@@ -2,6 +2,7 @@
    architectures, the ELF note sniffer and the "osabi" setting.  */
 
 #include "defs.h"
+#include "init.h"
 #include "osabi.h"
 #include "arch-utils.h"
 #include "kezarch.h"
@@ -471,7 +472,6 @@ osabi_show_handler (struct ui_file *file, int, struct cmd_list_element *,
 		 osabi_name_of (KEZ_OSABI_DEFAULT));
 }
 
-void _initialize_kez_osabi (void);
 void
 _initialize_kez_osabi (void)
 {

@@ -3,6 +3,7 @@
    marks, and the declarator type stack of the grammars.  */
 
 #include "defs.h"
+#include "init.h"
 #include "expression.h"
 #include "block.h"
 #include "cli/cli-cmds.h"

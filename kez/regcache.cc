@@ -2,6 +2,7 @@
    delivered them, read-only snapshots, and the register dumps.  */
 
 #include "defs.h"
+#include "init.h"
 #include "regcache.h"
 #include "arch-utils.h"
 #include "common/thread-identity.h"
@@ -18,7 +19,6 @@
 #include "utils.h"
 #include "value.h"
 #include "cli/cli-decode.h"
-#include "fallbacks/fallback.h"
 
 #include <libiberty.h>
 #include <obstack.h>
@@ -1100,7 +1100,6 @@ reg_flush_command (char *, int from_tty)
    execution control replace them.  Without a target nothing is
    supplied or stored.  */
 
-void _initialize_regcache (void);
 void
 _initialize_regcache (void)
 {

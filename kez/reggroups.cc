@@ -1,6 +1,7 @@
 /* Register groups.  */
 
 #include "defs.h"
+#include "init.h"
 #include "reggroups.h"
 #include "kezarch.h"
 #include "maint.h"
@@ -207,7 +208,6 @@ maintenance_print_reggroups (char *args, int)
     }
 }
 
-void _initialize_reggroups (void);
 void
 _initialize_reggroups (void)
 {

@@ -1,6 +1,7 @@
 /* The serial-line layer, and the device kinds over this host's
    descriptors.  */
 #include "serial.h"
+#include "init.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "event-loop.h"

@@ -960,6 +960,18 @@ section_addr_info_free (struct section_addr_info *sap)
   mem_free (sap);
 }
 
+static void
+do_free_section_addrs (void *arg)
+{
+  section_addr_info_free ((struct section_addr_info *) arg);
+}
+
+struct cleanup *
+cleanup_push_free_section_addrs (struct section_addr_info *addrs)
+{
+  return cleanup_push (do_free_section_addrs, addrs);
+}
+
 struct section_addr_info *
 section_addr_info_from_bfd (struct bfd *abfd)
 {

@@ -75,6 +75,9 @@ void main_symbol_file_add (const char *filename, int from_tty);
 
 /* Free a section-address list and its names.  */
 void section_addr_info_free (struct section_addr_info *addrs);
+/* The same, on the cleanup chain.  */
+struct cleanup *cleanup_push_free_section_addrs
+  (struct section_addr_info *addrs);
 
 /* One (address, section name, section index) entry.  */
 struct other_sections

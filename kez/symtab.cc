@@ -4,6 +4,7 @@
    and their lazy indexes.  */
 
 #include "defs.h"
+#include "init.h"
 #include "symtab.h"
 #include "ada-lang.h"
 #include "arch-utils.h"

@@ -1,6 +1,7 @@
 /* The data cache of each address space, and the "stack-cache" and
    "code-cache" settings.  */
 #include "dcache.h"
+#include "init.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "inferior.h"
@@ -109,7 +110,6 @@ show_code_cache (struct ui_file *file, int, struct cmd_list_element *,
   stream_printf (file, "Cache use for code accesses is %s.\n", value);
 }
 
-void _initialize_target_dcache (void);
 void
 _initialize_target_dcache (void)
 {

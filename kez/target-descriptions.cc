@@ -3,6 +3,7 @@
    architecture.  */
 
 #include "defs.h"
+#include "init.h"
 #include "target-descriptions.h"
 #include "arch-utils.h"
 #include "kezarch.h"
@@ -1122,7 +1123,6 @@ maint_print_c_tdesc_cmd (char *, int)
   stream_printf (out, "}\n");
 }
 
-void _initialize_target_descriptions (void);
 void
 _initialize_target_descriptions (void)
 {

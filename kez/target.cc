@@ -2,6 +2,7 @@
    call wrappers, and the target commands and settings.  */
 #include "target.h"
 #include "utils.h"
+#include "agent.h"
 #include "ui-file.h"
 #include "top.h"
 #include "main.h"
@@ -843,6 +844,18 @@ target_unpush (struct target_vector *t)
   return 1;
 }
 
+static void
+do_target_unpush (void *arg)
+{
+  target_unpush ((struct target_vector *) arg);
+}
+
+struct cleanup *
+cleanup_push_target_unpush (struct target_vector *target)
+{
+  return cleanup_push (do_target_unpush, target);
+}
+
 int
 target_is_pushed (struct target_vector *t)
 {
@@ -1084,6 +1097,9 @@ target_terminal_ours (void)
 {
   current_target.to_terminal_ours (&current_target);
 }
+
+static ground_hook_install install_terminal_ours
+  (terminal_ours_hook, target_terminal_ours);
 
 int
 target_terminal_ours_available (void)

@@ -67,6 +67,8 @@ void targets_init (void);
 void targets_pop_all (void);
 /* Remove TARGET from the stack and close it.  */
 int target_unpush (struct target_vector *target);
+/* The same, on the cleanup chain.  */
+struct cleanup *cleanup_push_target_unpush (struct target_vector *target);
 
 /* Give each executed command line to the current target's command-logging
    operation.  */

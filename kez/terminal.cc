@@ -1,5 +1,6 @@
 /* Terminal ownership and interactive mode.  */
 #include "terminal.h"
+#include "init.h"
 #include "serial.h"
 #include "utils.h"
 #include "ui-file.h"

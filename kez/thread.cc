@@ -2,6 +2,7 @@
    and the change of a thread's identity.  */
 
 #include "defs.h"
+#include "init.h"
 #include "thread.h"
 #include "annotate.h"
 #include "common/thread-identity.h"
@@ -14,7 +15,6 @@
 #include "keztypes.h"
 #include "value.h"
 #include "cli/cli-decode.h"
-#include "fallbacks/fallback.h"
 
 #include <libiberty.h>
 
@@ -487,7 +487,6 @@ show_print_thread_events (struct ui_file *file, int,
   stream_printf (file, "Printing of thread events is %s.\n", value);
 }
 
-void _initialize_thread (void);
 void
 _initialize_thread (void)
 {

@@ -24,6 +24,7 @@
 #include "cli/cli-script.h"
 #include "cli/cli-cmds.h"
 
+#include <sys/time.h>
 #include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +48,8 @@ int exec_done_display;
 char *staged_data_directory;
 int commands_may_run_async;
 int sync_quit_force_pending;
+query_hook_ftype *query_hook;
+int64_t prompt_wait_time;
 void (*after_char_processing_hook) (void);
 
 struct cmd_list_element *set_history_commands;
@@ -85,6 +88,193 @@ input_is_interactive (void)
     return 1;
   return 0;
 }
+
+void
+raise_quit (void)
+{
+  if (sync_quit_force_pending)
+    {
+      sync_quit_force_pending = 0;
+      debugger_exit_forced (nullptr, input_stream == stdin);
+    }
+  if (job_control_available () || !target_terminal_ours_available ())
+    raise_fatal ("Quit");
+  raise_fatal ("Quit (expect signal SIGINT when the program is resumed)");
+}
+
+/* Questions.  */
+
+static int ATTRIBUTE_PRINTF (2, 0)
+defaulted_query (char defchar, const char *fmt, va_list ap)
+{
+  int def_value;
+  char def_answer, not_def_answer;
+  const char *y_string, *n_string;
+
+  if (defchar == '\0')
+    {
+      def_value = 1;
+      def_answer = 'Y';
+      not_def_answer = 'N';
+      y_string = "y";
+      n_string = "n";
+    }
+  else if (defchar == 'y')
+    {
+      def_value = 1;
+      def_answer = 'Y';
+      not_def_answer = 'N';
+      y_string = "[y]";
+      n_string = "n";
+    }
+  else
+    {
+      def_value = 0;
+      def_answer = 'N';
+      not_def_answer = 'Y';
+      y_string = "y";
+      n_string = "[n]";
+    }
+
+  if (!confirm_enabled || server_command_active)
+    return def_value;
+
+  if (!input_is_interactive ())
+    {
+      pager_wrap_point ("");
+      stream_vprintf_paged (stdout_stream, fmt, ap);
+      stdout_printf_paged ("(%s or %s) [answered %c; input not from terminal]\n",
+			   y_string, n_string, def_answer);
+      stream_flush (stdout_stream);
+      return def_value;
+    }
+
+  char *question = format_to_new_string_va (fmt, ap);
+  struct cleanup *old_chain = cleanup_push_xfree (question);
+
+  if (query_hook != nullptr)
+    {
+      int answer = query_hook (question);
+      cleanup_run_to (old_chain);
+      return answer;
+    }
+
+  struct timeval start, end;
+  gettimeofday (&start, nullptr);
+  int retval;
+  quit_immediately_depth++;
+  for (;;)
+    {
+      pager_wrap_point ("");
+      stream_flush (stdout_stream);
+      if (annotation_level > 1)
+	stdout_printf ("\n\032\032pre-query\n");
+      stream_puts_paged (question, stdout_stream);
+      stdout_printf_paged ("(%s or %s) ", y_string, n_string);
+      if (annotation_level > 1)
+	stdout_printf ("\n\032\032query\n");
+      stream_flush (stdout_stream);
+
+      int answer = fgetc (stdin);
+      while (answer == EOF && ferror (stdin) && errno == EAGAIN)
+	{
+	  clearerr (stdin);
+	  usleep (10000);
+	  answer = fgetc (stdin);
+	}
+      clearerr (stdin);
+
+      if (answer == EOF)
+	{
+	  stdout_printf_paged ("EOF [assumed %c]\n", def_answer);
+	  retval = def_value;
+	  break;
+	}
+
+      if (answer != '\n')
+	{
+	  int ans2;
+	  do
+	    {
+	      ans2 = fgetc (stdin);
+	      clearerr (stdin);
+	    }
+	  while (ans2 != EOF && ans2 != '\n' && ans2 != '\r');
+	}
+
+      if (answer >= 'a')
+	answer -= 040;
+      if (answer == not_def_answer)
+	{
+	  retval = !def_value;
+	  break;
+	}
+      if (answer == def_answer
+	  || (defchar != '\0'
+	      && (answer == '\n' || answer == '\r' || answer == EOF)))
+	{
+	  retval = def_value;
+	  break;
+	}
+      stdout_printf_paged ("Please answer %s or %s.\n", y_string, n_string);
+    }
+  quit_immediately_depth--;
+
+  gettimeofday (&end, nullptr);
+  prompt_wait_time += (int64_t) (end.tv_sec - start.tv_sec) * 1000000
+		      + (end.tv_usec - start.tv_usec);
+  if (annotation_level > 1)
+    stdout_printf ("\n\032\032post-query\n");
+  cleanup_run_to (old_chain);
+  return retval;
+}
+
+int
+ask_user (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  int r = defaulted_query ('\0', fmt, ap);
+  va_end (ap);
+  return r;
+}
+
+int
+ask_user_default_yes (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  int r = defaulted_query ('y', fmt, ap);
+  va_end (ap);
+  return r;
+}
+
+int
+ask_user_default_no (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  int r = defaulted_query ('n', fmt, ap);
+  va_end (ap);
+  return r;
+}
+
+/* The ground floor's questions about internal problems: none while
+   confirmations are off.  */
+static int ATTRIBUTE_PRINTF (1, 2)
+internal_problem_query (const char *fmt, ...)
+{
+  if (!confirm_enabled)
+    return -1;
+  va_list ap;
+  va_start (ap, fmt);
+  int r = defaulted_query ('\0', fmt, ap);
+  va_end (ap);
+  return r;
+}
+
+static ground_hook_install install_internal_problem_query
+  (internal_problem_query_hook, internal_problem_query);
 
 /* Repeat control.  */
 
@@ -328,10 +518,7 @@ struct kez_readline_wrapper_state
 static void
 kez_readline_wrapper_line (char *line)
 {
-  if (kez_readline_wrapper_done)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "kez_readline_wrapper_line",
-			  "!kez_readline_wrapper_done");
+  kez_assert (!kez_readline_wrapper_done);
   kez_readline_wrapper_result = line;
   kez_readline_wrapper_done = 1;
   saved_after_char_processing_hook = after_char_processing_hook;
@@ -347,10 +534,7 @@ kez_readline_wrapper_cleanup (void *arg)
     = (struct kez_readline_wrapper_state *) arg;
 
   rl_already_prompted = state->already_prompted_orig;
-  if (input_handler != kez_readline_wrapper_line)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "kez_readline_wrapper_cleanup",
-			  "input_handler == kez_readline_wrapper_line");
+  kez_assert (input_handler == kez_readline_wrapper_line);
   input_handler = state->handler_orig;
   if (line_editing_enabled)
     line_editor_handler_install (nullptr);
@@ -385,11 +569,7 @@ kez_readline_wrapper (const char *prompt)
   if (after_char_processing_hook != nullptr)
     {
       after_char_processing_hook ();
-      if (after_char_processing_hook != nullptr)
-	raise_internal_error (__FILE__, __LINE__,
-			      "%s: Assertion `%s' failed.",
-			      "kez_readline_wrapper",
-			      "after_char_processing_hook == NULL");
+      kez_assert (after_char_processing_hook == NULL);
     }
 
   while (!kez_readline_wrapper_done && event_loop_step () >= 0)
@@ -819,10 +999,7 @@ set_verbose (char *, int, struct cmd_list_element *)
   const char *cursor = "verbose";
   struct cmd_list_element *showcmd
     = find_cmd_in_list (&cursor, show_commands, nullptr, 1);
-  if (showcmd == nullptr || showcmd == CMD_LIST_AMBIGUOUS)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "set_verbose",
-			  "showcmd != NULL && showcmd != CMD_LIST_AMBIGUOUS");
+  kez_assert (showcmd != NULL && showcmd != CMD_LIST_AMBIGUOUS);
   const char *cursor2 = "verbose";
   struct cmd_list_element *setcmd
     = find_cmd_in_list (&cursor2, set_commands, nullptr, 1);

@@ -32,6 +32,21 @@ extern int commands_may_run_async;
 /* Set by a termination request; the next quit check exits.  */
 extern int sync_quit_force_pending;
 
+/* Leave the running command after an interrupt (QUIT).  */
+[[noreturn]] void raise_quit (void);
+
+/* Yes/no questions: 1 for yes, 0 for no.  */
+int ask_user (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
+int ask_user_default_yes (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
+int ask_user_default_no (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
+
+/* Installed by a front end that answers questions itself.  */
+typedef int query_hook_ftype (const char *question);
+extern query_hook_ftype *query_hook;
+
+/* Time spent waiting for the user, in microseconds.  */
+extern int64_t prompt_wait_time;
+
 /* Called after each character the line editor processes, once.  */
 extern void (*after_char_processing_hook) (void);
 
@@ -95,7 +110,6 @@ extern struct cmd_list_element *show_history_commands;
 #define KEZ_PACKAGE_TAG ""
 #define KEZ_HOST_TRIPLET "x86_64-pc-linux-gnu"
 #define KEZ_TARGET_TRIPLET "x86_64-pc-linux-gnu"
-#define KEZ_BUG_REPORT_ADDRESS "the project's issue tracker"
 #define KEZ_DOC_ADDRESS "the manual shipped with this debugger"
 
 #endif

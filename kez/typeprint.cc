@@ -2,6 +2,7 @@
    type", the typedef-substitution tables and the shared helpers.  */
 
 #include "defs.h"
+#include "init.h"
 #include "typeprint.h"
 
 #include "cli/cli-cmds.h"

@@ -62,13 +62,6 @@ static struct ui_out default_ui_out
 
 struct ui_out *current_uiout = &default_ui_out;
 
-[[noreturn]] static void
-out_assert_fail (const char *function, const char *expression)
-{
-  raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			function, expression);
-}
-
 static void
 out_internal_error (const char *message)
 {
@@ -78,8 +71,9 @@ out_internal_error (const char *message)
 static struct ui_out_level *
 current_level (struct ui_out *uiout)
 {
-  if (uiout->level < 0 || (size_t) uiout->level >= uiout->levels.size ())
-    out_assert_fail ("VEC_ui_out_level_p_index", "index");
+  kez_assert_as (uiout->level >= 0
+		 && (size_t) uiout->level < uiout->levels.size (),
+		 "VEC_ui_out_level_p_index", "index");
   return &uiout->levels[uiout->level];
 }
 
@@ -93,12 +87,9 @@ push_level (struct ui_out *uiout, enum ui_out_type type)
 static void
 pop_level (struct ui_out *uiout, enum ui_out_type type)
 {
-  if (!(uiout->level > 0))
-    out_assert_fail ("pop_level", "uiout->level > 0");
-  if (!(current_level (uiout)->type == type))
-    out_assert_fail ("pop_level", "current_level (uiout)->type == type");
-  if (uiout->levels.empty ())
-    out_assert_fail ("VEC_ui_out_level_p_pop", "pop");
+  kez_assert (uiout->level > 0);
+  kez_assert (current_level (uiout)->type == type);
+  kez_assert_as (!uiout->levels.empty (), "VEC_ui_out_level_p_pop", "pop");
   uiout->levels.pop_back ();
   uiout->level--;
 }
@@ -504,6 +495,74 @@ struct cleanup *
 cleanup_push_out_redirect_pop (struct ui_out *uiout)
 {
   return cleanup_push (do_out_redirect_pop, uiout);
+}
+
+/* Catchers that keep the current structured output.  */
+
+/* Run BODY under a catcher for every kind with CURRENT_UIOUT saved and put
+   back, then pass on what MASK does not select; the record says how BODY
+   ended.  */
+static struct exception_record
+run_with_uiout_restored (return_mask mask, function_view<void ()> body)
+{
+  struct exception_record rec = exception_none;
+  struct ui_out *saved_uiout = current_uiout;
+  try
+    {
+      catch_exceptions_run (&rec, EXC_MASK_ALL, body);
+    }
+  catch (...)
+    {
+      current_uiout = saved_uiout;
+      throw;
+    }
+  current_uiout = saved_uiout;
+
+  if (rec.reason < 0 && (mask & RETURN_MASK (rec.reason)) == 0)
+    exception_raise (rec);
+  return rec;
+}
+
+int
+catch_exceptions_with_msg (struct ui_out *uiout,
+			   catch_exceptions_ftype *function, void *data,
+			   char **message_copy, return_mask mask)
+{
+  int val = 0;
+  struct exception_record rec = run_with_uiout_restored (mask, [&] ()
+    {
+      current_uiout = uiout;
+      val = function (current_uiout, data);
+    });
+
+  exception_report (stderr_stream, rec);
+  kez_assert (val >= 0);
+  if (rec.reason < 0)
+    {
+      if (message_copy != nullptr)
+	*message_copy
+	  = rec.message != nullptr ? mem_strdup (rec.message) : nullptr;
+      return rec.reason;
+    }
+  return val;
+}
+
+int
+catch_exceptions_call (struct ui_out *uiout, catch_exceptions_ftype *function,
+		       void *data, return_mask mask)
+{
+  return catch_exceptions_with_msg (uiout, function, data, nullptr, mask);
+}
+
+int
+catch_errors_call (catch_errors_ftype *function, void *data,
+		   const char *prefix, return_mask mask)
+{
+  int val = 0;
+  struct exception_record rec
+    = run_with_uiout_restored (mask, [&] () { val = function (data); });
+  exception_fprintf (stderr_stream, rec, "%s", prefix);
+  return rec.reason < 0 ? 0 : val;
 }
 
 /* Flags and queries.  */

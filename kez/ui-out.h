@@ -8,6 +8,7 @@
 #define KEZ_UI_OUT_H
 
 #include "defs.h"
+#include "exceptions.h"
 
 #include <cstdarg>
 
@@ -139,6 +140,28 @@ void out_flush (struct ui_out *uiout);
 /* Send the output to STREAM until out_redirect (UIOUT, NULL); returns -1
    when the implementation cannot redirect.  */
 int out_redirect (struct ui_out *uiout, struct ui_file *outstream);
+/* Undo the redirection when the cleanup runs.  */
+struct cleanup *cleanup_push_out_redirect_pop (struct ui_out *uiout);
+
+/* Catchers that keep the current structured output.  */
+/* Run FUNCTION (UIOUT, DATA) under a catcher, with UIOUT as the current
+   structured output.  Returns the function's result, or the (negative)
+   reason of what it threw, after printing it on the error stream.  With
+   MESSAGE_COPY, a new copy of the thrown message is stored there.  */
+typedef int catch_exceptions_ftype (struct ui_out *uiout, void *data);
+int catch_exceptions_with_msg (struct ui_out *uiout,
+			       catch_exceptions_ftype *function, void *data,
+			       char **message_copy, return_mask mask);
+int catch_exceptions_call (struct ui_out *uiout,
+			   catch_exceptions_ftype *function, void *data,
+			   return_mask mask);
+
+/* Run FUNCTION (DATA) under a catcher; on a throw print PREFIX and the
+   message on the error stream and return 0, else the function's
+   result.  */
+typedef int catch_errors_ftype (void *data);
+int catch_errors_call (catch_errors_ftype *function, void *data,
+		       const char *prefix, return_mask mask);
 
 /* Flags and queries.  */
 int out_flags_set (struct ui_out *uiout, int mask);

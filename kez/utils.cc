@@ -2,12 +2,6 @@
    printing helpers.  */
 #include "utils.h"
 #include "ui-file.h"
-#include "extension.h"
-#include "top.h"
-#include "target.h"
-#include "annotate.h"
-#include "cli/cli-decode.h"
-#include "terminal.h"
 
 #include <climits>
 #include <regex.h>
@@ -17,20 +11,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <libiberty.h>
+#include <bfd.h>
 #include <dlfcn.h>
 #include <obstack.h>
 #include <readline/tilde.h>
-#include "language.h"
-#include "main.h"
-#include "minsyms.h"
-#include "objfiles.h"
-#include "cli/cli-cmds.h"
 #include "common/common-utils.h"
 
 int quit_immediately_depth;
 const char *warning_prefix = "\nwarning: ";
-query_hook_ftype *query_hook;
-int64_t prompt_wait_time;
 
 /* Allocation.  */
 
@@ -142,9 +130,7 @@ xsnprintf (char *buffer, size_t size, const char *fmt, ...)
   va_start (ap, fmt);
   int ret = vsnprintf (buffer, size, fmt, ap);
   va_end (ap);
-  if (ret < 0 || (size_t) ret >= size)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "xsnprintf", "ret < size");
+  kez_assert_as (ret >= 0 && (size_t) ret < size, __func__, "ret < size");
   return ret;
 }
 
@@ -194,9 +180,7 @@ struct cleanup *
 compile_rx_or_error (void *compiled_regex, const char *pattern,
 		     const char *message)
 {
-  if (pattern == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "compile_rx_or_error", "rx != NULL");
+  kez_assert_as (pattern != nullptr, __func__, "rx != NULL");
   int code = regcomp ((regex_t *) compiled_regex, pattern, REG_NOSUB);
   if (code != 0)
     {
@@ -326,16 +310,9 @@ print_system_error (const char *text, int errnum)
 }
 
 void
-raise_quit (void)
+kez_fallback_unavailable (const char *facility)
 {
-  if (sync_quit_force_pending)
-    {
-      sync_quit_force_pending = 0;
-      debugger_exit_forced (nullptr, input_stream == stdin);
-    }
-  if (job_control_available () || !target_terminal_ours_available ())
-    raise_fatal ("Quit");
-  raise_fatal ("Quit (expect signal SIGINT when the program is resumed)");
+  raise_error ("%s is not available in this build.", facility);
 }
 
 /* Warnings.  */
@@ -343,7 +320,8 @@ raise_quit (void)
 void
 emit_warning_va (const char *fmt, va_list ap)
 {
-  target_terminal_ours ();
+  if (terminal_ours_hook != nullptr)
+    terminal_ours_hook ();
   pager_wrap_point ("");
   stream_flush (stdout_stream);
   if (warning_prefix != nullptr)
@@ -371,186 +349,25 @@ warn_system_error (const char *text)
   mem_free (message);
 }
 
-/* Questions.  */
-
-static int ATTRIBUTE_PRINTF (2, 0)
-defaulted_query (char defchar, const char *fmt, va_list ap)
-{
-  int def_value;
-  char def_answer, not_def_answer;
-  const char *y_string, *n_string;
-
-  if (defchar == '\0')
-    {
-      def_value = 1;
-      def_answer = 'Y';
-      not_def_answer = 'N';
-      y_string = "y";
-      n_string = "n";
-    }
-  else if (defchar == 'y')
-    {
-      def_value = 1;
-      def_answer = 'Y';
-      not_def_answer = 'N';
-      y_string = "[y]";
-      n_string = "n";
-    }
-  else
-    {
-      def_value = 0;
-      def_answer = 'N';
-      not_def_answer = 'Y';
-      y_string = "y";
-      n_string = "[n]";
-    }
-
-  if (!confirm_enabled || server_command_active)
-    return def_value;
-
-  if (!input_is_interactive ())
-    {
-      pager_wrap_point ("");
-      stream_vprintf_paged (stdout_stream, fmt, ap);
-      stdout_printf_paged ("(%s or %s) [answered %c; input not from terminal]\n",
-			   y_string, n_string, def_answer);
-      stream_flush (stdout_stream);
-      return def_value;
-    }
-
-  char *question = format_to_new_string_va (fmt, ap);
-  struct cleanup *old_chain = cleanup_push_xfree (question);
-
-  if (query_hook != nullptr)
-    {
-      int answer = query_hook (question);
-      cleanup_run_to (old_chain);
-      return answer;
-    }
-
-  struct timeval start, end;
-  gettimeofday (&start, nullptr);
-  int retval;
-  quit_immediately_depth++;
-  for (;;)
-    {
-      pager_wrap_point ("");
-      stream_flush (stdout_stream);
-      if (annotation_level > 1)
-	stdout_printf ("\n\032\032pre-query\n");
-      stream_puts_paged (question, stdout_stream);
-      stdout_printf_paged ("(%s or %s) ", y_string, n_string);
-      if (annotation_level > 1)
-	stdout_printf ("\n\032\032query\n");
-      stream_flush (stdout_stream);
-
-      int answer = fgetc (stdin);
-      while (answer == EOF && ferror (stdin) && errno == EAGAIN)
-	{
-	  clearerr (stdin);
-	  usleep (10000);
-	  answer = fgetc (stdin);
-	}
-      clearerr (stdin);
-
-      if (answer == EOF)
-	{
-	  stdout_printf_paged ("EOF [assumed %c]\n", def_answer);
-	  retval = def_value;
-	  break;
-	}
-
-      if (answer != '\n')
-	{
-	  int ans2;
-	  do
-	    {
-	      ans2 = fgetc (stdin);
-	      clearerr (stdin);
-	    }
-	  while (ans2 != EOF && ans2 != '\n' && ans2 != '\r');
-	}
-
-      if (answer >= 'a')
-	answer -= 040;
-      if (answer == not_def_answer)
-	{
-	  retval = !def_value;
-	  break;
-	}
-      if (answer == def_answer
-	  || (defchar != '\0'
-	      && (answer == '\n' || answer == '\r' || answer == EOF)))
-	{
-	  retval = def_value;
-	  break;
-	}
-      stdout_printf_paged ("Please answer %s or %s.\n", y_string, n_string);
-    }
-  quit_immediately_depth--;
-
-  gettimeofday (&end, nullptr);
-  prompt_wait_time += (int64_t) (end.tv_sec - start.tv_sec) * 1000000
-		      + (end.tv_usec - start.tv_usec);
-  if (annotation_level > 1)
-    stdout_printf ("\n\032\032post-query\n");
-  cleanup_run_to (old_chain);
-  return retval;
-}
-
-int
-ask_user (const char *fmt, ...)
-{
-  va_list ap;
-  va_start (ap, fmt);
-  int r = defaulted_query ('\0', fmt, ap);
-  va_end (ap);
-  return r;
-}
-
-int
-ask_user_default_yes (const char *fmt, ...)
-{
-  va_list ap;
-  va_start (ap, fmt);
-  int r = defaulted_query ('y', fmt, ap);
-  va_end (ap);
-  return r;
-}
-
-int
-ask_user_default_no (const char *fmt, ...)
-{
-  va_list ap;
-  va_start (ap, fmt);
-  int r = defaulted_query ('n', fmt, ap);
-  va_end (ap);
-  return r;
-}
-
 /* Internal problems.  */
 
-static const char internal_problem_ask[] = "ask";
-static const char internal_problem_yes[] = "yes";
-static const char internal_problem_no[] = "no";
-static const char *const internal_problem_modes[] =
+extern const char internal_problem_ask[] = "ask";
+extern const char internal_problem_yes[] = "yes";
+extern const char internal_problem_no[] = "no";
+extern const char *const internal_problem_modes[] =
 {
   internal_problem_ask, internal_problem_yes, internal_problem_no, nullptr
 };
 
-struct internal_problem
-{
-  const char *name;
-  const char *should_quit;
-  const char *should_dump_core;
-};
+void (*terminal_ours_hook) (void);
+int (*internal_problem_query_hook) (const char *fmt, ...);
 
-static struct internal_problem internal_error_problem =
+struct internal_problem internal_error_problem =
 {
   "internal-error", internal_problem_ask, internal_problem_ask
 };
 
-static struct internal_problem internal_warning_problem =
+struct internal_problem internal_warning_problem =
 {
   "internal-warning", internal_problem_ask, internal_problem_ask
 };
@@ -583,7 +400,8 @@ internal_vproblem (struct internal_problem *problem, const char *file,
       }
     }
 
-  target_terminal_ours ();
+  if (terminal_ours_hook != nullptr)
+    terminal_ours_hook ();
   start_fresh_line ();
 
   char *message = format_to_new_string_va (fmt, ap);
@@ -598,14 +416,15 @@ internal_vproblem (struct internal_problem *problem, const char *file,
   int quit_p;
   if (problem->should_quit == internal_problem_ask)
     {
-      if (!confirm_enabled)
+      quit_p = (internal_problem_query_hook == nullptr ? -1
+		: internal_problem_query_hook ("%s\nQuit this debugging "
+					       "session? ", reason));
+      if (quit_p < 0)
 	{
 	  stream_puts (reason, stderr_stream);
 	  stream_puts ("\n", stderr_stream);
 	  quit_p = 1;
 	}
-      else
-	quit_p = ask_user ("%s\nQuit this debugging session? ", reason);
     }
   else if (problem->should_quit == internal_problem_yes
 	   || problem->should_quit == internal_problem_no)
@@ -625,7 +444,14 @@ internal_vproblem (struct internal_problem *problem, const char *file,
 
   int dump_core_p;
   if (problem->should_dump_core == internal_problem_ask)
-    dump_core_p = ask_user ("%s\nCreate a core file of KEZ? ", reason);
+    {
+      /* Without questions the default answer is yes.  */
+      dump_core_p = (internal_problem_query_hook == nullptr ? -1
+		     : internal_problem_query_hook ("%s\nCreate a core file "
+						    "of KEZ? ", reason));
+      if (dump_core_p < 0)
+	dump_core_p = 1;
+    }
   else if (problem->should_dump_core == internal_problem_yes)
     dump_core_p = 1;
   else if (problem->should_dump_core == internal_problem_no)
@@ -661,6 +487,14 @@ raise_internal_error (const char *file, int line, const char *fmt, ...)
 }
 
 void
+raise_assertion_failure (const char *file, int line, const char *function,
+			 const char *text)
+{
+  raise_internal_error (file, line, "%s: Assertion `%s' failed.", function,
+			text);
+}
+
+void
 emit_internal_warning_va (const char *file, int line, const char *fmt,
 			  va_list ap)
 {
@@ -674,65 +508,6 @@ emit_internal_warning (const char *file, int line, const char *fmt, ...)
   va_start (ap, fmt);
   emit_internal_warning_va (file, line, fmt, ap);
   va_end (ap);
-}
-
-static void
-internal_problem_prefix_cmd (char *, int)
-{
-}
-
-/* The "maintenance set/show internal-error|internal-warning" settings,
-   registered once the maintenance prefixes exist.  */
-void
-internal_problem_settings_install (struct cmd_list_element **maint_set_list,
-				   struct cmd_list_element **maint_show_list)
-{
-  struct internal_problem *problems[]
-    = { &internal_error_problem, &internal_warning_problem };
-  for (struct internal_problem *problem : problems)
-    {
-      struct cmd_list_element **set_list
-	= (struct cmd_list_element **) mem_zalloc_checked (sizeof (void *));
-      struct cmd_list_element **show_list
-	= (struct cmd_list_element **) mem_zalloc_checked (sizeof (void *));
-      char *set_doc = format_to_new_string
-	("Configure what KEZ does when %s is detected.", problem->name);
-      char *show_doc = format_to_new_string
-	("Show what KEZ does when %s is detected.", problem->name);
-      install_prefix_cmd (problem->name, COMMAND_MAINTENANCE,
-			  internal_problem_prefix_cmd, set_doc, set_list,
-			  format_to_new_string ("maintenance set %s ",
-						problem->name),
-			  0, maint_set_list);
-      install_prefix_cmd (problem->name, COMMAND_MAINTENANCE,
-			  internal_problem_prefix_cmd, show_doc, show_list,
-			  format_to_new_string ("maintenance show %s ",
-						problem->name),
-			  0, maint_show_list);
-      /* The settings keep copies of their texts.  */
-      char *quit_set = format_to_new_string
-	("Set whether KEZ should quit when an %s is detected", problem->name);
-      char *quit_show = format_to_new_string
-	("Show whether KEZ will quit when an %s is detected", problem->name);
-      install_setshow_enum_cmd
-	("quit", COMMAND_MAINTENANCE, internal_problem_modes,
-	 &problem->should_quit, quit_set, quit_show,
-	 nullptr, nullptr, nullptr, set_list, show_list);
-      mem_free (quit_set);
-      mem_free (quit_show);
-      char *core_set = format_to_new_string
-	("Set whether KEZ should create a core file of KEZ when %s is "
-	 "detected", problem->name);
-      char *core_show = format_to_new_string
-	("Show whether KEZ will create a core file of KEZ when %s is "
-	 "detected", problem->name);
-      install_setshow_enum_cmd
-	("corefile", COMMAND_MAINTENANCE, internal_problem_modes,
-	 &problem->should_dump_core, core_set, core_show,
-	 nullptr, nullptr, nullptr, set_list, show_list);
-      mem_free (core_set);
-      mem_free (core_show);
-    }
 }
 
 /* Printing.  The paged forms go through stream_puts_paged, which the
@@ -846,12 +621,12 @@ path_is_absolute_text (const char *path)
 	 || (path[0] != '\0' && path[1] == ':');
 }
 
+char working_directory[1024];
+
 char *
 kez_abspath (const char *path)
 {
-  if (path == nullptr || path[0] == '\0')
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "kez_abspath", "path != NULL && path[0] != '\\0'");
+  kez_assert (path != NULL && path[0] != '\0');
   if (path[0] == '~')
     {
       char *expanded = tilde_expand (path);
@@ -931,33 +706,6 @@ program_path_absolute (const char *argv0)
 
 /* Symbol names compared without white space.  */
 
-static int
-name_char_equal (char a, char b)
-{
-  if (case_sensitivity == case_sensitive_off)
-    return tolower ((unsigned char) a) == tolower ((unsigned char) b);
-  return a == b;
-}
-
-int
-names_equal_ignoring_space (const char *name, const char *candidate)
-{
-  for (;;)
-    {
-      while (isspace ((unsigned char) *name))
-	name++;
-      while (isspace ((unsigned char) *candidate))
-	candidate++;
-      if (*name == '\0' || *candidate == '\0')
-	break;
-      if (!name_char_equal (*name, *candidate))
-	break;
-      name++;
-      candidate++;
-    }
-  return (*candidate != '\0' || (*name != '\0' && *name != '(')) ? 1 : 0;
-}
-
 int
 names_compare_ignoring_space (const char *string1, const char *string2)
 {
@@ -1000,6 +748,12 @@ names_compare_ignoring_space (const char *string1, const char *string2)
   return 0;
 }
 
+void
+error_argument_required (const char *why)
+{
+  raise_error ("Argument required (%s).", why);
+}
+
 int
 attach_pid_parse (const char *args)
 {
@@ -1034,27 +788,6 @@ path_real_keep_file (const char *path)
 				       ? "" : "/", base);
   mem_free (full_dir);
   return result;
-}
-
-/* BFD errors.  */
-
-char *
-bfd_error_text (int error_tag, char **matching)
-{
-  if (error_tag != (int) bfd_error_file_ambiguously_recognized
-      || matching == nullptr)
-    return mem_strdup (bfd_errmsg ((bfd_error_type) error_tag));
-
-  std::string text = bfd_errmsg ((bfd_error_type) error_tag);
-  text += ".\nMatching formats:";
-  for (char **p = matching; *p != nullptr; p++)
-    {
-      text += " ";
-      text += *p;
-    }
-  text += ".\nUse \"set zorvtarget format-name\" to specify the format.";
-  free (matching);
-  return mem_strdup (text.c_str ());
 }
 
 /* Hash tables whose memory lives on an obstack.  */
@@ -1100,54 +833,4 @@ int
 dynlib_available (void)
 {
   return 1;
-}
-
-/* The in-process agent's symbols.  */
-
-CORE_ADDR agent_helper_thread_id_address;
-CORE_ADDR agent_cmd_buf_address;
-CORE_ADDR agent_capability_address;
-static int agent_symbols_found;
-static int agent_capabilities_known;
-
-int
-agent_symbols_lookup (struct objfile *objfile)
-{
-  static const char *const names[] =
-  {
-    "kez_agent_helper_thread_id", "kez_agent_cmd_buf",
-    "kez_agent_capability",
-  };
-  CORE_ADDR *const addresses[] =
-  {
-    &agent_helper_thread_id_address, &agent_cmd_buf_address,
-    &agent_capability_address,
-  };
-
-  agent_symbols_found = 0;
-  for (int i = 0; i < 3; i++)
-    {
-      struct bound_minimal_symbol sym
-	= minsym_lookup_by_name (names[i], nullptr, objfile);
-      if (sym.minsym == nullptr)
-	return -1;
-      if (minsym_section_index (sym.minsym) == -1)
-	raise_internal_error (__FILE__, __LINE__,
-			      "Section index is uninitialized");
-      *addresses[i] = bound_minsym_address (sym);
-    }
-  agent_symbols_found = 1;
-  return 0;
-}
-
-int
-agent_is_loaded (void)
-{
-  return agent_symbols_found;
-}
-
-void
-agent_capabilities_forget (void)
-{
-  agent_capabilities_known = 0;
 }

@@ -21,7 +21,9 @@ extern const char *warning_prefix;
 [[noreturn]] void raise_fatal (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
 [[noreturn]] void raise_fatal_va (const char *fmt, va_list ap)
   ATTRIBUTE_PRINTF (1, 0);
-[[noreturn]] void raise_quit (void);
+/* Raise the error "FACILITY is not available in this build.", for a
+   facility that is not part of the program.  */
+[[noreturn]] void kez_fallback_unavailable (const char *facility);
 [[noreturn]] void raise_error_from_stream (struct ui_file *stream);
 [[noreturn]] void raise_system_error (const char *text);
 [[noreturn]] void raise_system_error_code (enum errors error,
@@ -37,16 +39,62 @@ void file_require_regular (int fd, const char *name);
 					   const char *fmt, va_list ap)
   ATTRIBUTE_PRINTF (3, 0);
 [[noreturn]] void raise_out_of_memory (long size);
-/* Register the "maintenance set/show internal-error|internal-warning"
-   settings in the maintenance lists.  */
-void internal_problem_settings_install (struct cmd_list_element **set_list,
-					struct cmd_list_element **show_list);
 
-#define kez_assert(expr)						\
-  ((void) ((expr) ? 0 :							\
-	   (raise_internal_error (__FILE__, __LINE__,			\
-				  "%s: Assertion `%s' failed.",		\
-				  __func__, #expr), 0)))
+/* Where a user reports a problem internal to the debugger.  */
+#define KEZ_BUG_REPORT_ADDRESS "the project's issue tracker"
+
+/* How an internal problem is handled: each of its answers is one of
+   internal_problem_modes ("ask", "yes", "no"), set by the "maintenance
+   set internal-error|internal-warning" settings.  */
+struct internal_problem
+{
+  const char *name;
+  const char *should_quit;
+  const char *should_dump_core;
+};
+extern const char *const internal_problem_modes[];
+extern struct internal_problem internal_error_problem;
+extern struct internal_problem internal_warning_problem;
+
+/* What the ground floor asks of the levels above it.  Each owner installs
+   its hook when the program starts (ground_hook_install); until then the
+   ground floor does without.  */
+/* Give the terminal back to the debugger before a message (the target
+   stack).  */
+extern void (*terminal_ours_hook) (void);
+/* Ask a yes/no question about an internal problem: 1 for yes, 0 for no,
+   -1 when questions are off (the top level).  */
+extern int (*internal_problem_query_hook) (const char *fmt, ...)
+  ATTRIBUTE_PRINTF (1, 2);
+
+/* Set HOOK to FUNCTION when the program starts:
+     static ground_hook_install install_x (x_hook, x_function);  */
+struct ground_hook_install
+{
+  template<typename T>
+  ground_hook_install (T *&hook, T *function)
+  {
+    hook = function;
+  }
+};
+
+/* Raise the internal error "FUNCTION: Assertion `TEXT' failed." of FILE
+   and LINE.  */
+[[noreturn]] void raise_assertion_failure (const char *file, int line,
+					   const char *function,
+					   const char *text);
+
+/* Unless EXPR holds, raise the internal error of a failed assertion.
+   kez_assert names the current function and EXPR as written; kez_assert_as
+   names FUNCTION and TEXT instead, and kez_assert_in also the source FILE,
+   for reports whose wording is fixed.  */
+#define kez_assert_in(file, expr, function, text)			\
+  ((void) ((expr) ? 0							\
+	   : (raise_assertion_failure ((file), __LINE__, (function),	\
+				       (text)), 0)))
+#define kez_assert_as(expr, function, text)				\
+  kez_assert_in (__FILE__, expr, function, text)
+#define kez_assert(expr) kez_assert_as (expr, __func__, #expr)
 
 /* Reports that return.  */
 void emit_warning (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
@@ -58,18 +106,6 @@ void emit_internal_warning_va (const char *file, int line, const char *fmt,
 void print_system_error (const char *text, int errnum);
 void warn_system_error (const char *text);
 char *system_error_text (const char *text);
-
-/* Yes/no questions: 1 for yes, 0 for no.  */
-int ask_user (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
-int ask_user_default_yes (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
-int ask_user_default_no (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
-
-/* Installed by a front end that answers questions itself.  */
-typedef int query_hook_ftype (const char *question);
-extern query_hook_ftype *query_hook;
-
-/* Time spent waiting for the user, in microseconds.  */
-extern int64_t prompt_wait_time;
 
 /* Allocation helpers: never return null.  */
 void *mem_alloc_checked (size_t size);
@@ -131,6 +167,9 @@ void stream_put_escaped_paged (const char *text, int quoter,
 			       struct ui_file *stream);
 
 /* Paths.  */
+/* The debugger's working directory, kept by "cd"; empty for the
+   process's own.  */
+extern char working_directory[1024];
 char *path_full_copy (const char *path);
 char *kez_abspath (const char *path);
 /* The full path of the running executable, or a copy of ARGV0.  */
@@ -138,16 +177,13 @@ char *program_path_absolute (const char *argv0);
 /* The full-path form of PATH's directory joined to its file name.  */
 char *path_real_keep_file (const char *path);
 
-/* Symbol names compared without white space: 0 when NAME (possibly with a
-   parameter list) names CANDIDATE; and an order compatible with it.  */
-int names_equal_ignoring_space (const char *name, const char *candidate);
+/* Symbol names compared without white space, in an order compatible
+   with names_equal_ignoring_space (language.h).  */
 int names_compare_ignoring_space (const char *string1, const char *string2);
+/* Raise the error "Argument required (WHY).".  */
+[[noreturn]] void error_argument_required (const char *why);
 /* The process id of "attach"'s argument.  */
 int attach_pid_parse (const char *args);
-
-/* BFD's message for ERROR_TAG, with the MATCHING format names (freed)
-   for an ambiguous file.  */
-char *bfd_error_text (int error_tag, char **matching);
 
 /* Allocation of hash tables whose memory lives on an obstack.  */
 void *obstack_hash_alloc (void *data, size_t count, size_t size);
@@ -159,13 +195,6 @@ void *dynlib_symbol (void *handle, const char *name);
 void dynlib_close (void *handle);
 int dynlib_available (void);
 
-/* The in-process agent: 0 when all its symbols are found in OBJFILE.  */
-extern CORE_ADDR agent_helper_thread_id_address;
-extern CORE_ADDR agent_cmd_buf_address;
-extern CORE_ADDR agent_capability_address;
-int agent_symbols_lookup (struct objfile *objfile);
-int agent_is_loaded (void);
-void agent_capabilities_forget (void);
 
 /* Set batch mode and remove the page limits for the duration; returns the
    cleanup that restores them.  */

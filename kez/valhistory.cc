@@ -2,6 +2,7 @@
    convenience functions ($_isvoid), with their commands.  */
 
 #include "defs.h"
+#include "init.h"
 #include "value.h"
 #include "cli/cli-decode.h"
 #include "exceptions.h"

@@ -22,6 +22,7 @@
 #include "target.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "byte-order.h"
 #include "valprint.h"
 
 #include <floatformat.h>
@@ -75,12 +76,6 @@ struct value
 };
 
 static struct value *value_chain_head;
-
-static enum bfd_endian
-type_byte_order (struct type *type)
-{
-  return kezarch_byte_order (type_owner_arch (type));
-}
 
 /* ------------------------------------------------------------------ */
 /* Construction.  */
@@ -547,6 +542,30 @@ value_free (struct value *val)
   mem_free (val->contents);
   delete val->unavailable;
   delete val;
+}
+
+static void
+do_value_free_to_mark (void *arg)
+{
+  value_free_to_mark ((struct value *) arg);
+}
+
+struct cleanup *
+cleanup_push_value_free_to_mark (struct value *mark)
+{
+  return cleanup_push (do_value_free_to_mark, mark);
+}
+
+static void
+do_value_free (void *arg)
+{
+  value_free ((struct value *) arg);
+}
+
+struct cleanup *
+cleanup_push_value_free (struct value *val)
+{
+  return cleanup_push (do_value_free, val);
 }
 
 /* Whether MARK is on the chain.  */

@@ -217,6 +217,8 @@ value_free_to_mark (struct value *mark)
 struct value *values_release_after_mark (struct value *mark);
 void value_add_ref (struct value *value);
 void value_free (struct value *value);
+struct cleanup *cleanup_push_value_free_to_mark (struct value *mark);
+struct cleanup *cleanup_push_value_free (struct value *val);
 void value_detach_from_chain (struct value *value);
 void value_release_or_add_ref (struct value *value);
 

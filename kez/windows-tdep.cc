@@ -4,6 +4,7 @@
    element of a DLL.  */
 
 #include "defs.h"
+#include "init.h"
 #include "windows-tdep.h"
 #include "exceptions.h"
 #include "expression.h"
@@ -377,7 +378,6 @@ show_maint_show_all_tib (struct ui_file *file, int, struct cmd_list_element *,
 		 "Block is %s.\n", value);
 }
 
-void _initialize_windows_common (void);
 void
 _initialize_windows_common (void)
 {

@@ -2,7 +2,7 @@
 #ifndef KEZSTUB_INFERIORS_H
 #define KEZSTUB_INFERIORS_H
 
-#include "defs.h"
+#include "common-types.h"
 #include "thread-identity.h"
 #include "wait-status-text.h"
 

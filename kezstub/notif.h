@@ -2,7 +2,7 @@
 #ifndef KEZSTUB_NOTIF_H
 #define KEZSTUB_NOTIF_H
 
-#include "defs.h"
+#include "common-types.h"
 #include "queue.h"
 #include "wait-status-text.h"
 

@@ -2,7 +2,7 @@
 #ifndef KEZSTUB_REGCACHE_H
 #define KEZSTUB_REGCACHE_H
 
-#include "defs.h"
+#include "common-types.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #ifndef KEZSTUB_SERVER_H
 #define KEZSTUB_SERVER_H
 
-#include "defs.h"
+#include "common-types.h"
 #include "thread-identity.h"
 #include "wait-status-text.h"
 

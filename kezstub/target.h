@@ -4,7 +4,7 @@
 #ifndef KEZSTUB_TARGET_H
 #define KEZSTUB_TARGET_H
 
-#include "defs.h"
+#include "common-types.h"
 #include "inferiors.h"
 #include "wait-status-text.h"
 

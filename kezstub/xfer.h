@@ -2,7 +2,7 @@
 #ifndef KEZSTUB_XFER_H
 #define KEZSTUB_XFER_H
 
-#include "defs.h"
+#include "common-types.h"
 
 /* Reads into READBUF or writes from WRITEBUF: the number of bytes moved,
    0 at the end, -1 when it cannot be done now, -2 when not supported, -3

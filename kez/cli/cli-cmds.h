@@ -8,7 +8,6 @@
 extern struct cmd_list_element *set_debug_commands;
 extern struct cmd_list_element *show_debug_commands;
 
-[[noreturn]] void error_argument_required (const char *why);
 int cmd_is_complete (struct cmd_list_element *c);
 int is_complete_command_path (const char *text);
 

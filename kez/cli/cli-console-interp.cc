@@ -1,5 +1,6 @@
 /* The console interpreter.  */
 #include "interps.h"
+#include "init.h"
 #include "top.h"
 #include "utils.h"
 #include "ui-file.h"

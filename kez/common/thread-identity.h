@@ -2,7 +2,7 @@
 #ifndef KEZ_COMMON_THREAD_IDENTITY_H
 #define KEZ_COMMON_THREAD_IDENTITY_H
 
-#include "defs.h"
+#include "common-types.h"
 
 /* Names no thread.  */
 extern const struct ptid null_ptid;

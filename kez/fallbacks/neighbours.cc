@@ -65,37 +65,18 @@
 #include <demangle.h>
 
 /* ------------------------------------------------------------------ */
-/* Shared helpers.  */
+/* The names of the facilities that are not part of the build.  */
 
-void
-kez_fallback_unavailable (const char *facility)
-{
-  raise_error ("%s is not available in this build.", facility);
-}
-
-static const char exec_facility[] = "Execution control";
-static const char symbols_facility[] = "Symbol reading";
-static const char arch_facility[] = "The architecture vector";
-static const char floatformat_facility[] = "Target floating-point formats";
-static const char findvar_facility[] = "Reading variables and registers";
-static const char regs_facility[] = "Registers";
-static const char frames_facility[] = "Stack frames";
 static const char symtab_facility[] = "Symbol tables";
-static const char block_facility[] = "Lexical blocks";
-static const char minsym_facility[] = "Minimal symbols";
 static const char source_facility[] = "Source files";
 static const char linespec_facility[] = "Location specifications";
-static const char objfiles_facility[] = "Object files";
 static const char dwarf_facility[] = "DWARF location expressions";
-static const char c_facility[] = "C language support";
-static const char cxx_facility[] = "C++ support";
 static const char ada_facility[] = "Ada support";
 static const char fortran_facility[] = "Fortran support";
 static const char tui_facility[] = "The text user interface";
 
 /* ------------------------------------------------------------------ */
 /* Targets (target.h).  */
-
 
 KEZ_FALLBACK struct target_vector *core_target = nullptr;
 KEZ_FALLBACK struct bfd *core_bfd = nullptr;
@@ -105,13 +86,8 @@ inferior_event_callback (int, void *)
 {
 }
 
-/* The dummy target detaches from nothing.  */
-/* Without a target no memory can be transferred: the status of a failed
-   transfer (TARGET_XFER_E_IO), which the memory helpers report as a
-   memory error.  */
 /* ------------------------------------------------------------------ */
 /* Inferiors (inferior.h).  */
-
 
 KEZ_FALLBACK int non_stop = 0;
 KEZ_FALLBACK int child_exit_code = -1;
@@ -311,7 +287,24 @@ register_number_by_name (struct kezarch *, const char *, int)
   return -1;
 }
 
-/* Integers held in target bytes need no architecture.  */
+/* The built-in unwinders of inferior calls and inline frames claim no
+   frame.  */
+
+static int
+sniffer_never (const struct frame_unwinder *, struct stack_frame *, void **)
+{
+  return 0;
+}
+
+KEZ_FALLBACK_DATA extern const struct frame_unwinder dummy_frame_unwind = {
+  DUMMY_FRAME, frame_default_stop_reason, nullptr, nullptr, nullptr,
+  sniffer_never, nullptr, nullptr,
+};
+
+KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
+  INLINE_FRAME, frame_default_stop_reason, nullptr, nullptr, nullptr,
+  sniffer_never, nullptr, nullptr,
+};
 
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the symbol services: no object file, no symbol.  */
@@ -394,7 +387,6 @@ source_file_completion_list (const char *, const char *)
   return nullptr;
 }
 
-/* With no object file there is nothing to report.  */
 /* Overlay debugging is off: no section is an overlay, addresses are used
    as they are.  */
 KEZ_FALLBACK int
@@ -442,9 +434,6 @@ overlay_symbol_address (CORE_ADDR addr, struct obj_section *)
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the language support: no program, no C++ ABI.  */
 
-static const char no_method_pointers[]
-  = "KEZ does not support pointers to methods on this target";
-
 KEZ_FALLBACK char *
 d_demangle_name (const char *mangled, int options)
 {
@@ -470,8 +459,6 @@ ada_symbol_decoded_name (struct symbol *symbol)
 {
   return symbol_linkage_name (symbol);
 }
-
-/* The program is not running.  */
 
 /* ------------------------------------------------------------------ */
 /* Breakpoints: none exist.  */
@@ -513,9 +500,6 @@ tui_window_is_visible (enum tui_win_type)
 KEZ_FALLBACK late_ui_hook_ftype *late_ui_hook = nullptr;
 
 /* ------------------------------------------------------------------ */
-/* Raising stand-ins of kez_bfd.h.  */
-
-/* ------------------------------------------------------------------ */
 /* Raising stand-ins of symtab.h.  */
 
 KEZ_FALLBACK const char *
@@ -523,9 +507,6 @@ symtab_display_filename (struct symtab *)
 {
   kez_fallback_unavailable (symtab_facility);
 }
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of minsyms.h.  */
 
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of source.h.  */
@@ -559,28 +540,12 @@ decode_line_at_current_source (const char *, int)
 }
 
 /* ------------------------------------------------------------------ */
-/* Raising stand-ins of bcache.h.  */
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of objfiles.h.  */
-
-/* ------------------------------------------------------------------ */
 /* Raising stand-ins of dwarf2loc.h.  */
 
 KEZ_FALLBACK int
 dwarf_bound_evaluate (const struct dynamic_prop *, CORE_ADDR *)
 {
   kez_fallback_unavailable (dwarf_facility);
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of cp-abi.h.  */
-
-KEZ_FALLBACK struct value *
-cxx_virtual_fn_field (struct value **, struct fn_field *, int, struct type *,
-		      int)
-{
-  kez_fallback_unavailable (cxx_facility);
 }
 
 /* ------------------------------------------------------------------ */
@@ -704,147 +669,16 @@ annotate_new_thread (void)
 }
 
 /* ------------------------------------------------------------------ */
-/* Services the x86 architecture constructor installs from the prologue
-   analysis, the calling conventions, the instruction helpers, the
-   debug-information readers and the remote target.  */
-
-KEZ_FALLBACK CORE_ADDR
-i386_skip_prologue (struct kezarch *, CORE_ADDR pc)
-{
-  return pc;
-}
-
-KEZ_FALLBACK CORE_ADDR
-i386_after_main_call (struct kezarch *, CORE_ADDR pc)
-{
-  return pc;
-}
-
-KEZ_FALLBACK CORE_ADDR
-i386_push_dummy_call (struct kezarch *, struct value *, struct regcache *,
-		      CORE_ADDR, int, struct value **, CORE_ADDR, int,
-		      CORE_ADDR)
-{
-  kez_fallback_unavailable ("Calling functions in the program");
-}
-
-KEZ_FALLBACK enum return_value_convention
-i386_return_value (struct kezarch *, struct value *, struct type *,
-		   struct regcache *, kez_byte *, const kez_byte *)
-{
-  kez_fallback_unavailable ("The x86 calling convention");
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-i386_epilogue_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-i386_stack_tramp_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-i386_sigtramp_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-i386_prologue_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_base *
-i386_prologue_frame_base (void)
-{
-  return nullptr;
-}
+/* Services the x86 architecture constructor installs from the probe
+   parser, the debug-information readers and the remote target.  */
 
 KEZ_FALLBACK void
 dwarf_unwinders_append (struct kezarch *)
 {
 }
 
-KEZ_FALLBACK void
-i386_relocate_instruction (struct kezarch *, CORE_ADDR *, CORE_ADDR)
-{
-  kez_fallback_unavailable ("Instruction relocation");
-}
-
-KEZ_FALLBACK int
-i386_insn_is_call (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_call (arch, addr);
-}
-
-KEZ_FALLBACK int
-i386_insn_is_ret (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_ret (arch, addr);
-}
-
-KEZ_FALLBACK int
-i386_insn_is_jump (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_jump (arch, addr);
-}
-
-KEZ_FALLBACK int
-i386_tracepoint_jump_fits (struct kezarch *arch, CORE_ADDR addr, int *isize,
-			   char **msg)
-{
-  return default_fast_tracepoint_valid_at (arch, addr, isize, msg);
-}
-
-KEZ_FALLBACK int
-amd64_call_insn_at (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_call (arch, addr);
-}
-
-KEZ_FALLBACK int
-amd64_ret_insn_at (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_ret (arch, addr);
-}
-
-KEZ_FALLBACK int
-amd64_jump_insn_at (struct kezarch *arch, CORE_ADDR addr)
-{
-  return default_insn_is_jump (arch, addr);
-}
-
-KEZ_FALLBACK void
-amd64_relocate_insn (struct kezarch *, CORE_ADDR *, CORE_ADDR)
-{
-  kez_fallback_unavailable ("Instruction relocation");
-}
-
-KEZ_FALLBACK CORE_ADDR
-i386_import_thunk_target (struct stack_frame *, CORE_ADDR, const char *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-i386_probe_single_operand_p (struct kezarch *, const char *)
-{
-  kez_fallback_unavailable ("Static probe operands");
-}
-
 KEZ_FALLBACK int
 i386_probe_parse_operand (struct kezarch *, struct stap_parse_info *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK CORE_ADDR
-minsym_trampoline_target (struct stack_frame *, CORE_ADDR)
 {
   return 0;
 }

@@ -3,7 +3,7 @@
 #include "test-support.h"
 
 #include "addrmap.h"
-#include "symtab-fixture.h"
+#include "test-symtab.h"
 #include "utils.h"
 
 #include <gtest/gtest.h>

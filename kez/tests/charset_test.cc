@@ -147,9 +147,34 @@ TEST_F (CharsetTest, IncompleteTailIsDropped)
 	     "ok");
 }
 
+TEST_F (CharsetTest, AnySetOfTheLibraryConverts)
+{
+  std::string utf32le ("a\0\0\0\xe9\0\0\0", 8);
+  std::string utf16le ("a\0\xe9\0", 4);
+  struct
+  {
+    const char *from, *to;
+    std::string bytes;
+    int width;
+  } rows[] = {
+    { "UTF-32LE", "ISO-8859-1", utf32le, 4 },
+    { "UTF-16LE", "wchar_t", utf16le, 2 },
+    { "ISO-8859-1", "UTF-8", "a\xe9", 1 },
+    { "UTF-8", "UTF-16BE", "a\xc3\xa9", 1 },
+  };
+  for (const auto &r : rows)
+    {
+      const char *peer_to = strcmp (r.to, "wchar_t") == 0 ? "ISO-8859-1"
+							   : r.to;
+      EXPECT_EQ (convert (r.from, r.to, r.bytes, r.width, translit_none),
+		 peer_convert (r.from, peer_to, r.bytes))
+	<< r.from << " -> " << r.to;
+    }
+}
+
 TEST_F (CharsetTest, UnknownSetIsRefused)
 {
-  for (const char *from : { "UTF-32LE", "UTF-8", "EBCDIC-US" })
+  for (const char *from : { "NO-SUCH-CHARSET", "UTF-99" })
     {
       std::string message;
       struct exception_record rec = test_run_caught ([&] ()

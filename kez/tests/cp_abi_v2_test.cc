@@ -23,7 +23,7 @@ protected:
     test_arch::setup ();
     arch = test_arch::get ();
     if (cp_abi_lookup ("zorv-v2") == nullptr)
-      _initialize_gnu_v2_abi ();
+      _initialize_zorv_v2_abi ();
   }
   void SetUp () override { ASSERT_TRUE (cp_abi_switch_to ("zorv-v2")); }
   void TearDown () override { cp_abi_switch_to ("auto"); }

@@ -24,7 +24,7 @@ protected:
     test_arch::setup ();
     arch = test_arch::get ();
     if (cp_abi_lookup ("zorv-v3") == nullptr)
-      _initialize_gnu_v3_abi ();
+      _initialize_zorv_v3_abi ();
   }
   void SetUp () override { ASSERT_TRUE (cp_abi_switch_to ("zorv-v3")); }
   void TearDown () override { cp_abi_switch_to ("auto"); }

@@ -5,7 +5,7 @@
    through the symbol-table builder.  */
 #include "test-arch.h"
 #include "test-support.h"
-#include "symtab-fixture.h"
+#include "test-symtab.h"
 
 #include "cp-support.h"
 #include "expression.h"

@@ -1,7 +1,7 @@
 /* Dictionaries: the name hash, the four implementations, their iteration
    orders and name matching.  */
 #include "test-support.h"
-#include "symtab-fixture.h"
+#include "test-symtab.h"
 
 #include "dictionary.h"
 

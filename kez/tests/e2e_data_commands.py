@@ -33,7 +33,7 @@ class DataCommands(KezTestCase):
         for c in commands:
             args += ["-ex", c]
         p = self.run_kez(*args)
-        return p.stdout, kez_e2e.without_osabi_warning(p.stderr)
+        return p.stdout, p.stderr
 
     def test_values_from_the_executable(self):
         counters = self.sym["counters"]

@@ -12,8 +12,6 @@ import kez_e2e
 
 FIXTURES = os.environ.get("KEZ_OBJFILE_FIXTURES", "")
 
-OSABI_WARNING = kez_e2e.FOREIGN_OSABI_WARNING
-
 
 def fixture(name):
     return os.path.join(FIXTURES, name)
@@ -39,12 +37,22 @@ class SymbolFileTest(kez_e2e.KezTestCase):
         for c in commands:
             argv += ["-ex", c]
         proc = self.run_kez(*argv)
-        return OSABI_WARNING.sub("", proc.stdout + proc.stderr)
+        return proc.stdout + proc.stderr
 
-    def test_foreign_os_abi_is_reported(self):
-        proc = self.run_kez("-batch", "-nx", "-ex",
-                            "symbol-file " + fixture("prog"))
-        self.assertRegex(proc.stdout + proc.stderr, OSABI_WARNING)
+    def test_linux_programs_get_their_os_abi_without_warning(self):
+        for name in ("prog", "prog-pie", "libfix.so"):
+            proc = self.run_kez("-batch", "-nx", "-ex",
+                                "file " + fixture(name),
+                                "-ex", "show osabi",
+                                "-ex", "print sizeof(void *)",
+                                "-ex", "print sizeof(long)",
+                                "-ex", "print sizeof(long double)")
+            self.assertEqual(proc.stderr, "", name)
+            self.assertEqual(proc.stdout,
+                             'The current OS ABI is "auto" (currently '
+                             '"ZORV/Linux").\n'
+                             'The default OS ABI is "Cygwin".\n'
+                             "$1 = 8\n$2 = 8\n$3 = 16\n", name)
 
     def test_symbols_by_address_match_nm(self):
         prog = fixture("prog")

@@ -184,9 +184,7 @@ class ExecutableFile(Batch):
         self.assertEqual(p.stderr, "")
 
     def attach(self, *commands, cwd=None):
-        p = self.kez(*commands, cwd=cwd)
-        p.stderr = kez_e2e.without_osabi_warning(p.stderr)
-        return p
+        return self.kez(*commands, cwd=cwd)
 
     def test_name_with_exe_suffix_is_found_along_the_path(self):
         bindir = os.path.join(self.tmp, "bin")
@@ -211,9 +209,9 @@ class ExecutableFile(Batch):
         entry = int(start.split("start address ")[1].split()[0], 16)
         expected = ("Local exec file:\n\t`%s', file type elf64-x86-64.\n"
                     "\tEntry point: 0x%x\n" % (SECTIONS, entry))
-        # Addresses are as wide as the architecture's pointers.
-        pointer_size = int(p.stdout.rsplit("$1 = ", 1)[1])
-        width = 8 if pointer_size <= 4 else 16
+        # Addresses are as wide as the architecture's 8-byte pointers.
+        pointer_size = 8
+        width = 16
         lines = headers.splitlines()
         for i, line in enumerate(lines):
             words = line.split()

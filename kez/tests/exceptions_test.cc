@@ -1,6 +1,7 @@
 /* Catchers, throws and cleanup chains.  */
 #include "test-support.h"
 #include "utils.h"
+#include "ui-out.h"
 #include "ui-file.h"
 
 #include "top.h"

@@ -7,7 +7,6 @@
 
 #include "auto-load.h"
 #include "expression.h"
-#include "fallbacks/fallback.h"
 #include "findvar.h"
 #include "frame.h"
 #include "inferior.h"

@@ -1,28 +1,12 @@
 """Helpers of the debugger's end-to-end tests: each run gets a private HOME
 and working directory."""
 import os
-import re
 import shutil
 import subprocess
 import tempfile
 import unittest
 
 KEZ = None
-
-# The fixture programs are GNU/Linux x86-64 programs, for which this
-# Windows configuration has no OS ABI handler: selecting their architecture
-# warns.  (Files that name no OS ABI get the default one, "Cygwin", whose
-# 64-bit handler is built and does not warn.)
-FOREIGN_OSABI_WARNING = re.compile(
-    r'warning: A handler for the OS ABI "ZORV/Linux" is not built into '
-    r'this configuration\nof KEZ\.  Attempting to continue with the '
-    r'default i386:x86-64 settings\.\n\n')
-
-
-def without_osabi_warning(text):
-    """TEXT without the warnings about the fixtures' OS ABI."""
-    return FOREIGN_OSABI_WARNING.sub("", text)
-
 
 class KezTestCase(unittest.TestCase):
     def setUp(self):

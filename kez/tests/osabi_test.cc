@@ -87,8 +87,10 @@ protected:
     std::string base = dir + "/base.bin";
     std::ofstream (base) << "data";
     std::string out = dir + "/obj" + std::to_string (count++) + ".o";
-    std::string cmd = "cd '" + dir + "' && objcopy -I binary -O elf64-x86-64"
-		      " -B i386:x86-64 base.bin '" + out + "'";
+    /* 32-bit objects: the x86-64 handler's own sniffer names the OS/ABI
+       of every x86-64 ELF file.  */
+    std::string cmd = "cd '" + dir + "' && objcopy -I binary -O elf32-i386"
+		      " -B i386 base.bin '" + out + "'";
     for (size_t i = 0; i < sections.size (); i++)
       {
 	std::string file = dir + "/sec" + std::to_string (i);

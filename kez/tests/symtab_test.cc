@@ -3,7 +3,7 @@
    them.  */
 #include "test-arch.h"
 #include "test-support.h"
-#include "symtab-fixture.h"
+#include "test-symtab.h"
 
 #include "addrmap.h"
 #include "complaints.h"

@@ -7,7 +7,7 @@
    and the ranking of overloaded methods.  */
 #include "test-arch.h"
 #include "test-support.h"
-#include "symtab-fixture.h"
+#include "test-symtab.h"
 
 #include "c-lang.h"
 #include "expression.h"

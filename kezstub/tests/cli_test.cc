@@ -1,5 +1,5 @@
 /* The command line of the built program.  */
-#include "stub-process.h"
+#include "test-stub-process.h"
 
 #include <gtest/gtest.h>
 

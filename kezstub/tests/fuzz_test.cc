@@ -1,9 +1,9 @@
 /* Random packets against a server built with the sanitizers: every
    packet must be answered and nothing the peer sends may corrupt the
    server.  */
-#include "rsp-client.h"
+#include "test-rsp-client.h"
 #include "server.h"
-#include "stub-process.h"
+#include "test-stub-process.h"
 #include "test-target.h"
 
 #include <gtest/gtest.h>

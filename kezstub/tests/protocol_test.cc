@@ -1,8 +1,8 @@
 /* The built program's protocol with a debugger but no process: framing,
    acknowledgements, encoding, no-acknowledgement mode, the feature reply,
    refused packets and monitor commands.  */
-#include "rsp-client.h"
-#include "stub-process.h"
+#include "test-rsp-client.h"
+#include "test-stub-process.h"
 
 #include <gtest/gtest.h>
 

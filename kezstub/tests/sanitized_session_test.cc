@@ -1,9 +1,9 @@
 /* Sessions whose faults only the sanitizers see: the server runs in a
    forked child built with them, and its standard error must stay free of
    their reports.  */
-#include "rsp-client.h"
+#include "test-rsp-client.h"
 #include "server.h"
-#include "stub-process.h"
+#include "test-stub-process.h"
 #include "test-target.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 /* The packet layer over the test target: each case runs the server in a
    forked child and speaks to it on loopback.  */
-#include "rsp-client.h"
+#include "test-rsp-client.h"
 #include "server.h"
-#include "stub-process.h"
+#include "test-stub-process.h"
 #include "test-target.h"
 
 #include <gtest/gtest.h>

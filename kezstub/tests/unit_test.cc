@@ -7,7 +7,7 @@
 #include "queue.h"
 #include "regcache.h"
 #include "remote-utils.h"
-#include "rsp-client.h"
+#include "test-rsp-client.h"
 #include "server.h"
 #include "signals.h"
 #include "target.h"

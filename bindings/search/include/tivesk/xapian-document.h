@@ -1,0 +1,55 @@
+/* A document: data payload, value slots and terms.  */
+#ifndef TIVESK_XAPIAN_DOCUMENT_H
+#define TIVESK_XAPIAN_DOCUMENT_H
+
+#include <glib-object.h>
+
+G_BEGIN_DECLS
+
+#define XAPIAN_TYPE_DOCUMENT (xapian_document_get_type ())
+G_DECLARE_DERIVABLE_TYPE (XapianDocument, xapian_document, XAPIAN, DOCUMENT,
+                          GObject)
+
+struct _XapianDocumentClass
+{
+  GObjectClass parent_class;
+};
+
+/* A new empty document.  */
+XapianDocument *xapian_document_new (void);
+
+/* Texts that come out are new copies (g_free); an empty slot or payload
+   gives "".  Counts and ids are 0 for a NULL or non-document argument.  */
+char *xapian_document_get_value (XapianDocument *document, unsigned int slot);
+void xapian_document_add_value (XapianDocument *document, unsigned int slot,
+                                const char *value);
+void xapian_document_remove_value (XapianDocument *document,
+                                   unsigned int slot);
+void xapian_document_clear_values (XapianDocument *document);
+char *xapian_document_get_data (XapianDocument *document);
+void xapian_document_set_data (XapianDocument *document, const char *data);
+unsigned int xapian_document_get_values_count (XapianDocument *document);
+/* 0 for a document that did not come from a database.  */
+unsigned int xapian_document_get_doc_id (XapianDocument *document);
+char *xapian_document_get_description (XapianDocument *document);
+
+void xapian_document_add_posting (XapianDocument *document, const char *tname,
+                                  unsigned int term_pos,
+                                  unsigned int wdf_inc);
+void xapian_document_add_term_full (XapianDocument *document,
+                                    const char *tname, unsigned int wdf_inc);
+void xapian_document_add_term (XapianDocument *document, const char *tname);
+/* A term that only filters: its frequency is not raised.  */
+void xapian_document_add_boolean_term (XapianDocument *document,
+                                       const char *tname);
+void xapian_document_remove_posting (XapianDocument *document,
+                                     const char *tname, unsigned int term_pos,
+                                     unsigned int wdf_dec);
+void xapian_document_remove_term (XapianDocument *document,
+                                  const char *tname);
+void xapian_document_clear_terms (XapianDocument *document);
+unsigned int xapian_document_get_termlist_count (XapianDocument *document);
+
+G_END_DECLS
+
+#endif /* TIVESK_XAPIAN_DOCUMENT_H */

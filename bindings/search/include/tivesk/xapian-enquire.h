@@ -1,0 +1,99 @@
+/* Running a search: enquire objects, ranked match sets and their
+   iterators.  */
+#ifndef TIVESK_XAPIAN_ENQUIRE_H
+#define TIVESK_XAPIAN_ENQUIRE_H
+
+#include <tivesk/xapian-database.h>
+#include <tivesk/xapian-document.h>
+#include <tivesk/xapian-query.h>
+
+G_BEGIN_DECLS
+
+#define XAPIAN_TYPE_ENQUIRE (xapian_enquire_get_type ())
+G_DECLARE_DERIVABLE_TYPE (XapianEnquire, xapian_enquire, XAPIAN, ENQUIRE,
+                          GObject)
+
+struct _XapianEnquireClass
+{
+  GObjectClass parent_class;
+};
+
+#define XAPIAN_TYPE_MSET (xapian_mset_get_type ())
+G_DECLARE_DERIVABLE_TYPE (XapianMSet, xapian_mset, XAPIAN, MSET, GObject)
+
+struct _XapianMSetClass
+{
+  GObjectClass parent_class;
+};
+
+#define XAPIAN_TYPE_MSET_ITERATOR (xapian_mset_iterator_get_type ())
+G_DECLARE_DERIVABLE_TYPE (XapianMSetIterator, xapian_mset_iterator, XAPIAN,
+                          MSET_ITERATOR, GObject)
+
+struct _XapianMSetIteratorClass
+{
+  GObjectClass parent_class;
+};
+
+XapianEnquire *xapian_enquire_new (XapianDatabase *db, GError **error);
+void xapian_enquire_set_collapse_key (XapianEnquire *enquire,
+                                      unsigned int collapse_key);
+void xapian_enquire_set_collapse_key_full (XapianEnquire *enquire,
+                                           unsigned int collapse_key,
+                                           unsigned int collapse_max);
+void xapian_enquire_set_cutoff (XapianEnquire *enquire, gfloat percent_cutoff);
+void xapian_enquire_set_cutoff_full (XapianEnquire *enquire,
+                                     gfloat percent_cutoff,
+                                     unsigned int weight_cutoff);
+void xapian_enquire_set_sort_by_value (XapianEnquire *enquire,
+                                       unsigned int sort_key,
+                                       gboolean reverse);
+void xapian_enquire_set_query (XapianEnquire *enquire, XapianQuery *query,
+                               unsigned int qlen);
+/* Borrowed; NULL when no query was set.  */
+XapianQuery *xapian_enquire_get_query (XapianEnquire *enquire);
+/* The items FIRST .. FIRST + MAX_ITEMS - 1 of the ranking.  */
+XapianMSet *xapian_enquire_get_mset (XapianEnquire *enquire,
+                                     unsigned int first,
+                                     unsigned int max_items, GError **error);
+
+unsigned int xapian_mset_get_termfreq (XapianMSet *mset, const char *term);
+double xapian_mset_get_termweight (XapianMSet *mset, const char *term);
+unsigned int xapian_mset_get_firstitem (XapianMSet *mset);
+unsigned int xapian_mset_get_matches_lower_bound (XapianMSet *mset);
+unsigned int xapian_mset_get_matches_estimated (XapianMSet *mset);
+unsigned int xapian_mset_get_matches_upper_bound (XapianMSet *mset);
+unsigned int xapian_mset_get_uncollapsed_matches_lower_bound (XapianMSet *mset);
+unsigned int xapian_mset_get_uncollapsed_matches_estimated (XapianMSet *mset);
+unsigned int xapian_mset_get_uncollapsed_matches_upper_bound (XapianMSet *mset);
+double xapian_mset_get_max_possible (XapianMSet *mset);
+double xapian_mset_get_max_attained (XapianMSet *mset);
+unsigned int xapian_mset_get_size (XapianMSet *mset);
+gboolean xapian_mset_is_empty (XapianMSet *mset);
+int xapian_mset_convert_to_percent (XapianMSet *mset, double weight);
+/* New iterators, not started: next starts at the first item, prev at the
+   last.  */
+XapianMSetIterator *xapian_mset_get_begin (XapianMSet *mset);
+XapianMSetIterator *xapian_mset_get_end (XapianMSet *mset);
+
+gboolean xapian_mset_iterator_is_valid (XapianMSetIterator *iter);
+gboolean xapian_mset_iterator_is_begin (XapianMSetIterator *iter);
+gboolean xapian_mset_iterator_is_end (XapianMSetIterator *iter);
+gboolean xapian_mset_iterator_next (XapianMSetIterator *iter);
+gboolean xapian_mset_iterator_prev (XapianMSetIterator *iter);
+unsigned int xapian_mset_iterator_get_rank (XapianMSetIterator *iter);
+double xapian_mset_iterator_get_weight (XapianMSetIterator *iter);
+int xapian_mset_iterator_get_percent (XapianMSetIterator *iter);
+unsigned int xapian_mset_iterator_get_collapse_count (XapianMSetIterator *iter);
+char *xapian_mset_iterator_get_description (XapianMSetIterator *iter);
+/* Borrowed: valid until the iterator moves or is finalized.  */
+XapianDocument *xapian_mset_iterator_get_document (XapianMSetIterator *iter,
+                                                   GError **error);
+unsigned int xapian_mset_iterator_get_doc_id (XapianMSetIterator *iter,
+                                              GError **error);
+/* Borrowed.  */
+XapianMSet *xapian_mset_iterator_get_mset (XapianMSetIterator *iter);
+
+G_END_DECLS
+
+#endif /* TIVESK_XAPIAN_ENQUIRE_H */

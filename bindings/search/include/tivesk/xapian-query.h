@@ -1,0 +1,78 @@
+/* Queries and the query parser.  Queries never change once made.  */
+#ifndef TIVESK_XAPIAN_QUERY_H
+#define TIVESK_XAPIAN_QUERY_H
+
+#include <tivesk/xapian-database.h>
+#include <tivesk/xapian-enums.h>
+#include <tivesk/xapian-posting-source.h>
+#include <tivesk/xapian-stem.h>
+
+G_BEGIN_DECLS
+
+#define XAPIAN_TYPE_QUERY (xapian_query_get_type ())
+G_DECLARE_DERIVABLE_TYPE (XapianQuery, xapian_query, XAPIAN, QUERY, GObject)
+
+struct _XapianQueryClass
+{
+  GObjectClass parent_class;
+};
+
+/* The empty query.  */
+XapianQuery *xapian_query_new (void);
+XapianQuery *xapian_query_new_for_term (const char *term);
+XapianQuery *xapian_query_new_for_pair (XapianQueryOp op, XapianQuery *a,
+                                        XapianQuery *b);
+/* OP is XAPIAN_QUERY_OP_VALUE_GE or XAPIAN_QUERY_OP_VALUE_LE.  */
+XapianQuery *xapian_query_new_for_value (XapianQueryOp op, unsigned int slot,
+                                         const char *value);
+XapianQuery *xapian_query_new_for_terms_pair (XapianQueryOp op, const char *a,
+                                              const char *b);
+XapianQuery *xapian_query_new_from_string (const char *data);
+/* Keeps no reference on POSTING_SOURCE; value sources are copied.  */
+XapianQuery *xapian_query_new_from_posting_source (
+  XapianPostingSource *posting_source);
+XapianQuery *xapian_query_new_match_all (void);
+gboolean xapian_query_is_empty (XapianQuery *query);
+char *xapian_query_get_description (XapianQuery *query);
+unsigned int xapian_query_get_length (XapianQuery *query);
+char *xapian_query_serialise (XapianQuery *query);
+
+#define XAPIAN_TYPE_QUERY_PARSER (xapian_query_parser_get_type ())
+G_DECLARE_DERIVABLE_TYPE (XapianQueryParser, xapian_query_parser, XAPIAN,
+                          QUERY_PARSER, GObject)
+
+struct _XapianQueryParserClass
+{
+  GObjectClass parent_class;
+};
+
+XapianQueryParser *xapian_query_parser_new (void);
+void xapian_query_parser_set_stemmer (XapianQueryParser *parser,
+                                      XapianStem *stemmer);
+void xapian_query_parser_set_stemming_strategy (XapianQueryParser *parser,
+                                                XapianStemStrategy strategy);
+/* The database used for wildcard expansion.  */
+void xapian_query_parser_set_database (XapianQueryParser *parser,
+                                       XapianDatabase *database);
+void xapian_query_parser_set_stopper (XapianQueryParser *parser,
+                                      XapianStopper *stopper);
+void xapian_query_parser_add_prefix (XapianQueryParser *parser,
+                                     const char *field, const char *prefix);
+void xapian_query_parser_add_boolean_prefix (XapianQueryParser *parser,
+                                             const char *field,
+                                             const char *prefix,
+                                             gboolean exclusive);
+/* A new query, or NULL with the engine's error (for example
+   XAPIAN_ERROR_QUERY_PARSER).  */
+XapianQuery *xapian_query_parser_parse_query_full (
+  XapianQueryParser *parser, const char *query_string,
+  XapianQueryParserFeature flags, const char *default_prefix, GError **error);
+XapianQuery *xapian_query_parser_parse_query (XapianQueryParser *parser,
+                                              const char *query_string,
+                                              GError **error);
+char *xapian_query_parser_get_corrected_query_string (
+  XapianQueryParser *parser);
+
+G_END_DECLS
+
+#endif /* TIVESK_XAPIAN_QUERY_H */

@@ -1,0 +1,94 @@
+/* Stemmers, stop-word deciders and the term generator.  */
+#ifndef TIVESK_XAPIAN_STEM_H
+#define TIVESK_XAPIAN_STEM_H
+
+#include <gio/gio.h>
+#include <tivesk/xapian-database.h>
+#include <tivesk/xapian-document.h>
+#include <tivesk/xapian-enums.h>
+
+G_BEGIN_DECLS
+
+#define XAPIAN_TYPE_STEM (xapian_stem_get_type ())
+G_DECLARE_DERIVABLE_TYPE (XapianStem, xapian_stem, XAPIAN, STEM, GObject)
+
+struct _XapianStemClass
+{
+  GObjectClass parent_class;
+};
+
+/* A stemmer that leaves words as they are.  */
+XapianStem *xapian_stem_new (void);
+/* NULL with XAPIAN_ERROR_INVALID_ARGUMENT for an unknown language.  */
+XapianStem *xapian_stem_new_for_language (const char *language,
+                                          GError **error);
+char *xapian_stem_get_description (XapianStem *stem);
+/* A new NULL-terminated array of language names (g_strfreev).  */
+char **xapian_stem_get_available_languages (void);
+
+#define XAPIAN_TYPE_STOPPER (xapian_stopper_get_type ())
+G_DECLARE_DERIVABLE_TYPE (XapianStopper, xapian_stopper, XAPIAN, STOPPER,
+                          GObject)
+
+/* Subclasses fill is_stop_term (and get_description, which returns a new
+   text).  */
+struct _XapianStopperClass
+{
+  GObjectClass parent_class;
+
+  gboolean (*is_stop_term) (XapianStopper *stopper, const char *term);
+  char *(*get_description) (XapianStopper *stopper);
+
+  gpointer _padding[8];
+};
+
+gboolean xapian_stopper_is_stop_term (XapianStopper *stopper,
+                                      const char *term);
+char *xapian_stopper_get_description (XapianStopper *stopper);
+
+#define XAPIAN_TYPE_SIMPLE_STOPPER (xapian_simple_stopper_get_type ())
+G_DECLARE_DERIVABLE_TYPE (XapianSimpleStopper, xapian_simple_stopper, XAPIAN,
+                          SIMPLE_STOPPER, XapianStopper)
+
+struct _XapianSimpleStopperClass
+{
+  XapianStopperClass parent_class;
+};
+
+/* A stopper with a word list, empty at first; words compare exactly.  */
+XapianSimpleStopper *xapian_simple_stopper_new (void);
+void xapian_simple_stopper_add (XapianSimpleStopper *stopper,
+                                const gchar *word);
+
+#define XAPIAN_TYPE_TERM_GENERATOR (xapian_term_generator_get_type ())
+G_DECLARE_DERIVABLE_TYPE (XapianTermGenerator, xapian_term_generator, XAPIAN,
+                          TERM_GENERATOR, GObject)
+
+struct _XapianTermGeneratorClass
+{
+  GObjectClass parent_class;
+};
+
+XapianTermGenerator *xapian_term_generator_new (void);
+void xapian_term_generator_set_stemmer (XapianTermGenerator *generator,
+                                        XapianStem *stemmer);
+void xapian_term_generator_set_stemming_strategy (
+  XapianTermGenerator *generator, XapianStemStrategy strategy);
+/* The database that receives spelling data.  */
+void xapian_term_generator_set_database (XapianTermGenerator *generator,
+                                         XapianWritableDatabase *database);
+/* The document that indexed terms go to.  */
+void xapian_term_generator_set_document (XapianTermGenerator *generator,
+                                         XapianDocument *document);
+void xapian_term_generator_set_flags (XapianTermGenerator *generator,
+                                      XapianTermGeneratorFeature flags);
+void xapian_term_generator_index_text_full (XapianTermGenerator *generator,
+                                            const char *data,
+                                            unsigned int wdf_inc,
+                                            const char *prefix);
+void xapian_term_generator_index_text (XapianTermGenerator *generator,
+                                       const char *data);
+
+G_END_DECLS
+
+#endif /* TIVESK_XAPIAN_STEM_H */

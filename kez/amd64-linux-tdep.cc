@@ -1,0 +1,852 @@
+/* The OS/ABI of x86-64 GNU/Linux programs: the System V calling
+   convention (eightbyte classification of arguments and return values),
+   prologue skipping, the unwinder of frames that have no call-frame
+   information, PLT stubs, the signal trampoline, and the ELF sniffer
+   that names the OS/ABI of x86-64 files without an ABI-tag note.  Also
+   the 32-bit GNU/Linux OS/ABI, the SVR4 one with its signal
+   trampolines.  */
+
+#include "defs.h"
+#include "amd64-tdep.h"
+#include "i386-tdep.h"
+#include "corefile.h"
+#include "cp-abi.h"
+#include "doublest.h"
+#include "findvar.h"
+#include "frame.h"
+#include "frame-record.h"
+#include "frame-unwind.h"
+#include "kez_bfd.h"
+#include "kezarch.h"
+#include "keztypes.h"
+#include "minsyms.h"
+#include "osabi.h"
+#include "regcache.h"
+#include "symtab.h"
+#include "target.h"
+#include "utils.h"
+#include "value.h"
+
+#include <string.h>
+#include <initializer_list>
+#include <vector>
+
+/* The integer argument registers, in order.  */
+static const int amd64_sysv_int_regs[] = {
+  AMD64_RDI_REGNUM, AMD64_RSI_REGNUM, AMD64_RDX_REGNUM,
+  AMD64_RCX_REGNUM, AMD64_R8_REGNUM, AMD64_R9_REGNUM,
+};
+
+/* The SSE argument registers.  */
+#define AMD64_SYSV_NUM_SSE_REGS 8
+
+/* ------------------------------------------------------------------ */
+/* Classification.  */
+
+/* Merge class B into class A of one eightbyte.  */
+static enum amd64_reg_class
+amd64_sysv_merge (enum amd64_reg_class a, enum amd64_reg_class b)
+{
+  if (a == b)
+    return a;
+  if (a == AMD64_NO_CLASS)
+    return b;
+  if (b == AMD64_NO_CLASS)
+    return a;
+  if (a == AMD64_MEMORY || b == AMD64_MEMORY)
+    return AMD64_MEMORY;
+  if (a == AMD64_INTEGER || b == AMD64_INTEGER)
+    return AMD64_INTEGER;
+  if (a == AMD64_X87 || a == AMD64_X87UP || a == AMD64_COMPLEX_X87
+      || b == AMD64_X87 || b == AMD64_X87UP || b == AMD64_COMPLEX_X87)
+    return AMD64_MEMORY;
+  return AMD64_SSE;
+}
+
+/* Whether TYPE (after typedefs) is a structure, union or array.  */
+static int
+amd64_sysv_aggregate_p (struct type *type)
+{
+  switch (TYPE_CODE (type))
+    {
+    case TYPE_CODE_STRUCT:
+    case TYPE_CODE_UNION:
+      return 1;
+    case TYPE_CODE_ARRAY:
+      return !TYPE_VECTOR (type);
+    default:
+      return 0;
+    }
+}
+
+/* The classes of the scalar (or vector) TYPE in THECLASS.  */
+static void
+amd64_sysv_classify_scalar (struct type *type,
+			    enum amd64_reg_class theclass[2])
+{
+  int len = TYPE_LENGTH (type);
+  theclass[0] = theclass[1] = AMD64_NO_CLASS;
+
+  switch (TYPE_CODE (type))
+    {
+    case TYPE_CODE_INT:
+    case TYPE_CODE_ENUM:
+    case TYPE_CODE_PTR:
+    case TYPE_CODE_REF:
+    case TYPE_CODE_CHAR:
+    case TYPE_CODE_BOOL:
+    case TYPE_CODE_RANGE:
+    case TYPE_CODE_MEMBERPTR:
+    case TYPE_CODE_FUNC:
+      if (len <= 8)
+	theclass[0] = AMD64_INTEGER;
+      else if (len == 16)
+	theclass[0] = theclass[1] = AMD64_INTEGER;
+      else
+	theclass[0] = theclass[1] = AMD64_MEMORY;
+      return;
+
+    case TYPE_CODE_METHODPTR:
+      /* A pointer and an adjustment.  */
+      theclass[0] = theclass[1] = AMD64_INTEGER;
+      return;
+
+    case TYPE_CODE_FLT:
+    case TYPE_CODE_DECFLOAT:
+      if (len <= 8)
+	theclass[0] = AMD64_SSE;
+      else if (len == 16 && TYPE_CODE (type) == TYPE_CODE_FLT
+	       && (TYPE_FLOATFORMAT (type) == nullptr
+		   || TYPE_FLOATFORMAT (type) == floatformats_i387_ext))
+	{
+	  theclass[0] = AMD64_X87;
+	  theclass[1] = AMD64_X87UP;
+	}
+      else if (len == 16)
+	{
+	  /* _Decimal128 and __float128.  */
+	  theclass[0] = AMD64_SSE;
+	  theclass[1] = AMD64_SSEUP;
+	}
+      else
+	theclass[0] = theclass[1] = AMD64_MEMORY;
+      return;
+
+    case TYPE_CODE_COMPLEX:
+      {
+	int part = TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (type)));
+	if (part <= 4)
+	  theclass[0] = AMD64_SSE;
+	else if (part == 8)
+	  theclass[0] = theclass[1] = AMD64_SSE;
+	else if (part == 16)
+	  theclass[0] = AMD64_COMPLEX_X87;
+	else
+	  theclass[0] = theclass[1] = AMD64_MEMORY;
+	return;
+      }
+
+    case TYPE_CODE_ARRAY:
+      /* A vector.  */
+      if (len <= 8)
+	theclass[0] = AMD64_SSE;
+      else if (len == 16)
+	{
+	  theclass[0] = AMD64_SSE;
+	  theclass[1] = AMD64_SSEUP;
+	}
+      else
+	theclass[0] = theclass[1] = AMD64_MEMORY;
+      return;
+
+    default:
+      theclass[0] = theclass[1] = AMD64_MEMORY;
+      return;
+    }
+}
+
+/* Merge the classes of TYPE, found OFFSET bytes into an aggregate of at
+   most 16 bytes, into THECLASS; false when a member is not aligned on
+   its natural boundary (the aggregate then goes to memory).  */
+static bool
+amd64_sysv_classify_at (struct type *type, int offset,
+			enum amd64_reg_class theclass[2])
+{
+  type = check_typedef (type);
+  int len = TYPE_LENGTH (type);
+
+  if (TYPE_CODE (type) == TYPE_CODE_STRUCT
+      || TYPE_CODE (type) == TYPE_CODE_UNION)
+    {
+      for (int i = 0; i < TYPE_NFIELDS (type); i++)
+	{
+	  if (field_is_static_member (&TYPE_FIELD (type, i)))
+	    continue;
+	  struct type *ftype = check_typedef (TYPE_FIELD_TYPE (type, i));
+	  int bitpos = (int) TYPE_FIELD_BITPOS (type, i);
+	  if (TYPE_FIELD_PACKED (type, i))
+	    {
+	      /* A bit-field: INTEGER in every eightbyte it touches.  */
+	      int first = (offset * 8 + bitpos) / 64;
+	      int last = (offset * 8 + bitpos + TYPE_FIELD_BITSIZE (type, i)
+			  - 1) / 64;
+	      for (int e = first; e <= last && e < 2; e++)
+		theclass[e] = amd64_sysv_merge (theclass[e], AMD64_INTEGER);
+	      continue;
+	    }
+	  if (bitpos % 8 != 0)
+	    return false;
+	  if (!amd64_sysv_classify_at (ftype, offset + bitpos / 8, theclass))
+	    return false;
+	}
+      return true;
+    }
+
+  if (TYPE_CODE (type) == TYPE_CODE_ARRAY && !TYPE_VECTOR (type))
+    {
+      struct type *elt = check_typedef (TYPE_TARGET_TYPE (type));
+      int elt_len = TYPE_LENGTH (elt);
+      if (elt_len == 0)
+	return true;
+      for (int at = 0; at + elt_len <= len; at += elt_len)
+	if (!amd64_sysv_classify_at (elt, offset + at, theclass))
+	  return false;
+      return true;
+    }
+
+  if (len == 0)
+    return true;
+
+  /* A scalar: it must sit on its natural boundary.  */
+  int align = len >= 16 ? 16 : len;
+  if (TYPE_CODE (type) == TYPE_CODE_COMPLEX)
+    align = TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (type)));
+  if (align > 0 && (align & (align - 1)) == 0 && offset % align != 0)
+    return false;
+
+  enum amd64_reg_class sub[2];
+  amd64_sysv_classify_scalar (type, sub);
+  int first = offset / 8;
+  if (first < 2)
+    theclass[first] = amd64_sysv_merge (theclass[first], sub[0]);
+  if (first + 1 < 2 && sub[1] != AMD64_NO_CLASS)
+    theclass[first + 1] = amd64_sysv_merge (theclass[first + 1], sub[1]);
+  else if (first + 1 >= 2 && sub[1] != AMD64_NO_CLASS)
+    return false;
+  return true;
+}
+
+void
+amd64_sysv_classify (struct type *type, enum amd64_reg_class theclass[2])
+{
+  type = check_typedef (type);
+  theclass[0] = theclass[1] = AMD64_NO_CLASS;
+
+  if (!amd64_sysv_aggregate_p (type))
+    {
+      amd64_sysv_classify_scalar (type, theclass);
+      return;
+    }
+
+  /* Objects of C++ classes that cannot be copied bit by bit, and every
+     aggregate over 16 bytes, live in memory.  */
+  if (TYPE_LENGTH (type) > 16
+      || (TYPE_CODE (type) != TYPE_CODE_ARRAY
+	  && cxx_pass_by_reference (type)))
+    {
+      theclass[0] = theclass[1] = AMD64_MEMORY;
+      return;
+    }
+
+  if (!amd64_sysv_classify_at (type, 0, theclass))
+    {
+      theclass[0] = theclass[1] = AMD64_MEMORY;
+      return;
+    }
+
+  /* The clean-up after merging.  */
+  if (theclass[0] == AMD64_MEMORY || theclass[1] == AMD64_MEMORY)
+    theclass[0] = theclass[1] = AMD64_MEMORY;
+  if (theclass[0] == AMD64_SSEUP)
+    theclass[0] = AMD64_SSE;
+  if (theclass[1] == AMD64_SSEUP && theclass[0] != AMD64_SSE)
+    theclass[1] = AMD64_SSE;
+  if (theclass[1] == AMD64_X87UP && theclass[0] != AMD64_X87)
+    theclass[0] = theclass[1] = AMD64_MEMORY;
+  if (theclass[0] == AMD64_X87UP)
+    theclass[0] = theclass[1] = AMD64_MEMORY;
+  /* An eightbyte of padding only still takes no register.  */
+  if (TYPE_LENGTH (type) > 8 && theclass[1] == AMD64_NO_CLASS
+      && theclass[0] != AMD64_MEMORY)
+    theclass[1] = AMD64_SSE;
+}
+
+/* ------------------------------------------------------------------ */
+/* Return values.  */
+
+enum return_value_convention
+amd64_sysv_return_value (struct kezarch *, struct value *,
+			 struct type *type, struct regcache *regcache,
+			 kez_byte *readbuf, const kez_byte *writebuf)
+{
+  type = check_typedef (type);
+  int len = TYPE_LENGTH (type);
+  enum amd64_reg_class theclass[2];
+  amd64_sysv_classify (type, theclass);
+
+  if (theclass[0] == AMD64_MEMORY)
+    {
+      /* The caller's buffer, whose address the function returns in
+	 rax.  */
+      if (readbuf != nullptr)
+	{
+	  ULONGEST addr = 0;
+	  regcache_raw_read_unsigned (regcache, AMD64_RAX_REGNUM, &addr);
+	  memory_read_checked (addr, readbuf, len);
+	}
+      return RETURN_VALUE_ABI_RETURNS_ADDRESS;
+    }
+
+  if (theclass[0] == AMD64_COMPLEX_X87)
+    {
+      /* The real part in st0, the imaginary part in st1.  */
+      if (readbuf != nullptr)
+	{
+	  memset (readbuf, 0, len);
+	  regcache_raw_read_part (regcache, AMD64_ST0_REGNUM, 0, 10, readbuf);
+	  regcache_raw_read_part (regcache, AMD64_ST1_REGNUM, 0, 10,
+				  readbuf + 16);
+	}
+      if (writebuf != nullptr)
+	{
+	  regcache_raw_write_part (regcache, AMD64_ST0_REGNUM, 0, 10,
+				   writebuf);
+	  regcache_raw_write_part (regcache, AMD64_ST1_REGNUM, 0, 10,
+				   writebuf + 16);
+	}
+      return RETURN_VALUE_REGISTER_CONVENTION;
+    }
+
+  static const int int_regs[] = { AMD64_RAX_REGNUM, AMD64_RDX_REGNUM };
+  static const int sse_regs[] = { AMD64_XMM0_REGNUM, AMD64_XMM1_REGNUM };
+  int next_int = 0, next_sse = 0;
+
+  if (readbuf != nullptr)
+    memset (readbuf, 0, len);
+  for (int e = 0; e < 2 && e * 8 < len; e++)
+    {
+      int regnum = -1, offset = 0;
+      int part = len - e * 8 < 8 ? len - e * 8 : 8;
+      switch (theclass[e])
+	{
+	case AMD64_INTEGER:
+	  regnum = int_regs[next_int++];
+	  break;
+	case AMD64_SSE:
+	  regnum = sse_regs[next_sse++];
+	  break;
+	case AMD64_SSEUP:
+	  kez_assert (next_sse > 0);
+	  regnum = sse_regs[next_sse - 1];
+	  offset = 8;
+	  break;
+	case AMD64_X87:
+	  regnum = AMD64_ST0_REGNUM;
+	  break;
+	case AMD64_X87UP:
+	  /* The exponent, in the last two bytes of the extended value.  */
+	  regnum = AMD64_ST0_REGNUM;
+	  offset = 8;
+	  part = 2;
+	  break;
+	case AMD64_NO_CLASS:
+	  continue;
+	default:
+	  raise_internal_error (__FILE__, __LINE__,
+				"Unexpected return value class %d.",
+				(int) theclass[e]);
+	}
+      if (readbuf != nullptr)
+	regcache_raw_read_part (regcache, regnum, offset, part,
+				readbuf + e * 8);
+      if (writebuf != nullptr)
+	regcache_raw_write_part (regcache, regnum, offset, part,
+				 writebuf + e * 8);
+    }
+  return RETURN_VALUE_REGISTER_CONVENTION;
+}
+
+/* ------------------------------------------------------------------ */
+/* Calls made by the debugger.  */
+
+CORE_ADDR
+amd64_sysv_push_dummy_call (struct kezarch *arch, struct value *,
+			    struct regcache *regcache, CORE_ADDR bp_addr,
+			    int nargs, struct value **args, CORE_ADDR sp,
+			    int struct_return, CORE_ADDR struct_addr)
+{
+  enum bfd_endian order = kezarch_byte_order (arch);
+  std::vector<struct value *> passed (args, args + nargs);
+
+  /* Objects that the C++ ABI passes by invisible reference are copied
+     below the stack and replaced by their address.  */
+  for (struct value *&arg : passed)
+    {
+      struct type *type = check_typedef (value_type (arg));
+      if ((TYPE_CODE (type) != TYPE_CODE_STRUCT
+	   && TYPE_CODE (type) != TYPE_CODE_UNION)
+	  || !cxx_pass_by_reference (type))
+	continue;
+      int len = TYPE_LENGTH (type);
+      sp = (sp - len) & ~(CORE_ADDR) 0xf;
+      memory_write_checked (sp, value_contents_available (arg), len);
+      arg = value_from_pointer (pointer_type_to (value_type (arg)), sp);
+    }
+
+  int next_int = struct_return ? 1 : 0;
+  int next_sse = 0;
+  struct stack_arg
+  {
+    struct value *arg;
+    int offset;
+  };
+  std::vector<stack_arg> on_stack;
+  int stack_size = 0;
+
+  for (struct value *arg : passed)
+    {
+      struct type *type = check_typedef (value_type (arg));
+      int len = TYPE_LENGTH (type);
+      enum amd64_reg_class theclass[2];
+      amd64_sysv_classify (type, theclass);
+
+      int need_int = 0, need_sse = 0;
+      bool in_regs = theclass[0] != AMD64_MEMORY;
+      for (int e = 0; e < 2 && in_regs; e++)
+	switch (theclass[e])
+	  {
+	  case AMD64_INTEGER:
+	    need_int++;
+	    break;
+	  case AMD64_SSE:
+	    need_sse++;
+	    break;
+	  case AMD64_SSEUP:
+	  case AMD64_NO_CLASS:
+	    break;
+	  default:
+	    /* X87 classes are passed in memory.  */
+	    in_regs = false;
+	    break;
+	  }
+      if (in_regs
+	  && (next_int + need_int > 6
+	      || next_sse + need_sse > AMD64_SYSV_NUM_SSE_REGS))
+	in_regs = false;
+
+      if (!in_regs)
+	{
+	  /* Eightbyte slots; 16-byte alignment for values that need it.  */
+	  int align = 8;
+	  if (theclass[0] == AMD64_X87 || theclass[1] == AMD64_SSEUP
+	      || (!amd64_sysv_aggregate_p (type) && len >= 16))
+	    align = 16;
+	  stack_size = (stack_size + align - 1) & -align;
+	  on_stack.push_back ({ arg, stack_size });
+	  stack_size += (len + 7) & ~7;
+	  continue;
+	}
+
+      const kez_byte *contents = value_contents_available (arg);
+      int sse_reg = -1;
+      for (int e = 0; e < 2 && e * 8 < len; e++)
+	{
+	  int part = len - e * 8 < 8 ? len - e * 8 : 8;
+	  kez_byte buf[16];
+	  memset (buf, 0, sizeof buf);
+	  memcpy (buf, contents + e * 8, part);
+	  switch (theclass[e])
+	    {
+	    case AMD64_INTEGER:
+	      regcache_raw_write (regcache, amd64_sysv_int_regs[next_int++],
+				  buf);
+	      break;
+	    case AMD64_SSE:
+	      {
+		/* The whole register: the upper half is zeroed.  */
+		sse_reg = AMD64_XMM0_REGNUM + next_sse++;
+		regcache_raw_write (regcache, sse_reg, buf);
+		break;
+	      }
+	    case AMD64_SSEUP:
+	      kez_assert (sse_reg >= 0);
+	      regcache_raw_write_part (regcache, sse_reg, 8, 8, buf);
+	      break;
+	    default:
+	      break;
+	    }
+	}
+    }
+
+  /* The memory arguments, the first at the lowest address, with rsp
+     16-byte aligned at the call.  */
+  sp = (sp - stack_size) & ~(CORE_ADDR) 0xf;
+  for (const stack_arg &s : on_stack)
+    memory_write_checked (sp + s.offset, value_contents_available (s.arg),
+			  TYPE_LENGTH (check_typedef (value_type (s.arg))));
+
+  if (struct_return)
+    regcache_raw_write_unsigned (regcache, AMD64_RDI_REGNUM, struct_addr);
+
+  /* The number of vector registers used, for variadic callees.  */
+  regcache_raw_write_unsigned (regcache, AMD64_RAX_REGNUM, next_sse);
+
+  /* The return address.  */
+  sp -= 8;
+  memory_write_unsigned (sp, 8, order, bp_addr);
+  regcache_raw_write_unsigned (regcache, AMD64_RSP_REGNUM, sp);
+  regcache_raw_write_unsigned (regcache, AMD64_RBP_REGNUM, sp);
+  return sp + 16;
+}
+
+/* ------------------------------------------------------------------ */
+/* Prologues.  */
+
+CORE_ADDR
+amd64_sysv_skip_prologue (struct kezarch *arch, CORE_ADDR start_pc)
+{
+  CORE_ADDR func_start = 0;
+  if (pc_function_bounds (start_pc, nullptr, &func_start, nullptr))
+    {
+      CORE_ADDR after = prologue_end_by_line_table (arch, func_start);
+      if (after != 0)
+	return after > start_pc ? after : start_pc;
+    }
+
+  struct amd64_prologue_cache cache;
+  amd64_prologue_cache_init (&cache);
+  CORE_ADDR pc = amd64_scan_prologue (arch, start_pc, (CORE_ADDR) -1,
+				      &cache);
+  if (cache.frameless)
+    return start_pc;
+  return pc;
+}
+
+/* ------------------------------------------------------------------ */
+/* The unwinder of frames without call-frame information.  */
+
+static enum unwind_stop_reason
+amd64_sysv_frame_stop_reason (struct stack_frame *this_frame,
+			      void **this_cache)
+{
+  struct amd64_prologue_cache *cache
+    = amd64_prologue_cache_build (this_frame, this_cache);
+  if (!cache->complete)
+    return UNWIND_UNAVAILABLE;
+  /* The outermost frame has a zero frame pointer.  */
+  if (cache->frame_base_addr == 0)
+    return UNWIND_OUTERMOST;
+  return UNWIND_NONE;
+}
+
+static void
+amd64_sysv_frame_id (struct stack_frame *this_frame, void **this_cache,
+		     struct frame_id *this_id)
+{
+  struct amd64_prologue_cache *cache
+    = amd64_prologue_cache_build (this_frame, this_cache);
+  if (!cache->complete)
+    *this_id = frame_ident_make_unavailable_stack (cache->func_start);
+  else if (cache->frame_base_addr == 0)
+    return;
+  else
+    *this_id = frame_ident_make (cache->frame_base_addr + 16,
+				 cache->func_start);
+}
+
+static struct value *
+amd64_sysv_frame_prev_register (struct stack_frame *this_frame,
+				void **this_cache, int regnum)
+{
+  struct amd64_prologue_cache *cache
+    = amd64_prologue_cache_build (this_frame, this_cache);
+  return amd64_frame_prev_register (this_frame, cache, regnum);
+}
+
+static const struct frame_unwinder amd64_sysv_frame_unwind = {
+  NORMAL_FRAME,
+  amd64_sysv_frame_stop_reason,
+  amd64_sysv_frame_id,
+  amd64_sysv_frame_prev_register,
+  nullptr,
+  frame_sniffer_always,
+  nullptr,
+  nullptr,
+};
+
+/* ------------------------------------------------------------------ */
+/* The signal trampoline.  */
+
+/* __restore_rt: mov $15,%rax; syscall.  */
+static const kez_byte amd64_linux_sigtramp_code[] = {
+  0x48, 0xc7, 0xc0, 0x0f, 0x00, 0x00, 0x00, 0x0f, 0x05,
+};
+#define LINUX_SIGTRAMP_LEN ((int) sizeof amd64_linux_sigtramp_code)
+/* Where the syscall instruction starts in the trampoline.  */
+#define LINUX_SIGTRAMP_SYSCALL_OFFSET 7
+
+CORE_ADDR
+amd64_linux_sigtramp_start (CORE_ADDR pc)
+{
+  kez_byte buf[LINUX_SIGTRAMP_LEN];
+  for (CORE_ADDR start : { pc, pc - LINUX_SIGTRAMP_SYSCALL_OFFSET })
+    if (target_memory_read (start, buf, LINUX_SIGTRAMP_LEN) == 0
+	&& memcmp (buf, amd64_linux_sigtramp_code, LINUX_SIGTRAMP_LEN) == 0)
+      return start;
+  return 0;
+}
+
+/* Offsets of the general registers in the saved machine context (the
+   order of the kernel's signal context), by our register number; -1 for
+   registers it does not hold.  */
+static const int amd64_linux_sc_reg_offset[] = {
+  13 * 8,			/* rax */
+  11 * 8,			/* rbx */
+  14 * 8,			/* rcx */
+  12 * 8,			/* rdx */
+  9 * 8,			/* rsi */
+  8 * 8,			/* rdi */
+  10 * 8,			/* rbp */
+  15 * 8,			/* rsp */
+  0 * 8, 1 * 8, 2 * 8, 3 * 8,	/* r8-r11 */
+  4 * 8, 5 * 8, 6 * 8, 7 * 8,	/* r12-r15 */
+  16 * 8,			/* rip */
+  17 * 8,			/* eflags */
+};
+
+/* The machine context inside the ucontext that the trampoline's rsp
+   points at: after uc_flags, uc_link and the 24-byte uc_stack.  */
+#define AMD64_LINUX_UCONTEXT_MCONTEXT_OFFSET 40
+
+struct amd64_linux_sigtramp_cache
+{
+  CORE_ADDR sigcontext;
+  CORE_ADDR start;
+  int complete;
+};
+
+static struct amd64_linux_sigtramp_cache *
+amd64_linux_sigtramp_cache_build (struct stack_frame *this_frame,
+				  void **this_cache)
+{
+  if (*this_cache != nullptr)
+    return (struct amd64_linux_sigtramp_cache *) *this_cache;
+  struct amd64_linux_sigtramp_cache *cache
+    = (struct amd64_linux_sigtramp_cache *) frame_obstack_zalloc
+	(sizeof *cache);
+  *this_cache = cache;
+
+  run_swallowing_unavailable ([&] () {
+    CORE_ADDR rsp = frame_register_unsigned (this_frame, AMD64_RSP_REGNUM);
+    cache->sigcontext = rsp + AMD64_LINUX_UCONTEXT_MCONTEXT_OFFSET;
+    cache->start = amd64_linux_sigtramp_start (get_frame_pc (this_frame));
+    if (cache->start == 0)
+      cache->start = get_frame_pc (this_frame);
+    cache->complete = 1;
+  });
+  return cache;
+}
+
+static int
+amd64_linux_sigtramp_sniffer (const struct frame_unwinder *,
+			      struct stack_frame *this_frame, void **)
+{
+  return amd64_linux_sigtramp_start (get_frame_pc (this_frame)) != 0;
+}
+
+static enum unwind_stop_reason
+amd64_linux_sigtramp_stop_reason (struct stack_frame *this_frame,
+				  void **this_cache)
+{
+  if (!amd64_linux_sigtramp_cache_build (this_frame, this_cache)->complete)
+    return UNWIND_UNAVAILABLE;
+  return UNWIND_NONE;
+}
+
+static void
+amd64_linux_sigtramp_frame_id (struct stack_frame *this_frame,
+			       void **this_cache, struct frame_id *this_id)
+{
+  struct amd64_linux_sigtramp_cache *cache
+    = amd64_linux_sigtramp_cache_build (this_frame, this_cache);
+  if (!cache->complete)
+    *this_id = frame_ident_make_unavailable_stack (get_frame_pc (this_frame));
+  else
+    *this_id = frame_ident_make (cache->sigcontext, cache->start);
+}
+
+static struct value *
+amd64_linux_sigtramp_prev_register (struct stack_frame *this_frame,
+				    void **this_cache, int regnum)
+{
+  struct amd64_linux_sigtramp_cache *cache
+    = amd64_linux_sigtramp_cache_build (this_frame, this_cache);
+  int count = (int) (sizeof amd64_linux_sc_reg_offset
+		     / sizeof amd64_linux_sc_reg_offset[0]);
+  if (cache->complete && regnum >= 0 && regnum < count)
+    return unwound_value_at_memory (this_frame, regnum,
+				    cache->sigcontext
+				      + amd64_linux_sc_reg_offset[regnum]);
+  return unwound_value_from_register (this_frame, regnum, regnum);
+}
+
+static const struct frame_unwinder amd64_linux_sigtramp_frame_unwind = {
+  SIGTRAMP_FRAME,
+  amd64_linux_sigtramp_stop_reason,
+  amd64_linux_sigtramp_frame_id,
+  amd64_linux_sigtramp_prev_register,
+  nullptr,
+  amd64_linux_sigtramp_sniffer,
+  nullptr,
+  nullptr,
+};
+
+/* ------------------------------------------------------------------ */
+/* The handler and the sniffer.  */
+
+/* Wide characters of GNU/Linux programs are UTF-32.  */
+static const char *
+amd64_linux_auto_wide_charset (struct kezarch *)
+{
+  return "UTF-32";
+}
+
+void
+amd64_linux_arch_setup (struct kezarch_info info, struct kezarch *arch)
+{
+  /* Before the call-frame information: the trampoline has none we
+     rely on.  After it: every frame it leaves.  */
+  frame_unwinder_prepend (arch, &amd64_linux_sigtramp_frame_unwind);
+  frame_unwinder_append (arch, &amd64_sysv_frame_unwind);
+
+  amd64_arch_setup (info, arch);
+
+  set_kezarch_push_dummy_call (arch, amd64_sysv_push_dummy_call);
+  set_kezarch_return_value (arch, amd64_sysv_return_value);
+  set_kezarch_skip_prologue (arch, amd64_sysv_skip_prologue);
+  set_kezarch_skip_trampoline_code (arch, solib_trampoline_target);
+  set_kezarch_auto_wide_charset (arch, amd64_linux_auto_wide_charset);
+}
+
+/* The 32-bit signal trampolines: __restore (popl %eax; movl $0x77,%eax;
+   int $0x80) and __restore_rt (movl $0xad,%eax; int $0x80).  */
+static const kez_byte i386_linux_sigtramp_code[] = {
+  0x58, 0xb8, 0x77, 0x00, 0x00, 0x00, 0xcd, 0x80,
+};
+static const kez_byte i386_linux_rt_sigtramp_code[] = {
+  0xb8, 0xad, 0x00, 0x00, 0x00, 0xcd, 0x80,
+};
+
+/* Whether the LEN bytes CODE sit at PC with PC at one of the
+   instructions starting at the offsets AT.  */
+static bool
+i386_linux_code_around (CORE_ADDR pc, const kez_byte *code, int len,
+			std::initializer_list<int> at, CORE_ADDR *start)
+{
+  kez_byte buf[8];
+  for (int offset : at)
+    if (target_memory_read (pc - offset, buf, len) == 0
+	&& memcmp (buf, code, len) == 0)
+      {
+	*start = pc - offset;
+	return true;
+      }
+  return false;
+}
+
+/* Which trampoline the frame is in: 1 plain, 2 with siginfo, 0 none; the
+   trampoline's start in *START.  */
+static int
+i386_linux_sigtramp_kind (struct stack_frame *frame, CORE_ADDR *start)
+{
+  CORE_ADDR pc = get_frame_pc (frame);
+  if (i386_linux_code_around (pc, i386_linux_sigtramp_code,
+			      sizeof i386_linux_sigtramp_code, { 0, 1, 6 },
+			      start))
+    return 1;
+  if (i386_linux_code_around (pc, i386_linux_rt_sigtramp_code,
+			      sizeof i386_linux_rt_sigtramp_code, { 0, 5 },
+			      start))
+    return 2;
+  return 0;
+}
+
+static int
+i386_linux_sigtramp_test (struct stack_frame *frame)
+{
+  CORE_ADDR start;
+  return i386_linux_sigtramp_kind (frame, &start) != 0;
+}
+
+/* The address of the saved signal context.  After the handler returned,
+   esp points at the signal number; for the plain frame the context
+   follows it (or is at esp once the number is popped), for the siginfo
+   frame the third word points at the ucontext, whose machine context
+   follows uc_flags, uc_link and the 12-byte uc_stack.  */
+static CORE_ADDR
+i386_linux_signal_context (struct stack_frame *frame)
+{
+  enum bfd_endian order = kezarch_byte_order (frame_get_arch (frame));
+  CORE_ADDR esp = frame_register_unsigned (frame, I386_ESP_REGNUM);
+  CORE_ADDR start = 0;
+  if (i386_linux_sigtramp_kind (frame, &start) == 2)
+    return memory_read_unsigned (esp + 8, 4, order) + 20;
+  return get_frame_pc (frame) == start ? esp + 4 : esp;
+}
+
+/* Where the signal context holds each register, by our numbers.  */
+static const int i386_linux_sc_reg_offset[] = {
+  44, 40, 36, 32,		/* eax, ecx, edx, ebx */
+  28, 24, 20, 16,		/* esp, ebp, esi, edi */
+  56, 64, 60, 72,		/* eip, eflags, cs, ss */
+  12, 8, 4, 0,			/* ds, es, fs, gs */
+};
+
+/* The 32-bit sibling: the SVR4 set-up with UTF-32 wide characters and
+   the GNU/Linux signal trampolines.  */
+static void
+i386_linux_arch_setup (struct kezarch_info info, struct kezarch *arch)
+{
+  struct i386_tdep *tdep = i386_tdep_of (arch);
+  i386_svr4_osabi_setup (info, arch);
+  set_kezarch_auto_wide_charset (arch, amd64_linux_auto_wide_charset);
+  tdep->sigtramp_test = i386_linux_sigtramp_test;
+  tdep->signal_context_of = i386_linux_signal_context;
+  tdep->signal_context_offsets = i386_linux_sc_reg_offset;
+  tdep->sc_num_regs = I386_NUM_SAVED_REGS;
+}
+
+enum kez_osabi
+amd64_linux_elf_sniffer (struct bfd *abfd)
+{
+  if (bfd_get_arch (abfd) != bfd_arch_i386
+      || (bfd_get_mach (abfd) & bfd_mach_x86_64) == 0)
+    return KEZ_OSABI_UNKNOWN;
+  /* What the note or the identification bytes say wins.  */
+  enum kez_osabi osabi = elf_osabi_sniffer (abfd);
+  if (osabi != KEZ_OSABI_UNKNOWN)
+    return osabi;
+  return KEZ_OSABI_LINUX;
+}
+
+void _initialize_amd64_linux_tdep (void);
+void
+_initialize_amd64_linux_tdep (void)
+{
+  kezarch_add_osabi_sniffer (bfd_arch_i386, bfd_target_elf_flavour,
+			     amd64_linux_elf_sniffer);
+  kezarch_register_osabi (bfd_arch_i386, bfd_mach_x86_64, KEZ_OSABI_LINUX,
+			  amd64_linux_arch_setup);
+  kezarch_register_osabi (bfd_arch_i386, 0,
+			  KEZ_OSABI_LINUX, i386_linux_arch_setup);
+}

@@ -1,0 +1,300 @@
+/* Global-memory passes: one kernel per radix, each reading its input from
+   and writing its output to global memory.  */
+#include "fft-internal.h"
+
+#include <algorithm>
+
+int
+getGlobalRadixInfo (int n, int *radix, int *R1, int *R2, int *count)
+{
+  const int baseRadix = std::min (n, 128);
+  int numR = 0;
+  int N = n;
+  while (N > baseRadix)
+    {
+      N /= baseRadix;
+      numR++;
+    }
+  for (int i = 0; i < numR; i++)
+    radix[i] = baseRadix;
+  radix[numR] = N;
+  numR++;
+  *count = numR;
+
+  for (int i = 0; i < numR; i++)
+    {
+      const int B = radix[i];
+      if (B <= 8)
+        {
+          R1[i] = B;
+          R2[i] = 1;
+          continue;
+        }
+      int r1 = 2, r2 = B / r1;
+      while (r2 > r1)
+        {
+          r1 *= 2;
+          r2 = B / r1;
+        }
+      R1[i] = r1;
+      R2[i] = r2;
+    }
+  return 0;
+}
+
+namespace
+{
+
+std::string
+D (int v)
+{
+  return toDecimalString (v);
+}
+
+} // namespace
+
+void
+generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
+                           kernel_dir_t dir)
+{
+  const int maxThreadsPerBlock = plan->max_work_item_per_workgroup;
+  const int maxArrayLen = plan->max_radix;
+  const int format = plan->format;
+  const bool strided = dir == kernel_dir_y || dir == kernel_dir_z;
+
+  int radix[10] = { 0 }, R1[10] = { 0 }, R2[10] = { 0 }, passCount = 0;
+  getGlobalRadixInfo (n, radix, R1, R2, &passCount);
+
+  int N = n;
+  int groupWidth = strided ? std::min (innerStride, (int) plan->coalesce_width)
+                           : (int) plan->coalesce_width;
+  const int stride = strided ? innerStride : 1;
+
+  for (int p = 0; p < passCount; p++)
+    {
+      int inStride = stride, outStride = stride;
+      for (int q = 0; q < passCount; q++)
+        if (q != p)
+          inStride *= radix[q];
+      for (int q = 0; q < p; q++)
+        outStride *= radix[q];
+
+      if (R2[p] == 1)
+        groupWidth = maxThreadsPerBlock;
+      groupWidth = std::min (groupWidth, inStride);
+      const int threadsPerBlock
+        = std::min (groupWidth * R2[p], maxThreadsPerBlock);
+      groupWidth = threadsPerBlock / R2[p];
+
+      if (groupWidth < 1 || R2[p] > R1[p] || R1[p] * R2[p] != radix[p]
+          || R1[p] > maxArrayLen || threadsPerBlock > maxThreadsPerBlock)
+        {
+          plan->planner_failed = 1;
+          return;
+        }
+
+      const int G = R1[p] / R2[p];
+      const int loadStep = threadsPerBlock / groupWidth;
+      const int groupsPerSet = inStride / groupWidth;
+      const int lmemExchangePitch = radix[p] + 1;
+
+      kernel_info_t *record = appendKernelRecord (plan, nextKernelName (plan));
+      if (!record)
+        return;
+      if (outStride == 1)
+        record->local_mem_floats = (radix[p] + 1) * groupWidth;
+      else if (R2[p] == 1)
+        record->local_mem_floats = 0;
+      else
+        record->local_mem_floats = threadsPerBlock * R1[p];
+      record->group_count = groupsPerSet;
+      record->transforms_per_group = 1;
+      record->items_per_group = threadsPerBlock;
+      record->dir = dir;
+      record->in_place = (p == passCount - 1 && passCount % 2 == 1) ? 1 : 0;
+
+      std::string body;
+      emitKernelVariables (body, R1[p]);
+
+      if (strided)
+        {
+          const int q = log2Floor ((unsigned) n * innerStride);
+          body += "xNum = groupId >> " + D (log2Floor (groupsPerSet)) + ";\n";
+          body += "groupId = groupId & " + D (groupsPerSet - 1) + ";\n";
+          body += "indexIn = mad24(groupId, " + D (groupWidth) + ", xNum << "
+                  + D (q) + ");\n";
+          body += "tid = mul24(groupId, " + D (groupWidth) + ");\n";
+          body += "i = tid >> " + D (log2Floor (outStride)) + ";\n";
+          body += "j = tid & " + D (outStride - 1) + ";\n";
+          body += "indexOut = mad24(i, " + D (radix[p] * outStride) + ", j + "
+                  + "(xNum << " + D (q) + "));\n";
+          body += "bNum = groupId;\n";
+        }
+      else
+        {
+          body += "bNum = groupId & " + D (groupsPerSet - 1) + ";\n";
+          body += "xNum = groupId >> " + D (log2Floor (groupsPerSet)) + ";\n";
+          body += "indexIn = mul24(bNum, " + D (groupWidth) + ");\n";
+          body += "tid = indexIn;\n";
+          body += "i = tid >> " + D (log2Floor (outStride)) + ";\n";
+          body += "j = tid & " + D (outStride - 1) + ";\n";
+          body += "indexOut = mad24(i, " + D (radix[p] * outStride) + ", j);\n";
+          body += "indexIn += (xNum << " + D (log2Floor (n)) + ");\n";
+          body += "indexOut += (xNum << " + D (log2Floor (n)) + ");\n";
+        }
+
+      body += "tid = lId;\n";
+      body += "i = tid & " + D (groupWidth - 1) + ";\n";
+      body += "j = tid >> " + D (log2Floor (groupWidth)) + ";\n";
+      body += "indexIn += mad24(j, " + D (inStride) + ", i);\n";
+
+      if (format != Nelvik_SplitLayout)
+        {
+          body += "in += indexIn;\n";
+          for (int t = 0; t < R1[p]; t++)
+            body += "a[" + D (t) + "] = in[" + D (t * loadStep * inStride)
+                    + "];\n";
+        }
+      else
+        {
+          body += "in_real += indexIn;\n";
+          body += "in_imag += indexIn;\n";
+          for (int t = 0; t < R1[p]; t++)
+            body += "a[" + D (t) + "].x = in_real["
+                    + D (t * loadStep * inStride) + "];\n";
+          for (int t = 0; t < R1[p]; t++)
+            body += "a[" + D (t) + "].y = in_imag["
+                    + D (t * loadStep * inStride) + "];\n";
+        }
+
+      body += "fftKernel" + D (R1[p]) + "(a, dir);\n";
+
+      if (R2[p] > 1)
+        {
+          for (int t = 1; t < R1[p]; t++)
+            {
+              body += "ang = dir*(2.0f*M_PI*" + D (t) + "/" + D (radix[p])
+                      + ")*j;\n";
+              body += "w = (float2)(native_cos(ang), native_sin(ang));\n";
+              body += "a[" + D (t) + "] = complexMul(a[" + D (t) + "], w);\n";
+            }
+          body += "indexIn = mad24(j, " + D (threadsPerBlock * G) + ", i);\n";
+          body += "lMemStore = sMem + tid;\n";
+          body += "lMemLoad = sMem + indexIn;\n";
+          for (const char *xy : { "x", "y" })
+            {
+              for (int t = 0; t < R1[p]; t++)
+                body += "lMemStore[" + D (t * threadsPerBlock) + "] = a["
+                        + D (t) + "]." + xy + ";\n";
+              body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
+              for (int u = 0; u < G; u++)
+                for (int v = 0; v < R2[p]; v++)
+                  body += "a[" + D (u * R2[p] + v) + "]." + xy + " = lMemLoad["
+                          + D (v * groupWidth + u * threadsPerBlock) + "];\n";
+              body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
+            }
+          for (int u = 0; u < G; u++)
+            body += "fftKernel" + D (R2[p]) + "(a + " + D (u * R2[p])
+                    + ", dir);\n";
+        }
+
+      if (p != passCount - 1)
+        {
+          body += "l = ((bNum << " + D (log2Floor (groupWidth)) + ") + i) >> "
+                  + D (log2Floor (outStride)) + ";\n";
+          body += "k = j << " + D (log2Floor (G)) + ";\n";
+          body += "ang1 = dir*(2.0f*M_PI/" + D (N) + ")*l;\n";
+          for (int t = 0; t < R1[p]; t++)
+            {
+              body += "ang = ang1*(k + "
+                      + D ((t % R2[p]) * R1[p] + t / R2[p]) + ");\n";
+              body += "w = (float2)(native_cos(ang), native_sin(ang));\n";
+              body += "a[" + D (t) + "] = complexMul(a[" + D (t) + "], w);\n";
+            }
+        }
+
+      if (outStride == 1)
+        {
+          body += "lMemStore = sMem + mad24(i, " + D (lmemExchangePitch)
+                  + ", j << " + D (log2Floor (G)) + ");\n";
+          body += "lMemLoad = sMem + mad24(tid >> " + D (log2Floor (radix[p]))
+                  + ", " + D (lmemExchangePitch) + ", tid & "
+                  + D (radix[p] - 1) + ");\n";
+          for (const char *xy : { "x", "y" })
+            {
+              for (int u = 0; u < G; u++)
+                for (int v = 0; v < R2[p]; v++)
+                  body += "lMemStore[ " + D (u + v * R1[p]) + "] = a["
+                          + D (u * R2[p] + v) + "]." + xy + ";\n";
+              body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
+              if (threadsPerBlock >= radix[p])
+                {
+                  for (int t = 0; t < R1[p]; t++)
+                    body += "a[" + D (t) + "]." + xy + " = lMemLoad["
+                            + D (lmemExchangePitch * t
+                                 * (threadsPerBlock / radix[p]))
+                            + "];\n";
+                }
+              else
+                {
+                  const int span = radix[p] / threadsPerBlock;
+                  const int reps = R1[p] / span;
+                  for (int u = 0; u < reps; u++)
+                    for (int v = 0; v < span; v++)
+                      body += "a[" + D (u * span + v) + "]." + xy
+                              + " = lMemLoad["
+                              + D (v * threadsPerBlock
+                                   + u * lmemExchangePitch)
+                              + "];\n";
+                }
+              body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
+            }
+          body += "indexOut += tid;\n";
+          if (format != Nelvik_SplitLayout)
+            {
+              body += "out += indexOut;\n";
+              for (int t = 0; t < R1[p]; t++)
+                body += "out[" + D (t * threadsPerBlock) + "] = a[" + D (t)
+                        + "];\n";
+            }
+          else
+            {
+              body += "out_real += indexOut;\n";
+              body += "out_imag += indexOut;\n";
+              for (int t = 0; t < R1[p]; t++)
+                body += "out_real[" + D (t * threadsPerBlock) + "] = a["
+                        + D (t) + "].x;\n";
+              for (int t = 0; t < R1[p]; t++)
+                body += "out_imag[" + D (t * threadsPerBlock) + "] = a["
+                        + D (t) + "].y;\n";
+            }
+        }
+      else
+        {
+          body += "indexOut += mad24(j, " + D (G * outStride) + ", i);\n";
+          auto outIndex = [&] (int t) {
+            return D (((t % R2[p]) * R1[p] + t / R2[p]) * outStride);
+          };
+          if (format != Nelvik_SplitLayout)
+            {
+              body += "out += indexOut;\n";
+              for (int t = 0; t < R1[p]; t++)
+                body += "out[" + outIndex (t) + "] = a[" + D (t) + "];\n";
+            }
+          else
+            {
+              body += "out_real += indexOut;\n";
+              body += "out_imag += indexOut;\n";
+              for (int t = 0; t < R1[p]; t++)
+                body += "out_real[" + outIndex (t) + "] = a[" + D (t)
+                        + "].x;\n";
+              for (int t = 0; t < R1[p]; t++)
+                body += "out_imag[" + outIndex (t) + "] = a[" + D (t)
+                        + "].y;\n";
+            }
+        }
+
+      appendKernelText (plan, record, body);
+      N /= radix[p];
+    }
+}

@@ -1,0 +1,105 @@
+/* The plan and kernel records and the text emitters shared by the planner,
+   plan creation and execution.  */
+#ifndef JADRUM_FFT_INTERNAL_H
+#define JADRUM_FFT_INTERNAL_H
+
+#include <jadrum/jadrum.h>
+
+#include <string>
+
+struct kernel_info_t
+{
+  cl_kernel kernel;
+  char *name;
+  cl_uint local_mem_floats;
+  int group_count;
+  int transforms_per_group;
+  cl_uint items_per_group;
+  kernel_dir_t dir;
+  int in_place;
+  kernel_info_t *next;
+};
+
+struct nelvik_plan
+{
+  cl_context context;
+  nelvik_size3 n;
+  int dim;
+  int format;
+  std::string source;
+  cl_program program;
+  kernel_info_t *kernel_list;
+  int kernel_count;
+  cl_kernel twist;
+  int needs_temp_buffer;
+  int temp_batch_size;
+  cl_mem temp_buffer;
+  cl_mem temp_buffer_real;
+  cl_mem temp_buffer_imag;
+  cl_uint max_local_fft_size;
+  cl_uint max_work_item_per_workgroup;
+  cl_uint max_radix;
+  cl_uint coalesce_width;
+  cl_uint local_mem_banks;
+  /* Nonzero when the last generation met a size or limit its fixed choices
+     cannot serve (a work-group limit lowered too far).  */
+  int planner_failed;
+};
+
+/* Fixed texts of every program.  */
+extern const char *const kernelPreambleText;
+extern const char *const interleavedTwistText;
+extern const char *const splitTwistText;
+
+std::string toDecimalString (int value);
+/* The truncated base-2 logarithm of V (V > 0).  */
+int log2Floor (unsigned int v);
+
+/* Kernel head, declarations and element access.  */
+void emitKernelHead (std::string &text, const std::string &name, int format);
+void emitKernelVariables (std::string &text, int R);
+void emitElementLoad (std::string &text, int regIndex, int memIndex,
+                      int format);
+void emitElementStore (std::string &text, int regIndex, int memIndex,
+                       int format);
+
+/* Global loads and stores of the local-memory kernel; each returns the
+   local floats its text needs.  */
+int emitGlobalLoads (std::string &text, int N, int W, int X, int R, int C,
+                     int format);
+int emitGlobalStores (std::string &text, int N, int R, int Rl, int W, int X,
+                      int C, int format);
+
+/* Radix decomposition, butterflies and twiddles.  RADICES has room for 32
+   entries.  */
+void splitIntoRadices (unsigned int N, unsigned int *radices,
+                       unsigned int *count, unsigned int maxRadix);
+void emitButterflyCalls (std::string &text, int R, int G);
+void emitTwiddleMultiplies (std::string &text, int R, int G, int Nb,
+                            int Lsub, int W);
+
+/* Local-memory exchange between radix passes.  */
+int computeLocalPadding (int W, int Nb, int F, int X, int R, int B,
+                         int *rowPad, int *blockPad);
+void emitLocalStoreIndex (std::string &text, int F, int X, int R, int rowPad,
+                          int blockPad);
+void emitLocalLoadIndex (std::string &text, int Nb, int R, int F, int W,
+                         int X, int rowPad, int blockPad);
+void emitLocalStores (std::string &text, int G, int R, int W, int F,
+                      int rowPad, const char *xy);
+void emitLocalLoads (std::string &text, int N, int R, int Rn, int Nb, int Na,
+                     int W, int F, int rowPad, const char *xy);
+
+/* The planner.  */
+void generatePlanSource (nelvik_plan *plan);
+void generateLocalMemKernel (nelvik_plan *plan);
+void generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride,
+                                kernel_dir_t dir);
+/* Appends a record named after the chain's length; returns it.  */
+kernel_info_t *appendKernelRecord (nelvik_plan *plan, const std::string &name);
+std::string nextKernelName (const nelvik_plan *plan);
+/* Appends a kernel (head, brace, local array, body, brace) to the source.  */
+void appendKernelText (nelvik_plan *plan, const kernel_info_t *record,
+                       const std::string &body);
+
+#endif /* JADRUM_FFT_INTERNAL_H */

@@ -1,0 +1,220 @@
+/* The planner: the program text and kernel chain of a plan.  A transform
+   along x that fits one work group is one local-memory kernel; every other
+   transform is a chain of global-memory passes.  */
+#include "fft-internal.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+std::string
+nextKernelName (const nelvik_plan *plan)
+{
+  int count = 0;
+  for (const kernel_info_t *k = plan->kernel_list; k; k = k->next)
+    count++;
+  return "fft" + toDecimalString (count);
+}
+
+kernel_info_t *
+appendKernelRecord (nelvik_plan *plan, const std::string &name)
+{
+  auto *record = static_cast<kernel_info_t *> (
+    std::calloc (1, sizeof (kernel_info_t)));
+  char *copy = static_cast<char *> (std::malloc (name.size () + 1));
+  if (!record || !copy)
+    {
+      std::free (record);
+      std::free (copy);
+      plan->planner_failed = 1;
+      return nullptr;
+    }
+  std::memcpy (copy, name.c_str (), name.size () + 1);
+  record->name = copy;
+  record->dir = kernel_dir_x;
+  record->in_place = 1;
+
+  kernel_info_t **tail = &plan->kernel_list;
+  while (*tail)
+    tail = &(*tail)->next;
+  *tail = record;
+  return record;
+}
+
+void
+appendKernelText (nelvik_plan *plan, const kernel_info_t *record,
+                  const std::string &body)
+{
+  emitKernelHead (plan->source, record->name, plan->format);
+  plan->source += "{\n";
+  if (record->local_mem_floats != 0)
+    plan->source += "    __local float sMem["
+                    + toDecimalString (record->local_mem_floats) + "];\n";
+  plan->source += body;
+  plan->source += "}\n";
+}
+
+namespace
+{
+
+bool
+isPowerOfTwo (unsigned int v)
+{
+  return v != 0 && (v & (v - 1)) == 0;
+}
+
+/* The radices of the local-memory kernel of length N, or none when N does
+   not fit the plan's limits.  */
+unsigned int
+localKernelRadices (const nelvik_plan *plan, unsigned int N,
+                    unsigned int *radices)
+{
+  unsigned int count = 0;
+  splitIntoRadices (N, radices, &count, 0);
+  if (count == 0)
+    return 0;
+  if (N / radices[0] > plan->max_work_item_per_workgroup)
+    splitIntoRadices (N, radices, &count, plan->max_radix);
+  return count;
+}
+
+} // namespace
+
+void
+generateLocalMemKernel (nelvik_plan *plan)
+{
+  const int N = plan->n.x;
+  unsigned int radixArray[32];
+  const unsigned int numRadix = localKernelRadices (plan, N, radixArray);
+
+  /* The fixed choices below hold for the default limits; a work-group limit
+     lowered far enough by plan creation can break them.  */
+  bool ok = (unsigned) N <= plan->max_work_item_per_workgroup * plan->max_radix
+            && numRadix > 0 && radixArray[0] <= plan->max_radix
+            && N / radixArray[0] <= plan->max_work_item_per_workgroup;
+  unsigned int product = 1;
+  for (unsigned int r = 0; ok && r < numRadix; r++)
+    {
+      ok = isPowerOfTwo (radixArray[r]) && radixArray[r] <= 32;
+      product *= radixArray[r];
+    }
+  const int R0 = ok ? radixArray[0] : 1;
+  const int W = N / R0;
+  const int numWorkItemsPerWG = std::max (W, 64);
+  if (!ok || product != (unsigned) N
+      || (unsigned) numWorkItemsPerWG > plan->max_work_item_per_workgroup)
+    {
+      plan->planner_failed = 1;
+      return;
+    }
+  const int X = numWorkItemsPerWG / W;
+  const int format = plan->format;
+
+  std::string body;
+  kernel_info_t *record = appendKernelRecord (plan, nextKernelName (plan));
+  if (!record)
+    return;
+  record->group_count = 1;
+  record->transforms_per_group = X;
+  record->items_per_group = numWorkItemsPerWG;
+
+  cl_uint localFloats = 0;
+  auto need = [&localFloats] (int floats) {
+    localFloats = std::max (localFloats, (cl_uint) floats);
+  };
+
+  emitKernelVariables (body, R0);
+  need (emitGlobalLoads (body, N, W, X, R0, plan->coalesce_width, format));
+
+  int Nb = 1, Lsub = N;
+  for (unsigned int r = 0; r < numRadix; r++)
+    {
+      const int R = radixArray[r];
+      const int G = R0 / R;
+      const int F = N / R;
+      const int Na = Nb * R;
+      emitButterflyCalls (body, R, G);
+      if (r + 1 == numRadix)
+        break;
+      emitTwiddleMultiplies (body, R, G, Nb, Lsub, W);
+      int rowPad, blockPad;
+      need (computeLocalPadding (W, Nb, F, X, R, plan->local_mem_banks,
+                                 &rowPad, &blockPad));
+      emitLocalStoreIndex (body, F, X, R, rowPad, blockPad);
+      emitLocalLoadIndex (body, Nb, R, F, W, X, rowPad, blockPad);
+      const int Rn = radixArray[r + 1];
+      for (const char *xy : { "x", "y" })
+        {
+          emitLocalStores (body, G, R, W, F, rowPad, xy);
+          emitLocalLoads (body, N, R, Rn, Nb, Na, W, F, rowPad, xy);
+        }
+      Nb = Na;
+      Lsub /= R;
+    }
+  need (emitGlobalStores (body, N, R0, radixArray[numRadix - 1], W, X,
+                          plan->coalesce_width, format));
+  record->local_mem_floats = localFloats;
+  appendKernelText (plan, record, body);
+}
+
+void
+FFT1D (nelvik_plan *plan, kernel_dir_t dir)
+{
+  switch (dir)
+    {
+    case kernel_dir_x:
+      {
+        const unsigned int n = plan->n.x;
+        if (n > plan->max_local_fft_size)
+          generateGlobalPassKernels (plan, n, 1, kernel_dir_x);
+        else if (n >= 2)
+          {
+            unsigned int radices[32];
+            const unsigned int count = localKernelRadices (plan, n, radices);
+            if (count == 0 || n / radices[0] > plan->max_work_item_per_workgroup)
+              generateGlobalPassKernels (plan, n, 1, kernel_dir_x);
+            else
+              generateLocalMemKernel (plan);
+          }
+        break;
+      }
+    case kernel_dir_y:
+      if (plan->n.y >= 2)
+        generateGlobalPassKernels (plan, plan->n.y, plan->n.x, kernel_dir_y);
+      break;
+    case kernel_dir_z:
+      if (plan->n.z >= 2)
+        generateGlobalPassKernels (plan, plan->n.z, plan->n.x * plan->n.y,
+                                   kernel_dir_z);
+      break;
+    }
+}
+
+void
+generatePlanSource (nelvik_plan *plan)
+{
+  plan->needs_temp_buffer = 0;
+  plan->source += kernelPreambleText;
+  plan->source += plan->format == Nelvik_SplitLayout ? splitTwistText
+                                                     : interleavedTwistText;
+  switch (plan->dim)
+    {
+    case Nelvik_Plan1D:
+      FFT1D (plan, kernel_dir_x);
+      break;
+    case Nelvik_Plan2D:
+      FFT1D (plan, kernel_dir_x);
+      FFT1D (plan, kernel_dir_y);
+      break;
+    case Nelvik_Plan3D:
+      FFT1D (plan, kernel_dir_x);
+      FFT1D (plan, kernel_dir_y);
+      FFT1D (plan, kernel_dir_z);
+      break;
+    default:
+      return;
+    }
+  for (const kernel_info_t *k = plan->kernel_list; k; k = k->next)
+    if (!k->in_place)
+      plan->needs_temp_buffer = 1;
+}

@@ -1,0 +1,464 @@
+// Transforms run on the CPU OpenCL device, checked against FFTW in double
+// precision; plan creation and execution errors; the plan dump.
+#include "fft-internal.h"
+
+#include <fftw3.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace
+{
+
+using cplx = std::complex<double>;
+
+class Device
+{
+public:
+  cl_context context = nullptr;
+  cl_command_queue queue = nullptr;
+  cl_device_id device = nullptr;
+
+  Device ()
+  {
+    cl_uint count = 0;
+    clGetPlatformIDs (0, nullptr, &count);
+    std::vector<cl_platform_id> platforms (count);
+    clGetPlatformIDs (count, platforms.data (), nullptr);
+    for (cl_platform_id p : platforms)
+      {
+        char name[256] = "";
+        clGetPlatformInfo (p, CL_PLATFORM_NAME, sizeof name, name, nullptr);
+        if (std::strstr (name, "Portable Computing Language")
+            && clGetDeviceIDs (p, CL_DEVICE_TYPE_CPU, 1, &device, nullptr)
+                 == CL_SUCCESS)
+          break;
+        device = nullptr;
+      }
+    if (!device)
+      return;
+    cl_int err;
+    context = clCreateContext (nullptr, 1, &device, nullptr, nullptr, &err);
+    queue = clCreateCommandQueue (context, device, 0, &err);
+  }
+  ~Device ()
+  {
+    if (queue)
+      clReleaseCommandQueue (queue);
+    if (context)
+      clReleaseContext (context);
+  }
+};
+
+Device &
+device ()
+{
+  static Device d;
+  return d;
+}
+
+std::vector<cplx>
+randomData (size_t n, unsigned seed)
+{
+  std::mt19937 gen (seed);
+  std::uniform_real_distribution<double> dist (-1.0, 1.0);
+  std::vector<cplx> v (n);
+  for (auto &c : v)
+    c = cplx ((float) dist (gen), (float) dist (gen));
+  return v;
+}
+
+// The reference: BATCH transforms of shape (x, y, z), x fastest.
+std::vector<cplx>
+reference (const std::vector<cplx> &in, nelvik_size3 n, int batch, int dir)
+{
+  std::vector<cplx> out (in.size ());
+  int dims[3];
+  int rank = 0;
+  // FFTW wants the slowest dimension first.
+  if (n.z > 1)
+    dims[rank++] = n.z;
+  if (n.y > 1 || n.z > 1)
+    dims[rank++] = n.y;
+  dims[rank++] = n.x;
+  const int dist = n.x * n.y * n.z;
+  auto *src = reinterpret_cast<fftw_complex *> (const_cast<cplx *> (in.data ()));
+  auto *dst = reinterpret_cast<fftw_complex *> (out.data ());
+  fftw_plan p = fftw_plan_many_dft (rank, dims, batch, src, nullptr, 1, dist,
+                                    dst, nullptr, 1, dist,
+                                    dir < 0 ? FFTW_FORWARD : FFTW_BACKWARD,
+                                    FFTW_ESTIMATE);
+  fftw_execute (p);
+  fftw_destroy_plan (p);
+  return out;
+}
+
+double
+relativeError (const std::vector<cplx> &got, const std::vector<cplx> &want)
+{
+  double num = 0, den = 0;
+  for (size_t i = 0; i < got.size (); i++)
+    {
+      num += std::norm (got[i] - want[i]);
+      den += std::norm (want[i]);
+    }
+  return std::sqrt (num / den);
+}
+
+struct Buffers
+{
+  std::vector<cl_mem> mems;
+  ~Buffers ()
+  {
+    for (cl_mem m : mems)
+      clReleaseMemObject (m);
+  }
+  cl_mem make (size_t bytes, const void *data)
+  {
+    cl_int err;
+    cl_mem m = clCreateBuffer (device ().context,
+                               CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR,
+                               bytes, const_cast<void *> (data), &err);
+    EXPECT_EQ (err, CL_SUCCESS);
+    mems.push_back (m);
+    return m;
+  }
+};
+
+// Runs PLAN over IN (BATCH sets) and returns the result.
+std::vector<cplx>
+run (nelvik_plan *plan, int format, const std::vector<cplx> &in, int batch,
+     int dir, bool inPlace)
+{
+  cl_command_queue q = device ().queue;
+  const size_t n = in.size ();
+  std::vector<cplx> result (n);
+  Buffers b;
+  if (format == Nelvik_InterleavedLayout)
+    {
+      std::vector<float> host (2 * n);
+      for (size_t i = 0; i < n; i++)
+        host[2 * i] = in[i].real (), host[2 * i + 1] = in[i].imag ();
+      cl_mem src = b.make (host.size () * 4, host.data ());
+      cl_mem dst = inPlace ? src : b.make (host.size () * 4, host.data ());
+      EXPECT_EQ (Nelvik_ExecuteInterleaved (q, plan, batch, (nelvik_sign) dir,
+                                            src, dst, 0, nullptr, nullptr),
+                 CL_SUCCESS);
+      EXPECT_EQ (clEnqueueReadBuffer (q, dst, CL_TRUE, 0, host.size () * 4,
+                                      host.data (), 0, nullptr, nullptr),
+                 CL_SUCCESS);
+      for (size_t i = 0; i < n; i++)
+        result[i] = cplx (host[2 * i], host[2 * i + 1]);
+    }
+  else
+    {
+      std::vector<float> re (n), im (n);
+      for (size_t i = 0; i < n; i++)
+        re[i] = in[i].real (), im[i] = in[i].imag ();
+      cl_mem sr = b.make (n * 4, re.data ()), si = b.make (n * 4, im.data ());
+      cl_mem dr = inPlace ? sr : b.make (n * 4, re.data ());
+      cl_mem di = inPlace ? si : b.make (n * 4, im.data ());
+      EXPECT_EQ (Nelvik_ExecutePlannar (q, plan, batch, (nelvik_sign) dir, sr,
+                                        si, dr, di, 0, nullptr, nullptr),
+                 CL_SUCCESS);
+      clEnqueueReadBuffer (q, dr, CL_TRUE, 0, n * 4, re.data (), 0, nullptr,
+                           nullptr);
+      clEnqueueReadBuffer (q, di, CL_TRUE, 0, n * 4, im.data (), 0, nullptr,
+                           nullptr);
+      for (size_t i = 0; i < n; i++)
+        result[i] = cplx (re[i], im[i]);
+    }
+  return result;
+}
+
+struct Case
+{
+  nelvik_size3 n;
+  nelvik_plan_dim dim;
+  nelvik_layout format;
+  int batch;
+  bool inPlace;
+};
+
+std::string
+caseName (const testing::TestParamInfo<Case> &info)
+{
+  const Case &c = info.param;
+  char buf[128];
+  std::snprintf (buf, sizeof buf, "%ux%ux%u_%s_b%d_%s", c.n.x, c.n.y, c.n.z,
+                 c.format == Nelvik_SplitLayout ? "split" : "interleaved",
+                 c.batch, c.inPlace ? "inplace" : "outofplace");
+  return buf;
+}
+
+class Transform : public testing::TestWithParam<Case>
+{
+};
+
+TEST_P (Transform, MatchesTheReferenceBothWays)
+{
+  ASSERT_NE (device ().context, nullptr) << "no CPU OpenCL device";
+  const Case &c = GetParam ();
+  cl_int status = 1;
+  nelvik_plan *plan
+    = Nelvik_CreatePlan (device ().context, c.n, c.dim, c.format, &status);
+  ASSERT_NE (plan, nullptr) << status;
+  ASSERT_EQ (status, CL_SUCCESS);
+
+  const size_t total = (size_t) c.n.x * c.n.y * c.n.z * c.batch;
+  const double log2n = std::log2 ((double) c.n.x * c.n.y * c.n.z);
+  const double tolerance = 2e-6 * (log2n + 1);
+  auto input = randomData (total, c.n.x * 31 + c.n.y * 7 + c.n.z);
+
+  for (int dir : { -1, 1 })
+    {
+      auto got = run (plan, c.format, input, c.batch, dir, c.inPlace);
+      auto want = reference (input, c.n, c.batch, dir);
+      EXPECT_LT (relativeError (got, want), tolerance) << "dir " << dir;
+    }
+
+  // Forward then inverse gives back the input scaled by the size.
+  auto there = run (plan, c.format, input, c.batch, -1, c.inPlace);
+  auto back = run (plan, c.format, there, c.batch, 1, c.inPlace);
+  const double size = (double) c.n.x * c.n.y * c.n.z;
+  for (auto &v : back)
+    v /= size;
+  EXPECT_LT (relativeError (back, input), 2 * tolerance);
+
+  Nelvik_DestroyPlan (plan);
+}
+
+std::vector<Case>
+cases ()
+{
+  std::vector<Case> out;
+  for (cl_uint x = 2; x <= (1u << 20); x *= 2)
+    out.push_back ({ { x, 1, 1 }, Nelvik_Plan1D, Nelvik_InterleavedLayout, 1,
+                     false });
+  for (cl_uint x : { 2u, 16u, 128u, 1024u, 4096u, 1u << 15 })
+    out.push_back ({ { x, 1, 1 }, Nelvik_Plan1D, Nelvik_SplitLayout, 1,
+                     false });
+  // Batches, with a last work group that is only partly filled.
+  for (cl_uint x : { 2u, 8u, 16u, 64u, 256u, 4096u })
+    for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
+      out.push_back ({ { x, 1, 1 }, Nelvik_Plan1D, format, 3, false });
+  // In place, with chains of one, two and three kernels.
+  for (cl_uint x : { 1024u, 4096u, 1u << 17 })
+    for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
+      out.push_back ({ { x, 1, 1 }, Nelvik_Plan1D, format, 2, true });
+  const nelvik_size3 shapes2[] = { { 16, 8, 1 },    { 256, 64, 1 },
+                                   { 1024, 1024, 1 }, { 1, 8, 1 },
+                                   { 4096, 4, 1 },  { 2, 2048, 1 } };
+  for (auto s : shapes2)
+    for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
+      for (bool inPlace : { false, true })
+        out.push_back ({ s, Nelvik_Plan2D, format, 2, inPlace });
+  const nelvik_size3 shapes3[] = { { 8, 4, 2 }, { 16, 16, 16 }, { 4, 1, 8 },
+                                   { 64, 32, 16 }, { 2, 2, 256 } };
+  for (auto s : shapes3)
+    for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
+      out.push_back ({ s, Nelvik_Plan3D, format, 2, s.x == 16 });
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, Transform, testing::ValuesIn (cases ()),
+                          caseName);
+
+TEST (PlanCreation, RefusesBadArguments)
+{
+  ASSERT_NE (device ().context, nullptr);
+  struct
+  {
+    cl_context context;
+    nelvik_size3 n;
+    int dim;
+  } bad[] = {
+    { nullptr, { 64, 1, 1 }, Nelvik_Plan1D },
+    { device ().context, { 0, 1, 1 }, Nelvik_Plan1D },
+    { device ().context, { 3, 1, 1 }, Nelvik_Plan1D },
+    { device ().context, { 1000, 1, 1 }, Nelvik_Plan1D },
+    { device ().context, { 64, 2, 1 }, Nelvik_Plan1D },
+    { device ().context, { 64, 1, 2 }, Nelvik_Plan1D },
+    { device ().context, { 64, 64, 2 }, Nelvik_Plan2D },
+    { device ().context, { 64, 6, 1 }, Nelvik_Plan2D },
+    { device ().context, { 64, 64, 0 }, Nelvik_Plan3D },
+    { device ().context, { 64, 1, 1 }, 2 },
+    { device ().context, { 64, 1, 1 }, 7 },
+  };
+  for (const auto &b : bad)
+    {
+      cl_int status = 0;
+      EXPECT_EQ (Nelvik_CreatePlan (b.context, b.n, (nelvik_plan_dim) b.dim,
+                                    Nelvik_InterleavedLayout, &status),
+                 nullptr);
+      EXPECT_EQ (status, CL_INVALID_VALUE)
+        << b.n.x << "x" << b.n.y << "x" << b.n.z << " dim " << b.dim;
+    }
+  // A null status pointer is never written.
+  EXPECT_EQ (Nelvik_CreatePlan (nullptr, { 64, 1, 1 }, Nelvik_Plan1D,
+                                Nelvik_InterleavedLayout, nullptr),
+             nullptr);
+  Nelvik_DestroyPlan (nullptr);
+}
+
+TEST (PlanExecution, RefusesTheOtherLayoutAndRunsEmptyChains)
+{
+  ASSERT_NE (device ().context, nullptr);
+  cl_command_queue q = device ().queue;
+  nelvik_plan *inter = Nelvik_CreatePlan (device ().context, { 64, 1, 1 },
+                                          Nelvik_Plan1D,
+                                          Nelvik_InterleavedLayout, nullptr);
+  nelvik_plan *split = Nelvik_CreatePlan (device ().context, { 64, 1, 1 },
+                                          Nelvik_Plan1D, Nelvik_SplitLayout,
+                                          nullptr);
+  ASSERT_TRUE (inter && split);
+  float data[128] = {};
+  Buffers b;
+  cl_mem m = b.make (sizeof data, data);
+  EXPECT_EQ (Nelvik_ExecutePlannar (q, inter, 1, Nelvik_SignForward, m, m, m,
+                                    m, 0, nullptr, nullptr),
+             CL_INVALID_VALUE);
+  EXPECT_EQ (Nelvik_ExecuteInterleaved (q, split, 1, Nelvik_SignForward, m, m,
+                                        0, nullptr, nullptr),
+             CL_INVALID_VALUE);
+  Nelvik_DestroyPlan (inter);
+  Nelvik_DestroyPlan (split);
+
+  // The identity plan enqueues nothing and leaves the event slot alone.
+  nelvik_plan *one = Nelvik_CreatePlan (device ().context, { 1, 1, 1 },
+                                        Nelvik_Plan1D,
+                                        Nelvik_InterleavedLayout, nullptr);
+  ASSERT_NE (one, nullptr);
+  cl_event event = reinterpret_cast<cl_event> (0x1);
+  EXPECT_EQ (Nelvik_ExecuteInterleaved (q, one, 1, Nelvik_SignForward, m, m,
+                                        0, nullptr, &event),
+             CL_SUCCESS);
+  EXPECT_EQ (event, reinterpret_cast<cl_event> (0x1));
+  Nelvik_DestroyPlan (one);
+}
+
+size_t
+bufferSize (cl_mem m)
+{
+  size_t size = 0;
+  clGetMemObjectInfo (m, CL_MEM_SIZE, sizeof size, &size, nullptr);
+  return size;
+}
+
+TEST (PlanExecution, TemporaryBufferFollowsTheBatchSize)
+{
+  ASSERT_NE (device ().context, nullptr);
+  nelvik_plan *plan = Nelvik_CreatePlan (device ().context, { 4096, 1, 1 },
+                                         Nelvik_Plan1D,
+                                         Nelvik_InterleavedLayout, nullptr);
+  ASSERT_NE (plan, nullptr);
+  EXPECT_EQ (plan->temp_buffer, nullptr);
+  auto input = randomData (4096 * 4, 1);
+  run (plan, Nelvik_InterleavedLayout, input, 4, -1, false);
+  cl_mem first = plan->temp_buffer;
+  ASSERT_NE (first, nullptr);
+  EXPECT_EQ (bufferSize (first), 4096u * 4 * 8);
+  run (plan, Nelvik_InterleavedLayout, input, 4, -1, false);
+  EXPECT_EQ (plan->temp_buffer, first);
+  input.resize (4096 * 2);
+  run (plan, Nelvik_InterleavedLayout, input, 2, -1, false);
+  EXPECT_EQ (bufferSize (plan->temp_buffer), 4096u * 2 * 8);
+  Nelvik_DestroyPlan (plan);
+
+  // A chain that runs in place everywhere needs no temporary buffer.
+  plan = Nelvik_CreatePlan (device ().context, { 1024, 1, 1 }, Nelvik_Plan1D,
+                            Nelvik_InterleavedLayout, nullptr);
+  run (plan, Nelvik_InterleavedLayout, randomData (1024, 2), 1, -1, false);
+  EXPECT_EQ (plan->temp_buffer, nullptr);
+  Nelvik_DestroyPlan (plan);
+}
+
+TEST (PlanExecution, TwistMultipliesByTheTwiddles)
+{
+  ASSERT_NE (device ().context, nullptr);
+  for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
+    {
+      nelvik_plan *plan = Nelvik_CreatePlan (device ().context, { 16, 1, 1 },
+                                             Nelvik_Plan1D, format, nullptr);
+      ASSERT_NE (plan, nullptr);
+      const cl_uint rows = 8, cols = 200, startRow = 2, count = 3;
+      auto data = randomData (rows * cols, 5);
+      std::vector<float> re (data.size ()), im (data.size ()),
+        pairs (2 * data.size ());
+      for (size_t i = 0; i < data.size (); i++)
+        {
+          re[i] = pairs[2 * i] = data[i].real ();
+          im[i] = pairs[2 * i + 1] = data[i].imag ();
+        }
+      Buffers b;
+      cl_command_queue q = device ().queue;
+      std::vector<cplx> got (data.size ());
+      if (format == Nelvik_InterleavedLayout)
+        {
+          cl_mem m = b.make (pairs.size () * 4, pairs.data ());
+          ASSERT_EQ (Nelvik_1DTwistInterleaved (plan, q, m, rows, cols,
+                                                startRow, count,
+                                                Nelvik_SignInverse),
+                     CL_SUCCESS);
+          clEnqueueReadBuffer (q, m, CL_TRUE, 0, pairs.size () * 4,
+                               pairs.data (), 0, nullptr, nullptr);
+          for (size_t i = 0; i < got.size (); i++)
+            got[i] = cplx (pairs[2 * i], pairs[2 * i + 1]);
+        }
+      else
+        {
+          cl_mem mr = b.make (re.size () * 4, re.data ());
+          cl_mem mi = b.make (im.size () * 4, im.data ());
+          ASSERT_EQ (Nelvik_1DTwistPlannar (plan, q, mr, mi, rows, cols,
+                                            startRow, count,
+                                            Nelvik_SignInverse),
+                     CL_SUCCESS);
+          clEnqueueReadBuffer (q, mr, CL_TRUE, 0, re.size () * 4, re.data (),
+                               0, nullptr, nullptr);
+          clEnqueueReadBuffer (q, mi, CL_TRUE, 0, im.size () * 4, im.data (),
+                               0, nullptr, nullptr);
+          for (size_t i = 0; i < got.size (); i++)
+            got[i] = cplx (re[i], im[i]);
+        }
+      // The block starts at the buffer's first element and holds COUNT
+      // rows; everything after it is untouched.
+      std::vector<cplx> want = data;
+      for (cl_uint j = 0; j < count; j++)
+        for (cl_uint i = 0; i < cols; i++)
+          want[j * cols + i]
+            *= std::polar (1.0, 2 * M_PI * i * (startRow + j) / (rows * cols));
+      EXPECT_LT (relativeError (got, want), 1e-5);
+      Nelvik_DestroyPlan (plan);
+    }
+}
+
+TEST (PlanDump, ListsTheChainAndTheProgram)
+{
+  ASSERT_NE (device ().context, nullptr);
+  nelvik_plan *plan = Nelvik_CreatePlan (device ().context, { 4096, 1, 1 },
+                                         Nelvik_Plan1D,
+                                         Nelvik_InterleavedLayout, nullptr);
+  ASSERT_NE (plan, nullptr);
+  char *text = nullptr;
+  size_t size = 0;
+  FILE *f = open_memstream (&text, &size);
+  Nelvik_DumpPlan (plan, f);
+  fclose (f);
+  std::string dump (text, size);
+  free (text);
+  EXPECT_EQ (dump.rfind ("Run kernel fft0 with global dim = {256*BatchSize}, "
+                         "local dim={128}\n"
+                         "Run kernel fft1 with global dim = {512*BatchSize}, "
+                         "local dim={64}\n",
+                         0),
+             0u);
+  EXPECT_NE (dump.find ("__kernel void fft1("), std::string::npos);
+  Nelvik_DestroyPlan (plan);
+}
+
+} // namespace
