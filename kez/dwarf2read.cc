@@ -1394,6 +1394,116 @@ attr_string (const struct attribute *attr)
 }
 
 /* ------------------------------------------------------------------ */
+/* Dumping DIEs ("set debug dwarf2-die").  */
+
+static unsigned int dwarf2_die_debug;
+
+static void
+dump_die_shallow (struct ui_file *f, int indent, struct die_info *die)
+{
+  stream_printf (f, "%*sDie: %s (abbrev %d, offset 0x%x)\n", indent, "",
+		 dwarf_tag_name (die->tag), die->abbrev,
+		 (unsigned int) die->offset);
+  if (die->parent != nullptr)
+    stream_printf (f, "%*s  parent at offset: 0x%x\n", indent, "",
+		   (unsigned int) die->parent->offset);
+  stream_printf (f, "%*s  has children: %s\n", indent, "",
+		 die->has_children ? "TRUE" : "FALSE");
+  stream_printf (f, "%*s  attributes:\n", indent, "");
+  for (unsigned int i = 0; i < die->num_attrs; i++)
+    {
+      struct attribute *attr = &die->attrs[i];
+      stream_printf (f, "%*s    %s (%s) ", indent, "",
+		     dwarf_attr_name (attr->name), dwarf_form_name (attr->form));
+      switch (attr->form)
+	{
+	case DW_FORM_addr:
+	case DW_FORM_GNU_addr_index:
+	  stream_printf (f, "address: %s", hex_text (attr->u.addr));
+	  break;
+	case DW_FORM_block2:
+	case DW_FORM_block4:
+	case DW_FORM_block:
+	case DW_FORM_block1:
+	  stream_printf (f, "block: size %s", pulongest (attr->u.blk->size));
+	  break;
+	case DW_FORM_exprloc:
+	  stream_printf (f, "expression: size %s",
+			 pulongest (attr->u.blk->size));
+	  break;
+	case DW_FORM_data1:
+	case DW_FORM_data2:
+	case DW_FORM_data4:
+	case DW_FORM_data8:
+	case DW_FORM_udata:
+	  stream_printf (f, "constant: %s", pulongest (attr->u.unsnd));
+	  break;
+	case DW_FORM_sdata:
+	case DW_FORM_implicit_const:
+	  stream_printf (f, "constant: %s", plongest (attr->u.snd));
+	  break;
+	case DW_FORM_string:
+	case DW_FORM_strp:
+	case DW_FORM_GNU_str_index:
+	case DW_FORM_GNU_strp_alt:
+	  stream_printf (f, "string: \"%s\" (%s canonicalized)",
+			 attr->u.str != nullptr ? attr->u.str : "", "not");
+	  break;
+	case DW_FORM_flag:
+	case DW_FORM_flag_present:
+	  stream_printf (f, "flag: %s", attr->u.unsnd ? "TRUE" : "FALSE");
+	  break;
+	case DW_FORM_ref_addr:
+	  stream_printf (f, "ref address: %s", hex_text (attr->u.unsnd));
+	  break;
+	case DW_FORM_GNU_ref_alt:
+	  stream_printf (f, "alt ref address: %s", hex_text (attr->u.unsnd));
+	  break;
+	case DW_FORM_ref1:
+	case DW_FORM_ref2:
+	case DW_FORM_ref4:
+	case DW_FORM_ref8:
+	case DW_FORM_ref_udata:
+	  stream_printf (f, "constant ref: 0x%lx (adjusted)",
+			 (unsigned long) attr->u.unsnd);
+	  break;
+	case DW_FORM_sec_offset:
+	  stream_printf (f, "section offset: %s", pulongest (attr->u.unsnd));
+	  break;
+	case DW_FORM_ref_sig8:
+	  stream_printf (f, "signature: %s", hex_text (attr->u.signature));
+	  break;
+	default:
+	  stream_printf (f, "unsupported attribute form: %d.", attr->form);
+	  break;
+	}
+      stream_printf (f, "\n");
+    }
+}
+
+static void
+dump_die_1 (struct ui_file *f, int level, int max_level, struct die_info *die)
+{
+  kez_assert (die != NULL);
+  if (level >= max_level)
+    return;
+  dump_die_shallow (f, level * 4, die);
+  if (die->child != nullptr)
+    {
+      stream_printf (f, "%*s  Children:", level * 4, "");
+      if (level + 1 < max_level)
+	{
+	  stream_printf (f, "\n");
+	  for (struct die_info *child = die->child; child != nullptr;
+	       child = child->sibling)
+	    dump_die_1 (f, level + 1, max_level, child);
+	}
+      else
+	stream_printf (f, " [not printed, max nesting level reached]\n");
+    }
+}
+
+/* ------------------------------------------------------------------ */
 /* Unit lists and loading.  */
 
 static void
@@ -1615,6 +1725,13 @@ load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
       cu->die_hash.clear ();
     }
   cu->dies = read_die_tree (cur, cu.get ());
+  if (dwarf2_die_debug && cu->dies != nullptr)
+    {
+      stream_printf (stdlog_stream, "Read die from %s@0x%x of %s:\n",
+		     get_section_name (section), (unsigned int) per_cu->offset,
+		     bfd_get_filename (cur.abfd));
+      dump_die_1 (stdlog_stream, 0, dwarf2_die_debug, cu->dies);
+    }
   per_cu->cu = cu.release ();
   prepare_unit_language (per_cu->cu, per_cu->cu->dies, default_language);
   return per_cu->cu;
@@ -6338,7 +6455,6 @@ static struct cmd_list_element *set_dwarf2_cmdlist;
 static struct cmd_list_element *show_dwarf2_cmdlist;
 /* "maintenance set dwarf2 always-disassemble".  */
 int dwarf2_always_disassemble;
-static unsigned int dwarf2_die_debug;
 static int check_physname;
 static int use_deprecated_index_sections;
 

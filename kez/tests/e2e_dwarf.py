@@ -354,6 +354,17 @@ class DwarfTest(kez_e2e.KezTestCase):
         # Without a cache, units are read again whenever needed.
         self.assertIn("$1 = 4\n", out)
 
+    def test_die_dump(self):
+        out, err = self.kez("set debug dwarf2-die 1",
+                            "file " + fixture("prog"))
+        log = out + err
+        self.assertIn("Die: DW_TAG_compile_unit (abbrev 1, offset 0xb)\n"
+                      "  has children: TRUE\n  attributes:\n", log)
+        self.assertIn("    DW_AT_language (DW_FORM_data1) constant: 12\n",
+                      log)
+        self.assertIn("  Children: [not printed, max nesting level "
+                      "reached]\n", log)
+
     def test_symfile_debug_logging(self):
         out, err = self.kez("set debug symfile on",
                             "file " + fixture("prog"),
