@@ -354,6 +354,33 @@ class DwarfTest(kez_e2e.KezTestCase):
         # Without a cache, units are read again whenever needed.
         self.assertIn("$1 = 4\n", out)
 
+    def test_maintenance_checks_and_dumps(self):
+        out, err = self.kez("file " + fixture("prog"),
+                            "maintenance print statistics",
+                            "maintenance expand-symtabs other",
+                            "maintenance info symtabs other",
+                            "maintenance check-psymtabs",
+                            "maintenance check-symtabs",
+                            "maintenance print objfiles",
+                            "maintenance expand-symtabs a b",
+                            "maintenance print symbols",
+                            "maintenance print psymbols")
+        self.assertRegex(out, r"  Number of psym tables \(not yet "
+                              r"expanded\): \d+\n")
+        self.assertRegex(out, r"\{ objfile .*/prog \(\(struct objfile \*\) "
+                              r"0x[0-9a-f]+\)\n\t\{ symtab .*other\.c "
+                              r"\(\(struct symtab \*\) 0x[0-9a-f]+\)\n")
+        self.assertIn("\t  debugformat DWARF 2\n", out)
+        self.assertNotIn("only found in", out)
+        self.assertNotIn("covers bad range", out)
+        self.assertNotIn("NULL blockvector", out)
+        self.assertRegex(out, r"Psymtabs:\n.*main\.c at 0x[0-9a-f]+, ")
+        self.assertIn("Extra arguments after regexp.\n", err)
+        self.assertIn("Arguments missing: an output file name and an "
+                      "optional symbol file name\n", err)
+        self.assertIn("print-psymbols takes an output file name and "
+                      "optional symbol file name\n", err)
+
     def test_die_dump(self):
         out, err = self.kez("set debug dwarf2-die 1",
                             "file " + fixture("prog"))
