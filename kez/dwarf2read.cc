@@ -6278,6 +6278,38 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
   return symtab;
 }
 
+/* The symtab of a type unit: its types, named after its line program
+   (the group of type units sharing one).  */
+static struct symtab *
+process_full_type_unit (struct dwarf2_per_cu_data *per_cu)
+{
+  struct objfile *objfile = per_cu->objfile;
+  struct dwarf2_cu *cu = load_full_comp_unit (per_cu, language_minimal);
+  struct die_info *unit_die = cu->dies;
+  if (unit_die == nullptr)
+    return nullptr;
+  struct attribute *stmt = dwarf2_attr_no_follow (unit_die, DW_AT_stmt_list);
+  char name[64];
+  if (stmt != nullptr)
+    snprintf (name, sizeof name, "<type_units_at_0x%x>",
+	      (unsigned int) stmt->u.unsnd);
+  else
+    snprintf (name, sizeof name, "<type_units_%d>",
+	      dwarf2_per_objfile->tu_stats.nr_stmt_less_type_units++);
+  buildsym_init ();
+  symtab_build_start (name, nullptr, 0);
+  subfile_set_debug_format ("DWARF 2");
+  subfile_set_producer (cu->producer);
+  cu->processing_has_namespace_info = 0;
+  cu->list_in_scope = &file_symbols;
+  process_children (unit_die, cu);
+  struct symtab *symtab = end_symtab (0, objfile, objfile->sect_index_text);
+  if (symtab != nullptr)
+    symtab->language = cu->language;
+  dwarf2_per_objfile->tu_stats.nr_symtabs++;
+  return symtab;
+}
+
 static void
 psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
 		     int depth)
@@ -6294,8 +6326,8 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
     return;
   if (per_cu->is_debug_types)
     {
-      /* Type units have no symtab of their own here: their types are read
-	 through the units that use them.  */
+      pst->symtab = process_full_type_unit (per_cu);
+      age_cached_comp_units (nullptr);
       return;
     }
   load_full_comp_unit (per_cu, language_minimal);

@@ -372,6 +372,32 @@ TEST_F (DwarfReaderTest, FunctionStartsPastTheirPrologue)
   EXPECT_FALSE (in_body);
 }
 
+TEST_F (DwarfReaderTest, TypeUnitsExpandIntoSymtabsOfTheirOwn)
+{
+  struct objfile *objfile = load (dwarf_fixture ("types"));
+  ASSERT_NE (objfile, nullptr);
+  int type_units = 0;
+  std::string message;
+  for (struct partial_symtab *ps = objfile->psymtabs; ps != nullptr;
+       ps = ps->next)
+    {
+      if (!ps->anonymous)
+	continue;
+      type_units++;
+      struct symtab *symtab = nullptr;
+      test_run_caught ([&] ()
+		       { symtab = psymtab_expand_to_symtab (objfile, ps); },
+		       &message);
+      ASSERT_EQ (message, "");
+      ASSERT_NE (symtab, nullptr);
+      EXPECT_EQ (std::string (symtab->filename).rfind ("<type_units_", 0),
+		 0u);
+      EXPECT_TRUE (ps->readin);
+    }
+  /* One type unit per class of the fixture's namespace and more.  */
+  EXPECT_GE (type_units, 2);
+}
+
 TEST_F (DwarfReaderTest, Leb128Reading)
 {
   struct
