@@ -7,6 +7,7 @@
 #include "block.h"
 #include "buildsym.h"
 #include "complaints.h"
+#include "cp-support.h"
 #include "debug-files.h"
 #include "doublest.h"
 #include "dwarf2.h"
@@ -5378,6 +5379,8 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu)
     }
   if (list_to_add != nullptr)
     pending_list_add_symbol (sym, list_to_add);
+  if (cu->language == language_cplus && !cu->processing_has_namespace_info)
+    cxx_record_anonymous_namespaces (sym, objfile);
   return sym;
 }
 
@@ -5693,7 +5696,16 @@ read_func_scope (struct die_info *die, struct dwarf2_cu *cu)
     = block_finish (newobj->name, &local_symbols, newobj->old_blocks, lowpc,
 		    highpc, objfile);
   if (block != nullptr)
-    dwarf2_record_block_ranges (die, block, baseaddr, cu);
+    {
+      if ((cu->language == language_cplus || cu->language == language_fortran)
+	  && cu->processing_has_namespace_info)
+	{
+	  std::string prefix = determine_prefix (die, cu);
+	  block_namespace_scope_set (block, prefix.c_str (),
+				     &objfile->objfile_obstack);
+	}
+      dwarf2_record_block_ranges (die, block, baseaddr, cu);
+    }
   local_symbols = newobj->locals;
   using_directives = newobj->local_using_directives;
   if (context_stack_depth == 0)
@@ -6075,6 +6087,55 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
     }
 }
 
+/* Record the using directive of a DW_TAG_imported_module or a
+   DW_TAG_imported_declaration.  */
+static void
+read_import_statement (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct attribute *import_attr = dwarf2_attr_no_follow (die, DW_AT_import);
+  if (import_attr == nullptr)
+    {
+      raise_complaint (&symfile_complaints, "Tag '%s' has no DW_AT_import",
+		       dwarf_tag_name (die->tag));
+      return;
+    }
+  if (!attr_form_is_ref (import_attr) && import_attr->form != DW_FORM_ref_sig8)
+    return;
+  struct dwarf2_cu *imported_cu = cu;
+  struct die_info *imported_die
+    = follow_die_ref (die, import_attr, &imported_cu);
+  const char *imported_name = dwarf2_name (imported_die, imported_cu);
+  if (imported_name == nullptr)
+    return;
+  /* A declaration named by an alias is a namespace alias: a symbol.  */
+  const char *alias = attr_string (dwarf2_attr_no_follow (die, DW_AT_name));
+  if (die->tag == DW_TAG_imported_declaration && alias != nullptr
+      && imported_die->tag == DW_TAG_namespace)
+    {
+      struct type *type = read_type_die (imported_die, imported_cu);
+      if (type != nullptr)
+	new_symbol (die, type, cu);
+      return;
+    }
+  std::string import_prefix = determine_prefix (die, cu);
+  std::string imported_prefix = determine_prefix (imported_die, imported_cu);
+  std::string source;
+  const char *declaration = nullptr;
+  if (imported_die->tag != DW_TAG_namespace
+      && imported_die->tag != DW_TAG_module)
+    {
+      declaration = imported_name;
+      source = imported_prefix;
+    }
+  else if (!imported_prefix.empty ())
+    source = imported_prefix + "::" + imported_name;
+  else
+    source = imported_name;
+  cxx_record_using_directive (import_prefix.c_str (), source.c_str (), alias,
+			      declaration, nullptr, 1,
+			      &cu->objfile->objfile_obstack);
+}
+
 static void
 process_die (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -6141,7 +6202,20 @@ process_die (struct die_info *die, struct dwarf2_cu *cu)
     case DW_TAG_namespace:
       cu->processing_has_namespace_info = 1;
       if (dwarf2_attr_no_follow (die, DW_AT_extension) == nullptr)
-	new_symbol (die, read_type_die (die, cu), cu);
+	{
+	  struct type *type = read_type_die (die, cu);
+	  new_symbol (die, type, cu);
+	  /* The names of an anonymous namespace are visible in its
+	     scope.  */
+	  if (attr_string (dwarf2_attr_no_follow (die, DW_AT_name)) == nullptr
+	      && type != nullptr && TYPE_NAME (type) != nullptr)
+	    {
+	      std::string prefix = determine_prefix (die, cu);
+	      cxx_record_using_directive (prefix.c_str (), TYPE_NAME (type),
+					  nullptr, nullptr, nullptr, 1,
+					  &cu->objfile->objfile_obstack);
+	    }
+	}
       process_children (die, cu);
       break;
     case DW_TAG_module:
@@ -6152,6 +6226,12 @@ process_die (struct die_info *die, struct dwarf2_cu *cu)
     case DW_TAG_imported_declaration:
     case DW_TAG_imported_module:
       cu->processing_has_namespace_info = 1;
+      if (die->has_children
+	  && (die->tag == DW_TAG_imported_declaration
+	      || cu->language != language_fortran))
+	raise_complaint (&symfile_complaints, "Tag '%s' has unexpected children",
+			 dwarf_tag_name (die->tag));
+      read_import_statement (die, cu);
       break;
     case DW_TAG_imported_unit:
       {

@@ -195,6 +195,17 @@ class DwarfTest(kez_e2e.KezTestCase):
                 self.assertIn("$1 = 3\n", out)
                 self.assertIn("$2 = 24\n", out)
 
+    def test_namespaces(self):
+        out, err = self.kez("file " + fixture("types"),
+                            "print outer::inner::deep",
+                            "print '(anonymous namespace)::hidden_counter'",
+                            "print alias_ns::deep", "ptype use_all")
+        self.assertIn("$1 = 9\n", out)
+        self.assertIn("$2 = 7\n", out)
+        # A namespace alias names the namespace it stands for.
+        self.assertIn("$3 = 9\n", out)
+        self.assertIn("type = int (void)\n", out)
+
     def test_split_units_from_files_and_package(self):
         work = os.path.join(self.tmp, "split")
         os.makedirs(work)
