@@ -29,6 +29,7 @@
 #include "cli/cli-cmds.h"
 
 #include <hashtab.h>
+#include <libiberty.h>
 
 #include <algorithm>
 #include <cctype>
@@ -3427,9 +3428,11 @@ open_altlink_file (void)
   std::string dir = objfile_name (objfile);
   size_t slash = dir.find_last_of ("/\\");
   dir = slash == std::string::npos ? "." : dir.substr (0, slash);
-  if (debug_file_name_is_bare (link_name.c_str ()))
+  /* Only its last component is looked for, beside the object file.  */
+  std::string bare_name = lbasename (link_name.c_str ());
+  if (debug_file_name_is_bare (bare_name.c_str ()))
     {
-      dwz_bfd = debug_file_open_bare (dir.c_str (), link_name.c_str ());
+      dwz_bfd = debug_file_open_bare (dir.c_str (), bare_name.c_str ());
       if (dwz_bfd != nullptr
 	  && !bfd_build_id_matches (dwz_bfd, build_id.size (),
 				    (const kez_byte *) build_id.data ()))
@@ -3536,11 +3539,16 @@ open_dwo_file (const char *dwo_name, const char *comp_dir)
     return found->second;
 
   struct bfd *dbfd = nullptr;
+  /* Only a plain file name is opened, and only in the compilation
+     directory or beside the object file: a name with directories counts
+     by its last component.  */
+  const char *recorded = dwo_name;
+  dwo_name = lbasename (dwo_name);
   if (!debug_file_name_is_bare (dwo_name))
     raise_complaint (&symfile_complaints,
 		     "ignoring the split debug file name \"%s\": it is not a "
 		     "plain file name",
-		     dwo_name);
+		     recorded);
   else
     {
       if (comp_dir != nullptr)
@@ -6550,8 +6558,15 @@ free_per_objfile_state (struct objfile *, void *data)
 }
 
 void
-release_per_objfile_caches (struct objfile *)
+release_per_objfile_caches (struct objfile *objfile)
 {
+  struct dwarf2_per_objfile *state = dwarf2_per_objfile_get (objfile);
+  if (state == nullptr)
+    return;
+  for (struct dwarf2_per_cu_data *per_cu : state->all_comp_units)
+    free_cached_unit (per_cu);
+  for (struct signatured_type *sig : state->all_type_units)
+    free_cached_unit (&sig->per_cu);
 }
 
 void

@@ -166,6 +166,7 @@ class DwarfTest(kez_e2e.KezTestCase):
     def test_globals_have_types_and_values(self):
         for name in ("prog", "prog-pie", "prog-O2", "prog-strict",
                      "prog-zlib", "prog-zstd", "prog-split", "dwp/prog-split",
+                     "abs/prog-abs",
                      "dwz/prog-a",
                      "dwz/prog-b"):
             with self.subTest(fixture=name):
