@@ -2938,6 +2938,13 @@ add_partial_subprogram (struct die_info *die, CORE_ADDR *lowpc,
 			CORE_ADDR *highpc, int set_addrmap,
 			struct dwarf2_cu *cu)
 {
+  /* A Fortran main program names the program's main function.  */
+  struct attribute *cc
+    = dwarf2_attr_no_follow (die, DW_AT_calling_convention);
+  if (cc != nullptr && cu->language == language_fortran
+      && cc->u.unsnd == DW_CC_program && dwarf2_name (die, cu) != nullptr)
+    objfile_main_name_set (cu->objfile, dwarf2_name (die, cu),
+			   language_fortran);
   CORE_ADDR low, high;
   enum pc_bounds_kind kind
     = dwarf2_get_pc_bounds (die, &low, &high, cu, nullptr);
@@ -5190,7 +5197,12 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu)
 
   struct symbol *sym = symbol_alloc (objfile);
   objfile->stats.n_syms++;
-  symbol_set_language (sym, cu->language, &objfile->objfile_obstack);
+  /* A language this build has no support for reads its symbols as the
+     minimal language.  */
+  enum language sym_language = cu->language;
+  if (language_definition (sym_language) == nullptr)
+    sym_language = language_minimal;
+  symbol_set_language (sym, sym_language, &objfile->objfile_obstack);
   /* The linkage name of C++ entities is their qualified name.  */
   const char *linkagename = dwarf2_full_name (name, die, cu);
   symbol_store_names (sym, linkagename, strlen (linkagename), 1, objfile);
