@@ -88,6 +88,9 @@ class DwarfReaderTest : public ::testing::Test
 protected:
   struct program_space pspace {};
   struct program_space *saved_pspace = nullptr;
+  char *saved_debug_dir = nullptr;
+  /* A directory that holds no debug files.  */
+  char private_debug_dir[32] = "/nonexistent-kez-debug-files";
 
   void SetUp () override
   {
@@ -98,6 +101,9 @@ protected:
       modules_initialise ();
     saved_pspace = current_program_space;
     current_program_space = &pspace;
+    /* System debug files never reach these tests.  */
+    saved_debug_dir = separate_debug_directory;
+    separate_debug_directory = private_debug_dir;
   }
 
   void TearDown () override
@@ -106,6 +112,7 @@ protected:
       free_objfile (pspace.objfiles);
     find_pc_section (0);
     current_program_space = saved_pspace;
+    separate_debug_directory = saved_debug_dir;
     test_stdout_take ();
     test_stderr_take ();
   }
