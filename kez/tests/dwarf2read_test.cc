@@ -405,6 +405,40 @@ TEST_F (DwarfReaderTest, TypeUnitsExpandIntoSymtabsOfTheirOwn)
   EXPECT_GE (type_units, 2);
 }
 
+TEST_F (DwarfReaderTest, ThisMachinesCompilersAreRecognised)
+{
+  /* gcc 12 writes "GNU C17 12.2.0 ...": epilogues keep their call-frame
+     information valid, and with location lists the locations are valid
+     everywhere.  */
+  for (const char *name : { "prog", "prog-O2", "types" })
+    {
+      SCOPED_TRACE (name);
+      struct objfile *objfile = load (dwarf_fixture (name));
+      ASSERT_NE (objfile, nullptr);
+      std::string message;
+      test_run_caught ([&] ()
+		       { objfile->sf->qf->expand_all_symtabs (objfile); },
+		       &message);
+      ASSERT_EQ (message, "");
+      int primaries = 0, with_lists = 0;
+      for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+	if (s->primary && s->filename[0] != '<')
+	  {
+	    primaries++;
+	    EXPECT_TRUE (s->epilogue_unwind_valid) << s->filename;
+	    with_lists += s->locations_valid;
+	  }
+      EXPECT_GT (primaries, 0);
+      /* Only the optimised program has location lists.  */
+      if (strcmp (name, "prog-O2") == 0)
+	EXPECT_GT (with_lists, 0);
+      else
+	EXPECT_EQ (with_lists, 0);
+      while (pspace.objfiles != nullptr)
+	free_objfile (pspace.objfiles);
+    }
+}
+
 TEST_F (DwarfReaderTest, Leb128Reading)
 {
   struct
