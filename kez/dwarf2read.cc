@@ -21,6 +21,7 @@
 #include "symbol.h"
 #include "symfile.h"
 #include "symtab.h"
+#include "top.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "maint.h"
@@ -6363,7 +6364,9 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
     {
       symtab->call_site_htab = cu->call_site_htab;
       check_producer (cu);
-      symtab->language = cu->language;
+      /* A C unit keeps the language its file name gave the symtab.  */
+      if (cu->language != language_c || symtab->language == language_unknown)
+	symtab->language = cu->language;
       if (cu->producer_gcc_minor >= 5)
 	{
 	  symtab->epilogue_unwind_valid = 1;
@@ -6419,22 +6422,76 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
   pst->readin = 1;
   for (int i = 0; i < pst->number_of_dependencies; i++)
     if (!pst->dependencies[i]->readin && pst->dependencies[i]->user == nullptr)
-      psymtab_to_symtab_1 (pst->dependencies[i], objfile, depth + 1);
+      {
+	if (verbose_messages)
+	  {
+	    stdout_printf (" ");
+	    pager_wrap_point ("");
+	    stdout_printf ("and ");
+	    pager_wrap_point ("");
+	    stdout_printf ("%s...", pst->dependencies[i]->filename);
+	    pager_wrap_point ("");
+	    stream_flush (stdout_stream);
+	  }
+	psymtab_to_symtab_1 (pst->dependencies[i], objfile, depth + 1);
+      }
   struct dwarf2_per_cu_data *per_cu
     = (struct dwarf2_per_cu_data *) pst->read_symtab_private;
   if (per_cu == nullptr)
     return;
   if (per_cu->is_debug_types)
     {
+      if (dwarf2_read_debug >= 2)
+	stream_printf (stdlog_stream, "Expanding symtab of TU %s at offset "
+		       "0x%x\n",
+		       hex_text (((struct signatured_type *) per_cu)->signature),
+		       (unsigned int) per_cu->offset);
       pst->symtab = process_full_type_unit (per_cu);
       age_cached_comp_units (nullptr);
       return;
     }
   load_full_comp_unit (per_cu, language_minimal);
+  if (dwarf2_read_debug >= 1)
+    stream_printf (stdlog_stream,
+		   "Expanding symtab of CU at offset 0x%x\n",
+		   (unsigned int) per_cu->offset);
   pst->symtab = process_full_comp_unit (per_cu);
+  if (dwarf2_read_debug >= 1)
+    stream_printf (stdlog_stream, "Done expanding CU at offset 0x%x\n",
+		   (unsigned int) per_cu->offset);
+  /* Units that references pulled in expand after this one.  */
+  std::vector<struct dwarf2_per_cu_data *> pulled_in;
+  if (per_cu->cu != nullptr)
+    pulled_in = per_cu->cu->dependencies;
+
+  std::vector<struct symtab *> included;
   for (struct dwarf2_per_cu_data *imported : per_cu->imported_symtabs)
-    if (imported->psymtab != nullptr && !imported->psymtab->readin)
-      psymtab_to_symtab_1 (imported->psymtab, objfile, depth + 1);
+    {
+      if (imported->psymtab != nullptr && !imported->psymtab->readin)
+	psymtab_to_symtab_1 (imported->psymtab, objfile, depth + 1);
+      if (imported->psymtab != nullptr && imported->psymtab->symtab != nullptr
+	  && imported->psymtab->symtab != pst->symtab)
+	included.push_back (imported->psymtab->symtab);
+    }
+  /* The symbols of imported units are seen through the importer.  */
+  if (pst->symtab != nullptr && !included.empty ()
+      && pst->symtab->includes == nullptr)
+    {
+      struct symtab **includes = XOBNEWVEC (&objfile->objfile_obstack,
+					    struct symtab *,
+					    included.size () + 1);
+      for (size_t i = 0; i < included.size (); i++)
+	{
+	  includes[i] = included[i];
+	  if (included[i]->user == nullptr)
+	    included[i]->user = pst->symtab;
+	}
+      includes[included.size ()] = nullptr;
+      pst->symtab->includes = includes;
+    }
+  for (struct dwarf2_per_cu_data *dep : pulled_in)
+    if (dep->psymtab != nullptr && !dep->psymtab->readin)
+      psymtab_to_symtab_1 (dep->psymtab, objfile, depth + 1);
   age_cached_comp_units (nullptr);
 }
 
@@ -6448,9 +6505,17 @@ dwarf2_read_symtab (struct partial_symtab *pst, struct objfile *objfile)
       return;
     }
   dw2_setup (objfile);
+  if (verbose_messages)
+    {
+      stdout_printf ("Reading in symbols for %s...", pst->filename);
+      stream_flush (stdout_stream);
+    }
+  dwarf2_per_objfile->reading_partial_symbols = 0;
   std::string error;
   bool ok = dwarf2_try ([&] () { psymtab_to_symtab_1 (pst, objfile, 0); },
 			&error);
+  if (ok && verbose_messages)
+    stdout_printf ("done.\n");
   if (!ok)
     {
       free_all_cached_comp_units ();
