@@ -103,6 +103,9 @@ class SymbolFileTest(kez_e2e.KezTestCase):
                          % (prog, PROG_SOURCE))
         quiet = self.kez("set verbose on", "set symbol-loading off",
                          "symbol-file " + prog, "show symbol-loading")
+        # Reading in a unit is a verbose message of its own.
+        quiet = "".join(line for line in quiet.splitlines(True)
+                        if not line.startswith("Reading in symbols for "))
         self.assertEqual(quiet, "Printing of symbol loading messages is "
                          "\"off\".\n")
 
