@@ -5076,12 +5076,40 @@ read_namespace_type (struct die_info *die, struct dwarf2_cu *cu)
   return set_die_type (die, type, cu);
 }
 
+/* How deeply type DIEs are being read inside each other; a chain this
+   long only comes from a cycle in damaged information.  */
+static int type_read_depth;
+static const int max_type_read_depth = 2000;
+
+static struct type *read_type_die_1 (struct die_info *die,
+				     struct dwarf2_cu *cu);
+
 static struct type *
 read_type_die (struct die_info *die, struct dwarf2_cu *cu)
 {
   struct type *type = get_die_type (die, cu);
   if (type != nullptr)
     return type;
+  if (type_read_depth >= max_type_read_depth)
+    {
+      raise_complaint (&symfile_complaints,
+		       "type references nested too deeply at DIE 0x%x [in "
+		       "module %s]",
+		       (unsigned int) die->offset, objfile_module_name ());
+      return error_marker_type (cu, die);
+    }
+  struct depth_guard
+  {
+    depth_guard () { type_read_depth++; }
+    ~depth_guard () { type_read_depth--; }
+  } guard;
+  return read_type_die_1 (die, cu);
+}
+
+static struct type *
+read_type_die_1 (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct type *type;
   switch (die->tag)
     {
     case DW_TAG_class_type:

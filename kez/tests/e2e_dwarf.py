@@ -307,6 +307,40 @@ class DwarfTest(kez_e2e.KezTestCase):
         out, err = self.kez("file " + broken, "info symbol helper")
         self.assertNotIn("helper in section", out)
 
+    def test_cycles_of_type_references_end(self):
+        """A pointer type that points to itself (damaged information) gives
+        a complaint and a placeholder type, not an endless descent."""
+        src = fixture("prog")
+        info = subprocess.run(["readelf", "--debug-dump=info", src],
+                              capture_output=True, text=True,
+                              check=True).stdout
+        m = re.search(r"<1><([0-9a-f]+)>: Abbrev Number: \d+ "
+                      r"\(DW_TAG_pointer_type\)\n.*\n\s+<([0-9a-f]+)>\s+"
+                      r"DW_AT_type\s+: <0x[0-9a-f]+>", info)
+        self.assertIsNotNone(m)
+        die, attr = int(m.group(1), 16), int(m.group(2), 16)
+        headers = subprocess.run(["readelf", "-S", "-W", src],
+                                 capture_output=True, text=True,
+                                 check=True).stdout
+        start = int(re.search(r"\]\s+\.debug_info\s+\S+\s+[0-9a-f]+\s+"
+                              r"([0-9a-f]+)", headers).group(1), 16)
+        with open(src, "rb") as f:
+            data = bytearray(f.read())
+        # The first unit starts at offset 0: the reference is to the DIE
+        # itself.
+        data[start + attr:start + attr + 4] = die.to_bytes(4, "little")
+        damaged = os.path.join(self.tmp, "cycle")
+        with open(damaged, "wb") as f:
+            f.write(data)
+        proc = subprocess.run(
+            [kez_e2e.KEZ, "-batch", "-nx", "-ex",
+             "set debug-file-directory " + self.debug_dir, "-ex",
+             "set complaints 5", "-ex", "file " + damaged, "-ex",
+             "maintenance expand-symtabs", "-ex", "print global_counter"],
+            capture_output=True, cwd=self.cwd, env=self.env, timeout=120)
+        self.assertGreaterEqual(proc.returncode, 0)
+        self.assertIn(b"$1 = 42", proc.stdout)
+
     def test_damaged_sections_never_crash(self):
         """Random byte changes in the debug sections of the fixture give
         errors or complaints, never a crash or a hang."""
