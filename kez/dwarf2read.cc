@@ -1313,6 +1313,10 @@ read_die_tree (struct dwarf_cursor &cur, struct dwarf2_cu *cu)
     return top;
   struct die_info *parent = top;
   struct die_info **link = &top->child;
+  /* The readers of a tree walk it recursively: a nesting deeper than any
+     program's only comes from damage.  */
+  const int max_depth = 4096;
+  int depth = 1;
   while (true)
     {
       if (cur.p >= cur.end)
@@ -1324,12 +1328,18 @@ read_die_tree (struct dwarf_cursor &cur, struct dwarf2_cu *cu)
 	    break;
 	  link = &parent->sibling;
 	  parent = parent->parent;
+	  depth--;
 	  continue;
 	}
       die->parent = parent;
       *link = die;
       if (die->has_children)
 	{
+	  if (++depth > max_depth)
+	    raise_error ("Dwarf Error: DIEs nested too deeply in the unit at "
+			 "offset 0x%lx [in module %s]",
+			 (unsigned long) cu->header.offset,
+			 objfile_module_name ());
 	  parent = die;
 	  link = &die->child;
 	}
