@@ -187,7 +187,8 @@ class DwarfTest(kez_e2e.KezTestCase):
                 out, err = self.kez("file " + fixture(name),
                                     "ptype shapes::rect",
                                     "print shapes::rect::count",
-                                    "print sizeof (shapes::rect)")
+                                    "print sizeof (shapes::rect)",
+                                    "print unit_square")
                 self.assertIn("type = class shapes::rect : public "
                               "shapes::base {\n", out)
                 self.assertIn("    static int count;\n", out)
@@ -195,6 +196,11 @@ class DwarfTest(kez_e2e.KezTestCase):
                 self.assertIn("    virtual int area() const;\n", out)
                 self.assertIn("$1 = 3\n", out)
                 self.assertIn("$2 = 24\n", out)
+                # Built at run time: zero in the file; the static member
+                # is read from its own storage.
+                self.assertIn("$3 = {<shapes::base> = {_vptr.base = 0x0, "
+                              "id = 0}, static count = 3, width = 0, "
+                              "height = 0}\n", out)
 
     def test_namespaces(self):
         out, err = self.kez("file " + fixture("types"),
