@@ -5831,10 +5831,22 @@ process_structure_scope (struct die_info *die, struct dwarf2_cu *cu)
   struct type *type = read_type_die (die, cu);
   for (struct die_info *child = die->child; child != nullptr;
        child = child->sibling)
-    if (child->tag == DW_TAG_member || child->tag == DW_TAG_variable
-	|| child->tag == DW_TAG_inheritance
-	|| child->tag == DW_TAG_template_value_param
-	|| child->tag == DW_TAG_template_type_param)
+    if (child->tag == DW_TAG_member || child->tag == DW_TAG_variable)
+      {
+	/* A static constant member is reachable by its qualified name.  */
+	if (dwarf2_flag_true_p (child, DW_AT_declaration, cu)
+	    && dwarf2_flag_true_p (child, DW_AT_external, cu)
+	    && dwarf2_attr (child, DW_AT_const_value, cu) != nullptr
+	    && dwarf2_name (child, cu) != nullptr)
+	  {
+	    struct pending **saved = cu->list_in_scope;
+	    new_symbol (child, nullptr, cu);
+	    cu->list_in_scope = saved;
+	  }
+      }
+    else if (child->tag == DW_TAG_inheritance
+	     || child->tag == DW_TAG_template_value_param
+	     || child->tag == DW_TAG_template_type_param)
       ;
     else
       process_die (child, cu);

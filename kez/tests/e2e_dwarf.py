@@ -188,7 +188,8 @@ class DwarfTest(kez_e2e.KezTestCase):
                                     "ptype shapes::rect",
                                     "print shapes::rect::count",
                                     "print sizeof (shapes::rect)",
-                                    "print unit_square")
+                                    "print unit_square",
+                                    "print shapes::rect::sides")
                 self.assertIn("type = class shapes::rect : public "
                               "shapes::base {\n", out)
                 self.assertIn("    static int count;\n", out)
@@ -199,8 +200,9 @@ class DwarfTest(kez_e2e.KezTestCase):
                 # Built at run time: zero in the file; the static member
                 # is read from its own storage.
                 self.assertIn("$3 = {<shapes::base> = {_vptr.base = 0x0, "
-                              "id = 0}, static count = 3, width = 0, "
+                              "id = 0}, static count = 3, static sides = 4, width = 0, "
                               "height = 0}\n", out)
+                self.assertIn("$4 = 4\n", out)
 
     def test_namespaces(self):
         out, err = self.kez("file " + fixture("types"),
