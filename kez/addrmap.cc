@@ -365,9 +365,7 @@ splay_obstack_alloc (int size, void *closure)
 
   /* The tree allocates nodes and its own record; only nodes are
      recycled.  */
-  if (size < (int) sizeof (*n))
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  __func__, "size >= sizeof (*n)");
+  kez_assert_as (size >= (int) sizeof (*n), __func__, "size >= sizeof (*n)");
 
   if (map->free_nodes != nullptr && size == (int) sizeof (*n))
     {

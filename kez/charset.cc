@@ -11,7 +11,9 @@
 #include "cleanups.h"
 #include "cli/cli-decode.h"
 #include "common/kez_vecs.h"
+#include "common/remote-hex.h"
 
+#include <cctype>
 #include <cerrno>
 #include <iconv.h>
 #include <obstack.h>
@@ -492,14 +494,9 @@ show_charset (struct ui_file *file, int from_tty, struct cmd_list_element *c,
 int
 host_hex_value (char c)
 {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return 10 + c - 'a';
-  if (!(c >= 'A' && c <= 'F'))
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "host_hex_value", "c >= 'A' && c <= 'F'");
-  return 10 + c - 'A';
+  kez_assert_as (isxdigit ((unsigned char) c), __func__,
+		 "c >= 'A' && c <= 'F'");
+  return hex_digit_value (c);
 }
 
 char

@@ -29,10 +29,7 @@ make_my_cleanup2 (struct cleanup **pmy_chain, cleanup_fn *function,
 		  void *arg, cleanup_dtor_fn *free_arg)
 {
   struct cleanup *old_chain = *pmy_chain;
-  if (old_chain == nullptr)
-    raise_internal_error (__FILE__, __LINE__,
-			  "%s: Assertion `%s' failed.",
-			  "make_my_cleanup2", "old_chain != NULL");
+  kez_assert (old_chain != NULL);
   struct cleanup *entry
     = (struct cleanup *) mem_alloc_checked (sizeof (struct cleanup));
   entry->next = old_chain;

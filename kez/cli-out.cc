@@ -12,18 +12,10 @@ cli_data (struct ui_out *uiout)
   return (struct cli_out_data *) out_impl_data (uiout);
 }
 
-[[noreturn]] static void
-cli_assert_fail (const char *function, const char *expression)
-{
-  raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			function, expression);
-}
-
 static struct ui_file *
 cli_current_stream (struct cli_out_data *data)
 {
-  if (data->streams.empty ())
-    cli_assert_fail ("VEC_ui_filep_last", "last");
+  kez_assert_as (!data->streams.empty (), "VEC_ui_filep_last", "last");
   return data->streams.back ();
 }
 
@@ -53,9 +45,9 @@ cli_table_begin (struct ui_out *uiout, int, int nr_rows, const char *)
   struct cli_out_data *data = cli_data (uiout);
   if (nr_rows == 0)
     data->suppress_output = 1;
-  else if (data->suppress_output != 0)
+  else
     /* Only an empty table may suppress output.  */
-    cli_assert_fail ("cli_table_begin", "data->suppress_output == 0");
+    kez_assert (data->suppress_output == 0);
 }
 
 void
@@ -205,8 +197,7 @@ cli_redirect (struct ui_out *uiout, struct ui_file *outstream)
     data->streams.push_back (outstream);
   else
     {
-      if (data->streams.empty ())
-	cli_assert_fail ("VEC_ui_filep_pop", "pop");
+      kez_assert_as (!data->streams.empty (), "VEC_ui_filep_pop", "pop");
       data->streams.pop_back ();
     }
   return 0;
@@ -243,8 +234,7 @@ static const struct ui_out_ops cli_ui_out_ops =
 void
 cli_out_data_ctor (struct cli_out_data *data, struct ui_file *stream)
 {
-  if (stream == nullptr)
-    cli_assert_fail ("cli_out_data_ctor", "stream != NULL");
+  kez_assert (stream != NULL);
   data->streams.clear ();
   data->streams.push_back (stream);
   data->suppress_output = 0;
@@ -262,8 +252,7 @@ struct ui_file *
 cli_out_swap_stream (struct ui_out *uiout, struct ui_file *stream)
 {
   struct cli_out_data *data = cli_data (uiout);
-  if (data->streams.empty ())
-    cli_assert_fail ("VEC_ui_filep_pop", "pop");
+  kez_assert_as (!data->streams.empty (), "VEC_ui_filep_pop", "pop");
   struct ui_file *old = data->streams.back ();
   data->streams.pop_back ();
   data->streams.push_back (stream);

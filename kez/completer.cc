@@ -440,9 +440,7 @@ kez_completion_word_break_characters (void)
       for (char **p = list; *p != nullptr; p++)
 	mem_free (*p);
       mem_free (list);
-      raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			    "kez_completion_word_break_characters",
-			    "list == NULL");
+      kez_assert (list == NULL);
     }
   return (char *) rl_completer_word_break_characters;
 }

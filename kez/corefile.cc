@@ -89,10 +89,7 @@ memory_read_cstring (CORE_ADDR addr, char *buffer, size_t max_length)
 static void
 check_integer_length (int length)
 {
-  if (length < 1 || length > 8)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "check_integer_length",
-			  "length >= 1 && length <= 8");
+  kez_assert (length >= 1 && length <= 8);
 }
 
 LONGEST

@@ -1214,13 +1214,11 @@ evaluate_funcall (struct type *expect_type, struct expression *exp, int *pos,
 	}
       else
 	{
-	  if (TYPE_CODE (type) != TYPE_CODE_STRUCT
-	      && TYPE_CODE (type) != TYPE_CODE_UNION)
-	    raise_internal_error (__FILE__, __LINE__,
-				  "%s: Assertion `%s' failed.",
-				  "evaluate_subexp_standard",
-				  "TYPE_CODE (type) == TYPE_CODE_STRUCT || "
-				  "TYPE_CODE (type) == TYPE_CODE_UNION");
+	  kez_assert_as (TYPE_CODE (type) == TYPE_CODE_STRUCT
+			 || TYPE_CODE (type) == TYPE_CODE_UNION,
+			 "evaluate_subexp_standard",
+			 "TYPE_CODE (type) == TYPE_CODE_STRUCT || "
+			 "TYPE_CODE (type) == TYPE_CODE_UNION");
 	  function_name = name;
 	  tstr = name;
 	  arg2 = value_zero_of_type (type, lval_memory);
@@ -1353,10 +1351,7 @@ evaluate_type_instance (struct expression *exp, int *pos, int pc,
     {
       /* An empty prototyped list.  */
       num_types--;
-      if (num_types != 0)
-	raise_internal_error (__FILE__, __LINE__,
-			      "%s: Assertion `%s' failed.", "make_params",
-			      "num_types == 0");
+      kez_assert_as (num_types == 0, "make_params", "num_types == 0");
     }
   for (int i = 0; i < num_types; i++)
     {
@@ -1607,10 +1602,7 @@ evaluate_f77_arglist (struct expression *exp, int *pos, int pc,
 		       MAX_FORTRAN_DIMS);
 	if (nargs != array_dimension_count (type))
 	  raise_error ("Wrong number of subscripts");
-	if (nargs <= 0)
-	  raise_internal_error (__FILE__, __LINE__,
-				"%s: Assertion `%s' failed.",
-				"evaluate_subexp_standard", "nargs > 0");
+	kez_assert_as (nargs > 0, "evaluate_subexp_standard", "nargs > 0");
 	LONGEST subscripts[MAX_FORTRAN_DIMS];
 	for (int i = 0; i < nargs; i++)
 	  subscripts[i]
@@ -2092,12 +2084,9 @@ evaluate_operator (struct type *expect_type, struct expression *exp,
 	  if (noside == eval_no_side_effects)
 	    return value_zero_of_type (TYPE_TARGET_TYPE (type), not_lval);
 	  arg2 = cxx_method_pointer_value (&arg1, arg2);
-	  if (TYPE_CODE (value_type (arg2)) != TYPE_CODE_PTR)
-	    raise_internal_error (__FILE__, __LINE__,
-				  "%s: Assertion `%s' failed.",
-				  "evaluate_subexp_standard",
-				  "TYPE_CODE (value_type (arg2)) == "
-				  "TYPE_CODE_PTR");
+	  kez_assert_as (TYPE_CODE (value_type (arg2)) == TYPE_CODE_PTR,
+			 "evaluate_subexp_standard",
+			 "TYPE_CODE (value_type (arg2)) == TYPE_CODE_PTR");
 	  return value_dereference (arg2);
 
 	case TYPE_CODE_MEMBERPTR:

@@ -116,9 +116,7 @@ template <typename T> struct handler_list
 	prev = p;
 	p = p->next;
       }
-    if (p == nullptr)
-      raise_internal_error (__FILE__, __LINE__,
-			    "%s: Assertion `%s' failed.", caller, "prev_ptr");
+    kez_assert_as (p != nullptr, caller, "prev_ptr");
     if (prev == nullptr)
       first = p->next;
     else

@@ -104,9 +104,7 @@ throw_it (enum return_reason reason, enum errors error, const char *fmt,
 	  va_list ap)
 {
   int depth = catcher_depth ();
-  if (depth <= 0)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "throw_it", "depth > 0");
+  kez_assert (depth > 0);
 
   /* Format before freeing the old message at this depth, so a message may
      be built from the text of the one it replaces.  */
@@ -217,4 +215,3 @@ exception_fprintf (struct ui_file *stream, struct exception_record rec,
       print_exception (stream, rec);
     }
 }
-

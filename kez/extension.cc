@@ -78,9 +78,7 @@ static const struct extension_language_defn *const extension_languages[] =
 const struct extension_language_defn *
 get_ext_lang_defn (enum extension_language lang)
 {
-  if (lang == EXT_LANG_NONE)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "get_ext_lang_defn", "lang != EXT_LANG_NONE");
+  kez_assert (lang != EXT_LANG_NONE);
   if (lang == EXT_LANG_KEZ)
     return &extension_language_kez;
 
@@ -131,10 +129,7 @@ ext_lang_script_sourcer (const struct extension_language_defn *extlang)
 {
   if (extlang->script_ops == nullptr)
     return nullptr;
-  if (extlang->script_ops->script_sourcer == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "ext_lang_script_sourcer",
-			  "extlang->script_ops->script_sourcer != NULL");
+  kez_assert (extlang->script_ops->script_sourcer != NULL);
   return extlang->script_ops->script_sourcer;
 }
 
@@ -144,11 +139,9 @@ ext_lang_objfile_script_sourcer
 {
   if (extlang->script_ops == nullptr)
     return nullptr;
-  if (extlang->script_ops->objfile_script_sourcer == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "ext_lang_objfile_script_sourcer",
-			  "extlang->script_ops->objfile_script_sourcer "
-			  "!= NULL");
+  kez_assert_as (extlang->script_ops->objfile_script_sourcer != nullptr,
+		 "ext_lang_objfile_script_sourcer",
+		 "extlang->script_ops->objfile_script_sourcer != NULL");
   return extlang->script_ops->objfile_script_sourcer;
 }
 
@@ -157,10 +150,7 @@ ext_lang_auto_load_enabled (const struct extension_language_defn *extlang)
 {
   if (extlang->script_ops == nullptr)
     return 0;
-  if (extlang->script_ops->auto_load_enabled == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "ext_lang_auto_load_enabled",
-			  "extlang->script_ops->auto_load_enabled != NULL");
+  kez_assert (extlang->script_ops->auto_load_enabled != NULL);
   return extlang->script_ops->auto_load_enabled (extlang);
 }
 
@@ -169,10 +159,7 @@ ext_lang_initialized_p (const struct extension_language_defn *extlang)
 {
   if (extlang->ops == nullptr)
     return 0;
-  if (extlang->ops->initialized == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "ext_lang_initialized_p",
-			  "extlang->ops->initialized != NULL");
+  kez_assert (extlang->ops->initialized != NULL);
   return extlang->ops->initialized (extlang);
 }
 
@@ -296,11 +283,7 @@ apply_ext_lang_type_printers (struct ext_lang_type_printers *printers,
       switch (rc)
 	{
 	case EXT_LANG_RC_OK:
-	  if (result == nullptr)
-	    raise_internal_error (__FILE__, __LINE__,
-				  "%s: Assertion `%s' failed.",
-				  "apply_ext_lang_type_printers",
-				  "result != NULL");
+	  kez_assert (result != NULL);
 	  return result;
 	case EXT_LANG_RC_ERROR:
 	  return nullptr;
@@ -407,11 +390,7 @@ breakpoint_ext_lang_cond_says_stop (struct breakpoint *b)
       if (this_stop != EXT_LANG_BP_STOP_UNSET)
 	{
 	  /* At most one language may hold a condition for B.  */
-	  if (stop != EXT_LANG_BP_STOP_UNSET)
-	    raise_internal_error (__FILE__, __LINE__,
-				  "%s: Assertion `%s' failed.",
-				  "breakpoint_ext_lang_cond_says_stop",
-				  "stop == EXT_LANG_BP_STOP_UNSET");
+	  kez_assert (stop == EXT_LANG_BP_STOP_UNSET);
 	  stop = this_stop;
 	}
     }
@@ -551,11 +530,9 @@ struct xmethod_worker *
 clone_xmethod_worker (struct xmethod_worker *worker)
 {
   const struct extension_language_defn *extlang = worker->extlang;
-  if (extlang->ops == nullptr
-      || extlang->ops->clone_xmethod_worker_data == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "clone_xmethod_worker",
-			  "extlang->ops->clone_xmethod_worker_data != NULL");
+  kez_assert_as (extlang->ops != nullptr
+		 && extlang->ops->clone_xmethod_worker_data != nullptr,
+		 __func__, "extlang->ops->clone_xmethod_worker_data != NULL");
   void *data = extlang->ops->clone_xmethod_worker_data (extlang,
 							worker->data);
   return xmethod_worker_create (extlang, data);
@@ -565,12 +542,10 @@ void
 free_xmethod_worker (struct xmethod_worker *worker)
 {
   const struct extension_language_defn *extlang = worker->extlang;
-  if (extlang->ops == nullptr
-      || extlang->ops->free_xmethod_worker_data == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "free_xmethod_worker",
-			  "worker->extlang->ops->free_xmethod_worker_data "
-			  "!= NULL");
+  kez_assert_as (extlang->ops != nullptr
+		 && extlang->ops->free_xmethod_worker_data != nullptr,
+		 __func__,
+		 "worker->extlang->ops->free_xmethod_worker_data != NULL");
   extlang->ops->free_xmethod_worker_data (extlang, worker->data);
   mem_free (worker);
 }
@@ -617,11 +592,9 @@ struct type **
 get_xmethod_arg_types (struct xmethod_worker *worker, int *nargs)
 {
   const struct extension_language_defn *extlang = worker->extlang;
-  if (extlang->ops == nullptr
-      || extlang->ops->get_xmethod_arg_types == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "get_xmethod_arg_types",
-			  "extlang->ops->get_xmethod_arg_types != NULL");
+  kez_assert_as (extlang->ops != nullptr
+		 && extlang->ops->get_xmethod_arg_types != nullptr,
+		 __func__, "extlang->ops->get_xmethod_arg_types != NULL");
   struct type **types = nullptr;
   enum ext_lang_rc rc
     = extlang->ops->get_xmethod_arg_types (extlang, worker, nargs, &types);
@@ -636,10 +609,9 @@ invoke_xmethod (struct xmethod_worker *worker, struct value *obj,
 		struct value **args, int nargs)
 {
   const struct extension_language_defn *extlang = worker->extlang;
-  if (extlang->ops == nullptr || extlang->ops->invoke_xmethod == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "invoke_xmethod",
-			  "worker->extlang->ops->invoke_xmethod != NULL");
+  kez_assert_as (extlang->ops != nullptr
+		 && extlang->ops->invoke_xmethod != nullptr,
+		 __func__, "worker->extlang->ops->invoke_xmethod != NULL");
   return extlang->ops->invoke_xmethod (extlang, worker, obj, args, nargs);
 }
 

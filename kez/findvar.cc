@@ -17,120 +17,6 @@
 #include "utils.h"
 #include "value.h"
 
-/* Services of the object-file, minimal-symbol and inline-frame modules,
-   with stand-ins until those modules are built.  */
-struct obj_section *find_pc_section (CORE_ADDR pc);
-CORE_ADDR minimal_symbol_upper_bound (struct bound_minimal_symbol msym);
-
-/* ------------------------------------------------------------------ */
-/* Target integers.  */
-
-static void
-check_integer_length (int len)
-{
-  if (len > (int) sizeof (ULONGEST))
-    raise_error ("That operation is not available on integers of more "
-		 "than %d bytes.", (int) sizeof (ULONGEST));
-}
-
-ULONGEST
-bytes_to_unsigned (const kez_byte *bytes, int len,
-		   enum bfd_endian byte_order)
-{
-  check_integer_length (len);
-  ULONGEST retval = 0;
-  if (byte_order == BFD_ENDIAN_BIG)
-    for (int i = 0; i < len; i++)
-      retval = (retval << 8) | bytes[i];
-  else
-    for (int i = len - 1; i >= 0; i--)
-      retval = (retval << 8) | bytes[i];
-  return retval;
-}
-
-LONGEST
-bytes_to_signed (const kez_byte *bytes, int len, enum bfd_endian byte_order)
-{
-  check_integer_length (len);
-  if (len == 0)
-    return 0;
-  const kez_byte *msb = byte_order == BFD_ENDIAN_BIG ? bytes
-						     : bytes + len - 1;
-  LONGEST retval = ((LONGEST) *msb ^ 0x80) - 0x80;
-  if (byte_order == BFD_ENDIAN_BIG)
-    for (int i = 1; i < len; i++)
-      retval = (LONGEST) (((ULONGEST) retval << 8) | bytes[i]);
-  else
-    for (int i = len - 2; i >= 0; i--)
-      retval = (LONGEST) (((ULONGEST) retval << 8) | bytes[i]);
-  return retval;
-}
-
-int
-bytes_to_long_unsigned (const kez_byte *bytes, int len,
-			enum bfd_endian byte_order, ULONGEST *pval)
-{
-  const kez_byte *first = bytes;
-  const kez_byte *last = bytes + len - 1;
-  /* Drop zero bytes at the most significant end while too long.  */
-  if (byte_order == BFD_ENDIAN_BIG)
-    while (last - first + 1 > (int) sizeof (ULONGEST) && *first == 0)
-      first++;
-  else
-    while (last - first + 1 > (int) sizeof (ULONGEST) && *last == 0)
-      last--;
-  if (last - first + 1 <= (int) sizeof (ULONGEST)
-      && last - first + 1 == (int) sizeof (ULONGEST))
-    {
-      *pval = bytes_to_unsigned (first, sizeof (ULONGEST), byte_order);
-      return 1;
-    }
-  return 0;
-}
-
-int
-bytes_to_unsigned_if_fits (const kez_byte *bytes, int len,
-			   enum bfd_endian byte_order, ULONGEST *pval)
-{
-  if (len <= (int) sizeof (ULONGEST))
-    {
-      *pval = bytes_to_unsigned (bytes, len, byte_order);
-      return 1;
-    }
-  return bytes_to_long_unsigned (bytes, len, byte_order, pval);
-}
-
-void
-unsigned_to_bytes (kez_byte *bytes, int len, enum bfd_endian byte_order,
-		   ULONGEST val)
-{
-  if (byte_order == BFD_ENDIAN_BIG)
-    for (int i = len - 1; i >= 0; i--)
-      {
-	bytes[i] = val & 0xff;
-	val = (sizeof (val) > 1 && val != 0) ? val >> 8 : 0;
-      }
-  else
-    for (int i = 0; i < len; i++)
-      {
-	bytes[i] = val & 0xff;
-	val = val >> 8;
-      }
-}
-
-void
-signed_to_bytes (kez_byte *bytes, int len, enum bfd_endian byte_order,
-		 LONGEST val)
-{
-  /* Bytes past the 64 bits repeat the sign.  */
-  for (int n = 0; n < len; n++)
-    {
-      int i = byte_order == BFD_ENDIAN_BIG ? len - 1 - n : n;
-      bytes[i] = n < (int) sizeof (val) ? (kez_byte) (val >> (8 * n))
-					: (val < 0 ? 0xff : 0);
-    }
-}
-
 CORE_ADDR
 pointer_to_address_unsigned (struct kezarch *arch, struct type *type,
 			     const kez_byte *buf)
@@ -309,11 +195,7 @@ address_from_register (int regnum, struct stack_frame *frame)
   struct kezarch *kezarch = frame_get_arch (frame);
   struct type *type = builtin_type (kezarch)->data_pointer_type;
 
-  if (kezarch_convert_register_p (kezarch, regnum, type))
-    raise_internal_error (__FILE__, __LINE__,
-			  "%s: Assertion `%s' failed.", __func__,
-			  "!kezarch_convert_register_p (kezarch, regnum, "
-			  "type)");
+  kez_assert (!kezarch_convert_register_p (kezarch, regnum, type));
 
   /* The null identity: the frame's own may still be being computed.  */
   struct value *value = kezarch_value_from_register (kezarch, type, regnum,
@@ -426,7 +308,7 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
 	  type = type_resolve_dynamic (type, 0);
 	struct value *v = value_new (type);
 	signed_to_bytes (value_contents_raw_ptr (v), TYPE_LENGTH (type),
-			 kezarch_byte_order (type_owner_arch (type)),
+			 type_byte_order (type),
 			 symbol_value_long (var));
 	*value_lval_ref (v) = not_lval;
 	return v;

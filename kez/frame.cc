@@ -55,18 +55,6 @@ selected_frame_level_changed_hook_ftype *selected_frame_level_changed_hook
   = nullptr;
 
 /* ------------------------------------------------------------------ */
-/* Services of execution control that frames use, with stand-ins.  */
-
-/* The main symbol file of a program space, the name of the program's
-   main function, and the frames-invalid annotation.  */
-struct objfile *symfile_objfile_of (struct program_space *pspace);
-const char *main_name (void);
-void annotate_frames_invalid (void);
-/* The line of a symbol's declaration, 0 when unknown (the symbol
-   module).  */
-int symbol_line (const struct symbol *symbol);
-
-/* ------------------------------------------------------------------ */
 /* The frame-cache obstack.  */
 
 static struct obstack frame_cache_obstack;

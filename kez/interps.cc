@@ -22,9 +22,7 @@ static struct interp *command_interp_current;
 struct interp *
 interp_new (const char *name, const struct interp_proc_table *procs)
 {
-  if (procs->command_loop_proc == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "interp_new", "procs->command_loop_proc != NULL");
+  kez_assert (procs->command_loop_proc != NULL);
   struct interp *interp
     = (struct interp *) mem_zalloc_checked (sizeof (struct interp));
   interp->name = mem_strdup (name);
@@ -35,9 +33,7 @@ interp_new (const char *name, const struct interp_proc_table *procs)
 void
 interp_add (struct interp *interp)
 {
-  if (interp_lookup (interp->name) != nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "interp_add", "interp_lookup (interp->name) == NULL");
+  kez_assert (interp_lookup (interp->name) == NULL);
   interp->next = interpreter_list;
   interpreter_list = interp;
 }
@@ -75,14 +71,10 @@ interp_set (struct interp *interp, int top_level)
     }
   else
     {
-      if (current_interpreter != nullptr)
-	raise_internal_error (__FILE__, __LINE__,
-			      "%s: Assertion `%s' failed.", "interp_set",
-			      "!top_level || !current_interpreter");
-      if (top_level_interpreter_ptr != nullptr)
-	raise_internal_error (__FILE__, __LINE__,
-			      "%s: Assertion `%s' failed.", "interp_set",
-			      "!top_level || !top_level_interpreter_ptr");
+      kez_assert_as (current_interpreter == nullptr, __func__,
+		     "!top_level || !current_interpreter");
+      kez_assert_as (top_level_interpreter_ptr == nullptr, __func__,
+		     "!top_level || !top_level_interpreter_ptr");
       first_time = 1;
     }
 
@@ -141,10 +133,7 @@ interp_switch_temporarily (const char *name)
 struct exception_record
 interp_exec (struct interp *interp, const char *command)
 {
-  if (interp->procs->exec_proc == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "interp_exec",
-			  "interp->procs->exec_proc != NULL");
+  kez_assert (interp->procs->exec_proc != NULL);
   struct interp *save = command_interp_current;
   command_interp_current = interp;
   struct exception_record result;
@@ -164,10 +153,7 @@ interp_exec (struct interp *interp, const char *command)
 void
 current_interp_command_loop (void)
 {
-  if (current_interpreter == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "current_interp_command_loop",
-			  "current_interpreter != NULL");
+  kez_assert (current_interpreter != NULL);
   current_interpreter->procs->command_loop_proc (current_interpreter->data);
 }
 
@@ -233,10 +219,8 @@ interp_top_level (void)
 void *
 top_level_interpreter_data (void)
 {
-  if (top_level_interpreter_ptr == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "top_level_interpreter_data",
-			  "top_level_interpreter_ptr");
+  kez_assert_as (top_level_interpreter_ptr != nullptr, __func__,
+		 "top_level_interpreter_ptr");
   return top_level_interpreter_ptr->data;
 }
 

@@ -36,10 +36,7 @@ unsigned int kezarch_debug = 0;
 static const char kezarch_file[] = __FILE__;
 
 #define kezarch_assert(expr)						\
-  ((void) ((expr) ? 0 :							\
-	   (raise_internal_error (kezarch_file, __LINE__,		\
-				  "%s: Assertion `%s' failed.",		\
-				  __func__, #expr), 0)))
+  kez_assert_in (kezarch_file, expr, __func__, #expr)
 
 /* The record.  Head fields first, then the data slots, then every
    setting of the table.  */

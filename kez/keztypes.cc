@@ -23,6 +23,7 @@
 #include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "completer.h"
 #include "value.h"
 
 #include "target.h"
@@ -43,11 +44,7 @@ int opaque_type_resolution = 1;
 unsigned int overload_debug = 0;
 
 /* Assertions of this module name its source file as keztypes.c.  */
-#define types_assert(expr)						\
-  ((void) ((expr) ? 0 :							\
-	   (raise_internal_error ("keztypes.c", __LINE__,		\
-				  "%s: Assertion `%s' failed.",		\
-				  __func__, #expr), 0)))
+#define types_assert(expr) kez_assert_in ("keztypes.c", expr, __func__, #expr)
 
 /* ------------------------------------------------------------------ */
 /* Storage of objfile-owned types.  */

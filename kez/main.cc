@@ -28,9 +28,12 @@
 #include <curses.h>
 #include <getopt.h>
 #include <termios.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
+#include <thread>
 #include <vector>
 #include <libiberty.h>
 
@@ -328,32 +331,88 @@ print_banner (bool symbols_follow)
 
 /* Prepare the text screen once for the interpreters that draw on it.  A
    run whose standard input or output is not a terminal skips this, so
-   batch use never depends on a terminal description.  The console's own
-   modes are put back afterwards: the curses shell mode saved here has
-   echo off, which the line editor would otherwise take as the console's
-   normal state and stop echoing what is typed.  */
+   batch use never depends on a terminal description.
+
+   Curses shows what it prepares: it switches to the alternate screen,
+   clears it (or fills it with blanks) and switches back.  So the
+   preparation runs on a pseudo-terminal that has the console's modes and
+   size, whose output is read and dropped; the screen's descriptors are
+   then pointed at the console, which keeps its contents and modes.  */
 static void
 text_screen_prepare (void)
 {
   if (!isatty (STDIN_FILENO) || !isatty (STDOUT_FILENO))
     return;
-  struct termios saved;
-  bool have_saved = tcgetattr (STDIN_FILENO, &saved) == 0;
-  SCREEN *screen = newterm (nullptr, stdout, stdin);
-  if (screen == nullptr)
+  struct termios console;
+  if (tcgetattr (STDIN_FILENO, &console) != 0)
     return;
-  cbreak ();
-  noecho ();
-  nodelay (stdscr, FALSE);
-  nl ();
-  keypad (stdscr, TRUE);
-  def_prog_mode ();
-  refresh ();
-  def_shell_mode ();
-  clearok (stdscr, TRUE);
-  endwin ();
-  if (have_saved)
-    tcsetattr (STDIN_FILENO, TCSANOW, &saved);
+
+  int master = posix_openpt (O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0)
+    return;
+  const char *slave_name = (grantpt (master) == 0 && unlockpt (master) == 0
+			    ? ptsname (master) : nullptr);
+  int slave = (slave_name != nullptr
+	       ? open (slave_name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1);
+  if (slave < 0)
+    {
+      close (master);
+      return;
+    }
+  tcsetattr (slave, TCSANOW, &console);
+  struct winsize size;
+  if (ioctl (STDOUT_FILENO, TIOCGWINSZ, &size) == 0)
+    ioctl (slave, TIOCSWINSZ, &size);
+
+  /* Reads until the last descriptor of the pseudo-terminal is closed.  */
+  std::thread drain ([master] ()
+    {
+      char buffer[4096];
+      for (;;)
+	{
+	  ssize_t n = read (master, buffer, sizeof buffer);
+	  if (n <= 0 && !(n < 0 && errno == EINTR))
+	    break;
+	}
+    });
+
+  int out_fd = fcntl (slave, F_DUPFD_CLOEXEC, 3);
+  int in_fd = fcntl (slave, F_DUPFD_CLOEXEC, 3);
+  FILE *out = out_fd >= 0 ? fdopen (out_fd, "w") : nullptr;
+  FILE *in = in_fd >= 0 ? fdopen (in_fd, "r") : nullptr;
+  SCREEN *screen = (out != nullptr && in != nullptr
+		    ? newterm (nullptr, out, in) : nullptr);
+  if (screen != nullptr)
+    {
+      cbreak ();
+      noecho ();
+      nodelay (stdscr, FALSE);
+      nl ();
+      keypad (stdscr, TRUE);
+      def_prog_mode ();
+      refresh ();
+      def_shell_mode ();
+      clearok (stdscr, TRUE);
+      endwin ();
+      fflush (out);
+      /* From here on the screen draws on the console.  */
+      dup2 (STDOUT_FILENO, out_fd);
+      dup2 (STDIN_FILENO, in_fd);
+    }
+  else
+    {
+      if (out != nullptr)
+	fclose (out);
+      else if (out_fd >= 0)
+	close (out_fd);
+      if (in != nullptr)
+	fclose (in);
+      else if (in_fd >= 0)
+	close (in_fd);
+    }
+  close (slave);
+  drain.join ();
+  close (master);
 }
 
 static void

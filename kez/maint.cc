@@ -402,18 +402,12 @@ maintenance_translate_address (char *arg, int)
     osect = &sym.objfile->sections[index];
   if (osect != nullptr && osect->the_bfd_section != nullptr)
     {
-      if (!(osect->the_bfd_section && bfd_section_name
-					(osect->the_bfd_section)))
-	raise_internal_error (__FILE__, __LINE__,
-			      "%s: Assertion `%s' failed.",
-			      "maintenance_translate_address",
-			      "sect->the_bfd_section && "
-			      "sect->the_bfd_section->name");
-      if (!(osect->objfile && objfile_name (osect->objfile)))
-	raise_internal_error (__FILE__, __LINE__,
-			      "%s: Assertion `%s' failed.",
-			      "maintenance_translate_address",
-			      "sect->objfile && objfile_name (sect->objfile)");
+      kez_assert_as (osect->the_bfd_section
+		     && bfd_section_name (osect->the_bfd_section),
+		     __func__,
+		     "sect->the_bfd_section && sect->the_bfd_section->name");
+      kez_assert_as (osect->objfile && objfile_name (osect->objfile), __func__,
+		     "sect->objfile && objfile_name (sect->objfile)");
       int objfile_count = 0;
       for (struct objfile *o = current_program_space->objfiles; o != nullptr;
 	   o = o->next)
@@ -583,10 +577,7 @@ set_per_command_cmd (char *args, int from_tty)
        list != nullptr; list = list->next)
     if (list->var_type == var_boolean)
       {
-	if (list->type != set_cmd)
-	  raise_internal_error (__FILE__, __LINE__,
-				"%s: Assertion `%s' failed.",
-				"set_per_command_cmd", "list->type == set_cmd");
+	kez_assert (list->type == set_cmd);
 	do_set_command (args, from_tty, list);
       }
 }

@@ -75,10 +75,8 @@ kez_select (int n, fd_set *readfds, fd_set *writefds, fd_set *exceptfds,
 {
   if (writefds != nullptr)
     for (int fd = 0; fd < n; fd++)
-      if (FD_ISSET (fd, writefds))
-	raise_internal_error (__FILE__, __LINE__,
-			      "%s: Assertion `%s' failed.", "kez_select",
-			      "!writefds || !FD_ISSET (fd, writefds)");
+      kez_assert_as (!FD_ISSET (fd, writefds), __func__,
+		     "!writefds || !FD_ISSET (fd, writefds)");
   interrupt_pipe_open ();
 
   std::vector<struct pollfd> pfds;

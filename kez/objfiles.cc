@@ -514,10 +514,7 @@ free_objfile (struct objfile *objfile)
 	{
 	  while (1)
 	    {
-	      if (child == nullptr)
-		raise_internal_error (__FILE__, __LINE__,
-				      "%s: Assertion `%s' failed.",
-				      __func__, "child");
+	      kez_assert_as (child != nullptr, __func__, "child");
 	      if (child->separate_debug_objfile_link == objfile)
 		{
 		  child->separate_debug_objfile_link
@@ -574,9 +571,7 @@ free_objfile (struct objfile *objfile)
 void
 free_all_objfiles (void)
 {
-  if (solib_any_has_objfile ())
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  __func__, "so->objfile == NULL");
+  kez_assert_as (!solib_any_has_objfile (), __func__, "so->objfile == NULL");
 
   while (current_program_space->objfiles != nullptr)
     free_objfile (current_program_space->objfiles);

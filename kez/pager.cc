@@ -536,9 +536,7 @@ spaces_text (int n)
 void
 puts_filtered_tabular (const char *text, int width, int right_align)
 {
-  if (page_width == 0)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "puts_filtered_tabular", "chars_per_line > 0");
+  kez_assert_as (page_width != 0, __func__, "chars_per_line > 0");
   if (width_unlimited ())
     {
       stdout_puts_paged (text);

@@ -35,6 +35,7 @@
 #include "tui/tui.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "byte-order.h"
 #include "value.h"
 #include "cli/cli-args.h"
 #include "cli/cli-cmds.h"
@@ -928,10 +929,7 @@ printf_wide_c_string (struct ui_file *stream, const char *format,
     {
       QUIT;
       memory_read_checked (tem + len, buf.data (), wcwidth);
-      ULONGEST c = 0;
-      for (int i = 0; i < wcwidth; i++)
-	c = (c << 8)
-	    | buf[byte_order == BFD_ENDIAN_BIG ? i : wcwidth - 1 - i];
+      ULONGEST c = bytes_to_unsigned (buf.data (), wcwidth, byte_order);
       if (c == 0)
 	break;
     }

@@ -385,9 +385,7 @@ print_program_space (struct ui_out *uiout, int requested)
   for (struct program_space *p = program_spaces; p != nullptr; p = p->next)
     if (requested == -1 || requested == p->num)
       count++;
-  if (count == 0)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "print_program_space", "count > 0");
+  kez_assert_as (count != 0, __func__, "count > 0");
 
   struct cleanup *old = out_table_begin_scoped (uiout, 3, count, "pspaces");
   out_table_header (uiout, 1, OUT_ALIGN_LEFT, "current", "");

@@ -26,9 +26,7 @@ void
 registry_alloc_data (struct registry_data_registry *registry,
 		     struct registry_fields *fields)
 {
-  if (fields->data != nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "registry_alloc_data", "fields->data == NULL");
+  kez_assert (fields->data == NULL);
   fields->num_data = registry->num_registrations;
   fields->data = (void **) mem_calloc_checked (fields->num_data + 1,
 					       sizeof (void *));
@@ -38,10 +36,7 @@ void
 registry_set_data (struct registry_fields *fields,
 		   const struct registry_data *data, void *value)
 {
-  if (!(data->index < fields->num_data))
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "registry_set_data",
-			  "data->index < fields->num_data");
+  kez_assert (data->index < fields->num_data);
   fields->data[data->index] = value;
 }
 
@@ -49,9 +44,7 @@ void *
 registry_data (struct registry_fields *fields,
 	       const struct registry_data *data)
 {
-  if (!(data->index < fields->num_data))
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "registry_data", "data->index < fields->num_data");
+  kez_assert (data->index < fields->num_data);
   return fields->data[data->index];
 }
 
@@ -86,9 +79,7 @@ registry_clear_data (struct registry_data_registry *registry,
 		     registry_callback_adaptor *adaptor, void *container,
 		     struct registry_fields *fields)
 {
-  if (fields->data == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "registry_clear_data", "fields->data != NULL");
+  kez_assert (fields->data != NULL);
 
   /* First the save actions, so that a later key's save may still read an
      earlier key's data; then the free actions.  */
@@ -111,9 +102,7 @@ registry_container_free_data (struct registry_data_registry *registry,
 			      registry_callback_adaptor *adaptor,
 			      void *container, struct registry_fields *fields)
 {
-  if (fields->data == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "registry_container_free_data", "*rdata != NULL");
+  kez_assert_as (fields->data != nullptr, __func__, "*rdata != NULL");
   registry_clear_data (registry, adaptor, container, fields);
   mem_free (fields->data);
   fields->data = nullptr;

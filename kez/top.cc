@@ -518,10 +518,7 @@ struct kez_readline_wrapper_state
 static void
 kez_readline_wrapper_line (char *line)
 {
-  if (kez_readline_wrapper_done)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "kez_readline_wrapper_line",
-			  "!kez_readline_wrapper_done");
+  kez_assert (!kez_readline_wrapper_done);
   kez_readline_wrapper_result = line;
   kez_readline_wrapper_done = 1;
   saved_after_char_processing_hook = after_char_processing_hook;
@@ -537,10 +534,7 @@ kez_readline_wrapper_cleanup (void *arg)
     = (struct kez_readline_wrapper_state *) arg;
 
   rl_already_prompted = state->already_prompted_orig;
-  if (input_handler != kez_readline_wrapper_line)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "kez_readline_wrapper_cleanup",
-			  "input_handler == kez_readline_wrapper_line");
+  kez_assert (input_handler == kez_readline_wrapper_line);
   input_handler = state->handler_orig;
   if (line_editing_enabled)
     line_editor_handler_install (nullptr);
@@ -575,11 +569,7 @@ kez_readline_wrapper (const char *prompt)
   if (after_char_processing_hook != nullptr)
     {
       after_char_processing_hook ();
-      if (after_char_processing_hook != nullptr)
-	raise_internal_error (__FILE__, __LINE__,
-			      "%s: Assertion `%s' failed.",
-			      "kez_readline_wrapper",
-			      "after_char_processing_hook == NULL");
+      kez_assert (after_char_processing_hook == NULL);
     }
 
   while (!kez_readline_wrapper_done && event_loop_step () >= 0)
@@ -1009,10 +999,7 @@ set_verbose (char *, int, struct cmd_list_element *)
   const char *cursor = "verbose";
   struct cmd_list_element *showcmd
     = find_cmd_in_list (&cursor, show_commands, nullptr, 1);
-  if (showcmd == nullptr || showcmd == CMD_LIST_AMBIGUOUS)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "set_verbose",
-			  "showcmd != NULL && showcmd != CMD_LIST_AMBIGUOUS");
+  kez_assert (showcmd != NULL && showcmd != CMD_LIST_AMBIGUOUS);
   const char *cursor2 = "verbose";
   struct cmd_list_element *setcmd
     = find_cmd_in_list (&cursor2, set_commands, nullptr, 1);

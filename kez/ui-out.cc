@@ -62,13 +62,6 @@ static struct ui_out default_ui_out
 
 struct ui_out *current_uiout = &default_ui_out;
 
-[[noreturn]] static void
-out_assert_fail (const char *function, const char *expression)
-{
-  raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			function, expression);
-}
-
 static void
 out_internal_error (const char *message)
 {
@@ -78,8 +71,9 @@ out_internal_error (const char *message)
 static struct ui_out_level *
 current_level (struct ui_out *uiout)
 {
-  if (uiout->level < 0 || (size_t) uiout->level >= uiout->levels.size ())
-    out_assert_fail ("VEC_ui_out_level_p_index", "index");
+  kez_assert_as (uiout->level >= 0
+		 && (size_t) uiout->level < uiout->levels.size (),
+		 "VEC_ui_out_level_p_index", "index");
   return &uiout->levels[uiout->level];
 }
 
@@ -93,12 +87,9 @@ push_level (struct ui_out *uiout, enum ui_out_type type)
 static void
 pop_level (struct ui_out *uiout, enum ui_out_type type)
 {
-  if (!(uiout->level > 0))
-    out_assert_fail ("pop_level", "uiout->level > 0");
-  if (!(current_level (uiout)->type == type))
-    out_assert_fail ("pop_level", "current_level (uiout)->type == type");
-  if (uiout->levels.empty ())
-    out_assert_fail ("VEC_ui_out_level_p_pop", "pop");
+  kez_assert (uiout->level > 0);
+  kez_assert (current_level (uiout)->type == type);
+  kez_assert_as (!uiout->levels.empty (), "VEC_ui_out_level_p_pop", "pop");
   uiout->levels.pop_back ();
   uiout->level--;
 }
@@ -545,9 +536,7 @@ catch_exceptions_with_msg (struct ui_out *uiout,
     });
 
   exception_report (stderr_stream, rec);
-  if (val < 0)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "catch_exceptions_with_msg", "val >= 0");
+  kez_assert (val >= 0);
   if (rec.reason < 0)
     {
       if (message_copy != nullptr)

@@ -128,9 +128,7 @@ xsnprintf (char *buffer, size_t size, const char *fmt, ...)
   va_start (ap, fmt);
   int ret = vsnprintf (buffer, size, fmt, ap);
   va_end (ap);
-  if (ret < 0 || (size_t) ret >= size)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "xsnprintf", "ret < size");
+  kez_assert_as (ret >= 0 && (size_t) ret < size, __func__, "ret < size");
   return ret;
 }
 
@@ -180,9 +178,7 @@ struct cleanup *
 compile_rx_or_error (void *compiled_regex, const char *pattern,
 		     const char *message)
 {
-  if (pattern == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "compile_rx_or_error", "rx != NULL");
+  kez_assert_as (pattern != nullptr, __func__, "rx != NULL");
   int code = regcomp ((regex_t *) compiled_regex, pattern, REG_NOSUB);
   if (code != 0)
     {
@@ -467,6 +463,14 @@ raise_internal_error (const char *file, int line, const char *fmt, ...)
 }
 
 void
+raise_assertion_failure (const char *file, int line, const char *function,
+			 const char *text)
+{
+  raise_internal_error (file, line, "%s: Assertion `%s' failed.", function,
+			text);
+}
+
+void
 emit_internal_warning_va (const char *file, int line, const char *fmt,
 			  va_list ap)
 {
@@ -598,9 +602,7 @@ char working_directory[1024];
 char *
 kez_abspath (const char *path)
 {
-  if (path == nullptr || path[0] == '\0')
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "kez_abspath", "path != NULL && path[0] != '\\0'");
+  kez_assert (path != NULL && path[0] != '\0');
   if (path[0] == '~')
     {
       char *expanded = tilde_expand (path);
@@ -808,4 +810,3 @@ dynlib_available (void)
 {
   return 1;
 }
-

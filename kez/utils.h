@@ -74,11 +74,23 @@ struct ground_hook_install
   }
 };
 
-#define kez_assert(expr)						\
-  ((void) ((expr) ? 0 :							\
-	   (raise_internal_error (__FILE__, __LINE__,			\
-				  "%s: Assertion `%s' failed.",		\
-				  __func__, #expr), 0)))
+/* Raise the internal error "FUNCTION: Assertion `TEXT' failed." of FILE
+   and LINE.  */
+[[noreturn]] void raise_assertion_failure (const char *file, int line,
+					   const char *function,
+					   const char *text);
+
+/* Unless EXPR holds, raise the internal error of a failed assertion.
+   kez_assert names the current function and EXPR as written; kez_assert_as
+   names FUNCTION and TEXT instead, and kez_assert_in also the source FILE,
+   for reports whose wording is fixed.  */
+#define kez_assert_in(file, expr, function, text)			\
+  ((void) ((expr) ? 0							\
+	   : (raise_assertion_failure ((file), __LINE__, (function),	\
+				       (text)), 0)))
+#define kez_assert_as(expr, function, text)				\
+  kez_assert_in (__FILE__, expr, function, text)
+#define kez_assert(expr) kez_assert_as (expr, __func__, #expr)
 
 /* Reports that return.  */
 void emit_warning (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);

@@ -19,6 +19,7 @@
 #include "keztypes.h"
 #include "language.h"
 #include "utils.h"
+#include "byte-order.h"
 
 #include <cerrno>
 #include <climits>
@@ -26,13 +27,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-/* The byte order of the architecture that owns TYPE.  */
-static enum bfd_endian
-type_byte_order (struct type *type)
-{
-  return kezarch_byte_order (type_owner_arch (type));
-}
 
 /* The length of the decimal floating-point type TYPE, which must be
    one that fits the working buffers below.  */

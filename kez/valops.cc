@@ -28,6 +28,7 @@
 #include "target.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "byte-order.h"
 
 #include <string>
 #include <vector>
@@ -124,7 +125,7 @@ value_one (struct type *type)
 
   if (TYPE_CODE (type1) == TYPE_CODE_DECFLOAT)
     {
-      enum bfd_endian order = kezarch_byte_order (type_owner_arch (type));
+      enum bfd_endian order = type_byte_order (type);
       kez_byte v[16];
       decimal_from_text (v, type1->length, order, "1");
       val = value_from_decimal_bytes (type, v);
@@ -727,13 +728,13 @@ value_cast (struct type *type, struct value *arg2)
     return value_from_float (type, value_to_double (arg2));
   if (code1 == TYPE_CODE_DECFLOAT && scalar)
     {
-      enum bfd_endian order = kezarch_byte_order (type_owner_arch (type));
+      enum bfd_endian order = type_byte_order (type);
       kez_byte dec_buf[16];
       if (code2 == TYPE_CODE_FLT)
 	decimal_from_double_value (arg2, dec_buf, type->length, order);
       else if (code2 == TYPE_CODE_DECFLOAT)
 	decimal_convert (value_contents_available (arg2), type2->length,
-			 kezarch_byte_order (type_owner_arch (type2)),
+			 type_byte_order (type2),
 			 dec_buf, type->length, order);
       else
 	decimal_from_integer_value (arg2, dec_buf, type->length, order);
@@ -747,7 +748,7 @@ value_cast (struct type *type, struct value *arg2)
       if (code2 == TYPE_CODE_PTR)
 	longest = (LONGEST) bytes_to_unsigned
 	  (value_contents_available (arg2), type2->length,
-	   kezarch_byte_order (type_owner_arch (type2)));
+	   type_byte_order (type2));
       else
 	longest = value_to_long (arg2);
       return value_from_integer (type, convert_to_boolean

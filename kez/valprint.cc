@@ -24,6 +24,7 @@
 #include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "byte-order.h"
 #include "value.h"
 #include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
@@ -98,30 +99,11 @@ print_options_formatted (struct value_print_options *opts, char format)
 /* ------------------------------------------------------------------ */
 /* Helpers.  */
 
-static enum bfd_endian
-type_byte_order (struct type *type)
-{
-  struct kezarch *arch = type_owner_arch (type);
-  return arch != nullptr ? kezarch_byte_order (arch) : BFD_ENDIAN_LITTLE;
-}
-
 static void
 print_indent (struct ui_file *stream, int recurse)
 {
   std::string blanks (2 + 2 * recurse, ' ');
   stream_puts_paged (blanks.c_str (), stream);
-}
-
-static ULONGEST
-bytes_to_unsigned (const kez_byte *bytes, int len, enum bfd_endian order)
-{
-  ULONGEST result = 0;
-  for (int i = 0; i < len; i++)
-    {
-      int idx = order == BFD_ENDIAN_BIG ? i : len - 1 - i;
-      result = (result << 8) | bytes[idx];
-    }
-  return result;
 }
 
 /* The bytes of a number from the most significant one on.  */

@@ -22,6 +22,7 @@
 #include "target.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "byte-order.h"
 #include "valprint.h"
 
 #include <floatformat.h>
@@ -75,12 +76,6 @@ struct value
 };
 
 static struct value *value_chain_head;
-
-static enum bfd_endian
-type_byte_order (struct type *type)
-{
-  return kezarch_byte_order (type_owner_arch (type));
-}
 
 /* ------------------------------------------------------------------ */
 /* Construction.  */

@@ -41,10 +41,7 @@ public:
 
   T *dequeue ()
   {
-    if (m_head == nullptr)
-      stub_internal_error (__FILE__, __LINE__,
-			   "%s: Assertion `%s' failed.", "dequeue",
-			   "q->head != NULL");
+    stub_assert_as (m_head != nullptr, "dequeue", "q->head != NULL");
     element *e = m_head;
     T *value = e->value;
     m_head = e->next;
@@ -57,10 +54,7 @@ public:
 
   T *peek () const
   {
-    if (m_head == nullptr)
-      stub_internal_error (__FILE__, __LINE__,
-			   "%s: Assertion `%s' failed.", "peek",
-			   "q->head != NULL");
+    stub_assert_as (m_head != nullptr, "peek", "q->head != NULL");
     return m_head->value;
   }
 

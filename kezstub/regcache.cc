@@ -13,9 +13,8 @@
 regcache *
 new_register_cache (const target_desc *desc)
 {
-  if (desc->registers_size == 0)
-    stub_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			 "new_register_cache", "tdesc->registers_size != 0");
+  stub_assert_as (desc->registers_size != 0, __func__,
+		  "tdesc->registers_size != 0");
   regcache *c = new regcache {};
   c->tdesc = desc;
   c->registers_owned = true;
@@ -116,9 +115,8 @@ regcache_cpy (regcache *dst, const regcache *src)
 {
   stub_assert (src != nullptr);
   stub_assert (dst != nullptr);
-  if (src->tdesc != dst->tdesc)
-    stub_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			 "regcache_cpy", "src->tdesc == dst->tdesc");
+  stub_assert_as (src->tdesc == dst->tdesc, __func__,
+		  "src->tdesc == dst->tdesc");
   stub_assert (src != dst);
   memcpy (dst->registers, src->registers, src->tdesc->registers_size);
   if (src->register_status != nullptr && dst->register_status != nullptr)

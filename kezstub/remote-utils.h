@@ -16,7 +16,7 @@ extern bool async_input_enabled;
 
 /* getpkt's result for a packet longer than the packet buffer.  It has
    been read to its end and acknowledged, and must be refused.  */
-constexpr int PACKET_TOO_LONG = -2;
+inline constexpr int PACKET_TOO_LONG = -2;
 
 void prepare_connection (const char *name);
 void open_connection (const char *name);

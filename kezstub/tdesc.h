@@ -27,7 +27,7 @@ struct target_desc
 };
 
 /* The packet buffer size: the longest packet and its terminator.  */
-constexpr int PBUFSIZ = 16384;
+inline constexpr int PBUFSIZ = 16384;
 
 /* Assigns offsets and the block size; a block too large for a register
    packet is fatal.  */

@@ -33,10 +33,13 @@ void stub_warning (const char *fmt, ...) STUB_PRINTF (1, 2);
 				       const char *fmt, ...)
   STUB_PRINTF (3, 4);
 
-#define stub_assert(expr)						\
+/* Unless EXPR holds, the internal error "FUNCTION: Assertion `TEXT'
+   failed."; stub_assert names the current function and EXPR as written.  */
+#define stub_assert_as(expr, function, text)				\
   ((expr) ? (void) 0							\
    : stub_internal_error (__FILE__, __LINE__,				\
-			  "%s: Assertion `%s' failed.", __func__, #expr))
+			  "%s: Assertion `%s' failed.", (function), (text)))
+#define stub_assert(expr) stub_assert_as (expr, __func__, #expr)
 
 /* Allocation that never fails: running out of memory ends the program.  */
 void *stub_xmalloc (size_t size);

@@ -13,7 +13,7 @@
 #include "gtkjarnelenums.h"
 
 // Modification flag of a lexer-state change; it has no enumeration name.
-const int JarnelModLexerState = 0x80000;
+inline constexpr int JarnelModLexerState = 0x80000;
 
 // A range of positions; either end may be the larger.
 class Range {

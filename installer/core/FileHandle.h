@@ -8,7 +8,7 @@
 
 namespace jamorin {
 
-constexpr UInt32 kFileChunkLimit = 0x400000;
+inline constexpr UInt32 kFileChunkLimit = 0x400000;
 
 enum SeekOrigin : UInt32 { FILE_BEGIN = 0, FILE_CURRENT = 1, FILE_END = 2 };
 
@@ -44,9 +44,9 @@ enum FileDisposition : UInt32 {
   OPEN_ALWAYS = 4,
   TRUNCATE_EXISTING = 5
 };
-constexpr UInt32 FILE_SHARE_READ = 1;
-constexpr UInt32 FILE_SHARE_WRITE = 2;
-constexpr UInt32 FILE_ATTRIBUTE_NORMAL = 0x80;
+inline constexpr UInt32 FILE_SHARE_READ = 1;
+inline constexpr UInt32 FILE_SHARE_WRITE = 2;
+inline constexpr UInt32 FILE_ATTRIBUTE_NORMAL = 0x80;
 
 class CReadFile : public CFileHandle {
  public:

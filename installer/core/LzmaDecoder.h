@@ -25,8 +25,8 @@ enum LzmaStatus : int {
 };
 
 constexpr UInt32 kLzmaHoldMax = 20;
-constexpr UInt32 kLzmaEndMarkLen = 274;
-constexpr UInt32 kLzmaBaseProbs = 1846;
+inline constexpr UInt32 kLzmaEndMarkLen = 274;
+inline constexpr UInt32 kLzmaBaseProbs = 1846;
 
 struct CLzmaState {
   UInt32 lc = 0, lp = 0, pb = 0, dictSize = 0;

@@ -10,9 +10,9 @@
 namespace jamorin {
 
 // Integer exceptions raised by Reserve.
-constexpr int kVectorCapacityNegative = 0x100EC1;
-constexpr int kVectorSizeOverflow = 0x100EC2;
-constexpr int kVectorOutOfMemory = 0x100EC3;
+inline constexpr int kVectorCapacityNegative = 0x100EC1;
+inline constexpr int kVectorSizeOverflow = 0x100EC2;
+inline constexpr int kVectorOutOfMemory = 0x100EC3;
 
 class RecordVector {
  public:

@@ -20,6 +20,7 @@ class KeyValueList {
   const WideString* FindValue(const WChar* key, Int32& index) const;
   void RemoveKey(const WChar* key);
   void Add(const WChar* key, const WChar* value);
+  void SetValue(Int32 index, const WChar* value) { entries_[index].value = value; }
   Int32 Count() const { return entries_.Count(); }
   const KeyValue& operator[](Int32 i) const { return entries_[i]; }
   void Clear() { entries_.Clear(); }

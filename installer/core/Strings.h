@@ -208,7 +208,7 @@ using WideString = GrowString<WChar>;
 using NarrowString = GrowString<char>;
 
 // Code pages understood by the conversions.
-constexpr UInt32 CP_ACP = 0;
+inline constexpr UInt32 CP_ACP = 0;
 constexpr UInt32 CP_UTF8 = 65001;
 
 // Bytes in a code page to UTF-16 (CP_UTF8; any other page is taken as

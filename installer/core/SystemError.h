@@ -13,20 +13,20 @@ UInt32 SystemErrorFromErrno(int err);
 // Sets the last error from the current errno.
 void SetLastSystemErrorFromErrno();
 
-constexpr UInt32 kErrorFileNotFound = 2;
-constexpr UInt32 kErrorPathNotFound = 3;
-constexpr UInt32 kErrorTooManyOpenFiles = 4;
-constexpr UInt32 kErrorAccessDenied = 5;
-constexpr UInt32 kErrorInvalidHandle = 6;
-constexpr UInt32 kErrorNotEnoughMemory = 8;
-constexpr UInt32 kErrorWriteFault = 29;
-constexpr UInt32 kErrorReadFault = 30;
-constexpr UInt32 kErrorGenFailure = 31;
-constexpr UInt32 kErrorSharingViolation = 32;
-constexpr UInt32 kErrorFileExists = 80;
-constexpr UInt32 kErrorInvalidParameter = 87;
-constexpr UInt32 kErrorDiskFull = 112;
-constexpr UInt32 kErrorNegativeSeek = 131;
-constexpr UInt32 kErrorAlreadyExists = 183;
+inline constexpr UInt32 kErrorFileNotFound = 2;
+inline constexpr UInt32 kErrorPathNotFound = 3;
+inline constexpr UInt32 kErrorTooManyOpenFiles = 4;
+inline constexpr UInt32 kErrorAccessDenied = 5;
+inline constexpr UInt32 kErrorInvalidHandle = 6;
+inline constexpr UInt32 kErrorNotEnoughMemory = 8;
+inline constexpr UInt32 kErrorWriteFault = 29;
+inline constexpr UInt32 kErrorReadFault = 30;
+inline constexpr UInt32 kErrorGenFailure = 31;
+inline constexpr UInt32 kErrorSharingViolation = 32;
+inline constexpr UInt32 kErrorFileExists = 80;
+inline constexpr UInt32 kErrorInvalidParameter = 87;
+inline constexpr UInt32 kErrorDiskFull = 112;
+inline constexpr UInt32 kErrorNegativeSeek = 131;
+inline constexpr UInt32 kErrorAlreadyExists = 183;
 
 }  // namespace jamorin

@@ -455,11 +455,7 @@ source_script_from_stream (const char *file, int from_tty, int search_path)
 	  if (ext_lang_present (extlang))
 	    {
 	      script_sourcer_func *sourcer = ext_lang_script_sourcer (extlang);
-	      if (sourcer == nullptr)
-		raise_internal_error (__FILE__, __LINE__,
-				      "%s: Assertion `%s' failed.",
-				      "source_script_from_stream",
-				      "sourcer != NULL");
+	      kez_assert (sourcer != NULL);
 	      sourcer (extlang, stream, file);
 	      cleanup_run_to (mark);
 	      return;
@@ -591,14 +587,10 @@ show_user_command_run (char *args, int)
 char *
 argv_to_dyn_string (char **argv, int n)
 {
-  if (argv == nullptr)
-    raise_internal_error ("./cli/cli-cmds.c", __LINE__,
-			  "%s: Assertion `%s' failed.", "argv_to_dyn_string",
-			  "argv != NULL");
-  if (!(n >= 0 && n <= countargv (argv)))
-    raise_internal_error ("./cli/cli-cmds.c", __LINE__,
-			  "%s: Assertion `%s' failed.", "argv_to_dyn_string",
-			  "n >= 0 && n <= countargv (argv)");
+  kez_assert_in ("./cli/cli-cmds.c", argv != nullptr, __func__,
+		 "argv != NULL");
+  kez_assert_in ("./cli/cli-cmds.c", n >= 0 && n <= countargv (argv), __func__,
+		 "n >= 0 && n <= countargv (argv)");
   std::string result;
   for (int i = 0; i < n; i++)
     {
@@ -686,15 +678,13 @@ alias_command (char *args, int)
       const char *cursor = command_prefix;
       struct cmd_list_element *c_command
 	= find_cmd_in_list (&cursor, top_commands, nullptr, 1);
-      if (!(c_command != nullptr && c_command != CMD_LIST_AMBIGUOUS))
-	raise_internal_error ("./cli/cli-cmds.c", __LINE__,
-			      "%s: Assertion `%s' failed.", "alias_command",
-			      "c_command != NULL && c_command != (struct "
-			      "cmd_list_element *) -1");
-      if (c_command->prefixlist == nullptr)
-	raise_internal_error ("./cli/cli-cmds.c", __LINE__,
-			      "%s: Assertion `%s' failed.", "alias_command",
-			      "c_command->prefixlist != NULL");
+      kez_assert_in ("./cli/cli-cmds.c",
+		     c_command != nullptr && c_command != CMD_LIST_AMBIGUOUS,
+		     __func__,
+		     "c_command != NULL && c_command != (struct "
+		     "cmd_list_element *) -1");
+      kez_assert_in ("./cli/cli-cmds.c", c_command->prefixlist != nullptr,
+		     __func__, "c_command->prefixlist != NULL");
 
       char *alias_prefix = argv_to_dyn_string (alias_words, alias_argc - 1);
       cleanup_push_xfree (alias_prefix);

@@ -323,12 +323,13 @@ add_alias_cmd (const char *alias_name, const char *target_name,
       struct cmd_list_element *aliases;
       unlink_cmd (alias_name, list, &prehook, &prehookee, &posthook,
 		  &posthookee, &aliases);
-      if (aliases != nullptr || prehook != nullptr || prehookee != nullptr
-	  || posthook != nullptr || posthookee != nullptr)
-	raise_internal_error ("./cli/cli-decode.c", __LINE__,
-			      "%s: Assertion `%s' failed.", "add_alias_cmd",
-			      "!aliases && !prehook && !prehookee && "
-			      "!posthook && ! posthookee");
+      kez_assert_in ("./cli/cli-decode.c",
+		     aliases == nullptr && prehook == nullptr
+		     && prehookee == nullptr && posthook == nullptr
+		     && posthookee == nullptr,
+		     __func__,
+		     "!aliases && !prehook && !prehookee && !posthook && ! "
+		     "posthookee");
       return nullptr;
     }
 

@@ -90,11 +90,9 @@ set_logging_redirect (char *, int from_tty, struct cmd_list_element *)
   struct ui_file *output;
   if (logging_redirect != 0)
     {
-      if (logging_no_redirect_file == nullptr)
-	raise_internal_error ("./cli/cli-logging.c", __LINE__,
-			      "%s: Assertion `%s' failed.",
-			      "set_logging_redirect",
-			      "logging_no_redirect_file != NULL");
+      kez_assert_in ("./cli/cli-logging.c",
+		     logging_no_redirect_file != nullptr, __func__,
+		     "logging_no_redirect_file != NULL");
       /* The tee goes once everything points at the file.  */
       cleanup_push_stream_delete (stdout_stream);
       output = logging_no_redirect_file;
@@ -105,11 +103,9 @@ set_logging_redirect (char *, int from_tty, struct cmd_list_element *)
     }
   else
     {
-      if (logging_no_redirect_file != nullptr)
-	raise_internal_error ("./cli/cli-logging.c", __LINE__,
-			      "%s: Assertion `%s' failed.",
-			      "set_logging_redirect",
-			      "logging_no_redirect_file == NULL");
+      kez_assert_in ("./cli/cli-logging.c",
+		     logging_no_redirect_file == nullptr, __func__,
+		     "logging_no_redirect_file == NULL");
       output = tee_stream_new (saved_streams.out, 0, stdout_stream, 0);
       if (output == nullptr)
 	raise_system_error ("set logging");
@@ -153,11 +149,9 @@ handle_redirections (char *args, int from_tty)
   struct ui_file *output;
   if (logging_redirect)
     {
-      if (logging_no_redirect_file != nullptr)
-	raise_internal_error ("./cli/cli-logging.c", __LINE__,
-			      "%s: Assertion `%s' failed.",
-			      "handle_redirections",
-			      "logging_no_redirect_file == NULL");
+      kez_assert_in ("./cli/cli-logging.c",
+		     logging_no_redirect_file == nullptr, __func__,
+		     "logging_no_redirect_file == NULL");
       if (from_tty)
 	stdout_printf ("Redirecting output to %s.\n", logging_file_name);
       output = file;

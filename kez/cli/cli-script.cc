@@ -66,10 +66,8 @@ build_command_line (enum command_control_type kind, const char *args)
     {
       if (kind == control_if || kind == control_while)
 	raise_error ("if/while commands require arguments.");
-      if (args == nullptr)
-	raise_internal_error (script_source_file, __LINE__,
-			      "%s: Assertion `%s' failed.",
-			      "build_command_line", "args != NULL");
+      kez_assert_in (script_source_file, args != nullptr, __func__,
+		     "args != NULL");
     }
 
   struct command_line *cmd = (struct command_line *)
@@ -473,10 +471,7 @@ insert_args (const char *text)
   if (user_args == nullptr)
     return mem_strdup (text);
 
-  if (user_args->count < 0 || user_args->count > 10)
-    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			  "insert_args",
-			  "user_args->count >= 0 && user_args->count <= 10");
+  kez_assert (user_args->count >= 0 && user_args->count <= 10);
 
   /* Check every reference before building anything.  */
   for (const char *p = text; (p = locate_user_arg (p)) != nullptr; p += 5)

@@ -97,10 +97,8 @@ parse_integer_argument (char *arg, const char *why)
 void
 do_set_command (char *arg, int from_tty, struct cmd_list_element *c)
 {
-  if (c->type != set_cmd)
-    raise_internal_error ("./cli/cli-setshow.c", __LINE__,
-			  "%s: Assertion `%s' failed.", "do_set_command",
-			  "c->type == set_cmd");
+  kez_assert_in ("./cli/cli-setshow.c", c->type == set_cmd, __func__,
+		 "c->type == set_cmd");
   bool changed = false;
 
   switch (c->var_type)
@@ -342,10 +340,8 @@ do_set_command (char *arg, int from_tty, struct cmd_list_element *c)
 void
 do_show_command (char *, int from_tty, struct cmd_list_element *c)
 {
-  if (c->type != show_cmd)
-    raise_internal_error ("./cli/cli-setshow.c", __LINE__,
-			  "%s: Assertion `%s' failed.", "do_show_command",
-			  "c->type == show_cmd");
+  kez_assert_in ("./cli/cli-setshow.c", c->type == show_cmd, __func__,
+		 "c->type == show_cmd");
   struct ui_file *stb = membuf_stream_new ();
   struct cleanup *mark = cleanup_push_stream_delete (stb);
 

@@ -27,6 +27,14 @@ common_error (const char *fmt, ...)
 }
 
 void
+common_assertion_failure (const char *file, int line, const char *function,
+			  const char *text)
+{
+  common_internal_error (file, line, "%s: Assertion `%s' failed.", function,
+			 text);
+}
+
+void
 common_internal_error (const char *file, int line, const char *fmt, ...)
 {
   va_list ap;

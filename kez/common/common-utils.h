@@ -31,13 +31,17 @@ extern common_warning_ftype *common_warning_hook;
 void common_warning (const char *fmt, ...)
   __attribute__ ((format (printf, 1, 2)));
 
-/* An assertion whose message names FUNCTION and the check TEXT:
-   "FUNCTION: Assertion `TEXT' failed.".  */
+/* The internal error "FUNCTION: Assertion `TEXT' failed." of FILE and
+   LINE.  */
+[[noreturn]] void common_assertion_failure (const char *file, int line,
+					    const char *function,
+					    const char *text);
+
+/* An assertion whose message names FUNCTION and the check TEXT.  */
 #define common_assert_named(expr, function, text)			\
-  ((void) ((expr) ? 0 :							\
-	   (common_internal_error (__FILE__, __LINE__,			\
-				   "%s: Assertion `%s' failed.",	\
-				   (function), (text)), 0)))
+  ((void) ((expr) ? 0							\
+	   : (common_assertion_failure (__FILE__, __LINE__, (function),	\
+					(text)), 0)))
 
 /* Allocation that never returns null (an exhausted heap aborts).  */
 void *common_xmalloc (size_t size);

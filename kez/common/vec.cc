@@ -1,14 +1,6 @@
 /* Growable vectors.  */
 #include "vec.h"
 
-void
-vec_assert_fail (const char *file, int line, const char *operation,
-		 const char *check)
-{
-  common_internal_error (file, line, "%s: Assertion `%s' failed.",
-			 operation, check);
-}
-
 /* The new allocation for VEC when RESERVE more elements are asked for.  */
 static unsigned
 calculate_allocation (const struct vec_prefix *pfx, int reserve)
@@ -19,11 +11,9 @@ calculate_allocation (const struct vec_prefix *pfx, int reserve)
 
   if (reserve == 0 && pfx == nullptr)
     return 0;
-  if (!(alloc - num < want))
-    common_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
-			   "calculate_allocation",
-			   "alloc - num < (unsigned)(reserve < 0 ? -reserve "
-			   ": reserve)");
+  common_assert_named (alloc - num < want, "calculate_allocation",
+		       "alloc - num < (unsigned)(reserve < 0 ? -reserve "
+		       ": reserve)");
   if (reserve < 0)
     return num + want;
   if (alloc == 0)

@@ -33,13 +33,8 @@ void *vec_reserve_space (void *vec, int reserve, size_t header_size,
 			 size_t element_size);
 void *vec_reserve_pointers (void *vec, int reserve);
 
-[[noreturn]] void vec_assert_fail (const char *file, int line,
-				   const char *operation, const char *check);
-
 #define VEC_ASSERT(expr, kind, op)					\
-  ((void) ((expr) ? 0							\
-	   : (vec_assert_fail (__FILE__, __LINE__, "VEC_" #kind "_" #op,	\
-			       #op), 0)))
+  common_assert_named (expr, "VEC_" #kind "_" #op, #op)
 
 #define VEC(T) VEC_##T
 

@@ -65,31 +65,18 @@
 #include <demangle.h>
 
 /* ------------------------------------------------------------------ */
-/* Shared helpers.  */
+/* The names of the facilities that are not part of the build.  */
 
-static const char exec_facility[] = "Execution control";
-static const char symbols_facility[] = "Symbol reading";
-static const char arch_facility[] = "The architecture vector";
-static const char floatformat_facility[] = "Target floating-point formats";
-static const char findvar_facility[] = "Reading variables and registers";
-static const char regs_facility[] = "Registers";
-static const char frames_facility[] = "Stack frames";
 static const char symtab_facility[] = "Symbol tables";
-static const char block_facility[] = "Lexical blocks";
-static const char minsym_facility[] = "Minimal symbols";
 static const char source_facility[] = "Source files";
 static const char linespec_facility[] = "Location specifications";
-static const char objfiles_facility[] = "Object files";
 static const char dwarf_facility[] = "DWARF location expressions";
-static const char c_facility[] = "C language support";
-static const char cxx_facility[] = "C++ support";
 static const char ada_facility[] = "Ada support";
 static const char fortran_facility[] = "Fortran support";
 static const char tui_facility[] = "The text user interface";
 
 /* ------------------------------------------------------------------ */
 /* Targets (target.h).  */
-
 
 KEZ_FALLBACK struct target_vector *core_target = nullptr;
 KEZ_FALLBACK struct bfd *core_bfd = nullptr;
@@ -99,13 +86,8 @@ inferior_event_callback (int, void *)
 {
 }
 
-/* The dummy target detaches from nothing.  */
-/* Without a target no memory can be transferred: the status of a failed
-   transfer (TARGET_XFER_E_IO), which the memory helpers report as a
-   memory error.  */
 /* ------------------------------------------------------------------ */
 /* Inferiors (inferior.h).  */
-
 
 KEZ_FALLBACK int non_stop = 0;
 KEZ_FALLBACK int child_exit_code = -1;
@@ -317,8 +299,6 @@ KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
   sniffer_never, nullptr, nullptr,
 };
 
-/* Integers held in target bytes need no architecture.  */
-
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the symbol services: no object file, no symbol.  */
 
@@ -386,7 +366,6 @@ source_file_completion_list (const char *, const char *)
   return nullptr;
 }
 
-/* With no object file there is nothing to report.  */
 /* Overlay debugging is off: no section is an overlay, addresses are used
    as they are.  */
 KEZ_FALLBACK int
@@ -434,9 +413,6 @@ overlay_symbol_address (CORE_ADDR addr, struct obj_section *)
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the language support: no program, no C++ ABI.  */
 
-static const char no_method_pointers[]
-  = "KEZ does not support pointers to methods on this target";
-
 KEZ_FALLBACK char *
 d_demangle_name (const char *mangled, int options)
 {
@@ -462,8 +438,6 @@ ada_symbol_decoded_name (struct symbol *symbol)
 {
   return symbol_linkage_name (symbol);
 }
-
-/* The program is not running.  */
 
 /* ------------------------------------------------------------------ */
 /* Breakpoints: none exist.  */
@@ -505,9 +479,6 @@ tui_window_is_visible (enum tui_win_type)
 KEZ_FALLBACK late_ui_hook_ftype *late_ui_hook = nullptr;
 
 /* ------------------------------------------------------------------ */
-/* Raising stand-ins of kez_bfd.h.  */
-
-/* ------------------------------------------------------------------ */
 /* Raising stand-ins of symtab.h.  */
 
 KEZ_FALLBACK const char *
@@ -515,9 +486,6 @@ symtab_display_filename (struct symtab *)
 {
   kez_fallback_unavailable (symtab_facility);
 }
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of minsyms.h.  */
 
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of source.h.  */
@@ -551,28 +519,12 @@ decode_line_at_current_source (const char *, int)
 }
 
 /* ------------------------------------------------------------------ */
-/* Raising stand-ins of bcache.h.  */
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of objfiles.h.  */
-
-/* ------------------------------------------------------------------ */
 /* Raising stand-ins of dwarf2loc.h.  */
 
 KEZ_FALLBACK int
 dwarf_bound_evaluate (const struct dynamic_prop *, CORE_ADDR *)
 {
   kez_fallback_unavailable (dwarf_facility);
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of cp-abi.h.  */
-
-KEZ_FALLBACK struct value *
-cxx_virtual_fn_field (struct value **, struct fn_field *, int, struct type *,
-		      int)
-{
-  kez_fallback_unavailable (cxx_facility);
 }
 
 /* ------------------------------------------------------------------ */
@@ -706,12 +658,6 @@ dwarf_unwinders_append (struct kezarch *)
 
 KEZ_FALLBACK int
 i386_probe_parse_operand (struct kezarch *, struct stap_parse_info *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK CORE_ADDR
-minsym_trampoline_target (struct stack_frame *, CORE_ADDR)
 {
   return 0;
 }

@@ -1,29 +1,17 @@
-/* Stand-ins for the value, type, expression and language services until
-   those modules are part of the build.  Each is a weak definition
+/* Stand-ins for the value and preprocessor-macro services until those
+   modules are part of the build.  Each is a weak definition
    (KEZ_FALLBACK) that the real one replaces at link time.  */
 
 #include "defs.h"
 #include "utils.h"
 #include "fallbacks/fallback.h"
 
-#include "dfp.h"
-#include "expression.h"
-#include "keztypes.h"
-#include "language.h"
 #include "macrotab.h"
-#include "ui-file.h"
-#include "valprint.h"
 #include "value.h"
 
 #include <climits>
 
-static const char values_facility[] = "Values";
-static const char types_facility[] = "Types";
-static const char expressions_facility[] = "Expressions";
-static const char printing_facility[] = "Value printing";
 static const char macros_facility[] = "Preprocessor macros";
-static const char dfp_facility[] = "Decimal floating point";
-static const char languages_facility[] = "The language registry";
 
 /* ------------------------------------------------------------------ */
 /* Values (value.h).  */
@@ -35,37 +23,6 @@ long_to_int_checked (LONGEST num)
     raise_error ("Value out of range.");
   return (int) num;
 }
-
-/* ------------------------------------------------------------------ */
-/* Expressions (expression.h).  */
-
-
-/* The parse state.  */
-
-/* ------------------------------------------------------------------ */
-/* Print options: the defaults of the "set print" settings.  */
-
-static const struct value_print_options default_print_options = {
-  .pretty_mode = 2,
-  .pretty_arrays = 0,
-  .pretty_structs = 0,
-  .vtbl_print = 0,
-  .union_print = 1,
-  .address_print = 1,
-  .object_print = 0,
-  .elements_limit = 200,
-  .repeats_threshold = 10,
-  .output_format = 0,
-  .format = 0,
-  .null_stop = 0,
-  .array_indexes = 0,
-  .deref_refs = 0,
-  .static_members = 1,
-  .pascal_static_members = 1,
-  .raw = 0,
-  .summary = 0,
-  .symbol_print = 1,
-};
 
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of macrotab.h.  */

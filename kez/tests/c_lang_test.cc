@@ -22,24 +22,10 @@
 
 namespace {
 
-/* The text the evaluator gives for operators it does not handle yet.  */
-const char unsupported_text[]
-  = "KEZ does not (yet) know how to evaluate that kind of expression";
-
 std::string
 run (const std::string &line)
 {
   return test_command_output (line);
-}
-
-/* Whether OUT reports a facility of the evaluator or of the value
-   operations that this build does not have yet.  */
-bool
-not_yet_available (const std::string &out)
-{
-  return out == std::string ("error: ") + unsupported_text
-	 || (out.rfind ("error: ", 0) == 0
-	     && out.find ("is not available in this build.") != std::string::npos);
 }
 
 /* Parse TEXT with the current language and print the expression back.  */
@@ -149,8 +135,6 @@ TEST_F (CLangTest, PrintsCExpressions)
   for (const print_case &c : cases)
     {
       std::string out = run (c.text);
-      if (not_yet_available (out))
-	continue;
       /* Replace the history number.  */
       size_t eq = out.find (" = ");
       if (eq != std::string::npos && out[0] == '$')
@@ -197,8 +181,6 @@ TEST_F (CLangTest, OutputAndAssignmentToConvenienceVariables)
   for (const print_case &c : steps)
     {
       std::string out = run (c.text);
-      if (not_yet_available (out))
-	GTEST_SKIP () << c.text << ": " << out;
       EXPECT_EQ (out, c.expected) << c.text;
     }
 }
@@ -252,8 +234,6 @@ TEST_F (CLangTest, TypesOfExpressionsAndTypeTexts)
   for (const type_case &c : cases)
     {
       std::string out = run (c.text);
-      if (not_yet_available (out))
-	continue;
       EXPECT_EQ (out, c.expected) << c.text;
     }
 }
@@ -436,10 +416,7 @@ TEST_F (CLangTest, CxxKeywordsOnlyInCxx)
   std::string out = run ("print true");
   EXPECT_NE (out.find (" = true"), std::string::npos) << out;
   out = run ("print 1 and 0");
-  if (!not_yet_available (out))
-    {
-      EXPECT_NE (out.find (" = false"), std::string::npos) << out;
-    }
+  EXPECT_NE (out.find (" = false"), std::string::npos) << out;
   EXPECT_EQ (run ("ptype int (*)()"), "type = int (*)(void)\n");
   language_select (language_c);
   EXPECT_EQ (run ("ptype int (*)()"), "type = int (*)()\n");
@@ -1067,8 +1044,6 @@ TEST_F (CLangTest, CxxScopesAndCasts)
   for (const error_case &c : cases)
     {
       std::string msg = run_error (c.text);
-      if (not_yet_available ("error: " + msg))
-	continue;
       EXPECT_EQ (msg, c.message) << c.text;
     }
   EXPECT_EQ (run ("ptype int &"), "type = int &\n");

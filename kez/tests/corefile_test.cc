@@ -1,5 +1,6 @@
 /* Memory helpers over the dummy target, executable-file hooks and the BFD
    target setting.  */
+#include "test-arch.h"
 #include "test-support.h"
 #include "utils.h"
 #include "ui-file.h"
@@ -26,16 +27,12 @@ protected:
 	current_architecture_init ();
 	arch_ready = true;
       }
+    /* Memory errors name the address in the target architecture's
+       width.  */
+    test_arch::setup ();
+    set_target_kezarch (test_arch::get ());
   }
 };
-
-/* Memory errors name the address in the target architecture's width;
-   they need an architecture.  */
-#define REQUIRE_ARCHITECTURE()						\
-  do									\
-    if (target_kezarch_if_any () == nullptr)				\
-      GTEST_SKIP () << "no architecture support in this build";	\
-  while (0)
 
 TEST_F (CorefileTest, ZeroBytesNeedNoTarget)
 {
@@ -47,7 +44,6 @@ TEST_F (CorefileTest, ZeroBytesNeedNoTarget)
 
 TEST_F (CorefileTest, FailedTransfersGiveTheMemoryError)
 {
-  REQUIRE_ARCHITECTURE ();
   kez_byte buf[8];
   struct
   {
@@ -74,7 +70,6 @@ TEST_F (CorefileTest, FailedTransfersGiveTheMemoryError)
 
 TEST_F (CorefileTest, SafeIntegerReadReportsAndReturnsZero)
 {
-  REQUIRE_ARCHITECTURE ();
   LONGEST value = 42;
   EXPECT_EQ (memory_read_integer_safe (0x2000, 4, BFD_ENDIAN_LITTLE, &value),
 	     0);
@@ -85,7 +80,6 @@ TEST_F (CorefileTest, SafeIntegerReadReportsAndReturnsZero)
 
 TEST_F (CorefileTest, ErrorTexts)
 {
-  REQUIRE_ARCHITECTURE ();
   struct kezarch *arch = target_kezarch ();
   char *text = memory_error_text (TARGET_XFER_UNAVAILABLE, arch, 0x10);
   EXPECT_STREQ (text, "Memory at address 0x10 unavailable.");

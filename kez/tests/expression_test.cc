@@ -569,7 +569,8 @@ TEST_F (HistoryTest, SecondChunkAndCopies)
 TEST_F (HistoryTest, ShowValuesListsTenAroundAnIndex)
 {
   record_up_to (61);
-  enum language saved = language_select (language_c);
+  enum language saved = current_language_code ();
+  test_arch::use_for_expressions ();
   std::string msg;
   test_stdout_take ();
   struct exception_record rec = test_run_caught ([] ()
@@ -577,11 +578,7 @@ TEST_F (HistoryTest, ShowValuesListsTenAroundAnIndex)
       char line[] = "show values 3";
       run_command_line (line, 0);
     }, &msg);
-  if (rec.reason != 0)
-    {
-      language_select (saved);
-      GTEST_SKIP () << msg;
-    }
+  ASSERT_EQ (rec.reason, 0) << msg;
   std::string out = test_stdout_take ();
   EXPECT_EQ (out.substr (0, 10), "$1 = 10\n$2");
   EXPECT_NE (out.find ("$10 = 100\n"), std::string::npos) << out;
@@ -638,8 +635,7 @@ TEST (ExpressionEval, LeafAndStructuralOperators)
     {
       value_is_false (value_history_get (1));
     }, &truth_error);
-  if (!truth_error.empty ())
-    GTEST_SKIP () << truth_error;
+  ASSERT_EQ (truth_error, "");
 
   /* The condition picks a branch; the other one is stepped over.  */
   struct expression *cond

@@ -136,8 +136,7 @@ TEST_F (ThreadListTest, ThreadConvenienceVariableFollowsTheCurrentThread)
 {
   test_arch::setup ();
   struct internalvar *var = internalvar_lookup ("_thread");
-  if (var == nullptr)
-    GTEST_SKIP () << "convenience variables are not part of this build";
+  ASSERT_NE (var, nullptr);
   struct kezarch *arch = test_arch::get ();
   EXPECT_EQ (value_to_long (internalvar_value (arch, var)), 0);
   struct ptid a = thread_id_make (10, 1, 0), b = thread_id_make (10, 2, 0);

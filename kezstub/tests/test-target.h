@@ -26,10 +26,10 @@
 
 struct target_ops;
 
-constexpr CORE_ADDR test_memory_base = 0x10000;
-constexpr int test_memory_size = 0x10000;
-constexpr int test_pid = 4242;
-constexpr int test_attach_pid = 4343;
+inline constexpr CORE_ADDR test_memory_base = 0x10000;
+inline constexpr int test_memory_size = 0x10000;
+inline constexpr int test_pid = 4242;
+inline constexpr int test_attach_pid = 4343;
 
 const target_ops *test_target ();
 /* The same with non-stop mode: a continue stops every thread at once,

@@ -123,7 +123,7 @@ struct ExecFailure {
   DWORD error;
 };
 
-void PrintTo(const ExecFailure &c, std::ostream *os) { *os << c.what; }
+static void PrintTo(const ExecFailure &c, std::ostream *os) { *os << c.what; }
 
 class DebugCreateFailure : public ::testing::TestWithParam<ExecFailure> {};
 
@@ -435,7 +435,7 @@ struct FaultCase {
   int info0;  // -1: not checked
 };
 
-void PrintTo(const FaultCase &c, std::ostream *os) { *os << c.mode; }
+static void PrintTo(const FaultCase &c, std::ostream *os) { *os << c.mode; }
 
 class DebugFault : public ::testing::TestWithParam<FaultCase> {};
 
@@ -1059,7 +1059,7 @@ struct LaunchCase {
   std::string output;
 };
 
-void PrintTo(const LaunchCase &c, std::ostream *os) { *os << c.command_line; }
+static void PrintTo(const LaunchCase &c, std::ostream *os) { *os << c.command_line; }
 
 class DebugLaunch : public ::testing::TestWithParam<LaunchCase> {};
 

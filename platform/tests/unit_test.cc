@@ -21,7 +21,7 @@ struct SplitCase {
   std::vector<std::string> args;
 };
 
-void PrintTo(const SplitCase &c, std::ostream *os) { *os << '"' << c.line << '"'; }
+static void PrintTo(const SplitCase &c, std::ostream *os) { *os << '"' << c.line << '"'; }
 
 class CommandLineSplit : public ::testing::TestWithParam<SplitCase> {};
 

@@ -16,6 +16,7 @@ typedef struct {
   GOutputStreamClass parent_class;
 } MuvexLoopbackOutputStreamClass;
 
+GType muvex_loopback_output_stream_get_type (void);
 G_DEFINE_TYPE (MuvexLoopbackOutputStream, muvex_loopback_output_stream,
     G_TYPE_OUTPUT_STREAM)
 
@@ -134,6 +135,7 @@ typedef struct {
   GInputStreamClass parent_class;
 } MuvexLoopbackInputStreamClass;
 
+GType muvex_loopback_input_stream_get_type (void);
 G_DEFINE_TYPE (MuvexLoopbackInputStream, muvex_loopback_input_stream,
     G_TYPE_INPUT_STREAM)
 

@@ -41,7 +41,7 @@ enum : LADSPA_PortRangeHintDescriptor {
   HINT_INT_DEFAULT_1 = 611,
 };
 
-constexpr LADSPA_Properties HARD_RT = LADSPA_PROPERTY_HARD_RT_CAPABLE;  // 4
+inline constexpr LADSPA_Properties HARD_RT = LADSPA_PROPERTY_HARD_RT_CAPABLE;  // 4
 
 // Level in decibels to a linear gain; -132 dB or less is silence.
 inline float db_to_gain(float db) {

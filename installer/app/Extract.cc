@@ -1,0 +1,569 @@
+#include "Extract.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "ArchiveReader.h"
+#include "Dialogs.h"
+#include "PropValue.h"
+#include "SystemError.h"
+#include "Threads.h"
+
+namespace jamorin {
+
+namespace {
+
+bool gArchiveTestRun = false;
+bool gAnyTestRun = false;
+std::atomic<Int32> gExtractionResult{0};
+
+constexpr UInt32 kAttributeReadOnly = 0x01;
+constexpr UInt32 kAttributeUnixExtension = 0x8000;
+constexpr UInt64 kFileTimeUnixEpoch = 116444736000000000ull;
+
+void SetErrnoError() { SetLastSystemErrorFromErrno(); }
+
+bool IsSeparator(WChar c) { return c == u'\\' || c == u'/'; }
+
+timespec TimespecOfFileTime(UInt64 ft) {
+  timespec ts{};
+  if (ft < kFileTimeUnixEpoch) return ts;
+  UInt64 t = ft - kFileTimeUnixEpoch;
+  ts.tv_sec = static_cast<time_t>(t / 10000000);
+  ts.tv_nsec = static_cast<long>((t % 10000000) * 100);
+  return ts;
+}
+
+UInt64 FileTimeOfTimespec(const timespec& ts) {
+  return kFileTimeUnixEpoch + static_cast<UInt64>(ts.tv_sec) * 10000000 + static_cast<UInt64>(ts.tv_nsec) / 100;
+}
+
+UInt64 FileTimeNow() {
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return FileTimeOfTimespec(ts);
+}
+
+// Sink over a file descriptor the callback opened, or (fd -1) the
+// collector of a symbolic link's target text.
+class CItemFileSink final : public IByteSink, private RefCountedObject {
+ public:
+  static constexpr size_t kLinkTextLimit = 4095;
+  explicit CItemFileSink(int f) : fd(f) {}
+  ~CItemFileSink() override {
+    if (fd >= 0) close(fd);
+  }
+  HRESULT QueryInterface(const IID& iid, void** out) override {
+    if (AnswerInterface<IByteSink>(this, iid, out, true)) return S_OK;
+    return E_NOINTERFACE;
+  }
+  JAMORIN_REFCOUNTING
+  HRESULT Write(const void* data, UInt32 size, UInt32* count) override {
+    if (count) *count = 0;
+    const Byte* p = static_cast<const Byte*>(data);
+    if (fd < 0) {
+      if (linkText.size() + size > kLinkTextLimit) {
+        SetLastSystemError(kErrorInvalidParameter);
+        return HResultFromSystemError(kErrorInvalidParameter);
+      }
+      linkText.append(reinterpret_cast<const char*>(p), size);
+      if (count) *count = size;
+      return S_OK;
+    }
+    UInt32 done = 0;
+    while (done < size) {
+      ssize_t n = ::write(fd, p + done, size - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        SetErrnoError();
+        if (count) *count = done;
+        return HResultFromSystemError(GetLastSystemError());
+      }
+      done += static_cast<UInt32>(n);
+    }
+    if (count) *count = done;
+    return S_OK;
+  }
+  int fd;
+  std::string linkText;
+};
+
+class CExtractionCallback final : public IExtractionCallback, private RefCountedObject {
+ public:
+  ~CExtractionCallback() override {
+    if (rootFd >= 0) close(rootFd);
+  }
+  HRESULT QueryInterface(const IID& iid, void** out) override {
+    if (iid == IUnknown::kIid || iid == IExtractionCallback::kIid || iid == IProgress::kIid) {
+      *out = static_cast<IExtractionCallback*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return E_NOINTERFACE;
+  }
+  JAMORIN_REFCOUNTING
+
+  HRESULT SetTotal(UInt64 total) override {
+    InstallerSettings& s = Settings();
+    if ((s.miscFlags & 1) == 0 && !gArchiveTestRun) {
+      struct statvfs sv;
+      if (statvfs(SystemPath(s.targetFolder).c_str(), &sv) == 0) {
+        UInt64 avail = static_cast<UInt64>(sv.f_bavail) * sv.f_frsize;
+        if (avail < total) {
+          if (ShowWarningBox(LoadMessage(42))) {
+            s.miscFlags |= 1;
+          } else {
+            gExtractionResult = kExtractCreateFailed;
+            return E_FAIL;
+          }
+        }
+      }
+    }
+    ReportProgressTotal(total);
+    return S_OK;
+  }
+
+  HRESULT ReportCompleted(const UInt64* value) override {
+    WaitWhileProgressHeld();
+    if (Settings().cancelled) return E_ABORT;
+    if (value) ReportProgressCompleted(*value);
+    return S_OK;
+  }
+
+  HRESULT OpenItemSink(UInt32 index, IByteSink** out, Int32 askMode) override {
+    *out = nullptr;
+    if (Settings().cancelled) return E_ABORT;
+    sink.Release();
+    extracting = false;
+    CPropValue prop;
+    HRESULT hr = reader->GetItemProperty(index, kItemPath, &prop);
+    if (hr != S_OK) return hr;
+    if (prop.vt != VT_BSTR) return EndItem(kExtractBadPath);
+    itemPath = WideString(prop.bstrVal);
+    if (askMode != kAskExtract) return S_OK;
+
+    prop.Clear();
+    hr = reader->GetItemProperty(index, kItemAttributes, &prop);
+    if (hr != S_OK) return hr;
+    if (prop.vt == VT_EMPTY)
+      attributes = 0;
+    else if (prop.vt == VT_UI4)
+      attributes = prop.ulVal;
+    else
+      return EndItem(kExtractBadAttributes);
+    prop.Clear();
+    hr = reader->GetItemProperty(index, kItemIsDir, &prop);
+    if (hr != S_OK) return hr;
+    isFolder = prop.vt == VT_BOOL && prop.boolVal != 0;
+    prop.Clear();
+    hr = reader->GetItemProperty(index, kItemModified, &prop);
+    if (hr != S_OK) return hr;
+    if (prop.vt == VT_EMPTY)
+      modificationTime = FileTimeNow();
+    else if (prop.vt == VT_FILETIME)
+      modificationTime = prop.filetime.dwLowDateTime | (static_cast<UInt64>(prop.filetime.dwHighDateTime) << 32);
+    else
+      return EndItem(kExtractBadTime);
+
+    std::vector<std::string> parts;
+    if (!SplitConfinedPath(itemPath, parts)) {
+      SetLastSystemError(kErrorAccessDenied);
+      return ReportItemError(kExtractCreateFailed);
+    }
+    displayPath = outputFolder;
+    displayPath += itemPath;
+    displayPath.ReplaceChar(u'\\', u'/');
+    if (isFolder) {
+      int fd = OpenFolderChain(parts, parts.size());
+      if (fd < 0) return FolderFailed();
+      if (fd != rootFd) close(fd);
+      extracting = true;
+      folderParts = parts;
+      return S_OK;
+    }
+    if (parts.empty()) {
+      SetLastSystemError(kErrorAccessDenied);
+      return ReportItemError(kExtractCreateFailed);
+    }
+    int parent = OpenFolderChain(parts, parts.size() - 1);
+    if (parent < 0) return FolderFailed();
+    const std::string& name = parts.back();
+    Int32 decision = DecideOverwrite(parent, name);
+    if (decision < 0) {
+      if (parent != rootFd) close(parent);
+      return ReportItemError(kExtractOverwriteFailed);
+    }
+    if (decision == 1) {
+      if (parent != rootFd) close(parent);
+      return S_OK;
+    }
+    if (IsLink()) {
+      // The link is made when its target text is complete.
+      if (parent != rootFd) close(parent);
+      linkParts = parts;
+      CItemFileSink* s = new CItemFileSink(-1);
+      sink = s;
+      s->AddRef();
+      *out = s;
+      return S_OK;
+    }
+    int fd = openat(parent, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) SetErrnoError();
+    if (parent != rootFd) close(parent);
+    if (fd < 0) return ReportItemError(kExtractCreateFailed);
+    CItemFileSink* s = new CItemFileSink(fd);
+    sink = s;
+    s->AddRef();
+    *out = s;
+    return S_OK;
+  }
+
+  HRESULT BeginItem(Int32 askMode) override {
+    extracting = askMode == kAskExtract;
+    return S_OK;
+  }
+
+  HRESULT EndItem(Int32 result) override {
+    if (result != 0) {
+      gExtractionResult = result;
+      sink.Release();
+      return E_FAIL;
+    }
+    if (sink && sink->fd < 0) {
+      std::string target = sink->linkText;
+      sink.Release();
+      int parent = OpenFolderChain(linkParts, linkParts.size() - 1);
+      bool made = parent >= 0 && symlinkat(target.c_str(), parent, linkParts.back().c_str()) == 0;
+      if (!made && parent >= 0) SetErrnoError();
+      if (parent >= 0 && parent != rootFd) close(parent);
+      if (!made) return ReportItemError(kExtractCreateFailed);
+    } else if (sink) {
+      timespec times[2];
+      times[0].tv_nsec = UTIME_OMIT;
+      times[0].tv_sec = 0;
+      times[1] = TimespecOfFileTime(modificationTime);
+      futimens(sink->fd, times);
+      if (extracting) fchmod(sink->fd, ModeOfAttributes(false));
+      sink.Release();
+    } else if (extracting && isFolder && !folderParts.empty()) {
+      int fd = OpenFolderChain(folderParts, folderParts.size());
+      if (fd >= 0 && fd != rootFd) {
+        fchmod(fd, ModeOfAttributes(true));
+        close(fd);
+      }
+    }
+    folderParts.clear();
+    return S_OK;
+  }
+
+  // A symbolic link, by the Unix mode the archive stores.
+  bool IsLink() const {
+    return (attributes & kAttributeUnixExtension) && S_ISLNK(static_cast<mode_t>(attributes >> 16));
+  }
+
+  // Permission bits from the item's attributes: the Unix mode when the
+  // archive stores one, else read-only or not.
+  mode_t ModeOfAttributes(bool folder) const {
+    if (attributes & kAttributeUnixExtension) {
+      mode_t m = static_cast<mode_t>(attributes >> 16) & 0777;
+      // The owner keeps access to what was extracted.
+      return folder ? (m | 0700) : (m | 0600);
+    }
+    if (folder) return 0755;
+    return (attributes & kAttributeReadOnly) ? 0444 : 0644;
+  }
+
+  HRESULT ReportItemError(Int32 code) {
+    ReportError(true, code == kExtractOverwriteFailed ? 31 : 30, {displayPath});
+    return EndItem(code);
+  }
+
+  HRESULT FolderFailed() {
+    ReportError(true, 12, {displayPath});
+    return EndItem(kExtractFolderFailed);
+  }
+
+  // Opens (making them as needed) the first count components below the
+  // target folder, never following a symbolic link.  Returns the folder's
+  // descriptor (rootFd for none) or -1 with the error set.
+  int OpenFolderChain(const std::vector<std::string>& parts, size_t count) {
+    int fd = rootFd;
+    for (size_t i = 0; i < count; i++) {
+      if (mkdirat(fd, parts[i].c_str(), 0755) != 0 && errno != EEXIST) {
+        SetErrnoError();
+        if (fd != rootFd) close(fd);
+        return -1;
+      }
+      int next = openat(fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (next < 0) SetErrnoError();
+      if (fd != rootFd) close(fd);
+      if (next < 0) return -1;
+      fd = next;
+    }
+    return fd;
+  }
+
+  // 0 create, 1 skip, -1 error.
+  Int32 DecideOverwrite(int parent, const std::string& name) {
+    struct stat st;
+    if (fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+    if (S_ISDIR(st.st_mode)) {
+      SetLastSystemError(16);
+      return -1;
+    }
+    InstallerSettings& s = Settings();
+    if (s.overwriteMode == 1) return 1;
+    if (s.overwriteMode == 2 && FileTimeOfTimespec(st.st_mtim) >= modificationTime) return 1;
+    if (unlinkat(parent, name.c_str(), 0) == 0) return 0;
+    SetErrnoError();
+    if (GetLastSystemError() == kErrorAccessDenied && (s.overwriteFlags & 8)) return 1;
+    return -1;
+  }
+
+  ComPtr<IArchiveReader> reader;
+  WideString outputFolder;
+  int rootFd = -1;
+  bool extracting = false;
+  ComPtr<CItemFileSink> sink;
+  WideString itemPath, displayPath;
+  UInt64 modificationTime = 0;
+  bool isFolder = false;
+  UInt32 attributes = 0;
+  std::vector<std::string> folderParts;
+  std::vector<std::string> linkParts;
+};
+
+struct WorkerArgs {
+  CExtractionCallback* callback;
+  HRESULT result = S_OK;
+  std::atomic<bool> finished{false};
+};
+
+UInt32 ExtractionWorker(void* p) {
+  WorkerArgs* a = static_cast<WorkerArgs*>(p);
+  InstallerSettings& s = Settings();
+  if (s.guiMode != 2)
+    while (!ProgressDialogExists()) usleep(20000);
+  a->result = a->callback->reader->ExtractItems(nullptr, 0xFFFFFFFFu, gArchiveTestRun ? 1 : 0, a->callback);
+  if (s.guiMode != 2) EndProgressDialog();
+  a->finished = true;
+  return 0;
+}
+
+Int32 RunExtraction(CExtractionCallback* callback) {
+  InstallerSettings& s = Settings();
+  gExtractionResult = 0;
+  WorkerArgs args;
+  args.callback = callback;
+  ThreadHandle thread = nullptr;
+  UInt32 r = StartThread(ExtractionWorker, &args, thread);
+  if (r != 0) {
+    SetLastSystemError(r);
+    ReportError(true, 34, {});
+    return 1;
+  }
+  if (s.guiMode != 2)
+    RunProgressDialog(ProgressSimulation{});
+  else
+    WaitServingDialogs(args.finished);
+  WaitForThread(thread);
+  CloseThreadHandle(thread);
+  s.progressWindow = nullptr;
+
+  Int32 result = gExtractionResult;
+  if (result == 0 && !s.cancelled) {
+    UInt32 code = static_cast<UInt32>(args.result);
+    if (code == 0) return 0;
+    if ((code >> 16) != 0x8007) {
+      ReportError(false, 33, {code});
+    } else if (!((code & 0xFFFF) == 14 && s.miscFlags == -1)) {
+      SetLastSystemError(code & 0xFFFF);
+      ReportError(true, 34, {});
+    }
+    return 1;
+  }
+  if (s.cancelled) return 1;
+  switch (result) {
+    case kExtractFolderFailed:
+    case kExtractOverwriteFailed:
+    case kExtractCreateFailed:
+      return 1;
+    case 1:
+      ReportError(false, 17, {});
+      return 1;
+    case 2:
+      ReportError(false, 19, {});
+      return 1;
+    case 3:
+      ReportError(false, 18, {});
+      return 1;
+    default:
+      ReportError(false, 20, {static_cast<UInt32>(result)});
+      return 1;
+  }
+}
+
+}  // namespace
+
+std::string SystemPath(const WideString& path) {
+  WideString p = path;
+  p.ReplaceChar(u'\\', u'/');
+  return WideToUtf8(p);
+}
+
+void SetArchiveTestRun(bool on) { gArchiveTestRun = on; }
+bool IsArchiveTestRun() { return gArchiveTestRun; }
+void SetAnyTestRun(bool on) { gAnyTestRun = on; }
+
+bool SplitConfinedPath(const WideString& itemPath, std::vector<std::string>& parts) {
+  parts.clear();
+  Int32 n = itemPath.Len();
+  if (n > 0 && IsSeparator(itemPath[0])) return false;
+  if (n >= 2 && itemPath[1] == u':') return false;  // a drive letter
+  Int32 start = 0;
+  for (Int32 i = 0; i <= n; i++) {
+    if (i < n && !IsSeparator(itemPath[i])) continue;
+    WideString comp = itemPath.Mid(start, i - start);
+    start = i + 1;
+    if (comp.IsEmpty() || comp == u".") continue;
+    if (comp == u"..") return false;
+    parts.push_back(WideToUtf8(comp));
+  }
+  return true;
+}
+
+Int32 ExtractArchive(CVolumeStream* volumes, const WideString& targetFolder) {
+  InstallerSettings& s = Settings();
+  ComPtr<NArchive::N7z::CArchiveHandler> reader(new NArchive::N7z::CArchiveHandler());
+  volumes->Seek(0, STREAM_SEEK_SET, nullptr);
+  volumes->OpenFurtherVolumes(s.modulePath, s.volumeNameStyle);
+  volumes->Seek(0, STREAM_SEEK_SET, nullptr);
+  UInt64 limit = 1048576;
+  if (reader->OpenArchive(volumes, &limit, nullptr) != S_OK) {
+    ReportError(false, 8, {});
+    return 1;
+  }
+  ComPtr<CExtractionCallback> callback(new CExtractionCallback());
+  callback->reader = reader.get();
+  callback->outputFolder = targetFolder;
+  callback->outputFolder += u"/";
+  if (!gArchiveTestRun) {
+    if (!CreateFolderPath(targetFolder)) return 1;
+    callback->rootFd = open(SystemPath(targetFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (callback->rootFd < 0) {
+      SetErrnoError();
+      ReportError(true, 12, {targetFolder});
+      return 1;
+    }
+  }
+  return RunExtraction(callback.get());
+}
+
+bool CreateOneFolder(const std::string& path) {
+  if (mkdir(path.c_str(), 0755) == 0) return true;
+  if (errno == EEXIST) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return true;
+    SetLastSystemError(kErrorAlreadyExists);
+    return false;
+  }
+  SetErrnoError();
+  return false;
+}
+
+bool CreateFolderPath(const WideString& pathIn) {
+  std::string path = SystemPath(pathIn);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  // The longest prefix that can be made, then the rest one by one.
+  std::string head = path;
+  std::vector<std::string> rest;
+  for (;;) {
+    if (CreateOneFolder(head)) break;
+    size_t cut = head.find_last_of('/');
+    if (cut == std::string::npos || cut == 0) {
+      if (cut == 0) break;  // the root exists
+      ReportError(true, 12, {Utf8ToWide(path)});
+      return false;
+    }
+    rest.push_back(head.substr(cut + 1));
+    head.resize(cut);
+  }
+  for (size_t i = rest.size(); i-- > 0;) {
+    head += "/" + rest[i];
+    if (!CreateOneFolder(head)) {
+      ReportError(true, 12, {Utf8ToWide(head)});
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DeleteTree(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    SetErrnoError();
+    return false;
+  }
+  DIR* d = fdopendir(fd);
+  if (!d) {
+    close(fd);
+    return false;
+  }
+  bool ok = true;
+  while (dirent* e = readdir(d)) {
+    if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+    std::string child = path + "/" + e->d_name;
+    struct stat st;
+    if (lstat(child.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      ok = DeleteTree(child);
+    } else if (unlink(child.c_str()) != 0) {
+      SetErrnoError();
+      ok = false;
+    }
+    if (!ok) break;
+  }
+  closedir(d);
+  if (ok && rmdir(path.c_str()) != 0) {
+    SetErrnoError();
+    ok = false;
+  }
+  return ok;
+}
+
+bool DeletePath(const WideString& pathIn) {
+  if (gAnyTestRun) return true;
+  std::string path = SystemPath(pathIn);
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return true;
+  if (S_ISDIR(st.st_mode)) return DeleteTree(path);
+  if (unlink(path.c_str()) != 0) {
+    SetErrnoError();
+    return false;
+  }
+  return true;
+}
+
+WideString MakeTemporaryFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/JarvocSfx.XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back(0);
+  if (!mkdtemp(buf.data())) {
+    SetErrnoError();
+    return WideString();
+  }
+  return Utf8ToWide(buf.data());
+}
+
+}  // namespace jamorin

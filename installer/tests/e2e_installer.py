@@ -1,0 +1,415 @@
+#!/usr/bin/env python3
+"""End-to-end runs of the installer: program + configuration + archive
+joined into one file and run as a user would.
+
+Usage: e2e_installer.py JAMORIN FIXTURE_DIR [unittest args]
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+JAMORIN = None
+FIXTURES = None
+TIMEOUT = 60
+
+
+def config_block(lines, platform=None):
+    begin = ";!@Install@!UTF-8!"
+    end = ";!@InstallEnd@!"
+    return ("\n".join([begin] + lines + [end]) + "\n").encode("utf-8")
+
+
+class InstallerCase(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="jamorin-e2e-")
+        self.tmp = os.path.join(self.dir, "tmp")
+        os.makedirs(self.tmp)
+        self.env = dict(os.environ, TMPDIR=self.tmp, LANG="C", HOME=self.dir)
+        self.env.pop("DISPLAY", None)
+        self.env.pop("WAYLAND_DISPLAY", None)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def make_tree(self, files):
+        src = os.path.join(self.dir, "src")
+        os.makedirs(src, exist_ok=True)
+        for name, (content, mode) in files.items():
+            p = os.path.join(src, name)
+            os.makedirs(os.path.dirname(p), exist_ok=True)
+            with open(p, "wb") as fh:
+                fh.write(content)
+            os.chmod(p, mode)
+        return src
+
+    def bsdtar_payload(self, files, options=None):
+        src = self.make_tree(files)
+        out = os.path.join(self.dir, "payload.7z")
+        cmd = ["bsdtar", "-a", "-cf", out]
+        if options:
+            cmd += ["--options", options]
+        subprocess.run(cmd + ["."], cwd=src, check=True)
+        with open(out, "rb") as fh:
+            return fh.read()
+
+    def installer(self, config_lines, payload, name="setup"):
+        path = os.path.join(self.dir, name)
+        with open(JAMORIN, "rb") as fh:
+            head = fh.read()
+        with open(path, "wb") as fh:
+            fh.write(head + (config_block(config_lines) if config_lines is not None else b"") + payload)
+        os.chmod(path, 0o755)
+        return path
+
+    def run_setup(self, path, *args, env=None):
+        return subprocess.run([path] + list(args), env=env or self.env, capture_output=True,
+                              timeout=TIMEOUT, cwd=self.dir)
+
+    def script(self, body):
+        return ("#!/bin/sh\n" + body + "\n").encode(), 0o755
+
+    def leftover_temp(self):
+        return [n for n in os.listdir(self.tmp) if n.startswith("JarvocSfx")]
+
+
+class SilentRuns(InstallerCase):
+    def test_extracts_and_runs_the_configured_program(self):
+        out = os.path.join(self.dir, "ran.txt")
+        payload = self.bsdtar_payload({
+            "bin/tool.sh": self.script('echo "args:$*" > "$OUT"; echo "dir:$(pwd)" >> "$OUT"; '
+                                       'echo "data:$(cat data/hello.txt)" >> "$OUT"; echo "my:$MYVAR" >> "$OUT"'),
+            "data/hello.txt": (b"hello from the archive", 0o644),
+        }, "7zip:compression=lzma2")
+        setup = self.installer([
+            'RunProgram="bin/tool.sh first \\"two words\\""',
+            'SetEnvironment="MYVAR=%%T/data"',
+            'GUIMode="2"',
+        ], payload)
+        env = dict(self.env, OUT=out)
+        r = self.run_setup(setup, "-y", env=env)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(out) as fh:
+            lines = fh.read().splitlines()
+        self.assertEqual(lines[0], "args:first two words")
+        self.assertTrue(lines[1].startswith("dir:" + self.tmp + "/JarvocSfx."), lines[1])
+        self.assertEqual(lines[2], "data:hello from the archive")
+        self.assertEqual(lines[3], "my:" + lines[1][4:] + "/data")
+        # The temporary folder is gone after the run.
+        self.assertEqual(self.leftover_temp(), [])
+
+    def test_install_path_keeps_files_and_modes(self):
+        target = os.path.join(self.dir, "target")
+        payload = self.bsdtar_payload({
+            "a/run.sh": self.script("true"),
+            "a/readme.txt": (b"text", 0o644),
+            "empty.txt": (b"", 0o644),
+        }, "7zip:compression=ppmd")
+        setup = self.installer(['InstallPath="%s"' % target, 'GUIMode="2"'], payload)
+        r = self.run_setup(setup, "-y")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertTrue(os.access(os.path.join(target, "a/run.sh"), os.X_OK))
+        with open(os.path.join(target, "a/readme.txt"), "rb") as fh:
+            self.assertEqual(fh.read(), b"text")
+        self.assertEqual(os.path.getsize(os.path.join(target, "empty.txt")), 0)
+
+    def test_symbolic_links_are_made(self):
+        target = os.path.join(self.dir, "target")
+        src = self.make_tree({"lib/libx.so.1": (b"elf", 0o755)})
+        os.symlink("libx.so.1", os.path.join(src, "lib", "libx.so"))
+        arc = os.path.join(self.dir, "links.7z")
+        subprocess.run(["bsdtar", "-a", "-cf", arc, "."], cwd=src, check=True)
+        with open(arc, "rb") as fh:
+            setup = self.installer(['InstallPath="%s"' % target, 'GUIMode="2"'], fh.read())
+        r = self.run_setup(setup, "-y")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(os.readlink(os.path.join(target, "lib", "libx.so")), "libx.so.1")
+        with open(os.path.join(target, "lib", "libx.so"), "rb") as fh:
+            self.assertEqual(fh.read(), b"elf")
+
+    def test_overwrite_mode_keeps_existing_files(self):
+        target = os.path.join(self.dir, "target")
+        os.makedirs(target)
+        with open(os.path.join(target, "f.txt"), "w") as fh:
+            fh.write("old")
+        payload = self.bsdtar_payload({"f.txt": (b"new", 0o644), "g.txt": (b"g", 0o644)})
+        setup = self.installer(['InstallPath="%s"' % target, 'OverwriteMode="1"', 'GUIMode="2"'], payload)
+        self.assertEqual(self.run_setup(setup, "-y").returncode, 0)
+        with open(os.path.join(target, "f.txt")) as fh:
+            self.assertEqual(fh.read(), "old")
+        self.assertTrue(os.path.exists(os.path.join(target, "g.txt")))
+
+    def test_missing_configuration(self):
+        payload = self.bsdtar_payload({"x": (b"x", 0o644)})
+        r = self.run_setup(self.installer(None, payload))
+        self.assertEqual(r.returncode, 3)
+        self.assertIn(b"Could not read SFX configuration", r.stderr)
+
+    def test_truncated_payload_is_no_archive(self):
+        payload = self.bsdtar_payload({"x.bin": (os.urandom(50000), 0o644)})
+        setup = self.installer(['GUIMode="2"'], payload[:len(payload) // 2])
+        r = self.run_setup(setup, "-y")
+        self.assertEqual(r.returncode, 8)
+        self.assertIn(b"Non 7z archive.", r.stderr)
+        self.assertEqual(self.leftover_temp(), [])
+
+    def test_corrupted_payload_is_a_crc_error(self):
+        payload = bytearray(self.bsdtar_payload({"x.bin": (b"abc" * 20000, 0o644)}, "7zip:compression=store"))
+        payload[32 + 1000] ^= 0x55
+        setup = self.installer(['GUIMode="2"'], bytes(payload))
+        r = self.run_setup(setup, "-y")
+        self.assertEqual(r.returncode, 8)
+        self.assertIn(b"CRC error", r.stderr)
+        self.assertEqual(self.leftover_temp(), [])
+
+    def test_program_that_cannot_start(self):
+        payload = self.bsdtar_payload({"x": (b"x", 0o644)})
+        setup = self.installer(['RunProgram="does-not-exist.sh"', 'GUIMode="2"'], payload)
+        r = self.run_setup(setup, "-y")
+        self.assertEqual(r.returncode, 9)
+        self.assertIn(b"Error during execution", r.stderr)
+        self.assertEqual(self.leftover_temp(), [])
+
+    def test_default_setup_program_missing(self):
+        payload = self.bsdtar_payload({"x": (b"x", 0o644)})
+        r = self.run_setup(self.installer(['GUIMode="2"'], payload), "-y")
+        self.assertEqual(r.returncode, 7)
+        self.assertIn(b'Could not find "setup.exe"', r.stderr)
+
+    def test_syntax_error_names_its_line(self):
+        payload = self.bsdtar_payload({"x": (b"x", 0o644)})
+        setup = self.installer(['Title="ok"', 'SetEnvironment="novalue"'], payload)
+        r = self.run_setup(setup, "-y")
+        self.assertEqual(r.returncode, 4)
+        self.assertIn(b"Error in line 3 of configuration data", r.stderr)
+
+    def test_extra_arguments_reach_the_first_program(self):
+        out = os.path.join(self.dir, "ran.txt")
+        payload = self.bsdtar_payload({"t.sh": self.script('echo "$*" >> "$OUT"')})
+        setup = self.installer(['RunProgram="t.sh /S"', 'RunProgram="t.sh second"', 'GUIMode="2"'], payload)
+        r = self.run_setup(setup, "-y", "-!", "/q", env=dict(self.env, OUT=out))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(out) as fh:
+            self.assertEqual(fh.read().splitlines(), ["/S /q", "second"])
+
+    def test_archive_continues_in_volume_files(self):
+        arcdir = os.path.join(FIXTURES, "archives")
+        target = os.path.join(self.dir, "target")
+        with open(os.path.join(arcdir, "multi.001.exe"), "rb") as fh:
+            first = fh.read()
+        setup = self.installer(['InstallPath="%s"' % target, 'GUIMode="2"'], first, name="pkg.001.exe")
+        for k in (2, 3):
+            shutil.copy(os.path.join(arcdir, "multi.%03d" % k), os.path.join(self.dir, "pkg.%03d" % k))
+        r = self.run_setup(setup, "-y")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(os.path.join(arcdir, "multi.list")) as fh:
+            for line in fh.read().splitlines():
+                kind, name, content = line.split("\t")
+                with open(os.path.join(arcdir, content), "rb") as a, open(os.path.join(target, name), "rb") as b:
+                    self.assertEqual(a.read(), b.read(), name)
+
+    def test_unknown_switches_go_to_the_program(self):
+        out = os.path.join(self.dir, "ran.txt")
+        payload = self.bsdtar_payload({"t.sh": self.script('echo "$*" > "$OUT"')})
+        setup = self.installer(['RunProgram="t.sh A"', 'GUIMode="2"'], payload)
+        r = self.run_setup(setup, "-y", "-gm3", "-nr", env=dict(self.env, OUT=out))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(out) as fh:
+            self.assertEqual(fh.read().strip(), "A-gm3 -nr")
+
+    def test_waitall_waits_for_every_started_process(self):
+        out = os.path.join(self.dir, "late.txt")
+        payload = self.bsdtar_payload({"t.sh": self.script('(sleep 1; echo "$1" > "$OUT") &')})
+        setup = self.installer(['RunProgram="waitall:t.sh late"', 'GUIMode="2"'], payload)
+        r = self.run_setup(setup, "-y", env=dict(self.env, OUT=out))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(out) as fh:
+            self.assertEqual(fh.read().strip(), "late")
+
+    def test_nowait_still_waits_with_a_temporary_folder(self):
+        out = os.path.join(self.dir, "late.txt")
+        payload = self.bsdtar_payload({"t.sh": self.script('sleep 1; echo done > "$OUT"')})
+        setup = self.installer(['RunProgram="nowait:t.sh"', 'GUIMode="2"'], payload)
+        r = self.run_setup(setup, "-y", env=dict(self.env, OUT=out))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertTrue(os.path.exists(out))
+
+    def test_missing_auto_install_key(self):
+        payload = self.bsdtar_payload({"x": (b"x", 0o644)})
+        setup = self.installer(['AutoInstallA="true"', 'GUIMode="2"'], payload)
+        r = self.run_setup(setup, "-aiAB")
+        self.assertEqual(r.returncode, 6)
+        self.assertIn(b'Could not find command for "AutoInstallB"', r.stderr)
+
+    def test_self_delete(self):
+        payload = self.bsdtar_payload({"x": (b"x", 0o644)})
+        setup = self.installer(['SelfDelete="1"', 'RunProgram="true"', 'GUIMode="2"'], payload)
+        self.assertEqual(self.run_setup(setup, "-y").returncode, 0)
+        self.assertFalse(os.path.exists(setup))
+
+
+class Confinement(InstallerCase):
+    def run_fixture(self, name):
+        target = os.path.join(self.dir, "target")
+        with open(os.path.join(FIXTURES, "archives", name + ".7z"), "rb") as fh:
+            payload = fh.read()
+        setup = self.installer(['InstallPath="%s"' % target, 'GUIMode="2"'], payload)
+        return self.run_setup(setup, "-y"), target
+
+    def test_dot_dot_and_absolute_names_are_refused(self):
+        r, target = self.run_fixture("evil_names")
+        self.assertEqual(r.returncode, 8)
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "escape.txt")))
+        self.assertFalse(os.path.exists("/tmp/abs.txt"))
+
+    def test_no_write_through_a_link(self):
+        r, target = self.run_fixture("evil_symlink")
+        self.assertEqual(r.returncode, 8)
+        self.assertFalse(os.path.exists("/tmp/escaped.txt"))
+        # The link itself is made; nothing passes through it.
+        self.assertEqual(os.readlink(os.path.join(target, "link")), "/tmp")
+
+    def test_no_write_through_an_existing_link(self):
+        outside = os.path.join(self.dir, "outside")
+        os.makedirs(outside)
+        target = os.path.join(self.dir, "target")
+        os.makedirs(target)
+        os.symlink(outside, os.path.join(target, "d"))
+        payload = self.bsdtar_payload({"d/f.txt": (b"x", 0o644)})
+        setup = self.installer(['InstallPath="%s"' % target, 'GUIMode="2"'], payload)
+        r = self.run_setup(setup, "-y")
+        self.assertEqual(r.returncode, 8)
+        self.assertEqual(os.listdir(outside), [])
+
+
+class TestSwitches(InstallerCase):
+    def setUp(self):
+        super().setUp()
+        payload = self.bsdtar_payload({"x": (b"x", 0o644)})
+        self.setup = self.installer(['BeginPrompt="Go?"', 'GUIFlags="256"', 'FinishMessage="Done"'], payload)
+
+    def test_exit_codes(self):
+        # Exit statuses keep their low eight bits.
+        for args, code in [(["-sfxtest:v"], 0x4834 & 0xFF), (["-sfxtest:o:2"], 0x37F & 0xFF),
+                           (["-sfxtest:o:5"], 7), (["-sfxtest:o:9"], 0), (["-sfxtest:x"], 100),
+                           (["-sfxtest"], 100), (["-sfxtest:cc"], 0)]:
+            with self.subTest(args=args):
+                self.assertEqual(self.run_setup(self.setup, *args).returncode, code)
+
+    def test_check_run_prints_the_dialog_letters(self):
+        r = self.run_setup(self.setup, "-sfxtest:c")
+        self.assertEqual(r.returncode, 0)
+        self.assertEqual(r.stdout, b"b\r\nc\r\ne\r\nf\r\n")
+
+    def test_check_only_reports_syntax_errors(self):
+        bad = self.installer(['Title="x'], b"", name="bad")
+        r = self.run_setup(bad, "-sfxtest:cc")
+        self.assertEqual(r.returncode, 4)
+        self.assertEqual(r.stdout, b"z\r\n")
+
+    def test_archive_run_writes_nothing(self):
+        payload = self.bsdtar_payload({"x": (b"x", 0o644)})
+        target = os.path.join(self.dir, "never")
+        setup = self.installer(['InstallPath="%s"' % target, 'GUIMode="2"', 'RunProgram="false"'], payload,
+                               name="arch")
+        r = self.run_setup(setup, "-sfxtest:a", "-y")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertFalse(os.path.exists(target))
+
+    def test_version_text_and_language(self):
+        r = self.run_setup(self.setup, "-sfxlang:1049", "-sfxversion")
+        self.assertEqual(r.returncode, 0)
+        self.assertIn("Поддерживаемые методы".encode(), r.stdout)
+        self.assertIn(b"BCJ, BCJ2, Copy, Deflate, LZMA, LZMA2, PPMD, Volumes", r.stdout)
+        # An English interface on a Russian locale gets the Russian texts,
+        # unless the switch asks for English.
+        env = dict(self.env, LANG="en_US.UTF-8", LC_CTYPE="ru_RU.UTF-8")
+        self.assertIn("Поддерживаемые".encode(), self.run_setup(self.setup, "-sfxversion", env=env).stdout)
+        r = self.run_setup(self.setup, "-sfxlang:1033", "-sfxversion", env=env)
+        self.assertIn(b"Supported methods", r.stdout)
+        # Special switches count only at the start.
+        r = self.run_setup(self.setup, "-y", "-sfxversion", "-sfxtest:cc")
+        self.assertNotIn(b"Volumes", r.stdout)
+
+    def test_help_text(self):
+        r = self.run_setup(self.setup, "-?")
+        self.assertEqual(r.returncode, 0)
+        self.assertIn(b'No "HelpText" in the configuration file.', r.stdout)
+
+    def test_sfxconfig_writes_the_block(self):
+        out = os.path.join(self.dir, "sub", "cfg.txt")
+        r = self.run_setup(self.setup, "-sfxconfig:" + out)
+        self.assertEqual(r.returncode, 0)
+        with open(out, "rb") as fh:
+            data = fh.read()
+        self.assertTrue(data.startswith(b"\xef\xbb\xbf;!@Install@!UTF-8!"))
+        self.assertIn(b'BeginPrompt="Go?"', data)
+
+
+class XvfbDialogs(InstallerCase):
+    """Dialog runs on a private X server started here."""
+
+    def setUp(self):
+        super().setUp()
+        if not shutil.which("Xvfb"):
+            self.fail("Xvfb is not installed")
+        rfd, wfd = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-nolisten", "tcp", "-screen", "0",
+                                      "800x600x24"], pass_fds=[wfd], stderr=subprocess.DEVNULL)
+        os.close(wfd)
+        display = b""
+        with os.fdopen(rfd, "rb") as fh:
+            while not display.endswith(b"\n"):
+                chunk = fh.read(1)
+                if not chunk:
+                    break
+                display += chunk
+        self.env["DISPLAY"] = ":" + display.decode().strip()
+
+    def tearDown(self):
+        self.xvfb.terminate()
+        self.xvfb.wait(timeout=10)
+        super().tearDown()
+
+    def test_prompt_progress_and_finish_with_count_downs(self):
+        out = os.path.join(self.dir, "ran.txt")
+        payload = self.bsdtar_payload({"go.sh": self.script('echo ok > "$OUT"'),
+                                       "big.bin": (os.urandom(300000), 0o644)})
+        setup = self.installer(['BeginPrompt="Install?"', 'BeginPromptTimeout="1"', 'RunProgram="go.sh"',
+                                'FinishMessage="Done"'], payload)
+        r = self.run_setup(setup, "-fm2", env=dict(self.env, OUT=out))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(out) as fh:
+            self.assertEqual(fh.read().strip(), "ok")
+
+    def test_prompt_with_folder_extracts_there(self):
+        target = os.path.join(self.dir, "chosen")
+        payload = self.bsdtar_payload({"f.txt": (b"data", 0o644)})
+        setup = self.installer(['BeginPrompt="Install to:"', 'BeginPromptTimeout="1"', 'GUIFlags="64"',
+                                'InstallPath="%s"' % target, 'ExtractDialogText="Working"'], payload)
+        r = self.run_setup(setup)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertTrue(os.path.exists(os.path.join(target, "f.txt")))
+
+    def test_count_down_on_no_declines(self):
+        target = os.path.join(self.dir, "never")
+        payload = self.bsdtar_payload({"f.txt": (b"data", 0o644)})
+        setup = self.installer(['BeginPrompt="Install?"', 'BeginPromptTimeout="-1"',
+                                'InstallPath="%s"' % target], payload)
+        r = self.run_setup(setup)
+        self.assertEqual(r.returncode, 5)
+        self.assertFalse(os.path.exists(target))
+
+    def test_dialog_run_simulates_progress(self):
+        setup = self.installer(['GUIMode="1"', 'RunProgram="never-started"'], b"", name="sim")
+        r = self.run_setup(setup, "-sfxtest:d:1")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(self.leftover_temp(), [])
+
+
+if __name__ == "__main__":
+    JAMORIN = os.path.abspath(sys.argv[1])
+    FIXTURES = os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
