@@ -3960,6 +3960,8 @@ reader_rvalue_references (void)
 /* DIEs to types.  */
 
 static struct type *read_type_die (struct die_info *die, struct dwarf2_cu *cu);
+static struct symbol *new_symbol (struct die_info *die, struct type *type,
+				  struct dwarf2_cu *cu);
 static struct type *die_type (struct die_info *die, struct dwarf2_cu *cu);
 
 static struct type *
@@ -4824,6 +4826,7 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
   std::vector<struct dwarf2_field_info> bases, fields;
   std::vector<struct dwarf2_method_info> methods;
   std::vector<struct type_typedef_member> typedefs;
+  std::vector<struct symbol *> template_args;
   for (struct die_info *child = die->child; child != nullptr;
        child = child->sibling)
     {
@@ -4979,13 +4982,23 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	      typedefs.push_back (t);
 	  }
 	  break;
+	case DW_TAG_template_type_param:
+	case DW_TAG_template_value_param:
+	  {
+	    /* The arguments of a template instance: symbols of no scope.  */
+	    struct symbol *arg = new_symbol (child, nullptr, cu);
+	    if (arg != nullptr)
+	      template_args.push_back (arg);
+	  }
+	  break;
 	default:
 	  break;
 	}
     }
 
   int nfields = bases.size () + fields.size ();
-  bool need_cplus = !bases.empty () || !methods.empty () || !typedefs.empty ();
+  bool need_cplus = !bases.empty () || !methods.empty () || !typedefs.empty ()
+		    || !template_args.empty ();
   for (auto &f : fields)
     if (f.accessibility != DW_ACCESS_public || f.field.artificial)
       need_cplus = true;
@@ -5033,6 +5046,14 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	      memcpy (list->fn_fields, methods[k].overloads.data (),
 		      list->length * sizeof (struct type_method));
 	    }
+	}
+      if (!template_args.empty ())
+	{
+	  cp->n_template_arguments = template_args.size ();
+	  cp->template_arguments = XOBNEWVEC (
+	    &objfile->objfile_obstack, struct symbol *, template_args.size ());
+	  std::copy (template_args.begin (), template_args.end (),
+		     cp->template_arguments);
 	}
       if (!typedefs.empty ())
 	{

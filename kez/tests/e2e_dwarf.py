@@ -215,6 +215,15 @@ class DwarfTest(kez_e2e.KezTestCase):
         self.assertIn("$3 = 9\n", out)
         self.assertIn("type = int (void)\n", out)
 
+    def test_template_instances(self):
+        out, err = self.kez("file " + fixture("types"), "ptype b3",
+                            "print b3", "print sizeof (b3)")
+        # The template arguments name the parameter types.
+        self.assertIn("type = struct box<double, 3> [with T = double] {\n"
+                      "    T items[3];\n", out)
+        self.assertIn("$1 = {items = {0, 0, 0}}\n", out)
+        self.assertIn("$2 = 24\n", out)
+
     def test_split_units_from_files_and_package(self):
         work = os.path.join(self.tmp, "split")
         os.makedirs(work)
