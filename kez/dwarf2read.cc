@@ -3961,7 +3961,8 @@ reader_rvalue_references (void)
 
 static struct type *read_type_die (struct die_info *die, struct dwarf2_cu *cu);
 static struct symbol *new_symbol (struct die_info *die, struct type *type,
-				  struct dwarf2_cu *cu);
+				  struct dwarf2_cu *cu,
+				  struct symbol *space = nullptr);
 static struct type *die_type (struct die_info *die, struct dwarf2_cu *cu);
 
 static struct type *
@@ -5269,7 +5270,8 @@ symbol_set_aclass (struct symbol *sym, int index)
 }
 
 static struct symbol *
-new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu)
+new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu,
+	    struct symbol *space)
 {
   struct objfile *objfile = cu->objfile;
   CORE_ADDR baseaddr = text_offset (objfile);
@@ -5277,7 +5279,7 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu)
   if (name == nullptr)
     return nullptr;
 
-  struct symbol *sym = symbol_alloc (objfile);
+  struct symbol *sym = space != nullptr ? space : symbol_alloc (objfile);
   objfile->stats.n_syms++;
   /* A language this build has no support for reads its symbols as the
      minimal language.  */
@@ -5780,8 +5782,38 @@ read_func_scope (struct die_info *die, struct dwarf2_cu *cu)
   lowpc += baseaddr;
   highpc += baseaddr;
 
+  /* A template instance keeps its template arguments.  */
+  struct template_symbol *templ_func = nullptr;
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    if (child->tag == DW_TAG_template_type_param
+	|| child->tag == DW_TAG_template_value_param)
+      {
+	templ_func = template_symbol_alloc (objfile);
+	templ_func->base.is_cplus_template_function = 1;
+	break;
+      }
   struct context_stack *newobj = context_stack_push (0, lowpc);
-  newobj->name = new_symbol (die, read_type_die (die, cu), cu);
+  newobj->name
+    = new_symbol (die, read_type_die (die, cu), cu,
+		  templ_func != nullptr ? &templ_func->base : nullptr);
+  if (templ_func != nullptr && newobj->name != nullptr)
+    {
+      std::vector<struct symbol *> args;
+      for (struct die_info *child = die->child; child != nullptr;
+	   child = child->sibling)
+	if (child->tag == DW_TAG_template_type_param
+	    || child->tag == DW_TAG_template_value_param)
+	  {
+	    struct symbol *arg = new_symbol (child, nullptr, cu);
+	    if (arg != nullptr)
+	      args.push_back (arg);
+	  }
+      templ_func->n_template_arguments = args.size ();
+      templ_func->template_arguments
+	= XOBNEWVEC (&objfile->objfile_obstack, struct symbol *, args.size ());
+      std::copy (args.begin (), args.end (), templ_func->template_arguments);
+    }
   struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_frame_base);
   if (attr != nullptr && newobj->name != nullptr)
     dwarf2_symbol_mark_computed (attr, newobj->name, cu, 1);
