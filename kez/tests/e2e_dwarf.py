@@ -324,6 +324,55 @@ class DwarfTest(kez_e2e.KezTestCase):
         out, err = self.kez("file " + broken, "info symbol helper")
         self.assertNotIn("helper in section", out)
 
+    def damaged_copy(self, name, patch):
+        """A copy of the fixture NAME whose .debug_info bytes PATCH (a
+        function of the bytearray and the section's file offset)
+        changes."""
+        src = fixture(name)
+        headers = subprocess.run(["readelf", "-S", "-W", src],
+                                 capture_output=True, text=True,
+                                 check=True).stdout
+        start = int(re.search(r"\]\s+\.debug_info\s+\S+\s+[0-9a-f]+\s+"
+                              r"([0-9a-f]+)", headers).group(1), 16)
+        with open(src, "rb") as f:
+            data = bytearray(f.read())
+        patch(data, start)
+        path = os.path.join(self.tmp, "damaged-" + name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def test_errors_of_damaged_unit_headers(self):
+        cases = [
+            # A unit longer than its section: the units after it cannot be
+            # found either.
+            (lambda d, s: d.__setitem__(slice(s, s + 4),
+                                        (0x7ffffff0).to_bytes(4, "little")),
+             "Dwarf Error: bad length (0x7ffffff0) in compilation unit "
+             "header (offset 0x0 + 0) [in module %s]"),
+            # An abbreviation table past the end of its section.
+            (lambda d, s: d.__setitem__(slice(s + 6, s + 10),
+                                        (0x7fffff).to_bytes(4, "little")),
+             "Dwarf Error: bad offset (0x7fffff) in compilation unit header "
+             "(offset 0x0 + 6) [in module %s]"),
+            # A version this reader does not know.
+            (lambda d, s: d.__setitem__(slice(s + 4, s + 6),
+                                        (7).to_bytes(2, "little")),
+             "Dwarf Error: wrong version in compilation unit header (is 7, "
+             "should be 2, 3, or 4) [in module %s]"),
+        ]
+        for patch, message in cases:
+            with self.subTest(message=message):
+                path = self.damaged_copy("prog", patch)
+                out, err = self.kez("set complaints 10", "file " + path,
+                                    "print other_function")
+                self.assertIn(message % path, out + err)
+                if "bad length" in message:
+                    continue
+                # The other unit is still read.
+                self.assertRegex(out, r"\$1 = \{int \(int\)\} 0x[0-9a-f]+ "
+                                      r"<other_function>")
+
     def test_cycles_of_type_references_end(self):
         """A pointer type that points to itself (damaged information) gives
         a complaint and a placeholder type, not an endless descent."""
