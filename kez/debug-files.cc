@@ -48,8 +48,8 @@ debug_file_open_bare (const char *dir, const char *name)
   if (!debug_file_name_is_bare (name) || dir == nullptr)
     return nullptr;
   std::string path = std::string (dir) + "/" + name;
-  int fd = open (path.c_str (),
-		 O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  int fd
+    = open (path.c_str (), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0)
     return nullptr;
   struct stat st;
@@ -245,8 +245,8 @@ debug_file_find_by_debuglink (struct objfile *objfile)
   std::string dir = objfile_name (objfile);
   size_t slash = dir.find_last_of ("/\\");
   dir = slash == std::string::npos ? "" : dir.substr (0, slash + 1);
-  std::string canon_dir = dir.empty () ? canonical_path (".")
-				       : canonical_path (dir);
+  std::string canon_dir
+    = dir.empty () ? canonical_path (".") : canonical_path (dir);
 
   std::vector<std::string> candidates;
   candidates.push_back (dir + debuglink);
@@ -298,8 +298,8 @@ mini_debug_index_decode (const kez_byte *data, size_t length)
   lzma_index *index = nullptr;
   uint64_t memlimit = mini_debug_memory_limit;
   size_t pos = 0;
-  if (lzma_index_buffer_decode (&index, &memlimit, nullptr, index_start,
-				&pos, options.backward_size)
+  if (lzma_index_buffer_decode (&index, &memlimit, nullptr, index_start, &pos,
+				options.backward_size)
       != LZMA_OK)
     return nullptr;
   if (lzma_index_size (index) != options.backward_size
@@ -393,8 +393,8 @@ mini_debug_pread (struct bfd *, void *stream_arg, void *buf, file_ptr nbytes,
 	  size_t compressed_pos = block.header_size;
 	  size_t uncompressed_pos = 0;
 	  lzma_ret ret = lzma_block_buffer_decode (
-	      &block, nullptr, block_data, &compressed_pos, comp_size,
-	      uncompressed, &uncompressed_pos, uncomp_size);
+	    &block, nullptr, block_data, &compressed_pos, comp_size,
+	    uncompressed, &uncompressed_pos, uncomp_size);
 	  for (int i = 0; filters[i].id != LZMA_VLI_UNKNOWN; i++)
 	    free (filters[i].options);
 	  if (ret != LZMA_OK)
@@ -410,8 +410,8 @@ mini_debug_pread (struct bfd *, void *stream_arg, void *buf, file_ptr nbytes,
       uint64_t avail = stream->data_end - pos;
       uint64_t want = nbytes - done;
       uint64_t count = avail < want ? avail : want;
-      memcpy ((kez_byte *) buf + done, stream->data + (pos - stream->data_start),
-	      count);
+      memcpy ((kez_byte *) buf + done,
+	      stream->data + (pos - stream->data_start), count);
       done += count;
     }
   return done;
@@ -441,14 +441,13 @@ debug_file_from_mini_section (struct objfile *objfile)
 {
   if (objfile->obfd == nullptr)
     return nullptr;
-  asection *section = bfd_get_section_by_name (objfile->obfd,
-					       ".gnu_debugdata");
+  asection *section
+    = bfd_get_section_by_name (objfile->obfd, ".gnu_debugdata");
   if (section == nullptr)
     return nullptr;
-  struct bfd *abfd = kez_bfd_open_iovec (objfile_name (objfile), zorvtarget,
-					 mini_debug_open, section,
-					 mini_debug_pread, mini_debug_close,
-					 mini_debug_stat);
+  struct bfd *abfd = kez_bfd_open_iovec (
+    objfile_name (objfile), zorvtarget, mini_debug_open, section,
+    mini_debug_pread, mini_debug_close, mini_debug_stat);
   if (abfd == nullptr)
     return nullptr;
   if (!bfd_check_format (abfd, bfd_object))

@@ -571,13 +571,14 @@ enum dwarf_array_dim_ordering
 /* The DW_TAG_, DW_AT_, DW_FORM_, DW_OP_, DW_ATE_ and DW_CFA_ names, or
    null for an unknown value (from the DWARF name tables of the support
    library).  */
-extern "C" {
-const char *get_DW_TAG_name (unsigned int tag);
-const char *get_DW_AT_name (unsigned int attr);
-const char *get_DW_FORM_name (unsigned int form);
-const char *get_DW_OP_name (unsigned int op);
-const char *get_DW_ATE_name (unsigned int enc);
-const char *get_DW_CFA_name (unsigned int opc);
+extern "C"
+{
+  const char *get_DW_TAG_name (unsigned int tag);
+  const char *get_DW_AT_name (unsigned int attr);
+  const char *get_DW_FORM_name (unsigned int form);
+  const char *get_DW_OP_name (unsigned int op);
+  const char *get_DW_ATE_name (unsigned int enc);
+  const char *get_DW_CFA_name (unsigned int opc);
 }
 
 #endif

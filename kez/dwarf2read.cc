@@ -7,6 +7,7 @@
 #include "block.h"
 #include "buildsym.h"
 #include "complaints.h"
+#include "cp-support.h"
 #include "debug-files.h"
 #include "doublest.h"
 #include "dwarf2.h"
@@ -20,6 +21,7 @@
 #include "symbol.h"
 #include "symfile.h"
 #include "symtab.h"
+#include "top.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "maint.h"
@@ -28,6 +30,7 @@
 #include "cli/cli-cmds.h"
 
 #include <hashtab.h>
+#include <libiberty.h>
 
 #include <algorithm>
 #include <cctype>
@@ -150,8 +153,7 @@ get_section_file_name (const struct dwarf2_section_info *info)
 }
 
 void
-dwarf2_read_section (struct objfile *objfile,
-		     struct dwarf2_section_info *info)
+dwarf2_read_section (struct objfile *objfile, struct dwarf2_section_info *info)
 {
   if (info->readin)
     return;
@@ -264,8 +266,8 @@ dwarf2_note_section (struct bfd *abfd, asection *sectp,
 struct dwarf2_per_objfile *
 dwarf2_per_objfile_get (struct objfile *objfile)
 {
-  return (struct dwarf2_per_objfile *)
-    objfile_registry_get (objfile, dwarf2_objfile_data_key ());
+  return (struct dwarf2_per_objfile *) objfile_registry_get (
+    objfile, dwarf2_objfile_data_key ());
 }
 
 int
@@ -284,8 +286,7 @@ dwarf2_objfile_has_info (struct objfile *objfile)
     }
   dwarf2_per_objfile = state;
   return (state->info.s.section != nullptr && !state->info.is_virtual
-	  && state->abbrev.s.section != nullptr
-	  && !state->abbrev.is_virtual);
+	  && state->abbrev.s.section != nullptr && !state->abbrev.is_virtual);
 }
 
 void
@@ -557,36 +558,40 @@ struct line_header;
 /* A unit read into memory.  */
 struct dwarf2_cu
 {
-  struct objfile *objfile {};
-  struct comp_unit_head header {};
-  CORE_ADDR base_address {};
-  int base_known {};
-  enum language language {};
-  const char *producer {};
-  struct dwarf2_per_cu_data *per_cu {};
-  const struct abbrev_table *abbrev_table {};
+  struct objfile *objfile{};
+  struct comp_unit_head header
+  {
+  };
+  CORE_ADDR base_address{};
+  int base_known{};
+  enum language language
+  {
+  };
+  const char *producer{};
+  struct dwarf2_per_cu_data *per_cu{};
+  const struct abbrev_table *abbrev_table{};
   std::unordered_map<ULONGEST, struct die_info *> die_hash;
-  struct die_info *dies {};
-  struct line_header *line_header {};
+  struct die_info *dies{};
+  struct line_header *line_header{};
   struct obstack comp_unit_obstack;
   /* The split file the DIEs come from, or null.  */
-  struct dwo_file *dwo_file {};
-  ULONGEST addr_base {};
-  ULONGEST ranges_base {};
+  struct dwo_file *dwo_file{};
+  ULONGEST addr_base{};
+  ULONGEST ranges_base{};
   /* The section the DIEs were read from.  */
-  struct dwarf2_section_info *die_section {};
-  int has_loclist {};
-  int processing_has_namespace_info {};
-  int checked_producer {};
-  int producer_gcc_before_4_6 {};
-  int producer_gcc_before_4_3 {};
-  int producer_is_intel {};
-  int producer_gcc_minor {};
-  struct pending **list_in_scope {};
-  int last_used {};
+  struct dwarf2_section_info *die_section{};
+  int has_loclist{};
+  int processing_has_namespace_info{};
+  int checked_producer{};
+  int producer_gcc_before_4_6{};
+  int producer_gcc_before_4_3{};
+  int producer_is_intel{};
+  int producer_gcc_minor{};
+  struct pending **list_in_scope{};
+  int last_used{};
   std::vector<struct dwarf2_per_cu_data *> dependencies;
   /* The call sites of the unit by pc, on the object file's storage.  */
-  htab_t call_site_htab {};
+  htab_t call_site_htab{};
 
   dwarf2_cu ()
   {
@@ -699,38 +704,44 @@ struct dwarf_cursor
   const struct dwarf2_section_info *section;
   struct bfd *abfd;
 
-  void need (size_t n) const
+  void
+  need (size_t n) const
   {
     if (p > end || (size_t) (end - p) < n)
       dwarf2_runs_off (section);
   }
-  unsigned int u8 ()
+  unsigned int
+  u8 ()
   {
     need (1);
     return *p++;
   }
-  unsigned int u16 ()
+  unsigned int
+  u16 ()
   {
     need (2);
     unsigned int v = bfd_get_16 (abfd, p);
     p += 2;
     return v;
   }
-  unsigned int u32 ()
+  unsigned int
+  u32 ()
   {
     need (4);
     unsigned int v = bfd_get_32 (abfd, p);
     p += 4;
     return v;
   }
-  ULONGEST u64 ()
+  ULONGEST
+  u64 ()
   {
     need (8);
     ULONGEST v = bfd_get_64 (abfd, p);
     p += 8;
     return v;
   }
-  ULONGEST uleb ()
+  ULONGEST
+  uleb ()
   {
     ULONGEST result = 0;
     unsigned int shift = 0;
@@ -746,7 +757,8 @@ struct dwarf_cursor
     while ((byte & 128) != 0);
     return result;
   }
-  LONGEST sleb ()
+  LONGEST
+  sleb ()
   {
     ULONGEST result = 0;
     unsigned int shift = 0;
@@ -764,11 +776,13 @@ struct dwarf_cursor
       result |= -((ULONGEST) 1 << shift);
     return (LONGEST) result;
   }
-  ULONGEST offset (unsigned int size)
+  ULONGEST
+  offset (unsigned int size)
   {
     return size == 4 ? u32 () : u64 ();
   }
-  ULONGEST address (unsigned int size)
+  ULONGEST
+  address (unsigned int size)
   {
     switch (size)
       {
@@ -785,7 +799,8 @@ struct dwarf_cursor
 		     objfile_module_name ());
       }
   }
-  const char *cstring ()
+  const char *
+  cstring ()
   {
     const kez_byte *start = p;
     while (true)
@@ -796,7 +811,8 @@ struct dwarf_cursor
       }
     return (const char *) start;
   }
-  void skip (ULONGEST n)
+  void
+  skip (ULONGEST n)
   {
     need (n);
     p += n;
@@ -815,12 +831,12 @@ read_indirect_string_at (struct objfile *objfile,
     raise_error ("%s used without %s section [in module %s]", form_name,
 		 section_name, objfile_module_name ());
   if (offset >= section->size)
-    raise_error ("%s pointing outside of %s section [in module %s]",
-		 form_name, section_name, objfile_module_name ());
+    raise_error ("%s pointing outside of %s section [in module %s]", form_name,
+		 section_name, objfile_module_name ());
   const kez_byte *start = section->buffer + offset;
   if (memchr (start, '\0', section->size - offset) == nullptr)
-    raise_error ("%s pointing outside of %s section [in module %s]",
-		 form_name, section_name, objfile_module_name ());
+    raise_error ("%s pointing outside of %s section [in module %s]", form_name,
+		 section_name, objfile_module_name ());
   if (*start == '\0')
     return nullptr;
   return (const char *) start;
@@ -891,8 +907,8 @@ read_comp_unit_head (struct comp_unit_head *header,
   if (header->abbrev_offset >= abbrev_section->size)
     raise_error ("Dwarf Error: bad offset (0x%lx) in compilation unit "
 		 "header (offset 0x%lx + 6) [in module %s]",
-		 (unsigned long) header->abbrev_offset,
-		 (unsigned long) offset, objfile_module_name ());
+		 (unsigned long) header->abbrev_offset, (unsigned long) offset,
+		 objfile_module_name ());
   if (header->addr_size != 1 && header->addr_size != 2
       && header->addr_size != 4 && header->addr_size != 8)
     raise_error ("Dwarf Error: bad address size %d in compilation unit "
@@ -908,8 +924,8 @@ static const struct abbrev_table *
 abbrev_table_read (struct dwarf2_section_info *section, ULONGEST offset)
 {
   struct dwarf2_reader_private *priv = reader_private ();
-  auto key = std::make_pair ((const struct dwarf2_section_info *) section,
-			     offset);
+  auto key
+    = std::make_pair ((const struct dwarf2_section_info *) section, offset);
   auto found = priv->abbrev_cache.find (key);
   if (found != priv->abbrev_cache.end ())
     return found->second.get ();
@@ -985,8 +1001,7 @@ read_addr_index_1 (struct dwarf2_cu *cu, ULONGEST addr_base,
 		 "[in module %s]",
 		 objfile_module_name ());
   ULONGEST pos = addr_base + index * addr_size;
-  if (index > addr->size || pos >= addr->size
-      || addr->size - pos < addr_size)
+  if (index > addr->size || pos >= addr->size || addr->size - pos < addr_size)
     raise_error ("DW_FORM_addr_index pointing outside of .debug_addr "
 		 "section [in module %s]",
 		 objfile_module_name ());
@@ -1096,9 +1111,9 @@ read_attribute_value (struct dwarf_cursor &cur, struct attribute *attr,
       attr->u.str = cur.cstring ();
       break;
     case DW_FORM_strp:
-      attr->u.str = read_indirect_string_at (
-	  objfile, cu_str_section (cu), cur.offset (header->offset_size),
-	  "DW_FORM_strp", ".debug_str");
+      attr->u.str = read_indirect_string_at (objfile, cu_str_section (cu),
+					     cur.offset (header->offset_size),
+					     "DW_FORM_strp", ".debug_str");
       break;
     case DW_FORM_GNU_strp_alt:
       {
@@ -1112,9 +1127,8 @@ read_attribute_value (struct dwarf_cursor &cur, struct attribute *attr,
 	  raise_error ("DW_FORM_GNU_strp_alt pointing outside of .debug_str "
 		       "section [in module %s]",
 		       objfile_module_name ());
-	attr->u.str = read_indirect_string_at (objfile, str, str_offset,
-					       "DW_FORM_GNU_strp_alt",
-					       ".debug_str");
+	attr->u.str = read_indirect_string_at (
+	  objfile, str, str_offset, "DW_FORM_GNU_strp_alt", ".debug_str");
       }
       break;
     case DW_FORM_flag:
@@ -1154,7 +1168,8 @@ read_attribute_value (struct dwarf_cursor &cur, struct attribute *attr,
     case DW_FORM_indirect:
       {
 	unsigned int real_form = cur.uleb ();
-	if (real_form == DW_FORM_indirect || real_form == DW_FORM_implicit_const)
+	if (real_form == DW_FORM_indirect
+	    || real_form == DW_FORM_implicit_const)
 	  raise_error ("Dwarf Error: %s [in module %s]",
 		       "unexpected attribute form: DW_FORM_indirect",
 		       objfile_module_name ());
@@ -1162,8 +1177,8 @@ read_attribute_value (struct dwarf_cursor &cur, struct attribute *attr,
       }
       break;
     case DW_FORM_GNU_addr_index:
-      attr->u.addr = read_addr_index_1 (cu, cu->addr_base,
-					header->addr_size, cur.uleb ());
+      attr->u.addr = read_addr_index_1 (cu, cu->addr_base, header->addr_size,
+					cur.uleb ());
       break;
     case DW_FORM_GNU_str_index:
       attr->u.str = read_str_index (cu, cur.uleb ());
@@ -1284,8 +1299,8 @@ read_one_die (struct dwarf_cursor &cur, struct dwarf2_cu *cu, int *is_null)
   die->abbrev = code;
   die->offset = offset;
   die->num_attrs = abbrev.attrs.size ();
-  die->attrs = XOBNEWVEC (&cu->comp_unit_obstack, struct attribute,
-			  die->num_attrs + 8);
+  die->attrs
+    = XOBNEWVEC (&cu->comp_unit_obstack, struct attribute, die->num_attrs + 8);
   for (unsigned int i = 0; i < die->num_attrs; i++)
     {
       memset (&die->attrs[i], 0, sizeof (struct attribute));
@@ -1310,6 +1325,10 @@ read_die_tree (struct dwarf_cursor &cur, struct dwarf2_cu *cu)
     return top;
   struct die_info *parent = top;
   struct die_info **link = &top->child;
+  /* The readers of a tree walk it recursively: a nesting deeper than any
+     program's only comes from damage.  */
+  const int max_depth = 4096;
+  int depth = 1;
   while (true)
     {
       if (cur.p >= cur.end)
@@ -1321,12 +1340,18 @@ read_die_tree (struct dwarf_cursor &cur, struct dwarf2_cu *cu)
 	    break;
 	  link = &parent->sibling;
 	  parent = parent->parent;
+	  depth--;
 	  continue;
 	}
       die->parent = parent;
       *link = die;
       if (die->has_children)
 	{
+	  if (++depth > max_depth)
+	    raise_error ("Dwarf Error: DIEs nested too deeply in the unit at "
+			 "offset 0x%lx [in module %s]",
+			 (unsigned long) cu->header.offset,
+			 objfile_module_name ());
 	  parent = die;
 	  link = &die->child;
 	}
@@ -1394,6 +1419,117 @@ attr_string (const struct attribute *attr)
 }
 
 /* ------------------------------------------------------------------ */
+/* Dumping DIEs ("set debug dwarf2-die").  */
+
+static unsigned int dwarf2_die_debug;
+
+static void
+dump_die_shallow (struct ui_file *f, int indent, struct die_info *die)
+{
+  stream_printf (f, "%*sDie: %s (abbrev %d, offset 0x%x)\n", indent, "",
+		 dwarf_tag_name (die->tag), die->abbrev,
+		 (unsigned int) die->offset);
+  if (die->parent != nullptr)
+    stream_printf (f, "%*s  parent at offset: 0x%x\n", indent, "",
+		   (unsigned int) die->parent->offset);
+  stream_printf (f, "%*s  has children: %s\n", indent, "",
+		 die->has_children ? "TRUE" : "FALSE");
+  stream_printf (f, "%*s  attributes:\n", indent, "");
+  for (unsigned int i = 0; i < die->num_attrs; i++)
+    {
+      struct attribute *attr = &die->attrs[i];
+      stream_printf (f, "%*s    %s (%s) ", indent, "",
+		     dwarf_attr_name (attr->name),
+		     dwarf_form_name (attr->form));
+      switch (attr->form)
+	{
+	case DW_FORM_addr:
+	case DW_FORM_GNU_addr_index:
+	  stream_printf (f, "address: %s", hex_text (attr->u.addr));
+	  break;
+	case DW_FORM_block2:
+	case DW_FORM_block4:
+	case DW_FORM_block:
+	case DW_FORM_block1:
+	  stream_printf (f, "block: size %s", pulongest (attr->u.blk->size));
+	  break;
+	case DW_FORM_exprloc:
+	  stream_printf (f, "expression: size %s",
+			 pulongest (attr->u.blk->size));
+	  break;
+	case DW_FORM_data1:
+	case DW_FORM_data2:
+	case DW_FORM_data4:
+	case DW_FORM_data8:
+	case DW_FORM_udata:
+	  stream_printf (f, "constant: %s", pulongest (attr->u.unsnd));
+	  break;
+	case DW_FORM_sdata:
+	case DW_FORM_implicit_const:
+	  stream_printf (f, "constant: %s", plongest (attr->u.snd));
+	  break;
+	case DW_FORM_string:
+	case DW_FORM_strp:
+	case DW_FORM_GNU_str_index:
+	case DW_FORM_GNU_strp_alt:
+	  stream_printf (f, "string: \"%s\" (%s canonicalized)",
+			 attr->u.str != nullptr ? attr->u.str : "", "not");
+	  break;
+	case DW_FORM_flag:
+	case DW_FORM_flag_present:
+	  stream_printf (f, "flag: %s", attr->u.unsnd ? "TRUE" : "FALSE");
+	  break;
+	case DW_FORM_ref_addr:
+	  stream_printf (f, "ref address: %s", hex_text (attr->u.unsnd));
+	  break;
+	case DW_FORM_GNU_ref_alt:
+	  stream_printf (f, "alt ref address: %s", hex_text (attr->u.unsnd));
+	  break;
+	case DW_FORM_ref1:
+	case DW_FORM_ref2:
+	case DW_FORM_ref4:
+	case DW_FORM_ref8:
+	case DW_FORM_ref_udata:
+	  stream_printf (f, "constant ref: 0x%lx (adjusted)",
+			 (unsigned long) attr->u.unsnd);
+	  break;
+	case DW_FORM_sec_offset:
+	  stream_printf (f, "section offset: %s", pulongest (attr->u.unsnd));
+	  break;
+	case DW_FORM_ref_sig8:
+	  stream_printf (f, "signature: %s", hex_text (attr->u.signature));
+	  break;
+	default:
+	  stream_printf (f, "unsupported attribute form: %d.", attr->form);
+	  break;
+	}
+      stream_printf (f, "\n");
+    }
+}
+
+static void
+dump_die_1 (struct ui_file *f, int level, int max_level, struct die_info *die)
+{
+  kez_assert (die != NULL);
+  if (level >= max_level)
+    return;
+  dump_die_shallow (f, level * 4, die);
+  if (die->child != nullptr)
+    {
+      stream_printf (f, "%*s  Children:", level * 4, "");
+      if (level + 1 < max_level)
+	{
+	  stream_printf (f, "\n");
+	  for (struct die_info *child = die->child; child != nullptr;
+	       child = child->sibling)
+	    dump_die_1 (f, level + 1, max_level, child);
+	}
+      else
+	stream_printf (f, " [not printed, max nesting level reached]\n");
+    }
+}
+
+/* ------------------------------------------------------------------ */
 /* Unit lists and loading.  */
 
 static void
@@ -1430,7 +1566,7 @@ build_comp_unit_list_1 (struct dwarf2_section_info *section, int is_dwz)
 	  initial = 12;
 	}
       std::unique_ptr<struct dwarf2_per_cu_data> per_cu (
-	  new dwarf2_per_cu_data ());
+	new dwarf2_per_cu_data ());
       per_cu->offset = offset;
       per_cu->length = initial + length;
       per_cu->section = section;
@@ -1465,11 +1601,11 @@ dwarf2_find_containing_comp_unit (ULONGEST offset, int is_dwz)
   build_comp_unit_list ();
   auto &units = dwarf2_per_objfile->all_comp_units;
   auto it = std::upper_bound (
-      units.begin (), units.end (), std::make_pair (is_dwz, offset),
-      [] (const std::pair<int, ULONGEST> &key,
-	  const struct dwarf2_per_cu_data *u) {
-	return key < std::make_pair ((int) u->is_dwz, u->offset);
-      });
+    units.begin (), units.end (), std::make_pair (is_dwz, offset),
+    [] (const std::pair<int, ULONGEST> &key,
+	const struct dwarf2_per_cu_data *u) {
+      return key < std::make_pair ((int) u->is_dwz, u->offset);
+    });
   if (it == units.begin ())
     goto fail;
   --it;
@@ -1526,13 +1662,13 @@ load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
   read_comp_unit_head (&cu->header, section, per_cu->offset, abbrev_section,
 		       per_cu->is_debug_types);
   record_unit_header_facts (per_cu, &cu->header);
-  cu->abbrev_table = abbrev_table_read (abbrev_section,
-					cu->header.abbrev_offset);
+  cu->abbrev_table
+    = abbrev_table_read (abbrev_section, cu->header.abbrev_offset);
   cu->die_section = section;
   struct dwarf_cursor cur;
   cur.p = section->buffer + per_cu->offset + cu->header.first_die_offset;
-  cur.end = section->buffer + per_cu->offset
-	    + cu->header.initial_length_size + cu->header.length;
+  cur.end = section->buffer + per_cu->offset + cu->header.initial_length_size
+	    + cu->header.length;
   cur.section = section;
   cur.abfd = get_section_bfd_owner (section);
   if (cur.abfd == nullptr)
@@ -1581,8 +1717,9 @@ load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
 		  /* The split unit DIE gains the skeleton's location
 		     facts.  */
 		  static const unsigned int inherited[]
-		    = { DW_AT_low_pc,	DW_AT_high_pc,	 DW_AT_ranges,
-			DW_AT_stmt_list, DW_AT_comp_dir, DW_AT_GNU_addr_base,
+		    = { DW_AT_low_pc,	      DW_AT_high_pc,
+			DW_AT_ranges,	      DW_AT_stmt_list,
+			DW_AT_comp_dir,	      DW_AT_GNU_addr_base,
 			DW_AT_GNU_ranges_base };
 		  for (unsigned int name : inherited)
 		    {
@@ -1592,9 +1729,9 @@ load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
 			  && dwarf2_attr_no_follow (top, name) == nullptr
 			  && top->num_attrs < 0xffff)
 			{
-			  struct attribute *grown = XOBNEWVEC (
-			      &cu->comp_unit_obstack, struct attribute,
-			      top->num_attrs + 1);
+			  struct attribute *grown
+			    = XOBNEWVEC (&cu->comp_unit_obstack,
+					 struct attribute, top->num_attrs + 1);
 			  memcpy (grown, top->attrs,
 				  top->num_attrs * sizeof (struct attribute));
 			  grown[top->num_attrs] = *sattr;
@@ -1615,6 +1752,13 @@ load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
       cu->die_hash.clear ();
     }
   cu->dies = read_die_tree (cur, cu.get ());
+  if (dwarf2_die_debug && cu->dies != nullptr)
+    {
+      stream_printf (stdlog_stream, "Read die from %s@0x%x of %s:\n",
+		     get_section_name (section), (unsigned int) per_cu->offset,
+		     bfd_get_filename (cur.abfd));
+      dump_die_1 (stdlog_stream, 0, dwarf2_die_debug, cu->dies);
+    }
   per_cu->cu = cu.release ();
   prepare_unit_language (per_cu->cu, per_cu->cu->dies, default_language);
   return per_cu->cu;
@@ -1659,8 +1803,8 @@ follow_die_ref (struct die_info *src_die, const struct attribute *attr,
 		     "from DIE at 0x%lx [in module %s]",
 		     hex_text (attr->u.signature),
 		     (unsigned long) src_die->offset, objfile_module_name ());
-      struct dwarf2_cu *sig_cu = load_full_comp_unit (&sig->per_cu,
-						      language_minimal);
+      struct dwarf2_cu *sig_cu
+	= load_full_comp_unit (&sig->per_cu, language_minimal);
       auto found = sig_cu->die_hash.find (sig->type_offset_in_section);
       if (found == sig_cu->die_hash.end ())
 	raise_error ("Dwarf Error: Problem reading signatured DIE %s "
@@ -1679,11 +1823,10 @@ follow_die_ref (struct die_info *src_die, const struct attribute *attr,
   if (attr->form == DW_FORM_ref_addr || attr->form == DW_FORM_GNU_ref_alt)
     {
       int is_dwz = attr->form == DW_FORM_GNU_ref_alt || cu->per_cu->is_dwz;
-      bool local = (is_dwz == cu->per_cu->is_dwz
-		    && offset >= cu->header.offset
-		    && offset < cu->header.offset
-				  + cu->header.initial_length_size
-				  + cu->header.length);
+      bool local
+	= (is_dwz == cu->per_cu->is_dwz && offset >= cu->header.offset
+	   && offset < cu->header.offset + cu->header.initial_length_size
+			 + cu->header.length);
       if (!local && cu->dwo_file != nullptr)
 	local = true;
       if (!local)
@@ -1725,7 +1868,8 @@ check_producer (struct dwarf2_cu *cu)
     return;
   /* This machine's compilers write "GNU C17 12.2.0 ...", "GNU C++17 ...",
      "GNU Fortran2018 ..."; the older spelling starts with "ZORV ".  */
-  if (strncmp (producer, "GNU ", 4) == 0 || strncmp (producer, "ZORV ", 5) == 0)
+  if (strncmp (producer, "GNU ", 4) == 0
+      || strncmp (producer, "ZORV ", 5) == 0)
     {
       const char *p = producer;
       /* The version is the first word that starts with a digit and
@@ -1742,7 +1886,8 @@ check_producer (struct dwarf2_cu *cu)
 		= major < 4 || (major == 4 && minor < 6);
 	      cu->producer_gcc_before_4_3
 		= major < 4 || (major == 4 && minor < 3);
-	      cu->producer_gcc_minor = major > 4 ? INT_MAX : (major == 4 ? minor : -1);
+	      cu->producer_gcc_minor
+		= major > 4 ? INT_MAX : (major == 4 ? minor : -1);
 	      break;
 	    }
 	  while (*p != '\0' && *p != ' ')
@@ -1815,10 +1960,10 @@ prepare_unit_language (struct dwarf2_cu *cu, struct die_info *unit_die,
       return;
     }
   struct attribute *attr = dwarf2_attr_no_follow (unit_die, DW_AT_language);
-  cu->language = attr != nullptr ? language_of_dwarf (attr->u.unsnd)
-				 : default_language;
-  cu->producer = attr_string (dwarf2_attr_no_follow (unit_die,
-						     DW_AT_producer));
+  cu->language
+    = attr != nullptr ? language_of_dwarf (attr->u.unsnd) : default_language;
+  cu->producer
+    = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_producer));
   if (producer_contains (cu, "IBM XL C for OpenCL"))
     cu->language = language_opencl;
   if (producer_contains (cu, "GNU Go ") || producer_contains (cu, "ZORV Go "))
@@ -1896,7 +2041,8 @@ dwarf_decode_line_header (ULONGEST offset, struct dwarf2_cu *cu)
   if (section->buffer == nullptr)
     {
       if (cu->dwo_file != nullptr && cu->per_cu->is_debug_types)
-	raise_complaint (&symfile_complaints, "missing .debug_line.dwo section");
+	raise_complaint (&symfile_complaints,
+			 "missing .debug_line.dwo section");
       else
 	raise_complaint (&symfile_complaints, "missing .debug_line section");
       return nullptr;
@@ -1934,56 +2080,55 @@ dwarf_decode_line_header (ULONGEST offset, struct dwarf2_cu *cu)
   lh->statement_program_end = cur.p + length;
   cur.end = lh->statement_program_end;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      lh->version = cur.u16 ();
-      if (lh->version < 2 || lh->version > 4)
-	return;
-      cur.offset (offset_size);
-      lh->minimum_instruction_length = cur.u8 ();
-      if (lh->version >= 4)
-	{
-	  lh->maximum_ops_per_instruction = cur.u8 ();
-	  if (lh->maximum_ops_per_instruction == 0)
-	    {
-	      raise_complaint (&symfile_complaints,
-			       "invalid maximum_ops_per_instruction in "
-			       "`.debug_line' section");
-	      lh->maximum_ops_per_instruction = 1;
-	    }
-	}
-      else
-	lh->maximum_ops_per_instruction = 1;
-      lh->default_is_stmt = cur.u8 ();
-      lh->line_base = (signed char) cur.u8 ();
-      lh->line_range = cur.u8 ();
-      lh->opcode_base = cur.u8 ();
-      lh->standard_opcode_lengths.assign (
-	  lh->opcode_base == 0 ? 1 : lh->opcode_base, 0);
-      lh->standard_opcode_lengths[0] = 1;
-      for (unsigned int i = 1; i < lh->opcode_base; i++)
-	lh->standard_opcode_lengths[i] = cur.u8 ();
-      while (true)
-	{
-	  const char *dir = cur.cstring ();
-	  if (*dir == '\0')
-	    break;
-	  lh->include_dirs.push_back (dir);
-	}
-      while (true)
-	{
-	  const char *name = cur.cstring ();
-	  if (*name == '\0')
-	    break;
-	  struct line_file_entry fe;
-	  memset (&fe, 0, sizeof fe);
-	  fe.name = name;
-	  fe.dir_index = cur.uleb ();
-	  fe.mod_time = cur.uleb ();
-	  fe.length = cur.uleb ();
-	  lh->file_names.push_back (fe);
-	}
-    });
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    lh->version = cur.u16 ();
+    if (lh->version < 2 || lh->version > 4)
+      return;
+    cur.offset (offset_size);
+    lh->minimum_instruction_length = cur.u8 ();
+    if (lh->version >= 4)
+      {
+	lh->maximum_ops_per_instruction = cur.u8 ();
+	if (lh->maximum_ops_per_instruction == 0)
+	  {
+	    raise_complaint (&symfile_complaints,
+			     "invalid maximum_ops_per_instruction in "
+			     "`.debug_line' section");
+	    lh->maximum_ops_per_instruction = 1;
+	  }
+      }
+    else
+      lh->maximum_ops_per_instruction = 1;
+    lh->default_is_stmt = cur.u8 ();
+    lh->line_base = (signed char) cur.u8 ();
+    lh->line_range = cur.u8 ();
+    lh->opcode_base = cur.u8 ();
+    lh->standard_opcode_lengths.assign (
+      lh->opcode_base == 0 ? 1 : lh->opcode_base, 0);
+    lh->standard_opcode_lengths[0] = 1;
+    for (unsigned int i = 1; i < lh->opcode_base; i++)
+      lh->standard_opcode_lengths[i] = cur.u8 ();
+    while (true)
+      {
+	const char *dir = cur.cstring ();
+	if (*dir == '\0')
+	  break;
+	lh->include_dirs.push_back (dir);
+      }
+    while (true)
+      {
+	const char *name = cur.cstring ();
+	if (*name == '\0')
+	  break;
+	struct line_file_entry fe;
+	memset (&fe, 0, sizeof fe);
+	fe.name = name;
+	fe.dir_index = cur.uleb ();
+	fe.mod_time = cur.uleb ();
+	fe.length = cur.uleb ();
+	lh->file_names.push_back (fe);
+      }
+  });
   if (rec.reason < 0)
     {
       raise_complaint (&symfile_complaints,
@@ -2004,8 +2149,7 @@ dwarf_decode_line_header (ULONGEST offset, struct dwarf2_cu *cu)
 }
 
 static const char *
-line_file_dir (const struct line_header *lh,
-	       const struct line_file_entry *fe)
+line_file_dir (const struct line_header *lh, const struct line_file_entry *fe)
 {
   if (fe->dir_index == 0 || fe->dir_index > lh->include_dirs.size ())
     return nullptr;
@@ -2049,9 +2193,8 @@ dwarf_decode_lines (struct line_header *lh, const char *comp_dir,
   cur.section = lh->section;
   cur.abfd = get_section_bfd_owner (lh->section);
   unsigned int nfiles = lh->file_names.size ();
-  auto file_ok = [&] (unsigned int file) {
-    return file != 0 && file <= nfiles;
-  };
+  auto file_ok
+    = [&] (unsigned int file) { return file != 0 && file <= nfiles; };
   auto select_file = [&] (unsigned int file) {
     struct line_file_entry *fe = &lh->file_names[file - 1];
     start_unit_subfile (fe->name, line_file_dir (lh, fe), comp_dir);
@@ -2059,209 +2202,208 @@ dwarf_decode_lines (struct line_header *lh, const char *comp_dir,
 
   bool mangled = false;
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
-    {
-      while (cur.p < cur.end && !mangled)
-	{
-	  CORE_ADDR address = 0;
-	  unsigned int file = 1;
-	  int line = 1;
-	  int is_stmt = lh->default_is_stmt;
-	  unsigned int op_index = 0;
-	  bool ignore_rows = false;
-	  bool end_sequence = false;
-	  unsigned int max_ops = lh->maximum_ops_per_instruction;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    while (cur.p < cur.end && !mangled)
+      {
+	CORE_ADDR address = 0;
+	unsigned int file = 1;
+	int line = 1;
+	int is_stmt = lh->default_is_stmt;
+	unsigned int op_index = 0;
+	bool ignore_rows = false;
+	bool end_sequence = false;
+	unsigned int max_ops = lh->maximum_ops_per_instruction;
 
-	  if (!decode_for_pst_p && nfiles > 0)
-	    select_file (1);
+	if (!decode_for_pst_p && nfiles > 0)
+	  select_file (1);
 
-	  auto record_row = [&] () {
-	    lh->file_names[file - 1].included_p = 1;
-	    if (decode_for_pst_p || !is_stmt || ignore_rows)
-	      return;
-	    if (last_subfile != current_subfile)
-	      {
-		if (last_subfile != nullptr)
-		  subfile_record_line (last_subfile, 0, address);
-		last_subfile = current_subfile;
-	      }
-	    subfile_record_line (current_subfile, line, address);
-	  };
-	  auto advance = [&] (ULONGEST n) {
-	    address += ((op_index + n) / max_ops)
-		       * lh->minimum_instruction_length;
-	    op_index = (op_index + n) % max_ops;
-	  };
-
-	  while (!end_sequence)
+	auto record_row = [&] () {
+	  lh->file_names[file - 1].included_p = 1;
+	  if (decode_for_pst_p || !is_stmt || ignore_rows)
+	    return;
+	  if (last_subfile != current_subfile)
 	    {
-	      if (cur.p >= cur.end)
-		{
+	      if (last_subfile != nullptr)
+		subfile_record_line (last_subfile, 0, address);
+	      last_subfile = current_subfile;
+	    }
+	  subfile_record_line (current_subfile, line, address);
+	};
+	auto advance = [&] (ULONGEST n) {
+	  address
+	    += ((op_index + n) / max_ops) * lh->minimum_instruction_length;
+	  op_index = (op_index + n) % max_ops;
+	};
+
+	while (!end_sequence)
+	  {
+	    if (cur.p >= cur.end)
+	      {
+		raise_complaint (&symfile_complaints,
+				 ".debug_line section has line program "
+				 "sequence without an end");
+		break;
+	      }
+	    unsigned int op_code = cur.u8 ();
+	    if (op_code >= lh->opcode_base)
+	      {
+		if (lh->line_range == 0)
+		  {
+		    raise_complaint (&symfile_complaints,
+				     "mangled .debug_line section");
+		    mangled = true;
+		    break;
+		  }
+		unsigned int adj = op_code - lh->opcode_base;
+		advance (adj / lh->line_range);
+		line += lh->line_base + (int) (adj % lh->line_range);
+		if (!file_ok (file))
 		  raise_complaint (&symfile_complaints,
-				   ".debug_line section has line program "
-				   "sequence without an end");
-		  break;
-		}
-	      unsigned int op_code = cur.u8 ();
-	      if (op_code >= lh->opcode_base)
+				   ".debug_line section has line data "
+				   "without a file");
+		else if (op_index == 0)
+		  record_row ();
+	      }
+	    else
+	      switch (op_code)
 		{
-		  if (lh->line_range == 0)
-		    {
-		      raise_complaint (&symfile_complaints,
-				       "mangled .debug_line section");
-		      mangled = true;
-		      break;
-		    }
-		  unsigned int adj = op_code - lh->opcode_base;
-		  advance (adj / lh->line_range);
-		  line += lh->line_base + (int) (adj % lh->line_range);
+		case DW_LNS_extended_op:
+		  {
+		    ULONGEST len = cur.uleb ();
+		    const kez_byte *extended_end = cur.p + len;
+		    if (len > (ULONGEST) (cur.end - cur.p) || len == 0)
+		      {
+			raise_complaint (&symfile_complaints,
+					 "mangled .debug_line section");
+			mangled = true;
+			break;
+		      }
+		    unsigned int sub = cur.u8 ();
+		    switch (sub)
+		      {
+		      case DW_LNE_end_sequence:
+			end_sequence = true;
+			break;
+		      case DW_LNE_set_address:
+			{
+			  ULONGEST operand_offset
+			    = cur.p - lh->section->buffer;
+			  address = cur.address (cu->header.addr_size);
+			  if (address == 0
+			      && !dwarf2_per_objfile->has_section_at_zero)
+			    {
+			      raise_complaint (
+				&symfile_complaints,
+				".debug_line address at offset 0x%lx is 0 "
+				"[in module %s]",
+				(unsigned long) operand_offset,
+				objfile_name (objfile));
+			      ignore_rows = true;
+			    }
+			  op_index = 0;
+			  address += baseaddr;
+			}
+			break;
+		      case DW_LNE_define_file:
+			{
+			  struct line_file_entry fe;
+			  memset (&fe, 0, sizeof fe);
+			  fe.name = cur.cstring ();
+			  fe.dir_index = cur.uleb ();
+			  fe.mod_time = cur.uleb ();
+			  fe.length = cur.uleb ();
+			  lh->file_names.push_back (fe);
+			  nfiles = lh->file_names.size ();
+			}
+			break;
+		      case DW_LNE_set_discriminator:
+			cur.uleb ();
+			break;
+		      default:
+			raise_complaint (&symfile_complaints,
+					 "mangled .debug_line section");
+			mangled = true;
+			break;
+		      }
+		    if (!mangled && cur.p != extended_end)
+		      {
+			raise_complaint (&symfile_complaints,
+					 "mangled .debug_line section");
+			mangled = true;
+		      }
+		  }
+		  break;
+		case DW_LNS_copy:
 		  if (!file_ok (file))
 		    raise_complaint (&symfile_complaints,
 				     ".debug_line section has line data "
 				     "without a file");
-		  else if (op_index == 0)
+		  else
 		    record_row ();
-		}
-	      else
-		switch (op_code)
+		  break;
+		case DW_LNS_advance_pc:
+		  advance (cur.uleb ());
+		  break;
+		case DW_LNS_advance_line:
+		  line += cur.sleb ();
+		  break;
+		case DW_LNS_set_file:
 		  {
-		  case DW_LNS_extended_op:
-		    {
-		      ULONGEST len = cur.uleb ();
-		      const kez_byte *extended_end = cur.p + len;
-		      if (len > (ULONGEST) (cur.end - cur.p) || len == 0)
-			{
-			  raise_complaint (&symfile_complaints,
-					   "mangled .debug_line section");
-			  mangled = true;
-			  break;
-			}
-		      unsigned int sub = cur.u8 ();
-		      switch (sub)
-			{
-			case DW_LNE_end_sequence:
-			  end_sequence = true;
-			  break;
-			case DW_LNE_set_address:
-			  {
-			    ULONGEST operand_offset
-			      = cur.p - lh->section->buffer;
-			    address = cur.address (cu->header.addr_size);
-			    if (address == 0
-				&& !dwarf2_per_objfile->has_section_at_zero)
-			      {
-				raise_complaint (
-				    &symfile_complaints,
-				    ".debug_line address at offset 0x%lx is 0 "
-				    "[in module %s]",
-				    (unsigned long) operand_offset,
-				    objfile_name (objfile));
-				ignore_rows = true;
-			      }
-			    op_index = 0;
-			    address += baseaddr;
-			  }
-			  break;
-			case DW_LNE_define_file:
-			  {
-			    struct line_file_entry fe;
-			    memset (&fe, 0, sizeof fe);
-			    fe.name = cur.cstring ();
-			    fe.dir_index = cur.uleb ();
-			    fe.mod_time = cur.uleb ();
-			    fe.length = cur.uleb ();
-			    lh->file_names.push_back (fe);
-			    nfiles = lh->file_names.size ();
-			  }
-			  break;
-			case DW_LNE_set_discriminator:
-			  cur.uleb ();
-			  break;
-			default:
-			  raise_complaint (&symfile_complaints,
-					   "mangled .debug_line section");
-			  mangled = true;
-			  break;
-			}
-		      if (!mangled && cur.p != extended_end)
-			{
-			  raise_complaint (&symfile_complaints,
-					   "mangled .debug_line section");
-			  mangled = true;
-			}
-		    }
-		    break;
-		  case DW_LNS_copy:
-		    if (!file_ok (file))
+		    unsigned int new_file = cur.uleb ();
+		    if (!file_ok (new_file))
 		      raise_complaint (&symfile_complaints,
 				       ".debug_line section has line data "
 				       "without a file");
 		    else
-		      record_row ();
-		    break;
-		  case DW_LNS_advance_pc:
-		    advance (cur.uleb ());
-		    break;
-		  case DW_LNS_advance_line:
-		    line += cur.sleb ();
-		    break;
-		  case DW_LNS_set_file:
-		    {
-		      unsigned int new_file = cur.uleb ();
-		      if (!file_ok (new_file))
-			raise_complaint (&symfile_complaints,
-					 ".debug_line section has line data "
-					 "without a file");
-		      else
-			{
-			  file = new_file;
-			  if (!decode_for_pst_p)
-			    {
-			      last_subfile = current_subfile;
-			      select_file (file);
-			    }
-			}
-		    }
-		    break;
-		  case DW_LNS_set_column:
-		    cur.uleb ();
-		    break;
-		  case DW_LNS_negate_stmt:
-		    is_stmt = !is_stmt;
-		    break;
-		  case DW_LNS_set_basic_block:
-		    break;
-		  case DW_LNS_const_add_pc:
-		    if (lh->line_range != 0)
-		      advance ((255 - lh->opcode_base) / lh->line_range);
-		    break;
-		  case DW_LNS_fixed_advance_pc:
-		    address += cur.u16 ();
-		    op_index = 0;
-		    break;
-		  default:
-		    for (unsigned int i = 0;
-			 i < lh->standard_opcode_lengths[op_code]; i++)
-		      cur.uleb ();
-		    break;
+		      {
+			file = new_file;
+			if (!decode_for_pst_p)
+			  {
+			    last_subfile = current_subfile;
+			    select_file (file);
+			  }
+		      }
 		  }
-	      if (mangled)
-		break;
-	    }
-	  if (mangled)
-	    break;
-	  if (!file_ok (file))
-	    raise_complaint (&symfile_complaints,
-			     ".debug_line section has line data without a "
-			     "file");
-	  else
-	    {
-	      lh->file_names[file - 1].included_p = 1;
-	      if (!decode_for_pst_p && !ignore_rows)
-		subfile_record_line (current_subfile, 0, address);
-	    }
-	}
-    });
+		  break;
+		case DW_LNS_set_column:
+		  cur.uleb ();
+		  break;
+		case DW_LNS_negate_stmt:
+		  is_stmt = !is_stmt;
+		  break;
+		case DW_LNS_set_basic_block:
+		  break;
+		case DW_LNS_const_add_pc:
+		  if (lh->line_range != 0)
+		    advance ((255 - lh->opcode_base) / lh->line_range);
+		  break;
+		case DW_LNS_fixed_advance_pc:
+		  address += cur.u16 ();
+		  op_index = 0;
+		  break;
+		default:
+		  for (unsigned int i = 0;
+		       i < lh->standard_opcode_lengths[op_code]; i++)
+		    cur.uleb ();
+		  break;
+		}
+	    if (mangled)
+	      break;
+	  }
+	if (mangled)
+	  break;
+	if (!file_ok (file))
+	  raise_complaint (&symfile_complaints,
+			   ".debug_line section has line data without a "
+			   "file");
+	else
+	  {
+	    lh->file_names[file - 1].included_p = 1;
+	    if (!decode_for_pst_p && !ignore_rows)
+	      subfile_record_line (current_subfile, 0, address);
+	  }
+      }
+  });
   if (rec.reason < 0)
     raise_complaint (&symfile_complaints, "mangled .debug_line section");
 
@@ -2280,7 +2422,8 @@ dwarf_decode_lines (struct line_header *lh, const char *comp_dir,
 	  if (!dwarf_is_absolute (compare.c_str ()) && comp_dir != nullptr)
 	    compare = std::string (comp_dir) + "/" + compare;
 	  std::string pst_name = pst->filename;
-	  if (!dwarf_is_absolute (pst_name.c_str ()) && pst->dirname != nullptr)
+	  if (!dwarf_is_absolute (pst_name.c_str ())
+	      && pst->dirname != nullptr)
 	    pst_name = std::string (pst->dirname) + "/" + pst_name;
 	  if (file_name_compare (pst_name.c_str (), compare.c_str ()) == 0)
 	    continue;
@@ -2289,8 +2432,8 @@ dwarf_decode_lines (struct line_header *lh, const char *comp_dir,
 	  if (!dwarf_is_absolute (include_name.c_str ()))
 	    subpst->dirname = pst->dirname;
 	  subpst->section_offsets = pst->section_offsets;
-	  subpst->dependencies = XOBNEW (&objfile->objfile_obstack,
-					 struct partial_symtab *);
+	  subpst->dependencies
+	    = XOBNEW (&objfile->objfile_obstack, struct partial_symtab *);
 	  subpst->dependencies[0] = pst;
 	  subpst->number_of_dependencies = 1;
 	  subpst->read_symtab = pst->read_symtab;
@@ -2350,9 +2493,10 @@ dwarf2_ranges_process (ULONGEST offset, struct dwarf2_cu *cu, Fn fn)
     {
       if ((ULONGEST) (cur.end - cur.p) < 2 * addr_size)
 	{
-	  raise_complaint (&symfile_complaints,
-			   "Offset %lu out of bounds for DW_AT_ranges attribute",
-			   (unsigned long) offset);
+	  raise_complaint (
+	    &symfile_complaints,
+	    "Offset %lu out of bounds for DW_AT_ranges attribute",
+	    (unsigned long) offset);
 	  return 0;
 	}
       CORE_ADDR range_beginning = cur.address (addr_size);
@@ -2432,22 +2576,22 @@ dwarf2_get_pc_bounds (struct die_info *die, CORE_ADDR *lowpc,
       CORE_ADDR baseaddr = text_offset (cu->objfile);
       bool first = true;
       int ok = dwarf2_ranges_process (
-	  offset, cu, [&] (CORE_ADDR start, CORE_ADDR end) {
-	    if (pst != nullptr)
-	      addrmap_map_range (cu->objfile->psymtab_address_map,
-				 start + baseaddr, end + baseaddr - 1, pst);
-	    if (first)
-	      {
-		low = start;
-		high = end;
-		first = false;
-	      }
-	    else
-	      {
-		low = std::min (low, start);
-		high = std::max (high, end);
-	      }
-	  });
+	offset, cu, [&] (CORE_ADDR start, CORE_ADDR end) {
+	  if (pst != nullptr)
+	    addrmap_map_range (cu->objfile->psymtab_address_map,
+			       start + baseaddr, end + baseaddr - 1, pst);
+	  if (first)
+	    {
+	      low = start;
+	      high = end;
+	      first = false;
+	    }
+	  else
+	    {
+	      low = std::min (low, start);
+	      high = std::max (high, end);
+	    }
+	});
       if (!ok || first)
 	return PC_BOUNDS_INVALID;
       ret = PC_BOUNDS_RANGES;
@@ -2463,8 +2607,8 @@ dwarf2_get_pc_bounds (struct die_info *die, CORE_ADDR *lowpc,
 
 /* The bounds of DIE and of the functions and blocks inside it.  */
 static void
-get_scope_pc_bounds (struct die_info *die, CORE_ADDR *lowpc,
-		     CORE_ADDR *highpc, struct dwarf2_cu *cu)
+get_scope_pc_bounds (struct die_info *die, CORE_ADDR *lowpc, CORE_ADDR *highpc,
+		     struct dwarf2_cu *cu)
 {
   CORE_ADDR best_low = (CORE_ADDR) -1, best_high = 0;
   CORE_ADDR current_low, current_high;
@@ -2620,8 +2764,7 @@ determine_prefix (struct die_info *die, struct dwarf2_cu *cu, int depth = 0)
 /* The full name of DIE: its scope and its name; null without name.  The
    result lives on the object file's obstack.  */
 static const char *
-dwarf2_full_name (const char *name, struct die_info *die,
-		  struct dwarf2_cu *cu)
+dwarf2_full_name (const char *name, struct die_info *die, struct dwarf2_cu *cu)
 {
   if (name == nullptr)
     name = dwarf2_name (die, cu);
@@ -2670,10 +2813,9 @@ static struct partial_symtab *
 create_partial_symtab (struct dwarf2_per_cu_data *per_cu, const char *name)
 {
   struct objfile *objfile = per_cu->objfile;
-  struct partial_symtab *pst
-    = psymtab_start (objfile, objfile->section_offsets, name, 0,
-		     objfile->global_psymbols.next,
-		     objfile->static_psymbols.next);
+  struct partial_symtab *pst = psymtab_start (
+    objfile, objfile->section_offsets, name, 0, objfile->global_psymbols.next,
+    objfile->static_psymbols.next);
   pst->psymtabs_addrmap_supported = 1;
   pst->read_symtab_private = per_cu;
   pst->read_symtab = dwarf2_read_symtab;
@@ -2736,8 +2878,8 @@ add_partial_symbol (struct die_info *die, struct dwarf2_cu *cu)
   if (name == nullptr)
     return;
   CORE_ADDR baseaddr = text_offset (cu->objfile);
-  int cplus_java = cu->language == language_cplus
-		   || cu->language == language_java;
+  int cplus_java
+    = cu->language == language_cplus || cu->language == language_java;
   switch (die->tag)
     {
     case DW_TAG_subprogram:
@@ -2762,8 +2904,8 @@ add_partial_symbol (struct die_info *die, struct dwarf2_cu *cu)
 	if (loc != nullptr && attr_form_is_block (loc))
 	  {
 	    has_loc = 1;
-	    if (simple_location_address (loc->u.blk, cu, &addr)
-		&& addr == 0 && !dwarf2_per_objfile->has_section_at_zero)
+	    if (simple_location_address (loc->u.blk, cu, &addr) && addr == 0
+		&& !dwarf2_per_objfile->has_section_at_zero)
 	      return;
 	  }
 	else if (loc != nullptr && attr_form_is_section_offset (loc))
@@ -2819,6 +2961,12 @@ add_partial_subprogram (struct die_info *die, CORE_ADDR *lowpc,
 			CORE_ADDR *highpc, int set_addrmap,
 			struct dwarf2_cu *cu)
 {
+  /* A Fortran main program names the program's main function.  */
+  struct attribute *cc = dwarf2_attr_no_follow (die, DW_AT_calling_convention);
+  if (cc != nullptr && cu->language == language_fortran
+      && cc->u.unsnd == DW_CC_program && dwarf2_name (die, cu) != nullptr)
+    objfile_main_name_set (cu->objfile, dwarf2_name (die, cu),
+			   language_fortran);
   CORE_ADDR low, high;
   enum pc_bounds_kind kind
     = dwarf2_get_pc_bounds (die, &low, &high, cu, nullptr);
@@ -2831,8 +2979,7 @@ add_partial_subprogram (struct die_info *die, CORE_ADDR *lowpc,
 	{
 	  CORE_ADDR baseaddr = text_offset (cu->objfile);
 	  if (kind == PC_BOUNDS_RANGES)
-	    dwarf2_get_pc_bounds (die, &low, &high, cu,
-				  cu->per_cu->psymtab);
+	    dwarf2_get_pc_bounds (die, &low, &high, cu, cu->per_cu->psymtab);
 	  else
 	    addrmap_map_range (cu->objfile->psymtab_address_map,
 			       low + baseaddr, high + baseaddr - 1,
@@ -2851,9 +2998,8 @@ add_partial_subprogram (struct die_info *die, CORE_ADDR *lowpc,
 }
 
 static void
-scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc,
-		   CORE_ADDR *highpc, int set_addrmap, struct dwarf2_cu *cu,
-		   int depth)
+scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc, CORE_ADDR *highpc,
+		   int set_addrmap, struct dwarf2_cu *cu, int depth)
 {
   if (depth > 256)
     return;
@@ -2913,14 +3059,15 @@ scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc,
 	case DW_TAG_imported_unit:
 	  {
 	    if (cu->per_cu->is_debug_types)
-	      raise_error ("Dwarf Error: DW_TAG_imported_unit is not supported "
-			   "in type units [in module %s]",
-			   objfile_module_name ());
+	      raise_error (
+		"Dwarf Error: DW_TAG_imported_unit is not supported "
+		"in type units [in module %s]",
+		objfile_module_name ());
 	    struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_import);
 	    if (attr == nullptr || !attr_form_is_ref (attr))
 	      break;
-	    int is_dwz = attr->form == DW_FORM_GNU_ref_alt
-			 || cu->per_cu->is_dwz;
+	    int is_dwz
+	      = attr->form == DW_FORM_GNU_ref_alt || cu->per_cu->is_dwz;
 	    struct dwarf2_per_cu_data *imported
 	      = dwarf2_find_containing_comp_unit (attr->u.unsnd, is_dwz);
 	    cu->per_cu->imported_symtabs.push_back (imported);
@@ -2945,7 +3092,7 @@ process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
   if (per_cu->psymtab != nullptr)
     return;
   free_cached_unit (per_cu);
-  kez_assert (! per_cu->is_debug_types);
+  kez_assert (!per_cu->is_debug_types);
   struct dwarf2_cu *cu = load_full_comp_unit (per_cu, default_language);
   struct die_info *unit_die = cu->dies;
   if (unit_die == nullptr
@@ -2960,8 +3107,8 @@ process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
     = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_name));
   struct partial_symtab *pst
     = create_partial_symtab (per_cu, filename != nullptr ? filename : "");
-  pst->dirname = attr_string (dwarf2_attr_no_follow (unit_die,
-						     DW_AT_comp_dir));
+  pst->dirname
+    = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_comp_dir));
   CORE_ADDR baseaddr = text_offset (objfile);
 
   CORE_ADDR best_lowpc = 0, best_highpc = 0;
@@ -2993,15 +3140,14 @@ process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
   psymtab_sort_globals (objfile, pst);
 
   /* Imported partial units become dependencies.  */
-  std::vector<struct dwarf2_per_cu_data *> imported
-    = per_cu->imported_symtabs;
+  std::vector<struct dwarf2_per_cu_data *> imported = per_cu->imported_symtabs;
   if (!imported.empty ())
     {
       for (struct dwarf2_per_cu_data *imp : imported)
 	process_psymtab_comp_unit (imp, 1, cu->language);
       int n = 0;
-      pst->dependencies = XOBNEWVEC (&objfile->objfile_obstack,
-				     struct partial_symtab *, imported.size ());
+      pst->dependencies = XOBNEWVEC (
+	&objfile->objfile_obstack, struct partial_symtab *, imported.size ());
       for (struct dwarf2_per_cu_data *imp : imported)
 	if (imp->psymtab != nullptr)
 	  pst->dependencies[n++] = imp->psymtab;
@@ -3012,21 +3158,20 @@ process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
   if (stmt != nullptr)
     {
       std::unique_ptr<struct line_header> lh (
-	  dwarf_decode_line_header (stmt->u.unsnd, cu));
+	dwarf_decode_line_header (stmt->u.unsnd, cu));
       if (lh != nullptr)
 	dwarf_decode_lines (lh.get (), pst->dirname, cu, pst);
     }
 
   if (dwarf2_read_debug)
-    stream_printf (stdlog_stream,
-		   "Psymtab for %s unit @0x%x: %s - %s, %d global, %d static "
-		   "syms\n",
-		   "comp", (unsigned int) per_cu->offset,
-		   format_target_address (objfile_architecture (objfile),
-					  pst->textlow),
-		   format_target_address (objfile_architecture (objfile),
-					  pst->texthigh),
-		   pst->n_global_syms, pst->n_static_syms);
+    stream_printf (
+      stdlog_stream,
+      "Psymtab for %s unit @0x%x: %s - %s, %d global, %d static "
+      "syms\n",
+      "comp", (unsigned int) per_cu->offset,
+      format_target_address (objfile_architecture (objfile), pst->textlow),
+      format_target_address (objfile_architecture (objfile), pst->texthigh),
+      pst->n_global_syms, pst->n_static_syms);
   free_cached_unit (per_cu);
 }
 
@@ -3037,16 +3182,15 @@ static struct signatured_type *
 lookup_signatured_type (ULONGEST sig)
 {
   auto found = dwarf2_per_objfile->signatured_types.find (sig);
-  return found == dwarf2_per_objfile->signatured_types.end ()
-	   ? nullptr
-	   : found->second;
+  return found == dwarf2_per_objfile->signatured_types.end () ? nullptr
+							      : found->second;
 }
 
 /* Collect the type units of every ".debug_types" section (SECTIONS of the
    object file, or of DWO when given).  */
 static void
-create_debug_types_hash_table (std::vector<struct dwarf2_section_info> &sections,
-			       struct dwo_file *dwo)
+create_debug_types_hash_table (
+  std::vector<struct dwarf2_section_info> &sections, struct dwo_file *dwo)
 {
   struct objfile *objfile = dwarf2_per_objfile->objfile;
   struct dwarf2_reader_private *priv = reader_private ();
@@ -3062,9 +3206,11 @@ create_debug_types_hash_table (std::vector<struct dwarf2_section_info> &sections
 	{
 	  struct comp_unit_head header;
 	  std::string error;
-	  if (!dwarf2_try ([&] () {
-		read_comp_unit_head (&header, &section, offset, abbrev, 1);
-	      }, &error))
+	  if (!dwarf2_try (
+		[&] () {
+		  read_comp_unit_head (&header, &section, offset, abbrev, 1);
+		},
+		&error))
 	    {
 	      raise_complaint (&symfile_complaints, "%s", error.c_str ());
 	      break;
@@ -3093,7 +3239,7 @@ create_debug_types_hash_table (std::vector<struct dwarf2_section_info> &sections
 	      if (lookup_signatured_type (header.signature) == nullptr)
 		{
 		  std::unique_ptr<struct signatured_type> sig (
-		      new signatured_type ());
+		    new signatured_type ());
 		  sig->per_cu.offset = offset;
 		  sig->per_cu.length = length;
 		  sig->per_cu.section = &section;
@@ -3112,17 +3258,18 @@ create_debug_types_hash_table (std::vector<struct dwarf2_section_info> &sections
 	      dwo->units.push_back (std::move (unit));
 	    }
 	  else if (lookup_signatured_type (header.signature) != nullptr)
-	    raise_complaint (&symfile_complaints,
-			     "debug type entry at offset 0x%lx is duplicate "
-			     "to the entry at offset 0x%lx, signature %s",
-			     (unsigned long) offset,
-			     (unsigned long) lookup_signatured_type (
-				 header.signature)->per_cu.offset,
-			     hex_text (header.signature));
+	    raise_complaint (
+	      &symfile_complaints,
+	      "debug type entry at offset 0x%lx is duplicate "
+	      "to the entry at offset 0x%lx, signature %s",
+	      (unsigned long) offset,
+	      (unsigned long) lookup_signatured_type (header.signature)
+		->per_cu.offset,
+	      hex_text (header.signature));
 	  else
 	    {
 	      std::unique_ptr<struct signatured_type> sig (
-		  new signatured_type ());
+		new signatured_type ());
 	      sig->per_cu.offset = offset;
 	      sig->per_cu.length = length;
 	      sig->per_cu.section = &section;
@@ -3152,9 +3299,9 @@ build_type_psymtabs (void)
 	continue;
       struct dwarf2_cu *cu = nullptr;
       std::string error;
-      if (!dwarf2_try ([&] () {
-	    cu = load_full_comp_unit (per_cu, language_minimal);
-	  }, &error))
+      if (!dwarf2_try (
+	    [&] () { cu = load_full_comp_unit (per_cu, language_minimal); },
+	    &error))
 	{
 	  free_cached_unit (per_cu);
 	  raise_complaint (&symfile_complaints, "%s", error.c_str ());
@@ -3170,12 +3317,12 @@ build_type_psymtabs (void)
       pst->anonymous = 1;
       CORE_ADDR lowpc = (CORE_ADDR) -1, highpc = 0;
       scan_partial_dies (unit_die->child, &lowpc, &highpc, 0, cu, 0);
-      pst->n_global_syms = objfile->global_psymbols.next
-			   - (objfile->global_psymbols.list
-			      + pst->globals_offset);
-      pst->n_static_syms = objfile->static_psymbols.next
-			   - (objfile->static_psymbols.list
-			      + pst->statics_offset);
+      pst->n_global_syms
+	= objfile->global_psymbols.next
+	  - (objfile->global_psymbols.list + pst->globals_offset);
+      pst->n_static_syms
+	= objfile->static_psymbols.next
+	  - (objfile->static_psymbols.list + pst->statics_offset);
       psymtab_sort_globals (objfile, pst);
       free_cached_unit (per_cu);
     }
@@ -3219,7 +3366,8 @@ dwarf2_psymtabs_build (struct objfile *objfile)
   struct partial_symtab *old_head = objfile->psymtabs;
   psymtab_build_guard guard (objfile);
   std::string error;
-  bool ok = dwarf2_try ([&] () {
+  bool ok = dwarf2_try (
+    [&] () {
       if (dwarf2_read_debug)
 	stream_printf (stdlog_stream, "Building psymtabs of objfile %s ...\n",
 		       objfile_name (objfile));
@@ -3228,8 +3376,7 @@ dwarf2_psymtabs_build (struct objfile *objfile)
       create_debug_types_hash_table (dwarf2_per_objfile->type_sections,
 				     nullptr);
       build_comp_unit_list ();
-      objfile->psymtab_address_map
-	= addrmap_new_mutable (&guard.temp_obstack);
+      objfile->psymtab_address_map = addrmap_new_mutable (&guard.temp_obstack);
 
       build_type_psymtabs ();
       for (struct dwarf2_per_cu_data *per_cu :
@@ -3239,9 +3386,11 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	    raise_quit ();
 	  /* One unreadable unit does not cost the others.  */
 	  std::string unit_error;
-	  if (!dwarf2_try ([&] () {
-		process_psymtab_comp_unit (per_cu, 0, language_minimal);
-	      }, &unit_error))
+	  if (!dwarf2_try (
+		[&] () {
+		  process_psymtab_comp_unit (per_cu, 0, language_minimal);
+		},
+		&unit_error))
 	    {
 	      free_cached_unit (per_cu);
 	      raise_complaint (&symfile_complaints, "%s", unit_error.c_str ());
@@ -3259,14 +3408,14 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 		  && dep->anonymous == 0 && dep->filename[0] == '\0')
 		dep->user = per_cu->psymtab;
 	    }
-      objfile->psymtab_address_map
-	= addrmap_create_fixed (objfile->psymtab_address_map,
-				&objfile->objfile_obstack);
+      objfile->psymtab_address_map = addrmap_create_fixed (
+	objfile->psymtab_address_map, &objfile->objfile_obstack);
       guard.done = true;
       if (dwarf2_read_debug)
 	stream_printf (stdlog_stream, "Done building psymtabs of %s\n",
 		       objfile_name (objfile));
-    }, &error);
+    },
+    &error);
   if (!ok)
     {
       while (objfile->psymtabs != old_head && objfile->psymtabs != nullptr)
@@ -3288,8 +3437,8 @@ open_altlink_file (void)
   bfd_size_type buildid_len = 0;
   bfd_byte *buildid = nullptr;
   bfd_set_error (bfd_error_no_error);
-  char *name = bfd_get_alt_debug_link_info (objfile->obfd, &buildid_len,
-					    &buildid);
+  char *name
+    = bfd_get_alt_debug_link_info (objfile->obfd, &buildid_len, &buildid);
   if (name == nullptr)
     {
       free (buildid);
@@ -3309,9 +3458,11 @@ open_altlink_file (void)
   std::string dir = objfile_name (objfile);
   size_t slash = dir.find_last_of ("/\\");
   dir = slash == std::string::npos ? "." : dir.substr (0, slash);
-  if (debug_file_name_is_bare (link_name.c_str ()))
+  /* Only its last component is looked for, beside the object file.  */
+  std::string bare_name = lbasename (link_name.c_str ());
+  if (debug_file_name_is_bare (bare_name.c_str ()))
     {
-      dwz_bfd = debug_file_open_bare (dir.c_str (), link_name.c_str ());
+      dwz_bfd = debug_file_open_bare (dir.c_str (), bare_name.c_str ());
       if (dwz_bfd != nullptr
 	  && !bfd_build_id_matches (dwz_bfd, build_id.size (),
 				    (const kez_byte *) build_id.data ()))
@@ -3321,10 +3472,11 @@ open_altlink_file (void)
 	}
     }
   else
-    raise_complaint (&symfile_complaints,
-		     "ignoring the alternate debug file name \"%s\": it is not "
-		     "a plain file name",
-		     link_name.c_str ());
+    raise_complaint (
+      &symfile_complaints,
+      "ignoring the alternate debug file name \"%s\": it is not "
+      "a plain file name",
+      link_name.c_str ());
   if (dwz_bfd == nullptr)
     dwz_bfd = debug_bfd_for_build_id (build_id.size (),
 				      (const kez_byte *) build_id.data ());
@@ -3384,7 +3536,7 @@ dwz_info_section (void)
     return nullptr;
   struct altlink_file *alt = open_altlink_file ();
   return alt != nullptr && alt->info.s.section != nullptr ? &alt->info
-							   : nullptr;
+							  : nullptr;
 }
 
 static struct dwarf2_section_info *
@@ -3411,18 +3563,23 @@ open_dwo_file (const char *dwo_name, const char *comp_dir)
 {
   struct dwarf2_reader_private *priv = reader_private ();
   struct objfile *objfile = dwarf2_per_objfile->objfile;
-  std::string key = std::string (comp_dir != nullptr ? comp_dir : "") + "\n"
-		    + dwo_name;
+  std::string key
+    = std::string (comp_dir != nullptr ? comp_dir : "") + "\n" + dwo_name;
   auto found = dwarf2_per_objfile->dwo_files.find (key);
   if (found != dwarf2_per_objfile->dwo_files.end ())
     return found->second;
 
   struct bfd *dbfd = nullptr;
+  /* Only a plain file name is opened, and only in the compilation
+     directory or beside the object file: a name with directories counts
+     by its last component.  */
+  const char *recorded = dwo_name;
+  dwo_name = lbasename (dwo_name);
   if (!debug_file_name_is_bare (dwo_name))
     raise_complaint (&symfile_complaints,
 		     "ignoring the split debug file name \"%s\": it is not a "
 		     "plain file name",
-		     dwo_name);
+		     recorded);
   else
     {
       if (comp_dir != nullptr)
@@ -3483,41 +3640,44 @@ open_dwo_file (const char *dwo_name, const char *comp_dir)
 	  tmp.objfile = objfile;
 	  tmp.dwo_file = dwo;
 	  tmp.die_section = &dwo->info;
-	  if (!dwarf2_try ([&] () {
-		read_comp_unit_head (&header, &dwo->info, offset, &dwo->abbrev,
-				     0);
-		tmp.header = header;
-		tmp.abbrev_table
-		  = abbrev_table_read (&dwo->abbrev, header.abbrev_offset);
-		struct dwarf2_per_cu_data fake;
-		fake.offset = offset;
-		fake.section = &dwo->info;
-		fake.objfile = objfile;
-		tmp.per_cu = &fake;
-		struct dwarf_cursor cur;
-		cur.p = dwo->info.buffer + offset + header.first_die_offset;
-		cur.end = dwo->info.buffer + offset
-			  + header.initial_length_size + header.length;
-		cur.section = &dwo->info;
-		cur.abfd = dbfd;
-		int is_null;
-		struct die_info *die = read_one_die (cur, &tmp, &is_null);
-		struct attribute *id
-		  = die != nullptr
-		      ? dwarf2_attr_no_follow (die, DW_AT_GNU_dwo_id)
-		      : nullptr;
-		if (id != nullptr)
-		  {
-		    std::unique_ptr<struct dwo_unit> unit (new dwo_unit ());
-		    unit->dwo_file = dwo;
-		    unit->signature = id->u.unsnd;
-		    unit->section = &dwo->info;
-		    unit->offset = offset;
-		    unit->length = header.initial_length_size + header.length;
-		    dwo->cus.emplace (unit->signature, unit.get ());
-		    dwo->units.push_back (std::move (unit));
-		  }
-	      }, &error))
+	  if (!dwarf2_try (
+		[&] () {
+		  read_comp_unit_head (&header, &dwo->info, offset,
+				       &dwo->abbrev, 0);
+		  tmp.header = header;
+		  tmp.abbrev_table
+		    = abbrev_table_read (&dwo->abbrev, header.abbrev_offset);
+		  struct dwarf2_per_cu_data fake;
+		  fake.offset = offset;
+		  fake.section = &dwo->info;
+		  fake.objfile = objfile;
+		  tmp.per_cu = &fake;
+		  struct dwarf_cursor cur;
+		  cur.p = dwo->info.buffer + offset + header.first_die_offset;
+		  cur.end = dwo->info.buffer + offset
+			    + header.initial_length_size + header.length;
+		  cur.section = &dwo->info;
+		  cur.abfd = dbfd;
+		  int is_null;
+		  struct die_info *die = read_one_die (cur, &tmp, &is_null);
+		  struct attribute *id
+		    = die != nullptr
+			? dwarf2_attr_no_follow (die, DW_AT_GNU_dwo_id)
+			: nullptr;
+		  if (id != nullptr)
+		    {
+		      std::unique_ptr<struct dwo_unit> unit (new dwo_unit ());
+		      unit->dwo_file = dwo;
+		      unit->signature = id->u.unsnd;
+		      unit->section = &dwo->info;
+		      unit->offset = offset;
+		      unit->length
+			= header.initial_length_size + header.length;
+		      dwo->cus.emplace (unit->signature, unit.get ());
+		      dwo->units.push_back (std::move (unit));
+		    }
+		},
+		&error))
 	    {
 	      raise_complaint (&symfile_complaints, "%s", error.c_str ());
 	      break;
@@ -3589,7 +3749,8 @@ dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
     return nullptr;
   struct dwo_unit *result = nullptr;
   std::string error;
-  bool ok = dwarf2_try ([&] () {
+  bool ok = dwarf2_try (
+    [&] () {
       struct dwarf_cursor cur;
       cur.p = index->buffer;
       cur.end = index->buffer + index->size;
@@ -3603,8 +3764,8 @@ dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
 	raise_error ("Dwarf Error: unsupported DWP file version (%u) [in "
 		     "module %s]",
 		     version, bfd_get_filename (dwp->dbfd));
-      if (nr_slots == 0 || (nr_slots & (nr_slots - 1)) != 0
-	  || nr_columns == 0 || nr_columns > 8 || nr_units > nr_slots)
+      if (nr_slots == 0 || (nr_slots & (nr_slots - 1)) != 0 || nr_columns == 0
+	  || nr_columns > 8 || nr_units > nr_slots)
 	raise_error ("Dwarf Error: bad DWP hash table [in module %s]",
 		     bfd_get_filename (dwp->dbfd));
       const kez_byte *hash_table = cur.p;
@@ -3640,21 +3801,24 @@ dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
 	      file->str = dwp->str;
 	      for (unsigned int c = 0; c < nr_columns; c++)
 		{
-		  const kez_byte *at = offsets + ((row - 1) * nr_columns + c) * 4;
+		  const kez_byte *at
+		    = offsets + ((row - 1) * nr_columns + c) * 4;
 		  ULONGEST off = bfd_get_32 (dwp->dbfd, at);
 		  ULONGEST size = bfd_get_32 (
-		      dwp->dbfd, sizes + ((row - 1) * nr_columns + c) * 4);
+		    dwp->dbfd, sizes + ((row - 1) * nr_columns + c) * 4);
 		  switch (ids[c])
 		    {
 		    case DW_SECT_INFO:
-		      make_virtual_section (&file->info, &dwp->info, off, size);
+		      make_virtual_section (&file->info, &dwp->info, off,
+					    size);
 		      break;
 		    case DW_SECT_ABBREV:
 		      make_virtual_section (&file->abbrev, &dwp->abbrev, off,
 					    size);
 		      break;
 		    case DW_SECT_LINE:
-		      make_virtual_section (&file->line, &dwp->line, off, size);
+		      make_virtual_section (&file->line, &dwp->line, off,
+					    size);
 		      break;
 		    case DW_SECT_LOC:
 		      make_virtual_section (&file->loc, &dwp->loc, off, size);
@@ -3684,7 +3848,8 @@ dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
 	    }
 	  hash = (hash + step) & mask;
 	}
-    }, &error);
+    },
+    &error);
   if (!ok)
     raise_complaint (&symfile_complaints, "%s", error.c_str ());
   dwp->cus[signature] = result;
@@ -3703,9 +3868,8 @@ open_dwp_file (void)
   std::string name = objfile_name (state->objfile);
   size_t slash = name.find_last_of ("/\\");
   std::string dir = slash == std::string::npos ? "." : name.substr (0, slash);
-  std::string base = (slash == std::string::npos ? name
-						 : name.substr (slash + 1))
-		     + ".dwp";
+  std::string base
+    = (slash == std::string::npos ? name : name.substr (slash + 1)) + ".dwp";
   struct bfd *dbfd = debug_file_open_bare (dir.c_str (), base.c_str ());
   if (dbfd == nullptr)
     return nullptr;
@@ -3726,8 +3890,7 @@ open_dwp_file (void)
     { ".debug_str.dwo", &dwp_file::str },
     { ".debug_str_offsets.dwo", &dwp_file::str_offsets },
   };
-  for (asection *sectp = dbfd->sections; sectp != nullptr;
-       sectp = sectp->next)
+  for (asection *sectp = dbfd->sections; sectp != nullptr; sectp = sectp->next)
     for (auto &n : names)
       if (strcmp (bfd_section_name (sectp), n.name) == 0
 	  && (bfd_section_flags (sectp) & SEC_HAS_CONTENTS) != 0)
@@ -3750,12 +3913,12 @@ lookup_dwo_unit (struct dwarf2_cu *cu, struct die_info *comp_unit_die)
   const char *dwo_name
     = attr_string (dwarf2_attr_no_follow (comp_unit_die, DW_AT_GNU_dwo_name));
   if (dwo_name == nullptr)
-    dwo_name = attr_string (dwarf2_attr_no_follow (comp_unit_die,
-						   DW_AT_dwo_name));
+    dwo_name
+      = attr_string (dwarf2_attr_no_follow (comp_unit_die, DW_AT_dwo_name));
   const char *comp_dir
     = attr_string (dwarf2_attr_no_follow (comp_unit_die, DW_AT_comp_dir));
-  struct attribute *id = dwarf2_attr_no_follow (comp_unit_die,
-						DW_AT_GNU_dwo_id);
+  struct attribute *id
+    = dwarf2_attr_no_follow (comp_unit_die, DW_AT_GNU_dwo_id);
   if (dwo_name == nullptr || id == nullptr)
     return nullptr;
   struct dwp_file *dwp = open_dwp_file ();
@@ -3797,6 +3960,9 @@ reader_rvalue_references (void)
 /* DIEs to types.  */
 
 static struct type *read_type_die (struct die_info *die, struct dwarf2_cu *cu);
+static struct symbol *new_symbol (struct die_info *die, struct type *type,
+				  struct dwarf2_cu *cu,
+				  struct symbol *space = nullptr);
 static struct type *die_type (struct die_info *die, struct dwarf2_cu *cu);
 
 static struct type *
@@ -3804,7 +3970,7 @@ get_die_type (struct die_info *die, struct dwarf2_cu *cu)
 {
   struct dwarf2_reader_private *priv = reader_private ();
   auto found = priv->die_types.find (std::make_pair (
-      (const struct dwarf2_per_cu_data *) cu->per_cu, die->offset));
+    (const struct dwarf2_per_cu_data *) cu->per_cu, die->offset));
   return found == priv->die_types.end () ? nullptr : found->second;
 }
 
@@ -3837,10 +4003,9 @@ error_marker_type (struct dwarf2_cu *cu, struct die_info *die)
   std::string name = std::string ("<unknown type in ") + objfile_name (objfile)
 		     + ", CU " + hex_text (cu->header.offset) + ", DIE "
 		     + hex_text (die->offset) + ">";
-  return init_type (TYPE_CODE_ERROR, 0, 0,
-		    obstack_copy_string (&objfile->objfile_obstack,
-					 name.c_str ()),
-		    objfile);
+  return init_type (
+    TYPE_CODE_ERROR, 0, 0,
+    obstack_copy_string (&objfile->objfile_obstack, name.c_str ()), objfile);
 }
 
 static struct type *
@@ -3881,8 +4046,8 @@ lookup_die_type (struct die_info *die, const struct attribute *attr,
       raise_complaint (&symfile_complaints,
 		       "Dwarf Error: Bad type attribute %s in DIE at 0x%x [in "
 		       "module %s]",
-		       dwarf_attr_name (attr->name), (unsigned int) die->offset,
-		       objfile_module_name ());
+		       dwarf_attr_name (attr->name),
+		       (unsigned int) die->offset, objfile_module_name ());
       return error_marker_type (cu, die);
     }
   struct dwarf2_cu *type_cu = cu;
@@ -3916,8 +4081,9 @@ static const struct floatformat **
 dwarf2_float_format (struct dwarf2_cu *cu, const char *name, int bits)
 {
   struct kezarch *arch = objfile_architecture (cu->objfile);
-  if (name != nullptr && (strstr (name, "128") != nullptr
-			  || strstr (name, "__float128") != nullptr)
+  if (name != nullptr
+      && (strstr (name, "128") != nullptr
+	  || strstr (name, "__float128") != nullptr)
       && bits == 128)
     return floatformats_ieee_quad;
   if (bits == kezarch_float_bit (arch))
@@ -3935,8 +4101,8 @@ static struct type *
 dwarf2_init_float_type (struct dwarf2_cu *cu, int bits, const char *name)
 {
   const struct floatformat **format = dwarf2_float_format (cu, name, bits);
-  struct type *type = init_type (TYPE_CODE_FLT, bits / 8, 0, name,
-				 cu->objfile);
+  struct type *type
+    = init_type (TYPE_CODE_FLT, bits / 8, 0, name, cu->objfile);
   if (format != nullptr)
     TYPE_FLOATFORMAT (type) = format;
   else
@@ -3962,10 +4128,9 @@ read_base_type (struct die_info *die, struct dwarf2_cu *cu)
   enum type_code code = TYPE_CODE_INT;
   int flags = 0;
   struct type *target = nullptr;
-  bool char_lang = (cu->language == language_ada
-		    || cu->language == language_m2
-		    || cu->language == language_pascal
-		    || cu->language == language_fortran);
+  bool char_lang
+    = (cu->language == language_ada || cu->language == language_m2
+       || cu->language == language_pascal || cu->language == language_fortran);
   struct type *type;
   switch (encoding)
     {
@@ -4093,9 +4258,8 @@ read_tag_const_type (struct die_info *die, struct dwarf2_cu *cu)
     return existing;
   if (TYPE_CODE (base) == TYPE_CODE_ARRAY)
     return add_array_cv_type (die, cu, base, 1, 0);
-  return set_die_type (die, make_cv_type (1, TYPE_VOLATILE (base), base,
-					  nullptr),
-		       cu);
+  return set_die_type (
+    die, make_cv_type (1, TYPE_VOLATILE (base), base, nullptr), cu);
 }
 
 static struct type *
@@ -4105,8 +4269,7 @@ read_tag_volatile_type (struct die_info *die, struct dwarf2_cu *cu)
   struct type *existing = get_die_type (die, cu);
   if (existing != nullptr)
     return existing;
-  return set_die_type (die, make_cv_type (TYPE_CONST (base), 1, base,
-					  nullptr),
+  return set_die_type (die, make_cv_type (TYPE_CONST (base), 1, base, nullptr),
 		       cu);
 }
 
@@ -4124,9 +4287,8 @@ static struct type *
 read_typedef (struct die_info *die, struct dwarf2_cu *cu)
 {
   const char *name = dwarf2_full_name (nullptr, die, cu);
-  struct type *this_type = init_type (TYPE_CODE_TYPEDEF, 0,
-				      TYPE_FLAG_TARGET_STUB, nullptr,
-				      cu->objfile);
+  struct type *this_type = init_type (
+    TYPE_CODE_TYPEDEF, 0, TYPE_FLAG_TARGET_STUB, nullptr, cu->objfile);
   TYPE_NAME (this_type) = name;
   set_die_type (die, this_type, cu);
   struct type *target = die_type (die, cu);
@@ -4176,11 +4338,10 @@ attr_to_dynamic_prop (const struct attribute *attr, struct die_info *die,
     }
   if (attr_form_is_ref (attr))
     return 0;
-  raise_complaint (&symfile_complaints,
-		   "invalid attribute class or form for '%s' in '%s'",
-		   dwarf_form_name (attr->form),
-		   dwarf2_name (die, cu) != nullptr ? dwarf2_name (die, cu)
-						    : "");
+  raise_complaint (
+    &symfile_complaints, "invalid attribute class or form for '%s' in '%s'",
+    dwarf_form_name (attr->form),
+    dwarf2_name (die, cu) != nullptr ? dwarf2_name (die, cu) : "");
   return 0;
 }
 
@@ -4333,12 +4494,12 @@ read_array_type (struct die_info *die, struct dwarf2_cu *cu)
     column_major = cu->language == language_fortran;
   if (!column_major)
     for (size_t i = ranges.size (); i-- > 0;)
-      type = array_type_create_with_stride (nullptr, type, ranges[i],
-					    bit_stride);
+      type
+	= array_type_create_with_stride (nullptr, type, ranges[i], bit_stride);
   else
     for (size_t i = 0; i < ranges.size (); i++)
-      type = array_type_create_with_stride (nullptr, type, ranges[i],
-					    bit_stride);
+      type
+	= array_type_create_with_stride (nullptr, type, ranges[i], bit_stride);
   if (dwarf2_attr (die, DW_AT_GNU_vector, cu) != nullptr)
     type_mark_vector (type);
   attr = dwarf2_attr (die, DW_AT_byte_size, cu);
@@ -4369,8 +4530,8 @@ read_subroutine_type (struct die_info *die, struct dwarf2_cu *cu)
   /* A function type is never shared with other functions returning the
      same type once its parameters are known.  */
   ftype = copy_type (ftype);
-  TYPE_FUNC_SPECIFIC (ftype) = XOBNEW (&objfile->objfile_obstack,
-				       struct type_func_part);
+  TYPE_FUNC_SPECIFIC (ftype)
+    = XOBNEW (&objfile->objfile_obstack, struct type_func_part);
   memset (TYPE_FUNC_SPECIFIC (ftype), 0, sizeof (struct type_func_part));
   ftype->main->type_specific_kind = TYPE_SPECIFIC_FUNC;
   if (dwarf2_flag_true_p (die, DW_AT_prototyped, cu)
@@ -4379,9 +4540,9 @@ read_subroutine_type (struct die_info *die, struct dwarf2_cu *cu)
     TYPE_PROTOTYPED (ftype) = 1;
   struct attribute *attr = dwarf2_attr (die, DW_AT_calling_convention, cu);
   TYPE_FUNC_SPECIFIC (ftype)->calling_convention
-    = attr != nullptr ? (int) attr->u.unsnd
-		      : producer_contains (cu, "IBM XL C for OpenCL") ? 0xff
-								     : DW_CC_normal;
+    = attr != nullptr				      ? (int) attr->u.unsnd
+      : producer_contains (cu, "IBM XL C for OpenCL") ? 0xff
+						      : DW_CC_normal;
   set_die_type (die, ftype, cu);
 
   int nparams = 0;
@@ -4395,7 +4556,7 @@ read_subroutine_type (struct die_info *die, struct dwarf2_cu *cu)
     {
       ftype->main->nfields = nparams;
       ftype->main->flds.fields = (struct type_field *) objfile_type_zalloc (
-	  objfile, nparams * sizeof (struct type_field));
+	objfile, nparams * sizeof (struct type_field));
       struct type *void_type = objtypes (objfile)->void_type;
       for (int i = 0; i < nparams; i++)
 	TYPE_FIELD_TYPE (ftype, i) = void_type;
@@ -4422,7 +4583,8 @@ read_subroutine_type (struct die_info *die, struct dwarf2_cu *cu)
 	      struct attribute *op
 		= dwarf2_attr (die, DW_AT_object_pointer, cu);
 	      if (op != nullptr)
-		is_this = attr_form_is_ref (op) && op->u.unsnd == child->offset;
+		is_this
+		  = attr_form_is_ref (op) && op->u.unsnd == child->offset;
 	      else
 		{
 		  const char *pname = dwarf2_name (child, cu);
@@ -4430,8 +4592,8 @@ read_subroutine_type (struct die_info *die, struct dwarf2_cu *cu)
 					     : iparams == 0;
 		}
 	      if (is_this)
-		arg_type = make_cv_type (1, TYPE_VOLATILE (arg_type),
-					 arg_type, nullptr);
+		arg_type = make_cv_type (1, TYPE_VOLATILE (arg_type), arg_type,
+					 nullptr);
 	    }
 	  TYPE_FIELD_TYPE (ftype, iparams) = arg_type;
 	  iparams++;
@@ -4478,7 +4640,8 @@ read_enumeration_type (struct die_info *die, struct dwarf2_cu *cu)
       if (value == nullptr || ename == nullptr)
 	continue;
       LONGEST v;
-      if (value->form == DW_FORM_sdata || value->form == DW_FORM_implicit_const)
+      if (value->form == DW_FORM_sdata
+	  || value->form == DW_FORM_implicit_const)
 	v = value->u.snd;
       else if (value->form == DW_FORM_data1)
 	v = (LONGEST) (value->u.unsnd & 0xff);
@@ -4505,7 +4668,7 @@ read_enumeration_type (struct die_info *die, struct dwarf2_cu *cu)
     {
       type->main->nfields = fields.size ();
       type->main->flds.fields = (struct type_field *) objfile_type_zalloc (
-	  objfile, fields.size () * sizeof (struct type_field));
+	objfile, fields.size () * sizeof (struct type_field));
       memcpy (type->main->flds.fields, fields.data (),
 	      fields.size () * sizeof (struct type_field));
     }
@@ -4551,24 +4714,26 @@ member_location (struct die_info *die, struct dwarf2_cu *cu, LONGEST *offset)
       LONGEST stack = 0;
       std::string error;
       bool simple = true;
-      if (!dwarf2_try ([&] () {
-	    while (cur.p < cur.end && simple)
-	      {
-		unsigned int op = cur.u8 ();
-		if (op == DW_OP_plus_uconst)
-		  stack += cur.uleb ();
-		else if (op == DW_OP_constu)
-		  stack = cur.uleb ();
-		else if (op == DW_OP_consts)
-		  stack = cur.sleb ();
-		else if (op == DW_OP_plus)
-		  ;
-		else if (op >= DW_OP_lit0 && op <= DW_OP_lit31)
-		  stack = op - DW_OP_lit0;
-		else
-		  simple = false;
-	      }
-	  }, &error)
+      if (!dwarf2_try (
+	    [&] () {
+	      while (cur.p < cur.end && simple)
+		{
+		  unsigned int op = cur.u8 ();
+		  if (op == DW_OP_plus_uconst)
+		    stack += cur.uleb ();
+		  else if (op == DW_OP_constu)
+		    stack = cur.uleb ();
+		  else if (op == DW_OP_consts)
+		    stack = cur.sleb ();
+		  else if (op == DW_OP_plus)
+		    ;
+		  else if (op >= DW_OP_lit0 && op <= DW_OP_lit31)
+		    stack = op - DW_OP_lit0;
+		  else
+		    simple = false;
+		}
+	    },
+	    &error)
 	  || !simple)
 	{
 	  raise_complaint (&symfile_complaints,
@@ -4628,8 +4793,8 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
     return set_die_type (die, lookup_die_type (die, sig, cu), cu);
 
   struct type *type = alloc_type (objfile);
-  enum type_code code = die->tag == DW_TAG_union_type ? TYPE_CODE_UNION
-						      : TYPE_CODE_STRUCT;
+  enum type_code code
+    = die->tag == DW_TAG_union_type ? TYPE_CODE_UNION : TYPE_CODE_STRUCT;
   type->main->code = code;
   type->main->type_specific_kind = TYPE_SPECIFIC_CPLUS_STUFF;
   type->main->type_specific.cplus_stuff = &cplus_struct_default;
@@ -4662,6 +4827,7 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
   std::vector<struct dwarf2_field_info> bases, fields;
   std::vector<struct dwarf2_method_info> methods;
   std::vector<struct type_typedef_member> typedefs;
+  std::vector<struct symbol *> template_args;
   for (struct die_info *child = die->child; child != nullptr;
        child = child->sibling)
     {
@@ -4680,15 +4846,13 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	    const char *fname = dwarf2_name (child, cu);
 	    fi.field.type = die_type (child, cu);
 	    fi.field.name = fname != nullptr ? fname : "";
-	    fi.field.artificial = dwarf2_flag_true_p (child, DW_AT_artificial,
-						      cu);
-	    bool is_static = child->tag == DW_TAG_variable
-			     || (dwarf2_flag_true_p (child, DW_AT_declaration,
-						     cu)
-				 && dwarf2_attr (child,
-						 DW_AT_data_member_location,
-						 cu)
-				      == nullptr);
+	    fi.field.artificial
+	      = dwarf2_flag_true_p (child, DW_AT_artificial, cu);
+	    bool is_static
+	      = child->tag == DW_TAG_variable
+		|| (dwarf2_flag_true_p (child, DW_AT_declaration, cu)
+		    && dwarf2_attr (child, DW_AT_data_member_location, cu)
+			 == nullptr);
 	    if (is_static)
 	      {
 		/* A static member: its physical name is its qualified
@@ -4711,7 +4875,8 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	      = dwarf2_attr (child, DW_AT_data_bit_offset, cu);
 	    if (data_bit != nullptr)
 	      bitpos = constant_attribute_value (data_bit, 0);
-	    struct attribute *bitoff = dwarf2_attr (child, DW_AT_bit_offset, cu);
+	    struct attribute *bitoff
+	      = dwarf2_attr (child, DW_AT_bit_offset, cu);
 	    if (bitoff != nullptr)
 	      {
 		if (bfd_big_endian (cu_bfd (cu)))
@@ -4723,7 +4888,7 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 		    LONGEST anonymous_size
 		      = bsize != nullptr ? (LONGEST) bsize->u.unsnd
 					 : (LONGEST) TYPE_LENGTH (
-					     check_typedef (fi.field.type));
+					   check_typedef (fi.field.type));
 		    bitpos += anonymous_size * 8 - bitoff->u.unsnd
 			      - fi.field.bitsize;
 		  }
@@ -4818,13 +4983,23 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	      typedefs.push_back (t);
 	  }
 	  break;
+	case DW_TAG_template_type_param:
+	case DW_TAG_template_value_param:
+	  {
+	    /* The arguments of a template instance: symbols of no scope.  */
+	    struct symbol *arg = new_symbol (child, nullptr, cu);
+	    if (arg != nullptr)
+	      template_args.push_back (arg);
+	  }
+	  break;
 	default:
 	  break;
 	}
     }
 
   int nfields = bases.size () + fields.size ();
-  bool need_cplus = !bases.empty () || !methods.empty () || !typedefs.empty ();
+  bool need_cplus = !bases.empty () || !methods.empty () || !typedefs.empty ()
+		    || !template_args.empty ();
   for (auto &f : fields)
     if (f.accessibility != DW_ACCESS_public || f.field.artificial)
       need_cplus = true;
@@ -4832,7 +5007,7 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
     {
       type->main->nfields = nfields;
       type->main->flds.fields = (struct type_field *) objfile_type_zalloc (
-	  objfile, nfields * sizeof (struct type_field));
+	objfile, nfields * sizeof (struct type_field));
     }
   if (need_cplus && cu->language != language_c)
     type_cplus_part_alloc (type);
@@ -4861,24 +5036,32 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	{
 	  cp->nfn_fields = methods.size ();
 	  cp->fn_fieldlists = (struct type_method_list *) objfile_type_zalloc (
-	      objfile, methods.size () * sizeof (struct type_method_list));
+	    objfile, methods.size () * sizeof (struct type_method_list));
 	  for (size_t k = 0; k < methods.size (); k++)
 	    {
 	      struct type_method_list *list = &cp->fn_fieldlists[k];
 	      list->name = methods[k].name;
 	      list->length = methods[k].overloads.size ();
 	      list->fn_fields = (struct type_method *) objfile_type_zalloc (
-		  objfile, list->length * sizeof (struct type_method));
+		objfile, list->length * sizeof (struct type_method));
 	      memcpy (list->fn_fields, methods[k].overloads.data (),
 		      list->length * sizeof (struct type_method));
 	    }
+	}
+      if (!template_args.empty ())
+	{
+	  cp->n_template_arguments = template_args.size ();
+	  cp->template_arguments = XOBNEWVEC (
+	    &objfile->objfile_obstack, struct symbol *, template_args.size ());
+	  std::copy (template_args.begin (), template_args.end (),
+		     cp->template_arguments);
 	}
       if (!typedefs.empty ())
 	{
 	  cp->typedef_member_count = typedefs.size ();
 	  cp->typedef_members
 	    = (struct type_typedef_member *) objfile_type_zalloc (
-		objfile, typedefs.size () * sizeof (struct type_typedef_member));
+	      objfile, typedefs.size () * sizeof (struct type_typedef_member));
 	  memcpy (cp->typedef_members, typedefs.data (),
 		  typedefs.size () * sizeof (struct type_typedef_member));
 	}
@@ -4936,11 +5119,18 @@ static struct type *
 read_namespace_type (struct die_info *die, struct dwarf2_cu *cu)
 {
   const char *name = dwarf2_full_name (nullptr, die, cu);
-  struct type *type = init_type (TYPE_CODE_NAMESPACE, 0, 0, name,
-				 cu->objfile);
+  struct type *type = init_type (TYPE_CODE_NAMESPACE, 0, 0, name, cu->objfile);
   TYPE_TAG_NAME (type) = name;
   return set_die_type (die, type, cu);
 }
+
+/* How deeply type DIEs are being read inside each other; a chain this
+   long only comes from a cycle in damaged information.  */
+static int type_read_depth;
+static const int max_type_read_depth = 2000;
+
+static struct type *read_type_die_1 (struct die_info *die,
+				     struct dwarf2_cu *cu);
 
 static struct type *
 read_type_die (struct die_info *die, struct dwarf2_cu *cu)
@@ -4948,6 +5138,32 @@ read_type_die (struct die_info *die, struct dwarf2_cu *cu)
   struct type *type = get_die_type (die, cu);
   if (type != nullptr)
     return type;
+  if (type_read_depth >= max_type_read_depth)
+    {
+      raise_complaint (&symfile_complaints,
+		       "type references nested too deeply at DIE 0x%x [in "
+		       "module %s]",
+		       (unsigned int) die->offset, objfile_module_name ());
+      return error_marker_type (cu, die);
+    }
+  struct depth_guard
+  {
+    depth_guard ()
+    {
+      type_read_depth++;
+    }
+    ~depth_guard ()
+    {
+      type_read_depth--;
+    }
+  } guard;
+  return read_type_die_1 (die, cu);
+}
+
+static struct type *
+read_type_die_1 (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct type *type;
   switch (die->tag)
     {
     case DW_TAG_class_type:
@@ -5010,8 +5226,8 @@ read_type_die (struct die_info *die, struct dwarf2_cu *cu)
     case DW_TAG_base_type:
       return read_base_type (die, cu);
     case DW_TAG_unspecified_type:
-      type = init_type (TYPE_CODE_VOID, 0, 0, dwarf2_name (die, cu),
-			cu->objfile);
+      type
+	= init_type (TYPE_CODE_VOID, 0, 0, dwarf2_name (die, cu), cu->objfile);
       return set_die_type (die, type, cu);
     case DW_TAG_namespace:
       return read_namespace_type (die, cu);
@@ -5054,7 +5270,8 @@ symbol_set_aclass (struct symbol *sym, int index)
 }
 
 static struct symbol *
-new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu)
+new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu,
+	    struct symbol *space)
 {
   struct objfile *objfile = cu->objfile;
   CORE_ADDR baseaddr = text_offset (objfile);
@@ -5062,25 +5279,29 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu)
   if (name == nullptr)
     return nullptr;
 
-  struct symbol *sym = symbol_alloc (objfile);
+  struct symbol *sym = space != nullptr ? space : symbol_alloc (objfile);
   objfile->stats.n_syms++;
-  symbol_set_language (sym, cu->language, &objfile->objfile_obstack);
+  /* A language this build has no support for reads its symbols as the
+     minimal language.  */
+  enum language sym_language = cu->language;
+  if (language_definition (sym_language) == nullptr)
+    sym_language = language_minimal;
+  symbol_set_language (sym, sym_language, &objfile->objfile_obstack);
   /* The linkage name of C++ entities is their qualified name.  */
   const char *linkagename = dwarf2_full_name (name, die, cu);
   symbol_store_names (sym, linkagename, strlen (linkagename), 1, objfile);
   sym->domain = VAR_DOMAIN;
   symbol_set_aclass (sym, LOC_OPTIMIZED_OUT);
   sym->type = type != nullptr ? type : die_type (die, cu);
-  struct attribute *attr
-    = dwarf2_attr (die, die->tag == DW_TAG_inlined_subroutine
-			  ? DW_AT_call_line
-			  : DW_AT_decl_line,
-		   cu);
+  struct attribute *attr = dwarf2_attr (
+    die,
+    die->tag == DW_TAG_inlined_subroutine ? DW_AT_call_line : DW_AT_decl_line,
+    cu);
   if (attr != nullptr)
     sym->line = (unsigned short) attr->u.unsnd;
-  attr = dwarf2_attr (die, die->tag == DW_TAG_inlined_subroutine
-			     ? DW_AT_call_file
-			     : DW_AT_decl_file,
+  attr = dwarf2_attr (die,
+		      die->tag == DW_TAG_inlined_subroutine ? DW_AT_call_file
+							    : DW_AT_decl_file,
 		      cu);
   if (attr != nullptr)
     {
@@ -5092,8 +5313,8 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu)
 	sym->symtab = cu->line_header->file_names[file_index - 1].symtab;
     }
 
-  int cplus_java = cu->language == language_cplus
-		   || cu->language == language_java;
+  int cplus_java
+    = cu->language == language_cplus || cu->language == language_java;
   struct pending **list_to_add = nullptr;
   switch (die->tag)
     {
@@ -5156,10 +5377,9 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu)
 	    else if (external)
 	      {
 		list_to_add = cu->list_in_scope == &file_symbols
-			      ? &global_symbols
-			      : cu->list_in_scope;
-		if (die->parent != nullptr
-		    && die->parent->tag == DW_TAG_module
+				? &global_symbols
+				: cu->list_in_scope;
+		if (die->parent != nullptr && die->parent->tag == DW_TAG_module
 		    && cu->producer != nullptr
 		    && (strncmp (cu->producer, "GNU Fortran", 11) == 0
 			|| strncmp (cu->producer, "ZORV Fortran ", 13) == 0))
@@ -5177,16 +5397,16 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu)
 	      {
 		symbol_set_aclass (sym, LOC_UNRESOLVED);
 		list_to_add = cu->list_in_scope == &file_symbols
-			      ? &global_symbols
-			      : cu->list_in_scope;
+				? &global_symbols
+				: cu->list_in_scope;
 	      }
 	    else if (external && dwarf2_attr (die, DW_AT_type, cu) != nullptr)
 	      {
 		/* A declaration of a variable defined elsewhere.  */
 		symbol_set_aclass (sym, LOC_UNRESOLVED);
 		list_to_add = cu->list_in_scope == &file_symbols
-			      ? &global_symbols
-			      : cu->list_in_scope;
+				? &global_symbols
+				: cu->list_in_scope;
 	      }
 	    else if (!die_is_declaration (die, cu))
 	      list_to_add = cu->list_in_scope;
@@ -5261,6 +5481,8 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu)
     }
   if (list_to_add != nullptr)
     pending_list_add_symbol (sym, list_to_add);
+  if (cu->language == language_cplus && !cu->processing_has_namespace_info)
+    cxx_record_anonymous_namespaces (sym, objfile);
   return sym;
 }
 
@@ -5364,9 +5586,8 @@ dwarf2_const_value (const struct attribute *attr, struct symbol *sym,
 	ULONGEST value = attr->u.addr;
 	for (unsigned int i = 0; i < addr_size; i++)
 	  {
-	    unsigned int shift = bfd_big_endian (cu_bfd (cu))
-				   ? 8 * (addr_size - 1 - i)
-				   : 8 * i;
+	    unsigned int shift
+	      = bfd_big_endian (cu_bfd (cu)) ? 8 * (addr_size - 1 - i) : 8 * i;
 	    data[1 + i] = (value >> shift) & 0xff;
 	  }
 	data[addr_size + 1] = DW_OP_stack_value;
@@ -5385,7 +5606,8 @@ dwarf2_const_value (const struct attribute *attr, struct symbol *sym,
 	raise_complaint (&symfile_complaints,
 			 "const value length mismatch for '%s', got %d, "
 			 "expected %d",
-			 name, (int) attr->u.blk->size, (int) TYPE_LENGTH (type));
+			 name, (int) attr->u.blk->size,
+			 (int) TYPE_LENGTH (type));
       sym->value.bytes = attr->u.blk->data;
       symbol_set_aclass (sym, LOC_CONST_BYTES);
       break;
@@ -5447,11 +5669,10 @@ dwarf2_record_block_ranges (struct die_info *die, struct block *block,
   struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_ranges);
   if (attr == nullptr)
     return;
-  dwarf2_ranges_process (attr->u.unsnd, cu,
-			 [&] (CORE_ADDR start, CORE_ADDR end) {
-			   block_range_record (block, start + baseaddr,
-					       end + baseaddr - 1);
-			 });
+  dwarf2_ranges_process (
+    attr->u.unsnd, cu, [&] (CORE_ADDR start, CORE_ADDR end) {
+      block_range_record (block, start + baseaddr, end + baseaddr - 1);
+    });
 }
 
 static void read_lexical_block_scope (struct die_info *die,
@@ -5473,7 +5694,8 @@ inherit_abstract_dies (struct die_info *die, struct dwarf2_cu *cu)
     raise_complaint (&symfile_complaints,
 		     "DIE 0x%x and its abstract origin 0x%x have different "
 		     "tags",
-		     (unsigned int) die->offset, (unsigned int) origin->offset);
+		     (unsigned int) die->offset,
+		     (unsigned int) origin->offset);
   std::vector<ULONGEST> offsets;
   for (struct die_info *child = die->child; child != nullptr;
        child = child->sibling)
@@ -5560,8 +5782,38 @@ read_func_scope (struct die_info *die, struct dwarf2_cu *cu)
   lowpc += baseaddr;
   highpc += baseaddr;
 
+  /* A template instance keeps its template arguments.  */
+  struct template_symbol *templ_func = nullptr;
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    if (child->tag == DW_TAG_template_type_param
+	|| child->tag == DW_TAG_template_value_param)
+      {
+	templ_func = template_symbol_alloc (objfile);
+	templ_func->base.is_cplus_template_function = 1;
+	break;
+      }
   struct context_stack *newobj = context_stack_push (0, lowpc);
-  newobj->name = new_symbol (die, read_type_die (die, cu), cu);
+  newobj->name
+    = new_symbol (die, read_type_die (die, cu), cu,
+		  templ_func != nullptr ? &templ_func->base : nullptr);
+  if (templ_func != nullptr && newobj->name != nullptr)
+    {
+      std::vector<struct symbol *> args;
+      for (struct die_info *child = die->child; child != nullptr;
+	   child = child->sibling)
+	if (child->tag == DW_TAG_template_type_param
+	    || child->tag == DW_TAG_template_value_param)
+	  {
+	    struct symbol *arg = new_symbol (child, nullptr, cu);
+	    if (arg != nullptr)
+	      args.push_back (arg);
+	  }
+      templ_func->n_template_arguments = args.size ();
+      templ_func->template_arguments
+	= XOBNEWVEC (&objfile->objfile_obstack, struct symbol *, args.size ());
+      std::copy (args.begin (), args.end (), templ_func->template_arguments);
+    }
   struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_frame_base);
   if (attr != nullptr && newobj->name != nullptr)
     dwarf2_symbol_mark_computed (attr, newobj->name, cu, 1);
@@ -5572,11 +5824,19 @@ read_func_scope (struct die_info *die, struct dwarf2_cu *cu)
   inherit_abstract_dies (die, cu);
 
   newobj = pop_context ();
-  struct block *block
-    = block_finish (newobj->name, &local_symbols, newobj->old_blocks, lowpc,
-		    highpc, objfile);
+  struct block *block = block_finish (
+    newobj->name, &local_symbols, newobj->old_blocks, lowpc, highpc, objfile);
   if (block != nullptr)
-    dwarf2_record_block_ranges (die, block, baseaddr, cu);
+    {
+      if ((cu->language == language_cplus || cu->language == language_fortran)
+	  && cu->processing_has_namespace_info)
+	{
+	  std::string prefix = determine_prefix (die, cu);
+	  block_namespace_scope_set (block, prefix.c_str (),
+				     &objfile->objfile_obstack);
+	}
+      dwarf2_record_block_ranges (die, block, baseaddr, cu);
+    }
   local_symbols = newobj->locals;
   using_directives = newobj->local_using_directives;
   if (context_stack_depth == 0)
@@ -5643,10 +5903,22 @@ process_structure_scope (struct die_info *die, struct dwarf2_cu *cu)
   struct type *type = read_type_die (die, cu);
   for (struct die_info *child = die->child; child != nullptr;
        child = child->sibling)
-    if (child->tag == DW_TAG_member || child->tag == DW_TAG_variable
-	|| child->tag == DW_TAG_inheritance
-	|| child->tag == DW_TAG_template_value_param
-	|| child->tag == DW_TAG_template_type_param)
+    if (child->tag == DW_TAG_member || child->tag == DW_TAG_variable)
+      {
+	/* A static constant member is reachable by its qualified name.  */
+	if (dwarf2_flag_true_p (child, DW_AT_declaration, cu)
+	    && dwarf2_flag_true_p (child, DW_AT_external, cu)
+	    && dwarf2_attr (child, DW_AT_const_value, cu) != nullptr
+	    && dwarf2_name (child, cu) != nullptr)
+	  {
+	    struct pending **saved = cu->list_in_scope;
+	    new_symbol (child, nullptr, cu);
+	    cu->list_in_scope = saved;
+	  }
+      }
+    else if (child->tag == DW_TAG_inheritance
+	     || child->tag == DW_TAG_template_value_param
+	     || child->tag == DW_TAG_template_type_param)
       ;
     else
       process_die (child, cu);
@@ -5669,7 +5941,7 @@ process_structure_scope (struct die_info *die, struct dwarf2_cu *cu)
 static hashval_t
 call_site_hash (const void *p)
 {
-  return (hashval_t) *(const CORE_ADDR *) p;
+  return (hashval_t) * (const CORE_ADDR *) p;
 }
 
 static int
@@ -5700,17 +5972,18 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
   struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_low_pc);
   if (attr == nullptr)
     {
-      raise_complaint (&symfile_complaints,
-		       "missing DW_AT_low_pc for DW_TAG_GNU_call_site DIE 0x%x "
-		       "[in module %s]",
-		       (unsigned int) die->offset, objfile_name (objfile));
+      raise_complaint (
+	&symfile_complaints,
+	"missing DW_AT_low_pc for DW_TAG_GNU_call_site DIE 0x%x "
+	"[in module %s]",
+	(unsigned int) die->offset, objfile_name (objfile));
       return;
     }
   CORE_ADDR pc = attr->u.addr + baseaddr;
   if (cu->call_site_htab == nullptr)
     cu->call_site_htab = htab_create_alloc_ex (
-	16, call_site_hash, call_site_eq, nullptr, &objfile->objfile_obstack,
-	obstack_calloc_for_htab, obstack_free_for_htab);
+      16, call_site_hash, call_site_eq, nullptr, &objfile->objfile_obstack,
+      obstack_calloc_for_htab, obstack_free_for_htab);
   void **slot = htab_find_slot (cu->call_site_htab, &pc, INSERT);
   if (*slot != nullptr)
     {
@@ -5733,9 +6006,9 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
 		       "DW_TAG_GNU_call_site child DIE 0x%x [in module %s]",
 		       child->tag, (unsigned int) child->offset,
 		       objfile_name (objfile));
-  size_t size = sizeof (struct call_site)
-		+ (nparams > 0 ? nparams - 1 : 0)
-		    * sizeof (struct call_site_parameter);
+  size_t size
+    = sizeof (struct call_site)
+      + (nparams > 0 ? nparams - 1 : 0) * sizeof (struct call_site_parameter);
   struct call_site *call_site
     = (struct call_site *) obstack_alloc (&objfile->objfile_obstack, size);
   memset (call_site, 0, size);
@@ -5761,17 +6034,18 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
 	      kez_assert (TYPE_CODE (func_type) == TYPE_CODE_FUNC);
 	      if (TYPE_FUNC_SPECIFIC (func_type) != nullptr)
 		{
-		  call_site->tail_call_next = (struct call_site *)
-		    TYPE_FUNC_SPECIFIC (func_type)->tail_call_list;
+		  call_site->tail_call_next
+		    = (struct call_site *) TYPE_FUNC_SPECIFIC (func_type)
+			->tail_call_list;
 		  TYPE_FUNC_SPECIFIC (func_type)->tail_call_list = call_site;
 		}
 	    }
 	  else
-	    raise_complaint (&symfile_complaints,
-			     "Cannot find function owning DW_TAG_GNU_call_site "
-			     "DIE 0x%x [in module %s]",
-			     (unsigned int) die->offset,
-			     objfile_name (objfile));
+	    raise_complaint (
+	      &symfile_complaints,
+	      "Cannot find function owning DW_TAG_GNU_call_site "
+	      "DIE 0x%x [in module %s]",
+	      (unsigned int) die->offset, objfile_name (objfile));
 	}
     }
 
@@ -5799,19 +6073,19 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
       if (die_is_declaration (target_die, target_cu))
 	{
 	  const char *target_physname = attr_string (
-	      dwarf2_attr (target_die, DW_AT_linkage_name, target_cu));
+	    dwarf2_attr (target_die, DW_AT_linkage_name, target_cu));
 	  if (target_physname == nullptr)
 	    target_physname = attr_string (
-		dwarf2_attr (target_die, DW_AT_MIPS_linkage_name, target_cu));
+	      dwarf2_attr (target_die, DW_AT_MIPS_linkage_name, target_cu));
 	  if (target_physname == nullptr)
-	    target_physname = dwarf2_full_name (nullptr, target_die,
-						target_cu);
+	    target_physname
+	      = dwarf2_full_name (nullptr, target_die, target_cu);
 	  if (target_physname == nullptr)
-	    raise_complaint (&symfile_complaints,
-			     "DW_AT_GNU_call_site_target target DIE has invalid "
-			     "physname, for referencing DIE 0x%x [in module %s]",
-			     (unsigned int) die->offset,
-			     objfile_name (objfile));
+	    raise_complaint (
+	      &symfile_complaints,
+	      "DW_AT_GNU_call_site_target target DIE has invalid "
+	      "physname, for referencing DIE 0x%x [in module %s]",
+	      (unsigned int) die->offset, objfile_name (objfile));
 	  else
 	    {
 	      call_site->target_kind = CALL_SITE_TARGET_PHYSNAME;
@@ -5824,11 +6098,11 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
 	  if (dwarf2_get_pc_bounds (target_die, &lowpc, &highpc, target_cu,
 				    nullptr)
 	      <= PC_BOUNDS_NOT_PRESENT)
-	    raise_complaint (&symfile_complaints,
-			     "DW_AT_GNU_call_site_target target DIE has invalid "
-			     "low pc, for referencing DIE 0x%x [in module %s]",
-			     (unsigned int) die->offset,
-			     objfile_name (objfile));
+	    raise_complaint (
+	      &symfile_complaints,
+	      "DW_AT_GNU_call_site_target target DIE has invalid "
+	      "low pc, for referencing DIE 0x%x [in module %s]",
+	      (unsigned int) die->offset, objfile_name (objfile));
 	  else
 	    {
 	      call_site->target_kind = CALL_SITE_TARGET_PHYSADDR;
@@ -5837,10 +6111,11 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
 	}
     }
   else
-    raise_complaint (&symfile_complaints,
-		     "DW_TAG_GNU_call_site DW_AT_GNU_call_site_target is "
-		     "neither block nor reference, for DIE 0x%x [in module %s]",
-		     (unsigned int) die->offset, objfile_name (objfile));
+    raise_complaint (
+      &symfile_complaints,
+      "DW_TAG_GNU_call_site DW_AT_GNU_call_site_target is "
+      "neither block nor reference, for DIE 0x%x [in module %s]",
+      (unsigned int) die->offset, objfile_name (objfile));
   call_site->per_cu = cu->per_cu;
 
   for (struct die_info *child = die->child; child != nullptr;
@@ -5862,23 +6137,25 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
 	      || offset >= cu->header.offset + cu->header.initial_length_size
 			     + cu->header.length)
 	    {
-	      raise_complaint (&symfile_complaints,
-			       "DW_AT_abstract_origin offset is not in CU for "
-			       "DW_TAG_GNU_call_site child DIE 0x%x [in module "
-			       "%s]",
-			       (unsigned int) child->offset,
-			       objfile_name (objfile));
+	      raise_complaint (
+		&symfile_complaints,
+		"DW_AT_abstract_origin offset is not in CU for "
+		"DW_TAG_GNU_call_site child DIE 0x%x [in module "
+		"%s]",
+		(unsigned int) child->offset, objfile_name (objfile));
 	      continue;
 	    }
 	  parameter->kind = CALL_SITE_PARAMETER_PARAM_OFFSET;
 	  parameter->u.param_offset = offset - cu->header.offset;
 	}
-      else if (loc == nullptr || origin != nullptr || !attr_form_is_block (loc))
+      else if (loc == nullptr || origin != nullptr
+	       || !attr_form_is_block (loc))
 	{
-	  raise_complaint (&symfile_complaints,
-			   "No DW_FORM_block* DW_AT_location for "
-			   "DW_TAG_GNU_call_site child DIE 0x%x [in module %s]",
-			   (unsigned int) child->offset, objfile_name (objfile));
+	  raise_complaint (
+	    &symfile_complaints,
+	    "No DW_FORM_block* DW_AT_location for "
+	    "DW_TAG_GNU_call_site child DIE 0x%x [in module %s]",
+	    (unsigned int) child->offset, objfile_name (objfile));
 	  continue;
 	}
       else
@@ -5899,8 +6176,10 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
 	      parameter->u.dwarf_reg
 		= (int) read_unsigned_leb128 (nullptr, data + 1, &n);
 	    }
-	  else if (len >= 2 && data[0] >= DW_OP_breg0 && data[0] <= DW_OP_breg31
-		   && kezarch_dwarf2_reg_to_regnum (arch, data[0] - DW_OP_breg0)
+	  else if (len >= 2 && data[0] >= DW_OP_breg0
+		   && data[0] <= DW_OP_breg31
+		   && kezarch_dwarf2_reg_to_regnum (arch,
+						    data[0] - DW_OP_breg0)
 			== kezarch_sp_regnum (arch)
 		   && len <= 11)
 	    {
@@ -5913,13 +6192,13 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
 	  else
 	    {
 	    unsupported:
-	      raise_complaint (&symfile_complaints,
-			       "Only single DW_OP_reg or DW_OP_fbreg is "
-			       "supported for DW_FORM_block* DW_AT_location is "
-			       "supported for DW_TAG_GNU_call_site child DIE "
-			       "0x%x [in module %s]",
-			       (unsigned int) child->offset,
-			       objfile_name (objfile));
+	      raise_complaint (
+		&symfile_complaints,
+		"Only single DW_OP_reg or DW_OP_fbreg is "
+		"supported for DW_FORM_block* DW_AT_location is "
+		"supported for DW_TAG_GNU_call_site child DIE "
+		"0x%x [in module %s]",
+		(unsigned int) child->offset, objfile_name (objfile));
 	      continue;
 	    }
 	}
@@ -5927,10 +6206,11 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
 	= dwarf2_attr_no_follow (child, DW_AT_GNU_call_site_value);
       if (value == nullptr || !attr_form_is_block (value))
 	{
-	  raise_complaint (&symfile_complaints,
-			   "No DW_FORM_block* DW_AT_GNU_call_site_value for "
-			   "DW_TAG_GNU_call_site child DIE 0x%x [in module %s]",
-			   (unsigned int) child->offset, objfile_name (objfile));
+	  raise_complaint (
+	    &symfile_complaints,
+	    "No DW_FORM_block* DW_AT_GNU_call_site_value for "
+	    "DW_TAG_GNU_call_site child DIE 0x%x [in module %s]",
+	    (unsigned int) child->offset, objfile_name (objfile));
 	  continue;
 	}
       parameter->value = value->u.blk->data;
@@ -5943,12 +6223,12 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
       if (data_value != nullptr)
 	{
 	  if (!attr_form_is_block (data_value))
-	    raise_complaint (&symfile_complaints,
-			     "No DW_FORM_block* DW_AT_GNU_call_site_data_value "
-			     "for DW_TAG_GNU_call_site child DIE 0x%x [in module "
-			     "%s]",
-			     (unsigned int) child->offset,
-			     objfile_name (objfile));
+	    raise_complaint (
+	      &symfile_complaints,
+	      "No DW_FORM_block* DW_AT_GNU_call_site_data_value "
+	      "for DW_TAG_GNU_call_site child DIE 0x%x [in module "
+	      "%s]",
+	      (unsigned int) child->offset, objfile_name (objfile));
 	  else
 	    {
 	      parameter->data_value = data_value->u.blk->data;
@@ -5956,6 +6236,55 @@ read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
 	    }
 	}
     }
+}
+
+/* Record the using directive of a DW_TAG_imported_module or a
+   DW_TAG_imported_declaration.  */
+static void
+read_import_statement (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct attribute *import_attr = dwarf2_attr_no_follow (die, DW_AT_import);
+  if (import_attr == nullptr)
+    {
+      raise_complaint (&symfile_complaints, "Tag '%s' has no DW_AT_import",
+		       dwarf_tag_name (die->tag));
+      return;
+    }
+  if (!attr_form_is_ref (import_attr) && import_attr->form != DW_FORM_ref_sig8)
+    return;
+  struct dwarf2_cu *imported_cu = cu;
+  struct die_info *imported_die
+    = follow_die_ref (die, import_attr, &imported_cu);
+  const char *imported_name = dwarf2_name (imported_die, imported_cu);
+  if (imported_name == nullptr)
+    return;
+  /* A declaration named by an alias is a namespace alias: a symbol.  */
+  const char *alias = attr_string (dwarf2_attr_no_follow (die, DW_AT_name));
+  if (die->tag == DW_TAG_imported_declaration && alias != nullptr
+      && imported_die->tag == DW_TAG_namespace)
+    {
+      struct type *type = read_type_die (imported_die, imported_cu);
+      if (type != nullptr)
+	new_symbol (die, type, cu);
+      return;
+    }
+  std::string import_prefix = determine_prefix (die, cu);
+  std::string imported_prefix = determine_prefix (imported_die, imported_cu);
+  std::string source;
+  const char *declaration = nullptr;
+  if (imported_die->tag != DW_TAG_namespace
+      && imported_die->tag != DW_TAG_module)
+    {
+      declaration = imported_name;
+      source = imported_prefix;
+    }
+  else if (!imported_prefix.empty ())
+    source = imported_prefix + "::" + imported_name;
+  else
+    source = imported_name;
+  cxx_record_using_directive (import_prefix.c_str (), source.c_str (), alias,
+			      declaration, nullptr, 1,
+			      &cu->objfile->objfile_obstack);
 }
 
 static void
@@ -5966,7 +6295,10 @@ process_die (struct die_info *die, struct dwarf2_cu *cu)
   struct die_guard
   {
     struct die_info *die;
-    ~die_guard () { die->in_process = 0; }
+    ~die_guard ()
+    {
+      die->in_process = 0;
+    }
   } guard{ die };
   switch (die->tag)
     {
@@ -6024,7 +6356,20 @@ process_die (struct die_info *die, struct dwarf2_cu *cu)
     case DW_TAG_namespace:
       cu->processing_has_namespace_info = 1;
       if (dwarf2_attr_no_follow (die, DW_AT_extension) == nullptr)
-	new_symbol (die, read_type_die (die, cu), cu);
+	{
+	  struct type *type = read_type_die (die, cu);
+	  new_symbol (die, type, cu);
+	  /* The names of an anonymous namespace are visible in its
+	     scope.  */
+	  if (attr_string (dwarf2_attr_no_follow (die, DW_AT_name)) == nullptr
+	      && type != nullptr && TYPE_NAME (type) != nullptr)
+	    {
+	      std::string prefix = determine_prefix (die, cu);
+	      cxx_record_using_directive (prefix.c_str (), TYPE_NAME (type),
+					  nullptr, nullptr, nullptr, 1,
+					  &cu->objfile->objfile_obstack);
+	    }
+	}
       process_children (die, cu);
       break;
     case DW_TAG_module:
@@ -6035,6 +6380,13 @@ process_die (struct die_info *die, struct dwarf2_cu *cu)
     case DW_TAG_imported_declaration:
     case DW_TAG_imported_module:
       cu->processing_has_namespace_info = 1;
+      if (die->has_children
+	  && (die->tag == DW_TAG_imported_declaration
+	      || cu->language != language_fortran))
+	raise_complaint (&symfile_complaints,
+			 "Tag '%s' has unexpected children",
+			 dwarf_tag_name (die->tag));
+      read_import_statement (die, cu);
       break;
     case DW_TAG_imported_unit:
       {
@@ -6045,8 +6397,8 @@ process_die (struct die_info *die, struct dwarf2_cu *cu)
 	struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_import);
 	if (attr != nullptr && attr_form_is_ref (attr))
 	  {
-	    int is_dwz = attr->form == DW_FORM_GNU_ref_alt
-			 || cu->per_cu->is_dwz;
+	    int is_dwz
+	      = attr->form == DW_FORM_GNU_ref_alt || cu->per_cu->is_dwz;
 	    struct dwarf2_per_cu_data *imported
 	      = dwarf2_find_containing_comp_unit (attr->u.unsnd, is_dwz);
 	    cu->per_cu->imported_symtabs.push_back (imported);
@@ -6110,8 +6462,8 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
   highpc += baseaddr;
 
   buildsym_init ();
-  const char *name = attr_string (dwarf2_attr_no_follow (unit_die,
-							 DW_AT_name));
+  const char *name
+    = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_name));
   if (name == nullptr)
     name = "<unknown>";
   const char *comp_dir = unit_comp_dir (unit_die, cu);
@@ -6135,18 +6487,23 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
   struct line_header_reset
   {
     struct dwarf2_cu *cu;
-    ~line_header_reset () { cu->line_header = nullptr; }
+    ~line_header_reset ()
+    {
+      cu->line_header = nullptr;
+    }
   } reset{ cu };
 
   process_children (unit_die, cu);
 
-  struct symtab *symtab = end_symtab (highpc, objfile,
-				      objfile->sect_index_text);
+  struct symtab *symtab
+    = end_symtab (highpc, objfile, objfile->sect_index_text);
   if (symtab != nullptr)
     {
       symtab->call_site_htab = cu->call_site_htab;
       check_producer (cu);
-      symtab->language = cu->language;
+      /* A C unit keeps the language its file name gave the symtab.  */
+      if (cu->language != language_c || symtab->language == language_unknown)
+	symtab->language = cu->language;
       if (cu->producer_gcc_minor >= 5)
 	{
 	  symtab->epilogue_unwind_valid = 1;
@@ -6161,6 +6518,38 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
   return symtab;
 }
 
+/* The symtab of a type unit: its types, named after its line program
+   (the group of type units sharing one).  */
+static struct symtab *
+process_full_type_unit (struct dwarf2_per_cu_data *per_cu)
+{
+  struct objfile *objfile = per_cu->objfile;
+  struct dwarf2_cu *cu = load_full_comp_unit (per_cu, language_minimal);
+  struct die_info *unit_die = cu->dies;
+  if (unit_die == nullptr)
+    return nullptr;
+  struct attribute *stmt = dwarf2_attr_no_follow (unit_die, DW_AT_stmt_list);
+  char name[64];
+  if (stmt != nullptr)
+    snprintf (name, sizeof name, "<type_units_at_0x%x>",
+	      (unsigned int) stmt->u.unsnd);
+  else
+    snprintf (name, sizeof name, "<type_units_%d>",
+	      dwarf2_per_objfile->tu_stats.nr_stmt_less_type_units++);
+  buildsym_init ();
+  symtab_build_start (name, nullptr, 0);
+  subfile_set_debug_format ("DWARF 2");
+  subfile_set_producer (cu->producer);
+  cu->processing_has_namespace_info = 0;
+  cu->list_in_scope = &file_symbols;
+  process_children (unit_die, cu);
+  struct symtab *symtab = end_symtab (0, objfile, objfile->sect_index_text);
+  if (symtab != nullptr)
+    symtab->language = cu->language;
+  dwarf2_per_objfile->tu_stats.nr_symtabs++;
+  return symtab;
+}
+
 static void
 psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
 		     int depth)
@@ -6170,22 +6559,76 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
   pst->readin = 1;
   for (int i = 0; i < pst->number_of_dependencies; i++)
     if (!pst->dependencies[i]->readin && pst->dependencies[i]->user == nullptr)
-      psymtab_to_symtab_1 (pst->dependencies[i], objfile, depth + 1);
+      {
+	if (verbose_messages)
+	  {
+	    stdout_printf (" ");
+	    pager_wrap_point ("");
+	    stdout_printf ("and ");
+	    pager_wrap_point ("");
+	    stdout_printf ("%s...", pst->dependencies[i]->filename);
+	    pager_wrap_point ("");
+	    stream_flush (stdout_stream);
+	  }
+	psymtab_to_symtab_1 (pst->dependencies[i], objfile, depth + 1);
+      }
   struct dwarf2_per_cu_data *per_cu
     = (struct dwarf2_per_cu_data *) pst->read_symtab_private;
   if (per_cu == nullptr)
     return;
   if (per_cu->is_debug_types)
     {
-      /* Type units have no symtab of their own here: their types are read
-	 through the units that use them.  */
+      if (dwarf2_read_debug >= 2)
+	stream_printf (
+	  stdlog_stream,
+	  "Expanding symtab of TU %s at offset "
+	  "0x%x\n",
+	  hex_text (((struct signatured_type *) per_cu)->signature),
+	  (unsigned int) per_cu->offset);
+      pst->symtab = process_full_type_unit (per_cu);
+      age_cached_comp_units (nullptr);
       return;
     }
   load_full_comp_unit (per_cu, language_minimal);
+  if (dwarf2_read_debug >= 1)
+    stream_printf (stdlog_stream, "Expanding symtab of CU at offset 0x%x\n",
+		   (unsigned int) per_cu->offset);
   pst->symtab = process_full_comp_unit (per_cu);
+  if (dwarf2_read_debug >= 1)
+    stream_printf (stdlog_stream, "Done expanding CU at offset 0x%x\n",
+		   (unsigned int) per_cu->offset);
+  /* Units that references pulled in expand after this one.  */
+  std::vector<struct dwarf2_per_cu_data *> pulled_in;
+  if (per_cu->cu != nullptr)
+    pulled_in = per_cu->cu->dependencies;
+
+  std::vector<struct symtab *> included;
   for (struct dwarf2_per_cu_data *imported : per_cu->imported_symtabs)
-    if (imported->psymtab != nullptr && !imported->psymtab->readin)
-      psymtab_to_symtab_1 (imported->psymtab, objfile, depth + 1);
+    {
+      if (imported->psymtab != nullptr && !imported->psymtab->readin)
+	psymtab_to_symtab_1 (imported->psymtab, objfile, depth + 1);
+      if (imported->psymtab != nullptr && imported->psymtab->symtab != nullptr
+	  && imported->psymtab->symtab != pst->symtab)
+	included.push_back (imported->psymtab->symtab);
+    }
+  /* The symbols of imported units are seen through the importer.  */
+  if (pst->symtab != nullptr && !included.empty ()
+      && pst->symtab->includes == nullptr)
+    {
+      struct symtab **includes = XOBNEWVEC (
+	&objfile->objfile_obstack, struct symtab *, included.size () + 1);
+      for (size_t i = 0; i < included.size (); i++)
+	{
+	  includes[i] = included[i];
+	  if (included[i]->user == nullptr)
+	    included[i]->user = pst->symtab;
+	}
+      includes[included.size ()] = nullptr;
+      pst->symtab->includes = includes;
+    }
+  for (struct dwarf2_per_cu_data *dep : pulled_in)
+    if (dep->psymtab != nullptr && !dep->psymtab->readin)
+      psymtab_to_symtab_1 (dep->psymtab, objfile, depth + 1);
   age_cached_comp_units (nullptr);
 }
 
@@ -6194,14 +6637,21 @@ dwarf2_read_symtab (struct partial_symtab *pst, struct objfile *objfile)
 {
   if (pst->readin)
     {
-      emit_warning ("bug: psymtab for %s is already read in.",
-		    pst->filename);
+      emit_warning ("bug: psymtab for %s is already read in.", pst->filename);
       return;
     }
   dw2_setup (objfile);
+  if (verbose_messages)
+    {
+      stdout_printf ("Reading in symbols for %s...", pst->filename);
+      stream_flush (stdout_stream);
+    }
+  dwarf2_per_objfile->reading_partial_symbols = 0;
   std::string error;
-  bool ok = dwarf2_try ([&] () { psymtab_to_symtab_1 (pst, objfile, 0); },
-			&error);
+  bool ok
+    = dwarf2_try ([&] () { psymtab_to_symtab_1 (pst, objfile, 0); }, &error);
+  if (ok && verbose_messages)
+    stdout_printf ("done.\n");
   if (!ok)
     {
       free_all_cached_comp_units ();
@@ -6321,8 +6771,15 @@ free_per_objfile_state (struct objfile *, void *data)
 }
 
 void
-release_per_objfile_caches (struct objfile *)
+release_per_objfile_caches (struct objfile *objfile)
 {
+  struct dwarf2_per_objfile *state = dwarf2_per_objfile_get (objfile);
+  if (state == nullptr)
+    return;
+  for (struct dwarf2_per_cu_data *per_cu : state->all_comp_units)
+    free_cached_unit (per_cu);
+  for (struct signatured_type *sig : state->all_type_units)
+    free_cached_unit (&sig->per_cu);
 }
 
 void
@@ -6338,7 +6795,6 @@ static struct cmd_list_element *set_dwarf2_cmdlist;
 static struct cmd_list_element *show_dwarf2_cmdlist;
 /* "maintenance set dwarf2 always-disassemble".  */
 int dwarf2_always_disassemble;
-static unsigned int dwarf2_die_debug;
 static int check_physname;
 static int use_deprecated_index_sections;
 
@@ -6369,9 +6825,8 @@ static void
 show_dwarf2_always_disassemble (struct ui_file *file, int,
 				struct cmd_list_element *, const char *value)
 {
-  stream_printf (file,
-		 "Whether to always disassemble DWARF expressions is %s.\n",
-		 value);
+  stream_printf (
+    file, "Whether to always disassemble DWARF expressions is %s.\n", value);
 }
 
 static void
@@ -6396,57 +6851,56 @@ _initialize_dwarf2_read (void)
 		      &show_dwarf2_cmdlist, "maintenance show dwarf2 ", 0,
 		      &maintenance_show_commands);
   install_setshow_zinteger_cmd (
-      "max-cache-age", COMMAND_OBSCURE, &dwarf2_max_cache_age,
-      "Set the upper bound on the age of cached dwarf2 compilation units.",
-      "Show the upper bound on the age of cached dwarf2 compilation units.",
-      "A higher limit means that cached compilation units will be stored\n"
-      "in memory longer, and more total memory will be used.  Zero "
-      "disables\ncaching, which can slow down startup.",
-      nullptr, show_dwarf2_max_cache_age, &set_dwarf2_cmdlist,
-      &show_dwarf2_cmdlist);
+    "max-cache-age", COMMAND_OBSCURE, &dwarf2_max_cache_age,
+    "Set the upper bound on the age of cached dwarf2 compilation units.",
+    "Show the upper bound on the age of cached dwarf2 compilation units.",
+    "A higher limit means that cached compilation units will be stored\n"
+    "in memory longer, and more total memory will be used.  Zero "
+    "disables\ncaching, which can slow down startup.",
+    nullptr, show_dwarf2_max_cache_age, &set_dwarf2_cmdlist,
+    &show_dwarf2_cmdlist);
   install_setshow_boolean_cmd (
-      "always-disassemble", COMMAND_OBSCURE, &dwarf2_always_disassemble,
-      "Set whether `info address' always disassembles DWARF expressions.",
-      "Show whether `info address' always disassembles DWARF expressions.",
-      "When enabled, DWARF expressions are always printed in an "
-      "assembly-like\nsyntax.  When disabled, expressions will be printed "
-      "in a more\nconversational style, when possible.",
-      nullptr, show_dwarf2_always_disassemble, &set_dwarf2_cmdlist,
-      &show_dwarf2_cmdlist);
+    "always-disassemble", COMMAND_OBSCURE, &dwarf2_always_disassemble,
+    "Set whether `info address' always disassembles DWARF expressions.",
+    "Show whether `info address' always disassembles DWARF expressions.",
+    "When enabled, DWARF expressions are always printed in an "
+    "assembly-like\nsyntax.  When disabled, expressions will be printed "
+    "in a more\nconversational style, when possible.",
+    nullptr, show_dwarf2_always_disassemble, &set_dwarf2_cmdlist,
+    &show_dwarf2_cmdlist);
   install_setshow_zuinteger_cmd (
-      "dwarf2-read", COMMAND_NONE, &dwarf2_read_debug,
-      "Set debugging of the dwarf2 reader.",
-      "Show debugging of the dwarf2 reader.",
-      "When enabled (non-zero), debugging messages are printed during "
-      "dwarf2\nreading and symtab expansion.  A value of 1 (one) provides "
-      "basic\ninformation.  A value greater than 1 provides more verbose "
-      "information.",
-      nullptr, nullptr, &set_debug_commands, &show_debug_commands);
+    "dwarf2-read", COMMAND_NONE, &dwarf2_read_debug,
+    "Set debugging of the dwarf2 reader.",
+    "Show debugging of the dwarf2 reader.",
+    "When enabled (non-zero), debugging messages are printed during "
+    "dwarf2\nreading and symtab expansion.  A value of 1 (one) provides "
+    "basic\ninformation.  A value greater than 1 provides more verbose "
+    "information.",
+    nullptr, nullptr, &set_debug_commands, &show_debug_commands);
   install_setshow_zuinteger_cmd (
-      "dwarf2-die", COMMAND_NONE, &dwarf2_die_debug,
-      "Set debugging of the dwarf2 DIE reader.",
-      "Show debugging of the dwarf2 DIE reader.",
-      "When enabled (non-zero), DIEs are dumped after they are read in.\n"
-      "The value is the maximum depth to print.",
-      nullptr, nullptr, &set_debug_commands, &show_debug_commands);
+    "dwarf2-die", COMMAND_NONE, &dwarf2_die_debug,
+    "Set debugging of the dwarf2 DIE reader.",
+    "Show debugging of the dwarf2 DIE reader.",
+    "When enabled (non-zero), DIEs are dumped after they are read in.\n"
+    "The value is the maximum depth to print.",
+    nullptr, nullptr, &set_debug_commands, &show_debug_commands);
   install_setshow_boolean_cmd (
-      "check-physname", COMMAND_NONE, &check_physname,
-      "Set cross-checking of \"physname\" code against demangler.",
-      "Show cross-checking of \"physname\" code against demangler.",
-      "When enabled, KEZ's internal \"physname\" code is checked against\n"
-      "the demangler.",
-      nullptr, show_check_physname, &set_debug_commands,
-      &show_debug_commands);
+    "check-physname", COMMAND_NONE, &check_physname,
+    "Set cross-checking of \"physname\" code against demangler.",
+    "Show cross-checking of \"physname\" code against demangler.",
+    "When enabled, KEZ's internal \"physname\" code is checked against\n"
+    "the demangler.",
+    nullptr, show_check_physname, &set_debug_commands, &show_debug_commands);
   install_setshow_boolean_cmd (
-      "use-deprecated-index-sections", COMMAND_NONE,
-      &use_deprecated_index_sections,
-      "Set whether to use deprecated kez_index sections.",
-      "Show whether to use deprecated kez_index sections.",
-      "When enabled, deprecated .kez_index sections are used anyway.\n"
-      "Normally they are ignored either because of a missing feature or\n"
-      "performance issue.\n"
-      "Warning: This option must be enabled before kez reads the file.",
-      nullptr, nullptr, &set_commands, &show_commands);
+    "use-deprecated-index-sections", COMMAND_NONE,
+    &use_deprecated_index_sections,
+    "Set whether to use deprecated kez_index sections.",
+    "Show whether to use deprecated kez_index sections.",
+    "When enabled, deprecated .kez_index sections are used anyway.\n"
+    "Normally they are ignored either because of a missing feature or\n"
+    "performance issue.\n"
+    "Warning: This option must be enabled before kez reads the file.",
+    nullptr, nullptr, &set_commands, &show_commands);
 
   dwarf2_objfile_data_key ();
 

@@ -175,9 +175,8 @@ enum dwarf2_section_enum
   DWARF2_EH_FRAME = 1,
 };
 void dwarf2_get_section_info (struct objfile *objfile,
-			      enum dwarf2_section_enum which,
-			      asection **sectp, const kez_byte **bufp,
-			      bfd_size_type *sizep);
+			      enum dwarf2_section_enum which, asection **sectp,
+			      const kez_byte **bufp, bfd_size_type *sizep);
 
 /* The alternate file of the current object file, or null.  */
 struct altlink_file *open_altlink_file (void);
@@ -200,8 +199,8 @@ LONGEST read_signed_leb128 (struct bfd *abfd, const kez_byte *buf,
 			    unsigned int *bytes_read);
 
 /* The 64-bit signature a type unit is known by, and its unit.  */
-struct dwarf2_per_cu_data *
-dwarf2_per_cu_of_signature (struct objfile *objfile, ULONGEST signature);
+struct dwarf2_per_cu_data *dwarf2_per_cu_of_signature (struct objfile *objfile,
+						       ULONGEST signature);
 
 /* Facts of a unit that location expressions and call-frame code need.  */
 struct objfile *dwarf2_per_cu_objfile (struct dwarf2_per_cu_data *per_cu);

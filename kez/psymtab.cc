@@ -66,7 +66,7 @@ psymbol_list_alloc (struct psymbol_allocation_list *list, int size)
   list->size = size;
   list->list = size == 0 ? nullptr
 			 : (struct partial_symbol **) xmalloc (
-			     size * sizeof (struct partial_symbol *));
+			   size * sizeof (struct partial_symbol *));
   list->next = list->list;
 }
 
@@ -92,7 +92,7 @@ psymtab_new (const char *filename, struct objfile *objfile)
     }
   else
     psymtab = (struct partial_symtab *) obstack_alloc (
-	&objfile->objfile_obstack, sizeof (struct partial_symtab));
+      &objfile->objfile_obstack, sizeof (struct partial_symtab));
   memset (psymtab, 0, sizeof (*psymtab));
   psymtab->filename = (const char *) bcache (filename, strlen (filename) + 1,
 					     objfile->per_bfd->filename_cache);
@@ -137,13 +137,13 @@ psymbol_list_extend (struct psymbol_allocation_list *list)
     {
       new_size = 255;
       list->list = (struct partial_symbol **) xmalloc (
-	  new_size * sizeof (struct partial_symbol *));
+	new_size * sizeof (struct partial_symbol *));
     }
   else
     {
       new_size = list->size * 2;
       list->list = (struct partial_symbol **) xrealloc (
-	  list->list, new_size * sizeof (struct partial_symbol *));
+	list->list, new_size * sizeof (struct partial_symbol *));
     }
   list->next = list->list + list->size;
   list->size = new_size;
@@ -174,7 +174,7 @@ psymbol_list_add (const char *name, int namelength, int copy_name,
   int added;
   const struct partial_symbol *stored
     = (const struct partial_symbol *) bcache_full (
-	&psymbol, sizeof psymbol, objfile->psymbol_cache, &added);
+      &psymbol, sizeof psymbol, objfile->psymbol_cache, &added);
   if (!added && list == &objfile->global_psymbols)
     return;
   if (list->next >= list->list + list->size)
@@ -188,12 +188,11 @@ psymtab_sort_globals (struct objfile *objfile, struct partial_symtab *pst)
 {
   struct partial_symbol **begin
     = objfile->global_psymbols.list + pst->globals_offset;
-  std::stable_sort (begin, begin + pst->n_global_syms,
-		    [] (const struct partial_symbol *a,
-			const struct partial_symbol *b) {
-		      return names_compare_ignoring_space (a->name, b->name)
-			     < 0;
-		    });
+  std::stable_sort (
+    begin, begin + pst->n_global_syms,
+    [] (const struct partial_symbol *a, const struct partial_symbol *b) {
+      return names_compare_ignoring_space (a->name, b->name) < 0;
+    });
 }
 
 void
@@ -320,8 +319,8 @@ psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
   int length = global ? pst->n_global_syms : pst->n_static_syms;
   if (length == 0)
     return nullptr;
-  struct partial_symbol **start = global ? psymtab_globals (objfile, pst)
-					 : psymtab_statics (objfile, pst);
+  struct partial_symbol **start
+    = global ? psymtab_globals (objfile, pst) : psymtab_statics (objfile, pst);
   std::string search = name;
   if (global)
     {
@@ -342,13 +341,14 @@ psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
       if (!(top == bottom))
 	raise_internal_error ("psymtab", __LINE__,
 			      "failed internal consistency check");
-      while (top > start
-	     && names_equal_ignoring_space ((*(top - 1))->name,
-					    search.c_str ()) == 0)
+      while (
+	top > start
+	&& names_equal_ignoring_space ((*(top - 1))->name, search.c_str ())
+	     == 0)
 	top--;
-      for (; top <= start + length - 1
-	     && names_equal_ignoring_space ((*top)->name, search.c_str ())
-		    == 0;
+      for (;
+	   top <= start + length - 1
+	   && names_equal_ignoring_space ((*top)->name, search.c_str ()) == 0;
 	   top++)
 	if (symbol_domain_matches ((enum language) (*top)->language,
 				   PSYMBOL_DOMAIN (*top), domain))
@@ -397,7 +397,7 @@ psymtab_for_pc_section (struct objfile *objfile, CORE_ADDR pc,
   if (objfile->psymtab_address_map != nullptr)
     {
       struct partial_symtab *pst = (struct partial_symtab *) addrmap_find (
-	  objfile->psymtab_address_map, pc);
+	objfile->psymtab_address_map, pc);
       if (pst != nullptr)
 	return pst;
     }
@@ -422,7 +422,8 @@ psymtab_for_pc_section (struct objfile *objfile, CORE_ADDR pc,
 	    = find_pc_sect_psymbol (objfile, tpst, pc, section);
 	  if (p != nullptr && p->value.address == msym_addr)
 	    return tpst;
-	  CORE_ADDR this_addr = p != nullptr ? p->value.address : tpst->textlow;
+	  CORE_ADDR this_addr
+	    = p != nullptr ? p->value.address : tpst->textlow;
 	  if (this_addr > best_addr)
 	    {
 	      best_addr = this_addr;
@@ -452,8 +453,9 @@ psym_find_last_source_symtab (struct objfile *objfile)
   {
     const char *name = ps->filename;
     size_t len = strlen (name);
-    if (!(len > 2 && (strcmp (&name[len - 2], ".h") == 0
-		      || strcmp (name, "<<C++-namespaces>>") == 0)))
+    if (!(len > 2
+	  && (strcmp (&name[len - 2], ".h") == 0
+	      || strcmp (name, "<<C++-namespaces>>") == 0)))
       cs_pst = ps;
   }
   if (cs_pst == nullptr)
@@ -493,8 +495,8 @@ partial_map_expand_apply (struct objfile *objfile, const char *name,
 }
 
 static int
-psym_map_symtabs_matching_filename (struct objfile *objfile,
-				    const char *name, const char *real_path,
+psym_map_symtabs_matching_filename (struct objfile *objfile, const char *name,
+				    const char *real_path,
 				    symtab_filename_callback_ftype *callback,
 				    void *data)
 {
@@ -507,19 +509,19 @@ psym_map_symtabs_matching_filename (struct objfile *objfile,
       continue;
     if (filename_matches_search_tail (pst->filename, name))
       {
-	if (partial_map_expand_apply (objfile, name, real_path, pst,
-				      callback, data))
+	if (partial_map_expand_apply (objfile, name, real_path, pst, callback,
+				      data))
 	  return 1;
 	continue;
       }
     if (!basenames_may_differ
 	&& file_name_compare (name_basename, psym_base_name (pst->filename))
-	       != 0)
+	     != 0)
       continue;
     if (filename_matches_search_tail (psymtab_to_fullname (pst), name))
       {
-	if (partial_map_expand_apply (objfile, name, real_path, pst,
-				      callback, data))
+	if (partial_map_expand_apply (objfile, name, real_path, pst, callback,
+				      data))
 	  return 1;
 	continue;
       }
@@ -554,8 +556,8 @@ type_opaque_p (struct type *type)
 }
 
 static struct symtab *
-psym_lookup_symbol (struct objfile *objfile, int block_index,
-		    const char *name, int domain)
+psym_lookup_symbol (struct objfile *objfile, int block_index, const char *name,
+		    int domain)
 {
   partial_symbols_ensure (objfile, 1);
   struct symtab *stab_best = nullptr;
@@ -565,7 +567,7 @@ psym_lookup_symbol (struct objfile *objfile, int block_index,
     if (ps->readin
 	|| psymtab_lookup_symbol (objfile, ps, name, block_index == 0,
 				  (enum domain_enum) domain)
-	       == nullptr)
+	     == nullptr)
       continue;
     struct symtab *stab = psymtab_expand_to_symtab (objfile, ps);
     if (stab == nullptr || !stab->primary)
@@ -628,8 +630,8 @@ psym_relocate (struct objfile *objfile, const LONGEST *new_offsets,
     p->textlow += delta[objfile->sect_index_text];
     p->texthigh += delta[objfile->sect_index_text];
   }
-  for (struct psymbol_allocation_list *list
-       : { &objfile->global_psymbols, &objfile->static_psymbols })
+  for (struct psymbol_allocation_list *list :
+       { &objfile->global_psymbols, &objfile->static_psymbols })
     for (struct partial_symbol **psym = list->list;
 	 psym != nullptr && psym < list->next; psym++)
       {
@@ -658,9 +660,9 @@ psym_expand_symtabs_for_function (struct objfile *objfile,
     if (ps->readin)
       continue;
     if (psymtab_lookup_symbol (objfile, ps, func_name, 1, VAR_DOMAIN)
-	    != nullptr
+	  != nullptr
 	|| psymtab_lookup_symbol (objfile, ps, func_name, 0, VAR_DOMAIN)
-	       != nullptr)
+	     != nullptr)
       psymtab_expand_to_symtab (objfile, ps);
   }
 }
@@ -687,7 +689,7 @@ psym_expand_symtabs_with_fullname (struct objfile *objfile,
     if (!basenames_may_differ
 	&& file_name_compare (psym_base_name (fullname),
 			      psym_base_name (p->filename))
-	       != 0)
+	     != 0)
       continue;
     if (file_name_compare (psymtab_to_fullname (p), fullname) == 0)
       psymtab_expand_to_symtab (objfile, p);
@@ -704,8 +706,8 @@ match_partial_symbol (struct objfile *objfile, struct partial_symtab *pst,
   int length = global ? pst->n_global_syms : pst->n_static_syms;
   if (length == 0)
     return nullptr;
-  struct partial_symbol **start = global ? psymtab_globals (objfile, pst)
-					 : psymtab_statics (objfile, pst);
+  struct partial_symbol **start
+    = global ? psymtab_globals (objfile, pst) : psymtab_statics (objfile, pst);
   if (global && ordered_compare != nullptr)
     {
       struct partial_symbol **bottom = start, **top = start + length - 1;
@@ -754,7 +756,7 @@ psym_map_matching_symbols (struct objfile *objfile, const char *name,
 	&& match_partial_symbol (objfile, ps, global, name,
 				 (enum domain_enum) domain, match,
 				 ordered_compare)
-	       == nullptr)
+	     == nullptr)
       continue;
     struct symtab *s = psymtab_expand_to_symtab (objfile, ps);
     if (s == nullptr || !s->primary)
@@ -807,12 +809,11 @@ recursively_search_psymtabs (struct partial_symtab *ps,
 	if (quit_requested ())
 	  raise_quit ();
 	enum address_class aclass = PSYMBOL_CLASS (p[i]);
-	bool qualifies
-	  = (kind == SEARCH_ALL
-	     || (kind == SEARCH_VARIABLES && aclass != LOC_TYPEDEF
-		 && aclass != LOC_BLOCK)
-	     || (kind == SEARCH_FUNCTIONS && aclass == LOC_BLOCK)
-	     || (kind == SEARCH_TYPES && aclass == LOC_TYPEDEF));
+	bool qualifies = (kind == SEARCH_ALL
+			  || (kind == SEARCH_VARIABLES && aclass != LOC_TYPEDEF
+			      && aclass != LOC_BLOCK)
+			  || (kind == SEARCH_FUNCTIONS && aclass == LOC_BLOCK)
+			  || (kind == SEARCH_TYPES && aclass == LOC_TYPEDEF));
 	if (qualifies && sym_matcher (p[i]->name, data))
 	  found = 1;
       }
@@ -866,8 +867,8 @@ psym_find_pc_sect_symtab (struct objfile *objfile,
     return nullptr;
   if (warn_if_readin && ps->readin)
     emit_warning ("(Internal error: pc %s in read in psymtab, but not in "
-	     "symtab.)\n",
-	     format_target_address (objfile_architecture (objfile), pc));
+		  "symtab.)\n",
+		  format_target_address (objfile_architecture (objfile), pc));
   return psymtab_expand_to_symtab (objfile, ps);
 }
 
@@ -966,13 +967,20 @@ print_partial_symbols (struct objfile *objfile, struct partial_symbol **p,
 		       int count, const char *what, struct ui_file *outfile)
 {
   static const char *const class_names[] = {
-    "undefined",	 "constant int",
-    "static",		 "register",
-    "pass by value",	 "pass by reference",
-    "register address parameter", "stack parameter",
-    "type",		 "label",
-    "function",		 "constant bytes",
-    "unresolved",	 "optimized out",
+    "undefined",
+    "constant int",
+    "static",
+    "register",
+    "pass by value",
+    "pass by reference",
+    "register address parameter",
+    "stack parameter",
+    "type",
+    "label",
+    "function",
+    "constant bytes",
+    "unresolved",
+    "optimized out",
     "computed at runtime",
   };
   stream_printf_paged (outfile, "  %s partial symbols:\n", what);
@@ -1001,12 +1009,12 @@ print_partial_symbols (struct objfile *objfile, struct partial_symbol **p,
 	}
       unsigned aclass = PSYMBOL_CLASS (*p);
       stream_puts_paged (aclass < sizeof class_names / sizeof class_names[0]
-			     ? class_names[aclass]
-			     : "<invalid location>",
+			   ? class_names[aclass]
+			   : "<invalid location>",
 			 outfile);
       stream_puts_paged (", ", outfile);
       stream_puts_paged (
-	  psym_address_text (objfile, (*p)->value.address).c_str (), outfile);
+	psym_address_text (objfile, (*p)->value.address).c_str (), outfile);
       stream_printf_paged (outfile, "\n");
     }
 }
@@ -1021,8 +1029,7 @@ dump_psymtab (struct objfile *objfile, struct partial_symtab *psymtab,
   else
     stream_printf_paged (outfile, "\nPartial symtab for source file %s ",
 			 psymtab->filename);
-  stream_printf_paged (outfile, "(object %s)\n\n",
-		       hex_pointer_text (psymtab));
+  stream_printf_paged (outfile, "(object %s)\n\n", hex_pointer_text (psymtab));
   stream_printf_paged (outfile, "  Read from object file %s (%s)\n",
 		       objfile_name (objfile), hex_pointer_text (objfile));
   if (psymtab->readin)
@@ -1042,9 +1049,10 @@ dump_psymtab (struct objfile *objfile, struct partial_symtab *psymtab,
       stream_puts_paged (psym_address_text (objfile, off).c_str (), outfile);
     }
   stream_printf_paged (outfile, "\n");
-  stream_printf_paged (outfile, "  Symbols cover text addresses %s-%s\n",
-		       psym_address_text (objfile, psymtab->textlow).c_str (),
-		       psym_address_text (objfile, psymtab->texthigh).c_str ());
+  stream_printf_paged (
+    outfile, "  Symbols cover text addresses %s-%s\n",
+    psym_address_text (objfile, psymtab->textlow).c_str (),
+    psym_address_text (objfile, psymtab->texthigh).c_str ());
   stream_printf_paged (outfile, "  Address map supported - %s.\n",
 		       psymtab->psymtabs_addrmap_supported ? "yes" : "no");
   stream_printf_paged (outfile, "  Depends on %d other partial symtabs.\n",
@@ -1131,12 +1139,13 @@ maintenance_info_psymtabs (char *regexp, int)
 	    {
 	      if (quit_requested ())
 		raise_quit ();
-	      if (have_re && regexec (&re, psymtab->filename, 0, nullptr, 0)
-				 != 0)
+	      if (have_re
+		  && regexec (&re, psymtab->filename, 0, nullptr, 0) != 0)
 		continue;
 	      if (!printed_header)
 		{
-		  stdout_printf_paged ("{ objfile %s ", objfile_name (objfile));
+		  stdout_printf_paged ("{ objfile %s ",
+				       objfile_name (objfile));
 		  pager_wrap_point ("  ");
 		  stdout_printf_paged ("((struct objfile *) %s)\n",
 				       hex_pointer_text (objfile));
@@ -1148,31 +1157,30 @@ maintenance_info_psymtabs (char *regexp, int)
 				   hex_pointer_text (psymtab));
 	      stdout_printf_paged ("    readin %s\n",
 				   psymtab->readin ? "yes" : "no");
-	      stdout_printf_paged ("    fullname %s\n",
-				   psymtab->fullname != nullptr
-				     ? psymtab->fullname
-				     : "(null)");
 	      stdout_printf_paged (
-		  "    text addresses %s -- %s\n",
-		  psym_address_text (objfile, psymtab->textlow).c_str (),
-		  psym_address_text (objfile, psymtab->texthigh).c_str ());
+		"    fullname %s\n",
+		psymtab->fullname != nullptr ? psymtab->fullname : "(null)");
+	      stdout_printf_paged (
+		"    text addresses %s -- %s\n",
+		psym_address_text (objfile, psymtab->textlow).c_str (),
+		psym_address_text (objfile, psymtab->texthigh).c_str ());
 	      stdout_printf_paged ("    psymtabs_addrmap_supported %s\n",
 				   psymtab->psymtabs_addrmap_supported ? "yes"
 								       : "no");
 	      stdout_printf_paged ("    globals ");
 	      if (psymtab->n_global_syms != 0)
 		stdout_printf_paged (
-		    "(* (struct partial_symbol **) %s @ %d)\n",
-		    hex_pointer_text (psymtab_globals (objfile, psymtab)),
-		    psymtab->n_global_syms);
+		  "(* (struct partial_symbol **) %s @ %d)\n",
+		  hex_pointer_text (psymtab_globals (objfile, psymtab)),
+		  psymtab->n_global_syms);
 	      else
 		stdout_printf_paged ("(none)\n");
 	      stdout_printf_paged ("    statics ");
 	      if (psymtab->n_static_syms != 0)
 		stdout_printf_paged (
-		    "(* (struct partial_symbol **) %s @ %d)\n",
-		    hex_pointer_text (psymtab_statics (objfile, psymtab)),
-		    psymtab->n_static_syms);
+		  "(* (struct partial_symbol **) %s @ %d)\n",
+		  hex_pointer_text (psymtab_statics (objfile, psymtab)),
+		  psymtab->n_static_syms);
 	      else
 		stdout_printf_paged ("(none)\n");
 	      stdout_printf_paged ("    dependencies ");
@@ -1183,8 +1191,8 @@ maintenance_info_psymtabs (char *regexp, int)
 		    {
 		      struct partial_symtab *dep = psymtab->dependencies[i];
 		      stdout_printf_paged (
-			  "      psymtab %s ((struct partial_symtab *) %s)\n",
-			  dep->filename, hex_pointer_text (dep));
+			"      psymtab %s ((struct partial_symtab *) %s)\n",
+			dep->filename, hex_pointer_text (dep));
 		    }
 		  stdout_printf_paged ("    }\n");
 		}
@@ -1223,9 +1231,9 @@ maintenance_check_psymtabs (char *, int)
 	if (ps->texthigh < ps->textlow)
 	  {
 	    stdout_printf_paged (
-		"Psymtab %s covers bad range %s - %s\n", ps->filename,
-		psym_address_text (objfile, ps->textlow).c_str (),
-		psym_address_text (objfile, ps->texthigh).c_str ());
+	      "Psymtab %s covers bad range %s - %s\n", ps->filename,
+	      psym_address_text (objfile, ps->textlow).c_str (),
+	      psym_address_text (objfile, ps->texthigh).c_str ());
 	    continue;
 	  }
 	if (ps->symtab == nullptr)
@@ -1236,23 +1244,25 @@ maintenance_check_psymtabs (char *, int)
 	for (int i = 0; i < ps->n_static_syms; i++, psym++)
 	  if (block_find_symbol (b, (*psym)->name, PSYMBOL_DOMAIN (*psym))
 	      == nullptr)
-	    stdout_printf_paged ("Static symbol `%s' only found in %s psymtab\n",
-				 (*psym)->name, ps->filename);
+	    stdout_printf_paged (
+	      "Static symbol `%s' only found in %s psymtab\n", (*psym)->name,
+	      ps->filename);
 	b = BLOCKVECTOR_BLOCK (bv, BV_GLOBAL);
 	psym = psymtab_globals (objfile, ps);
 	for (int i = 0; i < ps->n_global_syms; i++, psym++)
 	  if (block_find_symbol (b, (*psym)->name, PSYMBOL_DOMAIN (*psym))
 	      == nullptr)
-	    stdout_printf_paged ("Global symbol `%s' only found in %s psymtab\n",
-				 (*psym)->name, ps->filename);
+	    stdout_printf_paged (
+	      "Global symbol `%s' only found in %s psymtab\n", (*psym)->name,
+	      ps->filename);
 	if (ps->texthigh != 0
 	    && (ps->textlow < BLOCK_START (b) || ps->texthigh > BLOCK_END (b)))
 	  stdout_printf_paged (
-	      "Psymtab %s covers %s - %s but symtab covers only %s - %s\n",
-	      ps->filename, psym_address_text (objfile, ps->textlow).c_str (),
-	      psym_address_text (objfile, ps->texthigh).c_str (),
-	      psym_address_text (objfile, BLOCK_START (b)).c_str (),
-	      psym_address_text (objfile, BLOCK_END (b)).c_str ());
+	    "Psymtab %s covers %s - %s but symtab covers only %s - %s\n",
+	    ps->filename, psym_address_text (objfile, ps->textlow).c_str (),
+	    psym_address_text (objfile, ps->texthigh).c_str (),
+	    psym_address_text (objfile, BLOCK_START (b)).c_str (),
+	    psym_address_text (objfile, BLOCK_END (b)).c_str ());
       }
     }
 }

@@ -87,7 +87,7 @@ struct symtab *psymtab_expand_to_symtab (struct objfile *objfile,
 const char *psymtab_to_fullname (struct partial_symtab *pst);
 
 /* Iterate over the partial symtabs of OBJFILE.  */
-#define ALL_OBJFILE_PSYMTABS(objfile, p) \
+#define ALL_OBJFILE_PSYMTABS(objfile, p)                                      \
   for ((p) = (objfile)->psymtabs; (p) != NULL; (p) = (p)->next)
 
 #endif

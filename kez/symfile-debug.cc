@@ -52,7 +52,7 @@ static const char *
 debug_objfile_name (const struct objfile *objfile)
 {
   return lbasename (objfile->given_name != nullptr ? objfile->given_name
-						  : objfile_name (objfile));
+						   : objfile_name (objfile));
 }
 
 static int
@@ -65,8 +65,9 @@ symfile_debug_installed (struct objfile *objfile)
 static const struct sym_fns *
 real_sf (struct objfile *objfile)
 {
-  struct debug_sym_fns_data *data = (struct debug_sym_fns_data *)
-    objfile_registry_get (objfile, symfile_debug_key ());
+  struct debug_sym_fns_data *data
+    = (struct debug_sym_fns_data *) objfile_registry_get (
+      objfile, symfile_debug_key ());
   return data->real_sf;
 }
 
@@ -115,17 +116,17 @@ debug_qf_forget_cached_source_info (struct objfile *objfile)
 
 static int
 debug_qf_map_symtabs_matching_filename (
-    struct objfile *objfile, const char *name, const char *real_path,
-    symtab_filename_callback_ftype *callback, void *data)
+  struct objfile *objfile, const char *name, const char *real_path,
+  symtab_filename_callback_ftype *callback, void *data)
 {
-  stream_printf (stdlog_stream,
-		 "qf->map_symtabs_matching_filename (%s, \"%s\", \"%s\", %s, "
-		 "%s)\n",
-		 debug_objfile_name (objfile), name,
-		 real_path != nullptr ? real_path : "",
-		 hex_pointer_text ((void *) callback), hex_pointer_text (data));
+  stream_printf (
+    stdlog_stream,
+    "qf->map_symtabs_matching_filename (%s, \"%s\", \"%s\", %s, "
+    "%s)\n",
+    debug_objfile_name (objfile), name, real_path != nullptr ? real_path : "",
+    hex_pointer_text ((void *) callback), hex_pointer_text (data));
   int retval = real_qf (objfile)->map_symtabs_matching_filename (
-      objfile, name, real_path, callback, data);
+    objfile, name, real_path, callback, data);
   stream_printf (stdlog_stream,
 		 "qf->map_symtabs_matching_filename (...) = %d\n", retval);
   return retval;
@@ -166,8 +167,8 @@ debug_qf_relocate (struct objfile *objfile, const LONGEST *new_offsets,
 		   const LONGEST *delta)
 {
   stream_printf (stdlog_stream, "qf->relocate (%s, %s, %s)\n",
-		 debug_objfile_name (objfile),
-		 hex_pointer_text (new_offsets), hex_pointer_text (delta));
+		 debug_objfile_name (objfile), hex_pointer_text (new_offsets),
+		 hex_pointer_text (delta));
   real_qf (objfile)->relocate (objfile, new_offsets, delta);
 }
 
@@ -214,9 +215,8 @@ debug_qf_map_matching_symbols (struct objfile *objfile, const char *name,
 		 hex_pointer_text ((void *) callback), hex_pointer_text (data),
 		 hex_pointer_text ((void *) match),
 		 hex_pointer_text ((void *) ordered_compare));
-  real_qf (objfile)->map_matching_symbols (objfile, name, domain, global,
-					   callback, data, match,
-					   ordered_compare);
+  real_qf (objfile)->map_matching_symbols (
+    objfile, name, domain, global, callback, data, match, ordered_compare);
 }
 
 static const char *
@@ -243,12 +243,11 @@ debug_qf_expand_symtabs_matching (struct objfile *objfile,
 				  quick_symbol_matcher_ftype *symbol_matcher,
 				  int kind, void *data)
 {
-  stream_printf (stdlog_stream,
-		 "qf->expand_symtabs_matching (%s, %s, %s, %s, %s)\n",
-		 debug_objfile_name (objfile),
-		 hex_pointer_text ((void *) file_matcher),
-		 hex_pointer_text ((void *) symbol_matcher),
-		 search_domain_name (kind), hex_pointer_text (data));
+  stream_printf (
+    stdlog_stream, "qf->expand_symtabs_matching (%s, %s, %s, %s, %s)\n",
+    debug_objfile_name (objfile), hex_pointer_text ((void *) file_matcher),
+    hex_pointer_text ((void *) symbol_matcher), search_domain_name (kind),
+    hex_pointer_text (data));
   real_qf (objfile)->expand_symtabs_matching (objfile, file_matcher,
 					      symbol_matcher, kind, data);
 }
@@ -259,13 +258,12 @@ debug_qf_find_pc_sect_symtab (struct objfile *objfile,
 			      CORE_ADDR pc, struct obj_section *section,
 			      int warn_if_readin)
 {
-  stream_printf (stdlog_stream,
-		 "qf->find_pc_sect_symtab (%s, %s, %s, %s, %d)\n",
-		 debug_objfile_name (objfile),
-		 hex_pointer_text (msymbol.minsym), hex_text (pc),
-		 hex_pointer_text (section), warn_if_readin);
+  stream_printf (
+    stdlog_stream, "qf->find_pc_sect_symtab (%s, %s, %s, %s, %d)\n",
+    debug_objfile_name (objfile), hex_pointer_text (msymbol.minsym),
+    hex_text (pc), hex_pointer_text (section), warn_if_readin);
   struct symtab *retval = real_qf (objfile)->find_pc_sect_symtab (
-      objfile, msymbol, pc, section, warn_if_readin);
+    objfile, msymbol, pc, section, warn_if_readin);
   stream_printf (stdlog_stream, "qf->find_pc_sect_symtab (...) = %s\n",
 		 symtab_name_or_null (retval));
   return retval;
@@ -385,8 +383,9 @@ static void
 uninstall_symfile_debug_logging (struct objfile *objfile)
 {
   kez_assert (symfile_debug_installed (objfile));
-  struct debug_sym_fns_data *data = (struct debug_sym_fns_data *)
-    objfile_registry_get (objfile, symfile_debug_key ());
+  struct debug_sym_fns_data *data
+    = (struct debug_sym_fns_data *) objfile_registry_get (
+      objfile, symfile_debug_key ());
   objfile->sf = data->real_sf;
   delete data;
   objfile_registry_set (objfile, symfile_debug_key (), nullptr);
@@ -400,12 +399,12 @@ install_symfile_debug_logging (struct objfile *objfile)
   struct debug_sym_fns_data *data = new debug_sym_fns_data ();
   data->real_sf = sf;
   memset (&data->debug_sf, 0, sizeof data->debug_sf);
-#define COPY_SF_PTR(from, to, name, func)				\
-  do									\
-    {									\
-      if ((from)->name != nullptr)					\
-	(to)->debug_sf.name = func;					\
-    }									\
+#define COPY_SF_PTR(from, to, name, func)                                     \
+  do                                                                          \
+    {                                                                         \
+      if ((from)->name != nullptr)                                            \
+	(to)->debug_sf.name = func;                                           \
+    }                                                                         \
   while (0)
   COPY_SF_PTR (sf, data, sym_new_init, debug_sym_new_init);
   COPY_SF_PTR (sf, data, sym_init, debug_sym_init);
@@ -420,8 +419,7 @@ install_symfile_debug_logging (struct objfile *objfile)
   /* No probe reader is part of this build.  */
   data->debug_sf.sym_probe_fns = sf->sym_probe_fns;
   /* A reader without a lazy index (before it chose one) keeps none.  */
-  data->debug_sf.qf = sf->qf != nullptr ? &debug_sym_quick_functions
-					 : nullptr;
+  data->debug_sf.qf = sf->qf != nullptr ? &debug_sym_quick_functions : nullptr;
   objfile_registry_set (objfile, symfile_debug_key (), data);
   objfile->sf = &data->debug_sf;
 }
@@ -488,8 +486,8 @@ set_demangling_style (char *, int, struct cmd_list_element *)
 	current_demangling_style_string = dem->demangling_style_name;
 	return;
       }
-  raise_internal_error ("symfile-debug", __LINE__, "%s: Assertion `%s' failed.",
-			"set_demangling_style",
+  raise_internal_error ("symfile-debug", __LINE__,
+			"%s: Assertion `%s' failed.", "set_demangling_style",
 			"dem->demangling_style != unknown_demangling");
 }
 
@@ -497,8 +495,7 @@ static void
 show_demangling_style (struct ui_file *file, int, struct cmd_list_element *,
 		       const char *value)
 {
-  stream_printf (file, "The current C++ demangling style is \"%s\".\n",
-		 value);
+  stream_printf (file, "The current C++ demangling style is \"%s\".\n", value);
 }
 
 static void
@@ -542,17 +539,16 @@ _initialize_symfile_debug (void)
 			       &set_debug_commands, &show_debug_commands);
 
   install_setshow_boolean_cmd (
-      "demangle", COMMAND_SUPPORT, &demangle,
-      "Set demangling of encoded C++/ObjC names when displaying symbols.",
-      "Show demangling of encoded C++/ObjC names when displaying symbols.",
-      nullptr, nullptr, show_demangle, &set_print_commands,
-      &show_print_commands);
+    "demangle", COMMAND_SUPPORT, &demangle,
+    "Set demangling of encoded C++/ObjC names when displaying symbols.",
+    "Show demangling of encoded C++/ObjC names when displaying symbols.",
+    nullptr, nullptr, show_demangle, &set_print_commands,
+    &show_print_commands);
   install_setshow_boolean_cmd (
-      "asm-demangle", COMMAND_SUPPORT, &asm_demangle,
-      "Set demangling of C++/ObjC names in disassembly listings.",
-      "Show demangling of C++/ObjC names in disassembly listings.",
-      nullptr, nullptr, show_asm_demangle, &set_print_commands,
-      &show_print_commands);
+    "asm-demangle", COMMAND_SUPPORT, &asm_demangle,
+    "Set demangling of C++/ObjC names in disassembly listings.",
+    "Show demangling of C++/ObjC names in disassembly listings.", nullptr,
+    nullptr, show_asm_demangle, &set_print_commands, &show_print_commands);
 
   std::vector<const char *> names;
   for (const struct demangler_engine *dem = libiberty_demanglers;
@@ -569,12 +565,11 @@ _initialize_symfile_debug (void)
   if (current_demangling_style_string == nullptr && !names.empty ())
     current_demangling_style_string = names[0];
   install_setshow_enum_cmd (
-      "demangle-style", COMMAND_SUPPORT, demangling_style_names,
-      &current_demangling_style_string,
-      "Set the current C++ demangling style.",
-      "Show the current C++ demangling style.",
-      "Use `set demangle-style' without arguments for a list of demangling "
-      "styles.",
-      set_demangling_style, show_demangling_style, &set_commands,
-      &show_commands);
+    "demangle-style", COMMAND_SUPPORT, demangling_style_names,
+    &current_demangling_style_string, "Set the current C++ demangling style.",
+    "Show the current C++ demangling style.",
+    "Use `set demangle-style' without arguments for a list of demangling "
+    "styles.",
+    set_demangling_style, show_demangling_style, &set_commands,
+    &show_commands);
 }

@@ -187,6 +187,8 @@ objfile_statistics_print (void)
       if (objfile->stats.n_types > 0)
 	stdout_printf_paged ("  Number of \"types\" defined: %d\n",
 			     objfile->stats.n_types);
+      if (objfile->sf != nullptr && objfile->sf->qf != nullptr)
+	objfile->sf->qf->print_stats (objfile);
 
       int symtabs = 0, linetables = 0, blockvectors = 0;
       for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)

@@ -354,11 +354,13 @@ getpkt (char *buf)
       int c2 = readchar ();
       if (c2 < 0)
 	return -1;
-      int h1 = hex_digit_value (c1);
-      int h2 = hex_digit_value (c2);
-      unsigned char sentsum = (unsigned char) (h1 << 4 | h2);
+      /* Checksum characters that are not hex digits are a bad checksum.  */
+      bool sum_is_hex = isxdigit (c1) && isxdigit (c2);
+      unsigned char sentsum = sum_is_hex
+	? (unsigned char) (hex_digit_value (c1) << 4 | hex_digit_value (c2))
+	: 0;
 
-      if (csum != sentsum)
+      if (!sum_is_hex || csum != sentsum)
 	{
 	  if (!noack_mode)
 	    {

@@ -10,7 +10,6 @@ readelf's full scan of .debug_info over the same file as the floor.
 Usage: dwarf_load_bench.py KEZ [FILES] [FUNCS] [WORKDIR]
 """
 import os
-import resource
 import subprocess
 import sys
 import tempfile
@@ -65,13 +64,13 @@ def debug_info_size(prog):
 
 
 def timed(argv):
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    """Wall time and peak resident size (KiB) of running ARGV."""
     start = time.monotonic()
-    subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   check=False)
+    proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(proc.pid, 0)
     elapsed = time.monotonic() - start
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return elapsed, after.ru_maxrss
+    return elapsed, usage.ru_maxrss
 
 
 def main(argv):
@@ -100,8 +99,9 @@ def main(argv):
     print("load and expand every unit: %.2f s" % expand)
     print("readelf full scan (floor): %.2f s; load/floor = %.2f"
           % (floor, load / floor if floor else 0))
-    print("peak RSS: %.1f MB (%.2f x the debug sections)"
-          % (max(rss, rss2) / 1024, max(rss, rss2) * 1024 / total))
+    print("peak RSS after loading: %.1f MB (%.2f x the debug sections)"
+          % (rss / 1024, rss * 1024 / total))
+    print("peak RSS after expanding everything: %.1f MB" % (rss2 / 1024))
 
 
 if __name__ == "__main__":

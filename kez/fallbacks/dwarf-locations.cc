@@ -46,11 +46,11 @@ fallback_find_frame_base_location (struct symbol *, CORE_ADDR,
 }
 
 KEZ_FALLBACK_DATA extern const struct symbol_location_ops locexpr_symbol_ops
-  = { fallback_read_variable, nullptr, fallback_read_needs_frame,
-      fallback_describe_location, 0, fallback_tracepoint_var_ref };
+  = { fallback_read_variable,	  nullptr, fallback_read_needs_frame,
+      fallback_describe_location, 0,	   fallback_tracepoint_var_ref };
 KEZ_FALLBACK_DATA extern const struct symbol_location_ops loclist_symbol_ops
-  = { fallback_read_variable, nullptr, fallback_read_needs_frame,
-      fallback_describe_location, 1, fallback_tracepoint_var_ref };
+  = { fallback_read_variable,	  nullptr, fallback_read_needs_frame,
+      fallback_describe_location, 1,	   fallback_tracepoint_var_ref };
 KEZ_FALLBACK_DATA extern const struct symbol_frame_base_ops locexpr_block_ops
   = { fallback_find_frame_base_location };
 KEZ_FALLBACK_DATA extern const struct symbol_frame_base_ops loclist_block_ops

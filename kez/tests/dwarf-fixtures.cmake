@@ -72,6 +72,20 @@ add_custom_command(
   DEPENDS ${dw_prog_src}
   VERBATIM)
 
+# Split DWARF compiled with absolute output names: the skeletons record
+# the .dwo files by absolute name.
+add_custom_command(
+  OUTPUT ${dw_out}/abs/prog-abs
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}/abs
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -gsplit-dwarf -O0 -c
+	  -o ${dw_out}/abs/main-abs.o ${dw_src}/main.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -gsplit-dwarf -O0 -c
+	  -o ${dw_out}/abs/other-abs.o ${dw_src}/other.c
+  COMMAND ${KEZ_FIXTURE_CC} -no-pie -o ${dw_out}/abs/prog-abs
+	  ${dw_out}/abs/main-abs.o ${dw_out}/abs/other-abs.o
+  DEPENDS ${dw_prog_src}
+  VERBATIM)
+
 # Two copies of one program sharing an alternate file.
 add_custom_command(
   OUTPUT ${dw_out}/dwz/prog-a ${dw_out}/dwz/prog-b ${dw_out}/dwz/common.dwz
@@ -87,7 +101,7 @@ add_custom_command(
 
 add_custom_target(kez_dwarf_fixtures ALL
   DEPENDS ${dw_out}/prog ${dw_out}/mixed ${dw_out}/types
-	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a)
+	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs)
 
 # The unit tests read the fixtures too (the test program is defined after
 # this file is included).

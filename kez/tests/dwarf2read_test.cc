@@ -29,7 +29,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string
 dwarf_fixture (const char *name)
@@ -77,7 +78,7 @@ readelf_rows (const std::string &path)
       std::smatch m;
       if (std::regex_match (line, m, row))
 	rows[std::stoull (m[3], nullptr, 16)].insert (
-	    { base_name (m[1]), std::stoi (m[2]) });
+	  { base_name (m[1]), std::stoi (m[2]) });
       start = end + 1;
     }
   return rows;
@@ -86,10 +87,16 @@ readelf_rows (const std::string &path)
 class DwarfReaderTest : public ::testing::Test
 {
 protected:
-  struct program_space pspace {};
+  struct program_space pspace
+  {
+  };
   struct program_space *saved_pspace = nullptr;
+  char *saved_debug_dir = nullptr;
+  /* A directory that holds no debug files.  */
+  char private_debug_dir[32] = "/nonexistent-kez-debug-files";
 
-  void SetUp () override
+  void
+  SetUp () override
   {
     test_streams_init ();
     /* Every module, with the architectures of the fixtures.  */
@@ -98,27 +105,33 @@ protected:
       modules_initialise ();
     saved_pspace = current_program_space;
     current_program_space = &pspace;
+    /* System debug files never reach these tests.  */
+    saved_debug_dir = separate_debug_directory;
+    separate_debug_directory = private_debug_dir;
   }
 
-  void TearDown () override
+  void
+  TearDown () override
   {
     while (pspace.objfiles != nullptr)
       free_objfile (pspace.objfiles);
     find_pc_section (0);
     current_program_space = saved_pspace;
+    separate_debug_directory = saved_debug_dir;
     test_stdout_take ();
     test_stderr_take ();
   }
 
-  struct objfile *load (const std::string &path)
+  struct objfile *
+  load (const std::string &path)
   {
     struct objfile *result = nullptr;
     std::string message;
-    test_run_caught ([&] ()
-		     {
-		       result = symbol_file_add_by_name (path.c_str (), 0,
-							 nullptr, 0);
-		     }, &message);
+    test_run_caught (
+      [&] () {
+	result = symbol_file_add_by_name (path.c_str (), 0, nullptr, 0);
+      },
+      &message);
     EXPECT_EQ (message, "");
     return result;
   }
@@ -193,7 +206,8 @@ TEST_F (DwarfReaderTest, PcToLineMatchesAddr2line)
 	  /* Where several rows share an address the tools may pick
 	     different ones; the answer is one of them.  */
 	  auto &at = rows[sal.pc];
-	  EXPECT_TRUE (at.count (ours) != 0) << ours.first << ":" << ours.second;
+	  EXPECT_TRUE (at.count (ours) != 0)
+	    << ours.first << ":" << ours.second;
 	  if (at.size () == 1)
 	    {
 	      EXPECT_EQ (ours, std::make_pair (file, std::stoi (line_text)));
@@ -217,8 +231,7 @@ TEST_F (DwarfReaderTest, ReturnAddressesMapToTheCallLine)
   auto next = std::next (it);
   struct symtab_and_line sal;
   std::string message;
-  test_run_caught ([&] () { sal = find_pc_line (next->first, 1); },
-		   &message);
+  test_run_caught ([&] () { sal = find_pc_line (next->first, 1); }, &message);
   ASSERT_EQ (message, "");
   EXPECT_EQ (sal.line, it->second.begin ()->second);
   /* An address without line information keeps its pc.  */
@@ -236,10 +249,8 @@ TEST_F (DwarfReaderTest, LineLookupPicksTheNearestLaterLine)
     int index;
     int exact;
   } cases[] = {
-    { { 5, 9, 8 }, 7, 2, 0 },
-    { { 5, 9, 8 }, 9, 1, 1 },
-    { { 5, 9, 8 }, 10, -1, 0 },
-    { { 5, 9, 8 }, 0, -1, 0 },
+    { { 5, 9, 8 }, 7, 2, 0 },	{ { 5, 9, 8 }, 9, 1, 1 },
+    { { 5, 9, 8 }, 10, -1, 0 }, { { 5, 9, 8 }, 0, -1, 0 },
     { { 5, 9, 9 }, 6, 1, 0 },
   };
   for (auto &c : cases)
@@ -273,11 +284,12 @@ TEST_F (DwarfReaderTest, PrologueEndIsTheSecondLineOfAFunction)
   CORE_ADDR second = std::next (it)->first;
   CORE_ADDR end = 0;
   std::string message;
-  test_run_caught ([&] ()
-		   {
-		     end = prologue_end_by_line_table (
-			 objfile_architecture (objfile), main_addr);
-		   }, &message);
+  test_run_caught (
+    [&] () {
+      end = prologue_end_by_line_table (objfile_architecture (objfile),
+					main_addr);
+    },
+    &message);
   ASSERT_EQ (message, "");
   EXPECT_EQ (end, second);
 }
@@ -290,41 +302,36 @@ TEST_F (DwarfReaderTest, CallSitesOfAnOptimisedProgram)
   /* readelf's call sites: the pc after each call and its parameter
      registers.  */
   std::string info = run_tool ("readelf --debug-dump=info " + path);
-  std::regex site (R"(\(DW_TAG_GNU_call_site\)\s+<[0-9a-f]+>\s+DW_AT_low_pc\s*:\s*(0x[0-9a-f]+))");
+  std::regex site (
+    R"(\(DW_TAG_GNU_call_site\)\s+<[0-9a-f]+>\s+DW_AT_low_pc\s*:\s*(0x[0-9a-f]+))");
   std::vector<CORE_ADDR> pcs;
   for (auto it = std::sregex_iterator (info.begin (), info.end (), site);
        it != std::sregex_iterator (); ++it)
     pcs.push_back (std::stoull ((*it)[1], nullptr, 16));
   ASSERT_FALSE (pcs.empty ());
   std::string message;
-  test_run_caught ([&] ()
-		   {
-		     objfile->sf->qf->expand_all_symtabs (objfile);
-		   }, &message);
+  test_run_caught ([&] () { objfile->sf->qf->expand_all_symtabs (objfile); },
+		   &message);
   ASSERT_EQ (message, "");
   for (CORE_ADDR pc : pcs)
     {
       SCOPED_TRACE (hex_text (pc));
       struct call_site *call_site = nullptr;
-      test_run_caught ([&] ()
-		       {
-			 call_site = call_site_at_pc (
-			     objfile_architecture (objfile), pc);
-		       }, &message);
+      test_run_caught (
+	[&] () {
+	  call_site = call_site_at_pc (objfile_architecture (objfile), pc);
+	},
+	&message);
       ASSERT_EQ (message, "");
       ASSERT_NE (call_site, nullptr);
       EXPECT_EQ (call_site->pc, pc);
       EXPECT_GE (call_site->parameter_count, 1);
-      EXPECT_EQ (call_site->parameter[0].kind,
-		 CALL_SITE_PARAMETER_DWARF_REG);
+      EXPECT_EQ (call_site->parameter[0].kind, CALL_SITE_PARAMETER_DWARF_REG);
     }
   /* A pc that is no call site is an error of its own kind.  */
-  struct exception_record rec
-    = test_run_caught ([&] ()
-		       {
-			 call_site_at_pc (objfile_architecture (objfile),
-					  pcs[0] + 1);
-		       }, &message);
+  struct exception_record rec = test_run_caught (
+    [&] () { call_site_at_pc (objfile_architecture (objfile), pcs[0] + 1); },
+    &message);
   EXPECT_EQ (rec.error, ERR_NO_ENTRY_VALUE);
 }
 
@@ -343,12 +350,13 @@ TEST_F (DwarfReaderTest, FunctionStartsPastTheirPrologue)
 
   struct symtab_and_line sal;
   std::string message;
-  test_run_caught ([&] ()
-		   {
-		     struct symbol *main_sym = function_symbol_at_pc (main_addr);
-		     ASSERT_NE (main_sym, nullptr);
-		     sal = function_start_sal (main_sym, 1);
-		   }, &message);
+  test_run_caught (
+    [&] () {
+      struct symbol *main_sym = function_symbol_at_pc (main_addr);
+      ASSERT_NE (main_sym, nullptr);
+      sal = function_start_sal (main_sym, 1);
+    },
+    &message);
   ASSERT_EQ (message, "");
   EXPECT_EQ (sal.pc, second->first);
   EXPECT_EQ (sal.line, second->second.begin ()->second);
@@ -362,14 +370,72 @@ TEST_F (DwarfReaderTest, FunctionStartsPastTheirPrologue)
   EXPECT_EQ (later.pc, sal.pc + 4);
 
   int at_entry = 0, in_body = 1;
-  test_run_caught ([&] ()
-		   {
-		     at_entry = pc_in_prologue (arch, main_addr, 0);
-		     in_body = pc_in_prologue (arch, second->first, 0);
-		   }, &message);
+  test_run_caught (
+    [&] () {
+      at_entry = pc_in_prologue (arch, main_addr, 0);
+      in_body = pc_in_prologue (arch, second->first, 0);
+    },
+    &message);
   ASSERT_EQ (message, "");
   EXPECT_TRUE (at_entry);
   EXPECT_FALSE (in_body);
+}
+
+TEST_F (DwarfReaderTest, TypeUnitsExpandIntoSymtabsOfTheirOwn)
+{
+  struct objfile *objfile = load (dwarf_fixture ("types"));
+  ASSERT_NE (objfile, nullptr);
+  int type_units = 0;
+  std::string message;
+  for (struct partial_symtab *ps = objfile->psymtabs; ps != nullptr;
+       ps = ps->next)
+    {
+      if (!ps->anonymous)
+	continue;
+      type_units++;
+      struct symtab *symtab = nullptr;
+      test_run_caught (
+	[&] () { symtab = psymtab_expand_to_symtab (objfile, ps); }, &message);
+      ASSERT_EQ (message, "");
+      ASSERT_NE (symtab, nullptr);
+      EXPECT_EQ (std::string (symtab->filename).rfind ("<type_units_", 0), 0u);
+      EXPECT_TRUE (ps->readin);
+    }
+  /* One type unit per class of the fixture's namespace and more.  */
+  EXPECT_GE (type_units, 2);
+}
+
+TEST_F (DwarfReaderTest, ThisMachinesCompilersAreRecognised)
+{
+  /* gcc 12 writes "GNU C17 12.2.0 ...": epilogues keep their call-frame
+     information valid, and with location lists the locations are valid
+     everywhere.  */
+  for (const char *name : { "prog", "prog-O2", "types" })
+    {
+      SCOPED_TRACE (name);
+      struct objfile *objfile = load (dwarf_fixture (name));
+      ASSERT_NE (objfile, nullptr);
+      std::string message;
+      test_run_caught (
+	[&] () { objfile->sf->qf->expand_all_symtabs (objfile); }, &message);
+      ASSERT_EQ (message, "");
+      int primaries = 0, with_lists = 0;
+      for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+	if (s->primary && s->filename[0] != '<')
+	  {
+	    primaries++;
+	    EXPECT_TRUE (s->epilogue_unwind_valid) << s->filename;
+	    with_lists += s->locations_valid;
+	  }
+      EXPECT_GT (primaries, 0);
+      /* Only the optimised program has location lists.  */
+      if (strcmp (name, "prog-O2") == 0)
+	EXPECT_GT (with_lists, 0);
+      else
+	EXPECT_EQ (with_lists, 0);
+      while (pspace.objfiles != nullptr)
+	free_objfile (pspace.objfiles);
+    }
 }
 
 TEST_F (DwarfReaderTest, Leb128Reading)

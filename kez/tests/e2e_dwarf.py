@@ -166,6 +166,7 @@ class DwarfTest(kez_e2e.KezTestCase):
     def test_globals_have_types_and_values(self):
         for name in ("prog", "prog-pie", "prog-O2", "prog-strict",
                      "prog-zlib", "prog-zstd", "prog-split", "dwp/prog-split",
+                     "abs/prog-abs",
                      "dwz/prog-a",
                      "dwz/prog-b"):
             with self.subTest(fixture=name):
@@ -186,7 +187,9 @@ class DwarfTest(kez_e2e.KezTestCase):
                 out, err = self.kez("file " + fixture(name),
                                     "ptype shapes::rect",
                                     "print shapes::rect::count",
-                                    "print sizeof (shapes::rect)")
+                                    "print sizeof (shapes::rect)",
+                                    "print unit_square",
+                                    "print shapes::rect::sides")
                 self.assertIn("type = class shapes::rect : public "
                               "shapes::base {\n", out)
                 self.assertIn("    static int count;\n", out)
@@ -194,6 +197,32 @@ class DwarfTest(kez_e2e.KezTestCase):
                 self.assertIn("    virtual int area() const;\n", out)
                 self.assertIn("$1 = 3\n", out)
                 self.assertIn("$2 = 24\n", out)
+                # Built at run time: zero in the file; the static member
+                # is read from its own storage.
+                self.assertIn("$3 = {<shapes::base> = {_vptr.base = 0x0, "
+                              "id = 0}, static count = 3, static sides = 4, width = 0, "
+                              "height = 0}\n", out)
+                self.assertIn("$4 = 4\n", out)
+
+    def test_namespaces(self):
+        out, err = self.kez("file " + fixture("types"),
+                            "print outer::inner::deep",
+                            "print '(anonymous namespace)::hidden_counter'",
+                            "print alias_ns::deep", "ptype use_all")
+        self.assertIn("$1 = 9\n", out)
+        self.assertIn("$2 = 7\n", out)
+        # A namespace alias names the namespace it stands for.
+        self.assertIn("$3 = 9\n", out)
+        self.assertIn("type = int (void)\n", out)
+
+    def test_template_instances(self):
+        out, err = self.kez("file " + fixture("types"), "ptype b3",
+                            "print b3", "print sizeof (b3)")
+        # The template arguments name the parameter types.
+        self.assertIn("type = struct box<double, 3> [with T = double] {\n"
+                      "    T items[3];\n", out)
+        self.assertIn("$1 = {items = {0, 0, 0}}\n", out)
+        self.assertIn("$2 = 24\n", out)
 
     def test_split_units_from_files_and_package(self):
         work = os.path.join(self.tmp, "split")
@@ -295,6 +324,89 @@ class DwarfTest(kez_e2e.KezTestCase):
         out, err = self.kez("file " + broken, "info symbol helper")
         self.assertNotIn("helper in section", out)
 
+    def damaged_copy(self, name, patch):
+        """A copy of the fixture NAME whose .debug_info bytes PATCH (a
+        function of the bytearray and the section's file offset)
+        changes."""
+        src = fixture(name)
+        headers = subprocess.run(["readelf", "-S", "-W", src],
+                                 capture_output=True, text=True,
+                                 check=True).stdout
+        start = int(re.search(r"\]\s+\.debug_info\s+\S+\s+[0-9a-f]+\s+"
+                              r"([0-9a-f]+)", headers).group(1), 16)
+        with open(src, "rb") as f:
+            data = bytearray(f.read())
+        patch(data, start)
+        path = os.path.join(self.tmp, "damaged-" + name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def test_errors_of_damaged_unit_headers(self):
+        cases = [
+            # A unit longer than its section: the units after it cannot be
+            # found either.
+            (lambda d, s: d.__setitem__(slice(s, s + 4),
+                                        (0x7ffffff0).to_bytes(4, "little")),
+             "Dwarf Error: bad length (0x7ffffff0) in compilation unit "
+             "header (offset 0x0 + 0) [in module %s]"),
+            # An abbreviation table past the end of its section.
+            (lambda d, s: d.__setitem__(slice(s + 6, s + 10),
+                                        (0x7fffff).to_bytes(4, "little")),
+             "Dwarf Error: bad offset (0x7fffff) in compilation unit header "
+             "(offset 0x0 + 6) [in module %s]"),
+            # A version this reader does not know.
+            (lambda d, s: d.__setitem__(slice(s + 4, s + 6),
+                                        (7).to_bytes(2, "little")),
+             "Dwarf Error: wrong version in compilation unit header (is 7, "
+             "should be 2, 3, or 4) [in module %s]"),
+        ]
+        for patch, message in cases:
+            with self.subTest(message=message):
+                path = self.damaged_copy("prog", patch)
+                out, err = self.kez("set complaints 10", "file " + path,
+                                    "print other_function")
+                self.assertIn(message % path, out + err)
+                if "bad length" in message:
+                    continue
+                # The other unit is still read.
+                self.assertRegex(out, r"\$1 = \{int \(int\)\} 0x[0-9a-f]+ "
+                                      r"<other_function>")
+
+    def test_cycles_of_type_references_end(self):
+        """A pointer type that points to itself (damaged information) gives
+        a complaint and a placeholder type, not an endless descent."""
+        src = fixture("prog")
+        info = subprocess.run(["readelf", "--debug-dump=info", src],
+                              capture_output=True, text=True,
+                              check=True).stdout
+        m = re.search(r"<1><([0-9a-f]+)>: Abbrev Number: \d+ "
+                      r"\(DW_TAG_pointer_type\)\n.*\n\s+<([0-9a-f]+)>\s+"
+                      r"DW_AT_type\s+: <0x[0-9a-f]+>", info)
+        self.assertIsNotNone(m)
+        die, attr = int(m.group(1), 16), int(m.group(2), 16)
+        headers = subprocess.run(["readelf", "-S", "-W", src],
+                                 capture_output=True, text=True,
+                                 check=True).stdout
+        start = int(re.search(r"\]\s+\.debug_info\s+\S+\s+[0-9a-f]+\s+"
+                              r"([0-9a-f]+)", headers).group(1), 16)
+        with open(src, "rb") as f:
+            data = bytearray(f.read())
+        # The first unit starts at offset 0: the reference is to the DIE
+        # itself.
+        data[start + attr:start + attr + 4] = die.to_bytes(4, "little")
+        damaged = os.path.join(self.tmp, "cycle")
+        with open(damaged, "wb") as f:
+            f.write(data)
+        proc = subprocess.run(
+            [kez_e2e.KEZ, "-batch", "-nx", "-ex",
+             "set debug-file-directory " + self.debug_dir, "-ex",
+             "set complaints 5", "-ex", "file " + damaged, "-ex",
+             "maintenance expand-symtabs", "-ex", "print global_counter"],
+            capture_output=True, cwd=self.cwd, env=self.env, timeout=120)
+        self.assertGreaterEqual(proc.returncode, 0)
+        self.assertIn(b"$1 = 42", proc.stdout)
+
     def test_damaged_sections_never_crash(self):
         """Random byte changes in the debug sections of the fixture give
         errors or complaints, never a crash or a hang."""
@@ -353,6 +465,44 @@ class DwarfTest(kez_e2e.KezTestCase):
                       "compilation units is 0.\n", out)
         # Without a cache, units are read again whenever needed.
         self.assertIn("$1 = 4\n", out)
+
+    def test_maintenance_checks_and_dumps(self):
+        out, err = self.kez("file " + fixture("prog"),
+                            "maintenance print statistics",
+                            "maintenance expand-symtabs other",
+                            "maintenance info symtabs other",
+                            "maintenance check-psymtabs",
+                            "maintenance check-symtabs",
+                            "maintenance print objfiles",
+                            "maintenance expand-symtabs a b",
+                            "maintenance print symbols",
+                            "maintenance print psymbols")
+        self.assertRegex(out, r"  Number of psym tables \(not yet "
+                              r"expanded\): \d+\n")
+        self.assertRegex(out, r"\{ objfile .*/prog \(\(struct objfile \*\) "
+                              r"0x[0-9a-f]+\)\n\t\{ symtab .*other\.c "
+                              r"\(\(struct symtab \*\) 0x[0-9a-f]+\)\n")
+        self.assertIn("\t  debugformat DWARF 2\n", out)
+        self.assertNotIn("only found in", out)
+        self.assertNotIn("covers bad range", out)
+        self.assertNotIn("NULL blockvector", out)
+        self.assertRegex(out, r"Psymtabs:\n.*main\.c at 0x[0-9a-f]+, ")
+        self.assertIn("Extra arguments after regexp.\n", err)
+        self.assertIn("Arguments missing: an output file name and an "
+                      "optional symbol file name\n", err)
+        self.assertIn("print-psymbols takes an output file name and "
+                      "optional symbol file name\n", err)
+
+    def test_die_dump(self):
+        out, err = self.kez("set debug dwarf2-die 1",
+                            "file " + fixture("prog"))
+        log = out + err
+        self.assertIn("Die: DW_TAG_compile_unit (abbrev 1, offset 0xb)\n"
+                      "  has children: TRUE\n  attributes:\n", log)
+        self.assertIn("    DW_AT_language (DW_FORM_data1) constant: 12\n",
+                      log)
+        self.assertIn("  Children: [not printed, max nesting level "
+                      "reached]\n", log)
 
     def test_symfile_debug_logging(self):
         out, err = self.kez("set debug symfile on",

@@ -11,6 +11,9 @@ import pexpect
 import kez_e2e
 
 FIXTURES = os.environ.get("KEZ_OBJFILE_FIXTURES", "")
+# The source file the "prog" fixture is compiled from.
+PROG_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                           "fixtures", "objfiles", "prog.c")
 
 
 def fixture(name):
@@ -93,10 +96,16 @@ class SymbolFileTest(kez_e2e.KezTestCase):
     def test_loading_messages_with_verbose_on(self):
         prog = fixture("prog")
         out = self.kez("set verbose on", "symbol-file " + prog)
-        # The fixture carries DWARF: its symbols are found.
-        self.assertEqual(out, "Reading symbols from %s...done.\n" % prog)
+        # The fixture carries DWARF: its symbols are found, and the unit of
+        # its main function is read in at once.
+        self.assertEqual(out, "Reading symbols from %s...done.\n"
+                         "Reading in symbols for %s...done.\n"
+                         % (prog, PROG_SOURCE))
         quiet = self.kez("set verbose on", "set symbol-loading off",
                          "symbol-file " + prog, "show symbol-loading")
+        # Reading in a unit is a verbose message of its own.
+        quiet = "".join(line for line in quiet.splitlines(True)
+                        if not line.startswith("Reading in symbols for "))
         self.assertEqual(quiet, "Printing of symbol loading messages is "
                          "\"off\".\n")
 
@@ -286,7 +295,8 @@ class SymbolFileTest(kez_e2e.KezTestCase):
         os.symlink(fixture("prog"), os.path.join(self.cwd, "local-prog"))
         out = self.kez("set verbose on", "symbol-file local-prog",
                        "maintenance info bfds")
-        lines = out.splitlines()
+        lines = [line for line in out.splitlines()
+                 if not line.startswith("Reading in symbols for ")]
         self.assertEqual(lines[0], "Reading symbols from %s...done."
                          % fixture("prog"))
         self.assertIn(fixture("prog"), lines[2])
