@@ -226,6 +226,20 @@ class RunControl(KezTestCase):
         self.assertEqual(p.stdout.count("hook ran\n\nBreakpoint 1, add "),
                          2, p.stdout)
 
+    def test_stops_in_other_threads_switch_to_them(self):
+        threads = os.path.join(os.environ.get("KEZ_NATIVE_FIXTURES", ""),
+                               "threads")
+        p = self.kez("break worker", "run", "continue", "continue",
+                     "continue", program=threads)
+        out = p.stdout
+        # All-stop: a stop in a thread other than the last one's announces
+        # the switch once, before the stop.
+        self.assertRegex(out, r"\[Switching to Thread \d+\.0x[0-9a-f]+\]\n"
+                         r"\nBreakpoint 1, worker ")
+        self.assertRegex(out, r"\[Switching to Thread \d+\.0x[0-9a-f]+\]\n"
+                         r"main \(\) at ")
+        self.assertIn("exited with code 07]\n", out)
+
     def test_commands_without_a_program(self):
         p = self.kez("next", "finish", "continue", "info program")
         self.assertEqual(p.stderr, "The program is not being run.\n" * 3)
