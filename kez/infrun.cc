@@ -45,6 +45,7 @@
 struct ptid inferior_ptid = { 0, 0, 0 };
 struct cmd_list_element *stop_command_hook_target = nullptr;
 int non_stop = 0;
+int child_exit_code = -1;
 CORE_ADDR stop_pc = 0;
 int stop_frame_printing = 0;
 int step_mode = 0;

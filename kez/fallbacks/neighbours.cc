@@ -88,8 +88,6 @@ inferior_event_callback (int, void *)
 /* ------------------------------------------------------------------ */
 /* Inferiors (inferior.h).  */
 
-KEZ_FALLBACK int child_exit_code = -1;
-
 KEZ_FALLBACK void
 core_file_command (const char *filename, int)
 {

@@ -240,6 +240,12 @@ class RunControl(KezTestCase):
                          r"main \(\) at ")
         self.assertIn("exited with code 07]\n", out)
 
+    def test_return_child_result_gives_the_exit_code(self):
+        p = self.run_kez("-batch", "-nx", "-return-child-result", "-ex",
+                         "handle SIGUSR1 nostop noprint pass", "-ex", "run",
+                         fixture())
+        self.assertEqual(p.returncode, 10, p.stderr)
+
     def test_commands_without_a_program(self):
         p = self.kez("next", "finish", "continue", "info program")
         self.assertEqual(p.stderr, "The program is not being run.\n" * 3)
