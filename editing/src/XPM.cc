@@ -64,7 +64,11 @@ void XPM::Init(const char *textForm) {
   if (!textForm)
     return;
   // Test "/* X" first so that a short text is never read beyond its end.
-  if ((0 == std::strncmp(textForm, "/* X", 4)) && (0 == std::strncmp(textForm, "/* XPM */", 9))) {
+  if (0 == std::strncmp(textForm, "/* X", 4)) {
+    // A text that starts like the text form but is cut short or misspelt is
+    // not an array of lines either: it gives no image.
+    if (0 != std::strncmp(textForm, "/* XPM */", 9))
+      return;
     const char **linesForm = LinesFormFromTextForm(textForm);
     if (linesForm) {
       Init(linesForm);

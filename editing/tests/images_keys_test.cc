@@ -100,10 +100,10 @@ TEST(XPMImage, SetReplacesAndMeasures) {
   XPMSet set;
   EXPECT_EQ(set.GetHeight(), 0);
   set.Add(3, reinterpret_cast<const char *>(arrowLines));
-  set.Add(4, "/* XPM */ \"1 4 1 1\" \"a c #000000\" \"a\" \"a\" \"a\" \"a\"");
+  set.Add(4, "/* XPM */ \"1 4 1 1\" \"a c #000000\" \"a\" \"a\" \"a\" \"a\"};");
   EXPECT_EQ(set.GetHeight(), 4);
   EXPECT_EQ(set.GetWidth(), 3);
-  set.Add(4, "/* XPM */ \"1 1 1 1\" \"a c #000000\" \"a\"");
+  set.Add(4, "/* XPM */ \"1 1 1 1\" \"a c #000000\" \"a\"};");
   EXPECT_EQ(set.Length(), 2);
   EXPECT_EQ(set.GetHeight(), 2);
   EXPECT_EQ(set.Get(4)->GetId(), 4);
@@ -174,7 +174,10 @@ TEST(KeyMapping, DefaultsAssignmentAndLookUp) {
   EXPECT_EQ(km.Count(), 78);
   EXPECT_EQ(km.Capacity(), 80);
   km.AssignCmdKey('W', JARNEL_MOD_CTRL, 2014);
+  EXPECT_EQ(km.Capacity(), 80);
+  km.AssignCmdKey('E', JARNEL_MOD_CTRL, 2015); // fewer than two free entries: grows by 5
   EXPECT_EQ(km.Capacity(), 85);
+  EXPECT_EQ(km.Find('W', JARNEL_MOD_CTRL), 2014u);
   km.AssignCmdKey('Q', JARNEL_MOD_CTRL, 0);
   EXPECT_EQ(km.Find('Q', JARNEL_MOD_CTRL), 0u);
   km.Clear();
