@@ -91,6 +91,20 @@ public:
   void Dispose(LineLayout *ll);
 };
 
+// Holds a layout retrieved from the cache and gives it back on scope exit.
+class AutoLineLayout {
+  LineLayoutCache &llc;
+  LineLayout *ll;
+
+public:
+  AutoLineLayout(LineLayoutCache &llc_, LineLayout *ll_) : llc(llc_), ll(ll_) {}
+  AutoLineLayout(const AutoLineLayout &) = delete;
+  AutoLineLayout &operator=(const AutoLineLayout &) = delete;
+  ~AutoLineLayout() { llc.Dispose(ll); }
+  LineLayout *operator->() const { return ll; }
+  operator LineLayout *() const { return ll; }
+};
+
 class PositionCacheEntry {
   unsigned int styleNumber : 8;
   unsigned int len : 8;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -281,6 +282,40 @@ TEST_F(Layout, PositionCacheKeepsShortRuns) {
   posCache.MeasureWidths(&surface, vs, 0, s301.c_str(), 301, positions.data(), &doc);
   for (int i = 0; i < 301; i++)
     EXPECT_FLOAT_EQ(positions[i], 8.0f * (i + 1)) << i;
+}
+
+TEST_F(Layout, PositionCacheClockWrapsAt60000) {
+  vs.Refresh(surface);
+  Document doc;
+  XYPOSITION positions[8];
+  char run[8];
+  auto fill = [&](int n) {
+    std::snprintf(run, sizeof(run), "%06d", n);
+    posCache.MeasureWidths(&surface, vs, 0, run, 6, positions, &doc);
+    const unsigned int h = PositionCacheEntry::Hash(0, run, 6);
+    const PositionCacheEntry &a = posCache.Entry(h % posCache.GetSize());
+    const PositionCacheEntry &b = posCache.Entry((h * 37) % posCache.GetSize());
+    XYPOSITION check[8];
+    return a.Retrieve(0, run, 6, check) ? a.Clock() : b.Clock();
+  };
+  unsigned int clock = 0;
+  for (int n = 0; n < 59999; n++)
+    clock = fill(n);
+  EXPECT_EQ(clock, 60000u);
+  EXPECT_EQ(fill(59999), 2u);
+  EXPECT_EQ(fill(60000), 3u);
+}
+
+TEST_F(Layout, AutoLineLayoutGivesLayoutBack) {
+  LineLayoutCache llc;
+  llc.SetLevel(LineLayoutCache::llcCaret);
+  {
+    AutoLineLayout ll(llc, llc.Retrieve(0, 0, 10, 0, 1, 1));
+    EXPECT_TRUE(ll->InCache());
+  }
+  // A second retrieval would assert if the first had not been disposed.
+  AutoLineLayout again(llc, llc.Retrieve(0, 0, 10, 0, 1, 1));
+  EXPECT_EQ(again->LineNumber(), 0);
 }
 
 TEST_F(Layout, BreakFinderRuns) {
