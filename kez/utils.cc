@@ -7,6 +7,8 @@
 #include <regex.h>
 #include <string>
 #include <sys/time.h>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <libiberty.h>
 #include <bfd.h>
@@ -273,6 +275,28 @@ void
 raise_system_error (const char *text)
 {
   raise_system_error_code (ERR_GENERIC, text);
+}
+
+void
+file_require_regular (int fd, const char *name)
+{
+  struct stat st;
+  if (fstat (fd, &st) < 0)
+    {
+      int saved = errno;
+      close (fd);
+      errno = saved;
+      raise_system_error (name);
+    }
+  if (S_ISREG (st.st_mode))
+    return;
+  close (fd);
+  if (S_ISDIR (st.st_mode))
+    {
+      errno = EISDIR;
+      raise_system_error (name);
+    }
+  raise_error ("\"%s\" is not a regular file.", name);
 }
 
 void

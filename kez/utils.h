@@ -28,6 +28,10 @@ extern const char *warning_prefix;
 [[noreturn]] void raise_system_error (const char *text);
 [[noreturn]] void raise_system_error_code (enum errors error,
 					   const char *text);
+/* Closes FD and raises an error saying what NAME is unless it is a regular
+   file.  Open such files with O_NONBLOCK: opening a FIFO for reading would
+   otherwise wait for a writer for ever.  */
+void file_require_regular (int fd, const char *name);
 [[noreturn]] void raise_internal_error (const char *file, int line,
 					const char *fmt, ...)
   ATTRIBUTE_PRINTF (3, 4);

@@ -1,0 +1,49 @@
+/* Making new metainfo files.  */
+#ifndef HUVARN_LIB_TORRENT_CREATE_TORRENT_H
+#define HUVARN_LIB_TORRENT_CREATE_TORRENT_H
+
+#include <huvarn/lib-torrent-info.h>
+
+G_BEGIN_DECLS
+
+#define LIB_TORRENT_TYPE_CREATE_TORRENT (lib_torrent_create_torrent_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LibTorrentCreateTorrent, lib_torrent_create_torrent,
+                          LIB_TORRENT, CREATE_TORRENT, GObject)
+struct _LibTorrentCreateTorrentClass
+{
+  GObjectClass parent_class;
+};
+
+/* The creator works on FS's own list: FS must outlive it.  */
+LibTorrentCreateTorrent *lib_torrent_create_torrent_new_from_file_storage (
+  LibTorrentFileStorage *fs);
+LibTorrentCreateTorrent *lib_torrent_create_torrent_new_from_info (
+  LibTorrentTorrentInfo *info);
+gchar *lib_torrent_create_torrent_get_comment (LibTorrentCreateTorrent *self);
+void lib_torrent_create_torrent_set_comment (LibTorrentCreateTorrent *self,
+                                             const gchar *value);
+gchar *lib_torrent_create_torrent_get_creator (LibTorrentCreateTorrent *self);
+void lib_torrent_create_torrent_set_creator (LibTorrentCreateTorrent *self,
+                                             const gchar *value);
+gboolean lib_torrent_create_torrent_get_private (LibTorrentCreateTorrent *self);
+void lib_torrent_create_torrent_set_private (LibTorrentCreateTorrent *self,
+                                             gboolean value);
+/* Adds URL in tier 0.  */
+void lib_torrent_create_torrent_add_tracker (LibTorrentCreateTorrent *self,
+                                             const gchar *url);
+LibTorrentFileStorage *lib_torrent_create_torrent_get_file_storage (
+  LibTorrentCreateTorrent *self);
+/* Hashes the files, found below PATH; a missing file is not reported.  */
+void lib_torrent_create_torrent_set_piece_hashes (LibTorrentCreateTorrent *self,
+                                                  const gchar *path);
+/* Writes the bencoded metainfo to SAVE_PATH (a critical message when it
+   cannot be written).  */
+void lib_torrent_create_torrent_save (LibTorrentCreateTorrent *self,
+                                      const gchar *save_path);
+/* The bencoded metainfo, *LENGTH bytes, not NUL-terminated (g_free).  */
+gchar *lib_torrent_create_torrent_save_to_buffer (LibTorrentCreateTorrent *self,
+                                                  gint *length);
+
+G_END_DECLS
+
+#endif /* HUVARN_LIB_TORRENT_CREATE_TORRENT_H */

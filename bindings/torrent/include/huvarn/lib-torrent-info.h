@@ -1,0 +1,79 @@
+/* Metainfo, file lists and file entries.  */
+#ifndef HUVARN_LIB_TORRENT_INFO_H
+#define HUVARN_LIB_TORRENT_INFO_H
+
+#include <glib-object.h>
+
+G_BEGIN_DECLS
+
+#define LIB_TORRENT_TYPE_FILE_ENTRY (lib_torrent_file_entry_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LibTorrentFileEntry, lib_torrent_file_entry,
+                          LIB_TORRENT, FILE_ENTRY, GObject)
+struct _LibTorrentFileEntryClass
+{
+  GObjectClass parent_class;
+};
+
+#define LIB_TORRENT_TYPE_FILE_STORAGE (lib_torrent_file_storage_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LibTorrentFileStorage, lib_torrent_file_storage,
+                          LIB_TORRENT, FILE_STORAGE, GObject)
+struct _LibTorrentFileStorageClass
+{
+  GObjectClass parent_class;
+};
+
+#define LIB_TORRENT_TYPE_TORRENT_INFO (lib_torrent_torrent_info_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LibTorrentTorrentInfo, lib_torrent_torrent_info,
+                          LIB_TORRENT, TORRENT_INFO, GObject)
+struct _LibTorrentTorrentInfoClass
+{
+  GObjectClass parent_class;
+};
+
+/* The metainfo file at STR; NULL (with a critical message) when it cannot
+   be read or is not metainfo.  */
+LibTorrentTorrentInfo *lib_torrent_torrent_info_new (const gchar *str);
+LibTorrentTorrentInfo *lib_torrent_torrent_info_construct (GType object_type,
+                                                           const gchar *str);
+/* SIZE bytes of bencoded metainfo; NULL when they are not metainfo.  */
+LibTorrentTorrentInfo *lib_torrent_torrent_info_new_from_buffer (
+  const gchar *buffer, gint size);
+LibTorrentTorrentInfo *lib_torrent_torrent_info_construct_from_buffer (
+  GType object_type, const gchar *buffer, gint size);
+/* A placeholder that knows only its info-hash (40 hexadecimal digits).  */
+LibTorrentTorrentInfo *lib_torrent_torrent_info_new_from_hash (
+  const gchar *hash);
+LibTorrentTorrentInfo *lib_torrent_torrent_info_construct_from_hash (
+  GType object_type, const gchar *hash);
+/* A copy of the metainfo's file list.  */
+LibTorrentFileStorage *lib_torrent_torrent_info_get_file_storage (
+  LibTorrentTorrentInfo *self);
+
+LibTorrentFileStorage *lib_torrent_file_storage_new (void);
+/* Adds the file at PATH with its current length; errors are G_FILE_ERROR.  */
+void lib_torrent_file_storage_add_file (LibTorrentFileStorage *self,
+                                        const gchar *path, GError **error);
+/* Adds every file below DIRECTORY that FILTER accepts.  */
+void lib_torrent_file_storage_add_files (LibTorrentFileStorage *self,
+                                         const gchar *directory,
+                                         gboolean (*filter) (const gchar *path),
+                                         GError **error);
+void lib_torrent_file_storage_add_file_entry (LibTorrentFileStorage *self,
+                                              LibTorrentFileEntry *entry);
+/* A copy of entry INDEX (0 .. size - 1); NULL outside that range.  */
+LibTorrentFileEntry *lib_torrent_file_storage_get (LibTorrentFileStorage *self,
+                                                   gint index);
+gint lib_torrent_file_storage_get_size (LibTorrentFileStorage *self);
+gulong lib_torrent_file_storage_get_total_size (LibTorrentFileStorage *self);
+gboolean lib_torrent_file_storage_is_valid (LibTorrentFileStorage *self);
+gchar *lib_torrent_file_storage_get_name (LibTorrentFileStorage *self);
+void lib_torrent_file_storage_set_name (LibTorrentFileStorage *self,
+                                        const gchar *name);
+void lib_torrent_file_storage_swap (LibTorrentFileStorage *self,
+                                    LibTorrentFileStorage *other);
+
+gchar *lib_torrent_file_entry_get_path (LibTorrentFileEntry *self);
+
+G_END_DECLS
+
+#endif /* HUVARN_LIB_TORRENT_INFO_H */

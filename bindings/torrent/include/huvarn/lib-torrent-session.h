@@ -1,0 +1,69 @@
+/* The session: the engine that runs torrents.  */
+#ifndef HUVARN_LIB_TORRENT_SESSION_H
+#define HUVARN_LIB_TORRENT_SESSION_H
+
+#include <huvarn/lib-torrent-torrent.h>
+
+G_BEGIN_DECLS
+
+#define LIB_TORRENT_SESSION_ERROR (lib_torrent_session_error_quark ())
+GQuark lib_torrent_session_error_quark (void);
+
+#define LIB_TORRENT_TYPE_SESSION (lib_torrent_session_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LibTorrentSession, lib_torrent_session, LIB_TORRENT,
+                          SESSION, GObject)
+struct _LibTorrentSessionClass
+{
+  GObjectClass parent_class;
+};
+
+/* A running session.  Its construct-only properties "listen-interface"
+   (default "0.0.0.0"), "dht", "local-service-discovery" and "upnp" (TRUE)
+   decide where it listens and which discovery services it starts; make it
+   with g_object_new to change them.  */
+LibTorrentSession *lib_torrent_session_new (const gchar *name);
+/* Borrowed.  */
+const gchar *lib_torrent_session_get_name (LibTorrentSession *self);
+void lib_torrent_session_pause (LibTorrentSession *self);
+void lib_torrent_session_resume (LibTorrentSession *self);
+gboolean lib_torrent_session_is_paused (LibTorrentSession *self);
+gboolean lib_torrent_session_get_paused (LibTorrentSession *self);
+void lib_torrent_session_set_paused (LibTorrentSession *self, gboolean paused);
+/* Bytes per second; 0 is unlimited.  */
+gint lib_torrent_session_get_download_rate_limit (LibTorrentSession *self);
+void lib_torrent_session_set_download_rate_limit (LibTorrentSession *self,
+                                                  gint limit);
+gint lib_torrent_session_get_upload_rate_limit (LibTorrentSession *self);
+void lib_torrent_session_set_upload_rate_limit (LibTorrentSession *self,
+                                                gint limit);
+/* Always an object: its handle is invalid when no torrent has HASH.  */
+LibTorrentTorrent *lib_torrent_session_find_torrent (LibTorrentSession *self,
+                                                     const gchar *hash);
+/* OPTIONS 0 keeps the files, 1 deletes them.  */
+void lib_torrent_session_remove_torrent (LibTorrentSession *self,
+                                         LibTorrentTorrent *torrent,
+                                         gint options);
+GList *lib_torrent_session_get_torrents (LibTorrentSession *self);
+
+/* Adding returns NULL (with a critical message) when the engine refuses
+   the metainfo or the torrent.  */
+LibTorrentTorrent *lib_torrent_session_add_file (LibTorrentSession *self,
+                                                 const gchar *path,
+                                                 const gchar *target_path,
+                                                 gboolean seed);
+LibTorrentTorrent *lib_torrent_session_add_torrent_info (
+  LibTorrentSession *self, LibTorrentTorrentInfo *info,
+  const gchar *target_path, gboolean seed);
+LibTorrentTorrent *lib_torrent_session_add_magnet_uri (LibTorrentSession *self,
+                                                       const gchar *uri,
+                                                       const gchar *target_path);
+/* Pauses TORRENT and writes its fast-resume file beside its data.  */
+void lib_torrent_session_save_torrent (LibTorrentSession *self,
+                                       LibTorrentTorrent *torrent,
+                                       GError **error);
+/* Pauses the session and writes every torrent's fast-resume file.  */
+void lib_torrent_session_save_torrents (LibTorrentSession *self);
+
+G_END_DECLS
+
+#endif /* HUVARN_LIB_TORRENT_SESSION_H */

@@ -1,0 +1,124 @@
+/* Value objects that describe a torrent: status snapshots, trackers,
+   connected peers and peer ids, with the torrent states and peer flags.  */
+#ifndef HUVARN_LIB_TORRENT_STATUS_H
+#define HUVARN_LIB_TORRENT_STATUS_H
+
+#include <glib-object.h>
+
+G_BEGIN_DECLS
+
+typedef enum
+{
+  LIB_TORRENT_STATE_QUEUED_FOR_CHECKING,
+  LIB_TORRENT_STATE_CHECKING_FILES,
+  LIB_TORRENT_STATE_DOWNLOADING_METADATA,
+  LIB_TORRENT_STATE_DOWNLOADING,
+  LIB_TORRENT_STATE_FINISHED,
+  LIB_TORRENT_STATE_SEEDING,
+  LIB_TORRENT_STATE_ALLOCATING,
+  LIB_TORRENT_STATE_CHECKING_RESUME_DATA
+} LibTorrentState;
+
+typedef enum /*< flags >*/
+{
+  LIB_TORRENT_PEER_FLAGS_INTERESTING = 1 << 0,
+  LIB_TORRENT_PEER_FLAGS_CHOKED = 1 << 1,
+  LIB_TORRENT_PEER_FLAGS_REMOTE_INTERESTED = 1 << 2,
+  LIB_TORRENT_PEER_FLAGS_REMOTE_CHOKED = 1 << 3,
+  LIB_TORRENT_PEER_FLAGS_SUPPORTS_EXTENSIONS = 1 << 4,
+  LIB_TORRENT_PEER_FLAGS_LOCAL_CONNECTION = 1 << 5,
+  LIB_TORRENT_PEER_FLAGS_HANDSHAKE = 1 << 6,
+  LIB_TORRENT_PEER_FLAGS_CONNECTING = 1 << 7,
+  LIB_TORRENT_PEER_FLAGS_QUEUED = 1 << 8,
+  LIB_TORRENT_PEER_FLAGS_ON_PAROLE = 1 << 9,
+  LIB_TORRENT_PEER_FLAGS_SEED = 1 << 10,
+  LIB_TORRENT_PEER_FLAGS_OPTIMISTIC_UNCHOKE = 1 << 11,
+  LIB_TORRENT_PEER_FLAGS_SNUBBED = 1 << 12,
+  LIB_TORRENT_PEER_FLAGS_UPLOAD_ONLY = 1 << 13,
+  LIB_TORRENT_PEER_FLAGS_ENDGAME_MODE = 1 << 14,
+  LIB_TORRENT_PEER_FLAGS_HOLEPUNCHED = 1 << 15,
+  LIB_TORRENT_PEER_FLAGS_I2P_SOCKET = 1 << 16,
+  LIB_TORRENT_PEER_FLAGS_UTP_SOCKET = 1 << 17,
+  LIB_TORRENT_PEER_FLAGS_SSL_SOCKET = 1 << 18,
+  LIB_TORRENT_PEER_FLAGS_THIS_FLAG_IS_NEVER_USED = 1 << 19,
+  LIB_TORRENT_PEER_FLAGS_RC4_ENCRYPTED = 1 << 20,
+  LIB_TORRENT_PEER_FLAGS_PLAINTEXT_ENCRYPTED = 1 << 21
+} LibTorrentPeerFlags;
+
+#define LIB_TORRENT_TYPE_STATE (lib_torrent_state_get_type ())
+#define LIB_TORRENT_TYPE_PEER_FLAGS (lib_torrent_peer_flags_get_type ())
+GType lib_torrent_state_get_type (void);
+GType lib_torrent_peer_flags_get_type (void);
+
+#define LIB_TORRENT_TYPE_TORRENT_STATUS (lib_torrent_torrent_status_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LibTorrentTorrentStatus, lib_torrent_torrent_status,
+                          LIB_TORRENT, TORRENT_STATUS, GObject)
+struct _LibTorrentTorrentStatusClass
+{
+  GObjectClass parent_class;
+};
+
+#define LIB_TORRENT_TYPE_TRACKER (lib_torrent_tracker_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LibTorrentTracker, lib_torrent_tracker, LIB_TORRENT,
+                          TRACKER, GObject)
+struct _LibTorrentTrackerClass
+{
+  GObjectClass parent_class;
+};
+
+#define LIB_TORRENT_TYPE_PEER_INFO (lib_torrent_peer_info_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LibTorrentPeerInfo, lib_torrent_peer_info,
+                          LIB_TORRENT, PEER_INFO, GObject)
+struct _LibTorrentPeerInfoClass
+{
+  GObjectClass parent_class;
+};
+
+#define LIB_TORRENT_TYPE_PEER_ID (lib_torrent_peer_id_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LibTorrentPeerId, lib_torrent_peer_id, LIB_TORRENT,
+                          PEER_ID, GObject)
+struct _LibTorrentPeerIdClass
+{
+  GObjectClass parent_class;
+};
+
+/* Strings returned are new (g_free); objects are new references.  */
+gchar *lib_torrent_torrent_status_get_name (LibTorrentTorrentStatus *self);
+gfloat lib_torrent_torrent_status_get_progress (LibTorrentTorrentStatus *self);
+LibTorrentState lib_torrent_torrent_status_get_state (
+  LibTorrentTorrentStatus *self);
+gchar *lib_torrent_torrent_status_get_current_tracker (
+  LibTorrentTorrentStatus *self);
+/* Bytes over the torrent's whole life.  */
+gulong lib_torrent_torrent_status_get_total_downloaded (
+  LibTorrentTorrentStatus *self);
+gulong lib_torrent_torrent_status_get_total_uploaded (
+  LibTorrentTorrentStatus *self);
+/* Bytes per second.  */
+gint lib_torrent_torrent_status_get_download_rate (
+  LibTorrentTorrentStatus *self);
+gint lib_torrent_torrent_status_get_upload_rate (LibTorrentTorrentStatus *self);
+
+LibTorrentTracker *lib_torrent_tracker_new (const gchar *url);
+gchar *lib_torrent_tracker_to_string (LibTorrentTracker *self);
+
+/* "address:port"; IPv6 addresses without brackets.  */
+gchar *lib_torrent_peer_info_get_ip (LibTorrentPeerInfo *self);
+LibTorrentPeerFlags lib_torrent_peer_info_get_flags (LibTorrentPeerInfo *self);
+LibTorrentPeerId *lib_torrent_peer_info_get_id (LibTorrentPeerInfo *self);
+
+/* ID points at 20 bytes, or is NULL for an all-zero id.  */
+LibTorrentPeerId *lib_torrent_peer_id_new (const guint8 *id);
+LibTorrentPeerId *lib_torrent_peer_id_construct (GType object_type,
+                                                 const guint8 *id);
+/* The two-character client code of the id's fingerprint ("" when the id
+   carries none).  */
+gchar *lib_torrent_peer_id_get_name (LibTorrentPeerId *self);
+/* The client program the id names.  */
+gchar *lib_torrent_peer_id_get_client (LibTorrentPeerId *self);
+/* The fingerprint as "-CCvvvv-".  */
+gchar *lib_torrent_peer_id_to_string (LibTorrentPeerId *self);
+
+G_END_DECLS
+
+#endif /* HUVARN_LIB_TORRENT_STATUS_H */

@@ -1,0 +1,59 @@
+/* One torrent of a session.  */
+#ifndef HUVARN_LIB_TORRENT_TORRENT_H
+#define HUVARN_LIB_TORRENT_TORRENT_H
+
+#include <huvarn/lib-torrent-info.h>
+#include <huvarn/lib-torrent-status.h>
+
+G_BEGIN_DECLS
+
+#define LIB_TORRENT_TYPE_TORRENT (lib_torrent_torrent_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LibTorrentTorrent, lib_torrent_torrent, LIB_TORRENT,
+                          TORRENT, GObject)
+struct _LibTorrentTorrentClass
+{
+  GObjectClass parent_class;
+};
+
+gchar *lib_torrent_torrent_get_save_path (LibTorrentTorrent *self);
+/* Moves the data in the background.  */
+void lib_torrent_torrent_set_save_path (LibTorrentTorrent *self,
+                                        const gchar *save_path);
+void lib_torrent_torrent_add_tracker (LibTorrentTorrent *self,
+                                      LibTorrentTracker *tracker);
+/* A new list of new trackers (NULL when there are none).  */
+GList *lib_torrent_torrent_get_trackers (LibTorrentTorrent *self);
+/* Replaces every tracker by those of TRACKERS, in list order.  */
+void lib_torrent_torrent_set_trackers (LibTorrentTorrent *self,
+                                       GList *trackers);
+void lib_torrent_torrent_set_tracker_login (LibTorrentTorrent *self,
+                                            const gchar *username,
+                                            const gchar *password);
+void lib_torrent_torrent_add_url_seed (LibTorrentTorrent *self,
+                                       const gchar *url);
+void lib_torrent_torrent_remove_url_seed (LibTorrentTorrent *self,
+                                          const gchar *url);
+/* A new list of new strings, in ascending order.  */
+GList *lib_torrent_torrent_get_seeds (LibTorrentTorrent *self);
+gboolean lib_torrent_torrent_has_metadata (LibTorrentTorrent *self);
+gboolean lib_torrent_torrent_get_pause (LibTorrentTorrent *self);
+void lib_torrent_torrent_set_pause (LibTorrentTorrent *self, gboolean pause);
+gboolean lib_torrent_torrent_is_valid (LibTorrentTorrent *self);
+gboolean lib_torrent_torrent_get_resolve_countries (LibTorrentTorrent *self);
+void lib_torrent_torrent_set_resolve_countries (LibTorrentTorrent *self,
+                                                gboolean resolve);
+/* 40 lower-case hexadecimal digits.  */
+gchar *lib_torrent_torrent_get_info_hash (LibTorrentTorrent *self);
+/* TRUE when both name the same torrent, or neither names a live one.  */
+gboolean lib_torrent_torrent_equals (LibTorrentTorrent *self,
+                                     LibTorrentTorrent *other);
+LibTorrentTorrentStatus *lib_torrent_torrent_get_status (
+  LibTorrentTorrent *self);
+gchar *lib_torrent_torrent_get_name (LibTorrentTorrent *self);
+/* A copy of the metainfo; NULL while the torrent has none.  */
+LibTorrentTorrentInfo *lib_torrent_torrent_get_info (LibTorrentTorrent *self);
+GList *lib_torrent_torrent_get_peer_info (LibTorrentTorrent *self);
+
+G_END_DECLS
+
+#endif /* HUVARN_LIB_TORRENT_TORRENT_H */

@@ -1,0 +1,544 @@
+// The BitTorrent binding on this machine only: sessions listen on
+// 127.0.0.1 with the discovery services off, a tracker and a seeding client
+// run on loopback, and what the binding writes is read by another client's
+// tools.
+#include <huvarn/huvarn.h>
+
+#include <gtest/gtest.h>
+
+#include <glib/gstdio.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+std::vector<std::string> criticals;
+
+void
+collect (const gchar *, GLogLevelFlags, const gchar *message, gpointer)
+{
+  criticals.push_back (message);
+}
+
+LibTorrentSession *
+local_session (const char *name)
+{
+  return static_cast<LibTorrentSession *> (g_object_new (
+    LIB_TORRENT_TYPE_SESSION, "name", name, "listen-interface", "127.0.0.1",
+    "dht", FALSE, "local-service-discovery", FALSE, "upnp", FALSE, NULL));
+}
+
+std::string
+take (gchar *s)
+{
+  std::string out = s ? s : "(null)";
+  g_free (s);
+  return out;
+}
+
+void
+write_file (const std::string &path, const std::string &data)
+{
+  ASSERT_TRUE (g_file_set_contents (path.c_str (), data.data (), data.size (),
+                                    NULL));
+}
+
+std::string
+read_file (const std::string &path)
+{
+  gchar *data = NULL;
+  gsize len = 0;
+  if (!g_file_get_contents (path.c_str (), &data, &len, NULL))
+    return "(missing)";
+  std::string out (data, len);
+  g_free (data);
+  return out;
+}
+
+std::string
+run_capture (const std::string &cmd)
+{
+  std::string out;
+  FILE *p = popen (cmd.c_str (), "r");
+  char buf[4096];
+  size_t n;
+  while (p && (n = fread (buf, 1, sizeof buf, p)) > 0)
+    out.append (buf, n);
+  if (p)
+    pclose (p);
+  return out;
+}
+
+int
+free_port ()
+{
+  int s = socket (AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  bind (s, reinterpret_cast<sockaddr *> (&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname (s, reinterpret_cast<sockaddr *> (&a), &len);
+  close (s);
+  return ntohs (a.sin_port);
+}
+
+class Torrent : public testing::Test
+{
+protected:
+  std::string dir, old_cwd;
+  guint handler = 0;
+  std::vector<pid_t> children;
+
+  void
+  SetUp () override
+  {
+    gchar *d = g_dir_make_tmp ("huvarn-XXXXXX", NULL);
+    dir = d;
+    g_free (d);
+    gchar *cwd = g_get_current_dir ();
+    old_cwd = cwd;
+    g_free (cwd);
+    ASSERT_EQ (g_chdir (dir.c_str ()), 0);
+    criticals.clear ();
+    handler = g_log_set_handler (
+      "Huvarn", GLogLevelFlags (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL), collect,
+      NULL);
+  }
+  void
+  TearDown () override
+  {
+    for (pid_t pid : children)
+      {
+        kill (pid, SIGTERM);
+        waitpid (pid, NULL, 0);
+      }
+    g_log_remove_handler ("Huvarn", handler);
+    EXPECT_EQ (g_chdir (old_cwd.c_str ()), 0);
+    EXPECT_EQ (std::system (("rm -rf '" + dir + "'").c_str ()), 0);
+  }
+  pid_t
+  spawn (const std::vector<std::string> &argv)
+  {
+    pid_t pid = fork ();
+    if (pid == 0)
+      {
+        std::vector<char *> args;
+        for (const auto &a : argv)
+          args.push_back (const_cast<char *> (a.c_str ()));
+        args.push_back (nullptr);
+        freopen ("/dev/null", "w", stdout);
+        execvp (args[0], args.data ());
+        _exit (127);
+      }
+    children.push_back (pid);
+    return pid;
+  }
+  // A folder "album" of three files of known contents.
+  void
+  make_album ()
+  {
+    ASSERT_EQ (g_mkdir_with_parents ("album/sub", 0755), 0);
+    std::string a (300000, 'a'), b (1000, 'b'), c (70000, 'c');
+    for (size_t i = 0; i < a.size (); i++)
+      a[i] = char (i * 7 + i / 13);
+    write_file ("album/a.bin", a);
+    write_file ("album/b.txt", b);
+    write_file ("album/sub/c.txt", c);
+  }
+  // Metainfo for the album with TRACKER; returns the .torrent path.
+  std::string
+  make_torrent (const std::string &tracker)
+  {
+    LibTorrentFileStorage *fs = lib_torrent_file_storage_new ();
+    GError *error = NULL;
+    lib_torrent_file_storage_add_files (fs, "album",
+                                        +[] (const gchar *) -> gboolean { return TRUE; },
+                                        &error);
+    EXPECT_EQ (error, nullptr);
+    LibTorrentCreateTorrent *ct
+      = lib_torrent_create_torrent_new_from_file_storage (fs);
+    lib_torrent_create_torrent_add_tracker (ct, tracker.c_str ());
+    lib_torrent_create_torrent_set_creator (ct, "huvarn tests");
+    lib_torrent_create_torrent_set_piece_hashes (ct, ".");
+    lib_torrent_create_torrent_save (ct, "album.torrent");
+    g_object_unref (ct);
+    g_object_unref (fs);
+    return dir + "/album.torrent";
+  }
+};
+
+TEST_F (Torrent, SessionProperties)
+{
+  gchar *name = g_strdup ("first");
+  LibTorrentSession *s = local_session (name);
+  g_free (name);
+  EXPECT_STREQ (lib_torrent_session_get_name (s), "first");
+  EXPECT_EQ (lib_torrent_session_get_download_rate_limit (s), 0);
+  EXPECT_EQ (lib_torrent_session_get_upload_rate_limit (s), 0);
+  g_object_set (s, "download-rate-limit", 1000, NULL);
+  EXPECT_EQ (lib_torrent_session_get_download_rate_limit (s), 1000);
+
+  int paused_notes = 0, name_notes = 0;
+  g_signal_connect (s, "notify::paused", G_CALLBACK (+[] (GObject *, GParamSpec *, gpointer n) {
+                      ++*static_cast<int *> (n);
+                    }),
+                    &paused_notes);
+  g_signal_connect (s, "notify::name", G_CALLBACK (+[] (GObject *, GParamSpec *, gpointer n) {
+                      ++*static_cast<int *> (n);
+                    }),
+                    &name_notes);
+  lib_torrent_session_pause (s);
+  EXPECT_TRUE (lib_torrent_session_is_paused (s));
+  EXPECT_EQ (paused_notes, 0);
+  lib_torrent_session_set_paused (s, FALSE);
+  EXPECT_FALSE (lib_torrent_session_is_paused (s));
+  EXPECT_EQ (paused_notes, 1);
+  g_object_set (s, "name", "second", NULL);
+  g_object_set (s, "name", "third", NULL);
+  EXPECT_EQ (name_notes, 2);
+  EXPECT_STREQ (lib_torrent_session_get_name (s), "third");
+
+  EXPECT_EQ (lib_torrent_session_get_torrents (s), nullptr);
+  LibTorrentTorrent *none = lib_torrent_session_find_torrent (
+    s, "0123456789abcdef0123456789abcdef01234567");
+  ASSERT_NE (none, nullptr);
+  EXPECT_FALSE (lib_torrent_torrent_is_valid (none));
+  g_object_unref (none);
+
+  EXPECT_EQ (lib_torrent_session_get_name (NULL), nullptr);
+  EXPECT_EQ (lib_torrent_session_error_quark (),
+             g_quark_from_static_string ("test_error-quark"));
+  g_object_unref (s);
+}
+
+TEST_F (Torrent, FileListsAndTheirErrors)
+{
+  make_album ();
+  LibTorrentFileStorage *fs = lib_torrent_file_storage_new ();
+  EXPECT_EQ (lib_torrent_file_storage_get_size (fs), 0);
+  EXPECT_EQ (lib_torrent_file_storage_get_total_size (fs), 0u);
+  EXPECT_FALSE (lib_torrent_file_storage_is_valid (fs));
+
+  GError *error = NULL;
+  lib_torrent_file_storage_add_file (fs, "album/missing", &error);
+  ASSERT_NE (error, nullptr);
+  EXPECT_EQ (error->domain, G_FILE_ERROR);
+  g_clear_error (&error);
+  lib_torrent_file_storage_add_file (fs, "album", &error);
+  ASSERT_NE (error, nullptr);
+  g_clear_error (&error);
+  EXPECT_EQ (lib_torrent_file_storage_get_size (fs), 0);
+
+  // Only the .txt files, and the filter is never asked about directories.
+  static std::vector<std::string> asked;
+  asked.clear ();
+  lib_torrent_file_storage_add_files (
+    fs, "album",
+    +[] (const gchar *path) -> gboolean {
+      asked.push_back (path);
+      return g_str_has_suffix (path, ".txt");
+    },
+    &error);
+  EXPECT_EQ (error, nullptr);
+  EXPECT_EQ (lib_torrent_file_storage_get_size (fs), 2);
+  EXPECT_EQ (lib_torrent_file_storage_get_total_size (fs), 71000u);
+  for (const auto &p : asked)
+    EXPECT_NE (p, "album/sub");
+  LibTorrentFileEntry *e = lib_torrent_file_storage_get (fs, 1);
+  const std::string second = take (lib_torrent_file_entry_get_path (e));
+  EXPECT_TRUE (second == "album/b.txt" || second == "album/sub/c.txt");
+  g_object_unref (e);
+  EXPECT_EQ (lib_torrent_file_storage_get (fs, 7), nullptr);
+
+  // Swapping twice restores both lists.
+  LibTorrentFileStorage *other = lib_torrent_file_storage_new ();
+  lib_torrent_file_storage_set_name (other, "other");
+  lib_torrent_file_storage_swap (fs, other);
+  EXPECT_EQ (lib_torrent_file_storage_get_size (fs), 0);
+  EXPECT_EQ (take (lib_torrent_file_storage_get_name (fs)), "other");
+  lib_torrent_file_storage_swap (fs, other);
+  EXPECT_EQ (lib_torrent_file_storage_get_size (fs), 2);
+  g_object_unref (other);
+  g_object_unref (fs);
+}
+
+TEST_F (Torrent, CreatedMetainfoIsReadByAnotherClient)
+{
+  make_album ();
+  LibTorrentFileStorage *fs = lib_torrent_file_storage_new ();
+  lib_torrent_file_storage_add_files (
+    fs, "album", +[] (const gchar *) -> gboolean { return TRUE; }, NULL);
+  LibTorrentCreateTorrent *ct
+    = lib_torrent_create_torrent_new_from_file_storage (fs);
+  EXPECT_EQ (lib_torrent_create_torrent_get_comment (ct), nullptr);
+  EXPECT_FALSE (lib_torrent_create_torrent_get_private (ct));
+  g_object_set (ct, "creator", "maker", NULL);
+  EXPECT_EQ (take (lib_torrent_create_torrent_get_creator (ct)), "maker");
+  EXPECT_EQ (lib_torrent_create_torrent_get_comment (ct), nullptr);
+  lib_torrent_create_torrent_set_comment (ct, "a comment");
+  lib_torrent_create_torrent_set_private (ct, TRUE);
+  lib_torrent_create_torrent_add_tracker (ct, "http://127.0.0.1:1/announce");
+  lib_torrent_create_torrent_add_tracker (ct, "http://127.0.0.1:2/announce");
+  lib_torrent_create_torrent_set_piece_hashes (ct, ".");
+  lib_torrent_create_torrent_save (ct, "album.torrent");
+  gint length = 0;
+  gchar *buffer = lib_torrent_create_torrent_save_to_buffer (ct, &length);
+  EXPECT_EQ (std::string (buffer, length), read_file ("album.torrent"));
+
+  const std::string shown = run_capture ("transmission-show album.torrent");
+  EXPECT_NE (shown.find ("Name: album"), std::string::npos) << shown;
+  EXPECT_NE (shown.find ("Privacy: Private torrent"), std::string::npos)
+    << shown;
+  EXPECT_NE (shown.find ("Comment: a comment"), std::string::npos) << shown;
+  EXPECT_NE (shown.find ("http://127.0.0.1:2/announce"), std::string::npos);
+  EXPECT_NE (shown.find ("album/sub/c.txt"), std::string::npos) << shown;
+
+  LibTorrentTorrentInfo *info
+    = lib_torrent_torrent_info_new_from_buffer (buffer, length);
+  ASSERT_NE (info, nullptr);
+  LibTorrentFileStorage *back = lib_torrent_torrent_info_get_file_storage (info);
+  EXPECT_EQ (lib_torrent_file_storage_get_size (back), 3);
+  EXPECT_EQ (lib_torrent_file_storage_get_total_size (back), 371000u);
+  LibTorrentTorrentInfo *from_file
+    = lib_torrent_torrent_info_new ((dir + "/album.torrent").c_str ());
+  LibTorrentFileStorage *back2
+    = lib_torrent_torrent_info_get_file_storage (from_file);
+  EXPECT_EQ (lib_torrent_file_storage_get_total_size (back2), 371000u);
+  EXPECT_EQ (take (lib_torrent_file_storage_get_name (back2)), "album");
+
+  // Metainfo that cannot be read is refused without ending the process.
+  EXPECT_EQ (lib_torrent_torrent_info_new_from_buffer ("d4:junke", 8), nullptr);
+  EXPECT_EQ (lib_torrent_torrent_info_new ("/nonexistent.torrent"), nullptr);
+  EXPECT_GE (criticals.size (), 2u);
+
+  LibTorrentTorrentInfo *bare = lib_torrent_torrent_info_new_from_hash (
+    "0123456789ABCDEF0123456789abcdef01234567");
+  LibTorrentFileStorage *none = lib_torrent_torrent_info_get_file_storage (bare);
+  EXPECT_EQ (lib_torrent_file_storage_get_size (none), 0);
+
+  for (gpointer o : { (gpointer) none, (gpointer) bare, (gpointer) back2,
+                      (gpointer) from_file, (gpointer) back, (gpointer) info,
+                      (gpointer) ct, (gpointer) fs })
+    g_object_unref (o);
+  g_free (buffer);
+}
+
+TEST_F (Torrent, SeedingTorrentsAndFastResume)
+{
+  make_album ();
+  const std::string file = make_torrent ("http://127.0.0.1:9/announce");
+  LibTorrentSession *s = local_session ("seeder");
+  LibTorrentTorrent *t
+    = lib_torrent_session_add_file (s, file.c_str (), dir.c_str (), TRUE);
+  ASSERT_NE (t, nullptr);
+  EXPECT_TRUE (lib_torrent_torrent_is_valid (t));
+  EXPECT_FALSE (lib_torrent_torrent_get_pause (t));
+  EXPECT_TRUE (lib_torrent_torrent_has_metadata (t));
+
+  const std::string hash = take (lib_torrent_torrent_get_info_hash (t));
+  EXPECT_EQ (hash.size (), 40u);
+  EXPECT_EQ (hash, take (g_ascii_strdown (hash.c_str (), -1)));
+  std::string upper = hash;
+  for (char &c : upper)
+    c = g_ascii_toupper (c);
+  LibTorrentTorrent *found = lib_torrent_session_find_torrent (s, upper.c_str ());
+  EXPECT_TRUE (lib_torrent_torrent_equals (t, found));
+  GList *all = lib_torrent_session_get_torrents (s);
+  ASSERT_EQ (g_list_length (all), 1u);
+  EXPECT_TRUE (lib_torrent_torrent_equals (t, LIB_TORRENT_TORRENT (all->data)));
+  g_list_free_full (all, g_object_unref);
+  EXPECT_EQ (take (lib_torrent_torrent_get_name (t)), "album");
+
+  // Trackers and URL seeds.
+  LibTorrentTracker *t1 = lib_torrent_tracker_new ("http://127.0.0.1:10/a");
+  LibTorrentTracker *t2 = lib_torrent_tracker_new ("http://127.0.0.1:11/b");
+  GList *list = g_list_append (g_list_append (NULL, t1), t2);
+  lib_torrent_torrent_set_trackers (t, list);
+  GList *got = lib_torrent_torrent_get_trackers (t);
+  ASSERT_EQ (g_list_length (got), 2u);
+  EXPECT_EQ (take (lib_torrent_tracker_to_string (LIB_TORRENT_TRACKER (got->data))),
+             "http://127.0.0.1:10/a");
+  g_list_free_full (got, g_object_unref);
+  g_list_free_full (list, g_object_unref);
+  lib_torrent_torrent_add_url_seed (t, "http://127.0.0.1:12/b");
+  lib_torrent_torrent_add_url_seed (t, "http://127.0.0.1:12/a");
+  lib_torrent_torrent_add_url_seed (t, "http://127.0.0.1:12/a");
+  GList *seeds = lib_torrent_torrent_get_seeds (t);
+  ASSERT_EQ (g_list_length (seeds), 2u);
+  EXPECT_STREQ (static_cast<char *> (seeds->data), "http://127.0.0.1:12/a");
+  g_list_free_full (seeds, g_free);
+  g_object_set (t, "resolve-countries", TRUE, NULL);
+  EXPECT_TRUE (lib_torrent_torrent_get_resolve_countries (t));
+
+  // Saving pauses the torrent and writes its fast-resume file.
+  GError *error = NULL;
+  lib_torrent_session_save_torrent (s, t, &error);
+  EXPECT_EQ (error, nullptr);
+  EXPECT_TRUE (lib_torrent_torrent_get_pause (t));
+  const std::string resume = read_file (dir + "/album.fastresume");
+  ASSERT_NE (resume, "(missing)");
+  EXPECT_EQ (resume[0], 'd');
+  EXPECT_NE (resume.find ("file-format"), std::string::npos);
+
+  // A new session reads it back: the torrent is known complete at once.
+  LibTorrentSession *again = local_session ("again");
+  LibTorrentTorrent *t3
+    = lib_torrent_session_add_file (again, file.c_str (), dir.c_str (), FALSE);
+  ASSERT_NE (t3, nullptr);
+  LibTorrentTorrentStatus *st = NULL;
+  for (int i = 0; i < 200; i++)
+    {
+      if (st)
+        g_object_unref (st);
+      st = lib_torrent_torrent_get_status (t3);
+      if (lib_torrent_torrent_status_get_state (st) == LIB_TORRENT_STATE_SEEDING)
+        break;
+      g_usleep (50000);
+    }
+  EXPECT_EQ (lib_torrent_torrent_status_get_state (st), LIB_TORRENT_STATE_SEEDING);
+  EXPECT_FLOAT_EQ (lib_torrent_torrent_status_get_progress (st), 1.0f);
+  LibTorrentState state;
+  g_object_get (st, "state", &state, NULL);
+  EXPECT_EQ (state, LIB_TORRENT_STATE_SEEDING);
+  g_object_unref (st);
+
+  // Removing keeps the files and invalidates the handle.
+  lib_torrent_session_remove_torrent (again, t3, 0);
+  for (int i = 0; i < 100 && lib_torrent_torrent_is_valid (t3); i++)
+    g_usleep (20000);
+  EXPECT_FALSE (lib_torrent_torrent_is_valid (t3));
+  EXPECT_TRUE (g_file_test ("album/a.bin", G_FILE_TEST_EXISTS));
+  LibTorrentTorrent *gone = lib_torrent_session_find_torrent (again, hash.c_str ());
+  EXPECT_TRUE (lib_torrent_torrent_equals (t3, gone));
+  EXPECT_FALSE (lib_torrent_torrent_equals (t, gone));
+
+  for (gpointer o : { (gpointer) gone, (gpointer) t3, (gpointer) again,
+                      (gpointer) found, (gpointer) t, (gpointer) s })
+    g_object_unref (o);
+}
+
+TEST_F (Torrent, DownloadsFromAnotherClientThroughALocalTracker)
+{
+  make_album ();
+  const int tracker_port = free_port ();
+  const std::string file = make_torrent (
+    "http://127.0.0.1:" + std::to_string (tracker_port) + "/announce");
+
+  // The tracker serves only the torrents on its list.
+  const std::string shown = run_capture ("transmission-show '" + file + "'");
+  const size_t at = shown.find ("Hash: ");
+  ASSERT_NE (at, std::string::npos) << shown;
+  write_file ("whitelist", shown.substr (at + 6, 40) + "\n");
+  const std::string addr = "127.0.0.1:" + std::to_string (tracker_port);
+  write_file ("tracker.conf", "listen.tcp " + addr + "\nlisten.udp " + addr
+                                + "\naccess.whitelist " + dir
+                                + "/whitelist\n");
+  // The tracker gives up its rights before it reads its list.
+  g_chmod (dir.c_str (), 0755);
+  g_chmod ("whitelist", 0644);
+  spawn ({ "opentracker", "-f", dir + "/tracker.conf" });
+  g_usleep (300000);
+
+  // Another client seeds the album from where it was made.
+  const int seed_port = free_port ();
+  spawn ({ "aria2c", "--quiet=true", "--dir=" + dir, "--seed-ratio=0.0",
+           "--bt-seed-unverified=true", "--enable-dht=false",
+           "--enable-dht6=false", "--bt-enable-lpd=false",
+           "--enable-peer-exchange=false", "--disable-ipv6=true",
+           "--listen-port=" + std::to_string (seed_port),
+           "--follow-torrent=false",
+           "--log=" + dir + "/seeder.log", "--log-level=info", file });
+
+  g_mkdir ("down", 0755);
+  LibTorrentSession *s = local_session ("leecher");
+  LibTorrentTorrent *t = lib_torrent_session_add_file (
+    s, file.c_str (), (dir + "/down").c_str (), FALSE);
+  ASSERT_NE (t, nullptr);
+  bool done = false;
+  bool saw_peer = false;
+  for (int i = 0; i < 1200 && !done; i++)
+    {
+      LibTorrentTorrentStatus *st = lib_torrent_torrent_get_status (t);
+      done = lib_torrent_torrent_status_get_progress (st) >= 1.0f;
+
+      g_object_unref (st);
+      GList *peers = lib_torrent_torrent_get_peer_info (t);
+      for (GList *p = peers; p; p = p->next)
+        {
+          const std::string ip = take (
+            lib_torrent_peer_info_get_ip (LIB_TORRENT_PEER_INFO (p->data)));
+          saw_peer |= ip.rfind ("127.0.0.1:", 0) == 0;
+        }
+      g_list_free_full (peers, g_object_unref);
+      if (!done)
+        g_usleep (100000);
+    }
+  ASSERT_TRUE (done) << "no download within two minutes\n"
+                      << read_file (dir + "/seeder.log");
+  EXPECT_TRUE (saw_peer);
+  for (const char *f : { "a.bin", "b.txt", "sub/c.txt" })
+    EXPECT_EQ (read_file (dir + "/down/album/" + f),
+               read_file (dir + "/album/" + f))
+      << f;
+  g_object_unref (t);
+  g_object_unref (s);
+}
+
+TEST_F (Torrent, PeerIds)
+{
+  LibTorrentPeerId *zero = lib_torrent_peer_id_new (NULL);
+  EXPECT_EQ (take (lib_torrent_peer_id_get_name (zero)), "");
+  g_object_unref (zero);
+
+  const guint8 ours[21] = "-Hu1000-abcdefghijkl";
+  LibTorrentPeerId *id = lib_torrent_peer_id_new (ours);
+  EXPECT_EQ (take (lib_torrent_peer_id_get_name (id)), "Hu");
+  EXPECT_EQ (take (lib_torrent_peer_id_get_client (id)), "Hurvinel");
+  EXPECT_EQ (take (lib_torrent_peer_id_to_string (id)), "-Hu1000-");
+  g_object_unref (id);
+
+  const guint8 other[21] = "-TRAB00-abcdefghijkl";
+  id = lib_torrent_peer_id_new (other);
+  EXPECT_EQ (take (lib_torrent_peer_id_get_name (id)), "TR");
+  EXPECT_EQ (take (lib_torrent_peer_id_to_string (id)), "-TRAB00-");
+  g_object_unref (id);
+
+  // Every state and flag converts to and from its nick.
+  auto *states = static_cast<GEnumClass *> (g_type_class_ref (LIB_TORRENT_TYPE_STATE));
+  EXPECT_EQ (states->n_values, 8u);
+  for (guint i = 0; i < states->n_values; i++)
+    EXPECT_EQ (g_enum_get_value_by_nick (states, states->values[i].value_nick)
+                 ->value,
+               states->values[i].value);
+  g_type_class_unref (states);
+  auto *flags = static_cast<GFlagsClass *> (
+    g_type_class_ref (LIB_TORRENT_TYPE_PEER_FLAGS));
+  EXPECT_EQ (flags->n_values, 22u);
+  EXPECT_EQ (g_flags_get_value_by_nick (flags, "plaintext-encrypted")->value,
+             0x200000u);
+  g_type_class_unref (flags);
+
+  LibTorrentTracker *tr = lib_torrent_tracker_new ("udp://127.0.0.1:6969");
+  gchar *url = NULL;
+  g_object_get (tr, "url", &url, NULL);
+  EXPECT_STREQ (url, "udp://127.0.0.1:6969");
+  g_free (url);
+  g_object_unref (tr);
+}
+
+} // namespace

@@ -1,0 +1,585 @@
+/* Shared routines of the phone-service D-Bus bindings. */
+#include <libjamet-glib-2/nebrill-binding.h>
+
+#include "nebrill-private.h"
+
+#include <string.h>
+
+void
+nebrill_array_free (gpointer array, gint length, GDestroyNotify destroy)
+{
+  gpointer *elements = array;
+
+  if (elements != NULL && destroy != NULL)
+    {
+      for (gint i = 0; i < length; i++)
+        if (elements[i] != NULL)
+          destroy (elements[i]);
+    }
+  g_free (elements);
+}
+
+void
+nebrill_string_array_free (gchar **array, gint length)
+{
+  nebrill_array_free (array, length, g_free);
+}
+
+GHashTable *
+nebrill_variant_to_sv_table (GVariant *value)
+{
+  GHashTable *table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free,
+                                             (GDestroyNotify) g_variant_unref);
+  GVariantIter iter;
+  GVariant *key, *boxed;
+
+  g_variant_iter_init (&iter, value);
+  while (g_variant_iter_loop (&iter, "{?*}", &key, &boxed))
+    g_hash_table_insert (table, g_variant_dup_string (key, NULL),
+                         g_variant_get_variant (boxed));
+  return table;
+}
+
+GHashTable *
+nebrill_variant_to_ss_table (GVariant *value)
+{
+  GHashTable *table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
+  GVariantIter iter;
+  GVariant *key, *string;
+
+  g_variant_iter_init (&iter, value);
+  while (g_variant_iter_loop (&iter, "{?*}", &key, &string))
+    g_hash_table_insert (table, g_variant_dup_string (key, NULL),
+                         g_variant_dup_string (string, NULL));
+  return table;
+}
+
+GHashTable *
+nebrill_variant_to_si_table (GVariant *value)
+{
+  GHashTable *table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
+  GVariantIter iter;
+  GVariant *key, *number;
+
+  g_variant_iter_init (&iter, value);
+  while (g_variant_iter_loop (&iter, "{?*}", &key, &number))
+    g_hash_table_insert (table, g_variant_dup_string (key, NULL),
+                         GINT_TO_POINTER (g_variant_get_int32 (number)));
+  return table;
+}
+
+/* Arrays start with room for four elements plus one spare slot and double
+ * whenever they fill up; pointer arrays end with a NULL in the spare slot. */
+static gpointer
+read_array (GVariant *value, gsize element_size, gint *length,
+            void (*read) (GVariant *child, gpointer slot, gpointer data), gpointer data,
+            gboolean terminate)
+{
+  gint room = 4, count = 0;
+  guint8 *block = g_malloc0_n (room + 1, element_size);
+  GVariantIter iter;
+  GVariant *child;
+
+  g_variant_iter_init (&iter, value);
+  while ((child = g_variant_iter_next_value (&iter)) != NULL)
+    {
+      if (count == room)
+        {
+          room *= 2;
+          block = g_realloc_n (block, room + 1, element_size);
+        }
+      read (child, block + (gsize) count * element_size, data);
+      count++;
+      g_variant_unref (child);
+    }
+  if (terminate)
+    memset (block + (gsize) count * element_size, 0, element_size);
+  if (length != NULL)
+    *length = count;
+  return block;
+}
+
+static void
+read_string (GVariant *child, gpointer slot, gpointer data)
+{
+  (void) data;
+  *(gchar **) slot = g_variant_dup_string (child, NULL);
+}
+
+static void
+read_sv_table (GVariant *child, gpointer slot, gpointer data)
+{
+  (void) data;
+  *(GHashTable **) slot = nebrill_variant_to_sv_table (child);
+}
+
+static void
+read_struct (GVariant *child, gpointer slot, gpointer data)
+{
+  NebrillStructReader read = (NebrillStructReader) data;
+
+  read (child, slot);
+}
+
+gchar **
+nebrill_variant_to_strv (GVariant *value, gint *length)
+{
+  return read_array (value, sizeof (gchar *), length, read_string, NULL, TRUE);
+}
+
+GHashTable **
+nebrill_variant_to_sv_table_array (GVariant *value, gint *length)
+{
+  return read_array (value, sizeof (GHashTable *), length, read_sv_table, NULL, TRUE);
+}
+
+gpointer
+nebrill_variant_to_struct_array (GVariant *value, gsize element_size,
+                                 NebrillStructReader read, gint *length)
+{
+  return read_array (value, element_size, length, read_struct, (gpointer) read, FALSE);
+}
+
+static GVariant *
+table_to_variant (GHashTable *table, const gchar *type, GVariant *(*write) (gpointer))
+{
+  GVariantBuilder builder;
+  GHashTableIter iter;
+  gpointer key, value;
+
+  g_variant_builder_init (&builder, G_VARIANT_TYPE (type));
+  if (table != NULL)
+    {
+      g_hash_table_iter_init (&iter, table);
+      while (g_hash_table_iter_next (&iter, &key, &value))
+        g_variant_builder_add (&builder, "{?*}", g_variant_new_string (key), write (value));
+    }
+  return g_variant_builder_end (&builder);
+}
+
+static GVariant *
+write_boxed (gpointer value)
+{
+  return g_variant_new_variant (value);
+}
+
+static GVariant *
+write_string (gpointer value)
+{
+  return nebrill_variant_new_string (value);
+}
+
+static GVariant *
+write_int (gpointer value)
+{
+  return g_variant_new_int32 (GPOINTER_TO_INT (value));
+}
+
+GVariant *
+nebrill_sv_table_to_variant (GHashTable *table)
+{
+  return table_to_variant (table, "a{sv}", write_boxed);
+}
+
+GVariant *
+nebrill_ss_table_to_variant (GHashTable *table)
+{
+  return table_to_variant (table, "a{ss}", write_string);
+}
+
+GVariant *
+nebrill_si_table_to_variant (GHashTable *table)
+{
+  return table_to_variant (table, "a{si}", write_int);
+}
+
+GVariant *
+nebrill_strv_to_variant (gchar **array, gint length)
+{
+  GVariantBuilder builder;
+
+  g_variant_builder_init (&builder, G_VARIANT_TYPE_STRING_ARRAY);
+  for (gint i = 0; array != NULL && i < length; i++)
+    g_variant_builder_add_value (&builder, nebrill_variant_new_string (array[i]));
+  return g_variant_builder_end (&builder);
+}
+
+GVariant *
+nebrill_sv_table_array_to_variant (GHashTable **array, gint length)
+{
+  GVariantBuilder builder;
+
+  g_variant_builder_init (&builder, G_VARIANT_TYPE ("aa{sv}"));
+  for (gint i = 0; array != NULL && i < length; i++)
+    g_variant_builder_add_value (&builder, nebrill_sv_table_to_variant (array[i]));
+  return g_variant_builder_end (&builder);
+}
+
+GVariant *
+nebrill_struct_array_to_variant (gconstpointer array, gint length, gsize element_size,
+                                 const gchar *type, NebrillStructWriter write)
+{
+  const guint8 *elements = array;
+  GVariantBuilder builder;
+
+  g_variant_builder_init (&builder, G_VARIANT_TYPE (type));
+  for (gint i = 0; elements != NULL && i < length; i++)
+    g_variant_builder_add_value (&builder, write (elements + (gsize) i * element_size));
+  return g_variant_builder_end (&builder);
+}
+
+GVariant *
+nebrill_variant_new_string (const gchar *string)
+{
+  if (string == NULL)
+    {
+      g_critical ("NULL string sent as the empty string");
+      string = "";
+    }
+  return g_variant_new_string (string);
+}
+
+GVariant *
+nebrill_variant_new_object_path (const gchar *path)
+{
+  if (path == NULL || !g_variant_is_object_path (path))
+    {
+      g_critical ("invalid object path '%s' sent as '/'", path != NULL ? path : "(null)");
+      path = "/";
+    }
+  return g_variant_new_object_path (path);
+}
+
+void
+nebrill_prime_gio_errors (void)
+{
+  (void) G_DBUS_ERROR;
+  (void) G_IO_ERROR;
+}
+
+static GDBusMessage *
+new_call (GDBusProxy *proxy, const gchar *interface_name, const gchar *method, GVariant *body)
+{
+  GDBusMessage *message = g_dbus_message_new_method_call (g_dbus_proxy_get_name (proxy),
+                                                          g_dbus_proxy_get_object_path (proxy),
+                                                          interface_name, method);
+
+  g_dbus_message_set_body (message, body);
+  return message;
+}
+
+static void
+call_done (GObject *source, GAsyncResult *result, gpointer user_data)
+{
+  GTask *task = user_data;
+
+  (void) source;
+  g_task_return_pointer (task, g_object_ref (result), g_object_unref);
+  g_object_unref (task);
+}
+
+void
+nebrill_proxy_call (GDBusProxy *proxy, const gchar *interface_name, const gchar *method,
+                    GVariant *body, GAsyncReadyCallback callback, gpointer user_data)
+{
+  GDBusMessage *message = new_call (proxy, interface_name, method, body);
+  GTask *task = g_task_new (proxy, NULL, callback, user_data);
+
+  g_dbus_connection_send_message_with_reply (g_dbus_proxy_get_connection (proxy), message,
+                                             G_DBUS_SEND_MESSAGE_FLAGS_NONE,
+                                             g_dbus_proxy_get_default_timeout (proxy), NULL,
+                                             NULL, call_done, task);
+  g_object_unref (message);
+}
+
+/* Turns a reply into its body, checking that it has the signature the
+ * interface declares; a reply of another shape is reported, not read. */
+static GVariant *
+reply_body (GDBusMessage *reply, const gchar *reply_type, GError **error)
+{
+  GVariant *body;
+
+  if (reply == NULL)
+    return NULL;
+  if (g_dbus_message_to_gerror (reply, error))
+    {
+      g_object_unref (reply);
+      return NULL;
+    }
+  body = g_dbus_message_get_body (reply);
+  if (body == NULL)
+    body = g_variant_new_tuple (NULL, 0);
+  g_variant_ref_sink (body);
+  g_object_unref (reply);
+  if (!g_variant_is_of_type (body, G_VARIANT_TYPE (reply_type)))
+    {
+      g_set_error (error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_SIGNATURE,
+                   "Reply of type '%s' where '%s' was expected",
+                   g_variant_get_type_string (body), reply_type);
+      g_variant_unref (body);
+      return NULL;
+    }
+  return body;
+}
+
+GVariant *
+nebrill_proxy_call_finish (GDBusProxy *proxy, GAsyncResult *result, const gchar *reply_type,
+                           GError **error)
+{
+  GAsyncResult *sent = g_task_propagate_pointer (G_TASK (result), NULL);
+  GDBusMessage *reply;
+
+  reply = g_dbus_connection_send_message_with_reply_finish (g_dbus_proxy_get_connection (proxy),
+                                                            sent, error);
+  g_object_unref (sent);
+  return reply_body (reply, reply_type, error);
+}
+
+GVariant *
+nebrill_proxy_call_sync (GDBusProxy *proxy, const gchar *interface_name, const gchar *method,
+                         GVariant *body, const gchar *reply_type, GError **error)
+{
+  GDBusMessage *message = new_call (proxy, interface_name, method, body);
+  GDBusMessage *reply;
+
+  reply = g_dbus_connection_send_message_with_reply_sync (g_dbus_proxy_get_connection (proxy),
+                                                          message,
+                                                          G_DBUS_SEND_MESSAGE_FLAGS_NONE,
+                                                          g_dbus_proxy_get_default_timeout (proxy),
+                                                          NULL, NULL, error);
+  g_object_unref (message);
+  return reply_body (reply, reply_type, error);
+}
+
+void
+nebrill_proxy_call_no_reply (GDBusProxy *proxy, const gchar *interface_name,
+                             const gchar *method, GVariant *body, GError **error)
+{
+  GDBusMessage *message = new_call (proxy, interface_name, method, body);
+
+  g_dbus_message_set_flags (message, G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED);
+  g_dbus_connection_send_message (g_dbus_proxy_get_connection (proxy), message,
+                                  G_DBUS_SEND_MESSAGE_FLAGS_NONE, NULL, error);
+  g_object_unref (message);
+}
+
+static void
+registration_free (gpointer data)
+{
+  NebrillRegistration *registration = data;
+
+  if (--registration->refs > 0)
+    return;
+  for (const NebrillSignalRelay *r = registration->relays; r->signal != NULL; r++)
+    g_signal_handlers_disconnect_matched (registration->object,
+                                          G_SIGNAL_MATCH_FUNC | G_SIGNAL_MATCH_DATA, 0, 0,
+                                          NULL, (gpointer) r->relay, registration);
+  g_object_unref (registration->object);
+  g_object_unref (registration->connection);
+  g_free (registration->path);
+  g_free (registration);
+}
+
+guint
+nebrill_register_object (gpointer object, GDBusConnection *connection, const gchar *path,
+                         GType interface_type, GDBusInterfaceInfo *info,
+                         const GDBusInterfaceVTable *vtable, const NebrillSignalRelay *relays,
+                         GError **error)
+{
+  NebrillRegistration *registration;
+  guint id;
+
+  g_return_val_if_fail (G_TYPE_CHECK_INSTANCE_TYPE (object, interface_type), 0);
+  g_return_val_if_fail (G_IS_DBUS_CONNECTION (connection), 0);
+  g_return_val_if_fail (path != NULL && g_variant_is_object_path (path), 0);
+
+  registration = g_new0 (NebrillRegistration, 1);
+  registration->object = g_object_ref (object);
+  registration->connection = g_object_ref (connection);
+  registration->path = g_strdup (path);
+  registration->interface_type = interface_type;
+  registration->relays = relays;
+  /* One reference for GIO, one for this call: GIO releases its reference
+   * when the registration ends, but whether it does so for a registration
+   * it refuses depends on its version.  A refused record is released here
+   * whichever way GIO behaves. */
+  registration->refs = 2;
+
+  id = g_dbus_connection_register_object (connection, path, info, vtable, registration,
+                                          registration_free, error);
+  if (id == 0)
+    {
+      if (registration->refs == 2)
+        registration_free (registration);
+      registration_free (registration);
+      return 0;
+    }
+  registration_free (registration);
+
+  for (const NebrillSignalRelay *r = relays; r->signal != NULL; r++)
+    {
+      guint signal_id = g_signal_lookup (r->signal, interface_type);
+
+      g_signal_connect_closure_by_id (object, signal_id, 0,
+                                      g_cclosure_new (r->relay, registration, NULL), FALSE);
+    }
+  return id;
+}
+
+void
+nebrill_registration_emit (NebrillRegistration *registration, const gchar *interface_name,
+                           const gchar *signal, GVariant *body)
+{
+  g_dbus_connection_emit_signal (registration->connection, NULL, registration->path,
+                                 interface_name, signal, body, NULL);
+}
+
+void
+nebrill_invocation_return (GDBusMethodInvocation *invocation, GVariant *body)
+{
+  GDBusMessage *reply = g_dbus_message_new_method_reply (g_dbus_method_invocation_get_message (invocation));
+
+  g_dbus_message_set_body (reply, body);
+  g_dbus_connection_send_message (g_dbus_method_invocation_get_connection (invocation), reply,
+                                  G_DBUS_SEND_MESSAGE_FLAGS_NONE, NULL, NULL);
+  g_object_unref (invocation);
+  g_object_unref (reply);
+}
+
+void
+nebrill_invocation_return_error (GDBusMethodInvocation *invocation, GError *error)
+{
+  g_dbus_method_invocation_return_gerror (invocation, error);
+  g_error_free (error);
+}
+
+GDBusInterfaceInfo *
+nebrill_interface_info_parse (const gchar *xml)
+{
+  GError *error = NULL;
+  GDBusNodeInfo *node = g_dbus_node_info_new_for_xml (xml, &error);
+  GDBusInterfaceInfo *info;
+
+  if (node == NULL)
+    g_error ("bad interface description: %s", error->message);
+  info = g_dbus_interface_info_ref (node->interfaces[0]);
+  g_dbus_interface_info_cache_build (info);
+  g_dbus_node_info_unref (node);
+  return info;
+}
+
+GType
+nebrill_interface_register (const gchar *name, guint class_size, GBaseInitFunc base_init,
+                            const gchar *dbus_name, GType (*proxy_get_type) (void),
+                            gpointer register_object)
+{
+  const GTypeInfo info = { class_size, base_init, NULL, NULL, NULL, NULL, 0, 0, NULL, NULL };
+  GType type = g_type_register_static (G_TYPE_INTERFACE, name, &info, 0);
+
+  g_type_interface_add_prerequisite (type, G_TYPE_OBJECT);
+  g_type_set_qdata (type, g_quark_from_static_string ("vala-dbus-proxy-type"),
+                    (gpointer) proxy_get_type);
+  g_type_set_qdata (type, g_quark_from_static_string ("vala-dbus-interface-name"),
+                    (gpointer) dbus_name);
+  g_type_set_qdata (type, g_quark_from_static_string ("vala-dbus-register-object"),
+                    register_object);
+  return type;
+}
+
+void
+nebrill_signal_emit (gpointer instance, GType itype, const gchar *signal, ...)
+{
+  va_list args;
+
+  va_start (args, signal);
+  g_signal_emit_valist (instance, g_signal_lookup (signal, itype), 0, args);
+  va_end (args);
+}
+
+gint
+nebrill_enum_from_string (const gchar *const *strings, gsize n_strings,
+                          const gchar *type_name, const gchar *str, GError **error)
+{
+  for (gsize i = 0; str != NULL && i < n_strings; i++)
+    if (strcmp (strings[i], str) == 0)
+      return (gint) i;
+  g_set_error (error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS,
+               "Invalid value for enum `%s'", type_name);
+  return 0;
+}
+
+const gchar *
+nebrill_enum_to_string (const gchar *const *strings, gsize n_strings, gint value)
+{
+  if (value < 0 || (gsize) value >= n_strings)
+    return NULL;
+  return strings[value];
+}
+
+/* Property calls wait at most two minutes, like any D-Bus call. */
+#define PROPERTY_TIMEOUT 120000
+
+GVariant *
+nebrill_proxy_get_property (GDBusProxy *proxy, const gchar *interface_name,
+                            const gchar *property)
+{
+  GVariant *value = g_dbus_proxy_get_cached_property (proxy, property);
+  GVariant *reply;
+
+  if (value != NULL)
+    return value;
+  reply = g_dbus_proxy_call_sync (proxy, "org.freedesktop.DBus.Properties.Get",
+                                  g_variant_new ("(ss)", interface_name, property),
+                                  G_DBUS_CALL_FLAGS_NONE, PROPERTY_TIMEOUT, NULL, NULL);
+  if (reply == NULL)
+    return NULL;
+  g_variant_get (reply, "(v)", &value);
+  g_variant_unref (reply);
+  return value;
+}
+
+void
+nebrill_proxy_set_property (GDBusProxy *proxy, const gchar *interface_name,
+                            const gchar *property, GVariant *value)
+{
+  GVariant *reply;
+
+  reply = g_dbus_proxy_call_sync (proxy, "org.freedesktop.DBus.Properties.Set",
+                                  g_variant_new ("(ssv)", interface_name, property, value),
+                                  G_DBUS_CALL_FLAGS_NONE, PROPERTY_TIMEOUT, NULL, NULL);
+  if (reply != NULL)
+    g_variant_unref (reply);
+}
+
+static void
+read_enum (GVariant *child, gpointer slot, gpointer data)
+{
+  const gchar *const *strings = ((const gchar *const *const *) data)[0];
+  gsize n_strings = GPOINTER_TO_SIZE (((gpointer *) data)[1]);
+
+  *(gint *) slot = nebrill_enum_from_string (strings, n_strings, "", g_variant_get_string (child, NULL),
+                                             NULL);
+}
+
+gint *
+nebrill_enum_array_from_variant (GVariant *value, const gchar *const *strings, gsize n_strings,
+                                 gint *length)
+{
+  gpointer data[2] = { (gpointer) strings, GSIZE_TO_POINTER (n_strings) };
+
+  return read_array (value, sizeof (gint), length, read_enum, data, FALSE);
+}
+
+GVariant *
+nebrill_enum_array_to_variant (const gint *array, gint length, const gchar *const *strings,
+                               gsize n_strings)
+{
+  GVariantBuilder builder;
+
+  g_variant_builder_init (&builder, G_VARIANT_TYPE_STRING_ARRAY);
+  for (gint i = 0; array != NULL && i < length; i++)
+    g_variant_builder_add_value (&builder,
+                                 nebrill_variant_new_string (nebrill_enum_to_string (strings, n_strings,
+                                                                                     array[i])));
+  return g_variant_builder_end (&builder);
+}

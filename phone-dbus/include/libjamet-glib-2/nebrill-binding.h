@@ -1,0 +1,103 @@
+/* Shared routines of the phone-service D-Bus bindings: value conversions,
+ * proxy calls, reply sending and object registration.  The per-interface
+ * code calls these; applications normally need only the array frees. */
+#ifndef NEBRILL_BINDING_H
+#define NEBRILL_BINDING_H
+
+#include <gio/gio.h>
+
+G_BEGIN_DECLS
+
+/* Frees the first LENGTH non-NULL elements of ARRAY with DESTROY (when both
+ * are non-NULL), then the array itself. */
+void nebrill_array_free (gpointer array, gint length, GDestroyNotify destroy);
+/* nebrill_array_free with g_free, for string arrays. */
+void nebrill_string_array_free (gchar **array, gint length);
+
+/* Reading values out of message bodies.  Tables own their keys and values. */
+GHashTable *nebrill_variant_to_sv_table (GVariant *value);
+GHashTable *nebrill_variant_to_ss_table (GVariant *value);
+GHashTable *nebrill_variant_to_si_table (GVariant *value);
+gchar **nebrill_variant_to_strv (GVariant *value, gint *length);
+GHashTable **nebrill_variant_to_sv_table_array (GVariant *value, gint *length);
+typedef void (*NebrillStructReader) (GVariant *value, gpointer result);
+gpointer nebrill_variant_to_struct_array (GVariant *value, gsize element_size,
+                                          NebrillStructReader read, gint *length);
+
+/* Writing values into message bodies; each returns a floating reference and
+ * only reads its argument.  A NULL table writes an empty dictionary. */
+GVariant *nebrill_sv_table_to_variant (GHashTable *table);
+GVariant *nebrill_ss_table_to_variant (GHashTable *table);
+GVariant *nebrill_si_table_to_variant (GHashTable *table);
+GVariant *nebrill_strv_to_variant (gchar **array, gint length);
+GVariant *nebrill_sv_table_array_to_variant (GHashTable **array, gint length);
+typedef GVariant *(*NebrillStructWriter) (gconstpointer element);
+GVariant *nebrill_struct_array_to_variant (gconstpointer array, gint length,
+                                           gsize element_size, const gchar *type,
+                                           NebrillStructWriter write);
+/* A string, object path or enumeration string that an implementation or a
+ * caller left NULL is sent as the empty string (the root path) with a
+ * critical, so that a faulty value never breaks the message. */
+GVariant *nebrill_variant_new_string (const gchar *string);
+GVariant *nebrill_variant_new_object_path (const gchar *path);
+
+/* Proxy side.  BODY is consumed (floating references are sunk).  The
+ * finish and sync calls return the reply body (a new reference) when the
+ * reply has the REPLY_TYPE signature, or NULL with ERROR set. */
+void nebrill_proxy_call (GDBusProxy *proxy, const gchar *interface_name,
+                         const gchar *method, GVariant *body,
+                         GAsyncReadyCallback callback, gpointer user_data);
+GVariant *nebrill_proxy_call_finish (GDBusProxy *proxy, GAsyncResult *result,
+                                     const gchar *reply_type, GError **error);
+GVariant *nebrill_proxy_call_sync (GDBusProxy *proxy, const gchar *interface_name,
+                                   const gchar *method, GVariant *body,
+                                   const gchar *reply_type, GError **error);
+void nebrill_proxy_call_no_reply (GDBusProxy *proxy, const gchar *interface_name,
+                                  const gchar *method, GVariant *body, GError **error);
+/* Registers GIO's D-Bus and I/O error domains (after the interface's own). */
+void nebrill_prime_gio_errors (void);
+
+/* Server side. */
+typedef struct {
+  gpointer object;
+  GDBusConnection *connection;
+  gchar *path;
+  GType interface_type;
+  const struct _NebrillSignalRelay *relays;
+  gint refs;
+} NebrillRegistration;
+
+typedef struct _NebrillSignalRelay {
+  const gchar *signal;  /* GObject signal name, dashed */
+  GCallback relay;      /* handler receiving the registration last */
+} NebrillSignalRelay;
+
+guint nebrill_register_object (gpointer object, GDBusConnection *connection,
+                               const gchar *path, GType interface_type,
+                               GDBusInterfaceInfo *info,
+                               const GDBusInterfaceVTable *vtable,
+                               const NebrillSignalRelay *relays, GError **error);
+void nebrill_registration_emit (NebrillRegistration *registration,
+                                const gchar *interface_name, const gchar *signal,
+                                GVariant *body);
+/* Sends BODY as the method reply of INVOCATION and releases the invocation. */
+void nebrill_invocation_return (GDBusMethodInvocation *invocation, GVariant *body);
+/* Sends ERROR as the error reply of INVOCATION and frees the error. */
+void nebrill_invocation_return_error (GDBusMethodInvocation *invocation, GError *error);
+
+/* Parses introspection XML of one interface, once, and keeps it. */
+GDBusInterfaceInfo *nebrill_interface_info_parse (const gchar *xml);
+
+/* Interface type registration with the three binding type-data entries. */
+GType nebrill_interface_register (const gchar *name, guint class_size,
+                                  GBaseInitFunc base_init,
+                                  const gchar *dbus_name,
+                                  GType (*proxy_get_type) (void),
+                                  gpointer register_object);
+/* Emits SIGNAL of the interface type ITYPE on INSTANCE, found by id on the
+ * interface type, so that names GObject itself uses ("notify") work too. */
+void nebrill_signal_emit (gpointer instance, GType itype, const gchar *signal, ...);
+
+G_END_DECLS
+
+#endif

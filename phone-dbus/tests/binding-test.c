@@ -1,0 +1,548 @@
+/* Value rules and edge cases of the binding that the generated round trips
+ * do not reach: enumeration strings, error-name mapping, structures, array
+ * growth, precondition checks, registration and signal relaying. */
+#include <libjamet-glib-2/nebrill-core.h>
+#include <libjamet-glib-2/nebrill-gsm.h>
+
+#include "roundtrip.h"
+
+typedef struct {
+  const gchar *string;
+  gint value;
+  gboolean known;
+} EnumCase;
+
+static void
+test_enum_strings (void)
+{
+  static const EnumCase accuracy[] = {
+    { "nearest-ten-meters", NEBRILL_CONTEXT_LOCATION_UPDATE_ACCURACY_10M, TRUE },
+    { "navigation", NEBRILL_CONTEXT_LOCATION_UPDATE_ACCURACY_NAVI, TRUE },
+    { "10m", 0, FALSE },
+    { "", 0, FALSE },
+    { "Best", 0, FALSE },
+  };
+  GEnumClass *klass;
+
+  for (gsize i = 0; i < G_N_ELEMENTS (accuracy); i++)
+    {
+      GError *error = NULL;
+      gint value = nebrill_context_location_update_accuracy_from_string (accuracy[i].string, &error);
+
+      g_assert_cmpint (value, ==, accuracy[i].value);
+      if (accuracy[i].known)
+        g_assert_no_error (error);
+      else
+        {
+          g_assert_error (error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS);
+          g_assert_cmpstr (error->message, ==,
+                           "Invalid value for enum `NebrillContextLocationUpdateAccuracy'");
+          g_error_free (error);
+        }
+    }
+  g_assert_cmpint (nebrill_context_location_update_accuracy_from_string ("bogus", NULL), ==, 0);
+  g_assert_cmpstr (nebrill_context_location_update_accuracy_to_string (7), ==, "hundred-kilometers");
+  g_assert_null (nebrill_context_location_update_accuracy_to_string (8));
+  g_assert_null (nebrill_context_location_update_accuracy_to_string (-1));
+
+  /* GLib's own view of the type knows the nicks, not the D-Bus strings. */
+  klass = g_type_class_ref (NEBRILL_TYPE_CONTEXT_LOCATION_UPDATE_ACCURACY);
+  g_assert_cmpint (g_enum_get_value_by_nick (klass, "10m")->value, ==, 3);
+  g_assert_cmpstr (g_enum_get_value (klass, 3)->value_name, ==,
+                   "NEBRILL_CONTEXT_LOCATION_UPDATE_ACCURACY_10M");
+  g_assert_null (g_enum_get_value_by_nick (klass, "nearest-ten-meters"));
+  g_type_class_unref (klass);
+
+  /* REMOVED and CRITICAL share "critical", which reads back as CRITICAL. */
+  g_assert_cmpstr (nebrill_device_power_status_to_string (NEBRILL_DEVICE_POWER_STATUS_REMOVED), ==,
+                   "critical");
+  g_assert_cmpint (nebrill_device_power_status_from_string ("critical", NULL), ==,
+                   NEBRILL_DEVICE_POWER_STATUS_CRITICAL);
+  g_assert_cmpint (nebrill_device_power_status_from_string ("unknown", NULL), ==,
+                   NEBRILL_DEVICE_POWER_STATUS_UNKNOWN);
+  g_assert_cmpint (nebrill_device_idle_state_from_string ("idle_dim", NULL), ==, 2);
+  g_assert_cmpstr (nebrill_device_idle_state_to_string (3), ==, "idle_prelock");
+  g_assert_cmpint (nebrill_gsm_sim_auth_status_from_string ("SIM PIN2", NULL), ==,
+                   NEBRILL_GSM_SIM_AUTH_STATUS_PIN2_REQUIRED);
+  g_assert_cmpint (nebrill_gsm_sim_auth_status_from_string ("ready", NULL), ==, 0);
+}
+
+typedef struct {
+  GQuark (*quark) (void);
+  gint code;
+  const gchar *name;
+} ErrorCase;
+
+static void
+test_error_names (void)
+{
+  const ErrorCase cases[] = {
+    { nebrill_error_quark, NEBRILL_ERROR_UNAVAILABLE, "org.nebrill.Unavailable" },
+    { nebrill_usage_error_quark, NEBRILL_USAGE_ERROR_USER_UNKNOWN, "org.nebrill.Usage.UserUnknown" },
+    { nebrill_resource_error_quark, NEBRILL_RESOURCE_ERROR_NOT_ENABLED, "org.nebrill.Resource.NotEnabled" },
+    { nebrill_device_audio_error_quark, NEBRILL_DEVICE_AUDIO_ERROR_SCENARIO_STACK_UNDERFLOW,
+      "org.nebrill.Device.Audio.ScenarioStackUnderflow" },
+    { nebrill_gsm_error_quark, NEBRILL_GSM_ERROR_SIM_INVALID_INDEX, "org.nebrill.GSM.SimInvalidIndex" },
+  };
+
+  g_assert_cmpuint (nebrill_error_quark (), ==, nebrill_error_quark ());
+  g_assert_cmpstr (g_quark_to_string (nebrill_usage_error_quark ()), ==, "nebrill_usage_error-quark");
+  for (gsize i = 0; i < G_N_ELEMENTS (cases); i++)
+    {
+      GError *local = g_error_new_literal (cases[i].quark (), cases[i].code, "text");
+      gchar *name = g_dbus_error_encode_gerror (local);
+      GError *remote = g_dbus_error_new_for_dbus_error (cases[i].name, "remote text");
+
+      g_assert_cmpstr (name, ==, cases[i].name);
+      g_assert_error (remote, cases[i].quark (), cases[i].code);
+      g_free (name);
+      g_error_free (local);
+      g_error_free (remote);
+    }
+}
+
+static void
+test_structures (void)
+{
+  NebrillDataWorldConnectivityAccessPoint ap = { 0 };
+  NebrillDataWorldCountry country = { 0 }, *dup;
+  NebrillGSMSIMMessage message = { 0 }, copy = { 0 };
+  GHashTable *table = rt_sv_table ();
+  GVariant *v;
+
+  nebrill_data_world_connectivity_access_point_init (&ap, "d", "a", "u", "p", "1", "2");
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*dns2 != NULL*");
+  nebrill_data_world_connectivity_access_point_init (&ap, "x", "x", "x", "x", "x", NULL);
+  g_test_assert_expected_messages ();
+  g_assert_cmpstr (ap.description, ==, "d");
+  g_assert_cmpstr (ap.dns2, ==, "2");
+  nebrill_data_world_connectivity_access_point_destroy (&ap);
+  nebrill_data_world_connectivity_access_point_destroy (&ap);
+  g_assert_null (ap.description);
+
+  dup = nebrill_data_world_country_dup (&country);
+  g_assert_null (dup->code);
+  g_assert_null (dup->name);
+  nebrill_data_world_country_free (dup);
+
+  v = g_variant_ref_sink (g_variant_new ("(ss)", "de", "Germany"));
+  nebrill_data_world_country_from_variant (v, &country);
+  g_variant_unref (v);
+  g_assert_cmpstr (country.code, ==, "de");
+  g_assert_cmpstr (country.name, ==, "Germany");
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*v != NULL*");
+  nebrill_data_world_country_from_variant (NULL, &country);
+  g_test_assert_expected_messages ();
+  nebrill_data_world_country_destroy (&country);
+
+  /* A message shares its table with its copies. */
+  nebrill_gsm_sim_message_init (&message, 3, "read", "123", "now", "hello", table);
+  nebrill_gsm_sim_message_copy (&message, &copy);
+  g_assert_true (copy.properties == table);
+  g_assert_cmpstr (copy.contents, ==, "hello");
+  nebrill_gsm_sim_message_destroy (&message);
+  g_assert_cmpstr (copy.contents, ==, "hello");
+  rt_check_sv_table (copy.properties);
+  nebrill_gsm_sim_message_destroy (&copy);
+  g_hash_table_unref (table);
+
+  nebrill_data_world_country_array_free (NULL, 7);
+  nebrill_array_free (NULL, 3, g_free);
+}
+
+/* String arrays start with room for four and double, always terminated. */
+static void
+test_string_array_growth (void)
+{
+  static const gint sizes[] = { 0, 4, 5, 9 };
+
+  for (gsize i = 0; i < G_N_ELEMENTS (sizes); i++)
+    {
+      GVariantBuilder builder;
+      GVariant *value;
+      gchar **array;
+      gint length = -1;
+
+      g_variant_builder_init (&builder, G_VARIANT_TYPE_STRING_ARRAY);
+      for (gint j = 0; j < sizes[i]; j++)
+        g_variant_builder_add (&builder, "s", j % 2 ? "odd" : "even");
+      value = g_variant_ref_sink (g_variant_builder_end (&builder));
+      array = nebrill_variant_to_strv (value, &length);
+      g_assert_cmpint (length, ==, sizes[i]);
+      g_assert_nonnull (array);
+      for (gint j = 0; j < sizes[i]; j++)
+        g_assert_cmpstr (array[j], ==, j % 2 ? "odd" : "even");
+      g_assert_null (array[sizes[i]]);
+      nebrill_string_array_free (array, length);
+      g_variant_unref (value);
+    }
+}
+
+static void
+test_null_self (void)
+{
+  GError *error = NULL;
+
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL,
+                         "*nebrill_usage_sync_request_resource*self != NULL*");
+  nebrill_usage_sync_request_resource (NULL, "name", &error);
+  g_test_assert_expected_messages ();
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*nebrill_notification_alarm*self != NULL*");
+  nebrill_notification_alarm (NULL, &error);
+  g_test_assert_expected_messages ();
+  g_assert_no_error (error);
+}
+
+static void
+test_type_data (void)
+{
+  GQuark proxy = g_quark_from_static_string ("vala-dbus-proxy-type");
+  GQuark name = g_quark_from_static_string ("vala-dbus-interface-name");
+  GQuark reg = g_quark_from_static_string ("vala-dbus-register-object");
+  GType async_type = NEBRILL_TYPE_GSM_SIM, sync_type = NEBRILL_TYPE_GSM_SIM_SYNC;
+
+  g_assert_true (g_type_get_qdata (async_type, proxy) == (gpointer) nebrill_gsm_sim_proxy_get_type);
+  g_assert_true (g_type_get_qdata (sync_type, proxy) == (gpointer) nebrill_gsm_sim_sync_proxy_get_type);
+  g_assert_cmpstr (g_type_get_qdata (async_type, name), ==, "org.nebrill.GSM.SIM");
+  g_assert_cmpstr (g_type_get_qdata (sync_type, name), ==, "org.nebrill.GSM.SIM");
+  g_assert_true (g_type_get_qdata (async_type, reg) == (gpointer) nebrill_gsm_sim_register_object);
+  g_assert_true (g_type_get_qdata (sync_type, reg) == (gpointer) nebrill_gsm_sim_sync_register_object);
+  g_assert_true (g_type_is_a (nebrill_gsm_sim_proxy_get_type (), G_TYPE_DBUS_PROXY));
+  g_assert_true (g_type_is_a (nebrill_gsm_sim_proxy_get_type (), async_type));
+}
+
+/* A display whose methods answer at once (sync flavour). */
+typedef GObject TestDisplay;
+typedef GObjectClass TestDisplayClass;
+static gint display_calls;
+
+static gint
+test_display_get_brightness (NebrillDeviceDisplaySync *self, GError **error)
+{
+  (void) self;
+  (void) error;
+  display_calls++;
+  return 70;
+}
+
+static void
+test_display_set_brightness (NebrillDeviceDisplaySync *self, gint brightness, GError **error)
+{
+  (void) self;
+  (void) error;
+  g_assert_cmpint (brightness, ==, 70);
+  display_calls++;
+}
+
+static gboolean
+test_display_get_backlight_power (NebrillDeviceDisplaySync *self, GError **error)
+{
+  (void) self;
+  g_set_error_literal (error, NEBRILL_ERROR, NEBRILL_ERROR_UNAVAILABLE, "no backlight");
+  return FALSE;
+}
+
+static void
+test_display_set_backlight_power (NebrillDeviceDisplaySync *self, gboolean power, GError **error)
+{
+  (void) self;
+  (void) power;
+  (void) error;
+}
+
+static void
+test_display_iface_init (NebrillDeviceDisplaySyncIface *iface)
+{
+  iface->get_brightness = test_display_get_brightness;
+  iface->set_brightness = test_display_set_brightness;
+  iface->get_backlight_power = test_display_get_backlight_power;
+  iface->set_backlight_power = test_display_set_backlight_power;
+}
+
+GType test_display_get_type (void);
+
+G_DEFINE_TYPE_WITH_CODE (TestDisplay, test_display, G_TYPE_OBJECT,
+                         G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_DEVICE_DISPLAY_SYNC, test_display_iface_init))
+
+static void
+test_display_class_init (TestDisplayClass *klass)
+{
+  (void) klass;
+}
+
+static void
+test_display_init (TestDisplay *self)
+{
+  (void) self;
+}
+
+static volatile gint backlight_seen;
+
+static void
+on_backlight (GDBusConnection *connection, const gchar *sender, const gchar *path,
+              const gchar *interface_name, const gchar *signal, GVariant *parameters,
+              gpointer user_data)
+{
+  (void) connection;
+  (void) sender;
+  (void) path;
+  (void) interface_name;
+  (void) signal;
+  (void) parameters;
+  (void) user_data;
+  g_atomic_int_inc (&backlight_seen);
+}
+
+static GVariant *
+call (const gchar *path, const gchar *method, GVariant *args, GError **error)
+{
+  return g_dbus_connection_call_sync (rt_client (), g_dbus_connection_get_unique_name (rt_server ()),
+                                      path, "org.nebrill.Device.Display", method, args, NULL,
+                                      G_DBUS_CALL_FLAGS_NONE, 5000, NULL, error);
+}
+
+static void
+test_registration (void)
+{
+  GObject *display = g_object_new (test_display_get_type (), NULL);
+  GError *error = NULL;
+  GVariant *reply;
+  guint first, second, refused;
+  guint watch = g_dbus_connection_signal_subscribe (rt_client (), NULL, "org.nebrill.Device.Display",
+                                                    "BacklightPower", NULL, NULL,
+                                                    G_DBUS_SIGNAL_FLAGS_NONE, on_backlight, NULL, NULL);
+
+  first = rt_serve (nebrill_device_display_sync_register_object, display, "/display/one");
+  second = rt_serve (nebrill_device_display_sync_register_object, display, "/display/two");
+
+  /* The same interface twice at one path is refused, and the refused
+   * registration holds nothing. */
+  refused = nebrill_device_display_sync_register_object (display, rt_server (), "/display/one", &error);
+  g_assert_cmpuint (refused, ==, 0);
+  g_assert_error (error, G_IO_ERROR, G_IO_ERROR_EXISTS);
+  g_clear_error (&error);
+  g_assert_cmpuint (display->ref_count, ==, 3);
+
+  reply = call ("/display/one", "SetBrightness", g_variant_new ("(i)", 70), &error);
+  g_assert_no_error (error);
+  g_assert_true (g_variant_is_of_type (reply, G_VARIANT_TYPE_UNIT));
+  g_variant_unref (reply);
+  reply = call ("/display/two", "GetBrightness", NULL, &error);
+  g_assert_no_error (error);
+  g_assert_cmpint (g_variant_get_int32 (g_variant_get_child_value (reply, 0)), ==, 70);
+  g_variant_unref (reply);
+  g_assert_null (call ("/display/one", "GetBacklightPower", NULL, &error));
+  g_assert_error (error, NEBRILL_ERROR, NEBRILL_ERROR_UNAVAILABLE);
+  g_clear_error (&error);
+
+  /* A property read is answered by GIO from the (empty) table. */
+  reply = g_dbus_connection_call_sync (rt_client (), g_dbus_connection_get_unique_name (rt_server ()),
+                                       "/display/one", "org.freedesktop.DBus.Properties", "GetAll",
+                                       g_variant_new ("(s)", "org.nebrill.Device.Display"), NULL,
+                                       G_DBUS_CALL_FLAGS_NONE, 5000, NULL, &error);
+  g_assert_no_error (error);
+  g_assert_true (g_variant_is_of_type (reply, G_VARIANT_TYPE ("(a{sv})")));
+  g_assert_cmpuint (g_variant_n_children (g_variant_get_child_value (reply, 0)), ==, 0);
+  g_variant_unref (reply);
+
+  /* One emission, one D-Bus signal per registration. */
+  g_signal_emit_by_name (display, "backlight-power", TRUE);
+  rt_wait_count (&backlight_seen, 2);
+  rt_unserve (first);
+  g_signal_emit_by_name (display, "backlight-power", TRUE);
+  rt_wait_count (&backlight_seen, 3);
+  rt_unserve (second);
+  g_signal_emit_by_name (display, "backlight-power", TRUE);
+  /* A round trip orders the check after anything the emission sent. */
+  g_assert_null (call ("/display/two", "GetBrightness", NULL, &error));
+  g_clear_error (&error);
+  g_assert_cmpint (g_atomic_int_get (&backlight_seen), ==, 3);
+  g_assert_cmpuint (display->ref_count, ==, 1);
+  g_dbus_connection_signal_unsubscribe (rt_client (), watch);
+  g_object_unref (display);
+}
+
+/* A display whose GetBrightness completes only when the test says so. */
+typedef GObject SlowDisplay;
+typedef GObjectClass SlowDisplayClass;
+static GTask *slow_pending;
+static volatile gint slow_started;
+
+static void
+slow_get_brightness (NebrillDeviceDisplay *self, GAsyncReadyCallback callback, gpointer user_data)
+{
+  slow_pending = g_task_new (self, NULL, callback, user_data);
+  g_atomic_int_inc (&slow_started);
+}
+
+static gint
+slow_get_brightness_finish (NebrillDeviceDisplay *self, GAsyncResult *res, GError **error)
+{
+  (void) self;
+  return (gint) g_task_propagate_int (G_TASK (res), error);
+}
+
+static void
+slow_display_iface_init (NebrillDeviceDisplayIface *iface)
+{
+  iface->get_brightness = slow_get_brightness;
+  iface->get_brightness_finish = slow_get_brightness_finish;
+}
+
+GType slow_display_get_type (void);
+
+G_DEFINE_TYPE_WITH_CODE (SlowDisplay, slow_display, G_TYPE_OBJECT,
+                         G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_DEVICE_DISPLAY, slow_display_iface_init))
+
+static void
+slow_display_class_init (SlowDisplayClass *klass)
+{
+  (void) klass;
+}
+
+static void
+slow_display_init (SlowDisplay *self)
+{
+  (void) self;
+}
+
+static GVariant *slow_reply;
+
+static void
+slow_replied (GObject *source, GAsyncResult *res, gpointer user_data)
+{
+  GError *error = NULL;
+
+  (void) user_data;
+  slow_reply = g_dbus_connection_call_finish (G_DBUS_CONNECTION (source), res, &error);
+  g_assert_no_error (error);
+}
+
+/* A call in progress when the registration goes still gets its reply. */
+static void
+test_call_outlives_registration (void)
+{
+  GObject *display = g_object_new (slow_display_get_type (), NULL);
+  guint id = rt_serve (nebrill_device_display_register_object, display, "/display/slow");
+  volatile gint replied = 0;
+
+  g_dbus_connection_call (rt_client (), g_dbus_connection_get_unique_name (rt_server ()),
+                          "/display/slow", "org.nebrill.Device.Display", "GetBrightness", NULL,
+                          G_VARIANT_TYPE ("(i)"), G_DBUS_CALL_FLAGS_NONE, 5000, NULL, slow_replied,
+                          NULL);
+  rt_wait_count (&slow_started, 1);
+  rt_unserve (id);
+  g_task_return_int (slow_pending, 70);
+  g_clear_object (&slow_pending);
+  while (slow_reply == NULL)
+    {
+      g_main_context_iteration (NULL, TRUE);
+      replied++;
+      g_assert_cmpint (replied, <, 1000);
+    }
+  g_assert_cmpint (g_variant_get_int32 (g_variant_get_child_value (slow_reply, 0)), ==, 70);
+  g_variant_unref (slow_reply);
+  g_object_unref (display);
+}
+
+/* A peer that answers with the wrong shape, and signals the proxy does not
+ * know or carries strings no enumeration member has. */
+static volatile gint actions_seen;
+static gint last_action = -1;
+
+static void
+odd_method_call (GDBusConnection *connection, const gchar *sender, const gchar *path,
+                 const gchar *interface_name, const gchar *method, GVariant *parameters,
+                 GDBusMethodInvocation *invocation, gpointer user_data)
+{
+  (void) connection;
+  (void) sender;
+  (void) path;
+  (void) interface_name;
+  (void) parameters;
+  (void) user_data;
+  if (g_strcmp0 (method, "GetResourcePolicy") == 0)
+    g_dbus_method_invocation_return_value (invocation, g_variant_new ("(s)", "bogus"));
+  else
+    g_dbus_method_invocation_return_value (invocation, g_variant_new ("(i)", 5));
+}
+
+static void
+on_system_action (NebrillUsage *proxy, gint action, gpointer user_data)
+{
+  (void) proxy;
+  (void) user_data;
+  last_action = action;
+  g_atomic_int_inc (&actions_seen);
+}
+
+static const GDBusInterfaceVTable odd_vtable = { odd_method_call, NULL, NULL, { NULL } };
+
+/* Serves OBJECT, a GDBusInterfaceInfo, with the odd answers above. */
+static guint
+register_odd (gpointer object, GDBusConnection *connection, const gchar *path, GError **error)
+{
+  return g_dbus_connection_register_object (connection, path, object, &odd_vtable, NULL, NULL,
+                                            error);
+}
+
+static void
+test_odd_replies (void)
+{
+  static const gchar xml[] =
+    "<node><interface name='org.nebrill.Usage'>"
+    "<method name='GetResourcePolicy'><arg type='s' direction='in'/><arg type='s' direction='out'/></method>"
+    "<method name='ListResources'><arg type='i' direction='out'/></method>"
+    "</interface></node>";
+  GDBusNodeInfo *node = g_dbus_node_info_new_for_xml (xml, NULL);
+  guint id = rt_serve (register_odd, node->interfaces[0], "/odd");
+  NebrillUsageSync *sync_proxy = rt_proxy (NEBRILL_TYPE_USAGE_SYNC_PROXY, "org.nebrill.Usage", "/odd");
+  NebrillUsage *proxy = rt_proxy (NEBRILL_TYPE_USAGE_PROXY, "org.nebrill.Usage", "/odd");
+  GError *error = NULL;
+  gint length = -1;
+
+  g_assert_cmpint (nebrill_usage_sync_get_resource_policy (sync_proxy, "x", &error), ==, 0);
+  g_assert_error (error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS);
+  g_assert_cmpstr (error->message, ==, "Invalid value for enum `NebrillUsageResourcePolicy'");
+  g_clear_error (&error);
+  g_assert_null (nebrill_usage_sync_list_resources (sync_proxy, &length, &error));
+  g_assert_error (error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_SIGNATURE);
+  g_assert_cmpint (length, ==, -1);
+  g_clear_error (&error);
+
+  g_signal_connect (proxy, "system-action", G_CALLBACK (on_system_action), NULL);
+  g_dbus_connection_emit_signal (rt_server (), NULL, "/odd", "org.nebrill.Usage", "NoSuchSignal",
+                                 g_variant_new ("(s)", "reboot"), NULL);
+  g_dbus_connection_emit_signal (rt_server (), NULL, "/odd", "org.nebrill.Usage", "SystemAction",
+                                 g_variant_new ("(i)", 4), NULL);
+  g_dbus_connection_emit_signal (rt_server (), NULL, "/odd", "org.nebrill.Usage", "SystemAction",
+                                 g_variant_new ("(s)", "nonsense"), NULL);
+  rt_wait_count (&actions_seen, 1);
+  g_assert_cmpint (last_action, ==, NEBRILL_USAGE_SYSTEM_ACTION_ALIVE);
+  g_dbus_connection_emit_signal (rt_server (), NULL, "/odd", "org.nebrill.Usage", "SystemAction",
+                                 g_variant_new ("(s)", "reboot"), NULL);
+  rt_wait_count (&actions_seen, 2);
+  g_assert_cmpint (last_action, ==, NEBRILL_USAGE_SYSTEM_ACTION_REBOOT);
+
+  g_object_unref (proxy);
+  g_object_unref (sync_proxy);
+  rt_unserve (id);
+  g_dbus_node_info_unref (node);
+}
+
+int
+main (int argc, char **argv)
+{
+  g_test_init (&argc, &argv, NULL);
+  rt_setup ();
+  g_test_add_func ("/binding/enum-strings", test_enum_strings);
+  g_test_add_func ("/binding/error-names", test_error_names);
+  g_test_add_func ("/binding/structures", test_structures);
+  g_test_add_func ("/binding/string-array-growth", test_string_array_growth);
+  g_test_add_func ("/binding/null-self", test_null_self);
+  g_test_add_func ("/binding/type-data", test_type_data);
+  g_test_add_func ("/binding/registration", test_registration);
+  g_test_add_func ("/binding/odd-replies", test_odd_replies);
+  g_test_add_func ("/binding/call-outlives-registration", test_call_outlives_registration);
+  return g_test_run ();
+}
