@@ -83,7 +83,8 @@ long Document::FindText(int minPos, int maxPos, const char *search, bool caseSen
   if (!pcf)
     pcf = &folderASCII;
 
-  if (codePage == 65001 || (codePage != 0 && IsDBCSLeadByte('\x81') != false)) {
+  if (codePage != 0) {
+    // UTF-8 or a double-byte code page: fold whole characters.
     const bool utf8 = codePage == 65001;
     const size_t maxFoldingExpansion = utf8 ? 16 : 8;
     const size_t maxBytesCharacter = utf8 ? 4 : 2;

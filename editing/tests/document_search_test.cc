@@ -82,6 +82,7 @@ TEST(DocumentFind, Table) {
       {"utf8 folding changes length", utf8, 65001, 0, -1, "STRASSE", 0, 2, 7},
       {"utf8 folded backwards", utf8, 65001, static_cast<int>(utf8.size()), 0, "strasse", 0, 10, 7},
       {"dbcs folded", "\x82\xA0" "aB", 932, 0, -1, "ab", 0, 2, 2},
+      {"dbcs trail byte is not a match start", "\x84" "a" "a", 1361, 0, -1, "a", 0, 2, 1},
       {"regex forward", "one two three", 0, 0, -1, "t[a-z]+", REGEXP | MATCHCASE, 4, 3},
       {"regex caret skips clipped line", "xab\nab", 0, 1, -1, "^ab", REGEXP | MATCHCASE, 4, 2},
       {"regex dollar", "ab\nab", 0, 0, -1, "ab$", REGEXP | MATCHCASE, 0, 2},
