@@ -96,7 +96,7 @@ long Document::FindText(int minPos, int maxPos, const char *search, bool caseSen
       size_t indexSearch = 0;
       bool characterMatches = true;
       while (characterMatches && (pos + indexDocument < limitPos) && (indexSearch < lenSearch)) {
-        char bytes[maxBytesCharacter + 1] = {};
+        char bytes[5] = {};
         const int posChar = pos + indexDocument;
         int widthChar;
         if (utf8) {
@@ -111,9 +111,10 @@ long Document::FindText(int minPos, int maxPos, const char *search, bool caseSen
           widthFirstCharacter = widthChar;
         if (posChar + widthChar > limitPos)
           break;
-        char folded[maxBytesCharacter * (utf8 ? 4 : 4) + 1];
-        const size_t lenFlat = pcf->Fold(folded, sizeof(folded), bytes, widthChar);
-        folded[lenFlat] = 0;
+        // 17 bytes for a UTF-8 character, 9 for a double-byte one.
+        char folded[17];
+        const size_t sizeFolded = maxBytesCharacter * 4 + 1;
+        const size_t lenFlat = pcf->Fold(folded, sizeFolded, bytes, widthChar);
         characterMatches = (indexSearch + lenFlat <= lenSearch) &&
                            (std::memcmp(folded, searchThing.data() + indexSearch, lenFlat) == 0);
         indexDocument += widthChar;
