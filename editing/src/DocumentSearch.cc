@@ -90,6 +90,8 @@ long Document::FindText(int minPos, int maxPos, const char *search, bool caseSen
     const size_t maxBytesCharacter = utf8 ? 4 : 2;
     std::vector<char> searchThing(lengthFind * maxFoldingExpansion + 1);
     const size_t lenSearch = pcf->Fold(searchThing.data(), searchThing.size(), search, lengthFind);
+    if (lenSearch == 0)
+      return -1; // the folder could not fold the search text
     while (forward ? (pos < endPos) : (pos >= endPos)) {
       int widthFirstCharacter = 0;
       int indexDocument = 0;
