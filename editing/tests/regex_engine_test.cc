@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "RESearch.h"
@@ -170,6 +171,39 @@ TEST_F(Engine, PathologicalPatternEndsAsNotFound) {
   EXPECT_TRUE(re.StepLimitReached());
   EXPECT_EQ(Run("a*b", "aaab"), "0-4");
   EXPECT_FALSE(re.StepLimitReached());
+}
+
+} // namespace
+
+namespace {
+
+// Random patterns over the engine's special characters: compiling and
+// running them never reads or writes outside the program or the text, and
+// every match lies inside the range searched.
+TEST(EngineRobustness, RandomPatterns) {
+  CharClassify cc;
+  RESearch re(&cc);
+  const char alphabet[] = "ab.*+?[]^$\\()<>-0123dwsxA";
+  std::mt19937 rng(12345);
+  StringIndexer text("abba ab-ba 0123 aab\\ba [x] (a) <b>");
+  const int end = static_cast<int>(text.s.size());
+  for (int i = 0; i < 20000; i++) {
+    std::string pattern;
+    const int length = static_cast<int>(rng() % 14);
+    for (int j = 0; j < length; j++)
+      pattern += alphabet[rng() % (sizeof(alphabet) - 1)];
+    const bool posix = (rng() & 1) != 0;
+    const bool caseSensitive = (rng() & 2) != 0;
+    if (re.Compile(pattern.data(), static_cast<int>(pattern.size()), caseSensitive, posix))
+      continue;
+    const int start = static_cast<int>(rng() % (end + 1));
+    if (re.Execute(text, start, end)) {
+      EXPECT_GE(re.matchStart[0], start) << pattern;
+      EXPECT_LE(re.matchEnd[0], end) << pattern;
+      EXPECT_LE(re.matchStart[0], re.matchEnd[0]) << pattern;
+      ASSERT_TRUE(re.GrabMatches(text));
+    }
+  }
 }
 
 } // namespace
