@@ -35,8 +35,8 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
 }
 
 std::string MakeText(long bytes) {
-  static const char *const words[] = {"alpha", "beta", "gamma", "delta", "epsilon", "return", "int", "const",
-                                      "value", "(x)", "{", "}", "=", "0x1F", "struct", "while"};
+  static const char *const words[] = {"alpha", "beta", "gamma", "delta", "epsilon", "return", "int",    "const",
+                                      "value", "(x)",  "{",     "}",     "=",       "0x1F",   "struct", "while"};
   std::mt19937 rng(7);
   std::string text;
   text.reserve(bytes + 128);
@@ -89,8 +89,8 @@ void Search(long megabytes) {
   for (const Run &r : runs) {
     int length = static_cast<int>(std::strlen(r.pattern));
     const auto t0 = Clock::now();
-    const long pos = doc.FindText(0, doc.Length(), r.pattern, r.caseSensitive, false, false, r.regExp, 0, &length,
-                                  &folder);
+    const long pos =
+        doc.FindText(0, doc.Length(), r.pattern, r.caseSensitive, false, false, r.regExp, 0, &length, &folder);
     const auto t1 = Clock::now();
     std::printf("  %-26s found at %ld: %8.1f MB/s", r.name, pos, mb / Seconds(t0, t1));
     if (haveFile) {
@@ -99,8 +99,7 @@ void Search(long megabytes) {
         pattern = "zyz[a-z]+va[0-9]";
       else if (r.regExp)
         pattern = "\\bzyz\\w*";
-      const std::string command =
-          std::string("grep -c ") + r.grepArgs + " '" + pattern + "' " + path + " > /dev/null";
+      const std::string command = std::string("grep -c ") + r.grepArgs + " '" + pattern + "' " + path + " > /dev/null";
       const auto g0 = Clock::now();
       const int status = std::system(command.c_str());
       const auto g1 = Clock::now();
@@ -157,8 +156,7 @@ void Layout(int lineLength) {
       lines = ll.lines;
     }
     const auto t1 = Clock::now();
-    std::printf("  width %-9d %5d sub-lines: %8.1f us per layout\n", width, lines,
-                Seconds(t0, t1) * 1e6 / repetitions);
+    std::printf("  width %-9d %5d sub-lines: %8.1f us per layout\n", width, lines, Seconds(t0, t1) * 1e6 / repetitions);
   }
   doc.Release();
 }

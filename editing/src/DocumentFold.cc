@@ -52,8 +52,7 @@ int Document::ExtendStyleRange(int pos, int delta, bool singleLine) {
 int Document::GetFoldParent(int line) const {
   const int level = GetLevel(line) & levelNumberMask;
   int lineLook = line - 1;
-  while ((lineLook > 0) &&
-         ((!(GetLevel(lineLook) & levelHeader)) || ((GetLevel(lineLook) & levelNumberMask) >= level)))
+  while ((lineLook > 0) && ((!(GetLevel(lineLook) & levelHeader)) || ((GetLevel(lineLook) & levelNumberMask) >= level)))
     lineLook--;
   if ((lineLook >= 0) && (GetLevel(lineLook) & levelHeader) && ((GetLevel(lineLook) & levelNumberMask) < level))
     return lineLook;

@@ -187,8 +187,8 @@ public:
   BuiltinRegex &operator=(const BuiltinRegex &) = delete;
   ~BuiltinRegex() override { std::free(substituted); }
 
-  long FindText(Document *doc, int minPos, int maxPos, const char *s, bool caseSensitive, bool word,
-                bool wordStart, int flags, int *length) override;
+  long FindText(Document *doc, int minPos, int maxPos, const char *s, bool caseSensitive, bool word, bool wordStart,
+                int flags, int *length) override;
   const char *SubstituteByPosition(Document *doc, const char *text, int *length) override;
 
 private:

@@ -26,8 +26,7 @@ LexerLibrary::LexerLibrary(const char *moduleName_) : lib(nullptr), first(nullpt
   if (!GetLexerCount)
     return;
   GetLexerNameFn GetLexerName = reinterpret_cast<GetLexerNameFn>(lib->FindFunction("GetLexerName"));
-  GetLexerFactoryFunction fnFactory =
-      reinterpret_cast<GetLexerFactoryFunction>(lib->FindFunction("GetLexerFactory"));
+  GetLexerFactoryFunction fnFactory = reinterpret_cast<GetLexerFactoryFunction>(lib->FindFunction("GetLexerFactory"));
   if (!GetLexerName || !fnFactory)
     return;
 

@@ -112,7 +112,7 @@ bool BadUTF(const char *s, int len, int &trailBytes) {
 }
 
 const char *ControlCharacterString(unsigned char ch) {
-  static const char *const reps[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT", "LF",
+  static const char *const reps[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
                                      "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
                                      "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
   if (ch < (sizeof(reps) / sizeof(reps[0])))
@@ -231,8 +231,7 @@ void LayoutLine(Document *pdoc, int line, Surface *surface, const ViewStyle &vst
     bool isBadUTFNext = unicodeMode && BadUTF(ll->chars, numCharsInLine, trailBytes);
     for (int charInLine = 0; charInLine < numCharsInLine; charInLine++) {
       const bool isBadUTF = isBadUTFNext;
-      isBadUTFNext =
-          unicodeMode && BadUTF(ll->chars + charInLine + 1, numCharsInLine - charInLine - 1, trailBytes);
+      isBadUTFNext = unicodeMode && BadUTF(ll->chars + charInLine + 1, numCharsInLine - charInLine - 1, trailBytes);
       const unsigned char ch = static_cast<unsigned char>(ll->chars[charInLine]);
       const unsigned char chNext = static_cast<unsigned char>(ll->chars[charInLine + 1]);
       if ((ll->styles[charInLine] != ll->styles[charInLine + 1]) || IsControlCharacter(ch) ||
@@ -242,8 +241,8 @@ void LayoutLine(Document *pdoc, int line, Surface *surface, const ViewStyle &vst
         if (style.visible) {
           if (IsControlCharacter(ch)) {
             if (ch == '\t') {
-              ll->positions[charInLine + 1] = static_cast<XYPOSITION>(
-                  ((static_cast<int>((startsegx + 2) / tabWidth) + 1) * tabWidth) - startsegx);
+              ll->positions[charInLine + 1] =
+                  static_cast<XYPOSITION>(((static_cast<int>((startsegx + 2) / tabWidth) + 1) * tabWidth) - startsegx);
             } else if (settings.controlCharSymbol < 32) {
               if (ctrlCharWidth[ch] == 0) {
                 const char *cc = ControlCharacterString(ch);
@@ -269,9 +268,10 @@ void LayoutLine(Document *pdoc, int line, Surface *surface, const ViewStyle &vst
               ll->positions[charInLine + 1] = style.spaceWidth;
             } else {
               lastSegItalics = style.italic;
-              posCache.MeasureWidths(surface, vstyle, vstyle.ValidStyle(ll->styles[charInLine])
-                                                          ? ll->styles[charInLine]
-                                                          : static_cast<unsigned int>(JARNEL_STYLE_DEFAULT),
+              posCache.MeasureWidths(surface, vstyle,
+                                     vstyle.ValidStyle(ll->styles[charInLine])
+                                         ? ll->styles[charInLine]
+                                         : static_cast<unsigned int>(JARNEL_STYLE_DEFAULT),
                                      ll->chars + startseg, lenSeg, ll->positions + startseg + 1, pdoc);
             }
           }
@@ -305,7 +305,7 @@ void LayoutLine(Document *pdoc, int line, Surface *surface, const ViewStyle &vst
     } else {
       if (settings.wrapVisualFlags & JARNEL_WRAPVISUALFLAG_END)
         width -= static_cast<int>(vstyle.aveCharWidth); // take into account the space for end wrap mark
-      XYPOSITION wrapAddIndent = 0; // This will be added to initial indent of line
+      XYPOSITION wrapAddIndent = 0;                     // This will be added to initial indent of line
       if (settings.wrapIndentMode == JARNEL_WRAPINDENT_INDENT)
         wrapAddIndent = pdoc->indentSize * vstyle.spaceWidth;
       else if (settings.wrapIndentMode == JARNEL_WRAPINDENT_FIXED)

@@ -221,8 +221,8 @@ void LineLayoutCache::SetLevel(int level_) {
   }
 }
 
-LineLayout *LineLayoutCache::Retrieve(int lineNumber, int lineCaret, int maxChars, int styleClock_,
-                                      int linesOnScreen, int linesInDoc) {
+LineLayout *LineLayoutCache::Retrieve(int lineNumber, int lineCaret, int maxChars, int styleClock_, int linesOnScreen,
+                                      int linesInDoc) {
   AllocateForLevel(linesOnScreen, linesInDoc);
   if (styleClock != styleClock_) {
     Invalidate(LineLayout::llCheckTextAndStyle);
@@ -285,8 +285,8 @@ PositionCacheEntry::~PositionCacheEntry() {
   Clear();
 }
 
-void PositionCacheEntry::Set(unsigned int styleNumber_, const char *s_, unsigned int len_,
-                             const XYPOSITION *positions_, unsigned int clock_) {
+void PositionCacheEntry::Set(unsigned int styleNumber_, const char *s_, unsigned int len_, const XYPOSITION *positions_,
+                             unsigned int clock_) {
   Clear();
   styleNumber = styleNumber_;
   len = len_;
@@ -366,8 +366,8 @@ void PositionCache::SetSize(size_t size_) {
   pces = new PositionCacheEntry[size];
 }
 
-void PositionCache::MeasureWidths(Surface *surface, const ViewStyle &vstyle, unsigned int styleNumber,
-                                  const char *s, unsigned int len, XYPOSITION *positions, const Document *pdoc) {
+void PositionCache::MeasureWidths(Surface *surface, const ViewStyle &vstyle, unsigned int styleNumber, const char *s,
+                                  unsigned int len, XYPOSITION *positions, const Document *pdoc) {
   allClear = false;
   int probe = -1;
   if ((size > 0) && (len < 30)) {
@@ -397,8 +397,7 @@ void PositionCache::MeasureWidths(Surface *surface, const ViewStyle &vstyle, uns
       if (pdoc)
         lenSegment = static_cast<unsigned int>(
             pdoc->SafeSegment(s + startSegment, len - startSegment, BreakFinder::lengthEachSubdivision));
-      surface->MeasureWidths(vstyle.styles[styleNumber].font, s + startSegment, lenSegment,
-                             positions + startSegment);
+      surface->MeasureWidths(vstyle.styles[styleNumber].font, s + startSegment, lenSegment, positions + startSegment);
       for (unsigned int inSeg = 0; inSeg < lenSegment; inSeg++)
         positions[startSegment + inSeg] += xStartSegment;
       xStartSegment = positions[startSegment + lenSegment - 1];

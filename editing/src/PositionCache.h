@@ -86,8 +86,7 @@ public:
   int GetLevel() const { return level; }
   int Slots() const { return size; }
   int Length() const { return length; }
-  LineLayout *Retrieve(int lineNumber, int lineCaret, int maxChars, int styleClock_, int linesOnScreen,
-                       int linesInDoc);
+  LineLayout *Retrieve(int lineNumber, int lineCaret, int maxChars, int styleClock_, int linesOnScreen, int linesInDoc);
   void Dispose(LineLayout *ll);
 };
 

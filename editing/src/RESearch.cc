@@ -187,11 +187,11 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
     ~Freer() { std::free(p); }
   } freer{pat};
 
-  int mp = 0;      // next free byte of the program
-  int lp = -1;     // start of the previous item
-  int tagi = 0;    // tags opened so far
-  int tagc = 1;    // next tag number
-  int sp = -1;     // start of the current item
+  int mp = 0;   // next free byte of the program
+  int lp = -1;  // start of the previous item
+  int tagi = 0; // tags opened so far
+  int tagc = 1; // next tag number
+  int sp = -1;  // start of the current item
   auto emitSet = [&](bool negate) {
     program[mp++] = OpSet;
     for (int n = 0; n < BITBLK; n++)

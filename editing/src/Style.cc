@@ -3,8 +3,8 @@
 #include "Platform.h"
 
 bool FontSpecification::EqualTo(const FontSpecification &other) const {
-  return weight == other.weight && italic == other.italic && size == other.size &&
-         characterSet == other.characterSet && fontName == other.fontName;
+  return weight == other.weight && italic == other.italic && size == other.size && characterSet == other.characterSet &&
+         fontName == other.fontName;
 }
 
 FontAlias::~FontAlias() {
@@ -33,8 +33,8 @@ void FontMeasurements::Clear() {
 }
 
 Style::Style() : FontSpecification() {
-  Clear(ColourDesired(0, 0, 0), ColourDesired(0xff, 0xff, 0xff), Platform::DefaultFontSize() * 100, nullptr, 1,
-        400, false, false, false, caseMixed, true, true, false);
+  Clear(ColourDesired(0, 0, 0), ColourDesired(0xff, 0xff, 0xff), Platform::DefaultFontSize() * 100, nullptr, 1, 400,
+        false, false, false, caseMixed, true, true, false);
 }
 
 Style::Style(const Style &source) : FontSpecification(), FontMeasurements() {
@@ -75,8 +75,8 @@ Style &Style::operator=(const Style &source) {
 }
 
 void Style::Clear(ColourDesired fore_, ColourDesired back_, int size_, const char *fontName_, int characterSet_,
-                  int weight_, bool italic_, bool eolFilled_, bool underline_, ecaseForced caseForce_,
-                  bool visible_, bool changeable_, bool hotspot_) {
+                  int weight_, bool italic_, bool eolFilled_, bool underline_, ecaseForced caseForce_, bool visible_,
+                  bool changeable_, bool hotspot_) {
   fore = fore_;
   back = back_;
   characterSet = characterSet_;

@@ -57,9 +57,9 @@ public:
   Style(const Style &source);
   ~Style() = default;
   Style &operator=(const Style &source);
-  void Clear(ColourDesired fore_, ColourDesired back_, int size_, const char *fontName_, int characterSet_,
-             int weight_, bool italic_, bool eolFilled_, bool underline_, ecaseForced caseForce_, bool visible_,
-             bool changeable_, bool hotspot_);
+  void Clear(ColourDesired fore_, ColourDesired back_, int size_, const char *fontName_, int characterSet_, int weight_,
+             bool italic_, bool eolFilled_, bool underline_, ecaseForced caseForce_, bool visible_, bool changeable_,
+             bool hotspot_);
   void ClearTo(const Style &source);
   void Copy(Font &font_, const FontMeasurements &fm_);
   bool IsProtected() const { return !(changeable && visible); }

@@ -118,16 +118,16 @@ public:
   virtual void FillRectangle(PRectangle rc, ColourDesired back) = 0;
   virtual void FillRectangle(PRectangle rc, Surface &surfacePattern) = 0;
   virtual void RoundedRectangle(PRectangle rc, ColourDesired fore, ColourDesired back) = 0;
-  virtual void AlphaRectangle(PRectangle rc, int cornerSize, ColourDesired fill, int alphaFill,
-                              ColourDesired outline, int alphaOutline, int flags) = 0;
+  virtual void AlphaRectangle(PRectangle rc, int cornerSize, ColourDesired fill, int alphaFill, ColourDesired outline,
+                              int alphaOutline, int flags) = 0;
   virtual void DrawRGBAImage(PRectangle rc, int width, int height, const unsigned char *pixelsImage) = 0;
   virtual void Ellipse(PRectangle rc, ColourDesired fore, ColourDesired back) = 0;
   virtual void Copy(PRectangle rc, Point from, Surface &surfaceSource) = 0;
 
-  virtual void DrawTextNoClip(PRectangle rc, Font &font_, XYPOSITION ybase, const char *s, int len,
-                              ColourDesired fore, ColourDesired back) = 0;
-  virtual void DrawTextClipped(PRectangle rc, Font &font_, XYPOSITION ybase, const char *s, int len,
-                               ColourDesired fore, ColourDesired back) = 0;
+  virtual void DrawTextNoClip(PRectangle rc, Font &font_, XYPOSITION ybase, const char *s, int len, ColourDesired fore,
+                              ColourDesired back) = 0;
+  virtual void DrawTextClipped(PRectangle rc, Font &font_, XYPOSITION ybase, const char *s, int len, ColourDesired fore,
+                               ColourDesired back) = 0;
   virtual void DrawTextTransparent(PRectangle rc, Font &font_, XYPOSITION ybase, const char *s, int len,
                                    ColourDesired fore) = 0;
   // For each byte, the x of the right edge of the character it belongs to.

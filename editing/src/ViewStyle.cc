@@ -361,8 +361,8 @@ void ViewStyle::EnsureStyle(size_t index) {
 
 void ViewStyle::ResetDefaultStyle() {
   styles[JARNEL_STYLE_DEFAULT].Clear(ColourDesired(0, 0, 0), ColourDesired(0xff, 0xff, 0xff),
-                                     Platform::DefaultFontSize() * 100, fontNames.Save(Platform::DefaultFont()), 1,
-                                     400, false, false, false, Style::caseMixed, true, true, false);
+                                     Platform::DefaultFontSize() * 100, fontNames.Save(Platform::DefaultFont()), 1, 400,
+                                     false, false, false, Style::caseMixed, true, true, false);
 }
 
 void ViewStyle::ClearStyles() {

@@ -47,8 +47,12 @@ public:
   void FindMaxAscentDescent(unsigned int &maxAscent, unsigned int &maxDescent);
 };
 
-enum { JARNEL_STYLE_DEFAULT = 32, JARNEL_STYLE_LINENUMBER = 33, JARNEL_STYLE_CONTROLCHAR = 36,
-       JARNEL_STYLE_CALLTIP = 38 };
+enum {
+  JARNEL_STYLE_DEFAULT = 32,
+  JARNEL_STYLE_LINENUMBER = 33,
+  JARNEL_STYLE_CONTROLCHAR = 36,
+  JARNEL_STYLE_CALLTIP = 38
+};
 
 class ViewStyle {
 public:

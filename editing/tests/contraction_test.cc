@@ -49,33 +49,62 @@ TEST(Contraction, MapsTable) {
     std::vector<int> displayFromDoc;
     std::vector<int> docFromDisplay;
   } cases[] = {
-      {"hidden 2-4", [](ContractionState &cs) { cs.SetVisible(2, 4, false); }, 7, {0, 1, 2, 2, 2, 2, 3, 4, 5, 6},
+      {"hidden 2-4",
+       [](ContractionState &cs) { cs.SetVisible(2, 4, false); },
+       7,
+       {0, 1, 2, 2, 2, 2, 3, 4, 5, 6},
        {0, 1, 5, 6, 7, 8, 9}},
-      {"wrapped line 0", [](ContractionState &cs) { cs.SetHeight(0, 3); }, 12, {0, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+      {"wrapped line 0",
+       [](ContractionState &cs) { cs.SetHeight(0, 3); },
+       12,
+       {0, 3, 4, 5, 6, 7, 8, 9, 10, 11},
        {0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-      {"hidden wrapped line", [](ContractionState &cs) {
+      {"hidden wrapped line",
+       [](ContractionState &cs) {
          cs.SetHeight(1, 2);
          cs.SetVisible(1, 1, false);
-       }, 9, {0, 1, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 2, 3, 4, 5, 6, 7, 8, 9}},
-      {"shown again", [](ContractionState &cs) {
+       },
+       9,
+       {0, 1, 1, 2, 3, 4, 5, 6, 7, 8},
+       {0, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"shown again",
+       [](ContractionState &cs) {
          cs.SetVisible(3, 5, false);
          cs.SetVisible(3, 5, true);
-       }, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-      {"delete a wrapped line", [](ContractionState &cs) {
+       },
+       10,
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"delete a wrapped line",
+       [](ContractionState &cs) {
          cs.SetHeight(2, 4);
          cs.DeleteLine(2);
-       }, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-      {"insert inside hidden range", [](ContractionState &cs) {
+       },
+       9,
+       {0, 1, 2, 3, 4, 5, 6, 7, 8},
+       {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+      {"insert inside hidden range",
+       [](ContractionState &cs) {
          cs.SetVisible(2, 4, false);
          cs.InsertLine(3);
-       }, 8, {0, 1, 2, 2, 3, 3, 3, 4, 5, 6, 7}, {0, 1, 3, 6, 7, 8, 9, 10}},
-      {"show all", [](ContractionState &cs) {
+       },
+       8,
+       {0, 1, 2, 2, 3, 3, 3, 4, 5, 6, 7},
+       {0, 1, 3, 6, 7, 8, 9, 10}},
+      {"show all",
+       [](ContractionState &cs) {
          cs.SetVisible(2, 4, false);
          cs.SetHeight(7, 3);
          cs.ShowAll();
-       }, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-      {"reversed range changes nothing", [](ContractionState &cs) { EXPECT_FALSE(cs.SetVisible(5, 4, false)); },
-       10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+       },
+       10,
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"reversed range changes nothing",
+       [](ContractionState &cs) { EXPECT_FALSE(cs.SetVisible(5, 4, false)); },
+       10,
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
   };
   for (const Case &c : cases) {
     ContractionState cs;

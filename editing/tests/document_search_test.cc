@@ -66,7 +66,8 @@ constexpr int REGEXP = GTK_JARNEL_FIND_OPTION_REGEXP;
 constexpr int POSIX = GTK_JARNEL_FIND_OPTION_POSIX;
 
 TEST(DocumentFind, Table) {
-  const std::string utf8 = "x stra\xC3\x9F" "e STRASSE";
+  const std::string utf8 = "x stra\xC3\x9F"
+                           "e STRASSE";
   const FindCase cases[] = {
       {"forward", "hello world", 0, 0, -1, "world", MATCHCASE, 6, -1},
       {"forward missing", "hello world", 0, 0, -1, "World", MATCHCASE, -1, -1},
@@ -81,8 +82,15 @@ TEST(DocumentFind, Table) {
       {"utf8 folded non-ascii", "\xC3\xA4pfel \xC3\x84PFEL", 65001, 1, -1, "\xC3\xA4pfel", 0, 7, 6},
       {"utf8 folding changes length", utf8, 65001, 0, -1, "STRASSE", 0, 2, 7},
       {"utf8 folded backwards", utf8, 65001, static_cast<int>(utf8.size()), 0, "strasse", 0, 10, 7},
-      {"dbcs folded", "\x82\xA0" "aB", 932, 0, -1, "ab", 0, 2, 2},
-      {"dbcs trail byte is not a match start", "\x84" "a" "a", 1361, 0, -1, "a", 0, 2, 1},
+      {"dbcs folded",
+       "\x82\xA0"
+       "aB",
+       932, 0, -1, "ab", 0, 2, 2},
+      {"dbcs trail byte is not a match start",
+       "\x84"
+       "a"
+       "a",
+       1361, 0, -1, "a", 0, 2, 1},
       {"regex forward", "one two three", 0, 0, -1, "t[a-z]+", REGEXP | MATCHCASE, 4, 3},
       {"regex caret skips clipped line", "xab\nab", 0, 1, -1, "^ab", REGEXP | MATCHCASE, 4, 2},
       {"regex dollar", "ab\nab", 0, 0, -1, "ab$", REGEXP | MATCHCASE, 0, 2},
@@ -101,8 +109,8 @@ TEST(DocumentFind, Table) {
     int length = static_cast<int>(c.search.size());
     CaseFolder *folder = c.codePage == 65001 ? static_cast<CaseFolder *>(&utf8Folder) : &dbcsFolder;
     const long pos = doc.FindText(c.minPos, c.maxPos < 0 ? doc.Length() : c.maxPos, c.search.c_str(),
-                                  (c.flags & MATCHCASE) != 0, (c.flags & WHOLEWORD) != 0,
-                                  (c.flags & WORDSTART) != 0, (c.flags & REGEXP) != 0, c.flags, &length, folder);
+                                  (c.flags & MATCHCASE) != 0, (c.flags & WHOLEWORD) != 0, (c.flags & WORDSTART) != 0,
+                                  (c.flags & REGEXP) != 0, c.flags, &length, folder);
     EXPECT_EQ(pos, c.expected) << c.name;
     const int lengthWanted = c.expectedLength < 0 ? static_cast<int>(c.search.size()) : c.expectedLength;
     EXPECT_EQ(length, lengthWanted) << c.name;

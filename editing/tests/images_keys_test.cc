@@ -10,12 +10,7 @@
 namespace {
 
 const char *const arrowLines[] = {
-    "3 2 3 1",
-    "a c #FF0000",
-    ". c None",
-    "b c #00ff00",
-    "a.b",
-    "bba",
+    "3 2 3 1", "a c #FF0000", ". c None", "b c #00ff00", "a.b", "bba",
 };
 
 TEST(XPMImage, ParsesLinesForm) {
@@ -27,8 +22,8 @@ TEST(XPMImage, ParsesLinesForm) {
     long colour;
     bool transparent;
   } pixels[] = {
-      {0, 0, 0x0000ff, false}, {1, 0, 0, true}, {2, 0, 0x00ff00, false},
-      {0, 1, 0x00ff00, false}, {2, 1, 0x0000ff, false}, {3, 0, 0, true}, {-1, 0, 0, true}, {0, 2, 0, true},
+      {0, 0, 0x0000ff, false}, {1, 0, 0, true}, {2, 0, 0x00ff00, false}, {0, 1, 0x00ff00, false},
+      {2, 1, 0x0000ff, false}, {3, 0, 0, true}, {-1, 0, 0, true},        {0, 2, 0, true},
   };
   for (const Pixel &p : pixels) {
     ColourDesired colour(0x123456);
@@ -58,10 +53,10 @@ TEST(XPMImage, ParsesTextFormAndDrawsCentred) {
 
 TEST(XPMImage, MalformedInputGivesEmptyImage) {
   const char *cases[] = {
-      "/* XPM */ \"2 3 2 1\" \"a c #000000\" \"b c None\" \"ab\"",    // too few strings
-      "/* XPM */ \"2 1 1 2\" \"aa c #000000\" \"aaaa\"",              // two characters per pixel
-      "/* XPM */ \"2 999999999 1 1\" \"a c #000000\" \"aa\"",         // absurd height
-      "/* XPM */ \"-3 -1 1 1\" \"a c #000000\" \"aa\"",               // negative sizes
+      "/* XPM */ \"2 3 2 1\" \"a c #000000\" \"b c None\" \"ab\"", // too few strings
+      "/* XPM */ \"2 1 1 2\" \"aa c #000000\" \"aaaa\"",           // two characters per pixel
+      "/* XPM */ \"2 999999999 1 1\" \"a c #000000\" \"aa\"",      // absurd height
+      "/* XPM */ \"-3 -1 1 1\" \"a c #000000\" \"aa\"",            // negative sizes
       "/* XPM */",
       "/* X",
   };
@@ -123,8 +118,8 @@ TEST(RGBAImages, PixelsAndConversion) {
   EXPECT_EQ(p[7], 0x80);
   XPM xpm(arrowLines);
   RGBAImage converted(xpm);
-  const unsigned char expected[] = {0xff, 0, 0, 255, 0, 0, 0, 0, 0, 0xff, 0, 255,
-                                    0, 0xff, 0, 255, 0, 0xff, 0, 255, 0xff, 0, 0, 255};
+  const unsigned char expected[] = {0xff, 0,    0, 255, 0, 0,    0, 0,   0,    0xff, 0, 255,
+                                    0,    0xff, 0, 255, 0, 0xff, 0, 255, 0xff, 0,    0, 255};
   ASSERT_EQ(converted.CountBytes(), 24);
   for (int i = 0; i < 24; i++)
     EXPECT_EQ(converted.Pixels()[i], expected[i]) << i;

@@ -100,7 +100,11 @@ TEST_F(Layout, TabsAndControlCharacters) {
       {"tab near stop", "abc\t", 0, {0, 8, 16, 24, 32}},
       {"tab pushed to next stop", std::string("abc\t"), 0, {0, 8, 16, 24, 32}},
       // "SOH" in the 8-pixel control font is 24 wide, plus 3.
-      {"control blob", "a\x01" "b", 0, {0, 8, 35, 43}},
+      {"control blob",
+       "a\x01"
+       "b",
+       0,
+       {0, 8, 35, 43}},
       {"bad utf8 byte", "\xC0", 65001, {0, 27}},
       {"valid utf8", "\xE2\x82\xAC", 65001, {0, 8, 8, 8}},
       {"surrogate bytes", "\xED\xA0\x80", 65001, {0, 27, 54, 81}},
@@ -275,8 +279,8 @@ TEST_F(Layout, PositionCacheKeepsShortRuns) {
   const std::string s29(29, 'a');
   posCache.MeasureWidths(&surface, vs, 0, s29.c_str(), 29, positions.data(), &doc);
   const unsigned int h = PositionCacheEntry::Hash(0, s29.c_str(), 29);
-  const bool cached = posCache.Entry(h % posCache.GetSize()).Clock() != 0 ||
-                      posCache.Entry((h * 37) % posCache.GetSize()).Clock() != 0;
+  const bool cached =
+      posCache.Entry(h % posCache.GetSize()).Clock() != 0 || posCache.Entry((h * 37) % posCache.GetSize()).Clock() != 0;
   EXPECT_TRUE(cached);
   const std::string s301 = std::string(150, 'b') + " " + std::string(150, 'c');
   posCache.MeasureWidths(&surface, vs, 0, s301.c_str(), 301, positions.data(), &doc);

@@ -129,7 +129,10 @@ TEST(CaseMapping, LengthChangingMapperKeepsPrefixAndSuffix) {
     return out;
   };
   Document doc;
-  doc.InsertString(0, "STRA\xC3\x9F" "E", 7);
+  doc.InsertString(0,
+                   "STRA\xC3\x9F"
+                   "E",
+                   7);
   EXPECT_TRUE(ChangeCaseOfRange(&doc, 0, 7, JARNEL_CASE_UPPER, mapper));
   EXPECT_EQ(TextOf(doc), "STRASSE");
   std::unique_ptr<CaseFolder> folder(CaseFolderASCIINew());

@@ -48,41 +48,25 @@ protected:
 
 TEST_F(Engine, MatchesTable) {
   const Match cases[] = {
-      {"abc", true, false, "xxabcxx", 2, 5},
-      {"a.c", true, false, "abc", 0, 3},
-      {"^ab", true, false, "xab", -1, 0},
-      {"^ab", true, false, "abx", 0, 2},
-      {"ab$", true, false, "abab", 2, 4},
-      {"a^b", true, false, "xa^b", 1, 4},
-      {"a$b", true, false, "a$b", 0, 3},
-      {"[a-c]+", true, false, "xxbcaz", 2, 5},
-      {"[^a-c]", true, false, "abcd", 3, 4},
-      {"x[ab]?", true, false, "xaab", 0, 2},
-      {"a.*?b", true, false, "a1b2b", 0, 3},
-      {"a.*?", true, false, "a1b2b", 0, 5},
-      {"a.*b", true, false, "a1b2b", 0, 5},
-      {"\\(a\\)\\1", true, false, "xaa", 1, 3},
-      {"(a)\\1", true, true, "xaa", 1, 3},
-      {"K", false, false, "xk", 1, 2},
-      {"\\x4b", false, false, "xk", -1, 0},
-      {"\\x4b", false, false, "xkK", 2, 3},
-      {"\\d+", true, false, "ab123c", 2, 5},
-      {"\\s\\S", true, false, "ab cd", 2, 4},
-      {"\\w+", true, false, "  ab_1 ", 2, 6},
-      {"\\<is\\>", true, false, "this is", 5, 7},
-      {"[z-a]", true, false, "az", 1, 2},
-      {"[-]]", true, false, "x-]", 1, 2},
-      {"[a\\]]+", true, false, "x]a]", 1, 4},
-      {"[\\d-]+", true, false, "x1-2", 1, 4},
-      {"a\\tb", true, false, "a\tb", 0, 3},
-      {"a+", true, false, "baaa", 1, 4},
-      {"ab*c", true, false, "xac", 1, 3},
-      {"$", true, false, "abc", 3, 3},
+      {"abc", true, false, "xxabcxx", 2, 5},  {"a.c", true, false, "abc", 0, 3},
+      {"^ab", true, false, "xab", -1, 0},     {"^ab", true, false, "abx", 0, 2},
+      {"ab$", true, false, "abab", 2, 4},     {"a^b", true, false, "xa^b", 1, 4},
+      {"a$b", true, false, "a$b", 0, 3},      {"[a-c]+", true, false, "xxbcaz", 2, 5},
+      {"[^a-c]", true, false, "abcd", 3, 4},  {"x[ab]?", true, false, "xaab", 0, 2},
+      {"a.*?b", true, false, "a1b2b", 0, 3},  {"a.*?", true, false, "a1b2b", 0, 5},
+      {"a.*b", true, false, "a1b2b", 0, 5},   {"\\(a\\)\\1", true, false, "xaa", 1, 3},
+      {"(a)\\1", true, true, "xaa", 1, 3},    {"K", false, false, "xk", 1, 2},
+      {"\\x4b", false, false, "xk", -1, 0},   {"\\x4b", false, false, "xkK", 2, 3},
+      {"\\d+", true, false, "ab123c", 2, 5},  {"\\s\\S", true, false, "ab cd", 2, 4},
+      {"\\w+", true, false, "  ab_1 ", 2, 6}, {"\\<is\\>", true, false, "this is", 5, 7},
+      {"[z-a]", true, false, "az", 1, 2},     {"[-]]", true, false, "x-]", 1, 2},
+      {"[a\\]]+", true, false, "x]a]", 1, 4}, {"[\\d-]+", true, false, "x1-2", 1, 4},
+      {"a\\tb", true, false, "a\tb", 0, 3},   {"a+", true, false, "baaa", 1, 4},
+      {"ab*c", true, false, "xac", 1, 3},     {"$", true, false, "abc", 3, 3},
       {"a\\", true, false, "a\\", 0, 2},
   };
   for (const Match &m : cases) {
-    const std::string expected =
-        m.start < 0 ? "none" : std::to_string(m.start) + "-" + std::to_string(m.end);
+    const std::string expected = m.start < 0 ? "none" : std::to_string(m.start) + "-" + std::to_string(m.end);
     EXPECT_EQ(Run(m.pattern, m.text, m.caseSensitive, m.posix), expected) << m.pattern << " over " << m.text;
   }
 }
@@ -128,8 +112,7 @@ TEST_F(Engine, EmptyPatternReusesPreviousProgram) {
 
 TEST_F(Engine, PatternTooLong) {
   const std::string longPattern(1100, 'a');
-  EXPECT_STREQ(re.Compile(longPattern.c_str(), static_cast<int>(longPattern.size()), true, false),
-               "Pattern too long");
+  EXPECT_STREQ(re.Compile(longPattern.c_str(), static_cast<int>(longPattern.size()), true, false), "Pattern too long");
   std::string sets;
   for (int i = 0; i < 70; i++)
     sets += "[ab]";
