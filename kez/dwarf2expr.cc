@@ -572,8 +572,9 @@ reject_base_type (struct dwarf_expr_state *, ULONGEST)
 void
 reject_entry_value (struct dwarf_expr_state *, int, ULONGEST, int)
 {
-  raise_internal_error (__FILE__, __LINE__,
-			"Support for DW_OP_GNU_entry_value is unimplemented");
+  /* The operation comes from the debug information: refusing it must not
+     end the session.  */
+  raise_error ("Support for DW_OP_GNU_entry_value is unimplemented");
 }
 
 CORE_ADDR

@@ -8,6 +8,7 @@
 #include "arch-utils.h"
 #include "corefile.h"
 #include "doublest.h"
+#include "dwarf2-frame.h"
 #include "findvar.h"
 #include "frame.h"
 #include "frame-base.h"
@@ -1309,7 +1310,7 @@ i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
   /* Unwinding.  */
   if (i386_epilogue_unwinder () != nullptr)
     frame_unwinder_append (arch, i386_epilogue_unwinder ());
-  dwarf_unwinders_append (arch);
+  cfi_append_unwinders (arch);
   if (i386_prologue_frame_base () != nullptr)
     frame_base_default_set (arch, i386_prologue_frame_base ());
 

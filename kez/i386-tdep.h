@@ -285,9 +285,6 @@ const struct frame_unwinder *i386_stack_tramp_unwinder (void);
 const struct frame_unwinder *i386_sigtramp_unwinder (void);
 const struct frame_unwinder *i386_prologue_unwinder (void);
 const struct frame_base *i386_prologue_frame_base (void);
-/* The call-frame-information unwinders of the debug-information
-   readers.  */
-void dwarf_unwinders_append (struct kezarch *arch);
 void i386_relocate_instruction (struct kezarch *arch, CORE_ADDR *to,
 				CORE_ADDR oldloc);
 int i386_insn_is_call (struct kezarch *arch, CORE_ADDR addr);

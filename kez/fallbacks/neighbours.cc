@@ -573,6 +573,13 @@ dwarf_bound_evaluate (const struct dynamic_prop *, CORE_ADDR *)
   kez_fallback_unavailable (dwarf_facility);
 }
 
+/* Without call-site information no chain of tail calls is known.  */
+KEZ_FALLBACK struct tail_call_chain *
+find_tail_call_chain (struct kezarch *, CORE_ADDR, CORE_ADDR)
+{
+  return nullptr;
+}
+
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of cp-abi.h.  */
 
@@ -763,11 +770,6 @@ KEZ_FALLBACK const struct frame_base *
 i386_prologue_frame_base (void)
 {
   return nullptr;
-}
-
-KEZ_FALLBACK void
-dwarf_unwinders_append (struct kezarch *)
-{
 }
 
 KEZ_FALLBACK void

@@ -1,0 +1,573 @@
+/* Call-frame information: the rules at every instruction of fixture
+   programs against readelf's interpretation, unwinding the stack a
+   fixture recorded of itself, and mutated tables.  */
+
+#include "test-arch.h"
+#include "test-target.h"
+#include "amd64-tdep.h"
+#include "dwarf2-frame.h"
+#include "exceptions.h"
+#include "findvar.h"
+#include "frame.h"
+#include "frame-unwind.h"
+#include "inferior.h"
+#include "minsyms.h"
+#include "objfiles.h"
+#include "regcache.h"
+#include "symfile.h"
+#include "utils.h"
+#include "common/thread-identity.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::string
+fixture (const std::string &name)
+{
+  return std::string (KEZ_CFI_FIXTURES) + "/cfi-" + name;
+}
+
+std::string
+file_text (const std::string &path)
+{
+  std::ifstream in (path);
+  std::stringstream text;
+  text << in.rdbuf ();
+  return text.str ();
+}
+
+/* One row of readelf's table: from LOC on, the CFA and the rule of each
+   named column.  */
+struct cfi_row
+{
+  CORE_ADDR loc;
+  std::string cfa;
+  std::map<std::string, std::string> rules;
+};
+
+struct cfi_fde
+{
+  CORE_ADDR begin, end;
+  bool debug_frame;
+  std::vector<cfi_row> rows;
+};
+
+std::vector<std::string>
+split_words (const std::string &line)
+{
+  std::istringstream in (line);
+  std::vector<std::string> words;
+  std::string w;
+  while (in >> w)
+    words.push_back (w);
+  return words;
+}
+
+/* The FDEs of readelf --debug-dump=frames-interp; an FDE without rows of
+   its own takes its CIE's.  */
+std::vector<cfi_fde>
+parse_frames (const std::string &text)
+{
+  static const std::regex cie_re ("^([0-9a-f]+) [0-9a-f]+ [0-9a-f]+ CIE");
+  static const std::regex fde_re ("^[0-9a-f]+ [0-9a-f]+ [0-9a-f]+ FDE "
+				  "cie=([0-9a-f]+) pc=([0-9a-f]+)\\.\\."
+				  "([0-9a-f]+)");
+  static const std::regex row_re ("^([0-9a-f]{16}) ");
+  std::vector<cfi_fde> fdes;
+  std::map<std::pair<bool, std::string>, std::vector<cfi_row>> cies;
+  std::istringstream in (text);
+  std::string line;
+  bool debug_frame = false;
+  std::vector<std::string> columns;
+  std::vector<cfi_row> *rows = nullptr;
+  std::smatch m;
+  while (std::getline (in, line))
+    {
+      if (line.find ("ZERO terminator") != std::string::npos)
+	rows = nullptr;
+      else if (line.find ("Contents of the .debug_frame section") == 0)
+	debug_frame = true;
+      else if (line.find ("Contents of the .eh_frame section") == 0)
+	debug_frame = false;
+      else if (std::regex_search (line, m, cie_re))
+	{
+	  rows = &cies[{ debug_frame, m[1] }];
+	  columns.clear ();
+	}
+      else if (std::regex_search (line, m, fde_re))
+	{
+	  cfi_fde f;
+	  f.begin = std::stoull (m[2], nullptr, 16);
+	  f.end = std::stoull (m[3], nullptr, 16);
+	  f.debug_frame = debug_frame;
+	  /* The CIE's rows apply until the FDE says more.  */
+	  auto cie = cies.find ({ debug_frame, m[1] });
+	  if (cie != cies.end () && !cie->second.empty ())
+	    {
+	      cfi_row r = cie->second.back ();
+	      r.loc = f.begin;
+	      f.rows.push_back (r);
+	    }
+	  fdes.push_back (f);
+	  rows = &fdes.back ().rows;
+	  columns.clear ();
+	}
+      else if (line.find ("   LOC") == 0)
+	{
+	  columns = split_words (line);
+	  if (rows != nullptr && rows == &fdes.back ().rows)
+	    rows->clear ();
+	}
+      else if (rows != nullptr && !columns.empty ()
+	       && std::regex_search (line, m, row_re))
+	{
+	  std::vector<std::string> words = split_words (line);
+	  cfi_row r;
+	  r.loc = std::stoull (words[0], nullptr, 16);
+	  r.cfa = words.size () > 1 ? words[1] : "";
+	  for (size_t i = 2; i < words.size () && i < columns.size (); i++)
+	    r.rules[columns[i]] = words[i];
+	  rows->push_back (r);
+	}
+    }
+  return fdes;
+}
+
+/* The instruction addresses of objdump's listing.  */
+std::vector<CORE_ADDR>
+instruction_addresses (const std::string &text)
+{
+  static const std::regex insn_re ("^ +([0-9a-f]+):\t");
+  std::vector<CORE_ADDR> addrs;
+  std::istringstream in (text);
+  std::string line;
+  std::smatch m;
+  while (std::getline (in, line))
+    if (std::regex_search (line, m, insn_re))
+      addrs.push_back (std::stoull (m[1], nullptr, 16));
+  return addrs;
+}
+
+int
+dwarf_number (const std::string &name)
+{
+  static const std::map<std::string, int> numbers = {
+    { "rax", 0 }, { "rdx", 1 }, { "rcx", 2 }, { "rbx", 3 }, { "rsi", 4 },
+    { "rdi", 5 }, { "rbp", 6 }, { "rsp", 7 }, { "r8", 8 }, { "r9", 9 },
+    { "r10", 10 }, { "r11", 11 }, { "r12", 12 }, { "r13", 13 },
+    { "r14", 14 }, { "r15", 15 }, { "ra", 16 },
+  };
+  auto it = numbers.find (name);
+  return it == numbers.end () ? -1 : it->second;
+}
+
+const CORE_ADDR test_rsp = 0x7f0000;
+const CORE_ADDR test_rbp = 0x7f8000;
+
+uint64_t
+own_value (int regnum)
+{
+  return 0x5100 + regnum;
+}
+
+class Dwarf2FrameTest : public ::testing::Test
+{
+protected:
+  void SetUp () override
+  {
+    test_arch::setup ();
+    arch = test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN);
+    ASSERT_NE (arch, nullptr);
+    test_target::spaces_setup ();
+    test_target::push ();
+    pushed = true;
+    set_target_kezarch (arch);
+    inferior_ptid = thread;
+    reinit_frame_cache ();
+  }
+
+  void TearDown () override
+  {
+    reinit_frame_cache ();
+    if (objfile != nullptr)
+      free_objfile (objfile);
+    invalidate_all_regcaches ();
+    inferior_ptid = null_ptid;
+    if (pushed)
+      test_target::pop ();
+  }
+
+  void load (const std::string &path)
+  {
+    if (objfile != nullptr)
+      {
+	reinit_frame_cache ();
+	free_objfile (objfile);
+	objfile = nullptr;
+      }
+    std::string message;
+    test_run_caught ([&] () {
+      objfile = symbol_file_add_by_name (path.c_str (), 0, nullptr, 0);
+    }, &message);
+    ASSERT_EQ (message, "");
+    ASSERT_NE (objfile, nullptr);
+    /* The fixtures are x86-64 programs of this machine: they get the
+       64-bit architecture whatever OS/ABI handlers this build has.  */
+    ASSERT_NE (objfile->per_bfd, nullptr);
+    objfile->per_bfd->arch = arch;
+
+    /* The image as the process has it.  */
+    struct bfd *abfd = objfile->obfd;
+    for (asection *sect = abfd->sections; sect != nullptr; sect = sect->next)
+      {
+	if ((sect->flags & SEC_ALLOC) == 0
+	    || (sect->flags & SEC_HAS_CONTENTS) == 0)
+	  continue;
+	std::vector<kez_byte> bytes (bfd_section_size (sect));
+	ASSERT_TRUE (bfd_get_section_contents (abfd, sect, bytes.data (), 0,
+					       bytes.size ()));
+	for (size_t i = 0; i < bytes.size (); i++)
+	  test_target::get ().memory[bfd_section_vma (sect) + i] = bytes[i];
+      }
+  }
+
+  /* The innermost frame with the given raw registers (by DWARF number;
+     the others hold their own values).  */
+  struct stack_frame *frame_with (const std::map<int, uint64_t> &dwarf_regs)
+  {
+    reinit_frame_cache ();
+    invalidate_regcaches_for_ptid (thread);
+    struct regcache *cache = current_thread_regcache ();
+    kez_byte buf[16] = { 0 };
+    for (int i = 0; i < 24; i++)
+      {
+	unsigned_to_bytes (buf, 8, BFD_ENDIAN_LITTLE, own_value (i));
+	regcache_raw_supply (cache, i, buf);
+      }
+    for (const auto &r : dwarf_regs)
+      {
+	unsigned_to_bytes (buf, 8, BFD_ENDIAN_LITTLE, r.second);
+	regcache_raw_supply (cache, amd64_dwarf_to_regnum (arch, r.first),
+			     buf);
+      }
+    return frame_current ();
+  }
+
+  /* Compare the cache at every instruction of every FDE with readelf's
+     rows.  */
+  void check_every_instruction (const std::string &variant)
+  {
+    SCOPED_TRACE (variant);
+    load (fixture (variant));
+    std::vector<cfi_fde> fdes = parse_frames (file_text (fixture (variant)
+							 + ".frames"));
+    std::vector<CORE_ADDR> insns
+      = instruction_addresses (file_text (fixture (variant) + ".dump"));
+    ASSERT_FALSE (fdes.empty ());
+    ASSERT_FALSE (insns.empty ());
+    int checked = 0;
+    for (const cfi_fde &fde : fdes)
+      {
+	/* Another section's entry for the same code wins.  */
+	bool shadowed = false;
+	for (const cfi_fde &other : fdes)
+	  if (other.debug_frame && !fde.debug_frame
+	      && other.begin == fde.begin)
+	    shadowed = true;
+	if (shadowed || fde.rows.empty ())
+	  continue;
+	for (CORE_ADDR pc : insns)
+	  {
+	    if (pc < fde.begin || pc >= fde.end)
+	      continue;
+	    const cfi_row *row = nullptr;
+	    for (const cfi_row &r : fde.rows)
+	      if (r.loc <= pc)
+		row = &r;
+	    ASSERT_NE (row, nullptr);
+	    check_row (pc, *row);
+	    checked++;
+	  }
+      }
+    EXPECT_GT (checked, 50);
+  }
+
+  void check_row (CORE_ADDR pc, const cfi_row &row)
+  {
+    SCOPED_TRACE (hex_string ((LONGEST) pc));
+    struct stack_frame *frame = frame_with ({ { 16, pc }, { 7, test_rsp },
+					      { 6, test_rbp } });
+    struct dwarf2_frame_cache *cache = nullptr;
+    void *slot = nullptr;
+    CORE_ADDR start = pc;
+    ASSERT_NE (dwarf2_frame_find_fde (&start, nullptr), nullptr);
+    std::string message;
+    test_run_caught ([&] () { cache = dwarf2_frame_cache (frame, &slot); },
+		     &message);
+    ASSERT_EQ (message, "");
+    ASSERT_NE (cache, nullptr);
+
+    static const std::regex cfa_re ("^([a-z0-9]+)([+-][0-9]+)$");
+    std::smatch m;
+    if (std::regex_search (row.cfa, m, cfa_re))
+      {
+	int base = dwarf_number (m[1]);
+	uint64_t value = base == 7 ? test_rsp : base == 6 ? test_rbp
+		       : own_value (amd64_dwarf_to_regnum (arch, base));
+	EXPECT_EQ (cache->cfa, value + std::stoll (m[2])) << row.cfa;
+      }
+    else
+      {
+	EXPECT_EQ (row.cfa, "exp");
+      }
+
+    for (const auto &rule : row.rules)
+      {
+	int dwarf = dwarf_number (rule.first);
+	ASSERT_GE (dwarf, 0) << rule.first;
+	const struct frame_reg_rule &got
+	  = cache->reg[amd64_dwarf_to_regnum (arch, dwarf)];
+	if (rule.second == "u")
+	  {
+	    EXPECT_TRUE (got.how == REG_UNSPECIFIED || got.how == REG_UNDEFINED
+			 || got.how == REG_SAME_VALUE || got.how == REG_CFA
+			 || got.how == REG_SAVED_REG)
+	      << rule.first << " " << got.how;
+	    if (dwarf == 16)
+	      {
+		EXPECT_TRUE (cache->undefined_retaddr
+			     || got.how != REG_UNDEFINED);
+	      }
+	  }
+	else if (rule.second[0] == 'c')
+	  {
+	    EXPECT_EQ (got.how, REG_SAVED_OFFSET) << rule.first;
+	    EXPECT_EQ (got.loc.offset, std::stoll (rule.second.substr (1)))
+	      << rule.first;
+	  }
+	else
+	  ADD_FAILURE () << "rule " << rule.second << " of " << rule.first;
+      }
+  }
+
+  const struct ptid thread = { 72, 72, 0 };
+  struct kezarch *arch = nullptr;
+  struct objfile *objfile = nullptr;
+  bool pushed = false;
+};
+
+TEST_F (Dwarf2FrameTest, RulesAtEveryInstructionMatchReadelf)
+{
+  for (const char *variant : { "O0", "O2", "O2-fp", "O2-omit-fp",
+			       "debug-frame", "pie" })
+    check_every_instruction (variant);
+}
+
+TEST_F (Dwarf2FrameTest, TablesOfBothSectionsAreSortedAndFound)
+{
+  load (fixture ("debug-frame"));
+  const struct fde_table *table = cfi_objfile_fde_table (objfile);
+  ASSERT_NE (table, nullptr);
+  ASSERT_GT (table->num_entries, 3);
+  bool debug_frame_seen = false;
+  for (int i = 0; i < table->num_entries; i++)
+    {
+      if (i > 0)
+	{
+	  EXPECT_LT (table->entries[i - 1]->initial_location,
+		     table->entries[i]->initial_location);
+	}
+      EXPECT_GT (table->entries[i]->address_range, 0u);
+      if (!table->entries[i]->eh_frame_p)
+	debug_frame_seen = true;
+    }
+  EXPECT_TRUE (debug_frame_seen);
+
+  /* The address inside an FDE finds it and moves to its start; the end
+     is outside.  */
+  struct frame_fde *last = table->entries[table->num_entries - 1];
+  CORE_ADDR pc = last->initial_location + last->address_range - 1;
+  CORE_ADDR offset = 1;
+  EXPECT_EQ (dwarf2_frame_find_fde (&pc, &offset), last);
+  EXPECT_EQ (pc, last->initial_location);
+  EXPECT_EQ (offset, 0u);
+  pc = last->initial_location + last->address_range;
+  EXPECT_EQ (dwarf2_frame_find_fde (&pc, nullptr), nullptr);
+  pc = 0x10;
+  EXPECT_EQ (dwarf2_frame_find_fde (&pc, nullptr), nullptr);
+}
+
+/* The fixture's own stack, recorded at the entry of snapshot.  */
+struct stack_image
+{
+  uint64_t regs[17];
+  uint64_t base = 0;
+  std::vector<kez_byte> bytes;
+};
+
+bool
+read_image (const std::string &path, stack_image *image)
+{
+  FILE *f = fopen (path.c_str (), "rb");
+  if (f == nullptr)
+    return false;
+  uint64_t len = 0;
+  bool ok = fread (image->regs, sizeof image->regs, 1, f) == 1
+	    && fread (&image->base, 8, 1, f) == 1
+	    && fread (&len, 8, 1, f) == 1 && len < (1u << 20);
+  if (ok)
+    {
+      image->bytes.resize (len);
+      ok = fread (image->bytes.data (), 1, len, f) == len;
+    }
+  fclose (f);
+  return ok;
+}
+
+TEST_F (Dwarf2FrameTest, UnwindsTheRecordedStackOfEachBuild)
+{
+  for (const char *variant : { "O0", "O2", "O2-fp", "O2-omit-fp",
+			       "debug-frame" })
+    {
+      SCOPED_TRACE (variant);
+      load (fixture (variant));
+      stack_image image;
+      ASSERT_TRUE (read_image (fixture (variant) + ".img", &image));
+      for (size_t i = 0; i < image.bytes.size (); i++)
+	test_target::get ().memory[image.base + i] = image.bytes[i];
+      std::map<int, uint64_t> regs;
+      for (int i = 0; i < 17; i++)
+	regs[i] = image.regs[i];
+
+      std::vector<std::string> names;
+      std::vector<struct stack_frame *> frames;
+      std::string message;
+      test_run_caught ([&] () {
+	for (struct stack_frame *f = frame_with (regs);
+	     f != nullptr && names.size () < 5; f = get_prev_frame (f))
+	  {
+	    struct bound_minimal_symbol msym
+	      = minsym_lookup_by_pc (frame_pc_in_block (f));
+	    names.push_back (msym.minsym == nullptr ? "??"
+			     : minsym_linkage_name (msym.minsym));
+	    frames.push_back (f);
+	  }
+      }, &message);
+      EXPECT_EQ (message, "");
+      EXPECT_EQ (names, (std::vector<std::string>{ "snapshot", "level3",
+						   "level2", "level1",
+						   "main" }));
+      for (struct stack_frame *f : frames)
+	EXPECT_TRUE (frame_unwinder_is (f, &cfi_frame_unwind))
+	  << frame_level_of (f);
+
+      /* The CFA of snapshot is the stack pointer before the call, and
+	 each frame's identity carries its CFA.  */
+      ASSERT_FALSE (frames.empty ());
+      EXPECT_EQ (cfi_frame_cfa (frames[0]), image.regs[7] + 8);
+      for (size_t i = 1; i < frames.size (); i++)
+	EXPECT_GT (cfi_frame_cfa (frames[i]), cfi_frame_cfa (frames[i - 1]));
+      /* The caller's stack pointer is the callee's CFA.  */
+      if (frames.size () > 1)
+	{
+	  EXPECT_EQ (frame_register_unsigned (frames[1],
+					      amd64_dwarf_to_regnum (arch, 7)),
+		     cfi_frame_cfa (frames[0]));
+	}
+    }
+}
+
+TEST_F (Dwarf2FrameTest, OutermostAndUnavailableFrames)
+{
+  load (fixture ("O2"));
+  /* _start's CIE leaves the return address undefined.  */
+  struct bound_minimal_symbol start = minsym_lookup_by_name ("_start",
+							     nullptr,
+							     nullptr);
+  ASSERT_NE (start.minsym, nullptr);
+  CORE_ADDR start_pc = bound_minsym_address (start);
+  struct stack_frame *frame = frame_with ({ { 16, start_pc + 1 },
+					    { 7, test_rsp } });
+  EXPECT_EQ (get_frame_unwind_stop_reason (frame), UNWIND_OUTERMOST);
+  EXPECT_EQ (get_prev_frame_always (frame), nullptr);
+
+  /* A CFA register the target cannot supply makes the frame's stop
+     reason "unavailable".  */
+  struct bound_minimal_symbol l1 = minsym_lookup_by_name ("level1", nullptr,
+							  nullptr);
+  ASSERT_NE (l1.minsym, nullptr);
+  frame_with ({ { 16, bound_minsym_address (l1) } });
+  regcache_invalidate (current_thread_regcache (), AMD64_RSP_REGNUM);
+  reinit_frame_cache ();
+  frame = frame_current ();
+  EXPECT_EQ (get_frame_unwind_stop_reason (frame), UNWIND_UNAVAILABLE);
+  std::string message;
+  test_run_caught ([&] () { cfi_frame_cfa (frame); }, &message);
+  EXPECT_EQ (message, "can't compute CFA for this frame: required "
+		      "registers or memory are unavailable");
+}
+
+/* Random changes to the call-frame sections of a fixture: reading and
+   unwinding end in a result or an error.  */
+TEST_F (Dwarf2FrameTest, MutatedTablesEndInAnError)
+{
+  std::string original = file_text (fixture ("O2"));
+  ASSERT_FALSE (original.empty ());
+  load (fixture ("O2"));
+  asection *eh = bfd_get_section_by_name (objfile->obfd, ".eh_frame");
+  ASSERT_NE (eh, nullptr);
+  file_ptr eh_pos = eh->filepos;
+  bfd_size_type eh_size = bfd_section_size (eh);
+  std::vector<CORE_ADDR> pcs;
+  const struct fde_table *table = cfi_objfile_fde_table (objfile);
+  for (int i = 0; i < table->num_entries; i++)
+    for (CORE_ADDR d = 0; d < table->entries[i]->address_range; d += 5)
+      pcs.push_back (table->entries[i]->initial_location + d);
+  ASSERT_FALSE (pcs.empty ());
+
+  std::string path = std::string (KEZ_CFI_FIXTURES) + "/mutated-"
+		     + std::to_string (getpid ());
+  std::mt19937 rng (144);
+  for (int round = 0; round < 60; round++)
+    {
+      std::string bytes = original;
+      int changes = 1 + rng () % 4;
+      for (int i = 0; i < changes; i++)
+	bytes[eh_pos + rng () % eh_size] = (char) rng ();
+      {
+	std::ofstream out (path, std::ios::binary);
+	out << bytes;
+      }
+      load (path);
+      std::string message;
+      test_run_caught ([&] () { cfi_objfile_fde_table (objfile); },
+		       &message);
+      for (int k = 0; k < 20; k++)
+	{
+	  CORE_ADDR pc = pcs[rng () % pcs.size ()];
+	  struct stack_frame *frame = frame_with ({ { 16, pc },
+						    { 7, test_rsp },
+						    { 6, test_rbp } });
+	  test_run_caught ([&] () {
+	    for (struct stack_frame *f = frame; f != nullptr;
+		 f = get_prev_frame (f))
+	      if (frame_level_of (f) > 8)
+		break;
+	  }, &message);
+	}
+    }
+  remove (path.c_str ());
+}
+
+} // namespace
