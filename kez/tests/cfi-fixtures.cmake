@@ -14,7 +14,7 @@ set(cfi_outputs)
 set(cfi_variants
   "O0|1|-O0 -no-pie"
   "O2|1|-O2 -no-pie"
-  "O2-fp|1|-O2 -fno-omit-frame-pointer -no-pie"
+  "O2-fp|1|-O2 -fno-omit-frame-pointer -fexceptions -no-pie"
   "O2-omit-fp|1|-O2 -fomit-frame-pointer -no-pie"
   "debug-frame|1|-O2 -fno-asynchronous-unwind-tables -fno-unwind-tables -no-pie"
   "pie|0|-O2 -fPIE -pie")
@@ -41,3 +41,15 @@ foreach(variant IN LISTS cfi_variants)
   list(APPEND cfi_outputs ${outputs})
 endforeach()
 add_custom_target(kez_cfi_fixtures DEPENDS ${cfi_outputs})
+
+# The same program with hand-written .debug_frame entries beside the
+# compiler's .eh_frame.
+set(cfi_edge ${KEZ_CFI_FIXTURES}/cfi-edge)
+add_custom_command(OUTPUT ${cfi_edge}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_CFI_FIXTURES}
+  COMMAND ${KEZ_CFI_CC} -g -gdwarf-4 -O2 -no-pie -o ${cfi_edge} ${cfi_src}
+          ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/cfi/edge.s
+  DEPENDS ${cfi_src} ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/cfi/edge.s
+  VERBATIM)
+add_custom_target(kez_cfi_edge_fixture DEPENDS ${cfi_edge})
+add_dependencies(kez_cfi_fixtures kez_cfi_edge_fixture)

@@ -518,6 +518,114 @@ TEST_F (Dwarf2FrameTest, OutermostAndUnavailableFrames)
 		      "registers or memory are unavailable");
 }
 
+/* Hand-written .debug_frame entries beside the compiler's .eh_frame.  */
+TEST_F (Dwarf2FrameTest, HandWrittenEntriesBesideTheCompilers)
+{
+  load (fixture ("edge"));
+  auto address_of = [] (const char *name) {
+    struct bound_minimal_symbol m = minsym_lookup_by_name (name, nullptr,
+							   nullptr);
+    EXPECT_NE (m.minsym, nullptr) << name;
+    return m.minsym == nullptr ? (CORE_ADDR) 0 : bound_minsym_address (m);
+  };
+  auto cache_at = [&] (CORE_ADDR pc) {
+    struct stack_frame *frame = frame_with ({ { 16, pc }, { 7, test_rsp },
+					      { 6, test_rbp } });
+    void *slot = nullptr;
+    struct dwarf2_frame_cache *cache = nullptr;
+    std::string message;
+    test_run_caught ([&] () { cache = dwarf2_frame_cache (frame, &slot); },
+		     &message);
+    EXPECT_EQ (message, "");
+    return cache;
+  };
+
+  /* The .debug_frame entry of level1 wins over the .eh_frame one; the
+     state the CIE remembered is not restored by the FDE.  */
+  CORE_ADDR level1 = address_of ("level1");
+  CORE_ADDR pc = level1 + 1;
+  struct frame_fde *fde = dwarf2_frame_find_fde (&pc, nullptr);
+  ASSERT_NE (fde, nullptr);
+  EXPECT_EQ (fde->eh_frame_p, 0);
+  EXPECT_EQ (fde->address_range, 8u);
+  struct dwarf2_frame_cache *cache = cache_at (level1 + 1);
+  ASSERT_NE (cache, nullptr);
+  EXPECT_EQ (cache->cfa, test_rsp + 48);
+  cache = cache_at (level1);
+  ASSERT_NE (cache, nullptr);
+  EXPECT_EQ (cache->cfa, test_rsp + 8);
+  /* Beyond its 8 bytes nothing covers the rest of level1: the .eh_frame
+     entry for the same start was dropped.  */
+  pc = level1 + 8;
+  EXPECT_EQ (dwarf2_frame_find_fde (&pc, nullptr), nullptr);
+
+  /* The entry at address 0 overlapping the code is dropped.  */
+  pc = 0x100;
+  EXPECT_EQ (dwarf2_frame_find_fde (&pc, nullptr), nullptr);
+
+  /* The empty entry of level2 is never found: the compiler's is.  */
+  CORE_ADDR level2 = address_of ("level2");
+  pc = level2;
+  fde = dwarf2_frame_find_fde (&pc, nullptr);
+  ASSERT_NE (fde, nullptr);
+  EXPECT_EQ (fde->eh_frame_p, 1);
+
+  /* level3's rules.  */
+  CORE_ADDR level3 = address_of ("level3");
+  const struct kezarch *a = arch;
+  auto rule = [&] (struct dwarf2_frame_cache *c, int dwarf) {
+    return c->reg[amd64_dwarf_to_regnum ((struct kezarch *) a, dwarf)];
+  };
+  cache = cache_at (level3 + 1);
+  ASSERT_NE (cache, nullptr);
+  EXPECT_EQ (rule (cache, 3).how, REG_SAVED_VAL_OFFSET);
+  EXPECT_EQ (rule (cache, 3).loc.offset, -16);
+  cache = cache_at (level3 + 2);
+  ASSERT_NE (cache, nullptr);
+  EXPECT_EQ (rule (cache, 12).how, REG_SAVED_OFFSET);
+  EXPECT_EQ (rule (cache, 12).loc.offset, 24);
+  EXPECT_EQ (rule (cache, 13).how, REG_UNDEFINED);
+  EXPECT_EQ (rule (cache, 14).how, REG_SAME_VALUE);
+  EXPECT_EQ (rule (cache, 15).how, REG_SAVED_REG);
+  EXPECT_EQ (rule (cache, 15).loc.reg, 3u);
+  /* The return address is read from the slot the CIE names.  */
+  EXPECT_EQ (rule (cache, 16).how, REG_SAVED_OFFSET);
+  EXPECT_EQ (rule (cache, 16).loc.offset, -8);
+
+  /* Unwinding through those rules.  */
+  struct stack_frame *frame = frame_with ({ { 16, level3 + 2 },
+					    { 7, test_rsp } });
+  kez_byte buf[8];
+  unsigned_to_bytes (buf, 8, BFD_ENDIAN_LITTLE, 0xabcdef);
+  for (int i = 0; i < 8; i++)
+    {
+      test_target::get ().memory[test_rsp + 8 + 24 + i] = buf[i];
+      test_target::get ().memory[test_rsp + i] = buf[i];
+    }
+  std::string message;
+  test_run_caught ([&] () {
+    EXPECT_EQ (unwound_register_unsigned (frame, amd64_dwarf_to_regnum
+					  (arch, 3)),
+	       test_rsp + 8 - 16);
+    EXPECT_EQ (unwound_register_unsigned (frame, amd64_dwarf_to_regnum
+					  (arch, 12)),
+	       0xabcdefu);
+    EXPECT_EQ (unwound_register_unsigned (frame, amd64_dwarf_to_regnum
+					  (arch, 15)),
+	       own_value (amd64_dwarf_to_regnum (arch, 3)));
+    EXPECT_EQ (unwound_register_unsigned (frame, amd64_dwarf_to_regnum
+					  (arch, 14)),
+	       own_value (amd64_dwarf_to_regnum (arch, 14)));
+    EXPECT_EQ (unwound_register_unsigned (frame, AMD64_RSP_REGNUM),
+	       test_rsp + 8);
+  }, &message);
+  EXPECT_EQ (message, "");
+  test_run_caught ([&] () {
+    unwound_register_unsigned (frame, amd64_dwarf_to_regnum (arch, 13));
+  }, &message);
+  EXPECT_NE (message, "");
+}
+
 /* Random changes to the call-frame sections of a fixture: reading and
    unwinding end in a result or an error.  */
 TEST_F (Dwarf2FrameTest, MutatedTablesEndInAnError)
