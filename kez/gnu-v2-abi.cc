@@ -8,6 +8,7 @@
 #include "exceptions.h"
 #include "keztypes.h"
 #include "minsyms.h"
+#include "symtab.h"
 #include "utils.h"
 #include "value.h"
 
@@ -15,12 +16,6 @@
 #include <string>
 
 static struct cp_abi gnu_v2_abi_ops;
-
-static int
-is_cplus_marker_char (int c)
-{
-  return c == '$' || c == '.';
-}
 
 static enum ctor_kinds
 gnuv2_is_constructor_name (const char *name)

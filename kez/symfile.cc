@@ -211,12 +211,6 @@ increment_reading_symtab (void)
 }
 
 void
-objfile_set_sym_fns (struct objfile *objfile, const struct sym_fns *sf)
-{
-  objfile->sf = sf;
-}
-
-void
 symtab_users_reset (int add_flags)
 {
   source_position_forget (nullptr);

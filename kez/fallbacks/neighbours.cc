@@ -289,13 +289,6 @@ source_cache_forget (void)
 {
 }
 
-/* Without the line-table analysis no prologue end is known.  */
-KEZ_FALLBACK CORE_ADDR
-prologue_end_by_line_table (struct kezarch *, CORE_ADDR)
-{
-  return 0;
-}
-
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the architecture, frame and register services.  */
 
@@ -316,23 +309,9 @@ register_number_by_name (struct kezarch *, const char *, int)
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the symbol services: no object file, no symbol.  */
 
-KEZ_FALLBACK int demangle = 1;
-KEZ_FALLBACK int asm_demangle = 0;
 KEZ_FALLBACK int currently_reading_symbols = 0;
 KEZ_FALLBACK char *source_search_path = nullptr;
 KEZ_FALLBACK int overlay_debugging = 0;
-
-KEZ_FALLBACK struct symtab_and_line
-find_pc_line (CORE_ADDR, int)
-{
-  return {};
-}
-
-KEZ_FALLBACK struct symtab_and_line
-find_pc_section_line (CORE_ADDR, struct obj_section *, int)
-{
-  return {};
-}
 
 KEZ_FALLBACK char **
 symbol_completion_list (const char *, const char *)
@@ -991,55 +970,6 @@ solib_any_has_objfile (void)
 }
 
 KEZ_FALLBACK void
-objfile_expand_all_symtabs (struct objfile *)
-{
-}
-
-KEZ_FALLBACK int
-objfile_index_has_symbols (struct objfile *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK void
-objfile_forget_cached_source_info (struct objfile *)
-{
-}
-
-KEZ_FALLBACK void
-objfile_index_relocate (struct objfile *, const LONGEST *, const LONGEST *)
-{
-}
-
-KEZ_FALLBACK void
-partial_symbols_ensure (struct objfile *, int)
-{
-}
-
-KEZ_FALLBACK void
-objfile_psymbols_free (struct objfile *)
-{
-}
-
-KEZ_FALLBACK struct bfd *
-debug_file_from_mini_section (struct objfile *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char *
-debug_file_find_by_buildid (struct objfile *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char *
-debug_file_find_by_debuglink (struct objfile *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK void
 source_position_forget (struct objfile *)
 {
 }
@@ -1050,25 +980,9 @@ varobjs_invalidate (void)
 }
 
 KEZ_FALLBACK int
-dwarf2_objfile_has_info (struct objfile *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
 dwarf2_index_read (struct objfile *)
 {
   return 0;
-}
-
-KEZ_FALLBACK void
-dwarf2_psymtabs_build (struct objfile *)
-{
-}
-
-KEZ_FALLBACK void
-dwarf2_caches_release (struct objfile *)
-{
 }
 
 /* ------------------------------------------------------------------ */

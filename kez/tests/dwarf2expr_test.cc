@@ -24,6 +24,8 @@ namespace
 typedef std::vector<kez_byte> bytes;
 
 #define LIT(n) ((kez_byte) (DW_OP_lit0 + (n)))
+#define REG(n) ((kez_byte) (DW_OP_reg0 + (n)))
+#define BREG(n) ((kez_byte) (DW_OP_breg0 + (n)))
 
 /* A client over a recorded register file and memory image.  */
 struct test_client
@@ -248,24 +250,24 @@ TEST_F (DwarfExprTest, OperationTable)
     { "dup", { DW_OP_lit1, DW_OP_dup }, { 1, 1 }, "" },
     { "dup empty", { DW_OP_dup }, {},
       "Asked for position 0 of stack, stack only has 0 elements on it." },
-    { "drop", { DW_OP_lit1, DW_OP_lit2, DW_OP_drop }, { 1 }, "" },
+    { "drop", { DW_OP_lit1, LIT (2), DW_OP_drop }, { 1 }, "" },
     { "drop empty", { DW_OP_drop }, {}, "dwarf expression stack underflow" },
-    { "over", { DW_OP_lit1, DW_OP_lit2, DW_OP_over }, { 1, 2, 1 }, "" },
+    { "over", { DW_OP_lit1, LIT (2), DW_OP_over }, { 1, 2, 1 }, "" },
     { "over short", { DW_OP_lit1, DW_OP_over }, {},
       "Asked for position 1 of stack, stack only has 1 elements on it." },
-    { "pick", { DW_OP_lit1, DW_OP_lit2, DW_OP_lit3, DW_OP_pick, 2 },
+    { "pick", { DW_OP_lit1, LIT (2), LIT (3), DW_OP_pick, 2 },
       { 1, 3, 2, 1 }, "" },
-    { "pick 5 of 3", { DW_OP_lit1, DW_OP_lit2, DW_OP_lit3, DW_OP_pick, 5 },
+    { "pick 5 of 3", { DW_OP_lit1, LIT (2), LIT (3), DW_OP_pick, 5 },
       {}, "Asked for position 5 of stack, stack only has 3 elements on it." },
     { "pick no operand", { DW_OP_lit1, DW_OP_pick }, {},
       "DWARF expression error: ran off end of buffer reading 1-byte "
       "operand" },
-    { "swap", { DW_OP_lit1, DW_OP_lit2, DW_OP_swap }, { 1, 2 }, "" },
+    { "swap", { DW_OP_lit1, LIT (2), DW_OP_swap }, { 1, 2 }, "" },
     { "swap short", { DW_OP_lit1, DW_OP_swap }, {},
       "Not enough elements for DW_OP_swap.  Need 2, have 1." },
-    { "rot", { DW_OP_lit1, DW_OP_lit2, DW_OP_lit3, DW_OP_rot }, { 2, 1, 3 },
+    { "rot", { DW_OP_lit1, LIT (2), LIT (3), DW_OP_rot }, { 2, 1, 3 },
       "" },
-    { "rot short", { DW_OP_lit1, DW_OP_lit2, DW_OP_rot }, {},
+    { "rot short", { DW_OP_lit1, LIT (2), DW_OP_rot }, {},
       "Not enough elements for DW_OP_rot.  Need 3, have 2." },
     { "deref", cat ({ { DW_OP_const2u }, le (0x8000, 2), { DW_OP_deref } }),
       { 0x1716151413121110 }, "" },
@@ -276,49 +278,49 @@ TEST_F (DwarfExprTest, OperationTable)
       "Cannot access memory at address 0x1" },
     { "deref empty", { DW_OP_deref }, {},
       "Asked for position 0 of stack, stack only has 0 elements on it." },
-    { "abs", { DW_OP_lit3, DW_OP_neg, DW_OP_abs }, { 3 }, "" },
-    { "abs positive", { DW_OP_lit3, DW_OP_abs }, { 3 }, "" },
-    { "neg", { DW_OP_lit3, DW_OP_neg }, { -3 }, "" },
+    { "abs", { LIT (3), DW_OP_neg, DW_OP_abs }, { 3 }, "" },
+    { "abs positive", { LIT (3), DW_OP_abs }, { 3 }, "" },
+    { "neg", { LIT (3), DW_OP_neg }, { -3 }, "" },
     { "not", { DW_OP_lit0, DW_OP_not }, { -1 }, "" },
-    { "plus_uconst", { DW_OP_lit3, DW_OP_plus_uconst, 0x80, 0x01 }, { 131 },
+    { "plus_uconst", { LIT (3), DW_OP_plus_uconst, 0x80, 0x01 }, { 131 },
       "" },
     { "plus_uconst empty", { DW_OP_plus_uconst, 1 }, {},
       "Asked for position 0 of stack, stack only has 0 elements on it." },
-    { "plus", { DW_OP_lit3, DW_OP_lit4, DW_OP_plus }, { 7 }, "" },
-    { "minus", { DW_OP_lit1, DW_OP_lit2, DW_OP_minus }, { -1 }, "" },
-    { "mul", { DW_OP_lit3, DW_OP_lit4, DW_OP_mul }, { 12 }, "" },
-    { "div", { DW_OP_lit3, DW_OP_neg, DW_OP_lit2, DW_OP_div }, { -1 }, "" },
-    { "div by zero", { DW_OP_lit3, DW_OP_lit0, DW_OP_div }, {},
+    { "plus", { LIT (3), LIT (4), DW_OP_plus }, { 7 }, "" },
+    { "minus", { DW_OP_lit1, LIT (2), DW_OP_minus }, { -1 }, "" },
+    { "mul", { LIT (3), LIT (4), DW_OP_mul }, { 12 }, "" },
+    { "div", { LIT (3), DW_OP_neg, LIT (2), DW_OP_div }, { -1 }, "" },
+    { "div by zero", { LIT (3), DW_OP_lit0, DW_OP_div }, {},
       "Division by zero" },
-    { "mod unsigned", { DW_OP_lit1, DW_OP_neg, DW_OP_lit3, DW_OP_mod },
+    { "mod unsigned", { DW_OP_lit1, DW_OP_neg, LIT (3), DW_OP_mod },
       { 0 }, "" },
-    { "mod", { LIT (7), DW_OP_lit3, DW_OP_mod }, { 1 }, "" },
+    { "mod", { LIT (7), LIT (3), DW_OP_mod }, { 1 }, "" },
     { "and", { LIT (7), LIT (12), DW_OP_and }, { 4 }, "" },
-    { "or", { DW_OP_lit5, LIT (10), DW_OP_or }, { 15 }, "" },
-    { "xor", { LIT (7), DW_OP_lit5, DW_OP_xor }, { 2 }, "" },
-    { "shl", { DW_OP_lit1, DW_OP_lit4, DW_OP_shl }, { 16 }, "" },
+    { "or", { LIT (5), LIT (10), DW_OP_or }, { 15 }, "" },
+    { "xor", { LIT (7), LIT (5), DW_OP_xor }, { 2 }, "" },
+    { "shl", { DW_OP_lit1, LIT (4), DW_OP_shl }, { 16 }, "" },
     { "shr logical", { DW_OP_lit1, DW_OP_neg, DW_OP_const1u, 60, DW_OP_shr },
       { 15 }, "" },
-    { "shra", { LIT (16), DW_OP_neg, DW_OP_lit2, DW_OP_shra }, { -4 },
+    { "shra", { LIT (16), DW_OP_neg, LIT (2), DW_OP_shra }, { -4 },
       "" },
     { "plus underflow", { DW_OP_lit1, DW_OP_plus }, {},
       "Asked for position 0 of stack, stack only has 0 elements on it." },
-    { "eq", { DW_OP_lit2, DW_OP_lit2, DW_OP_eq }, { 1 }, "" },
-    { "ne", { DW_OP_lit2, DW_OP_lit2, DW_OP_ne }, { 0 }, "" },
+    { "eq", { LIT (2), LIT (2), DW_OP_eq }, { 1 }, "" },
+    { "ne", { LIT (2), LIT (2), DW_OP_ne }, { 0 }, "" },
     { "lt signed", { DW_OP_lit1, DW_OP_neg, DW_OP_lit0, DW_OP_lt }, { 1 },
       "" },
     { "gt", { DW_OP_lit1, DW_OP_lit0, DW_OP_gt }, { 1 }, "" },
     { "le", { DW_OP_lit1, DW_OP_lit1, DW_OP_le }, { 1 }, "" },
     { "ge", { DW_OP_lit0, DW_OP_lit1, DW_OP_ge }, { 0 }, "" },
-    { "skip", { DW_OP_skip, 1, 0, DW_OP_lit1, DW_OP_lit2 }, { 2 }, "" },
-    { "skip to end", { DW_OP_lit3, DW_OP_skip, 0, 0 }, { 3 }, "" },
+    { "skip", { DW_OP_skip, 1, 0, DW_OP_lit1, LIT (2) }, { 2 }, "" },
+    { "skip to end", { LIT (3), DW_OP_skip, 0, 0 }, { 3 }, "" },
     { "skip outside", { DW_OP_skip, 5, 0 }, {},
       "DWARF expression error: branch target outside the expression" },
     { "skip before start", { DW_OP_skip, 0xf0, 0xff }, {},
       "DWARF expression error: branch target outside the expression" },
-    { "bra taken", { DW_OP_lit1, DW_OP_bra, 1, 0, DW_OP_lit5, LIT (6) },
+    { "bra taken", { DW_OP_lit1, DW_OP_bra, 1, 0, LIT (5), LIT (6) },
       { 6 }, "" },
-    { "bra not taken", { DW_OP_lit0, DW_OP_bra, 1, 0, DW_OP_lit5,
+    { "bra not taken", { DW_OP_lit0, DW_OP_bra, 1, 0, LIT (5),
 			 LIT (6) }, { 6, 5 }, "" },
     { "bra empty", { DW_OP_bra, 0, 0 }, {},
       "Asked for position 0 of stack, stack only has 0 elements on it." },
@@ -326,7 +328,7 @@ TEST_F (DwarfExprTest, OperationTable)
       "DWARF expression error: more than 100000 operations executed; the "
       "expression loops" },
     { "nop", { DW_OP_nop, DW_OP_lit1, DW_OP_nop }, { 1 }, "" },
-    { "breg", { DW_OP_breg6, 0x78 }, { 0x7ff8 }, "" },
+    { "breg", { BREG (6), 0x78 }, { 0x7ff8 }, "" },
     { "bregx", { DW_OP_bregx, 7, 0x10 }, { 0x8000 }, "" },
     { "breg unavailable", { DW_OP_breg0 + 3, 0 }, {},
       "register 3 is not available" },
@@ -348,9 +350,9 @@ TEST_F (DwarfExprTest, OperationTable)
       "DWARF expression error: ran off end of buffer reading 4-byte "
       "operand" },
     { "regval_type", { DW_OP_GNU_regval_type, 6, 1 }, { 0x8000 }, "" },
-    { "convert to address type", { DW_OP_lit3, DW_OP_GNU_convert, 0 },
+    { "convert to address type", { LIT (3), DW_OP_GNU_convert, 0 },
       { 3 }, "" },
-    { "reinterpret same type", { DW_OP_lit3, DW_OP_GNU_reinterpret, 0 },
+    { "reinterpret same type", { LIT (3), DW_OP_GNU_reinterpret, 0 },
       { 3 }, "" },
     { "unknown opcode", { 0xff }, {},
       "Unhandled dwarf expression opcode 0xff" },
@@ -383,7 +385,7 @@ TEST_F (DwarfExprTest, OperationTable)
       "for single DW_OP_reg* or for DW_OP_breg*(0)+DW_OP_deref*" },
     { "fbreg", { DW_OP_fbreg, 0x70 }, { 0x7ff0 }, "" },
   };
-  client.frame_base = { DW_OP_breg6, 0 };
+  client.frame_base = { BREG (6), 0 };
   client.cfa = 0x9000;
   client.dies[0x20] = { LIT (7) };
   for (const op_case &c : cases)
@@ -399,7 +401,7 @@ TEST_F (DwarfExprTest, OperationTable)
 
 TEST_F (DwarfExprTest, StackMemoryFlagsAndLocations)
 {
-  client.frame_base = { DW_OP_breg7, 0 };
+  client.frame_base = { BREG (7), 0 };
   client.cfa = 0x9000;
   outcome out = run ({ DW_OP_fbreg, 8, DW_OP_dup, DW_OP_lit1, DW_OP_over,
 		       DW_OP_call_frame_cfa, DW_OP_pick, 3 });
@@ -410,7 +412,7 @@ TEST_F (DwarfExprTest, StackMemoryFlagsAndLocations)
   EXPECT_EQ (out.location, LOCATION_MEMORY);
 
   /* A frame base in a register.  */
-  client.frame_base = { DW_OP_reg6 };
+  client.frame_base = { REG (6) };
   out = run ({ DW_OP_fbreg, 4 });
   EXPECT_EQ (out.stack, (std::vector<LONGEST>{ 0x8004 }));
   client.frame_base = { DW_OP_lit1, DW_OP_stack_value };
@@ -418,16 +420,16 @@ TEST_F (DwarfExprTest, StackMemoryFlagsAndLocations)
   EXPECT_EQ (out.error, "Not implemented: computing frame base using "
 			"explicit value operator");
 
-  out = run ({ DW_OP_reg3 });
+  out = run ({ REG (3) });
   EXPECT_EQ (out.location, LOCATION_REGISTER);
   EXPECT_EQ (out.stack, (std::vector<LONGEST>{ 3 }));
-  out = run ({ DW_OP_reg3, DW_OP_GNU_uninit });
+  out = run ({ REG (3), DW_OP_GNU_uninit });
   EXPECT_EQ (out.error, "");
   EXPECT_EQ (out.initialized, 0);
   out = run ({ DW_OP_regx, 0x21 });
   EXPECT_EQ (out.location, LOCATION_REGISTER);
   EXPECT_EQ (out.stack, (std::vector<LONGEST>{ 33 }));
-  out = run ({ DW_OP_lit5, DW_OP_stack_value });
+  out = run ({ LIT (5), DW_OP_stack_value });
   EXPECT_EQ (out.location, LOCATION_STACK);
   out = run ({ DW_OP_implicit_value, 2, 0xaa, 0xbb });
   EXPECT_EQ (out.location, LOCATION_LITERAL);
@@ -437,7 +439,7 @@ TEST_F (DwarfExprTest, StackMemoryFlagsAndLocations)
 TEST_F (DwarfExprTest, AddressSizesAndTypes)
 {
   /* lit1 lit2 minus is -1 of the signed address type.  */
-  outcome out = run ({ DW_OP_lit1, DW_OP_lit2, DW_OP_minus }, 4);
+  outcome out = run ({ DW_OP_lit1, LIT (2), DW_OP_minus }, 4);
   EXPECT_EQ (out.stack, (std::vector<LONGEST>{ -1 }));
   out = run (cat ({ { DW_OP_addr }, le (0xfffffff0, 4) }), 4);
   EXPECT_EQ (out.stack, (std::vector<LONGEST>{ 0xfff0 }));
@@ -476,7 +478,7 @@ TEST_F (DwarfExprTest, AddressSizesAndTypes)
   out = run ({ DW_OP_GNU_const_type, 3, 2, 0, 0 }, 8, &typed);
   EXPECT_EQ (out.error, "Could not find type for DW_OP_GNU_const_type");
   out = run ({ DW_OP_lit1, DW_OP_GNU_convert, 1, DW_OP_lit1,
-	       DW_OP_GNU_convert, 1, DW_OP_neg, DW_OP_lit2,
+	       DW_OP_GNU_convert, 1, DW_OP_neg, LIT (2),
 	       DW_OP_GNU_convert, 1, DW_OP_shra }, 8, &typed);
   /* An unsigned first operand shifts as signed and keeps its type.  */
   EXPECT_EQ (out.stack, (std::vector<LONGEST>{ 0xffffffff, 1 }));
@@ -496,8 +498,8 @@ TEST_F (DwarfExprTest, AddressSizesAndTypes)
 
 TEST_F (DwarfExprTest, Pieces)
 {
-  outcome out = run ({ DW_OP_reg0, DW_OP_piece, 4, DW_OP_breg6, 0,
-		       DW_OP_piece, 4, DW_OP_lit5, DW_OP_stack_value,
+  outcome out = run ({ DW_OP_reg0, DW_OP_piece, 4, BREG (6), 0,
+		       DW_OP_piece, 4, LIT (5), DW_OP_stack_value,
 		       DW_OP_bit_piece, 3, 1, DW_OP_implicit_value, 1, 0x42,
 		       DW_OP_piece, 1, DW_OP_piece, 2 });
   ASSERT_EQ (out.error, "");
@@ -535,15 +537,15 @@ TEST_F (DwarfExprTest, Pieces)
 TEST_F (DwarfExprTest, EntryValuesAndRefusals)
 {
   client.entry_values.clear ();
-  outcome out = run ({ DW_OP_GNU_entry_value, 1, DW_OP_reg5,
-		       DW_OP_GNU_entry_value, 3, DW_OP_breg3, 0, DW_OP_deref,
+  outcome out = run ({ DW_OP_GNU_entry_value, 1, REG (5),
+		       DW_OP_GNU_entry_value, 3, BREG (3), 0, DW_OP_deref,
 		       DW_OP_GNU_entry_value, 4, DW_OP_bregx, 4, 0,
 		       DW_OP_deref_size, /* missing size */
 		       DW_OP_nop });
   EXPECT_NE (out.error, "");
   client.entry_values.clear ();
-  out = run ({ DW_OP_GNU_entry_value, 1, DW_OP_reg5,
-	       DW_OP_GNU_entry_value, 3, DW_OP_breg3, 0, DW_OP_deref,
+  out = run ({ DW_OP_GNU_entry_value, 1, REG (5),
+	       DW_OP_GNU_entry_value, 3, BREG (3), 0, DW_OP_deref,
 	       DW_OP_GNU_entry_value, 5, DW_OP_bregx, 4, 0,
 	       DW_OP_deref_size, 2, DW_OP_GNU_parameter_ref, 9, 0, 0, 0 });
   ASSERT_EQ (out.error, "");
@@ -583,14 +585,14 @@ TEST_F (DwarfExprTest, SelfCallIsALoop)
 
 TEST_F (DwarfExprTest, WholeExpressionPatterns)
 {
-  const bytes reg5 = { DW_OP_reg5 };
+  const bytes reg5 = { REG (5) };
   const bytes regx = { DW_OP_regx, 0x81, 0x01 };
   const bytes regval = { DW_OP_GNU_regval_type, 3, 0x20 };
-  const bytes breg_deref = { DW_OP_breg3, 0, DW_OP_deref };
+  const bytes breg_deref = { BREG (3), 0, DW_OP_deref };
   const bytes bregx_size = { DW_OP_bregx, 4, 0, DW_OP_deref_size, 4 };
-  const bytes breg_offset = { DW_OP_breg3, 1, DW_OP_deref };
+  const bytes breg_offset = { BREG (3), 1, DW_OP_deref };
   const bytes fbreg = { DW_OP_fbreg, 0x70 };
-  const bytes sp = { DW_OP_breg7, 0x10 };
+  const bytes sp = { BREG (7), 0x10 };
   auto e = [] (const bytes &b) { return b.data () + b.size (); };
   EXPECT_EQ (block_as_single_register (reg5.data (), e (reg5)), 5);
   EXPECT_EQ (block_as_single_register (regx.data (), e (regx)), 129);
@@ -647,16 +649,16 @@ TEST_F (DwarfExprTest, MutatedExpressionsEndInAnError)
 {
   const bytes seeds[] = {
     { DW_OP_fbreg, 0x70 },
-    { DW_OP_breg6, 0x10, DW_OP_deref, DW_OP_lit3, DW_OP_plus,
+    { BREG (6), 0x10, DW_OP_deref, LIT (3), DW_OP_plus,
       DW_OP_stack_value },
-    { DW_OP_reg0, DW_OP_piece, 4, DW_OP_breg7, 8, DW_OP_piece, 4 },
-    { DW_OP_lit1, DW_OP_bra, 2, 0, DW_OP_lit2, DW_OP_skip, 1, 0, DW_OP_lit3,
-      DW_OP_GNU_entry_value, 1, DW_OP_reg5, DW_OP_plus },
+    { DW_OP_reg0, DW_OP_piece, 4, BREG (7), 8, DW_OP_piece, 4 },
+    { DW_OP_lit1, DW_OP_bra, 2, 0, LIT (2), DW_OP_skip, 1, 0, LIT (3),
+      DW_OP_GNU_entry_value, 1, REG (5), DW_OP_plus },
     { DW_OP_GNU_const_type, 1, 4, 1, 2, 3, 4, DW_OP_GNU_convert, 0,
       DW_OP_GNU_regval_type, 6, 1, DW_OP_GNU_implicit_pointer, 1, 2, 3, 4,
       5 },
   };
-  client.frame_base = { DW_OP_breg6, 0 };
+  client.frame_base = { BREG (6), 0 };
   client.dies[0x20] = { DW_OP_call2, 0x20, 0 };
   std::mt19937 rng (27);
   int errors = 0;

@@ -85,8 +85,8 @@ class SymbolFileTest(kez_e2e.KezTestCase):
     def test_loading_messages_with_verbose_on(self):
         prog = fixture("prog")
         out = self.kez("set verbose on", "symbol-file " + prog)
-        self.assertEqual(out, "Reading symbols from %s...(no debugging "
-                         "symbols found)...done.\n" % prog)
+        # The fixture carries DWARF: its symbols are found.
+        self.assertEqual(out, "Reading symbols from %s...done.\n" % prog)
         quiet = self.kez("set verbose on", "set symbol-loading off",
                          "symbol-file " + prog, "show symbol-loading")
         self.assertEqual(quiet, "Printing of symbol loading messages is "
@@ -252,7 +252,8 @@ class SymbolFileTest(kez_e2e.KezTestCase):
                        "maintenance print statistics")
         self.assertIn("Statistics for '%s':\n" % fixture("prog"), out)
         self.assertRegex(out, r"  Number of \"minimal\" symbols read: \d+\n")
-        self.assertIn("  Number of symbol tables: 0\n", out)
+        self.assertRegex(out, r"  Number of \"partial\" symbols read: \d+\n")
+        self.assertRegex(out, r"  Number of symbol tables: \d+\n")
         self.assertIn("Byte cache statistics for '%s':\n"
                       "  Cached 'partial symbol cache' statistics:\n"
                       % fixture("prog"), out)
@@ -278,8 +279,8 @@ class SymbolFileTest(kez_e2e.KezTestCase):
         out = self.kez("set verbose on", "symbol-file local-prog",
                        "maintenance info bfds")
         lines = out.splitlines()
-        self.assertEqual(lines[0], "Reading symbols from %s...(no debugging "
-                         "symbols found)...done." % fixture("prog"))
+        self.assertEqual(lines[0], "Reading symbols from %s...done."
+                         % fixture("prog"))
         self.assertIn(fixture("prog"), lines[2])
 
 class SymbolFileOnTerminal(kez_e2e.KezTestCase):
@@ -297,8 +298,8 @@ class SymbolFileOnTerminal(kez_e2e.KezTestCase):
         lib = fixture("libfix.so")
         child = self.spawn()
         child.sendline("symbol-file " + prog)
-        child.expect_exact("Reading symbols from %s...(no debugging symbols "
-                           "found)...done.\r\n(kez) " % prog)
+        child.expect_exact("Reading symbols from %s...done.\r\n(kez) "
+                           % prog)
         # An empty line does not load the file again.
         child.sendline("")
         child.expect_exact("(kez) ")
@@ -315,8 +316,7 @@ class SymbolFileOnTerminal(kez_e2e.KezTestCase):
         child.sendline("add-symbol-file %s 0x100000" % lib)
         child.expect_exact("(y or n) ")
         child.sendline("y")
-        child.expect_exact("Reading symbols from %s...(no debugging symbols "
-                           "found)...done." % lib)
+        child.expect_exact("Reading symbols from %s...done." % lib)
         child.expect_exact("(kez) ")
 
         child.sendline("remove-symbol-file " + lib)
@@ -333,7 +333,10 @@ class SymbolFileOnTerminal(kez_e2e.KezTestCase):
         child.expect_exact("No symbol file found")
         child.expect_exact("(kez) ")
 
+        # With debugging symbols loaded, discarding them asks first.
         child.sendline("symbol-file")
+        child.expect_exact("Discard symbol table from `%s'? (y or n) " % prog)
+        child.sendline("y")
         child.expect_exact("No symbol file now.")
         child.expect_exact("(kez) ")
         child.sendline("quit")
