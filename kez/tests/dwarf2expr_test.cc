@@ -498,10 +498,13 @@ TEST_F (DwarfExprTest, AddressSizesAndTypes)
 
 TEST_F (DwarfExprTest, Pieces)
 {
-  outcome out = run ({ DW_OP_reg0, DW_OP_piece, 4, BREG (6), 0,
+  /* The literal piece points into the expression: it must outlive the
+     pieces.  */
+  const bytes expr = { DW_OP_reg0, DW_OP_piece, 4, BREG (6), 0,
 		       DW_OP_piece, 4, LIT (5), DW_OP_stack_value,
 		       DW_OP_bit_piece, 3, 1, DW_OP_implicit_value, 1, 0x42,
-		       DW_OP_piece, 1, DW_OP_piece, 2 });
+		       DW_OP_piece, 1, DW_OP_piece, 2 };
+  outcome out = run (expr);
   ASSERT_EQ (out.error, "");
   ASSERT_EQ (out.pieces.size (), 5u);
   EXPECT_EQ (out.pieces[0].location, LOCATION_REGISTER);
