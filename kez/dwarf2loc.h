@@ -4,6 +4,7 @@
 #define KEZ_DWARF2LOC_H
 
 #include "defs.h"
+#include "kez_bfd.h"
 
 struct dynamic_prop;
 struct call_site;
@@ -42,5 +43,83 @@ struct tail_call_chain *find_tail_call_chain (struct kezarch *arch,
 
 /* "set debug entry-values".  */
 extern unsigned int entry_value_debug_level;
+
+struct type;
+struct value;
+struct symbol;
+struct stack_frame;
+struct ui_file;
+struct agent_expr;
+struct axs_value;
+struct dwarf2_per_cu_data;
+struct locexpr_baton;
+struct loclist_baton;
+
+/* What decoding one location-list entry found.  */
+enum debug_loc_kind
+{
+  DEBUG_LOC_END_OF_LIST = 0,
+  DEBUG_LOC_BASE_ADDRESS = 1,
+  DEBUG_LOC_START_END = 2,
+  DEBUG_LOC_START_LENGTH = 3,
+  DEBUG_LOC_BUFFER_OVERFLOW = -1,
+  DEBUG_LOC_INVALID_ENTRY = -2,
+};
+
+/* The value of TYPE the location expression [DATA, DATA + SIZE) of
+   PER_CU's unit describes in FRAME (null: no frame), from BYTE_OFFSET
+   on.  */
+struct value *evaluate_location_expression (struct type *type,
+					    struct stack_frame *frame,
+					    const kez_byte *data, size_t size,
+					    struct dwarf2_per_cu_data *per_cu);
+struct value *evaluate_location_expression_at
+  (struct type *type, struct stack_frame *frame, const kez_byte *data,
+   size_t size, struct dwarf2_per_cu_data *per_cu, LONGEST byte_offset);
+
+/* The expression of list BATON that applies at PC, or null with
+   *LOCEXPR_LENGTH 0.  */
+const kez_byte *dwarf2_find_location_expression (struct loclist_baton *baton,
+						 size_t *locexpr_length,
+						 CORE_ADDR pc);
+enum debug_loc_kind decode_loclist_entry (const kez_byte *loc_ptr,
+					  const kez_byte *buf_end,
+					  const kez_byte **new_ptr,
+					  CORE_ADDR *low, CORE_ADDR *high,
+					  enum bfd_endian byte_order,
+					  unsigned int addr_size,
+					  int signed_addr_p);
+enum debug_loc_kind decode_dwo_loclist_entry
+  (struct dwarf2_per_cu_data *per_cu, const kez_byte *loc_ptr,
+   const kez_byte *buf_end, const kez_byte **new_ptr, CORE_ADDR *low,
+   CORE_ADDR *high, enum bfd_endian byte_order);
+
+/* Whether evaluating the expression needs a frame.  */
+int location_needs_frame (const kez_byte *data, size_t size,
+			  struct dwarf2_per_cu_data *per_cu);
+
+/* The frame base expression of FRAMEFUNC at PC.  */
+void function_frame_base_block (struct symbol *framefunc, CORE_ADDR pc,
+				const kez_byte **start, size_t *length);
+
+[[noreturn]] void raise_invalid_synthetic_pointer (void);
+
+/* Non-zero and the value of PROP in *VALUE when it has one.  */
+int evaluate_dynamic_property (const struct dynamic_prop *prop,
+			       CORE_ADDR *value);
+
+/* Copy BIT_COUNT bits from SOURCE at bit SOURCE_OFFSET_BITS to DEST at
+   DEST_OFFSET_BITS; bits count from the most significant bit of each
+   byte when BITS_BIG_ENDIAN, else from the least.  */
+void copy_bitwise (kez_byte *dest, ULONGEST dest_offset_bits,
+		   const kez_byte *source, ULONGEST source_offset_bits,
+		   ULONGEST bit_count, int bits_big_endian);
+
+/* Describing locations in words and compiling them to agent bytecode.  */
+void dwarf2_describe_location (struct symbol *symbol, CORE_ADDR addr,
+			       struct ui_file *stream);
+void dwarf2_tracepoint_var_ref (struct symbol *symbol, struct kezarch *arch,
+				struct agent_expr *ax,
+				struct axs_value *value);
 
 #endif

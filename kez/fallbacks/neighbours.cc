@@ -24,7 +24,6 @@
 #include "d-lang.h"
 #include "go-lang.h"
 #include "doublest.h"
-#include "dwarf2loc.h"
 #include "f-lang.h"
 #include "findvar.h"
 #include "frame.h"
@@ -86,7 +85,6 @@ static const char minsym_facility[] = "Minimal symbols";
 static const char source_facility[] = "Source files";
 static const char linespec_facility[] = "Location specifications";
 static const char objfiles_facility[] = "Object files";
-static const char dwarf_facility[] = "DWARF location expressions";
 static const char c_facility[] = "C language support";
 static const char cxx_facility[] = "C++ support";
 static const char ada_facility[] = "Ada support";
@@ -542,22 +540,6 @@ decode_line_at_current_source (const char *, int)
 
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of objfiles.h.  */
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of dwarf2loc.h.  */
-
-KEZ_FALLBACK int
-dwarf_bound_evaluate (const struct dynamic_prop *, CORE_ADDR *)
-{
-  kez_fallback_unavailable (dwarf_facility);
-}
-
-/* Without call-site information no chain of tail calls is known.  */
-KEZ_FALLBACK struct tail_call_chain *
-find_tail_call_chain (struct kezarch *, CORE_ADDR, CORE_ADDR)
-{
-  return nullptr;
-}
 
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of cp-abi.h.  */

@@ -10,7 +10,10 @@
 #include "findvar.h"
 #include "frame.h"
 #include "frame-unwind.h"
+#include "expression.h"
 #include "inferior.h"
+#include "language.h"
+#include "value.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "regcache.h"
@@ -486,6 +489,72 @@ TEST_F (Dwarf2FrameTest, UnwindsTheRecordedStackOfEachBuild)
 		     cfi_frame_cfa (frames[0]));
 	}
     }
+}
+
+/* The variables of the recorded frames, read through their DWARF
+   locations: at -O0 the arguments and locals live at offsets from the
+   frame base, which is the CFA.  */
+TEST_F (Dwarf2FrameTest, VariablesOfTheRecordedFrames)
+{
+  load (fixture ("O0"));
+  stack_image image;
+  ASSERT_TRUE (read_image (fixture ("O0") + ".img", &image));
+  for (size_t i = 0; i < image.bytes.size (); i++)
+    test_target::get ().memory[image.base + i] = image.bytes[i];
+  std::map<int, uint64_t> regs;
+  for (int i = 0; i < 17; i++)
+    regs[i] = image.regs[i];
+  language_select (language_c);
+
+  /* main (argc 2) -> level1 (6) -> level2 (7) -> level3 (7, 7, 9).  */
+  struct case_row
+  {
+    int level;
+    const char *expr;
+    LONGEST value;
+  } rows[] = {
+    { 1, "a", 7 }, { 1, "b", 7 }, { 1, "c", 9 }, { 1, "x", 21 },
+    { 1, "y", 35 }, { 1, "z", 63 }, { 2, "n", 7 }, { 3, "n", 6 },
+    { 4, "argc", 2 }, { 1, "a + c * 2", 25 }, { 1, "&a == &b", 0 },
+  };
+  for (const case_row &row : rows)
+    {
+      SCOPED_TRACE (row.expr);
+      std::string message;
+      LONGEST got = -1;
+      test_run_caught ([&] () {
+	struct stack_frame *f = frame_with (regs);
+	for (int i = 0; i < row.level && f != nullptr; i++)
+	  f = get_prev_frame (f);
+	ASSERT_NE (f, nullptr);
+	frame_select (f);
+	got = value_to_long (parse_and_eval (row.expr));
+      }, &message);
+      EXPECT_EQ (message, "");
+      EXPECT_EQ (got, row.value);
+    }
+
+  /* The symbols behind them have computed locations of the DWARF
+     reader, and their addresses lie in the recorded stack.  */
+  std::string message;
+  test_run_caught ([&] () {
+    struct stack_frame *f = frame_with (regs);
+    f = get_prev_frame (f);
+    ASSERT_NE (f, nullptr);
+    frame_select (f);
+    EXPECT_EQ (value_to_long (parse_and_eval ("x")), 21);
+    struct value *v = parse_and_eval ("&x");
+    CORE_ADDR addr = value_to_address (v);
+    EXPECT_GE (addr, image.base);
+    EXPECT_LT (addr, image.base + image.bytes.size ());
+    /* Writing goes to the program's memory.  */
+    parse_and_eval ("x = 1000");
+    kez_byte buf[8];
+    for (int i = 0; i < 8; i++)
+      buf[i] = test_target::get ().memory[addr + i];
+    EXPECT_EQ (bytes_to_signed (buf, 8, BFD_ENDIAN_LITTLE), 1000);
+  }, &message);
+  EXPECT_EQ (message, "");
 }
 
 TEST_F (Dwarf2FrameTest, OutermostAndUnavailableFrames)
