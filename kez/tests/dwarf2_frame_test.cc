@@ -5,7 +5,14 @@
 #include "test-arch.h"
 #include "test-target.h"
 #include "amd64-tdep.h"
+#include "block.h"
+#include "dwarf2.h"
 #include "dwarf2-frame.h"
+#include "dwarf2loc.h"
+#include "dwarf2read.h"
+#include "keztypes.h"
+#include "symbol.h"
+#include "symtab.h"
 #include "exceptions.h"
 #include "findvar.h"
 #include "frame.h"
@@ -34,6 +41,8 @@
 
 namespace
 {
+
+#define OP(x) ((kez_byte) (x))
 
 std::string
 fixture (const std::string &name)
@@ -555,6 +564,179 @@ TEST_F (Dwarf2FrameTest, VariablesOfTheRecordedFrames)
     EXPECT_EQ (bytes_to_signed (buf, 8, BFD_ENDIAN_LITTLE), 1000);
   }, &message);
   EXPECT_EQ (message, "");
+}
+
+/* Location expressions of every kind evaluated in a recorded frame, with
+   the unit of a real symbol.  */
+TEST_F (Dwarf2FrameTest, LocationKindsAsValues)
+{
+  load (fixture ("O0"));
+  stack_image image;
+  ASSERT_TRUE (read_image (fixture ("O0") + ".img", &image));
+  for (size_t i = 0; i < image.bytes.size (); i++)
+    test_target::get ().memory[image.base + i] = image.bytes[i];
+  std::map<int, uint64_t> regs;
+  for (int i = 0; i < 17; i++)
+    regs[i] = image.regs[i];
+  regs[0] = 0x1122334455667788;
+  language_select (language_c);
+
+  std::string message;
+  test_run_caught ([&] () {
+    struct stack_frame *f = get_prev_frame (frame_with (regs));
+    ASSERT_NE (f, nullptr);
+    frame_select (f);
+    const struct block *b = get_frame_block (f, nullptr);
+    struct symbol *sym = lookup_symbol ("x", b, VAR_DOMAIN, nullptr);
+    ASSERT_NE (sym, nullptr);
+    ASSERT_EQ (SYMBOL_IMPL (sym).ops_computed, &locexpr_symbol_ops);
+    struct locexpr_baton *baton = (struct locexpr_baton *) sym->aux_value;
+    struct dwarf2_per_cu_data *per_cu = baton->per_cu;
+    struct type *lt = SYMBOL_TYPE (sym);
+    struct type *i16 = builtin_type (arch)->int16_type;
+    struct type *i32 = builtin_type (arch)->int32_type;
+    auto eval = [&] (std::vector<kez_byte> e, struct type *t,
+		     struct stack_frame *frame = nullptr) {
+      static std::vector<std::vector<kez_byte>> keep;
+      keep.push_back (e);
+      return evaluate_location_expression (t, frame ? frame : f,
+					   keep.back ().data (),
+					   keep.back ().size (), per_cu);
+    };
+
+    /* The symbol's own location reads the local.  */
+    EXPECT_EQ (value_to_long (eval (std::vector<kez_byte> (baton->data,
+							   baton->data
+							   + baton->size),
+				    lt)), 21);
+    /* A value on the stack as a shorter type takes its low bytes.  */
+    EXPECT_EQ (value_to_long (eval ({ OP (DW_OP_lit0 + 5), DW_OP_stack_value },
+				    i16)), 5);
+    /* A literal.  */
+    EXPECT_EQ (value_to_long (eval ({ DW_OP_implicit_value, 4, 0x78, 0x56,
+				      0x34, 0x12 }, i32)), 0x12345678);
+    /* A register of the frame: rax is not saved by level3, so its value
+       is the innermost one.  */
+    EXPECT_EQ ((ULONGEST) value_to_long (eval ({ DW_OP_reg0 }, lt)),
+	       0x1122334455667788u);
+    /* A register's low half and an empty piece: readable bits, but
+       optimized out as a whole.  */
+    struct value *v = eval ({ DW_OP_reg0, DW_OP_piece, 4, DW_OP_piece, 4 },
+			    lt);
+    EXPECT_TRUE (value_optimized_out (v));
+    EXPECT_TRUE (value_bits_are_valid (v, 0, 32));
+    EXPECT_FALSE (value_bits_are_valid (v, 32, 32));
+    /* Two halves from different places.  */
+    v = eval ({ DW_OP_reg0, DW_OP_piece, 4, OP (DW_OP_lit0 + 9),
+		DW_OP_stack_value, DW_OP_piece, 4 }, lt);
+    EXPECT_EQ ((ULONGEST) value_to_long (v), 0x0000000955667788u);
+    /* An implicit pointer piece is neither read nor optimized out.  */
+    v = eval ({ OP (DW_OP_lit0 + 1), DW_OP_stack_value, DW_OP_piece, 4,
+		DW_OP_GNU_implicit_pointer, 0, 0, 0, 0, 0, DW_OP_piece, 4 },
+	      lt);
+    EXPECT_FALSE (value_optimized_out (v));
+    EXPECT_TRUE (value_bits_are_synthetic_pointer (v, 32, 32));
+    EXPECT_FALSE (value_bits_are_synthetic_pointer (v, 0, 32));
+    /* Memory: the frame base plus an offset, as a lazy memory value.  */
+    v = eval ({ DW_OP_call_frame_cfa }, lt);
+    EXPECT_EQ (value_lval_const (v), lval_memory);
+    EXPECT_EQ (value_location_address (v), cfi_frame_cfa (f));
+    /* Nothing at all: optimized out.  */
+    EXPECT_TRUE (value_optimized_out (eval ({}, lt)));
+    EXPECT_TRUE (value_optimized_out (eval ({ DW_OP_piece, 8 }, lt)));
+    /* Not needing a frame: an address; needing one: a register.  */
+    const kez_byte addr_expr[] = { DW_OP_addr, 0, 0x10, 0x40, 0, 0, 0, 0, 0 };
+    EXPECT_EQ (location_needs_frame (addr_expr, sizeof addr_expr, per_cu), 0);
+    const kez_byte reg_expr[] = { DW_OP_reg0 };
+    EXPECT_EQ (location_needs_frame (reg_expr, 1, per_cu), 1);
+    const kez_byte fb_expr[] = { DW_OP_fbreg, 0x70 };
+    EXPECT_EQ (location_needs_frame (fb_expr, 2, per_cu), 1);
+    EXPECT_EQ (locexpr_symbol_ops.read_needs_frame (sym), 1);
+  }, &message);
+  EXPECT_EQ (message, "");
+
+  /* Errors of the expression reach the caller.  */
+  const std::pair<std::vector<kez_byte>, const char *> errors[] = {
+    { { OP (DW_OP_lit0 + 1), DW_OP_stack_value, DW_OP_piece, 2 },
+      "access outside bounds of object referenced via synthetic pointer" },
+    { { DW_OP_regx, 0x7f },
+      "Unable to access DWARF register number 127" },
+    { { DW_OP_lit0, DW_OP_lit0, DW_OP_div },
+      "Division by zero" },
+  };
+  for (const auto &e : errors)
+    {
+      test_run_caught ([&] () {
+	struct stack_frame *f = get_prev_frame (frame_with (regs));
+	const struct block *b = get_frame_block (f, nullptr);
+	struct symbol *sym = lookup_symbol ("x", b, VAR_DOMAIN, nullptr);
+	struct locexpr_baton *baton
+	  = (struct locexpr_baton *) sym->aux_value;
+	evaluate_location_expression (SYMBOL_TYPE (sym), f, e.first.data (),
+				      e.first.size (), baton->per_cu);
+      }, &message);
+      EXPECT_EQ (message, e.second);
+    }
+}
+
+/* Location-list entries of normal units, decoded from bytes.  */
+TEST (DwarfLocationLists, EntriesDecode)
+{
+  const kez_byte entries[] = {
+    /* A range.  */
+    0x10, 0, 0, 0, 0x20, 0, 0, 0,
+    /* A base address selection in a 4-byte unit.  */
+    0xff, 0xff, 0xff, 0xff, 0x00, 0x10, 0, 0,
+    /* The end.  */
+    0, 0, 0, 0, 0, 0, 0, 0,
+  };
+  const kez_byte *next = nullptr;
+  CORE_ADDR low = 0, high = 0;
+  const kez_byte *end = entries + sizeof entries;
+  EXPECT_EQ (decode_loclist_entry (entries, end, &next, &low, &high,
+				   BFD_ENDIAN_LITTLE, 4, 0),
+	     DEBUG_LOC_START_END);
+  EXPECT_EQ (low, 0x10u);
+  EXPECT_EQ (high, 0x20u);
+  EXPECT_EQ (decode_loclist_entry (next, end, &next, &low, &high,
+				   BFD_ENDIAN_LITTLE, 4, 0),
+	     DEBUG_LOC_BASE_ADDRESS);
+  EXPECT_EQ (high, 0x1000u);
+  EXPECT_EQ (decode_loclist_entry (next, end, &next, &low, &high,
+				   BFD_ENDIAN_LITTLE, 4, 0),
+	     DEBUG_LOC_END_OF_LIST);
+  EXPECT_EQ (decode_loclist_entry (entries, entries + 7, &next, &low, &high,
+				   BFD_ENDIAN_LITTLE, 4, 0),
+	     DEBUG_LOC_BUFFER_OVERFLOW);
+}
+
+TEST (DwarfLocationLists, CopyBitwise)
+{
+  struct case_row
+  {
+    int big_endian;
+    int dest_off, src_off, count;
+    kez_byte dest_before, src0, src1;
+    kez_byte dest_after0, dest_after1;
+  } rows[] = {
+    /* Whole byte.  */
+    { 0, 0, 0, 8, 0x00, 0xa5, 0x00, 0xa5, 0x00 },
+    /* Low nibble of the source into the high nibble of the destination,
+       numbering bits from the least significant.  */
+    { 0, 4, 0, 4, 0x0f, 0x0c, 0x00, 0xcf, 0x00 },
+    /* Crossing a byte boundary.  */
+    { 0, 6, 4, 6, 0x00, 0xf0, 0x03, 0xc0, 0x0f },
+    /* Numbering from the most significant bit.  */
+    { 1, 0, 4, 4, 0x0f, 0x0c, 0x00, 0xcf, 0x00 },
+  };
+  for (const case_row &r : rows)
+    {
+      kez_byte dest[2] = { r.dest_before, 0 };
+      kez_byte src[2] = { r.src0, r.src1 };
+      copy_bitwise (dest, r.dest_off, src, r.src_off, r.count, r.big_endian);
+      EXPECT_EQ (dest[0], r.dest_after0) << r.dest_off << " " << r.src_off;
+      EXPECT_EQ (dest[1], r.dest_after1) << r.dest_off << " " << r.src_off;
+    }
 }
 
 TEST_F (Dwarf2FrameTest, OutermostAndUnavailableFrames)
