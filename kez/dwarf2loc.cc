@@ -856,6 +856,9 @@ evaluate_location_expression_at (struct type *type,
       exception_raise (rec);
     }
 
+  /* The pieces path frees the context early.  */
+  int initialized = ctx->initialized;
+
   if (ctx->num_pieces > 0)
     {
       ULONGEST bit_size = 0;
@@ -867,11 +870,6 @@ evaluate_location_expression_at (struct type *type,
       struct pieces_closure *c
 	= pieces_closure_new (per_cu, ctx->num_pieces, ctx->pieces,
 			      ctx->addr_size);
-      /* The values of stack pieces now belong to the closure: keep them
-	 off the value chain's clean-up.  */
-      for (int i = 0; i < ctx->num_pieces; i++)
-	if (ctx->pieces[i].location == LOCATION_STACK)
-	  value_detach_from_chain (ctx->pieces[i].v.value);
       cleanup_run_to (old_chain);
       retval = value_new_computed (type, &piece_value_ops, c);
       *value_frame_id_ref (retval) = frame != nullptr ? get_frame_id (frame)
@@ -958,7 +956,7 @@ evaluate_location_expression_at (struct type *type,
 	}
     }
 
-  value_set_initialized (retval, ctx->initialized);
+  value_set_initialized (retval, initialized);
 
   cleanup_run_to (old_chain);
 
