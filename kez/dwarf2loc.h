@@ -9,6 +9,7 @@
 struct dynamic_prop;
 struct call_site;
 struct kezarch;
+struct stack_frame;
 
 /* Non-zero and the value of range bound PROP in *VALUE: a constant gives
    its value, a location expression or list is evaluated in the selected
@@ -40,6 +41,12 @@ struct tail_call_chain
 struct tail_call_chain *find_tail_call_chain (struct kezarch *arch,
 					      CORE_ADDR caller_pc,
 					      CORE_ADDR callee_pc);
+
+/* The address of the function CALL_SITE calls; CALLER_FRAME (or null)
+   is needed for targets given by a DWARF block.  */
+CORE_ADDR call_site_target_address (struct kezarch *call_site_arch,
+				    struct call_site *call_site,
+				    struct stack_frame *caller_frame);
 
 /* "set debug entry-values".  */
 extern unsigned int entry_value_debug_level;

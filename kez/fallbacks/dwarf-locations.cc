@@ -1,6 +1,6 @@
 /* Stand-ins for what the location code uses of facilities not in this
    build: describing locations in words and compiling them to agent
-   bytecode, and the tail-call chains that call-site information gives.  */
+   bytecode.  */
 
 #include "defs.h"
 #include "utils.h"
@@ -21,11 +21,4 @@ dwarf2_tracepoint_var_ref (struct symbol *, struct kezarch *,
 			   struct agent_expr *, struct axs_value *)
 {
   kez_fallback_unavailable (describe_facility);
-}
-
-/* Without call-site information no chain of tail calls is known.  */
-KEZ_FALLBACK struct tail_call_chain *
-find_tail_call_chain (struct kezarch *, CORE_ADDR, CORE_ADDR)
-{
-  return nullptr;
 }

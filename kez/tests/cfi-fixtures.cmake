@@ -14,7 +14,8 @@ set(cfi_outputs)
 set(cfi_variants
   "O0|1|-O0 -no-pie"
   "O2|1|-O2 -no-pie"
-  "O2-fp|1|-O2 -fno-omit-frame-pointer -fexceptions -no-pie"
+  "O2-fp|1|-O2 -fno-omit-frame-pointer -no-pie"
+  "eh|0|-O2 -fexceptions -no-pie"
   "O2-omit-fp|1|-O2 -fomit-frame-pointer -no-pie"
   "debug-frame|1|-O2 -fno-asynchronous-unwind-tables -fno-unwind-tables -no-pie"
   "pie|0|-O2 -fPIE -pie")

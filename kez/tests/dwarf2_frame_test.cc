@@ -382,7 +382,7 @@ protected:
 TEST_F (Dwarf2FrameTest, RulesAtEveryInstructionMatchReadelf)
 {
   for (const char *variant : { "O0", "O2", "O2-fp", "O2-omit-fp",
-			       "debug-frame", "pie" })
+			       "debug-frame", "pie", "eh" })
     check_every_instruction (variant);
 }
 
@@ -467,7 +467,7 @@ TEST_F (Dwarf2FrameTest, UnwindsTheRecordedStackOfEachBuild)
       std::string message;
       test_run_caught ([&] () {
 	for (struct stack_frame *f = frame_with (regs);
-	     f != nullptr && names.size () < 5; f = get_prev_frame (f))
+	     f != nullptr && names.size () < 6; f = get_prev_frame (f))
 	  {
 	    struct bound_minimal_symbol msym
 	      = minsym_lookup_by_pc (frame_pc_in_block (f));
@@ -477,19 +477,36 @@ TEST_F (Dwarf2FrameTest, UnwindsTheRecordedStackOfEachBuild)
 	  }
       }, &message);
       EXPECT_EQ (message, "");
+      /* hop tail-calls level3 when optimised: then it shows as a
+	 virtual frame found from the call-site information.  */
       EXPECT_EQ (names, (std::vector<std::string>{ "snapshot", "level3",
-						   "level2", "level1",
+						   "hop", "level2", "level1",
 						   "main" }));
+      bool optimised = strcmp (variant, "O0") != 0;
       for (struct stack_frame *f : frames)
-	EXPECT_TRUE (frame_unwinder_is (f, &cfi_frame_unwind))
-	  << frame_level_of (f);
+	if (frame_level_of (f) == 2 && optimised)
+	  {
+	    EXPECT_EQ (frame_kind_of (f), TAILCALL_FRAME);
+	    EXPECT_TRUE (frame_unwinder_is (f, &tailcall_frame_unwind));
+	  }
+	else
+	  EXPECT_TRUE (frame_unwinder_is (f, &cfi_frame_unwind))
+	    << frame_level_of (f);
 
       /* The CFA of snapshot is the stack pointer before the call, and
-	 each frame's identity carries its CFA.  */
+	 each frame's identity carries its CFA; a virtual frame shares the
+	 stack address of the frame it was tail-called into.  */
       ASSERT_FALSE (frames.empty ());
       EXPECT_EQ (cfi_frame_cfa (frames[0]), image.regs[7] + 8);
       for (size_t i = 1; i < frames.size (); i++)
-	EXPECT_GT (cfi_frame_cfa (frames[i]), cfi_frame_cfa (frames[i - 1]));
+	if (frame_kind_of (frames[i]) == TAILCALL_FRAME)
+	  {
+	    EXPECT_EQ (cfi_frame_cfa (frames[i]),
+		       cfi_frame_cfa (frames[i - 1]));
+	  }
+	else
+	  EXPECT_GT (cfi_frame_cfa (frames[i]),
+		     cfi_frame_cfa (frames[i - 1]));
       /* The caller's stack pointer is the callee's CFA.  */
       if (frames.size () > 1)
 	{
@@ -515,7 +532,8 @@ TEST_F (Dwarf2FrameTest, VariablesOfTheRecordedFrames)
     regs[i] = image.regs[i];
   language_select (language_c);
 
-  /* main (argc 2) -> level1 (6) -> level2 (7) -> level3 (7, 7, 9).  */
+  /* main (argc 2) -> level1 (6) -> level2 (7) -> hop (7, 7, 9)
+     -> level3 (7, 7, 9).  */
   struct case_row
   {
     int level;
@@ -523,8 +541,9 @@ TEST_F (Dwarf2FrameTest, VariablesOfTheRecordedFrames)
     LONGEST value;
   } rows[] = {
     { 1, "a", 7 }, { 1, "b", 7 }, { 1, "c", 9 }, { 1, "x", 21 },
-    { 1, "y", 35 }, { 1, "z", 63 }, { 2, "n", 7 }, { 3, "n", 6 },
-    { 4, "argc", 2 }, { 1, "a + c * 2", 25 }, { 1, "&a == &b", 0 },
+    { 1, "y", 35 }, { 1, "z", 63 }, { 2, "c", 9 }, { 3, "n", 7 },
+    { 4, "n", 6 }, { 5, "argc", 2 }, { 1, "a + c * 2", 25 },
+    { 1, "&a == &b", 0 },
   };
   for (const case_row &row : rows)
     {
