@@ -317,18 +317,10 @@ dwarf_expr_get_addr_index (void *baton, unsigned int index)
   return dwarf2_read_addr_index (debaton->per_cu, index);
 }
 
-static void
-dwarf_expr_push_entry_value (struct dwarf_expr_state *ctx, int kind,
-			     ULONGEST reg_or_offset, int deref_size)
-{
-  (void) kind;
-  (void) reg_or_offset;
-  (void) deref_size;
-  (void) ctx;
-  error_throw (ERR_NO_ENTRY_VALUE,
-	       "Cannot resolve DW_OP_GNU_entry_value without call-site "
-	       "information");
-}
+static void dwarf_expr_push_dwarf_reg_entry_value (struct dwarf_expr_state *ctx,
+						   int kind,
+						   ULONGEST reg_or_offset,
+						   int deref_size);
 
 static const struct dwarf_expr_client_ops dwarf_expr_ctx_funcs = {
   dwarf_expr_read_addr_from_reg,
@@ -340,7 +332,7 @@ static const struct dwarf_expr_client_ops dwarf_expr_ctx_funcs = {
   dwarf_expr_tls_address,
   reject_dwarf_call,
   nullptr,
-  dwarf_expr_push_entry_value,
+  dwarf_expr_push_dwarf_reg_entry_value,
   dwarf_expr_get_addr_index,
 };
 
@@ -1119,9 +1111,14 @@ loclist_read_needs_frame (struct symbol *)
   return 1;
 }
 
+static struct value *locexpr_read_variable_at_entry (struct symbol *symbol,
+						    struct stack_frame *frame);
+static struct value *loclist_read_variable_at_entry (struct symbol *symbol,
+						    struct stack_frame *frame);
+
 const struct symbol_location_ops locexpr_symbol_ops = {
   locexpr_read_variable,
-  nullptr,
+  locexpr_read_variable_at_entry,
   locexpr_read_needs_frame,
   dwarf2_describe_location,
   0,
@@ -1130,7 +1127,7 @@ const struct symbol_location_ops locexpr_symbol_ops = {
 
 const struct symbol_location_ops loclist_symbol_ops = {
   loclist_read_variable,
-  nullptr,
+  loclist_read_variable_at_entry,
   loclist_read_needs_frame,
   dwarf2_describe_location,
   1,
@@ -1576,6 +1573,324 @@ find_tail_call_chain (struct kezarch *arch, CORE_ADDR caller_pc,
       exception_raise (rec);
     }
   return retval;
+}
+
+/* ------------------------------------------------------------------ */
+/* Entry values of parameters.  */
+
+/* Refuse FUNC_ADDR when a chain of tail calls from it leads back to
+   it: its entry values could come from any of its own calls.  */
+static void
+func_verify_no_selftailcall (struct kezarch *arch, CORE_ADDR verify_addr)
+{
+  std::vector<CORE_ADDR> todo;
+  std::unordered_set<CORE_ADDR> addr_hash;
+
+  todo.push_back (verify_addr);
+  while (!todo.empty ())
+    {
+      CORE_ADDR addr = todo.back ();
+      todo.pop_back ();
+
+      for (struct call_site *call_site = func_addr_to_tail_call_list (arch,
+								       addr);
+	   call_site != nullptr; call_site = call_site->tail_call_next)
+	{
+	  CORE_ADDR target_addr
+	    = call_site_target_address (arch, call_site, nullptr);
+	  if (target_addr == verify_addr)
+	    error_throw (ERR_NO_ENTRY_VALUE,
+			 "DW_OP_GNU_entry_value resolving has found function "
+			 "\"%s\" at %s can call itself via tail calls",
+			 function_name_at (verify_addr),
+			 format_target_address (arch, verify_addr));
+	  if (addr_hash.insert (target_addr).second)
+	    todo.push_back (target_addr);
+	}
+    }
+}
+
+/* The parameter of the call that entered FRAME's function whose
+   location at the call is KIND and REG_OR_OFFSET.  */
+static struct call_site_parameter *
+dwarf_expr_reg_to_entry_parameter (struct stack_frame *frame, int kind,
+				   ULONGEST reg_or_offset,
+				   struct dwarf2_per_cu_data **per_cu_return)
+{
+  while (frame != nullptr && frame_kind_of (frame) == INLINE_FRAME)
+    frame = get_prev_frame (frame);
+  kez_assert (frame != NULL);
+
+  CORE_ADDR func_addr = get_frame_func (frame);
+  struct kezarch *arch = frame_get_arch (frame);
+  struct stack_frame *caller_frame = get_prev_frame (frame);
+  if (arch != frame_unwind_arch (frame))
+    {
+      struct kezarch *caller_arch = frame_unwind_arch (frame);
+      error_throw (ERR_NO_ENTRY_VALUE,
+		   "DW_OP_GNU_entry_value resolving callee kezarch %s "
+		   "(of %s (%s)) does not match caller kezarch %s",
+		   kezarch_bfd_arch_info (arch)->printable_name,
+		   format_target_address (arch, func_addr),
+		   function_name_at (func_addr),
+		   kezarch_bfd_arch_info (caller_arch)->printable_name);
+    }
+
+  if (caller_frame == nullptr)
+    error_throw (ERR_NO_ENTRY_VALUE,
+		 "DW_OP_GNU_entry_value resolving requires caller of %s (%s)",
+		 format_target_address (arch, func_addr),
+		 function_name_at (func_addr));
+
+  CORE_ADDR caller_pc = get_frame_pc (caller_frame);
+  struct call_site *call_site = call_site_at_pc (arch, caller_pc);
+
+  CORE_ADDR target_addr = call_site_target_address (arch, call_site,
+						    caller_frame);
+  if (target_addr != func_addr)
+    error_throw (ERR_NO_ENTRY_VALUE,
+		 "DW_OP_GNU_entry_value resolving expects callee %s at %s "
+		 "but the called frame is for %s at %s",
+		 function_name_at (target_addr),
+		 format_target_address (arch, target_addr),
+		 function_name_at (func_addr),
+		 format_target_address (arch, func_addr));
+
+  /* No entry value from a function that may have called itself through
+     tail calls: the call site may be any of those calls.  */
+  func_verify_no_selftailcall (arch, func_addr);
+
+  int iparams;
+  for (iparams = 0; iparams < call_site->parameter_count; iparams++)
+    {
+      struct call_site_parameter *parameter = &call_site->parameter[iparams];
+      if ((int) parameter->kind != kind)
+	continue;
+      if (kind == CALL_SITE_PARAMETER_DWARF_REG
+	  && (ULONGEST) parameter->u.dwarf_reg == reg_or_offset)
+	break;
+      if (kind == CALL_SITE_PARAMETER_FB_OFFSET
+	  && parameter->u.fb_offset == reg_or_offset)
+	break;
+      if (kind == CALL_SITE_PARAMETER_PARAM_OFFSET
+	  && parameter->u.param_offset == reg_or_offset)
+	break;
+    }
+  if (iparams == call_site->parameter_count)
+    error_throw (ERR_NO_ENTRY_VALUE,
+		 "Cannot find matching parameter at DW_TAG_GNU_call_site %s "
+		 "at %s",
+		 format_target_address (arch, caller_pc),
+		 function_name_at (caller_pc));
+
+  *per_cu_return = call_site->per_cu;
+  return &call_site->parameter[iparams];
+}
+
+/* The expression of PARAMETER: its value, or with a dereference size the
+   value of the object it refers to.  */
+static void
+entry_parameter_expression (struct call_site_parameter *parameter,
+			    int deref_size, const kez_byte **data,
+			    size_t *size)
+{
+  if (deref_size == -1)
+    {
+      *data = parameter->value;
+      *size = parameter->value_size;
+    }
+  else
+    {
+      *data = parameter->data_value;
+      *size = parameter->data_value_size;
+    }
+  if (*data == nullptr)
+    error_throw (ERR_NO_ENTRY_VALUE,
+		 "Cannot resolve DW_AT_GNU_call_site_data_value");
+}
+
+static void
+dwarf_expr_push_dwarf_reg_entry_value (struct dwarf_expr_state *ctx,
+				       int kind, ULONGEST reg_or_offset,
+				       int deref_size)
+{
+  struct frame_expr_baton *debaton = (struct frame_expr_baton *) ctx->baton;
+  struct stack_frame *frame = baton_frame (debaton);
+  struct dwarf2_per_cu_data *caller_per_cu;
+
+  struct stack_frame *caller_frame = get_prev_frame (frame);
+  struct call_site_parameter *parameter
+    = dwarf_expr_reg_to_entry_parameter (frame, kind, reg_or_offset,
+					 &caller_per_cu);
+  const kez_byte *data_src;
+  size_t size;
+  entry_parameter_expression (parameter, deref_size, &data_src, &size);
+
+  /* The caller's expression runs in this context with the caller's unit
+     and frame.  */
+  struct kezarch *saved_arch = ctx->arch;
+  int saved_addr_size = ctx->addr_size;
+  CORE_ADDR saved_offset = ctx->offset;
+  void *saved_baton = ctx->baton;
+  struct frame_expr_baton baton_local;
+  baton_local.frame = caller_frame;
+  baton_local.per_cu = caller_per_cu;
+
+  ctx->arch = objfile_architecture (dwarf2_per_cu_objfile (caller_per_cu));
+  ctx->addr_size = dwarf2_per_cu_addr_size (caller_per_cu);
+  ctx->offset = dwarf2_per_cu_text_offset (caller_per_cu);
+  ctx->baton = &baton_local;
+
+  dwarf_expr_eval (ctx, data_src, size);
+
+  ctx->arch = saved_arch;
+  ctx->addr_size = saved_addr_size;
+  ctx->offset = saved_offset;
+  ctx->baton = saved_baton;
+}
+
+/* The value of PARAMETER at the call, as TYPE: its expression with
+   DW_OP_stack_value appended, evaluated in CALLER_FRAME.  */
+static struct value *
+entry_parameter_to_value (struct call_site_parameter *parameter,
+			  int deref_size, struct type *type,
+			  struct stack_frame *caller_frame,
+			  struct dwarf2_per_cu_data *per_cu)
+{
+  const kez_byte *data_src;
+  size_t size;
+  entry_parameter_expression (parameter, deref_size, &data_src, &size);
+
+  std::vector<kez_byte> data (data_src, data_src + size);
+  data.push_back (DW_OP_stack_value);
+  return evaluate_location_expression (type, caller_frame, data.data (),
+				       data.size (), per_cu);
+}
+
+/* The referenced object of an entry value of reference type.  */
+static struct value *
+entry_data_value_coerce_ref (const struct value *value)
+{
+  struct type *checked_type = check_typedef (value_type (value));
+  if (TYPE_CODE (checked_type) != TYPE_CODE_REF)
+    return nullptr;
+  struct value *target_val = (struct value *) value_computed_closure (value);
+  value_add_ref (target_val);
+  return target_val;
+}
+
+static void *
+entry_data_value_copy_closure (const struct value *v)
+{
+  struct value *target_val = (struct value *) value_computed_closure (v);
+  value_add_ref (target_val);
+  return target_val;
+}
+
+static void
+entry_data_value_free_closure (struct value *v)
+{
+  value_free ((struct value *) value_computed_closure (v));
+}
+
+static const struct computed_location_ops entry_data_value_ops = {
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  entry_data_value_coerce_ref,
+  nullptr,
+  entry_data_value_copy_closure,
+  entry_data_value_free_closure,
+};
+
+static struct value *
+value_of_dwarf_reg_entry (struct type *type, struct stack_frame *frame,
+			  int kind, ULONGEST reg_or_offset)
+{
+  struct type *checked_type = check_typedef (type);
+  struct type *target_type = TYPE_TARGET_TYPE (checked_type);
+  struct stack_frame *caller_frame = get_prev_frame (frame);
+  struct dwarf2_per_cu_data *caller_per_cu;
+
+  struct call_site_parameter *parameter
+    = dwarf_expr_reg_to_entry_parameter (frame, kind, reg_or_offset,
+					 &caller_per_cu);
+  struct value *outer_val
+    = entry_parameter_to_value (parameter, -1, type, caller_frame,
+				caller_per_cu);
+
+  if (TYPE_CODE (checked_type) != TYPE_CODE_REF || target_type == nullptr)
+    return outer_val;
+
+  struct value *target_val
+    = entry_parameter_to_value (parameter, TYPE_LENGTH (target_type),
+				target_type, caller_frame, caller_per_cu);
+  *value_lval_ref (target_val) = lval_memory;
+  set_value_address (target_val,
+		     extract_typed_address (value_contents_fetched (outer_val),
+					    checked_type));
+  value_detach_from_chain (target_val);
+
+  struct value *val = value_new_computed (type, &entry_data_value_ops,
+					  target_val);
+  memcpy (value_contents_raw_ptr (val), value_contents_fetched (outer_val),
+	  TYPE_LENGTH (type));
+  value_set_lazy (val, 0);
+  return val;
+}
+
+static struct value *
+value_of_dwarf_block_entry (struct type *type, struct stack_frame *frame,
+			    const kez_byte *block, size_t block_len)
+{
+  LONGEST kind_offset;
+
+  int dwarf_reg = block_as_single_register (block, block + block_len);
+  if (dwarf_reg != -1)
+    return value_of_dwarf_reg_entry (type, frame,
+				     CALL_SITE_PARAMETER_DWARF_REG,
+				     (ULONGEST) dwarf_reg);
+
+  if (block_as_frame_base_offset (block, block + block_len, &kind_offset))
+    return value_of_dwarf_reg_entry (type, frame,
+				     CALL_SITE_PARAMETER_FB_OFFSET,
+				     (ULONGEST) kind_offset);
+
+  error_throw (ERR_NO_ENTRY_VALUE,
+	       "DWARF-2 expression error: DW_OP_GNU_entry_value is "
+	       "supported only for single DW_OP_reg* or for DW_OP_fbreg(*)");
+}
+
+static struct value *
+locexpr_read_variable_at_entry (struct symbol *symbol,
+				struct stack_frame *frame)
+{
+  struct locexpr_baton *dlbaton
+    = (struct locexpr_baton *) symbol->aux_value;
+  return value_of_dwarf_block_entry (SYMBOL_TYPE (symbol), frame,
+				     dlbaton->data, dlbaton->size);
+}
+
+static struct value *
+loclist_read_variable_at_entry (struct symbol *symbol,
+				struct stack_frame *frame)
+{
+  struct loclist_baton *dlbaton
+    = (struct loclist_baton *) symbol->aux_value;
+  CORE_ADDR pc;
+  if (frame == nullptr || !frame_func_if_available (frame, &pc))
+    return value_new_optimized_out (SYMBOL_TYPE (symbol));
+
+  size_t size;
+  const kez_byte *data = dwarf2_find_location_expression (dlbaton, &size,
+							   pc);
+  if (data == nullptr)
+    return value_new_optimized_out (SYMBOL_TYPE (symbol));
+
+  return value_of_dwarf_block_entry (SYMBOL_TYPE (symbol), frame, data,
+				     size);
 }
 
 void _initialize_dwarf2loc (void);

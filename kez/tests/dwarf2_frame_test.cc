@@ -585,6 +585,61 @@ TEST_F (Dwarf2FrameTest, VariablesOfTheRecordedFrames)
   EXPECT_EQ (message, "");
 }
 
+/* Optimised code: arguments whose registers were reused are found from
+   their values at function entry, through the call sites of the callers
+   (and of the function that tail-called the innermost one).  */
+TEST_F (Dwarf2FrameTest, EntryValuesThroughCallSites)
+{
+  for (const char *variant : { "O2", "O2-omit-fp" })
+    {
+      SCOPED_TRACE (variant);
+      load (fixture (variant));
+      stack_image image;
+      ASSERT_TRUE (read_image (fixture (variant) + ".img", &image));
+      for (size_t i = 0; i < image.bytes.size (); i++)
+	test_target::get ().memory[image.base + i] = image.bytes[i];
+      std::map<int, uint64_t> regs;
+      for (int i = 0; i < 17; i++)
+	regs[i] = image.regs[i];
+      language_select (language_c);
+
+      /* The call of hop passes b (a volatile load) without a value at
+	 the call: b is optimized out at entry and after.  */
+      const char *names[] = { "a", "b", "c" };
+      const LONGEST entry[] = { 7, -1, 9 };
+      for (int i = 0; i < 3; i++)
+	{
+	  std::string message;
+	  LONGEST got = -1, at_entry = -1;
+	  bool lost = false;
+	  test_run_caught ([&] () {
+	    struct stack_frame *f = get_prev_frame (frame_with (regs));
+	    ASSERT_NE (f, nullptr);
+	    frame_select (f);
+	    const struct block *b = get_frame_block (f, nullptr);
+	    struct symbol *sym = lookup_symbol (names[i], b, VAR_DOMAIN,
+						nullptr);
+	    ASSERT_NE (sym, nullptr);
+	    const struct symbol_location_ops *ops
+	      = SYMBOL_IMPL (sym).ops_computed;
+	    ASSERT_NE (ops, nullptr);
+	    struct value *v = ops->read_variable_at_entry (sym, f);
+	    struct value *now = parse_and_eval (names[i]);
+	    lost = value_optimized_out (v) && value_optimized_out (now);
+	    if (!lost)
+	      {
+		at_entry = value_to_long (v);
+		got = value_to_long (now);
+	      }
+	  }, &message);
+	  EXPECT_EQ (lost, entry[i] == -1) << names[i];
+	  EXPECT_EQ (message, "") << names[i];
+	  EXPECT_EQ (at_entry, entry[i]) << names[i];
+	  EXPECT_EQ (got, entry[i]) << names[i];
+	}
+    }
+}
+
 /* Location expressions of every kind evaluated in a recorded frame, with
    the unit of a real symbol.  */
 TEST_F (Dwarf2FrameTest, LocationKindsAsValues)
