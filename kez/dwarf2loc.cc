@@ -512,23 +512,23 @@ pieced_value_read (struct value *v)
 	      return true;
 	    }
 	  struct kezarch *arch = frame_get_arch (frame);
-	  int gdb_regnum = kezarch_dwarf2_reg_to_regnum (arch, p->v.regno);
-	  if (gdb_regnum < 0
-	      || gdb_regnum >= kezarch_num_regs (arch)
+	  int regnum = kezarch_dwarf2_reg_to_regnum (arch, p->v.regno);
+	  if (regnum < 0
+	      || regnum >= kezarch_num_regs (arch)
 			       + kezarch_num_pseudo_regs (arch))
 	    raise_error ("Unable to access DWARF register number %s",
 			 format_target_address (arch, p->v.regno));
 	  int reg_offset = (int) source_offset;
-	  int reg_size = register_size (arch, gdb_regnum);
+	  int reg_size = register_size (arch, regnum);
 	  if (kezarch_byte_order (arch) == BFD_ENDIAN_BIG
 	      && this_size < reg_size)
 	    {
-	      /* Big-endian, and we want less than full size.  */
+	      /* On a big-endian target a short piece is the register's tail.  */
 	      reg_offset = reg_size - (int) this_size;
 	      source_offset_bits += 8 * this_size - this_size_bits;
 	    }
 	  int optim, unavail;
-	  if (!frame_register_read_bytes (frame, gdb_regnum, reg_offset,
+	  if (!frame_register_read_bytes (frame, regnum, reg_offset,
 					  (int) this_size, buffer.data (),
 					  &optim, &unavail))
 	    {
@@ -643,21 +643,21 @@ pieced_value_write (struct value *to, struct value *from)
       case LOCATION_REGISTER:
 	{
 	  struct kezarch *arch = frame_get_arch (frame);
-	  int gdb_regnum = kezarch_dwarf2_reg_to_regnum (arch, p->v.regno);
-	  if (gdb_regnum < 0
-	      || gdb_regnum >= kezarch_num_regs (arch)
+	  int regnum = kezarch_dwarf2_reg_to_regnum (arch, p->v.regno);
+	  if (regnum < 0
+	      || regnum >= kezarch_num_regs (arch)
 			       + kezarch_num_pseudo_regs (arch))
 	    raise_error ("Unable to write to DWARF register number %s",
 			 format_target_address (arch, p->v.regno));
 	  int reg_offset = (int) piece_offset;
-	  int reg_size = register_size (arch, gdb_regnum);
+	  int reg_size = register_size (arch, regnum);
 	  if (kezarch_byte_order (arch) == BFD_ENDIAN_BIG
 	      && this_size <= reg_size)
 	    reg_offset = reg_size - (int) this_size;
 	  if (need_bitwise)
 	    {
 	      int optim, unavail;
-	      if (!frame_register_read_bytes (frame, gdb_regnum, reg_offset,
+	      if (!frame_register_read_bytes (frame, regnum, reg_offset,
 					      (int) this_size, buffer.data (),
 					      &optim, &unavail))
 		{
@@ -673,7 +673,7 @@ pieced_value_write (struct value *to, struct value *from)
 	      copy_bitwise (buffer.data (), piece_bits % 8, contents,
 			    value_bits, this_size_bits, bits_big_endian);
 	    }
-	  frame_register_write_bytes (frame, gdb_regnum, reg_offset,
+	  frame_register_write_bytes (frame, regnum, reg_offset,
 				      (int) this_size, source);
 	}
 	break;
@@ -884,14 +884,14 @@ evaluate_location_expression_at (struct type *type,
 	    if (byte_offset != 0)
 	      raise_error ("cannot use offset on synthetic pointer to "
 			   "register");
-	    int gdb_regnum = kezarch_dwarf2_reg_to_regnum (arch, dwarf_regnum);
-	    if (gdb_regnum < 0
-		|| gdb_regnum >= kezarch_num_regs (arch)
+	    int regnum = kezarch_dwarf2_reg_to_regnum (arch, dwarf_regnum);
+	    if (regnum < 0
+		|| regnum >= kezarch_num_regs (arch)
 				 + kezarch_num_pseudo_regs (arch))
 	      raise_error ("Unable to access DWARF register number %d",
 			   dwarf_regnum);
 	    cleanup_run_to (old_chain);
-	    retval = value_from_frame_register (type, gdb_regnum, frame);
+	    retval = value_from_frame_register (type, regnum, frame);
 	    if (value_optimized_out (retval))
 	      retval = value_new_optimized_out (type);
 	    return retval;
