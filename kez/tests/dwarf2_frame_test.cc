@@ -841,6 +841,14 @@ TEST_F (Dwarf2FrameTest, OutermostAndUnavailableFrames)
   test_run_caught ([&] () { cfi_frame_cfa (frame); }, &message);
   EXPECT_EQ (message, "can't compute CFA for this frame: required "
 		      "registers or memory are unavailable");
+
+  /* Code without call-frame information goes to another unwinder, whose
+     frames have no CFA.  */
+  frame = frame_with ({ { 16, 0x10 }, { 7, test_rsp }, { 6, test_rbp } });
+  test_run_caught ([&] () { get_frame_id (frame); }, &message);
+  EXPECT_FALSE (frame_unwinder_is (frame, &cfi_frame_unwind));
+  test_run_caught ([&] () { cfi_frame_cfa (frame); }, &message);
+  EXPECT_EQ (message, "can't compute CFA for this frame");
 }
 
 /* Hand-written .debug_frame entries beside the compiler's .eh_frame.  */
