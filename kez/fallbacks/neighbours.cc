@@ -24,7 +24,6 @@
 #include "d-lang.h"
 #include "go-lang.h"
 #include "doublest.h"
-#include "dwarf2loc.h"
 #include "f-lang.h"
 #include "findvar.h"
 #include "frame.h"
@@ -69,7 +68,6 @@
 static const char symtab_facility[] = "Symbol tables";
 static const char source_facility[] = "Source files";
 static const char linespec_facility[] = "Location specifications";
-static const char dwarf_facility[] = "DWARF location expressions";
 static const char ada_facility[] = "Ada support";
 static const char fortran_facility[] = "Fortran support";
 static const char tui_facility[] = "The text user interface";
@@ -452,15 +450,6 @@ decode_line_at_current_source (const char *, int)
 }
 
 /* ------------------------------------------------------------------ */
-/* Raising stand-ins of dwarf2loc.h.  */
-
-KEZ_FALLBACK int
-dwarf_bound_evaluate (const struct dynamic_prop *, CORE_ADDR *)
-{
-  kez_fallback_unavailable (dwarf_facility);
-}
-
-/* ------------------------------------------------------------------ */
 /* Raising stand-ins of ada-lang.h.  */
 
 KEZ_FALLBACK struct value *
@@ -563,12 +552,7 @@ annotate_new_thread (void)
 
 /* ------------------------------------------------------------------ */
 /* Services the x86 architecture constructor installs from the probe
-   parser, the debug-information readers and the remote target.  */
-
-KEZ_FALLBACK void
-dwarf_unwinders_append (struct kezarch *)
-{
-}
+   parser and the remote target.  */
 
 KEZ_FALLBACK int
 i386_probe_parse_operand (struct kezarch *, struct stap_parse_info *)
