@@ -6,26 +6,27 @@
 
 G_BEGIN_DECLS
 
-#define XELTOR_TYPE_SIMPLE_LAYOUT (xeltor_simple_layout_get_type())
-GType xeltor_simple_layout_get_type(void);
-void xeltor_simple_layout_register(GTypeModule *module);
+#define XELTOR_TYPE_SIMPLE_LAYOUT (xeltor_simple_layout_get_type ())
+GType xeltor_simple_layout_get_type (void);
+void xeltor_simple_layout_register (GTypeModule *module);
 
-#define XELTOR_TYPE_DATE_LAYOUT (xeltor_date_layout_get_type())
-GType xeltor_date_layout_get_type(void);
-void xeltor_date_layout_register(GTypeModule *module);
-void xeltor_date_layout_date_format(XeltorLayout *base, GString *buffer, XeltorLoggingEvent *event);
+#define XELTOR_TYPE_DATE_LAYOUT (xeltor_date_layout_get_type ())
+GType xeltor_date_layout_get_type (void);
+void xeltor_date_layout_register (GTypeModule *module);
+void xeltor_date_layout_date_format (
+    XeltorLayout *base, GString *buffer, XeltorLoggingEvent *event);
 
-#define XELTOR_TYPE_TTCC_LAYOUT (xeltor_ttcc_layout_get_type())
-GType xeltor_ttcc_layout_get_type(void);
-void xeltor_ttcc_layout_register(GTypeModule *module);
+#define XELTOR_TYPE_TTCC_LAYOUT (xeltor_ttcc_layout_get_type ())
+GType xeltor_ttcc_layout_get_type (void);
+void xeltor_ttcc_layout_register (GTypeModule *module);
 
-#define XELTOR_TYPE_HTML_LAYOUT (xeltor_html_layout_get_type())
-GType xeltor_html_layout_get_type(void);
-void xeltor_html_layout_register(GTypeModule *module);
+#define XELTOR_TYPE_HTML_LAYOUT (xeltor_html_layout_get_type ())
+GType xeltor_html_layout_get_type (void);
+void xeltor_html_layout_register (GTypeModule *module);
 
-#define XELTOR_TYPE_XML_LAYOUT (xeltor_xml_layout_get_type())
-GType xeltor_xml_layout_get_type(void);
-void xeltor_xml_layout_register(GTypeModule *module);
+#define XELTOR_TYPE_XML_LAYOUT (xeltor_xml_layout_get_type ())
+GType xeltor_xml_layout_get_type (void);
+void xeltor_xml_layout_register (GTypeModule *module);
 
 /* Pattern converters */
 typedef struct {
@@ -34,9 +35,9 @@ typedef struct {
   gboolean left_align;
 } XeltorFormattingInfo;
 
-#define XELTOR_TYPE_PATTERN_CONVERTER (xeltor_pattern_converter_get_type())
-GType xeltor_pattern_converter_get_type(void);
-void xeltor_pattern_converter_register(GTypeModule *module);
+#define XELTOR_TYPE_PATTERN_CONVERTER (xeltor_pattern_converter_get_type ())
+GType xeltor_pattern_converter_get_type (void);
+void xeltor_pattern_converter_register (GTypeModule *module);
 typedef struct _XeltorPatternConverter XeltorPatternConverter;
 struct _XeltorPatternConverter {
   GObject parent_instance;
@@ -45,17 +46,22 @@ struct _XeltorPatternConverter {
 };
 typedef struct {
   GObjectClass parent_class;
-  const char *(*convert)(XeltorPatternConverter *self, XeltorLoggingEvent *event);
-  void (*format)(XeltorPatternConverter *self, GString *buffer, XeltorLoggingEvent *event);
+  const char *(*convert) (
+      XeltorPatternConverter *self, XeltorLoggingEvent *event);
+  void (*format) (XeltorPatternConverter *self, GString *buffer,
+      XeltorLoggingEvent *event);
 } XeltorPatternConverterClass;
 
-const char *xeltor_pattern_converter_convert(XeltorPatternConverter *self,
-                                             XeltorLoggingEvent *event);
-void xeltor_pattern_converter_format(XeltorPatternConverter *self, GString *buffer,
-                                     XeltorLoggingEvent *event);
-XeltorPatternConverter *xeltor_pattern_converter_get_next(XeltorPatternConverter *self);
-void xeltor_pattern_converter_set_next(XeltorPatternConverter *self, XeltorPatternConverter *next);
-void xeltor_pattern_converter_space_pad(XeltorPatternConverter *self, GString *buffer, int count);
+const char *xeltor_pattern_converter_convert (
+    XeltorPatternConverter *self, XeltorLoggingEvent *event);
+void xeltor_pattern_converter_format (
+    XeltorPatternConverter *self, GString *buffer, XeltorLoggingEvent *event);
+XeltorPatternConverter *xeltor_pattern_converter_get_next (
+    XeltorPatternConverter *self);
+void xeltor_pattern_converter_set_next (
+    XeltorPatternConverter *self, XeltorPatternConverter *next);
+void xeltor_pattern_converter_space_pad (
+    XeltorPatternConverter *self, GString *buffer, int count);
 
 enum {
   XELTOR_CONVERTER_RELATIVE_TIME = 1,
@@ -69,50 +75,56 @@ enum {
   XELTOR_CONVERTER_FILE_LOCATION = 9
 };
 
-GType xeltor_basic_pattern_converter_get_type(void);
-GType xeltor_literal_pattern_converter_get_type(void);
-GType xeltor_date_pattern_converter_get_type(void);
-GType xeltor_mdc_pattern_converter_get_type(void);
-GType xeltor_location_pattern_converter_get_type(void);
-GType xeltor_category_pattern_converter_get_type(void);
+GType xeltor_basic_pattern_converter_get_type (void);
+GType xeltor_literal_pattern_converter_get_type (void);
+GType xeltor_date_pattern_converter_get_type (void);
+GType xeltor_mdc_pattern_converter_get_type (void);
+GType xeltor_location_pattern_converter_get_type (void);
+GType xeltor_category_pattern_converter_get_type (void);
 
-XeltorPatternConverter *xeltor_basic_pattern_converter_new(const XeltorFormattingInfo *info,
-                                                           int kind);
-XeltorPatternConverter *xeltor_literal_pattern_converter_new(const char *literal);
-XeltorPatternConverter *xeltor_date_pattern_converter_new(const XeltorFormattingInfo *info,
-                                                          char *format);
-XeltorPatternConverter *xeltor_mdc_pattern_converter_new(const XeltorFormattingInfo *info,
-                                                         char *key);
-XeltorPatternConverter *xeltor_location_pattern_converter_new(const XeltorFormattingInfo *info,
-                                                              int kind);
-XeltorPatternConverter *xeltor_category_pattern_converter_new(const XeltorFormattingInfo *info,
-                                                              int precision);
+XeltorPatternConverter *xeltor_basic_pattern_converter_new (
+    const XeltorFormattingInfo *info, int kind);
+XeltorPatternConverter *xeltor_literal_pattern_converter_new (
+    const char *literal);
+XeltorPatternConverter *xeltor_date_pattern_converter_new (
+    const XeltorFormattingInfo *info, char *format);
+XeltorPatternConverter *xeltor_mdc_pattern_converter_new (
+    const XeltorFormattingInfo *info, char *key);
+XeltorPatternConverter *xeltor_location_pattern_converter_new (
+    const XeltorFormattingInfo *info, int kind);
+XeltorPatternConverter *xeltor_category_pattern_converter_new (
+    const XeltorFormattingInfo *info, int precision);
 
 /* Pattern parser */
-#define XELTOR_TYPE_PATTERN_PARSER (xeltor_pattern_parser_get_type())
-GType xeltor_pattern_parser_get_type(void);
-void xeltor_pattern_parser_register(GTypeModule *module);
+#define XELTOR_TYPE_PATTERN_PARSER (xeltor_pattern_parser_get_type ())
+GType xeltor_pattern_parser_get_type (void);
+void xeltor_pattern_parser_register (GTypeModule *module);
 typedef struct _XeltorPatternParser XeltorPatternParser;
-XeltorPatternParser *xeltor_pattern_parser_new(const char *pattern);
-XeltorPatternConverter *xeltor_pattern_parser_parse(XeltorPatternParser *self);
-void xeltor_pattern_parser_add_to_list(XeltorPatternParser *self, XeltorPatternConverter *pc);
-void xeltor_pattern_parser_add_converter(XeltorPatternParser *self, XeltorPatternConverter *pc);
-char *xeltor_pattern_parser_extract_option(XeltorPatternParser *self);
-int xeltor_pattern_parser_extract_precision_option(XeltorPatternParser *self);
-void xeltor_pattern_parser_finalize_converter(XeltorPatternParser *self, char c);
+XeltorPatternParser *xeltor_pattern_parser_new (const char *pattern);
+XeltorPatternConverter *xeltor_pattern_parser_parse (
+    XeltorPatternParser *self);
+void xeltor_pattern_parser_add_to_list (
+    XeltorPatternParser *self, XeltorPatternConverter *pc);
+void xeltor_pattern_parser_add_converter (
+    XeltorPatternParser *self, XeltorPatternConverter *pc);
+char *xeltor_pattern_parser_extract_option (XeltorPatternParser *self);
+int xeltor_pattern_parser_extract_precision_option (XeltorPatternParser *self);
+void xeltor_pattern_parser_finalize_converter (
+    XeltorPatternParser *self, char c);
 
 /* Pattern layout */
-#define XELTOR_TYPE_PATTERN_LAYOUT (xeltor_pattern_layout_get_type())
-GType xeltor_pattern_layout_get_type(void);
-void xeltor_pattern_layout_register(GTypeModule *module);
+#define XELTOR_TYPE_PATTERN_LAYOUT (xeltor_pattern_layout_get_type ())
+GType xeltor_pattern_layout_get_type (void);
+void xeltor_pattern_layout_register (GTypeModule *module);
 typedef struct {
   XeltorLayoutClass parent_class;
-  XeltorPatternParser *(*create_pattern_parser)(XeltorLayout *self, const char *pattern);
+  XeltorPatternParser *(*create_pattern_parser) (
+      XeltorLayout *self, const char *pattern);
 } XeltorPatternLayoutClass;
-XeltorPatternParser *xeltor_pattern_layout_create_pattern_parser(XeltorLayout *base,
-                                                                 const char *pattern);
+XeltorPatternParser *xeltor_pattern_layout_create_pattern_parser (
+    XeltorLayout *base, const char *pattern);
 
-void xeltor_module_load(GTypeModule *module);
+void xeltor_module_load (GTypeModule *module);
 
 G_END_DECLS
 
