@@ -1,0 +1,162 @@
+/* Message-passing concurrency: messages, tracing, queues and stacks. */
+#ifndef LOMECA_H
+#define LOMECA_H
+
+#include <glib-object.h>
+
+G_BEGIN_DECLS
+
+/* ---- Library and tracing ----------------------------------------------- */
+
+#define LOMECA_DEBUG_MESSAGE 0x2
+#define LOMECA_DEBUG_PORT 0x4
+#define LOMECA_DEBUG_RECEIVER 0x8
+#define LOMECA_DEBUG_ARBITER 0x10
+#define LOMECA_DEBUG_SCHEDULER 0x20
+#define LOMECA_DEBUG_THREAD 0x40
+#define LOMECA_DEBUG_TASK 0x80
+#define LOMECA_DEBUG_QUEUE 0x100
+#define LOMECA_DEBUG_STACK 0x200
+#define LOMECA_DEBUG_RROBIN 0x400
+
+void lomeca_init (void);
+void lomeca_debug_init (void);
+void lomeca_debug_init_thread (void);
+guint lomeca_debug_get_mask (void);
+void lomeca_debug (
+    guint category, const char *file, int line, const char *function);
+void lomeca_debug_message (guint category, const char *file, int line,
+    const char *function, const char *format, ...) G_GNUC_PRINTF (5, 6);
+
+/* ---- Messages ---------------------------------------------------------- */
+
+typedef struct _LomecaMessage LomecaMessage;
+struct _LomecaMessage {
+  guint32 what;
+  GValue data;
+  volatile gint ref_count;
+  GHashTable *items;
+};
+
+#define LOMECA_TYPE_MESSAGE (lomeca_message_get_type ())
+GType lomeca_message_get_type (void);
+LomecaMessage *lomeca_message_new (guint32 what);
+LomecaMessage *lomeca_message_new_data (guint32 what, GType type, ...);
+LomecaMessage *lomeca_message_new_full (
+    guint32 what, const char *first_name, ...) G_GNUC_NULL_TERMINATED;
+LomecaMessage *lomeca_message_ref (LomecaMessage *message);
+void lomeca_message_unref (LomecaMessage *message);
+LomecaMessage *lomeca_message_copy (const LomecaMessage *message);
+GValue *lomeca_message_get_data (LomecaMessage *message);
+void lomeca_message_set_data (LomecaMessage *message, const GValue *value);
+guint lomeca_message_count_names (const LomecaMessage *message);
+gboolean lomeca_message_contains (
+    const LomecaMessage *message, const char *name);
+gboolean lomeca_message_is_empty (const LomecaMessage *message);
+void lomeca_message_get_value (
+    const LomecaMessage *message, const char *name, GValue *value);
+void lomeca_message_set_value (
+    LomecaMessage *message, const char *name, const GValue *value);
+
+#define LOMECA_MESSAGE_ACCESSORS(name, ctype)                                 \
+  ctype lomeca_message_get_##name (                                           \
+      const LomecaMessage *message, const char *key);                         \
+  void lomeca_message_set_##name (                                            \
+      LomecaMessage *message, const char *key, ctype value);
+LOMECA_MESSAGE_ACCESSORS (string, const char *)
+LOMECA_MESSAGE_ACCESSORS (int, gint)
+LOMECA_MESSAGE_ACCESSORS (int64, gint64)
+LOMECA_MESSAGE_ACCESSORS (float, gfloat)
+LOMECA_MESSAGE_ACCESSORS (double, gdouble)
+LOMECA_MESSAGE_ACCESSORS (long, glong)
+LOMECA_MESSAGE_ACCESSORS (ulong, gulong)
+LOMECA_MESSAGE_ACCESSORS (char, gchar)
+LOMECA_MESSAGE_ACCESSORS (uchar, guchar)
+LOMECA_MESSAGE_ACCESSORS (boolean, gboolean)
+LOMECA_MESSAGE_ACCESSORS (pointer, gpointer)
+LOMECA_MESSAGE_ACCESSORS (object, gpointer)
+#undef LOMECA_MESSAGE_ACCESSORS
+
+/* ---- Atomic counter and free list -------------------------------------- */
+
+gint lomeca_atomics_fetch_and_add (volatile gint *counter, gint n);
+
+typedef struct _LomecaFreeList LomecaFreeList;
+LomecaFreeList *lomeca_free_list_new (void);
+void lomeca_free_list_free (LomecaFreeList *list);
+/* A tagged link: a node address with a 2-bit counter in its low bits. */
+guintptr lomeca_free_list_get (LomecaFreeList *list);
+void lomeca_free_list_put (LomecaFreeList *list, guintptr link);
+
+/* ---- Queues ------------------------------------------------------------ */
+
+/* An absolute wall-clock time, seconds and microseconds since the epoch. */
+typedef struct {
+  gint64 tv_sec;
+  gint64 tv_usec;
+} LomecaTimeVal;
+
+#define LOMECA_TYPE_QUEUE (lomeca_queue_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LomecaQueue, lomeca_queue, LOMECA, QUEUE, GObject)
+struct _LomecaQueueClass {
+  GObjectClass parent_class;
+  void (*push) (LomecaQueue *queue, gpointer item);
+  gpointer (*pop) (LomecaQueue *queue);
+  gpointer (*try_pop) (LomecaQueue *queue);
+  gpointer (*timed_pop) (LomecaQueue *queue, LomecaTimeVal *deadline);
+  gint (*length) (LomecaQueue *queue);
+};
+
+LomecaQueue *lomeca_queue_new (void);
+void lomeca_queue_push (LomecaQueue *queue, gpointer item);
+gpointer lomeca_queue_pop (LomecaQueue *queue);
+gpointer lomeca_queue_try_pop (LomecaQueue *queue);
+gpointer lomeca_queue_timed_pop (LomecaQueue *queue, LomecaTimeVal *deadline);
+gint lomeca_queue_length (LomecaQueue *queue);
+
+#define LOMECA_TYPE_LFQUEUE (lomeca_lfqueue_get_type ())
+G_DECLARE_FINAL_TYPE (
+    LomecaLFQueue, lomeca_lfqueue, LOMECA, LFQUEUE, LomecaQueue)
+LomecaQueue *lomeca_lfqueue_new (void);
+
+typedef struct _LomecaRRobin LomecaRRobin;
+
+#define LOMECA_TYPE_WSQUEUE (lomeca_wsqueue_get_type ())
+G_DECLARE_FINAL_TYPE (
+    LomecaWSQueue, lomeca_wsqueue, LOMECA, WSQUEUE, LomecaQueue)
+LomecaQueue *lomeca_wsqueue_new (LomecaQueue *global, LomecaRRobin *peers);
+void lomeca_wsqueue_local_push (LomecaWSQueue *queue, gpointer item);
+gpointer lomeca_wsqueue_local_pop (LomecaWSQueue *queue);
+gpointer lomeca_wsqueue_try_steal (LomecaWSQueue *queue, guint timeout);
+
+/* ---- Stack ------------------------------------------------------------- */
+
+typedef struct _LomecaStack LomecaStack;
+#define LOMECA_TYPE_STACK (lomeca_stack_get_type ())
+GType lomeca_stack_get_type (void);
+LomecaStack *lomeca_stack_new (void);
+LomecaStack *lomeca_stack_ref (LomecaStack *stack);
+void lomeca_stack_unref (LomecaStack *stack);
+void lomeca_stack_push (LomecaStack *stack, gpointer item);
+gpointer lomeca_stack_pop (LomecaStack *stack);
+
+/* ---- Round-robin table ------------------------------------------------- */
+
+#define LOMECA_TYPE_RROBIN (lomeca_rrobin_get_type ())
+GType lomeca_rrobin_get_type (void);
+typedef void (*LomecaRRobinFunc) (gpointer item, gpointer user_data);
+typedef gboolean (*LomecaRRobinForeachFunc) (
+    LomecaRRobin *rrobin, gpointer item, gpointer user_data);
+LomecaRRobin *lomeca_rrobin_new (gint size);
+LomecaRRobin *lomeca_rrobin_ref (LomecaRRobin *rrobin);
+void lomeca_rrobin_unref (LomecaRRobin *rrobin);
+gboolean lomeca_rrobin_append (LomecaRRobin *rrobin, gpointer item);
+void lomeca_rrobin_remove (LomecaRRobin *rrobin, gpointer item);
+gboolean lomeca_rrobin_apply (
+    LomecaRRobin *rrobin, LomecaRRobinFunc callback, gpointer user_data);
+void lomeca_rrobin_foreach (LomecaRRobin *rrobin,
+    LomecaRRobinForeachFunc callback, gpointer user_data);
+
+G_END_DECLS
+
+#endif
