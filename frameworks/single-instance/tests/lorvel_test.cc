@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -21,7 +22,7 @@ spawn_and_read_line (const std::vector<std::string> &args, GPid *pid)
   int out = -1;
   GError *error = nullptr;
   if (!g_spawn_async_with_pipes (nullptr, argv.data (), nullptr,
-          GSpawnFlags (G_SPAWN_STDERR_TO_DEV_NULL | G_SPAWN_SEARCH_PATH),
+          GSpawnFlags (G_SPAWN_STDERR_TO_DEV_NULL | G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
           nullptr, nullptr, pid, nullptr, &out, nullptr, &error))
     {
       ADD_FAILURE () << error->message;
@@ -71,6 +72,7 @@ protected:
       if (pid > 0)
         {
           kill (pid, SIGTERM);
+          waitpid (pid, nullptr, 0);
           g_spawn_close_pid (pid);
         }
   }
