@@ -62,7 +62,7 @@ lomeca_debug_get_mask (void)
 static gulong
 current_worker (void)
 {
-  return 0;
+  return reinterpret_cast<gulong> (lomeca_thread_get ());
 }
 
 void

@@ -157,6 +157,97 @@ gboolean lomeca_rrobin_apply (
 void lomeca_rrobin_foreach (LomecaRRobin *rrobin,
     LomecaRRobinForeachFunc callback, gpointer user_data);
 
+/* ---- Threads and work items ------------------------------------------- */
+
+typedef struct _LomecaThreadWork LomecaThreadWork;
+struct _LomecaThreadWork {
+  void (*callback) (gpointer data);
+  gpointer data;
+  GDestroyNotify notify;
+  gint taken;
+};
+
+typedef struct _LomecaThread LomecaThread;
+typedef struct _LomecaScheduler LomecaScheduler;
+
+#define LOMECA_THREAD_MANAGE 1
+#define LOMECA_THREAD_SHUTDOWN 2
+
+#define LOMECA_TYPE_THREAD (lomeca_thread_get_type ())
+GType lomeca_thread_get_type (void);
+LomecaThread *lomeca_thread_new (gboolean exclusive);
+LomecaThread *lomeca_thread_get (void);
+void lomeca_thread_manage (
+    LomecaThread *thread, LomecaQueue *queue, gboolean leader);
+void lomeca_thread_shutdown (LomecaThread *thread);
+void lomeca_thread_print_stat (LomecaThread *thread);
+gboolean lomeca_thread_is_working (LomecaThread *thread);
+LomecaQueue *lomeca_thread_get_work_queue (LomecaThread *thread);
+void lomeca_thread_set_work_queue (LomecaThread *thread, LomecaQueue *queue);
+gboolean lomeca_thread_is_exclusive (LomecaThread *thread);
+
+LomecaThreadWork *lomeca_thread_work_new (
+    void (*callback) (gpointer data), gpointer data);
+void lomeca_thread_work_run (LomecaThreadWork *work);
+void lomeca_thread_work_free (LomecaThreadWork *work);
+
+/* ---- Schedulers -------------------------------------------------------- */
+
+#define LOMECA_TYPE_SCHEDULER (lomeca_scheduler_get_type ())
+G_DECLARE_DERIVABLE_TYPE (
+    LomecaScheduler, lomeca_scheduler, LOMECA, SCHEDULER, GObject)
+struct _LomecaSchedulerClass {
+  GObjectClass parent_class;
+  gint (*get_max_threads) (LomecaScheduler *scheduler);
+  gint (*get_min_threads) (LomecaScheduler *scheduler);
+  void (*queue) (LomecaScheduler *scheduler, void (*callback) (gpointer data),
+      gpointer data, GDestroyNotify notify);
+  void (*add_thread) (LomecaScheduler *scheduler, LomecaThread *thread);
+  void (*remove_thread) (LomecaScheduler *scheduler, LomecaThread *thread);
+};
+
+LomecaScheduler *lomeca_scheduler_new (void);
+LomecaScheduler *lomeca_scheduler_new_full (
+    gint min_threads, gint max_threads);
+LomecaScheduler *lomeca_scheduler_default (void);
+void lomeca_scheduler_set_default (LomecaScheduler *scheduler);
+void lomeca_scheduler_queue (LomecaScheduler *scheduler,
+    void (*callback) (gpointer data), gpointer data, GDestroyNotify notify);
+gint lomeca_scheduler_get_max_threads (LomecaScheduler *scheduler);
+gint lomeca_scheduler_get_min_threads (LomecaScheduler *scheduler);
+void lomeca_scheduler_add_thread (
+    LomecaScheduler *scheduler, LomecaThread *thread);
+void lomeca_scheduler_remove_thread (
+    LomecaScheduler *scheduler, LomecaThread *thread);
+
+#define LOMECA_TYPE_LFSCHEDULER (lomeca_lfscheduler_get_type ())
+GType lomeca_lfscheduler_get_type (void);
+LomecaScheduler *lomeca_lfscheduler_new (void);
+LomecaScheduler *lomeca_lfscheduler_new_full (
+    gint min_threads, gint max_threads);
+
+#define LOMECA_TYPE_WSSCHEDULER (lomeca_wsscheduler_get_type ())
+GType lomeca_wsscheduler_get_type (void);
+LomecaScheduler *lomeca_wsscheduler_new (void);
+LomecaScheduler *lomeca_wsscheduler_new_full (
+    gint min_threads, gint max_threads);
+
+#define LOMECA_TYPE_GMAINSCHEDULER (lomeca_gmainscheduler_get_type ())
+GType lomeca_gmainscheduler_get_type (void);
+LomecaScheduler *lomeca_gmainscheduler_new (GMainContext *context);
+GMainContext *lomeca_gmainscheduler_get_context (
+    LomecaScheduler *gmain_scheduler);
+guint lomeca_gsource_new (LomecaQueue *queue, GMainContext *context,
+    GSourceFunc callback, gpointer user_data);
+
+void lomeca_scheduler_manager_prepare (LomecaScheduler *scheduler);
+void lomeca_scheduler_manager_unprepare (LomecaScheduler *scheduler);
+void lomeca_scheduler_manager_request (
+    LomecaScheduler *scheduler, guint per_quantum, guint total);
+void lomeca_scheduler_manager_yield (LomecaThread *thread);
+void lomeca_scheduler_manager_destroy (LomecaThread *thread);
+void lomeca_scheduler_manager_print_stat (void);
+
 G_END_DECLS
 
 #endif
