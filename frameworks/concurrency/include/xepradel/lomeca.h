@@ -248,6 +248,90 @@ void lomeca_scheduler_manager_yield (LomecaThread *thread);
 void lomeca_scheduler_manager_destroy (LomecaThread *thread);
 void lomeca_scheduler_manager_print_stat (void);
 
+/* ---- Ports, receivers and arbiters ------------------------------------ */
+
+typedef enum {
+  LOMECA_RECEIVE_NEVER = 0,
+  LOMECA_RECEIVE_NOW = 1,
+  LOMECA_RECEIVE_LATER = 2
+} LomecaReceiveDecision;
+
+typedef enum {
+  LOMECA_DELIVERY_ACCEPTED = 1,
+  LOMECA_DELIVERY_ACCEPTED_PAUSE = 2,
+  LOMECA_DELIVERY_ACCEPTED_REMOVE = 3,
+  LOMECA_DELIVERY_PAUSE = 4,
+  LOMECA_DELIVERY_REMOVE = 5
+} LomecaDeliveryStatus;
+
+GType lomeca_receive_decision_get_type (void);
+GType lomeca_delivery_status_get_type (void);
+
+typedef struct _LomecaReceiver LomecaReceiver;
+typedef void (*LomecaReceiverFunc) (
+    LomecaMessage *message, gpointer user_data);
+
+#define LOMECA_TYPE_PORT (lomeca_port_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LomecaPort, lomeca_port, LOMECA, PORT, GObject)
+struct _LomecaPortClass {
+  GObjectClass parent_class;
+  void (*set_receiver) (LomecaPort *port, LomecaReceiver *receiver);
+};
+
+LomecaPort *lomeca_port_new (void);
+void lomeca_port_post (LomecaPort *port, LomecaMessage *message);
+void lomeca_port_repost (LomecaPort *port, LomecaMessage *message);
+void lomeca_port_set_receiver (LomecaPort *port, LomecaReceiver *receiver);
+LomecaReceiver *lomeca_port_get_receiver (LomecaPort *port);
+gboolean lomeca_port_has_receiver (LomecaPort *port);
+gint lomeca_port_get_queue_count (LomecaPort *port);
+void lomeca_port_flush (LomecaPort *port);
+gboolean lomeca_port_is_paused (LomecaPort *port);
+
+#define LOMECA_TYPE_RECEIVER (lomeca_receiver_get_type ())
+G_DECLARE_DERIVABLE_TYPE (
+    LomecaReceiver, lomeca_receiver, LOMECA, RECEIVER, GObject)
+struct _LomecaReceiverClass {
+  GObjectClass parent_class;
+  LomecaDeliveryStatus (*deliver) (
+      LomecaReceiver *receiver, LomecaMessage *message);
+};
+
+LomecaDeliveryStatus lomeca_receiver_deliver (
+    LomecaReceiver *receiver, LomecaMessage *message);
+gboolean lomeca_receiver_has_arbiter (LomecaReceiver *receiver);
+gboolean lomeca_receiver_has_scheduler (LomecaReceiver *receiver);
+LomecaScheduler *lomeca_receiver_get_scheduler (LomecaReceiver *receiver);
+void lomeca_receiver_set_scheduler (
+    LomecaReceiver *receiver, LomecaScheduler *scheduler);
+void lomeca_receiver_resume (LomecaReceiver *receiver);
+/* Work items of the receiver that are queued or running. */
+gint lomeca_receiver_get_active (LomecaReceiver *receiver);
+
+#define LOMECA_TYPE_ARBITER (lomeca_arbiter_get_type ())
+G_DECLARE_DERIVABLE_TYPE (
+    LomecaArbiter, lomeca_arbiter, LOMECA, ARBITER, GObject)
+struct _LomecaArbiterClass {
+  GObjectClass parent_class;
+  LomecaReceiveDecision (*can_receive) (
+      LomecaArbiter *arbiter, LomecaReceiver *receiver);
+  void (*receive_completed) (LomecaArbiter *arbiter, LomecaReceiver *receiver);
+};
+
+LomecaReceiveDecision lomeca_arbiter_can_receive (
+    LomecaArbiter *arbiter, LomecaReceiver *receiver);
+void lomeca_arbiter_receive_completed (
+    LomecaArbiter *arbiter, LomecaReceiver *receiver);
+LomecaReceiver *lomeca_arbiter_receive (LomecaScheduler *scheduler,
+    LomecaPort *port, LomecaReceiverFunc callback, gpointer user_data,
+    GDestroyNotify notify);
+LomecaArbiter *lomeca_arbiter_coordinate (LomecaReceiver *exclusive,
+    LomecaReceiver *concurrent, LomecaReceiver *teardown);
+
+#define LOMECA_TYPE_COORDINATION_ARBITER                                      \
+  (lomeca_coordination_arbiter_get_type ())
+GType lomeca_coordination_arbiter_get_type (void);
+
 G_END_DECLS
 
 #endif
