@@ -2,7 +2,7 @@
 #ifndef LOMECA_H
 #define LOMECA_H
 
-#include <glib-object.h>
+#include <gio/gio.h>
 
 G_BEGIN_DECLS
 
@@ -331,6 +331,80 @@ LomecaArbiter *lomeca_arbiter_coordinate (LomecaReceiver *exclusive,
 #define LOMECA_TYPE_COORDINATION_ARBITER                                      \
   (lomeca_coordination_arbiter_get_type ())
 GType lomeca_coordination_arbiter_get_type (void);
+
+/* ---- Tasks ------------------------------------------------------------- */
+
+#define LOMECA_TASK_FLAG_EXECUTING 0x1
+#define LOMECA_TASK_FLAG_CANCELED 0x2
+#define LOMECA_TASK_FLAG_FINISHED 0x4
+#define LOMECA_TASK_FLAG_ASYNC 0x8
+#define LOMECA_TASK_FLAG_CALLBACKS 0x10
+#define LOMECA_TASK_FLAG_NEED_EXECUTE 0x20
+
+#define LOMECA_TYPE_TASK (lomeca_task_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LomecaTask, lomeca_task, LOMECA, TASK, GObject)
+struct _LomecaTaskClass {
+  GObjectClass parent_class;
+  void (*handle_message) (LomecaTask *task, LomecaMessage *message);
+  void (*execute) (LomecaTask *task);
+  gboolean (*ignore_cancel) (LomecaTask *task);
+  void (*dependency_canceled) (LomecaTask *task, LomecaTask *dependency);
+  void (*dependency_finished) (LomecaTask *task, LomecaTask *dependency);
+};
+
+#define LOMECA_TYPE_ANY_TASK (lomeca_any_task_get_type ())
+GType lomeca_any_task_get_type (void);
+
+typedef void (*LomecaTaskFunc) (gpointer user_data);
+
+LomecaTask *lomeca_task_new (void);
+LomecaTask *lomeca_task_new_with_closure (GClosure *closure);
+LomecaTask *lomeca_task_new_with_func (
+    LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify);
+LomecaTask *lomeca_task_new_full (LomecaTaskFunc func, gpointer user_data,
+    GDestroyNotify notify, gboolean async, LomecaScheduler *scheduler,
+    GMainContext *context);
+LomecaTask *lomeca_task_all_of (GList *tasks);
+LomecaTask *lomeca_task_vall_of (
+    LomecaTask *first, ...) G_GNUC_NULL_TERMINATED;
+LomecaTask *lomeca_task_any_of (GList *tasks);
+LomecaTask *lomeca_task_vany_of (
+    LomecaTask *first, ...) G_GNUC_NULL_TERMINATED;
+
+void lomeca_task_run (LomecaTask *task);
+void lomeca_task_run_async (
+    LomecaTask *task, GAsyncReadyCallback callback, gpointer user_data);
+void lomeca_task_cancel (LomecaTask *task);
+void lomeca_task_complete (LomecaTask *task);
+void lomeca_task_add_callback_closure (LomecaTask *task, GClosure *closure);
+void lomeca_task_add_errback_closure (LomecaTask *task, GClosure *closure);
+void lomeca_task_add_both_closure (
+    LomecaTask *task, GClosure *callback, GClosure *errback);
+void lomeca_task_add_callback (LomecaTask *task, LomecaTaskFunc func,
+    gpointer user_data, GDestroyNotify notify);
+void lomeca_task_add_errback (LomecaTask *task, LomecaTaskFunc func,
+    gpointer user_data, GDestroyNotify notify);
+void lomeca_task_add_both (LomecaTask *task, LomecaTaskFunc callback,
+    LomecaTaskFunc errback, gpointer user_data, GDestroyNotify notify);
+void lomeca_task_add_dependency (LomecaTask *task, LomecaTask *dependency);
+void lomeca_task_remove_dependency (LomecaTask *task, LomecaTask *dependency);
+void lomeca_task_remove_dependency_sync (
+    LomecaTask *task, LomecaTask *dependency);
+void lomeca_task_set_main_context (LomecaTask *task, GMainContext *context);
+GMainContext *lomeca_task_get_main_context (LomecaTask *task);
+void lomeca_task_set_scheduler (LomecaTask *task, LomecaScheduler *scheduler);
+
+gboolean lomeca_task_is_executing (LomecaTask *task);
+gboolean lomeca_task_is_canceled (LomecaTask *task);
+gboolean lomeca_task_is_finished (LomecaTask *task);
+gboolean lomeca_task_is_async (LomecaTask *task);
+gboolean lomeca_task_has_error (LomecaTask *task);
+gboolean lomeca_task_get_error (LomecaTask *task, GError **error);
+void lomeca_task_set_error (LomecaTask *task, const GError *error);
+void lomeca_task_take_error (LomecaTask *task, GError *error);
+void lomeca_task_get_result (LomecaTask *task, GValue *value);
+void lomeca_task_set_result (LomecaTask *task, const GValue *value);
+void lomeca_task_set_result_gtype (LomecaTask *task, GType type, ...);
 
 G_END_DECLS
 
