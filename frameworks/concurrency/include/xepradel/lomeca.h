@@ -406,6 +406,28 @@ void lomeca_task_get_result (LomecaTask *task, GValue *value);
 void lomeca_task_set_result (LomecaTask *task, const GValue *value);
 void lomeca_task_set_result_gtype (LomecaTask *task, GType type, ...);
 
+/* ---- Services ---------------------------------------------------------- */
+
+#define LOMECA_TYPE_SERVICE (lomeca_service_get_type ())
+G_DECLARE_DERIVABLE_TYPE (
+    LomecaService, lomeca_service, LOMECA, SERVICE, GObject)
+struct _LomecaServiceClass {
+  GObjectClass parent_class;
+  void (*handle_start) (LomecaService *service);
+  void (*handle_stop) (LomecaService *service);
+  LomecaMessage *(*handle_stat) (LomecaService *service);
+  void (*handle_exclusive) (LomecaService *service, LomecaMessage *message);
+  void (*handle_concurrent) (LomecaService *service, LomecaMessage *message);
+};
+
+gboolean lomeca_service_is_started (LomecaService *service);
+void lomeca_service_start (LomecaService *service);
+void lomeca_service_stop (LomecaService *service);
+void lomeca_service_send_exclusive (
+    LomecaService *service, LomecaMessage *message);
+void lomeca_service_send_concurrent (
+    LomecaService *service, LomecaMessage *message);
+
 G_END_DECLS
 
 #endif
