@@ -22,7 +22,7 @@ uconv_any_latin (const std::string &text)
   char *out = NULL;
   int status = 0;
   EXPECT_TRUE (g_spawn_sync (NULL, const_cast<char **> (argv), NULL,
-      G_SPAWN_DEFAULT, NULL, NULL, &out, NULL, &status, NULL));
+      G_SPAWN_SEARCH_PATH, NULL, NULL, &out, NULL, &status, NULL));
   g_remove (path);
   g_free (path);
   std::string result = out ? out : "";
