@@ -342,23 +342,6 @@ lorvel_backend_gdbus_init (LorvelBackendGDBus *)
 {
 }
 
-// The "dbus" back-end speaks the same protocol; it is built on GIO's D-Bus
-// support as well.
-typedef LorvelBackendGDBus LorvelBackendDBus;
-typedef LorvelBackendGDBusClass LorvelBackendDBusClass;
-G_DEFINE_TYPE (
-    LorvelBackendDBus, lorvel_backend_dbus, LORVEL_TYPE_BACKEND_GDBUS)
-
-static void
-lorvel_backend_dbus_class_init (LorvelBackendDBusClass *)
-{
-}
-
-static void
-lorvel_backend_dbus_init (LorvelBackendDBus *)
-{
-}
-
 LorvelBackend *
 lorvel_backend_create (void)
 {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -22,7 +23,8 @@ spawn_and_read_line (const std::vector<std::string> &args, GPid *pid)
   int out = -1;
   GError *error = nullptr;
   if (!g_spawn_async_with_pipes (nullptr, argv.data (), nullptr,
-          GSpawnFlags (G_SPAWN_STDERR_TO_DEV_NULL | G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
+          GSpawnFlags (G_SPAWN_STDERR_TO_DEV_NULL | G_SPAWN_SEARCH_PATH
+                       | G_SPAWN_DO_NOT_REAP_CHILD),
           nullptr, nullptr, pid, nullptr, &out, nullptr, &error))
     {
       ADD_FAILURE () << error->message;
@@ -77,6 +79,7 @@ protected:
         }
   }
 
+public:
   // Runs the second instance while this process serves its main loop.
   static std::string
   run_second (
@@ -117,6 +120,7 @@ protected:
     return output;
   }
 
+protected:
   static GPid bus_pid;
   static GPid x_pid;
   static gboolean gtk_ready;
@@ -147,10 +151,14 @@ on_message (LorvelApp *, gint command, LorvelMessageData *message, guint,
   return r->answer;
 }
 
-TEST_F (LorvelTest, SecondInstanceHandsItsCommandToTheFirst)
+// The whole exchange, with the back-end LORVEL_BACKEND names (both
+// processes inherit it).
+static void
+exchange (const char *backend, const char *name)
 {
+  g_setenv ("LORVEL_BACKEND", backend, TRUE);
   LorvelApp *app = lorvel_app_new_with_commands (
-      "org.example.LorvelTest", nullptr, "quit", 1, "refresh", 2, NULL);
+      name, nullptr, "quit", 1, "refresh", 2, NULL);
   ASSERT_NE (app, nullptr);
   EXPECT_FALSE (lorvel_app_is_running (app));
   GtkWidget *window = gtk_window_new (GTK_WINDOW_TOPLEVEL);
@@ -160,7 +168,7 @@ TEST_F (LorvelTest, SecondInstanceHandsItsCommandToTheFirst)
       app, "message-received", G_CALLBACK (on_message), &received);
 
   std::string out
-      = run_second ("org.example.LorvelTest", "activate", "hello\r\nworld");
+      = LorvelTest::run_second (name, "activate", "hello\r\nworld");
   EXPECT_EQ (out, "running=1\nresponse=ok\n");
   EXPECT_EQ (received.command, LORVEL_ACTIVATE);
   EXPECT_EQ (received.text, "hello\nworld");
@@ -168,13 +176,13 @@ TEST_F (LorvelTest, SecondInstanceHandsItsCommandToTheFirst)
       gtk_widget_get_visible (window)); // presented by the default handler
 
   received.answer = LORVEL_RESPONSE_CANCEL;
-  EXPECT_EQ (run_second ("org.example.LorvelTest", "refresh"),
+  EXPECT_EQ (LorvelTest::run_second (name, "refresh"),
       "running=1\nresponse=cancel\n");
   EXPECT_EQ (received.command, 2);
 
   // A command the first instance does not know is refused over the bus.
-  EXPECT_EQ (run_second ("org.example.LorvelTest", "99"),
-      "running=1\nresponse=invalid\n");
+  EXPECT_EQ (
+      LorvelTest::run_second (name, "99"), "running=1\nresponse=invalid\n");
   EXPECT_EQ (received.count, 2);
 
   // The primary instance sends nothing to itself.
@@ -183,14 +191,26 @@ TEST_F (LorvelTest, SecondInstanceHandsItsCommandToTheFirst)
   gtk_widget_destroy (window);
   g_object_unref (app);
 
-  // Once the first instance is gone, the name is free again.
-  LorvelApp *again = lorvel_app_new ("org.example.LorvelTest", "given-id");
-  EXPECT_FALSE (lorvel_app_is_running (again));
+  // Once the first instance is gone, the GDBus back-end has given the name
+  // up; the dbus-glib one keeps it with the process's shared connection.
+  LorvelApp *again = lorvel_app_new (name, "given-id");
+  EXPECT_EQ (lorvel_app_is_running (again), strcmp (backend, "dbus") == 0);
   char *startup = nullptr;
   g_object_get (again, "startup-id", &startup, NULL);
   EXPECT_STREQ (startup, "given-id");
   g_free (startup);
   g_object_unref (again);
+  g_unsetenv ("LORVEL_BACKEND");
+}
+
+TEST_F (LorvelTest, SecondInstanceHandsItsCommandToTheFirst)
+{
+  exchange ("gdbus", "org.example.LorvelTest");
+}
+
+TEST_F (LorvelTest, DbusGlibBackEndSpeaksTheSameProtocol)
+{
+  exchange ("dbus", "org.example.LorvelDBus");
 }
 
 TEST_F (LorvelTest, CommandsResponsesAndStartupIds)
