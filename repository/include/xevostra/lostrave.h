@@ -12,5 +12,6 @@
 #include <xevostra/lostrave_types.h>
 #include <xevostra/lostrave_transaction.h>
 #include <xevostra/lostrave_key_config.h>
+#include <xevostra/lostrave_validable.h>
 
 #endif
