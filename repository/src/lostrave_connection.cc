@@ -1,5 +1,5 @@
 // The repository connection: opening through libgda, switches and signals.
-#include "lostrave_private.h"
+#include "lostrave_core_schema.h"
 
 #include <string.h>
 
@@ -156,7 +156,26 @@ core_open (LostraveConnection *self, gboolean load_schema, GError **error)
   priv->connection = cnc;
   lostrave_core_connection_connect_error_callback (self);
 
-  (void) load_schema;
+  // Only the first connection of a process reads the schema: its classes
+  // stay registered for the life of the process.
+  if (load_schema && g_type_from_name ("lostrave_quota") == 0)
+    {
+      LostraveSchema *schema = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
+      gchar *core = g_build_filename (config->sharedir, "LostraveObjects.xml", NULL);
+      lostrave_schema_init (schema, core);
+      g_free (core);
+      if (schema->fatal)
+        {
+          const gchar *msg = "Schema processing stopped by a fatal schema error";
+          lostrave_core_connection_report (self, LORQ_ERR_INTERNAL, msg, TRUE);
+          g_set_error_literal (error, lostrave_error_generic (), LORQ_ERR_INTERNAL, msg);
+          g_object_unref (schema);
+          return FALSE;
+        }
+      if (priv->schema != NULL)
+        g_object_unref (priv->schema);
+      priv->schema = G_OBJECT (schema);
+    }
 
   GError *auth_error = NULL;
   if (!lostrave_core_connection_initialize_auth_types (self, &auth_error))
@@ -278,6 +297,7 @@ connection_finalize (GObject *object)
   if (priv->parent != NULL)
     g_object_remove_weak_pointer (G_OBJECT (priv->parent), (gpointer *) &priv->parent);
   g_clear_object (&priv->config_copy);
+  g_clear_object (&priv->schema);
   g_free (priv);
   G_OBJECT_CLASS (parent_class)->finalize (object);
 }

@@ -6,7 +6,6 @@
 
 G_BEGIN_DECLS
 
-typedef struct _LostraveSchema LostraveSchema;
 typedef struct _LostraveCoreSchemaTypePropertyAttr LostraveCoreSchemaTypePropertyAttr;
 typedef struct _LostraveCoreSchemaTypeAttr LostraveCoreSchemaTypeAttr;
 
@@ -99,6 +98,21 @@ void lostrave_core_schema_type_property_set_tablefield (LostraveCoreSchemaTypePr
 void lostrave_core_schema_type_build_static_sql (LostraveCoreSchemaTypeAttr *type);
 void lostrave_core_schema_type_initialize_paramspec (LostraveCoreSchemaTypeAttr *type);
 gboolean lostrave_core_schema_type_validate_fields (LostraveCoreSchemaTypeAttr *type);
+
+struct _LostraveSchema
+{
+  GObject parent;
+  GHashTable *types;
+  gboolean fatal;
+};
+
+LostraveCoreSchemaTypeAttr *lostrave_schema_lookup_type (LostraveSchema *self,
+                                                         const gchar *classname);
+LostraveCoreSchemaTypePropertyAttr *lostrave_schema_lookup_type_member (LostraveSchema *self,
+                                                                        const gchar *classname,
+                                                                        const gchar *property);
+void _copy_schemas (gpointer key, gpointer value, gpointer userdata);
+void _destroy_query_hash (gpointer value);
 
 G_END_DECLS
 

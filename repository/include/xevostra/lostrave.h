@@ -13,5 +13,6 @@
 #include <xevostra/lostrave_transaction.h>
 #include <xevostra/lostrave_key_config.h>
 #include <xevostra/lostrave_validable.h>
+#include <xevostra/lostrave_schema.h>
 
 #endif
