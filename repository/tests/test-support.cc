@@ -298,8 +298,11 @@ start_mariadb ()
   s.user = "lostrave";
   s.password = "my-secret-1";
   g_mkdir ((dir + "/data").c_str (), 0700);
+  // A private temporary folder: servers set up at the same time would
+  // otherwise share file names in /tmp.
+  g_mkdir ((dir + "/tmp").c_str (), 0700);
   give_to_server_user (dir);
-  if (!run (unprivileged ({ "/usr/bin/mariadb-install-db", "--no-defaults",
+  if (!run (unprivileged ({ "/usr/bin/mariadb-install-db", "--no-defaults", "--tmpdir=" + dir + "/tmp",
                             "--datadir=" + dir + "/data", "--auth-root-authentication-method=normal",
                             "--skip-test-db" })))
     {
@@ -310,6 +313,7 @@ start_mariadb ()
   p.dir = dir;
   std::string sock = dir + "/sock";
   p.proc = spawn (unprivileged ({ server_bin, "--no-defaults", "--datadir=" + dir + "/data",
+                                 "--tmpdir=" + dir + "/tmp",
                                  "--port=" + std::to_string (s.port), "--bind-address=127.0.0.1",
                                  "--socket=" + sock, "--pid-file=" + dir + "/pid",
                                  "--skip-name-resolve", "--innodb-flush-log-at-trx-commit=0" }),
