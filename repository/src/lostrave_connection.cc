@@ -164,6 +164,7 @@ core_open (LostraveConnection *self, gboolean load_schema, GError **error)
       gchar *core = g_build_filename (config->sharedir, "LostraveObjects.xml", NULL);
       lostrave_schema_init (schema, core);
       g_free (core);
+      lostrave_schema_read_dir (schema, config->sharedir);
       if (schema->fatal)
         {
           const gchar *msg = "Schema processing stopped by a fatal schema error";

@@ -14,5 +14,6 @@
 #include <xevostra/lostrave_key_config.h>
 #include <xevostra/lostrave_validable.h>
 #include <xevostra/lostrave_schema.h>
+#include <xevostra/lostrave_dbobject.h>
 
 #endif

@@ -25,6 +25,7 @@ void lostrave_schema_read_file (LostraveSchema *self, const gchar *filename);
 gboolean lostrave_schema_type_exists (LostraveSchema *self, const gchar *classname);
 /* TRUE once a fatal schema error stopped the processing of this schema. */
 gboolean lostrave_schema_failed (LostraveSchema *self);
+gboolean lostrave_schema_read_dir (LostraveSchema *self, const gchar *sharedir);
 
 G_END_DECLS
 
