@@ -15,5 +15,6 @@
 #include <xevostra/lostrave_validable.h>
 #include <xevostra/lostrave_schema.h>
 #include <xevostra/lostrave_dbobject.h>
+#include <xevostra/lostrave_reflection.h>
 
 #endif
