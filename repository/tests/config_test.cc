@@ -214,11 +214,14 @@ TEST (Config, SchemaDirectoryPaths)
   LogCapture log;
   EXPECT_EQ (lostrave_core_config_build_schemadir_path (""), nullptr);
   EXPECT_TRUE (log.contains ("Empty directory given to read schema files from."));
+  std::string share = make_temp_dir ("share");
+  g_setenv ("LOSTRAVE_ENV_GLOBAL_SHAREDIR", share.c_str (), TRUE);
   EXPECT_EQ (lostrave_core_config_build_schemadir_path (NULL), nullptr);
   EXPECT_TRUE (log.contains ("doesn't seem to be schema directory"));
-  g_mkdir ((share_dir () + "/schema").c_str (), 0755);
+  g_mkdir ((share + "/schema").c_str (), 0755);
   gchar *path = lostrave_core_config_build_schemadir_path (NULL);
-  EXPECT_EQ (std::string (path), share_dir () + "/schema");
+  EXPECT_EQ (std::string (path), share + "/schema");
   g_free (path);
   EXPECT_EQ (lostrave_core_config_build_viewdir_path (NULL), nullptr);
+  g_setenv ("LOSTRAVE_ENV_GLOBAL_SHAREDIR", share_dir ().c_str (), TRUE);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "lostrave_private.h"
+#include "lostrave_core_dbobject.h"
 #include "test-support.h"
 
 using namespace xevostra_test;
@@ -269,4 +269,46 @@ TEST (AuthTypes, FileFaults)
   EXPECT_TRUE (lostrave_core_connection_auth_type_by_id (lorq, 5));
   EXPECT_FALSE (lostrave_core_connection_auth_type_by_id (lorq, 2));
   g_object_unref (lorq);
+}
+
+TEST (Connection, FirstOpenLoadsCoreSchemaOnce)
+{
+  EXPECT_EQ (g_type_from_name ("lostrave_quota"), 0u);
+  const Server &s = server ("SQLite");
+  LostraveConfig *config = config_for (s);
+  LostraveConnection *first = lostrave_connection_new ();
+  ASSERT_TRUE (lostrave_connection_open_config (first, config)) << first->error_text;
+  EXPECT_NE (first->priv->schema, nullptr);
+  struct
+  {
+    const char *classname;
+    const char *table;
+    std::vector<const char *> properties;
+  } classes[] = {
+    { "lostrave_quota", "quota", { "typename", "limitsgsize", "sgsize", "limittypesize", "typesize", "typerecords" } },
+    { "lostrave_person", "person", { "firstname", "lastname" } },
+    { "lostrave_parameter", "record_extension", { "domain", "name", "value", "parentguid" } },
+    { "lostrave_attachment", "blobs", { "name", "title", "mimetype", "location", "parentguid" } },
+  };
+  for (auto &c : classes)
+    {
+      GType t = g_type_from_name (c.classname);
+      ASSERT_NE (t, 0u) << c.classname;
+      gpointer klass = g_type_class_peek (t);
+      ASSERT_NE (klass, nullptr) << c.classname;
+      EXPECT_STREQ (lostrave_core_class_get_table (klass), c.table);
+      for (const char *p : c.properties)
+        EXPECT_NE (g_object_class_find_property (G_OBJECT_CLASS (klass), p), nullptr)
+            << c.classname << "." << p;
+    }
+  EXPECT_STREQ (lostrave_core_class_get_property_colname (g_type_class_peek (g_type_from_name ("lostrave_parameter")), "parentguid"),
+                "parent_guid");
+  EXPECT_EQ (lostrave_attachment_get_type (), g_type_from_name ("lostrave_attachment"));
+
+  LostraveConnection *second = lostrave_connection_new ();
+  ASSERT_TRUE (lostrave_connection_open_config (second, config));
+  EXPECT_EQ (second->priv->schema, nullptr);
+  g_object_unref (second);
+  g_object_unref (first);
+  g_object_unref (config);
 }

@@ -41,8 +41,9 @@ struct Setup
     g_mkdir_with_parents (share.c_str (), 0755);
     const char *data = getenv ("XEVOSTRA_SOURCE_DATA");
     if (data != nullptr)
-      write_file (share + "/lostrave_auth_types.xml",
-                  read_file (std::string (data) + "/lostrave_auth_types.xml"));
+      for (const char *f : { "lostrave_auth_types.xml", "LostraveObjects.xml" })
+        write_file (share + "/" + f, read_file (std::string (data) + "/" + f));
+    g_mkdir_with_parents ((share + "/schema").c_str (), 0755);
     setenv ("LOSTRAVE_ENV_GLOBAL_SHAREDIR", share.c_str (), 1);
     setenv ("LOSTRAVE_ENV_GLOBAL_BLOBDIR", (root_dir + "/blobs").c_str (), 1);
     setenv ("LOSTRAVE_ENV_GLOBAL_CONFDIR", (root_dir + "/etc").c_str (), 1);
