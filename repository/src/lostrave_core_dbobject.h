@@ -76,6 +76,10 @@ gboolean _lostrave_dbobject_get_property (LostraveDBObject *self, const gchar *n
 gboolean _lostrave_dbobject_set_property (LostraveDBObject *self, const gchar *name,
                                           const GValue *value);
 
+const gchar *lostrave_core_object_get_deleted_field (gpointer klass);
+void lostrave_core_dbobject_install_statement_getters (LostraveCoreDBObjectPrivate *rec);
+void lostrave_core_schema_class_set_static_sql_select (LostraveConnection *lorq, gpointer klass);
+
 /* Class registration and class attributes. */
 GType lostrave_type_register (LostraveCoreSchemaTypeAttr *type_attr);
 GType lostrave_type_register_abstract (LostraveCoreSchemaTypeAttr *type_attr);

@@ -89,6 +89,7 @@ dbobject_class_init (gpointer klass, gpointer)
   rec->set_from_data_model = _lostrave_dbobject_set_from_data_model;
   rec->get_property = _lostrave_dbobject_get_property;
   rec->set_property = _lostrave_dbobject_set_property;
+  lostrave_core_dbobject_install_statement_getters (rec);
   dc->dbpriv = rec;
   g_object_class_install_property (
       oc, PROP_CONNECTION,

@@ -319,6 +319,7 @@ schema_class_init (gpointer klass, gpointer class_data)
   rec->has_metadata = attr->metadata_class_name != NULL;
   rec->uses_workspace = TRUE;
   rec->set_from_data_model = schema_set_from_data_model;
+  rec->set_static_sql_select = lostrave_core_schema_class_set_static_sql_select;
   rec->get_property = parent_rec->get_property;
   rec->get_statement_update = parent_rec->get_statement_update;
   rec->get_statement_update_params = parent_rec->get_statement_update_params;
