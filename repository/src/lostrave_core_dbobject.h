@@ -77,6 +77,11 @@ gboolean _lostrave_dbobject_set_property (LostraveDBObject *self, const gchar *n
                                           const GValue *value);
 
 const gchar *lostrave_core_object_get_deleted_field (gpointer klass);
+void _add_fields_to_select_statement (gpointer klass, LostraveConnection *lorq,
+                                      GdaSqlStatementSelect *select, const gchar *table_alias);
+void lostrave_core_schema_class_add_fields_to_select (gpointer klass, LostraveConnection *lorq,
+                                                      GdaSqlStatementSelect *select,
+                                                      const gchar *table_alias);
 void lostrave_core_dbobject_install_statement_getters (LostraveCoreDBObjectPrivate *rec);
 void lostrave_core_schema_class_set_static_sql_select (LostraveConnection *lorq, gpointer klass);
 

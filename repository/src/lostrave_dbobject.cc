@@ -90,6 +90,7 @@ dbobject_class_init (gpointer klass, gpointer)
   rec->get_property = _lostrave_dbobject_get_property;
   rec->set_property = _lostrave_dbobject_set_property;
   lostrave_core_dbobject_install_statement_getters (rec);
+  rec->add_fields_to_select_statement = _add_fields_to_select_statement;
   dc->dbpriv = rec;
   g_object_class_install_property (
       oc, PROP_CONNECTION,

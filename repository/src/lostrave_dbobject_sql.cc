@@ -260,7 +260,82 @@ quote (const gchar *id, LostraveConnection *lorq)
   GdaConnection *cnc = lorq != NULL ? lorq->priv->connection : NULL;
   return gda_sql_identifier_quote (id, cnc, NULL, FALSE, FALSE);
 }
+void
+append_field (GdaSqlStatementSelect *select, gchar *name, gchar *expression)
+{
+  GdaSqlSelectField *field = gda_sql_select_field_new (GDA_SQL_ANY_PART (select));
+  field->as = name;
+  field->expr = gda_sql_expr_new (GDA_SQL_ANY_PART (field));
+  GValue *v = gda_value_new (G_TYPE_STRING);
+  g_value_take_string (v, expression);
+  field->expr->value = v;
+  select->expr_list = g_slist_append (select->expr_list, field);
+}
 } // namespace
+
+void
+_add_fields_to_select_statement (gpointer klass, LostraveConnection *lorq,
+                                 GdaSqlStatementSelect *select, const gchar *table_alias)
+{
+  g_return_if_fail (klass != NULL);
+  g_return_if_fail (select != NULL);
+  guint n = 0;
+  GParamSpec **specs = g_object_class_list_properties (G_OBJECT_CLASS (klass), &n);
+  for (guint i = 0; i < n; i++)
+    {
+      GParamSpec *spec = specs[i];
+      const gchar *table = lostrave_core_class_get_property_table (klass, spec->name);
+      const gchar *column = lostrave_core_class_get_property_colname (klass, spec->name);
+      if (table == NULL || column == NULL || spec->value_type == G_TYPE_OBJECT)
+        continue;
+      gchar *t = quote (table_alias != NULL ? table_alias : table, lorq);
+      gchar *c = quote (column, lorq);
+      append_field (select, quote (spec->name, lorq), g_strconcat (t, ".", c, NULL));
+      g_free (t);
+      g_free (c);
+    }
+  g_free (specs);
+  LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) klass)->dbpriv;
+  LostraveCoreSchemaTypeAttr *attr = lostrave_core_class_get_type_attr (klass);
+  if (rec == NULL || !rec->has_metadata || !g_type_is_a (G_TYPE_FROM_CLASS (klass), LOSTRAVE_TYPE_OBJECT)
+      || attr == NULL || attr->metadata_class_name == NULL)
+    return;
+  GType mt = g_type_from_name (attr->metadata_class_name);
+  gpointer mk = mt != 0 ? g_type_class_peek (mt) : NULL;
+  if (mk == NULL || !LOSTRAVE_IS_DBOBJECT_CLASS (mk))
+    return;
+  LostraveCoreDBObjectPrivate *mrec = ((LostraveDBObjectClass *) mk)->dbpriv;
+  if (mrec != NULL && mrec->add_fields_to_select_statement != NULL
+      && mrec->add_fields_to_select_statement != _add_fields_to_select_statement)
+    {
+      mrec->add_fields_to_select_statement (mk, lorq, select, table_alias);
+      return;
+    }
+  GParamSpec **mspecs = g_object_class_list_properties (G_OBJECT_CLASS (mk), &n);
+  for (guint i = 0; i < n; i++)
+    {
+      const gchar *column = lostrave_core_class_get_property_colname (mk, mspecs[i]->name);
+      if (column == NULL || mspecs[i]->value_type == G_TYPE_OBJECT)
+        continue;
+      append_field (select, g_strconcat ("metadata_", mspecs[i]->name, NULL),
+                    g_strconcat (table_alias != NULL ? table_alias : attr->table, ".", column, NULL));
+    }
+  g_free (mspecs);
+}
+
+// Schema classes add their workspace columns after the common fields.
+void
+lostrave_core_schema_class_add_fields_to_select (gpointer klass, LostraveConnection *lorq,
+                                                 GdaSqlStatementSelect *select,
+                                                 const gchar *table_alias)
+{
+  _add_fields_to_select_statement (klass, lorq, select, table_alias);
+  if (lorq != NULL && !lostrave_connection_is_enabled_workspace (lorq))
+    return;
+  for (const char *ws : { WS_OID, WS_ID })
+    append_field (select, g_strdup (ws),
+                  g_strconcat (table_alias != NULL ? table_alias : "", ".", ws, NULL));
+}
 
 const gchar *
 lostrave_core_object_get_deleted_field (gpointer klass)

@@ -320,6 +320,7 @@ schema_class_init (gpointer klass, gpointer class_data)
   rec->uses_workspace = TRUE;
   rec->set_from_data_model = schema_set_from_data_model;
   rec->set_static_sql_select = lostrave_core_schema_class_set_static_sql_select;
+  rec->add_fields_to_select_statement = lostrave_core_schema_class_add_fields_to_select;
   rec->get_property = parent_rec->get_property;
   rec->get_statement_update = parent_rec->get_statement_update;
   rec->get_statement_update_params = parent_rec->get_statement_update_params;

@@ -102,3 +102,29 @@ TEST (Statements, SelectList)
   EXPECT_STREQ (attr->sql_select_full, " sl_item.a AS a, sl_item.b AS b, sl_item.sort AS \"order\"");
   EXPECT_STREQ (lostrave_core_object_get_deleted_field (klass), nullptr);
 }
+
+TEST (Statements, SelectFields)
+{
+  gpointer klass = load_class ("sf_item", "<type name=\"sf_item\" table=\"sf_item\" metadata=\"false\">"
+                                          "<property name=\"a\"/><property name=\"b\" field=\"bee\"/></type>");
+  ASSERT_NE (klass, nullptr);
+  LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) klass)->dbpriv;
+  auto fields = [&] (LostraveConnection *lorq) {
+    GdaSqlStatement *st = gda_sql_statement_new (GDA_SQL_STATEMENT_SELECT);
+    auto *select = (GdaSqlStatementSelect *) st->contents;
+    rec->add_fields_to_select_statement (klass, lorq, select, "t0");
+    std::vector<std::string> out;
+    for (GSList *l = select->expr_list; l != NULL; l = l->next)
+      {
+        auto *f = (GdaSqlSelectField *) l->data;
+        out.push_back (std::string (f->as) + "=" + g_value_get_string (f->expr->value));
+      }
+    gda_sql_statement_free (st);
+    return out;
+  };
+  LostraveConnection *lorq = lostrave_connection_new ();
+  EXPECT_EQ (fields (lorq), (std::vector<std::string>{ "guid=t0.guid", "a=t0.a", "b=t0.bee" }));
+  lostrave_connection_enable_workspace (lorq, TRUE);
+  EXPECT_EQ (fields (lorq).size (), 5u);
+  g_object_unref (lorq);
+}
