@@ -1,5 +1,5 @@
 // Schema definition files: reading, includes and class descriptions.
-#include "lostrave_core_schema.h"
+#include "lostrave_core_dbobject.h"
 
 #include <errno.h>
 #include <libxml/parser.h>
@@ -654,8 +654,16 @@ schema_finalize (GObject *object)
   while (g_hash_table_iter_next (&iter, NULL, &value))
     g_hash_table_add (distinct, value);
   g_hash_table_destroy (self->types);
+  // A registered class keeps its description for the life of the process.
   g_hash_table_foreach (distinct, [] (gpointer k, gpointer, gpointer) {
-    lostrave_core_schema_type_attr_free ((LostraveCoreSchemaTypeAttr *) k);
+    auto *attr = (LostraveCoreSchemaTypeAttr *) k;
+    GType t = attr->name != NULL ? g_type_from_name (attr->name) : 0;
+    if (t != 0 && lostrave_core_type_get_type_attr (t) == attr)
+      {
+        attr->schema = NULL;
+        return;
+      }
+    lostrave_core_schema_type_attr_free (attr);
   }, NULL);
   g_hash_table_destroy (distinct);
   G_OBJECT_CLASS (parent_class)->finalize (object);

@@ -273,12 +273,13 @@ TEST (AuthTypes, FileFaults)
 
 TEST (Connection, FirstOpenLoadsCoreSchemaOnce)
 {
-  EXPECT_EQ (g_type_from_name ("lostrave_quota"), 0u);
+  // Only a process's first connection reads the schema.
+  bool fresh = g_type_from_name ("lostrave_quota") == 0;
   const Server &s = server ("SQLite");
   LostraveConfig *config = config_for (s);
   LostraveConnection *first = lostrave_connection_new ();
   ASSERT_TRUE (lostrave_connection_open_config (first, config)) << first->error_text;
-  EXPECT_NE (first->priv->schema, nullptr);
+  EXPECT_EQ (first->priv->schema != nullptr, fresh);
   struct
   {
     const char *classname;

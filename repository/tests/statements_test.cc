@@ -20,8 +20,6 @@ load_class (const char *name, const std::string &body)
                                            + LOSTRAVE_SCHEMA_NAMESPACE + "\">" + body + "</Schema>");
   LostraveSchema *schema = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
   EXPECT_TRUE (lostrave_schema_read_dir (schema, share.c_str ()));
-  // Registered classes keep their descriptions for the life of the process.
-  g_hash_table_steal_all (schema->types);
   g_object_unref (schema);
   return g_type_class_peek (g_type_from_name (name));
 }
