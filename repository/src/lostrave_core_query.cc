@@ -506,7 +506,7 @@ lostrave_core_query_where_guid (const gchar *table, const gchar *guid)
 
 GdaDataModel *
 lostrave_core_query_get_dbobject_model (LostraveConnection *lorq, gpointer klass, guint n_params,
-                                        const LostraveDBColumn *columns)
+                                        const LostraveCoreQueryCondition *columns)
 {
   g_return_val_if_fail (lorq != NULL, NULL);
   g_return_val_if_fail (GDA_IS_CONNECTION (lorq->priv->connection), NULL);

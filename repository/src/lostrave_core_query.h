@@ -10,7 +10,7 @@ typedef struct
 {
   const gchar *column;
   GValue value;
-} LostraveDBColumn;
+} LostraveCoreQueryCondition;
 
 typedef struct
 {
@@ -35,7 +35,7 @@ guint lostrave_core_query_get_id (LostraveConnection *lorq, const gchar *table, 
 gchar *lostrave_core_query_where_guid (const gchar *table, const gchar *guid);
 GdaDataModel *lostrave_core_query_get_dbobject_model (LostraveConnection *lorq, gpointer klass,
                                                       guint n_params,
-                                                      const LostraveDBColumn *columns);
+                                                      const LostraveCoreQueryCondition *columns);
 gboolean lostrave_core_query_create_dbobject_record (LostraveDBObject *object);
 gint lostrave_core_query_update_dbobject_record (LostraveDBObject *object, GError **error);
 gboolean lostrave_core_query_update_object_fields (LostraveDBObject *object, const gchar *field,

@@ -113,7 +113,7 @@ TEST_P (Records, CreateUpdateAndRead)
 
   // The class's rows by bound conditions.
   ((LostraveDBObjectClass *) klass)->dbpriv->set_static_sql_select (lorq, klass);
-  LostraveDBColumn cond;
+  LostraveCoreQueryCondition cond;
   cond.column = "title";
   cond.value = G_VALUE_INIT;
   g_value_init (&cond.value, G_TYPE_STRING);
