@@ -1,0 +1,8 @@
+/* The MongoDB client and server library: include this header only.  */
+#ifndef XEDALUN_XEDALUN_H
+#define XEDALUN_XEDALUN_H
+
+#include <xedalun/mongo-object-id.h>
+#include <xedalun/mongo-bson.h>
+
+#endif
