@@ -4,5 +4,6 @@
 
 #include <xedalun/mongo-object-id.h>
 #include <xedalun/mongo-bson.h>
+#include <xedalun/mongo-message.h>
 
 #endif
