@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "mongo-wire.h"
+
 #define STATIC_RW (static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS))
 #define STATIC_RO (static_cast<GParamFlags> (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS))
 
@@ -54,121 +56,10 @@ DEFINE_VALUES_TYPE (mongo_update_flags_get_type, "MongoUpdateFlags", Flags, flag
                     { MONGO_UPDATE_UPSERT, "MONGO_UPDATE_UPSERT", "UPSERT" },
                     { MONGO_UPDATE_MULTI_UPDATE, "MONGO_UPDATE_MULTI_UPDATE", "MULTI_UPDATE" })
 
+using xedalun::Reader;
+using xedalun::Writer;
+
 namespace {
-
-/* Builds a message: header, then body fields; the length word last.  */
-class Writer
-{
-public:
-  Writer (MongoMessage *message)
-    : buf_ (g_byte_array_sized_new (64))
-  {
-    i32 (0);
-    i32 (mongo_message_get_request_id (message));
-    i32 (mongo_message_get_response_to (message));
-    i32 (MONGO_MESSAGE_GET_CLASS (message)->operation);
-  }
-  ~Writer ()
-  {
-    if (buf_)
-      g_byte_array_unref (buf_);
-  }
-  void i32 (gint32 v)
-  {
-    guint32 le = GUINT32_TO_LE (static_cast<guint32> (v));
-    g_byte_array_append (buf_, reinterpret_cast<guint8 *> (&le), 4);
-  }
-  void u64 (guint64 v)
-  {
-    guint64 le = GUINT64_TO_LE (v);
-    g_byte_array_append (buf_, reinterpret_cast<guint8 *> (&le), 8);
-  }
-  void text (const gchar *s)
-  {
-    if (!s)
-      s = "";
-    g_byte_array_append (buf_, reinterpret_cast<const guint8 *> (s),
-                         static_cast<guint> (strlen (s) + 1));
-  }
-  void doc (const MongoBson *b)
-  {
-    static const guint8 empty[5] = { 5, 0, 0, 0, 0 };
-    if (b)
-      g_byte_array_append (buf_, b->data, b->len);
-    else
-      g_byte_array_append (buf_, empty, 5);
-  }
-  guint8 *finish (gsize *length)
-  {
-    guint32 le = GUINT32_TO_LE (buf_->len);
-    memcpy (buf_->data, &le, 4);
-    *length = buf_->len;
-    GByteArray *buf = buf_;
-    buf_ = NULL;
-    return g_byte_array_free (buf, FALSE);
-  }
-
-private:
-  GByteArray *buf_;
-};
-
-/* Reads a body field by field, never past its end.  */
-struct Reader
-{
-  const guint8 *data;
-  gsize length;
-  gsize pos = 0;
-
-  gsize remaining () const { return length - pos; }
-  bool i32 (gint32 *v)
-  {
-    if (remaining () < 4)
-      return false;
-    guint32 le;
-    memcpy (&le, data + pos, 4);
-    *v = static_cast<gint32> (GUINT32_FROM_LE (le));
-    pos += 4;
-    return true;
-  }
-  bool u64 (guint64 *v)
-  {
-    if (remaining () < 8)
-      return false;
-    guint64 le;
-    memcpy (&le, data + pos, 8);
-    *v = GUINT64_FROM_LE (le);
-    pos += 8;
-    return true;
-  }
-  /* A text whose NUL lies inside the body; optionally valid UTF-8.  */
-  bool text (const gchar **s, gsize *len, bool check_utf8)
-  {
-    const void *nul = pos < length ? memchr (data + pos, 0, remaining ()) : NULL;
-    if (!nul)
-      return false;
-    *s = reinterpret_cast<const gchar *> (data + pos);
-    *len = static_cast<gsize> (static_cast<const guint8 *> (nul) - (data + pos));
-    if (check_utf8 && !g_utf8_validate (*s, static_cast<gssize> (*len), NULL))
-      return false;
-    pos += *len + 1;
-    return true;
-  }
-  /* A document whose declared length fits in the rest of the body.  */
-  MongoBson *doc ()
-  {
-    gint32 declared;
-    if (remaining () < 4)
-      return NULL;
-    memcpy (&declared, data + pos, 4);
-    declared = static_cast<gint32> (GUINT32_FROM_LE (static_cast<guint32> (declared)));
-    if (declared < 5 || static_cast<gsize> (declared) > remaining ())
-      return NULL;
-    MongoBson *b = mongo_bson_new_from_data (data + pos, static_cast<gsize> (declared));
-    if (b)
-      pos += static_cast<gsize> (declared);
-    return b;
-  }
-};
 
 void
 replace_bson (MongoBson **slot, MongoBson *value)
@@ -499,7 +390,8 @@ static guint8 *
 reply_save (MongoMessage *message, gsize *length)
 {
   MongoMessageReply *reply = MONGO_MESSAGE_REPLY (message);
-  Writer w (message);
+  Writer w (mongo_message_get_request_id (message), mongo_message_get_response_to (message),
+            MONGO_MESSAGE_GET_CLASS (message)->operation);
   w.i32 (reply->flags);
   w.u64 (reply->cursor_id);
   w.i32 (static_cast<gint32> (reply->offset));
@@ -666,7 +558,8 @@ msg_load (MongoMessage *message, const guint8 *body, gsize length)
 static guint8 *
 msg_save (MongoMessage *message, gsize *length)
 {
-  Writer w (message);
+  Writer w (mongo_message_get_request_id (message), mongo_message_get_response_to (message),
+            MONGO_MESSAGE_GET_CLASS (message)->operation);
   w.text (MONGO_MESSAGE_MSG (message)->message);
   return w.finish (length);
 }
@@ -778,7 +671,8 @@ static guint8 *
 update_save (MongoMessage *message, gsize *length)
 {
   MongoMessageUpdate *update = MONGO_MESSAGE_UPDATE (message);
-  Writer w (message);
+  Writer w (mongo_message_get_request_id (message), mongo_message_get_response_to (message),
+            MONGO_MESSAGE_GET_CLASS (message)->operation);
   w.i32 (0);
   w.text (update->collection);
   w.i32 (update->flags);
@@ -966,7 +860,8 @@ insert_save (MongoMessage *message, gsize *length)
   MongoMessageInsert *insert = MONGO_MESSAGE_INSERT (message);
   if (!insert->documents)
     return NULL;
-  Writer w (message);
+  Writer w (mongo_message_get_request_id (message), mongo_message_get_response_to (message),
+            MONGO_MESSAGE_GET_CLASS (message)->operation);
   w.i32 (insert->flags);
   w.text (insert->collection);
   for (GList *l = insert->documents; l; l = l->next)
@@ -1136,7 +1031,8 @@ static guint8 *
 query_save (MongoMessage *message, gsize *length)
 {
   MongoMessageQuery *query = MONGO_MESSAGE_QUERY (message);
-  Writer w (message);
+  Writer w (mongo_message_get_request_id (message), mongo_message_get_response_to (message),
+            MONGO_MESSAGE_GET_CLASS (message)->operation);
   w.i32 (query->flags);
   w.text (query->collection);
   w.i32 (static_cast<gint32> (query->skip));
@@ -1386,7 +1282,8 @@ static guint8 *
 getmore_save (MongoMessage *message, gsize *length)
 {
   MongoMessageGetmore *getmore = MONGO_MESSAGE_GETMORE (message);
-  Writer w (message);
+  Writer w (mongo_message_get_request_id (message), mongo_message_get_response_to (message),
+            MONGO_MESSAGE_GET_CLASS (message)->operation);
   w.i32 (0);
   w.text (getmore->collection);
   w.i32 (static_cast<gint32> (getmore->limit));
@@ -1542,7 +1439,8 @@ static guint8 *
 delete_save (MongoMessage *message, gsize *length)
 {
   MongoMessageDelete *del = MONGO_MESSAGE_DELETE (message);
-  Writer w (message);
+  Writer w (mongo_message_get_request_id (message), mongo_message_get_response_to (message),
+            MONGO_MESSAGE_GET_CLASS (message)->operation);
   w.i32 (0);
   w.text (del->collection);
   w.i32 (del->flags);
@@ -1700,7 +1598,8 @@ static guint8 *
 kill_cursors_save (MongoMessage *message, gsize *length)
 {
   MongoMessageKillCursors *kill = MONGO_MESSAGE_KILL_CURSORS (message);
-  Writer w (message);
+  Writer w (mongo_message_get_request_id (message), mongo_message_get_response_to (message),
+            MONGO_MESSAGE_GET_CLASS (message)->operation);
   w.i32 (0);
   w.i32 (static_cast<gint32> (kill->n_cursors));
   for (gsize i = 0; i < kill->n_cursors; i++)

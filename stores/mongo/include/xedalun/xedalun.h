@@ -5,5 +5,6 @@
 #include <xedalun/mongo-object-id.h>
 #include <xedalun/mongo-bson.h>
 #include <xedalun/mongo-message.h>
+#include <xedalun/mongo-protocol.h>
 
 #endif
