@@ -6,5 +6,6 @@
 #include <xedalun/mongo-bson.h>
 #include <xedalun/mongo-message.h>
 #include <xedalun/mongo-protocol.h>
+#include <xedalun/xedalun-uri.h>
 
 #endif
