@@ -6,6 +6,7 @@
 #include <xedalun/mongo-bson.h>
 #include <xedalun/mongo-message.h>
 #include <xedalun/mongo-protocol.h>
+#include <xedalun/mongo-server.h>
 #include <xedalun/xedalun-uri.h>
 
 #endif
