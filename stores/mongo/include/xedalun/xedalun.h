@@ -4,6 +4,7 @@
 
 #include <xedalun/mongo-object-id.h>
 #include <xedalun/mongo-bson.h>
+#include <xedalun/mongo-bson-stream.h>
 #include <xedalun/mongo-message.h>
 #include <xedalun/mongo-protocol.h>
 #include <xedalun/mongo-server.h>
