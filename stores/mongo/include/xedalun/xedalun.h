@@ -7,6 +7,7 @@
 #include <xedalun/mongo-bson-stream.h>
 #include <xedalun/mongo-message.h>
 #include <xedalun/mongo-protocol.h>
+#include <xedalun/mongo-connection.h>
 #include <xedalun/mongo-server.h>
 #include <xedalun/xedalun-uri.h>
 
