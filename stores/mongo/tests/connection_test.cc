@@ -34,7 +34,7 @@ TEST (Manager, CandidatesThenGrowingDelays)
     mongo_manager_add_seed (m, s);
   EXPECT_EQ (strings (mongo_manager_get_seeds (m)), (Strings{ "a", "b", "c" }));
   guint previous = 0;
-  for (int round = 0; round < 9; round++)
+  for (int round = 0; round < 12; round++)
     {
       for (const char *s : { "a", "b", "c" })
         EXPECT_STREQ (mongo_manager_next (m, nullptr), s);
