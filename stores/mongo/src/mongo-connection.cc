@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "mongo-private.h"
 #include "xedalun/mongo-protocol.h"
 #include "xedalun/xedalun-uri.h"
 
@@ -226,6 +227,7 @@ struct _MongoConnection
   XedalunUri *uri_record;
   gchar *uri;
   MongoManager *manager;
+  GHashTable *databases;
 };
 
 G_DEFINE_TYPE (MongoConnection, mongo_connection, G_TYPE_OBJECT)
@@ -548,6 +550,7 @@ static void
 mongo_connection_finalize (GObject *object)
 {
   MongoConnection *connection = MONGO_CONNECTION (object);
+  g_hash_table_unref (connection->databases);
   g_queue_clear_full (&connection->queue, reinterpret_cast<GDestroyNotify> (request_free));
   drop_protocol (connection);
   g_object_unref (connection->socket_client);
@@ -606,6 +609,7 @@ mongo_connection_class_init (MongoConnectionClass *klass)
 static void
 mongo_connection_init (MongoConnection *connection)
 {
+  connection->databases = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_object_unref);
   connection->manager = mongo_manager_new ();
   mongo_manager_add_seed (connection->manager, "127.0.0.1:27017");
   g_queue_init (&connection->queue);
@@ -879,4 +883,10 @@ mongo_connection_command_finish (MongoConnection *connection, GAsyncResult *resu
 {
   return static_cast<MongoMessageReply *> (
       finish (connection, result, TAG (mongo_connection_command_async), error));
+}
+
+GHashTable *
+_mongo_connection_get_databases (MongoConnection *connection)
+{
+  return connection->databases;
 }

@@ -8,6 +8,7 @@
 #include <xedalun/mongo-message.h>
 #include <xedalun/mongo-protocol.h>
 #include <xedalun/mongo-connection.h>
+#include <xedalun/mongo-database.h>
 #include <xedalun/mongo-server.h>
 #include <xedalun/xedalun-uri.h>
 
