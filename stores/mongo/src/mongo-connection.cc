@@ -552,6 +552,10 @@ mongo_connection_finalize (GObject *object)
   MongoConnection *connection = MONGO_CONNECTION (object);
   g_hash_table_unref (connection->databases);
   g_queue_clear_full (&connection->queue, reinterpret_cast<GDestroyNotify> (request_free));
+  /* Nothing is pending (every request holds the connection), so the
+     stream can go: its reader would otherwise keep the protocol alive.  */
+  if (connection->protocol)
+    g_io_stream_close (mongo_protocol_get_io_stream (connection->protocol), NULL, NULL);
   drop_protocol (connection);
   g_object_unref (connection->socket_client);
   mongo_manager_unref (connection->manager);
