@@ -7,6 +7,8 @@
 #include "exceptions.h"
 #include "common/print-utils.h"
 
+#include <string>
+
 /* Raised while a blocking wait for the user runs, so that an interrupt is
    acted on at once; every throw resets it.  */
 extern int quit_immediately_depth;
@@ -123,6 +125,8 @@ size_t size_mul_checked (size_t a, size_t b);
 char *format_to_new_string (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
 char *format_to_new_string_va (const char *fmt, va_list ap)
   ATTRIBUTE_PRINTF (1, 0);
+/* The text FMT formats, as a string.  */
+std::string string_printf (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
 int xsnprintf (char *buffer, size_t size, const char *fmt, ...)
   ATTRIBUTE_PRINTF (3, 4);
 char *string_copy_n (const char *text, size_t n);

@@ -3,6 +3,8 @@
 #ifndef JARNEL_PLATFORM_H
 #define JARNEL_PLATFORM_H
 
+#include "Surface.h"
+
 class Platform {
 public:
   Platform() = delete;
@@ -16,6 +18,12 @@ public:
   static bool ShowAssertionPopUps(bool assertionPopUps);
   // Reports a violated internal precondition and ends the process.
   [[noreturn]] static void Assert(const char *condition, const char *file, int line);
+
+  // The margin colour and its highlight.
+  static ColourDesired Chrome() { return ColourDesired(0xe0, 0xe0, 0xe0); }
+  static ColourDesired ChromeHighlight() { return ColourDesired(0xff, 0xff, 0xff); }
+  static const char *DefaultFont() { return "Lucida Console"; }
+  static int DefaultFontSize() { return 10; }
 
   static int Minimum(int a, int b) { return a < b ? a : b; }
   static int Maximum(int a, int b) { return a > b ? a : b; }

@@ -530,7 +530,7 @@ protected:
     test_target::push ();
     std::string message;
     test_run_caught ([&] () {
-      objfile = symbol_file_add_by_name (fixture_path ("insns-amd64-O0")
+      objfile = symbol_file_add_by_name (fixture_path ("insns-amd64-nocfi")
 					   .c_str (), 0, nullptr, 0);
     }, &message);
     ASSERT_EQ (message, "");

@@ -279,7 +279,7 @@ protected:
     test_target::spaces_setup ();
     std::string message;
     test_run_caught ([&] () {
-      objfile = symbol_file_add_by_name (fixture_path ("insns-i386-O0")
+      objfile = symbol_file_add_by_name (fixture_path ("insns-i386-nocfi")
 					   .c_str (), 0, nullptr, 0);
     }, &message);
     ASSERT_EQ (message, "");
