@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -323,6 +324,57 @@ TEST (CompletionQueue, CompletesInQueuingOrderFromAnyThread)
     g_main_context_iteration (nullptr, TRUE);
   EXPECT_EQ (order, (std::vector<int>{ 0, 1, 2, 3 }));
   EXPECT_STREQ (g_source_get_name (mongo_source_get_source ()), "MongoSource");
+}
+
+} // namespace
+
+namespace {
+
+// The protocol against an independent peer that writes its replies with
+// python3-bson, in pieces, after a reply for an unknown request.
+TEST (ProtocolPeer, RepliesFromAnIndependentPeer)
+{
+  GError *error = nullptr;
+  GSubprocess *peer = g_subprocess_new (G_SUBPROCESS_FLAGS_STDOUT_PIPE, &error, PYTHON3, WIRE_PEER, nullptr);
+  ASSERT_NE (peer, nullptr) << error->message;
+  GDataInputStream *lines = g_data_input_stream_new (g_subprocess_get_stdout_pipe (peer));
+  gchar *port = g_data_input_stream_read_line (lines, nullptr, nullptr, nullptr);
+  ASSERT_NE (port, nullptr);
+  GSocketClient *client = g_socket_client_new ();
+  GSocketConnection *conn = g_socket_client_connect_to_host (client, "127.0.0.1", static_cast<guint16> (atoi (port)), nullptr, &error);
+  g_free (port);
+  ASSERT_NE (conn, nullptr) << error->message;
+  MongoProtocol *protocol = MONGO_PROTOCOL (g_object_new (MONGO_TYPE_PROTOCOL, "io-stream", conn, nullptr));
+
+  Outcome q;
+  MongoBson *query = mongo_bson_new_empty ();
+  mongo_protocol_query_async (protocol, "db.c", MONGO_QUERY_NONE, 0, 1, query, nullptr, nullptr, on_query, &q);
+  Outcome ins;
+  MongoBson *doc = mongo_bson_new ();
+  mongo_protocol_insert_async (protocol, "db.c", MONGO_INSERT_NONE, &doc, 1, nullptr, on_insert, &ins);
+  gint64 end = g_get_monotonic_time () + 10 * G_USEC_PER_SEC;
+  while (!(q.done && ins.done) && g_get_monotonic_time () < end)
+    g_main_context_iteration (nullptr, TRUE);
+  ASSERT_NE (q.reply, nullptr) << (q.error ? q.error->message : "not done");
+  GList *docs = mongo_message_reply_get_documents (q.reply);
+  ASSERT_NE (docs, nullptr);
+  gchar *text = mongo_bson_to_string (static_cast<MongoBson *> (docs->data), FALSE);
+  EXPECT_STREQ (text, "{ \"peer\": \"python\", \"n\": NumberLong(5) }");
+  g_free (text);
+  EXPECT_TRUE (ins.ok) << (ins.error ? ins.error->message : "");
+
+  g_io_stream_close (G_IO_STREAM (conn), nullptr, nullptr);
+  EXPECT_TRUE (g_subprocess_wait (peer, nullptr, nullptr));
+  end = g_get_monotonic_time () + G_USEC_PER_SEC / 10;
+  while (g_get_monotonic_time () < end)
+    g_main_context_iteration (nullptr, FALSE);
+  mongo_bson_unref (doc);
+  mongo_bson_unref (query);
+  g_object_unref (protocol);
+  g_object_unref (conn);
+  g_object_unref (client);
+  g_object_unref (lines);
+  g_object_unref (peer);
 }
 
 } // namespace
