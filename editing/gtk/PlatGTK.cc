@@ -171,6 +171,52 @@ gsize Converter::Convert(char **src, gsize *srcleft, char **dst, gsize *dstleft)
   return g_iconv(iconvh, src, srcleft, dst, dstleft);
 }
 
+// ---- Case folding ----
+
+namespace {
+
+// Copies the case folding of UTF-8 text when it is shorter than the buffer.
+size_t CopyFolded(char *folded, size_t sizeFolded, const std::string &utf8, bool &fitted) {
+  gchar *mapped = g_utf8_casefold(utf8.data(), static_cast<gssize>(utf8.size()));
+  const size_t lenMapped = std::strlen(mapped);
+  fitted = lenMapped < sizeFolded;
+  if (fitted)
+    std::memcpy(folded, mapped, lenMapped);
+  g_free(mapped);
+  return fitted ? lenMapped : 0;
+}
+
+}  // namespace
+
+size_t CaseFolderUTF8::Fold(char *folded, size_t sizeFolded, const char *mixed, size_t lenMixed) {
+  if (lenMixed == 1 && sizeFolded > 0) {
+    folded[0] = mapping[static_cast<unsigned char>(mixed[0])];
+    return 1;
+  }
+  bool fitted = false;
+  return CopyFolded(folded, sizeFolded, std::string(mixed, lenMixed), fitted);
+}
+
+size_t CaseFolderDBCS::Fold(char *folded, size_t sizeFolded, const char *mixed, size_t lenMixed) {
+  if (lenMixed == 1 && sizeFolded > 0) {
+    folded[0] = mapping[static_cast<unsigned char>(mixed[0])];
+    return 1;
+  }
+  if (charSet && *charSet) {
+    const Converter conv("UTF-8", charSet, false);
+    std::string utf;
+    if (ConvertToUtf8(conv, mixed, static_cast<int>(lenMixed), utf) && !utf.empty()) {
+      bool fitted = false;
+      const size_t lenFolded = CopyFolded(folded, sizeFolded, utf, fitted);
+      if (fitted)
+        return lenFolded;
+    }
+  }
+  if (sizeFolded > 0)
+    folded[0] = '\0';
+  return 1;
+}
+
 // ---- Fonts ----
 
 FontCached *FontCached::first = nullptr;

@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 #include <pango/pango.h>
 
+#include "CaseFolder.h"
 #include "Surface.h"
 
 // Installs the font factory and the surface allocator of this platform.
@@ -70,6 +71,24 @@ public:
   // Number of users of the entry holding fid; 0 when no entry holds it.
   static int UsersOf(FontID fid);
   static int Entries();
+};
+
+// Case folding of UTF-8 documents: single bytes through the table, longer
+// pieces by Unicode case folding.
+class CaseFolderUTF8 : public CaseFolderTable {
+public:
+  CaseFolderUTF8() { StandardASCII(); }
+  size_t Fold(char *folded, size_t sizeFolded, const char *mixed, size_t lenMixed) override;
+};
+
+// Case folding of double-byte documents: multi-byte pieces are converted
+// from the character set to UTF-8 and folded there.
+class CaseFolderDBCS : public CaseFolderTable {
+  const char *charSet;
+
+public:
+  explicit CaseFolderDBCS(const char *charSet_) : charSet(charSet_) { StandardASCII(); }
+  size_t Fold(char *folded, size_t sizeFolded, const char *mixed, size_t lenMixed) override;
 };
 
 class SurfaceImpl : public Surface {

@@ -267,3 +267,32 @@ TEST_F(PlatformTest, EncodingSwitches) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string FoldWith(CaseFolder &folder, const std::string &mixed, size_t size = 20) {
+  std::string out(size, '\x7f');
+  const size_t len = folder.Fold(out.data(), size, mixed.data(), mixed.size());
+  out.resize(len);
+  return out;
+}
+
+TEST(CaseFolderTest, UTF8Folding) {
+  CaseFolderUTF8 folder;
+  EXPECT_EQ(FoldWith(folder, "A"), "a");
+  EXPECT_EQ(FoldWith(folder, "\xC3\x89"), "\xC3\xA9");
+  EXPECT_EQ(FoldWith(folder, "\xC3\x9F"), "ss");  // sharp s folds to a longer form
+  EXPECT_EQ(FoldWith(folder, "\xC3\x89", 2), "");  // no room for the folded text and more
+  EXPECT_EQ(FoldWith(folder, "\xC3\x89", 3), "\xC3\xA9");
+}
+
+TEST(CaseFolderTest, DBCSFolding) {
+  CaseFolderDBCS folder(CharacterSetID(128));
+  EXPECT_EQ(FoldWith(folder, "Z"), "z");
+  // Full-width capital A in Shift-JIS folds to the UTF-8 full-width small a.
+  EXPECT_EQ(FoldWith(folder, "\x82\x60"), "\xEF\xBD\x81");
+  CaseFolderDBCS unnamed(CharacterSetID(0));
+  EXPECT_EQ(FoldWith(unnamed, "\x82\x60"), std::string(1, '\0'));
+}
+
+}  // namespace
