@@ -36,8 +36,10 @@ public:
 
   static int Minimum(int a, int b) { return a < b ? a : b; }
   static int Maximum(int a, int b) { return a > b ? a : b; }
+  // Limits value to high first, then raises it to low: low wins when low > high.
   static int Clamp(int value, int low, int high) {
-    return value > high ? high : (value < low ? low : value);
+    const int limited = value > high ? high : value;
+    return limited < low ? low : limited;
   }
 };
 
