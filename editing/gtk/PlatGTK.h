@@ -15,6 +15,10 @@
 void Platform_Initialise();
 void Platform_Finalise();
 
+// Where a pop-up of the given size shows at pt so that it stays on a screen
+// of the given size.
+Point PlacePopUp(Point pt, int width, int height, int screenWidth, int screenHeight);
+
 // The source encoding name of a character set; empty when none is known.
 const char *CharacterSetID(int characterSet);
 
