@@ -53,6 +53,8 @@ void SelectionText::Set(char *text_, int len_, int codePage_, int characterSet_,
 }
 
 Editor::Editor() {
+  llc.SetLevel(LineLayoutCache::llcCaret);
+  posCache.SetSize(1024);
   pdoc = new Document();
   pdoc->AddRef();
   pdoc->AddWatcher(this, nullptr);
@@ -78,6 +80,7 @@ void Editor::SetDocPointer(Document *document) {
 
   cs.Clear();
   cs.InsertLines(0, pdoc->LinesTotal() - 1);
+  llc.Deallocate();
   pdoc->AddWatcher(this, nullptr);
 }
 
@@ -109,6 +112,7 @@ void Editor::NotifyModified(Document *, DocModification mh, void *) {
   if (flags & (GTK_JARNEL_MODIFICATION_FLAGS_INSERT_TEXT | GTK_JARNEL_MODIFICATION_FLAGS_DELETE_TEXT)) {
     const bool insertion = (flags & GTK_JARNEL_MODIFICATION_FLAGS_INSERT_TEXT) != 0;
     selection.MovePositions(insertion, mh.position, mh.length);
+    llc.Invalidate(LineLayout::llCheckTextAndStyle);
     if (mh.lineDelta != 0) {
       int lineOfPos = pdoc->LineFromPosition(mh.position);
       if (mh.position > pdoc->LineStart(lineOfPos))
@@ -212,16 +216,206 @@ void Editor::SelectAll() {
   SetSelection(0, pdoc->Length());
 }
 
-int Editor::XFromPosition(SelectionPosition sp) const {
-  return pdoc->GetColumn(sp.Position()) + sp.VirtualSpace();
+Surface *Editor::CreateMeasuringSurface() {
+  Surface *surface = Surface::Allocate(0);
+  if (surface) {
+    surface->SetUnicodeMode(CodePage() == 65001);
+    surface->SetDBCSMode(CodePage());
+  }
+  return surface;
 }
 
-SelectionPosition Editor::SPositionFromLineX(int lineDoc, int x) const {
-  const int pos = pdoc->FindColumn(lineDoc, x);
-  const int column = pdoc->GetColumn(pos);
-  if (column < x && pos == pdoc->LineEnd(lineDoc))
-    return SelectionPosition(pos, x - column);
-  return SelectionPosition(pos);
+void Editor::RefreshStyleData() {
+  if (styleDataValid)
+    return;
+  styleDataValid = true;
+  std::unique_ptr<Surface> surface(CreateMeasuringSurface());
+  if (surface)
+    vs.Refresh(*surface);
+  SetRectangularRange();
+}
+
+void Editor::InvalidateStyleData() {
+  styleDataValid = false;
+  llc.Invalidate(LineLayout::llInvalid);
+  posCache.Clear();
+}
+
+LineLayout *Editor::RetrieveLineLayout(int lineNumber) {
+  const int posLineStart = pdoc->LineStart(lineNumber);
+  const int posLineEnd = pdoc->LineStart(lineNumber + 1);
+  const int lineCaret = pdoc->LineFromPosition(selection.MainCaret());
+  return llc.Retrieve(lineNumber, lineCaret, posLineEnd - posLineStart, pdoc->GetStyleClock(), 1,
+                      pdoc->LinesTotal());
+}
+
+LayoutSettings Editor::Settings() const {
+  LayoutSettings settings;
+  settings.wrapState = wrapMode;
+  settings.wrapWidth = wrapWidth;
+  return settings;
+}
+
+bool Editor::LayOut(Surface *surface, int line, LineLayout *ll) {
+  if (!surface || !ll)
+    return false;
+  LayoutLine(pdoc, line, surface, vs, ll, wrapWidth, posCache, Settings());
+  return true;
+}
+
+Point Editor::LocationFromPosition(SelectionPosition pos) {
+  RefreshStyleData();
+  Point pt;
+  if (pos.Position() < 0)
+    return pt;
+  const int line = pdoc->LineFromPosition(pos.Position());
+  const int lineVisible = cs.DisplayFromDoc(line);
+  std::unique_ptr<Surface> surface(CreateMeasuringSurface());
+  AutoLineLayout ll(llc, RetrieveLineLayout(line));
+  if (!ll)
+    return pt;
+  if (LayOut(surface.get(), line, ll)) {
+    const int posLineStart = pdoc->LineStart(line);
+    const int posInLine = pos.Position() - posLineStart;
+    pt.y = static_cast<XYPOSITION>((lineVisible - topLine - 1) * static_cast<int>(vs.lineHeight));
+    if (posInLine > ll->numCharsInLine)
+      pt.x = ll->positions[ll->numCharsInLine] - ll->positions[ll->LineStart(ll->lines)];
+    for (int subLine = 0; subLine < ll->lines; subLine++) {
+      if (posInLine >= ll->LineStart(subLine) && posInLine <= ll->LineStart(subLine + 1)) {
+        pt.x = ll->positions[posInLine] - ll->positions[ll->LineStart(subLine)];
+        if (ll->wrapIndent != 0 && ll->LineStart(subLine) != 0)
+          pt.x += ll->wrapIndent;
+      }
+      if (posInLine >= ll->LineStart(subLine))
+        pt.y += static_cast<XYPOSITION>(vs.lineHeight);
+    }
+    pt.x += static_cast<XYPOSITION>(vs.fixedColumnWidth - xOffset);
+  }
+  pt.x += static_cast<XYPOSITION>(pos.VirtualSpace()) * vs.styles[ll->EndLineStyle()].spaceWidth;
+  return pt;
+}
+
+int Editor::XFromPosition(SelectionPosition sp) {
+  const Point pt = LocationFromPosition(sp);
+  return static_cast<int>(pt.x) - vs.fixedColumnWidth + xOffset;
+}
+
+SelectionPosition Editor::SPositionFromLineX(int lineDoc, int x) {
+  RefreshStyleData();
+  if (lineDoc >= pdoc->LinesTotal())
+    return SelectionPosition(pdoc->Length());
+  std::unique_ptr<Surface> surface(CreateMeasuringSurface());
+  AutoLineLayout ll(llc, RetrieveLineLayout(lineDoc));
+  if (!surface || !ll)
+    return SelectionPosition(0);
+  LayOut(surface.get(), lineDoc, ll);
+  const int posLineStart = pdoc->LineStart(lineDoc);
+  const int lineStart = ll->LineStart(0);
+  const int lineEnd = ll->LineLastVisible(0);
+  const XYPOSITION subLineStart = ll->positions[lineStart];
+  const XYPOSITION xTarget = static_cast<XYPOSITION>(x) + subLineStart;
+  for (int i = ll->FindBefore(xTarget, lineStart, lineEnd); i < lineEnd; i++) {
+    if (xTarget < (ll->positions[i] + ll->positions[i + 1]) / 2)
+      return SelectionPosition(pdoc->MovePositionOutsideChar(i + posLineStart, 1));
+  }
+  const XYPOSITION spaceWidth = vs.styles[ll->EndLineStyle()].spaceWidth;
+  const int spaceOffset = static_cast<int>((xTarget - ll->positions[lineEnd] + spaceWidth / 2) / spaceWidth);
+  return SelectionPosition(lineEnd + posLineStart, spaceOffset);
+}
+
+SelectionPosition Editor::SPositionFromLocation(Point pt, bool canReturnInvalid, bool charPosition,
+                                                bool virtualSpace) {
+  RefreshStyleData();
+  const int lineHeight = static_cast<int>(vs.lineHeight);
+  if (canReturnInvalid && (pt.x < vs.fixedColumnWidth || pt.y < 0))
+    return SelectionPosition(-1);
+  pt.x = pt.x - static_cast<XYPOSITION>(vs.fixedColumnWidth) + static_cast<XYPOSITION>(xOffset);
+  int visibleLine;
+  if (pt.y >= 0)
+    visibleLine = static_cast<int>(pt.y / static_cast<XYPOSITION>(lineHeight) + static_cast<XYPOSITION>(topLine));
+  else
+    visibleLine = (static_cast<int>(pt.y) - lineHeight + 1) / lineHeight + topLine;
+  if (!canReturnInvalid && visibleLine < 0)
+    visibleLine = 0;
+  const int lineDoc = cs.DocFromDisplay(visibleLine);
+  if (canReturnInvalid && lineDoc < 0)
+    return SelectionPosition(-1);
+  if (lineDoc >= pdoc->LinesTotal())
+    return SelectionPosition(canReturnInvalid ? -1 : pdoc->Length());
+  const int posLineStart = pdoc->LineStart(lineDoc);
+  std::unique_ptr<Surface> surface(CreateMeasuringSurface());
+  AutoLineLayout ll(llc, RetrieveLineLayout(lineDoc));
+  if (!surface || !ll)
+    return SelectionPosition(canReturnInvalid ? -1 : posLineStart);
+  LayOut(surface.get(), lineDoc, ll);
+  const int lineStartSet = cs.DisplayFromDoc(lineDoc);
+  const int subLine = visibleLine - lineStartSet;
+  if (subLine >= ll->lines)
+    return SelectionPosition(canReturnInvalid ? -1 : posLineStart + ll->numCharsInLine);
+  const int lineStart = ll->LineStart(subLine);
+  const int lineEnd = ll->LineLastVisible(subLine);
+  const XYPOSITION subLineStart = ll->positions[lineStart];
+  if (ll->wrapIndent != 0 && lineStart != 0)
+    pt.x -= ll->wrapIndent;
+  const XYPOSITION xTarget = pt.x + subLineStart;
+  for (int i = ll->FindBefore(xTarget, lineStart, lineEnd); i < lineEnd; i++) {
+    const XYPOSITION threshold = charPosition ? ll->positions[i + 1] : (ll->positions[i] + ll->positions[i + 1]) / 2;
+    if (xTarget < threshold)
+      return SelectionPosition(pdoc->MovePositionOutsideChar(i + posLineStart, 1));
+  }
+  if (virtualSpace) {
+    const XYPOSITION spaceWidth = vs.styles[ll->EndLineStyle()].spaceWidth;
+    const int spaceOffset = static_cast<int>((xTarget - ll->positions[lineEnd] + spaceWidth / 2) / spaceWidth);
+    return SelectionPosition(lineEnd + posLineStart, spaceOffset);
+  }
+  if (canReturnInvalid) {
+    if (pt.x < ll->positions[lineEnd] - subLineStart)
+      return SelectionPosition(pdoc->MovePositionOutsideChar(lineEnd + posLineStart, 1));
+    return SelectionPosition(-1);
+  }
+  return SelectionPosition(lineEnd + posLineStart);
+}
+
+int Editor::DisplayFromPosition(int pos) {
+  const int lineDoc = pdoc->LineFromPosition(pos);
+  int lineDisplay = cs.DisplayFromDoc(lineDoc);
+  std::unique_ptr<Surface> surface(CreateMeasuringSurface());
+  AutoLineLayout ll(llc, RetrieveLineLayout(lineDoc));
+  if (LayOut(surface.get(), lineDoc, ll)) {
+    const int posInLine = pos - pdoc->LineStart(lineDoc);
+    lineDisplay--;
+    for (int subLine = 0; subLine < ll->lines; subLine++) {
+      if (posInLine >= ll->LineStart(subLine))
+        lineDisplay++;
+    }
+  }
+  return lineDisplay;
+}
+
+int Editor::StartEndDisplayLine(int pos, bool start) {
+  RefreshStyleData();
+  const int line = pdoc->LineFromPosition(pos);
+  std::unique_ptr<Surface> surface(CreateMeasuringSurface());
+  AutoLineLayout ll(llc, RetrieveLineLayout(line));
+  int posRet = pos;
+  if (LayOut(surface.get(), line, ll)) {
+    const int posLineStart = pdoc->LineStart(line);
+    const int posInLine = pos - posLineStart;
+    if (posInLine <= ll->numCharsInLine) {
+      for (int subLine = 0; subLine < ll->lines; subLine++) {
+        if (posInLine >= ll->LineStart(subLine) && posInLine <= ll->LineStart(subLine + 1)) {
+          if (start) {
+            posRet = ll->LineStart(subLine) + posLineStart;
+          } else {
+            posRet = ll->LineStart(subLine + 1) + posLineStart;
+            if (subLine != ll->lines - 1)
+              posRet--;
+          }
+        }
+      }
+    }
+  }
+  return posRet;
 }
 
 void Editor::SetRectangularRange() {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "ContractionState.h"
+#include "LayoutLine.h"
+#include "PositionCache.h"
 #include "Document.h"
 #include "Selection.h"
 #include "ViewStyle.h"
@@ -77,6 +79,12 @@ enum EditorMessage : unsigned int {
   msgGotoPos = 2025,
   msgSetAnchor = 2026,
   msgGetCurLine = 2027,
+  msgPositionFromPoint = 2022,
+  msgPositionFromPointClose = 2023,
+  msgPointXFromPosition = 2164,
+  msgPointYFromPosition = 2165,
+  msgCharPositionFromPoint = 2561,
+  msgCharPositionFromPointClose = 2562,
   msgConvertEOLs = 2029,
   msgGetEOLMode = 2030,
   msgSetEOLMode = 2031,
@@ -196,6 +204,7 @@ public:
          notifyMacroRecord = 2009 };
 
 protected:
+  bool styleDataValid = false;
   ViewStyle vs;
   bool hasFocus = false;
   bool overtype = false;
@@ -219,6 +228,10 @@ protected:
   Document *pdoc = nullptr;
   int ctrlID = 0;
   int status = 0;
+  int topLine = 0;
+  int wrapWidth = LineLayout::wrapWidthInfinite;
+  LineLayoutCache llc;
+  PositionCache posCache;
 
   // Slots; the base behaviour of the non-pure ones is documented inline.
   virtual void Initialise() = 0;
@@ -262,9 +275,30 @@ protected:
   void SetLastXChosen();
   void GoToLine(int lineNo);
 
-  // Positions and columns of the fixed-pitch coordinate model.
-  int XFromPosition(SelectionPosition sp) const;
-  SelectionPosition SPositionFromLineX(int lineDoc, int x) const;
+  // A surface to measure text with, owned by the caller; null when the
+  // platform offers none.
+  virtual Surface *CreateMeasuringSurface();
+  void RefreshStyleData();
+  void InvalidateStyleData();
+
+  // Positions and window coordinates.
+  LineLayout *RetrieveLineLayout(int lineNumber);
+  LayoutSettings Settings() const;
+  bool LayOut(Surface *surface, int line, LineLayout *ll);
+  Point LocationFromPosition(SelectionPosition pos);
+  Point LocationFromPosition(int pos) { return LocationFromPosition(SelectionPosition(pos)); }
+  int XFromPosition(SelectionPosition sp);
+  int XFromPosition(int pos) { return XFromPosition(SelectionPosition(pos)); }
+  SelectionPosition SPositionFromLineX(int lineDoc, int x);
+  int PositionFromLineX(int lineDoc, int x) { return SPositionFromLineX(lineDoc, x).Position(); }
+  SelectionPosition SPositionFromLocation(Point pt, bool canReturnInvalid = false, bool charPosition = false,
+                                          bool virtualSpace = true);
+  int PositionFromLocation(Point pt, bool canReturnInvalid = false, bool charPosition = false) {
+    return SPositionFromLocation(pt, canReturnInvalid, charPosition, false).Position();
+  }
+  Point PointMainCaret() { return LocationFromPosition(selection.RangeMain().caret); }
+  int DisplayFromPosition(int pos);
+  int StartEndDisplayLine(int pos, bool start);
 
   // Editing.
   void FilterSelections();

@@ -269,17 +269,20 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
       if (pdoc->indentWidth == 0)
         pdoc->indentSize = wInt;
     }
+    InvalidateStyleData();
     return 0;
   case msgGetTabWidth:
     return pdoc->tabWidth;
   case msgSetIndent:
     pdoc->indentWidth = wInt;
     pdoc->indentSize = wInt != 0 ? wInt : pdoc->tabWidth;
+    InvalidateStyleData();
     return 0;
   case msgGetIndent:
     return pdoc->indentWidth;
   case msgSetUseTabs:
     pdoc->useTabs = wParam != 0;
+    InvalidateStyleData();
     return 0;
   case msgGetUseTabs:
     return pdoc->useTabs ? 1 : 0;
@@ -340,8 +343,10 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     pdoc->eolMode = wInt;
     return 0;
   case msgSetCodePage:
-    if (ValidCodePage(wInt))
+    if (ValidCodePage(wInt)) {
       pdoc->codePage = wInt;
+      InvalidateStyleData();
+    }
     return 0;
   case msgGetCodePage:
     return pdoc->CodePage();
@@ -369,6 +374,25 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     if (lParam)
       reinterpret_cast<Document *>(lParam)->Release();
     return 0;
+
+  // ---- Coordinates ----
+  case msgPositionFromPoint:
+  case msgPositionFromPointClose:
+  case msgCharPositionFromPoint:
+  case msgCharPositionFromPointClose: {
+    const Point pt(static_cast<XYPOSITION>(wInt), static_cast<XYPOSITION>(lInt));
+    const bool close = iMessage == msgPositionFromPointClose || iMessage == msgCharPositionFromPointClose;
+    const bool byCharacter = iMessage == msgCharPositionFromPoint || iMessage == msgCharPositionFromPointClose;
+    return PositionFromLocation(pt, close, byCharacter);
+  }
+  case msgPointXFromPosition:
+    if (lInt < 0)
+      return 0;
+    return static_cast<long>(LocationFromPosition(lInt).x);
+  case msgPointYFromPosition:
+    if (lInt < 0)
+      return 0;
+    return static_cast<long>(LocationFromPosition(lInt).y);
 
   // ---- Selection and caret ----
   case msgGetCurrentPos:

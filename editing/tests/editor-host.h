@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Editor.h"
+#include "test-surface.h"
 
 class HeadlessEditor : public Editor {
 public:
@@ -16,7 +17,11 @@ public:
   bool clipboardRectangular = false;
   bool clipboardLine = false;
 
-  HeadlessEditor() { Initialise(); }
+  // Measures with the fixed-metrics test surface: 8 pixels a character.
+  HeadlessEditor() {
+    TestSurface::Install();
+    Initialise();
+  }
 
   long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) {
     return WndProc(message, wParam, lParam);

@@ -425,6 +425,30 @@ TEST_F(EditorTest, RectangularAndThinSelections) {
   EXPECT_EQ(ed.Sel().Range(1).caret.VirtualSpace(), 2);
 }
 
+TEST_F(EditorTest, PositionsAndPoints) {
+  Lf();
+  ed.SetText("abcdef\n\tx\nlast");
+  const long x0 = ed.Send(msgPointXFromPosition, 0, 0L);
+  const long x3 = ed.Send(msgPointXFromPosition, 0, 3L);
+  const long charWidth = (x3 - x0) / 3;
+  ASSERT_GT(charWidth, 0);
+  EXPECT_EQ(ed.Send(msgPointXFromPosition, 0, 3L), x0 + 3 * charWidth);
+  const long yLine1 = ed.Send(msgPointYFromPosition, 0, 7L);
+  const long lineHeight = yLine1 - ed.Send(msgPointYFromPosition, 0, 0L);
+  ASSERT_GT(lineHeight, 0);
+  // The tab takes the caret to column 8.
+  EXPECT_EQ(ed.Send(msgPointXFromPosition, 0, 8L), x0 + 8 * charWidth);
+  // Points snap to the nearest boundary, or to the character under them.
+  EXPECT_EQ(ed.Send(msgPositionFromPoint, static_cast<unsigned long>(x3 + charWidth / 4), 1), 3);
+  EXPECT_EQ(ed.Send(msgPositionFromPoint, static_cast<unsigned long>(x3 + charWidth * 3 / 4), 1), 4);
+  EXPECT_EQ(ed.Send(msgCharPositionFromPoint, static_cast<unsigned long>(x3 + charWidth * 3 / 4), 1), 3);
+  EXPECT_EQ(ed.Send(msgPositionFromPoint, static_cast<unsigned long>(x0 + 2), yLine1 + 1), 7);
+  // Past the end of a line: the line end, or invalid when asked for a close position.
+  EXPECT_EQ(ed.Send(msgPositionFromPoint, static_cast<unsigned long>(x0 + 40 * charWidth), 1), 6);
+  EXPECT_EQ(ed.Send(msgPositionFromPointClose, static_cast<unsigned long>(x0 + 40 * charWidth), 1), -1);
+  EXPECT_EQ(ed.Send(msgPositionFromPoint, static_cast<unsigned long>(x0), 50 * lineHeight), ed.Send(msgGetLength));
+}
+
 TEST_F(EditorTest, CopyCutPaste) {
   Lf();
   ed.SetText("hello world");
