@@ -69,6 +69,33 @@ enum EditorMessage : unsigned int {
   msgGetCurrentPos = 2008,
   msgGetAnchor = 2009,
   msgGetStyleAt = 2010,
+  msgGetStyledText = 2015,
+  msgGetEndStyled = 2028,
+  msgStartStyling = 2032,
+  msgSetStyling = 2033,
+  msgSetStylingEx = 2073,
+  msgSetWordChars = 2077,
+  msgSetStyleBits = 2090,
+  msgGetStyleBits = 2091,
+  msgSetLineState = 2092,
+  msgGetLineState = 2093,
+  msgGetMaxLineState = 2094,
+  msgBraceMatch = 2353,
+  msgSetStatus = 2382,
+  msgGetStatus = 2383,
+  msgSetWhitespaceChars = 2443,
+  msgSetCharsDefault = 2444,
+  msgAllocate = 2446,
+  msgSetLengthForEncode = 2448,
+  msgGetCharacterPointer = 2520,
+  msgChangeLexerState = 2617,
+  msgSetCtrlID = 2622,
+  msgGetCtrlID = 2623,
+  msgSetRenderTech = 2630,
+  msgGetRenderTech = 2631,
+  msgCreateDocumentLoader = 2632,
+  msgStartRecord = 3001,
+  msgStopRecord = 3002,
   msgRedo = 2011,
   msgSetUndoCollection = 2012,
   msgSelectAll = 2013,
@@ -229,6 +256,8 @@ protected:
   int ctrlID = 0;
   int status = 0;
   int topLine = 0;
+  int drawingTechnology = 0;
+  int lengthForEncode = -1;
   int wrapWidth = LineLayout::wrapWidthInfinite;
   LineLayoutCache llc;
   PositionCache posCache;

@@ -375,6 +375,99 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
       reinterpret_cast<Document *>(lParam)->Release();
     return 0;
 
+  // ---- Styling bytes and line data ----
+  case msgGetStyledText: {
+    if (lParam == 0)
+      return 0;
+    auto *tr = reinterpret_cast<TextRangeRecord *>(lParam);
+    int iPlace = 0;
+    for (int iChar = tr->cpMin; iChar < tr->cpMax; iChar++) {
+      tr->lpstrText[iPlace++] = pdoc->CharAt(iChar);
+      tr->lpstrText[iPlace++] = pdoc->StyleAt(iChar);
+    }
+    tr->lpstrText[iPlace] = '\0';
+    tr->lpstrText[iPlace + 1] = '\0';
+    return iPlace;
+  }
+  case msgGetEndStyled:
+    return pdoc->GetEndStyled();
+  case msgStartStyling:
+    pdoc->StartStyling(wInt, static_cast<char>(lParam));
+    return 0;
+  case msgSetStyling:
+    pdoc->SetStyleFor(wInt, static_cast<char>(lParam));
+    return 0;
+  case msgSetStylingEx:
+    if (lParam)
+      pdoc->SetStyles(wInt, ConstCharPtr(lParam));
+    return 0;
+  case msgSetStyleBits:
+    if (wInt >= 0 && wInt <= 8) {
+      vs.EnsureStyle((1u << wInt) - 1);
+      pdoc->SetStylingBits(wInt);
+    }
+    return 0;
+  case msgGetStyleBits:
+    return pdoc->styleBits;
+  case msgSetLineState:
+    return pdoc->SetLineState(wInt, lInt);
+  case msgGetLineState:
+    return pdoc->GetLineState(wInt);
+  case msgGetMaxLineState:
+    return pdoc->GetMaxLineState();
+  case msgSetWordChars:
+    pdoc->SetDefaultCharClasses(false);
+    if (lParam)
+      pdoc->SetCharClasses(reinterpret_cast<const unsigned char *>(lParam), CharClassify::classWord);
+    return 0;
+  case msgSetWhitespaceChars:
+    if (lParam)
+      pdoc->SetCharClasses(reinterpret_cast<const unsigned char *>(lParam), CharClassify::classSpace);
+    return 0;
+  case msgSetCharsDefault:
+    pdoc->SetDefaultCharClasses(true);
+    return 0;
+  case msgBraceMatch:
+    return pdoc->BraceMatch(wInt, lInt);
+  case msgChangeLexerState:
+    pdoc->ChangeLexerState(wInt, lInt);
+    return 0;
+  case msgGetCharacterPointer:
+    return reinterpret_cast<long>(pdoc->BufferPointer());
+  case msgAllocate:
+    pdoc->Allocate(wInt);
+    return 0;
+  case msgSetLengthForEncode:
+    lengthForEncode = wInt;
+    return 0;
+  case msgSetStatus:
+    status = wInt;
+    return 0;
+  case msgGetStatus:
+    return status;
+  case msgSetCtrlID:
+    SetCtrlID(wInt);
+    return 0;
+  case msgGetCtrlID:
+    return GetCtrlID();
+  case msgSetRenderTech:
+    return 0;
+  case msgGetRenderTech:
+    return drawingTechnology;
+  case msgCreateDocumentLoader: {
+    Document *doc = new Document();
+    doc->AddRef();
+    doc->Allocate(wInt);
+    doc->SetUndoCollection(false);
+    return reinterpret_cast<long>(static_cast<ILoader *>(doc));
+  }
+  case msgStartRecord:
+    recordingMacro = true;
+    return 0;
+  case msgStopRecord:
+    recordingMacro = false;
+    return 0;
+
   // ---- Coordinates ----
   case msgPositionFromPoint:
   case msgPositionFromPointClose:

@@ -548,4 +548,47 @@ TEST_F(EditorTest, StyledTextAndStyleBytes) {
   EXPECT_EQ(Caret(), 2);
 }
 
+TEST_F(EditorTest, StylingMessagesAndSwitches) {
+  ed.SetText("ab\xE9");
+  EXPECT_EQ(ed.Send(msgGetCharAt, 2), -23);
+  EXPECT_EQ(ed.Send(msgGetCharAt, 3), 0);
+  ed.Send(msgStartStyling, 0, 0xff);
+  ed.Send(msgSetStyling, 2, 7);
+  EXPECT_EQ(ed.Send(msgGetEndStyled), 2);
+  struct {
+    int cpMin;
+    int cpMax;
+    char *text;
+  } range{0, 2, nullptr};
+  char cells[8];
+  range.text = cells;
+  EXPECT_EQ(ed.Send(msgGetStyledText, 0, reinterpret_cast<long>(&range)), 4);
+  EXPECT_EQ(std::string(cells, 6), std::string("a\7b\7\0\0", 6));
+  EXPECT_EQ(ed.Send(msgGetStyledText, 0, 0L), 0);
+  ed.Send(msgSetLineState, 0, 5);
+  EXPECT_EQ(ed.Send(msgGetLineState, 0), 5);
+  ed.Send(msgSetWordChars, 0, "ab");
+  EXPECT_EQ(ed.Send(msgWordEndPosition, 0, 1), 2);
+  ed.Send(msgSetCharsDefault);
+  ed.Send(msgSetStatus, 3);
+  EXPECT_EQ(ed.Send(msgGetStatus), 3);
+  ed.Send(msgSetCtrlID, 42);
+  EXPECT_EQ(ed.Send(msgGetCtrlID), 42);
+  EXPECT_STREQ(reinterpret_cast<const char *>(ed.Send(msgGetCharacterPointer)), "ab\xE9");
+}
+
+TEST_F(EditorTest, MacroRecordingReportsEveryMessage) {
+  ed.Send(msgStartRecord);
+  ed.notifications.clear();
+  ed.Send(2172);
+  ed.Type("q");
+  ed.Send(msgStopRecord);
+  std::vector<int> recorded;
+  for (const ZoqNotification &zn : ed.notifications)
+    if (zn.code == Editor::notifyMacroRecord)
+      recorded.push_back(zn.message);
+  const std::vector<int> want = {2172, msgReplaceSel, msgStopRecord};
+  EXPECT_EQ(recorded, want);
+}
+
 }  // namespace
