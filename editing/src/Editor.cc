@@ -439,6 +439,65 @@ void Editor::SetRectangularRange() {
   }
 }
 
+void Editor::WordSelection(int pos) {
+  if (pos < wordSelectionStart) {
+    if (!pdoc->IsLineEndPosition(pos))
+      pos = pdoc->ExtendWordSelect(pdoc->MovePositionOutsideChar(pos + 1, 1), -1);
+    SetSelection(pos, wordSelectionEnd);
+  } else if (pos > wordSelectionEnd) {
+    if (pos > pdoc->LineStart(pdoc->LineFromPosition(pos)))
+      pos = pdoc->ExtendWordSelect(pdoc->MovePositionOutsideChar(pos - 1, -1), 1);
+    SetSelection(pos, wordSelectionStart);
+  } else if (pos >= originalAnchor) {
+    SetSelection(wordSelectionEnd, wordSelectionStart);
+  } else {
+    SetSelection(wordSelectionStart, wordSelectionEnd);
+  }
+}
+
+void Editor::LineSelection(int lineCurrentPos_, int lineAnchorPos_, bool wholeLine) {
+  int selCurrentPos;
+  int selAnchorPos;
+  if (wholeLine) {
+    const int lineCurrent = pdoc->LineFromPosition(lineCurrentPos_);
+    const int lineAnchor = pdoc->LineFromPosition(lineAnchorPos_);
+    if (lineAnchorPos_ < lineCurrentPos_) {
+      selCurrentPos = pdoc->LineStart(lineCurrent + 1);
+      selAnchorPos = pdoc->LineStart(lineAnchor);
+    } else if (lineAnchorPos_ > lineCurrentPos_) {
+      selCurrentPos = pdoc->LineStart(lineCurrent);
+      selAnchorPos = pdoc->LineStart(lineAnchor + 1);
+    } else {
+      selCurrentPos = pdoc->LineStart(lineAnchor + 1);
+      selAnchorPos = pdoc->LineStart(lineAnchor);
+    }
+  } else {
+    const auto afterEnd = [this](int pos) {
+      return pdoc->MovePositionOutsideChar(StartEndDisplayLine(pos, false) + 1, 1);
+    };
+    if (lineAnchorPos_ < lineCurrentPos_) {
+      selCurrentPos = afterEnd(lineCurrentPos_);
+      selAnchorPos = StartEndDisplayLine(lineAnchorPos_, true);
+    } else if (lineAnchorPos_ > lineCurrentPos_) {
+      selCurrentPos = StartEndDisplayLine(lineCurrentPos_, true);
+      selAnchorPos = afterEnd(lineAnchorPos_);
+    } else {
+      selCurrentPos = afterEnd(lineAnchorPos_);
+      selAnchorPos = StartEndDisplayLine(lineAnchorPos_, true);
+    }
+  }
+  SetSelection(selCurrentPos, selAnchorPos);
+}
+
+bool Editor::PositionInSelection(int pos) {
+  pos = pdoc->MovePositionOutsideChar(pos, selection.MainCaret() - pos);
+  for (size_t r = 0; r < selection.Count(); r++) {
+    if (selection.Range(r).Contains(pos))
+      return true;
+  }
+  return false;
+}
+
 void Editor::ThinRectangularRange() {
   if (!selection.IsRectangular())
     return;
@@ -1016,6 +1075,48 @@ void Editor::PasteRectangular(SelectionPosition pos, const char *ptr, int len) {
     }
   }
   SetEmptySelection(pos);
+}
+
+void Editor::DropAt(SelectionPosition position, const char *value, bool moving, bool rectangular) {
+  if (dragDropState == ddDragging)
+    droppedOutside = false;
+  const bool positionWasInSelection = PositionInSelection(position.Position());
+  const bool positionOnEdgeOfSelection =
+      position == selection.RangeMain().Start() || position == selection.RangeMain().End();
+  if (dragDropState == ddDragging && positionWasInSelection && (!positionOnEdgeOfSelection || moving)) {
+    SetEmptySelection(position);
+    return;
+  }
+  const SelectionPosition selStart = selection.RangeMain().Start();
+  UndoGroup ug(pdoc);
+  SelectionPosition positionAfterDeletion = position;
+  if (dragDropState == ddDragging && moving) {
+    if (rectangular || selection.selType == Selection::selLines) {
+      for (size_t r = 0; r < selection.Count(); r++) {
+        const SelectionRange &range = selection.Range(r);
+        if (position >= range.Start()) {
+          if (position > range.End())
+            positionAfterDeletion.Add(-range.Length());
+          else
+            positionAfterDeletion.Add(-(position.Position() - range.Start().Position()));
+        }
+      }
+    } else if (position > selStart) {
+      positionAfterDeletion.Add(-selection.RangeMain().Length());
+    }
+    ClearSelection();
+  }
+  position = positionAfterDeletion;
+  const int lengthValue = static_cast<int>(std::strlen(value));
+  if (rectangular) {
+    PasteRectangular(position, value, lengthValue);
+    SetEmptySelection(position);
+  } else {
+    position = MovePositionOutsideChar(position, selection.MainCaret() - position.Position());
+    const int positionInsert = InsertSpace(position.Position(), position.VirtualSpace());
+    if (pdoc->InsertString(positionInsert, value, lengthValue))
+      SetSelection(SelectionPosition(positionInsert + lengthValue), SelectionPosition(positionInsert));
+  }
 }
 
 void Editor::AddStyledText(const char *buffer, int appendLength) {

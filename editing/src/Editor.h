@@ -242,6 +242,12 @@ protected:
   int multiPasteMode = 0;
   int virtualSpaceOptions = 0;
   int lastXChosen = 0;
+  int originalAnchor = 0;
+  int wordSelectionStart = 0;
+  int wordSelectionEnd = 0;
+  enum { ddNone, ddInitial, ddDragging };
+  int dragDropState = ddNone;
+  bool droppedOutside = false;
   int targetStart = 0;
   int targetEnd = 0;
   int braceHighlightPositions[2] = {-1, -1};
@@ -297,6 +303,9 @@ protected:
   void SetEmptySelection(SelectionPosition currentPos_);
   void SetEmptySelection(int currentPos_);
   void SelectAll();
+  void WordSelection(int pos);
+  void LineSelection(int lineCurrentPos_, int lineAnchorPos_, bool wholeLine);
+  bool PositionInSelection(int pos);
   void SetRectangularRange();
   void ThinRectangularRange();
   int MovePositionTo(SelectionPosition newPos, Selection::selTypes selt = Selection::noSel, bool ensureVisible = true);
@@ -356,6 +365,7 @@ protected:
   void Cut();
   void InsertPaste(SelectionPosition selStart, const char *text, int len);
   void PasteRectangular(SelectionPosition pos, const char *ptr, int len);
+  void DropAt(SelectionPosition position, const char *value, bool moving, bool rectangular);
 
   void AddStyledText(const char *buffer, int appendLength);
   static long StringResult(long lParam, const char *val);

@@ -57,7 +57,18 @@ public:
   void DropRectangular(int pos, const char *text) {
     PasteRectangular(SelectionPosition(pos), text, static_cast<int>(std::string(text).size()));
   }
-  const SelectionText &Drag() const { return dragText; }
+  void Drop(int pos, const char *text, bool moving, bool rectangular, bool dragging) {
+    dragDropState = dragging ? ddDragging : ddNone;
+    DropAt(SelectionPosition(pos), text, moving, rectangular);
+    dragDropState = ddNone;
+  }
+  void SelectWordsFrom(int start, int end, int anchor, int pos) {
+    wordSelectionStart = start;
+    wordSelectionEnd = end;
+    originalAnchor = anchor;
+    WordSelection(pos);
+  }
+  void SelectLines(int current, int anchor, bool wholeLine) { LineSelection(current, anchor, wholeLine); }
 
 protected:
   void Initialise() override { calls.emplace_back("Initialise"); }

@@ -548,6 +548,52 @@ TEST_F(EditorTest, StyledTextAndStyleBytes) {
   EXPECT_EQ(Caret(), 2);
 }
 
+TEST_F(EditorTest, DropMovesOrCopiesText) {
+  ed.SetText("one two three");
+  ed.Send(msgSetSel, 4, 7);
+  // Moving "two" to after "three": the drop point shifts by the dragged length.
+  ed.Drop(13, "two", true, false, true);
+  EXPECT_EQ(ed.Text(), "one  threetwo");
+  EXPECT_EQ(ed.Send(msgGetSelectionStart), 10);
+  EXPECT_EQ(ed.Send(msgGetSelectionEnd), 13);
+  EXPECT_EQ(Caret(), 13);
+  ed.Send(msgUndo);
+  EXPECT_EQ(ed.Text(), "one two three");
+
+  // Dropping onto the middle of the dragged text only moves the caret.
+  ed.Send(msgSetSel, 4, 7);
+  ed.Drop(5, "two", true, false, true);
+  EXPECT_EQ(ed.Text(), "one two three");
+  EXPECT_EQ(Caret(), 5);
+  EXPECT_EQ(Anchor(), 5);
+
+  // Copying onto the edge of the selection inserts a copy there.
+  ed.Send(msgSetSel, 4, 7);
+  ed.Drop(7, "two", false, false, true);
+  EXPECT_EQ(ed.Text(), "one twotwo three");
+}
+
+TEST_F(EditorTest, WordAndLineSelectionForTheMouse) {
+  Lf();
+  ed.SetText("alpha beta gamma\nsecond line");
+  ed.SelectWordsFrom(6, 10, 7, 13);
+  EXPECT_EQ(Caret(), 16);
+  EXPECT_EQ(Anchor(), 6);
+  ed.SelectWordsFrom(6, 10, 7, 2);
+  EXPECT_EQ(Caret(), 0);
+  EXPECT_EQ(Anchor(), 10);
+  ed.SelectWordsFrom(6, 10, 7, 6);
+  EXPECT_EQ(Caret(), 6);
+  EXPECT_EQ(Anchor(), 10);
+
+  ed.SelectLines(20, 3, true);
+  EXPECT_EQ(Caret(), 28);
+  EXPECT_EQ(Anchor(), 0);
+  ed.SelectLines(3, 3, false);
+  EXPECT_EQ(Caret(), 17);
+  EXPECT_EQ(Anchor(), 0);
+}
+
 TEST_F(EditorTest, StylingMessagesAndSwitches) {
   ed.SetText("ab\xE9");
   EXPECT_EQ(ed.Send(msgGetCharAt, 2), -23);
