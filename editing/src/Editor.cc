@@ -376,6 +376,15 @@ SelectionPosition Editor::SPositionFromLocation(Point pt, bool canReturnInvalid,
   return SelectionPosition(lineEnd + posLineStart);
 }
 
+int Editor::TextWidth(int style, const char *text) {
+  RefreshStyleData();
+  std::unique_ptr<Surface> surface(CreateMeasuringSurface());
+  if (!surface || style < 0 || !vs.ValidStyle(static_cast<size_t>(style)) || !text)
+    return 1;
+  return static_cast<int>(
+      surface->WidthText(vs.styles[style].font, text, static_cast<int>(std::strlen(text))));
+}
+
 int Editor::DisplayFromPosition(int pos) {
   const int lineDoc = pdoc->LineFromPosition(pos);
   int lineDisplay = cs.DisplayFromDoc(lineDoc);

@@ -110,6 +110,8 @@ enum EditorMessage : unsigned int {
   msgPositionFromPointClose = 2023,
   msgPointXFromPosition = 2164,
   msgPointYFromPosition = 2165,
+  msgTextWidth = 2276,
+  msgChooseCaretX = 2399,
   msgCharPositionFromPoint = 2561,
   msgCharPositionFromPointClose = 2562,
   msgConvertEOLs = 2029,
@@ -336,6 +338,7 @@ protected:
   }
   Point PointMainCaret() { return LocationFromPosition(selection.RangeMain().caret); }
   int DisplayFromPosition(int pos);
+  int TextWidth(int style, const char *text);
   int StartEndDisplayLine(int pos, bool start);
 
   // Editing.

@@ -487,6 +487,12 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
       return 0;
     return static_cast<long>(LocationFromPosition(lInt).y);
 
+  case msgTextWidth:
+    return TextWidth(wInt, ConstCharPtr(lParam));
+  case msgChooseCaretX:
+    SetLastXChosen();
+    return 0;
+
   // ---- Selection and caret ----
   case msgGetCurrentPos:
     return selection.MainCaret();

@@ -447,6 +447,7 @@ TEST_F(EditorTest, PositionsAndPoints) {
   EXPECT_EQ(ed.Send(msgPositionFromPoint, static_cast<unsigned long>(x0 + 40 * charWidth), 1), 6);
   EXPECT_EQ(ed.Send(msgPositionFromPointClose, static_cast<unsigned long>(x0 + 40 * charWidth), 1), -1);
   EXPECT_EQ(ed.Send(msgPositionFromPoint, static_cast<unsigned long>(x0), 50 * lineHeight), ed.Send(msgGetLength));
+  EXPECT_EQ(ed.Send(msgTextWidth, 32, "abcd"), 4 * charWidth);
 }
 
 TEST_F(EditorTest, CopyCutPaste) {
