@@ -68,6 +68,13 @@ public:
     originalAnchor = anchor;
     WordSelection(pos);
   }
+  // Makes style protected (not changeable) and refreshes the view style.
+  void ProtectStyle(int style) {
+    vs.EnsureStyle(static_cast<size_t>(style));
+    vs.styles[style].changeable = false;
+    InvalidateStyleData();
+    RefreshStyleData();
+  }
   void SelectLines(int current, int anchor, bool wholeLine) { LineSelection(current, anchor, wholeLine); }
 
 protected:

@@ -595,6 +595,24 @@ TEST_F(EditorTest, WordAndLineSelectionForTheMouse) {
   EXPECT_EQ(Anchor(), 0);
 }
 
+TEST_F(EditorTest, ProtectedTextIsLeftAlone) {
+  ed.SetText("abcdef");
+  ed.Send(msgStartStyling, 2, 0xff);
+  ed.Send(msgSetStyling, 2, 5);  // "cd" protected
+  ed.ProtectStyle(5);
+  ed.Send(msgSetSel, 1, 4);
+  ed.Type("X");
+  EXPECT_EQ(ed.Text(), "abcdef");
+  ed.Send(msgGotoPos, 4);
+  ed.Send(msgDeleteBack);
+  EXPECT_EQ(ed.Text(), "abcdef");
+  ed.Send(msgGotoPos, 5);
+  ed.Send(msgDeleteBack);
+  EXPECT_EQ(ed.Text(), "abcdf");
+  ed.Send(msgSetSel, 0, 3);
+  EXPECT_EQ(ed.Send(msgCanPaste), 0);
+}
+
 TEST_F(EditorTest, StylingMessagesAndSwitches) {
   ed.SetText("ab\xE9");
   EXPECT_EQ(ed.Send(msgGetCharAt, 2), -23);
