@@ -696,6 +696,13 @@ void Editor::ClearAll() {
   SetEmptySelection(0);
 }
 
+void Editor::ClearDocumentStyle() {
+  pdoc->StartStyling(0, static_cast<char>(0xff));
+  pdoc->SetStyleFor(pdoc->Length(), 0);
+  cs.ShowAll();
+  pdoc->ClearLevels();
+}
+
 void Editor::DelCharBack(bool allowLineStartDeletion) {
   if (!selection.IsRectangular())
     FilterSelections();

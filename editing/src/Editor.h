@@ -64,6 +64,7 @@ enum EditorMessage : unsigned int {
   msgAddStyledText = 2002,
   msgInsertText = 2003,
   msgClearAll = 2004,
+  msgClearDocumentStyle = 2005,
   msgGetLength = 2006,
   msgGetCharAt = 2007,
   msgGetCurrentPos = 2008,
@@ -184,6 +185,8 @@ enum EditorMessage : unsigned int {
   msgLineDuplicate = 2404,
   msgPositionBefore = 2417,
   msgPositionAfter = 2418,
+  msgCopyRange = 2419,
+  msgCopyText = 2420,
   msgSetSelectionMode = 2422,
   msgGetSelectionMode = 2423,
   msgFindColumn = 2456,
@@ -349,6 +352,7 @@ protected:
   void AddChar(char ch);
   void ClearSelection(bool retainMultipleSelections = false);
   void ClearAll();
+  void ClearDocumentStyle();
   void DelCharBack(bool allowLineStartDeletion);
   void Clear();
   void NewLine();

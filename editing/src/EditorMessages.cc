@@ -87,6 +87,9 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
   case msgClearAll:
     ClearAll();
     return 0;
+  case msgClearDocumentStyle:
+    ClearDocumentStyle();
+    return 0;
   case msgGetLength:
   case msgGetTextLength:
     return pdoc->Length();
@@ -249,6 +252,12 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
   case msgClear:
     Clear();
     SetLastXChosen();
+    return 0;
+  case msgCopyRange:
+    CopyRangeToClipboard(wInt, lInt);
+    return 0;
+  case msgCopyText:
+    CopyText(wInt, ConstCharPtr(lParam));
     return 0;
   case msgCopyAllowLine:
     CopyAllowLine();

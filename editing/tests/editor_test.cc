@@ -463,6 +463,10 @@ TEST_F(EditorTest, CopyCutPaste) {
   ed.Send(msgUndo);
   EXPECT_EQ(ed.Text(), " world");
 
+  ed.Send(msgCopyRange, 4, 1);
+  EXPECT_EQ(ed.clipboard, "wor");
+  ed.Send(msgCopyText, 3, "xyz!");
+  EXPECT_EQ(ed.clipboard, "xyz");
   ed.Send(msgGotoPos, 2);
   ed.Send(msgCopyAllowLine);
   EXPECT_EQ(ed.clipboard, " world\n");
@@ -629,6 +633,8 @@ TEST_F(EditorTest, StylingMessagesAndSwitches) {
   range.text = cells;
   EXPECT_EQ(ed.Send(msgGetStyledText, 0, reinterpret_cast<long>(&range)), 4);
   EXPECT_EQ(std::string(cells, 6), std::string("a\7b\7\0\0", 6));
+  ed.Send(msgClearDocumentStyle);
+  EXPECT_EQ(ed.Send(msgGetStyleAt, 1), 0);
   EXPECT_EQ(ed.Send(msgGetStyledText, 0, 0L), 0);
   ed.Send(msgSetLineState, 0, 5);
   EXPECT_EQ(ed.Send(msgGetLineState, 0), 5);
