@@ -13,5 +13,10 @@
 #include <muvex/muvex-xmpp-writer.h>
 #include <muvex/muvex-xmpp-connection.h>
 #include <muvex/muvex-loopback-stream.h>
+#include <muvex/muvex-auth-handler.h>
+#include <muvex/muvex-auth-registry.h>
+#include <muvex/muvex-sasl-mechanisms.h>
+#include <muvex/muvex-sasl-auth.h>
+#include <muvex/muvex-jabber-auth.h>
 
 #endif
