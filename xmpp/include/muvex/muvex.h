@@ -18,5 +18,6 @@
 #include <muvex/muvex-sasl-mechanisms.h>
 #include <muvex/muvex-sasl-auth.h>
 #include <muvex/muvex-jabber-auth.h>
+#include <muvex/muvex-http-proxy.h>
 
 #endif
