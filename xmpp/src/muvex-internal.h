@@ -30,6 +30,10 @@ void _muvex_sasl_set_fixed_nonce (const gchar *nonce);
 typedef struct _MuvexStanza MuvexStanza;
 gboolean _muvex_auth_check_reply (MuvexStanza *stanza, GError **error);
 
+/* Adds the system's trust store to a session's trust anchors. */
+typedef struct _MuvexTLSSession MuvexTLSSession;
+void _muvex_tls_session_add_system_trust (MuvexTLSSession *session);
+
 
 G_END_DECLS
 

@@ -19,5 +19,6 @@
 #include <muvex/muvex-sasl-auth.h>
 #include <muvex/muvex-jabber-auth.h>
 #include <muvex/muvex-http-proxy.h>
+#include <muvex/muvex-tls-session.h>
 
 #endif
