@@ -20,5 +20,6 @@
 #include <muvex/muvex-jabber-auth.h>
 #include <muvex/muvex-http-proxy.h>
 #include <muvex/muvex-tls-session.h>
+#include <muvex/muvex-tls-connector.h>
 
 #endif
