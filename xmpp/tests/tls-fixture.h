@@ -97,10 +97,13 @@ class TestCA {
   }
 
   /* Makes name.pem and name.key for the DNS name; self_signed skips the CA. */
-  void make_cert (const std::string &name, bool self_signed = false)
+  void make_cert (const std::string &name, bool self_signed = false,
+      const std::string &other_name = "")
   {
+    std::string also = other_name.empty () ? ""
+        : "\ndns_name = " + other_name;
     write_file (dir, (name + ".tmpl").c_str (), "cn = " + name
-        + "\ndns_name = " + name + "\ntls_www_server\nencryption_key\n"
+        + "\ndns_name = " + name + also + "\ntls_www_server\nencryption_key\n"
         "signing_key\nexpiration_days = 2\n");
     run_tool ("certtool --generate-privkey --key-type=ecdsa --outfile "
         + dir + "/" + name + ".key");

@@ -21,5 +21,6 @@
 #include <muvex/muvex-http-proxy.h>
 #include <muvex/muvex-tls-session.h>
 #include <muvex/muvex-tls-connector.h>
+#include <muvex/muvex-connector.h>
 
 #endif
