@@ -679,10 +679,10 @@ srv_connected (GObject *source, GAsyncResult *res, gpointer user_data)
 static void
 handle_stream_error (MuvexConnector *self, MuvexStanza *stanza)
 {
-  MuvexConnectorPrivate *priv = self->priv;
   GError *error = NULL;
   muvex_stanza_extract_stream_error (stanza, &error);
 #ifndef MUVEX_VARIANT_MULPEN
+  MuvexConnectorPrivate *priv = self->priv;
   MuvexNode *see = muvex_node_get_child_ns (muvex_stanza_get_top_node (stanza),
       "see-other-host", MUVEX_NS_STREAMS);
   if (error != NULL && error->code == MUVEX_XMPP_STREAM_ERROR_SEE_OTHER_HOST
