@@ -160,6 +160,29 @@ TEST_F (TlsConnector, CertificateJudgements)
     }
 }
 
+TEST_F (TlsConnector, RevokedCertificateIsRefusedEvenWhenIgnoringErrors)
+{
+  std::string crl = ca->dir + "/revoked.crl";
+  write_file (ca->dir, "crl.tmpl", "crl_next_update = 2\ncrl_number = 7\n");
+  ASSERT_TRUE (run_tool ("certtool --generate-crl --load-ca-privkey "
+      + ca->dir + "/ca.key --load-ca-certificate " + ca->ca ()
+      + " --load-certificate " + ca->cert ("xmpp.test") + " --template "
+      + ca->dir + "/crl.tmpl --outfile " + crl));
+  open_both ();
+  MuvexTLSHandler *handler = muvex_tls_handler_new (TRUE);
+  muvex_tls_handler_forget_cas (handler);
+  muvex_tls_handler_add_ca (handler, ca->ca ().c_str ());
+  muvex_tls_handler_add_crl (handler, crl.c_str ());
+  connector = muvex_tls_connector_new (handler);
+  g_object_unref (handler);
+  muvex_tls_connector_secure_async (connector, a, FALSE, "xmpp.test",
+      nullptr, nullptr, on_done, &result);
+  server_answer ("proceed");
+  server_handshake ("xmpp.test");
+  EXPECT_EQ ("muvex-tls-cert-error 3: SSL Certificate for xmpp.test has "
+      "been revoked", outcome ());
+}
+
 TEST_F (TlsConnector, DirectHandshake)
 {
   secure (false, "xmpp.test", true);
