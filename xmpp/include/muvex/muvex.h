@@ -22,5 +22,7 @@
 #include <muvex/muvex-tls-session.h>
 #include <muvex/muvex-tls-connector.h>
 #include <muvex/muvex-connector.h>
+#include <muvex/muvex-porter.h>
+#include <muvex/muvex-c2s-porter.h>
 
 #endif
