@@ -24,5 +24,6 @@
 #include <muvex/muvex-connector.h>
 #include <muvex/muvex-porter.h>
 #include <muvex/muvex-c2s-porter.h>
+#include <muvex/muvex-session.h>
 
 #endif
