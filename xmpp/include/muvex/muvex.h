@@ -25,5 +25,6 @@
 #include <muvex/muvex-porter.h>
 #include <muvex/muvex-c2s-porter.h>
 #include <muvex/muvex-session.h>
+#include <muvex/muvex-roster.h>
 
 #endif
