@@ -26,5 +26,6 @@
 #include <muvex/muvex-c2s-porter.h>
 #include <muvex/muvex-session.h>
 #include <muvex/muvex-roster.h>
+#include <muvex/muvex-data-form.h>
 
 #endif
