@@ -27,5 +27,6 @@
 #include <muvex/muvex-session.h>
 #include <muvex/muvex-roster.h>
 #include <muvex/muvex-data-form.h>
+#include <muvex/muvex-caps.h>
 
 #endif
