@@ -14,3 +14,12 @@ add_compile_options(-Wall -Wextra -Wmissing-declarations -Wunused-const-variable
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
+
+# Installed pkg-config files name their prefix relative to where they lie,
+# so that an installed tree can be moved: "prefix=${pcfiledir}/@PKGCONFIG_RELATIVE_PREFIX@".
+include(GNUInstallDirs)
+file(RELATIVE_PATH PKGCONFIG_RELATIVE_PREFIX
+     "${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig" "${CMAKE_INSTALL_PREFIX}")
+if(PKGCONFIG_RELATIVE_PREFIX STREQUAL "")
+  set(PKGCONFIG_RELATIVE_PREFIX ".")
+endif()

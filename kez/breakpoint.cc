@@ -1,13 +1,31 @@
-/* Breakpoints: the list of breakpoints and the commands that act on
-   existing breakpoints by number ("enable", "disable", "delete" and their
-   sub-commands).  The commands that create breakpoints add records to
-   breakpoint_list; until then the list is empty and these commands
-   answer for each number that no such breakpoint exists.  */
+/* Breakpoints: the list of breakpoints with their code locations, their
+   insertion into the program and the hiding of the inserted instructions
+   from memory reads, the stop-status chain and the stop decision,
+   momentary breakpoints, creation from location text, and the commands
+   that create breakpoints or act on them by number.  */
 
 #include "defs.h"
 #include "init.h"
 #include "breakpoint.h"
+#include "block.h"
+#include "expression.h"
+#include "frame.h"
+#include "inferior.h"
+#include "infrun.h"
+#include "kezarch.h"
+#include "minsyms.h"
+#include "objfiles.h"
+#include "symbol.h"
+#include "symtab.h"
+#include "target.h"
+#include "thread.h"
+#include "ui-out.h"
+#include "value.h"
 #include "cli/cli-args.h"
+#include "cli/cli-script.h"
+#include "cli/cli-setshow.h"
+#include "common/signals.h"
+#include "common/thread-identity.h"
 #include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "observers.h"
@@ -15,8 +33,11 @@
 #include "ui-file.h"
 #include "utils.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 struct breakpoint *breakpoint_list = nullptr;
 
@@ -85,17 +106,17 @@ iterate_over_related_breakpoints (struct breakpoint *b,
   while (related != nullptr);
 }
 
-/* The location named by TEXT of the form N.M.  Breakpoint records carry
-   no location list yet, so every existing breakpoint has fewer than M
-   locations.  */
+/* Enable or disable the location named by TEXT of the form N.M.  */
 static void
-location_by_number_text (const char *text)
+location_by_number_text (const char *text, int enable)
 {
   const char *dot = strchr (text, '.');
   std::string number_part (text, dot - text);
   const char *cursor = number_part.c_str ();
   int number = parse_number_arg (&cursor);
-  if (number == 0 || breakpoint_find_by_number (number) == nullptr)
+  struct breakpoint *b
+    = number == 0 ? nullptr : breakpoint_find_by_number (number);
+  if (b == nullptr)
     raise_error ("Bad breakpoint number '%s'", number_part.c_str ());
 
   const char *location_text = dot + 1;
@@ -103,7 +124,14 @@ location_by_number_text (const char *text)
   int location = parse_number_arg (&cursor);
   if (location == 0)
     raise_error ("Bad breakpoint location number '%s'", number_part.c_str ());
-  raise_error ("Bad breakpoint location number '%s'", location_text);
+  struct bp_location *loc = b->loc;
+  for (int i = 1; loc != nullptr && i < location; i++)
+    loc = loc->next;
+  if (loc == nullptr)
+    raise_error ("Bad breakpoint location number '%s'", location_text);
+  loc->enabled = enable;
+  update_global_location_list (enable);
+  observer_notify_breakpoint_modified (b);
 }
 
 void
@@ -113,6 +141,7 @@ breakpoint_enable_with (struct breakpoint *b, enum bpdisp disposition,
   b->enable_state = bp_enabled;
   b->disposition = disposition;
   b->enable_count = count;
+  update_global_location_list (1);
   observer_notify_breakpoint_modified (b);
 }
 
@@ -126,27 +155,14 @@ void
 breakpoint_disable (struct breakpoint *b)
 {
   b->enable_state = bp_disabled;
+  update_global_location_list (0);
   observer_notify_breakpoint_modified (b);
 }
 
 void
 breakpoint_delete (struct breakpoint *b)
 {
-  observer_notify_breakpoint_deleted (b);
-  struct breakpoint **link = &breakpoint_list;
-  while (*link != nullptr && *link != b)
-    link = &(*link)->next;
-  if (*link == b)
-    *link = b->next;
-  /* Take B out of its ring of related breakpoints.  */
-  if (b->related_breakpoint != nullptr && b->related_breakpoint != b)
-    {
-      struct breakpoint *prev = b->related_breakpoint;
-      while (prev->related_breakpoint != b)
-	prev = prev->related_breakpoint;
-      prev->related_breakpoint = b->related_breakpoint;
-    }
-  delete b;
+  delete_breakpoint (b);
 }
 
 static void
@@ -209,7 +225,7 @@ enable_or_disable (char *args, int enable)
       std::string text (word);
       mem_free (word);
       if (strchr (text.c_str (), '.') != nullptr)
-	location_by_number_text (text.c_str ());
+	location_by_number_text (text.c_str (), enable);
       else
 	for_each_breakpoint_number (text.c_str (),
 				    enable ? related_enable : related_disable,
@@ -323,10 +339,1917 @@ install_enable_variants (struct cmd_list_element **list)
 	       list);
 }
 
+/* ------------------------------------------------------------------ */
+/* Types, records and numbering.  */
+
+static const char *const bptype_texts[] = {
+  "?deleted?", "breakpoint", "hw breakpoint", "until", "finish",
+  "watchpoint", "hw watchpoint", "read watchpoint", "acc watchpoint",
+  "longjmp", "longjmp resume", "longjmp for call dummy", "exception",
+  "exception resume", "step resume", "high-priority step resume",
+  "watchpoint scope", "call dummy", "std::terminate", "shlib events",
+  "thread events", "overlay events", "longjmp master",
+  "std::terminate master", "exception master", "catchpoint", "tracepoint",
+  "fast tracepoint", "static tracepoint", "dprintf", "jit events",
+  "STT_GNU_IFUNC resolver", "STT_GNU_IFUNC resolver return",
+};
+
+const char *
+bptype_string (enum bptype type)
+{
+  if ((int) type < 0 || (int) type > bp_zorv_ifunc_resolver_return)
+    raise_internal_error (__FILE__, __LINE__,
+		       "bptypes table does not describe type #%d.",
+		       (int) type);
+  return bptype_texts[type];
+}
+
+/* The number of the last user breakpoint, and the internal counter.  */
+static int breakpoint_count = 0;
+static int prev_breakpoint_count = 0;
+static int internal_breakpoint_number = -1;
+
+static void
+breakpoint_count_set (int num)
+{
+  prev_breakpoint_count = breakpoint_count;
+  breakpoint_count = num;
+  internalvar_set_integer (internalvar_lookup_or_create ("bpnum"), num);
+}
+
+static int
+breakpoint_enabled_or_permanent (const struct breakpoint *b)
+{
+  return (b->enable_state & ~2) == 1;
+}
+
+/* Locations detached from deleted breakpoints while a stop chain still
+   names them.  */
+static void
+location_ref (struct bp_location *bl)
+{
+  bl->refc++;
+}
+
+static void
+location_unref (struct bp_location *bl)
+{
+  if (--bl->refc == 0)
+    {
+      mem_free (bl->cond);
+      mem_free (bl->function_name);
+      delete bl;
+    }
+}
+
+static void
+append_to_list (struct breakpoint *b)
+{
+  struct breakpoint **link = &breakpoint_list;
+  while (*link != nullptr)
+    link = &(*link)->next;
+  *link = b;
+  b->next = nullptr;
+}
+
+static struct breakpoint *
+breakpoint_new (enum bptype type, const struct breakpoint_kind_ops *ops,
+		struct kezarch *arch)
+{
+  struct breakpoint *b = new breakpoint ();
+  b->ops = ops;
+  b->type = type;
+  b->enable_state = bp_enabled;
+  b->disposition = disp_keep;
+  b->frame_id = null_frame_id;
+  b->arch = arch;
+  b->thread = -1;
+  b->related_breakpoint = b;
+  return b;
+}
+
+static struct bp_location *
+add_location (struct breakpoint *b, CORE_ADDR pc, struct symtab *symtab,
+	      int line, struct program_space *pspace)
+{
+  struct bp_location *bl = new bp_location ();
+  bl->refc = 1;
+  bl->owner = b;
+  bl->enabled = 1;
+  bl->loc_type = b->type == bp_hardware_breakpoint
+		   ? bp_loc_hardware_breakpoint : bp_loc_software_breakpoint;
+  bl->arch = b->arch;
+  bl->pspace = pspace != nullptr ? pspace : current_program_space;
+  bl->requested_address = pc;
+  bl->address = pc;
+  bl->symtab = symtab;
+  bl->line_number = line;
+  const char *name = nullptr;
+  if (pc_function_bounds (pc, &name, nullptr, nullptr) && name != nullptr)
+    bl->function_name = mem_strdup (name);
+  /* Keep the list in address order.  */
+  struct bp_location **link = &b->loc;
+  while (*link != nullptr && (*link)->address <= pc)
+    link = &(*link)->next;
+  bl->next = *link;
+  *link = bl;
+  return bl;
+}
+
+static struct address_space *
+location_aspace (const struct bp_location *bl)
+{
+  return bl->pspace != nullptr ? bl->pspace->aspace : nullptr;
+}
+
+/* Parse the owner's condition at BL's address and in its block; a text
+   that does not parse there is left to fail when it is evaluated.  */
+static void
+location_condition_parse (struct bp_location *bl)
+{
+  mem_free (bl->cond);
+  bl->cond = nullptr;
+  if (bl->owner == nullptr || bl->owner->condition_text == nullptr)
+    return;
+  const char *text = bl->owner->condition_text;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    bl->cond = expression_parse_prefix (&text, bl->address,
+					block_at_pc (bl->address), 0);
+  });
+  if (rec.reason != 0 || *skip_blanks_const (text) != '\0')
+    {
+      mem_free (bl->cond);
+      bl->cond = nullptr;
+    }
+}
+
+static void
+breakpoint_conditions_parse (struct breakpoint *b)
+{
+  for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    location_condition_parse (bl);
+}
+
+static int
+aspace_match (struct address_space *a, struct address_space *b)
+{
+  return a == nullptr || b == nullptr || a == b;
+}
+
+/* ------------------------------------------------------------------ */
+/* Placement in the target.  */
+
+int
+breakpoints_always_inserted_mode (void)
+{
+  return 0;
+}
+
+static int
+location_should_be_inserted (const struct bp_location *bl)
+{
+  const struct breakpoint *b = bl->owner;
+  if (b == nullptr || !breakpoint_enabled_or_permanent (b)
+      || b->enable_state == bp_permanent)
+    return 0;
+  if (!bl->enabled || bl->shlib_disabled || bl->loc_type == bp_loc_other)
+    return 0;
+  if (bl->pspace != nullptr && bl->pspace->breakpoints_not_allowed)
+    return 0;
+  /* The breakpoint being stepped over in place stays out.  */
+  if (step_over_address_is (location_aspace (bl), bl->address))
+    return 0;
+  return 1;
+}
+
+/* Every location of every breakpoint, in list order.  */
+template <typename F>
+static void
+for_each_location (F f)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+      f (bl);
+}
+
+/* The inserted location (not a duplicate) of kind TYPE at ADDR of
+   ASPACE.  */
+static struct bp_location *
+inserted_location_at (struct address_space *aspace, CORE_ADDR addr,
+		      enum bp_loc_type type)
+{
+  struct bp_location *found = nullptr;
+  for_each_location ([&] (struct bp_location *bl) {
+    if (found == nullptr && bl->inserted && !bl->duplicate
+	&& bl->loc_type == type && bl->address == addr
+	&& aspace_match (location_aspace (bl), aspace))
+      found = bl;
+  });
+  return found;
+}
+
+static int
+insert_location (struct bp_location *bl)
+{
+  struct bp_target_info *info = &bl->target_info;
+  memset (info, 0, sizeof *info);
+  info->placed_address_space = location_aspace (bl);
+  info->reqstd_address = bl->address;
+  info->placed_address = bl->address;
+  if (bl->loc_type == bp_loc_hardware_breakpoint)
+    return current_target.to_insert_hw_breakpoint (&current_target, bl->arch,
+						   info);
+  return target_insert_breakpoint (bl->arch, info);
+}
+
+static int
+remove_location (struct bp_location *bl)
+{
+  if (bl->loc_type == bp_loc_hardware_breakpoint)
+    return current_target.to_remove_hw_breakpoint (&current_target, bl->arch,
+						   &bl->target_info);
+  return target_remove_breakpoint (bl->arch, &bl->target_info);
+}
+
+static int
+process_can_hold_breakpoints (void)
+{
+  return target_any_has_execution_for (inferior_ptid)
+	 && !thread_id_equal (inferior_ptid, null_ptid);
+}
+
+void
+insert_breakpoints (void)
+{
+  update_global_location_list (1);
+}
+
+int
+remove_breakpoints (void)
+{
+  int result = 0;
+  for_each_location ([&] (struct bp_location *bl) {
+    if (bl->inserted && !bl->duplicate)
+      {
+	int status = remove_location (bl);
+	if (status != 0)
+	  result = status;
+	else
+	  bl->inserted = 0;
+      }
+    else
+      bl->inserted = 0;
+    bl->duplicate = 0;
+  });
+  return result;
+}
+
+int
+remove_inserted_breakpoints (void)
+{
+  return remove_breakpoints ();
+}
+
+int
+remove_breakpoints_pid (int pid)
+{
+  if (pid == 0 || find_inferior_pid (pid) == nullptr)
+    return 0;
+  return remove_breakpoints ();
+}
+
+void
+mark_breakpoints_out (void)
+{
+  for_each_location ([] (struct bp_location *bl) {
+    bl->inserted = 0;
+    bl->duplicate = 0;
+  });
+}
+
+void
+update_global_location_list (int should_insert)
+{
+  int live = process_can_hold_breakpoints ();
+  std::string errors;
+
+  /* Take out what must no longer be in the target.  */
+  for_each_location ([&] (struct bp_location *bl) {
+    if (bl->inserted && !location_should_be_inserted (bl))
+      {
+	if (!bl->duplicate && live)
+	  {
+	    /* A duplicate at the same place takes the placement over.  */
+	    struct bp_location *heir = nullptr;
+	    for_each_location ([&] (struct bp_location *other) {
+	      if (heir == nullptr && other != bl && other->inserted
+		  && other->duplicate && other->address == bl->address
+		  && location_should_be_inserted (other))
+		heir = other;
+	    });
+	    if (heir != nullptr)
+	      {
+		heir->duplicate = 0;
+		heir->target_info = bl->target_info;
+	      }
+	    else
+	      remove_location (bl);
+	  }
+	bl->inserted = 0;
+	bl->duplicate = 0;
+      }
+  });
+
+  if (!should_insert || !live)
+    return;
+
+  for_each_location ([&] (struct bp_location *bl) {
+    if (bl->inserted || !location_should_be_inserted (bl))
+      return;
+    struct bp_location *holder
+      = inserted_location_at (location_aspace (bl), bl->address,
+			      bl->loc_type);
+    if (holder != nullptr)
+      {
+	bl->inserted = 1;
+	bl->duplicate = 1;
+	return;
+      }
+    int status = 0;
+    struct exception_record rec;
+    catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			  [&] () { status = insert_location (bl); });
+    if (rec.reason != 0 || status != 0)
+      {
+	if (bl->owner != nullptr)
+	  errors += string_printf ("Cannot insert breakpoint %d.\n"
+				   "Cannot access memory at address %s\n",
+				   bl->owner->number,
+				   hex_text (bl->address));
+	return;
+      }
+    bl->inserted = 1;
+    bl->duplicate = 0;
+  });
+  if (!errors.empty ())
+    {
+      remove_breakpoints ();
+      raise_error ("%s", errors.c_str ());
+    }
+}
+
+int
+breakpoint_here_p (struct address_space *aspace, CORE_ADDR pc)
+{
+  int found = 0;
+  for_each_location ([&] (struct bp_location *bl) {
+    if (bl->owner != nullptr && breakpoint_enabled_or_permanent (bl->owner)
+	&& bl->enabled && bl->loc_type != bp_loc_other && bl->address == pc
+	&& aspace_match (location_aspace (bl), aspace))
+      found = 1;
+  });
+  return found;
+}
+
+int
+breakpoint_inserted_here_p (struct address_space *aspace, CORE_ADDR pc)
+{
+  return inserted_location_at (aspace, pc, bp_loc_software_breakpoint)
+	 != nullptr;
+}
+
+CORE_ADDR
+bp_placed_address (const struct bp_target_info *placement)
+{
+  return placement->placed_address;
+}
+
+/* Reads see the saved bytes instead of the breakpoint instructions; writes
+   update the saved bytes and keep the instructions in place.  */
+void
+breakpoint_shadow_transfer (kez_byte *readbuf, kez_byte *writebuf,
+			    const kez_byte *writebuf_org, CORE_ADDR memaddr,
+			    LONGEST len)
+{
+  for_each_location ([&] (struct bp_location *bl) {
+    if (!bl->inserted || bl->duplicate
+	|| bl->loc_type != bp_loc_software_breakpoint)
+      return;
+    const struct bp_target_info *info = &bl->target_info;
+    if (info->shadow_len == 0)
+      return;
+    CORE_ADDR bp_addr = info->placed_address;
+    int bp_size = info->shadow_len;
+    if (bp_addr + bp_size <= memaddr || bp_addr >= memaddr + len)
+      return;
+    /* The overlap of [bp_addr, bp_addr + bp_size) with the transfer.  */
+    int bptoffset = 0;
+    if (bp_addr < memaddr)
+      {
+	bptoffset = memaddr - bp_addr;
+	bp_size -= bptoffset;
+	bp_addr = memaddr;
+      }
+    if (bp_addr + bp_size > memaddr + len)
+      bp_size = memaddr + len - bp_addr;
+    LONGEST offset = bp_addr - memaddr;
+    if (readbuf != nullptr)
+      memcpy (readbuf + offset, info->shadow_contents + bptoffset, bp_size);
+    else
+      {
+	struct bp_target_info *writable = &bl->target_info;
+	memcpy (writable->shadow_contents + bptoffset, writebuf_org + offset,
+		bp_size);
+	int insn_len = 0;
+	CORE_ADDR placed = info->placed_address;
+	const kez_byte *insn
+	  = kezarch_breakpoint_from_pc (bl->arch, &placed, &insn_len);
+	if (insn != nullptr && insn_len >= bptoffset + bp_size)
+	  memcpy (writebuf + offset, insn + bptoffset, bp_size);
+      }
+  });
+}
+
+void
+reset_breakpoints_for_inferior_start (void)
+{
+  mark_breakpoints_out ();
+  struct breakpoint *b = breakpoint_list;
+  while (b != nullptr)
+    {
+      struct breakpoint *next = b->next;
+      /* Momentary and run-specific breakpoints die with the process.  */
+      if (b->number == 0 || b->disposition == disp_del_at_next_stop)
+	delete_breakpoint (b);
+      b = next;
+    }
+}
+
+void
+program_space_breakpoints_drop (struct program_space *pspace)
+{
+  struct breakpoint *b = breakpoint_list;
+  while (b != nullptr)
+    {
+      struct breakpoint *next = b->next;
+      if (b->pspace == pspace
+	  || (b->loc != nullptr && b->loc->pspace == pspace
+	      && b->loc->next == nullptr))
+	delete_breakpoint (b);
+      b = next;
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* Deletion.  */
+
+static void
+chain_forget_breakpoint (struct breakpoint *b)
+{
+  for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
+    {
+      struct thread_run_control *tc = thread_control (tp);
+      for (struct bpstat *bs = tc->stop_chain; bs != nullptr; bs = bs->next)
+	if (bs->breakpoint_at == b)
+	  bs->breakpoint_at = nullptr;
+      if (tc->step_resume_breakpoint == b)
+	tc->step_resume_breakpoint = nullptr;
+      if (tc->exception_resume_breakpoint == b)
+	tc->exception_resume_breakpoint = nullptr;
+    }
+}
+
+static void
+command_list_unref (struct counted_command_list *list)
+{
+  if (list != nullptr && --list->refc == 0)
+    {
+      command_lines_free (&list->commands);
+      delete list;
+    }
+}
+
+void
+delete_breakpoint (struct breakpoint *b)
+{
+  kez_assert (b != nullptr);
+  if (b->type == bp_none)
+    return;
+  /* Take B out of its ring of related breakpoints.  */
+  if (b->related_breakpoint != nullptr && b->related_breakpoint != b)
+    {
+      struct breakpoint *prev = b->related_breakpoint;
+      while (prev->related_breakpoint != b)
+	prev = prev->related_breakpoint;
+      prev->related_breakpoint = b->related_breakpoint;
+      b->related_breakpoint = b;
+    }
+  if (b->number != 0)
+    observer_notify_breakpoint_deleted (b);
+  struct breakpoint **link = &breakpoint_list;
+  while (*link != nullptr && *link != b)
+    link = &(*link)->next;
+  if (*link == b)
+    *link = b->next;
+  chain_forget_breakpoint (b);
+
+  /* Take the locations out of the target; another location at the same
+     place inherits an inserted instruction.  */
+  for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    bl->enabled = 0;
+  for (struct breakpoint *other = breakpoint_list; other != nullptr;
+       other = other->next)
+    (void) other;
+  struct breakpoint *saved_list = breakpoint_list;
+  b->next = saved_list;
+  breakpoint_list = b;
+  update_global_location_list (0);
+  breakpoint_list = saved_list;
+
+  struct bp_location *bl = b->loc;
+  while (bl != nullptr)
+    {
+      struct bp_location *next = bl->next;
+      bl->owner = nullptr;
+      location_unref (bl);
+      bl = next;
+    }
+  command_list_unref (b->commands);
+  mem_free (b->location_text);
+  mem_free (b->condition_text);
+  mem_free (b->extra_text);
+  b->type = bp_none;
+  delete b;
+}
+
+void
+breakpoint_set_hit_counts_clear (void)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    b->hit_count = 0;
+}
+
+/* ------------------------------------------------------------------ */
+/* Kinds.  */
+
+static int
+bkpt_breakpoint_hit (const struct bp_location *bl,
+		     struct address_space *aspace, CORE_ADDR pc,
+		     const struct target_waitstatus *ws)
+{
+  if (ws->kind != TARGET_WAITKIND_STOPPED || ws->value.sig != KEZ_SIGNAL_TRAP)
+    return 0;
+  if (bl->address != pc || !aspace_match (location_aspace (bl), aspace))
+    return 0;
+  return 1;
+}
+
+static void
+check_status_nothing (struct bpstat *)
+{
+}
+
+static void
+after_condition_nothing (struct bpstat *)
+{
+}
+
+static enum print_stop_action
+bkpt_print_it (struct bpstat *bs)
+{
+  kez_assert (bs->bp_location_at != nullptr);
+  struct breakpoint *b = bs->breakpoint_at;
+  struct bp_location *bl = bs->bp_location_at;
+  struct ui_out *uiout = current_uiout;
+  if (bl->address != bl->requested_address)
+    emit_warning ("Breakpoint %d address previously adjusted from %s to %s.",
+		  b->number, address_hex_text_full (bl->requested_address),
+		  address_hex_text_full (bl->address));
+  if (b->disposition == disp_del)
+    out_text (uiout, "\nTemporary breakpoint ");
+  else
+    out_text (uiout, "\nBreakpoint ");
+  if (ui_out_is_mi_like_p (uiout))
+    {
+      out_field_string (uiout, "reason", "breakpoint-hit");
+      out_field_string (uiout, "disp",
+			b->disposition == disp_del ? "del" : "keep");
+    }
+  out_field_int (uiout, "bkptno", b->number);
+  out_text (uiout, ", ");
+  return print_src_and_loc;
+}
+
+static void
+print_breakpoint_place (struct breakpoint *b)
+{
+  struct ui_out *uiout = current_uiout;
+  if (b->loc == nullptr)
+    {
+      out_text (uiout, string_printf (" (%s) pending.",
+				      b->location_text).c_str ());
+      return;
+    }
+  int count = 0;
+  for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    count++;
+  if (b->loc->symtab == nullptr)
+    {
+      out_text (uiout, " at ");
+      out_text (uiout, hex_text (b->loc->address));
+    }
+  else if (count == 1)
+    {
+      out_text (uiout, " at ");
+      out_text (uiout, hex_text (b->loc->address));
+      out_text (uiout, string_printf (": file %s, line %d.",
+				      b->loc->symtab->filename,
+				      b->loc->line_number).c_str ());
+    }
+  else
+    out_text (uiout, string_printf (": %s.", b->location_text).c_str ());
+  if (count > 1)
+    out_text (uiout, string_printf (" (%d locations)", count).c_str ());
+}
+
+static void
+bkpt_print_mention (struct breakpoint *b)
+{
+  struct ui_out *uiout = current_uiout;
+  if (ui_out_is_mi_like_p (uiout))
+    return;
+  if (b->type == bp_hardware_breakpoint)
+    out_text (uiout, string_printf ("Hardware assisted breakpoint %d",
+				    b->number).c_str ());
+  else
+    out_text (uiout,
+	      string_printf ("%s %d",
+			     b->disposition == disp_del
+			       ? "Temporary breakpoint" : "Breakpoint",
+			     b->number).c_str ());
+  print_breakpoint_place (b);
+}
+
+static const struct breakpoint_kind_ops bkpt_breakpoint_ops = {
+  insert_location, remove_location, bkpt_breakpoint_hit,
+  check_status_nothing, bkpt_print_it, bkpt_print_mention,
+  after_condition_nothing,
+};
+
+static enum print_stop_action
+momentary_print_it (struct bpstat *bs)
+{
+  struct ui_out *uiout = current_uiout;
+  if (ui_out_is_mi_like_p (uiout) && bs->breakpoint_at != nullptr)
+    {
+      if (bs->breakpoint_at->type == bp_until)
+	out_field_string (uiout, "reason", "location-reached");
+      else if (bs->breakpoint_at->type == bp_finish)
+	out_field_string (uiout, "reason", "function-finished");
+    }
+  return print_unknown;
+}
+
+static void
+momentary_print_mention (struct breakpoint *)
+{
+}
+
+static const struct breakpoint_kind_ops momentary_breakpoint_ops = {
+  insert_location, remove_location, bkpt_breakpoint_hit,
+  check_status_nothing, momentary_print_it, momentary_print_mention,
+  after_condition_nothing,
+};
+
+struct breakpoint *
+momentary_breakpoint_set (struct kezarch *arch, CORE_ADDR pc,
+			  struct frame_id frame, enum bptype type)
+{
+  struct breakpoint *b = breakpoint_new (type, &momentary_breakpoint_ops,
+					 arch);
+  struct symtab_and_line sal = find_pc_line (pc, 0);
+  add_location (b, pc, sal.symtab, sal.line, current_program_space);
+  b->enable_state = bp_enabled;
+  b->disposition = disp_keep;
+  b->frame_id = frame;
+  if (!thread_id_equal (inferior_ptid, null_ptid))
+    b->thread = thread_number_for_ptid (inferior_ptid);
+  append_to_list (b);
+  update_global_location_list (1);
+  return b;
+}
+
+/* ------------------------------------------------------------------ */
+/* The stop-status chain.  */
+
+static void
+bpstat_free_one (struct bpstat *bs)
+{
+  command_list_unref (bs->commands);
+  if (bs->bp_location_at != nullptr)
+    location_unref (bs->bp_location_at);
+  delete bs;
+}
+
+void
+free_bpstat_chain (struct bpstat **chain)
+{
+  if (chain == nullptr)
+    return;
+  struct bpstat *bs = *chain;
+  while (bs != nullptr)
+    {
+      struct bpstat *next = bs->next;
+      bpstat_free_one (bs);
+      bs = next;
+    }
+  *chain = nullptr;
+}
+
+/* Whether the condition of B (at location BL) lets the entry stop.  */
+static void
+bpstat_check_breakpoint_conditions (struct bpstat *bs, struct ptid ptid)
+{
+  struct breakpoint *b = bs->breakpoint_at;
+  kez_assert (bs->bp_location_at != nullptr);
+  kez_assert (b != nullptr);
+  if (frame_id_p (b->frame_id)
+      && !frame_id_eq (b->frame_id, frame_stack_ident (frame_current ())))
+    {
+      bs->stop = 0;
+      return;
+    }
+  if (b->thread != -1 && b->thread != thread_number_for_ptid (ptid))
+    {
+      bs->stop = 0;
+      return;
+    }
+  int value_is_zero = 0;
+  if (b->condition_text != nullptr && b->disposition != disp_del_at_next_stop)
+    {
+      struct value *mark = value_chain_mark ();
+      frame_select (frame_current ());
+      struct exception_record rec;
+      struct expression *cond = bs->bp_location_at->cond;
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+	struct value *v = cond != nullptr ? expression_evaluate (cond)
+					  : parse_and_eval (b->condition_text);
+	value_is_zero = !value_is_true (v);
+      });
+      if (rec.reason != 0)
+	{
+	  exception_fprintf (stderr_stream, rec,
+			     "Error in testing breakpoint condition:\n");
+	  value_is_zero = 0;
+	}
+      value_free_to_mark (mark);
+    }
+  if (value_is_zero)
+    bs->stop = 0;
+  else if (b->ignore_count > 0)
+    {
+      b->ignore_count--;
+      bs->stop = 0;
+      b->hit_count++;
+      observer_notify_breakpoint_modified (b);
+    }
+}
+
+static int
+command_line_is_silent (struct command_line *cmd)
+{
+  return cmd != nullptr
+	 && (strcmp (cmd->text, "silent") == 0
+	     || (xdb_mode && strcmp (cmd->text, "Q") == 0));
+}
+
+struct bpstat *
+bpstat_build (struct address_space *aspace, CORE_ADDR pc, struct ptid ptid,
+	      const struct target_waitstatus *ws)
+{
+  struct bpstat *head = nullptr;
+  struct bpstat **tail = &head;
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    {
+      if (!breakpoint_enabled_or_permanent (b))
+	continue;
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	{
+	  if (!bl->enabled || bl->shlib_disabled)
+	    continue;
+	  if (!b->ops->breakpoint_hit (bl, aspace, pc, ws))
+	    continue;
+	  struct bpstat *bs = new bpstat ();
+	  bs->bp_location_at = bl;
+	  location_ref (bl);
+	  bs->breakpoint_at = b;
+	  bs->stop = 1;
+	  bs->print = 1;
+	  bs->print_it = print_it_normal;
+	  *tail = bs;
+	  tail = &bs->next;
+	}
+    }
+
+  int need_rebuild = 0;
+  for (struct bpstat *bs = head; bs != nullptr; bs = bs->next)
+    {
+      if (!bs->stop)
+	continue;
+      struct breakpoint *b = bs->breakpoint_at;
+      b->ops->check_status (bs);
+      if (bs->stop)
+	bpstat_check_breakpoint_conditions (bs, ptid);
+      if (bs->stop)
+	{
+	  b->hit_count++;
+	  observer_notify_breakpoint_modified (b);
+	  if (b->disposition == disp_disable)
+	    {
+	      --b->enable_count;
+	      if (b->enable_count <= 0 && b->enable_state != bp_permanent)
+		b->enable_state = bp_disabled;
+	      need_rebuild = 1;
+	    }
+	  if (b->silent)
+	    bs->print = 0;
+	  bs->commands = b->commands;
+	  if (bs->commands != nullptr)
+	    {
+	      bs->commands->refc++;
+	      if (command_line_is_silent (bs->commands->commands))
+		bs->print = 0;
+	    }
+	  b->ops->after_condition_true (bs);
+	}
+      if (!bs->stop || !bs->print)
+	bs->print_it = print_it_noop;
+    }
+  if (need_rebuild)
+    update_global_location_list (0);
+  return head;
+}
+
+struct bpstat_what_result
+bpstat_what (struct bpstat *chain)
+{
+  struct bpstat_what_result result = { BPSTAT_WHAT_KEEP_CHECKING,
+				       STACK_DUMMY_NONE, 0 };
+  for (struct bpstat *bs = chain; bs != nullptr; bs = bs->next)
+    {
+      int action = BPSTAT_WHAT_KEEP_CHECKING;
+      struct breakpoint *b = bs->breakpoint_at;
+      if (b == nullptr)
+	continue;
+      int stop_action = bs->print ? BPSTAT_WHAT_STOP_NOISY
+				  : BPSTAT_WHAT_STOP_SILENT;
+      switch (b->type)
+	{
+	case bp_none:
+	case bp_zorv_ifunc_resolver_return:
+	  break;
+	case bp_breakpoint:
+	case bp_hardware_breakpoint:
+	case bp_until:
+	case bp_finish:
+	case bp_shlib_event:
+	  action = bs->stop ? stop_action : BPSTAT_WHAT_SINGLE;
+	  break;
+	case bp_watchpoint:
+	case bp_hardware_watchpoint:
+	case bp_read_watchpoint:
+	case bp_access_watchpoint:
+	case bp_catchpoint:
+	  action = bs->stop ? stop_action : BPSTAT_WHAT_KEEP_CHECKING;
+	  break;
+	case bp_longjmp:
+	case bp_longjmp_call_dummy:
+	case bp_exception:
+	  action = BPSTAT_WHAT_SET_LONGJMP_RESUME;
+	  result.is_longjmp = b->type != bp_exception;
+	  break;
+	case bp_longjmp_resume:
+	case bp_exception_resume:
+	  action = BPSTAT_WHAT_CLEAR_LONGJMP_RESUME;
+	  result.is_longjmp = b->type == bp_longjmp_resume;
+	  break;
+	case bp_step_resume:
+	  action = bs->stop ? BPSTAT_WHAT_STEP_RESUME : BPSTAT_WHAT_SINGLE;
+	  break;
+	case bp_hp_step_resume:
+	  action = bs->stop ? BPSTAT_WHAT_HP_STEP_RESUME : BPSTAT_WHAT_SINGLE;
+	  break;
+	case bp_watchpoint_scope:
+	case bp_thread_event:
+	case bp_overlay_event:
+	case bp_longjmp_master:
+	case bp_std_terminate_master:
+	case bp_exception_master:
+	case bp_zorv_ifunc_resolver:
+	case bp_jit_event:
+	  action = BPSTAT_WHAT_SINGLE;
+	  break;
+	case bp_call_dummy:
+	  action = BPSTAT_WHAT_STOP_SILENT;
+	  result.call_dummy = STACK_DUMMY_REACHED;
+	  break;
+	case bp_std_terminate:
+	  action = BPSTAT_WHAT_STOP_SILENT;
+	  result.call_dummy = STACK_DUMMY_STD_TERMINATE;
+	  break;
+	case bp_dprintf:
+	  action = bs->stop ? BPSTAT_WHAT_STOP_SILENT : BPSTAT_WHAT_SINGLE;
+	  break;
+	case bp_tracepoint:
+	case bp_fast_tracepoint:
+	case bp_static_tracepoint:
+	  raise_internal_error (__FILE__, __LINE__,
+			     "bpstat_what: tracepoint encountered");
+	default:
+	  raise_internal_error (__FILE__, __LINE__,
+			     "bpstat_what: unhandled bptype %d",
+			     (int) b->type);
+	}
+      if (action > result.main_action)
+	result.main_action = action;
+    }
+  return result;
+}
+
+static enum print_stop_action
+print_bp_stop_message (struct bpstat *bs)
+{
+  switch (bs->print_it)
+    {
+    case print_it_noop:
+      return print_unknown;
+    case print_it_done:
+      return print_src_and_loc;
+    case print_it_normal:
+      if (bs->breakpoint_at == nullptr)
+	return print_unknown;
+      return bs->breakpoint_at->ops->print_it (bs);
+    }
+  raise_internal_error (__FILE__, __LINE__,
+		     "print_bp_stop_message: unrecognized enum value");
+}
+
+enum print_stop_action
+bpstat_print_chain (struct bpstat *chain, int)
+{
+  for (struct bpstat *bs = chain; bs != nullptr; bs = bs->next)
+    {
+      enum print_stop_action val = print_bp_stop_message (bs);
+      if (val == print_src_only || val == print_src_and_loc
+	  || val == print_nothing)
+	return val;
+    }
+  return print_unknown;
+}
+
+int
+bpstat_causes_stop (struct bpstat *chain)
+{
+  for (struct bpstat *bs = chain; bs != nullptr; bs = bs->next)
+    if (bs->stop)
+      return 1;
+  return 0;
+}
+
+int
+bpstat_explains_signal (struct bpstat *chain, int sig)
+{
+  for (struct bpstat *bs = chain; bs != nullptr; bs = bs->next)
+    {
+      if (bs->breakpoint_at == nullptr)
+	{
+	  if (sig == KEZ_SIGNAL_TRAP)
+	    return 1;
+	}
+      else if (sig == KEZ_SIGNAL_TRAP)
+	return 1;
+    }
+  return 0;
+}
+
+struct bpstat *
+bpstat_find_breakpoint (struct bpstat *chain, struct breakpoint *b)
+{
+  for (struct bpstat *bs = chain; bs != nullptr; bs = bs->next)
+    if (bs->breakpoint_at == b)
+      return bs;
+  return nullptr;
+}
+
+int
+bpstat_num (struct bpstat **chain, int *num)
+{
+  struct bpstat *bs = *chain;
+  if (bs == nullptr)
+    return 0;
+  *chain = bs->next;
+  if (bs->breakpoint_at == nullptr)
+    return -1;
+  *num = bs->breakpoint_at->number;
+  return 1;
+}
+
+void
+breakpoint_auto_delete (struct bpstat *chain)
+{
+  for (struct bpstat *bs = chain; bs != nullptr; bs = bs->next)
+    if (bs->breakpoint_at != nullptr && bs->breakpoint_at->disposition == disp_del
+	&& bs->stop)
+      delete_breakpoint (bs->breakpoint_at);
+  struct breakpoint *b = breakpoint_list;
+  while (b != nullptr)
+    {
+      struct breakpoint *next = b->next;
+      if (b->disposition == disp_del_at_next_stop)
+	delete_breakpoint (b);
+      b = next;
+    }
+}
+
+/* Run the command lists of the breakpoints that stopped the current
+   thread.  */
+static int breakpoint_commands_running = 0;
+static int breakpoint_proceeded = 0;
+
+static void
+breakpoint_about_to_proceed (void)
+{
+  breakpoint_proceeded = 1;
+}
+
+void
+run_breakpoint_commands (void)
+{
+  if (breakpoint_commands_running)
+    return;
+  for (;;)
+    {
+      if (thread_id_equal (inferior_ptid, null_ptid)
+	  || !target_any_has_execution_for (inferior_ptid)
+	  || is_exited (inferior_ptid) || is_executing (inferior_ptid))
+	return;
+      struct thread_run_control *tc = thread_control (inferior_thread ());
+      breakpoint_commands_running = 1;
+      breakpoint_proceeded = 0;
+      int again = 0;
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+	for (struct bpstat *bs = tc->stop_chain; bs != nullptr; bs = bs->next)
+	  {
+	    struct counted_command_list *list = bs->commands;
+	    bs->commands = nullptr;
+	    if (list == nullptr)
+	      continue;
+	    struct command_line *cmd = list->commands;
+	    if (command_line_is_silent (cmd))
+	      cmd = cmd->next;
+	    for (; cmd != nullptr && !breakpoint_proceeded; cmd = cmd->next)
+	      control_command_execute (cmd);
+	    command_list_unref (list);
+	    if (breakpoint_proceeded)
+	      {
+		again = !target_can_async_p ();
+		break;
+	      }
+	  }
+      });
+      breakpoint_commands_running = 0;
+      if (rec.reason != 0)
+	{
+	  stop_actions_clear ();
+	  exception_raise (rec);
+	}
+      if (!again)
+	return;
+      tc = thread_control (inferior_thread ());
+    }
+}
+
+void
+stop_actions_clear (void)
+{
+  if (thread_id_equal (inferior_ptid, null_ptid))
+    return;
+  struct thread_record *tp = thread_by_ptid (inferior_ptid);
+  if (tp == nullptr)
+    return;
+  for (struct bpstat *bs = thread_control (tp)->stop_chain; bs != nullptr;
+       bs = bs->next)
+    {
+      command_list_unref (bs->commands);
+      bs->commands = nullptr;
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* Locations from text and the break commands.  */
+
+/* "pending": on, off or auto.  */
+static enum auto_boolean pending_break_support = AUTO_BOOLEAN_AUTO;
+static struct cmd_list_element *breakpoint_set_list = nullptr;
+static struct cmd_list_element *breakpoint_show_list = nullptr;
+
+/* The lowest address of line LINE in SYMTAB's line table; when the line
+   has no code, the first line after it that has.  Returns 0 when none.  */
+static int
+symtab_line_to_pc_best (struct symtab *symtab, int line, CORE_ADDR *pc,
+			int *found_line)
+{
+  struct linetable *table = symtab->linetable;
+  if (table == nullptr)
+    return 0;
+  int best_line = 0;
+  CORE_ADDR best_pc = 0;
+  for (int i = 0; i < table->nitems; i++)
+    {
+      const struct linetable_entry *e = &table->item[i];
+      if (e->line == 0 || e->line < line)
+	continue;
+      if (best_line == 0 || e->line < best_line
+	  || (e->line == best_line && e->pc < best_pc))
+	{
+	  best_line = e->line;
+	  best_pc = e->pc;
+	}
+    }
+  if (best_line == 0)
+    return 0;
+  *pc = best_pc;
+  *found_line = best_line;
+  return 1;
+}
+
+/* The address after the prologue of the function at FUNC_ADDR.  */
+static CORE_ADDR
+skip_prologue_at (struct kezarch *arch, CORE_ADDR func_addr)
+{
+  CORE_ADDR pc = prologue_end_by_line_table (arch, func_addr);
+  if (pc != 0 && pc != func_addr)
+    return pc;
+  if (arch != nullptr)
+    return kezarch_skip_prologue (arch, func_addr);
+  return func_addr;
+}
+
+/* The default symtab for a location without a file: that of the selected
+   frame, else that of the main function.  */
+static struct symtab *
+default_symtab (void)
+{
+  if (target_any_has_stack ())
+    {
+      struct stack_frame *frame = frame_selected_if_any ();
+      if (frame != nullptr)
+	{
+	  struct symtab_and_line sal = find_frame_sal (frame);
+	  if (sal.symtab != nullptr)
+	    return sal.symtab;
+	}
+    }
+  const char *main_name = main_function_name ();
+  struct symbol *sym = lookup_symbol (main_name, nullptr, VAR_DOMAIN, nullptr);
+  if (sym != nullptr)
+    return symbol_symtab (sym);
+  return nullptr;
+}
+
+struct symtab_and_line
+decode_location_one (const char **textp, int funfirstline)
+{
+  const char *text = skip_blanks_const (*textp);
+  struct symtab_and_line sal;
+  symtab_and_line_init (&sal);
+  sal.pspace = current_program_space;
+  struct kezarch *arch = current_arch ();
+
+  if (*text == '*')
+    {
+      const char *end = text + 1;
+      struct expression *expr = expression_parse_prefix (&end, 0, nullptr, 1);
+      mem_free (expr);
+      std::string expr_text (text + 1, end - (text + 1));
+      CORE_ADDR addr = eval_string_to_address (expr_text.c_str ());
+      sal = find_pc_line (addr, 0);
+      sal.pspace = current_program_space;
+      sal.pc = addr;
+      sal.explicit_pc = 1;
+      *textp = end;
+      return sal;
+    }
+
+  /* The location word ends at the first blank.  */
+  const char *end = text;
+  while (*end != '\0' && !isspace ((unsigned char) *end) && *end != ',')
+    end++;
+  std::string word (text, end - text);
+  if (word.empty ())
+    raise_error ("No default breakpoint location now selected.");
+  *textp = end;
+
+  std::string file_part;
+  std::string rest = word;
+  size_t colon = word.rfind (':');
+  if (colon != std::string::npos && colon > 0 && word[colon - 1] != ':')
+    {
+      file_part = word.substr (0, colon);
+      rest = word.substr (colon + 1);
+    }
+
+  struct symtab *symtab = nullptr;
+  if (!file_part.empty ())
+    {
+      symtab = lookup_symtab (file_part.c_str ());
+      if (symtab == nullptr)
+	error_throw (ERR_NOT_FOUND, "No source file named %s.",
+		     file_part.c_str ());
+    }
+
+  const char *r = rest.c_str ();
+  int is_line = *r != '\0';
+  for (const char *q = (*r == '+' || *r == '-') ? r + 1 : r; *q; q++)
+    if (!isdigit ((unsigned char) *q))
+      is_line = 0;
+  if (is_line)
+    {
+      if (symtab == nullptr)
+	symtab = default_symtab ();
+      if (symtab == nullptr)
+	raise_error ("No symbol table is loaded.  Use the \"file\" command.");
+      int line = atoi (r);
+      if (*r == '+' || *r == '-')
+	{
+	  /* An offset from the line of the selected frame.  */
+	  int base = 0;
+	  if (target_any_has_stack ())
+	    {
+	      struct stack_frame *frame = frame_selected_if_any ();
+	      if (frame != nullptr)
+		{
+		  struct symtab_and_line cur = find_frame_sal (frame);
+		  if (cur.symtab == symtab)
+		    base = cur.line;
+		}
+	    }
+	  line = base + atoi (r);
+	}
+      CORE_ADDR pc;
+      int found_line;
+      if (!symtab_line_to_pc_best (symtab, line, &pc, &found_line))
+	raise_error ("No line %d in file \"%s\".", line, symtab->filename);
+      sal.symtab = symtab;
+      sal.line = found_line;
+      sal.pc = pc;
+      sal.explicit_line = 1;
+      /* A line at the very start of a function stops after its
+	 prologue.  */
+      CORE_ADDR start;
+      if (funfirstline && pc_function_bounds (pc, nullptr, &start, nullptr)
+	  && start == pc)
+	{
+	  sal.pc = skip_prologue_at (arch, pc);
+	  struct symtab_and_line after = find_pc_line (sal.pc, 0);
+	  if (after.symtab != nullptr)
+	    sal.line = after.line;
+	}
+      return sal;
+    }
+
+  /* A function name: from the symbols, else the minimal symbols.  */
+  CORE_ADDR func_addr = 0;
+  int found = 0;
+  struct symbol *sym = lookup_symbol (rest.c_str (), nullptr, VAR_DOMAIN,
+				      nullptr);
+  if (sym != nullptr && SYMBOL_CLASS (sym) == LOC_BLOCK
+      && (symtab == nullptr || symbol_symtab (sym) == symtab))
+    {
+      func_addr = BLOCK_START (SYMBOL_BLOCK_VALUE (sym));
+      found = 1;
+    }
+  if (!found)
+    {
+      struct bound_minimal_symbol msym = minsym_lookup_name (rest.c_str ());
+      if (msym.minsym != nullptr)
+	{
+	  func_addr = bound_minsym_address (msym);
+	  found = 1;
+	}
+    }
+  if (!found)
+    error_throw (ERR_NOT_FOUND, "Function \"%s\" not defined.",
+		 rest.c_str ());
+  sal.pc = funfirstline ? skip_prologue_at (arch, func_addr) : func_addr;
+  struct symtab_and_line line_sal = find_pc_line (sal.pc, 0);
+  sal.symtab = line_sal.symtab;
+  sal.line = line_sal.line;
+  return sal;
+}
+
+/* Split the text after a location into the condition and the thread;
+   anything else is refused.  */
+static void
+parse_location_tail (const char *text, CORE_ADDR pc, std::string *cond,
+		     int *thread)
+{
+  *thread = -1;
+  for (;;)
+    {
+      text = skip_blanks_const (text);
+      if (*text == '\0')
+	return;
+      const char *tok_end = text;
+      while (*tok_end != '\0' && !isspace ((unsigned char) *tok_end))
+	tok_end++;
+      std::string tok (text, tok_end - text);
+      if (tok == "i" || tok == "if")
+	{
+	  const char *cond_start = skip_blanks_const (tok_end);
+	  const char *cond_end = cond_start;
+	  struct expression *expr
+	    = expression_parse_prefix (&cond_end, pc,
+				       pc != 0 ? block_at_pc (pc) : nullptr,
+				       0);
+	  mem_free (expr);
+	  std::string c (cond_start, cond_end - cond_start);
+	  while (!c.empty () && isspace ((unsigned char) c.back ()))
+	    c.pop_back ();
+	  *cond = c;
+	  text = cond_end;
+	}
+      else if (!tok.empty () && strncmp (tok.c_str (), "thread",
+					 tok.size ()) == 0)
+	{
+	  const char *num = skip_blanks_const (tok_end);
+	  char *after;
+	  long n = strtol (num, &after, 0);
+	  if (after == num)
+	    raise_error ("Junk after thread keyword.");
+	  if (!thread_number_valid ((int) n))
+	    raise_error ("Unknown thread %d.", (int) n);
+	  *thread = (int) n;
+	  text = after;
+	}
+      else
+	raise_error ("Garbage '%s' at end of command", text);
+    }
+}
+
+/* Announce B.  */
+static void
+mention (struct breakpoint *b)
+{
+  b->ops->print_mention (b);
+  if (!ui_out_is_mi_like_p (current_uiout))
+    out_text (current_uiout, "\n");
+}
+
+static void
+breakpoint_install (struct breakpoint *b, int internal)
+{
+  append_to_list (b);
+  if (internal)
+    b->number = internal_breakpoint_number--;
+  else
+    {
+      breakpoint_count_set (breakpoint_count + 1);
+      b->number = breakpoint_count;
+      mention (b);
+    }
+  observer_notify_breakpoint_created (b);
+}
+
+/* "Note: breakpoint N also set at pc ADDR." for the other user
+   breakpoints at PC.  */
+static void
+note_other_breakpoints (CORE_ADDR pc)
+{
+  std::vector<struct breakpoint *> others;
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    if (b->number > 0)
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	if (bl->address == pc && bl->pspace == current_program_space)
+	  {
+	    others.push_back (b);
+	    break;
+	  }
+  if (others.empty ())
+    return;
+  std::string text = others.size () == 1 ? "Note: breakpoint "
+					  : "Note: breakpoints ";
+  for (size_t i = 0; i < others.size (); i++)
+    {
+      struct breakpoint *b = others[i];
+      size_t left = others.size () - i - 1;
+      text += string_printf ("%d", b->number);
+      if (b->thread != -1)
+	text += string_printf (" (thread %d)", b->thread);
+      text += string_printf ("%s%s ",
+			     b->enable_state == bp_disabled
+			       || b->enable_state == bp_call_disabled
+			       ? " (disabled)"
+			       : b->enable_state == bp_permanent
+				 ? " (permanent)" : "",
+			     left > 1 ? "," : left == 1 ? " and" : "");
+    }
+  text += string_printf ("also set at pc %s.\n", hex_text (pc));
+  stdout_printf ("%s", text.c_str ());
+}
+
+/* The number of hardware breakpoint locations in use.  */
+static int
+hw_breakpoint_used_count (void)
+{
+  int count = 0;
+  for_each_location ([&] (struct bp_location *bl) {
+    if (bl->loc_type == bp_loc_hardware_breakpoint && bl->owner != nullptr
+	&& breakpoint_enabled_or_permanent (bl->owner))
+      count++;
+  });
+  return count;
+}
+
+static int
+create_breakpoint_1 (const char *text, int temporary, int hardware,
+		     int from_tty);
+
+int
+create_breakpoint_from_text (const char *text, int temporary, int from_tty)
+{
+  return create_breakpoint_1 (text, temporary, 0, from_tty);
+}
+
+static int
+create_breakpoint_1 (const char *text, int temporary, int hardware,
+		     int from_tty)
+{
+  if (text == nullptr)
+    text = "";
+  const char *cursor = text;
+  struct symtab_and_line sal;
+  int pending = 0;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    if (*skip_blanks_const (cursor) == '\0')
+      {
+	/* No location: the pc of the selected frame.  */
+	if (!target_any_has_stack ())
+	  raise_error ("No default breakpoint location now selected.");
+	struct stack_frame *frame = get_selected_frame (nullptr);
+	CORE_ADDR pc = get_frame_pc_if_available (frame, &pc) ? pc : 0;
+	sal = find_pc_line (pc, 0);
+	sal.pspace = current_program_space;
+	sal.pc = pc;
+	sal.explicit_pc = 1;
+      }
+    else
+      sal = decode_location_one (&cursor, 1);
+  });
+  if (rec.reason != 0)
+    {
+      if (rec.reason != EXC_REASON_ERROR || rec.error != ERR_NOT_FOUND
+	  || pending_break_support == AUTO_BOOLEAN_FALSE)
+	exception_raise (rec);
+      exception_report (stderr_stream, rec);
+      if (pending_break_support == AUTO_BOOLEAN_AUTO
+	  && !ask_user_default_no ("Make %s pending on future shared library "
+				   "load? ",
+				   bptype_string (bp_breakpoint)))
+	return 0;
+      pending = 1;
+    }
+
+  enum bptype type = hardware ? bp_hardware_breakpoint : bp_breakpoint;
+  if (!pending && hardware)
+    {
+      int answer = current_target.to_can_use_hw_breakpoint
+		     (&current_target, bp_hardware_breakpoint,
+		      hw_breakpoint_used_count () + 1, 0);
+      if (answer == 0)
+	raise_error ("No hardware breakpoint support in the target.");
+      if (answer < 0)
+	raise_error ("Hardware breakpoints used exceeds limit.");
+    }
+  struct breakpoint *b = breakpoint_new (type, &bkpt_breakpoint_ops,
+					 current_arch ());
+  b->disposition = temporary ? disp_del : disp_keep;
+  if (pending)
+    {
+      b->location_text = mem_strdup (skip_blanks_const (text));
+      b->condition_pending = 1;
+      b->pspace = current_program_space;
+      breakpoint_install (b, 0);
+      return 1;
+    }
+
+  std::string cond;
+  int thread = -1;
+  struct exception_record tail_rec;
+  catch_exceptions_run (&tail_rec, EXC_MASK_ALL, [&] () {
+    parse_location_tail (cursor, sal.pc, &cond, &thread);
+  });
+  if (tail_rec.reason != 0)
+    {
+      delete b;
+      exception_raise (tail_rec);
+    }
+  if (from_tty)
+    note_other_breakpoints (sal.pc);
+  std::string location (skip_blanks_const (text), cursor - skip_blanks_const (text));
+  while (!location.empty () && isspace ((unsigned char) location.back ()))
+    location.pop_back ();
+  b->location_text = mem_strdup (location.empty ()
+				   ? string_printf ("*%s",
+						    hex_text (sal.pc)).c_str ()
+				   : location.c_str ());
+  if (!cond.empty ())
+    b->condition_text = mem_strdup (cond.c_str ());
+  b->thread = thread;
+  add_location (b, sal.pc, sal.symtab, sal.line, sal.pspace);
+  breakpoint_conditions_parse (b);
+  breakpoint_install (b, 0);
+  update_global_location_list (1);
+  return 1;
+}
+
+/* Decode the location text of B again; when it resolves elsewhere than
+   B's locations, they are replaced.  A pending breakpoint takes its
+   condition from the text once it resolves.  */
+static void
+breakpoint_re_set_one (struct breakpoint *b)
+{
+  const char *cursor = b->location_text;
+  struct symtab_and_line sal;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    sal = decode_location_one (&cursor, 1);
+  });
+  if (rec.reason != 0)
+    return;
+  if (b->loc != nullptr && b->loc->next == nullptr
+      && b->loc->address == sal.pc && b->loc->pspace == sal.pspace)
+    return;
+
+  if (b->loc == nullptr)
+    {
+      std::string cond;
+      int thread = -1;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	parse_location_tail (cursor, sal.pc, &cond, &thread);
+      });
+      if (rec.reason != 0)
+	return;
+      if (!cond.empty ())
+	b->condition_text = mem_strdup (cond.c_str ());
+      b->thread = thread;
+      b->condition_pending = 0;
+    }
+
+  /* Take the old locations out of the program before they go.  */
+  for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    bl->enabled = 0;
+  update_global_location_list (0);
+  struct bp_location *bl = b->loc;
+  b->loc = nullptr;
+  while (bl != nullptr)
+    {
+      struct bp_location *next = bl->next;
+      bl->owner = nullptr;
+      location_unref (bl);
+      bl = next;
+    }
+  add_location (b, sal.pc, sal.symtab, sal.line, sal.pspace);
+  breakpoint_conditions_parse (b);
+  observer_notify_breakpoint_modified (b);
+}
+
+/* Resolve every user breakpoint's location text again, after symbols
+   were added, relocated or dropped.  */
+void
+reset_all_breakpoints (void)
+{
+  struct breakpoint *b = breakpoint_list;
+  while (b != nullptr)
+    {
+      struct breakpoint *next = b->next;
+      if (b->number > 0 && b->location_text != nullptr
+	  && (b->type == bp_breakpoint || b->type == bp_hardware_breakpoint))
+	breakpoint_re_set_one (b);
+      b = next;
+    }
+  update_global_location_list (1);
+}
+
+static void
+breakpoint_re_set_on_new_objfile (struct objfile *)
+{
+  reset_all_breakpoints ();
+}
+
+void
+breakpoint_ignore_count_set (int number, int count, int from_tty)
+{
+  if (count < 0)
+    count = 0;
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    if (b->number == number)
+      {
+	b->ignore_count = count;
+	if (!from_tty)
+	  ;
+	else if (count == 0)
+	  stdout_printf ("Will stop next time breakpoint %d is reached.",
+			 number);
+	else if (count == 1)
+	  stdout_printf ("Will ignore next crossing of breakpoint %d.",
+			 number);
+	else
+	  stdout_printf ("Will ignore next %d crossings of breakpoint %d.",
+			 count, number);
+	observer_notify_breakpoint_modified (b);
+	return;
+      }
+  raise_error ("No breakpoint number %d.", number);
+}
+
+/* "clear [LOCATION]": delete the breakpoints at a place.  */
+static void
+clear_command (char *arg, int from_tty)
+{
+  struct symtab_and_line sal;
+  int match_pc, match_line;
+  if (arg != nullptr && *skip_blanks_const (arg) != '\0')
+    {
+      const char *cursor = arg;
+      sal = decode_location_one (&cursor, 1);
+      match_pc = !sal.explicit_line;
+      match_line = sal.explicit_line;
+    }
+  else
+    {
+      /* The selected frame's line stands for the current position.  */
+      symtab_and_line_init (&sal);
+      if (target_any_has_stack ())
+	{
+	  struct stack_frame *frame = frame_selected_if_any ();
+	  if (frame != nullptr)
+	    {
+	      sal = find_frame_sal (frame);
+	      get_frame_pc_if_available (frame, &sal.pc);
+	    }
+	}
+      if (sal.symtab == nullptr)
+	raise_error ("No source file specified.");
+      sal.pspace = current_program_space;
+      match_pc = 1;
+      match_line = 1;
+    }
+
+  std::vector<struct breakpoint *> found;
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    {
+      if (b->number <= 0 || b->type == bp_none || b->type == bp_watchpoint
+	  || (b->type >= bp_hardware_watchpoint
+	      && b->type <= bp_access_watchpoint))
+	continue;
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	{
+	  int pc_match = match_pc && sal.pc != 0 && bl->pspace == sal.pspace
+			 && bl->address == sal.pc;
+	  int line_match = match_line && sal.symtab != nullptr
+			   && bl->symtab != nullptr
+			   && bl->line_number == sal.line
+			   && strcmp (bl->symtab->filename,
+				      sal.symtab->filename) == 0;
+	  if (pc_match || line_match)
+	    {
+	      found.push_back (b);
+	      break;
+	    }
+	}
+    }
+  if (found.empty ())
+    {
+      if (arg != nullptr && *skip_blanks_const (arg) != '\0')
+	raise_error ("No breakpoint at %s.", arg);
+      raise_error ("No breakpoint at this line.");
+    }
+  std::sort (found.begin (), found.end (),
+	     [] (const struct breakpoint *a, const struct breakpoint *b) {
+	       return a->number < b->number;
+	     });
+  int report = from_tty || found.size () > 1;
+  if (report)
+    stdout_printf (found.size () == 1 ? "Deleted breakpoint "
+				       : "Deleted breakpoints ");
+  for (struct breakpoint *b : found)
+    {
+      if (report)
+	stdout_printf ("%d ", b->number);
+      delete_breakpoint (b);
+    }
+  if (report)
+    stdout_printf ("\n");
+}
+
+/* "ignore N COUNT".  */
+static void
+ignore_command (char *args, int from_tty)
+{
+  if (args == nullptr)
+    error_argument_required ("a breakpoint number");
+  const char *cursor = args;
+  int number = parse_number_arg (&cursor);
+  if (number == 0)
+    raise_error ("bad breakpoint number: '%s'", args);
+  cursor = skip_blanks_const (cursor);
+  if (*cursor == '\0')
+    raise_error ("Second argument (specified ignore-count) is missing.");
+  breakpoint_ignore_count_set (number,
+			       long_to_int_checked (eval_string_to_long
+							(cursor)),
+			       from_tty);
+  if (from_tty)
+    stdout_printf ("\n");
+}
+
+/* "condition N [COND]".  */
+static void
+condition_command (char *args, int from_tty)
+{
+  if (args == nullptr)
+    error_argument_required ("breakpoint number");
+  const char *cursor = args;
+  int number = parse_number_arg (&cursor);
+  if (number == 0)
+    raise_error ("Bad breakpoint argument: '%s'", args);
+  struct breakpoint *b = breakpoint_find_by_number (number);
+  if (b == nullptr)
+    raise_error ("No breakpoint number %d.", number);
+  cursor = skip_blanks_const (cursor);
+  mem_free (b->condition_text);
+  b->condition_text = nullptr;
+  if (*cursor == '\0')
+    {
+      breakpoint_conditions_parse (b);
+      if (from_tty)
+	stdout_printf ("Breakpoint %d now unconditional.\n", number);
+    }
+  else
+    {
+      b->condition_text = mem_strdup (cursor);
+      b->condition_pending = 0;
+      breakpoint_conditions_parse (b);
+      /* Check the text now: what the parser leaves over is junk.  */
+      CORE_ADDR pc = b->loc != nullptr ? b->loc->address : 0;
+      const char *end = cursor;
+      struct expression *expr
+	= expression_parse_prefix (&end, pc,
+				   pc != 0 ? block_at_pc (pc) : nullptr, 0);
+      mem_free (expr);
+      if (*skip_blanks_const (end) != '\0')
+	raise_error ("Junk at end of expression");
+    }
+  observer_notify_breakpoint_modified (b);
+}
+
+static void
+break_command (char *arg, int from_tty)
+{
+  create_breakpoint_from_text (arg, 0, from_tty);
+}
+
+static void
+tbreak_command (char *arg, int from_tty)
+{
+  create_breakpoint_from_text (arg, 1, from_tty);
+}
+
+static void
+hbreak_command (char *arg, int from_tty)
+{
+  create_breakpoint_1 (arg, 0, 1, from_tty);
+}
+
+static void
+thbreak_command (char *arg, int from_tty)
+{
+  create_breakpoint_1 (arg, 1, 1, from_tty);
+}
+
+/* "set breakpoint" and "show breakpoint" alone.  */
+static void
+set_breakpoint_command (char *, int)
+{
+  print_cmd_help_list (breakpoint_set_list, "set breakpoint ", COMMAND_NONE,
+		       stdout_stream);
+}
+
+static void
+show_breakpoint_command (char *args, int from_tty)
+{
+  (void) args;
+  print_show_list (breakpoint_show_list, from_tty, "");
+}
+
+static void
+show_pending_break_support (struct ui_file *file, int, struct cmd_list_element *,
+			    const char *value)
+{
+  stream_printf (file, "Debugger's behavior regarding pending breakpoints "
+			"is %s.\n", value);
+}
+
+static void
+install_break_commands (void)
+{
+  struct cmd_list_element *c;
+  c = install_cmd ("break", COMMAND_BREAKPOINTS, break_command,
+		   "Set breakpoint at specified line or function.\n"
+		   "break [LOCATION] [thread THREADNUM] [if CONDITION]\n"
+		   "LOCATION may be a line number, function name, or \"*\" "
+		   "and an address.",
+		   &top_commands);
+  (void) c;
+  install_top_alias ("b", "break", COMMAND_RUNNING, 1);
+  install_top_alias ("br", "break", COMMAND_RUNNING, 1);
+  install_top_alias ("bre", "break", COMMAND_RUNNING, 1);
+  install_top_alias ("brea", "break", COMMAND_RUNNING, 1);
+  install_cmd ("hbreak", COMMAND_BREAKPOINTS, hbreak_command,
+	       "Set a hardware assisted breakpoint.\nLike \"break\" except "
+	       "the breakpoint requires hardware support,\nsome target "
+	       "hardware may not have this support.",
+	       &top_commands);
+  install_cmd ("thbreak", COMMAND_BREAKPOINTS, thbreak_command,
+	       "Set a temporary hardware assisted breakpoint.\nLike "
+	       "\"hbreak\" except the breakpoint is only temporary,\nso it "
+	       "will be deleted when hit.",
+	       &top_commands);
+  install_cmd ("clear", COMMAND_BREAKPOINTS, clear_command,
+	       "Clear breakpoint at specified line or function.\nArgument "
+	       "may be line number, function name, or \"*\" and an address.\n"
+	       "If line number is specified, all breakpoints in that line are "
+	       "cleared.\nIf function is specified, breakpoints at beginning "
+	       "of function are cleared.\nIf an address is specified, "
+	       "breakpoints at that address are cleared.\n\nWith no argument, "
+	       "clears all breakpoints in the line that the selected frame\n"
+	       "is executing in.",
+	       &top_commands);
+  install_cmd ("ignore", COMMAND_BREAKPOINTS, ignore_command,
+	       "Set ignore-count of breakpoint number N to COUNT.\nUsage is "
+	       "`ignore N COUNT'.",
+	       &top_commands);
+  if (xdb_mode)
+    install_top_alias ("bc", "ignore", COMMAND_BREAKPOINTS, 1);
+  install_cmd ("condition", COMMAND_BREAKPOINTS, condition_command,
+	       "Specify breakpoint number N to break only if COND is true.\n"
+	       "Usage is `condition N COND', where N is an integer and COND "
+	       "is an\nexpression to be evaluated whenever breakpoint N is "
+	       "reached.",
+	       &top_commands);
+  install_cmd ("tbreak", COMMAND_BREAKPOINTS, tbreak_command,
+	       "Set a temporary breakpoint.\nLike \"break\" except the "
+	       "breakpoint is only temporary,\nso it will be deleted when hit.",
+	       &top_commands);
+
+  install_prefix_cmd ("breakpoint", COMMAND_MAINTENANCE,
+		      set_breakpoint_command,
+		      "Breakpoint specific settings\nConfigure various "
+		      "breakpoint-specific variables such as\npending "
+		      "breakpoint behavior",
+		      &breakpoint_set_list, "set breakpoint ", 0,
+		      &set_commands);
+  install_prefix_cmd ("breakpoint", COMMAND_MAINTENANCE,
+		      show_breakpoint_command,
+		      "Breakpoint specific settings\nConfigure various "
+		      "breakpoint-specific variables such as\npending "
+		      "breakpoint behavior",
+		      &breakpoint_show_list, "show breakpoint ", 0,
+		      &show_commands);
+  install_setshow_auto_boolean_cmd
+    ("pending", COMMAND_BREAKPOINTS, &pending_break_support,
+     "Set debugger's behavior regarding pending breakpoints.",
+     "Show debugger's behavior regarding pending breakpoints.",
+     "If on, an unrecognized breakpoint location will cause kez to create "
+     "a\npending breakpoint.  If off, an unrecognized breakpoint location "
+     "results in\nan error.  If auto, an unrecognized breakpoint location "
+     "results in a\nuser-query to see if a pending breakpoint should be "
+     "created.",
+     nullptr, show_pending_break_support, &breakpoint_set_list,
+     &breakpoint_show_list);
+  observer_attach_new_objfile (breakpoint_re_set_on_new_objfile);
+  observer_attach_about_to_proceed (breakpoint_about_to_proceed);
+}
+
 void
 _initialize_breakpoint (void)
 {
   breakpoint_list = nullptr;
+  install_break_commands ();
 
   install_prefix_cmd ("enable", COMMAND_BREAKPOINTS, enable_command,
 		      "Enable some breakpoints.\nGive breakpoint numbers "

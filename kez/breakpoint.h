@@ -1,10 +1,16 @@
-/* Breakpoints: what the command language asks of them.  */
+/* Breakpoints: their records, locations and stop-status chain, and what
+   run control and the command language ask of them.  */
 #ifndef KEZ_BREAKPOINT_H
 #define KEZ_BREAKPOINT_H
 
 #include "defs.h"
+#include "frame.h"
 
 struct bp_target_info;
+struct target_waitstatus;
+struct command_line;
+struct obj_section;
+struct symtab;
 
 /* The "stop" command, registered by the breakpoint module so that a user
    command "hook-stop" can be attached to it.  */
@@ -18,11 +24,68 @@ extern struct cmd_list_element *stop_command_hook_target;
 int breakpoint_commands_from_control (const char *args,
 				      struct command_line *cmd);
 
+/* How a location was placed in the target: the address the instruction
+   went to and the bytes it covered.  */
+struct bp_target_info
+{
+  struct address_space *placed_address_space;
+  /* The requested address and the address after the architecture moved
+     it to an instruction boundary.  */
+  CORE_ADDR reqstd_address;
+  CORE_ADDR placed_address;
+  /* The bytes the breakpoint instruction replaced.  */
+  kez_byte shadow_contents[16];
+  int shadow_len;
+  /* The length of the placed instruction (a ranged breakpoint: its
+     range).  */
+  int placed_size;
+};
+
+/* The 33 breakpoint types.  */
+enum bptype
+{
+  bp_none = 0,
+  bp_breakpoint = 1,
+  bp_hardware_breakpoint = 2,
+  bp_until = 3,
+  bp_finish = 4,
+  bp_watchpoint = 5,
+  bp_hardware_watchpoint = 6,
+  bp_read_watchpoint = 7,
+  bp_access_watchpoint = 8,
+  bp_longjmp = 9,
+  bp_longjmp_resume = 10,
+  bp_longjmp_call_dummy = 11,
+  bp_exception = 12,
+  bp_exception_resume = 13,
+  bp_step_resume = 14,
+  bp_hp_step_resume = 15,
+  bp_watchpoint_scope = 16,
+  bp_call_dummy = 17,
+  bp_std_terminate = 18,
+  bp_shlib_event = 19,
+  bp_thread_event = 20,
+  bp_overlay_event = 21,
+  bp_longjmp_master = 22,
+  bp_std_terminate_master = 23,
+  bp_exception_master = 24,
+  bp_catchpoint = 25,
+  bp_tracepoint = 26,
+  bp_fast_tracepoint = 27,
+  bp_static_tracepoint = 28,
+  bp_dprintf = 29,
+  bp_jit_event = 30,
+  bp_zorv_ifunc_resolver = 31,
+  bp_zorv_ifunc_resolver_return = 32,
+};
+
 /* Whether a breakpoint stops the program.  */
 enum enable_state
 {
   bp_disabled = 0,
   bp_enabled = 1,
+  bp_call_disabled = 2,
+  bp_permanent = 3,
 };
 
 /* What happens to a breakpoint once it is hit.  */
@@ -31,23 +94,152 @@ enum bpdisp
   disp_del = 0,
   disp_del_at_next_stop = 1,
   disp_disable = 2,
-  disp_donttouch = 3,
+  disp_keep = 3,
 };
 
-/* One user-visible breakpoint: the fields the commands that act on
-   breakpoints by number read.  */
+enum bp_loc_type
+{
+  bp_loc_software_breakpoint = 0,
+  bp_loc_hardware_breakpoint = 1,
+  bp_loc_hardware_watchpoint = 2,
+  bp_loc_other = 3,
+};
+
+/* One code or data address of a breakpoint.  */
+struct bp_location
+{
+  struct bp_location *next;
+  int refc;
+  enum bp_loc_type loc_type;
+  /* Null once the location is detached from its breakpoint.  */
+  struct breakpoint *owner;
+  /* The owner's condition parsed at this address, or null.  */
+  struct expression *cond;
+  unsigned char shlib_disabled;
+  unsigned char enabled;
+  unsigned char inserted;
+  unsigned char duplicate;
+  struct kezarch *arch;
+  struct program_space *pspace;
+  CORE_ADDR address;
+  CORE_ADDR requested_address;
+  int length;
+  struct obj_section *section;
+  struct symtab *symtab;
+  int line_number;
+  char *function_name;
+  struct bp_target_info target_info;
+};
+
+/* Where the kind's print_it leaves the stop printer.  */
+enum print_stop_action
+{
+  print_unknown = -1,
+  print_src_and_loc = 0,
+  print_src_only = 1,
+  print_nothing = 2,
+};
+
+enum bp_print_how
+{
+  print_it_normal = 0,
+  print_it_noop = 1,
+  print_it_done = 2,
+};
+
+/* One entry of the stop-status chain.  */
+struct bpstat
+{
+  struct bpstat *next;
+  struct bp_location *bp_location_at;
+  /* Null once the breakpoint was deleted.  */
+  struct breakpoint *breakpoint_at;
+  int stop;
+  int print;
+  enum bp_print_how print_it;
+  /* The command list (a counted reference) still to run.  */
+  struct counted_command_list *commands;
+};
+
+/* Main actions of a stop decision.  */
+enum bpstat_what_main_action
+{
+  BPSTAT_WHAT_KEEP_CHECKING = 0,
+  BPSTAT_WHAT_SINGLE = 1,
+  BPSTAT_WHAT_SET_LONGJMP_RESUME = 2,
+  BPSTAT_WHAT_CLEAR_LONGJMP_RESUME = 3,
+  BPSTAT_WHAT_STEP_RESUME = 4,
+  BPSTAT_WHAT_STOP_SILENT = 5,
+  BPSTAT_WHAT_STOP_NOISY = 6,
+  BPSTAT_WHAT_HP_STEP_RESUME = 7,
+};
+
+enum stop_stack_kind
+{
+  STACK_DUMMY_NONE = 0,
+  STACK_DUMMY_REACHED = 1,
+  STACK_DUMMY_STD_TERMINATE = 2,
+};
+
+struct bpstat_what_result
+{
+  int main_action;
+  int call_dummy;
+  int is_longjmp;
+};
+
+/* A command list shared by a breakpoint and the stop entries made from
+   it.  */
+struct counted_command_list
+{
+  int refc;
+  struct command_line *commands;
+};
+
+/* The operations of a breakpoint kind.  */
+struct breakpoint_kind_ops
+{
+  int (*insert_location) (struct bp_location *bl);
+  int (*remove_location) (struct bp_location *bl);
+  int (*breakpoint_hit) (const struct bp_location *bl,
+			 struct address_space *aspace, CORE_ADDR pc,
+			 const struct target_waitstatus *ws);
+  void (*check_status) (struct bpstat *bs);
+  enum print_stop_action (*print_it) (struct bpstat *bs);
+  void (*print_mention) (struct breakpoint *b);
+  void (*after_condition_true) (struct bpstat *bs);
+};
+
+/* One breakpoint.  */
 struct breakpoint
 {
+  const struct breakpoint_kind_ops *ops;
   struct breakpoint *next;
-  /* The number the user sees; 0 and below for internal breakpoints.  */
-  int number;
+  enum bptype type;
   enum enable_state enable_state;
   enum bpdisp disposition;
+  /* The number the user sees; 0 and below for internal breakpoints.  */
+  int number;
+  struct bp_location *loc;
+  unsigned char silent;
+  int ignore_count;
   /* Hits left before a breakpoint enabled with a count disables itself.  */
   int enable_count;
+  struct counted_command_list *commands;
+  /* When valid, the breakpoint stops only in this frame.  */
+  struct frame_id frame_id;
+  struct program_space *pspace;
+  char *location_text;
+  struct kezarch *arch;
+  char *condition_text;
+  char *extra_text;
   /* The ring of breakpoints that act as one (a watchpoint and its scope
      breakpoint); a breakpoint alone points to itself or is null.  */
   struct breakpoint *related_breakpoint;
+  int thread;
+  int task;
+  int hit_count;
+  int condition_pending;
 };
 
 /* Every breakpoint, oldest first.  */
@@ -91,5 +283,60 @@ CORE_ADDR bp_placed_address (const struct bp_target_info *placement);
    inserted location.  */
 int remove_breakpoints_pid (int pid);
 int remove_inserted_breakpoints (void);
+
+/* ------------------------------------------------------------------ */
+/* The location list, the stop-status chain and momentary breakpoints.  */
+
+/* The listing text of TYPE.  */
+const char *bptype_string (enum bptype type);
+/* Whether some enabled breakpoint location is at PC in ASPACE, and
+   whether a software breakpoint instruction is inserted there.  */
+int breakpoint_here_p (struct address_space *aspace, CORE_ADDR pc);
+int breakpoint_inserted_here_p (struct address_space *aspace, CORE_ADDR pc);
+/* Insert every location that should be in the target.  */
+void insert_breakpoints (void);
+/* Remove every inserted location (0 on success).  */
+int remove_breakpoints (void);
+/* Rebuild the location list; with SHOULD_INSERT and a live process, insert
+   what is out.  */
+void update_global_location_list (int should_insert);
+/* Whether breakpoints stay inserted while the program is stopped.  */
+int breakpoints_always_inserted_mode (void);
+
+struct bpstat *bpstat_build (struct address_space *aspace, CORE_ADDR pc,
+			     struct ptid ptid,
+			     const struct target_waitstatus *ws);
+struct bpstat_what_result bpstat_what (struct bpstat *chain);
+enum print_stop_action bpstat_print_chain (struct bpstat *chain, int kind);
+void free_bpstat_chain (struct bpstat **chain);
+int bpstat_causes_stop (struct bpstat *chain);
+int bpstat_explains_signal (struct bpstat *chain, int sig);
+struct bpstat *bpstat_find_breakpoint (struct bpstat *chain,
+				       struct breakpoint *b);
+/* Step through CHAIN: 0 at the end, -1 for a deleted breakpoint, else 1
+   with the number in *NUM.  */
+int bpstat_num (struct bpstat **chain, int *num);
+/* Delete the breakpoints of the chain that delete themselves at a stop.  */
+void breakpoint_auto_delete (struct bpstat *chain);
+
+/* Momentary breakpoints (number 0), bound to a frame identity (null: any
+   frame) and to the current thread.  */
+struct breakpoint *momentary_breakpoint_set (struct kezarch *arch,
+					     CORE_ADDR pc,
+					     struct frame_id frame,
+					     enum bptype type);
+void delete_breakpoint (struct breakpoint *b);
+void breakpoint_set_hit_counts_clear (void);
+
+/* Creation from location text (break and tbreak).  */
+int create_breakpoint_from_text (const char *text, int temporary,
+				 int from_tty);
+/* Decode a location text into addresses (at least one) for "until",
+   "advance" and "jump": the address and, when known, the source
+   position.  */
+struct symtab_and_line decode_location_one (const char **text,
+					    int funfirstline);
+/* Set the ignore count of breakpoint NUMBER; prints its message.  */
+void breakpoint_ignore_count_set (int number, int count, int from_tty);
 
 #endif

@@ -70,44 +70,6 @@ buildsym_internal_error (const char *text)
 /* ------------------------------------------------------------------ */
 /* File names and languages.  */
 
-enum language
-language_from_file_name (const char *filename)
-{
-  static const struct
-  {
-    const char *ext;
-    enum language lang;
-  } table[] = {
-    { ".c", language_c }, { ".d", language_d },
-    { ".C", language_cplus }, { ".cc", language_cplus },
-    { ".cp", language_cplus }, { ".cpp", language_cplus },
-    { ".cxx", language_cplus }, { ".c++", language_cplus },
-    { ".java", language_java }, { ".class", language_java },
-    { ".m", language_objc },
-    { ".f", language_fortran }, { ".F", language_fortran },
-    { ".for", language_fortran }, { ".FOR", language_fortran },
-    { ".ftn", language_fortran }, { ".FTN", language_fortran },
-    { ".fpp", language_fortran }, { ".FPP", language_fortran },
-    { ".f90", language_fortran }, { ".F90", language_fortran },
-    { ".f95", language_fortran }, { ".F95", language_fortran },
-    { ".f03", language_fortran }, { ".F03", language_fortran },
-    { ".f08", language_fortran }, { ".F08", language_fortran },
-    { ".s", language_asm }, { ".sx", language_asm }, { ".S", language_asm },
-    { ".pas", language_pascal }, { ".p", language_pascal },
-    { ".pp", language_pascal },
-    { ".adb", language_ada }, { ".ads", language_ada },
-    { ".a", language_ada }, { ".ada", language_ada }, { ".dg", language_ada },
-  };
-  if (filename == nullptr)
-    return language_unknown;
-  const char *cp = strrchr (filename, '.');
-  if (cp == nullptr)
-    return language_unknown;
-  for (const auto &entry : table)
-    if (strcmp (cp, entry.ext) == 0)
-      return entry.lang;
-  return language_unknown;
-}
 
 static int
 is_dir_separator (int c)

@@ -781,11 +781,12 @@ exp	:	VARIABLE
 
 exp	:	SIZEOF '(' type ')'	%prec UNARY
 			{ struct type *type = $3;
+			  struct type *int_type
+			    = signed_type_lookup_by_name (parse_language (pstate),
+							  parse_arch (pstate),
+							  "int");
 			  expout_write_opcode (pstate, OP_LONG);
-			  expout_write_type (pstate, signed_type_lookup_by_name
-					     (parse_language (pstate),
-					      parse_arch (pstate),
-					      "int"));
+			  expout_write_type (pstate, int_type);
 			  type = check_typedef (type);
 
 			    /* $5.3.3/2 of the C++ Standard (n3290 draft)
@@ -794,6 +795,7 @@ exp	:	SIZEOF '(' type ')'	%prec UNARY
 			       the referenced type."  */
 			  if (TYPE_CODE (type) == TYPE_CODE_REF)
 			    type = check_typedef (TYPE_TARGET_TYPE (type));
+			  sizeof_check_fits (int_type, TYPE_LENGTH (type));
 			  expout_write_long (pstate,
 					     (LONGEST) TYPE_LENGTH (type));
 			  expout_write_opcode (pstate, OP_LONG); }

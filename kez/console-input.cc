@@ -408,16 +408,15 @@ quit_request_async (void *)
 }
 
 static void
-sigterm_handler (int sig)
+sigterm_handler (int)
 {
-  signal (sig, sigterm_handler);
   if (target_can_async_p ())
     async_signal_handler_mark (sigterm_handler_token);
-  else
-    {
-      sync_quit_force_pending = 1;
-      quit_flag_set ();
-    }
+  /* The event loop may not get control soon (start-up commands, a command
+     blocked in a system call): the next quit check ends the session
+     too.  */
+  sync_quit_force_pending = 1;
+  quit_flag_set ();
 }
 
 static void
@@ -445,7 +444,14 @@ async_signals_init (void)
   signal (SIGINT, sigint_handler);
   sigint_handler_token = async_signal_handler_new (quit_request_async,
 						   nullptr);
-  signal (SIGTERM, sigterm_handler);
+  /* Without SA_RESTART: a system call blocked when the signal comes (a
+     read or an open that waits for a peer) fails with EINTR instead of
+     waiting on, so that the pending forced quit is acted upon.  */
+  struct sigaction term = {};
+  term.sa_handler = sigterm_handler;
+  sigemptyset (&term.sa_mask);
+  term.sa_flags = 0;
+  sigaction (SIGTERM, &term, nullptr);
   sigterm_handler_token = async_signal_handler_new (sigterm_async, nullptr);
   signal (SIGFPE, sigfpe_handler);
   sigfpe_handler_token = async_signal_handler_new (float_error_async,

@@ -9,6 +9,7 @@
 #include "exceptions.h"
 #include "keztypes.h"
 #include "minsyms.h"
+#include "symtab.h"
 #include "utils.h"
 #include "value.h"
 
@@ -16,12 +17,6 @@
 #include <string>
 
 static struct cp_abi zorv_v2_abi_ops;
-
-static int
-is_cplus_marker_char (int c)
-{
-  return c == '$' || c == '.';
-}
 
 static enum ctor_kinds
 zorv_v2_is_constructor_name (const char *name)

@@ -474,6 +474,10 @@ cxx_print_static_field (struct type *type, struct value *val,
 {
   struct value_print_options opts;
 
+  /* A static member's value is read from memory only now.  */
+  if (value_lazy (val))
+    value_fetch_lazy (val);
+
   if (value_wholly_optimized_out (val))
     {
       print_optimized_out_text (val, stream);

@@ -1,14 +1,132 @@
-/* DWARF location expressions and bounds.  */
+/* DWARF location expressions and location lists as values, entry values
+   of parameters and the chains of tail calls between functions.  */
 #ifndef KEZ_DWARF2LOC_H
 #define KEZ_DWARF2LOC_H
 
 #include "defs.h"
+#include "kez_bfd.h"
 
 struct dynamic_prop;
+struct call_site;
+struct kezarch;
+struct stack_frame;
 
 /* Non-zero and the value of range bound PROP in *VALUE: a constant gives
    its value, a location expression or list is evaluated in the selected
    frame; an undefined bound gives 0.  */
 int dwarf_bound_evaluate (const struct dynamic_prop *prop, CORE_ADDR *value);
+
+/* The return address of a call-site record (its first member).  */
+static inline CORE_ADDR
+call_site_return_pc (const struct call_site *site)
+{
+  return *(const CORE_ADDR *) site;
+}
+
+/* The tail calls that must have happened between a caller and a callee:
+   the first CALLERS entries are known to follow the caller, the last
+   CALLEES entries to precede the callee; both are LENGTH when the chain
+   is fully determined.  */
+struct tail_call_chain
+{
+  unsigned int callers;
+  unsigned int callees;
+  unsigned int length;
+  struct call_site *call_site[1];
+};
+
+/* The chain of tail calls from the call at CALLER_PC to the function
+   containing CALLEE_PC (heap, the caller frees it), or null when it
+   cannot be determined.  */
+struct tail_call_chain *find_tail_call_chain (struct kezarch *arch,
+					      CORE_ADDR caller_pc,
+					      CORE_ADDR callee_pc);
+
+/* The address of the function CALL_SITE calls; CALLER_FRAME (or null)
+   is needed for targets given by a DWARF block.  */
+CORE_ADDR call_site_target_address (struct kezarch *call_site_arch,
+				    struct call_site *call_site,
+				    struct stack_frame *caller_frame);
+
+/* "set debug entry-values".  */
+extern unsigned int entry_value_debug_level;
+
+struct type;
+struct value;
+struct symbol;
+struct stack_frame;
+struct ui_file;
+struct agent_expr;
+struct axs_value;
+struct dwarf2_per_cu_data;
+struct locexpr_baton;
+struct loclist_baton;
+
+/* What decoding one location-list entry found.  */
+enum debug_loc_kind
+{
+  DEBUG_LOC_END_OF_LIST = 0,
+  DEBUG_LOC_BASE_ADDRESS = 1,
+  DEBUG_LOC_START_END = 2,
+  DEBUG_LOC_START_LENGTH = 3,
+  DEBUG_LOC_BUFFER_OVERFLOW = -1,
+  DEBUG_LOC_INVALID_ENTRY = -2,
+};
+
+/* The value of TYPE the location expression [DATA, DATA + SIZE) of
+   PER_CU's unit describes in FRAME (null: no frame), from BYTE_OFFSET
+   on.  */
+struct value *evaluate_location_expression (struct type *type,
+					    struct stack_frame *frame,
+					    const kez_byte *data, size_t size,
+					    struct dwarf2_per_cu_data *per_cu);
+struct value *evaluate_location_expression_at
+  (struct type *type, struct stack_frame *frame, const kez_byte *data,
+   size_t size, struct dwarf2_per_cu_data *per_cu, LONGEST byte_offset);
+
+/* The expression of list BATON that applies at PC, or null with
+   *LOCEXPR_LENGTH 0.  */
+const kez_byte *dwarf2_find_location_expression (struct loclist_baton *baton,
+						 size_t *locexpr_length,
+						 CORE_ADDR pc);
+enum debug_loc_kind decode_loclist_entry (const kez_byte *loc_ptr,
+					  const kez_byte *buf_end,
+					  const kez_byte **new_ptr,
+					  CORE_ADDR *low, CORE_ADDR *high,
+					  enum bfd_endian byte_order,
+					  unsigned int addr_size,
+					  int signed_addr_p);
+enum debug_loc_kind decode_dwo_loclist_entry
+  (struct dwarf2_per_cu_data *per_cu, const kez_byte *loc_ptr,
+   const kez_byte *buf_end, const kez_byte **new_ptr, CORE_ADDR *low,
+   CORE_ADDR *high, enum bfd_endian byte_order);
+
+/* Whether evaluating the expression needs a frame.  */
+int location_needs_frame (const kez_byte *data, size_t size,
+			  struct dwarf2_per_cu_data *per_cu);
+
+/* The frame base expression of FRAMEFUNC at PC.  */
+void function_frame_base_block (struct symbol *framefunc, CORE_ADDR pc,
+				const kez_byte **start, size_t *length);
+
+[[noreturn]] void raise_invalid_synthetic_pointer (void);
+
+/* Non-zero and the value of PROP in *VALUE when it has one.  */
+int evaluate_dynamic_property (const struct dynamic_prop *prop,
+			       CORE_ADDR *value);
+
+/* Copy BIT_COUNT bits from SOURCE at bit SOURCE_OFFSET_BITS to DEST at
+   DEST_OFFSET_BITS; bits count from the most significant bit of each
+   byte when BITS_BIG_ENDIAN, else from the least.  */
+void copy_bitwise (kez_byte *dest, ULONGEST dest_offset_bits,
+		   const kez_byte *source, ULONGEST source_offset_bits,
+		   ULONGEST bit_count, int bits_big_endian);
+
+/* Describing locations in words and compiling them to agent bytecode.  */
+void dwarf2_describe_location (struct symbol *symbol, CORE_ADDR addr,
+			       struct ui_file *stream);
+void dwarf2_tracepoint_var_ref (struct symbol *symbol, struct kezarch *arch,
+				struct agent_expr *ax,
+				struct axs_value *value);
 
 #endif

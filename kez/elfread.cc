@@ -3,6 +3,7 @@
    handed to the debug-information readers, and indirect functions are
    resolved with a per-object-file cache.  */
 #include "elfread.h"
+#include "psymtab.h"
 #include "objfiles.h"
 #include "symfile.h"
 #include "symtab.h"
@@ -951,7 +952,7 @@ static const struct sym_fns elf_sym_fns_lazy_psyms = {
   nullptr,
   symfile_relocate_default,
   nullptr,
-  nullptr,
+  &psym_functions,
 };
 
 static const struct sym_fns elf_sym_fns_index = {

@@ -46,10 +46,23 @@ unsupported_operator (void)
 	       "expression");
 }
 
+/* How deeply subexpressions may nest while they are evaluated: each level
+   takes a few frames of the stack, so a long chain of operators would
+   otherwise overflow it.  No expression a person writes comes near.  */
+static const int max_evaluation_depth = 1000;
+static int evaluation_depth;
+
 struct value *
 subexp_evaluate (struct type *expect_type, struct expression *exp, int *pos,
 		 enum noside noside)
 {
+  if (evaluation_depth >= max_evaluation_depth)
+    raise_error ("Expression too complex to evaluate.");
+  struct depth_guard
+  {
+    depth_guard () { evaluation_depth++; }
+    ~depth_guard () { evaluation_depth--; }
+  } guard;
   return exp->language->expression_ops->evaluate_subexp (expect_type, exp,
 							 pos, noside);
 }
@@ -785,6 +798,23 @@ subexp_evaluate_for_address (struct expression *exp, int *pos,
   return value_address_of (x);
 }
 
+void
+sizeof_check_fits (struct type *size_type, ULONGEST length)
+{
+  int bits = 8 * TYPE_LENGTH (size_type) - (TYPE_UNSIGNED (size_type) ? 0 : 1);
+  if (bits < 64 && length >= ((ULONGEST) 1 << bits))
+    raise_error ("Size of %s bytes does not fit in type %s.",
+		 pulongest (length), TYPE_NAME (size_type));
+}
+
+/* The result of sizeof: LENGTH in SIZE_TYPE.  */
+static struct value *
+sizeof_value (struct type *size_type, ULONGEST length)
+{
+  sizeof_check_fits (size_type, length);
+  return value_from_integer (size_type, (LONGEST) length);
+}
+
 /* The length of the operand of sizeof at *POS.  */
 static struct value *
 evaluate_subexp_for_sizeof (struct expression *exp, int *pos,
@@ -809,7 +839,7 @@ evaluate_subexp_for_sizeof (struct expression *exp, int *pos,
       type = TYPE_TARGET_TYPE (type);
       if (type_is_dynamic (type))
 	type = value_type (value_dereference (val));
-      return value_from_integer (size_type, check_typedef (type)->length);
+      return sizeof_value (size_type, check_typedef (type)->length);
 
     case UNOP_MEMVAL:
       (*pos) += 3;
@@ -848,7 +878,7 @@ evaluate_subexp_for_sizeof (struct expression *exp, int *pos,
 		  && type_is_dynamic (TYPE_INDEX_TYPE (type)))
 		{
 		  val = subexp_evaluate (nullptr, exp, pos, eval_normal);
-		  return value_from_integer
+		  return sizeof_value
 		    (size_type, check_typedef (value_type (val))->length);
 		}
 	    }
@@ -864,7 +894,7 @@ evaluate_subexp_for_sizeof (struct expression *exp, int *pos,
   if (exp->language->code == language_cplus
       && TYPE_CODE (type) == TYPE_CODE_REF)
     type = check_typedef (TYPE_TARGET_TYPE (type));
-  return value_from_integer (size_type, type->length);
+  return sizeof_value (size_type, type->length);
 }
 
 /* Store ELEMENT into ARRAY at the index given at *POS (a plain

@@ -459,10 +459,15 @@ exec_file_search (const char *name, int mode, char **full)
     {
       struct stat st;
       if (stat (candidate.c_str (), &st) == 0 && S_ISDIR (st.st_mode))
-	continue;
-      int fd = open (candidate.c_str (), mode);
+	{
+	  if (saved_errno == ENOENT)
+	    saved_errno = EISDIR;
+	  continue;
+	}
+      int fd = open (candidate.c_str (), mode | O_NONBLOCK);
       if (fd >= 0)
 	{
+	  file_require_regular (fd, candidate.c_str ());
 	  *full = path_full_copy (candidate.c_str ());
 	  return fd;
 	}
@@ -508,9 +513,14 @@ exec_file_attach (const char *filename, int from_tty)
 					   &scratch_pathname);
       if (scratch_chan < 0)
 	{
+	  /* What the name itself is (a directory, say) tells more than a
+	     missing NAME.exe.  */
+	  int first_errno = errno;
 	  char *exename = format_to_new_string ("%s.exe", filename);
 	  scratch_chan = exec_file_search (exename, mode, &scratch_pathname);
 	  mem_free (exename);
+	  if (scratch_chan < 0 && errno == ENOENT)
+	    errno = first_errno;
 	}
       if (scratch_chan < 0)
 	raise_system_error (filename);

@@ -287,6 +287,9 @@ struct value *subexp_evaluate (struct type *expect_type,
 struct value *subexp_evaluate_with_coercion (struct expression *exp,
 					     int *pos, enum noside noside);
 struct value *subexp_evaluate_type_only (struct expression *exp, int pos);
+/* Raises an error when LENGTH, a result of sizeof, does not fit in
+   SIZE_TYPE: a size is never shown wrapped.  */
+void sizeof_check_fits (struct type *size_type, ULONGEST length);
 /* The address of the operand at *POS (the operand of unary &).  */
 struct value *subexp_evaluate_for_address (struct expression *exp, int *pos,
 					   enum noside noside);
@@ -362,14 +365,14 @@ struct type_list
 /* Empty the stack at the start of a parse.  */
 void type_stack_reset (void);
 void type_stack_push_op (enum type_pieces tp);
-void type_stack_push_int (int n);
+void type_stack_push_int (LONGEST n);
 void type_stack_push_address_space (struct parser_state *ps,
 				    const char *name);
 void type_stack_push_stack (struct type_stack *stack);
 void type_stack_push_typelist (struct type_list *list);
 void insert_type (enum type_pieces tp);
 enum type_pieces type_stack_pop_op (void);
-int type_stack_pop_int (void);
+LONGEST type_stack_pop_int (void);
 struct type_stack *type_stack_take (void);
 void type_stack_free (struct type_stack *stack);
 struct type_stack *type_stack_append (struct type_stack *to,

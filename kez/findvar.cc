@@ -201,6 +201,8 @@ address_from_register (int regnum, struct stack_frame *frame)
   struct value *value = kezarch_value_from_register (kezarch, type, regnum,
 						     null_frame_id);
   read_frame_register_value (value, frame);
+  /* Freed here: the value chain must not keep it.  */
+  value_detach_from_chain (value);
   if (value_optimized_out (value))
     {
       value_free (value);

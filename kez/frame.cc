@@ -1013,6 +1013,15 @@ frame_register_value (struct stack_frame *frame, int regnum)
   return frame_unwind_register_value (frame->next, regnum);
 }
 
+/* Free a register value made for one read: it leaves the value chain
+   first, so that the chain never holds a freed value.  */
+static void
+register_value_release (struct value *value)
+{
+  value_detach_from_chain (value);
+  value_free (value);
+}
+
 void
 frame_register_unwind (struct stack_frame *frame, int regnum,
 		       int *optimizedp, int *unavailablep, int *lvalp,
@@ -1041,7 +1050,7 @@ frame_register_unwind (struct stack_frame *frame, int regnum,
 	memset (bufferp, 0, size);
     }
 
-  value_free (value);
+  register_value_release (value);
 }
 
 void
@@ -1221,11 +1230,11 @@ frame_register_read_bytes (struct stack_frame *frame, int regnum,
 	  *unavailablep = !value_fully_available (value);
 	  if (*optimizedp || *unavailablep)
 	    {
-	      value_free (value);
+	      register_value_release (value);
 	      return 0;
 	    }
 	  memcpy (myaddr, value_contents_fetched (value) + offset, curr_len);
-	  value_free (value);
+	  register_value_release (value);
 	}
 
       myaddr += curr_len;

@@ -12,6 +12,7 @@
 #include "corefile.h"
 #include "disassembly.h"
 #include "doublest.h"
+#include "dwarf2-frame.h"
 #include "findvar.h"
 #include "frame.h"
 #include "frame-base.h"
@@ -2594,7 +2595,7 @@ i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
 
   /* Unwinding.  */
   frame_unwinder_append (arch, i386_epilogue_unwinder ());
-  dwarf_unwinders_append (arch);
+  cfi_append_unwinders (arch);
   frame_base_default_set (arch, i386_prologue_frame_base ());
 
   set_kezarch_pseudo_register_read_value (arch, i386_pseudo_read);

@@ -369,9 +369,6 @@ const struct frame_unwinder *i386_stack_thunk_unwinder (void);
 const struct frame_unwinder *i386_signal_unwinder (void);
 const struct frame_unwinder *i386_prologue_unwinder (void);
 const struct frame_base *i386_prologue_frame_base (void);
-/* The call-frame-information unwinders of the debug-information
-   readers.  */
-void dwarf_unwinders_append (struct kezarch *arch);
 
 /* The first byte of INSN (MAX_LEN bytes) that is not a prefix, or null
    when all are.  */

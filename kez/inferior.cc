@@ -7,6 +7,7 @@
 #include "cleanups.h"
 #include "continuations.h"
 #include "observers.h"
+#include "program-environment.h"
 #include "target.h"
 #include "exec.h"
 #include "symfile.h"
@@ -299,6 +300,7 @@ free_inferior (struct inferior *inf)
 				&inf->slots);
   mem_free (inf->args);
   mem_free (inf->terminal);
+  environment_free (inf->environment);
   mem_free (inf->private_data);
   mem_free (inf);
 }

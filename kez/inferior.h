@@ -8,6 +8,7 @@
 #include "registry.h"
 
 struct continuation;
+struct thread_run_control;
 
 /* One program being debugged: the fields the rest of the debugger
    reads.  */
@@ -87,6 +88,8 @@ struct thread_record
   /* Continuations and intermediate continuations, newest first.  */
   struct continuation *continuations;
   struct continuation *intermediate_continuations;
+  /* Run control's stepping and stop state, or null.  */
+  struct thread_run_control *control;
 };
 
 /* A program space: the fields the rest of the debugger reads.  */
@@ -170,6 +173,10 @@ void inferior_slot_set (struct inferior *inf,
 void current_inferior_tty_set (const char *terminal);
 /* Store the words as the current inferior's argument vector.  */
 void inferior_args_set_vector (int count, char **words);
+/* The current inferior's argument text ("" when none), built from the
+   argument vector the first time; replace it (a copy, or none).  */
+const char *inferior_args_get (void);
+void inferior_args_set (const char *text);
 
 /* The attach command.  */
 void process_attach_cmd (const char *args, int from_tty);

@@ -181,7 +181,14 @@ static int
 run_guarded (function_view<void ()> body)
 {
   struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ALL, body);
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
+    {
+      /* A termination signal that came during an earlier step ends the
+	 session before the next one.  */
+      if (sync_quit_force_pending)
+	raise_quit ();
+      body ();
+    });
   if (rec.reason < 0)
     {
       exception_report (stderr_stream, rec);
@@ -488,6 +495,30 @@ run_cmdargs (std::vector<cmdarg> &items, enum cmdarg_kind file_kind,
     }
 }
 
+/* The standard streams made at start-up, released when the process exits
+   so that a leak check of a whole run is clean.  A stream that is still
+   one of the standard ones then is unset first.  */
+static struct ui_file *standard_streams[3];
+
+static void
+standard_streams_release (void)
+{
+  struct ui_file **uses[] = { &stdout_stream, &stderr_stream, &stdlog_stream,
+			      &stdtarg_stream, &stdtargerr_stream,
+			      &stdin_stream };
+  for (struct ui_file *&stream : standard_streams)
+    {
+      if (stream == nullptr)
+	continue;
+      stream_flush (stream);
+      for (struct ui_file **use : uses)
+	if (*use == stream)
+	  *use = nullptr;
+      stream_delete (stream);
+      stream = nullptr;
+    }
+}
+
 /* The start-up proper; leaves only through the command loop or an
    exit.  */
 static int
@@ -522,6 +553,10 @@ startup_sequence (void *data)
   stdtarg_stream = stderr_stream;
   stdtargerr_stream = stderr_stream;
   stdin_stream = stdio_stream_wrap (stdin);
+  standard_streams[0] = stdout_stream;
+  standard_streams[1] = stderr_stream;
+  standard_streams[2] = stdin_stream;
+  atexit (standard_streams_release);
 
   program_path = program_path_absolute (argv[0]);
 

@@ -641,22 +641,29 @@ internal_problem_settings_install (struct cmd_list_element **maint_set_list,
 			  format_to_new_string ("maintenance show %s ",
 						problem->name),
 			  0, maint_show_list);
+      /* The settings keep copies of their texts.  */
+      char *quit_set = format_to_new_string
+	("Set whether KEZ should quit when an %s is detected", problem->name);
+      char *quit_show = format_to_new_string
+	("Show whether KEZ will quit when an %s is detected", problem->name);
       install_setshow_enum_cmd
 	("quit", COMMAND_MAINTENANCE, internal_problem_modes,
-	 &problem->should_quit,
-	 format_to_new_string ("Set whether KEZ should quit when an %s is "
-			       "detected", problem->name),
-	 format_to_new_string ("Show whether KEZ will quit when an %s is "
-			       "detected", problem->name),
+	 &problem->should_quit, quit_set, quit_show,
 	 nullptr, nullptr, nullptr, set_list, show_list);
+      mem_free (quit_set);
+      mem_free (quit_show);
+      char *core_set = format_to_new_string
+	("Set whether KEZ should create a core file of KEZ when %s is "
+	 "detected", problem->name);
+      char *core_show = format_to_new_string
+	("Show whether KEZ will create a core file of KEZ when %s is "
+	 "detected", problem->name);
       install_setshow_enum_cmd
 	("corefile", COMMAND_MAINTENANCE, internal_problem_modes,
-	 &problem->should_dump_core,
-	 format_to_new_string ("Set whether KEZ should create a core file of "
-			       "KEZ when %s is detected", problem->name),
-	 format_to_new_string ("Show whether KEZ will create a core file of "
-			       "KEZ when %s is detected", problem->name),
+	 &problem->should_dump_core, core_set, core_show,
 	 nullptr, nullptr, nullptr, set_list, show_list);
+      mem_free (core_set);
+      mem_free (core_show);
     }
 }
 

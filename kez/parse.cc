@@ -762,57 +762,88 @@ operator_length_standard (const struct expression *expr, int endpos,
   *argsp = args;
 }
 
+/* The length of the subexpression ending before ENDPOS: operator groups
+   are taken from the end, each standing for itself and asking for its
+   operands before it, until no operand is missing.  Linear and without
+   recursion, so that a long chain of operators costs no stack.  */
 int
 subexp_length (const struct expression *expr, int endpos)
 {
-  int oplen, args;
-  operator_length_of (expr, endpos, &oplen, &args);
-
-  while (args > 0)
+  int pos = endpos;
+  long missing = 1;
+  while (missing > 0)
     {
-      oplen += subexp_length (expr, endpos - oplen);
-      args--;
+      int oplen, args;
+      operator_length_of (expr, pos, &oplen, &args);
+      if (oplen <= 0 || oplen > pos)
+	raise_error ("?error in operator_length_standard");
+      pos -= oplen;
+      missing += args - 1;
     }
-  return oplen;
+  return endpos - pos;
 }
 
-/* Copy the subexpression ending before INEND of INEXPR to OUTEXPR at
-   OUTBEG in prefix order; the prefix position of the completed member
-   access, or -1.  */
+/* Copy the expression INEXPR, written with each operator group after its
+   operands, to OUTEXPR with each group before its operands.  Returns the
+   position in OUTEXPR of the group that started at LAST_STRUCT in INEXPR
+   (the completed member access), or -1.
+
+   One pass from the end finds every group; a stack over the groups in
+   written order finds each one's operands; the output is then written
+   from an explicit stack.  Everything is linear in the expression's
+   length, whatever its shape.  */
 static int
 subexp_prefixify (struct expression *inexpr, struct expression *outexpr,
 		  int inend, int outbeg, int last_struct)
 {
-  int oplen, args;
-  operator_length_of (inexpr, inend, &oplen, &args);
+  struct group
+  {
+    int pos;
+    int oplen;
+    int args;
+    /* The operands' groups: ARGS entries of OPERANDS from FIRST.  */
+    size_t first;
+  };
 
-  /* The operator group itself comes first.  */
-  inend -= oplen;
-  memcpy (&outexpr->elts[outbeg], &inexpr->elts[inend],
-	  EXP_ELEM_TO_BYTES (oplen));
-  outbeg += oplen;
-
-  int result = -1;
-  if (last_struct == inend)
-    result = outbeg - oplen;
-
-  /* The operands' lengths, right to left.  */
-  std::vector<int> arglens (args > 0 ? args : 0);
-  for (int i = args - 1; i >= 0; i--)
+  /* The groups, last written first.  */
+  std::vector<group> groups;
+  for (int endpos = inend; endpos > 0;)
     {
-      oplen = subexp_length (inexpr, inend);
-      arglens[i] = oplen;
-      inend -= oplen;
+      int oplen, args;
+      operator_length_of (inexpr, endpos, &oplen, &args);
+      if (oplen <= 0 || oplen > endpos || args < 0)
+	raise_error ("?error in operator_length_standard");
+      endpos -= oplen;
+      groups.push_back ({ endpos, oplen, args, 0 });
     }
 
-  /* Then the operands, left to right.  */
-  for (int i = 0; i < args; i++)
+  std::vector<size_t> operands;
+  std::vector<size_t> pending;
+  for (size_t g = groups.size (); g-- > 0;)
     {
-      inend += arglens[i];
-      int r = subexp_prefixify (inexpr, outexpr, inend, outbeg, last_struct);
-      if (r != -1)
-	return r;
-      outbeg += arglens[i];
+      group &grp = groups[g];
+      size_t args = (size_t) grp.args;
+      if (args > pending.size ())
+	raise_error ("?error in operator_length_standard");
+      grp.first = operands.size ();
+      operands.insert (operands.end (), pending.end () - args, pending.end ());
+      pending.resize (pending.size () - args);
+      pending.push_back (g);
+    }
+
+  int result = -1;
+  std::vector<size_t> todo (pending.rbegin (), pending.rend ());
+  while (!todo.empty ())
+    {
+      const group &grp = groups[todo.back ()];
+      todo.pop_back ();
+      if (grp.pos == last_struct)
+	result = outbeg;
+      memcpy (&outexpr->elts[outbeg], &inexpr->elts[grp.pos],
+	      EXP_ELEM_TO_BYTES (grp.oplen));
+      outbeg += grp.oplen;
+      for (size_t i = (size_t) grp.args; i-- > 0;)
+	todo.push_back (operands[grp.first + i]);
     }
   return result;
 }
@@ -1140,7 +1171,8 @@ expression_parse_for_completion (const char *text, char **name,
 union type_stack_elt
 {
   enum type_pieces piece;
-  int int_val;
+  /* Wide enough for an array size of any count a type can hold.  */
+  LONGEST int_val;
   struct type_stack *stack_val;
   struct type_list *typelist_val;
 };
@@ -1211,7 +1243,7 @@ type_stack_push_op (enum type_pieces tp)
 }
 
 void
-type_stack_push_int (int n)
+type_stack_push_int (LONGEST n)
 {
   check_type_stack_depth ();
   type_stack.elements[type_stack.depth++].int_val = n;
@@ -1256,7 +1288,7 @@ type_stack_pop_op (void)
   return tp_end;
 }
 
-int
+LONGEST
 type_stack_pop_int (void)
 {
   if (type_stack.depth)
@@ -1341,7 +1373,7 @@ follow_types (struct type *follow_type)
   int make_const = 0;
   int make_volatile = 0;
   int make_addr_space = 0;
-  int array_size;
+  LONGEST array_size;
 
   while (!done)
     switch (type_stack_pop_op ())
@@ -1359,7 +1391,7 @@ follow_types (struct type *follow_type)
 	make_volatile = 1;
 	break;
       case tp_address_space:
-	make_addr_space = type_stack_pop_int ();
+	make_addr_space = (int) type_stack_pop_int ();
 	break;
       case tp_pointer:
 	follow_type = pointer_type_to (follow_type);
@@ -1398,13 +1430,20 @@ follow_types (struct type *follow_type)
 	break;
       case tp_nested_stack:
 	{
+	  /* The nested stack is lent to the global one.  When its types
+	     raise an error (an array too large), its owner's clean-up has
+	     already freed it by the time the error unwinds this frame, so
+	     only the outer stack is put back then.  */
 	  struct type_stack *stack = pop_type_stack ();
-	  struct type_stack outer = type_stack;
+	  struct lend
+	  {
+	    struct type_stack outer;
+	    ~lend () { type_stack = outer; }
+	  } lent { type_stack };
 	  type_stack = *stack;
 	  follow_type = follow_types (follow_type);
 	  kez_assert (type_stack.depth == 0);
 	  *stack = type_stack;
-	  type_stack = outer;
 	}
 	break;
       default:

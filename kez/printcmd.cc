@@ -46,6 +46,9 @@
 #include <obstack.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
 #include <climits>
 #include <memory>
 #include <string>
@@ -79,10 +82,22 @@ format_decode (const char **string_ptr, int oformat, int osize)
   val.count = 1;
   val.raw = 0;
 
-  if (*p >= '0' && *p <= '9')
-    val.count = atoi (p);
+  /* A count that an int cannot hold is refused, not wrapped.  */
+  const char *digits = p;
+  unsigned long long count = 0;
   while (*p >= '0' && *p <= '9')
-    p++;
+    {
+      if (count <= (unsigned long long) INT_MAX)
+	count = count * 10 + (unsigned long long) (*p - '0');
+      p++;
+    }
+  if (p != digits)
+    {
+      if (count > (unsigned long long) INT_MAX)
+	raise_error ("Item count %.*s is too large.", (int) (p - digits),
+		     digits);
+      val.count = (int) count;
+    }
 
   while (*p >= 'a' && *p <= 'z')
     {
@@ -860,6 +875,24 @@ x_command (char *exp, int from_tty)
 /* ------------------------------------------------------------------ */
 /* printf and eval.  */
 
+/* Prints one piece of a user's format.  A piece the host cannot format
+   (a width or precision beyond what it can produce) is the user's error,
+   not an internal one.  */
+static void
+printf_piece (struct ui_file *stream, const char *format, ...)
+{
+  va_list ap;
+  va_start (ap, format);
+  char *text = nullptr;
+  int n = vasprintf (&text, format, ap);
+  va_end (ap);
+  if (n < 0)
+    raise_error ("Unable to format \"%s\": %s", format,
+		 describe_errno (errno));
+  std::unique_ptr<char, void (*) (void *)> holder (text, free);
+  stream_puts_paged (text, stream);
+}
+
 /* Print the NUL-terminated byte string at the address VALUE holds.  */
 static void
 printf_c_string (struct ui_file *stream, const char *format,
@@ -879,7 +912,7 @@ printf_c_string (struct ui_file *stream, const char *format,
   if (len != 0)
     memory_read_checked (tem, str.data (), len);
   str[len] = 0;
-  stream_printf_paged (stream, format, (char *) str.data ());
+  printf_piece (stream, format, (char *) str.data ());
 }
 
 static struct type *
@@ -902,7 +935,7 @@ print_wide_text (struct ui_file *stream, const char *format,
   const char *text = (const char *) obstack_finish (&output);
   try
     {
-      stream_printf_paged (stream, format, text);
+      printf_piece (stream, format, text);
     }
   catch (...)
     {
@@ -978,13 +1011,13 @@ printf_pointer (struct ui_file *stream, const char *format,
     {
       fmt += "llx";
       fmt += rest;
-      stream_printf_paged (stream, fmt.c_str (), (long long) val);
+      printf_piece (stream, fmt.c_str (), (long long) val);
     }
   else
     {
       fmt += 's';
       fmt += rest;
-      stream_printf_paged (stream, fmt.c_str (), "(nil)");
+      printf_piece (stream, fmt.c_str (), "(nil)");
     }
 }
 
@@ -1057,18 +1090,18 @@ printf_pieces_print (struct ui_file *stream,
       switch (pieces[fr].argclass)
 	{
 	case literal_piece:
-	  stream_printf_paged (stream, piece, 0);
+	  printf_piece (stream, piece, 0);
 	  continue;
 	case int_arg:
-	  stream_printf_paged (stream, piece,
+	  printf_piece (stream, piece,
 			       (int) (int32_t) value_to_long (args[i]));
 	  break;
 	case long_arg:
-	  stream_printf_paged (stream, drop_one_long_modifier (piece).c_str (),
+	  printf_piece (stream, drop_one_long_modifier (piece).c_str (),
 			       (int) (int32_t) value_to_long (args[i]));
 	  break;
 	case long_long_arg:
-	  stream_printf_paged (stream, piece,
+	  printf_piece (stream, piece,
 			       (long long) value_to_long (args[i]));
 	  break;
 	case ptr_arg:
@@ -1104,7 +1137,7 @@ printf_pieces_print (struct ui_file *stream,
 			 (type, value_contents_available (args[i]), &invalid);
 	    if (invalid)
 	      raise_error ("Invalid floating value found in program.");
-	    stream_printf_paged (stream, piece, d);
+	    printf_piece (stream, piece, d);
 	  }
 	  break;
 	case long_double_arg:
@@ -1119,7 +1152,7 @@ printf_pieces_print (struct ui_file *stream,
 			     arch != nullptr ? kezarch_byte_order (arch)
 					     : BFD_ENDIAN_LITTLE,
 			     text);
-	    stream_printf_paged (stream, as_string_directive (piece).c_str (),
+	    printf_piece (stream, as_string_directive (piece).c_str (),
 				 text);
 	  }
 	  break;

@@ -161,15 +161,17 @@ symbol_bfd_open (const char *cname)
   struct cleanup *back_to = cleanup_push_xfree (name);
 
   desc = openp (getenv ("PATH"), OPF_TRY_CWD_FIRST | OPF_RETURN_REALPATH,
-		name, O_RDONLY | O_CLOEXEC, &absolute_name);
+		name, O_RDONLY | O_CLOEXEC | O_NONBLOCK, &absolute_name);
   if (desc < 0)
     {
       std::string exename = std::string (name) + ".exe";
       desc = openp (getenv ("PATH"), OPF_TRY_CWD_FIRST | OPF_RETURN_REALPATH,
-		    exename.c_str (), O_RDONLY | O_CLOEXEC, &absolute_name);
+		    exename.c_str (), O_RDONLY | O_CLOEXEC | O_NONBLOCK,
+		    &absolute_name);
     }
   if (desc < 0)
     raise_system_error (name);
+  file_require_regular (desc, name);
 
   cleanup_run_to (back_to);
   name = absolute_name;
@@ -208,12 +210,6 @@ increment_reading_symtab (void)
   ++currently_reading_symtab;
   kez_assert (currently_reading_symtab > 0);
   return cleanup_push (decrement_reading_symtab, nullptr);
-}
-
-void
-objfile_set_sym_fns (struct objfile *objfile, const struct sym_fns *sf)
-{
-  objfile->sf = sf;
 }
 
 void

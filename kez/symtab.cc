@@ -6,11 +6,13 @@
 #include "defs.h"
 #include "init.h"
 #include "symtab.h"
+#include "frame.h"
 #include "ada-lang.h"
 #include "arch-utils.h"
 #include "d-lang.h"
 #include "go-lang.h"
 #include "objc-lang.h"
+#include "bcache.h"
 #include "block.h"
 #include "buildsym.h"
 #include "cli/cli-cmds.h"
@@ -881,13 +883,145 @@ symtab_set_primary (struct symtab *symtab, int primary)
 		   hex_pointer_text (symtab), symtab->filename);
 }
 
+/* ------------------------------------------------------------------ */
+/* File-name extensions and their languages.  */
+
+struct filename_language
+{
+  std::string ext;
+  enum language lang;
+};
+
+static std::vector<struct filename_language> &
+filename_language_table (void)
+{
+  static std::vector<struct filename_language> table;
+  if (table.empty ())
+    {
+      static const struct
+      {
+	const char *ext;
+	enum language lang;
+      } initial[] = {
+	{ ".c", language_c },	     { ".d", language_d },
+	{ ".C", language_cplus },    { ".cc", language_cplus },
+	{ ".cp", language_cplus },   { ".cpp", language_cplus },
+	{ ".cxx", language_cplus },  { ".c++", language_cplus },
+	{ ".java", language_java },  { ".class", language_java },
+	{ ".m", language_objc },     { ".f", language_fortran },
+	{ ".F", language_fortran },  { ".for", language_fortran },
+	{ ".FOR", language_fortran }, { ".ftn", language_fortran },
+	{ ".FTN", language_fortran }, { ".fpp", language_fortran },
+	{ ".FPP", language_fortran }, { ".f90", language_fortran },
+	{ ".F90", language_fortran }, { ".f95", language_fortran },
+	{ ".F95", language_fortran }, { ".f03", language_fortran },
+	{ ".F03", language_fortran }, { ".f08", language_fortran },
+	{ ".F08", language_fortran }, { ".s", language_asm },
+	{ ".sx", language_asm },     { ".S", language_asm },
+	{ ".pas", language_pascal }, { ".p", language_pascal },
+	{ ".pp", language_pascal },  { ".adb", language_ada },
+	{ ".ads", language_ada },    { ".a", language_ada },
+	{ ".ada", language_ada },    { ".dg", language_ada },
+      };
+      table.reserve (20);
+      for (const auto &entry : initial)
+	table.push_back ({ entry.ext, entry.lang });
+    }
+  return table;
+}
+
+enum language
+language_from_file_name (const char *filename)
+{
+  if (filename == nullptr)
+    return language_unknown;
+  const char *cp = strrchr (filename, '.');
+  if (cp == nullptr)
+    return language_unknown;
+  for (const struct filename_language &entry : filename_language_table ())
+    if (entry.ext == cp)
+      return entry.lang;
+  return language_unknown;
+}
+
+static char *ext_args;
+
+static void
+set_ext_lang_command (char *args, int, struct cmd_list_element *)
+{
+  char *cp = ext_args;
+  if (cp == nullptr || *cp != '.')
+    raise_error ("'%s': Filename extension must begin with '.'",
+		 ext_args != nullptr ? ext_args : "");
+  char *end = cp;
+  while (*end != '\0' && !isspace ((unsigned char) *end))
+    end++;
+  const char *lang = end;
+  while (*lang != '\0' && isspace ((unsigned char) *lang))
+    lang++;
+  if (*lang == '\0')
+    raise_error ("'%s': two arguments required -- filename extension and "
+		 "language",
+		 ext_args);
+  std::string ext (cp, end - cp);
+  enum language code = language_code_by_name (lang);
+  for (struct filename_language &entry : filename_language_table ())
+    if (entry.ext == ext)
+      {
+	entry.lang = code;
+	return;
+      }
+  filename_language_table ().push_back ({ ext, code });
+  (void) args;
+}
+
+static void
+show_ext_args (struct ui_file *file, int, struct cmd_list_element *,
+	       const char *value)
+{
+  stream_printf (file,
+		 "Mapping between filename extension and source language is "
+		 "\"%s\".\n",
+		 value);
+}
+
+static void
+info_ext_lang_command (char *, int)
+{
+  stdout_printf_paged ("Filename extensions and the languages they "
+		       "represent:");
+  stdout_printf_paged ("\n\n");
+  for (const struct filename_language &entry : filename_language_table ())
+    stdout_printf_paged ("\t%s\t- %s\n", entry.ext.c_str (),
+			 language_name_by_code (entry.lang));
+}
+
+static void
+filename_languages_commands_init (void)
+{
+  install_setshow_string_noescape_cmd (
+      "extension-language", COMMAND_FILES, &ext_args,
+      "Set mapping between filename extension and source language.",
+      "Show mapping between filename extension and source language.",
+      "Usage: set extension-language .foo bar", set_ext_lang_command,
+      show_ext_args, &set_commands, &show_commands);
+  install_info_cmd ("extensions", info_ext_lang_command,
+		    "All filename extensions associated with a source "
+		    "language.");
+}
+
 struct symtab *
 symtab_alloc (const char *filename, struct objfile *objfile)
 {
   struct obstack *ob = &objfile->objfile_obstack;
   struct symtab *symtab = XOBNEW (ob, struct symtab);
   memset (symtab, 0, sizeof *symtab);
-  symtab->filename = obstack_copy_string (ob, filename);
+  if (objfile->per_bfd != nullptr && objfile->per_bfd->filename_cache != nullptr)
+    symtab->filename
+      = (const char *) bcache (filename, strlen (filename) + 1,
+			       objfile->per_bfd->filename_cache);
+  else
+    symtab->filename = obstack_copy_string (ob, filename);
   symtab->objfile = objfile;
   symtab->language = language_from_file_name (filename);
   symtab->debugformat = "unknown";
@@ -1651,6 +1785,458 @@ symtab_for_pc (CORE_ADDR pc)
 }
 
 /* ------------------------------------------------------------------ */
+/* Lines by address and addresses by line.  */
+
+struct symtab_and_line
+find_pc_section_line (CORE_ADDR pc, struct obj_section *section,
+		      int notcurrent)
+{
+  struct symtab_and_line val;
+  symtab_and_line_init (&val);
+  val.pspace = current_program_space;
+  if (notcurrent)
+    pc -= 1;
+
+  /* A shared-library trampoline: the line of its target.  */
+  struct bound_minimal_symbol msymbol = minsym_lookup_by_pc (pc);
+  if (msymbol.minsym != nullptr
+      && minsym_kind (msymbol.minsym) == MINSYM_SOLIB_TRAMPOLINE)
+    {
+      struct bound_minimal_symbol target = minsym_lookup_text (
+	  minsym_linkage_name (msymbol.minsym), nullptr);
+      if (target.minsym != nullptr
+	  && bound_minsym_address (target) != bound_minsym_address (msymbol))
+	return find_pc_line (bound_minsym_address (target), 0);
+    }
+
+  struct symtab *cust = symtab_for_pc_section (pc, section);
+  if (cust == nullptr)
+    {
+      if (notcurrent)
+	pc++;
+      val.pc = pc;
+      return val;
+    }
+
+  const struct blockvector *bv = cust->blockvector;
+  struct objfile *objfile = cust->objfile;
+  const struct linetable_entry *best = nullptr;
+  struct symtab *best_symtab = nullptr;
+  CORE_ADDR best_end = 0;
+  const struct linetable_entry *alt = nullptr;
+
+  for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+    {
+      if (s->blockvector != bv)
+	continue;
+      const struct linetable *l = s->linetable;
+      if (l == nullptr || l->nitems <= 0)
+	continue;
+      const struct linetable_entry *first = &l->item[0];
+      const struct linetable_entry *last = &l->item[l->nitems];
+      const struct linetable_entry *item = first;
+      if (item->pc > pc && (alt == nullptr || item->pc < alt->pc))
+	alt = item;
+      const struct linetable_entry *prev = nullptr;
+      while (item < last && item->pc <= pc)
+	{
+	  prev = item;
+	  item++;
+	}
+      if (prev != nullptr && prev->line != 0
+	  && (best == nullptr || prev->pc > best->pc))
+	{
+	  best = prev;
+	  best_symtab = s;
+	  if (best_end != 0 && best_end <= best->pc)
+	    best_end = 0;
+	}
+      if (best != nullptr && item < last && item->pc > best->pc
+	  && (best_end == 0 || best_end > item->pc))
+	best_end = item->pc;
+    }
+
+  if (best_symtab == nullptr || best->line == 0)
+    {
+      val.pc = pc;
+      val.section = section;
+      return val;
+    }
+  val.symtab = best_symtab;
+  val.line = best->line;
+  val.pc = best->pc;
+  if (best_end != 0 && (alt == nullptr || best_end < alt->pc))
+    val.end = best_end;
+  else if (alt != nullptr)
+    val.end = alt->pc;
+  else
+    val.end = BLOCK_END (BLOCKVECTOR_BLOCK (bv, BV_GLOBAL));
+  val.section = section;
+  return val;
+}
+
+struct symtab_and_line
+find_pc_line (CORE_ADDR pc, int notcurrent)
+{
+  struct obj_section *section = find_pc_section (pc);
+  if (section != nullptr && obj_section_is_overlay (section)
+      && pc_in_overlay_load_range (pc, section))
+    pc = overlay_address_to_mapped (pc, section);
+  return find_pc_section_line (pc, section, notcurrent);
+}
+
+int
+pc_line_range (CORE_ADDR pc, CORE_ADDR *startptr, CORE_ADDR *endptr)
+{
+  struct symtab_and_line sal = find_pc_line (pc, 0);
+  *startptr = sal.pc;
+  *endptr = sal.end;
+  return sal.symtab != nullptr;
+}
+
+int
+linetable_find_line (const struct linetable *l, int lineno, int *exact_match,
+		     int start)
+{
+  *exact_match = 0;
+  if (lineno <= 0 || l == nullptr)
+    return -1;
+  int best_index = -1;
+  int best = 0;
+  for (int i = start; i < l->nitems; i++)
+    {
+      const struct linetable_entry *item = &l->item[i];
+      if (item->line == lineno)
+	{
+	  *exact_match = 1;
+	  return i;
+	}
+      if (item->line > lineno && (best == 0 || item->line < best))
+	{
+	  best = item->line;
+	  best_index = i;
+	}
+    }
+  return best_index;
+}
+
+struct symtab *
+symtab_for_line (struct symtab *symtab, int line, int *index,
+		 int *exact_match)
+{
+  int exact = 0;
+  int best_index = -1;
+  const struct linetable *best_linetable = nullptr;
+  struct symtab *best_symtab = nullptr;
+
+  best_index = linetable_find_line (symtab->linetable, line, &exact, 0);
+  if (best_index < 0 || !exact)
+    {
+      int best = 0;
+      if (best_index >= 0)
+	{
+	  best_linetable = symtab->linetable;
+	  best = best_linetable->item[best_index].line;
+	  best_symtab = symtab;
+	}
+      const char *fullname = symtab_full_path (symtab);
+      for (struct objfile *objfile = current_program_space->objfiles;
+	   objfile != nullptr; objfile = objfile->next)
+	if (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	    && fullname != nullptr)
+	  objfile->sf->qf->expand_symtabs_with_fullname (objfile, fullname);
+      for (struct objfile *objfile = current_program_space->objfiles;
+	   objfile != nullptr; objfile = objfile->next)
+	for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+	  {
+	    if (file_name_compare (symtab->filename, s->filename) != 0)
+	      continue;
+	    const char *s_full = symtab_full_path (s);
+	    if (fullname != nullptr && s_full != nullptr
+		&& file_name_compare (fullname, s_full) != 0)
+	      continue;
+	    int ind = linetable_find_line (s->linetable, line, &exact, 0);
+	    if (ind >= 0)
+	      {
+		if (exact)
+		  {
+		    best_index = ind;
+		    best_linetable = s->linetable;
+		    best_symtab = s;
+		    goto done;
+		  }
+		if (best == 0 || s->linetable->item[ind].line < best)
+		  {
+		    best = s->linetable->item[ind].line;
+		    best_linetable = s->linetable;
+		    best_index = ind;
+		    best_symtab = s;
+		  }
+	      }
+	  }
+    }
+  else
+    best_symtab = symtab;
+done:
+  if (best_index < 0)
+    return nullptr;
+  if (index != nullptr)
+    *index = best_index;
+  if (exact_match != nullptr)
+    *exact_match = exact != 0;
+  return best_symtab;
+}
+
+std::vector<CORE_ADDR>
+symtab_line_pcs (struct symtab *symtab, int line,
+		 const struct linetable_entry **best_item)
+{
+  std::vector<CORE_ADDR> result;
+  int start = 0;
+  while (true)
+    {
+      int was_exact;
+      int idx = linetable_find_line (symtab->linetable, line, &was_exact,
+				     start);
+      if (idx < 0)
+	break;
+      if (!was_exact)
+	{
+	  const struct linetable_entry *item = &symtab->linetable->item[idx];
+	  if (*best_item == nullptr || item->line < (*best_item)->line)
+	    *best_item = item;
+	  break;
+	}
+      result.push_back (symtab->linetable->item[idx].pc);
+      start = idx + 1;
+    }
+  return result;
+}
+
+int
+symtab_line_to_pc (struct symtab *symtab, int line, CORE_ADDR *pc)
+{
+  int ind;
+  symtab = symtab_for_line (symtab, line, &ind, nullptr);
+  if (symtab == nullptr)
+    return 0;
+  kez_assert (ind >= 0);
+  *pc = symtab->linetable->item[ind].pc;
+  return 1;
+}
+
+int
+symtab_line_pc_range (struct symtab_and_line sal, CORE_ADDR *startptr,
+		      CORE_ADDR *endptr)
+{
+  CORE_ADDR startaddr = sal.pc;
+  if (startaddr == 0 && !symtab_line_to_pc (sal.symtab, sal.line, &startaddr))
+    return 0;
+  struct symtab_and_line found_sal = find_pc_section_line (startaddr,
+							   sal.section, 0);
+  *startptr = found_sal.pc;
+  *endptr = found_sal.line != sal.line ? found_sal.pc : found_sal.end;
+  return 1;
+}
+
+void
+sal_skip_prologue (struct symtab_and_line *sal)
+{
+  if (sal->explicit_pc)
+    return;
+  struct program_space *saved_pspace = current_program_space;
+  if (sal->pspace != nullptr)
+    current_program_space = sal->pspace;
+  struct program_space_restore
+  {
+    struct program_space *pspace;
+    ~program_space_restore () { current_program_space = pspace; }
+  } restore{ saved_pspace };
+
+  struct symbol *function
+    = function_symbol_at_pc_section (sal->pc, sal->section);
+  CORE_ADDR start;
+  struct obj_section *section = sal->section;
+  const char *name;
+  struct objfile *objfile = nullptr;
+  if (function != nullptr)
+    {
+      fixup_symbol_section (function, nullptr);
+      start = BLOCK_START (symbol_block_value (function));
+      name = symbol_linkage_name (function);
+      if (symbol_symtab (function) != nullptr)
+	objfile = symbol_symtab (function)->objfile;
+    }
+  else
+    {
+      struct bound_minimal_symbol msymbol = minsym_lookup_by_pc (sal->pc);
+      if (msymbol.minsym == nullptr)
+	return;
+      objfile = msymbol.objfile;
+      start = bound_minsym_address (msymbol);
+      name = minsym_linkage_name (msymbol.minsym);
+    }
+  struct kezarch *arch = objfile != nullptr ? objfile_architecture (objfile)
+					    : nullptr;
+  if (arch == nullptr)
+    return;
+  int force_skip = 1;
+  if (function != nullptr && symbol_symtab (function) != nullptr
+      && symbol_symtab (function)->locations_valid)
+    force_skip = 0;
+
+  CORE_ADDR pc = start;
+  struct symtab_and_line start_sal;
+  symtab_and_line_init (&start_sal);
+  int skip = 1;
+  do
+    {
+      pc = start;
+      pc += kezarch_deprecated_function_start_offset (arch);
+      if (kezarch_skip_entrypoint_p (arch))
+	pc = kezarch_skip_entrypoint (arch, pc);
+      if (skip)
+	pc = kezarch_skip_prologue (arch, pc);
+      start_sal = find_pc_section_line (pc, section, 0);
+      /* The analyser stopped inside a line: go to its end when that is
+	 still in the function.  */
+      if (skip && start_sal.pc != pc
+	  && (function != nullptr
+		? (BLOCK_START (symbol_block_value (function)) <= start_sal.end
+		   && start_sal.end
+			< BLOCK_END (symbol_block_value (function)))
+		: (minsym_lookup_by_pc (start_sal.end).minsym != nullptr
+		   && minsym_lookup_by_pc (start_sal.end).minsym
+			== minsym_lookup_by_pc (start).minsym)))
+	{
+	  pc = start_sal.end;
+	  start_sal = find_pc_section_line (pc, section, 0);
+	}
+      if (kezarch_skip_main_prologue_p (arch) && name != nullptr
+	  && names_equal_ignoring_space (name, "main") == 0)
+	{
+	  pc = kezarch_skip_main_prologue (arch, pc);
+	  start_sal = find_pc_section_line (pc, section, 0);
+	  force_skip = 1;
+	}
+    }
+  while (!force_skip && skip-- > 0);
+
+  if (!force_skip && function != nullptr && start_sal.symtab == nullptr)
+    {
+      CORE_ADDR low = BLOCK_START (symbol_block_value (function));
+      CORE_ADDR high = BLOCK_END (symbol_block_value (function));
+      const struct linetable *l
+	= symbol_symtab (function) != nullptr
+	    ? symbol_symtab (function)->linetable
+	    : nullptr;
+      for (int i = 0; l != nullptr && i < l->nitems; i++)
+	if (l->item[i].line != 0 && l->item[i].pc >= low
+	    && l->item[i].pc < high)
+	  {
+	    pc = l->item[i].pc;
+	    start_sal = find_pc_section_line (pc, section, 0);
+	    break;
+	  }
+    }
+
+  if (sal->pc >= pc)
+    return;
+  sal->pc = pc;
+  sal->section = section;
+  if (sal->explicit_line)
+    return;
+  sal->symtab = start_sal.symtab;
+  sal->line = start_sal.line;
+  sal->end = start_sal.end;
+}
+
+struct symtab_and_line
+function_start_sal (struct symbol *function, int funfirstline)
+{
+  fixup_symbol_section (function, nullptr);
+  CORE_ADDR start = BLOCK_START (symbol_block_value (function));
+  struct symtab_and_line sal = find_pc_section_line (start, nullptr, 0);
+  if (funfirstline && sal.symtab != nullptr && sal.pc < start)
+    {
+      symtab_and_line_init (&sal);
+      sal.pspace = current_program_space;
+      sal.pc = start;
+    }
+  else if (sal.pc < start)
+    {
+      symtab_and_line_init (&sal);
+      sal.pspace = current_program_space;
+      sal.pc = start;
+    }
+  if (funfirstline)
+    sal_skip_prologue (&sal);
+  return sal;
+}
+
+int
+pc_in_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR func_start)
+{
+  CORE_ADDR func_addr, func_end;
+  if (!pc_function_bounds (pc, nullptr, &func_addr, &func_end))
+    {
+      if (func_start == 0)
+	return 1;
+      CORE_ADDR prologue_end = kezarch_skip_prologue (arch, func_start);
+      return func_start <= pc && pc < prologue_end;
+    }
+  struct symtab_and_line sal = find_pc_line (func_addr, 0);
+  CORE_ADDR prologue_end;
+  if (sal.line == 0 || !(sal.end > func_addr && sal.end < func_end))
+    prologue_end = kezarch_skip_prologue (arch, func_addr);
+  else
+    prologue_end = sal.end;
+  return func_addr <= pc && pc < prologue_end;
+}
+
+CORE_ADDR
+prologue_end_by_line_table (struct kezarch *arch, CORE_ADDR func_addr)
+{
+  CORE_ADDR start_pc, end_pc;
+  if (!pc_function_bounds (func_addr, nullptr, &start_pc, &end_pc))
+    return 0;
+  struct symtab_and_line prologue_sal
+    = find_pc_line (start_pc + kezarch_deprecated_function_start_offset (arch),
+		    0);
+  if (prologue_sal.line == 0)
+    return prologue_sal.end < end_pc ? prologue_sal.end : prologue_sal.pc;
+  if (prologue_sal.symtab != nullptr
+      && prologue_sal.symtab->language != language_asm)
+    {
+      const struct linetable *linetable = prologue_sal.symtab->linetable;
+      int idx = 0;
+      while (idx < linetable->nitems
+	     && (linetable->item[idx].pc != prologue_sal.pc
+		 || linetable->item[idx].line == 0))
+	idx++;
+      if (idx + 1 < linetable->nitems && linetable->item[idx + 1].line != 0
+	  && linetable->item[idx + 1].pc == start_pc)
+	return start_pc;
+    }
+  if (prologue_sal.end >= end_pc)
+    return 0;
+  while (prologue_sal.end < end_pc)
+    {
+      struct symtab_and_line sal = find_pc_line (prologue_sal.end, 0);
+      if (sal.line == 0)
+	break;
+      if (sal.line >= prologue_sal.line && sal.end <= prologue_sal.end)
+	break;
+      if (sal.line >= prologue_sal.line)
+	break;
+      if (sal.symtab != prologue_sal.symtab)
+	break;
+      prologue_sal = sal;
+    }
+  return prologue_sal.end < end_pc ? prologue_sal.end : prologue_sal.pc;
+}
+
+/* ------------------------------------------------------------------ */
 /* Helpers.  */
 
 int
@@ -1769,6 +2355,7 @@ symtab_executable_changed (void)
 void
 _initialize_symtab (void)
 {
+  filename_languages_commands_init ();
   observer_attach_executable_changed (symtab_executable_changed);
 
   install_setshow_boolean_cmd

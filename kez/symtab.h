@@ -10,6 +10,8 @@
 #include "source.h"
 #include "symfile.h"
 
+#include <vector>
+
 struct agent_expr;
 struct axs_value;
 struct fn_fieldlist;
@@ -362,5 +364,38 @@ lookup_symbol_global (const char *name, const struct block *block,
 int symbol_line (const struct symbol *sym);
 /* The name of the program's main function.  */
 const char *main_name (void);
+
+/* Lines and addresses.  */
+/* 1 and the address range of the line holding PC when PC has a symtab.  */
+int pc_line_range (CORE_ADDR pc, CORE_ADDR *startptr, CORE_ADDR *endptr);
+/* The index in L of the first entry of LINE from START (*EXACT_MATCH 1),
+   else of the entry with the smallest later line; -1 when none.  */
+int linetable_find_line (const struct linetable *l, int lineno,
+			 int *exact_match, int start);
+/* The symtab of the same file as SYMTAB whose line table has LINE, or the
+   nearest later line; null when none.  */
+struct symtab *symtab_for_line (struct symtab *symtab, int line, int *index,
+				int *exact_match);
+/* The pcs of every entry of LINE in SYMTAB; with none exact, the best
+   later entry is offered through *BEST_ITEM.  */
+std::vector<CORE_ADDR> symtab_line_pcs (struct symtab *symtab, int line,
+					const struct linetable_entry
+					  **best_item);
+int symtab_line_to_pc (struct symtab *symtab, int line, CORE_ADDR *pc);
+int symtab_line_pc_range (struct symtab_and_line sal, CORE_ADDR *startptr,
+			  CORE_ADDR *endptr);
+
+/* Move SAL past the prologue of its function (never backwards).  */
+void sal_skip_prologue (struct symtab_and_line *sal);
+/* The position of FUNCTION's first line, past its prologue with
+   FUNFIRSTLINE.  */
+struct symtab_and_line function_start_sal (struct symbol *function,
+					   int funfirstline);
+/* Whether PC may lie in the prologue of its function (starting at
+   FUNC_START when that is known and non-zero).  */
+int pc_in_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR func_start);
+
+/* Whether C marks a name the C++ compiler made up ("$" and ".").  */
+int is_cplus_marker_char (int c);
 
 #endif

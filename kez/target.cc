@@ -1352,6 +1352,12 @@ target_thread_alive (struct ptid ptid)
   return retval;
 }
 
+int
+target_get_tib_address (struct ptid ptid, CORE_ADDR *addr)
+{
+  return current_target.to_get_tib_address (&current_target, ptid, addr);
+}
+
 void
 target_find_new_threads (void)
 {

@@ -274,6 +274,14 @@ int target_insert_breakpoint (struct kezarch *arch,
 int target_remove_breakpoint (struct kezarch *arch,
 			      struct bp_target_info *placement);
 void target_stop (struct ptid ptid);
+/* The insertion and removal slots of a process target that writes
+   software breakpoints into the program's memory.  */
+int target_memory_insert_breakpoint (struct target_vector *self,
+				     struct kezarch *arch,
+				     struct bp_target_info *placement);
+int target_memory_remove_breakpoint (struct target_vector *self,
+				     struct kezarch *arch,
+				     struct bp_target_info *placement);
 void target_disconnect (const char *args, int from_tty);
 void target_load (const char *args, int from_tty);
 void target_mourn_inferior (void);

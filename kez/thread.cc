@@ -4,6 +4,7 @@
 #include "defs.h"
 #include "init.h"
 #include "thread.h"
+#include "infrun.h"
 #include "annotate.h"
 #include "common/thread-identity.h"
 #include "frame.h"
@@ -35,6 +36,7 @@ clear_thread_resources (struct thread_record *)
 static void
 free_thread (struct thread_record *tp)
 {
+  thread_run_control_release (tp);
   if (tp->private_data != nullptr)
     {
       if (tp->private_dtor != nullptr)

@@ -7,6 +7,8 @@
 #include <regex.h>
 #include <string>
 #include <sys/time.h>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <libiberty.h>
 #include <bfd.h>
@@ -14,6 +16,8 @@
 #include <obstack.h>
 #include <readline/tilde.h>
 #include "common/common-utils.h"
+
+#include <kez_platform/windows.h>
 
 int quit_immediately_depth;
 const char *warning_prefix = "\nwarning: ";
@@ -132,6 +136,18 @@ xsnprintf (char *buffer, size_t size, const char *fmt, ...)
   return ret;
 }
 
+std::string
+string_printf (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  char *text = format_to_new_string_va (fmt, ap);
+  va_end (ap);
+  std::string result (text);
+  mem_free (text);
+  return result;
+}
+
 char *
 string_copy_n (const char *text, size_t n)
 {
@@ -212,7 +228,33 @@ fd_read_fully (int fd, void *buffer, size_t length)
 const char *
 describe_errno (int errnum)
 {
-  return strerror (errnum);
+  /* Numbers of the C library's own table.  */
+  if (errnum >= 0 && strerrorname_np (errnum) != nullptr)
+    return strerror (errnum);
+  /* Otherwise a system error code: its message without the final
+     ".\r\n", valid until the next call.  */
+  static char *message;
+  if (message != nullptr)
+    {
+      LocalFree (message);
+      message = nullptr;
+    }
+  DWORD len = FormatMessageA (FORMAT_MESSAGE_ALLOCATE_BUFFER
+			      | FORMAT_MESSAGE_FROM_SYSTEM
+			      | FORMAT_MESSAGE_IGNORE_INSERTS,
+			      nullptr, (DWORD) errnum,
+			      MAKELANGID (LANG_NEUTRAL, SUBLANG_DEFAULT),
+			      (LPSTR) &message, 0, nullptr);
+  if (len == 0 || message == nullptr)
+    {
+      static char undocumented[32];
+      snprintf (undocumented, sizeof undocumented, "(undocumented errno %d)",
+		errnum);
+      return undocumented;
+    }
+  if (len > 3 && strcmp (message + len - 3, ".\r\n") == 0)
+    message[len - 3] = '\0';
+  return message;
 }
 
 /* Errors.  */
@@ -273,6 +315,28 @@ void
 raise_system_error (const char *text)
 {
   raise_system_error_code (ERR_GENERIC, text);
+}
+
+void
+file_require_regular (int fd, const char *name)
+{
+  struct stat st;
+  if (fstat (fd, &st) < 0)
+    {
+      int saved = errno;
+      close (fd);
+      errno = saved;
+      raise_system_error (name);
+    }
+  if (S_ISREG (st.st_mode))
+    return;
+  close (fd);
+  if (S_ISDIR (st.st_mode))
+    {
+      errno = EISDIR;
+      raise_system_error (name);
+    }
+  raise_error ("\"%s\" is not a regular file.", name);
 }
 
 void

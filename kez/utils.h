@@ -7,6 +7,8 @@
 #include "exceptions.h"
 #include "common/print-utils.h"
 
+#include <string>
+
 /* Raised while a blocking wait for the user runs, so that an interrupt is
    acted on at once; every throw resets it.  */
 extern int quit_immediately_depth;
@@ -28,6 +30,10 @@ extern const char *warning_prefix;
 [[noreturn]] void raise_system_error (const char *text);
 [[noreturn]] void raise_system_error_code (enum errors error,
 					   const char *text);
+/* Closes FD and raises an error saying what NAME is unless it is a regular
+   file.  Open such files with O_NONBLOCK: opening a FIFO for reading would
+   otherwise wait for a writer for ever.  */
+void file_require_regular (int fd, const char *name);
 [[noreturn]] void raise_internal_error (const char *file, int line,
 					const char *fmt, ...)
   ATTRIBUTE_PRINTF (3, 4);
@@ -119,6 +125,8 @@ size_t size_mul_checked (size_t a, size_t b);
 char *format_to_new_string (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
 char *format_to_new_string_va (const char *fmt, va_list ap)
   ATTRIBUTE_PRINTF (1, 0);
+/* The text FMT formats, as a string.  */
+std::string string_printf (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
 int xsnprintf (char *buffer, size_t size, const char *fmt, ...)
   ATTRIBUTE_PRINTF (3, 4);
 char *string_copy_n (const char *text, size_t n);

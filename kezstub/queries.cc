@@ -269,24 +269,31 @@ handle_supported (char *buf)
 	}
     }
 
+  /* Only what is served is advertised: a transfer object when the table
+     of served objects has it.  */
   std::string r = "PacketSize=3fff;QPassSignals+;QProgramSignals+";
+  auto xfer = [&r] (const char *object, const char *features) {
+    if (find_xfer_object (object) != nullptr)
+      r += features;
+  };
   if (the_target->transfer_libraries_svr4 != nullptr)
-    r += ";qXfer:libraries-svr4:read+;augmented-libraries-svr4-read+";
+    xfer ("libraries-svr4",
+	  ";qXfer:libraries-svr4:read+;augmented-libraries-svr4-read+");
   else
-    r += ";qXfer:libraries:read+";
+    xfer ("libraries", ";qXfer:libraries:read+");
   if (the_target->read_auxv != nullptr)
-    r += ";qXfer:auxv:read+";
+    xfer ("auxv", ";qXfer:auxv:read+");
   if (the_target->transfer_spu != nullptr)
-    r += ";qXfer:spu:read+;qXfer:spu:write+";
+    xfer ("spu", ";qXfer:spu:read+;qXfer:spu:write+");
   if (the_target->transfer_siginfo != nullptr)
-    r += ";qXfer:siginfo:read+;qXfer:siginfo:write+";
+    xfer ("siginfo", ";qXfer:siginfo:read+;qXfer:siginfo:write+");
   if (the_target->transfer_loadmap != nullptr)
-    r += ";qXfer:fdpic:read+";
-  r += ";qXfer:features:read+";
+    xfer ("fdpic", ";qXfer:fdpic:read+");
+  xfer ("features", ";qXfer:features:read+");
   if (transport_is_reliable)
     r += ";QStartNoAckMode+";
   if (the_target->transfer_osdata != nullptr)
-    r += ";qXfer:osdata:read+";
+    xfer ("osdata", ";qXfer:osdata:read+");
   if (the_target->supports_multi_process != nullptr
       && the_target->supports_multi_process ())
     r += ";multiprocess+";
@@ -296,7 +303,7 @@ handle_supported (char *buf)
   if (the_target->supports_disable_randomization != nullptr
       && the_target->supports_disable_randomization ())
     r += ";QDisableRandomization+";
-  r += ";qXfer:threads:read+";
+  xfer ("threads", ";qXfer:threads:read+");
   if (the_target->supports_tracepoints != nullptr
       && the_target->supports_tracepoints ())
     {
@@ -304,16 +311,21 @@ handle_supported (char *buf)
 	   ";DisconnectedTracing+";
       if (debugger_supports_qRelocInsn && the_target->build_jump_pad != nullptr)
 	r += ";FastTracepoints+";
-      r += ";StaticTracepoints+;InstallInTrace+;qXfer:statictrace:read+"
-	   ";qXfer:traceframe-info:read+;EnableDisableTracepoints+"
-	   ";QTBuffer:size+;tracenz+";
+      r += ";StaticTracepoints+;InstallInTrace+";
+      xfer ("statictrace", ";qXfer:statictrace:read+");
+      xfer ("traceframe-info", ";qXfer:traceframe-info:read+");
+      r += ";EnableDisableTracepoints+;QTBuffer:size+;tracenz+";
     }
-  r += ";ConditionalBreakpoints+;BreakpointCommands+";
+  /* Breakpoint conditions and commands ride on the "Z" packets, which
+     insert no breakpoint yet.  */
   if (the_target->supports_agent != nullptr && the_target->supports_agent ())
     r += ";QAgent+";
   if (the_target->supports_btrace != nullptr
       && the_target->supports_btrace ())
-    r += ";Qbtrace:bts+;Qbtrace:off+;qXfer:btrace:read+";
+    {
+      r += ";Qbtrace:bts+;Qbtrace:off+";
+      xfer ("btrace", ";qXfer:btrace:read+");
+    }
   write_text (buf, r);
 }
 

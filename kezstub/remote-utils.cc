@@ -123,6 +123,25 @@ write_all (const char *data, size_t len)
   return 0;
 }
 
+/* Sends the acknowledgement of a packet held back for a moment, so that it
+   leaves in one segment with the reply when the reply follows at once; the
+   system sends it on its own after a short delay otherwise.  */
+int
+send_ack ()
+{
+  for (;;)
+    {
+      ssize_t n = send (remote_fd, "+", 1, MSG_NOSIGNAL | MSG_MORE);
+      if (n == 1)
+	return 0;
+      if (n < 0 && errno == EINTR)
+	continue;
+      if (n < 0 && errno == ENOTSOCK)
+	return write (remote_fd, "+", 1) == 1 ? 0 : -1;
+      return -1;
+    }
+}
+
 int
 putpkt_1 (const char *data, int length, bool notification)
 {
@@ -354,11 +373,13 @@ getpkt (char *buf)
       int c2 = readchar ();
       if (c2 < 0)
 	return -1;
-      int h1 = hex_digit_value (c1);
-      int h2 = hex_digit_value (c2);
-      unsigned char sentsum = (unsigned char) (h1 << 4 | h2);
+      /* Checksum characters that are not hex digits are a bad checksum.  */
+      bool sum_is_hex = isxdigit (c1) && isxdigit (c2);
+      unsigned char sentsum = sum_is_hex
+	? (unsigned char) (hex_digit_value (c1) << 4 | hex_digit_value (c2))
+	: 0;
 
-      if (csum != sentsum)
+      if (!sum_is_hex || csum != sentsum)
 	{
 	  if (!noack_mode)
 	    {
@@ -382,7 +403,7 @@ getpkt (char *buf)
 	      debug_print ("getpkt (\"%s\");  [sending ack] \n", buf);
 	      debug_output_flush ();
 	    }
-	  if (write_all ("+", 1) < 0)
+	  if (send_ack () < 0)
 	    return -1;
 	  if (remote_debug)
 	    {

@@ -171,8 +171,12 @@ int Document::LineStart(int line) const {
 
 // The position before the line's end-of-line bytes.
 int Document::LineEnd(int line) const {
+  // Before the first line there is only the empty text at position 0, as
+  // LineStart has it.
+  if (line < 0)
+    return 0;
   if (line >= LinesTotal() - 1)
-    return LineStart(line + 1);
+    return Length();
   int position = LineStart(line + 1);
   if ((position > 1) && (CharAt(position - 1) == '\n') && (CharAt(position - 2) == '\r'))
     return position - 2;
@@ -322,9 +326,10 @@ int Document::MovePositionOutsideChar(int pos, int moveDir, bool checkLineEnd) c
 // in the middle of a multi-byte character.
 int Document::NextPosition(int pos, int moveDir) const {
   const int increment = (moveDir > 0) ? 1 : -1;
-  if (pos + increment <= 0)
+  // pos + increment, compared without overflowing at either end.
+  if (pos <= -increment)
     return 0;
-  if (pos + increment >= Length())
+  if (pos >= Length() - increment)
     return Length();
 
   if (codePage == 65001) {
@@ -502,6 +507,9 @@ bool Document::InsertString(int position, const char *s, int insertLength) {
   if (insertLength <= 0)
     return false;
   if (position < 0 || position > Length())
+    return false;
+  // The length must stay a position the storage can hold.
+  if (insertLength > SplitVector<char>::MaxLength - Length())
     return false;
   CheckReadOnly();
   if (modificationDepth != 0)

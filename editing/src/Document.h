@@ -3,6 +3,7 @@
 #ifndef JARNEL_DOCUMENT_H
 #define JARNEL_DOCUMENT_H
 
+#include <memory>
 #include <vector>
 
 #include "CellBuffer.h"
@@ -35,6 +36,42 @@ public:
 };
 
 class Document;
+class CaseFolder;
+class LexInterface;
+
+// The block of fold lines to highlight around the caret line.
+class HighlightDelimiter {
+public:
+  int blockBegin = -1;
+  int blockEnd = -1;
+  int changeableBefore = -1;
+  int changeableAfter = -1;
+  bool enabled = false;
+
+  void Clear() {
+    blockBegin = -1;
+    blockEnd = -1;
+    changeableBefore = -1;
+    changeableAfter = -1;
+  }
+  bool NeedsDrawing(int line) const { return enabled && (line <= changeableBefore || line >= changeableAfter); }
+  bool IsFoldBlockHighlighted(int line) const {
+    return enabled && blockBegin != -1 && line >= blockBegin && line <= blockEnd;
+  }
+};
+
+// A regular-expression searcher over a document.
+class RegexSearchBase {
+public:
+  virtual ~RegexSearchBase() = default;
+  virtual long FindText(Document *doc, int minPos, int maxPos, const char *s, bool caseSensitive, bool word,
+                        bool wordStart, int flags, int *length) = 0;
+  // The replacement text for the last match, or null.
+  virtual const char *SubstituteByPosition(Document *doc, const char *text, int *length) = 0;
+};
+
+// Makes the component's built-in searcher.
+RegexSearchBase *CreateRegexSearch(CharClassify *charClassTable);
 
 // A change, passed by value to every watcher.
 class DocModification {
@@ -98,6 +135,7 @@ private:
   int stylingDepth = 0;
   int readOnlyNotifyDepth = 0;
   std::vector<WatcherWithUserData> watchers;
+  std::unique_ptr<RegexSearchBase> regex;
 
   // Per-line stores, in this order: markers, levels, states, margin text,
   // annotations.
@@ -124,6 +162,8 @@ public:
   bool backspaceUnindents = false;
 
   DecorationList decorations;
+  // The lexer host, owned by the editor layer; null without one.
+  LexInterface *pli = nullptr;
 
   Document();
   Document(const Document &) = delete;
@@ -252,6 +292,45 @@ public:
   void ChangeLexerState(int start, int end) override;
   void DecorationSetCurrentIndicator(int indicator) override;
   void DecorationFillRange(int position, int value, int fillLength) override;
+
+  void EnsureStyledTo(int pos);
+  int ExtendStyleRange(int pos, int delta, bool singleLine = false);
+
+  // Fold structure.
+  int GetFoldParent(int line) const;
+  int GetLastChild(int lineParent, int level = -1, int lastLine = -1);
+  void GetHighlightDelimiters(HighlightDelimiter &highlightDelimiter, int line, int lastLine);
+
+  // Words, word parts and brackets.
+  int ExtendWordSelect(int pos, int delta, bool onlyWordCharacters = false) const;
+  int NextWordStart(int pos, int delta) const;
+  int NextWordEnd(int pos, int delta) const;
+  bool IsWordStartAt(int pos) const;
+  bool IsWordEndAt(int pos) const;
+  bool IsWordAt(int start, int end) const;
+  bool IsWordPartSeparator(char ch) const;
+  int WordPartLeft(int pos) const;
+  int WordPartRight(int pos) const;
+  int BraceMatch(int position, int maxReStyle) const;
+
+  // Line ends, blank lines, columns and indentation.
+  int LineEndPosition(int position) const;
+  bool IsLineEndPosition(int position) const;
+  int VCHomePosition(int position) const;
+  bool IsWhiteLine(int line) const;
+  int ParaUp(int pos) const;
+  int ParaDown(int pos) const;
+  int GetColumn(int position) const;
+  int FindColumn(int line, int column) const;
+  int GetLineIndentPosition(int line) const;
+  void SetLineIndentation(int line, int indent);
+  void Indent(bool forwards, int lineBottom, int lineTop);
+
+  // Search.
+  bool MatchesWordOptions(bool word, bool wordStart, int pos, int length) const;
+  long FindText(int minPos, int maxPos, const char *search, bool caseSensitive, bool word, bool wordStart,
+                bool regExp, int flags, int *length, CaseFolder *pcf);
+  const char *SubstituteByPosition(const char *text, int *length);
 
   // Character classes.
   void SetDefaultCharClasses(bool includeWordClass);

@@ -32,6 +32,25 @@ protected:
   ~IDocument() = default;
 };
 
+// A lexer as the document and lexer libraries see it.  Release frees it.
+class ILexer {
+public:
+  virtual int Version() const = 0;
+  virtual void Release() = 0;
+  virtual const char *PropertyNames() = 0;
+  virtual int PropertyType(const char *name) = 0;
+  virtual const char *DescribeProperty(const char *name) = 0;
+  virtual int PropertySet(const char *key, const char *val) = 0;
+  virtual const char *DescribeWordListSets() = 0;
+  virtual int WordListSet(int n, const char *wl) = 0;
+  virtual void Lex(unsigned int startPos, int lengthDoc, int initStyle, IDocument *pAccess) = 0;
+  virtual void Fold(unsigned int startPos, int lengthDoc, int initStyle, IDocument *pAccess) = 0;
+  virtual void *PrivateCall(int operation, void *pointer) = 0;
+
+protected:
+  ~ILexer() = default;
+};
+
 class ILoader {
 public:
   virtual int Release() = 0;

@@ -4,6 +4,16 @@
 
 #include "gtkjarnelenums.h"
 
+namespace {
+
+// Whether a per-line store cannot cover LINE: a negative line, or one whose
+// count (line + 1) a store's length cannot hold.
+bool LineOutsideStore(int line) {
+  return line < 0 || line >= SplitVector<int>::MaxLength;
+}
+
+}  // namespace
+
 // ---- MarkerHandleSet -------------------------------------------------------
 
 MarkerHandleSet::~MarkerHandleSet() {
@@ -281,7 +291,7 @@ void LineState::RemoveLine(int line) {
 }
 
 int LineState::SetLineState(int line, int state) {
-  if (line < 0)
+  if (LineOutsideStore(line))
     return 0;
   lineStates.EnsureLength(line + 1);
   const int stateOld = lineStates[line];
@@ -290,7 +300,7 @@ int LineState::SetLineState(int line, int state) {
 }
 
 int LineState::GetLineState(int line) {
-  if (line < 0)
+  if (LineOutsideStore(line))
     return 0;
   lineStates.EnsureLength(line + 1);
   return lineStates[line];
@@ -385,7 +395,7 @@ const unsigned char *LineAnnotation::Styles(int line) const {
 }
 
 void LineAnnotation::SetText(int line, const char *text) {
-  if (text && (line >= 0)) {
+  if (text && !LineOutsideStore(line)) {
     annotations.EnsureLength(line + 1);
     const int style = Style(line);
     if (annotations[line])
@@ -414,7 +424,7 @@ void LineAnnotation::ClearAll() {
 void LineAnnotation::SetStyle(int line, int style) {
   // A single style is a style number below 256; 256 would claim per-byte
   // styles that were never stored.
-  if (line < 0 || style < 0 || style >= IndividualStyles)
+  if (LineOutsideStore(line) || style < 0 || style >= IndividualStyles)
     return;
   annotations.EnsureLength(line + 1);
   if (!annotations[line])
@@ -423,7 +433,7 @@ void LineAnnotation::SetStyle(int line, int style) {
 }
 
 void LineAnnotation::SetStyles(int line, const unsigned char *styles) {
-  if (line >= 0) {
+  if (!LineOutsideStore(line)) {
     annotations.EnsureLength(line + 1);
     if (!annotations[line]) {
       annotations[line] = AllocateAnnotation(0, IndividualStyles);

@@ -3,6 +3,8 @@
 #ifndef JARNEL_PLATFORM_H
 #define JARNEL_PLATFORM_H
 
+#include "Surface.h"
+
 class Platform {
 public:
   Platform() = delete;
@@ -17,11 +19,39 @@ public:
   // Reports a violated internal precondition and ends the process.
   [[noreturn]] static void Assert(const char *condition, const char *file, int line);
 
+  // The margin colour and its highlight.
+  static ColourDesired Chrome() { return ColourDesired(0xe0, 0xe0, 0xe0); }
+  static ColourDesired ChromeHighlight() { return ColourDesired(0xff, 0xff, 0xff); }
+  static const char *DefaultFont() { return "Lucida Console"; }
+  static int DefaultFontSize() { return 10; }
+
+  static int DoubleClickTime() { return 500; }
+  static bool MouseButtonBounce() { return true; }
+  static bool IsKeyDown(int) { return false; }
+
+  // Double-byte character rules of the East Asian code pages.
+  static bool IsDBCSLeadByte(int codePage, char ch);
+  static int DBCSCharLength(int codePage, const char *s);
+  static int DBCSCharMaxLength();
+
   static int Minimum(int a, int b) { return a < b ? a : b; }
   static int Maximum(int a, int b) { return a > b ? a : b; }
+  // Limits value to high first, then raises it to low: low wins when low > high.
   static int Clamp(int value, int low, int high) {
-    return value > high ? high : (value < low ? low : value);
+    const int limited = value > high ? high : value;
+    return limited < low ? low : limited;
   }
+};
+
+// Measures time since it was made or last reset.
+class ElapsedTime {
+  long bigBit;
+  long littleBit;
+
+public:
+  ElapsedTime();
+  // Seconds since the start; restarts the measure when reset is true.
+  double Duration(bool reset = false);
 };
 
 #define PLATFORM_ASSERT(c) ((c) ? (void)0 : Platform::Assert(#c, __FILE__, __LINE__))

@@ -3,6 +3,7 @@
 #ifndef JARNEL_SPLITVECTOR_H
 #define JARNEL_SPLITVECTOR_H
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <type_traits>
@@ -36,13 +37,19 @@ protected:
   }
 
   // Makes sure the gap can take insertionLength elements and still keep one
-  // free slot.
-  void RoomFor(int insertionLength) {
+  // free slot; false, with nothing changed, when the length would pass
+  // MaxLength.
+  bool RoomFor(int insertionLength) {
+    if (insertionLength < 0 || insertionLength > MaxLength - lengthBody)
+      return false;
     if (lengthGap <= insertionLength) {
       while (growStep < lengthAllocated / 6)
         growStep *= 2;
-      ReAllocate(lengthAllocated + insertionLength + growStep);
+      const long long wanted =
+          static_cast<long long>(lengthAllocated) + insertionLength + growStep;
+      ReAllocate(wanted < INT_MAX ? static_cast<int>(wanted) : INT_MAX);
     }
+    return true;
   }
 
   void Init() {
@@ -55,6 +62,10 @@ protected:
   }
 
 public:
+  // The most elements a vector holds: positions are ints, and one slot
+  // stays free for the terminator of BufferPointer.
+  static constexpr int MaxLength = INT_MAX - 1;
+
   SplitVector() = default;
   SplitVector(const SplitVector &) = delete;
   SplitVector &operator=(const SplitVector &) = delete;
@@ -127,7 +138,8 @@ public:
     PLATFORM_ASSERT((position >= 0) && (position <= lengthBody));
     if ((position < 0) || (position > lengthBody))
       return;
-    RoomFor(1);
+    if (!RoomFor(1))
+      return;
     GapTo(position);
     body[lengthBeforeGap] = value;
     lengthBody++;
@@ -141,7 +153,8 @@ public:
     if (insertLength > 0) {
       if ((position < 0) || (position > lengthBody))
         return;
-      RoomFor(insertLength);
+      if (!RoomFor(insertLength))
+        return;
       GapTo(position);
       for (int i = 0; i < insertLength; i++)
         body[lengthBeforeGap + i] = value;
@@ -157,7 +170,8 @@ public:
     if (insertLength > 0) {
       if ((positionToInsert < 0) || (positionToInsert > lengthBody))
         return;
-      RoomFor(insertLength);
+      if (!RoomFor(insertLength))
+        return;
       GapTo(positionToInsert);
       std::memcpy(body + lengthBeforeGap, s, sizeof(T) * insertLength);
       lengthBody += insertLength;
@@ -215,7 +229,8 @@ public:
   // Makes the content contiguous, terminated by a zero element, and returns
   // it.  Valid until the next change of the vector.
   T *BufferPointer() {
-    RoomFor(1);
+    if (!RoomFor(1) && lengthGap < 1)
+      ReAllocate(INT_MAX);
     GapTo(lengthBody);
     body[lengthBody] = T();
     return body;

@@ -238,6 +238,62 @@ TEST(DocumentEditing, DeletionsBeyondTheEndAreRefused) {
   }
 }
 
+TEST(DocumentEditing, InsertionPastTheLargestLengthIsRefused) {
+  // Refused before any byte is read, so a short source shows the fault.
+  const char source[] = "xyz";
+  const int lengths[] = {INT_MAX, INT_MAX - 1, INT_MAX - 3};
+  for (int length : lengths) {
+    RecordingWatcher w;
+    Document doc;
+    doc.InsertCString(0, "abc");
+    doc.AddWatcher(&w, nullptr);
+    EXPECT_FALSE(doc.InsertString(1, source, length)) << length;
+    EXPECT_TRUE(w.log.empty());
+    EXPECT_EQ(TextOf(doc), "abc");
+    doc.RemoveWatcher(&w, nullptr);
+  }
+}
+
+TEST(DocumentEditing, LineQueriesBeforeTheFirstLine) {
+  Document doc;
+  doc.InsertCString(0, "ab\r\ncd\nef");
+  const struct {
+    int line;
+    int start;
+    int end;
+  } cases[] = {{INT_MIN, 0, 0}, {-2, 0, 0}, {-1, 0, 0}, {0, 0, 2},
+               {1, 4, 6}, {2, 7, 9}, {3, 9, 9}, {INT_MAX, 9, 9}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(doc.LineStart(c.line), c.start) << c.line;
+    EXPECT_EQ(doc.LineEnd(c.line), c.end) << c.line;
+  }
+}
+
+TEST(DocumentEditing, ExtremePositionsAndLinesAreAnsweredInRange) {
+  Document doc;
+  doc.InsertCString(0, "ab\r\ncd\n\xc3\xa9z");
+  const int length = doc.Length();
+  const int values[] = {INT_MIN, -100, -1, 0, 3, length, length + 1, INT_MAX - 1, INT_MAX};
+  for (int v : values) {
+    for (int got : {doc.LineStart(v), doc.LineEnd(v), doc.ClampPositionIntoDocument(v),
+                    doc.NextPosition(v, 1), doc.NextPosition(v, -1)}) {
+      EXPECT_GE(got, 0) << v;
+      EXPECT_LE(got, length) << v;
+    }
+    const int line = doc.LineFromPosition(v);
+    EXPECT_GE(line, 0) << v;
+    EXPECT_LT(line, doc.LinesTotal()) << v;
+    if (v < 0 || v >= INT_MAX - 1) {
+      EXPECT_EQ(doc.GetLineState(v), 0) << v;
+      EXPECT_EQ(doc.SetLineState(v, 5), 0) << v;
+      doc.AnnotationSetText(v, "note");
+      EXPECT_EQ(doc.AnnotationLength(v), 0) << v;
+    }
+    EXPECT_FALSE(doc.DeleteChars(v, INT_MAX));
+  }
+  EXPECT_EQ(doc.Length(), length);
+}
+
 TEST(DocumentEditing, ReadOnlyReportsAttemptOnce) {
   RecordingWatcher w;
   Document doc;

@@ -1,6 +1,7 @@
 // Gap buffer and partitioning.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +26,24 @@ std::vector<int> Contents(const SplitVector<int> &sv) {
 }
 
 }  // namespace
+
+TEST(SplitVector, GrowthPastTheLargestLengthIsRefused) {
+  // Refused before any storage is allocated or element copied.
+  const int source[4] = {1, 2, 3, 4};
+  const struct {
+    int have;
+    int add;
+  } cases[] = {{10, INT_MAX}, {10, INT_MAX - 5}, {10, INT_MAX - 10}, {1, INT_MAX - 1}};
+  for (const auto &c : cases) {
+    ProbeVector sv;
+    sv.InsertValue(0, c.have, 7);
+    sv.InsertValue(c.have / 2, c.add, 9);
+    sv.InsertArray(c.have / 2, source, c.add);
+    EXPECT_EQ(sv.Length(), c.have);
+    EXPECT_EQ(Contents(sv), std::vector<int>(c.have, 7));
+    EXPECT_FALSE(sv.RoomFor(c.add));
+  }
+}
 
 TEST(SplitVector, ValueAtOutsideGivesZero) {
   SplitVector<int> sv;

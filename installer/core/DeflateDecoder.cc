@@ -228,7 +228,10 @@ HRESULT CDeflateDecoder::DecodeStep(UInt32 curSize) {
     }
     if (inStoredBlock) {
       while (storedLeft > 0 && allowed > 0) {
-        window.PutLiteral(bits.TakeAlignedByte());
+        Byte b = bits.TakeAlignedByte();
+        // A byte past the end of the input: the block is truncated.
+        if (bits.UsedPhantomBits()) return S_FALSE;
+        window.PutLiteral(b);
         storedLeft--;
         allowed--;
       }

@@ -25,14 +25,24 @@ std::atomic<FreeMemoryProbe> gProbe{SystemFreeMemory};
 void SetMemoryQuestion(MemoryQuestion question) { gQuestion = question; }
 void SetFreeMemoryProbe(FreeMemoryProbe probe) { gProbe = probe ? probe : SystemFreeMemory; }
 
+UInt64 MemoryLimitWithoutQuestion() {
+  UInt64 limit = Settings().memoryLimit;
+  if (limit != 0) return limit;
+  long pages = sysconf(_SC_PHYS_PAGES);
+  long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return ~static_cast<UInt64>(0);
+  return static_cast<UInt64>(pages) * static_cast<UInt64>(pageSize) / 4;
+}
+
 bool CheckMemory(UInt64 size) {
   if (size == 0) return false;
   InstallerSettings& s = Settings();
+  MemoryQuestion q = gQuestion.load();
+  if (q == nullptr && size > MemoryLimitWithoutQuestion()) return false;
   if ((s.miscFlags & 2) == 0) {
     UInt64 avail = gProbe.load()();
     // Only judged when the available amount fits in 32 bits.
     if ((avail >> 32) == 0 && avail < size) {
-      MemoryQuestion q = gQuestion.load();
       bool goOn = q ? q(size) : true;
       if (!goOn) {
         s.miscFlags = -1;

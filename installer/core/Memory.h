@@ -14,7 +14,13 @@ void SetMemoryQuestion(MemoryQuestion question);
 using FreeMemoryProbe = UInt64 (*)();
 void SetFreeMemoryProbe(FreeMemoryProbe probe);
 
+// Whether a buffer of size bytes may be allocated.  With a memory question
+// installed, the user is asked when free memory is short; without one, a
+// size above the memoryLimit setting is refused, so that a damaged or
+// hostile stream cannot claim gigabytes at once.
 bool CheckMemory(UInt64 size);
+// The memoryLimit setting, with its default filled in.
+UInt64 MemoryLimitWithoutQuestion();
 void* AllocateBigBuffer(size_t size);
 void FreeBigBuffer(void* p);
 void* AllocateBuffer(size_t size);

@@ -48,6 +48,9 @@ struct InstallerSettings {
   Int32 extractPathWidth = 300;
   Int32 guiFlags = -1;
   Int32 miscFlags = 0;
+  // Without a memory question to ask, the largest buffer a decoder or
+  // stream is granted; 0 means a quarter of physical memory.
+  UInt64 memoryLimit = 0;
   Int32 overwriteMode = 0;
   Int32 overwriteFlags = 0;
   Int32 guiMode = 0;

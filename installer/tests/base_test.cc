@@ -3,14 +3,19 @@
 
 #include <atomic>
 
+#include "Lzma2Decoder.h"
+#include "LzmaDecoder.h"
 #include "Memory.h"
+#include "PpmdDecoder.h"
 #include "PropValue.h"
 #include "RecordVector.h"
 #include "Settings.h"
 #include "Strings.h"
 #include "Threads.h"
+#include "test-support.h"
 
 using namespace jamorin;
+using namespace jamorin::test;
 
 namespace {
 
@@ -290,6 +295,7 @@ class MemoryCheck : public testing::Test {
     SetFreeMemoryProbe(nullptr);
     SetMemoryQuestion(nullptr);
     Settings().miscFlags = 0;
+    Settings().memoryLimit = 0;
   }
   static inline int asked = 0;
 };
@@ -335,6 +341,50 @@ TEST_F(MemoryCheck, FlagTwoNeverAsksAndLargeFreeMemoryIsNotJudged) {
   FreeBuffer(p);
   FreeBuffer(nullptr);
   EXPECT_EQ(asked, 0);
+}
+
+TEST_F(MemoryCheck, WithoutAQuestionLargeRequestsAreRefused) {
+  SetFreeMemoryProbe(nullptr);
+  EXPECT_GT(MemoryLimitWithoutQuestion(), 0u);
+  Settings().memoryLimit = 1 << 20;
+  EXPECT_TRUE(CheckMemory(1 << 20));
+  EXPECT_FALSE(CheckMemory((1 << 20) + 1));
+  EXPECT_EQ(AllocateBigBuffer(4ull << 30), nullptr);
+  EXPECT_EQ(Settings().miscFlags, 0);
+
+  // With a question the limit does not apply: the user decides.
+  SetMemoryQuestion([](UInt64) {
+    asked++;
+    return true;
+  });
+  EXPECT_TRUE(CheckMemory(2 << 20));
+}
+
+template <class Decoder>
+HRESULT DecodeWithProps(const Bytes& props) {
+  ComPtr<Decoder> dec(new Decoder());
+  HRESULT hr = dec->SetDecoderProps(props.data(), static_cast<UInt32>(props.size()));
+  if (hr != S_OK) return hr;
+  Bytes packed(64, 0);
+  ComPtr<MemSource> src(new MemSource(packed, 0xFFFFFFFFu));
+  ComPtr<VecSink> sink(new VecSink());
+  UInt64 size = 16;
+  return dec->Code(src.get(), sink.get(), nullptr, &size, nullptr);
+}
+
+TEST_F(MemoryCheck, DecodersAskingForHugeDictionariesGetOutOfMemory) {
+  SetFreeMemoryProbe(nullptr);
+  Settings().memoryLimit = 256 << 20;
+  struct Case {
+    const char* what;
+    HRESULT (*decode)(const Bytes&);
+    Bytes props;
+  } cases[] = {
+      {"LZMA 4 GiB", DecodeWithProps<CLzmaDecoder>, {0x5D, 0xFF, 0xFF, 0xFF, 0xFF}},
+      {"LZMA2 byte 40", DecodeWithProps<CLzma2Decoder>, {40}},
+      {"PPMd 4 GiB", DecodeWithProps<CPpmdDecoder>, {6, 0xDB, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.decode(c.props), E_OUTOFMEMORY) << c.what;
 }
 
 // ---- threads and events

@@ -39,7 +39,9 @@ TEST(DeflateDecoder, HandVectors) {
       {"block type 3", {0x07, 0x00}, S_FALSE, {}},
       // Fixed blocks as zlib writes them: 'a', then matches at distance 1.
       {"matches at distance 1", {0x4B, 0x4C, 0x1C, 0xF1, 0x00, 0x00}, S_OK, Bytes(259, 'a')},
-      {"truncated stored block", {0x01, 0x05, 0x00, 0xFA, 0xFF, 'h', 'e'}, S_FALSE, {'h', 'e', 0xFF, 0xFF, 0xFF}},
+      {"truncated stored block", {0x01, 0x05, 0x00, 0xFA, 0xFF, 'h', 'e'}, S_FALSE, {'h', 'e'}},
+      // A block of 65535 bytes of which two arrive: nothing is made up.
+      {"long truncated stored block", {0x01, 0xFF, 0xFF, 0x00, 0x00, 'h', 'e'}, S_FALSE, {'h', 'e'}},
       // 'a', then a match of length 3 at distance 2.
       {"distance beyond data", {0x4B, 0x04, 0x41, 0x00}, S_FALSE, {'a'}},
   };

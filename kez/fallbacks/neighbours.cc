@@ -24,7 +24,6 @@
 #include "d-lang.h"
 #include "go-lang.h"
 #include "doublest.h"
-#include "dwarf2loc.h"
 #include "f-lang.h"
 #include "findvar.h"
 #include "frame.h"
@@ -40,7 +39,6 @@
 #include "objc-lang.h"
 #include "objfiles.h"
 #include "regcache.h"
-#include "solib.h"
 #include "source.h"
 #include "symfile.h"
 #include "symtab.h"
@@ -70,7 +68,6 @@
 static const char symtab_facility[] = "Symbol tables";
 static const char source_facility[] = "Source files";
 static const char linespec_facility[] = "Location specifications";
-static const char dwarf_facility[] = "DWARF location expressions";
 static const char ada_facility[] = "Ada support";
 static const char fortran_facility[] = "Fortran support";
 static const char tui_facility[] = "The text user interface";
@@ -89,28 +86,6 @@ inferior_event_callback (int, void *)
 /* ------------------------------------------------------------------ */
 /* Inferiors (inferior.h).  */
 
-KEZ_FALLBACK int non_stop = 0;
-KEZ_FALLBACK int child_exit_code = -1;
-KEZ_FALLBACK struct ptid inferior_ptid = { 0, 0, 0 };
-
-/* The start-up passes "--tty" and "--args" on unguarded; with no inferior
-   to keep them they are dropped.  */
-KEZ_FALLBACK void
-current_inferior_tty_set (const char *)
-{
-}
-
-KEZ_FALLBACK void
-inferior_args_set_vector (int, char **)
-{
-}
-
-KEZ_FALLBACK void
-process_attach_cmd (const char *, int)
-{
-  kez_fallback_unavailable ("Attaching to a process");
-}
-
 KEZ_FALLBACK void
 core_file_command (const char *filename, int)
 {
@@ -118,21 +93,6 @@ core_file_command (const char *filename, int)
   if (filename == nullptr)
     return;
   kez_fallback_unavailable ("Reading core files");
-}
-
-KEZ_FALLBACK void
-run_breakpoint_commands (void)
-{
-}
-
-KEZ_FALLBACK void
-stop_actions_clear (void)
-{
-}
-
-KEZ_FALLBACK void
-so_record_free (struct so_list *)
-{
 }
 
 KEZ_FALLBACK struct value *
@@ -145,31 +105,6 @@ KEZ_FALLBACK CORE_ADDR
 infcall_function_address (struct value *, struct type **)
 {
   kez_fallback_unavailable ("Calling functions in the program");
-}
-
-KEZ_FALLBACK void
-report_end_stepping_range (struct ui_out *)
-{
-}
-
-KEZ_FALLBACK void
-report_signal_received (struct ui_out *, int)
-{
-}
-
-KEZ_FALLBACK void
-report_signal_exited (struct ui_out *, int)
-{
-}
-
-KEZ_FALLBACK void
-report_exited (struct ui_out *, int)
-{
-}
-
-KEZ_FALLBACK void
-report_no_history (struct ui_out *)
-{
 }
 
 /* ------------------------------------------------------------------ */
@@ -265,13 +200,6 @@ source_cache_forget (void)
 {
 }
 
-/* Without the line-table analysis no prologue end is known.  */
-KEZ_FALLBACK CORE_ADDR
-prologue_end_by_line_table (struct kezarch *, CORE_ADDR)
-{
-  return 0;
-}
-
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the architecture, frame and register services.  */
 
@@ -309,23 +237,9 @@ KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the symbol services: no object file, no symbol.  */
 
-KEZ_FALLBACK int demangle = 1;
-KEZ_FALLBACK int asm_demangle = 0;
 KEZ_FALLBACK int currently_reading_symbols = 0;
 KEZ_FALLBACK char *source_search_path = nullptr;
 KEZ_FALLBACK int overlay_debugging = 0;
-
-KEZ_FALLBACK struct symtab_and_line
-find_pc_line (CORE_ADDR, int)
-{
-  return {};
-}
-
-KEZ_FALLBACK struct symtab_and_line
-find_pc_section_line (CORE_ADDR, struct obj_section *, int)
-{
-  return {};
-}
 
 KEZ_FALLBACK char **
 symbol_completion_list (const char *, const char *)
@@ -461,9 +375,7 @@ ada_symbol_decoded_name (struct symbol *symbol)
 }
 
 /* ------------------------------------------------------------------ */
-/* Breakpoints: none exist.  */
-
-KEZ_FALLBACK struct cmd_list_element *stop_command_hook_target = nullptr;
+/* Breakpoint command lists.  */
 
 KEZ_FALLBACK int
 breakpoint_commands_from_control (const char *, struct command_line *)
@@ -495,9 +407,7 @@ tui_window_is_visible (enum tui_win_type)
 }
 
 /* ------------------------------------------------------------------ */
-/* Host services.  */
-
-KEZ_FALLBACK late_ui_hook_ftype *late_ui_hook = nullptr;
+/* Raising stand-ins of kez_bfd.h.  */
 
 /* ------------------------------------------------------------------ */
 /* Raising stand-ins of symtab.h.  */
@@ -540,15 +450,6 @@ decode_line_at_current_source (const char *, int)
 }
 
 /* ------------------------------------------------------------------ */
-/* Raising stand-ins of dwarf2loc.h.  */
-
-KEZ_FALLBACK int
-dwarf_bound_evaluate (const struct dynamic_prop *, CORE_ADDR *)
-{
-  kez_fallback_unavailable (dwarf_facility);
-}
-
-/* ------------------------------------------------------------------ */
 /* Raising stand-ins of ada-lang.h.  */
 
 KEZ_FALLBACK struct value *
@@ -586,25 +487,6 @@ tui_show_disassembly_at (struct kezarch *, CORE_ADDR)
    modules call before their own modules are part of the build.  */
 
 KEZ_FALLBACK_DATA unsigned int debug_displaced = 0;
-
-KEZ_FALLBACK int
-memory_breakpoint_insert_default (struct kezarch *, struct bp_target_info *)
-{
-  kez_fallback_unavailable ("Breakpoints");
-}
-
-KEZ_FALLBACK int
-memory_breakpoint_remove_default (struct kezarch *, struct bp_target_info *)
-{
-  kez_fallback_unavailable ("Breakpoints");
-}
-
-KEZ_FALLBACK void
-registers_info_print_default (struct kezarch *, struct ui_file *,
-			      struct stack_frame *, int, int)
-{
-  kez_fallback_unavailable ("The register printer");
-}
 
 KEZ_FALLBACK int
 inlined_callee_count (struct stack_frame *)
@@ -670,12 +552,7 @@ annotate_new_thread (void)
 
 /* ------------------------------------------------------------------ */
 /* Services the x86 architecture constructor installs from the probe
-   parser, the debug-information readers and the remote target.  */
-
-KEZ_FALLBACK void
-dwarf_unwinders_append (struct kezarch *)
-{
-}
+   parser and the remote target.  */
 
 KEZ_FALLBACK int
 i386_probe_parse_operand (struct kezarch *, struct stap_parse_info *)
@@ -685,26 +562,6 @@ i386_probe_parse_operand (struct kezarch *, struct stap_parse_info *)
 
 KEZ_FALLBACK void
 remote_support_xml_add (const char *)
-{
-}
-
-KEZ_FALLBACK int
-target_get_tib_address (struct ptid, CORE_ADDR *)
-{
-  return 0;
-}
-
-/* No shared-library operations yet: the selection is remembered
-   nowhere.  */
-struct target_so_ops
-{
-  int unused;
-};
-extern const struct target_so_ops solib_target_ops KEZ_FALLBACK_DATA;
-const struct target_so_ops solib_target_ops = { 0 };
-
-KEZ_FALLBACK void
-solib_ops_set (struct kezarch *, const struct target_so_ops *)
 {
 }
 
@@ -807,68 +664,8 @@ symbol_chain_relocate (struct objfile *, struct symbol *, const LONGEST *)
 }
 
 KEZ_FALLBACK void
-reset_all_breakpoints (void)
-{
-}
-
-KEZ_FALLBACK void
 breakpoints_forget_objfile (struct objfile *)
 {
-}
-
-KEZ_FALLBACK int
-solib_any_has_objfile (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK void
-objfile_expand_all_symtabs (struct objfile *)
-{
-}
-
-KEZ_FALLBACK int
-objfile_index_has_symbols (struct objfile *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK void
-objfile_forget_cached_source_info (struct objfile *)
-{
-}
-
-KEZ_FALLBACK void
-objfile_index_relocate (struct objfile *, const LONGEST *, const LONGEST *)
-{
-}
-
-KEZ_FALLBACK void
-partial_symbols_ensure (struct objfile *, int)
-{
-}
-
-KEZ_FALLBACK void
-objfile_psymbols_free (struct objfile *)
-{
-}
-
-KEZ_FALLBACK struct bfd *
-debug_file_from_mini_section (struct objfile *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char *
-debug_file_find_by_buildid (struct objfile *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char *
-debug_file_find_by_debuglink (struct objfile *)
-{
-  return nullptr;
 }
 
 KEZ_FALLBACK void
@@ -882,25 +679,9 @@ varobjs_invalidate (void)
 }
 
 KEZ_FALLBACK int
-dwarf2_objfile_has_info (struct objfile *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
 dwarf2_index_read (struct objfile *)
 {
   return 0;
-}
-
-KEZ_FALLBACK void
-dwarf2_psymtabs_build (struct objfile *)
-{
-}
-
-KEZ_FALLBACK void
-dwarf2_caches_release (struct objfile *)
-{
 }
 
 /* ------------------------------------------------------------------ */
@@ -926,35 +707,6 @@ memory_regions_target_forget (void)
 }
 
 KEZ_FALLBACK void
-breakpoint_shadow_transfer (kez_byte *, kez_byte *, const kez_byte *,
-			    CORE_ADDR, LONGEST)
-{
-}
-
-KEZ_FALLBACK void
-mark_breakpoints_out (void)
-{
-}
-
-KEZ_FALLBACK CORE_ADDR
-bp_placed_address (const struct bp_target_info *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-remove_breakpoints_pid (int)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-remove_inserted_breakpoints (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK void
 detach_prepare (void)
 {
 }
@@ -965,29 +717,8 @@ inline_frame_state_clear (struct ptid)
 }
 
 KEZ_FALLBACK void
-reset_breakpoints_for_inferior_start (void)
-{
-}
-
-KEZ_FALLBACK void
-program_space_breakpoints_drop (struct program_space *)
-{
-}
-
-KEZ_FALLBACK void
-solib_discard_all (void)
-{
-}
-
-KEZ_FALLBACK void
 observer_mode_update (void)
 {
-}
-
-KEZ_FALLBACK void
-detach_command_run (const char *, int)
-{
-  kez_fallback_unavailable ("Detaching from a process");
 }
 
 KEZ_FALLBACK_DATA detach_hook_ftype *detach_hook = nullptr;
@@ -999,7 +730,3 @@ tdesc_info_copy_user_file (struct inferior *, struct inferior *)
 {
 }
 
-KEZ_FALLBACK void
-frame_print_selected_guarded (void)
-{
-}

@@ -183,8 +183,8 @@ class Commands(KezTestCase):
         self.assertEqual(p.stderr, '"on" or "off" expected.\n')
 
     def test_ambiguous_command(self):
-        p = self.run_kez("-batch", "-nx", "-ex", "s")
-        self.assertTrue(p.stderr.startswith('Ambiguous command "s": '), p.stderr)
+        p = self.run_kez("-batch", "-nx", "-ex", "sh")
+        self.assertTrue(p.stderr.startswith('Ambiguous command "sh": '), p.stderr)
 
     def test_help_topic_is_not_run(self):
         p = self.run_kez("-batch", "-nx", "-ex", "support")

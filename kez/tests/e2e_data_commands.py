@@ -38,7 +38,7 @@ class DataCommands(KezTestCase):
     def test_values_from_the_executable(self):
         counters = self.sym["counters"]
         cases = [
-            ("print counters", "$1 = 1\n"),
+            ("print counters", "$1 = {1, 2, 3, 4, 5, 6, 7, 8}\n"),
             ("print {int} &counters", "$1 = 1\n"),
             ("print *(int *) &counters @ 3", "$1 = {1, 2, 3}\n"),
             ("print {int[4]} &counters", "$1 = {1, 2, 3, 4}\n"),
@@ -46,14 +46,12 @@ class DataCommands(KezTestCase):
             ("print {int[16]} &uninitialised",
              "$1 = {0 <repeats 16 times>}\n"),
             ("print &counters",
-             "$1 = (<data variable, no debug info> *) 0x%x <counters>\n"
-             % counters),
+             "$1 = (int (*)[8]) 0x%x <counters>\n" % counters),
             ("print (char *) &greeting",
              '$1 = 0x%x <greeting> "hello from the read-only data"\n'
              % self.sym["greeting"]),
             ("print main",
-             "$1 = {<text variable, no debug info>} 0x%x <main>\n"
-             % self.sym["main"]),
+             "$1 = {int (void)} 0x%x <main>\n" % self.sym["main"]),
         ]
         for command, expected in cases:
             self.assertEqual(self.kez(command), (expected, ""), command)
@@ -68,9 +66,10 @@ class DataCommands(KezTestCase):
             "0x00000004\n"
             "0x%x <counters+16>:\t5\t6\n"
             '0x%x <greeting>:\t"hello from the read-only data"\n'
+            # The fixture's debugging information types the array.
+            "2"
             % (counters, counters + 16, self.sym["greeting"]))
-        self.assertEqual(err, "cannot subscript something of type "
-                         "`<data variable, no debug info>'\n")
+        self.assertEqual(err, "")
 
     def test_symbol_and_address_information(self):
         out, err = self.kez("info symbol %d" % (self.sym["counters"] + 8),
@@ -80,18 +79,15 @@ class DataCommands(KezTestCase):
             out,
             "counters + 8 in section .data\n"
             "main in section .text\n"
-            'Symbol "counters" is at 0x%x in a file compiled without '
-            "debugging.\n"
-            'Symbol "main" is at 0x%x in a file compiled without '
-            "debugging.\n"
+            'Symbol "counters" is static storage at address 0x%x.\n'
+            'Symbol "main" is a function at address 0x%x.\n'
             "No symbol matches 0.\n" % (self.sym["counters"],
                                         self.sym["main"]))
         self.assertEqual(err, "")
 
     def test_formatted_output_reads_strings_from_memory(self):
-        out, err = self.kez('printf "%s|%d\\n", &greeting, counters',
-                            'printf "%c%c\\n", greeting, *(&greeting + 1)')
-        # Without debugging information a data symbol reads as an int.
+        out, err = self.kez('printf "%s|%d\\n", &greeting, counters[0]',
+                            'printf "%c%c\\n", greeting[0], greeting[4]')
         self.assertEqual(out, "hello from the read-only data|1\nho\n")
         self.assertEqual(err, "")
 

@@ -11,6 +11,9 @@ import pexpect
 import kez_e2e
 
 FIXTURES = os.environ.get("KEZ_OBJFILE_FIXTURES", "")
+# The source file the "prog" fixture is compiled from.
+PROG_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                           "fixtures", "objfiles", "prog.c")
 
 
 def fixture(name):
@@ -93,10 +96,16 @@ class SymbolFileTest(kez_e2e.KezTestCase):
     def test_loading_messages_with_verbose_on(self):
         prog = fixture("prog")
         out = self.kez("set verbose on", "symbol-file " + prog)
-        self.assertEqual(out, "Reading symbols from %s...(no debugging "
-                         "symbols found)...done.\n" % prog)
+        # The fixture carries DWARF: its symbols are found, and the unit of
+        # its main function is read in at once.
+        self.assertEqual(out, "Reading symbols from %s...done.\n"
+                         "Reading in symbols for %s...done.\n"
+                         % (prog, PROG_SOURCE))
         quiet = self.kez("set verbose on", "set symbol-loading off",
                          "symbol-file " + prog, "show symbol-loading")
+        # Reading in a unit is a verbose message of its own.
+        quiet = "".join(line for line in quiet.splitlines(True)
+                        if not line.startswith("Reading in symbols for "))
         self.assertEqual(quiet, "Printing of symbol loading messages is "
                          "\"off\".\n")
 
@@ -260,7 +269,8 @@ class SymbolFileTest(kez_e2e.KezTestCase):
                        "maintenance print statistics")
         self.assertIn("Statistics for '%s':\n" % fixture("prog"), out)
         self.assertRegex(out, r"  Number of \"minimal\" symbols read: \d+\n")
-        self.assertIn("  Number of symbol tables: 0\n", out)
+        self.assertRegex(out, r"  Number of \"partial\" symbols read: \d+\n")
+        self.assertRegex(out, r"  Number of symbol tables: \d+\n")
         self.assertIn("Byte cache statistics for '%s':\n"
                       "  Cached 'partial symbol cache' statistics:\n"
                       % fixture("prog"), out)
@@ -285,9 +295,10 @@ class SymbolFileTest(kez_e2e.KezTestCase):
         os.symlink(fixture("prog"), os.path.join(self.cwd, "local-prog"))
         out = self.kez("set verbose on", "symbol-file local-prog",
                        "maintenance info bfds")
-        lines = out.splitlines()
-        self.assertEqual(lines[0], "Reading symbols from %s...(no debugging "
-                         "symbols found)...done." % fixture("prog"))
+        lines = [line for line in out.splitlines()
+                 if not line.startswith("Reading in symbols for ")]
+        self.assertEqual(lines[0], "Reading symbols from %s...done."
+                         % fixture("prog"))
         self.assertIn(fixture("prog"), lines[2])
 
 class SymbolFileOnTerminal(kez_e2e.KezTestCase):
@@ -305,8 +316,8 @@ class SymbolFileOnTerminal(kez_e2e.KezTestCase):
         lib = fixture("libfix.so")
         child = self.spawn()
         child.sendline("symbol-file " + prog)
-        child.expect_exact("Reading symbols from %s...(no debugging symbols "
-                           "found)...done.\r\n(kez) " % prog)
+        child.expect_exact("Reading symbols from %s...done.\r\n(kez) "
+                           % prog)
         # An empty line does not load the file again.
         child.sendline("")
         child.expect_exact("(kez) ")
@@ -323,8 +334,7 @@ class SymbolFileOnTerminal(kez_e2e.KezTestCase):
         child.sendline("add-symbol-file %s 0x100000" % lib)
         child.expect_exact("(y or n) ")
         child.sendline("y")
-        child.expect_exact("Reading symbols from %s...(no debugging symbols "
-                           "found)...done." % lib)
+        child.expect_exact("Reading symbols from %s...done." % lib)
         child.expect_exact("(kez) ")
 
         child.sendline("remove-symbol-file " + lib)
@@ -341,7 +351,10 @@ class SymbolFileOnTerminal(kez_e2e.KezTestCase):
         child.expect_exact("No symbol file found")
         child.expect_exact("(kez) ")
 
+        # With debugging symbols loaded, discarding them asks first.
         child.sendline("symbol-file")
+        child.expect_exact("Discard symbol table from `%s'? (y or n) " % prog)
+        child.sendline("y")
         child.expect_exact("No symbol file now.")
         child.expect_exact("(kez) ")
         child.sendline("quit")

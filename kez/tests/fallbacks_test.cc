@@ -46,8 +46,6 @@ TEST_F (FallbacksTest, UnavailableFacilitiesRaiseOrdinaryErrors)
 {
   EXPECT_EQ (error_of ([] () { current_arch (); }),
 	     "The architecture vector is not available in this build.");
-  EXPECT_EQ (error_of ([] () { process_attach_cmd ("123", 1); }),
-	     "Attaching to a process is not available in this build.");
   EXPECT_EQ (error_of ([] () { core_file_command ("core", 1); }),
 	     "Reading core files is not available in this build.");
   EXPECT_EQ (error_of ([] () { default_source_location_select (); }),
@@ -80,10 +78,6 @@ TEST_F (FallbacksTest, StartUpServicesAnswerAsWithoutAProgram)
     reset_trace_frame_context ();
     target_command_log ("print 1");
     target_detach (nullptr, 0);
-    current_inferior_tty_set ("/dev/pts/9");
-    char arg0[] = "a", arg1[] = "b";
-    char *words[] = { arg0, arg1 };
-    inferior_args_set_vector (2, words);
     /* Detaching a missing core file is no error.  */
     core_file_command (nullptr, 0);
     expected_language = current_language;

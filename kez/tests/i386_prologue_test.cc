@@ -20,6 +20,8 @@
 #include "common/thread-identity.h"
 #include "x86-fixture.h"
 
+#include "symtab.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -277,7 +279,7 @@ protected:
     test_target::spaces_setup ();
     std::string message;
     test_run_caught ([&] () {
-      objfile = symbol_file_add_by_name (fixture_path ("insns-i386-O0")
+      objfile = symbol_file_add_by_name (fixture_path ("insns-i386-nocfi")
 					   .c_str (), 0, nullptr, 0);
     }, &message);
     ASSERT_EQ (message, "");
@@ -401,6 +403,16 @@ TEST_F (I386FrameTest, EntryAndReturnFrames)
   while (target_memory_read (ret, &op, 1) == 0 && op != 0xc3)
     ret++;
   ASSERT_EQ (op, 0xc3);
+  /* The compiler of the fixture keeps its call-frame information valid in
+     epilogues, and its symtab says so: the epilogue unwinder leaves such
+     frames to that information.  */
+  struct symtab *symtab = symtab_for_pc (ret);
+  ASSERT_NE (symtab, nullptr);
+  EXPECT_TRUE (symtab->epilogue_unwind_valid);
+  frame = frame_at (ret, stack, 0x7ff080);
+  EXPECT_FALSE (frame_unwinder_is (frame, i386_epilogue_unwinder ()));
+  /* Without that promise the epilogue unwinder takes the frame.  */
+  symtab->epilogue_unwind_valid = 0;
   frame = frame_at (ret, stack, 0x7ff080);
   EXPECT_TRUE (frame_unwinder_is (frame, i386_epilogue_unwinder ()));
   EXPECT_EQ (unwound_register_unsigned (frame, I386_EIP_REGNUM),

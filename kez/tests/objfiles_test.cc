@@ -136,6 +136,22 @@ copy_prog_into (char *dir, std::string *copy)
   ASSERT_NO_FATAL_FAILURE (set_file_time (*copy, 1000000));
 }
 
+/* A copy of the "prog" fixture without its debugging information, in a
+   new directory made from the template DIR: loading it as the main
+   program reads no DWARF.  */
+std::string
+stripped_prog (char *dir)
+{
+  if (mkdtemp (dir) == nullptr)
+    return "";
+  std::string copy = std::string (dir) + "/prog";
+  std::string command = "objcopy --strip-debug " + fixture ("prog") + " "
+			+ copy;
+  if (system (command.c_str ()) != 0)
+    return "";
+  return copy;
+}
+
 class ObjfilesTest : public ::testing::Test
 {
 protected:
@@ -153,6 +169,9 @@ protected:
 	_initialize_objfiles ();
 	_initialize_symfile ();
 	_initialize_elfread ();
+	/* The fixtures carry DWARF, whose types are kept per object
+	   file.  */
+	_initialize_keztypes ();
 	registered = true;
       }
     saved_pspace = current_program_space;
@@ -702,7 +721,9 @@ TEST_F (ObjfilesTest, SectionMapFindsSectionsAndFollowsRelocation)
 
 TEST_F (ObjfilesTest, MainSymbolFileKnowsItsEntryPoint)
 {
-  std::string path = fixture ("prog");
+  char dir[] = "/tmp/kez-objf-XXXXXX";
+  std::string path = stripped_prog (dir);
+  ASSERT_NE (path, "");
   std::string message;
   test_run_caught ([&] ()
 		   { symbol_file_add_program (path.c_str (), 0, 0); },
@@ -730,6 +751,8 @@ TEST_F (ObjfilesTest, MainSymbolFileKnowsItsEntryPoint)
   EXPECT_EQ (pspace.objfiles, nullptr);
   test_run_caught ([] () { entry_point_address_or_error (); }, &message);
   EXPECT_EQ (message, "Entry point address is not known.");
+  unlink (path.c_str ());
+  rmdir (dir);
 }
 
 TEST_F (ObjfilesTest, MainFilesTakeTheInferiorsDefaultAddFlags)
@@ -740,7 +763,9 @@ TEST_F (ObjfilesTest, MainFilesTakeTheInferiorsDefaultAddFlags)
   set_current_inferior (&inf);
   inf.symfile_flags = SYMFILE_ADD_VERBOSE;
 
-  std::string path = fixture ("prog");
+  char dir[] = "/tmp/kez-objf-XXXXXX";
+  std::string path = stripped_prog (dir);
+  ASSERT_NE (path, "");
   std::string message;
   test_run_caught ([&] ()
 		   { symbol_file_add_program (path.c_str (), 0, 0); },
@@ -754,6 +779,8 @@ TEST_F (ObjfilesTest, MainFilesTakeTheInferiorsDefaultAddFlags)
 	     "Reading symbols from " + path
 	     + "...(no debugging symbols found)...done.\n");
   EXPECT_NE (symfile_objfile_of (current_program_space), nullptr);
+  unlink (path.c_str ());
+  rmdir (dir);
 }
 
 TEST_F (ObjfilesTest, SeparateDebugFilesShareSectionsAndGoFirst)
@@ -879,8 +906,7 @@ TEST_F (ObjfilesTest, ChangedFilesAreReadAgainInPlace)
   test_run_caught ([] () { reread_changed_symbol_files (); }, &message);
   EXPECT_EQ (message, "");
   EXPECT_EQ (test_stdout_take (),
-	     "`" + copy + "' has changed; re-reading symbols.\n"
-	     "(no debugging symbols found)\n");
+	     "`" + copy + "' has changed; re-reading symbols.\n");
   /* The same record, a new image and its symbols.  */
   EXPECT_EQ (pspace.objfiles, objfile);
   EXPECT_EQ (objfile->file_time, 2000000);

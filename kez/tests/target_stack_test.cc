@@ -12,6 +12,7 @@
 #include "top.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "windows-nat.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,12 @@ TEST_F (TargetStackTest, PermissionSettingsAreRefusedWhileRunning)
 }
 
 int
+can_run_no (struct target_vector *)
+{
+  return 0;
+}
+
+int
 can_run_yes (struct target_vector *)
 {
   return 1;
@@ -342,6 +349,10 @@ can_async_no (struct target_vector *)
 
 TEST_F (TargetStackTest, TargetsThatCanRun)
 {
+  /* The native target of this build stays out of the choice while the
+     test registers runnable targets of its own.  */
+  int (*native_can_run) (struct target_vector *) = windows_ops->to_can_run;
+  windows_ops->to_can_run = can_run_no;
   int saved = auto_connect_native_target;
   auto_connect_native_target = 0;
   EXPECT_EQ (test_error_of ([] () { target_for_run (); }),
@@ -374,6 +385,7 @@ TEST_F (TargetStackTest, TargetsThatCanRun)
 	     "Try \"help target\" or \"continue\".");
   EXPECT_EQ (test_command ("target"),
 	     "Argument required (target name).  Try `help target'\n");
+  windows_ops->to_can_run = native_can_run;
 }
 
 /* The error code the thread-local look-up of the test target raises.  */

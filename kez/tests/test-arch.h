@@ -217,6 +217,39 @@ scripted_unwinder (void)
   return &unwinder;
 }
 
+/* The run-control tests: the innermost frame's pc is the pc register,
+   the outer ones come from the script.  */
+inline CORE_ADDR
+unwind_pc_from_register (struct kezarch *arch, struct stack_frame *next_frame)
+{
+  if (frame_level_of (next_frame) == -1)
+    return unwound_register_unsigned (next_frame, PC);
+  return unwind_pc (arch, next_frame);
+}
+
+/* Results in r0.  */
+inline enum return_value_convention
+return_value_in_r0 (struct kezarch *, struct value *, struct type *valtype,
+		    struct regcache *regcache, kez_byte *readbuf,
+		    const kez_byte *writebuf)
+{
+  if (TYPE_LENGTH (valtype) > 4)
+    return RETURN_VALUE_STRUCT_CONVENTION;
+  kez_byte buf[4];
+  if (readbuf != nullptr)
+    {
+      regcache_raw_read (regcache, R0, buf);
+      memcpy (readbuf, buf, TYPE_LENGTH (valtype));
+    }
+  if (writebuf != nullptr)
+    {
+      memset (buf, 0, sizeof buf);
+      memcpy (buf, writebuf, TYPE_LENGTH (valtype));
+      regcache_raw_write (regcache, R0, buf);
+    }
+  return RETURN_VALUE_REGISTER_CONVENTION;
+}
+
 /* ------------------------------------------------------------------ */
 /* The init function.  */
 
@@ -267,6 +300,14 @@ init (struct kezarch_info info, struct kezarch_list *arches)
     {
       /* The frame tests: a scripted stack, no pc register.  */
       set_kezarch_unwind_pc (arch, unwind_pc);
+      frame_unwinder_append (arch, scripted_unwinder ());
+    }
+  else if (info.osabi == KEZ_OSABI_LINUX)
+    {
+      /* The run-control tests: a pc register and a scripted stack.  */
+      set_kezarch_pc_regnum (arch, PC);
+      set_kezarch_unwind_pc (arch, unwind_pc_from_register);
+      set_kezarch_return_value (arch, return_value_in_r0);
       frame_unwinder_append (arch, scripted_unwinder ());
     }
   else

@@ -1,7 +1,9 @@
 # Programs for the x86 instruction and prologue tests, compiled by the
 # build as a user would (64-bit at -O0 and -O2, position-dependent and
-# PIE; 32-bit at -O0 and -O2), each with objdump's listing and readelf's
-# reading of its call-frame information as the oracles.
+# PIE; 32-bit at -O0 and -O2; and both at -O0 without call-frame
+# information, for the unwinders that do without it), each with objdump's
+# listing and readelf's reading of its call-frame information as the
+# oracles.
 find_program(KEZ_TEST_READELF NAMES readelf REQUIRED)
 set(KEZ_X86_FIXTURES ${CMAKE_CURRENT_BINARY_DIR}/x86-fixtures)
 set(x86_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/x86/insns.c)
@@ -11,16 +13,24 @@ foreach(variant
     "amd64-O2|-O2 -no-pie"
     "amd64-pie|-O2 -fPIE -pie"
     "i386-O0|-m32 -O0 -no-pie"
-    "i386-O2|-m32 -O2 -fno-omit-frame-pointer -no-pie")
+    "i386-O2|-m32 -O2 -fno-omit-frame-pointer -no-pie"
+    "amd64-nocfi|-O0 -no-pie -fno-asynchronous-unwind-tables -fno-unwind-tables"
+    "i386-nocfi|-m32 -O0 -no-pie -fno-asynchronous-unwind-tables -fno-unwind-tables")
   string(REPLACE "|" ";" parts "${variant}")
   list(GET parts 0 name)
   list(GET parts 1 flags)
   separate_arguments(flags UNIX_COMMAND "${flags}")
   set(out ${KEZ_X86_FIXTURES}/insns-${name})
+  # The compiler still writes .debug_frame without unwind tables.
+  set(strip_cfi)
+  if(name MATCHES "nocfi")
+    set(strip_cfi COMMAND ${KEZ_TEST_OBJCOPY} --remove-section=.debug_frame ${out})
+  endif()
   add_custom_command(
     OUTPUT ${out} ${out}.dump ${out}.frames
     COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_X86_FIXTURES}
     COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 ${flags} -o ${out} ${x86_src}
+    ${strip_cfi}
     COMMAND ${KEZ_TEST_OBJDUMP} -d --insn-width=16 ${out} > ${out}.dump
     COMMAND ${KEZ_TEST_READELF} --debug-dump=frames-interp ${out}
             > ${out}.frames

@@ -10,10 +10,10 @@ namespace {
 
 const std::string stub_path = KEZSTUB_PATH;
 
+/* Transfer objects and breakpoint conditions are not served yet, so they
+   are not advertised.  */
 const char supported_reply[] =
-  "PacketSize=3fff;QPassSignals+;QProgramSignals+;qXfer:libraries:read+;"
-  "qXfer:features:read+;QStartNoAckMode+;qXfer:threads:read+;"
-  "ConditionalBreakpoints+;BreakpointCommands+";
+  "PacketSize=3fff;QPassSignals+;QProgramSignals+;QStartNoAckMode+";
 
 class StubProtocol : public ::testing::Test
 {
@@ -74,6 +74,17 @@ TEST_F (StubProtocol, BadChecksumDrawsNakAndTheResentPacketIsAnswered)
   EXPECT_EQ (client.command ("vCont?"), "vCont;c;C;s;S;t");
 }
 
+TEST_F (StubProtocol, ChecksumThatIsNotHexDrawsNak)
+{
+  for (const char *sum : { "zz", "0g", "g0", "\x7f\xfe", " 1" })
+    {
+      client.send_raw ("$vCont?#" + std::string (sum));
+      EXPECT_EQ (client.read_byte (), '-') << sum;
+      EXPECT_TRUE (client.quiet_for (100)) << sum;
+    }
+  EXPECT_EQ (client.command ("vCont?"), "vCont;c;C;s;S;t");
+}
+
 TEST_F (StubProtocol, StrayBytesBeforeAPacketAreDiscarded)
 {
   client.send_raw ("++-xyz" + rsp_frame ("vCont?"));
@@ -127,13 +138,6 @@ TEST_F (StubProtocol, OverLongPacketIsRefusedAndTheConnectionGoesOn)
   bool ok;
   EXPECT_EQ (client.read_packet (&ok), "E01");
   EXPECT_TRUE (ok);
-  EXPECT_EQ (client.command ("vCont?"), "vCont;c;C;s;S;t");
-}
-
-TEST_F (StubProtocol, MalformedChecksumDigitsDoNoHarm)
-{
-  client.send_raw ("$vCont?#zz");
-  EXPECT_TRUE (stub.wait_for_stderr ("Reply contains invalid hex digit"));
   EXPECT_EQ (client.command ("vCont?"), "vCont;c;C;s;S;t");
 }
 

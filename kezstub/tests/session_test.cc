@@ -177,6 +177,13 @@ TEST_F (StubSession, ReadingMemory)
   EXPECT_EQ (client.command ("m" + addr_len (test_memory_base - 1, 2)), "E01");
   EXPECT_EQ (client.command ("m10000"), "E01");
   EXPECT_EQ (client.command ("m,4"), "E01");
+  /* Ranges whose end wraps past the top of the address space.  */
+  for (const char *range : { "fffffffffffffff0,20", "ffffffffffffffff,2" })
+    {
+      EXPECT_EQ (client.command (std::string ("m") + range), "E01") << range;
+      EXPECT_EQ (client.command (std::string ("M") + range + ":00"), "E01")
+	<< range;
+    }
 }
 
 TEST_F (StubSession, LongMemoryReadIsCutToWhatTheReplyHolds)
@@ -630,7 +637,7 @@ protected:
 
 TEST_F (StubSessionNonStop, StopsTravelAsNotifications)
 {
-  EXPECT_NE (client.command ("qSupported").find (";QNonStop+;"),
+  EXPECT_NE ((client.command ("qSupported") + ";").find (";QNonStop+;"),
 	     std::string::npos);
   EXPECT_EQ (client.command ("QNonStop:1"), "OK");
   /* "?" queues the status of every stopped thread (only the first one

@@ -302,11 +302,16 @@ tt_store_registers (regcache *cache, int)
 	  cache->tdesc->registers_size);
 }
 
+/* Whether [ADDR, ADDR + LEN) lies in the test memory, without letting the
+   sum wrap past the top of the address space.  */
 bool
 in_range (CORE_ADDR addr, int len)
 {
-  return addr >= test_memory_base
-	 && addr + len <= test_memory_base + test_memory_size;
+  if (len < 0 || addr < test_memory_base)
+    return false;
+  CORE_ADDR offset = addr - test_memory_base;
+  CORE_ADDR size = (CORE_ADDR) test_memory_size;
+  return offset <= size && (CORE_ADDR) len <= size - offset;
 }
 
 int

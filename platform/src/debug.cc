@@ -584,6 +584,15 @@ uint64_t access_kind(pid_t pid, uint64_t addr, uint64_t rip) {
   return addr == rip ? 8 : 0;
 }
 
+// A trap flag left set by the step that just ended would trap again at the
+// next instruction; the reported context never carries it.
+void clear_trap_flag(pid_t tid, user_regs_struct *r) {
+  if (r->eflags & 0x100) {
+    r->eflags &= ~0x100ull;
+    set_regs(tid, r);
+  }
+}
+
 void stop_all(Process *p);
 void handle_status(Process *p, pid_t tid, int status);
 void resume_plain(Process *p, Thread &t, bool step = false);
@@ -773,6 +782,9 @@ void translate_stop(Process *p, Thread &t, int status) {
       return;
     }
     if (si.si_code == TRAP_TRACE || si.si_code == TRAP_HWBKPT) {
+      // As on Windows, the single-step exception clears the trap flag of
+      // the context it reports.
+      clear_trap_flag(tid, &r);
       queue_exception(p, tid, EXCEPTION_SINGLE_STEP, r.rip, SIGTRAP);
       return;
     }
@@ -970,6 +982,7 @@ bool step_over_hidden(Process *p, Thread &t) {
     if (at == p->r_brk) library_state_changed(p, t.tid);
     if (wanted_step) {
       get_regs(t.tid, &r);
+      clear_trap_flag(t.tid, &r);
       queue_exception(p, t.tid, EXCEPTION_SINGLE_STEP, r.rip, SIGTRAP);
     }
   } else {

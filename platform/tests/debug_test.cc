@@ -222,7 +222,7 @@ TEST(DebugStep, TrapFlagStepsOneInstructionFromTheEntry) {
   ASSERT_TRUE(d.to_initial_breakpoint());
   uint64_t entry = elf_entry(FX_LOOP);
   uint64_t rip = entry;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 40; ++i) {
     CONTEXT c = d.context();
     ASSERT_EQ(c.Rip, rip);
     c.EFlags |= 0x100;
@@ -231,9 +231,16 @@ TEST(DebugStep, TrapFlagStepsOneInstructionFromTheEntry) {
     ASSERT_TRUE(d.next());
     ASSERT_EQ(exception_code(d.ev), EXCEPTION_SINGLE_STEP);
     uint64_t now = d.context().Rip;
-    EXPECT_GT(now, rip);
-    EXPECT_LE(now, rip + 15);
+    // The first instructions of the entry code run one after the other;
+    // later ones call and jump.
+    if (i < 3) {
+      EXPECT_GT(now, rip);
+      EXPECT_LE(now, rip + 15);
+    }
     EXPECT_EQ(exception_address(d.ev), now);
+    // The step cleared the trap flag, as the processor does on Windows,
+    // also when the context written before it already had the flag.
+    EXPECT_EQ(d.context().EFlags & 0x100, 0u);
     rip = now;
   }
 }

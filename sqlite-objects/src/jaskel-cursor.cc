@@ -8,6 +8,9 @@ struct _JaskelTableCursor {
   JaskelSortOrder sort_order;
   gchar *sort_column;
   gint64 current;
+  /* Whether a move has succeeded: any ROWID, 0 and negative ones
+   * included, names a record. */
+  gboolean positioned;
   JaskelQuery *query;
 };
 
@@ -127,9 +130,11 @@ jaskel_table_cursor_set_sort_column (JaskelTableCursor *self, const gchar *value
   g_object_notify (G_OBJECT (self), "sort-column");
 }
 
-/* Moves to offset n; TRUE when a record exists there. */
+/* Moves to offset n; TRUE when a record exists there.  FALSE with @error
+ * set when SQLite fails, so that a broken statement or a damaged table is
+ * not mistaken for the end of the rows. */
 static gboolean
-move (JaskelTableCursor *self, gint64 n)
+move (JaskelTableCursor *self, gint64 n, GError **error)
 {
   GError *err = NULL;
   if (self->query == NULL) {
@@ -139,36 +144,32 @@ move (JaskelTableCursor *self, gint64 n)
                       " LIMIT 1 OFFSET :offset;";
     self->query = jaskel_queryable_prepare (jaskel_table_get_queryable (self->table), sql.c_str (), &err);
     if (err) {
-      if (err->domain == JASKEL_ERROR)
-        jaskel_critical ("Unable to create table cursor: %s", err->message);
-      else
-        jaskel_log_uncaught (err);
-      g_error_free (err);
+      g_propagate_prefixed_error (error, err, "Unable to create table cursor: ");
       return FALSE;
     }
   }
   if (n < 0)
     return FALSE;
-  gint64 rowid = -1;
+  gint64 rowid = 0;
+  gboolean found = FALSE;
   jaskel_query_set_int64 (self->query, ":offset", n, &err);
   JaskelQueryResult *r = err ? NULL : jaskel_query_execute (self->query, NULL, &err);
   if (r) {
-    if (!jaskel_query_result_get_finished (r))
+    if (!jaskel_query_result_get_finished (r)) {
       rowid = jaskel_record_fetch_int64 (JASKEL_RECORD (r), 0, &err);
+      found = err == NULL;
+    }
     g_object_unref (r);
   }
   if (err) {
-    if (err->domain == JASKEL_ERROR)
-      jaskel_critical ("Unable to move cursor: %s", err->message);
-    else
-      jaskel_log_uncaught (err);
-    g_error_free (err);
+    g_propagate_prefixed_error (error, err, "Unable to move cursor: ");
     return FALSE;
   }
-  if (rowid <= 0)
+  if (!found)
     return FALSE;
   g_debug ("Offset: %lld", (long long) n);
   self->current = rowid;
+  self->positioned = TRUE;
   self->offset = n;
   g_object_notify (G_OBJECT (self), "offset");
   return TRUE;
@@ -177,27 +178,29 @@ move (JaskelTableCursor *self, gint64 n)
 static gboolean
 cursor_next (JaskelRecordSet *rs, GError **error)
 {
-  (void) error;
   JaskelTableCursor *self = JASKEL_TABLE_CURSOR (rs);
   /* A new cursor stands before the first record. */
-  return move (self, self->current < 0 ? 0 : self->offset + 1);
+  return move (self, self->positioned ? self->offset + 1 : 0, error);
 }
 
 static gboolean
 cursor_previous (JaskelCursor *c, GError **error)
 {
-  (void) error;
   JaskelTableCursor *self = JASKEL_TABLE_CURSOR (c);
-  if (self->current < 0)
+  if (!self->positioned)
     return FALSE;
-  return move (self, self->offset - 1);
+  return move (self, self->offset - 1, error);
 }
 
 static gboolean
 cursor_move_to (JaskelCursor *c, gint64 offset, GError **error)
 {
-  if (!move (JASKEL_TABLE_CURSOR (c), offset)) {
-    g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
+  GError *err = NULL;
+  if (!move (JASKEL_TABLE_CURSOR (c), offset, &err)) {
+    if (err)
+      g_propagate_error (error, err);
+    else
+      g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
     return FALSE;
   }
   return TRUE;
@@ -207,7 +210,9 @@ static GObject *
 cursor_get (JaskelCursor *c, GError **error)
 {
   JaskelTableCursor *self = JASKEL_TABLE_CURSOR (c);
-  if (self->current <= 0) {
+  /* A row object with an id of 0 or below stands for a record not stored
+   * yet, so such a record cannot be handed out as one. */
+  if (!self->positioned || self->current <= 0) {
     g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
     return NULL;
   }

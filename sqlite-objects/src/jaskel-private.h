@@ -44,4 +44,14 @@ void jaskel_queryable_flush_queue (GRecMutex *queue_lock, GQueue **queue_ptr, gi
 
 void jaskel_table_emit_row_signal (JaskelTable *table, int op, gint64 rowid);
 
+
+/* Emits a signal only when a handler listens: most rows and bindings have no
+ * listener, and an emission costs more than the step it reports.  None of the
+ * signals emitted this way has a class handler. */
+#define JASKEL_EMIT_IF_HEARD(instance, signal_id, detail, ...)                \
+  G_STMT_START {                                                            \
+    if (g_signal_has_handler_pending ((instance), (signal_id), (detail), FALSE)) \
+      g_signal_emit ((instance), (signal_id), (detail), ##__VA_ARGS__);     \
+  } G_STMT_END
+
 #endif

@@ -131,7 +131,7 @@ jaskel_query_result_finalize (GObject *obj)
   JaskelQueryResult *self = JASKEL_QUERY_RESULT (obj);
   QueryResultPriv *p = QR_PRIV (obj);
   if (p->query != NULL) {
-    g_signal_emit (p->queryable, query_executed_signal, 0, p->query);
+    JASKEL_EMIT_IF_HEARD (p->queryable, query_executed_signal, 0, p->query);
     JaskelProfilingDatabase *prof = jaskel_database_get_profiling_data (p->db);
     if (prof != NULL)
       jaskel_profiling_database_insert (prof, self);
@@ -375,11 +375,15 @@ jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error)
     jaskel_query_result_set_finished (self);
     return FALSE;
   }
-  gint64 t0 = g_get_monotonic_time ();
+  /* Steps are timed only for a database that records profiles: reading the
+   * clock twice a row costs as much as the library's own work per row. */
+  const gboolean timed = jaskel_database_get_profiling_data (p->db) != NULL;
+  gint64 t0 = timed ? g_get_monotonic_time () : 0;
   int rc = sqlite3_step (p->stmt);
-  p->elapsed_us += g_get_monotonic_time () - t0;
+  if (timed)
+    p->elapsed_us += g_get_monotonic_time () - t0;
   if (rc == SQLITE_ROW) {
-    g_signal_emit (self, signals[SIG_RECEIVED_ROW], 0);
+    JASKEL_EMIT_IF_HEARD (self, signals[SIG_RECEIVED_ROW], 0);
     return TRUE;
   }
   if (rc == SQLITE_DONE) {

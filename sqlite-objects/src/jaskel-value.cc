@@ -311,7 +311,7 @@ jaskel_value_array_prepare_set (JaskelValueArray *self, gint index)
     jaskel_value_array_insert_padding (self, n, 1);
   else if (!p->has_own)
     jaskel_value_array_set_values_length (self, n);
-  g_signal_emit (self, va_signals[VA_VALUE_CHANGED], before_quark, index);
+  JASKEL_EMIT_IF_HEARD (self, va_signals[VA_VALUE_CHANGED], before_quark, index);
 }
 
 static void
@@ -320,7 +320,7 @@ jaskel_value_array_finish_set (JaskelValueArray *self, gint index)
   ValueArrayPriv *p = VA_PRIV (self);
   if (p->has_map && (size_t) index < p->map.size ())
     p->map[index] = -1;
-  g_signal_emit (self, va_signals[VA_VALUE_CHANGED], 0, index);
+  JASKEL_EMIT_IF_HEARD (self, va_signals[VA_VALUE_CHANGED], 0, index);
 }
 
 static void
@@ -476,7 +476,7 @@ jaskel_value_array_insert_padding (JaskelValueArray *self, gint start, gint coun
   if (count > 0) {
     g_return_if_fail (start <= n);
     for (gint p = n - 1; p >= start; p--)
-      g_signal_emit (self, va_signals[VA_POSITION_CHANGED], before_quark, p, p + count);
+      JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], before_quark, p, p + count);
     jaskel_value_array_set_values_length (self, n + count);
     ValueArrayPriv *pr = VA_PRIV (self);
     if (start < n) {
@@ -492,16 +492,16 @@ jaskel_value_array_insert_padding (JaskelValueArray *self, gint start, gint coun
       }
     }
     for (gint p = n - 1; p >= start; p--)
-      g_signal_emit (self, va_signals[VA_POSITION_CHANGED], 0, p, p + count);
+      JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], 0, p, p + count);
   } else {
     gint k = -count;
     g_return_if_fail (start + k <= n);
     for (gint p = start; p < start + k; p++) {
-      g_signal_emit (self, va_signals[VA_POSITION_CHANGED], before_quark, p, -1);
+      JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], before_quark, p, -1);
       jaskel_value_array_set (self, p, NULL);
     }
     for (gint p = start + k; p < n; p++)
-      g_signal_emit (self, va_signals[VA_POSITION_CHANGED], before_quark, p, p - k);
+      JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], before_quark, p, p - k);
     ValueArrayPriv *pr = VA_PRIV (self);
     if (!pr->has_own)
       jaskel_value_array_set_values_length (self, n);
@@ -514,9 +514,9 @@ jaskel_value_array_insert_padding (JaskelValueArray *self, gint start, gint coun
     }
     jaskel_value_array_set_values_length (self, n - k);
     for (gint p = start; p < start + k; p++)
-      g_signal_emit (self, va_signals[VA_POSITION_CHANGED], 0, p, -1);
+      JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], 0, p, -1);
     for (gint p = start + k; p < n; p++)
-      g_signal_emit (self, va_signals[VA_POSITION_CHANGED], 0, p, p - k);
+      JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], 0, p, p - k);
   }
 }
 

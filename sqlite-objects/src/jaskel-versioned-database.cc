@@ -2,9 +2,7 @@
 // database that records executed statements.
 #include "jaskel-private.h"
 
-#ifndef JASKEL_DATADIR
-#define JASKEL_DATADIR "/usr/local/share/jaskel"
-#endif
+#include <dlfcn.h>
 
 typedef struct {
   gchar *schema;
@@ -224,11 +222,36 @@ jaskel_profiling_database_class_init (JaskelProfilingDatabaseClass *klass)
   oc->finalize = jaskel_profiling_database_finalize;
 }
 
+/* The library's data folder: $JASKEL_DATADIR when set, else the data folder
+ * found from where this library was loaded, else the one configured at build
+ * time. */
+static gchar *
+jaskel_data_dir (void)
+{
+  const gchar *env = g_getenv ("JASKEL_DATADIR");
+  if (env != NULL && *env != '\0')
+    return g_strdup (env);
+  Dl_info info;
+  if (dladdr ((void *) &jaskel_profiling_database_new, &info) != 0 && info.dli_fname != NULL) {
+    gchar *libdir = g_path_get_dirname (info.dli_fname);
+    gchar *relative = g_build_filename (libdir, JASKEL_RELATIVE_DATADIR, NULL);
+    gchar *dir = g_canonicalize_filename (relative, NULL);
+    g_free (relative);
+    g_free (libdir);
+    if (g_file_test (dir, G_FILE_TEST_IS_DIR))
+      return dir;
+    g_free (dir);
+  }
+  return g_strdup (JASKEL_CONFIGURED_DATADIR);
+}
+
 JaskelProfilingDatabase *
 jaskel_profiling_database_new (const gchar *filename, GError **error)
 {
   gchar *api = jaskel_version_api ();
-  gchar *schema = g_build_filename (JASKEL_DATADIR, api, "schemas", "profiling", NULL);
+  gchar *datadir = jaskel_data_dir ();
+  gchar *schema = g_build_filename (datadir, api, "schemas", "profiling", NULL);
+  g_free (datadir);
   g_free (api);
   JaskelProfilingDatabase *self = (JaskelProfilingDatabase *) g_object_new (
       JASKEL_TYPE_PROFILING_DATABASE, "filename", filename ? filename : "", "schema", schema, NULL);

@@ -1,6 +1,9 @@
 // Tables, rows with their caches, and table cursors.
 #include "test-support.h"
 
+#include <cstring>
+#include <fstream>
+
 class RowTest : public ::testing::Test {
 protected:
   void SetUp () override
@@ -313,6 +316,81 @@ TEST_F (RowTest, CursorWalksInSortOrder)
   g_clear_error (&err);
   g_object_unref (e);
   g_object_unref (et);
+}
+
+TEST_F (RowTest, CursorVisitsRowsWithIdsOfZeroAndBelow)
+{
+  run ("CREATE TABLE odd (x); INSERT INTO odd (ROWID, x) VALUES (0, 'zero');"
+       "INSERT INTO odd (ROWID, x) VALUES (-5, 'minus five'); INSERT INTO odd (ROWID, x) VALUES (7, 'seven');");
+  JaskelTable *t = jaskel_table_new (Q (), "odd");
+  JaskelTableCursor *c = jaskel_table_iterator (t);
+  GError *err = NULL;
+  int rows = 0;
+  while (jaskel_record_set_next (JASKEL_RECORD_SET (c), &err))
+    rows++;
+  EXPECT_EQ (err, nullptr);
+  EXPECT_EQ (rows, 3);
+  EXPECT_EQ (jaskel_table_cursor_get_offset (c), 2);
+  JaskelRow *row = JASKEL_ROW (jaskel_cursor_get (JASKEL_CURSOR (c), &err));
+  ASSERT_NE (row, nullptr);
+  EXPECT_EQ (jaskel_row_get_id (row), 7);
+  g_object_unref (row);
+  g_object_unref (c);
+  g_object_unref (t);
+}
+
+TEST_F (RowTest, CursorReportsStatementErrors)
+{
+  GError *err = NULL;
+  JaskelTableCursor *c = JASKEL_TABLE_CURSOR (g_object_new (JASKEL_TYPE_TABLE_CURSOR, "table", person, NULL));
+  jaskel_table_cursor_set_sort_column (c, "no_such_column");
+  EXPECT_FALSE (jaskel_record_set_next (JASKEL_RECORD_SET (c), &err));
+  ASSERT_NE (err, nullptr);
+  EXPECT_NE (strstr (err->message, "Unable to create table cursor"), nullptr) << err->message;
+  g_clear_error (&err);
+  EXPECT_FALSE (jaskel_cursor_move_to (JASKEL_CURSOR (c), 0, &err));
+  ASSERT_NE (err, nullptr);
+  EXPECT_NE (err->code, JASKEL_ERROR_OUT_OF_RANGE);
+  g_clear_error (&err);
+  jaskel_cursor_last (JASKEL_CURSOR (c), &err);
+  EXPECT_NE (err, nullptr);
+  g_clear_error (&err);
+  g_object_unref (c);
+}
+
+TEST (CursorDamage, MalformedTableIsAnErrorNotAnEnd)
+{
+  TempDir dir;
+  std::string file = dir.path ("damaged.db");
+  GError *err = NULL;
+  JaskelDatabase *db = open_db (file);
+  jaskel_queryable_run (JASKEL_QUERYABLE (db),
+                        "CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                        "WHERE i < 200) INSERT INTO t SELECT printf('%200d', i) FROM n;",
+                        &err, NULL);
+  ASSERT_EQ (err, nullptr);
+  g_object_unref (db);
+
+  /* Overwrite the header of one of the table's leaf pages. */
+  {
+    std::fstream f (file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp (4 * 4096);
+    f.write ("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
+  }
+
+  db = open_db (file);
+  JaskelTable *t = jaskel_table_new (JASKEL_QUERYABLE (db), "t");
+  JaskelTableCursor *c = jaskel_table_iterator (t);
+  int rows = 0;
+  while (jaskel_record_set_next (JASKEL_RECORD_SET (c), &err))
+    rows++;
+  EXPECT_LT (rows, 200);
+  ASSERT_NE (err, nullptr);
+  EXPECT_NE (strstr (err->message, "malformed"), nullptr) << err->message;
+  g_clear_error (&err);
+  g_object_unref (c);
+  g_object_unref (t);
+  g_object_unref (db);
 }
 
 TEST_F (RowTest, FailedSaveKeepsPendingValues)

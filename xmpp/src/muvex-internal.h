@@ -34,6 +34,44 @@ gboolean _muvex_auth_check_reply (MuvexStanza *stanza, GError **error);
 typedef struct _MuvexTLSSession MuvexTLSSession;
 void _muvex_tls_session_add_system_trust (MuvexTLSSession *session);
 
+typedef struct _MuvexNode MuvexNode;
+typedef struct _MuvexNodeAttribute MuvexNodeAttribute;
+
+/* A new attribute record as muvex_node_set_attribute_n_ns makes it. */
+MuvexNodeAttribute *_muvex_node_attribute_new (const gchar *key,
+    const gchar *value, gsize value_size, const gchar *ns);
+
+/* The same for an attribute a peer sent with @prefix: a namespace the
+ * process does not know yet is kept with the node only, and its prefix is
+ * not registered for the life of the process. */
+MuvexNodeAttribute *_muvex_node_attribute_new_from_peer (const gchar *key,
+    const gchar *value, gsize value_size, const gchar *ns,
+    const gchar *prefix);
+
+/* The URI of a node's or attribute's namespace number (see muvex-node.cpp
+ * for the numbers of namespaces only peers have named). */
+const gchar *_muvex_node_ns_to_string (GQuark ns);
+
+/* Whether two namespace numbers name the same URI. */
+gboolean _muvex_node_ns_equal (GQuark a, GQuark b);
+
+/* muvex_node_new for an element a peer sent. */
+MuvexNode *_muvex_node_new_from_peer (const gchar *name, const gchar *ns);
+
+/* How many namespaces only peers have named are in use. */
+gsize _muvex_node_peer_namespace_count (void);
+
+/* Sets every record of @attrs on @node in order, each replacing an earlier
+ * attribute as muvex_node_set_attribute_n_ns would; takes the records. */
+void _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
+    gsize n_attrs);
+
+/* Appends a child as muvex_node_add_child_ns does, in constant time: @last
+ * caches the node's last child link between calls (NULL at first).  A
+ * namespace the process does not know yet stays out of the quark table. */
+MuvexNode *_muvex_node_append_child (MuvexNode *node, GSList **last,
+    const gchar *name, const gchar *ns);
+
 
 G_END_DECLS
 

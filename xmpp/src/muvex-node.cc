@@ -4,6 +4,11 @@
 #include "muvex-internal.h"
 
 #include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #define BUILD_CHECK(expr) G_STMT_START { \
     if (G_LIKELY (expr)) { } else \
@@ -12,6 +17,111 @@
   } G_STMT_END
 
 namespace {
+
+/* Namespaces named only by peers.  Interning every URI a peer sends would
+ * grow GLib's quark table for the life of the process, so a URI that is
+ * not already a quark gets a number of its own above PEER_NS_BIT, counted
+ * by the nodes and attributes that use it and forgotten with the last. */
+constexpr GQuark PEER_NS_BIT = 0x80000000u;
+
+struct PeerNs {
+  std::string uri;
+  guint refs;
+};
+
+G_LOCK_DEFINE_STATIC (peer_ns);
+std::unordered_map<GQuark, PeerNs> *peer_ns_by_id;
+std::unordered_map<std::string, GQuark> *peer_ns_by_uri;
+GQuark next_peer_ns = PEER_NS_BIT;
+
+bool
+is_peer_ns (GQuark q)
+{
+  return (q & PEER_NS_BIT) != 0;
+}
+
+/* The number of @uri for a node that is about to take a reference: the
+ * quark when the URI is one, else its peer number, made when needed. */
+GQuark
+peer_ns_for_uri (const gchar *uri, gboolean create)
+{
+  GQuark q = g_quark_try_string (uri);
+  if (q != 0)
+    return q;
+
+  G_LOCK (peer_ns);
+  if (peer_ns_by_uri == NULL)
+    {
+      peer_ns_by_uri = new std::unordered_map<std::string, GQuark> ();
+      peer_ns_by_id = new std::unordered_map<GQuark, PeerNs> ();
+    }
+  auto it = peer_ns_by_uri->find (uri);
+  if (it != peer_ns_by_uri->end ())
+    q = it->second;
+  else if (create)
+    {
+      do
+        next_peer_ns = (next_peer_ns + 1) | PEER_NS_BIT;
+      while (peer_ns_by_id->count (next_peer_ns) != 0);
+      q = next_peer_ns;
+      peer_ns_by_uri->emplace (uri, q);
+      peer_ns_by_id->emplace (q, PeerNs { uri, 0 });
+    }
+  G_UNLOCK (peer_ns);
+  return q;
+}
+
+void
+ns_ref (GQuark q)
+{
+  if (!is_peer_ns (q))
+    return;
+  G_LOCK (peer_ns);
+  (*peer_ns_by_id)[q].refs++;
+  G_UNLOCK (peer_ns);
+}
+
+void
+ns_unref (GQuark q)
+{
+  if (!is_peer_ns (q))
+    return;
+  G_LOCK (peer_ns);
+  auto it = peer_ns_by_id->find (q);
+  if (it != peer_ns_by_id->end () && --it->second.refs == 0)
+    {
+      peer_ns_by_uri->erase (it->second.uri);
+      peer_ns_by_id->erase (it);
+    }
+  G_UNLOCK (peer_ns);
+}
+
+/* The URI of a namespace number; a peer URI lives as long as its users. */
+const gchar *
+ns_to_string (GQuark q)
+{
+  if (!is_peer_ns (q))
+    return g_quark_to_string (q);
+  const gchar *uri = NULL;
+  G_LOCK (peer_ns);
+  auto it = peer_ns_by_id->find (q);
+  if (it != peer_ns_by_id->end ())
+    uri = it->second.uri.c_str ();
+  G_UNLOCK (peer_ns);
+  return uri;
+}
+
+/* A URI that a peer named first and a caller interned later has two
+ * numbers; they still name one namespace. */
+bool
+ns_equal (GQuark a, GQuark b)
+{
+  if (a == b)
+    return true;
+  if (a == 0 || b == 0 || (!is_peer_ns (a) && !is_peer_ns (b)))
+    return false;
+  return muvex_strdiff (ns_to_string (a), ns_to_string (b)) == FALSE;
+}
 
 struct MuvexNsPrefix {
   const gchar *ns_urn;
@@ -125,6 +235,7 @@ new_node (const gchar *name, GQuark ns)
   MuvexNode *result = g_slice_new0 (MuvexNode);
   result->name = strdup_validated (name);
   result->ns = ns;
+  ns_ref (ns);
   return result;
 }
 
@@ -134,13 +245,17 @@ attribute_free (MuvexNodeAttribute *a)
   g_free (a->key);
   g_free (a->value);
   g_free (a->prefix);
+  ns_unref (a->ns);
   g_slice_free (MuvexNodeAttribute, a);
 }
 
 GQuark
 quark_for_query (const gchar *ns)
 {
-  return ns != NULL ? g_quark_from_string (ns) : 0;
+  if (ns == NULL)
+    return 0;
+  GQuark q = peer_ns_for_uri (ns, FALSE);
+  return q != 0 ? q : g_quark_from_string (ns);
 }
 
 MuvexNodeAttribute *
@@ -149,7 +264,7 @@ find_attribute (MuvexNode *node, const gchar *key, GQuark ns)
   for (GSList *l = node->attributes; l != NULL; l = l->next)
     {
       MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (l->data);
-      if (ns != 0 && a->ns != ns)
+      if (ns != 0 && !ns_equal (a->ns, ns))
         continue;
       if (strcmp (a->key, key) == 0)
         return a;
@@ -163,7 +278,7 @@ find_child (MuvexNode *node, const gchar *name, GQuark ns)
   for (GSList *l = node->children; l != NULL; l = l->next)
     {
       MuvexNode *c = static_cast<MuvexNode *> (l->data);
-      if (ns != 0 && c->ns != ns)
+      if (ns != 0 && !ns_equal (c->ns, ns))
         continue;
       if (name == NULL || strcmp (c->name, name) == 0)
         return c;
@@ -191,8 +306,8 @@ node_to_string (MuvexNode *node, GQuark parent_ns, const gchar *indent,
 {
   g_string_append_printf (str, "%s* %s", indent, node->name);
 
-  if (node->ns != parent_ns)
-    g_string_append_printf (str, " xmlns='%s'", g_quark_to_string (node->ns));
+  if (!ns_equal (node->ns, parent_ns))
+    g_string_append_printf (str, " xmlns='%s'", ns_to_string (node->ns));
 
   for (GSList *l = node->attributes; l != NULL; l = l->next)
     {
@@ -200,7 +315,7 @@ node_to_string (MuvexNode *node, GQuark parent_ns, const gchar *indent,
       g_string_append_c (str, ' ');
       if (a->ns != 0)
         g_string_append_printf (str, "xmlns:%s='%s' ", a->prefix,
-            g_quark_to_string (a->ns));
+            ns_to_string (a->ns));
       if (a->prefix != NULL)
         g_string_append_printf (str, "%s:", a->prefix);
       g_string_append_printf (str, "%s='%s'", a->key, a->value);
@@ -222,6 +337,33 @@ node_to_string (MuvexNode *node, GQuark parent_ns, const gchar *indent,
 } // namespace
 
 extern "C" {
+
+gsize
+_muvex_node_peer_namespace_count (void)
+{
+  G_LOCK (peer_ns);
+  gsize n = peer_ns_by_id != NULL ? peer_ns_by_id->size () : 0;
+  G_UNLOCK (peer_ns);
+  return n;
+}
+
+const gchar *
+_muvex_node_ns_to_string (GQuark ns)
+{
+  return ns_to_string (ns);
+}
+
+gboolean
+_muvex_node_ns_equal (GQuark a, GQuark b)
+{
+  return ns_equal (a, b);
+}
+
+MuvexNode *
+_muvex_node_new_from_peer (const gchar *name, const gchar *ns)
+{
+  return new_node (name, peer_ns_for_uri (ns, TRUE));
+}
 
 void
 muvex_node_init (void)
@@ -257,22 +399,28 @@ muvex_node_new (const gchar *name, const gchar *ns)
 void
 muvex_node_free (MuvexNode *node)
 {
-  if (node == NULL)
-    return;
+  /* Iterative, so that a deeply nested tree cannot exhaust the stack: the
+   * children of each freed node join a list of nodes still to free. */
+  GSList *pending = node != NULL ? g_slist_prepend (NULL, node) : NULL;
 
-  g_free (node->name);
-  g_free (node->content);
-  g_free (node->language);
+  while (pending != NULL)
+    {
+      MuvexNode *n = static_cast<MuvexNode *> (pending->data);
+      pending = g_slist_delete_link (pending, pending);
 
-  for (GSList *l = node->attributes; l != NULL; l = l->next)
-    attribute_free (static_cast<MuvexNodeAttribute *> (l->data));
-  g_slist_free (node->attributes);
+      g_free (n->name);
+      g_free (n->content);
+      g_free (n->language);
+      ns_unref (n->ns);
 
-  for (GSList *l = node->children; l != NULL; l = l->next)
-    muvex_node_free (static_cast<MuvexNode *> (l->data));
-  g_slist_free (node->children);
+      for (GSList *l = n->attributes; l != NULL; l = l->next)
+        attribute_free (static_cast<MuvexNodeAttribute *> (l->data));
+      g_slist_free (n->attributes);
 
-  g_slice_free (MuvexNode, node);
+      pending = g_slist_concat (n->children, pending);
+
+      g_slice_free (MuvexNode, n);
+    }
 }
 
 MuvexNode *
@@ -283,6 +431,7 @@ _muvex_node_copy (MuvexNode *node)
   MuvexNode *result = g_slice_new0 (MuvexNode);
   result->name = g_strdup (node->name);
   result->ns = node->ns;
+  ns_ref (result->ns);
   result->content = g_strdup (node->content);
   result->language = g_strdup (node->language);
 
@@ -294,6 +443,7 @@ _muvex_node_copy (MuvexNode *node)
       b->value = g_strdup (a->value);
       b->prefix = g_strdup (a->prefix);
       b->ns = a->ns;
+      ns_ref (b->ns);
       result->attributes = g_slist_prepend (result->attributes, b);
     }
   result->attributes = g_slist_reverse (result->attributes);
@@ -323,14 +473,10 @@ muvex_node_get_attribute (MuvexNode *node, const gchar *key)
   return muvex_node_get_attribute_ns (node, key, NULL);
 }
 
-void
-muvex_node_set_attribute_n_ns (MuvexNode *node, const gchar *key,
-    const gchar *value, gsize value_size, const gchar *ns)
+MuvexNodeAttribute *
+_muvex_node_attribute_new (const gchar *key, const gchar *value,
+    gsize value_size, const gchar *ns)
 {
-  g_return_if_fail (node != NULL);
-  g_return_if_fail (key != NULL);
-  g_assert (value != NULL);
-
   MuvexNodeAttribute *a = g_slice_new0 (MuvexNodeAttribute);
   a->key = strdup_validated (key);
   a->value = strndup_validated (value, value_size);
@@ -339,11 +485,126 @@ muvex_node_set_attribute_n_ns (MuvexNode *node, const gchar *key,
     a->ns = g_quark_from_string (ns);
   if (ns != NULL && *ns != '\0')
     a->prefix = g_strdup (ns_prefix_for_quark (a->ns));
+  return a;
+}
+
+MuvexNodeAttribute *
+_muvex_node_attribute_new_from_peer (const gchar *key, const gchar *value,
+    gsize value_size, const gchar *ns, const gchar *prefix)
+{
+  /* A prefix the peer never declared names no namespace.  */
+  if (ns == NULL)
+    return _muvex_node_attribute_new (key, value, value_size, NULL);
+
+  GQuark q = peer_ns_for_uri (ns, FALSE);
+  if (q != 0 && !is_peer_ns (q))
+    {
+      /* A namespace this process knows: the peer's prefix is registered. */
+      muvex_node_attribute_ns_set_prefix (q, prefix);
+      return _muvex_node_attribute_new (key, value, value_size, ns);
+    }
+
+  MuvexNodeAttribute *a = g_slice_new0 (MuvexNodeAttribute);
+  a->key = strdup_validated (key);
+  a->value = strndup_validated (value, value_size);
+  a->ns = peer_ns_for_uri (ns, TRUE);
+  ns_ref (a->ns);
+  a->prefix = g_strdup (prefix);
+  return a;
+}
+
+void
+_muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
+    gsize n_attrs)
+{
+  /* The same replacement rule as muvex_node_set_attribute_n_ns applied to
+   * each record in turn, with the live attributes indexed by key and by
+   * key and namespace so that an element with many attributes is built in
+   * n log n rather than n squared. */
+  std::vector<MuvexNodeAttribute *> all;
+  for (GSList *l = node->attributes; l != NULL; l = l->next)
+    all.push_back (static_cast<MuvexNodeAttribute *> (l->data));
+  g_slist_free (node->attributes);
+  node->attributes = NULL;
+  all.insert (all.end (), attrs, attrs + n_attrs);
+
+  std::unordered_map<std::string, std::set<gsize>> by_key;
+  std::map<std::pair<std::string, GQuark>, std::set<gsize>> by_key_ns;
+
+  for (gsize i = 0; i < all.size (); i++)
+    {
+      MuvexNodeAttribute *a = all[i];
+      std::set<gsize> *matches = NULL;
+      if (a->ns != 0)
+        {
+          auto it = by_key_ns.find ({ a->key, a->ns });
+          if (it != by_key_ns.end ())
+            matches = &it->second;
+        }
+      else
+        {
+          auto it = by_key.find (a->key);
+          if (it != by_key.end ())
+            matches = &it->second;
+        }
+
+      if (matches != NULL && !matches->empty ())
+        {
+          gsize old = *matches->begin ();
+          MuvexNodeAttribute *o = all[old];
+          by_key[o->key].erase (old);
+          by_key_ns[{ o->key, o->ns }].erase (old);
+          attribute_free (o);
+          all[old] = NULL;
+        }
+
+      by_key[a->key].insert (i);
+      by_key_ns[{ a->key, a->ns }].insert (i);
+    }
+
+  for (gsize i = all.size (); i > 0; i--)
+    if (all[i - 1] != NULL)
+      node->attributes = g_slist_prepend (node->attributes, all[i - 1]);
+}
+
+MuvexNode *
+_muvex_node_append_child (MuvexNode *node, GSList **last, const gchar *name,
+    const gchar *ns)
+{
+  MuvexNode *child = new_node (name,
+      ns != NULL ? peer_ns_for_uri (ns, TRUE) : node->ns);
+  if (child == NULL)
+    return NULL;
+
+  if (*last == NULL && node->children != NULL)
+    *last = g_slist_last (node->children);
+
+  GSList *link = g_slist_alloc ();
+  link->data = child;
+  link->next = NULL;
+  if (*last != NULL)
+    (*last)->next = link;
+  else
+    node->children = link;
+  *last = link;
+  return child;
+}
+
+void
+muvex_node_set_attribute_n_ns (MuvexNode *node, const gchar *key,
+    const gchar *value, gsize value_size, const gchar *ns)
+{
+  g_return_if_fail (node != NULL);
+  g_return_if_fail (key != NULL);
+  g_assert (value != NULL);
+
+  MuvexNodeAttribute *a = _muvex_node_attribute_new (key, value, value_size,
+      ns);
 
   for (GSList *l = node->attributes; l != NULL; l = l->next)
     {
       MuvexNodeAttribute *old = static_cast<MuvexNodeAttribute *> (l->data);
-      if (a->ns != 0 && old->ns != a->ns)
+      if (a->ns != 0 && !ns_equal (old->ns, a->ns))
         continue;
       if (strcmp (old->key, a->key) == 0)
         {
@@ -403,7 +664,7 @@ muvex_node_each_attribute (MuvexNode *node, muvex_node_each_attr_func func,
   for (GSList *l = node->attributes; l != NULL; l = l->next)
     {
       MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (l->data);
-      const gchar *ns = a->ns != 0 ? g_quark_to_string (a->ns) : NULL;
+      const gchar *ns = a->ns != 0 ? ns_to_string (a->ns) : NULL;
       if (!func (a->key, a->value, a->prefix, ns, user_data))
         return;
     }
@@ -422,7 +683,7 @@ muvex_node_attribute_ns_get_prefix_from_urn (const gchar *urn)
 {
   if (urn == NULL || *urn == '\0')
     return NULL;
-  return ns_prefix_for_quark (g_quark_from_string (urn));
+  return ns_prefix_for_quark (quark_for_query (urn));
 }
 
 void
@@ -507,7 +768,7 @@ muvex_node_get_first_child_ns (MuvexNode *node, const gchar *ns)
 {
   g_return_val_if_fail (node != NULL, NULL);
   g_return_val_if_fail (ns != NULL, NULL);
-  return find_child (node, NULL, g_quark_from_string (ns));
+  return find_child (node, NULL, quark_for_query (ns));
 }
 
 const gchar *
@@ -539,14 +800,14 @@ const gchar *
 muvex_node_get_ns (MuvexNode *node)
 {
   g_return_val_if_fail (node != NULL, NULL);
-  return g_quark_to_string (node->ns);
+  return ns_to_string (node->ns);
 }
 
 gboolean
 muvex_node_has_ns_q (MuvexNode *node, GQuark ns)
 {
   g_return_val_if_fail (node != NULL, FALSE);
-  return node->ns == ns;
+  return ns_equal (node->ns, ns);
 }
 
 gboolean
@@ -554,8 +815,8 @@ muvex_node_has_ns (MuvexNode *node, const gchar *ns)
 {
   g_return_val_if_fail (node != NULL, FALSE);
   g_return_val_if_fail (ns != NULL, FALSE);
-  GQuark q = g_quark_try_string (ns);
-  return q != 0 && node->ns == q;
+  GQuark q = peer_ns_for_uri (ns, FALSE);
+  return q != 0 && ns_equal (node->ns, q);
 }
 
 gboolean
@@ -564,7 +825,7 @@ muvex_node_matches_q (MuvexNode *node, const gchar *name, GQuark ns)
   g_return_val_if_fail (node != NULL, FALSE);
   g_return_val_if_fail (name != NULL, FALSE);
   g_return_val_if_fail (ns != 0, FALSE);
-  return node->ns == ns && strcmp (node->name, name) == 0;
+  return ns_equal (node->ns, ns) && strcmp (node->name, name) == 0;
 }
 
 gboolean
@@ -573,7 +834,7 @@ muvex_node_matches (MuvexNode *node, const gchar *name, const gchar *ns)
   g_return_val_if_fail (node != NULL, FALSE);
   g_return_val_if_fail (name != NULL, FALSE);
   g_return_val_if_fail (ns != NULL, FALSE);
-  GQuark q = g_quark_try_string (ns);
+  GQuark q = peer_ns_for_uri (ns, FALSE);
   return q != 0 && muvex_node_matches_q (node, name, q);
 }
 
@@ -675,7 +936,7 @@ muvex_node_iter_next (MuvexNodeIter *iter, MuvexNode **next)
       iter->current = iter->pending;
       iter->pending = iter->pending->next;
 
-      if (iter->ns != 0 && c->ns != iter->ns)
+      if (iter->ns != 0 && !ns_equal (c->ns, iter->ns))
         continue;
       if (iter->name != NULL && strcmp (c->name, iter->name) != 0)
         continue;
@@ -751,8 +1012,9 @@ muvex_node_add_build_va (MuvexNode *node, va_list ap)
             const gchar *ns = va_arg (ap, const gchar *);
             BUILD_CHECK (ns != NULL);
             BUILD_CHECK (stack != NULL);
-            static_cast<MuvexNode *> (stack->data)->ns =
-                g_quark_from_string (ns);
+            MuvexNode *current = static_cast<MuvexNode *> (stack->data);
+            ns_unref (current->ns);
+            current->ns = g_quark_from_string (ns);
             break;
           }
         case MUVEX_NODE_LANG:
@@ -812,7 +1074,7 @@ muvex_node_equal (MuvexNode *node0, MuvexNode *node1)
   if (muvex_strdiff (node0->name, node1->name)
       || muvex_strdiff (node0->content, node1->content)
       || muvex_strdiff (node0->language, node1->language)
-      || node0->ns != node1->ns)
+      || !ns_equal (node0->ns, node1->ns))
     return FALSE;
 
   if (g_slist_length (node0->attributes) != g_slist_length (node1->attributes)
@@ -838,7 +1100,7 @@ muvex_node_is_superset (MuvexNode *node, MuvexNode *pattern)
 
   if (muvex_strdiff (node->name, pattern->name))
     return FALSE;
-  if (pattern->ns != 0 && pattern->ns != node->ns)
+  if (pattern->ns != 0 && !ns_equal (pattern->ns, node->ns))
     return FALSE;
   if (pattern->content != NULL && muvex_strdiff (node->content,
           pattern->content))

@@ -227,7 +227,7 @@ muvex_stanza_get_type_info (MuvexStanza *stanza, MuvexStanzaType *type,
           *type = MUVEX_STANZA_TYPE_UNKNOWN;
           for (guint i = 1; i < MUVEX_STANZA_TYPE_UNKNOWN; i++)
             if (!muvex_strdiff (top_node->name, type_names[i].name)
-                && top_node->ns == type_names[i].ns_q)
+                && _muvex_node_ns_equal (top_node->ns, type_names[i].ns_q))
               {
                 *type = type_names[i].type;
                 break;

@@ -114,7 +114,7 @@ xmpp_error_find_domain (GQuark domain)
   for (GList *l = registered_domains; l != NULL; l = l->next)
     {
       MuvexXmppErrorDomain *d = static_cast<MuvexXmppErrorDomain *> (l->data);
-      if (d->domain == domain)
+      if (_muvex_node_ns_equal (d->domain, domain))
         return d;
     }
   return NULL;
@@ -284,7 +284,7 @@ muvex_xmpp_error_extract (MuvexNode *error, MuvexXmppErrorType *type,
     {
       MuvexNode *child = static_cast<MuvexNode *> (l->data);
 
-      if (child->ns == stanzas_ns)
+      if (_muvex_node_ns_equal (child->ns, stanzas_ns))
         {
           if (!muvex_strdiff (child->name, "text"))
             message = child->content;
@@ -387,7 +387,7 @@ muvex_xmpp_stream_error_from_node (MuvexNode *error)
     {
       MuvexNode *child = static_cast<MuvexNode *> (l->data);
       gint value;
-      if (child->ns == streams_ns
+      if (_muvex_node_ns_equal (child->ns, streams_ns)
           && muvex_enum_from_nick (MUVEX_TYPE_XMPP_STREAM_ERROR, child->name,
               &value))
         {

@@ -4,6 +4,14 @@
 // forbids them, and a peer could otherwise make the parser expand text
 // without bound or read local files.  Only the predefined entities and
 // character references are ever substituted.
+//
+// A stanza nested deeper than MAX_STANZA_DEPTH elements, or holding more
+// than MAX_STANZA_SIZE bytes of names, attribute values and text, ends the
+// stream with a parse error, so that a peer cannot make the reader build
+// an unbounded tree.  So does a tag with more than MAX_TAG_ATTRIBUTES
+// attributes and namespace declarations: the parser compares each of a
+// tag's attributes with all earlier ones, so the tags are counted before
+// it sees them.
 #include "muvex/muvex-xmpp-reader.h"
 #include "muvex/muvex-enumtypes.h"
 #include "muvex/muvex-utils.h"
@@ -12,6 +20,26 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <cstring>
+#include <vector>
+
+namespace {
+
+/* Elements a stanza may nest, the stanza's own element counting as one. */
+constexpr guint MAX_STANZA_DEPTH = 1000;
+/* Bytes of element names, attribute names and values and text per stanza. */
+constexpr gsize MAX_STANZA_SIZE = 10 * 1024 * 1024;
+/* Attributes and namespace declarations of one tag. */
+constexpr guint MAX_TAG_ATTRIBUTES = 1000;
+
+/* Where the scan that counts a tag's attributes stands. */
+enum TagScan {
+  SCAN_TEXT,
+  SCAN_TAG,
+  SCAN_QUOTE,
+  SCAN_CDATA,
+};
+
+} // namespace
 
 struct _MuvexXmppReaderPrivate {
   xmlParserCtxtPtr parser;
@@ -24,6 +52,16 @@ struct _MuvexXmppReaderPrivate {
    * long text arriving in many small pieces is not copied over and over. */
   GString *text;
   GQueue *texts;
+  /* The last child link of the current element and, parallel to nodes, of
+   * its ancestors, so that appending a child takes constant time. */
+  GSList *last_child;
+  GQueue *last_children;
+  gsize stanza_size;
+  /* The attribute count of the tag being pushed (see count_attributes). */
+  TagScan scan;
+  gchar scan_quote;
+  gint scan_match;
+  guint scan_attributes;
   gchar *to;
   gchar *from;
   gchar *version;
@@ -81,6 +119,92 @@ refuse_declaration (MuvexXmppReader *self, const gchar *what)
       "%s not allowed in an XMPP stream", what));
   if (self->priv->parser != NULL)
     xmlStopParser (self->priv->parser);
+}
+
+/* Counts @bytes against the stanza's size; FALSE (with the stream ended)
+ * when that takes it past the limit. */
+gboolean
+account_stanza_bytes (MuvexXmppReader *self, gsize bytes)
+{
+  MuvexXmppReaderPrivate *priv = self->priv;
+
+  if (priv->error != NULL)
+    return FALSE;
+  priv->stanza_size += bytes;
+  if (priv->stanza_size <= MAX_STANZA_SIZE)
+    return TRUE;
+
+  record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR,
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
+      "Stanza larger than %" G_GSIZE_FORMAT " bytes", MAX_STANZA_SIZE));
+  if (priv->parser != NULL)
+    xmlStopParser (priv->parser);
+  return FALSE;
+}
+
+/* Follows the pushed bytes far enough to count the attributes of each
+ * tag: an attribute or namespace declaration is an "=" inside a tag and
+ * outside quotes; CDATA sections are skipped.  Returns how many of the
+ * bytes may go to the parser: all of them, or those before the "=" that
+ * takes a tag past MAX_TAG_ATTRIBUTES. */
+gsize
+count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
+    gsize length)
+{
+  static const char cdata_open[] = "![CDATA[";
+
+  for (gsize i = 0; i < length; i++)
+    {
+      guint8 c = data[i];
+      switch (priv->scan)
+        {
+        case SCAN_TEXT:
+          if (c == '<')
+            {
+              priv->scan = SCAN_TAG;
+              priv->scan_attributes = 0;
+              priv->scan_match = 0;
+            }
+          break;
+        case SCAN_TAG:
+          if (priv->scan_match >= 0)
+            {
+              if (c == (guint8) cdata_open[priv->scan_match])
+                {
+                  if (cdata_open[++priv->scan_match] == '\0')
+                    {
+                      priv->scan = SCAN_CDATA;
+                      priv->scan_match = 0;
+                    }
+                  break;
+                }
+              priv->scan_match = -1;
+            }
+          if (c == '"' || c == '\'')
+            {
+              priv->scan_quote = c;
+              priv->scan = SCAN_QUOTE;
+            }
+          else if (c == '>')
+            priv->scan = SCAN_TEXT;
+          else if (c == '=' && ++priv->scan_attributes > MAX_TAG_ATTRIBUTES)
+            return i;
+          break;
+        case SCAN_QUOTE:
+          if (c == (guint8) priv->scan_quote)
+            priv->scan = SCAN_TAG;
+          break;
+        case SCAN_CDATA:
+          if (c == ']')
+            priv->scan_match = MIN (priv->scan_match + 1, 2);
+          else if (c == '>' && priv->scan_match == 2)
+            priv->scan = SCAN_TEXT;
+          else
+            priv->scan_match = 0;
+          break;
+        }
+    }
+  return length;
 }
 
 void
@@ -190,26 +314,61 @@ start_element_ns (void *user_data, const xmlChar *localname,
       return;
     }
 
+  if (priv->error != NULL)
+    {
+      g_free (ns);
+      return;
+    }
+
+  guint stanza_level = priv->stream_mode ? 1 : 0;
+  if (priv->depth - stanza_level >= MAX_STANZA_DEPTH)
+    {
+      record_error (self, g_error_new (MUVEX_XMPP_READER_ERROR,
+          MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
+          "Stanza nested deeper than %u elements", MAX_STANZA_DEPTH));
+      if (priv->parser != NULL)
+        xmlStopParser (priv->parser);
+      g_free (ns);
+      return;
+    }
+
+  if (priv->stanza == NULL)
+    priv->stanza_size = 0;
+  gsize bytes = strlen (name);
+  for (int i = 0; i < nb_attributes * 5; i += 5)
+    bytes += strlen (reinterpret_cast<const gchar *> (attributes[i]))
+        + (attributes[i + 4] - attributes[i + 3]);
+  if (!account_stanza_bytes (self, bytes))
+    {
+      g_free (ns);
+      return;
+    }
+
   if (priv->stanza == NULL)
     {
-      priv->stanza = muvex_stanza_new (name,
+      priv->node = _muvex_node_new_from_peer (name,
           ns != NULL ? ns : priv->default_namespace);
-      priv->node = muvex_stanza_get_top_node (priv->stanza);
+      priv->stanza = MUVEX_STANZA (g_object_new (MUVEX_TYPE_STANZA,
+          "top-node", priv->node, NULL));
     }
   else
     {
       g_queue_push_head (priv->nodes, priv->node);
       g_queue_push_head (priv->texts, priv->text);
-      priv->node = muvex_node_add_child_ns (priv->node, name, ns);
+      priv->node = _muvex_node_append_child (priv->node, &priv->last_child,
+          name, ns);
+      g_queue_push_head (priv->last_children, priv->last_child);
     }
   priv->text = g_string_new (NULL);
+  priv->last_child = NULL;
 
+  std::vector<MuvexNodeAttribute *> attrs;
+  attrs.reserve (nb_attributes);
   for (int i = 0; i < nb_attributes * 5; i += 5)
     {
       const gchar *aname = reinterpret_cast<const gchar *> (attributes[i]);
       const gchar *aprefix =
           reinterpret_cast<const gchar *> (attributes[i + 1]);
-      const gchar *auri = reinterpret_cast<const gchar *> (attributes[i + 2]);
       const gchar *start = reinterpret_cast<const gchar *> (attributes[i + 3]);
       const gchar *end = reinterpret_cast<const gchar *> (attributes[i + 4]);
       gsize len = end - start;
@@ -221,18 +380,17 @@ start_element_ns (void *user_data, const xmlChar *localname,
       else if (aprefix != NULL)
         {
           gchar *attr_ns = strip_ns (attributes[i + 2]);
-          (void) auri;
-          muvex_node_attribute_ns_set_prefix (g_quark_from_string (attr_ns),
-              aprefix);
-          muvex_node_set_attribute_n_ns (priv->node, aname, start, len,
-              attr_ns);
+          attrs.push_back (_muvex_node_attribute_new_from_peer (aname, start,
+              len, attr_ns, aprefix));
           g_free (attr_ns);
         }
       else
         {
-          muvex_node_set_attribute_n (priv->node, aname, start, len);
+          attrs.push_back (_muvex_node_attribute_new (aname, start, len,
+              NULL));
         }
     }
+  _muvex_node_add_attributes (priv->node, attrs.data (), attrs.size ());
 
   priv->depth++;
   g_free (ns);
@@ -250,7 +408,7 @@ end_element_ns (void *user_data, const xmlChar *localname,
   MuvexXmppReaderPrivate *priv = self->priv;
   guint stanza_level = priv->stream_mode ? 1 : 0;
 
-  if (priv->depth == 0)
+  if (priv->depth == 0 || priv->error != NULL)
     return;
   priv->depth--;
 
@@ -278,6 +436,8 @@ end_element_ns (void *user_data, const xmlChar *localname,
     {
       priv->node = static_cast<MuvexNode *> (g_queue_pop_head (priv->nodes));
       priv->text = static_cast<GString *> (g_queue_pop_head (priv->texts));
+      priv->last_child = static_cast<GSList *> (
+          g_queue_pop_head (priv->last_children));
     }
 }
 
@@ -286,7 +446,7 @@ characters_cb (void *user_data, const xmlChar *ch, int len)
 {
   MuvexXmppReader *self = static_cast<MuvexXmppReader *> (user_data);
 
-  if (self->priv->node != NULL)
+  if (self->priv->node != NULL && account_stanza_bytes (self, len))
     g_string_append_len (self->priv->text,
         reinterpret_cast<const gchar *> (ch), len);
 }
@@ -358,6 +518,11 @@ clear_parser_state (MuvexXmppReader *self)
 
   g_clear_object (&priv->stanza);
   g_queue_clear (priv->nodes);
+  g_queue_clear (priv->last_children);
+  priv->last_child = NULL;
+  priv->stanza_size = 0;
+  priv->scan = SCAN_TEXT;
+  priv->scan_attributes = 0;
   while (!g_queue_is_empty (priv->texts))
     g_string_free (static_cast<GString *> (g_queue_pop_head (priv->texts)),
         TRUE);
@@ -401,6 +566,7 @@ muvex_xmpp_reader_init (MuvexXmppReader *self)
       muvex_xmpp_reader_get_instance_private (self));
   self->priv->nodes = g_queue_new ();
   self->priv->texts = g_queue_new ();
+  self->priv->last_children = g_queue_new ();
   self->priv->stanzas = g_queue_new ();
   self->priv->stream_mode = TRUE;
   self->priv->default_namespace = g_strdup ("");
@@ -495,6 +661,7 @@ muvex_xmpp_reader_finalize (GObject *object)
   g_queue_free (priv->stanzas);
   g_queue_free (priv->nodes);
   g_queue_free (priv->texts);
+  g_queue_free (priv->last_children);
   g_clear_error (&priv->error);
   g_free (priv->default_namespace);
 
@@ -586,6 +753,10 @@ muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data,
   /* After a failure the parser has stopped; nothing more is parsed. */
   if (priv->error == NULL)
     {
+      gsize allowed = count_attributes (priv, data, length);
+      gboolean too_many = allowed < length;
+      length = allowed;
+
       /* The parser takes an int length: feed very large buffers in parts. */
       while (length > 0 && priv->error == NULL)
         {
@@ -595,6 +766,14 @@ muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data,
               reinterpret_cast<const char *> (data), chunk, 0);
           data += chunk;
           length -= chunk;
+        }
+
+      if (too_many)
+        {
+          record_error (reader, g_error_new (MUVEX_XMPP_READER_ERROR,
+              MUVEX_XMPP_READER_ERROR_PARSE_ERROR,
+              "Tag with more than %u attributes", MAX_TAG_ATTRIBUTES));
+          xmlStopParser (priv->parser);
         }
     }
 

@@ -56,14 +56,15 @@ write_attribute (MuvexXmppWriter *self, MuvexNodeAttribute *a)
 {
   MuvexXmppWriterPrivate *priv = self->priv;
 
-  if (a->ns != 0 && a->ns != priv->current_ns && a->prefix != NULL)
+  if (a->ns != 0 && !_muvex_node_ns_equal (a->ns, priv->current_ns)
+      && a->prefix != NULL)
     {
-      if (a->ns == priv->stream_ns)
+      if (_muvex_node_ns_equal (a->ns, priv->stream_ns))
         xmlTextWriterWriteAttributeNS (priv->xmlwriter, X ("stream"),
             X (a->key), NULL, X (a->value));
       else
         xmlTextWriterWriteAttributeNS (priv->xmlwriter, X (a->prefix),
-            X (a->key), X (g_quark_to_string (a->ns)), X (a->value));
+            X (a->key), X (_muvex_node_ns_to_string (a->ns)), X (a->value));
     }
   else
     {
@@ -78,9 +79,9 @@ write_node (MuvexXmppWriter *self, MuvexNode *node)
   MuvexXmppWriterPrivate *priv = self->priv;
   GQuark saved_ns = priv->current_ns;
 
-  if (node->ns != 0 && node->ns != priv->current_ns)
+  if (node->ns != 0 && !_muvex_node_ns_equal (node->ns, priv->current_ns))
     {
-      if (node->ns == priv->stream_ns)
+      if (_muvex_node_ns_equal (node->ns, priv->stream_ns))
         {
           xmlTextWriterStartElementNS (priv->xmlwriter, X ("stream"),
               X (node->name), NULL);
@@ -89,7 +90,7 @@ write_node (MuvexXmppWriter *self, MuvexNode *node)
         {
           priv->current_ns = node->ns;
           xmlTextWriterStartElementNS (priv->xmlwriter, NULL, X (node->name),
-              X (g_quark_to_string (node->ns)));
+              X (_muvex_node_ns_to_string (node->ns)));
         }
     }
   else

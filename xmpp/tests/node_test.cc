@@ -138,6 +138,17 @@ TEST (NodeChildren, Preconditions)
   EXPECT_EQ (nullptr, muvex_node_add_node_tree (nullptr, nullptr));
 }
 
+TEST (NodeChildren, DeepTreeIsFreed)
+{
+  /* Far deeper than the stack could follow with one frame per level. */
+  MuvexNode *top = muvex_node_new ("a", NS_A);
+  MuvexNode *n = top;
+  for (int i = 0; i < 1000000; i++)
+    n = muvex_node_add_child_with_content (n, "a", "text");
+  muvex_node_set_attribute (n, "k", "v");
+  muvex_node_free (top);
+}
+
 TEST (NodeContent, Append)
 {
   NodePtr a (muvex_node_new ("x", NS_A));

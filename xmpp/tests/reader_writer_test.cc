@@ -1,6 +1,8 @@
 // The XML stream reader and writer.
 #include "test-common.h"
 
+#include "muvex-internal.h"
+
 #include <cstring>
 
 namespace {
@@ -145,6 +147,9 @@ TEST_F (ReaderTest, LongTextInSmallReads)
 
 TEST_F (ReaderTest, PrefixedAttributesAndLanguage)
 {
+  /* The prefix a peer uses is registered for namespaces this process
+   * knows already. */
+  g_quark_from_static_string ("urn:test:reader-ns");
   push (reader, header + "<iq xmlns:ga='urn:test:reader-ns' ga:flag='true' "
       "xml:lang='fr'><q xmlns=' urn:test:padded '/></iq>");
   MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
@@ -161,6 +166,75 @@ TEST_F (ReaderTest, PrefixedAttributesAndLanguage)
   EXPECT_EQ ("<iq ga:flag=\"true\" xml:lang=\"fr\" "
       "xmlns:ga=\"urn:test:reader-ns\"><q xmlns=\"urn:test:padded\"/></iq>",
       node_xml (top));
+  g_object_unref (s);
+}
+
+TEST_F (ReaderTest, PeerNamespacesAreForgottenWithTheirNodes)
+{
+  gsize before = _muvex_node_peer_namespace_count ();
+  push (reader, header);
+  for (int i = 0; i < 2000; i++)
+    {
+      std::string n = std::to_string (i);
+      push (reader, "<iq><q xmlns='urn:test:unique:" + n + "' xmlns:p='urn:"
+          "test:unique-attr:" + n + "' p:a='" + n + "'/></iq>");
+      MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+      ASSERT_NE (nullptr, s);
+      MuvexNode *q = muvex_node_get_first_child (
+          muvex_stanza_get_top_node (s));
+      ASSERT_STREQ (("urn:test:unique:" + n).c_str (), muvex_node_get_ns (q));
+      ASSERT_STREQ (n.c_str (), muvex_node_get_attribute_ns (q, "a",
+          ("urn:test:unique-attr:" + n).c_str ()));
+      g_object_unref (s);
+    }
+  EXPECT_EQ (before, _muvex_node_peer_namespace_count ());
+  EXPECT_EQ (0u, g_quark_try_string ("urn:test:unique:1999"));
+  EXPECT_EQ (0u, g_quark_try_string ("urn:test:unique-attr:1999"));
+  EXPECT_EQ (nullptr, muvex_node_attribute_ns_get_prefix_from_quark (0));
+}
+
+TEST_F (ReaderTest, AttributeWithUndeclaredPrefixHasNoNamespace)
+{
+  push (reader, header + "<iq><q u:x='1'/></iq>");
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  MuvexNode *q = muvex_node_get_first_child (muvex_stanza_get_top_node (s));
+  ASSERT_NE (nullptr, q);
+  EXPECT_STREQ ("1", muvex_node_get_attribute (q, "x"));
+  g_object_unref (s);
+}
+
+TEST_F (ReaderTest, PeerNamespaceMatchesOneNamedLater)
+{
+  push (reader, header + "<iq><q xmlns='urn:test:late' "
+      "xmlns:l='urn:test:late-attr' l:a='v'/></iq>");
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  MuvexNode *top = muvex_stanza_get_top_node (s);
+  EXPECT_TRUE (muvex_stanza_has_type (s, MUVEX_STANZA_TYPE_IQ));
+
+  /* Now the application names the same namespaces itself. */
+  MuvexNodeTree *pattern = muvex_node_tree_new ("iq", "jabber:client",
+      '(', "q", ':', "urn:test:late", ')', 0);
+  MuvexNode *child = muvex_node_get_child_ns (top, "q", "urn:test:late");
+  ASSERT_NE (nullptr, child);
+  EXPECT_TRUE (muvex_node_has_ns (child, "urn:test:late"));
+  EXPECT_TRUE (muvex_node_matches (child, "q", "urn:test:late"));
+  EXPECT_TRUE (muvex_node_is_superset (top,
+      muvex_node_tree_get_top_node (pattern)));
+  MuvexNode *copy = _muvex_node_copy (top);
+  EXPECT_TRUE (muvex_node_equal (copy, top));
+  muvex_node_free (copy);
+
+  muvex_node_set_attribute_ns (child, "b", "w", "urn:test:late-attr");
+  EXPECT_STREQ ("v", muvex_node_get_attribute_ns (child, "a",
+      "urn:test:late-attr"));
+  std::string generated = muvex_node_attribute_ns_get_prefix_from_urn (
+      "urn:test:late-attr");
+  EXPECT_EQ ("<iq><q l:a=\"v\" " + generated + ":b=\"w\" xmlns:" + generated
+      + "=\"urn:test:late-attr\" xmlns:l=\"urn:test:late-attr\" "
+      "xmlns=\"urn:test:late\"/></iq>", node_xml (top));
+  g_object_unref (pattern);
   g_object_unref (s);
 }
 
@@ -196,6 +270,27 @@ TEST_P (ReaderErrorTest, Refused)
   g_object_unref (reader);
 }
 
+std::string
+nested (size_t depth)
+{
+  std::string open, close;
+  for (size_t i = 0; i < depth; i++)
+    {
+      open += "<a>";
+      close += "</a>";
+    }
+  return open + close;
+}
+
+std::string
+many_attributes (int n)
+{
+  std::string tag = "<presence";
+  for (int i = 0; i < n; i++)
+    tag += " a" + std::to_string (i) + "=''";
+  return tag + "/>";
+}
+
 const std::string entity_bomb =
     "<?xml version='1.0'?><!DOCTYPE lolz [<!ENTITY lol 'lol'>"
     "<!ENTITY lol2 '&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;'>]>"
@@ -220,7 +315,18 @@ INSTANTIATE_TEST_SUITE_P (Inputs, ReaderErrorTest, ::testing::Values (
       "'file:///etc/passwd'>]>" + header + "<message>&x;</message>",
       MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "not allowed" },
     BadInput { "undeclared entity", header + "<message>&x;</message>",
-      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" }),
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "" },
+    BadInput { "very deep nesting", header + nested (400000),
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "deeper than 1000" },
+    BadInput { "one level too deep", header + nested (1001),
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "deeper than 1000" },
+    BadInput { "100,000 attributes", header + many_attributes (100000),
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "more than 1000 attributes" },
+    BadInput { "one attribute too many", header + many_attributes (1001),
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "more than 1000 attributes" },
+    BadInput { "stanza too large", header + "<message><body>"
+      + std::string (11 * 1024 * 1024, 'x') + "</body></message>",
+      MUVEX_XMPP_READER_ERROR_PARSE_ERROR, "larger than" }),
     [] (const ::testing::TestParamInfo<BadInput> &info) {
       std::string n = info.param.name;
       for (auto &ch : n)
@@ -228,6 +334,66 @@ INSTANTIATE_TEST_SUITE_P (Inputs, ReaderErrorTest, ::testing::Values (
           ch = '_';
       return n;
     });
+
+TEST_F (ReaderTest, NestingUpToTheLimit)
+{
+  push (reader, header + nested (1000));
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  size_t depth = 0;
+  for (MuvexNode *n = muvex_stanza_get_top_node (s); n != nullptr;
+       n = muvex_node_get_first_child (n))
+    depth++;
+  EXPECT_EQ (1000u, depth);
+  g_object_unref (s);
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_OPENED,
+      muvex_xmpp_reader_get_state (reader));
+}
+
+TEST_F (ReaderTest, ManyAttributesAndChildrenKeepTheirOrder)
+{
+  /* Up to the limit of attributes and namespace declarations per tag. */
+  const int n = 997, kids = 100000;
+  std::string xml = header + "<iq xmlns:p='urn:test:many'";
+  for (int i = 0; i < n; i++)
+    xml += " a" + std::to_string (i) + "='" + std::to_string (i) + "'";
+  /* A plain attribute replaces an earlier one with the same name in any
+   * namespace, as setting it would. */
+  xml += " p:dup='1=' dup=\"2'\"><![CDATA[<x a=b c=d>]]>";
+  for (int i = 0; i < kids; i++)
+    xml += "<c n='" + std::to_string (i) + "'/>";
+  xml += "</iq>";
+  push (reader, xml);
+
+  MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+  ASSERT_NE (nullptr, s);
+  MuvexNode *top = muvex_stanza_get_top_node (s);
+  int i = 0;
+  for (GSList *l = top->attributes; l != nullptr; l = l->next, i++)
+    {
+      auto *a = static_cast<MuvexNodeAttribute *> (l->data);
+      if (i < n)
+        {
+          ASSERT_EQ ("a" + std::to_string (i), a->key);
+          ASSERT_EQ (std::to_string (i), a->value);
+        }
+      else
+        {
+          EXPECT_STREQ ("dup", a->key);
+          EXPECT_STREQ ("2'", a->value);
+          EXPECT_EQ (0u, a->ns);
+        }
+    }
+  EXPECT_EQ (n + 1, i);
+  EXPECT_STREQ ("<x a=b c=d>", top->content);
+
+  i = 0;
+  for (GSList *l = top->children; l != nullptr; l = l->next, i++)
+    ASSERT_STREQ (std::to_string (i).c_str (), muvex_node_get_attribute (
+        static_cast<MuvexNode *> (l->data), "n"));
+  EXPECT_EQ (kids, i);
+  g_object_unref (s);
+}
 
 TEST_F (ReaderTest, StanzaBeforeErrorIsDeliveredFirst)
 {

@@ -464,6 +464,11 @@ TEST_F (Torrent, DownloadsFromAnotherClientThroughALocalTracker)
            "--follow-torrent=false",
            "--log=" + dir + "/seeder.log", "--log-level=info", file });
 
+  // The seeder announces first, so that the tracker's first answer to the
+  // leecher holds it and the seeder learns of the leecher only later: two
+  // clients dialling each other at once may each drop the other's
+  // connection as a duplicate.
+  g_usleep (2000000);
   g_mkdir ("down", 0755);
   LibTorrentSession *s = local_session ("leecher");
   LibTorrentTorrent *t = lib_torrent_session_add_file (

@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""Loading the symbols of a large generated -gdwarf-4 program (not run by
+ctest).
+
+Generates FILES C files of FUNCS functions and structures each, links
+them, then measures the time from start to the end of "file PROG" plus an
+expansion of every unit, the debugger's peak memory, and the speed of
+readelf's full scan of .debug_info over the same file as the floor.
+
+Usage: dwarf_load_bench.py KEZ [FILES] [FUNCS] [WORKDIR]
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def generate(work, files, funcs):
+    sources = []
+    for f in range(files):
+        path = os.path.join(work, "unit%04d.c" % f)
+        with open(path, "w") as out:
+            for i in range(funcs):
+                out.write("struct s%d_%d { int a; long b; char c[%d]; "
+                          "struct s%d_%d *next; };\n" % (f, i, i % 7 + 1, f, i))
+                out.write("struct s%d_%d g%d_%d;\n" % (f, i, f, i))
+                out.write("int f%d_%d (int x) { struct s%d_%d l = { x, 2 }; "
+                          "return l.a + g%d_%d.a; }\n" % (f, i, f, i, f, i))
+        sources.append(path)
+    with open(os.path.join(work, "main.c"), "w") as out:
+        out.write("int main (void) { return 0; }\n")
+    sources.append(os.path.join(work, "main.c"))
+    objects = []
+    for src in sources:
+        obj = src[:-2] + ".o"
+        objects.append(obj)
+    procs = []
+    for src, obj in zip(sources, objects):
+        procs.append(subprocess.Popen(["gcc", "-g", "-gdwarf-4", "-O0", "-c",
+                                       "-o", obj, src]))
+        if len(procs) >= 4:
+            procs.pop(0).wait()
+    for p in procs:
+        p.wait()
+    prog = os.path.join(work, "prog")
+    subprocess.run(["gcc", "-no-pie", "-o", prog] + objects, check=True)
+    return prog
+
+
+def debug_info_size(prog):
+    out = subprocess.run(["readelf", "-S", "-W", prog], capture_output=True,
+                         text=True, check=True).stdout
+    total = info = 0
+    for line in out.splitlines():
+        words = line.replace("[ ", "[").split()
+        for i, w in enumerate(words):
+            if w.startswith(".debug_") and i + 4 < len(words):
+                size = int(words[i + 4], 16)
+                total += size
+                if w == ".debug_info":
+                    info = size
+    return info, total
+
+
+def timed(argv):
+    """Wall time and peak resident size (KiB) of running ARGV."""
+    start = time.monotonic()
+    proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(proc.pid, 0)
+    elapsed = time.monotonic() - start
+    return elapsed, usage.ru_maxrss
+
+
+def main(argv):
+    kez = os.path.abspath(argv[1])
+    files = int(argv[2]) if len(argv) > 2 else 2000
+    funcs = int(argv[3]) if len(argv) > 3 else 100
+    work = argv[4] if len(argv) > 4 else tempfile.mkdtemp(prefix="dwarf-bench-")
+    os.makedirs(work, exist_ok=True)
+    prog = os.path.join(work, "prog")
+    if not os.path.exists(prog):
+        prog = generate(work, files, funcs)
+    info, total = debug_info_size(prog)
+    empty = tempfile.mkdtemp(prefix="dwarf-bench-debug-")
+    load, rss = timed([kez, "-batch", "-nx", "-ex",
+                       "set debug-file-directory " + empty, "-ex",
+                       "file " + prog])
+    expand, rss2 = timed([kez, "-batch", "-nx", "-ex",
+                          "set debug-file-directory " + empty, "-ex",
+                          "file " + prog, "-ex",
+                          "maintenance expand-symtabs"])
+    floor, _ = timed(["readelf", "--debug-dump=info", prog])
+    mb = info / 1e6
+    print("program: %s" % prog)
+    print(".debug_info: %.1f MB, all debug sections: %.1f MB" % (mb, total / 1e6))
+    print("load to prompt: %.2f s (%.1f MB/s of .debug_info)" % (load, mb / load))
+    print("load and expand every unit: %.2f s" % expand)
+    print("readelf full scan (floor): %.2f s; load/floor = %.2f"
+          % (floor, load / floor if floor else 0))
+    print("peak RSS after loading: %.1f MB (%.2f x the debug sections)"
+          % (rss / 1024, rss * 1024 / total))
+    print("peak RSS after expanding everything: %.1f MB" % (rss2 / 1024))
+
+
+if __name__ == "__main__":
+    main(sys.argv)

@@ -1,0 +1,6 @@
+/* One of many small libraries.  */
+int
+bench_fn (void)
+{
+  return 1;
+}

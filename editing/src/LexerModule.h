@@ -1,0 +1,58 @@
+// Registered lexers and the process-wide catalogue that finds them.
+#ifndef JARNEL_LEXERMODULE_H
+#define JARNEL_LEXERMODULE_H
+
+#include "ILexer.h"
+
+class Accessor;
+class WordList;
+
+typedef void (*LexerFunction)(unsigned int startPos, int lengthDoc, int initStyle, WordList *keywordlists[],
+                              Accessor &styler);
+typedef ILexer *(*LexerFactoryFunction)();
+
+// Language number that the catalogue replaces by the next free one.
+inline constexpr int JarnelLexerAutomatic = 1000;
+
+class LexerModule {
+protected:
+  int language;
+  LexerFunction fnLexer;
+  LexerFunction fnFolder;
+  LexerFactoryFunction fnFactory;
+  const char *const *wordListDescriptions;
+  int styleBits;
+
+public:
+  const char *languageName;
+
+  LexerModule(int language_, LexerFunction fnLexer_, const char *languageName_ = nullptr,
+              LexerFunction fnFolder_ = nullptr, const char *const wordListDescriptions_[] = nullptr,
+              int styleBits_ = 5);
+  LexerModule(int language_, LexerFactoryFunction fnFactory_, const char *languageName_,
+              const char *const wordListDescriptions_[] = nullptr, int styleBits_ = 8);
+  LexerModule(const LexerModule &) = delete;
+  LexerModule &operator=(const LexerModule &) = delete;
+  virtual ~LexerModule() = default;
+
+  int GetLanguage() const { return language; }
+  void SetLanguage(int language_) { language = language_; }
+  int GetStyleBitsNeeded() const { return styleBits; }
+  const char *GetWordListDescription(int index) const;
+  int GetNumWordLists() const;
+  // A new lexer from the module's factory; null for a module that has only
+  // colouring functions, whose wrapper comes with the lexer helpers.
+  ILexer *Create() const;
+};
+
+class Catalogue {
+public:
+  static const LexerModule *Find(int language);
+  static const LexerModule *Find(const char *languageName);
+  static void AddLexerModule(LexerModule *plm);
+};
+
+extern "C" int Jarnel_LinkLexers();
+extern "C" int wxForceJarnelLexers();
+
+#endif

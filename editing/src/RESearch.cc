@@ -1,0 +1,632 @@
+#include "RESearch.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned char blkBit[8] = {1, 2, 4, 8, 16, 32, 64, 128};
+
+bool IsInSet(const unsigned char *set, unsigned char c) {
+  return (set[c >> 3] & blkBit[c & 7]) != 0;
+}
+
+int HexValue(int c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+unsigned char OtherCase(unsigned char c) {
+  if (c >= 'a' && c <= 'z')
+    return static_cast<unsigned char>(c - 'a' + 'A');
+  if (c >= 'A' && c <= 'Z')
+    return static_cast<unsigned char>(c - 'A' + 'a');
+  return c;
+}
+
+} // namespace
+
+RESearch::RESearch(CharClassify *charClassTable) : charClasses(charClassTable) {
+  for (int i = 0; i < MAXTAG; i++)
+    tagText[i] = nullptr;
+  Init();
+}
+
+RESearch::~RESearch() {
+  Clear();
+}
+
+void RESearch::Init() {
+  compiled = false;
+  searchStart = 0;
+  failed = false;
+  steps = 0;
+  stepLimitReached = false;
+  for (int i = 0; i < MAXTAG; i++) {
+    std::free(tagText[i]);
+    tagText[i] = nullptr;
+    matchStart[i] = NOTFOUND;
+    matchEnd[i] = NOTFOUND;
+    openTags[i] = 0;
+  }
+  std::memset(program, 0, sizeof(program));
+  std::memset(charSet, 0, sizeof(charSet));
+}
+
+void RESearch::Clear() {
+  for (int i = 0; i < MAXTAG; i++) {
+    std::free(tagText[i]);
+    tagText[i] = nullptr;
+    matchStart[i] = NOTFOUND;
+    matchEnd[i] = NOTFOUND;
+  }
+}
+
+bool RESearch::GrabMatches(CharacterIndexer &ci) {
+  bool success = true;
+  for (int i = 0; i < MAXTAG; i++) {
+    std::free(tagText[i]);
+    tagText[i] = nullptr;
+    if (matchStart[i] != NOTFOUND && matchEnd[i] != NOTFOUND) {
+      const int len = matchEnd[i] - matchStart[i];
+      if (len < 0)
+        continue;
+      tagText[i] = static_cast<char *>(std::malloc(len + 1));
+      if (!tagText[i]) {
+        success = false;
+        continue;
+      }
+      for (int j = 0; j < len; j++)
+        tagText[i][j] = ci.CharAt(matchStart[i] + j);
+      tagText[i][len] = '\0';
+    }
+  }
+  return success;
+}
+
+void RESearch::ChSet(unsigned char c) {
+  charSet[c >> 3] |= blkBit[c & 7];
+}
+
+void RESearch::ChSetWithCase(unsigned char c, bool caseSensitive) {
+  ChSet(c);
+  if (!caseSensitive)
+    ChSet(OtherCase(c));
+}
+
+// Decodes the escape whose letter is at pattern[0] (remaining bytes of the
+// pattern in rest).  Returns the byte, or -1 for a class escape, whose
+// members are added to charSet.  incr counts extra pattern bytes consumed.
+int RESearch::GetBackslashExpression(const char *pattern, int &incr) {
+  incr = 0;
+  const unsigned char bsc = static_cast<unsigned char>(*pattern);
+  if (!bsc)
+    return '\\';
+  switch (bsc) {
+  case 'a':
+    return 7;
+  case 'b':
+    return 8;
+  case 'f':
+    return 12;
+  case 'n':
+    return 10;
+  case 'r':
+    return 13;
+  case 't':
+    return 9;
+  case 'v':
+    return 11;
+  case 'd':
+    for (int c = '0'; c <= '9'; c++)
+      ChSet(static_cast<unsigned char>(c));
+    return -1;
+  case 'D':
+    for (int c = 0; c < 256; c++)
+      if (c < '0' || c > '9')
+        ChSet(static_cast<unsigned char>(c));
+    return -1;
+  case 's':
+    for (int c = 9; c <= 13; c++)
+      ChSet(static_cast<unsigned char>(c));
+    ChSet(' ');
+    return -1;
+  case 'S':
+    for (int c = 0; c < 256; c++)
+      if (c != ' ' && !(c >= 9 && c <= 13))
+        ChSet(static_cast<unsigned char>(c));
+    return -1;
+  case 'w':
+    for (int c = 0; c < 256; c++)
+      if (IsWordChar(static_cast<unsigned char>(c)))
+        ChSet(static_cast<unsigned char>(c));
+    return -1;
+  case 'W':
+    for (int c = 0; c < 256; c++)
+      if (!IsWordChar(static_cast<unsigned char>(c)))
+        ChSet(static_cast<unsigned char>(c));
+    return -1;
+  case 'x': {
+    const int hd1 = pattern[1] ? HexValue(static_cast<unsigned char>(pattern[1])) : -1;
+    const int hd2 = (hd1 >= 0 && pattern[2]) ? HexValue(static_cast<unsigned char>(pattern[2])) : -1;
+    if (hd1 >= 0 && hd2 >= 0) {
+      incr = 2;
+      return hd1 * 16 + hd2;
+    }
+    return 'x';
+  }
+  default:
+    return bsc;
+  }
+}
+
+const char *RESearch::Compile(const char *pattern, int length, bool caseSensitive, bool posix) {
+  if (!pattern || length == 0) {
+    if (!compiled)
+      return "No previous regular expression";
+    return nullptr;
+  }
+  compiled = false;
+  std::memset(charSet, 0, sizeof(charSet));
+
+  // Work on a NUL-terminated copy in which NUL bytes stand for backslashes.
+  char *pat = static_cast<char *>(std::malloc(length + 3));
+  if (!pat)
+    return "Out of memory";
+  for (int i = 0; i < length; i++)
+    pat[i] = pattern[i] ? pattern[i] : '\\';
+  pat[length] = pat[length + 1] = pat[length + 2] = '\0';
+
+  struct Freer {
+    char *p;
+    ~Freer() { std::free(p); }
+  } freer{pat};
+
+  int mp = 0;   // next free byte of the program
+  int lp = -1;  // start of the previous item
+  int tagi = 0; // tags opened so far
+  int tagc = 1; // next tag number
+  int sp = -1;  // start of the current item
+  auto emitSet = [&](bool negate) {
+    program[mp++] = OpSet;
+    for (int n = 0; n < BITBLK; n++)
+      program[mp++] = static_cast<unsigned char>(negate ? (charSet[n] ^ 0xff) : charSet[n]);
+    std::memset(charSet, 0, sizeof(charSet));
+  };
+
+  for (int p = 0; p < length; p++) {
+    if (mp > MAXNFA - 42)
+      return "Pattern too long";
+    lp = sp;
+    sp = mp;
+    const unsigned char c = static_cast<unsigned char>(pat[p]);
+    switch (c) {
+    case '.':
+      program[mp++] = OpAny;
+      break;
+    case '^':
+      if (p == 0) {
+        program[mp++] = OpLineStart;
+      } else {
+        program[mp++] = OpChar;
+        program[mp++] = c;
+      }
+      break;
+    case '$':
+      if (p + 1 >= length) {
+        program[mp++] = OpLineEnd;
+      } else {
+        program[mp++] = OpChar;
+        program[mp++] = c;
+      }
+      break;
+    case '[': {
+      p++;
+      bool negate = false;
+      int prevChar = -1;
+      if (p < length && pat[p] == '^') {
+        negate = true;
+        p++;
+      }
+      if (p < length && pat[p] == '-') {
+        ChSet('-');
+        prevChar = '-';
+        p++;
+        if (p < length && pat[p] == ']') {
+          ChSet(']');
+          prevChar = ']';
+          p++;
+        }
+      }
+      while (p < length && pat[p] != ']') {
+        const unsigned char m = static_cast<unsigned char>(pat[p]);
+        if (m == '-') {
+          if (prevChar < 0 || (p + 1 < length && pat[p + 1] == ']')) {
+            ChSet('-');
+            prevChar = '-';
+            p++;
+            continue;
+          }
+          p++;
+          if (p >= length)
+            return "Missing ]";
+          int last = static_cast<unsigned char>(pat[p]);
+          if (last == '\\') {
+            if (p + 1 >= length)
+              return "Missing ]";
+            int incr = 0;
+            p++;
+            last = GetBackslashExpression(pat + p, incr);
+            p += incr;
+            if (last < 0) {
+              // A class escape cannot end a range: the dash is literal.
+              ChSet('-');
+              prevChar = -1;
+              p++;
+              continue;
+            }
+          }
+          for (int ch = prevChar + 1; ch <= last; ch++)
+            ChSetWithCase(static_cast<unsigned char>(ch), caseSensitive);
+          p++;
+        } else if (m == '\\' && p + 1 < length) {
+          int incr = 0;
+          p++;
+          const int esc = GetBackslashExpression(pat + p, incr);
+          p += incr + 1;
+          if (esc >= 0) {
+            ChSet(static_cast<unsigned char>(esc));
+            prevChar = esc;
+          } else {
+            prevChar = -1;
+          }
+        } else {
+          ChSetWithCase(m, caseSensitive);
+          prevChar = m;
+          p++;
+        }
+      }
+      if (p >= length)
+        return "Missing ]";
+      emitSet(negate);
+      break;
+    }
+    case '*':
+    case '+':
+    case '?': {
+      if (p == 0)
+        return "Empty closure";
+      if (lp < 0)
+        return "Empty closure";
+      const unsigned char prevOp = program[lp];
+      if (prevOp == OpLineStart || prevOp == OpTagStart || prevOp == OpTagEnd || prevOp == OpWordStart ||
+          prevOp == OpWordEnd || prevOp == OpBackRef)
+        return "Illegal closure";
+      if (prevOp == OpStar || prevOp == OpLazyStar) {
+        sp = lp;
+        break;
+      }
+      if (c == '+') {
+        // One mandatory occurrence, then a closure over a copy of it.
+        const int itemLength = sp - lp;
+        if (mp + itemLength + 2 > MAXNFA)
+          return "Pattern too long";
+        std::memmove(program + mp, program + lp, itemLength);
+        lp = sp;
+        mp += itemLength;
+      }
+      const int itemLength = mp - lp;
+      if (mp + 2 > MAXNFA)
+        return "Pattern too long";
+      std::memmove(program + lp + 1, program + lp, itemLength);
+      program[lp + 1 + itemLength] = OpEnd;
+      mp += 2;
+      if (c == '?')
+        program[lp] = OpOptional;
+      else if (p + 1 < length && pat[p + 1] == '?')
+        program[lp] = OpLazyStar;
+      else
+        program[lp] = OpStar;
+      sp = lp;
+      break;
+    }
+    case '\\': {
+      p++;
+      const unsigned char e = static_cast<unsigned char>(pat[p]);
+      if (p >= length) {
+        program[mp++] = OpChar;
+        program[mp++] = '\\';
+        break;
+      }
+      if (e == '<') {
+        program[mp++] = OpWordStart;
+      } else if (e == '>') {
+        if (lp >= 0 && program[lp] == OpWordStart)
+          return "Null pattern inside \\<\\>";
+        program[mp++] = OpWordEnd;
+      } else if (e >= '1' && e <= '9') {
+        const int n = e - '0';
+        if (tagi > 0 && openTags[tagi] == n)
+          return "Cyclical reference";
+        if (tagc > n) {
+          program[mp++] = OpBackRef;
+          program[mp++] = static_cast<unsigned char>(n);
+        } else {
+          return "Undetermined reference";
+        }
+      } else if (!posix && e == '(') {
+        if (tagc >= MAXTAG)
+          return "Too many \\(\\) pairs";
+        openTags[++tagi] = tagc;
+        program[mp++] = OpTagStart;
+        program[mp++] = static_cast<unsigned char>(tagc++);
+      } else if (!posix && e == ')') {
+        if (lp >= 0 && program[lp] == OpTagStart)
+          return "Null pattern inside \\(\\)";
+        if (tagi > 0) {
+          program[mp++] = OpTagEnd;
+          program[mp++] = static_cast<unsigned char>(openTags[tagi--]);
+        } else {
+          return "Unmatched \\)";
+        }
+      } else {
+        int incr = 0;
+        const int esc = GetBackslashExpression(pat + p, incr);
+        p += incr;
+        if (esc >= 0) {
+          program[mp++] = OpChar;
+          program[mp++] = static_cast<unsigned char>(esc);
+        } else {
+          emitSet(false);
+        }
+      }
+      break;
+    }
+    default:
+      if (posix && c == '(') {
+        if (tagc >= MAXTAG)
+          return "Too many () pairs";
+        openTags[++tagi] = tagc;
+        program[mp++] = OpTagStart;
+        program[mp++] = static_cast<unsigned char>(tagc++);
+      } else if (posix && c == ')') {
+        if (lp >= 0 && program[lp] == OpTagStart)
+          return "Null pattern inside ()";
+        if (tagi > 0) {
+          program[mp++] = OpTagEnd;
+          program[mp++] = static_cast<unsigned char>(openTags[tagi--]);
+        } else {
+          return "Unmatched )";
+        }
+      } else if (!caseSensitive && IsWordChar(c)) {
+        ChSetWithCase(c, false);
+        emitSet(false);
+      } else {
+        program[mp++] = OpChar;
+        program[mp++] = c;
+      }
+      break;
+    }
+  }
+  if (tagi > 0)
+    return posix ? "Unmatched (" : "Unmatched \\(";
+  program[mp] = OpEnd;
+  compiled = true;
+  return nullptr;
+}
+
+int RESearch::Execute(CharacterIndexer &ci, int lp, int endp) {
+  int ep = NOTFOUND;
+  searchStart = lp;
+  failed = false;
+  steps = 0;
+  stepLimitReached = false;
+  Clear();
+  if (!compiled)
+    return 0;
+
+  switch (program[0]) {
+  case OpEnd:
+    return 0;
+  case OpLineStart:
+    ep = PMatch(ci, lp, endp, 1);
+    break;
+  case OpLineEnd:
+    if (program[1] != OpEnd)
+      return 0;
+    lp = endp;
+    ep = lp;
+    break;
+  case OpChar: {
+    const char c = static_cast<char>(program[1]);
+    while ((lp < endp) && (ci.CharAt(lp) != c))
+      lp++;
+    if (lp >= endp)
+      return 0;
+  }
+    [[fallthrough]];
+  default:
+    while (lp < endp) {
+      ep = PMatch(ci, lp, endp, 0);
+      if (ep != NOTFOUND || stepLimitReached)
+        break;
+      lp++;
+    }
+    break;
+  }
+  if (ep == NOTFOUND || stepLimitReached)
+    return 0;
+  matchStart[0] = lp;
+  matchEnd[0] = ep;
+  return 1;
+}
+
+int RESearch::PMatch(CharacterIndexer &ci, int lp, int endp, int ap) {
+  if (++steps > maxSteps) {
+    stepLimitReached = true;
+    return NOTFOUND;
+  }
+  int op;
+  while ((op = program[ap++]) != OpEnd) {
+    switch (op) {
+    case OpChar:
+      if (ci.CharAt(lp++) != static_cast<char>(program[ap++]))
+        return NOTFOUND;
+      break;
+    case OpAny:
+      if (lp++ >= endp)
+        return NOTFOUND;
+      break;
+    case OpSet: {
+      if (lp >= endp)
+        return NOTFOUND;
+      const unsigned char c = static_cast<unsigned char>(ci.CharAt(lp++));
+      if (!IsInSet(program + ap, c))
+        return NOTFOUND;
+      ap += BITBLK;
+      break;
+    }
+    case OpLineStart:
+      if (lp != searchStart)
+        return NOTFOUND;
+      break;
+    case OpLineEnd:
+      if (lp != endp)
+        return NOTFOUND;
+      break;
+    case OpTagStart:
+      matchStart[program[ap++]] = lp;
+      break;
+    case OpTagEnd:
+      matchEnd[program[ap++]] = lp;
+      break;
+    case OpWordStart:
+      if (lp != searchStart && IsWordChar(static_cast<unsigned char>(ci.CharAt(lp - 1))))
+        return NOTFOUND;
+      if (!IsWordChar(static_cast<unsigned char>(ci.CharAt(lp))))
+        return NOTFOUND;
+      break;
+    case OpWordEnd:
+      if (lp == searchStart || !IsWordChar(static_cast<unsigned char>(ci.CharAt(lp - 1))) ||
+          IsWordChar(static_cast<unsigned char>(ci.CharAt(lp))))
+        return NOTFOUND;
+      break;
+    case OpBackRef: {
+      const int n = program[ap++];
+      int bp = matchStart[n];
+      const int ep = matchEnd[n];
+      if (bp == NOTFOUND || ep == NOTFOUND)
+        return NOTFOUND;
+      while (bp < ep)
+        if (ci.CharAt(bp++) != ci.CharAt(lp++))
+          return NOTFOUND;
+      break;
+    }
+    case OpStar:
+    case OpOptional:
+    case OpLazyStar: {
+      const int are = lp;
+      int n = 0;
+      switch (program[ap]) {
+      case OpAny:
+        if (op == OpOptional) {
+          if (lp < endp)
+            lp++;
+        } else if (lp < endp) {
+          lp = endp;
+        }
+        n = 1;
+        break;
+      case OpChar: {
+        const char c = static_cast<char>(program[ap + 1]);
+        if (op == OpOptional) {
+          if (lp < endp && c == ci.CharAt(lp))
+            lp++;
+        } else {
+          while (lp < endp && c == ci.CharAt(lp))
+            lp++;
+        }
+        n = 2;
+        break;
+      }
+      case OpSet:
+        if (op == OpOptional) {
+          if (lp < endp && IsInSet(program + ap + 1, static_cast<unsigned char>(ci.CharAt(lp))))
+            lp++;
+        } else {
+          while (lp < endp && IsInSet(program + ap + 1, static_cast<unsigned char>(ci.CharAt(lp))))
+            lp++;
+        }
+        n = 1 + BITBLK;
+        break;
+      default:
+        failed = true;
+        return NOTFOUND;
+      }
+      ap += n + 1; // the operand and its OpEnd
+      int e = NOTFOUND;
+      int chosen = NOTFOUND;
+      for (int llp = lp; llp >= are; llp--) {
+        const int q = PMatch(ci, llp, endp, ap);
+        if (stepLimitReached)
+          return NOTFOUND;
+        if (q != NOTFOUND) {
+          if (op != OpLazyStar)
+            return q;
+          e = q;
+          chosen = llp;
+          if (program[ap] == OpEnd)
+            return q;
+        }
+      }
+      if (op == OpLazyStar && chosen != NOTFOUND) {
+        // Run the rest once more so tag ends belong to the chosen extent.
+        e = PMatch(ci, chosen, endp, ap);
+      }
+      return e;
+    }
+    default:
+      return NOTFOUND;
+    }
+  }
+  return lp;
+}
+
+int RESearch::Substitute(CharacterIndexer &ci, char *src, char *dst) {
+  if (!src || !*src || matchStart[0] == NOTFOUND)
+    return 0;
+  char c;
+  while ((c = *src++) != 0) {
+    int pin = -1;
+    if (c == '&') {
+      pin = 0;
+    } else if (c == '\\') {
+      c = *src++;
+      if (c >= '0' && c <= '9')
+        pin = c - '0';
+      else if (c == 0)
+        break;
+    }
+    if (pin < 0) {
+      *dst++ = c;
+      continue;
+    }
+    const int bp = matchStart[pin];
+    const int ep = matchEnd[pin];
+    if (bp != NOTFOUND && ep != NOTFOUND) {
+      for (int i = bp; i < ep; i++) {
+        const char ch = ci.CharAt(i);
+        if (ch == 0)
+          return 0;
+        *dst++ = ch;
+      }
+    }
+  }
+  *dst = '\0';
+  return 1;
+}

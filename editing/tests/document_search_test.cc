@@ -1,0 +1,175 @@
+// Document search: plain, case-folded, word options and regular expressions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "CaseFolder.h"
+#include "test-support.h"
+
+namespace {
+
+void Load(Document &doc, const std::string &text, int codePage = 0) {
+  doc.codePage = codePage;
+  doc.InsertString(0, text.data(), static_cast<int>(text.size()));
+}
+
+// Folds ASCII and a few two-byte UTF-8 capitals; the German sharp s folds to
+// "ss", which changes the length.
+class TestUTF8Folder : public CaseFolder {
+public:
+  size_t Fold(char *folded, size_t sizeFolded, const char *mixed, size_t lenMixed) override {
+    std::string out;
+    for (size_t i = 0; i < lenMixed; i++) {
+      const unsigned char c = static_cast<unsigned char>(mixed[i]);
+      if (c >= 'A' && c <= 'Z') {
+        out += static_cast<char>(c - 'A' + 'a');
+      } else if (c == 0xC3 && i + 1 < lenMixed) {
+        const unsigned char d = static_cast<unsigned char>(mixed[i + 1]);
+        if (d == 0x9F) {
+          out += "ss";
+        } else if (d >= 0x80 && d <= 0x9E && d != 0x97) {
+          out += static_cast<char>(0xC3);
+          out += static_cast<char>(d + 0x20);
+        } else {
+          out += static_cast<char>(c);
+          out += static_cast<char>(d);
+        }
+        i++;
+      } else {
+        out += static_cast<char>(c);
+      }
+    }
+    if (out.size() > sizeFolded)
+      return 0;
+    std::memcpy(folded, out.data(), out.size());
+    return out.size();
+  }
+};
+
+struct FindCase {
+  const char *name;
+  std::string text;
+  int codePage;
+  int minPos;
+  int maxPos; // -1: document length
+  std::string search;
+  int flags;
+  int expected;
+  int expectedLength; // -1: the search length
+};
+
+constexpr int MATCHCASE = GTK_JARNEL_FIND_OPTION_MATCHCASE;
+constexpr int WHOLEWORD = GTK_JARNEL_FIND_OPTION_WHOLEWORD;
+constexpr int WORDSTART = GTK_JARNEL_FIND_OPTION_WORDSTART;
+constexpr int REGEXP = GTK_JARNEL_FIND_OPTION_REGEXP;
+constexpr int POSIX = GTK_JARNEL_FIND_OPTION_POSIX;
+
+TEST(DocumentFind, Table) {
+  const std::string utf8 = "x stra\xC3\x9F"
+                           "e STRASSE";
+  const FindCase cases[] = {
+      {"forward", "hello world", 0, 0, -1, "world", MATCHCASE, 6, -1},
+      {"forward missing", "hello world", 0, 0, -1, "World", MATCHCASE, -1, -1},
+      {"backward from end", "abab", 0, 4, 0, "b", MATCHCASE, 3, -1},
+      {"backward match must end before start", "abab", 0, 3, 0, "b", MATCHCASE, 1, -1},
+      {"forward bounded", "abcabc", 0, 0, 5, "abc", MATCHCASE, 0, -1},
+      {"forward range excludes late match", "xxabc", 0, 0, 4, "abc", MATCHCASE, -1, -1},
+      {"folded ascii", "Hello WORLD", 0, 0, -1, "world", 0, 6, -1},
+      {"folded ascii backwards", "World world", 0, 11, 0, "WORLD", 0, 6, -1},
+      {"whole word", "abc ab", 0, 0, -1, "ab", MATCHCASE | WHOLEWORD, 4, -1},
+      {"word start", "xab abx", 0, 0, -1, "ab", MATCHCASE | WORDSTART, 4, -1},
+      {"utf8 folded non-ascii", "\xC3\xA4pfel \xC3\x84PFEL", 65001, 1, -1, "\xC3\xA4pfel", 0, 7, 6},
+      {"utf8 folding changes length", utf8, 65001, 0, -1, "STRASSE", 0, 2, 7},
+      {"utf8 folded backwards", utf8, 65001, static_cast<int>(utf8.size()), 0, "strasse", 0, 10, 7},
+      {"dbcs folded",
+       "\x82\xA0"
+       "aB",
+       932, 0, -1, "ab", 0, 2, 2},
+      {"dbcs trail byte is not a match start",
+       "\x84"
+       "a"
+       "a",
+       1361, 0, -1, "a", 0, 2, 1},
+      {"regex forward", "one two three", 0, 0, -1, "t[a-z]+", REGEXP | MATCHCASE, 4, 3},
+      {"regex caret skips clipped line", "xab\nab", 0, 1, -1, "^ab", REGEXP | MATCHCASE, 4, 2},
+      {"regex dollar", "ab\nab", 0, 0, -1, "ab$", REGEXP | MATCHCASE, 0, 2},
+      {"regex backwards finds last on line", "aaa", 0, 3, 0, "a", REGEXP | MATCHCASE, 2, 1},
+      {"regex backwards previous line", "ab\ncd", 0, 3, 0, "b", REGEXP | MATCHCASE, 1, 1},
+      {"regex folded", "xABC", 0, 0, -1, "abc", REGEXP, 1, 3},
+      {"regex compile error", "abc", 0, 0, -1, "\\(a", REGEXP, -1, 3},
+      {"regex posix groups", "xaa", 0, 0, -1, "(a)\\1", REGEXP | POSIX | MATCHCASE, 1, 2},
+  };
+  TestUTF8Folder utf8Folder;
+  CaseFolderTable dbcsFolder;
+  dbcsFolder.StandardASCII();
+  for (const FindCase &c : cases) {
+    Document doc;
+    Load(doc, c.text, c.codePage);
+    int length = static_cast<int>(c.search.size());
+    CaseFolder *folder = c.codePage == 65001 ? static_cast<CaseFolder *>(&utf8Folder) : &dbcsFolder;
+    const long pos = doc.FindText(c.minPos, c.maxPos < 0 ? doc.Length() : c.maxPos, c.search.c_str(),
+                                  (c.flags & MATCHCASE) != 0, (c.flags & WHOLEWORD) != 0, (c.flags & WORDSTART) != 0,
+                                  (c.flags & REGEXP) != 0, c.flags, &length, folder);
+    EXPECT_EQ(pos, c.expected) << c.name;
+    const int lengthWanted = c.expectedLength < 0 ? static_cast<int>(c.search.size()) : c.expectedLength;
+    EXPECT_EQ(length, lengthWanted) << c.name;
+  }
+}
+
+TEST(DocumentFind, EmptySearchReturnsStart) {
+  Document doc;
+  Load(doc, "abc");
+  int length = 0;
+  EXPECT_EQ(doc.FindText(2, 3, "", true, false, false, false, 0, &length, nullptr), 2);
+}
+
+TEST(DocumentFind, SubstitutionInBothSyntaxes) {
+  struct Case {
+    const char *pattern;
+    int flags;
+    const char *replacement;
+    const char *expected;
+  } cases[] = {
+      {"\\(A\\)\\(B\\)", 0, "x\\1y\\\\z\\q", "xAy\\z\\q"},
+      {"(A)(B)", POSIX, "<\\2\\1>", "<BA>"},
+      {"(A)(B)", POSIX, "\\0\\t\\n", "AB\t\n"},
+      {"\\(A\\)\\(C*\\)B", 0, "[\\2]", "[]"},
+  };
+  for (const auto &c : cases) {
+    Document doc;
+    Load(doc, "--AB--");
+    int length = static_cast<int>(std::strlen(c.pattern));
+    EXPECT_EQ(doc.SubstituteByPosition("x", &length), nullptr);
+    length = static_cast<int>(std::strlen(c.pattern));
+    ASSERT_EQ(doc.FindText(0, doc.Length(), c.pattern, true, false, false, true, c.flags, &length, nullptr), 2)
+        << c.pattern;
+    int replLength = static_cast<int>(std::strlen(c.replacement));
+    const char *out = doc.SubstituteByPosition(c.replacement, &replLength);
+    ASSERT_NE(out, nullptr);
+    EXPECT_STREQ(out, c.expected) << c.pattern;
+    EXPECT_EQ(replLength, static_cast<int>(std::strlen(c.expected)));
+  }
+}
+
+TEST(DocumentFind, RunawayPatternIsNotFound) {
+  Document doc;
+  const std::string text(4000, 'a');
+  Load(doc, text);
+  const char *pattern = "a*a*a*a*a*a*a*a*b";
+  int length = static_cast<int>(std::strlen(pattern));
+  EXPECT_EQ(doc.FindText(0, doc.Length(), pattern, true, false, false, true, 0, &length, nullptr), -1);
+}
+
+TEST(CaseFolderTable, FoldsThroughTable) {
+  CaseFolderASCII folder;
+  char out[8];
+  EXPECT_EQ(folder.Fold(out, sizeof(out), "AbZ[", 4), 4u);
+  EXPECT_EQ(std::string(out, 4), "abz[");
+  EXPECT_EQ(folder.Fold(out, 2, "ABC", 3), 0u);
+  folder.SetTranslation('[', '{');
+  folder.Fold(out, sizeof(out), "[", 1);
+  EXPECT_EQ(out[0], '{');
+}
+
+} // namespace

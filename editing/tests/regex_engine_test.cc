@@ -1,0 +1,192 @@
+// The regular-expression engine on its own, over plain strings.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "RESearch.h"
+
+namespace {
+
+class StringIndexer : public CharacterIndexer {
+public:
+  explicit StringIndexer(std::string s_) : s(std::move(s_)) {}
+  char CharAt(int index) override {
+    if (index < 0 || index >= static_cast<int>(s.size()))
+      return 0;
+    return s[index];
+  }
+  std::string s;
+};
+
+struct Match {
+  const char *pattern;
+  bool caseSensitive;
+  bool posix;
+  const char *text;
+  int start; // -1: no match
+  int end;
+};
+
+class Engine : public ::testing::Test {
+protected:
+  CharClassify cc;
+  RESearch re{&cc};
+
+  // Runs pattern over text; returns "start-end" or "none".
+  std::string Run(const char *pattern, const char *text, bool caseSensitive = true, bool posix = false) {
+    const char *err = re.Compile(pattern, static_cast<int>(std::strlen(pattern)), caseSensitive, posix);
+    if (err)
+      return std::string("error: ") + err;
+    StringIndexer si(text);
+    if (!re.Execute(si, 0, static_cast<int>(si.s.size())))
+      return "none";
+    return std::to_string(re.matchStart[0]) + "-" + std::to_string(re.matchEnd[0]);
+  }
+};
+
+TEST_F(Engine, MatchesTable) {
+  const Match cases[] = {
+      {"abc", true, false, "xxabcxx", 2, 5},  {"a.c", true, false, "abc", 0, 3},
+      {"^ab", true, false, "xab", -1, 0},     {"^ab", true, false, "abx", 0, 2},
+      {"ab$", true, false, "abab", 2, 4},     {"a^b", true, false, "xa^b", 1, 4},
+      {"a$b", true, false, "a$b", 0, 3},      {"[a-c]+", true, false, "xxbcaz", 2, 5},
+      {"[^a-c]", true, false, "abcd", 3, 4},  {"x[ab]?", true, false, "xaab", 0, 2},
+      {"a.*?b", true, false, "a1b2b", 0, 3},  {"a.*?", true, false, "a1b2b", 0, 5},
+      {"a.*b", true, false, "a1b2b", 0, 5},   {"\\(a\\)\\1", true, false, "xaa", 1, 3},
+      {"(a)\\1", true, true, "xaa", 1, 3},    {"K", false, false, "xk", 1, 2},
+      {"\\x4b", false, false, "xk", -1, 0},   {"\\x4b", false, false, "xkK", 2, 3},
+      {"\\d+", true, false, "ab123c", 2, 5},  {"\\s\\S", true, false, "ab cd", 2, 4},
+      {"\\w+", true, false, "  ab_1 ", 2, 6}, {"\\<is\\>", true, false, "this is", 5, 7},
+      {"[z-a]", true, false, "az", 1, 2},     {"[-]]", true, false, "x-]", 1, 2},
+      {"[a\\]]+", true, false, "x]a]", 1, 4}, {"[\\d-]+", true, false, "x1-2", 1, 4},
+      {"a\\tb", true, false, "a\tb", 0, 3},   {"a+", true, false, "baaa", 1, 4},
+      {"ab*c", true, false, "xac", 1, 3},     {"$", true, false, "abc", 3, 3},
+      {"a\\", true, false, "a\\", 0, 2},
+  };
+  for (const Match &m : cases) {
+    const std::string expected = m.start < 0 ? "none" : std::to_string(m.start) + "-" + std::to_string(m.end);
+    EXPECT_EQ(Run(m.pattern, m.text, m.caseSensitive, m.posix), expected) << m.pattern << " over " << m.text;
+  }
+}
+
+TEST_F(Engine, CompileErrorsTable) {
+  struct Case {
+    const char *pattern;
+    bool posix;
+    const char *message;
+  } cases[] = {
+      {"*a", false, "Empty closure"},
+      {"^*", false, "Illegal closure"},
+      {"\\(a\\)*", false, "Illegal closure"},
+      {"[ab", false, "Missing ]"},
+      {"[a-", false, "Missing ]"},
+      {"[-]", false, "Missing ]"},
+      {"\\1", false, "Undetermined reference"},
+      {"\\(a\\1\\)", false, "Cyclical reference"},
+      {"\\(\\)", false, "Null pattern inside \\(\\)"},
+      {"()", true, "Null pattern inside ()"},
+      {"\\)", false, "Unmatched \\)"},
+      {")", true, "Unmatched )"},
+      {"\\(a", false, "Unmatched \\("},
+      {"(a", true, "Unmatched ("},
+      {"\\<\\>", false, "Null pattern inside \\<\\>"},
+      {"\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)\\(a\\)", false, "Too many \\(\\) pairs"},
+  };
+  for (const Case &c : cases) {
+    const char *err = re.Compile(c.pattern, static_cast<int>(std::strlen(c.pattern)), true, c.posix);
+    ASSERT_NE(err, nullptr) << c.pattern;
+    EXPECT_STREQ(err, c.message) << c.pattern;
+  }
+}
+
+TEST_F(Engine, EmptyPatternReusesPreviousProgram) {
+  EXPECT_STREQ(re.Compile("", 0, true, false), "No previous regular expression");
+  ASSERT_EQ(re.Compile("b", 1, true, false), nullptr);
+  EXPECT_EQ(re.Compile("", 0, true, false), nullptr);
+  StringIndexer si("ab");
+  EXPECT_EQ(re.Execute(si, 0, 2), 1);
+  EXPECT_EQ(re.matchStart[0], 1);
+}
+
+TEST_F(Engine, PatternTooLong) {
+  const std::string longPattern(1100, 'a');
+  EXPECT_STREQ(re.Compile(longPattern.c_str(), static_cast<int>(longPattern.size()), true, false), "Pattern too long");
+  std::string sets;
+  for (int i = 0; i < 70; i++)
+    sets += "[ab]";
+  EXPECT_STREQ(re.Compile(sets.c_str(), static_cast<int>(sets.size()), true, false), "Pattern too long");
+  const std::string fits(1000, 'a');
+  EXPECT_EQ(re.Compile(fits.c_str(), static_cast<int>(fits.size()), true, false), nullptr);
+}
+
+TEST_F(Engine, TagsAndSubstitution) {
+  ASSERT_EQ(Run("\\(a\\)\\(b*\\)", "xabbc"), "1-4");
+  EXPECT_EQ(re.matchStart[1], 1);
+  EXPECT_EQ(re.matchEnd[1], 2);
+  EXPECT_EQ(re.matchStart[2], 2);
+  EXPECT_EQ(re.matchEnd[2], 4);
+  StringIndexer si("xabbc");
+  ASSERT_TRUE(re.GrabMatches(si));
+  EXPECT_STREQ(re.tagText[0], "abb");
+  EXPECT_STREQ(re.tagText[2], "bb");
+  char tmpl[] = "[&|\\2\\1\\x]";
+  char out[64];
+  ASSERT_EQ(re.Substitute(si, tmpl, out), 1);
+  EXPECT_STREQ(out, "[abb|bbax]");
+}
+
+TEST_F(Engine, LazyClosureRecordsTagOfChosenExtent) {
+  ASSERT_EQ(Run("\\(a.*?\\)b", "a1b2b"), "0-3");
+  EXPECT_EQ(re.matchEnd[1], 2);
+}
+
+TEST_F(Engine, OptionalThenStarNeverMatches) {
+  EXPECT_EQ(Run("xa?*", "xaa"), "none");
+}
+
+TEST_F(Engine, PathologicalPatternEndsAsNotFound) {
+  // Nested closures over a long run with no final match backtrack
+  // combinatorially; the step bound turns this into "no match".
+  std::string text(5000, 'a');
+  EXPECT_EQ(Run("a*a*a*a*a*a*a*a*b", text.c_str()), "none");
+  EXPECT_TRUE(re.StepLimitReached());
+  EXPECT_EQ(Run("a*b", "aaab"), "0-4");
+  EXPECT_FALSE(re.StepLimitReached());
+}
+
+} // namespace
+
+namespace {
+
+// Random patterns over the engine's special characters: compiling and
+// running them never reads or writes outside the program or the text, and
+// every match lies inside the range searched.
+TEST(EngineRobustness, RandomPatterns) {
+  CharClassify cc;
+  RESearch re(&cc);
+  const char alphabet[] = "ab.*+?[]^$\\()<>-0123dwsxA";
+  std::mt19937 rng(12345);
+  StringIndexer text("abba ab-ba 0123 aab\\ba [x] (a) <b>");
+  const int end = static_cast<int>(text.s.size());
+  for (int i = 0; i < 20000; i++) {
+    std::string pattern;
+    const int length = static_cast<int>(rng() % 14);
+    for (int j = 0; j < length; j++)
+      pattern += alphabet[rng() % (sizeof(alphabet) - 1)];
+    const bool posix = (rng() & 1) != 0;
+    const bool caseSensitive = (rng() & 2) != 0;
+    if (re.Compile(pattern.data(), static_cast<int>(pattern.size()), caseSensitive, posix))
+      continue;
+    const int start = static_cast<int>(rng() % (end + 1));
+    if (re.Execute(text, start, end)) {
+      EXPECT_GE(re.matchStart[0], start) << pattern;
+      EXPECT_LE(re.matchEnd[0], end) << pattern;
+      EXPECT_LE(re.matchStart[0], re.matchEnd[0]) << pattern;
+      ASSERT_TRUE(re.GrabMatches(text));
+    }
+  }
+}
+
+} // namespace

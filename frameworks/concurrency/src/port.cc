@@ -1,0 +1,860 @@
+// Ports, receivers and the coordination arbiter.
+#include <xepradel/lomeca.h>
+
+#include <cstdio>
+#include <initializer_list>
+
+#define TRACE(category) lomeca_debug (category, __FILE__, __LINE__, G_STRFUNC)
+#define UNEXPECTED_BRANCH()                                                   \
+  g_warning ("%s:%d (%s): unexpected branch", __FILE__, __LINE__, G_STRFUNC)
+
+// ---- Enumerations ---------------------------------------------------------
+
+GType
+lomeca_receive_decision_get_type (void)
+{
+  static gsize type;
+  static const GEnumValue values[]
+      = { { LOMECA_RECEIVE_NEVER, "LOMECA_RECEIVE_NEVER", "NEVER" },
+          { LOMECA_RECEIVE_NOW, "LOMECA_RECEIVE_NOW", "NOW" },
+          { LOMECA_RECEIVE_LATER, "LOMECA_RECEIVE_LATER", "LATER" },
+          { 0, NULL, NULL } };
+  if (g_once_init_enter (&type))
+    g_once_init_leave (
+        &type, g_enum_register_static ("LomecaReceiveDecision", values));
+  return type;
+}
+
+GType
+lomeca_delivery_status_get_type (void)
+{
+  static gsize type;
+  static const GEnumValue values[]
+      = { { LOMECA_DELIVERY_ACCEPTED, "LOMECA_DELIVERY_ACCEPTED", "ACCEPTED" },
+          { LOMECA_DELIVERY_PAUSE, "LOMECA_DELIVERY_PAUSE", "PAUSE" },
+          { LOMECA_DELIVERY_ACCEPTED_PAUSE, "LOMECA_DELIVERY_ACCEPTED_PAUSE",
+              "ACCEPTED_PAUSE" },
+          { LOMECA_DELIVERY_REMOVE, "LOMECA_DELIVERY_REMOVE", "REMOVE" },
+          { LOMECA_DELIVERY_ACCEPTED_REMOVE, "LOMECA_DELIVERY_ACCEPTED_REMOVE",
+              "ACCEPTED_REMOVE" },
+          { 0, NULL, NULL } };
+  if (g_once_init_enter (&type))
+    g_once_init_leave (
+        &type, g_enum_register_static ("LomecaDeliveryStatus", values));
+  return type;
+}
+
+// ---- Ports ----------------------------------------------------------------
+
+constexpr guint PAUSED = 1;
+
+typedef struct {
+  LomecaMessage *current;
+  LomecaMessage *repost;
+  GQueue *queue;
+  LomecaReceiver *receiver;
+  GMutex mutex;
+  guint flags;
+} LomecaPortPrivate;
+
+G_DEFINE_TYPE_WITH_PRIVATE (LomecaPort, lomeca_port, G_TYPE_OBJECT)
+
+#define PORT_PRIV(p)                                                          \
+  static_cast<LomecaPortPrivate *> (lomeca_port_get_instance_private (p))
+
+// Under the port's lock.
+static void
+hold (LomecaPortPrivate *priv, LomecaMessage *message)
+{
+  if (!priv->current)
+    priv->current = lomeca_message_ref (message);
+  else
+    {
+      if (!priv->queue)
+        priv->queue = g_queue_new ();
+      g_queue_push_head (priv->queue, lomeca_message_ref (message));
+    }
+}
+
+// Under the port's lock.
+static void
+detach_if (LomecaPortPrivate *priv, LomecaReceiver *receiver)
+{
+  if (priv->receiver == receiver)
+    {
+      priv->receiver = NULL;
+      g_object_unref (receiver);
+    }
+}
+
+static void
+port_set_receiver (LomecaPort *port, LomecaReceiver *receiver)
+{
+  LomecaPortPrivate *priv = PORT_PRIV (port);
+  g_mutex_lock (&priv->mutex);
+  gboolean changed = priv->receiver != receiver;
+  if (changed)
+    {
+      if (receiver)
+        g_object_ref (receiver);
+      if (priv->receiver)
+        g_object_unref (priv->receiver);
+      priv->receiver = receiver;
+    }
+  g_mutex_unlock (&priv->mutex);
+  if (changed && receiver)
+    lomeca_port_flush (port);
+}
+
+static void
+port_dispose (GObject *object)
+{
+  LomecaPortPrivate *priv = PORT_PRIV (LOMECA_PORT (object));
+  g_clear_object (&priv->receiver);
+  g_clear_pointer (&priv->current, lomeca_message_unref);
+  g_clear_pointer (&priv->repost, lomeca_message_unref);
+  if (priv->queue)
+    {
+      g_queue_free_full (priv->queue,
+          reinterpret_cast<GDestroyNotify> (lomeca_message_unref));
+      priv->queue = NULL;
+    }
+  G_OBJECT_CLASS (lomeca_port_parent_class)->dispose (object);
+}
+
+static void
+port_finalize (GObject *object)
+{
+  g_mutex_clear (&PORT_PRIV (LOMECA_PORT (object))->mutex);
+  G_OBJECT_CLASS (lomeca_port_parent_class)->finalize (object);
+}
+
+static void
+lomeca_port_class_init (LomecaPortClass *klass)
+{
+  G_OBJECT_CLASS (klass)->dispose = port_dispose;
+  G_OBJECT_CLASS (klass)->finalize = port_finalize;
+  klass->set_receiver = port_set_receiver;
+}
+
+static void
+lomeca_port_init (LomecaPort *port)
+{
+  g_mutex_init (&PORT_PRIV (port)->mutex);
+}
+
+LomecaPort *
+lomeca_port_new (void)
+{
+  return LOMECA_PORT (g_object_new (LOMECA_TYPE_PORT, NULL));
+}
+
+void
+lomeca_port_post (LomecaPort *port, LomecaMessage *message)
+{
+  TRACE (LOMECA_DEBUG_PORT);
+  g_return_if_fail (LOMECA_IS_PORT (port));
+  g_return_if_fail (message != NULL);
+  LomecaPortPrivate *priv = PORT_PRIV (port);
+  LomecaReceiver *receiver = NULL;
+  g_mutex_lock (&priv->mutex);
+  if ((priv->flags & PAUSED) || !priv->receiver)
+    {
+      hold (priv, message);
+      g_mutex_unlock (&priv->mutex);
+      return;
+    }
+  receiver = LOMECA_RECEIVER (g_object_ref (priv->receiver));
+  g_mutex_unlock (&priv->mutex);
+
+  LomecaDeliveryStatus status = lomeca_receiver_deliver (receiver, message);
+  g_mutex_lock (&priv->mutex);
+  switch (status)
+    {
+    case LOMECA_DELIVERY_ACCEPTED:
+      break;
+    case LOMECA_DELIVERY_ACCEPTED_PAUSE:
+      priv->flags |= PAUSED;
+      break;
+    case LOMECA_DELIVERY_ACCEPTED_REMOVE:
+      detach_if (priv, receiver);
+      break;
+    case LOMECA_DELIVERY_PAUSE:
+      priv->flags |= PAUSED;
+      hold (priv, message);
+      break;
+    case LOMECA_DELIVERY_REMOVE:
+      hold (priv, message);
+      detach_if (priv, receiver);
+      break;
+    default:
+      UNEXPECTED_BRANCH ();
+    }
+  g_mutex_unlock (&priv->mutex);
+  g_object_unref (receiver);
+}
+
+void
+lomeca_port_repost (LomecaPort *port, LomecaMessage *message)
+{
+  g_return_if_fail (LOMECA_IS_PORT (port));
+  g_return_if_fail (message != NULL);
+  LomecaPortPrivate *priv = PORT_PRIV (port);
+  g_return_if_fail (priv->repost == NULL);
+  priv->repost = lomeca_message_ref (message);
+}
+
+void
+lomeca_port_set_receiver (LomecaPort *port, LomecaReceiver *receiver)
+{
+  g_return_if_fail (LOMECA_IS_PORT (port));
+  g_return_if_fail (receiver == NULL || LOMECA_IS_RECEIVER (receiver));
+  LOMECA_PORT_GET_CLASS (port)->set_receiver (port, receiver);
+}
+
+LomecaReceiver *
+lomeca_port_get_receiver (LomecaPort *port)
+{
+  g_return_val_if_fail (LOMECA_IS_PORT (port), NULL);
+  return PORT_PRIV (port)->receiver;
+}
+
+gboolean
+lomeca_port_has_receiver (LomecaPort *port)
+{
+  return lomeca_port_get_receiver (port) != NULL;
+}
+
+gint
+lomeca_port_get_queue_count (LomecaPort *port)
+{
+  g_return_val_if_fail (LOMECA_IS_PORT (port), 0);
+  LomecaPortPrivate *priv = PORT_PRIV (port);
+  g_mutex_lock (&priv->mutex);
+  gint count = (priv->current ? 1 : 0)
+               + (priv->queue ? static_cast<gint> (priv->queue->length) : 0);
+  g_mutex_unlock (&priv->mutex);
+  return count;
+}
+
+void
+lomeca_port_flush (LomecaPort *port)
+{
+  TRACE (LOMECA_DEBUG_PORT);
+  g_return_if_fail (LOMECA_IS_PORT (port));
+  LomecaPortPrivate *priv = PORT_PRIV (port);
+  g_mutex_lock (&priv->mutex);
+  priv->flags &= ~PAUSED;
+  LomecaMessage *repost = priv->repost;
+  LomecaMessage *current = priv->current;
+  GQueue *queue = priv->queue;
+  priv->repost = NULL;
+  priv->current = NULL;
+  priv->queue = NULL;
+  g_mutex_unlock (&priv->mutex);
+  for (LomecaMessage *m : { repost, current })
+    if (m)
+      {
+        lomeca_port_post (port, m);
+        lomeca_message_unref (m);
+      }
+  if (queue)
+    {
+      while (auto *m = static_cast<LomecaMessage *> (g_queue_pop_head (queue)))
+        {
+          lomeca_port_post (port, m);
+          lomeca_message_unref (m);
+        }
+      g_queue_free (queue);
+    }
+}
+
+gboolean
+lomeca_port_is_paused (LomecaPort *port)
+{
+  g_return_val_if_fail (LOMECA_IS_PORT (port), FALSE);
+  return (g_atomic_int_get (
+              reinterpret_cast<gint *> (&PORT_PRIV (port)->flags))
+             & PAUSED)
+         != 0;
+}
+
+// ---- Receivers ------------------------------------------------------------
+
+typedef struct {
+  LomecaScheduler *scheduler;
+  LomecaArbiter *arbiter;
+  LomecaPort *port;
+  GRecMutex mutex;
+  LomecaReceiverFunc callback;
+  gpointer user_data;
+  GDestroyNotify notify;
+  LomecaMessage *message;
+  gint active;
+} LomecaReceiverPrivate;
+
+G_DEFINE_TYPE_WITH_PRIVATE (LomecaReceiver, lomeca_receiver, G_TYPE_OBJECT)
+
+#define RECV_PRIV(r)                                                          \
+  static_cast<LomecaReceiverPrivate *> (                                      \
+      lomeca_receiver_get_instance_private (r))
+
+namespace {
+struct ReceiverItem {
+  LomecaReceiver *receiver;
+  LomecaMessage *message;
+};
+
+void
+run_item (gpointer data)
+{
+  auto *item = static_cast<ReceiverItem *> (data);
+  LomecaReceiverPrivate *priv = RECV_PRIV (item->receiver);
+  priv->callback (item->message, priv->user_data);
+  if (priv->arbiter)
+    lomeca_arbiter_receive_completed (priv->arbiter, item->receiver);
+}
+
+void
+finish_item (gpointer data)
+{
+  auto *item = static_cast<ReceiverItem *> (data);
+  g_atomic_int_dec_and_test (&RECV_PRIV (item->receiver)->active);
+  lomeca_message_unref (item->message);
+  // The item keeps the receiver alive while it is queued or running.
+  g_object_unref (item->receiver);
+  g_free (item);
+}
+
+void
+schedule (LomecaReceiver *receiver, LomecaMessage *message)
+{
+  LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
+  g_atomic_int_inc (&priv->active);
+  auto *item = g_new0 (ReceiverItem, 1);
+  item->receiver = LOMECA_RECEIVER (g_object_ref (receiver));
+  item->message = lomeca_message_ref (message);
+  lomeca_scheduler_queue (priv->scheduler, run_item, item, finish_item);
+}
+} // namespace
+
+static LomecaDeliveryStatus
+receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message)
+{
+  g_return_val_if_fail (message != NULL, LOMECA_DELIVERY_REMOVE);
+  LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
+  if (!priv->arbiter)
+    {
+      schedule (receiver, message);
+      return LOMECA_DELIVERY_ACCEPTED;
+    }
+  LomecaDeliveryStatus status;
+  gboolean flush_after = FALSE;
+  gboolean run = FALSE;
+  g_rec_mutex_lock (&priv->mutex);
+  if (priv->message)
+    status = LOMECA_DELIVERY_PAUSE;
+  else
+    switch (lomeca_arbiter_can_receive (priv->arbiter, receiver))
+      {
+      case LOMECA_RECEIVE_NOW:
+        status = LOMECA_DELIVERY_ACCEPTED;
+        run = TRUE;
+        flush_after = TRUE;
+        break;
+      case LOMECA_RECEIVE_LATER:
+        priv->message = lomeca_message_ref (message);
+        status = LOMECA_DELIVERY_ACCEPTED_PAUSE;
+        break;
+      case LOMECA_RECEIVE_NEVER:
+        status = LOMECA_DELIVERY_REMOVE;
+        break;
+      default:
+        UNEXPECTED_BRANCH ();
+        status = LOMECA_DELIVERY_ACCEPTED;
+        run = TRUE;
+      }
+  g_rec_mutex_unlock (&priv->mutex);
+  if (run)
+    schedule (receiver, message);
+  if (flush_after && priv->port && lomeca_port_is_paused (priv->port))
+    lomeca_port_flush (priv->port);
+  return status;
+}
+
+static void
+receiver_dispose (GObject *object)
+{
+  LomecaReceiverPrivate *priv = RECV_PRIV (LOMECA_RECEIVER (object));
+  g_clear_object (&priv->port);
+  g_clear_object (&priv->scheduler);
+  g_clear_object (&priv->arbiter);
+  g_clear_pointer (&priv->message, lomeca_message_unref);
+  if (priv->notify)
+    {
+      GDestroyNotify notify = priv->notify;
+      priv->notify = NULL;
+      notify (priv->user_data);
+    }
+  G_OBJECT_CLASS (lomeca_receiver_parent_class)->dispose (object);
+}
+
+static void
+receiver_finalize (GObject *object)
+{
+  g_rec_mutex_clear (&RECV_PRIV (LOMECA_RECEIVER (object))->mutex);
+  G_OBJECT_CLASS (lomeca_receiver_parent_class)->finalize (object);
+}
+
+static void
+lomeca_receiver_class_init (LomecaReceiverClass *klass)
+{
+  G_OBJECT_CLASS (klass)->dispose = receiver_dispose;
+  G_OBJECT_CLASS (klass)->finalize = receiver_finalize;
+  klass->deliver = receiver_deliver;
+}
+
+static void
+lomeca_receiver_init (LomecaReceiver *receiver)
+{
+  g_rec_mutex_init (&RECV_PRIV (receiver)->mutex);
+}
+
+LomecaDeliveryStatus
+lomeca_receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message)
+{
+  g_return_val_if_fail (LOMECA_IS_RECEIVER (receiver), LOMECA_DELIVERY_REMOVE);
+  return LOMECA_RECEIVER_GET_CLASS (receiver)->deliver (receiver, message);
+}
+
+gboolean
+lomeca_receiver_has_arbiter (LomecaReceiver *receiver)
+{
+  g_return_val_if_fail (LOMECA_IS_RECEIVER (receiver), FALSE);
+  return RECV_PRIV (receiver)->arbiter != NULL;
+}
+
+gboolean
+lomeca_receiver_has_scheduler (LomecaReceiver *receiver)
+{
+  return lomeca_receiver_get_scheduler (receiver) != NULL;
+}
+
+LomecaScheduler *
+lomeca_receiver_get_scheduler (LomecaReceiver *receiver)
+{
+  g_return_val_if_fail (LOMECA_IS_RECEIVER (receiver), NULL);
+  return static_cast<LomecaScheduler *> (
+      g_atomic_pointer_get (&RECV_PRIV (receiver)->scheduler));
+}
+
+void
+lomeca_receiver_set_scheduler (
+    LomecaReceiver *receiver, LomecaScheduler *scheduler)
+{
+  g_return_if_fail (LOMECA_IS_RECEIVER (receiver));
+  g_return_if_fail (LOMECA_IS_SCHEDULER (scheduler));
+  LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
+  g_object_ref (scheduler);
+  LomecaScheduler *old;
+  do
+    old = static_cast<LomecaScheduler *> (
+        g_atomic_pointer_get (&priv->scheduler));
+  while (!g_atomic_pointer_compare_and_exchange (
+      &priv->scheduler, old, scheduler));
+  if (old)
+    g_object_unref (old);
+}
+
+gint
+lomeca_receiver_get_active (LomecaReceiver *receiver)
+{
+  g_return_val_if_fail (LOMECA_IS_RECEIVER (receiver), 0);
+  return g_atomic_int_get (&RECV_PRIV (receiver)->active);
+}
+
+void
+lomeca_receiver_resume (LomecaReceiver *receiver)
+{
+  TRACE (LOMECA_DEBUG_RECEIVER);
+  g_return_if_fail (LOMECA_IS_RECEIVER (receiver));
+  LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
+  g_rec_mutex_lock (&priv->mutex);
+  LomecaMessage *message = priv->message;
+  priv->message = NULL;
+  g_rec_mutex_unlock (&priv->mutex);
+  if (message)
+    {
+      lomeca_port_repost (priv->port, message);
+      lomeca_message_unref (message);
+    }
+  lomeca_port_flush (priv->port);
+}
+
+LomecaReceiver *
+lomeca_arbiter_receive (LomecaScheduler *scheduler, LomecaPort *port,
+    LomecaReceiverFunc callback, gpointer user_data, GDestroyNotify notify)
+{
+  g_return_val_if_fail (
+      scheduler == NULL || LOMECA_IS_SCHEDULER (scheduler), NULL);
+  g_return_val_if_fail (LOMECA_IS_PORT (port), NULL);
+  g_return_val_if_fail (callback != NULL, NULL);
+  LomecaReceiver *receiver
+      = LOMECA_RECEIVER (g_object_new (LOMECA_TYPE_RECEIVER, NULL));
+  LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
+  priv->callback = callback;
+  priv->user_data = user_data;
+  priv->notify = notify;
+  priv->scheduler = LOMECA_SCHEDULER (
+      g_object_ref (scheduler ? scheduler : lomeca_scheduler_default ()));
+  priv->port = LOMECA_PORT (g_object_ref (port));
+  lomeca_port_set_receiver (port, receiver);
+  return receiver;
+}
+
+// ---- Arbiters -------------------------------------------------------------
+
+G_DEFINE_ABSTRACT_TYPE (LomecaArbiter, lomeca_arbiter, G_TYPE_OBJECT)
+
+static void
+lomeca_arbiter_class_init (LomecaArbiterClass *)
+{
+}
+
+static void
+lomeca_arbiter_init (LomecaArbiter *)
+{
+}
+
+LomecaReceiveDecision
+lomeca_arbiter_can_receive (LomecaArbiter *arbiter, LomecaReceiver *receiver)
+{
+  g_return_val_if_fail (LOMECA_IS_ARBITER (arbiter), LOMECA_RECEIVE_NEVER);
+  LomecaArbiterClass *klass = LOMECA_ARBITER_GET_CLASS (arbiter);
+  return klass->can_receive ? klass->can_receive (arbiter, receiver)
+                            : LOMECA_RECEIVE_NOW;
+}
+
+void
+lomeca_arbiter_receive_completed (
+    LomecaArbiter *arbiter, LomecaReceiver *receiver)
+{
+  g_return_if_fail (LOMECA_IS_ARBITER (arbiter));
+  LomecaArbiterClass *klass = LOMECA_ARBITER_GET_CLASS (arbiter);
+  if (klass->receive_completed)
+    klass->receive_completed (arbiter, receiver);
+}
+
+enum : guint {
+  MODE_EXCLUSIVE = 0x1,
+  NEED_EXCLUSIVE = 0x2,
+  MODE_CONCURRENT = 0x4,
+  NEED_CONCURRENT = 0x8,
+  NEED_TEARDOWN = 0x10,
+  MODE_TEARDOWN = 0x20,
+  TORN_DOWN = 0x8000
+};
+
+typedef struct {
+  LomecaArbiter parent_instance;
+  LomecaReceiver *exclusive;
+  LomecaReceiver *concurrent;
+  LomecaReceiver *teardown;
+  GRecMutex mutex;
+  guint flags;
+  gint active;
+} LomecaCoordinationArbiter;
+typedef LomecaArbiterClass LomecaCoordinationArbiterClass;
+
+G_DEFINE_TYPE (LomecaCoordinationArbiter, lomeca_coordination_arbiter,
+    LOMECA_TYPE_ARBITER)
+#define COORD(o) reinterpret_cast<LomecaCoordinationArbiter *> (o)
+#define LOMECA_IS_COORDINATION_ARBITER(o)                                     \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOMECA_TYPE_COORDINATION_ARBITER))
+
+static void
+branch_report (LomecaCoordinationArbiter *self, LomecaReceiver *r)
+{
+  const char *current = (self->flags & MODE_EXCLUSIVE)    ? "EXCLUSIVE"
+                        : (self->flags & MODE_CONCURRENT) ? "CONCURRENT"
+                                                          : "TEARDOWN";
+  const char *receiver = r == self->exclusive    ? "EXCLUSIVE"
+                         : r == self->concurrent ? "CONCURRENT"
+                                                 : "TEARDOWN";
+  printf (
+      "\nMISSING ARBITER BRANCH REPORT\n====================================\n"
+      "Current.....: %s\nReceiver....: %s\nActive......: %lu\nPending.....: "
+      "%u\n",
+      current, receiver, static_cast<unsigned long> (self->active),
+      self->flags & 0x1a);
+  fflush (stdout);
+}
+
+static LomecaReceiveDecision
+coordination_can_receive (LomecaArbiter *arbiter, LomecaReceiver *r)
+{
+  g_return_val_if_fail (
+      LOMECA_IS_COORDINATION_ARBITER (arbiter), LOMECA_RECEIVE_NEVER);
+  g_return_val_if_fail (LOMECA_IS_RECEIVER (r), LOMECA_RECEIVE_NEVER);
+  LomecaCoordinationArbiter *self = COORD (arbiter);
+  LomecaReceiver *E = self->exclusive, *C = self->concurrent,
+                 *T = self->teardown;
+  LomecaReceiveDecision answer = LOMECA_RECEIVE_NEVER;
+  LomecaReceiver *resume = NULL;
+  g_rec_mutex_lock (&self->mutex);
+  guint &f = self->flags;
+  gint A = g_atomic_int_get (&self->active);
+  auto grant = [&] () {
+    g_atomic_int_inc (&self->active);
+    if (r == T)
+      f |= TORN_DOWN;
+    answer = LOMECA_RECEIVE_NOW;
+  };
+  auto defer = [&] (guint flag) {
+    f |= flag;
+    answer = LOMECA_RECEIVE_LATER;
+  };
+  bool other = false;
+  if (f & TORN_DOWN)
+    answer = LOMECA_RECEIVE_NEVER;
+  else if (f & MODE_TEARDOWN)
+    {
+      if (r == C || r == E)
+        answer = LOMECA_RECEIVE_NEVER;
+      else if (r == T)
+        {
+          if (A == 0)
+            {
+              f &= ~NEED_TEARDOWN;
+              grant ();
+            }
+          else
+            answer = LOMECA_RECEIVE_NEVER;
+        }
+      else
+        other = true;
+    }
+  else if ((r == C || r == E) && (f & NEED_TEARDOWN))
+    answer = LOMECA_RECEIVE_NEVER;
+  else if (f & MODE_CONCURRENT)
+    {
+      if (r == C)
+        {
+          if (!(f & (NEED_EXCLUSIVE | NEED_TEARDOWN)))
+            {
+              f &= ~NEED_CONCURRENT;
+              grant ();
+              resume = C;
+            }
+          else
+            defer (NEED_CONCURRENT);
+        }
+      else if (r == E)
+        {
+          if (A > 0)
+            defer (NEED_EXCLUSIVE);
+          else if ((f & NEED_CONCURRENT) && !(f & NEED_EXCLUSIVE))
+            other = true;
+          else
+            {
+              f &= ~(MODE_CONCURRENT | NEED_EXCLUSIVE);
+              f |= MODE_EXCLUSIVE;
+              grant ();
+            }
+        }
+      else if (r == T)
+        {
+          if (A == 0)
+            {
+              f &= ~(MODE_CONCURRENT | NEED_TEARDOWN);
+              f |= MODE_TEARDOWN;
+              grant ();
+            }
+          else
+            defer (NEED_TEARDOWN);
+        }
+      else
+        other = true;
+    }
+  else if (f & MODE_EXCLUSIVE)
+    {
+      if (r == E)
+        {
+          if (A == 0)
+            {
+              f &= ~NEED_EXCLUSIVE;
+              grant ();
+            }
+          else
+            defer (NEED_EXCLUSIVE);
+        }
+      else if (r == C)
+        {
+          if (A == 0 && !(f & (NEED_EXCLUSIVE | NEED_TEARDOWN)))
+            {
+              f &= ~(MODE_EXCLUSIVE | NEED_CONCURRENT);
+              f |= MODE_CONCURRENT;
+              grant ();
+              resume = C;
+            }
+          else
+            defer (NEED_CONCURRENT);
+        }
+      else if (r == T)
+        {
+          if (A == 0 && !(f & (NEED_EXCLUSIVE | NEED_CONCURRENT)))
+            {
+              f &= ~(MODE_EXCLUSIVE | NEED_TEARDOWN);
+              f |= MODE_TEARDOWN;
+              grant ();
+            }
+          else
+            defer (NEED_TEARDOWN);
+        }
+      else
+        other = true;
+    }
+  else
+    other = true;
+  if (other)
+    {
+      branch_report (self, r);
+      answer = LOMECA_RECEIVE_NEVER;
+    }
+  g_rec_mutex_unlock (&self->mutex);
+  if (resume)
+    lomeca_receiver_resume (resume);
+  return answer;
+}
+
+static void
+coordination_receive_completed (LomecaArbiter *arbiter, LomecaReceiver *r)
+{
+  g_return_if_fail (LOMECA_IS_COORDINATION_ARBITER (arbiter));
+  g_return_if_fail (LOMECA_IS_RECEIVER (r));
+  LomecaCoordinationArbiter *self = COORD (arbiter);
+  LomecaReceiver *resume = NULL;
+  g_rec_mutex_lock (&self->mutex);
+  guint &f = self->flags;
+  if (g_atomic_int_dec_and_test (&self->active))
+    {
+      if (f & TORN_DOWN)
+        ;
+      else if (f & MODE_CONCURRENT)
+        {
+          if (f & NEED_EXCLUSIVE)
+            {
+              f &= ~(MODE_CONCURRENT | NEED_EXCLUSIVE);
+              f |= MODE_EXCLUSIVE;
+              resume = self->exclusive;
+            }
+          else if (f & NEED_TEARDOWN)
+            {
+              f &= ~(MODE_CONCURRENT | NEED_TEARDOWN);
+              f |= MODE_TEARDOWN;
+              resume = self->teardown;
+            }
+          else if (self->concurrent
+                   && lomeca_receiver_get_active (self->concurrent) == 0)
+            resume = self->concurrent;
+        }
+      else if (f & MODE_EXCLUSIVE)
+        {
+          if (f & NEED_EXCLUSIVE)
+            resume = self->exclusive;
+          else if (f & NEED_CONCURRENT)
+            {
+              f &= ~(MODE_EXCLUSIVE | NEED_CONCURRENT);
+              f |= MODE_CONCURRENT;
+              resume = self->concurrent;
+            }
+          else if (f & NEED_TEARDOWN)
+            {
+              f &= ~(MODE_EXCLUSIVE | NEED_TEARDOWN);
+              f |= MODE_TEARDOWN;
+              resume = self->teardown;
+            }
+          else if (self->exclusive
+                   && lomeca_receiver_get_active (self->exclusive) == 0)
+            resume = self->exclusive;
+        }
+      else if (f & MODE_TEARDOWN)
+        {
+          f &= ~NEED_TEARDOWN;
+          resume = self->teardown;
+        }
+      else
+        UNEXPECTED_BRANCH ();
+    }
+  g_rec_mutex_unlock (&self->mutex);
+  if (resume)
+    lomeca_receiver_resume (resume);
+}
+
+static void
+coordination_dispose (GObject *object)
+{
+  LomecaCoordinationArbiter *self = COORD (object);
+  g_clear_object (&self->exclusive);
+  g_clear_object (&self->concurrent);
+  g_clear_object (&self->teardown);
+  G_OBJECT_CLASS (lomeca_coordination_arbiter_parent_class)->dispose (object);
+}
+
+static void
+coordination_finalize (GObject *object)
+{
+  g_rec_mutex_clear (&COORD (object)->mutex);
+  G_OBJECT_CLASS (lomeca_coordination_arbiter_parent_class)->finalize (object);
+}
+
+static void
+lomeca_coordination_arbiter_class_init (LomecaCoordinationArbiterClass *klass)
+{
+  G_OBJECT_CLASS (klass)->dispose = coordination_dispose;
+  G_OBJECT_CLASS (klass)->finalize = coordination_finalize;
+  klass->can_receive = coordination_can_receive;
+  klass->receive_completed = coordination_receive_completed;
+}
+
+static void
+lomeca_coordination_arbiter_init (LomecaCoordinationArbiter *self)
+{
+  g_rec_mutex_init (&self->mutex);
+  self->flags = MODE_CONCURRENT;
+}
+
+#define COORDINATE_CHECK(expr)                                                \
+  if (!(expr))                                                                \
+    {                                                                         \
+      g_critical ("%s: assertion '%s' failed",                                \
+          "lomeca_coordination_arbiter_new", #expr);                          \
+      return NULL;                                                            \
+    }
+
+LomecaArbiter *
+lomeca_arbiter_coordinate (LomecaReceiver *exclusive,
+    LomecaReceiver *concurrent, LomecaReceiver *teardown)
+{
+  COORDINATE_CHECK (exclusive == NULL || LOMECA_IS_RECEIVER (exclusive));
+  COORDINATE_CHECK (concurrent == NULL || LOMECA_IS_RECEIVER (concurrent));
+  COORDINATE_CHECK (teardown == NULL || LOMECA_IS_RECEIVER (teardown));
+  COORDINATE_CHECK (!exclusive || exclusive != concurrent);
+  COORDINATE_CHECK (!teardown || exclusive != teardown);
+  COORDINATE_CHECK (!concurrent || concurrent != teardown);
+  COORDINATE_CHECK (exclusive || concurrent || teardown);
+  auto *self = COORD (g_object_new (LOMECA_TYPE_COORDINATION_ARBITER, NULL));
+  LomecaReceiver *receivers[] = { exclusive, concurrent, teardown };
+  LomecaReceiver **slots[]
+      = { &self->exclusive, &self->concurrent, &self->teardown };
+  for (int i = 0; i < 3; i++)
+    {
+      if (!receivers[i])
+        continue;
+      *slots[i] = LOMECA_RECEIVER (g_object_ref (receivers[i]));
+      LomecaReceiverPrivate *priv = RECV_PRIV (receivers[i]);
+      if (!priv->arbiter)
+        priv->arbiter = LOMECA_ARBITER (g_object_ref (self));
+    }
+  return LOMECA_ARBITER (self);
+}

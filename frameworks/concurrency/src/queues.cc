@@ -1,0 +1,802 @@
+// Queues, the lock-free stack, the free list and the round-robin table.
+#include <xepradel/lomeca.h>
+
+#include <cstring>
+
+// ---- Tagged links and nodes -----------------------------------------------
+
+namespace {
+
+struct Node {
+  gpointer data;
+  guintptr next; // tagged link
+};
+
+constexpr guintptr TAG_MASK = 3;
+
+Node *
+node_of (guintptr link)
+{
+  return reinterpret_cast<Node *> (link & ~TAG_MASK);
+}
+
+guintptr
+retag (guintptr link)
+{
+  return (link & ~TAG_MASK) | (((link & TAG_MASK) + 1) & TAG_MASK);
+}
+
+guintptr
+load (const guintptr *p)
+{
+  return __atomic_load_n (p, __ATOMIC_SEQ_CST);
+}
+
+void
+store (guintptr *p, guintptr v)
+{
+  __atomic_store_n (p, v, __ATOMIC_SEQ_CST);
+}
+
+bool
+cas (guintptr *p, guintptr expected, guintptr desired)
+{
+  return __atomic_compare_exchange_n (
+      p, &expected, desired, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+}
+
+Node *
+new_node ()
+{
+  static_assert (alignof (Node) >= 8, "tags need two free low bits");
+  return g_new0 (Node, 1);
+}
+
+} // namespace
+
+gint
+lomeca_atomics_fetch_and_add (volatile gint *counter, gint n)
+{
+  return g_atomic_int_add (counter, n);
+}
+
+// ---- Free list ------------------------------------------------------------
+
+struct _LomecaFreeList {
+  Node *sentinel;
+};
+
+LomecaFreeList *
+lomeca_free_list_new (void)
+{
+  LomecaFreeList *list = g_new0 (LomecaFreeList, 1);
+  list->sentinel = new_node ();
+  return list;
+}
+
+void
+lomeca_free_list_free (LomecaFreeList *list)
+{
+  g_return_if_fail (list != NULL);
+  Node *sentinel = static_cast<Node *> (
+      g_atomic_pointer_exchange (&list->sentinel, nullptr));
+  for (Node *n = sentinel; n;)
+    {
+      Node *next = node_of (n->next);
+      g_free (n);
+      n = next;
+    }
+  g_free (list);
+}
+
+guintptr
+lomeca_free_list_get (LomecaFreeList *list)
+{
+  g_return_val_if_fail (list != NULL, 0);
+  for (;;)
+    {
+      guintptr top = load (&list->sentinel->next);
+      if (!node_of (top))
+        return reinterpret_cast<guintptr> (new_node ());
+      guintptr below = load (&node_of (top)->next);
+      if (cas (&list->sentinel->next, top, below))
+        {
+          store (&node_of (top)->next, 0);
+          return top;
+        }
+    }
+}
+
+void
+lomeca_free_list_put (LomecaFreeList *list, guintptr link)
+{
+  g_return_if_fail (list != NULL);
+  g_return_if_fail (link != 0);
+  Node *node = node_of (link);
+  node->data = nullptr;
+  for (;;)
+    {
+      guintptr top = load (&list->sentinel->next);
+      store (&node->next, top);
+      if (cas (&list->sentinel->next, top, link))
+        return;
+    }
+}
+
+// ---- Base queue -----------------------------------------------------------
+
+typedef struct {
+  GAsyncQueue *queue;
+} LomecaQueuePrivate;
+
+G_DEFINE_TYPE_WITH_PRIVATE (LomecaQueue, lomeca_queue, G_TYPE_OBJECT)
+
+#define QUEUE_PRIV(q)                                                         \
+  static_cast<LomecaQueuePrivate *> (lomeca_queue_get_instance_private (q))
+
+static gint64
+deadline_us (const LomecaTimeVal *deadline)
+{
+  return deadline->tv_sec * G_USEC_PER_SEC + deadline->tv_usec;
+}
+
+static void
+base_push (LomecaQueue *q, gpointer item)
+{
+  g_async_queue_push (QUEUE_PRIV (q)->queue, item);
+}
+
+static gpointer
+base_pop (LomecaQueue *q)
+{
+  return g_async_queue_pop (QUEUE_PRIV (q)->queue);
+}
+
+static gpointer
+base_try_pop (LomecaQueue *q)
+{
+  return g_async_queue_try_pop (QUEUE_PRIV (q)->queue);
+}
+
+static gpointer
+base_timed_pop (LomecaQueue *q, LomecaTimeVal *deadline)
+{
+  gint64 left = deadline_us (deadline) - g_get_real_time ();
+  return g_async_queue_timeout_pop (
+      QUEUE_PRIV (q)->queue, left > 0 ? left : 0);
+}
+
+static gint
+base_length (LomecaQueue *q)
+{
+  return g_async_queue_length (QUEUE_PRIV (q)->queue);
+}
+
+static void
+queue_constructed (GObject *object)
+{
+  if (G_OBJECT_TYPE (object) == LOMECA_TYPE_QUEUE)
+    QUEUE_PRIV (LOMECA_QUEUE (object))->queue = g_async_queue_new ();
+  G_OBJECT_CLASS (lomeca_queue_parent_class)->constructed (object);
+}
+
+static void
+queue_finalize (GObject *object)
+{
+  LomecaQueuePrivate *priv = QUEUE_PRIV (LOMECA_QUEUE (object));
+  if (priv->queue)
+    g_async_queue_unref (priv->queue);
+  G_OBJECT_CLASS (lomeca_queue_parent_class)->finalize (object);
+}
+
+static void
+lomeca_queue_class_init (LomecaQueueClass *klass)
+{
+  G_OBJECT_CLASS (klass)->constructed = queue_constructed;
+  G_OBJECT_CLASS (klass)->finalize = queue_finalize;
+  klass->push = base_push;
+  klass->pop = base_pop;
+  klass->try_pop = base_try_pop;
+  klass->timed_pop = base_timed_pop;
+  klass->length = base_length;
+}
+
+static void
+lomeca_queue_init (LomecaQueue *)
+{
+}
+
+LomecaQueue *
+lomeca_queue_new (void)
+{
+  return LOMECA_QUEUE (g_object_new (LOMECA_TYPE_QUEUE, NULL));
+}
+
+void
+lomeca_queue_push (LomecaQueue *queue, gpointer item)
+{
+  LOMECA_QUEUE_GET_CLASS (queue)->push (queue, item);
+}
+
+gpointer
+lomeca_queue_pop (LomecaQueue *queue)
+{
+  return LOMECA_QUEUE_GET_CLASS (queue)->pop (queue);
+}
+
+gpointer
+lomeca_queue_try_pop (LomecaQueue *queue)
+{
+  return LOMECA_QUEUE_GET_CLASS (queue)->try_pop (queue);
+}
+
+gpointer
+lomeca_queue_timed_pop (LomecaQueue *queue, LomecaTimeVal *deadline)
+{
+  return LOMECA_QUEUE_GET_CLASS (queue)->timed_pop (queue, deadline);
+}
+
+gint
+lomeca_queue_length (LomecaQueue *queue)
+{
+  return LOMECA_QUEUE_GET_CLASS (queue)->length (queue);
+}
+
+// ---- Lock-free queue ------------------------------------------------------
+
+struct _LomecaLFQueue {
+  LomecaQueue parent_instance;
+  guintptr head;
+  guintptr tail;
+  LomecaFreeList *free_list;
+  gint count;
+};
+
+G_DEFINE_FINAL_TYPE (LomecaLFQueue, lomeca_lfqueue, LOMECA_TYPE_QUEUE)
+
+static void
+lomeca_lfqueue_real_push (LomecaQueue *base, gpointer item)
+{
+  g_return_if_fail (base != NULL);
+  g_return_if_fail (item != NULL);
+  LomecaLFQueue *queue = LOMECA_LFQUEUE (base);
+  guintptr link = retag (lomeca_free_list_get (queue->free_list));
+  node_of (link)->data = item;
+  guintptr tail;
+  for (;;)
+    {
+      tail = load (&queue->tail);
+      guintptr next = load (&node_of (tail)->next);
+      if (node_of (next))
+        {
+          // Another push linked a node and has not advanced the tail yet.
+          cas (&queue->tail, tail, next);
+          continue;
+        }
+      if (cas (&node_of (tail)->next, next, link))
+        break;
+    }
+  cas (&queue->tail, tail, link);
+  g_atomic_int_inc (&queue->count);
+}
+
+static gpointer
+lomeca_lfqueue_real_try_pop (LomecaQueue *base)
+{
+  g_return_val_if_fail (base != NULL, NULL);
+  LomecaLFQueue *queue = LOMECA_LFQUEUE (base);
+  for (;;)
+    {
+      guintptr head = load (&queue->head);
+      guintptr next = load (&node_of (head)->next);
+      if (node_of (head) == node_of (load (&queue->tail)))
+        {
+          if (!node_of (next))
+            return NULL;
+          cas (&queue->tail, head, next);
+          continue;
+        }
+      if (!node_of (next))
+        continue;
+      gpointer item = node_of (next)->data;
+      if (cas (&queue->head, head, next))
+        {
+          lomeca_free_list_put (queue->free_list, head);
+          g_atomic_int_dec_and_test (&queue->count);
+          return item;
+        }
+    }
+}
+
+static gpointer
+lfqueue_timed_pop (LomecaQueue *base, LomecaTimeVal *deadline)
+{
+  for (int i = 0; i < 6; i++)
+    {
+      gpointer item = lomeca_lfqueue_real_try_pop (base);
+      if (item)
+        return item;
+    }
+  for (;;)
+    {
+      gint64 left = deadline_us (deadline) - g_get_real_time ();
+      if (left <= 0)
+        return NULL;
+      g_usleep (10000);
+      gpointer item = lomeca_lfqueue_real_try_pop (base);
+      if (item)
+        return item;
+    }
+}
+
+static gpointer
+lfqueue_pop (LomecaQueue *base)
+{
+  gpointer item = lomeca_lfqueue_real_try_pop (base);
+  while (!item)
+    {
+      gint64 when = g_get_real_time () + 200000;
+      LomecaTimeVal deadline
+          = { when / G_USEC_PER_SEC, when % G_USEC_PER_SEC };
+      item = lfqueue_timed_pop (base, &deadline);
+    }
+  return item;
+}
+
+static gint
+lfqueue_length (LomecaQueue *base)
+{
+  return g_atomic_int_get (&LOMECA_LFQUEUE (base)->count);
+}
+
+static void
+lfqueue_finalize (GObject *object)
+{
+  LomecaLFQueue *queue = LOMECA_LFQUEUE (object);
+  queue->tail = 0;
+  for (Node *n = node_of (queue->head); n;)
+    {
+      Node *next = node_of (n->next);
+      g_free (n);
+      n = next;
+    }
+  lomeca_free_list_free (queue->free_list);
+  G_OBJECT_CLASS (lomeca_lfqueue_parent_class)->finalize (object);
+}
+
+static void
+lomeca_lfqueue_class_init (LomecaLFQueueClass *klass)
+{
+  G_OBJECT_CLASS (klass)->finalize = lfqueue_finalize;
+  LomecaQueueClass *queue_class = LOMECA_QUEUE_CLASS (klass);
+  queue_class->push = lomeca_lfqueue_real_push;
+  queue_class->pop = lfqueue_pop;
+  queue_class->try_pop = lomeca_lfqueue_real_try_pop;
+  queue_class->timed_pop = lfqueue_timed_pop;
+  queue_class->length = lfqueue_length;
+}
+
+static void
+lomeca_lfqueue_init (LomecaLFQueue *queue)
+{
+  queue->free_list = lomeca_free_list_new ();
+  guintptr dummy = reinterpret_cast<guintptr> (new_node ());
+  queue->head = dummy;
+  queue->tail = dummy;
+}
+
+LomecaQueue *
+lomeca_lfqueue_new (void)
+{
+  return LOMECA_QUEUE (g_object_new (LOMECA_TYPE_LFQUEUE, NULL));
+}
+
+// ---- Stack ----------------------------------------------------------------
+
+struct _LomecaStack {
+  Node *head;
+  LomecaFreeList *free_list;
+  gint ref_count;
+};
+
+G_DEFINE_BOXED_TYPE (
+    LomecaStack, lomeca_stack, lomeca_stack_ref, lomeca_stack_unref)
+
+LomecaStack *
+lomeca_stack_new (void)
+{
+  LomecaStack *stack = g_new0 (LomecaStack, 1);
+  stack->head = new_node ();
+  stack->free_list = lomeca_free_list_new ();
+  stack->ref_count = 1;
+  return stack;
+}
+
+LomecaStack *
+lomeca_stack_ref (LomecaStack *stack)
+{
+  g_return_val_if_fail (stack != NULL, NULL);
+  g_return_val_if_fail (stack->ref_count > 0, NULL);
+  g_atomic_int_inc (&stack->ref_count);
+  return stack;
+}
+
+void
+lomeca_stack_unref (LomecaStack *stack)
+{
+  g_return_if_fail (stack != NULL);
+  g_return_if_fail (stack->ref_count > 0);
+  if (!g_atomic_int_dec_and_test (&stack->ref_count))
+    return;
+  Node *sentinel = static_cast<Node *> (
+      g_atomic_pointer_exchange (&stack->head, nullptr));
+  for (Node *n = sentinel; n;)
+    {
+      Node *next = node_of (n->next);
+      g_free (n);
+      n = next;
+    }
+  lomeca_free_list_free (stack->free_list);
+  g_free (stack);
+}
+
+void
+lomeca_stack_push (LomecaStack *stack, gpointer item)
+{
+  g_return_if_fail (stack != NULL);
+  g_return_if_fail (stack->ref_count > 0);
+  guintptr link = retag (lomeca_free_list_get (stack->free_list));
+  node_of (link)->data = item;
+  for (;;)
+    {
+      guintptr top = load (&stack->head->next);
+      store (&node_of (link)->next, top);
+      if (cas (&stack->head->next, top, link))
+        return;
+    }
+}
+
+gpointer
+lomeca_stack_pop (LomecaStack *stack)
+{
+  g_return_val_if_fail (stack != NULL, NULL);
+  g_return_val_if_fail (stack->ref_count > 0, NULL);
+  for (;;)
+    {
+      guintptr top = load (&stack->head->next);
+      if (!node_of (top))
+        return NULL;
+      if (cas (&stack->head->next, top, load (&node_of (top)->next)))
+        {
+          gpointer item = node_of (top)->data;
+          lomeca_free_list_put (stack->free_list, top);
+          return item;
+        }
+    }
+}
+
+// ---- Round-robin table ----------------------------------------------------
+
+struct _LomecaRRobin {
+  gint size;
+  gint ref_count;
+  gint count;
+  gint counter;
+  gpointer data[];
+};
+
+G_DEFINE_BOXED_TYPE (
+    LomecaRRobin, lomeca_rrobin, lomeca_rrobin_ref, lomeca_rrobin_unref)
+
+LomecaRRobin *
+lomeca_rrobin_new (gint size)
+{
+  g_return_val_if_fail (size > 0, NULL);
+  LomecaRRobin *rrobin = static_cast<LomecaRRobin *> (g_malloc0 (
+      sizeof (LomecaRRobin) + sizeof (gpointer) * static_cast<gsize> (size)));
+  rrobin->size = size;
+  rrobin->ref_count = 1;
+  return rrobin;
+}
+
+LomecaRRobin *
+lomeca_rrobin_ref (LomecaRRobin *rrobin)
+{
+  g_return_val_if_fail (rrobin != NULL, NULL);
+  g_return_val_if_fail (rrobin->ref_count > 0, NULL);
+  g_atomic_int_inc (&rrobin->ref_count);
+  return rrobin;
+}
+
+void
+lomeca_rrobin_unref (LomecaRRobin *rrobin)
+{
+  g_return_if_fail (rrobin != NULL);
+  g_return_if_fail (rrobin->ref_count > 0);
+  if (g_atomic_int_dec_and_test (&rrobin->ref_count))
+    g_free (rrobin);
+}
+
+gboolean
+lomeca_rrobin_append (LomecaRRobin *rrobin, gpointer item)
+{
+  g_return_val_if_fail (rrobin != NULL, FALSE);
+  g_return_val_if_fail (rrobin->ref_count > 0, FALSE);
+  g_return_val_if_fail (item != NULL, FALSE);
+  for (;;)
+    {
+      gint count = g_atomic_int_get (&rrobin->count);
+      if (count >= rrobin->size)
+        return FALSE;
+      if (g_atomic_int_compare_and_exchange (&rrobin->count, count, count + 1))
+        break;
+    }
+  for (gint i = 0; i < rrobin->size; i++)
+    if (g_atomic_pointer_compare_and_exchange (
+            &rrobin->data[i], nullptr, item))
+      break;
+  return TRUE;
+}
+
+void
+lomeca_rrobin_remove (LomecaRRobin *rrobin, gpointer item)
+{
+  g_return_if_fail (rrobin != NULL);
+  g_return_if_fail (rrobin->ref_count > 0);
+  for (gint i = 0; i < rrobin->size; i++)
+    if (g_atomic_pointer_compare_and_exchange (
+            &rrobin->data[i], item, nullptr))
+      return;
+}
+
+gboolean
+lomeca_rrobin_apply (
+    LomecaRRobin *rrobin, LomecaRRobinFunc callback, gpointer user_data)
+{
+  g_return_val_if_fail (rrobin != NULL, FALSE);
+  g_return_val_if_fail (rrobin->ref_count > 0, FALSE);
+  g_return_val_if_fail (callback != NULL, FALSE);
+  gint count = g_atomic_int_get (&rrobin->count);
+  if (count == 0)
+    return FALSE;
+  for (;;)
+    {
+      guint index = static_cast<guint> (
+                        lomeca_atomics_fetch_and_add (&rrobin->counter, 1))
+                    % static_cast<guint> (count);
+      gpointer item = g_atomic_pointer_get (&rrobin->data[index]);
+      if (item)
+        {
+          callback (item, user_data);
+          return TRUE;
+        }
+    }
+}
+
+void
+lomeca_rrobin_foreach (
+    LomecaRRobin *rrobin, LomecaRRobinForeachFunc callback, gpointer user_data)
+{
+  g_return_if_fail (rrobin != NULL);
+  g_return_if_fail (rrobin->ref_count > 0);
+  g_return_if_fail (callback != NULL);
+  gint count = g_atomic_int_get (&rrobin->count);
+  for (gint i = 0; i < count; i++)
+    {
+      gpointer item = g_atomic_pointer_get (&rrobin->data[i]);
+      if (item && !callback (rrobin, item, user_data))
+        return;
+    }
+}
+
+// ---- Work-stealing deque --------------------------------------------------
+
+struct _LomecaWSQueue {
+  LomecaQueue parent_instance;
+  LomecaQueue *global;
+  LomecaRRobin *peers;
+  gint mask;
+  GMutex lock;
+  gint head;
+  gint tail;
+  gpointer *array;
+  gint size;
+};
+
+G_DEFINE_FINAL_TYPE (LomecaWSQueue, lomeca_wsqueue, LOMECA_TYPE_QUEUE)
+
+static gint
+iget (const gint *p)
+{
+  return __atomic_load_n (p, __ATOMIC_SEQ_CST);
+}
+
+static void
+iset (gint *p, gint v)
+{
+  __atomic_store_n (p, v, __ATOMIC_SEQ_CST);
+}
+
+void
+lomeca_wsqueue_local_push (LomecaWSQueue *q, gpointer item)
+{
+  g_return_if_fail (LOMECA_IS_WSQUEUE (q));
+  gint t = iget (&q->tail);
+  if (t < iget (&q->head) + q->mask)
+    {
+      q->array[t & q->mask] = item;
+      iset (&q->tail, t + 1);
+      __atomic_thread_fence (__ATOMIC_SEQ_CST);
+      return;
+    }
+  g_mutex_lock (&q->lock);
+  gint h = iget (&q->head);
+  gint n = iget (&q->tail) - h;
+  t = iget (&q->tail);
+  if (n >= q->mask)
+    {
+      gpointer *grown = g_new0 (gpointer, 2 * static_cast<gsize> (q->size));
+      for (gint i = 0; i < n; i++)
+        grown[i] = q->array[(h + i) & q->mask];
+      g_free (q->array);
+      q->array = grown;
+      iset (&q->head, 0);
+      q->size *= 2;
+      q->mask = 2 * q->mask + 1;
+      t = n;
+    }
+  q->array[t & q->mask] = item;
+  iset (&q->tail, t + 1);
+  g_mutex_unlock (&q->lock);
+}
+
+gpointer
+lomeca_wsqueue_local_pop (LomecaWSQueue *q)
+{
+  g_return_val_if_fail (LOMECA_IS_WSQUEUE (q), NULL);
+  gint t = iget (&q->tail);
+  if (iget (&q->head) >= t)
+    return NULL;
+  t = t - 1;
+  iset (&q->tail, t);
+  __atomic_thread_fence (__ATOMIC_SEQ_CST);
+  if (iget (&q->head) <= t)
+    return q->array[t & q->mask];
+  g_mutex_lock (&q->lock);
+  gpointer item = NULL;
+  if (iget (&q->head) <= t)
+    item = q->array[t & q->mask];
+  else
+    iset (&q->tail, t + 1);
+  g_mutex_unlock (&q->lock);
+  return item;
+}
+
+gpointer
+lomeca_wsqueue_try_steal (LomecaWSQueue *q, guint timeout)
+{
+  g_return_val_if_fail (LOMECA_IS_WSQUEUE (q), NULL);
+  gint64 deadline = g_get_real_time () + static_cast<gint64> (timeout) * 1000;
+  while (!g_mutex_trylock (&q->lock))
+    {
+      if (g_get_real_time () >= deadline)
+        return NULL;
+      g_thread_yield ();
+    }
+  gint h = iget (&q->head);
+  iset (&q->head, h + 1);
+  __atomic_thread_fence (__ATOMIC_SEQ_CST);
+  gpointer item = NULL;
+  if (h < iget (&q->tail))
+    item = q->array[h & q->mask];
+  else
+    iset (&q->head, h);
+  g_mutex_unlock (&q->lock);
+  return item;
+}
+
+static void
+wsqueue_push (LomecaQueue *, gpointer)
+{
+  g_warning ("lomeca_queue_push should not be called for LomecaWSQueue");
+}
+
+struct StealPass {
+  LomecaWSQueue *self;
+  gpointer item;
+};
+
+static gpointer
+steal_pass (LomecaWSQueue *self)
+{
+  StealPass pass = { self, nullptr };
+  lomeca_rrobin_foreach (
+      self->peers,
+      [] (LomecaRRobin *, gpointer peer, gpointer data) -> gboolean {
+        auto *p = static_cast<StealPass *> (data);
+        if (peer == p->self)
+          return TRUE;
+        p->item = lomeca_wsqueue_try_steal (LOMECA_WSQUEUE (peer), 0);
+        return p->item == nullptr;
+      },
+      &pass);
+  return pass.item;
+}
+
+static gpointer
+wsqueue_timed_pop (LomecaQueue *base, LomecaTimeVal *deadline)
+{
+  g_return_val_if_fail (base != NULL, NULL);
+  g_return_val_if_fail (deadline != NULL, NULL);
+  LomecaWSQueue *self = LOMECA_WSQUEUE (base);
+  gpointer item = lomeca_wsqueue_local_pop (self);
+  if (!item)
+    item = lomeca_queue_try_pop (self->global);
+  if (!item)
+    item = steal_pass (self);
+  if (!item)
+    item = lomeca_queue_timed_pop (self->global, deadline);
+  if (!item)
+    item = steal_pass (self);
+  return item;
+}
+
+static gpointer
+wsqueue_pop (LomecaQueue *base)
+{
+  gint64 now = g_get_real_time ();
+  LomecaTimeVal deadline = { now / G_USEC_PER_SEC, now % G_USEC_PER_SEC };
+  gpointer item = wsqueue_timed_pop (base, &deadline);
+  return item ? item : lomeca_queue_pop (LOMECA_WSQUEUE (base)->global);
+}
+
+static gint
+wsqueue_length (LomecaQueue *base)
+{
+  LomecaWSQueue *self = LOMECA_WSQUEUE (base);
+  return iget (&self->tail) - iget (&self->head);
+}
+
+static void
+wsqueue_finalize (GObject *object)
+{
+  LomecaWSQueue *self = LOMECA_WSQUEUE (object);
+  g_clear_object (&self->global);
+  g_clear_pointer (&self->peers, lomeca_rrobin_unref);
+  g_free (self->array);
+  g_mutex_clear (&self->lock);
+  G_OBJECT_CLASS (lomeca_wsqueue_parent_class)->finalize (object);
+}
+
+static void
+lomeca_wsqueue_class_init (LomecaWSQueueClass *klass)
+{
+  G_OBJECT_CLASS (klass)->finalize = wsqueue_finalize;
+  LomecaQueueClass *queue_class = LOMECA_QUEUE_CLASS (klass);
+  queue_class->push = wsqueue_push;
+  queue_class->pop = wsqueue_pop;
+  queue_class->try_pop = wsqueue_pop;
+  queue_class->timed_pop = wsqueue_timed_pop;
+  queue_class->length = wsqueue_length;
+}
+
+static void
+lomeca_wsqueue_init (LomecaWSQueue *self)
+{
+  self->mask = 31;
+  self->size = 32;
+  self->array = g_new0 (gpointer, 32);
+  g_mutex_init (&self->lock);
+}
+
+LomecaQueue *
+lomeca_wsqueue_new (LomecaQueue *global, LomecaRRobin *peers)
+{
+  g_return_val_if_fail (global != NULL, NULL);
+  g_return_val_if_fail (peers != NULL, NULL);
+  LomecaWSQueue *self
+      = LOMECA_WSQUEUE (g_object_new (LOMECA_TYPE_WSQUEUE, NULL));
+  self->global = LOMECA_QUEUE (g_object_ref (global));
+  self->peers = lomeca_rrobin_ref (peers);
+  return LOMECA_QUEUE (self);
+}

@@ -1,0 +1,940 @@
+// Tasks: closures run once on a scheduler, followed by callbacks or
+// errbacks; every change of a task's state is a message to its own port.
+#include <xepradel/lomeca.h>
+
+#include <gobject/gvaluecollector.h>
+
+#include <initializer_list>
+
+enum TaskMessage : guint32 {
+  EXECUTE = 1,
+  CANCEL = 2,
+  ADD_HANDLER = 3,
+  ADD_DEPENDENCY = 4,
+  REMOVE_DEPENDENCY = 5,
+  COMPLETE = 6,
+  CONTEXT = 7,
+  CALLBACKS = 8,
+  FINISH = 9,
+  DEP_FINISHED = 10,
+  DEP_CANCELED = 11,
+  ADD_OBSERVER = 12
+};
+
+#define UNEXPECTED_BRANCH()                                                   \
+  g_warning ("%s:%d (%s): unexpected branch", __FILE__, __LINE__, G_STRFUNC)
+#define FAIL_UNLESS(expr, text)                                               \
+  if (!(expr))                                                                \
+    {                                                                         \
+      g_critical ("%s: assertion '%s' failed", G_STRFUNC, text);              \
+      return;                                                                 \
+    }
+
+namespace {
+struct Handler {
+  GClosure *callback;
+  GClosure *errback;
+};
+
+void
+handler_free (Handler *h)
+{
+  for (GClosure *c : { h->callback, h->errback })
+    if (c)
+      {
+        g_closure_invalidate (c);
+        g_closure_unref (c);
+      }
+  g_free (h);
+}
+
+// A closure that calls func(user_data), whatever it is invoked with.
+void
+func_marshal (GClosure *closure, GValue *, guint, const GValue *, gpointer,
+    gpointer marshal_data)
+{
+  reinterpret_cast<LomecaTaskFunc> (marshal_data) (closure->data);
+}
+
+GClosure *
+func_closure_new (
+    LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify)
+{
+  GClosure *closure = g_closure_new_simple (sizeof (GClosure), user_data);
+  if (notify)
+    {
+      struct Release {
+        GDestroyNotify notify;
+        gpointer data;
+      };
+      auto *release = g_new (Release, 1);
+      *release = { notify, user_data };
+      g_closure_add_finalize_notifier (
+          closure, release, [] (gpointer p, GClosure *) {
+            auto *r = static_cast<Release *> (p);
+            r->notify (r->data);
+            g_free (r);
+          });
+    }
+  if (func)
+    g_closure_set_meta_marshal (
+        closure, reinterpret_cast<gpointer> (func), func_marshal);
+  else
+    g_closure_set_marshal (
+        closure, [] (GClosure *, GValue *, guint, const GValue *, gpointer,
+                     gpointer) {});
+  g_closure_ref (closure);
+  g_closure_sink (closure);
+  return closure;
+}
+
+void
+invoke_with_task (GClosure *closure, LomecaTask *task)
+{
+  GValue param = G_VALUE_INIT;
+  g_value_init (&param, G_TYPE_OBJECT);
+  g_value_set_object (&param, task);
+  g_closure_invoke (closure, NULL, 1, &param, NULL);
+  g_value_unset (&param);
+}
+
+GMutex gmain_schedulers_lock;
+GList *gmain_schedulers;
+} // namespace
+
+typedef struct {
+  LomecaPort *port;
+  LomecaReceiver *receiver;
+  LomecaArbiter *arbiter;
+  GMutex mutex;
+  GValue result;
+  GError *error;
+  GClosure *closure;
+  GList *handlers;
+  GList *dependencies;
+  GList *observers;
+  guint flags;
+  GMainContext *context;
+  LomecaScheduler *context_scheduler;
+  GTask *async_result;
+} LomecaTaskPrivate;
+
+G_DEFINE_TYPE_WITH_PRIVATE (LomecaTask, lomeca_task, G_TYPE_OBJECT)
+
+#define TASK_PRIV(t)                                                          \
+  static_cast<LomecaTaskPrivate *> (lomeca_task_get_instance_private (t))
+#define FLAG_IS_ON(priv, flag)                                                \
+  ((g_atomic_int_get (&(priv)->flags) & (flag)) != 0)
+
+static void
+set_flag (LomecaTaskPrivate *priv, guint flag)
+{
+  g_atomic_int_or (&priv->flags, flag);
+}
+
+static void
+clear_flag (LomecaTaskPrivate *priv, guint flag)
+{
+  g_atomic_int_and (&priv->flags, ~flag);
+}
+
+static void
+post_to (LomecaTask *task, guint32 what, GObject *object = nullptr,
+    gpointer pointer = nullptr, bool with_pointer = false)
+{
+  LomecaMessage *message = lomeca_message_new (what);
+  if (object)
+    {
+      GValue v = G_VALUE_INIT;
+      g_value_init (&v, G_TYPE_OBJECT);
+      g_value_set_object (&v, object);
+      lomeca_message_set_data (message, &v);
+      g_value_unset (&v);
+    }
+  else if (with_pointer)
+    {
+      GValue v = G_VALUE_INIT;
+      g_value_init (&v, G_TYPE_POINTER);
+      g_value_set_pointer (&v, pointer);
+      lomeca_message_set_data (message, &v);
+      g_value_unset (&v);
+    }
+  lomeca_port_post (TASK_PRIV (task)->port, message);
+  lomeca_message_unref (message);
+}
+
+static GObject *
+data_object (LomecaMessage *message)
+{
+  GValue *v = lomeca_message_get_data (message);
+  return G_VALUE_HOLDS_OBJECT (v) ? G_OBJECT (g_value_get_object (v))
+                                  : nullptr;
+}
+
+static gpointer
+data_pointer (LomecaMessage *message)
+{
+  GValue *v = lomeca_message_get_data (message);
+  return G_VALUE_HOLDS_POINTER (v) ? g_value_get_pointer (v) : nullptr;
+}
+
+// ---- Steps ----------------------------------------------------------------
+
+static void
+execute_item (gpointer data)
+{
+  LomecaTask *task = LOMECA_TASK (data);
+  LOMECA_TASK_GET_CLASS (task)->execute (task);
+}
+
+static void
+schedule (LomecaTask *task)
+{
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  clear_flag (priv, LOMECA_TASK_FLAG_NEED_EXECUTE);
+  set_flag (priv, LOMECA_TASK_FLAG_EXECUTING);
+  lomeca_scheduler_queue (lomeca_receiver_get_scheduler (priv->receiver),
+      execute_item, g_object_ref (task), g_object_unref);
+}
+
+static void
+run_callbacks (gpointer data)
+{
+  LomecaTask *task = LOMECA_TASK (data);
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  gboolean failed = lomeca_task_has_error (task);
+  while (priv->handlers)
+    {
+      auto *h = static_cast<Handler *> (priv->handlers->data);
+      priv->handlers = g_list_delete_link (priv->handlers, priv->handlers);
+      GClosure *chosen = failed ? h->errback : h->callback;
+      if (chosen)
+        {
+          invoke_with_task (chosen, task);
+          handler_free (h);
+          break;
+        }
+      handler_free (h);
+    }
+  post_to (task, CALLBACKS);
+}
+
+static void
+progress_callbacks (LomecaTask *task)
+{
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  if (priv->context)
+    lomeca_scheduler_queue (priv->context_scheduler, run_callbacks,
+        g_object_ref (task), g_object_unref);
+  else
+    run_callbacks (task);
+}
+
+static void
+progress_or_finish (LomecaTask *task)
+{
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  if (!priv->dependencies && !priv->handlers
+      && FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CALLBACKS))
+    post_to (task, FINISH);
+  else
+    progress_callbacks (task);
+}
+
+static void
+notify_observers (LomecaTask *task)
+{
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  guint32 what = FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED) ? DEP_CANCELED
+                                                              : DEP_FINISHED;
+  for (GList *l = priv->observers; l; l = l->next)
+    post_to (LOMECA_TASK (l->data), what, G_OBJECT (task));
+  g_list_free_full (priv->observers, g_object_unref);
+  priv->observers = NULL;
+}
+
+static void
+complete_async_result (LomecaTask *task)
+{
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  if (!priv->async_result)
+    return;
+  GTask *result = priv->async_result;
+  priv->async_result = NULL;
+  // GTask delivers its callback in the context it was created in.
+  g_task_return_boolean (
+      result, !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED));
+  g_object_unref (result);
+}
+
+static void
+progress_check (LomecaTask *task)
+{
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  if (priv->dependencies && !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
+    return;
+  if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_NEED_EXECUTE))
+    schedule (task);
+  else if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CALLBACKS))
+    progress_or_finish (task);
+}
+
+void
+lomeca_task_remove_dependency_sync (LomecaTask *task, LomecaTask *dependency)
+{
+  g_return_if_fail (LOMECA_IS_TASK (task));
+  FAIL_UNLESS (LOMECA_IS_TASK (dependency), "LOMECA_IS_TASK (dep)");
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  GList *link = g_list_find (priv->dependencies, dependency);
+  if (link)
+    {
+      priv->dependencies = g_list_delete_link (priv->dependencies, link);
+      g_object_unref (dependency);
+    }
+  progress_check (task);
+}
+
+static void
+task_handle_message (LomecaTask *task, LomecaMessage *message)
+{
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  switch (message->what)
+    {
+      case EXECUTE: {
+        FAIL_UNLESS (!FLAG_IS_ON (priv, LOMECA_TASK_FLAG_EXECUTING),
+            "FLAG_IS_OFF (task, LOMECA_TASK_FLAG_EXECUTING)");
+        GObject *result = data_object (message);
+        if (result)
+          {
+            g_clear_object (&priv->async_result);
+            priv->async_result = G_TASK (g_object_ref (result));
+          }
+        if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
+          {
+            complete_async_result (task);
+            return;
+          }
+        set_flag (priv, LOMECA_TASK_FLAG_NEED_EXECUTE);
+        if (!priv->dependencies)
+          schedule (task);
+        break;
+      }
+    case CANCEL:
+      if (LOMECA_TASK_GET_CLASS (task)->ignore_cancel (task))
+        return;
+      set_flag (priv, LOMECA_TASK_FLAG_CANCELED | LOMECA_TASK_FLAG_FINISHED);
+      notify_observers (task);
+      complete_async_result (task);
+      break;
+      case ADD_HANDLER: {
+        auto *h = static_cast<Handler *> (data_pointer (message));
+        if (!h)
+          return;
+        if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
+          {
+            handler_free (h);
+            return;
+          }
+        priv->handlers = g_list_append (priv->handlers, h);
+        if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_FINISHED))
+          {
+            clear_flag (priv, LOMECA_TASK_FLAG_FINISHED);
+            set_flag (priv, LOMECA_TASK_FLAG_CALLBACKS);
+            progress_or_finish (task);
+          }
+        break;
+      }
+      case ADD_DEPENDENCY: {
+        auto *dependency = LOMECA_TASK (data_object (message));
+        priv->dependencies
+            = g_list_prepend (priv->dependencies, g_object_ref (dependency));
+        if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_FINISHED))
+          {
+            clear_flag (priv, LOMECA_TASK_FLAG_FINISHED);
+            set_flag (priv, LOMECA_TASK_FLAG_CALLBACKS);
+          }
+        post_to (dependency, ADD_OBSERVER, G_OBJECT (task));
+        break;
+      }
+    case REMOVE_DEPENDENCY:
+      lomeca_task_remove_dependency_sync (
+          task, LOMECA_TASK (data_object (message)));
+      break;
+    case COMPLETE:
+      FAIL_UNLESS (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_EXECUTING),
+          "FLAG_IS_ON (task, LOMECA_TASK_FLAG_EXECUTING)");
+      FAIL_UNLESS (!FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CALLBACKS),
+          "FLAG_IS_OFF (task, LOMECA_TASK_FLAG_CALLBACKS)");
+      FAIL_UNLESS (!FLAG_IS_ON (priv, LOMECA_TASK_FLAG_FINISHED),
+          "FLAG_IS_OFF (task, LOMECA_TASK_FLAG_FINISHED)");
+      if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
+        return;
+      clear_flag (priv, LOMECA_TASK_FLAG_EXECUTING);
+      set_flag (priv, LOMECA_TASK_FLAG_CALLBACKS);
+      if (!priv->dependencies)
+        progress_callbacks (task);
+      break;
+      case CONTEXT: {
+        auto *context = static_cast<GMainContext *> (data_pointer (message));
+        priv->context_scheduler = NULL;
+        priv->context = context;
+        if (context)
+          {
+            g_mutex_lock (&gmain_schedulers_lock);
+            for (GList *l = gmain_schedulers; l; l = l->next)
+              if (lomeca_gmainscheduler_get_context (
+                      LOMECA_SCHEDULER (l->data))
+                  == context)
+                priv->context_scheduler = LOMECA_SCHEDULER (l->data);
+            if (!priv->context_scheduler)
+              {
+                priv->context_scheduler = lomeca_gmainscheduler_new (context);
+                gmain_schedulers = g_list_prepend (
+                    gmain_schedulers, priv->context_scheduler);
+              }
+            g_mutex_unlock (&gmain_schedulers_lock);
+          }
+        break;
+      }
+    case CALLBACKS:
+      FAIL_UNLESS (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_EXECUTING)
+                       || FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CALLBACKS),
+          "FLAG_IS_ON (task, LOMECA_TASK_FLAG_EXECUTING) || FLAG_IS_ON (task, "
+          "LOMECA_TASK_FLAG_CALLBACKS)");
+      if (!priv->dependencies || FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
+        progress_or_finish (task);
+      break;
+    case FINISH:
+      FAIL_UNLESS (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_EXECUTING)
+                       || FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CALLBACKS),
+          "FLAG_IS_ON (task, LOMECA_TASK_FLAG_EXECUTING) || FLAG_IS_ON (task, "
+          "LOMECA_TASK_FLAG_CALLBACKS)");
+      if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_FINISHED))
+        return;
+      if (priv->dependencies && !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
+        return;
+      if (priv->handlers)
+        {
+          progress_or_finish (task);
+          return;
+        }
+      set_flag (priv, LOMECA_TASK_FLAG_FINISHED);
+      notify_observers (task);
+      complete_async_result (task);
+      break;
+    case DEP_FINISHED:
+      case DEP_CANCELED: {
+        FAIL_UNLESS (priv->dependencies
+                         && !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED),
+            "PROGRESS_BLOCKED (task)");
+        auto *dependency = LOMECA_TASK (data_object (message));
+        if (message->what == DEP_FINISHED)
+          LOMECA_TASK_GET_CLASS (task)->dependency_finished (task, dependency);
+        else
+          LOMECA_TASK_GET_CLASS (task)->dependency_canceled (task, dependency);
+        progress_check (task);
+        break;
+      }
+    case ADD_OBSERVER:
+      priv->observers = g_list_prepend (
+          priv->observers, g_object_ref (data_object (message)));
+      if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_FINISHED))
+        notify_observers (task);
+      break;
+    default:
+      UNEXPECTED_BRANCH ();
+    }
+}
+
+static void
+task_execute (LomecaTask *task)
+{
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  GClosure *closure = priv->closure;
+  priv->closure = NULL;
+  if (closure)
+    {
+      invoke_with_task (closure, task);
+      g_closure_invalidate (closure);
+      g_closure_unref (closure);
+    }
+  if (!FLAG_IS_ON (priv, LOMECA_TASK_FLAG_ASYNC))
+    lomeca_task_complete (task);
+}
+
+static gboolean
+task_ignore_cancel (LomecaTask *)
+{
+  return FALSE;
+}
+
+static void
+task_dependency_canceled (LomecaTask *task, LomecaTask *)
+{
+  lomeca_task_cancel (task);
+}
+
+static void
+task_dependency_finished (LomecaTask *task, LomecaTask *dependency)
+{
+  lomeca_task_remove_dependency (task, dependency);
+}
+
+static void
+receive (LomecaMessage *message, gpointer data)
+{
+  if (!LOMECA_IS_TASK (data))
+    {
+      g_critical (
+          "%s: assertion '%s' failed", G_STRFUNC, "LOMECA_IS_TASK (data)");
+      return;
+    }
+  LOMECA_TASK_GET_CLASS (data)->handle_message (LOMECA_TASK (data), message);
+}
+
+static void
+task_finalize (GObject *object)
+{
+  LomecaTaskPrivate *priv = TASK_PRIV (LOMECA_TASK (object));
+  if (G_IS_VALUE (&priv->result))
+    g_value_unset (&priv->result);
+  g_clear_error (&priv->error);
+  if (priv->closure)
+    g_closure_unref (priv->closure);
+  g_list_free_full (
+      priv->handlers, reinterpret_cast<GDestroyNotify> (handler_free));
+  g_list_free_full (priv->dependencies, g_object_unref);
+  g_list_free_full (priv->observers, g_object_unref);
+  g_clear_object (&priv->async_result);
+  g_clear_object (&priv->port);
+  g_mutex_clear (&priv->mutex);
+  G_OBJECT_CLASS (lomeca_task_parent_class)->finalize (object);
+}
+
+static void
+lomeca_task_class_init (LomecaTaskClass *klass)
+{
+  G_OBJECT_CLASS (klass)->finalize = task_finalize;
+  klass->handle_message = task_handle_message;
+  klass->execute = task_execute;
+  klass->ignore_cancel = task_ignore_cancel;
+  klass->dependency_canceled = task_dependency_canceled;
+  klass->dependency_finished = task_dependency_finished;
+}
+
+static void
+lomeca_task_init (LomecaTask *task)
+{
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  g_mutex_init (&priv->mutex);
+  priv->port = lomeca_port_new ();
+  priv->closure = func_closure_new (NULL, NULL, NULL);
+  // The receiver keeps the task alive while messages may still reach it.
+  priv->receiver = lomeca_arbiter_receive (
+      NULL, priv->port, receive, g_object_ref (task), g_object_unref);
+  priv->arbiter = lomeca_arbiter_coordinate (priv->receiver, NULL, NULL);
+}
+
+// ---- Any-of tasks ---------------------------------------------------------
+
+typedef LomecaTask LomecaAnyTask;
+typedef LomecaTaskClass LomecaAnyTaskClass;
+G_DEFINE_TYPE (LomecaAnyTask, lomeca_any_task, LOMECA_TYPE_TASK)
+
+static void
+any_dependency_finished (LomecaTask *task, LomecaTask *dependency)
+{
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  if (!g_list_find (priv->dependencies, dependency))
+    return;
+  g_object_ref (dependency);
+  g_list_free_full (priv->dependencies, g_object_unref);
+  priv->dependencies = g_list_prepend (NULL, dependency);
+  lomeca_task_remove_dependency_sync (task, dependency);
+}
+
+static void
+any_dependency_canceled (LomecaTask *task, LomecaTask *dependency)
+{
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  if (priv->dependencies && !priv->dependencies->next
+      && priv->dependencies->data == dependency)
+    {
+      g_list_free_full (priv->dependencies, g_object_unref);
+      priv->dependencies = NULL;
+      lomeca_task_cancel (task);
+      return;
+    }
+  GList *link = g_list_find (priv->dependencies, dependency);
+  if (link)
+    {
+      priv->dependencies = g_list_delete_link (priv->dependencies, link);
+      g_object_unref (dependency);
+    }
+}
+
+static void
+lomeca_any_task_class_init (LomecaAnyTaskClass *klass)
+{
+  klass->dependency_finished = any_dependency_finished;
+  klass->dependency_canceled = any_dependency_canceled;
+}
+
+static void
+lomeca_any_task_init (LomecaAnyTask *)
+{
+}
+
+// ---- Public calls ---------------------------------------------------------
+
+LomecaTask *
+lomeca_task_new (void)
+{
+  return LOMECA_TASK (g_object_new (LOMECA_TYPE_TASK, NULL));
+}
+
+LomecaTask *
+lomeca_task_new_with_closure (GClosure *closure)
+{
+  g_return_val_if_fail (closure != NULL, NULL);
+  LomecaTask *task = lomeca_task_new ();
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  g_closure_unref (priv->closure);
+  priv->closure = g_closure_ref (closure);
+  g_closure_sink (closure);
+  return task;
+}
+
+LomecaTask *
+lomeca_task_new_with_func (
+    LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify)
+{
+  LomecaTask *task = lomeca_task_new ();
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  g_closure_unref (priv->closure);
+  priv->closure = func_closure_new (func, user_data, notify);
+  return task;
+}
+
+LomecaTask *
+lomeca_task_new_full (LomecaTaskFunc func, gpointer user_data,
+    GDestroyNotify notify, gboolean async, LomecaScheduler *scheduler,
+    GMainContext *context)
+{
+  LomecaTask *task = lomeca_task_new_with_func (func, user_data, notify);
+  if (scheduler)
+    lomeca_task_set_scheduler (task, scheduler);
+  if (async)
+    set_flag (TASK_PRIV (task), LOMECA_TASK_FLAG_ASYNC);
+  if (context)
+    lomeca_task_set_main_context (task, context);
+  return task;
+}
+
+static LomecaTask *
+group_of (GType type, GList *tasks)
+{
+  LomecaTask *task = LOMECA_TASK (g_object_new (type, NULL));
+  for (GList *l = tasks; l; l = l->next)
+    if (LOMECA_IS_TASK (l->data))
+      lomeca_task_add_dependency (task, LOMECA_TASK (l->data));
+  return task;
+}
+
+LomecaTask *
+lomeca_task_all_of (GList *tasks)
+{
+  g_return_val_if_fail (tasks != NULL, NULL);
+  return group_of (LOMECA_TYPE_TASK, tasks);
+}
+
+LomecaTask *
+lomeca_task_any_of (GList *tasks)
+{
+  g_return_val_if_fail (tasks != NULL, NULL);
+  return group_of (LOMECA_TYPE_ANY_TASK, tasks);
+}
+
+static GList *
+collect (LomecaTask *first, va_list ap)
+{
+  GList *list = NULL;
+  for (gpointer t = first; t; t = va_arg (ap, gpointer))
+    if (LOMECA_IS_TASK (t))
+      list = g_list_append (list, t);
+  return list;
+}
+
+LomecaTask *
+lomeca_task_vall_of (LomecaTask *first, ...)
+{
+  va_list ap;
+  va_start (ap, first);
+  GList *list = collect (first, ap);
+  va_end (ap);
+  LomecaTask *task = group_of (LOMECA_TYPE_TASK, list);
+  g_list_free (list);
+  return task;
+}
+
+LomecaTask *
+lomeca_task_vany_of (LomecaTask *first, ...)
+{
+  va_list ap;
+  va_start (ap, first);
+  GList *list = collect (first, ap);
+  va_end (ap);
+  LomecaTask *task = group_of (LOMECA_TYPE_ANY_TASK, list);
+  g_list_free (list);
+  return task;
+}
+
+#define TASK_CHECK() g_return_if_fail (LOMECA_IS_TASK (task))
+
+void
+lomeca_task_run (LomecaTask *task)
+{
+  TASK_CHECK ();
+  post_to (task, EXECUTE);
+}
+
+void
+lomeca_task_run_async (
+    LomecaTask *task, GAsyncReadyCallback callback, gpointer user_data)
+{
+  TASK_CHECK ();
+  GTask *result = g_task_new (task, NULL, callback, user_data);
+  g_task_set_source_tag (
+      result, reinterpret_cast<gpointer> (lomeca_task_run_async));
+  post_to (task, EXECUTE, G_OBJECT (result));
+  g_object_unref (result);
+}
+
+void
+lomeca_task_cancel (LomecaTask *task)
+{
+  TASK_CHECK ();
+  post_to (task, CANCEL);
+}
+
+void
+lomeca_task_complete (LomecaTask *task)
+{
+  TASK_CHECK ();
+  post_to (task, COMPLETE);
+}
+
+static void
+add_handler (LomecaTask *task, GClosure *callback, GClosure *errback)
+{
+  auto *h = g_new0 (Handler, 1);
+  h->callback = callback ? g_closure_ref (callback) : NULL;
+  h->errback = errback ? g_closure_ref (errback) : NULL;
+  for (GClosure *c : { callback, errback })
+    if (c)
+      g_closure_sink (c);
+  post_to (task, ADD_HANDLER, nullptr, h, true);
+}
+
+void
+lomeca_task_add_callback_closure (LomecaTask *task, GClosure *closure)
+{
+  TASK_CHECK ();
+  g_return_if_fail (closure != NULL);
+  add_handler (task, closure, NULL);
+}
+
+void
+lomeca_task_add_errback_closure (LomecaTask *task, GClosure *closure)
+{
+  TASK_CHECK ();
+  g_return_if_fail (closure != NULL);
+  add_handler (task, NULL, closure);
+}
+
+void
+lomeca_task_add_both_closure (
+    LomecaTask *task, GClosure *callback, GClosure *errback)
+{
+  TASK_CHECK ();
+  g_return_if_fail (callback != NULL || errback != NULL);
+  add_handler (task, callback, errback);
+}
+
+void
+lomeca_task_add_callback (LomecaTask *task, LomecaTaskFunc func,
+    gpointer user_data, GDestroyNotify notify)
+{
+  TASK_CHECK ();
+  GClosure *closure = func_closure_new (func, user_data, notify);
+  add_handler (task, closure, NULL);
+  g_closure_unref (closure);
+}
+
+void
+lomeca_task_add_errback (LomecaTask *task, LomecaTaskFunc func,
+    gpointer user_data, GDestroyNotify notify)
+{
+  TASK_CHECK ();
+  GClosure *closure = func_closure_new (func, user_data, notify);
+  add_handler (task, NULL, closure);
+  g_closure_unref (closure);
+}
+
+void
+lomeca_task_add_both (LomecaTask *task, LomecaTaskFunc callback,
+    LomecaTaskFunc errback, gpointer user_data, GDestroyNotify notify)
+{
+  TASK_CHECK ();
+  g_return_if_fail (callback != NULL);
+  g_return_if_fail (errback != NULL);
+  GClosure *c = func_closure_new (callback, user_data, notify);
+  GClosure *e = func_closure_new (errback, user_data, NULL);
+  add_handler (task, c, e);
+  g_closure_unref (c);
+  g_closure_unref (e);
+}
+
+void
+lomeca_task_add_dependency (LomecaTask *task, LomecaTask *dependency)
+{
+  TASK_CHECK ();
+  g_return_if_fail (LOMECA_IS_TASK (dependency));
+  post_to (task, ADD_DEPENDENCY, G_OBJECT (dependency));
+}
+
+void
+lomeca_task_remove_dependency (LomecaTask *task, LomecaTask *dependency)
+{
+  TASK_CHECK ();
+  g_return_if_fail (LOMECA_IS_TASK (dependency));
+  post_to (task, REMOVE_DEPENDENCY, G_OBJECT (dependency));
+}
+
+void
+lomeca_task_set_main_context (LomecaTask *task, GMainContext *context)
+{
+  TASK_CHECK ();
+  post_to (task, CONTEXT, nullptr, context, true);
+}
+
+GMainContext *
+lomeca_task_get_main_context (LomecaTask *task)
+{
+  g_return_val_if_fail (LOMECA_IS_TASK (task), NULL);
+  return TASK_PRIV (task)->context;
+}
+
+void
+lomeca_task_set_scheduler (LomecaTask *task, LomecaScheduler *scheduler)
+{
+  TASK_CHECK ();
+  lomeca_receiver_set_scheduler (TASK_PRIV (task)->receiver, scheduler);
+}
+
+#define FLAG_QUERY(name, flag)                                                \
+  gboolean lomeca_task_is_##name (LomecaTask *task)                           \
+  {                                                                           \
+    g_return_val_if_fail (LOMECA_IS_TASK (task), FALSE);                      \
+    return FLAG_IS_ON (TASK_PRIV (task), flag);                               \
+  }
+FLAG_QUERY (executing, LOMECA_TASK_FLAG_EXECUTING)
+FLAG_QUERY (canceled, LOMECA_TASK_FLAG_CANCELED)
+FLAG_QUERY (finished, LOMECA_TASK_FLAG_FINISHED)
+FLAG_QUERY (async, LOMECA_TASK_FLAG_ASYNC)
+
+gboolean
+lomeca_task_has_error (LomecaTask *task)
+{
+  g_return_val_if_fail (LOMECA_IS_TASK (task), FALSE);
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  g_mutex_lock (&priv->mutex);
+  gboolean has = priv->error != NULL;
+  g_mutex_unlock (&priv->mutex);
+  return has;
+}
+
+gboolean
+lomeca_task_get_error (LomecaTask *task, GError **error)
+{
+  g_return_val_if_fail (LOMECA_IS_TASK (task), FALSE);
+  g_return_val_if_fail (error != NULL, FALSE);
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  g_mutex_lock (&priv->mutex);
+  *error = priv->error ? g_error_copy (priv->error) : NULL;
+  g_mutex_unlock (&priv->mutex);
+  return *error != NULL;
+}
+
+void
+lomeca_task_set_error (LomecaTask *task, const GError *error)
+{
+  TASK_CHECK ();
+  lomeca_task_take_error (task, error ? g_error_copy (error) : NULL);
+}
+
+void
+lomeca_task_take_error (LomecaTask *task, GError *error)
+{
+  TASK_CHECK ();
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  g_mutex_lock (&priv->mutex);
+  g_clear_error (&priv->error);
+  priv->error = error;
+  g_mutex_unlock (&priv->mutex);
+}
+
+void
+lomeca_task_get_result (LomecaTask *task, GValue *value)
+{
+  TASK_CHECK ();
+  g_return_if_fail (value != NULL);
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  g_mutex_lock (&priv->mutex);
+  if (G_IS_VALUE (value))
+    g_value_unset (value);
+  if (G_IS_VALUE (&priv->result))
+    {
+      g_value_init (value, G_VALUE_TYPE (&priv->result));
+      g_value_copy (&priv->result, value);
+    }
+  g_mutex_unlock (&priv->mutex);
+}
+
+void
+lomeca_task_set_result (LomecaTask *task, const GValue *value)
+{
+  TASK_CHECK ();
+  g_return_if_fail (value != NULL);
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  g_mutex_lock (&priv->mutex);
+  if (G_IS_VALUE (&priv->result))
+    g_value_unset (&priv->result);
+  g_value_init (&priv->result, G_VALUE_TYPE (value));
+  g_value_copy (value, &priv->result);
+  g_mutex_unlock (&priv->mutex);
+}
+
+void
+lomeca_task_set_result_gtype (LomecaTask *task, GType type, ...)
+{
+  TASK_CHECK ();
+  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  va_list ap;
+  va_start (ap, type);
+  g_mutex_lock (&priv->mutex);
+  if (G_IS_VALUE (&priv->result))
+    g_value_unset (&priv->result);
+  char *error = NULL;
+  G_VALUE_COLLECT_INIT (&priv->result, type, ap, 0, &error);
+  if (error)
+    {
+      g_warning ("%s: %s", "lomeca_task_set_result_gtype", error);
+      g_free (error);
+      if (G_IS_VALUE (&priv->result))
+        g_value_unset (&priv->result);
+      priv->result = G_VALUE_INIT;
+    }
+  g_mutex_unlock (&priv->mutex);
+  va_end (ap);
+}

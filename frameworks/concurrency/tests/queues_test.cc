@@ -1,0 +1,226 @@
+// Queues, the stack, the free list and the round-robin table.
+#include <xepradel/lomeca.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+gpointer
+item (gintptr n)
+{
+  return GINT_TO_POINTER (n);
+}
+
+LomecaTimeVal
+after_us (gint64 us)
+{
+  gint64 when = g_get_real_time () + us;
+  return { when / G_USEC_PER_SEC, when % G_USEC_PER_SEC };
+}
+
+TEST (Queues, FifoOrderForEveryQueueKind)
+{
+  LomecaQueue *queues[] = { lomeca_queue_new (), lomeca_lfqueue_new () };
+  for (LomecaQueue *q : queues)
+    {
+      EXPECT_EQ (lomeca_queue_try_pop (q), nullptr);
+      for (gintptr i = 1; i <= 3; i++)
+        lomeca_queue_push (q, item (i));
+      EXPECT_EQ (lomeca_queue_length (q), 3);
+      EXPECT_EQ (lomeca_queue_pop (q), item (1));
+      EXPECT_EQ (lomeca_queue_try_pop (q), item (2));
+      LomecaTimeVal soon = after_us (1000);
+      EXPECT_EQ (lomeca_queue_timed_pop (q, &soon), item (3));
+      EXPECT_EQ (lomeca_queue_length (q), 0);
+      LomecaTimeVal past = after_us (-1000000);
+      gint64 start = g_get_monotonic_time ();
+      EXPECT_EQ (lomeca_queue_timed_pop (q, &past), nullptr);
+      EXPECT_LT (g_get_monotonic_time () - start, 5000);
+      g_object_unref (q);
+    }
+}
+
+TEST (Queues, LockFreeQueueUnderConcurrentProducersAndConsumers)
+{
+  LomecaQueue *q = lomeca_lfqueue_new ();
+  constexpr int producers = 4, per_producer = 20000;
+  std::atomic<int> taken{ 0 };
+  std::vector<std::thread> threads;
+  std::vector<std::vector<gintptr>> seen (2);
+  for (int p = 0; p < producers; p++)
+    threads.emplace_back ([q, p] {
+      for (int i = 0; i < per_producer; i++)
+        lomeca_queue_push (q, item (p * per_producer + i + 1));
+    });
+  for (int c = 0; c < 2; c++)
+    threads.emplace_back ([&, c] {
+      while (taken.load () < producers * per_producer)
+        {
+          gpointer v = lomeca_queue_try_pop (q);
+          if (v)
+            {
+              seen[c].push_back (GPOINTER_TO_INT (v));
+              taken++;
+            }
+        }
+    });
+  for (auto &t : threads)
+    t.join ();
+  std::set<gintptr> all;
+  for (auto &s : seen)
+    all.insert (s.begin (), s.end ());
+  EXPECT_EQ (all.size (), size_t (producers * per_producer));
+  EXPECT_EQ (lomeca_queue_length (q), 0);
+  // Each consumer sees one producer's items in order.
+  for (auto &s : seen)
+    {
+      std::vector<gintptr> last (producers, 0);
+      for (gintptr v : s)
+        {
+          int p = int ((v - 1) / per_producer);
+          EXPECT_GT (v, last[p]);
+          last[p] = v;
+        }
+    }
+  g_object_unref (q);
+}
+
+TEST (Stack, PopsInReverseOrder)
+{
+  LomecaStack *s = lomeca_stack_new ();
+  EXPECT_EQ (lomeca_stack_pop (s), nullptr);
+  for (gintptr i = 1; i <= 3; i++)
+    lomeca_stack_push (s, item (i));
+  for (gintptr i = 3; i >= 1; i--)
+    EXPECT_EQ (lomeca_stack_pop (s), item (i));
+  EXPECT_EQ (lomeca_stack_pop (s), nullptr);
+  lomeca_stack_unref (s);
+}
+
+TEST (FreeList, RecyclesNodesWithTheirTags)
+{
+  LomecaFreeList *list = lomeca_free_list_new ();
+  guintptr a = lomeca_free_list_get (list);
+  guintptr tagged = (a & ~guintptr (3)) | 2;
+  lomeca_free_list_put (list, tagged);
+  EXPECT_EQ (lomeca_free_list_get (list), tagged);
+  lomeca_free_list_put (list, tagged);
+  lomeca_free_list_free (list);
+}
+
+TEST (RRobin, CapacityRemovalAndApply)
+{
+  LomecaRRobin *r = lomeca_rrobin_new (2);
+  EXPECT_TRUE (lomeca_rrobin_append (r, item (1)));
+  EXPECT_TRUE (lomeca_rrobin_append (r, item (2)));
+  EXPECT_FALSE (lomeca_rrobin_append (r, item (3)));
+  lomeca_rrobin_remove (r, item (1));
+  EXPECT_FALSE (lomeca_rrobin_append (r, item (3)));
+  for (int i = 0; i < 4; i++)
+    {
+      gpointer got = nullptr;
+      EXPECT_TRUE (lomeca_rrobin_apply (
+          r,
+          [] (gpointer it, gpointer data) {
+            *static_cast<gpointer *> (data) = it;
+          },
+          &got));
+      EXPECT_EQ (got, item (2));
+    }
+  int visited = 0;
+  lomeca_rrobin_foreach (
+      r,
+      [] (LomecaRRobin *, gpointer, gpointer data) -> gboolean {
+        ++*static_cast<int *> (data);
+        return TRUE;
+      },
+      &visited);
+  EXPECT_EQ (visited, 1);
+  lomeca_rrobin_unref (r);
+  g_test_expect_message ("Lomeca", G_LOG_LEVEL_CRITICAL, "*size > 0*");
+  EXPECT_EQ (lomeca_rrobin_new (0), nullptr);
+  g_test_assert_expected_messages ();
+}
+
+TEST (WSQueue, GrowsAndKeepsOrderForOwnerAndThief)
+{
+  LomecaQueue *global = lomeca_queue_new ();
+  LomecaRRobin *peers = lomeca_rrobin_new (2);
+  LomecaQueue *q = lomeca_wsqueue_new (global, peers);
+  LomecaWSQueue *ws = LOMECA_WSQUEUE (q);
+  lomeca_rrobin_append (peers, ws);
+  EXPECT_EQ (lomeca_wsqueue_try_steal (ws, 0), nullptr);
+  EXPECT_EQ (lomeca_queue_length (q), 0);
+  for (gintptr i = 1; i <= 10; i++)
+    lomeca_wsqueue_local_push (ws, item (i));
+  EXPECT_EQ (lomeca_wsqueue_try_steal (ws, 0), item (1));
+  EXPECT_EQ (lomeca_wsqueue_try_steal (ws, 0), item (2));
+  for (gintptr i = 11; i <= 60; i++)
+    lomeca_wsqueue_local_push (ws, item (i));
+  EXPECT_EQ (lomeca_queue_length (q), 58);
+  EXPECT_EQ (lomeca_wsqueue_local_pop (ws), item (60));
+  EXPECT_EQ (lomeca_wsqueue_try_steal (ws, 0), item (3));
+  for (gintptr i = 59; i >= 4; i--)
+    EXPECT_EQ (lomeca_wsqueue_local_pop (ws), item (i));
+  EXPECT_EQ (lomeca_wsqueue_local_pop (ws), nullptr);
+
+  g_test_expect_message ("Lomeca", G_LOG_LEVEL_WARNING,
+      "lomeca_queue_push should not be called for LomecaWSQueue");
+  lomeca_queue_push (q, item (99));
+  g_test_assert_expected_messages ();
+  EXPECT_EQ (lomeca_queue_length (q), 0);
+  // Work reaches the deque's owner through the global queue.
+  lomeca_queue_push (global, item (7));
+  EXPECT_EQ (lomeca_queue_try_pop (q), item (7));
+  g_object_unref (q);
+  lomeca_rrobin_unref (peers);
+  g_object_unref (global);
+}
+
+TEST (WSQueue, ThievesAndOwnerShareAllItemsExactlyOnce)
+{
+  LomecaQueue *global = lomeca_queue_new ();
+  LomecaRRobin *peers = lomeca_rrobin_new (1);
+  LomecaWSQueue *ws = LOMECA_WSQUEUE (lomeca_wsqueue_new (global, peers));
+  constexpr int total = 50000;
+  std::atomic<bool> done{ false };
+  std::vector<gintptr> stolen[2], popped;
+  std::vector<std::thread> thieves;
+  for (int t = 0; t < 2; t++)
+    thieves.emplace_back ([&, t] {
+      while (!done.load ())
+        {
+          gpointer v = lomeca_wsqueue_try_steal (ws, 1);
+          if (v)
+            stolen[t].push_back (GPOINTER_TO_INT (v));
+        }
+    });
+  for (gintptr i = 1; i <= total; i++)
+    {
+      lomeca_wsqueue_local_push (ws, item (i));
+      if (i % 3 == 0)
+        if (gpointer v = lomeca_wsqueue_local_pop (ws))
+          popped.push_back (GPOINTER_TO_INT (v));
+    }
+  while (gpointer v = lomeca_wsqueue_local_pop (ws))
+    popped.push_back (GPOINTER_TO_INT (v));
+  done = true;
+  for (auto &t : thieves)
+    t.join ();
+  std::set<gintptr> all (popped.begin (), popped.end ());
+  for (auto &s : stolen)
+    all.insert (s.begin (), s.end ());
+  EXPECT_EQ (all.size (), size_t (total));
+  EXPECT_EQ (
+      popped.size () + stolen[0].size () + stolen[1].size (), size_t (total));
+  g_object_unref (ws);
+  lomeca_rrobin_unref (peers);
+  g_object_unref (global);
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+// Tasks with callbacks, errbacks, dependencies and cancellation on worker
+// threads of the default scheduler.
+#include <xepradel/lomeca.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Trail {
+  std::mutex lock;
+  std::vector<std::string> steps;
+  void
+  add (const std::string &s)
+  {
+    std::lock_guard<std::mutex> g (lock);
+    steps.push_back (s);
+  }
+  std::vector<std::string>
+  get ()
+  {
+    std::lock_guard<std::mutex> g (lock);
+    return steps;
+  }
+};
+
+struct Step {
+  Trail *trail;
+  const char *name;
+};
+
+void
+mark (gpointer data)
+{
+  auto *s = static_cast<Step *> (data);
+  s->trail->add (s->name);
+}
+
+bool
+eventually (const std::function<bool ()> &condition)
+{
+  for (int i = 0; i < 500; i++)
+    {
+      if (condition ())
+        return true;
+      g_usleep (10000);
+    }
+  return condition ();
+}
+
+bool
+finished (LomecaTask *t)
+{
+  return eventually ([t] { return lomeca_task_is_finished (t) != FALSE; });
+}
+
+TEST (Task, ClosureThenCallbacksInOrder)
+{
+  Trail trail;
+  Step work{ &trail, "work" }, one{ &trail, "one" }, two{ &trail, "two" },
+      err{ &trail, "errback" };
+  LomecaTask *t = lomeca_task_new_with_func (mark, &work, nullptr);
+  lomeca_task_add_callback (t, mark, &one, nullptr);
+  lomeca_task_add_errback (t, mark, &err, nullptr);
+  lomeca_task_add_callback (t, mark, &two, nullptr);
+  lomeca_task_run (t);
+  ASSERT_TRUE (finished (t));
+  EXPECT_EQ (trail.get (), (std::vector<std::string>{ "work", "one", "two" }));
+  EXPECT_FALSE (lomeca_task_is_canceled (t));
+
+  // A handler added to a finished task runs, and the task finishes again.
+  Step late{ &trail, "late" };
+  lomeca_task_add_callback (t, mark, &late, nullptr);
+  ASSERT_TRUE (eventually ([&] { return trail.get ().size () == 4; }));
+  ASSERT_TRUE (finished (t));
+  EXPECT_EQ (trail.get ().back (), "late");
+}
+
+struct Failing {
+  Trail *trail;
+  LomecaTask *task;
+};
+
+void
+fail_work (gpointer data)
+{
+  auto *f = static_cast<Failing *> (data);
+  f->trail->add ("work");
+  lomeca_task_take_error (
+      f->task, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_FAILED, "broken"));
+}
+
+TEST (Task, ErrorTurnsTheChainToErrbacks)
+{
+  Trail trail;
+  Failing f{ &trail, nullptr };
+  LomecaTask *t = lomeca_task_new_with_func (fail_work, &f, nullptr);
+  f.task = t;
+  Step cb{ &trail, "callback" }, e1{ &trail, "errback1" },
+      e2{ &trail, "errback2" };
+  lomeca_task_add_callback (t, mark, &cb, nullptr);
+  lomeca_task_add_errback (t, mark, &e1, nullptr);
+  lomeca_task_add_both (t, mark, mark, &e2, nullptr);
+  lomeca_task_run (t);
+  ASSERT_TRUE (finished (t));
+  EXPECT_EQ (trail.get (),
+      (std::vector<std::string>{ "work", "errback1", "errback2" }));
+  GError *error = nullptr;
+  EXPECT_TRUE (lomeca_task_get_error (t, &error));
+  EXPECT_STREQ (error->message, "broken");
+  g_error_free (error);
+}
+
+TEST (Task, DependenciesGateExecutionAndPassCancellation)
+{
+  Trail trail;
+  Step first{ &trail, "first" }, second{ &trail, "second" };
+  LomecaTask *a = lomeca_task_new_with_func (mark, &first, nullptr);
+  LomecaTask *b = lomeca_task_new_with_func (mark, &second, nullptr);
+  lomeca_task_add_dependency (b, a);
+  lomeca_task_run (b);
+  g_usleep (50000);
+  EXPECT_TRUE (trail.get ().empty ());
+  lomeca_task_run (a);
+  ASSERT_TRUE (finished (b));
+  EXPECT_EQ (trail.get (), (std::vector<std::string>{ "first", "second" }));
+
+  LomecaTask *c = lomeca_task_new ();
+  LomecaTask *d = lomeca_task_new ();
+  lomeca_task_add_dependency (d, c);
+  lomeca_task_run (d);
+  lomeca_task_cancel (c);
+  ASSERT_TRUE (
+      eventually ([d] { return lomeca_task_is_canceled (d) != FALSE; }));
+  EXPECT_TRUE (lomeca_task_is_finished (d));
+}
+
+TEST (Task, AnyOfProceedsOnTheFirstAndCancelsOnlyWhenAllAre)
+{
+  Trail trail;
+  Step after{ &trail, "any" };
+  LomecaTask *x = lomeca_task_new ();
+  LomecaTask *y = lomeca_task_new ();
+  LomecaTask *any = lomeca_task_vany_of (x, y, NULL);
+  lomeca_task_add_callback (any, mark, &after, nullptr);
+  lomeca_task_run (any);
+  lomeca_task_cancel (y);
+  g_usleep (50000);
+  EXPECT_FALSE (lomeca_task_is_canceled (any));
+  lomeca_task_run (x);
+  ASSERT_TRUE (finished (any));
+  EXPECT_EQ (trail.get (), std::vector<std::string>{ "any" });
+
+  LomecaTask *p = lomeca_task_new ();
+  LomecaTask *q = lomeca_task_new ();
+  LomecaTask *both = lomeca_task_vany_of (p, q, NULL);
+  lomeca_task_run (both);
+  lomeca_task_cancel (p);
+  lomeca_task_cancel (q);
+  ASSERT_TRUE (
+      eventually ([both] { return lomeca_task_is_canceled (both) != FALSE; }));
+}
+
+TEST (Task, CancelBeforeRunAndAsynchronousCompletion)
+{
+  Trail trail;
+  Step work{ &trail, "work" };
+  LomecaTask *t = lomeca_task_new_with_func (mark, &work, nullptr);
+  lomeca_task_cancel (t);
+  lomeca_task_run (t);
+  ASSERT_TRUE (finished (t));
+  EXPECT_TRUE (lomeca_task_is_canceled (t));
+  g_usleep (50000);
+  EXPECT_TRUE (trail.get ().empty ());
+
+  LomecaTask *a
+      = lomeca_task_new_full (mark, &work, nullptr, TRUE, nullptr, nullptr);
+  EXPECT_TRUE (lomeca_task_is_async (a));
+  lomeca_task_run (a);
+  ASSERT_TRUE (eventually ([&] { return trail.get ().size () == 1; }));
+  g_usleep (50000);
+  EXPECT_TRUE (lomeca_task_is_executing (a));
+  EXPECT_FALSE (lomeca_task_is_finished (a));
+  lomeca_task_complete (a);
+  ASSERT_TRUE (finished (a));
+}
+
+TEST (Task, RunAsyncCompletesInTheMainContextWithCallbacksThere)
+{
+  GMainContext *context = g_main_context_new ();
+  g_main_context_push_thread_default (context);
+  Trail trail;
+  Step cb{ &trail, "callback" };
+  LomecaTask *t = lomeca_task_new_full (
+      nullptr, nullptr, nullptr, FALSE, nullptr, context);
+  lomeca_task_add_callback (t, mark, &cb, nullptr);
+  GThread *callback_thread = nullptr;
+  lomeca_task_add_callback (
+      t,
+      [] (gpointer data) {
+        *static_cast<GThread **> (data) = g_thread_self ();
+      },
+      &callback_thread, nullptr);
+  bool done = false;
+  lomeca_task_run_async (
+      t,
+      [] (GObject *source, GAsyncResult *result, gpointer data) {
+        EXPECT_TRUE (LOMECA_IS_TASK (source));
+        EXPECT_TRUE (g_task_propagate_boolean (G_TASK (result), nullptr));
+        *static_cast<bool *> (data) = true;
+      },
+      &done);
+  for (int i = 0; i < 500 && !done; i++)
+    {
+      while (g_main_context_iteration (context, FALSE))
+        ;
+      g_usleep (10000);
+    }
+  EXPECT_TRUE (done);
+  EXPECT_EQ (trail.get (), std::vector<std::string>{ "callback" });
+  EXPECT_EQ (callback_thread, g_thread_self ());
+  g_main_context_pop_thread_default (context);
+  g_main_context_unref (context);
+}
+
+TEST (Task, ResultValues)
+{
+  LomecaTask *t = lomeca_task_new ();
+  lomeca_task_set_result_gtype (t, G_TYPE_STRING, "answer");
+  GValue v = G_VALUE_INIT;
+  lomeca_task_get_result (t, &v);
+  EXPECT_STREQ (g_value_get_string (&v), "answer");
+  GValue n = G_VALUE_INIT;
+  g_value_init (&n, G_TYPE_INT);
+  g_value_set_int (&n, 42);
+  lomeca_task_set_result (t, &n);
+  lomeca_task_get_result (t, &v);
+  EXPECT_EQ (g_value_get_int (&v), 42);
+  g_value_unset (&v);
+  g_value_unset (&n);
+  EXPECT_FALSE (lomeca_task_has_error (t));
+}
+
+} // namespace

@@ -1,0 +1,310 @@
+/* Loggers, the logger hierarchy, configuration, start-up and modules. */
+#ifndef XELTOR_LOGGER_H
+#define XELTOR_LOGGER_H
+
+#include <xehurst/xeltor-core.h>
+
+G_BEGIN_DECLS
+
+/* ---- Repository interface ---------------------------------------------- */
+
+typedef struct _XeltorLogger XeltorLogger;
+
+#define XELTOR_TYPE_LOGGER_FACTORY (xeltor_logger_factory_get_type ())
+G_DECLARE_INTERFACE (XeltorLoggerFactory, xeltor_logger_factory, XELTOR,
+    LOGGER_FACTORY, GObject)
+struct _XeltorLoggerFactoryInterface {
+  GTypeInterface parent_interface;
+  XeltorLogger *(*make_new_logger_instance) (
+      XeltorLoggerFactory *self, const char *name);
+};
+XeltorLogger *xeltor_logger_factory_make_new_logger_instance (
+    XeltorLoggerFactory *self, const char *name);
+
+#define XELTOR_TYPE_DEFAULT_LOGGER_FACTORY                                    \
+  (xeltor_default_logger_factory_get_type ())
+G_DECLARE_FINAL_TYPE (XeltorDefaultLoggerFactory,
+    xeltor_default_logger_factory, XELTOR, DEFAULT_LOGGER_FACTORY, GObject)
+XeltorLoggerFactory *xeltor_default_logger_factory_new (void);
+
+#define XELTOR_TYPE_LOGGER_REPOSITORY (xeltor_logger_repository_get_type ())
+G_DECLARE_INTERFACE (XeltorLoggerRepository, xeltor_logger_repository, XELTOR,
+    LOGGER_REPOSITORY, GObject)
+struct _XeltorLoggerRepositoryInterface {
+  GTypeInterface parent_interface;
+  XeltorLogger *(*exists) (XeltorLoggerRepository *self, const char *name);
+  const GPtrArray *(*get_current_loggers) (XeltorLoggerRepository *self);
+  XeltorLogger *(*get_logger) (XeltorLoggerRepository *self, const char *name);
+  XeltorLogger *(*get_logger_factory) (XeltorLoggerRepository *self,
+      const char *name, XeltorLoggerFactory *factory);
+  XeltorLogger *(*get_root_logger) (XeltorLoggerRepository *self);
+  XeltorLevel *(*get_threshold) (XeltorLoggerRepository *self);
+  gboolean (*is_disabled) (XeltorLoggerRepository *self, int level);
+  void (*reset_configuration) (XeltorLoggerRepository *self);
+  void (*set_threshold) (XeltorLoggerRepository *self, XeltorLevel *level);
+  void (*set_threshold_string) (
+      XeltorLoggerRepository *self, const char *text);
+  void (*shutdown) (XeltorLoggerRepository *self);
+  void (*emit_no_appender_warning) (
+      XeltorLoggerRepository *self, XeltorLogger *logger);
+};
+
+XeltorLogger *xeltor_logger_repository_exists (
+    XeltorLoggerRepository *self, const char *name);
+const GPtrArray *xeltor_logger_repository_get_current_loggers (
+    XeltorLoggerRepository *self);
+XeltorLogger *xeltor_logger_repository_get_logger (
+    XeltorLoggerRepository *self, const char *name);
+XeltorLogger *xeltor_logger_repository_get_logger_factory (
+    XeltorLoggerRepository *self, const char *name,
+    XeltorLoggerFactory *factory);
+XeltorLogger *xeltor_logger_repository_get_root_logger (
+    XeltorLoggerRepository *self);
+XeltorLevel *xeltor_logger_repository_get_threshold (
+    XeltorLoggerRepository *self);
+gboolean xeltor_logger_repository_is_disabled (
+    XeltorLoggerRepository *self, int level);
+void xeltor_logger_repository_reset_configuration (
+    XeltorLoggerRepository *self);
+void xeltor_logger_repository_set_threshold (
+    XeltorLoggerRepository *self, XeltorLevel *level);
+void xeltor_logger_repository_set_threshold_string (
+    XeltorLoggerRepository *self, const char *text);
+void xeltor_logger_repository_shutdown (XeltorLoggerRepository *self);
+void xeltor_logger_repository_emit_no_appender_warning (
+    XeltorLoggerRepository *self, XeltorLogger *logger);
+void xeltor_logger_repository_emit_add_appender_signal (
+    XeltorLoggerRepository *self, XeltorLogger *logger,
+    XeltorAppender *appender);
+void xeltor_logger_repository_emit_remove_appender_signal (
+    XeltorLoggerRepository *self, XeltorLogger *logger,
+    XeltorAppender *appender);
+
+/* ---- Loggers ----------------------------------------------------------- */
+
+#define XELTOR_TYPE_LOGGER (xeltor_logger_get_type ())
+#define XELTOR_LOGGER(o)                                                      \
+  (G_TYPE_CHECK_INSTANCE_CAST ((o), XELTOR_TYPE_LOGGER, XeltorLogger))
+#define XELTOR_IS_LOGGER(o)                                                   \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_LOGGER))
+#define XELTOR_LOGGER_GET_CLASS(o)                                            \
+  (G_TYPE_INSTANCE_GET_CLASS ((o), XELTOR_TYPE_LOGGER, XeltorLoggerClass))
+GType xeltor_logger_get_type (void);
+
+struct _XeltorLogger {
+  GObject parent_instance;
+  gboolean additivity;
+  XeltorLevel *level;
+  char *name;
+  XeltorLogger *parent;
+  XeltorLoggerRepository *repository;
+  XeltorAppenderAttachable *appenders;
+  GMutex lock;
+};
+
+typedef struct {
+  GObjectClass parent_class;
+  XeltorLevel *(*get_effective_level) (XeltorLogger *self);
+  void (*set_level) (XeltorLogger *self, XeltorLevel *level);
+} XeltorLoggerClass;
+
+#define XELTOR_TYPE_ROOT_LOGGER (xeltor_root_logger_get_type ())
+#define XELTOR_IS_ROOT_LOGGER(o)                                              \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_ROOT_LOGGER))
+GType xeltor_root_logger_get_type (void);
+XeltorLogger *xeltor_root_logger_new (XeltorLevel *level);
+
+XeltorLogger *xeltor_logger_new (const char *name);
+const char *xeltor_logger_get_name (XeltorLogger *self);
+void xeltor_logger_set_name (XeltorLogger *self, const char *name);
+XeltorLogger *xeltor_logger_get_parent (XeltorLogger *self);
+void xeltor_logger_set_parent (XeltorLogger *self, XeltorLogger *parent);
+XeltorLevel *xeltor_logger_get_level (XeltorLogger *self);
+void xeltor_logger_set_level (XeltorLogger *self, XeltorLevel *level);
+gboolean xeltor_logger_get_additivity (XeltorLogger *self);
+void xeltor_logger_set_additivity (XeltorLogger *self, gboolean additive);
+XeltorLoggerRepository *xeltor_logger_get_logger_repository (
+    XeltorLogger *self);
+void xeltor_logger_set_logger_repository (
+    XeltorLogger *self, XeltorLoggerRepository *repository);
+XeltorLevel *xeltor_logger_get_effective_level (XeltorLogger *self);
+void xeltor_logger_add_appender (XeltorLogger *self, XeltorAppender *appender);
+const GPtrArray *xeltor_logger_get_all_appenders (XeltorLogger *self);
+XeltorAppender *xeltor_logger_get_appender (
+    XeltorLogger *self, const char *name);
+gboolean xeltor_logger_is_attached (
+    XeltorLogger *self, XeltorAppender *appender);
+void xeltor_logger_remove_all_appenders (XeltorLogger *self);
+void xeltor_logger_remove_appender (
+    XeltorLogger *self, XeltorAppender *appender);
+void xeltor_logger_remove_appender_name (XeltorLogger *self, const char *name);
+void xeltor_logger_close_nested_appenders (XeltorLogger *self);
+void xeltor_logger_call_appenders (
+    XeltorLogger *self, XeltorLoggingEvent *event);
+gboolean xeltor_logger_is_trace_enabled (XeltorLogger *self);
+gboolean xeltor_logger_is_debug_enabled (XeltorLogger *self);
+gboolean xeltor_logger_is_info_enabled (XeltorLogger *self);
+gboolean xeltor_logger_is_warn_enabled (XeltorLogger *self);
+gboolean xeltor_logger_is_error_enabled (XeltorLogger *self);
+gboolean xeltor_logger_is_fatal_enabled (XeltorLogger *self);
+void xeltor_logger_forced_log (XeltorLogger *self, XeltorLevel *level,
+    const char *function, const char *file, const char *line,
+    const char *format, va_list arguments) G_GNUC_PRINTF (6, 0);
+void _xeltor_logger_trace (XeltorLogger *self, const char *function,
+    const char *file, const char *line, const char *format, ...)
+    G_GNUC_PRINTF (5, 6);
+void _xeltor_logger_debug (XeltorLogger *self, const char *function,
+    const char *file, const char *line, const char *format, ...)
+    G_GNUC_PRINTF (5, 6);
+void _xeltor_logger_info (XeltorLogger *self, const char *function,
+    const char *file, const char *line, const char *format, ...)
+    G_GNUC_PRINTF (5, 6);
+void _xeltor_logger_warn (XeltorLogger *self, const char *function,
+    const char *file, const char *line, const char *format, ...)
+    G_GNUC_PRINTF (5, 6);
+void _xeltor_logger_error (XeltorLogger *self, const char *function,
+    const char *file, const char *line, const char *format, ...)
+    G_GNUC_PRINTF (5, 6);
+void _xeltor_logger_fatal (XeltorLogger *self, const char *function,
+    const char *file, const char *line, const char *format, ...)
+    G_GNUC_PRINTF (5, 6);
+void _xeltor_logger_log (XeltorLogger *self, XeltorLevel *level,
+    const char *function, const char *file, const char *line,
+    const char *format, ...) G_GNUC_PRINTF (6, 7);
+void _xeltor_logger_assert (XeltorLogger *self, gboolean condition,
+    const char *function, const char *file, const char *line,
+    const char *format, ...) G_GNUC_PRINTF (6, 7);
+XeltorLogger *xeltor_logger_get_logger (const char *name);
+XeltorLogger *xeltor_logger_get_root_logger (void);
+XeltorLogger *xeltor_logger_get_logger_factory (
+    const char *name, XeltorLoggerFactory *factory);
+
+#define XELTOR_LOCATION_LINE_(l) #l
+#define XELTOR_LOCATION_LINE(l) XELTOR_LOCATION_LINE_ (l)
+#define xeltor_logger_trace(logger, ...)                                      \
+  _xeltor_logger_trace (logger, G_STRFUNC, __FILE__,                          \
+      XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
+#define xeltor_logger_debug(logger, ...)                                      \
+  _xeltor_logger_debug (logger, G_STRFUNC, __FILE__,                          \
+      XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
+#define xeltor_logger_info(logger, ...)                                       \
+  _xeltor_logger_info (logger, G_STRFUNC, __FILE__,                           \
+      XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
+#define xeltor_logger_warn(logger, ...)                                       \
+  _xeltor_logger_warn (logger, G_STRFUNC, __FILE__,                           \
+      XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
+#define xeltor_logger_error(logger, ...)                                      \
+  _xeltor_logger_error (logger, G_STRFUNC, __FILE__,                          \
+      XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
+#define xeltor_logger_fatal(logger, ...)                                      \
+  _xeltor_logger_fatal (logger, G_STRFUNC, __FILE__,                          \
+      XELTOR_LOCATION_LINE (__LINE__), __VA_ARGS__)
+
+/* ---- Hierarchy --------------------------------------------------------- */
+
+#define XELTOR_TYPE_HIERARCHY (xeltor_hierarchy_get_type ())
+G_DECLARE_FINAL_TYPE (
+    XeltorHierarchy, xeltor_hierarchy, XELTOR, HIERARCHY, GObject)
+XeltorLoggerRepository *xeltor_hierarchy_new (XeltorLogger *root);
+void xeltor_hierarchy_clear (XeltorLoggerRepository *self);
+
+#define XELTOR_TYPE_PROVISION_NODE (xeltor_provision_node_get_type ())
+G_DECLARE_FINAL_TYPE (XeltorProvisionNode, xeltor_provision_node, XELTOR,
+    PROVISION_NODE, GObject)
+GObject *xeltor_provision_node_new (XeltorLogger *logger);
+void xeltor_provision_node_add_element (GObject *self, XeltorLogger *logger);
+guint xeltor_provision_node_size (GObject *self);
+XeltorLogger *xeltor_provision_node_element_at (GObject *self, guint index);
+
+#define XELTOR_TYPE_REPOSITORY_SELECTOR                                       \
+  (xeltor_repository_selector_get_type ())
+G_DECLARE_INTERFACE (XeltorRepositorySelector, xeltor_repository_selector,
+    XELTOR, REPOSITORY_SELECTOR, GObject)
+struct _XeltorRepositorySelectorInterface {
+  GTypeInterface parent_interface;
+  XeltorLoggerRepository *(*get_logger_repository) (
+      XeltorRepositorySelector *self);
+};
+XeltorLoggerRepository *xeltor_repository_selector_get_logger_repository (
+    XeltorRepositorySelector *self);
+
+#define XELTOR_TYPE_DEFAULT_REPOSITORY_SELECTOR                               \
+  (xeltor_default_repository_selector_get_type ())
+G_DECLARE_FINAL_TYPE (XeltorDefaultRepositorySelector,
+    xeltor_default_repository_selector, XELTOR, DEFAULT_REPOSITORY_SELECTOR,
+    GObject)
+XeltorRepositorySelector *xeltor_default_repository_selector_new (
+    XeltorLoggerRepository *repository);
+
+/* ---- Log manager ------------------------------------------------------- */
+
+XeltorLoggerRepository *xeltor_log_manager_get_logger_repository (void);
+XeltorLogger *xeltor_log_manager_get_root_logger (void);
+XeltorLogger *xeltor_log_manager_get_logger (const char *name);
+XeltorLogger *xeltor_log_manager_get_logger_factory (
+    const char *name, XeltorLoggerFactory *factory);
+XeltorLogger *xeltor_log_manager_exists (const char *name);
+const GPtrArray *xeltor_log_manager_get_current_loggers (void);
+void xeltor_log_manager_shutdown (void);
+void xeltor_log_manager_reset_configuration (void);
+void xeltor_log_manager_set_repository_selector (
+    XeltorRepositorySelector *selector, void *guard);
+void xeltor_log_manager_remove_instance (void);
+
+/* ---- Configuration ----------------------------------------------------- */
+
+#define XELTOR_ERROR (xeltor_error_quark ())
+GQuark xeltor_error_quark (void);
+
+#define XELTOR_TYPE_CONFIGURATOR (xeltor_configurator_get_type ())
+G_DECLARE_INTERFACE (
+    XeltorConfigurator, xeltor_configurator, XELTOR, CONFIGURATOR, GObject)
+struct _XeltorConfiguratorInterface {
+  GTypeInterface parent_interface;
+  gboolean (*do_configure) (XeltorConfigurator *self, const char *file,
+      XeltorLoggerRepository *repository, GError **error);
+};
+gboolean xeltor_configurator_do_configure (XeltorConfigurator *self,
+    const char *file, XeltorLoggerRepository *repository, GError **error);
+
+#define XELTOR_TYPE_DOM_CONFIGURATOR (xeltor_dom_configurator_get_type ())
+G_DECLARE_FINAL_TYPE (XeltorDOMConfigurator, xeltor_dom_configurator, XELTOR,
+    DOM_CONFIGURATOR, GObject)
+XeltorConfigurator *xeltor_dom_configurator_new (void);
+gboolean xeltor_dom_configurator_configure (const char *file, GError **error);
+
+gboolean xeltor_basic_configurator_configure (GError **error);
+void xeltor_basic_configurator_configure_appender (XeltorAppender *appender);
+void xeltor_basic_configurator_reset_configuration (void);
+
+/* ---- Start-up and modules ---------------------------------------------- */
+
+void xeltor_init (int *argc, char ***argv);
+GOptionGroup *xeltor_get_option_group (void);
+void xeltor_finalize (void);
+
+#define XELTOR_TYPE_MODULE_LOADER (xeltor_module_loader_get_type ())
+G_DECLARE_INTERFACE (
+    XeltorModuleLoader, xeltor_module_loader, XELTOR, MODULE_LOADER, GObject)
+struct _XeltorModuleLoaderInterface {
+  GTypeInterface parent_interface;
+  void (*load_modules) (XeltorModuleLoader *self);
+};
+void xeltor_module_loader_load_modules (XeltorModuleLoader *self);
+
+#define XELTOR_TYPE_DEFAULT_MODULE_LOADER                                     \
+  (xeltor_default_module_loader_get_type ())
+G_DECLARE_FINAL_TYPE (XeltorDefaultModuleLoader, xeltor_default_module_loader,
+    XELTOR, DEFAULT_MODULE_LOADER, GObject)
+XeltorModuleLoader *xeltor_default_module_loader_new (void);
+
+#define XELTOR_TYPE_MODULE (xeltor_module_get_type ())
+G_DECLARE_FINAL_TYPE (XeltorModule, xeltor_module, XELTOR, MODULE, GTypeModule)
+XeltorModule *xeltor_module_new (const char *filename);
+
+/* Entry point every module library exports. */
+typedef void (*XeltorModuleLoadFunc) (GTypeModule *module);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,30 @@
+/* Deny-all, level-range, level-match and string-match filters. */
+#ifndef XELTOR_FILTERS_H
+#define XELTOR_FILTERS_H
+
+#include <xehurst/xeltor.h>
+
+G_BEGIN_DECLS
+
+#define XELTOR_TYPE_DENY_ALL_FILTER (xeltor_deny_all_filter_get_type ())
+GType xeltor_deny_all_filter_get_type (void);
+void xeltor_deny_all_filter_register (GTypeModule *module);
+
+#define XELTOR_TYPE_LEVEL_RANGE_FILTER (xeltor_level_range_filter_get_type ())
+GType xeltor_level_range_filter_get_type (void);
+void xeltor_level_range_filter_register (GTypeModule *module);
+
+#define XELTOR_TYPE_LEVEL_MATCH_FILTER (xeltor_level_match_filter_get_type ())
+GType xeltor_level_match_filter_get_type (void);
+void xeltor_level_match_filter_register (GTypeModule *module);
+
+#define XELTOR_TYPE_STRING_MATCH_FILTER                                       \
+  (xeltor_string_match_filter_get_type ())
+GType xeltor_string_match_filter_get_type (void);
+void xeltor_string_match_filter_register (GTypeModule *module);
+
+void xeltor_module_load (GTypeModule *module);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,314 @@
+// The XML configurator and start-up, with the modules the core loads.
+#include "capture.h"
+
+#include <gtest/gtest.h>
+#include <glib/gstdio.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+class ConfigTest : public ::testing::Test {
+protected:
+  void
+  SetUp () override
+  {
+    dir = g_dir_make_tmp ("xeltor-config-XXXXXX", nullptr);
+    ASSERT_NE (dir, nullptr);
+  }
+  void
+  TearDown () override
+  {
+    xeltor_log_manager_reset_configuration ();
+    GDir *d = g_dir_open (dir, 0, nullptr);
+    for (const char *n = d ? g_dir_read_name (d) : nullptr; n;
+         n = g_dir_read_name (d))
+      {
+        char *p = g_build_filename (dir, n, nullptr);
+        g_remove (p);
+        g_free (p);
+      }
+    if (d)
+      g_dir_close (d);
+    g_rmdir (dir);
+    g_free (dir);
+  }
+  std::string
+  path (const char *name)
+  {
+    char *p = g_build_filename (dir, name, nullptr);
+    std::string s = p;
+    g_free (p);
+    return s;
+  }
+  std::string
+  write (const char *name, const std::string &text)
+  {
+    std::string p = path (name);
+    std::ofstream (p) << text;
+    return p;
+  }
+  static std::string
+  read (const std::string &p)
+  {
+    char *contents = nullptr;
+    if (!g_file_get_contents (p.c_str (), &contents, nullptr, nullptr))
+      return "<missing>";
+    std::string s = contents;
+    g_free (contents);
+    return s;
+  }
+  // Runs a configuration; returns the error message, or "" on success, and
+  // the diagnostics written meanwhile.
+  std::string
+  configure (const std::string &xml, std::string *diagnostics = nullptr)
+  {
+    std::string p = write ("config.xml", xml);
+    xeltor_log_manager_get_logger_repository ();
+    testing::internal::CaptureStderr ();
+    GError *error = nullptr;
+    gboolean ok = xeltor_dom_configurator_configure (p.c_str (), &error);
+    std::string err = testing::internal::GetCapturedStderr ();
+    if (diagnostics)
+      *diagnostics = err;
+    std::string message = ok ? "" : (error ? error->message : "?");
+    g_clear_error (&error);
+    return message;
+  }
+  char *dir = nullptr;
+};
+
+TEST_F (ConfigTest, DocumentLevelFailures)
+{
+  EXPECT_EQ (configure ("<log/>"),
+      "log: invalid root element (expected xeltor:configuration)");
+  EXPECT_EQ (
+      configure ("<xeltor:configuration"), "failed to parse configuration");
+  std::string diag;
+  EXPECT_EQ (
+      configure (
+          "<xeltor:configuration xmlns:xeltor='urn:x' threshold='WARN'/>",
+          &diag),
+      "");
+  EXPECT_NE (
+      diag.find ("WARN: invalid repository threshold"), std::string::npos)
+      << diag;
+  EXPECT_EQ (
+      configure (
+          "<xeltor:configuration xmlns:xeltor='urn:x' threshold='null'/>",
+          &diag),
+      "");
+  EXPECT_EQ (diag, "");
+}
+
+TEST_F (ConfigTest, FileAppenderWithPatternLayoutAndFilters)
+{
+  std::string log = path ("app.log");
+  std::string xml
+      = "<xeltor:configuration xmlns:xeltor='urn:x' reset='true'>\n"
+        " <!-- a file and a shared appender -->\n"
+        " <appender name='file' type='XeltorFileAppender'>\n"
+        "  <property name='file' value=' "
+        + log
+        + " '/>\n"
+          "  <property name='append' value='false'/>\n"
+          "  <layout type='XeltorPatternLayout'>\n"
+          "   <property name='conversion-pattern' value='%-5p %c - %m%n'/>\n"
+          "  </layout>\n"
+          "  <filter type='XeltorStringMatchFilter'>\n"
+          "   <property name='string-to-match' value='secret'/>\n"
+          "   <property name='accept-on-match' value='false'/>\n"
+          "  </filter>\n"
+          " </appender>\n"
+          " <logger name='app'><level value='info'/><appender "
+          "name='file'/></logger>\n"
+          " <logger name='net' additivity='false'><appender "
+          "name='file'/></logger>\n"
+          " <logger name='bad'><appender name='missing'/></logger>\n"
+          "</xeltor:configuration>\n";
+  std::string diag;
+  ASSERT_EQ (configure (xml, &diag), "");
+  EXPECT_NE (diag.find ("missing: no such appender"), std::string::npos)
+      << diag;
+  xeltor_logger_debug (xeltor_logger_get_logger ("app"), "hidden");
+  xeltor_logger_info (xeltor_logger_get_logger ("app.db"), "opened %s", "db");
+  xeltor_logger_warn (xeltor_logger_get_logger ("app"), "the secret is out");
+  xeltor_logger_error (xeltor_logger_get_logger ("net"), "down");
+  EXPECT_EQ (read (log), "INFO  app.db - opened db\nERROR net - down\n");
+  EXPECT_FALSE (
+      xeltor_logger_get_additivity (xeltor_logger_get_logger ("net")));
+  // A logger element without additivity makes it true again.
+  ASSERT_EQ (
+      configure (
+          "<xeltor:configuration xmlns:xeltor='urn:x'><logger name='net'/>"
+          "</xeltor:configuration>"),
+      "");
+  EXPECT_TRUE (
+      xeltor_logger_get_additivity (xeltor_logger_get_logger ("net")));
+}
+
+TEST_F (ConfigTest, PropertyConversionsAndAppendersWithoutLayout)
+{
+  std::string diag;
+  std::string xml = "<xeltor:configuration xmlns:xeltor='urn:x'>"
+                    " <appender name='r' type='XeltorRollingFileAppender'>"
+                    "  <property name='file' value='"
+                    + path ("r.log")
+                    + "'/>"
+                      "  <property name='max-backup-index' value='12abc'/>"
+                      "  <property name='buffered-io' value='true '/>"
+                      "  <property name='nope' value='1'/>"
+                      "  <layout type='XeltorSimpleLayout'/>"
+                      " </appender>"
+                      " <appender name='c' type='XeltorConsoleAppender'/>"
+                      " <appender name='x' type='NoSuchType'/>"
+                      " <root><appender name='c'/></root>"
+                      "</xeltor:configuration>";
+  ASSERT_EQ (configure (xml, &diag), "");
+  EXPECT_NE (
+      diag.find ("true : not a boolean value (true|false)"), std::string::npos)
+      << diag;
+  EXPECT_NE (diag.find ("object does not have the property `nope'"),
+      std::string::npos);
+  EXPECT_NE (diag.find ("XeltorConsoleAppender: appender requires a layout"),
+      std::string::npos);
+  EXPECT_NE (diag.find ("c: no such appender"), std::string::npos);
+  EXPECT_NE (diag.find ("NoSuchType: invalid `type'"), std::string::npos);
+  EXPECT_EQ (
+      xeltor_logger_get_all_appenders (xeltor_logger_get_root_logger ()),
+      nullptr);
+}
+
+TEST_F (ConfigTest, RollingFileKeepsTheConfiguredNumberOfBackups)
+{
+  std::string log = path ("roll.log");
+  std::string xml = "<xeltor:configuration xmlns:xeltor='urn:x'>"
+                    " <root><level value='debug'/>"
+                    "  <appender name='roll' type='XeltorRollingFileAppender'>"
+                    "   <property name='file' value='"
+                    + log
+                    + "'/>"
+                      "   <property name='maximum-file-size' value='100'/>"
+                      "   <property name='max-backup-index' value='3'/>"
+                      "   <layout type='XeltorSimpleLayout'/>"
+                      "  </appender>"
+                      " </root>"
+                      "</xeltor:configuration>";
+  ASSERT_EQ (configure (xml), "");
+  XeltorLogger *l = xeltor_logger_get_logger ("roll");
+  for (int i = 0; i < 40; i++)
+    xeltor_logger_info (l, "event number %02d", i); // 24 bytes each
+  for (const char *suffix : { "", ".1", ".2", ".3" })
+    {
+      EXPECT_TRUE (g_file_test ((log + suffix).c_str (), G_FILE_TEST_EXISTS))
+          << suffix;
+      EXPECT_LE (read (log + suffix).size (), 120u) << suffix;
+    }
+  EXPECT_FALSE (g_file_test ((log + ".4").c_str (), G_FILE_TEST_EXISTS));
+  EXPECT_EQ (read (log + ".1"),
+      "INFO - event number 35\nINFO - event number 36\nINFO - event number "
+      "37\n"
+      "INFO - event number 38\nINFO - event number 39\n");
+}
+
+TEST_F (ConfigTest, RollingFileContinuesTheSizeOfAnExistingFile)
+{
+  std::string log = write ("cont.log", std::string (80, 'x'));
+  GObject *layout = make_object ("XeltorSimpleLayout");
+  GObject *a = make_object ("XeltorRollingFileAppender", "file", log.c_str (),
+      "maximum-file-size", 100ul, "max-backup-index", 1u, nullptr);
+  xeltor_appender_set_layout (XELTOR_APPENDER (a), XELTOR_LAYOUT (layout));
+  xeltor_appender_activate_options (XELTOR_APPENDER (a));
+  XeltorLoggingEvent *e = make_event (
+      "l", xeltor_level_WARN (), "%s", "0123456789ab"); // 20 bytes
+  xeltor_appender_do_append (XELTOR_APPENDER (a), e);
+  EXPECT_EQ (read (log + ".1").size (), 100u);
+  EXPECT_EQ (read (log), "");
+  xeltor_appender_close (XELTOR_APPENDER (a));
+  g_object_unref (e);
+  g_object_unref (a);
+  g_object_unref (layout);
+}
+
+TEST_F (ConfigTest, FileAppenderTruncatesOrContinuesAndClosesOnce)
+{
+  GObject *html = make_object ("XeltorHTMLLayout", "title", "<T&>", nullptr);
+  for (int append : { 0, 1 })
+    {
+      std::string log = write ("h.html", "old\n");
+      GObject *a = make_object ("XeltorFileAppender", "file", log.c_str (),
+          "append", append, nullptr);
+      xeltor_appender_set_layout (XELTOR_APPENDER (a), XELTOR_LAYOUT (html));
+      xeltor_appender_activate_options (XELTOR_APPENDER (a));
+      XeltorLoggingEvent *e
+          = make_event ("l", xeltor_level_WARN (), "<b>bold</b>");
+      xeltor_appender_do_append (XELTOR_APPENDER (a), e);
+      xeltor_appender_close (XELTOR_APPENDER (a));
+      xeltor_appender_close (XELTOR_APPENDER (a));
+      std::string text = read (log);
+      EXPECT_EQ (text.rfind ("old\n", 0) == 0, append == 1);
+      EXPECT_NE (
+          text.find ("<title>&lt;T&amp;&gt;</title>"), std::string::npos);
+      EXPECT_NE (text.find ("&lt;b&gt;bold&lt;/b&gt;"), std::string::npos);
+      EXPECT_EQ (text.find ("</body></html>"), text.rfind ("</body></html>"));
+      g_object_unref (e);
+      g_object_unref (a);
+    }
+  g_object_unref (html);
+}
+
+TEST_F (ConfigTest, FileAppenderWithoutFileReportsOnce)
+{
+  GObject *layout = make_object ("XeltorSimpleLayout");
+  GObject *a = make_object ("XeltorFileAppender");
+  xeltor_appender_set_name (XELTOR_APPENDER (a), "nofile");
+  xeltor_appender_set_layout (XELTOR_APPENDER (a), XELTOR_LAYOUT (layout));
+  testing::internal::CaptureStderr ();
+  xeltor_appender_activate_options (XELTOR_APPENDER (a));
+  XeltorLoggingEvent *e = make_event ("l", xeltor_level_WARN (), "x");
+  xeltor_appender_do_append (XELTOR_APPENDER (a), e);
+  xeltor_appender_do_append (XELTOR_APPENDER (a), e);
+  std::string err = testing::internal::GetCapturedStderr ();
+  EXPECT_EQ (err,
+      "xeltor:WARN file option not set for appender [nofile]\n"
+      "xeltor:WARN are you using FileAppender instead of ConsoleAppender?\n"
+      "xeltor:ERROR no output stream or file set for the appender named "
+      "[nofile]\n");
+  g_object_unref (e);
+  g_object_unref (a);
+  g_object_unref (layout);
+}
+
+TEST_F (ConfigTest, ConsoleTargetsAndBasicConfiguration)
+{
+  GObject *a
+      = make_object ("XeltorConsoleAppender", "target", " STDERR ", nullptr);
+  GObject *layout = make_object ("XeltorSimpleLayout");
+  xeltor_appender_set_layout (XELTOR_APPENDER (a), XELTOR_LAYOUT (layout));
+  testing::internal::CaptureStderr ();
+  xeltor_appender_activate_options (XELTOR_APPENDER (a));
+  XeltorLoggingEvent *e = make_event ("l", xeltor_level_WARN (), "disk full");
+  xeltor_appender_do_append (XELTOR_APPENDER (a), e);
+  xeltor_appender_close (XELTOR_APPENDER (a));
+  g_object_set (a, "target", "console", nullptr);
+  EXPECT_EQ (testing::internal::GetCapturedStderr (),
+      "WARN - disk full\n"
+      "xeltor:WARN [console] should be stdout or stderr\n"
+      "xeltor:WARN using previously set target, stdout by default\n");
+  g_object_unref (e);
+  g_object_unref (a);
+  g_object_unref (layout);
+
+  testing::internal::CaptureStdout ();
+  ASSERT_TRUE (xeltor_basic_configurator_configure (nullptr));
+  xeltor_thread_set_name ("main");
+  xeltor_logger_info (xeltor_logger_get_logger ("app.net"), "started");
+  std::string out = testing::internal::GetCapturedStdout ();
+  EXPECT_TRUE (
+      g_regex_match_simple ("^-?[0-9]+ \\[main\\] INFO app.net - started\n$",
+          out.c_str (), GRegexCompileFlags (0), GRegexMatchFlags (0)))
+      << out;
+}
+
+} // namespace

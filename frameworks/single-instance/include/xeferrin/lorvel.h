@@ -1,0 +1,135 @@
+/* Single-instance applications: commands forwarded to the running instance. */
+#ifndef LORVEL_H
+#define LORVEL_H
+
+#include <gtk/gtk.h>
+
+G_BEGIN_DECLS
+
+typedef enum {
+  LORVEL_CLOSE = -4,
+  LORVEL_OPEN = -3,
+  LORVEL_NEW = -2,
+  LORVEL_ACTIVATE = -1,
+  LORVEL_INVALID = 0
+} LorvelCommand;
+
+typedef enum {
+  LORVEL_RESPONSE_INVALID = 0,
+  LORVEL_RESPONSE_OK = 1,
+  LORVEL_RESPONSE_CANCEL = 2,
+  LORVEL_RESPONSE_FAIL = 3,
+  LORVEL_RESPONSE_PASSTHROUGH = 4
+} LorvelResponse;
+
+GType lorvel_command_get_type (void);
+GType lorvel_response_get_type (void);
+#define LORVEL_TYPE_COMMAND (lorvel_command_get_type ())
+#define LORVEL_TYPE_RESPONSE (lorvel_response_get_type ())
+
+/* ---- Message data ------------------------------------------------------ */
+
+typedef struct _LorvelMessageData LorvelMessageData;
+struct _LorvelMessageData {
+  guchar *data;
+  gint length;
+  GdkScreen *screen;
+  gchar *startup_id;
+  guint workspace;
+};
+
+#define LORVEL_TYPE_MESSAGE_DATA (lorvel_message_data_get_type ())
+GType lorvel_message_data_get_type (void);
+LorvelMessageData *lorvel_message_data_new (void);
+LorvelMessageData *lorvel_message_data_copy (
+    const LorvelMessageData *message_data);
+void lorvel_message_data_free (LorvelMessageData *message_data);
+void lorvel_message_data_set (
+    LorvelMessageData *message_data, const guchar *data, gint length);
+const guchar *lorvel_message_data_get (
+    const LorvelMessageData *message_data, gint *length);
+gboolean lorvel_message_data_set_text (
+    LorvelMessageData *message_data, const gchar *str, gssize length);
+gchar *lorvel_message_data_get_text (const LorvelMessageData *message_data);
+gboolean lorvel_message_data_set_uris (
+    LorvelMessageData *message_data, gchar **uris);
+gchar **lorvel_message_data_get_uris (const LorvelMessageData *message_data);
+void lorvel_message_data_set_filename (
+    LorvelMessageData *message_data, const gchar *filename);
+gchar *lorvel_message_data_get_filename (
+    const LorvelMessageData *message_data);
+GdkScreen *lorvel_message_data_get_screen (
+    const LorvelMessageData *message_data);
+const gchar *lorvel_message_data_get_startup_id (
+    const LorvelMessageData *message_data);
+guint lorvel_message_data_get_workspace (
+    const LorvelMessageData *message_data);
+
+/* ---- Application ------------------------------------------------------- */
+
+#define LORVEL_TYPE_APP (lorvel_app_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LorvelApp, lorvel_app, LORVEL, APP, GObject)
+struct _LorvelAppClass {
+  GObjectClass parent_class;
+  LorvelResponse (*message_received) (LorvelApp *app, gint command,
+      LorvelMessageData *message_data, guint time_);
+};
+
+LorvelApp *lorvel_app_new (const gchar *name, const gchar *startup_id);
+LorvelApp *lorvel_app_new_with_commands (const gchar *name,
+    const gchar *startup_id, const gchar *first_command_name,
+    ...) G_GNUC_NULL_TERMINATED;
+void lorvel_app_add_command (
+    LorvelApp *app, const gchar *command_name, gint command_id);
+gboolean lorvel_app_is_running (LorvelApp *app);
+LorvelResponse lorvel_app_send_message (
+    LorvelApp *app, gint command_id, LorvelMessageData *message_data);
+void lorvel_app_watch_window (LorvelApp *app, GtkWindow *window);
+LorvelResponse lorvel_app_emit_message_received (LorvelApp *app,
+    gint command_id, LorvelMessageData *message_data, guint time_);
+
+const gchar *lorvel_command_to_string (LorvelApp *app, gint command_id);
+gint lorvel_command_from_string (LorvelApp *app, const gchar *command);
+const gchar *lorvel_response_to_string (LorvelResponse response);
+LorvelResponse lorvel_response_from_string (const gchar *response);
+
+void lorvel_marshal_ENUM__INT_BOXED_UINT (GClosure *closure,
+    GValue *return_value, guint n_param_values, const GValue *param_values,
+    gpointer invocation_hint, gpointer marshal_data);
+
+/* ---- Back-ends --------------------------------------------------------- */
+
+#define LORVEL_TYPE_BACKEND (lorvel_backend_get_type ())
+G_DECLARE_DERIVABLE_TYPE (
+    LorvelBackend, lorvel_backend, LORVEL, BACKEND, GObject)
+struct _LorvelBackendClass {
+  GObjectClass parent_class;
+  gboolean (*request_name) (LorvelBackend *backend);
+  LorvelResponse (*send_message) (LorvelBackend *backend, gint command_id,
+      LorvelMessageData *message_data, guint time_);
+};
+
+LorvelBackend *lorvel_backend_create (void);
+void lorvel_backend_set_name (LorvelBackend *backend, const gchar *name);
+const gchar *lorvel_backend_get_name (LorvelBackend *backend);
+void lorvel_backend_set_startup_id (
+    LorvelBackend *backend, const gchar *startup_id);
+const gchar *lorvel_backend_get_startup_id (LorvelBackend *backend);
+void lorvel_backend_set_screen (LorvelBackend *backend, GdkScreen *screen);
+GdkScreen *lorvel_backend_get_screen (LorvelBackend *backend);
+gint lorvel_backend_get_workspace (LorvelBackend *backend);
+gboolean lorvel_backend_request_name (LorvelBackend *backend);
+LorvelResponse lorvel_backend_send_message (LorvelBackend *backend,
+    gint command_id, LorvelMessageData *message_data, guint time_);
+/* The application a back-end serves (set by the application object). */
+void lorvel_backend_set_parent (LorvelBackend *backend, LorvelApp *app);
+LorvelApp *lorvel_backend_get_parent (LorvelBackend *backend);
+
+#define LORVEL_TYPE_BACKEND_GDBUS (lorvel_backend_gdbus_get_type ())
+GType lorvel_backend_gdbus_get_type (void);
+#define LORVEL_TYPE_BACKEND_DBUS (lorvel_backend_dbus_get_type ())
+GType lorvel_backend_dbus_get_type (void);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,20 @@
+/* The program's auxiliary vector.  */
+#ifndef KEZ_AUXV_H
+#define KEZ_AUXV_H
+
+#include "defs.h"
+
+struct target_vector;
+struct ui_file;
+
+/* One entry at *READPTR (below ENDPTR) into *TYPEP and *VALP, through the
+   architecture's parser or the target stack's: 1 for an entry, 0 at the
+   end, -1 for a short entry.  */
+int target_auxv_parse (struct target_vector *ops, kez_byte **readptr,
+		       kez_byte *endptr, CORE_ADDR *typep, CORE_ADDR *valp);
+
+/* Print the vector of the current inferior, read through OPS, on STREAM:
+   the number of entries, or the read result when it is not positive.  */
+int fprint_target_auxv (struct ui_file *stream, struct target_vector *ops);
+
+#endif

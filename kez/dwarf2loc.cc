@@ -1,0 +1,1911 @@
+/* DWARF locations as values: location expressions and lists of
+   symbols, composite (pieced) values, frame bases and bounds.  */
+
+#include "dwarf2loc.h"
+#include "block.h"
+#include "cleanups.h"
+#include "corefile.h"
+#include "dwarf2-frame.h"
+#include "dwarf2expr.h"
+#include "dwarf2read.h"
+#include "exceptions.h"
+#include "findvar.h"
+#include "frame.h"
+#include "kezarch.h"
+#include "keztypes.h"
+#include "minsyms.h"
+#include "objfiles.h"
+#include "symbol.h"
+#include "symtab.h"
+#include "target.h"
+#include "ui-file.h"
+#include "utils.h"
+#include "value.h"
+#include "cli/cli-cmds.h"
+#include "cli/cli-decode.h"
+#include "common/common-utils.h"
+#include "common/print-utils.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+unsigned int entry_value_debug_level = 0;
+
+/* ------------------------------------------------------------------ */
+/* Location lists.  */
+
+enum debug_loc_kind
+decode_loclist_entry (const kez_byte *loc_ptr, const kez_byte *buf_end,
+		      const kez_byte **new_ptr, CORE_ADDR *low,
+		      CORE_ADDR *high, enum bfd_endian byte_order,
+		      unsigned int addr_size, int signed_addr_p)
+{
+  CORE_ADDR base_mask = ~(~(CORE_ADDR) 1 << (addr_size * 8 - 1));
+
+  if (buf_end < loc_ptr || (size_t) (buf_end - loc_ptr) < 2 * addr_size)
+    return DEBUG_LOC_BUFFER_OVERFLOW;
+
+  if (signed_addr_p)
+    *low = (CORE_ADDR) bytes_to_signed (loc_ptr, addr_size, byte_order);
+  else
+    *low = bytes_to_unsigned (loc_ptr, addr_size, byte_order);
+  loc_ptr += addr_size;
+
+  if (signed_addr_p)
+    *high = (CORE_ADDR) bytes_to_signed (loc_ptr, addr_size, byte_order);
+  else
+    *high = bytes_to_unsigned (loc_ptr, addr_size, byte_order);
+  loc_ptr += addr_size;
+
+  *new_ptr = loc_ptr;
+
+  /* All ones in the unit's address size select a new base address.  */
+  if ((*low & base_mask) == base_mask)
+    return DEBUG_LOC_BASE_ADDRESS;
+
+  if (*low == 0 && *high == 0)
+    return DEBUG_LOC_END_OF_LIST;
+
+  return DEBUG_LOC_START_END;
+}
+
+enum debug_loc_kind
+decode_dwo_loclist_entry (struct dwarf2_per_cu_data *per_cu,
+			  const kez_byte *loc_ptr, const kez_byte *buf_end,
+			  const kez_byte **new_ptr, CORE_ADDR *low,
+			  CORE_ADDR *high, enum bfd_endian byte_order)
+{
+  ULONGEST low_index, high_index;
+
+  if (loc_ptr >= buf_end)
+    return DEBUG_LOC_BUFFER_OVERFLOW;
+
+  switch (*loc_ptr++)
+    {
+    case 0:
+      *new_ptr = loc_ptr;
+      return DEBUG_LOC_END_OF_LIST;
+    case 1:
+      loc_ptr = leb128_decode_unsigned (loc_ptr, buf_end, &high_index);
+      if (loc_ptr == nullptr)
+	return DEBUG_LOC_BUFFER_OVERFLOW;
+      *low = 0;
+      *high = dwarf2_read_addr_index (per_cu, (unsigned int) high_index);
+      *new_ptr = loc_ptr;
+      return DEBUG_LOC_BASE_ADDRESS;
+    case 2:
+      loc_ptr = leb128_decode_unsigned (loc_ptr, buf_end, &low_index);
+      if (loc_ptr == nullptr)
+	return DEBUG_LOC_BUFFER_OVERFLOW;
+      *low = dwarf2_read_addr_index (per_cu, (unsigned int) low_index);
+      loc_ptr = leb128_decode_unsigned (loc_ptr, buf_end, &high_index);
+      if (loc_ptr == nullptr)
+	return DEBUG_LOC_BUFFER_OVERFLOW;
+      *high = dwarf2_read_addr_index (per_cu, (unsigned int) high_index);
+      *new_ptr = loc_ptr;
+      return DEBUG_LOC_START_END;
+    case 3:
+      loc_ptr = leb128_decode_unsigned (loc_ptr, buf_end, &low_index);
+      if (loc_ptr == nullptr)
+	return DEBUG_LOC_BUFFER_OVERFLOW;
+      *low = dwarf2_read_addr_index (per_cu, (unsigned int) low_index);
+      if (buf_end - loc_ptr < 4)
+	return DEBUG_LOC_BUFFER_OVERFLOW;
+      *high = *low + bytes_to_unsigned (loc_ptr, 4, byte_order);
+      *new_ptr = loc_ptr + 4;
+      return DEBUG_LOC_START_LENGTH;
+    default:
+      return DEBUG_LOC_INVALID_ENTRY;
+    }
+}
+
+const kez_byte *
+dwarf2_find_location_expression (struct loclist_baton *baton,
+				 size_t *locexpr_length, CORE_ADDR pc)
+{
+  struct objfile *objfile = dwarf2_per_cu_objfile (baton->per_cu);
+  struct kezarch *arch = objfile_architecture (objfile);
+  enum bfd_endian byte_order = kezarch_byte_order (arch);
+  unsigned int addr_size = dwarf2_per_cu_addr_size (baton->per_cu);
+  int signed_addr_p = bfd_get_sign_extend_vma (objfile->obfd);
+  CORE_ADDR text_offset = dwarf2_per_cu_text_offset (baton->per_cu);
+  /* The unit's base address, relocated.  */
+  CORE_ADDR base_address = baton->base_address + text_offset;
+  const kez_byte *loc_ptr = baton->data;
+  const kez_byte *buf_end = baton->data + baton->size;
+
+  while (1)
+    {
+      CORE_ADDR low = 0, high = 0;
+      const kez_byte *new_ptr = nullptr;
+      enum debug_loc_kind kind;
+
+      if (baton->from_dwo)
+	kind = decode_dwo_loclist_entry (baton->per_cu, loc_ptr, buf_end,
+					 &new_ptr, &low, &high, byte_order);
+      else
+	kind = decode_loclist_entry (loc_ptr, buf_end, &new_ptr, &low, &high,
+				     byte_order, addr_size, signed_addr_p);
+      loc_ptr = new_ptr;
+      switch (kind)
+	{
+	case DEBUG_LOC_END_OF_LIST:
+	  *locexpr_length = 0;
+	  return nullptr;
+	case DEBUG_LOC_BASE_ADDRESS:
+	  base_address = high + text_offset;
+	  continue;
+	case DEBUG_LOC_START_END:
+	case DEBUG_LOC_START_LENGTH:
+	  break;
+	case DEBUG_LOC_BUFFER_OVERFLOW:
+	case DEBUG_LOC_INVALID_ENTRY:
+	  raise_error ("dwarf2_find_location_expression: "
+		       "Corrupted DWARF expression.");
+	default:
+	  raise_internal_error (__FILE__, __LINE__, "%s: %s",
+				"dwarf2_find_location_expression",
+				"bad debug_loc_kind");
+	}
+
+      /* Split units hold addresses as they are.  */
+      if (!baton->from_dwo)
+	{
+	  low += base_address;
+	  high += base_address;
+	}
+
+      if (buf_end - loc_ptr < 2)
+	raise_error ("dwarf2_find_location_expression: "
+		     "Corrupted DWARF expression.");
+      size_t length = bytes_to_unsigned (loc_ptr, 2, byte_order);
+      loc_ptr += 2;
+      if ((size_t) (buf_end - loc_ptr) < length)
+	raise_error ("dwarf2_find_location_expression: "
+		     "Corrupted DWARF expression.");
+
+      if (low == high && pc == low)
+	{
+	  /* An empty range at the start of the function gives the value
+	     at its entry.  */
+	  const struct block *pc_block = block_at_pc (pc);
+	  struct symbol *pc_func = nullptr;
+
+	  if (pc_block != nullptr)
+	    pc_func = block_enclosing_function (pc_block);
+
+	  if (pc_func != nullptr
+	      && pc == BLOCK_START (SYMBOL_BLOCK_VALUE (pc_func)))
+	    {
+	      *locexpr_length = length;
+	      return loc_ptr;
+	    }
+	}
+
+      if (pc >= low && pc < high)
+	{
+	  *locexpr_length = length;
+	  return loc_ptr;
+	}
+
+      loc_ptr += length;
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* The frame context.  */
+
+struct frame_expr_baton
+{
+  struct stack_frame *frame;
+  struct dwarf2_per_cu_data *per_cu;
+};
+
+static int
+frame_regnum (struct stack_frame *frame, int dwarf_regnum)
+{
+  struct kezarch *arch = frame_get_arch (frame);
+  int regnum = kezarch_dwarf2_reg_to_regnum (arch, dwarf_regnum);
+  if (regnum < 0
+      || regnum >= kezarch_num_regs (arch) + kezarch_num_pseudo_regs (arch))
+    raise_error ("Unable to access DWARF register number %d", dwarf_regnum);
+  return regnum;
+}
+
+static struct stack_frame *
+baton_frame (void *baton)
+{
+  struct frame_expr_baton *debaton = (struct frame_expr_baton *) baton;
+  if (debaton->frame == nullptr)
+    raise_error ("frame address is not available.");
+  return debaton->frame;
+}
+
+static CORE_ADDR
+dwarf_expr_read_addr_from_reg (void *baton, int dwarf_regnum)
+{
+  struct stack_frame *frame = baton_frame (baton);
+  return address_from_register (frame_regnum (frame, dwarf_regnum), frame);
+}
+
+static struct value *
+dwarf_expr_get_reg_value (void *baton, struct type *type, int dwarf_regnum)
+{
+  struct stack_frame *frame = baton_frame (baton);
+  return value_from_frame_register (type, frame_regnum (frame, dwarf_regnum),
+				    frame);
+}
+
+static void
+dwarf_expr_read_mem (void *, kez_byte *buf, CORE_ADDR addr, size_t len)
+{
+  memory_read_checked (addr, buf, len);
+}
+
+void
+function_frame_base_block (struct symbol *framefunc, CORE_ADDR pc,
+			   const kez_byte **start, size_t *length)
+{
+  const struct symbol_frame_base_ops *ops
+    = SYMBOL_IMPL (framefunc).ops_block;
+  *length = 0;
+  if (ops != nullptr)
+    ops->find_frame_base_location (framefunc, pc, start, length);
+  if (*length == 0)
+    raise_error ("Could not find the frame base for \"%s\".",
+		 symbol_display_name (framefunc));
+}
+
+static void
+dwarf_expr_frame_base (void *baton, const kez_byte **start, size_t *length)
+{
+  struct stack_frame *frame = baton_frame (baton);
+  const struct block *bl = get_frame_block (frame, nullptr);
+  if (bl == nullptr)
+    raise_error ("frame address is not available.");
+  struct symbol *framefunc = block_enclosing_function (bl);
+  kez_assert (framefunc != NULL);
+  function_frame_base_block (framefunc, frame_pc_in_block (frame), start,
+			     length);
+}
+
+static CORE_ADDR
+dwarf_expr_frame_cfa (void *baton)
+{
+  return cfi_frame_cfa (baton_frame (baton));
+}
+
+static CORE_ADDR
+dwarf_expr_frame_pc (void *baton)
+{
+  return frame_pc_in_block (baton_frame (baton));
+}
+
+static CORE_ADDR
+dwarf_expr_tls_address (void *baton, CORE_ADDR offset)
+{
+  struct frame_expr_baton *debaton = (struct frame_expr_baton *) baton;
+  return target_tls_variable_address (dwarf2_per_cu_objfile
+				      (debaton->per_cu), offset);
+}
+
+static CORE_ADDR
+dwarf_expr_get_addr_index (void *baton, unsigned int index)
+{
+  struct frame_expr_baton *debaton = (struct frame_expr_baton *) baton;
+  return dwarf2_read_addr_index (debaton->per_cu, index);
+}
+
+static void dwarf_expr_push_dwarf_reg_entry_value (struct dwarf_expr_state *ctx,
+						   int kind,
+						   ULONGEST reg_or_offset,
+						   int deref_size);
+
+static const struct dwarf_expr_client_ops dwarf_expr_ctx_funcs = {
+  dwarf_expr_read_addr_from_reg,
+  dwarf_expr_get_reg_value,
+  dwarf_expr_read_mem,
+  dwarf_expr_frame_base,
+  dwarf_expr_frame_cfa,
+  dwarf_expr_frame_pc,
+  dwarf_expr_tls_address,
+  reject_dwarf_call,
+  nullptr,
+  dwarf_expr_push_dwarf_reg_entry_value,
+  dwarf_expr_get_addr_index,
+};
+
+/* ------------------------------------------------------------------ */
+/* Bit copies.  */
+
+void
+copy_bitwise (kez_byte *dest, ULONGEST dest_offset_bits,
+	      const kez_byte *source, ULONGEST source_offset_bits,
+	      ULONGEST bit_count, int bits_big_endian)
+{
+  /* Plain per-bit copy: simple and the sizes involved are small.  */
+  for (ULONGEST i = 0; i < bit_count; i++)
+    {
+      ULONGEST s = source_offset_bits + i;
+      ULONGEST d = dest_offset_bits + i;
+      int sbit = bits_big_endian ? 7 - (int) (s % 8) : (int) (s % 8);
+      int dbit = bits_big_endian ? 7 - (int) (d % 8) : (int) (d % 8);
+      int bit = (source[s / 8] >> sbit) & 1;
+      dest[d / 8] = (kez_byte) ((dest[d / 8] & ~(1 << dbit)) | (bit << dbit));
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* Composite values.  */
+
+struct pieces_closure
+{
+  int refc;
+  struct dwarf2_per_cu_data *per_cu;
+  int n_pieces;
+  int addr_size;
+  struct dwarf_location_piece *pieces;
+};
+
+static struct pieces_closure *
+pieces_closure_new (struct dwarf2_per_cu_data *per_cu, int n_pieces,
+		    const struct dwarf_location_piece *pieces, int addr_size)
+{
+  struct pieces_closure *c
+    = (struct pieces_closure *) common_xzalloc (sizeof (*c));
+  c->refc = 1;
+  c->per_cu = per_cu;
+  c->n_pieces = n_pieces;
+  c->addr_size = addr_size;
+  c->pieces = (struct dwarf_location_piece *)
+    common_xzalloc (n_pieces * sizeof (*pieces));
+  memcpy (c->pieces, pieces, n_pieces * sizeof (*pieces));
+  for (int i = 0; i < n_pieces; i++)
+    if (c->pieces[i].location == LOCATION_STACK)
+      value_add_ref (c->pieces[i].v.value);
+  return c;
+}
+
+static void *
+pieces_closure_copy (const struct value *v)
+{
+  struct pieces_closure *c
+    = (struct pieces_closure *) value_computed_closure (v);
+  c->refc++;
+  return c;
+}
+
+static void
+pieces_closure_free (struct value *v)
+{
+  struct pieces_closure *c
+    = (struct pieces_closure *) value_computed_closure (v);
+  if (--c->refc == 0)
+    {
+      for (int i = 0; i < c->n_pieces; i++)
+	if (c->pieces[i].location == LOCATION_STACK)
+	  value_free (c->pieces[i].v.value);
+      free (c->pieces);
+      free (c);
+    }
+}
+
+/* The bit range of V within its pieces: [*START, *START + *LENGTH).  */
+static void
+pieced_bit_range (const struct value *v, LONGEST *start, LONGEST *length)
+{
+  struct type *type = check_typedef (value_type (v));
+  *start = 8 * (LONGEST) value_offset (v);
+  if (value_bitsize_of (v) != 0)
+    {
+      *start += value_bitpos_of (v);
+      *length = value_bitsize_of (v);
+    }
+  else
+    *length = 8 * (LONGEST) TYPE_LENGTH (type);
+}
+
+/* Walks the pieces overlapping a bit range, calling FN (piece, bit offset
+   inside the piece, bit offset inside the range, bit count) for each;
+   FN returns false to stop.  */
+template<typename F>
+static void
+walk_pieces (struct pieces_closure *c, LONGEST start, LONGEST length, F fn)
+{
+  LONGEST bits_to_skip = start;
+  LONGEST offset = 0;
+  for (int i = 0; i < c->n_pieces && offset < length; i++)
+    {
+      struct dwarf_location_piece *p = &c->pieces[i];
+      LONGEST this_size_bits = (LONGEST) p->size;
+      LONGEST source_offset_bits, dest_offset_bits;
+
+      if (bits_to_skip > 0 && bits_to_skip >= this_size_bits)
+	{
+	  bits_to_skip -= this_size_bits;
+	  continue;
+	}
+      if (bits_to_skip > 0)
+	{
+	  source_offset_bits = bits_to_skip;
+	  dest_offset_bits = 0;
+	  this_size_bits -= bits_to_skip;
+	  bits_to_skip = 0;
+	}
+      else
+	{
+	  source_offset_bits = 0;
+	  dest_offset_bits = offset;
+	}
+      if (this_size_bits > length - offset)
+	this_size_bits = length - offset;
+
+      if (!fn (p, source_offset_bits, dest_offset_bits, this_size_bits))
+	return;
+      offset += this_size_bits;
+    }
+}
+
+static void
+pieced_value_read (struct value *v)
+{
+  struct pieces_closure *c
+    = (struct pieces_closure *) value_computed_closure (v);
+  struct stack_frame *frame = frame_find_by_ident (*value_frame_id_ref (v));
+  kez_byte *contents = value_contents_raw_ptr (v);
+
+  if (value_type (v) != value_enclosing_type_of (v))
+    raise_internal_error (__FILE__, __LINE__,
+			  "Should not be able to create a lazy value with "
+			  "an enclosing type");
+
+  int bits_big_endian = kezarch_bits_big_endian
+    (objfile_architecture (dwarf2_per_cu_objfile (c->per_cu)));
+  LONGEST start, length;
+  pieced_bit_range (v, &start, &length);
+  /* The contents of the value start at its own first byte.  */
+  LONGEST value_base = 8 * (LONGEST) value_offset (v);
+  std::vector<kez_byte> buffer;
+
+  walk_pieces (c, start, length, [&] (struct dwarf_location_piece *p,
+				      LONGEST source_offset_bits,
+				      LONGEST dest_offset_bits,
+				      LONGEST this_size_bits) {
+    LONGEST dest_bits = dest_offset_bits + (start - value_base);
+    LONGEST this_size = (this_size_bits + source_offset_bits % 8 + 7) / 8;
+    LONGEST source_offset = source_offset_bits / 8;
+    const kez_byte *intermediate;
+
+    if ((LONGEST) buffer.size () < this_size)
+      buffer.resize (this_size);
+    std::fill (buffer.begin (), buffer.end (), 0);
+    intermediate = buffer.data ();
+
+    switch (p->location)
+      {
+      case LOCATION_REGISTER:
+	{
+	  if (frame == nullptr)
+	    {
+	      value_set_optimized_out (v, 1);
+	      return true;
+	    }
+	  struct kezarch *arch = frame_get_arch (frame);
+	  int regnum = kezarch_dwarf2_reg_to_regnum (arch, p->v.regno);
+	  if (regnum < 0
+	      || regnum >= kezarch_num_regs (arch)
+			       + kezarch_num_pseudo_regs (arch))
+	    raise_error ("Unable to access DWARF register number %s",
+			 format_target_address (arch, p->v.regno));
+	  int reg_offset = (int) source_offset;
+	  int reg_size = register_size (arch, regnum);
+	  if (kezarch_byte_order (arch) == BFD_ENDIAN_BIG
+	      && this_size < reg_size)
+	    {
+	      /* On a big-endian target a short piece is the register's tail.  */
+	      reg_offset = reg_size - (int) this_size;
+	      source_offset_bits += 8 * this_size - this_size_bits;
+	    }
+	  int optim, unavail;
+	  if (!frame_register_read_bytes (frame, regnum, reg_offset,
+					  (int) this_size, buffer.data (),
+					  &optim, &unavail))
+	    {
+	      std::fill (buffer.begin (), buffer.end (), 0);
+	      if (optim)
+		value_set_optimized_out (v, 1);
+	      if (unavail)
+		value_mark_bits_unavailable (v, (int) dest_bits,
+					     (int) this_size_bits);
+	    }
+	}
+	break;
+
+      case LOCATION_MEMORY:
+	value_read_memory (v, (int) (dest_bits / 8), p->v.mem.in_stack_memory,
+			   p->v.mem.addr + source_offset, buffer.data (),
+			   this_size);
+	break;
+
+      case LOCATION_STACK:
+	{
+	  size_t n = this_size;
+	  LONGEST avail = c->addr_size - source_offset;
+	  if (avail < 0)
+	    avail = 0;
+	  if (n > (size_t) avail)
+	    n = avail;
+	  if (n > 0)
+	    {
+	      const kez_byte *val_bytes
+		= value_contents_all (p->v.value);
+	      size_t have = TYPE_LENGTH (value_type (p->v.value));
+	      if ((size_t) source_offset < have)
+		memcpy (buffer.data (), val_bytes + source_offset,
+			std::min (n, have - (size_t) source_offset));
+	    }
+	}
+	break;
+
+      case LOCATION_LITERAL:
+	{
+	  size_t n = this_size;
+	  if ((ULONGEST) source_offset < p->v.literal.length)
+	    {
+	      if (n > p->v.literal.length - source_offset)
+		n = p->v.literal.length - source_offset;
+	      memcpy (buffer.data (), p->v.literal.data + source_offset, n);
+	    }
+	}
+	break;
+
+      case LOCATION_IMPLICIT_POINTER:
+	/* Those bits are the pointer only the debugger knows.  */
+	return true;
+
+      case LOCATION_OPTIMIZED_OUT:
+	value_set_optimized_out (v, 1);
+	return true;
+
+      default:
+	raise_internal_error (__FILE__, __LINE__, "invalid location type");
+      }
+
+    copy_bitwise (contents, dest_bits, intermediate, source_offset_bits % 8,
+		  this_size_bits, bits_big_endian);
+    return true;
+  });
+}
+
+static void
+pieced_value_write (struct value *to, struct value *from)
+{
+  struct pieces_closure *c
+    = (struct pieces_closure *) value_computed_closure (to);
+  struct stack_frame *frame = frame_find_by_ident (*value_frame_id_ref (to));
+
+  if (frame == nullptr)
+    {
+      value_set_optimized_out (to, 1);
+      return;
+    }
+
+  const kez_byte *contents = value_contents_available (from);
+  int bits_big_endian = kezarch_bits_big_endian
+    (objfile_architecture (dwarf2_per_cu_objfile (c->per_cu)));
+  LONGEST start, length;
+  pieced_bit_range (to, &start, &length);
+  std::vector<kez_byte> buffer;
+
+  walk_pieces (c, start, length, [&] (struct dwarf_location_piece *p,
+				      LONGEST source_offset_bits,
+				      LONGEST dest_offset_bits,
+				      LONGEST this_size_bits) {
+    /* Here the piece is the destination and the value the source.  */
+    LONGEST piece_bits = source_offset_bits;
+    LONGEST value_bits = dest_offset_bits;
+    LONGEST this_size = (this_size_bits + piece_bits % 8 + 7) / 8;
+    LONGEST piece_offset = piece_bits / 8;
+    const kez_byte *source;
+    bool need_bitwise = piece_bits % 8 != 0 || value_bits % 8 != 0
+			|| this_size_bits % 8 != 0;
+
+    if ((LONGEST) buffer.size () < this_size)
+      buffer.resize (this_size);
+    if (need_bitwise)
+      source = buffer.data ();
+    else
+      source = contents + value_bits / 8;
+
+    switch (p->location)
+      {
+      case LOCATION_REGISTER:
+	{
+	  struct kezarch *arch = frame_get_arch (frame);
+	  int regnum = kezarch_dwarf2_reg_to_regnum (arch, p->v.regno);
+	  if (regnum < 0
+	      || regnum >= kezarch_num_regs (arch)
+			       + kezarch_num_pseudo_regs (arch))
+	    raise_error ("Unable to write to DWARF register number %s",
+			 format_target_address (arch, p->v.regno));
+	  int reg_offset = (int) piece_offset;
+	  int reg_size = register_size (arch, regnum);
+	  if (kezarch_byte_order (arch) == BFD_ENDIAN_BIG
+	      && this_size <= reg_size)
+	    reg_offset = reg_size - (int) this_size;
+	  if (need_bitwise)
+	    {
+	      int optim, unavail;
+	      if (!frame_register_read_bytes (frame, regnum, reg_offset,
+					      (int) this_size, buffer.data (),
+					      &optim, &unavail))
+		{
+		  if (optim)
+		    error_throw (ERR_OPTIMIZED_OUT,
+				 "Can't do read-modify-write to update "
+				 "bitfield; containing word has been "
+				 "optimized out");
+		  error_throw (ERR_NOT_AVAILABLE,
+			       "Can't do read-modify-write to update "
+			       "bitfield; containing word is unavailable");
+		}
+	      copy_bitwise (buffer.data (), piece_bits % 8, contents,
+			    value_bits, this_size_bits, bits_big_endian);
+	    }
+	  frame_register_write_bytes (frame, regnum, reg_offset,
+				      (int) this_size, source);
+	}
+	break;
+      case LOCATION_MEMORY:
+	if (need_bitwise)
+	  {
+	    /* Only the first and the last byte are partly kept.  */
+	    memory_read_checked (p->v.mem.addr + piece_offset, buffer.data (),
+				 1);
+	    if (this_size > 1)
+	      memory_read_checked (p->v.mem.addr + piece_offset + this_size
+				   - 1, buffer.data () + this_size - 1, 1);
+	    copy_bitwise (buffer.data (), piece_bits % 8, contents,
+			  value_bits, this_size_bits, bits_big_endian);
+	  }
+	memory_write_checked (p->v.mem.addr + piece_offset, source,
+			      this_size);
+	break;
+      default:
+	value_set_optimized_out (to, 1);
+	break;
+      }
+    return true;
+  });
+}
+
+/* Whether any overlapped piece of [BIT_OFFSET, +BIT_LENGTH) of V is one
+   PRED accepts (or, with WANT false, rejects).  */
+template<typename P>
+static bool
+pieces_check (const struct value *v, LONGEST bit_offset, LONGEST bit_length,
+	      P pred)
+{
+  struct pieces_closure *c
+    = (struct pieces_closure *) value_computed_closure (v);
+  LONGEST start = 8 * (LONGEST) value_offset (v) + bit_offset;
+  if (value_bitsize_of (v) != 0)
+    start += value_bitpos_of (v);
+  bool found = false;
+  walk_pieces (c, start, bit_length,
+	       [&] (struct dwarf_location_piece *p, LONGEST, LONGEST,
+		    LONGEST) {
+		 if (pred (p))
+		   {
+		     found = true;
+		     return false;
+		   }
+		 return true;
+	       });
+  return found;
+}
+
+static int
+pieced_value_bits_valid (const struct value *v, int bit_offset,
+			 int bit_length)
+{
+  return !pieces_check (v, bit_offset, bit_length,
+			[] (struct dwarf_location_piece *p) {
+			  return p->location == LOCATION_OPTIMIZED_OUT
+				 || p->location == LOCATION_IMPLICIT_POINTER;
+			});
+}
+
+static int
+pieced_value_any_valid (const struct value *v)
+{
+  struct type *type = check_typedef (value_type (v));
+  return pieces_check (v, 0, 8 * (LONGEST) TYPE_LENGTH (type),
+		       [] (struct dwarf_location_piece *p) {
+			 return p->location != LOCATION_OPTIMIZED_OUT
+				&& p->location != LOCATION_IMPLICIT_POINTER;
+		       });
+}
+
+static int
+pieced_value_is_synthetic_pointer (const struct value *v, int bit_offset,
+				   int bit_length)
+{
+  return !pieces_check (v, bit_offset, bit_length,
+			[] (struct dwarf_location_piece *p) {
+			  return p->location != LOCATION_IMPLICIT_POINTER;
+			});
+}
+
+static const struct computed_location_ops piece_value_ops = {
+  pieced_value_read,
+  pieced_value_write,
+  pieced_value_bits_valid,
+  pieced_value_any_valid,
+  nullptr,
+  nullptr,
+  pieced_value_is_synthetic_pointer,
+  pieces_closure_copy,
+  pieces_closure_free,
+};
+
+/* ------------------------------------------------------------------ */
+/* Evaluating location expressions.  */
+
+void
+raise_invalid_synthetic_pointer (void)
+{
+  raise_error ("access outside bounds of object referenced via synthetic "
+	       "pointer");
+}
+
+static void
+value_mark_release (void *mark)
+{
+  value_free_to_mark ((struct value *) mark);
+}
+
+/* Fill a context for PER_CU's unit with the frame context.  */
+static void
+frame_context_setup (struct dwarf_expr_state *ctx,
+		     struct dwarf2_per_cu_data *per_cu, void *baton,
+		     const struct dwarf_expr_client_ops *funcs)
+{
+  struct objfile *objfile = dwarf2_per_cu_objfile (per_cu);
+  ctx->arch = objfile_architecture (objfile);
+  ctx->addr_size = dwarf2_per_cu_addr_size (per_cu);
+  ctx->ref_addr_size = dwarf2_per_cu_ref_addr_size (per_cu);
+  ctx->offset = dwarf2_per_cu_text_offset (per_cu);
+  ctx->baton = baton;
+  ctx->funcs = funcs;
+}
+
+struct value *
+evaluate_location_expression_at (struct type *type,
+				 struct stack_frame *frame,
+				 const kez_byte *data, size_t size,
+				 struct dwarf2_per_cu_data *per_cu,
+				 LONGEST byte_offset)
+{
+  struct value *retval;
+  struct frame_expr_baton baton;
+
+  if (byte_offset < 0)
+    raise_invalid_synthetic_pointer ();
+
+  if (size == 0)
+    return value_new_optimized_out (type);
+
+  baton.frame = frame;
+  baton.per_cu = per_cu;
+
+  struct dwarf_expr_state *ctx = expr_context_new ();
+  struct cleanup *old_chain = cleanup_push_expr_context_free (ctx);
+  struct value *value_chain = value_chain_mark ();
+
+  frame_context_setup (ctx, per_cu, &baton, &dwarf_expr_ctx_funcs);
+
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+    {
+      dwarf_expr_eval (ctx, data, size);
+    });
+  if (rec.reason < 0)
+    {
+      if (rec.error == ERR_NOT_AVAILABLE)
+	{
+	  cleanup_run_to (old_chain);
+	  retval = value_new (type);
+	  value_mark_bytes_unavailable (retval, 0, TYPE_LENGTH (type));
+	  return retval;
+	}
+      if (rec.error == ERR_NO_ENTRY_VALUE)
+	{
+	  if (entry_value_debug_level)
+	    exception_report (stdout_stream, rec);
+	  cleanup_run_to (old_chain);
+	  return value_new_optimized_out (type);
+	}
+      exception_raise (rec);
+    }
+
+  /* The pieces path frees the context early.  */
+  int initialized = ctx->initialized;
+
+  if (ctx->num_pieces > 0)
+    {
+      ULONGEST bit_size = 0;
+      for (int i = 0; i < ctx->num_pieces; ++i)
+	bit_size += ctx->pieces[i].size;
+      if (8 * (ULONGEST) (byte_offset + TYPE_LENGTH (type)) > bit_size)
+	raise_invalid_synthetic_pointer ();
+
+      struct pieces_closure *c
+	= pieces_closure_new (per_cu, ctx->num_pieces, ctx->pieces,
+			      ctx->addr_size);
+      cleanup_run_to (old_chain);
+      retval = value_new_computed (type, &piece_value_ops, c);
+      *value_frame_id_ref (retval) = frame != nullptr ? get_frame_id (frame)
+						      : null_frame_id;
+      value_set_offset (retval, (int) byte_offset);
+    }
+  else
+    {
+      switch (ctx->location)
+	{
+	case LOCATION_REGISTER:
+	  {
+	    if (frame == nullptr)
+	      raise_error ("frame address is not available.");
+	    struct kezarch *arch = frame_get_arch (frame);
+	    int dwarf_regnum
+	      = long_to_int_checked (value_to_long (expr_stack_fetch (ctx, 0)));
+	    if (byte_offset != 0)
+	      raise_error ("cannot use offset on synthetic pointer to "
+			   "register");
+	    int regnum = kezarch_dwarf2_reg_to_regnum (arch, dwarf_regnum);
+	    if (regnum < 0
+		|| regnum >= kezarch_num_regs (arch)
+				 + kezarch_num_pseudo_regs (arch))
+	      raise_error ("Unable to access DWARF register number %d",
+			   dwarf_regnum);
+	    cleanup_run_to (old_chain);
+	    retval = value_from_frame_register (type, regnum, frame);
+	    if (value_optimized_out (retval))
+	      retval = value_new_optimized_out (type);
+	    return retval;
+	  }
+
+	case LOCATION_MEMORY:
+	  {
+	    CORE_ADDR address = expr_stack_fetch_address (ctx, 0);
+	    int in_stack_memory = expr_stack_fetch_flag (ctx, 0);
+	    value_free_to_mark (value_chain);
+	    retval = value_at_address_lazy (type, address + byte_offset);
+	    if (in_stack_memory)
+	      value_set_stack (retval, 1);
+	  }
+	  break;
+
+	case LOCATION_STACK:
+	case LOCATION_LITERAL:
+	  {
+	    const kez_byte *bytes;
+	    size_t n;
+	    if (ctx->location == LOCATION_STACK)
+	      {
+		struct value *top = expr_stack_fetch (ctx, 0);
+		bytes = value_contents_all (top);
+		n = TYPE_LENGTH (value_type (top));
+	      }
+	    else
+	      {
+		bytes = ctx->data;
+		n = ctx->len;
+	      }
+	    size_t len = TYPE_LENGTH (type);
+	    if ((size_t) byte_offset + len > n)
+	      raise_invalid_synthetic_pointer ();
+	    bytes += byte_offset;
+	    n -= byte_offset;
+	    if (n > len
+		&& kezarch_byte_order (ctx->arch) == BFD_ENDIAN_BIG)
+	      bytes += n - len;
+	    /* The evaluation's values go before the result is made.  */
+	    std::vector<kez_byte> copy (bytes, bytes + std::min (n, len));
+	    value_free_to_mark (value_chain);
+	    retval = value_new (type);
+	    memcpy (value_contents_raw_ptr (retval), copy.data (),
+		    copy.size ());
+	  }
+	  break;
+
+	case LOCATION_OPTIMIZED_OUT:
+	  retval = value_new_optimized_out (type);
+	  break;
+
+	default:
+	  raise_internal_error (__FILE__, __LINE__, "invalid location type");
+	}
+    }
+
+  value_set_initialized (retval, initialized);
+
+  cleanup_run_to (old_chain);
+
+  return retval;
+}
+
+struct value *
+evaluate_location_expression (struct type *type, struct stack_frame *frame,
+			      const kez_byte *data, size_t size,
+			      struct dwarf2_per_cu_data *per_cu)
+{
+  return evaluate_location_expression_at (type, frame, data, size, per_cu,
+					  0);
+}
+
+/* ------------------------------------------------------------------ */
+/* Whether an expression needs a frame.  */
+
+struct frame_need_baton
+{
+  int needs_frame;
+  struct dwarf2_per_cu_data *per_cu;
+};
+
+static CORE_ADDR
+needs_frame_read_addr_from_reg (void *baton, int)
+{
+  ((struct frame_need_baton *) baton)->needs_frame = 1;
+  return 1;
+}
+
+static struct value *
+needs_frame_get_reg_value (void *baton, struct type *type, int)
+{
+  ((struct frame_need_baton *) baton)->needs_frame = 1;
+  return value_zero_of_type (type, not_lval);
+}
+
+static void
+needs_frame_read_mem (void *, kez_byte *buf, CORE_ADDR, size_t len)
+{
+  memset (buf, 0, len);
+}
+
+static void
+needs_frame_frame_base (void *baton, const kez_byte **start, size_t *length)
+{
+  static const kez_byte lit0 = DW_OP_lit0;
+  ((struct frame_need_baton *) baton)->needs_frame = 1;
+  *start = &lit0;
+  *length = 1;
+}
+
+static CORE_ADDR
+needs_frame_frame_cfa (void *baton)
+{
+  ((struct frame_need_baton *) baton)->needs_frame = 1;
+  return 1;
+}
+
+static CORE_ADDR
+needs_frame_tls_address (void *baton, CORE_ADDR)
+{
+  ((struct frame_need_baton *) baton)->needs_frame = 1;
+  return 1;
+}
+
+static void
+needs_frame_push_entry_value (struct dwarf_expr_state *ctx, int, ULONGEST,
+			      int)
+{
+  ((struct frame_need_baton *) ctx->baton)->needs_frame = 1;
+  expr_stack_push_address (ctx, 0, 0);
+}
+
+static CORE_ADDR
+needs_get_addr_index (void *, unsigned int)
+{
+  return 1;
+}
+
+static const struct dwarf_expr_client_ops frame_need_ctx_ops = {
+  needs_frame_read_addr_from_reg,
+  needs_frame_get_reg_value,
+  needs_frame_read_mem,
+  needs_frame_frame_base,
+  needs_frame_frame_cfa,
+  needs_frame_frame_cfa,
+  needs_frame_tls_address,
+  reject_dwarf_call,
+  nullptr,
+  needs_frame_push_entry_value,
+  needs_get_addr_index,
+};
+
+int
+location_needs_frame (const kez_byte *data, size_t size,
+		      struct dwarf2_per_cu_data *per_cu)
+{
+  struct frame_need_baton baton;
+  baton.needs_frame = 0;
+  baton.per_cu = per_cu;
+
+  struct dwarf_expr_state *ctx = expr_context_new ();
+  struct cleanup *old_chain = cleanup_push_expr_context_free (ctx);
+  cleanup_push (value_mark_release, value_chain_mark ());
+  frame_context_setup (ctx, per_cu, &baton, &frame_need_ctx_ops);
+
+  dwarf_expr_eval (ctx, data, size);
+
+  int in_reg = ctx->location == LOCATION_REGISTER;
+  for (int i = 0; i < ctx->num_pieces; i++)
+    if (ctx->pieces[i].location == LOCATION_REGISTER)
+      in_reg = 1;
+
+  cleanup_run_to (old_chain);
+  return baton.needs_frame || in_reg;
+}
+
+/* ------------------------------------------------------------------ */
+/* The operation tables.  */
+
+static struct value *
+locexpr_read_variable (struct symbol *symbol, struct stack_frame *frame)
+{
+  struct locexpr_baton *dlbaton
+    = (struct locexpr_baton *) symbol->aux_value;
+  return evaluate_location_expression (SYMBOL_TYPE (symbol), frame,
+				       dlbaton->data, dlbaton->size,
+				       dlbaton->per_cu);
+}
+
+static int
+locexpr_read_needs_frame (struct symbol *symbol)
+{
+  struct locexpr_baton *dlbaton
+    = (struct locexpr_baton *) symbol->aux_value;
+  return location_needs_frame (dlbaton->data, dlbaton->size,
+			       dlbaton->per_cu);
+}
+
+static struct value *
+loclist_read_variable (struct symbol *symbol, struct stack_frame *frame)
+{
+  struct loclist_baton *dlbaton
+    = (struct loclist_baton *) symbol->aux_value;
+  size_t size;
+  CORE_ADDR pc = frame != nullptr ? frame_pc_in_block (frame) : 0;
+  const kez_byte *data = dwarf2_find_location_expression (dlbaton, &size,
+							   pc);
+  return evaluate_location_expression (SYMBOL_TYPE (symbol), frame, data,
+				       size, dlbaton->per_cu);
+}
+
+static int
+loclist_read_needs_frame (struct symbol *)
+{
+  return 1;
+}
+
+static struct value *locexpr_read_variable_at_entry (struct symbol *symbol,
+						    struct stack_frame *frame);
+static struct value *loclist_read_variable_at_entry (struct symbol *symbol,
+						    struct stack_frame *frame);
+
+const struct symbol_location_ops locexpr_symbol_ops = {
+  locexpr_read_variable,
+  locexpr_read_variable_at_entry,
+  locexpr_read_needs_frame,
+  dwarf2_describe_location,
+  0,
+  dwarf2_tracepoint_var_ref,
+};
+
+const struct symbol_location_ops loclist_symbol_ops = {
+  loclist_read_variable,
+  loclist_read_variable_at_entry,
+  loclist_read_needs_frame,
+  dwarf2_describe_location,
+  1,
+  dwarf2_tracepoint_var_ref,
+};
+
+static void
+locexpr_find_frame_base_location (struct symbol *framefunc, CORE_ADDR,
+				  const kez_byte **start, size_t *length)
+{
+  struct locexpr_baton *symbaton
+    = (struct locexpr_baton *) framefunc->aux_value;
+  *length = symbaton->size;
+  *start = symbaton->data;
+}
+
+static void
+loclist_find_frame_base_location (struct symbol *framefunc, CORE_ADDR pc,
+				  const kez_byte **start, size_t *length)
+{
+  struct loclist_baton *symbaton
+    = (struct loclist_baton *) framefunc->aux_value;
+  *start = dwarf2_find_location_expression (symbaton, length, pc);
+}
+
+const struct symbol_frame_base_ops locexpr_block_ops = {
+  locexpr_find_frame_base_location,
+};
+
+const struct symbol_frame_base_ops loclist_block_ops = {
+  loclist_find_frame_base_location,
+};
+
+/* ------------------------------------------------------------------ */
+/* Bounds of types.  */
+
+/* The baton the DWARF reader makes for a bound given by a location: the
+   type of the object whose address the location gives (null when the
+   location gives the bound itself) and the location.  */
+struct dwarf2_property_baton
+{
+  struct type *referenced_type;
+  union
+  {
+    struct locexpr_baton locexpr;
+    struct loclist_baton loclist;
+  };
+};
+
+int
+evaluate_dynamic_property (const struct dynamic_prop *prop, CORE_ADDR *value)
+{
+  if (prop == nullptr)
+    return 0;
+
+  switch (prop->kind)
+    {
+    case BOUND_CONST:
+      *value = (CORE_ADDR) prop->data.const_val;
+      return 1;
+
+    case BOUND_LOCEXPR:
+      {
+	const struct dwarf2_property_baton *baton
+	  = (const struct dwarf2_property_baton *) prop->data.baton;
+	const struct locexpr_baton *dlbaton = &baton->locexpr;
+	if (dlbaton->data == nullptr || dlbaton->size == 0)
+	  return 0;
+
+	struct stack_frame *frame = get_selected_frame (nullptr);
+	struct frame_expr_baton fbaton;
+	fbaton.frame = frame;
+	fbaton.per_cu = dlbaton->per_cu;
+	struct dwarf_expr_state *ctx = expr_context_new ();
+	struct cleanup *old_chain = cleanup_push_expr_context_free (ctx);
+	cleanup_push (value_mark_release, value_chain_mark ());
+	frame_context_setup (ctx, dlbaton->per_cu, &fbaton,
+			     &dwarf_expr_ctx_funcs);
+	dwarf_expr_eval (ctx, dlbaton->data, dlbaton->size);
+
+	int found = 1;
+	switch (ctx->location)
+	  {
+	  case LOCATION_REGISTER:
+	  case LOCATION_MEMORY:
+	  case LOCATION_STACK:
+	    *value = expr_stack_fetch_address (ctx, 0);
+	    if (ctx->location == LOCATION_REGISTER)
+	      *value = dwarf_expr_read_addr_from_reg (&fbaton, (int) *value);
+	    break;
+	  case LOCATION_LITERAL:
+	    *value = (CORE_ADDR)
+	      bytes_to_signed (ctx->data, (int) std::min<ULONGEST> (ctx->len, 8),
+			       kezarch_byte_order (ctx->arch));
+	    break;
+	  default:
+	    found = 0;
+	    break;
+	  }
+	cleanup_run_to (old_chain);
+	if (found && baton->referenced_type != nullptr)
+	  {
+	    struct value *val = value_at_address (baton->referenced_type,
+						  *value);
+	    *value = value_to_address (val);
+	  }
+	return found;
+      }
+
+    case BOUND_LOCLIST:
+      {
+	struct dwarf2_property_baton *baton
+	  = (struct dwarf2_property_baton *) prop->data.baton;
+	struct stack_frame *frame = get_selected_frame (nullptr);
+	CORE_ADDR pc = frame_pc_in_block (frame);
+	size_t size;
+	const kez_byte *data
+	  = dwarf2_find_location_expression (&baton->loclist, &size, pc);
+	if (data != nullptr && baton->referenced_type != nullptr)
+	  {
+	    struct value *val
+	      = evaluate_location_expression (baton->referenced_type, frame,
+					      data, size,
+					      baton->loclist.per_cu);
+	    if (!value_optimized_out (val))
+	      {
+		*value = value_to_address (val);
+		return 1;
+	      }
+	  }
+	return 0;
+      }
+
+    default:
+      return 0;
+    }
+}
+
+int
+dwarf_bound_evaluate (const struct dynamic_prop *prop, CORE_ADDR *value)
+{
+  if (prop == nullptr || prop->kind == BOUND_UNDEFINED)
+    {
+      *value = 0;
+      return 0;
+    }
+  return evaluate_dynamic_property (prop, value);
+}
+
+static void
+show_entry_values_debug (struct ui_file *file, int, struct cmd_list_element *,
+			 const char *value)
+{
+  stream_printf (file,
+		 "Entry values and tail call frames debugging is %s.\n",
+		 value);
+}
+
+/* ------------------------------------------------------------------ */
+/* Call sites and chains of tail calls.  */
+
+/* The print name of the function at ADDR, or "???".  */
+static const char *
+function_name_at (CORE_ADDR addr)
+{
+  struct bound_minimal_symbol msym = minsym_lookup_by_pc (addr);
+  return msym.minsym == nullptr ? "???" : minsym_print_name (msym.minsym);
+}
+
+CORE_ADDR
+call_site_target_address (struct kezarch *call_site_arch,
+			  struct call_site *call_site,
+			  struct stack_frame *caller_frame)
+{
+  switch (call_site->target_kind)
+    {
+    case CALL_SITE_TARGET_DWARF_BLOCK:
+      {
+	struct locexpr_baton *dwarf_block = call_site->target.dwarf_block;
+	if (dwarf_block == nullptr)
+	  error_throw (ERR_NO_ENTRY_VALUE,
+		       "DW_AT_GNU_call_site_target is not specified at %s in %s",
+		       format_target_address (call_site_arch, call_site->pc),
+		       function_name_at (call_site->pc - 1));
+	if (caller_frame == nullptr)
+	  error_throw (ERR_NO_ENTRY_VALUE,
+		       "DW_AT_GNU_call_site_target DWARF block resolving "
+		       "requires known frame which is currently not "
+		       "available at %s in %s",
+		       format_target_address (call_site_arch, call_site->pc),
+		       function_name_at (call_site->pc - 1));
+	struct kezarch *caller_arch = frame_get_arch (caller_frame);
+	struct type *caller_core_addr_type
+	  = builtin_type (caller_arch)->function_pointer_type;
+	struct value *val
+	  = evaluate_location_expression (caller_core_addr_type, caller_frame,
+					  dwarf_block->data, dwarf_block->size,
+					  dwarf_block->per_cu);
+	if (value_lval_const (val) == lval_memory)
+	  return value_location_address (val);
+	return value_to_address (val);
+      }
+
+    case CALL_SITE_TARGET_PHYSNAME:
+      {
+	const char *physname = call_site->target.physname;
+	struct bound_minimal_symbol msym
+	  = minsym_lookup_by_name (physname, nullptr, nullptr);
+	if (msym.minsym == nullptr)
+	  error_throw (ERR_NO_ENTRY_VALUE,
+		       "Cannot find function \"%s\" for a call site target "
+		       "at %s in %s",
+		       physname,
+		       format_target_address (call_site_arch, call_site->pc),
+		       function_name_at (call_site->pc - 1));
+	return bound_minsym_address (msym);
+      }
+
+    case CALL_SITE_TARGET_PHYSADDR:
+      return call_site->target.physaddr;
+
+    default:
+      raise_internal_error (__FILE__, __LINE__,
+			    "invalid call site target kind");
+    }
+}
+
+/* The tail-call sites of the function starting at ADDR.  */
+static struct call_site *
+func_addr_to_tail_call_list (struct kezarch *arch, CORE_ADDR addr)
+{
+  struct symbol *sym = function_symbol_at_pc (addr);
+  if (sym == nullptr || BLOCK_START (SYMBOL_BLOCK_VALUE (sym)) != addr)
+    error_throw (ERR_NO_ENTRY_VALUE,
+		 "DW_TAG_GNU_call_site resolving failed to find function "
+		 "name for address %s",
+		 format_target_address (arch, addr));
+
+  struct type *type = SYMBOL_TYPE (sym);
+  kez_assert (TYPE_CODE (type) == TYPE_CODE_FUNC);
+  kez_assert (TYPE_SPECIFIC_KIND (type) == TYPE_SPECIFIC_FUNC);
+  if (TYPE_FUNC_SPECIFIC (type) == nullptr)
+    return nullptr;
+  return (struct call_site *) TYPE_FUNC_SPECIFIC (type)->tail_call_list;
+}
+
+static void
+tailcall_dump (struct kezarch *arch, const struct call_site *call_site)
+{
+  stream_printf (stdlog_stream, " %s(%s)",
+		 format_target_address (arch, call_site->pc),
+		 function_name_at (call_site->pc - 1));
+}
+
+static struct tail_call_chain *
+chain_new (const std::vector<struct call_site *> &sites)
+{
+  size_t n = sites.size ();
+  struct tail_call_chain *chain = (struct tail_call_chain *)
+    common_xzalloc (sizeof (*chain)
+		    + (n > 0 ? n - 1 : 0) * sizeof (struct call_site *));
+  chain->length = n;
+  chain->callers = chain->callees = n;
+  for (size_t i = 0; i < n; i++)
+    chain->call_site[i] = sites[i];
+  return chain;
+}
+
+/* Intersect the candidate *RESULTP with the chain in CHAIN.  */
+static void
+chain_candidate (struct kezarch *arch, struct tail_call_chain **resultp,
+		 const std::vector<struct call_site *> &chain)
+{
+  unsigned int length = chain.size ();
+
+  if (*resultp == nullptr)
+    {
+      *resultp = chain_new (chain);
+      if (entry_value_debug_level)
+	{
+	  stream_printf (stdlog_stream, "tailcall: initial:");
+	  for (unsigned int idx = 0; idx < length; idx++)
+	    tailcall_dump (arch, chain[idx]);
+	  stream_printf (stdlog_stream, "\n");
+	}
+      return;
+    }
+
+  if (entry_value_debug_level)
+    {
+      stream_printf (stdlog_stream, "tailcall: compare:");
+      for (unsigned int idx = 0; idx < length; idx++)
+	tailcall_dump (arch, chain[idx]);
+      stream_printf (stdlog_stream, "\n");
+    }
+
+  struct tail_call_chain *result = *resultp;
+  unsigned int idx;
+  for (idx = 0; idx < length && idx < result->callers; idx++)
+    if (result->call_site[idx] != chain[idx])
+      break;
+  result->callers = idx;
+
+  for (idx = 0; idx < length && idx < result->callees; idx++)
+    if (result->call_site[result->length - 1 - idx]
+	!= chain[length - 1 - idx])
+      break;
+  result->callees = idx;
+
+  if (entry_value_debug_level)
+    {
+      stream_printf (stdlog_stream, "tailcall: reduced:");
+      for (idx = 0; idx < result->callers; idx++)
+	tailcall_dump (arch, result->call_site[idx]);
+      stream_printf (stdlog_stream, " |");
+      for (idx = 0; idx < result->callees; idx++)
+	tailcall_dump (arch,
+		       result->call_site[result->length - result->callees
+					 + idx]);
+      stream_printf (stdlog_stream, "\n");
+    }
+
+  if (result->callers == 0 && result->callees == 0)
+    {
+      /* No common part: the chain is ambiguous.  */
+      free (result);
+      *resultp = nullptr;
+      return;
+    }
+
+  kez_assert (result->callers + result->callees < result->length);
+}
+
+static struct tail_call_chain *
+call_site_find_chain_1 (struct kezarch *arch, CORE_ADDR caller_pc,
+			CORE_ADDR callee_pc)
+{
+  CORE_ADDR save_callee_pc = callee_pc;
+  struct tail_call_chain *retval = nullptr;
+  struct call_site *call_site;
+
+  callee_pc = function_start_at_pc (callee_pc);
+  if (callee_pc == 0)
+    error_throw (ERR_NO_ENTRY_VALUE, "Unable to find function for PC %s",
+		 format_target_address (arch, save_callee_pc));
+
+  std::unordered_set<CORE_ADDR> addr_hash;
+  std::vector<struct call_site *> chain;
+  struct cleanup *back
+    = cleanup_push ([] (void *p) {
+		      free (*(struct tail_call_chain **) p);
+		    }, &retval);
+
+  /* The first call site is the caller's own: it is not part of the
+     chain.  */
+  call_site = call_site_at_pc (arch, caller_pc);
+
+  while (1)
+    {
+      CORE_ADDR target_func_addr;
+      struct call_site *target_call_site;
+
+      QUIT;
+      target_func_addr = call_site_target_address (arch, call_site, nullptr);
+      if (target_func_addr == callee_pc)
+	{
+	  chain_candidate (arch, &retval, chain);
+	  if (retval == nullptr)
+	    break;
+
+	  /* Nothing is descended into from the callee.  */
+	  target_call_site = nullptr;
+	}
+      else
+	target_call_site = func_addr_to_tail_call_list (arch,
+						       target_func_addr);
+
+      /* Visit the first call site of the list not on the chain yet.  */
+      auto visit = [&] (struct call_site *site) {
+	for (; site != nullptr; site = site->tail_call_next)
+	  if (addr_hash.insert (site->pc).second)
+	    {
+	      chain.push_back (site);
+	      return true;
+	    }
+	return false;
+      };
+
+      /* Otherwise go back to the last call site whose function has
+	 another tail call.  */
+      if (!visit (target_call_site))
+	while (!chain.empty ())
+	  {
+	    struct call_site *last = chain.back ();
+	    chain.pop_back ();
+	    kez_assert (addr_hash.count (last->pc) != 0);
+	    addr_hash.erase (last->pc);
+	    if (visit (last->tail_call_next))
+	      break;
+	  }
+
+      if (chain.empty ())
+	call_site = nullptr;
+      else
+	call_site = chain.back ();
+
+      if (call_site == nullptr)
+	break;
+    }
+
+  if (retval == nullptr)
+    error_throw (ERR_NO_ENTRY_VALUE,
+		 "There are no unambiguously determinable intermediate "
+		 "callers or callees between caller function \"%s\" at %s "
+		 "and callee function \"%s\" at %s",
+		 function_name_at (caller_pc),
+		 format_target_address (arch, caller_pc),
+		 function_name_at (callee_pc),
+		 format_target_address (arch, callee_pc));
+
+  cleanup_discard_to (back);
+  return retval;
+}
+
+struct tail_call_chain *
+find_tail_call_chain (struct kezarch *arch, CORE_ADDR caller_pc,
+		      CORE_ADDR callee_pc)
+{
+  struct tail_call_chain *retval = nullptr;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+    {
+      retval = call_site_find_chain_1 (arch, caller_pc, callee_pc);
+    });
+  if (rec.reason < 0)
+    {
+      if (rec.error == ERR_NO_ENTRY_VALUE)
+	{
+	  if (entry_value_debug_level)
+	    exception_report (stdout_stream, rec);
+	  return nullptr;
+	}
+      exception_raise (rec);
+    }
+  return retval;
+}
+
+/* ------------------------------------------------------------------ */
+/* Entry values of parameters.  */
+
+/* Refuse FUNC_ADDR when a chain of tail calls from it leads back to
+   it: its entry values could come from any of its own calls.  */
+static void
+func_verify_no_selftailcall (struct kezarch *arch, CORE_ADDR verify_addr)
+{
+  std::vector<CORE_ADDR> todo;
+  std::unordered_set<CORE_ADDR> addr_hash;
+
+  todo.push_back (verify_addr);
+  while (!todo.empty ())
+    {
+      CORE_ADDR addr = todo.back ();
+      todo.pop_back ();
+
+      for (struct call_site *call_site = func_addr_to_tail_call_list (arch,
+								       addr);
+	   call_site != nullptr; call_site = call_site->tail_call_next)
+	{
+	  CORE_ADDR target_addr
+	    = call_site_target_address (arch, call_site, nullptr);
+	  if (target_addr == verify_addr)
+	    error_throw (ERR_NO_ENTRY_VALUE,
+			 "DW_OP_GNU_entry_value resolving has found function "
+			 "\"%s\" at %s can call itself via tail calls",
+			 function_name_at (verify_addr),
+			 format_target_address (arch, verify_addr));
+	  if (addr_hash.insert (target_addr).second)
+	    todo.push_back (target_addr);
+	}
+    }
+}
+
+/* The parameter of the call that entered FRAME's function whose
+   location at the call is KIND and REG_OR_OFFSET.  */
+static struct call_site_parameter *
+dwarf_expr_reg_to_entry_parameter (struct stack_frame *frame, int kind,
+				   ULONGEST reg_or_offset,
+				   struct dwarf2_per_cu_data **per_cu_return)
+{
+  while (frame != nullptr && frame_kind_of (frame) == INLINE_FRAME)
+    frame = get_prev_frame (frame);
+  kez_assert (frame != NULL);
+
+  CORE_ADDR func_addr = get_frame_func (frame);
+  struct kezarch *arch = frame_get_arch (frame);
+  struct stack_frame *caller_frame = get_prev_frame (frame);
+  if (arch != frame_unwind_arch (frame))
+    {
+      struct kezarch *caller_arch = frame_unwind_arch (frame);
+      error_throw (ERR_NO_ENTRY_VALUE,
+		   "DW_OP_GNU_entry_value resolving callee kezarch %s "
+		   "(of %s (%s)) does not match caller kezarch %s",
+		   kezarch_bfd_arch_info (arch)->printable_name,
+		   format_target_address (arch, func_addr),
+		   function_name_at (func_addr),
+		   kezarch_bfd_arch_info (caller_arch)->printable_name);
+    }
+
+  if (caller_frame == nullptr)
+    error_throw (ERR_NO_ENTRY_VALUE,
+		 "DW_OP_GNU_entry_value resolving requires caller of %s (%s)",
+		 format_target_address (arch, func_addr),
+		 function_name_at (func_addr));
+
+  CORE_ADDR caller_pc = get_frame_pc (caller_frame);
+  struct call_site *call_site = call_site_at_pc (arch, caller_pc);
+
+  CORE_ADDR target_addr = call_site_target_address (arch, call_site,
+						    caller_frame);
+  if (target_addr != func_addr)
+    error_throw (ERR_NO_ENTRY_VALUE,
+		 "DW_OP_GNU_entry_value resolving expects callee %s at %s "
+		 "but the called frame is for %s at %s",
+		 function_name_at (target_addr),
+		 format_target_address (arch, target_addr),
+		 function_name_at (func_addr),
+		 format_target_address (arch, func_addr));
+
+  /* No entry value from a function that may have called itself through
+     tail calls: the call site may be any of those calls.  */
+  func_verify_no_selftailcall (arch, func_addr);
+
+  int iparams;
+  for (iparams = 0; iparams < call_site->parameter_count; iparams++)
+    {
+      struct call_site_parameter *parameter = &call_site->parameter[iparams];
+      if ((int) parameter->kind != kind)
+	continue;
+      if (kind == CALL_SITE_PARAMETER_DWARF_REG
+	  && (ULONGEST) parameter->u.dwarf_reg == reg_or_offset)
+	break;
+      if (kind == CALL_SITE_PARAMETER_FB_OFFSET
+	  && parameter->u.fb_offset == reg_or_offset)
+	break;
+      if (kind == CALL_SITE_PARAMETER_PARAM_OFFSET
+	  && parameter->u.param_offset == reg_or_offset)
+	break;
+    }
+  if (iparams == call_site->parameter_count)
+    error_throw (ERR_NO_ENTRY_VALUE,
+		 "Cannot find matching parameter at DW_TAG_GNU_call_site %s "
+		 "at %s",
+		 format_target_address (arch, caller_pc),
+		 function_name_at (caller_pc));
+
+  *per_cu_return = call_site->per_cu;
+  return &call_site->parameter[iparams];
+}
+
+/* The expression of PARAMETER: its value, or with a dereference size the
+   value of the object it refers to.  */
+static void
+entry_parameter_expression (struct call_site_parameter *parameter,
+			    int deref_size, const kez_byte **data,
+			    size_t *size)
+{
+  if (deref_size == -1)
+    {
+      *data = parameter->value;
+      *size = parameter->value_size;
+    }
+  else
+    {
+      *data = parameter->data_value;
+      *size = parameter->data_value_size;
+    }
+  if (*data == nullptr)
+    error_throw (ERR_NO_ENTRY_VALUE,
+		 "Cannot resolve DW_AT_GNU_call_site_data_value");
+}
+
+static void
+dwarf_expr_push_dwarf_reg_entry_value (struct dwarf_expr_state *ctx,
+				       int kind, ULONGEST reg_or_offset,
+				       int deref_size)
+{
+  struct frame_expr_baton *debaton = (struct frame_expr_baton *) ctx->baton;
+  struct stack_frame *frame = baton_frame (debaton);
+  struct dwarf2_per_cu_data *caller_per_cu;
+
+  struct stack_frame *caller_frame = get_prev_frame (frame);
+  struct call_site_parameter *parameter
+    = dwarf_expr_reg_to_entry_parameter (frame, kind, reg_or_offset,
+					 &caller_per_cu);
+  const kez_byte *data_src;
+  size_t size;
+  entry_parameter_expression (parameter, deref_size, &data_src, &size);
+
+  /* The caller's expression runs in this context with the caller's unit
+     and frame.  */
+  struct kezarch *saved_arch = ctx->arch;
+  int saved_addr_size = ctx->addr_size;
+  CORE_ADDR saved_offset = ctx->offset;
+  void *saved_baton = ctx->baton;
+  struct frame_expr_baton baton_local;
+  baton_local.frame = caller_frame;
+  baton_local.per_cu = caller_per_cu;
+
+  ctx->arch = objfile_architecture (dwarf2_per_cu_objfile (caller_per_cu));
+  ctx->addr_size = dwarf2_per_cu_addr_size (caller_per_cu);
+  ctx->offset = dwarf2_per_cu_text_offset (caller_per_cu);
+  ctx->baton = &baton_local;
+
+  dwarf_expr_eval (ctx, data_src, size);
+
+  ctx->arch = saved_arch;
+  ctx->addr_size = saved_addr_size;
+  ctx->offset = saved_offset;
+  ctx->baton = saved_baton;
+}
+
+/* The value of PARAMETER at the call, as TYPE: its expression with
+   DW_OP_stack_value appended, evaluated in CALLER_FRAME.  */
+static struct value *
+entry_parameter_to_value (struct call_site_parameter *parameter,
+			  int deref_size, struct type *type,
+			  struct stack_frame *caller_frame,
+			  struct dwarf2_per_cu_data *per_cu)
+{
+  const kez_byte *data_src;
+  size_t size;
+  entry_parameter_expression (parameter, deref_size, &data_src, &size);
+
+  std::vector<kez_byte> data (data_src, data_src + size);
+  data.push_back (DW_OP_stack_value);
+  return evaluate_location_expression (type, caller_frame, data.data (),
+				       data.size (), per_cu);
+}
+
+/* The referenced object of an entry value of reference type.  */
+static struct value *
+entry_data_value_coerce_ref (const struct value *value)
+{
+  struct type *checked_type = check_typedef (value_type (value));
+  if (TYPE_CODE (checked_type) != TYPE_CODE_REF)
+    return nullptr;
+  struct value *target_val = (struct value *) value_computed_closure (value);
+  value_add_ref (target_val);
+  return target_val;
+}
+
+static void *
+entry_data_value_copy_closure (const struct value *v)
+{
+  struct value *target_val = (struct value *) value_computed_closure (v);
+  value_add_ref (target_val);
+  return target_val;
+}
+
+static void
+entry_data_value_free_closure (struct value *v)
+{
+  value_free ((struct value *) value_computed_closure (v));
+}
+
+static const struct computed_location_ops entry_data_value_ops = {
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  entry_data_value_coerce_ref,
+  nullptr,
+  entry_data_value_copy_closure,
+  entry_data_value_free_closure,
+};
+
+static struct value *
+value_of_dwarf_reg_entry (struct type *type, struct stack_frame *frame,
+			  int kind, ULONGEST reg_or_offset)
+{
+  struct type *checked_type = check_typedef (type);
+  struct type *target_type = TYPE_TARGET_TYPE (checked_type);
+  struct stack_frame *caller_frame = get_prev_frame (frame);
+  struct dwarf2_per_cu_data *caller_per_cu;
+
+  struct call_site_parameter *parameter
+    = dwarf_expr_reg_to_entry_parameter (frame, kind, reg_or_offset,
+					 &caller_per_cu);
+  struct value *outer_val
+    = entry_parameter_to_value (parameter, -1, type, caller_frame,
+				caller_per_cu);
+
+  if (TYPE_CODE (checked_type) != TYPE_CODE_REF || target_type == nullptr)
+    return outer_val;
+
+  struct value *target_val
+    = entry_parameter_to_value (parameter, TYPE_LENGTH (target_type),
+				target_type, caller_frame, caller_per_cu);
+  *value_lval_ref (target_val) = lval_memory;
+  set_value_address (target_val,
+		     extract_typed_address (value_contents_fetched (outer_val),
+					    checked_type));
+  value_detach_from_chain (target_val);
+
+  struct value *val = value_new_computed (type, &entry_data_value_ops,
+					  target_val);
+  memcpy (value_contents_raw_ptr (val), value_contents_fetched (outer_val),
+	  TYPE_LENGTH (type));
+  value_set_lazy (val, 0);
+  return val;
+}
+
+static struct value *
+value_of_dwarf_block_entry (struct type *type, struct stack_frame *frame,
+			    const kez_byte *block, size_t block_len)
+{
+  LONGEST kind_offset;
+
+  int dwarf_reg = block_as_single_register (block, block + block_len);
+  if (dwarf_reg != -1)
+    return value_of_dwarf_reg_entry (type, frame,
+				     CALL_SITE_PARAMETER_DWARF_REG,
+				     (ULONGEST) dwarf_reg);
+
+  if (block_as_frame_base_offset (block, block + block_len, &kind_offset))
+    return value_of_dwarf_reg_entry (type, frame,
+				     CALL_SITE_PARAMETER_FB_OFFSET,
+				     (ULONGEST) kind_offset);
+
+  error_throw (ERR_NO_ENTRY_VALUE,
+	       "DWARF-2 expression error: DW_OP_GNU_entry_value is "
+	       "supported only for single DW_OP_reg* or for DW_OP_fbreg(*)");
+}
+
+static struct value *
+locexpr_read_variable_at_entry (struct symbol *symbol,
+				struct stack_frame *frame)
+{
+  struct locexpr_baton *dlbaton
+    = (struct locexpr_baton *) symbol->aux_value;
+  return value_of_dwarf_block_entry (SYMBOL_TYPE (symbol), frame,
+				     dlbaton->data, dlbaton->size);
+}
+
+static struct value *
+loclist_read_variable_at_entry (struct symbol *symbol,
+				struct stack_frame *frame)
+{
+  struct loclist_baton *dlbaton
+    = (struct loclist_baton *) symbol->aux_value;
+  CORE_ADDR pc;
+  if (frame == nullptr || !frame_func_if_available (frame, &pc))
+    return value_new_optimized_out (SYMBOL_TYPE (symbol));
+
+  size_t size;
+  const kez_byte *data = dwarf2_find_location_expression (dlbaton, &size,
+							   pc);
+  if (data == nullptr)
+    return value_new_optimized_out (SYMBOL_TYPE (symbol));
+
+  return value_of_dwarf_block_entry (SYMBOL_TYPE (symbol), frame, data,
+				     size);
+}
+
+void _initialize_dwarf2loc (void);
+void
+_initialize_dwarf2loc (void)
+{
+  install_setshow_zuinteger_cmd ("entry-values", COMMAND_MAINTENANCE,
+				 &entry_value_debug_level,
+				 "Set entry values and tail call frames "
+				 "debugging.",
+				 "Show entry values and tail call frames "
+				 "debugging.",
+				 "When non-zero, the process of determining "
+				 "parameter values from function entry point "
+				 "and tail call frames will be printed.",
+				 nullptr, show_entry_values_debug,
+				 &set_debug_commands, &show_debug_commands);
+}

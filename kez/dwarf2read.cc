@@ -1,0 +1,6915 @@
+/* The DWARF reader: sections and per-object-file state.  */
+
+#include "defs.h"
+#include "dwarf2read.h"
+
+#include "addrmap.h"
+#include "block.h"
+#include "buildsym.h"
+#include "complaints.h"
+#include "cp-support.h"
+#include "debug-files.h"
+#include "doublest.h"
+#include "dwarf2.h"
+#include "exceptions.h"
+#include "extension.h"
+#include "kezarch.h"
+#include "keztypes.h"
+#include "language.h"
+#include "objfiles.h"
+#include "psymtab.h"
+#include "symbol.h"
+#include "symfile.h"
+#include "symtab.h"
+#include "top.h"
+#include "ui-file.h"
+#include "utils.h"
+#include "maint.h"
+#include "cli/cli-decode.h"
+#include "cli/cli-setshow.h"
+#include "cli/cli-cmds.h"
+
+#include <hashtab.h>
+#include <libiberty.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstring>
+#include <map>
+#include <unordered_set>
+
+#define obstack_chunk_alloc xmalloc
+#define obstack_chunk_free free
+
+struct dwarf2_per_objfile *dwarf2_per_objfile;
+
+static const struct objfile_registry_key *dwarf2_objfile_data_key_1;
+static void free_per_objfile_state (struct objfile *, void *data);
+
+/* The registry slot of the reader's state, made on first use.  */
+static const struct objfile_registry_key *
+dwarf2_objfile_data_key (void)
+{
+  if (dwarf2_objfile_data_key_1 == nullptr)
+    dwarf2_objfile_data_key_1
+      = objfile_registry_key_new (nullptr, free_per_objfile_state);
+  return dwarf2_objfile_data_key_1;
+}
+
+/* The address-class implementations of DWARF locations.  */
+static int dwarf2_locexpr_index;
+static int dwarf2_loclist_index;
+static int dwarf2_locexpr_block_index;
+static int dwarf2_loclist_block_index;
+
+/* The section names, normal and compressed.  */
+static const struct dwarf2_debug_sections dwarf2_elf_names = {
+  { ".debug_info", ".zdebug_info" },
+  { ".debug_abbrev", ".zdebug_abbrev" },
+  { ".debug_line", ".zdebug_line" },
+  { ".debug_loc", ".zdebug_loc" },
+  { ".debug_macinfo", ".zdebug_macinfo" },
+  { ".debug_macro", ".zdebug_macro" },
+  { ".debug_str", ".zdebug_str" },
+  { ".debug_ranges", ".zdebug_ranges" },
+  { ".debug_types", ".zdebug_types" },
+  { ".debug_addr", ".zdebug_addr" },
+  { ".debug_frame", ".zdebug_frame" },
+  { ".eh_frame", nullptr },
+  { ".kez_index", ".zkez_index" },
+};
+
+/* ------------------------------------------------------------------ */
+/* Sections.  */
+
+int
+section_name_matches (const char *name,
+		      const struct dwarf2_section_names *names)
+{
+  if (name == nullptr)
+    return 0;
+  if (names->normal != nullptr && strcmp (name, names->normal) == 0)
+    return 1;
+  if (names->compressed != nullptr && strcmp (name, names->compressed) == 0)
+    return 1;
+  return 0;
+}
+
+int
+dwarf2_section_is_empty (const struct dwarf2_section_info *info)
+{
+  if (info->is_virtual)
+    return info->s.containing_section == nullptr || info->size == 0;
+  return info->s.section == nullptr || info->size == 0;
+}
+
+struct dwarf2_section_info *
+get_containing_section (const struct dwarf2_section_info *info)
+{
+  kez_assert (info->is_virtual);
+  return info->s.containing_section;
+}
+
+asection *
+get_section_bfd_section (const struct dwarf2_section_info *info)
+{
+  if (info->is_virtual)
+    {
+      info = info->s.containing_section;
+      kez_assert (!info->is_virtual);
+    }
+  return info->s.section;
+}
+
+struct bfd *
+get_section_bfd_owner (const struct dwarf2_section_info *info)
+{
+  asection *sectp = get_section_bfd_section (info);
+  return sectp == nullptr ? nullptr : sectp->owner;
+}
+
+const char *
+get_section_name (const struct dwarf2_section_info *info)
+{
+  asection *sectp = get_section_bfd_section (info);
+  kez_assert (sectp != NULL);
+  return bfd_section_name (sectp);
+}
+
+int
+get_section_flags (const struct dwarf2_section_info *info)
+{
+  asection *sectp = get_section_bfd_section (info);
+  kez_assert (sectp != NULL);
+  return bfd_section_flags (sectp);
+}
+
+const char *
+get_section_file_name (const struct dwarf2_section_info *info)
+{
+  struct bfd *abfd = get_section_bfd_owner (info);
+  return abfd == nullptr ? "<unknown>" : bfd_get_filename (abfd);
+}
+
+void
+dwarf2_read_section (struct objfile *objfile, struct dwarf2_section_info *info)
+{
+  if (info->readin)
+    return;
+  info->buffer = nullptr;
+  info->readin = 1;
+
+  if (dwarf2_section_is_empty (info))
+    return;
+
+  if (info->is_virtual)
+    {
+      struct dwarf2_section_info *containing = get_containing_section (info);
+      asection *sectp = get_section_bfd_section (containing);
+      kez_assert (sectp != NULL);
+      if ((bfd_section_flags (sectp) & SEC_RELOC) != 0)
+	raise_error ("Dwarf Error: DWP format V2 with relocations is not "
+		     "supported in section %s [in module %s]",
+		     get_section_name (info), get_section_file_name (info));
+      dwarf2_read_section (objfile, containing);
+      kez_assert (info->virtual_offset + info->size <= containing->size);
+      kez_assert (containing->buffer != NULL);
+      info->buffer = containing->buffer + info->virtual_offset;
+      return;
+    }
+
+  asection *sectp = info->s.section;
+  struct bfd *abfd = sectp->owner;
+  kez_assert (abfd != NULL);
+
+  if ((bfd_section_flags (sectp) & SEC_RELOC) == 0)
+    {
+      bfd_size_type size = 0;
+      info->buffer = kez_bfd_map_section (sectp, &size);
+      info->size = size;
+      return;
+    }
+
+  kez_byte *buf
+    = (kez_byte *) obstack_alloc (&objfile->objfile_obstack, info->size);
+  kez_byte *relocated = symfile_relocate_debug_section (objfile, sectp, buf);
+  if (relocated != nullptr)
+    {
+      info->buffer = relocated;
+      return;
+    }
+  if (bfd_seek (abfd, sectp->filepos, SEEK_SET) != 0
+      || bfd_bread (buf, info->size, abfd) != info->size)
+    raise_error ("Dwarf Error: Can't read DWARF data in section %s "
+		 "[in module %s]",
+		 bfd_section_name (sectp), bfd_get_filename (abfd));
+  info->buffer = buf;
+}
+
+/* Record SECTP of ABFD in the current state when its name is one of
+   NAMES.  */
+static void
+dwarf2_note_section (struct bfd *abfd, asection *sectp,
+		     const struct dwarf2_debug_sections *names)
+{
+  struct dwarf2_per_objfile *state = dwarf2_per_objfile;
+  flagword flags = bfd_section_flags (sectp);
+  const char *name = bfd_section_name (sectp);
+
+  if ((flags & SEC_LOAD) != 0 && bfd_section_vma (sectp) == 0)
+    state->has_section_at_zero = 1;
+  if ((flags & SEC_HAS_CONTENTS) == 0)
+    return;
+  (void) abfd;
+
+  struct
+  {
+    const struct dwarf2_section_names *names;
+    struct dwarf2_section_info *info;
+  } table[] = {
+    { &names->info, &state->info },
+    { &names->abbrev, &state->abbrev },
+    { &names->line, &state->line },
+    { &names->loc, &state->loc },
+    { &names->macinfo, &state->macinfo },
+    { &names->macro, &state->macro },
+    { &names->str, &state->str },
+    { &names->addr, &state->addr },
+    { &names->frame, &state->frame },
+    { &names->eh_frame, &state->eh_frame },
+    { &names->ranges, &state->ranges },
+  };
+  for (auto &entry : table)
+    if (section_name_matches (name, entry.names))
+      {
+	entry.info->s.section = sectp;
+	entry.info->size = bfd_section_size (sectp);
+	return;
+      }
+  if (section_name_matches (name, &names->types))
+    {
+      struct dwarf2_section_info info;
+      memset (&info, 0, sizeof info);
+      info.s.section = sectp;
+      info.size = bfd_section_size (sectp);
+      state->type_sections.push_back (info);
+      return;
+    }
+  if (section_name_matches (name, &names->gdb_index))
+    {
+      state->gdb_index.s.section = sectp;
+      state->gdb_index.size = bfd_section_size (sectp);
+    }
+}
+
+struct dwarf2_per_objfile *
+dwarf2_per_objfile_get (struct objfile *objfile)
+{
+  return (struct dwarf2_per_objfile *) objfile_registry_get (
+    objfile, dwarf2_objfile_data_key ());
+}
+
+int
+dwarf2_objfile_has_info (struct objfile *objfile)
+{
+  struct dwarf2_per_objfile *state = dwarf2_per_objfile_get (objfile);
+  if (state == nullptr)
+    {
+      state = new struct dwarf2_per_objfile ();
+      objfile_registry_set (objfile, dwarf2_objfile_data_key (), state);
+      dwarf2_per_objfile = state;
+      for (asection *sectp = objfile->obfd->sections; sectp != nullptr;
+	   sectp = sectp->next)
+	dwarf2_note_section (objfile->obfd, sectp, &dwarf2_elf_names);
+      state->objfile = objfile;
+    }
+  dwarf2_per_objfile = state;
+  return (state->info.s.section != nullptr && !state->info.is_virtual
+	  && state->abbrev.s.section != nullptr && !state->abbrev.is_virtual);
+}
+
+void
+dw2_setup (struct objfile *objfile)
+{
+  dwarf2_per_objfile = dwarf2_per_objfile_get (objfile);
+  kez_assert (dwarf2_per_objfile);
+}
+
+void
+dwarf2_get_section_info (struct objfile *objfile,
+			 enum dwarf2_section_enum which, asection **sectp,
+			 const kez_byte **bufp, bfd_size_type *sizep)
+{
+  struct dwarf2_per_objfile *data = dwarf2_per_objfile_get (objfile);
+  if (data == nullptr)
+    {
+      *sectp = nullptr;
+      *bufp = nullptr;
+      *sizep = 0;
+      return;
+    }
+  struct dwarf2_section_info *info;
+  switch (which)
+    {
+    case DWARF2_DEBUG_FRAME:
+      info = &data->frame;
+      break;
+    case DWARF2_EH_FRAME:
+      info = &data->eh_frame;
+      break;
+    default:
+      raise_internal_error ("dwarf2read", __LINE__, "%s: %s",
+			    "dwarf2_get_section_info", "unexpected section");
+    }
+  dwarf2_read_section (objfile, info);
+  *sectp = get_section_bfd_section (info);
+  *bufp = info->buffer;
+  *sizep = info->size;
+}
+
+/* ------------------------------------------------------------------ */
+/* Reading values.  */
+
+unsigned int
+read_1_byte (struct bfd *, const kez_byte *buf)
+{
+  return buf[0];
+}
+
+unsigned int
+read_2_bytes (struct bfd *abfd, const kez_byte *buf)
+{
+  return bfd_get_16 (abfd, buf);
+}
+
+unsigned int
+read_4_bytes (struct bfd *abfd, const kez_byte *buf)
+{
+  return bfd_get_32 (abfd, buf);
+}
+
+ULONGEST
+read_8_bytes (struct bfd *abfd, const kez_byte *buf)
+{
+  return bfd_get_64 (abfd, buf);
+}
+
+ULONGEST
+read_unsigned_leb128 (struct bfd *, const kez_byte *buf,
+		      unsigned int *bytes_read)
+{
+  ULONGEST result = 0;
+  unsigned int shift = 0;
+  unsigned int num_read = 0;
+  kez_byte byte;
+  do
+    {
+      byte = buf[num_read++];
+      if (shift < 64)
+	result |= ((ULONGEST) (byte & 127)) << shift;
+      shift += 7;
+    }
+  while ((byte & 128) != 0);
+  *bytes_read = num_read;
+  return result;
+}
+
+LONGEST
+read_signed_leb128 (struct bfd *, const kez_byte *buf,
+		    unsigned int *bytes_read)
+{
+  ULONGEST result = 0;
+  unsigned int shift = 0;
+  unsigned int num_read = 0;
+  kez_byte byte;
+  do
+    {
+      byte = buf[num_read++];
+      if (shift < 64)
+	result |= ((ULONGEST) (byte & 127)) << shift;
+      shift += 7;
+    }
+  while ((byte & 128) != 0);
+  if (shift < 64 && (byte & 0x40) != 0)
+    result |= -((ULONGEST) 1 << shift);
+  *bytes_read = num_read;
+  return (LONGEST) result;
+}
+
+/* ------------------------------------------------------------------ */
+/* Unit records.  */
+
+/* Facts of one unit header.  */
+struct comp_unit_head
+{
+  ULONGEST length;
+  short version;
+  unsigned char addr_size;
+  unsigned char signed_addr_p;
+  ULONGEST abbrev_offset;
+  unsigned int offset_size;
+  unsigned int initial_length_size;
+  /* Section offset of the header.  */
+  ULONGEST offset;
+  /* Unit-relative offset of the first DIE.  */
+  ULONGEST first_die_offset;
+  ULONGEST signature;
+  ULONGEST type_offset_in_tu;
+};
+
+struct dwo_unit;
+
+/* One compilation or type unit.  */
+struct dwarf2_per_cu_data
+{
+  ULONGEST offset;
+  ULONGEST length;
+  unsigned char queued;
+  unsigned char load_all_dies;
+  unsigned char is_debug_types;
+  unsigned char is_dwz;
+  /* Set once the header was read.  */
+  unsigned char header_known;
+  unsigned char addr_size;
+  unsigned char offset_size;
+  unsigned char version;
+  struct dwarf2_section_info *section;
+  struct objfile *objfile;
+  struct dwarf2_cu *cu;
+  struct partial_symtab *psymtab;
+  std::vector<struct dwarf2_per_cu_data *> imported_symtabs;
+  /* The split unit of a skeleton, once found.  */
+  struct dwo_unit *dwo_unit;
+};
+
+/* A type unit.  */
+struct signatured_type
+{
+  struct dwarf2_per_cu_data per_cu;
+  ULONGEST signature;
+  ULONGEST type_offset_in_tu;
+  ULONGEST type_offset_in_section;
+  struct type *type;
+  struct type_unit_group *type_unit_group;
+  struct dwo_unit *dwo_unit;
+};
+
+/* The type units sharing one line program.  */
+struct type_unit_group
+{
+  struct dwarf2_per_cu_data per_cu;
+  ULONGEST line_offset;
+  std::vector<struct signatured_type *> tus;
+  struct symtab *primary_symtab;
+  std::vector<struct symtab *> symtabs;
+};
+
+/* A unit inside a split-DWARF file.  */
+struct dwo_unit
+{
+  struct dwo_file *dwo_file;
+  ULONGEST signature;
+  struct dwarf2_section_info *section;
+  ULONGEST offset;
+  ULONGEST length;
+  ULONGEST type_offset_in_tu;
+};
+
+/* An open split-DWARF file.  */
+struct dwo_file
+{
+  std::string dwo_name;
+  struct bfd *dbfd;
+  /* The units of a package share its BFD, held by the package.  */
+  bool owns_bfd = true;
+  struct dwarf2_section_info abbrev;
+  struct dwarf2_section_info info;
+  struct dwarf2_section_info line;
+  struct dwarf2_section_info loc;
+  struct dwarf2_section_info str;
+  struct dwarf2_section_info str_offsets;
+  std::vector<struct dwarf2_section_info> types;
+  std::unordered_map<ULONGEST, struct dwo_unit *> cus;
+  std::unordered_map<ULONGEST, struct dwo_unit *> tus;
+  std::vector<std::unique_ptr<struct dwo_unit>> units;
+};
+
+/* One abbreviation.  */
+struct attr_abbrev
+{
+  unsigned int name;
+  unsigned int form;
+  LONGEST implicit_const;
+};
+
+struct abbrev_info
+{
+  unsigned int tag;
+  unsigned char has_children;
+  std::vector<struct attr_abbrev> attrs;
+};
+
+struct abbrev_table
+{
+  std::unordered_map<unsigned int, struct abbrev_info> abbrevs;
+};
+
+struct dwarf_block
+{
+  size_t size;
+  const kez_byte *data;
+};
+
+/* One attribute value.  References hold section offsets.  */
+struct attribute
+{
+  unsigned int name : 16;
+  unsigned int form : 16;
+  union
+  {
+    const char *str;
+    struct dwarf_block *blk;
+    ULONGEST unsnd;
+    LONGEST snd;
+    CORE_ADDR addr;
+    ULONGEST signature;
+  } u;
+};
+
+/* One DIE of a fully read unit.  */
+struct die_info
+{
+  unsigned short tag;
+  unsigned char has_children;
+  unsigned char in_process;
+  /* Abbreviations allow 16-bit attribute counts.  */
+  unsigned short num_attrs;
+  unsigned int abbrev;
+  ULONGEST offset;
+  struct die_info *child;
+  struct die_info *sibling;
+  struct die_info *parent;
+  struct attribute *attrs;
+};
+
+struct line_header;
+
+/* A unit read into memory.  */
+struct dwarf2_cu
+{
+  struct objfile *objfile{};
+  struct comp_unit_head header
+  {
+  };
+  CORE_ADDR base_address{};
+  int base_known{};
+  enum language language
+  {
+  };
+  const char *producer{};
+  struct dwarf2_per_cu_data *per_cu{};
+  const struct abbrev_table *abbrev_table{};
+  std::unordered_map<ULONGEST, struct die_info *> die_hash;
+  struct die_info *dies{};
+  struct line_header *line_header{};
+  struct obstack comp_unit_obstack;
+  /* The split file the DIEs come from, or null.  */
+  struct dwo_file *dwo_file{};
+  ULONGEST addr_base{};
+  ULONGEST ranges_base{};
+  /* The section the DIEs were read from.  */
+  struct dwarf2_section_info *die_section{};
+  int has_loclist{};
+  int processing_has_namespace_info{};
+  int checked_producer{};
+  int producer_gcc_before_4_6{};
+  int producer_gcc_before_4_3{};
+  int producer_is_intel{};
+  int producer_gcc_minor{};
+  struct pending **list_in_scope{};
+  int last_used{};
+  std::vector<struct dwarf2_per_cu_data *> dependencies;
+  /* The call sites of the unit by pc, on the object file's storage.  */
+  htab_t call_site_htab{};
+
+  dwarf2_cu ()
+  {
+    obstack_init (&comp_unit_obstack);
+  }
+  ~dwarf2_cu ()
+  {
+    obstack_free (&comp_unit_obstack, nullptr);
+  }
+};
+
+/* The reader's private tables of one object file.  */
+struct dwarf2_reader_private
+{
+  std::vector<std::unique_ptr<struct dwarf2_per_cu_data>> cu_storage;
+  std::vector<std::unique_ptr<struct signatured_type>> tu_storage;
+  std::vector<std::unique_ptr<struct type_unit_group>> group_storage;
+  std::map<std::pair<const struct dwarf2_section_info *, ULONGEST>,
+	   std::unique_ptr<struct abbrev_table>>
+    abbrev_cache;
+  std::map<std::pair<const struct dwarf2_per_cu_data *, ULONGEST>,
+	   struct type *>
+    die_types;
+  std::vector<std::unique_ptr<struct dwo_file>> dwo_storage;
+  int units_built;
+};
+
+static std::unordered_map<const struct dwarf2_per_objfile *,
+			  std::unique_ptr<struct dwarf2_reader_private>>
+  reader_privates;
+
+static struct dwarf2_reader_private *
+reader_private (void)
+{
+  auto &slot = reader_privates[dwarf2_per_objfile];
+  if (slot == nullptr)
+    slot.reset (new dwarf2_reader_private ());
+  return slot.get ();
+}
+
+/* "set debug dwarf2-read" and "maintenance set dwarf2 max-cache-age".  */
+static unsigned int dwarf2_read_debug;
+static int dwarf2_max_cache_age = 5;
+
+static const char *
+objfile_module_name (void)
+{
+  return objfile_name (dwarf2_per_objfile->objfile);
+}
+
+static struct bfd *
+cu_bfd (struct dwarf2_cu *cu)
+{
+  return cu->objfile->obfd;
+}
+
+static const char *
+dwarf_tag_name (unsigned int tag)
+{
+  const char *name = get_DW_TAG_name (tag);
+  return name != nullptr ? name : "DW_TAG_<unknown>";
+}
+
+static const char *
+dwarf_attr_name (unsigned int attr)
+{
+  const char *name = get_DW_AT_name (attr);
+  return name != nullptr ? name : "DW_AT_<unknown>";
+}
+
+static const char *
+dwarf_form_name (unsigned int form)
+{
+  const char *name = get_DW_FORM_name (form);
+  return name != nullptr ? name : "DW_FORM_<unknown>";
+}
+
+/* Run BODY under a catcher of errors; false with the message in *ERROR
+   when it raised one.  Quits pass through.  */
+template <typename Body>
+static bool
+dwarf2_try (Body body, std::string *error)
+{
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () { body (); });
+  if (rec.reason >= 0)
+    return true;
+  if (error != nullptr)
+    *error = rec.message != nullptr ? rec.message : "";
+  return false;
+}
+
+/* ------------------------------------------------------------------ */
+/* Bounded reading.  Every read checks the end of its buffer.  */
+
+[[noreturn]] static void
+dwarf2_runs_off (const struct dwarf2_section_info *section)
+{
+  raise_error ("debug info runs off end of %s section [in module %s]",
+	       section != nullptr && get_section_bfd_section (section)
+		 ? get_section_name (section)
+		 : ".debug_info",
+	       objfile_module_name ());
+}
+
+struct dwarf_cursor
+{
+  const kez_byte *p;
+  const kez_byte *end;
+  const struct dwarf2_section_info *section;
+  struct bfd *abfd;
+
+  void
+  need (size_t n) const
+  {
+    if (p > end || (size_t) (end - p) < n)
+      dwarf2_runs_off (section);
+  }
+  unsigned int
+  u8 ()
+  {
+    need (1);
+    return *p++;
+  }
+  unsigned int
+  u16 ()
+  {
+    need (2);
+    unsigned int v = bfd_get_16 (abfd, p);
+    p += 2;
+    return v;
+  }
+  unsigned int
+  u32 ()
+  {
+    need (4);
+    unsigned int v = bfd_get_32 (abfd, p);
+    p += 4;
+    return v;
+  }
+  ULONGEST
+  u64 ()
+  {
+    need (8);
+    ULONGEST v = bfd_get_64 (abfd, p);
+    p += 8;
+    return v;
+  }
+  ULONGEST
+  uleb ()
+  {
+    ULONGEST result = 0;
+    unsigned int shift = 0;
+    kez_byte byte;
+    do
+      {
+	need (1);
+	byte = *p++;
+	if (shift < 64)
+	  result |= ((ULONGEST) (byte & 127)) << shift;
+	shift += 7;
+      }
+    while ((byte & 128) != 0);
+    return result;
+  }
+  LONGEST
+  sleb ()
+  {
+    ULONGEST result = 0;
+    unsigned int shift = 0;
+    kez_byte byte;
+    do
+      {
+	need (1);
+	byte = *p++;
+	if (shift < 64)
+	  result |= ((ULONGEST) (byte & 127)) << shift;
+	shift += 7;
+      }
+    while ((byte & 128) != 0);
+    if (shift < 64 && (byte & 0x40) != 0)
+      result |= -((ULONGEST) 1 << shift);
+    return (LONGEST) result;
+  }
+  ULONGEST
+  offset (unsigned int size)
+  {
+    return size == 4 ? u32 () : u64 ();
+  }
+  ULONGEST
+  address (unsigned int size)
+  {
+    switch (size)
+      {
+      case 1:
+	return u8 ();
+      case 2:
+	return u16 ();
+      case 4:
+	return u32 ();
+      case 8:
+	return u64 ();
+      default:
+	raise_error ("read_address: bad switch, unsigned [in module %s]",
+		     objfile_module_name ());
+      }
+  }
+  const char *
+  cstring ()
+  {
+    const kez_byte *start = p;
+    while (true)
+      {
+	need (1);
+	if (*p++ == '\0')
+	  break;
+      }
+    return (const char *) start;
+  }
+  void
+  skip (ULONGEST n)
+  {
+    need (n);
+    p += n;
+  }
+};
+
+/* The NUL-terminated string at OFFSET of SECTION, checked to lie inside
+   it; FORM_NAME names the form for the messages.  */
+static const char *
+read_indirect_string_at (struct objfile *objfile,
+			 struct dwarf2_section_info *section, ULONGEST offset,
+			 const char *form_name, const char *section_name)
+{
+  dwarf2_read_section (objfile, section);
+  if (section->buffer == nullptr)
+    raise_error ("%s used without %s section [in module %s]", form_name,
+		 section_name, objfile_module_name ());
+  if (offset >= section->size)
+    raise_error ("%s pointing outside of %s section [in module %s]", form_name,
+		 section_name, objfile_module_name ());
+  const kez_byte *start = section->buffer + offset;
+  if (memchr (start, '\0', section->size - offset) == nullptr)
+    raise_error ("%s pointing outside of %s section [in module %s]", form_name,
+		 section_name, objfile_module_name ());
+  if (*start == '\0')
+    return nullptr;
+  return (const char *) start;
+}
+
+/* ------------------------------------------------------------------ */
+/* Unit headers.  */
+
+static void
+read_comp_unit_head (struct comp_unit_head *header,
+		     struct dwarf2_section_info *section, ULONGEST offset,
+		     struct dwarf2_section_info *abbrev_section,
+		     int is_debug_types)
+{
+  struct objfile *objfile = dwarf2_per_objfile->objfile;
+  dwarf2_read_section (objfile, section);
+  struct dwarf_cursor cur;
+  cur.p = section->buffer + offset;
+  cur.end = section->buffer + section->size;
+  cur.section = section;
+  cur.abfd = get_section_bfd_owner (section);
+  if (cur.abfd == nullptr)
+    cur.abfd = objfile->obfd;
+
+  memset (header, 0, sizeof *header);
+  header->offset = offset;
+  ULONGEST length = cur.u32 ();
+  if (length == 0xffffffff)
+    {
+      length = cur.u64 ();
+      header->offset_size = 8;
+      header->initial_length_size = 12;
+    }
+  else if (length >= 0xfffffff0)
+    raise_error ("Dwarf Error: bad length (0x%lx) in compilation unit "
+		 "header (offset 0x%lx + 0) [in module %s]",
+		 (unsigned long) length, (unsigned long) offset,
+		 objfile_module_name ());
+  else
+    {
+      header->offset_size = 4;
+      header->initial_length_size = 4;
+    }
+  header->length = length;
+  if (length > section->size
+      || offset + header->initial_length_size + length > section->size)
+    raise_error ("Dwarf Error: bad length (0x%lx) in compilation unit "
+		 "header (offset 0x%lx + 0) [in module %s]",
+		 (unsigned long) length, (unsigned long) offset,
+		 objfile_module_name ());
+  cur.end = section->buffer + offset + header->initial_length_size + length;
+  header->version = cur.u16 ();
+  if (header->version < 2 || header->version > 4)
+    raise_error ("Dwarf Error: wrong version in compilation unit header "
+		 "(is %d, should be 2, 3, or 4) [in module %s]",
+		 header->version, objfile_module_name ());
+  header->abbrev_offset = cur.offset (header->offset_size);
+  header->addr_size = cur.u8 ();
+  header->signed_addr_p = bfd_get_sign_extend_vma (cur.abfd) > 0;
+  if (is_debug_types)
+    {
+      header->signature = cur.u64 ();
+      header->type_offset_in_tu = cur.offset (header->offset_size);
+    }
+  header->first_die_offset = cur.p - (section->buffer + offset);
+
+  dwarf2_read_section (objfile, abbrev_section);
+  if (header->abbrev_offset >= abbrev_section->size)
+    raise_error ("Dwarf Error: bad offset (0x%lx) in compilation unit "
+		 "header (offset 0x%lx + 6) [in module %s]",
+		 (unsigned long) header->abbrev_offset, (unsigned long) offset,
+		 objfile_module_name ());
+  if (header->addr_size != 1 && header->addr_size != 2
+      && header->addr_size != 4 && header->addr_size != 8)
+    raise_error ("Dwarf Error: bad address size %d in compilation unit "
+		 "header (offset 0x%lx + 11) [in module %s]",
+		 header->addr_size, (unsigned long) offset,
+		 objfile_module_name ());
+}
+
+/* ------------------------------------------------------------------ */
+/* Abbreviations.  */
+
+static const struct abbrev_table *
+abbrev_table_read (struct dwarf2_section_info *section, ULONGEST offset)
+{
+  struct dwarf2_reader_private *priv = reader_private ();
+  auto key
+    = std::make_pair ((const struct dwarf2_section_info *) section, offset);
+  auto found = priv->abbrev_cache.find (key);
+  if (found != priv->abbrev_cache.end ())
+    return found->second.get ();
+
+  struct objfile *objfile = dwarf2_per_objfile->objfile;
+  dwarf2_read_section (objfile, section);
+  std::unique_ptr<struct abbrev_table> table (new abbrev_table ());
+  struct dwarf_cursor cur;
+  cur.p = section->buffer + offset;
+  cur.end = section->buffer + section->size;
+  cur.section = section;
+  cur.abfd = objfile->obfd;
+  while (cur.p < cur.end)
+    {
+      unsigned int code = cur.uleb ();
+      if (code == 0)
+	break;
+      struct abbrev_info info;
+      info.tag = cur.uleb ();
+      info.has_children = cur.u8 ();
+      while (true)
+	{
+	  struct attr_abbrev attr;
+	  attr.name = cur.uleb ();
+	  attr.form = cur.uleb ();
+	  attr.implicit_const = 0;
+	  if (attr.form == DW_FORM_implicit_const)
+	    attr.implicit_const = cur.sleb ();
+	  if (attr.name == 0 && attr.form == 0)
+	    break;
+	  if (info.attrs.size () >= 0xffff)
+	    raise_error ("Dwarf Error: abbrev %u has too many attributes "
+			 "[in module %s]",
+			 code, objfile_module_name ());
+	  info.attrs.push_back (attr);
+	}
+      /* The first definition of a code wins.  */
+      table->abbrevs.emplace (code, std::move (info));
+    }
+  const struct abbrev_table *result = table.get ();
+  priv->abbrev_cache.emplace (key, std::move (table));
+  return result;
+}
+
+/* ------------------------------------------------------------------ */
+/* Attributes.  */
+
+static struct dwarf2_section_info *dwz_str_section (void);
+
+static struct dwarf2_section_info *
+cu_str_section (struct dwarf2_cu *cu)
+{
+  if (cu->dwo_file != nullptr)
+    return &cu->dwo_file->str;
+  if (cu->per_cu != nullptr && cu->per_cu->is_dwz)
+    {
+      struct dwarf2_section_info *str = dwz_str_section ();
+      if (str != nullptr)
+	return str;
+    }
+  return &dwarf2_per_objfile->str;
+}
+
+static CORE_ADDR
+read_addr_index_1 (struct dwarf2_cu *cu, ULONGEST addr_base,
+		   unsigned int addr_size, ULONGEST index)
+{
+  struct objfile *objfile = dwarf2_per_objfile->objfile;
+  struct dwarf2_section_info *addr = &dwarf2_per_objfile->addr;
+  dwarf2_read_section (objfile, addr);
+  if (addr->buffer == nullptr)
+    raise_error ("DW_FORM_addr_index used without .debug_addr section "
+		 "[in module %s]",
+		 objfile_module_name ());
+  ULONGEST pos = addr_base + index * addr_size;
+  if (index > addr->size || pos >= addr->size || addr->size - pos < addr_size)
+    raise_error ("DW_FORM_addr_index pointing outside of .debug_addr "
+		 "section [in module %s]",
+		 objfile_module_name ());
+  struct dwarf_cursor cur;
+  cur.p = addr->buffer + pos;
+  cur.end = addr->buffer + addr->size;
+  cur.section = addr;
+  cur.abfd = cu != nullptr ? cu_bfd (cu) : objfile->obfd;
+  return cur.address (addr_size);
+}
+
+static const char *
+read_str_index (struct dwarf2_cu *cu, ULONGEST index)
+{
+  struct objfile *objfile = dwarf2_per_objfile->objfile;
+  const char *form_name = "DW_FORM_GNU_str_index";
+  if (cu->dwo_file == nullptr)
+    raise_error ("Dwarf Error: %s found in non-DWO CU [in module %s]",
+		 form_name, objfile_module_name ());
+  struct dwarf2_section_info *offsets = &cu->dwo_file->str_offsets;
+  dwarf2_read_section (objfile, offsets);
+  if (offsets->buffer == nullptr)
+    raise_error ("%s used without .debug_str_offsets.dwo section in CU at "
+		 "offset 0x%lx [in module %s]",
+		 form_name, (unsigned long) cu->header.offset,
+		 objfile_module_name ());
+  ULONGEST pos = index * cu->header.offset_size;
+  if (index > offsets->size || pos >= offsets->size
+      || offsets->size - pos < cu->header.offset_size)
+    raise_error ("%s pointing outside of .debug_str_offsets.dwo section in "
+		 "CU at offset 0x%lx [in module %s]",
+		 form_name, (unsigned long) cu->header.offset,
+		 objfile_module_name ());
+  struct dwarf_cursor cur;
+  cur.p = offsets->buffer + pos;
+  cur.end = offsets->buffer + offsets->size;
+  cur.section = offsets;
+  cur.abfd = cu_bfd (cu);
+  ULONGEST str_offset = cur.offset (cu->header.offset_size);
+  return read_indirect_string_at (objfile, &cu->dwo_file->str, str_offset,
+				  form_name, ".debug_str.dwo");
+}
+
+static struct dwarf2_section_info *dwz_info_section (void);
+static struct dwarf2_section_info *dwz_str_section (void);
+
+/* Read one attribute value of form FORM at CUR into ATTR.  */
+static void
+read_attribute_value (struct dwarf_cursor &cur, struct attribute *attr,
+		      unsigned int form, LONGEST implicit_const,
+		      struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  const struct comp_unit_head *header = &cu->header;
+  attr->form = form;
+  switch (form)
+    {
+    case DW_FORM_ref_addr:
+      if (header->version == 2)
+	attr->u.unsnd = cur.address (header->addr_size);
+      else
+	attr->u.unsnd = cur.offset (header->offset_size);
+      break;
+    case DW_FORM_GNU_ref_alt:
+      attr->u.unsnd = cur.offset (header->offset_size);
+      break;
+    case DW_FORM_addr:
+      attr->u.addr = cur.address (header->addr_size);
+      break;
+    case DW_FORM_block2:
+    case DW_FORM_block4:
+    case DW_FORM_block:
+    case DW_FORM_block1:
+    case DW_FORM_exprloc:
+      {
+	ULONGEST size;
+	if (form == DW_FORM_block2)
+	  size = cur.u16 ();
+	else if (form == DW_FORM_block4)
+	  size = cur.u32 ();
+	else if (form == DW_FORM_block1)
+	  size = cur.u8 ();
+	else
+	  size = cur.uleb ();
+	struct dwarf_block *blk
+	  = XOBNEW (&cu->comp_unit_obstack, struct dwarf_block);
+	blk->size = size;
+	cur.need (size);
+	blk->data = cur.p;
+	cur.p += size;
+	attr->u.blk = blk;
+      }
+      break;
+    case DW_FORM_data2:
+      attr->u.unsnd = cur.u16 ();
+      break;
+    case DW_FORM_data4:
+      attr->u.unsnd = cur.u32 ();
+      break;
+    case DW_FORM_data8:
+      attr->u.unsnd = cur.u64 ();
+      break;
+    case DW_FORM_sec_offset:
+      attr->u.unsnd = cur.offset (header->offset_size);
+      break;
+    case DW_FORM_string:
+      attr->u.str = cur.cstring ();
+      break;
+    case DW_FORM_strp:
+      attr->u.str = read_indirect_string_at (objfile, cu_str_section (cu),
+					     cur.offset (header->offset_size),
+					     "DW_FORM_strp", ".debug_str");
+      break;
+    case DW_FORM_GNU_strp_alt:
+      {
+	ULONGEST str_offset = cur.offset (header->offset_size);
+	struct dwarf2_section_info *str = dwz_str_section ();
+	if (str == nullptr)
+	  raise_error ("DW_FORM_GNU_strp_alt used without .debug_str section "
+		       "[in module %s]",
+		       objfile_module_name ());
+	if (str_offset >= str->size)
+	  raise_error ("DW_FORM_GNU_strp_alt pointing outside of .debug_str "
+		       "section [in module %s]",
+		       objfile_module_name ());
+	attr->u.str = read_indirect_string_at (
+	  objfile, str, str_offset, "DW_FORM_GNU_strp_alt", ".debug_str");
+      }
+      break;
+    case DW_FORM_flag:
+    case DW_FORM_data1:
+      attr->u.unsnd = cur.u8 ();
+      break;
+    case DW_FORM_flag_present:
+      attr->u.unsnd = 1;
+      break;
+    case DW_FORM_sdata:
+      attr->u.snd = cur.sleb ();
+      break;
+    case DW_FORM_udata:
+      attr->u.unsnd = cur.uleb ();
+      break;
+    case DW_FORM_implicit_const:
+      attr->u.snd = implicit_const;
+      break;
+    case DW_FORM_ref1:
+      attr->u.unsnd = header->offset + cur.u8 ();
+      break;
+    case DW_FORM_ref2:
+      attr->u.unsnd = header->offset + cur.u16 ();
+      break;
+    case DW_FORM_ref4:
+      attr->u.unsnd = header->offset + cur.u32 ();
+      break;
+    case DW_FORM_ref8:
+      attr->u.unsnd = header->offset + cur.u64 ();
+      break;
+    case DW_FORM_ref_udata:
+      attr->u.unsnd = header->offset + cur.uleb ();
+      break;
+    case DW_FORM_ref_sig8:
+      attr->u.signature = cur.u64 ();
+      break;
+    case DW_FORM_indirect:
+      {
+	unsigned int real_form = cur.uleb ();
+	if (real_form == DW_FORM_indirect
+	    || real_form == DW_FORM_implicit_const)
+	  raise_error ("Dwarf Error: %s [in module %s]",
+		       "unexpected attribute form: DW_FORM_indirect",
+		       objfile_module_name ());
+	read_attribute_value (cur, attr, real_form, 0, cu);
+      }
+      break;
+    case DW_FORM_GNU_addr_index:
+      attr->u.addr = read_addr_index_1 (cu, cu->addr_base, header->addr_size,
+					cur.uleb ());
+      break;
+    case DW_FORM_GNU_str_index:
+      attr->u.str = read_str_index (cu, cur.uleb ());
+      break;
+    default:
+      raise_error ("Dwarf Error: Cannot handle %s in DWARF reader [in module "
+		   "%s]",
+		   dwarf_form_name (form), objfile_module_name ());
+    }
+}
+
+static int
+attr_form_is_block (const struct attribute *attr)
+{
+  return (attr != nullptr
+	  && (attr->form == DW_FORM_block1 || attr->form == DW_FORM_block2
+	      || attr->form == DW_FORM_block4 || attr->form == DW_FORM_block
+	      || attr->form == DW_FORM_exprloc));
+}
+
+static int
+attr_form_is_section_offset (const struct attribute *attr)
+{
+  return (attr->form == DW_FORM_data4 || attr->form == DW_FORM_data8
+	  || attr->form == DW_FORM_sec_offset);
+}
+
+static int
+attr_form_is_constant (const struct attribute *attr)
+{
+  switch (attr->form)
+    {
+    case DW_FORM_sdata:
+    case DW_FORM_udata:
+    case DW_FORM_data1:
+    case DW_FORM_data2:
+    case DW_FORM_data4:
+    case DW_FORM_data8:
+    case DW_FORM_implicit_const:
+      return 1;
+    default:
+      return 0;
+    }
+}
+
+static int
+attr_form_is_ref (const struct attribute *attr)
+{
+  switch (attr->form)
+    {
+    case DW_FORM_ref_addr:
+    case DW_FORM_ref1:
+    case DW_FORM_ref2:
+    case DW_FORM_ref4:
+    case DW_FORM_ref8:
+    case DW_FORM_ref_udata:
+    case DW_FORM_GNU_ref_alt:
+      return 1;
+    default:
+      return 0;
+    }
+}
+
+static int
+attr_is_string (const struct attribute *attr)
+{
+  return (attr->form == DW_FORM_string || attr->form == DW_FORM_strp
+	  || attr->form == DW_FORM_GNU_strp_alt
+	  || attr->form == DW_FORM_GNU_str_index);
+}
+
+static LONGEST
+constant_attribute_value (const struct attribute *attr, LONGEST default_value)
+{
+  switch (attr->form)
+    {
+    case DW_FORM_sdata:
+    case DW_FORM_implicit_const:
+      return attr->u.snd;
+    case DW_FORM_udata:
+    case DW_FORM_data1:
+    case DW_FORM_data2:
+    case DW_FORM_data4:
+    case DW_FORM_data8:
+      return attr->u.unsnd;
+    default:
+      raise_complaint (&symfile_complaints,
+		       "Attribute value is not a constant (%s)",
+		       dwarf_form_name (attr->form));
+      return default_value;
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* DIEs.  */
+
+static struct die_info *
+read_one_die (struct dwarf_cursor &cur, struct dwarf2_cu *cu, int *is_null)
+{
+  ULONGEST offset = cur.p - cu->die_section->buffer;
+  unsigned int code = cur.uleb ();
+  if (code == 0)
+    {
+      *is_null = 1;
+      return nullptr;
+    }
+  *is_null = 0;
+  auto found = cu->abbrev_table->abbrevs.find (code);
+  if (found == cu->abbrev_table->abbrevs.end ())
+    raise_error ("Dwarf Error: could not find abbrev number %d [in module "
+		 "%s]",
+		 code, objfile_module_name ());
+  const struct abbrev_info &abbrev = found->second;
+  struct die_info *die = XOBNEW (&cu->comp_unit_obstack, struct die_info);
+  memset (die, 0, sizeof *die);
+  die->tag = abbrev.tag;
+  die->has_children = abbrev.has_children;
+  die->abbrev = code;
+  die->offset = offset;
+  die->num_attrs = abbrev.attrs.size ();
+  die->attrs
+    = XOBNEWVEC (&cu->comp_unit_obstack, struct attribute, die->num_attrs + 8);
+  for (unsigned int i = 0; i < die->num_attrs; i++)
+    {
+      memset (&die->attrs[i], 0, sizeof (struct attribute));
+      die->attrs[i].name = abbrev.attrs[i].name;
+      read_attribute_value (cur, &die->attrs[i], abbrev.attrs[i].form,
+			    abbrev.attrs[i].implicit_const, cu);
+    }
+  cu->die_hash[offset] = die;
+  return die;
+}
+
+/* Read the DIE tree that starts at CUR (the unit DIE) up to the end of
+   the unit.  */
+static struct die_info *
+read_die_tree (struct dwarf_cursor &cur, struct dwarf2_cu *cu)
+{
+  int is_null;
+  struct die_info *top = read_one_die (cur, cu, &is_null);
+  if (top == nullptr)
+    return nullptr;
+  if (!top->has_children)
+    return top;
+  struct die_info *parent = top;
+  struct die_info **link = &top->child;
+  /* The readers of a tree walk it recursively: a nesting deeper than any
+     program's only comes from damage.  */
+  const int max_depth = 4096;
+  int depth = 1;
+  while (true)
+    {
+      if (cur.p >= cur.end)
+	break;
+      struct die_info *die = read_one_die (cur, cu, &is_null);
+      if (is_null)
+	{
+	  if (parent == top)
+	    break;
+	  link = &parent->sibling;
+	  parent = parent->parent;
+	  depth--;
+	  continue;
+	}
+      die->parent = parent;
+      *link = die;
+      if (die->has_children)
+	{
+	  if (++depth > max_depth)
+	    raise_error ("Dwarf Error: DIEs nested too deeply in the unit at "
+			 "offset 0x%lx [in module %s]",
+			 (unsigned long) cu->header.offset,
+			 objfile_module_name ());
+	  parent = die;
+	  link = &die->child;
+	}
+      else
+	link = &die->sibling;
+    }
+  return top;
+}
+
+static struct attribute *
+dwarf2_attr_no_follow (struct die_info *die, unsigned int name)
+{
+  for (unsigned int i = 0; i < die->num_attrs; i++)
+    if (die->attrs[i].name == name)
+      return &die->attrs[i];
+  return nullptr;
+}
+
+static struct die_info *follow_die_ref (struct die_info *src_die,
+					const struct attribute *attr,
+					struct dwarf2_cu **ref_cu);
+
+/* Attribute NAME of DIE, looking through DW_AT_specification and
+   DW_AT_abstract_origin.  */
+static struct attribute *
+dwarf2_attr (struct die_info *die, unsigned int name, struct dwarf2_cu *cu)
+{
+  for (int depth = 0; die != nullptr && depth < 64; depth++)
+    {
+      struct attribute *spec = nullptr;
+      for (unsigned int i = 0; i < die->num_attrs; i++)
+	{
+	  if (die->attrs[i].name == name)
+	    return &die->attrs[i];
+	  if (die->attrs[i].name == DW_AT_specification
+	      || die->attrs[i].name == DW_AT_abstract_origin)
+	    spec = &die->attrs[i];
+	}
+      if (spec == nullptr || !attr_form_is_ref (spec))
+	break;
+      die = follow_die_ref (die, spec, &cu);
+    }
+  return nullptr;
+}
+
+static int
+dwarf2_flag_true_p (struct die_info *die, unsigned int name,
+		    struct dwarf2_cu *cu)
+{
+  struct attribute *attr = dwarf2_attr (die, name, cu);
+  return attr != nullptr && attr->u.unsnd != 0;
+}
+
+static int
+die_is_declaration (struct die_info *die, struct dwarf2_cu *cu)
+{
+  return (dwarf2_flag_true_p (die, DW_AT_declaration, cu)
+	  && dwarf2_attr (die, DW_AT_specification, cu) == nullptr);
+}
+
+static const char *
+attr_string (const struct attribute *attr)
+{
+  return attr != nullptr && attr_is_string (attr) ? attr->u.str : nullptr;
+}
+
+/* ------------------------------------------------------------------ */
+/* Dumping DIEs ("set debug dwarf2-die").  */
+
+static unsigned int dwarf2_die_debug;
+
+static void
+dump_die_shallow (struct ui_file *f, int indent, struct die_info *die)
+{
+  stream_printf (f, "%*sDie: %s (abbrev %d, offset 0x%x)\n", indent, "",
+		 dwarf_tag_name (die->tag), die->abbrev,
+		 (unsigned int) die->offset);
+  if (die->parent != nullptr)
+    stream_printf (f, "%*s  parent at offset: 0x%x\n", indent, "",
+		   (unsigned int) die->parent->offset);
+  stream_printf (f, "%*s  has children: %s\n", indent, "",
+		 die->has_children ? "TRUE" : "FALSE");
+  stream_printf (f, "%*s  attributes:\n", indent, "");
+  for (unsigned int i = 0; i < die->num_attrs; i++)
+    {
+      struct attribute *attr = &die->attrs[i];
+      stream_printf (f, "%*s    %s (%s) ", indent, "",
+		     dwarf_attr_name (attr->name),
+		     dwarf_form_name (attr->form));
+      switch (attr->form)
+	{
+	case DW_FORM_addr:
+	case DW_FORM_GNU_addr_index:
+	  stream_printf (f, "address: %s", hex_text (attr->u.addr));
+	  break;
+	case DW_FORM_block2:
+	case DW_FORM_block4:
+	case DW_FORM_block:
+	case DW_FORM_block1:
+	  stream_printf (f, "block: size %s", pulongest (attr->u.blk->size));
+	  break;
+	case DW_FORM_exprloc:
+	  stream_printf (f, "expression: size %s",
+			 pulongest (attr->u.blk->size));
+	  break;
+	case DW_FORM_data1:
+	case DW_FORM_data2:
+	case DW_FORM_data4:
+	case DW_FORM_data8:
+	case DW_FORM_udata:
+	  stream_printf (f, "constant: %s", pulongest (attr->u.unsnd));
+	  break;
+	case DW_FORM_sdata:
+	case DW_FORM_implicit_const:
+	  stream_printf (f, "constant: %s", plongest (attr->u.snd));
+	  break;
+	case DW_FORM_string:
+	case DW_FORM_strp:
+	case DW_FORM_GNU_str_index:
+	case DW_FORM_GNU_strp_alt:
+	  stream_printf (f, "string: \"%s\" (%s canonicalized)",
+			 attr->u.str != nullptr ? attr->u.str : "", "not");
+	  break;
+	case DW_FORM_flag:
+	case DW_FORM_flag_present:
+	  stream_printf (f, "flag: %s", attr->u.unsnd ? "TRUE" : "FALSE");
+	  break;
+	case DW_FORM_ref_addr:
+	  stream_printf (f, "ref address: %s", hex_text (attr->u.unsnd));
+	  break;
+	case DW_FORM_GNU_ref_alt:
+	  stream_printf (f, "alt ref address: %s", hex_text (attr->u.unsnd));
+	  break;
+	case DW_FORM_ref1:
+	case DW_FORM_ref2:
+	case DW_FORM_ref4:
+	case DW_FORM_ref8:
+	case DW_FORM_ref_udata:
+	  stream_printf (f, "constant ref: 0x%lx (adjusted)",
+			 (unsigned long) attr->u.unsnd);
+	  break;
+	case DW_FORM_sec_offset:
+	  stream_printf (f, "section offset: %s", pulongest (attr->u.unsnd));
+	  break;
+	case DW_FORM_ref_sig8:
+	  stream_printf (f, "signature: %s", hex_text (attr->u.signature));
+	  break;
+	default:
+	  stream_printf (f, "unsupported attribute form: %d.", attr->form);
+	  break;
+	}
+      stream_printf (f, "\n");
+    }
+}
+
+static void
+dump_die_1 (struct ui_file *f, int level, int max_level, struct die_info *die)
+{
+  kez_assert (die != NULL);
+  if (level >= max_level)
+    return;
+  dump_die_shallow (f, level * 4, die);
+  if (die->child != nullptr)
+    {
+      stream_printf (f, "%*s  Children:", level * 4, "");
+      if (level + 1 < max_level)
+	{
+	  stream_printf (f, "\n");
+	  for (struct die_info *child = die->child; child != nullptr;
+	       child = child->sibling)
+	    dump_die_1 (f, level + 1, max_level, child);
+	}
+      else
+	stream_printf (f, " [not printed, max nesting level reached]\n");
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* Unit lists and loading.  */
+
+static void
+record_unit_header_facts (struct dwarf2_per_cu_data *per_cu,
+			  const struct comp_unit_head *header)
+{
+  per_cu->header_known = 1;
+  per_cu->addr_size = header->addr_size;
+  per_cu->offset_size = header->offset_size;
+  per_cu->version = header->version;
+}
+
+/* Build the list of compilation units of SECTION (the object file's, or
+   the alternate file's when IS_DWZ).  */
+static void
+build_comp_unit_list_1 (struct dwarf2_section_info *section, int is_dwz)
+{
+  struct objfile *objfile = dwarf2_per_objfile->objfile;
+  struct dwarf2_reader_private *priv = reader_private ();
+  dwarf2_read_section (objfile, section);
+  if (section->buffer == nullptr)
+    return;
+  ULONGEST offset = 0;
+  struct bfd *abfd = get_section_bfd_owner (section);
+  while (offset + 4 <= section->size)
+    {
+      ULONGEST length = bfd_get_32 (abfd, section->buffer + offset);
+      unsigned int initial = 4;
+      if (length == 0xffffffff)
+	{
+	  if (offset + 12 > section->size)
+	    break;
+	  length = bfd_get_64 (abfd, section->buffer + offset + 4);
+	  initial = 12;
+	}
+      std::unique_ptr<struct dwarf2_per_cu_data> per_cu (
+	new dwarf2_per_cu_data ());
+      per_cu->offset = offset;
+      per_cu->length = initial + length;
+      per_cu->section = section;
+      per_cu->objfile = objfile;
+      per_cu->is_dwz = is_dwz;
+      dwarf2_per_objfile->all_comp_units.push_back (per_cu.get ());
+      priv->cu_storage.push_back (std::move (per_cu));
+      if (length >= 0xfffffff0 && initial == 4)
+	break;
+      if (length > section->size - offset - initial)
+	break;
+      offset += initial + length;
+    }
+}
+
+static void
+build_comp_unit_list (void)
+{
+  if (!dwarf2_per_objfile->all_comp_units.empty ())
+    return;
+  build_comp_unit_list_1 (&dwarf2_per_objfile->info, 0);
+  struct dwarf2_section_info *dwz = dwz_info_section ();
+  if (dwz != nullptr)
+    build_comp_unit_list_1 (dwz, 1);
+}
+
+/* The compilation unit of the object file (or of the alternate file)
+   that contains OFFSET.  */
+static struct dwarf2_per_cu_data *
+dwarf2_find_containing_comp_unit (ULONGEST offset, int is_dwz)
+{
+  build_comp_unit_list ();
+  auto &units = dwarf2_per_objfile->all_comp_units;
+  auto it = std::upper_bound (
+    units.begin (), units.end (), std::make_pair (is_dwz, offset),
+    [] (const std::pair<int, ULONGEST> &key,
+	const struct dwarf2_per_cu_data *u) {
+      return key < std::make_pair ((int) u->is_dwz, u->offset);
+    });
+  if (it == units.begin ())
+    goto fail;
+  --it;
+  if ((*it)->is_dwz != is_dwz || offset >= (*it)->offset + (*it)->length)
+    goto fail;
+  return *it;
+fail:
+  raise_error ("Dwarf Error: could not find partial DIE containing offset "
+	       "0x%lx [in module %s]",
+	       (unsigned long) offset, objfile_module_name ());
+}
+
+static struct dwo_unit *lookup_dwo_unit (struct dwarf2_cu *cu,
+					 struct die_info *comp_unit_die);
+static void prepare_unit_language (struct dwarf2_cu *cu,
+				   struct die_info *unit_die,
+				   enum language default_language);
+
+static void
+free_cached_unit (struct dwarf2_per_cu_data *per_cu)
+{
+  delete per_cu->cu;
+  per_cu->cu = nullptr;
+}
+
+/* Read the whole unit PER_CU into memory (kept in PER_CU->cu).  */
+static struct dwarf2_cu *
+load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
+		     enum language default_language)
+{
+  if (per_cu->cu != nullptr)
+    {
+      per_cu->cu->last_used = 0;
+      return per_cu->cu;
+    }
+  struct objfile *objfile = dwarf2_per_objfile->objfile;
+  std::unique_ptr<struct dwarf2_cu> cu (new dwarf2_cu ());
+  cu->objfile = objfile;
+  cu->per_cu = per_cu;
+  cu->language = language_minimal;
+  struct dwarf2_section_info *abbrev_section
+    = per_cu->is_dwz ? &dwarf2_per_objfile->altlink->abbrev
+		     : &dwarf2_per_objfile->abbrev;
+  struct dwarf2_section_info *section = per_cu->section;
+  if (per_cu->is_debug_types)
+    {
+      struct signatured_type *sig = (struct signatured_type *) per_cu;
+      if (sig->dwo_unit != nullptr)
+	{
+	  cu->dwo_file = sig->dwo_unit->dwo_file;
+	  abbrev_section = &cu->dwo_file->abbrev;
+	}
+    }
+  read_comp_unit_head (&cu->header, section, per_cu->offset, abbrev_section,
+		       per_cu->is_debug_types);
+  record_unit_header_facts (per_cu, &cu->header);
+  cu->abbrev_table
+    = abbrev_table_read (abbrev_section, cu->header.abbrev_offset);
+  cu->die_section = section;
+  struct dwarf_cursor cur;
+  cur.p = section->buffer + per_cu->offset + cu->header.first_die_offset;
+  cur.end = section->buffer + per_cu->offset + cu->header.initial_length_size
+	    + cu->header.length;
+  cur.section = section;
+  cur.abfd = get_section_bfd_owner (section);
+  if (cur.abfd == nullptr)
+    cur.abfd = objfile->obfd;
+
+  /* A skeleton unit: the DIEs come from its split file; the skeleton's
+     own attributes are read first (they hold the address base).  */
+  int is_null;
+  const kez_byte *start = cur.p;
+  struct die_info *skeleton = nullptr;
+  if (!per_cu->is_debug_types)
+    {
+      skeleton = read_one_die (cur, cu.get (), &is_null);
+      if (skeleton != nullptr
+	  && (dwarf2_attr_no_follow (skeleton, DW_AT_GNU_dwo_name) != nullptr
+	      || dwarf2_attr_no_follow (skeleton, DW_AT_dwo_name) != nullptr))
+	{
+	  struct attribute *attr
+	    = dwarf2_attr_no_follow (skeleton, DW_AT_GNU_addr_base);
+	  if (attr != nullptr)
+	    cu->addr_base = attr->u.unsnd;
+	  attr = dwarf2_attr_no_follow (skeleton, DW_AT_GNU_ranges_base);
+	  if (attr != nullptr)
+	    cu->ranges_base = attr->u.unsnd;
+	  struct dwo_unit *dwo = lookup_dwo_unit (cu.get (), skeleton);
+	  if (dwo != nullptr)
+	    {
+	      struct comp_unit_head skeleton_header = cu->header;
+	      cu->dwo_file = dwo->dwo_file;
+	      read_comp_unit_head (&cu->header, dwo->section, dwo->offset,
+				   &dwo->dwo_file->abbrev, 0);
+	      cu->header.offset = dwo->offset;
+	      cu->abbrev_table = abbrev_table_read (&dwo->dwo_file->abbrev,
+						    cu->header.abbrev_offset);
+	      cu->die_section = dwo->section;
+	      cur.section = dwo->section;
+	      cur.abfd = dwo->dwo_file->dbfd;
+	      cur.p = dwo->section->buffer + dwo->offset
+		      + cu->header.first_die_offset;
+	      cur.end = dwo->section->buffer + dwo->offset
+			+ cu->header.initial_length_size + cu->header.length;
+	      cu->die_hash.clear ();
+	      struct die_info *top = read_die_tree (cur, cu.get ());
+	      if (top != nullptr)
+		{
+		  /* The split unit DIE gains the skeleton's location
+		     facts.  */
+		  static const unsigned int inherited[]
+		    = { DW_AT_low_pc,	      DW_AT_high_pc,
+			DW_AT_ranges,	      DW_AT_stmt_list,
+			DW_AT_comp_dir,	      DW_AT_GNU_addr_base,
+			DW_AT_GNU_ranges_base };
+		  for (unsigned int name : inherited)
+		    {
+		      struct attribute *sattr
+			= dwarf2_attr_no_follow (skeleton, name);
+		      if (sattr != nullptr
+			  && dwarf2_attr_no_follow (top, name) == nullptr
+			  && top->num_attrs < 0xffff)
+			{
+			  struct attribute *grown
+			    = XOBNEWVEC (&cu->comp_unit_obstack,
+					 struct attribute, top->num_attrs + 1);
+			  memcpy (grown, top->attrs,
+				  top->num_attrs * sizeof (struct attribute));
+			  grown[top->num_attrs] = *sattr;
+			  top->attrs = grown;
+			  top->num_attrs++;
+			}
+		    }
+		}
+	      cu->dies = top;
+	      (void) skeleton_header;
+	      per_cu->cu = cu.release ();
+	      prepare_unit_language (per_cu->cu, per_cu->cu->dies,
+				     default_language);
+	      return per_cu->cu;
+	    }
+	}
+      cur.p = start;
+      cu->die_hash.clear ();
+    }
+  cu->dies = read_die_tree (cur, cu.get ());
+  if (dwarf2_die_debug && cu->dies != nullptr)
+    {
+      stream_printf (stdlog_stream, "Read die from %s@0x%x of %s:\n",
+		     get_section_name (section), (unsigned int) per_cu->offset,
+		     bfd_get_filename (cur.abfd));
+      dump_die_1 (stdlog_stream, 0, dwarf2_die_debug, cu->dies);
+    }
+  per_cu->cu = cu.release ();
+  prepare_unit_language (per_cu->cu, per_cu->cu->dies, default_language);
+  return per_cu->cu;
+}
+
+/* Age the loaded units; free those unused for too long.  */
+static void
+age_cached_comp_units (struct dwarf2_per_cu_data *keep)
+{
+  for (struct dwarf2_per_cu_data *per_cu : dwarf2_per_objfile->all_comp_units)
+    if (per_cu->cu != nullptr && per_cu != keep)
+      {
+	per_cu->cu->last_used++;
+	if (per_cu->cu->last_used > dwarf2_max_cache_age)
+	  free_cached_unit (per_cu);
+      }
+}
+
+static void
+free_all_cached_comp_units (void)
+{
+  for (struct dwarf2_per_cu_data *per_cu : dwarf2_per_objfile->all_comp_units)
+    free_cached_unit (per_cu);
+  for (struct signatured_type *sig : dwarf2_per_objfile->all_type_units)
+    free_cached_unit (&sig->per_cu);
+}
+
+static struct signatured_type *lookup_signatured_type (ULONGEST sig);
+
+/* The DIE that ATTR of SRC_DIE (in *REF_CU) refers to; *REF_CU becomes
+   its unit.  */
+static struct die_info *
+follow_die_ref (struct die_info *src_die, const struct attribute *attr,
+		struct dwarf2_cu **ref_cu)
+{
+  struct dwarf2_cu *cu = *ref_cu;
+  if (attr->form == DW_FORM_ref_sig8)
+    {
+      struct signatured_type *sig = lookup_signatured_type (attr->u.signature);
+      if (sig == nullptr)
+	raise_error ("Dwarf Error: Cannot find signatured DIE %s referenced "
+		     "from DIE at 0x%lx [in module %s]",
+		     hex_text (attr->u.signature),
+		     (unsigned long) src_die->offset, objfile_module_name ());
+      struct dwarf2_cu *sig_cu
+	= load_full_comp_unit (&sig->per_cu, language_minimal);
+      auto found = sig_cu->die_hash.find (sig->type_offset_in_section);
+      if (found == sig_cu->die_hash.end ())
+	raise_error ("Dwarf Error: Problem reading signatured DIE %s "
+		     "referenced from DIE at 0x%lx [in module %s]",
+		     hex_text (attr->u.signature),
+		     (unsigned long) src_die->offset, objfile_module_name ());
+      *ref_cu = sig_cu;
+      return found->second;
+    }
+  if (!attr_form_is_ref (attr))
+    raise_error ("Dwarf Error: unsupported die ref attribute form: '%s' "
+		 "[in module %s]",
+		 dwarf_form_name (attr->form), objfile_module_name ());
+  ULONGEST offset = attr->u.unsnd;
+  struct dwarf2_cu *target_cu = cu;
+  if (attr->form == DW_FORM_ref_addr || attr->form == DW_FORM_GNU_ref_alt)
+    {
+      int is_dwz = attr->form == DW_FORM_GNU_ref_alt || cu->per_cu->is_dwz;
+      bool local
+	= (is_dwz == cu->per_cu->is_dwz && offset >= cu->header.offset
+	   && offset < cu->header.offset + cu->header.initial_length_size
+			 + cu->header.length);
+      if (!local && cu->dwo_file != nullptr)
+	local = true;
+      if (!local)
+	{
+	  if (cu->per_cu->is_debug_types)
+	    raise_error ("Dwarf Error: Type Unit at offset 0x%lx contains "
+			 "external reference to offset 0x%lx [in module "
+			 "%s].\n",
+			 (unsigned long) cu->header.offset,
+			 (unsigned long) offset, objfile_module_name ());
+	  struct dwarf2_per_cu_data *per_cu
+	    = dwarf2_find_containing_comp_unit (offset, is_dwz);
+	  target_cu = load_full_comp_unit (per_cu, cu->language);
+	  cu->dependencies.push_back (per_cu);
+	}
+    }
+  auto found = target_cu->die_hash.find (offset);
+  if (found == target_cu->die_hash.end ())
+    raise_error ("Dwarf Error: Cannot find DIE at 0x%lx referenced from DIE "
+		 "at 0x%lx [in module %s]",
+		 (unsigned long) offset, (unsigned long) src_die->offset,
+		 objfile_module_name ());
+  *ref_cu = target_cu;
+  return found->second;
+}
+
+/* ------------------------------------------------------------------ */
+/* Producers and languages.  */
+
+static void
+check_producer (struct dwarf2_cu *cu)
+{
+  if (cu->checked_producer)
+    return;
+  cu->checked_producer = 1;
+  cu->producer_gcc_minor = -1;
+  const char *producer = cu->producer;
+  if (producer == nullptr)
+    return;
+  /* This machine's compilers write "GNU C17 12.2.0 ...", "GNU C++17 ...",
+     "GNU Fortran2018 ..."; the older spelling starts with "ZORV ".  */
+  if (strncmp (producer, "GNU ", 4) == 0
+      || strncmp (producer, "ZORV ", 5) == 0)
+    {
+      const char *p = producer;
+      /* The version is the first word that starts with a digit and
+	 contains a dot.  */
+      while (*p != '\0')
+	{
+	  while (*p == ' ')
+	    p++;
+	  int major, minor, patch;
+	  if (isdigit ((unsigned char) *p)
+	      && sscanf (p, "%d.%d.%d", &major, &minor, &patch) == 3)
+	    {
+	      cu->producer_gcc_before_4_6
+		= major < 4 || (major == 4 && minor < 6);
+	      cu->producer_gcc_before_4_3
+		= major < 4 || (major == 4 && minor < 3);
+	      cu->producer_gcc_minor
+		= major > 4 ? INT_MAX : (major == 4 ? minor : -1);
+	      break;
+	    }
+	  while (*p != '\0' && *p != ' ')
+	    p++;
+	}
+    }
+  else if (strncmp (producer, "Intel(R) C", 10) == 0)
+    cu->producer_is_intel = 1;
+}
+
+static int
+producer_contains (struct dwarf2_cu *cu, const char *what)
+{
+  return cu->producer != nullptr && strstr (cu->producer, what) != nullptr;
+}
+
+static enum language
+language_of_dwarf (unsigned int lang)
+{
+  switch (lang)
+    {
+    case DW_LANG_C89:
+    case DW_LANG_C99:
+    case DW_LANG_C11:
+    case DW_LANG_C:
+    case DW_LANG_UPC:
+      return language_c;
+    case DW_LANG_Java:
+      return language_java;
+    case DW_LANG_C_plus_plus:
+    case DW_LANG_C_plus_plus_03:
+    case DW_LANG_C_plus_plus_11:
+    case DW_LANG_C_plus_plus_14:
+      return language_cplus;
+    case DW_LANG_D:
+      return language_d;
+    case DW_LANG_Fortran77:
+    case DW_LANG_Fortran90:
+    case DW_LANG_Fortran95:
+    case DW_LANG_Fortran03:
+    case DW_LANG_Fortran08:
+      return language_fortran;
+    case DW_LANG_Go:
+      return language_go;
+    case DW_LANG_Mips_Assembler:
+      return language_asm;
+    case DW_LANG_Ada83:
+    case DW_LANG_Ada95:
+      return language_ada;
+    case DW_LANG_Modula2:
+      return language_m2;
+    case DW_LANG_Pascal83:
+      return language_pascal;
+    case DW_LANG_ObjC:
+      return language_objc;
+    case DW_LANG_OpenCL:
+      return language_opencl;
+    default:
+      return language_minimal;
+    }
+}
+
+static void
+prepare_unit_language (struct dwarf2_cu *cu, struct die_info *unit_die,
+		       enum language default_language)
+{
+  if (unit_die == nullptr)
+    {
+      cu->language = default_language;
+      return;
+    }
+  struct attribute *attr = dwarf2_attr_no_follow (unit_die, DW_AT_language);
+  cu->language
+    = attr != nullptr ? language_of_dwarf (attr->u.unsnd) : default_language;
+  cu->producer
+    = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_producer));
+  if (producer_contains (cu, "IBM XL C for OpenCL"))
+    cu->language = language_opencl;
+  if (producer_contains (cu, "GNU Go ") || producer_contains (cu, "ZORV Go "))
+    cu->language = language_go;
+  /* The base address for location lists and ranges.  */
+  cu->base_known = 0;
+  cu->base_address = 0;
+  attr = dwarf2_attr_no_follow (unit_die, DW_AT_entry_pc);
+  if (attr == nullptr)
+    attr = dwarf2_attr_no_follow (unit_die, DW_AT_low_pc);
+  if (attr != nullptr
+      && (attr->form == DW_FORM_addr || attr->form == DW_FORM_GNU_addr_index))
+    {
+      cu->base_address = attr->u.addr;
+      cu->base_known = 1;
+    }
+}
+
+static CORE_ADDR
+text_offset (struct objfile *objfile)
+{
+  if (objfile->sect_index_text < 0)
+    raise_internal_error ("dwarf2read", __LINE__,
+			  "sect_index_text not initialized");
+  return objfile_section_offset (objfile, objfile->sect_index_text);
+}
+
+/* ------------------------------------------------------------------ */
+/* Line-number programs.  */
+
+struct line_file_entry
+{
+  const char *name;
+  unsigned int dir_index;
+  unsigned int mod_time;
+  unsigned int length;
+  int included_p;
+  struct symtab *symtab;
+};
+
+struct line_header
+{
+  ULONGEST total_length;
+  unsigned short version;
+  unsigned char minimum_instruction_length;
+  unsigned char maximum_ops_per_instruction;
+  unsigned char default_is_stmt;
+  int line_base;
+  unsigned char line_range;
+  unsigned char opcode_base;
+  std::vector<unsigned char> standard_opcode_lengths;
+  std::vector<const char *> include_dirs;
+  std::vector<struct line_file_entry> file_names;
+  const kez_byte *statement_program_start;
+  const kez_byte *statement_program_end;
+  struct dwarf2_section_info *section;
+};
+
+static struct dwarf2_section_info *
+cu_line_section (struct dwarf2_cu *cu)
+{
+  if (cu->dwo_file != nullptr && cu->per_cu->is_debug_types)
+    return &cu->dwo_file->line;
+  if (cu->per_cu->is_dwz)
+    return &dwarf2_per_objfile->altlink->line;
+  return &dwarf2_per_objfile->line;
+}
+
+static struct line_header *
+dwarf_decode_line_header (ULONGEST offset, struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  struct dwarf2_section_info *section = cu_line_section (cu);
+  dwarf2_read_section (objfile, section);
+  if (section->buffer == nullptr)
+    {
+      if (cu->dwo_file != nullptr && cu->per_cu->is_debug_types)
+	raise_complaint (&symfile_complaints,
+			 "missing .debug_line.dwo section");
+      else
+	raise_complaint (&symfile_complaints, "missing .debug_line section");
+      return nullptr;
+    }
+  if (offset + 4 >= section->size)
+    {
+      raise_complaint (&symfile_complaints,
+		       "statement list doesn't fit in .debug_line section");
+      return nullptr;
+    }
+  std::unique_ptr<struct line_header> lh (new line_header ());
+  lh->section = section;
+  struct dwarf_cursor cur;
+  cur.p = section->buffer + offset;
+  cur.end = section->buffer + section->size;
+  cur.section = section;
+  cur.abfd = get_section_bfd_owner (section);
+  ULONGEST length = cur.u32 ();
+  unsigned int offset_size = 4;
+  if (length == 0xffffffff)
+    {
+      length = cur.u64 ();
+      offset_size = 8;
+    }
+  if ((offset_size == 8) != (cu->header.offset_size == 8))
+    raise_complaint (&symfile_complaints,
+		     "intermixed 32-bit and 64-bit DWARF sections");
+  if (length > (ULONGEST) (cur.end - cur.p))
+    {
+      raise_complaint (&symfile_complaints,
+		       "statement list doesn't fit in .debug_line section");
+      return nullptr;
+    }
+  lh->total_length = length;
+  lh->statement_program_end = cur.p + length;
+  cur.end = lh->statement_program_end;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    lh->version = cur.u16 ();
+    if (lh->version < 2 || lh->version > 4)
+      return;
+    cur.offset (offset_size);
+    lh->minimum_instruction_length = cur.u8 ();
+    if (lh->version >= 4)
+      {
+	lh->maximum_ops_per_instruction = cur.u8 ();
+	if (lh->maximum_ops_per_instruction == 0)
+	  {
+	    raise_complaint (&symfile_complaints,
+			     "invalid maximum_ops_per_instruction in "
+			     "`.debug_line' section");
+	    lh->maximum_ops_per_instruction = 1;
+	  }
+      }
+    else
+      lh->maximum_ops_per_instruction = 1;
+    lh->default_is_stmt = cur.u8 ();
+    lh->line_base = (signed char) cur.u8 ();
+    lh->line_range = cur.u8 ();
+    lh->opcode_base = cur.u8 ();
+    lh->standard_opcode_lengths.assign (
+      lh->opcode_base == 0 ? 1 : lh->opcode_base, 0);
+    lh->standard_opcode_lengths[0] = 1;
+    for (unsigned int i = 1; i < lh->opcode_base; i++)
+      lh->standard_opcode_lengths[i] = cur.u8 ();
+    while (true)
+      {
+	const char *dir = cur.cstring ();
+	if (*dir == '\0')
+	  break;
+	lh->include_dirs.push_back (dir);
+      }
+    while (true)
+      {
+	const char *name = cur.cstring ();
+	if (*name == '\0')
+	  break;
+	struct line_file_entry fe;
+	memset (&fe, 0, sizeof fe);
+	fe.name = name;
+	fe.dir_index = cur.uleb ();
+	fe.mod_time = cur.uleb ();
+	fe.length = cur.uleb ();
+	lh->file_names.push_back (fe);
+      }
+  });
+  if (rec.reason < 0)
+    {
+      raise_complaint (&symfile_complaints,
+		       "line number info header doesn't fit in `.debug_line' "
+		       "section");
+      lh->statement_program_start = lh->statement_program_end;
+      return lh.release ();
+    }
+  if (lh->version < 2 || lh->version > 4)
+    {
+      raise_complaint (&symfile_complaints,
+		       "unsupported version %d in .debug_line section",
+		       lh->version);
+      return nullptr;
+    }
+  lh->statement_program_start = cur.p;
+  return lh.release ();
+}
+
+static const char *
+line_file_dir (const struct line_header *lh, const struct line_file_entry *fe)
+{
+  if (fe->dir_index == 0 || fe->dir_index > lh->include_dirs.size ())
+    return nullptr;
+  return lh->include_dirs[fe->dir_index - 1];
+}
+
+static int
+dwarf_is_absolute (const char *name)
+{
+  return (name[0] == '/' || name[0] == '\\'
+	  || (name[0] != '\0' && name[1] == ':'));
+}
+
+static void
+start_unit_subfile (const char *filename, const char *dirname,
+		    const char *comp_dir)
+{
+  std::string copy;
+  if (!dwarf_is_absolute (filename) && dirname != nullptr)
+    {
+      copy = std::string (dirname) + "/" + filename;
+      filename = copy.c_str ();
+    }
+  subfile_start (filename, comp_dir);
+}
+
+/* Run the line program of LH.  With PST only the files used are noted and
+   include psymtabs made; otherwise rows are recorded.  */
+static void
+dwarf_decode_lines (struct line_header *lh, const char *comp_dir,
+		    struct dwarf2_cu *cu, struct partial_symtab *pst)
+{
+  struct objfile *objfile = cu->objfile;
+  const int decode_for_pst_p = pst != nullptr;
+  CORE_ADDR baseaddr = text_offset (objfile);
+  struct subfile *main_subfile = current_subfile;
+  struct subfile *last_subfile = nullptr;
+  struct dwarf_cursor cur;
+  cur.p = lh->statement_program_start;
+  cur.end = lh->statement_program_end;
+  cur.section = lh->section;
+  cur.abfd = get_section_bfd_owner (lh->section);
+  unsigned int nfiles = lh->file_names.size ();
+  auto file_ok
+    = [&] (unsigned int file) { return file != 0 && file <= nfiles; };
+  auto select_file = [&] (unsigned int file) {
+    struct line_file_entry *fe = &lh->file_names[file - 1];
+    start_unit_subfile (fe->name, line_file_dir (lh, fe), comp_dir);
+  };
+
+  bool mangled = false;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    while (cur.p < cur.end && !mangled)
+      {
+	CORE_ADDR address = 0;
+	unsigned int file = 1;
+	int line = 1;
+	int is_stmt = lh->default_is_stmt;
+	unsigned int op_index = 0;
+	bool ignore_rows = false;
+	bool end_sequence = false;
+	unsigned int max_ops = lh->maximum_ops_per_instruction;
+
+	if (!decode_for_pst_p && nfiles > 0)
+	  select_file (1);
+
+	auto record_row = [&] () {
+	  lh->file_names[file - 1].included_p = 1;
+	  if (decode_for_pst_p || !is_stmt || ignore_rows)
+	    return;
+	  if (last_subfile != current_subfile)
+	    {
+	      if (last_subfile != nullptr)
+		subfile_record_line (last_subfile, 0, address);
+	      last_subfile = current_subfile;
+	    }
+	  subfile_record_line (current_subfile, line, address);
+	};
+	auto advance = [&] (ULONGEST n) {
+	  address
+	    += ((op_index + n) / max_ops) * lh->minimum_instruction_length;
+	  op_index = (op_index + n) % max_ops;
+	};
+
+	while (!end_sequence)
+	  {
+	    if (cur.p >= cur.end)
+	      {
+		raise_complaint (&symfile_complaints,
+				 ".debug_line section has line program "
+				 "sequence without an end");
+		break;
+	      }
+	    unsigned int op_code = cur.u8 ();
+	    if (op_code >= lh->opcode_base)
+	      {
+		if (lh->line_range == 0)
+		  {
+		    raise_complaint (&symfile_complaints,
+				     "mangled .debug_line section");
+		    mangled = true;
+		    break;
+		  }
+		unsigned int adj = op_code - lh->opcode_base;
+		advance (adj / lh->line_range);
+		line += lh->line_base + (int) (adj % lh->line_range);
+		if (!file_ok (file))
+		  raise_complaint (&symfile_complaints,
+				   ".debug_line section has line data "
+				   "without a file");
+		else if (op_index == 0)
+		  record_row ();
+	      }
+	    else
+	      switch (op_code)
+		{
+		case DW_LNS_extended_op:
+		  {
+		    ULONGEST len = cur.uleb ();
+		    const kez_byte *extended_end = cur.p + len;
+		    if (len > (ULONGEST) (cur.end - cur.p) || len == 0)
+		      {
+			raise_complaint (&symfile_complaints,
+					 "mangled .debug_line section");
+			mangled = true;
+			break;
+		      }
+		    unsigned int sub = cur.u8 ();
+		    switch (sub)
+		      {
+		      case DW_LNE_end_sequence:
+			end_sequence = true;
+			break;
+		      case DW_LNE_set_address:
+			{
+			  ULONGEST operand_offset
+			    = cur.p - lh->section->buffer;
+			  address = cur.address (cu->header.addr_size);
+			  if (address == 0
+			      && !dwarf2_per_objfile->has_section_at_zero)
+			    {
+			      raise_complaint (
+				&symfile_complaints,
+				".debug_line address at offset 0x%lx is 0 "
+				"[in module %s]",
+				(unsigned long) operand_offset,
+				objfile_name (objfile));
+			      ignore_rows = true;
+			    }
+			  op_index = 0;
+			  address += baseaddr;
+			}
+			break;
+		      case DW_LNE_define_file:
+			{
+			  struct line_file_entry fe;
+			  memset (&fe, 0, sizeof fe);
+			  fe.name = cur.cstring ();
+			  fe.dir_index = cur.uleb ();
+			  fe.mod_time = cur.uleb ();
+			  fe.length = cur.uleb ();
+			  lh->file_names.push_back (fe);
+			  nfiles = lh->file_names.size ();
+			}
+			break;
+		      case DW_LNE_set_discriminator:
+			cur.uleb ();
+			break;
+		      default:
+			raise_complaint (&symfile_complaints,
+					 "mangled .debug_line section");
+			mangled = true;
+			break;
+		      }
+		    if (!mangled && cur.p != extended_end)
+		      {
+			raise_complaint (&symfile_complaints,
+					 "mangled .debug_line section");
+			mangled = true;
+		      }
+		  }
+		  break;
+		case DW_LNS_copy:
+		  if (!file_ok (file))
+		    raise_complaint (&symfile_complaints,
+				     ".debug_line section has line data "
+				     "without a file");
+		  else
+		    record_row ();
+		  break;
+		case DW_LNS_advance_pc:
+		  advance (cur.uleb ());
+		  break;
+		case DW_LNS_advance_line:
+		  line += cur.sleb ();
+		  break;
+		case DW_LNS_set_file:
+		  {
+		    unsigned int new_file = cur.uleb ();
+		    if (!file_ok (new_file))
+		      raise_complaint (&symfile_complaints,
+				       ".debug_line section has line data "
+				       "without a file");
+		    else
+		      {
+			file = new_file;
+			if (!decode_for_pst_p)
+			  {
+			    last_subfile = current_subfile;
+			    select_file (file);
+			  }
+		      }
+		  }
+		  break;
+		case DW_LNS_set_column:
+		  cur.uleb ();
+		  break;
+		case DW_LNS_negate_stmt:
+		  is_stmt = !is_stmt;
+		  break;
+		case DW_LNS_set_basic_block:
+		  break;
+		case DW_LNS_const_add_pc:
+		  if (lh->line_range != 0)
+		    advance ((255 - lh->opcode_base) / lh->line_range);
+		  break;
+		case DW_LNS_fixed_advance_pc:
+		  address += cur.u16 ();
+		  op_index = 0;
+		  break;
+		default:
+		  for (unsigned int i = 0;
+		       i < lh->standard_opcode_lengths[op_code]; i++)
+		    cur.uleb ();
+		  break;
+		}
+	    if (mangled)
+	      break;
+	  }
+	if (mangled)
+	  break;
+	if (!file_ok (file))
+	  raise_complaint (&symfile_complaints,
+			   ".debug_line section has line data without a "
+			   "file");
+	else
+	  {
+	    lh->file_names[file - 1].included_p = 1;
+	    if (!decode_for_pst_p && !ignore_rows)
+	      subfile_record_line (current_subfile, 0, address);
+	  }
+      }
+  });
+  if (rec.reason < 0)
+    raise_complaint (&symfile_complaints, "mangled .debug_line section");
+
+  if (decode_for_pst_p)
+    {
+      for (unsigned int i = 0; i < lh->file_names.size (); i++)
+	{
+	  struct line_file_entry *fe = &lh->file_names[i];
+	  if (!fe->included_p)
+	    continue;
+	  std::string include_name = fe->name;
+	  const char *dir = line_file_dir (lh, fe);
+	  if (!dwarf_is_absolute (fe->name) && dir != nullptr)
+	    include_name = std::string (dir) + "/" + fe->name;
+	  std::string compare = include_name;
+	  if (!dwarf_is_absolute (compare.c_str ()) && comp_dir != nullptr)
+	    compare = std::string (comp_dir) + "/" + compare;
+	  std::string pst_name = pst->filename;
+	  if (!dwarf_is_absolute (pst_name.c_str ())
+	      && pst->dirname != nullptr)
+	    pst_name = std::string (pst->dirname) + "/" + pst_name;
+	  if (file_name_compare (pst_name.c_str (), compare.c_str ()) == 0)
+	    continue;
+	  struct partial_symtab *subpst
+	    = psymtab_new (include_name.c_str (), objfile);
+	  if (!dwarf_is_absolute (include_name.c_str ()))
+	    subpst->dirname = pst->dirname;
+	  subpst->section_offsets = pst->section_offsets;
+	  subpst->dependencies
+	    = XOBNEW (&objfile->objfile_obstack, struct partial_symtab *);
+	  subpst->dependencies[0] = pst;
+	  subpst->number_of_dependencies = 1;
+	  subpst->read_symtab = pst->read_symtab;
+	}
+    }
+  else
+    {
+      for (unsigned int i = 0; i < lh->file_names.size (); i++)
+	{
+	  struct line_file_entry *fe = &lh->file_names[i];
+	  start_unit_subfile (fe->name, line_file_dir (lh, fe), comp_dir);
+	  if (current_subfile == main_subfile)
+	    {
+	      fe->symtab = nullptr;
+	      continue;
+	    }
+	  if (current_subfile->symtab == nullptr)
+	    current_subfile->symtab
+	      = symtab_alloc (current_subfile->name, objfile);
+	  fe->symtab = current_subfile->symtab;
+	}
+      current_subfile = main_subfile;
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* Address ranges.  */
+
+/* Call FN (start, end) for every range of the .debug_ranges list at
+   OFFSET, relative to the unit's base address (not relocated).  */
+template <typename Fn>
+static int
+dwarf2_ranges_process (ULONGEST offset, struct dwarf2_cu *cu, Fn fn)
+{
+  struct objfile *objfile = cu->objfile;
+  struct dwarf2_section_info *section = &dwarf2_per_objfile->ranges;
+  dwarf2_read_section (objfile, section);
+  unsigned int addr_size = cu->header.addr_size;
+  offset += cu->ranges_base;
+  if (section->buffer == nullptr || offset >= section->size)
+    {
+      raise_complaint (&symfile_complaints,
+		       "Offset %lu out of bounds for DW_AT_ranges attribute",
+		       (unsigned long) offset);
+      return 0;
+    }
+  CORE_ADDR base = cu->base_address;
+  int found_base = cu->base_known;
+  ULONGEST base_select_mask
+    = addr_size >= 8 ? ~(ULONGEST) 0 : ((ULONGEST) 1 << (8 * addr_size)) - 1;
+  struct dwarf_cursor cur;
+  cur.p = section->buffer + offset;
+  cur.end = section->buffer + section->size;
+  cur.section = section;
+  cur.abfd = cu_bfd (cu);
+  while (true)
+    {
+      if ((ULONGEST) (cur.end - cur.p) < 2 * addr_size)
+	{
+	  raise_complaint (
+	    &symfile_complaints,
+	    "Offset %lu out of bounds for DW_AT_ranges attribute",
+	    (unsigned long) offset);
+	  return 0;
+	}
+      CORE_ADDR range_beginning = cur.address (addr_size);
+      CORE_ADDR range_end = cur.address (addr_size);
+      if (range_beginning == 0 && range_end == 0)
+	break;
+      if ((range_beginning & base_select_mask) == base_select_mask)
+	{
+	  base = range_end;
+	  found_base = 1;
+	  continue;
+	}
+      if (!found_base)
+	{
+	  raise_complaint (&symfile_complaints,
+			   "Invalid .debug_ranges data (no base address)");
+	  return 0;
+	}
+      if (range_beginning > range_end)
+	{
+	  raise_complaint (&symfile_complaints,
+			   "Invalid .debug_ranges data (inverted range)");
+	  return 0;
+	}
+      if (range_beginning == range_end)
+	continue;
+      range_beginning += base;
+      range_end += base;
+      if (range_beginning == 0 && !dwarf2_per_objfile->has_section_at_zero)
+	{
+	  raise_complaint (&symfile_complaints,
+			   ".debug_ranges entry has start address of zero "
+			   "[in module %s]",
+			   objfile_name (objfile));
+	  continue;
+	}
+      fn (range_beginning, range_end);
+    }
+  return 1;
+}
+
+enum pc_bounds_kind
+{
+  PC_BOUNDS_INVALID = -1,
+  PC_BOUNDS_NOT_PRESENT = 0,
+  PC_BOUNDS_RANGES = 1,
+  PC_BOUNDS_HIGH_LOW = 2,
+};
+
+/* The [*LOWPC, *HIGHPC) bounds of DIE, unrelocated.  With PST, the ranges
+   of a range list are mapped to it.  */
+static enum pc_bounds_kind
+dwarf2_get_pc_bounds (struct die_info *die, CORE_ADDR *lowpc,
+		      CORE_ADDR *highpc, struct dwarf2_cu *cu,
+		      struct partial_symtab *pst)
+{
+  CORE_ADDR low = 0, high = 0;
+  enum pc_bounds_kind ret;
+  struct attribute *attr_high = dwarf2_attr_no_follow (die, DW_AT_high_pc);
+  if (attr_high != nullptr)
+    {
+      struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_low_pc);
+      if (attr == nullptr)
+	return PC_BOUNDS_NOT_PRESENT;
+      low = attr->u.addr;
+      high = attr_high->u.addr;
+      if (cu->header.version >= 4 && attr_form_is_constant (attr_high))
+	high = low + attr_high->u.unsnd;
+      ret = PC_BOUNDS_HIGH_LOW;
+    }
+  else
+    {
+      struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_ranges);
+      if (attr == nullptr)
+	return PC_BOUNDS_NOT_PRESENT;
+      ULONGEST offset = attr->u.unsnd;
+      CORE_ADDR baseaddr = text_offset (cu->objfile);
+      bool first = true;
+      int ok = dwarf2_ranges_process (
+	offset, cu, [&] (CORE_ADDR start, CORE_ADDR end) {
+	  if (pst != nullptr)
+	    addrmap_map_range (cu->objfile->psymtab_address_map,
+			       start + baseaddr, end + baseaddr - 1, pst);
+	  if (first)
+	    {
+	      low = start;
+	      high = end;
+	      first = false;
+	    }
+	  else
+	    {
+	      low = std::min (low, start);
+	      high = std::max (high, end);
+	    }
+	});
+      if (!ok || first)
+	return PC_BOUNDS_INVALID;
+      ret = PC_BOUNDS_RANGES;
+    }
+  if (high <= low)
+    return PC_BOUNDS_INVALID;
+  if (low == 0 && !dwarf2_per_objfile->has_section_at_zero)
+    return PC_BOUNDS_INVALID;
+  *lowpc = low;
+  *highpc = high;
+  return ret;
+}
+
+/* The bounds of DIE and of the functions and blocks inside it.  */
+static void
+get_scope_pc_bounds (struct die_info *die, CORE_ADDR *lowpc, CORE_ADDR *highpc,
+		     struct dwarf2_cu *cu)
+{
+  CORE_ADDR best_low = (CORE_ADDR) -1, best_high = 0;
+  CORE_ADDR current_low, current_high;
+  if (dwarf2_get_pc_bounds (die, &current_low, &current_high, cu, nullptr)
+      >= PC_BOUNDS_RANGES)
+    {
+      best_low = current_low;
+      best_high = current_high;
+    }
+  else
+    for (struct die_info *child = die->child; child != nullptr;
+	 child = child->sibling)
+      switch (child->tag)
+	{
+	case DW_TAG_subprogram:
+	case DW_TAG_namespace:
+	case DW_TAG_module:
+	  {
+	    CORE_ADDR l = (CORE_ADDR) -1, h = 0;
+	    if (child->tag == DW_TAG_subprogram)
+	      {
+		if (dwarf2_get_pc_bounds (child, &l, &h, cu, nullptr)
+		    < PC_BOUNDS_RANGES)
+		  break;
+	      }
+	    else
+	      get_scope_pc_bounds (child, &l, &h, cu);
+	    if (l != (CORE_ADDR) -1)
+	      {
+		best_low = std::min (best_low, l);
+		best_high = std::max (best_high, h);
+	      }
+	  }
+	  break;
+	default:
+	  break;
+	}
+  *lowpc = best_low;
+  *highpc = best_high;
+}
+
+/* ------------------------------------------------------------------ */
+/* Names and scopes.  */
+
+static const char *
+dwarf2_name (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_name);
+  const char *name = attr_string (attr);
+  switch (die->tag)
+    {
+    case DW_TAG_compile_unit:
+    case DW_TAG_partial_unit:
+      return name;
+    case DW_TAG_namespace:
+      if (name == nullptr)
+	return "(anonymous namespace)";
+      return name;
+    case DW_TAG_class_type:
+    case DW_TAG_interface_type:
+    case DW_TAG_structure_type:
+    case DW_TAG_union_type:
+      if (name == nullptr)
+	return nullptr;
+      /* The compiler's names of anonymous aggregates.  */
+      if (strncmp (name, "._", 2) == 0 || strncmp (name, "<anon", 5) == 0)
+	return nullptr;
+      return name;
+    case DW_TAG_subprogram:
+    case DW_TAG_variable:
+    case DW_TAG_typedef:
+    case DW_TAG_enumeration_type:
+    default:
+      if (name == nullptr)
+	{
+	  attr = dwarf2_attr (die, DW_AT_name, cu);
+	  name = attr_string (attr);
+	}
+      return name;
+    }
+}
+
+static const char *
+language_separator (struct dwarf2_cu *cu)
+{
+  return cu->language == language_java ? "." : "::";
+}
+
+/* The qualified scope of DIE for the languages with scopes, "" when
+   none.  */
+static std::string
+determine_prefix (struct die_info *die, struct dwarf2_cu *cu, int depth = 0)
+{
+  if (cu->language != language_cplus && cu->language != language_java
+      && cu->language != language_fortran && cu->language != language_d
+      && cu->language != language_ada)
+    return "";
+  if (depth > 64)
+    return "";
+  /* A specification's scope is the scope of its declaration.  */
+  struct attribute *spec = dwarf2_attr_no_follow (die, DW_AT_specification);
+  if (spec != nullptr && attr_form_is_ref (spec))
+    {
+      struct dwarf2_cu *spec_cu = cu;
+      struct die_info *spec_die = follow_die_ref (die, spec, &spec_cu);
+      return determine_prefix (spec_die, spec_cu, depth + 1);
+    }
+  struct die_info *parent = die->parent;
+  if (parent == nullptr)
+    return "";
+  switch (parent->tag)
+    {
+    case DW_TAG_namespace:
+      {
+	std::string outer = determine_prefix (parent, cu, depth + 1);
+	const char *name = dwarf2_name (parent, cu);
+	if (cu->language == language_cplus && strcmp (name, "::") == 0
+	    && outer.empty ())
+	  return "";
+	return outer.empty () ? std::string (name)
+			      : outer + language_separator (cu) + name;
+      }
+    case DW_TAG_class_type:
+    case DW_TAG_interface_type:
+    case DW_TAG_structure_type:
+    case DW_TAG_union_type:
+    case DW_TAG_module:
+      {
+	std::string outer = determine_prefix (parent, cu, depth + 1);
+	const char *name = dwarf2_name (parent, cu);
+	if (name == nullptr)
+	  return outer;
+	return outer.empty () ? std::string (name)
+			      : outer + language_separator (cu) + name;
+      }
+    case DW_TAG_enumeration_type:
+      {
+	std::string outer = determine_prefix (parent, cu, depth + 1);
+	if (dwarf2_flag_true_p (parent, DW_AT_enum_class, cu))
+	  {
+	    const char *name = dwarf2_name (parent, cu);
+	    if (name != nullptr)
+	      return outer.empty () ? std::string (name)
+				    : outer + language_separator (cu) + name;
+	  }
+	return outer;
+      }
+    default:
+      return determine_prefix (parent, cu, depth + 1);
+    }
+}
+
+/* The full name of DIE: its scope and its name; null without name.  The
+   result lives on the object file's obstack.  */
+static const char *
+dwarf2_full_name (const char *name, struct die_info *die, struct dwarf2_cu *cu)
+{
+  if (name == nullptr)
+    name = dwarf2_name (die, cu);
+  if (name == nullptr)
+    return nullptr;
+  bool scoped = false;
+  switch (die->tag)
+    {
+    case DW_TAG_namespace:
+    case DW_TAG_typedef:
+    case DW_TAG_class_type:
+    case DW_TAG_interface_type:
+    case DW_TAG_structure_type:
+    case DW_TAG_union_type:
+    case DW_TAG_enumeration_type:
+    case DW_TAG_enumerator:
+    case DW_TAG_subprogram:
+    case DW_TAG_member:
+    case DW_TAG_module:
+      scoped = true;
+      break;
+    case DW_TAG_variable:
+      scoped = dwarf2_attr (die, DW_AT_external, cu) != nullptr
+	       || die->parent == nullptr
+	       || die->parent->tag != DW_TAG_subprogram;
+      break;
+    default:
+      break;
+    }
+  if (!scoped)
+    return name;
+  std::string prefix = determine_prefix (die, cu);
+  if (prefix.empty ())
+    return name;
+  std::string full = prefix + language_separator (cu) + name;
+  return obstack_copy_string (&cu->objfile->objfile_obstack, full.c_str ());
+}
+
+/* ------------------------------------------------------------------ */
+/* Partial symbol tables.  */
+
+static void dwarf2_read_symtab (struct partial_symtab *pst,
+				struct objfile *objfile);
+
+static struct partial_symtab *
+create_partial_symtab (struct dwarf2_per_cu_data *per_cu, const char *name)
+{
+  struct objfile *objfile = per_cu->objfile;
+  struct partial_symtab *pst = psymtab_start (
+    objfile, objfile->section_offsets, name, 0, objfile->global_psymbols.next,
+    objfile->static_psymbols.next);
+  pst->psymtabs_addrmap_supported = 1;
+  pst->read_symtab_private = per_cu;
+  pst->read_symtab = dwarf2_read_symtab;
+  per_cu->psymtab = pst;
+  return pst;
+}
+
+static void
+add_psymbol (const char *name, enum domain_enum domain,
+	     enum address_class aclass, int global, CORE_ADDR addr,
+	     struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  psymbol_list_add (name, strlen (name), 1, domain, aclass,
+		    global ? &objfile->global_psymbols
+			   : &objfile->static_psymbols,
+		    0, addr, cu->language, objfile);
+}
+
+/* The address of a simple location expression, and whether it is one.  */
+static int
+simple_location_address (const struct dwarf_block *blk, struct dwarf2_cu *cu,
+			 CORE_ADDR *addr)
+{
+  unsigned int addr_size = cu->header.addr_size;
+  if (blk->size == 1 + addr_size && blk->data[0] == DW_OP_addr)
+    {
+      struct dwarf_cursor cur;
+      cur.p = blk->data + 1;
+      cur.end = blk->data + blk->size;
+      cur.section = nullptr;
+      cur.abfd = cu_bfd (cu);
+      *addr = cur.address (addr_size);
+      return 1;
+    }
+  if (blk->size >= 2 && blk->data[0] == DW_OP_GNU_addr_index)
+    {
+      struct dwarf_cursor cur;
+      cur.p = blk->data + 1;
+      cur.end = blk->data + blk->size;
+      cur.section = nullptr;
+      cur.abfd = cu_bfd (cu);
+      ULONGEST index = cur.uleb ();
+      if (cur.p != cur.end)
+	return 0;
+      *addr = read_addr_index_1 (cu, cu->addr_base, addr_size, index);
+      return 1;
+    }
+  return 0;
+}
+
+static void scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc,
+			       CORE_ADDR *highpc, int set_addrmap,
+			       struct dwarf2_cu *cu, int depth);
+
+static void
+add_partial_symbol (struct die_info *die, struct dwarf2_cu *cu)
+{
+  const char *name = dwarf2_full_name (nullptr, die, cu);
+  if (name == nullptr)
+    return;
+  CORE_ADDR baseaddr = text_offset (cu->objfile);
+  int cplus_java
+    = cu->language == language_cplus || cu->language == language_java;
+  switch (die->tag)
+    {
+    case DW_TAG_subprogram:
+      {
+	CORE_ADDR low = 0, high = 0;
+	dwarf2_get_pc_bounds (die, &low, &high, cu, nullptr);
+	int external = dwarf2_flag_true_p (die, DW_AT_external, cu)
+		       || cu->language == language_ada;
+	add_psymbol (name, VAR_DOMAIN, LOC_BLOCK, external, low + baseaddr,
+		     cu);
+      }
+      break;
+    case DW_TAG_constant:
+      add_psymbol (name, VAR_DOMAIN, LOC_STATIC,
+		   dwarf2_flag_true_p (die, DW_AT_external, cu), 0, cu);
+      break;
+    case DW_TAG_variable:
+      {
+	struct attribute *loc = dwarf2_attr_no_follow (die, DW_AT_location);
+	CORE_ADDR addr = 0;
+	int has_loc = 0;
+	if (loc != nullptr && attr_form_is_block (loc))
+	  {
+	    has_loc = 1;
+	    if (simple_location_address (loc->u.blk, cu, &addr) && addr == 0
+		&& !dwarf2_per_objfile->has_section_at_zero)
+	      return;
+	  }
+	else if (loc != nullptr && attr_form_is_section_offset (loc))
+	  raise_complaint (&symfile_complaints,
+			   "location expression too complex");
+	int external = dwarf2_flag_true_p (die, DW_AT_external, cu);
+	if (external)
+	  {
+	    if (!has_loc && dwarf2_attr (die, DW_AT_type, cu) == nullptr)
+	      return;
+	    add_psymbol (name, VAR_DOMAIN, LOC_STATIC, 1, addr + baseaddr, cu);
+	  }
+	else
+	  {
+	    if (!has_loc)
+	      return;
+	    add_psymbol (name, VAR_DOMAIN, LOC_STATIC, 0, addr + baseaddr, cu);
+	  }
+      }
+      break;
+    case DW_TAG_typedef:
+    case DW_TAG_base_type:
+    case DW_TAG_subrange_type:
+      add_psymbol (name, VAR_DOMAIN, LOC_TYPEDEF, 0, 0, cu);
+      break;
+    case DW_TAG_namespace:
+    case DW_TAG_imported_declaration:
+      add_psymbol (name, VAR_DOMAIN, LOC_TYPEDEF, 1, 0, cu);
+      break;
+    case DW_TAG_module:
+      add_psymbol (name, (enum domain_enum) 3, LOC_TYPEDEF, 1, 0, cu);
+      break;
+    case DW_TAG_class_type:
+    case DW_TAG_interface_type:
+    case DW_TAG_structure_type:
+    case DW_TAG_union_type:
+    case DW_TAG_enumeration_type:
+      if (dwarf2_flag_true_p (die, DW_AT_declaration, cu)
+	  && dwarf2_attr_no_follow (die, DW_AT_byte_size) == nullptr)
+	return;
+      add_psymbol (name, STRUCT_DOMAIN, LOC_TYPEDEF, cplus_java, 0, cu);
+      break;
+    case DW_TAG_enumerator:
+      add_psymbol (name, VAR_DOMAIN, LOC_CONST, cplus_java, 0, cu);
+      break;
+    default:
+      break;
+    }
+}
+
+static void
+add_partial_subprogram (struct die_info *die, CORE_ADDR *lowpc,
+			CORE_ADDR *highpc, int set_addrmap,
+			struct dwarf2_cu *cu)
+{
+  /* A Fortran main program names the program's main function.  */
+  struct attribute *cc = dwarf2_attr_no_follow (die, DW_AT_calling_convention);
+  if (cc != nullptr && cu->language == language_fortran
+      && cc->u.unsnd == DW_CC_program && dwarf2_name (die, cu) != nullptr)
+    objfile_main_name_set (cu->objfile, dwarf2_name (die, cu),
+			   language_fortran);
+  CORE_ADDR low, high;
+  enum pc_bounds_kind kind
+    = dwarf2_get_pc_bounds (die, &low, &high, cu, nullptr);
+  int pc_valid = kind >= PC_BOUNDS_RANGES;
+  if (pc_valid)
+    {
+      *lowpc = std::min (*lowpc, low);
+      *highpc = std::max (*highpc, high);
+      if (set_addrmap)
+	{
+	  CORE_ADDR baseaddr = text_offset (cu->objfile);
+	  if (kind == PC_BOUNDS_RANGES)
+	    dwarf2_get_pc_bounds (die, &low, &high, cu, cu->per_cu->psymtab);
+	  else
+	    addrmap_map_range (cu->objfile->psymtab_address_map,
+			       low + baseaddr, high + baseaddr - 1,
+			       cu->per_cu->psymtab);
+	}
+    }
+  struct attribute *inl = dwarf2_attr_no_follow (die, DW_AT_inline);
+  int inlinable = inl != nullptr
+		  && (inl->u.unsnd == DW_INL_inlined
+		      || inl->u.unsnd == DW_INL_declared_inlined);
+  if ((pc_valid
+       || (inlinable && !dwarf2_flag_true_p (die, DW_AT_external, cu)))
+      && !dwarf2_flag_true_p (die, DW_AT_declaration, cu)
+      && dwarf2_name (die, cu) != nullptr)
+    add_partial_symbol (die, cu);
+}
+
+static void
+scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc, CORE_ADDR *highpc,
+		   int set_addrmap, struct dwarf2_cu *cu, int depth)
+{
+  if (depth > 256)
+    return;
+  for (struct die_info *die = first; die != nullptr; die = die->sibling)
+    {
+      if (dwarf2_name (die, cu) == nullptr && die->tag != DW_TAG_namespace
+	  && die->tag != DW_TAG_module && die->tag != DW_TAG_enumeration_type
+	  && die->tag != DW_TAG_imported_unit)
+	continue;
+      switch (die->tag)
+	{
+	case DW_TAG_subprogram:
+	  add_partial_subprogram (die, lowpc, highpc, set_addrmap, cu);
+	  break;
+	case DW_TAG_constant:
+	case DW_TAG_variable:
+	case DW_TAG_typedef:
+	case DW_TAG_union_type:
+	  if (!dwarf2_flag_true_p (die, DW_AT_declaration, cu)
+	      || die->tag == DW_TAG_variable)
+	    add_partial_symbol (die, cu);
+	  break;
+	case DW_TAG_class_type:
+	case DW_TAG_interface_type:
+	case DW_TAG_structure_type:
+	  if (!dwarf2_flag_true_p (die, DW_AT_declaration, cu))
+	    add_partial_symbol (die, cu);
+	  /* Members of a class are found through the class.  */
+	  break;
+	case DW_TAG_base_type:
+	case DW_TAG_subrange_type:
+	case DW_TAG_imported_declaration:
+	  add_partial_symbol (die, cu);
+	  break;
+	case DW_TAG_enumeration_type:
+	  if (!dwarf2_flag_true_p (die, DW_AT_declaration, cu))
+	    {
+	      if (dwarf2_name (die, cu) != nullptr)
+		add_partial_symbol (die, cu);
+	      for (struct die_info *child = die->child; child != nullptr;
+		   child = child->sibling)
+		if (child->tag == DW_TAG_enumerator
+		    && dwarf2_name (child, cu) != nullptr)
+		  add_partial_symbol (child, cu);
+		else
+		  raise_complaint (&symfile_complaints,
+				   "malformed enumerator DIE ignored");
+	    }
+	  break;
+	case DW_TAG_namespace:
+	case DW_TAG_module:
+	  if (die->tag == DW_TAG_namespace || dwarf2_name (die, cu) != nullptr)
+	    add_partial_symbol (die, cu);
+	  scan_partial_dies (die->child, lowpc, highpc, set_addrmap, cu,
+			     depth + 1);
+	  break;
+	case DW_TAG_imported_unit:
+	  {
+	    if (cu->per_cu->is_debug_types)
+	      raise_error (
+		"Dwarf Error: DW_TAG_imported_unit is not supported "
+		"in type units [in module %s]",
+		objfile_module_name ());
+	    struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_import);
+	    if (attr == nullptr || !attr_form_is_ref (attr))
+	      break;
+	    int is_dwz
+	      = attr->form == DW_FORM_GNU_ref_alt || cu->per_cu->is_dwz;
+	    struct dwarf2_per_cu_data *imported
+	      = dwarf2_find_containing_comp_unit (attr->u.unsnd, is_dwz);
+	    cu->per_cu->imported_symtabs.push_back (imported);
+	  }
+	  break;
+	default:
+	  break;
+	}
+    }
+}
+
+static void process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
+				       int accept_partial_unit,
+				       enum language default_language);
+
+static void
+process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
+			   int accept_partial_unit,
+			   enum language default_language)
+{
+  struct objfile *objfile = per_cu->objfile;
+  if (per_cu->psymtab != nullptr)
+    return;
+  free_cached_unit (per_cu);
+  kez_assert (!per_cu->is_debug_types);
+  struct dwarf2_cu *cu = load_full_comp_unit (per_cu, default_language);
+  struct die_info *unit_die = cu->dies;
+  if (unit_die == nullptr
+      || (unit_die->tag == DW_TAG_partial_unit && !accept_partial_unit)
+      || (unit_die->tag != DW_TAG_compile_unit
+	  && unit_die->tag != DW_TAG_partial_unit))
+    {
+      free_cached_unit (per_cu);
+      return;
+    }
+  const char *filename
+    = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_name));
+  struct partial_symtab *pst
+    = create_partial_symtab (per_cu, filename != nullptr ? filename : "");
+  pst->dirname
+    = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_comp_dir));
+  CORE_ADDR baseaddr = text_offset (objfile);
+
+  CORE_ADDR best_lowpc = 0, best_highpc = 0;
+  enum pc_bounds_kind kind
+    = dwarf2_get_pc_bounds (unit_die, &best_lowpc, &best_highpc, cu, pst);
+  if (kind == PC_BOUNDS_HIGH_LOW && best_lowpc < best_highpc)
+    addrmap_map_range (objfile->psymtab_address_map, best_lowpc + baseaddr,
+		       best_highpc + baseaddr - 1, pst);
+
+  if (unit_die->has_children)
+    {
+      CORE_ADDR lowpc = (CORE_ADDR) -1, highpc = 0;
+      scan_partial_dies (unit_die->child, &lowpc, &highpc,
+			 kind <= PC_BOUNDS_NOT_PRESENT, cu, 0);
+      if (lowpc == (CORE_ADDR) -1)
+	lowpc = highpc;
+      if (kind <= PC_BOUNDS_NOT_PRESENT)
+	{
+	  best_lowpc = lowpc;
+	  best_highpc = highpc;
+	}
+    }
+  pst->textlow = best_lowpc + baseaddr;
+  pst->texthigh = best_highpc + baseaddr;
+  pst->n_global_syms = objfile->global_psymbols.next
+		       - (objfile->global_psymbols.list + pst->globals_offset);
+  pst->n_static_syms = objfile->static_psymbols.next
+		       - (objfile->static_psymbols.list + pst->statics_offset);
+  psymtab_sort_globals (objfile, pst);
+
+  /* Imported partial units become dependencies.  */
+  std::vector<struct dwarf2_per_cu_data *> imported = per_cu->imported_symtabs;
+  if (!imported.empty ())
+    {
+      for (struct dwarf2_per_cu_data *imp : imported)
+	process_psymtab_comp_unit (imp, 1, cu->language);
+      int n = 0;
+      pst->dependencies = XOBNEWVEC (
+	&objfile->objfile_obstack, struct partial_symtab *, imported.size ());
+      for (struct dwarf2_per_cu_data *imp : imported)
+	if (imp->psymtab != nullptr)
+	  pst->dependencies[n++] = imp->psymtab;
+      pst->number_of_dependencies = n;
+    }
+
+  struct attribute *stmt = dwarf2_attr_no_follow (unit_die, DW_AT_stmt_list);
+  if (stmt != nullptr)
+    {
+      std::unique_ptr<struct line_header> lh (
+	dwarf_decode_line_header (stmt->u.unsnd, cu));
+      if (lh != nullptr)
+	dwarf_decode_lines (lh.get (), pst->dirname, cu, pst);
+    }
+
+  if (dwarf2_read_debug)
+    stream_printf (
+      stdlog_stream,
+      "Psymtab for %s unit @0x%x: %s - %s, %d global, %d static "
+      "syms\n",
+      "comp", (unsigned int) per_cu->offset,
+      format_target_address (objfile_architecture (objfile), pst->textlow),
+      format_target_address (objfile_architecture (objfile), pst->texthigh),
+      pst->n_global_syms, pst->n_static_syms);
+  free_cached_unit (per_cu);
+}
+
+/* ------------------------------------------------------------------ */
+/* Type units.  */
+
+static struct signatured_type *
+lookup_signatured_type (ULONGEST sig)
+{
+  auto found = dwarf2_per_objfile->signatured_types.find (sig);
+  return found == dwarf2_per_objfile->signatured_types.end () ? nullptr
+							      : found->second;
+}
+
+/* Collect the type units of every ".debug_types" section (SECTIONS of the
+   object file, or of DWO when given).  */
+static void
+create_debug_types_hash_table (
+  std::vector<struct dwarf2_section_info> &sections, struct dwo_file *dwo)
+{
+  struct objfile *objfile = dwarf2_per_objfile->objfile;
+  struct dwarf2_reader_private *priv = reader_private ();
+  for (struct dwarf2_section_info &section : sections)
+    {
+      dwarf2_read_section (objfile, &section);
+      if (section.buffer == nullptr)
+	continue;
+      struct dwarf2_section_info *abbrev
+	= dwo != nullptr ? &dwo->abbrev : &dwarf2_per_objfile->abbrev;
+      ULONGEST offset = 0;
+      while (offset < section.size)
+	{
+	  struct comp_unit_head header;
+	  std::string error;
+	  if (!dwarf2_try (
+		[&] () {
+		  read_comp_unit_head (&header, &section, offset, abbrev, 1);
+		},
+		&error))
+	    {
+	      raise_complaint (&symfile_complaints, "%s", error.c_str ());
+	      break;
+	    }
+	  ULONGEST length = header.initial_length_size + header.length;
+	  if (header.type_offset_in_tu < header.first_die_offset
+	      || header.type_offset_in_tu >= length)
+	    {
+	      raise_complaint (&symfile_complaints,
+			       "debug type entry at offset 0x%lx has invalid "
+			       "type offset",
+			       (unsigned long) offset);
+	      offset += length;
+	      continue;
+	    }
+	  if (dwo != nullptr)
+	    {
+	      std::unique_ptr<struct dwo_unit> unit (new dwo_unit ());
+	      unit->dwo_file = dwo;
+	      unit->signature = header.signature;
+	      unit->section = &section;
+	      unit->offset = offset;
+	      unit->length = length;
+	      unit->type_offset_in_tu = header.type_offset_in_tu;
+	      dwo->tus.emplace (header.signature, unit.get ());
+	      if (lookup_signatured_type (header.signature) == nullptr)
+		{
+		  std::unique_ptr<struct signatured_type> sig (
+		    new signatured_type ());
+		  sig->per_cu.offset = offset;
+		  sig->per_cu.length = length;
+		  sig->per_cu.section = &section;
+		  sig->per_cu.objfile = objfile;
+		  sig->per_cu.is_debug_types = 1;
+		  sig->signature = header.signature;
+		  sig->type_offset_in_tu = header.type_offset_in_tu;
+		  sig->type_offset_in_section
+		    = offset + header.type_offset_in_tu;
+		  sig->dwo_unit = unit.get ();
+		  dwarf2_per_objfile->signatured_types[header.signature]
+		    = sig.get ();
+		  dwarf2_per_objfile->all_type_units.push_back (sig.get ());
+		  priv->tu_storage.push_back (std::move (sig));
+		}
+	      dwo->units.push_back (std::move (unit));
+	    }
+	  else if (lookup_signatured_type (header.signature) != nullptr)
+	    raise_complaint (
+	      &symfile_complaints,
+	      "debug type entry at offset 0x%lx is duplicate "
+	      "to the entry at offset 0x%lx, signature %s",
+	      (unsigned long) offset,
+	      (unsigned long) lookup_signatured_type (header.signature)
+		->per_cu.offset,
+	      hex_text (header.signature));
+	  else
+	    {
+	      std::unique_ptr<struct signatured_type> sig (
+		new signatured_type ());
+	      sig->per_cu.offset = offset;
+	      sig->per_cu.length = length;
+	      sig->per_cu.section = &section;
+	      sig->per_cu.objfile = objfile;
+	      sig->per_cu.is_debug_types = 1;
+	      sig->signature = header.signature;
+	      sig->type_offset_in_tu = header.type_offset_in_tu;
+	      sig->type_offset_in_section = offset + header.type_offset_in_tu;
+	      dwarf2_per_objfile->signatured_types[header.signature]
+		= sig.get ();
+	      dwarf2_per_objfile->all_type_units.push_back (sig.get ());
+	      priv->tu_storage.push_back (std::move (sig));
+	    }
+	  offset += length;
+	}
+    }
+}
+
+static void
+build_type_psymtabs (void)
+{
+  struct objfile *objfile = dwarf2_per_objfile->objfile;
+  for (struct signatured_type *sig : dwarf2_per_objfile->all_type_units)
+    {
+      struct dwarf2_per_cu_data *per_cu = &sig->per_cu;
+      if (per_cu->psymtab != nullptr)
+	continue;
+      struct dwarf2_cu *cu = nullptr;
+      std::string error;
+      if (!dwarf2_try (
+	    [&] () { cu = load_full_comp_unit (per_cu, language_minimal); },
+	    &error))
+	{
+	  free_cached_unit (per_cu);
+	  raise_complaint (&symfile_complaints, "%s", error.c_str ());
+	  continue;
+	}
+      struct die_info *unit_die = cu->dies;
+      if (unit_die == nullptr || !unit_die->has_children)
+	{
+	  free_cached_unit (per_cu);
+	  continue;
+	}
+      struct partial_symtab *pst = create_partial_symtab (per_cu, "");
+      pst->anonymous = 1;
+      CORE_ADDR lowpc = (CORE_ADDR) -1, highpc = 0;
+      scan_partial_dies (unit_die->child, &lowpc, &highpc, 0, cu, 0);
+      pst->n_global_syms
+	= objfile->global_psymbols.next
+	  - (objfile->global_psymbols.list + pst->globals_offset);
+      pst->n_static_syms
+	= objfile->static_psymbols.next
+	  - (objfile->static_psymbols.list + pst->statics_offset);
+      psymtab_sort_globals (objfile, pst);
+      free_cached_unit (per_cu);
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* Building partial symtabs.  */
+
+/* Frees the temporary address map storage of psymtab building and
+   forgets the map when building did not finish.  */
+struct psymtab_build_guard
+{
+  struct objfile *objfile;
+  struct obstack temp_obstack;
+  bool done = false;
+
+  explicit psymtab_build_guard (struct objfile *o) : objfile (o)
+  {
+    obstack_init (&temp_obstack);
+  }
+  ~psymtab_build_guard ()
+  {
+    if (!done)
+      objfile->psymtab_address_map = nullptr;
+    obstack_free (&temp_obstack, nullptr);
+    if (dwarf2_per_objfile != nullptr)
+      {
+	dwarf2_per_objfile->reading_partial_symbols = 0;
+	free_all_cached_comp_units ();
+      }
+  }
+};
+
+void
+dwarf2_psymtabs_build (struct objfile *objfile)
+{
+  dw2_setup (objfile);
+  if (objfile->global_psymbols.size == 0 && objfile->static_psymbols.size == 0)
+    psymbol_arrays_init (objfile, 1024 * 10);
+
+  struct partial_symtab *old_head = objfile->psymtabs;
+  psymtab_build_guard guard (objfile);
+  std::string error;
+  bool ok = dwarf2_try (
+    [&] () {
+      if (dwarf2_read_debug)
+	stream_printf (stdlog_stream, "Building psymtabs of objfile %s ...\n",
+		       objfile_name (objfile));
+      dwarf2_per_objfile->reading_partial_symbols = 1;
+      dwarf2_read_section (objfile, &dwarf2_per_objfile->info);
+      create_debug_types_hash_table (dwarf2_per_objfile->type_sections,
+				     nullptr);
+      build_comp_unit_list ();
+      objfile->psymtab_address_map = addrmap_new_mutable (&guard.temp_obstack);
+
+      build_type_psymtabs ();
+      for (struct dwarf2_per_cu_data *per_cu :
+	   dwarf2_per_objfile->all_comp_units)
+	{
+	  if (quit_requested ())
+	    raise_quit ();
+	  /* One unreadable unit does not cost the others.  */
+	  std::string unit_error;
+	  if (!dwarf2_try (
+		[&] () {
+		  process_psymtab_comp_unit (per_cu, 0, language_minimal);
+		},
+		&unit_error))
+	    {
+	      free_cached_unit (per_cu);
+	      raise_complaint (&symfile_complaints, "%s", unit_error.c_str ());
+	    }
+	}
+      /* Partial units of the alternate file are expanded by their
+	 importers.  */
+      for (struct dwarf2_per_cu_data *per_cu :
+	   dwarf2_per_objfile->all_comp_units)
+	if (per_cu->psymtab != nullptr)
+	  for (int i = 0; i < per_cu->psymtab->number_of_dependencies; i++)
+	    {
+	      struct partial_symtab *dep = per_cu->psymtab->dependencies[i];
+	      if (dep->user == nullptr && dep != per_cu->psymtab
+		  && dep->anonymous == 0 && dep->filename[0] == '\0')
+		dep->user = per_cu->psymtab;
+	    }
+      objfile->psymtab_address_map = addrmap_create_fixed (
+	objfile->psymtab_address_map, &objfile->objfile_obstack);
+      guard.done = true;
+      if (dwarf2_read_debug)
+	stream_printf (stdlog_stream, "Done building psymtabs of %s\n",
+		       objfile_name (objfile));
+    },
+    &error);
+  if (!ok)
+    {
+      while (objfile->psymtabs != old_head && objfile->psymtabs != nullptr)
+	psymtab_discard (objfile, objfile->psymtabs);
+      stream_printf (stderr_stream, "%s\n", error.c_str ());
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* The alternate debug file.  */
+
+struct altlink_file *
+open_altlink_file (void)
+{
+  struct dwarf2_per_objfile *state = dwarf2_per_objfile;
+  if (state->altlink != nullptr)
+    return state->altlink;
+  struct objfile *objfile = state->objfile;
+  bfd_size_type buildid_len = 0;
+  bfd_byte *buildid = nullptr;
+  bfd_set_error (bfd_error_no_error);
+  char *name
+    = bfd_get_alt_debug_link_info (objfile->obfd, &buildid_len, &buildid);
+  if (name == nullptr)
+    {
+      free (buildid);
+      if (bfd_get_error () == bfd_error_no_error)
+	return nullptr;
+      raise_error ("could not read '.gnu_debugaltlink' section: %s",
+		   bfd_errmsg (bfd_get_error ()));
+    }
+  std::string link_name = name;
+  free (name);
+  std::string build_id ((const char *) buildid, buildid_len);
+  free (buildid);
+
+  /* The named file, beside the object file, when its name is a bare file
+     name; else (or when its build ID differs) the build-ID tree.  */
+  struct bfd *dwz_bfd = nullptr;
+  std::string dir = objfile_name (objfile);
+  size_t slash = dir.find_last_of ("/\\");
+  dir = slash == std::string::npos ? "." : dir.substr (0, slash);
+  /* Only its last component is looked for, beside the object file.  */
+  std::string bare_name = lbasename (link_name.c_str ());
+  if (debug_file_name_is_bare (bare_name.c_str ()))
+    {
+      dwz_bfd = debug_file_open_bare (dir.c_str (), bare_name.c_str ());
+      if (dwz_bfd != nullptr
+	  && !bfd_build_id_matches (dwz_bfd, build_id.size (),
+				    (const kez_byte *) build_id.data ()))
+	{
+	  kez_bfd_unref (dwz_bfd);
+	  dwz_bfd = nullptr;
+	}
+    }
+  else
+    raise_complaint (
+      &symfile_complaints,
+      "ignoring the alternate debug file name \"%s\": it is not "
+      "a plain file name",
+      link_name.c_str ());
+  if (dwz_bfd == nullptr)
+    dwz_bfd = debug_bfd_for_build_id (build_id.size (),
+				      (const kez_byte *) build_id.data ());
+  if (dwz_bfd == nullptr)
+    raise_error ("could not find '.gnu_debugaltlink' file for %s",
+		 objfile_name (objfile));
+
+  struct altlink_file *result
+    = XOBNEW (&objfile->objfile_obstack, struct altlink_file);
+  memset (result, 0, sizeof *result);
+  result->the_bfd = dwz_bfd;
+  for (asection *sectp = dwz_bfd->sections; sectp != nullptr;
+       sectp = sectp->next)
+    {
+      if ((bfd_section_flags (sectp) & SEC_HAS_CONTENTS) == 0)
+	continue;
+      const char *sname = bfd_section_name (sectp);
+      struct dwarf2_section_info *info = nullptr;
+      if (section_name_matches (sname, &dwarf2_elf_names.abbrev))
+	info = &result->abbrev;
+      else if (section_name_matches (sname, &dwarf2_elf_names.info))
+	info = &result->info;
+      else if (section_name_matches (sname, &dwarf2_elf_names.str))
+	info = &result->str;
+      else if (section_name_matches (sname, &dwarf2_elf_names.line))
+	info = &result->line;
+      else if (section_name_matches (sname, &dwarf2_elf_names.macro))
+	info = &result->macro;
+      else if (section_name_matches (sname, &dwarf2_elf_names.gdb_index))
+	info = &result->gdb_index;
+      if (info != nullptr)
+	{
+	  info->s.section = sectp;
+	  info->size = bfd_section_size (sectp);
+	}
+    }
+  kez_bfd_record_inclusion (objfile->obfd, dwz_bfd);
+  kez_bfd_unref (dwz_bfd);
+  state->altlink = result;
+  return result;
+}
+
+static int
+objfile_has_altlink (void)
+{
+  for (asection *sectp = dwarf2_per_objfile->objfile->obfd->sections;
+       sectp != nullptr; sectp = sectp->next)
+    if (strcmp (bfd_section_name (sectp), ".gnu_debugaltlink") == 0)
+      return 1;
+  return 0;
+}
+
+static struct dwarf2_section_info *
+dwz_info_section (void)
+{
+  if (!objfile_has_altlink ())
+    return nullptr;
+  struct altlink_file *alt = open_altlink_file ();
+  return alt != nullptr && alt->info.s.section != nullptr ? &alt->info
+							  : nullptr;
+}
+
+static struct dwarf2_section_info *
+dwz_str_section (void)
+{
+  struct altlink_file *alt = open_altlink_file ();
+  if (alt == nullptr || alt->str.s.section == nullptr)
+    return nullptr;
+  dwarf2_read_section (dwarf2_per_objfile->objfile, &alt->str);
+  return &alt->str;
+}
+
+/* ------------------------------------------------------------------ */
+/* Split DWARF.  */
+
+struct dwo_section_names
+{
+  const char *name;
+  struct dwarf2_section_info dwo_file::*member;
+};
+
+static struct dwo_file *
+open_dwo_file (const char *dwo_name, const char *comp_dir)
+{
+  struct dwarf2_reader_private *priv = reader_private ();
+  struct objfile *objfile = dwarf2_per_objfile->objfile;
+  std::string key
+    = std::string (comp_dir != nullptr ? comp_dir : "") + "\n" + dwo_name;
+  auto found = dwarf2_per_objfile->dwo_files.find (key);
+  if (found != dwarf2_per_objfile->dwo_files.end ())
+    return found->second;
+
+  struct bfd *dbfd = nullptr;
+  /* Only a plain file name is opened, and only in the compilation
+     directory or beside the object file: a name with directories counts
+     by its last component.  */
+  const char *recorded = dwo_name;
+  dwo_name = lbasename (dwo_name);
+  if (!debug_file_name_is_bare (dwo_name))
+    raise_complaint (&symfile_complaints,
+		     "ignoring the split debug file name \"%s\": it is not a "
+		     "plain file name",
+		     recorded);
+  else
+    {
+      if (comp_dir != nullptr)
+	dbfd = debug_file_open_bare (comp_dir, dwo_name);
+      if (dbfd == nullptr)
+	{
+	  std::string dir = objfile_name (objfile);
+	  size_t slash = dir.find_last_of ("/\\");
+	  dir = slash == std::string::npos ? "." : dir.substr (0, slash);
+	  dbfd = debug_file_open_bare (dir.c_str (), dwo_name);
+	}
+    }
+  struct dwo_file *dwo = nullptr;
+  if (dbfd != nullptr)
+    {
+      std::unique_ptr<struct dwo_file> file (new dwo_file ());
+      file->dwo_name = dwo_name;
+      file->dbfd = dbfd;
+      static const struct dwo_section_names names[] = {
+	{ ".debug_abbrev.dwo", &dwo_file::abbrev },
+	{ ".debug_info.dwo", &dwo_file::info },
+	{ ".debug_line.dwo", &dwo_file::line },
+	{ ".debug_loc.dwo", &dwo_file::loc },
+	{ ".debug_str.dwo", &dwo_file::str },
+	{ ".debug_str_offsets.dwo", &dwo_file::str_offsets },
+      };
+      for (asection *sectp = dbfd->sections; sectp != nullptr;
+	   sectp = sectp->next)
+	{
+	  if ((bfd_section_flags (sectp) & SEC_HAS_CONTENTS) == 0)
+	    continue;
+	  const char *sname = bfd_section_name (sectp);
+	  for (const struct dwo_section_names &n : names)
+	    if (strcmp (sname, n.name) == 0)
+	      {
+		(file.get ()->*n.member).s.section = sectp;
+		(file.get ()->*n.member).size = bfd_section_size (sectp);
+	      }
+	  if (strcmp (sname, ".debug_types.dwo") == 0)
+	    {
+	      struct dwarf2_section_info info;
+	      memset (&info, 0, sizeof info);
+	      info.s.section = sectp;
+	      info.size = bfd_section_size (sectp);
+	      file->types.push_back (info);
+	    }
+	}
+      dwo = file.get ();
+      priv->dwo_storage.push_back (std::move (file));
+      /* Index the compilation units by their DWO id.  */
+      dwarf2_read_section (objfile, &dwo->info);
+      ULONGEST offset = 0;
+      while (dwo->info.buffer != nullptr && offset < dwo->info.size)
+	{
+	  struct comp_unit_head header;
+	  std::string error;
+	  struct dwarf2_cu tmp;
+	  tmp.objfile = objfile;
+	  tmp.dwo_file = dwo;
+	  tmp.die_section = &dwo->info;
+	  if (!dwarf2_try (
+		[&] () {
+		  read_comp_unit_head (&header, &dwo->info, offset,
+				       &dwo->abbrev, 0);
+		  tmp.header = header;
+		  tmp.abbrev_table
+		    = abbrev_table_read (&dwo->abbrev, header.abbrev_offset);
+		  struct dwarf2_per_cu_data fake;
+		  fake.offset = offset;
+		  fake.section = &dwo->info;
+		  fake.objfile = objfile;
+		  tmp.per_cu = &fake;
+		  struct dwarf_cursor cur;
+		  cur.p = dwo->info.buffer + offset + header.first_die_offset;
+		  cur.end = dwo->info.buffer + offset
+			    + header.initial_length_size + header.length;
+		  cur.section = &dwo->info;
+		  cur.abfd = dbfd;
+		  int is_null;
+		  struct die_info *die = read_one_die (cur, &tmp, &is_null);
+		  struct attribute *id
+		    = die != nullptr
+			? dwarf2_attr_no_follow (die, DW_AT_GNU_dwo_id)
+			: nullptr;
+		  if (id != nullptr)
+		    {
+		      std::unique_ptr<struct dwo_unit> unit (new dwo_unit ());
+		      unit->dwo_file = dwo;
+		      unit->signature = id->u.unsnd;
+		      unit->section = &dwo->info;
+		      unit->offset = offset;
+		      unit->length
+			= header.initial_length_size + header.length;
+		      dwo->cus.emplace (unit->signature, unit.get ());
+		      dwo->units.push_back (std::move (unit));
+		    }
+		},
+		&error))
+	    {
+	      raise_complaint (&symfile_complaints, "%s", error.c_str ());
+	      break;
+	    }
+	  offset += header.initial_length_size + header.length;
+	}
+    }
+  dwarf2_per_objfile->dwo_files[key] = dwo;
+  if (dwo != nullptr)
+    create_debug_types_hash_table (dwo->types, dwo);
+  return dwo;
+}
+
+/* A split-DWARF package: the sections of its units and its index of
+   compilation units.  */
+struct dwp_file
+{
+  struct bfd *dbfd;
+  struct dwarf2_section_info cu_index;
+  struct dwarf2_section_info tu_index;
+  struct dwarf2_section_info info;
+  struct dwarf2_section_info types;
+  struct dwarf2_section_info abbrev;
+  struct dwarf2_section_info line;
+  struct dwarf2_section_info loc;
+  struct dwarf2_section_info str;
+  struct dwarf2_section_info str_offsets;
+  std::unordered_map<ULONGEST, struct dwo_unit *> cus;
+};
+
+enum dw_sect
+{
+  DW_SECT_INFO = 1,
+  DW_SECT_TYPES = 2,
+  DW_SECT_ABBREV = 3,
+  DW_SECT_LINE = 4,
+  DW_SECT_LOC = 5,
+  DW_SECT_STR_OFFSETS = 6,
+};
+
+/* A slice [OFFSET, OFFSET + SIZE) of CONTAINING as a virtual section.  */
+static void
+make_virtual_section (struct dwarf2_section_info *info,
+		      struct dwarf2_section_info *containing, ULONGEST offset,
+		      ULONGEST size)
+{
+  memset (info, 0, sizeof *info);
+  if (containing->s.section == nullptr || offset > containing->size
+      || size > containing->size - offset)
+    return;
+  info->is_virtual = 1;
+  info->s.containing_section = containing;
+  info->virtual_offset = offset;
+  info->size = size;
+}
+
+/* The unit of SIGNATURE in the version-2 index of the package, or
+   null.  */
+static struct dwo_unit *
+dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
+{
+  auto found = dwp->cus.find (signature);
+  if (found != dwp->cus.end ())
+    return found->second;
+  struct objfile *objfile = dwarf2_per_objfile->objfile;
+  struct dwarf2_section_info *index = &dwp->cu_index;
+  dwarf2_read_section (objfile, index);
+  if (index->buffer == nullptr)
+    return nullptr;
+  struct dwo_unit *result = nullptr;
+  std::string error;
+  bool ok = dwarf2_try (
+    [&] () {
+      struct dwarf_cursor cur;
+      cur.p = index->buffer;
+      cur.end = index->buffer + index->size;
+      cur.section = index;
+      cur.abfd = dwp->dbfd;
+      unsigned int version = cur.u32 ();
+      unsigned int nr_columns = cur.u32 ();
+      unsigned int nr_units = cur.u32 ();
+      unsigned int nr_slots = cur.u32 ();
+      if (version != 2)
+	raise_error ("Dwarf Error: unsupported DWP file version (%u) [in "
+		     "module %s]",
+		     version, bfd_get_filename (dwp->dbfd));
+      if (nr_slots == 0 || (nr_slots & (nr_slots - 1)) != 0 || nr_columns == 0
+	  || nr_columns > 8 || nr_units > nr_slots)
+	raise_error ("Dwarf Error: bad DWP hash table [in module %s]",
+		     bfd_get_filename (dwp->dbfd));
+      const kez_byte *hash_table = cur.p;
+      cur.skip ((ULONGEST) nr_slots * 8);
+      const kez_byte *unit_table = cur.p;
+      cur.skip ((ULONGEST) nr_slots * 4);
+      std::vector<unsigned int> ids;
+      for (unsigned int i = 0; i < nr_columns; i++)
+	ids.push_back (cur.u32 ());
+      const kez_byte *offsets = cur.p;
+      cur.skip ((ULONGEST) nr_units * nr_columns * 4);
+      const kez_byte *sizes = cur.p;
+      cur.skip ((ULONGEST) nr_units * nr_columns * 4);
+
+      ULONGEST mask = nr_slots - 1;
+      ULONGEST hash = signature & mask;
+      ULONGEST step = ((signature >> 32) & mask) | 1;
+      for (unsigned int probe = 0; probe < nr_slots; probe++)
+	{
+	  ULONGEST sig = bfd_get_64 (dwp->dbfd, hash_table + hash * 8);
+	  unsigned int row = bfd_get_32 (dwp->dbfd, unit_table + hash * 4);
+	  if (sig == 0 && row == 0)
+	    return;
+	  if (sig == signature)
+	    {
+	      if (row == 0 || row > nr_units)
+		raise_error ("Dwarf Error: bad DWP hash table [in module %s]",
+			     bfd_get_filename (dwp->dbfd));
+	      std::unique_ptr<struct dwo_file> file (new dwo_file ());
+	      file->dwo_name = bfd_get_filename (dwp->dbfd);
+	      file->dbfd = dwp->dbfd;
+	      file->owns_bfd = false;
+	      file->str = dwp->str;
+	      for (unsigned int c = 0; c < nr_columns; c++)
+		{
+		  const kez_byte *at
+		    = offsets + ((row - 1) * nr_columns + c) * 4;
+		  ULONGEST off = bfd_get_32 (dwp->dbfd, at);
+		  ULONGEST size = bfd_get_32 (
+		    dwp->dbfd, sizes + ((row - 1) * nr_columns + c) * 4);
+		  switch (ids[c])
+		    {
+		    case DW_SECT_INFO:
+		      make_virtual_section (&file->info, &dwp->info, off,
+					    size);
+		      break;
+		    case DW_SECT_ABBREV:
+		      make_virtual_section (&file->abbrev, &dwp->abbrev, off,
+					    size);
+		      break;
+		    case DW_SECT_LINE:
+		      make_virtual_section (&file->line, &dwp->line, off,
+					    size);
+		      break;
+		    case DW_SECT_LOC:
+		      make_virtual_section (&file->loc, &dwp->loc, off, size);
+		      break;
+		    case DW_SECT_STR_OFFSETS:
+		      make_virtual_section (&file->str_offsets,
+					    &dwp->str_offsets, off, size);
+		      break;
+		    default:
+		      break;
+		    }
+		}
+	      std::unique_ptr<struct dwo_unit> unit (new dwo_unit ());
+	      unit->dwo_file = file.get ();
+	      unit->signature = signature;
+	      unit->section = &file->info;
+	      unit->offset = 0;
+	      unit->length = file->info.size;
+	      dwarf2_read_section (objfile, &file->info);
+	      if (file->info.buffer == nullptr)
+		raise_error ("Dwarf Error: bad DWP unit [in module %s]",
+			     bfd_get_filename (dwp->dbfd));
+	      result = unit.get ();
+	      file->units.push_back (std::move (unit));
+	      reader_private ()->dwo_storage.push_back (std::move (file));
+	      return;
+	    }
+	  hash = (hash + step) & mask;
+	}
+    },
+    &error);
+  if (!ok)
+    raise_complaint (&symfile_complaints, "%s", error.c_str ());
+  dwp->cus[signature] = result;
+  return result;
+}
+
+/* The package of the object file: its name followed by ".dwp", beside
+   it; null when there is none.  */
+static struct dwp_file *
+open_dwp_file (void)
+{
+  struct dwarf2_per_objfile *state = dwarf2_per_objfile;
+  if (state->dwp_checked)
+    return state->dwp_file;
+  state->dwp_checked = 1;
+  std::string name = objfile_name (state->objfile);
+  size_t slash = name.find_last_of ("/\\");
+  std::string dir = slash == std::string::npos ? "." : name.substr (0, slash);
+  std::string base
+    = (slash == std::string::npos ? name : name.substr (slash + 1)) + ".dwp";
+  struct bfd *dbfd = debug_file_open_bare (dir.c_str (), base.c_str ());
+  if (dbfd == nullptr)
+    return nullptr;
+  struct dwp_file *dwp = new dwp_file ();
+  dwp->dbfd = dbfd;
+  static const struct
+  {
+    const char *name;
+    struct dwarf2_section_info dwp_file::*member;
+  } names[] = {
+    { ".debug_cu_index", &dwp_file::cu_index },
+    { ".debug_tu_index", &dwp_file::tu_index },
+    { ".debug_info.dwo", &dwp_file::info },
+    { ".debug_types.dwo", &dwp_file::types },
+    { ".debug_abbrev.dwo", &dwp_file::abbrev },
+    { ".debug_line.dwo", &dwp_file::line },
+    { ".debug_loc.dwo", &dwp_file::loc },
+    { ".debug_str.dwo", &dwp_file::str },
+    { ".debug_str_offsets.dwo", &dwp_file::str_offsets },
+  };
+  for (asection *sectp = dbfd->sections; sectp != nullptr; sectp = sectp->next)
+    for (auto &n : names)
+      if (strcmp (bfd_section_name (sectp), n.name) == 0
+	  && (bfd_section_flags (sectp) & SEC_HAS_CONTENTS) != 0)
+	{
+	  (dwp->*n.member).s.section = sectp;
+	  (dwp->*n.member).size = bfd_section_size (sectp);
+	}
+  state->dwp_file = dwp;
+  return dwp;
+}
+
+/* The split unit of the skeleton unit die COMP_UNIT_DIE, or null with a
+   warning when its file cannot be found.  */
+static struct dwo_unit *
+lookup_dwo_unit (struct dwarf2_cu *cu, struct die_info *comp_unit_die)
+{
+  struct dwarf2_per_cu_data *per_cu = cu->per_cu;
+  if (per_cu->dwo_unit != nullptr)
+    return per_cu->dwo_unit;
+  const char *dwo_name
+    = attr_string (dwarf2_attr_no_follow (comp_unit_die, DW_AT_GNU_dwo_name));
+  if (dwo_name == nullptr)
+    dwo_name
+      = attr_string (dwarf2_attr_no_follow (comp_unit_die, DW_AT_dwo_name));
+  const char *comp_dir
+    = attr_string (dwarf2_attr_no_follow (comp_unit_die, DW_AT_comp_dir));
+  struct attribute *id
+    = dwarf2_attr_no_follow (comp_unit_die, DW_AT_GNU_dwo_id);
+  if (dwo_name == nullptr || id == nullptr)
+    return nullptr;
+  struct dwp_file *dwp = open_dwp_file ();
+  if (dwp != nullptr)
+    {
+      struct dwo_unit *unit = dwp_lookup_cu (dwp, id->u.unsnd);
+      if (unit != nullptr)
+	{
+	  per_cu->dwo_unit = unit;
+	  return unit;
+	}
+    }
+  struct dwo_file *dwo = open_dwo_file (dwo_name, comp_dir);
+  if (dwo != nullptr)
+    {
+      auto found = dwo->cus.find (id->u.unsnd);
+      if (found != dwo->cus.end ())
+	{
+	  per_cu->dwo_unit = found->second;
+	  return found->second;
+	}
+    }
+  emit_warning ("Could not find DWO CU %s(%s) referenced by CU at offset "
+		"0x%lx [in module %s]",
+		dwo_name, hex_text (id->u.unsnd),
+		(unsigned long) per_cu->offset, objfile_module_name ());
+  return nullptr;
+}
+
+/* The reference types read from DW_TAG_rvalue_reference_type.  */
+static std::unordered_set<const struct type_main *> &
+reader_rvalue_references (void)
+{
+  static std::unordered_set<const struct type_main *> set;
+  return set;
+}
+
+/* ------------------------------------------------------------------ */
+/* DIEs to types.  */
+
+static struct type *read_type_die (struct die_info *die, struct dwarf2_cu *cu);
+static struct symbol *new_symbol (struct die_info *die, struct type *type,
+				  struct dwarf2_cu *cu,
+				  struct symbol *space = nullptr);
+static struct type *die_type (struct die_info *die, struct dwarf2_cu *cu);
+
+static struct type *
+get_die_type (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct dwarf2_reader_private *priv = reader_private ();
+  auto found = priv->die_types.find (std::make_pair (
+    (const struct dwarf2_per_cu_data *) cu->per_cu, die->offset));
+  return found == priv->die_types.end () ? nullptr : found->second;
+}
+
+static struct type *
+set_die_type (struct die_info *die, struct type *type, struct dwarf2_cu *cu)
+{
+  struct dwarf2_reader_private *priv = reader_private ();
+  auto key = std::make_pair ((const struct dwarf2_per_cu_data *) cu->per_cu,
+			     die->offset);
+  auto found = priv->die_types.find (key);
+  if (found != priv->die_types.end () && found->second != type)
+    raise_complaint (&symfile_complaints,
+		     "A problem internal to KEZ: DIE 0x%x has type already "
+		     "set",
+		     (unsigned int) die->offset);
+  priv->die_types[key] = type;
+  return type;
+}
+
+static const struct objfile_builtin_type_set *
+objtypes (struct objfile *objfile)
+{
+  return objfile_builtin_types (objfile);
+}
+
+static struct type *
+error_marker_type (struct dwarf2_cu *cu, struct die_info *die)
+{
+  struct objfile *objfile = cu->objfile;
+  std::string name = std::string ("<unknown type in ") + objfile_name (objfile)
+		     + ", CU " + hex_text (cu->header.offset) + ", DIE "
+		     + hex_text (die->offset) + ">";
+  return init_type (
+    TYPE_CODE_ERROR, 0, 0,
+    obstack_copy_string (&objfile->objfile_obstack, name.c_str ()), objfile);
+}
+
+static struct type *
+lookup_die_type (struct die_info *die, const struct attribute *attr,
+		 struct dwarf2_cu *cu)
+{
+  if (attr->form == DW_FORM_ref_sig8)
+    {
+      struct signatured_type *sig = lookup_signatured_type (attr->u.signature);
+      if (sig == nullptr)
+	{
+	  raise_complaint (&symfile_complaints,
+			   "Dwarf Error: Cannot find signatured DIE %s "
+			   "referenced from DIE at 0x%x [in module %s]",
+			   hex_text (attr->u.signature),
+			   (unsigned int) die->offset, objfile_module_name ());
+	  return error_marker_type (cu, die);
+	}
+      if (sig->type != nullptr)
+	return sig->type;
+      struct dwarf2_cu *type_cu = cu;
+      struct die_info *type_die = follow_die_ref (die, attr, &type_cu);
+      struct type *type = read_type_die (type_die, type_cu);
+      if (type == nullptr)
+	{
+	  raise_complaint (&symfile_complaints,
+			   "Dwarf Error: Cannot build signatured type %s "
+			   "referenced from DIE at 0x%x [in module %s]",
+			   hex_text (attr->u.signature),
+			   (unsigned int) die->offset, objfile_module_name ());
+	  type = error_marker_type (cu, die);
+	}
+      sig->type = type;
+      return type;
+    }
+  if (!attr_form_is_ref (attr))
+    {
+      raise_complaint (&symfile_complaints,
+		       "Dwarf Error: Bad type attribute %s in DIE at 0x%x [in "
+		       "module %s]",
+		       dwarf_attr_name (attr->name),
+		       (unsigned int) die->offset, objfile_module_name ());
+      return error_marker_type (cu, die);
+    }
+  struct dwarf2_cu *type_cu = cu;
+  struct die_info *type_die = follow_die_ref (die, attr, &type_cu);
+  struct type *type = read_type_die (type_die, type_cu);
+  if (type == nullptr)
+    return error_marker_type (cu, die);
+  return type;
+}
+
+/* The type of DW_AT_type of DIE, or void.  */
+static struct type *
+die_type (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct attribute *attr = dwarf2_attr (die, DW_AT_type, cu);
+  if (attr == nullptr)
+    return objtypes (cu->objfile)->void_type;
+  return lookup_die_type (die, attr, cu);
+}
+
+static struct type *
+die_containing_type (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct attribute *attr = dwarf2_attr (die, DW_AT_containing_type, cu);
+  if (attr == nullptr)
+    return nullptr;
+  return lookup_die_type (die, attr, cu);
+}
+
+static const struct floatformat **
+dwarf2_float_format (struct dwarf2_cu *cu, const char *name, int bits)
+{
+  struct kezarch *arch = objfile_architecture (cu->objfile);
+  if (name != nullptr
+      && (strstr (name, "128") != nullptr
+	  || strstr (name, "__float128") != nullptr)
+      && bits == 128)
+    return floatformats_ieee_quad;
+  if (bits == kezarch_float_bit (arch))
+    return kezarch_float_format (arch);
+  if (bits == kezarch_double_bit (arch))
+    return kezarch_double_format (arch);
+  if (bits == kezarch_long_double_bit (arch))
+    return kezarch_long_double_format (arch);
+  if (bits == 16)
+    return floatformats_ieee_half;
+  return nullptr;
+}
+
+static struct type *
+dwarf2_init_float_type (struct dwarf2_cu *cu, int bits, const char *name)
+{
+  const struct floatformat **format = dwarf2_float_format (cu, name, bits);
+  struct type *type
+    = init_type (TYPE_CODE_FLT, bits / 8, 0, name, cu->objfile);
+  if (format != nullptr)
+    TYPE_FLOATFORMAT (type) = format;
+  else
+    {
+      type->main->code = TYPE_CODE_ERROR;
+      type->main->type_specific_kind = TYPE_SPECIFIC_NONE;
+    }
+  return type;
+}
+
+static struct type *
+read_base_type (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  struct attribute *attr = dwarf2_attr (die, DW_AT_encoding, cu);
+  unsigned int encoding = attr != nullptr ? attr->u.unsnd : 0;
+  attr = dwarf2_attr (die, DW_AT_byte_size, cu);
+  int size = attr != nullptr ? (int) attr->u.unsnd : 0;
+  const char *name = dwarf2_name (die, cu);
+  if (name == nullptr)
+    raise_complaint (&symfile_complaints,
+		     "DW_AT_name missing from DW_TAG_base_type");
+  enum type_code code = TYPE_CODE_INT;
+  int flags = 0;
+  struct type *target = nullptr;
+  bool char_lang
+    = (cu->language == language_ada || cu->language == language_m2
+       || cu->language == language_pascal || cu->language == language_fortran);
+  struct type *type;
+  switch (encoding)
+    {
+    case DW_ATE_address:
+      code = TYPE_CODE_PTR;
+      flags |= TYPE_FLAG_UNSIGNED;
+      target = init_type (TYPE_CODE_VOID, 1, 0, nullptr, objfile);
+      break;
+    case DW_ATE_boolean:
+      code = TYPE_CODE_BOOL;
+      flags |= TYPE_FLAG_UNSIGNED;
+      break;
+    case DW_ATE_complex_float:
+      code = TYPE_CODE_COMPLEX;
+      target = dwarf2_init_float_type (cu, size * 8 / 2, nullptr);
+      break;
+    case DW_ATE_decimal_float:
+      code = TYPE_CODE_DECFLOAT;
+      break;
+    case DW_ATE_float:
+      type = dwarf2_init_float_type (cu, size * 8, name);
+      return set_die_type (die, type, cu);
+    case DW_ATE_signed:
+    case DW_ATE_UTF:
+      break;
+    case DW_ATE_unsigned:
+      flags |= TYPE_FLAG_UNSIGNED;
+      if (cu->language == language_fortran && name != nullptr
+	  && strncmp (name, "character(", 10) == 0)
+	code = TYPE_CODE_CHAR;
+      break;
+    case DW_ATE_signed_char:
+      if (char_lang)
+	code = TYPE_CODE_CHAR;
+      break;
+    case DW_ATE_unsigned_char:
+      if (char_lang)
+	code = TYPE_CODE_CHAR;
+      flags |= TYPE_FLAG_UNSIGNED;
+      break;
+    default:
+      {
+	const char *ename = get_DW_ATE_name (encoding);
+	raise_complaint (&symfile_complaints,
+			 "unsupported DW_AT_encoding: '%s'",
+			 ename != nullptr ? ename : "DW_ATE_<unknown>");
+      }
+      break;
+    }
+  type = init_type (code, size, flags, name, objfile);
+  TYPE_TARGET_TYPE (type) = target;
+  if (name != nullptr && strcmp (name, "char") == 0)
+    TYPE_NOSIGN (type) = 1;
+  return set_die_type (die, type, cu);
+}
+
+static struct type *
+read_tag_pointer_type (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct type *target = die_type (die, cu);
+  struct type *existing = get_die_type (die, cu);
+  if (existing != nullptr)
+    return existing;
+  struct type *type = pointer_type_to (target);
+  struct attribute *attr = dwarf2_attr (die, DW_AT_byte_size, cu);
+  unsigned int size = attr != nullptr ? attr->u.unsnd : cu->header.addr_size;
+  if (size != TYPE_LENGTH (type))
+    {
+      raise_complaint (&symfile_complaints, "invalid pointer size %d",
+		       (int) size);
+      TYPE_LENGTH (type) = size;
+    }
+  return set_die_type (die, type, cu);
+}
+
+static struct type *
+read_tag_reference_type (struct die_info *die, struct dwarf2_cu *cu,
+			 int rvalue)
+{
+  struct type *target = die_type (die, cu);
+  struct type *existing = get_die_type (die, cu);
+  if (existing != nullptr)
+    return existing;
+  struct type *type;
+  if (rvalue)
+    {
+      /* A reference marked as binding an rvalue: kept apart from the
+	 shared lvalue reference of the target.  */
+      type = init_type (TYPE_CODE_REF, cu->header.addr_size,
+			TYPE_FLAG_UNSIGNED, nullptr, cu->objfile);
+      TYPE_TARGET_TYPE (type) = target;
+      reader_rvalue_references ().insert (type->main);
+    }
+  else
+    type = reference_type_to (target);
+  struct attribute *attr = dwarf2_attr (die, DW_AT_byte_size, cu);
+  TYPE_LENGTH (type) = attr != nullptr ? attr->u.unsnd : cu->header.addr_size;
+  return set_die_type (die, type, cu);
+}
+
+static struct type *
+add_array_cv_type (struct die_info *die, struct dwarf2_cu *cu,
+		   struct type *base_type, int cnst, int voltl)
+{
+  struct type *base = copy_type (base_type);
+  struct type *inner = base;
+  while (TYPE_CODE (TYPE_TARGET_TYPE (inner)) == TYPE_CODE_ARRAY)
+    {
+      TYPE_TARGET_TYPE (inner) = copy_type (TYPE_TARGET_TYPE (inner));
+      inner = TYPE_TARGET_TYPE (inner);
+    }
+  struct type *el = TYPE_TARGET_TYPE (inner);
+  cnst |= TYPE_CONST (el);
+  voltl |= TYPE_VOLATILE (el);
+  TYPE_TARGET_TYPE (inner) = make_cv_type (cnst, voltl, el, nullptr);
+  return set_die_type (die, base, cu);
+}
+
+static struct type *
+read_tag_const_type (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct type *base = die_type (die, cu);
+  struct type *existing = get_die_type (die, cu);
+  if (existing != nullptr)
+    return existing;
+  if (TYPE_CODE (base) == TYPE_CODE_ARRAY)
+    return add_array_cv_type (die, cu, base, 1, 0);
+  return set_die_type (
+    die, make_cv_type (1, TYPE_VOLATILE (base), base, nullptr), cu);
+}
+
+static struct type *
+read_tag_volatile_type (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct type *base = die_type (die, cu);
+  struct type *existing = get_die_type (die, cu);
+  if (existing != nullptr)
+    return existing;
+  return set_die_type (die, make_cv_type (TYPE_CONST (base), 1, base, nullptr),
+		       cu);
+}
+
+static struct type *
+read_tag_restrict_type (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct type *base = die_type (die, cu);
+  struct type *existing = get_die_type (die, cu);
+  if (existing != nullptr)
+    return existing;
+  return set_die_type (die, type_with_restrict (base), cu);
+}
+
+static struct type *
+read_typedef (struct die_info *die, struct dwarf2_cu *cu)
+{
+  const char *name = dwarf2_full_name (nullptr, die, cu);
+  struct type *this_type = init_type (
+    TYPE_CODE_TYPEDEF, 0, TYPE_FLAG_TARGET_STUB, nullptr, cu->objfile);
+  TYPE_NAME (this_type) = name;
+  set_die_type (die, this_type, cu);
+  struct type *target = die_type (die, cu);
+  if (target == this_type)
+    {
+      raise_complaint (&symfile_complaints,
+		       "Self-referential DW_TAG_typedef - DIE at 0x%x [in "
+		       "module %s]",
+		       (unsigned int) die->offset, objfile_module_name ());
+      target = nullptr;
+    }
+  TYPE_TARGET_TYPE (this_type) = target;
+  return this_type;
+}
+
+static int
+attr_to_dynamic_prop (const struct attribute *attr, struct die_info *die,
+		      struct dwarf2_cu *cu, struct dynamic_prop *prop)
+{
+  if (attr == nullptr || prop == nullptr)
+    return 0;
+  if (attr_form_is_block (attr))
+    {
+      struct locexpr_baton *baton
+	= XOBNEW (&cu->objfile->objfile_obstack, struct locexpr_baton);
+      baton->data = attr->u.blk->data;
+      baton->size = attr->u.blk->size;
+      baton->per_cu = cu->per_cu;
+      struct dwarf2_property_baton
+      {
+	struct type *referenced_type;
+	struct locexpr_baton locexpr;
+      };
+      struct dwarf2_property_baton *pb
+	= XOBNEW (&cu->objfile->objfile_obstack, struct dwarf2_property_baton);
+      pb->referenced_type = nullptr;
+      pb->locexpr = *baton;
+      prop->data.baton = pb;
+      prop->kind = BOUND_LOCEXPR;
+      return 1;
+    }
+  if (attr_form_is_constant (attr))
+    {
+      prop->kind = BOUND_CONST;
+      prop->data.const_val = constant_attribute_value (attr, 0);
+      return 1;
+    }
+  if (attr_form_is_ref (attr))
+    return 0;
+  raise_complaint (
+    &symfile_complaints, "invalid attribute class or form for '%s' in '%s'",
+    dwarf_form_name (attr->form),
+    dwarf2_name (die, cu) != nullptr ? dwarf2_name (die, cu) : "");
+  return 0;
+}
+
+static struct type *
+read_subrange_type (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  struct type *orig_base_type = die_type (die, cu);
+  struct type *existing = get_die_type (die, cu);
+  if (existing != nullptr)
+    return existing;
+  struct type *base_type = check_typedef (orig_base_type);
+  LONGEST low_default = 0;
+  int low_default_is_valid;
+  switch (cu->language)
+    {
+    case language_c:
+    case language_cplus:
+      low_default_is_valid = 1;
+      break;
+    case language_d:
+    case language_objc:
+    case language_java:
+      low_default_is_valid = cu->header.version >= 4;
+      break;
+    case language_fortran:
+      low_default = 1;
+      low_default_is_valid = 1;
+      break;
+    case language_ada:
+    case language_m2:
+    case language_pascal:
+      low_default = 1;
+      low_default_is_valid = cu->header.version >= 4;
+      break;
+    default:
+      low_default_is_valid = 0;
+      break;
+    }
+  struct dynamic_prop low, high;
+  low.kind = BOUND_CONST;
+  low.data.const_val = low_default;
+  high.kind = BOUND_CONST;
+  high.data.const_val = 0;
+  struct attribute *attr = dwarf2_attr (die, DW_AT_lower_bound, cu);
+  if (attr != nullptr)
+    attr_to_dynamic_prop (attr, die, cu, &low);
+  else if (!low_default_is_valid)
+    raise_complaint (&symfile_complaints,
+		     "Missing DW_AT_lower_bound - DIE at 0x%x [in module %s]",
+		     (unsigned int) die->offset, objfile_module_name ());
+  bool have_high = false, count_upper = false;
+  attr = dwarf2_attr (die, DW_AT_upper_bound, cu);
+  if (attr != nullptr && attr_to_dynamic_prop (attr, die, cu, &high))
+    have_high = true;
+  else
+    {
+      attr = dwarf2_attr (die, DW_AT_count, cu);
+      if (attr != nullptr && attr_to_dynamic_prop (attr, die, cu, &high))
+	{
+	  have_high = true;
+	  if (low.kind == BOUND_CONST && high.kind == BOUND_CONST)
+	    high.data.const_val = low.data.const_val + high.data.const_val - 1;
+	  else
+	    count_upper = true;
+	}
+    }
+  if (TYPE_CODE (base_type) == TYPE_CODE_VOID)
+    {
+      struct kezarch *arch = objfile_architecture (objfile);
+      unsigned int addr_size = kezarch_addr_bit (arch) / 8;
+      const struct objfile_builtin_type_set *t = objtypes (objfile);
+      if (TYPE_LENGTH (t->int_type) >= addr_size)
+	orig_base_type = base_type = t->int_type;
+      else if (TYPE_LENGTH (t->long_type) >= addr_size)
+	orig_base_type = base_type = t->long_type;
+      else if (TYPE_LENGTH (t->long_long_type) >= addr_size)
+	orig_base_type = base_type = t->long_long_type;
+    }
+  /* Negative bounds written with unsigned forms.  */
+  if (!TYPE_UNSIGNED (base_type) && TYPE_LENGTH (base_type) > 0
+      && TYPE_LENGTH (base_type) < 8)
+    {
+      ULONGEST negative_mask
+	= -((ULONGEST) 1 << (TYPE_LENGTH (base_type) * 8 - 1));
+      if (low.kind == BOUND_CONST && (low.data.const_val & negative_mask))
+	low.data.const_val |= negative_mask;
+      if (high.kind == BOUND_CONST && (high.data.const_val & negative_mask))
+	high.data.const_val |= negative_mask;
+    }
+  struct type *range_type
+    = range_type_create_with_bounds (nullptr, orig_base_type, &low, &high);
+  if (count_upper)
+    TYPE_RANGE_DATA (range_type)->upper_bound_is_count = 1;
+  if (!have_high && cu->language != language_ada)
+    TYPE_HIGH_BOUND_KIND (range_type) = BOUND_UNDEFINED;
+  const char *name = dwarf2_name (die, cu);
+  if (name != nullptr)
+    TYPE_NAME (range_type) = name;
+  attr = dwarf2_attr (die, DW_AT_byte_size, cu);
+  if (attr != nullptr)
+    TYPE_LENGTH (range_type) = attr->u.unsnd;
+  return set_die_type (die, range_type, cu);
+}
+
+static struct type *
+read_array_type (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  struct type *element_type = die_type (die, cu);
+  struct type *existing = get_die_type (die, cu);
+  if (existing != nullptr)
+    return existing;
+  unsigned int bit_stride = 0;
+  struct attribute *attr = dwarf2_attr (die, DW_AT_byte_stride, cu);
+  if (attr != nullptr)
+    bit_stride = constant_attribute_value (attr, 0) * 8;
+  attr = dwarf2_attr (die, DW_AT_bit_stride, cu);
+  if (attr != nullptr)
+    bit_stride = constant_attribute_value (attr, 0);
+
+  struct type *type;
+  if (die->child == nullptr)
+    {
+      struct type *index_type = objtypes (objfile)->int_type;
+      struct type *range = range_type_new (nullptr, index_type, 0, -1);
+      type = array_type_create_with_stride (nullptr, element_type, range,
+					    bit_stride);
+      return set_die_type (die, type, cu);
+    }
+  std::vector<struct type *> ranges;
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    if (child->tag == DW_TAG_subrange_type)
+      {
+	struct type *child_type = read_type_die (child, cu);
+	if (child_type != nullptr)
+	  ranges.push_back (child_type);
+      }
+  type = element_type;
+  bool column_major;
+  attr = dwarf2_attr (die, DW_AT_ordering, cu);
+  if (attr != nullptr)
+    column_major = attr->u.unsnd == DW_ORD_col_major;
+  else if (cu->language == language_fortran
+	   && (producer_contains (cu, "GNU F77")
+	       || producer_contains (cu, "ZORV F77")))
+    column_major = false;
+  else
+    column_major = cu->language == language_fortran;
+  if (!column_major)
+    for (size_t i = ranges.size (); i-- > 0;)
+      type
+	= array_type_create_with_stride (nullptr, type, ranges[i], bit_stride);
+  else
+    for (size_t i = 0; i < ranges.size (); i++)
+      type
+	= array_type_create_with_stride (nullptr, type, ranges[i], bit_stride);
+  if (dwarf2_attr (die, DW_AT_GNU_vector, cu) != nullptr)
+    type_mark_vector (type);
+  attr = dwarf2_attr (die, DW_AT_byte_size, cu);
+  if (attr != nullptr)
+    {
+      if (attr->u.unsnd >= TYPE_LENGTH (type))
+	TYPE_LENGTH (type) = attr->u.unsnd;
+      else
+	raise_complaint (&symfile_complaints,
+			 "DW_AT_byte_size for array type smaller than the "
+			 "total size of elements");
+    }
+  const char *name = dwarf2_name (die, cu);
+  if (name != nullptr)
+    TYPE_NAME (type) = name;
+  return set_die_type (die, type, cu);
+}
+
+static struct type *
+read_subroutine_type (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  struct type *type = die_type (die, cu);
+  struct type *existing = get_die_type (die, cu);
+  if (existing != nullptr)
+    return existing;
+  struct type *ftype = function_type_make (type, nullptr);
+  /* A function type is never shared with other functions returning the
+     same type once its parameters are known.  */
+  ftype = copy_type (ftype);
+  TYPE_FUNC_SPECIFIC (ftype)
+    = XOBNEW (&objfile->objfile_obstack, struct type_func_part);
+  memset (TYPE_FUNC_SPECIFIC (ftype), 0, sizeof (struct type_func_part));
+  ftype->main->type_specific_kind = TYPE_SPECIFIC_FUNC;
+  if (dwarf2_flag_true_p (die, DW_AT_prototyped, cu)
+      || (cu->language != language_c && cu->language != language_objc
+	  && cu->language != language_opencl))
+    TYPE_PROTOTYPED (ftype) = 1;
+  struct attribute *attr = dwarf2_attr (die, DW_AT_calling_convention, cu);
+  TYPE_FUNC_SPECIFIC (ftype)->calling_convention
+    = attr != nullptr				      ? (int) attr->u.unsnd
+      : producer_contains (cu, "IBM XL C for OpenCL") ? 0xff
+						      : DW_CC_normal;
+  set_die_type (die, ftype, cu);
+
+  int nparams = 0;
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    if (child->tag == DW_TAG_formal_parameter)
+      nparams++;
+    else if (child->tag == DW_TAG_unspecified_parameters)
+      TYPE_VARARGS (ftype) = 1;
+  if (nparams > 0)
+    {
+      ftype->main->nfields = nparams;
+      ftype->main->flds.fields = (struct type_field *) objfile_type_zalloc (
+	objfile, nparams * sizeof (struct type_field));
+      struct type *void_type = objtypes (objfile)->void_type;
+      for (int i = 0; i < nparams; i++)
+	TYPE_FIELD_TYPE (ftype, i) = void_type;
+      int iparams = 0;
+      for (struct die_info *child = die->child; child != nullptr;
+	   child = child->sibling)
+	{
+	  if (child->tag != DW_TAG_formal_parameter)
+	    continue;
+	  struct attribute *art = dwarf2_attr (child, DW_AT_artificial, cu);
+	  if (art != nullptr)
+	    TYPE_FIELD_ARTIFICIAL (ftype, iparams) = art->u.unsnd != 0;
+	  else if (cu->language == language_java)
+	    {
+	      const char *pname = dwarf2_name (child, cu);
+	      TYPE_FIELD_ARTIFICIAL (ftype, iparams)
+		= pname != nullptr && strcmp (pname, "this") == 0;
+	    }
+	  struct type *arg_type = die_type (child, cu);
+	  if (cu->language == language_cplus && !TYPE_CONST (arg_type)
+	      && TYPE_FIELD_ARTIFICIAL (ftype, iparams))
+	    {
+	      int is_this = 0;
+	      struct attribute *op
+		= dwarf2_attr (die, DW_AT_object_pointer, cu);
+	      if (op != nullptr)
+		is_this
+		  = attr_form_is_ref (op) && op->u.unsnd == child->offset;
+	      else
+		{
+		  const char *pname = dwarf2_name (child, cu);
+		  is_this = pname != nullptr ? strcmp (pname, "this") == 0
+					     : iparams == 0;
+		}
+	      if (is_this)
+		arg_type = make_cv_type (1, TYPE_VOLATILE (arg_type), arg_type,
+					 nullptr);
+	    }
+	  TYPE_FIELD_TYPE (ftype, iparams) = arg_type;
+	  iparams++;
+	}
+    }
+  return ftype;
+}
+
+static struct type *
+read_enumeration_type (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  struct attribute *sig = dwarf2_attr_no_follow (die, DW_AT_signature);
+  if (sig != nullptr)
+    return set_die_type (die, lookup_die_type (die, sig, cu), cu);
+  struct type *type = init_type (TYPE_CODE_ENUM, 0, 0, nullptr, objfile);
+  const char *name = dwarf2_full_name (nullptr, die, cu);
+  if (name != nullptr)
+    TYPE_TAG_NAME (type) = name;
+  struct attribute *attr = dwarf2_attr (die, DW_AT_type, cu);
+  struct type *underlying = nullptr;
+  attr = dwarf2_attr (die, DW_AT_byte_size, cu);
+  TYPE_LENGTH (type) = attr != nullptr ? attr->u.unsnd : 0;
+  if (die_is_declaration (die, cu))
+    TYPE_STUB (type) = 1;
+  set_die_type (die, type, cu);
+  if (dwarf2_attr (die, DW_AT_type, cu) != nullptr)
+    {
+      underlying = die_type (die, cu);
+      TYPE_TARGET_TYPE (type) = underlying;
+    }
+
+  /* The enumerators: fields, signedness and flag-enumeration.  */
+  std::vector<struct type_field> fields;
+  int unsigned_enum = 1, flag_enum = 1;
+  ULONGEST mask = 0;
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    {
+      if (child->tag != DW_TAG_enumerator)
+	continue;
+      struct attribute *value = dwarf2_attr (child, DW_AT_const_value, cu);
+      const char *ename = dwarf2_name (child, cu);
+      if (value == nullptr || ename == nullptr)
+	continue;
+      LONGEST v;
+      if (value->form == DW_FORM_sdata
+	  || value->form == DW_FORM_implicit_const)
+	v = value->u.snd;
+      else if (value->form == DW_FORM_data1)
+	v = (LONGEST) (value->u.unsnd & 0xff);
+      else if (value->form == DW_FORM_data2)
+	v = (LONGEST) (value->u.unsnd & 0xffff);
+      else if (value->form == DW_FORM_data4)
+	v = (LONGEST) (value->u.unsnd & 0xffffffff);
+      else
+	v = (LONGEST) value->u.unsnd;
+      if (v < 0)
+	unsigned_enum = flag_enum = 0;
+      else if ((mask & v) != 0)
+	flag_enum = 0;
+      else
+	mask |= v;
+      struct type_field field;
+      memset (&field, 0, sizeof field);
+      field.name = dwarf2_full_name (ename, child, cu);
+      field.loc_kind = FIELD_LOC_ENUMVAL;
+      field.loc.enumval = v;
+      fields.push_back (field);
+    }
+  if (!fields.empty ())
+    {
+      type->main->nfields = fields.size ();
+      type->main->flds.fields = (struct type_field *) objfile_type_zalloc (
+	objfile, fields.size () * sizeof (struct type_field));
+      memcpy (type->main->flds.fields, fields.data (),
+	      fields.size () * sizeof (struct type_field));
+    }
+  if (unsigned_enum)
+    TYPE_UNSIGNED (type) = 1;
+  if (flag_enum && !fields.empty ())
+    TYPE_FLAG_ENUM (type) = 1;
+  if (underlying != nullptr && !TYPE_STUB (underlying))
+    {
+      TYPE_UNSIGNED (type) = TYPE_UNSIGNED (underlying);
+      if (TYPE_LENGTH (type) == 0)
+	TYPE_LENGTH (type) = TYPE_LENGTH (underlying);
+    }
+  TYPE_DECLARED_CLASS (type) = dwarf2_flag_true_p (die, DW_AT_enum_class, cu);
+  return type;
+}
+
+/* The byte offset of a data member location, or false when it is not a
+   simple one.  */
+static int
+member_location (struct die_info *die, struct dwarf2_cu *cu, LONGEST *offset)
+{
+  struct attribute *attr = dwarf2_attr (die, DW_AT_data_member_location, cu);
+  if (attr == nullptr)
+    {
+      *offset = 0;
+      return 1;
+    }
+  if (attr_form_is_constant (attr))
+    {
+      *offset = constant_attribute_value (attr, 0);
+      return 1;
+    }
+  if (attr_form_is_block (attr))
+    {
+      /* The simple forms: DW_OP_plus_uconst N, or DW_OP_constu N
+	 DW_OP_plus.  */
+      struct dwarf_cursor cur;
+      cur.p = attr->u.blk->data;
+      cur.end = attr->u.blk->data + attr->u.blk->size;
+      cur.section = nullptr;
+      cur.abfd = cu_bfd (cu);
+      LONGEST stack = 0;
+      std::string error;
+      bool simple = true;
+      if (!dwarf2_try (
+	    [&] () {
+	      while (cur.p < cur.end && simple)
+		{
+		  unsigned int op = cur.u8 ();
+		  if (op == DW_OP_plus_uconst)
+		    stack += cur.uleb ();
+		  else if (op == DW_OP_constu)
+		    stack = cur.uleb ();
+		  else if (op == DW_OP_consts)
+		    stack = cur.sleb ();
+		  else if (op == DW_OP_plus)
+		    ;
+		  else if (op >= DW_OP_lit0 && op <= DW_OP_lit31)
+		    stack = op - DW_OP_lit0;
+		  else
+		    simple = false;
+		}
+	    },
+	    &error)
+	  || !simple)
+	{
+	  raise_complaint (&symfile_complaints,
+			   "location expression too complex");
+	  return 0;
+	}
+      *offset = stack;
+      return 1;
+    }
+  raise_complaint (&symfile_complaints,
+		   "invalid attribute class or form for '%s' in '%s'",
+		   "DW_AT_data_member_location", "field location");
+  return 0;
+}
+
+static int
+default_member_access (struct die_info *die, struct dwarf2_cu *cu)
+{
+  check_producer (cu);
+  if (cu->header.version < 3 || cu->producer_gcc_before_4_6)
+    return die->tag == DW_TAG_inheritance ? DW_ACCESS_private
+					  : DW_ACCESS_public;
+  if (die->parent != nullptr && die->parent->tag == DW_TAG_class_type)
+    return DW_ACCESS_private;
+  return DW_ACCESS_public;
+}
+
+struct dwarf2_field_info
+{
+  struct type_field field;
+  int accessibility;
+  int virtuality;
+};
+
+struct dwarf2_method_info
+{
+  const char *name;
+  std::vector<struct type_method> overloads;
+};
+
+static void
+set_field_bits (struct type *type, unsigned char **bits, int index,
+		struct objfile *objfile)
+{
+  int n = TYPE_NFIELDS (type);
+  if (*bits == nullptr)
+    *bits = (unsigned char *) objfile_type_zalloc (objfile, (n + 7) / 8 + 1);
+  (*bits)[index >> 3] |= 1 << (index & 7);
+}
+
+static struct type *
+read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  struct attribute *sig = dwarf2_attr_no_follow (die, DW_AT_signature);
+  if (sig != nullptr)
+    return set_die_type (die, lookup_die_type (die, sig, cu), cu);
+
+  struct type *type = alloc_type (objfile);
+  enum type_code code
+    = die->tag == DW_TAG_union_type ? TYPE_CODE_UNION : TYPE_CODE_STRUCT;
+  type->main->code = code;
+  type->main->type_specific_kind = TYPE_SPECIFIC_CPLUS_STUFF;
+  type->main->type_specific.cplus_stuff = &cplus_struct_default;
+  const char *name = dwarf2_full_name (nullptr, die, cu);
+  if (name != nullptr)
+    {
+      if (cu->language == language_cplus || cu->language == language_java
+	  || cu->language == language_d)
+	TYPE_NAME (type) = name;
+      TYPE_TAG_NAME (type) = name;
+    }
+  if (die->tag == DW_TAG_class_type)
+    TYPE_DECLARED_CLASS (type) = 1;
+  struct attribute *attr = dwarf2_attr (die, DW_AT_byte_size, cu);
+  TYPE_LENGTH (type) = attr != nullptr ? attr->u.unsnd : 0;
+  check_producer (cu);
+  if (!cu->producer_is_intel)
+    TYPE_STUB_SUPPORTED (type) = 1;
+  if (die_is_declaration (die, cu))
+    TYPE_STUB (type) = 1;
+  else if (attr == nullptr && die->child == nullptr
+	   && producer_is_arm_realview (cu->producer))
+    TYPE_STUB (type) = 1;
+  set_die_type (die, type, cu);
+
+  if (die->child == nullptr || TYPE_STUB (type))
+    return type;
+
+  /* Members, base classes and methods.  */
+  std::vector<struct dwarf2_field_info> bases, fields;
+  std::vector<struct dwarf2_method_info> methods;
+  std::vector<struct type_typedef_member> typedefs;
+  std::vector<struct symbol *> template_args;
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    {
+      struct dwarf2_field_info fi;
+      memset (&fi, 0, sizeof fi);
+      struct attribute *acc = dwarf2_attr (child, DW_AT_accessibility, cu);
+      fi.accessibility = acc != nullptr ? (int) acc->u.unsnd
+					: default_member_access (child, cu);
+      struct attribute *virt = dwarf2_attr (child, DW_AT_virtuality, cu);
+      fi.virtuality = virt != nullptr ? (int) virt->u.unsnd : 0;
+      switch (child->tag)
+	{
+	case DW_TAG_member:
+	case DW_TAG_variable:
+	  {
+	    const char *fname = dwarf2_name (child, cu);
+	    fi.field.type = die_type (child, cu);
+	    fi.field.name = fname != nullptr ? fname : "";
+	    fi.field.artificial
+	      = dwarf2_flag_true_p (child, DW_AT_artificial, cu);
+	    bool is_static
+	      = child->tag == DW_TAG_variable
+		|| (dwarf2_flag_true_p (child, DW_AT_declaration, cu)
+		    && dwarf2_attr (child, DW_AT_data_member_location, cu)
+			 == nullptr);
+	    if (is_static)
+	      {
+		/* A static member: its physical name is its qualified
+		   name.  */
+		fi.field.loc_kind = FIELD_LOC_PHYSNAME;
+		const char *physname = dwarf2_full_name (fname, child, cu);
+		fi.field.loc.physname = physname != nullptr ? physname : "";
+		fields.push_back (fi);
+		break;
+	      }
+	    LONGEST byte_offset = 0;
+	    if (!member_location (child, cu, &byte_offset))
+	      byte_offset = 0;
+	    LONGEST bitpos = byte_offset * 8;
+	    struct attribute *bitsize
+	      = dwarf2_attr (child, DW_AT_bit_size, cu);
+	    if (bitsize != nullptr)
+	      fi.field.bitsize = bitsize->u.unsnd;
+	    struct attribute *data_bit
+	      = dwarf2_attr (child, DW_AT_data_bit_offset, cu);
+	    if (data_bit != nullptr)
+	      bitpos = constant_attribute_value (data_bit, 0);
+	    struct attribute *bitoff
+	      = dwarf2_attr (child, DW_AT_bit_offset, cu);
+	    if (bitoff != nullptr)
+	      {
+		if (bfd_big_endian (cu_bfd (cu)))
+		  bitpos += bitoff->u.unsnd;
+		else
+		  {
+		    struct attribute *bsize
+		      = dwarf2_attr (child, DW_AT_byte_size, cu);
+		    LONGEST anonymous_size
+		      = bsize != nullptr ? (LONGEST) bsize->u.unsnd
+					 : (LONGEST) TYPE_LENGTH (
+					   check_typedef (fi.field.type));
+		    bitpos += anonymous_size * 8 - bitoff->u.unsnd
+			      - fi.field.bitsize;
+		  }
+	      }
+	    fi.field.loc_kind = FIELD_LOC_BITPOS;
+	    fi.field.loc.bitpos = bitpos;
+	    if (fname != nullptr && strncmp (fname, "_vptr", 5) == 0
+		&& (fname[5] == '.' || fname[5] == '$'))
+	      fi.field.artificial = 1;
+	    fields.push_back (fi);
+	  }
+	  break;
+	case DW_TAG_inheritance:
+	  {
+	    fi.field.type = die_type (child, cu);
+	    fi.field.name = TYPE_NAME (fi.field.type) != nullptr
+			      ? TYPE_NAME (fi.field.type)
+			      : "";
+	    LONGEST byte_offset = 0;
+	    member_location (child, cu, &byte_offset);
+	    fi.field.loc_kind = FIELD_LOC_BITPOS;
+	    fi.field.loc.bitpos = byte_offset * 8;
+	    bases.push_back (fi);
+	  }
+	  break;
+	case DW_TAG_subprogram:
+	  {
+	    const char *mname = dwarf2_name (child, cu);
+	    if (mname == nullptr)
+	      break;
+	    struct type_method m;
+	    memset (&m, 0, sizeof m);
+	    struct attribute *link
+	      = dwarf2_attr (child, DW_AT_linkage_name, cu);
+	    if (link == nullptr)
+	      link = dwarf2_attr (child, DW_AT_MIPS_linkage_name, cu);
+	    m.physname = attr_string (link);
+	    if (m.physname == nullptr)
+	      m.physname = dwarf2_full_name (mname, child, cu);
+	    m.type = read_type_die (child, cu);
+	    if (m.type != nullptr && TYPE_NFIELDS (m.type) > 0
+		&& TYPE_FIELD_ARTIFICIAL (m.type, 0))
+	      {
+		struct type *this_type
+		  = check_typedef (TYPE_FIELD_TYPE (m.type, 0));
+		if (TYPE_CODE (this_type) == TYPE_CODE_PTR)
+		  {
+		    struct type *target = TYPE_TARGET_TYPE (this_type);
+		    m.is_const = TYPE_CONST (target);
+		    m.is_volatile = TYPE_VOLATILE (target);
+		  }
+	      }
+	    else
+	      m.voffset = 1; /* A static method.  */
+	    m.is_private = fi.accessibility == DW_ACCESS_private;
+	    m.is_protected = fi.accessibility == DW_ACCESS_protected;
+	    m.is_artificial = dwarf2_flag_true_p (child, DW_AT_artificial, cu);
+	    if (fi.virtuality != 0)
+	      {
+		struct attribute *vtable
+		  = dwarf2_attr (child, DW_AT_vtable_elem_location, cu);
+		LONGEST slot = 0;
+		if (vtable != nullptr && attr_form_is_block (vtable)
+		    && vtable->u.blk->size >= 2
+		    && vtable->u.blk->data[0] == DW_OP_constu)
+		  {
+		    unsigned int n;
+		    slot = read_unsigned_leb128 (nullptr,
+						 vtable->u.blk->data + 1, &n);
+		  }
+		m.voffset = slot + 2;
+		m.fcontext = die_containing_type (child, cu);
+	      }
+	    auto it = std::find_if (methods.begin (), methods.end (),
+				    [&] (const struct dwarf2_method_info &mi) {
+				      return strcmp (mi.name, mname) == 0;
+				    });
+	    if (it == methods.end ())
+	      {
+		methods.push_back ({ mname, {} });
+		it = methods.end () - 1;
+	      }
+	    it->overloads.push_back (m);
+	  }
+	  break;
+	case DW_TAG_typedef:
+	  {
+	    struct type_typedef_member t;
+	    t.name = dwarf2_name (child, cu);
+	    t.type = read_type_die (child, cu);
+	    if (t.name != nullptr && t.type != nullptr)
+	      typedefs.push_back (t);
+	  }
+	  break;
+	case DW_TAG_template_type_param:
+	case DW_TAG_template_value_param:
+	  {
+	    /* The arguments of a template instance: symbols of no scope.  */
+	    struct symbol *arg = new_symbol (child, nullptr, cu);
+	    if (arg != nullptr)
+	      template_args.push_back (arg);
+	  }
+	  break;
+	default:
+	  break;
+	}
+    }
+
+  int nfields = bases.size () + fields.size ();
+  bool need_cplus = !bases.empty () || !methods.empty () || !typedefs.empty ()
+		    || !template_args.empty ();
+  for (auto &f : fields)
+    if (f.accessibility != DW_ACCESS_public || f.field.artificial)
+      need_cplus = true;
+  if (nfields > 0)
+    {
+      type->main->nfields = nfields;
+      type->main->flds.fields = (struct type_field *) objfile_type_zalloc (
+	objfile, nfields * sizeof (struct type_field));
+    }
+  if (need_cplus && cu->language != language_c)
+    type_cplus_part_alloc (type);
+  int i = 0;
+  for (auto *list : { &bases, &fields })
+    for (auto &f : *list)
+      {
+	type->main->flds.fields[i] = f.field;
+	if (TYPE_HAS_OWN_CPLUS (type))
+	  {
+	    struct type_cplus_part *cp = TYPE_CPLUS_SPECIFIC (type);
+	    if (f.accessibility == DW_ACCESS_private)
+	      set_field_bits (type, &cp->private_field_bits, i, objfile);
+	    else if (f.accessibility == DW_ACCESS_protected)
+	      set_field_bits (type, &cp->protected_field_bits, i, objfile);
+	    if (list == &bases && f.virtuality != 0)
+	      set_field_bits (type, &cp->virtual_field_bits, i, objfile);
+	  }
+	i++;
+      }
+  if (TYPE_HAS_OWN_CPLUS (type))
+    {
+      struct type_cplus_part *cp = TYPE_CPLUS_SPECIFIC (type);
+      cp->n_baseclasses = bases.size ();
+      if (!methods.empty ())
+	{
+	  cp->nfn_fields = methods.size ();
+	  cp->fn_fieldlists = (struct type_method_list *) objfile_type_zalloc (
+	    objfile, methods.size () * sizeof (struct type_method_list));
+	  for (size_t k = 0; k < methods.size (); k++)
+	    {
+	      struct type_method_list *list = &cp->fn_fieldlists[k];
+	      list->name = methods[k].name;
+	      list->length = methods[k].overloads.size ();
+	      list->fn_fields = (struct type_method *) objfile_type_zalloc (
+		objfile, list->length * sizeof (struct type_method));
+	      memcpy (list->fn_fields, methods[k].overloads.data (),
+		      list->length * sizeof (struct type_method));
+	    }
+	}
+      if (!template_args.empty ())
+	{
+	  cp->n_template_arguments = template_args.size ();
+	  cp->template_arguments = XOBNEWVEC (
+	    &objfile->objfile_obstack, struct symbol *, template_args.size ());
+	  std::copy (template_args.begin (), template_args.end (),
+		     cp->template_arguments);
+	}
+      if (!typedefs.empty ())
+	{
+	  cp->typedef_member_count = typedefs.size ();
+	  cp->typedef_members
+	    = (struct type_typedef_member *) objfile_type_zalloc (
+	      objfile, typedefs.size () * sizeof (struct type_typedef_member));
+	  memcpy (cp->typedef_members, typedefs.data (),
+		  typedefs.size () * sizeof (struct type_typedef_member));
+	}
+    }
+  /* The virtual-table pointer.  */
+  struct type *vtype = die_containing_type (die, cu);
+  TYPE_VPTR_FIELDNO (type) = -1;
+  if (vtype != nullptr)
+    {
+      TYPE_VPTR_BASETYPE (type) = vtype;
+      if (vtype == type)
+	for (int k = TYPE_NFIELDS (type) - 1; k >= 0; k--)
+	  {
+	    const char *fname = TYPE_FIELD_NAME (type, k);
+	    if (fname != nullptr && strncmp (fname, "_vptr", 5) == 0)
+	      {
+		TYPE_VPTR_FIELDNO (type) = k;
+		break;
+	      }
+	  }
+      else
+	TYPE_VPTR_FIELDNO (type) = TYPE_VPTR_FIELDNO (check_typedef (vtype));
+    }
+  return type;
+}
+
+static struct type *
+read_tag_ptr_to_member_type (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct type *to_type = die_type (die, cu);
+  struct type *domain = die_containing_type (die, cu);
+  struct type *existing = get_die_type (die, cu);
+  if (existing != nullptr)
+    return existing;
+  if (domain == nullptr)
+    return set_die_type (die, error_marker_type (cu, die), cu);
+  struct type *type;
+  if (TYPE_CODE (check_typedef (to_type)) == TYPE_CODE_METHOD)
+    type = method_pointer_type_to (to_type);
+  else if (TYPE_CODE (check_typedef (to_type)) == TYPE_CODE_FUNC)
+    {
+      struct type *ftype = check_typedef (to_type);
+      struct type *method = alloc_type (cu->objfile);
+      type_set_method (method, domain, TYPE_TARGET_TYPE (ftype),
+		       TYPE_FIELDS (ftype), TYPE_NFIELDS (ftype),
+		       TYPE_VARARGS (ftype));
+      type = method_pointer_type_to (method);
+    }
+  else
+    type = member_pointer_type_to (to_type, domain);
+  return set_die_type (die, type, cu);
+}
+
+static struct type *
+read_namespace_type (struct die_info *die, struct dwarf2_cu *cu)
+{
+  const char *name = dwarf2_full_name (nullptr, die, cu);
+  struct type *type = init_type (TYPE_CODE_NAMESPACE, 0, 0, name, cu->objfile);
+  TYPE_TAG_NAME (type) = name;
+  return set_die_type (die, type, cu);
+}
+
+/* How deeply type DIEs are being read inside each other; a chain this
+   long only comes from a cycle in damaged information.  */
+static int type_read_depth;
+static const int max_type_read_depth = 2000;
+
+static struct type *read_type_die_1 (struct die_info *die,
+				     struct dwarf2_cu *cu);
+
+static struct type *
+read_type_die (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct type *type = get_die_type (die, cu);
+  if (type != nullptr)
+    return type;
+  if (type_read_depth >= max_type_read_depth)
+    {
+      raise_complaint (&symfile_complaints,
+		       "type references nested too deeply at DIE 0x%x [in "
+		       "module %s]",
+		       (unsigned int) die->offset, objfile_module_name ());
+      return error_marker_type (cu, die);
+    }
+  struct depth_guard
+  {
+    depth_guard ()
+    {
+      type_read_depth++;
+    }
+    ~depth_guard ()
+    {
+      type_read_depth--;
+    }
+  } guard;
+  return read_type_die_1 (die, cu);
+}
+
+static struct type *
+read_type_die_1 (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct type *type;
+  switch (die->tag)
+    {
+    case DW_TAG_class_type:
+    case DW_TAG_interface_type:
+    case DW_TAG_structure_type:
+    case DW_TAG_union_type:
+      return read_structure_type (die, cu);
+    case DW_TAG_enumeration_type:
+      return read_enumeration_type (die, cu);
+    case DW_TAG_subprogram:
+    case DW_TAG_subroutine_type:
+    case DW_TAG_inlined_subroutine:
+      return read_subroutine_type (die, cu);
+    case DW_TAG_array_type:
+      return read_array_type (die, cu);
+    case DW_TAG_set_type:
+      {
+	struct type *domain = die_type (die, cu);
+	type = get_die_type (die, cu);
+	if (type != nullptr)
+	  return type;
+	type = set_type_create (nullptr, domain);
+	struct attribute *attr = dwarf2_attr (die, DW_AT_byte_size, cu);
+	if (attr != nullptr)
+	  TYPE_LENGTH (type) = attr->u.unsnd;
+	return set_die_type (die, type, cu);
+      }
+    case DW_TAG_pointer_type:
+      return read_tag_pointer_type (die, cu);
+    case DW_TAG_ptr_to_member_type:
+      return read_tag_ptr_to_member_type (die, cu);
+    case DW_TAG_reference_type:
+      return read_tag_reference_type (die, cu, 0);
+    case DW_TAG_rvalue_reference_type:
+      return read_tag_reference_type (die, cu, 1);
+    case DW_TAG_const_type:
+      return read_tag_const_type (die, cu);
+    case DW_TAG_volatile_type:
+      return read_tag_volatile_type (die, cu);
+    case DW_TAG_restrict_type:
+      return read_tag_restrict_type (die, cu);
+    case DW_TAG_string_type:
+      {
+	struct attribute *attr = dwarf2_attr (die, DW_AT_string_length, cu);
+	if (attr == nullptr || !attr_form_is_constant (attr))
+	  attr = dwarf2_attr (die, DW_AT_byte_size, cu);
+	unsigned int length = attr != nullptr && attr_form_is_constant (attr)
+				? (unsigned int) attr->u.unsnd
+				: 1;
+	struct type *index_type = objtypes (cu->objfile)->int_type;
+	struct type *range = range_type_new (nullptr, index_type, 1, length);
+	struct type *char_type = objtypes (cu->objfile)->char_type;
+	type = string_type_create (nullptr, char_type, range);
+	return set_die_type (die, type, cu);
+      }
+    case DW_TAG_typedef:
+      return read_typedef (die, cu);
+    case DW_TAG_subrange_type:
+      return read_subrange_type (die, cu);
+    case DW_TAG_base_type:
+      return read_base_type (die, cu);
+    case DW_TAG_unspecified_type:
+      type
+	= init_type (TYPE_CODE_VOID, 0, 0, dwarf2_name (die, cu), cu->objfile);
+      return set_die_type (die, type, cu);
+    case DW_TAG_namespace:
+      return read_namespace_type (die, cu);
+    case DW_TAG_module:
+      {
+	const char *name = dwarf2_name (die, cu);
+	if (name == nullptr)
+	  raise_complaint (&symfile_complaints,
+			   "DW_TAG_module has no name, offset 0x%x",
+			   (unsigned int) die->offset);
+	type = init_type (TYPE_CODE_MODULE, 0, 0, name, cu->objfile);
+	TYPE_TAG_NAME (type) = name;
+	return set_die_type (die, type, cu);
+      }
+    default:
+      raise_complaint (&symfile_complaints,
+		       "unexpected tag in read_type_die: '%s'",
+		       dwarf_tag_name (die->tag));
+      return nullptr;
+    }
+}
+
+static void dwarf2_const_value (const struct attribute *attr,
+				struct symbol *sym, struct dwarf2_cu *cu);
+static void var_decode_location (const struct attribute *attr,
+				 struct symbol *sym, struct dwarf2_cu *cu);
+static void dwarf2_symbol_mark_computed (const struct attribute *attr,
+					 struct symbol *sym,
+					 struct dwarf2_cu *cu, int is_block);
+
+/* ------------------------------------------------------------------ */
+/* DIEs to symbols.  */
+
+static void process_die (struct die_info *die, struct dwarf2_cu *cu);
+
+static void
+symbol_set_aclass (struct symbol *sym, int index)
+{
+  sym->aclass_index = index;
+}
+
+static struct symbol *
+new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu,
+	    struct symbol *space)
+{
+  struct objfile *objfile = cu->objfile;
+  CORE_ADDR baseaddr = text_offset (objfile);
+  const char *name = dwarf2_name (die, cu);
+  if (name == nullptr)
+    return nullptr;
+
+  struct symbol *sym = space != nullptr ? space : symbol_alloc (objfile);
+  objfile->stats.n_syms++;
+  /* A language this build has no support for reads its symbols as the
+     minimal language.  */
+  enum language sym_language = cu->language;
+  if (language_definition (sym_language) == nullptr)
+    sym_language = language_minimal;
+  symbol_set_language (sym, sym_language, &objfile->objfile_obstack);
+  /* The linkage name of C++ entities is their qualified name.  */
+  const char *linkagename = dwarf2_full_name (name, die, cu);
+  symbol_store_names (sym, linkagename, strlen (linkagename), 1, objfile);
+  sym->domain = VAR_DOMAIN;
+  symbol_set_aclass (sym, LOC_OPTIMIZED_OUT);
+  sym->type = type != nullptr ? type : die_type (die, cu);
+  struct attribute *attr = dwarf2_attr (
+    die,
+    die->tag == DW_TAG_inlined_subroutine ? DW_AT_call_line : DW_AT_decl_line,
+    cu);
+  if (attr != nullptr)
+    sym->line = (unsigned short) attr->u.unsnd;
+  attr = dwarf2_attr (die,
+		      die->tag == DW_TAG_inlined_subroutine ? DW_AT_call_file
+							    : DW_AT_decl_file,
+		      cu);
+  if (attr != nullptr)
+    {
+      ULONGEST file_index = attr->u.unsnd;
+      if (cu->line_header == nullptr
+	  || file_index > cu->line_header->file_names.size ())
+	raise_complaint (&symfile_complaints, "file index out of range");
+      else if (file_index > 0)
+	sym->symtab = cu->line_header->file_names[file_index - 1].symtab;
+    }
+
+  int cplus_java
+    = cu->language == language_cplus || cu->language == language_java;
+  struct pending **list_to_add = nullptr;
+  switch (die->tag)
+    {
+    case DW_TAG_label:
+      attr = dwarf2_attr (die, DW_AT_low_pc, cu);
+      if (attr != nullptr)
+	sym->value.address = attr->u.addr + baseaddr;
+      sym->type = objtypes (objfile)->core_addr_type;
+      sym->domain = LABEL_DOMAIN;
+      symbol_set_aclass (sym, LOC_LABEL);
+      pending_list_add_symbol (sym, cu->list_in_scope);
+      break;
+    case DW_TAG_subprogram:
+      symbol_set_aclass (sym, LOC_BLOCK);
+      if (dwarf2_flag_true_p (die, DW_AT_external, cu)
+	  || cu->language == language_ada)
+	list_to_add = &global_symbols;
+      else
+	list_to_add = cu->list_in_scope;
+      break;
+    case DW_TAG_inlined_subroutine:
+      symbol_set_aclass (sym, LOC_BLOCK);
+      sym->is_inlined = 1;
+      list_to_add = cu->list_in_scope;
+      break;
+    case DW_TAG_template_value_param:
+    case DW_TAG_constant:
+    case DW_TAG_variable:
+    case DW_TAG_member:
+      {
+	if (TYPE_CODE (sym->type) == TYPE_CODE_VOID)
+	  sym->type = objtypes (objfile)->nodebug_data_type;
+	int external = dwarf2_flag_true_p (die, DW_AT_external, cu);
+	attr = dwarf2_attr (die, DW_AT_const_value, cu);
+	if (attr != nullptr)
+	  {
+	    dwarf2_const_value (attr, sym, cu);
+	    if (die->tag != DW_TAG_template_value_param)
+	      list_to_add = external ? &global_symbols : cu->list_in_scope;
+	    break;
+	  }
+	if (die->tag == DW_TAG_member)
+	  break;
+	attr = dwarf2_attr (die, DW_AT_location, cu);
+	if (attr != nullptr)
+	  {
+	    var_decode_location (attr, sym, cu);
+	    if (die->parent != nullptr
+		&& die->parent->tag == DW_TAG_common_block
+		&& cu->language == language_fortran)
+	      external = 0;
+	    if (SYMBOL_CLASS (sym) == LOC_STATIC
+		&& SYMBOL_VALUE_ADDRESS (sym) == baseaddr
+		&& !dwarf2_per_objfile->has_section_at_zero)
+	      {
+		/* The linker dropped it.  */
+	      }
+	    else if (die->tag == DW_TAG_template_value_param)
+	      ;
+	    else if (external)
+	      {
+		list_to_add = cu->list_in_scope == &file_symbols
+				? &global_symbols
+				: cu->list_in_scope;
+		if (die->parent != nullptr && die->parent->tag == DW_TAG_module
+		    && cu->producer != nullptr
+		    && (strncmp (cu->producer, "GNU Fortran", 11) == 0
+			|| strncmp (cu->producer, "ZORV Fortran ", 13) == 0))
+		  symbol_set_aclass (sym, LOC_UNRESOLVED);
+	      }
+	    else
+	      list_to_add = cu->list_in_scope;
+	  }
+	else
+	  {
+	    if (die->tag == DW_TAG_template_value_param)
+	      break;
+	    if (external && dwarf2_attr (die, DW_AT_type, cu) != nullptr
+		&& !die_is_declaration (die, cu))
+	      {
+		symbol_set_aclass (sym, LOC_UNRESOLVED);
+		list_to_add = cu->list_in_scope == &file_symbols
+				? &global_symbols
+				: cu->list_in_scope;
+	      }
+	    else if (external && dwarf2_attr (die, DW_AT_type, cu) != nullptr)
+	      {
+		/* A declaration of a variable defined elsewhere.  */
+		symbol_set_aclass (sym, LOC_UNRESOLVED);
+		list_to_add = cu->list_in_scope == &file_symbols
+				? &global_symbols
+				: cu->list_in_scope;
+	      }
+	    else if (!die_is_declaration (die, cu))
+	      list_to_add = cu->list_in_scope;
+	  }
+      }
+      break;
+    case DW_TAG_formal_parameter:
+      attr = dwarf2_attr (die, DW_AT_location, cu);
+      if (attr != nullptr)
+	var_decode_location (attr, sym, cu);
+      attr = dwarf2_attr (die, DW_AT_const_value, cu);
+      if (attr != nullptr)
+	dwarf2_const_value (attr, sym, cu);
+      if (context_stack_depth > 0
+	  && context_stack[context_stack_depth - 1].name != nullptr)
+	sym->is_argument = 1;
+      list_to_add = cu->list_in_scope;
+      break;
+    case DW_TAG_unspecified_parameters:
+      break;
+    case DW_TAG_template_type_param:
+    case DW_TAG_class_type:
+    case DW_TAG_interface_type:
+    case DW_TAG_structure_type:
+    case DW_TAG_union_type:
+    case DW_TAG_set_type:
+    case DW_TAG_enumeration_type:
+      symbol_set_aclass (sym, LOC_TYPEDEF);
+      sym->domain = STRUCT_DOMAIN;
+      if (die->tag != DW_TAG_template_type_param)
+	list_to_add = cu->list_in_scope == &file_symbols && cplus_java
+			? &global_symbols
+			: cu->list_in_scope;
+      if (cplus_java || cu->language == language_ada)
+	if (TYPE_NAME (sym->type) == nullptr)
+	  TYPE_NAME (sym->type) = symbol_lookup_name (sym);
+      break;
+    case DW_TAG_typedef:
+    case DW_TAG_base_type:
+    case DW_TAG_subrange_type:
+      symbol_set_aclass (sym, LOC_TYPEDEF);
+      sym->domain = VAR_DOMAIN;
+      list_to_add = cu->list_in_scope;
+      break;
+    case DW_TAG_enumerator:
+      attr = dwarf2_attr (die, DW_AT_const_value, cu);
+      if (attr != nullptr)
+	dwarf2_const_value (attr, sym, cu);
+      list_to_add = cu->list_in_scope == &file_symbols && cplus_java
+		      ? &global_symbols
+		      : cu->list_in_scope;
+      break;
+    case DW_TAG_imported_declaration:
+    case DW_TAG_namespace:
+      symbol_set_aclass (sym, LOC_TYPEDEF);
+      list_to_add = &global_symbols;
+      break;
+    case DW_TAG_module:
+      symbol_set_aclass (sym, LOC_TYPEDEF);
+      sym->domain = (enum domain_enum) 3;
+      list_to_add = &global_symbols;
+      break;
+    case DW_TAG_common_block:
+      symbol_set_aclass (sym, LOC_COMMON_BLOCK);
+      sym->domain = COMMON_BLOCK_DOMAIN;
+      pending_list_add_symbol (sym, cu->list_in_scope);
+      break;
+    default:
+      raise_complaint (&symfile_complaints, "unsupported tag: '%s'",
+		       dwarf_tag_name (die->tag));
+      break;
+    }
+  if (list_to_add != nullptr)
+    pending_list_add_symbol (sym, list_to_add);
+  if (cu->language == language_cplus && !cu->processing_has_namespace_info)
+    cxx_record_anonymous_namespaces (sym, objfile);
+  return sym;
+}
+
+static void
+dwarf2_symbol_mark_computed (const struct attribute *attr, struct symbol *sym,
+			     struct dwarf2_cu *cu, int is_block)
+{
+  struct objfile *objfile = cu->objfile;
+  struct dwarf2_section_info *section
+    = cu->dwo_file != nullptr ? &cu->dwo_file->loc : &dwarf2_per_objfile->loc;
+  if (attr_form_is_section_offset (attr))
+    dwarf2_read_section (objfile, section);
+  if (attr_form_is_section_offset (attr) && section->buffer != nullptr
+      && attr->u.unsnd < section->size)
+    {
+      struct loclist_baton *baton
+	= XOBNEW (&objfile->objfile_obstack, struct loclist_baton);
+      baton->per_cu = cu->per_cu;
+      kez_assert (baton->per_cu);
+      baton->size = section->size - attr->u.unsnd;
+      baton->data = section->buffer + attr->u.unsnd;
+      baton->base_address = cu->base_address;
+      baton->from_dwo = cu->dwo_file != nullptr;
+      if (!cu->base_known)
+	raise_complaint (&symfile_complaints,
+			 "Location list used without specifying the CU base "
+			 "address.");
+      symbol_set_aclass (sym, is_block ? dwarf2_loclist_block_index
+				       : dwarf2_loclist_index);
+      sym->aux_value = baton;
+      cu->has_loclist = 1;
+      return;
+    }
+  struct locexpr_baton *baton
+    = XOBNEW (&objfile->objfile_obstack, struct locexpr_baton);
+  baton->per_cu = cu->per_cu;
+  kez_assert (baton->per_cu);
+  if (attr_form_is_block (attr))
+    {
+      baton->size = attr->u.blk->size;
+      baton->data = attr->u.blk->data;
+    }
+  else
+    {
+      raise_complaint (&symfile_complaints,
+		       "invalid attribute class or form for '%s' in '%s'",
+		       "location description", symbol_display_name (sym));
+      baton->size = 0;
+      baton->data = nullptr;
+    }
+  symbol_set_aclass (sym, is_block ? dwarf2_locexpr_block_index
+				   : dwarf2_locexpr_index);
+  sym->aux_value = baton;
+}
+
+static void
+var_decode_location (const struct attribute *attr, struct symbol *sym,
+		     struct dwarf2_cu *cu)
+{
+  if (attr_form_is_block (attr) && attr->u.blk->size == 0)
+    {
+      symbol_set_aclass (sym, LOC_OPTIMIZED_OUT);
+      return;
+    }
+  CORE_ADDR addr;
+  if (attr_form_is_block (attr)
+      && simple_location_address (attr->u.blk, cu, &addr))
+    {
+      sym->value.address = addr + text_offset (cu->objfile);
+      symbol_set_aclass (sym, LOC_STATIC);
+      fixup_symbol_section (sym, cu->objfile);
+      return;
+    }
+  dwarf2_symbol_mark_computed (attr, sym, cu, 0);
+}
+
+static void
+dwarf2_const_value (const struct attribute *attr, struct symbol *sym,
+		    struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  struct type *type = sym->type;
+  const char *name = symbol_print_name (sym);
+  switch (attr->form)
+    {
+    case DW_FORM_addr:
+    case DW_FORM_GNU_addr_index:
+      {
+	unsigned int addr_size = cu->header.addr_size;
+	if (TYPE_LENGTH (type) != addr_size)
+	  raise_complaint (&symfile_complaints,
+			   "const value length mismatch for '%s', got %d, "
+			   "expected %d",
+			   name, addr_size, (int) TYPE_LENGTH (type));
+	struct locexpr_baton *baton
+	  = XOBNEW (&objfile->objfile_obstack, struct locexpr_baton);
+	baton->per_cu = cu->per_cu;
+	kez_byte *data = (kez_byte *) obstack_alloc (&objfile->objfile_obstack,
+						     addr_size + 2);
+	data[0] = DW_OP_addr;
+	ULONGEST value = attr->u.addr;
+	for (unsigned int i = 0; i < addr_size; i++)
+	  {
+	    unsigned int shift
+	      = bfd_big_endian (cu_bfd (cu)) ? 8 * (addr_size - 1 - i) : 8 * i;
+	    data[1 + i] = (value >> shift) & 0xff;
+	  }
+	data[addr_size + 1] = DW_OP_stack_value;
+	baton->data = data;
+	baton->size = addr_size + 2;
+	symbol_set_aclass (sym, dwarf2_locexpr_index);
+	sym->aux_value = baton;
+      }
+      break;
+    case DW_FORM_block1:
+    case DW_FORM_block2:
+    case DW_FORM_block4:
+    case DW_FORM_block:
+    case DW_FORM_exprloc:
+      if (attr->u.blk->size != TYPE_LENGTH (type))
+	raise_complaint (&symfile_complaints,
+			 "const value length mismatch for '%s', got %d, "
+			 "expected %d",
+			 name, (int) attr->u.blk->size,
+			 (int) TYPE_LENGTH (type));
+      sym->value.bytes = attr->u.blk->data;
+      symbol_set_aclass (sym, LOC_CONST_BYTES);
+      break;
+    case DW_FORM_data1:
+      sym->value.ivalue = attr->u.unsnd & 0xff;
+      symbol_set_aclass (sym, LOC_CONST);
+      break;
+    case DW_FORM_data2:
+      sym->value.ivalue = attr->u.unsnd & 0xffff;
+      symbol_set_aclass (sym, LOC_CONST);
+      break;
+    case DW_FORM_data4:
+      sym->value.ivalue = attr->u.unsnd & 0xffffffff;
+      symbol_set_aclass (sym, LOC_CONST);
+      break;
+    case DW_FORM_data8:
+    case DW_FORM_udata:
+      sym->value.ivalue = (LONGEST) attr->u.unsnd;
+      symbol_set_aclass (sym, LOC_CONST);
+      break;
+    case DW_FORM_sdata:
+    case DW_FORM_implicit_const:
+      sym->value.ivalue = attr->u.snd;
+      symbol_set_aclass (sym, LOC_CONST);
+      break;
+    case DW_FORM_string:
+    case DW_FORM_strp:
+    case DW_FORM_GNU_str_index:
+    case DW_FORM_GNU_strp_alt:
+      sym->value.bytes = (const kez_byte *) attr->u.str;
+      symbol_set_aclass (sym, LOC_CONST_BYTES);
+      break;
+    default:
+      raise_complaint (&symfile_complaints,
+		       "unsupported const value attribute form: '%s'",
+		       dwarf_form_name (attr->form));
+      sym->value.ivalue = 0;
+      symbol_set_aclass (sym, LOC_CONST);
+      break;
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* Scopes.  */
+
+static void
+process_children (struct die_info *die, struct dwarf2_cu *cu)
+{
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    process_die (child, cu);
+}
+
+/* Record the ranges of a DW_AT_ranges attribute of DIE for BLOCK.  */
+static void
+dwarf2_record_block_ranges (struct die_info *die, struct block *block,
+			    CORE_ADDR baseaddr, struct dwarf2_cu *cu)
+{
+  struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_ranges);
+  if (attr == nullptr)
+    return;
+  dwarf2_ranges_process (
+    attr->u.unsnd, cu, [&] (CORE_ADDR start, CORE_ADDR end) {
+      block_range_record (block, start + baseaddr, end + baseaddr - 1);
+    });
+}
+
+static void read_lexical_block_scope (struct die_info *die,
+				      struct dwarf2_cu *cu);
+
+/* Read the children of DIE's abstract origin that DIE does not describe
+   again into the current scope.  */
+static void
+inherit_abstract_dies (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_abstract_origin);
+  if (attr == nullptr || !attr_form_is_ref (attr))
+    return;
+  struct dwarf2_cu *origin_cu = cu;
+  struct die_info *origin = follow_die_ref (die, attr, &origin_cu);
+  if (die->tag != origin->tag
+      && !(die->tag == DW_TAG_inlined_subroutine
+	   && origin->tag == DW_TAG_subprogram))
+    raise_complaint (&symfile_complaints,
+		     "DIE 0x%x and its abstract origin 0x%x have different "
+		     "tags",
+		     (unsigned int) die->offset,
+		     (unsigned int) origin->offset);
+  std::vector<ULONGEST> offsets;
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    {
+      struct die_info *child_origin = child;
+      struct dwarf2_cu *child_origin_cu = cu;
+      for (int depth = 0; depth < 32; depth++)
+	{
+	  struct attribute *a
+	    = dwarf2_attr_no_follow (child_origin, DW_AT_abstract_origin);
+	  if (a == nullptr || !attr_form_is_ref (a))
+	    break;
+	  child_origin = follow_die_ref (child_origin, a, &child_origin_cu);
+	}
+      if (child_origin == child)
+	continue;
+      if (child_origin->tag != child->tag
+	  && !(child->tag == DW_TAG_inlined_subroutine
+	       && child_origin->tag == DW_TAG_subprogram))
+	raise_complaint (&symfile_complaints,
+			 "Child DIE 0x%x and its abstract origin 0x%x have "
+			 "different tags",
+			 (unsigned int) child->offset,
+			 (unsigned int) child_origin->offset);
+      if (child_origin->parent != origin)
+	raise_complaint (&symfile_complaints,
+			 "Child DIE 0x%x and its abstract origin 0x%x have "
+			 "different parents",
+			 (unsigned int) child->offset,
+			 (unsigned int) child_origin->offset);
+      else
+	offsets.push_back (child_origin->offset);
+    }
+  std::sort (offsets.begin (), offsets.end ());
+  for (size_t i = 1; i < offsets.size (); i++)
+    if (offsets[i] == offsets[i - 1])
+      raise_complaint (&symfile_complaints,
+		       "Multiple children of DIE 0x%x refer to DIE 0x%x as "
+		       "their abstract origin",
+		       (unsigned int) die->offset, (unsigned int) offsets[i]);
+  struct pending **saved = origin_cu->list_in_scope;
+  origin_cu->list_in_scope = cu->list_in_scope;
+  for (struct die_info *child = origin->child; child != nullptr;
+       child = child->sibling)
+    if (!std::binary_search (offsets.begin (), offsets.end (), child->offset)
+	&& !child->in_process)
+      process_die (child, origin_cu);
+  origin_cu->list_in_scope = saved;
+}
+
+static void
+read_func_scope (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  if (die->tag == DW_TAG_inlined_subroutine
+      && (dwarf2_attr_no_follow (die, DW_AT_call_line) == nullptr
+	  || dwarf2_attr_no_follow (die, DW_AT_call_file) == nullptr))
+    {
+      /* Its caller cannot be shown: a plain block.  */
+      read_lexical_block_scope (die, cu);
+      return;
+    }
+  const char *name = dwarf2_name (die, cu);
+  if (name == nullptr)
+    {
+      raise_complaint (&symfile_complaints,
+		       "missing name for subprogram DIE at %d",
+		       (int) die->offset);
+      return;
+    }
+  CORE_ADDR lowpc, highpc;
+  if (dwarf2_get_pc_bounds (die, &lowpc, &highpc, cu, nullptr)
+      <= PC_BOUNDS_NOT_PRESENT)
+    {
+      struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_external);
+      if (attr == nullptr || attr->u.unsnd == 0)
+	raise_complaint (&symfile_complaints,
+			 "cannot get low and high bounds for subprogram DIE "
+			 "at %d",
+			 (int) die->offset);
+      return;
+    }
+  CORE_ADDR baseaddr = text_offset (objfile);
+  lowpc += baseaddr;
+  highpc += baseaddr;
+
+  /* A template instance keeps its template arguments.  */
+  struct template_symbol *templ_func = nullptr;
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    if (child->tag == DW_TAG_template_type_param
+	|| child->tag == DW_TAG_template_value_param)
+      {
+	templ_func = template_symbol_alloc (objfile);
+	templ_func->base.is_cplus_template_function = 1;
+	break;
+      }
+  struct context_stack *newobj = context_stack_push (0, lowpc);
+  newobj->name
+    = new_symbol (die, read_type_die (die, cu), cu,
+		  templ_func != nullptr ? &templ_func->base : nullptr);
+  if (templ_func != nullptr && newobj->name != nullptr)
+    {
+      std::vector<struct symbol *> args;
+      for (struct die_info *child = die->child; child != nullptr;
+	   child = child->sibling)
+	if (child->tag == DW_TAG_template_type_param
+	    || child->tag == DW_TAG_template_value_param)
+	  {
+	    struct symbol *arg = new_symbol (child, nullptr, cu);
+	    if (arg != nullptr)
+	      args.push_back (arg);
+	  }
+      templ_func->n_template_arguments = args.size ();
+      templ_func->template_arguments
+	= XOBNEWVEC (&objfile->objfile_obstack, struct symbol *, args.size ());
+      std::copy (args.begin (), args.end (), templ_func->template_arguments);
+    }
+  struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_frame_base);
+  if (attr != nullptr && newobj->name != nullptr)
+    dwarf2_symbol_mark_computed (attr, newobj->name, cu, 1);
+  struct pending **saved_scope = cu->list_in_scope;
+  cu->list_in_scope = &local_symbols;
+  within_function = 1;
+  process_children (die, cu);
+  inherit_abstract_dies (die, cu);
+
+  newobj = pop_context ();
+  struct block *block = block_finish (
+    newobj->name, &local_symbols, newobj->old_blocks, lowpc, highpc, objfile);
+  if (block != nullptr)
+    {
+      if ((cu->language == language_cplus || cu->language == language_fortran)
+	  && cu->processing_has_namespace_info)
+	{
+	  std::string prefix = determine_prefix (die, cu);
+	  block_namespace_scope_set (block, prefix.c_str (),
+				     &objfile->objfile_obstack);
+	}
+      dwarf2_record_block_ranges (die, block, baseaddr, cu);
+    }
+  local_symbols = newobj->locals;
+  using_directives = newobj->local_using_directives;
+  if (context_stack_depth == 0)
+    {
+      cu->list_in_scope = &file_symbols;
+      within_function = 0;
+    }
+  else
+    cu->list_in_scope = saved_scope;
+}
+
+static void
+read_lexical_block_scope (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  CORE_ADDR lowpc, highpc;
+  if (dwarf2_get_pc_bounds (die, &lowpc, &highpc, cu, nullptr)
+      <= PC_BOUNDS_NOT_PRESENT)
+    /* A block without code: its variables went away with it.  */
+    return;
+  CORE_ADDR baseaddr = text_offset (objfile);
+  lowpc += baseaddr;
+  highpc += baseaddr;
+  context_stack_push (0, lowpc);
+  process_children (die, cu);
+  struct context_stack *newobj = pop_context ();
+  if (local_symbols != nullptr || using_directives != nullptr)
+    {
+      struct block *block
+	= block_finish (nullptr, &local_symbols, newobj->old_blocks,
+			newobj->start_addr, highpc, objfile);
+      if (block != nullptr)
+	dwarf2_record_block_ranges (die, block, baseaddr, cu);
+    }
+  local_symbols = newobj->locals;
+  using_directives = newobj->local_using_directives;
+}
+
+static void
+process_enumeration_scope (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct type *this_type = read_type_die (die, cu);
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    {
+      if (child->tag != DW_TAG_enumerator)
+	process_die (child, cu);
+      else if (dwarf2_name (child, cu) != nullptr)
+	new_symbol (child, this_type, cu);
+    }
+  if (cu->per_cu->is_debug_types && die_is_declaration (die, cu))
+    {
+      struct signatured_type *sig = (struct signatured_type *) cu->per_cu;
+      kez_assert (sig->type_offset_in_section != 0);
+      if (sig->type_offset_in_section != die->offset)
+	return;
+    }
+  new_symbol (die, this_type, cu);
+}
+
+static void
+process_structure_scope (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct type *type = read_type_die (die, cu);
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    if (child->tag == DW_TAG_member || child->tag == DW_TAG_variable)
+      {
+	/* A static constant member is reachable by its qualified name.  */
+	if (dwarf2_flag_true_p (child, DW_AT_declaration, cu)
+	    && dwarf2_flag_true_p (child, DW_AT_external, cu)
+	    && dwarf2_attr (child, DW_AT_const_value, cu) != nullptr
+	    && dwarf2_name (child, cu) != nullptr)
+	  {
+	    struct pending **saved = cu->list_in_scope;
+	    new_symbol (child, nullptr, cu);
+	    cu->list_in_scope = saved;
+	  }
+      }
+    else if (child->tag == DW_TAG_inheritance
+	     || child->tag == DW_TAG_template_value_param
+	     || child->tag == DW_TAG_template_type_param)
+      ;
+    else
+      process_die (child, cu);
+  if (type == nullptr)
+    return;
+  /* A declaration gets no symbol unless it stands for the definition in a
+     type unit.  */
+  if (dwarf2_attr_no_follow (die, DW_AT_signature) != nullptr
+      || !die_is_declaration (die, cu)
+      || dwarf2_attr_no_follow (die, DW_AT_byte_size) != nullptr)
+    {
+      new_symbol (die, type, cu);
+      return;
+    }
+  if (!die_is_declaration (die, cu)
+      || dwarf2_attr_no_follow (die, DW_AT_byte_size) != nullptr)
+    new_symbol (die, type, cu);
+}
+
+static hashval_t
+call_site_hash (const void *p)
+{
+  return (hashval_t) * (const CORE_ADDR *) p;
+}
+
+static int
+call_site_eq (const void *a, const void *b)
+{
+  return *(const CORE_ADDR *) a == *(const CORE_ADDR *) b;
+}
+
+static void *
+obstack_calloc_for_htab (void *obstack, size_t count, size_t size)
+{
+  void *p = obstack_alloc ((struct obstack *) obstack, count * size);
+  memset (p, 0, count * size);
+  return p;
+}
+
+static void
+obstack_free_for_htab (void *, void *)
+{
+}
+
+static void
+read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct objfile *objfile = cu->objfile;
+  struct kezarch *arch = objfile_architecture (objfile);
+  CORE_ADDR baseaddr = text_offset (objfile);
+  struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_low_pc);
+  if (attr == nullptr)
+    {
+      raise_complaint (
+	&symfile_complaints,
+	"missing DW_AT_low_pc for DW_TAG_GNU_call_site DIE 0x%x "
+	"[in module %s]",
+	(unsigned int) die->offset, objfile_name (objfile));
+      return;
+    }
+  CORE_ADDR pc = attr->u.addr + baseaddr;
+  if (cu->call_site_htab == nullptr)
+    cu->call_site_htab = htab_create_alloc_ex (
+      16, call_site_hash, call_site_eq, nullptr, &objfile->objfile_obstack,
+      obstack_calloc_for_htab, obstack_free_for_htab);
+  void **slot = htab_find_slot (cu->call_site_htab, &pc, INSERT);
+  if (*slot != nullptr)
+    {
+      raise_complaint (&symfile_complaints,
+		       "Duplicate PC %s for DW_TAG_GNU_call_site DIE 0x%x [in "
+		       "module %s]",
+		       format_target_address (arch, pc),
+		       (unsigned int) die->offset, objfile_name (objfile));
+      return;
+    }
+  int nparams = 0;
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    if (child->tag == DW_TAG_GNU_call_site_parameter
+	|| child->tag == DW_TAG_call_site_parameter)
+      nparams++;
+    else
+      raise_complaint (&symfile_complaints,
+		       "Tag %d is not DW_TAG_GNU_call_site_parameter in "
+		       "DW_TAG_GNU_call_site child DIE 0x%x [in module %s]",
+		       child->tag, (unsigned int) child->offset,
+		       objfile_name (objfile));
+  size_t size
+    = sizeof (struct call_site)
+      + (nparams > 0 ? nparams - 1 : 0) * sizeof (struct call_site_parameter);
+  struct call_site *call_site
+    = (struct call_site *) obstack_alloc (&objfile->objfile_obstack, size);
+  memset (call_site, 0, size);
+  *slot = call_site;
+  call_site->pc = pc;
+
+  if (dwarf2_flag_true_p (die, DW_AT_GNU_tail_call, cu))
+    {
+      struct die_info *func_die = die->parent;
+      while (func_die != nullptr && func_die->tag != DW_TAG_subprogram
+	     && func_die->tag != DW_TAG_subroutine_type)
+	func_die = func_die->parent;
+      if (func_die != nullptr
+	  && !dwarf2_flag_true_p (func_die, DW_AT_GNU_all_call_sites, cu)
+	  && !dwarf2_flag_true_p (func_die, DW_AT_GNU_all_tail_call_sites, cu))
+	;
+      else
+	{
+	  struct type *func_type
+	    = func_die != nullptr ? get_die_type (func_die, cu) : nullptr;
+	  if (func_type != nullptr)
+	    {
+	      kez_assert (TYPE_CODE (func_type) == TYPE_CODE_FUNC);
+	      if (TYPE_FUNC_SPECIFIC (func_type) != nullptr)
+		{
+		  call_site->tail_call_next
+		    = (struct call_site *) TYPE_FUNC_SPECIFIC (func_type)
+			->tail_call_list;
+		  TYPE_FUNC_SPECIFIC (func_type)->tail_call_list = call_site;
+		}
+	    }
+	  else
+	    raise_complaint (
+	      &symfile_complaints,
+	      "Cannot find function owning DW_TAG_GNU_call_site "
+	      "DIE 0x%x [in module %s]",
+	      (unsigned int) die->offset, objfile_name (objfile));
+	}
+    }
+
+  call_site->target_kind = CALL_SITE_TARGET_DWARF_BLOCK;
+  call_site->target.dwarf_block = nullptr;
+  attr = dwarf2_attr (die, DW_AT_GNU_call_site_target, cu);
+  if (attr == nullptr)
+    attr = dwarf2_attr_no_follow (die, DW_AT_abstract_origin);
+  if (attr == nullptr || (attr_form_is_block (attr) && attr->u.blk->size == 0))
+    ;
+  else if (attr_form_is_block (attr))
+    {
+      struct locexpr_baton *baton
+	= XOBNEW (&objfile->objfile_obstack, struct locexpr_baton);
+      baton->data = attr->u.blk->data;
+      baton->size = attr->u.blk->size;
+      baton->per_cu = cu->per_cu;
+      call_site->target.dwarf_block = baton;
+    }
+  else if (attr_form_is_ref (attr))
+    {
+      struct dwarf2_cu *target_cu = cu;
+      struct die_info *target_die = follow_die_ref (die, attr, &target_cu);
+      kez_assert (target_cu->objfile == objfile);
+      if (die_is_declaration (target_die, target_cu))
+	{
+	  const char *target_physname = attr_string (
+	    dwarf2_attr (target_die, DW_AT_linkage_name, target_cu));
+	  if (target_physname == nullptr)
+	    target_physname = attr_string (
+	      dwarf2_attr (target_die, DW_AT_MIPS_linkage_name, target_cu));
+	  if (target_physname == nullptr)
+	    target_physname
+	      = dwarf2_full_name (nullptr, target_die, target_cu);
+	  if (target_physname == nullptr)
+	    raise_complaint (
+	      &symfile_complaints,
+	      "DW_AT_GNU_call_site_target target DIE has invalid "
+	      "physname, for referencing DIE 0x%x [in module %s]",
+	      (unsigned int) die->offset, objfile_name (objfile));
+	  else
+	    {
+	      call_site->target_kind = CALL_SITE_TARGET_PHYSNAME;
+	      call_site->target.physname = target_physname;
+	    }
+	}
+      else
+	{
+	  CORE_ADDR lowpc, highpc;
+	  if (dwarf2_get_pc_bounds (target_die, &lowpc, &highpc, target_cu,
+				    nullptr)
+	      <= PC_BOUNDS_NOT_PRESENT)
+	    raise_complaint (
+	      &symfile_complaints,
+	      "DW_AT_GNU_call_site_target target DIE has invalid "
+	      "low pc, for referencing DIE 0x%x [in module %s]",
+	      (unsigned int) die->offset, objfile_name (objfile));
+	  else
+	    {
+	      call_site->target_kind = CALL_SITE_TARGET_PHYSADDR;
+	      call_site->target.physaddr = lowpc + baseaddr;
+	    }
+	}
+    }
+  else
+    raise_complaint (
+      &symfile_complaints,
+      "DW_TAG_GNU_call_site DW_AT_GNU_call_site_target is "
+      "neither block nor reference, for DIE 0x%x [in module %s]",
+      (unsigned int) die->offset, objfile_name (objfile));
+  call_site->per_cu = cu->per_cu;
+
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    {
+      if (child->tag != DW_TAG_GNU_call_site_parameter
+	  && child->tag != DW_TAG_call_site_parameter)
+	continue;
+      kez_assert (call_site->parameter_count < nparams);
+      struct call_site_parameter *parameter
+	= &call_site->parameter[call_site->parameter_count];
+      struct attribute *loc = dwarf2_attr_no_follow (child, DW_AT_location);
+      struct attribute *origin
+	= dwarf2_attr_no_follow (child, DW_AT_abstract_origin);
+      if (loc == nullptr && origin != nullptr && attr_form_is_ref (origin))
+	{
+	  ULONGEST offset = origin->u.unsnd;
+	  if (offset < cu->header.offset
+	      || offset >= cu->header.offset + cu->header.initial_length_size
+			     + cu->header.length)
+	    {
+	      raise_complaint (
+		&symfile_complaints,
+		"DW_AT_abstract_origin offset is not in CU for "
+		"DW_TAG_GNU_call_site child DIE 0x%x [in module "
+		"%s]",
+		(unsigned int) child->offset, objfile_name (objfile));
+	      continue;
+	    }
+	  parameter->kind = CALL_SITE_PARAMETER_PARAM_OFFSET;
+	  parameter->u.param_offset = offset - cu->header.offset;
+	}
+      else if (loc == nullptr || origin != nullptr
+	       || !attr_form_is_block (loc))
+	{
+	  raise_complaint (
+	    &symfile_complaints,
+	    "No DW_FORM_block* DW_AT_location for "
+	    "DW_TAG_GNU_call_site child DIE 0x%x [in module %s]",
+	    (unsigned int) child->offset, objfile_name (objfile));
+	  continue;
+	}
+      else
+	{
+	  const kez_byte *data = loc->u.blk->data;
+	  size_t len = loc->u.blk->size;
+	  unsigned int n;
+	  if (len == 1 && data[0] >= DW_OP_reg0 && data[0] <= DW_OP_reg31)
+	    {
+	      parameter->kind = CALL_SITE_PARAMETER_DWARF_REG;
+	      parameter->u.dwarf_reg = data[0] - DW_OP_reg0;
+	    }
+	  else if (len >= 2 && data[0] == DW_OP_regx
+		   && read_unsigned_leb128 (nullptr, data + 1, &n) < 0x10000
+		   && 1 + n == len && n <= 10)
+	    {
+	      parameter->kind = CALL_SITE_PARAMETER_DWARF_REG;
+	      parameter->u.dwarf_reg
+		= (int) read_unsigned_leb128 (nullptr, data + 1, &n);
+	    }
+	  else if (len >= 2 && data[0] >= DW_OP_breg0
+		   && data[0] <= DW_OP_breg31
+		   && kezarch_dwarf2_reg_to_regnum (arch,
+						    data[0] - DW_OP_breg0)
+			== kezarch_sp_regnum (arch)
+		   && len <= 11)
+	    {
+	      LONGEST off = read_signed_leb128 (nullptr, data + 1, &n);
+	      if (1 + n != len)
+		goto unsupported;
+	      parameter->kind = CALL_SITE_PARAMETER_FB_OFFSET;
+	      parameter->u.fb_offset = (CORE_ADDR) off;
+	    }
+	  else
+	    {
+	    unsupported:
+	      raise_complaint (
+		&symfile_complaints,
+		"Only single DW_OP_reg or DW_OP_fbreg is "
+		"supported for DW_FORM_block* DW_AT_location is "
+		"supported for DW_TAG_GNU_call_site child DIE "
+		"0x%x [in module %s]",
+		(unsigned int) child->offset, objfile_name (objfile));
+	      continue;
+	    }
+	}
+      struct attribute *value
+	= dwarf2_attr_no_follow (child, DW_AT_GNU_call_site_value);
+      if (value == nullptr || !attr_form_is_block (value))
+	{
+	  raise_complaint (
+	    &symfile_complaints,
+	    "No DW_FORM_block* DW_AT_GNU_call_site_value for "
+	    "DW_TAG_GNU_call_site child DIE 0x%x [in module %s]",
+	    (unsigned int) child->offset, objfile_name (objfile));
+	  continue;
+	}
+      parameter->value = value->u.blk->data;
+      parameter->value_size = value->u.blk->size;
+      parameter->data_value = nullptr;
+      parameter->data_value_size = 0;
+      call_site->parameter_count++;
+      struct attribute *data_value
+	= dwarf2_attr_no_follow (child, DW_AT_GNU_call_site_data_value);
+      if (data_value != nullptr)
+	{
+	  if (!attr_form_is_block (data_value))
+	    raise_complaint (
+	      &symfile_complaints,
+	      "No DW_FORM_block* DW_AT_GNU_call_site_data_value "
+	      "for DW_TAG_GNU_call_site child DIE 0x%x [in module "
+	      "%s]",
+	      (unsigned int) child->offset, objfile_name (objfile));
+	  else
+	    {
+	      parameter->data_value = data_value->u.blk->data;
+	      parameter->data_value_size = data_value->u.blk->size;
+	    }
+	}
+    }
+}
+
+/* Record the using directive of a DW_TAG_imported_module or a
+   DW_TAG_imported_declaration.  */
+static void
+read_import_statement (struct die_info *die, struct dwarf2_cu *cu)
+{
+  struct attribute *import_attr = dwarf2_attr_no_follow (die, DW_AT_import);
+  if (import_attr == nullptr)
+    {
+      raise_complaint (&symfile_complaints, "Tag '%s' has no DW_AT_import",
+		       dwarf_tag_name (die->tag));
+      return;
+    }
+  if (!attr_form_is_ref (import_attr) && import_attr->form != DW_FORM_ref_sig8)
+    return;
+  struct dwarf2_cu *imported_cu = cu;
+  struct die_info *imported_die
+    = follow_die_ref (die, import_attr, &imported_cu);
+  const char *imported_name = dwarf2_name (imported_die, imported_cu);
+  if (imported_name == nullptr)
+    return;
+  /* A declaration named by an alias is a namespace alias: a symbol.  */
+  const char *alias = attr_string (dwarf2_attr_no_follow (die, DW_AT_name));
+  if (die->tag == DW_TAG_imported_declaration && alias != nullptr
+      && imported_die->tag == DW_TAG_namespace)
+    {
+      struct type *type = read_type_die (imported_die, imported_cu);
+      if (type != nullptr)
+	new_symbol (die, type, cu);
+      return;
+    }
+  std::string import_prefix = determine_prefix (die, cu);
+  std::string imported_prefix = determine_prefix (imported_die, imported_cu);
+  std::string source;
+  const char *declaration = nullptr;
+  if (imported_die->tag != DW_TAG_namespace
+      && imported_die->tag != DW_TAG_module)
+    {
+      declaration = imported_name;
+      source = imported_prefix;
+    }
+  else if (!imported_prefix.empty ())
+    source = imported_prefix + "::" + imported_name;
+  else
+    source = imported_name;
+  cxx_record_using_directive (import_prefix.c_str (), source.c_str (), alias,
+			      declaration, nullptr, 1,
+			      &cu->objfile->objfile_obstack);
+}
+
+static void
+process_die (struct die_info *die, struct dwarf2_cu *cu)
+{
+  kez_assert (!die->in_process);
+  die->in_process = 1;
+  struct die_guard
+  {
+    struct die_info *die;
+    ~die_guard ()
+    {
+      die->in_process = 0;
+    }
+  } guard{ die };
+  switch (die->tag)
+    {
+    case DW_TAG_padding:
+      break;
+    case DW_TAG_compile_unit:
+    case DW_TAG_partial_unit:
+    case DW_TAG_type_unit:
+      process_children (die, cu);
+      break;
+    case DW_TAG_subprogram:
+    case DW_TAG_inlined_subroutine:
+      read_func_scope (die, cu);
+      break;
+    case DW_TAG_lexical_block:
+    case DW_TAG_try_block:
+    case DW_TAG_catch_block:
+      read_lexical_block_scope (die, cu);
+      break;
+    case DW_TAG_GNU_call_site:
+    case DW_TAG_call_site:
+      read_call_site_scope (die, cu);
+      break;
+    case DW_TAG_class_type:
+    case DW_TAG_interface_type:
+    case DW_TAG_structure_type:
+    case DW_TAG_union_type:
+      process_structure_scope (die, cu);
+      break;
+    case DW_TAG_enumeration_type:
+      process_enumeration_scope (die, cu);
+      break;
+    case DW_TAG_subroutine_type:
+    case DW_TAG_set_type:
+    case DW_TAG_pointer_type:
+    case DW_TAG_ptr_to_member_type:
+    case DW_TAG_reference_type:
+    case DW_TAG_rvalue_reference_type:
+    case DW_TAG_string_type:
+    case DW_TAG_array_type:
+    case DW_TAG_const_type:
+    case DW_TAG_volatile_type:
+    case DW_TAG_restrict_type:
+    case DW_TAG_common_inclusion:
+    case DW_TAG_unspecified_type:
+      break;
+    case DW_TAG_base_type:
+    case DW_TAG_subrange_type:
+    case DW_TAG_typedef:
+      new_symbol (die, read_type_die (die, cu), cu);
+      break;
+    case DW_TAG_common_block:
+      process_children (die, cu);
+      break;
+    case DW_TAG_namespace:
+      cu->processing_has_namespace_info = 1;
+      if (dwarf2_attr_no_follow (die, DW_AT_extension) == nullptr)
+	{
+	  struct type *type = read_type_die (die, cu);
+	  new_symbol (die, type, cu);
+	  /* The names of an anonymous namespace are visible in its
+	     scope.  */
+	  if (attr_string (dwarf2_attr_no_follow (die, DW_AT_name)) == nullptr
+	      && type != nullptr && TYPE_NAME (type) != nullptr)
+	    {
+	      std::string prefix = determine_prefix (die, cu);
+	      cxx_record_using_directive (prefix.c_str (), TYPE_NAME (type),
+					  nullptr, nullptr, nullptr, 1,
+					  &cu->objfile->objfile_obstack);
+	    }
+	}
+      process_children (die, cu);
+      break;
+    case DW_TAG_module:
+      cu->processing_has_namespace_info = 1;
+      new_symbol (die, read_type_die (die, cu), cu);
+      process_children (die, cu);
+      break;
+    case DW_TAG_imported_declaration:
+    case DW_TAG_imported_module:
+      cu->processing_has_namespace_info = 1;
+      if (die->has_children
+	  && (die->tag == DW_TAG_imported_declaration
+	      || cu->language != language_fortran))
+	raise_complaint (&symfile_complaints,
+			 "Tag '%s' has unexpected children",
+			 dwarf_tag_name (die->tag));
+      read_import_statement (die, cu);
+      break;
+    case DW_TAG_imported_unit:
+      {
+	if (cu->per_cu->is_debug_types)
+	  raise_error ("Dwarf Error: DW_TAG_imported_unit is not supported in "
+		       "type units [in module %s]",
+		       objfile_module_name ());
+	struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_import);
+	if (attr != nullptr && attr_form_is_ref (attr))
+	  {
+	    int is_dwz
+	      = attr->form == DW_FORM_GNU_ref_alt || cu->per_cu->is_dwz;
+	    struct dwarf2_per_cu_data *imported
+	      = dwarf2_find_containing_comp_unit (attr->u.unsnd, is_dwz);
+	    cu->per_cu->imported_symtabs.push_back (imported);
+	  }
+      }
+      break;
+    case DW_TAG_template_type_param:
+    case DW_TAG_template_value_param:
+    case DW_TAG_GNU_template_parameter_pack:
+    case DW_TAG_GNU_formal_parameter_pack:
+    case DW_TAG_GNU_template_template_param:
+    case DW_TAG_member:
+    case DW_TAG_inheritance:
+    case DW_TAG_friend:
+      break;
+    default:
+      new_symbol (die, nullptr, cu);
+      break;
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* Expanding units.  */
+
+static const char *
+unit_comp_dir (struct die_info *die, struct dwarf2_cu *cu)
+{
+  const char *comp_dir
+    = attr_string (dwarf2_attr_no_follow (die, DW_AT_comp_dir));
+  if (comp_dir == nullptr)
+    {
+      check_producer (cu);
+      const char *name = attr_string (dwarf2_attr_no_follow (die, DW_AT_name));
+      if (cu->producer_gcc_before_4_3 && name != nullptr
+	  && dwarf_is_absolute (name))
+	{
+	  std::string dir = name;
+	  dir = dir.substr (0, dir.find_last_of ("/\\"));
+	  comp_dir = obstack_copy_string (&cu->objfile->objfile_obstack,
+					  dir.c_str ());
+	}
+    }
+  return comp_dir;
+}
+
+static struct symtab *
+process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
+{
+  struct objfile *objfile = per_cu->objfile;
+  struct dwarf2_cu *cu = per_cu->cu;
+  struct die_info *unit_die = cu->dies;
+  CORE_ADDR baseaddr = text_offset (objfile);
+  if (unit_die == nullptr)
+    return nullptr;
+
+  CORE_ADDR lowpc, highpc;
+  get_scope_pc_bounds (unit_die, &lowpc, &highpc, cu);
+  if (lowpc == (CORE_ADDR) -1)
+    lowpc = highpc;
+  lowpc += baseaddr;
+  highpc += baseaddr;
+
+  buildsym_init ();
+  const char *name
+    = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_name));
+  if (name == nullptr)
+    name = "<unknown>";
+  const char *comp_dir = unit_comp_dir (unit_die, cu);
+  symtab_build_start (name, comp_dir, lowpc);
+  subfile_set_debug_format ("DWARF 2");
+  subfile_set_producer (cu->producer);
+  cu->processing_has_namespace_info = 0;
+  cu->list_in_scope = &file_symbols;
+
+  struct attribute *stmt = dwarf2_attr_no_follow (unit_die, DW_AT_stmt_list);
+  std::unique_ptr<struct line_header> lh;
+  if (stmt != nullptr && !per_cu->is_debug_types)
+    {
+      lh.reset (dwarf_decode_line_header (stmt->u.unsnd, cu));
+      if (lh != nullptr)
+	{
+	  cu->line_header = lh.get ();
+	  dwarf_decode_lines (lh.get (), comp_dir, cu, nullptr);
+	}
+    }
+  struct line_header_reset
+  {
+    struct dwarf2_cu *cu;
+    ~line_header_reset ()
+    {
+      cu->line_header = nullptr;
+    }
+  } reset{ cu };
+
+  process_children (unit_die, cu);
+
+  struct symtab *symtab
+    = end_symtab (highpc, objfile, objfile->sect_index_text);
+  if (symtab != nullptr)
+    {
+      symtab->call_site_htab = cu->call_site_htab;
+      check_producer (cu);
+      /* A C unit keeps the language its file name gave the symtab.  */
+      if (cu->language != language_c || symtab->language == language_unknown)
+	symtab->language = cu->language;
+      if (cu->producer_gcc_minor >= 5)
+	{
+	  symtab->epilogue_unwind_valid = 1;
+	  if (cu->has_loclist)
+	    symtab->locations_valid = 1;
+	}
+      if (lh != nullptr)
+	for (struct line_file_entry &fe : lh->file_names)
+	  if (fe.symtab != nullptr)
+	    fe.symtab->language = cu->language;
+    }
+  return symtab;
+}
+
+/* The symtab of a type unit: its types, named after its line program
+   (the group of type units sharing one).  */
+static struct symtab *
+process_full_type_unit (struct dwarf2_per_cu_data *per_cu)
+{
+  struct objfile *objfile = per_cu->objfile;
+  struct dwarf2_cu *cu = load_full_comp_unit (per_cu, language_minimal);
+  struct die_info *unit_die = cu->dies;
+  if (unit_die == nullptr)
+    return nullptr;
+  struct attribute *stmt = dwarf2_attr_no_follow (unit_die, DW_AT_stmt_list);
+  char name[64];
+  if (stmt != nullptr)
+    snprintf (name, sizeof name, "<type_units_at_0x%x>",
+	      (unsigned int) stmt->u.unsnd);
+  else
+    snprintf (name, sizeof name, "<type_units_%d>",
+	      dwarf2_per_objfile->tu_stats.nr_stmt_less_type_units++);
+  buildsym_init ();
+  symtab_build_start (name, nullptr, 0);
+  subfile_set_debug_format ("DWARF 2");
+  subfile_set_producer (cu->producer);
+  cu->processing_has_namespace_info = 0;
+  cu->list_in_scope = &file_symbols;
+  process_children (unit_die, cu);
+  struct symtab *symtab = end_symtab (0, objfile, objfile->sect_index_text);
+  if (symtab != nullptr)
+    symtab->language = cu->language;
+  dwarf2_per_objfile->tu_stats.nr_symtabs++;
+  return symtab;
+}
+
+static void
+psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
+		     int depth)
+{
+  if (pst->readin || depth > 64)
+    return;
+  pst->readin = 1;
+  for (int i = 0; i < pst->number_of_dependencies; i++)
+    if (!pst->dependencies[i]->readin && pst->dependencies[i]->user == nullptr)
+      {
+	if (verbose_messages)
+	  {
+	    stdout_printf (" ");
+	    pager_wrap_point ("");
+	    stdout_printf ("and ");
+	    pager_wrap_point ("");
+	    stdout_printf ("%s...", pst->dependencies[i]->filename);
+	    pager_wrap_point ("");
+	    stream_flush (stdout_stream);
+	  }
+	psymtab_to_symtab_1 (pst->dependencies[i], objfile, depth + 1);
+      }
+  struct dwarf2_per_cu_data *per_cu
+    = (struct dwarf2_per_cu_data *) pst->read_symtab_private;
+  if (per_cu == nullptr)
+    return;
+  if (per_cu->is_debug_types)
+    {
+      if (dwarf2_read_debug >= 2)
+	stream_printf (
+	  stdlog_stream,
+	  "Expanding symtab of TU %s at offset "
+	  "0x%x\n",
+	  hex_text (((struct signatured_type *) per_cu)->signature),
+	  (unsigned int) per_cu->offset);
+      pst->symtab = process_full_type_unit (per_cu);
+      age_cached_comp_units (nullptr);
+      return;
+    }
+  load_full_comp_unit (per_cu, language_minimal);
+  if (dwarf2_read_debug >= 1)
+    stream_printf (stdlog_stream, "Expanding symtab of CU at offset 0x%x\n",
+		   (unsigned int) per_cu->offset);
+  pst->symtab = process_full_comp_unit (per_cu);
+  if (dwarf2_read_debug >= 1)
+    stream_printf (stdlog_stream, "Done expanding CU at offset 0x%x\n",
+		   (unsigned int) per_cu->offset);
+  /* Units that references pulled in expand after this one.  */
+  std::vector<struct dwarf2_per_cu_data *> pulled_in;
+  if (per_cu->cu != nullptr)
+    pulled_in = per_cu->cu->dependencies;
+
+  std::vector<struct symtab *> included;
+  for (struct dwarf2_per_cu_data *imported : per_cu->imported_symtabs)
+    {
+      if (imported->psymtab != nullptr && !imported->psymtab->readin)
+	psymtab_to_symtab_1 (imported->psymtab, objfile, depth + 1);
+      if (imported->psymtab != nullptr && imported->psymtab->symtab != nullptr
+	  && imported->psymtab->symtab != pst->symtab)
+	included.push_back (imported->psymtab->symtab);
+    }
+  /* The symbols of imported units are seen through the importer.  */
+  if (pst->symtab != nullptr && !included.empty ()
+      && pst->symtab->includes == nullptr)
+    {
+      struct symtab **includes = XOBNEWVEC (
+	&objfile->objfile_obstack, struct symtab *, included.size () + 1);
+      for (size_t i = 0; i < included.size (); i++)
+	{
+	  includes[i] = included[i];
+	  if (included[i]->user == nullptr)
+	    included[i]->user = pst->symtab;
+	}
+      includes[included.size ()] = nullptr;
+      pst->symtab->includes = includes;
+    }
+  for (struct dwarf2_per_cu_data *dep : pulled_in)
+    if (dep->psymtab != nullptr && !dep->psymtab->readin)
+      psymtab_to_symtab_1 (dep->psymtab, objfile, depth + 1);
+  age_cached_comp_units (nullptr);
+}
+
+static void
+dwarf2_read_symtab (struct partial_symtab *pst, struct objfile *objfile)
+{
+  if (pst->readin)
+    {
+      emit_warning ("bug: psymtab for %s is already read in.", pst->filename);
+      return;
+    }
+  dw2_setup (objfile);
+  if (verbose_messages)
+    {
+      stdout_printf ("Reading in symbols for %s...", pst->filename);
+      stream_flush (stdout_stream);
+    }
+  dwarf2_per_objfile->reading_partial_symbols = 0;
+  std::string error;
+  bool ok
+    = dwarf2_try ([&] () { psymtab_to_symtab_1 (pst, objfile, 0); }, &error);
+  if (ok && verbose_messages)
+    stdout_printf ("done.\n");
+  if (!ok)
+    {
+      free_all_cached_comp_units ();
+      buildsym_free_pending ();
+      raise_error ("%s", error.c_str ());
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* Facts of units for the location and frame code.  */
+
+struct objfile *
+dwarf2_per_cu_objfile (struct dwarf2_per_cu_data *per_cu)
+{
+  return per_cu->objfile;
+}
+
+static void
+per_cu_header_ensure (struct dwarf2_per_cu_data *per_cu)
+{
+  if (per_cu->header_known)
+    return;
+  dw2_setup (per_cu->objfile);
+  struct comp_unit_head header;
+  read_comp_unit_head (&header, per_cu->section, per_cu->offset,
+		       per_cu->is_dwz ? &dwarf2_per_objfile->altlink->abbrev
+				      : &dwarf2_per_objfile->abbrev,
+		       per_cu->is_debug_types);
+  record_unit_header_facts (per_cu, &header);
+}
+
+int
+dwarf2_per_cu_addr_size (struct dwarf2_per_cu_data *per_cu)
+{
+  per_cu_header_ensure (per_cu);
+  return per_cu->addr_size;
+}
+
+int
+dwarf2_per_cu_offset_size (struct dwarf2_per_cu_data *per_cu)
+{
+  per_cu_header_ensure (per_cu);
+  return per_cu->offset_size;
+}
+
+int
+dwarf2_per_cu_ref_addr_size (struct dwarf2_per_cu_data *per_cu)
+{
+  per_cu_header_ensure (per_cu);
+  return per_cu->version == 2 ? per_cu->addr_size : per_cu->offset_size;
+}
+
+CORE_ADDR
+dwarf2_per_cu_text_offset (struct dwarf2_per_cu_data *per_cu)
+{
+  return text_offset (per_cu->objfile);
+}
+
+CORE_ADDR
+dwarf2_read_addr_index (struct dwarf2_per_cu_data *per_cu,
+			unsigned int addr_index)
+{
+  dw2_setup (per_cu->objfile);
+  ULONGEST addr_base = 0;
+  if (per_cu->cu != nullptr)
+    addr_base = per_cu->cu->addr_base;
+  else
+    {
+      struct dwarf2_cu *cu = load_full_comp_unit (per_cu, language_minimal);
+      addr_base = cu->addr_base;
+    }
+  return read_addr_index_1 (nullptr, addr_base,
+			    dwarf2_per_cu_addr_size (per_cu), addr_index);
+}
+
+struct dwarf2_per_cu_data *
+dwarf2_per_cu_of_signature (struct objfile *objfile, ULONGEST signature)
+{
+  dw2_setup (objfile);
+  struct signatured_type *sig = lookup_signatured_type (signature);
+  return sig != nullptr ? &sig->per_cu : nullptr;
+}
+
+int
+dwarf2_type_is_rvalue_reference (const struct type *type)
+{
+  return reader_rvalue_references ().count (type->main) != 0;
+}
+
+/* ------------------------------------------------------------------ */
+/* Releasing.  */
+
+static void
+free_per_objfile_state (struct objfile *, void *data)
+{
+  struct dwarf2_per_objfile *state = (struct dwarf2_per_objfile *) data;
+  if (dwarf2_per_objfile == state)
+    dwarf2_per_objfile = nullptr;
+  for (struct dwarf2_per_cu_data *per_cu : state->all_comp_units)
+    free_cached_unit (per_cu);
+  for (struct signatured_type *sig : state->all_type_units)
+    free_cached_unit (&sig->per_cu);
+  if (state->dwp_file != nullptr)
+    {
+      kez_bfd_unref (state->dwp_file->dbfd);
+      delete state->dwp_file;
+    }
+  auto found = reader_privates.find (state);
+  if (found != reader_privates.end ())
+    {
+      for (auto &dwo : found->second->dwo_storage)
+	if (dwo->owns_bfd)
+	  kez_bfd_unref (dwo->dbfd);
+      reader_privates.erase (found);
+    }
+  delete state;
+}
+
+void
+release_per_objfile_caches (struct objfile *objfile)
+{
+  struct dwarf2_per_objfile *state = dwarf2_per_objfile_get (objfile);
+  if (state == nullptr)
+    return;
+  for (struct dwarf2_per_cu_data *per_cu : state->all_comp_units)
+    free_cached_unit (per_cu);
+  for (struct signatured_type *sig : state->all_type_units)
+    free_cached_unit (&sig->per_cu);
+}
+
+void
+dwarf2_caches_release (struct objfile *objfile)
+{
+  release_per_objfile_caches (objfile);
+}
+
+/* ------------------------------------------------------------------ */
+/* Settings.  */
+
+static struct cmd_list_element *set_dwarf2_cmdlist;
+static struct cmd_list_element *show_dwarf2_cmdlist;
+/* "maintenance set dwarf2 always-disassemble".  */
+int dwarf2_always_disassemble;
+static int check_physname;
+static int use_deprecated_index_sections;
+
+static void
+set_dwarf2_cmd (char *, int)
+{
+  print_cmd_help_list (set_dwarf2_cmdlist, "maintenance set dwarf2 ",
+		       COMMAND_NONE, stdout_stream);
+}
+
+static void
+show_dwarf2_cmd (char *, int from_tty)
+{
+  print_show_list (show_dwarf2_cmdlist, from_tty, "");
+}
+
+static void
+show_dwarf2_max_cache_age (struct ui_file *file, int,
+			   struct cmd_list_element *, const char *value)
+{
+  stream_printf (file,
+		 "The upper bound on the age of cached dwarf2 compilation "
+		 "units is %s.\n",
+		 value);
+}
+
+static void
+show_dwarf2_always_disassemble (struct ui_file *file, int,
+				struct cmd_list_element *, const char *value)
+{
+  stream_printf (
+    file, "Whether to always disassemble DWARF expressions is %s.\n", value);
+}
+
+static void
+show_check_physname (struct ui_file *file, int, struct cmd_list_element *,
+		     const char *value)
+{
+  stream_printf (file, "Whether to check \"physname\" is %s.\n", value);
+}
+
+void _initialize_dwarf2_read (void);
+void
+_initialize_dwarf2_read (void)
+{
+  install_prefix_cmd ("dwarf2", COMMAND_MAINTENANCE, set_dwarf2_cmd,
+		      "Set DWARF 2 specific variables.\n"
+		      "Configure DWARF 2 variables such as the cache size",
+		      &set_dwarf2_cmdlist, "maintenance set dwarf2 ", 0,
+		      &maintenance_set_commands);
+  install_prefix_cmd ("dwarf2", COMMAND_MAINTENANCE, show_dwarf2_cmd,
+		      "Show DWARF 2 specific variables\n"
+		      "Show DWARF 2 variables such as the cache size",
+		      &show_dwarf2_cmdlist, "maintenance show dwarf2 ", 0,
+		      &maintenance_show_commands);
+  install_setshow_zinteger_cmd (
+    "max-cache-age", COMMAND_OBSCURE, &dwarf2_max_cache_age,
+    "Set the upper bound on the age of cached dwarf2 compilation units.",
+    "Show the upper bound on the age of cached dwarf2 compilation units.",
+    "A higher limit means that cached compilation units will be stored\n"
+    "in memory longer, and more total memory will be used.  Zero "
+    "disables\ncaching, which can slow down startup.",
+    nullptr, show_dwarf2_max_cache_age, &set_dwarf2_cmdlist,
+    &show_dwarf2_cmdlist);
+  install_setshow_boolean_cmd (
+    "always-disassemble", COMMAND_OBSCURE, &dwarf2_always_disassemble,
+    "Set whether `info address' always disassembles DWARF expressions.",
+    "Show whether `info address' always disassembles DWARF expressions.",
+    "When enabled, DWARF expressions are always printed in an "
+    "assembly-like\nsyntax.  When disabled, expressions will be printed "
+    "in a more\nconversational style, when possible.",
+    nullptr, show_dwarf2_always_disassemble, &set_dwarf2_cmdlist,
+    &show_dwarf2_cmdlist);
+  install_setshow_zuinteger_cmd (
+    "dwarf2-read", COMMAND_NONE, &dwarf2_read_debug,
+    "Set debugging of the dwarf2 reader.",
+    "Show debugging of the dwarf2 reader.",
+    "When enabled (non-zero), debugging messages are printed during "
+    "dwarf2\nreading and symtab expansion.  A value of 1 (one) provides "
+    "basic\ninformation.  A value greater than 1 provides more verbose "
+    "information.",
+    nullptr, nullptr, &set_debug_commands, &show_debug_commands);
+  install_setshow_zuinteger_cmd (
+    "dwarf2-die", COMMAND_NONE, &dwarf2_die_debug,
+    "Set debugging of the dwarf2 DIE reader.",
+    "Show debugging of the dwarf2 DIE reader.",
+    "When enabled (non-zero), DIEs are dumped after they are read in.\n"
+    "The value is the maximum depth to print.",
+    nullptr, nullptr, &set_debug_commands, &show_debug_commands);
+  install_setshow_boolean_cmd (
+    "check-physname", COMMAND_NONE, &check_physname,
+    "Set cross-checking of \"physname\" code against demangler.",
+    "Show cross-checking of \"physname\" code against demangler.",
+    "When enabled, KEZ's internal \"physname\" code is checked against\n"
+    "the demangler.",
+    nullptr, show_check_physname, &set_debug_commands, &show_debug_commands);
+  install_setshow_boolean_cmd (
+    "use-deprecated-index-sections", COMMAND_NONE,
+    &use_deprecated_index_sections,
+    "Set whether to use deprecated kez_index sections.",
+    "Show whether to use deprecated kez_index sections.",
+    "When enabled, deprecated .kez_index sections are used anyway.\n"
+    "Normally they are ignored either because of a missing feature or\n"
+    "performance issue.\n"
+    "Warning: This option must be enabled before kez reads the file.",
+    nullptr, nullptr, &set_commands, &show_commands);
+
+  dwarf2_objfile_data_key ();
+
+  dwarf2_locexpr_index
+    = register_symbol_computed_impl (LOC_COMPUTED, &locexpr_symbol_ops);
+  dwarf2_loclist_index
+    = register_symbol_computed_impl (LOC_COMPUTED, &loclist_symbol_ops);
+  dwarf2_locexpr_block_index
+    = register_symbol_block_impl (LOC_BLOCK, &locexpr_block_ops);
+  dwarf2_loclist_block_index
+    = register_symbol_block_impl (LOC_BLOCK, &loclist_block_ops);
+}

@@ -1,0 +1,1939 @@
+/* Run control: proceeding and resuming the program, waiting for its
+   events and deciding after each whether the command is finished;
+   stepping; the stop reports; the signal table with "handle" and "info
+   signals".  All-stop mode.  */
+
+#include "defs.h"
+#include "infrun.h"
+#include "init.h"
+#include "block.h"
+#include "cleanups.h"
+#include "expression.h"
+#include "extension.h"
+#include "breakpoint.h"
+#include "frame.h"
+#include "findvar.h"
+#include "inferior.h"
+#include "kezarch.h"
+#include "language.h"
+#include "minsyms.h"
+#include "observers.h"
+#include "regcache.h"
+#include "symbol.h"
+#include "symtab.h"
+#include "solib.h"
+#include "target.h"
+#include "thread.h"
+#include "top.h"
+#include "ui-file.h"
+#include "ui-out.h"
+#include "utils.h"
+#include "valprint.h"
+#include "value.h"
+#include "cli/cli-args.h"
+#include "cli/cli-cmds.h"
+#include "cli/cli-decode.h"
+#include "cli/cli-script.h"
+#include "common/signals.h"
+#include "common/thread-identity.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+struct ptid inferior_ptid = { 0, 0, 0 };
+struct cmd_list_element *stop_command_hook_target = nullptr;
+int non_stop = 0;
+int child_exit_code = -1;
+CORE_ADDR stop_pc = 0;
+int stop_frame_printing = 0;
+int step_mode = 0;
+unsigned int debug_infrun = 0;
+struct regcache *finish_registers = nullptr;
+
+static const struct ptid all_threads_ptid = { -1, 0, 0 };
+static struct ptid announced_ptid = { 0, 0, 0 };
+static struct ptid last_ptid = { -1, 0, 0 };
+static struct target_waitstatus last_ws;
+static struct ptid wait_ptid = { -1, 0, 0 };
+static int random_signal_stop = 0;
+static int quiet_trap_stop = 0;
+static int call_dummy_stop = STACK_DUMMY_NONE;
+static CORE_ADDR step_origin_function = 0;
+/* "stop-on-solib-events": stop at every change of the library list.  */
+static unsigned int stop_on_solib_events = 0;
+
+/* "scheduler-locking" and "schedule-multiple".  */
+static const char schedlock_off[] = "off";
+static const char schedlock_on[] = "on";
+static const char schedlock_step[] = "step";
+static const char *const scheduler_enums[] = { schedlock_off, schedlock_on,
+					       schedlock_step, nullptr };
+static const char *scheduler_mode = schedlock_off;
+static int sched_multi = 0;
+
+
+/* The breakpoint being stepped over in place.  */
+static struct
+{
+  int set;
+  struct address_space *aspace;
+  CORE_ADDR address;
+} step_over_target;
+
+/* One event being handled.  */
+struct event_context
+{
+  struct ptid ptid;
+  struct thread_record *event_thread;
+  struct target_waitstatus ws;
+  int stop_func_filled;
+  CORE_ADDR stop_func_start;
+  CORE_ADDR stop_func_end;
+  const char *stop_func_name;
+  int keep_waiting;
+};
+
+static void infrun_debug (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
+CORE_ADDR skip_prologue_of (CORE_ADDR func_start);
+
+static void
+infrun_debug (const char *fmt, ...)
+{
+  if (!debug_infrun)
+    return;
+  va_list ap;
+  va_start (ap, fmt);
+  stream_puts ("infrun: ", stdlog_stream);
+  stream_vprintf (stdlog_stream, fmt, ap);
+  va_end (ap);
+}
+
+/* ------------------------------------------------------------------ */
+/* Thread control records.  */
+
+struct thread_run_control *
+thread_control (struct thread_record *tp)
+{
+  if (tp->control == nullptr)
+    {
+      tp->control = new thread_run_control ();
+      tp->control->step_origin_frame = null_frame_id;
+      tp->control->step_origin_stack_frame = null_frame_id;
+      tp->control->call_stepping = CALLS_STEP_OVER_UNDEBUGGABLE;
+    }
+  return tp->control;
+}
+
+void
+thread_run_control_release (struct thread_record *tp)
+{
+  if (tp->control == nullptr)
+    return;
+  free_bpstat_chain (&tp->control->stop_chain);
+  delete tp->control;
+  tp->control = nullptr;
+}
+
+static struct thread_run_control *
+current_control (void)
+{
+  return thread_control (inferior_thread ());
+}
+
+static CORE_ADDR
+thread_pc (void)
+{
+  return regcache_read_pc (current_thread_regcache ());
+}
+
+/* ------------------------------------------------------------------ */
+/* The signal table.  */
+
+static unsigned char signal_stop[KEZ_SIGNAL_COUNT];
+static unsigned char signal_print[KEZ_SIGNAL_COUNT];
+static unsigned char signal_program[KEZ_SIGNAL_COUNT];
+static unsigned char signal_catch[KEZ_SIGNAL_COUNT];
+static unsigned char signal_pass[KEZ_SIGNAL_COUNT];
+
+static void
+signal_cache_update (int sig)
+{
+  if (sig == -1)
+    {
+      for (int i = 0; i < KEZ_SIGNAL_COUNT; i++)
+	signal_cache_update (i);
+      return;
+    }
+  signal_pass[sig] = signal_stop[sig] == 0 && signal_print[sig] == 0
+		     && signal_program[sig] == 1 && signal_catch[sig] == 0;
+}
+
+static void
+signal_table_defaults (void)
+{
+  for (int i = 0; i < KEZ_SIGNAL_COUNT; i++)
+    {
+      signal_stop[i] = 1;
+      signal_print[i] = 1;
+      signal_program[i] = 1;
+      signal_catch[i] = 0;
+    }
+  signal_program[KEZ_SIGNAL_TRAP] = 0;
+  signal_program[KEZ_SIGNAL_INT] = 0;
+  static const int quiet[] = { 14, 16, 20, 23, 26, 27, 28, 33, 36, 37, 44,
+			       76 };
+  for (int sig : quiet)
+    {
+      signal_stop[sig] = 0;
+      signal_print[sig] = 0;
+    }
+  signal_cache_update (-1);
+}
+
+int
+signal_stop_state (int sig)
+{
+  return signal_stop[sig];
+}
+
+int
+signal_print_state (int sig)
+{
+  return signal_print[sig];
+}
+
+int
+signal_program_state (int sig)
+{
+  return signal_program[sig];
+}
+
+static int
+signal_flag_update (unsigned char *table, int sig, int state)
+{
+  int old = table[sig];
+  table[sig] = state;
+  signal_cache_update (sig);
+  return old;
+}
+
+int
+signal_stop_update (int sig, int state)
+{
+  return signal_flag_update (signal_stop, sig, state);
+}
+
+int
+signal_print_update (int sig, int state)
+{
+  return signal_flag_update (signal_print, sig, state);
+}
+
+int
+signal_program_update (int sig, int state)
+{
+  return signal_flag_update (signal_program, sig, state);
+}
+
+static void
+signal_table_header_print (void)
+{
+  stdout_printf_paged ("Signal        Stop\tPrint\tPass to program\t"
+		       "Description\n");
+}
+
+static void
+signal_table_row_print (int sig)
+{
+  const char *name = signal_name (sig);
+  int pad = 13 - (int) strlen (name);
+  stdout_printf_paged ("%s", name);
+  stdout_printf_paged ("%*.*s ", pad < 0 ? 0 : pad, pad < 0 ? 0 : pad,
+		       "                 ");
+  stdout_printf_paged ("%s\t", signal_stop[sig] ? "Yes" : "No");
+  stdout_printf_paged ("%s\t", signal_print[sig] ? "Yes" : "No");
+  stdout_printf_paged ("%s\t\t", signal_program[sig] ? "Yes" : "No");
+  stdout_printf_paged ("%s\n", signal_description (sig));
+}
+
+static int
+keyword_match (const char *word, const char *keyword, size_t min_len)
+{
+  size_t len = strlen (word);
+  return len >= min_len && len <= strlen (keyword)
+	 && strncmp (word, keyword, len) == 0;
+}
+
+static void
+handle_command (char *args, int from_tty)
+{
+  if (args == nullptr)
+    error_argument_required ("signal to handle");
+  char **argv = split_args_checked (args);
+  struct cleanup *argv_cleanup = cleanup_push_argv_free (argv);
+  unsigned char marked[KEZ_SIGNAL_COUNT] = { 0 };
+  int any = 0;
+
+  for (char **word = argv; *word != nullptr; word++)
+    {
+      const char *w = *word;
+      size_t wordlen = strlen (w);
+      int sigfirst = -1, siglast = -1;
+      if (keyword_match (w, "all", 1))
+	{
+	  sigfirst = 0;
+	  siglast = KEZ_SIGNAL_COUNT - 1;
+	}
+      else if (keyword_match (w, "stop", 1))
+	{
+	  for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
+	    if (marked[s])
+	      signal_stop[s] = signal_print[s] = 1;
+	  continue;
+	}
+      else if (keyword_match (w, "ignore", 1))
+	{
+	  for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
+	    if (marked[s])
+	      signal_program[s] = 0;
+	  continue;
+	}
+      else if (keyword_match (w, "print", 2))
+	{
+	  for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
+	    if (marked[s])
+	      signal_print[s] = 1;
+	  continue;
+	}
+      else if (keyword_match (w, "pass", 2))
+	{
+	  for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
+	    if (marked[s])
+	      signal_program[s] = 1;
+	  continue;
+	}
+      else if (keyword_match (w, "nostop", 3))
+	{
+	  for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
+	    if (marked[s])
+	      signal_stop[s] = 0;
+	  continue;
+	}
+      else if (keyword_match (w, "noignore", 3))
+	{
+	  for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
+	    if (marked[s])
+	      signal_program[s] = 1;
+	  continue;
+	}
+      else if (keyword_match (w, "noprint", 4))
+	{
+	  for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
+	    if (marked[s])
+	      signal_print[s] = signal_stop[s] = 0;
+	  continue;
+	}
+      else if (keyword_match (w, "nopass", 4))
+	{
+	  for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
+	    if (marked[s])
+	      signal_program[s] = 0;
+	  continue;
+	}
+      else if (isdigit ((unsigned char) w[0]))
+	{
+	  char *end;
+	  long low = strtol (w, &end, 10);
+	  long high = low;
+	  if (*end == '-')
+	    high = strtol (end + 1, &end, 10);
+	  if (low > high)
+	    std::swap (low, high);
+	  if (low < 1 || high > 15)
+	    raise_error ("Only signals 1-15 are valid as numeric signals.\n"
+			 "Use \"info signals\" for a list of symbolic "
+			 "signals.");
+	  sigfirst = (int) low;
+	  siglast = (int) high;
+	}
+      else
+	{
+	  int sig = signal_by_name (w);
+	  if (sig == KEZ_SIGNAL_UNKNOWN)
+	    raise_error ("Unrecognized or ambiguous flag word: \"%s\".", w);
+	  sigfirst = siglast = sig;
+	}
+      (void) wordlen;
+
+      int is_all = keyword_match (w, "all", 1);
+      for (int s = sigfirst; s >= 0 && s <= siglast; s++)
+	{
+	  if (s == 0 || s == KEZ_SIGNAL_UNKNOWN
+	      || s == KEZ_SIGNAL_DEFAULT_SIGNAL)
+	    continue;
+	  if (s == KEZ_SIGNAL_TRAP || s == KEZ_SIGNAL_INT)
+	    {
+	      if (is_all || marked[s])
+		continue;
+	      if (!ask_user ("%s is used by the debugger.\nAre you sure you "
+			     "want to change it? ",
+			     signal_name (s)))
+		{
+		  stdout_printf ("Not confirmed, unchanged.\n");
+		  stream_flush (stdout_stream);
+		  continue;
+		}
+	    }
+	  marked[s] = 1;
+	  any = 1;
+	}
+    }
+  cleanup_run_to (argv_cleanup);
+
+  if (!any)
+    return;
+  signal_cache_update (-1);
+  target_pass_signals (KEZ_SIGNAL_COUNT, signal_pass);
+  target_program_signals (KEZ_SIGNAL_COUNT, signal_program);
+  if (from_tty)
+    {
+      signal_table_header_print ();
+      for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
+	if (marked[s])
+	  signal_table_row_print (s);
+    }
+}
+
+static void
+info_signals_command (char *args, int)
+{
+  signal_table_header_print ();
+  if (args != nullptr && *skip_blanks (args) != '\0')
+    {
+      int sig = signal_by_name (skip_blanks (args));
+      if (sig == KEZ_SIGNAL_UNKNOWN)
+	{
+	  LONGEST num = eval_string_to_long (args);
+	  if (num < 1 || num > 15)
+	    raise_error ("Only signals 1-15 are valid as numeric signals.\n"
+			 "Use \"info signals\" for a list of symbolic "
+			 "signals.");
+	  sig = signal_from_host ((int) num);
+	}
+      signal_table_row_print (sig);
+      return;
+    }
+  stdout_printf_paged ("\n");
+  for (int s = 1; s < KEZ_SIGNAL_COUNT; s++)
+    {
+      QUIT;
+      if (s == KEZ_SIGNAL_UNKNOWN || s == KEZ_SIGNAL_DEFAULT_SIGNAL)
+	continue;
+      signal_table_row_print (s);
+    }
+  stdout_printf_paged ("\nUse the \"handle\" command to change these "
+		       "tables.\n");
+}
+
+/* ------------------------------------------------------------------ */
+/* Stop reports.  */
+
+void
+report_end_stepping_range (struct ui_out *uiout)
+{
+  if (ui_out_is_mi_like_p (uiout))
+    out_field_string (uiout, "reason", "end-stepping-range");
+}
+
+void
+report_signal_exited (struct ui_out *uiout, int siggnal)
+{
+  if (ui_out_is_mi_like_p (uiout))
+    out_field_string (uiout, "reason", "exited-signalled");
+  out_text (uiout, "\nProgram terminated with signal ");
+  out_field_string (uiout, "signal-name", signal_name (siggnal));
+  out_text (uiout, ", ");
+  out_field_string (uiout, "signal-meaning", signal_description (siggnal));
+  out_text (uiout, ".\n");
+  out_text (uiout, "The program no longer exists.\n");
+}
+
+void
+report_exited (struct ui_out *uiout, int exitstatus)
+{
+  struct inferior *inf = inferior_current ();
+  const char *pidstr = target_pid_to_str (inf->pid);
+  if (exitstatus != 0)
+    {
+      if (ui_out_is_mi_like_p (uiout))
+	out_field_string (uiout, "reason", "exited");
+      out_text (uiout, "[Inferior ");
+      out_text (uiout, plongest (inf->num));
+      out_text (uiout, " (");
+      out_text (uiout, pidstr);
+      out_text (uiout, ") exited with code ");
+      out_field_printf (uiout, "exit-code", "0%o", (unsigned int) exitstatus);
+      out_text (uiout, "]\n");
+    }
+  else
+    {
+      if (ui_out_is_mi_like_p (uiout))
+	out_field_string (uiout, "reason", "exited-normally");
+      out_text (uiout, "[Inferior ");
+      out_text (uiout, plongest (inf->num));
+      out_text (uiout, " (");
+      out_text (uiout, pidstr);
+      out_text (uiout, ") exited normally]\n");
+    }
+}
+
+void
+report_signal_received (struct ui_out *uiout, int siggnal)
+{
+  if (siggnal != 0 || ui_out_is_mi_like_p (uiout))
+    {
+      out_text (uiout, "\nProgram received signal ");
+      if (ui_out_is_mi_like_p (uiout))
+	out_field_string (uiout, "reason", "signal-received");
+      out_field_string (uiout, "signal-name", signal_name (siggnal));
+      out_text (uiout, ", ");
+      out_field_string (uiout, "signal-meaning",
+			signal_description (siggnal));
+    }
+  else
+    {
+      struct thread_record *tp = inferior_thread ();
+      out_text (uiout, "\n[");
+      out_field_string (uiout, "thread-name",
+			target_ptid_to_string (tp->ptid));
+      out_field_printf (uiout, "thread-id", "] #%d", tp->num);
+      out_text (uiout, " stopped");
+    }
+  out_text (uiout, ".\n");
+}
+
+void
+report_no_history (struct ui_out *uiout)
+{
+  out_text (uiout, "\nNo more reverse-execution history.\n");
+}
+
+/* ------------------------------------------------------------------ */
+/* Printing the frame of a stop.  */
+
+enum print_what
+{
+  PRINT_SRC_LINE,
+  PRINT_LOCATION,
+  PRINT_SRC_AND_LOC,
+};
+
+/* Print line LINE of SYMTAB's source file, or the reason it cannot be
+   read.  */
+static void
+source_line_print (struct symtab *symtab, int line)
+{
+  std::string path = symtab->filename;
+  if (!path.empty () && path[0] != '/' && symtab->dirname != nullptr)
+    path = std::string (symtab->dirname) + "/" + path;
+  std::ifstream in (path);
+  if (!in)
+    {
+      stdout_printf_paged ("%d\t%s: %s.\n", line, symtab->filename,
+			   strerror (errno != 0 ? errno : ENOENT));
+      return;
+    }
+  std::string text;
+  for (int i = 1; i <= line && std::getline (in, text); i++)
+    if (i == line)
+      {
+	stdout_printf_paged ("%d\t%s\n", line, text.c_str ());
+	return;
+      }
+  stdout_printf_paged ("Line number %d out of range; \"%s\" has fewer "
+		       "lines.\n", line, symtab->filename);
+}
+
+/* The arguments of FUNCTION in FRAME, as "name=value, ...".  */
+static std::string
+frame_args_text (struct symbol *function, struct stack_frame *frame)
+{
+  std::string text;
+  if (function == nullptr)
+    return text;
+  const struct block *block = SYMBOL_BLOCK_VALUE (function);
+  struct block_iterator iter;
+  for (struct symbol *sym = block_iter_first (block, &iter); sym != nullptr;
+       sym = block_iter_next (&iter))
+    {
+      if (!SYMBOL_IS_ARGUMENT (sym))
+	continue;
+      if (!text.empty ())
+	text += ", ";
+      text += symbol_print_name (sym);
+      text += "=";
+      struct ui_file *mem = membuf_stream_new ();
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	struct value *val = read_var_value (sym, frame);
+	struct value_print_options opts;
+	print_options_user (&opts);
+	opts.summary = 1;
+	value_print_with_language (val, mem, 0, &opts, current_language);
+      });
+      if (rec.reason != 0)
+	stream_printf (mem, "<error reading variable: %s>", rec.message);
+      char *contents = stream_collect_text (mem, nullptr);
+      text += contents;
+      mem_free (contents);
+      stream_delete (mem);
+    }
+  return text;
+}
+
+static void
+stop_frame_print_1 (struct stack_frame *frame, enum print_what what,
+		    int print_level)
+{
+  CORE_ADDR pc = 0;
+  get_frame_pc_if_available (frame, &pc);
+  struct symtab_and_line sal = find_frame_sal (frame);
+  if (what == PRINT_SRC_LINE && sal.symtab != nullptr)
+    {
+      /* In the middle of a line the address comes first.  */
+      if (pc != sal.pc)
+	stdout_printf_paged ("%s\t",
+			     address_hex_fixed_width (frame_get_arch (frame),
+						      pc));
+      source_line_print (sal.symtab, sal.line);
+      return;
+    }
+
+  struct symbol *function = frame_function_symbol (frame);
+  const char *name = nullptr;
+  if (function != nullptr)
+    name = symbol_print_name (function);
+  else
+    {
+      struct bound_minimal_symbol msym = minsym_lookup_by_pc (pc);
+      if (msym.minsym != nullptr)
+	name = minsym_print_name (msym.minsym);
+    }
+  std::string line;
+  if (print_level)
+    line += string_printf ("#%-3d", frame_level_of (frame));
+  if (sal.symtab == nullptr || pc != sal.pc)
+    line += string_printf ("%s in ",
+			   address_hex_fixed_width (frame_get_arch (frame),
+						    pc));
+  line += name != nullptr ? name : "??";
+  line += " (" + frame_args_text (function, frame) + ")";
+  if (sal.symtab != nullptr)
+    line += string_printf (" at %s:%d", sal.symtab->filename, sal.line);
+  stdout_printf_paged ("%s\n", line.c_str ());
+  if (what == PRINT_SRC_AND_LOC && sal.symtab != nullptr)
+    source_line_print (sal.symtab, sal.line);
+}
+
+static void
+stop_frame_print (struct stack_frame *frame, enum print_what what)
+{
+  stop_frame_print_1 (frame, what, 0);
+}
+
+void
+frame_print_for_stop (struct stack_frame *frame, int print_level, int source)
+{
+  stop_frame_print_1 (frame, source ? PRINT_SRC_AND_LOC : PRINT_LOCATION,
+		      print_level);
+}
+
+void
+frame_print_selected_guarded (void)
+{
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [] () {
+    stop_frame_print (get_selected_frame (nullptr), PRINT_SRC_AND_LOC);
+  });
+}
+
+/* The start of the function containing PC, 0 when unknown.  */
+static CORE_ADDR
+stop_func_start_of (CORE_ADDR pc)
+{
+  CORE_ADDR start = 0;
+  if (!pc_function_bounds (pc, nullptr, &start, nullptr))
+    return 0;
+  return start;
+}
+
+/* The stop's frame, by what the stop chain says.  */
+static void
+stop_event_print (void)
+{
+  struct thread_run_control *tc = current_control ();
+  enum print_stop_action bpstat_ret
+    = bpstat_print_chain (tc->stop_chain, last_ws.kind);
+  enum print_what what = PRINT_SRC_AND_LOC;
+  switch (bpstat_ret)
+    {
+    case print_unknown:
+      if (tc->stopped_by_step
+	  && frame_id_eq (tc->step_origin_frame,
+			  get_frame_id (frame_current ()))
+	  && step_origin_function == stop_func_start_of (stop_pc))
+	what = PRINT_SRC_LINE;
+      break;
+    case print_src_and_loc:
+      break;
+    case print_src_only:
+      what = PRINT_SRC_LINE;
+      break;
+    case print_nothing:
+      displays_show_all ();
+      return;
+    default:
+      raise_internal_error (__FILE__, __LINE__, "Unknown value.");
+    }
+  stop_frame_print (get_selected_frame (nullptr), what);
+  displays_show_all ();
+}
+
+/* ------------------------------------------------------------------ */
+/* Proceeding and resuming.  */
+
+int
+step_over_address_is (struct address_space *aspace, CORE_ADDR addr)
+{
+  return step_over_target.set && step_over_target.address == addr
+	 && (aspace == nullptr || step_over_target.aspace == nullptr
+	     || aspace == step_over_target.aspace);
+}
+
+static void
+step_over_target_set (struct address_space *aspace, CORE_ADDR addr)
+{
+  step_over_target.set = 1;
+  step_over_target.aspace = aspace;
+  step_over_target.address = addr;
+}
+
+static void
+step_over_target_clear (void)
+{
+  step_over_target.set = 0;
+  step_over_target.aspace = nullptr;
+  step_over_target.address = 0;
+}
+
+static void
+clear_proceed_status_thread (struct thread_record *tp)
+{
+  infrun_debug ("clear_proceed_status_thread (%s)\n",
+		target_ptid_to_string (tp->ptid));
+  struct thread_run_control *tc = thread_control (tp);
+  tc->trap_expected = 0;
+  tp->step_range_start = 0;
+  tp->step_range_end = 0;
+  tc->range_step_ok = 0;
+  tc->step_origin_frame = null_frame_id;
+  tc->step_origin_stack_frame = null_frame_id;
+  tc->call_stepping = CALLS_STEP_OVER_UNDEBUGGABLE;
+  tp->stop_requested = 0;
+  tc->stopped_by_step = 0;
+  tc->finish_pending = 0;
+  free_bpstat_chain (&tc->stop_chain);
+}
+
+void
+proceed_status_clear (void)
+{
+  for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
+    if (tp->state != THREAD_EXITED)
+      clear_proceed_status_thread (tp);
+  if (!thread_id_equal (inferior_ptid, null_ptid))
+    inferior_current ()->stop_soon = STOP_SOON_NONE;
+  quiet_trap_stop = 0;
+  step_over_target_clear ();
+  observer_notify_about_to_proceed ();
+  if (finish_registers != nullptr)
+    {
+      regcache_release (finish_registers);
+      finish_registers = nullptr;
+    }
+}
+
+void
+wait_state_reset (void)
+{
+  reset_breakpoints_for_inferior_start ();
+  proceed_status_clear ();
+  last_ptid = all_threads_ptid;
+  announced_ptid = inferior_ptid;
+  wait_ptid = all_threads_ptid;
+  step_over_target_clear ();
+}
+
+void
+last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws)
+{
+  *ptid = last_ptid;
+  *ws = last_ws;
+}
+
+/* Whether TP will be single-stepped at its next resumption.  */
+static int
+thread_is_stepping (struct thread_record *tp)
+{
+  struct thread_run_control *tc = thread_control (tp);
+  return ((tp->step_range_end != 0 && tc->step_resume_breakpoint == nullptr)
+	  || tc->trap_expected);
+}
+
+static void
+resume (int step, int sig)
+{
+  QUIT;
+  struct thread_record *tp = inferior_thread ();
+  struct thread_run_control *tc = thread_control (tp);
+  CORE_ADDR pc = thread_pc ();
+  infrun_debug ("resume (step=%d, signal=%s), trap_expected=%d, current "
+		"thread [%s] at %s\n",
+		step, kez_signal_to_symbol_string (sig), tc->trap_expected,
+		target_ptid_to_string (inferior_ptid), hex_text (pc));
+  struct breakpoint *dummy = nullptr;
+  (void) dummy;
+  if (tc->trap_expected)
+    tc->range_step_ok = 0;
+
+  /* The threads this resumption lets run.  */
+  struct ptid resume_ptid = all_threads_ptid;
+  if (non_stop || scheduler_mode == schedlock_on
+      || (scheduler_mode == schedlock_step && step))
+    resume_ptid = inferior_ptid;
+  if (step && tc->trap_expected)
+    resume_ptid = inferior_ptid;
+  set_running (resume_ptid, 1);
+  set_executing (resume_ptid, 1);
+  target_terminal_inferior ();
+  tc->thread_signal = 0;
+  if (tc->trap_expected)
+    target_pass_signals (0, nullptr);
+  else
+    target_pass_signals (KEZ_SIGNAL_COUNT, signal_pass);
+  target_resume (resume_ptid, step, sig);
+}
+
+void
+proceed (CORE_ADDR addr, int siggnal, int step)
+{
+  struct thread_record *tp = inferior_thread ();
+  struct thread_run_control *tc = thread_control (tp);
+  announced_ptid = inferior_ptid;
+  CORE_ADDR pc = thread_pc ();
+  if (step > 0)
+    step_origin_function = stop_func_start_of (pc);
+  if (step < 0)
+    quiet_trap_stop = 1;
+  tc->needs_step_over = 0;
+  tc->step_over_after_step_resume = 0;
+
+  struct address_space *aspace = target_thread_address_space (inferior_ptid);
+  if (addr == (CORE_ADDR) -1)
+    {
+      if (pc == stop_pc && breakpoint_here_p (aspace, pc))
+	tc->needs_step_over = 1;
+    }
+  else
+    regcache_write_pc (current_thread_regcache (), addr);
+
+  infrun_debug ("proceed (addr=%s, signal=%s, step=%d)\n",
+		hex_text (addr), kez_signal_to_symbol_string (siggnal),
+		step);
+
+  if (tc->needs_step_over)
+    step_over_target_set (aspace, pc);
+  else
+    step_over_target_clear ();
+
+  insert_breakpoints ();
+  tc->trap_expected = tc->needs_step_over;
+
+  /* A signal the last event's thread stopped with moves to the thread
+     resumed now.  */
+  if (!thread_id_equal (last_ptid, all_threads_ptid)
+      && !thread_id_equal (last_ptid, null_ptid)
+      && !thread_id_equal (last_ptid, inferior_ptid))
+    {
+      struct thread_record *last = thread_by_ptid (last_ptid);
+      if (last != nullptr)
+	{
+	  tc->thread_signal = thread_control (last)->thread_signal;
+	  thread_control (last)->thread_signal = 0;
+	}
+    }
+
+  if (siggnal != KEZ_SIGNAL_DEFAULT_SIGNAL)
+    tc->thread_signal = siggnal;
+  else if (!signal_program[tc->thread_signal])
+    tc->thread_signal = 0;
+
+  stream_flush (stdout_stream);
+  tc->resume_pc = pc;
+  wait_ptid = all_threads_ptid;
+  resume (tc->trap_expected || step || thread_is_stepping (tp),
+	  tc->thread_signal);
+
+  wait_for_inferior ();
+  normal_stop ();
+}
+
+/* ------------------------------------------------------------------ */
+/* Handling events.  */
+
+static void
+prepare_to_wait (struct event_context *ecs)
+{
+  infrun_debug ("prepare_to_wait\n");
+  ecs->keep_waiting = 1;
+}
+
+static void
+stop_waiting (struct event_context *ecs)
+{
+  infrun_debug ("stop_waiting\n");
+  step_over_target_clear ();
+  ecs->keep_waiting = 0;
+}
+
+static void
+stop_end_stepping_range (struct event_context *ecs)
+{
+  struct thread_run_control *tc = thread_control (ecs->event_thread);
+  tc->stopped_by_step = 1;
+  if (!tc->multi_step)
+    observer_notify_end_stepping_range ();
+  stop_waiting (ecs);
+}
+
+static void
+event_keep_going (struct event_context *ecs)
+{
+  struct thread_record *tp = ecs->event_thread;
+  struct thread_run_control *tc = thread_control (tp);
+  tc->resume_pc = thread_pc ();
+  if (tc->trap_expected && tc->thread_signal != KEZ_SIGNAL_TRAP)
+    {
+      resume (thread_is_stepping (tp), tc->thread_signal);
+      prepare_to_wait (ecs);
+      return;
+    }
+  if (tc->needs_step_over)
+    step_over_target_set (target_thread_address_space (tp->ptid),
+			  tc->resume_pc);
+  else
+    step_over_target_clear ();
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [] () { insert_breakpoints (); });
+  if (rec.reason != 0)
+    {
+      exception_report (stderr_stream, rec);
+      stop_waiting (ecs);
+      return;
+    }
+  tc->trap_expected = tc->needs_step_over;
+  if (tc->thread_signal == KEZ_SIGNAL_TRAP
+      && !signal_program[KEZ_SIGNAL_TRAP])
+    tc->thread_signal = 0;
+  resume (thread_is_stepping (tp), tc->thread_signal);
+  prepare_to_wait (ecs);
+}
+
+static void
+insert_step_resume_breakpoint_at_pc (struct kezarch *arch, CORE_ADDR pc,
+				     struct frame_id frame, enum bptype type)
+{
+  struct thread_run_control *tc = current_control ();
+  kez_assert (tc->step_resume_breakpoint == nullptr);
+  infrun_debug ("inserting step-resume breakpoint at %s\n", hex_text (pc));
+  tc->step_resume_breakpoint = momentary_breakpoint_set (arch, pc, frame,
+							 type);
+}
+
+static void
+insert_step_resume_breakpoint_at_caller (struct stack_frame *frame)
+{
+  struct stack_frame *caller = get_prev_frame_always (frame);
+  kez_assert (caller != nullptr);
+  CORE_ADDR pc = 0;
+  get_frame_pc_if_available (caller, &pc);
+  insert_step_resume_breakpoint_at_pc (frame_get_arch (caller), pc,
+				       frame_stack_ident (caller),
+				       bp_step_resume);
+}
+
+static void
+insert_hp_step_resume_breakpoint_at_frame (struct stack_frame *frame)
+{
+  kez_assert (frame != nullptr);
+  CORE_ADDR pc = 0;
+  get_frame_pc_if_available (frame, &pc);
+  insert_step_resume_breakpoint_at_pc (frame_get_arch (frame), pc,
+				       frame_stack_ident (frame),
+				       bp_hp_step_resume);
+}
+
+static void
+delete_step_resume_breakpoint (struct thread_run_control *tc)
+{
+  if (tc->step_resume_breakpoint != nullptr)
+    {
+      struct breakpoint *b = tc->step_resume_breakpoint;
+      tc->step_resume_breakpoint = nullptr;
+      delete_breakpoint (b);
+    }
+}
+
+static void
+stop_func_fill (struct event_context *ecs)
+{
+  if (ecs->stop_func_filled)
+    return;
+  ecs->stop_func_filled = 1;
+  ecs->stop_func_start = 0;
+  ecs->stop_func_end = 0;
+  ecs->stop_func_name = nullptr;
+  pc_function_bounds (stop_pc, &ecs->stop_func_name, &ecs->stop_func_start,
+		      &ecs->stop_func_end);
+}
+
+/* The step-range record of the current position.  */
+static void
+step_info_set (struct thread_record *tp, struct stack_frame *frame,
+	       struct symtab_and_line sal)
+{
+  struct thread_run_control *tc = thread_control (tp);
+  tc->step_origin_frame = get_frame_id (frame);
+  tc->step_origin_stack_frame = frame_stack_ident (frame);
+  tc->step_symtab = sal.symtab;
+  tc->step_line = sal.line;
+}
+
+static void
+process_event_stop_test (struct event_context *ecs)
+{
+  struct thread_record *tp = ecs->event_thread;
+  struct thread_run_control *tc = thread_control (tp);
+  struct bpstat_what_result what = bpstat_what (tc->stop_chain);
+  if (what.call_dummy != STACK_DUMMY_NONE)
+    call_dummy_stop = what.call_dummy;
+
+  switch (what.main_action)
+    {
+    case BPSTAT_WHAT_SET_LONGJMP_RESUME:
+      infrun_debug ("BPSTAT_WHAT_SET_LONGJMP_RESUME\n");
+      tc->needs_step_over = 1;
+      event_keep_going (ecs);
+      return;
+    case BPSTAT_WHAT_CLEAR_LONGJMP_RESUME:
+      infrun_debug ("BPSTAT_WHAT_CLEAR_LONGJMP_RESUME\n");
+      if (tc->exception_resume_breakpoint != nullptr)
+	{
+	  struct breakpoint *b = tc->exception_resume_breakpoint;
+	  tc->exception_resume_breakpoint = nullptr;
+	  delete_breakpoint (b);
+	}
+      delete_step_resume_breakpoint (tc);
+      stop_end_stepping_range (ecs);
+      return;
+    case BPSTAT_WHAT_SINGLE:
+      infrun_debug ("BPSTAT_WHAT_SINGLE\n");
+      tc->needs_step_over = 1;
+      break;
+    case BPSTAT_WHAT_STOP_NOISY:
+    case BPSTAT_WHAT_STOP_SILENT:
+      infrun_debug (what.main_action == BPSTAT_WHAT_STOP_NOISY
+		      ? "BPSTAT_WHAT_STOP_NOISY\n"
+		      : "BPSTAT_WHAT_STOP_SILENT\n");
+      stop_frame_printing = what.main_action == BPSTAT_WHAT_STOP_NOISY;
+      tc->needs_step_over = 1;
+      stop_waiting (ecs);
+      return;
+    case BPSTAT_WHAT_STEP_RESUME:
+      infrun_debug ("BPSTAT_WHAT_STEP_RESUME\n");
+      delete_step_resume_breakpoint (tc);
+      break;
+    case BPSTAT_WHAT_HP_STEP_RESUME:
+      infrun_debug ("BPSTAT_WHAT_HP_STEP_RESUME\n");
+      delete_step_resume_breakpoint (tc);
+      if (tc->step_over_after_step_resume)
+	{
+	  tc->step_over_after_step_resume = 0;
+	  tc->needs_step_over = 1;
+	  event_keep_going (ecs);
+	  return;
+	}
+      break;
+    default:
+      break;
+    }
+
+  if (tc->step_resume_breakpoint != nullptr)
+    {
+      infrun_debug ("step-resume breakpoint is inserted\n");
+      event_keep_going (ecs);
+      return;
+    }
+  if (tp->step_range_end == 0)
+    {
+      infrun_debug ("no stepping, continue\n");
+      event_keep_going (ecs);
+      return;
+    }
+
+  stop_func_fill (ecs);
+  struct stack_frame *frame = frame_current ();
+  if (thread_step_range_contains (stop_pc, tp))
+    {
+      infrun_debug ("stepping inside range [%s-%s]\n",
+		    hex_text (tp->step_range_start),
+		    hex_text (tp->step_range_end));
+      tc->range_step_ok = 1;
+      event_keep_going (ecs);
+      return;
+    }
+
+  /* Stepped into a subroutine call.  */
+  struct frame_id current_stack = frame_stack_ident (frame);
+  if (!frame_id_eq (current_stack, tc->step_origin_stack_frame)
+      && frame_id_eq (caller_id_of_frame (frame),
+		      tc->step_origin_stack_frame)
+      && (!frame_id_eq (tc->step_origin_stack_frame, outer_frame_id)
+	  || step_origin_function != ecs->stop_func_start))
+    {
+      infrun_debug ("stepped into subroutine\n");
+      int single_inst = tp->step_range_start == 1
+			&& tp->step_range_end == 1;
+      if (tc->call_stepping == CALLS_STEP_INTO
+	  || (single_inst && ecs->stop_func_start != 0
+	      && tc->resume_pc >= ecs->stop_func_start
+	      && tc->resume_pc < skip_prologue_of (ecs->stop_func_start)))
+	{
+	  stop_end_stepping_range (ecs);
+	  return;
+	}
+      if (tc->call_stepping == CALLS_STEP_OVER)
+	{
+	  insert_step_resume_breakpoint_at_caller (frame);
+	  event_keep_going (ecs);
+	  return;
+	}
+      /* A step: enter a function that has line information.  */
+      struct symtab_and_line start_sal = find_pc_line (ecs->stop_func_start,
+						       0);
+      if (ecs->stop_func_start != 0 && start_sal.line != 0)
+	{
+	  CORE_ADDR after = skip_prologue_of (ecs->stop_func_start);
+	  struct symtab_and_line after_sal = find_pc_line (after, 0);
+	  if (after_sal.end != 0 && after_sal.pc != after
+	      && after_sal.end < ecs->stop_func_end)
+	    after = after_sal.end;
+	  if (after == stop_pc)
+	    {
+	      stop_end_stepping_range (ecs);
+	      return;
+	    }
+	  insert_step_resume_breakpoint_at_pc (frame_get_arch (frame), after,
+					       null_frame_id, bp_step_resume);
+	  tp->step_range_end = tp->step_range_start;
+	  event_keep_going (ecs);
+	  return;
+	}
+      if (tc->call_stepping == CALLS_STEP_OVER_UNDEBUGGABLE && step_mode)
+	{
+	  stop_end_stepping_range (ecs);
+	  return;
+	}
+      insert_step_resume_breakpoint_at_caller (frame);
+      event_keep_going (ecs);
+      return;
+    }
+
+  struct symtab_and_line stop_pc_sal = find_pc_line (stop_pc, 0);
+  if (tc->call_stepping == CALLS_STEP_OVER_UNDEBUGGABLE
+      && ecs->stop_func_name == nullptr && stop_pc_sal.line == 0)
+    {
+      infrun_debug ("stepped into undebuggable function\n");
+      if (step_mode || !frame_id_p (caller_id_of_frame (frame)))
+	stop_end_stepping_range (ecs);
+      else
+	{
+	  insert_step_resume_breakpoint_at_caller (frame);
+	  event_keep_going (ecs);
+	}
+      return;
+    }
+
+  if (tp->step_range_end == 1)
+    {
+      infrun_debug ("stepi/nexti\n");
+      stop_end_stepping_range (ecs);
+      return;
+    }
+  if (stop_pc_sal.line == 0)
+    {
+      infrun_debug ("no line number info\n");
+      stop_end_stepping_range (ecs);
+      return;
+    }
+
+  if (stop_pc_sal.pc == stop_pc
+      && (stop_pc_sal.line != tc->step_line
+	  || stop_pc_sal.symtab != tc->step_symtab))
+    {
+      infrun_debug ("stepped to a different line\n");
+      stop_end_stepping_range (ecs);
+      return;
+    }
+
+  /* The middle of a line, or the same line again: step its range.  */
+  tp->step_range_start = stop_pc_sal.pc;
+  tp->step_range_end = stop_pc_sal.end;
+  tc->range_step_ok = 1;
+  step_info_set (tp, frame, stop_pc_sal);
+  infrun_debug ("keep going\n");
+  event_keep_going (ecs);
+}
+
+static void
+handle_signal_stop (struct event_context *ecs)
+{
+  kez_assert (ecs->ws.kind == TARGET_WAITKIND_STOPPED);
+  struct thread_record *tp = ecs->event_thread;
+  struct thread_run_control *tc = thread_control (tp);
+  tc->thread_signal = ecs->ws.value.sig;
+  if (tp->stop_requested && tc->thread_signal == KEZ_SIGNAL_TRAP)
+    tc->thread_signal = 0;
+
+  if (!thread_id_equal (ecs->ptid, inferior_ptid))
+    {
+      infrun_debug ("context switch\n");
+      switch_to_thread (ecs->ptid);
+    }
+  stop_pc = thread_pc ();
+  infrun_debug ("stop_pc = %s\n", hex_text (stop_pc));
+
+  struct inferior *inf = find_inferior_pid (ecs->ptid.pid);
+  kez_assert (inf != nullptr);
+  if (inf->stop_soon == STOP_SOON_QUIETLY
+      || inf->stop_soon == STOP_SOON_QUIETLY_REMOTE)
+    {
+      infrun_debug ("quietly stopped\n");
+      stop_frame_printing = 1;
+      stop_waiting (ecs);
+      return;
+    }
+  if (tc->thread_signal == KEZ_SIGNAL_TRAP && quiet_trap_stop)
+    {
+      infrun_debug ("stopped\n");
+      stop_frame_printing = 0;
+      stop_waiting (ecs);
+      return;
+    }
+  if (inf->stop_soon == STOP_SOON_QUIETLY_NO_SIGSTOP
+      && (tc->thread_signal == 0 || tc->thread_signal == KEZ_SIGNAL_TRAP
+	  || tc->thread_signal == KEZ_SIGNAL_STOP))
+    {
+      stop_frame_printing = 1;
+      stop_waiting (ecs);
+      tc->thread_signal = 0;
+      return;
+    }
+
+  tc->needs_step_over = 0;
+  free_bpstat_chain (&tc->stop_chain);
+  tc->stopped_by_step = 0;
+  stop_frame_printing = 1;
+  random_signal_stop = 0;
+
+  tc->stop_chain = bpstat_build (target_thread_address_space (ecs->ptid),
+				 stop_pc, ecs->ptid, &ecs->ws);
+  stop_frame_printing = 1;
+
+  int random_signal = !bpstat_explains_signal (tc->stop_chain,
+					       tc->thread_signal);
+  if (tc->thread_signal == KEZ_SIGNAL_TRAP
+      && (thread_is_stepping (tp) || tc->step_resume_breakpoint != nullptr))
+    random_signal = 0;
+  if (!random_signal)
+    {
+      process_event_stop_test (ecs);
+      return;
+    }
+
+  infrun_debug ("random signal (%s)\n",
+		kez_signal_to_symbol_string (tc->thread_signal));
+  random_signal_stop = 1;
+  if (signal_print[tc->thread_signal])
+    {
+      current_target.to_terminal_ours_for_output (&current_target);
+      observer_notify_signal_received (tc->thread_signal);
+    }
+  if (inf->stop_soon != STOP_SOON_NONE || tp->stop_requested
+      || (!inf->detaching && signal_stop[tc->thread_signal]))
+    {
+      stop_waiting (ecs);
+      return;
+    }
+  if (!signal_program[tc->thread_signal])
+    tc->thread_signal = 0;
+
+  if (stop_pc == tc->resume_pc && tc->trap_expected
+      && tc->step_resume_breakpoint == nullptr)
+    {
+      infrun_debug ("signal arrived while stepping over breakpoint\n");
+      insert_hp_step_resume_breakpoint_at_frame (frame_current ());
+      tc->step_over_after_step_resume = 1;
+      tc->trap_expected = 0;
+      event_keep_going (ecs);
+      return;
+    }
+  if (tp->step_range_end != 0 && tc->thread_signal != 0
+      && thread_step_range_contains (stop_pc, tp)
+      && frame_id_eq (get_frame_id (frame_current ()),
+		      tc->step_origin_frame)
+      && tc->step_resume_breakpoint == nullptr)
+    {
+      infrun_debug ("signal may take us out of single-step range\n");
+      insert_hp_step_resume_breakpoint_at_frame (frame_current ());
+      tc->trap_expected = 0;
+      event_keep_going (ecs);
+      return;
+    }
+  infrun_debug ("random signal, keep going\n");
+  event_keep_going (ecs);
+}
+
+static void
+handle_inferior_event (struct event_context *ecs)
+{
+  if (ecs->ws.kind == TARGET_WAITKIND_IGNORE)
+    {
+      infrun_debug ("TARGET_WAITKIND_IGNORE\n");
+      prepare_to_wait (ecs);
+      return;
+    }
+  last_ptid = ecs->ptid;
+  last_ws = ecs->ws;
+  call_dummy_stop = STACK_DUMMY_NONE;
+
+  if (ecs->ws.kind == TARGET_WAITKIND_NO_RESUMED)
+    {
+      infrun_debug ("TARGET_WAITKIND_NO_RESUMED\n");
+      stop_frame_printing = 0;
+      stop_waiting (ecs);
+      return;
+    }
+
+  if (ecs->ws.kind != TARGET_WAITKIND_EXITED
+      && ecs->ws.kind != TARGET_WAITKIND_SIGNALLED)
+    {
+      ecs->event_thread = thread_by_ptid (ecs->ptid);
+      if (ecs->event_thread == nullptr)
+	ecs->event_thread = thread_add (ecs->ptid);
+      thread_control (ecs->event_thread)->range_step_ok = 0;
+    }
+
+  /* Back the pc up over a breakpoint instruction the thread executed.  */
+  if (ecs->ws.kind == TARGET_WAITKIND_STOPPED
+      && ecs->ws.value.sig == KEZ_SIGNAL_TRAP)
+    {
+      struct ptid saved = inferior_ptid;
+      inferior_ptid = ecs->ptid;
+      struct regcache *regcache = current_thread_regcache ();
+      struct kezarch *arch = regcache_arch_of (regcache);
+      CORE_ADDR decr = current_target.to_decr_pc_after_break (&current_target,
+							      arch);
+      if (decr != 0)
+	{
+	  CORE_ADDR pc = regcache_read_pc (regcache);
+	  CORE_ADDR bp_addr = pc - decr;
+	  struct thread_record *tp = ecs->event_thread;
+	  if (breakpoint_inserted_here_p (regcache_address_space (regcache),
+					  bp_addr)
+	      && (!thread_id_equal (ecs->ptid, saved)
+		  || !thread_is_stepping (tp)
+		  || thread_control (tp)->resume_pc == bp_addr))
+	    regcache_write_pc (regcache, bp_addr);
+	}
+      inferior_ptid = saved;
+    }
+
+  reinit_frame_cache ();
+
+  if (ecs->ws.kind == TARGET_WAITKIND_STOPPED
+      && (ecs->ws.value.sig == KEZ_SIGNAL_ILL
+	  || ecs->ws.value.sig == KEZ_SIGNAL_SEGV
+	  || ecs->ws.value.sig == KEZ_SIGNAL_EMT))
+    {
+      struct ptid saved = inferior_ptid;
+      inferior_ptid = ecs->ptid;
+      struct regcache *regcache = current_thread_regcache ();
+      if (breakpoint_inserted_here_p (regcache_address_space (regcache),
+				      regcache_read_pc (regcache)))
+	{
+	  infrun_debug ("Treating signal as SIGTRAP\n");
+	  ecs->ws.value.sig = KEZ_SIGNAL_TRAP;
+	}
+      inferior_ptid = saved;
+    }
+
+  if (ecs->ws.kind != TARGET_WAITKIND_EXITED
+      && ecs->ws.kind != TARGET_WAITKIND_SIGNALLED)
+    set_executing (all_threads_ptid, 0);
+  wait_ptid = all_threads_ptid;
+
+  switch (ecs->ws.kind)
+    {
+    case TARGET_WAITKIND_EXITED:
+    case TARGET_WAITKIND_SIGNALLED:
+      {
+	struct inferior *inf = find_inferior_pid (ecs->ptid.pid);
+	if (inf != nullptr)
+	  set_current_inferior (inf);
+	target_terminal_ours ();
+	internalvar_clear (internalvar_lookup_or_create ("_exitcode"));
+	internalvar_clear (internalvar_lookup_or_create ("_exitsignal"));
+	if (ecs->ws.kind == TARGET_WAITKIND_EXITED)
+	  {
+	    infrun_debug ("TARGET_WAITKIND_EXITED\n");
+	    internalvar_set_integer (internalvar_lookup_or_create
+				       ("_exitcode"),
+				     ecs->ws.value.integer);
+	    inferior_current ()->has_exit_code = 1;
+	    inferior_current ()->exit_code = ecs->ws.value.integer;
+	    child_exit_code = ecs->ws.value.integer;
+	    observer_notify_exited (ecs->ws.value.integer);
+	  }
+	else
+	  {
+	    infrun_debug ("TARGET_WAITKIND_SIGNALLED\n");
+	    int hostsig = signal_has_host_equivalent (ecs->ws.value.sig)
+			    ? signal_to_host_checked (ecs->ws.value.sig) : 0;
+	    if (hostsig != 0)
+	      internalvar_set_integer (internalvar_lookup_or_create
+					 ("_exitsignal"),
+				       hostsig);
+	    observer_notify_signal_exited (ecs->ws.value.sig);
+	  }
+	stream_flush (stdout_stream);
+	target_mourn_inferior ();
+	stop_frame_printing = 0;
+	stop_waiting (ecs);
+	return;
+      }
+    case TARGET_WAITKIND_STOPPED:
+      handle_signal_stop (ecs);
+      return;
+    case TARGET_WAITKIND_LOADED:
+      {
+	if (!thread_id_equal (ecs->ptid, inferior_ptid))
+	  switch_to_thread (ecs->ptid);
+	struct inferior *inf = inferior_current ();
+	if (inf->stop_soon == STOP_SOON_QUIETLY_REMOTE
+	    || inf->stop_soon == STOP_SOON_QUIETLY_NO_SIGSTOP)
+	  {
+	    infrun_debug ("quietly stopped\n");
+	    stop_waiting (ecs);
+	    return;
+	  }
+	if (inf->stop_soon == STOP_SOON_NONE)
+	  {
+	    /* The library list changed: read the new libraries' symbols
+	       and re-set the breakpoints that wait for them.  */
+	    solib_event_handle ();
+	    stop_pc = thread_pc ();
+	    if (stop_on_solib_events)
+	      {
+		thread_control (ecs->event_thread)->thread_signal = 0;
+		stop_frame_printing = 1;
+		stop_waiting (ecs);
+		return;
+	      }
+	    insert_breakpoints ();
+	  }
+	resume (0, 0);
+	prepare_to_wait (ecs);
+	return;
+      }
+    case TARGET_WAITKIND_SPURIOUS:
+      if (!thread_id_equal (ecs->ptid, inferior_ptid))
+	switch_to_thread (ecs->ptid);
+      resume (0, 0);
+      prepare_to_wait (ecs);
+      return;
+    case TARGET_WAITKIND_NO_HISTORY:
+      if (!thread_id_equal (ecs->ptid, inferior_ptid))
+	switch_to_thread (ecs->ptid);
+      stop_pc = thread_pc ();
+      observer_notify_no_history ();
+      stop_waiting (ecs);
+      return;
+    default:
+      if (!thread_id_equal (ecs->ptid, inferior_ptid))
+	switch_to_thread (ecs->ptid);
+      stop_pc = thread_pc ();
+      thread_control (ecs->event_thread)->thread_signal = 0;
+      event_keep_going (ecs);
+      return;
+    }
+}
+
+/* Delete the step-resume breakpoints left over when a command ends.  */
+static void
+step_resume_delete_stale (void)
+{
+  if (!target_any_has_execution_for (inferior_ptid)
+      || thread_id_equal (inferior_ptid, null_ptid))
+    return;
+  for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
+    if (tp->state != THREAD_EXITED && tp->control != nullptr)
+      {
+	delete_step_resume_breakpoint (tp->control);
+	if (tp->control->exception_resume_breakpoint != nullptr)
+	  {
+	    struct breakpoint *b = tp->control->exception_resume_breakpoint;
+	    tp->control->exception_resume_breakpoint = nullptr;
+	    delete_breakpoint (b);
+	  }
+      }
+}
+
+void
+wait_for_inferior (void)
+{
+  struct event_context ecs_storage;
+  struct event_context *ecs = &ecs_storage;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    do
+      {
+	memset (ecs, 0, sizeof *ecs);
+	target_dcache_invalidate_current ();
+	ecs->ptid = target_wait (wait_ptid, &ecs->ws, 0);
+	if (debug_infrun)
+	  {
+	    char *text = waitstatus_text (&ecs->ws);
+	    std::string line
+	      = string_printf ("infrun: target_wait (%d", wait_ptid.pid);
+	    if (wait_ptid.pid != -1)
+	      line += string_printf (" [%s]",
+				     target_ptid_to_string (wait_ptid));
+	    line += ", status) =\n";
+	    line += string_printf ("infrun:   %d [%s],\n", ecs->ptid.pid,
+				   target_ptid_to_string (ecs->ptid));
+	    line += string_printf ("infrun:   %s\n", text);
+	    mem_free (text);
+	    stream_puts (line.c_str (), stdlog_stream);
+	  }
+	handle_inferior_event (ecs);
+      }
+    while (ecs->keep_waiting);
+  });
+  step_resume_delete_stale ();
+  if (rec.reason != 0)
+    {
+      finish_thread_state (all_threads_ptid);
+      exception_raise (rec);
+    }
+}
+
+void
+normal_stop (void)
+{
+  struct ptid last;
+  struct target_waitstatus ws;
+  last_wait_status_get (&last, &ws);
+  int exited = ws.kind == TARGET_WAITKIND_EXITED
+	       || ws.kind == TARGET_WAITKIND_SIGNALLED;
+  int has_execution = target_any_has_execution_for (inferior_ptid)
+		      && !thread_id_equal (inferior_ptid, null_ptid);
+
+  if (!thread_id_equal (inferior_ptid, announced_ptid) && has_execution
+      && !exited && ws.kind != TARGET_WAITKIND_NO_RESUMED)
+    {
+      current_target.to_terminal_ours_for_output (&current_target);
+      stdout_printf ("[Switching to %s]\n",
+		     target_ptid_to_string (inferior_ptid));
+      announced_ptid = inferior_ptid;
+    }
+  if (ws.kind == TARGET_WAITKIND_NO_RESUMED)
+    stdout_printf ("No unwaited-for children left.\n");
+
+  if (has_execution && !breakpoints_always_inserted_mode ()
+      && remove_breakpoints () != 0)
+    stdout_printf ("Cannot remove breakpoints because program is no longer "
+		   "writable.\nFurther execution is probably impossible.\n");
+
+  target_terminal_ours ();
+  if (has_execution)
+    finish_thread_state (all_threads_ptid);
+  if (stop_command_hook_target != nullptr
+      && stop_command_hook_target->prehook != nullptr)
+    catch_errors_call ([] (void *) -> int {
+			 command_pre_hook_run (stop_command_hook_target);
+			 return 0;
+		       },
+		       nullptr, "Error while running hook_stop:\n",
+		       EXC_MASK_ALL);
+
+  struct thread_run_control *tc
+    = has_execution ? current_control () : nullptr;
+  /* In the middle of a step command with a count, only the last step
+     shows where it stopped.  */
+  int mid_multi_step = has_execution && !exited && tc->multi_step
+		       && tc->stopped_by_step;
+  if (has_execution && target_any_has_stack () && !exited && !mid_multi_step
+      && ws.kind != TARGET_WAITKIND_NO_RESUMED)
+    {
+      if (call_dummy_stop == STACK_DUMMY_NONE)
+	{
+	  frame_select (frame_current ());
+	  if (stop_frame_printing && !batch_silent)
+	    stop_event_print ();
+	}
+      if (tc->finish_pending)
+	{
+	  if (finish_registers != nullptr)
+	    regcache_release (finish_registers);
+	  finish_registers = regcache_clone (current_thread_regcache ());
+	}
+    }
+
+  observer_notify_normal_stop (tc != nullptr ? tc->stop_chain : nullptr,
+			       stop_frame_printing);
+  if (has_execution && !exited)
+    breakpoint_auto_delete (tc->stop_chain);
+  inferiors_prune ();
+}
+
+/* ------------------------------------------------------------------ */
+/* Stepping commands.  */
+
+CORE_ADDR
+skip_prologue_of (CORE_ADDR func_start)
+{
+  struct kezarch *arch = current_arch ();
+  CORE_ADDR pc = prologue_end_by_line_table (arch, func_start);
+  if (pc != 0 && pc != func_start)
+    return pc;
+  return kezarch_skip_prologue (arch, func_start);
+}
+
+void
+step_command_once (int skip_calls, int single_inst, int count)
+{
+  if (count <= 0)
+    return;
+  proceed_status_clear ();
+  struct thread_record *tp = inferior_thread ();
+  struct thread_run_control *tc = thread_control (tp);
+  struct stack_frame *frame = get_selected_frame (nullptr);
+  CORE_ADDR pc = 0;
+  get_frame_pc_if_available (frame, &pc);
+  struct symtab_and_line sal = find_pc_line (pc, 0);
+  step_info_set (tp, frame, sal);
+
+  if (!single_inst)
+    {
+      if (sal.line != 0 && sal.end != 0)
+	{
+	  tp->step_range_start = sal.pc;
+	  tp->step_range_end = sal.end;
+	  tc->range_step_ok = 1;
+	}
+      else if (step_mode)
+	{
+	  tp->step_range_start = tp->step_range_end = 1;
+	  tc->range_step_ok = 0;
+	}
+      else
+	{
+	  const char *name = nullptr;
+	  CORE_ADDR start, end;
+	  if (!pc_function_bounds (pc, &name, &start, &end))
+	    raise_error ("Cannot find bounds of current function");
+	  current_target.to_terminal_ours_for_output (&current_target);
+	  stdout_printf ("Single stepping until exit from function %s,\nwhich "
+			 "has no line number information.\n",
+			 name != nullptr ? name : "??");
+	  tp->step_range_start = start;
+	  tp->step_range_end = end;
+	}
+    }
+  else
+    {
+      tp->step_range_start = tp->step_range_end = 1;
+      tc->call_stepping = CALLS_STEP_INTO;
+    }
+  if (skip_calls)
+    tc->call_stepping = CALLS_STEP_OVER;
+  tc->multi_step = count > 1;
+  proceed ((CORE_ADDR) -1, KEZ_SIGNAL_DEFAULT_SIGNAL, 1);
+}
+
+/* ------------------------------------------------------------------ */
+/* Settings and start-up.  */
+
+static void
+stop_command (char *, int)
+{
+}
+
+static void
+show_step_mode (struct ui_file *file, int, struct cmd_list_element *,
+		const char *value)
+{
+  stream_printf (file, "Mode of the step operation is %s.\n", value);
+}
+
+static void
+show_debug_infrun (struct ui_file *file, int, struct cmd_list_element *,
+		   const char *value)
+{
+  stream_printf (file, "Inferior debugging is %s.\n", value);
+}
+
+static void
+show_non_stop (struct ui_file *file, int, struct cmd_list_element *,
+	       const char *value)
+{
+  stream_printf (file, "Controlling the inferior in non-stop mode is %s.\n",
+		 value);
+}
+
+static int non_stop_1 = 0;
+
+/* "disable-randomization", "stop-on-solib-events" and
+   "exec-direction".  */
+int disable_randomization = 1;
+static const char exec_forward[] = "forward";
+static const char exec_reverse[] = "reverse";
+static const char *const exec_direction_names[] = { exec_forward,
+						    exec_reverse, nullptr };
+static const char *exec_direction = exec_forward;
+
+static void
+set_disable_randomization (char *, int, struct cmd_list_element *)
+{
+  if (!target_supports_disable_randomization ())
+    raise_error ("Disabling randomization of debuggee's virtual address "
+		 "space is unsupported on\nthis platform.");
+}
+
+static void
+show_disable_randomization (struct ui_file *file, int,
+			    struct cmd_list_element *, const char *value)
+{
+  if (target_supports_disable_randomization ())
+    stream_printf (file, "Disabling randomization of debuggee's virtual "
+			  "address space is %s.\n", value);
+  else
+    stream_puts ("Disabling randomization of debuggee's virtual address "
+		 "space is unsupported on\nthis platform.\n", file);
+}
+
+static void
+show_stop_on_solib_events (struct ui_file *file, int,
+			   struct cmd_list_element *, const char *value)
+{
+  stream_printf (file, "Stopping for shared library events is %s.\n",
+		 value);
+}
+
+static void
+set_exec_direction (char *, int, struct cmd_list_element *)
+{
+  if (exec_direction == exec_reverse
+      && !current_target.to_can_execute_reverse (&current_target))
+    {
+      exec_direction = exec_forward;
+      raise_error ("Target does not support this operation.");
+    }
+}
+
+static void
+show_exec_direction (struct ui_file *file, int, struct cmd_list_element *,
+		     const char *)
+{
+  stream_puts (exec_direction == exec_forward ? "Forward.\n"
+					      : "Reverse.\n", file);
+}
+
+static void
+set_schedlock (char *, int, struct cmd_list_element *)
+{
+  if (!current_target.to_has_thread_control)
+    {
+      scheduler_mode = schedlock_off;
+      raise_error ("Target '%s' cannot support this command.",
+		   target_shortname_current ());
+    }
+}
+
+static void
+show_scheduler_mode (struct ui_file *file, int, struct cmd_list_element *,
+		     const char *value)
+{
+  stream_printf (file, "Mode for locking scheduler during execution is "
+			"\"%s\".\n", value);
+}
+
+static void
+show_schedule_multiple (struct ui_file *file, int, struct cmd_list_element *,
+			const char *value)
+{
+  stream_printf (file, "Resuming the execution of threads of all processes "
+			"is %s.\n", value);
+}
+
+static void
+set_non_stop (char *, int, struct cmd_list_element *)
+{
+  if (target_any_has_execution_for (inferior_ptid)
+      && !thread_id_equal (inferior_ptid, null_ptid))
+    {
+      non_stop_1 = non_stop;
+      raise_error ("Cannot change this setting while the inferior is "
+		   "running.");
+    }
+  non_stop = non_stop_1;
+}
+
+void
+_initialize_infrun (void)
+{
+  signal_table_defaults ();
+  inferior_ptid = null_ptid;
+  last_ptid = all_threads_ptid;
+
+  install_cmd ("handle", COMMAND_RUNNING, handle_command,
+	       "Specify how to handle signals.\nUsage: handle SIGNAL "
+	       "[ACTIONS]\nArgs are signals and actions to apply to those "
+	       "signals.\nIf no actions are specified, the current settings "
+	       "for the specified signals\nwill be displayed instead.\n\n"
+	       "Symbolic signals (e.g. SIGSEGV) are recommended but numeric "
+	       "signals\nfrom 1-15 are allowed for compatibility with old "
+	       "versions of kez.\nNumeric ranges may be specified with the "
+	       "form LOW-HIGH (e.g. 1-5).\nThe special arg \"all\" is "
+	       "recognized to mean all signals except those\nused by the "
+	       "debugger, typically SIGTRAP and SIGINT.\n\nRecognized actions "
+	       "include \"stop\", \"nostop\", \"print\", \"noprint\",\n"
+	       "\"pass\", \"nopass\", \"ignore\", or \"noignore\".",
+	       &top_commands);
+  install_info_cmd ("signals", info_signals_command,
+		    "What debugger does when program gets various signals.\n"
+		    "Specify a signal as argument to print info on that "
+		    "signal only.");
+  install_info_alias ("handle", "signals", 0);
+  if (!dbx_mode)
+    stop_command_hook_target
+      = install_cmd ("stop", COMMAND_OBSCURE, stop_command,
+		     "There is no `stop' command, but you can set a hook on "
+		     "`stop'.\nThis allows you to set a list of commands to "
+		     "be run each time execution\nof the program stops.",
+		     &top_commands);
+
+  install_setshow_boolean_cmd ("step-mode", COMMAND_RUNNING, &step_mode,
+			       "Set mode of the step operation.",
+			       "Show mode of the step operation.",
+			       "When set, doing a step over a function without "
+			       "debug line information\nwill stop at the first "
+			       "instruction of that function. Otherwise, the\n"
+			       "function is skipped and the step command stops "
+			       "at a different source line.",
+			       nullptr, show_step_mode, &set_commands,
+			       &show_commands);
+  install_setshow_zuinteger_cmd ("infrun", COMMAND_MAINTENANCE,
+				 &debug_infrun,
+				 "Set inferior debugging.",
+				 "Show inferior debugging.",
+				 "When non-zero, inferior specific debugging "
+				 "is enabled.",
+				 nullptr, show_debug_infrun,
+				 &set_debug_commands, &show_debug_commands);
+  install_setshow_enum_cmd ("scheduler-locking", COMMAND_RUNNING,
+			    scheduler_enums, &scheduler_mode,
+			    "Set mode for locking scheduler during execution.",
+			    "Show mode for locking scheduler during "
+			    "execution.",
+			    "off  == no locking (threads may preempt at any "
+			    "time)\non   == full locking (no thread except the "
+			    "current thread may run)\nstep == scheduler locked "
+			    "during every single-step operation.",
+			    set_schedlock, show_scheduler_mode, &set_commands,
+			    &show_commands);
+  install_setshow_boolean_cmd ("schedule-multiple", COMMAND_RUNNING,
+			       &sched_multi,
+			       "Set mode for resuming threads of all "
+			       "processes.",
+			       "Show mode for resuming threads of all "
+			       "processes.",
+			       "When on, execution commands (such as "
+			       "'continue' or 'next') resume all threads of "
+			       "all processes.  When off (which is the "
+			       "default), execution commands only resume the "
+			       "threads of the current process.",
+			       nullptr, show_schedule_multiple, &set_commands,
+			       &show_commands);
+  install_setshow_boolean_cmd ("disable-randomization", COMMAND_SUPPORT,
+			       &disable_randomization,
+			       "Set disabling of debuggee's virtual address "
+			       "space randomization.",
+			       "Show disabling of debuggee's virtual address "
+			       "space randomization.",
+			       "When this mode is on (which is the default), "
+			       "randomization of the virtual\naddress space is "
+			       "disabled.  Standalone programs run with the "
+			       "randomization\nenabled by default on some "
+			       "platforms.",
+			       set_disable_randomization,
+			       show_disable_randomization, &set_commands,
+			       &show_commands);
+  install_setshow_zuinteger_cmd ("stop-on-solib-events", COMMAND_RUNNING,
+				 &stop_on_solib_events,
+				 "Set stopping for shared library events.",
+				 "Show stopping for shared library events.",
+				 "If nonzero, kez will give control to the user "
+				 "when the dynamic linker\nnotifies kez of "
+				 "shared library events.  The most common "
+				 "event of interest\nto the user would be "
+				 "loading/unloading of a new library.",
+				 nullptr, show_stop_on_solib_events,
+				 &set_commands, &show_commands);
+  install_setshow_enum_cmd ("exec-direction", COMMAND_RUNNING,
+			    exec_direction_names, &exec_direction,
+			    "Set direction of execution.\nOptions are "
+			    "'forward' or 'reverse'.",
+			    "Show direction of execution (forward/reverse).",
+			    "Tells kez whether to execute forward or "
+			    "backward.",
+			    set_exec_direction, show_exec_direction,
+			    &set_commands, &show_commands);
+  install_setshow_boolean_cmd ("non-stop", COMMAND_RUNNING, &non_stop_1,
+			       "Set whether kez controls the inferior in "
+			       "non-stop mode.",
+			       "Show whether kez controls the inferior in "
+			       "non-stop mode.",
+			       "When debugging a multi-threaded program and "
+			       "this setting is\noff (the default, also called "
+			       "all-stop mode), when one thread stops\n(for a "
+			       "breakpoint, watchpoint, exception, or similar "
+			       "events), kez stops\nall other threads in the "
+			       "program while you interact with the thread "
+			       "of\ninterest.",
+			       set_non_stop, show_non_stop, &set_commands,
+			       &show_commands);
+}

@@ -1,0 +1,97 @@
+/* Run control: proceeding, resuming, waiting for and handling the events
+   of the program, stepping, stop reports and the signal table.  */
+#ifndef KEZ_INFRUN_H
+#define KEZ_INFRUN_H
+
+#include "defs.h"
+#include "frame.h"
+#include "common/wait-status-text.h"
+
+struct symtab;
+struct bpstat;
+struct breakpoint;
+struct regcache;
+
+/* How calls are treated while stepping.  */
+enum step_over_calls_kind
+{
+  CALLS_STEP_INTO = 0,
+  CALLS_STEP_OVER = 1,
+  CALLS_STEP_OVER_UNDEBUGGABLE = 2,
+};
+
+/* Values of an inferior's stop_soon.  */
+enum stop_kind
+{
+  STOP_SOON_NONE = 0,
+  STOP_SOON_QUIETLY = 1,
+  STOP_SOON_QUIETLY_REMOTE = 2,
+  STOP_SOON_QUIETLY_NO_SIGSTOP = 3,
+};
+
+/* The run-control fields of a thread.  */
+struct thread_run_control
+{
+  struct breakpoint *step_resume_breakpoint;
+  struct breakpoint *exception_resume_breakpoint;
+  int range_step_ok;
+  struct frame_id step_origin_frame;
+  struct frame_id step_origin_stack_frame;
+  int trap_expected;
+  int finish_pending;
+  int infcall_running;
+  enum step_over_calls_kind call_stepping;
+  int stopped_by_step;
+  struct bpstat *stop_chain;
+  /* Outside the copied group.  */
+  int thread_signal;
+  int step_line;
+  struct symtab *step_symtab;
+  CORE_ADDR resume_pc;
+  int needs_step_over;
+  int step_over_after_step_resume;
+  int multi_step;
+};
+
+/* The control record of TP, made on first use.  */
+struct thread_run_control *thread_control (struct thread_record *tp);
+
+/* The special signal number "keep the thread's own signal".  */
+enum { KEZ_SIGNAL_DEFAULT_SIGNAL = 144, KEZ_SIGNAL_COUNT = 151 };
+
+extern CORE_ADDR stop_pc;
+extern int stop_frame_printing;
+extern int step_mode;
+extern struct regcache *finish_registers;
+extern unsigned int debug_infrun;
+
+void proceed (CORE_ADDR addr, int siggnal, int step);
+void proceed_status_clear (void);
+void wait_state_reset (void);
+void wait_for_inferior (void);
+void normal_stop (void);
+void last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws);
+int step_over_address_is (struct address_space *aspace, CORE_ADDR addr);
+
+/* The address after the prologue of the function starting at FUNC_START.  */
+CORE_ADDR skip_prologue_of (CORE_ADDR func_start);
+/* Release the run-control record of TP.  */
+void thread_run_control_release (struct thread_record *tp);
+
+/* Print FRAME as a stop shows it: with PRINT_LEVEL its "#N  " level,
+   with SOURCE the source line after the location.  */
+void frame_print_for_stop (struct stack_frame *frame, int print_level,
+			   int source);
+
+/* One step of a step command: the step fields and proceed.  */
+void step_command_once (int skip_calls, int single_inst, int count);
+
+/* The signal table.  */
+int signal_stop_state (int sig);
+int signal_print_state (int sig);
+int signal_program_state (int sig);
+int signal_stop_update (int sig, int state);
+int signal_print_update (int sig, int state);
+int signal_program_update (int sig, int state);
+
+#endif

@@ -1,0 +1,52 @@
+/* Software breakpoints written into the program's memory.  */
+
+#include "defs.h"
+#include "breakpoint.h"
+#include "arch-utils.h"
+#include "kezarch.h"
+#include "target.h"
+#include "utils.h"
+
+/* The default software breakpoint: the architecture's instruction is
+   written over the code, whose bytes are kept in the placement.  */
+int
+memory_breakpoint_insert_default (struct kezarch *arch,
+				  struct bp_target_info *bp_tgt)
+{
+  CORE_ADDR addr = bp_tgt->placed_address;
+  int len = 0;
+  const kez_byte *insn = kezarch_breakpoint_from_pc (arch, &addr, &len);
+  if (insn == nullptr || len <= 0
+      || len > (int) sizeof bp_tgt->shadow_contents)
+    raise_error ("Software breakpoints not implemented for this target.");
+  bp_tgt->placed_address = addr;
+  bp_tgt->placed_size = len;
+  bp_tgt->shadow_len = len;
+  int status = target_raw_memory_read (addr, bp_tgt->shadow_contents, len);
+  if (status == 0)
+    status = target_raw_memory_write (addr, insn, len);
+  return status;
+}
+
+int
+memory_breakpoint_remove_default (struct kezarch *,
+				  struct bp_target_info *bp_tgt)
+{
+  return target_raw_memory_write (bp_tgt->placed_address,
+				  bp_tgt->shadow_contents,
+				  bp_tgt->shadow_len);
+}
+
+int
+target_memory_insert_breakpoint (struct target_vector *, struct kezarch *arch,
+				 struct bp_target_info *bp_tgt)
+{
+  return kezarch_memory_insert_breakpoint (arch, bp_tgt);
+}
+
+int
+target_memory_remove_breakpoint (struct target_vector *, struct kezarch *arch,
+				 struct bp_target_info *bp_tgt)
+{
+  return kezarch_memory_remove_breakpoint (arch, bp_tgt);
+}

@@ -1,0 +1,1292 @@
+/* Partial symbol tables and their lazy symbol index.  */
+
+#include "defs.h"
+#include "psymtab.h"
+
+#include "addrmap.h"
+#include "bcache.h"
+#include "block.h"
+#include "cleanups.h"
+#include "extension.h"
+#include "inferior.h"
+#include "kezarch.h"
+#include "keztypes.h"
+#include "minsyms.h"
+#include "maint.h"
+#include "top.h"
+#include "objfiles.h"
+#include "symbol.h"
+#include "symfile.h"
+#include "symtab.h"
+#include "ui-file.h"
+#include "utils.h"
+#include "cli/cli-decode.h"
+
+#include <readline/tilde.h>
+#include <regex.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#define obstack_chunk_alloc xmalloc
+#define obstack_chunk_free free
+
+static int
+psym_is_absolute (const char *name)
+{
+  return (name[0] == '/' || name[0] == '\\'
+	  || (name[0] != '\0' && name[1] == ':'));
+}
+
+static const char *
+psym_base_name (const char *name)
+{
+  const char *base = name;
+  for (const char *p = name; *p != '\0'; p++)
+    if (*p == '/' || *p == '\\')
+      base = p + 1;
+  return base;
+}
+
+/* ------------------------------------------------------------------ */
+/* Building.  */
+
+static void
+psymbol_list_free (struct psymbol_allocation_list *list)
+{
+  mem_free (list->list);
+  list->list = list->next = nullptr;
+  list->size = 0;
+}
+
+static void
+psymbol_list_alloc (struct psymbol_allocation_list *list, int size)
+{
+  list->size = size;
+  list->list = size == 0 ? nullptr
+			 : (struct partial_symbol **) xmalloc (
+			   size * sizeof (struct partial_symbol *));
+  list->next = list->list;
+}
+
+void
+psymbol_arrays_init (struct objfile *objfile, int total_symbols)
+{
+  psymbol_list_free (&objfile->global_psymbols);
+  psymbol_list_free (&objfile->static_psymbols);
+  psymbol_list_alloc (&objfile->global_psymbols, total_symbols / 10);
+  psymbol_list_alloc (&objfile->static_psymbols, total_symbols / 10);
+}
+
+static struct objfile *last_reported_objfile;
+
+struct partial_symtab *
+psymtab_new (const char *filename, struct objfile *objfile)
+{
+  struct partial_symtab *psymtab;
+  if (objfile->spare_psymtabs != nullptr)
+    {
+      psymtab = objfile->spare_psymtabs;
+      objfile->spare_psymtabs = psymtab->next;
+    }
+  else
+    psymtab = (struct partial_symtab *) obstack_alloc (
+      &objfile->objfile_obstack, sizeof (struct partial_symtab));
+  memset (psymtab, 0, sizeof (*psymtab));
+  psymtab->filename = (const char *) bcache (filename, strlen (filename) + 1,
+					     objfile->per_bfd->filename_cache);
+  psymtab->next = objfile->psymtabs;
+  objfile->psymtabs = psymtab;
+
+  if (symtab_create_debug)
+    {
+      if (last_reported_objfile != objfile)
+	{
+	  stream_printf (stdlog_stream,
+			 "Creating one or more psymtabs for objfile %s ...\n",
+			 objfile_name (objfile));
+	  last_reported_objfile = objfile;
+	}
+      stream_printf (stdlog_stream, "Created psymtab %s for module %s.\n",
+		     hex_pointer_text (psymtab), filename);
+    }
+  return psymtab;
+}
+
+struct partial_symtab *
+psymtab_start (struct objfile *objfile, LONGEST *section_offsets,
+	       const char *filename, CORE_ADDR textlow,
+	       struct partial_symbol **global_syms,
+	       struct partial_symbol **static_syms)
+{
+  struct partial_symtab *psymtab = psymtab_new (filename, objfile);
+  psymtab->section_offsets = section_offsets;
+  psymtab->textlow = textlow;
+  psymtab->texthigh = textlow;
+  psymtab->globals_offset = global_syms - objfile->global_psymbols.list;
+  psymtab->statics_offset = static_syms - objfile->static_psymbols.list;
+  return psymtab;
+}
+
+static void
+psymbol_list_extend (struct psymbol_allocation_list *list)
+{
+  int new_size;
+  if (list->size == 0)
+    {
+      new_size = 255;
+      list->list = (struct partial_symbol **) xmalloc (
+	new_size * sizeof (struct partial_symbol *));
+    }
+  else
+    {
+      new_size = list->size * 2;
+      list->list = (struct partial_symbol **) xrealloc (
+	list->list, new_size * sizeof (struct partial_symbol *));
+    }
+  list->next = list->list + list->size;
+  list->size = new_size;
+}
+
+void
+psymbol_list_add (const char *name, int namelength, int copy_name,
+		  enum domain_enum domain, enum address_class aclass,
+		  struct psymbol_allocation_list *list, LONGEST val,
+		  CORE_ADDR coreaddr, enum language language,
+		  struct objfile *objfile)
+{
+  (void) copy_name;
+  struct partial_symbol psymbol;
+  memset (&psymbol, 0, sizeof psymbol);
+  if (val != 0)
+    psymbol.value.ivalue = val;
+  else
+    psymbol.value.address = coreaddr;
+  psymbol.section = -1;
+  psymbol.language = language;
+  psymbol.domain = domain;
+  psymbol.aclass = aclass;
+  std::string copy (name, namelength);
+  psymbol.name = (const char *) bcache (copy.c_str (), copy.size () + 1,
+					objfile->per_bfd->filename_cache);
+
+  int added;
+  const struct partial_symbol *stored
+    = (const struct partial_symbol *) bcache_full (
+      &psymbol, sizeof psymbol, objfile->psymbol_cache, &added);
+  if (!added && list == &objfile->global_psymbols)
+    return;
+  if (list->next >= list->list + list->size)
+    psymbol_list_extend (list);
+  *list->next++ = (struct partial_symbol *) stored;
+  objfile->stats.n_psyms++;
+}
+
+void
+psymtab_sort_globals (struct objfile *objfile, struct partial_symtab *pst)
+{
+  struct partial_symbol **begin
+    = objfile->global_psymbols.list + pst->globals_offset;
+  std::stable_sort (
+    begin, begin + pst->n_global_syms,
+    [] (const struct partial_symbol *a, const struct partial_symbol *b) {
+      return names_compare_ignoring_space (a->name, b->name) < 0;
+    });
+}
+
+void
+psymtab_discard (struct objfile *objfile, struct partial_symtab *pst)
+{
+  struct partial_symtab **prev = &objfile->psymtabs;
+  while (*prev != pst && *prev != nullptr)
+    prev = &(*prev)->next;
+  if (*prev == pst)
+    *prev = pst->next;
+  pst->next = objfile->spare_psymtabs;
+  objfile->spare_psymtabs = pst;
+}
+
+struct psymtab_discard_state
+{
+  struct objfile *objfile;
+  struct partial_symtab *head;
+};
+
+static void
+psymtabs_discard_cleanup (void *arg)
+{
+  struct psymtab_discard_state *state = (struct psymtab_discard_state *) arg;
+  while (state->objfile->psymtabs != state->head
+	 && state->objfile->psymtabs != nullptr)
+    psymtab_discard (state->objfile, state->objfile->psymtabs);
+  delete state;
+}
+
+struct cleanup *
+cleanup_push_psymtabs_discard (struct objfile *objfile)
+{
+  struct psymtab_discard_state *state = new psymtab_discard_state;
+  state->objfile = objfile;
+  state->head = objfile->psymtabs;
+  return cleanup_push (psymtabs_discard_cleanup, state);
+}
+
+/* ------------------------------------------------------------------ */
+/* Use.  */
+
+void
+partial_symbols_ensure (struct objfile *objfile, int verbose)
+{
+  if ((objfile->flags & OBJF_PARTIALS_READ) != 0)
+    return;
+  objfile->flags |= OBJF_PARTIALS_READ;
+  if (objfile->sf == nullptr || objfile->sf->sym_read_psymbols == nullptr)
+    return;
+  if (verbose)
+    {
+      stdout_printf ("Reading symbols from %s...", objfile_name (objfile));
+      stream_flush (stdout_stream);
+    }
+  objfile->sf->sym_read_psymbols (objfile);
+  if (verbose)
+    {
+      if (!objfile_has_any_symbols (objfile))
+	{
+	  pager_wrap_point ("");
+	  stdout_printf ("(no debugging symbols found)...");
+	  pager_wrap_point ("");
+	}
+      stdout_printf ("done.\n");
+    }
+}
+
+static struct partial_symtab *
+psymtab_user_top (struct partial_symtab *pst)
+{
+  while (pst->user != nullptr)
+    pst = pst->user;
+  return pst;
+}
+
+struct symtab *
+psymtab_expand_to_symtab (struct objfile *objfile, struct partial_symtab *pst)
+{
+  pst = psymtab_user_top (pst);
+  if (pst->symtab != nullptr)
+    return pst->symtab;
+  if (!pst->readin)
+    {
+      struct cleanup *back_to = increment_reading_symtab ();
+      pst->read_symtab (pst, objfile);
+      cleanup_run_to (back_to);
+    }
+  return pst->symtab;
+}
+
+const char *
+psymtab_to_fullname (struct partial_symtab *pst)
+{
+  kez_assert (!pst->anonymous);
+  if (pst->fullname != nullptr)
+    return pst->fullname;
+  std::string name;
+  if (pst->dirname == nullptr || psym_is_absolute (pst->filename))
+    name = pst->filename;
+  else
+    name = std::string (pst->dirname) + "/" + pst->filename;
+  pst->fullname = mem_strdup (name.c_str ());
+  return pst->fullname;
+}
+
+static struct partial_symbol **
+psymtab_globals (struct objfile *objfile, struct partial_symtab *pst)
+{
+  return objfile->global_psymbols.list + pst->globals_offset;
+}
+
+static struct partial_symbol **
+psymtab_statics (struct objfile *objfile, struct partial_symtab *pst)
+{
+  return objfile->static_psymbols.list + pst->statics_offset;
+}
+
+/* The partial symbol NAME of PST in the wanted slice, or null.  */
+static struct partial_symbol *
+psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
+		       const char *name, int global, enum domain_enum domain)
+{
+  int length = global ? pst->n_global_syms : pst->n_static_syms;
+  if (length == 0)
+    return nullptr;
+  struct partial_symbol **start
+    = global ? psymtab_globals (objfile, pst) : psymtab_statics (objfile, pst);
+  std::string search = name;
+  if (global)
+    {
+      struct partial_symbol **bottom = start;
+      struct partial_symbol **top = start + length - 1;
+      while (top > bottom)
+	{
+	  struct partial_symbol **center = bottom + (top - bottom) / 2;
+	  if (!(center < top))
+	    raise_internal_error ("psymtab", __LINE__,
+				  "failed internal consistency check");
+	  if (names_compare_ignoring_space ((*center)->name, search.c_str ())
+	      >= 0)
+	    top = center;
+	  else
+	    bottom = center + 1;
+	}
+      if (!(top == bottom))
+	raise_internal_error ("psymtab", __LINE__,
+			      "failed internal consistency check");
+      while (
+	top > start
+	&& names_equal_ignoring_space ((*(top - 1))->name, search.c_str ())
+	     == 0)
+	top--;
+      for (;
+	   top <= start + length - 1
+	   && names_equal_ignoring_space ((*top)->name, search.c_str ()) == 0;
+	   top++)
+	if (symbol_domain_matches ((enum language) (*top)->language,
+				   PSYMBOL_DOMAIN (*top), domain))
+	  return *top;
+      return nullptr;
+    }
+  for (struct partial_symbol **p = start; p < start + length; p++)
+    if (symbol_domain_matches ((enum language) (*p)->language,
+			       PSYMBOL_DOMAIN (*p), domain)
+	&& names_equal_ignoring_space ((*p)->name, search.c_str ()) == 0)
+      return *p;
+  return nullptr;
+}
+
+/* The best function partial symbol of PST for PC.  */
+static struct partial_symbol *
+find_pc_sect_psymbol (struct objfile *objfile, struct partial_symtab *pst,
+		      CORE_ADDR pc, struct obj_section *section)
+{
+  kez_assert (pst != NULL);
+  (void) section;
+  struct partial_symbol *best = nullptr;
+  CORE_ADDR best_pc = pst->textlow != 0 ? pst->textlow - 1 : 0;
+  auto consider = [&] (struct partial_symbol *p) {
+    if (PSYMBOL_DOMAIN (p) == VAR_DOMAIN && PSYMBOL_CLASS (p) == LOC_BLOCK
+	&& pc >= p->value.address
+	&& (p->value.address > best_pc
+	    || (pst->textlow == 0 && best_pc == 0 && p->value.address == 0)))
+      {
+	best = p;
+	best_pc = p->value.address;
+      }
+  };
+  for (int i = 0; i < pst->n_global_syms; i++)
+    consider (psymtab_globals (objfile, pst)[i]);
+  for (int i = 0; i < pst->n_static_syms; i++)
+    consider (psymtab_statics (objfile, pst)[i]);
+  return best;
+}
+
+static struct partial_symtab *
+psymtab_for_pc_section (struct objfile *objfile, CORE_ADDR pc,
+			struct obj_section *section,
+			struct bound_minimal_symbol msymbol)
+{
+  if (objfile->psymtab_address_map != nullptr)
+    {
+      struct partial_symtab *pst = (struct partial_symtab *) addrmap_find (
+	objfile->psymtab_address_map, pc);
+      if (pst != nullptr)
+	return pst;
+    }
+  struct partial_symtab *pst;
+  ALL_OBJFILE_PSYMTABS (objfile, pst)
+  if (!pst->psymtabs_addrmap_supported && pc >= pst->textlow
+      && pc < pst->texthigh)
+    {
+      if (((objfile->flags & OBJF_OUT_OF_ORDER) == 0 && section == nullptr)
+	  || msymbol.minsym == nullptr)
+	return pst;
+      struct partial_symtab *best = pst;
+      CORE_ADDR best_addr = pst->textlow;
+      CORE_ADDR msym_addr = bound_minsym_address (msymbol);
+      for (struct partial_symtab *tpst = pst; tpst != nullptr;
+	   tpst = tpst->next)
+	{
+	  if (tpst->psymtabs_addrmap_supported || pc < tpst->textlow
+	      || pc >= tpst->texthigh)
+	    continue;
+	  struct partial_symbol *p
+	    = find_pc_sect_psymbol (objfile, tpst, pc, section);
+	  if (p != nullptr && p->value.address == msym_addr)
+	    return tpst;
+	  CORE_ADDR this_addr
+	    = p != nullptr ? p->value.address : tpst->textlow;
+	  if (this_addr > best_addr)
+	    {
+	      best_addr = this_addr;
+	      best = tpst;
+	    }
+	}
+      return best;
+    }
+  return nullptr;
+}
+
+/* ------------------------------------------------------------------ */
+/* The fifteen operations.  */
+
+static int
+psym_has_symbols (struct objfile *objfile)
+{
+  return objfile->psymtabs != nullptr;
+}
+
+static struct symtab *
+psym_find_last_source_symtab (struct objfile *objfile)
+{
+  partial_symbols_ensure (objfile, 1);
+  struct partial_symtab *cs_pst = nullptr, *ps;
+  ALL_OBJFILE_PSYMTABS (objfile, ps)
+  {
+    const char *name = ps->filename;
+    size_t len = strlen (name);
+    if (!(len > 2
+	  && (strcmp (&name[len - 2], ".h") == 0
+	      || strcmp (name, "<<C++-namespaces>>") == 0)))
+      cs_pst = ps;
+  }
+  if (cs_pst == nullptr)
+    return nullptr;
+  if (cs_pst->readin)
+    raise_internal_error ("psymtab", __LINE__,
+			  "select_source_symtab: readin pst found and no "
+			  "symtabs.");
+  return psymtab_expand_to_symtab (objfile, cs_pst);
+}
+
+static void
+psym_forget_cached_source_info (struct objfile *objfile)
+{
+  partial_symbols_ensure (objfile, 1);
+  struct partial_symtab *pst;
+  ALL_OBJFILE_PSYMTABS (objfile, pst)
+  {
+    mem_free (pst->fullname);
+    pst->fullname = nullptr;
+  }
+}
+
+/* Expand PST and call CALLBACK on the symtabs the expansion made.  */
+static int
+partial_map_expand_apply (struct objfile *objfile, const char *name,
+			  const char *real_path, struct partial_symtab *pst,
+			  symtab_filename_callback_ftype *callback, void *data)
+{
+  kez_assert (pst->user == NULL);
+  if (pst->readin)
+    return 0;
+  struct symtab *last_made = objfile->symtabs;
+  psymtab_expand_to_symtab (objfile, pst);
+  return iterate_over_some_symtabs (name, real_path, callback, data,
+				    objfile->symtabs, last_made);
+}
+
+static int
+psym_map_symtabs_matching_filename (struct objfile *objfile, const char *name,
+				    const char *real_path,
+				    symtab_filename_callback_ftype *callback,
+				    void *data)
+{
+  partial_symbols_ensure (objfile, 1);
+  const char *name_basename = psym_base_name (name);
+  struct partial_symtab *pst;
+  ALL_OBJFILE_PSYMTABS (objfile, pst)
+  {
+    if (pst->user != nullptr || pst->anonymous)
+      continue;
+    if (filename_matches_search_tail (pst->filename, name))
+      {
+	if (partial_map_expand_apply (objfile, name, real_path, pst, callback,
+				      data))
+	  return 1;
+	continue;
+      }
+    if (!basenames_may_differ
+	&& file_name_compare (name_basename, psym_base_name (pst->filename))
+	     != 0)
+      continue;
+    if (filename_matches_search_tail (psymtab_to_fullname (pst), name))
+      {
+	if (partial_map_expand_apply (objfile, name, real_path, pst, callback,
+				      data))
+	  return 1;
+	continue;
+      }
+    if (real_path != nullptr)
+      {
+	kez_assert (psym_is_absolute (real_path));
+	kez_assert (psym_is_absolute (name));
+	if (file_name_compare (real_path, psymtab_to_fullname (pst)) == 0)
+	  {
+	    if (partial_map_expand_apply (objfile, name, real_path, pst,
+					  callback, data))
+	      return 1;
+	    continue;
+	  }
+      }
+  }
+  return 0;
+}
+
+static int
+type_opaque_p (struct type *type)
+{
+  if (type == nullptr)
+    return 0;
+  type = check_typedef (type);
+  enum type_code code = TYPE_CODE (type);
+  if (code != TYPE_CODE_STRUCT && code != TYPE_CODE_UNION)
+    return 0;
+  if (TYPE_NFIELDS (type) != 0 || TYPE_NFN_FIELDS (type) != 0)
+    return 0;
+  return TYPE_STUB (type) || !TYPE_STUB_SUPPORTED (type);
+}
+
+static struct symtab *
+psym_lookup_symbol (struct objfile *objfile, int block_index, const char *name,
+		    int domain)
+{
+  partial_symbols_ensure (objfile, 1);
+  struct symtab *stab_best = nullptr;
+  struct partial_symtab *ps;
+  ALL_OBJFILE_PSYMTABS (objfile, ps)
+  {
+    if (ps->readin
+	|| psymtab_lookup_symbol (objfile, ps, name, block_index == 0,
+				  (enum domain_enum) domain)
+	     == nullptr)
+      continue;
+    struct symtab *stab = psymtab_expand_to_symtab (objfile, ps);
+    if (stab == nullptr || !stab->primary)
+      continue;
+    const struct block *block
+      = BLOCKVECTOR_BLOCK (stab->blockvector, block_index);
+    struct symbol *sym
+      = block_find_symbol (block, name, (enum domain_enum) domain);
+    if (sym != nullptr
+	&& names_equal_ignoring_space (symbol_lookup_name (sym), name) == 0)
+      {
+	if (!type_opaque_p (symbol_type (sym)))
+	  return stab;
+	stab_best = stab;
+      }
+  }
+  return stab_best;
+}
+
+static void
+psym_print_stats (struct objfile *objfile)
+{
+  partial_symbols_ensure (objfile, 1);
+  int i = 0;
+  struct partial_symtab *ps;
+  ALL_OBJFILE_PSYMTABS (objfile, ps)
+  if (!ps->readin)
+    i++;
+  stdout_printf ("  Number of psym tables (not yet expanded): %d\n", i);
+}
+
+static void
+psym_dump (struct objfile *objfile)
+{
+  if (objfile->psymtabs == nullptr)
+    return;
+  stdout_printf ("Psymtabs:\n");
+  struct partial_symtab *psymtab;
+  ALL_OBJFILE_PSYMTABS (objfile, psymtab)
+  {
+    stdout_printf ("%s at ", psymtab->filename);
+    stdout_printf ("%s", hex_pointer_text (psymtab));
+    stdout_printf (", ");
+    pager_wrap_point ("  ");
+  }
+  stdout_printf ("\n\n");
+}
+
+static void
+psym_relocate (struct objfile *objfile, const LONGEST *new_offsets,
+	       const LONGEST *delta)
+{
+  (void) new_offsets;
+  struct partial_symtab *p;
+  ALL_OBJFILE_PSYMTABS (objfile, p)
+  {
+    if (objfile->sect_index_text == -1)
+      raise_internal_error ("psymtab", __LINE__,
+			    "sect_index_text not initialized");
+    p->textlow += delta[objfile->sect_index_text];
+    p->texthigh += delta[objfile->sect_index_text];
+  }
+  for (struct psymbol_allocation_list *list :
+       { &objfile->global_psymbols, &objfile->static_psymbols })
+    for (struct partial_symbol **psym = list->list;
+	 psym != nullptr && psym < list->next; psym++)
+      {
+	/* Symbols share storage; the text section moves every code and
+	   data address of a relocated file alike.  */
+	if ((*psym)->section >= 0)
+	  (*psym)->value.address += delta[(*psym)->section];
+	else if (PSYMBOL_CLASS (*psym) == LOC_STATIC
+		 || PSYMBOL_CLASS (*psym) == LOC_BLOCK
+		 || PSYMBOL_CLASS (*psym) == LOC_LABEL)
+	  {
+	    if (objfile->sect_index_text >= 0)
+	      (*psym)->value.address += delta[objfile->sect_index_text];
+	  }
+      }
+}
+
+static void
+psym_expand_symtabs_for_function (struct objfile *objfile,
+				  const char *func_name)
+{
+  partial_symbols_ensure (objfile, 1);
+  struct partial_symtab *ps;
+  ALL_OBJFILE_PSYMTABS (objfile, ps)
+  {
+    if (ps->readin)
+      continue;
+    if (psymtab_lookup_symbol (objfile, ps, func_name, 1, VAR_DOMAIN)
+	  != nullptr
+	|| psymtab_lookup_symbol (objfile, ps, func_name, 0, VAR_DOMAIN)
+	     != nullptr)
+      psymtab_expand_to_symtab (objfile, ps);
+  }
+}
+
+static void
+psym_expand_all_symtabs (struct objfile *objfile)
+{
+  partial_symbols_ensure (objfile, 1);
+  struct partial_symtab *psymtab;
+  ALL_OBJFILE_PSYMTABS (objfile, psymtab)
+  psymtab_expand_to_symtab (objfile, psymtab);
+}
+
+static void
+psym_expand_symtabs_with_fullname (struct objfile *objfile,
+				   const char *fullname)
+{
+  partial_symbols_ensure (objfile, 1);
+  struct partial_symtab *p;
+  ALL_OBJFILE_PSYMTABS (objfile, p)
+  {
+    if (p->anonymous)
+      continue;
+    if (!basenames_may_differ
+	&& file_name_compare (psym_base_name (fullname),
+			      psym_base_name (p->filename))
+	     != 0)
+      continue;
+    if (file_name_compare (psymtab_to_fullname (p), fullname) == 0)
+      psymtab_expand_to_symtab (objfile, p);
+  }
+}
+
+/* Like psymtab_lookup_symbol with the caller's comparisons.  */
+static struct partial_symbol *
+match_partial_symbol (struct objfile *objfile, struct partial_symtab *pst,
+		      int global, const char *name, enum domain_enum domain,
+		      quick_symbol_compare_ftype *match,
+		      quick_symbol_compare_ftype *ordered_compare)
+{
+  int length = global ? pst->n_global_syms : pst->n_static_syms;
+  if (length == 0)
+    return nullptr;
+  struct partial_symbol **start
+    = global ? psymtab_globals (objfile, pst) : psymtab_statics (objfile, pst);
+  if (global && ordered_compare != nullptr)
+    {
+      struct partial_symbol **bottom = start, **top = start + length - 1;
+      while (top > bottom)
+	{
+	  struct partial_symbol **center = bottom + (top - bottom) / 2;
+	  kez_assert (center < top);
+	  if (ordered_compare ((*center)->name, name) >= 0)
+	    top = center;
+	  else
+	    bottom = center + 1;
+	}
+      kez_assert (top == bottom);
+      while (top <= start + length - 1 && match ((*top)->name, name) == 0)
+	{
+	  if (symbol_domain_matches ((enum language) (*top)->language,
+				     PSYMBOL_DOMAIN (*top), domain))
+	    return *top;
+	  top++;
+	}
+      return nullptr;
+    }
+  for (struct partial_symbol **p = start; p < start + length; p++)
+    if (symbol_domain_matches ((enum language) (*p)->language,
+			       PSYMBOL_DOMAIN (*p), domain)
+	&& match ((*p)->name, name) == 0)
+      return *p;
+  return nullptr;
+}
+
+static void
+psym_map_matching_symbols (struct objfile *objfile, const char *name,
+			   int domain, int global,
+			   quick_map_symbol_callback_ftype *callback,
+			   void *data, quick_symbol_compare_ftype *match,
+			   quick_symbol_compare_ftype *ordered_compare)
+{
+  int block_kind = global ? BV_GLOBAL : BV_STATIC;
+  partial_symbols_ensure (objfile, 1);
+  struct partial_symtab *ps;
+  ALL_OBJFILE_PSYMTABS (objfile, ps)
+  {
+    if (quit_requested ())
+      raise_quit ();
+    if (!ps->readin
+	&& match_partial_symbol (objfile, ps, global, name,
+				 (enum domain_enum) domain, match,
+				 ordered_compare)
+	     == nullptr)
+      continue;
+    struct symtab *s = psymtab_expand_to_symtab (objfile, ps);
+    if (s == nullptr || !s->primary)
+      continue;
+    const struct block *block = BLOCKVECTOR_BLOCK (s->blockvector, block_kind);
+    struct block_iterator iter;
+    for (struct symbol *sym
+	 = block_iter_compare_first (block, name, match, &iter);
+	 sym != nullptr; sym = block_iter_compare_next (name, match, &iter))
+      if (symbol_domain_matches (symbol_language (sym), symbol_domain (sym),
+				 (enum domain_enum) domain)
+	  && callback (block, sym, data))
+	return;
+    if (callback (block, nullptr, data))
+      return;
+  }
+}
+
+enum search_domain_kind
+{
+  SEARCH_VARIABLES = 0,
+  SEARCH_FUNCTIONS = 1,
+  SEARCH_TYPES = 2,
+  SEARCH_ALL = 3,
+};
+
+static int
+recursively_search_psymtabs (struct partial_symtab *ps,
+			     struct objfile *objfile, int kind,
+			     quick_symbol_matcher_ftype *sym_matcher,
+			     void *data)
+{
+  if (ps->searched_flag != 0)
+    return ps->searched_flag == 1;
+  int found = 0;
+  for (int i = 0; i < ps->number_of_dependencies; i++)
+    {
+      if (ps->dependencies[i]->user == nullptr)
+	continue;
+      if (recursively_search_psymtabs (ps->dependencies[i], objfile, kind,
+				       sym_matcher, data))
+	{
+	  ps->searched_flag = 1;
+	  return 1;
+	}
+    }
+  auto scan = [&] (struct partial_symbol **p, int n) {
+    for (int i = 0; i < n && !found; i++)
+      {
+	if (quit_requested ())
+	  raise_quit ();
+	enum address_class aclass = PSYMBOL_CLASS (p[i]);
+	bool qualifies = (kind == SEARCH_ALL
+			  || (kind == SEARCH_VARIABLES && aclass != LOC_TYPEDEF
+			      && aclass != LOC_BLOCK)
+			  || (kind == SEARCH_FUNCTIONS && aclass == LOC_BLOCK)
+			  || (kind == SEARCH_TYPES && aclass == LOC_TYPEDEF));
+	if (qualifies && sym_matcher (p[i]->name, data))
+	  found = 1;
+      }
+  };
+  scan (psymtab_globals (objfile, ps), ps->n_global_syms);
+  scan (psymtab_statics (objfile, ps), ps->n_static_syms);
+  ps->searched_flag = found ? 1 : 2;
+  return found;
+}
+
+static void
+psym_expand_symtabs_matching (struct objfile *objfile,
+			      quick_file_matcher_ftype *file_matcher,
+			      quick_symbol_matcher_ftype *symbol_matcher,
+			      int kind, void *data)
+{
+  partial_symbols_ensure (objfile, 1);
+  struct partial_symtab *ps;
+  ALL_OBJFILE_PSYMTABS (objfile, ps)
+  ps->searched_flag = 0;
+  ALL_OBJFILE_PSYMTABS (objfile, ps)
+  {
+    if (ps->readin || ps->user != nullptr)
+      continue;
+    if (file_matcher != nullptr)
+      {
+	if (ps->anonymous)
+	  continue;
+	bool match = file_matcher (ps->filename, data, 0);
+	if (!match)
+	  match = ((basenames_may_differ
+		    || file_matcher (psym_base_name (ps->filename), data, 1))
+		   && file_matcher (psymtab_to_fullname (ps), data, 0));
+	if (!match)
+	  continue;
+      }
+    if (recursively_search_psymtabs (ps, objfile, kind, symbol_matcher, data))
+      psymtab_expand_to_symtab (objfile, ps);
+  }
+}
+
+static struct symtab *
+psym_find_pc_sect_symtab (struct objfile *objfile,
+			  struct bound_minimal_symbol msymbol, CORE_ADDR pc,
+			  struct obj_section *section, int warn_if_readin)
+{
+  partial_symbols_ensure (objfile, 1);
+  struct partial_symtab *ps
+    = psymtab_for_pc_section (objfile, pc, section, msymbol);
+  if (ps == nullptr)
+    return nullptr;
+  if (warn_if_readin && ps->readin)
+    emit_warning ("(Internal error: pc %s in read in psymtab, but not in "
+		  "symtab.)\n",
+		  format_target_address (objfile_architecture (objfile), pc));
+  return psymtab_expand_to_symtab (objfile, ps);
+}
+
+static void
+psym_map_symbol_filenames (struct objfile *objfile,
+			   quick_filename_callback_ftype *fun, void *data,
+			   int need_fullname)
+{
+  partial_symbols_ensure (objfile, 1);
+  struct partial_symtab *ps;
+  ALL_OBJFILE_PSYMTABS (objfile, ps)
+  {
+    if (ps->readin || ps->user != nullptr || ps->anonymous)
+      continue;
+    if (quit_requested ())
+      raise_quit ();
+    fun (ps->filename, need_fullname ? psymtab_to_fullname (ps) : nullptr,
+	 data);
+  }
+}
+
+const struct quick_symbol_ops psym_functions = {
+  psym_has_symbols,
+  psym_find_last_source_symtab,
+  psym_forget_cached_source_info,
+  psym_map_symtabs_matching_filename,
+  psym_lookup_symbol,
+  psym_print_stats,
+  psym_dump,
+  psym_relocate,
+  psym_expand_symtabs_for_function,
+  psym_expand_all_symtabs,
+  psym_expand_symtabs_with_fullname,
+  psym_map_matching_symbols,
+  psym_expand_symtabs_matching,
+  psym_find_pc_sect_symtab,
+  psym_map_symbol_filenames,
+};
+
+/* ------------------------------------------------------------------ */
+/* The object-file services of the lazy index.  */
+
+void
+objfile_expand_all_symtabs (struct objfile *objfile)
+{
+  if (objfile->sf != nullptr && objfile->sf->qf != nullptr)
+    objfile->sf->qf->expand_all_symtabs (objfile);
+}
+
+int
+objfile_index_has_symbols (struct objfile *objfile)
+{
+  return (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	  && objfile->sf->qf->has_symbols (objfile));
+}
+
+void
+objfile_forget_cached_source_info (struct objfile *objfile)
+{
+  if (objfile->sf != nullptr && objfile->sf->qf != nullptr)
+    objfile->sf->qf->forget_cached_source_info (objfile);
+}
+
+void
+objfile_index_relocate (struct objfile *objfile, const LONGEST *new_offsets,
+			const LONGEST *delta)
+{
+  if (objfile->sf != nullptr && objfile->sf->qf != nullptr)
+    objfile->sf->qf->relocate (objfile, new_offsets, delta);
+}
+
+void
+objfile_psymbols_free (struct objfile *objfile)
+{
+  struct partial_symtab *ps;
+  ALL_OBJFILE_PSYMTABS (objfile, ps)
+  {
+    mem_free (ps->fullname);
+    ps->fullname = nullptr;
+  }
+}
+
+/* ------------------------------------------------------------------ */
+/* Maintenance commands.  */
+
+static std::string
+psym_address_text (struct objfile *objfile, CORE_ADDR addr)
+{
+  struct kezarch *arch = objfile_arch_if_any (objfile);
+  return arch != nullptr ? format_target_address (arch, addr)
+			 : hex_text (addr);
+}
+
+static void
+print_partial_symbols (struct objfile *objfile, struct partial_symbol **p,
+		       int count, const char *what, struct ui_file *outfile)
+{
+  static const char *const class_names[] = {
+    "undefined",
+    "constant int",
+    "static",
+    "register",
+    "pass by value",
+    "pass by reference",
+    "register address parameter",
+    "stack parameter",
+    "type",
+    "label",
+    "function",
+    "constant bytes",
+    "unresolved",
+    "optimized out",
+    "computed at runtime",
+  };
+  stream_printf_paged (outfile, "  %s partial symbols:\n", what);
+  for (int i = 0; i < count; i++, p++)
+    {
+      if (quit_requested ())
+	raise_quit ();
+      stream_printf_paged (outfile, "    `%s'", (*p)->name);
+      stream_puts_paged (", ", outfile);
+      switch (PSYMBOL_DOMAIN (*p))
+	{
+	case UNDEF_DOMAIN:
+	  stream_puts_paged ("undefined domain, ", outfile);
+	  break;
+	case VAR_DOMAIN:
+	  break;
+	case STRUCT_DOMAIN:
+	  stream_puts_paged ("struct domain, ", outfile);
+	  break;
+	case LABEL_DOMAIN:
+	  stream_puts_paged ("label domain, ", outfile);
+	  break;
+	default:
+	  stream_puts_paged ("<invalid domain>, ", outfile);
+	  break;
+	}
+      unsigned aclass = PSYMBOL_CLASS (*p);
+      stream_puts_paged (aclass < sizeof class_names / sizeof class_names[0]
+			   ? class_names[aclass]
+			   : "<invalid location>",
+			 outfile);
+      stream_puts_paged (", ", outfile);
+      stream_puts_paged (
+	psym_address_text (objfile, (*p)->value.address).c_str (), outfile);
+      stream_printf_paged (outfile, "\n");
+    }
+}
+
+static void
+dump_psymtab (struct objfile *objfile, struct partial_symtab *psymtab,
+	      struct ui_file *outfile)
+{
+  if (psymtab->anonymous)
+    stream_printf_paged (outfile, "\nAnonymous partial symtab (%s) ",
+			 psymtab->filename);
+  else
+    stream_printf_paged (outfile, "\nPartial symtab for source file %s ",
+			 psymtab->filename);
+  stream_printf_paged (outfile, "(object %s)\n\n", hex_pointer_text (psymtab));
+  stream_printf_paged (outfile, "  Read from object file %s (%s)\n",
+		       objfile_name (objfile), hex_pointer_text (objfile));
+  if (psymtab->readin)
+    stream_printf_paged (outfile,
+			 "  Full symtab was read (at %s by function at %s)\n",
+			 hex_pointer_text (psymtab->symtab),
+			 hex_pointer_text ((void *) psymtab->read_symtab));
+  stream_printf_paged (outfile, "  Relocate symbols by ");
+  for (int i = 0; i < objfile->num_sections; i++)
+    {
+      if (i != 0)
+	stream_printf_paged (outfile, ", ");
+      pager_wrap_point ("    ");
+      LONGEST off = psymtab->section_offsets != nullptr
+		      ? psymtab->section_offsets[i]
+		      : 0;
+      stream_puts_paged (psym_address_text (objfile, off).c_str (), outfile);
+    }
+  stream_printf_paged (outfile, "\n");
+  stream_printf_paged (
+    outfile, "  Symbols cover text addresses %s-%s\n",
+    psym_address_text (objfile, psymtab->textlow).c_str (),
+    psym_address_text (objfile, psymtab->texthigh).c_str ());
+  stream_printf_paged (outfile, "  Address map supported - %s.\n",
+		       psymtab->psymtabs_addrmap_supported ? "yes" : "no");
+  stream_printf_paged (outfile, "  Depends on %d other partial symtabs.\n",
+		       psymtab->number_of_dependencies);
+  for (int i = 0; i < psymtab->number_of_dependencies; i++)
+    stream_printf_paged (outfile, "    %d %s %s\n", i,
+			 hex_pointer_text (psymtab->dependencies[i]),
+			 psymtab->dependencies[i]->filename);
+  if (psymtab->user != nullptr)
+    stream_printf_paged (outfile, "  Shared partial symtab with user %s\n",
+			 hex_pointer_text (psymtab->user));
+  if (psymtab->n_global_syms > 0)
+    print_partial_symbols (objfile, psymtab_globals (objfile, psymtab),
+			   psymtab->n_global_syms, "Global", outfile);
+  if (psymtab->n_static_syms > 0)
+    print_partial_symbols (objfile, psymtab_statics (objfile, psymtab),
+			   psymtab->n_static_syms, "Static", outfile);
+  stream_printf_paged (outfile, "\n");
+}
+
+static void
+maintenance_print_psymbols (char *args, int)
+{
+  command_no_repeat ();
+  if (args == nullptr)
+    raise_error ("print-psymbols takes an output file name and optional "
+		 "symbol file name");
+  char **argv = split_args_checked (args);
+  struct cleanup *cleanups = cleanup_push_argv_free (argv);
+  const char *filename = argv[0] != nullptr ? argv[0] : "/dev/tty";
+  const char *source = argv[0] != nullptr ? argv[1] : nullptr;
+
+  char *expanded = tilde_expand (filename);
+  std::string outname (expanded);
+  free (expanded);
+  struct ui_file *outfile = stream_open_file (outname.c_str (), "w");
+  if (outfile == nullptr)
+    raise_system_error (outname.c_str ());
+  cleanup_push_stream_delete (outfile);
+
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      partial_symbols_ensure (objfile, 1);
+      struct partial_symtab *ps;
+      ALL_OBJFILE_PSYMTABS (objfile, ps)
+      {
+	if (quit_requested ())
+	  raise_quit ();
+	if (source == nullptr || file_name_compare (source, ps->filename) == 0)
+	  dump_psymtab (objfile, ps, outfile);
+      }
+    }
+  cleanup_run_to (cleanups);
+}
+
+static void
+maintenance_info_psymtabs (char *regexp, int)
+{
+  regex_t re;
+  bool have_re = false;
+  if (regexp != nullptr && *regexp != '\0')
+    {
+      int code = regcomp (&re, regexp, REG_NOSUB);
+      if (code != 0)
+	{
+	  char buf[256];
+	  regerror (code, &re, buf, sizeof buf);
+	  raise_error ("Invalid regexp: %s", buf);
+	}
+      have_re = true;
+    }
+  try
+    {
+      for (struct program_space *pspace = program_spaces; pspace != nullptr;
+	   pspace = pspace->next)
+	for (struct objfile *objfile = pspace->objfiles; objfile != nullptr;
+	     objfile = objfile->next)
+	  {
+	    partial_symbols_ensure (objfile, 1);
+	    bool printed_header = false;
+	    struct partial_symtab *psymtab;
+	    ALL_OBJFILE_PSYMTABS (objfile, psymtab)
+	    {
+	      if (quit_requested ())
+		raise_quit ();
+	      if (have_re
+		  && regexec (&re, psymtab->filename, 0, nullptr, 0) != 0)
+		continue;
+	      if (!printed_header)
+		{
+		  stdout_printf_paged ("{ objfile %s ",
+				       objfile_name (objfile));
+		  pager_wrap_point ("  ");
+		  stdout_printf_paged ("((struct objfile *) %s)\n",
+				       hex_pointer_text (objfile));
+		  printed_header = true;
+		}
+	      stdout_printf_paged ("  { psymtab %s ", psymtab->filename);
+	      pager_wrap_point ("    ");
+	      stdout_printf_paged ("((struct partial_symtab *) %s)\n",
+				   hex_pointer_text (psymtab));
+	      stdout_printf_paged ("    readin %s\n",
+				   psymtab->readin ? "yes" : "no");
+	      stdout_printf_paged (
+		"    fullname %s\n",
+		psymtab->fullname != nullptr ? psymtab->fullname : "(null)");
+	      stdout_printf_paged (
+		"    text addresses %s -- %s\n",
+		psym_address_text (objfile, psymtab->textlow).c_str (),
+		psym_address_text (objfile, psymtab->texthigh).c_str ());
+	      stdout_printf_paged ("    psymtabs_addrmap_supported %s\n",
+				   psymtab->psymtabs_addrmap_supported ? "yes"
+								       : "no");
+	      stdout_printf_paged ("    globals ");
+	      if (psymtab->n_global_syms != 0)
+		stdout_printf_paged (
+		  "(* (struct partial_symbol **) %s @ %d)\n",
+		  hex_pointer_text (psymtab_globals (objfile, psymtab)),
+		  psymtab->n_global_syms);
+	      else
+		stdout_printf_paged ("(none)\n");
+	      stdout_printf_paged ("    statics ");
+	      if (psymtab->n_static_syms != 0)
+		stdout_printf_paged (
+		  "(* (struct partial_symbol **) %s @ %d)\n",
+		  hex_pointer_text (psymtab_statics (objfile, psymtab)),
+		  psymtab->n_static_syms);
+	      else
+		stdout_printf_paged ("(none)\n");
+	      stdout_printf_paged ("    dependencies ");
+	      if (psymtab->number_of_dependencies != 0)
+		{
+		  stdout_printf_paged ("{\n");
+		  for (int i = 0; i < psymtab->number_of_dependencies; i++)
+		    {
+		      struct partial_symtab *dep = psymtab->dependencies[i];
+		      stdout_printf_paged (
+			"      psymtab %s ((struct partial_symtab *) %s)\n",
+			dep->filename, hex_pointer_text (dep));
+		    }
+		  stdout_printf_paged ("    }\n");
+		}
+	      else
+		stdout_printf_paged ("(none)\n");
+	      stdout_printf_paged ("  }\n");
+	    }
+	    if (printed_header)
+	      stdout_printf_paged ("}\n");
+	  }
+    }
+  catch (...)
+    {
+      if (have_re)
+	regfree (&re);
+      throw;
+    }
+  if (have_re)
+    regfree (&re);
+}
+
+static void
+maintenance_check_psymtabs (char *, int)
+{
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      partial_symbols_ensure (objfile, 1);
+      struct partial_symtab *ps;
+      ALL_OBJFILE_PSYMTABS (objfile, ps)
+      {
+	if (quit_requested ())
+	  raise_quit ();
+	struct kezarch *arch = objfile_arch_if_any (objfile);
+	(void) arch;
+	if (ps->texthigh < ps->textlow)
+	  {
+	    stdout_printf_paged (
+	      "Psymtab %s covers bad range %s - %s\n", ps->filename,
+	      psym_address_text (objfile, ps->textlow).c_str (),
+	      psym_address_text (objfile, ps->texthigh).c_str ());
+	    continue;
+	  }
+	if (ps->symtab == nullptr)
+	  continue;
+	const struct blockvector *bv = ps->symtab->blockvector;
+	const struct block *b = BLOCKVECTOR_BLOCK (bv, BV_STATIC);
+	struct partial_symbol **psym = psymtab_statics (objfile, ps);
+	for (int i = 0; i < ps->n_static_syms; i++, psym++)
+	  if (block_find_symbol (b, (*psym)->name, PSYMBOL_DOMAIN (*psym))
+	      == nullptr)
+	    stdout_printf_paged (
+	      "Static symbol `%s' only found in %s psymtab\n", (*psym)->name,
+	      ps->filename);
+	b = BLOCKVECTOR_BLOCK (bv, BV_GLOBAL);
+	psym = psymtab_globals (objfile, ps);
+	for (int i = 0; i < ps->n_global_syms; i++, psym++)
+	  if (block_find_symbol (b, (*psym)->name, PSYMBOL_DOMAIN (*psym))
+	      == nullptr)
+	    stdout_printf_paged (
+	      "Global symbol `%s' only found in %s psymtab\n", (*psym)->name,
+	      ps->filename);
+	if (ps->texthigh != 0
+	    && (ps->textlow < BLOCK_START (b) || ps->texthigh > BLOCK_END (b)))
+	  stdout_printf_paged (
+	    "Psymtab %s covers %s - %s but symtab covers only %s - %s\n",
+	    ps->filename, psym_address_text (objfile, ps->textlow).c_str (),
+	    psym_address_text (objfile, ps->texthigh).c_str (),
+	    psym_address_text (objfile, BLOCK_START (b)).c_str (),
+	    psym_address_text (objfile, BLOCK_END (b)).c_str ());
+      }
+    }
+}
+
+void _initialize_psymtab (void);
+void
+_initialize_psymtab (void)
+{
+  install_cmd ("psymbols", COMMAND_MAINTENANCE, maintenance_print_psymbols,
+	       "Print dump of current partial symbol definitions.\n"
+	       "Entries in the partial symbol table are dumped to file "
+	       "OUTFILE.\n"
+	       "If a SOURCE file is specified, dump only that file's partial "
+	       "symbols.",
+	       &maintenance_print_commands);
+  install_cmd ("psymtabs", COMMAND_MAINTENANCE, maintenance_info_psymtabs,
+	       "List the partial symbol tables for all object files.\n"
+	       "This does not include information about individual partial "
+	       "symbols,\n"
+	       "just the symbol table structures themselves.",
+	       &maintenance_info_commands);
+  install_cmd ("check-psymtabs", COMMAND_MAINTENANCE,
+	       maintenance_check_psymtabs,
+	       "Check consistency of currently expanded psymtabs versus "
+	       "symtabs.",
+	       &maintenance_commands);
+}

@@ -1,0 +1,93 @@
+/* Partial symbol tables: the cheap per-unit summaries behind the lazy
+   symbol index of the stabs, ECOFF and DWARF readers.  */
+#ifndef KEZ_PSYMTAB_H
+#define KEZ_PSYMTAB_H
+
+#include "defs.h"
+#include "language.h"
+#include "symtab.h"
+
+struct objfile;
+struct obj_section;
+struct symtab;
+struct cleanup;
+struct bound_minimal_symbol;
+
+/* One partial symbol, stored once in the object file's partial-symbol
+   cache.  */
+struct partial_symbol
+{
+  const char *name;
+  union
+  {
+    LONGEST ivalue;
+    CORE_ADDR address;
+  } value;
+  int16_t section;
+  uint8_t language;
+  unsigned int domain : 6;
+  unsigned int aclass : 6;
+};
+
+#define PSYMBOL_DOMAIN(psym) ((enum domain_enum) (psym)->domain)
+#define PSYMBOL_CLASS(psym) ((enum address_class) (psym)->aclass)
+#define PSYMBOL_VALUE_ADDRESS(psym) ((psym)->value.address)
+
+/* The summary of one compilation unit (or included file).  */
+struct partial_symtab
+{
+  struct partial_symtab *next;
+  const char *filename;
+  char *fullname;
+  const char *dirname;
+  LONGEST *section_offsets;
+  CORE_ADDR textlow;
+  CORE_ADDR texthigh;
+  struct partial_symtab *user;
+  struct partial_symtab **dependencies;
+  int number_of_dependencies;
+  int globals_offset;
+  int n_global_syms;
+  int statics_offset;
+  int n_static_syms;
+  unsigned char readin;
+  unsigned char psymtabs_addrmap_supported;
+  unsigned char anonymous;
+  unsigned int searched_flag : 2;
+  struct symtab *symtab;
+  void (*read_symtab) (struct partial_symtab *pst, struct objfile *objfile);
+  void *read_symtab_private;
+};
+
+/* The lazy-index operations of partial symtabs.  */
+extern const struct quick_symbol_ops psym_functions;
+
+/* Building.  */
+void psymbol_arrays_init (struct objfile *objfile, int total_symbols);
+struct partial_symtab *psymtab_new (const char *filename,
+				    struct objfile *objfile);
+struct partial_symtab *psymtab_start (struct objfile *objfile,
+				      LONGEST *section_offsets,
+				      const char *filename, CORE_ADDR textlow,
+				      struct partial_symbol **global_syms,
+				      struct partial_symbol **static_syms);
+void psymbol_list_add (const char *name, int namelength, int copy_name,
+		       enum domain_enum domain, enum address_class aclass,
+		       struct psymbol_allocation_list *list, LONGEST val,
+		       CORE_ADDR coreaddr, enum language language,
+		       struct objfile *objfile);
+void psymtab_sort_globals (struct objfile *objfile,
+			   struct partial_symtab *pst);
+void psymtab_discard (struct objfile *objfile, struct partial_symtab *pst);
+struct cleanup *cleanup_push_psymtabs_discard (struct objfile *objfile);
+
+/* Use.  */
+struct symtab *psymtab_expand_to_symtab (struct objfile *objfile,
+					 struct partial_symtab *pst);
+const char *psymtab_to_fullname (struct partial_symtab *pst);
+
+/* Iterate over the partial symtabs of OBJFILE.  */
+#define ALL_OBJFILE_PSYMTABS(objfile, p)                                      \
+  for ((p) = (objfile)->psymtabs; (p) != NULL; (p) = (p)->next)
+
+#endif

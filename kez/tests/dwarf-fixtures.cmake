@@ -1,0 +1,110 @@
+# Fixture programs of the DWARF reader's tests, made by the build with the
+# compilers and tools of this machine: version 4 programs at -O0 and -O2,
+# position-dependent and position-independent, strict DWARF, a unit of
+# version 5 inside a version 4 program, C++ type units, split DWARF with
+# .dwo files and a package, an alternate file made by dwz, and compressed
+# debug sections.
+find_program(KEZ_FIXTURE_CXX g++ REQUIRED)
+find_program(KEZ_FIXTURE_DWP dwp REQUIRED)
+find_program(KEZ_FIXTURE_DWZ dwz REQUIRED)
+
+set(KEZ_DWARF_FIXTURES ${CMAKE_CURRENT_BINARY_DIR}/dwarf-fixtures)
+set(dw_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/dwarf)
+set(dw_out ${KEZ_DWARF_FIXTURES})
+set(dw_prog_src ${dw_src}/main.c ${dw_src}/other.c ${dw_src}/inc.h)
+
+add_custom_command(
+  OUTPUT ${dw_out}/prog ${dw_out}/prog-pie ${dw_out}/prog-O2
+	 ${dw_out}/prog-strict ${dw_out}/prog-zlib ${dw_out}/prog-zstd
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -no-pie -o ${dw_out}/prog
+	  ${dw_src}/main.c ${dw_src}/other.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -fPIE -pie -o ${dw_out}/prog-pie
+	  ${dw_src}/main.c ${dw_src}/other.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O2 -no-pie -o ${dw_out}/prog-O2
+	  ${dw_src}/main.c ${dw_src}/other.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -gstrict-dwarf -O0 -no-pie
+	  -o ${dw_out}/prog-strict ${dw_src}/main.c ${dw_src}/other.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -gz=zlib -O0 -no-pie
+	  -o ${dw_out}/prog-zlib ${dw_src}/main.c ${dw_src}/other.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -no-pie
+	  -Wl,--compress-debug-sections=zstd
+	  -o ${dw_out}/prog-zstd ${dw_src}/main.c ${dw_src}/other.c
+  DEPENDS ${dw_prog_src}
+  VERBATIM)
+
+# One unit of version 5 among units of version 4.
+add_custom_command(
+  OUTPUT ${dw_out}/mixed
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-5 -O0 -c -o ${dw_out}/v5.o
+	  ${dw_src}/v5.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -no-pie -o ${dw_out}/mixed
+	  ${dw_src}/v5main.c ${dw_out}/v5.o
+  DEPENDS ${dw_src}/v5.c ${dw_src}/v5main.c
+  VERBATIM)
+
+add_custom_command(
+  OUTPUT ${dw_out}/types ${dw_out}/types-plain
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CXX} -g -gdwarf-4 -fdebug-types-section -O0 -no-pie
+	  -o ${dw_out}/types ${dw_src}/types.cc
+  COMMAND ${KEZ_FIXTURE_CXX} -g -gdwarf-4 -O0 -no-pie
+	  -o ${dw_out}/types-plain ${dw_src}/types.cc
+  DEPENDS ${dw_src}/types.cc
+  VERBATIM)
+
+# Split DWARF: the .dwo files keep the plain names the compiler gives them
+# in the fixture directory; the package goes into a directory of its own.
+add_custom_command(
+  OUTPUT ${dw_out}/prog-split ${dw_out}/main-split.dwo
+	 ${dw_out}/other-split.dwo ${dw_out}/dwp/prog-split
+	 ${dw_out}/dwp/prog-split.dwp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}/dwp
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -gsplit-dwarf -O0 -c
+	  -o main-split.o ${dw_src}/main.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -gsplit-dwarf -O0 -c
+	  -o other-split.o ${dw_src}/other.c
+  COMMAND ${KEZ_FIXTURE_CC} -no-pie -o prog-split main-split.o other-split.o
+  COMMAND ${KEZ_FIXTURE_DWP} -e prog-split -o dwp/prog-split.dwp
+  COMMAND ${CMAKE_COMMAND} -E copy prog-split dwp/prog-split
+  WORKING_DIRECTORY ${dw_out}
+  DEPENDS ${dw_prog_src}
+  VERBATIM)
+
+# Split DWARF compiled with absolute output names: the skeletons record
+# the .dwo files by absolute name.
+add_custom_command(
+  OUTPUT ${dw_out}/abs/prog-abs
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}/abs
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -gsplit-dwarf -O0 -c
+	  -o ${dw_out}/abs/main-abs.o ${dw_src}/main.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -gsplit-dwarf -O0 -c
+	  -o ${dw_out}/abs/other-abs.o ${dw_src}/other.c
+  COMMAND ${KEZ_FIXTURE_CC} -no-pie -o ${dw_out}/abs/prog-abs
+	  ${dw_out}/abs/main-abs.o ${dw_out}/abs/other-abs.o
+  DEPENDS ${dw_prog_src}
+  VERBATIM)
+
+# Two copies of one program sharing an alternate file.
+add_custom_command(
+  OUTPUT ${dw_out}/dwz/prog-a ${dw_out}/dwz/prog-b ${dw_out}/dwz/common.dwz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}/dwz
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -no-pie -o dwz/prog-a
+	  ${dw_src}/main.c ${dw_src}/other.c
+  COMMAND ${CMAKE_COMMAND} -E copy dwz/prog-a dwz/prog-b
+  COMMAND ${CMAKE_COMMAND} -E chdir dwz ${KEZ_FIXTURE_DWZ} -m common.dwz
+	  prog-a prog-b
+  WORKING_DIRECTORY ${dw_out}
+  DEPENDS ${dw_prog_src}
+  VERBATIM)
+
+add_custom_target(kez_dwarf_fixtures ALL
+  DEPENDS ${dw_out}/prog ${dw_out}/mixed ${dw_out}/types
+	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs)
+
+# The unit tests read the fixtures too (the test program is defined after
+# this file is included).
+cmake_language(DEFER CALL add_dependencies kez_unit_tests kez_dwarf_fixtures)
+cmake_language(DEFER CALL target_compile_definitions kez_unit_tests PRIVATE
+  "KEZ_DWARF_FIXTURES=\"${KEZ_DWARF_FIXTURES}\"")

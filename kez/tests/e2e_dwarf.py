@@ -1,0 +1,553 @@
+"""The DWARF reader end to end: partial symbols, line tables, types and
+values of globals in programs the build compiles, checked against nm,
+readelf and what the fixture sources say; split DWARF, alternate files,
+compressed sections, separate debug files and damaged debug sections."""
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+
+import kez_e2e
+
+FIXTURES = os.environ.get("KEZ_DWARF_FIXTURES", "")
+
+
+def fixture(name):
+    return os.path.join(FIXTURES, name)
+
+
+def nm_symbols(path):
+    """nm's defined symbols of PATH: name -> address."""
+    out = subprocess.run(["nm", "--defined-only", path], capture_output=True,
+                         text=True, check=True).stdout
+    result = {}
+    for line in out.splitlines():
+        words = line.split()
+        if len(words) == 3:
+            result[words[2]] = int(words[0], 16)
+    return result
+
+
+def readelf_lines(path):
+    """readelf's decoded line rows of PATH that are statements:
+    a set of (file base name, line, address)."""
+    out = subprocess.run(["readelf", "--debug-dump=decodedline", path],
+                         capture_output=True, text=True, check=True).stdout
+    rows = set()
+    for line in out.splitlines():
+        m = re.match(r"^(\S+)\s+(\d+)\s+(0x[0-9a-f]+)(?:\s+\d+)?\s+x\s*$",
+                     line)
+        if m:
+            rows.add((os.path.basename(m.group(1)), int(m.group(2)),
+                      int(m.group(3), 16)))
+    return rows
+
+
+# Expressions over the globals of main.c and other.c and the answers the
+# sources give them.
+GLOBAL_VALUES = [
+    ("print global_counter", "$1 = 42"),
+    ("print origin", "$2 = {x = 3, y = 4}"),
+    ("print grid", "$3 = {{1, 2, 3}, {4, 5, 6}}"),
+    ("print bits", "$4 = {low = 5, high = 17, tag = 122 'z'}"),
+    ("print favourite", "$5 = GREEN"),
+    ("print numbers[3]", "$6 = 4"),
+    ("print small", "$7 = 200 '\\310'"),
+    ("print big", "$8 = -1234567890123"),
+    ("print head_node.value + tail_node.value", "$9 = 17"),
+    ("print sizeof (struct packed_bits)", "$10 = 4"),
+    ("whatis callback", "type = int (*)(int, int)"),
+    ("whatis origin", "type = point_t"),
+    ("whatis ratio", "type = double"),
+    ("ptype struct node",
+     "type = struct node {\n    int value;\n    struct node *next;\n}"),
+    ("ptype enum colour", "type = enum colour {RED, GREEN = 4, BLUE}"),
+    ("ptype union number",
+     "type = union number {\n    int whole;\n    float real;\n}"),
+    ("ptype other_function", "type = int (int)"),
+]
+
+
+class DwarfTest(kez_e2e.KezTestCase):
+    def setUp(self):
+        super().setUp()
+        # System debug files never reach these tests.
+        self.debug_dir = os.path.join(self.tmp, "debug")
+        os.makedirs(self.debug_dir)
+
+    def kez(self, *commands, settings=()):
+        argv = ["-batch", "-nx", "-ex",
+                "set debug-file-directory " + self.debug_dir]
+        for c in list(settings) + list(commands):
+            argv += ["-ex", c]
+        proc = self.run_kez(*argv)
+        self.assertGreaterEqual(proc.returncode, 0, proc.stderr)
+        return (proc.stdout,
+                proc.stderr)
+
+    def psymbols(self, path):
+        dump = os.path.join(self.tmp, "psymbols.txt")
+        self.kez("file " + path, "maintenance print psymbols " + dump)
+        with open(dump) as f:
+            return f.read()
+
+    def line_rows(self, path):
+        dump = os.path.join(self.tmp, "symbols.txt")
+        out, err = self.kez("file " + path, "maintenance expand-symtabs",
+                            "maintenance print symbols " + dump)
+        rows = set()
+        current = None
+        with open(dump) as f:
+            for line in f:
+                m = re.match(r"^Symtab for file (.*)$", line)
+                if m:
+                    current = os.path.basename(m.group(1))
+                m = re.match(r"^ line (\d+) at (0x[0-9a-f]+)$", line)
+                if m and int(m.group(1)) != 0:
+                    rows.add((current, int(m.group(1)),
+                              int(m.group(2), 16)))
+        return rows
+
+    def test_partial_symbols_match_nm(self):
+        for name in ("prog", "prog-pie", "prog-O2"):
+            with self.subTest(fixture=name):
+                path = fixture(name)
+                dump = self.psymbols(path)
+                nm = nm_symbols(path)
+                self.assertIn("Partial symtab for source file", dump)
+                for sym, kind in (("main", "function"),
+                                  ("other_function", "function"),
+                                  ("global_counter", "static"),
+                                  ("head_node", "static"),
+                                  ("grid", "static")):
+                    m = re.search(r"`%s', %s, (0x[0-9a-f]+)" % (sym, kind),
+                                  dump)
+                    self.assertIsNotNone(m, sym)
+                    self.assertEqual(int(m.group(1), 16), nm[sym], sym)
+                # File-local entities are static partial symbols; types are
+                # in the struct domain.
+                self.assertRegex(dump, r"`helper', function, 0x")
+                self.assertIn("`point', struct domain, type, 0x0", dump)
+                self.assertIn("`GREEN', constant int, 0x0", dump)
+
+    def test_psymtabs_listing(self):
+        out, err = self.kez("file " + fixture("prog"),
+                            "maintenance info psymtabs other")
+        self.assertRegex(out, r"\{ objfile .*/prog \(\(struct objfile \*\) "
+                              r"0x[0-9a-f]+\)\n  \{ psymtab .*other\.c ")
+        self.assertIn("    dependencies (none)\n", out)
+        self.assertNotIn("main.c", out)
+
+    def test_line_tables_match_readelf(self):
+        for name in ("prog", "prog-pie", "prog-O2", "prog-zlib",
+                     "prog-split"):
+            with self.subTest(fixture=name):
+                path = fixture(name)
+                ours = self.line_rows(path)
+                theirs = readelf_lines(path)
+                self.assertTrue(ours)
+                self.assertLessEqual(ours, theirs)
+                # Every statement address has a row (several rows at one
+                # address keep the last).
+                self.assertEqual({r[2] for r in ours},
+                                 {r[2] for r in theirs})
+                # The included file's code has rows of its own.
+                self.assertIn("inc.h", {r[0] for r in ours})
+
+    def check_globals(self, path):
+        out, err = self.kez("file " + path,
+                            *[c for c, _ in GLOBAL_VALUES])
+        for _, expected in GLOBAL_VALUES:
+            self.assertIn(expected + "\n", out)
+        self.assertEqual(err.strip(), "")
+
+    def test_globals_have_types_and_values(self):
+        for name in ("prog", "prog-pie", "prog-O2", "prog-strict",
+                     "prog-zlib", "prog-zstd", "prog-split", "dwp/prog-split",
+                     "abs/prog-abs",
+                     "dwz/prog-a",
+                     "dwz/prog-b"):
+            with self.subTest(fixture=name):
+                self.check_globals(fixture(name))
+
+    def test_version_5_unit_is_skipped_alone(self):
+        out, err = self.kez("set complaints 5", "file " + fixture("mixed"),
+                            "print four_counter", "ptype main")
+        self.assertIn("Dwarf Error: wrong version in compilation unit header "
+                      "(is 5, should be 2, 3, or 4) [in module %s]"
+                      % fixture("mixed"), out + err)
+        self.assertIn("$1 = 4\n", out)
+        self.assertIn("type = int (void)\n", out)
+
+    def test_type_units_and_classes(self):
+        for name in ("types", "types-plain"):
+            with self.subTest(fixture=name):
+                out, err = self.kez("file " + fixture(name),
+                                    "ptype shapes::rect",
+                                    "print shapes::rect::count",
+                                    "print sizeof (shapes::rect)",
+                                    "print unit_square",
+                                    "print shapes::rect::sides")
+                self.assertIn("type = class shapes::rect : public "
+                              "shapes::base {\n", out)
+                self.assertIn("    static int count;\n", out)
+                self.assertIn("    int width;\n", out)
+                self.assertIn("    virtual int area() const;\n", out)
+                self.assertIn("$1 = 3\n", out)
+                self.assertIn("$2 = 24\n", out)
+                # Built at run time: zero in the file; the static member
+                # is read from its own storage.
+                self.assertIn("$3 = {<shapes::base> = {_vptr.base = 0x0, "
+                              "id = 0}, static count = 3, static sides = 4, width = 0, "
+                              "height = 0}\n", out)
+                self.assertIn("$4 = 4\n", out)
+
+    def test_namespaces(self):
+        out, err = self.kez("file " + fixture("types"),
+                            "print outer::inner::deep",
+                            "print '(anonymous namespace)::hidden_counter'",
+                            "print alias_ns::deep", "ptype use_all")
+        self.assertIn("$1 = 9\n", out)
+        self.assertIn("$2 = 7\n", out)
+        # A namespace alias names the namespace it stands for.
+        self.assertIn("$3 = 9\n", out)
+        self.assertIn("type = int (void)\n", out)
+
+    def test_template_instances(self):
+        out, err = self.kez("file " + fixture("types"), "ptype b3",
+                            "print b3", "print sizeof (b3)")
+        # The template arguments name the parameter types.
+        self.assertIn("type = struct box<double, 3> [with T = double] {\n"
+                      "    T items[3];\n", out)
+        self.assertIn("$1 = {items = {0, 0, 0}}\n", out)
+        self.assertIn("$2 = 24\n", out)
+
+    def test_split_units_from_files_and_package(self):
+        work = os.path.join(self.tmp, "split")
+        os.makedirs(work)
+        # A copy still finds its .dwo files in its build directory.
+        shutil.copy(fixture("prog-split"), work)
+        out, err = self.kez("file " + os.path.join(work, "prog-split"),
+                            "print global_counter")
+        self.assertIn("$1 = 42\n", out)
+        # A copy that names .dwo files nowhere to be found loads without
+        # their units, with a warning.
+        renamed = os.path.join(work, "renamed")
+        with open(fixture("prog-split"), "rb") as f:
+            data = f.read()
+        data = data.replace(b"main-split.dwo", b"main-gone!.dwo")
+        data = data.replace(b"other-split.dwo", b"other-gone!.dwo")
+        with open(renamed, "wb") as f:
+            f.write(data)
+        out, err = self.kez("file " + renamed, "print 1 + 1")
+        self.assertIn("Could not find DWO CU main-gone!.dwo", out + err)
+        self.assertIn("$1 = 2\n", out)
+        # With a package beside it, the units come from the package.
+        shutil.copy(fixture("dwp/prog-split.dwp"), renamed + ".dwp")
+        out, err = self.kez("file " + renamed, "print grid",
+                            "ptype struct node")
+        self.assertIn("$1 = {{1, 2, 3}, {4, 5, 6}}\n", out)
+        self.assertIn("struct node *next;", out)
+        self.assertNotIn("Could not find", out + err)
+
+    def strip_with_debuglink(self, work):
+        prog = os.path.join(work, "prog")
+        shutil.copy(fixture("prog"), prog)
+        debug = os.path.join(work, "prog.debug")
+        subprocess.run(["objcopy", "--only-keep-debug", prog, debug],
+                       check=True)
+        subprocess.run(["objcopy", "--strip-debug",
+                        "--add-gnu-debuglink=" + debug, prog], check=True)
+        return prog, debug
+
+    def test_separate_debug_file_by_debug_link(self):
+        work = os.path.join(self.tmp, "link")
+        os.makedirs(work)
+        prog, debug = self.strip_with_debuglink(work)
+        out, err = self.kez("file " + prog, "print origin",
+                            "ptype struct node")
+        self.assertIn("$1 = {x = 3, y = 4}\n", out)
+        self.assertIn("struct node *next;", out)
+        # A debug file that does not match is refused with a warning.
+        with open(debug, "r+b") as f:
+            f.seek(0, 2)
+            f.write(b"\0")
+        out, err = self.kez("file " + prog, "print origin")
+        self.assertIn("does not match", out + err)
+        self.assertNotIn("{x = 3, y = 4}", out)
+
+    def test_separate_debug_file_by_build_id(self):
+        work = os.path.join(self.tmp, "buildid")
+        os.makedirs(work)
+        prog = os.path.join(work, "prog")
+        shutil.copy(fixture("prog"), prog)
+        notes = subprocess.run(["readelf", "-n", prog], capture_output=True,
+                               text=True, check=True).stdout
+        build_id = re.search(r"Build ID: ([0-9a-f]+)", notes).group(1)
+        target = os.path.join(self.debug_dir, ".build-id", build_id[:2],
+                              build_id[2:] + ".debug")
+        os.makedirs(os.path.dirname(target))
+        subprocess.run(["objcopy", "--only-keep-debug", prog, target],
+                       check=True)
+        subprocess.run(["objcopy", "--strip-debug", prog], check=True)
+        out, err = self.kez("file " + prog, "print grid[1][2]")
+        self.assertIn("$1 = 6\n", out)
+
+    def test_mini_debug_information(self):
+        work = os.path.join(self.tmp, "mini")
+        os.makedirs(work)
+        prog = os.path.join(work, "prog")
+        shutil.copy(fixture("prog"), prog)
+        mini = os.path.join(work, "mini")
+        subprocess.run(["objcopy", "--only-keep-debug",
+                        "--keep-symbol=helper", "--strip-debug", prog, mini],
+                       check=True)
+        subprocess.run(["xz", "-k", mini], check=True)
+        subprocess.run(["objcopy", "--strip-all",
+                        "--add-section", ".gnu_debugdata=" + mini + ".xz",
+                        prog], check=True)
+        out, err = self.kez("file " + prog, "info symbol helper")
+        self.assertRegex(out, r"helper in section \.text")
+        # A damaged stream is refused without a crash.
+        with open(mini + ".xz", "r+b") as f:
+            data = bytearray(f.read())
+            data[-10] ^= 0xff
+            f.seek(0)
+            f.write(data)
+        broken = os.path.join(work, "broken")
+        shutil.copy(fixture("prog"), broken)
+        subprocess.run(["objcopy", "--strip-all",
+                        "--add-section", ".gnu_debugdata=" + mini + ".xz",
+                        broken], check=True)
+        out, err = self.kez("file " + broken, "info symbol helper")
+        self.assertNotIn("helper in section", out)
+
+    def damaged_copy(self, name, patch):
+        """A copy of the fixture NAME whose .debug_info bytes PATCH (a
+        function of the bytearray and the section's file offset)
+        changes."""
+        src = fixture(name)
+        headers = subprocess.run(["readelf", "-S", "-W", src],
+                                 capture_output=True, text=True,
+                                 check=True).stdout
+        start = int(re.search(r"\]\s+\.debug_info\s+\S+\s+[0-9a-f]+\s+"
+                              r"([0-9a-f]+)", headers).group(1), 16)
+        with open(src, "rb") as f:
+            data = bytearray(f.read())
+        patch(data, start)
+        path = os.path.join(self.tmp, "damaged-" + name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def test_errors_of_damaged_unit_headers(self):
+        cases = [
+            # A unit longer than its section: the units after it cannot be
+            # found either.
+            (lambda d, s: d.__setitem__(slice(s, s + 4),
+                                        (0x7ffffff0).to_bytes(4, "little")),
+             "Dwarf Error: bad length (0x7ffffff0) in compilation unit "
+             "header (offset 0x0 + 0) [in module %s]"),
+            # An abbreviation table past the end of its section.
+            (lambda d, s: d.__setitem__(slice(s + 6, s + 10),
+                                        (0x7fffff).to_bytes(4, "little")),
+             "Dwarf Error: bad offset (0x7fffff) in compilation unit header "
+             "(offset 0x0 + 6) [in module %s]"),
+            # A version this reader does not know.
+            (lambda d, s: d.__setitem__(slice(s + 4, s + 6),
+                                        (7).to_bytes(2, "little")),
+             "Dwarf Error: wrong version in compilation unit header (is 7, "
+             "should be 2, 3, or 4) [in module %s]"),
+        ]
+        for patch, message in cases:
+            with self.subTest(message=message):
+                path = self.damaged_copy("prog", patch)
+                out, err = self.kez("set complaints 10", "file " + path,
+                                    "print other_function")
+                self.assertIn(message % path, out + err)
+                if "bad length" in message:
+                    continue
+                # The other unit is still read.
+                self.assertRegex(out, r"\$1 = \{int \(int\)\} 0x[0-9a-f]+ "
+                                      r"<other_function>")
+
+    def test_cycles_of_type_references_end(self):
+        """A pointer type that points to itself (damaged information) gives
+        a complaint and a placeholder type, not an endless descent."""
+        src = fixture("prog")
+        info = subprocess.run(["readelf", "--debug-dump=info", src],
+                              capture_output=True, text=True,
+                              check=True).stdout
+        m = re.search(r"<1><([0-9a-f]+)>: Abbrev Number: \d+ "
+                      r"\(DW_TAG_pointer_type\)\n.*\n\s+<([0-9a-f]+)>\s+"
+                      r"DW_AT_type\s+: <0x[0-9a-f]+>", info)
+        self.assertIsNotNone(m)
+        die, attr = int(m.group(1), 16), int(m.group(2), 16)
+        headers = subprocess.run(["readelf", "-S", "-W", src],
+                                 capture_output=True, text=True,
+                                 check=True).stdout
+        start = int(re.search(r"\]\s+\.debug_info\s+\S+\s+[0-9a-f]+\s+"
+                              r"([0-9a-f]+)", headers).group(1), 16)
+        with open(src, "rb") as f:
+            data = bytearray(f.read())
+        # The first unit starts at offset 0: the reference is to the DIE
+        # itself.
+        data[start + attr:start + attr + 4] = die.to_bytes(4, "little")
+        damaged = os.path.join(self.tmp, "cycle")
+        with open(damaged, "wb") as f:
+            f.write(data)
+        proc = subprocess.run(
+            [kez_e2e.KEZ, "-batch", "-nx", "-ex",
+             "set debug-file-directory " + self.debug_dir, "-ex",
+             "set complaints 5", "-ex", "file " + damaged, "-ex",
+             "maintenance expand-symtabs", "-ex", "print global_counter"],
+            capture_output=True, cwd=self.cwd, env=self.env, timeout=120)
+        self.assertGreaterEqual(proc.returncode, 0)
+        self.assertIn(b"$1 = 42", proc.stdout)
+
+    def test_damaged_sections_never_crash(self):
+        """Random byte changes in the debug sections of the fixture give
+        errors or complaints, never a crash or a hang."""
+        src = fixture("prog")
+        headers = subprocess.run(["readelf", "-S", "-W", src],
+                                 capture_output=True, text=True,
+                                 check=True).stdout
+        sections = {}
+        for m in re.finditer(r"\]\s+(\.debug_\w+)\s+\S+\s+[0-9a-f]+\s+"
+                             r"([0-9a-f]+)\s+([0-9a-f]+)", headers):
+            sections[m.group(1)] = (int(m.group(2), 16), int(m.group(3), 16))
+        with open(src, "rb") as f:
+            original = f.read()
+        rng = random.Random(26)
+        work = os.path.join(self.tmp, "mutants")
+        os.makedirs(work)
+        names = sorted(sections)
+        batch = []
+        for i in range(240):
+            data = bytearray(original)
+            name = names[i % len(names)]
+            offset, size = sections[name]
+            for _ in range(rng.choice((1, 2, 4, 16))):
+                pos = offset + rng.randrange(size)
+                data[pos] = rng.randrange(256)
+            path = os.path.join(work, "m%03d" % i)
+            with open(path, "wb") as f:
+                f.write(data)
+            batch.append(path)
+        for start in range(0, len(batch), 24):
+            commands = []
+            for path in batch[start:start + 24]:
+                commands += ["file " + path, "maintenance expand-symtabs",
+                             "print global_counter", "ptype origin"]
+            argv = [kez_e2e.KEZ, "-batch", "-nx", "-ex",
+                    "set debug-file-directory " + self.debug_dir]
+            for c in commands:
+                argv += ["-ex", c]
+            # Damaged names are not text: the output is checked as bytes.
+            proc = subprocess.run(argv, capture_output=True, cwd=self.cwd,
+                                  env=self.env, timeout=120)
+            self.assertGreaterEqual(proc.returncode, 0,
+                                    "crash in %s" % batch[start])
+            self.assertNotIn(b"internal-error", proc.stdout + proc.stderr)
+
+
+
+    def test_reader_settings(self):
+        out, err = self.kez("maintenance show dwarf2",
+                            "maintenance set dwarf2 max-cache-age 0",
+                            "maintenance show dwarf2 max-cache-age",
+                            "file " + fixture("prog"), "print origin.y")
+        self.assertIn("max-cache-age:  The upper bound on the age of cached "
+                      "dwarf2 compilation units is 5.\n", out)
+        self.assertIn("The upper bound on the age of cached dwarf2 "
+                      "compilation units is 0.\n", out)
+        # Without a cache, units are read again whenever needed.
+        self.assertIn("$1 = 4\n", out)
+
+    def test_maintenance_checks_and_dumps(self):
+        out, err = self.kez("file " + fixture("prog"),
+                            "maintenance print statistics",
+                            "maintenance expand-symtabs other",
+                            "maintenance info symtabs other",
+                            "maintenance check-psymtabs",
+                            "maintenance check-symtabs",
+                            "maintenance print objfiles",
+                            "maintenance expand-symtabs a b",
+                            "maintenance print symbols",
+                            "maintenance print psymbols")
+        self.assertRegex(out, r"  Number of psym tables \(not yet "
+                              r"expanded\): \d+\n")
+        self.assertRegex(out, r"\{ objfile .*/prog \(\(struct objfile \*\) "
+                              r"0x[0-9a-f]+\)\n\t\{ symtab .*other\.c "
+                              r"\(\(struct symtab \*\) 0x[0-9a-f]+\)\n")
+        self.assertIn("\t  debugformat DWARF 2\n", out)
+        self.assertNotIn("only found in", out)
+        self.assertNotIn("covers bad range", out)
+        self.assertNotIn("NULL blockvector", out)
+        self.assertRegex(out, r"Psymtabs:\n.*main\.c at 0x[0-9a-f]+, ")
+        self.assertIn("Extra arguments after regexp.\n", err)
+        self.assertIn("Arguments missing: an output file name and an "
+                      "optional symbol file name\n", err)
+        self.assertIn("print-psymbols takes an output file name and "
+                      "optional symbol file name\n", err)
+
+    def test_die_dump(self):
+        out, err = self.kez("set debug dwarf2-die 1",
+                            "file " + fixture("prog"))
+        log = out + err
+        self.assertIn("Die: DW_TAG_compile_unit (abbrev 1, offset 0xb)\n"
+                      "  has children: TRUE\n  attributes:\n", log)
+        self.assertIn("    DW_AT_language (DW_FORM_data1) constant: 12\n",
+                      log)
+        self.assertIn("  Children: [not printed, max nesting level "
+                      "reached]\n", log)
+
+    def test_symfile_debug_logging(self):
+        out, err = self.kez("set debug symfile on",
+                            "file " + fixture("prog"),
+                            "print global_counter", "set debug symfile off",
+                            "show debug symfile", "print origin.x")
+        log = out + err
+        for line in ("sf->sym_new_init (prog)\n", "sf->sym_read (prog, 0x",
+                     "sf->sym_read_psymbols (prog)\n",
+                     "qf->lookup_symbol (prog, 0, \"main\", VAR_DOMAIN)\n"):
+            self.assertIn(line, log)
+        self.assertIn("$1 = 42\n", out)
+        self.assertIn("Symfile debugging is off.\n", out)
+        self.assertIn("$2 = 3\n", out)
+
+    def test_demangling_settings(self):
+        out, err = self.kez("show print demangle", "show print asm-demangle",
+                            "show demangle-style",
+                            "set demangle-style gnu-v3",
+                            "show demangle-style",
+                            "set demangle-style no-such-style")
+        self.assertIn("Demangling of encoded C++/ObjC names when displaying "
+                      "symbols is on.\n", out)
+        self.assertIn("Demangling of C++/ObjC names in disassembly listings "
+                      "is off.\n", out)
+        self.assertIn('The current C++ demangling style is "auto".\n', out)
+        self.assertIn('The current C++ demangling style is "gnu-v3".\n', out)
+        self.assertIn('Undefined item: "no-such-style".', err)
+
+    def test_extension_languages(self):
+        out, err = self.kez("info extensions",
+                            "set extension-language .c pascal",
+                            "show extension-language",
+                            "set extension-language .zz",
+                            "set extension-language zz c")
+        self.assertTrue(out.startswith(
+            "Filename extensions and the languages they represent:\n\n"
+            "\t.c\t- c\n"))
+        self.assertIn("\t.c++\t- c++\n", out)
+        self.assertIn("Mapping between filename extension and source "
+                      "language is \".c pascal\".\n", out)
+        self.assertIn("'.zz': two arguments required -- filename extension "
+                      "and language\n", err)
+        self.assertIn("'zz c': Filename extension must begin with '.'\n",
+                      err)
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)

@@ -1,0 +1,305 @@
+"""Debugging real programs with the native target, driven by batch runs
+of the debugger: breakpoints, stops, registers, exit codes, threads,
+shared libraries (also pending breakpoints in them), faults, forks,
+attaching and detaching, and the native target's settings."""
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kez_e2e  # noqa: E402
+from kez_e2e import KezTestCase  # noqa: E402
+
+FIXTURES = os.environ.get("KEZ_NATIVE_FIXTURES", "")
+
+
+
+def fixture(name):
+    return os.path.join(FIXTURES, name)
+
+
+class Native(KezTestCase):
+    def kez(self, program, *commands, args=(), before=()):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in before:
+            argv += ["-iex", c]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += ["--args", program] + list(args)
+        return self.run_kez(*argv)
+
+
+class Breakpoints(Native):
+    def test_break_run_continue_to_exit(self):
+        report = os.path.join(self.tmp, "report")
+        p = self.kez(fixture("regs"), "break main", "run", "continue",
+                     "info registers", "continue", args=[report])
+        out = p.stdout
+        self.assertRegex(out, r"Breakpoint 1 at 0x[0-9a-f]+[:\n]")
+        self.assertRegex(out, r"\nBreakpoint 1, (0x[0-9a-f]+ in )?main \(")
+        # The program's own breakpoint instruction, with the registers it
+        # set just before.
+        self.assertIn("\nProgram received signal SIGTRAP, "
+                      "Trace/breakpoint trap.\n", out)
+        self.assertRegex(out, r"\nr12 +0x123456789abcdef\s")
+        self.assertRegex(out, r"\nrax +0xf0e0d0c0b0a0908\s")
+        self.assertRegex(out, r"\[Inferior 1 \(process \d+\) exited with "
+                         r"code 052\]\n")
+        with open(report) as f:
+            self.assertIn("r12 123456789abcdef\n", f.read())
+
+    def test_next_steps_over_calls_line_by_line(self):
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                              "fixtures", "native", "regs.c")
+        with open(source) as f:
+            lines = f.read().split("\n")
+
+        def line_of(text):
+            return next(i + 1 for i, l in enumerate(lines) if text in l)
+
+        report = os.path.join(self.tmp, "report")
+        p = self.kez(fixture("regs"), "break main", "run", "next", "next",
+                     "kill", args=[report])
+        first = line_of("FILE *out = fopen")
+        second = line_of("if (out == NULL)")
+        self.assertRegex(p.stdout, r"\n%d\t  FILE \*out = fopen" % first)
+        self.assertRegex(p.stdout, r"\n%d\t  if \(out == NULL\)" % second)
+        # The call was stepped over: the file exists already.
+        self.assertTrue(os.path.exists(report))
+
+    def test_position_independent_program(self):
+        report = os.path.join(self.tmp, "report")
+        p = self.kez(fixture("regs-pie"), "run", "break main", "continue",
+                     args=[report])
+        # The stop inside main names it at its run-time address, and a
+        # breakpoint on main lands there too.
+        m = re.search(r"\n(0x[0-9a-f]+) in main \(", p.stdout)
+        self.assertIsNotNone(m, p.stdout + p.stderr)
+        stop = int(m.group(1), 16)
+        self.assertGreater(stop, 0x10000000)
+        m = re.search(r"Breakpoint 1 at (0x[0-9a-f]+)", p.stdout)
+        self.assertIsNotNone(m, p.stdout + p.stderr)
+        self.assertLess(int(m.group(1), 16), stop)
+        self.assertGreater(int(m.group(1), 16), stop - 0x1000)
+        self.assertRegex(p.stdout, r"exited with code 052\]\n")
+
+    def test_breakpoint_before_running_a_position_independent_program(self):
+        report = os.path.join(self.tmp, "report")
+        p = self.kez(fixture("regs-pie"), "break main", "run", "continue",
+                     "continue", args=[report])
+        # Set at the file's address, hit where the program was loaded.
+        self.assertRegex(p.stdout, r"^Breakpoint 1 at 0x[0-9a-f]{1,5}[:\n]")
+        self.assertRegex(p.stdout, r"\nBreakpoint 1, (0x[0-9a-f]+ in )?main \(")
+        self.assertRegex(p.stdout, r"exited with code 052\]\n")
+
+    def test_fault_is_reported_where_it_happened(self):
+        p = self.kez(fixture("crash"), "run", "x/2x $sp", "kill")
+        self.assertIn("\nProgram received signal SIGSEGV, "
+                      "Segmentation fault.\n", p.stdout)
+        self.assertRegex(p.stdout, r"\n0x[0-9a-f]+ in crash_here \(")
+
+    def test_forked_child_runs_free(self):
+        marker = os.path.join(self.tmp, "child")
+        p = self.kez(fixture("fork"), "run", args=[marker])
+        self.assertRegex(p.stdout, r"exited with code 07\]\n")
+        with open(marker) as f:
+            self.assertRegex(f.read(), r"^child \d+\n$")
+
+    def test_threads_appear(self):
+        p = self.kez(fixture("threads"), "run", "continue")
+        threads = re.findall(r"\[New Thread (\d+)\.0x([0-9a-f]+)\]\n",
+                             p.stdout)
+        self.assertEqual(len(threads), 3, p.stdout)
+        self.assertEqual(len({pid for pid, _ in threads}), 1)
+        self.assertRegex(p.stdout, r"exited with code 07\]\n")
+
+
+class SharedLibraries(Native):
+    def test_libraries_at_start_after_a_load_and_after_an_unload(self):
+        second = fixture("libsecond.so")
+        p = self.kez(fixture("libs"), "break main", "run",
+                     "info sharedlibrary", "continue", "info sharedlibrary",
+                     "continue", "info sharedlibrary", "continue",
+                     args=[second])
+        tables = p.stdout.split("From                To                  "
+                                "Syms Read   Shared Object Library\n")
+        self.assertEqual(len(tables), 4, p.stdout)
+        row = r"0x[0-9a-f]{16}  0x[0-9a-f]{16}  Yes[ (*)]* +%s\n"
+        self.assertRegex(tables[1], row % re.escape(fixture("libfirst.so")))
+        self.assertNotIn("libsecond.so", tables[1])
+        self.assertRegex(tables[2], row % re.escape(second))
+        self.assertNotIn("libsecond.so", tables[3])
+        self.assertRegex(tables[3], row % re.escape(fixture("libfirst.so")))
+        self.assertRegex(p.stdout, r"exited with code 014\]\n")
+
+    def test_pending_breakpoint_resolves_after_the_load(self):
+        # The program stops at its own breakpoint instruction first.
+        p = self.kez(fixture("libs"), "break libfn", "run", "continue",
+                     "info registers", "continue", "continue",
+                     before=["set breakpoint pending on"],
+                     args=[fixture("libsecond.so")])
+        self.assertRegex(p.stdout, r"\nBreakpoint 1, (0x[0-9a-f]+ in )?libfn "
+                         r"\(")
+        # The first argument of libfn.
+        self.assertRegex(p.stdout, r"\nrdi +0x1\s")
+        self.assertRegex(p.stdout, r"exited with code 014\]\n")
+
+    def test_nothing_loaded(self):
+        p = self.kez(fixture("libs"), "info sharedlibrary")
+        self.assertEqual(p.stdout,
+                         "No shared libraries loaded at this time.\n")
+
+
+class Attach(Native):
+    def test_attach_and_detach_leave_the_program_running(self):
+        prog = subprocess.Popen([fixture("loop")])
+        try:
+            time.sleep(0.2)
+            p = self.kez(fixture("loop"), "attach %d" % prog.pid,
+                         "info registers", "detach")
+            self.assertRegex(p.stdout, r"\[New Thread %d\.0x" % prog.pid)
+            self.assertRegex(p.stdout, r"\nrip +.*0x[0-9a-f]+")
+            time.sleep(0.2)
+            self.assertIsNone(prog.poll())
+            with open("/proc/%d/status" % prog.pid) as f:
+                state = re.search(r"State:\s+(\S)", f.read()).group(1)
+            self.assertNotIn(state, "tT")
+        finally:
+            prog.send_signal(signal.SIGKILL)
+            prog.wait(timeout=30)
+
+
+class Settings(Native):
+    def test_settings_print_their_lines(self):
+        cases = [
+            ("new-console", "off",
+             "Creation of new console when creating child process is off.\n"),
+            ("new-group", "on",
+             "Creation of new group when creating child process is on.\n"),
+            ("debugexec", "off",
+             "Whether to display execution in child process is off.\n"),
+            ("debugevents", "off",
+             "Whether to display kernel events in child process is off.\n"),
+            ("debugmemory", "off",
+             "Whether to display memory accesses in child process is off.\n"),
+            ("debugexceptions", "off",
+             "Whether to display kernel exceptions in child process is "
+             "off.\n"),
+        ]
+        for name, _, text in cases:
+            p = self.kez(fixture("regs"), "show " + name)
+            self.assertEqual(p.stdout, text, name)
+
+    def test_debug_lines(self):
+        report = os.path.join(self.tmp, "report")
+        p = self.kez(fixture("regs"), "set debugevents on",
+                     "set debugexceptions on", "set debugexec on", "run",
+                     "continue", args=[report])
+        out = p.stdout
+        self.assertRegex(out, r"kez: kernel event for pid=\d+ tid=0x[0-9a-f]+"
+                         r" code=CREATE_PROCESS_DEBUG_EVENT\)\n")
+        self.assertRegex(out, r"ContinueDebugEvent \(cpid=\d+, ctid=0x[0-9a-f]+,"
+                         r" DBG_CONTINUE\);\n")
+        self.assertRegex(out, r"kez: Target exception EXCEPTION_BREAKPOINT "
+                         r"at 0x[0-9a-f]+\n")
+        self.assertRegex(out, r"kez: windows_resume \(pid=\d+, tid=\d+, "
+                         r"step=0, sig=0\);\n")
+        self.assertRegex(out, r"code=EXIT_PROCESS_DEBUG_EVENT\)\n")
+
+    def test_running_image_and_thread_information_block(self):
+        report = os.path.join(self.tmp, "report")
+        p = self.kez(fixture("regs"), "break main", "run", "info target",
+                     "p/x $_tlb", "kill", args=[report])
+        m = re.search(r"\n\tUsing the running image of child Thread "
+                      r"(\d+)\.0x([0-9a-f]+)\.\n", p.stdout)
+        self.assertIsNotNone(m, p.stdout)
+        # The main thread's id is the process id.
+        self.assertEqual(int(m.group(1)), int(m.group(2), 16))
+        self.assertRegex(p.stdout, r"\n\$1 = 0x[0-9a-f]{6,}\n")
+
+    def test_selectors_need_a_stopped_thread(self):
+        p = self.kez(fixture("regs"), "info w32 selector")
+        self.assertEqual(p.stdout, "Impossible to display selectors now.\n")
+
+    def test_dll_symbols_needs_a_name(self):
+        p = self.kez(fixture("regs"), "dll-symbols")
+        self.assertEqual(p.stderr, "dll-symbols requires a file name\n")
+
+
+class Interrupt(Native):
+    def test_ctrl_c_stops_the_running_program(self):
+        import pexpect
+        child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q", "--args",
+                                            fixture("loop")],
+                              cwd=self.cwd, env=self.env, encoding="utf-8",
+                              timeout=20)
+        self.addCleanup(child.close, force=True)
+        child.expect_exact("(kez) ")
+        child.sendline("run")
+        child.expect(r"\[New Thread (\d+)\.")
+        pid = int(child.match.group(1))
+        time.sleep(0.3)
+        child.sendintr()
+        child.expect_exact("Program received signal SIGINT, Interrupt.")
+        child.expect_exact("(kez) ")
+        # Stopped, not gone.
+        with open("/proc/%d/status" % pid) as f:
+            self.assertRegex(f.read(), r"State:\s+t")
+        child.sendline("kill")
+        child.expect_exact("(y or n) ")
+        child.sendline("y")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+
+class InteractiveAttach(Native):
+    def test_attach_and_detach_name_the_program(self):
+        import pexpect
+        prog = subprocess.Popen([fixture("loop")])
+        try:
+            time.sleep(0.2)
+            child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q", fixture("loop")],
+                                  cwd=self.cwd, env=self.env,
+                                  encoding="utf-8", timeout=20)
+            self.addCleanup(child.close, force=True)
+            child.expect_exact("(kez) ")
+            child.sendline("attach %d" % prog.pid)
+            child.expect_exact("Attaching to program `%s', process %d\r\n"
+                               % (fixture("loop"), prog.pid))
+            child.expect_exact("(kez) ")
+            child.sendline("detach")
+            child.expect_exact("Detaching from program: %s, Pid %d\r\n"
+                               % (fixture("loop"), prog.pid))
+            child.expect_exact("(kez) ")
+            child.sendline("quit")
+            child.expect(pexpect.EOF)
+            self.assertIsNone(prog.poll())
+        finally:
+            prog.send_signal(signal.SIGKILL)
+            prog.wait(timeout=30)
+
+
+class StartUp(KezTestCase):
+    def test_obsolete_initialisation_file_is_reported(self):
+        ini = self.write(os.path.join(self.home, "kez.ini"), "")
+        p = self.run_kez("-batch")
+        self.assertIn("warning: obsolete '%s' found. Rename to '%s'.\n"
+                      % (ini, os.path.join(self.home, ".kezinit")),
+                      p.stderr)
+        # Not with the initialisation files suppressed.
+        p = self.run_kez("-batch", "-nx")
+        self.assertNotIn("obsolete", p.stderr)
+
+    def test_dll_alias_of_info_sharedlibrary(self):
+        p = self.run_kez("-batch", "-nx", "-ex", "info dll")
+        self.assertEqual(p.stdout,
+                         "No shared libraries loaded at this time.\n")
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)

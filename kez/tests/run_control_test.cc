@@ -1,0 +1,961 @@
+/* Run control, breakpoints and the execution commands against a scripted
+   process: a target whose registers and memory the test holds and whose
+   waits return a queue of prepared events, over a hand-built symbol table
+   with two functions and a source file.  */
+
+#include "test-arch.h"
+#include "test-support.h"
+#include "test-target.h"
+#include "top.h"
+#include "test-symtab.h"
+#include "breakpoint.h"
+#include "buildsym.h"
+#include "infrun.h"
+#include "interps.h"
+#include "observers.h"
+#include "ui-out.h"
+#include "inferior.h"
+#include "program-environment.h"
+#include "regcache.h"
+#include "target.h"
+#include "thread.h"
+#include "common/signals.h"
+#include "common/thread-identity.h"
+#include "common/wait-status-text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+using test_arch::script;
+using test_arch::scripted_frame;
+
+const struct ptid process_thread = { 42, 42, 0 };
+
+/* One frame of a scripted stack: its identity and the pc it stands at
+   (for the innermost frame the pc register tells).  */
+struct level
+{
+  struct frame_id id;
+  CORE_ADDR pc;
+};
+
+/* One event the scripted process reports: its kind and value, where the
+   thread then stands, and the stack around it (level 0 first).  */
+struct scripted_event
+{
+  enum target_waitkind kind;
+  int value;
+  CORE_ADDR pc;
+  std::vector<struct level> frames;
+};
+
+/* One resumption the debugger asked for.  */
+struct resumption
+{
+  int step;
+  int signal;
+  bool operator== (const resumption &o) const
+  {
+    return step == o.step && signal == o.signal;
+  }
+};
+
+struct process_state
+{
+  std::map<CORE_ADDR, kez_byte> memory;
+  CORE_ADDR pc = 0;
+  uint32_t r0 = 0;
+  std::deque<scripted_event> events;
+  std::vector<resumption> resumes;
+  std::string create_args;
+  std::vector<std::string> create_env;
+  bool live = false;
+};
+
+process_state &
+state (void)
+{
+  static process_state s;
+  return s;
+}
+
+/* The stack of EVENT as the scripted unwinder sees it, with the
+   outermost frame (at pc 0x10, no function) beyond its last level.  */
+void
+stack_load (const scripted_event &event)
+{
+  script ().clear ();
+  std::vector<struct level> frames = event.frames;
+  frames.push_back ({ outer_frame_id, 0x10 });
+  for (size_t n = 0; n < frames.size (); n++)
+    script ()[(int) n] = { frames[n].id,
+			   n + 1 < frames.size () ? frames[n + 1].pc : 0, 0 };
+}
+
+enum target_xfer_status
+process_xfer (struct target_vector *ops, enum target_object object,
+	      const char *annex, kez_byte *readbuf, const kez_byte *writebuf,
+	      ULONGEST offset, ULONGEST len, ULONGEST *xfered_len)
+{
+  if (object != TARGET_OBJECT_MEMORY)
+    return ops->beneath->to_xfer_partial (ops->beneath, object, annex,
+					  readbuf, writebuf, offset, len,
+					  xfered_len);
+  ULONGEST done = 0;
+  for (; done < len; done++)
+    {
+      auto it = state ().memory.find (offset + done);
+      if (it == state ().memory.end ())
+	break;
+      if (writebuf != nullptr)
+	it->second = writebuf[done];
+      else
+	readbuf[done] = it->second;
+    }
+  if (done == 0)
+    return TARGET_XFER_E_IO;
+  *xfered_len = done;
+  return TARGET_XFER_OK;
+}
+
+void
+supply_u32 (struct regcache *regcache, int regnum, uint32_t value)
+{
+  kez_byte buf[4] = { (kez_byte) value, (kez_byte) (value >> 8),
+		      (kez_byte) (value >> 16), (kez_byte) (value >> 24) };
+  regcache_raw_supply (regcache, regnum, buf);
+}
+
+void
+process_fetch (struct target_vector *, struct regcache *regcache, int)
+{
+  for (int r = 0; r < test_arch::NUM_RAW; r++)
+    supply_u32 (regcache, r,
+		r == test_arch::PC ? (uint32_t) state ().pc
+		: r == test_arch::R0 ? state ().r0 : 0);
+}
+
+void
+process_store (struct target_vector *, struct regcache *regcache, int regnum)
+{
+  if (regnum == test_arch::PC || regnum == -1)
+    {
+      kez_byte buf[4];
+      regcache_raw_collect (regcache, test_arch::PC, buf);
+      state ().pc = buf[0] | (buf[1] << 8) | (buf[2] << 16)
+		    | ((CORE_ADDR) buf[3] << 24);
+    }
+}
+
+void
+process_prepare (struct target_vector *, struct regcache *)
+{
+}
+
+void
+process_resume (struct target_vector *, struct ptid, int step, int sig)
+{
+  state ().resumes.push_back ({ step, sig });
+}
+
+struct ptid
+process_wait (struct target_vector *, struct ptid,
+	      struct target_waitstatus *status, int)
+{
+  if (state ().events.empty ())
+    {
+      status->kind = TARGET_WAITKIND_NO_RESUMED;
+      return null_ptid;
+    }
+  scripted_event event = state ().events.front ();
+  state ().events.pop_front ();
+  status->kind = event.kind;
+  status->value.integer = event.value;
+  if (event.kind != TARGET_WAITKIND_EXITED
+      && event.kind != TARGET_WAITKIND_SIGNALLED)
+    {
+      state ().pc = event.pc;
+      stack_load (event);
+      invalidate_all_regcaches ();
+    }
+  return process_thread;
+}
+
+struct target_vector *process_ops (void);
+
+void
+process_create (struct target_vector *, const char *, const char *args,
+		char **env, int)
+{
+  state ().create_args = args;
+  state ().create_env.clear ();
+  for (char **p = env; *p != nullptr; p++)
+    state ().create_env.push_back (*p);
+  state ().live = true;
+  inferior_mark_appeared (inferior_current (), process_thread.pid);
+  thread_add_silent (process_thread);
+  inferior_ptid = process_thread;
+  state ().pc = 0x100;
+  stack_load ({ TARGET_WAITKIND_STOPPED, 0, 0x100,
+		{ { frame_ident_make (0x8000, 0x100), 0 } } });
+}
+
+void
+process_mourn (struct target_vector *)
+{
+  state ().live = false;
+  inferior_mourn_common ();
+}
+
+void
+process_kill (struct target_vector *ops)
+{
+  process_mourn (ops);
+}
+
+int
+process_has (struct target_vector *)
+{
+  return state ().live;
+}
+
+int
+process_has_execution (struct target_vector *, struct ptid ptid)
+{
+  return state ().live && !thread_id_equal (ptid, null_ptid);
+}
+
+int
+process_can_run (struct target_vector *)
+{
+  return 1;
+}
+
+int
+process_no (struct target_vector *)
+{
+  return 0;
+}
+
+void
+process_files_info (struct target_vector *)
+{
+  stdout_printf_paged ("\tUsing the running image of child process 42.\n");
+}
+
+struct target_vector *
+process_ops (void)
+{
+  static struct target_vector t;
+  static bool done;
+  if (!done)
+    {
+      done = true;
+      t.to_shortname = "scripted";
+      t.to_longname = "Scripted process";
+      t.to_doc = "A process whose events the test prepares.";
+      t.to_stratum = process_stratum;
+      t.to_xfer_partial = process_xfer;
+      t.to_has_all_memory = process_has;
+      t.to_has_memory = process_has;
+      t.to_has_stack = process_has;
+      t.to_has_registers = process_has;
+      t.to_has_execution = process_has_execution;
+      t.to_fetch_registers = process_fetch;
+      t.to_store_registers = process_store;
+      t.to_prepare_to_store = process_prepare;
+      t.to_resume = process_resume;
+      t.to_wait = process_wait;
+      t.to_create_inferior = process_create;
+      t.to_mourn_inferior = process_mourn;
+      t.to_kill = process_kill;
+      t.to_can_run = process_can_run;
+      t.to_can_async_p = process_no;
+      t.to_supports_non_stop = process_no;
+      t.to_files_info = process_files_info;
+      t.to_magic = OPS_MAGIC;
+      complete_target_initialization (&t);
+    }
+  return &t;
+}
+
+/* The source file of the symbol table.  */
+const char *const source_lines[] = {
+  "", "", "", "", "", "", "", "", "",
+  "{",				/* 9 */
+  "  int a = f (3);",		/* 10 */
+  "  return a;",		/* 11 */
+  "}",				/* 12 */
+  "", "", "", "", "", "",
+  "{",				/* 19 */
+  "  return x + 2;",		/* 20 */
+  "}",				/* 21 */
+};
+
+/* The stop reports the console interpreter prints, on the test's
+   structured output while a run-control test runs.  */
+bool reports_active = false;
+
+void
+report_exited_observer (int code)
+{
+  if (reports_active)
+    report_exited (current_uiout, code);
+}
+
+void
+report_signal_exited_observer (int sig)
+{
+  if (reports_active)
+    report_signal_exited (current_uiout, sig);
+}
+
+void
+report_signal_received_observer (int sig)
+{
+  if (reports_active)
+    report_signal_received (current_uiout, sig);
+}
+
+void
+reports_attach_once (void)
+{
+  static bool attached;
+  if (attached)
+    return;
+  attached = true;
+  observer_attach_exited (report_exited_observer);
+  observer_attach_signal_exited (report_signal_exited_observer);
+  observer_attach_signal_received (report_signal_received_observer);
+}
+
+const struct frame_id main_id = { 0x8000, 0x100, 0, FID_STACK_SET, 1, 0, 0 };
+const struct frame_id f_id = { 0x7f00, 0x300, 0, FID_STACK_SET, 1, 0, 0 };
+/* Stopped in main; stopped in f called from main, returning to 0x10c.  */
+const std::vector<struct level> in_main = { { main_id, 0 } };
+const std::vector<struct level> in_f = { { f_id, 0 }, { main_id, 0x10c } };
+
+class RunControlTest : public ::testing::Test
+{
+protected:
+  std::unique_ptr<symtab_fixture::test_program_space> ps;
+  struct kezarch *arch = nullptr;
+  std::string dir;
+  struct ui_out *saved_uiout = nullptr;
+
+  void SetUp () override
+  {
+    test_arch::setup ();
+    test_target::spaces_setup ();
+    arch = test_arch::get (KEZ_OSABI_LINUX);
+    ASSERT_NE (arch, nullptr);
+    set_target_kezarch (arch);
+    language_select (language_c);
+    state () = process_state ();
+    target_push (process_ops ());
+    reports_attach_once ();
+    reports_active = true;
+    saved_uiout = current_uiout;
+    current_uiout = cli_out_new (stdout_stream);
+    for (CORE_ADDR a = 0; a < 0x400; a++)
+      state ().memory[a] = 0x90;
+
+    char tmpl[] = "/tmp/kez-runctl-XXXXXX";
+    dir = mkdtemp (tmpl);
+    std::ofstream src (dir + "/t.c");
+    for (size_t i = 1; i < sizeof source_lines / sizeof *source_lines; i++)
+      src << source_lines[i] << "\n";
+
+    ps.reset (new symtab_fixture::test_program_space ());
+    struct objfile *prog = ps->add_objfile ("prog");
+    ps->pspace ()->exec_filename = (char *) "/bin/prog";
+    buildsym_init ();
+    struct type *int_type = builtin_type (arch)->int_type;
+    symtab_build_start ("t.c", dir.c_str (), 0x100);
+    subfile_record_line (current_subfile, 9, 0x100);
+    subfile_record_line (current_subfile, 10, 0x104);
+    subfile_record_line (current_subfile, 11, 0x150);
+    subfile_record_line (current_subfile, 12, 0x180);
+    subfile_record_line (current_subfile, 19, 0x300);
+    subfile_record_line (current_subfile, 20, 0x304);
+    subfile_record_line (current_subfile, 21, 0x320);
+    subfile_record_line (current_subfile, 0, 0x340);
+    struct symbol *fmain = function (prog, "main", int_type);
+    open_scope (fmain, 0x100);
+    close_scope (0x200, prog);
+    struct symbol *ff = function (prog, "f", int_type);
+    open_scope (ff, 0x300);
+    close_scope (0x340, prog);
+    pending_list_add_symbol (fmain, &global_symbols);
+    pending_list_add_symbol (ff, &global_symbols);
+    end_symtab (0x340, prog, 0);
+    test_stdout_take ();
+    test_stderr_take ();
+  }
+
+  void TearDown () override
+  {
+    if (state ().live)
+      process_mourn (process_ops ());
+    target_unpush (process_ops ());
+    reports_active = false;
+    out_destroy (current_uiout);
+    current_uiout = saved_uiout;
+    while (breakpoint_list != nullptr)
+      delete_breakpoint (breakpoint_list);
+    buildsym_free_pending ();
+    ps.reset ();
+    /* The function names cached by address belong to the object files
+       just released.  */
+    pc_function_cache_clear ();
+    script ().clear ();
+    inferior_ptid = null_ptid;
+    thread_list_clear ();
+    signal_stop_update (KEZ_SIGNAL_USR1, 1);
+    signal_print_update (KEZ_SIGNAL_USR1, 1);
+    signal_program_update (KEZ_SIGNAL_USR1, 1);
+    std::string rm = "rm -rf " + dir;
+    if (system (rm.c_str ()) != 0)
+      ADD_FAILURE () << rm;
+  }
+
+  struct symbol *function (struct objfile *of, const char *name,
+			   struct type *result)
+  {
+    struct type *ftype = arch_type_new (arch, TYPE_CODE_FUNC, 1, nullptr);
+    TYPE_TARGET_TYPE (ftype) = result;
+    return symtab_fixture::make_symbol (of, name, VAR_DOMAIN, LOC_BLOCK,
+					ftype, language_c);
+  }
+
+  void open_scope (struct symbol *fn, CORE_ADDR start)
+  {
+    struct context_stack *c = context_stack_push (context_stack_depth,
+						  start);
+    c->name = fn;
+  }
+
+  void close_scope (CORE_ADDR end, struct objfile *of)
+  {
+    struct context_stack *c = pop_context ();
+    block_finish (c->name, &local_symbols, c->old_blocks, c->start_addr, end,
+		  of);
+    local_symbols = c->locals;
+  }
+
+  /* Run LINE as typed at a terminal; its output and error message.  */
+  std::string typed (const char *line)
+  {
+    std::string text (line);
+    std::string message;
+    test_run_caught ([&] () { run_command_line (text.data (), 1); },
+		     &message);
+    return test_stdout_take () + test_stderr_take () + message;
+  }
+
+  std::string run (const char *line)
+  {
+    std::string out = test_command (line);
+    return out + test_stderr_take ();
+  }
+
+  void queue (enum target_waitkind kind, int value, CORE_ADDR pc,
+	      std::vector<struct level> frames)
+  {
+    state ().events.push_back ({ kind, value, pc, frames });
+  }
+
+  void queue_trap (CORE_ADDR pc, std::vector<struct level> frames)
+  {
+    queue (TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_TRAP, pc, frames);
+  }
+
+  /* "run" to the first event queued, stopping at breakpoint 1 in main.  */
+  void start_at_main ()
+  {
+    ASSERT_EQ (run ("break main"),
+	       "Breakpoint 1 at 0x104: file t.c, line 10.\n");
+    queue_trap (0x104, in_main);
+    ASSERT_EQ (run ("run"),
+	       "\nBreakpoint 1, main () at t.c:10\n10\t  int a = f (3);\n");
+  }
+};
+
+TEST_F (RunControlTest, BreakpointHitThenExitWithCode)
+{
+  start_at_main ();
+  EXPECT_EQ (state ().resumes, (std::vector<resumption>{ { 0, 0 } }));
+  queue (TARGET_WAITKIND_EXITED, 3, 0, {});
+  EXPECT_EQ (run ("continue"),
+	     "[Inferior 1 (process 42) exited with code 03]\n");
+  /* Continuing from the breakpoint first steps over it with the
+     breakpoint out.  */
+  ASSERT_EQ (state ().resumes.size (), 2u);
+  EXPECT_EQ (state ().resumes[1], (resumption{ 1, 0 }));
+  EXPECT_EQ (run ("continue"), "The program is not being run.");
+  EXPECT_EQ (run ("info program"),
+	     "The program being debugged is not being run.\n");
+  EXPECT_EQ (run ("print $_exitcode"), "$1 = 3\n");
+}
+
+TEST_F (RunControlTest, ExitCodesPrintInOctalAndZeroIsNormal)
+{
+  struct
+  {
+    int code;
+    const char *text;
+  } cases[] = {
+    { 0, "[Inferior 1 (process 42) exited normally]\n" },
+    { 8, "[Inferior 1 (process 42) exited with code 010]\n" },
+  };
+  for (const auto &c : cases)
+    {
+      queue (TARGET_WAITKIND_EXITED, c.code, 0, {});
+      EXPECT_EQ (run ("run"), c.text);
+    }
+}
+
+TEST_F (RunControlTest, SignalStopsAndDeathBySignal)
+{
+  start_at_main ();
+  queue (TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_SEGV, 0x150, in_main);
+  EXPECT_EQ (run ("continue"),
+	     "\nProgram received signal SIGSEGV, Segmentation fault.\n"
+	     "main () at t.c:11\n11\t  return a;\n");
+  EXPECT_EQ (run ("info program"),
+	     "\tUsing the running image of child process 42.\n"
+	     "Program stopped at 0x150.\n"
+	     "It stopped with signal SIGSEGV, Segmentation fault.\n"
+	     "Type \"info stack\" or \"info registers\" for more "
+	     "information.\n");
+  queue (TARGET_WAITKIND_SIGNALLED, KEZ_SIGNAL_SEGV, 0, {});
+  EXPECT_EQ (run ("continue"),
+	     "\nProgram terminated with signal SIGSEGV, Segmentation fault.\n"
+	     "The program no longer exists.\n");
+  /* The signal the program stopped with is passed on.  */
+  ASSERT_FALSE (state ().resumes.empty ());
+  EXPECT_EQ (state ().resumes.back (), (resumption{ 0, KEZ_SIGNAL_SEGV }));
+}
+
+TEST_F (RunControlTest, HandledSignalsPassSilentlyOrAreDropped)
+{
+  EXPECT_EQ (typed ("handle SIGUSR1 nostop noprint pass"),
+	     "Signal        Stop\tPrint\tPass to program\tDescription\n"
+	     "SIGUSR1       No\tNo\tYes\t\tUser defined signal 1\n");
+  start_at_main ();
+  queue (TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_USR1, 0x108, in_main);
+  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+  EXPECT_EQ (run ("continue"),
+	     "[Inferior 1 (process 42) exited normally]\n");
+  /* The signal interrupted the step off the breakpoint, which goes on
+     with the signal delivered.  */
+  ASSERT_FALSE (state ().resumes.empty ());
+  EXPECT_EQ (state ().resumes.back (), (resumption{ 1, KEZ_SIGNAL_USR1 }));
+
+  run ("handle SIGUSR1 nopass");
+  queue (TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_USR1, 0x108, in_main);
+  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+  run ("run");
+  ASSERT_FALSE (state ().resumes.empty ());
+  EXPECT_EQ (state ().resumes.back (), (resumption{ 0, 0 }));
+}
+
+TEST_F (RunControlTest, HandleKeywordsAndNumbers)
+{
+  struct
+  {
+    const char *command;
+    const char *output;
+  } cases[] = {
+    { "handle 16 stop", "Only signals 1-15 are valid as numeric signals.\n"
+		       "Use \"info signals\" for a list of symbolic signals." },
+    { "handle SIGBOGUS stop",
+      "Unrecognized or ambiguous flag word: \"SIGBOGUS\"." },
+    { "handle SIGUSR1 nostop SIGUSR2 stop",
+      "Signal        Stop\tPrint\tPass to program\tDescription\n"
+      "SIGUSR1       Yes\tYes\tYes\t\tUser defined signal 1\n"
+      "SIGUSR2       Yes\tYes\tYes\t\tUser defined signal 2\n" },
+    { "handle", "Argument required (signal to handle)." },
+    { "show scheduler-locking",
+      "Mode for locking scheduler during execution is \"off\".\n" },
+    { "set scheduler-locking on",
+      "Target 'scripted' cannot support this command." },
+    { "show step-mode", "Mode of the step operation is off.\n" },
+    { "set exec-direction reverse",
+      "Target does not support this operation." },
+    { "show exec-direction", "Forward.\n" },
+    { "show stop-on-solib-events",
+      "Stopping for shared library events is 0.\n" },
+    { "info signals SIGINT",
+      "Signal        Stop\tPrint\tPass to program\tDescription\n"
+      "SIGINT        Yes\tYes\tNo\t\tInterrupt\n" },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (typed (c.command), c.output) << c.command;
+}
+
+TEST_F (RunControlTest, TemporaryBreakpointIsDeletedWhenHit)
+{
+  EXPECT_EQ (run ("tbreak f"),
+	     "Temporary breakpoint 1 at 0x304: file t.c, line 20.\n");
+  queue_trap (0x304, in_f);
+  EXPECT_EQ (run ("run"),
+	     "\nTemporary breakpoint 1, f () at t.c:20\n20\t  return x + "
+	     "2;\n");
+  EXPECT_EQ (breakpoint_list, nullptr);
+}
+
+TEST_F (RunControlTest, BreakByAddressAndLineAndPending)
+{
+  EXPECT_EQ (run ("break *0x150"),
+	     "Breakpoint 1 at 0x150: file t.c, line 11.\n");
+  EXPECT_EQ (run ("break t.c:20"),
+	     "Breakpoint 2 at 0x304: file t.c, line 20.\n");
+  EXPECT_EQ (run ("break 99"), "No line 99 in file \"t.c\".");
+  /* The query goes to standard output, the reason to standard error.  */
+  EXPECT_EQ (run ("break nosuch"),
+	     "Make breakpoint pending on future shared library load? "
+	     "(y or [n]) [answered N; input not from terminal]\n"
+	     "Function \"nosuch\" not defined.\n");
+  EXPECT_EQ (breakpoint_list->next->next, nullptr);
+  EXPECT_EQ (run ("set breakpoint pending on"), "");
+  EXPECT_EQ (run ("break nosuch"),
+	     "Breakpoint 3 (nosuch) pending.\n"
+	     "Function \"nosuch\" not defined.\n");
+  EXPECT_EQ (run ("break main junk"), "Garbage 'junk' at end of command");
+  EXPECT_EQ (run ("break main thread 99"), "Unknown thread 99.");
+  run ("set breakpoint pending auto");
+}
+
+TEST_F (RunControlTest, LineOffsetsCountFromTheSelectedFrame)
+{
+  start_at_main ();
+  EXPECT_EQ (run ("break +1"), "Breakpoint 2 at 0x150: file t.c, line 11.\n");
+  EXPECT_EQ (run ("break"), "Breakpoint 3 at 0x104: file t.c, line 10.\n");
+}
+
+TEST_F (RunControlTest, ClearDeletesTheBreakpointsAtAPlace)
+{
+  start_at_main ();
+  run ("break *0x104");
+  run ("break f");
+  EXPECT_EQ (typed ("clear 11"), "No breakpoint at 11.");
+  /* Two breakpoints at the selected frame's line: reported even when
+     not typed.  */
+  EXPECT_EQ (run ("clear"), "Deleted breakpoints 1 2 \n");
+  EXPECT_EQ (typed ("clear f"), "Deleted breakpoint 3 \n");
+  EXPECT_EQ (breakpoint_list, nullptr);
+}
+
+TEST_F (RunControlTest, MemoryReadsNeverShowInsertedBreakpoints)
+{
+  start_at_main ();
+  /* Stopped: breakpoints are out.  Insert them as a resumption would.  */
+  insert_breakpoints ();
+  EXPECT_EQ (state ().memory[0x104], 0xcc);
+  kez_byte buf[4];
+  ASSERT_EQ (target_memory_read (0x102, buf, 4), 0);
+  EXPECT_EQ (buf[2], 0x90);
+  /* A write over the breakpoint keeps it in place and changes what it
+     covers.  */
+  kez_byte patch[3] = { 0x11, 0x22, 0x33 };
+  ASSERT_EQ (target_memory_write (0x103, patch, 3), 0);
+  EXPECT_EQ (state ().memory[0x103], 0x11);
+  EXPECT_EQ (state ().memory[0x104], 0xcc);
+  EXPECT_EQ (state ().memory[0x105], 0x33);
+  ASSERT_EQ (target_memory_read (0x104, buf, 1), 0);
+  EXPECT_EQ (buf[0], 0x22);
+  ASSERT_EQ (remove_breakpoints (), 0);
+  EXPECT_EQ (state ().memory[0x104], 0x22);
+}
+
+TEST_F (RunControlTest, NextStepsOverACallAndStopsAtTheNextLine)
+{
+  start_at_main ();
+  state ().resumes.clear ();
+  /* One instruction inside the line, then into f, then back at the
+     return address, then the start of line 11.  */
+  queue_trap (0x108, in_main);
+  queue_trap (0x300, in_f);
+  queue_trap (0x10c, in_main);
+  queue_trap (0x150, in_main);
+  EXPECT_EQ (run ("next"), "11\t  return a;\n");
+  EXPECT_EQ (state ().resumes,
+	     (std::vector<resumption>{ { 1, 0 }, { 1, 0 }, { 0, 0 },
+				       { 1, 0 } }));
+  /* The step-resume breakpoint is gone.  */
+  EXPECT_EQ (breakpoint_list->next, nullptr);
+}
+
+TEST_F (RunControlTest, StepEntersAFunctionPastItsPrologue)
+{
+  start_at_main ();
+  queue_trap (0x108, in_main);
+  queue_trap (0x300, in_f);
+  queue_trap (0x304, in_f);
+  EXPECT_EQ (run ("step"), "f () at t.c:20\n20\t  return x + 2;\n");
+  EXPECT_EQ (run ("info program"),
+	     "\tUsing the running image of child process 42.\n"
+	     "Program stopped at 0x304.\n"
+	     "It stopped after being stepped.\n"
+	     "Type \"info stack\" or \"info registers\" for more "
+	     "information.\n");
+}
+
+TEST_F (RunControlTest, StepiReportsTheAddressInsideALine)
+{
+  start_at_main ();
+  queue_trap (0x108, in_main);
+  EXPECT_EQ (run ("stepi"), "0x00000108\t10\t  int a = f (3);\n");
+  queue_trap (0x150, in_main);
+  EXPECT_EQ (run ("nexti"), "11\t  return a;\n");
+}
+
+TEST_F (RunControlTest, FinishPrintsTheReturnedValue)
+{
+  EXPECT_EQ (run ("break f"), "Breakpoint 1 at 0x304: file t.c, line 20.\n");
+  queue_trap (0x304, in_f);
+  run ("run");
+  state ().r0 = 5;
+  queue_trap (0x10c, in_main);
+  EXPECT_EQ (typed ("finish"),
+	     "Run till exit from #0  f () at t.c:20\n"
+	     "0x0000010c in main () at t.c:10\n10\t  int a = f (3);\n"
+	     "Value returned is $1 = 5\n");
+  EXPECT_EQ (run ("print $"), "$2 = 5\n");
+  /* The finish breakpoint is gone.  */
+  EXPECT_EQ (breakpoint_list->next, nullptr);
+}
+
+TEST_F (RunControlTest, UntilAndAdvanceStopAtTheLocation)
+{
+  start_at_main ();
+  queue_trap (0x180, in_main);
+  EXPECT_EQ (run ("advance 12"), "main () at t.c:12\n12\t}\n");
+  /* Both momentary breakpoints are gone.  */
+  EXPECT_EQ (breakpoint_list->next, nullptr);
+  EXPECT_EQ (run ("advance"), "Argument required (a location).");
+}
+
+TEST_F (RunControlTest, ConditionsAndIgnoreCounts)
+{
+  run ("set $go = 0");
+  EXPECT_EQ (run ("break f if $go == 1"),
+	     "Breakpoint 1 at 0x304: file t.c, line 20.\n");
+  /* A false condition lets the program go on.  */
+  queue_trap (0x304, in_f);
+  queue_trap (0x308, in_f);
+  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+  EXPECT_EQ (run ("run"), "[Inferior 1 (process 42) exited normally]\n");
+  run ("set $go = 1");
+  queue_trap (0x304, in_f);
+  EXPECT_EQ (run ("run"),
+	     "\nBreakpoint 1, f () at t.c:20\n20\t  return x + 2;\n");
+  /* Two more hits are ignored but counted; each continuation first steps
+     off the breakpoint.  */
+  for (int i = 0; i < 3; i++)
+    {
+      queue_trap (0x308, in_f);
+      queue_trap (0x304, in_f);
+    }
+  EXPECT_EQ (typed ("continue 3"),
+	     "Will ignore next 2 crossings of breakpoint 1.  Continuing.\n"
+	     "\nBreakpoint 1, f () at t.c:20\n20\t  return x + 2;\n");
+  EXPECT_EQ (breakpoint_list->hit_count, 4);
+}
+
+TEST_F (RunControlTest, IgnoreAndConditionCommands)
+{
+  run ("break f");
+  struct
+  {
+    const char *command;
+    const char *output;
+  } cases[] = {
+    { "ignore", "Argument required (a breakpoint number)." },
+    { "ignore 0 1", "bad breakpoint number: '0 1'" },
+    { "ignore 1", "Second argument (specified ignore-count) is missing." },
+    { "ignore 7 1", "No breakpoint number 7." },
+    { "ignore 1 -5", "Will stop next time breakpoint 1 is reached.\n" },
+    { "ignore 1 1", "Will ignore next crossing of breakpoint 1.\n" },
+    { "ignore 1 3", "Will ignore next 3 crossings of breakpoint 1.\n" },
+    { "condition", "Argument required (breakpoint number)." },
+    { "condition 7 1", "No breakpoint number 7." },
+    { "condition 1 1 2", "A syntax error in expression, near `2'." },
+    { "condition 1", "Breakpoint 1 now unconditional.\n" },
+    { "condition 1 $go == 3", "" },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (typed (c.command), c.output) << c.command;
+  EXPECT_EQ (breakpoint_list->ignore_count, 3);
+  EXPECT_STREQ (breakpoint_list->condition_text, "$go == 3");
+}
+
+TEST_F (RunControlTest, ArgumentsAndEnvironmentReachTheProgram)
+{
+  run ("set args one \"two words\"");
+  run ("set environment KEZ_TEST_VAR = some value");
+  run ("unset environment HOME");
+  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+  run ("run");
+  EXPECT_EQ (state ().create_args, "one \"two words\"");
+  bool found = false;
+  for (const std::string &e : state ().create_env)
+    {
+      if (e == "KEZ_TEST_VAR=some value")
+	found = true;
+      EXPECT_NE (e.rfind ("HOME=", 0), 0u);
+    }
+  EXPECT_TRUE (found);
+  EXPECT_EQ (run ("show environment KEZ_TEST_VAR"),
+	     "KEZ_TEST_VAR = some value\n");
+  EXPECT_EQ (run ("set environment EMPTY"),
+	     "Setting environment variable \"EMPTY\" to null value.\n");
+  EXPECT_EQ (run ("show environment NOPE_NOT_SET"),
+	     "Environment variable \"NOPE_NOT_SET\" not defined.\n");
+}
+
+TEST_F (RunControlTest, CommandsNeedALiveProcess)
+{
+  for (const char *command : { "next", "step", "stepi", "finish", "until",
+			       "jump 11", "signal SIGINT", "kill" })
+    EXPECT_EQ (run (command), "The program is not being run.") << command;
+}
+
+TEST_F (RunControlTest, CommandArgumentsAreChecked)
+{
+  start_at_main ();
+  state ().resumes.clear ();
+  struct
+  {
+    const char *command;
+    const char *output;
+  } cases[] = {
+    { "continue &", "Asynchronous execution not supported on this target." },
+    { "next &", "Asynchronous execution not supported on this target." },
+    { "continue -a", "`-a' is meaningless in all-stop mode." },
+    { "finish 1", "The \"finish\" command does not take any arguments." },
+    { "jump", "Argument required (starting address)." },
+    { "signal", "Argument required (signal number)." },
+    { "signal 16", "Only signals 1-15 are valid as numeric signals.\n"
+		   "Use \"info signals\" for a list of symbolic signals." },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (run (c.command), c.output) << c.command;
+  /* None of them resumed the program.  */
+  EXPECT_TRUE (state ().resumes.empty ());
+}
+
+TEST_F (RunControlTest, NoResumedThreadEndsTheCommand)
+{
+  start_at_main ();
+  /* The scripted process reports no resumed thread when its queue is
+     empty.  */
+  EXPECT_EQ (run ("continue"), "No unwaited-for children left.\n");
+}
+
+TEST_F (RunControlTest, KillEndsTheProcess)
+{
+  start_at_main ();
+  EXPECT_EQ (run ("kill"), "Kill the program being debugged? (y or n) "
+			   "[answered Y; input not from terminal]\n");
+  EXPECT_FALSE (state ().live);
+  EXPECT_EQ (run ("info program"),
+	     "The program being debugged is not being run.\n");
+}
+
+TEST_F (RunControlTest, SignalCommandDeliversOrDiscards)
+{
+  start_at_main ();
+  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+  EXPECT_EQ (typed ("signal SIGUSR1"),
+	     "Continuing with signal SIGUSR1.\n"
+	     "[Inferior 1 (process 42) exited normally]\n");
+  ASSERT_FALSE (state ().resumes.empty ());
+  EXPECT_EQ (state ().resumes.back (), (resumption{ 1, KEZ_SIGNAL_USR1 }));
+}
+
+/* The decision of a stop by the types of the breakpoints that explain
+   it.  */
+TEST (StopDecisionTest, LargestActionWins)
+{
+  struct
+  {
+    std::vector<std::pair<enum bptype, int>> entries;
+    int action;
+    int call_dummy;
+  } cases[] = {
+    { { { bp_breakpoint, 1 } }, BPSTAT_WHAT_STOP_NOISY, 0 },
+    { { { bp_breakpoint, 0 } }, BPSTAT_WHAT_SINGLE, 0 },
+    { { { bp_step_resume, 1 } }, BPSTAT_WHAT_STEP_RESUME, 0 },
+    { { { bp_step_resume, 0 } }, BPSTAT_WHAT_SINGLE, 0 },
+    { { { bp_breakpoint, 1 }, { bp_step_resume, 1 } },
+      BPSTAT_WHAT_STOP_NOISY, 0 },
+    { { { bp_breakpoint, 1 }, { bp_hp_step_resume, 1 } },
+      BPSTAT_WHAT_HP_STEP_RESUME, 0 },
+    { { { bp_watchpoint, 0 } }, BPSTAT_WHAT_KEEP_CHECKING, 0 },
+    { { { bp_longjmp, 0 } }, BPSTAT_WHAT_SET_LONGJMP_RESUME, 0 },
+    { { { bp_longjmp_resume, 1 } }, BPSTAT_WHAT_CLEAR_LONGJMP_RESUME, 0 },
+    { { { bp_call_dummy, 1 } }, BPSTAT_WHAT_STOP_SILENT, 1 },
+    { { { bp_std_terminate, 0 } }, BPSTAT_WHAT_STOP_SILENT, 2 },
+    { { { bp_dprintf, 1 } }, BPSTAT_WHAT_STOP_SILENT, 0 },
+    { { { bp_thread_event, 1 } }, BPSTAT_WHAT_SINGLE, 0 },
+  };
+  for (const auto &c : cases)
+    {
+      std::vector<breakpoint> bps (c.entries.size ());
+      std::vector<bpstat> chain (c.entries.size ());
+      for (size_t i = 0; i < c.entries.size (); i++)
+	{
+	  bps[i].type = c.entries[i].first;
+	  chain[i].breakpoint_at = &bps[i];
+	  chain[i].stop = c.entries[i].second;
+	  chain[i].print = 1;
+	  chain[i].next = i + 1 < chain.size () ? &chain[i + 1] : nullptr;
+	}
+      struct bpstat_what_result what = bpstat_what (&chain[0]);
+      EXPECT_EQ (what.main_action, c.action) << c.entries[0].first;
+      EXPECT_EQ (what.call_dummy, c.call_dummy) << c.entries[0].first;
+    }
+}
+
+TEST (StopDecisionTest, SilentStopOfAQuietBreakpoint)
+{
+  breakpoint b = {};
+  b.type = bp_breakpoint;
+  bpstat bs = {};
+  bs.breakpoint_at = &b;
+  bs.stop = 1;
+  bs.print = 0;
+  EXPECT_EQ (bpstat_what (&bs).main_action, BPSTAT_WHAT_STOP_SILENT);
+}
+
+TEST (EnvironmentTest, SetReplacesAndUnsetRemoves)
+{
+  struct environment_vector *env = environment_new ();
+  for (int i = 0; i < 25; i++)
+    environment_set (env, ("V" + std::to_string (i)).c_str (), "x");
+  environment_set (env, "V3", "new");
+  EXPECT_STREQ (environ_get_value (env, "V3"), "new");
+  environment_unset (env, "V0");
+  EXPECT_EQ (environ_get_value (env, "V0"), nullptr);
+  EXPECT_STREQ (environ_get_value (env, "V24"), "x");
+  int count = 0;
+  for (char **p = environment_strings (env); *p != nullptr; p++)
+    count++;
+  EXPECT_EQ (count, 24);
+  EXPECT_EQ (environ_get_value (env, "V"), nullptr);
+  environment_free (env);
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+# The program the run-control tests start, stop and step under the
+# debugger, compiled as a user would: position-dependent, and a
+# position-independent copy.
+set(KEZ_RUNCTL_FIXTURES ${CMAKE_CURRENT_BINARY_DIR}/runctl-fixtures)
+set(runctl_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/runctl/runctl.c)
+add_custom_command(
+  OUTPUT ${KEZ_RUNCTL_FIXTURES}/runctl ${KEZ_RUNCTL_FIXTURES}/runctl-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_RUNCTL_FIXTURES}/runctl
+	  ${runctl_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_RUNCTL_FIXTURES}/runctl-pie ${runctl_src}
+  DEPENDS ${runctl_src}
+  VERBATIM)
+add_custom_target(kez_runctl_fixtures ALL
+  DEPENDS ${KEZ_RUNCTL_FIXTURES}/runctl ${KEZ_RUNCTL_FIXTURES}/runctl-pie)

@@ -1,0 +1,20 @@
+/* The content repository library: every public header. */
+#ifndef XEVOSTRA_LOSTRAVE_H
+#define XEVOSTRA_LOSTRAVE_H
+
+#include <xevostra/lostrave_defs.h>
+#include <xevostra/lostrave_error.h>
+#include <xevostra/lostrave_config.h>
+#include <xevostra/lostrave_connection.h>
+#include <xevostra/lostrave_base.h>
+#include <xevostra/lostrave_uuid.h>
+#include <xevostra/lostrave_timestamp.h>
+#include <xevostra/lostrave_types.h>
+#include <xevostra/lostrave_transaction.h>
+#include <xevostra/lostrave_key_config.h>
+#include <xevostra/lostrave_validable.h>
+#include <xevostra/lostrave_schema.h>
+#include <xevostra/lostrave_dbobject.h>
+#include <xevostra/lostrave_reflection.h>
+
+#endif

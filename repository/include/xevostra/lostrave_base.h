@@ -1,0 +1,44 @@
+/* Library start-up and the base types of schema declarations. */
+#ifndef XEVOSTRA_LOSTRAVE_BASE_H
+#define XEVOSTRA_LOSTRAVE_BASE_H
+
+#include <xevostra/lostrave_defs.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_TYPE_BASE_ABSTRACT (lostrave_base_abstract_get_type ())
+#define LOSTRAVE_TYPE_BASE_INTERFACE (lostrave_base_interface_get_type ())
+#define LOSTRAVE_TYPE_BASE_MIXIN (lostrave_base_mixin_get_type ())
+
+typedef struct
+{
+  GObject parent;
+} LostraveBaseAbstract;
+
+typedef struct
+{
+  GObjectClass parent;
+} LostraveBaseAbstractClass;
+
+typedef struct
+{
+  GTypeInterface parent;
+  gpointer priv;
+} LostraveBaseInterfaceIFace;
+
+typedef struct
+{
+  GTypeInterface parent;
+} LostraveBaseMixinIFace;
+
+const gchar *lostrave_version (void);
+void lostrave_init (void);
+void lostrave_close (void);
+GType lostrave_base_abstract_get_type (void);
+GType lostrave_base_interface_get_type (void);
+GType lostrave_base_mixin_get_type (void);
+void lostrave_core_interface_add_prerequisites (GType type, GType iface_type);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,104 @@
+/* Configuration of one repository connection. */
+#ifndef XEVOSTRA_LOSTRAVE_CONFIG_H
+#define XEVOSTRA_LOSTRAVE_CONFIG_H
+
+#include <xevostra/lostrave_defs.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_TYPE_CONFIG (lostrave_config_get_type ())
+#define LOSTRAVE_CONFIG(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_CONFIG, LostraveConfig))
+#define LOSTRAVE_IS_CONFIG(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_CONFIG))
+
+struct _LostraveConfig
+{
+  GObject parent;
+
+  /* <private> */
+  gchar *dbtype;
+  gchar *host;
+  guint dbport;
+  gchar *database;
+  gchar *dbuser;
+  gchar *dbpass;
+  gchar *dbdir;
+  gchar *logfilename;
+  gchar *loglevel;
+  gboolean tablecreate;
+  gboolean tableupdate;
+  gboolean testunit;
+  gchar *lostraveusername;
+  gchar *lostravepassword;
+  gchar *authtype;
+  gchar *pamfile;
+  gchar *blobdir;
+  gchar *sharedir;
+  gchar *vardir;
+  gchar *cachedir;
+  gboolean gdathreads;
+  gchar *system_config_dir;
+  gchar *schema_dir;
+  gchar *view_dir;
+
+  LostraveConfigPrivate *priv;
+};
+
+struct _LostraveConfigClass
+{
+  GObjectClass parent;
+};
+
+GType lostrave_config_get_type (void);
+LostraveConfig *lostrave_config_new (void);
+gboolean lostrave_config_read_file (LostraveConfig *self, const gchar *name,
+                                    gboolean user, GError **error);
+gboolean lostrave_config_read_file_at_path (LostraveConfig *self,
+                                            const gchar *filepath,
+                                            GError **error);
+gboolean lostrave_config_read_data (LostraveConfig *self, const gchar *data,
+                                    GError **error);
+gboolean lostrave_config_save_file (LostraveConfig *self, const gchar *name,
+                                    gboolean user, GError **error);
+gboolean lostrave_config_save_file_at_path (LostraveConfig *self,
+                                            const gchar *filepath,
+                                            GError **error);
+gchar **lostrave_config_list_files (gboolean user);
+gboolean lostrave_config_create_blobdir (LostraveConfig *self);
+LostraveConfig *lostrave_config_copy (LostraveConfig *self);
+
+const gchar *lostrave_config_get_database_name (LostraveConfig *self);
+void lostrave_config_set_database_name (LostraveConfig *self, const gchar *name);
+const gchar *lostrave_config_get_database_type (LostraveConfig *self);
+void lostrave_config_set_database_type (LostraveConfig *self, const gchar *type);
+const gchar *lostrave_config_get_database_username (LostraveConfig *self);
+void lostrave_config_set_database_username (LostraveConfig *self, const gchar *name);
+const gchar *lostrave_config_get_database_password (LostraveConfig *self);
+void lostrave_config_set_database_password (LostraveConfig *self, const gchar *password);
+const gchar *lostrave_config_get_database_host (LostraveConfig *self);
+void lostrave_config_set_database_host (LostraveConfig *self, const gchar *host);
+guint lostrave_config_get_database_port (LostraveConfig *self);
+void lostrave_config_set_database_port (LostraveConfig *self, guint port);
+const gchar *lostrave_config_get_blobdir (LostraveConfig *self);
+void lostrave_config_set_blobdir (LostraveConfig *self, const gchar *blobdir);
+const gchar *lostrave_config_get_logfile (LostraveConfig *self);
+void lostrave_config_set_logfile (LostraveConfig *self, const gchar *logfile);
+const gchar *lostrave_config_get_loglevel (LostraveConfig *self);
+void lostrave_config_set_loglevel (LostraveConfig *self, const gchar *loglevel);
+gboolean lostrave_config_get_table_create (LostraveConfig *self);
+void lostrave_config_set_table_create (LostraveConfig *self, gboolean toggle);
+gboolean lostrave_config_get_table_update (LostraveConfig *self);
+void lostrave_config_set_table_update (LostraveConfig *self, gboolean toggle);
+gboolean lostrave_config_get_testunit (LostraveConfig *self);
+void lostrave_config_set_testunit (LostraveConfig *self, gboolean toggle);
+const gchar *lostrave_config_get_lostrave_username (LostraveConfig *self);
+void lostrave_config_set_lostrave_username (LostraveConfig *self, const gchar *name);
+const gchar *lostrave_config_get_lostrave_password (LostraveConfig *self);
+void lostrave_config_set_lostrave_password (LostraveConfig *self, const gchar *password);
+const gchar *lostrave_config_get_authtype (LostraveConfig *self);
+void lostrave_config_set_authtype (LostraveConfig *self, const gchar *authtype);
+const gchar *lostrave_config_get_pamfile (LostraveConfig *self);
+void lostrave_config_set_pamfile (LostraveConfig *self, const gchar *pamfile);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,67 @@
+/* Base classes of everything the repository keeps in SQL tables. */
+#ifndef XEVOSTRA_LOSTRAVE_DBOBJECT_H
+#define XEVOSTRA_LOSTRAVE_DBOBJECT_H
+
+#include <xevostra/lostrave_defs.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_TYPE_DBOBJECT (lostrave_dbobject_get_type ())
+#define LOSTRAVE_DBOBJECT(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_DBOBJECT, LostraveDBObject))
+#define LOSTRAVE_IS_DBOBJECT(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_DBOBJECT))
+#define LOSTRAVE_DBOBJECT_CLASS(k) (G_TYPE_CHECK_CLASS_CAST ((k), LOSTRAVE_TYPE_DBOBJECT, LostraveDBObjectClass))
+#define LOSTRAVE_IS_DBOBJECT_CLASS(k) (G_TYPE_CHECK_CLASS_TYPE ((k), LOSTRAVE_TYPE_DBOBJECT))
+#define LOSTRAVE_DBOBJECT_GET_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), LOSTRAVE_TYPE_DBOBJECT, LostraveDBObjectClass))
+
+#define LOSTRAVE_TYPE_OBJECT (lostrave_object_get_type ())
+#define LOSTRAVE_OBJECT(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_OBJECT, LostraveObject))
+#define LOSTRAVE_IS_OBJECT(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_OBJECT))
+#define LOSTRAVE_OBJECT_CLASS(k) (G_TYPE_CHECK_CLASS_CAST ((k), LOSTRAVE_TYPE_OBJECT, LostraveObjectClass))
+#define LOSTRAVE_IS_OBJECT_CLASS(k) (G_TYPE_CHECK_CLASS_TYPE ((k), LOSTRAVE_TYPE_OBJECT))
+
+#define LOSTRAVE_OBJECT_N_SIGNALS 33
+
+typedef struct _LostraveDBObject LostraveDBObject;
+typedef struct _LostraveDBObjectClass LostraveDBObjectClass;
+typedef struct _LostraveDBObjectPrivate LostraveDBObjectPrivate;
+typedef struct _LostraveCoreDBObjectPrivate LostraveCoreDBObjectPrivate;
+typedef struct _LostraveObject LostraveObject;
+typedef struct _LostraveObjectClass LostraveObjectClass;
+typedef struct _LostraveObjectPrivate LostraveObjectPrivate;
+
+struct _LostraveDBObject
+{
+  GObject parent;
+  /* <private> */
+  LostraveDBObjectPrivate *dbpriv;
+};
+
+struct _LostraveDBObjectClass
+{
+  GObjectClass parent;
+  /* <private> */
+  LostraveCoreDBObjectPrivate *dbpriv;
+  LostraveConnection *(*get_connection) (LostraveDBObject *self);
+};
+
+struct _LostraveObject
+{
+  LostraveDBObject parent;
+  /* <private> */
+  LostraveObjectPrivate *priv;
+};
+
+struct _LostraveObjectClass
+{
+  LostraveDBObjectClass parent;
+  /* Default handlers of the action signals, in signal order. */
+  void (*action_handlers[LOSTRAVE_OBJECT_N_SIGNALS]) (LostraveObject *self);
+};
+
+GType lostrave_dbobject_get_type (void);
+GType lostrave_object_get_type (void);
+GType lostrave_attachment_get_type (void);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,125 @@
+/* Key configurations: named key files kept in a context directory. */
+#ifndef XEVOSTRA_LOSTRAVE_KEY_CONFIG_H
+#define XEVOSTRA_LOSTRAVE_KEY_CONFIG_H
+
+#include <xevostra/lostrave_defs.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_TYPE_KEY_CONFIG (lostrave_key_config_get_type ())
+#define LOSTRAVE_KEY_CONFIG(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_KEY_CONFIG, LostraveKeyConfig))
+#define LOSTRAVE_KEY_CONFIG_GET_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), LOSTRAVE_TYPE_KEY_CONFIG, LostraveKeyConfigClass))
+#define LOSTRAVE_TYPE_KEY_CONFIG_CONTEXT (lostrave_key_config_context_get_type ())
+#define LOSTRAVE_KEY_CONFIG_CONTEXT(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_KEY_CONFIG_CONTEXT, LostraveKeyConfigContext))
+#define LOSTRAVE_KEY_CONFIG_CONTEXT_GET_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), LOSTRAVE_TYPE_KEY_CONFIG_CONTEXT, LostraveKeyConfigContextClass))
+#define LOSTRAVE_TYPE_KEY_CONFIG_FILE (lostrave_key_config_file_get_type ())
+#define LOSTRAVE_TYPE_KEY_CONFIG_FILE_CONTEXT (lostrave_key_config_file_context_get_type ())
+#define KEY_CONFIG_CONTEXT_ERROR (key_config_context_error_quark ())
+
+typedef struct _LostraveKeyConfig LostraveKeyConfig;
+typedef struct _LostraveKeyConfigClass LostraveKeyConfigClass;
+typedef struct _LostraveKeyConfigContext LostraveKeyConfigContext;
+typedef struct _LostraveKeyConfigContextClass LostraveKeyConfigContextClass;
+typedef struct _LostraveKeyConfigFile LostraveKeyConfigFile;
+typedef struct _LostraveKeyConfigFileClass LostraveKeyConfigFileClass;
+typedef struct _LostraveKeyConfigFileContext LostraveKeyConfigFileContext;
+typedef struct _LostraveKeyConfigFileContextClass LostraveKeyConfigFileContextClass;
+
+struct _LostraveKeyConfig
+{
+  GObject parent;
+  gpointer priv;
+};
+
+struct _LostraveKeyConfigClass
+{
+  GObjectClass parent;
+  void (*set_value) (LostraveKeyConfig *self, const gchar *group, const gchar *key, const gchar *value);
+  gchar *(*get_value) (LostraveKeyConfig *self, const gchar *group, const gchar *key);
+  void (*set_comment) (LostraveKeyConfig *self, const gchar *group, const gchar *key, const gchar *comment);
+  gchar *(*get_comment) (LostraveKeyConfig *self, const gchar *group, const gchar *key);
+  gchar **(*list_groups) (LostraveKeyConfig *self, gint *n_groups);
+  gboolean (*group_exists) (LostraveKeyConfig *self, const gchar *name);
+  gboolean (*delete_group) (LostraveKeyConfig *self, const gchar *name);
+  gboolean (*store) (LostraveKeyConfig *self);
+  gboolean (*load_from_data) (LostraveKeyConfig *self, const gchar *data);
+  gchar *(*to_data) (LostraveKeyConfig *self);
+};
+
+struct _LostraveKeyConfigContext
+{
+  GObject parent;
+  gpointer priv;
+};
+
+struct _LostraveKeyConfigContextClass
+{
+  GObjectClass parent;
+  gchar **(*list_key_config) (LostraveKeyConfigContext *self, gint *n_configs);
+};
+
+struct _LostraveKeyConfigFile
+{
+  LostraveKeyConfig parent;
+  gpointer priv;
+};
+
+struct _LostraveKeyConfigFileClass
+{
+  LostraveKeyConfigClass parent;
+};
+
+struct _LostraveKeyConfigFileContext
+{
+  LostraveKeyConfigContext parent;
+};
+
+struct _LostraveKeyConfigFileContextClass
+{
+  LostraveKeyConfigContextClass parent;
+};
+
+GQuark key_config_context_error_quark (void);
+GType lostrave_key_config_get_type (void);
+GType lostrave_key_config_context_get_type (void);
+GType lostrave_key_config_file_get_type (void);
+GType lostrave_key_config_file_context_get_type (void);
+
+LostraveKeyConfig *lostrave_key_config_construct (GType object_type,
+                                                  LostraveKeyConfigContext *context,
+                                                  const gchar *path);
+void lostrave_key_config_set_value (LostraveKeyConfig *self, const gchar *group,
+                                    const gchar *key, const gchar *value);
+gchar *lostrave_key_config_get_value (LostraveKeyConfig *self, const gchar *group,
+                                      const gchar *key);
+void lostrave_key_config_set_comment (LostraveKeyConfig *self, const gchar *group,
+                                      const gchar *key, const gchar *comment);
+gchar *lostrave_key_config_get_comment (LostraveKeyConfig *self, const gchar *group,
+                                        const gchar *key);
+gchar **lostrave_key_config_list_groups (LostraveKeyConfig *self, gint *n_groups);
+gboolean lostrave_key_config_group_exists (LostraveKeyConfig *self, const gchar *name);
+gboolean lostrave_key_config_delete_group (LostraveKeyConfig *self, const gchar *name);
+gboolean lostrave_key_config_store (LostraveKeyConfig *self);
+gboolean lostrave_key_config_load_from_data (LostraveKeyConfig *self, const gchar *data);
+gchar *lostrave_key_config_to_data (LostraveKeyConfig *self);
+
+LostraveKeyConfigContext *lostrave_key_config_context_construct (GType object_type,
+                                                                 const gchar *context_path);
+const gchar *lostrave_key_config_context_get_context_path (LostraveKeyConfigContext *self);
+gchar **lostrave_key_config_context_list_key_config (LostraveKeyConfigContext *self,
+                                                     gint *n_configs);
+
+LostraveKeyConfigFile *lostrave_key_config_file_new (LostraveKeyConfigFileContext *context,
+                                                     const gchar *path, GError **error);
+LostraveKeyConfigFile *lostrave_key_config_file_construct (GType object_type,
+                                                           LostraveKeyConfigFileContext *context,
+                                                           const gchar *path, GError **error);
+LostraveKeyConfigFileContext *lostrave_key_config_file_context_new (const gchar *context_path,
+                                                                    GError **error);
+LostraveKeyConfigFileContext *lostrave_key_config_file_context_construct (GType object_type,
+                                                                          const gchar *context_path,
+                                                                          GError **error);
+
+G_END_DECLS
+
+#endif

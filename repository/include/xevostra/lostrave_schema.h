@@ -1,0 +1,32 @@
+/* The class schema read from schema definition files. */
+#ifndef XEVOSTRA_LOSTRAVE_SCHEMA_H
+#define XEVOSTRA_LOSTRAVE_SCHEMA_H
+
+#include <xevostra/lostrave_defs.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_TYPE_SCHEMA (lostrave_schema_get_type ())
+#define LOSTRAVE_SCHEMA(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_SCHEMA, LostraveSchema))
+#define LOSTRAVE_IS_SCHEMA(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_SCHEMA))
+#define LOSTRAVE_SCHEMA_NAMESPACE "http://www.rezoriviraravud.org/lostrave/schema"
+
+typedef struct _LostraveSchema LostraveSchema;
+typedef struct _LostraveSchemaClass LostraveSchemaClass;
+
+struct _LostraveSchemaClass
+{
+  GObjectClass parent;
+};
+
+GType lostrave_schema_get_type (void);
+void lostrave_schema_init (LostraveSchema *self, const gchar *path);
+void lostrave_schema_read_file (LostraveSchema *self, const gchar *filename);
+gboolean lostrave_schema_type_exists (LostraveSchema *self, const gchar *classname);
+/* TRUE once a fatal schema error stopped the processing of this schema. */
+gboolean lostrave_schema_failed (LostraveSchema *self);
+gboolean lostrave_schema_read_dir (LostraveSchema *self, const gchar *sharedir);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,38 @@
+/* Named database transactions on a connection. */
+#ifndef XEVOSTRA_LOSTRAVE_TRANSACTION_H
+#define XEVOSTRA_LOSTRAVE_TRANSACTION_H
+
+#include <xevostra/lostrave_defs.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_TYPE_TRANSACTION (lostrave_transaction_get_type ())
+#define LOSTRAVE_TRANSACTION(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_TRANSACTION, LostraveTransaction))
+#define LOSTRAVE_IS_TRANSACTION(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_TRANSACTION))
+
+typedef struct _LostraveTransaction LostraveTransaction;
+typedef struct _LostraveTransactionClass LostraveTransactionClass;
+typedef struct _LostraveTransactionPrivate LostraveTransactionPrivate;
+
+struct _LostraveTransaction
+{
+  GObject parent;
+  LostraveTransactionPrivate *priv;
+};
+
+struct _LostraveTransactionClass
+{
+  GObjectClass parent;
+};
+
+GType lostrave_transaction_get_type (void);
+LostraveTransaction *lostrave_transaction_new (LostraveConnection *lorq);
+gboolean lostrave_transaction_begin (LostraveTransaction *self);
+gboolean lostrave_transaction_commit (LostraveTransaction *self);
+gboolean lostrave_transaction_rollback (LostraveTransaction *self);
+gboolean lostrave_transaction_get_status (LostraveTransaction *self);
+const gchar *lostrave_transaction_get_name (LostraveTransaction *self);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,30 @@
+/* UUIDs, object identifiers (GUIDs) and the MD5 digest. */
+#ifndef XEVOSTRA_LOSTRAVE_UUID_H
+#define XEVOSTRA_LOSTRAVE_UUID_H
+
+#include <xevostra/lostrave_defs.h>
+
+G_BEGIN_DECLS
+
+typedef struct
+{
+  guint32 state[4];
+  guint64 count;
+  guchar buffer[64];
+} LOSTRAVE_MD5_CTX;
+
+void LOSTRAVE_MD5_Init (LOSTRAVE_MD5_CTX *ctx);
+void LOSTRAVE_MD5_Update (LOSTRAVE_MD5_CTX *ctx, const void *data, gsize len);
+void LOSTRAVE_MD5_Final (guchar digest[16], LOSTRAVE_MD5_CTX *ctx);
+
+gboolean lostrave_is_uuid (const gchar *uuid);
+gchar *lostrave_uuid_new (void);
+gchar *lostrave_uuid_external (const gchar *name);
+gboolean lostrave_is_guid (const gchar *guid);
+gchar *lostrave_guid_new (LostraveConnection *lorq);
+gchar *lostrave_guid_external (LostraveConnection *lorq, const gchar *external);
+gchar *lorq_create_guid (LostraveConnection *lorq, const gchar *tablename);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,32 @@
+/* Objects that can be checked before use, and their error domain. */
+#ifndef XEVOSTRA_LOSTRAVE_VALIDABLE_H
+#define XEVOSTRA_LOSTRAVE_VALIDABLE_H
+
+#include <xevostra/lostrave_defs.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_TYPE_VALIDABLE (lostrave_validable_get_type ())
+#define LOSTRAVE_VALIDABLE(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_VALIDABLE, LostraveValidable))
+#define LOSTRAVE_IS_VALIDABLE(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_VALIDABLE))
+#define LOSTRAVE_VALIDABLE_GET_INTERFACE(o) (G_TYPE_INSTANCE_GET_INTERFACE ((o), LOSTRAVE_TYPE_VALIDABLE, LostraveValidableIFace))
+#define LOSTRAVE_VALIDATION_ERROR (lostrave_validation_error_quark ())
+
+typedef struct _LostraveValidable LostraveValidable;
+typedef struct _LostraveValidableIFace LostraveValidableIFace;
+
+struct _LostraveValidableIFace
+{
+  GTypeInterface parent;
+  gboolean (*validate) (LostraveValidable *self, GError **error);
+  gboolean (*is_valid) (LostraveValidable *self);
+};
+
+GType lostrave_validable_get_type (void);
+GQuark lostrave_validation_error_quark (void);
+gboolean lostrave_validable_validate (LostraveValidable *self, GError **error);
+gboolean lostrave_validable_is_valid (LostraveValidable *self);
+
+G_END_DECLS
+
+#endif

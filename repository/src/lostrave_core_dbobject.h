@@ -1,0 +1,106 @@
+/* Class records and instance state of stored objects. */
+#ifndef XEVOSTRA_LOSTRAVE_CORE_DBOBJECT_H
+#define XEVOSTRA_LOSTRAVE_CORE_DBOBJECT_H
+
+#include "lostrave_core_schema.h"
+#include <xevostra/lostrave_dbobject.h>
+
+G_BEGIN_DECLS
+
+typedef gboolean (*LostraveStorageFunc) (LostraveConnection *lorq, gpointer klass);
+
+struct _LostraveCoreDBObjectPrivate
+{
+  LostraveCoreSchemaTypeAttr *storage_data;
+  gboolean has_metadata;
+  gboolean uses_workspace;
+  GdaStatement *statement_insert;
+  GdaSet *set_insert;
+  GdaStatement *statement_insert_ws;
+  GdaSet *set_insert_ws;
+  GdaStatement *statement_update;
+  GdaSet *set_update;
+  GdaStatement *statement_update_ws;
+  GdaSet *set_update_ws;
+  GdaStatement *statement_delete;
+  GdaSet *set_delete;
+  GdaStatement *statement_delete_ws;
+  GdaSet *set_delete_ws;
+  void (*add_fields_to_select_statement) (gpointer klass, LostraveConnection *lorq,
+                                          GdaSqlStatementSelect *select, const gchar *table_alias);
+  GList *(*set_from_sql) (LostraveConnection *lorq, GType type, const gchar *sql);
+  void (*set_from_row) (GObject *object, GdaDataModel *model, gint row);
+  void (*set_from_data_model) (LostraveDBObject *self, GdaDataModel *model, gint row, guint column);
+  gboolean (*set_from_xml_node) (LostraveDBObject *self, gpointer node);
+  LostraveStorageFunc create_storage;
+  LostraveStorageFunc update_storage;
+  LostraveStorageFunc storage_exists;
+  LostraveStorageFunc delete_storage;
+  gboolean (*get_property) (LostraveDBObject *self, const gchar *name, GValue *value);
+  gboolean (*set_property) (LostraveDBObject *self, const gchar *name, const GValue *value);
+  GdaStatement *(*get_statement_insert) (gpointer klass, LostraveConnection *lorq);
+  GdaSet *(*get_statement_insert_params) (gpointer klass, LostraveConnection *lorq);
+  GdaStatement *(*get_statement_update) (gpointer klass, LostraveConnection *lorq);
+  GdaSet *(*get_statement_update_params) (gpointer klass, LostraveConnection *lorq);
+  GdaStatement *(*get_statement_delete) (gpointer klass, LostraveConnection *lorq);
+  GdaSet *(*get_statement_delete_params) (gpointer klass, LostraveConnection *lorq);
+  void (*set_static_sql_select) (LostraveConnection *lorq, gpointer klass);
+};
+
+struct _LostraveDBObjectPrivate
+{
+  gchar *guid;
+  LostraveCoreSchemaTypeAttr *storage_data;
+  LostraveConnection *lorq;
+  GObject *metadata;
+  GdaDataModel *datamodel;
+  gint row;
+  gboolean is_in_storage;
+};
+
+struct _LostraveObjectPrivate
+{
+  guint ws_id;
+  guint ws_oid_id;
+  GHashTable *parameters_collectors;
+  GSList *_params;
+  GHashTable *stores; /* class -> values of the properties that class installs */
+};
+
+LostraveCoreDBObjectPrivate *lostrave_core_dbobject_private_new (void);
+GParamSpec **lostrave_core_dbobject_class_list_properties (gpointer klass, guint *n_props);
+void _lostrave_dbobject_set_from_data_model (LostraveDBObject *self, GdaDataModel *model,
+                                             gint row, guint column);
+gboolean _lostrave_dbobject_get_property (LostraveDBObject *self, const gchar *name,
+                                          GValue *value);
+gboolean _lostrave_dbobject_set_property (LostraveDBObject *self, const gchar *name,
+                                          const GValue *value);
+
+const gchar *lostrave_core_object_get_deleted_field (gpointer klass);
+void _add_fields_to_select_statement (gpointer klass, LostraveConnection *lorq,
+                                      GdaSqlStatementSelect *select, const gchar *table_alias);
+void lostrave_core_schema_class_add_fields_to_select (gpointer klass, LostraveConnection *lorq,
+                                                      GdaSqlStatementSelect *select,
+                                                      const gchar *table_alias);
+void lostrave_core_dbobject_install_statement_getters (LostraveCoreDBObjectPrivate *rec);
+void lostrave_core_schema_class_set_static_sql_select (LostraveConnection *lorq, gpointer klass);
+
+/* Class registration and class attributes. */
+GType lostrave_type_register (LostraveCoreSchemaTypeAttr *type_attr);
+GType lostrave_type_register_abstract (LostraveCoreSchemaTypeAttr *type_attr);
+GType lostrave_core_type_register_interface (LostraveCoreSchemaTypeAttr *type_attr);
+GType lostrave_core_schema_register_type (LostraveCoreSchemaTypeAttr *type_attr);
+LostraveCoreSchemaTypeAttr *lostrave_core_class_get_type_attr (gpointer klass);
+const gchar *lostrave_core_class_get_table (gpointer klass);
+const gchar *lostrave_core_class_get_tables (gpointer klass);
+LostraveCoreSchemaTypePropertyAttr *lostrave_core_class_get_property_attr (gpointer klass,
+                                                                           const gchar *name);
+const gchar *lostrave_core_class_get_property_table (gpointer klass, const gchar *name);
+const gchar *lostrave_core_class_get_property_colname (gpointer klass, const gchar *name);
+const gchar *lostrave_core_class_get_property_tablefield (gpointer klass, const gchar *name);
+/* The type attributes a registered type was made from (any kind of type). */
+LostraveCoreSchemaTypeAttr *lostrave_core_type_get_type_attr (GType type);
+
+G_END_DECLS
+
+#endif

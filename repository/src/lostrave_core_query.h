@@ -1,0 +1,53 @@
+/* Running SQL statements and reading and writing object records. */
+#ifndef XEVOSTRA_LOSTRAVE_CORE_QUERY_H
+#define XEVOSTRA_LOSTRAVE_CORE_QUERY_H
+
+#include "lostrave_core_dbobject.h"
+
+G_BEGIN_DECLS
+
+typedef struct
+{
+  const gchar *column;
+  GValue value;
+} LostraveCoreQueryCondition;
+
+typedef struct
+{
+  gchar *type;
+  gchar *table;
+  gchar *tablefield;
+  gchar *joinfield;
+  gchar *typefield;
+  GObject *klass;
+} LostraveDBJoin;
+
+gint lostrave_core_query_execute (LostraveConnection *lorq, const gchar *query, gboolean silent);
+gint lostrave_core_query_execute_statement (LostraveConnection *lorq, const gchar *query,
+                                            gboolean silent, const gchar *name, ...)
+    G_GNUC_NULL_TERMINATED;
+GdaDataModel *lostrave_core_query_get_model (LostraveConnection *lorq, const gchar *query);
+GValue *lostrave_core_query_get_field_value (LostraveConnection *lorq, const gchar *field,
+                                             const gchar *table, const gchar *where);
+gboolean lostrave_core_query_get_object_value (LostraveDBObject *dbobject, const gchar *column,
+                                               GValue *value);
+guint lostrave_core_query_get_id (LostraveConnection *lorq, const gchar *table, const gchar *guid);
+gchar *lostrave_core_query_where_guid (const gchar *table, const gchar *guid);
+GdaDataModel *lostrave_core_query_get_dbobject_model (LostraveConnection *lorq, gpointer klass,
+                                                      guint n_params,
+                                                      const LostraveCoreQueryCondition *columns);
+gboolean lostrave_core_query_create_dbobject_record (LostraveDBObject *object);
+gint lostrave_core_query_update_dbobject_record (LostraveDBObject *object, GError **error);
+gboolean lostrave_core_query_update_object_fields (LostraveDBObject *object, const gchar *field,
+                                                   ...) G_GNUC_NULL_TERMINATED;
+gint lostrave_core_query_insert_records (LostraveConnection *lorq, const gchar *table,
+                                         GSList *cols, GSList *values, gint query_type,
+                                         const gchar *where);
+gchar *lostrave_core_query_binary_stringify (GValue *src_value);
+gchar *lostrave_core_query_unescape_string (LostraveConnection *lorq, const gchar *str);
+LostraveDBJoin *lostrave_core_dbjoin_new (void);
+void lostrave_core_dbjoin_free (LostraveDBJoin *mdbj);
+
+G_END_DECLS
+
+#endif

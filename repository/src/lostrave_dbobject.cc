@@ -1,0 +1,269 @@
+// The base class of stored objects: connection, GUID, held result row.
+#include "lostrave_core_dbobject.h"
+
+namespace
+{
+enum
+{
+  PROP_0,
+  PROP_CONNECTION
+};
+
+gpointer parent_class = NULL;
+
+void
+connection_gone (gpointer data, GObject *)
+{
+  LostraveDBObject *self = (LostraveDBObject *) data;
+  self->dbpriv->lorq = NULL;
+}
+
+void
+dbobject_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+{
+  LostraveDBObject *self = LOSTRAVE_DBOBJECT (object);
+  if (id != PROP_CONNECTION)
+    {
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+      return;
+    }
+  GObject *obj = (GObject *) g_value_get_object (value);
+  if (obj == NULL || !LOSTRAVE_IS_CONNECTION (obj))
+    return;
+  if (self->dbpriv->lorq != NULL)
+    g_object_weak_unref (G_OBJECT (self->dbpriv->lorq), connection_gone, self);
+  self->dbpriv->lorq = LOSTRAVE_CONNECTION (obj);
+  g_object_weak_ref (obj, connection_gone, self);
+}
+
+void
+dbobject_get_property (GObject *object, guint id, GValue *, GParamSpec *pspec)
+{
+  if (id != PROP_CONNECTION)
+    G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+}
+
+void
+dbobject_dispose (GObject *object)
+{
+  LostraveDBObjectPrivate *priv = LOSTRAVE_DBOBJECT (object)->dbpriv;
+  g_clear_object (&priv->datamodel);
+  priv->row = -1;
+  g_clear_object (&priv->metadata);
+  if (priv->lorq != NULL)
+    {
+      g_object_weak_unref (G_OBJECT (priv->lorq), connection_gone, object);
+      priv->lorq = NULL;
+    }
+  G_OBJECT_CLASS (parent_class)->dispose (object);
+}
+
+void
+dbobject_finalize (GObject *object)
+{
+  LostraveDBObjectPrivate *priv = LOSTRAVE_DBOBJECT (object)->dbpriv;
+  g_free (priv->guid);
+  g_free (priv);
+  G_OBJECT_CLASS (parent_class)->finalize (object);
+}
+
+LostraveConnection *
+__get_connection (LostraveDBObject *self)
+{
+  g_assert (self != NULL);
+  return self->dbpriv->lorq;
+}
+
+void
+dbobject_class_init (gpointer klass, gpointer)
+{
+  parent_class = g_type_class_peek_parent (klass);
+  GObjectClass *oc = G_OBJECT_CLASS (klass);
+  oc->set_property = dbobject_set_property;
+  oc->get_property = dbobject_get_property;
+  oc->dispose = dbobject_dispose;
+  oc->finalize = dbobject_finalize;
+  LostraveDBObjectClass *dc = (LostraveDBObjectClass *) klass;
+  dc->get_connection = __get_connection;
+  LostraveCoreDBObjectPrivate *rec = lostrave_core_dbobject_private_new ();
+  rec->set_from_data_model = _lostrave_dbobject_set_from_data_model;
+  rec->get_property = _lostrave_dbobject_get_property;
+  rec->set_property = _lostrave_dbobject_set_property;
+  lostrave_core_dbobject_install_statement_getters (rec);
+  rec->add_fields_to_select_statement = _add_fields_to_select_statement;
+  dc->dbpriv = rec;
+  g_object_class_install_property (
+      oc, PROP_CONNECTION,
+      g_param_spec_object ("connection", "", "", LOSTRAVE_TYPE_CONNECTION,
+                           (GParamFlags) (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY)));
+}
+
+void
+dbobject_instance_init (GTypeInstance *instance, gpointer klass)
+{
+  LostraveDBObject *self = (LostraveDBObject *) instance;
+  self->dbpriv = g_new0 (LostraveDBObjectPrivate, 1);
+  self->dbpriv->row = -1;
+  LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) klass)->dbpriv;
+  self->dbpriv->storage_data = rec != NULL ? rec->storage_data : NULL;
+}
+
+bool
+is_gda_null (const GValue *v)
+{
+  return v == NULL || G_VALUE_TYPE (v) == GDA_TYPE_NULL || G_VALUE_TYPE (v) == 0;
+}
+} // namespace
+
+GType
+lostrave_dbobject_get_type (void)
+{
+  static gsize type_id = 0;
+  if (g_once_init_enter (&type_id))
+    {
+      const GTypeInfo info = { sizeof (LostraveDBObjectClass), NULL, NULL, dbobject_class_init,
+                               NULL, NULL, sizeof (LostraveDBObject), 0, dbobject_instance_init,
+                               NULL };
+      GType t = g_type_register_static (G_TYPE_OBJECT, "LostraveDBObject", &info,
+                                        G_TYPE_FLAG_ABSTRACT);
+      g_once_init_leave (&type_id, t);
+    }
+  return type_id;
+}
+
+LostraveCoreDBObjectPrivate *
+lostrave_core_dbobject_private_new (void)
+{
+  return g_new0 (LostraveCoreDBObjectPrivate, 1);
+}
+
+GParamSpec **
+lostrave_core_dbobject_class_list_properties (gpointer klass, guint *n_props)
+{
+  g_return_val_if_fail (klass != NULL, NULL);
+  LostraveCoreSchemaTypeAttr *type = lostrave_core_class_get_type_attr (klass);
+  if (type == NULL)
+    return NULL;
+  guint n = g_slist_length (type->_properties_list);
+  if (n_props != NULL)
+    *n_props = n;
+  if (type->params != NULL && type->num_properties == n)
+    return type->params;
+  g_free (type->params);
+  type->params = g_new0 (GParamSpec *, n + 1);
+  guint i = 0;
+  for (GSList *l = type->_properties_list; l != NULL; l = l->next)
+    type->params[i++] = g_object_class_find_property (G_OBJECT_CLASS (klass), (const gchar *) l->data);
+  type->num_properties = n;
+  return type->params;
+}
+
+void
+_lostrave_dbobject_set_from_data_model (LostraveDBObject *self, GdaDataModel *model, gint row,
+                                        guint column)
+{
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (model != NULL);
+  g_return_if_fail (row > -1);
+  guint n = 0;
+  GParamSpec **specs = g_object_class_list_properties (G_OBJECT_GET_CLASS (self), &n);
+  for (guint i = 1; i < n; i++)
+    {
+      GParamSpec *spec = specs[i];
+      if (!(spec->flags & G_PARAM_WRITABLE) || (spec->flags & G_PARAM_CONSTRUCT_ONLY))
+        {
+          g_debug ("Ignoring read only property %s \n", spec->name);
+          continue;
+        }
+      gint col = gda_data_model_get_column_index (model, spec->name);
+      if (col < 0)
+        continue;
+      GError *error = NULL;
+      const GValue *v = gda_data_model_get_value_at (model, col, row, &error);
+      if (v == NULL)
+        {
+          g_warning ("Failed to get '%s' property value: %s", spec->name,
+                     error != NULL ? error->message : "Unknown reason");
+          g_clear_error (&error);
+          continue;
+        }
+      if (is_gda_null (v) && spec->value_type == G_TYPE_STRING)
+        g_object_set (self, spec->name, "", NULL);
+      else if (G_VALUE_TYPE (v) == GDA_TYPE_BLOB
+               && G_TYPE_FUNDAMENTAL (spec->value_type) == G_TYPE_STRING)
+        {
+          const GdaBinary *bin = (const GdaBinary *) gda_value_get_blob (v);
+          gchar *text = bin != NULL ? g_strndup ((const gchar *) bin->data, bin->binary_length)
+                                    : g_strdup ("");
+          g_object_set (self, spec->name, text, NULL);
+          g_free (text);
+        }
+      else if (!is_gda_null (v))
+        {
+          GValue dst = G_VALUE_INIT;
+          g_value_init (&dst, spec->value_type);
+          if (g_value_type_transformable (G_VALUE_TYPE (v), spec->value_type)
+              && g_value_transform (v, &dst))
+            g_object_set_property (G_OBJECT (self), spec->name, &dst);
+          g_value_unset (&dst);
+        }
+      column++;
+    }
+  g_free (specs);
+  if (self->dbpriv->metadata != NULL && LOSTRAVE_IS_DBOBJECT (self->dbpriv->metadata))
+    {
+      LostraveCoreDBObjectPrivate *rec
+          = LOSTRAVE_DBOBJECT_GET_CLASS (self->dbpriv->metadata)->dbpriv;
+      if (rec != NULL && rec->set_from_data_model != NULL)
+        rec->set_from_data_model (LOSTRAVE_DBOBJECT (self->dbpriv->metadata), model, row, column);
+    }
+}
+
+gboolean
+_lostrave_dbobject_get_property (LostraveDBObject *self, const gchar *name, GValue *value)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (name != NULL, FALSE);
+  g_return_val_if_fail (G_IS_VALUE (value), FALSE);
+  LostraveDBObjectPrivate *priv = self->dbpriv;
+  if (priv->datamodel == NULL)
+    return FALSE;
+  gint col = gda_data_model_get_column_index (priv->datamodel, name);
+  if (col < 0)
+    return FALSE;
+  const GValue *v = gda_data_model_get_value_at (priv->datamodel, col, priv->row, NULL);
+  if (v == NULL)
+    return FALSE;
+  if (!is_gda_null (v))
+    {
+      if (G_VALUE_TYPE (v) == G_VALUE_TYPE (value))
+        g_value_copy (v, value);
+      else
+        g_value_transform (v, value);
+      if (G_VALUE_HOLDS_STRING (value) && g_value_get_string (value) == NULL)
+        g_value_set_string (value, "");
+      return TRUE;
+    }
+  if (G_VALUE_HOLDS_STRING (value))
+    {
+      g_value_set_string (value, "");
+      return TRUE;
+    }
+  g_warning ("Can not find value for given '%s' property \n", name);
+  return FALSE;
+}
+
+gboolean
+_lostrave_dbobject_set_property (LostraveDBObject *self, const gchar *name, const GValue *value)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (name != NULL, FALSE);
+  g_return_val_if_fail (G_IS_VALUE (value), FALSE);
+  LostraveDBObjectPrivate *priv = self->dbpriv;
+  if (priv->datamodel == NULL)
+    return FALSE;
+  gint col = gda_data_model_get_column_index (priv->datamodel, name);
+  if (col < 0)
+    return FALSE;
+  return gda_data_model_set_value_at (priv->datamodel, col, priv->row, value, NULL);
+}

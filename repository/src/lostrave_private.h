@@ -1,0 +1,106 @@
+/* Members and helpers shared between the library's source files. */
+#ifndef XEVOSTRA_LOSTRAVE_PRIVATE_H
+#define XEVOSTRA_LOSTRAVE_PRIVATE_H
+
+#include <gio/gio.h>
+#include <libgda/libgda.h>
+#include <xevostra/lostrave.h>
+
+G_BEGIN_DECLS
+
+enum
+{
+  LOSTRAVE_DB_TYPE_MYSQL = 1,
+  LOSTRAVE_DB_TYPE_POSTGRESQL = 2,
+  LOSTRAVE_DB_TYPE_FREETDS = 3,
+  LOSTRAVE_DB_TYPE_SQLITE = 4,
+  LOSTRAVE_DB_TYPE_ODBC = 5,
+  LOSTRAVE_DB_TYPE_ORACLE = 6
+};
+
+struct _LostraveConfigPrivate
+{
+  GKeyFile *key_file;
+  guint db_type_id;
+  GFile *log_file;
+  GFileOutputStream *log_stream;
+  gchar *config_name;
+};
+
+typedef struct
+{
+  gchar *name;
+  gint id;
+} LostraveAuthType;
+
+struct _LostraveConnectionPrivate
+{
+  LostraveConnection *parent;
+  LostraveConfig *config;
+  LostraveConfig *config_copy;
+  gboolean connected;
+  guint log_handler_id;
+  guint log_mask;
+  GObject *schema;
+  GdaSqlParser *parser;
+  GdaConnection *connection;
+  GObject *user;
+  gboolean is_copy;
+  GTimer *timer;
+  gboolean error_handler_connected;
+  gulong error_handler_id;
+  GSList *auth_types;
+  GSList *users;
+  gboolean replication;
+  gboolean quota;
+  gboolean debug;
+  gboolean dbus;
+  gboolean workspace_enabled;
+  gboolean has_workspace;
+  GObject *workspace;
+};
+
+/* The directory the library was installed under. */
+const gchar *lostrave_core_get_prefix (void);
+
+/* Configuration helpers. */
+gchar *lostrave_core_config_build_path (const gchar **dirs, const gchar *filename,
+                                        gboolean user);
+gchar *lostrave_core_config_build_schemadir_path (const gchar *dir);
+gchar *lostrave_core_config_build_viewdir_path (const gchar *dir);
+gchar *lostrave_core_config_system_config_dir (void);
+
+/* Reports CODE on the connection: the code, the recorded text and the
+   "error" signal. */
+void lostrave_core_connection_report (LostraveConnection *lorq, gint code,
+                                      const gchar *text, gboolean clear_record);
+void lostrave_core_connection_emit_error (LostraveConnection *lorq);
+void lostrave_core_connection_emit_lost_provider (LostraveConnection *lorq);
+
+/* Authentication types and the provider-error watch. */
+LostraveAuthType *lostrave_core_auth_type_new (const gchar *name, gint id);
+void lostrave_core_auth_type_free (LostraveAuthType *type);
+gboolean lostrave_core_connection_initialize_auth_types (LostraveConnection *lorq,
+                                                         GError **error);
+gboolean lostrave_core_connection_auth_type_by_name (LostraveConnection *lorq,
+                                                     const gchar *name);
+gboolean lostrave_core_connection_auth_type_by_id (LostraveConnection *lorq, gint id);
+gint lostrave_core_auth_type_id_from_name (LostraveConnection *lorq, const gchar *name);
+void lostrave_core_connection_connect_error_callback (LostraveConnection *lorq);
+void lostrave_core_connection_disconnect_error_callback (LostraveConnection *lorq);
+void lostrave_core_connection_provider_error (GdaConnection *cnc,
+                                              GdaConnectionEvent *event,
+                                              gpointer user_data);
+
+/* Timestamp internals. */
+LostraveTimestamp *__lostrave_timestamp_copy (const LostraveTimestamp *lt);
+void __lostrave_timestamp_free (LostraveTimestamp *lt);
+void lostrave_core_timestamp_set_current_time (LostraveTimestamp *lt);
+void __get_current_timestamp_value (GValue *value);
+
+/* Text to number and boolean, locale independent. */
+gboolean lostrave_core_string_to_boolean (const gchar *text);
+
+G_END_DECLS
+
+#endif

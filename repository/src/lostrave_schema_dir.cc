@@ -1,0 +1,266 @@
+// The schema directory and the steps that complete a read schema:
+// inheritance, specifications, columns, registration and link checks.
+#include "lostrave_core_dbobject.h"
+
+#include <string.h>
+
+namespace
+{
+void
+fatal (LostraveSchema *schema, const gchar *format, ...) G_GNUC_PRINTF (2, 3);
+
+void
+fatal (LostraveSchema *schema, const gchar *format, ...)
+{
+  va_list args;
+  va_start (args, format);
+  gchar *msg = g_strdup_vprintf (format, args);
+  va_end (args);
+  g_critical ("%s", msg);
+  g_free (msg);
+  schema->fatal = TRUE;
+}
+
+bool
+list_has_name (GSList *list, const gchar *name)
+{
+  for (GSList *l = list; l != NULL; l = l->next)
+    if (g_ascii_strcasecmp ((const gchar *) l->data, name) == 0)
+      return true;
+  return false;
+}
+
+void extend_type (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type, GHashTable *done);
+
+void
+extend_from (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type,
+             LostraveCoreSchemaTypeAttr *src, GHashTable *done)
+{
+  extend_type (schema, src, done);
+  lostrave_core_schema_type_attr_extend (src, type);
+  if (type->table == NULL && src->table != NULL)
+    type->table = g_strdup (src->table);
+  if (type->tables == NULL && src->tables != NULL)
+    type->tables = g_strdup (src->tables);
+  for (GSList *l = src->_properties_list; l != NULL; l = l->next)
+    {
+      const gchar *name = (const gchar *) l->data;
+      if (list_has_name (type->_properties_list, name))
+        continue;
+      auto *prop = lostrave_core_schema_type_property_lookup (src, name);
+      if (prop == NULL || g_hash_table_contains (type->prophash, name))
+        continue;
+      lostrave_core_schema_type_property_copy (prop, type);
+      gpointer key = NULL;
+      g_hash_table_lookup_extended (type->prophash, name, &key, NULL);
+      type->_properties_list = g_slist_prepend (type->_properties_list, key);
+    }
+}
+
+void
+extend_type (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type, GHashTable *done)
+{
+  if (schema->fatal || type->extends == NULL || g_hash_table_contains (done, type))
+    return;
+  g_hash_table_add (done, type);
+  guint n = 0;
+  gchar **list = lostrave_core_schema_type_list_extends (type, &n);
+  for (guint i = 0; i < n && !schema->fatal; i++)
+    {
+      LostraveCoreSchemaTypeAttr *src = lostrave_schema_lookup_type (schema, list[i]);
+      if (src == NULL)
+        {
+          GType t = g_type_from_name (list[i]);
+          if (t != 0 && g_type_is_a (t, LOSTRAVE_TYPE_DBOBJECT))
+            src = lostrave_core_class_get_type_attr (g_type_class_peek (t));
+        }
+      if (src == NULL)
+        {
+          GType t = g_type_from_name (list[i]);
+          if (t == G_TYPE_NONE || (t != 0 && G_TYPE_IS_ABSTRACT (t)))
+            break;
+          fatal (schema, "Type information for %s (%s's parent) not found", list[i], type->name);
+          break;
+        }
+      if (src != type)
+        extend_from (schema, type, src, done);
+    }
+  g_strfreev (list);
+}
+
+GList *
+all_types (LostraveSchema *schema)
+{
+  // Distinct records, in a stable order.
+  GList *types = NULL;
+  GHashTableIter iter;
+  gpointer value;
+  g_hash_table_iter_init (&iter, schema->types);
+  while (g_hash_table_iter_next (&iter, NULL, &value))
+    if (g_list_find (types, value) == NULL)
+      types = g_list_prepend (types, value);
+  return g_list_reverse (types);
+}
+
+void
+register_one (LostraveCoreSchemaTypeAttr *type)
+{
+  GType t = lostrave_core_schema_register_type (type);
+  if (t == G_TYPE_INVALID || type->is_iface || type->is_mixin)
+    return;
+  if (!type->is_abstract && g_type_is_a (t, LOSTRAVE_TYPE_BASE_ABSTRACT))
+    {
+      g_warning ("Can not register '%s' type, which is derived from '%s' abstract template",
+                 type->name, g_type_name (g_type_parent (t)));
+      return;
+    }
+  if (!G_TYPE_IS_ABSTRACT (t))
+    g_object_unref (g_object_new (t, NULL));
+  gpointer klass = g_type_class_ref (t);
+  guint n = 0;
+  g_free (g_object_class_list_properties (G_OBJECT_CLASS (klass), &n));
+  type->class_nprops = n;
+}
+
+bool
+check_link (LostraveSchema *schema, const gchar *classname, GObjectClass *klass,
+            LostraveCoreSchemaTypePropertyAttr *prop)
+{
+  GType lt = prop->link != NULL ? g_type_from_name (prop->link) : 0;
+  gpointer link_class = lt != 0 ? g_type_class_peek (lt) : NULL;
+  if (link_class == NULL)
+    {
+      fatal (schema, "Can not get link class for %s.%s", classname, prop->name);
+      return false;
+    }
+  if (prop->link_target == NULL)
+    {
+      fatal (schema, "Can not get link for %s.%s", classname, prop->name);
+      return false;
+    }
+  auto *target = lostrave_core_class_get_property_attr (link_class, prop->link_target);
+  if (target != NULL)
+    target->is_linked = TRUE;
+  else
+    g_warning ("Couldn't find property attribute for %s.%s", prop->link, prop->link_target);
+  GParamSpec *own = g_object_class_find_property (klass, prop->name);
+  GParamSpec *other = g_object_class_find_property (G_OBJECT_CLASS (link_class), prop->link_target);
+  GType own_type = prop->gtype;
+  GType other_type = target != NULL ? target->gtype : (other != NULL ? other->value_type : G_TYPE_NONE);
+  (void) own;
+  if (own_type != other_type)
+    {
+      fatal (schema, "Mismatched references' types: %s.%s type != %s.%s type", classname,
+             prop->name, prop->link, prop->link_target);
+      return false;
+    }
+  return true;
+}
+
+void
+check_links (LostraveSchema *schema, LostraveCoreSchemaTypeAttr *type)
+{
+  GType t = g_type_from_name (type->name);
+  if (t == 0 || g_type_parent (t) != LOSTRAVE_TYPE_OBJECT || g_hash_table_size (type->prophash) == 0)
+    return;
+  GObjectClass *klass = G_OBJECT_CLASS (g_type_class_peek (t));
+  if (klass == NULL)
+    return;
+  for (GSList *l = type->_properties_list; l != NULL && !schema->fatal; l = l->next)
+    {
+      auto *prop = lostrave_core_schema_type_property_lookup (type, (const gchar *) l->data);
+      if (prop != NULL && prop->is_link)
+        check_link (schema, type->name, klass, prop);
+    }
+  if (schema->fatal || type->parent == NULL)
+    return;
+  GType pt = g_type_from_name (type->parent);
+  if (pt == 0 || g_type_class_peek (pt) == NULL)
+    {
+      fatal (schema, "Parent %s for %s class is not registered in GType system", type->parent,
+             type->name);
+      return;
+    }
+  struct
+  {
+    const gchar *name;
+    const char *message;
+  } tree[] = { { type->property_parent, "Parent property %s of class %s is not defined as link" },
+               { type->property_up, "Up property %s of class %s is not defined as link" } };
+  for (auto &p : tree)
+    {
+      if (p.name == NULL || schema->fatal)
+        continue;
+      auto *prop = lostrave_core_schema_type_property_lookup (type, p.name);
+      if (prop == NULL || !prop->is_link)
+        {
+          fatal (schema, p.message, p.name, type->name);
+          return;
+        }
+      check_link (schema, type->name, klass, prop);
+    }
+}
+} // namespace
+
+
+
+gboolean
+lostrave_schema_read_dir (LostraveSchema *self, const gchar *sharedir)
+{
+  g_assert (self != NULL);
+  gchar *dir = lostrave_core_config_build_schemadir_path (sharedir);
+  if (dir == NULL)
+    return FALSE;
+  GDir *d = g_dir_open (dir, 0, NULL);
+  if (d == NULL)
+    {
+      g_free (dir);
+      return FALSE;
+    }
+  const gchar *entry;
+  while ((entry = g_dir_read_name (d)) != NULL)
+    {
+      gchar *full = g_build_filename (dir, entry, NULL);
+      if (!g_file_test (full, G_FILE_TEST_IS_DIR) && g_str_has_suffix (entry, ".xml"))
+        {
+          if (entry[0] == '#' || entry[0] == '.')
+            g_warning ("File %s ignored!", full);
+          else
+            lostrave_schema_read_file (self, full);
+        }
+      g_free (full);
+    }
+  g_dir_close (d);
+  g_free (dir);
+
+  if (self->fatal)
+    return TRUE;
+  GList *types = all_types (self);
+  GHashTable *done = g_hash_table_new (g_direct_hash, g_direct_equal);
+  for (GList *l = types; l != NULL && !self->fatal; l = l->next)
+    extend_type (self, (LostraveCoreSchemaTypeAttr *) l->data, done);
+  g_hash_table_destroy (done);
+  for (GList *l = types; l != NULL && !self->fatal; l = l->next)
+    {
+      auto *type = (LostraveCoreSchemaTypeAttr *) l->data;
+      if (g_type_from_name (type->name) == 0)
+        lostrave_core_schema_type_initialize_paramspec (type);
+    }
+  for (GList *l = types; l != NULL && !self->fatal; l = l->next)
+    lostrave_core_schema_type_build_static_sql ((LostraveCoreSchemaTypeAttr *) l->data);
+  for (GList *l = types; l != NULL && !self->fatal; l = l->next)
+    if (!lostrave_core_schema_type_validate_fields ((LostraveCoreSchemaTypeAttr *) l->data))
+      self->fatal = TRUE;
+  for (GList *l = types; l != NULL && !self->fatal; l = l->next)
+    {
+      auto *type = (LostraveCoreSchemaTypeAttr *) l->data;
+      if (type->is_iface || type->is_mixin)
+        register_one (type);
+    }
+  for (GList *l = types; l != NULL && !self->fatal; l = l->next)
+    register_one ((LostraveCoreSchemaTypeAttr *) l->data);
+  for (GList *l = types; l != NULL && !self->fatal; l = l->next)
+    check_links (self, (LostraveCoreSchemaTypeAttr *) l->data);
+  g_list_free (types);
+  return TRUE;
+}

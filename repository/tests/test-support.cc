@@ -1,0 +1,451 @@
+#include "test-support.h"
+
+#include <arpa/inet.h>
+#include <gio/gio.h>
+#include <glib/gstdio.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace xevostra_test
+{
+namespace
+{
+std::string root_dir;
+std::string share;
+
+// Runs before main: HOME is read once by GLib and must point into the
+// private folder from the start.
+struct Setup
+{
+  Setup ()
+  {
+    gchar *dir = g_dir_make_tmp ("xevostra-test-XXXXXX", NULL);
+    root_dir = dir;
+    g_free (dir);
+    // Database servers run as another user below this folder.
+    g_chmod (root_dir.c_str (), 0711);
+    std::string home = root_dir + "/home";
+    g_mkdir_with_parents (home.c_str (), 0700);
+    setenv ("HOME", home.c_str (), 1);
+    setenv ("XDG_CONFIG_HOME", (home + "/.config").c_str (), 1);
+    setenv ("XDG_DATA_HOME", (home + "/.local/share").c_str (), 1);
+    setenv ("XDG_CACHE_HOME", (home + "/.cache").c_str (), 1);
+    share = root_dir + "/share";
+    g_mkdir_with_parents (share.c_str (), 0755);
+    const char *data = getenv ("XEVOSTRA_SOURCE_DATA");
+    if (data != nullptr)
+      for (const char *f : { "lostrave_auth_types.xml", "LostraveObjects.xml" })
+        write_file (share + "/" + f, read_file (std::string (data) + "/" + f));
+    g_mkdir_with_parents ((share + "/schema").c_str (), 0755);
+    setenv ("LOSTRAVE_ENV_GLOBAL_SHAREDIR", share.c_str (), 1);
+    setenv ("LOSTRAVE_ENV_GLOBAL_BLOBDIR", (root_dir + "/blobs").c_str (), 1);
+    setenv ("LOSTRAVE_ENV_GLOBAL_CONFDIR", (root_dir + "/etc").c_str (), 1);
+    g_mkdir_with_parents ((root_dir + "/etc").c_str (), 0755);
+    lostrave_init ();
+  }
+  ~Setup ();
+};
+
+struct Process
+{
+  GSubprocess *proc = nullptr;
+  std::string dir;
+};
+
+std::vector<Process> processes;
+
+void
+remove_tree (const std::string &path)
+{
+  GFile *f = g_file_new_for_path (path.c_str ());
+  GFileEnumerator *e = g_file_enumerate_children (f, G_FILE_ATTRIBUTE_STANDARD_NAME,
+                                                  G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, NULL, NULL);
+  if (e != nullptr)
+    {
+      GFileInfo *info;
+      while ((info = g_file_enumerator_next_file (e, NULL, NULL)) != nullptr)
+        {
+          std::string child = path + "/" + g_file_info_get_name (info);
+          if (g_file_info_get_file_type (info) == G_FILE_TYPE_DIRECTORY)
+            remove_tree (child);
+          else
+            g_unlink (child.c_str ());
+          g_object_unref (info);
+        }
+      g_object_unref (e);
+    }
+  g_rmdir (path.c_str ());
+  g_object_unref (f);
+}
+
+Setup::~Setup ()
+{
+  for (Process &p : processes)
+    {
+      if (p.proc == nullptr)
+        continue;
+      g_subprocess_send_signal (p.proc, SIGTERM);
+      bool done = false;
+      for (int i = 0; i < 100 && !done; i++)
+        {
+          done = g_subprocess_get_identifier (p.proc) == nullptr
+                 || waitpid (atoi (g_subprocess_get_identifier (p.proc)), nullptr, WNOHANG) != 0;
+          if (!done)
+            g_usleep (100000);
+        }
+      if (!done)
+        g_subprocess_force_exit (p.proc);
+      g_subprocess_wait (p.proc, NULL, NULL);
+      g_object_unref (p.proc);
+    }
+  remove_tree (root_dir);
+}
+
+Setup setup;
+
+unsigned
+free_port ()
+{
+  int fd = socket (AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr = {};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  bind (fd, (sockaddr *) &addr, sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname (fd, (sockaddr *) &addr, &len);
+  close (fd);
+  return ntohs (addr.sin_port);
+}
+
+// Database servers refuse to run as root: under root they run as "nobody".
+std::vector<std::string>
+unprivileged (std::vector<std::string> argv)
+{
+  if (geteuid () != 0)
+    return argv;
+  std::vector<std::string> wrapped
+      = { "/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--" };
+  wrapped.insert (wrapped.end (), argv.begin (), argv.end ());
+  return wrapped;
+}
+
+void
+give_to_server_user (const std::string &path)
+{
+  if (geteuid () == 0)
+    {
+      std::string cmd = "chown -R 65534:65534 '" + path + "'";
+      if (system (cmd.c_str ()) != 0)
+        fprintf (stderr, "chown of %s failed\n", path.c_str ());
+    }
+}
+
+std::vector<char *>
+c_argv (std::vector<std::string> &argv)
+{
+  std::vector<char *> out;
+  for (std::string &a : argv)
+    out.push_back (a.data ());
+  out.push_back (nullptr);
+  return out;
+}
+
+bool
+run (std::vector<std::string> argv, const std::vector<std::string> &env = {})
+{
+  auto a = c_argv (argv);
+  gchar **envp = g_get_environ ();
+  for (const std::string &e : env)
+    {
+      auto eq = e.find ('=');
+      envp = g_environ_setenv (envp, e.substr (0, eq).c_str (), e.substr (eq + 1).c_str (), TRUE);
+    }
+  gint status = 0;
+  gchar *err = NULL;
+  gchar *out = NULL;
+  gboolean ok = g_spawn_sync ("/", a.data (), envp, G_SPAWN_DEFAULT, NULL, NULL, &out, &err,
+                              &status, NULL);
+  g_free (out);
+  g_strfreev (envp);
+  bool good = ok && g_spawn_check_wait_status (status, NULL);
+  if (!good)
+    fprintf (stderr, "%s failed: %s\n", argv[0].c_str (), err != NULL ? err : "");
+  g_free (err);
+  return good;
+}
+
+GSubprocess *
+spawn (std::vector<std::string> argv, const std::string &log)
+{
+  auto a = c_argv (argv);
+  GSubprocessLauncher *launcher = g_subprocess_launcher_new (G_SUBPROCESS_FLAGS_NONE);
+  g_subprocess_launcher_set_stdout_file_path (launcher, log.c_str ());
+  g_subprocess_launcher_set_stderr_file_path (launcher, log.c_str ());
+  GError *error = NULL;
+  GSubprocess *proc = g_subprocess_launcher_spawnv (launcher, a.data (), &error);
+  if (proc == nullptr)
+    fprintf (stderr, "%s: %s\n", argv[0].c_str (), error->message);
+  g_clear_error (&error);
+  g_object_unref (launcher);
+  return proc;
+}
+
+bool
+wait_port (unsigned port)
+{
+  for (int i = 0; i < 300; i++)
+    {
+      int fd = socket (AF_INET, SOCK_STREAM, 0);
+      sockaddr_in addr = {};
+      addr.sin_family = AF_INET;
+      addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+      addr.sin_port = htons ((uint16_t) port);
+      int rc = connect (fd, (sockaddr *) &addr, sizeof addr);
+      close (fd);
+      if (rc == 0)
+        return true;
+      g_usleep (100000);
+    }
+  return false;
+}
+
+std::string
+find_postgres_bin ()
+{
+  for (const char *v : { "17", "16", "15", "14", "13" })
+    {
+      std::string dir = std::string ("/usr/lib/postgresql/") + v + "/bin";
+      if (g_file_test ((dir + "/postgres").c_str (), G_FILE_TEST_IS_EXECUTABLE))
+        return dir;
+    }
+  return "";
+}
+
+Server
+start_postgres ()
+{
+  Server s;
+  s.provider = "PostgreSQL";
+  std::string bin = find_postgres_bin ();
+  if (bin.empty ())
+    {
+      s.skip_reason = "PostgreSQL server binary not installed";
+      return s;
+    }
+  std::string dir = make_temp_dir ("pg");
+  g_chmod (dir.c_str (), 0755);
+  s.host = "127.0.0.1";
+  s.port = free_port ();
+  s.database = "lostrave_test";
+  s.user = "lostrave";
+  s.password = "pg-secret-1";
+  write_file (dir + "/pw", s.password + "\n");
+  g_mkdir ((dir + "/data").c_str (), 0700);
+  give_to_server_user (dir);
+  if (!run (unprivileged ({ bin + "/initdb", "-D", dir + "/data", "-U", s.user,
+                            "--pwfile=" + dir + "/pw", "-A", "scram-sha-256", "--no-sync" })))
+    {
+      s.failure = "initdb failed";
+      return s;
+    }
+  Process p;
+  p.dir = dir;
+  p.proc = spawn (unprivileged ({ bin + "/postgres", "-D", dir + "/data", "-p",
+                                 std::to_string (s.port), "-k", dir, "-c",
+                                 "listen_addresses=127.0.0.1", "-c", "fsync=off" }),
+                 dir + "/log");
+  processes.push_back (p);
+  if (!wait_port (s.port))
+    {
+      s.failure = "PostgreSQL did not start: " + read_file (dir + "/log");
+      return s;
+    }
+  // The server accepts connections shortly after the port opens.
+  for (int i = 0; i < 50; i++)
+    {
+      if (run ({ bin + "/createdb", "-h", "127.0.0.1", "-p", std::to_string (s.port), "-U",
+                 s.user, s.database },
+               { "PGPASSWORD=" + s.password }))
+        return s;
+      g_usleep (200000);
+    }
+  s.failure = "createdb failed";
+  return s;
+}
+
+Server
+start_mariadb ()
+{
+  Server s;
+  s.provider = "MySQL";
+  const char *server_bin = "/usr/sbin/mariadbd";
+  if (!g_file_test (server_bin, G_FILE_TEST_IS_EXECUTABLE))
+    {
+      s.skip_reason = "MariaDB server binary not installed";
+      return s;
+    }
+  std::string dir = make_temp_dir ("maria");
+  g_chmod (dir.c_str (), 0755);
+  s.host = "127.0.0.1";
+  s.port = free_port ();
+  s.database = "lostrave_test";
+  s.user = "lostrave";
+  s.password = "my-secret-1";
+  g_mkdir ((dir + "/data").c_str (), 0700);
+  // A private temporary folder: servers set up at the same time would
+  // otherwise share file names in /tmp.
+  g_mkdir ((dir + "/tmp").c_str (), 0700);
+  give_to_server_user (dir);
+  if (!run (unprivileged ({ "/usr/bin/mariadb-install-db", "--no-defaults", "--tmpdir=" + dir + "/tmp",
+                            "--datadir=" + dir + "/data", "--auth-root-authentication-method=normal",
+                            "--skip-test-db" })))
+    {
+      s.failure = "mariadb-install-db failed";
+      return s;
+    }
+  Process p;
+  p.dir = dir;
+  std::string sock = dir + "/sock";
+  p.proc = spawn (unprivileged ({ server_bin, "--no-defaults", "--datadir=" + dir + "/data",
+                                 "--tmpdir=" + dir + "/tmp",
+                                 "--port=" + std::to_string (s.port), "--bind-address=127.0.0.1",
+                                 "--socket=" + sock, "--pid-file=" + dir + "/pid",
+                                 "--skip-name-resolve", "--innodb-flush-log-at-trx-commit=0" }),
+                 dir + "/log");
+  processes.push_back (p);
+  if (!wait_port (s.port))
+    {
+      s.failure = "MariaDB did not start: " + read_file (dir + "/log");
+      return s;
+    }
+  std::string sql = "CREATE DATABASE " + s.database + "; CREATE USER '" + s.user
+                    + "'@'127.0.0.1' IDENTIFIED BY '" + s.password + "'; GRANT ALL ON " + s.database
+                    + ".* TO '" + s.user + "'@'127.0.0.1';";
+  for (int i = 0; i < 50; i++)
+    {
+      if (run ({ "/usr/bin/mariadb", "--no-defaults", "-S", sock, "-u", "root", "-e", sql }))
+        return s;
+      g_usleep (200000);
+    }
+  s.failure = "MariaDB user set-up failed";
+  return s;
+}
+
+std::map<std::string, std::unique_ptr<Server>> servers;
+} // namespace
+
+const std::string &
+home_dir ()
+{
+  static std::string home = root_dir + "/home";
+  return home;
+}
+
+const std::string &
+share_dir ()
+{
+  return share;
+}
+
+std::string
+make_temp_dir (const char *prefix)
+{
+  std::string tmpl = root_dir + "/" + prefix + "-XXXXXX";
+  gchar *dir = g_mkdtemp (tmpl.data ());
+  return dir != NULL ? std::string (dir) : std::string ();
+}
+
+void
+write_file (const std::string &path, const std::string &text)
+{
+  g_file_set_contents (path.c_str (), text.data (), (gssize) text.size (), NULL);
+}
+
+std::string
+read_file (const std::string &path)
+{
+  gchar *data = NULL;
+  gsize len = 0;
+  if (!g_file_get_contents (path.c_str (), &data, &len, NULL))
+    return "";
+  std::string s (data, len);
+  g_free (data);
+  return s;
+}
+
+const Server &
+server (const std::string &provider)
+{
+  auto it = servers.find (provider);
+  if (it != servers.end ())
+    return *it->second;
+  Server s;
+  if (provider == "PostgreSQL")
+    s = start_postgres ();
+  else if (provider == "MySQL")
+    s = start_mariadb ();
+  else
+    {
+      s.provider = "SQLite";
+      s.database = "lostrave_test";
+      s.dbdir = make_temp_dir ("sqlite");
+    }
+  auto &slot = servers[provider];
+  slot = std::make_unique<Server> (s);
+  return *slot;
+}
+
+LostraveConfig *
+config_for (const Server &s)
+{
+  LostraveConfig *config = lostrave_config_new ();
+  lostrave_config_set_database_type (config, s.provider.c_str ());
+  lostrave_config_set_database_name (config, s.database.c_str ());
+  if (s.provider == "SQLite")
+    g_object_set (config, "dbdir", s.dbdir.c_str (), NULL);
+  else
+    {
+      lostrave_config_set_database_host (config, s.host.c_str ());
+      lostrave_config_set_database_port (config, s.port);
+      lostrave_config_set_database_username (config, s.user.c_str ());
+      lostrave_config_set_database_password (config, s.password.c_str ());
+    }
+  g_object_set (config, "sharedir", share.c_str (), NULL);
+  return config;
+}
+
+namespace
+{
+void
+capture_handler (const gchar *, GLogLevelFlags, const gchar *message, gpointer user_data)
+{
+  static_cast<LogCapture *> (user_data)->lines.emplace_back (message);
+}
+} // namespace
+
+LogCapture::LogCapture ()
+{
+  id = g_log_set_handler (LOSTRAVE_LOG_DOMAIN,
+                          (GLogLevelFlags) (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL
+                                            | G_LOG_FLAG_RECURSION),
+                          capture_handler, this);
+}
+
+LogCapture::~LogCapture () { g_log_remove_handler (LOSTRAVE_LOG_DOMAIN, id); }
+
+bool
+LogCapture::contains (const std::string &text) const
+{
+  for (const std::string &l : lines)
+    if (l.find (text) != std::string::npos)
+      return true;
+  return false;
+}
+} // namespace xevostra_test

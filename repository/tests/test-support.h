@@ -1,0 +1,48 @@
+// Shared fixtures of the repository tests: a private home and share
+// directory, and database servers started on loopback ports.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <xevostra/lostrave.h>
+
+namespace xevostra_test
+{
+// The private folder that HOME and the XDG folders point into.
+const std::string &home_dir ();
+// A share directory holding the authentication-types file.
+const std::string &share_dir ();
+// A new empty directory below the private folder.
+std::string make_temp_dir (const char *prefix);
+void write_file (const std::string &path, const std::string &text);
+std::string read_file (const std::string &path);
+
+struct Server
+{
+  std::string provider; // "SQLite", "PostgreSQL" or "MySQL"
+  std::string host;
+  unsigned port = 0;
+  std::string database;
+  std::string user;
+  std::string password;
+  std::string dbdir; // SQLite only
+  std::string skip_reason; // the server program is not installed
+  std::string failure;     // the server could not be started
+};
+
+// The database of a provider, starting its server on first use.  A
+// provider whose server program is not installed gives a skip reason.
+const Server &server (const std::string &provider);
+LostraveConfig *config_for (const Server &s);
+
+// Collects log lines of the library's domain while alive.
+struct LogCapture
+{
+  LogCapture ();
+  ~LogCapture ();
+  bool contains (const std::string &text) const;
+  std::vector<std::string> lines;
+  guint id;
+};
+} // namespace xevostra_test

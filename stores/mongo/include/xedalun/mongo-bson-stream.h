@@ -1,0 +1,34 @@
+/* Reads BSON documents stored back to back, as in a dump file, from a file
+   or an I/O channel, one document per call.  */
+#ifndef XEDALUN_MONGO_BSON_STREAM_H
+#define XEDALUN_MONGO_BSON_STREAM_H
+
+#include <gio/gio.h>
+#include <xedalun/mongo-bson.h>
+
+G_BEGIN_DECLS
+
+#define MONGO_BSON_STREAM_ERROR (mongo_bson_stream_error_quark ())
+
+typedef enum
+{
+  MONGO_BSON_STREAM_ERROR_ALREADY_LOADED = 1
+} MongoBsonStreamError;
+
+#define MONGO_TYPE_BSON_STREAM (mongo_bson_stream_get_type ())
+G_DECLARE_FINAL_TYPE (MongoBsonStream, mongo_bson_stream, MONGO, BSON_STREAM, GObject)
+
+GQuark mongo_bson_stream_error_quark (void);
+MongoBsonStream *mongo_bson_stream_new (void);
+gboolean mongo_bson_stream_load_from_file (MongoBsonStream *stream, GFile *file,
+                                           GCancellable *cancellable, GError **error);
+/* Reads the channel as its owner configured it: raw BSON needs a channel
+   without character-set conversion.  */
+gboolean mongo_bson_stream_load_from_channel (MongoBsonStream *stream, GIOChannel *channel,
+                                              GError **error);
+/* The next document, or NULL at the end or on any failure.  */
+MongoBson *mongo_bson_stream_next (MongoBsonStream *stream);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,112 @@
+/* BSON documents held as their exact wire bytes in a reference-counted
+   byte array.  Documents are built by appending typed elements and read
+   with a caller-allocated iterator that walks the bytes.  */
+#ifndef XEDALUN_MONGO_BSON_H
+#define XEDALUN_MONGO_BSON_H
+
+#include <glib-object.h>
+#include <xedalun/mongo-object-id.h>
+
+G_BEGIN_DECLS
+
+#define MONGO_TYPE_BSON (mongo_bson_get_type ())
+#define MONGO_TYPE_BSON_TYPE (mongo_bson_type_get_type ())
+
+typedef GByteArray MongoBson;
+
+typedef enum
+{
+  MONGO_BSON_DOUBLE = 0x01,
+  MONGO_BSON_UTF8 = 0x02,
+  MONGO_BSON_DOCUMENT = 0x03,
+  MONGO_BSON_ARRAY = 0x04,
+  MONGO_BSON_UNDEFINED = 0x06,
+  MONGO_BSON_OBJECT_ID = 0x07,
+  MONGO_BSON_BOOLEAN = 0x08,
+  MONGO_BSON_DATE_TIME = 0x09,
+  MONGO_BSON_NULL = 0x0A,
+  MONGO_BSON_REGEX = 0x0B,
+  MONGO_BSON_INT32 = 0x10,
+  MONGO_BSON_INT64 = 0x12
+} MongoBsonType;
+
+/* Valid only while its document is alive and not appended to.  An ended
+   iterator is all zeros.  */
+typedef struct
+{
+  gpointer user_data1; /* the document's bytes */
+  gpointer user_data2; /* the document's length */
+  gpointer user_data3; /* offset of the last byte consumed */
+  gpointer user_data4; /* the current key */
+  gpointer user_data5; /* the current type */
+  gpointer user_data6; /* the current value */
+  gpointer user_data7; /* text of a string, options of a regex */
+  gpointer user_data8; /* length of a string's valid UTF-8 text */
+} MongoBsonIter;
+
+typedef MongoBsonIter MongoBsonIterator;
+
+GType mongo_bson_get_type (void);
+GType mongo_bson_type_get_type (void);
+
+MongoBson *mongo_bson_new_empty (void);
+/* A document holding one "_id" element with a new object id.  */
+MongoBson *mongo_bson_new (void);
+/* NULL unless the first 32-bit integer of DATA equals LENGTH.  */
+MongoBson *mongo_bson_new_from_data (const guint8 *data, gsize length);
+/* Takes DATA (allocated with g_malloc) on success only.  */
+MongoBson *mongo_bson_new_take_data (guint8 *data, gsize length);
+MongoBson *mongo_bson_dup (const MongoBson *bson);
+MongoBson *mongo_bson_ref (MongoBson *bson);
+void mongo_bson_unref (MongoBson *bson);
+void mongo_clear_bson (MongoBson **bson);
+gboolean mongo_bson_get_empty (MongoBson *bson);
+void mongo_bson_join (MongoBson *bson, const MongoBson *other);
+gchar *mongo_bson_to_string (const MongoBson *bson, gboolean is_array);
+
+void mongo_bson_append_double (MongoBson *bson, const gchar *key, gdouble value);
+void mongo_bson_append_string (MongoBson *bson, const gchar *key, const gchar *value);
+void mongo_bson_append_bson (MongoBson *bson, const gchar *key, const MongoBson *value);
+void mongo_bson_append_array (MongoBson *bson, const gchar *key, const MongoBson *value);
+void mongo_bson_append_undefined (MongoBson *bson, const gchar *key);
+void mongo_bson_append_object_id (MongoBson *bson, const gchar *key,
+                                  const MongoObjectId *object_id);
+void mongo_bson_append_boolean (MongoBson *bson, const gchar *key, gboolean value);
+/* Milliseconds since the epoch, truncated toward zero.  */
+void mongo_bson_append_date_time (MongoBson *bson, const gchar *key, GDateTime *value);
+void mongo_bson_append_date_time_ms (MongoBson *bson, const gchar *key, gint64 msec);
+void mongo_bson_append_null (MongoBson *bson, const gchar *key);
+void mongo_bson_append_regex (MongoBson *bson, const gchar *key,
+                              const gchar *regex, const gchar *options);
+void mongo_bson_append_int (MongoBson *bson, const gchar *key, gint32 value);
+void mongo_bson_append_int64 (MongoBson *bson, const gchar *key, gint64 value);
+
+void mongo_bson_iter_init (MongoBsonIter *iter, const MongoBson *bson);
+gboolean mongo_bson_iter_next (MongoBsonIter *iter);
+const gchar *mongo_bson_iter_get_key (MongoBsonIter *iter);
+gboolean mongo_bson_iter_is_key (MongoBsonIter *iter, const gchar *key);
+gboolean mongo_bson_iter_find (MongoBsonIter *iter, const gchar *key);
+gboolean mongo_bson_iter_init_find (MongoBsonIter *iter, const MongoBson *bson,
+                                    const gchar *key);
+gboolean mongo_bson_iter_recurse (MongoBsonIter *iter, MongoBsonIter *child);
+MongoBsonType mongo_bson_iter_get_value_type (MongoBsonIter *iter);
+gdouble mongo_bson_iter_get_value_double (MongoBsonIter *iter);
+gint32 mongo_bson_iter_get_value_int (MongoBsonIter *iter);
+gint64 mongo_bson_iter_get_value_int64 (MongoBsonIter *iter);
+/* Points into the document.  LENGTH receives the length of the text's valid
+   UTF-8 part: a text with an invalid byte reads as the part before it, and
+   the document itself is left untouched, so use LENGTH for such texts.  */
+const gchar *mongo_bson_iter_get_value_string (MongoBsonIter *iter, gsize *length);
+gboolean mongo_bson_iter_get_value_boolean (MongoBsonIter *iter);
+MongoObjectId *mongo_bson_iter_get_value_object_id (MongoBsonIter *iter);
+void mongo_bson_iter_get_value_regex (MongoBsonIter *iter, const gchar **regex,
+                                      const gchar **options);
+/* A new UTC date-time, or NULL for a value outside GDateTime's range.  */
+GDateTime *mongo_bson_iter_get_value_date_time (MongoBsonIter *iter);
+gint64 mongo_bson_iter_get_value_date_time_ms (MongoBsonIter *iter);
+MongoBson *mongo_bson_iter_get_value_bson (MongoBsonIter *iter);
+MongoBson *mongo_bson_iter_get_value_array (MongoBsonIter *iter);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,98 @@
+/* The client's entry point: a connection string, a manager of candidate
+   servers, lazy connecting with an "ismaster" check, a queue of requests
+   while no server is ready, and reconnecting with growing delays.  */
+#ifndef XEDALUN_MONGO_CONNECTION_H
+#define XEDALUN_MONGO_CONNECTION_H
+
+#include <gio/gio.h>
+#include <xedalun/mongo-bson.h>
+#include <xedalun/mongo-message.h>
+
+G_BEGIN_DECLS
+
+#define MONGO_CONNECTION_ERROR (mongo_connection_error_quark ())
+
+typedef enum
+{
+  MONGO_CONNECTION_ERROR_NOT_CONNECTED = 2,
+  MONGO_CONNECTION_ERROR_COMMAND_FAILED = 3
+} MongoConnectionError;
+
+#define MONGO_TYPE_MANAGER (mongo_manager_get_type ())
+typedef struct _MongoManager MongoManager;
+
+GType mongo_manager_get_type (void);
+MongoManager *mongo_manager_new (void);
+MongoManager *mongo_manager_ref (MongoManager *manager);
+void mongo_manager_unref (MongoManager *manager);
+void mongo_manager_add_seed (MongoManager *manager, const gchar *seed);
+void mongo_manager_add_host (MongoManager *manager, const gchar *host);
+void mongo_manager_remove_seed (MongoManager *manager, const gchar *seed);
+void mongo_manager_remove_host (MongoManager *manager, const gchar *host);
+void mongo_manager_clear_seeds (MongoManager *manager);
+void mongo_manager_clear_hosts (MongoManager *manager);
+gchar **mongo_manager_get_seeds (MongoManager *manager);
+gchar **mongo_manager_get_hosts (MongoManager *manager);
+/* The next candidate (owned by the manager), or NULL and the delay in
+   milliseconds to wait before asking again.  */
+const gchar *mongo_manager_next (MongoManager *manager, guint *delay);
+void mongo_manager_reset_delay (MongoManager *manager);
+
+#define MONGO_TYPE_CONNECTION (mongo_connection_get_type ())
+G_DECLARE_FINAL_TYPE (MongoConnection, mongo_connection, MONGO, CONNECTION, GObject)
+
+GQuark mongo_connection_error_quark (void);
+MongoConnection *mongo_connection_new (void);
+MongoConnection *mongo_connection_new_from_uri (const gchar *uri);
+const gchar *mongo_connection_get_uri (MongoConnection *connection);
+const gchar *mongo_connection_get_replica_set (MongoConnection *connection);
+void mongo_connection_set_replica_set (MongoConnection *connection, const gchar *replica_set);
+gboolean mongo_connection_get_slave_okay (MongoConnection *connection);
+void mongo_connection_set_slave_okay (MongoConnection *connection, gboolean slave_okay);
+/* The connection's candidate servers.  */
+MongoManager *mongo_connection_get_manager (MongoConnection *connection);
+
+void mongo_connection_command_async (MongoConnection *connection, const gchar *db,
+                                     const MongoBson *command, GCancellable *cancellable,
+                                     GAsyncReadyCallback callback, gpointer user_data);
+MongoMessageReply *mongo_connection_command_finish (MongoConnection *connection,
+                                                    GAsyncResult *result, GError **error);
+void mongo_connection_query_async (MongoConnection *connection, const gchar *db_and_collection,
+                                   MongoQueryFlags flags, guint32 skip, guint32 limit,
+                                   const MongoBson *query, const MongoBson *field_selector,
+                                   GCancellable *cancellable, GAsyncReadyCallback callback,
+                                   gpointer user_data);
+MongoMessageReply *mongo_connection_query_finish (MongoConnection *connection,
+                                                  GAsyncResult *result, GError **error);
+void mongo_connection_getmore_async (MongoConnection *connection, const gchar *db_and_collection,
+                                     guint32 limit, guint64 cursor_id, GCancellable *cancellable,
+                                     GAsyncReadyCallback callback, gpointer user_data);
+MongoMessageReply *mongo_connection_getmore_finish (MongoConnection *connection,
+                                                    GAsyncResult *result, GError **error);
+void mongo_connection_insert_async (MongoConnection *connection, const gchar *db_and_collection,
+                                    MongoInsertFlags flags, MongoBson **documents,
+                                    gsize n_documents, GCancellable *cancellable,
+                                    GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_connection_insert_finish (MongoConnection *connection, GAsyncResult *result,
+                                         GError **error);
+void mongo_connection_update_async (MongoConnection *connection, const gchar *db_and_collection,
+                                    MongoUpdateFlags flags, const MongoBson *selector,
+                                    const MongoBson *update, GCancellable *cancellable,
+                                    GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_connection_update_finish (MongoConnection *connection, GAsyncResult *result,
+                                         GError **error);
+void mongo_connection_delete_async (MongoConnection *connection, const gchar *db_and_collection,
+                                    MongoDeleteFlags flags, const MongoBson *selector,
+                                    GCancellable *cancellable, GAsyncReadyCallback callback,
+                                    gpointer user_data);
+gboolean mongo_connection_delete_finish (MongoConnection *connection, GAsyncResult *result,
+                                         GError **error);
+void mongo_connection_kill_cursors_async (MongoConnection *connection, const guint64 *cursors,
+                                          gsize n_cursors, GCancellable *cancellable,
+                                          GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_connection_kill_cursors_finish (MongoConnection *connection, GAsyncResult *result,
+                                               GError **error);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,181 @@
+/* Messages of the MongoDB wire protocol: a 16-byte header and one body per
+   operation.  Each subclass holds its body's fields as properties and
+   converts itself to and from bytes.  */
+#ifndef XEDALUN_MONGO_MESSAGE_H
+#define XEDALUN_MONGO_MESSAGE_H
+
+#include <glib-object.h>
+#include <xedalun/mongo-bson.h>
+
+G_BEGIN_DECLS
+
+typedef enum
+{
+  MONGO_OPERATION_REPLY = 1,
+  MONGO_OPERATION_MSG = 1000,
+  MONGO_OPERATION_UPDATE = 2001,
+  MONGO_OPERATION_INSERT = 2002,
+  MONGO_OPERATION_QUERY = 2004,
+  MONGO_OPERATION_GETMORE = 2005,
+  MONGO_OPERATION_DELETE = 2006,
+  MONGO_OPERATION_KILL_CURSORS = 2007
+} MongoOperation;
+
+typedef enum /*< flags >*/
+{
+  MONGO_DELETE_NONE = 0,
+  MONGO_DELETE_SINGLE_REMOVE = 1 << 0
+} MongoDeleteFlags;
+
+typedef enum /*< flags >*/
+{
+  MONGO_INSERT_NONE = 0,
+  MONGO_INSERT_CONTINUE_ON_ERROR = 1 << 0
+} MongoInsertFlags;
+
+typedef enum /*< flags >*/
+{
+  MONGO_QUERY_NONE = 0,
+  MONGO_QUERY_TAILABLE_CURSOR = 1 << 1,
+  MONGO_QUERY_SLAVE_OK = 1 << 2,
+  MONGO_QUERY_OPLOG_REPLAY = 1 << 3,
+  MONGO_QUERY_NO_CURSOR_TIMEOUT = 1 << 4,
+  MONGO_QUERY_AWAIT_DATA = 1 << 5,
+  MONGO_QUERY_EXHAUST = 1 << 6,
+  MONGO_QUERY_PARTIAL = 1 << 7
+} MongoQueryFlags;
+
+typedef enum /*< flags >*/
+{
+  MONGO_REPLY_NONE = 0,
+  MONGO_REPLY_CURSOR_NOT_FOUND = 1 << 0,
+  MONGO_REPLY_QUERY_FAILURE = 1 << 1,
+  MONGO_REPLY_SHARD_CONFIG_STALE = 1 << 2,
+  MONGO_REPLY_AWAIT_CAPABLE = 1 << 3
+} MongoReplyFlags;
+
+typedef enum /*< flags >*/
+{
+  MONGO_UPDATE_NONE = 0,
+  MONGO_UPDATE_UPSERT = 1 << 0,
+  MONGO_UPDATE_MULTI_UPDATE = 1 << 1
+} MongoUpdateFlags;
+
+GType mongo_operation_get_type (void);
+GType mongo_delete_flags_get_type (void);
+GType mongo_insert_flags_get_type (void);
+GType mongo_query_flags_get_type (void);
+GType mongo_reply_flags_get_type (void);
+GType mongo_update_flags_get_type (void);
+
+#define MONGO_TYPE_MESSAGE (mongo_message_get_type ())
+G_DECLARE_DERIVABLE_TYPE (MongoMessage, mongo_message, MONGO, MESSAGE, GInitiallyUnowned)
+
+struct _MongoMessageClass
+{
+  GInitiallyUnownedClass parent_class;
+
+  gint32 operation;
+
+  /* Fills the message from BODY, the bytes after the header.  */
+  gboolean (*load_from_data) (MongoMessage *message, const guint8 *body, gsize length);
+  /* The whole message, header included, or NULL.  */
+  guint8 *(*save_to_data) (MongoMessage *message, gsize *length);
+
+  gpointer reserved[8];
+};
+
+#define MONGO_TYPE_MESSAGE_REPLY (mongo_message_reply_get_type ())
+G_DECLARE_FINAL_TYPE (MongoMessageReply, mongo_message_reply, MONGO, MESSAGE_REPLY, MongoMessage)
+#define MONGO_TYPE_MESSAGE_MSG (mongo_message_msg_get_type ())
+G_DECLARE_FINAL_TYPE (MongoMessageMsg, mongo_message_msg, MONGO, MESSAGE_MSG, MongoMessage)
+#define MONGO_TYPE_MESSAGE_UPDATE (mongo_message_update_get_type ())
+G_DECLARE_FINAL_TYPE (MongoMessageUpdate, mongo_message_update, MONGO, MESSAGE_UPDATE, MongoMessage)
+#define MONGO_TYPE_MESSAGE_INSERT (mongo_message_insert_get_type ())
+G_DECLARE_FINAL_TYPE (MongoMessageInsert, mongo_message_insert, MONGO, MESSAGE_INSERT, MongoMessage)
+#define MONGO_TYPE_MESSAGE_QUERY (mongo_message_query_get_type ())
+G_DECLARE_FINAL_TYPE (MongoMessageQuery, mongo_message_query, MONGO, MESSAGE_QUERY, MongoMessage)
+#define MONGO_TYPE_MESSAGE_GETMORE (mongo_message_getmore_get_type ())
+G_DECLARE_FINAL_TYPE (MongoMessageGetmore, mongo_message_getmore, MONGO, MESSAGE_GETMORE, MongoMessage)
+#define MONGO_TYPE_MESSAGE_DELETE (mongo_message_delete_get_type ())
+G_DECLARE_FINAL_TYPE (MongoMessageDelete, mongo_message_delete, MONGO, MESSAGE_DELETE, MongoMessage)
+#define MONGO_TYPE_MESSAGE_KILL_CURSORS (mongo_message_kill_cursors_get_type ())
+G_DECLARE_FINAL_TYPE (MongoMessageKillCursors, mongo_message_kill_cursors, MONGO, MESSAGE_KILL_CURSORS, MongoMessage)
+
+gint32 mongo_message_get_request_id (MongoMessage *message);
+void mongo_message_set_request_id (MongoMessage *message, gint32 request_id);
+gint32 mongo_message_get_response_to (MongoMessage *message);
+void mongo_message_set_response_to (MongoMessage *message, gint32 response_to);
+MongoMessage *mongo_message_get_reply (MongoMessage *message);
+void mongo_message_set_reply (MongoMessage *message, MongoMessage *reply);
+void mongo_message_set_reply_bson (MongoMessage *message, MongoReplyFlags flags,
+                                   MongoBson *bson);
+gboolean _mongo_message_get_paused (MongoMessage *message);
+void _mongo_message_set_paused (MongoMessage *message, gboolean paused);
+gboolean mongo_message_load_from_data (MongoMessage *message, const guint8 *data,
+                                       gsize length);
+guint8 *mongo_message_save_to_data (MongoMessage *message, gsize *length);
+
+const gchar *mongo_message_delete_get_collection (MongoMessageDelete *delete_);
+void mongo_message_delete_set_collection (MongoMessageDelete *delete_, const gchar *collection);
+MongoDeleteFlags mongo_message_delete_get_flags (MongoMessageDelete *delete_);
+void mongo_message_delete_set_flags (MongoMessageDelete *delete_, MongoDeleteFlags flags);
+const MongoBson *mongo_message_delete_get_query (MongoMessageDelete *delete_);
+void mongo_message_delete_set_query (MongoMessageDelete *delete_, MongoBson *query);
+
+const gchar *mongo_message_getmore_get_collection (MongoMessageGetmore *getmore);
+void mongo_message_getmore_set_collection (MongoMessageGetmore *getmore, const gchar *collection);
+guint64 mongo_message_getmore_get_cursor_id (MongoMessageGetmore *getmore);
+void mongo_message_getmore_set_cursor_id (MongoMessageGetmore *getmore, guint64 cursor_id);
+guint mongo_message_getmore_get_limit (MongoMessageGetmore *getmore);
+void mongo_message_getmore_set_limit (MongoMessageGetmore *getmore, guint limit);
+
+const gchar *mongo_message_insert_get_collection (MongoMessageInsert *insert);
+void mongo_message_insert_set_collection (MongoMessageInsert *insert, const gchar *collection);
+GList *mongo_message_insert_get_documents (MongoMessageInsert *insert);
+void mongo_message_insert_set_documents (MongoMessageInsert *insert, GList *documents);
+MongoInsertFlags mongo_message_insert_get_flags (MongoMessageInsert *insert);
+void mongo_message_insert_set_flags (MongoMessageInsert *insert, MongoInsertFlags flags);
+
+const gchar *mongo_message_msg_get_message (MongoMessageMsg *msg);
+void mongo_message_msg_set_message (MongoMessageMsg *msg, const gchar *message);
+
+const gchar *mongo_message_query_get_collection (MongoMessageQuery *query);
+void mongo_message_query_set_collection (MongoMessageQuery *query, const gchar *collection);
+const MongoBson *mongo_message_query_get_fields (MongoMessageQuery *query);
+void mongo_message_query_set_fields (MongoMessageQuery *query, MongoBson *fields);
+void mongo_message_query_take_fields (MongoMessageQuery *query, MongoBson *fields);
+MongoQueryFlags mongo_message_query_get_flags (MongoMessageQuery *query);
+void mongo_message_query_set_flags (MongoMessageQuery *query, MongoQueryFlags flags);
+guint mongo_message_query_get_limit (MongoMessageQuery *query);
+void mongo_message_query_set_limit (MongoMessageQuery *query, guint limit);
+const MongoBson *mongo_message_query_get_query (MongoMessageQuery *query);
+void mongo_message_query_set_query (MongoMessageQuery *query, MongoBson *bson);
+void mongo_message_query_take_query (MongoMessageQuery *query, MongoBson *bson);
+guint mongo_message_query_get_skip (MongoMessageQuery *query);
+void mongo_message_query_set_skip (MongoMessageQuery *query, guint skip);
+gboolean mongo_message_query_is_command (MongoMessageQuery *query);
+const gchar *mongo_message_query_get_command_name (MongoMessageQuery *query);
+
+guint mongo_message_reply_get_count (MongoMessageReply *reply);
+guint64 mongo_message_reply_get_cursor_id (MongoMessageReply *reply);
+void mongo_message_reply_set_cursor_id (MongoMessageReply *reply, guint64 cursor_id);
+GList *mongo_message_reply_get_documents (MongoMessageReply *reply);
+void mongo_message_reply_set_documents (MongoMessageReply *reply, GList *documents);
+MongoReplyFlags mongo_message_reply_get_flags (MongoMessageReply *reply);
+void mongo_message_reply_set_flags (MongoMessageReply *reply, MongoReplyFlags flags);
+guint mongo_message_reply_get_offset (MongoMessageReply *reply);
+void mongo_message_reply_set_offset (MongoMessageReply *reply, guint offset);
+
+const gchar *mongo_message_update_get_collection (MongoMessageUpdate *update);
+void mongo_message_update_set_collection (MongoMessageUpdate *update, const gchar *collection);
+MongoUpdateFlags mongo_message_update_get_flags (MongoMessageUpdate *update);
+void mongo_message_update_set_flags (MongoMessageUpdate *update, MongoUpdateFlags flags);
+const MongoBson *mongo_message_update_get_query (MongoMessageUpdate *update);
+void mongo_message_update_set_query (MongoMessageUpdate *update, MongoBson *query);
+const MongoBson *mongo_message_update_get_update (MongoMessageUpdate *update);
+void mongo_message_update_set_update (MongoMessageUpdate *update, MongoBson *update_);
+
+G_END_DECLS
+
+#endif

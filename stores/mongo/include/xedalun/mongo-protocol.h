@@ -1,0 +1,85 @@
+/* The MongoDB wire protocol over one open byte stream: numbered requests,
+   replies read in the background, acknowledged writes, and failure of every
+   pending request at once when the stream breaks.  Every asynchronous
+   operation of the library completes through one completion queue on the
+   default main context.  */
+#ifndef XEDALUN_MONGO_PROTOCOL_H
+#define XEDALUN_MONGO_PROTOCOL_H
+
+#include <gio/gio.h>
+#include <xedalun/mongo-bson.h>
+#include <xedalun/mongo-message.h>
+
+G_BEGIN_DECLS
+
+#define MONGO_PROTOCOL_ERROR (mongo_protocol_error_quark ())
+
+typedef enum
+{
+  MONGO_PROTOCOL_ERROR_UNEXPECTED = 1
+} MongoProtocolError;
+
+/* The largest message accepted from a peer, header included.  */
+#define MONGO_PROTOCOL_MAX_MESSAGE_SIZE (48 * 1000 * 1000)
+
+#define MONGO_TYPE_PROTOCOL (mongo_protocol_get_type ())
+G_DECLARE_FINAL_TYPE (MongoProtocol, mongo_protocol, MONGO, PROTOCOL, GObject)
+
+GQuark mongo_protocol_error_quark (void);
+
+GIOStream *mongo_protocol_get_io_stream (MongoProtocol *protocol);
+void mongo_protocol_fail (MongoProtocol *protocol, const GError *error);
+gboolean mongo_protocol_flush_sync (MongoProtocol *protocol);
+
+void mongo_protocol_query_async (MongoProtocol *protocol, const gchar *db_and_collection,
+                                 MongoQueryFlags flags, guint32 skip, guint32 limit,
+                                 const MongoBson *query, const MongoBson *field_selector,
+                                 GCancellable *cancellable, GAsyncReadyCallback callback,
+                                 gpointer user_data);
+/* A new reference to the reply, or NULL with ERROR set.  */
+MongoMessageReply *mongo_protocol_query_finish (MongoProtocol *protocol, GAsyncResult *result,
+                                                GError **error);
+void mongo_protocol_getmore_async (MongoProtocol *protocol, const gchar *db_and_collection,
+                                   guint32 limit, guint64 cursor_id, GCancellable *cancellable,
+                                   GAsyncReadyCallback callback, gpointer user_data);
+MongoMessageReply *mongo_protocol_getmore_finish (MongoProtocol *protocol, GAsyncResult *result,
+                                                  GError **error);
+void mongo_protocol_insert_async (MongoProtocol *protocol, const gchar *db_and_collection,
+                                  MongoInsertFlags flags, MongoBson **documents,
+                                  gsize n_documents, GCancellable *cancellable,
+                                  GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_protocol_insert_finish (MongoProtocol *protocol, GAsyncResult *result,
+                                       GError **error);
+void mongo_protocol_update_async (MongoProtocol *protocol, const gchar *db_and_collection,
+                                  MongoUpdateFlags flags, const MongoBson *selector,
+                                  const MongoBson *update, GCancellable *cancellable,
+                                  GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_protocol_update_finish (MongoProtocol *protocol, GAsyncResult *result,
+                                       GError **error);
+void mongo_protocol_delete_async (MongoProtocol *protocol, const gchar *db_and_collection,
+                                  MongoDeleteFlags flags, const MongoBson *selector,
+                                  GCancellable *cancellable, GAsyncReadyCallback callback,
+                                  gpointer user_data);
+gboolean mongo_protocol_delete_finish (MongoProtocol *protocol, GAsyncResult *result,
+                                       GError **error);
+void mongo_protocol_kill_cursors_async (MongoProtocol *protocol, const guint64 *cursors,
+                                        gsize n_cursors, GCancellable *cancellable,
+                                        GAsyncReadyCallback callback, gpointer user_data);
+gboolean mongo_protocol_kill_cursors_finish (MongoProtocol *protocol, GAsyncResult *result,
+                                             GError **error);
+void mongo_protocol_msg_async (MongoProtocol *protocol, const gchar *message,
+                               GCancellable *cancellable, GAsyncReadyCallback callback,
+                               gpointer user_data);
+gboolean mongo_protocol_msg_finish (MongoProtocol *protocol, GAsyncResult *result,
+                                    GError **error);
+
+/* The completion queue: a source on the default main context that returns
+   queued tasks in the order they were queued.  Callable from any thread;
+   VALUE (an object, or NULL) or ERROR is taken over.  */
+GSource *mongo_source_get_source (void);
+void mongo_task_return_in_idle (GTask *task, gpointer value, GDestroyNotify value_free,
+                                GError *error);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,52 @@
+/* The MongoDB wire protocol, server side: accepted clients' requests are
+   read as wire messages and handed to the application through signals; the
+   replies it attaches are written back.  */
+#ifndef XEDALUN_MONGO_SERVER_H
+#define XEDALUN_MONGO_SERVER_H
+
+#include <gio/gio.h>
+#include <xedalun/mongo-message.h>
+
+G_BEGIN_DECLS
+
+#define MONGO_TYPE_CLIENT_CONTEXT (mongo_client_context_get_type ())
+typedef struct _MongoClientContext MongoClientContext;
+
+GType mongo_client_context_get_type (void);
+MongoClientContext *mongo_client_context_ref (MongoClientContext *client);
+void mongo_client_context_unref (MongoClientContext *client);
+/* "address:port" of the peer, or NULL.  */
+gchar *mongo_client_context_get_uri (MongoClientContext *client);
+void mongo_client_context_write (MongoClientContext *client, MongoMessage *request,
+                                 MongoMessage *reply);
+
+#define MONGO_TYPE_SERVER (mongo_server_get_type ())
+G_DECLARE_DERIVABLE_TYPE (MongoServer, mongo_server, MONGO, SERVER, GSocketService)
+
+typedef gboolean (*MongoServerRequestHandler) (MongoServer *server, MongoClientContext *client,
+                                               MongoMessage *message);
+
+struct _MongoServerClass
+{
+  GSocketServiceClass parent_class;
+
+  void (*request_started) (MongoServer *server, MongoClientContext *client, MongoMessage *message);
+  void (*request_finished) (MongoServer *server, MongoClientContext *client, MongoMessage *message);
+  MongoServerRequestHandler request_read;
+  MongoServerRequestHandler request_reply;
+  MongoServerRequestHandler request_msg;
+  MongoServerRequestHandler request_update;
+  MongoServerRequestHandler request_insert;
+  MongoServerRequestHandler request_query;
+  MongoServerRequestHandler request_getmore;
+  MongoServerRequestHandler request_delete;
+  MongoServerRequestHandler request_kill_cursors;
+
+  gpointer reserved[9];
+};
+
+MongoServer *mongo_server_new (void);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,896 @@
+#include "xedalun/mongo-connection.h"
+
+#include <string.h>
+
+#include "mongo-private.h"
+#include "xedalun/mongo-protocol.h"
+#include "xedalun/xedalun-uri.h"
+
+#define MONGO_LOG(level, ...) g_log ("mongo", level, __VA_ARGS__)
+
+G_DEFINE_QUARK (mongo-connection-error-quark, mongo_connection_error)
+
+/* Manager.  */
+
+struct _MongoManager
+{
+  gint ref_count;
+  GPtrArray *seeds;
+  GPtrArray *hosts;
+  guint offset;
+  guint delay;
+};
+
+G_DEFINE_BOXED_TYPE (MongoManager, mongo_manager, mongo_manager_ref, mongo_manager_unref)
+
+MongoManager *
+mongo_manager_new (void)
+{
+  MongoManager *manager = g_new0 (MongoManager, 1);
+  manager->ref_count = 1;
+  manager->seeds = g_ptr_array_new_with_free_func (g_free);
+  manager->hosts = g_ptr_array_new_with_free_func (g_free);
+  return manager;
+}
+
+MongoManager *
+mongo_manager_ref (MongoManager *manager)
+{
+  g_return_val_if_fail (manager != NULL, NULL);
+  g_atomic_int_inc (&manager->ref_count);
+  return manager;
+}
+
+void
+mongo_manager_unref (MongoManager *manager)
+{
+  g_return_if_fail (manager != NULL);
+  if (!g_atomic_int_dec_and_test (&manager->ref_count))
+    return;
+  g_ptr_array_unref (manager->seeds);
+  g_ptr_array_unref (manager->hosts);
+  g_free (manager);
+}
+
+static void
+add_unique (GPtrArray *array, const gchar *text)
+{
+  for (guint i = 0; i < array->len; i++)
+    if (g_str_equal (g_ptr_array_index (array, i), text))
+      return;
+  g_ptr_array_add (array, g_strdup (text));
+}
+
+static void
+remove_first (GPtrArray *array, const gchar *text)
+{
+  for (guint i = 0; i < array->len; i++)
+    if (g_str_equal (g_ptr_array_index (array, i), text))
+      {
+        g_ptr_array_remove_index (array, i);
+        return;
+      }
+}
+
+static gchar **
+copy_array (GPtrArray *array)
+{
+  gchar **out = g_new0 (gchar *, array->len + 1);
+  for (guint i = 0; i < array->len; i++)
+    out[i] = g_strdup (static_cast<const gchar *> (g_ptr_array_index (array, i)));
+  return out;
+}
+
+void
+mongo_manager_add_seed (MongoManager *manager, const gchar *seed)
+{
+  g_return_if_fail (manager != NULL && seed != NULL);
+  add_unique (manager->seeds, seed);
+}
+
+void
+mongo_manager_add_host (MongoManager *manager, const gchar *host)
+{
+  g_return_if_fail (manager != NULL && host != NULL);
+  add_unique (manager->hosts, host);
+}
+
+void
+mongo_manager_remove_seed (MongoManager *manager, const gchar *seed)
+{
+  g_return_if_fail (manager != NULL && seed != NULL);
+  remove_first (manager->seeds, seed);
+}
+
+void
+mongo_manager_remove_host (MongoManager *manager, const gchar *host)
+{
+  g_return_if_fail (manager != NULL && host != NULL);
+  remove_first (manager->hosts, host);
+}
+
+void
+mongo_manager_clear_seeds (MongoManager *manager)
+{
+  g_return_if_fail (manager != NULL);
+  g_ptr_array_set_size (manager->seeds, 0);
+}
+
+void
+mongo_manager_clear_hosts (MongoManager *manager)
+{
+  g_return_if_fail (manager != NULL);
+  g_ptr_array_set_size (manager->hosts, 0);
+}
+
+gchar **
+mongo_manager_get_seeds (MongoManager *manager)
+{
+  g_return_val_if_fail (manager != NULL, NULL);
+  return copy_array (manager->seeds);
+}
+
+gchar **
+mongo_manager_get_hosts (MongoManager *manager)
+{
+  g_return_val_if_fail (manager != NULL, NULL);
+  return copy_array (manager->hosts);
+}
+
+const gchar *
+mongo_manager_next (MongoManager *manager, guint *delay)
+{
+  g_return_val_if_fail (manager != NULL, NULL);
+  if (manager->offset < manager->seeds->len)
+    return static_cast<const gchar *> (g_ptr_array_index (manager->seeds, manager->offset++));
+  if (manager->offset - manager->seeds->len < manager->hosts->len)
+    return static_cast<const gchar *> (
+        g_ptr_array_index (manager->hosts, manager->offset++ - manager->seeds->len));
+  manager->offset = 0;
+  if (manager->delay == 0)
+    manager->delay = static_cast<guint> (g_random_int_range (200, 1000));
+  else
+    manager->delay = MIN (manager->delay * 2, 60000u);
+  if (delay)
+    *delay = manager->delay;
+  return NULL;
+}
+
+void
+mongo_manager_reset_delay (MongoManager *manager)
+{
+  g_return_if_fail (manager != NULL);
+  manager->delay = 0;
+}
+
+/* Connection.  */
+
+typedef enum
+{
+  STATE_DISCONNECTED,
+  STATE_CONNECTING,
+  STATE_CONNECTED
+} ConnectionState;
+
+namespace {
+
+struct Request
+{
+  MongoOperation operation;
+  GTask *task;
+  GCancellable *cancellable;
+  gchar *collection;
+  guint32 flags;
+  MongoBson *first;  /* selector or query */
+  MongoBson *second; /* update or field selector */
+  GPtrArray *documents;
+  guint32 skip;
+  guint32 limit;
+  guint64 cursor_id;
+  GArray *cursors;
+};
+
+void
+request_free (Request *request)
+{
+  g_clear_object (&request->task);
+  g_clear_object (&request->cancellable);
+  g_free (request->collection);
+  mongo_clear_bson (&request->first);
+  mongo_clear_bson (&request->second);
+  g_clear_pointer (&request->documents, g_ptr_array_unref);
+  g_clear_pointer (&request->cursors, g_array_unref);
+  g_free (request);
+}
+
+MongoBson *
+dup_or_null (const MongoBson *b)
+{
+  return b ? mongo_bson_dup (b) : NULL;
+}
+
+/* Boolean outcomes travel through the completion queue as this value.  */
+gpointer const SUCCESS = GINT_TO_POINTER (1);
+
+} // namespace
+
+struct _MongoConnection
+{
+  GObject parent_instance;
+  GSocketClient *socket_client;
+  MongoProtocol *protocol;
+  gulong failed_handler;
+  ConnectionState state;
+  GQueue queue;
+  gchar *replica_set;
+  gboolean slave_okay;
+  XedalunUri *uri_record;
+  gchar *uri;
+  MongoManager *manager;
+  GHashTable *databases;
+};
+
+G_DEFINE_TYPE (MongoConnection, mongo_connection, G_TYPE_OBJECT)
+
+enum { PROP_0, PROP_REPLICA_SET, PROP_SLAVE_OKAY, PROP_URI, N_PROPS };
+static GParamSpec *props[N_PROPS];
+
+static void start_connecting (MongoConnection *connection);
+
+static void
+set_uri (MongoConnection *connection, const gchar *uri)
+{
+  if (!uri)
+    uri = "mongodb://127.0.0.1:27017/";
+  if (!g_str_has_prefix (uri, "mongodb://"))
+    {
+      MONGO_LOG (G_LOG_LEVEL_WARNING, "\"uri\" must start with mongodb://");
+      return;
+    }
+  GError *error = NULL;
+  XedalunUri *record = xedalun_uri_new (uri, XEDALUN_URI_NON_DNS, &error);
+  if (!record)
+    {
+      MONGO_LOG (G_LOG_LEVEL_WARNING, "Invalid uri: %s", error->message);
+      g_error_free (error);
+      return;
+    }
+  g_clear_pointer (&connection->uri_record, xedalun_uri_free);
+  connection->uri_record = record;
+  g_free (connection->uri);
+  connection->uri = g_strdup (uri);
+  mongo_manager_clear_seeds (connection->manager);
+  mongo_manager_clear_hosts (connection->manager);
+  if (record->host)
+    {
+      gchar **pieces = g_strsplit (record->host, ",", -1);
+      for (gchar **p = pieces; *p; p++)
+        {
+          if (strchr (*p, ':') || !record->port)
+            mongo_manager_add_seed (connection->manager, *p);
+          else
+            {
+              gchar *seed = g_strdup_printf ("%s:%u", *p, record->port);
+              mongo_manager_add_seed (connection->manager, seed);
+              g_free (seed);
+            }
+        }
+      g_strfreev (pieces);
+    }
+  g_clear_pointer (&connection->replica_set, g_free);
+  connection->slave_okay = FALSE;
+  gchar *query = g_utf8_strdown (record->query ? record->query : "", -1);
+  GHashTable *params = xedalun_uri_parse_params (query, -1, '&', TRUE);
+  if (params)
+    {
+      const gchar *value = static_cast<const gchar *> (g_hash_table_lookup (params, "replicaset"));
+      if (value)
+        connection->replica_set = g_strdup (value);
+      value = static_cast<const gchar *> (g_hash_table_lookup (params, "slaveok"));
+      if (value)
+        connection->slave_okay = g_strcmp0 (value, "false") != 0;
+      g_hash_table_unref (params);
+    }
+  g_free (query);
+}
+
+static void
+on_protocol_done (GObject *source, GAsyncResult *result, gpointer user_data)
+{
+  Request *request = static_cast<Request *> (user_data);
+  MongoProtocol *protocol = MONGO_PROTOCOL (source);
+  GError *error = NULL;
+  gpointer value = NULL;
+  GDestroyNotify free_value = NULL;
+  switch (request->operation)
+    {
+    case MONGO_OPERATION_QUERY:
+      value = mongo_protocol_query_finish (protocol, result, &error);
+      free_value = g_object_unref;
+      break;
+    case MONGO_OPERATION_GETMORE:
+      value = mongo_protocol_getmore_finish (protocol, result, &error);
+      free_value = g_object_unref;
+      break;
+    case MONGO_OPERATION_INSERT:
+      value = mongo_protocol_insert_finish (protocol, result, &error) ? SUCCESS : NULL;
+      break;
+    case MONGO_OPERATION_UPDATE:
+      value = mongo_protocol_update_finish (protocol, result, &error) ? SUCCESS : NULL;
+      break;
+    case MONGO_OPERATION_DELETE:
+      value = mongo_protocol_delete_finish (protocol, result, &error) ? SUCCESS : NULL;
+      break;
+    case MONGO_OPERATION_KILL_CURSORS:
+      value = mongo_protocol_kill_cursors_finish (protocol, result, &error) ? SUCCESS : NULL;
+      break;
+    default:
+      break;
+    }
+  mongo_task_return_in_idle (request->task, error ? NULL : value, error ? NULL : free_value, error);
+  request_free (request);
+}
+
+static void
+send_request (MongoConnection *connection, Request *request)
+{
+  MongoProtocol *protocol = connection->protocol;
+  switch (request->operation)
+    {
+    case MONGO_OPERATION_QUERY:
+      mongo_protocol_query_async (protocol, request->collection,
+                                  static_cast<MongoQueryFlags> (request->flags), request->skip,
+                                  request->limit, request->first, request->second,
+                                  request->cancellable, on_protocol_done, request);
+      break;
+    case MONGO_OPERATION_GETMORE:
+      mongo_protocol_getmore_async (protocol, request->collection, request->limit,
+                                    request->cursor_id, request->cancellable, on_protocol_done,
+                                    request);
+      break;
+    case MONGO_OPERATION_INSERT:
+      mongo_protocol_insert_async (protocol, request->collection,
+                                   static_cast<MongoInsertFlags> (request->flags),
+                                   reinterpret_cast<MongoBson **> (request->documents->pdata),
+                                   request->documents->len, request->cancellable,
+                                   on_protocol_done, request);
+      break;
+    case MONGO_OPERATION_UPDATE:
+      mongo_protocol_update_async (protocol, request->collection,
+                                   static_cast<MongoUpdateFlags> (request->flags), request->first,
+                                   request->second, request->cancellable, on_protocol_done,
+                                   request);
+      break;
+    case MONGO_OPERATION_DELETE:
+      mongo_protocol_delete_async (protocol, request->collection,
+                                   static_cast<MongoDeleteFlags> (request->flags), request->first,
+                                   request->cancellable, on_protocol_done, request);
+      break;
+    case MONGO_OPERATION_KILL_CURSORS:
+      mongo_protocol_kill_cursors_async (protocol,
+                                         reinterpret_cast<guint64 *> (request->cursors->data),
+                                         request->cursors->len, request->cancellable,
+                                         on_protocol_done, request);
+      break;
+    default:
+      request_free (request);
+      break;
+    }
+}
+
+static void
+submit (MongoConnection *connection, Request *request)
+{
+  switch (connection->state)
+    {
+    case STATE_DISCONNECTED:
+      g_queue_push_tail (&connection->queue, request);
+      start_connecting (connection);
+      break;
+    case STATE_CONNECTING:
+      g_queue_push_tail (&connection->queue, request);
+      break;
+    case STATE_CONNECTED:
+      send_request (connection, request);
+      break;
+    }
+}
+
+static void
+drop_protocol (MongoConnection *connection)
+{
+  if (!connection->protocol)
+    return;
+  if (connection->failed_handler)
+    g_signal_handler_disconnect (connection->protocol, connection->failed_handler);
+  connection->failed_handler = 0;
+  g_clear_object (&connection->protocol);
+}
+
+static void
+on_protocol_failed (MongoProtocol *, GError *, gpointer user_data)
+{
+  MongoConnection *connection = MONGO_CONNECTION (user_data);
+  connection->state = STATE_DISCONNECTED;
+  drop_protocol (connection);
+  start_connecting (connection);
+}
+
+static void
+server_failed (MongoConnection *connection)
+{
+  if (connection->protocol)
+    mongo_protocol_fail (connection->protocol, NULL);
+  drop_protocol (connection);
+  connection->state = STATE_DISCONNECTED;
+  start_connecting (connection);
+}
+
+static void
+on_ismaster (GObject *source, GAsyncResult *result, gpointer user_data)
+{
+  MongoConnection *connection = MONGO_CONNECTION (user_data);
+  GError *error = NULL;
+  MongoMessageReply *reply = mongo_protocol_query_finish (MONGO_PROTOCOL (source), result, &error);
+  if (MONGO_PROTOCOL (source) != connection->protocol)
+    {
+      /* A reply from a protocol we have already let go.  */
+      g_clear_error (&error);
+      g_clear_object (&reply);
+      g_object_unref (connection);
+      return;
+    }
+  GList *documents = reply ? mongo_message_reply_get_documents (reply) : NULL;
+  bool accepted = documents != NULL;
+  if (!reply)
+    {
+      MONGO_LOG (G_LOG_LEVEL_MESSAGE, "%s", error->message);
+      g_error_free (error);
+    }
+  MongoBson *doc = documents ? static_cast<MongoBson *> (documents->data) : NULL;
+  MongoBsonIter iter;
+  if (accepted && mongo_bson_iter_init_find (&iter, doc, "ok")
+      && !mongo_bson_iter_get_value_boolean (&iter))
+    accepted = false;
+  if (accepted && connection->replica_set && mongo_bson_iter_init_find (&iter, doc, "setName")
+      && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
+    {
+      const gchar *name = mongo_bson_iter_get_value_string (&iter, NULL);
+      if (g_strcmp0 (name, connection->replica_set) != 0)
+        {
+          MONGO_LOG (G_LOG_LEVEL_MESSAGE, "Peer replicaSet does not match: %s", name);
+          accepted = false;
+        }
+    }
+  if (accepted)
+    {
+      if (mongo_bson_iter_init_find (&iter, doc, "primary")
+          && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
+        mongo_manager_add_host (connection->manager, mongo_bson_iter_get_value_string (&iter, NULL));
+      MongoBsonIter child;
+      if (mongo_bson_iter_init_find (&iter, doc, "hosts")
+          && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_ARRAY
+          && mongo_bson_iter_recurse (&iter, &child))
+        while (mongo_bson_iter_next (&child))
+          if (mongo_bson_iter_get_value_type (&child) == MONGO_BSON_UTF8)
+            mongo_manager_add_host (connection->manager,
+                                    mongo_bson_iter_get_value_string (&child, NULL));
+      if (mongo_bson_iter_init_find (&iter, doc, "ismaster")
+          && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_BOOLEAN
+          && !mongo_bson_iter_get_value_boolean (&iter))
+        accepted = false;
+    }
+  g_clear_object (&reply);
+  if (accepted)
+    {
+      mongo_manager_reset_delay (connection->manager);
+      connection->state = STATE_CONNECTED;
+      connection->failed_handler = g_signal_connect (connection->protocol, "failed",
+                                                     G_CALLBACK (on_protocol_failed), connection);
+      while (connection->state == STATE_CONNECTED && !g_queue_is_empty (&connection->queue))
+        send_request (connection, static_cast<Request *> (g_queue_pop_head (&connection->queue)));
+    }
+  else
+    server_failed (connection);
+  g_object_unref (connection);
+}
+
+static void
+on_socket_connected (GObject *source, GAsyncResult *result, gpointer user_data)
+{
+  MongoConnection *connection = MONGO_CONNECTION (user_data);
+  GError *error = NULL;
+  GSocketConnection *socket
+      = g_socket_client_connect_to_host_finish (G_SOCKET_CLIENT (source), result, &error);
+  if (!socket)
+    {
+      MONGO_LOG (G_LOG_LEVEL_MESSAGE, "Failed to connect to host: %s", error->message);
+      g_error_free (error);
+      connection->state = STATE_DISCONNECTED;
+      start_connecting (connection);
+      g_object_unref (connection);
+      return;
+    }
+  connection->protocol
+      = MONGO_PROTOCOL (g_object_new (MONGO_TYPE_PROTOCOL, "io-stream", socket, NULL));
+  g_object_unref (socket);
+  MongoBson *ismaster = mongo_bson_new_empty ();
+  mongo_bson_append_int (ismaster, "ismaster", 1);
+  mongo_protocol_query_async (connection->protocol, "admin.$cmd", MONGO_QUERY_EXHAUST, 0, 1,
+                              ismaster, NULL, NULL, on_ismaster, g_object_ref (connection));
+  mongo_bson_unref (ismaster);
+  g_object_unref (connection);
+}
+
+static gboolean
+on_delay_over (gpointer user_data)
+{
+  start_connecting (MONGO_CONNECTION (user_data));
+  return G_SOURCE_REMOVE;
+}
+
+static void
+start_connecting (MongoConnection *connection)
+{
+  connection->state = STATE_CONNECTING;
+  guint delay = 0;
+  const gchar *candidate = mongo_manager_next (connection->manager, &delay);
+  if (!candidate)
+    {
+      MONGO_LOG (G_LOG_LEVEL_MESSAGE, "No more hosts, delaying for %u milliseconds.", delay);
+      g_timeout_add_full (G_PRIORITY_DEFAULT, delay, on_delay_over, g_object_ref (connection),
+                          g_object_unref);
+      return;
+    }
+  g_socket_client_connect_to_host_async (connection->socket_client, candidate, 27017, NULL,
+                                         on_socket_connected, g_object_ref (connection));
+}
+
+static void
+mongo_connection_finalize (GObject *object)
+{
+  MongoConnection *connection = MONGO_CONNECTION (object);
+  g_hash_table_unref (connection->databases);
+  g_queue_clear_full (&connection->queue, reinterpret_cast<GDestroyNotify> (request_free));
+  /* Nothing is pending (every request holds the connection), so the
+     stream can go: its reader would otherwise keep the protocol alive.  */
+  if (connection->protocol)
+    g_io_stream_close (mongo_protocol_get_io_stream (connection->protocol), NULL, NULL);
+  drop_protocol (connection);
+  g_object_unref (connection->socket_client);
+  mongo_manager_unref (connection->manager);
+  g_free (connection->replica_set);
+  g_clear_pointer (&connection->uri_record, xedalun_uri_free);
+  g_free (connection->uri);
+  G_OBJECT_CLASS (mongo_connection_parent_class)->finalize (object);
+}
+
+static void
+mongo_connection_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
+{
+  MongoConnection *connection = MONGO_CONNECTION (object);
+  switch (id)
+    {
+    case PROP_REPLICA_SET: g_value_set_string (value, connection->replica_set); break;
+    case PROP_SLAVE_OKAY: g_value_set_boolean (value, connection->slave_okay); break;
+    case PROP_URI: g_value_set_string (value, connection->uri); break;
+    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    }
+}
+
+static void
+mongo_connection_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+{
+  MongoConnection *connection = MONGO_CONNECTION (object);
+  switch (id)
+    {
+    case PROP_REPLICA_SET: mongo_connection_set_replica_set (connection, g_value_get_string (value)); break;
+    case PROP_SLAVE_OKAY: mongo_connection_set_slave_okay (connection, g_value_get_boolean (value)); break;
+    case PROP_URI: set_uri (connection, g_value_get_string (value)); break;
+    default: G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    }
+}
+
+static void
+mongo_connection_class_init (MongoConnectionClass *klass)
+{
+  GObjectClass *object_class = G_OBJECT_CLASS (klass);
+  object_class->finalize = mongo_connection_finalize;
+  object_class->get_property = mongo_connection_get_property;
+  object_class->set_property = mongo_connection_set_property;
+  GParamFlags rw = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
+  props[PROP_REPLICA_SET] = g_param_spec_string ("replica-set", "Replica Set",
+                                                 "The replica set to enforce connecting to.",
+                                                 NULL, rw);
+  props[PROP_SLAVE_OKAY] = g_param_spec_boolean ("slave-okay", "Slave Okay",
+                                                 "If it is okay to query a Mongo slave.", FALSE, rw);
+  props[PROP_URI] = g_param_spec_string ("uri", "URI", "The connection URI.",
+                                         "mongodb://127.0.0.1:27017/",
+                                         static_cast<GParamFlags> (rw | G_PARAM_CONSTRUCT_ONLY));
+  g_object_class_install_properties (object_class, N_PROPS, props);
+}
+
+static void
+mongo_connection_init (MongoConnection *connection)
+{
+  connection->databases = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_object_unref);
+  connection->manager = mongo_manager_new ();
+  mongo_manager_add_seed (connection->manager, "127.0.0.1:27017");
+  g_queue_init (&connection->queue);
+  connection->socket_client = G_SOCKET_CLIENT (
+      g_object_new (G_TYPE_SOCKET_CLIENT, "timeout", 0u, "family", G_SOCKET_FAMILY_IPV4,
+                    "protocol", G_SOCKET_PROTOCOL_TCP, "type", G_SOCKET_TYPE_STREAM, NULL));
+}
+
+MongoConnection *
+mongo_connection_new (void)
+{
+  return MONGO_CONNECTION (g_object_new (MONGO_TYPE_CONNECTION, NULL));
+}
+
+MongoConnection *
+mongo_connection_new_from_uri (const gchar *uri)
+{
+  return MONGO_CONNECTION (g_object_new (MONGO_TYPE_CONNECTION, "uri", uri, NULL));
+}
+
+const gchar *
+mongo_connection_get_uri (MongoConnection *connection)
+{
+  g_return_val_if_fail (MONGO_IS_CONNECTION (connection), NULL);
+  return connection->uri;
+}
+
+const gchar *
+mongo_connection_get_replica_set (MongoConnection *connection)
+{
+  g_return_val_if_fail (MONGO_IS_CONNECTION (connection), NULL);
+  return connection->replica_set;
+}
+
+void
+mongo_connection_set_replica_set (MongoConnection *connection, const gchar *replica_set)
+{
+  g_return_if_fail (MONGO_IS_CONNECTION (connection));
+  gchar *copy = g_strdup (replica_set);
+  g_free (connection->replica_set);
+  connection->replica_set = copy;
+  g_object_notify_by_pspec (G_OBJECT (connection), props[PROP_REPLICA_SET]);
+}
+
+gboolean
+mongo_connection_get_slave_okay (MongoConnection *connection)
+{
+  g_return_val_if_fail (MONGO_IS_CONNECTION (connection), FALSE);
+  return connection->slave_okay;
+}
+
+void
+mongo_connection_set_slave_okay (MongoConnection *connection, gboolean slave_okay)
+{
+  g_return_if_fail (MONGO_IS_CONNECTION (connection));
+  connection->slave_okay = slave_okay;
+  g_object_notify_by_pspec (G_OBJECT (connection), props[PROP_SLAVE_OKAY]);
+}
+
+MongoManager *
+mongo_connection_get_manager (MongoConnection *connection)
+{
+  g_return_val_if_fail (MONGO_IS_CONNECTION (connection), NULL);
+  return connection->manager;
+}
+
+static Request *
+new_request (MongoConnection *connection, MongoOperation operation, const gchar *collection,
+             guint32 flags, GCancellable *cancellable, GAsyncReadyCallback callback,
+             gpointer user_data, gpointer tag)
+{
+  Request *request = g_new0 (Request, 1);
+  request->operation = operation;
+  request->task = g_task_new (connection, cancellable, callback, user_data);
+  g_task_set_source_tag (request->task, tag);
+  request->cancellable = cancellable ? G_CANCELLABLE (g_object_ref (cancellable)) : NULL;
+  request->collection = g_strdup (collection);
+  request->flags = flags;
+  return request;
+}
+
+static gpointer
+finish (MongoConnection *connection, GAsyncResult *result, gpointer tag, GError **error)
+{
+  g_return_val_if_fail (MONGO_IS_CONNECTION (connection), NULL);
+  g_return_val_if_fail (g_task_is_valid (result, connection), NULL);
+  g_return_val_if_fail (g_task_get_source_tag (G_TASK (result)) == tag, NULL);
+  return g_task_propagate_pointer (G_TASK (result), error);
+}
+
+#define TAG(f) reinterpret_cast<gpointer> (f)
+
+void
+mongo_connection_query_async (MongoConnection *connection, const gchar *db_and_collection,
+                              MongoQueryFlags flags, guint32 skip, guint32 limit,
+                              const MongoBson *query, const MongoBson *field_selector,
+                              GCancellable *cancellable, GAsyncReadyCallback callback,
+                              gpointer user_data)
+{
+  g_return_if_fail (MONGO_IS_CONNECTION (connection));
+  g_return_if_fail (db_and_collection != NULL);
+  guint32 wire_flags = flags | (connection->slave_okay ? MONGO_QUERY_SLAVE_OK : 0);
+  Request *r = new_request (connection, MONGO_OPERATION_QUERY, db_and_collection, wire_flags,
+                            cancellable, callback, user_data, TAG (mongo_connection_query_async));
+  r->skip = skip;
+  r->limit = limit;
+  r->first = query ? mongo_bson_dup (query) : mongo_bson_new_empty ();
+  r->second = dup_or_null (field_selector);
+  submit (connection, r);
+}
+
+MongoMessageReply *
+mongo_connection_query_finish (MongoConnection *connection, GAsyncResult *result, GError **error)
+{
+  return static_cast<MongoMessageReply *> (
+      finish (connection, result, TAG (mongo_connection_query_async), error));
+}
+
+void
+mongo_connection_getmore_async (MongoConnection *connection, const gchar *db_and_collection,
+                                guint32 limit, guint64 cursor_id, GCancellable *cancellable,
+                                GAsyncReadyCallback callback, gpointer user_data)
+{
+  g_return_if_fail (MONGO_IS_CONNECTION (connection));
+  g_return_if_fail (db_and_collection != NULL);
+  Request *r = new_request (connection, MONGO_OPERATION_GETMORE, db_and_collection, 0,
+                            cancellable, callback, user_data, TAG (mongo_connection_getmore_async));
+  r->limit = limit;
+  r->cursor_id = cursor_id;
+  submit (connection, r);
+}
+
+MongoMessageReply *
+mongo_connection_getmore_finish (MongoConnection *connection, GAsyncResult *result, GError **error)
+{
+  return static_cast<MongoMessageReply *> (
+      finish (connection, result, TAG (mongo_connection_getmore_async), error));
+}
+
+void
+mongo_connection_insert_async (MongoConnection *connection, const gchar *db_and_collection,
+                               MongoInsertFlags flags, MongoBson **documents, gsize n_documents,
+                               GCancellable *cancellable, GAsyncReadyCallback callback,
+                               gpointer user_data)
+{
+  g_return_if_fail (MONGO_IS_CONNECTION (connection));
+  g_return_if_fail (db_and_collection != NULL);
+  g_return_if_fail (documents != NULL && n_documents > 0);
+  Request *r = new_request (connection, MONGO_OPERATION_INSERT, db_and_collection, flags,
+                            cancellable, callback, user_data, TAG (mongo_connection_insert_async));
+  r->documents = g_ptr_array_new_with_free_func (reinterpret_cast<GDestroyNotify> (mongo_bson_unref));
+  for (gsize i = 0; i < n_documents; i++)
+    g_ptr_array_add (r->documents, mongo_bson_dup (documents[i]));
+  submit (connection, r);
+}
+
+gboolean
+mongo_connection_insert_finish (MongoConnection *connection, GAsyncResult *result, GError **error)
+{
+  return finish (connection, result, TAG (mongo_connection_insert_async), error) != NULL;
+}
+
+void
+mongo_connection_update_async (MongoConnection *connection, const gchar *db_and_collection,
+                               MongoUpdateFlags flags, const MongoBson *selector,
+                               const MongoBson *update, GCancellable *cancellable,
+                               GAsyncReadyCallback callback, gpointer user_data)
+{
+  g_return_if_fail (MONGO_IS_CONNECTION (connection));
+  g_return_if_fail (db_and_collection != NULL && selector != NULL && update != NULL);
+  Request *r = new_request (connection, MONGO_OPERATION_UPDATE, db_and_collection, flags,
+                            cancellable, callback, user_data, TAG (mongo_connection_update_async));
+  r->first = mongo_bson_dup (selector);
+  r->second = mongo_bson_dup (update);
+  submit (connection, r);
+}
+
+gboolean
+mongo_connection_update_finish (MongoConnection *connection, GAsyncResult *result, GError **error)
+{
+  return finish (connection, result, TAG (mongo_connection_update_async), error) != NULL;
+}
+
+void
+mongo_connection_delete_async (MongoConnection *connection, const gchar *db_and_collection,
+                               MongoDeleteFlags flags, const MongoBson *selector,
+                               GCancellable *cancellable, GAsyncReadyCallback callback,
+                               gpointer user_data)
+{
+  g_return_if_fail (MONGO_IS_CONNECTION (connection));
+  g_return_if_fail (db_and_collection != NULL && selector != NULL);
+  Request *r = new_request (connection, MONGO_OPERATION_DELETE, db_and_collection, flags,
+                            cancellable, callback, user_data, TAG (mongo_connection_delete_async));
+  r->first = mongo_bson_dup (selector);
+  submit (connection, r);
+}
+
+gboolean
+mongo_connection_delete_finish (MongoConnection *connection, GAsyncResult *result, GError **error)
+{
+  return finish (connection, result, TAG (mongo_connection_delete_async), error) != NULL;
+}
+
+void
+mongo_connection_kill_cursors_async (MongoConnection *connection, const guint64 *cursors,
+                                     gsize n_cursors, GCancellable *cancellable,
+                                     GAsyncReadyCallback callback, gpointer user_data)
+{
+  g_return_if_fail (MONGO_IS_CONNECTION (connection));
+  g_return_if_fail (cursors != NULL || n_cursors == 0);
+  Request *r = new_request (connection, MONGO_OPERATION_KILL_CURSORS, NULL, 0, cancellable,
+                            callback, user_data, TAG (mongo_connection_kill_cursors_async));
+  r->cursors = g_array_sized_new (FALSE, FALSE, sizeof (guint64), static_cast<guint> (n_cursors));
+  g_array_append_vals (r->cursors, cursors, static_cast<guint> (n_cursors));
+  submit (connection, r);
+}
+
+gboolean
+mongo_connection_kill_cursors_finish (MongoConnection *connection, GAsyncResult *result,
+                                      GError **error)
+{
+  return finish (connection, result, TAG (mongo_connection_kill_cursors_async), error) != NULL;
+}
+
+static void
+on_command_reply (GObject *source, GAsyncResult *result, gpointer user_data)
+{
+  GTask *task = G_TASK (user_data);
+  GError *error = NULL;
+  MongoMessageReply *reply = mongo_connection_query_finish (MONGO_CONNECTION (source), result, &error);
+  if (reply)
+    {
+      GList *documents = mongo_message_reply_get_documents (reply);
+      MongoBsonIter iter;
+      if (documents
+          && mongo_bson_iter_init_find (&iter, static_cast<MongoBson *> (documents->data), "ok")
+          && !mongo_bson_iter_get_value_boolean (&iter))
+        {
+          if (mongo_bson_iter_init_find (&iter, static_cast<MongoBson *> (documents->data), "errmsg")
+              && mongo_bson_iter_get_value_type (&iter) == MONGO_BSON_UTF8)
+            error = g_error_new (MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED,
+                                 "Command failed: %s", mongo_bson_iter_get_value_string (&iter, NULL));
+          else
+            error = g_error_new_literal (MONGO_CONNECTION_ERROR,
+                                         MONGO_CONNECTION_ERROR_COMMAND_FAILED, "Command failed.");
+          g_clear_object (&reply);
+        }
+    }
+  mongo_task_return_in_idle (task, reply, reply ? g_object_unref : NULL, error);
+  g_object_unref (task);
+}
+
+void
+mongo_connection_command_async (MongoConnection *connection, const gchar *db,
+                                const MongoBson *command, GCancellable *cancellable,
+                                GAsyncReadyCallback callback, gpointer user_data)
+{
+  g_return_if_fail (MONGO_IS_CONNECTION (connection));
+  g_return_if_fail (db != NULL);
+  g_return_if_fail (command != NULL);
+  GTask *task = g_task_new (connection, cancellable, callback, user_data);
+  g_task_set_source_tag (task, TAG (mongo_connection_command_async));
+  gchar *ns = g_strdup_printf ("%s.$cmd", db);
+  mongo_connection_query_async (connection, ns, MONGO_QUERY_EXHAUST, 0, 1, command, NULL,
+                                cancellable, on_command_reply, task);
+  g_free (ns);
+}
+
+MongoMessageReply *
+mongo_connection_command_finish (MongoConnection *connection, GAsyncResult *result, GError **error)
+{
+  return static_cast<MongoMessageReply *> (
+      finish (connection, result, TAG (mongo_connection_command_async), error));
+}
+
+GHashTable *
+_mongo_connection_get_databases (MongoConnection *connection)
+{
+  return connection->databases;
+}

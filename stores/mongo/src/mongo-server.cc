@@ -1,0 +1,338 @@
+#include "xedalun/mongo-server.h"
+
+#include <string.h>
+
+#include "xedalun/mongo-protocol.h"
+
+struct _MongoClientContext
+{
+  gint ref_count;
+  GCancellable *cancellable;
+  GIOStream *io_stream;
+  GOutputStream *output;
+  GWeakRef server;
+  guint8 *body;
+  gboolean failed;
+  guint8 header[16];
+};
+
+G_DEFINE_BOXED_TYPE (MongoClientContext, mongo_client_context, mongo_client_context_ref,
+                     mongo_client_context_unref)
+
+typedef struct
+{
+  GHashTable *clients; /* connection -> MongoClientContext */
+} MongoServerPrivate;
+
+G_DEFINE_TYPE_WITH_PRIVATE (MongoServer, mongo_server, G_TYPE_SOCKET_SERVICE)
+
+enum
+{
+  SIGNAL_REQUEST_STARTED,
+  SIGNAL_REQUEST_FINISHED,
+  SIGNAL_REQUEST_READ,
+  SIGNAL_REQUEST_REPLY,
+  SIGNAL_REQUEST_MSG,
+  SIGNAL_REQUEST_UPDATE,
+  SIGNAL_REQUEST_INSERT,
+  SIGNAL_REQUEST_QUERY,
+  SIGNAL_REQUEST_GETMORE,
+  SIGNAL_REQUEST_DELETE,
+  SIGNAL_REQUEST_KILL_CURSORS,
+  N_SIGNALS
+};
+static guint signals[N_SIGNALS];
+
+static void read_header (MongoClientContext *client);
+
+namespace {
+
+guint32
+le32 (const guint8 *p)
+{
+  guint32 v;
+  memcpy (&v, p, 4);
+  return GUINT32_FROM_LE (v);
+}
+
+void
+close_client (MongoClientContext *client)
+{
+  client->failed = TRUE;
+  g_io_stream_close (client->io_stream, client->cancellable, NULL);
+}
+
+GType
+class_for_operation (guint32 operation)
+{
+  switch (operation)
+    {
+    case MONGO_OPERATION_REPLY: return MONGO_TYPE_MESSAGE_REPLY;
+    case MONGO_OPERATION_MSG: return MONGO_TYPE_MESSAGE_MSG;
+    case MONGO_OPERATION_UPDATE: return MONGO_TYPE_MESSAGE_UPDATE;
+    case MONGO_OPERATION_INSERT: return MONGO_TYPE_MESSAGE_INSERT;
+    case MONGO_OPERATION_QUERY: return MONGO_TYPE_MESSAGE_QUERY;
+    case MONGO_OPERATION_GETMORE: return MONGO_TYPE_MESSAGE_GETMORE;
+    case MONGO_OPERATION_DELETE: return MONGO_TYPE_MESSAGE_DELETE;
+    case MONGO_OPERATION_KILL_CURSORS: return MONGO_TYPE_MESSAGE_KILL_CURSORS;
+    default: return G_TYPE_INVALID;
+    }
+}
+
+void
+handle_body (MongoClientContext *client)
+{
+  guint32 length = le32 (client->header);
+  GType type = class_for_operation (le32 (client->header + 12));
+  if (type == G_TYPE_INVALID)
+    {
+      close_client (client);
+      return;
+    }
+  MongoMessage *message = MONGO_MESSAGE (
+      g_object_new (type, "request-id", static_cast<gint> (le32 (client->header + 4)),
+                    "response-to", static_cast<gint> (le32 (client->header + 8)), NULL));
+  g_object_ref_sink (message);
+  if (!mongo_message_load_from_data (message, client->body, length - 16))
+    {
+      g_object_unref (message);
+      close_client (client);
+      return;
+    }
+  MongoServer *server = MONGO_SERVER (g_weak_ref_get (&client->server));
+  if (server)
+    {
+      gboolean handled = FALSE;
+      g_signal_emit (server, signals[SIGNAL_REQUEST_READ], 0, client, message, &handled);
+      g_object_unref (server);
+    }
+  if ((type == MONGO_TYPE_MESSAGE_QUERY || type == MONGO_TYPE_MESSAGE_GETMORE)
+      && !_mongo_message_get_paused (message))
+    {
+      if (!mongo_message_get_reply (message))
+        {
+          MongoBson *denied = mongo_bson_new_empty ();
+          mongo_bson_append_string (denied, "$err", "Your request is denied.");
+          mongo_bson_append_int (denied, "code", 0);
+          mongo_message_set_reply_bson (message, MONGO_REPLY_QUERY_FAILURE, denied);
+          mongo_bson_unref (denied);
+        }
+      mongo_client_context_write (client, message, mongo_message_get_reply (message));
+    }
+  g_object_unref (message);
+  g_clear_pointer (&client->body, g_free);
+  memset (client->header, 0, sizeof client->header);
+  read_header (client);
+}
+
+void
+on_body_read (GObject *source, GAsyncResult *result, gpointer user_data)
+{
+  MongoClientContext *client = static_cast<MongoClientContext *> (user_data);
+  gsize read = 0;
+  gboolean ok = g_input_stream_read_all_finish (G_INPUT_STREAM (source), result, &read, NULL);
+  if (!ok || read != le32 (client->header) - 16)
+    close_client (client);
+  else
+    handle_body (client);
+  mongo_client_context_unref (client);
+}
+
+void
+on_header_read (GObject *source, GAsyncResult *result, gpointer user_data)
+{
+  MongoClientContext *client = static_cast<MongoClientContext *> (user_data);
+  gsize read = 0;
+  gboolean ok = g_input_stream_read_all_finish (G_INPUT_STREAM (source), result, &read, NULL);
+  guint32 length = le32 (client->header);
+  /* A length over the cap would make us allocate whatever a client claims. */
+  if (!ok || read != 16 || length <= 16 || length > MONGO_PROTOCOL_MAX_MESSAGE_SIZE)
+    close_client (client);
+  else
+    {
+      client->body = static_cast<guint8 *> (g_malloc (length - 16));
+      g_input_stream_read_all_async (G_INPUT_STREAM (source), client->body, length - 16,
+                                     G_PRIORITY_DEFAULT, client->cancellable, on_body_read,
+                                     mongo_client_context_ref (client));
+    }
+  mongo_client_context_unref (client);
+}
+
+} // namespace
+
+static void
+read_header (MongoClientContext *client)
+{
+  if (client->failed)
+    return;
+  g_input_stream_read_all_async (g_io_stream_get_input_stream (client->io_stream), client->header,
+                                 16, G_PRIORITY_DEFAULT, client->cancellable, on_header_read,
+                                 mongo_client_context_ref (client));
+}
+
+MongoClientContext *
+mongo_client_context_ref (MongoClientContext *client)
+{
+  g_return_val_if_fail (client != NULL, NULL);
+  g_return_val_if_fail (client->ref_count > 0, NULL);
+  g_atomic_int_inc (&client->ref_count);
+  return client;
+}
+
+void
+mongo_client_context_unref (MongoClientContext *client)
+{
+  g_return_if_fail (client != NULL);
+  g_return_if_fail (client->ref_count > 0);
+  if (!g_atomic_int_dec_and_test (&client->ref_count))
+    return;
+  g_object_unref (client->cancellable);
+  g_object_unref (client->io_stream);
+  g_object_unref (client->output);
+  g_weak_ref_clear (&client->server);
+  g_free (client->body);
+  g_free (client);
+}
+
+gchar *
+mongo_client_context_get_uri (MongoClientContext *client)
+{
+  g_return_val_if_fail (client != NULL, NULL);
+  if (!G_IS_SOCKET_CONNECTION (client->io_stream))
+    return NULL;
+  GSocketAddress *address
+      = g_socket_connection_get_remote_address (G_SOCKET_CONNECTION (client->io_stream), NULL);
+  if (!G_IS_INET_SOCKET_ADDRESS (address))
+    {
+      g_clear_object (&address);
+      return NULL;
+    }
+  GInetSocketAddress *inet = G_INET_SOCKET_ADDRESS (address);
+  gchar *host = g_inet_address_to_string (g_inet_socket_address_get_address (inet));
+  gchar *uri = g_strdup_printf ("%s:%u", host, g_inet_socket_address_get_port (inet));
+  g_free (host);
+  g_object_unref (address);
+  return uri;
+}
+
+void
+mongo_client_context_write (MongoClientContext *client, MongoMessage *request, MongoMessage *reply)
+{
+  g_return_if_fail (client != NULL);
+  g_return_if_fail (MONGO_IS_MESSAGE (request));
+  g_return_if_fail (MONGO_IS_MESSAGE (reply));
+  if (client->failed)
+    return;
+  gsize length = 0;
+  guint8 *bytes = mongo_message_save_to_data (reply, &length);
+  if (!bytes
+      || !g_output_stream_write_all (client->output, bytes, length, NULL, client->cancellable, NULL)
+      || !g_output_stream_flush (client->output, client->cancellable, NULL))
+    {
+      g_free (bytes);
+      close_client (client);
+      return;
+    }
+  g_free (bytes);
+  MongoServer *server = MONGO_SERVER (g_weak_ref_get (&client->server));
+  if (server)
+    {
+      g_signal_emit (server, signals[SIGNAL_REQUEST_FINISHED], 0, client, request);
+      g_object_unref (server);
+    }
+}
+
+static gboolean
+mongo_server_incoming (GSocketService *service, GSocketConnection *connection, GObject *)
+{
+  MongoServerPrivate *priv
+      = static_cast<MongoServerPrivate *> (mongo_server_get_instance_private (MONGO_SERVER (service)));
+  MongoClientContext *client = g_new0 (MongoClientContext, 1);
+  client->ref_count = 1;
+  client->cancellable = g_cancellable_new ();
+  client->io_stream = G_IO_STREAM (g_object_ref (connection));
+  client->output = g_buffered_output_stream_new (g_io_stream_get_output_stream (client->io_stream));
+  g_buffered_output_stream_set_auto_grow (G_BUFFERED_OUTPUT_STREAM (client->output), TRUE);
+  g_weak_ref_init (&client->server, service);
+  g_hash_table_insert (priv->clients, g_object_ref (connection), client);
+  read_header (client);
+  return TRUE;
+}
+
+static gboolean
+mongo_server_real_request_read (MongoServer *server, MongoClientContext *client,
+                                MongoMessage *message)
+{
+  guint id;
+  switch (MONGO_MESSAGE_GET_CLASS (message)->operation)
+    {
+    case MONGO_OPERATION_REPLY: id = SIGNAL_REQUEST_REPLY; break;
+    case MONGO_OPERATION_MSG: id = SIGNAL_REQUEST_MSG; break;
+    case MONGO_OPERATION_UPDATE: id = SIGNAL_REQUEST_UPDATE; break;
+    case MONGO_OPERATION_INSERT: id = SIGNAL_REQUEST_INSERT; break;
+    case MONGO_OPERATION_QUERY: id = SIGNAL_REQUEST_QUERY; break;
+    case MONGO_OPERATION_GETMORE: id = SIGNAL_REQUEST_GETMORE; break;
+    case MONGO_OPERATION_DELETE: id = SIGNAL_REQUEST_DELETE; break;
+    case MONGO_OPERATION_KILL_CURSORS: id = SIGNAL_REQUEST_KILL_CURSORS; break;
+    default: return FALSE;
+    }
+  gboolean handled = FALSE;
+  g_signal_emit (server, signals[id], 0, client, message, &handled);
+  return handled;
+}
+
+static void
+mongo_server_finalize (GObject *object)
+{
+  MongoServerPrivate *priv
+      = static_cast<MongoServerPrivate *> (mongo_server_get_instance_private (MONGO_SERVER (object)));
+  g_hash_table_unref (priv->clients);
+  G_OBJECT_CLASS (mongo_server_parent_class)->finalize (object);
+}
+
+static guint
+request_signal (const char *name, guint offset)
+{
+  return g_signal_new (name, MONGO_TYPE_SERVER, G_SIGNAL_RUN_LAST, offset,
+                       g_signal_accumulator_true_handled, NULL, NULL, G_TYPE_BOOLEAN, 2,
+                       MONGO_TYPE_CLIENT_CONTEXT, MONGO_TYPE_MESSAGE);
+}
+
+static void
+mongo_server_class_init (MongoServerClass *klass)
+{
+  G_OBJECT_CLASS (klass)->finalize = mongo_server_finalize;
+  G_SOCKET_SERVICE_CLASS (klass)->incoming = mongo_server_incoming;
+  klass->request_read = mongo_server_real_request_read;
+  signals[SIGNAL_REQUEST_STARTED] = g_signal_new (
+      "request-started", MONGO_TYPE_SERVER, G_SIGNAL_RUN_LAST,
+      G_STRUCT_OFFSET (MongoServerClass, request_started), NULL, NULL, NULL, G_TYPE_NONE, 2,
+      MONGO_TYPE_CLIENT_CONTEXT, MONGO_TYPE_MESSAGE);
+  signals[SIGNAL_REQUEST_FINISHED] = g_signal_new (
+      "request-finished", MONGO_TYPE_SERVER, G_SIGNAL_RUN_LAST,
+      G_STRUCT_OFFSET (MongoServerClass, request_finished), NULL, NULL, NULL, G_TYPE_NONE, 2,
+      MONGO_TYPE_CLIENT_CONTEXT, MONGO_TYPE_MESSAGE);
+  signals[SIGNAL_REQUEST_READ] = request_signal ("request-read", G_STRUCT_OFFSET (MongoServerClass, request_read));
+  signals[SIGNAL_REQUEST_REPLY] = request_signal ("request-reply", G_STRUCT_OFFSET (MongoServerClass, request_reply));
+  signals[SIGNAL_REQUEST_MSG] = request_signal ("request-msg", G_STRUCT_OFFSET (MongoServerClass, request_msg));
+  signals[SIGNAL_REQUEST_UPDATE] = request_signal ("request-update", G_STRUCT_OFFSET (MongoServerClass, request_update));
+  signals[SIGNAL_REQUEST_INSERT] = request_signal ("request-insert", G_STRUCT_OFFSET (MongoServerClass, request_insert));
+  signals[SIGNAL_REQUEST_QUERY] = request_signal ("request-query", G_STRUCT_OFFSET (MongoServerClass, request_query));
+  signals[SIGNAL_REQUEST_GETMORE] = request_signal ("request-getmore", G_STRUCT_OFFSET (MongoServerClass, request_getmore));
+  signals[SIGNAL_REQUEST_DELETE] = request_signal ("request-delete", G_STRUCT_OFFSET (MongoServerClass, request_delete));
+  signals[SIGNAL_REQUEST_KILL_CURSORS] = request_signal ("request-kill_cursors", G_STRUCT_OFFSET (MongoServerClass, request_kill_cursors));
+}
+
+static void
+mongo_server_init (MongoServer *server)
+{
+  MongoServerPrivate *priv = static_cast<MongoServerPrivate *> (mongo_server_get_instance_private (server));
+  priv->clients = g_hash_table_new_full (g_direct_hash, g_direct_equal, g_object_unref,
+                                         reinterpret_cast<GDestroyNotify> (mongo_client_context_unref));
+}
+
+MongoServer *
+mongo_server_new (void)
+{
+  return MONGO_SERVER (g_object_new (MONGO_TYPE_SERVER, NULL));
+}

@@ -1,0 +1,272 @@
+// Connections and the manager: connection strings, candidates and back-off,
+// and whole requests through the library's own server on loopback ports.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "xedalun/xedalun.h"
+
+namespace {
+
+std::vector<std::string>
+strings (gchar **v)
+{
+  std::vector<std::string> out;
+  for (gchar **p = v; *p; p++)
+    out.push_back (*p);
+  g_strfreev (v);
+  return out;
+}
+
+std::vector<std::string>
+seeds_of (MongoConnection *c)
+{
+  return strings (mongo_manager_get_seeds (mongo_connection_get_manager (c)));
+}
+
+using Strings = std::vector<std::string>;
+
+TEST (Manager, CandidatesThenGrowingDelays)
+{
+  MongoManager *m = mongo_manager_new ();
+  for (const char *s : { "a", "b", "c", "a" })
+    mongo_manager_add_seed (m, s);
+  EXPECT_EQ (strings (mongo_manager_get_seeds (m)), (Strings{ "a", "b", "c" }));
+  guint previous = 0;
+  for (int round = 0; round < 12; round++)
+    {
+      for (const char *s : { "a", "b", "c" })
+        EXPECT_STREQ (mongo_manager_next (m, nullptr), s);
+      guint delay = 0;
+      EXPECT_EQ (mongo_manager_next (m, &delay), nullptr);
+      if (round == 0)
+        EXPECT_TRUE (delay >= 200 && delay < 1000) << delay;
+      else
+        EXPECT_EQ (delay, std::min (previous * 2, 60000u));
+      previous = delay;
+    }
+  EXPECT_EQ (previous, 60000u);
+  mongo_manager_reset_delay (m);
+  mongo_manager_add_host (m, "h");
+  mongo_manager_remove_seed (m, "b");
+  for (const char *s : { "a", "c", "h" })
+    EXPECT_STREQ (mongo_manager_next (m, nullptr), s);
+  guint delay = 0;
+  EXPECT_EQ (mongo_manager_next (m, &delay), nullptr);
+  EXPECT_LT (delay, 1000u);
+  mongo_manager_clear_hosts (m);
+  EXPECT_TRUE (strings (mongo_manager_get_hosts (m)).empty ());
+  mongo_manager_unref (m);
+}
+
+TEST (Connection, ConnectionStrings)
+{
+  MongoConnection *c = mongo_connection_new ();
+  EXPECT_EQ (seeds_of (c), (Strings{ "127.0.0.1:27017" }));
+  EXPECT_TRUE (strings (mongo_manager_get_hosts (mongo_connection_get_manager (c))).empty ());
+  g_object_unref (c);
+
+  struct Case
+  {
+    const char *uri;
+    Strings seeds;
+    const char *replica_set;
+    bool slave_okay;
+  };
+  const Case cases[] = {
+    { "mongodb://a,b:27018/", { "a:27018", "b:27018" }, nullptr, false },
+    { "mongodb://a/", { "a" }, nullptr, false },
+    { "mongodb://h/?replicaSet=RS0&slaveOk=true", { "h" }, "rs0", true },
+    { "mongodb://h/?slaveok=no", { "h" }, nullptr, true },
+    { "mongodb://h/?slaveok=false", { "h" }, nullptr, false },
+    { "mongodb://h/?slaveok=true&odd", { "h" }, nullptr, false },
+    // Refused strings leave the default seed.
+    { "mongodb://a:1,b:2/", { "127.0.0.1:27017" }, nullptr, false },
+    { "http://a/", { "127.0.0.1:27017" }, nullptr, false },
+  };
+  for (const auto &k : cases)
+    {
+      c = mongo_connection_new_from_uri (k.uri);
+      EXPECT_EQ (seeds_of (c), k.seeds) << k.uri;
+      EXPECT_STREQ (mongo_connection_get_replica_set (c), k.replica_set) << k.uri;
+      EXPECT_EQ (static_cast<bool> (mongo_connection_get_slave_okay (c)), k.slave_okay) << k.uri;
+      g_object_unref (c);
+    }
+}
+
+// One server on a loopback port with a script for its "ismaster" answer.
+struct Server
+{
+  MongoServer *server = nullptr;
+  guint16 port = 0;
+  bool is_master = true;
+  std::string primary;
+  std::vector<guint32> query_flags;
+
+  Server ()
+  {
+    server = mongo_server_new ();
+    GInetAddress *loopback = g_inet_address_new_loopback (G_SOCKET_FAMILY_IPV4);
+    GSocketAddress *address = g_inet_socket_address_new (loopback, 0);
+    GSocketAddress *effective = nullptr;
+    g_socket_listener_add_address (G_SOCKET_LISTENER (server), address, G_SOCKET_TYPE_STREAM,
+                                   G_SOCKET_PROTOCOL_TCP, nullptr, &effective, nullptr);
+    port = g_inet_socket_address_get_port (G_INET_SOCKET_ADDRESS (effective));
+    g_object_unref (effective);
+    g_object_unref (address);
+    g_object_unref (loopback);
+    g_signal_connect (server, "request-query", G_CALLBACK (on_query), this);
+    g_socket_service_start (G_SOCKET_SERVICE (server));
+  }
+  ~Server ()
+  {
+    g_socket_service_stop (G_SOCKET_SERVICE (server));
+    g_socket_listener_close (G_SOCKET_LISTENER (server));
+    g_object_unref (server);
+  }
+  std::string address () const { return "127.0.0.1:" + std::to_string (port); }
+
+  static gboolean on_query (MongoServer *, MongoClientContext *, MongoMessage *m, gpointer d)
+  {
+    auto *self = static_cast<Server *> (d);
+    auto *q = MONGO_MESSAGE_QUERY (m);
+    const gchar *command = mongo_message_query_get_command_name (q);
+    MongoBson *doc = mongo_bson_new_empty ();
+    if (g_strcmp0 (command, "ismaster") == 0)
+      {
+        mongo_bson_append_boolean (doc, "ismaster", self->is_master);
+        if (!self->primary.empty ())
+          mongo_bson_append_string (doc, "primary", self->primary.c_str ());
+        mongo_bson_append_double (doc, "ok", 1.0);
+      }
+    else if (g_strcmp0 (command, "broken") == 0)
+      {
+        mongo_bson_append_double (doc, "ok", 0.0);
+        mongo_bson_append_string (doc, "errmsg", "no such command");
+      }
+    else
+      {
+        self->query_flags.push_back (mongo_message_query_get_flags (q));
+        mongo_bson_append_string (doc, "served", std::to_string (self->port).c_str ());
+      }
+    mongo_message_set_reply_bson (m, MONGO_REPLY_NONE, doc);
+    mongo_bson_unref (doc);
+    return TRUE;
+  }
+};
+
+template <typename F>
+bool
+spin_until (F cond, int ms = 5000)
+{
+  gint64 end = g_get_monotonic_time () + ms * 1000;
+  while (!cond () && g_get_monotonic_time () < end)
+    g_main_context_iteration (nullptr, FALSE), g_usleep (500);
+  return cond ();
+}
+
+struct Outcome
+{
+  bool done = false;
+  MongoMessageReply *reply = nullptr;
+  GError *error = nullptr;
+  ~Outcome ()
+  {
+    g_clear_object (&reply);
+    g_clear_error (&error);
+  }
+};
+
+std::string
+served_by (MongoMessageReply *reply)
+{
+  GList *docs = mongo_message_reply_get_documents (reply);
+  MongoBsonIter it;
+  if (!docs || !mongo_bson_iter_init_find (&it, static_cast<MongoBson *> (docs->data), "served"))
+    return "";
+  return mongo_bson_iter_get_value_string (&it, nullptr);
+}
+
+void
+drop_connection (MongoConnection *c)
+{
+  // Let pending completions and protocol reads run, then release.
+  spin_until ([] { return false; }, 50);
+  g_object_unref (c);
+}
+
+TEST (Connection, QueriesAreQueuedUntilAServerIsAccepted)
+{
+  Server secondary, primary;
+  secondary.is_master = false;
+  secondary.primary = primary.address ();
+  std::string uri = "mongodb://" + secondary.address () + "/?slaveOk=true";
+  MongoConnection *c = mongo_connection_new_from_uri (uri.c_str ());
+  MongoBson *q = mongo_bson_new_empty ();
+  Outcome o;
+  mongo_connection_query_async (c, "db.c", MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr,
+                                +[] (GObject *s, GAsyncResult *r, gpointer d) {
+                                  auto *o = static_cast<Outcome *> (d);
+                                  o->reply = mongo_connection_query_finish (MONGO_CONNECTION (s), r, &o->error);
+                                  o->done = true;
+                                },
+                                &o);
+  mongo_connection_set_slave_okay (c, FALSE);
+  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
+  // The secondary named its primary, which served the query.
+  EXPECT_EQ (served_by (o.reply), std::to_string (primary.port));
+  ASSERT_EQ (primary.query_flags.size (), 1u);
+  EXPECT_EQ (primary.query_flags[0], static_cast<guint32> (MONGO_QUERY_SLAVE_OK));
+  EXPECT_TRUE (secondary.query_flags.empty ());
+  EXPECT_EQ (strings (mongo_manager_get_hosts (mongo_connection_get_manager (c))),
+             (Strings{ primary.address () }));
+  mongo_bson_unref (q);
+  drop_connection (c);
+}
+
+TEST (Connection, CommandsReportFailures)
+{
+  Server server;
+  std::string uri = "mongodb://" + server.address () + "/";
+  MongoConnection *c = mongo_connection_new_from_uri (uri.c_str ());
+  auto done = +[] (GObject *s, GAsyncResult *r, gpointer d) {
+    auto *o = static_cast<Outcome *> (d);
+    o->reply = mongo_connection_command_finish (MONGO_CONNECTION (s), r, &o->error);
+    o->done = true;
+  };
+  MongoBson *broken = mongo_bson_new_empty ();
+  mongo_bson_append_int (broken, "broken", 1);
+  Outcome bad;
+  mongo_connection_command_async (c, "db", broken, nullptr, done, &bad);
+  ASSERT_TRUE (spin_until ([&] { return bad.done; }));
+  EXPECT_EQ (bad.reply, nullptr);
+  ASSERT_NE (bad.error, nullptr);
+  EXPECT_TRUE (g_error_matches (bad.error, MONGO_CONNECTION_ERROR, MONGO_CONNECTION_ERROR_COMMAND_FAILED));
+  EXPECT_STREQ (bad.error->message, "Command failed: no such command");
+
+  MongoBson *ping = mongo_bson_new_empty ();
+  mongo_bson_append_int (ping, "ping", 1);
+  Outcome good;
+  mongo_connection_command_async (c, "db", ping, nullptr, done, &good);
+  ASSERT_TRUE (spin_until ([&] { return good.done; }));
+  EXPECT_NE (good.reply, nullptr);
+
+  Outcome ins;
+  MongoBson *doc = mongo_bson_new ();
+  mongo_connection_insert_async (c, "db.c", MONGO_INSERT_NONE, &doc, 1, nullptr,
+                                 +[] (GObject *s, GAsyncResult *r, gpointer d) {
+                                   auto *o = static_cast<Outcome *> (d);
+                                   EXPECT_TRUE (mongo_connection_insert_finish (MONGO_CONNECTION (s), r, &o->error));
+                                   o->done = true;
+                                 },
+                                 &ins);
+  ASSERT_TRUE (spin_until ([&] { return ins.done; }));
+  mongo_bson_unref (doc);
+  mongo_bson_unref (broken);
+  mongo_bson_unref (ping);
+  drop_connection (c);
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+// The server context on a loopback port against the library's own protocol
+// engine, plus raw sockets for requests the client never sends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "xedalun/xedalun.h"
+
+namespace {
+
+struct Outcome
+{
+  bool done = false;
+  MongoMessageReply *reply = nullptr;
+  gboolean ok = FALSE;
+  GError *error = nullptr;
+  ~Outcome ()
+  {
+    g_clear_object (&reply);
+    g_clear_error (&error);
+  }
+};
+
+void
+on_query (GObject *source, GAsyncResult *result, gpointer data)
+{
+  auto *o = static_cast<Outcome *> (data);
+  o->reply = mongo_protocol_query_finish (MONGO_PROTOCOL (source), result, &o->error);
+  o->done = true;
+}
+
+void
+on_write (GObject *source, GAsyncResult *result, gpointer data)
+{
+  auto *o = static_cast<Outcome *> (data);
+  // Insert, update and delete finish alike.
+  o->ok = mongo_protocol_update_finish (MONGO_PROTOCOL (source), result, &o->error);
+  o->done = true;
+}
+
+class ServerTest : public ::testing::Test
+{
+protected:
+  void SetUp () override
+  {
+    server_ = mongo_server_new ();
+    GInetAddress *loopback = g_inet_address_new_loopback (G_SOCKET_FAMILY_IPV4);
+    GSocketAddress *address = g_inet_socket_address_new (loopback, 0);
+    GSocketAddress *effective = nullptr;
+    ASSERT_TRUE (g_socket_listener_add_address (G_SOCKET_LISTENER (server_), address,
+                                                G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP,
+                                                nullptr, &effective, nullptr));
+    port_ = g_inet_socket_address_get_port (G_INET_SOCKET_ADDRESS (effective));
+    g_object_unref (effective);
+    g_object_unref (address);
+    g_object_unref (loopback);
+    g_socket_service_start (G_SOCKET_SERVICE (server_));
+    g_signal_connect (server_, "request-finished", G_CALLBACK (+[] (MongoServer *, MongoClientContext *, MongoMessage *, gpointer d) {
+                        (*static_cast<int *> (d))++;
+                      }),
+                      &finished_);
+  }
+
+  void TearDown () override
+  {
+    if (protocol_)
+      {
+        g_io_stream_close (mongo_protocol_get_io_stream (protocol_), nullptr, nullptr);
+        spin_until ([] { return false; }, 50);
+        g_object_unref (protocol_);
+      }
+    g_socket_service_stop (G_SOCKET_SERVICE (server_));
+    g_socket_listener_close (G_SOCKET_LISTENER (server_));
+    spin_until ([] { return false; }, 20);
+    g_object_unref (server_);
+  }
+
+  GSocketConnection *connect ()
+  {
+    GSocketClient *client = g_socket_client_new ();
+    GSocketConnection *conn = g_socket_client_connect_to_host (client, "127.0.0.1", port_, nullptr, nullptr);
+    g_object_unref (client);
+    return conn;
+  }
+
+  void make_protocol ()
+  {
+    GSocketConnection *conn = connect ();
+    ASSERT_NE (conn, nullptr);
+    protocol_ = MONGO_PROTOCOL (g_object_new (MONGO_TYPE_PROTOCOL, "io-stream", conn, nullptr));
+    g_object_unref (conn);
+  }
+
+  template <typename F>
+  bool spin_until (F cond, int ms = 5000)
+  {
+    gint64 end = g_get_monotonic_time () + ms * 1000;
+    while (!cond () && g_get_monotonic_time () < end)
+      g_main_context_iteration (nullptr, FALSE), g_usleep (500);
+    return cond ();
+  }
+
+  void query (const char *collection, Outcome *o)
+  {
+    MongoBson *q = mongo_bson_new_empty ();
+    mongo_bson_append_int (q, "ismaster", 1);
+    mongo_protocol_query_async (protocol_, collection, MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr, on_query, o);
+    mongo_bson_unref (q);
+  }
+
+  MongoServer *server_ = nullptr;
+  MongoProtocol *protocol_ = nullptr;
+  guint16 port_ = 0;
+  int finished_ = 0;
+};
+
+std::string
+first_doc_text (MongoMessageReply *reply)
+{
+  GList *docs = mongo_message_reply_get_documents (reply);
+  if (!docs)
+    return "(none)";
+  gchar *t = mongo_bson_to_string (static_cast<MongoBson *> (docs->data), FALSE);
+  std::string s = t;
+  g_free (t);
+  return s;
+}
+
+TEST_F (ServerTest, UnansweredQueriesAreDenied)
+{
+  make_protocol ();
+  Outcome o;
+  query ("db.c", &o);
+  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
+  EXPECT_EQ (mongo_message_reply_get_flags (o.reply), MONGO_REPLY_QUERY_FAILURE);
+  EXPECT_EQ (mongo_message_get_request_id (MONGO_MESSAGE (o.reply)), -1);
+  EXPECT_EQ (first_doc_text (o.reply), "{ \"$err\": \"Your request is denied.\", \"code\": NumberLong(0) }");
+  EXPECT_EQ (finished_, 1);
+}
+
+TEST_F (ServerTest, HandlersAnswerQueriesAndSeeEachOperation)
+{
+  std::vector<std::string> seen;
+  auto record = +[] (MongoServer *, MongoClientContext *client, MongoMessage *m, gpointer d) -> gboolean {
+    static_cast<std::vector<std::string> *> (d)->push_back (G_OBJECT_TYPE_NAME (m));
+    gchar *uri = mongo_client_context_get_uri (client);
+    EXPECT_TRUE (uri && g_str_has_prefix (uri, "127.0.0.1:"));
+    g_free (uri);
+    if (MONGO_IS_MESSAGE_QUERY (m)
+        && g_strcmp0 (mongo_message_query_get_command_name (MONGO_MESSAGE_QUERY (m)), "ismaster") == 0)
+      {
+        MongoBson *ok = mongo_bson_new_empty ();
+        mongo_bson_append_boolean (ok, "ismaster", TRUE);
+        mongo_message_set_reply_bson (m, MONGO_REPLY_NONE, ok);
+        mongo_bson_unref (ok);
+        return TRUE;
+      }
+    return FALSE;
+  };
+  for (const char *name : { "request-query", "request-update", "request-insert", "request-delete" })
+    g_signal_connect (server_, name, G_CALLBACK (record), &seen);
+  make_protocol ();
+
+  Outcome q;
+  query ("admin.$cmd", &q);
+  ASSERT_TRUE (spin_until ([&] { return q.done; }));
+  ASSERT_NE (q.reply, nullptr);
+  EXPECT_EQ (mongo_message_reply_get_flags (q.reply), MONGO_REPLY_NONE);
+  EXPECT_EQ (first_doc_text (q.reply), "{ \"ismaster\": true }");
+  EXPECT_EQ (finished_, 1);
+
+  // An update goes out with its getlasterror; the server's reply to the
+  // latter completes it.
+  Outcome u;
+  MongoBson *sel = mongo_bson_new_empty (), *upd = mongo_bson_new_empty ();
+  mongo_bson_append_int (upd, "x", 1);
+  mongo_protocol_update_async (protocol_, "db.c", MONGO_UPDATE_UPSERT, sel, upd, nullptr, on_write, &u);
+  ASSERT_TRUE (spin_until ([&] { return u.done; }));
+  EXPECT_TRUE (u.ok);
+  mongo_bson_unref (sel);
+  mongo_bson_unref (upd);
+  ASSERT_EQ (seen.size (), 3u);
+  EXPECT_EQ (seen[1], "MongoMessageUpdate");
+  EXPECT_EQ (seen[2], "MongoMessageQuery");
+}
+
+TEST_F (ServerTest, PausedQueriesWaitForTheApplication)
+{
+  struct Held
+  {
+    MongoClientContext *client = nullptr;
+    MongoMessage *request = nullptr;
+  } held;
+  g_signal_connect (server_, "request-query", G_CALLBACK (+[] (MongoServer *, MongoClientContext *c, MongoMessage *m, gpointer d) -> gboolean {
+                      auto *h = static_cast<Held *> (d);
+                      _mongo_message_set_paused (m, TRUE);
+                      h->client = mongo_client_context_ref (c);
+                      h->request = MONGO_MESSAGE (g_object_ref (m));
+                      return TRUE;
+                    }),
+                    &held);
+  make_protocol ();
+  Outcome o;
+  query ("db.c", &o);
+  EXPECT_FALSE (spin_until ([&] { return o.done; }, 150));
+  ASSERT_NE (held.request, nullptr);
+  MongoBson *doc = mongo_bson_new_empty ();
+  mongo_bson_append_string (doc, "late", "yes");
+  mongo_message_set_reply_bson (held.request, MONGO_REPLY_NONE, doc);
+  mongo_bson_unref (doc);
+  mongo_client_context_write (held.client, held.request, mongo_message_get_reply (held.request));
+  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  ASSERT_NE (o.reply, nullptr);
+  EXPECT_EQ (first_doc_text (o.reply), "{ \"late\": \"yes\" }");
+  g_object_unref (held.request);
+  mongo_client_context_unref (held.client);
+}
+
+TEST_F (ServerTest, BadRequestsCloseOnlyThatClient)
+{
+  int reads = 0;
+  g_signal_connect (server_, "request-read", G_CALLBACK (+[] (MongoServer *, MongoClientContext *, MongoMessage *, gpointer d) -> gboolean {
+                      (*static_cast<int *> (d))++;
+                      return FALSE;
+                    }),
+                    &reads);
+  struct Case
+  {
+    const char *name;
+    std::vector<guint8> bytes;
+  };
+  const std::vector<Case> cases = {
+    { "unknown operation", { 20, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xd3, 0x07, 0, 0, 0, 0, 0, 0 } },
+    { "length too small", { 16, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xd4, 0x07, 0, 0 } },
+    { "length over the cap", { 0xff, 0xff, 0xff, 0x7f, 1, 0, 0, 0, 0, 0, 0, 0, 0xd4, 0x07, 0, 0 } },
+    { "undecodable body", { 21, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xd4, 0x07, 0, 0, 0, 0, 0, 0, 'x' } },
+  };
+  for (const auto &c : cases)
+    {
+      GSocketConnection *conn = connect ();
+      ASSERT_NE (conn, nullptr);
+      GOutputStream *out = g_io_stream_get_output_stream (G_IO_STREAM (conn));
+      ASSERT_TRUE (g_output_stream_write_all (out, c.bytes.data (), c.bytes.size (), nullptr, nullptr, nullptr));
+      // The server closes the connection: our read sees the end.
+      GSocket *socket = g_socket_connection_get_socket (conn);
+      g_socket_set_blocking (socket, FALSE);
+      gssize got = -1;
+      bool closed = spin_until ([&] {
+        guint8 buf[64];
+        got = g_socket_receive (socket, reinterpret_cast<gchar *> (buf), sizeof buf, nullptr, nullptr);
+        return got == 0;
+      });
+      EXPECT_TRUE (closed) << c.name;
+      g_object_unref (conn);
+    }
+  EXPECT_EQ (reads, 0);
+  // The server still serves others.
+  make_protocol ();
+  Outcome o;
+  query ("db.c", &o);
+  ASSERT_TRUE (spin_until ([&] { return o.done; }));
+  EXPECT_NE (o.reply, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,643 @@
+/* The Redis client: hiredis's asynchronous interface driven by a GLib event
+   source on the default main context.  */
+#include <xevandor/redis-client.h>
+
+#include <glib/gi18n-lib.h>
+#include <hiredis/async.h>
+#include <hiredis/hiredis.h>
+
+#include <vector>
+
+GQuark
+redis_client_error_quark (void)
+{
+  return g_quark_from_static_string ("redis-client-error-quark");
+}
+
+GType
+redis_client_error_get_type (void)
+{
+  static gsize id;
+  if (g_once_init_enter (&id))
+    {
+      static const GEnumValue values[] = {
+        { REDIS_CLIENT_ERROR_INVALID_STATE, "REDIS_CLIENT_ERROR_INVALID_STATE",
+          "INVALID_STATE" },
+        { REDIS_CLIENT_ERROR_HIREDIS, "REDIS_CLIENT_ERROR_HIREDIS", "HIREDIS" },
+        { 0, NULL, NULL }
+      };
+      g_once_init_leave (
+        &id, g_enum_register_static (
+               g_intern_static_string ("redis-client-error-quark"), values));
+    }
+  return id;
+}
+
+/* The event source: one poll record on the connection's socket.  */
+struct RedisSource
+{
+  GSource source;
+  GPollFD poll;
+  redisAsyncContext *context;
+};
+
+struct Subscription
+{
+  guint id;
+  gchar *channel;
+  RedisSubscriptionCallback callback;
+  gpointer user_data;
+  GDestroyNotify notify;
+};
+
+typedef struct
+{
+  GTask *pending_connect;
+  guint source_id;
+  RedisSource *source;
+  redisAsyncContext *context;
+  GMainContext *main_context;
+  guint next_handler_id;
+  GHashTable *subscriptions_by_id;
+  GHashTable *subscriptions_by_channel;
+  gboolean in_callback;
+} RedisClientPrivate;
+
+G_DEFINE_TYPE_WITH_PRIVATE (RedisClient, redis_client, G_TYPE_OBJECT)
+
+static void forget_connection (RedisClient *client);
+
+static RedisClientPrivate *
+client_priv (RedisClient *client)
+{
+  return static_cast<RedisClientPrivate *> (
+    redis_client_get_instance_private (client));
+}
+
+/* Completion always runs from an idle callback of the caller's context.  */
+static void
+return_in_idle (GTask *task, GVariant *value, GError *error,
+                gboolean boolean_result)
+{
+  struct Pending
+  {
+    GTask *task;
+    GVariant *value;
+    GError *error;
+    gboolean boolean_result;
+  };
+  auto *p = g_new0 (Pending, 1);
+  *p = { task, value, error, boolean_result };
+  GSource *idle = g_idle_source_new ();
+  g_source_set_callback (
+    idle,
+    [] (gpointer data) -> gboolean {
+      auto *p = static_cast<Pending *> (data);
+      if (p->error)
+        g_task_return_error (p->task, p->error);
+      else if (p->value)
+        g_task_return_pointer (p->task, p->value,
+                               (GDestroyNotify) g_variant_unref);
+      else
+        g_task_return_boolean (p->task, p->boolean_result);
+      g_object_unref (p->task);
+      g_free (p);
+      return G_SOURCE_REMOVE;
+    },
+    p, NULL);
+  g_source_attach (idle, g_task_get_context (task));
+  g_source_unref (idle);
+}
+
+static void
+redis_client_finalize (GObject *object)
+{
+  RedisClient *client = REDIS_CLIENT (object);
+  RedisClientPrivate *priv = client_priv (client);
+  if (priv->context)
+    {
+      /* Closing the connection answers every command still waiting with no
+         reply and destroys the event source.  */
+      redisAsyncContext *context = priv->context;
+      context->data = NULL;
+      forget_connection (client);
+      redisAsyncFree (context);
+    }
+  g_hash_table_unref (priv->subscriptions_by_channel);
+  g_hash_table_unref (priv->subscriptions_by_id);
+  G_OBJECT_CLASS (redis_client_parent_class)->finalize (object);
+}
+
+static void
+redis_client_class_init (RedisClientClass *klass)
+{
+  G_OBJECT_CLASS (klass)->finalize = redis_client_finalize;
+}
+
+static void
+free_subscription (gpointer data)
+{
+  auto *s = static_cast<Subscription *> (data);
+  if (s->notify)
+    s->notify (s->user_data);
+  g_free (s->channel);
+  g_free (s);
+}
+
+static void
+redis_client_init (RedisClient *client)
+{
+  RedisClientPrivate *priv = client_priv (client);
+  priv->next_handler_id = 1;
+  priv->subscriptions_by_id
+    = g_hash_table_new_full (g_direct_hash, g_direct_equal, NULL,
+                             free_subscription);
+  priv->subscriptions_by_channel = g_hash_table_new_full (
+    g_str_hash, g_str_equal, g_free, (GDestroyNotify) g_list_free);
+}
+
+RedisClient *
+redis_client_new (void)
+{
+  return static_cast<RedisClient *> (g_object_new (REDIS_TYPE_CLIENT, NULL));
+}
+
+/* The event source.  */
+
+static gboolean
+redis_source_prepare (GSource *source, gint *timeout)
+{
+  auto *rs = reinterpret_cast<RedisSource *> (source);
+  *timeout = -1;
+  return (rs->poll.revents & rs->poll.events) != 0;
+}
+
+static gboolean
+redis_source_check (GSource *source)
+{
+  auto *rs = reinterpret_cast<RedisSource *> (source);
+  return (rs->poll.revents & rs->poll.events) != 0;
+}
+
+static gboolean
+redis_source_dispatch (GSource *source, GSourceFunc, gpointer)
+{
+  auto *rs = reinterpret_cast<RedisSource *> (source);
+  if (rs->context && (rs->poll.revents & G_IO_OUT))
+    {
+      rs->poll.revents &= ~G_IO_OUT;
+      redisAsyncHandleWrite (rs->context);
+    }
+  if (rs->context && (rs->poll.revents & (G_IO_IN | G_IO_HUP | G_IO_ERR)))
+    {
+      rs->poll.revents &= ~(G_IO_IN | G_IO_HUP | G_IO_ERR);
+      redisAsyncHandleRead (rs->context);
+    }
+  return G_SOURCE_CONTINUE;
+}
+
+static void
+redis_source_finalize (GSource *source)
+{
+  auto *rs = reinterpret_cast<RedisSource *> (source);
+  if (rs->poll.fd >= 0)
+    {
+      g_source_remove_poll (source, &rs->poll);
+      rs->poll.fd = -1;
+    }
+}
+
+static GSourceFuncs redis_source_funcs = {
+  redis_source_prepare, redis_source_check, redis_source_dispatch,
+  redis_source_finalize, NULL, NULL
+};
+
+static void
+wanted (void *data, gushort add, gushort remove)
+{
+  auto *rs = static_cast<RedisSource *> (data);
+  rs->poll.events = (rs->poll.events | add) & ~remove;
+  g_main_context_wakeup (g_source_get_context (&rs->source));
+}
+
+/* hiredis is done with the connection: the source goes with it (GLib keeps
+   it alive until a dispatch in progress returns).  */
+static void
+source_cleanup (void *data)
+{
+  auto *rs = static_cast<RedisSource *> (data);
+  rs->poll.events = 0;
+  rs->context = NULL;
+  if (rs->poll.fd >= 0)
+    {
+      g_source_remove_poll (&rs->source, &rs->poll);
+      rs->poll.fd = -1;
+    }
+  g_source_destroy (&rs->source);
+}
+
+static RedisSource *
+redis_source_new (redisAsyncContext *context)
+{
+  auto *rs = reinterpret_cast<RedisSource *> (
+    g_source_new (&redis_source_funcs, sizeof (RedisSource)));
+  rs->context = context;
+  rs->poll.fd = context->c.fd;
+  rs->poll.events = 0;
+  rs->poll.revents = 0;
+  g_source_add_poll (&rs->source, &rs->poll);
+  context->ev.data = rs;
+  context->ev.addRead = [] (void *d) { wanted (d, G_IO_IN, 0); };
+  context->ev.delRead = [] (void *d) { wanted (d, 0, G_IO_IN); };
+  context->ev.addWrite = [] (void *d) { wanted (d, G_IO_OUT, 0); };
+  context->ev.delWrite = [] (void *d) { wanted (d, 0, G_IO_OUT); };
+  context->ev.cleanup = source_cleanup;
+  return rs;
+}
+
+/* Forgets the connection and its event source, which hiredis frees, so
+   that the client may connect again.  */
+static void
+forget_connection (RedisClient *client)
+{
+  RedisClientPrivate *priv = client_priv (client);
+  priv->context = NULL;
+  priv->source_id = 0;
+  priv->source = NULL;
+}
+
+static void
+on_connect (const redisAsyncContext *context, int status)
+{
+  auto *client = static_cast<RedisClient *> (context->data);
+  if (!client)
+    return;
+  RedisClientPrivate *priv = client_priv (client);
+  GTask *task = priv->pending_connect;
+  priv->pending_connect = NULL;
+  if (status != REDIS_OK)
+    {
+      GError *error = g_error_new (REDIS_CLIENT_ERROR,
+                                   REDIS_CLIENT_ERROR_HIREDIS, "%s",
+                                   context->errstr);
+      /* hiredis frees a context whose connection failed.  */
+      forget_connection (client);
+      if (task)
+        return_in_idle (task, NULL, error, FALSE);
+      else
+        g_error_free (error);
+      return;
+    }
+  if (task)
+    return_in_idle (task, NULL, NULL, TRUE);
+}
+
+static void
+on_disconnect (const redisAsyncContext *context, int)
+{
+  g_printerr ("redis_client_disconnect_cb\n");
+  auto *client = static_cast<RedisClient *> (context->data);
+  if (client)
+    forget_connection (client);
+}
+
+void
+redis_client_connect_async (RedisClient *client, const gchar *hostname,
+                            guint16 port, GAsyncReadyCallback callback,
+                            gpointer user_data)
+{
+  g_return_if_fail (REDIS_IS_CLIENT (client));
+  g_return_if_fail (hostname);
+  g_return_if_fail (callback);
+  RedisClientPrivate *priv = client_priv (client);
+  GTask *task = g_task_new (client, NULL, callback, user_data);
+  g_task_set_source_tag (task, (gpointer) redis_client_connect_async);
+  if (priv->context)
+    {
+      return_in_idle (task, NULL,
+                      g_error_new (REDIS_CLIENT_ERROR,
+                                   REDIS_CLIENT_ERROR_INVALID_STATE,
+                                   _ ("%s() has already been called."),
+                                   "redis_client_connect_async"),
+                      FALSE);
+      return;
+    }
+  if (port == 0)
+    port = 6379;
+  redisAsyncContext *context = redisAsyncConnect (hostname, port);
+  if (!context || context->err)
+    {
+      GError *error = g_error_new (REDIS_CLIENT_ERROR,
+                                   REDIS_CLIENT_ERROR_HIREDIS, "%s",
+                                   context ? context->errstr
+                                           : "Cannot allocate a connection.");
+      if (context)
+        redisAsyncFree (context);
+      return_in_idle (task, NULL, error, FALSE);
+      return;
+    }
+  priv->context = context;
+  priv->pending_connect = task;
+  context->data = client;
+  priv->source = redis_source_new (context);
+  redisAsyncSetConnectCallback (context, on_connect);
+  redisAsyncSetDisconnectCallback (context, on_disconnect);
+  priv->source_id = g_source_attach (&priv->source->source, priv->main_context);
+  g_source_unref (&priv->source->source);
+}
+
+static gboolean
+task_is_ours (RedisClient *client, GAsyncResult *result)
+{
+  return g_task_is_valid (result, client);
+}
+
+gboolean
+redis_client_connect_finish (RedisClient *client, GAsyncResult *result,
+                             GError **error)
+{
+  g_return_val_if_fail (REDIS_IS_CLIENT (client), FALSE);
+  g_return_val_if_fail (task_is_ours (client, result), FALSE);
+  return g_task_propagate_boolean (G_TASK (result), error);
+}
+
+/* Replies.  */
+
+static GVariant *
+reply_to_variant (redisReply *reply, GError **error)
+{
+  switch (reply->type)
+    {
+    case REDIS_REPLY_STRING:
+      return g_variant_new_fixed_array (G_VARIANT_TYPE_BYTE, reply->str,
+                                        reply->len, 1);
+    case REDIS_REPLY_ARRAY:
+      {
+        std::vector<GVariant *> items;
+        for (size_t i = 0; i < reply->elements; i++)
+          {
+            GVariant *item = reply_to_variant (reply->element[i], error);
+            if (!item)
+              {
+                for (GVariant *v : items)
+                  g_variant_unref (v);
+                return NULL;
+              }
+            items.push_back (g_variant_ref_sink (item));
+          }
+        bool same = !items.empty ();
+        for (GVariant *v : items)
+          same = same
+                 && g_variant_type_equal (g_variant_get_type (v),
+                                          g_variant_get_type (items[0]));
+        GVariant *array;
+        if (same)
+          array = g_variant_new_array (NULL, items.data (), items.size ());
+        else
+          {
+            /* An empty array, or one of mixed elements, has no element
+               type of its own: its elements go into variants.  */
+            GVariantBuilder b;
+            g_variant_builder_init (&b, G_VARIANT_TYPE ("av"));
+            for (GVariant *v : items)
+              g_variant_builder_add (&b, "v", v);
+            array = g_variant_builder_end (&b);
+          }
+        for (GVariant *v : items)
+          g_variant_unref (v);
+        return array;
+      }
+    case REDIS_REPLY_INTEGER:
+      return g_variant_new_int64 (reply->integer);
+    case REDIS_REPLY_NIL:
+      return g_variant_new_maybe (G_VARIANT_TYPE_STRING, NULL);
+    case REDIS_REPLY_STATUS:
+      return g_variant_new_string (reply->str);
+    case REDIS_REPLY_ERROR:
+      g_set_error (error, REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, "%s",
+                   reply->str);
+      return NULL;
+    default:
+      g_set_error_literal (error, REDIS_CLIENT_ERROR,
+                           REDIS_CLIENT_ERROR_HIREDIS,
+                           _ ("Invalid reply from redis."));
+      return NULL;
+    }
+}
+
+static void
+on_command_reply (redisAsyncContext *, void *r, void *data)
+{
+  auto *task = static_cast<GTask *> (data);
+  auto *reply = static_cast<redisReply *> (r);
+  if (!reply)
+    {
+      return_in_idle (task, NULL,
+                      g_error_new_literal (REDIS_CLIENT_ERROR,
+                                           REDIS_CLIENT_ERROR_HIREDIS,
+                                           _ ("Missing reply from redis.")),
+                      FALSE);
+      return;
+    }
+  GError *error = NULL;
+  GVariant *value = reply_to_variant (reply, &error);
+  if (value)
+    g_variant_ref_sink (value);
+  return_in_idle (task, value, error, FALSE);
+}
+
+/* The connection, or NULL after completing TASK with an error when the
+   client has none.  */
+static redisAsyncContext *
+connection_for (RedisClient *client, GTask *task)
+{
+  redisAsyncContext *context = client_priv (client)->context;
+  if (!context)
+    return_in_idle (task, NULL,
+                    g_error_new_literal (REDIS_CLIENT_ERROR,
+                                         REDIS_CLIENT_ERROR_HIREDIS,
+                                         _ ("Not connected to redis.")),
+                    FALSE);
+  return context;
+}
+
+void
+redis_client_command_asyncv (RedisClient *client, GAsyncReadyCallback callback,
+                             gpointer user_data, const gchar *format,
+                             va_list args)
+{
+  g_return_if_fail (REDIS_IS_CLIENT (client));
+  g_return_if_fail (callback);
+  g_return_if_fail (format);
+  GTask *task = g_task_new (client, NULL, callback, user_data);
+  g_task_set_source_tag (task, (gpointer) redis_client_command_async);
+  redisAsyncContext *context = connection_for (client, task);
+  if (!context)
+    return;
+  if (redisvAsyncCommand (context, on_command_reply, task, format, args)
+      != REDIS_OK)
+    return_in_idle (task, NULL,
+                    g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS,
+                                 "%s", context->errstr[0] ? context->errstr
+                                                          : _ ("Missing reply from redis.")),
+                    FALSE);
+}
+
+void
+redis_client_command_async (RedisClient *client, GAsyncReadyCallback callback,
+                            gpointer user_data, const gchar *format, ...)
+{
+  va_list args;
+  va_start (args, format);
+  redis_client_command_asyncv (client, callback, user_data, format, args);
+  va_end (args);
+}
+
+GVariant *
+redis_client_command_finish (RedisClient *client, GAsyncResult *result,
+                             GError **error)
+{
+  g_return_val_if_fail (REDIS_IS_CLIENT (client), NULL);
+  g_return_val_if_fail (task_is_ours (client, result), NULL);
+  return static_cast<GVariant *> (
+    g_task_propagate_pointer (G_TASK (result), error));
+}
+
+void
+redis_client_publish_async (RedisClient *client, const gchar *channel,
+                            const gchar *message, gssize length,
+                            GAsyncReadyCallback callback, gpointer user_data)
+{
+  g_return_if_fail (REDIS_IS_CLIENT (client));
+  g_return_if_fail (channel);
+  g_return_if_fail (message);
+  g_return_if_fail (length >= -1);
+  if (length < 0)
+    length = strlen (message);
+  GTask *task = g_task_new (client, NULL, callback, user_data);
+  g_task_set_source_tag (task, (gpointer) redis_client_publish_async);
+  redisAsyncContext *context = connection_for (client, task);
+  if (!context)
+    return;
+  redisAsyncCommand (
+    context,
+    [] (redisAsyncContext *, void *, void *data) {
+      return_in_idle (static_cast<GTask *> (data), NULL, NULL, TRUE);
+    },
+    task, "PUBLISH %s %b", channel, message, (size_t) length);
+}
+
+gboolean
+redis_client_publish_finish (RedisClient *client, GAsyncResult *result,
+                             GError **error)
+{
+  g_return_val_if_fail (REDIS_IS_CLIENT (client), FALSE);
+  g_return_val_if_fail (task_is_ours (client, result), FALSE);
+  return g_task_propagate_boolean (G_TASK (result), error);
+}
+
+/* Subscriptions.  */
+
+static void
+on_subscription_reply (redisAsyncContext *context, void *r, void *)
+{
+  auto *client = static_cast<RedisClient *> (context->data);
+  auto *reply = static_cast<redisReply *> (r);
+  if (!client || !reply || reply->type != REDIS_REPLY_ARRAY
+      || reply->elements != 3)
+    return;
+  redisReply *kind = reply->element[0], *channel = reply->element[1];
+  if (kind->type != REDIS_REPLY_STRING || g_strcmp0 (kind->str, "message") != 0
+      || channel->type != REDIS_REPLY_STRING || !channel->str)
+    return;
+  GVariant *value = reply_to_variant (reply->element[2], NULL);
+  if (!value)
+    return;
+  g_variant_ref_sink (value);
+  RedisClientPrivate *priv = client_priv (client);
+  auto *list = static_cast<GList *> (
+    g_hash_table_lookup (priv->subscriptions_by_channel, channel->str));
+  priv->in_callback = TRUE;
+  for (GList *l = list; l; l = l->next)
+    {
+      auto *s = static_cast<Subscription *> (l->data);
+      s->callback (client, value, s->user_data);
+    }
+  priv->in_callback = FALSE;
+  g_variant_unref (value);
+}
+
+guint
+redis_client_subscribe (RedisClient *client, const gchar *channel,
+                        RedisSubscriptionCallback callback, gpointer user_data,
+                        GDestroyNotify notify)
+{
+  g_return_val_if_fail (REDIS_IS_CLIENT (client), 0);
+  g_return_val_if_fail (channel, 0);
+  g_return_val_if_fail (g_utf8_validate (channel, -1, NULL), 0);
+  g_return_val_if_fail (callback, 0);
+  RedisClientPrivate *priv = client_priv (client);
+  auto *s = g_new0 (Subscription, 1);
+  s->id = priv->next_handler_id++;
+  s->channel = g_strdup (channel);
+  s->callback = callback;
+  s->user_data = user_data;
+  s->notify = notify;
+  g_hash_table_insert (priv->subscriptions_by_id, GUINT_TO_POINTER (s->id), s);
+
+  gpointer key, existing;
+  if (g_hash_table_lookup_extended (priv->subscriptions_by_channel, channel,
+                                    &key, &existing))
+    {
+      g_hash_table_steal (priv->subscriptions_by_channel, channel);
+      g_hash_table_insert (priv->subscriptions_by_channel, key,
+                           g_list_append (static_cast<GList *> (existing), s));
+    }
+  else
+    {
+      g_hash_table_insert (priv->subscriptions_by_channel, g_strdup (channel),
+                           g_list_append (NULL, s));
+      if (priv->context)
+        redisAsyncCommand (priv->context, on_subscription_reply, NULL,
+                           "SUBSCRIBE %s", channel);
+    }
+  return s->id;
+}
+
+void
+redis_client_unsubscribe (RedisClient *client, guint handler_id)
+{
+  g_return_if_fail (REDIS_IS_CLIENT (client));
+  g_return_if_fail (handler_id > 0);
+  RedisClientPrivate *priv = client_priv (client);
+  if (priv->in_callback)
+    {
+      g_warning ("Request to unsubscribe from subscription callback! "
+                 "Re-entrancy is not allowed. Ignoring request.");
+      return;
+    }
+  auto *s = static_cast<Subscription *> (
+    g_hash_table_lookup (priv->subscriptions_by_id, GUINT_TO_POINTER (handler_id)));
+  if (!s)
+    {
+      g_warning ("No subscription matching %u found.", handler_id);
+      return;
+    }
+  gpointer key, existing;
+  if (g_hash_table_lookup_extended (priv->subscriptions_by_channel, s->channel,
+                                    &key, &existing))
+    {
+      g_hash_table_steal (priv->subscriptions_by_channel, s->channel);
+      GList *list = g_list_remove (static_cast<GList *> (existing), s);
+      if (list)
+        g_hash_table_insert (priv->subscriptions_by_channel, key, list);
+      else
+        {
+          if (priv->context)
+            redisAsyncCommand (priv->context, NULL, NULL, "UNSUBSCRIBE %s",
+                               s->channel);
+          g_free (key);
+        }
+    }
+  g_hash_table_remove (priv->subscriptions_by_id, GUINT_TO_POINTER (handler_id));
+}

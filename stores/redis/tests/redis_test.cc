@@ -1,0 +1,310 @@
+// The Redis client against a real server on a loopback port, persistence
+// off, started and stopped by the tests.
+#include <xevandor/redis-client.h>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+int
+free_port ()
+{
+  int s = socket (AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  bind (s, reinterpret_cast<sockaddr *> (&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname (s, reinterpret_cast<sockaddr *> (&a), &len);
+  close (s);
+  return ntohs (a.sin_port);
+}
+
+bool
+port_open (int port)
+{
+  int s = socket (AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons (port);
+  a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  const bool ok = connect (s, reinterpret_cast<sockaddr *> (&a), sizeof a) == 0;
+  close (s);
+  return ok;
+}
+
+class Server
+{
+public:
+  int port;
+  pid_t pid = -1;
+
+  explicit Server (int p = 0) : port (p ? p : free_port ()) { start (); }
+  ~Server () { stop (); }
+  void
+  start ()
+  {
+    pid = fork ();
+    if (pid == 0)
+      {
+        const std::string p = std::to_string (port);
+        if (!freopen ("/dev/null", "w", stdout))
+          _exit (127);
+        execl (REDIS_SERVER, REDIS_SERVER, "--port", p.c_str (), "--bind",
+               "127.0.0.1", "--save", "", "--appendonly", "no", "--dir", "/tmp",
+               (char *) NULL);
+        _exit (127);
+      }
+    for (int i = 0; i < 200 && !port_open (port); i++)
+      g_usleep (10000);
+  }
+  void
+  stop ()
+  {
+    if (pid > 0)
+      {
+        kill (pid, SIGTERM);
+        waitpid (pid, NULL, 0);
+        pid = -1;
+      }
+  }
+};
+
+// Runs the default main context until *DONE or five seconds pass.
+void
+wait_for (const bool *done)
+{
+  const gint64 end = g_get_monotonic_time () + 5 * G_USEC_PER_SEC;
+  while (!*done && g_get_monotonic_time () < end)
+    g_main_context_iteration (NULL, TRUE);
+}
+
+struct Outcome
+{
+  bool done = false;
+  GAsyncResult *result = nullptr;
+};
+
+void
+store (GObject *, GAsyncResult *result, gpointer data)
+{
+  auto *o = static_cast<Outcome *> (data);
+  o->result = G_ASYNC_RESULT (g_object_ref (result));
+  o->done = true;
+}
+
+bool
+connect_client (RedisClient *client, int port, GError **error = nullptr)
+{
+  Outcome o;
+  redis_client_connect_async (client, "127.0.0.1", port, store, &o);
+  wait_for (&o.done);
+  const bool ok = redis_client_connect_finish (client, o.result, error);
+  g_object_unref (o.result);
+  return ok;
+}
+
+// Runs one command; returns its value printed, or "error: MESSAGE".
+std::string
+command (RedisClient *client, const char *format, ...)
+{
+  Outcome o;
+  va_list args;
+  va_start (args, format);
+  redis_client_command_asyncv (client, store, &o, format, args);
+  va_end (args);
+  wait_for (&o.done);
+  if (!o.done)
+    return "no completion";
+  GError *error = nullptr;
+  GVariant *v = redis_client_command_finish (client, o.result, &error);
+  g_object_unref (o.result);
+  if (!v)
+    {
+      std::string out = std::string ("error: ") + error->message;
+      g_error_free (error);
+      return out;
+    }
+  gchar *text = g_variant_print (v, TRUE);
+  std::string out = text;
+  g_free (text);
+  g_variant_unref (v);
+  return out;
+}
+
+TEST (RedisClient, CommandsAndTheirReplies)
+{
+  Server server;
+  RedisClient *client = redis_client_new ();
+  ASSERT_TRUE (connect_client (client, server.port));
+
+  struct
+  {
+    std::vector<const char *> args;
+    std::string want;
+  } cases[] = {
+    { { "SET %s %s", "k", "v" }, "'OK'" },
+    { { "GET %s", "k" }, "[byte 0x76]" },
+    { { "GET %s", "missing" }, "@ms nothing" },
+    { { "INCR %s", "n" }, "int64 1" },
+    { { "RPUSH %s %s %s", "l", "a", "b" }, "int64 2" },
+    { { "LRANGE %s 0 -1", "l" }, "[[byte 0x61], [0x62]]" },
+    { { "LRANGE %s 0 -1", "nolist" }, "@av []" },
+    { { "INCR %s", "k" },
+      "error: ERR value is not an integer or out of range" },
+  };
+  for (const auto &c : cases)
+    {
+      std::string got;
+      switch (c.args.size ())
+        {
+        case 2:
+          got = command (client, c.args[0], c.args[1]);
+          break;
+        case 3:
+          got = command (client, c.args[0], c.args[1], c.args[2]);
+          break;
+        case 4:
+          got = command (client, c.args[0], c.args[1], c.args[2], c.args[3]);
+          break;
+        }
+      EXPECT_EQ (got, c.want) << c.args[0];
+    }
+
+  // A bulk reply holding a zero byte comes back whole.
+  const char bytes[] = { 'a', 0, 'b' };
+  command (client, "SET %s %b", "bin", bytes, (size_t) 3);
+  EXPECT_EQ (command (client, "GET %s", "bin"),
+             "[byte 0x61, 0x00, 0x62]");
+
+  // A second connect is refused.
+  GError *error = nullptr;
+  EXPECT_FALSE (connect_client (client, server.port, &error));
+  ASSERT_NE (error, nullptr);
+  EXPECT_EQ (error->code, REDIS_CLIENT_ERROR_INVALID_STATE);
+  EXPECT_STREQ (error->message, "redis_client_connect_async() has already been called.");
+  g_clear_error (&error);
+  g_object_unref (client);
+}
+
+TEST (RedisClient, ConnectionErrors)
+{
+  RedisClient *client = redis_client_new ();
+  // Nothing listens on a port just freed.
+  GError *error = nullptr;
+  EXPECT_FALSE (connect_client (client, free_port (), &error));
+  ASSERT_NE (error, nullptr);
+  EXPECT_EQ (error->code, REDIS_CLIENT_ERROR_HIREDIS);
+  g_clear_error (&error);
+  EXPECT_EQ (command (client, "PING"), "error: Not connected to redis.");
+  g_object_unref (client);
+
+  // Port 0 means the standard port.
+  Server standard (6379);
+  client = redis_client_new ();
+  EXPECT_TRUE (connect_client (client, 0));
+  EXPECT_EQ (command (client, "PING"), "'PONG'");
+  g_object_unref (client);
+}
+
+TEST (RedisClient, ReconnectsAfterTheServerRestarts)
+{
+  Server server;
+  RedisClient *client = redis_client_new ();
+  ASSERT_TRUE (connect_client (client, server.port));
+  EXPECT_EQ (command (client, "PING"), "'PONG'");
+  server.stop ();
+  EXPECT_EQ (command (client, "PING"), "error: Missing reply from redis.");
+  server.start ();
+  ASSERT_TRUE (connect_client (client, server.port));
+  EXPECT_EQ (command (client, "PING"), "'PONG'");
+  g_object_unref (client);
+}
+
+struct Received
+{
+  std::vector<std::string> log;
+};
+
+TEST (RedisClient, PublishAndSubscribeBetweenTwoClients)
+{
+  Server server;
+  RedisClient *publisher = redis_client_new ();
+  RedisClient *subscriber = redis_client_new ();
+  ASSERT_TRUE (connect_client (publisher, server.port));
+  ASSERT_TRUE (connect_client (subscriber, server.port));
+
+  Received got;
+  auto first = +[] (RedisClient *, GVariant *message, gpointer data) {
+    gsize n = 0;
+    auto *bytes = static_cast<const char *> (
+      g_variant_get_fixed_array (message, &n, 1));
+    static_cast<Received *> (data)->log.push_back ("1:" + std::string (bytes, n));
+  };
+  auto second = +[] (RedisClient *, GVariant *message, gpointer data) {
+    gsize n = 0;
+    auto *bytes = static_cast<const char *> (
+      g_variant_get_fixed_array (message, &n, 1));
+    static_cast<Received *> (data)->log.push_back ("2:" + std::string (bytes, n));
+  };
+  const guint id1 = redis_client_subscribe (subscriber, "news", first, &got, NULL);
+  const guint id2 = redis_client_subscribe (subscriber, "news", second, &got, NULL);
+  EXPECT_EQ (id1, 1u);
+  EXPECT_EQ (id2, 2u);
+  // One SUBSCRIBE for the channel, whatever the number of subscriptions.
+  for (int i = 0; i < 50 && command (publisher, "PUBSUB NUMSUB %s", "news")
+                                != "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]";
+       i++)
+    g_usleep (10000);
+  EXPECT_EQ (command (publisher, "PUBSUB NUMSUB %s", "news"),
+             "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
+
+  auto publish = [&] (const char *message, gssize length) {
+    Outcome o;
+    redis_client_publish_async (publisher, "news", message, length, store, &o);
+    wait_for (&o.done);
+    EXPECT_TRUE (redis_client_publish_finish (publisher, o.result, NULL));
+    g_object_unref (o.result);
+  };
+  publish ("hello", -1);
+  publish ("abcdef", 3);
+  const gint64 end = g_get_monotonic_time () + 5 * G_USEC_PER_SEC;
+  while (got.log.size () < 4 && g_get_monotonic_time () < end)
+    g_main_context_iteration (NULL, TRUE);
+  EXPECT_EQ (got.log, (std::vector<std::string>{ "1:hello", "2:hello", "1:abc",
+                                                 "2:abc" }));
+
+  // Dropping one subscription keeps the channel; dropping the last leaves it.
+  redis_client_unsubscribe (subscriber, id1);
+  EXPECT_EQ (command (publisher, "PUBSUB NUMSUB %s", "news"),
+             "[<[byte 0x6e, 0x65, 0x77, 0x73]>, <int64 1>]");
+  redis_client_unsubscribe (subscriber, id2);
+  std::string numsub;
+  for (int i = 0; i < 50; i++)
+    {
+      numsub = command (publisher, "PUBSUB NUMSUB %s", "news");
+      if (numsub.find ("int64 0") != std::string::npos)
+        break;
+      g_main_context_iteration (NULL, FALSE);
+      g_usleep (10000);
+    }
+  EXPECT_NE (numsub.find ("int64 0"), std::string::npos) << numsub;
+  // Ids are never reused.
+  EXPECT_EQ (redis_client_subscribe (subscriber, "other", first, &got, NULL), 3u);
+
+  g_object_unref (subscriber);
+  g_object_unref (publisher);
+}
+
+} // namespace
