@@ -94,8 +94,9 @@ couchdb_database_class_init (CouchdbDatabaseClass *klass)
   object_class->finalize = couchdb_database_finalize;
   object_class->set_property = couchdb_database_set_property;
   object_class->get_property = couchdb_database_get_property;
-  const auto flags
-      = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_STRINGS);
+  // "database_name" is not a canonical name, so GLib keeps a copy of it.
+  const auto flags = static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT | G_PARAM_STATIC_NICK
+                                               | G_PARAM_STATIC_BLURB);
   g_object_class_install_property (object_class, PROP_SESSION,
                                    g_param_spec_object ("session", "Session",
                                                         "CouchDB session associated with this database",
@@ -376,7 +377,9 @@ couchdb_database_put_document (CouchdbDatabase *database, CouchdbDocument *docum
     }
   else
     {
-      url = g_strdup_printf ("%s/%s/", uri, database->priv->dbname);
+      // The database's own URL, without a trailing slash, which some
+      // servers take for a request on an unnamed document.
+      url = g_strdup_printf ("%s/%s", uri, database->priv->dbname);
       method = "POST";
     }
   JsonParser *parser = json_parser_new ();

@@ -74,7 +74,7 @@ class Capture(http.server.BaseHTTPRequestHandler):
 def main():
     cmd = sys.argv[1]
     if cmd == "capture":
-        server = http.server.HTTPServer(("127.0.0.1", 0), Capture)
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Capture)
         server.log = sys.argv[2]
         print(server.server_address[1], flush=True)
         server.serve_forever()

@@ -171,12 +171,12 @@ protected:
     dir = g_dir_make_tmp ("xeoptra-XXXXXX", nullptr);
     log = std::string (dir) + "/requests";
     const char *argv[] = { PYTHON3, S3_PEER, "capture", log.c_str (), nullptr };
-    gint out = -1;
     ASSERT_TRUE (g_spawn_async_with_pipes (nullptr, const_cast<gchar **> (argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
-                                           nullptr, nullptr, &peer.pid, nullptr, &out, nullptr, nullptr));
+                                           nullptr, nullptr, &peer.pid, nullptr, &peer_out, nullptr, nullptr));
     char buf[16] = {};
-    ASSERT_GT (::read (out, buf, sizeof buf - 1), 0);
-    close (out);
+    // The pipe stays open for the peer's life: closing it early could
+    // break the peer's own write of the port.
+    ASSERT_GT (::read (peer_out, buf, sizeof buf - 1), 0);
     port = atoi (buf);
     aws_s3_client_set_host (client, "127.0.0.1");
     aws_s3_client_set_secure (client, FALSE);
@@ -186,6 +186,14 @@ protected:
   TearDown () override
   {
     S3Client::TearDown ();
+    if (peer.pid)
+      {
+        kill (peer.pid, SIGTERM);
+        waitpid (peer.pid, nullptr, 0);
+        peer.pid = 0;
+      }
+    if (peer_out >= 0)
+      close (peer_out);
     unlink (log.c_str ());
     rmdir (dir);
     g_free (dir);
@@ -222,6 +230,7 @@ protected:
     }
   };
 
+  gint peer_out = -1;
   gchar *dir = nullptr;
   std::string log;
   Child peer;
