@@ -469,13 +469,18 @@ watch_tick (gpointer data)
                                0, document);
               g_object_unref (document);
             }
-          else if (error)
+          else if (error && error->code != 404)
             {
               g_warning ("Error retrieving document '%s': %s", id, error->message);
               g_error_free (error);
             }
           else
-            g_signal_emit (database, database_signals[SIGNAL_DOCUMENT_DELETED], 0, id);
+            {
+              // A document that is gone (the server answers 404 for a
+              // deleted one) was deleted.
+              g_clear_error (&error);
+              g_signal_emit (database, database_signals[SIGNAL_DOCUMENT_DELETED], 0, id);
+            }
         }
       if (json_object_has_member (object, "last_seq"))
         watch->last_update_seq = static_cast<gint> (json_object_get_int_member (object, "last_seq"));

@@ -554,6 +554,44 @@ TEST_F (Server, ListeningTwiceWarnsOnce)
   g_object_unref (gone);
 }
 
+TEST_F (Server, WatcherReportsChangesAfterOneInterval)
+{
+  GError *error = nullptr;
+  CouchdbDocument *a = couchdb_document_new ();
+  couchdb_document_set_id (a, "a");
+  CouchdbDocument *b = couchdb_document_new ();
+  couchdb_document_set_id (b, "b/with slash");
+  ASSERT_TRUE (couchdb_database_put_document (db, a, &error));
+  ASSERT_TRUE (couchdb_database_put_document (db, b, &error));
+  couchdb_database_listen_for_changes (db);
+
+  CouchdbDocument *c = couchdb_document_new ();
+  couchdb_document_set_id (c, "c");
+  ASSERT_TRUE (couchdb_database_put_document (db, c, &error));
+  couchdb_document_set_int_field (a, "v", 2);
+  ASSERT_TRUE (couchdb_database_put_document (db, a, &error));
+  ASSERT_TRUE (couchdb_database_delete_document (db, b, &error));
+
+  // Only what the change feed reports from here on.
+  std::vector<std::string> created, updated, deleted;
+  g_signal_connect (db, "document_created", G_CALLBACK (record_doc), &created);
+  g_signal_connect (db, "document_updated", G_CALLBACK (record_doc), &updated);
+  g_signal_connect (db, "document_deleted", G_CALLBACK (record_name), &deleted);
+  Warnings w;
+  const gint64 end = g_get_monotonic_time () + 75 * G_USEC_PER_SEC;
+  while (deleted.empty () && g_get_monotonic_time () < end)
+    g_main_context_iteration (nullptr, TRUE);
+  EXPECT_EQ (created, std::vector<std::string>{ "c" });
+  EXPECT_EQ (updated, std::vector<std::string>{ "a" });
+  EXPECT_EQ (deleted, std::vector<std::string>{ "b/with slash" });
+  EXPECT_TRUE (w.seen.empty ()) << w.seen.front ();
+  for (auto *list : { &created, &updated, &deleted })
+    g_signal_handlers_disconnect_by_data (db, list);
+  g_object_unref (a);
+  g_object_unref (b);
+  g_object_unref (c);
+}
+
 /* Documents and JSON fields, no server. */
 TEST (CouchdbDocuments, FieldsTypesAndSharing)
 {
