@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "loopback.h"
+
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,32 +17,8 @@
 namespace
 {
 
-int
-free_port ()
-{
-  int s = socket (AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-  bind (s, reinterpret_cast<sockaddr *> (&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname (s, reinterpret_cast<sockaddr *> (&a), &len);
-  close (s);
-  return ntohs (a.sin_port);
-}
-
-bool
-port_open (int port)
-{
-  int s = socket (AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons (port);
-  a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-  const bool ok = connect (s, reinterpret_cast<sockaddr *> (&a), sizeof a) == 0;
-  close (s);
-  return ok;
-}
+using stores_testing::free_port;
+using stores_testing::port_open;
 
 std::string
 python_eval (const std::string &json_line, const std::string &expr)
