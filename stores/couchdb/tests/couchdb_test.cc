@@ -191,6 +191,23 @@ TEST_F (Peer, StatusesBodiesAndErrors)
   g_object_unref (nowhere);
 }
 
+std::string printed;
+
+TEST_F (Peer, DebugOutputOnlyWithTheVariable)
+{
+  GPrintFunc old = g_set_print_handler ([] (const gchar *text) { printed += text; });
+  g_unsetenv ("COUCHDB_DEBUG_MESSAGES");
+  EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/quiet").c_str (), nullptr, nullptr, nullptr));
+  EXPECT_EQ (printed, "");
+  g_setenv ("COUCHDB_DEBUG_MESSAGES", "1", TRUE);
+  EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/loud").c_str (), nullptr, nullptr, nullptr));
+  g_unsetenv ("COUCHDB_DEBUG_MESSAGES");
+  g_set_print_handler (old);
+  EXPECT_NE (printed.find ("Loquabe-DEBUG: Sending GET to " + url ("/loud") + "... with headers: "),
+             std::string::npos)
+      << printed;
+}
+
 TEST_F (Peer, ReplicateAndCompactBodies)
 {
   GError *error = nullptr;
