@@ -203,20 +203,6 @@ source_cache_forget (void)
 }
 
 /* ------------------------------------------------------------------ */
-/* Neutral answers of the architecture, frame and register services.  */
-
-KEZ_FALLBACK const char *
-register_name_by_number (struct kezarch *, int)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK int
-register_number_by_name (struct kezarch *, const char *, int)
-{
-  return -1;
-}
-
 /* The built-in unwinders of inferior calls and inline frames claim no
    frame.  */
 
@@ -503,12 +489,6 @@ KEZ_FALLBACK int
 inlined_callee_count (struct stack_frame *)
 {
   return 0;
-}
-
-KEZ_FALLBACK struct value *
-value_of_user_reg (int, struct stack_frame *)
-{
-  kez_fallback_unavailable ("User registers");
 }
 
 KEZ_FALLBACK const struct frame_unwinder *
