@@ -33,7 +33,6 @@
 #include "inferior.h"
 #include "kez_bfd.h"
 #include "kezarch.h"
-#include "linespec.h"
 #include "memattr.h"
 #include "minsyms.h"
 #include "mingw-hdep.h"
@@ -68,7 +67,6 @@
 
 static const char symtab_facility[] = "Symbol tables";
 static const char source_facility[] = "Source files";
-static const char linespec_facility[] = "Location specifications";
 static const char dwarf_facility[] = "DWARF location expressions";
 static const char ada_facility[] = "Ada support";
 static const char fortran_facility[] = "Fortran support";
@@ -419,22 +417,6 @@ KEZ_FALLBACK void
 source_lines_print (struct symtab *, int, int, int)
 {
   kez_fallback_unavailable (source_facility);
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of linespec.h.  */
-
-KEZ_FALLBACK void
-decode_line_with_default (struct symtabs_and_lines *, const char **, int,
-			  struct symtab *, int)
-{
-  kez_fallback_unavailable (linespec_facility);
-}
-
-KEZ_FALLBACK struct symtabs_and_lines
-decode_line_at_current_source (const char *, int)
-{
-  kez_fallback_unavailable (linespec_facility);
 }
 
 /* ------------------------------------------------------------------ */
