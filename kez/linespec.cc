@@ -369,7 +369,13 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
       /* FIRST names a source file.  */
       file_name = first;
       iterate_over_symtabs (first.c_str (), collect_symtab, &files);
-      if (files.empty ())
+      if (files.empty ()
+	  && !find_functions (first, files, list_mode).empty ())
+	{
+	  /* FUNC:LINE: FIRST names a function, not a file.  */
+	  file_name.clear ();
+	}
+      else if (files.empty ())
 	{
 	  if (!any_symbols_loaded ())
 	    raise_error ("No symbol table is loaded.  Use the \"file\" "
@@ -377,11 +383,15 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	  error_throw (ERR_NOT_FOUND, "No source file named %s.",
 		       first.c_str ());
 	}
-      p++;
-      p = skip_blanks_const (p);
-      item = lex_string (&p);
-      if (item.empty ())
-	raise_error ("malformed linespec error: unexpected end of input");
+      if (!file_name.empty ())
+	{
+	  p++;
+	  p = skip_blanks_const (p);
+	  item = lex_string (&p);
+	  if (item.empty ())
+	    raise_error ("malformed linespec error: unexpected end of "
+			 "input");
+	}
     }
 
   if (is_number (item))

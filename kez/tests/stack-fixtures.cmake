@@ -13,3 +13,16 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_stack_fixtures ALL
   DEPENDS ${KEZ_STACK_FIXTURES}/stack ${KEZ_STACK_FIXTURES}/stack-pie)
+
+# Two files that each define a static function of the same name.
+set(twofiles_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/twofiles/one.c
+  ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/twofiles/two.c)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/twofiles
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_STACK_FIXTURES}/twofiles
+	  ${twofiles_src}
+  DEPENDS ${twofiles_src}
+  VERBATIM)
+add_custom_target(kez_twofiles_fixture ALL
+  DEPENDS ${KEZ_STACK_FIXTURES}/twofiles)
