@@ -433,8 +433,9 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	line = 1;
       line_sals (symtabs, line, funfirstline, list_mode, out);
       if (out->empty ())
-	raise_error ("Line %d is out of range for \"%s\".", line,
-		     symtabs[0]->filename);
+	raise_error ("No line %d in file \"%s\".", line,
+		     file_name.empty () ? symtabs[0]->filename
+					: file_name.c_str ());
     }
   else
     {

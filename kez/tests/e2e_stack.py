@@ -166,6 +166,48 @@ class StackCommands(KezTestCase):
                                  r" <level4\+\d+>\n")
                 self.assertEqual(p.stderr, "")
 
+    def test_thread_commands(self):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent",
+                "-ex", "break all_started", "-ex", "run"]
+        for c in ("info threads", "thread", "thread 2", "thread name w1", "info threads 2",
+                  "thread find w1", "thread find nomatch",
+                  "thread apply all p 7", "thread apply 1 9 p 8",
+                  "info threads 1 3", "thread 9", "thread apply 1",
+                  "kill"):
+            argv += ["-ex", c]
+        argv += ["--args", os.path.join(FIXTURES, "threads")]
+        p = self.run_kez(*argv, timeout=60)
+        out = p.stdout
+        table = re.findall(r"([* ]) (\d+) +Thread (\S+) (.*)\n", out)
+        # The first listing: three threads, main current in all_started.
+        first = table[:3]
+        self.assertEqual(sorted(t[1] for t in first), ["1", "2", "3"])
+        current = [t for t in first if t[0] == "*"]
+        self.assertEqual(len(current), 1)
+        self.assertRegex(current[0][3], r"all_started \(\) at \S+threads"
+                         r"\.c:\d+")
+        self.assertRegex(out, r"\[Current thread is %s \(Thread %s\)\]\n"
+                         % (current[0][1], re.escape(current[0][2])))
+        self.assertRegex(out, r"\[Switching to thread 2 \(Thread \S+\)\]\n"
+                         r"#0  ")
+        self.assertIn("Thread 2 has name 'w1'\n", out)
+        self.assertIn("No threads match 'nomatch'\n", out)
+        # thread apply all runs the command in every thread, newest first.
+        self.assertEqual(re.findall(r"\nThread (\d+) \(Thread \S+\):\n"
+                                    r"\$\d+ = 7\n", out), ["3", "2", "1"])
+        self.assertRegex(out, r"\nThread 1 \(Thread \S+\):\n\$\d+ = 8\n")
+        self.assertIn("warning: Unknown thread 9.\n", p.stderr)
+        # The named thread shows its name; the listing of 1 and 3 leaves
+        # out thread 2, which stays current after thread apply.
+        self.assertRegex(out, r'[* ] 2 +Thread \S+ "w1" ')
+        last = table[-2:]
+        self.assertEqual([t[1] for t in last], ["3", "1"])
+        self.assertTrue(all(t[0] == " " for t in last))
+        self.assertIn("Thread ID 9 not known.\n", p.stderr)
+        self.assertIn("Please specify a command following the thread ID "
+                      "list\n", p.stderr)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)

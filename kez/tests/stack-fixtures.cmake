@@ -26,3 +26,15 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_twofiles_fixture ALL
   DEPENDS ${KEZ_STACK_FIXTURES}/twofiles)
+
+# A program with two worker threads.
+set(threads_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/threads/threads.c)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/threads
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -pthread
+	  -o ${KEZ_STACK_FIXTURES}/threads ${threads_src}
+  DEPENDS ${threads_src}
+  VERBATIM)
+add_custom_target(kez_threads_fixture ALL
+  DEPENDS ${KEZ_STACK_FIXTURES}/threads)
