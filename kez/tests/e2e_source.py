@@ -202,6 +202,57 @@ class SourceCommands(KezTestCase):
                              # The line where the function starts.
                              ["+%d" % (line_of("level5-body") - 1), SOURCE])
 
+    def test_info_functions_against_nm(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                nm = subprocess.run(["nm", path], capture_output=True,
+                                    text=True, check=True).stdout
+                text_syms = {f[2] for f in (l.split() for l in
+                                            nm.splitlines())
+                             if len(f) == 3 and f[1] in "Tt"}
+                p = self.kez("info functions ^level", "info functions",
+                             "info functions [", program=program)
+                out = p.stdout
+                self.assertIn('All functions matching regular expression '
+                              '"^level":\n\nFile %s:\n' % SOURCE, out)
+                listed = re.findall(r"^int (level\d)\(int\);$", out, re.M)
+                self.assertEqual(listed[:5], sorted(
+                    s for s in text_syms if s.startswith("level")))
+                # Every function without debug information is listed with
+                # the address nm gives it.
+                tail = out[out.index("Non-debugging symbols:"):]
+                for address, name in re.findall(
+                        r"^0x([0-9a-f]{16})  (\S+)$", tail, re.M):
+                    if name.endswith("@plt"):
+                        # Made by the debugger for the linkage table.
+                        continue
+                    self.assertIn(name, text_syms)
+                    self.assertRegex(nm, r"(?m)^0*%s [Tt] %s$"
+                                     % (address.lstrip("0"),
+                                        re.escape(name)))
+                self.assertIn("Invalid regexp (", p.stderr)
+
+    def test_info_variables_types_sources_and_rbreak(self):
+        p = self.kez("info variables", "info types .", "info sources",
+                     "rbreak ^sam", "rbreak two.c : ^sam", "info breakpoints",
+                     program="twofiles")
+        out = p.stdout
+        one = os.path.join(HERE, "fixtures", "twofiles", "one.c")
+        two = os.path.join(HERE, "fixtures", "twofiles", "two.c")
+        self.assertIn("All defined variables:\n", out)
+        self.assertIn('All types matching regular expression ".":\n', out)
+        self.assertRegex(out, r"Source files for which symbols have been "
+                         r"read in:\n\n.*%s" % re.escape(two))
+        self.assertIn(one, out)
+        # rbreak sets one breakpoint on each static function and shows it;
+        # restricted to a file, only that file's.
+        self.assertEqual(len(re.findall(r"Breakpoint \d+ at 0x[0-9a-f]+: "
+                                        r"file \S+, line \d+\.\nstatic int "
+                                        r"same\(void\);\n", out)), 3)
+        self.assertRegex(out, r"Breakpoint 3 at 0x[0-9a-f]+: file %s"
+                         % re.escape(two))
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
