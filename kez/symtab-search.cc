@@ -5,6 +5,7 @@
 #include "init.h"
 #include "block.h"
 #include "extension.h"
+#include "frame.h"
 #include "inferior.h"
 #include "kezarch.h"
 #include "keztypes.h"
@@ -442,4 +443,269 @@ _initialize_symtab_search (void)
 		    "Source files in the program.");
   install_top_cmd ("rbreak", COMMAND_BREAKPOINTS, rbreak_command,
 		   "Set a breakpoint for all functions matching REGEXP.");
+}
+
+/* ------------------------------------------------------------------ */
+/* Completion of symbol and file names.  */
+
+namespace {
+
+/* Collects completion entries for the text being completed.  */
+class completion_collector
+{
+public:
+  completion_collector (const char *sym_text, size_t sym_len,
+			const char *text, const char *word)
+    : m_sym_text (sym_text), m_sym_len (sym_len), m_text (text),
+      m_word (word)
+  {
+  }
+
+  void add (const char *name)
+  {
+    if (name == nullptr || !matches (name))
+      return;
+    std::string entry;
+    if (m_word == m_sym_text)
+      entry = name;
+    else if (m_word > m_sym_text)
+      entry = name + std::min (strlen (name),
+			       (size_t) (m_word - m_sym_text));
+    else
+      entry = std::string (m_word, m_sym_text - m_word) + name;
+    m_entries.push_back (entry);
+  }
+
+  char **finish ()
+  {
+    if (m_entries.empty ())
+      return nullptr;
+    char **list = static_cast<char **>
+      (common_xzalloc (sizeof (char *) * (m_entries.size () + 1)));
+    for (size_t i = 0; i < m_entries.size (); i++)
+      list[i] = mem_strdup (m_entries[i].c_str ());
+    return list;
+  }
+
+private:
+  bool matches (const char *name) const
+  {
+    if (case_sensitivity == case_sensitive_off)
+      return strncasecmp (name, m_sym_text, m_sym_len) == 0;
+    return strncmp (name, m_sym_text, m_sym_len) == 0;
+  }
+
+  const char *m_sym_text;
+  size_t m_sym_len;
+  const char *m_text;
+  const char *m_word;
+  std::vector<std::string> m_entries;
+};
+
+/* Where the symbol to complete starts in TEXT; null when nothing can be
+   completed (inside a double-quoted string).  */
+const char *
+symbol_text_start (const char *text)
+{
+  char quote = 0;
+  const char *quote_pos = nullptr;
+  for (const char *p = text; *p != '\0'; p++)
+    {
+      if (quote != 0)
+	{
+	  if (*p == '\\' && p[1] == quote)
+	    p++;
+	  else if (*p == quote)
+	    quote = 0;
+	}
+      else if (*p == '\'' || *p == '"')
+	{
+	  quote = *p;
+	  quote_pos = p;
+	}
+    }
+  if (quote == '\'')
+    return quote_pos + 1;
+  if (quote == '"')
+    return nullptr;
+  const char *p = text + strlen (text);
+  while (p > text && (isalnum ((unsigned char) p[-1]) || p[-1] == '_'
+		      || p[-1] == ':' || p[-1] == '$'))
+    p--;
+  return p;
+}
+
+void
+add_block_symbols (completion_collector *c, const struct block *block,
+		   int code)
+{
+  struct block_iterator iter;
+  for (struct symbol *sym = block_iter_first (block, &iter); sym != nullptr;
+       sym = block_iter_next (&iter))
+    {
+      if (code != 0
+	  && (SYMBOL_DOMAIN (sym) != STRUCT_DOMAIN
+	      || TYPE_CODE (SYMBOL_TYPE (sym)) != code))
+	continue;
+      c->add (symbol_display_name (sym));
+    }
+}
+
+} // namespace
+
+char **
+symbol_completion_list_default (const char *text, const char *word, int code)
+{
+  const char *sym_text = symbol_text_start (text);
+  if (sym_text == nullptr)
+    return nullptr;
+  size_t sym_len = strlen (sym_text);
+  if (const char *paren = strchr (sym_text, '('))
+    sym_len = paren - sym_text;
+  completion_collector c (sym_text, sym_len, text, word);
+
+  std::string prefix (sym_text, sym_len);
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    if (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	&& objfile->sf->qf->expand_symtabs_matching != nullptr)
+      objfile->sf->qf->expand_symtabs_matching
+	(objfile, nullptr,
+	 [] (const char *name, void *p) -> int
+	 {
+	   const std::string *pre = static_cast<const std::string *> (p);
+	   return strncmp (name, pre->c_str (), pre->size ()) == 0;
+	 },
+	 ALL_DOMAIN, &prefix);
+
+  if (code == 0)
+    for (struct objfile *objfile = current_program_space->objfiles;
+	 objfile != nullptr; objfile = objfile->next)
+      minsym_iterate_objfile (objfile,
+			      [] (struct minimal_symbol *msym, void *p) -> int
+			      {
+				static_cast<completion_collector *> (p)->add
+				  (minsym_print_name (msym));
+				return 0;
+			      },
+			      &c);
+
+  /* The scopes of the selected frame, out to its file's block.  */
+  for (const struct block *b = selected_frame_block (nullptr);
+       b != nullptr && BLOCK_SUPERBLOCK (b) != nullptr;
+       b = BLOCK_SUPERBLOCK (b))
+    {
+      QUIT;
+      add_block_symbols (&c, b, code);
+      if (BLOCK_FUNCTION (b) != nullptr && block_is_inlined (b))
+	break;
+    }
+
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+      if (s->primary && s->blockvector != nullptr)
+	for (int b : { BV_GLOBAL, BV_STATIC })
+	  add_block_symbols (&c, BLOCKVECTOR_BLOCK (s->blockvector, b), code);
+  return c.finish ();
+}
+
+char **
+symbol_completion_list (const char *text, const char *word)
+{
+  if (current_language->make_symbol_completion_list != nullptr)
+    return current_language->make_symbol_completion_list (text, word, 0);
+  return symbol_completion_list_default (text, word, 0);
+}
+
+char **
+symbol_completion_list_of_type_code (const char *text, const char *word,
+				     int code)
+{
+  kez_assert_as (code == TYPE_CODE_UNION || code == TYPE_CODE_STRUCT
+		 || code == TYPE_CODE_ENUM, __func__,
+		 "code == TYPE_CODE_UNION || code == TYPE_CODE_STRUCT || "
+		 "code == TYPE_CODE_CLASS || code == TYPE_CODE_ENUM");
+  return current_language->make_symbol_completion_list (text, word, code);
+}
+
+char **
+symbol_completer (struct cmd_list_element *, const char *text,
+		  const char *word)
+{
+  return symbol_completion_list (text, word);
+}
+
+char **
+file_symbol_completion_list (const char *text, const char *word,
+			     const char *srcfile)
+{
+  const char *sym_text = symbol_text_start (text);
+  if (sym_text == nullptr)
+    return nullptr;
+  struct symtab *s = lookup_symtab (srcfile);
+  if (s == nullptr)
+    {
+      const char *base = strrchr (srcfile, '/');
+      if (base != nullptr)
+	s = lookup_symtab (base + 1);
+    }
+  if (s == nullptr || s->blockvector == nullptr)
+    return nullptr;
+  completion_collector c (sym_text, strlen (sym_text), text, word);
+  for (int b : { BV_GLOBAL, BV_STATIC })
+    add_block_symbols (&c, BLOCKVECTOR_BLOCK (s->blockvector, b), 0);
+  return c.finish ();
+}
+
+char **
+source_file_completion_list (const char *text, const char *word)
+{
+  std::set<std::string> seen;
+  std::vector<std::string> out;
+  size_t len = strlen (text);
+  auto consider = [&] (const char *name)
+    {
+      if (name == nullptr || strcmp (name, "_globals_") == 0)
+	return;
+      const char *base = strrchr (name, '/');
+      base = base != nullptr ? base + 1 : name;
+      for (const char *cand : { name, base })
+	if (strncmp (cand, text, len) == 0 && seen.insert (cand).second)
+	  {
+	    out.push_back (word == text ? std::string (cand)
+			   : std::string (cand + std::min (strlen (cand),
+							   (size_t) (word
+								     - text))));
+	    break;
+	  }
+    };
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+	consider (s->filename);
+      if (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	  && objfile->sf->qf->map_symbol_filenames != nullptr)
+	{
+	  std::vector<std::string> names;
+	  objfile->sf->qf->map_symbol_filenames
+	    (objfile,
+	     [] (const char *filename, const char *, void *p)
+	     {
+	       static_cast<std::vector<std::string> *> (p)->push_back
+		 (filename);
+	     },
+	     &names, 0);
+	  for (const std::string &n : names)
+	    consider (n.c_str ());
+	}
+    }
+  if (out.empty ())
+    return nullptr;
+  char **list = static_cast<char **>
+    (common_xzalloc (sizeof (char *) * (out.size () + 1)));
+  for (size_t i = 0; i < out.size (); i++)
+    list[i] = mem_strdup (out[i].c_str ());
+  return list;
 }

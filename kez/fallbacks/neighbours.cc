@@ -212,42 +212,6 @@ KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
 KEZ_FALLBACK int currently_reading_symbols = 0;
 KEZ_FALLBACK int overlay_debugging = 0;
 
-KEZ_FALLBACK char **
-symbol_completion_list (const char *, const char *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char **
-symbol_completion_list_of_type_code (const char *, const char *, int)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char **
-symbol_completion_list_default (const char *, const char *, int)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char **
-file_symbol_completion_list (const char *, const char *, const char *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char **
-symbol_completer (struct cmd_list_element *, const char *, const char *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char **
-source_file_completion_list (const char *, const char *)
-{
-  return nullptr;
-}
-
 /* Overlay debugging is off: no section is an overlay, addresses are used
    as they are.  */
 KEZ_FALLBACK int

@@ -253,6 +253,42 @@ class SourceCommands(KezTestCase):
         self.assertRegex(out, r"Breakpoint 3 at 0x[0-9a-f]+: file %s"
                          % re.escape(two))
 
+    def test_symbol_completion(self):
+        p = self.kez("complete break lev", "complete p level", "complete "
+                     "list stack.c:level", "complete list sta", "complete "
+                     "p 'lev", 'complete p "lev')
+        out = p.stdout.splitlines()
+        functions = ["level%d" % i for i in range(1, 6)]
+        self.assertEqual([l for l in out if l.startswith("break ")],
+                         ["break " + f for f in functions])
+        self.assertEqual([l for l in out if l.startswith("p ")],
+                         ["p " + f for f in functions]
+                         # Inside a single quote; nothing inside a double
+                         # quote.
+                         + ["p '" + f for f in functions])
+        self.assertEqual([l for l in out if l.startswith("list stack.c:")],
+                         ["list stack.c:" + f for f in functions])
+        self.assertIn("list stack.c", out)
+
+    def test_completion_in_a_terminal(self):
+        import pexpect
+        child = pexpect.spawn(kez_e2e.KEZ,
+                              ["-nx", "-q", "-iex",
+                               "set debug-file-directory /nonexistent",
+                               os.path.join(FIXTURES, "stack")],
+                              cwd=self.cwd, env=self.env, encoding="utf-8",
+                              timeout=20, dimensions=(24, 80))
+        self.addCleanup(child.close, force=True)
+        child.expect_exact("(kez) ")
+        child.send("break level\t\t")
+        child.expect("level1 +level2 +level3 +level4 +level5")
+        child.send("5\n")
+        child.expect(r"Breakpoint 1 at 0x[0-9a-f]+: file \S+stack\.c, "
+                     r"line %d\." % line_of("level5-body"))
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
