@@ -173,8 +173,7 @@ class StackCommands(KezTestCase):
         for c in ("info threads", "thread", "thread 2", "thread name w1", "info threads 2",
                   "thread find w1", "thread find nomatch",
                   "thread apply all p 7", "thread apply 1 9 p 8",
-                  "info threads 1 3", "thread 9", "thread apply 1",
-                  "kill"):
+                  "info threads 1 3", "thread 9", "thread apply 1"):
             argv += ["-ex", c]
         argv += ["--args", os.path.join(FIXTURES, "threads")]
         p = self.run_kez(*argv, timeout=60)
