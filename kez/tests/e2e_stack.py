@@ -173,7 +173,8 @@ class StackCommands(KezTestCase):
         for c in ("info threads", "thread", "thread 2", "thread name w1", "info threads 2",
                   "thread find w1", "thread find nomatch",
                   "thread apply all p 7", "thread apply 1 9 p 8",
-                  "info threads 1 3", "thread 9", "thread apply 1"):
+                  "info threads 1 3", "thread 9", "thread apply 1",
+                  "delete", "thread 1", "continue"):
             argv += ["-ex", c]
         argv += ["--args", os.path.join(FIXTURES, "threads")]
         p = self.run_kez(*argv, timeout=60)
@@ -206,6 +207,9 @@ class StackCommands(KezTestCase):
         self.assertIn("Thread ID 9 not known.\n", p.stderr)
         self.assertIn("Please specify a command following the thread ID "
                       "list\n", p.stderr)
+        # The program then runs to its end.
+        self.assertRegex(out, r"\[Inferior 1 \(process \d+\) exited "
+                         r"normally\]\n")
 
 
 if __name__ == "__main__":
