@@ -289,6 +289,18 @@ class SourceCommands(KezTestCase):
         child.sendline("quit")
         child.expect(pexpect.EOF)
 
+    def test_disassemble_with_source(self):
+        p = self.kez("disassemble /m level5")
+        out = p.stdout
+        lines = source_lines()
+        body = line_of("level5-body")
+        # Each source line of the function, followed by its instructions.
+        self.assertRegex(out, r"Dump of assembler code for function level5:"
+                         r"\n%d\t%s\n(   0x[0-9a-f]+ <\+\d+>:\t.*\n)+\n"
+                         r"%d\t%s\n" % (body - 1, re.escape(lines[body - 2]),
+                                         body, re.escape(lines[body - 1])))
+        self.assertTrue(out.endswith("End of assembler dump.\n"))
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
