@@ -357,6 +357,8 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 
   if (*p == '\0' || *p == ',')
     unexpected_token ("end of input", "");
+  if (current_program_space == nullptr)
+    raise_error ("No symbol table is loaded.  Use the \"file\" command.");
   std::string first = lex_string (&p);
   if (first.empty ())
     raise_error ("malformed linespec error: unexpected end of input");

@@ -740,7 +740,8 @@ void
 default_source_location_select (void)
 {
   int any = 0;
-  for (struct objfile *objfile = current_program_space->objfiles;
+  for (struct objfile *objfile = current_program_space != nullptr
+				 ? current_program_space->objfiles : nullptr;
        objfile != nullptr; objfile = objfile->next)
     if (objfile_has_partial_table (objfile)
 	|| objfile_has_full_symtabs (objfile))

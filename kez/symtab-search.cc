@@ -148,6 +148,8 @@ search_symbols (const char *regexp, enum search_domain domain,
 		 "kind <= TYPES_DOMAIN");
   search_regex re (regexp);
   std::vector<search_result> found;
+  if (current_program_space == nullptr)
+    return found;
 
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
@@ -377,7 +379,8 @@ static void
 info_sources_command (char *, int)
 {
   int any = 0;
-  for (struct objfile *objfile = current_program_space->objfiles;
+  for (struct objfile *objfile = current_program_space != nullptr
+				 ? current_program_space->objfiles : nullptr;
        objfile != nullptr; objfile = objfile->next)
     if (objfile_has_any_symbols (objfile))
       any = 1;
@@ -557,7 +560,7 @@ char **
 symbol_completion_list_default (const char *text, const char *word, int code)
 {
   const char *sym_text = symbol_text_start (text);
-  if (sym_text == nullptr)
+  if (sym_text == nullptr || current_program_space == nullptr)
     return nullptr;
   size_t sym_len = strlen (sym_text);
   if (const char *paren = strchr (sym_text, '('))
@@ -661,6 +664,8 @@ file_symbol_completion_list (const char *text, const char *word,
 char **
 source_file_completion_list (const char *text, const char *word)
 {
+  if (current_program_space == nullptr)
+    return nullptr;
   std::set<std::string> seen;
   std::vector<std::string> out;
   size_t len = strlen (text);

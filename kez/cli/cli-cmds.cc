@@ -806,6 +806,8 @@ describe_address (const struct symtab_and_line &sal)
 static int
 any_symbols_loaded (void)
 {
+  if (current_program_space == nullptr)
+    return 0;
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
     if (objfile_has_partial_table (objfile)
