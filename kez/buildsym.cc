@@ -391,6 +391,28 @@ block_range_record (struct block *block, CORE_ADDR start,
 /* ------------------------------------------------------------------ */
 /* Sub-files.  */
 
+static void
+subfile_free (struct subfile *subfile)
+{
+  mem_free (subfile->name);
+  mem_free (subfile->dirname);
+  mem_free (subfile->line_vector);
+  mem_free (subfile);
+}
+
+/* Release the sub-files of a unit whose reading stopped with an error
+   before its symtab was finished.  */
+static void
+subfiles_discard (void)
+{
+  while (subfiles != nullptr)
+    {
+      struct subfile *next = subfiles->next;
+      subfile_free (subfiles);
+      subfiles = next;
+    }
+}
+
 void
 subfile_start (const char *name, const char *dirname)
 {
@@ -627,7 +649,7 @@ restart_symtab (CORE_ADDR start_addr)
 
   kez_assert (! pending_addrmap);
 
-  subfiles = nullptr;
+  subfiles_discard ();
   current_subfile = nullptr;
 }
 
@@ -701,6 +723,8 @@ buildsym_free_pending (void)
   local_symbols = nullptr;
   pending_macros = nullptr;
   pending_addrmap_free ();
+  subfiles_discard ();
+  current_subfile = nullptr;
 }
 
 static struct blockvector *
@@ -927,10 +951,7 @@ end_symtab_finish (struct block *static_block, struct objfile *objfile,
 	  subfile->symtab = nullptr;
 	}
 
-      mem_free (subfile->name);
-      mem_free (subfile->dirname);
-      mem_free (subfile->line_vector);
-      mem_free (subfile);
+      subfile_free (subfile);
     }
   subfiles = nullptr;
 
