@@ -1,0 +1,2 @@
+#include <xenupra/lotrem.h>
+#include <gtest/gtest.h>
