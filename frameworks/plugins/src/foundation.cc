@@ -209,7 +209,8 @@ _lotrem_symbol_from_type_name (const char *type_name)
       char c = type_name[i];
       if (i > 0 && upper (c))
         {
-          if (!upper (type_name[i - 1])
+          // A one-letter prefix stands apart too: GObject is g_object.
+          if (!upper (type_name[i - 1]) || i == 1
               || (i > 2 && upper (type_name[i - 1]) && upper (type_name[i - 2])))
             g_string_append_c (out, '_');
         }
