@@ -13,6 +13,7 @@ typedef struct {
   LotremContext *context;
   GAsyncQueue *queue;
   int capacity;
+  GArray *handlers;  // forwarding handlers on the source
 } LotremSignalBusPrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (LotremSignalBus, lotrem_signal_bus, LOTREM_TYPE_RUNNABLE)
@@ -38,7 +39,8 @@ emission_free (gpointer data)
 {
   auto *emission = static_cast<Emission *> (data);
   for (guint i = 0; i < emission->n_values; i++)
-    g_value_unset (&emission->values[i]);
+    if (G_IS_VALUE (&emission->values[i]))
+      g_value_unset (&emission->values[i]);
   g_free (emission->values);
   g_free (emission);
 }
@@ -65,8 +67,8 @@ _lotrem_signal_bus_marshal (GClosure *closure, GValue *return_value, guint n_par
   emission->signal_id = forward->signal_id;
   emission->n_values = n_param_values;
   emission->values = g_new0 (GValue, n_param_values);
-  g_value_init (&emission->values[0], G_OBJECT_TYPE (self));
-  g_value_set_object (&emission->values[0], self);
+  // Value 0, the bus itself, is filled in when the bus runs: a reference
+  // held here would keep a bus with pending emissions alive for ever.
   for (guint i = 1; i < n_param_values; i++)
     {
       g_value_init (&emission->values[i], G_VALUE_TYPE (&param_values[i]));
@@ -112,9 +114,16 @@ connect_source (LotremSignalBus *self, GObject *source)
       forward->bus = self;
       forward->signal_id = ids[i];
       g_closure_set_marshal (closure, _lotrem_signal_bus_marshal);
-      g_signal_connect_closure_by_id (source, source_id, 0, closure, TRUE);
+      gulong handler = g_signal_connect_closure_by_id (source, source_id, 0, closure, TRUE);
+      g_array_append_val (bus_priv (self)->handlers, handler);
     }
   g_free (ids);
+}
+
+static void
+source_gone (gpointer data, GObject *)
+{
+  bus_priv (static_cast<LotremSignalBus *> (data))->source = nullptr;
 }
 
 static void
@@ -137,7 +146,12 @@ bus_set_property (GObject *object, guint id, const GValue *value, GParamSpec *ps
     case BUS_PROP_OBJECT:
       priv->source = static_cast<GObject *> (g_value_get_object (value));
       if (priv->source)
-        connect_source (self, priv->source);
+        {
+          // Forget a source that goes first, so that finalisation does not
+          // touch it.
+          g_object_weak_ref (priv->source, source_gone, self);
+          connect_source (self, priv->source);
+        }
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
@@ -170,6 +184,8 @@ bus_run (LotremRunnable *runnable)
       auto *emission = static_cast<Emission *> (g_async_queue_try_pop (priv->queue));
       if (!emission)
         break;
+      g_value_init (&emission->values[0], G_OBJECT_TYPE (self));
+      g_value_set_object (&emission->values[0], self);
       g_signal_emitv (emission->values, emission->signal_id, 0, nullptr);
       emission_free (emission);
     }
@@ -190,6 +206,15 @@ bus_finalize (GObject *object)
                                             nullptr, self);
       g_object_unref (context);
     }
+  if (priv->source)
+    {
+      // The source may outlive its bus: its forwarding handlers go now.
+      for (guint i = 0; i < priv->handlers->len; i++)
+        g_signal_handler_disconnect (priv->source, g_array_index (priv->handlers, gulong, i));
+      g_object_weak_unref (priv->source, source_gone, self);
+      priv->source = nullptr;
+    }
+  g_array_unref (priv->handlers);
   g_async_queue_unref (priv->queue);
   G_OBJECT_CLASS (lotrem_signal_bus_parent_class)->finalize (object);
 }
@@ -217,6 +242,7 @@ lotrem_signal_bus_init (LotremSignalBus *self)
   auto *priv = bus_priv (self);
   priv->queue = g_async_queue_new_full (emission_free);
   priv->capacity = 2048;
+  priv->handlers = g_array_new (FALSE, FALSE, sizeof (gulong));
 }
 
 void

@@ -59,8 +59,12 @@ protected:
   void SetUp () override
   {
     context_ = lotrem_context_new ();
+    // Requests arrive on the emitting threads.
     g_signal_connect (context_, "async-run", G_CALLBACK (+[] (LotremContext *, LotremRunnable *r, gpointer d) {
+                        static GMutex lock;
+                        g_mutex_lock (&lock);
                         static_cast<std::vector<LotremRunnable *> *> (d)->push_back (r);
+                        g_mutex_unlock (&lock);
                       }), &requests_);
     source_ = G_OBJECT (g_object_new (xenupra_source_get_type (), nullptr));
     bus_ = LOTREM_SIGNAL_BUS (g_object_new (xenupra_bus_get_type (), "context", context_, "object", source_, nullptr));
@@ -152,9 +156,31 @@ TEST_F (SignalBus, SignalsFromWorkersReachTheHostThread)
   while (g_main_context_iteration (host, FALSE))
     ;
   ASSERT_EQ (seen_.size (), (size_t) (workers * each));
+  EXPECT_EQ (requests_.size (), (size_t) (workers * each));
   GThread *self = g_thread_self ();
   for (auto &s : seen_)
     EXPECT_EQ (s.thread, self);
   g_main_context_pop_thread_default (host);
   g_main_context_unref (host);
+}
+
+TEST (SignalBusLifetime, SourceOutlivesItsBus)
+{
+  LotremContext *context = lotrem_context_new ();
+  int requests = 0;
+  g_signal_connect_swapped (context, "async-run", G_CALLBACK (+[] (int *n) { ++*n; }), &requests);
+  GObject *source = G_OBJECT (g_object_new (xenupra_source_get_type (), nullptr));
+  GObject *bus = G_OBJECT (g_object_new (xenupra_bus_get_type (), "context", context, "object", source, nullptr));
+  emit (source, 1, "queued");
+  g_object_unref (bus);
+  emit (source, 2, "no bus any more");
+  EXPECT_EQ (requests, 1);
+  g_object_unref (source);
+
+  // A source that goes first leaves a bus that can still be released.
+  source = G_OBJECT (g_object_new (xenupra_source_get_type (), nullptr));
+  bus = G_OBJECT (g_object_new (xenupra_bus_get_type (), "context", context, "object", source, nullptr));
+  g_object_unref (source);
+  g_object_unref (bus);
+  g_object_unref (context);
 }
