@@ -69,7 +69,7 @@ xenupra_sample_class_init (XenupraSampleClass *k)
 
 static void xenupra_sample_init (XenupraSample *) {}
 
-class XmlArchive : public ::testing::Test {
+class XenupraXmlArchive : public ::testing::Test {
 protected:
   void SetUp () override { lotrem_clear_error (); }
   void TearDown () override
@@ -96,7 +96,7 @@ protected:
   LotremArchive *archive_ = nullptr;
 };
 
-TEST_F (XmlArchive, RootAndVersionChecks)
+TEST_F (XenupraXmlArchive, RootAndVersionChecks)
 {
   const struct {
     const char *xml;
@@ -124,7 +124,7 @@ TEST_F (XmlArchive, RootAndVersionChecks)
   EXPECT_EQ (error_text ().rfind ("XmlArchive parse error: ", 0), 0u) << error_text ();
 }
 
-TEST_F (XmlArchive, KeysAndSkippedObjects)
+TEST_F (XenupraXmlArchive, KeysAndSkippedObjects)
 {
   ASSERT_TRUE (read ("<archive version='1.0'>"
                      "<object class='XenupraSample' count='1'/>"
@@ -147,7 +147,7 @@ TEST_F (XmlArchive, KeysAndSkippedObjects)
   EXPECT_EQ (sample ("<1>")->count, 2);
 }
 
-TEST_F (XmlArchive, DuplicateKeyStopsTheRead)
+TEST_F (XenupraXmlArchive, DuplicateKeyStopsTheRead)
 {
   EXPECT_FALSE (read ("<archive version='1.0'>"
                       "<object class='XenupraSample' id='k' count='1'/>"
@@ -156,7 +156,7 @@ TEST_F (XmlArchive, DuplicateKeyStopsTheRead)
   EXPECT_EQ (sample ("k")->count, 1);
 }
 
-TEST_F (XmlArchive, TextConversions)
+TEST_F (XenupraXmlArchive, TextConversions)
 {
   const struct {
     const char *attrs;
@@ -191,7 +191,7 @@ TEST_F (XmlArchive, TextConversions)
     }
 }
 
-TEST_F (XmlArchive, PropertyElementsAndMixedText)
+TEST_F (XenupraXmlArchive, PropertyElementsAndMixedText)
 {
   // Text split by an entity reference still gives one value; a child
   // element value follows the attributes.
@@ -205,7 +205,7 @@ TEST_F (XmlArchive, PropertyElementsAndMixedText)
   EXPECT_EQ (s->count, 7);
 }
 
-TEST_F (XmlArchive, TextAcrossReadBoundary)
+TEST_F (XenupraXmlArchive, TextAcrossReadBoundary)
 {
   std::string label (3000, 'x');
   ASSERT_TRUE (read ("<archive version='1.0'><object class='XenupraSample' id='s'><label>" + label
@@ -213,7 +213,7 @@ TEST_F (XmlArchive, TextAcrossReadBoundary)
   EXPECT_EQ (std::string (sample ("s")->label), label);
 }
 
-TEST_F (XmlArchive, PluginDescriptor)
+TEST_F (XenupraXmlArchive, PluginDescriptor)
 {
   ASSERT_TRUE (read (
       "<?xml version='1.0' encoding='UTF-8'?>\n"
@@ -259,7 +259,7 @@ TEST_F (XmlArchive, PluginDescriptor)
   g_object_unref (object);
 }
 
-TEST_F (XmlArchive, SaveAndBaseClass)
+TEST_F (XenupraXmlArchive, SaveAndBaseClass)
 {
   LotremXmlArchive *xml = lotrem_xmlarchive_new ();
   EXPECT_FALSE (lotrem_archive_save (LOTREM_ARCHIVE (xml), dir_.file ("out.xml").c_str ()));

@@ -68,7 +68,7 @@ copy_file (const std::string &from, const std::string &to)
 
 } // namespace
 
-class Context : public ::testing::Test {
+class XenupraContext : public ::testing::Test {
 protected:
   void SetUp () override
   {
@@ -95,7 +95,7 @@ protected:
   TempDir dir_;
 };
 
-TEST_F (Context, BuiltInPluginsAndLoaders)
+TEST_F (XenupraContext, BuiltInPluginsAndLoaders)
 {
   GPtrArray *plugins = lotrem_context_query_plugins (context_);
   ASSERT_NE (plugins, nullptr);
@@ -135,7 +135,7 @@ TEST_F (Context, BuiltInPluginsAndLoaders)
   EXPECT_EQ (error_text (), "LotremContext query plugin failed: org.nobody");
 }
 
-TEST_F (Context, InstallConflictsAndUninstall)
+TEST_F (XenupraContext, InstallConflictsAndUninstall)
 {
   LotremPlugin *first = bare_plugin ("t.one");
   LotremPlugin *second = bare_plugin ("t.one");
@@ -167,7 +167,7 @@ TEST_F (Context, InstallConflictsAndUninstall)
   g_object_unref (nameless);
 }
 
-TEST_F (Context, RequirementsResolve)
+TEST_F (XenupraContext, RequirementsResolve)
 {
   LotremPlugin *a = bare_plugin ("t.a", { "t.b" });
   LotremPlugin *b = bare_plugin ("t.b", { "t.a" });
@@ -214,7 +214,7 @@ xenupra_context_test_named (GObject *)
   return G_OBJECT (lotrem_ext_config_new ("named", "from-module", nullptr));
 }
 
-TEST_F (Context, ResolveNamesAndProgramSymbols)
+TEST_F (XenupraContext, ResolveNamesAndProgramSymbols)
 {
   entry_calls = 0;
   LotremPlugin *plugin = bare_plugin ("t.sym", {}, "xenupra_context_test_entry");
@@ -247,7 +247,7 @@ TEST_F (Context, ResolveNamesAndProgramSymbols)
   g_object_unref (broken);
 }
 
-TEST_F (Context, FixturePluginLifeCycleFromDescriptors)
+TEST_F (XenupraContext, FixturePluginLifeCycleFromDescriptors)
 {
   dir_.write ("plugins/one.xml", descriptor ("t.fixture.one", "fixture-plugin.so"));
   copy_file (fixture_module (), dir_.file ("plugins/fixture-plugin.so"));
@@ -310,7 +310,7 @@ TEST_F (Context, FixturePluginLifeCycleFromDescriptors)
   EXPECT_EQ (state ("org.lotrem.core.loader"), LOTREM_PLUGIN_RESOLVED);
 }
 
-TEST_F (Context, RefusedStartLeavesStateAlone)
+TEST_F (XenupraContext, RefusedStartLeavesStateAlone)
 {
   dir_.write ("d/refuse.xml", descriptor ("t.refuse", fixture_module ()));
   ASSERT_EQ (lotrem_context_load_plugin (context_, dir_.file ("d/refuse.xml").c_str (), FALSE, nullptr, nullptr), 1);
@@ -321,7 +321,7 @@ TEST_F (Context, RefusedStartLeavesStateAlone)
   g_object_unref (plugin);
 }
 
-TEST_F (Context, LoadErrorsAndCancellation)
+TEST_F (XenupraContext, LoadErrorsAndCancellation)
 {
   EXPECT_EQ (lotrem_context_load_plugin (context_, "no-such-descriptor.xml", FALSE, nullptr, nullptr), 0);
   EXPECT_EQ (lotrem_get_error (), LOTREM_ERROR_NO_FILE);
@@ -344,7 +344,7 @@ TEST_F (Context, LoadErrorsAndCancellation)
   EXPECT_EQ (lotrem_get_error (), LOTREM_ERROR_LOAD);
 }
 
-TEST_F (Context, SaveRestoreAndRunnables)
+TEST_F (XenupraContext, SaveRestoreAndRunnables)
 {
   LotremPlugin *plugin = bare_plugin ("t.saved");
   lotrem_context_install_plugin (context_, nullptr, plugin);

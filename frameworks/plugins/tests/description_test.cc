@@ -11,7 +11,7 @@ configs (std::initializer_list<LotremExtConfig *> items)
   return array;
 }
 
-TEST (Descriptions, ConfigurationPaths)
+TEST (XenupraDescriptions, ConfigurationPaths)
 {
   GPtrArray *under_a = configs ({ lotrem_ext_config_new ("b", "2", nullptr) });
   GPtrArray *top = configs ({ lotrem_ext_config_new ("c", "3", nullptr),
@@ -49,7 +49,7 @@ TEST (Descriptions, ConfigurationPaths)
   g_object_unref (bare);
 }
 
-TEST (Descriptions, FullIdentifiersFollowTheOwner)
+TEST (XenupraDescriptions, FullIdentifiersFollowTheOwner)
 {
   LotremExtPoint *point = lotrem_ext_point_new ("x", "X");
   LotremExtension *ext = lotrem_extension_new ("y", "Y", "p.q.x", nullptr);
@@ -82,7 +82,7 @@ TEST (Descriptions, FullIdentifiersFollowTheOwner)
   g_object_unref (point);
 }
 
-TEST (Descriptions, Requirements)
+TEST (XenupraDescriptions, Requirements)
 {
   LotremRequire *plain = LOTREM_REQUIRE (g_object_new (LOTREM_TYPE_REQUIRE, "plugin", "a.b", nullptr));
   EXPECT_FALSE (lotrem_require_is_optional (plain));

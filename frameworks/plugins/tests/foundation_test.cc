@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-TEST (Errors, CodesMessagesAndNames)
+TEST (XenupraErrors, CodesMessagesAndNames)
 {
   lotrem_set_error_string (LOTREM_ERROR_LOAD, "boom");
   lotrem_clear_error ();
@@ -33,7 +33,7 @@ TEST (Errors, CodesMessagesAndNames)
   EXPECT_EQ (lotrem_error_to_string ((LotremError) -1), nullptr);
 }
 
-TEST (Helpers, ParseExtensionId)
+TEST (XenupraHelpers, ParseExtensionId)
 {
   const char *local = nullptr;
   const char *full = "a.b.c";
@@ -45,7 +45,7 @@ TEST (Helpers, ParseExtensionId)
   EXPECT_STREQ (local, "plain");
 }
 
-TEST (Helpers, SymbolFromTypeName)
+TEST (XenupraHelpers, SymbolFromTypeName)
 {
   const struct {
     const char *type;
@@ -72,7 +72,7 @@ G_DEFINE_TYPE (XenupraLazyProbe, xenupra_lazy_probe, G_TYPE_OBJECT)
 static void xenupra_lazy_probe_class_init (XenupraLazyProbeClass *) {}
 static void xenupra_lazy_probe_init (XenupraLazyProbe *) {}
 
-TEST (Helpers, ResolveTypeLazily)
+TEST (XenupraHelpers, ResolveTypeLazily)
 {
   EXPECT_EQ (g_type_from_name ("XenupraLazyProbe"), G_TYPE_INVALID);
   GType probe = lotrem_resolve_type_lazily ("XenupraLazyProbe");
@@ -84,7 +84,7 @@ TEST (Helpers, ResolveTypeLazily)
   EXPECT_EQ (lotrem_resolve_type_lazily ("NoSuchTypeAnywhere"), G_TYPE_INVALID);
 }
 
-TEST (Helpers, StringOrderAndSafeCast)
+TEST (XenupraHelpers, StringOrderAndSafeCast)
 {
   EXPECT_LT (_lotrem_gtree_string_compare (nullptr, ""), 0);
   EXPECT_GT (_lotrem_gtree_string_compare ("", nullptr), 0);
@@ -103,7 +103,7 @@ TEST (Helpers, StringOrderAndSafeCast)
   lotrem_clear_error ();
 }
 
-TEST (Helpers, CloneObjectArrayStopsAtForeignElement)
+TEST (XenupraHelpers, CloneObjectArrayStopsAtForeignElement)
 {
   GPtrArray *source = g_ptr_array_new_with_free_func (g_object_unref);
   g_ptr_array_add (source, lotrem_require_new ("a", "1", FALSE));
@@ -120,7 +120,7 @@ TEST (Helpers, CloneObjectArrayStopsAtForeignElement)
   g_ptr_array_unref (source);
 }
 
-TEST (DataStore, OrderReplaceRemove)
+TEST (XenupraDataStore, OrderReplaceRemove)
 {
   LotremDataStore *store = lotrem_data_store_new ();
   lotrem_data_store_set_string (store, "b", "2");
@@ -155,7 +155,7 @@ TEST (DataStore, OrderReplaceRemove)
   g_object_unref (object);
 }
 
-TEST (Bindings, ReplaceKindAndRemove)
+TEST (XenupraBindings, ReplaceKindAndRemove)
 {
   GObject *holder = G_OBJECT (lotrem_runnable_new ());
   GObject *value = G_OBJECT (lotrem_runnable_new ());
@@ -179,7 +179,7 @@ TEST (Bindings, ReplaceKindAndRemove)
   EXPECT_EQ (watched, nullptr);
 }
 
-TEST (Bindings, ConcurrentFirstBindingsShareOneLocation)
+TEST (XenupraBindings, ConcurrentFirstBindingsShareOneLocation)
 {
   for (int round = 0; round < 20; round++)
     {
@@ -202,7 +202,7 @@ TEST (Bindings, ConcurrentFirstBindingsShareOneLocation)
     }
 }
 
-TEST (Runnable, RunEmitsRun)
+TEST (XenupraRunnable, RunEmitsRun)
 {
   LotremRunnable *runnable = lotrem_runnable_new ();
   int runs = 0;

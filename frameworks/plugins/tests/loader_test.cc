@@ -81,7 +81,7 @@ maker_of (GObject *object)
   return reinterpret_cast<XenupraProbeDoc *> (object)->maker;
 }
 
-TEST (Loader, SuffixEntryWinsAndFailureEndsTheWalk)
+TEST (XenupraLoader, SuffixEntryWinsAndFailureEndsTheWalk)
 {
   TempDir dir;
   std::string good = dir.write ("good.xml", "ok");
@@ -101,7 +101,7 @@ TEST (Loader, SuffixEntryWinsAndFailureEndsTheWalk)
   g_object_unref (loader);
 }
 
-TEST (Loader, UnknownSuffixLeavesErrorAlone)
+TEST (XenupraLoader, UnknownSuffixLeavesErrorAlone)
 {
   TempDir dir;
   std::string text = dir.write ("a.txt", "ok");
@@ -120,7 +120,7 @@ TEST (Loader, UnknownSuffixLeavesErrorAlone)
   g_object_unref (loader);
 }
 
-TEST (Loader, RegisterOncePerSuffixAndRejectNonLoadables)
+TEST (XenupraLoader, RegisterOncePerSuffixAndRejectNonLoadables)
 {
   TempDir dir;
   std::string file = dir.write ("x.xml", "ok");
@@ -147,7 +147,7 @@ TEST (Loader, RegisterOncePerSuffixAndRejectNonLoadables)
   g_object_unref (loader);
 }
 
-TEST (Loader, SearchPathsNewestFirst)
+TEST (XenupraLoader, SearchPathsNewestFirst)
 {
   TempDir a, b;
   a.write ("doc.xml", "ok");
@@ -183,7 +183,7 @@ make_dlmodule (gpointer)
   return G_OBJECT (lotrem_dlmodule_new ());
 }
 
-TEST (Loader, CachingModuleLoaderSharesObjects)
+TEST (XenupraLoader, CachingModuleLoaderSharesObjects)
 {
   LotremLoader *loader = lotrem_loader_new_cached ();
   gboolean cache = FALSE;
@@ -211,7 +211,7 @@ TEST (Loader, CachingModuleLoaderSharesObjects)
   g_object_unref (plain);
 }
 
-TEST (Factory, MakeSignalOverridesFunction)
+TEST (XenupraFactory, MakeSignalOverridesFunction)
 {
   LotremFactory *factory = lotrem_factory_new (make_plain, nullptr);
   GObject *made = lotrem_factory_make (factory);
@@ -233,7 +233,7 @@ xenupra_test_echo (GObject *object)
   return G_OBJECT (g_object_ref (object));
 }
 
-TEST (Dlmodule, OpenResolveAndNeverClose)
+TEST (XenupraDlmodule, OpenResolveAndNeverClose)
 {
   LotremDlmodule *module = lotrem_dlmodule_new ();
   EXPECT_TRUE (lotrem_module_close (LOTREM_MODULE (module)));
@@ -259,7 +259,7 @@ TEST (Dlmodule, OpenResolveAndNeverClose)
   g_object_unref (module);
 }
 
-TEST (Dlmodule, OpenFailureReportsLoaderText)
+TEST (XenupraDlmodule, OpenFailureReportsLoaderText)
 {
   TempDir dir;
   std::string junk = dir.write ("junk.so", "not a library");

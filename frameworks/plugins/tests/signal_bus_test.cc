@@ -54,7 +54,7 @@ emit (GObject *source, int number, const char *text)
 
 } // namespace
 
-class SignalBus : public ::testing::Test {
+class XenupraSignalBus : public ::testing::Test {
 protected:
   void SetUp () override
   {
@@ -83,7 +83,7 @@ protected:
   std::vector<Seen> seen_;
 };
 
-TEST_F (SignalBus, QueuedEmissionsReplayInOrderOnRun)
+TEST_F (XenupraSignalBus, QueuedEmissionsReplayInOrderOnRun)
 {
   emit (source_, 1, "one");
   emit (source_, 2, "two");
@@ -103,7 +103,7 @@ TEST_F (SignalBus, QueuedEmissionsReplayInOrderOnRun)
   EXPECT_EQ (seen_.size (), 3u);
 }
 
-TEST_F (SignalBus, CapacityDropsOverflow)
+TEST_F (XenupraSignalBus, CapacityDropsOverflow)
 {
   lotrem_signal_bus_set_capacity (bus_, 0);
   emit (source_, 1, "kept");
@@ -117,7 +117,7 @@ TEST_F (SignalBus, CapacityDropsOverflow)
   EXPECT_EQ (seen_.size (), 2u);
 }
 
-TEST_F (SignalBus, DestroyedContextDropsEmissions)
+TEST_F (XenupraSignalBus, DestroyedContextDropsEmissions)
 {
   lotrem_context_destroy (context_);
   emit (source_, 1, "lost");
@@ -127,7 +127,7 @@ TEST_F (SignalBus, DestroyedContextDropsEmissions)
 }
 
 // The host moves each run request to its own main context; workers emit.
-TEST_F (SignalBus, SignalsFromWorkersReachTheHostThread)
+TEST_F (XenupraSignalBus, SignalsFromWorkersReachTheHostThread)
 {
   GMainContext *host = g_main_context_new ();
   g_main_context_push_thread_default (host);
@@ -164,7 +164,7 @@ TEST_F (SignalBus, SignalsFromWorkersReachTheHostThread)
   g_main_context_unref (host);
 }
 
-TEST (SignalBusLifetime, SourceOutlivesItsBus)
+TEST (XenupraSignalBusLifetime, SourceOutlivesItsBus)
 {
   LotremContext *context = lotrem_context_new ();
   int requests = 0;
