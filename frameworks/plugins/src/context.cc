@@ -354,7 +354,8 @@ _lotrem_plugin_install (LotremPlugin *self, LotremContext *context, const char *
   g_mutex_lock (&plugin_lock);
   self->context = context;
   self->state = LOTREM_PLUGIN_INSTALLED;
-  if (directory)
+  // An absolute path in a descriptor already names the module's folder.
+  if (directory && !(self->path && g_path_is_absolute (self->path)))
     {
       char *path = self->path ? g_build_filename (directory, self->path, nullptr)
                               : g_strdup (directory);

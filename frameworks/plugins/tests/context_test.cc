@@ -382,3 +382,40 @@ TEST_F (XenupraContext, SaveRestoreAndRunnables)
   EXPECT_TRUE (gc);
   g_object_unref (plugin);
 }
+
+TEST_F (XenupraContext, InstallDirectoryAndPluginPaths)
+{
+  const struct {
+    const char *directory;
+    const char *path;
+    const char *expected;
+  } cases[] = {
+    { nullptr, nullptr, nullptr },
+    { "/opt/host/plugins", nullptr, "/opt/host/plugins" },
+    { "/opt/host/plugins", "demo", "/opt/host/plugins/demo" },
+    { "/opt/host/plugins", "/usr/lib/demo", "/usr/lib/demo" },
+  };
+  int n = 0;
+  for (const auto &c : cases)
+    {
+      std::string id = "t.path." + std::to_string (n++);
+      LotremPlugin *plugin = lotrem_plugin_new (id.c_str (), "P", "1", nullptr, c.path, nullptr,
+                                                nullptr, nullptr, nullptr, nullptr);
+      ASSERT_TRUE (lotrem_context_install_plugin (context_, c.directory, plugin));
+      EXPECT_STREQ (lotrem_plugin_get_path (plugin), c.expected) << id;
+      g_object_unref (plugin);
+    }
+}
+
+TEST (XenupraLoader, DefaultPathSitsBelowTheInstallation)
+{
+  LotremLoader *loader = lotrem_loader_new ();
+  lotrem_loader_add_paths (loader, nullptr);
+  GPtrArray *paths = lotrem_loader_dup_paths (loader);
+  ASSERT_NE (paths, nullptr);
+  ASSERT_EQ (paths->len, 1u);
+  EXPECT_TRUE (g_str_has_suffix (static_cast<char *> (g_ptr_array_index (paths, 0)),
+                                 "/lib/lotrem-plugins-1.0"));
+  g_ptr_array_unref (paths);
+  g_object_unref (loader);
+}
