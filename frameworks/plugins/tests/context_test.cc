@@ -419,3 +419,28 @@ TEST (XenupraLoader, DefaultPathSitsBelowTheInstallation)
   g_ptr_array_unref (paths);
   g_object_unref (loader);
 }
+
+TEST_F (XenupraContext, ConcurrentResolutionAttachesOneModule)
+{
+  dir_.write ("r/race.xml", descriptor ("t.race", fixture_module ()));
+  ASSERT_EQ (lotrem_context_load_plugin (context_, dir_.file ("r/race.xml").c_str (), FALSE, nullptr, nullptr), 1);
+  LotremPlugin *plugin = lotrem_context_query_plugin (context_, "t.race");
+  const int n = 8;
+  GThread *threads[n];
+  for (auto &t : threads)
+    t = g_thread_new ("resolve", [] (gpointer p) -> gpointer {
+      return _lotrem_plugin_query_module (LOTREM_PLUGIN (p), nullptr, TRUE);
+    }, plugin);
+  gpointer modules[n];
+  for (int i = 0; i < n; i++)
+    modules[i] = g_thread_join (threads[i]);
+  for (int i = 0; i < n; i++)
+    {
+      ASSERT_NE (modules[i], nullptr);
+      EXPECT_EQ (modules[i], modules[0]);
+      g_object_unref (modules[i]);
+    }
+  EXPECT_STREQ (lotrem_plugin_get_string (plugin, "fixture.entered"), "1");
+  EXPECT_EQ (lotrem_plugin_get_state (plugin), LOTREM_PLUGIN_RESOLVED);
+  g_object_unref (plugin);
+}
