@@ -90,6 +90,8 @@ _lotrem_signal_bus_reset (LotremContext *context, LotremSignalBus *self)
     priv->context = nullptr;
   g_mutex_unlock (&bus_lock);
   g_return_if_fail (ours);
+  // A context destroyed twice must not reach a bus that has gone since.
+  g_signal_handlers_disconnect_matched (context, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, self);
   g_object_unref (context);
 }
 

@@ -182,5 +182,14 @@ TEST (XenupraSignalBusLifetime, SourceOutlivesItsBus)
   bus = G_OBJECT (g_object_new (xenupra_bus_get_type (), "context", context, "object", source, nullptr));
   g_object_unref (source);
   g_object_unref (bus);
+
+  // A bus released after its context was destroyed leaves nothing behind
+  // on the context.
+  source = G_OBJECT (g_object_new (xenupra_source_get_type (), nullptr));
+  bus = G_OBJECT (g_object_new (xenupra_bus_get_type (), "context", context, "object", source, nullptr));
+  lotrem_context_destroy (context);
+  g_object_unref (bus);
+  lotrem_context_destroy (context);
+  g_object_unref (source);
   g_object_unref (context);
 }
