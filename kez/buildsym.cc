@@ -712,7 +712,7 @@ make_blockvector (struct objfile *objfile)
     i++;
 
   size_t size = sizeof (struct blockvector)
-		+ (i > 2 ? i - 2 : 0) * sizeof (struct block *);
+		+ (i > 2 ? i : 2) * sizeof (struct block *);
   struct blockvector *blockvector
     = (struct blockvector *) obstack_alloc (&objfile->objfile_obstack, size);
   memset (blockvector, 0, size);
