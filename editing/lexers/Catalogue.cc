@@ -1,0 +1,14 @@
+// The table of built-in lexer modules that the catalogue registers.
+#include "LexerModule.h"
+
+extern LexerModule lmNull;
+extern LexerModule lmProps;
+extern LexerModule lmDiff;
+
+extern LexerModule *const builtinModules[];
+LexerModule *const builtinModules[] = {
+    &lmNull,
+    &lmProps,
+    &lmDiff,
+    nullptr,
+};
