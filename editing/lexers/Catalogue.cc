@@ -2,12 +2,14 @@
 #include "LexerModule.h"
 
 extern LexerModule lmNull;
+extern LexerModule lmPython;
 extern LexerModule lmProps;
 extern LexerModule lmDiff;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
     &lmNull,
+    &lmPython,
     &lmProps,
     &lmDiff,
     nullptr,
