@@ -3,6 +3,7 @@
 
 extern LexerModule lmNull;
 extern LexerModule lmPython;
+extern LexerModule lmSQL;
 extern LexerModule lmProps;
 extern LexerModule lmDiff;
 
@@ -10,6 +11,7 @@ extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
     &lmNull,
     &lmPython,
+    &lmSQL,
     &lmProps,
     &lmDiff,
     nullptr,

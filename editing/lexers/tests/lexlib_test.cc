@@ -4,6 +4,7 @@
 
 #include "CharacterSet.h"
 #include "LexerBase.h"
+#include "SparseState.h"
 #include "StyleContext.h"
 #include "lexer-test-document.h"
 
@@ -276,6 +277,50 @@ TEST(LexerAdapters, ExceptionsBecomeAnErrorStatus) {
   lexer->Fold(0, doc.Length(), 0, &doc);
   EXPECT_EQ(doc.errorStatus, GTK_JARNEL_STATUS_FAILURE);
   lexer->Release();
+}
+
+} // namespace
+
+namespace {
+
+TEST(OptionSet, ClassLexerPropertiesAndDescriptions) {
+  LexerHolder sql(Catalogue::Find("sql")->Create());
+  const struct {
+    const char *value;
+    int result;
+  } steps[] = {{"1", 0}, {"1", -1}, {"7", -1}, {"0", 0}, {"word", -1}, {"2", 0}, {"word", 0}};
+  for (const auto &step : steps)
+    EXPECT_EQ(sql->PropertySet("fold", step.value), step.result) << step.value;
+  EXPECT_EQ(sql->PropertySet("no.such.key", "1"), -1);
+  EXPECT_EQ(sql->PropertyType("no.such.key"), 0);
+  EXPECT_STREQ(sql->DescribeProperty("no.such.key"), "");
+  EXPECT_STREQ(sql->DescribeProperty("fold"), "");
+  EXPECT_STREQ(sql->DescribeProperty("sql.backslash.escapes"), "Enables backslash as an escape character in SQL.");
+  EXPECT_STREQ(sql->PropertyNames(),
+               "fold\nfold.sql.at.else\nfold.comment\nfold.compact\nfold.sql.only.begin\n"
+               "lexer.sql.backticks.identifier\nlexer.sql.numbersign.comment\nsql.backslash.escapes\n"
+               "lexer.sql.allow.dotted.word");
+  EXPECT_STREQ(sql->DescribeWordListSets(), "Keywords\nDatabase Objects\nPLDoc\nSQL*Plus\nUser Keywords 1\n"
+                                            "User Keywords 2\nUser Keywords 3\nUser Keywords 4");
+  EXPECT_EQ(sql->WordListSet(0, "select from"), 0);
+  EXPECT_EQ(sql->WordListSet(0, "from select"), -1);
+  EXPECT_EQ(sql->WordListSet(8, "x"), -1);
+}
+
+TEST(SparseState, SetKeepsOneStatePerRunOfValues) {
+  SparseState<int> states;
+  states.Set(10, 1);
+  states.Set(20, 1);
+  EXPECT_EQ(states.size(), 1u);
+  states.Set(5, 2);
+  EXPECT_EQ(states.size(), 1u);
+  EXPECT_EQ(states.ValueAt(4), 0);
+  EXPECT_EQ(states.ValueAt(30), 2);
+  SparseState<int> other(7);
+  other.Set(8, 3);
+  EXPECT_TRUE(states.Merge(other, 100));
+  EXPECT_EQ(states.ValueAt(9), 3);
+  EXPECT_FALSE(states.Merge(other, 100));
 }
 
 } // namespace
