@@ -4,6 +4,10 @@
 extern LexerModule lmNull;
 extern LexerModule lmPython;
 extern LexerModule lmSQL;
+extern LexerModule lmErrorList;
+extern LexerModule lmMake;
+extern LexerModule lmBatch;
+extern LexerModule lmPo;
 extern LexerModule lmProps;
 extern LexerModule lmDiff;
 
@@ -13,6 +17,10 @@ LexerModule *const builtinModules[] = {
     &lmPython,
     &lmSQL,
     &lmProps,
+    &lmErrorList,
+    &lmMake,
+    &lmBatch,
     &lmDiff,
+    &lmPo,
     nullptr,
 };
