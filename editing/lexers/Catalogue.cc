@@ -7,6 +7,7 @@ extern LexerModule lmSQL;
 extern LexerModule lmErrorList;
 extern LexerModule lmMake;
 extern LexerModule lmBatch;
+extern LexerModule lmLatex;
 extern LexerModule lmPo;
 extern LexerModule lmProps;
 extern LexerModule lmDiff;
@@ -20,6 +21,7 @@ LexerModule *const builtinModules[] = {
     &lmErrorList,
     &lmMake,
     &lmBatch,
+    &lmLatex,
     &lmDiff,
     &lmPo,
     nullptr,

@@ -9,7 +9,7 @@ namespace {
 
 // Built-in modules by language number, as the host selects them.
 const std::vector<std::pair<int, const char *>> builtins = {
-    {1, "null"}, {2, "python"}, {7, "sql"}, {9, "props"}, {10, "errorlist"}, {11, "makefile"}, {12, "batch"}, {16, "diff"}, {90, "po"},
+    {1, "null"}, {2, "python"}, {7, "sql"}, {9, "props"}, {10, "errorlist"}, {11, "makefile"}, {12, "batch"}, {14, "latex"}, {16, "diff"}, {90, "po"},
 };
 
 // A text that exercises many lexers: code, comments, strings, markup.
