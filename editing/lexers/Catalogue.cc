@@ -3,6 +3,8 @@
 
 extern LexerModule lmNull;
 extern LexerModule lmPython;
+extern LexerModule lmCPP;
+extern LexerModule lmCPPNoCase;
 extern LexerModule lmSQL;
 extern LexerModule lmErrorList;
 extern LexerModule lmMake;
@@ -16,9 +18,11 @@ extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
     &lmNull,
     &lmPython,
+    &lmCPP,
     &lmSQL,
     &lmProps,
     &lmErrorList,
+    &lmCPPNoCase,
     &lmMake,
     &lmBatch,
     &lmLatex,

@@ -38,8 +38,12 @@ public:
   int TakenMask() const { return ifTaken; }
   int Level() const { return level; }
   bool CurrentIfTaken() const { return ValidLevel() && (ifTaken & MaskLevel()) != 0; }
+  bool Inactive() const { return state != 0; }
+  // The taken bit of the current level; outside any section this reads bit 31.
+  bool BranchTaken() const { return (ifTaken & (1u << (level & 31))) != 0; }
   void StartSection(bool on);
   void EndSection();
+  void CloseSection() { EndSection(); }
   void InvertCurrentLevel();
   bool operator==(const LinePPState &other) const {
     return state == other.state && ifTaken == other.ifTaken && level == other.level;

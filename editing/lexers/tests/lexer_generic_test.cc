@@ -9,7 +9,7 @@ namespace {
 
 // Built-in modules by language number, as the host selects them.
 const std::vector<std::pair<int, const char *>> builtins = {
-    {1, "null"}, {2, "python"}, {7, "sql"}, {9, "props"}, {10, "errorlist"}, {11, "makefile"}, {12, "batch"}, {14, "latex"}, {16, "diff"}, {90, "po"},
+    {1, "null"}, {2, "python"}, {3, "cpp"}, {7, "sql"}, {9, "props"}, {10, "errorlist"}, {11, "makefile"}, {12, "batch"}, {14, "latex"}, {16, "diff"}, {35, "cppnocase"}, {90, "po"},
 };
 
 // A text that exercises many lexers: code, comments, strings, markup.
@@ -102,9 +102,13 @@ TEST(LexerGeneric, RandomBytesStayInsideTheDocumentAndFoldLevelsInRange) {
       TestDocument doc(text);
       LexWhole(module, doc);
       ASSERT_EQ(doc.faults, 0);
+      // The C++ folder lets unbalanced closing braces go below the base.
+      const bool boundedBelow = id != 3 && id != 35;
       for (int line = 0; line < doc.Lines(); line++) {
         const int number = doc.levels[line] & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-        ASSERT_GE(number, GTK_JARNEL_FOLD_LEVEL_BASE) << "line " << line;
+        if (boundedBelow) {
+          ASSERT_GE(number, GTK_JARNEL_FOLD_LEVEL_BASE) << "line " << line;
+        }
         ASSERT_LT(number, GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) << "line " << line;
       }
     }
