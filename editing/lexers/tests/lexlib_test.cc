@@ -324,3 +324,49 @@ TEST(SparseState, SetKeepsOneStatePerRunOfValues) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CppLexer, OptionsWordListsAndDefinitions) {
+  LexerHolder cpp(Catalogue::Find("cpp")->Create());
+  EXPECT_EQ(cpp->PropertySet("fold", "1"), 0);
+  EXPECT_EQ(cpp->PropertySet("fold", "1"), -1);
+  EXPECT_EQ(cpp->PropertySet("fold", "yes"), 0);
+  EXPECT_EQ(cpp->PropertySet("fold.cpp.explicit.start", ""), -1);
+  EXPECT_EQ(cpp->PropertyType("fold.cpp.explicit.start"), 2);
+  EXPECT_EQ(cpp->PropertyType("unknown"), 0);
+  EXPECT_STREQ(cpp->DescribeProperty("unknown"), "");
+  EXPECT_EQ(cpp->WordListSet(5, "x"), -1);
+  EXPECT_EQ(cpp->WordListSet(0, "int"), 0);
+  EXPECT_EQ(cpp->WordListSet(0, "int"), -1);
+  EXPECT_STREQ(cpp->DescribeWordListSets(),
+               "Primary keywords and identifiers\nSecondary keywords and identifiers\n"
+               "Documentation comment keywords\nGlobal classes and typedefs\nPreprocessor definitions");
+  const std::string names = cpp->PropertyNames();
+  EXPECT_EQ(names.substr(0, names.find('\n')), "styling.within.preprocessor");
+  EXPECT_EQ(names.substr(names.rfind('\n') + 1), "fold.at.else");
+
+  // Definitions from list 4 decide the conditionals.
+  EXPECT_EQ(cpp->WordListSet(4, "DEBUG VERSION=3 EMPTY="), 0);
+  TestDocument doc("#if DEBUG && VERSION == 3\na\n#endif\n#ifdef EMPTY\nb\n#endif\n#if EMPTY\nc\n#endif\n");
+  cpp->Lex(0, doc.Length(), 0, &doc);
+  EXPECT_EQ(doc.StyleAt(doc.LineStart(1)), 11);      // active
+  EXPECT_EQ(doc.StyleAt(doc.LineStart(4)), 11);      // defined, whatever its value
+  EXPECT_EQ(doc.StyleAt(doc.LineStart(7)), 11 + 64); // empty value reads as false
+}
+
+TEST(CppLexer, RelexingAtOrAboveADefineDropsIt) {
+  LexerHolder cpp(Catalogue::Find("cpp")->Create());
+  TestDocument doc("#define X 1\n#if X\na\n#endif\n");
+  cpp->Lex(0, doc.Length(), 0, &doc);
+  EXPECT_EQ(doc.StyleAt(doc.LineStart(2)), 11);
+  // Restyling from line 1 keeps the definition from line 0.
+  cpp->Lex(doc.LineStart(1), doc.Length() - doc.LineStart(1), 9, &doc);
+  EXPECT_EQ(doc.StyleAt(doc.LineStart(2)), 11);
+  // Without the #define line, X is no longer in force.
+  doc.text[1] = 'x';
+  cpp->Lex(0, doc.Length(), 0, &doc);
+  EXPECT_EQ(doc.StyleAt(doc.LineStart(2)), 11 + 64);
+}
+
+} // namespace
