@@ -82,8 +82,14 @@ public:
       styles[stylingPos] = static_cast<char>((styles[stylingPos] & ~stylingMask) | (s[i] & stylingMask));
     return true;
   }
-  void DecorationSetCurrentIndicator(int) override {}
-  void DecorationFillRange(int, int, int) override {}
+  void DecorationSetCurrentIndicator(int indicator) override { currentIndicator = indicator; }
+  void DecorationFillRange(int position, int value, int fillLength) override {
+    Check(position >= 0 && fillLength >= 0 && position + fillLength <= Length());
+    if (indicatorValues.empty())
+      indicatorValues.assign(text.size(), 0);
+    for (int i = position; i < position + fillLength && i < Length(); i++)
+      indicatorValues[i] = value * 100 + currentIndicator;
+  }
   void ChangeLexerState(int, int) override {}
   int CodePage() const override { return 0; }
   bool IsDBCSLeadByte(char) const override { return false; }
@@ -102,6 +108,9 @@ public:
   std::vector<int> levels;
   std::vector<int> lineStates;
   std::vector<int> lineStarts;
+  // Per position: indicator value * 100 + indicator number, 0 when unfilled.
+  std::vector<int> indicatorValues;
+  int currentIndicator = 0;
   int errorStatus = 0;
   // Accesses outside the document that a lexer made.
   int faults = 0;

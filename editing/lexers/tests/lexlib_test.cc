@@ -370,3 +370,19 @@ TEST(CppLexer, RelexingAtOrAboveADefineDropsIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PythonLexer, MarksTheIndentationOfInconsistentLines) {
+  LexerHolder python(Catalogue::Find("python")->Create());
+  python->PropertySet("tab.zerfa.whinge.level", "1");
+  TestDocument doc("if a:\n    b\n\tc\n");
+  python->Lex(0, doc.Length(), 0, &doc);
+  ASSERT_EQ(doc.indicatorValues.size(), doc.text.size());
+  EXPECT_EQ(doc.indicatorValues[4], 1);        // consistent spaces: value 0
+  EXPECT_EQ(doc.indicatorValues[12], 101);     // the tab under spaces: value 1
+  EXPECT_EQ(doc.indicatorValues[13], 1);       // the text after it: value 0
+  EXPECT_EQ(doc.faults, 0);
+}
+
+} // namespace
