@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CharacterSet.h"
+#include "ClassLexerOptions.h"
 #include "LexerBase.h"
 #include "SparseState.h"
 #include "StyleContext.h"
@@ -383,6 +384,37 @@ TEST(PythonLexer, MarksTheIndentationOfInconsistentLines) {
   EXPECT_EQ(doc.indicatorValues[12], 101);     // the tab under spaces: value 1
   EXPECT_EQ(doc.indicatorValues[13], 1);       // the text after it: value 0
   EXPECT_EQ(doc.faults, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OptionSet, SchemasOfTheOtherClassLexers) {
+  OptionSetPerl perl;
+  EXPECT_STREQ(perl.PropertyNames(), "fold\nfold.comment\nfold.compact\nfold.perl.pod\nfold.perl.package\n"
+                                     "fold.perl.comment.explicit\nfold.perl.at.else");
+  EXPECT_STREQ(perl.DescribeWordListSets(), "Keywords");
+  EXPECT_STREQ(perl.DescribeProperty("fold"), "");
+
+  OptionSetD d;
+  OptionsD dOptions;
+  EXPECT_EQ(d.PropertyType("lexer.d.fold.at.else"), 1);
+  EXPECT_EQ(dOptions.foldAtElseInt, -1);
+  EXPECT_FALSE(d.PropertySet(&dOptions, "lexer.d.fold.at.else", "-1"));
+  EXPECT_TRUE(d.PropertySet(&dOptions, "lexer.d.fold.at.else", "1"));
+
+  OptionSetAsm asmSet;
+  OptionsAsm asmOptions;
+  EXPECT_TRUE(asmSet.PropertySet(&asmOptions, "lexer.asm.comment.delimiter", "|"));
+  EXPECT_FALSE(asmSet.PropertySet(&asmOptions, "lexer.asm.comment.delimiter", "|"));
+  EXPECT_TRUE(asmSet.PropertySet(&asmOptions, "lexer.asm.comment.delimiter", ""));
+  EXPECT_STREQ(asmSet.DescribeWordListSets(), "CPU instructions\nFPU instructions\nRegisters\nDirectives\n"
+                                              "Directive operands\nExtended instructions\nDirectives4Foldstart\n"
+                                              "Directives4Foldend");
+
+  OptionSetBasic blitz(blitzbasicWordListDesc);
+  EXPECT_STREQ(blitz.DescribeWordListSets(), "BlitzBasic Keywords\nuser1\nuser2\nuser3");
 }
 
 } // namespace
