@@ -23,6 +23,9 @@ const char sampleText[] =
     "/* block\n"
     "   comment */ int main() { if (a) { b = 1.5e3; } }\n"
     "#if defined(X)\n"
+    "int inactive = 1; /* long\n"
+    "comment */ R\"d(raw\n"
+    "string)d\"\n"
     "#else\n"
     "#endif\n"
     "--- a/file\n"
@@ -65,8 +68,15 @@ TEST(LexerGeneric, RestylingFromAnyLineStartGivesTheWholeTextsStyles) {
       continue;
     SCOPED_TRACE(name);
     const LexerModule *module = Catalogue::Find(id);
+    // One lexer serves the whole run, as for a document being edited: what it
+    // keeps between calls must let it restart at any line.
+    LexerHolder lexer(module->Create());
+    lexer->PropertySet("fold", "1");
     TestDocument whole(sampleText);
-    LexWhole(module, whole);
+    lexer->Lex(0, whole.Length(), 0, &whole);
+    lexer->Fold(0, whole.Length(), 0, &whole);
+    // Levels are scrambled too for lexers that fold this text.
+    const bool folds = FoldLevels(whole) != FoldLevels(TestDocument(sampleText));
     for (int line = 1; line < whole.Lines(); line++) {
       TestDocument doc(sampleText);
       doc.styles = whole.styles;
@@ -76,8 +86,9 @@ TEST(LexerGeneric, RestylingFromAnyLineStartGivesTheWholeTextsStyles) {
       // Scramble what follows so stale styles cannot pass for fresh ones.
       for (int i = start; i < doc.Length(); i++)
         doc.styles[i] = 0x1f;
-      LexerHolder lexer(module->Create());
-      lexer->PropertySet("fold", "1");
+      // The last line has no line end, where some folders write nothing.
+      for (int l = line; folds && l < doc.Lines() - 1; l++)
+        doc.levels[l] = GTK_JARNEL_FOLD_LEVEL_BASE + 7;
       const int initStyle = start > 0 ? static_cast<unsigned char>(doc.StyleAt(start - 1)) : 0;
       lexer->Lex(start, doc.Length() - start, initStyle, &doc);
       lexer->Fold(start, doc.Length() - start, initStyle, &doc);
