@@ -28,12 +28,6 @@ const char *LexerModule::GetWordListDescription(int index) const {
   return wordListDescriptions[index];
 }
 
-ILexer *LexerModule::Create() const {
-  if (fnFactory)
-    return fnFactory();
-  return nullptr;
-}
-
 namespace {
 
 struct CatalogueState {
@@ -47,11 +41,10 @@ CatalogueState &State() {
   return state;
 }
 
-// The built-in lexer modules, in registration order.  The syntax-highlighting
-// lexers list their module objects here; the list ends with null.
-LexerModule *const builtinModules[] = {nullptr};
-
 } // namespace
+
+// The built-in lexer modules, in registration order, ending with null.
+extern LexerModule *const builtinModules[];
 
 extern "C" int Jarnel_LinkLexers() {
   CatalogueState &state = State();

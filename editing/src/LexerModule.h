@@ -40,9 +40,12 @@ public:
   int GetStyleBitsNeeded() const { return styleBits; }
   const char *GetWordListDescription(int index) const;
   int GetNumWordLists() const;
-  // A new lexer from the module's factory; null for a module that has only
-  // colouring functions, whose wrapper comes with the lexer helpers.
+  // A new lexer: the module's factory's, or a wrapper of its functions.
   ILexer *Create() const;
+  virtual void Lex(unsigned int startPos, int lengthDoc, int initStyle, WordList *keywordlists[],
+                   Accessor &styler) const;
+  virtual void Fold(unsigned int startPos, int lengthDoc, int initStyle, WordList *keywordlists[],
+                    Accessor &styler) const;
 };
 
 class Catalogue {

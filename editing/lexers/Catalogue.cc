@@ -1,0 +1,32 @@
+// The table of built-in lexer modules that the catalogue registers.
+#include "LexerModule.h"
+
+extern LexerModule lmNull;
+extern LexerModule lmPython;
+extern LexerModule lmCPP;
+extern LexerModule lmCPPNoCase;
+extern LexerModule lmSQL;
+extern LexerModule lmErrorList;
+extern LexerModule lmMake;
+extern LexerModule lmBatch;
+extern LexerModule lmLatex;
+extern LexerModule lmPo;
+extern LexerModule lmProps;
+extern LexerModule lmDiff;
+
+extern LexerModule *const builtinModules[];
+LexerModule *const builtinModules[] = {
+    &lmNull,
+    &lmPython,
+    &lmCPP,
+    &lmSQL,
+    &lmProps,
+    &lmErrorList,
+    &lmCPPNoCase,
+    &lmMake,
+    &lmBatch,
+    &lmLatex,
+    &lmDiff,
+    &lmPo,
+    nullptr,
+};

@@ -1,0 +1,186 @@
+// Line-oriented lexers for makefiles and message catalogues.
+#include <cstring>
+
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "WordList.h"
+
+namespace {
+
+const char *const emptyWordListDesc[] = {nullptr};
+
+bool AtEOL(Accessor &styler, unsigned int i) {
+  return (styler[i] == '\n') || ((styler[i] == '\r') && (styler.SafeGetCharAt(i + 1) != '\n'));
+}
+
+enum { MAKE_DEFAULT = 0, MAKE_COMMENT = 1, MAKE_PREPROCESSOR = 2, MAKE_IDENTIFIER = 3, MAKE_OPERATOR = 4,
+       MAKE_TARGET = 5, MAKE_IDEOL = 9 };
+
+void ColouriseMakeLine(const char *lineBuffer, unsigned int lengthLine, unsigned int startLine, unsigned int endPos,
+                       Accessor &styler) {
+  unsigned int i = 0;
+  int lastNonSpace = -1;
+  unsigned int state = MAKE_DEFAULT;
+  bool bSpecial = false;
+  // Nesting of "$(" references.
+  int varCount = 0;
+  // A command line (starting with a tab) has no targets or assignments.
+  const bool bCommand = lengthLine > 0 && lineBuffer[0] == '\t';
+
+  while ((i < lengthLine) && isspacechar(static_cast<unsigned char>(lineBuffer[i])))
+    i++;
+  if (i < lengthLine) {
+    if (lineBuffer[i] == '#') {
+      styler.ColourTo(endPos, MAKE_COMMENT);
+      return;
+    }
+    if (lineBuffer[i] == '!') {
+      styler.ColourTo(endPos, MAKE_PREPROCESSOR);
+      return;
+    }
+  }
+  while (i < lengthLine) {
+    if (((i + 1) < lengthLine) && (lineBuffer[i] == '$' && lineBuffer[i + 1] == '(')) {
+      styler.ColourTo(startLine + i - 1, state);
+      state = MAKE_IDENTIFIER;
+      varCount++;
+    } else if (state == MAKE_IDENTIFIER && lineBuffer[i] == ')') {
+      if (--varCount == 0) {
+        styler.ColourTo(startLine + i, state);
+        state = MAKE_DEFAULT;
+      }
+    }
+    if (!bSpecial && !bCommand) {
+      if (lineBuffer[i] == ':') {
+        if (((i + 1) < lengthLine) && (lineBuffer[i + 1] == '=')) {
+          // ":=" assignment
+          if (lastNonSpace >= 0)
+            styler.ColourTo(startLine + lastNonSpace, MAKE_IDENTIFIER);
+          styler.ColourTo(startLine + i - 1, MAKE_DEFAULT);
+          styler.ColourTo(startLine + i + 1, MAKE_OPERATOR);
+        } else {
+          // A target.
+          if (lastNonSpace >= 0)
+            styler.ColourTo(startLine + lastNonSpace, MAKE_TARGET);
+          styler.ColourTo(startLine + i - 1, MAKE_DEFAULT);
+          styler.ColourTo(startLine + i, MAKE_OPERATOR);
+        }
+        bSpecial = true;
+        state = MAKE_DEFAULT;
+      } else if (lineBuffer[i] == '=') {
+        if (lastNonSpace >= 0)
+          styler.ColourTo(startLine + lastNonSpace, MAKE_IDENTIFIER);
+        styler.ColourTo(startLine + i - 1, MAKE_DEFAULT);
+        styler.ColourTo(startLine + i, MAKE_OPERATOR);
+        bSpecial = true;
+        state = MAKE_DEFAULT;
+      }
+    }
+    if (!isspacechar(static_cast<unsigned char>(lineBuffer[i])))
+      lastNonSpace = static_cast<int>(i);
+    i++;
+  }
+  if (state == MAKE_IDENTIFIER)
+    styler.ColourTo(endPos, MAKE_IDEOL);
+  else
+    styler.ColourTo(endPos, MAKE_DEFAULT);
+}
+
+void ColouriseMakeDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
+  char lineBuffer[1024];
+  styler.StartAt(startPos);
+  styler.StartSegment(startPos);
+  unsigned int linePos = 0;
+  unsigned int startLine = startPos;
+  for (unsigned int i = startPos; i < startPos + length; i++) {
+    lineBuffer[linePos++] = styler[i];
+    if (AtEOL(styler, i) || (linePos >= sizeof(lineBuffer) - 1)) {
+      lineBuffer[linePos] = '\0';
+      ColouriseMakeLine(lineBuffer, linePos, startLine, i, styler);
+      linePos = 0;
+      startLine = i + 1;
+    }
+  }
+  if (linePos > 0)
+    ColouriseMakeLine(lineBuffer, linePos, startLine, startPos + length - 1, styler);
+}
+
+enum { PO_DEFAULT = 0, PO_COMMENT = 1, PO_MSGID = 2, PO_MSGID_TEXT = 3, PO_MSGSTR = 4, PO_MSGSTR_TEXT = 5,
+       PO_MSGCTXT = 6, PO_MSGCTXT_TEXT = 7, PO_FUZZY = 8 };
+
+void ColourisePoLine(const char *lineBuffer, unsigned int lengthLine, unsigned int startLine, unsigned int endPos,
+                     Accessor &styler, int &textStyle) {
+  unsigned int i = 0;
+  while ((i < lengthLine) && isspacechar(static_cast<unsigned char>(lineBuffer[i])))
+    i++;
+  if (i >= lengthLine) {
+    styler.ColourTo(endPos, PO_DEFAULT);
+    return;
+  }
+  if (lineBuffer[i] == '#') {
+    if (std::strncmp(lineBuffer + i, "#, ", 3) == 0 && std::strstr(lineBuffer + i, "fuzzy"))
+      styler.ColourTo(endPos, PO_FUZZY);
+    else
+      styler.ColourTo(endPos, PO_COMMENT);
+    return;
+  }
+  if (lineBuffer[i] == '"') {
+    styler.ColourTo(endPos, textStyle);
+    return;
+  }
+  static const struct {
+    const char *keyword;
+    int keywordStyle;
+    int textStyle;
+  } keywords[] = {{"msgid", PO_MSGID, PO_MSGID_TEXT},
+                  {"msgstr", PO_MSGSTR, PO_MSGSTR_TEXT},
+                  {"msgctxt", PO_MSGCTXT, PO_MSGCTXT_TEXT}};
+  for (const auto &k : keywords) {
+    if (std::strncmp(lineBuffer + i, k.keyword, std::strlen(k.keyword)) == 0) {
+      while (i < lengthLine && !isspacechar(static_cast<unsigned char>(lineBuffer[i])))
+        i++;
+      styler.ColourTo(startLine + i - 1, k.keywordStyle);
+      if (i < lengthLine) {
+        styler.ColourTo(startLine + i, PO_DEFAULT);
+        styler.ColourTo(endPos, k.textStyle);
+      }
+      textStyle = k.textStyle;
+      return;
+    }
+  }
+}
+
+// The text style of the last entry line, kept from one line and one call to
+// the next.
+int poTextStyle = PO_DEFAULT;
+
+void ColourisePoDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
+  char lineBuffer[1024];
+  styler.StartAt(startPos);
+  styler.StartSegment(startPos);
+  unsigned int linePos = 0;
+  unsigned int startLine = startPos;
+  for (unsigned int i = startPos; i < startPos + length; i++) {
+    lineBuffer[linePos++] = styler[i];
+    if (AtEOL(styler, i) || (linePos >= sizeof(lineBuffer) - 1)) {
+      lineBuffer[linePos] = '\0';
+      ColourisePoLine(lineBuffer, linePos, startLine, i, styler, poTextStyle);
+      linePos = 0;
+      startLine = i + 1;
+    }
+  }
+  if (linePos > 0) {
+    lineBuffer[linePos] = '\0';
+    ColourisePoLine(lineBuffer, linePos, startLine, startPos + length - 1, styler, poTextStyle);
+  }
+  // Lines that start no entry are left to the next coloured line; at the end
+  // of the range they would keep stale styles, so they become default text.
+  if (length > 0)
+    styler.ColourTo(startPos + length - 1, PO_DEFAULT);
+}
+
+} // namespace
+
+LexerModule lmMake(11, ColouriseMakeDoc, "makefile", nullptr, emptyWordListDesc);
+LexerModule lmPo(90, ColourisePoDoc, "po", nullptr, emptyWordListDesc);

@@ -1,0 +1,109 @@
+#include "StyleContext.h"
+
+#include <cctype>
+
+StyleContext::StyleContext(unsigned int startPos, unsigned int length, int initStyle, LexAccessor &styler_,
+                           char chMask)
+    : currentPos(startPos), atLineStart(false), state(initStyle & static_cast<unsigned char>(chMask)),
+      styler(styler_), endPos(startPos + length) {
+  styler.StartAt(startPos, chMask);
+  styler.StartSegment(startPos);
+  const int line = styler.LineFromPosition(static_cast<int>(startPos));
+  atLineStart = static_cast<unsigned int>(styler.LineStart(line)) == startPos;
+  unsigned int pos = currentPos;
+  ch = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(pos)));
+  if (styler.IsLeadByte(static_cast<char>(ch))) {
+    pos++;
+    ch = (ch << 8) | static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(pos)));
+  }
+  GetNextChar(pos);
+}
+
+void StyleContext::GetNextChar(unsigned int pos) {
+  chNext = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(pos) + 1));
+  if (styler.IsLeadByte(static_cast<char>(chNext))) {
+    chNext = (chNext << 8) | static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(pos) + 2));
+  }
+  atLineEnd = (ch == '\r' && chNext != '\n') || (ch == '\n') || (currentPos >= endPos);
+}
+
+void StyleContext::Forward() {
+  if (currentPos < endPos) {
+    atLineStart = atLineEnd;
+    chPrev = ch;
+    currentPos++;
+    if (ch >= 0x100)
+      currentPos++;
+    ch = chNext;
+    GetNextChar(currentPos + ((ch >= 0x100) ? 1 : 0));
+  } else {
+    atLineStart = false;
+    chPrev = ' ';
+    ch = ' ';
+    chNext = ' ';
+    atLineEnd = true;
+  }
+}
+
+bool StyleContext::Match(const char *s) {
+  if (ch != static_cast<unsigned char>(*s))
+    return false;
+  s++;
+  if (!*s)
+    return true;
+  if (chNext != static_cast<unsigned char>(*s))
+    return false;
+  s++;
+  for (int n = 2; *s; n++) {
+    if (*s != styler.SafeGetCharAt(static_cast<int>(currentPos) + n))
+      return false;
+    s++;
+  }
+  return true;
+}
+
+namespace {
+
+int Lowered(int c) {
+  return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+}
+
+} // namespace
+
+bool StyleContext::MatchIgnoreCase(const char *s) {
+  if (Lowered(ch) != static_cast<unsigned char>(*s))
+    return false;
+  s++;
+  if (!*s)
+    return true;
+  if (Lowered(chNext) != static_cast<unsigned char>(*s))
+    return false;
+  s++;
+  for (int n = 2; *s; n++) {
+    if (static_cast<unsigned char>(*s) !=
+        Lowered(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(currentPos) + n))))
+      return false;
+    s++;
+  }
+  return true;
+}
+
+void StyleContext::GetCurrent(char *s, unsigned int len) {
+  unsigned int i = 0;
+  const unsigned int start = styler.GetStartSegment();
+  while (start + i < currentPos && i + 1 < len) {
+    s[i] = styler[static_cast<int>(start + i)];
+    i++;
+  }
+  s[i] = '\0';
+}
+
+void StyleContext::GetCurrentLowered(char *s, unsigned int len) {
+  unsigned int i = 0;
+  const unsigned int start = styler.GetStartSegment();
+  while (start + i < currentPos && i + 1 < len) {
+    s[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(styler[static_cast<int>(start + i)])));
+    i++;
+  }
+  s[i] = '\0';
+}

@@ -1,0 +1,10 @@
+if (a) {
+  x;
+} else {
+  /* c
+  d */
+}
+//{
+#ifdef A
+#endif
+//}

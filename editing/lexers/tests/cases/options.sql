@@ -1,0 +1,2 @@
+SELECT `x` FROM t # c
+'a\'b' x

@@ -1,0 +1,129 @@
+// Properties every registered lexer must have.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "lexer-test-document.h"
+
+namespace {
+
+// Built-in modules by language number, as the host selects them.
+const std::vector<std::pair<int, const char *>> builtins = {
+    {1, "null"}, {2, "python"}, {3, "cpp"}, {7, "sql"}, {9, "props"}, {10, "errorlist"}, {11, "makefile"}, {12, "batch"}, {14, "latex"}, {16, "diff"}, {35, "cppnocase"}, {90, "po"},
+};
+
+// A text that exercises many lexers: code, comments, strings, markup.
+const char sampleText[] =
+    "# comment line\n"
+    "def f(x):\n"
+    "    return \"str\" + 'c' # trailing\n"
+    "\n"
+    "[section]\n"
+    "key = value\n"
+    "/* block\n"
+    "   comment */ int main() { if (a) { b = 1.5e3; } }\n"
+    "#if defined(X)\n"
+    "int inactive = 1; /* long\n"
+    "comment */ R\"d(raw\n"
+    "string)d\"\n"
+    "#else\n"
+    "#endif\n"
+    "--- a/file\n"
+    "+++ b/file\n"
+    "@@ -1,2 +1,2 @@\n"
+    "-old\r\n"
+    "+new\r"
+    "SELECT * FROM t WHERE x = 'q''s'; -- note\n"
+    "\\begin{document} $x^2$ %c\n"
+    "all: dep.o\n"
+    "\t$(CC) -o $@ $^\n"
+    "msgid \"a\"\n"
+    "\"\"\"doc\n"
+    "string\"\"\"\n"
+    "@echo off\n"
+    "rem done";
+
+void LexWhole(const LexerModule *module, TestDocument &doc) {
+  LexerHolder lexer(module->Create());
+  lexer->PropertySet("fold", "1");
+  lexer->Lex(0, doc.Length(), 0, &doc);
+  lexer->Fold(0, doc.Length(), 0, &doc);
+}
+
+TEST(LexerCatalogue, FindsEveryBuiltinByNumberAndName) {
+  for (const auto &[id, name] : builtins) {
+    const LexerModule *byId = Catalogue::Find(id);
+    ASSERT_NE(byId, nullptr) << name;
+    EXPECT_STREQ(byId->languageName, name);
+    EXPECT_EQ(Catalogue::Find(name), byId);
+  }
+  EXPECT_EQ(Catalogue::Find("no-such-lexer"), nullptr);
+  EXPECT_EQ(Catalogue::Find(0), nullptr);
+}
+
+TEST(LexerGeneric, RestylingFromAnyLineStartGivesTheWholeTextsStyles) {
+  for (const auto &[id, name] : builtins) {
+    // The null lexer leaves the styles as they are, scrambled or not.
+    if (id == 1)
+      continue;
+    SCOPED_TRACE(name);
+    const LexerModule *module = Catalogue::Find(id);
+    // One lexer serves the whole run, as for a document being edited: what it
+    // keeps between calls must let it restart at any line.
+    LexerHolder lexer(module->Create());
+    lexer->PropertySet("fold", "1");
+    TestDocument whole(sampleText);
+    lexer->Lex(0, whole.Length(), 0, &whole);
+    lexer->Fold(0, whole.Length(), 0, &whole);
+    // Levels are scrambled too for lexers that fold this text.
+    const bool folds = FoldLevels(whole) != FoldLevels(TestDocument(sampleText));
+    for (int line = 1; line < whole.Lines(); line++) {
+      TestDocument doc(sampleText);
+      doc.styles = whole.styles;
+      doc.lineStates = whole.lineStates;
+      doc.levels = whole.levels;
+      const int start = doc.LineStart(line);
+      // Scramble what follows so stale styles cannot pass for fresh ones.
+      for (int i = start; i < doc.Length(); i++)
+        doc.styles[i] = 0x1f;
+      // The last line has no line end, where some folders write nothing.
+      for (int l = line; folds && l < doc.Lines() - 1; l++)
+        doc.levels[l] = GTK_JARNEL_FOLD_LEVEL_BASE + 7;
+      const int initStyle = start > 0 ? static_cast<unsigned char>(doc.StyleAt(start - 1)) : 0;
+      lexer->Lex(start, doc.Length() - start, initStyle, &doc);
+      lexer->Fold(start, doc.Length() - start, initStyle, &doc);
+      ASSERT_EQ(StyleRuns(doc), StyleRuns(whole)) << "restyled from line " << line;
+      ASSERT_EQ(FoldLevels(doc), FoldLevels(whole)) << "refolded from line " << line;
+    }
+  }
+}
+
+TEST(LexerGeneric, RandomBytesStayInsideTheDocumentAndFoldLevelsInRange) {
+  std::mt19937 random(45);
+  for (const auto &[id, name] : builtins) {
+    SCOPED_TRACE(name);
+    const LexerModule *module = Catalogue::Find(id);
+    for (int round = 0; round < 40; round++) {
+      std::string text(random() % 3000, '\0');
+      for (char &c : text) {
+        // Mostly the characters lexers react to, with any byte mixed in.
+        static const char interesting[] = "\n\r\t \"'#/*\\-+=:;$%@{}[]()<>!0a_Z.";
+        c = (random() % 4) ? interesting[random() % (sizeof(interesting) - 1)] : static_cast<char>(random());
+      }
+      TestDocument doc(text);
+      LexWhole(module, doc);
+      ASSERT_EQ(doc.faults, 0);
+      // The C++ folder lets unbalanced closing braces go below the base.
+      const bool boundedBelow = id != 3 && id != 35;
+      for (int line = 0; line < doc.Lines(); line++) {
+        const int number = doc.levels[line] & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+        if (boundedBelow) {
+          ASSERT_GE(number, GTK_JARNEL_FOLD_LEVEL_BASE) << "line " << line;
+        }
+        ASSERT_LT(number, GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) << "line " << line;
+      }
+    }
+  }
+}
+
+} // namespace
