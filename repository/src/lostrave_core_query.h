@@ -46,6 +46,35 @@ gint lostrave_core_query_insert_records (LostraveConnection *lorq, const gchar *
 gchar *lostrave_core_query_binary_stringify (GValue *src_value);
 gchar *lostrave_core_query_unescape_string (LostraveConnection *lorq, const gchar *str);
 LostraveDBJoin *lostrave_core_dbjoin_new (void);
+
+/* Table and class storage. */
+typedef struct
+{
+  const gchar *table_name;
+  const gchar *column_name;
+  const gchar *dbtype;
+  gchar *index_name;
+  GType gtype;
+  gboolean index;
+  gboolean unique;
+  gboolean autoinc;
+  gboolean primary;
+  const gchar *default_value;
+} LostraveDBColumn;
+
+LostraveDBColumn *lostrave_core_dbcolumn_new (void);
+gboolean __table_exists (LostraveConnection *lorq, const gchar *tablename);
+gboolean __index_exists (LostraveConnection *lorq, LostraveDBColumn *mdc, const gchar *index);
+gboolean lostrave_core_query_column_exists (LostraveConnection *lorq, const gchar *table,
+                                            const gchar *column);
+gboolean lostrave_core_query_create_table (LostraveConnection *lorq, const gchar *classname,
+                                           const gchar *tablename, const gchar *primary);
+gboolean lostrave_core_query_add_column (LostraveConnection *lorq, LostraveDBColumn *mdc);
+gboolean lostrave_core_query_add_index (LostraveConnection *lorq, LostraveDBColumn *mdc);
+gboolean lostrave_core_query_create_metadata_columns (LostraveConnection *lorq,
+                                                      const gchar *tablename);
+gboolean lostrave_core_query_create_class_storage (LostraveConnection *lorq, gpointer klass);
+gboolean lostrave_core_query_update_class_storage (LostraveConnection *lorq, gpointer klass);
 void lostrave_core_dbjoin_free (LostraveDBJoin *mdbj);
 
 G_END_DECLS
