@@ -22,6 +22,8 @@ typedef struct
   GObject *klass;
 } LostraveDBJoin;
 
+/* The SQL parser of the connection's provider, made on first use. */
+GdaSqlParser *lostrave_core_query_parser (LostraveConnection *lorq);
 gint lostrave_core_query_execute (LostraveConnection *lorq, const gchar *query, gboolean silent);
 gint lostrave_core_query_execute_statement (LostraveConnection *lorq, const gchar *query,
                                             gboolean silent, const gchar *name, ...)

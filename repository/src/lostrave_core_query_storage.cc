@@ -31,17 +31,16 @@ detail (GError *error, const gchar *fallback)
   return error != NULL && error->message != NULL ? error->message : fallback;
 }
 
-GdaSqlParser *
-parser_of (LostraveConnection *lorq)
+// TEXT as an SQL string literal, its quotes doubled.
+gchar *
+string_literal (const gchar *text)
 {
-  LostraveConnectionPrivate *priv = lorq->priv;
-  if (priv->parser == NULL && priv->connection != NULL)
-    {
-      priv->parser = gda_connection_create_parser (priv->connection);
-      if (priv->parser == NULL)
-        priv->parser = gda_sql_parser_new ();
-    }
-  return priv->parser;
+  gchar **parts = g_strsplit (text, "'", -1);
+  gchar *doubled = g_strjoinv ("''", parts);
+  g_strfreev (parts);
+  gchar *literal = g_strdup_printf ("'%s'", doubled);
+  g_free (doubled);
+  return literal;
 }
 
 // Runs a catalog select whose string parameters are bound in order
@@ -54,7 +53,7 @@ catalog_count (LostraveConnection *lorq, const gchar *sql, const gchar *match, .
   if (lorq->priv->connection == NULL)
     return -1;
   GError *error = NULL;
-  GdaStatement *stmt = gda_sql_parser_parse_string (parser_of (lorq), sql, NULL, &error);
+  GdaStatement *stmt = gda_sql_parser_parse_string (lostrave_core_query_parser (lorq), sql, NULL, &error);
   GdaSet *set = NULL;
   if (stmt != NULL && !gda_statement_get_parameters (stmt, &set, &error))
     g_clear_object (&stmt);
@@ -141,12 +140,10 @@ column_state (LostraveConnection *lorq, const gchar *table, const gchar *column)
     {
     case LOSTRAVE_DB_TYPE_SQLITE:
       {
-        // The table name goes in as a string literal with its quotes doubled.
-        gchar **parts = g_strsplit (table, "'", -1);
-        gchar *escaped = g_strjoinv ("''", parts);
-        g_strfreev (parts);
-        gchar *sql = g_strdup_printf ("SELECT name FROM pragma_table_info('%s')", escaped);
-        g_free (escaped);
+        // The table name goes in as a string literal.
+        gchar *literal = string_literal (table);
+        gchar *sql = g_strdup_printf ("SELECT name FROM pragma_table_info(%s)", literal);
+        g_free (literal);
         n = catalog_count (lorq, sql, column, NULL);
         g_free (sql);
         break;
@@ -241,12 +238,7 @@ default_text (const LostraveDBColumn *mdc)
     return g_strdup (number ? "0" : "''");
   if (number)
     return g_strdup (mdc->default_value);
-  gchar **parts = g_strsplit (mdc->default_value, "'", -1);
-  gchar *doubled = g_strjoinv ("''", parts);
-  g_strfreev (parts);
-  gchar *text = g_strdup_printf ("'%s'", doubled);
-  g_free (doubled);
-  return text;
+  return string_literal (mdc->default_value);
 }
 
 const gchar *metadata_group_string[] = { "metadata_creator", "metadata_revisor", "metadata_approver",
