@@ -111,8 +111,13 @@ bind_property (GdaSet *set, GObject *object, gpointer klass, GParamSpec *spec)
       if (spec->value_type == LOSTRAVE_TYPE_TIMESTAMP)
         {
           g_value_init (&bound, G_TYPE_STRING);
-          g_value_take_string (&bound, lostrave_timestamp_get_string (
-                                           (LostraveTimestamp *) g_value_get_boxed (&v)));
+          gchar *text = lostrave_timestamp_get_string ((LostraveTimestamp *) g_value_get_boxed (&v));
+          // MySQL datetime columns refuse a zone suffix; times are kept in UTC.
+          LostraveConnection *lorq = LOSTRAVE_IS_DBOBJECT (object) ? LOSTRAVE_DBOBJECT (object)->dbpriv->lorq : NULL;
+          if (text != NULL && lorq != NULL && lorq->priv->config != NULL
+              && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_MYSQL && strlen (text) > 19)
+            text[19] = '\0';
+          g_value_take_string (&bound, text);
         }
       break;
     default:

@@ -302,6 +302,9 @@ schema_constructor (GType type, guint n, GObjectConstructParam *params)
           g_value_unset (&v);
         }
     }
+  LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) G_OBJECT_GET_CLASS (object))->dbpriv;
+  if (rec != NULL && rec->has_metadata && db->dbpriv->metadata == NULL)
+    db->dbpriv->metadata = G_OBJECT (lostrave_metadata_new (LOSTRAVE_OBJECT (object)));
   return object;
 }
 

@@ -16,5 +16,6 @@
 #include <xevostra/lostrave_schema.h>
 #include <xevostra/lostrave_dbobject.h>
 #include <xevostra/lostrave_reflection.h>
+#include <xevostra/lostrave_metadata.h>
 
 #endif
