@@ -17,5 +17,6 @@
 #include <xevostra/lostrave_dbobject.h>
 #include <xevostra/lostrave_reflection.h>
 #include <xevostra/lostrave_metadata.h>
+#include <xevostra/lostrave_lokanter.h>
 
 #endif
