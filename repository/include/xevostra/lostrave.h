@@ -18,5 +18,6 @@
 #include <xevostra/lostrave_reflection.h>
 #include <xevostra/lostrave_metadata.h>
 #include <xevostra/lostrave_lokanter.h>
+#include <xevostra/lostrave_quota.h>
 
 #endif
