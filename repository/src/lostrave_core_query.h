@@ -3,6 +3,7 @@
 #define XEVOSTRA_LOSTRAVE_CORE_QUERY_H
 
 #include "lostrave_core_dbobject.h"
+#include <xevostra/lostrave_query.h>
 
 G_BEGIN_DECLS
 
@@ -78,6 +79,18 @@ gboolean lostrave_core_query_create_metadata_columns (LostraveConnection *lorq,
 gboolean lostrave_core_query_create_class_storage (LostraveConnection *lorq, gpointer klass);
 gboolean lostrave_core_query_update_class_storage (LostraveConnection *lorq, gpointer klass);
 void lostrave_core_dbjoin_free (LostraveDBJoin *mdbj);
+
+/* Query elements seen from the select builder. */
+gint lostrave_core_query_operator_type (const gchar *op);
+gchar *lostrave_core_query_holder_value_to_sql (GdaConnection *cnc, const GValue *value);
+const gchar *lostrave_core_query_storage_get_alias (LostraveQueryStorage *self);
+void lostrave_core_query_storage_set_alias (LostraveQueryStorage *self, const gchar *alias);
+const gchar *lostrave_core_query_storage_get_table (LostraveQueryStorage *self);
+gpointer lostrave_core_query_storage_get_class (LostraveQueryStorage *self);
+LostraveQueryStorage *lostrave_core_query_property_get_storage (LostraveQueryProperty *self);
+LostraveQueryHolder *lostrave_core_query_constraint_get_holder (LostraveQueryConstraint *self);
+gint lostrave_core_query_constraint_get_operator_type (LostraveQueryConstraint *self);
+gint lostrave_core_query_constraint_group_get_type_code (LostraveQueryConstraintGroup *self);
 
 G_END_DECLS
 

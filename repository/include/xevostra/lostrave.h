@@ -19,5 +19,6 @@
 #include <xevostra/lostrave_metadata.h>
 #include <xevostra/lostrave_lokanter.h>
 #include <xevostra/lostrave_quota.h>
+#include <xevostra/lostrave_query.h>
 
 #endif
