@@ -28,7 +28,8 @@ struct blockvector
 {
   int nblocks;
   struct addrmap *map;
-  struct block *block[2];
+  /* NBLOCKS entries (at least the global and the static block).  */
+  struct block *block[];
 };
 
 enum

@@ -7,6 +7,7 @@
 #include "defs.h"
 #include "init.h"
 #include "breakpoint.h"
+#include "linespec.h"
 #include "block.h"
 #include "expression.h"
 #include "frame.h"
@@ -1455,48 +1456,6 @@ static enum auto_boolean pending_break_support = AUTO_BOOLEAN_AUTO;
 static struct cmd_list_element *breakpoint_set_list = nullptr;
 static struct cmd_list_element *breakpoint_show_list = nullptr;
 
-/* The lowest address of line LINE in SYMTAB's line table; when the line
-   has no code, the first line after it that has.  Returns 0 when none.  */
-static int
-symtab_line_to_pc_best (struct symtab *symtab, int line, CORE_ADDR *pc,
-			int *found_line)
-{
-  struct linetable *table = symtab->linetable;
-  if (table == nullptr)
-    return 0;
-  int best_line = 0;
-  CORE_ADDR best_pc = 0;
-  for (int i = 0; i < table->nitems; i++)
-    {
-      const struct linetable_entry *e = &table->item[i];
-      if (e->line == 0 || e->line < line)
-	continue;
-      if (best_line == 0 || e->line < best_line
-	  || (e->line == best_line && e->pc < best_pc))
-	{
-	  best_line = e->line;
-	  best_pc = e->pc;
-	}
-    }
-  if (best_line == 0)
-    return 0;
-  *pc = best_pc;
-  *found_line = best_line;
-  return 1;
-}
-
-/* The address after the prologue of the function at FUNC_ADDR.  */
-static CORE_ADDR
-skip_prologue_at (struct kezarch *arch, CORE_ADDR func_addr)
-{
-  CORE_ADDR pc = prologue_end_by_line_table (arch, func_addr);
-  if (pc != 0 && pc != func_addr)
-    return pc;
-  if (arch != nullptr)
-    return kezarch_skip_prologue (arch, func_addr);
-  return func_addr;
-}
-
 /* The default symtab for a location without a file: that of the selected
    frame, else that of the main function.  */
 static struct symtab *
@@ -1522,131 +1481,28 @@ default_symtab (void)
 struct symtab_and_line
 decode_location_one (const char **textp, int funfirstline)
 {
-  const char *text = skip_blanks_const (*textp);
-  struct symtab_and_line sal;
-  symtab_and_line_init (&sal);
-  sal.pspace = current_program_space;
-  struct kezarch *arch = current_arch ();
-
-  if (*text == '*')
-    {
-      const char *end = text + 1;
-      struct expression *expr = expression_parse_prefix (&end, 0, nullptr, 1);
-      mem_free (expr);
-      std::string expr_text (text + 1, end - (text + 1));
-      CORE_ADDR addr = eval_string_to_address (expr_text.c_str ());
-      sal = find_pc_line (addr, 0);
-      sal.pspace = current_program_space;
-      sal.pc = addr;
-      sal.explicit_pc = 1;
-      *textp = end;
-      return sal;
-    }
-
-  /* The location word ends at the first blank.  */
-  const char *end = text;
-  while (*end != '\0' && !isspace ((unsigned char) *end) && *end != ',')
-    end++;
-  std::string word (text, end - text);
-  if (word.empty ())
+  if (*skip_blanks_const (*textp) == '\0')
     raise_error ("No default breakpoint location now selected.");
-  *textp = end;
-
-  std::string file_part;
-  std::string rest = word;
-  size_t colon = word.rfind (':');
-  if (colon != std::string::npos && colon > 0 && word[colon - 1] != ':')
+  /* Lines without a file are relative to the selected frame's.  */
+  struct symtab *symtab = default_symtab ();
+  int line = 0;
+  if (target_any_has_stack ())
     {
-      file_part = word.substr (0, colon);
-      rest = word.substr (colon + 1);
-    }
-
-  struct symtab *symtab = nullptr;
-  if (!file_part.empty ())
-    {
-      symtab = lookup_symtab (file_part.c_str ());
-      if (symtab == nullptr)
-	error_throw (ERR_NOT_FOUND, "No source file named %s.",
-		     file_part.c_str ());
-    }
-
-  const char *r = rest.c_str ();
-  int is_line = *r != '\0';
-  for (const char *q = (*r == '+' || *r == '-') ? r + 1 : r; *q; q++)
-    if (!isdigit ((unsigned char) *q))
-      is_line = 0;
-  if (is_line)
-    {
-      if (symtab == nullptr)
-	symtab = default_symtab ();
-      if (symtab == nullptr)
-	raise_error ("No symbol table is loaded.  Use the \"file\" command.");
-      int line = atoi (r);
-      if (*r == '+' || *r == '-')
+      struct stack_frame *frame = frame_selected_if_any ();
+      if (frame != nullptr)
 	{
-	  /* An offset from the line of the selected frame.  */
-	  int base = 0;
-	  if (target_any_has_stack ())
-	    {
-	      struct stack_frame *frame = frame_selected_if_any ();
-	      if (frame != nullptr)
-		{
-		  struct symtab_and_line cur = find_frame_sal (frame);
-		  if (cur.symtab == symtab)
-		    base = cur.line;
-		}
-	    }
-	  line = base + atoi (r);
-	}
-      CORE_ADDR pc;
-      int found_line;
-      if (!symtab_line_to_pc_best (symtab, line, &pc, &found_line))
-	raise_error ("No line %d in file \"%s\".", line, symtab->filename);
-      sal.symtab = symtab;
-      sal.line = found_line;
-      sal.pc = pc;
-      sal.explicit_line = 1;
-      /* A line at the very start of a function stops after its
-	 prologue.  */
-      CORE_ADDR start;
-      if (funfirstline && pc_function_bounds (pc, nullptr, &start, nullptr)
-	  && start == pc)
-	{
-	  sal.pc = skip_prologue_at (arch, pc);
-	  struct symtab_and_line after = find_pc_line (sal.pc, 0);
-	  if (after.symtab != nullptr)
-	    sal.line = after.line;
-	}
-      return sal;
-    }
-
-  /* A function name: from the symbols, else the minimal symbols.  */
-  CORE_ADDR func_addr = 0;
-  int found = 0;
-  struct symbol *sym = lookup_symbol (rest.c_str (), nullptr, VAR_DOMAIN,
-				      nullptr);
-  if (sym != nullptr && SYMBOL_CLASS (sym) == LOC_BLOCK
-      && (symtab == nullptr || symbol_symtab (sym) == symtab))
-    {
-      func_addr = BLOCK_START (SYMBOL_BLOCK_VALUE (sym));
-      found = 1;
-    }
-  if (!found)
-    {
-      struct bound_minimal_symbol msym = minsym_lookup_name (rest.c_str ());
-      if (msym.minsym != nullptr)
-	{
-	  func_addr = bound_minsym_address (msym);
-	  found = 1;
+	  struct symtab_and_line cur = find_frame_sal (frame);
+	  if (cur.symtab != nullptr && cur.symtab == symtab)
+	    line = cur.line;
 	}
     }
-  if (!found)
-    error_throw (ERR_NOT_FOUND, "Function \"%s\" not defined.",
-		 rest.c_str ());
-  sal.pc = funfirstline ? skip_prologue_at (arch, func_addr) : func_addr;
-  struct symtab_and_line line_sal = find_pc_line (sal.pc, 0);
-  sal.symtab = line_sal.symtab;
-  sal.line = line_sal.line;
+  struct symtabs_and_lines sals;
+  decode_line_with_default (&sals, textp,
+			    funfirstline ? DECODE_LINE_FUNFIRSTLINE : 0,
+			    symtab, line);
+  /* Several matches: the first (a breakpoint has one location).  */
+  struct symtab_and_line sal = sals.sals[0];
+  mem_free (sals.sals);
   return sal;
 }
 

@@ -391,6 +391,28 @@ block_range_record (struct block *block, CORE_ADDR start,
 /* ------------------------------------------------------------------ */
 /* Sub-files.  */
 
+static void
+subfile_free (struct subfile *subfile)
+{
+  mem_free (subfile->name);
+  mem_free (subfile->dirname);
+  mem_free (subfile->line_vector);
+  mem_free (subfile);
+}
+
+/* Release the sub-files of a unit whose reading stopped with an error
+   before its symtab was finished.  */
+static void
+subfiles_discard (void)
+{
+  while (subfiles != nullptr)
+    {
+      struct subfile *next = subfiles->next;
+      subfile_free (subfiles);
+      subfiles = next;
+    }
+}
+
 void
 subfile_start (const char *name, const char *dirname)
 {
@@ -627,7 +649,7 @@ restart_symtab (CORE_ADDR start_addr)
 
   kez_assert (! pending_addrmap);
 
-  subfiles = nullptr;
+  subfiles_discard ();
   current_subfile = nullptr;
 }
 
@@ -701,6 +723,8 @@ buildsym_free_pending (void)
   local_symbols = nullptr;
   pending_macros = nullptr;
   pending_addrmap_free ();
+  subfiles_discard ();
+  current_subfile = nullptr;
 }
 
 static struct blockvector *
@@ -712,7 +736,7 @@ make_blockvector (struct objfile *objfile)
     i++;
 
   size_t size = sizeof (struct blockvector)
-		+ (i > 2 ? i - 2 : 0) * sizeof (struct block *);
+		+ (i > 2 ? i : 2) * sizeof (struct block *);
   struct blockvector *blockvector
     = (struct blockvector *) obstack_alloc (&objfile->objfile_obstack, size);
   memset (blockvector, 0, size);
@@ -927,10 +951,7 @@ end_symtab_finish (struct block *static_block, struct objfile *objfile,
 	  subfile->symtab = nullptr;
 	}
 
-      mem_free (subfile->name);
-      mem_free (subfile->dirname);
-      mem_free (subfile->line_vector);
-      mem_free (subfile);
+      subfile_free (subfile);
     }
   subfiles = nullptr;
 

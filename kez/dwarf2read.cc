@@ -191,8 +191,17 @@ dwarf2_read_section (struct objfile *objfile, struct dwarf2_section_info *info)
       return;
     }
 
+  /* A section of a damaged file can claim more bytes than the file holds
+     (and than an obstack allocation can take).  */
+  const bfd_size_type room = std::max<bfd_size_type> (
+    info->size, bfd_get_section_alloc_size (abfd, sectp));
+  const ufile_ptr file_size = bfd_get_file_size (abfd);
+  if (file_size != 0 && room > file_size)
+    raise_error ("Dwarf Error: section %s is larger than its file "
+		 "[in module %s]",
+		 bfd_section_name (sectp), bfd_get_filename (abfd));
   kez_byte *buf
-    = (kez_byte *) obstack_alloc (&objfile->objfile_obstack, info->size);
+    = (kez_byte *) obstack_alloc (&objfile->objfile_obstack, room);
   kez_byte *relocated = symfile_relocate_debug_section (objfile, sectp, buf);
   if (relocated != nullptr)
     {

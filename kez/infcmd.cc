@@ -9,6 +9,7 @@
 #include "breakpoint.h"
 #include "arch-utils.h"
 #include "expression.h"
+#include "findvar.h"
 #include "frame.h"
 #include "inferior.h"
 #include "infrun.h"
@@ -1036,7 +1037,18 @@ registers_info_1 (char *args, int all)
       if (len == 0)
 	raise_error ("Missing register name");
       int regnum = register_number_by_name (arch, word, len);
-      if (regnum >= 0)
+      if (regnum >= kezarch_num_regs (arch) + kezarch_num_pseudo_regs (arch))
+	{
+	  /* A user register ($pc, $sp, ...): its value in hex.  */
+	  struct value *val = value_of_user_reg (regnum, frame);
+	  struct value_print_options opts;
+	  print_options_user (&opts);
+	  opts.format = 'x';
+	  stdout_printf_paged ("%.*s: ", len, word);
+	  print_formatted (val, 0, &opts, stdout_stream);
+	  stdout_printf_paged ("\n");
+	}
+      else if (regnum >= 0)
 	kezarch_print_registers_info (arch, stdout_stream, frame, regnum, 1);
       else
 	{

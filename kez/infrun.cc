@@ -22,6 +22,7 @@
 #include "symbol.h"
 #include "symtab.h"
 #include "solib.h"
+#include "stack.h"
 #include "target.h"
 #include "thread.h"
 #include "top.h"
@@ -523,131 +524,17 @@ report_no_history (struct ui_out *uiout)
 /* ------------------------------------------------------------------ */
 /* Printing the frame of a stop.  */
 
-enum print_what
-{
-  PRINT_SRC_LINE,
-  PRINT_LOCATION,
-  PRINT_SRC_AND_LOC,
-};
-
-/* Print line LINE of SYMTAB's source file, or the reason it cannot be
-   read.  */
-static void
-source_line_print (struct symtab *symtab, int line)
-{
-  std::string path = symtab->filename;
-  if (!path.empty () && path[0] != '/' && symtab->dirname != nullptr)
-    path = std::string (symtab->dirname) + "/" + path;
-  std::ifstream in (path);
-  if (!in)
-    {
-      stdout_printf_paged ("%d\t%s: %s.\n", line, symtab->filename,
-			   strerror (errno != 0 ? errno : ENOENT));
-      return;
-    }
-  std::string text;
-  for (int i = 1; i <= line && std::getline (in, text); i++)
-    if (i == line)
-      {
-	stdout_printf_paged ("%d\t%s\n", line, text.c_str ());
-	return;
-      }
-  stdout_printf_paged ("Line number %d out of range; \"%s\" has fewer "
-		       "lines.\n", line, symtab->filename);
-}
-
-/* The arguments of FUNCTION in FRAME, as "name=value, ...".  */
-static std::string
-frame_args_text (struct symbol *function, struct stack_frame *frame)
-{
-  std::string text;
-  if (function == nullptr)
-    return text;
-  const struct block *block = SYMBOL_BLOCK_VALUE (function);
-  struct block_iterator iter;
-  for (struct symbol *sym = block_iter_first (block, &iter); sym != nullptr;
-       sym = block_iter_next (&iter))
-    {
-      if (!SYMBOL_IS_ARGUMENT (sym))
-	continue;
-      if (!text.empty ())
-	text += ", ";
-      text += symbol_print_name (sym);
-      text += "=";
-      struct ui_file *mem = membuf_stream_new ();
-      struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	struct value *val = read_var_value (sym, frame);
-	struct value_print_options opts;
-	print_options_user (&opts);
-	opts.summary = 1;
-	value_print_with_language (val, mem, 0, &opts, current_language);
-      });
-      if (rec.reason != 0)
-	stream_printf (mem, "<error reading variable: %s>", rec.message);
-      char *contents = stream_collect_text (mem, nullptr);
-      text += contents;
-      mem_free (contents);
-      stream_delete (mem);
-    }
-  return text;
-}
-
-static void
-stop_frame_print_1 (struct stack_frame *frame, enum print_what what,
-		    int print_level)
-{
-  CORE_ADDR pc = 0;
-  get_frame_pc_if_available (frame, &pc);
-  struct symtab_and_line sal = find_frame_sal (frame);
-  if (what == PRINT_SRC_LINE && sal.symtab != nullptr)
-    {
-      /* In the middle of a line the address comes first.  */
-      if (pc != sal.pc)
-	stdout_printf_paged ("%s\t",
-			     address_hex_fixed_width (frame_get_arch (frame),
-						      pc));
-      source_line_print (sal.symtab, sal.line);
-      return;
-    }
-
-  struct symbol *function = frame_function_symbol (frame);
-  const char *name = nullptr;
-  if (function != nullptr)
-    name = symbol_print_name (function);
-  else
-    {
-      struct bound_minimal_symbol msym = minsym_lookup_by_pc (pc);
-      if (msym.minsym != nullptr)
-	name = minsym_print_name (msym.minsym);
-    }
-  std::string line;
-  if (print_level)
-    line += string_printf ("#%-3d", frame_level_of (frame));
-  if (sal.symtab == nullptr || pc != sal.pc)
-    line += string_printf ("%s in ",
-			   address_hex_fixed_width (frame_get_arch (frame),
-						    pc));
-  line += name != nullptr ? name : "??";
-  line += " (" + frame_args_text (function, frame) + ")";
-  if (sal.symtab != nullptr)
-    line += string_printf (" at %s:%d", sal.symtab->filename, sal.line);
-  stdout_printf_paged ("%s\n", line.c_str ());
-  if (what == PRINT_SRC_AND_LOC && sal.symtab != nullptr)
-    source_line_print (sal.symtab, sal.line);
-}
-
 static void
 stop_frame_print (struct stack_frame *frame, enum print_what what)
 {
-  stop_frame_print_1 (frame, what, 0);
+  frame_and_source_print (frame, 0, what, 1, 1);
 }
 
 void
 frame_print_for_stop (struct stack_frame *frame, int print_level, int source)
 {
-  stop_frame_print_1 (frame, source ? PRINT_SRC_AND_LOC : PRINT_LOCATION,
-		      print_level);
+  frame_and_source_print (frame, print_level,
+			  source ? SRC_AND_LOC : LOCATION, 1, 1);
 }
 
 void
@@ -655,7 +542,7 @@ frame_print_selected_guarded (void)
 {
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ERROR, [] () {
-    stop_frame_print (get_selected_frame (nullptr), PRINT_SRC_AND_LOC);
+    stop_frame_print (get_selected_frame (nullptr), SRC_AND_LOC);
   });
 }
 
@@ -676,7 +563,7 @@ stop_event_print (void)
   struct thread_run_control *tc = current_control ();
   enum print_stop_action bpstat_ret
     = bpstat_print_chain (tc->stop_chain, last_ws.kind);
-  enum print_what what = PRINT_SRC_AND_LOC;
+  enum print_what what = SRC_AND_LOC;
   switch (bpstat_ret)
     {
     case print_unknown:
@@ -684,12 +571,12 @@ stop_event_print (void)
 	  && frame_id_eq (tc->step_origin_frame,
 			  get_frame_id (frame_current ()))
 	  && step_origin_function == stop_func_start_of (stop_pc))
-	what = PRINT_SRC_LINE;
+	what = SRC_LINE;
       break;
     case print_src_and_loc:
       break;
     case print_src_only:
-      what = PRINT_SRC_LINE;
+      what = SRC_LINE;
       break;
     case print_nothing:
       displays_show_all ();

@@ -170,7 +170,19 @@ symbol_bfd_open (const char *cname)
 		    &absolute_name);
     }
   if (desc < 0)
-    raise_system_error (name);
+    {
+      /* The search takes only regular files: say why a name that exists
+	 was passed over.  */
+      int saved_errno = errno;
+      int fd = open (name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+      if (fd >= 0)
+	{
+	  file_require_regular (fd, name);
+	  close (fd);
+	}
+      errno = saved_errno;
+      raise_system_error (name);
+    }
   file_require_regular (desc, name);
 
   cleanup_run_to (back_to);

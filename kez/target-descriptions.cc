@@ -517,6 +517,21 @@ tdesc_kez_type (struct kezarch *arch, const struct tdesc_type *tdesc_type)
     case TDESC_TYPE_DATA_PTR:
       return bt->data_pointer_type;
     case TDESC_TYPE_IEEE_SINGLE:
+    case TDESC_TYPE_IEEE_DOUBLE:
+    case TDESC_TYPE_ARM_FPA_EXT:
+    case TDESC_TYPE_I387_EXT:
+      /* Every register of one floating type shares one type, so that
+	 the architecture can recognise it by identity.  */
+      if (struct type *cached = tdesc_cached_type (arch, tdesc_type->name))
+	return cached;
+      break;
+    default:
+      break;
+    }
+
+  switch (tdesc_type->kind)
+    {
+    case TDESC_TYPE_IEEE_SINGLE:
       return arch_float_type (arch, -1, "builtin_type_ieee_single",
 			      floatformats_ieee_single);
     case TDESC_TYPE_IEEE_DOUBLE:

@@ -13,6 +13,11 @@
 #include "symtab.h"
 #include "tracepoint.h"
 #include "source.h"
+#include "linespec.h"
+#include "inferior.h"
+#include "objfiles.h"
+#include "symbol.h"
+#include "symfile.h"
 #include "completer.h"
 #include "pager.h"
 #include "valprint.h"
@@ -406,8 +411,13 @@ script_find_and_open (const char *name, int search_path, FILE **streamp,
       int opts = OPF_TRY_CWD_FIRST | OPF_RETURN_REALPATH;
       if (search_path)
 	opts |= OPF_SEARCH_IN_PATH;
+      int direct_errno = errno;
       fd = openp (source_search_path, opts, expanded.c_str (), O_RDONLY,
 		  &full_path);
+      /* The search passes over what is not a regular file; report why
+	 the name itself failed.  */
+      if (fd < 0 && direct_errno != ENOENT)
+	errno = direct_errno;
     }
   if (fd < 0)
     return 0;
@@ -704,16 +714,261 @@ alias_command (char *args, int)
 /* The source-listing and disassembly commands come with their own
    facility; until then they say so.  */
 
-static void
-edit_command_run (char *, int)
+/* The locations of LOCS in the current program space with a symtab,
+   sorted, neighbours that compare equal dropped.  */
+static int
+location_order (const struct symtab_and_line &a,
+		const struct symtab_and_line &b)
 {
-  kez_fallback_unavailable ("Source editing");
+  const char *da = a.symtab->dirname, *db = b.symtab->dirname;
+  if (da == nullptr || db == nullptr)
+    {
+      if (da != db)
+	return da == nullptr ? -1 : 1;
+    }
+  else if (int c = file_name_compare (da, db))
+    return c;
+  if (int c = file_name_compare (a.symtab->filename, b.symtab->filename))
+    return c;
+  return a.line - b.line;
+}
+
+static std::vector<struct symtab_and_line>
+filter_locations (struct symtabs_and_lines sals)
+{
+  std::vector<struct symtab_and_line> out;
+  for (int i = 0; i < sals.nelts; i++)
+    if (sals.sals[i].pspace == current_program_space
+	&& sals.sals[i].symtab != nullptr)
+      out.push_back (sals.sals[i]);
+  mem_free (sals.sals);
+  std::sort (out.begin (), out.end (),
+	     [] (const struct symtab_and_line &a,
+		 const struct symtab_and_line &b)
+	     { return location_order (a, b) < 0; });
+  out.erase (std::unique (out.begin (), out.end (),
+			  [] (const struct symtab_and_line &a,
+			      const struct symtab_and_line &b)
+			  { return location_order (a, b) == 0; }),
+	     out.end ());
+  return out;
 }
 
 static void
-list_command_run (char *, int)
+print_ambiguous_locations (const std::vector<struct symtab_and_line> &v)
 {
-  kez_fallback_unavailable ("Source listing");
+  for (const struct symtab_and_line &sal : v)
+    stdout_printf_paged ("file: \"%s\", line number: %d\n",
+			 symtab_display_filename (sal.symtab), sal.line);
+}
+
+/* Decode one location at *CURSOR for list and edit; 0 when the command
+   should end silently (nothing found, or an ambiguity was shown).  */
+static int
+decode_one_for_listing (const char **cursor, struct symtab *dflt,
+			int dflt_line, struct symtab_and_line *result)
+{
+  struct symtabs_and_lines sals;
+  decode_line_with_default (&sals, cursor, DECODE_LINE_LIST_MODE, dflt,
+			    dflt_line);
+  std::vector<struct symtab_and_line> v = filter_locations (sals);
+  if (v.empty ())
+    return 0;
+  if (v.size () > 1)
+    {
+      print_ambiguous_locations (v);
+      return 0;
+    }
+  *result = v[0];
+  return 1;
+}
+
+/* "ADDR is in FUNC (FILE:LINE)." for an address argument.  */
+static void
+describe_address (const struct symtab_and_line &sal)
+{
+  struct kezarch *arch = current_arch ();
+  if (sal.symtab == nullptr)
+    raise_error ("No source file for address %s.",
+		 format_target_address (arch, sal.pc));
+  struct symbol *sym = function_symbol_at_pc (sal.pc);
+  if (sym != nullptr)
+    stdout_printf_paged ("%s is in %s (%s:%d).\n",
+			 format_target_address (arch, sal.pc),
+			 symbol_print_name (sym),
+			 symtab_display_filename (sal.symtab), sal.line);
+  else
+    stdout_printf_paged ("%s is at %s:%d.\n",
+			 format_target_address (arch, sal.pc),
+			 symtab_display_filename (sal.symtab), sal.line);
+}
+
+static int
+any_symbols_loaded (void)
+{
+  if (current_program_space == nullptr)
+    return 0;
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    if (objfile_has_partial_table (objfile)
+	|| objfile_has_full_symtabs (objfile))
+      return 1;
+  return 0;
+}
+
+static void
+edit_command_run (char *arg, int)
+{
+  struct symtab_and_line sal;
+  symtab_and_line_init (&sal);
+  if (arg == nullptr || *arg == '\0')
+    {
+      default_source_location_select ();
+      struct source_location loc = current_source_location ();
+      if (loc.symtab == nullptr)
+	raise_error ("No default source file yet.");
+      sal.symtab = loc.symtab;
+      sal.line = loc.line + source_lines_to_list () / 2;
+    }
+  else
+    {
+      const char *cursor = arg;
+      if (!decode_one_for_listing (&cursor, nullptr, 0, &sal))
+	return;
+      if (*skip_blanks_const (cursor) != '\0')
+	raise_error ("Junk at end of line specification.");
+      if (*arg == '*')
+	describe_address (sal);
+      else if (sal.symtab == nullptr)
+	raise_error ("No line number known for %s.", arg);
+    }
+
+  const char *editor = getenv ("EDITOR");
+  if (editor == nullptr)
+    editor = "/bin/ex";
+  /* The editor gets the line and the file as arguments of their own:
+     names from debug information never pass through a shell.  */
+  std::string line_arg = string_printf ("+%d", sal.line);
+  std::string file = symtab_full_path (sal.symtab);
+  pid_t pid = fork ();
+  if (pid < 0)
+    raise_system_error ("fork");
+  if (pid == 0)
+    {
+      execlp (editor, editor, line_arg.c_str (), file.c_str (),
+	      (char *) nullptr);
+      fprintf (stderr, "Cannot execute %s: %s\n", editor, strerror (errno));
+      _exit (127);
+    }
+  int status;
+  while (waitpid (pid, &status, 0) < 0)
+    if (errno != EINTR)
+      raise_system_error ("waitpid");
+}
+
+static void
+list_command_run (char *arg, int from_tty)
+{
+  int lines = source_lines_to_list ();
+  if (arg == nullptr || *arg == '\0' || *arg == '+' || *arg == '-')
+    {
+      int plain = arg == nullptr || *arg == '\0' || strcmp (arg, "+") == 0
+		  || strcmp (arg, "-") == 0;
+      if (plain)
+	{
+	  default_source_location_select ();
+	  struct source_location loc = current_source_location ();
+	  if (source_first_line_listed () == 0)
+	    {
+	      int first = loc.line - lines / 2;
+	      if (first < 1)
+		first = 1;
+	      if (arg != nullptr && *arg == '-' && lines == 1 && first > 1)
+		first--;
+	      source_lines_print (loc.symtab, first, first + lines, 0);
+	      return;
+	    }
+	  if (arg == nullptr || *arg != '-')
+	    {
+	      source_lines_print (loc.symtab, loc.line, loc.line + lines, 0);
+	      return;
+	    }
+	  int last = source_first_line_listed ();
+	  int first = last - lines < 1 ? 1 : last - lines;
+	  if (first == last && last == 1)
+	    raise_error ("Already at the start of %s.",
+			 symtab_display_filename (loc.symtab));
+	  source_lines_print (loc.symtab, first, last, 0);
+	  return;
+	}
+    }
+
+  if (!any_symbols_loaded ())
+    raise_error ("No symbol table is loaded.  Use the \"file\" command.");
+
+  const char *cursor = arg;
+  struct symtab_and_line start, end;
+  symtab_and_line_init (&start);
+  symtab_and_line_init (&end);
+  int have_start = 0, have_end = 0, single = 1, start_digits = 1;
+  if (*cursor != ',')
+    {
+      const char *before = cursor;
+      if (!decode_one_for_listing (&cursor, nullptr, 0, &start))
+	return;
+      have_start = 1;
+      for (const char *p = before; p < cursor; p++)
+	if (!isdigit ((unsigned char) *p) && !isspace ((unsigned char) *p))
+	  start_digits = 0;
+    }
+  cursor = skip_blanks_const (cursor);
+  if (*cursor == ',')
+    {
+      single = 0;
+      cursor = skip_blanks_const (cursor + 1);
+      if (*cursor != '\0')
+	{
+	  if (!decode_one_for_listing (&cursor,
+				       have_start ? start.symtab : nullptr,
+				       have_start ? start.line : 0, &end))
+	    return;
+	  have_end = 1;
+	}
+    }
+  if (*skip_blanks_const (cursor) != '\0')
+    raise_error ("Junk at end of line specification.");
+  if (have_start && have_end && start.symtab != end.symtab)
+    raise_error ("Specified start and end are in different files.");
+  if (!have_start && !have_end)
+    raise_error ("Two empty args do not say what lines to list.");
+  if (*arg == '*')
+    describe_address (start);
+  if (have_start && !start_digits && start.symtab == nullptr)
+    raise_error ("No line number known for %s.", arg);
+  if (from_tty)
+    *arg = '\0';
+
+  if (!have_start)
+    {
+      if (end.symtab == nullptr)
+	raise_error ("No default source file yet.  Do \"help list\".");
+      int first = end.line - (lines - 1);
+      source_lines_print (end.symtab, first < 1 ? 1 : first, end.line + 1,
+			  0);
+    }
+  else if (start.symtab == nullptr)
+    raise_error ("No default source file yet.  Do \"help list\".");
+  else if (single)
+    {
+      int first = start.line - lines / 2;
+      if (first < 1)
+	first = 1;
+      source_lines_print (start.symtab, first, first + lines, 0);
+    }
+  else if (!have_end)
+    source_lines_print (start.symtab, start.line, start.line + lines, 0);
+  else
+    source_lines_print (start.symtab, start.line, end.line + 1, 0);
 }
 
 void

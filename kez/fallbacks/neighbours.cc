@@ -32,7 +32,6 @@
 #include "inferior.h"
 #include "kez_bfd.h"
 #include "kezarch.h"
-#include "linespec.h"
 #include "memattr.h"
 #include "minsyms.h"
 #include "mingw-hdep.h"
@@ -65,9 +64,6 @@
 /* ------------------------------------------------------------------ */
 /* The names of the facilities that are not part of the build.  */
 
-static const char symtab_facility[] = "Symbol tables";
-static const char source_facility[] = "Source files";
-static const char linespec_facility[] = "Location specifications";
 static const char ada_facility[] = "Ada support";
 static const char fortran_facility[] = "Fortran support";
 static const char tui_facility[] = "The text user interface";
@@ -188,33 +184,7 @@ objfile_script_auto_load (struct objfile *,
 /* ------------------------------------------------------------------ */
 /* Symbols (symtab.h).  */
 
-/* The start-up adds the "--directory" arguments unguarded; without source
-   files to search they are dropped.  */
-KEZ_FALLBACK void
-source_directory_add (const char *, int)
-{
-}
-
-KEZ_FALLBACK void
-source_cache_forget (void)
-{
-}
-
 /* ------------------------------------------------------------------ */
-/* Neutral answers of the architecture, frame and register services.  */
-
-KEZ_FALLBACK const char *
-register_name_by_number (struct kezarch *, int)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK int
-register_number_by_name (struct kezarch *, const char *, int)
-{
-  return -1;
-}
-
 /* The built-in unwinders of inferior calls and inline frames claim no
    frame.  */
 
@@ -238,68 +208,7 @@ KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
 /* Neutral answers of the symbol services: no object file, no symbol.  */
 
 KEZ_FALLBACK int currently_reading_symbols = 0;
-KEZ_FALLBACK char *source_search_path = nullptr;
 KEZ_FALLBACK int overlay_debugging = 0;
-
-KEZ_FALLBACK char **
-symbol_completion_list (const char *, const char *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char **
-symbol_completion_list_of_type_code (const char *, const char *, int)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char **
-symbol_completion_list_default (const char *, const char *, int)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char **
-file_symbol_completion_list (const char *, const char *, const char *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK char **
-symbol_completer (struct cmd_list_element *, const char *, const char *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK void
-default_source_location_select (void)
-{
-  raise_error ("No symbol table is loaded.  Use the \"file\" command.");
-}
-
-KEZ_FALLBACK struct source_location
-current_source_location (void)
-{
-  return {};
-}
-
-KEZ_FALLBACK int
-source_first_line_listed (void)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-source_lines_to_list (void)
-{
-  return 10;
-}
-
-KEZ_FALLBACK char **
-source_file_completion_list (const char *, const char *)
-{
-  return nullptr;
-}
 
 /* Overlay debugging is off: no section is an overlay, addresses are used
    as they are.  */
@@ -407,49 +316,6 @@ tui_window_is_visible (enum tui_win_type)
 }
 
 /* ------------------------------------------------------------------ */
-/* Raising stand-ins of kez_bfd.h.  */
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of symtab.h.  */
-
-KEZ_FALLBACK const char *
-symtab_display_filename (struct symtab *)
-{
-  kez_fallback_unavailable (symtab_facility);
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of source.h.  */
-
-KEZ_FALLBACK const char *
-symtab_full_path (struct symtab *)
-{
-  kez_fallback_unavailable (source_facility);
-}
-
-KEZ_FALLBACK void
-source_lines_print (struct symtab *, int, int, int)
-{
-  kez_fallback_unavailable (source_facility);
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of linespec.h.  */
-
-KEZ_FALLBACK void
-decode_line_with_default (struct symtabs_and_lines *, const char **, int,
-			  struct symtab *, int)
-{
-  kez_fallback_unavailable (linespec_facility);
-}
-
-KEZ_FALLBACK struct symtabs_and_lines
-decode_line_at_current_source (const char *, int)
-{
-  kez_fallback_unavailable (linespec_facility);
-}
-
-/* ------------------------------------------------------------------ */
 /* Raising stand-ins of ada-lang.h.  */
 
 KEZ_FALLBACK struct value *
@@ -492,12 +358,6 @@ KEZ_FALLBACK int
 inlined_callee_count (struct stack_frame *)
 {
   return 0;
-}
-
-KEZ_FALLBACK struct value *
-value_of_user_reg (int, struct stack_frame *)
-{
-  kez_fallback_unavailable ("User registers");
 }
 
 KEZ_FALLBACK const struct frame_unwinder *
@@ -591,67 +451,6 @@ target_read_description (struct target_vector *)
    partial-symbol index, the debug-information readers, the executable
    target, breakpoints and shared libraries.  */
 
-KEZ_FALLBACK int
-openp (const char *path, int opts, const char *name, int mode,
-       char **filename_opened)
-{
-  /* Without the source-path support: NAME as given (a name with a
-     directory part, or any name when the current directory comes first),
-     else along PATH.  */
-  std::string found;
-  int fd = -1;
-  if (filename_opened != nullptr)
-    *filename_opened = nullptr;
-  if (name == nullptr || *name == '\0')
-    {
-      errno = ENOENT;
-      return -1;
-    }
-  if ((opts & OPF_TRY_CWD_FIRST) != 0 || strchr (name, '/') != nullptr)
-    {
-      fd = open (name, mode, 0);
-      if (fd >= 0)
-	found = name;
-    }
-  if (fd < 0 && strchr (name, '/') == nullptr && path != nullptr)
-    {
-      std::string dirs (path);
-      size_t start = 0;
-      while (fd < 0 && start <= dirs.size ())
-	{
-	  size_t end = dirs.find (':', start);
-	  if (end == std::string::npos)
-	    end = dirs.size ();
-	  std::string dir = dirs.substr (start, end - start);
-	  if (dir.empty ())
-	    dir = ".";
-	  std::string candidate = dir + "/" + name;
-	  fd = open (candidate.c_str (), mode, 0);
-	  if (fd >= 0)
-	    found = candidate;
-	  start = end + 1;
-	}
-    }
-  if (fd < 0)
-    {
-      errno = ENOENT;
-      return -1;
-    }
-  if (filename_opened != nullptr)
-    {
-      char *real = (opts & OPF_RETURN_REALPATH) != 0
-		   ? realpath (found.c_str (), nullptr) : nullptr;
-      if (real != nullptr)
-	{
-	  *filename_opened = mem_strdup (real);
-	  free (real);
-	}
-      else
-	*filename_opened = kez_abspath (found.c_str ());
-    }
-  return fd;
-}
-
 
 KEZ_FALLBACK void
 block_symbols_relocate (struct objfile *, struct block *, const LONGEST *)
@@ -665,11 +464,6 @@ symbol_chain_relocate (struct objfile *, struct symbol *, const LONGEST *)
 
 KEZ_FALLBACK void
 breakpoints_forget_objfile (struct objfile *)
-{
-}
-
-KEZ_FALLBACK void
-source_position_forget (struct objfile *)
 {
 }
 

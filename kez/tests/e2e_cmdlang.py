@@ -305,9 +305,10 @@ class Commands(KezTestCase):
         self.assertTrue(warranty.endswith("\n\n"))
         self.assertIn(warranty, copying)
 
-    def test_unavailable_source_commands(self):
+    def test_list_without_symbols(self):
         p = self.run_kez("-batch", "-nx", "-ex", "list")
-        self.assertEqual(p.stderr, "Source listing is not available in this build.\n")
+        self.assertEqual(p.stderr, 'No symbol table is loaded.  Use the "file" '
+                         'command.\n')
 
 
 class Terminal(KezTestCase):

@@ -632,7 +632,10 @@ TEST_F (RunControlTest, BreakByAddressAndLineAndPending)
   EXPECT_EQ (run ("break nosuch"),
 	     "Breakpoint 3 (nosuch) pending.\n"
 	     "Function \"nosuch\" not defined.\n");
-  EXPECT_EQ (run ("break main junk"), "Garbage 'junk' at end of command");
+  /* Blanks not followed by a keyword belong to the location.  */
+  EXPECT_EQ (run ("break main junk"),
+	     "Breakpoint 4 (main junk) pending.\n"
+	     "Function \"main junk\" not defined.\n");
   EXPECT_EQ (run ("break main thread 99"), "Unknown thread 99.");
   run ("set breakpoint pending auto");
 }

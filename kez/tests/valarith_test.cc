@@ -402,7 +402,8 @@ TEST_F (ArithTest, RepetitionArraysAndAggregates)
 TEST_F (ArithTest, StructMemberAccess)
 {
   set_var ("s", s_value (7, 'x'));
-  set_var ("ps", value_from_pointer (pointer_type_to (struct_s ()), 0x40));
+  /* Not "ps": that names the processor-status register.  */
+  set_var ("pstruct", value_from_pointer (pointer_type_to (struct_s ()), 0x40));
   static const text_case cases[] = {
     { "print $s.a", "$N = 7\n" },
     { "print $s.c", "$N = 120 'x'\n" },
@@ -416,24 +417,24 @@ TEST_F (ArithTest, StructMemberAccess)
     { "print $s.a++", "$N = 9\n" },
     { "print $s", "$N = {a = 10, c = 120 'x'}\n" },
     { "print sizeof ($s)", "$N = 5\n" },
-    { "whatis $ps->c", "type = char\n" },
-    { "print $ps->a", "error: Cannot access memory at address 0x40" },
-    { "print $ps->b", "error: There is no member named b." },
+    { "whatis $pstruct->c", "type = char\n" },
+    { "print $pstruct->a", "error: Cannot access memory at address 0x40" },
+    { "print $pstruct->b", "error: There is no member named b." },
     /* The arrow on an object asks for its operator->, which takes the
        object's address.  */
     { "print $s->a", "error: Attempt to take address of value not located "
 		     "in memory." },
     /* No operator-> found: the object itself is used.  */
-    { "print (*$ps)->a", "error: Cannot access memory at address 0x40" },
-    { "whatis (*$ps)->c", "type = char\n" },
+    { "print (*$pstruct)->a", "error: Cannot access memory at address 0x40" },
+    { "whatis (*$pstruct)->c", "type = char\n" },
     { "print 5 -> a", "error: Attempt to extract a component of a value "
 		      "that is not a structure pointer." },
     /* An operator of a class takes the object's address.  */
     { "print $s + 1", "error: Attempt to take address of value not located "
 		      "in memory." },
-    { "print *$ps + 1", "error: Structure has no component named "
+    { "print *$pstruct + 1", "error: Structure has no component named "
 			"operator+." },
-    { "print *$ps == *$ps", "error: Structure has no component named "
+    { "print *$pstruct == *$pstruct", "error: Structure has no component named "
 			    "operator==." },
   };
   CHECK_TABLE (cases);

@@ -3,6 +3,7 @@
 #define MUVEX_INTERNAL_H
 
 #include <glib.h>
+#include <gio/gio.h>
 
 G_BEGIN_DECLS
 
@@ -18,6 +19,20 @@ G_BEGIN_DECLS
 /* Repairs invalid UTF-8: each invalid byte and the continuation bytes
  * after it become one U+FFFD.  A negative length means up to the NUL. */
 gchar *muvex_make_valid_utf8 (const gchar *bytes, gssize length);
+
+/* Makes the SASL nonce generator hand out a fixed text (NULL restores the
+ * random nonces), so that published exchanges can be replayed. */
+void _muvex_sasl_set_fixed_nonce (const gchar *nonce);
+
+/* The checks every authentication exchange makes on a reply: a missing
+ * stanza or a stream error end the login with the matching error of the
+ * authentication domain.  TRUE when the stanza may be looked at. */
+typedef struct _MuvexStanza MuvexStanza;
+gboolean _muvex_auth_check_reply (MuvexStanza *stanza, GError **error);
+
+/* Adds the system's trust store to a session's trust anchors. */
+typedef struct _MuvexTLSSession MuvexTLSSession;
+void _muvex_tls_session_add_system_trust (MuvexTLSSession *session);
 
 typedef struct _MuvexNode MuvexNode;
 typedef struct _MuvexNodeAttribute MuvexNodeAttribute;

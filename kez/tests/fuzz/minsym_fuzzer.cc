@@ -1,6 +1,8 @@
-/* libFuzzer harness of the object-file readers: the input is written to a
-   file and added as a symbol file, which reads its minimal symbols (ELF
-   or PE/COFF, through BFD); the object file is then freed again.  */
+/* libFuzzer harness of the object-file and debug-information readers: the
+   input is written to a file and added as a symbol file, which reads its
+   minimal symbols (ELF or PE/COFF, through BFD) and its DWARF partial
+   symbols; every unit is then expanded to full symbols (types, scopes,
+   line tables) and the object file is freed again.  */
 #include "test-support.h"
 #include "elfread.h"
 #include "inferior.h"
@@ -28,6 +30,7 @@ LLVMFuzzerInitialize (int *, char ***)
 {
   test_streams_init ();
   bfd_init ();
+  _initialize_keztypes ();
   _initialize_bfd_cache ();
   _initialize_objfiles ();
   _initialize_symfile ();
@@ -55,7 +58,10 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 
   test_run_caught ([&] ()
     {
-      symbol_file_add_by_name (path.c_str (), 0, nullptr, 0);
+      struct objfile *objfile
+	= symbol_file_add_by_name (path.c_str (), 0, nullptr, 0);
+      if (objfile != nullptr)
+	objfile_expand_all_symtabs (objfile);
     });
   while (pspace.objfiles != nullptr)
     free_objfile (pspace.objfiles);

@@ -4,6 +4,15 @@
 
 #include "mongo-wire.h"
 
+/* Flags read from the wire: the bits the protocol reserves are dropped, as
+   the flag types have no value for them.  */
+template <typename Flags>
+static Flags
+wire_flags (gint32 raw, guint32 known)
+{
+  return static_cast<Flags> (static_cast<guint32> (raw) & known);
+}
+
 #define STATIC_RW (static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS))
 #define STATIC_RO (static_cast<GParamFlags> (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS))
 
@@ -381,7 +390,7 @@ reply_load (MongoMessage *message, const guint8 *body, gsize length)
   free_documents (&reply->documents);
   reply->documents = documents;
   reply->cursor_id = cursor_id;
-  reply->flags = static_cast<MongoReplyFlags> (flags);
+  reply->flags = wire_flags<MongoReplyFlags> (flags, 0xf);
   reply->offset = static_cast<guint> (offset);
   return TRUE;
 }
@@ -655,7 +664,7 @@ update_load (MongoMessage *message, const guint8 *body, gsize length)
   mongo_message_update_set_collection (update, text);
   if (!r.i32 (&flags))
     return FALSE;
-  mongo_message_update_set_flags (update, static_cast<MongoUpdateFlags> (flags));
+  mongo_message_update_set_flags (update, wire_flags<MongoUpdateFlags> (flags, 0x3));
   MongoBson *query = r.doc ();
   if (!query)
     return FALSE;
@@ -832,7 +841,7 @@ insert_load (MongoMessage *message, const guint8 *body, gsize length)
   Reader r { body, length };
   gint32 flags;
   r.i32 (&flags);
-  mongo_message_insert_set_flags (insert, static_cast<MongoInsertFlags> (flags));
+  mongo_message_insert_set_flags (insert, wire_flags<MongoInsertFlags> (flags, 0x1));
   const gchar *text;
   gsize len;
   if (!r.text (&text, &len, false))
@@ -999,7 +1008,7 @@ query_load (MongoMessage *message, const guint8 *body, gsize length)
   Reader r { body, length };
   gint32 flags, skip, limit;
   r.i32 (&flags);
-  mongo_message_query_set_flags (query, static_cast<MongoQueryFlags> (flags));
+  mongo_message_query_set_flags (query, wire_flags<MongoQueryFlags> (flags, 0xfe));
   const gchar *text;
   gsize len;
   if (!r.text (&text, &len, false))
@@ -1421,7 +1430,7 @@ delete_load (MongoMessage *message, const guint8 *body, gsize length)
   gint32 flags;
   if (!r.i32 (&flags))
     return FALSE;
-  mongo_message_delete_set_flags (del, static_cast<MongoDeleteFlags> (flags));
+  mongo_message_delete_set_flags (del, wire_flags<MongoDeleteFlags> (flags, 0x1));
   MongoBson *query = r.doc ();
   if (!query)
     return FALSE;

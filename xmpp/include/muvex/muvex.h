@@ -13,5 +13,20 @@
 #include <muvex/muvex-xmpp-writer.h>
 #include <muvex/muvex-xmpp-connection.h>
 #include <muvex/muvex-loopback-stream.h>
+#include <muvex/muvex-auth-handler.h>
+#include <muvex/muvex-auth-registry.h>
+#include <muvex/muvex-sasl-mechanisms.h>
+#include <muvex/muvex-sasl-auth.h>
+#include <muvex/muvex-jabber-auth.h>
+#include <muvex/muvex-http-proxy.h>
+#include <muvex/muvex-tls-session.h>
+#include <muvex/muvex-tls-connector.h>
+#include <muvex/muvex-connector.h>
+#include <muvex/muvex-porter.h>
+#include <muvex/muvex-c2s-porter.h>
+#include <muvex/muvex-session.h>
+#include <muvex/muvex-roster.h>
+#include <muvex/muvex-data-form.h>
+#include <muvex/muvex-caps.h>
 
 #endif

@@ -1,0 +1,548 @@
+/* Location specifications: the text by which commands name code, such
+   as "*ADDR", "FILE:LINE", "LINE", "+N", "FUNC", "FILE:FUNC" and
+   "FUNC:LINE", decoded into source positions.  */
+
+#include "defs.h"
+#include "linespec.h"
+#include "block.h"
+#include "expression.h"
+#include "frame.h"
+#include "inferior.h"
+#include "kezarch.h"
+#include "minsyms.h"
+#include "objfiles.h"
+#include "source.h"
+#include "symbol.h"
+#include "symfile.h"
+#include "symtab.h"
+#include "utils.h"
+#include "value.h"
+#include "cli/cli-args.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+/* Keywords end a location when met at a token boundary.  */
+static const char *const linespec_keywords[] = { "if", "thread", "task" };
+
+static int
+keyword_at (const char *p)
+{
+  for (const char *kw : linespec_keywords)
+    {
+      size_t len = strlen (kw);
+      if (strncmp (p, kw, len) == 0
+	  && !(isalnum ((unsigned char) p[len]) || p[len] == '_'))
+	return 1;
+    }
+  return 0;
+}
+
+/* One piece of a location: up to a single ":" (a "::" stays inside), a
+   top-level ",", or blanks followed by a keyword or the end.  */
+static std::string
+lex_string (const char **pp)
+{
+  const char *start = *pp, *p = *pp;
+  char quote = 0;
+  if (*p == '"' || *p == '\'')
+    {
+      quote = *p++;
+      const char *end = strchr (p, quote);
+      if (end == nullptr)
+	raise_error ("unmatched quote");
+      *pp = end + 1;
+      return std::string (p, end - p);
+    }
+  while (*p != '\0')
+    {
+      if (isspace ((unsigned char) *p))
+	{
+	  const char *q = skip_blanks_const (p);
+	  if (*q == '\0' || keyword_at (q) || *q == ',')
+	    break;
+	  p = q;
+	  continue;
+	}
+      if (*p == ':')
+	{
+	  if (p[1] == ':')
+	    {
+	      p += 2;
+	      continue;
+	    }
+	  /* A drive letter.  */
+	  if (p == start + 1 && (p[1] == '/' || p[1] == '\\'))
+	    {
+	      p++;
+	      continue;
+	    }
+	  break;
+	}
+      if (*p == ',')
+	break;
+      if (*p == '(' || *p == '<')
+	{
+	  char open = *p, close = *p == '(' ? ')' : '>';
+	  int depth = 0;
+	  for (; *p != '\0'; p++)
+	    {
+	      if (*p == open)
+		depth++;
+	      else if (*p == close && --depth == 0)
+		{
+		  p++;
+		  break;
+		}
+	    }
+	  continue;
+	}
+      p++;
+    }
+  *pp = p;
+  return std::string (start, p - start);
+}
+
+/* Whether TEXT is a line number, optionally signed.  */
+static int
+is_number (const std::string &text)
+{
+  size_t i = (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  if (i >= text.size ())
+    return 0;
+  for (; i < text.size (); i++)
+    if (!isdigit ((unsigned char) text[i]))
+      return 0;
+  return 1;
+}
+
+[[noreturn]] static void
+unexpected_token (const char *kind, const std::string &text)
+{
+  raise_error ("malformed linespec error: unexpected %s, \"%s\"", kind,
+	       text.c_str ());
+}
+
+/* The address after the prologue of the function at FUNC_ADDR.  */
+static CORE_ADDR
+skip_prologue_at (struct kezarch *arch, CORE_ADDR func_addr)
+{
+  CORE_ADDR pc = prologue_end_by_line_table (arch, func_addr);
+  if (pc != 0 && pc != func_addr)
+    return pc;
+  if (arch != nullptr)
+    return kezarch_skip_prologue (arch, func_addr);
+  return func_addr;
+}
+
+/* Where FUNC_ADDR's function starts to do its work (past the prologue
+   with FUNFIRSTLINE), with its line.  */
+static struct symtab_and_line
+function_start_sal (CORE_ADDR func_addr, int funfirstline)
+{
+  CORE_ADDR pc = funfirstline
+    ? skip_prologue_at (current_arch (), func_addr) : func_addr;
+  struct symtab_and_line sal = find_pc_line (pc, 0);
+  sal.pspace = current_program_space;
+  sal.pc = pc;
+  return sal;
+}
+
+static int
+symtab_file_matches (struct symtab *symtab,
+		     const std::vector<struct symtab *> &files)
+{
+  if (files.empty ())
+    return 1;
+  for (struct symtab *f : files)
+    if (f == symtab
+	|| (f->filename != nullptr && symtab->filename != nullptr
+	    && strcmp (f->filename, symtab->filename) == 0
+	    && f->objfile == symtab->objfile))
+      return 1;
+  return 0;
+}
+
+static void
+add_sal (std::vector<struct symtab_and_line> *out,
+	 const struct symtab_and_line &sal)
+{
+  for (const struct symtab_and_line &s : *out)
+    if (s.pspace == sal.pspace && s.pc == sal.pc
+	&& (sal.pc != 0 || (s.symtab == sal.symtab && s.line == sal.line)))
+      return;
+  out->push_back (sal);
+}
+
+/* The functions named NAME in FILES (every file when empty).  */
+static std::vector<struct symbol *>
+find_functions (const std::string &name,
+		const std::vector<struct symtab *> &files, int list_mode)
+{
+  std::vector<struct symbol *> found;
+  if (current_program_space == nullptr)
+    return found;
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    if (objfile->sf != nullptr && objfile->sf->qf != nullptr)
+      objfile->sf->qf->expand_symtabs_for_function (objfile, name.c_str ());
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+      {
+	if (!s->primary || s->blockvector == nullptr)
+	  continue;
+	for (int b : { BV_STATIC, BV_GLOBAL })
+	  {
+	    struct symbol *sym
+	      = block_find_symbol (BLOCKVECTOR_BLOCK (s->blockvector, b),
+				   name.c_str (), VAR_DOMAIN);
+	    if (sym == nullptr)
+	      continue;
+	    if (SYMBOL_CLASS (sym) != LOC_BLOCK
+		&& !(list_mode && symbol_line (sym) != 0))
+	      continue;
+	    if (!files.empty ()
+		&& !symtab_file_matches (symbol_symtab (sym), files))
+	      continue;
+	    if (std::find (found.begin (), found.end (), sym) == found.end ())
+	      found.push_back (sym);
+	  }
+      }
+  return found;
+}
+
+/* The positions of line LINE in SYMTABS: where a symtab has code for
+   the line exactly, those; otherwise the best (lowest) later line with
+   code across them.  In list mode a line needs no code.  */
+static void
+line_sals (const std::vector<struct symtab *> &symtabs, int line,
+	   int funfirstline, int list_mode,
+	   std::vector<struct symtab_and_line> *out)
+{
+  if (list_mode)
+    {
+      for (struct symtab *s : symtabs)
+	{
+	  struct symtab_and_line sal;
+	  symtab_and_line_init (&sal);
+	  sal.pspace = current_program_space;
+	  sal.symtab = s;
+	  sal.line = line;
+	  add_sal (out, sal);
+	}
+      return;
+    }
+  int best_line = 0;
+  for (struct symtab *s : symtabs)
+    {
+      struct linetable *table = s->linetable;
+      if (table == nullptr)
+	continue;
+      for (int i = 0; i < table->nitems; i++)
+	{
+	  int l = table->item[i].line;
+	  if (l >= line && l != 0 && (best_line == 0 || l < best_line))
+	    best_line = l;
+	}
+    }
+  if (best_line == 0)
+    return;
+  for (struct symtab *s : symtabs)
+    {
+      struct linetable *table = s->linetable;
+      if (table == nullptr)
+	continue;
+      /* The lowest address of the line within each function.  */
+      std::vector<std::pair<CORE_ADDR, CORE_ADDR>> seen;
+      for (int i = 0; i < table->nitems; i++)
+	{
+	  if (table->item[i].line != best_line)
+	    continue;
+	  CORE_ADDR pc = table->item[i].pc;
+	  CORE_ADDR start = 0;
+	  pc_function_bounds (pc, nullptr, &start, nullptr);
+	  int dup = 0;
+	  for (auto &p : seen)
+	    if (p.first == start)
+	      {
+		if (pc < p.second)
+		  p.second = pc;
+		dup = 1;
+	      }
+	  if (!dup)
+	    seen.push_back ({ start, pc });
+	}
+      for (auto &p : seen)
+	{
+	  struct symtab_and_line sal;
+	  symtab_and_line_init (&sal);
+	  sal.pspace = current_program_space;
+	  sal.symtab = s;
+	  sal.line = best_line;
+	  sal.pc = p.second;
+	  sal.explicit_line = 1;
+	  /* A line at the very start of a function stops after its
+	     prologue.  */
+	  if (funfirstline && p.first == p.second && p.first != 0)
+	    {
+	      sal.pc = skip_prologue_at (current_arch (), sal.pc);
+	      struct symtab_and_line after = find_pc_line (sal.pc, 0);
+	      if (after.symtab != nullptr)
+		sal.line = after.line;
+	    }
+	  add_sal (out, sal);
+	}
+    }
+}
+
+static int
+same_source_file (struct symtab *a, struct symtab *b)
+{
+  if (a->filename == nullptr || b->filename == nullptr
+      || strcmp (a->filename, b->filename) != 0)
+    return 0;
+  if (a->dirname == nullptr || b->dirname == nullptr)
+    return a->dirname == b->dirname;
+  return strcmp (a->dirname, b->dirname) == 0;
+}
+
+static int
+collect_symtab (struct symtab *symtab, void *data)
+{
+  auto *v = static_cast<std::vector<struct symtab *> *> (data);
+  if (std::find (v->begin (), v->end (), symtab) == v->end ())
+    v->push_back (symtab);
+  return 0;
+}
+
+static int
+any_symbols_loaded (void)
+{
+  if (current_program_space == nullptr)
+    return 0;
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    if (objfile_has_any_symbols (objfile))
+      return 1;
+  return 0;
+}
+
+static void
+decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
+	       int flags, struct symtab *default_symtab, int default_line)
+{
+  int funfirstline = (flags & DECODE_LINE_FUNFIRSTLINE) != 0;
+  int list_mode = (flags & DECODE_LINE_LIST_MODE) != 0;
+  const char *p = skip_blanks_const (*argptr);
+
+  if (*p == '*')
+    {
+      const char *end = p + 1;
+      struct expression *expr = expression_parse_prefix (&end, 0, nullptr, 1);
+      mem_free (expr);
+      std::string expr_text (p + 1, end - (p + 1));
+      CORE_ADDR addr = eval_string_to_address (expr_text.c_str ());
+      struct symtab_and_line sal = find_pc_line (addr, 0);
+      sal.pspace = current_program_space;
+      sal.pc = addr;
+      sal.explicit_pc = 1;
+      out->push_back (sal);
+      *argptr = end;
+      return;
+    }
+
+  if (*p == '\0' || *p == ',')
+    unexpected_token ("end of input", "");
+  if (current_program_space == nullptr)
+    raise_error ("No symbol table is loaded.  Use the \"file\" command.");
+  std::string first = lex_string (&p);
+  if (first.empty ())
+    raise_error ("malformed linespec error: unexpected end of input");
+
+  std::vector<struct symtab *> files;
+  std::string file_name;
+  std::string item = first;
+  if (*p == ':' && p[1] != ':')
+    {
+      /* FIRST names a source file.  */
+      file_name = first;
+      iterate_over_symtabs (first.c_str (), collect_symtab, &files);
+      if (files.empty ()
+	  && !find_functions (first, files, list_mode).empty ())
+	{
+	  /* FUNC:LINE: FIRST names a function, not a file.  */
+	  file_name.clear ();
+	}
+      else if (files.empty ())
+	{
+	  if (!any_symbols_loaded ())
+	    raise_error ("No symbol table is loaded.  Use the \"file\" "
+			 "command.");
+	  error_throw (ERR_NOT_FOUND, "No source file named %s.",
+		       first.c_str ());
+	}
+      if (!file_name.empty ())
+	{
+	  p++;
+	  p = skip_blanks_const (p);
+	  item = lex_string (&p);
+	  if (item.empty ())
+	    raise_error ("malformed linespec error: unexpected end of "
+			 "input");
+	}
+    }
+
+  if (is_number (item))
+    {
+      int line;
+      std::vector<struct symtab *> symtabs = files;
+      int offset = atoi (item.c_str () + (item[0] == '+' || item[0] == '-'));
+      if (symtabs.empty ())
+	{
+	  if (default_symtab == nullptr)
+	    {
+	      default_source_location_select ();
+	      struct source_location loc = current_source_location ();
+	      default_symtab = loc.symtab;
+	      default_line = loc.line;
+	    }
+	  if (default_symtab == nullptr)
+	    raise_error ("No symbol table is loaded.  Use the \"file\" "
+			 "command.");
+	  /* Every symtab of the default file (several units may include
+	     it).  */
+	  symtabs.push_back (default_symtab);
+	  for (struct objfile *objfile = current_program_space->objfiles;
+	       objfile != nullptr; objfile = objfile->next)
+	    for (struct symtab *s = objfile->symtabs; s != nullptr;
+		 s = s->next)
+	      if (s != default_symtab && same_source_file (s, default_symtab))
+		symtabs.push_back (s);
+	}
+      if (item[0] == '+')
+	line = (files.empty () ? default_line : 0) + (offset == 0 ? 5
+						      : offset);
+      else if (item[0] == '-')
+	line = (files.empty () ? default_line : 0) - (offset == 0 ? 15
+						      : offset);
+      else
+	line = offset;
+      if (line < 1)
+	line = 1;
+      line_sals (symtabs, line, funfirstline, list_mode, out);
+      if (out->empty ())
+	raise_error ("No line %d in file \"%s\".", line,
+		     file_name.empty () ? symtabs[0]->filename
+					: file_name.c_str ());
+    }
+  else
+    {
+      std::vector<struct symbol *> funcs
+	= find_functions (item, files, list_mode);
+      int line_offset = 0;
+      const char *after = skip_blanks_const (p);
+      if (*after == ':' && after[1] != ':')
+	{
+	  const char *q = skip_blanks_const (after + 1);
+	  std::string next = lex_string (&q);
+	  if (!is_number (next))
+	    {
+	      if (funcs.empty ())
+		error_throw (ERR_NOT_FOUND, "Function \"%s\" not defined.",
+			     item.c_str ());
+	      error_throw (ERR_NOT_FOUND,
+			   "No label \"%s\" defined in function \"%s\".",
+			   next.c_str (), item.c_str ());
+	    }
+	  line_offset = atoi (next.c_str ());
+	  p = q;
+	}
+      for (struct symbol *sym : funcs)
+	{
+	  if (SYMBOL_CLASS (sym) != LOC_BLOCK)
+	    {
+	      struct symtab_and_line sal;
+	      symtab_and_line_init (&sal);
+	      sal.pspace = current_program_space;
+	      sal.symtab = symbol_symtab (sym);
+	      sal.line = symbol_line (sym);
+	      add_sal (out, sal);
+	      continue;
+	    }
+	  if (line_offset != 0)
+	    {
+	      std::vector<struct symtab *> one = { symbol_symtab (sym) };
+	      line_sals (one, line_offset, funfirstline, list_mode, out);
+	      continue;
+	    }
+	  struct symtab_and_line sal
+	    = function_start_sal (BLOCK_START (SYMBOL_BLOCK_VALUE (sym)),
+				  funfirstline);
+	  if (list_mode && sal.symtab == nullptr)
+	    {
+	      sal.symtab = symbol_symtab (sym);
+	      sal.line = symbol_line (sym);
+	    }
+	  add_sal (out, sal);
+	}
+      if (funcs.empty () && files.empty ())
+	{
+	  struct bound_minimal_symbol msym = minsym_lookup_name (item.c_str ());
+	  if (msym.minsym != nullptr)
+	    add_sal (out, function_start_sal (bound_minsym_address (msym),
+					      funfirstline));
+	}
+      if (out->empty ())
+	{
+	  if (!any_symbols_loaded () && !any_objfile_has_minimal_symbols ())
+	    raise_error ("No symbol table is loaded.  Use the \"file\" "
+			 "command.");
+	  if (!file_name.empty ())
+	    error_throw (ERR_NOT_FOUND,
+			 "Function \"%s\" not defined in \"%s\".",
+			 item.c_str (), file_name.c_str ());
+	  error_throw (ERR_NOT_FOUND, "Function \"%s\" not defined.",
+		       item.c_str ());
+	}
+    }
+
+  const char *rest = skip_blanks_const (p);
+  if (*rest != '\0' && *rest != ',' && !keyword_at (rest))
+    unexpected_token ("string", rest);
+  *argptr = p;
+}
+
+void
+decode_line_with_default (struct symtabs_and_lines *result,
+			  const char **argptr, int flags,
+			  struct symtab *default_symtab, int default_line)
+{
+  std::vector<struct symtab_and_line> out;
+  decode_line_2 (&out, argptr, flags, default_symtab, default_line);
+  result->nelts = (int) out.size ();
+  result->sals = static_cast<struct symtab_and_line *>
+    (common_xzalloc (sizeof (struct symtab_and_line) * (out.size () + 1)));
+  std::copy (out.begin (), out.end (), result->sals);
+}
+
+struct symtabs_and_lines
+decode_line_at_current_source (const char *text, int flags)
+{
+  if (text == nullptr)
+    raise_error ("Empty line specification.");
+  struct source_location loc = current_source_location ();
+  struct symtabs_and_lines result;
+  const char *p = text;
+  decode_line_with_default (&result, &p, flags, loc.symtab, loc.line);
+  p = skip_blanks_const (p);
+  if (*p != '\0')
+    {
+      mem_free (result.sals);
+      raise_error ("Junk at end of line specification: %s", p);
+    }
+  return result;
+}

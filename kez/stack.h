@@ -1,0 +1,58 @@
+/* Stack commands and the printing of frames.  */
+#ifndef KEZ_STACK_H
+#define KEZ_STACK_H
+
+#include "defs.h"
+
+struct stack_frame;
+struct symbol;
+
+/* What a frame printer shows.  */
+enum print_what
+{
+  /* The source line only (stepping within a line).  */
+  SRC_LINE = -1,
+  /* Level, address when needed, function, arguments, file and line.  */
+  LOCATION = 0,
+  /* The source line and the location.  */
+  SRC_AND_LOC = 1,
+  /* The location with the address always shown.  */
+  LOC_AND_ADDRESS = 2,
+};
+
+/* What a backtrace asks of frame filters.  */
+enum frame_filter_flags
+{
+  PRINT_LEVEL = 1,
+  PRINT_FRAME_INFO = 2,
+  PRINT_ARGS = 4,
+  PRINT_LOCALS = 8,
+};
+
+enum ext_lang_frame_args
+{
+  NO_VALUES = 0,
+  MI_PRINT_ALL_VALUES = 1,
+  MI_PRINT_SIMPLE_VALUES = 2,
+  CLI_SCALAR_VALUES = 3,
+  CLI_ALL_VALUES = 4,
+};
+
+/* Print FRAME; with SET_POSITION its source position becomes the last
+   displayed one.  */
+void frame_and_source_print (struct stack_frame *frame, int print_level,
+			     enum print_what print_what, int print_args,
+			     int set_position);
+/* The same, swallowing errors.  */
+void frame_print_guarded (struct stack_frame *frame, int print_level,
+			  enum print_what print_what, int set_position);
+
+/* The last source position a frame print displayed.  */
+int last_displayed_sal_valid (void);
+struct symtab *last_displayed_symtab (void);
+int last_displayed_line (void);
+CORE_ADDR last_displayed_addr (void);
+struct program_space *last_displayed_pspace (void);
+void clear_last_displayed_sal (void);
+
+#endif

@@ -1,0 +1,716 @@
+/* Searching the symbol tables by regular expression: info functions,
+   info variables, info types, info sources and rbreak.  */
+
+#include "defs.h"
+#include "init.h"
+#include "block.h"
+#include "extension.h"
+#include "frame.h"
+#include "inferior.h"
+#include "kezarch.h"
+#include "keztypes.h"
+#include "language.h"
+#include "minsyms.h"
+#include "objfiles.h"
+#include "source.h"
+#include "symbol.h"
+#include "symfile.h"
+#include "symtab.h"
+#include "top.h"
+#include "typeprint.h"
+#include "ui-file.h"
+#include "utils.h"
+#include "cli/cli-decode.h"
+#include "common/print-utils.h"
+
+#include <algorithm>
+#include <cstring>
+#include <regex.h>
+#include <set>
+#include <string>
+#include <vector>
+
+enum search_domain
+{
+  VARIABLES_DOMAIN = 0,
+  FUNCTIONS_DOMAIN = 1,
+  TYPES_DOMAIN = 2,
+  ALL_DOMAIN = 3,
+};
+
+struct search_result
+{
+  int block;
+  struct symtab *symtab;
+  struct symbol *symbol;
+  struct bound_minimal_symbol msymbol;
+};
+
+/* A compiled expression; no expression matches everything.  */
+class search_regex
+{
+public:
+  explicit search_regex (const char *text)
+  {
+    if (text == nullptr || *text == '\0')
+      return;
+    int flags = REG_NOSUB;
+    if (case_sensitivity == case_sensitive_off)
+      flags |= REG_ICASE;
+    int code = regcomp (&m_re, text, flags);
+    if (code != 0)
+      {
+	char msg[256];
+	regerror (code, &m_re, msg, sizeof msg);
+	regfree (&m_re);
+	raise_error ("Invalid regexp (%s): %s", msg, text);
+      }
+    m_active = true;
+  }
+  ~search_regex ()
+  {
+    if (m_active)
+      regfree (&m_re);
+  }
+  bool matches (const char *name) const
+  {
+    return !m_active || (name != nullptr
+			 && regexec (&m_re, name, 0, nullptr, 0) == 0);
+  }
+
+private:
+  regex_t m_re;
+  bool m_active = false;
+};
+
+static int
+minsym_kind_in_domain (enum minsym_type kind, enum search_domain domain)
+{
+  switch (domain)
+    {
+    case VARIABLES_DOMAIN:
+      return kind == MINSYM_DATA || kind == MINSYM_BSS
+	     || kind == MINSYM_FILE_DATA || kind == MINSYM_FILE_BSS;
+    case FUNCTIONS_DOMAIN:
+      return kind == MINSYM_TEXT || kind == MINSYM_FILE_TEXT
+	     || kind == MINSYM_SOLIB_TRAMPOLINE
+	     || kind == MINSYM_TEXT_INDIRECT;
+    case TYPES_DOMAIN:
+      return kind == MINSYM_ABS;
+    default:
+      return 0;
+    }
+}
+
+static int
+symbol_in_domain (struct symbol *sym, enum search_domain domain)
+{
+  enum address_class cls = SYMBOL_CLASS (sym);
+  switch (domain)
+    {
+    case VARIABLES_DOMAIN:
+      return cls != LOC_TYPEDEF && cls != LOC_BLOCK && cls != LOC_UNRESOLVED
+	     && !(cls == LOC_CONST && SYMBOL_TYPE (sym) != nullptr
+		  && TYPE_CODE (SYMBOL_TYPE (sym)) == TYPE_CODE_ENUM);
+    case FUNCTIONS_DOMAIN:
+      return cls == LOC_BLOCK;
+    case TYPES_DOMAIN:
+      return cls == LOC_TYPEDEF;
+    default:
+      return 0;
+    }
+}
+
+static int
+file_matches (struct symtab *s, const std::vector<std::string> &files)
+{
+  if (files.empty ())
+    return 1;
+  for (const std::string &f : files)
+    if (filename_matches_search_tail (s->filename, f.c_str ())
+	|| (s->fullname != nullptr
+	    && filename_matches_search_tail (s->fullname, f.c_str ())))
+      return 1;
+  return 0;
+}
+
+static int
+name_matcher (const char *name, void *data)
+{
+  return static_cast<const search_regex *> (data)->matches (name);
+}
+
+static std::vector<search_result>
+search_symbols (const char *regexp, enum search_domain domain,
+		const std::vector<std::string> &files)
+{
+  kez_assert_as (domain <= TYPES_DOMAIN, __func__,
+		 "kind <= TYPES_DOMAIN");
+  search_regex re (regexp);
+  std::vector<search_result> found;
+  if (current_program_space == nullptr)
+    return found;
+
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    if (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	&& objfile->sf->qf->expand_symtabs_matching != nullptr)
+      objfile->sf->qf->expand_symtabs_matching (objfile, nullptr,
+						name_matcher, domain,
+						const_cast<search_regex *>
+						  (&re));
+
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+      {
+	if (!s->primary || s->blockvector == nullptr)
+	  continue;
+	for (int b : { BV_GLOBAL, BV_STATIC })
+	  {
+	    const struct block *block = BLOCKVECTOR_BLOCK (s->blockvector, b);
+	    struct block_iterator iter;
+	    for (struct symbol *sym = block_iter_first (block, &iter);
+		 sym != nullptr; sym = block_iter_next (&iter))
+	      {
+		QUIT;
+		struct symtab *own = symbol_symtab (sym);
+		if (own == nullptr || !file_matches (own, files)
+		    || !re.matches (symbol_display_name (sym))
+		    || !symbol_in_domain (sym, domain))
+		  continue;
+		search_result r = {};
+		r.block = b;
+		r.symtab = own;
+		r.symbol = sym;
+		found.push_back (r);
+	      }
+	  }
+      }
+
+  std::sort (found.begin (), found.end (),
+	     [] (const search_result &a, const search_result &b)
+	     {
+	       int c = file_name_compare (a.symtab->filename,
+					  b.symtab->filename);
+	       if (c != 0)
+		 return c < 0;
+	       if (a.block != b.block)
+		 return a.block < b.block;
+	       return strcmp (symbol_print_name (a.symbol),
+			      symbol_print_name (b.symbol)) < 0;
+	     });
+  found.erase (std::unique (found.begin (), found.end (),
+			    [] (const search_result &a,
+				const search_result &b)
+			    {
+			      return file_name_compare (a.symtab->filename,
+							b.symtab->filename)
+				       == 0
+				     && a.block == b.block
+				     && strcmp (symbol_print_name (a.symbol),
+						symbol_print_name (b.symbol))
+					  == 0;
+			    }),
+	       found.end ());
+
+  /* Minimal symbols without debug information.  */
+  if (files.empty () && domain != TYPES_DOMAIN)
+    for (struct objfile *objfile = current_program_space->objfiles;
+	 objfile != nullptr; objfile = objfile->next)
+      {
+	struct scan
+	{
+	  struct objfile *objfile;
+	  enum search_domain domain;
+	  const search_regex *re;
+	  std::vector<search_result> *found;
+	} data = { objfile, domain, &re, &found };
+	minsym_iterate_objfile
+	  (objfile,
+	   [] (struct minimal_symbol *msym, void *p) -> int
+	   {
+	     struct scan *d = static_cast<struct scan *> (p);
+	     if (minsym_created_by_debugger (msym)
+		 || !minsym_kind_in_domain (minsym_kind (msym), d->domain)
+		 || !d->re->matches (minsym_print_name (msym)))
+	       return 0;
+	     struct bound_minimal_symbol bound = { msym, d->objfile };
+	     if (d->domain == FUNCTIONS_DOMAIN
+		 && symtab_for_pc (bound_minsym_address (bound)) != nullptr)
+	       return 0;
+	     if (objfile_lookup_linkage_name (d->objfile,
+					      minsym_linkage_name (msym))
+		 != nullptr)
+	       return 0;
+	     search_result r = {};
+	     r.msymbol = bound;
+	     d->found->push_back (r);
+	     return 0;
+	   },
+	   &data);
+      }
+  return found;
+}
+
+static void
+search_result_print (enum search_domain domain, const search_result &r,
+		     struct symtab **last)
+{
+  if (last != nullptr && r.symtab != *last)
+    {
+      stdout_printf_paged ("\nFile %s:\n",
+			   symtab_display_filename (r.symtab));
+      *last = r.symtab;
+    }
+  if (r.block == BV_STATIC && domain != TYPES_DOMAIN)
+    stdout_printf_paged ("static ");
+  struct symbol *sym = r.symbol;
+  if (domain == TYPES_DOMAIN && SYMBOL_DOMAIN (sym) != STRUCT_DOMAIN)
+    {
+      print_typedef_declaration (SYMBOL_TYPE (sym), sym, stdout_stream);
+      return;
+    }
+  print_type_in_language (SYMBOL_TYPE (sym),
+			  SYMBOL_CLASS (sym) == LOC_TYPEDEF
+			  ? "" : symbol_print_name (sym),
+			  stdout_stream, 0);
+  stdout_printf_paged (";\n");
+}
+
+static void
+print_msymbol_result (const search_result &r)
+{
+  struct kezarch *arch = objfile_architecture (r.msymbol.objfile);
+  CORE_ADDR addr = bound_minsym_address (r.msymbol);
+  const char *text = kezarch_addr_bit (arch) <= 32
+    ? hex_string_custom (addr & 0xffffffff, 8)
+    : hex_string_custom (addr, 16);
+  stdout_printf_paged ("%s  %s\n", text, minsym_print_name (r.msymbol.minsym));
+}
+
+static void
+symtab_symbol_info (const char *regexp, enum search_domain domain)
+{
+  static const char *const names[] = { "variable", "function", "type" };
+  std::vector<search_result> results
+    = search_symbols (regexp, domain, std::vector<std::string> ());
+  if (regexp != nullptr && *regexp != '\0')
+    stdout_printf_paged ("All %ss matching regular expression \"%s\":\n",
+			 names[domain], regexp);
+  else
+    stdout_printf_paged ("All defined %ss:\n", names[domain]);
+  struct symtab *last = nullptr;
+  int first_msym = 1;
+  for (const search_result &r : results)
+    {
+      QUIT;
+      if (r.symbol != nullptr)
+	search_result_print (domain, r, &last);
+      else
+	{
+	  if (first_msym)
+	    stdout_printf_paged ("\nNon-debugging symbols:\n");
+	  first_msym = 0;
+	  print_msymbol_result (r);
+	}
+    }
+}
+
+static void
+info_variables_command (char *regexp, int)
+{
+  symtab_symbol_info (regexp, VARIABLES_DOMAIN);
+}
+
+static void
+info_functions_command (char *regexp, int)
+{
+  symtab_symbol_info (regexp, FUNCTIONS_DOMAIN);
+}
+
+static void
+info_types_command (char *regexp, int)
+{
+  symtab_symbol_info (regexp, TYPES_DOMAIN);
+}
+
+static void
+rbreak_command (char *regexp, int from_tty)
+{
+  std::vector<std::string> files;
+  std::string expr = regexp != nullptr ? regexp : "";
+  size_t colon = expr.find (':');
+  if (colon != std::string::npos && expr.compare (colon, 2, "::") != 0)
+    {
+      std::string file = expr.substr (0, colon);
+      while (!file.empty () && isspace ((unsigned char) file.back ()))
+	file.pop_back ();
+      size_t start = colon + 1;
+      while (start < expr.size () && isspace ((unsigned char) expr[start]))
+	start++;
+      files.push_back (file);
+      expr = expr.substr (start);
+    }
+  std::vector<search_result> results
+    = search_symbols (expr.c_str (), FUNCTIONS_DOMAIN, files);
+  for (const search_result &r : results)
+    {
+      std::string command;
+      if (r.symbol != nullptr)
+	command = string_printf ("break %s:'%s'",
+				 symtab_full_path (r.symtab),
+				 symbol_linkage_name (r.symbol));
+      else
+	command = string_printf ("break '%s'",
+				 minsym_linkage_name (r.msymbol.minsym));
+      std::vector<char> line (command.begin (), command.end ());
+      line.push_back ('\0');
+      run_command_line (line.data (), from_tty);
+      if (r.symbol != nullptr)
+	search_result_print (FUNCTIONS_DOMAIN, r, nullptr);
+      else
+	stdout_printf_paged ("<function, no debug info> %s;\n",
+			     minsym_print_name (r.msymbol.minsym));
+    }
+}
+
+static void
+info_sources_command (char *, int)
+{
+  int any = 0;
+  for (struct objfile *objfile = current_program_space != nullptr
+				 ? current_program_space->objfiles : nullptr;
+       objfile != nullptr; objfile = objfile->next)
+    if (objfile_has_any_symbols (objfile))
+      any = 1;
+  if (!any)
+    raise_error ("No symbol table is loaded.  Use the \"file\" command.");
+
+  stdout_printf_paged ("Source files for which symbols have been read in:"
+		       "\n\n");
+  std::set<std::string> seen;
+  int first = 1;
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+      {
+	const char *full = symtab_full_path (s);
+	if (!seen.insert (full).second)
+	  continue;
+	stdout_printf_paged ("%s%s", first ? "" : ", ", full);
+	first = 0;
+      }
+  stdout_printf_paged ("\n\n");
+  stdout_printf_paged ("Source files for which symbols will be read in on "
+		       "demand:\n\n");
+  struct names
+  {
+    std::set<std::string> seen;
+    int first = 1;
+  } data;
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    if (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	&& objfile->sf->qf->map_symbol_filenames != nullptr)
+      objfile->sf->qf->map_symbol_filenames
+	(objfile,
+	 [] (const char *filename, const char *fullname, void *p)
+	 {
+	   struct names *d = static_cast<struct names *> (p);
+	   const char *name = fullname != nullptr ? fullname : filename;
+	   if (!d->seen.insert (name).second)
+	     return;
+	   stdout_printf_paged ("%s%s", d->first ? "" : ", ", name);
+	   d->first = 0;
+	 },
+	 &data, 0);
+  stdout_printf_paged ("\n");
+}
+
+void
+_initialize_symtab_search (void)
+{
+  install_info_cmd ("variables", info_variables_command,
+		    "All global and static variable names, or those matching "
+		    "REGEXP.");
+  if (dbx_mode)
+    install_info_cmd ("whereis", info_variables_command,
+		      "All global and static variable names, or those "
+		      "matching REGEXP.");
+  install_info_cmd ("functions", info_functions_command,
+		    "All function names, or those matching REGEXP.");
+  install_info_cmd ("types", info_types_command,
+		    "All type names, or those matching REGEXP.");
+  install_info_cmd ("sources", info_sources_command,
+		    "Source files in the program.");
+  install_top_cmd ("rbreak", COMMAND_BREAKPOINTS, rbreak_command,
+		   "Set a breakpoint for all functions matching REGEXP.");
+}
+
+/* ------------------------------------------------------------------ */
+/* Completion of symbol and file names.  */
+
+namespace {
+
+/* Collects completion entries for the text being completed.  */
+class completion_collector
+{
+public:
+  completion_collector (const char *sym_text, size_t sym_len,
+			const char *text, const char *word)
+    : m_sym_text (sym_text), m_sym_len (sym_len), m_text (text),
+      m_word (word)
+  {
+  }
+
+  void add (const char *name)
+  {
+    if (name == nullptr || !matches (name))
+      return;
+    std::string entry;
+    if (m_word == m_sym_text)
+      entry = name;
+    else if (m_word > m_sym_text)
+      entry = name + std::min (strlen (name),
+			       (size_t) (m_word - m_sym_text));
+    else
+      entry = std::string (m_word, m_sym_text - m_word) + name;
+    m_entries.push_back (entry);
+  }
+
+  char **finish ()
+  {
+    if (m_entries.empty ())
+      return nullptr;
+    char **list = static_cast<char **>
+      (common_xzalloc (sizeof (char *) * (m_entries.size () + 1)));
+    for (size_t i = 0; i < m_entries.size (); i++)
+      list[i] = mem_strdup (m_entries[i].c_str ());
+    return list;
+  }
+
+private:
+  bool matches (const char *name) const
+  {
+    if (case_sensitivity == case_sensitive_off)
+      return strncasecmp (name, m_sym_text, m_sym_len) == 0;
+    return strncmp (name, m_sym_text, m_sym_len) == 0;
+  }
+
+  const char *m_sym_text;
+  size_t m_sym_len;
+  const char *m_text;
+  const char *m_word;
+  std::vector<std::string> m_entries;
+};
+
+/* Where the symbol to complete starts in TEXT; null when nothing can be
+   completed (inside a double-quoted string).  */
+const char *
+symbol_text_start (const char *text)
+{
+  char quote = 0;
+  const char *quote_pos = nullptr;
+  for (const char *p = text; *p != '\0'; p++)
+    {
+      if (quote != 0)
+	{
+	  if (*p == '\\' && p[1] == quote)
+	    p++;
+	  else if (*p == quote)
+	    quote = 0;
+	}
+      else if (*p == '\'' || *p == '"')
+	{
+	  quote = *p;
+	  quote_pos = p;
+	}
+    }
+  if (quote == '\'')
+    return quote_pos + 1;
+  if (quote == '"')
+    return nullptr;
+  const char *p = text + strlen (text);
+  while (p > text && (isalnum ((unsigned char) p[-1]) || p[-1] == '_'
+		      || p[-1] == ':' || p[-1] == '$'))
+    p--;
+  return p;
+}
+
+void
+add_block_symbols (completion_collector *c, const struct block *block,
+		   int code)
+{
+  struct block_iterator iter;
+  for (struct symbol *sym = block_iter_first (block, &iter); sym != nullptr;
+       sym = block_iter_next (&iter))
+    {
+      if (code != 0
+	  && (SYMBOL_DOMAIN (sym) != STRUCT_DOMAIN
+	      || TYPE_CODE (SYMBOL_TYPE (sym)) != code))
+	continue;
+      c->add (symbol_display_name (sym));
+    }
+}
+
+} // namespace
+
+char **
+symbol_completion_list_default (const char *text, const char *word, int code)
+{
+  const char *sym_text = symbol_text_start (text);
+  if (sym_text == nullptr || current_program_space == nullptr)
+    return nullptr;
+  size_t sym_len = strlen (sym_text);
+  if (const char *paren = strchr (sym_text, '('))
+    sym_len = paren - sym_text;
+  completion_collector c (sym_text, sym_len, text, word);
+
+  std::string prefix (sym_text, sym_len);
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    if (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	&& objfile->sf->qf->expand_symtabs_matching != nullptr)
+      objfile->sf->qf->expand_symtabs_matching
+	(objfile, nullptr,
+	 [] (const char *name, void *p) -> int
+	 {
+	   const std::string *pre = static_cast<const std::string *> (p);
+	   return strncmp (name, pre->c_str (), pre->size ()) == 0;
+	 },
+	 ALL_DOMAIN, &prefix);
+
+  if (code == 0)
+    for (struct objfile *objfile = current_program_space->objfiles;
+	 objfile != nullptr; objfile = objfile->next)
+      minsym_iterate_objfile (objfile,
+			      [] (struct minimal_symbol *msym, void *p) -> int
+			      {
+				static_cast<completion_collector *> (p)->add
+				  (minsym_print_name (msym));
+				return 0;
+			      },
+			      &c);
+
+  /* The scopes of the selected frame, out to its file's block.  */
+  for (const struct block *b = selected_frame_block (nullptr);
+       b != nullptr && BLOCK_SUPERBLOCK (b) != nullptr;
+       b = BLOCK_SUPERBLOCK (b))
+    {
+      QUIT;
+      add_block_symbols (&c, b, code);
+      if (BLOCK_FUNCTION (b) != nullptr && block_is_inlined (b))
+	break;
+    }
+
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+      if (s->primary && s->blockvector != nullptr)
+	for (int b : { BV_GLOBAL, BV_STATIC })
+	  add_block_symbols (&c, BLOCKVECTOR_BLOCK (s->blockvector, b), code);
+  return c.finish ();
+}
+
+char **
+symbol_completion_list (const char *text, const char *word)
+{
+  if (current_language->make_symbol_completion_list != nullptr)
+    return current_language->make_symbol_completion_list (text, word, 0);
+  return symbol_completion_list_default (text, word, 0);
+}
+
+char **
+symbol_completion_list_of_type_code (const char *text, const char *word,
+				     int code)
+{
+  kez_assert_as (code == TYPE_CODE_UNION || code == TYPE_CODE_STRUCT
+		 || code == TYPE_CODE_ENUM, __func__,
+		 "code == TYPE_CODE_UNION || code == TYPE_CODE_STRUCT || "
+		 "code == TYPE_CODE_CLASS || code == TYPE_CODE_ENUM");
+  return current_language->make_symbol_completion_list (text, word, code);
+}
+
+char **
+symbol_completer (struct cmd_list_element *, const char *text,
+		  const char *word)
+{
+  return symbol_completion_list (text, word);
+}
+
+char **
+file_symbol_completion_list (const char *text, const char *word,
+			     const char *srcfile)
+{
+  const char *sym_text = symbol_text_start (text);
+  if (sym_text == nullptr)
+    return nullptr;
+  struct symtab *s = lookup_symtab (srcfile);
+  if (s == nullptr)
+    {
+      const char *base = strrchr (srcfile, '/');
+      if (base != nullptr)
+	s = lookup_symtab (base + 1);
+    }
+  if (s == nullptr || s->blockvector == nullptr)
+    return nullptr;
+  completion_collector c (sym_text, strlen (sym_text), text, word);
+  for (int b : { BV_GLOBAL, BV_STATIC })
+    add_block_symbols (&c, BLOCKVECTOR_BLOCK (s->blockvector, b), 0);
+  return c.finish ();
+}
+
+char **
+source_file_completion_list (const char *text, const char *word)
+{
+  if (current_program_space == nullptr)
+    return nullptr;
+  std::set<std::string> seen;
+  std::vector<std::string> out;
+  size_t len = strlen (text);
+  auto consider = [&] (const char *name)
+    {
+      if (name == nullptr || strcmp (name, "_globals_") == 0)
+	return;
+      const char *base = strrchr (name, '/');
+      base = base != nullptr ? base + 1 : name;
+      for (const char *cand : { name, base })
+	if (strncmp (cand, text, len) == 0 && seen.insert (cand).second)
+	  {
+	    out.push_back (word == text ? std::string (cand)
+			   : std::string (cand + std::min (strlen (cand),
+							   (size_t) (word
+								     - text))));
+	    break;
+	  }
+    };
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+	consider (s->filename);
+      if (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	  && objfile->sf->qf->map_symbol_filenames != nullptr)
+	{
+	  std::vector<std::string> names;
+	  objfile->sf->qf->map_symbol_filenames
+	    (objfile,
+	     [] (const char *filename, const char *, void *p)
+	     {
+	       static_cast<std::vector<std::string> *> (p)->push_back
+		 (filename);
+	     },
+	     &names, 0);
+	  for (const std::string &n : names)
+	    consider (n.c_str ());
+	}
+    }
+  if (out.empty ())
+    return nullptr;
+  char **list = static_cast<char **>
+    (common_xzalloc (sizeof (char *) * (out.size () + 1)));
+  for (size_t i = 0; i < out.size (); i++)
+    list[i] = mem_strdup (out[i].c_str ());
+  return list;
+}

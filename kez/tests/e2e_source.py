@@ -1,0 +1,306 @@
+"""End-to-end tests of source listing, source search paths, line
+look-up and location specifications, without a running program."""
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+
+FIXTURES = os.environ.get("KEZ_STACK_FIXTURES", "")
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.join(HERE, "fixtures", "stack", "stack.c")
+PROGRAMS = ("stack", "stack-pie")
+
+
+def source_lines():
+    with open(SOURCE) as f:
+        return f.read().splitlines()
+
+
+def line_of(marker):
+    for number, text in enumerate(source_lines(), 1):
+        if "/* %s */" % marker in text:
+            return number
+    raise AssertionError("no line " + marker)
+
+
+def listing(first, last, lines=None):
+    """The listing of lines FIRST to LAST inclusive."""
+    lines = lines or source_lines()
+    return "".join("%d\t%s\n" % (n, lines[n - 1])
+                   for n in range(first, last + 1))
+
+
+def addr2line(program, address):
+    out = subprocess.run(["addr2line", "-e", program, hex(address)],
+                         capture_output=True, text=True,
+                         check=True).stdout.strip()
+    path, line = out.rsplit(":", 1)
+    return path, int(line.split()[0])
+
+
+class SourceCommands(KezTestCase):
+    def kez(self, *commands, program="stack"):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv.append(os.path.join(FIXTURES, program))
+        return self.run_kez(*argv, timeout=60)
+
+    def test_list_forms(self):
+        level3 = line_of("level3-call")
+        p = self.kez("list level3", "echo <next>\\n", "list",
+                     "echo <back>\\n", "list -", "echo <range>\\n",
+                     "list 10,12", "echo <open-end>\\n", "list 30,",
+                     "echo <to>\\n", "list ,20", "echo <size>\\n",
+                     "set listsize 3", "list 20", "show listsize",
+                     "echo <one>\\n", "list 1")
+        out = p.stdout
+        # "list FUNC" centres on the line where the function starts.
+        start = level3 - 1 - 5
+        self.assertIn(listing(start, start + 9) + "<next>\n"
+                      + listing(start + 10, start + 19) + "<back>\n"
+                      + listing(start, start + 9) + "<range>\n"
+                      + listing(10, 12) + "<open-end>\n"
+                      + listing(30, 39) + "<to>\n"
+                      + listing(11, 20) + "<size>\n"
+                      + listing(19, 21)
+                      + "Number of source lines kez will list by default "
+                      "is 3.\n<one>\n" + listing(1, 3), out)
+        self.assertEqual(p.stderr, "")
+
+    def test_info_line_against_addr2line(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                p = self.kez("info line level3",
+                             "info line %d" % line_of("main-print"),
+                             "info line stack.c:%d" % line_of("level5-body"),
+                             "info line 3", "info line 400",
+                             program=program)
+                found = re.findall(r'Line (\d+) of "(\S+)" starts at address '
+                                   r'(0x[0-9a-f]+) <\w+(?:\+\d+)?> and ends '
+                                   r'at (0x[0-9a-f]+) <', p.stdout)
+                self.assertEqual(len(found), 3, p.stdout)
+                for line, name, start, end in found:
+                    self.assertEqual(name, SOURCE)
+                    self.assertLess(int(start, 16), int(end, 16))
+                    self.assertEqual(addr2line(path, int(start, 16)),
+                                     (SOURCE, int(line)))
+                self.assertEqual([int(f[0]) for f in found][1:],
+                                 [line_of("main-print"),
+                                  line_of("level5-body")])
+                self.assertRegex(p.stdout, r'Line 3 of "\S+stack\.c" is at '
+                                 r'address 0x[0-9a-f]+ <\w+> but contains no '
+                                 r'code\.\n')
+                self.assertIn('Line number 400 is out of range for "%s".\n'
+                              % SOURCE, p.stdout)
+
+    def test_info_source_and_search(self):
+        p = self.kez("info source", "list main", "info source",
+                     "search level2", "reverse-search int", "p $_",
+                     "forward-search no-such-text")
+        out = p.stdout
+        self.assertTrue(out.startswith("No current source file.\n")
+                        or "Current source file is" in out)
+        self.assertIn("Current source file is %s\n" % SOURCE, out)
+        self.assertIn("Located in %s\n" % SOURCE, out)
+        self.assertIn("Contains %d lines.\n" % len(source_lines()), out)
+        self.assertIn("Source language is c.\n", out)
+        self.assertIn("Does not include preprocessor macro info.\n", out)
+        self.assertIn("Expression not found", out + p.stderr)
+
+    def test_moved_sources(self):
+        moved = os.path.join(self.tmp, "moved")
+        os.makedirs(moved)
+        lines = source_lines()
+        lines = [t.replace("level5-body", "moved-copy") for t in lines]
+        with open(os.path.join(moved, "stack.c"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        n = line_of("level5-body")
+        # A rule for the file's directory finds the copy.
+        p = self.kez("set substitute-path %s %s"
+                     % (os.path.dirname(SOURCE), moved),
+                     "show substitute-path", "list %d,%d" % (n, n))
+        self.assertIn("  `%s' -> `%s'.\n" % (os.path.dirname(SOURCE),
+                                             moved), p.stdout)
+        self.assertIn("%d\t%s\n" % (n, lines[n - 1]), p.stdout)
+        # A rule to nowhere makes the search fall back to the base name
+        # along the directories.
+        p = self.kez("set substitute-path %s /nonexistent"
+                     % os.path.dirname(SOURCE),
+                     "directory %s" % moved, "show directories",
+                     "list %d,%d" % (n, n))
+        self.assertIn("Source directories searched: %s:$cdir:$cwd\n"
+                      % moved, p.stdout)
+        self.assertIn("%d\t%s\n" % (n, lines[n - 1]), p.stdout)
+        # Without it the file is missing.
+        p = self.kez("set substitute-path %s /nonexistent"
+                     % os.path.dirname(SOURCE), "list %d,%d" % (n, n))
+        self.assertIn("No such file or directory", p.stderr)
+
+    def test_substitute_path_errors(self):
+        p = self.kez("set substitute-path /a", "set substitute-path a b c",
+                     "unset substitute-path /zz")
+        self.assertIn("Incorrect usage, too few arguments in command\n",
+                      p.stderr)
+        self.assertIn("Incorrect usage, too many arguments in command\n",
+                      p.stderr)
+        self.assertIn("No substitution rule defined for `/zz'\n", p.stderr)
+
+    def test_break_locations_against_nm_and_addr2line(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                n = line_of("main-print")
+                p = self.kez("break stack.c:%d" % n, "break level2",
+                             "break stack.c:level4", "break %d" % n,
+                             "break level1:%d" % line_of("level1-call"), "break nosuch.c:3",
+                             "break stack.c:nosuch", program=program)
+                found = re.findall(r"Breakpoint \d+ at (0x[0-9a-f]+): file "
+                                   r"\S+, line (\d+)\.\n", p.stdout)
+                self.assertEqual(len(found), 5, p.stdout + p.stderr)
+                for address, line in found:
+                    self.assertEqual(addr2line(path, int(address, 16)),
+                                     (SOURCE, int(line)))
+                self.assertEqual(int(found[0][1]), n)
+                self.assertEqual(found[0][0], found[3][0])
+                self.assertEqual(int(found[1][1]), line_of("level2-call"))
+                self.assertEqual(int(found[2][1]), line_of("level4-call"))
+                self.assertEqual(int(found[4][1]), line_of("level1-call"))
+                self.assertIn("No source file named nosuch.c.\n", p.stderr)
+                self.assertIn('Function "nosuch" not defined in "stack.c".\n',
+                              p.stderr)
+
+    def test_ambiguous_static_functions(self):
+        p = self.kez("list same", "info line same", program="twofiles")
+        one = os.path.join(HERE, "fixtures", "twofiles", "one.c")
+        two = os.path.join(HERE, "fixtures", "twofiles", "two.c")
+        self.assertIn('file: "%s", line number: 6\n'
+                      'file: "%s", line number: 4\n' % (one, two), p.stdout)
+        self.assertRegex(p.stdout, r'Line 4 of "%s" starts at' % re.escape(two))
+        self.assertRegex(p.stdout, r'Line 6 of "%s" starts at' % re.escape(one))
+
+    def test_edit_runs_the_editor_with_arguments(self):
+        # The editor is a script that records its arguments, one a line;
+        # the file name must arrive as one argument.
+        editor = os.path.join(self.tmp, "editor")
+        record = os.path.join(self.tmp, "args")
+        with open(editor, "w") as f:
+            f.write('#!/bin/sh\nfor a in "$@"; do echo "$a"; done > %s\n'
+                    % record)
+        os.chmod(editor, 0o755)
+        self.env["EDITOR"] = editor
+        p = self.kez("edit level5")
+        self.assertEqual(p.stderr, "")
+        with open(record) as f:
+            self.assertEqual(f.read().splitlines(),
+                             # The line where the function starts.
+                             ["+%d" % (line_of("level5-body") - 1), SOURCE])
+
+    def test_info_functions_against_nm(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                nm = subprocess.run(["nm", path], capture_output=True,
+                                    text=True, check=True).stdout
+                text_syms = {f[2] for f in (l.split() for l in
+                                            nm.splitlines())
+                             if len(f) == 3 and f[1] in "Tt"}
+                p = self.kez("info functions ^level", "info functions",
+                             "info functions [", program=program)
+                out = p.stdout
+                self.assertIn('All functions matching regular expression '
+                              '"^level":\n\nFile %s:\n' % SOURCE, out)
+                listed = re.findall(r"^int (level\d)\(int\);$", out, re.M)
+                self.assertEqual(listed[:5], sorted(
+                    s for s in text_syms if s.startswith("level")))
+                # Every function without debug information is listed with
+                # the address nm gives it.
+                tail = out[out.index("Non-debugging symbols:"):]
+                for address, name in re.findall(
+                        r"^0x([0-9a-f]{16})  (\S+)$", tail, re.M):
+                    if name.endswith("@plt"):
+                        # Made by the debugger for the linkage table.
+                        continue
+                    self.assertIn(name, text_syms)
+                    self.assertRegex(nm, r"(?m)^0*%s [Tt] %s$"
+                                     % (address.lstrip("0"),
+                                        re.escape(name)))
+                self.assertIn("Invalid regexp (", p.stderr)
+
+    def test_info_variables_types_sources_and_rbreak(self):
+        p = self.kez("info variables", "info types .", "info sources",
+                     "rbreak ^sam", "rbreak two.c : ^sam", "info breakpoints",
+                     program="twofiles")
+        out = p.stdout
+        one = os.path.join(HERE, "fixtures", "twofiles", "one.c")
+        two = os.path.join(HERE, "fixtures", "twofiles", "two.c")
+        self.assertIn("All defined variables:\n", out)
+        self.assertIn('All types matching regular expression ".":\n', out)
+        self.assertRegex(out, r"Source files for which symbols have been "
+                         r"read in:\n\n.*%s" % re.escape(two))
+        self.assertIn(one, out)
+        # rbreak sets one breakpoint on each static function and shows it;
+        # restricted to a file, only that file's.
+        self.assertEqual(len(re.findall(r"Breakpoint \d+ at 0x[0-9a-f]+: "
+                                        r"file \S+, line \d+\.\nstatic int "
+                                        r"same\(void\);\n", out)), 3)
+        self.assertRegex(out, r"Breakpoint 3 at 0x[0-9a-f]+: file %s"
+                         % re.escape(two))
+
+    def test_symbol_completion(self):
+        p = self.kez("complete break lev", "complete p level", "complete "
+                     "list stack.c:level", "complete list sta", "complete "
+                     "p 'lev", 'complete p "lev')
+        out = p.stdout.splitlines()
+        functions = ["level%d" % i for i in range(1, 6)]
+        self.assertEqual([l for l in out if l.startswith("break ")],
+                         ["break " + f for f in functions])
+        self.assertEqual([l for l in out if l.startswith("p ")],
+                         ["p " + f for f in functions]
+                         # Inside a single quote; nothing inside a double
+                         # quote.
+                         + ["p '" + f for f in functions])
+        self.assertEqual([l for l in out if l.startswith("list stack.c:")],
+                         ["list stack.c:" + f for f in functions])
+        self.assertIn("list stack.c", out)
+
+    def test_completion_in_a_terminal(self):
+        import pexpect
+        child = pexpect.spawn(kez_e2e.KEZ,
+                              ["-nx", "-q", "-iex",
+                               "set debug-file-directory /nonexistent",
+                               os.path.join(FIXTURES, "stack")],
+                              cwd=self.cwd, env=self.env, encoding="utf-8",
+                              timeout=20, dimensions=(24, 80))
+        self.addCleanup(child.close, force=True)
+        child.expect_exact("(kez) ")
+        child.send("break level\t\t")
+        child.expect("level1 +level2 +level3 +level4 +level5")
+        child.send("5\n")
+        child.expect(r"Breakpoint 1 at 0x[0-9a-f]+: file \S+stack\.c, "
+                     r"line %d\." % line_of("level5-body"))
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+    def test_disassemble_with_source(self):
+        p = self.kez("disassemble /m level5")
+        out = p.stdout
+        lines = source_lines()
+        body = line_of("level5-body")
+        # Each source line of the function, followed by its instructions.
+        self.assertRegex(out, r"Dump of assembler code for function level5:"
+                         r"\n%d\t%s\n(   0x[0-9a-f]+ <\+\d+>:\t.*\n)+\n"
+                         r"%d\t%s\n" % (body - 1, re.escape(lines[body - 2]),
+                                         body, re.escape(lines[body - 1])))
+        self.assertTrue(out.endswith("End of assembler dump.\n"))
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)

@@ -1,0 +1,216 @@
+"""End-to-end tests of the stack commands and the standard registers: a
+program stopped five calls deep is walked with backtrace, frame, up,
+down and info frame, and a frame is popped with return."""
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+
+FIXTURES = os.environ.get("KEZ_STACK_FIXTURES", "")
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                      "fixtures", "stack", "stack.c")
+PROGRAMS = ("stack", "stack-pie")
+# The frames of the stop in level5, innermost first, with the line each
+# frame is at.
+CHAIN = (("level5", "level5-body"), ("level4", "level4-call"),
+         ("level3", "level3-call"), ("level2", "level2-call"),
+         ("level1", "level1-call"), ("main", "main-call"))
+
+
+def line_of(marker):
+    with open(SOURCE) as f:
+        for number, text in enumerate(f, 1):
+            if "/* %s */" % marker in text:
+                return number
+    raise AssertionError("no line " + marker)
+
+
+def nm_symbols(program):
+    out = subprocess.run(["nm", program], capture_output=True, text=True,
+                         check=True).stdout
+    table = {}
+    for line in out.splitlines():
+        fields = line.split()
+        if len(fields) == 3:
+            table[fields[2]] = int(fields[0], 16)
+    return table
+
+
+def frame_line_re(level, function, marker, address=True):
+    addr = r"0x[0-9a-f]{16} in " if address else ""
+    return (r"#%d  %s%s \(.*\) at \S*stack\.c:%d\n"
+            % (level, addr, function, line_of(marker)))
+
+
+class StackCommands(KezTestCase):
+    def kez(self, program, *commands):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent",
+                "-ex", "break level5", "-ex", "run"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += ["--args", os.path.join(FIXTURES, program)]
+        return self.run_kez(*argv, timeout=60)
+
+    def test_backtrace_forms(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                p = self.kez(program, "echo <all>\\n", "bt", "echo <3>\\n",
+                             "bt 3", "echo <-2>\\n", "backtrace -2",
+                             "echo <full>\\n", "bt FULL 1", "echo <0>\\n",
+                             "where 0", "echo <end>\\n")
+                out = p.stdout
+                whole = "".join(frame_line_re(i, f, m, i > 0)
+                                for i, (f, m) in enumerate(CHAIN))
+                self.assertRegex(out, r"<all>\n" + whole + "<3>\n")
+                first3 = "".join(frame_line_re(i, f, m, i > 0)
+                                 for i, (f, m) in enumerate(CHAIN[:3]))
+                self.assertRegex(out, r"<3>\n" + first3 + "<-2>\n")
+                last2 = "".join(frame_line_re(i, f, m, True)
+                                for i, (f, m) in enumerate(CHAIN)
+                                if i >= 4)
+                self.assertRegex(out, r"<-2>\n" + last2 + "<full>\n")
+                self.assertRegex(out, r"<full>\n" + frame_line_re(
+                    0, "level5", "level5-body", False) + "<0>\n")
+                # Batch input is not a terminal: no "more frames" note.
+                self.assertIn("<0>\n<end>\n", out)
+
+    def test_frame_selection_and_info_frame_on_every_frame(self):
+        program = PROGRAMS[0]
+        commands = []
+        for level in range(len(CHAIN)):
+            commands += ["frame %d" % level, "info frame"]
+        commands += ["frame 2", "up", "down 2", "up 100", "up", "down 100",
+                     "down"]
+        p = self.kez(program, *commands)
+        out = p.stdout
+        nm = nm_symbols(os.path.join(FIXTURES, program))
+        frames = re.findall(r"Stack level (\d+), frame at (0x[0-9a-f]+):\n"
+                            r" rip = (0x[0-9a-f]+) in (\w+) \(\S*stack\.c:"
+                            r"(\d+)\); saved rip = (0x[0-9a-f]+)\n", out)
+        self.assertEqual([int(f[0]) for f in frames],
+                         list(range(len(CHAIN))))
+        for level, (function, marker) in enumerate(CHAIN):
+            _, cfa, pc, name, line, saved = frames[level]
+            self.assertEqual(name, function)
+            self.assertEqual(int(line), line_of(marker))
+            # The pc lies inside the function nm names.
+            self.assertGreater(int(pc, 16), nm[function])
+            if level + 1 < len(CHAIN):
+                # The saved pc is the caller's pc, and the caller's frame
+                # is outside this one.
+                self.assertEqual(saved, frames[level + 1][2])
+                self.assertGreater(int(frames[level + 1][1], 16),
+                                   int(cfa, 16))
+                self.assertRegex(out, r"called by frame at %s"
+                                 % frames[level + 1][1])
+        self.assertIn(" source language c.\n", out)
+        self.assertRegex(out, r" Saved registers:\n  rbp at 0x[0-9a-f]+, "
+                         r"rip at 0x[0-9a-f]+\n")
+        # frame 2, up (3), down 2 (1), up 100 (outermost).
+        self.assertRegex(out, frame_line_re(3, "level2", "level2-call")
+                         + r"%d\t.*\n" % line_of("level2-call")
+                         + frame_line_re(1, "level4", "level4-call")
+                         + r"%d\t.*\n" % line_of("level4-call")
+                         + frame_line_re(5, "main", "main-call"))
+        self.assertIn("Initial frame selected; you cannot go up.\n",
+                      p.stderr)
+        self.assertIn("Bottom (innermost) frame selected; you cannot go "
+                      "down.\n", p.stderr)
+        self.assertRegex(out, r"\n" + frame_line_re(0, "level5",
+                                                    "level5-body", False))
+
+    def test_frame_specification_errors(self):
+        p = self.kez(PROGRAMS[0], "frame 1 2 3 4 5", "info frame 1 2 3")
+        self.assertEqual(p.stderr.count(
+            "Too many args in frame specification\n"), 2)
+
+    def test_return_pops_the_frame_with_a_value(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                # level4 is made to return 42: level3 then returns 43.
+                p = self.kez(program, "up", "return 42", "bt 1", "finish")
+                self.assertRegex(p.stdout, r"#0  (0x[0-9a-f]+ in )?level3 "
+                                 r"\(.*\) at \S*stack\.c:%d\n"
+                                 % line_of("level3-call"))
+                self.assertIn("Value returned is $1 = 43\n", p.stdout)
+                self.assertEqual(p.stderr, "")
+
+    def test_standard_registers(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                p = self.kez(program, "p $pc", "p/x $sp", "p $fp",
+                             "info registers pc", "info registers rip",
+                             "p $ps", "up", "p $pc")
+                out = p.stdout
+                nm = nm_symbols(os.path.join(FIXTURES, program))
+                m = re.search(r"\$1 = \(void \(\*\)\(\)\) (0x[0-9a-f]+) "
+                              r"<level5\+(\d+)>\n", out)
+                self.assertIsNotNone(m, out)
+                pc = int(m.group(1), 16)
+                # A position-independent program is loaded at a page
+                # boundary chosen at run time.
+                self.assertEqual((pc - nm["level5"] - int(m.group(2)))
+                                 % 4096, 0)
+                self.assertRegex(out, r"\$2 = 0x7f[0-9a-f]+\n")
+                self.assertRegex(out, r"\$3 = \(void \*\) 0x7f[0-9a-f]+\n")
+                self.assertIn("pc: %s\n" % hex(pc), out)
+                self.assertRegex(out, r"\nrip +\(void \(\*\)\(\)\) %s"
+                                 % hex(pc))
+                self.assertRegex(out, r"\$4 = \[ .*IF.* \]\n")
+                self.assertRegex(out, r"\$5 = \(void \(\*\)\(\)\) 0x[0-9a-f]+"
+                                 r" <level4\+\d+>\n")
+                self.assertEqual(p.stderr, "")
+
+    def test_thread_commands(self):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent",
+                "-ex", "break all_started", "-ex", "run"]
+        for c in ("info threads", "thread", "thread 2", "thread name w1", "info threads 2",
+                  "thread find w1", "thread find nomatch",
+                  "thread apply all p 7", "thread apply 1 9 p 8",
+                  "info threads 1 3", "thread 9", "thread apply 1",
+                  "delete", "thread 1", "continue"):
+            argv += ["-ex", c]
+        argv += ["--args", os.path.join(FIXTURES, "threads")]
+        p = self.run_kez(*argv, timeout=60)
+        out = p.stdout
+        table = re.findall(r"([* ]) (\d+) +Thread (\S+) (.*)\n", out)
+        # The first listing: three threads, main current in all_started.
+        first = table[:3]
+        self.assertEqual(sorted(t[1] for t in first), ["1", "2", "3"])
+        current = [t for t in first if t[0] == "*"]
+        self.assertEqual(len(current), 1)
+        self.assertRegex(current[0][3], r"all_started \(\) at \S+threads"
+                         r"\.c:\d+")
+        self.assertRegex(out, r"\[Current thread is %s \(Thread %s\)\]\n"
+                         % (current[0][1], re.escape(current[0][2])))
+        self.assertRegex(out, r"\[Switching to thread 2 \(Thread \S+\)\]\n"
+                         r"#0  ")
+        self.assertIn("Thread 2 has name 'w1'\n", out)
+        self.assertIn("No threads match 'nomatch'\n", out)
+        # thread apply all runs the command in every thread, newest first.
+        self.assertEqual(re.findall(r"\nThread (\d+) \(Thread \S+\):\n"
+                                    r"\$\d+ = 7\n", out), ["3", "2", "1"])
+        self.assertRegex(out, r"\nThread 1 \(Thread \S+\):\n\$\d+ = 8\n")
+        self.assertIn("warning: Unknown thread 9.\n", p.stderr)
+        # The named thread shows its name; the listing of 1 and 3 leaves
+        # out thread 2, which stays current after thread apply.
+        self.assertRegex(out, r'[* ] 2 +Thread \S+ "w1" ')
+        last = table[-2:]
+        self.assertEqual([t[1] for t in last], ["3", "1"])
+        self.assertTrue(all(t[0] == " " for t in last))
+        self.assertIn("Thread ID 9 not known.\n", p.stderr)
+        self.assertIn("Please specify a command following the thread ID "
+                      "list\n", p.stderr)
+        # The program then runs to its end.
+        self.assertRegex(out, r"\[Inferior 1 \(process \d+\) exited "
+                         r"normally\]\n")
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)

@@ -1,0 +1,40 @@
+# The program the stack-command tests stop inside a five-deep chain of
+# calls, position-dependent and position-independent.
+set(KEZ_STACK_FIXTURES ${CMAKE_CURRENT_BINARY_DIR}/stack-fixtures)
+set(stack_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/stack/stack.c)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/stack ${KEZ_STACK_FIXTURES}/stack-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_STACK_FIXTURES}/stack
+	  ${stack_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_STACK_FIXTURES}/stack-pie ${stack_src}
+  DEPENDS ${stack_src}
+  VERBATIM)
+add_custom_target(kez_stack_fixtures ALL
+  DEPENDS ${KEZ_STACK_FIXTURES}/stack ${KEZ_STACK_FIXTURES}/stack-pie)
+
+# Two files that each define a static function of the same name.
+set(twofiles_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/twofiles/one.c
+  ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/twofiles/two.c)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/twofiles
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_STACK_FIXTURES}/twofiles
+	  ${twofiles_src}
+  DEPENDS ${twofiles_src}
+  VERBATIM)
+add_custom_target(kez_twofiles_fixture ALL
+  DEPENDS ${KEZ_STACK_FIXTURES}/twofiles)
+
+# A program with two worker threads.
+set(threads_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/threads/threads.c)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/threads
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -pthread
+	  -o ${KEZ_STACK_FIXTURES}/threads ${threads_src}
+  DEPENDS ${threads_src}
+  VERBATIM)
+add_custom_target(kez_threads_fixture ALL
+  DEPENDS ${KEZ_STACK_FIXTURES}/threads)

@@ -1,0 +1,37 @@
+/* The navigator object: the name under which an application presents
+ * itself as an HTTP user agent, with a process-wide default instance. */
+#ifndef XEUDREL_LOHEM_NAVIGATOR_H
+#define XEUDREL_LOHEM_NAVIGATOR_H
+
+#include <glib-object.h>
+
+G_BEGIN_DECLS
+
+#define LOHEM_TYPE_NAVIGATOR (lohem_navigator_get_type ())
+#define LOHEM_NAVIGATOR(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), LOHEM_TYPE_NAVIGATOR, LohemNavigator))
+#define LOHEM_IS_NAVIGATOR(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), LOHEM_TYPE_NAVIGATOR))
+
+typedef struct _LohemNavigator LohemNavigator;
+typedef struct _LohemNavigatorClass LohemNavigatorClass;
+typedef struct _LohemNavigatorPrivate LohemNavigatorPrivate;
+
+struct _LohemNavigator
+{
+  GObject parent_instance;
+  LohemNavigatorPrivate *priv;
+};
+
+struct _LohemNavigatorClass
+{
+  GObjectClass parent_class;
+};
+
+GType lohem_navigator_get_type (void) G_GNUC_CONST;
+LohemNavigator *lohem_navigator_new (void);
+LohemNavigator *lohem_navigator_get_default (void);
+void lohem_navigator_set_user_agent (LohemNavigator *navigator, const gchar *user_agent);
+const gchar *lohem_navigator_get_user_agent (LohemNavigator *navigator);
+
+G_END_DECLS
+
+#endif

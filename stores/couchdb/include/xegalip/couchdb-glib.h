@@ -1,0 +1,429 @@
+/* Client of a document database spoken over HTTP with JSON bodies:
+ * sessions and credentials, databases and change watching, documents and
+ * JSON field wrappers, queries and responses. */
+#ifndef XEGALIP_COUCHDB_GLIB_H
+#define XEGALIP_COUCHDB_GLIB_H
+
+#include <glib-object.h>
+#include <json-glib/json-glib.h>
+
+G_BEGIN_DECLS
+
+#define COUCHDB_ERROR (couchdb_error_quark ())
+GQuark couchdb_error_quark (void);
+
+#define COUCHDB_TYPE_SESSION (couchdb_session_get_type ())
+#define COUCHDB_SESSION(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_SESSION, CouchdbSession))
+#define COUCHDB_IS_SESSION(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_SESSION))
+#define COUCHDB_TYPE_CREDENTIALS (couchdb_credentials_get_type ())
+#define COUCHDB_CREDENTIALS(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_CREDENTIALS, CouchdbCredentials))
+#define COUCHDB_IS_CREDENTIALS(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_CREDENTIALS))
+#define COUCHDB_TYPE_DATABASE (couchdb_database_get_type ())
+#define COUCHDB_DATABASE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_DATABASE, CouchdbDatabase))
+#define COUCHDB_IS_DATABASE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_DATABASE))
+#define COUCHDB_TYPE_DOCUMENT (couchdb_document_get_type ())
+#define COUCHDB_DOCUMENT(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_DOCUMENT, CouchdbDocument))
+#define COUCHDB_IS_DOCUMENT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_DOCUMENT))
+#define COUCHDB_TYPE_DESIGN_DOCUMENT (couchdb_design_document_get_type ())
+#define COUCHDB_DESIGN_DOCUMENT(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_DESIGN_DOCUMENT, CouchdbDesignDocument))
+#define COUCHDB_IS_DESIGN_DOCUMENT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_DESIGN_DOCUMENT))
+#define COUCHDB_TYPE_DOCUMENT_CONTACT (couchdb_document_contact_get_type ())
+#define COUCHDB_DOCUMENT_CONTACT(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_DOCUMENT_CONTACT, CouchdbDocumentContact))
+#define COUCHDB_IS_DOCUMENT_CONTACT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_DOCUMENT_CONTACT))
+#define COUCHDB_TYPE_DOCUMENT_TASK (couchdb_document_task_get_type ())
+#define COUCHDB_DOCUMENT_TASK(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_DOCUMENT_TASK, CouchdbDocumentTask))
+#define COUCHDB_IS_DOCUMENT_TASK(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_DOCUMENT_TASK))
+#define COUCHDB_TYPE_STRUCT_FIELD (couchdb_struct_field_get_type ())
+#define COUCHDB_STRUCT_FIELD(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_STRUCT_FIELD, CouchdbStructField))
+#define COUCHDB_IS_STRUCT_FIELD(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_STRUCT_FIELD))
+#define COUCHDB_TYPE_ARRAY_FIELD (couchdb_array_field_get_type ())
+#define COUCHDB_ARRAY_FIELD(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_ARRAY_FIELD, CouchdbArrayField))
+#define COUCHDB_IS_ARRAY_FIELD(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_ARRAY_FIELD))
+#define COUCHDB_TYPE_QUERY (couchdb_query_get_type ())
+#define COUCHDB_QUERY(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_QUERY, CouchdbQuery))
+#define COUCHDB_IS_QUERY(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_QUERY))
+#define COUCHDB_TYPE_RESPONSE (couchdb_response_get_type ())
+#define COUCHDB_RESPONSE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), COUCHDB_TYPE_RESPONSE, CouchdbResponse))
+#define COUCHDB_IS_RESPONSE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), COUCHDB_TYPE_RESPONSE))
+#define COUCHDB_TYPE_DATABASE_INFO (couchdb_database_info_get_type ())
+#define COUCHDB_TYPE_DOCUMENT_INFO (couchdb_document_info_get_type ())
+
+#define COUCHDB_CREDENTIALS_TYPE_UNKNOWN (-1)
+#define COUCHDB_CREDENTIALS_TYPE_OAUTH 0
+#define COUCHDB_CREDENTIALS_TYPE_USERNAME_AND_PASSWORD 1
+
+#define COUCHDB_DESIGN_DOCUMENT_LANGUAGE_UNKNOWN 0
+#define COUCHDB_DESIGN_DOCUMENT_LANGUAGE_JAVASCRIPT 1
+#define COUCHDB_DESIGN_DOCUMENT_LANGUAGE_PYTHON 2
+
+#define COUCHDB_RECORD_TYPE_CONTACT "http://www.freedesktop.org/wiki/Specifications/desktopcouch/contact"
+#define COUCHDB_RECORD_TYPE_TASK "http://www.freedesktop.org/wiki/Specifications/desktopcouch/task"
+
+typedef struct _CouchdbSession CouchdbSession;
+typedef struct _CouchdbSessionClass CouchdbSessionClass;
+typedef struct _CouchdbSessionPrivate CouchdbSessionPrivate;
+typedef struct _CouchdbCredentials CouchdbCredentials;
+typedef struct _CouchdbCredentialsClass CouchdbCredentialsClass;
+typedef struct _CouchdbCredentialsPrivate CouchdbCredentialsPrivate;
+typedef struct _CouchdbDatabase CouchdbDatabase;
+typedef struct _CouchdbDatabaseClass CouchdbDatabaseClass;
+typedef struct _CouchdbDatabasePrivate CouchdbDatabasePrivate;
+typedef struct _CouchdbDocument CouchdbDocument;
+typedef struct _CouchdbDocumentClass CouchdbDocumentClass;
+typedef struct _CouchdbDocumentPrivate CouchdbDocumentPrivate;
+typedef struct _CouchdbDocument CouchdbDesignDocument;
+typedef struct _CouchdbDocumentClass CouchdbDesignDocumentClass;
+typedef struct _CouchdbDocument CouchdbDocumentContact;
+typedef struct _CouchdbDocumentClass CouchdbDocumentContactClass;
+typedef struct _CouchdbDocument CouchdbDocumentTask;
+typedef struct _CouchdbDocumentClass CouchdbDocumentTaskClass;
+typedef struct _CouchdbStructField CouchdbStructField;
+typedef struct _CouchdbStructFieldClass CouchdbStructFieldClass;
+typedef struct _CouchdbArrayField CouchdbArrayField;
+typedef struct _CouchdbArrayFieldClass CouchdbArrayFieldClass;
+typedef struct _CouchdbQuery CouchdbQuery;
+typedef struct _CouchdbQueryClass CouchdbQueryClass;
+typedef struct _CouchdbQueryPrivate CouchdbQueryPrivate;
+typedef struct _CouchdbResponse CouchdbResponse;
+typedef struct _CouchdbResponseClass CouchdbResponseClass;
+typedef struct _CouchdbResponsePrivate CouchdbResponsePrivate;
+typedef struct _CouchdbDatabaseInfo CouchdbDatabaseInfo;
+typedef struct _CouchdbDocumentInfo CouchdbDocumentInfo;
+typedef struct _DBWatch DBWatch;
+
+struct _CouchdbSession { GObject parent; CouchdbSessionPrivate *priv; };
+struct _CouchdbSessionClass
+{
+  GObjectClass parent_class;
+  void (*authentication_failed) (CouchdbSession *session);
+  void (*database_created) (CouchdbSession *session, const char *dbname);
+  void (*database_deleted) (CouchdbSession *session, const char *dbname);
+};
+struct _CouchdbCredentials { GObject parent; CouchdbCredentialsPrivate *priv; };
+struct _CouchdbCredentialsClass { GObjectClass parent_class; };
+struct _CouchdbDatabase { GObject parent; CouchdbDatabasePrivate *priv; };
+struct _CouchdbDatabaseClass
+{
+  GObjectClass parent_class;
+  void (*document_created) (CouchdbDatabase *database, CouchdbDocument *document);
+  void (*document_updated) (CouchdbDatabase *database, CouchdbDocument *document);
+  void (*document_deleted) (CouchdbDatabase *database, const char *docid);
+};
+struct _CouchdbDocument { GObject parent; CouchdbDocumentPrivate *priv; };
+struct _CouchdbDocumentClass { GObjectClass parent_class; };
+struct _CouchdbStructField { GObject parent; JsonObject *json_object; char *uuid; };
+struct _CouchdbStructFieldClass { GObjectClass parent_class; };
+struct _CouchdbArrayField { GObject parent; JsonArray *json_array; };
+struct _CouchdbArrayFieldClass { GObjectClass parent_class; };
+struct _CouchdbQuery { GObject parent; CouchdbQueryPrivate *priv; };
+struct _CouchdbQueryClass { GObjectClass parent_class; };
+struct _CouchdbResponse { GObject parent; CouchdbResponsePrivate *priv; };
+struct _CouchdbResponseClass { GObjectClass parent_class; };
+
+/* Session */
+GType couchdb_session_get_type (void);
+CouchdbSession *couchdb_session_new (const char *uri);
+const char *couchdb_session_get_uri (CouchdbSession *session);
+void couchdb_session_enable_authentication (CouchdbSession *session, CouchdbCredentials *credentials);
+void couchdb_session_disable_authentication (CouchdbSession *session);
+gboolean couchdb_session_is_authentication_enabled (CouchdbSession *session);
+gboolean couchdb_session_send_message (CouchdbSession *session, const char *method, const char *url,
+                                       const char *body, JsonParser *parser, GError **error);
+GSList *couchdb_session_list_databases (CouchdbSession *session, GError **error);
+void couchdb_session_free_database_list (GSList *dblist);
+CouchdbDatabaseInfo *couchdb_session_get_database_info (CouchdbSession *session, const char *dbname,
+                                                        GError **error);
+gboolean couchdb_session_create_database (CouchdbSession *session, const char *dbname, GError **error);
+gboolean couchdb_session_delete_database (CouchdbSession *session, const char *dbname, GError **error);
+gboolean couchdb_session_compact_database (CouchdbSession *session, const char *dbname, GError **error);
+gboolean couchdb_session_replicate (CouchdbSession *session, const char *source, const char *target,
+                                    gboolean continuous, GError **error);
+CouchdbDatabase *couchdb_session_get_database (CouchdbSession *session, const char *dbname, GError **error);
+
+/* Credentials */
+GType couchdb_credentials_get_type (void);
+CouchdbCredentials *couchdb_credentials_new_with_oauth (const char *consumer_key, const char *consumer_secret,
+                                                        const char *token_key, const char *token_secret);
+CouchdbCredentials *couchdb_credentials_new_with_username_and_password (const char *username,
+                                                                        const char *password);
+gint couchdb_credentials_get_auth_type (CouchdbCredentials *credentials);
+const char *couchdb_credentials_get_item (CouchdbCredentials *credentials, const char *item);
+void couchdb_credentials_set_item (CouchdbCredentials *credentials, const char *item, const char *value);
+
+/* Database information */
+GType couchdb_database_info_get_type (void);
+CouchdbDatabaseInfo *couchdb_database_info_new (const char *dbname, gint doc_count, gint doc_del_count,
+                                                gint update_seq, gint purge_seq, gboolean compact_running,
+                                                gint disk_size, gint disk_format_version,
+                                                gint instance_start_time);
+CouchdbDatabaseInfo *couchdb_database_info_ref (CouchdbDatabaseInfo *dbinfo);
+void couchdb_database_info_unref (CouchdbDatabaseInfo *dbinfo);
+const char *couchdb_database_info_get_dbname (CouchdbDatabaseInfo *dbinfo);
+gint couchdb_database_info_get_documents_count (CouchdbDatabaseInfo *dbinfo);
+gint couchdb_database_info_get_deleted_documents_count (CouchdbDatabaseInfo *dbinfo);
+gint couchdb_database_info_get_update_sequence (CouchdbDatabaseInfo *dbinfo);
+gboolean couchdb_database_info_is_compact_running (CouchdbDatabaseInfo *dbinfo);
+gint couchdb_database_info_get_disk_size (CouchdbDatabaseInfo *dbinfo);
+gint couchdb_database_info_get_disk_format_version (CouchdbDatabaseInfo *dbinfo);
+gint couchdb_database_info_get_purge_sequence (CouchdbDatabaseInfo *dbinfo);
+gint couchdb_database_info_get_instance_start_time (CouchdbDatabaseInfo *dbinfo);
+
+/* Library helpers */
+char *couchdb_uri_encode (const char *text);
+char *generate_uuid (void);
+void _couchdb_marshal_VOID__STRING_OBJECT (GClosure *closure, GValue *return_value, guint n_param_values,
+                                           const GValue *param_values, gpointer invocation_hint,
+                                           gpointer marshal_data);
+void _couchdb_marshal_VOID__STRING_STRING (GClosure *closure, GValue *return_value, guint n_param_values,
+                                           const GValue *param_values, gpointer invocation_hint,
+                                           gpointer marshal_data);
+
+/* Databases and change watching */
+GType couchdb_database_get_type (void);
+CouchdbDatabase *couchdb_database_new (CouchdbSession *session, const char *dbname);
+CouchdbSession *couchdb_database_get_session (CouchdbDatabase *database);
+const char *couchdb_database_get_name (CouchdbDatabase *database);
+GSList *couchdb_database_get_all_documents (CouchdbDatabase *database, GError **error);
+GSList *couchdb_database_get_design_documents (CouchdbDatabase *database, GError **error);
+GSList *couchdb_database_execute_view (CouchdbDatabase *database, const char *design_doc, const char *view_name,
+                                       GError **error);
+void couchdb_database_free_document_list (GSList *doclist);
+CouchdbDocument *couchdb_database_get_document (CouchdbDatabase *database, const char *docid, GError **error);
+CouchdbDesignDocument *couchdb_database_get_design_document (CouchdbDatabase *database, const char *docid,
+                                                             GError **error);
+gboolean couchdb_database_put_document (CouchdbDatabase *database, CouchdbDocument *document, GError **error);
+gboolean couchdb_database_delete_document (CouchdbDatabase *database, CouchdbDocument *document,
+                                           GError **error);
+void couchdb_database_listen_for_changes (CouchdbDatabase *database);
+DBWatch *dbwatch_new (CouchdbDatabase *database, gint update_seq);
+void dbwatch_free (DBWatch *watch);
+
+/* Documents */
+GType couchdb_document_get_type (void);
+CouchdbDocument *couchdb_document_new (void);
+CouchdbDocument *couchdb_document_new_from_json_object (JsonObject *json_object);
+void couchdb_document_set_from_json_object (CouchdbDocument *document, JsonObject *json_object);
+JsonObject *couchdb_document_get_json_object (CouchdbDocument *document);
+const char *couchdb_document_get_id (CouchdbDocument *document);
+void couchdb_document_set_id (CouchdbDocument *document, const char *id);
+const char *couchdb_document_get_revision (CouchdbDocument *document);
+void couchdb_document_set_revision (CouchdbDocument *document, const char *revision);
+gboolean couchdb_document_has_field (CouchdbDocument *document, const char *field);
+void couchdb_document_remove_field (CouchdbDocument *document, const char *field);
+GSList *couchdb_document_get_field_names (CouchdbDocument *document);
+GType couchdb_document_get_field_type (CouchdbDocument *document, const char *field);
+gboolean couchdb_document_get_boolean_field (CouchdbDocument *document, const char *field);
+void couchdb_document_set_boolean_field (CouchdbDocument *document, const char *field, gboolean value);
+gint couchdb_document_get_int_field (CouchdbDocument *document, const char *field);
+void couchdb_document_set_int_field (CouchdbDocument *document, const char *field, gint value);
+gdouble couchdb_document_get_double_field (CouchdbDocument *document, const char *field);
+void couchdb_document_set_double_field (CouchdbDocument *document, const char *field, gdouble value);
+const char *couchdb_document_get_string_field (CouchdbDocument *document, const char *field);
+void couchdb_document_set_string_field (CouchdbDocument *document, const char *field, const char *value);
+CouchdbStructField *couchdb_document_get_struct_field (CouchdbDocument *document, const char *field);
+void couchdb_document_set_struct_field (CouchdbDocument *document, const char *field, CouchdbStructField *value);
+CouchdbArrayField *couchdb_document_get_array_field (CouchdbDocument *document, const char *field);
+void couchdb_document_set_array_field (CouchdbDocument *document, const char *field, CouchdbArrayField *value);
+const char *couchdb_document_get_record_type (CouchdbDocument *document);
+void couchdb_document_set_record_type (CouchdbDocument *document, const char *record_type);
+gboolean couchdb_document_is_contact (CouchdbDocument *document);
+gboolean couchdb_document_is_task (CouchdbDocument *document);
+CouchdbStructField *couchdb_document_get_application_annotations (CouchdbDocument *document);
+void couchdb_document_set_application_annotations (CouchdbDocument *document, CouchdbStructField *annotations);
+GSList *couchdb_document_list_attachments (CouchdbDocument *document);
+char *couchdb_document_to_string (CouchdbDocument *document);
+GType get_type_from_field (JsonObject *json_object, const char *field);
+
+GType couchdb_design_document_get_type (void);
+CouchdbDesignDocument *couchdb_design_document_new (void);
+GSList *couchdb_design_document_list_views (CouchdbDesignDocument *document);
+void couchdb_design_document_free_views_list (GSList *list);
+void couchdb_design_document_add_view (CouchdbDesignDocument *document, const char *name, const char *map,
+                                       const char *reduce);
+void couchdb_design_document_delete_view (CouchdbDesignDocument *document, const char *name);
+gint couchdb_design_document_get_language (CouchdbDesignDocument *document);
+void couchdb_design_document_set_language (CouchdbDesignDocument *document, gint language);
+
+GType couchdb_document_task_get_type (void);
+CouchdbDocumentTask *couchdb_document_task_new (void);
+const char *couchdb_document_task_get_summary (CouchdbDocumentTask *document);
+void couchdb_document_task_set_summary (CouchdbDocumentTask *document, const char *summary);
+const char *couchdb_document_task_get_description (CouchdbDocumentTask *document);
+void couchdb_document_task_set_description (CouchdbDocumentTask *document, const char *description);
+
+GType couchdb_document_contact_get_type (void);
+CouchdbDocumentContact *couchdb_document_contact_new (void);
+const char *couchdb_document_contact_get_title (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_title (CouchdbDocumentContact *document, const char *title);
+const char *couchdb_document_contact_get_first_name (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_first_name (CouchdbDocumentContact *document, const char *first_name);
+const char *couchdb_document_contact_get_middle_name (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_middle_name (CouchdbDocumentContact *document, const char *middle_name);
+const char *couchdb_document_contact_get_last_name (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_last_name (CouchdbDocumentContact *document, const char *last_name);
+const char *couchdb_document_contact_get_suffix (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_suffix (CouchdbDocumentContact *document, const char *suffix);
+const char *couchdb_document_contact_get_nick_name (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_nick_name (CouchdbDocumentContact *document, const char *nick_name);
+const char *couchdb_document_contact_get_spouse_name (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_spouse_name (CouchdbDocumentContact *document, const char *spouse_name);
+const char *couchdb_document_contact_get_birth_date (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_birth_date (CouchdbDocumentContact *document, const char *birth_date);
+const char *couchdb_document_contact_get_wedding_date (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_wedding_date (CouchdbDocumentContact *document, const char *wedding_date);
+const char *couchdb_document_contact_get_company (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_company (CouchdbDocumentContact *document, const char *company);
+const char *couchdb_document_contact_get_department (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_department (CouchdbDocumentContact *document, const char *department);
+const char *couchdb_document_contact_get_job_title (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_job_title (CouchdbDocumentContact *document, const char *job_title);
+const char *couchdb_document_contact_get_manager_name (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_manager_name (CouchdbDocumentContact *document, const char *manager_name);
+const char *couchdb_document_contact_get_assistant_name (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_assistant_name (CouchdbDocumentContact *document, const char *assistant_name);
+const char *couchdb_document_contact_get_office (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_office (CouchdbDocumentContact *document, const char *office);
+const char *couchdb_document_contact_get_categories (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_categories (CouchdbDocumentContact *document, const char *categories);
+const char *couchdb_document_contact_get_notes (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_notes (CouchdbDocumentContact *document, const char *notes);
+GSList *couchdb_document_contact_get_email_addresses (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_email_addresses (CouchdbDocumentContact *document, GSList *list);
+GSList *couchdb_document_contact_get_phone_numbers (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_phone_numbers (CouchdbDocumentContact *document, GSList *list);
+GSList *couchdb_document_contact_get_addresses (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_addresses (CouchdbDocumentContact *document, GSList *list);
+GSList *couchdb_document_contact_get_im_addresses (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_im_addresses (CouchdbDocumentContact *document, GSList *list);
+GSList *couchdb_document_contact_get_urls (CouchdbDocumentContact *document);
+void couchdb_document_contact_set_urls (CouchdbDocumentContact *document, GSList *list);
+
+CouchdbStructField *couchdb_document_contact_email_new (const char *uuid, const char *address,
+                                                        const char *description);
+const char *couchdb_document_contact_email_get_address (CouchdbStructField *sf);
+void couchdb_document_contact_email_set_address (CouchdbStructField *sf, const char *email);
+const char *couchdb_document_contact_email_get_description (CouchdbStructField *sf);
+void couchdb_document_contact_email_set_description (CouchdbStructField *sf, const char *description);
+CouchdbStructField *couchdb_document_contact_phone_new (const char *uuid, const char *number,
+                                                        const char *description, gint priority);
+const char *couchdb_document_contact_phone_get_number (CouchdbStructField *sf);
+void couchdb_document_contact_phone_set_number (CouchdbStructField *sf, const char *number);
+const char *couchdb_document_contact_phone_get_description (CouchdbStructField *sf);
+void couchdb_document_contact_phone_set_description (CouchdbStructField *sf, const char *description);
+gint couchdb_document_contact_phone_get_priority (CouchdbStructField *sf);
+void couchdb_document_contact_phone_set_priority (CouchdbStructField *sf, gint priority);
+CouchdbStructField *couchdb_document_contact_address_new (const char *uuid, const char *street,
+                                                          const char *ext_street, const char *city,
+                                                          const char *state, const char *country,
+                                                          const char *postalcode, const char *pobox,
+                                                          const char *description);
+const char *couchdb_document_contact_address_get_street (CouchdbStructField *sf);
+void couchdb_document_contact_address_set_street (CouchdbStructField *sf, const char *street);
+const char *couchdb_document_contact_address_get_ext_street (CouchdbStructField *sf);
+void couchdb_document_contact_address_set_ext_street (CouchdbStructField *sf, const char *ext_street);
+const char *couchdb_document_contact_address_get_city (CouchdbStructField *sf);
+void couchdb_document_contact_address_set_city (CouchdbStructField *sf, const char *city);
+const char *couchdb_document_contact_address_get_state (CouchdbStructField *sf);
+void couchdb_document_contact_address_set_state (CouchdbStructField *sf, const char *state);
+const char *couchdb_document_contact_address_get_country (CouchdbStructField *sf);
+void couchdb_document_contact_address_set_country (CouchdbStructField *sf, const char *country);
+const char *couchdb_document_contact_address_get_postalcode (CouchdbStructField *sf);
+void couchdb_document_contact_address_set_postalcode (CouchdbStructField *sf, const char *postalcode);
+const char *couchdb_document_contact_address_get_pobox (CouchdbStructField *sf);
+void couchdb_document_contact_address_set_pobox (CouchdbStructField *sf, const char *pobox);
+const char *couchdb_document_contact_address_get_description (CouchdbStructField *sf);
+void couchdb_document_contact_address_set_description (CouchdbStructField *sf, const char *description);
+CouchdbStructField *couchdb_document_contact_im_new (const char *uuid, const char *address,
+                                                     const char *description, const char *protocol);
+const char *couchdb_document_contact_im_get_address (CouchdbStructField *sf);
+void couchdb_document_contact_im_set_address (CouchdbStructField *sf, const char *address);
+const char *couchdb_document_contact_im_get_description (CouchdbStructField *sf);
+void couchdb_document_contact_im_set_description (CouchdbStructField *sf, const char *description);
+const char *couchdb_document_contact_im_get_protocol (CouchdbStructField *sf);
+void couchdb_document_contact_im_set_protocol (CouchdbStructField *sf, const char *protocol);
+CouchdbStructField *couchdb_document_contact_url_new (const char *uuid, const char *address,
+                                                      const char *description);
+const char *couchdb_document_contact_url_get_address (CouchdbStructField *sf);
+void couchdb_document_contact_url_set_address (CouchdbStructField *sf, const char *url);
+const char *couchdb_document_contact_url_get_description (CouchdbStructField *sf);
+void couchdb_document_contact_url_set_description (CouchdbStructField *sf, const char *description);
+
+/* Structured and array fields */
+GType couchdb_struct_field_get_type (void);
+CouchdbStructField *couchdb_struct_field_new (void);
+CouchdbStructField *couchdb_struct_field_new_from_json_object (JsonObject *json_object);
+CouchdbStructField *couchdb_struct_field_new_from_string (const char *str);
+gboolean couchdb_struct_field_has_field (CouchdbStructField *sf, const char *field);
+void couchdb_struct_field_remove_field (CouchdbStructField *sf, const char *field);
+GSList *couchdb_struct_field_get_field_names (CouchdbStructField *sf);
+GType couchdb_struct_field_get_field_type (CouchdbStructField *sf, const char *field);
+gboolean couchdb_struct_field_get_boolean_field (CouchdbStructField *sf, const char *field);
+void couchdb_struct_field_set_boolean_field (CouchdbStructField *sf, const char *field, gboolean value);
+gint couchdb_struct_field_get_int_field (CouchdbStructField *sf, const char *field);
+void couchdb_struct_field_set_int_field (CouchdbStructField *sf, const char *field, gint value);
+gdouble couchdb_struct_field_get_double_field (CouchdbStructField *sf, const char *field);
+void couchdb_struct_field_set_double_field (CouchdbStructField *sf, const char *field, gdouble value);
+const char *couchdb_struct_field_get_string_field (CouchdbStructField *sf, const char *field);
+void couchdb_struct_field_set_string_field (CouchdbStructField *sf, const char *field, const char *value);
+CouchdbStructField *couchdb_struct_field_get_struct_field (CouchdbStructField *sf, const char *field);
+void couchdb_struct_field_set_struct_field (CouchdbStructField *sf, const char *field, CouchdbStructField *value);
+CouchdbArrayField *couchdb_struct_field_get_array_field (CouchdbStructField *sf, const char *field);
+void couchdb_struct_field_set_array_field (CouchdbStructField *sf, const char *field, CouchdbArrayField *value);
+const char *couchdb_struct_field_get_uuid (CouchdbStructField *sf);
+void couchdb_struct_field_set_uuid (CouchdbStructField *sf, const char *uuid);
+char *couchdb_struct_field_to_string (CouchdbStructField *sf);
+JsonObject *couchdb_struct_field_get_json_object (CouchdbStructField *sf);
+
+GType couchdb_array_field_get_type (void);
+CouchdbArrayField *couchdb_array_field_new (void);
+CouchdbArrayField *couchdb_array_field_new_from_json_array (JsonArray *json_array);
+guint couchdb_array_field_get_length (CouchdbArrayField *array);
+void couchdb_array_field_add_array_element (CouchdbArrayField *array, const CouchdbArrayField *value);
+void couchdb_array_field_add_boolean_element (CouchdbArrayField *array, gboolean value);
+void couchdb_array_field_add_double_element (CouchdbArrayField *array, gdouble value);
+void couchdb_array_field_add_int_element (CouchdbArrayField *array, gint value);
+void couchdb_array_field_add_string_element (CouchdbArrayField *array, const char *value);
+void couchdb_array_field_add_struct_element (CouchdbArrayField *array, const CouchdbStructField *value);
+void couchdb_array_field_remove_element (CouchdbArrayField *array, guint index);
+CouchdbArrayField *couchdb_array_field_get_array_element (CouchdbArrayField *array, guint index);
+gboolean couchdb_array_field_get_boolean_element (CouchdbArrayField *array, guint index);
+gdouble couchdb_array_field_get_double_element (CouchdbArrayField *array, guint index);
+gint couchdb_array_field_get_int_element (CouchdbArrayField *array, guint index);
+const char *couchdb_array_field_get_string_element (CouchdbArrayField *array, guint index);
+CouchdbStructField *couchdb_array_field_get_struct_element (CouchdbArrayField *array, guint index);
+JsonArray *couchdb_array_field_get_json_array (CouchdbArrayField *array);
+
+/* Document information */
+GType couchdb_document_info_get_type (void);
+CouchdbDocumentInfo *couchdb_document_info_new (const char *docid, const char *revision);
+CouchdbDocumentInfo *couchdb_document_info_ref (CouchdbDocumentInfo *doc_info);
+void couchdb_document_info_unref (CouchdbDocumentInfo *doc_info);
+const char *couchdb_document_info_get_docid (CouchdbDocumentInfo *doc_info);
+const char *couchdb_document_info_get_revision (CouchdbDocumentInfo *doc_info);
+
+/* Queries and responses */
+GType couchdb_query_get_type (void);
+CouchdbQuery *couchdb_query_new (void);
+CouchdbQuery *couchdb_query_new_for_path (const char *path);
+CouchdbQuery *couchdb_query_new_for_view (const char *design_doc, const char *view_name);
+const char *couchdb_query_get_option (CouchdbQuery *self, const char *name);
+void couchdb_query_set_option (CouchdbQuery *self, const char *name, const char *value);
+char *couchdb_query_get_query_options_string (CouchdbQuery *self);
+JsonObject *couchdb_query_get_json_object (CouchdbQuery *self);
+void couchdb_query_set_json_object (CouchdbQuery *self, JsonObject *json_object);
+const char *couchdb_query_get_path (CouchdbQuery *self);
+void couchdb_query_set_path (CouchdbQuery *self, const char *path);
+const char *couchdb_query_get_method (CouchdbQuery *self);
+void couchdb_query_set_method (CouchdbQuery *self, const char *method);
+
+GType couchdb_response_get_type (void);
+JsonObject *couchdb_response_get_json_object (CouchdbResponse *self);
+const char *couchdb_response_get_etag (CouchdbResponse *self);
+guint couchdb_response_get_status_code (CouchdbResponse *self);
+const char *couchdb_response_get_content_type (CouchdbResponse *self);
+gulong couchdb_response_get_content_length (CouchdbResponse *self);
+GList *couchdb_response_get_rows (CouchdbResponse *self);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,727 @@
+// The document-database client against a small HTTP peer (exact requests,
+// OAuth signatures, error replies) and a real server in memory on loopback.
+#include <xegalip/couchdb-glib.h>
+
+#include <gtest/gtest.h>
+
+#include "loopback.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using stores_testing::free_port;
+using stores_testing::port_open;
+
+std::string
+python_eval (const std::string &json_line, const std::string &expr)
+{
+  std::string code = "import json,sys;d=json.loads(sys.argv[1]);print(" + expr + ",end='')";
+  const char *argv[] = { PYTHON3, "-c", code.c_str (), json_line.c_str (), nullptr };
+  gchar *out = nullptr;
+  g_spawn_sync (nullptr, const_cast<gchar **> (argv), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, nullptr,
+                nullptr, nullptr);
+  std::string r = out ? out : "";
+  g_free (out);
+  return r;
+}
+
+/* Collects warnings of the library's log domain. */
+struct Warnings
+{
+  std::vector<std::string> seen;
+  guint id;
+  Warnings ()
+  {
+    id = g_log_set_handler ("Loquabe",
+                            static_cast<GLogLevelFlags> (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
+                            [] (const gchar *, GLogLevelFlags, const gchar *msg, gpointer self) {
+                              static_cast<Warnings *> (self)->seen.push_back (msg);
+                            },
+                            this);
+  }
+  ~Warnings () { g_log_remove_handler ("Loquabe", id); }
+  bool
+  any (const std::string &part) const
+  {
+    for (const auto &s : seen)
+      if (s.find (part) != std::string::npos)
+        return true;
+    return false;
+  }
+};
+
+class Peer : public ::testing::Test
+{
+protected:
+  void
+  SetUp () override
+  {
+    dir = g_dir_make_tmp ("xegalip-XXXXXX", nullptr);
+    log = std::string (dir) + "/requests";
+    const char *argv[] = { PYTHON3, COUCH_PEER, log.c_str (), nullptr };
+    ASSERT_TRUE (g_spawn_async_with_pipes (nullptr, const_cast<gchar **> (argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
+                                           nullptr, nullptr, &pid, nullptr, &peer_out, nullptr, nullptr));
+    char buf[16] = {};
+    // The pipe stays open for the peer's life: closing it early could
+    // break the peer's own write of the port.
+    ASSERT_GT (read (peer_out, buf, sizeof buf - 1), 0);
+    base = "http://127.0.0.1:" + std::to_string (atoi (buf));
+    session = couchdb_session_new (base.c_str ());
+  }
+  void
+  TearDown () override
+  {
+    g_clear_object (&session);
+    if (pid)
+      {
+        kill (pid, SIGTERM);
+        waitpid (pid, nullptr, 0);
+      }
+    if (peer_out >= 0)
+      close (peer_out);
+    unlink (log.c_str ());
+    rmdir (dir);
+    g_free (dir);
+  }
+  std::vector<std::string>
+  requests ()
+  {
+    std::ifstream f (log);
+    std::vector<std::string> r;
+    for (std::string line; std::getline (f, line);)
+      r.push_back (line);
+    return r;
+  }
+  std::string
+  url (const char *path)
+  {
+    return base + path;
+  }
+
+  gint peer_out = -1;
+  gchar *dir = nullptr;
+  std::string log, base;
+  GPid pid = 0;
+  CouchdbSession *session = nullptr;
+};
+
+TEST (CouchdbSessionBasics, DefaultUriAndHelpers)
+{
+  CouchdbSession *s = couchdb_session_new (nullptr);
+  EXPECT_STREQ (couchdb_session_get_uri (s), "http://127.0.0.1:5984");
+  EXPECT_FALSE (couchdb_session_is_authentication_enabled (s));
+  g_object_unref (s);
+  EXPECT_STREQ (g_quark_to_string (COUCHDB_ERROR), "loquabe");
+  gchar *enc = couchdb_uri_encode ("a b&c;d_e$f(g)h+i-j/k");
+  EXPECT_STREQ (enc, "a%20b%26c%3Bd%5Fe%24f%28g%29h%2Bi%2Dj%2Fk");
+  g_free (enc);
+  gchar *u1 = generate_uuid (), *u2 = generate_uuid ();
+  EXPECT_EQ (strlen (u1), 36u);
+  EXPECT_EQ (u1[8], '-');
+  EXPECT_STRNE (u1, u2);
+  g_free (u1);
+  g_free (u2);
+}
+
+TEST (CouchdbSessionBasics, InfoRecordCountsAndRefusals)
+{
+  CouchdbDatabaseInfo *info = couchdb_database_info_new ("db", 1, 2, 3, 4, TRUE, 5, 6, 7);
+  EXPECT_EQ (couchdb_database_info_get_purge_sequence (info), 4);
+  EXPECT_TRUE (couchdb_database_info_is_compact_running (info));
+  EXPECT_EQ (couchdb_database_info_get_disk_size (info), 5);
+  EXPECT_EQ (couchdb_database_info_ref (info), info);
+  couchdb_database_info_unref (info);
+  EXPECT_STREQ (couchdb_database_info_get_dbname (info), "db");
+  couchdb_database_info_unref (info);
+  Warnings w;
+  couchdb_session_free_database_list (nullptr);
+  EXPECT_TRUE (w.any ("dblist != NULL"));
+  EXPECT_EQ (couchdb_credentials_get_auth_type (nullptr), -1);
+}
+
+TEST_F (Peer, StatusesBodiesAndErrors)
+{
+  GError *error = nullptr;
+  JsonParser *parser = json_parser_new ();
+  EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/status/201").c_str (), nullptr, parser, &error));
+  EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/status/202").c_str (), nullptr, nullptr, &error));
+  EXPECT_FALSE (couchdb_session_send_message (session, "GET", url ("/status/409").c_str (), nullptr, parser, &error));
+  ASSERT_NE (error, nullptr);
+  EXPECT_EQ (error->domain, COUCHDB_ERROR);
+  EXPECT_EQ (error->code, 409);
+  EXPECT_STREQ (error->message, "Peer says 409");
+  g_clear_error (&error);
+  g_object_unref (parser);
+
+  parser = json_parser_new ();
+  EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/empty").c_str (), nullptr, parser, &error));
+  EXPECT_EQ (json_parser_get_root (parser), nullptr);
+  EXPECT_FALSE (couchdb_session_send_message (session, "GET", url ("/badjson").c_str (), nullptr, parser, &error));
+  ASSERT_NE (error, nullptr);
+  EXPECT_EQ (error->code, -1);
+  EXPECT_STREQ (error->message, "Invalid JSON response");
+  g_clear_error (&error);
+  g_object_unref (parser);
+
+  EXPECT_EQ (couchdb_session_get_database_info (session, "status/404", &error), nullptr);
+  ASSERT_NE (error, nullptr);
+  EXPECT_EQ (error->code, 404);
+  EXPECT_STREQ (error->message, "Peer says 404");
+  g_clear_error (&error);
+
+  // A root that is not an object is no record and no error.
+  EXPECT_EQ (couchdb_session_get_database_info (session, "array", &error), nullptr);
+  EXPECT_EQ (error, nullptr);
+
+  // Nothing listening: a transport failure is an error, not success.
+  CouchdbSession *nowhere
+      = couchdb_session_new (("http://127.0.0.1:" + std::to_string (free_port ())).c_str ());
+  EXPECT_FALSE (couchdb_session_create_database (nowhere, "x", &error));
+  ASSERT_NE (error, nullptr);
+  EXPECT_LT (error->code, 100);
+  g_clear_error (&error);
+  g_object_unref (nowhere);
+}
+
+std::string printed;
+
+TEST_F (Peer, DebugOutputOnlyWithTheVariable)
+{
+  GPrintFunc old = g_set_print_handler ([] (const gchar *text) { printed += text; });
+  g_unsetenv ("COUCHDB_DEBUG_MESSAGES");
+  EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/quiet").c_str (), nullptr, nullptr, nullptr));
+  EXPECT_EQ (printed, "");
+  g_setenv ("COUCHDB_DEBUG_MESSAGES", "1", TRUE);
+  EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/loud").c_str (), nullptr, nullptr, nullptr));
+  g_unsetenv ("COUCHDB_DEBUG_MESSAGES");
+  g_set_print_handler (old);
+  EXPECT_NE (printed.find ("Loquabe-DEBUG: Sending GET to " + url ("/loud") + "... with headers: "),
+             std::string::npos)
+      << printed;
+}
+
+TEST_F (Peer, ReplicateAndCompactBodies)
+{
+  GError *error = nullptr;
+  EXPECT_TRUE (couchdb_session_replicate (session, "a", "b", FALSE, &error));
+  EXPECT_TRUE (couchdb_session_replicate (session, "a", "b", TRUE, &error));
+  EXPECT_TRUE (couchdb_session_compact_database (session, "db", &error));
+  auto r = requests ();
+  ASSERT_EQ (r.size (), 3u);
+  EXPECT_EQ (python_eval (r[0], "d['body']"), "{\"source\":\"a\",\"target\":\"b\"}");
+  EXPECT_EQ (python_eval (r[1], "d['body']"), "{\"source\":\"a\",\"target\":\"b\",\"continuous\":true}");
+  EXPECT_EQ (python_eval (r[0], "d['headers']['Content-Type']"), "application/json");
+  EXPECT_EQ (python_eval (r[2], "d['method']+' '+d['path']"), "POST /db/_compact");
+  EXPECT_EQ (python_eval (r[2], "d['headers']['Content-Length']"), "0");
+}
+
+TEST_F (Peer, OAuthSignsInHeaderOnly)
+{
+  CouchdbCredentials *c = couchdb_credentials_new_with_oauth ("ckey", "csecret", "tkey", "tsecret");
+  couchdb_session_enable_authentication (session, c);
+  g_object_unref (c);
+  EXPECT_TRUE (couchdb_session_is_authentication_enabled (session));
+  GError *error = nullptr;
+  EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/db/doc?x=1").c_str (), nullptr, nullptr, &error));
+  auto r = requests ();
+  ASSERT_EQ (r.size (), 1u);
+  EXPECT_EQ (python_eval (r[0], "d['path']"), "/db/doc?x=1");
+  const std::string auth = python_eval (r[0], "d['headers']['Authorization']");
+  EXPECT_EQ (auth.rfind ("OAuth ", 0), 0u) << auth;
+  for (const char *p : { "oauth_consumer_key=\"ckey\"", "oauth_token=\"tkey\"", "oauth_signature_method=\"HMAC-SHA1\"",
+                         "oauth_nonce=", "oauth_timestamp=", "oauth_signature=" })
+    EXPECT_NE (auth.find (p), std::string::npos) << p << " in " << auth;
+  EXPECT_EQ (auth.find ("x=1"), std::string::npos);
+  EXPECT_EQ (python_eval (r[0], "d['oauth_valid']"), "True");
+  couchdb_session_disable_authentication (session);
+  EXPECT_FALSE (couchdb_session_is_authentication_enabled (session));
+}
+
+TEST_F (Peer, UnknownCredentialsWarnUserPasswordDoesNot)
+{
+  GError *error = nullptr;
+  {
+    CouchdbCredentials *plain = COUCHDB_CREDENTIALS (g_object_new (COUCHDB_TYPE_CREDENTIALS, nullptr));
+    EXPECT_EQ (couchdb_credentials_get_auth_type (plain), -1);
+    couchdb_session_enable_authentication (session, plain);
+    g_object_unref (plain);
+    Warnings w;
+    EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/x").c_str (), nullptr, nullptr, &error));
+    EXPECT_TRUE (w.any ("Got unknown credentials object, not authenticating message"));
+  }
+  CouchdbCredentials *up = couchdb_credentials_new_with_username_and_password ("user", "secret");
+  couchdb_session_enable_authentication (session, up);
+  g_object_unref (up);
+  Warnings w;
+  EXPECT_TRUE (couchdb_session_send_message (session, "GET", url ("/basic/ok").c_str (), nullptr, nullptr, &error));
+  EXPECT_TRUE (w.seen.empty ());
+}
+
+void
+count_signal (gpointer, gpointer data)
+{
+  ++*static_cast<int *> (data);
+}
+
+TEST_F (Peer, RefusedPasswordEmitsAuthenticationFailed)
+{
+  CouchdbCredentials *up = couchdb_credentials_new_with_username_and_password ("user", "wrong");
+  couchdb_session_enable_authentication (session, up);
+  g_object_unref (up);
+  int failed = 0;
+  g_signal_connect (session, "authentication-failed", G_CALLBACK (count_signal), &failed);
+  GError *error = nullptr;
+  EXPECT_FALSE (couchdb_session_send_message (session, "GET", url ("/basic/x").c_str (), nullptr, nullptr, &error));
+  ASSERT_NE (error, nullptr);
+  EXPECT_EQ (error->code, 401);
+  g_clear_error (&error);
+  EXPECT_EQ (failed, 1);
+}
+
+TEST_F (Peer, DocumentIdsAndRevisionsAreEncoded)
+{
+  CouchdbDatabase *db = couchdb_database_new (session, "db");
+  GError *error = nullptr;
+  CouchdbDocument *doc = couchdb_document_new ();
+  couchdb_document_set_id (doc, "../_all_dbs?x#y");
+  couchdb_document_set_revision (doc, "1-a&b");
+  EXPECT_TRUE (couchdb_database_delete_document (db, doc, &error));
+  g_object_unref (doc);
+  CouchdbDesignDocument *design = couchdb_design_document_new ();
+  couchdb_document_set_id (design, "_design/my view");
+  EXPECT_TRUE (couchdb_database_put_document (db, design, &error));
+  g_object_unref (design);
+  auto r = requests ();
+  ASSERT_EQ (r.size (), 2u);
+  EXPECT_EQ (python_eval (r[0], "d['path']"), "/db/..%2F_all_dbs%3Fx%23y?rev=1-a%26b");
+  EXPECT_EQ (python_eval (r[1], "d['method']+' '+d['path']"), "PUT /db/_design/my%20view");
+  g_object_unref (db);
+}
+
+/* The real server, in memory on a loopback port. */
+class Server : public ::testing::Test
+{
+protected:
+  static void
+  SetUpTestSuite ()
+  {
+    dir = g_dir_make_tmp ("xegalip-server-XXXXXX", nullptr);
+    port = free_port ();
+    const std::string p = std::to_string (port);
+    const std::string config = std::string (dir) + "/config.json";
+    const char *argv[] = { COUCH_SERVER, "-m", "-o", "127.0.0.1", "-p", p.c_str (), "-c", config.c_str (), nullptr };
+    ASSERT_TRUE (g_file_test (COUCH_SERVER, G_FILE_TEST_IS_EXECUTABLE))
+        << COUCH_SERVER << " missing: run scripts/install-deps";
+    ASSERT_TRUE (g_spawn_async (dir, const_cast<gchar **> (argv), nullptr,
+                                static_cast<GSpawnFlags> (G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL
+                                                          | G_SPAWN_STDERR_TO_DEV_NULL),
+                                nullptr, nullptr, &pid, nullptr));
+    for (int i = 0; i < 600 && !port_open (port); i++)
+      g_usleep (50000);
+    ASSERT_TRUE (port_open (port));
+  }
+  static void
+  TearDownTestSuite ()
+  {
+    if (pid)
+      {
+        kill (pid, SIGTERM);
+        waitpid (pid, nullptr, 0);
+        pid = 0;
+      }
+    gchar *argv[] = { const_cast<gchar *> ("/bin/rm"), const_cast<gchar *> ("-rf"), dir, nullptr };
+    g_spawn_sync (nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    g_free (dir);
+  }
+  void
+  SetUp () override
+  {
+    session = couchdb_session_new (("http://127.0.0.1:" + std::to_string (port)).c_str ());
+    name = std::string ("db") + std::to_string (++counter);
+    GError *error = nullptr;
+    ASSERT_TRUE (couchdb_session_create_database (session, name.c_str (), &error))
+        << (error ? error->message : "not ok");
+    db = couchdb_session_get_database (session, name.c_str (), &error);
+    ASSERT_NE (db, nullptr);
+  }
+  void
+  TearDown () override
+  {
+    g_clear_object (&db);
+    couchdb_session_delete_database (session, name.c_str (), nullptr);
+    g_clear_object (&session);
+  }
+
+  static gchar *dir;
+  static int port;
+  static GPid pid;
+  static int counter;
+  CouchdbSession *session = nullptr;
+  CouchdbDatabase *db = nullptr;
+  std::string name;
+};
+
+gchar *Server::dir;
+int Server::port;
+GPid Server::pid;
+int Server::counter;
+
+void
+record_name (gpointer, const char *dbname, gpointer data)
+{
+  static_cast<std::vector<std::string> *> (data)->push_back (dbname);
+}
+
+TEST_F (Server, DatabasesListInfoCreateDelete)
+{
+  std::vector<std::string> created, deleted;
+  g_signal_connect (session, "database-created", G_CALLBACK (record_name), &created);
+  g_signal_connect (session, "database_deleted", G_CALLBACK (record_name), &deleted);
+  GError *error = nullptr;
+  ASSERT_TRUE (couchdb_session_create_database (session, "extra", &error));
+  EXPECT_FALSE (couchdb_session_create_database (session, "extra", &error));
+  ASSERT_NE (error, nullptr);
+  EXPECT_EQ (error->code, 412);
+  g_clear_error (&error);
+  EXPECT_EQ (created, std::vector<std::string>{ "extra" });
+
+  GSList *dbs = couchdb_session_list_databases (session, &error);
+  bool found = false;
+  for (GSList *l = dbs; l; l = l->next)
+    found |= std::string (static_cast<char *> (l->data)) == "extra";
+  EXPECT_TRUE (found);
+  couchdb_session_free_database_list (dbs);
+
+  CouchdbDatabaseInfo *info = couchdb_session_get_database_info (session, "extra", &error);
+  ASSERT_NE (info, nullptr);
+  EXPECT_STREQ (couchdb_database_info_get_dbname (info), "extra");
+  EXPECT_EQ (couchdb_database_info_get_documents_count (info), 0);
+  couchdb_database_info_unref (info);
+
+  ASSERT_TRUE (couchdb_session_delete_database (session, "extra", &error));
+  EXPECT_EQ (deleted, std::vector<std::string>{ "extra" });
+  EXPECT_EQ (couchdb_session_get_database (session, "extra", &error), nullptr);
+  ASSERT_NE (error, nullptr);
+  EXPECT_EQ (error->code, 404);
+  g_clear_error (&error);
+  g_signal_handlers_disconnect_by_data (session, &created);
+  g_signal_handlers_disconnect_by_data (session, &deleted);
+}
+
+void
+record_doc (gpointer, CouchdbDocument *doc, gpointer data)
+{
+  static_cast<std::vector<std::string> *> (data)->push_back (couchdb_document_get_id (doc));
+}
+
+TEST_F (Server, StoreFetchDeleteDocuments)
+{
+  std::vector<std::string> created, updated, deleted;
+  g_signal_connect (db, "document_created", G_CALLBACK (record_doc), &created);
+  g_signal_connect (db, "document-updated", G_CALLBACK (record_doc), &updated);
+  g_signal_connect (db, "document_deleted", G_CALLBACK (record_name), &deleted);
+  GError *error = nullptr;
+
+  CouchdbDocument *posted = couchdb_document_new ();
+  couchdb_document_set_string_field (posted, "name", "first");
+  ASSERT_TRUE (couchdb_database_put_document (db, posted, &error)) << error->message;
+  ASSERT_NE (couchdb_document_get_id (posted), nullptr);
+  EXPECT_EQ (couchdb_document_get_revision (posted)[0], '1');
+  CouchdbDatabase *owner = nullptr;
+  g_object_get (posted, "database", &owner, nullptr);
+  EXPECT_EQ (owner, db);
+  g_clear_object (&owner);
+  EXPECT_EQ (created.size (), 1u);
+
+  // Awkward identifiers round-trip and reach only their own document.
+  const std::vector<std::string> ids = { "with/slash", "q?x=1", "hash#frag", "100%", "sp ace", "plus+amp&" };
+  for (const auto &id : ids)
+    {
+      CouchdbDocument *d = couchdb_document_new ();
+      couchdb_document_set_id (d, id.c_str ());
+      couchdb_document_set_int_field (d, "n", 7);
+      ASSERT_TRUE (couchdb_database_put_document (db, d, &error)) << id << ": " << error->message;
+      EXPECT_EQ (couchdb_document_get_id (d), id);
+      CouchdbDocument *back = couchdb_database_get_document (db, id.c_str (), &error);
+      ASSERT_NE (back, nullptr) << id << ": " << error->message;
+      EXPECT_EQ (couchdb_document_get_int_field (back, "n"), 7);
+      EXPECT_STREQ (couchdb_document_get_id (back), id.c_str ());
+      ASSERT_TRUE (couchdb_database_delete_document (db, back, &error)) << id;
+      g_object_unref (back);
+      g_object_unref (d);
+    }
+  EXPECT_EQ (updated.size (), ids.size ());
+  EXPECT_EQ (deleted, ids);
+
+  CouchdbDocument *missing = couchdb_database_get_document (db, "nope", &error);
+  EXPECT_EQ (missing, nullptr);
+  ASSERT_NE (error, nullptr);
+  EXPECT_EQ (error->code, 404);
+  g_clear_error (&error);
+
+  CouchdbDocument *no_rev = couchdb_document_new ();
+  couchdb_document_set_id (no_rev, "x");
+  EXPECT_FALSE (couchdb_database_delete_document (db, no_rev, &error));
+  EXPECT_EQ (error, nullptr);
+  g_object_unref (no_rev);
+  g_object_unref (posted);
+  for (auto *list : { &created, &updated, &deleted })
+    g_signal_handlers_disconnect_by_data (db, list);
+}
+
+TEST_F (Server, AllDocumentsPickClassesAndViewsRun)
+{
+  GError *error = nullptr;
+  CouchdbDocumentContact *contact = couchdb_document_contact_new ();
+  couchdb_document_contact_set_first_name (contact, "Ada");
+  ASSERT_TRUE (couchdb_database_put_document (db, contact, &error));
+  CouchdbDocumentTask *task = couchdb_document_task_new ();
+  couchdb_document_task_set_summary (task, "write");
+  ASSERT_TRUE (couchdb_database_put_document (db, task, &error));
+  CouchdbDesignDocument *design = couchdb_design_document_new ();
+  couchdb_document_set_id (design, "_design/by name");
+  couchdb_design_document_add_view (design, "names", "function(doc){ if (doc.first_name) emit(doc._id, doc); }",
+                                    nullptr);
+  ASSERT_TRUE (couchdb_database_put_document (db, design, &error)) << error->message;
+
+  GSList *all = couchdb_database_get_all_documents (db, &error);
+  int contacts = 0, tasks = 0, designs = 0;
+  for (GSList *l = all; l; l = l->next)
+    {
+      contacts += COUCHDB_IS_DOCUMENT_CONTACT (l->data);
+      tasks += COUCHDB_IS_DOCUMENT_TASK (l->data);
+      designs += COUCHDB_IS_DESIGN_DOCUMENT (l->data);
+    }
+  EXPECT_EQ (g_slist_length (all), 3u);
+  EXPECT_EQ (contacts, 1);
+  EXPECT_EQ (tasks, 1);
+  EXPECT_EQ (designs, 1);
+  couchdb_database_free_document_list (all);
+
+  GSList *designs_list = couchdb_database_get_design_documents (db, &error);
+  EXPECT_EQ (g_slist_length (designs_list), 1u);
+  couchdb_database_free_document_list (designs_list);
+
+  for (const char *name : { "by name", "_design/by name" })
+    {
+      GSList *rows = couchdb_database_execute_view (db, name, "names", &error);
+      ASSERT_EQ (g_slist_length (rows), 1u) << name << (error ? error->message : "");
+      CouchdbDocument *row = COUCHDB_DOCUMENT (rows->data);
+      EXPECT_TRUE (COUCHDB_IS_DOCUMENT_CONTACT (row));
+      EXPECT_STREQ (couchdb_document_contact_get_first_name (row), "Ada");
+      EXPECT_STREQ (couchdb_document_get_id (row), couchdb_document_get_id (contact));
+      couchdb_database_free_document_list (rows);
+    }
+  CouchdbDesignDocument *fetched = couchdb_database_get_design_document (db, "by name", &error);
+  ASSERT_NE (fetched, nullptr);
+  GSList *views = couchdb_design_document_list_views (fetched);
+  ASSERT_EQ (g_slist_length (views), 1u);
+  EXPECT_STREQ (static_cast<char *> (views->data), "names");
+  couchdb_design_document_free_views_list (views);
+  g_object_unref (fetched);
+  g_object_unref (design);
+  g_object_unref (task);
+  g_object_unref (contact);
+}
+
+TEST_F (Server, ListeningTwiceWarnsOnce)
+{
+  Warnings w;
+  couchdb_database_listen_for_changes (db);
+  EXPECT_TRUE (w.seen.empty ());
+  couchdb_database_listen_for_changes (db);
+  ASSERT_EQ (w.seen.size (), 1u);
+  EXPECT_EQ (w.seen[0], "Already listening for changes in '" + name + "' database");
+  CouchdbDatabase *gone = couchdb_database_new (session, "no_such_db");
+  couchdb_database_listen_for_changes (gone);
+  EXPECT_TRUE (w.any ("Could not retrieve information for 'no_such_db' database"));
+  g_object_unref (gone);
+}
+
+TEST_F (Server, WatcherReportsChangesAfterOneInterval)
+{
+  GError *error = nullptr;
+  CouchdbDocument *a = couchdb_document_new ();
+  couchdb_document_set_id (a, "a");
+  CouchdbDocument *b = couchdb_document_new ();
+  couchdb_document_set_id (b, "b/with slash");
+  ASSERT_TRUE (couchdb_database_put_document (db, a, &error));
+  ASSERT_TRUE (couchdb_database_put_document (db, b, &error));
+  couchdb_database_listen_for_changes (db);
+
+  CouchdbDocument *c = couchdb_document_new ();
+  couchdb_document_set_id (c, "c");
+  ASSERT_TRUE (couchdb_database_put_document (db, c, &error));
+  couchdb_document_set_int_field (a, "v", 2);
+  ASSERT_TRUE (couchdb_database_put_document (db, a, &error));
+  ASSERT_TRUE (couchdb_database_delete_document (db, b, &error));
+
+  // Only what the change feed reports from here on.
+  std::vector<std::string> created, updated, deleted;
+  g_signal_connect (db, "document_created", G_CALLBACK (record_doc), &created);
+  g_signal_connect (db, "document_updated", G_CALLBACK (record_doc), &updated);
+  g_signal_connect (db, "document_deleted", G_CALLBACK (record_name), &deleted);
+  Warnings w;
+  const gint64 end = g_get_monotonic_time () + 75 * G_USEC_PER_SEC;
+  while (deleted.empty () && g_get_monotonic_time () < end)
+    g_main_context_iteration (nullptr, TRUE);
+  EXPECT_EQ (created, std::vector<std::string>{ "c" });
+  EXPECT_EQ (updated, std::vector<std::string>{ "a" });
+  EXPECT_EQ (deleted, std::vector<std::string>{ "b/with slash" });
+  EXPECT_TRUE (w.seen.empty ()) << w.seen.front ();
+  for (auto *list : { &created, &updated, &deleted })
+    g_signal_handlers_disconnect_by_data (db, list);
+  g_object_unref (a);
+  g_object_unref (b);
+  g_object_unref (c);
+}
+
+/* Documents and JSON fields, no server. */
+TEST (CouchdbDocuments, FieldsTypesAndSharing)
+{
+  CouchdbDocument *doc = couchdb_document_new ();
+  couchdb_document_set_int_field (doc, "i", 5);
+  couchdb_document_set_string_field (doc, "s", "x");
+  couchdb_document_set_string_field (doc, "s", nullptr);
+  EXPECT_FALSE (couchdb_document_has_field (doc, "s"));
+  EXPECT_EQ (couchdb_document_get_string_field (doc, "s"), nullptr);
+  EXPECT_EQ (couchdb_document_get_field_type (doc, "i"), G_TYPE_INT64);
+  EXPECT_EQ (couchdb_document_get_field_type (doc, "missing"), G_TYPE_INVALID);
+  CouchdbStructField *sf = couchdb_struct_field_new ();
+  couchdb_document_set_struct_field (doc, "o", sf);
+  couchdb_struct_field_set_string_field (sf, "late", "yes");
+  g_object_unref (sf);
+  CouchdbStructField *shared = couchdb_document_get_struct_field (doc, "o");
+  couchdb_struct_field_set_int_field (shared, "k", 1);
+  g_object_unref (shared);
+  gchar *text = couchdb_document_to_string (doc);
+  EXPECT_STREQ (text, "{\"i\":5,\"o\":{\"late\":\"yes\",\"k\":1}}");
+  g_free (text);
+  EXPECT_EQ (couchdb_document_get_field_type (doc, "o"), COUCHDB_TYPE_STRUCT_FIELD);
+  CouchdbArrayField *outer = couchdb_array_field_new ();
+  CouchdbArrayField *inner = couchdb_array_field_new ();
+  for (int i = 1; i <= 3; i++)
+    couchdb_array_field_add_int_element (inner, i);
+  couchdb_array_field_add_array_element (outer, inner);
+  couchdb_document_set_array_field (doc, "a", outer);
+  EXPECT_EQ (couchdb_document_get_field_type (doc, "a"), COUCHDB_TYPE_ARRAY_FIELD);
+  CouchdbArrayField *copy = couchdb_array_field_get_array_element (outer, 0);
+  ASSERT_NE (copy, nullptr);
+  EXPECT_EQ (couchdb_array_field_get_length (copy), 3u);
+  EXPECT_EQ (couchdb_array_field_get_int_element (copy, 2), 3);
+  g_object_unref (copy);
+  g_object_unref (inner);
+  g_object_unref (outer);
+  g_object_unref (doc);
+}
+
+TEST (CouchdbDocuments, ContactsAndCollections)
+{
+  CouchdbDocumentContact *c = couchdb_document_contact_new ();
+  gchar *text = couchdb_document_to_string (c);
+  EXPECT_EQ (std::string (text), std::string ("{\"record_type\":\"") + COUCHDB_RECORD_TYPE_CONTACT + "\"}");
+  g_free (text);
+  EXPECT_TRUE (couchdb_document_is_contact (c));
+
+  GSList *emails = nullptr;
+  for (const char *u : { "u1", "u2", "u3" })
+    emails = g_slist_append (emails, couchdb_document_contact_email_new (u, (std::string (u) + "@x").c_str (), nullptr));
+  emails = g_slist_append (emails, couchdb_document_contact_email_new ("skip", nullptr, "no address"));
+  couchdb_document_contact_set_email_addresses (c, emails);
+  g_slist_free_full (emails, g_object_unref);
+  GSList *back = couchdb_document_contact_get_email_addresses (c);
+  std::vector<std::string> order;
+  for (GSList *l = back; l; l = l->next)
+    order.push_back (couchdb_struct_field_get_uuid (COUCHDB_STRUCT_FIELD (l->data)));
+  EXPECT_EQ (order, (std::vector<std::string>{ "u3", "u2", "u1" }));
+  g_slist_free_full (back, g_object_unref);
+
+  CouchdbStructField *addr = couchdb_struct_field_new_from_string ("{\"street\":\"Main 1\"}");
+  couchdb_struct_field_set_uuid (addr, "a1");
+  EXPECT_STREQ (couchdb_document_contact_address_get_street (addr), "Main 1");
+  GSList *addrs = g_slist_append (nullptr, addr);
+  couchdb_document_contact_set_addresses (c, addrs);
+  g_slist_free_full (addrs, g_object_unref);
+  CouchdbStructField *col = couchdb_document_get_struct_field (c, "addresses");
+  gchar *col_text = couchdb_struct_field_to_string (col);
+  EXPECT_STREQ (col_text, "{\"a1\":{\"address1\":\"Main 1\"}}");
+  g_free (col_text);
+  g_object_unref (col);
+
+  Warnings w;
+  couchdb_document_set_record_type (c, "other");
+  EXPECT_EQ (couchdb_document_contact_get_first_name (c), nullptr);
+  EXPECT_TRUE (w.any ("couchdb_document_is_contact (COUCHDB_DOCUMENT (document))"));
+  g_object_unref (c);
+
+  EXPECT_EQ (couchdb_struct_field_new_from_string ("[1,2]"), nullptr);
+  EXPECT_FALSE (w.any ("Could not parse string"));
+  EXPECT_EQ (couchdb_struct_field_new_from_string ("{\"a\":"), nullptr);
+  EXPECT_TRUE (w.any ("Could not parse string: "));
+}
+
+TEST (CouchdbDocuments, DesignDocumentViewsAndLanguage)
+{
+  CouchdbDesignDocument *d = couchdb_design_document_new ();
+  couchdb_design_document_add_view (d, "v", "map()", nullptr);
+  gchar *text = couchdb_document_to_string (d);
+  EXPECT_STREQ (text, "{\"views\":{\"v\":{\"map\":\"map()\"}}}");
+  g_free (text);
+  couchdb_design_document_set_language (d, 2);
+  EXPECT_EQ (couchdb_design_document_get_language (d), 2);
+  couchdb_design_document_set_language (d, 3);
+  couchdb_design_document_set_language (d, 0);
+  EXPECT_STREQ (couchdb_document_get_string_field (d, "language"), "python");
+  couchdb_design_document_delete_view (d, "v");
+  GSList *views = couchdb_design_document_list_views (d);
+  EXPECT_EQ (views, nullptr);
+  g_object_unref (d);
+}
+
+/* Queries and responses. */
+TEST (CouchdbQueries, OptionsStringAndViewPaths)
+{
+  struct Case
+  {
+    const char *name, *value, *expected;
+  } cases[] = {
+    { "limit", "10", "limit=10" },
+    { "key", "abc", "key=\"abc\"" },
+    { "startkey", "[1,\"a b\"]", "startkey=%5B1,%22a%20b%22%5D" },
+    { "endkey", "a-b", "endkey=\"a%2Db\"" },
+  };
+  for (const auto &c : cases)
+    {
+      CouchdbQuery *q = couchdb_query_new ();
+      couchdb_query_set_option (q, c.name, c.value);
+      gchar *s = couchdb_query_get_query_options_string (q);
+      EXPECT_STREQ (s, c.expected) << c.name;
+      g_free (s);
+      g_object_unref (q);
+    }
+  CouchdbQuery *empty = couchdb_query_new ();
+  EXPECT_EQ (couchdb_query_get_query_options_string (empty), nullptr);
+  EXPECT_STREQ (couchdb_query_get_method (empty), "GET");
+  EXPECT_EQ (couchdb_query_get_path (empty), nullptr);
+  g_object_unref (empty);
+  for (auto [doc, path] : { std::pair{ "doc", "_design/doc/_view/v" }, std::pair{ "_design/doc", "_design/doc/_view/v" },
+                            std::pair{ "_designer", "_designer/_view/v" } })
+    {
+      CouchdbQuery *q = couchdb_query_new_for_view (doc, "v");
+      EXPECT_STREQ (couchdb_query_get_path (q), path);
+      g_object_unref (q);
+    }
+  CouchdbResponse *r = COUCHDB_RESPONSE (g_object_new (COUCHDB_TYPE_RESPONSE, nullptr));
+  EXPECT_EQ (couchdb_response_get_status_code (r), 200u);
+  g_object_unref (r);
+}
+
+} // namespace

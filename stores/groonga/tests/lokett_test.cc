@@ -1,0 +1,178 @@
+// The search-engine command client: rendering, error texts, and databases
+// made in process and read back by the engine's own command.
+#include <xerustal/lokett.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+class Lokett : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite () { lokett_init (); }
+  void
+  SetUp () override
+  {
+    dir = g_dir_make_tmp ("lokett-XXXXXX", nullptr);
+    ASSERT_NE (dir, nullptr);
+    context = lokett_context_new ();
+  }
+  void
+  TearDown () override
+  {
+    g_clear_object (&context);
+    gchar *argv[] = { const_cast<gchar *> ("rm"), const_cast<gchar *> ("-rf"), dir, nullptr };
+    g_spawn_sync (nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, nullptr,
+                  nullptr);
+    g_free (dir);
+  }
+  std::string
+  path (const char *name) const
+  {
+    return std::string (dir) + "/" + name;
+  }
+  std::string
+  take (gchar *s)
+  {
+    std::string r = s ? s : "<null>";
+    g_free (s);
+    return r;
+  }
+  gchar *dir = nullptr;
+  LokettContext *context = nullptr;
+};
+
+TEST_F (Lokett, RendersCommandLineAndPath)
+{
+  LokettCommand *cmd = lokett_command_new (context, "select");
+  EXPECT_EQ (take (lokett_command_to_command_line (cmd)), "select");
+  EXPECT_EQ (take (lokett_command_to_path (cmd)), "/d/select");
+  lokett_command_add_argument (cmd, "table", "Old");
+  lokett_command_add_argument (cmd, "table", "Users");
+  EXPECT_EQ (take (lokett_command_to_command_line (cmd)), "select --table \"Users\"");
+  EXPECT_EQ (take (lokett_command_to_path (cmd)), "/d/select?table=Users");
+  g_object_unref (cmd);
+
+  struct Case
+  {
+    const char *value, *line, *path;
+  } cases[] = {
+    { "a\"b", "q --v \"a\\\"b\"", "/d/q?v=a%22b" },
+    { "a\\b", "q --v \"a\\\\b\"", "/d/q?v=a%5Cb" },
+    { "é &=?", "q --v \"é &=?\"", "/d/q?v=%C3%A9%20%26%3D%3F" },
+  };
+  for (const auto &c : cases)
+    {
+      LokettCommand *q = lokett_command_new (context, "q");
+      lokett_command_add_argument (q, "v", c.value);
+      EXPECT_EQ (take (lokett_command_to_command_line (q)), c.line);
+      EXPECT_EQ (take (lokett_command_to_path (q)), c.path);
+      g_object_unref (q);
+    }
+
+  LokettCommand *two = lokett_command_new (context, "select");
+  lokett_command_add_argument (two, "a", "1");
+  lokett_command_add_argument (two, "b", "2");
+  const std::string p = take (lokett_command_to_path (two));
+  EXPECT_TRUE (p == "/d/select?a=1&b=2" || p == "/d/select?b=2&a=1") << p;
+  g_object_unref (two);
+}
+
+TEST_F (Lokett, ErrorTexts)
+{
+  EXPECT_STREQ (lokett_error_to_string (0), "succeess");
+  EXPECT_STREQ (lokett_error_to_string (1), "end of data");
+  EXPECT_STREQ (lokett_error_to_string (-3), "no such file or directory");
+  EXPECT_STREQ (lokett_error_to_string (-63), "syntax error");
+  EXPECT_STREQ (lokett_error_to_string (-72), "normalizer error");
+  EXPECT_STREQ (lokett_error_to_string (-73), "unknown");
+  EXPECT_STREQ (lokett_error_to_string (5), "unknown");
+
+  GError *error = nullptr;
+  EXPECT_TRUE (_lokett_rc_check (0, "x", &error));
+  EXPECT_FALSE (_lokett_rc_check (-22, nullptr, &error));
+  EXPECT_EQ (error->domain, LOKETT_ERROR);
+  EXPECT_EQ (error->code, -22);
+  EXPECT_STREQ (error->message, "invalid argument (-22)");
+  g_clear_error (&error);
+  EXPECT_FALSE (_lokett_rc_check (-63, "bad", &error));
+  EXPECT_STREQ (error->message, "syntax error (-63): bad");
+  g_clear_error (&error);
+  EXPECT_EQ (g_quark_to_string (LOKETT_ERROR), std::string ("lokett-error-quark"));
+}
+
+TEST_F (Lokett, OpeningMissingDatabaseFails)
+{
+  GError *error = nullptr;
+  EXPECT_FALSE (lokett_context_open_database (context, path ("missing/db").c_str (), &error));
+  ASSERT_NE (error, nullptr);
+  EXPECT_LT (error->code, 0);
+  const std::string head = std::string (lokett_error_to_string (error->code)) + " ("
+                           + std::to_string (error->code) + "): ";
+  EXPECT_EQ (std::string (error->message).rfind (head, 0), 0u) << error->message;
+  g_clear_error (&error);
+}
+
+TEST_F (Lokett, DatabaseMadeHereIsReadByTheEngineCommand)
+{
+  GError *error = nullptr;
+  const std::string db = path ("db");
+  ASSERT_TRUE (lokett_context_create_database (context, db.c_str (), &error)) << error->message;
+  EXPECT_EQ (take (lokett_context_execute_command (context, "table_create Users TABLE_HASH_KEY ShortText")),
+             "true");
+  LokettCommand *col = lokett_command_new (context, "column_create");
+  lokett_command_add_argument (col, "table", "Users");
+  lokett_command_add_argument (col, "name", "note");
+  lokett_command_add_argument (col, "flags", "COLUMN_SCALAR");
+  lokett_command_add_argument (col, "type", "Text");
+  EXPECT_EQ (take (lokett_command_execute (col)), "true");
+  g_object_unref (col);
+
+  LokettCommand *load = lokett_command_new (context, "load");
+  lokett_command_add_argument (load, "table", "Users");
+  lokett_command_add_argument (load, "values", "[{\"_key\":\"alice\",\"note\":\"say \\\"hi\\\"\"}]");
+  EXPECT_EQ (take (lokett_command_execute (load)), "1");
+  g_object_unref (load);
+
+  ASSERT_TRUE (lokett_context_send_command (context, "select Users --output_columns _key,note", &error));
+  const std::string here = take (lokett_context_receive_result (context));
+  EXPECT_NE (here.find ("\"say \\\"hi\\\"\""), std::string::npos) << here;
+
+  EXPECT_FALSE (lokett_context_send_command (context, "no_such_command", &error));
+  g_clear_error (&error);
+  g_clear_object (&context);
+
+  gchar *out = nullptr;
+  gint status = -1;
+  gchar *argv[] = { const_cast<gchar *> (GROONGA_COMMAND), const_cast<gchar *> (db.c_str ()),
+                    const_cast<gchar *> ("select Users --output_columns _key,note"), nullptr };
+  ASSERT_TRUE (g_spawn_sync (nullptr, argv, nullptr, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr, &out, nullptr,
+                             &status, nullptr));
+  const std::string theirs = take (out);
+  EXPECT_NE (theirs.find ("\"alice\",\"say \\\"hi\\\"\""), std::string::npos) << theirs;
+  EXPECT_NE (here.find ("\"alice\",\"say \\\"hi\\\"\""), std::string::npos) << here;
+
+  // A database the engine's command made opens here.
+  const std::string other = path ("other");
+  gchar *argv2[] = { const_cast<gchar *> (GROONGA_COMMAND), const_cast<gchar *> ("-n"),
+                     const_cast<gchar *> (other.c_str ()), const_cast<gchar *> ("table_create Tags TABLE_PAT_KEY ShortText"),
+                     nullptr };
+  ASSERT_TRUE (g_spawn_sync (nullptr, argv2, nullptr, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr, nullptr,
+                             nullptr, &status, nullptr));
+  context = lokett_context_new ();
+  ASSERT_TRUE (lokett_context_open_database (context, other.c_str (), &error));
+  EXPECT_NE (take (lokett_context_execute_command (context, "table_list")).find ("\"Tags\""), std::string::npos);
+}
+
+TEST_F (Lokett, Escaping)
+{
+  LokettCommand *cmd = lokett_command_new (context, "select");
+  EXPECT_EQ (take (lokett_command_escape (cmd, "a+b(c)", "+()", '\\')), "a\\+b\\(c\\)");
+  EXPECT_EQ (take (lokett_command_escape_query (cmd, "a (b) \"c\"")), "a \\(b\\) \\\"c\\\"");
+  g_object_unref (cmd);
+}
+
+} // namespace

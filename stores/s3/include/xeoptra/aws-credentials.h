@@ -1,0 +1,40 @@
+/* Credentials of an object-store account: an access key and a secret key
+ * that signs request texts with HMAC. */
+#ifndef XEOPTRA_AWS_CREDENTIALS_H
+#define XEOPTRA_AWS_CREDENTIALS_H
+
+#include <glib-object.h>
+
+G_BEGIN_DECLS
+
+#define AWS_TYPE_CREDENTIALS (aws_credentials_get_type ())
+#define AWS_CREDENTIALS(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), AWS_TYPE_CREDENTIALS, AwsCredentials))
+#define AWS_IS_CREDENTIALS(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), AWS_TYPE_CREDENTIALS))
+
+typedef struct _AwsCredentials AwsCredentials;
+typedef struct _AwsCredentialsClass AwsCredentialsClass;
+typedef struct _AwsCredentialsPrivate AwsCredentialsPrivate;
+
+struct _AwsCredentials
+{
+  GObject parent_instance;
+  AwsCredentialsPrivate *priv;
+};
+
+struct _AwsCredentialsClass
+{
+  GObjectClass parent_class;
+};
+
+GType aws_credentials_get_type (void) G_GNUC_CONST;
+AwsCredentials *aws_credentials_new (const gchar *access_key, const gchar *secret_key);
+const gchar *aws_credentials_get_access_key (AwsCredentials *credentials);
+const gchar *aws_credentials_get_secret_key (AwsCredentials *credentials);
+void aws_credentials_set_access_key (AwsCredentials *credentials, const gchar *access_key);
+void aws_credentials_set_secret_key (AwsCredentials *credentials, const gchar *secret_key);
+gchar *aws_credentials_sign (AwsCredentials *credentials, const gchar *text, gssize length,
+                             GChecksumType digest_type);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,60 @@
+/* Object-store client: signed path-style GET requests whose bodies stream
+ * to a caller's chunk handler, and uploads from an input stream. */
+#ifndef XEOPTRA_AWS_S3_CLIENT_H
+#define XEOPTRA_AWS_S3_CLIENT_H
+
+#include <gio/gio.h>
+#include <libsoup/soup.h>
+#include <xeoptra/aws-credentials.h>
+
+G_BEGIN_DECLS
+
+#define AWS_S3_CLIENT_ERROR (aws_s3_client_error_quark ())
+GQuark aws_s3_client_error_quark (void);
+
+#define AWS_TYPE_S3_CLIENT (aws_s3_client_get_type ())
+#define AWS_S3_CLIENT(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), AWS_TYPE_S3_CLIENT, AwsS3Client))
+#define AWS_IS_S3_CLIENT(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), AWS_TYPE_S3_CLIENT))
+
+typedef struct _AwsS3Client AwsS3Client;
+typedef struct _AwsS3ClientClass AwsS3ClientClass;
+typedef struct _AwsS3ClientPrivate AwsS3ClientPrivate;
+
+struct _AwsS3Client
+{
+  SoupSession parent_instance;
+  AwsS3ClientPrivate *priv;
+};
+
+struct _AwsS3ClientClass
+{
+  SoupSessionClass parent_class;
+};
+
+/* Called for every received chunk of an object's body; FALSE stops the
+ * transfer. */
+typedef gboolean (*AwsS3ClientDataHandler) (AwsS3Client *client, SoupMessage *message, SoupBuffer *buffer,
+                                            gpointer user_data);
+
+GType aws_s3_client_get_type (void) G_GNUC_CONST;
+AwsCredentials *aws_s3_client_get_credentials (AwsS3Client *client);
+void aws_s3_client_set_credentials (AwsS3Client *client, AwsCredentials *credentials);
+const gchar *aws_s3_client_get_host (AwsS3Client *client);
+void aws_s3_client_set_host (AwsS3Client *client, const gchar *host);
+guint aws_s3_client_get_port (AwsS3Client *client);
+void aws_s3_client_set_port (AwsS3Client *client, guint port);
+gboolean aws_s3_client_get_port_set (AwsS3Client *client);
+gboolean aws_s3_client_get_secure (AwsS3Client *client);
+void aws_s3_client_set_secure (AwsS3Client *client, gboolean secure);
+
+void aws_s3_client_read_async (AwsS3Client *client, const gchar *bucket, const gchar *path,
+                               AwsS3ClientDataHandler handler, gpointer handler_data, GDestroyNotify handler_notify,
+                               GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+gboolean aws_s3_client_read_finish (AwsS3Client *client, GAsyncResult *result, GError **error);
+void aws_s3_client_write_async (AwsS3Client *client, const gchar *bucket, const gchar *path, GInputStream *stream,
+                                GAsyncReadyCallback callback, gpointer user_data);
+gboolean aws_s3_client_write_finish (AwsS3Client *client, GAsyncResult *result, GError **error);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,53 @@
+/* MuvexAuthHandler: one authentication mechanism, driven by an exchange. */
+#ifndef MUVEX_AUTH_HANDLER_H
+#define MUVEX_AUTH_HANDLER_H
+
+#include <glib-object.h>
+
+G_BEGIN_DECLS
+
+typedef struct _MuvexAuthHandler MuvexAuthHandler;
+typedef struct _MuvexAuthHandlerIface MuvexAuthHandlerIface;
+
+typedef gboolean (*MuvexAuthInitialResponseFunc) (MuvexAuthHandler *handler,
+    GString **initial_data, GError **error);
+typedef gboolean (*MuvexAuthAuthDataFunc) (MuvexAuthHandler *handler,
+    const GString *data, GString **response, GError **error);
+typedef gboolean (*MuvexAuthSuccessFunc) (MuvexAuthHandler *handler,
+    GError **error);
+
+struct _MuvexAuthHandlerIface {
+  GTypeInterface parent;
+  const gchar *mechanism;
+  gboolean plain;
+  MuvexAuthInitialResponseFunc initial_response_func;
+  MuvexAuthAuthDataFunc auth_data_func;
+  MuvexAuthSuccessFunc success_func;
+};
+
+GType muvex_auth_handler_get_type (void);
+#define MUVEX_TYPE_AUTH_HANDLER (muvex_auth_handler_get_type ())
+#define MUVEX_AUTH_HANDLER(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_AUTH_HANDLER, \
+      MuvexAuthHandler))
+#define MUVEX_IS_AUTH_HANDLER(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_AUTH_HANDLER))
+#define MUVEX_AUTH_HANDLER_GET_IFACE(obj) \
+  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUVEX_TYPE_AUTH_HANDLER, \
+      MuvexAuthHandlerIface))
+
+const gchar *muvex_auth_handler_get_mechanism (MuvexAuthHandler *handler);
+gboolean muvex_auth_handler_is_plain (MuvexAuthHandler *handler);
+gboolean muvex_auth_handler_get_initial_response (MuvexAuthHandler *handler,
+    GString **initial_data, GError **error);
+gboolean muvex_auth_handler_handle_auth_data (MuvexAuthHandler *handler,
+    const GString *data, GString **response, GError **error);
+gboolean muvex_auth_handler_handle_success (MuvexAuthHandler *handler,
+    GError **error);
+
+GQuark muvex_auth_error_quark (void);
+#define MUVEX_AUTH_ERROR (muvex_auth_error_quark ())
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,124 @@
+/* MuvexAuthRegistry: chooses the mechanism for an authentication and
+ * relays the exchange's data to it. */
+#ifndef MUVEX_AUTH_REGISTRY_H
+#define MUVEX_AUTH_REGISTRY_H
+
+#include <gio/gio.h>
+#include <muvex/muvex-auth-handler.h>
+
+G_BEGIN_DECLS
+
+typedef struct _MuvexAuthRegistry MuvexAuthRegistry;
+typedef struct _MuvexAuthRegistryClass MuvexAuthRegistryClass;
+typedef struct _MuvexAuthRegistryPrivate MuvexAuthRegistryPrivate;
+
+typedef struct {
+  gchar *mechanism;
+  GString *initial_response;
+} MuvexAuthRegistryStartData;
+
+typedef void (*MuvexAuthRegistryStartAuthAsyncFunc) (
+    MuvexAuthRegistry *self, const GSList *mechanisms, gboolean allow_plain,
+    gboolean is_secure, const gchar *username, const gchar *password,
+    const gchar *server, const gchar *session_id,
+    GAsyncReadyCallback callback, gpointer user_data);
+typedef gboolean (*MuvexAuthRegistryStartAuthFinishFunc) (
+    MuvexAuthRegistry *self, GAsyncResult *result,
+    MuvexAuthRegistryStartData **start_data, GError **error);
+typedef void (*MuvexAuthRegistryChallengeAsyncFunc) (MuvexAuthRegistry *self,
+    const GString *challenge_data, GAsyncReadyCallback callback,
+    gpointer user_data);
+typedef gboolean (*MuvexAuthRegistryChallengeFinishFunc) (
+    MuvexAuthRegistry *self, GAsyncResult *result, GString **response,
+    GError **error);
+typedef void (*MuvexAuthRegistrySuccessAsyncFunc) (MuvexAuthRegistry *self,
+    GAsyncReadyCallback callback, gpointer user_data);
+typedef gboolean (*MuvexAuthRegistrySuccessFinishFunc) (
+    MuvexAuthRegistry *self, GAsyncResult *result, GError **error);
+typedef void (*MuvexAuthRegistryFailureFunc) (MuvexAuthRegistry *self,
+    GError *error);
+
+struct _MuvexAuthRegistryClass {
+  GObjectClass parent_class;
+  MuvexAuthRegistryStartAuthAsyncFunc start_auth_async_func;
+  MuvexAuthRegistryStartAuthFinishFunc start_auth_finish_func;
+  MuvexAuthRegistryChallengeAsyncFunc challenge_async_func;
+  MuvexAuthRegistryChallengeFinishFunc challenge_finish_func;
+  MuvexAuthRegistrySuccessAsyncFunc success_async_func;
+  MuvexAuthRegistrySuccessFinishFunc success_finish_func;
+  MuvexAuthRegistryFailureFunc failure_func;
+};
+
+struct _MuvexAuthRegistry {
+  GObject parent;
+  MuvexAuthRegistryPrivate *priv;
+};
+
+GType muvex_auth_registry_get_type (void);
+#define MUVEX_TYPE_AUTH_REGISTRY (muvex_auth_registry_get_type ())
+#define MUVEX_AUTH_REGISTRY(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_AUTH_REGISTRY, \
+      MuvexAuthRegistry))
+#define MUVEX_AUTH_REGISTRY_CLASS(klass) \
+  (G_TYPE_CHECK_CLASS_CAST ((klass), MUVEX_TYPE_AUTH_REGISTRY, \
+      MuvexAuthRegistryClass))
+#define MUVEX_IS_AUTH_REGISTRY(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_AUTH_REGISTRY))
+#define MUVEX_AUTH_REGISTRY_GET_CLASS(obj) \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_AUTH_REGISTRY, \
+      MuvexAuthRegistryClass))
+
+MuvexAuthRegistry *muvex_auth_registry_new (void);
+void muvex_auth_registry_add_handler (MuvexAuthRegistry *self,
+    MuvexAuthHandler *handler);
+gboolean muvex_auth_registry_supports_one_of (MuvexAuthRegistry *self,
+    const GSList *mechanisms, gboolean allow_plain);
+
+void muvex_auth_registry_start_auth_async (MuvexAuthRegistry *self,
+    const GSList *mechanisms, gboolean allow_plain, gboolean is_secure,
+    const gchar *username, const gchar *password, const gchar *server,
+    const gchar *session_id, GAsyncReadyCallback callback,
+    gpointer user_data);
+gboolean muvex_auth_registry_start_auth_finish (MuvexAuthRegistry *self,
+    GAsyncResult *result, MuvexAuthRegistryStartData **start_data,
+    GError **error);
+void muvex_auth_registry_challenge_async (MuvexAuthRegistry *self,
+    const GString *challenge_data, GAsyncReadyCallback callback,
+    gpointer user_data);
+gboolean muvex_auth_registry_challenge_finish (MuvexAuthRegistry *self,
+    GAsyncResult *result, GString **response, GError **error);
+void muvex_auth_registry_success_async (MuvexAuthRegistry *self,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_auth_registry_success_finish (MuvexAuthRegistry *self,
+    GAsyncResult *result, GError **error);
+void muvex_auth_registry_failure (MuvexAuthRegistry *self, GError *error);
+
+/* The default implementations of the class slots, for subclasses. */
+void muvex_auth_registry_start_auth_async_func (MuvexAuthRegistry *self,
+    const GSList *mechanisms, gboolean allow_plain, gboolean is_secure,
+    const gchar *username, const gchar *password, const gchar *server,
+    const gchar *session_id, GAsyncReadyCallback callback,
+    gpointer user_data);
+gboolean muvex_auth_registry_start_auth_finish_func (MuvexAuthRegistry *self,
+    GAsyncResult *result, MuvexAuthRegistryStartData **start_data,
+    GError **error);
+void muvex_auth_registry_challenge_async_func (MuvexAuthRegistry *self,
+    const GString *challenge_data, GAsyncReadyCallback callback,
+    gpointer user_data);
+gboolean muvex_auth_registry_challenge_finish_func (MuvexAuthRegistry *self,
+    GAsyncResult *result, GString **response, GError **error);
+void muvex_auth_registry_success_async_func (MuvexAuthRegistry *self,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_auth_registry_success_finish_func (MuvexAuthRegistry *self,
+    GAsyncResult *result, GError **error);
+
+MuvexAuthRegistryStartData *muvex_auth_registry_start_data_new (
+    const gchar *mechanism, const GString *initial_response);
+MuvexAuthRegistryStartData *muvex_auth_registry_start_data_dup (
+    MuvexAuthRegistryStartData *start_data);
+void muvex_auth_registry_start_data_free (
+    MuvexAuthRegistryStartData *start_data);
+
+G_END_DECLS
+
+#endif

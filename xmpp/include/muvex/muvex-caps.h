@@ -1,0 +1,81 @@
+/* Entity capabilities: disco identities, the verification string, the
+ * capability cache and the interface of objects that have capabilities. */
+#ifndef MUVEX_CAPS_H
+#define MUVEX_CAPS_H
+
+#include <muvex/muvex-data-form.h>
+#include <muvex/muvex-node.h>
+
+G_BEGIN_DECLS
+
+typedef struct {
+  gchar *category;
+  gchar *type;
+  gchar *lang;
+  gchar *name;
+} MuvexDiscoIdentity;
+
+GType muvex_disco_identity_get_type (void);
+#define MUVEX_TYPE_DISCO_IDENTITY (muvex_disco_identity_get_type ())
+MuvexDiscoIdentity *muvex_disco_identity_new (const gchar *category,
+    const gchar *type, const gchar *lang, const gchar *name);
+MuvexDiscoIdentity *muvex_disco_identity_copy (
+    const MuvexDiscoIdentity *source);
+void muvex_disco_identity_free (MuvexDiscoIdentity *identity);
+int muvex_disco_identity_cmp (const MuvexDiscoIdentity *a,
+    const MuvexDiscoIdentity *b);
+GPtrArray *muvex_disco_identity_array_new (void);
+GPtrArray *muvex_disco_identity_array_copy (const GPtrArray *source);
+void muvex_disco_identity_array_free (GPtrArray *arr);
+
+gchar *muvex_caps_hash_compute_from_lists (GPtrArray *features,
+    GPtrArray *identities, GPtrArray *dataforms);
+gchar *muvex_caps_hash_compute_from_node (MuvexNode *node);
+
+typedef struct _MuvexCapsCache MuvexCapsCache;
+typedef struct _MuvexCapsCachePrivate MuvexCapsCachePrivate;
+
+GType muvex_caps_cache_get_type (void);
+#define MUVEX_TYPE_CAPS_CACHE (muvex_caps_cache_get_type ())
+#define MUVEX_CAPS_CACHE(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_CAPS_CACHE, \
+      MuvexCapsCache))
+#define MUVEX_IS_CAPS_CACHE(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_CAPS_CACHE))
+
+MuvexCapsCache *muvex_caps_cache_new (const gchar *path);
+MuvexCapsCache *muvex_caps_cache_dup_shared (void);
+void muvex_caps_cache_free_shared (void);
+MuvexNodeTree *muvex_caps_cache_lookup (MuvexCapsCache *cache,
+    const gchar *node);
+void muvex_caps_cache_insert (MuvexCapsCache *cache, const gchar *node,
+    MuvexNodeTree *query_node);
+
+typedef struct _MuvexXep0115Capabilities MuvexXep0115Capabilities;
+typedef struct _MuvexXep0115CapabilitiesInterface
+    MuvexXep0115CapabilitiesInterface;
+
+struct _MuvexXep0115CapabilitiesInterface {
+  GTypeInterface parent;
+  const GPtrArray *(*get_data_forms) (MuvexXep0115Capabilities *contact);
+  gboolean (*has_feature) (MuvexXep0115Capabilities *contact,
+      const gchar *feature);
+};
+
+GType muvex_xep_0115_capabilities_get_type (void);
+#define MUVEX_TYPE_XEP_0115_CAPABILITIES \
+  (muvex_xep_0115_capabilities_get_type ())
+#define MUVEX_IS_XEP_0115_CAPABILITIES(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_XEP_0115_CAPABILITIES))
+#define MUVEX_XEP_0115_CAPABILITIES_GET_INTERFACE(obj) \
+  (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUVEX_TYPE_XEP_0115_CAPABILITIES, \
+      MuvexXep0115CapabilitiesInterface))
+
+const GPtrArray *muvex_xep_0115_capabilities_get_data_forms (
+    MuvexXep0115Capabilities *contact);
+gboolean muvex_xep_0115_capabilities_has_feature (
+    MuvexXep0115Capabilities *contact, const gchar *feature);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,47 @@
+/* MuvexConnector: from a JID and a password to an encrypted, authenticated
+ * and bound client stream; also in-band account registration and removal. */
+#ifndef MUVEX_CONNECTOR_H
+#define MUVEX_CONNECTOR_H
+
+#include <muvex/muvex-auth-registry.h>
+#include <muvex/muvex-tls-connector.h>
+#include <muvex/muvex-xmpp-connection.h>
+
+G_BEGIN_DECLS
+
+typedef struct _MuvexConnector MuvexConnector;
+typedef struct _MuvexConnectorPrivate MuvexConnectorPrivate;
+
+GType muvex_connector_get_type (void);
+#define MUVEX_TYPE_CONNECTOR (muvex_connector_get_type ())
+#define MUVEX_CONNECTOR(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_CONNECTOR, MuvexConnector))
+#define MUVEX_IS_CONNECTOR(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_CONNECTOR))
+
+MuvexConnector *muvex_connector_new (const gchar *jid, const gchar *password,
+    const gchar *resource, MuvexAuthRegistry *auth_registry,
+    MuvexTLSHandler *tls_handler);
+
+void muvex_connector_connect_async (MuvexConnector *self,
+    GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data);
+MuvexXmppConnection *muvex_connector_connect_finish (MuvexConnector *self,
+    GAsyncResult *res, gchar **jid, gchar **sid, GError **error);
+void muvex_connector_register_async (MuvexConnector *self,
+    GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data);
+MuvexXmppConnection *muvex_connector_register_finish (MuvexConnector *self,
+    GAsyncResult *res, gchar **jid, gchar **sid, GError **error);
+void muvex_connector_unregister_async (MuvexConnector *self,
+    GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data);
+gboolean muvex_connector_unregister_finish (MuvexConnector *self,
+    GAsyncResult *res, GError **error);
+
+/* The session step of a login; used by the connector itself. */
+void establish_session (MuvexConnector *self);
+
+G_END_DECLS
+
+#endif

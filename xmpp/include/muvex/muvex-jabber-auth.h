@@ -1,0 +1,43 @@
+/* Legacy jabber:iq:auth login and its two credential forms. */
+#ifndef MUVEX_JABBER_AUTH_H
+#define MUVEX_JABBER_AUTH_H
+
+#include <muvex/muvex-auth-registry.h>
+#include <muvex/muvex-xmpp-connection.h>
+
+G_BEGIN_DECLS
+
+typedef struct _MuvexJabberAuth MuvexJabberAuth;
+typedef struct _MuvexJabberAuthDigest MuvexJabberAuthDigest;
+typedef struct _MuvexJabberAuthPassword MuvexJabberAuthPassword;
+
+GType muvex_jabber_auth_get_type (void);
+#define MUVEX_TYPE_JABBER_AUTH (muvex_jabber_auth_get_type ())
+#define MUVEX_JABBER_AUTH(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JABBER_AUTH, \
+      MuvexJabberAuth))
+#define MUVEX_IS_JABBER_AUTH(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JABBER_AUTH))
+GType muvex_jabber_auth_digest_get_type (void);
+#define MUVEX_TYPE_JABBER_AUTH_DIGEST (muvex_jabber_auth_digest_get_type ())
+GType muvex_jabber_auth_password_get_type (void);
+#define MUVEX_TYPE_JABBER_AUTH_PASSWORD \
+  (muvex_jabber_auth_password_get_type ())
+
+MuvexJabberAuth *muvex_jabber_auth_new (const gchar *session_id,
+    const gchar *username, const gchar *resource, const gchar *password,
+    MuvexXmppConnection *connection, MuvexAuthRegistry *auth_registry);
+void muvex_jabber_auth_authenticate_async (MuvexJabberAuth *auth,
+    gboolean allow_plain, gboolean is_secure, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_jabber_auth_authenticate_finish (MuvexJabberAuth *auth,
+    GAsyncResult *result, GError **error);
+
+MuvexJabberAuthDigest *muvex_jabber_auth_digest_new (
+    const gchar *session_id, const gchar *password);
+MuvexJabberAuthPassword *muvex_jabber_auth_password_new (
+    const gchar *password);
+
+G_END_DECLS
+
+#endif

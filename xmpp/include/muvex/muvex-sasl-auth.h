@@ -1,0 +1,32 @@
+/* MuvexSaslAuth: one SASL authentication over an open XMPP stream. */
+#ifndef MUVEX_SASL_AUTH_H
+#define MUVEX_SASL_AUTH_H
+
+#include <muvex/muvex-auth-registry.h>
+#include <muvex/muvex-stanza.h>
+#include <muvex/muvex-xmpp-connection.h>
+
+G_BEGIN_DECLS
+
+typedef struct _MuvexSaslAuth MuvexSaslAuth;
+
+GType muvex_sasl_auth_get_type (void);
+#define MUVEX_TYPE_SASL_AUTH (muvex_sasl_auth_get_type ())
+#define MUVEX_SASL_AUTH(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_SASL_AUTH, MuvexSaslAuth))
+#define MUVEX_IS_SASL_AUTH(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_SASL_AUTH))
+
+MuvexSaslAuth *muvex_sasl_auth_new (const gchar *server,
+    const gchar *username, const gchar *password,
+    MuvexXmppConnection *connection, MuvexAuthRegistry *auth_registry);
+void muvex_sasl_auth_authenticate_async (MuvexSaslAuth *sasl,
+    MuvexStanza *features, gboolean allow_plain, gboolean is_secure,
+    GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data);
+gboolean muvex_sasl_auth_authenticate_finish (MuvexSaslAuth *sasl,
+    GAsyncResult *result, GError **error);
+
+G_END_DECLS
+
+#endif

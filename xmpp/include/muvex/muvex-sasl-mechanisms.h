@@ -1,0 +1,35 @@
+/* The built-in SASL mechanisms SCRAM-SHA-1, DIGEST-MD5 and PLAIN, and the
+ * helpers they share. */
+#ifndef MUVEX_SASL_MECHANISMS_H
+#define MUVEX_SASL_MECHANISMS_H
+
+#include <muvex/muvex-auth-handler.h>
+
+G_BEGIN_DECLS
+
+typedef struct _MuvexSaslScram MuvexSaslScram;
+typedef struct _MuvexSaslDigestMd5 MuvexSaslDigestMd5;
+typedef struct _MuvexSaslPlain MuvexSaslPlain;
+
+GType muvex_sasl_scram_get_type (void);
+#define MUVEX_TYPE_SASL_SCRAM (muvex_sasl_scram_get_type ())
+GType muvex_sasl_digest_md5_get_type (void);
+#define MUVEX_TYPE_SASL_DIGEST_MD5 (muvex_sasl_digest_md5_get_type ())
+GType muvex_sasl_plain_get_type (void);
+#define MUVEX_TYPE_SASL_PLAIN (muvex_sasl_plain_get_type ())
+
+MuvexSaslScram *muvex_sasl_scram_new (const gchar *server,
+    const gchar *username, const gchar *password);
+MuvexSaslDigestMd5 *muvex_sasl_digest_md5_new (const gchar *server,
+    const gchar *username, const gchar *password);
+MuvexSaslPlain *muvex_sasl_plain_new (const gchar *username,
+    const gchar *password);
+
+gchar *sasl_generate_base64_nonce (void);
+GByteArray *sasl_calculate_hmac_sha1 (const guint8 *key, gsize key_len,
+    const guint8 *message, gsize message_len);
+void scram_xor_array (GByteArray *result, const GByteArray *in);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,50 @@
+/* MuvexSession bundles one signed-in account's connection, porter and
+ * contact factory; MuvexPing keeps a server stream alive; the heartbeat
+ * source gives it its clock. */
+#ifndef MUVEX_SESSION_H
+#define MUVEX_SESSION_H
+
+#include <muvex/muvex-c2s-porter.h>
+#include <muvex/muvex-contact.h>
+#include <muvex/muvex-xmpp-connection.h>
+
+G_BEGIN_DECLS
+
+typedef struct _MuvexSession MuvexSession;
+typedef struct _MuvexSessionPrivate MuvexSessionPrivate;
+
+GType muvex_session_get_type (void);
+#define MUVEX_TYPE_SESSION (muvex_session_get_type ())
+#define MUVEX_SESSION(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_SESSION, MuvexSession))
+#define MUVEX_IS_SESSION(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_SESSION))
+
+MuvexSession *muvex_session_new_with_connection (MuvexXmppConnection *conn,
+    const gchar *full_jid);
+void muvex_session_start (MuvexSession *session);
+MuvexPorter *muvex_session_get_porter (MuvexSession *session);
+MuvexContactFactory *muvex_session_get_contact_factory (
+    MuvexSession *session);
+void muvex_session_set_jid (MuvexSession *session, const gchar *jid);
+const gchar *muvex_session_get_jid (MuvexSession *session);
+
+typedef struct _MuvexPing MuvexPing;
+typedef struct _MuvexPingPrivate MuvexPingPrivate;
+
+GType muvex_ping_get_type (void);
+#define MUVEX_TYPE_PING (muvex_ping_get_type ())
+#define MUVEX_PING(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_PING, MuvexPing))
+#define MUVEX_IS_PING(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_PING))
+
+MuvexPing *muvex_ping_new (MuvexC2SPorter *porter, guint interval);
+
+GSource *muvex_heartbeat_source_new (guint interval);
+void muvex_heartbeat_source_update_interval (GSource *source,
+    guint interval);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,88 @@
+/* MuvexTLSHandler judges a peer's certificate; MuvexTLSConnector secures
+ * an XMPP connection by STARTTLS or a direct handshake. */
+#ifndef MUVEX_TLS_CONNECTOR_H
+#define MUVEX_TLS_CONNECTOR_H
+
+#include <muvex/muvex-tls-session.h>
+#include <muvex/muvex-xmpp-connection.h>
+
+G_BEGIN_DECLS
+
+typedef struct _MuvexTLSHandler MuvexTLSHandler;
+typedef struct _MuvexTLSHandlerClass MuvexTLSHandlerClass;
+typedef struct _MuvexTLSHandlerPrivate MuvexTLSHandlerPrivate;
+
+typedef void (*MuvexTLSHandlerVerifyAsyncFunc) (MuvexTLSHandler *self,
+    MuvexTLSSession *tls_session, const gchar *peername,
+    gchar **extra_identities, GAsyncReadyCallback callback,
+    gpointer user_data);
+typedef gboolean (*MuvexTLSHandlerVerifyFinishFunc) (MuvexTLSHandler *self,
+    GAsyncResult *result, GError **error);
+
+struct _MuvexTLSHandlerClass {
+  GObjectClass parent_class;
+  MuvexTLSHandlerVerifyAsyncFunc verify_async_func;
+  MuvexTLSHandlerVerifyFinishFunc verify_finish_func;
+};
+
+struct _MuvexTLSHandler {
+  GObject parent;
+  MuvexTLSHandlerPrivate *priv;
+};
+
+GType muvex_tls_handler_get_type (void);
+#define MUVEX_TYPE_TLS_HANDLER (muvex_tls_handler_get_type ())
+#define MUVEX_TLS_HANDLER(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_TLS_HANDLER, \
+      MuvexTLSHandler))
+#define MUVEX_IS_TLS_HANDLER(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_TLS_HANDLER))
+#define MUVEX_TLS_HANDLER_GET_CLASS(obj) \
+  (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_TLS_HANDLER, \
+      MuvexTLSHandlerClass))
+
+MuvexTLSHandler *muvex_tls_handler_new (gboolean ignore_ssl_errors);
+void muvex_tls_handler_verify_async (MuvexTLSHandler *self,
+    MuvexTLSSession *session, const gchar *peername,
+    gchar **extra_identities, GAsyncReadyCallback callback,
+    gpointer user_data);
+gboolean muvex_tls_handler_verify_finish (MuvexTLSHandler *self,
+    GAsyncResult *result, GError **error);
+gboolean muvex_tls_handler_add_ca (MuvexTLSHandler *self, const gchar *path);
+gboolean muvex_tls_handler_add_crl (MuvexTLSHandler *self,
+    const gchar *path);
+void muvex_tls_handler_forget_cas (MuvexTLSHandler *self);
+GList *muvex_tls_handler_get_cas (MuvexTLSHandler *self);
+#ifdef MUVEX_VARIANT_MULPEN
+GList *muvex_tls_handler_get_crls (MuvexTLSHandler *self);
+#else
+GList *muvex_tls_handler_get_crl (MuvexTLSHandler *self);
+#endif
+
+typedef struct _MuvexTLSConnector MuvexTLSConnector;
+typedef struct _MuvexTLSConnectorPrivate MuvexTLSConnectorPrivate;
+
+GType muvex_tls_connector_get_type (void);
+#define MUVEX_TYPE_TLS_CONNECTOR (muvex_tls_connector_get_type ())
+#define MUVEX_TLS_CONNECTOR(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_TLS_CONNECTOR, \
+      MuvexTLSConnector))
+#define MUVEX_IS_TLS_CONNECTOR(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_TLS_CONNECTOR))
+
+MuvexTLSConnector *muvex_tls_connector_new (MuvexTLSHandler *handler);
+void muvex_tls_connector_secure_async (MuvexTLSConnector *self,
+    MuvexXmppConnection *connection, gboolean old_style_ssl,
+    const gchar *peername, gchar **extra_identities,
+    GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data);
+MuvexXmppConnection *muvex_tls_connector_secure_finish (
+    MuvexTLSConnector *self, GAsyncResult *result, GError **error);
+
+/* The connector's error domain, shared with the connection set-up. */
+GQuark muvex_connector_error_quark (void);
+#define MUVEX_CONNECTOR_ERROR (muvex_connector_error_quark ())
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,55 @@
+/* MuvexTLSSession: TLS over any GIOStream, and MuvexTLSConnection, the
+ * stream that carries the decrypted data once the handshake is done. */
+#ifndef MUVEX_TLS_SESSION_H
+#define MUVEX_TLS_SESSION_H
+
+#include <gio/gio.h>
+#include <muvex/muvex-enums.h>
+
+G_BEGIN_DECLS
+
+typedef struct _MuvexTLSSession MuvexTLSSession;
+typedef struct _MuvexTLSConnection MuvexTLSConnection;
+
+GType muvex_tls_session_get_type (void);
+#define MUVEX_TYPE_TLS_SESSION (muvex_tls_session_get_type ())
+#define MUVEX_TLS_SESSION(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_TLS_SESSION, \
+      MuvexTLSSession))
+#define MUVEX_IS_TLS_SESSION(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_TLS_SESSION))
+
+GType muvex_tls_connection_get_type (void);
+#define MUVEX_TYPE_TLS_CONNECTION (muvex_tls_connection_get_type ())
+#define MUVEX_TLS_CONNECTION(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_TLS_CONNECTION, \
+      MuvexTLSConnection))
+
+GQuark muvex_tls_error_quark (void);
+#define MUVEX_TLS_ERROR (muvex_tls_error_quark ())
+GQuark muvex_tls_cert_error_quark (void);
+#define MUVEX_TLS_CERT_ERROR (muvex_tls_cert_error_quark ())
+
+MuvexTLSSession *muvex_tls_session_new (GIOStream *stream);
+MuvexTLSSession *muvex_tls_session_server_new (GIOStream *stream,
+    guint dh_bits, const gchar *key_file, const gchar *cert_file);
+
+MuvexTLSConnection *muvex_tls_session_handshake (MuvexTLSSession *session,
+    GCancellable *cancellable, GError **error);
+void muvex_tls_session_handshake_async (MuvexTLSSession *session,
+    gint io_priority, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+MuvexTLSConnection *muvex_tls_session_handshake_finish (
+    MuvexTLSSession *session, GAsyncResult *result, GError **error);
+
+GPtrArray *muvex_tls_session_get_peers_certificate (MuvexTLSSession *session,
+    MuvexTLSCertType *type);
+int muvex_tls_session_verify_peer (MuvexTLSSession *session,
+    const gchar *peername, gchar **extra_identities,
+    MuvexTLSVerificationLevel level, MuvexTLSCertStatus *status);
+void muvex_tls_session_add_ca (MuvexTLSSession *session, const gchar *path);
+void muvex_tls_session_add_crl (MuvexTLSSession *session, const gchar *path);
+
+G_END_DECLS
+
+#endif

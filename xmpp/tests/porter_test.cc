@@ -1,0 +1,334 @@
+// The client-to-server porter: ordered sending, handler order and sender
+// rules, IQ reply matching, unhandled IQs, power saving and closing,
+// against a scripted peer; then ping and close against a real server.
+#include "connection-pair.h"
+#include "prosody-fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+#define ME "me@example.com/desk"
+
+class Porter : public ConnectionPair {
+ protected:
+  void SetUp () override
+  {
+    ConnectionPair::SetUp ();
+    open_both ();
+    porter = muvex_c2s_porter_new (a, ME);
+    muvex_porter_start (porter);
+  }
+
+  void TearDown () override
+  {
+    if (porter != nullptr)
+      {
+        Pending p;
+        muvex_porter_force_close_async (porter, nullptr, on_done, &p);
+        p.wait ();
+        g_object_unref (porter);
+      }
+    ConnectionPair::TearDown ();
+  }
+
+  /* The peer sends a stanza given as text inside the open stream. */
+  void peer_send (const std::string &xml) { raw_write (stream_b, xml); }
+
+  MuvexPorter *porter = nullptr;
+};
+
+struct Calls {
+  std::vector<std::string> seen;
+  bool answer = false;
+};
+
+gboolean
+record (MuvexPorter *, MuvexStanza *stanza, gpointer data)
+{
+  (void) stanza;
+  Calls *c = static_cast<Calls *> (data);
+  c->seen.push_back ("x");
+  return c->answer;
+}
+
+struct Named {
+  std::vector<std::string> *log;
+  const char *name;
+  gboolean result;
+};
+
+gboolean
+named (MuvexPorter *, MuvexStanza *, gpointer data)
+{
+  Named *n = static_cast<Named *> (data);
+  n->log->push_back (n->name);
+  return n->result;
+}
+
+TEST_F (Porter, HandlerOrderAndSenderRules)
+{
+  std::vector<std::string> log;
+  Named low = { &log, "low", FALSE };
+  Named first = { &log, "first", FALSE };
+  Named second = { &log, "second", FALSE };
+  Named bare = { &log, "bare", FALSE };
+  Named full = { &log, "full-r1", FALSE };
+  Named server = { &log, "server", FALSE };
+  muvex_porter_register_handler_from_anyone (porter,
+      MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, 1, named, &low,
+      0);
+  muvex_porter_register_handler_from_anyone (porter,
+      MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, 10, named,
+      &first, 0);
+  muvex_porter_register_handler_from_anyone (porter,
+      MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, 10, named,
+      &second, 0);
+  muvex_porter_register_handler_from (porter, MUVEX_STANZA_TYPE_MESSAGE,
+      MUVEX_STANZA_SUB_TYPE_NONE, "bob@example.com", 5, named, &bare, 0);
+  muvex_porter_register_handler_from (porter, MUVEX_STANZA_TYPE_MESSAGE,
+      MUVEX_STANZA_SUB_TYPE_NONE, "bob@example.com/r1", 5, named, &full, 0);
+  muvex_c2s_porter_register_handler_from_server (
+      MUVEX_C2S_PORTER (porter), MUVEX_STANZA_TYPE_MESSAGE,
+      MUVEX_STANZA_SUB_TYPE_NONE, 5, named, &server, 0);
+  {
+    LogCapture capture;
+    EXPECT_EQ (0u, muvex_porter_register_handler_from_anyone (porter,
+        MUVEX_STANZA_TYPE_NONE, MUVEX_STANZA_SUB_TYPE_NONE, 1, named, &low,
+        '(', "body", ')', 0));
+    EXPECT_EQ (0u, muvex_porter_register_handler_from (porter,
+        MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, nullptr, 1,
+        named, &low, 0));
+  }
+
+  struct {
+    const char *from;
+    const char *expected;
+  } cases[] = {
+    { "bob@example.com/r2", "second first bare low" },
+    { "bob@example.com/r1", "second first full-r1 bare low" },
+    { "example.com", "second first server low" },
+    { "eve@example.com/r1", "second first low" },
+  };
+  for (const auto &c : cases)
+    {
+      log.clear ();
+      peer_send (std::string ("<message from='") + c.from
+          + "'><body>hi</body></message>");
+      ASSERT_TRUE (run_until ([&] { return log.size () >= 3; }));
+      drain_main_context ();
+      std::string got;
+      for (const auto &s : log)
+        got += (got.empty () ? "" : " ") + s;
+      EXPECT_EQ (c.expected, got) << c.from;
+    }
+
+  /* A handler that takes the stanza stops the walk. */
+  log.clear ();
+  second.result = TRUE;
+  peer_send ("<message from='x@y'/>");
+  ASSERT_TRUE (run_until ([&] { return !log.empty (); }));
+  drain_main_context ();
+  EXPECT_EQ (std::vector<std::string> ({ "second" }), log);
+}
+
+TEST_F (Porter, UnhandledRequestsGetServiceUnavailable)
+{
+  peer_send ("<iq type='get' id='q1' from='bob@example.com/r'>"
+      "<query xmlns='urn:example'/></iq>");
+  MuvexStanza *reply = recv (b);
+  ASSERT_NE (nullptr, reply);
+  std::string xml = node_xml (muvex_stanza_get_top_node (reply));
+  EXPECT_NE (std::string::npos, xml.find ("type=\"error\"")) << xml;
+  EXPECT_NE (std::string::npos, xml.find ("id=\"q1\"")) << xml;
+  EXPECT_NE (std::string::npos, xml.find ("service-unavailable")) << xml;
+  g_object_unref (reply);
+}
+
+TEST_F (Porter, IqRepliesMatchIdAndSender)
+{
+  MuvexStanza *iq = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
+      MUVEX_STANZA_SUB_TYPE_GET, nullptr, "bob@example.com/r", '(', "ping",
+      ':', "urn:xmpp:ping", ')', 0);
+  Pending p;
+  muvex_porter_send_iq_async (porter, iq, nullptr, on_done, &p);
+  MuvexStanza *sent = recv (b);
+  ASSERT_NE (nullptr, sent);
+  std::string id = muvex_node_get_attribute (muvex_stanza_get_top_node (sent),
+      "id");
+  g_object_unref (sent);
+
+  /* A forged reply from a third party is no reply: it goes on to the
+   * other handlers and the request stays pending. */
+  Calls others;
+  muvex_porter_register_handler_from_anyone (porter, MUVEX_STANZA_TYPE_IQ,
+      MUVEX_STANZA_SUB_TYPE_NONE, 1, record, &others, 0);
+  peer_send ("<iq type='result' id='" + id + "' from='eve@example.com/x'/>");
+  ASSERT_TRUE (run_until ([&] { return !others.seen.empty (); }));
+  EXPECT_FALSE (p.done);
+
+  peer_send ("<iq type='error' id='" + id + "' from='bob@example.com/r'>"
+      "<error type='cancel'><item-not-found "
+      "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></iq>");
+  ASSERT_TRUE (p.wait ());
+  GError *error = nullptr;
+  MuvexStanza *reply = muvex_porter_send_iq_finish (porter, p.res, &error);
+  ASSERT_NE (nullptr, reply);
+  EXPECT_EQ (nullptr, error);
+  MuvexStanzaSubType sub;
+  muvex_stanza_get_type_info (reply, nullptr, &sub);
+  EXPECT_EQ (MUVEX_STANZA_SUB_TYPE_ERROR, sub);
+  g_object_unref (reply);
+  g_object_unref (iq);
+
+  /* Not a request. */
+  MuvexStanza *msg = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
+      MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", 0);
+  Pending q;
+  muvex_porter_send_iq_async (porter, msg, nullptr, on_done, &q);
+  ASSERT_TRUE (q.wait ());
+  EXPECT_EQ (nullptr, muvex_porter_send_iq_finish (porter, q.res, &error));
+  EXPECT_TRUE (g_error_matches (error, MUVEX_PORTER_ERROR,
+      MUVEX_PORTER_ERROR_NOT_IQ));
+  g_clear_error (&error);
+  g_object_unref (msg);
+}
+
+TEST_F (Porter, SendsInOrderAndPowerSaving)
+{
+  std::vector<int> done;
+  struct Ctx {
+    std::vector<int> *done;
+    int n;
+  } c1 = { &done, 1 }, c2 = { &done, 2 };
+  auto cb = [] (GObject *src, GAsyncResult *res, gpointer data) {
+      Ctx *c = static_cast<Ctx *> (data);
+      EXPECT_TRUE (muvex_porter_send_finish (MUVEX_PORTER (src), res,
+          nullptr));
+      c->done->push_back (c->n);
+    };
+  MuvexStanza *m1 = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
+      MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", '(', "body",
+      '$', "one", ')', 0);
+  MuvexStanza *m2 = muvex_stanza_build (MUVEX_STANZA_TYPE_MESSAGE,
+      MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, "bob@example.com", '(', "body",
+      '$', "two", ')', 0);
+  muvex_porter_send_async (porter, m1, nullptr, cb, &c1);
+  muvex_porter_send_async (porter, m2, nullptr, cb, &c2);
+  for (const char *want : { "one", "two" })
+    {
+      MuvexStanza *got = recv (b);
+      ASSERT_NE (nullptr, got);
+      EXPECT_STREQ (want, muvex_node_get_content_from_child (
+          muvex_stanza_get_top_node (got), "body"));
+      g_object_unref (got);
+    }
+  ASSERT_TRUE (run_until ([&] { return done.size () == 2; }));
+  EXPECT_EQ (std::vector<int> ({ 1, 2 }), done);
+  g_object_unref (m1);
+  g_object_unref (m2);
+
+  std::vector<std::string> log;
+  Named presence = { &log, "presence", TRUE };
+  Named message = { &log, "message", TRUE };
+  muvex_porter_register_handler_from_anyone (porter,
+      MUVEX_STANZA_TYPE_PRESENCE, MUVEX_STANZA_SUB_TYPE_NONE, 1, named,
+      &presence, 0);
+  muvex_porter_register_handler_from_anyone (porter,
+      MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE, 1, named,
+      &message, 0);
+  muvex_c2s_porter_enable_power_saving_mode (MUVEX_C2S_PORTER (porter),
+      TRUE);
+  peer_send ("<presence from='bob@example.com/r'/>");
+  drain_main_context ();
+  run_until ([] { return false; }, 200);
+  EXPECT_TRUE (log.empty ());
+  peer_send ("<message type='chat' from='bob@example.com/r'/>");
+  ASSERT_TRUE (run_until ([&] { return log.size () == 2; }));
+  EXPECT_EQ (std::vector<std::string> ({ "presence", "message" }), log);
+}
+
+TEST_F (Porter, CloseWaitsForThePeer)
+{
+  bool closing = false, closed_remote = false;
+  g_signal_connect_swapped (porter, "closing",
+      G_CALLBACK (+[] (bool *flag) { *flag = true; }), &closing);
+  g_signal_connect_swapped (porter, "remote-closed",
+      G_CALLBACK (+[] (bool *flag) { *flag = true; }), &closed_remote);
+  Pending p;
+  muvex_porter_close_async (porter, nullptr, on_done, &p);
+  EXPECT_TRUE (closing);
+  /* The peer sees our end of stream, then ends its own. */
+  GError *error = nullptr;
+  EXPECT_EQ (nullptr, recv (b, &error));
+  g_clear_error (&error);
+  EXPECT_FALSE (p.done);
+  raw_write (stream_b, "</stream:stream>");
+  ASSERT_TRUE (p.wait ());
+  EXPECT_TRUE (muvex_porter_close_finish (porter, p.res, nullptr));
+  EXPECT_TRUE (closed_remote);
+
+  Pending again;
+  muvex_porter_close_async (porter, nullptr, on_done, &again);
+  ASSERT_TRUE (again.wait ());
+  EXPECT_FALSE (muvex_porter_close_finish (porter, again.res, &error));
+  EXPECT_TRUE (g_error_matches (error, MUVEX_PORTER_ERROR,
+      MUVEX_PORTER_ERROR_CLOSED));
+  g_clear_error (&error);
+  g_clear_object (&porter);
+}
+
+TEST (PorterOnServer, PingAndClose)
+{
+  Prosody server;
+  ASSERT_TRUE (server.up);
+  MuvexTLSHandler *h = muvex_tls_handler_new (FALSE);
+  muvex_tls_handler_forget_cas (h);
+  muvex_tls_handler_add_ca (h, server.ca.ca ().c_str ());
+  MuvexConnector *c = muvex_connector_new ("pat@xmpp.test", "pw", "desk",
+      nullptr, h);
+  g_object_unref (h);
+  g_object_set (c, "xmpp-server", "127.0.0.1", "xmpp-port",
+      guint (server.c2s_port), NULL);
+  Pending login;
+  muvex_connector_register_async (c, nullptr, on_done, &login);
+  ASSERT_TRUE (login.wait (20000));
+  gchar *jid = nullptr;
+  MuvexXmppConnection *conn = muvex_connector_register_finish (c, login.res,
+      &jid, nullptr, nullptr);
+  ASSERT_NE (nullptr, conn);
+  MuvexPorter *porter = muvex_c2s_porter_new (conn, jid);
+  g_object_unref (c);
+  g_free (jid);
+  muvex_porter_start (porter);
+
+  MuvexStanza *ping = muvex_stanza_build (MUVEX_STANZA_TYPE_IQ,
+      MUVEX_STANZA_SUB_TYPE_GET, nullptr, "xmpp.test", '(', "ping", ':',
+      "urn:xmpp:ping", ')', 0);
+  Pending p;
+  muvex_porter_send_iq_async (porter, ping, nullptr, on_done, &p);
+  ASSERT_TRUE (p.wait ());
+  MuvexStanza *reply = muvex_porter_send_iq_finish (porter, p.res, nullptr);
+  ASSERT_NE (nullptr, reply);
+  MuvexStanzaSubType sub;
+  muvex_stanza_get_type_info (reply, nullptr, &sub);
+  EXPECT_EQ (MUVEX_STANZA_SUB_TYPE_RESULT, sub);
+  g_object_unref (reply);
+  g_object_unref (ping);
+
+  Pending ka;
+  muvex_c2s_porter_send_whitespace_ping_async (MUVEX_C2S_PORTER (porter),
+      nullptr, on_done, &ka);
+  ASSERT_TRUE (ka.wait ());
+  EXPECT_TRUE (muvex_c2s_porter_send_whitespace_ping_finish (
+      MUVEX_C2S_PORTER (porter), ka.res, nullptr));
+
+  Pending closed;
+  muvex_porter_close_async (porter, nullptr, on_done, &closed);
+  ASSERT_TRUE (closed.wait (10000));
+  EXPECT_TRUE (muvex_porter_close_finish (porter, closed.res, nullptr));
+  g_object_unref (porter);
+}
+
+}  // namespace

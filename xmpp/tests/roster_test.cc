@@ -1,0 +1,203 @@
+// The roster against a scripted server (pushes) and a real one (fetch and
+// edits, merged while one is in flight).
+#include "connection-pair.h"
+#include "prosody-fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Signals {
+  std::vector<std::string> added, removed;
+};
+
+void
+connect_signals (MuvexRoster *roster, Signals *s)
+{
+  g_signal_connect (roster, "added", G_CALLBACK (+[] (MuvexRoster *,
+      GObject *c, Signals *s) {
+        s->added.push_back (muvex_bare_contact_get_jid (
+            MUVEX_BARE_CONTACT (c)));
+      }), s);
+  g_signal_connect (roster, "removed", G_CALLBACK (+[] (MuvexRoster *,
+      GObject *c, Signals *s) {
+        s->removed.push_back (muvex_bare_contact_get_jid (
+            MUVEX_BARE_CONTACT (c)));
+      }), s);
+}
+
+class RosterPush : public ConnectionPair {};
+
+TEST_F (RosterPush, PushesFromTheServerOnly)
+{
+  open_both ();
+  MuvexSession *session = muvex_session_new_with_connection (a,
+      "me@example.com/desk");
+  MuvexRoster *roster = muvex_roster_new (session);
+  Signals s;
+  connect_signals (roster, &s);
+  muvex_session_start (session);
+
+  const struct {
+    const char *xml;
+    const char *reply_type;
+  } pushes[] = {
+    { "<iq type='set' id='1'><query xmlns='jabber:iq:roster'>"
+      "<item jid='bob@example.com' name='Bob' subscription='both'>"
+      "<group>Friends</group></item>"
+      "<item jid='bad@example.com/res' subscription='both'/>"
+      "<item jid='nosub@example.com'/></query></iq>", "result" },
+    { "<iq type='set' id='2' from='me@example.com'><query "
+      "xmlns='jabber:iq:roster'><item jid='unknown@example.com' "
+      "subscription='remove'/></query></iq>", "result" },
+    { "<iq type='set' id='3'><query xmlns='jabber:iq:roster'>"
+      "<item jid='bob@example.com' subscription='remove'/></query></iq>",
+      "result" },
+  };
+  for (const auto &p : pushes)
+    {
+      raw_write (stream_b, p.xml);
+      MuvexStanza *reply = recv (b);
+      ASSERT_NE (nullptr, reply);
+      EXPECT_STREQ (p.reply_type, muvex_node_get_attribute (
+          muvex_stanza_get_top_node (reply), "type"));
+      g_object_unref (reply);
+      if (&p == &pushes[0])
+        {
+          MuvexBareContact *bob = muvex_roster_get_contact (roster,
+              "bob@example.com");
+          ASSERT_NE (nullptr, bob);
+          EXPECT_STREQ ("Bob", muvex_bare_contact_get_name (bob));
+          EXPECT_TRUE (muvex_bare_contact_in_group (bob, "Friends"));
+          EXPECT_EQ (nullptr, muvex_roster_get_contact (roster,
+              "nosub@example.com"));
+        }
+    }
+  EXPECT_EQ (std::vector<std::string> ({ "bob@example.com" }), s.added);
+  EXPECT_EQ (std::vector<std::string> ({ "bob@example.com" }), s.removed);
+
+  /* A push from someone else is no push: it is answered as unhandled. */
+  raw_write (stream_b, "<iq type='set' id='4' from='eve@evil.example/x'>"
+      "<query xmlns='jabber:iq:roster'><item jid='eve@evil.example' "
+      "subscription='both'/></query></iq>");
+  MuvexStanza *reply = recv (b);
+  ASSERT_NE (nullptr, reply);
+  EXPECT_STREQ ("error", muvex_node_get_attribute (
+      muvex_stanza_get_top_node (reply), "type"));
+  g_object_unref (reply);
+  EXPECT_EQ (nullptr, muvex_roster_get_contact (roster, "eve@evil.example"));
+
+  g_object_unref (roster);
+  Pending p;
+  muvex_porter_force_close_async (muvex_session_get_porter (session), nullptr,
+      on_done, &p);
+  p.wait ();
+  g_object_unref (session);
+}
+
+TEST (RosterOnServer, FetchAndMergedEdits)
+{
+  Prosody server;
+  ASSERT_TRUE (server.up);
+  MuvexTLSHandler *h = muvex_tls_handler_new (FALSE);
+  muvex_tls_handler_forget_cas (h);
+  muvex_tls_handler_add_ca (h, server.ca.ca ().c_str ());
+  MuvexConnector *c = muvex_connector_new ("rosa@xmpp.test", "pw", "desk",
+      nullptr, h);
+  g_object_unref (h);
+  g_object_set (c, "xmpp-server", "127.0.0.1", "xmpp-port",
+      guint (server.c2s_port), NULL);
+  Pending login;
+  muvex_connector_register_async (c, nullptr, on_done, &login);
+  ASSERT_TRUE (login.wait (20000));
+  gchar *jid = nullptr;
+  MuvexXmppConnection *conn = muvex_connector_register_finish (c, login.res,
+      &jid, nullptr, nullptr);
+  ASSERT_NE (nullptr, conn);
+  MuvexSession *session = muvex_session_new_with_connection (conn, jid);
+  g_free (jid);
+  g_object_unref (c);
+  MuvexRoster *roster = muvex_roster_new (session);
+  Signals s;
+  connect_signals (roster, &s);
+  muvex_session_start (session);
+
+  auto wait_ok = [&] (Pending &p, gboolean (*fin) (MuvexRoster *,
+      GAsyncResult *, GError **)) {
+      if (!p.wait (10000))
+        return std::string ("<pending>");
+      GError *error = nullptr;
+      if (fin (roster, p.res, &error))
+        return std::string ("ok");
+      std::string m = error->message;
+      g_error_free (error);
+      return m;
+    };
+
+  Pending f1, f2;
+  muvex_roster_fetch_roster_async (roster, nullptr, on_done, &f1);
+  muvex_roster_fetch_roster_async (roster, nullptr, on_done, &f2);
+  EXPECT_EQ ("Another fetch operation is pending",
+      wait_ok (f2, muvex_roster_fetch_roster_finish));
+  EXPECT_EQ ("ok", wait_ok (f1, muvex_roster_fetch_roster_finish));
+  EXPECT_EQ (nullptr, muvex_roster_get_all_contacts (roster));
+
+  const gchar *groups[] = { "Work", nullptr };
+  Pending add;
+  muvex_roster_add_contact_async (roster, "tom@xmpp.test", "Tom", groups,
+      nullptr, on_done, &add);
+  EXPECT_EQ ("ok", wait_ok (add, muvex_roster_add_contact_finish));
+  ASSERT_TRUE (run_until ([&] { return !s.added.empty (); }));
+  MuvexBareContact *tom = muvex_roster_get_contact (roster, "tom@xmpp.test");
+  ASSERT_NE (nullptr, tom);
+  EXPECT_STREQ ("Tom", muvex_bare_contact_get_name (tom));
+
+  /* Two renames and a group added and taken back, while in flight. */
+  Pending r1, r2, g1, g2;
+  muvex_roster_change_contact_name_async (roster, tom, "Thomas", nullptr,
+      on_done, &r1);
+  muvex_roster_change_contact_name_async (roster, tom, "Tommy", nullptr,
+      on_done, &r2);
+  muvex_roster_contact_add_group_async (roster, tom, "Gym", nullptr, on_done,
+      &g1);
+  muvex_roster_contact_remove_group_async (roster, tom, "Gym", nullptr,
+      on_done, &g2);
+  EXPECT_EQ ("ok", wait_ok (r1, muvex_roster_change_contact_name_finish));
+  EXPECT_EQ ("ok", wait_ok (r2, muvex_roster_change_contact_name_finish));
+  EXPECT_EQ ("ok", wait_ok (g1, muvex_roster_contact_add_group_finish));
+  EXPECT_EQ ("ok", wait_ok (g2, muvex_roster_contact_remove_group_finish));
+  ASSERT_TRUE (run_until ([&] { return !muvex_strdiff ("Tommy",
+      muvex_bare_contact_get_name (tom)); }));
+  EXPECT_FALSE (muvex_bare_contact_in_group (tom, "Gym"));
+  EXPECT_TRUE (muvex_bare_contact_in_group (tom, "Work"));
+
+  /* Already so: nothing to send. */
+  Pending same;
+  muvex_roster_change_contact_name_async (roster, tom, "Tommy", nullptr,
+      on_done, &same);
+  EXPECT_EQ ("ok", wait_ok (same, muvex_roster_change_contact_name_finish));
+
+  MuvexBareContact *stranger = muvex_bare_contact_new ("zed@xmpp.test");
+  Pending nr;
+  muvex_roster_change_contact_name_async (roster, stranger, "Z", nullptr,
+      on_done, &nr);
+  EXPECT_EQ ("Contact zed@xmpp.test is not in the roster",
+      wait_ok (nr, muvex_roster_change_contact_name_finish));
+  g_object_unref (stranger);
+
+  Pending rm;
+  muvex_roster_remove_contact_async (roster, tom, nullptr, on_done, &rm);
+  EXPECT_EQ ("ok", wait_ok (rm, muvex_roster_remove_contact_finish));
+  ASSERT_TRUE (run_until ([&] { return !s.removed.empty (); }));
+  EXPECT_EQ (nullptr, muvex_roster_get_contact (roster, "tom@xmpp.test"));
+
+  g_object_unref (roster);
+  Pending closed;
+  muvex_porter_close_async (muvex_session_get_porter (session), nullptr,
+      on_done, &closed);
+  closed.wait (10000);
+  g_object_unref (session);
+}
+
+}  // namespace

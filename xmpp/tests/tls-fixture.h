@@ -1,0 +1,126 @@
+// A per-run test CA and server certificates made with certtool, and free
+// loopback ports, for tests that talk TLS to real peers.
+#pragma once
+
+#include "test-common.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+inline guint16
+free_loopback_port ()
+{
+  int fd = socket (AF_INET, SOCK_STREAM, 0);
+  sockaddr_in sa = {};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  bind (fd, reinterpret_cast<sockaddr *> (&sa), sizeof sa);
+  socklen_t len = sizeof sa;
+  getsockname (fd, reinterpret_cast<sockaddr *> (&sa), &len);
+  close (fd);
+  return ntohs (sa.sin_port);
+}
+
+inline bool
+wait_for_port (guint16 port, int timeout_ms = 10000)
+{
+  sockaddr_in sa = {};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  sa.sin_port = htons (port);
+  for (int waited = 0; waited < timeout_ms; waited += 25)
+    {
+      int fd = socket (AF_INET, SOCK_STREAM, 0);
+      bool up = connect (fd, reinterpret_cast<sockaddr *> (&sa),
+          sizeof sa) == 0;
+      close (fd);
+      if (up)
+        return true;
+      g_usleep (25000);
+    }
+  return false;
+}
+
+/* Writes a file in dir and returns its path. */
+inline std::string
+write_file (const std::string &dir, const char *name, const std::string &text)
+{
+  std::string path = dir + "/" + name;
+  g_file_set_contents (path.c_str (), text.data (), text.size (), nullptr);
+  return path;
+}
+
+inline bool
+run_tool (const std::string &cmd)
+{
+  gint status = -1;
+  gchar *err = nullptr;
+  gboolean ok = g_spawn_command_line_sync (cmd.c_str (), nullptr, &err,
+      &status, nullptr);
+  if (!ok || status != 0)
+    ADD_FAILURE () << cmd << ": " << (err ? err : "");
+  g_free (err);
+  return ok && status == 0;
+}
+
+/* A private directory with ca.pem, and for each host name asked for a
+ * <name>.pem certificate signed by the CA and its <name>.key. */
+class TestCA {
+ public:
+  TestCA ()
+  {
+    gchar *d = g_dir_make_tmp ("muvex-tls-XXXXXX", nullptr);
+    dir = d;
+    g_free (d);
+    write_file (dir, "ca.tmpl", "cn = Muvex Test CA\nca\ncert_signing_key\n"
+        "expiration_days = 2\n");
+    run_tool ("certtool --generate-privkey --key-type=ecdsa --outfile "
+        + dir + "/ca.key");
+    run_tool ("certtool --generate-self-signed --load-privkey " + dir
+        + "/ca.key --template " + dir + "/ca.tmpl --outfile " + dir
+        + "/ca.pem");
+  }
+
+  ~TestCA ()
+  {
+    GDir *d = g_dir_open (dir.c_str (), 0, nullptr);
+    const gchar *e;
+    while (d != nullptr && (e = g_dir_read_name (d)) != nullptr)
+      unlink ((dir + "/" + e).c_str ());
+    if (d != nullptr)
+      g_dir_close (d);
+    rmdir (dir.c_str ());
+  }
+
+  /* Makes name.pem and name.key for the DNS name; self_signed skips the CA. */
+  void make_cert (const std::string &name, bool self_signed = false,
+      const std::string &other_name = "")
+  {
+    std::string also = other_name.empty () ? ""
+        : "\ndns_name = " + other_name;
+    write_file (dir, (name + ".tmpl").c_str (), "cn = " + name
+        + "\ndns_name = " + name + also + "\ntls_www_server\nencryption_key\n"
+        "signing_key\nexpiration_days = 2\n");
+    run_tool ("certtool --generate-privkey --key-type=ecdsa --outfile "
+        + dir + "/" + name + ".key");
+    if (self_signed)
+      run_tool ("certtool --generate-self-signed --load-privkey " + dir + "/"
+          + name + ".key --template " + dir + "/" + name + ".tmpl --outfile "
+          + dir + "/" + name + ".pem");
+    else
+      run_tool ("certtool --generate-certificate --load-privkey " + dir + "/"
+          + name + ".key --load-ca-certificate " + dir + "/ca.pem "
+          "--load-ca-privkey " + dir + "/ca.key --template " + dir + "/" + name
+          + ".tmpl --outfile " + dir + "/" + name + ".pem");
+  }
+
+  std::string ca () const { return dir + "/ca.pem"; }
+  std::string cert (const std::string &n) const { return dir + "/" + n + ".pem"; }
+  std::string key (const std::string &n) const { return dir + "/" + n + ".key"; }
+
+  std::string dir;
+};
