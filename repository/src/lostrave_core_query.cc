@@ -7,19 +7,6 @@
 
 namespace
 {
-GdaSqlParser *
-parser_of (LostraveConnection *lorq)
-{
-  LostraveConnectionPrivate *priv = lorq->priv;
-  if (priv->parser == NULL && priv->connection != NULL)
-    {
-      priv->parser = gda_connection_create_parser (priv->connection);
-      if (priv->parser == NULL)
-        priv->parser = gda_sql_parser_new ();
-    }
-  return priv->parser;
-}
-
 const gchar *
 detail (GError *error, const gchar *fallback)
 {
@@ -124,8 +111,13 @@ bind_property (GdaSet *set, GObject *object, gpointer klass, GParamSpec *spec)
       if (spec->value_type == LOSTRAVE_TYPE_TIMESTAMP)
         {
           g_value_init (&bound, G_TYPE_STRING);
-          g_value_take_string (&bound, lostrave_timestamp_get_string (
-                                           (LostraveTimestamp *) g_value_get_boxed (&v)));
+          gchar *text = lostrave_timestamp_get_string ((LostraveTimestamp *) g_value_get_boxed (&v));
+          // MySQL datetime columns refuse a zone suffix; times are kept in UTC.
+          LostraveConnection *lorq = LOSTRAVE_IS_DBOBJECT (object) ? LOSTRAVE_DBOBJECT (object)->dbpriv->lorq : NULL;
+          if (text != NULL && lorq != NULL && lorq->priv->config != NULL
+              && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_MYSQL && strlen (text) > 19)
+            text[19] = '\0';
+          g_value_take_string (&bound, text);
         }
       break;
     default:
@@ -227,7 +219,7 @@ update_columns (LostraveConnection *lorq, const gchar *table, GSList *cols, GSLi
     g_string_append_printf (sql, " WHERE %s", where);
   g_free (qtable);
   GError *error = NULL;
-  GdaStatement *stmt = gda_sql_parser_parse_string (parser_of (lorq), sql->str, NULL, &error);
+  GdaStatement *stmt = gda_sql_parser_parse_string (lostrave_core_query_parser (lorq), sql->str, NULL, &error);
   if (stmt == NULL || error != NULL)
     {
       g_warning ("%s. Failed to create SQL statement for given query %s",
@@ -317,7 +309,7 @@ value_by_guid (LostraveConnection *lorq, const gchar *column, const gchar *table
   g_free (qcol);
   g_free (qtable);
   GError *error = NULL;
-  GdaStatement *stmt = gda_sql_parser_parse_string (parser_of (lorq), sql, NULL, &error);
+  GdaStatement *stmt = gda_sql_parser_parse_string (lostrave_core_query_parser (lorq), sql, NULL, &error);
   g_free (sql);
   GdaDataModel *model = NULL;
   GdaSet *set = NULL;
@@ -339,12 +331,25 @@ value_by_guid (LostraveConnection *lorq, const gchar *column, const gchar *table
 }
 } // namespace
 
+GdaSqlParser *
+lostrave_core_query_parser (LostraveConnection *lorq)
+{
+  LostraveConnectionPrivate *priv = lorq->priv;
+  if (priv->parser == NULL && priv->connection != NULL)
+    {
+      priv->parser = gda_connection_create_parser (priv->connection);
+      if (priv->parser == NULL)
+        priv->parser = gda_sql_parser_new ();
+    }
+  return priv->parser;
+}
+
 gint
 lostrave_core_query_execute (LostraveConnection *lorq, const gchar *query, gboolean silent)
 {
   g_assert (lorq != NULL);
   g_assert (query != NULL);
-  GdaSqlParser *parser = parser_of (lorq);
+  GdaSqlParser *parser = lostrave_core_query_parser (lorq);
   if (lorq->priv->debug)
     g_debug ("query = %s", query);
   GError *error = NULL;
@@ -369,7 +374,7 @@ lostrave_core_query_execute_statement (LostraveConnection *lorq, const gchar *qu
   g_return_val_if_fail (query != NULL, -1);
   g_return_val_if_fail (name != NULL, -1);
   GError *error = NULL;
-  GdaStatement *stmt = gda_sql_parser_parse_string (parser_of (lorq), query, NULL, &error);
+  GdaStatement *stmt = gda_sql_parser_parse_string (lostrave_core_query_parser (lorq), query, NULL, &error);
   gint result = 0;
   if (stmt != NULL)
     {
@@ -419,7 +424,7 @@ lostrave_core_query_get_model (LostraveConnection *lorq, const gchar *query)
   g_assert (lorq != NULL);
   g_return_val_if_fail (query != NULL, NULL);
   GError *error = NULL;
-  GdaStatement *stmt = gda_sql_parser_parse_string (parser_of (lorq), query, NULL, &error);
+  GdaStatement *stmt = gda_sql_parser_parse_string (lostrave_core_query_parser (lorq), query, NULL, &error);
   GdaDataModel *model = NULL;
   if (stmt != NULL)
     {
@@ -528,7 +533,7 @@ lostrave_core_query_get_dbobject_model (LostraveConnection *lorq, gpointer klass
   g_string_append_printf (sql, " %s ", cond->str);
   g_string_free (cond, TRUE);
   GError *error = NULL;
-  GdaStatement *stmt = gda_sql_parser_parse_string (parser_of (lorq), sql->str, NULL, &error);
+  GdaStatement *stmt = gda_sql_parser_parse_string (lostrave_core_query_parser (lorq), sql->str, NULL, &error);
   g_string_free (sql, TRUE);
   GdaSet *set = NULL;
   if (stmt == NULL || !gda_statement_get_parameters (stmt, &set, &error))

@@ -3,6 +3,7 @@
 #define XEVOSTRA_LOSTRAVE_CORE_QUERY_H
 
 #include "lostrave_core_dbobject.h"
+#include <xevostra/lostrave_query.h>
 
 G_BEGIN_DECLS
 
@@ -22,6 +23,8 @@ typedef struct
   GObject *klass;
 } LostraveDBJoin;
 
+/* The SQL parser of the connection's provider, made on first use. */
+GdaSqlParser *lostrave_core_query_parser (LostraveConnection *lorq);
 gint lostrave_core_query_execute (LostraveConnection *lorq, const gchar *query, gboolean silent);
 gint lostrave_core_query_execute_statement (LostraveConnection *lorq, const gchar *query,
                                             gboolean silent, const gchar *name, ...)
@@ -46,7 +49,48 @@ gint lostrave_core_query_insert_records (LostraveConnection *lorq, const gchar *
 gchar *lostrave_core_query_binary_stringify (GValue *src_value);
 gchar *lostrave_core_query_unescape_string (LostraveConnection *lorq, const gchar *str);
 LostraveDBJoin *lostrave_core_dbjoin_new (void);
+
+/* Table and class storage. */
+typedef struct
+{
+  const gchar *table_name;
+  const gchar *column_name;
+  const gchar *dbtype;
+  gchar *index_name;
+  GType gtype;
+  gboolean index;
+  gboolean unique;
+  gboolean autoinc;
+  gboolean primary;
+  const gchar *default_value;
+} LostraveDBColumn;
+
+LostraveDBColumn *lostrave_core_dbcolumn_new (void);
+gboolean __table_exists (LostraveConnection *lorq, const gchar *tablename);
+gboolean __index_exists (LostraveConnection *lorq, LostraveDBColumn *mdc, const gchar *index);
+gboolean lostrave_core_query_column_exists (LostraveConnection *lorq, const gchar *table,
+                                            const gchar *column);
+gboolean lostrave_core_query_create_table (LostraveConnection *lorq, const gchar *classname,
+                                           const gchar *tablename, const gchar *primary);
+gboolean lostrave_core_query_add_column (LostraveConnection *lorq, LostraveDBColumn *mdc);
+gboolean lostrave_core_query_add_index (LostraveConnection *lorq, LostraveDBColumn *mdc);
+gboolean lostrave_core_query_create_metadata_columns (LostraveConnection *lorq,
+                                                      const gchar *tablename);
+gboolean lostrave_core_query_create_class_storage (LostraveConnection *lorq, gpointer klass);
+gboolean lostrave_core_query_update_class_storage (LostraveConnection *lorq, gpointer klass);
 void lostrave_core_dbjoin_free (LostraveDBJoin *mdbj);
+
+/* Query elements seen from the select builder. */
+gint lostrave_core_query_operator_type (const gchar *op);
+gchar *lostrave_core_query_holder_value_to_sql (GdaConnection *cnc, const GValue *value);
+const gchar *lostrave_core_query_storage_get_alias (LostraveQueryStorage *self);
+void lostrave_core_query_storage_set_alias (LostraveQueryStorage *self, const gchar *alias);
+const gchar *lostrave_core_query_storage_get_table (LostraveQueryStorage *self);
+gpointer lostrave_core_query_storage_get_class (LostraveQueryStorage *self);
+LostraveQueryStorage *lostrave_core_query_property_get_storage (LostraveQueryProperty *self);
+LostraveQueryHolder *lostrave_core_query_constraint_get_holder (LostraveQueryConstraint *self);
+gint lostrave_core_query_constraint_get_operator_type (LostraveQueryConstraint *self);
+gint lostrave_core_query_constraint_group_get_type_code (LostraveQueryConstraintGroup *self);
 
 G_END_DECLS
 

@@ -1,6 +1,7 @@
 // LostraveObject, the schema classes registered under it, and the class
 // attribute getters every other part reads.
 #include "lostrave_core_dbobject.h"
+#include "lostrave_core_query.h"
 
 #include <mutex>
 
@@ -301,7 +302,93 @@ schema_constructor (GType type, guint n, GObjectConstructParam *params)
           g_value_unset (&v);
         }
     }
+  LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) G_OBJECT_GET_CLASS (object))->dbpriv;
+  if (rec != NULL && rec->has_metadata && db->dbpriv->metadata == NULL)
+    db->dbpriv->metadata = G_OBJECT (lostrave_metadata_new (LOSTRAVE_OBJECT (object)));
   return object;
+}
+
+// Storage operations of schema classes.
+
+// The two indexed workspace columns of a class table.
+gboolean
+add_workspace_columns (LostraveConnection *lorq, const gchar *table)
+{
+  gboolean added = TRUE;
+  for (const gchar *column : { "lostrave_ws_id", "lostrave_ws_oid_id" })
+    {
+      LostraveDBColumn *mdc = lostrave_core_dbcolumn_new ();
+      mdc->table_name = table;
+      mdc->column_name = column;
+      mdc->dbtype = "int";
+      mdc->gtype = G_TYPE_INT;
+      mdc->default_value = "0";
+      mdc->index = TRUE;
+      if (!lostrave_core_query_add_column (lorq, mdc) || !lostrave_core_query_add_index (lorq, mdc))
+        added = FALSE;
+      g_free (mdc->index_name);
+      g_free (mdc);
+    }
+  return added;
+}
+
+gboolean
+finish_storage (LostraveConnection *lorq, gpointer klass)
+{
+  const gchar *table = lostrave_core_class_get_table (klass);
+  if (table == NULL || !lostrave_connection_is_enabled_workspace (lorq))
+    return TRUE;
+  return add_workspace_columns (lorq, table);
+}
+
+gboolean
+_object_create_storage (LostraveConnection *lorq, gpointer klass)
+{
+  if (lorq == NULL || klass == NULL)
+    {
+      g_critical ("_object_create_storage: connection and class are required");
+      return FALSE;
+    }
+  if (!lostrave_core_query_create_class_storage (lorq, klass))
+    return FALSE;
+  return finish_storage (lorq, klass);
+}
+
+gboolean
+_object_update_storage (LostraveConnection *lorq, gpointer klass)
+{
+  if (lorq == NULL || klass == NULL)
+    {
+      g_critical ("_object_update_storage: connection and class are required");
+      return FALSE;
+    }
+  if (!lostrave_core_query_update_class_storage (lorq, klass))
+    return FALSE;
+  return finish_storage (lorq, klass);
+}
+
+gboolean
+_object_storage_exists (LostraveConnection *lorq, gpointer klass)
+{
+  if (lorq == NULL || klass == NULL)
+    {
+      g_critical ("_object_storage_exists: connection and class are required");
+      return FALSE;
+    }
+  const gchar *table = lostrave_core_class_get_table (klass);
+  return table == NULL || __table_exists (lorq, table);
+}
+
+gboolean
+_object_delete_storage (LostraveConnection *lorq, gpointer klass)
+{
+  if (lorq == NULL || klass == NULL)
+    {
+      g_critical ("_object_delete_storage: connection and class are required");
+      return FALSE;
+    }
+  g_warning ("%s delete storage not implemented", G_OBJECT_CLASS_NAME (klass));
+  return FALSE;
 }
 
 void
@@ -321,6 +408,10 @@ schema_class_init (gpointer klass, gpointer class_data)
   rec->set_from_data_model = schema_set_from_data_model;
   rec->set_static_sql_select = lostrave_core_schema_class_set_static_sql_select;
   rec->add_fields_to_select_statement = lostrave_core_schema_class_add_fields_to_select;
+  rec->create_storage = _object_create_storage;
+  rec->update_storage = _object_update_storage;
+  rec->storage_exists = _object_storage_exists;
+  rec->delete_storage = _object_delete_storage;
   rec->get_property = parent_rec->get_property;
   rec->get_statement_update = parent_rec->get_statement_update;
   rec->get_statement_update_params = parent_rec->get_statement_update_params;

@@ -98,7 +98,8 @@ TEST (Statements, SelectList)
   // "action" of the base class has no description and is left out, as are
   // "guid" and the metadata object.
   EXPECT_STREQ (attr->sql_select_full, " sl_item.a AS a, sl_item.b AS b, sl_item.sort AS \"order\"");
-  EXPECT_STREQ (lostrave_core_object_get_deleted_field (klass), nullptr);
+  // A class with metadata marks deletion in the metadata columns.
+  EXPECT_STREQ (lostrave_core_object_get_deleted_field (klass), "metadata_deleted");
 }
 
 TEST (Statements, SelectFields)

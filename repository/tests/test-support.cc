@@ -1,5 +1,7 @@
 #include "test-support.h"
 
+#include <gtest/gtest.h>
+
 #include <arpa/inet.h>
 #include <gio/gio.h>
 #include <glib/gstdio.h>
@@ -9,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -448,4 +451,64 @@ LogCapture::contains (const std::string &text) const
       return true;
   return false;
 }
+// Runs SQL through the server's own command-line client; one output line
+// per row, columns separated by '|'.
+std::string
+client (const Server &s, const std::string &sql)
+{
+  std::vector<std::string> argv;
+  std::vector<std::string> env;
+  if (s.provider == "SQLite")
+    argv = { "sqlite3", s.dbdir + "/" + s.database + ".db", sql };
+  else if (s.provider == "PostgreSQL")
+    {
+      argv = { "psql", "-X", "-q", "-At", "-h", s.host, "-p", std::to_string (s.port), "-U", s.user,
+               "-d", s.database, "-c", sql };
+      env.push_back ("PGPASSWORD=" + s.password);
+    }
+  else
+    {
+      argv = { "mariadb", "--protocol=tcp", "-h", s.host, "-P", std::to_string (s.port), "-u", s.user,
+               s.database, "-N", "-B", "-e", sql };
+      env.push_back ("MYSQL_PWD=" + s.password);
+    }
+  std::vector<char *> args;
+  for (auto &a : argv)
+    args.push_back (const_cast<char *> (a.c_str ()));
+  args.push_back (nullptr);
+  gchar **envp = g_get_environ ();
+  for (auto &e : env)
+    {
+      gchar **kv = g_strsplit (e.c_str (), "=", 2);
+      envp = g_environ_setenv (envp, kv[0], kv[1], TRUE);
+      g_strfreev (kv);
+    }
+  gchar *out = nullptr;
+  gchar *err = nullptr;
+  gint status = 0;
+  gboolean ok = g_spawn_sync (nullptr, args.data (), envp, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out,
+                              &err, &status, nullptr);
+  g_strfreev (envp);
+  std::string text = ok && out != nullptr ? out : "";
+  if (!ok || !g_spawn_check_wait_status (status, nullptr))
+    ADD_FAILURE () << "client failed on " << sql << ": " << (err != nullptr ? err : "");
+  g_free (out);
+  g_free (err);
+  // MariaDB separates columns by tabs in batch mode.
+  std::replace (text.begin (), text.end (), '\t', '|');
+  return text;
+}
+
+std::vector<std::string>
+lines (const std::string &text)
+{
+  std::vector<std::string> out;
+  gchar **parts = g_strsplit (text.c_str (), "\n", -1);
+  for (gchar **p = parts; *p != nullptr; p++)
+    if (**p != '\0')
+      out.emplace_back (*p);
+  g_strfreev (parts);
+  return out;
+}
+
 } // namespace xevostra_test

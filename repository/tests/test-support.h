@@ -36,6 +36,12 @@ struct Server
 const Server &server (const std::string &provider);
 LostraveConfig *config_for (const Server &s);
 
+// Runs SQL through the server's own command-line client (sqlite3, psql,
+// mariadb); one output line per row, columns separated by '|'.
+std::string client (const Server &s, const std::string &sql);
+// The non-empty lines of TEXT.
+std::vector<std::string> lines (const std::string &text);
+
 // Collects log lines of the library's domain while alive.
 struct LogCapture
 {

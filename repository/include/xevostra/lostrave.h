@@ -16,5 +16,9 @@
 #include <xevostra/lostrave_schema.h>
 #include <xevostra/lostrave_dbobject.h>
 #include <xevostra/lostrave_reflection.h>
+#include <xevostra/lostrave_metadata.h>
+#include <xevostra/lostrave_lokanter.h>
+#include <xevostra/lostrave_quota.h>
+#include <xevostra/lostrave_query.h>
 
 #endif

@@ -1,0 +1,91 @@
+/* Elements of queries: storages, value holders, properties, constraints
+   and constraint groups. */
+#ifndef XEVOSTRA_LOSTRAVE_QUERY_H
+#define XEVOSTRA_LOSTRAVE_QUERY_H
+
+#include <xevostra/lostrave_dbobject.h>
+#include <xevostra/lostrave_validable.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_TYPE_QUERY_STORAGE (lostrave_query_storage_get_type ())
+G_DECLARE_FINAL_TYPE (LostraveQueryStorage, lostrave_query_storage, LOSTRAVE, QUERY_STORAGE, GObject)
+#define LOSTRAVE_TYPE_QUERY_HOLDER (lostrave_query_holder_get_type ())
+G_DECLARE_INTERFACE (LostraveQueryHolder, lostrave_query_holder, LOSTRAVE, QUERY_HOLDER, GObject)
+#define LOSTRAVE_TYPE_QUERY_PROPERTY (lostrave_query_property_get_type ())
+G_DECLARE_FINAL_TYPE (LostraveQueryProperty, lostrave_query_property, LOSTRAVE, QUERY_PROPERTY, GObject)
+#define LOSTRAVE_TYPE_QUERY_VALUE (lostrave_query_value_get_type ())
+G_DECLARE_FINAL_TYPE (LostraveQueryValue, lostrave_query_value, LOSTRAVE, QUERY_VALUE, GObject)
+#define LOSTRAVE_TYPE_QUERY_CONSTRAINT_SIMPLE (lostrave_query_constraint_simple_get_type ())
+G_DECLARE_INTERFACE (LostraveQueryConstraintSimple, lostrave_query_constraint_simple, LOSTRAVE,
+                     QUERY_CONSTRAINT_SIMPLE, GObject)
+#define LOSTRAVE_TYPE_QUERY_CONSTRAINT (lostrave_query_constraint_get_type ())
+G_DECLARE_FINAL_TYPE (LostraveQueryConstraint, lostrave_query_constraint, LOSTRAVE, QUERY_CONSTRAINT, GObject)
+#define LOSTRAVE_TYPE_QUERY_CONSTRAINT_GROUP (lostrave_query_constraint_group_get_type ())
+G_DECLARE_FINAL_TYPE (LostraveQueryConstraintGroup, lostrave_query_constraint_group, LOSTRAVE,
+                      QUERY_CONSTRAINT_GROUP, GObject)
+
+struct _LostraveQueryHolderInterface
+{
+  GTypeInterface parent;
+  void (*get_value) (LostraveQueryHolder *self, GValue *value);
+  gboolean (*set_value) (LostraveQueryHolder *self, const GValue *value);
+};
+
+/* The statement-building operation of a constraint; the executor of
+   selects calls it. */
+typedef struct
+{
+  gboolean (*add_conditions_to_statement) (gpointer executor, LostraveQueryConstraintSimple *self,
+                                           gpointer statement, gpointer parent_expr, GError **error);
+} LostraveQueryConstraintSimplePrivate;
+
+struct _LostraveQueryConstraintSimpleInterface
+{
+  GTypeInterface parent;
+  LostraveQueryConstraintSimple **(*list_constraints) (LostraveQueryConstraintSimple *self, guint *n_objects);
+  LostraveQueryConstraintSimplePrivate *priv;
+};
+
+LostraveQueryStorage *lostrave_query_storage_new (const gchar *classname);
+
+void lostrave_query_holder_get_value (LostraveQueryHolder *self, GValue *value);
+gboolean lostrave_query_holder_set_value (LostraveQueryHolder *self, const GValue *value);
+
+LostraveQueryProperty *lostrave_query_property_new (const gchar *property, LostraveQueryStorage *storage);
+
+LostraveQueryValue *lostrave_query_value_new (void);
+LostraveQueryValue *lostrave_query_value_create_with_value (const GValue *value);
+
+LostraveQueryConstraintSimple **
+lostrave_query_constraint_simple_list_constraints (LostraveQueryConstraintSimple *self, guint *n_objects);
+
+LostraveQueryConstraint *lostrave_query_constraint_new (LostraveQueryProperty *property, const gchar *op,
+                                                        LostraveQueryHolder *holder,
+                                                        LostraveQueryStorage *storage);
+LostraveQueryProperty *lostrave_query_constraint_get_property (LostraveQueryConstraint *self);
+LostraveQueryStorage *lostrave_query_constraint_get_storage (LostraveQueryConstraint *self);
+const gchar *lostrave_query_constraint_get_operator (LostraveQueryConstraint *self);
+gboolean lostrave_query_constraint_set_property (LostraveQueryConstraint *self, LostraveQueryProperty *property);
+gboolean lostrave_query_constraint_set_storage (LostraveQueryConstraint *self, LostraveQueryStorage *storage);
+gboolean lostrave_query_constraint_set_operator (LostraveQueryConstraint *self, const gchar *op);
+
+LostraveQueryConstraintGroup *lostrave_query_constraint_group_new (void);
+LostraveQueryConstraintGroup *lostrave_query_constraint_group_new_valist (const gchar *type,
+                                                                         LostraveQueryConstraintSimple *first,
+                                                                         ...) G_GNUC_NULL_TERMINATED;
+LostraveQueryConstraintGroup *
+lostrave_query_constraint_group_new_with_constraints (const gchar *type,
+                                                      LostraveQueryConstraintSimple **constraints,
+                                                      guint n_constraints);
+const gchar *lostrave_query_constraint_group_get_group_type (LostraveQueryConstraintGroup *self);
+gboolean lostrave_query_constraint_group_set_group_type (LostraveQueryConstraintGroup *self, const gchar *type);
+gboolean lostrave_query_constraint_group_add_constraint (LostraveQueryConstraintGroup *self,
+                                                         LostraveQueryConstraintSimple *constraint);
+gboolean lostrave_query_constraint_group_add_constraints (LostraveQueryConstraintGroup *self,
+                                                          LostraveQueryConstraintSimple **constraints,
+                                                          guint n_constraints);
+
+G_END_DECLS
+
+#endif

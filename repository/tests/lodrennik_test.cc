@@ -1,0 +1,114 @@
+// The SQL console tool run as a user runs it, against each database.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "test-support.h"
+
+using namespace xevostra_test;
+
+namespace
+{
+struct ToolRun
+{
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+ToolRun
+lodrennik (const std::vector<std::string> &options)
+{
+  std::vector<std::string> argv = { LODRENNIK_PATH };
+  argv.insert (argv.end (), options.begin (), options.end ());
+  std::vector<char *> args;
+  for (auto &a : argv)
+    args.push_back (const_cast<char *> (a.c_str ()));
+  args.push_back (nullptr);
+  ToolRun r;
+  gchar *out = nullptr;
+  gchar *err = nullptr;
+  gint status = 0;
+  if (g_spawn_sync (nullptr, args.data (), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err,
+                    &status, nullptr))
+    r.status = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+  r.out = out != nullptr ? out : "";
+  r.err = err != nullptr ? err : "";
+  g_free (out);
+  g_free (err);
+  return r;
+}
+
+TEST (Lodrennik, MissingOptions)
+{
+  struct
+  {
+    std::vector<std::string> options;
+    const char *message;
+  } cases[] = {
+    { {}, "Configuration name missed. Try --help \n" },
+    { { "-q", "SELECT 1" }, "Configuration name missed. Try --help \n" },
+    { { "-c", "somewhere" }, "Query is missed. Try --help \n" },
+  };
+  for (auto &c : cases)
+    {
+      ToolRun r = lodrennik (c.options);
+      EXPECT_EQ (r.status, 1);
+      EXPECT_EQ (r.out, c.message);
+    }
+  // A configuration that cannot be read.
+  ToolRun r = lodrennik ({ "-c", "no-such-configuration", "-t", "user", "-q", "SELECT 1" });
+  EXPECT_EQ (r.status, 1);
+  EXPECT_NE (r.err.find ("WARNING"), std::string::npos) << r.err;
+}
+
+class LodrennikOn : public testing::TestWithParam<const char *>
+{
+protected:
+  void
+  SetUp () override
+  {
+    s = &server (GetParam ());
+    if (!s->skip_reason.empty ())
+      GTEST_SKIP () << s->skip_reason;
+    ASSERT_TRUE (s->failure.empty ()) << s->failure;
+    name = std::string ("lodrennik-") + GetParam ();
+    LostraveConfig *config = config_for (*s);
+    GError *error = nullptr;
+    ASSERT_TRUE (lostrave_config_save_file (config, name.c_str (), TRUE, &error))
+        << (error != nullptr ? error->message : "");
+    g_object_unref (config);
+    client (*s, "DROP TABLE IF EXISTS lt_note");
+  }
+  const Server *s = nullptr;
+  std::string name;
+};
+
+TEST_P (LodrennikOn, RunsEveryStatementInOrder)
+{
+  // Semicolons and quotes inside literals stay data.
+  ToolRun r = lodrennik ({ "-c", name, "-t", "user", "-q",
+                       "CREATE TABLE lt_note (n integer, t varchar(40)); "
+                       "INSERT INTO lt_note VALUES (1, 'a;b'); "
+                       "INSERT INTO lt_note VALUES (2, 'it''s; DROP TABLE lt_note');" });
+  EXPECT_EQ (r.status, 0) << r.err;
+  EXPECT_EQ (lines (client (*s, "SELECT n, t FROM lt_note ORDER BY n")),
+             std::vector<std::string> ({ "1|a;b", "2|it's; DROP TABLE lt_note" }));
+}
+
+TEST_P (LodrennikOn, FailedStatementIsLoggedAndTheRestRuns)
+{
+  client (*s, "CREATE TABLE lt_note (n integer, t varchar(40))");
+  ToolRun r = lodrennik ({ "-c", name, "-t", "user", "-q",
+                       "INSERT INTO lt_missing VALUES (1); INSERT INTO lt_note VALUES (3, 'after')" });
+  EXPECT_EQ (r.status, 1);
+  EXPECT_NE (r.err.find ("Error executing 'INSERT INTO lt_missing VALUES (1)'"), std::string::npos)
+      << r.err;
+  EXPECT_EQ (lines (client (*s, "SELECT n, t FROM lt_note")), std::vector<std::string> ({ "3|after" }));
+}
+
+INSTANTIATE_TEST_SUITE_P (Providers, LodrennikOn, testing::Values ("SQLite", "PostgreSQL", "MySQL"));
+} // namespace
