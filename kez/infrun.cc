@@ -1021,6 +1021,25 @@ step_info_set (struct thread_record *tp, struct stack_frame *frame,
   tc->step_line = sal.line;
 }
 
+int
+infrun_call_dummy_stop (void)
+{
+  return call_dummy_stop;
+}
+
+int
+infrun_random_signal_stop (void)
+{
+  return random_signal_stop;
+}
+
+void
+infrun_call_state_set (int dummy_stop, int random_signal)
+{
+  call_dummy_stop = dummy_stop;
+  random_signal_stop = random_signal;
+}
+
 static void
 process_event_stop_test (struct event_context *ecs)
 {
@@ -1609,6 +1628,17 @@ normal_stop (void)
 	  if (finish_registers != nullptr)
 	    regcache_release (finish_registers);
 	  finish_registers = regcache_clone (current_thread_regcache ());
+	}
+      /* A call made by the debugger returned: its dummy frame goes and
+	 the caller's registers come back.  */
+      if (call_dummy_stop == STACK_DUMMY_REACHED)
+	{
+	  struct frame_id id = get_frame_id (frame_current ());
+	  if (dummy_frame_present (id))
+	    {
+	      dummy_frame_pop (id);
+	      frame_select (frame_current ());
+	    }
 	}
     }
 

@@ -95,18 +95,6 @@ core_file_command (const char *filename, int)
   kez_fallback_unavailable ("Reading core files");
 }
 
-KEZ_FALLBACK struct value *
-call_function_by_hand (struct value *, int, struct value **)
-{
-  kez_fallback_unavailable ("Calling functions in the program");
-}
-
-KEZ_FALLBACK CORE_ADDR
-infcall_function_address (struct value *, struct type **)
-{
-  kez_fallback_unavailable ("Calling functions in the program");
-}
-
 /* ------------------------------------------------------------------ */
 /* Trace experiments (tracepoint.h).  */
 
@@ -215,19 +203,13 @@ register_number_by_name (struct kezarch *, const char *, int)
   return -1;
 }
 
-/* The built-in unwinders of inferior calls and inline frames claim no
-   frame.  */
+/* The built-in unwinder of inline frames claims no frame.  */
 
 static int
 sniffer_never (const struct frame_unwinder *, struct stack_frame *, void **)
 {
   return 0;
 }
-
-KEZ_FALLBACK_DATA extern const struct frame_unwinder dummy_frame_unwind = {
-  DUMMY_FRAME, frame_default_stop_reason, nullptr, nullptr, nullptr,
-  sniffer_never, nullptr, nullptr,
-};
 
 KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
   INLINE_FRAME, frame_default_stop_reason, nullptr, nullptr, nullptr,
@@ -527,12 +509,6 @@ KEZ_FALLBACK int
 current_traceframe_number (void)
 {
   return -1;
-}
-
-KEZ_FALLBACK void
-dummy_frame_pop (struct frame_id)
-{
-  kez_fallback_unavailable ("Calling functions in the program");
 }
 
 KEZ_FALLBACK int
