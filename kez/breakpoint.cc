@@ -391,7 +391,7 @@ location_ref (struct bp_location *bl)
   bl->refc++;
 }
 
-static void
+void
 location_unref (struct bp_location *bl)
 {
   if (--bl->refc == 0)
@@ -412,7 +412,7 @@ append_to_list (struct breakpoint *b)
   b->next = nullptr;
 }
 
-static struct breakpoint *
+struct breakpoint *
 breakpoint_new (enum bptype type, const struct breakpoint_kind_ops *ops,
 		struct kezarch *arch)
 {
@@ -549,9 +549,22 @@ inserted_location_at (struct address_space *aspace, CORE_ADDR addr,
   return found;
 }
 
+/* Whether watched region A is placed by the inserted location B: same
+   kind of watchpoint over the same bytes.  */
+static int
+watch_locations_match (const struct bp_location *a,
+		       const struct bp_location *b)
+{
+  return a->owner != nullptr && b->owner != nullptr
+	 && a->owner->type == b->owner->type && a->length == b->length
+	 && a->watchpoint_type == b->watchpoint_type;
+}
+
 static int
 insert_location (struct bp_location *bl)
 {
+  if (bl->loc_type == bp_loc_hardware_watchpoint)
+    return bl->owner->ops->insert_location (bl);
   struct bp_target_info *info = &bl->target_info;
   memset (info, 0, sizeof *info);
   info->placed_address_space = location_aspace (bl);
@@ -566,6 +579,8 @@ insert_location (struct bp_location *bl)
 static int
 remove_location (struct bp_location *bl)
 {
+  if (bl->loc_type == bp_loc_hardware_watchpoint)
+    return bl->owner->ops->remove_location (bl);
   if (bl->loc_type == bp_loc_hardware_breakpoint)
     return current_target.to_remove_hw_breakpoint (&current_target, bl->arch,
 						   &bl->target_info);
@@ -670,6 +685,9 @@ update_global_location_list (int should_insert)
     struct bp_location *holder
       = inserted_location_at (location_aspace (bl), bl->address,
 			      bl->loc_type);
+    if (holder != nullptr && bl->loc_type == bp_loc_hardware_watchpoint
+	&& !watch_locations_match (bl, holder))
+      holder = nullptr;
     if (holder != nullptr)
       {
 	bl->inserted = 1;
@@ -1708,7 +1726,7 @@ mention (struct breakpoint *b)
     out_text (current_uiout, "\n");
 }
 
-static void
+void
 breakpoint_install (struct breakpoint *b, int internal)
 {
   append_to_list (b);

@@ -807,6 +807,9 @@ resume (int step, int sig)
   (void) dummy;
   if (tc->trap_expected)
     tc->range_step_ok = 0;
+  /* Software watchpoints compare their values after every instruction.  */
+  if (software_watchpoints_need_step ())
+    step = 1;
 
   /* The threads this resumption lets run.  */
   struct ptid resume_ptid = all_threads_ptid;
@@ -1277,6 +1280,7 @@ handle_signal_stop (struct event_context *ecs)
   stop_frame_printing = 1;
   random_signal_stop = 0;
 
+  watchpoints_mark_triggered ();
   tc->stop_chain = bpstat_build (target_thread_address_space (ecs->ptid),
 				 stop_pc, ecs->ptid, &ecs->ws);
   stop_frame_printing = 1;
