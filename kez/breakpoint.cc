@@ -46,7 +46,7 @@ struct cmd_list_element *disable_subcommands = nullptr;
 struct cmd_list_element *delete_subcommands = nullptr;
 static struct cmd_list_element *enable_breakpoints_subcommands = nullptr;
 
-static struct breakpoint *
+struct breakpoint *
 breakpoint_find_by_number (int number)
 {
   for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
@@ -367,6 +367,13 @@ bptype_string (enum bptype type)
 /* The number of the last user breakpoint, and the internal counter.  */
 static int breakpoint_count = 0;
 static int prev_breakpoint_count = 0;
+
+void
+breakpoint_counts (int *prev, int *count)
+{
+  *prev = prev_breakpoint_count;
+  *count = breakpoint_count;
+}
 static int internal_breakpoint_number = -1;
 
 static void
@@ -838,7 +845,7 @@ chain_forget_breakpoint (struct breakpoint *b)
     }
 }
 
-static void
+void
 command_list_unref (struct counted_command_list *list)
 {
   if (list != nullptr && --list->refc == 0)
@@ -1443,9 +1450,10 @@ run_breakpoint_commands (void)
 	  stop_actions_clear ();
 	  exception_raise (rec);
 	}
+      /* The loop's head checks that the program still runs before it
+	 looks at the thread again.  */
       if (!again)
 	return;
-      tc = thread_control (inferior_thread ());
     }
 }
 

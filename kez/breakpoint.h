@@ -335,6 +335,13 @@ struct breakpoint *breakpoint_new (enum bptype type,
 				   const struct breakpoint_kind_ops *ops,
 				   struct kezarch *arch);
 void breakpoint_install (struct breakpoint *b, int internal);
+/* The breakpoint numbered NUMBER, or null.  */
+struct breakpoint *breakpoint_find_by_number (int number);
+/* Drop a reference to LIST, freeing it with the last.  */
+void command_list_unref (struct counted_command_list *list);
+/* The breakpoint count before the last breakpoint-making command, and
+   after it.  */
+void breakpoint_counts (int *prev, int *count);
 /* Drop a reference to BL, freeing it with the last.  */
 void location_unref (struct bp_location *bl);
 
@@ -343,6 +350,14 @@ void location_unref (struct bp_location *bl);
    watchpoint makes every resumption a single step.  */
 int watchpoints_mark_triggered (void);
 int software_watchpoints_need_step (void);
+/* The expression text of watchpoint B.  */
+const char *watchpoint_exp_text (const struct breakpoint *b);
+
+/* List the breakpoints ARGS selects (numbers and ranges; with ALL, one
+   expression, and internal breakpoints too) that FILTER (when not null)
+   accepts; returns how many were listed.  */
+int breakpoint_table_print (const char *args, int all,
+			    int (*filter) (const struct breakpoint *));
 void breakpoint_set_hit_counts_clear (void);
 
 /* Creation from location text (break and tbreak).  */

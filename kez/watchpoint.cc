@@ -713,6 +713,13 @@ watch_breakpoint_deleted (struct breakpoint *b)
   watch_states.erase (it);
 }
 
+const char *
+watchpoint_exp_text (const struct breakpoint *b)
+{
+  auto it = watch_states.find (b);
+  return it != watch_states.end () ? it->second.exp_text.c_str () : "";
+}
+
 /* The commands.  */
 
 static void

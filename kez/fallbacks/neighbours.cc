@@ -357,15 +357,6 @@ ada_symbol_decoded_name (struct symbol *symbol)
 }
 
 /* ------------------------------------------------------------------ */
-/* Breakpoint command lists.  */
-
-KEZ_FALLBACK int
-breakpoint_commands_from_control (const char *, struct command_line *)
-{
-  raise_error ("No breakpoints specified.");
-}
-
-/* ------------------------------------------------------------------ */
 /* The text user interface is never active.  */
 
 KEZ_FALLBACK int tui_active = 0;

@@ -136,5 +136,66 @@ class ConditionsAndIgnoreCounts(KezTestCase):
         self.assertIn("$1 = 6\n", p.stdout)
 
 
+class ListingAndCommands(KezTestCase):
+    def kez_script(self, script):
+        path = self.write(os.path.join(self.cwd, "cmds"), script)
+        return self.run_kez("-batch", "-nx", "-iex",
+                            "set debug-file-directory /nonexistent",
+                            "-x", path, os.path.join(FIXTURES, "infcall"),
+                            timeout=60)
+
+    def test_empty_listing(self):
+        p = self.kez_script("info breakpoints\ninfo breakpoints 7\n"
+                            "info watchpoints\ninfo watchpoints 3\n")
+        self.assertEqual(p.stdout,
+                         "No breakpoints or watchpoints.\n"
+                         "No breakpoint or watchpoint matching '7'.\n"
+                         "No watchpoints.\n"
+                         "No watchpoint matching '3'.\n")
+
+    def test_listing_with_conditions_hits_and_commands(self):
+        p = self.kez_script(
+            "break %d\ncondition 1 i == 5\ntbreak add\nrun\n"
+            "ignore 1 2\nwatch g\ncontinue\ninfo breakpoints\n"
+            "info watchpoints\ninfo breakpoints 2-3\n" % LOOP_BODY)
+        out = p.stdout
+        header = ("Num     Type           Disp Enb Address            "
+                  "What\n")
+        self.assertEqual(out.count(header), 3)
+        self.assertRegex(out, header + re.escape("1       breakpoint     "
+                         "keep y   ") + r"0x[0-9a-f]{16} in main at "
+                         r"\S*infcall\.c:%d\n\tstop only if i == 5\n"
+                         r"\tbreakpoint already hit 1 time\n"
+                         r"\tignore next 2 hits\n" % LOOP_BODY)
+        self.assertRegex(out, r"\n2       breakpoint     del  y   "
+                         r"0x[0-9a-f]{16} in add at \S*infcall\.c:\d+\n"
+                         r"3       hw watchpoint  keep y                      "
+                         r"g\n\tbreakpoint already hit 1 time\n")
+        # info watchpoints lists the watchpoint alone.
+        self.assertIn(header + "3       hw watchpoint  keep y             "
+                      "         g\n\tbreakpoint already hit 1 time\n"
+                      "Num", out)
+
+    def test_commands_print_and_continue(self):
+        p = self.kez_script("break %d\ncommands\nsilent\nprint i\n"
+                            "continue\nend\nrun\ninfo breakpoints\n"
+                            % LOOP_BODY)
+        out = p.stdout
+        # Every pass prints i and goes on, silently, to the program's end.
+        self.assertIn("".join("$%d = %d\n" % (n + 1, n) for n in range(10)),
+                      out)
+        self.assertNotIn("Breakpoint 1,", out)
+        self.assertIn("\n5 42\n", out)
+        self.assertIn("\tbreakpoint already hit 10 times\n"
+                      "        silent\n        print i\n"
+                      "        continue\n", out)
+        self.assertNotIn("internal-error", p.stderr)
+
+    def test_commands_without_breakpoints(self):
+        p = self.kez_script("commands\nend\n")
+        self.assertIn("Argument required (one or more breakpoint numbers).",
+                      p.stderr)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
