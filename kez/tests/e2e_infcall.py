@@ -67,6 +67,15 @@ class InferiorCalls(KezTestCase):
                 self.assertRegex(out, r"exited normally\]")
                 self.assertEqual(p.stderr, "")
 
+    def test_float_arguments_of_unprototyped_functions(self):
+        # Promoted to double as the unprototyped callee expects; without
+        # the coercion the callee reads a float's bits as a double.
+        p = self.kez("print kr_half((float) 3)",
+                     "set coerce-float-to-double off",
+                     "print kr_half((float) 3)")
+        self.assertIn("$1 = 1.5\n", p.stdout)
+        self.assertNotIn("$2 = 1.5\n", p.stdout)
+
     def test_signal_in_call_stays_in_the_frame_by_default(self):
         p = self.kez("print crash(0)", "maint print dummy-frames")
         self.assertIn("Program received signal SIGSEGV", p.stdout)
