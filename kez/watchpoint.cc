@@ -5,6 +5,7 @@
 
 #include "defs.h"
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"
+#include "symtab.h"
+#include "typeprint.h"
+#include "thread.h"
 #include "valprint.h"
 #include "value.h"
 
@@ -722,42 +726,200 @@ watchpoint_exp_text (const struct breakpoint *b)
 
 /* The commands.  */
 
+/* Whether EXP only computes a constant: no element reads the program
+   or the debugger's variables.  */
+static bool
+expression_is_constant (struct expression *exp)
+{
+  for (int i = exp->nelts; i > 0;)
+    {
+      int oplen, args;
+      operator_length_of (exp, i, &oplen, &args);
+      kez_assert (oplen > 0);
+      i -= oplen;
+      enum exp_opcode op = exp->elts[i].opcode;
+      switch (op)
+	{
+	case BINOP_COMMA: case BINOP_EXP: case BINOP_MIN: case BINOP_MAX:
+	case BINOP_INTDIV: case BINOP_CONCAT: case BINOP_IN:
+	case BINOP_RANGE: case TERNOP_COND: case TERNOP_SLICE: case OP_LONG:
+	case OP_DOUBLE: case OP_DECFLOAT: case OP_LAST: case OP_COMPLEX:
+	case OP_STRING: case OP_ARRAY: case OP_TYPE: case OP_TYPEOF:
+	case OP_DECLTYPE: case OP_TYPEID: case OP_NAME:
+	case OP_OBJC_NSSTRING: case UNOP_NEG: case UNOP_LOGICAL_NOT:
+	case UNOP_COMPLEMENT: case UNOP_ADDR: case UNOP_HIGH: case UNOP_CAST:
+	case UNOP_CAST_TYPE: case UNOP_DYNAMIC_CAST:
+	case UNOP_REINTERPRET_CAST:
+	  break;
+	case OP_VAR_VALUE:
+	  {
+	    enum address_class c = symbol_class (exp->elts[i + 2].symbol);
+	    if (c != LOC_CONST && c != LOC_BLOCK && c != LOC_CONST_BYTES)
+	      return false;
+	    break;
+	  }
+	default:
+	  if (op >= BINOP_ADD && op <= BINOP_REPEAT)
+	    break;
+	  return false;
+	}
+    }
+  return true;
+}
+
+static bool
+is_blank (char c)
+{
+  return c == ' ' || c == '\t';
+}
+
+/* Whether TEXT starts with the whole word WORD; *AFTER then points past
+   it and the blanks that follow.  */
+static bool
+skip_word (const char *text, const char *word, const char **after)
+{
+  size_t len = strlen (word);
+  if (strncmp (text, word, len) != 0
+      || (text[len] != '\0' && !is_blank (text[len])))
+    return false;
+  text += len;
+  while (is_blank (*text))
+    text++;
+  *after = text;
+  return true;
+}
+
 static void
 watch_command_1 (const char *arg, enum bptype type)
 {
   if (arg == nullptr || *arg == '\0')
     raise_error ("Argument required (expression to compute).");
-  const char *text = arg;
+  int just_location = 0;
+  const char *rest;
+  if (skip_word (arg, "-location", &rest) || skip_word (arg, "-l", &rest))
+    {
+      just_location = 1;
+      arg = rest;
+    }
+
+  /* Trailing "thread N" pairs, read backwards.  */
+  const char *exp_end = arg + strlen (arg);
+  int thread = -1;
+  for (;;)
+    {
+      const char *p = exp_end;
+      while (p > arg && is_blank (p[-1]))
+	p--;
+      const char *value_end = p;
+      while (p > arg && !is_blank (p[-1]))
+	p--;
+      const char *value_start = p;
+      while (p > arg && is_blank (p[-1]))
+	p--;
+      const char *keyword_end = p;
+      while (p > arg && !is_blank (p[-1]))
+	p--;
+      if (value_start == value_end || p == keyword_end
+	  || std::string (p, keyword_end) != "thread")
+	break;
+      if (thread != -1)
+	raise_error ("You can specify only one thread.");
+      char *end;
+      long n = strtol (value_start, &end, 0);
+      if (end == value_start || (*end != '\0' && !is_blank (*end)))
+	raise_error ("Invalid thread ID specification %s.", value_start);
+      if (!thread_number_valid ((int) n))
+	raise_error ("Unknown thread %ld.", n);
+      thread = (int) n;
+      exp_end = p;
+    }
+  std::string exp_copy (arg, exp_end);
+
   const struct block *block = nullptr;
   CORE_ADDR pc = 0;
   if (target_any_has_stack ())
     block = selected_frame_block (&pc);
   parse_innermost_block = nullptr;
+  const char *text = exp_copy.c_str ();
   struct expression *exp = expression_parse_prefix (&text, pc, block, 0);
+  struct cleanup *mark = cleanup_push_xfree (exp);
   const struct block *exp_block = parse_innermost_block;
-  while (*text == ' ' || *text == '\t')
+  std::string shown (exp_copy.c_str (), text - exp_copy.c_str ());
+  while (!shown.empty () && is_blank (shown.back ()))
+    shown.pop_back ();
+  if (expression_is_constant (exp))
+    raise_error ("Cannot watch constant value `%s'.", shown.c_str ());
+
+  /* An optional condition.  */
+  while (is_blank (*text))
+    text++;
+  std::string cond_text;
+  const char *word_end = text;
+  while (*word_end != '\0' && !is_blank (*word_end))
+    word_end++;
+  if (word_end > text && strncmp (text, "if", word_end - text) == 0)
+    {
+      const char *cond = text + 1;
+      while (*cond != '\0' && !is_blank (*cond))
+	cond++;
+      while (is_blank (*cond))
+	cond++;
+      const char *cond_start = cond;
+      parse_innermost_block = nullptr;
+      struct expression *c = expression_parse_prefix (&cond, pc, block, 0);
+      mem_free (c);
+      cond_text.assign (cond_start, cond);
+      text = cond;
+    }
+  while (is_blank (*text))
     text++;
   if (*text != '\0')
-    {
-      mem_free (exp);
-      raise_error ("Junk at end of command.");
-    }
+    raise_error ("Junk at end of command.");
 
   struct kezarch *arch = target_any_has_stack ()
 			   ? frame_get_arch (get_selected_frame (nullptr))
 			   : current_arch ();
-  struct breakpoint *b = breakpoint_new (type == bp_hardware_watchpoint
-					   ? bp_hardware_watchpoint : type,
-					 &watchpoint_ops, arch);
+  std::string exp_text = shown;
+  if (just_location)
+    {
+      /* Watch the memory the expression designates, wherever its scope
+	 goes.  */
+      struct value *mark_values = value_chain_mark ();
+      struct value *v = expression_evaluate (exp);
+      struct type *vtype = check_typedef (value_type (v));
+      CORE_ADDR addr = value_to_address (value_address_of (v));
+      char *type_name = type_to_text (vtype);
+      std::string reparse
+	= string_printf ("* (%s *) 0x%016llx", type_name,
+			 (unsigned long long) addr);
+      mem_free (type_name);
+      value_free_to_mark (mark_values);
+      const char *r = reparse.c_str ();
+      struct expression *located
+	= expression_parse_prefix (&r, 0, nullptr, 0);
+      cleanup_run_to (mark);
+      exp = located;
+      mark = cleanup_push_xfree (exp);
+      exp_block = nullptr;
+      exp_text = "-location " + shown;
+    }
+
+  struct breakpoint *b = breakpoint_new (type, &watchpoint_ops, arch);
   watch_state &w = watch_states[b];
-  w.exp_text.assign (arg, text - arg);
-  while (!w.exp_text.empty ()
-	 && (w.exp_text.back () == ' ' || w.exp_text.back () == '\t'))
-    w.exp_text.pop_back ();
+  w.exp_text = exp_text;
   w.exp = exp;
   w.exp_valid_block = exp_block;
-  if (exp_block != nullptr)
-    w.watchpoint_frame = get_frame_id (get_selected_frame (nullptr));
+  b->thread = thread;
+  if (!cond_text.empty ())
+    b->condition_text = mem_strdup (cond_text.c_str ());
+  struct stack_frame *frame = nullptr;
+  if (exp_block != nullptr && target_any_has_stack ())
+    frame = innermost_frame_of_block (exp_block);
+  if (frame != nullptr)
+    w.watchpoint_frame = get_frame_id (frame);
+  else
+    w.exp_valid_block = nullptr;
+  cleanup_discard_to (mark);
 
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL,
@@ -766,16 +928,17 @@ watch_command_1 (const char *arg, enum bptype type)
     {
       watch_breakpoint_deleted (b);
       clear_locations (b);
+      mem_free (b->condition_text);
       delete b;
       exception_raise (rec);
     }
-  if (exp_block != nullptr)
+  if (frame != nullptr)
     {
       /* Where the watched frame returns to its caller.  */
-      struct stack_frame *caller
-	= get_prev_frame (get_selected_frame (nullptr));
+      struct stack_frame *caller = get_prev_frame (frame);
       CORE_ADDR caller_pc = 0;
-      if (caller != nullptr && get_frame_pc_if_available (caller, &caller_pc))
+      if (caller != nullptr && frame_id_p (get_frame_id (caller))
+	  && get_frame_pc_if_available (caller, &caller_pc))
 	{
 	  struct breakpoint *scope
 	    = breakpoint_new (bp_watchpoint_scope, &watchpoint_scope_ops,

@@ -86,6 +86,26 @@ class Watchpoints(KezTestCase):
         self.assertIn("Debugger's willingness to use watchpoint hardware "
                       "is 0.\n", p.stdout)
 
+    def test_command_text(self):
+        p = self.kez("break add", "run", "watch 5", "watch 3 + 4",
+                     "watch x thread 1a", "watch x thread 1 thread 1",
+                     "watch -l x", "watch hits if hits > 0",
+                     "info watchpoints", "delete 2", "continue",
+                     "print hits")
+        for message in ("Cannot watch constant value `5'.\n",
+                        "Cannot watch constant value `3 + 4'.\n",
+                        "Invalid thread ID specification 1a.\n",
+                        "You can specify only one thread.\n"):
+            self.assertIn(message, p.stderr)
+        out = p.stdout
+        self.assertIn("Hardware watchpoint 2: -location x\n", out)
+        # The watchpoint stops once the condition holds.
+        self.assertIn("3       hw watchpoint  keep y                      "
+                      "hits\n\tstop only if hits > 0\n", out)
+        self.assertIn("Hardware watchpoint 3: hits\n\nOld value = 0\n"
+                      "New value = 1\n", out)
+        self.assertIn("$1 = 1\n", out)
+
     def test_watchpoint_on_a_local_ends_with_its_frame(self):
         for hw in ("1", "0"):
             with self.subTest(hardware=hw):
