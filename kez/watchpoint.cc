@@ -702,7 +702,13 @@ watch_breakpoint_deleted (struct breakpoint *b)
 {
   auto it = watch_states.find (b);
   if (it == watch_states.end ())
-    return;
+    {
+      /* A scope breakpoint going first leaves its watchpoint without.  */
+      for (auto &entry : watch_states)
+	if (entry.second.scope == b)
+	  entry.second.scope = nullptr;
+      return;
+    }
   watch_state &w = it->second;
   if (w.scope != nullptr)
     {
