@@ -47,7 +47,7 @@ struct cmd_list_element *disable_subcommands = nullptr;
 struct cmd_list_element *delete_subcommands = nullptr;
 static struct cmd_list_element *enable_breakpoints_subcommands = nullptr;
 
-static struct breakpoint *
+struct breakpoint *
 breakpoint_find_by_number (int number)
 {
   for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
@@ -368,6 +368,13 @@ bptype_string (enum bptype type)
 /* The number of the last user breakpoint, and the internal counter.  */
 static int breakpoint_count = 0;
 static int prev_breakpoint_count = 0;
+
+void
+breakpoint_counts (int *prev, int *count)
+{
+  *prev = prev_breakpoint_count;
+  *count = breakpoint_count;
+}
 static int internal_breakpoint_number = -1;
 
 static void
@@ -392,7 +399,7 @@ location_ref (struct bp_location *bl)
   bl->refc++;
 }
 
-static void
+void
 location_unref (struct bp_location *bl)
 {
   if (--bl->refc == 0)
@@ -413,7 +420,7 @@ append_to_list (struct breakpoint *b)
   b->next = nullptr;
 }
 
-static struct breakpoint *
+struct breakpoint *
 breakpoint_new (enum bptype type, const struct breakpoint_kind_ops *ops,
 		struct kezarch *arch)
 {
@@ -550,9 +557,22 @@ inserted_location_at (struct address_space *aspace, CORE_ADDR addr,
   return found;
 }
 
+/* Whether watched region A is placed by the inserted location B: same
+   kind of watchpoint over the same bytes.  */
+static int
+watch_locations_match (const struct bp_location *a,
+		       const struct bp_location *b)
+{
+  return a->owner != nullptr && b->owner != nullptr
+	 && a->owner->type == b->owner->type && a->length == b->length
+	 && a->watchpoint_type == b->watchpoint_type;
+}
+
 static int
 insert_location (struct bp_location *bl)
 {
+  if (bl->loc_type == bp_loc_hardware_watchpoint)
+    return bl->owner->ops->insert_location (bl);
   struct bp_target_info *info = &bl->target_info;
   memset (info, 0, sizeof *info);
   info->placed_address_space = location_aspace (bl);
@@ -567,6 +587,8 @@ insert_location (struct bp_location *bl)
 static int
 remove_location (struct bp_location *bl)
 {
+  if (bl->loc_type == bp_loc_hardware_watchpoint)
+    return bl->owner->ops->remove_location (bl);
   if (bl->loc_type == bp_loc_hardware_breakpoint)
     return current_target.to_remove_hw_breakpoint (&current_target, bl->arch,
 						   &bl->target_info);
@@ -671,6 +693,9 @@ update_global_location_list (int should_insert)
     struct bp_location *holder
       = inserted_location_at (location_aspace (bl), bl->address,
 			      bl->loc_type);
+    if (holder != nullptr && bl->loc_type == bp_loc_hardware_watchpoint
+	&& !watch_locations_match (bl, holder))
+      holder = nullptr;
     if (holder != nullptr)
       {
 	bl->inserted = 1;
@@ -821,7 +846,7 @@ chain_forget_breakpoint (struct breakpoint *b)
     }
 }
 
-static void
+void
 command_list_unref (struct counted_command_list *list)
 {
   if (list != nullptr && --list->refc == 0)
@@ -1426,9 +1451,10 @@ run_breakpoint_commands (void)
 	  stop_actions_clear ();
 	  exception_raise (rec);
 	}
+      /* The loop's head checks that the program still runs before it
+	 looks at the thread again.  */
       if (!again)
 	return;
-      tc = thread_control (inferior_thread ());
     }
 }
 
@@ -1564,7 +1590,7 @@ mention (struct breakpoint *b)
     out_text (current_uiout, "\n");
 }
 
-static void
+void
 breakpoint_install (struct breakpoint *b, int internal)
 {
   append_to_list (b);

@@ -124,6 +124,8 @@ struct bp_location
   CORE_ADDR address;
   CORE_ADDR requested_address;
   int length;
+  /* How a watched region is placed (write, read or access).  */
+  int watchpoint_type;
   struct obj_section *section;
   struct symtab *symtab;
   int line_number;
@@ -326,6 +328,36 @@ struct breakpoint *momentary_breakpoint_set (struct kezarch *arch,
 					     struct frame_id frame,
 					     enum bptype type);
 void delete_breakpoint (struct breakpoint *b);
+/* A new breakpoint of TYPE with the kind operations OPS, alone in its
+   ring, enabled and kept; and its installation in the list, numbered
+   (INTERNAL: with the next internal number, else announced).  */
+struct breakpoint *breakpoint_new (enum bptype type,
+				   const struct breakpoint_kind_ops *ops,
+				   struct kezarch *arch);
+void breakpoint_install (struct breakpoint *b, int internal);
+/* The breakpoint numbered NUMBER, or null.  */
+struct breakpoint *breakpoint_find_by_number (int number);
+/* Drop a reference to LIST, freeing it with the last.  */
+void command_list_unref (struct counted_command_list *list);
+/* The breakpoint count before the last breakpoint-making command, and
+   after it.  */
+void breakpoint_counts (int *prev, int *count);
+/* Drop a reference to BL, freeing it with the last.  */
+void location_unref (struct bp_location *bl);
+
+/* Watchpoints: mark those the target reports as triggered at the last
+   stop (returns whether it stopped for one), and whether a software
+   watchpoint makes every resumption a single step.  */
+int watchpoints_mark_triggered (void);
+int software_watchpoints_need_step (void);
+/* The expression text of watchpoint B.  */
+const char *watchpoint_exp_text (const struct breakpoint *b);
+
+/* List the breakpoints ARGS selects (numbers and ranges; with ALL, one
+   expression, and internal breakpoints too) that FILTER (when not null)
+   accepts; returns how many were listed.  */
+int breakpoint_table_print (const char *args, int all,
+			    int (*filter) (const struct breakpoint *));
 void breakpoint_set_hit_counts_clear (void);
 
 /* Creation from location text (break and tbreak).  */

@@ -255,7 +255,13 @@ int pc_function_bounds_ifunc (CORE_ADDR pc, const char **name,
 			      int *is_gnu_ifunc_p);
 void pc_function_cache_clear (void);
 
-/* Pop the dummy frame with identity ID (after an inferior call).  */
+/* The stack of dummy frames made by calls into the program, newest
+   first: push with the caller's saved stop state, pop (restoring that
+   state and deleting the call's breakpoints), drop (forgetting it).  */
+struct call_stop_snapshot;
+void dummy_frame_add (struct call_stop_snapshot *caller, struct frame_id id);
 void dummy_frame_pop (struct frame_id id);
+void dummy_frame_drop (struct frame_id id);
+int dummy_frame_present (struct frame_id id);
 
 #endif

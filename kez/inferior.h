@@ -215,6 +215,18 @@ struct value *call_function_by_hand (struct value *function, int nargs,
 CORE_ADDR infcall_function_address (struct value *function,
 				    struct type **retval_type);
 
+/* The run-control state and the stop state of the current thread, saved
+   around a call into the program.  */
+struct call_control_snapshot;
+struct call_stop_snapshot;
+struct call_control_snapshot *call_control_snapshot_save (void);
+void call_control_snapshot_restore (struct call_control_snapshot *s);
+void call_control_snapshot_discard (struct call_control_snapshot *s);
+struct call_stop_snapshot *call_stop_snapshot_save (void);
+void call_stop_snapshot_restore (struct call_stop_snapshot *s);
+void call_stop_snapshot_discard (struct call_stop_snapshot *s);
+struct regcache *call_stop_snapshot_registers (struct call_stop_snapshot *s);
+
 /* Stop reports on a structured output object.  */
 void report_end_stepping_range (struct ui_out *uiout);
 void report_signal_received (struct ui_out *uiout, int siggnal);

@@ -694,6 +694,9 @@ resume (int step, int sig)
   (void) dummy;
   if (tc->trap_expected)
     tc->range_step_ok = 0;
+  /* Software watchpoints compare their values after every instruction.  */
+  if (software_watchpoints_need_step ())
+    step = 1;
 
   /* The threads this resumption lets run.  */
   struct ptid resume_ptid = all_threads_ptid;
@@ -906,6 +909,25 @@ step_info_set (struct thread_record *tp, struct stack_frame *frame,
   tc->step_origin_stack_frame = frame_stack_ident (frame);
   tc->step_symtab = sal.symtab;
   tc->step_line = sal.line;
+}
+
+int
+infrun_call_dummy_stop (void)
+{
+  return call_dummy_stop;
+}
+
+int
+infrun_random_signal_stop (void)
+{
+  return random_signal_stop;
+}
+
+void
+infrun_call_state_set (int dummy_stop, int random_signal)
+{
+  call_dummy_stop = dummy_stop;
+  random_signal_stop = random_signal;
 }
 
 static void
@@ -1145,6 +1167,7 @@ handle_signal_stop (struct event_context *ecs)
   stop_frame_printing = 1;
   random_signal_stop = 0;
 
+  watchpoints_mark_triggered ();
   tc->stop_chain = bpstat_build (target_thread_address_space (ecs->ptid),
 				 stop_pc, ecs->ptid, &ecs->ws);
   stop_frame_printing = 1;
@@ -1496,6 +1519,17 @@ normal_stop (void)
 	  if (finish_registers != nullptr)
 	    regcache_release (finish_registers);
 	  finish_registers = regcache_clone (current_thread_regcache ());
+	}
+      /* A call made by the debugger returned: its dummy frame goes and
+	 the caller's registers come back.  */
+      if (call_dummy_stop == STACK_DUMMY_REACHED)
+	{
+	  struct frame_id id = get_frame_id (frame_current ());
+	  if (dummy_frame_present (id))
+	    {
+	      dummy_frame_pop (id);
+	      frame_select (frame_current ());
+	    }
 	}
     }
 

@@ -65,6 +65,13 @@ extern int step_mode;
 extern struct regcache *finish_registers;
 extern unsigned int debug_infrun;
 
+/* How the last stop relates to a call made by the debugger (a
+   STACK_DUMMY_* value), whether it was for a signal the program did not
+   expect, and setting both back.  */
+int infrun_call_dummy_stop (void);
+int infrun_random_signal_stop (void);
+void infrun_call_state_set (int dummy_stop, int random_signal);
+
 void proceed (CORE_ADDR addr, int siggnal, int step);
 void proceed_status_clear (void);
 void wait_state_reset (void);

@@ -91,18 +91,6 @@ core_file_command (const char *filename, int)
   kez_fallback_unavailable ("Reading core files");
 }
 
-KEZ_FALLBACK struct value *
-call_function_by_hand (struct value *, int, struct value **)
-{
-  kez_fallback_unavailable ("Calling functions in the program");
-}
-
-KEZ_FALLBACK CORE_ADDR
-infcall_function_address (struct value *, struct type **)
-{
-  kez_fallback_unavailable ("Calling functions in the program");
-}
-
 /* ------------------------------------------------------------------ */
 /* Trace experiments (tracepoint.h).  */
 
@@ -185,19 +173,13 @@ objfile_script_auto_load (struct objfile *,
 /* Symbols (symtab.h).  */
 
 /* ------------------------------------------------------------------ */
-/* The built-in unwinders of inferior calls and inline frames claim no
-   frame.  */
+/* The built-in unwinder of inline frames claims no frame.  */
 
 static int
 sniffer_never (const struct frame_unwinder *, struct stack_frame *, void **)
 {
   return 0;
 }
-
-KEZ_FALLBACK_DATA extern const struct frame_unwinder dummy_frame_unwind = {
-  DUMMY_FRAME, frame_default_stop_reason, nullptr, nullptr, nullptr,
-  sniffer_never, nullptr, nullptr,
-};
 
 KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
   INLINE_FRAME, frame_default_stop_reason, nullptr, nullptr, nullptr,
@@ -281,15 +263,6 @@ KEZ_FALLBACK const char *
 ada_symbol_decoded_name (struct symbol *symbol)
 {
   return symbol_linkage_name (symbol);
-}
-
-/* ------------------------------------------------------------------ */
-/* Breakpoint command lists.  */
-
-KEZ_FALLBACK int
-breakpoint_commands_from_control (const char *, struct command_line *)
-{
-  raise_error ("No breakpoints specified.");
 }
 
 /* ------------------------------------------------------------------ */
@@ -387,12 +360,6 @@ KEZ_FALLBACK int
 current_traceframe_number (void)
 {
   return -1;
-}
-
-KEZ_FALLBACK void
-dummy_frame_pop (struct frame_id)
-{
-  kez_fallback_unavailable ("Calling functions in the program");
 }
 
 KEZ_FALLBACK int

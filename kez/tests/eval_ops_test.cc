@@ -520,8 +520,7 @@ TEST_F (EvalOpsTest, CallsOfConvenienceFunctionsAndValues)
   Builder pn (arch);
   pn.var ("plain").num (int_t (), 1).group (OP_FUNCALL, 1);
   EXPECT_EQ (error_of (pn.done ()),
-	     "Calling functions in the program is not available in this "
-	     "build.");
+	     "You can't do that without a process to debug.");
 }
 
 } // namespace

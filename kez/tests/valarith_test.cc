@@ -820,14 +820,14 @@ TEST_F (ArithTest, UserDefinedOperatorsOfAHandBuiltClass)
     { "whatis (*$pobj)++", "type = struct C\n" },
     { "whatis *$pobj * 2", "error: Structure has no component named "
 			   "operator*." },
-    { "print *$pobj + 1", "error: Calling functions in the program is not "
-			  "available in this build." },
-    { "print *$pobj += 2", "error: Calling functions in the program is not "
-			   "available in this build." },
-    { "print (*$pobj)++", "error: Calling functions in the program is not "
-			  "available in this build." },
-    { "print -*$pobj", "error: Calling functions in the program is not "
-		       "available in this build." },
+    { "print *$pobj + 1", "error: You can't do that without a process to "
+			  "debug." },
+    { "print *$pobj += 2", "error: You can't do that without a process to "
+			   "debug." },
+    { "print (*$pobj)++", "error: You can't do that without a process to "
+			  "debug." },
+    { "print -*$pobj", "error: You can't do that without a process to "
+		       "debug." },
     { "print *$pobj <<= 2", "error: Invalid binary operation specified." },
     { "print ~*$pobj", "error: Structure has no component named "
 		       "operator~." },
@@ -855,8 +855,8 @@ TEST_F (ArithTest, UserArrowOperatorLeadingBackToItsClass)
   static const text_case cases[] = {
     { "whatis (*$pd)->v",
       "error: operator-> of `D' leads back to the same class." },
-    { "print (*$pd)->v", "error: Calling functions in the program is not "
-			 "available in this build." },
+    { "print (*$pd)->v", "error: You can't do that without a process to "
+			 "debug." },
     { "whatis $pd->v", "type = int\n" },
   };
   CHECK_TABLE (cases);

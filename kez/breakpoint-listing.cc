@@ -1,0 +1,321 @@
+/* The breakpoint table: "info breakpoints", "info watchpoints" and
+   "maintenance info breakpoints".  */
+
+#include "defs.h"
+
+#include <algorithm>
+#include <string>
+
+#include "breakpoint.h"
+#include "cleanups.h"
+#include "cli/cli-args.h"
+#include "cli/cli-decode.h"
+#include "cli/cli-script.h"
+#include "expression.h"
+#include "frame.h"
+#include "init.h"
+#include "kezarch.h"
+#include "maint.h"
+#include "symtab.h"
+#include "ui-out.h"
+#include "utils.h"
+#include "valprint.h"
+#include "value.h"
+
+static int
+is_watchpoint_type (enum bptype type)
+{
+  return type == bp_watchpoint || type == bp_hardware_watchpoint
+	 || type == bp_read_watchpoint || type == bp_access_watchpoint;
+}
+
+static const char *
+bpdisp_text (enum bpdisp disp)
+{
+  switch (disp)
+    {
+    case disp_del:
+      return "del";
+    case disp_del_at_next_stop:
+      return "dstp";
+    case disp_disable:
+      return "dis";
+    case disp_keep:
+      return "keep";
+    }
+  return "?";
+}
+
+/* Whether the argument TEXT selects breakpoint B.  */
+static bool
+argument_selects (const char *text, const struct breakpoint *b, int all)
+{
+  if (text == nullptr || *text == '\0')
+    return true;
+  if (all)
+    return value_to_long (parse_and_eval (text)) == b->number;
+  struct number_range_state state;
+  start_number_range (&state, text);
+  while (!state.finished)
+    if (next_number_in_range (&state) == b->number)
+      return true;
+  return false;
+}
+
+static int
+location_count (const struct breakpoint *b)
+{
+  int n = 0;
+  for (const struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    n++;
+  return n;
+}
+
+/* The place of BL in the "what" column.  */
+static void
+print_location_what (const struct bp_location *bl)
+{
+  struct ui_out *uiout = current_uiout;
+  if (bl->symtab != nullptr)
+    {
+      const char *name = nullptr;
+      if (pc_function_bounds (bl->address, &name, nullptr, nullptr)
+	  && name != nullptr)
+	{
+	  out_text (uiout, "in ");
+	  out_field_string (uiout, "func", name);
+	  out_text (uiout, " at ");
+	}
+      out_field_string (uiout, "file", bl->symtab->filename);
+      out_text (uiout, ":");
+      out_field_int (uiout, "line", bl->line_number);
+    }
+  else
+    out_field_string (uiout, "at", hex_text (bl->address));
+}
+
+static void
+print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
+	       int with_addr)
+{
+  struct ui_out *uiout = current_uiout;
+  int multiple = loc == nullptr
+		 && (location_count (b) > 1
+		     || (b->loc != nullptr && !b->loc->enabled
+			 && !is_watchpoint_type (b->type)));
+  struct bp_location *bl = loc != nullptr ? loc : b->loc;
+
+  if (loc != nullptr)
+    out_field_printf (uiout, "number", "%d.%d", b->number, loc_number);
+  else
+    out_field_int (uiout, "number", b->number);
+  out_field_string (uiout, "type", loc != nullptr ? "" : bptype_string (b->type));
+  out_field_string (uiout, "disp", loc != nullptr ? "" : bpdisp_text (b->disposition));
+  if (loc != nullptr)
+    out_field_string (uiout, "enabled", loc->enabled ? "y" : "n");
+  else
+    out_field_printf (uiout, "enabled", "%c", "nynny"[b->enable_state]);
+  out_spaces (uiout, 2);
+
+  if (is_watchpoint_type (b->type))
+    {
+      if (with_addr)
+	out_field_skip (uiout, "addr");
+      out_field_string (uiout, "what", watchpoint_exp_text (b));
+    }
+  else
+    {
+      if (with_addr)
+	{
+	  if (multiple)
+	    out_field_string (uiout, "addr", "<MULTIPLE>");
+	  else if (bl == nullptr || bl->shlib_disabled)
+	    out_field_string (uiout, "addr", "<PENDING>");
+	  else
+	    out_field_address (uiout, "addr", bl->arch != nullptr
+						? bl->arch : b->arch,
+			       bl->address);
+	}
+      if (!multiple)
+	{
+	  if (bl == nullptr || bl->shlib_disabled)
+	    out_field_string (uiout, "pending",
+			      b->location_text != nullptr ? b->location_text
+							  : "");
+	  else
+	    print_location_what (bl);
+	}
+    }
+  if (loc == nullptr && b->thread != -1)
+    {
+      out_text (uiout, " thread ");
+      out_field_int (uiout, "thread", b->thread);
+    }
+  out_text (uiout, "\n");
+  if (loc != nullptr)
+    return;
+
+  if (b->condition_text != nullptr)
+    {
+      out_text (uiout, "\tstop only if ");
+      out_field_string (uiout, "cond", b->condition_text);
+      out_text (uiout, "\n");
+    }
+  if (b->thread != -1)
+    {
+      out_text (uiout, "\tstop only in thread ");
+      out_field_int (uiout, "thread", b->thread);
+      out_text (uiout, "\n");
+    }
+  if (b->hit_count != 0)
+    {
+      out_text (uiout, "\tbreakpoint already hit ");
+      out_field_int (uiout, "times", b->hit_count);
+      out_text (uiout, b->hit_count == 1 ? " time\n" : " times\n");
+    }
+  else if (ui_out_is_mi_like_p (uiout))
+    out_field_int (uiout, "times", 0);
+  if (b->ignore_count != 0)
+    {
+      out_text (uiout, "\tignore next ");
+      out_field_int (uiout, "ignore", b->ignore_count);
+      out_text (uiout, " hits\n");
+    }
+  if (b->enable_count > 1)
+    {
+      out_text (uiout, "\tdisable after ");
+      out_text (uiout, b->ignore_count != 0 ? "additional " : "next ");
+      out_field_int (uiout, "enable", b->enable_count);
+      out_text (uiout, " hits\n");
+    }
+  if (b->commands != nullptr && b->commands->commands != nullptr)
+    {
+      out_tuple_begin (uiout, "script");
+      print_command_block (uiout, b->commands->commands, 4);
+      out_tuple_end (uiout);
+    }
+}
+
+static void
+print_one_breakpoint (struct breakpoint *b, int with_addr)
+{
+  struct ui_out *uiout = current_uiout;
+  out_tuple_begin (uiout, "bkpt");
+  print_one_row (b, nullptr, 0, with_addr);
+  out_tuple_end (uiout);
+  if (b->loc != nullptr && !is_watchpoint_type (b->type)
+      && (b->loc->next != nullptr || !b->loc->enabled))
+    {
+      int n = 1;
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	{
+	  out_tuple_begin (uiout, nullptr);
+	  print_one_row (b, bl, n++, with_addr);
+	  out_tuple_end (uiout);
+	}
+    }
+}
+
+int
+breakpoint_table_print (const char *args, int all,
+			int (*filter) (const struct breakpoint *))
+{
+  auto listed = [&] (struct breakpoint *b) {
+    if (filter != nullptr && !filter (b))
+      return false;
+    if (!all && b->number <= 0)
+      return false;
+    return argument_selects (args, b, all);
+  };
+
+  int count = 0;
+  int addr_bit = 0;
+  size_t type_width = 14;
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    {
+      if (!listed (b))
+	continue;
+      count++;
+      type_width = std::max (type_width, strlen (bptype_string (b->type)));
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	if (bl->arch != nullptr && bl->length != -1)
+	  addr_bit = std::max (addr_bit, kezarch_addr_bit (bl->arch));
+    }
+
+  int with_addr = user_print_options.address_print;
+  struct ui_out *uiout = current_uiout;
+  struct cleanup *mark
+    = out_table_begin_scoped (uiout, with_addr ? 6 : 5, count,
+			      "BreakpointTable");
+  out_table_header (uiout, 7, OUT_ALIGN_LEFT, "number", "Num");
+  out_table_header (uiout, (int) type_width, OUT_ALIGN_LEFT, "type", "Type");
+  out_table_header (uiout, 4, OUT_ALIGN_LEFT, "disp", "Disp");
+  out_table_header (uiout, 3, OUT_ALIGN_LEFT, "enabled", "Enb");
+  if (with_addr)
+    out_table_header (uiout, addr_bit <= 32 ? 10 : 18, OUT_ALIGN_LEFT, "addr",
+		      "Address");
+  out_table_header (uiout, 40, OUT_ALIGN_NONE, "what", "What");
+  out_table_body (uiout);
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    {
+      QUIT;
+      if (listed (b))
+	print_one_breakpoint (b, with_addr);
+    }
+  cleanup_run_to (mark);
+
+  if (count == 0 && filter == nullptr)
+    {
+      if (args == nullptr || *args == '\0')
+	out_text (uiout, "No breakpoints or watchpoints.\n");
+      else
+	out_text (uiout, string_printf ("No breakpoint or watchpoint "
+					"matching '%s'.\n", args).c_str ());
+    }
+  return count;
+}
+
+static int
+watchpoint_filter (const struct breakpoint *b)
+{
+  return is_watchpoint_type (b->type);
+}
+
+static void
+info_breakpoints_command (char *args, int)
+{
+  breakpoint_table_print (args, 0, nullptr);
+}
+
+static void
+info_watchpoints_command (char *args, int)
+{
+  if (breakpoint_table_print (args, 0, watchpoint_filter) != 0)
+    return;
+  if (args == nullptr || *args == '\0')
+    out_text (current_uiout, "No watchpoints.\n");
+  else
+    out_text (current_uiout, string_printf ("No watchpoint matching '%s'.\n",
+					    args).c_str ());
+}
+
+static void
+maintenance_info_breakpoints (char *args, int)
+{
+  breakpoint_table_print (args, 1, nullptr);
+}
+
+void
+_initialize_breakpoint_listing (void)
+{
+  install_info_cmd ("breakpoints", info_breakpoints_command,
+		    "Status of specified breakpoints (all user-settable "
+		    "breakpoints if no argument).");
+  install_info_cmd ("watchpoints", info_watchpoints_command,
+		    "Status of specified watchpoints (all watchpoints if no "
+		    "argument).");
+  install_cmd ("breakpoints", COMMAND_MAINTENANCE,
+	       maintenance_info_breakpoints,
+	       "Status of all breakpoints, or breakpoint number NUMBER.",
+	       &maintenance_info_commands);
+}

@@ -1,0 +1,20 @@
+# The program whose functions the call tests run from the debugger,
+# position-dependent, position-independent, and with an executable stack
+# (where the call's return breakpoint goes on the stack).
+set(KEZ_INFCALL_FIXTURES ${CMAKE_CURRENT_BINARY_DIR}/infcall-fixtures)
+set(infcall_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/infcall/infcall.c)
+add_custom_command(
+  OUTPUT ${KEZ_INFCALL_FIXTURES}/infcall ${KEZ_INFCALL_FIXTURES}/infcall-pie
+	 ${KEZ_INFCALL_FIXTURES}/infcall-execstack
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_INFCALL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_INFCALL_FIXTURES}/infcall
+	  ${infcall_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_INFCALL_FIXTURES}/infcall-pie ${infcall_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -Wl,-z,execstack
+	  -o ${KEZ_INFCALL_FIXTURES}/infcall-execstack ${infcall_src}
+  DEPENDS ${infcall_src}
+  VERBATIM)
+add_custom_target(kez_infcall_fixtures ALL
+  DEPENDS ${KEZ_INFCALL_FIXTURES}/infcall ${KEZ_INFCALL_FIXTURES}/infcall-pie
+	  ${KEZ_INFCALL_FIXTURES}/infcall-execstack)
