@@ -1685,6 +1685,38 @@ fixup_symbol_section (struct symbol *sym, struct objfile *objfile)
   return sym;
 }
 
+/* Move the address of a static or label symbol by the DELTA of its
+   section; other classes hold no address of their own (a function's is
+   its block's, moved with the block).  */
+static void
+symbol_relocate (struct objfile *objfile, struct symbol *sym,
+		 const LONGEST *delta)
+{
+  fixup_symbol_section (sym, objfile);
+  if ((SYMBOL_CLASS (sym) == LOC_STATIC || SYMBOL_CLASS (sym) == LOC_LABEL)
+      && SYMBOL_SECTION (sym) >= 0
+      && SYMBOL_SECTION (sym) < objfile->num_sections)
+    SYMBOL_VALUE_ADDRESS (sym) += delta[SYMBOL_SECTION (sym)];
+}
+
+void
+block_symbols_relocate (struct objfile *objfile, struct block *block,
+			const LONGEST *delta)
+{
+  struct dict_iterator iter;
+  for (struct symbol *sym = dict_iter_all_first (BLOCK_DICT (block), &iter);
+       sym != nullptr; sym = dict_iter_all_next (&iter))
+    symbol_relocate (objfile, sym, delta);
+}
+
+void
+symbol_chain_relocate (struct objfile *objfile, struct symbol *chain,
+		       const LONGEST *delta)
+{
+  for (struct symbol *sym = chain; sym != nullptr; sym = sym->hash_next)
+    symbol_relocate (objfile, sym, delta);
+}
+
 int
 matching_obj_sections (struct obj_section *obj_first,
 		       struct obj_section *obj_second)

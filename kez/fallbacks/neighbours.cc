@@ -420,16 +420,6 @@ target_read_description (struct target_vector *)
 
 
 KEZ_FALLBACK void
-block_symbols_relocate (struct objfile *, struct block *, const LONGEST *)
-{
-}
-
-KEZ_FALLBACK void
-symbol_chain_relocate (struct objfile *, struct symbol *, const LONGEST *)
-{
-}
-
-KEZ_FALLBACK void
 breakpoints_forget_objfile (struct objfile *)
 {
 }

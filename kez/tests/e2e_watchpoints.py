@@ -45,7 +45,13 @@ class Watchpoints(KezTestCase):
         for program, setup, kind in (
                 ("infcall", "set can-use-hw-watchpoints 1",
                  "Hardware watchpoint"),
-                ("infcall", "set can-use-hw-watchpoints 0", "Watchpoint")):
+                ("infcall", "set can-use-hw-watchpoints 0", "Watchpoint"),
+                # The global of a position-independent program moves
+                # with it.
+                ("infcall-pie", "set can-use-hw-watchpoints 1",
+                 "Hardware watchpoint"),
+                ("infcall-pie", "set can-use-hw-watchpoints 0",
+                 "Watchpoint")):
             with self.subTest(program=program, kind=kind):
                 p = self.kez("break %d" % LOOP_HEAD, "run", setup,
                              "watch g", "continue", "continue",
