@@ -930,14 +930,15 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
     }
 
   /* Every name is in the byte cache now: release BFD's tables before the
-     symbols are installed, and give the freed memory back.  */
+     symbols are installed.  */
   close_symbol_bfd (&symbfd);
-#ifdef __GLIBC__
-  malloc_trim (0);
-#endif
 
   minsym_install (objfile);
   cleanup_run_to (back_to);
+#ifdef __GLIBC__
+  /* Give back what the symbol tables and the recording took.  */
+  malloc_trim (0);
+#endif
 
   if (symtab_create_debug)
     stream_printf (stdlog_stream, "Done reading minimal symbols.\n");

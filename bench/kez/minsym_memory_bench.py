@@ -47,13 +47,20 @@ def peak_rss(kez, commands):
             "-ex", "set debug-file-directory /nonexistent"]
     for c in commands:
         argv += ["-ex", c]
+    # What stays resident once the file is loaded.
+    argv += ["-ex", "shell grep VmRSS /proc/$PPID/status"]
     proc = subprocess.Popen(argv, stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT)
     out = proc.stdout.read()
     _, status, usage = os.wait4(proc.pid, 0)
     if status != 0:
         sys.exit("kez failed: %s" % out.decode(errors="replace"))
-    return usage.ru_maxrss * 1024, out.decode(errors="replace")
+    text = out.decode(errors="replace")
+    resident = 0
+    for line in text.splitlines():
+        if line.startswith("VmRSS:"):
+            resident = int(line.split()[1]) * 1024
+    return usage.ru_maxrss * 1024, resident, text
 
 
 def main():
@@ -76,23 +83,26 @@ def main():
              ("file", ["file " + lib, "info symbol bench_function_0000001_x"]),
              ("symbol-file", ["symbol-file " + lib,
                               "info symbol bench_function_0000001_x"])]
-    results = {name: [] for name, _ in cases}
+    results = {name: ([], []) for name, _ in cases}
     for _ in range(runs):
         for name, commands in cases:
-            rss, out = peak_rss(kez, commands)
+            peak, resident, out = peak_rss(kez, commands)
             if commands and "bench_function_0000001_x" not in out:
                 sys.exit("symbol not found: %s" % out)
-            results[name].append(rss)
-    anchor = statistics.median(results[cases[0][0]])
-    print("%-26s %12s %12s %14s %10s" % ("run", "min MB", "median MB",
-                                         "bytes/symbol", "ratio"))
-    for name, _ in cases:
-        rs = results[name]
-        med = statistics.median(rs)
-        per = (med - anchor) / allsyms if name != cases[0][0] else 0
-        print("%-26s %12.1f %12.1f %14.1f %10.2f"
-              % (name, min(rs) / 1048576.0, med / 1048576.0, per,
-                 med / anchor))
+            results[name][0].append(peak)
+            results[name][1].append(resident)
+    for i, what in enumerate(("peak RSS", "resident after loading")):
+        anchor = statistics.median(results[cases[0][0]][i])
+        print("%s, %d runs:" % (what, runs))
+        print("  %-24s %12s %12s %14s %10s" % ("run", "min MB", "median MB",
+                                               "bytes/symbol", "ratio"))
+        for name, _ in cases:
+            rs = results[name][i]
+            med = statistics.median(rs)
+            per = (med - anchor) / allsyms if name != cases[0][0] else 0
+            print("  %-24s %12.1f %12.1f %14.1f %10.2f"
+                  % (name, min(rs) / 1048576.0, med / 1048576.0, per,
+                     med / anchor))
 
 
 if __name__ == "__main__":
