@@ -15,6 +15,8 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+
+#include <cerrno>
 #include <unistd.h>
 #endif
 
@@ -70,53 +72,57 @@ protected:
     return page;
   }
 
+  // Moves the whole pages at src to dst (a mapping of our own) without
+  // copying them.  The kernel moves only pages of one mapping at a time, so
+  // a range that earlier moves split is taken in parts; whatever cannot be
+  // moved is copied.
+  static void MovePages(char *src, char *dst, size_t len) {
+    if (len == 0)
+      return;
+    if (mremap(src, len, len, MREMAP_MAYMOVE | MREMAP_FIXED, dst) != MAP_FAILED)
+      return;
+    const size_t page = PageSize();
+    if (errno != EFAULT || len <= page) {
+      std::memcpy(dst, src, len);
+      return;
+    }
+    const size_t half = std::max(page, len / 2 / page * page);
+    MovePages(src, dst, half);
+    MovePages(src + half, dst + half, len - half);
+  }
+
+  // Grows mapped storage: a new mapping takes the pages before the gap at
+  // the same offsets and the pages after it at the new end; only the two
+  // pages the gap's ends fall in are copied.
   void GrowMapped(size_t newBytes) {
     const size_t page = PageSize();
     newBytes = (newBytes + page - 1) / page * page;
     const size_t oldBytes = sizeof(T) * static_cast<size_t>(lengthAllocated);
+    const size_t beforeBytes = sizeof(T) * static_cast<size_t>(lengthBeforeGap);
     const size_t tailStart = sizeof(T) * static_cast<size_t>(lengthBeforeGap + lengthGap);
     const size_t tailBytes = sizeof(T) * static_cast<size_t>(lengthBody - lengthBeforeGap);
-    char *base = nullptr;
-    void *m = mapped ? mremap(body, oldBytes, newBytes, MREMAP_MAYMOVE) : MAP_FAILED;
-    if (m == MAP_FAILED) {
-      // The first mapping, or storage the kernel cannot resize in one
-      // piece: one copy into a new mapping, the gap already in its place.
-      m = mmap(nullptr, newBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (m == MAP_FAILED)
-        throw std::bad_alloc();
-      base = static_cast<char *>(m);
-      if (body != nullptr) {
-        std::memcpy(base, body, sizeof(T) * static_cast<size_t>(lengthBeforeGap));
-        std::memcpy(base + newBytes - tailBytes, reinterpret_cast<char *>(body) + tailStart, tailBytes);
-        Release();
-      }
-      mapped = true;
-    } else if (tailBytes > 0) {
-      base = static_cast<char *>(m);
-      const size_t delta = newBytes - oldBytes;  // whole pages
-      // The whole pages of the tail move up by delta, last ones first, in
-      // pieces no longer than delta so that a piece never overlaps its
-      // destination.  Should the kernel refuse a piece, the rest is copied.
-      const size_t firstPage = (tailStart + page - 1) / page * page;
-      size_t end = oldBytes;
-      while (end > firstPage) {
-        const size_t piece = std::min(delta, end - firstPage);
-        if (mremap(base + end - piece, piece, piece, MREMAP_MAYMOVE | MREMAP_FIXED,
-                   base + end - piece + delta) == MAP_FAILED)
-          break;
-        end -= piece;
-      }
-      // The pages left behind become gap again; what did not move is
-      // copied.
-      if (end < oldBytes &&
-          mmap(base + end, std::min(delta, oldBytes - end), PROT_READ | PROT_WRITE,
-               MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
-        throw std::bad_alloc();
-      if (end > tailStart)
-        std::memmove(base + tailStart + delta, base + tailStart, end - tailStart);
-    } else {
-      base = static_cast<char *>(m);
+    void *m = mmap(nullptr, newBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
+      throw std::bad_alloc();
+    char *base = static_cast<char *>(m);
+    char *old = reinterpret_cast<char *>(body);
+    if (old != nullptr && !mapped) {
+      // Storage from the allocator, smaller than the threshold: copied.
+      std::memcpy(base, old, beforeBytes);
+      std::memcpy(base + newBytes - tailBytes, old + tailStart, tailBytes);
+      std::free(body);
+    } else if (old != nullptr) {
+      // Mapped storage is whole pages, so the tail moves by whole pages.
+      const size_t delta = newBytes - oldBytes;
+      const size_t headPages = beforeBytes / page * page;
+      const size_t tailFirst = std::min(oldBytes, (tailStart + page - 1) / page * page);
+      std::memcpy(base + headPages, old + headPages, beforeBytes - headPages);
+      std::memcpy(base + tailStart + delta, old + tailStart, tailFirst - tailStart);
+      MovePages(old, base, headPages);
+      MovePages(old + tailFirst, base + tailFirst + delta, oldBytes - tailFirst);
+      munmap(old, oldBytes);
     }
+    mapped = true;
     body = reinterpret_cast<T *>(base);
     const int newLength = static_cast<int>(std::min<size_t>(newBytes / sizeof(T), INT_MAX));
     lengthGap += newLength - lengthAllocated;
