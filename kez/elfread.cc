@@ -23,6 +23,9 @@
 #include "init.h"
 
 #include <elf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <hashtab.h>
 #include <libiberty.h>
 
@@ -390,6 +393,13 @@ close_pending_record (struct elf_stab_info *dbx,
     }
 }
 
+/* The BFD whose symbol tables are being read, when it is not the object
+   file's own.  */
+static struct bfd *elf_symbol_bfd;
+/* The number of regular symbols the reader found, -1 outside the
+   reader.  */
+static long elf_regular_symcount = -1;
+
 void
 elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
 		      asymbol **symbol_table, int copy_names)
@@ -399,7 +409,8 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
 							    stab_info_key);
   struct stab_section_info *sectinfo = nullptr;
   const char *filesymname = "";
-  int stripped = bfd_get_symcount (objfile->obfd) == 0;
+  int stripped = (elf_regular_symcount >= 0 ? elf_regular_symcount
+		  : bfd_get_symcount (objfile->obfd)) == 0;
   int elf_make_msymbol_special_p = arch != nullptr;
 
   for (long i = 0; i < number_of_symbols; i++)
@@ -755,6 +766,52 @@ free_elf_stab_info (void *arg)
   objfile_registry_set (objfile, stab_info_key, nullptr);
 }
 
+/* A private BFD of the same file as ABFD, to read the symbol tables into
+   and close once the minimal symbols are recorded: BFD keeps what it reads
+   for as long as the BFD lives, and the minimal symbols keep copies of all
+   they need.  ABFD itself when the file cannot be opened again as the same
+   object (an archive member, a file in memory, a file changed since).  */
+static struct bfd *
+open_symbol_bfd (struct bfd *abfd)
+{
+  if (abfd->my_archive != nullptr || (abfd->flags & BFD_IN_MEMORY) != 0
+      || bfd_get_filename (abfd) == nullptr)
+    return abfd;
+  struct bfd *copy = bfd_openr (bfd_get_filename (abfd), bfd_get_target (abfd));
+  if (copy == nullptr)
+    return abfd;
+  if (!bfd_check_format (copy, bfd_object)
+      || bfd_count_sections (copy) != bfd_count_sections (abfd)
+      || bfd_get_size (copy) != bfd_get_size (abfd)
+      || bfd_get_mtime (copy) != bfd_get_mtime (abfd)
+      || bfd_get_symtab_upper_bound (copy)
+	 != bfd_get_symtab_upper_bound (abfd))
+    {
+      bfd_close (copy);
+      return abfd;
+    }
+  return copy;
+}
+
+/* Close the private symbol BFD at ARG (a struct bfd **), once.  */
+static void
+close_symbol_bfd (void *arg)
+{
+  auto **symbfd = (struct bfd **) arg;
+  if (*symbfd != nullptr && *symbfd == elf_symbol_bfd)
+    {
+      bfd_close (*symbfd);
+      elf_symbol_bfd = nullptr;
+    }
+  *symbfd = nullptr;
+}
+
+static void
+forget_regular_symcount (void *)
+{
+  elf_regular_symcount = -1;
+}
+
 /* Free an array of BFD symbols read with malloc.  */
 static void
 free_symbol_array (void *arg)
@@ -788,8 +845,16 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
   objfile_registry_set (objfile, stab_info_key, new elf_stab_info ());
   cleanup_push (free_elf_stab_info, objfile);
 
+  /* The symbol tables are read into a private BFD of the file, closed
+     once the symbols are recorded.  */
+  struct bfd *symbfd = open_symbol_bfd (abfd);
+  elf_symbol_bfd = symbfd != abfd ? symbfd : nullptr;
+  elf_regular_symcount = 0;
+  cleanup_push (forget_regular_symcount, nullptr);
+  cleanup_push (close_symbol_bfd, &symbfd);
+
   /* Regular symbols.  */
-  long storage_needed = bfd_get_symtab_upper_bound (objfile->obfd);
+  long storage_needed = bfd_get_symtab_upper_bound (symbfd);
   if (storage_needed < 0)
     raise_error ("Can't read symbols from %s: %s",
 		 bfd_get_filename (objfile->obfd),
@@ -801,22 +866,37 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
     {
       symbol_table = (asymbol **) xmalloc (storage_needed);
       cleanup_push (free_symbol_array, symbol_table);
-      symcount = bfd_canonicalize_symtab (objfile->obfd, symbol_table);
+      symcount = bfd_canonicalize_symtab (symbfd, symbol_table);
       if (symcount < 0)
 	raise_error ("Can't read symbols from %s: %s",
 		     bfd_get_filename (objfile->obfd),
 		     bfd_errmsg (bfd_get_error ()));
+      elf_regular_symcount = symcount;
       elf_symbols_classify (objfile, ST_REGULAR, symcount, symbol_table, 0);
+    }
+
+  /* On x86 the synthetic symbols are made from the dynamic symbols alone:
+     the regular table goes before the dynamic one is read, so that the
+     two are never held together.  */
+  if (symbfd != abfd && bfd_get_arch (symbfd) == bfd_arch_i386
+      && objfile->separate_debug_objfile_backlink == nullptr)
+    {
+      close_symbol_bfd (&symbfd);
+      symbfd = open_symbol_bfd (abfd);
+      elf_symbol_bfd = symbfd != abfd ? symbfd : nullptr;
+      symcount = 0;
+      if (symbol_table != nullptr)
+	symbol_table[0] = nullptr;
     }
 
   /* Dynamic symbols.  */
   asymbol **dyn_symbol_table = nullptr;
   long dynsymcount = 0;
-  storage_needed = bfd_get_dynamic_symtab_upper_bound (objfile->obfd);
+  storage_needed = bfd_get_dynamic_symtab_upper_bound (symbfd);
   if (storage_needed > 0)
     {
-      dyn_symbol_table = (asymbol **) bfd_alloc (abfd, storage_needed);
-      dynsymcount = bfd_canonicalize_dynamic_symtab (objfile->obfd,
+      dyn_symbol_table = (asymbol **) bfd_alloc (symbfd, storage_needed);
+      dynsymcount = bfd_canonicalize_dynamic_symtab (symbfd,
 						     dyn_symbol_table);
       if (dynsymcount < 0)
 	raise_error ("Can't read symbols from %s: %s",
@@ -833,7 +913,7 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
   if (objfile->separate_debug_objfile_backlink != nullptr)
     synth_abfd = objfile->separate_debug_objfile_backlink->obfd;
   else
-    synth_abfd = abfd;
+    synth_abfd = symbfd;
 
   asymbol *synthsyms = nullptr;
   long synthcount = bfd_get_synthetic_symtab (synth_abfd, symcount,
@@ -849,8 +929,16 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
 			    synth_symbol_table.data (), 1);
     }
 
+  /* Every name is in the byte cache now: release BFD's tables before the
+     symbols are installed.  */
+  close_symbol_bfd (&symbfd);
+
   minsym_install (objfile);
   cleanup_run_to (back_to);
+#ifdef __GLIBC__
+  /* Give back what the symbol tables and the recording took.  */
+  malloc_trim (0);
+#endif
 
   if (symtab_create_debug)
     stream_printf (stdlog_stream, "Done reading minimal symbols.\n");

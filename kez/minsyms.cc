@@ -2,6 +2,7 @@
    the readers, installed sorted per object-file storage with two name hash
    tables, and looked up by name and by address.  */
 #include "minsyms.h"
+#include "bcache.h"
 #include "objfiles.h"
 #include "symfile.h"
 #include "symtab.h"
@@ -15,8 +16,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
-/* One minimal symbol.  */
+/* One minimal symbol, packed: names live in the storage's byte cache, and
+   the hash chains are offsets between entries of the installed table.  */
 struct minimal_symbol
 {
   const char *linkage_name;
@@ -24,21 +27,37 @@ struct minimal_symbol
   CORE_ADDR value_address;
   /* The demangled name, or null.  */
   const char *demangled_name;
-  unsigned int language : 8;
-  unsigned int ada_mangled : 1;
+  const char *filename;
+  unsigned long size;
   /* The section index, -1 for none; a full int, as files may have more
      sections than a short can number.  */
   int section;
-  unsigned long size;
-  const char *filename;
+  unsigned int language : 8;
+  unsigned int ada_mangled : 1;
   unsigned int type : 8;
   unsigned int created_by_debugger : 1;
   unsigned int target_flag_1 : 1;
   unsigned int target_flag_2 : 1;
   unsigned int has_size : 1;
-  struct minimal_symbol *hash_next;
-  struct minimal_symbol *demangled_hash_next;
+  /* The next entry of the same name hash, as an offset from this one in
+     the installed table; 0 for none.  */
+  int hash_next;
+  int demangled_hash_next;
 };
+
+/* The next entries of MSYM's hash chains, or null.  */
+static inline struct minimal_symbol *
+hash_next_of (struct minimal_symbol *msym)
+{
+  return msym->hash_next != 0 ? msym + msym->hash_next : nullptr;
+}
+
+static inline struct minimal_symbol *
+demangled_hash_next_of (struct minimal_symbol *msym)
+{
+  return msym->demangled_hash_next != 0 ? msym + msym->demangled_hash_next
+					: nullptr;
+}
 
 /* Symbols are recorded in bunches of this many.  */
 #define BUNCH_SIZE 127
@@ -295,8 +314,8 @@ minsym_lookup_by_name (const char *name, const char *sfile,
 	    = pass == 1 ? pb->msymbol_hash[hash]
 			: pb->msymbol_demangled_hash[dem_hash];
 	  for (; msymbol != nullptr && found_symbol.minsym == nullptr;
-	       msymbol = pass == 1 ? msymbol->hash_next
-				   : msymbol->demangled_hash_next)
+	       msymbol = pass == 1 ? hash_next_of (msymbol)
+				   : demangled_hash_next_of (msymbol))
 	    {
 	      int match = pass == 1
 		? linkage_name_matches (msymbol->linkage_name, name)
@@ -368,7 +387,7 @@ for_each_exact (const char *name, struct objfile *objf, Fn fn)
 	continue;
       for (struct minimal_symbol *msymbol
 	     = objfile->per_bfd->msymbol_hash[hash];
-	   msymbol != nullptr; msymbol = msymbol->hash_next)
+	   msymbol != nullptr; msymbol = hash_next_of (msymbol))
 	if (strcmp (msymbol->linkage_name, name) == 0
 	    && fn (objfile, msymbol))
 	  return;
@@ -456,13 +475,13 @@ minsym_iterate_by_name (struct objfile *objf, const char *name,
 
   unsigned int hash = minsym_hash (name) % MINIMAL_SYMBOL_HASH_SIZE;
   for (struct minimal_symbol *iter = pb->msymbol_hash[hash];
-       iter != nullptr; iter = iter->hash_next)
+       iter != nullptr; iter = hash_next_of (iter))
     if (linkage_name_matches (iter->linkage_name, name))
       callback (iter, user_data);
 
   hash = minsym_hash_ignoring_space (name) % MINIMAL_SYMBOL_HASH_SIZE;
   for (struct minimal_symbol *iter = pb->msymbol_demangled_hash[hash];
-       iter != nullptr; iter = iter->demangled_hash_next)
+       iter != nullptr; iter = demangled_hash_next_of (iter))
     if (names_equal_ignoring_space (minsym_search_name (iter), name) == 0)
       callback (iter, user_data);
 }
@@ -797,17 +816,26 @@ leading_char_of (struct objfile *objfile)
   return 0;
 }
 
-/* Store the names of MSYM: the linkage name on the storage's arena, and
-   the demangled name of a mangled C++ name.  */
+/* The byte cache's copy of the LEN bytes of NAME, with a terminating
+   zero.  */
+static const char *
+cached_name (const char *name, int len, struct objfile_per_bfd *pb)
+{
+  if (name[len] == '\0')
+    return (const char *) bcache (name, len + 1, pb->name_cache);
+  std::string copy (name, len);
+  return (const char *) bcache (copy.c_str (), len + 1, pb->name_cache);
+}
+
+/* Store the names of MSYM in the storage's byte cache, each distinct name
+   once: the linkage name, and the demangled name of a mangled C++ name.
+   Nothing keeps pointing into the reader's symbol tables, which may go
+   once the symbols are recorded.  */
 static void
 minsym_store_names (struct minimal_symbol *msym, const char *name, int len,
-		    int copy_name, struct objfile_per_bfd *pb)
+		    struct objfile_per_bfd *pb)
 {
-  if (copy_name || name[len] != '\0')
-    msym->linkage_name
-      = (const char *) obstack_copy0 (&pb->per_bfd_arena, name, len);
-  else
-    msym->linkage_name = name;
+  msym->linkage_name = cached_name (name, len, pb);
 
   msym->demangled_name = nullptr;
   msym->language = language_auto;
@@ -818,8 +846,7 @@ minsym_store_names (struct minimal_symbol *msym, const char *name, int len,
       if (demangled != nullptr)
 	{
 	  msym->demangled_name
-	    = (const char *) obstack_copy0 (&pb->per_bfd_arena, demangled,
-					    strlen (demangled));
+	    = cached_name (demangled, (int) strlen (demangled), pb);
 	  msym->language = language_cplus;
 	  mem_free (demangled);
 	}
@@ -827,7 +854,7 @@ minsym_store_names (struct minimal_symbol *msym, const char *name, int len,
 }
 
 struct minimal_symbol *
-minsym_record_full (const char *name, int name_len, int copy_name,
+minsym_record_full (const char *name, int name_len, int,
 		    CORE_ADDR address, enum minsym_type ms_type,
 		    int section, struct objfile *objfile)
 {
@@ -864,15 +891,15 @@ minsym_record_full (const char *name, int name_len, int copy_name,
   struct objfile_per_bfd *pb = objfile->per_bfd;
   struct minimal_symbol *msymbol = &msym_bunch->contents[msym_bunch_index];
   memset ((void *) msymbol, 0, sizeof (*msymbol));
-  minsym_store_names (msymbol, name, name_len, copy_name, pb);
+  minsym_store_names (msymbol, name, name_len, pb);
   msymbol->value_address = address;
   msymbol->section = section;
   msymbol->type = ms_type;
   msymbol->size = 0;
   msymbol->has_size = 0;
   msymbol->filename = nullptr;
-  msymbol->hash_next = nullptr;
-  msymbol->demangled_hash_next = nullptr;
+  msymbol->hash_next = 0;
+  msymbol->demangled_hash_next = 0;
 
   /* Once the storage has its symbols, later records are dropped: the
      entry is reused by the next one.  */
@@ -987,12 +1014,13 @@ build_minimal_symbol_hash_tables (struct objfile_per_bfd *pb)
   for (int i = 0; i < pb->minsym_count; i++)
     {
       struct minimal_symbol *msym = &pb->minsyms[i];
-      msym->hash_next = nullptr;
-      msym->demangled_hash_next = nullptr;
+      msym->hash_next = 0;
+      msym->demangled_hash_next = 0;
 
       unsigned int hash
 	= minsym_hash (msym->linkage_name) % MINIMAL_SYMBOL_HASH_SIZE;
-      msym->hash_next = pb->msymbol_hash[hash];
+      if (pb->msymbol_hash[hash] != nullptr)
+	msym->hash_next = (int) (pb->msymbol_hash[hash] - msym);
       pb->msymbol_hash[hash] = msym;
 
       if (strcmp (minsym_search_name (msym), msym->linkage_name) != 0)
@@ -1000,7 +1028,9 @@ build_minimal_symbol_hash_tables (struct objfile_per_bfd *pb)
 	  unsigned int dem_hash
 	    = minsym_hash_ignoring_space (minsym_search_name (msym))
 	      % MINIMAL_SYMBOL_HASH_SIZE;
-	  msym->demangled_hash_next = pb->msymbol_demangled_hash[dem_hash];
+	  if (pb->msymbol_demangled_hash[dem_hash] != nullptr)
+	    msym->demangled_hash_next
+	      = (int) (pb->msymbol_demangled_hash[dem_hash] - msym);
 	  pb->msymbol_demangled_hash[dem_hash] = msym;
 	}
     }
@@ -1032,15 +1062,21 @@ minsym_install (struct objfile *objfile)
     memcpy ((void *) msymbols, pb->minsyms,
 	    existing * sizeof (struct minimal_symbol));
 
-  /* The newest bunch is only partly filled; the older ones are full.  */
+  /* The newest bunch is only partly filled; the older ones are full.
+     Each bunch is released once copied, so that the records are not held
+     twice.  */
   int bindex = msym_bunch_index;
-  for (struct msym_bunch *bunch = msym_bunch; bunch != nullptr;
-       bunch = bunch->next)
+  while (msym_bunch != nullptr)
     {
+      struct msym_bunch *bunch = msym_bunch;
       for (int i = 0; i < bindex; i++)
 	msymbols[mcount++] = bunch->contents[i];
       bindex = BUNCH_SIZE;
+      msym_bunch = bunch->next;
+      mem_free (bunch);
     }
+  msym_bunch_index = BUNCH_SIZE;
+  msym_count = 0;
 
   std::stable_sort (msymbols, msymbols + mcount, minsym_less);
   mcount = compact_minimal_symbols (msymbols, mcount);

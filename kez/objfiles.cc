@@ -245,6 +245,7 @@ free_objfile_per_bfd_storage (struct objfile_per_bfd *storage)
 {
   bcache_free (storage->filename_cache);
   bcache_free (storage->macro_cache);
+  bcache_free (storage->name_cache);
   if (storage->demangled_name_table != nullptr)
     htab_delete (storage->demangled_name_table);
   obstack_free (&storage->per_bfd_arena, 0);
@@ -276,6 +277,7 @@ new_per_bfd_storage ()
   obstack_init (&storage->per_bfd_arena);
   storage->filename_cache = bcache_create (nullptr, nullptr);
   storage->macro_cache = bcache_create (nullptr, nullptr);
+  storage->name_cache = bcache_create (nullptr, nullptr);
   storage->main_language = language_unknown;
   return storage;
 }

@@ -57,6 +57,8 @@ struct objfile_per_bfd
   struct obstack per_bfd_arena;
   struct bcache *filename_cache;
   struct bcache *macro_cache;
+  /* The names of the minimal symbols, each stored once.  */
+  struct bcache *name_cache;
   struct kezarch *arch;
   struct htab *demangled_name_table;
   CORE_ADDR entry_point;

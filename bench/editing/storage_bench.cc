@@ -1,6 +1,6 @@
 // Document storage benchmark.
 //
-//   jarnel_storage_bench [--megabytes N] [--burst BYTES] [--lines N] [--undo]
+//   jarnel_storage_bench [--megabytes N] [--burst BYTES] [--lines N] [--runs N] [--undo]
 //
 // 1. Typing: inserts N megabytes (default 100) in typing-sized chunks of 1 to
 //    8 bytes.  The caret jumps to a random position, then a burst of chunks
@@ -9,11 +9,20 @@
 //    with the peak resident memory as a multiple of the text size.
 // 2. Typing at one place: the cost per chunk stays flat as the text grows
 //    (amortised constant insertion at the gap).
-// 3. Line look-ups: builds documents of 10k, 100k and 1M lines and times
+// 3. Growth keystroke: a document of 64 and of 256 MB (text and styles
+//    filled exactly, so that the gap is used up) takes single keystrokes at
+//    its start, middle and end (16384 each, after one that brings the gap
+//    to the caret); the slowest keystroke is the one that grows
+//    the storage.  Each case runs several times; minimum and median of the
+//    slowest keystroke are printed against a keystroke that needs no growth.
+// 4. Deletions and edits at random places: deletes, replaces (delete then
+//    insert) and inserts of 1 to 16 bytes at random places of a 32 MB text.
+// 5. Line look-ups: builds documents of 10k, 100k and 1M lines and times
 //    random LineFromPosition and LineStart calls; the cost per look-up should
 //    grow with the logarithm of the line count, not with the count.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -121,6 +130,98 @@ void TypingAtOnePlace() {
   }
 }
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The slowest of 16384 keystrokes typed, after a first one, at where (0 start, 1 middle, 2 end) of
+// a fresh document of megabytes MB whose storage is exactly full.
+double SlowestKeystroke(int megabytes, int where, double *steady) {
+  Document *doc = new Document();
+  doc->AddRef();
+  doc->SetUndoCollection(false);
+  {
+    std::string text(static_cast<size_t>(megabytes) << 20, 'x');
+    for (size_t i = 79; i < text.size(); i += 80)
+      text[i] = '\n';
+    doc->InsertString(0, text.data(), static_cast<int>(text.size()));
+  }
+  int pos = where == 0 ? 0 : where == 1 ? doc->Length() / 2 : doc->Length();
+  // The first keystroke brings the gap to the caret; the ones after it are
+  // timed, and one of them grows the storage.
+  doc->InsertString(pos++, "k", 1);
+  double slowest = 0;
+  std::vector<double> times;
+  for (int i = 0; i < 16384; i++) {
+    const Clock::time_point t0 = Clock::now();
+    doc->InsertString(pos, "k", 1);
+    const double dt = Seconds(t0, Clock::now());
+    times.push_back(dt);
+    slowest = std::max(slowest, dt);
+    pos++;
+  }
+  *steady = Median(times);
+  doc->Release();
+  return slowest;
+}
+
+void GrowthKeystroke(int runs) {
+  std::printf("Keystroke that grows the storage (slowest of 16384 keystrokes into a full document), %d runs\n", runs);
+  std::printf("  %8s %8s %12s %12s %14s %10s\n", "text MB", "caret", "min ms", "median ms", "plain key ms", "ratio");
+  static const char *const places[] = {"start", "middle", "end"};
+  for (int mb : {64, 256}) {
+    for (int where = 0; where < 3; where++) {
+      std::vector<double> slow, plain;
+      for (int r = 0; r < runs; r++) {
+        double steady = 0;
+        slow.push_back(SlowestKeystroke(mb, where, &steady) * 1e3);
+        plain.push_back(steady * 1e3);
+      }
+      const double med = Median(slow), medPlain = Median(plain);
+      std::printf("  %8d %8s %12.3f %12.3f %14.4f %10.0f\n", mb, places[where],
+                  *std::min_element(slow.begin(), slow.end()), med, medPlain,
+                  medPlain > 0 ? med / medPlain : 0.0);
+    }
+  }
+}
+
+// Deletions, replacements and insertions at random places.
+void RandomEdits(int runs) {
+  std::printf("Edits at random places of a 32 MB text (1-16 bytes each), %d runs\n", runs);
+  std::printf("  %12s %12s %12s %12s\n", "edit", "count", "min us", "median us");
+  const int count = 2000;
+  static const char *const kinds[] = {"delete", "replace", "insert"};
+  std::vector<double> perKind[3];
+  for (int r = 0; r < runs; r++) {
+    for (int kind = 0; kind < 3; kind++) {
+      std::mt19937 rng(11 + r);
+      Document *doc = new Document();
+      doc->AddRef();
+      doc->SetUndoCollection(false);
+      std::string text(32u << 20, 'y');
+      for (size_t i = 59; i < text.size(); i += 60)
+        text[i] = '\n';
+      doc->InsertString(0, text.data(), static_cast<int>(text.size()));
+      static const char typed[] = "0123456789abcdef";
+      const Clock::time_point t0 = Clock::now();
+      for (int i = 0; i < count; i++) {
+        const int len = 1 + static_cast<int>(rng() % 16);
+        const int pos = static_cast<int>(rng() % (doc->Length() - len));
+        if (kind != 2)
+          doc->DeleteChars(pos, len);
+        if (kind != 0)
+          doc->InsertString(pos, typed, len);
+      }
+      perKind[kind].push_back(Seconds(t0, Clock::now()) * 1e6 / count);
+      doc->Release();
+    }
+  }
+  for (int kind = 0; kind < 3; kind++)
+    std::printf("  %12s %12d %12.2f %12.2f\n", kinds[kind], count,
+                *std::min_element(perKind[kind].begin(), perKind[kind].end()), Median(perKind[kind]));
+}
+
 void LineLookups(int maxLines) {
   std::printf("Line look-ups by position\n");
   std::printf("  %10s %12s %16s %16s\n", "lines", "bytes", "ns/LineFromPos", "ns/LineStart");
@@ -163,6 +264,7 @@ int main(int argc, char **argv) {
   long burst = 1L << 20;
   int lines = 1000000;
   bool undo = false;
+  int runs = 5;
   for (int i = 1; i < argc; i++) {
     if (!std::strcmp(argv[i], "--megabytes") && i + 1 < argc)
       megabytes = std::atol(argv[++i]);
@@ -170,15 +272,19 @@ int main(int argc, char **argv) {
       burst = std::atol(argv[++i]);
     else if (!std::strcmp(argv[i], "--lines") && i + 1 < argc)
       lines = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+      runs = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--undo"))
       undo = true;
     else {
-      std::fprintf(stderr, "usage: %s [--megabytes N] [--burst BYTES] [--lines N] [--undo]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--megabytes N] [--burst BYTES] [--lines N] [--runs N] [--undo]\n", argv[0]);
       return 2;
     }
   }
   Typing(megabytes << 20, burst, undo);
   TypingAtOnePlace();
+  GrowthKeystroke(runs);
+  RandomEdits(runs);
   LineLookups(lines);
   return 0;
 }

@@ -3,12 +3,22 @@
 #ifndef JARNEL_SPLITVECTOR_H
 #define JARNEL_SPLITVECTOR_H
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <type_traits>
 
 #include "Platform.h"
+
+#ifdef __linux__
+#include <sys/mman.h>
+
+#include <cerrno>
+#include <unistd.h>
+#endif
 
 template <typename T>
 class SplitVector {
@@ -21,6 +31,7 @@ protected:
   int lengthBeforeGap = 0;
   int lengthGap = 0;
   int growStep = 8;
+  bool mapped = false;
 
   // Moves the gap so that it starts at position.
   void GapTo(int position) {
@@ -52,6 +63,84 @@ protected:
     return true;
   }
 
+#ifdef __linux__
+  // Storage of at least this many bytes is mapped memory.
+  static constexpr size_t mapThreshold = size_t(1) << 20;
+
+  static size_t PageSize() {
+    static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return page;
+  }
+
+  // Moves the whole pages at src to dst (a mapping of our own) without
+  // copying them.  The kernel moves only pages of one mapping at a time, so
+  // a range that earlier moves split is taken in parts; whatever cannot be
+  // moved is copied.
+  static void MovePages(char *src, char *dst, size_t len) {
+    if (len == 0)
+      return;
+    if (mremap(src, len, len, MREMAP_MAYMOVE | MREMAP_FIXED, dst) != MAP_FAILED)
+      return;
+    const size_t page = PageSize();
+    if (errno != EFAULT || len <= page) {
+      std::memcpy(dst, src, len);
+      return;
+    }
+    const size_t half = std::max(page, len / 2 / page * page);
+    MovePages(src, dst, half);
+    MovePages(src + half, dst + half, len - half);
+  }
+
+  // Grows mapped storage: a new mapping takes the pages before the gap at
+  // the same offsets and the pages after it at the new end; only the two
+  // pages the gap's ends fall in are copied.
+  void GrowMapped(size_t newBytes) {
+    const size_t page = PageSize();
+    newBytes = (newBytes + page - 1) / page * page;
+    const size_t oldBytes = sizeof(T) * static_cast<size_t>(lengthAllocated);
+    const size_t beforeBytes = sizeof(T) * static_cast<size_t>(lengthBeforeGap);
+    const size_t tailStart = sizeof(T) * static_cast<size_t>(lengthBeforeGap + lengthGap);
+    const size_t tailBytes = sizeof(T) * static_cast<size_t>(lengthBody - lengthBeforeGap);
+    void *m = mmap(nullptr, newBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
+      throw std::bad_alloc();
+    char *base = static_cast<char *>(m);
+    char *old = reinterpret_cast<char *>(body);
+    if (old != nullptr && !mapped) {
+      // Storage from the allocator, smaller than the threshold: copied.
+      std::memcpy(base, old, beforeBytes);
+      std::memcpy(base + newBytes - tailBytes, old + tailStart, tailBytes);
+      std::free(body);
+    } else if (old != nullptr) {
+      // Mapped storage is whole pages, so the tail moves by whole pages.
+      const size_t delta = newBytes - oldBytes;
+      const size_t headPages = beforeBytes / page * page;
+      const size_t tailFirst = std::min(oldBytes, (tailStart + page - 1) / page * page);
+      std::memcpy(base + headPages, old + headPages, beforeBytes - headPages);
+      std::memcpy(base + tailStart + delta, old + tailStart, tailFirst - tailStart);
+      MovePages(old, base, headPages);
+      MovePages(old + tailFirst, base + tailFirst + delta, oldBytes - tailFirst);
+      munmap(old, oldBytes);
+    }
+    mapped = true;
+    body = reinterpret_cast<T *>(base);
+    const int newLength = static_cast<int>(std::min<size_t>(newBytes / sizeof(T), INT_MAX));
+    lengthGap += newLength - lengthAllocated;
+    lengthAllocated = newLength;
+  }
+#endif
+
+  void Release() {
+#ifdef __linux__
+    if (mapped) {
+      munmap(body, sizeof(T) * static_cast<size_t>(lengthAllocated));
+      mapped = false;
+      return;
+    }
+#endif
+    std::free(body);
+  }
+
   void Init() {
     body = nullptr;
     growStep = 8;
@@ -69,27 +158,38 @@ public:
   SplitVector() = default;
   SplitVector(const SplitVector &) = delete;
   SplitVector &operator=(const SplitVector &) = delete;
-  ~SplitVector() { delete[] body; }
+  ~SplitVector() { Release(); }
 
   int GetGrowSize() const { return growStep; }
   void SetGrowSize(int growSize) { growStep = growSize; }
   int Allocated() const { return lengthAllocated; }
   int GapLength() const { return lengthGap; }
 
-  // Grows the storage to newLength slots; never shrinks it.
+  // Grows the storage to newLength slots; never shrinks it.  The gap stays
+  // where it is and takes the new slots; what follows the gap moves to the
+  // new end.  Large storage is mapped memory whose pages are moved by
+  // remapping them rather than by copying, so that growing costs about the
+  // same at any size; smaller storage is resized by the allocator.
   void ReAllocate(int newLength) {
-    if (newLength > lengthAllocated) {
-      GapTo(lengthBody);
-      T *newBody = new T[newLength];
-      if (body != nullptr) {
-        if (lengthBody)
-          std::memcpy(newBody, body, sizeof(T) * lengthBody);
-        delete[] body;
-      }
-      body = newBody;
-      lengthGap += newLength - lengthAllocated;
-      lengthAllocated = newLength;
+    if (newLength <= lengthAllocated)
+      return;
+    const size_t newBytes = sizeof(T) * static_cast<size_t>(newLength);
+#ifdef __linux__
+    if (mapped || newBytes >= mapThreshold) {
+      GrowMapped(newBytes);
+      return;
     }
+#endif
+    const int lengthAfterGap = lengthBody - lengthBeforeGap;
+    T *newBody = static_cast<T *>(std::realloc(body, newBytes));
+    if (newBody == nullptr)
+      throw std::bad_alloc();
+    if (lengthAfterGap > 0)
+      std::memmove(newBody + newLength - lengthAfterGap, newBody + lengthBeforeGap + lengthGap,
+                   sizeof(T) * lengthAfterGap);
+    body = newBody;
+    lengthGap += newLength - lengthAllocated;
+    lengthAllocated = newLength;
   }
 
   // The element at position, or a zero value outside the vector.
@@ -138,9 +238,11 @@ public:
     PLATFORM_ASSERT((position >= 0) && (position <= lengthBody));
     if ((position < 0) || (position > lengthBody))
       return;
+    // The gap goes to the caret first, so that growing moves only what
+    // follows it.
+    GapTo(position);
     if (!RoomFor(1))
       return;
-    GapTo(position);
     body[lengthBeforeGap] = value;
     lengthBody++;
     lengthBeforeGap++;
@@ -153,9 +255,9 @@ public:
     if (insertLength > 0) {
       if ((position < 0) || (position > lengthBody))
         return;
+      GapTo(position);
       if (!RoomFor(insertLength))
         return;
-      GapTo(position);
       for (int i = 0; i < insertLength; i++)
         body[lengthBeforeGap + i] = value;
       lengthBody += insertLength;
@@ -170,9 +272,9 @@ public:
     if (insertLength > 0) {
       if ((positionToInsert < 0) || (positionToInsert > lengthBody))
         return;
+      GapTo(positionToInsert);
       if (!RoomFor(insertLength))
         return;
-      GapTo(positionToInsert);
       std::memcpy(body + lengthBeforeGap, s, sizeof(T) * insertLength);
       lengthBody += insertLength;
       lengthBeforeGap += insertLength;
@@ -199,7 +301,7 @@ public:
       return;
     if ((position == 0) && (deleteLength == lengthBody)) {
       // Deleting everything releases the storage.
-      delete[] body;
+      Release();
       Init();
     } else if (deleteLength > 0) {
       GapTo(position);
@@ -229,9 +331,9 @@ public:
   // Makes the content contiguous, terminated by a zero element, and returns
   // it.  Valid until the next change of the vector.
   T *BufferPointer() {
+    GapTo(lengthBody);
     if (!RoomFor(1) && lengthGap < 1)
       ReAllocate(INT_MAX);
-    GapTo(lengthBody);
     body[lengthBody] = T();
     return body;
   }

@@ -144,6 +144,45 @@ TEST(SplitVector, GrowthRules) {
   EXPECT_EQ(sv.Allocated(), 81);
 }
 
+TEST(SplitVector, LargeStorageGrowsWithTheGapInPlace) {
+  // Storage past a megabyte grows by moving pages; the content around the
+  // gap must come through every growth intact, wherever the gap stands.
+  const struct {
+    const char *name;
+    double where;  // caret as a fraction of the length
+  } cases[] = {{"start", 0.0}, {"near start", 0.001}, {"middle", 0.5}, {"near end", 0.999}, {"end", 1.0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    SplitVector<char> sv;
+    std::string model;
+    std::mt19937 rng(3);
+    for (int i = 0; i < (3 << 20) + 12345; i++) {
+      const char ch = static_cast<char>('a' + rng() % 26);
+      model.push_back(ch);
+      sv.Insert(sv.Length(), ch);
+    }
+    int pos = static_cast<int>(c.where * model.size());
+    const int startAllocated = sv.Allocated();
+    // Type until the storage has grown several times.
+    while (sv.Allocated() < startAllocated * 2) {
+      const int len = 1 + static_cast<int>(rng() % 4000);
+      std::string piece(static_cast<size_t>(len), static_cast<char>('A' + rng() % 26));
+      sv.InsertArray(pos, piece.data(), len);
+      model.insert(static_cast<size_t>(pos), piece);
+      pos += len;
+    }
+    ASSERT_EQ(sv.Length(), static_cast<int>(model.size()));
+    std::string got(model.size(), '\0');
+    sv.GetRange(got.data(), 0, sv.Length());
+    EXPECT_TRUE(got == model);
+    EXPECT_EQ(std::string(sv.BufferPointer()), model);
+    sv.DeleteRange(1, sv.Length() - 2);
+    EXPECT_EQ(sv.Length(), 2);
+    sv.DeleteAll();
+    EXPECT_EQ(sv.Allocated(), 0);
+  }
+}
+
 TEST(SplitVectorDeathTest, OutOfRangeInsertAsserts) {
   SplitVector<int> sv;
   EXPECT_DEATH(sv.Insert(2, 1), "Assertion \\[\\(position >= 0\\) && \\(position <= lengthBody\\)\\] failed at");

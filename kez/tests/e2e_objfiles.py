@@ -93,6 +93,23 @@ class SymbolFileTest(kez_e2e.KezTestCase):
         text = self.kez("symbol-file " + prog, "info symbol %#x" % slot)
         self.assertEqual(text, "puts@got.plt in section .got.plt\n")
 
+    def test_plt_entries_have_names(self):
+        # The synthetic symbols of the PLT, checked against objdump.
+        prog = fixture("prog")
+        out = subprocess.run(["objdump", "-d", prog], capture_output=True,
+                             text=True, check=True).stdout
+        section = entry = None
+        for line in out.splitlines():
+            m = re.match(r"Disassembly of section (\S+):", line)
+            if m:
+                section = m.group(1)
+            m = re.match(r"([0-9a-f]+) <puts@plt>:", line)
+            if m:
+                entry = (int(m.group(1), 16), section)
+        self.assertIsNotNone(entry, out)
+        text = self.kez("symbol-file " + prog, "info symbol %#x" % entry[0])
+        self.assertEqual(text, "puts@plt in section %s\n" % entry[1])
+
     def test_loading_messages_with_verbose_on(self):
         prog = fixture("prog")
         out = self.kez("set verbose on", "symbol-file " + prog)

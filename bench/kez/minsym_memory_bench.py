@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""Memory of minimal symbols (not run by ctest).
+
+Generates a shared library of COUNT global functions (default 640,000;
+names of 20 to 40 characters, one in eight a mangled C++ name, one in
+sixteen a file-local function, one in sixteen a data object) from an
+assembler file, then runs the debugger in batch mode with "file LIB" and
+with "symbol-file LIB", several times interleaved with a run that loads
+nothing (the anchor), and prints the minimum and median peak resident
+memory and the bytes per symbol above the anchor.
+
+Usage: minsym_memory_bench.py KEZ [COUNT] [RUNS] [WORKDIR]
+"""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+
+
+def generate(work, count):
+    asm = os.path.join(work, "minsyms.s")
+    with open(asm, "w") as out:
+        out.write("\t.text\n")
+        for i in range(count):
+            if i % 8 == 3:
+                name = "_ZN5bench9namespace%dE6methodIiEvPKc" % i
+            else:
+                name = "bench_function_%07d_%s" % (i, "x" * (i % 16))
+            if i % 16 == 5:
+                out.write("\t.data\n\t.globl %s\n\t.type %s, @object\n"
+                          "\t.size %s, 8\n%s:\n\t.quad %d\n\t.text\n"
+                          % (name, name, name, name, i))
+                continue
+            if i % 16 != 7:
+                out.write("\t.globl %s\n" % name)
+            out.write("\t.type %s, @function\n%s:\n\tret\n\t.size %s, .-%s\n"
+                      % (name, name, name, name))
+    lib = os.path.join(work, "libminsyms.so")
+    subprocess.run(["gcc", "-shared", "-nostdlib", "-o", lib, asm],
+                   check=True)
+    return lib
+
+
+def peak_rss(kez, commands):
+    argv = [kez, "-batch", "-nx",
+            "-ex", "set debug-file-directory /nonexistent"]
+    for c in commands:
+        argv += ["-ex", c]
+    # What stays resident once the file is loaded.
+    argv += ["-ex", "shell grep VmRSS /proc/$PPID/status"]
+    proc = subprocess.Popen(argv, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT)
+    out = proc.stdout.read()
+    _, status, usage = os.wait4(proc.pid, 0)
+    if status != 0:
+        sys.exit("kez failed: %s" % out.decode(errors="replace"))
+    text = out.decode(errors="replace")
+    resident = 0
+    for line in text.splitlines():
+        if line.startswith("VmRSS:"):
+            resident = int(line.split()[1]) * 1024
+    return usage.ru_maxrss * 1024, resident, text
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    kez = sys.argv[1]
+    count = int(sys.argv[2]) if len(sys.argv) > 2 else 640000
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    work = sys.argv[4] if len(sys.argv) > 4 else tempfile.mkdtemp(
+        prefix="minsym-bench-")
+    lib = generate(work, count)
+    nsyms = int(subprocess.run(
+        "nm -D --defined-only %s | wc -l" % lib, shell=True,
+        capture_output=True, text=True, check=True).stdout)
+    allsyms = int(subprocess.run(
+        "nm --defined-only %s | wc -l" % lib, shell=True,
+        capture_output=True, text=True, check=True).stdout)
+    print("library: %s, %d symbols (%d dynamic)" % (lib, allsyms, nsyms))
+    cases = [("anchor (nothing loaded)", []),
+             ("file", ["file " + lib, "info symbol bench_function_0000001_x"]),
+             ("symbol-file", ["symbol-file " + lib,
+                              "info symbol bench_function_0000001_x"])]
+    results = {name: ([], []) for name, _ in cases}
+    for _ in range(runs):
+        for name, commands in cases:
+            peak, resident, out = peak_rss(kez, commands)
+            if commands and "bench_function_0000001_x" not in out:
+                sys.exit("symbol not found: %s" % out)
+            results[name][0].append(peak)
+            results[name][1].append(resident)
+    for i, what in enumerate(("peak RSS", "resident after loading")):
+        anchor = statistics.median(results[cases[0][0]][i])
+        print("%s, %d runs:" % (what, runs))
+        print("  %-24s %12s %12s %14s %10s" % ("run", "min MB", "median MB",
+                                               "bytes/symbol", "ratio"))
+        for name, _ in cases:
+            rs = results[name][i]
+            med = statistics.median(rs)
+            per = (med - anchor) / allsyms if name != cases[0][0] else 0
+            print("  %-24s %12.1f %12.1f %14.1f %10.2f"
+                  % (name, min(rs) / 1048576.0, med / 1048576.0, per,
+                     med / anchor))
+
+
+if __name__ == "__main__":
+    main()
