@@ -14,6 +14,7 @@
 #include "inferior.h"
 #include "infrun.h"
 #include "kezarch.h"
+#include "solib.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "symbol.h"
@@ -1832,6 +1833,62 @@ breakpoint_re_set_on_new_objfile (struct objfile *)
   reset_all_breakpoints ();
 }
 
+/* Whether unloading its library takes location BL out: code breakpoints
+   with a software or hardware location.  */
+static int
+location_lives_in_its_library (const struct bp_location *bl)
+{
+  enum bptype type = bl->owner->type;
+  return ((type == bp_breakpoint || type == bp_hardware_breakpoint
+	   || type == bp_jit_event)
+	  && (bl->loc_type == bp_loc_software_breakpoint
+	      || bl->loc_type == bp_loc_hardware_breakpoint));
+}
+
+void
+shlib_breakpoints_mark_disabled (void)
+{
+  for_each_location ([] (struct bp_location *bl) {
+    enum bptype type = bl->owner->type;
+    if (!bl->shlib_disabled && bl->pspace == current_program_space
+	&& (type == bp_breakpoint || type == bp_hardware_breakpoint
+	    || type == bp_jit_event)
+	&& solib_name_at_address (bl->pspace, bl->address) != nullptr)
+      bl->shlib_disabled = 1;
+  });
+}
+
+/* The library SO went away: its breakpoint locations are no longer
+   inserted, and stay out until the library is back.  */
+static void
+breakpoints_disable_in_unloaded_library (struct so_list *so)
+{
+  int warned = 0;
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    {
+      int changed = 0;
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	{
+	  if (bl->shlib_disabled || bl->pspace != so->pspace
+	      || !location_lives_in_its_library (bl)
+	      || !solib_contains_address (so, bl->address))
+	    continue;
+	  bl->shlib_disabled = 1;
+	  bl->inserted = 0;
+	  if (!warned)
+	    {
+	      target_terminal_ours ();
+	      emit_warning ("Temporarily disabling breakpoints for unloaded "
+			    "shared library \"%s\"", so->so_name);
+	      warned = 1;
+	    }
+	  changed = 1;
+	}
+      if (changed)
+	observer_notify_breakpoint_modified (b);
+    }
+}
+
 void
 breakpoint_ignore_count_set (int number, int count, int from_tty)
 {
@@ -2124,6 +2181,7 @@ install_break_commands (void)
      nullptr, show_pending_break_support, &breakpoint_set_list,
      &breakpoint_show_list);
   observer_attach_new_objfile (breakpoint_re_set_on_new_objfile);
+  observer_attach_solib_unloaded (breakpoints_disable_in_unloaded_library);
   observer_attach_about_to_proceed (breakpoint_about_to_proceed);
 }
 

@@ -266,6 +266,10 @@ void iterate_over_related_breakpoints (struct breakpoint *b,
 				       void *data);
 void breakpoint_enable (struct breakpoint *b);
 void breakpoint_disable (struct breakpoint *b);
+/* Take every code breakpoint location that lies in a shared library of
+   the current program space out of insertion, until the libraries are
+   read again.  */
+void shlib_breakpoints_mark_disabled (void);
 void breakpoint_enable_with (struct breakpoint *b, enum bpdisp disposition,
 			     int count);
 /* Remove B from the list and free it.  */

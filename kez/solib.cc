@@ -4,6 +4,7 @@
    commands and settings around it.  */
 
 #include "solib.h"
+#include "breakpoint.h"
 
 #include "cleanups.h"
 #include "cli/cli-decode.h"
@@ -543,6 +544,7 @@ void
 solib_clear_all (void)
 {
   struct program_space *pspace = current_program_space;
+  shlib_breakpoints_mark_disabled ();
   while (pspace->so_list != nullptr)
     {
       struct so_list *so = pspace->so_list;

@@ -6,6 +6,7 @@
 #include "windows-nat.h"
 
 #include "amd64-tdep.h"
+#include "breakpoint.h"
 #include "cli/cli-decode.h"
 #include "common/byte-buffer.h"
 #include "common/print-utils.h"
@@ -1455,6 +1456,7 @@ windows_startup_loop (int pid, int attaching)
 
   if (!target_is_pushed (windows_ops))
     target_push (windows_ops);
+  shlib_breakpoints_mark_disabled ();
   windows_dll_list_reset ();
 
   struct inferior *inf = inferior_current ();

@@ -148,6 +148,25 @@ class SharedLibraries(Native):
         self.assertRegex(p.stdout, r"\nrdi +0x1\s")
         self.assertRegex(p.stdout, r"exited with code 014\]\n")
 
+    def test_unloading_a_library_takes_its_breakpoints_out(self):
+        second = fixture("libsecond.so")
+        p = self.kez(fixture("libs"), "break libfn", "run", "continue",
+                     "continue", "info breakpoints", "continue", "run",
+                     "continue", "continue", "continue",
+                     before=["set breakpoint pending on"], args=[second])
+        warning = ('warning: Temporarily disabling breakpoints for '
+                   'unloaded shared library "%s"\n' % second)
+        # Once for each run's dlclose, and never again at the exits.
+        self.assertEqual(p.stderr.count(warning), 2, p.stderr)
+        # Out of the unloaded library the breakpoint waits again...
+        self.assertRegex(p.stdout, r"\n1 +breakpoint +keep y +<PENDING> +"
+                         r"libfn\n")
+        # ...and the second run's load brings it back.
+        self.assertEqual(len(re.findall(r"\nBreakpoint 1, (0x[0-9a-f]+ "
+                                        r"in )?libfn \(", p.stdout)), 2,
+                         p.stdout)
+        self.assertEqual(p.stdout.count("exited with code 014]\n"), 2)
+
     def test_nothing_loaded(self):
         p = self.kez(fixture("libs"), "info sharedlibrary")
         self.assertEqual(p.stdout,
