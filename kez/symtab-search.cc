@@ -458,9 +458,8 @@ class completion_collector
 {
 public:
   completion_collector (const char *sym_text, size_t sym_len,
-			const char *text, const char *word)
-    : m_sym_text (sym_text), m_sym_len (sym_len), m_text (text),
-      m_word (word)
+			const char *word)
+    : m_sym_text (sym_text), m_sym_len (sym_len), m_word (word)
   {
   }
 
@@ -500,7 +499,6 @@ private:
 
   const char *m_sym_text;
   size_t m_sym_len;
-  const char *m_text;
   const char *m_word;
   std::vector<std::string> m_entries;
 };
@@ -565,7 +563,7 @@ symbol_completion_list_default (const char *text, const char *word, int code)
   size_t sym_len = strlen (sym_text);
   if (const char *paren = strchr (sym_text, '('))
     sym_len = paren - sym_text;
-  completion_collector c (sym_text, sym_len, text, word);
+  completion_collector c (sym_text, sym_len, word);
 
   std::string prefix (sym_text, sym_len);
   for (struct objfile *objfile = current_program_space->objfiles;
@@ -655,7 +653,7 @@ file_symbol_completion_list (const char *text, const char *word,
     }
   if (s == nullptr || s->blockvector == nullptr)
     return nullptr;
-  completion_collector c (sym_text, strlen (sym_text), text, word);
+  completion_collector c (sym_text, strlen (sym_text), word);
   for (int b : { BV_GLOBAL, BV_STATIC })
     add_block_symbols (&c, BLOCKVECTOR_BLOCK (s->blockvector, b), 0);
   return c.finish ();

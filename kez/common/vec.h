@@ -38,6 +38,9 @@ void *vec_reserve_pointers (void *vec, int reserve);
 
 #define VEC(T) VEC_##T
 
+/* The operations of one element type; a file uses only some of them.  */
+#define VEC_OP static inline __attribute__ ((unused))
+
 #define DEF_VEC_KIND(T)							\
   struct VEC_##T							\
   {									\
@@ -45,39 +48,39 @@ void *vec_reserve_pointers (void *vec, int reserve);
     T vec[1];								\
   };									\
 									\
-  static inline T *VEC_##T##_elements (const struct VEC_##T *v)		\
+  VEC_OP T *VEC_##T##_elements (const struct VEC_##T *v)		\
   {									\
     return (T *) ((char *) v + VEC_HEADER_SIZE);				\
   }									\
 									\
-  static inline unsigned VEC_##T##_length (const struct VEC_##T *v)	\
+  VEC_OP unsigned VEC_##T##_length (const struct VEC_##T *v)	\
   {									\
     return v != nullptr ? v->prefix.num : 0;				\
   }									\
 									\
-  static inline int VEC_##T##_empty (const struct VEC_##T *v)		\
+  VEC_OP int VEC_##T##_empty (const struct VEC_##T *v)		\
   {									\
     return VEC_##T##_length (v) == 0;					\
   }									\
 									\
-  static inline T *VEC_##T##_address (struct VEC_##T *v)		\
+  VEC_OP T *VEC_##T##_address (struct VEC_##T *v)		\
   {									\
     return v != nullptr ? VEC_##T##_elements (v) : nullptr;		\
   }									\
 									\
-  static inline T VEC_##T##_last (const struct VEC_##T *v)		\
+  VEC_OP T VEC_##T##_last (const struct VEC_##T *v)		\
   {									\
     VEC_ASSERT (v != nullptr && v->prefix.num != 0, T, last);		\
     return VEC_##T##_elements (v)[v->prefix.num - 1];			\
   }									\
 									\
-  static inline T VEC_##T##_index (const struct VEC_##T *v, unsigned ix)	\
+  VEC_OP T VEC_##T##_index (const struct VEC_##T *v, unsigned ix)	\
   {									\
     VEC_ASSERT (v != nullptr && ix < v->prefix.num, T, index);		\
     return VEC_##T##_elements (v)[ix];					\
   }									\
 									\
-  static inline int VEC_##T##_iterate (const struct VEC_##T *v,		\
+  VEC_OP int VEC_##T##_iterate (const struct VEC_##T *v,		\
 				       unsigned ix, T *out)		\
   {									\
     if (v != nullptr && ix < v->prefix.num)				\
@@ -88,13 +91,13 @@ void *vec_reserve_pointers (void *vec, int reserve);
     return 0;								\
   }									\
 									\
-  static inline int VEC_##T##_space (const struct VEC_##T *v, int n)	\
+  VEC_OP int VEC_##T##_space (const struct VEC_##T *v, int n)	\
   {									\
     return v != nullptr ? v->prefix.alloc - v->prefix.num >= (unsigned) n \
 			: n == 0;					\
   }									\
 									\
-  static inline int VEC_##T##_reserve (struct VEC_##T **vp, int n)	\
+  VEC_OP int VEC_##T##_reserve (struct VEC_##T **vp, int n)	\
   {									\
     int extend = !VEC_##T##_space (*vp, n < 0 ? -n : n);		\
     if (extend)								\
@@ -104,7 +107,7 @@ void *vec_reserve_pointers (void *vec, int reserve);
     return extend;							\
   }									\
 									\
-  static inline T *VEC_##T##_quick_push (struct VEC_##T *v, T obj)	\
+  VEC_OP T *VEC_##T##_quick_push (struct VEC_##T *v, T obj)	\
   {									\
     VEC_ASSERT (v != nullptr && v->prefix.num < v->prefix.alloc, T,	\
 		quick_push);						\
@@ -113,32 +116,32 @@ void *vec_reserve_pointers (void *vec, int reserve);
     return slot;							\
   }									\
 									\
-  static inline T *VEC_##T##_safe_push (struct VEC_##T **vp, T obj)	\
+  VEC_OP T *VEC_##T##_safe_push (struct VEC_##T **vp, T obj)	\
   {									\
     VEC_##T##_reserve (vp, 1);						\
     return VEC_##T##_quick_push (*vp, obj);				\
   }									\
 									\
-  static inline T VEC_##T##_pop (struct VEC_##T *v)			\
+  VEC_OP T VEC_##T##_pop (struct VEC_##T *v)			\
   {									\
     VEC_ASSERT (v != nullptr && v->prefix.num != 0, T, pop);		\
     return VEC_##T##_elements (v)[--v->prefix.num];			\
   }									\
 									\
-  static inline void VEC_##T##_truncate (struct VEC_##T *v, unsigned n)	\
+  VEC_OP void VEC_##T##_truncate (struct VEC_##T *v, unsigned n)	\
   {									\
     VEC_ASSERT (v != nullptr ? v->prefix.num >= n : n == 0, T, truncate); \
     if (v != nullptr)							\
       v->prefix.num = n;						\
   }									\
 									\
-  static inline void VEC_##T##_free (struct VEC_##T **vp)		\
+  VEC_OP void VEC_##T##_free (struct VEC_##T **vp)		\
   {									\
     free (*vp);								\
     *vp = nullptr;							\
   }									\
 									\
-  static inline T VEC_##T##_ordered_remove (struct VEC_##T *v,		\
+  VEC_OP T VEC_##T##_ordered_remove (struct VEC_##T *v,		\
 					    unsigned ix)		\
   {									\
     VEC_ASSERT (v != nullptr && ix < v->prefix.num, T, remove);		\
@@ -149,7 +152,7 @@ void *vec_reserve_pointers (void *vec, int reserve);
     return obj;								\
   }									\
 									\
-  static inline T VEC_##T##_unordered_remove (struct VEC_##T *v,	\
+  VEC_OP T VEC_##T##_unordered_remove (struct VEC_##T *v,	\
 					      unsigned ix)		\
   {									\
     VEC_ASSERT (v != nullptr && ix < v->prefix.num, T, remove);		\
