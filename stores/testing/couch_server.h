@@ -9,8 +9,12 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace stores_testing
 {
@@ -83,6 +87,81 @@ private:
   gchar *dir_ = nullptr;
   int port_ = 0;
   GPid pid_ = 0;
+};
+
+/* The small HTTP peer of the document-database client's tests
+   (stores/couchdb/tests/couch_peer.py), which answers fixed replies and
+   records every request it gets as one JSON line. */
+class CouchPeer
+{
+public:
+  /* Runs SCRIPT with PYTHON and waits for the port it prints.  Returns an
+     empty text on success, else what went wrong. */
+  std::string
+  start (const char *python, const char *script)
+  {
+    dir_ = g_dir_make_tmp ("couch-peer-XXXXXX", nullptr);
+    if (!dir_)
+      return "no scratch directory";
+    log_ = std::string (dir_) + "/requests";
+    const char *argv[] = { python, script, log_.c_str (), nullptr };
+    if (!g_spawn_async_with_pipes (nullptr, const_cast<gchar **> (argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
+                                   nullptr, &pid_, nullptr, &out_, nullptr, nullptr))
+      return std::string ("cannot start ") + script;
+    char buf[16] = {};
+    // The pipe stays open for the peer's life: closing it early could
+    // break the peer's own write of the port.
+    if (read (out_, buf, sizeof buf - 1) <= 0)
+      return "the peer printed no port";
+    uri_ = "http://127.0.0.1:" + std::to_string (atoi (buf));
+    return "";
+  }
+
+  void
+  stop ()
+  {
+    if (pid_)
+      {
+        kill (pid_, SIGTERM);
+        waitpid (pid_, nullptr, 0);
+        g_spawn_close_pid (pid_);
+        pid_ = 0;
+      }
+    if (out_ >= 0)
+      close (out_);
+    out_ = -1;
+    if (dir_)
+      {
+        unlink (log_.c_str ());
+        rmdir (dir_);
+        g_free (dir_);
+        dir_ = nullptr;
+      }
+  }
+
+  /* The peer's base address, without a trailing slash. */
+  const std::string &
+  uri () const
+  {
+    return uri_;
+  }
+
+  /* The requests so far, one JSON text each. */
+  std::vector<std::string>
+  requests () const
+  {
+    std::ifstream f (log_);
+    std::vector<std::string> r;
+    for (std::string line; std::getline (f, line);)
+      r.push_back (line);
+    return r;
+  }
+
+private:
+  gchar *dir_ = nullptr;
+  std::string log_, uri_;
+  GPid pid_ = 0;
+  gint out_ = -1;
 };
 
 } // namespace stores_testing

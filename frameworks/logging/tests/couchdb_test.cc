@@ -302,6 +302,39 @@ TEST (CouchdbAppender, ErrorsGoToTheErrorHandler)
   g_object_unref (a);
 }
 
+TEST (CouchdbAppender, CredentialsAnswerTheServer)
+{
+  stores_testing::CouchPeer peer;
+  ASSERT_EQ (peer.start (PYTHON3, COUCH_PEER), "");
+  // The peer asks for credentials below /basic.
+  const std::string uri = peer.uri () + "/basic";
+  XeltorAppender *plain = new_appender (
+      "plain", "uri", uri.c_str (), "database-name", "db", nullptr);
+  xeltor_appender_activate_options (plain);
+  std::string err = append_one (plain);
+  EXPECT_NE (err.find ("failed to store document in database db: "),
+      std::string::npos)
+      << err;
+  g_object_unref (plain);
+
+  // Credentials set on a connected appender apply at once.
+  XeltorAppender *a = new_appender (
+      "auth", "uri", uri.c_str (), "database-name", "db", nullptr);
+  xeltor_appender_activate_options (a);
+  CouchdbCredentials *credentials
+      = couchdb_credentials_new_with_username_and_password ("user", "secret");
+  g_object_set (a, "credentials", credentials, nullptr);
+  g_object_unref (credentials);
+  EXPECT_EQ (append_one (a), "");
+  g_object_unref (a);
+  bool stored = false;
+  for (const std::string &line : peer.requests ())
+    stored |= line.find ("\"method\": \"POST\"") != std::string::npos
+              && line.find ("\"Basic dXNlcjpzZWNyZXQ=\"") != std::string::npos;
+  EXPECT_TRUE (stored);
+  peer.stop ();
+}
+
 class CouchdbServer : public ::testing::Test {
 protected:
   static void
@@ -353,7 +386,13 @@ TEST_F (CouchdbServer, StoresOneDocumentPerEvent)
   ASSERT_TRUE (couchdb_session_create_database (session, "events", &error));
   XeltorAppender *a = new_appender (
       "couch", "uri", server.uri ().c_str (), "database-name", "events", nullptr);
+  xeltor_set_internal_debugging (TRUE);
+  testing::internal::CaptureStdout ();
   xeltor_appender_activate_options (a);
+  EXPECT_EQ (testing::internal::GetCapturedStdout (),
+      "xeltor: connected to CouchDB at " + server.uri ()
+          + "\nxeltor: events: 0 documents\n");
+  xeltor_set_internal_debugging (FALSE);
   xeltor_mdc_put ("user", "bob");
   const char *messages[] = { "first", "second", "third" };
   for (const char *m : messages)
@@ -400,9 +439,21 @@ TEST_F (CouchdbServer, MissingDatabaseIsNotCreated)
 {
   XeltorAppender *a = new_appender ("absent", "uri", server.uri ().c_str (),
       "database-name", "absent", nullptr);
+  xeltor_set_internal_debugging (TRUE);
   testing::internal::CaptureStderr ();
+  testing::internal::CaptureStdout ();
   xeltor_appender_activate_options (a);
+  const std::string debug = testing::internal::GetCapturedStdout ();
   EXPECT_EQ (testing::internal::GetCapturedStderr (), "");
+  xeltor_set_internal_debugging (FALSE);
+  EXPECT_EQ (debug.rfind ("xeltor: connected to CouchDB at " + server.uri ()
+                 + "\nxeltor: absent: ",
+                 0),
+      0u)
+      << debug;
+  EXPECT_TRUE (g_str_has_suffix (
+      debug.c_str (), "\nxeltor: absent: created new database\n"))
+      << debug;
   std::string err = append_one (a);
   EXPECT_EQ (
       err.rfind ("xeltor:ERROR failed to store document in database absent: ", 0),

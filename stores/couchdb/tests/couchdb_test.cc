@@ -65,41 +65,21 @@ protected:
   void
   SetUp () override
   {
-    dir = g_dir_make_tmp ("xegalip-XXXXXX", nullptr);
-    log = std::string (dir) + "/requests";
-    const char *argv[] = { PYTHON3, COUCH_PEER, log.c_str (), nullptr };
-    ASSERT_TRUE (g_spawn_async_with_pipes (nullptr, const_cast<gchar **> (argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
-                                           nullptr, nullptr, &pid, nullptr, &peer_out, nullptr, nullptr));
-    char buf[16] = {};
-    // The pipe stays open for the peer's life: closing it early could
-    // break the peer's own write of the port.
-    ASSERT_GT (read (peer_out, buf, sizeof buf - 1), 0);
-    base = "http://127.0.0.1:" + std::to_string (atoi (buf));
+    const std::string failure = peer.start (PYTHON3, COUCH_PEER);
+    ASSERT_EQ (failure, "");
+    base = peer.uri ();
     session = couchdb_session_new (base.c_str ());
   }
   void
   TearDown () override
   {
     g_clear_object (&session);
-    if (pid)
-      {
-        kill (pid, SIGTERM);
-        waitpid (pid, nullptr, 0);
-      }
-    if (peer_out >= 0)
-      close (peer_out);
-    unlink (log.c_str ());
-    rmdir (dir);
-    g_free (dir);
+    peer.stop ();
   }
   std::vector<std::string>
   requests ()
   {
-    std::ifstream f (log);
-    std::vector<std::string> r;
-    for (std::string line; std::getline (f, line);)
-      r.push_back (line);
-    return r;
+    return peer.requests ();
   }
   std::string
   url (const char *path)
@@ -107,10 +87,8 @@ protected:
     return base + path;
   }
 
-  gint peer_out = -1;
-  gchar *dir = nullptr;
-  std::string log, base;
-  GPid pid = 0;
+  stores_testing::CouchPeer peer;
+  std::string base;
   CouchdbSession *session = nullptr;
 };
 
