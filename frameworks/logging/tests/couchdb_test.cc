@@ -37,9 +37,8 @@ module_function (const char *name)
 CouchdbDocument *
 format_document (XeltorLayout *layout, XeltorLoggingEvent *event)
 {
-  static auto function
-      = module_function<CouchdbDocument *(*) (XeltorLayout *,
-          XeltorLoggingEvent *)> ("xeltor_couchdb_layout_format_document");
+  static auto function = module_function<CouchdbDocument *(*) (XeltorLayout *,
+      XeltorLoggingEvent *)> ("xeltor_couchdb_layout_format_document");
   return function (layout, event);
 }
 
@@ -75,8 +74,9 @@ parse (JsonObject *object)
           JsonObject *sub = json_node_get_object (node);
           GList *keys = json_object_get_members (sub);
           for (GList *k = keys; k; k = k->next)
-            inner[static_cast<const char *> (k->data)] = json_object_get_string_member (
-                sub, static_cast<const char *> (k->data));
+            inner[static_cast<const char *> (k->data)]
+                = json_object_get_string_member (
+                    sub, static_cast<const char *> (k->data));
           g_list_free (keys);
           std::string text;
           for (const auto &[k, v] : inner)
@@ -97,8 +97,7 @@ Parsed
 parse_text (const char *text)
 {
   JsonParser *parser = json_parser_new ();
-  EXPECT_TRUE (json_parser_load_from_data (parser, text, -1, nullptr))
-      << text;
+  EXPECT_TRUE (json_parser_load_from_data (parser, text, -1, nullptr)) << text;
   Parsed r;
   JsonNode *root = json_parser_get_root (parser);
   if (root && JSON_NODE_HOLDS_OBJECT (root))
@@ -135,8 +134,7 @@ TEST (CouchdbLayout, DocumentFields)
     { "info on a logger", "app", xeltor_level_INFO, "func", "file.c", "42",
         nullptr, nullptr, nullptr,
         { { "message", "hello" }, { "level", "INFO" }, { "logger", "app" },
-            { "function", "func" }, { "file", "file.c" },
-            { "line", "42" } } },
+            { "function", "func" }, { "file", "file.c" }, { "line", "42" } } },
     { "no call site", "app", xeltor_level_WARN, nullptr, nullptr, nullptr,
         nullptr, nullptr, nullptr,
         { { "message", "hello" }, { "level", "WARN" }, { "logger", "app" },
@@ -202,7 +200,7 @@ TEST (CouchdbLayout, RefusesOtherLayoutsAndAPlainWriterPrintsJson)
   testing::internal::CaptureStderr ();
   EXPECT_EQ (format_document (XELTOR_LAYOUT (simple), event), nullptr);
   std::string err = testing::internal::GetCapturedStderr ();
-  EXPECT_NE (err.find ("XELTOR_IS_COUCHDB_LAYOUT(base)"), std::string::npos)
+  EXPECT_NE (err.find ("XELTOR_IS_COUCHDB_LAYOUT"), std::string::npos)
       << err;
   g_object_unref (simple);
 
@@ -213,7 +211,8 @@ TEST (CouchdbLayout, RefusesOtherLayoutsAndAPlainWriterPrintsJson)
   g_object_unref (layout);
   xeltor_appender_do_append (capture, event);
   ASSERT_EQ (capture_lines (capture).size (), 1u);
-  EXPECT_EQ (parse_text (capture_lines (capture)[0].c_str ()).fields["message"],
+  EXPECT_EQ (
+      parse_text (capture_lines (capture)[0].c_str ()).fields["message"],
       "hi");
   g_object_unref (capture);
   g_object_unref (event);
@@ -227,10 +226,11 @@ TEST (CouchdbModule, LoadedByNameFromTheModuleDirectory)
       = g_type_get_plugin (g_type_from_name ("XeltorCouchdbAppender"));
   ASSERT_TRUE (G_IS_TYPE_MODULE (plugin));
   EXPECT_STREQ (G_TYPE_MODULE (plugin)->name, "couchdb");
-  EXPECT_EQ (g_type_get_plugin (g_type_from_name ("XeltorCouchdbLayout")),
-      plugin);
+  EXPECT_EQ (
+      g_type_get_plugin (g_type_from_name ("XeltorCouchdbLayout")), plugin);
   // A new appender comes with the document layout and needs none.
-  XeltorLayout *layout = xeltor_appender_get_layout (XELTOR_APPENDER (appender));
+  XeltorLayout *layout
+      = xeltor_appender_get_layout (XELTOR_APPENDER (appender));
   EXPECT_TRUE (is_couchdb_layout (layout));
   EXPECT_FALSE (xeltor_appender_requires_layout (XELTOR_APPENDER (appender)));
   g_object_unref (appender);
@@ -275,8 +275,8 @@ TEST (CouchdbAppender, ErrorsGoToTheErrorHandler)
   // Without a database name activation warns and nothing is stored.
   const std::string nowhere
       = "http://127.0.0.1:" + std::to_string (stores_testing::free_port ());
-  a = new_appender ("nodb", "uri", nowhere.c_str (), "database-name", nullptr,
-      nullptr);
+  a = new_appender (
+      "nodb", "uri", nowhere.c_str (), "database-name", nullptr, nullptr);
   testing::internal::CaptureStderr ();
   xeltor_appender_activate_options (a);
   EXPECT_EQ (testing::internal::GetCapturedStderr (),
@@ -368,8 +368,8 @@ protected:
     g_clear_error (&error);
     std::vector<Parsed> r;
     for (GSList *l = list; l; l = l->next)
-      r.push_back (parse (couchdb_document_get_json_object (
-          COUCHDB_DOCUMENT (l->data))));
+      r.push_back (parse (
+          couchdb_document_get_json_object (COUCHDB_DOCUMENT (l->data))));
     couchdb_database_free_document_list (list);
     g_object_unref (db);
     return r;
@@ -384,8 +384,8 @@ TEST_F (CouchdbServer, StoresOneDocumentPerEvent)
 {
   GError *error = nullptr;
   ASSERT_TRUE (couchdb_session_create_database (session, "events", &error));
-  XeltorAppender *a = new_appender (
-      "couch", "uri", server.uri ().c_str (), "database-name", "events", nullptr);
+  XeltorAppender *a = new_appender ("couch", "uri", server.uri ().c_str (),
+      "database-name", "events", nullptr);
   xeltor_set_internal_debugging (TRUE);
   testing::internal::CaptureStdout ();
   xeltor_appender_activate_options (a);
@@ -397,7 +397,8 @@ TEST_F (CouchdbServer, StoresOneDocumentPerEvent)
   const char *messages[] = { "first", "second", "third" };
   for (const char *m : messages)
     {
-      XeltorLoggingEvent *event = make_event ("app.db", xeltor_level_WARN (), "%s", m);
+      XeltorLoggingEvent *event
+          = make_event ("app.db", xeltor_level_WARN (), "%s", m);
       testing::internal::CaptureStderr ();
       xeltor_appender_do_append (a, event);
       EXPECT_EQ (testing::internal::GetCapturedStderr (), "");
@@ -447,7 +448,7 @@ TEST_F (CouchdbServer, MissingDatabaseIsNotCreated)
   EXPECT_EQ (testing::internal::GetCapturedStderr (), "");
   xeltor_set_internal_debugging (FALSE);
   EXPECT_EQ (debug.rfind ("xeltor: connected to CouchDB at " + server.uri ()
-                 + "\nxeltor: absent: ",
+                              + "\nxeltor: absent: ",
                  0),
       0u)
       << debug;
@@ -456,12 +457,13 @@ TEST_F (CouchdbServer, MissingDatabaseIsNotCreated)
       << debug;
   std::string err = append_one (a);
   EXPECT_EQ (
-      err.rfind ("xeltor:ERROR failed to store document in database absent: ", 0),
+      err.rfind (
+          "xeltor:ERROR failed to store document in database absent: ", 0),
       0u)
       << err;
   GError *error = nullptr;
-  EXPECT_EQ (couchdb_session_get_database_info (session, "absent", &error),
-      nullptr);
+  EXPECT_EQ (
+      couchdb_session_get_database_info (session, "absent", &error), nullptr);
   g_clear_error (&error);
   g_object_unref (a);
 }

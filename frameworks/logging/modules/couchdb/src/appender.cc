@@ -201,8 +201,8 @@ static void
 xeltor_couchdb_appender_init (XeltorCouchdbAppender *self)
 {
   self->database_name = g_strdup ("xeltor_messages");
-  XeltorLayout *layout = XELTOR_LAYOUT (
-      g_object_new (XELTOR_TYPE_COUCHDB_LAYOUT, nullptr));
+  XeltorLayout *layout
+      = XELTOR_LAYOUT (g_object_new (XELTOR_TYPE_COUCHDB_LAYOUT, nullptr));
   xeltor_appender_set_layout (XELTOR_APPENDER (self), layout);
   g_object_unref (layout);
 }

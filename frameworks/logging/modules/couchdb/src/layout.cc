@@ -63,7 +63,7 @@ CouchdbDocument *
 xeltor_couchdb_layout_format_document (
     XeltorLayout *base, XeltorLoggingEvent *event)
 {
-  g_return_val_if_fail (XELTOR_IS_COUCHDB_LAYOUT(base), nullptr);
+  g_return_val_if_fail (XELTOR_IS_COUCHDB_LAYOUT (base), nullptr);
   g_return_val_if_fail (XELTOR_IS_LOGGING_EVENT (event), nullptr);
   return XELTOR_COUCHDB_LAYOUT_GET_CLASS (base)->format_document (base, event);
 }
