@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "couch_server.h"
 #include "loopback.h"
 
 #include <signal.h>
@@ -64,41 +65,21 @@ protected:
   void
   SetUp () override
   {
-    dir = g_dir_make_tmp ("xegalip-XXXXXX", nullptr);
-    log = std::string (dir) + "/requests";
-    const char *argv[] = { PYTHON3, COUCH_PEER, log.c_str (), nullptr };
-    ASSERT_TRUE (g_spawn_async_with_pipes (nullptr, const_cast<gchar **> (argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
-                                           nullptr, nullptr, &pid, nullptr, &peer_out, nullptr, nullptr));
-    char buf[16] = {};
-    // The pipe stays open for the peer's life: closing it early could
-    // break the peer's own write of the port.
-    ASSERT_GT (read (peer_out, buf, sizeof buf - 1), 0);
-    base = "http://127.0.0.1:" + std::to_string (atoi (buf));
+    const std::string failure = peer.start (PYTHON3, COUCH_PEER);
+    ASSERT_EQ (failure, "");
+    base = peer.uri ();
     session = couchdb_session_new (base.c_str ());
   }
   void
   TearDown () override
   {
     g_clear_object (&session);
-    if (pid)
-      {
-        kill (pid, SIGTERM);
-        waitpid (pid, nullptr, 0);
-      }
-    if (peer_out >= 0)
-      close (peer_out);
-    unlink (log.c_str ());
-    rmdir (dir);
-    g_free (dir);
+    peer.stop ();
   }
   std::vector<std::string>
   requests ()
   {
-    std::ifstream f (log);
-    std::vector<std::string> r;
-    for (std::string line; std::getline (f, line);)
-      r.push_back (line);
-    return r;
+    return peer.requests ();
   }
   std::string
   url (const char *path)
@@ -106,10 +87,8 @@ protected:
     return base + path;
   }
 
-  gint peer_out = -1;
-  gchar *dir = nullptr;
-  std::string log, base;
-  GPid pid = 0;
+  stores_testing::CouchPeer peer;
+  std::string base;
   CouchdbSession *session = nullptr;
 };
 
@@ -313,38 +292,18 @@ protected:
   static void
   SetUpTestSuite ()
   {
-    dir = g_dir_make_tmp ("xegalip-server-XXXXXX", nullptr);
-    port = free_port ();
-    const std::string p = std::to_string (port);
-    const std::string config = std::string (dir) + "/config.json";
-    const char *argv[] = { COUCH_SERVER, "-m", "-o", "127.0.0.1", "-p", p.c_str (), "-c", config.c_str (), nullptr };
-    ASSERT_TRUE (g_file_test (COUCH_SERVER, G_FILE_TEST_IS_EXECUTABLE))
-        << COUCH_SERVER << " missing: run scripts/install-deps";
-    ASSERT_TRUE (g_spawn_async (dir, const_cast<gchar **> (argv), nullptr,
-                                static_cast<GSpawnFlags> (G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL
-                                                          | G_SPAWN_STDERR_TO_DEV_NULL),
-                                nullptr, nullptr, &pid, nullptr));
-    for (int i = 0; i < 600 && !port_open (port); i++)
-      g_usleep (50000);
-    ASSERT_TRUE (port_open (port));
+    const std::string failure = server.start (COUCH_SERVER);
+    ASSERT_EQ (failure, "");
   }
   static void
   TearDownTestSuite ()
   {
-    if (pid)
-      {
-        kill (pid, SIGTERM);
-        waitpid (pid, nullptr, 0);
-        pid = 0;
-      }
-    gchar *argv[] = { const_cast<gchar *> ("/bin/rm"), const_cast<gchar *> ("-rf"), dir, nullptr };
-    g_spawn_sync (nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    g_free (dir);
+    server.stop ();
   }
   void
   SetUp () override
   {
-    session = couchdb_session_new (("http://127.0.0.1:" + std::to_string (port)).c_str ());
+    session = couchdb_session_new (server.uri ().c_str ());
     name = std::string ("db") + std::to_string (++counter);
     GError *error = nullptr;
     ASSERT_TRUE (couchdb_session_create_database (session, name.c_str (), &error))
@@ -360,18 +319,14 @@ protected:
     g_clear_object (&session);
   }
 
-  static gchar *dir;
-  static int port;
-  static GPid pid;
+  static stores_testing::CouchServer server;
   static int counter;
   CouchdbSession *session = nullptr;
   CouchdbDatabase *db = nullptr;
   std::string name;
 };
 
-gchar *Server::dir;
-int Server::port;
-GPid Server::pid;
+stores_testing::CouchServer Server::server;
 int Server::counter;
 
 void

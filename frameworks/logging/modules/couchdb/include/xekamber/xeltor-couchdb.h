@@ -1,0 +1,55 @@
+/* Layout that turns logging events into documents of a document database,
+ * and the appender that stores one document per event there. */
+#ifndef XELTOR_COUCHDB_H
+#define XELTOR_COUCHDB_H
+
+#include <xegalip/couchdb-glib.h>
+#include <xehurst/xeltor.h>
+
+G_BEGIN_DECLS
+
+/* The "record_type" written into every event document. */
+#define XELTOR_COUCHDB_RECORD_TYPE "http://xeltor/record-types/logging-event"
+#define XELTOR_COUCHDB_RECORD_TYPE_VERSION "1.0"
+
+#define XELTOR_TYPE_COUCHDB_LAYOUT (xeltor_couchdb_layout_get_type ())
+#define XELTOR_COUCHDB_LAYOUT(obj)                                            \
+  (G_TYPE_CHECK_INSTANCE_CAST (                                               \
+      (obj), XELTOR_TYPE_COUCHDB_LAYOUT, XeltorCouchdbLayout))
+#define XELTOR_IS_COUCHDB_LAYOUT(obj)                                         \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), XELTOR_TYPE_COUCHDB_LAYOUT))
+#define XELTOR_COUCHDB_LAYOUT_GET_CLASS(obj)                                  \
+  (G_TYPE_INSTANCE_GET_CLASS (                                                \
+      (obj), XELTOR_TYPE_COUCHDB_LAYOUT, XeltorCouchdbLayoutClass))
+
+typedef struct _XeltorCouchdbLayout XeltorCouchdbLayout;
+typedef struct _XeltorCouchdbLayoutClass XeltorCouchdbLayoutClass;
+
+struct _XeltorCouchdbLayout {
+  XeltorLayout parent_instance;
+  char *text;
+};
+
+struct _XeltorCouchdbLayoutClass {
+  XeltorLayoutClass parent_class;
+  CouchdbDocument *(*format_document) (
+      XeltorLayout *self, XeltorLoggingEvent *event);
+};
+
+GType xeltor_couchdb_layout_get_type (void);
+void xeltor_couchdb_layout_register (GTypeModule *module);
+/* A new document for the event, owned by the caller. */
+CouchdbDocument *xeltor_couchdb_layout_format_document (
+    XeltorLayout *base, XeltorLoggingEvent *event);
+
+#define XELTOR_TYPE_COUCHDB_APPENDER (xeltor_couchdb_appender_get_type ())
+#define XELTOR_IS_COUCHDB_APPENDER(obj)                                       \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), XELTOR_TYPE_COUCHDB_APPENDER))
+GType xeltor_couchdb_appender_get_type (void);
+void xeltor_couchdb_appender_register (GTypeModule *module);
+
+void xeltor_module_load (GTypeModule *module);
+
+G_END_DECLS
+
+#endif
