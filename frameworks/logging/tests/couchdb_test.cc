@@ -261,15 +261,17 @@ append_one (XeltorAppender *appender)
   return testing::internal::GetCapturedStderr ();
 }
 
-TEST (CouchdbAppender, ErrorsGoToTheErrorHandler)
+TEST (CouchdbAppender, FailuresAreDiagnosticsAndDropTheEvent)
 {
   // Before activation there is no session.
   XeltorAppender *a = new_appender ("early");
   EXPECT_EQ (append_one (a),
       "xeltor:ERROR attempted to append to a disconnected CouchDB appender "
       "named [early]\n");
-  // The default handler reports the first failure only.
-  EXPECT_EQ (append_one (a), "");
+  // Every failed event is reported.
+  EXPECT_EQ (append_one (a),
+      "xeltor:ERROR attempted to append to a disconnected CouchDB appender "
+      "named [early]\n");
   g_object_unref (a);
 
   // Without a database name activation warns and nothing is stored.
@@ -298,7 +300,12 @@ TEST (CouchdbAppender, ErrorsGoToTheErrorHandler)
                  0),
       0u)
       << err;
-  EXPECT_EQ (append_one (a), "");
+  err = append_one (a);
+  EXPECT_EQ (err.rfind ("xeltor:ERROR failed to store document in database "
+                        "xeltor_messages: ",
+                 0),
+      0u)
+      << err;
   g_object_unref (a);
 }
 

@@ -100,20 +100,18 @@ couchdb_appender_append (XeltorAppender *base, XeltorLoggingEvent *event)
   XeltorLayout *layout = xeltor_appender_get_layout (base);
   if (!layout)
     return;
-  // Failures of single events go to the appender's error handler, which
-  // by default reports the first one only: a server that is down must not
-  // flood the diagnostics with one report per event.
-  XeltorErrorHandler *handler = xeltor_appender_get_error_handler (base);
+  // Failures are reported as internal diagnostics and the event is
+  // dropped: logging never fails.
   if (!self->session)
     {
-      xeltor_error_handler_error (handler, event,
+      xeltor_log_error (
           "attempted to append to a disconnected CouchDB appender named [%s]",
           xeltor_appender_get_name (base));
       return;
     }
   if (!self->database_name || !self->database)
     {
-      xeltor_error_handler_error (handler, event,
+      xeltor_log_error (
           "attempted to append to a CouchDB appender named [%s] without "
           "specifying a database",
           xeltor_appender_get_name (base));
@@ -128,7 +126,7 @@ couchdb_appender_append (XeltorAppender *base, XeltorLoggingEvent *event)
   GError *error = nullptr;
   if (!couchdb_database_put_document (self->database, document, &error))
     {
-      xeltor_error_handler_error (handler, event,
+      xeltor_log_error (
           "failed to store document in database %s: %s", self->database_name,
           error ? error->message : "unknown error");
       g_clear_error (&error);
