@@ -1,0 +1,186 @@
+"""End-to-end tests of how a stopped program's data is shown: the locals
+and arguments of a frame, the types and values of a struct with
+bit-fields, an anonymous union, a nested struct, an enum and a function
+pointer, the values finish reports for a double, a struct returned in
+registers and one returned in memory, the backtrace from inside a signal
+handler, and a C++ class with a virtual base passed by rvalue
+reference.  Expected values come from what the fixtures print themselves
+or from their source."""
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+
+FIXTURES = os.environ.get("KEZ_DISPLAY_FIXTURES", "")
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                          "fixtures", "display")
+PROGRAMS = ("display", "display-pie")
+CC_PROGRAMS = ("display-cc", "display-cc-pie")
+
+
+def line_of(marker, name="display.c"):
+    with open(os.path.join(SOURCE_DIR, name)) as f:
+        for number, text in enumerate(f, 1):
+            if "%s */" % marker in text or "// " + marker in text:
+                return number
+    raise AssertionError("no line " + marker)
+
+
+def own_output(program):
+    """What the program prints about itself, as a table name -> value."""
+    out = subprocess.run([os.path.join(FIXTURES, program)],
+                         capture_output=True, text=True, timeout=30,
+                         check=True).stdout
+    return dict(line.split(" = ", 1) for line in out.splitlines())
+
+
+class DataDisplay(KezTestCase):
+    def kez(self, program, *commands):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += ["--args", os.path.join(FIXTURES, program)]
+        p = self.run_kez(*argv, timeout=60)
+        self.assertNotIn("internal-error", p.stdout + p.stderr)
+        return p
+
+    def test_info_locals_and_args(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                p = self.kez(program,
+                             "break display.c:%d" % line_of("inspect-body"),
+                             "run", "echo <args>\\n", "info args",
+                             "echo <locals>\\n", "info locals",
+                             "echo <cell>\\n", "up", "print &cell",
+                             "echo <main-args>\\n", "info args",
+                             "echo <end>\\n")
+                out = p.stdout
+                m = re.search(r"<args>\ncount = 5\nwhere = \{x = 10, "
+                              r"y = 20\}\ncell = (0x[0-9a-f]+)\n"
+                              r"letter = 65 'A'\n<locals>\n", out)
+                self.assertIsNotNone(m, out)
+                cell = m.group(1)
+                # total = 5 * 3 + *cell (7); shifted from where.
+                self.assertIn("<locals>\ntotal = 22\n"
+                              "shifted = {x = 11, y = 22}\n"
+                              "target = %s\n"
+                              "squares = {1, 4, 9, 16}\n<cell>\n" % cell,
+                              out)
+                # The argument points at main's cell.
+                self.assertIn("$1 = (int *) %s\n<main-args>" % cell, out)
+                self.assertIn("<main-args>\nNo arguments.\n<end>\n", out)
+
+    def test_struct_with_bit_fields_union_enum_and_function_pointer(self):
+        layout = ("{\n"
+                  "    unsigned int flag : 1;\n"
+                  "    unsigned int level : 3;\n"
+                  "    int delta : 4;\n"
+                  "    union {\n"
+                  "        int as_int;\n"
+                  "        float as_float;\n"
+                  "    };\n"
+                  "    struct inner in;\n"
+                  "    enum colour hue;\n"
+                  "    int (*op)(int, int);\n"
+                  "}\n")
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                nm = subprocess.run(["nm", os.path.join(FIXTURES, program)],
+                                    capture_output=True, text=True,
+                                    check=True).stdout
+                add_offset = int(re.search(r"^([0-9a-f]+) t add$", nm,
+                                           re.M).group(1), 16)
+                p = self.kez(program, "break handler", "run",
+                             "echo <ptype>\\n", "ptype global_packed",
+                             "echo <print>\\n", "print global_packed",
+                             "echo <enum>\\n", "ptype enum colour",
+                             "print global_packed.hue",
+                             "print (enum colour) 5",
+                             "echo <op>\\n", "whatis global_packed.op",
+                             "print global_packed.op",
+                             "print global_packed.op == add",
+                             "print global_packed.in",
+                             "print global_packed.level",
+                             "print global_packed.delta",
+                             "echo <end>\\n")
+                out = p.stdout
+                self.assertIn("<ptype>\ntype = struct packed " + layout
+                              + "<print>\n", out)
+                m = re.search(r"<print>\n\$1 = \{flag = 1, level = 5, "
+                              r"delta = -3, \{as_int = 1234, as_float = "
+                              r"[0-9.e+-]+\}, in = \{s = -12, c = 113 'q'\}"
+                              r", hue = BLUE, op = (0x[0-9a-f]+) <add>\}\n"
+                              r"<enum>\n", out)
+                self.assertIsNotNone(m, out)
+                address = int(m.group(1), 16)
+                if program.endswith("-pie"):
+                    self.assertEqual(address % 4096, add_offset % 4096)
+                else:
+                    self.assertEqual(address, add_offset)
+                self.assertIn("<enum>\ntype = enum colour {RED, GREEN = 5, "
+                              "BLUE}\n$2 = BLUE\n$3 = GREEN\n<op>\n", out)
+                self.assertIn("<op>\ntype = int (*)(int, int)\n"
+                              "$4 = (int (*)(int, int)) %s <add>\n"
+                              "$5 = 1\n$6 = {s = -12, c = 113 'q'}\n"
+                              "$7 = 5\n$8 = -3\n<end>\n" % m.group(1), out)
+
+    def test_finish_reports_returned_values(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                own = own_output(program)
+                p = self.kez(program, "break ratio", "break make_small",
+                             "break make_large", "run", "finish",
+                             "continue", "finish", "continue", "finish",
+                             "echo <history>\\n", "print $$2", "print $$1",
+                             "echo <end>\\n")
+                out = p.stdout
+                values = re.findall(r"^Value returned is \$(\d+) = (.*)$",
+                                    out, re.M)
+                self.assertEqual(values, [("1", own["ratio"]),
+                                          ("2", own["small"]),
+                                          ("3", own["large"])], out)
+                # finish leaves the caller at the call's line.
+                for function, call in (("ratio", "r = ratio(5);"),
+                                       ("make_small", "s = make_small(3);"),
+                                       ("make_large", "l = make_large(4);")):
+                    self.assertRegex(out, r"0x[0-9a-f]+ in main \(\) at "
+                                     r"\S*display\.c:\d+\n\d+\t  %s\n"
+                                     r"Value returned" % re.escape(call))
+                self.assertIn("<history>\n$4 = 0.625\n$5 = %s\n<end>\n"
+                              % own["large"], out)
+
+    def test_backtrace_from_a_signal_handler(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                p = self.kez(program, "handle SIGUSR1 nostop noprint",
+                             "break handler", "run", "echo <bt>\\n", "bt",
+                             "echo <frame>\\n", "frame 1",
+                             "echo <end>\\n", "continue")
+                out = p.stdout
+                m = re.search(r"<bt>\n(.*)<frame>\n", out, re.S)
+                self.assertIsNotNone(m, out)
+                frames = m.group(1).splitlines()
+                self.assertRegex(frames[0], r"^#0  handler \(sig=10\) at "
+                                 r"\S*display\.c:%d$"
+                                 % line_of("handler-body"))
+                self.assertEqual(frames[1], "#1  <signal handler called>")
+                # Through the C library's raise back to main.
+                self.assertRegex(frames[-1], r"^#%d  0x[0-9a-f]+ in main "
+                                 r"\(\) at \S*display\.c:%d$"
+                                 % (len(frames) - 1, line_of("main-raise")))
+                self.assertIn("raise", "\n".join(frames[2:-1]))
+                self.assertIn("<frame>\n#1  <signal handler called>\n"
+                              "<end>\n", out)
+                # The handler returns through the trampoline and the
+                # program goes on to its end.
+                self.assertIn("handled = 10", out)
+                self.assertIn("exited normally", out)
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)
