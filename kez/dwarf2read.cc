@@ -4713,14 +4713,18 @@ member_location (struct die_info *die, struct dwarf2_cu *cu, LONGEST *offset)
     }
   if (attr_form_is_block (attr))
     {
-      /* The simple forms: DW_OP_plus_uconst N, or DW_OP_constu N
-	 DW_OP_plus.  */
+      /* A constant address expression, evaluated on a small stack:
+	 DW_OP_plus_uconst N for a plain member, and for a virtual base
+	 DW_OP_dup DW_OP_deref DW_OP_litN DW_OP_minus DW_OP_deref
+	 DW_OP_plus, where each dereference is taken as doing nothing so
+	 the result is the negative place of the base's offset in the
+	 virtual table, counted from the table's address point.  */
       struct dwarf_cursor cur;
       cur.p = attr->u.blk->data;
       cur.end = attr->u.blk->data + attr->u.blk->size;
       cur.section = nullptr;
       cur.abfd = cu_bfd (cu);
-      LONGEST stack = 0;
+      std::vector<LONGEST> stack (1, 0);
       std::string error;
       bool simple = true;
       if (!dwarf2_try (
@@ -4728,16 +4732,39 @@ member_location (struct die_info *die, struct dwarf2_cu *cu, LONGEST *offset)
 	      while (cur.p < cur.end && simple)
 		{
 		  unsigned int op = cur.u8 ();
-		  if (op == DW_OP_plus_uconst)
-		    stack += cur.uleb ();
+		  if (op >= DW_OP_lit0 && op <= DW_OP_lit31)
+		    stack.push_back (op - DW_OP_lit0);
+		  else if (op == DW_OP_const1u)
+		    stack.push_back (cur.u8 ());
+		  else if (op == DW_OP_const1s)
+		    stack.push_back ((int8_t) cur.u8 ());
+		  else if (op == DW_OP_const2u)
+		    stack.push_back (cur.u16 ());
+		  else if (op == DW_OP_const2s)
+		    stack.push_back ((int16_t) cur.u16 ());
+		  else if (op == DW_OP_const4u)
+		    stack.push_back (cur.u32 ());
+		  else if (op == DW_OP_const4s)
+		    stack.push_back ((int32_t) cur.u32 ());
+		  else if (op == DW_OP_const8u)
+		    stack.push_back ((LONGEST) cur.u64 ());
 		  else if (op == DW_OP_constu)
-		    stack = cur.uleb ();
+		    stack.push_back ((LONGEST) cur.uleb ());
 		  else if (op == DW_OP_consts)
-		    stack = cur.sleb ();
-		  else if (op == DW_OP_plus)
+		    stack.push_back (cur.sleb ());
+		  else if (op == DW_OP_plus_uconst)
+		    stack.back () += (LONGEST) cur.uleb ();
+		  else if (op == DW_OP_dup)
+		    stack.push_back (stack.back ());
+		  else if (op == DW_OP_deref)
 		    ;
-		  else if (op >= DW_OP_lit0 && op <= DW_OP_lit31)
-		    stack = op - DW_OP_lit0;
+		  else if ((op == DW_OP_plus || op == DW_OP_minus)
+			   && stack.size () >= 2)
+		    {
+		      LONGEST top = stack.back ();
+		      stack.pop_back ();
+		      stack.back () += op == DW_OP_plus ? top : -top;
+		    }
 		  else
 		    simple = false;
 		}
@@ -4749,7 +4776,7 @@ member_location (struct die_info *die, struct dwarf2_cu *cu, LONGEST *offset)
 			   "location expression too complex");
 	  return 0;
 	}
-      *offset = stack;
+      *offset = stack.back ();
       return 1;
     }
   raise_complaint (&symfile_complaints,
@@ -4871,6 +4898,13 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 		fi.field.loc.physname = physname != nullptr ? physname : "";
 		fields.push_back (fi);
 		break;
+	      }
+	    /* An artificial data member (the virtual-table pointer) is
+	       private, whatever the attribute's value.  */
+	    if (dwarf2_attr (child, DW_AT_artificial, cu) != nullptr)
+	      {
+		fi.field.artificial = 1;
+		fi.accessibility = DW_ACCESS_private;
 	      }
 	    LONGEST byte_offset = 0;
 	    if (!member_location (child, cu, &byte_offset))

@@ -1305,7 +1305,7 @@ do_search_struct_field (const char *name, struct value *arg1, int offset,
 	{
 	  struct value *v2;
 	  boffset = baseclass_offset (type, i,
-				      value_contents_for_printing_const (arg1),
+				      value_contents_for_display (arg1),
 				      value_embedded_offset_of (arg1) + offset,
 				      value_location_address (arg1), arg1);
 	  boffset += value_embedded_offset_of (arg1) + offset;
@@ -1496,7 +1496,7 @@ struct_method_search (const char *name, struct value **arg1p,
 	  else
 	    {
 	      base_val = *arg1p;
-	      base_valaddr = value_contents_for_printing_const (*arg1p);
+	      base_valaddr = value_contents_for_display (*arg1p);
 	      base_offset = baseclass_offset (type, i, base_valaddr, offset,
 					      value_location_address (*arg1p),
 					      *arg1p);
@@ -1652,8 +1652,7 @@ find_method_list_1 (struct value **argp, const char *method, int offset,
       int base_offset;
       if (TYPE_FIELD_VIRTUAL (type, i))
 	base_offset = baseclass_offset (type, i,
-					value_contents_for_printing_const
-					  (*argp),
+					value_contents_for_display (*argp),
 					value_offset (*argp) + offset,
 					value_location_address (*argp),
 					*argp);

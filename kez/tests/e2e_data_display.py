@@ -181,6 +181,48 @@ class DataDisplay(KezTestCase):
                 self.assertIn("handled = 10", out)
                 self.assertIn("exited normally", out)
 
+    def test_class_with_virtual_base_passed_by_rvalue_reference(self):
+        for program in CC_PROGRAMS:
+            with self.subTest(program=program):
+                p = self.kez(program, "break consume", "run",
+                             "echo <args>\\n", "info args",
+                             "echo <types>\\n", "whatis item",
+                             "ptype item", "ptype consume", "ptype base",
+                             "echo <values>\\n", "print item",
+                             "print item.b", "print item.d",
+                             "print item.b + item.d", "up",
+                             "print (base) value", "echo <end>\\n")
+                out = p.stdout
+                self.assertRegex(out, r"Breakpoint 1, consume \(item=\.\.\.\)"
+                                 r" at \S*display\.cc:%d\n"
+                                 % line_of("consume-body", "display.cc"))
+                # The virtual base lies where the object's virtual table
+                # says, and its members read as main set them.
+                vptrs = (r"\{<base> = \{_vptr\.base = 0x[0-9a-f]+ "
+                         r"<vtable for derived\+\d+>, b = 2\}, "
+                         r"_vptr\.derived = 0x[0-9a-f]+ "
+                         r"<vtable for derived\+\d+>, d = 3\}")
+                self.assertRegex(out, r"<args>\nitem = @0x[0-9a-f]+: "
+                                 + vptrs + r"\n<types>\n")
+                self.assertIn("<types>\ntype = derived &&\n"
+                              "type = struct derived : public virtual base {\n"
+                              "  public:\n"
+                              "    int d;\n"
+                              "} &&\n"
+                              "type = int (derived &&)\n"
+                              "type = struct base {\n"
+                              "  public:\n"
+                              "    int b;\n"
+                              "\n"
+                              "    virtual ~base();\n"
+                              "}\n<values>\n", out)
+                self.assertRegex(out, r"<values>\n\$1 = \(derived &&\) "
+                                 r"@0x[0-9a-f]+: " + vptrs + r"\n"
+                                 r"\$2 = 2\n\$3 = 3\n\$4 = 5\n")
+                self.assertRegex(out, r"\$5 = \{_vptr\.base = 0x[0-9a-f]+ "
+                                 r"<vtable for derived\+\d+>, b = 2\}\n"
+                                 r"<end>\n")
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
