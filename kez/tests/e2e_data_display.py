@@ -1,11 +1,11 @@
 """End-to-end tests of how a stopped program's data is shown: the locals
 and arguments of a frame, the types and values of a struct with
 bit-fields, an anonymous union, a nested struct, an enum and a function
-pointer, the values finish reports for a double, a struct returned in
-registers and one returned in memory, the backtrace from inside a signal
-handler, and a C++ class with a virtual base passed by rvalue
-reference.  Expected values come from what the fixtures print themselves
-or from their source."""
+pointer, the values finish reports for a double, structs returned in
+integer and mixed registers and one returned in memory, the backtrace
+from inside a signal handler, and a C++ class with a virtual base passed
+by rvalue reference.  Expected values come from what the fixtures print
+themselves or from their source."""
 import os
 import re
 import subprocess
@@ -65,8 +65,9 @@ class DataDisplay(KezTestCase):
                               r"letter = 65 'A'\n<locals>\n", out)
                 self.assertIsNotNone(m, out)
                 cell = m.group(1)
-                # total = 5 * 3 + *cell (7); shifted from where.
-                self.assertIn("<locals>\ntotal = 22\n"
+                # The inner block's local comes first; total = 5 * 3 +
+                # *cell (7); shifted from where.
+                self.assertIn("<locals>\ninner = 26\ntotal = 22\n"
                               "shifted = {x = 11, y = 22}\n"
                               "target = %s\n"
                               "squares = {1, 4, 9, 16}\n<cell>\n" % cell,
@@ -134,24 +135,27 @@ class DataDisplay(KezTestCase):
             with self.subTest(program=program):
                 own = own_output(program)
                 p = self.kez(program, "break ratio", "break make_small",
-                             "break make_large", "run", "finish",
-                             "continue", "finish", "continue", "finish",
-                             "echo <history>\\n", "print $$2", "print $$1",
+                             "break make_mixed", "break make_large", "run",
+                             "finish", "continue", "finish", "continue",
+                             "finish", "continue", "finish",
+                             "echo <history>\\n", "print $$3", "print $$1",
                              "echo <end>\\n")
                 out = p.stdout
                 values = re.findall(r"^Value returned is \$(\d+) = (.*)$",
                                     out, re.M)
                 self.assertEqual(values, [("1", own["ratio"]),
                                           ("2", own["small"]),
-                                          ("3", own["large"])], out)
+                                          ("3", own["mixed"]),
+                                          ("4", own["large"])], out)
                 # finish leaves the caller at the call's line.
                 for function, call in (("ratio", "r = ratio(5);"),
                                        ("make_small", "s = make_small(3);"),
+                                       ("make_mixed", "m = make_mixed(3);"),
                                        ("make_large", "l = make_large(4);")):
                     self.assertRegex(out, r"0x[0-9a-f]+ in main \(\) at "
                                      r"\S*display\.c:\d+\n\d+\t  %s\n"
                                      r"Value returned" % re.escape(call))
-                self.assertIn("<history>\n$4 = 0.625\n$5 = %s\n<end>\n"
+                self.assertIn("<history>\n$5 = 0.625\n$6 = %s\n<end>\n"
                               % own["large"], out)
 
     def test_backtrace_from_a_signal_handler(self):
@@ -160,7 +164,8 @@ class DataDisplay(KezTestCase):
                 p = self.kez(program, "handle SIGUSR1 nostop noprint",
                              "break handler", "run", "echo <bt>\\n", "bt",
                              "echo <frame>\\n", "frame 1",
-                             "echo <end>\\n", "continue")
+                             "echo <finish>\\n", "frame 0", "finish",
+                             "bt 1", "echo <end>\\n", "continue")
                 out = p.stdout
                 m = re.search(r"<bt>\n(.*)<frame>\n", out, re.S)
                 self.assertIsNotNone(m, out)
@@ -175,7 +180,12 @@ class DataDisplay(KezTestCase):
                                  % (len(frames) - 1, line_of("main-raise")))
                 self.assertIn("raise", "\n".join(frames[2:-1]))
                 self.assertIn("<frame>\n#1  <signal handler called>\n"
-                              "<end>\n", out)
+                              "<finish>\n", out)
+                # Finishing the handler stops in the trampoline, which is
+                # then the innermost frame.
+                self.assertRegex(out, r"<finish>\n#0  handler .*\n.*\n"
+                                 r"<signal handler called>\n"
+                                 r"#0  <signal handler called>\n<end>\n")
                 # The handler returns through the trampoline and the
                 # program goes on to its end.
                 self.assertIn("handled = 10", out)
