@@ -4785,6 +4785,26 @@ member_location (struct die_info *die, struct dwarf2_cu *cu, LONGEST *offset)
   return 0;
 }
 
+/* Whether the member function DIE of the class PARENT is one of its
+   constructors: the class's name is the method's name, perhaps followed
+   by template arguments.  */
+static bool
+is_constructor_die (struct die_info *die, struct die_info *parent,
+		    struct dwarf2_cu *cu)
+{
+  if (parent->tag != DW_TAG_structure_type
+      && parent->tag != DW_TAG_union_type
+      && parent->tag != DW_TAG_class_type)
+    return false;
+  const char *name = dwarf2_name (die, cu);
+  const char *class_name = dwarf2_name (parent, cu);
+  if (name == nullptr || class_name == nullptr)
+    return false;
+  size_t len = strlen (name);
+  return strncmp (class_name, name, len) == 0
+	 && (class_name[len] == '\0' || class_name[len] == '<');
+}
+
 static int
 default_member_access (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -4989,6 +5009,7 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	    m.is_private = fi.accessibility == DW_ACCESS_private;
 	    m.is_protected = fi.accessibility == DW_ACCESS_protected;
 	    m.is_artificial = dwarf2_flag_true_p (child, DW_AT_artificial, cu);
+	    m.is_constructor = is_constructor_die (child, die, cu);
 	    if (fi.virtuality != 0)
 	      {
 		struct attribute *vtable

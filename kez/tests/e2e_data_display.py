@@ -194,15 +194,22 @@ class DataDisplay(KezTestCase):
     def test_class_with_virtual_base_passed_by_rvalue_reference(self):
         for program in CC_PROGRAMS:
             with self.subTest(program=program):
-                p = self.kez(program, "break consume", "run",
+                p = self.kez(program, "break consume", "break derived::total",
+                             "run",
                              "echo <args>\\n", "info args",
                              "echo <types>\\n", "whatis item",
                              "ptype item", "ptype consume", "ptype base",
                              "echo <values>\\n", "print item",
                              "print item.b", "print item.d",
                              "print item.b + item.d", "up",
-                             "print (base) value", "echo <end>\\n")
+                             "print (base) value", "echo <method>\\n",
+                             "continue", "whatis derived", "ptype derived",
+                             "print *this", "print b", "echo <end>\\n")
                 out = p.stdout
+                derived_body = ("  public:\n"
+                                "    int d;\n"
+                                "\n"
+                                "    int total() const;\n")
                 self.assertRegex(out, r"Breakpoint 1, consume \(item=\.\.\.\)"
                                  r" at \S*display\.cc:%d\n"
                                  % line_of("consume-body", "display.cc"))
@@ -216,9 +223,7 @@ class DataDisplay(KezTestCase):
                                  + vptrs + r"\n<types>\n")
                 self.assertIn("<types>\ntype = derived &&\n"
                               "type = struct derived : public virtual base {\n"
-                              "  public:\n"
-                              "    int d;\n"
-                              "} &&\n"
+                              + derived_body + "} &&\n"
                               "type = int (derived &&)\n"
                               "type = struct base {\n"
                               "  public:\n"
@@ -231,7 +236,18 @@ class DataDisplay(KezTestCase):
                                  r"\$2 = 2\n\$3 = 3\n\$4 = 5\n")
                 self.assertRegex(out, r"\$5 = \{_vptr\.base = 0x[0-9a-f]+ "
                                  r"<vtable for derived\+\d+>, b = 2\}\n"
-                                 r"<end>\n")
+                                 r"<method>\n")
+                # Inside a method the class's name is its type, not its
+                # constructor.
+                self.assertRegex(out, r"<method>\n\nBreakpoint 2, "
+                                 r"derived::total \(this=0x[0-9a-f]+\) at "
+                                 r"\S*display\.cc:%d\n.*\n"
+                                 % line_of("total-body", "display.cc")
+                                 + r"type = derived\n" + re.escape(
+                                     "type = struct derived : public "
+                                     "virtual base {\n" + derived_body
+                                     + "}\n") + r"\$6 = " + vptrs
+                                 + r"\n\$7 = 2\n<end>\n")
 
 
 if __name__ == "__main__":
