@@ -163,7 +163,9 @@ class DataDisplay(KezTestCase):
             with self.subTest(program=program):
                 p = self.kez(program, "handle SIGUSR1 nostop noprint",
                              "break handler", "run", "echo <bt>\\n", "bt",
-                             "echo <frame>\\n", "frame 1",
+                             "echo <frame>\\n", "frame 1", "info locals",
+                             "info args", "echo <main>\\n",
+                             "up 100", "info locals",
                              "echo <finish>\\n", "frame 0", "finish",
                              "bt 1", "echo <end>\\n", "continue")
                 out = p.stdout
@@ -180,7 +182,20 @@ class DataDisplay(KezTestCase):
                                  % (len(frames) - 1, line_of("main-raise")))
                 self.assertIn("raise", "\n".join(frames[2:-1]))
                 self.assertIn("<frame>\n#1  <signal handler called>\n"
-                              "<finish>\n", out)
+                              "No symbol table info available.\n"
+                              "No symbol table info available.\n"
+                              "<main>\n", out)
+                # main's locals hold what the program printed of them.
+                own = own_output(program)
+                self.assertRegex(out, r"<main>\n#%d  .*\n.*\n"
+                                 % (len(frames) - 1)
+                                 + re.escape("where = {x = 10, y = 20}\n"
+                                             "cell = 7\n"
+                                             "r = %s\ns = %s\nm = %s\n"
+                                             "l = %s\n<finish>\n"
+                                             % (own["ratio"], own["small"],
+                                                own["mixed"],
+                                                own["large"])))
                 # Finishing the handler stops in the trampoline, which is
                 # then the innermost frame.
                 self.assertRegex(out, r"<finish>\n#0  handler .*\n.*\n"
