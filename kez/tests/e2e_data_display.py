@@ -8,6 +8,7 @@ by rvalue reference.  Expected values come from what the fixtures print
 themselves or from their source."""
 import os
 import re
+import struct
 import subprocess
 import sys
 
@@ -108,6 +109,12 @@ class DataDisplay(KezTestCase):
                              "print global_packed.in",
                              "print global_packed.level",
                              "print global_packed.delta",
+                             "echo <write>\\n",
+                             "set var global_packed.as_float = 1.5",
+                             "print global_packed.as_int",
+                             "set var global_packed.delta = 7",
+                             "print global_packed",
+                             "print global_packed.op(2, 3)",
                              "echo <end>\\n")
                 out = p.stdout
                 self.assertIn("<ptype>\ntype = struct packed " + layout
@@ -128,7 +135,16 @@ class DataDisplay(KezTestCase):
                 self.assertIn("<op>\ntype = int (*)(int, int)\n"
                               "$4 = (int (*)(int, int)) %s <add>\n"
                               "$5 = 1\n$6 = {s = -12, c = 113 'q'}\n"
-                              "$7 = 5\n$8 = -3\n<end>\n" % m.group(1), out)
+                              "$7 = 5\n$8 = -3\n<write>\n" % m.group(1), out)
+                # A write through the anonymous union shows in its other
+                # member; a bit-field written leaves its neighbours alone;
+                # the function pointer can be called.
+                as_int = struct.unpack("<i", struct.pack("<f", 1.5))[0]
+                self.assertIn("<write>\n$9 = %d\n$10 = {flag = 1, level = 5, "
+                              "delta = 7, {as_int = %d, as_float = 1.5}, "
+                              "in = {s = -12, c = 113 'q'}, hue = BLUE, "
+                              "op = %s <add>}\n$11 = 5\n<end>\n"
+                              % (as_int, as_int, m.group(1)), out)
 
     def test_finish_reports_returned_values(self):
         for program in PROGRAMS:
