@@ -4992,6 +4992,16 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	    if (m.physname == nullptr)
 	      m.physname = dwarf2_full_name (mname, child, cu);
 	    m.type = read_type_die (child, cu);
+	    if (m.type != nullptr && TYPE_CODE (m.type) == TYPE_CODE_FUNC)
+	      {
+		/* A method of this class, with the function's return
+		   type, parameters and varargs flag.  */
+		struct type *ftype = m.type;
+		m.type = alloc_type (objfile);
+		type_set_method (m.type, type, TYPE_TARGET_TYPE (ftype),
+				 TYPE_FIELDS (ftype), TYPE_NFIELDS (ftype),
+				 TYPE_VARARGS (ftype));
+	      }
 	    if (m.type != nullptr && TYPE_NFIELDS (m.type) > 0
 		&& TYPE_FIELD_ARTIFICIAL (m.type, 0))
 	      {

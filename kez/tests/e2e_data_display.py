@@ -232,7 +232,8 @@ class DataDisplay(KezTestCase):
                              "ptype item", "ptype consume", "ptype base",
                              "echo <values>\\n", "print item",
                              "print item.b", "print item.d",
-                             "print item.b + item.d", "up",
+                             "print item.b + item.d", "disable 2",
+                             "print item.total()", "enable 2", "up",
                              "print (base) value", "echo <method>\\n",
                              "continue", "whatis derived", "ptype derived",
                              "print *this", "print b", "echo <end>\\n")
@@ -264,8 +265,8 @@ class DataDisplay(KezTestCase):
                               "}\n<values>\n", out)
                 self.assertRegex(out, r"<values>\n\$1 = \(derived &&\) "
                                  r"@0x[0-9a-f]+: " + vptrs + r"\n"
-                                 r"\$2 = 2\n\$3 = 3\n\$4 = 5\n")
-                self.assertRegex(out, r"\$5 = \{_vptr\.base = 0x[0-9a-f]+ "
+                                 r"\$2 = 2\n\$3 = 3\n\$4 = 5\n\$5 = 5\n")
+                self.assertRegex(out, r"\$6 = \{_vptr\.base = 0x[0-9a-f]+ "
                                  r"<vtable for derived\+\d+>, b = 2\}\n"
                                  r"<method>\n")
                 # Inside a method the class's name is its type, not its
@@ -277,8 +278,8 @@ class DataDisplay(KezTestCase):
                                  + r"type = derived\n" + re.escape(
                                      "type = struct derived : public "
                                      "virtual base {\n" + derived_body
-                                     + "}\n") + r"\$6 = " + vptrs
-                                 + r"\n\$7 = 2\n<end>\n")
+                                     + "}\n") + r"\$7 = " + vptrs
+                                 + r"\n\$8 = 2\n<end>\n")
 
 
 if __name__ == "__main__":
