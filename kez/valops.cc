@@ -2281,6 +2281,21 @@ method_params_match (struct type *t1, struct type *t2, int skip_artificial)
   return 1;
 }
 
+/* The function symbol of the method whose linkage name is PHYSNAME:
+   found by that name, else at the address of its minimal symbol (the
+   symbol of a member function is known by its qualified name).  */
+static struct symbol *
+method_function_symbol (const char *physname)
+{
+  struct symbol *s = lookup_symbol (physname, nullptr, VAR_DOMAIN, nullptr);
+  if (s != nullptr)
+    return s;
+  struct bound_minimal_symbol msym = minsym_lookup_name (physname);
+  if (msym.minsym == nullptr)
+    return nullptr;
+  return function_symbol_at_pc (bound_minsym_address (msym));
+}
+
 struct value *
 value_struct_elt_for_reference (struct type *domain, int offset,
 				struct type *curtype, const char *name,
@@ -2388,8 +2403,7 @@ value_struct_elt_for_reference (struct type *domain, int offset,
 
       if (f[j].voffset == 1)
 	{
-	  struct symbol *s = lookup_symbol (f[j].physname, nullptr,
-					    VAR_DOMAIN, nullptr);
+	  struct symbol *s = method_function_symbol (f[j].physname);
 	  if (s == nullptr)
 	    return nullptr;
 	  struct value *v = read_var_value (s, nullptr);
@@ -2414,8 +2428,7 @@ value_struct_elt_for_reference (struct type *domain, int offset,
 		       name);
 	}
 
-      struct symbol *s = lookup_symbol (f[j].physname, nullptr, VAR_DOMAIN,
-					nullptr);
+      struct symbol *s = method_function_symbol (f[j].physname);
       if (s == nullptr)
 	return nullptr;
       struct value *v = read_var_value (s, nullptr);

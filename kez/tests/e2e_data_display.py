@@ -233,7 +233,11 @@ class DataDisplay(KezTestCase):
                              "echo <values>\\n", "print item",
                              "print item.b", "print item.d",
                              "print item.b + item.d", "disable 2",
-                             "print item.total()", "enable 2", "up",
+                             "print item.total()",
+                             "print (item.*(&derived::total))()",
+                             "enable 2", "print &derived::d",
+                             "print item.*(&derived::d)",
+                             "ptype derived::total", "up",
                              "print (base) value", "echo <method>\\n",
                              "continue", "whatis derived", "ptype derived",
                              "print *this", "print b", "echo <end>\\n")
@@ -265,8 +269,10 @@ class DataDisplay(KezTestCase):
                               "}\n<values>\n", out)
                 self.assertRegex(out, r"<values>\n\$1 = \(derived &&\) "
                                  r"@0x[0-9a-f]+: " + vptrs + r"\n"
-                                 r"\$2 = 2\n\$3 = 3\n\$4 = 5\n\$5 = 5\n")
-                self.assertRegex(out, r"\$6 = \{_vptr\.base = 0x[0-9a-f]+ "
+                                 r"\$2 = 2\n\$3 = 3\n\$4 = 5\n\$5 = 5\n"
+                                 r"\$6 = 5\n\$7 = &derived::d\n\$8 = 3\n"
+                                 r"type = int \(const derived \* const\)\n")
+                self.assertRegex(out, r"\$9 = \{_vptr\.base = 0x[0-9a-f]+ "
                                  r"<vtable for derived\+\d+>, b = 2\}\n"
                                  r"<method>\n")
                 # Inside a method the class's name is its type, not its
@@ -278,8 +284,8 @@ class DataDisplay(KezTestCase):
                                  + r"type = derived\n" + re.escape(
                                      "type = struct derived : public "
                                      "virtual base {\n" + derived_body
-                                     + "}\n") + r"\$7 = " + vptrs
-                                 + r"\n\$8 = 2\n<end>\n")
+                                     + "}\n") + r"\$10 = " + vptrs
+                                 + r"\n\$11 = 2\n<end>\n")
 
 
 if __name__ == "__main__":
