@@ -4757,7 +4757,11 @@ member_location (struct die_info *die, struct dwarf2_cu *cu, LONGEST *offset)
 		  else if (op == DW_OP_dup)
 		    stack.push_back (stack.back ());
 		  else if (op == DW_OP_deref)
-		    ;
+		    {
+		      if (cur.p < cur.end)
+			raise_complaint (&symfile_complaints,
+					 "location expression too complex");
+		    }
 		  else if ((op == DW_OP_plus || op == DW_OP_minus)
 			   && stack.size () >= 2)
 		    {
