@@ -4713,14 +4713,18 @@ member_location (struct die_info *die, struct dwarf2_cu *cu, LONGEST *offset)
     }
   if (attr_form_is_block (attr))
     {
-      /* The simple forms: DW_OP_plus_uconst N, or DW_OP_constu N
-	 DW_OP_plus.  */
+      /* A constant address expression, evaluated on a small stack:
+	 DW_OP_plus_uconst N for a plain member, and for a virtual base
+	 DW_OP_dup DW_OP_deref DW_OP_litN DW_OP_minus DW_OP_deref
+	 DW_OP_plus, where each dereference is taken as doing nothing so
+	 the result is the negative place of the base's offset in the
+	 virtual table, counted from the table's address point.  */
       struct dwarf_cursor cur;
       cur.p = attr->u.blk->data;
       cur.end = attr->u.blk->data + attr->u.blk->size;
       cur.section = nullptr;
       cur.abfd = cu_bfd (cu);
-      LONGEST stack = 0;
+      std::vector<LONGEST> stack (1, 0);
       std::string error;
       bool simple = true;
       if (!dwarf2_try (
@@ -4728,16 +4732,43 @@ member_location (struct die_info *die, struct dwarf2_cu *cu, LONGEST *offset)
 	      while (cur.p < cur.end && simple)
 		{
 		  unsigned int op = cur.u8 ();
-		  if (op == DW_OP_plus_uconst)
-		    stack += cur.uleb ();
+		  if (op >= DW_OP_lit0 && op <= DW_OP_lit31)
+		    stack.push_back (op - DW_OP_lit0);
+		  else if (op == DW_OP_const1u)
+		    stack.push_back (cur.u8 ());
+		  else if (op == DW_OP_const1s)
+		    stack.push_back ((int8_t) cur.u8 ());
+		  else if (op == DW_OP_const2u)
+		    stack.push_back (cur.u16 ());
+		  else if (op == DW_OP_const2s)
+		    stack.push_back ((int16_t) cur.u16 ());
+		  else if (op == DW_OP_const4u)
+		    stack.push_back (cur.u32 ());
+		  else if (op == DW_OP_const4s)
+		    stack.push_back ((int32_t) cur.u32 ());
+		  else if (op == DW_OP_const8u)
+		    stack.push_back ((LONGEST) cur.u64 ());
 		  else if (op == DW_OP_constu)
-		    stack = cur.uleb ();
+		    stack.push_back ((LONGEST) cur.uleb ());
 		  else if (op == DW_OP_consts)
-		    stack = cur.sleb ();
-		  else if (op == DW_OP_plus)
-		    ;
-		  else if (op >= DW_OP_lit0 && op <= DW_OP_lit31)
-		    stack = op - DW_OP_lit0;
+		    stack.push_back (cur.sleb ());
+		  else if (op == DW_OP_plus_uconst)
+		    stack.back () += (LONGEST) cur.uleb ();
+		  else if (op == DW_OP_dup)
+		    stack.push_back (stack.back ());
+		  else if (op == DW_OP_deref)
+		    {
+		      if (cur.p < cur.end)
+			raise_complaint (&symfile_complaints,
+					 "location expression too complex");
+		    }
+		  else if ((op == DW_OP_plus || op == DW_OP_minus)
+			   && stack.size () >= 2)
+		    {
+		      LONGEST top = stack.back ();
+		      stack.pop_back ();
+		      stack.back () += op == DW_OP_plus ? top : -top;
+		    }
 		  else
 		    simple = false;
 		}
@@ -4749,13 +4780,33 @@ member_location (struct die_info *die, struct dwarf2_cu *cu, LONGEST *offset)
 			   "location expression too complex");
 	  return 0;
 	}
-      *offset = stack;
+      *offset = stack.back ();
       return 1;
     }
   raise_complaint (&symfile_complaints,
 		   "invalid attribute class or form for '%s' in '%s'",
 		   "DW_AT_data_member_location", "field location");
   return 0;
+}
+
+/* Whether the member function DIE of the class PARENT is one of its
+   constructors: the class's name is the method's name, perhaps followed
+   by template arguments.  */
+static bool
+is_constructor_die (struct die_info *die, struct die_info *parent,
+		    struct dwarf2_cu *cu)
+{
+  if (parent->tag != DW_TAG_structure_type
+      && parent->tag != DW_TAG_union_type
+      && parent->tag != DW_TAG_class_type)
+    return false;
+  const char *name = dwarf2_name (die, cu);
+  const char *class_name = dwarf2_name (parent, cu);
+  if (name == nullptr || class_name == nullptr)
+    return false;
+  size_t len = strlen (name);
+  return strncmp (class_name, name, len) == 0
+	 && (class_name[len] == '\0' || class_name[len] == '<');
 }
 
 static int
@@ -4872,6 +4923,13 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 		fields.push_back (fi);
 		break;
 	      }
+	    /* An artificial data member (the virtual-table pointer) is
+	       private, whatever the attribute's value.  */
+	    if (dwarf2_attr (child, DW_AT_artificial, cu) != nullptr)
+	      {
+		fi.field.artificial = 1;
+		fi.accessibility = DW_ACCESS_private;
+	      }
 	    LONGEST byte_offset = 0;
 	    if (!member_location (child, cu, &byte_offset))
 	      byte_offset = 0;
@@ -4938,6 +4996,16 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	    if (m.physname == nullptr)
 	      m.physname = dwarf2_full_name (mname, child, cu);
 	    m.type = read_type_die (child, cu);
+	    if (m.type != nullptr && TYPE_CODE (m.type) == TYPE_CODE_FUNC)
+	      {
+		/* A method of this class, with the function's return
+		   type, parameters and varargs flag.  */
+		struct type *ftype = m.type;
+		m.type = alloc_type (objfile);
+		type_set_method (m.type, type, TYPE_TARGET_TYPE (ftype),
+				 TYPE_FIELDS (ftype), TYPE_NFIELDS (ftype),
+				 TYPE_VARARGS (ftype));
+	      }
 	    if (m.type != nullptr && TYPE_NFIELDS (m.type) > 0
 		&& TYPE_FIELD_ARTIFICIAL (m.type, 0))
 	      {
@@ -4955,6 +5023,7 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	    m.is_private = fi.accessibility == DW_ACCESS_private;
 	    m.is_protected = fi.accessibility == DW_ACCESS_protected;
 	    m.is_artificial = dwarf2_flag_true_p (child, DW_AT_artificial, cu);
+	    m.is_constructor = is_constructor_die (child, die, cu);
 	    if (fi.virtuality != 0)
 	      {
 		struct attribute *vtable

@@ -1305,7 +1305,7 @@ do_search_struct_field (const char *name, struct value *arg1, int offset,
 	{
 	  struct value *v2;
 	  boffset = baseclass_offset (type, i,
-				      value_contents_for_printing_const (arg1),
+				      value_contents_for_display (arg1),
 				      value_embedded_offset_of (arg1) + offset,
 				      value_location_address (arg1), arg1);
 	  boffset += value_embedded_offset_of (arg1) + offset;
@@ -1496,7 +1496,7 @@ struct_method_search (const char *name, struct value **arg1p,
 	  else
 	    {
 	      base_val = *arg1p;
-	      base_valaddr = value_contents_for_printing_const (*arg1p);
+	      base_valaddr = value_contents_for_display (*arg1p);
 	      base_offset = baseclass_offset (type, i, base_valaddr, offset,
 					      value_location_address (*arg1p),
 					      *arg1p);
@@ -1652,8 +1652,7 @@ find_method_list_1 (struct value **argp, const char *method, int offset,
       int base_offset;
       if (TYPE_FIELD_VIRTUAL (type, i))
 	base_offset = baseclass_offset (type, i,
-					value_contents_for_printing_const
-					  (*argp),
+					value_contents_for_display (*argp),
 					value_offset (*argp) + offset,
 					value_location_address (*argp),
 					*argp);
@@ -2282,6 +2281,21 @@ method_params_match (struct type *t1, struct type *t2, int skip_artificial)
   return 1;
 }
 
+/* The function symbol of the method whose linkage name is PHYSNAME:
+   found by that name, else at the address of its minimal symbol (the
+   symbol of a member function is known by its qualified name).  */
+static struct symbol *
+method_function_symbol (const char *physname)
+{
+  struct symbol *s = lookup_symbol (physname, nullptr, VAR_DOMAIN, nullptr);
+  if (s != nullptr)
+    return s;
+  struct bound_minimal_symbol msym = minsym_lookup_name (physname);
+  if (msym.minsym == nullptr)
+    return nullptr;
+  return function_symbol_at_pc (bound_minsym_address (msym));
+}
+
 struct value *
 value_struct_elt_for_reference (struct type *domain, int offset,
 				struct type *curtype, const char *name,
@@ -2389,8 +2403,7 @@ value_struct_elt_for_reference (struct type *domain, int offset,
 
       if (f[j].voffset == 1)
 	{
-	  struct symbol *s = lookup_symbol (f[j].physname, nullptr,
-					    VAR_DOMAIN, nullptr);
+	  struct symbol *s = method_function_symbol (f[j].physname);
 	  if (s == nullptr)
 	    return nullptr;
 	  struct value *v = read_var_value (s, nullptr);
@@ -2415,8 +2428,7 @@ value_struct_elt_for_reference (struct type *domain, int offset,
 		       name);
 	}
 
-      struct symbol *s = lookup_symbol (f[j].physname, nullptr, VAR_DOMAIN,
-					nullptr);
+      struct symbol *s = method_function_symbol (f[j].physname);
       if (s == nullptr)
 	return nullptr;
       struct value *v = read_var_value (s, nullptr);
