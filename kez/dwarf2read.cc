@@ -4753,7 +4753,9 @@ member_location (struct die_info *die, struct dwarf2_cu *cu, LONGEST *offset)
 		  else if (op == DW_OP_consts)
 		    stack.push_back (cur.sleb ());
 		  else if (op == DW_OP_plus_uconst)
-		    stack.back () += (LONGEST) cur.uleb ();
+		    /* Wrapping, as the target's address arithmetic does.  */
+		    stack.back () = (LONGEST) ((ULONGEST) stack.back ()
+					       + cur.uleb ());
 		  else if (op == DW_OP_dup)
 		    stack.push_back (stack.back ());
 		  else if (op == DW_OP_deref)
@@ -4767,7 +4769,10 @@ member_location (struct die_info *die, struct dwarf2_cu *cu, LONGEST *offset)
 		    {
 		      LONGEST top = stack.back ();
 		      stack.pop_back ();
-		      stack.back () += op == DW_OP_plus ? top : -top;
+		      ULONGEST base = (ULONGEST) stack.back ();
+		      stack.back () = (LONGEST) (op == DW_OP_plus
+						 ? base + (ULONGEST) top
+						 : base - (ULONGEST) top);
 		    }
 		  else
 		    simple = false;
