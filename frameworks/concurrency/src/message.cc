@@ -174,7 +174,7 @@ LomecaMessage *
 lomeca_message_ref (LomecaMessage *message)
 {
   g_return_val_if_fail (message != NULL, NULL);
-  g_return_val_if_fail (message->ref_count > 0, NULL);
+  g_return_val_if_fail (g_atomic_int_get (&message->ref_count) > 0, NULL);
   g_atomic_int_inc (&message->ref_count);
   return message;
 }
@@ -183,7 +183,7 @@ void
 lomeca_message_unref (LomecaMessage *message)
 {
   g_return_if_fail (message != NULL);
-  g_return_if_fail (message->ref_count > 0);
+  g_return_if_fail (g_atomic_int_get (&message->ref_count) > 0);
   if (!g_atomic_int_dec_and_test (&message->ref_count))
     return;
   if (message->items)

@@ -1,7 +1,10 @@
 // Queues, the lock-free stack, the free list and the round-robin table.
 #include <xepradel/lomeca.h>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 // ---- Tagged links and nodes -----------------------------------------------
 
@@ -43,6 +46,20 @@ cas (guintptr *p, guintptr expected, guintptr desired)
 {
   return __atomic_compare_exchange_n (
       p, &expected, desired, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+}
+
+// A node's item may be read by a thread that loses the race for it while the
+// node is recycled, so the field is only touched atomically.
+gpointer
+data_of (Node *node)
+{
+  return __atomic_load_n (&node->data, __ATOMIC_RELAXED);
+}
+
+void
+set_data (Node *node, gpointer data)
+{
+  __atomic_store_n (&node->data, data, __ATOMIC_RELAXED);
 }
 
 Node *
@@ -113,7 +130,7 @@ lomeca_free_list_put (LomecaFreeList *list, guintptr link)
   g_return_if_fail (list != NULL);
   g_return_if_fail (link != 0);
   Node *node = node_of (link);
-  node->data = nullptr;
+  set_data (node, nullptr);
   for (;;)
     {
       guintptr top = load (&list->sentinel->next);
@@ -261,7 +278,7 @@ lomeca_lfqueue_real_push (LomecaQueue *base, gpointer item)
   g_return_if_fail (item != NULL);
   LomecaLFQueue *queue = LOMECA_LFQUEUE (base);
   guintptr link = retag (lomeca_free_list_get (queue->free_list));
-  node_of (link)->data = item;
+  set_data (node_of (link), item);
   guintptr tail;
   for (;;)
     {
@@ -298,7 +315,7 @@ lomeca_lfqueue_real_try_pop (LomecaQueue *base)
         }
       if (!node_of (next))
         continue;
-      gpointer item = node_of (next)->data;
+      gpointer item = data_of (node_of (next));
       if (cas (&queue->head, head, next))
         {
           lomeca_free_list_put (queue->free_list, head);
@@ -416,7 +433,7 @@ LomecaStack *
 lomeca_stack_ref (LomecaStack *stack)
 {
   g_return_val_if_fail (stack != NULL, NULL);
-  g_return_val_if_fail (stack->ref_count > 0, NULL);
+  g_return_val_if_fail (g_atomic_int_get (&stack->ref_count) > 0, NULL);
   g_atomic_int_inc (&stack->ref_count);
   return stack;
 }
@@ -425,7 +442,7 @@ void
 lomeca_stack_unref (LomecaStack *stack)
 {
   g_return_if_fail (stack != NULL);
-  g_return_if_fail (stack->ref_count > 0);
+  g_return_if_fail (g_atomic_int_get (&stack->ref_count) > 0);
   if (!g_atomic_int_dec_and_test (&stack->ref_count))
     return;
   Node *sentinel = static_cast<Node *> (
@@ -444,9 +461,9 @@ void
 lomeca_stack_push (LomecaStack *stack, gpointer item)
 {
   g_return_if_fail (stack != NULL);
-  g_return_if_fail (stack->ref_count > 0);
+  g_return_if_fail (g_atomic_int_get (&stack->ref_count) > 0);
   guintptr link = retag (lomeca_free_list_get (stack->free_list));
-  node_of (link)->data = item;
+  set_data (node_of (link), item);
   for (;;)
     {
       guintptr top = load (&stack->head->next);
@@ -460,7 +477,7 @@ gpointer
 lomeca_stack_pop (LomecaStack *stack)
 {
   g_return_val_if_fail (stack != NULL, NULL);
-  g_return_val_if_fail (stack->ref_count > 0, NULL);
+  g_return_val_if_fail (g_atomic_int_get (&stack->ref_count) > 0, NULL);
   for (;;)
     {
       guintptr top = load (&stack->head->next);
@@ -468,7 +485,7 @@ lomeca_stack_pop (LomecaStack *stack)
         return NULL;
       if (cas (&stack->head->next, top, load (&node_of (top)->next)))
         {
-          gpointer item = node_of (top)->data;
+          gpointer item = data_of (node_of (top));
           lomeca_free_list_put (stack->free_list, top);
           return item;
         }
@@ -503,7 +520,7 @@ LomecaRRobin *
 lomeca_rrobin_ref (LomecaRRobin *rrobin)
 {
   g_return_val_if_fail (rrobin != NULL, NULL);
-  g_return_val_if_fail (rrobin->ref_count > 0, NULL);
+  g_return_val_if_fail (g_atomic_int_get (&rrobin->ref_count) > 0, NULL);
   g_atomic_int_inc (&rrobin->ref_count);
   return rrobin;
 }
@@ -512,7 +529,7 @@ void
 lomeca_rrobin_unref (LomecaRRobin *rrobin)
 {
   g_return_if_fail (rrobin != NULL);
-  g_return_if_fail (rrobin->ref_count > 0);
+  g_return_if_fail (g_atomic_int_get (&rrobin->ref_count) > 0);
   if (g_atomic_int_dec_and_test (&rrobin->ref_count))
     g_free (rrobin);
 }
@@ -521,7 +538,7 @@ gboolean
 lomeca_rrobin_append (LomecaRRobin *rrobin, gpointer item)
 {
   g_return_val_if_fail (rrobin != NULL, FALSE);
-  g_return_val_if_fail (rrobin->ref_count > 0, FALSE);
+  g_return_val_if_fail (g_atomic_int_get (&rrobin->ref_count) > 0, FALSE);
   g_return_val_if_fail (item != NULL, FALSE);
   for (;;)
     {
@@ -542,7 +559,7 @@ void
 lomeca_rrobin_remove (LomecaRRobin *rrobin, gpointer item)
 {
   g_return_if_fail (rrobin != NULL);
-  g_return_if_fail (rrobin->ref_count > 0);
+  g_return_if_fail (g_atomic_int_get (&rrobin->ref_count) > 0);
   for (gint i = 0; i < rrobin->size; i++)
     if (g_atomic_pointer_compare_and_exchange (
             &rrobin->data[i], item, nullptr))
@@ -554,7 +571,7 @@ lomeca_rrobin_apply (
     LomecaRRobin *rrobin, LomecaRRobinFunc callback, gpointer user_data)
 {
   g_return_val_if_fail (rrobin != NULL, FALSE);
-  g_return_val_if_fail (rrobin->ref_count > 0, FALSE);
+  g_return_val_if_fail (g_atomic_int_get (&rrobin->ref_count) > 0, FALSE);
   g_return_val_if_fail (callback != NULL, FALSE);
   gint count = g_atomic_int_get (&rrobin->count);
   if (count == 0)
@@ -578,7 +595,7 @@ lomeca_rrobin_foreach (
     LomecaRRobin *rrobin, LomecaRRobinForeachFunc callback, gpointer user_data)
 {
   g_return_if_fail (rrobin != NULL);
-  g_return_if_fail (rrobin->ref_count > 0);
+  g_return_if_fail (g_atomic_int_get (&rrobin->ref_count) > 0);
   g_return_if_fail (callback != NULL);
   gint count = g_atomic_int_get (&rrobin->count);
   for (gint i = 0; i < count; i++)
@@ -591,84 +608,90 @@ lomeca_rrobin_foreach (
 
 // ---- Work-stealing deque --------------------------------------------------
 
+// The ring a deque's items live in. The owner replaces it with a larger one
+// when it fills; a thief may still hold the old one, so replaced rings are
+// kept until the deque is destroyed.
+struct Ring {
+  gint mask;
+  std::atomic<gpointer> slots[];
+};
+
+static Ring *
+ring_new (gint size)
+{
+  auto *ring = static_cast<Ring *> (g_malloc0 (
+      sizeof (Ring) + sizeof (std::atomic<gpointer>) * static_cast<gsize> (size)));
+  ring->mask = size - 1;
+  for (gint i = 0; i < size; i++)
+    new (&ring->slots[i]) std::atomic<gpointer> (nullptr);
+  return ring;
+}
+
 struct _LomecaWSQueue {
   LomecaQueue parent_instance;
   LomecaQueue *global;
   LomecaRRobin *peers;
-  gint mask;
-  GMutex lock;
-  gint head;
-  gint tail;
-  gpointer *array;
-  gint size;
+  std::mutex lock;
+  std::atomic<gint> head;
+  std::atomic<gint> tail;
+  std::atomic<Ring *> ring;
+  GPtrArray *retired; // replaced rings, touched by the owner only
 };
 
 G_DEFINE_FINAL_TYPE (LomecaWSQueue, lomeca_wsqueue, LOMECA_TYPE_QUEUE)
-
-static gint
-iget (const gint *p)
-{
-  return __atomic_load_n (p, __ATOMIC_SEQ_CST);
-}
-
-static void
-iset (gint *p, gint v)
-{
-  __atomic_store_n (p, v, __ATOMIC_SEQ_CST);
-}
 
 void
 lomeca_wsqueue_local_push (LomecaWSQueue *q, gpointer item)
 {
   g_return_if_fail (LOMECA_IS_WSQUEUE (q));
-  gint t = iget (&q->tail);
-  if (t < iget (&q->head) + q->mask)
+  Ring *ring = q->ring.load (std::memory_order_relaxed);
+  gint t = q->tail.load (std::memory_order_relaxed);
+  if (t < q->head.load () + ring->mask)
     {
-      q->array[t & q->mask] = item;
-      iset (&q->tail, t + 1);
-      __atomic_thread_fence (__ATOMIC_SEQ_CST);
+      ring->slots[t & ring->mask].store (item, std::memory_order_relaxed);
+      q->tail.store (t + 1);
       return;
     }
-  g_mutex_lock (&q->lock);
-  gint h = iget (&q->head);
-  gint n = iget (&q->tail) - h;
-  t = iget (&q->tail);
-  if (n >= q->mask)
+  std::lock_guard<std::mutex> guard (q->lock);
+  gint h = q->head.load ();
+  t = q->tail.load ();
+  gint n = t - h;
+  if (n >= ring->mask)
     {
-      gpointer *grown = g_new0 (gpointer, 2 * static_cast<gsize> (q->size));
+      Ring *grown = ring_new (2 * (ring->mask + 1));
       for (gint i = 0; i < n; i++)
-        grown[i] = q->array[(h + i) & q->mask];
-      g_free (q->array);
-      q->array = grown;
-      iset (&q->head, 0);
-      q->size *= 2;
-      q->mask = 2 * q->mask + 1;
+        grown->slots[i].store (
+            ring->slots[(h + i) & ring->mask].load (std::memory_order_relaxed),
+            std::memory_order_relaxed);
+      g_ptr_array_add (q->retired, ring);
+      q->ring.store (grown);
+      q->head.store (0);
+      ring = grown;
       t = n;
     }
-  q->array[t & q->mask] = item;
-  iset (&q->tail, t + 1);
-  g_mutex_unlock (&q->lock);
+  ring->slots[t & ring->mask].store (item, std::memory_order_relaxed);
+  q->tail.store (t + 1);
 }
 
 gpointer
 lomeca_wsqueue_local_pop (LomecaWSQueue *q)
 {
   g_return_val_if_fail (LOMECA_IS_WSQUEUE (q), NULL);
-  gint t = iget (&q->tail);
-  if (iget (&q->head) >= t)
+  Ring *ring = q->ring.load (std::memory_order_relaxed);
+  gint t = q->tail.load (std::memory_order_relaxed);
+  if (q->head.load () >= t)
     return NULL;
   t = t - 1;
-  iset (&q->tail, t);
-  __atomic_thread_fence (__ATOMIC_SEQ_CST);
-  if (iget (&q->head) <= t)
-    return q->array[t & q->mask];
-  g_mutex_lock (&q->lock);
+  q->tail.store (t);
+  std::atomic_thread_fence (std::memory_order_seq_cst);
+  if (q->head.load () <= t)
+    return ring->slots[t & ring->mask].load (std::memory_order_relaxed);
+  std::lock_guard<std::mutex> guard (q->lock);
   gpointer item = NULL;
-  if (iget (&q->head) <= t)
-    item = q->array[t & q->mask];
+  if (q->head.load () <= t)
+    item = ring->slots[t & ring->mask].load (std::memory_order_relaxed);
   else
-    iset (&q->tail, t + 1);
-  g_mutex_unlock (&q->lock);
+    q->tail.store (t + 1);
   return item;
 }
 
@@ -677,21 +700,25 @@ lomeca_wsqueue_try_steal (LomecaWSQueue *q, guint timeout)
 {
   g_return_val_if_fail (LOMECA_IS_WSQUEUE (q), NULL);
   gint64 deadline = g_get_real_time () + static_cast<gint64> (timeout) * 1000;
-  while (!g_mutex_trylock (&q->lock))
+  std::unique_lock<std::mutex> guard (q->lock, std::try_to_lock);
+  while (!guard.owns_lock ())
     {
       if (g_get_real_time () >= deadline)
         return NULL;
       g_thread_yield ();
+      guard.try_lock ();
     }
-  gint h = iget (&q->head);
-  iset (&q->head, h + 1);
-  __atomic_thread_fence (__ATOMIC_SEQ_CST);
+  gint h = q->head.load ();
+  q->head.store (h + 1);
+  std::atomic_thread_fence (std::memory_order_seq_cst);
   gpointer item = NULL;
-  if (h < iget (&q->tail))
-    item = q->array[h & q->mask];
+  if (h < q->tail.load ())
+    {
+      Ring *ring = q->ring.load ();
+      item = ring->slots[h & ring->mask].load (std::memory_order_relaxed);
+    }
   else
-    iset (&q->head, h);
-  g_mutex_unlock (&q->lock);
+    q->head.store (h);
   return item;
 }
 
@@ -754,7 +781,7 @@ static gint
 wsqueue_length (LomecaQueue *base)
 {
   LomecaWSQueue *self = LOMECA_WSQUEUE (base);
-  return iget (&self->tail) - iget (&self->head);
+  return self->tail.load () - self->head.load ();
 }
 
 static void
@@ -763,8 +790,10 @@ wsqueue_finalize (GObject *object)
   LomecaWSQueue *self = LOMECA_WSQUEUE (object);
   g_clear_object (&self->global);
   g_clear_pointer (&self->peers, lomeca_rrobin_unref);
-  g_free (self->array);
-  g_mutex_clear (&self->lock);
+  g_free (self->ring.load ());
+  g_ptr_array_free (self->retired, TRUE);
+  using std::mutex;
+  self->lock.~mutex ();
   G_OBJECT_CLASS (lomeca_wsqueue_parent_class)->finalize (object);
 }
 
@@ -783,10 +812,11 @@ lomeca_wsqueue_class_init (LomecaWSQueueClass *klass)
 static void
 lomeca_wsqueue_init (LomecaWSQueue *self)
 {
-  self->mask = 31;
-  self->size = 32;
-  self->array = g_new0 (gpointer, 32);
-  g_mutex_init (&self->lock);
+  new (&self->lock) std::mutex;
+  new (&self->head) std::atomic<gint> (0);
+  new (&self->tail) std::atomic<gint> (0);
+  new (&self->ring) std::atomic<Ring *> (ring_new (32));
+  self->retired = g_ptr_array_new_with_free_func (g_free);
 }
 
 LomecaQueue *
