@@ -1,13 +1,17 @@
 // Messages, library initialisation and the debug trace.
 #include <xepradel/lomeca.h>
 
+#include <memory>
+#include <mutex>
+#include <new>
+
 #include <gobject/gvaluecollector.h>
 
 #include <cstdio>
 
 // ---- Library and tracing --------------------------------------------------
 
-static GMutex init_lock;
+static std::mutex init_lock;
 static guint debug_mask;
 
 void
@@ -41,10 +45,10 @@ lomeca_debug_init (void)
 void
 lomeca_init (void)
 {
-  g_mutex_lock (&init_lock);
+  init_lock.lock ();
   g_type_ensure (G_TYPE_OBJECT);
   lomeca_debug_init ();
-  g_mutex_unlock (&init_lock);
+  init_lock.unlock ();
 }
 
 void

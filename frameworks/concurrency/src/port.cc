@@ -1,6 +1,10 @@
 // Ports, receivers and the coordination arbiter.
 #include <xepradel/lomeca.h>
 
+#include <memory>
+#include <mutex>
+#include <new>
+
 #include <cstdio>
 #include <initializer_list>
 
@@ -53,7 +57,7 @@ typedef struct {
   LomecaMessage *repost;
   GQueue *queue;
   LomecaReceiver *receiver;
-  GMutex mutex;
+  std::mutex mutex;
   guint flags;
 } LomecaPortPrivate;
 
@@ -91,7 +95,7 @@ static void
 port_set_receiver (LomecaPort *port, LomecaReceiver *receiver)
 {
   LomecaPortPrivate *priv = PORT_PRIV (port);
-  g_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   gboolean changed = priv->receiver != receiver;
   if (changed)
     {
@@ -101,7 +105,7 @@ port_set_receiver (LomecaPort *port, LomecaReceiver *receiver)
         g_object_unref (priv->receiver);
       priv->receiver = receiver;
     }
-  g_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
   if (changed && receiver)
     lomeca_port_flush (port);
 }
@@ -125,7 +129,7 @@ port_dispose (GObject *object)
 static void
 port_finalize (GObject *object)
 {
-  g_mutex_clear (&PORT_PRIV (LOMECA_PORT (object))->mutex);
+  std::destroy_at (&PORT_PRIV (LOMECA_PORT (object))->mutex);
   G_OBJECT_CLASS (lomeca_port_parent_class)->finalize (object);
 }
 
@@ -140,7 +144,7 @@ lomeca_port_class_init (LomecaPortClass *klass)
 static void
 lomeca_port_init (LomecaPort *port)
 {
-  g_mutex_init (&PORT_PRIV (port)->mutex);
+  new (&PORT_PRIV (port)->mutex) std::mutex;
 }
 
 LomecaPort *
@@ -157,18 +161,18 @@ lomeca_port_post (LomecaPort *port, LomecaMessage *message)
   g_return_if_fail (message != NULL);
   LomecaPortPrivate *priv = PORT_PRIV (port);
   LomecaReceiver *receiver = NULL;
-  g_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   if ((priv->flags & PAUSED) || !priv->receiver)
     {
       hold (priv, message);
-      g_mutex_unlock (&priv->mutex);
+      priv->mutex.unlock ();
       return;
     }
   receiver = LOMECA_RECEIVER (g_object_ref (priv->receiver));
-  g_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
 
   LomecaDeliveryStatus status = lomeca_receiver_deliver (receiver, message);
-  g_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   switch (status)
     {
     case LOMECA_DELIVERY_ACCEPTED:
@@ -190,7 +194,7 @@ lomeca_port_post (LomecaPort *port, LomecaMessage *message)
     default:
       UNEXPECTED_BRANCH ();
     }
-  g_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
   g_object_unref (receiver);
 }
 
@@ -230,10 +234,10 @@ lomeca_port_get_queue_count (LomecaPort *port)
 {
   g_return_val_if_fail (LOMECA_IS_PORT (port), 0);
   LomecaPortPrivate *priv = PORT_PRIV (port);
-  g_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   gint count = (priv->current ? 1 : 0)
                + (priv->queue ? static_cast<gint> (priv->queue->length) : 0);
-  g_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
   return count;
 }
 
@@ -243,7 +247,7 @@ lomeca_port_flush (LomecaPort *port)
   TRACE (LOMECA_DEBUG_PORT);
   g_return_if_fail (LOMECA_IS_PORT (port));
   LomecaPortPrivate *priv = PORT_PRIV (port);
-  g_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   priv->flags &= ~PAUSED;
   LomecaMessage *repost = priv->repost;
   LomecaMessage *current = priv->current;
@@ -251,7 +255,7 @@ lomeca_port_flush (LomecaPort *port)
   priv->repost = NULL;
   priv->current = NULL;
   priv->queue = NULL;
-  g_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
   for (LomecaMessage *m : { repost, current })
     if (m)
       {

@@ -2,7 +2,10 @@
 #include <xepradel/lomeca.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <new>
 
@@ -142,8 +145,67 @@ lomeca_free_list_put (LomecaFreeList *list, guintptr link)
 
 // ---- Base queue -----------------------------------------------------------
 
+namespace {
+// The base queue: a mutex-guarded FIFO whose pops wait for an item.
+struct BlockingQueue {
+  std::mutex lock;
+  std::condition_variable ready;
+  std::deque<gpointer> items;
+
+  void
+  push (gpointer item)
+  {
+    {
+      std::lock_guard<std::mutex> guard (lock);
+      items.push_back (item);
+    }
+    ready.notify_one ();
+  }
+
+  gpointer
+  take ()
+  {
+    gpointer item = items.front ();
+    items.pop_front ();
+    return item;
+  }
+
+  gpointer
+  pop ()
+  {
+    std::unique_lock<std::mutex> guard (lock);
+    ready.wait (guard, [this] { return !items.empty (); });
+    return take ();
+  }
+
+  gpointer
+  try_pop ()
+  {
+    std::lock_guard<std::mutex> guard (lock);
+    return items.empty () ? nullptr : take ();
+  }
+
+  gpointer
+  timed_pop (gint64 usec)
+  {
+    std::unique_lock<std::mutex> guard (lock);
+    if (!ready.wait_for (guard, std::chrono::microseconds (usec),
+            [this] { return !items.empty (); }))
+      return nullptr;
+    return take ();
+  }
+
+  gint
+  length ()
+  {
+    std::lock_guard<std::mutex> guard (lock);
+    return static_cast<gint> (items.size ());
+  }
+};
+} // namespace
+
 typedef struct {
-  GAsyncQueue *queue;
+  BlockingQueue *queue;
 } LomecaQueuePrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (LomecaQueue, lomeca_queue, G_TYPE_OBJECT)
@@ -160,40 +222,39 @@ deadline_us (const LomecaTimeVal *deadline)
 static void
 base_push (LomecaQueue *q, gpointer item)
 {
-  g_async_queue_push (QUEUE_PRIV (q)->queue, item);
+  QUEUE_PRIV (q)->queue->push (item);
 }
 
 static gpointer
 base_pop (LomecaQueue *q)
 {
-  return g_async_queue_pop (QUEUE_PRIV (q)->queue);
+  return QUEUE_PRIV (q)->queue->pop ();
 }
 
 static gpointer
 base_try_pop (LomecaQueue *q)
 {
-  return g_async_queue_try_pop (QUEUE_PRIV (q)->queue);
+  return QUEUE_PRIV (q)->queue->try_pop ();
 }
 
 static gpointer
 base_timed_pop (LomecaQueue *q, LomecaTimeVal *deadline)
 {
   gint64 left = deadline_us (deadline) - g_get_real_time ();
-  return g_async_queue_timeout_pop (
-      QUEUE_PRIV (q)->queue, left > 0 ? left : 0);
+  return QUEUE_PRIV (q)->queue->timed_pop (left > 0 ? left : 0);
 }
 
 static gint
 base_length (LomecaQueue *q)
 {
-  return g_async_queue_length (QUEUE_PRIV (q)->queue);
+  return QUEUE_PRIV (q)->queue->length ();
 }
 
 static void
 queue_constructed (GObject *object)
 {
   if (G_OBJECT_TYPE (object) == LOMECA_TYPE_QUEUE)
-    QUEUE_PRIV (LOMECA_QUEUE (object))->queue = g_async_queue_new ();
+    QUEUE_PRIV (LOMECA_QUEUE (object))->queue = new BlockingQueue;
   G_OBJECT_CLASS (lomeca_queue_parent_class)->constructed (object);
 }
 
@@ -201,8 +262,8 @@ static void
 queue_finalize (GObject *object)
 {
   LomecaQueuePrivate *priv = QUEUE_PRIV (LOMECA_QUEUE (object));
-  if (priv->queue)
-    g_async_queue_unref (priv->queue);
+  delete priv->queue;
+  priv->queue = nullptr;
   G_OBJECT_CLASS (lomeca_queue_parent_class)->finalize (object);
 }
 
@@ -682,8 +743,7 @@ lomeca_wsqueue_local_pop (LomecaWSQueue *q)
   if (q->head.load () >= t)
     return NULL;
   t = t - 1;
-  q->tail.store (t);
-  std::atomic_thread_fence (std::memory_order_seq_cst);
+  q->tail.store (t); // ordered before the load of head below
   if (q->head.load () <= t)
     return ring->slots[t & ring->mask].load (std::memory_order_relaxed);
   std::lock_guard<std::mutex> guard (q->lock);
@@ -709,8 +769,7 @@ lomeca_wsqueue_try_steal (LomecaWSQueue *q, guint timeout)
       guard.try_lock ();
     }
   gint h = q->head.load ();
-  q->head.store (h + 1);
-  std::atomic_thread_fence (std::memory_order_seq_cst);
+  q->head.store (h + 1); // ordered before the load of tail below
   gpointer item = NULL;
   if (h < q->tail.load ())
     {
