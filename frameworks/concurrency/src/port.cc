@@ -178,13 +178,13 @@ lomeca_port_post (LomecaPort *port, LomecaMessage *message)
     case LOMECA_DELIVERY_ACCEPTED:
       break;
     case LOMECA_DELIVERY_ACCEPTED_PAUSE:
-      priv->flags |= PAUSED;
+      g_atomic_int_or (&priv->flags, PAUSED);
       break;
     case LOMECA_DELIVERY_ACCEPTED_REMOVE:
       detach_if (priv, receiver);
       break;
     case LOMECA_DELIVERY_PAUSE:
-      priv->flags |= PAUSED;
+      g_atomic_int_or (&priv->flags, PAUSED);
       hold (priv, message);
       break;
     case LOMECA_DELIVERY_REMOVE:
@@ -248,7 +248,7 @@ lomeca_port_flush (LomecaPort *port)
   g_return_if_fail (LOMECA_IS_PORT (port));
   LomecaPortPrivate *priv = PORT_PRIV (port);
   priv->mutex.lock ();
-  priv->flags &= ~PAUSED;
+  g_atomic_int_and (&priv->flags, ~PAUSED);
   LomecaMessage *repost = priv->repost;
   LomecaMessage *current = priv->current;
   GQueue *queue = priv->queue;
@@ -304,6 +304,13 @@ G_DEFINE_TYPE_WITH_PRIVATE (LomecaReceiver, lomeca_receiver, G_TYPE_OBJECT)
       lomeca_receiver_get_instance_private (r))
 
 namespace {
+// A receiver's arbiter is set once, possibly while its items already run.
+LomecaArbiter *
+arbiter_of (LomecaReceiverPrivate *priv)
+{
+  return static_cast<LomecaArbiter *> (g_atomic_pointer_get (&priv->arbiter));
+}
+
 struct ReceiverItem {
   LomecaReceiver *receiver;
   LomecaMessage *message;
@@ -315,8 +322,8 @@ run_item (gpointer data)
   auto *item = static_cast<ReceiverItem *> (data);
   LomecaReceiverPrivate *priv = RECV_PRIV (item->receiver);
   priv->callback (item->message, priv->user_data);
-  if (priv->arbiter)
-    lomeca_arbiter_receive_completed (priv->arbiter, item->receiver);
+  if (LomecaArbiter *arbiter = arbiter_of (priv))
+    lomeca_arbiter_receive_completed (arbiter, item->receiver);
 }
 
 void
@@ -347,7 +354,8 @@ receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message)
 {
   g_return_val_if_fail (message != NULL, LOMECA_DELIVERY_REMOVE);
   LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
-  if (!priv->arbiter)
+  LomecaArbiter *arbiter = arbiter_of (priv);
+  if (!arbiter)
     {
       schedule (receiver, message);
       return LOMECA_DELIVERY_ACCEPTED;
@@ -359,7 +367,7 @@ receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message)
   if (priv->message)
     status = LOMECA_DELIVERY_PAUSE;
   else
-    switch (lomeca_arbiter_can_receive (priv->arbiter, receiver))
+    switch (lomeca_arbiter_can_receive (arbiter, receiver))
       {
       case LOMECA_RECEIVE_NOW:
         status = LOMECA_DELIVERY_ACCEPTED;
@@ -799,9 +807,15 @@ static void
 coordination_dispose (GObject *object)
 {
   LomecaCoordinationArbiter *self = COORD (object);
-  g_clear_object (&self->exclusive);
-  g_clear_object (&self->concurrent);
-  g_clear_object (&self->teardown);
+  // Workers may still be completing receives; let go under the lock.
+  g_rec_mutex_lock (&self->mutex);
+  LomecaReceiver *receivers[]
+      = { self->exclusive, self->concurrent, self->teardown };
+  self->exclusive = self->concurrent = self->teardown = NULL;
+  g_rec_mutex_unlock (&self->mutex);
+  for (LomecaReceiver *receiver : receivers)
+    if (receiver)
+      g_object_unref (receiver);
   G_OBJECT_CLASS (lomeca_coordination_arbiter_parent_class)->dispose (object);
 }
 
@@ -857,8 +871,10 @@ lomeca_arbiter_coordinate (LomecaReceiver *exclusive,
         continue;
       *slots[i] = LOMECA_RECEIVER (g_object_ref (receivers[i]));
       LomecaReceiverPrivate *priv = RECV_PRIV (receivers[i]);
-      if (!priv->arbiter)
-        priv->arbiter = LOMECA_ARBITER (g_object_ref (self));
+      g_object_ref (self);
+      if (!g_atomic_pointer_compare_and_exchange (
+              &priv->arbiter, nullptr, LOMECA_ARBITER (self)))
+        g_object_unref (self);
     }
   return LOMECA_ARBITER (self);
 }
