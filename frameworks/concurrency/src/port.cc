@@ -204,6 +204,8 @@ lomeca_port_repost (LomecaPort *port, LomecaMessage *message)
   g_return_if_fail (LOMECA_IS_PORT (port));
   g_return_if_fail (message != NULL);
   LomecaPortPrivate *priv = PORT_PRIV (port);
+  // A worker resuming a receiver reposts while posters flush the port.
+  std::lock_guard<std::mutex> guard (priv->mutex);
   g_return_if_fail (priv->repost == NULL);
   priv->repost = lomeca_message_ref (message);
 }

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <new>
 
@@ -851,8 +852,7 @@ wsqueue_finalize (GObject *object)
   g_clear_pointer (&self->peers, lomeca_rrobin_unref);
   g_free (self->ring.load ());
   g_ptr_array_free (self->retired, TRUE);
-  using std::mutex;
-  self->lock.~mutex ();
+  std::destroy_at (&self->lock);
   G_OBJECT_CLASS (lomeca_wsqueue_parent_class)->finalize (object);
 }
 
