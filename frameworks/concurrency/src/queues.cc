@@ -152,6 +152,7 @@ struct BlockingQueue {
   std::mutex lock;
   std::condition_variable ready;
   std::deque<gpointer> items;
+  gint waiting = 0; // threads blocked in a pop
 
   void
   push (gpointer item)
@@ -175,7 +176,12 @@ struct BlockingQueue {
   pop ()
   {
     std::unique_lock<std::mutex> guard (lock);
-    ready.wait (guard, [this] { return !items.empty (); });
+    if (items.empty ())
+      {
+        waiting++;
+        ready.wait (guard, [this] { return !items.empty (); });
+        waiting--;
+      }
     return take ();
   }
 
@@ -190,17 +196,22 @@ struct BlockingQueue {
   timed_pop (gint64 usec)
   {
     std::unique_lock<std::mutex> guard (lock);
-    if (!ready.wait_for (guard, std::chrono::microseconds (usec),
-            [this] { return !items.empty (); }))
-      return nullptr;
-    return take ();
+    if (items.empty ())
+      {
+        waiting++;
+        ready.wait_for (guard, std::chrono::microseconds (usec),
+            [this] { return !items.empty (); });
+        waiting--;
+      }
+    return items.empty () ? nullptr : take ();
   }
 
+  // Items minus blocked threads: negative while threads wait for items.
   gint
   length ()
   {
     std::lock_guard<std::mutex> guard (lock);
-    return static_cast<gint> (items.size ());
+    return static_cast<gint> (items.size ()) - waiting;
   }
 };
 } // namespace
