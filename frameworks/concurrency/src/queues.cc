@@ -693,7 +693,8 @@ static Ring *
 ring_new (gint size)
 {
   auto *ring = static_cast<Ring *> (g_malloc0 (
-      sizeof (Ring) + sizeof (std::atomic<gpointer>) * static_cast<gsize> (size)));
+      sizeof (Ring)
+      + sizeof (std::atomic<gpointer>) * static_cast<gsize> (size)));
   ring->mask = size - 1;
   for (gint i = 0; i < size; i++)
     new (&ring->slots[i]) std::atomic<gpointer> (nullptr);
