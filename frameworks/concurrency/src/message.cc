@@ -1,13 +1,17 @@
 // Messages, library initialisation and the debug trace.
 #include <xepradel/lomeca.h>
 
+#include <memory>
+#include <mutex>
+#include <new>
+
 #include <gobject/gvaluecollector.h>
 
 #include <cstdio>
 
 // ---- Library and tracing --------------------------------------------------
 
-static GMutex init_lock;
+static std::mutex init_lock;
 static guint debug_mask;
 
 void
@@ -41,10 +45,10 @@ lomeca_debug_init (void)
 void
 lomeca_init (void)
 {
-  g_mutex_lock (&init_lock);
+  init_lock.lock ();
   g_type_ensure (G_TYPE_OBJECT);
   lomeca_debug_init ();
-  g_mutex_unlock (&init_lock);
+  init_lock.unlock ();
 }
 
 void
@@ -174,7 +178,7 @@ LomecaMessage *
 lomeca_message_ref (LomecaMessage *message)
 {
   g_return_val_if_fail (message != NULL, NULL);
-  g_return_val_if_fail (message->ref_count > 0, NULL);
+  g_return_val_if_fail (g_atomic_int_get (&message->ref_count) > 0, NULL);
   g_atomic_int_inc (&message->ref_count);
   return message;
 }
@@ -183,7 +187,7 @@ void
 lomeca_message_unref (LomecaMessage *message)
 {
   g_return_if_fail (message != NULL);
-  g_return_if_fail (message->ref_count > 0);
+  g_return_if_fail (g_atomic_int_get (&message->ref_count) > 0);
   if (!g_atomic_int_dec_and_test (&message->ref_count))
     return;
   if (message->items)

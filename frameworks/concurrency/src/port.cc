@@ -1,6 +1,10 @@
 // Ports, receivers and the coordination arbiter.
 #include <xepradel/lomeca.h>
 
+#include <memory>
+#include <mutex>
+#include <new>
+
 #include <cstdio>
 #include <initializer_list>
 
@@ -53,7 +57,7 @@ typedef struct {
   LomecaMessage *repost;
   GQueue *queue;
   LomecaReceiver *receiver;
-  GMutex mutex;
+  std::mutex mutex;
   guint flags;
 } LomecaPortPrivate;
 
@@ -91,7 +95,7 @@ static void
 port_set_receiver (LomecaPort *port, LomecaReceiver *receiver)
 {
   LomecaPortPrivate *priv = PORT_PRIV (port);
-  g_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   gboolean changed = priv->receiver != receiver;
   if (changed)
     {
@@ -101,7 +105,7 @@ port_set_receiver (LomecaPort *port, LomecaReceiver *receiver)
         g_object_unref (priv->receiver);
       priv->receiver = receiver;
     }
-  g_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
   if (changed && receiver)
     lomeca_port_flush (port);
 }
@@ -125,7 +129,7 @@ port_dispose (GObject *object)
 static void
 port_finalize (GObject *object)
 {
-  g_mutex_clear (&PORT_PRIV (LOMECA_PORT (object))->mutex);
+  std::destroy_at (&PORT_PRIV (LOMECA_PORT (object))->mutex);
   G_OBJECT_CLASS (lomeca_port_parent_class)->finalize (object);
 }
 
@@ -140,7 +144,7 @@ lomeca_port_class_init (LomecaPortClass *klass)
 static void
 lomeca_port_init (LomecaPort *port)
 {
-  g_mutex_init (&PORT_PRIV (port)->mutex);
+  new (&PORT_PRIV (port)->mutex) std::mutex;
 }
 
 LomecaPort *
@@ -157,30 +161,30 @@ lomeca_port_post (LomecaPort *port, LomecaMessage *message)
   g_return_if_fail (message != NULL);
   LomecaPortPrivate *priv = PORT_PRIV (port);
   LomecaReceiver *receiver = NULL;
-  g_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   if ((priv->flags & PAUSED) || !priv->receiver)
     {
       hold (priv, message);
-      g_mutex_unlock (&priv->mutex);
+      priv->mutex.unlock ();
       return;
     }
   receiver = LOMECA_RECEIVER (g_object_ref (priv->receiver));
-  g_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
 
   LomecaDeliveryStatus status = lomeca_receiver_deliver (receiver, message);
-  g_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   switch (status)
     {
     case LOMECA_DELIVERY_ACCEPTED:
       break;
     case LOMECA_DELIVERY_ACCEPTED_PAUSE:
-      priv->flags |= PAUSED;
+      g_atomic_int_or (&priv->flags, PAUSED);
       break;
     case LOMECA_DELIVERY_ACCEPTED_REMOVE:
       detach_if (priv, receiver);
       break;
     case LOMECA_DELIVERY_PAUSE:
-      priv->flags |= PAUSED;
+      g_atomic_int_or (&priv->flags, PAUSED);
       hold (priv, message);
       break;
     case LOMECA_DELIVERY_REMOVE:
@@ -190,7 +194,7 @@ lomeca_port_post (LomecaPort *port, LomecaMessage *message)
     default:
       UNEXPECTED_BRANCH ();
     }
-  g_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
   g_object_unref (receiver);
 }
 
@@ -200,6 +204,8 @@ lomeca_port_repost (LomecaPort *port, LomecaMessage *message)
   g_return_if_fail (LOMECA_IS_PORT (port));
   g_return_if_fail (message != NULL);
   LomecaPortPrivate *priv = PORT_PRIV (port);
+  // A worker resuming a receiver reposts while posters flush the port.
+  std::lock_guard<std::mutex> guard (priv->mutex);
   g_return_if_fail (priv->repost == NULL);
   priv->repost = lomeca_message_ref (message);
 }
@@ -230,10 +236,10 @@ lomeca_port_get_queue_count (LomecaPort *port)
 {
   g_return_val_if_fail (LOMECA_IS_PORT (port), 0);
   LomecaPortPrivate *priv = PORT_PRIV (port);
-  g_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   gint count = (priv->current ? 1 : 0)
                + (priv->queue ? static_cast<gint> (priv->queue->length) : 0);
-  g_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
   return count;
 }
 
@@ -243,15 +249,15 @@ lomeca_port_flush (LomecaPort *port)
   TRACE (LOMECA_DEBUG_PORT);
   g_return_if_fail (LOMECA_IS_PORT (port));
   LomecaPortPrivate *priv = PORT_PRIV (port);
-  g_mutex_lock (&priv->mutex);
-  priv->flags &= ~PAUSED;
+  priv->mutex.lock ();
+  g_atomic_int_and (&priv->flags, ~PAUSED);
   LomecaMessage *repost = priv->repost;
   LomecaMessage *current = priv->current;
   GQueue *queue = priv->queue;
   priv->repost = NULL;
   priv->current = NULL;
   priv->queue = NULL;
-  g_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
   for (LomecaMessage *m : { repost, current })
     if (m)
       {
@@ -300,6 +306,13 @@ G_DEFINE_TYPE_WITH_PRIVATE (LomecaReceiver, lomeca_receiver, G_TYPE_OBJECT)
       lomeca_receiver_get_instance_private (r))
 
 namespace {
+// A receiver's arbiter is set once, possibly while its items already run.
+LomecaArbiter *
+arbiter_of (LomecaReceiverPrivate *priv)
+{
+  return static_cast<LomecaArbiter *> (g_atomic_pointer_get (&priv->arbiter));
+}
+
 struct ReceiverItem {
   LomecaReceiver *receiver;
   LomecaMessage *message;
@@ -311,8 +324,8 @@ run_item (gpointer data)
   auto *item = static_cast<ReceiverItem *> (data);
   LomecaReceiverPrivate *priv = RECV_PRIV (item->receiver);
   priv->callback (item->message, priv->user_data);
-  if (priv->arbiter)
-    lomeca_arbiter_receive_completed (priv->arbiter, item->receiver);
+  if (LomecaArbiter *arbiter = arbiter_of (priv))
+    lomeca_arbiter_receive_completed (arbiter, item->receiver);
 }
 
 void
@@ -343,7 +356,8 @@ receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message)
 {
   g_return_val_if_fail (message != NULL, LOMECA_DELIVERY_REMOVE);
   LomecaReceiverPrivate *priv = RECV_PRIV (receiver);
-  if (!priv->arbiter)
+  LomecaArbiter *arbiter = arbiter_of (priv);
+  if (!arbiter)
     {
       schedule (receiver, message);
       return LOMECA_DELIVERY_ACCEPTED;
@@ -355,7 +369,7 @@ receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message)
   if (priv->message)
     status = LOMECA_DELIVERY_PAUSE;
   else
-    switch (lomeca_arbiter_can_receive (priv->arbiter, receiver))
+    switch (lomeca_arbiter_can_receive (arbiter, receiver))
       {
       case LOMECA_RECEIVE_NOW:
         status = LOMECA_DELIVERY_ACCEPTED;
@@ -795,9 +809,15 @@ static void
 coordination_dispose (GObject *object)
 {
   LomecaCoordinationArbiter *self = COORD (object);
-  g_clear_object (&self->exclusive);
-  g_clear_object (&self->concurrent);
-  g_clear_object (&self->teardown);
+  // Workers may still be completing receives; let go under the lock.
+  g_rec_mutex_lock (&self->mutex);
+  LomecaReceiver *receivers[]
+      = { self->exclusive, self->concurrent, self->teardown };
+  self->exclusive = self->concurrent = self->teardown = NULL;
+  g_rec_mutex_unlock (&self->mutex);
+  for (LomecaReceiver *receiver : receivers)
+    if (receiver)
+      g_object_unref (receiver);
   G_OBJECT_CLASS (lomeca_coordination_arbiter_parent_class)->dispose (object);
 }
 
@@ -853,8 +873,10 @@ lomeca_arbiter_coordinate (LomecaReceiver *exclusive,
         continue;
       *slots[i] = LOMECA_RECEIVER (g_object_ref (receivers[i]));
       LomecaReceiverPrivate *priv = RECV_PRIV (receivers[i]);
-      if (!priv->arbiter)
-        priv->arbiter = LOMECA_ARBITER (g_object_ref (self));
+      g_object_ref (self);
+      if (!g_atomic_pointer_compare_and_exchange (
+              &priv->arbiter, nullptr, LOMECA_ARBITER (self)))
+        g_object_unref (self);
     }
   return LOMECA_ARBITER (self);
 }

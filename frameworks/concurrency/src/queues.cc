@@ -1,7 +1,14 @@
 // Queues, the lock-free stack, the free list and the round-robin table.
 #include <xepradel/lomeca.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <new>
 
 // ---- Tagged links and nodes -----------------------------------------------
 
@@ -43,6 +50,20 @@ cas (guintptr *p, guintptr expected, guintptr desired)
 {
   return __atomic_compare_exchange_n (
       p, &expected, desired, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+}
+
+// A node's item may be read by a thread that loses the race for it while the
+// node is recycled, so the field is only touched atomically.
+gpointer
+data_of (Node *node)
+{
+  return __atomic_load_n (&node->data, __ATOMIC_RELAXED);
+}
+
+void
+set_data (Node *node, gpointer data)
+{
+  __atomic_store_n (&node->data, data, __ATOMIC_RELAXED);
 }
 
 Node *
@@ -113,7 +134,7 @@ lomeca_free_list_put (LomecaFreeList *list, guintptr link)
   g_return_if_fail (list != NULL);
   g_return_if_fail (link != 0);
   Node *node = node_of (link);
-  node->data = nullptr;
+  set_data (node, nullptr);
   for (;;)
     {
       guintptr top = load (&list->sentinel->next);
@@ -125,8 +146,78 @@ lomeca_free_list_put (LomecaFreeList *list, guintptr link)
 
 // ---- Base queue -----------------------------------------------------------
 
+namespace {
+// The base queue: a mutex-guarded FIFO whose pops wait for an item.
+struct BlockingQueue {
+  std::mutex lock;
+  std::condition_variable ready;
+  std::deque<gpointer> items;
+  gint waiting = 0; // threads blocked in a pop
+
+  void
+  push (gpointer item)
+  {
+    {
+      std::lock_guard<std::mutex> guard (lock);
+      items.push_back (item);
+    }
+    ready.notify_one ();
+  }
+
+  gpointer
+  take ()
+  {
+    gpointer item = items.front ();
+    items.pop_front ();
+    return item;
+  }
+
+  gpointer
+  pop ()
+  {
+    std::unique_lock<std::mutex> guard (lock);
+    if (items.empty ())
+      {
+        waiting++;
+        ready.wait (guard, [this] { return !items.empty (); });
+        waiting--;
+      }
+    return take ();
+  }
+
+  gpointer
+  try_pop ()
+  {
+    std::lock_guard<std::mutex> guard (lock);
+    return items.empty () ? nullptr : take ();
+  }
+
+  gpointer
+  timed_pop (gint64 usec)
+  {
+    std::unique_lock<std::mutex> guard (lock);
+    if (items.empty ())
+      {
+        waiting++;
+        ready.wait_for (guard, std::chrono::microseconds (usec),
+            [this] { return !items.empty (); });
+        waiting--;
+      }
+    return items.empty () ? nullptr : take ();
+  }
+
+  // Items minus blocked threads: negative while threads wait for items.
+  gint
+  length ()
+  {
+    std::lock_guard<std::mutex> guard (lock);
+    return static_cast<gint> (items.size ()) - waiting;
+  }
+};
+} // namespace
+
 typedef struct {
-  GAsyncQueue *queue;
+  BlockingQueue *queue;
 } LomecaQueuePrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (LomecaQueue, lomeca_queue, G_TYPE_OBJECT)
@@ -143,40 +234,39 @@ deadline_us (const LomecaTimeVal *deadline)
 static void
 base_push (LomecaQueue *q, gpointer item)
 {
-  g_async_queue_push (QUEUE_PRIV (q)->queue, item);
+  QUEUE_PRIV (q)->queue->push (item);
 }
 
 static gpointer
 base_pop (LomecaQueue *q)
 {
-  return g_async_queue_pop (QUEUE_PRIV (q)->queue);
+  return QUEUE_PRIV (q)->queue->pop ();
 }
 
 static gpointer
 base_try_pop (LomecaQueue *q)
 {
-  return g_async_queue_try_pop (QUEUE_PRIV (q)->queue);
+  return QUEUE_PRIV (q)->queue->try_pop ();
 }
 
 static gpointer
 base_timed_pop (LomecaQueue *q, LomecaTimeVal *deadline)
 {
   gint64 left = deadline_us (deadline) - g_get_real_time ();
-  return g_async_queue_timeout_pop (
-      QUEUE_PRIV (q)->queue, left > 0 ? left : 0);
+  return QUEUE_PRIV (q)->queue->timed_pop (left > 0 ? left : 0);
 }
 
 static gint
 base_length (LomecaQueue *q)
 {
-  return g_async_queue_length (QUEUE_PRIV (q)->queue);
+  return QUEUE_PRIV (q)->queue->length ();
 }
 
 static void
 queue_constructed (GObject *object)
 {
   if (G_OBJECT_TYPE (object) == LOMECA_TYPE_QUEUE)
-    QUEUE_PRIV (LOMECA_QUEUE (object))->queue = g_async_queue_new ();
+    QUEUE_PRIV (LOMECA_QUEUE (object))->queue = new BlockingQueue;
   G_OBJECT_CLASS (lomeca_queue_parent_class)->constructed (object);
 }
 
@@ -184,8 +274,8 @@ static void
 queue_finalize (GObject *object)
 {
   LomecaQueuePrivate *priv = QUEUE_PRIV (LOMECA_QUEUE (object));
-  if (priv->queue)
-    g_async_queue_unref (priv->queue);
+  delete priv->queue;
+  priv->queue = nullptr;
   G_OBJECT_CLASS (lomeca_queue_parent_class)->finalize (object);
 }
 
@@ -261,7 +351,7 @@ lomeca_lfqueue_real_push (LomecaQueue *base, gpointer item)
   g_return_if_fail (item != NULL);
   LomecaLFQueue *queue = LOMECA_LFQUEUE (base);
   guintptr link = retag (lomeca_free_list_get (queue->free_list));
-  node_of (link)->data = item;
+  set_data (node_of (link), item);
   guintptr tail;
   for (;;)
     {
@@ -298,7 +388,7 @@ lomeca_lfqueue_real_try_pop (LomecaQueue *base)
         }
       if (!node_of (next))
         continue;
-      gpointer item = node_of (next)->data;
+      gpointer item = data_of (node_of (next));
       if (cas (&queue->head, head, next))
         {
           lomeca_free_list_put (queue->free_list, head);
@@ -416,7 +506,7 @@ LomecaStack *
 lomeca_stack_ref (LomecaStack *stack)
 {
   g_return_val_if_fail (stack != NULL, NULL);
-  g_return_val_if_fail (stack->ref_count > 0, NULL);
+  g_return_val_if_fail (g_atomic_int_get (&stack->ref_count) > 0, NULL);
   g_atomic_int_inc (&stack->ref_count);
   return stack;
 }
@@ -425,7 +515,7 @@ void
 lomeca_stack_unref (LomecaStack *stack)
 {
   g_return_if_fail (stack != NULL);
-  g_return_if_fail (stack->ref_count > 0);
+  g_return_if_fail (g_atomic_int_get (&stack->ref_count) > 0);
   if (!g_atomic_int_dec_and_test (&stack->ref_count))
     return;
   Node *sentinel = static_cast<Node *> (
@@ -444,9 +534,9 @@ void
 lomeca_stack_push (LomecaStack *stack, gpointer item)
 {
   g_return_if_fail (stack != NULL);
-  g_return_if_fail (stack->ref_count > 0);
+  g_return_if_fail (g_atomic_int_get (&stack->ref_count) > 0);
   guintptr link = retag (lomeca_free_list_get (stack->free_list));
-  node_of (link)->data = item;
+  set_data (node_of (link), item);
   for (;;)
     {
       guintptr top = load (&stack->head->next);
@@ -460,7 +550,7 @@ gpointer
 lomeca_stack_pop (LomecaStack *stack)
 {
   g_return_val_if_fail (stack != NULL, NULL);
-  g_return_val_if_fail (stack->ref_count > 0, NULL);
+  g_return_val_if_fail (g_atomic_int_get (&stack->ref_count) > 0, NULL);
   for (;;)
     {
       guintptr top = load (&stack->head->next);
@@ -468,7 +558,7 @@ lomeca_stack_pop (LomecaStack *stack)
         return NULL;
       if (cas (&stack->head->next, top, load (&node_of (top)->next)))
         {
-          gpointer item = node_of (top)->data;
+          gpointer item = data_of (node_of (top));
           lomeca_free_list_put (stack->free_list, top);
           return item;
         }
@@ -503,7 +593,7 @@ LomecaRRobin *
 lomeca_rrobin_ref (LomecaRRobin *rrobin)
 {
   g_return_val_if_fail (rrobin != NULL, NULL);
-  g_return_val_if_fail (rrobin->ref_count > 0, NULL);
+  g_return_val_if_fail (g_atomic_int_get (&rrobin->ref_count) > 0, NULL);
   g_atomic_int_inc (&rrobin->ref_count);
   return rrobin;
 }
@@ -512,7 +602,7 @@ void
 lomeca_rrobin_unref (LomecaRRobin *rrobin)
 {
   g_return_if_fail (rrobin != NULL);
-  g_return_if_fail (rrobin->ref_count > 0);
+  g_return_if_fail (g_atomic_int_get (&rrobin->ref_count) > 0);
   if (g_atomic_int_dec_and_test (&rrobin->ref_count))
     g_free (rrobin);
 }
@@ -521,7 +611,7 @@ gboolean
 lomeca_rrobin_append (LomecaRRobin *rrobin, gpointer item)
 {
   g_return_val_if_fail (rrobin != NULL, FALSE);
-  g_return_val_if_fail (rrobin->ref_count > 0, FALSE);
+  g_return_val_if_fail (g_atomic_int_get (&rrobin->ref_count) > 0, FALSE);
   g_return_val_if_fail (item != NULL, FALSE);
   for (;;)
     {
@@ -542,7 +632,7 @@ void
 lomeca_rrobin_remove (LomecaRRobin *rrobin, gpointer item)
 {
   g_return_if_fail (rrobin != NULL);
-  g_return_if_fail (rrobin->ref_count > 0);
+  g_return_if_fail (g_atomic_int_get (&rrobin->ref_count) > 0);
   for (gint i = 0; i < rrobin->size; i++)
     if (g_atomic_pointer_compare_and_exchange (
             &rrobin->data[i], item, nullptr))
@@ -554,7 +644,7 @@ lomeca_rrobin_apply (
     LomecaRRobin *rrobin, LomecaRRobinFunc callback, gpointer user_data)
 {
   g_return_val_if_fail (rrobin != NULL, FALSE);
-  g_return_val_if_fail (rrobin->ref_count > 0, FALSE);
+  g_return_val_if_fail (g_atomic_int_get (&rrobin->ref_count) > 0, FALSE);
   g_return_val_if_fail (callback != NULL, FALSE);
   gint count = g_atomic_int_get (&rrobin->count);
   if (count == 0)
@@ -578,7 +668,7 @@ lomeca_rrobin_foreach (
     LomecaRRobin *rrobin, LomecaRRobinForeachFunc callback, gpointer user_data)
 {
   g_return_if_fail (rrobin != NULL);
-  g_return_if_fail (rrobin->ref_count > 0);
+  g_return_if_fail (g_atomic_int_get (&rrobin->ref_count) > 0);
   g_return_if_fail (callback != NULL);
   gint count = g_atomic_int_get (&rrobin->count);
   for (gint i = 0; i < count; i++)
@@ -591,84 +681,90 @@ lomeca_rrobin_foreach (
 
 // ---- Work-stealing deque --------------------------------------------------
 
+// The ring a deque's items live in. The owner replaces it with a larger one
+// when it fills; a thief may still hold the old one, so replaced rings are
+// kept until the deque is destroyed.
+struct Ring {
+  gint mask;
+  std::atomic<gpointer> slots[];
+};
+
+static Ring *
+ring_new (gint size)
+{
+  auto *ring = static_cast<Ring *> (g_malloc0 (
+      sizeof (Ring)
+      + sizeof (std::atomic<gpointer>) * static_cast<gsize> (size)));
+  ring->mask = size - 1;
+  for (gint i = 0; i < size; i++)
+    new (&ring->slots[i]) std::atomic<gpointer> (nullptr);
+  return ring;
+}
+
 struct _LomecaWSQueue {
   LomecaQueue parent_instance;
   LomecaQueue *global;
   LomecaRRobin *peers;
-  gint mask;
-  GMutex lock;
-  gint head;
-  gint tail;
-  gpointer *array;
-  gint size;
+  std::mutex lock;
+  std::atomic<gint> head;
+  std::atomic<gint> tail;
+  std::atomic<Ring *> ring;
+  GPtrArray *retired; // replaced rings, touched by the owner only
 };
 
 G_DEFINE_FINAL_TYPE (LomecaWSQueue, lomeca_wsqueue, LOMECA_TYPE_QUEUE)
-
-static gint
-iget (const gint *p)
-{
-  return __atomic_load_n (p, __ATOMIC_SEQ_CST);
-}
-
-static void
-iset (gint *p, gint v)
-{
-  __atomic_store_n (p, v, __ATOMIC_SEQ_CST);
-}
 
 void
 lomeca_wsqueue_local_push (LomecaWSQueue *q, gpointer item)
 {
   g_return_if_fail (LOMECA_IS_WSQUEUE (q));
-  gint t = iget (&q->tail);
-  if (t < iget (&q->head) + q->mask)
+  Ring *ring = q->ring.load (std::memory_order_relaxed);
+  gint t = q->tail.load (std::memory_order_relaxed);
+  if (t < q->head.load () + ring->mask)
     {
-      q->array[t & q->mask] = item;
-      iset (&q->tail, t + 1);
-      __atomic_thread_fence (__ATOMIC_SEQ_CST);
+      ring->slots[t & ring->mask].store (item, std::memory_order_relaxed);
+      q->tail.store (t + 1);
       return;
     }
-  g_mutex_lock (&q->lock);
-  gint h = iget (&q->head);
-  gint n = iget (&q->tail) - h;
-  t = iget (&q->tail);
-  if (n >= q->mask)
+  std::lock_guard<std::mutex> guard (q->lock);
+  gint h = q->head.load ();
+  t = q->tail.load ();
+  gint n = t - h;
+  if (n >= ring->mask)
     {
-      gpointer *grown = g_new0 (gpointer, 2 * static_cast<gsize> (q->size));
+      Ring *grown = ring_new (2 * (ring->mask + 1));
       for (gint i = 0; i < n; i++)
-        grown[i] = q->array[(h + i) & q->mask];
-      g_free (q->array);
-      q->array = grown;
-      iset (&q->head, 0);
-      q->size *= 2;
-      q->mask = 2 * q->mask + 1;
+        grown->slots[i].store (
+            ring->slots[(h + i) & ring->mask].load (std::memory_order_relaxed),
+            std::memory_order_relaxed);
+      g_ptr_array_add (q->retired, ring);
+      q->ring.store (grown);
+      q->head.store (0);
+      ring = grown;
       t = n;
     }
-  q->array[t & q->mask] = item;
-  iset (&q->tail, t + 1);
-  g_mutex_unlock (&q->lock);
+  ring->slots[t & ring->mask].store (item, std::memory_order_relaxed);
+  q->tail.store (t + 1);
 }
 
 gpointer
 lomeca_wsqueue_local_pop (LomecaWSQueue *q)
 {
   g_return_val_if_fail (LOMECA_IS_WSQUEUE (q), NULL);
-  gint t = iget (&q->tail);
-  if (iget (&q->head) >= t)
+  Ring *ring = q->ring.load (std::memory_order_relaxed);
+  gint t = q->tail.load (std::memory_order_relaxed);
+  if (q->head.load () >= t)
     return NULL;
   t = t - 1;
-  iset (&q->tail, t);
-  __atomic_thread_fence (__ATOMIC_SEQ_CST);
-  if (iget (&q->head) <= t)
-    return q->array[t & q->mask];
-  g_mutex_lock (&q->lock);
+  q->tail.store (t); // ordered before the load of head below
+  if (q->head.load () <= t)
+    return ring->slots[t & ring->mask].load (std::memory_order_relaxed);
+  std::lock_guard<std::mutex> guard (q->lock);
   gpointer item = NULL;
-  if (iget (&q->head) <= t)
-    item = q->array[t & q->mask];
+  if (q->head.load () <= t)
+    item = ring->slots[t & ring->mask].load (std::memory_order_relaxed);
   else
-    iset (&q->tail, t + 1);
-  g_mutex_unlock (&q->lock);
+    q->tail.store (t + 1);
   return item;
 }
 
@@ -677,21 +773,24 @@ lomeca_wsqueue_try_steal (LomecaWSQueue *q, guint timeout)
 {
   g_return_val_if_fail (LOMECA_IS_WSQUEUE (q), NULL);
   gint64 deadline = g_get_real_time () + static_cast<gint64> (timeout) * 1000;
-  while (!g_mutex_trylock (&q->lock))
+  std::unique_lock<std::mutex> guard (q->lock, std::try_to_lock);
+  while (!guard.owns_lock ())
     {
       if (g_get_real_time () >= deadline)
         return NULL;
       g_thread_yield ();
+      guard.try_lock ();
     }
-  gint h = iget (&q->head);
-  iset (&q->head, h + 1);
-  __atomic_thread_fence (__ATOMIC_SEQ_CST);
+  gint h = q->head.load ();
+  q->head.store (h + 1); // ordered before the load of tail below
   gpointer item = NULL;
-  if (h < iget (&q->tail))
-    item = q->array[h & q->mask];
+  if (h < q->tail.load ())
+    {
+      Ring *ring = q->ring.load ();
+      item = ring->slots[h & ring->mask].load (std::memory_order_relaxed);
+    }
   else
-    iset (&q->head, h);
-  g_mutex_unlock (&q->lock);
+    q->head.store (h);
   return item;
 }
 
@@ -754,7 +853,7 @@ static gint
 wsqueue_length (LomecaQueue *base)
 {
   LomecaWSQueue *self = LOMECA_WSQUEUE (base);
-  return iget (&self->tail) - iget (&self->head);
+  return self->tail.load () - self->head.load ();
 }
 
 static void
@@ -763,8 +862,9 @@ wsqueue_finalize (GObject *object)
   LomecaWSQueue *self = LOMECA_WSQUEUE (object);
   g_clear_object (&self->global);
   g_clear_pointer (&self->peers, lomeca_rrobin_unref);
-  g_free (self->array);
-  g_mutex_clear (&self->lock);
+  g_free (self->ring.load ());
+  g_ptr_array_free (self->retired, TRUE);
+  std::destroy_at (&self->lock);
   G_OBJECT_CLASS (lomeca_wsqueue_parent_class)->finalize (object);
 }
 
@@ -783,10 +883,11 @@ lomeca_wsqueue_class_init (LomecaWSQueueClass *klass)
 static void
 lomeca_wsqueue_init (LomecaWSQueue *self)
 {
-  self->mask = 31;
-  self->size = 32;
-  self->array = g_new0 (gpointer, 32);
-  g_mutex_init (&self->lock);
+  new (&self->lock) std::mutex;
+  new (&self->head) std::atomic<gint> (0);
+  new (&self->tail) std::atomic<gint> (0);
+  new (&self->ring) std::atomic<Ring *> (ring_new (32));
+  self->retired = g_ptr_array_new_with_free_func (g_free);
 }
 
 LomecaQueue *

@@ -1,6 +1,10 @@
 // Schedulers, the thread manager and worker threads.
 #include <xepradel/lomeca.h>
 
+#include <memory>
+#include <mutex>
+#include <new>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,9 +49,9 @@ struct _LomecaThread {
   LomecaQueue *work_queue;
   LomecaScheduler *scheduler;
   GThread *thread;
-  GAsyncQueue *queue;
+  LomecaQueue *queue; // messages to the worker
   gboolean exclusive;
-  GMutex mutex;
+  std::mutex mutex;
   LomecaQueue *active;
 };
 
@@ -65,9 +69,9 @@ gboolean
 lomeca_thread_is_working (LomecaThread *thread)
 {
   g_return_val_if_fail (thread != NULL, FALSE);
-  g_mutex_lock (&thread->mutex);
+  thread->mutex.lock ();
   gboolean working = thread->active != NULL;
-  g_mutex_unlock (&thread->mutex);
+  thread->mutex.unlock ();
   return working;
 }
 
@@ -166,16 +170,16 @@ handle_manage (LomecaThread *thread, LomecaMessage *message)
           "queue != NULL");
       return;
     }
-  g_mutex_lock (&thread->mutex);
+  thread->mutex.lock ();
   thread->active = queue;
-  g_mutex_unlock (&thread->mutex);
+  thread->mutex.unlock ();
   if (exclusive)
     exclusive_loop (thread, queue, leader);
   else
     transient_loop (thread, queue);
-  g_mutex_lock (&thread->mutex);
+  thread->mutex.lock ();
   thread->active = NULL;
-  g_mutex_unlock (&thread->mutex);
+  thread->mutex.unlock ();
 }
 
 static gpointer
@@ -192,16 +196,19 @@ worker_main (gpointer data)
       LomecaMessage *message;
       if (thread->exclusive)
         message
-            = static_cast<LomecaMessage *> (g_async_queue_pop (thread->queue));
+            = static_cast<LomecaMessage *> (lomeca_queue_pop (thread->queue));
       else
         {
+          gint64 when = g_get_real_time () + 5 * G_USEC_PER_SEC;
+          LomecaTimeVal deadline
+              = { when / G_USEC_PER_SEC, when % G_USEC_PER_SEC };
           message = static_cast<LomecaMessage *> (
-              g_async_queue_timeout_pop (thread->queue, 5 * G_USEC_PER_SEC));
+              lomeca_queue_timed_pop (thread->queue, &deadline));
           if (!message)
             {
               lomeca_scheduler_manager_destroy (thread);
               message = static_cast<LomecaMessage *> (
-                  g_async_queue_try_pop (thread->queue));
+                  lomeca_queue_try_pop (thread->queue));
               if (!message)
                 return NULL;
             }
@@ -225,9 +232,9 @@ lomeca_thread_new (gboolean exclusive)
 {
   TRACE (LOMECA_DEBUG_THREAD);
   LomecaThread *thread = g_new0 (LomecaThread, 1);
-  thread->queue = g_async_queue_new ();
+  thread->queue = lomeca_queue_new ();
   thread->exclusive = exclusive;
-  g_mutex_init (&thread->mutex);
+  new (&thread->mutex) std::mutex;
   thread->thread = g_thread_new ("lomeca-worker", worker_main, thread);
   // Workers are never joined.
   g_thread_unref (thread->thread);
@@ -244,7 +251,7 @@ lomeca_thread_manage (
   lomeca_message_set_boolean (message, "exclusive", thread->exclusive);
   lomeca_message_set_pointer (message, "queue", queue);
   lomeca_message_set_boolean (message, "leader", leader);
-  g_async_queue_push (thread->queue, message);
+  lomeca_queue_push (thread->queue, message);
 }
 
 void
@@ -252,7 +259,7 @@ lomeca_thread_shutdown (LomecaThread *thread)
 {
   g_return_if_fail (thread != NULL);
   TRACE (LOMECA_DEBUG_THREAD);
-  g_async_queue_push (
+  lomeca_queue_push (
       thread->queue, lomeca_message_new (LOMECA_THREAD_SHUTDOWN));
 }
 
@@ -261,12 +268,12 @@ lomeca_thread_print_stat (LomecaThread *thread)
 {
   g_return_if_fail (thread != NULL);
   TRACE (LOMECA_DEBUG_THREAD);
-  g_mutex_lock (&thread->mutex);
+  thread->mutex.lock ();
   fprintf (stderr, "    Thread 0x%016lx     Active: %3s     Queue Size: %d\n",
       reinterpret_cast<unsigned long> (thread->thread),
       thread->active ? "yes" : "no",
       thread->active ? lomeca_queue_length (thread->active) : 0);
-  g_mutex_unlock (&thread->mutex);
+  thread->mutex.unlock ();
 }
 
 // ---- Thread manager -------------------------------------------------------
@@ -277,7 +284,7 @@ struct Manager {
   GList *all = nullptr;
 };
 Manager *manager;
-GMutex manager_lock;
+std::mutex manager_lock;
 
 Manager *
 manager_get ()
@@ -325,9 +332,9 @@ set_threads_handed (LomecaScheduler *scheduler, guint n)
 void
 lomeca_scheduler_manager_prepare (LomecaScheduler *scheduler)
 {
-  g_mutex_lock (&manager_lock);
+  manager_lock.lock ();
   manager_get ();
-  g_mutex_unlock (&manager_lock);
+  manager_lock.unlock ();
   gint min = lomeca_scheduler_get_min_threads (scheduler);
   if (min <= 0)
     {
@@ -340,11 +347,11 @@ lomeca_scheduler_manager_prepare (LomecaScheduler *scheduler)
       g_warning ("%s: unexpected branch", G_STRFUNC);
       return;
     }
-  g_mutex_lock (&manager_lock);
+  manager_lock.lock ();
   for (gint i = 0; i < min; i++)
     lomeca_scheduler_add_thread (scheduler, take_thread (TRUE));
   set_threads_handed (scheduler, static_cast<guint> (min));
-  g_mutex_unlock (&manager_lock);
+  manager_lock.unlock ();
 }
 
 void
@@ -361,7 +368,7 @@ lomeca_scheduler_manager_request (
     per_quantum = 1;
   guint max
       = static_cast<guint> (lomeca_scheduler_get_max_threads (scheduler));
-  g_mutex_lock (&manager_lock);
+  manager_lock.lock ();
   guint n = threads_handed (scheduler);
   if (n < max)
     {
@@ -373,7 +380,7 @@ lomeca_scheduler_manager_request (
         }
       set_threads_handed (scheduler, n);
     }
-  g_mutex_unlock (&manager_lock);
+  manager_lock.unlock ();
 }
 
 void
@@ -391,10 +398,10 @@ lomeca_scheduler_manager_destroy (LomecaThread *thread)
   lomeca_debug_message (LOMECA_DEBUG_SCHEDULER, __FILE__, __LINE__, G_STRFUNC,
       "Destroying thread %lu",
       reinterpret_cast<unsigned long> (thread->thread));
-  g_mutex_lock (&manager_lock);
+  manager_lock.lock ();
   if (manager)
     manager->idle = g_list_remove (manager->idle, thread);
-  g_mutex_unlock (&manager_lock);
+  manager_lock.unlock ();
 }
 
 void
@@ -402,7 +409,7 @@ lomeca_scheduler_manager_print_stat (void)
 {
   fprintf (stderr, "\n    Lomeca Thread Status\n  %s\n",
       "============================================================");
-  g_mutex_lock (&manager_lock);
+  manager_lock.lock ();
   if (!manager)
     fprintf (stderr, "    No lomeca threads are currently active\n");
   else
@@ -411,13 +418,13 @@ lomeca_scheduler_manager_print_stat (void)
         lomeca_thread_print_stat (static_cast<LomecaThread *> (l->data));
       fprintf (stderr, "\n");
     }
-  g_mutex_unlock (&manager_lock);
+  manager_lock.unlock ();
 }
 
 // ---- Scheduler base -------------------------------------------------------
 
 typedef struct {
-  GMutex mutex;
+  std::mutex mutex;
   LomecaRRobin *rrobin;
   gint min_threads;
   gint max_threads;
@@ -546,7 +553,7 @@ scheduler_finalize (GObject *object)
   if (priv->rrobin)
     lomeca_rrobin_unref (priv->rrobin);
   g_clear_object (&priv->global);
-  g_mutex_clear (&priv->mutex);
+  std::destroy_at (&priv->mutex);
   G_OBJECT_CLASS (lomeca_scheduler_parent_class)->finalize (object);
 }
 
@@ -564,7 +571,7 @@ lomeca_scheduler_class_init (LomecaSchedulerClass *klass)
 static void
 lomeca_scheduler_init (LomecaScheduler *scheduler)
 {
-  g_mutex_init (&SCHED_PRIV (scheduler)->mutex);
+  new (&SCHED_PRIV (scheduler)->mutex) std::mutex;
 }
 
 static LomecaScheduler *
@@ -588,7 +595,7 @@ lomeca_scheduler_new_full (gint min_threads, gint max_threads)
   return new_scheduler (LOMECA_TYPE_SCHEDULER, min_threads, max_threads);
 }
 
-static GMutex default_lock;
+static std::mutex default_lock;
 static LomecaScheduler *default_scheduler;
 
 LomecaScheduler *
@@ -598,11 +605,11 @@ lomeca_scheduler_default (void)
       g_atomic_pointer_get (&default_scheduler));
   if (scheduler)
     return scheduler;
-  g_mutex_lock (&default_lock);
+  default_lock.lock ();
   if (!default_scheduler)
     g_atomic_pointer_set (&default_scheduler, lomeca_scheduler_new ());
   scheduler = default_scheduler;
-  g_mutex_unlock (&default_lock);
+  default_lock.unlock ();
   return scheduler;
 }
 
@@ -611,11 +618,11 @@ lomeca_scheduler_set_default (LomecaScheduler *scheduler)
 {
   g_return_if_fail (LOMECA_IS_SCHEDULER (scheduler));
   TRACE (LOMECA_DEBUG_SCHEDULER);
-  g_mutex_lock (&default_lock);
+  default_lock.lock ();
   g_object_ref (scheduler);
   LomecaScheduler *old = default_scheduler;
   g_atomic_pointer_set (&default_scheduler, scheduler);
-  g_mutex_unlock (&default_lock);
+  default_lock.unlock ();
   if (old)
     g_object_unref (old);
 }
@@ -629,13 +636,13 @@ lomeca_scheduler_queue (LomecaScheduler *scheduler,
   LomecaSchedulerPrivate *priv = SCHED_PRIV (scheduler);
   if (!g_atomic_int_get (&priv->initialized))
     {
-      g_mutex_lock (&priv->mutex);
+      priv->mutex.lock ();
       if (!priv->initialized)
         {
           lomeca_scheduler_manager_prepare (scheduler);
           g_atomic_int_set (&priv->initialized, 1);
         }
-      g_mutex_unlock (&priv->mutex);
+      priv->mutex.unlock ();
     }
   LOMECA_SCHEDULER_GET_CLASS (scheduler)->queue (
       scheduler, callback, data, notify);

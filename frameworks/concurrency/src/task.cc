@@ -2,6 +2,10 @@
 // errbacks; every change of a task's state is a message to its own port.
 #include <xepradel/lomeca.h>
 
+#include <memory>
+#include <mutex>
+#include <new>
+
 #include <gobject/gvaluecollector.h>
 
 #include <initializer_list>
@@ -98,7 +102,7 @@ invoke_with_task (GClosure *closure, LomecaTask *task)
   g_value_unset (&param);
 }
 
-GMutex gmain_schedulers_lock;
+std::mutex gmain_schedulers_lock;
 GList *gmain_schedulers;
 } // namespace
 
@@ -106,7 +110,7 @@ typedef struct {
   LomecaPort *port;
   LomecaReceiver *receiver;
   LomecaArbiter *arbiter;
-  GMutex mutex;
+  std::mutex mutex;
   GValue result;
   GError *error;
   GClosure *closure;
@@ -380,7 +384,7 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
         priv->context = context;
         if (context)
           {
-            g_mutex_lock (&gmain_schedulers_lock);
+            gmain_schedulers_lock.lock ();
             for (GList *l = gmain_schedulers; l; l = l->next)
               if (lomeca_gmainscheduler_get_context (
                       LOMECA_SCHEDULER (l->data))
@@ -392,7 +396,7 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
                 gmain_schedulers = g_list_prepend (
                     gmain_schedulers, priv->context_scheduler);
               }
-            g_mutex_unlock (&gmain_schedulers_lock);
+            gmain_schedulers_lock.unlock ();
           }
         break;
       }
@@ -507,7 +511,7 @@ task_finalize (GObject *object)
   g_list_free_full (priv->observers, g_object_unref);
   g_clear_object (&priv->async_result);
   g_clear_object (&priv->port);
-  g_mutex_clear (&priv->mutex);
+  std::destroy_at (&priv->mutex);
   G_OBJECT_CLASS (lomeca_task_parent_class)->finalize (object);
 }
 
@@ -526,7 +530,7 @@ static void
 lomeca_task_init (LomecaTask *task)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  g_mutex_init (&priv->mutex);
+  new (&priv->mutex) std::mutex;
   priv->port = lomeca_port_new ();
   priv->closure = func_closure_new (NULL, NULL, NULL);
   // The receiver keeps the task alive while messages may still reach it.
@@ -848,9 +852,9 @@ lomeca_task_has_error (LomecaTask *task)
 {
   g_return_val_if_fail (LOMECA_IS_TASK (task), FALSE);
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  g_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   gboolean has = priv->error != NULL;
-  g_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
   return has;
 }
 
@@ -860,9 +864,9 @@ lomeca_task_get_error (LomecaTask *task, GError **error)
   g_return_val_if_fail (LOMECA_IS_TASK (task), FALSE);
   g_return_val_if_fail (error != NULL, FALSE);
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  g_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   *error = priv->error ? g_error_copy (priv->error) : NULL;
-  g_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
   return *error != NULL;
 }
 
@@ -878,10 +882,10 @@ lomeca_task_take_error (LomecaTask *task, GError *error)
 {
   TASK_CHECK ();
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  g_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   g_clear_error (&priv->error);
   priv->error = error;
-  g_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
 }
 
 void
@@ -890,7 +894,7 @@ lomeca_task_get_result (LomecaTask *task, GValue *value)
   TASK_CHECK ();
   g_return_if_fail (value != NULL);
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  g_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   if (G_IS_VALUE (value))
     g_value_unset (value);
   if (G_IS_VALUE (&priv->result))
@@ -898,7 +902,7 @@ lomeca_task_get_result (LomecaTask *task, GValue *value)
       g_value_init (value, G_VALUE_TYPE (&priv->result));
       g_value_copy (&priv->result, value);
     }
-  g_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
 }
 
 void
@@ -907,12 +911,12 @@ lomeca_task_set_result (LomecaTask *task, const GValue *value)
   TASK_CHECK ();
   g_return_if_fail (value != NULL);
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  g_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   if (G_IS_VALUE (&priv->result))
     g_value_unset (&priv->result);
   g_value_init (&priv->result, G_VALUE_TYPE (value));
   g_value_copy (value, &priv->result);
-  g_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
 }
 
 void
@@ -922,7 +926,7 @@ lomeca_task_set_result_gtype (LomecaTask *task, GType type, ...)
   LomecaTaskPrivate *priv = TASK_PRIV (task);
   va_list ap;
   va_start (ap, type);
-  g_mutex_lock (&priv->mutex);
+  priv->mutex.lock ();
   if (G_IS_VALUE (&priv->result))
     g_value_unset (&priv->result);
   char *error = NULL;
@@ -935,6 +939,6 @@ lomeca_task_set_result_gtype (LomecaTask *task, GType type, ...)
         g_value_unset (&priv->result);
       priv->result = G_VALUE_INIT;
     }
-  g_mutex_unlock (&priv->mutex);
+  priv->mutex.unlock ();
   va_end (ap);
 }

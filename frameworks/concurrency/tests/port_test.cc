@@ -236,6 +236,9 @@ TEST (PortThreads, ExclusiveReceiverSerialisesConcurrentPosts)
     g_usleep (10000);
   EXPECT_EQ (s.handled.load (), 400);
   EXPECT_EQ (s.overlap.load (), 0);
+  // The last item is done with the arbiter only once the receiver is idle.
+  for (int i = 0; i < 1000 && lomeca_receiver_get_active (e) > 0; i++)
+    g_usleep (10000);
   g_object_run_dispose (G_OBJECT (arbiter));
   g_object_unref (arbiter);
   lomeca_port_set_receiver (port, nullptr);
