@@ -14,6 +14,7 @@
 #include "Messages.h"
 #include "Run.h"
 #include "Shortcuts.h"
+#include "SystemError.h"
 #include "test-support.h"
 #include "Variables.h"
 
@@ -229,6 +230,24 @@ TEST_F(Frontend, CommandTokensAndPrefixes) {
   EXPECT_EQ(MatchPrefix(cmd, 12, "shc", 3), 17);
   EXPECT_EQ(MatchPrefix(cmd, 17, "x64", 0), 21);
   EXPECT_EQ(MatchPrefix(cmd, 21, "x64", 0), -1);
+}
+
+TEST_F(Frontend, ElevatedRunsAreRefusedWithoutRunning) {
+  // Raising rights through another account is not offered: the request
+  // fails with "access denied" and the program is never started.
+  std::filesystem::path marker = std::filesystem::temp_directory_path() / "jamorin-elevated-marker";
+  std::filesystem::remove(marker);
+  WideString cmd = W("/bin/sh -c \"touch ");
+  cmd += W(marker.c_str());
+  cmd += W("\"");
+  SetLastSystemError(0);
+  EXPECT_FALSE(RunShell(cmd, kRunElevated, WideString()));
+  EXPECT_EQ(GetLastSystemError(), kErrorAccessDenied);
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  // The same command without elevation runs.
+  EXPECT_TRUE(RunShell(cmd, 0, WideString()));
+  EXPECT_TRUE(std::filesystem::exists(marker));
+  std::filesystem::remove(marker);
 }
 
 TEST_F(Frontend, ConfinedPaths) {
