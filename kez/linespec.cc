@@ -331,6 +331,41 @@ any_symbols_loaded (void)
   return 0;
 }
 
+/* The positions of the labels named NAME in the blocks of the functions
+   FUNCS, each once; false when none has one.  */
+static bool
+label_sals (const std::vector<struct symbol *> &funcs, const std::string &name,
+	    std::vector<struct symtab_and_line> *out)
+{
+  bool found = false;
+  for (struct symbol *func : funcs)
+    {
+      if (SYMBOL_CLASS (func) != LOC_BLOCK)
+	continue;
+      struct symbol *label = block_find_symbol (SYMBOL_BLOCK_VALUE (func),
+						name.c_str (), LABEL_DOMAIN);
+      if (label == nullptr || SYMBOL_CLASS (label) != LOC_LABEL)
+	continue;
+      found = true;
+      CORE_ADDR pc = SYMBOL_VALUE_ADDRESS (label);
+      if (pc == 0)
+	continue;
+      struct symtab_and_line sal = find_pc_line (pc, 0);
+      sal.pspace = current_program_space;
+      sal.pc = pc;
+      sal.explicit_pc = 1;
+      sal.symtab = symbol_symtab (label);
+      sal.line = symbol_line (label);
+      bool seen = false;
+      for (const struct symtab_and_line &o : *out)
+	if (o.pspace == sal.pspace && o.pc == sal.pc)
+	  seen = true;
+      if (!seen)
+	out->push_back (sal);
+    }
+  return found;
+}
+
 static void
 decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	       int flags, struct symtab *default_symtab, int default_line)
@@ -454,9 +489,16 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	      if (funcs.empty ())
 		error_throw (ERR_NOT_FOUND, "Function \"%s\" not defined.",
 			     item.c_str ());
-	      error_throw (ERR_NOT_FOUND,
-			   "No label \"%s\" defined in function \"%s\".",
-			   next.c_str (), item.c_str ());
+	      if (!label_sals (funcs, next, out))
+		error_throw (ERR_NOT_FOUND,
+			     "No label \"%s\" defined in function \"%s\".",
+			     next.c_str (), item.c_str ());
+	      p = q;
+	      const char *rest = skip_blanks_const (p);
+	      if (*rest != '\0' && *rest != ',' && !keyword_at (rest))
+		unexpected_token ("string", rest);
+	      *argptr = p;
+	      return;
 	    }
 	  line_offset = atoi (next.c_str ());
 	  p = q;

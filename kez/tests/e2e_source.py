@@ -176,6 +176,26 @@ class SourceCommands(KezTestCase):
                 self.assertIn('Function "nosuch" not defined in "stack.c".\n',
                               p.stderr)
 
+    def test_labels_inside_functions(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                p = self.kez("break countdown:again", "break countdown:done",
+                             "break countdown:nowhere", "break level2:again",
+                             program=program)
+                found = re.findall(r"Breakpoint \d+ at (0x[0-9a-f]+): file "
+                                   r"\S+, line (\d+)\.\n", p.stdout)
+                self.assertEqual([int(line) for _, line in found],
+                                 [line_of("label-again"),
+                                  line_of("label-done")], p.stdout)
+                for address, line in found:
+                    self.assertEqual(addr2line(path, int(address, 16)),
+                                     (SOURCE, int(line)))
+                self.assertIn('No label "nowhere" defined in function '
+                              '"countdown".\n', p.stderr)
+                self.assertIn('No label "again" defined in function '
+                              '"level2".\n', p.stderr)
+
     def test_ambiguous_static_functions(self):
         p = self.kez("list same", "info line same", program="twofiles")
         one = os.path.join(HERE, "fixtures", "twofiles", "one.c")
