@@ -531,7 +531,17 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	    }
 	  add_sal (out, sal);
 	}
-      if (funcs.empty () && files.empty ())
+      if (funcs.empty () && files.empty () && out->empty ()
+	  && line_offset == 0)
+	{
+	  /* Not a function: a label of the selected frame's function.  */
+	  const struct block *b = selected_frame_block (nullptr);
+	  while (b != nullptr && BLOCK_FUNCTION (b) == nullptr)
+	    b = BLOCK_SUPERBLOCK (b);
+	  if (b != nullptr)
+	    label_sals ({ BLOCK_FUNCTION (b) }, item, out);
+	}
+      if (funcs.empty () && files.empty () && out->empty ())
 	{
 	  struct bound_minimal_symbol msym = minsym_lookup_name (item.c_str ());
 	  if (msym.minsym != nullptr)

@@ -195,6 +195,15 @@ class SourceCommands(KezTestCase):
                               '"countdown".\n', p.stderr)
                 self.assertIn('No label "again" defined in function '
                               '"level2".\n', p.stderr)
+                # A bare label belongs to the selected frame's function:
+                # stop inside countdown through a call from the prompt.
+                p = self.kez("break main", "run", "break countdown",
+                             "call countdown(3)", "break done",
+                             program=program)
+                found = re.findall(r"Breakpoint 3 at (0x[0-9a-f]+): file "
+                                   r"\S+, line (\d+)\.\n", p.stdout)
+                self.assertEqual(len(found), 1, p.stdout + p.stderr)
+                self.assertEqual(int(found[0][1]), line_of("label-done"))
 
     def test_ambiguous_static_functions(self):
         p = self.kez("list same", "info line same", program="twofiles")
