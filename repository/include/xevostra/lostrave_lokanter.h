@@ -41,7 +41,7 @@ GType lostrave_lokanter_get_type (void);
 /* Returns a new replication recorder on @lorq (unref it). */
 LostraveLokanter *lostrave_lokanter_new (LostraveConnection *lorq);
 /* Records that @object was created (or had @action done to it, for update).
- * FALSE with @error set when the record cannot be written. */
+   FALSE with @error set when the record cannot be written. */
 gboolean lostrave_lokanter_create_object_info (LostraveLokanter *self, LostraveDBObject *object,
                                                GError **error);
 gboolean lostrave_lokanter_update_object_info (LostraveLokanter *self, LostraveDBObject *object,
