@@ -31,12 +31,15 @@ typedef struct
   GTypeInterface parent;
 } LostraveBaseMixinIFace;
 
+/* The library version string (static). */
 const gchar *lostrave_version (void);
+/* Initialises (and releases) the database layer and the repository's types. */
 void lostrave_init (void);
 void lostrave_close (void);
 GType lostrave_base_abstract_get_type (void);
 GType lostrave_base_interface_get_type (void);
 GType lostrave_base_mixin_get_type (void);
+/* Adds to @type every interface prerequisite of @iface_type it lacks. */
 void lostrave_core_interface_add_prerequisites (GType type, GType iface_type);
 
 G_END_DECLS

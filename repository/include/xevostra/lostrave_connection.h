@@ -41,24 +41,47 @@ struct _LostraveConnectionClass
 };
 
 GType lostrave_connection_get_type (void);
+/* Returns a new, unopened connection (unref it). */
 LostraveConnection *lostrave_connection_new (void);
+/* Reads the named configuration (or the file at @filepath) and opens it.
+   FALSE with @error set when it cannot be read or opened; failures also
+   fill the error fields and emit "error".  A connection that already has
+   a configuration is refused (open_from_file then leaves @error unset). */
 gboolean lostrave_connection_open (LostraveConnection *self, const gchar *name,
                                    GError **error);
 gboolean lostrave_connection_open_from_file (LostraveConnection *self,
                                              const gchar *filepath,
                                              GError **error);
+/* Opens a copy of @config (TRUE at once when already open on the same
+   database).  FALSE on failure, reported through the error fields and
+   the "error" signal. */
 gboolean lostrave_connection_open_config (LostraveConnection *self,
                                           LostraveConfig *config);
+/* Opens @config itself, taking a reference; failures as above. */
 gboolean lostrave_connection_struct_open_config (LostraveConnection *self,
                                                  LostraveConfig *config);
+/* Opens every configuration of the user (or system) directory.  Returns a
+   new hash table of name to connection (g_hash_table_unref() it); failures
+   are logged and left out.  NULL when there are no configurations. */
 GHashTable *lostrave_connection_open_all (gboolean user);
+/* Checks the link and reconnects a MySQL server that went away (retrying
+   for up to 50 seconds); FALSE when it cannot. */
 gboolean lostrave_connection_reopen (LostraveConnection *self);
+/* Closes the link and emits "disconnected". */
 void lostrave_connection_close (LostraveConnection *self);
+/* Whether the link is open. */
 gboolean lostrave_connection_is_connected (LostraveConnection *self);
+/* Returns a new connection (unref it) sharing @self's link, configuration
+   and settings; errors are then reported on the copy. */
 LostraveConnection *lostrave_connection_copy (LostraveConnection *self);
+/* Names of the authentication types in a new NULL-terminated array (free it
+   with g_free(), not the names, which the connection owns); *@n_types gets
+   the count.  NULL when there are none. */
 gchar **lostrave_connection_list_auth_types (LostraveConnection *self,
                                              guint *n_types);
 
+/* Switches the quota, replication, D-Bus and workspace features on or off;
+   the is_enabled_* functions read them. */
 void lostrave_connection_enable_quota (LostraveConnection *self, gboolean toggle);
 void lostrave_connection_enable_replication (LostraveConnection *self, gboolean toggle);
 void lostrave_connection_enable_dbus (LostraveConnection *self, gboolean toggle);

@@ -38,11 +38,15 @@ struct _LostraveLokanterClass
 };
 
 GType lostrave_lokanter_get_type (void);
+/* Returns a new replication recorder on @lorq (unref it). */
 LostraveLokanter *lostrave_lokanter_new (LostraveConnection *lorq);
+/* Records that @object was created (or had @action done to it, for update).
+   FALSE with @error set when the record cannot be written. */
 gboolean lostrave_lokanter_create_object_info (LostraveLokanter *self, LostraveDBObject *object,
                                                GError **error);
 gboolean lostrave_lokanter_update_object_info (LostraveLokanter *self, LostraveDBObject *object,
                                                guint action, GError **error);
+/* Not supported: always FALSE. */
 gboolean lostrave_lokanter_purge_object_info (void);
 
 G_END_DECLS

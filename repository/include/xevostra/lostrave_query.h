@@ -47,29 +47,46 @@ struct _LostraveQueryConstraintSimpleInterface
   LostraveQueryConstraintSimplePrivate *priv;
 };
 
+/* Returns a new storage (unref it) for the stored class @classname, or NULL
+   (with a warning) when the class is unknown. */
 LostraveQueryStorage *lostrave_query_storage_new (const gchar *classname);
 
+/* Copies the held value into @value, which must be unset (zero-filled); the
+   caller unsets it.  set_value stores a copy; FALSE when refused. */
 void lostrave_query_holder_get_value (LostraveQueryHolder *self, GValue *value);
 gboolean lostrave_query_holder_set_value (LostraveQueryHolder *self, const GValue *value);
 
+/* Returns a new property reference (unref it) to @property of @storage
+   (may be NULL). */
 LostraveQueryProperty *lostrave_query_property_new (const gchar *property, LostraveQueryStorage *storage);
 
+/* Returns a new value holder (unref it), empty or holding a copy of @value. */
 LostraveQueryValue *lostrave_query_value_new (void);
 LostraveQueryValue *lostrave_query_value_create_with_value (const GValue *value);
 
+/* The members of a group in a new array (g_free() it; the members stay the
+   group's) with *@n_objects set; NULL for a plain constraint or none. */
 LostraveQueryConstraintSimple **
 lostrave_query_constraint_simple_list_constraints (LostraveQueryConstraintSimple *self, guint *n_objects);
 
+/* Returns a new constraint "@property @op @holder" (unref it), references
+   taken; NULL with a warning for an unknown operator. */
 LostraveQueryConstraint *lostrave_query_constraint_new (LostraveQueryProperty *property, const gchar *op,
                                                         LostraveQueryHolder *holder,
                                                         LostraveQueryStorage *storage);
+/* Accessors; the objects and operator returned are owned by the constraint. */
 LostraveQueryProperty *lostrave_query_constraint_get_property (LostraveQueryConstraint *self);
 LostraveQueryStorage *lostrave_query_constraint_get_storage (LostraveQueryConstraint *self);
 const gchar *lostrave_query_constraint_get_operator (LostraveQueryConstraint *self);
+/* Replace a part, taking a reference (a property also brings its storage);
+   FALSE for an unknown operator. */
 gboolean lostrave_query_constraint_set_property (LostraveQueryConstraint *self, LostraveQueryProperty *property);
 gboolean lostrave_query_constraint_set_storage (LostraveQueryConstraint *self, LostraveQueryStorage *storage);
 gboolean lostrave_query_constraint_set_operator (LostraveQueryConstraint *self, const gchar *op);
 
+/* Returns a new group (unref it): AND and empty, or of @type ("AND"/"OR",
+   any case) with the given NULL-terminated or counted constraints.
+   new_valist returns NULL for another type. */
 LostraveQueryConstraintGroup *lostrave_query_constraint_group_new (void);
 LostraveQueryConstraintGroup *lostrave_query_constraint_group_new_valist (const gchar *type,
                                                                          LostraveQueryConstraintSimple *first,
@@ -78,8 +95,10 @@ LostraveQueryConstraintGroup *
 lostrave_query_constraint_group_new_with_constraints (const gchar *type,
                                                       LostraveQueryConstraintSimple **constraints,
                                                       guint n_constraints);
+/* The group's type, owned by it; the setter returns FALSE for an unknown type. */
 const gchar *lostrave_query_constraint_group_get_group_type (LostraveQueryConstraintGroup *self);
 gboolean lostrave_query_constraint_group_set_group_type (LostraveQueryConstraintGroup *self, const gchar *type);
+/* Appends constraints, taking a reference to each; TRUE when added. */
 gboolean lostrave_query_constraint_group_add_constraint (LostraveQueryConstraintGroup *self,
                                                          LostraveQueryConstraintSimple *constraint);
 gboolean lostrave_query_constraint_group_add_constraints (LostraveQueryConstraintGroup *self,

@@ -20,11 +20,18 @@ struct _LostraveSchemaClass
 };
 
 GType lostrave_schema_get_type (void);
+/* Reads the common schema file at @path (NULL: the system default, or the
+   LOSTRAVE_ENV_GLOBAL_SCHEMA variable); a missing file is only warned about. */
 void lostrave_schema_init (LostraveSchema *self, const gchar *path);
+/* Reads the schema file @filename and those it includes; errors are logged
+   and a fatal one sets lostrave_schema_failed(). */
 void lostrave_schema_read_file (LostraveSchema *self, const gchar *filename);
+/* TRUE when the schema defines class @classname. */
 gboolean lostrave_schema_type_exists (LostraveSchema *self, const gchar *classname);
 /* TRUE once a fatal schema error stopped the processing of this schema. */
 gboolean lostrave_schema_failed (LostraveSchema *self);
+/* Reads every schema file of the schema directory under @sharedir; FALSE
+   when the directory cannot be opened (check lostrave_schema_failed() too). */
 gboolean lostrave_schema_read_dir (LostraveSchema *self, const gchar *sharedir);
 
 G_END_DECLS

@@ -26,11 +26,17 @@ struct _LostraveTransactionClass
 };
 
 GType lostrave_transaction_get_type (void);
+/* Returns a new named transaction on @lorq (unref it); nothing starts yet. */
 LostraveTransaction *lostrave_transaction_new (LostraveConnection *lorq);
+/* Begins, commits or rolls back the transaction.  FALSE on failure, recorded
+   on the connection as LORQ_ERR_INTERNAL with the database's message. */
 gboolean lostrave_transaction_begin (LostraveTransaction *self);
 gboolean lostrave_transaction_commit (LostraveTransaction *self);
 gboolean lostrave_transaction_rollback (LostraveTransaction *self);
+/* FALSE when the running transaction has failed; TRUE otherwise (also with
+   none running). */
 gboolean lostrave_transaction_get_status (LostraveTransaction *self);
+/* The transaction's generated name, owned by it. */
 const gchar *lostrave_transaction_get_name (LostraveTransaction *self);
 
 G_END_DECLS

@@ -20,46 +20,75 @@ struct _JaskelDatabaseClass {
   void (*wal_committed) (JaskelDatabase *self, const gchar *db_name, gint pages);
 };
 
+/* Opens @filename (":memory:" when NULL) with @mode.  Returns a new
+ * reference, or NULL with @error set when SQLite cannot open it. */
 JaskelDatabase *jaskel_database_new (const gchar *filename, JaskelFileMode mode, GError **error);
+/* Opens the connection; called by the constructors.  FALSE with @error set. */
 gboolean jaskel_database_init (JaskelDatabase *self, GCancellable *cancellable, GError **error);
+/* The underlying connection, owned by @self. */
 sqlite3 *jaskel_database_get_sqlite_db (JaskelDatabase *self);
+/* Makes the statement running on the connection stop with an interrupt error. */
 void jaskel_database_interrupt (JaskelDatabase *self);
+/* Frees up to @pages pages (all when 0 or less); errors through @error. */
 void jaskel_database_incremental_vacuum (JaskelDatabase *self, gint pages, GError **error);
+/* Checkpoints the write-ahead log of @database (all when NULL); errors
+ * through @error. */
 void jaskel_database_wal_checkpoint (JaskelDatabase *self, const gchar *database, GError **error);
+/* Copies the whole database into the file @destination, created if needed;
+ * errors through @error.  The _async form reports them through _finish. */
 void jaskel_database_backup (JaskelDatabase *self, const gchar *destination, GError **error);
 void jaskel_database_backup_async (JaskelDatabase *self, const gchar *destination, GAsyncReadyCallback callback, gpointer user_data);
 void jaskel_database_backup_finish (JaskelDatabase *self, GAsyncResult *result, GError **error);
 
+/* Brackets each statement step; unlocking refreshes the row caches queued
+ * with jaskel_database_add_step_unlock_notify_row(), which takes a reference. */
 void jaskel_database_step_lock (JaskelDatabase *self);
 void jaskel_database_step_unlock (JaskelDatabase *self);
 void jaskel_database_add_step_unlock_notify_row (JaskelDatabase *self, JaskelRow *row);
 
+/* Registers @func as SQL function @name taking @argc arguments (-1: any),
+ * replacing one of the same name.  The database keeps the registration. */
 void jaskel_database_register_scalar_function (JaskelDatabase *self, const gchar *name, gint argc,
                                                JaskelUserFunctionUserFunc func, gpointer func_target);
+/* Registers an aggregate: @func runs per row, @final_func once per group. */
 void jaskel_database_register_aggregate_function (JaskelDatabase *self, const gchar *name, gint argc,
                                                   JaskelUserFunctionUserFunc func, gpointer func_target,
                                                   JaskelUserFunctionFinalizeFunc final_func, gpointer final_func_target);
+/* Removes SQL function @name from the connection. */
 void jaskel_database_unregister_function (JaskelDatabase *self, const gchar *name);
+/* Registers REGEXP, MD5, SHA1, SHA256, COMPRESS and the other helpers. */
 void jaskel_database_register_common_functions (JaskelDatabase *self);
 
+/* Called by tables to share one object per name; no reference is taken. */
 void jaskel_database_register_orm_table (JaskelDatabase *self, JaskelTable *table);
 void jaskel_database_unregister_orm_table (JaskelDatabase *self, JaskelTable *table);
+/* Returns a new reference (unref it) to the table called @name, shared with
+ * other users when one exists.  Does not check that the table exists. */
 JaskelTable *jaskel_database_get_table (JaskelDatabase *self, const gchar *name, GError **error);
+/* Returns a new hash table of name to JaskelTable for every user table;
+ * g_hash_table_unref() it.  NULL with @error set on failure. */
 GHashTable *jaskel_database_get_tables (JaskelDatabase *self, GError **error);
 
+/* Orders by file name then mode (compare) or by address (direct_compare). */
 gint jaskel_database_compare (JaskelDatabase *a, JaskelDatabase *b);
 gint jaskel_database_direct_compare (JaskelDatabase *a, JaskelDatabase *b);
 
+/* Pages after which the write-ahead log is checkpointed automatically. */
 gint jaskel_database_get_wal_auto_checkpoint (JaskelDatabase *self);
 void jaskel_database_set_wal_auto_checkpoint (JaskelDatabase *self, gint value);
+/* The profiling database, owned by @self (NULL when profiling is off); the
+ * setter takes a reference. */
 JaskelProfilingDatabase *jaskel_database_get_profiling_data (JaskelDatabase *self);
 void jaskel_database_set_profiling_data (JaskelDatabase *self, JaskelProfilingDatabase *value);
 gboolean jaskel_database_get_enable_profiling (JaskelDatabase *self);
 void jaskel_database_set_enable_profiling (JaskelDatabase *self, gboolean value);
+/* Accessors; the file name is owned by @self. */
 const gchar *jaskel_database_get_filename (JaskelDatabase *self);
 JaskelFileMode jaskel_database_get_mode (JaskelDatabase *self);
 gint64 jaskel_database_get_last_insert_id (JaskelDatabase *self);
 gint jaskel_database_get_lookaside_used (JaskelDatabase *self);
+/* The properties below read and write the PRAGMA of the same name; failures
+ * are logged as criticals and read back as 0 / FALSE / NULL. */
 JaskelAutoVacuum jaskel_database_get_auto_vacuum (JaskelDatabase *self);
 void jaskel_database_set_auto_vacuum (JaskelDatabase *self, JaskelAutoVacuum value);
 gint jaskel_database_get_cache_size (JaskelDatabase *self);
@@ -104,6 +133,7 @@ JaskelSynchronousMode jaskel_database_get_synchronous (JaskelDatabase *self);
 void jaskel_database_set_synchronous (JaskelDatabase *self, JaskelSynchronousMode value);
 JaskelTempStoreMode jaskel_database_get_temp_store (JaskelDatabase *self);
 void jaskel_database_set_temp_store (JaskelDatabase *self, JaskelTempStoreMode value);
+/* Newly allocated, free with g_free(); NULL when unset. */
 gchar *jaskel_database_get_temp_store_directory (JaskelDatabase *self);
 void jaskel_database_set_temp_store_directory (JaskelDatabase *self, const gchar *value);
 gint jaskel_database_get_free_list_count (JaskelDatabase *self);
@@ -129,7 +159,11 @@ struct _JaskelVersionedDatabaseClass {
   JaskelDatabaseClass parent_class;
 };
 
+/* Opens @filename (":memory:" when NULL), runs Create.sql from directory
+ * @schema on an empty database, then each Update-to-N.sql in turn.  Returns
+ * a new reference; failures are logged as criticals, never put in @error. */
 JaskelVersionedDatabase *jaskel_versioned_database_new (const gchar *filename, const gchar *schema, GError **error);
+/* The schema directory, owned by @self. */
 const gchar *jaskel_versioned_database_get_schema (JaskelVersionedDatabase *self);
 
 #define JASKEL_TYPE_PROFILING_DATABASE (jaskel_profiling_database_get_type ())
@@ -139,7 +173,10 @@ struct _JaskelProfilingDatabaseClass {
   JaskelVersionedDatabaseClass parent_class;
 };
 
+/* Opens (creating) a database recording statement timings at @filename.
+ * Returns a new reference, or NULL with @error set. */
 JaskelProfilingDatabase *jaskel_profiling_database_new (const gchar *filename, GError **error);
+/* Records the statistics of @result; failures are logged. */
 void jaskel_profiling_database_insert (JaskelProfilingDatabase *self, JaskelQueryResult *result);
 
 G_END_DECLS

@@ -130,10 +130,17 @@ GType jaskel_sort_order_get_type (void);
 #define JASKEL_TYPE_TRANSACTION_STATUS (jaskel_transaction_status_get_type ())
 #define JASKEL_TYPE_SORT_ORDER (jaskel_sort_order_get_type ())
 
+/* Static English message for an SQLite result code; never NULL. */
 const gchar *jaskel_sqlite_errstr (gint result_code);
+/* TRUE for SQLITE_OK; otherwise sets @error (JASKEL_ERROR, code mapped from
+ * @result_code) and returns FALSE. */
 gboolean jaskel_error_if_not_ok (gint result_code, JaskelQueryable *queryable, GError **error);
+/* The SQLite result code a JASKEL_ERROR stands for; SQLITE_ERROR otherwise. */
 gint jaskel_sqlite_code_from_error (const GError *error);
 
+/* Conversions between modes and their PRAGMA names.  Strings are static;
+ * from_string is case-insensitive and falls back to the default mode
+ * (logging a critical for an unknown encoding). */
 const gchar *jaskel_transaction_type_to_string (JaskelTransactionType self);
 const gchar *jaskel_encoding_to_string (JaskelEncoding self);
 JaskelEncoding jaskel_encoding_from_string (const gchar *str);
@@ -146,6 +153,8 @@ JaskelSynchronousMode jaskel_synchronous_mode_from_string (const gchar *str);
 const gchar *jaskel_temp_store_mode_to_string (JaskelTempStoreMode self);
 JaskelTempStoreMode jaskel_temp_store_mode_from_string (const gchar *str);
 
+/* API version string, newly allocated (g_free() it); library version as
+ * an integer; version number of the SQLite library in use. */
 gchar *jaskel_version_api (void);
 gint jaskel_version_library (void);
 gint jaskel_version_sqlite_library (void);

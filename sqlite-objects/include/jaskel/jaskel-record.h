@@ -37,16 +37,35 @@ struct _JaskelRecordInterface {
   gint (*get_field_count) (JaskelRecord *self);
 };
 
+/* Name of column @field: newly allocated, free with g_free().  NULL with
+ * @error set when @field is out of range. */
 gchar *jaskel_record_field_name (JaskelRecord *self, gint field, GError **error);
+/* Index of the column called @field, or 0 with @error set when unknown. */
 gint jaskel_record_field_index (JaskelRecord *self, const gchar *field, GError **error);
+/* Every column name as a NULL-terminated vector; free with g_strfreev().
+ * *@length receives the count. */
 gchar **jaskel_record_field_names (JaskelRecord *self, gint *length);
+/* GType of column @field's value; G_TYPE_INVALID with @error set on failure. */
 GType jaskel_record_field_type (JaskelRecord *self, gint field, GError **error);
+/* Fills @result, a zero-filled GValue the caller then unsets, with column
+ * @field.  Errors (index out of range, SQLite failure) through @error. */
 void jaskel_record_fetch (JaskelRecord *self, gint field, GValue *result, GError **error);
+/* Returns a newly allocated copy of column @field (g_value_unset() then
+ * g_free() it), or NULL with @error set. */
 GValue *jaskel_record_get (JaskelRecord *self, const gchar *field, GError **error);
+/* Returns a new JaskelRow (unref it) for the row a foreign-key column points
+ * at, or NULL with @error set when the column is no foreign key. */
 JaskelRow *jaskel_record_fetch_foreign_row (JaskelRecord *self, gint field, GError **error);
 JaskelRow *jaskel_record_get_foreign_row (JaskelRecord *self, const gchar *field, GError **error);
+/* Returns every column in a new GValueArray (free with g_value_array_free()),
+ * or NULL with @error set. */
 GValueArray *jaskel_record_fetch_row (JaskelRecord *self, GError **error);
+/* Like jaskel_record_fetch(), converted to @requested_type; @error is set
+ * (JASKEL_ERROR_DATA_TYPE) when the value cannot be transformed. */
 void jaskel_record_fetch_with_type (JaskelRecord *self, GType requested_type, gint field, GValue *result, GError **error);
+/* Typed reads by index (fetch_*) or by column name (get_*).  Strings and
+ * blobs are newly allocated, free with g_free() (an empty blob is NULL);
+ * on error they return NULL or 0 with @error set. */
 gchar *jaskel_record_fetch_string (JaskelRecord *self, gint field, GError **error);
 gchar *jaskel_record_get_string (JaskelRecord *self, const gchar *field, GError **error);
 gint jaskel_record_fetch_int (JaskelRecord *self, gint field, GError **error);
@@ -59,6 +78,7 @@ guint8 *jaskel_record_fetch_blob (JaskelRecord *self, gint field, gint *length, 
 guint8 *jaskel_record_get_blob (JaskelRecord *self, const gchar *field, gint *length, GError **error);
 gint64 jaskel_record_fetch_time_t (JaskelRecord *self, gint field, GError **error);
 gint64 jaskel_record_get_time_t (JaskelRecord *self, const gchar *field, GError **error);
+/* Number of columns. */
 gint jaskel_record_get_field_count (JaskelRecord *self);
 
 #define JASKEL_TYPE_RECORD_SET (jaskel_record_set_get_type ())
@@ -69,6 +89,8 @@ struct _JaskelRecordSetInterface {
   gboolean (*next) (JaskelRecordSet *self, GError **error);
 };
 
+/* Steps to the next record.  TRUE when one is ready, FALSE at the end or
+ * with @error set. */
 gboolean jaskel_record_set_next (JaskelRecordSet *self, GError **error);
 
 #define JASKEL_TYPE_MUTABLE_RECORD (jaskel_mutable_record_get_type ())
@@ -96,6 +118,9 @@ struct _JaskelMutableRecordInterface {
   void (*delete_) (JaskelMutableRecord *self, GError **error);
 };
 
+/* Stores a copy of @value in column @field (by index) or in the column
+ * called @field (set).  The typed variants do the same; errors (unknown
+ * column, unsupported type, SQLite failure) come back through @error. */
 void jaskel_mutable_record_put (JaskelMutableRecord *self, gint field, const GValue *value, GError **error);
 void jaskel_mutable_record_set (JaskelMutableRecord *self, const gchar *field, const GValue *value, GError **error);
 void jaskel_mutable_record_put_string (JaskelMutableRecord *self, gint field, const gchar *value, GError **error);
@@ -112,7 +137,9 @@ void jaskel_mutable_record_put_blob (JaskelMutableRecord *self, gint field, cons
 void jaskel_mutable_record_set_blob (JaskelMutableRecord *self, const gchar *field, const guint8 *value, gint length, GError **error);
 void jaskel_mutable_record_put_time_t (JaskelMutableRecord *self, gint field, gint64 value, GError **error);
 void jaskel_mutable_record_set_time_t (JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error);
+/* Writes pending changes; errors through @error. */
 void jaskel_mutable_record_save (JaskelMutableRecord *self, GError **error);
+/* Deletes the record from its table; errors through @error. */
 void jaskel_mutable_record_delete (JaskelMutableRecord *self, GError **error);
 
 #define JASKEL_TYPE_CURSOR (jaskel_cursor_get_type ())
@@ -125,9 +152,15 @@ struct _JaskelCursorInterface {
   gboolean (*move_to) (JaskelCursor *self, gint64 offset, GError **error);
 };
 
+/* Steps back one record: FALSE at the start or with @error set. */
 gboolean jaskel_cursor_previous (JaskelCursor *self, GError **error);
+/* Returns a new reference (unref it) to the record under the cursor, or NULL
+ * with @error set when the cursor is not on a stored record. */
 GObject *jaskel_cursor_get (JaskelCursor *self, GError **error);
+/* Moves to the record at @offset: FALSE when there is none or with @error set. */
 gboolean jaskel_cursor_move_to (JaskelCursor *self, gint64 offset, GError **error);
+/* Moves to the first record, or to the last by stepping to the end; errors
+ * through @error. */
 void jaskel_cursor_first (JaskelCursor *self, GError **error);
 void jaskel_cursor_last (JaskelCursor *self, GError **error);
 

@@ -11,13 +11,19 @@ G_BEGIN_DECLS
 #define JASKEL_TYPE_TRANSACTION (jaskel_transaction_get_type ())
 G_DECLARE_FINAL_TYPE (JaskelTransaction, jaskel_transaction, JASKEL, TRANSACTION, GObject)
 
+/* Opens a savepoint on @parent (a database or another transaction).
+ * Returns a new reference, or NULL with @error set.  Dropping the last
+ * reference of an unresolved transaction rolls it back. */
 JaskelTransaction *jaskel_transaction_new (JaskelQueryable *parent, GError **error);
+/* Releases (commit) or rolls back the savepoint; errors through @error. */
 void jaskel_transaction_commit (JaskelTransaction *self, GError **error);
 void jaskel_transaction_rollback (JaskelTransaction *self, GError **error);
+/* Asynchronous forms; errors come back through the _finish @error. */
 void jaskel_transaction_commit_async (JaskelTransaction *self, GAsyncReadyCallback callback, gpointer user_data);
 void jaskel_transaction_commit_finish (JaskelTransaction *self, GAsyncResult *result, GError **error);
 void jaskel_transaction_rollback_async (JaskelTransaction *self, GAsyncReadyCallback callback, gpointer user_data);
 void jaskel_transaction_rollback_finish (JaskelTransaction *self, GAsyncResult *result, GError **error);
+/* Accessors; the parent is owned by the transaction. */
 JaskelTransactionStatus jaskel_transaction_get_status (JaskelTransaction *self);
 JaskelQueryable *jaskel_transaction_get_parent (JaskelTransaction *self);
 

@@ -8,6 +8,9 @@
 
 G_BEGIN_DECLS
 
+/* An SQL function body: returns a newly allocated GValue (g_new0, which the
+ * library unsets and frees) or NULL for SQL NULL; an error set in @error
+ * becomes the SQL error.  The finalize function ends an aggregate group. */
 typedef GValue *(*JaskelUserFunctionUserFunc) (JaskelUserFunctionContext *ctx, GValueArray *args,
                                               gpointer user_data, GError **error);
 typedef void (*JaskelUserFunctionFinalizeFunc) (JaskelUserFunctionContext *ctx, gpointer user_data);
@@ -38,6 +41,8 @@ struct _JaskelUserFunctionUserFuncDataClass {
 };
 
 GType jaskel_user_function_user_func_data_get_type (void);
+/* Function records kept by the database's registry; new references.  The
+ * record borrows @db and the targets (nothing is freed with it). */
 JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new (void);
 JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct (GType object_type);
 JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new_scalar (JaskelDatabase *db, const gchar *name, gint argc,
@@ -55,6 +60,8 @@ JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct_ag
                                                                                        JaskelUserFunctionFinalizeFunc final_func,
                                                                                        gpointer final_func_target);
 
+/* SQLite callbacks installed for registered functions: they wrap the call
+ * in a context, run the record's function and set the SQL result. */
 void jaskel_user_function_on_user_function_called (sqlite3_context *context, int argc, sqlite3_value **args);
 void jaskel_user_function_on_user_finalize_called (sqlite3_context *context);
 
@@ -77,23 +84,38 @@ struct _JaskelUserFunctionContextClass {
 };
 
 GType jaskel_user_function_context_get_type (void);
+/* Returns a call context wrapping @ctx, with one reference; release it with
+ * jaskel_user_function_context_unref(). */
 JaskelUserFunctionContext *jaskel_user_function_context_new (sqlite3_context *ctx);
 JaskelUserFunctionContext *jaskel_user_function_context_construct (GType object_type, sqlite3_context *ctx);
 gpointer jaskel_user_function_context_ref (gpointer instance);
 void jaskel_user_function_context_unref (gpointer instance);
+/* Runs the record's function on the arguments and sets the SQL result; a
+ * GError from it becomes an SQL error. */
 void jaskel_user_function_context_call_user_func (JaskelUserFunctionContext *self, int argc, sqlite3_value **args);
+/* Runs an aggregate's final function and drops its per-group user data. */
 void jaskel_user_function_context_call_finalize_func (JaskelUserFunctionContext *self);
+/* Sets the SQL result from @value (NULL: SQL NULL); the value is copied. */
 void jaskel_user_function_context_handle_result (JaskelUserFunctionContext *self, const GValue *value);
+/* Stores a copy of @value under @key, per group for aggregates and per
+ * call site for scalar functions. */
 void jaskel_user_function_context_set_user_data (JaskelUserFunctionContext *self, const gchar *key, const GValue *value);
+/* Returns the value stored under @key, owned by the context, or NULL. */
 GValue *jaskel_user_function_context_get_user_data (JaskelUserFunctionContext *self, const gchar *key);
+/* Unsets and frees a GValue allocated with g_new0(); NULL is allowed. */
 void jaskel_user_function_g_boxed_value_free (GValue *value);
 
+/* GValue and GParamSpec support for the context type; set takes a new
+ * reference, take steals the caller's, get returns a borrowed pointer. */
 void jaskel_user_function_value_set_context (GValue *value, gpointer v_object);
 void jaskel_user_function_value_take_context (GValue *value, gpointer v_object);
 gpointer jaskel_user_function_value_get_context (const GValue *value);
 GParamSpec *jaskel_user_function_param_spec_context (const gchar *name, const gchar *nick, const gchar *blurb,
                                                      GType object_type, GParamFlags flags);
 
+/* Built-in SQL functions.  Each returns a newly allocated GValue (freed with
+ * jaskel_user_function_g_boxed_value_free()), or NULL with @error set
+ * (JASKEL_ERROR_TYPE_MISMATCH for arguments of the wrong type). */
 GValue *jaskel_common_function_regex (JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
 GValue *jaskel_common_function_md5 (JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
 GValue *jaskel_common_function_sha1 (JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);

@@ -68,12 +68,20 @@ GType muvex_auth_registry_get_type (void);
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_AUTH_REGISTRY, \
       MuvexAuthRegistryClass))
 
+/* Returns a new registry (unref it) with the built-in mechanisms. */
 MuvexAuthRegistry *muvex_auth_registry_new (void);
+/* Adds a mechanism, taking a reference; added ones are preferred. */
 void muvex_auth_registry_add_handler (MuvexAuthRegistry *self,
     MuvexAuthHandler *handler);
+/* TRUE when a handler supports one of @mechanisms (names; PLAIN ones only
+ * when @allow_plain). */
 gboolean muvex_auth_registry_supports_one_of (MuvexAuthRegistry *self,
     const GSList *mechanisms, gboolean allow_plain);
 
+/* Picks a mechanism among @mechanisms.  _finish stores a new start data
+ * (mechanism and initial response; free with
+ * muvex_auth_registry_start_data_free()) in *@start_data, or returns FALSE
+ * with @error set (MUVEX_AUTH_ERROR_NO_SUPPORTED_MECHANISMS...). */
 void muvex_auth_registry_start_auth_async (MuvexAuthRegistry *self,
     const GSList *mechanisms, gboolean allow_plain, gboolean is_secure,
     const gchar *username, const gchar *password, const gchar *server,
@@ -82,15 +90,21 @@ void muvex_auth_registry_start_auth_async (MuvexAuthRegistry *self,
 gboolean muvex_auth_registry_start_auth_finish (MuvexAuthRegistry *self,
     GAsyncResult *result, MuvexAuthRegistryStartData **start_data,
     GError **error);
+/* Hands a server challenge to the chosen mechanism.  _finish stores the
+ * new response (free with muvex_g_string_free()) or returns FALSE with
+ * @error set. */
 void muvex_auth_registry_challenge_async (MuvexAuthRegistry *self,
     const GString *challenge_data, GAsyncReadyCallback callback,
     gpointer user_data);
 gboolean muvex_auth_registry_challenge_finish (MuvexAuthRegistry *self,
     GAsyncResult *result, GString **response, GError **error);
+/* Tells the mechanism the server reported success; it may still refuse it
+ * (FALSE from _finish with @error set). */
 void muvex_auth_registry_success_async (MuvexAuthRegistry *self,
     GAsyncReadyCallback callback, gpointer user_data);
 gboolean muvex_auth_registry_success_finish (MuvexAuthRegistry *self,
     GAsyncResult *result, GError **error);
+/* Tells the registry the authentication failed; @error stays the caller's. */
 void muvex_auth_registry_failure (MuvexAuthRegistry *self, GError *error);
 
 /* The default implementations of the class slots, for subclasses. */
@@ -112,6 +126,7 @@ void muvex_auth_registry_success_async_func (MuvexAuthRegistry *self,
 gboolean muvex_auth_registry_success_finish_func (MuvexAuthRegistry *self,
     GAsyncResult *result, GError **error);
 
+/* Start data with copies of its arguments; dup copies, free releases all. */
 MuvexAuthRegistryStartData *muvex_auth_registry_start_data_new (
     const gchar *mechanism, const GString *initial_response);
 MuvexAuthRegistryStartData *muvex_auth_registry_start_data_dup (

@@ -44,6 +44,7 @@ GType muvex_contact_get_type (void);
 #define MUVEX_CONTACT_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_CONTACT, MuvexContactClass))
 
+/* The contact's JID, newly allocated (g_free() it); NULL when the class has none. */
 gchar *muvex_contact_dup_jid (MuvexContact *self);
 
 /* MuvexBareContact */
@@ -78,7 +79,9 @@ GType muvex_bare_contact_get_type (void);
 
 typedef struct _MuvexResourceContact MuvexResourceContact;
 
+/* Returns a new contact for bare @jid (unref it); use the factory to share them. */
 MuvexBareContact *muvex_bare_contact_new (const gchar *jid);
+/* Accessors; strings returned are owned by the contact and setters copy. */
 const gchar *muvex_bare_contact_get_jid (MuvexBareContact *contact);
 const gchar *muvex_bare_contact_get_name (MuvexBareContact *contact);
 void muvex_bare_contact_set_name (MuvexBareContact *contact,
@@ -87,8 +90,10 @@ MuvexRosterSubscriptionFlags muvex_bare_contact_get_subscription (
     MuvexBareContact *contact);
 void muvex_bare_contact_set_subscription (MuvexBareContact *contact,
     MuvexRosterSubscriptionFlags subscription);
+/* NULL-terminated roster groups, owned by the contact (may be NULL). */
 const gchar * const *muvex_bare_contact_get_groups (
     MuvexBareContact *contact);
+/* Replaces, extends or shrinks the groups; the strings are copied. */
 void muvex_bare_contact_set_groups (MuvexBareContact *contact,
     gchar **groups);
 void muvex_bare_contact_add_group (MuvexBareContact *contact,
@@ -97,12 +102,18 @@ void muvex_bare_contact_remove_group (MuvexBareContact *contact,
     const gchar *group);
 gboolean muvex_bare_contact_in_group (MuvexBareContact *contact,
     const gchar *group);
+/* TRUE when both contacts have the same JID, name, subscription and groups. */
 gboolean muvex_bare_contact_equal (MuvexBareContact *a,
     MuvexBareContact *b);
+/* Returns a new contact (unref it) with the same fields and no resources. */
 MuvexBareContact *muvex_bare_contact_copy (MuvexBareContact *contact);
+/* Writes the contact's fields to the debug log. */
 void muvex_bare_contact_debug_print (MuvexBareContact *contact);
+/* Remembers @resource without taking a reference; it drops out when finalised. */
 void muvex_bare_contact_add_resource (MuvexBareContact *contact,
     MuvexResourceContact *resource);
+/* The known resources in a new list; free the list (not the contacts) with
+ * g_slist_free(). */
 GSList *muvex_bare_contact_get_resources (MuvexBareContact *contact);
 
 /* MuvexResourceContact */
@@ -134,8 +145,10 @@ GType muvex_resource_contact_get_type (void);
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_RESOURCE_CONTACT, \
       MuvexResourceContactClass))
 
+/* Returns a new contact for @resource of @bare (unref it). */
 MuvexResourceContact *muvex_resource_contact_new (MuvexBareContact *bare,
     const gchar *resource);
+/* Accessors; the resource string and bare contact are owned by the contact. */
 const gchar *muvex_resource_contact_get_resource (
     MuvexResourceContact *contact);
 MuvexBareContact *muvex_resource_contact_get_bare_contact (
@@ -175,10 +188,15 @@ GType muvex_ll_contact_get_type (void);
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_LL_CONTACT, \
       MuvexLLContactClass))
 
+/* Returns a new link-local contact for @jid (unref it). */
 MuvexLLContact *muvex_ll_contact_new (const gchar *jid);
+/* The JID, owned by the contact. */
 const gchar *muvex_ll_contact_get_jid (MuvexLLContact *contact);
 gboolean muvex_ll_contact_equal (MuvexLLContact *a, MuvexLLContact *b);
+/* The contact's GInetSocketAddresses in a new list; free with
+ * g_list_free_full (list, g_object_unref).  NULL when the class has none. */
 GList *muvex_ll_contact_get_addresses (MuvexLLContact *self);
+/* TRUE when one of the contact's addresses is @address. */
 gboolean muvex_ll_contact_has_address (MuvexLLContact *self,
     GInetAddress *address);
 
@@ -212,9 +230,13 @@ GType muvex_contact_factory_get_type (void);
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_CONTACT_FACTORY, \
       MuvexContactFactoryClass))
 
+/* Returns a new factory (unref it) sharing one contact object per JID. */
 MuvexContactFactory *muvex_contact_factory_new (void);
+/* Returns a new reference to the contact for the JID, creating it when
+ * needed (unref it).  The factory keeps only weak references. */
 MuvexBareContact *muvex_contact_factory_ensure_bare_contact (
     MuvexContactFactory *factory, const gchar *bare_jid);
+/* Returns the existing contact for the JID without a new reference, or NULL. */
 MuvexBareContact *muvex_contact_factory_lookup_bare_contact (
     MuvexContactFactory *factory, const gchar *bare_jid);
 MuvexResourceContact *muvex_contact_factory_ensure_resource_contact (
@@ -225,8 +247,12 @@ MuvexLLContact *muvex_contact_factory_ensure_ll_contact (
     MuvexContactFactory *factory, const gchar *jid);
 MuvexLLContact *muvex_contact_factory_lookup_ll_contact (
     MuvexContactFactory *factory, const gchar *jid);
+/* Makes @contact the shared one for its JID (no reference taken) and emits
+ * "ll-contact-added". */
 void muvex_contact_factory_add_ll_contact (MuvexContactFactory *factory,
     MuvexLLContact *contact);
+/* The link-local contacts in a new list; free it (not the contacts) with
+ * g_list_free(). */
 GList *muvex_contact_factory_get_ll_contacts (MuvexContactFactory *factory);
 
 G_END_DECLS

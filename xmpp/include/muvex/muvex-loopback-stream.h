@@ -27,6 +27,7 @@ GType muvex_loopback_stream_get_type (void);
 #define MUVEX_IS_LOOPBACK_STREAM(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_LOOPBACK_STREAM))
 
+/* Returns a new loopback stream (unref it). */
 GIOStream *muvex_loopback_stream_new (void);
 
 G_END_DECLS

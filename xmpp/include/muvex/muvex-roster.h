@@ -25,18 +25,29 @@ typedef enum {
 GQuark muvex_roster_error_quark (void);
 #define MUVEX_ROSTER_ERROR (muvex_roster_error_quark ())
 
+/* Returns a new roster (unref it) for @session's account. */
 MuvexRoster *muvex_roster_new (MuvexSession *session);
 
+/* Asks the server for the roster and starts following pushes.  _finish
+ * returns FALSE with @error set (G_IO_ERROR_PENDING while a fetch runs,
+ * MUVEX_ROSTER_ERROR_INVALID_STANZA, or the server's error). */
 void muvex_roster_fetch_roster_async (MuvexRoster *self,
     GCancellable *cancellable, GAsyncReadyCallback callback,
     gpointer user_data);
 gboolean muvex_roster_fetch_roster_finish (MuvexRoster *self,
     GAsyncResult *result, GError **error);
 
+/* The roster entry for @jid, owned by the roster, or NULL. */
 MuvexBareContact *muvex_roster_get_contact (MuvexRoster *self,
     const gchar *jid);
+/* Every entry in a new list holding a reference to each; free with
+ * g_list_free_full (list, g_object_unref). */
 GList *muvex_roster_get_all_contacts (MuvexRoster *self);
 
+/* Adds or updates @jid with @name and @groups (copied).  Edits of one
+ * contact made while a request is running are merged into the next one.
+ * Each _finish returns FALSE with @error set when the server refuses
+ * (MUVEX_ROSTER_ERROR_NOT_IN_ROSTER for a contact the roster lacks). */
 void muvex_roster_add_contact_async (MuvexRoster *self, const gchar *jid,
     const gchar *name, const gchar * const *groups,
     GCancellable *cancellable, GAsyncReadyCallback callback,
@@ -67,6 +78,7 @@ void muvex_roster_contact_remove_group_async (MuvexRoster *self,
 gboolean muvex_roster_contact_remove_group_finish (MuvexRoster *self,
     GAsyncResult *result, GError **error);
 
+/* Static name of a subscription state ("none", "to", "from", "both"). */
 const gchar *muvex_roster_subscription_to_string (
     MuvexRosterSubscriptionFlags subscription);
 

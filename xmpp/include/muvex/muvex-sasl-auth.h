@@ -17,9 +17,12 @@ GType muvex_sasl_auth_get_type (void);
 #define MUVEX_IS_SASL_AUTH(obj) \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_SASL_AUTH))
 
+/* Returns a new authenticator (unref it) for the account on @connection. */
 MuvexSaslAuth *muvex_sasl_auth_new (const gchar *server,
     const gchar *username, const gchar *password,
     MuvexXmppConnection *connection, MuvexAuthRegistry *auth_registry);
+/* Authenticates with a mechanism offered in @features (PLAIN ones only when
+ * @allow_plain).  _finish returns FALSE with @error set (MUVEX_AUTH_ERROR...). */
 void muvex_sasl_auth_authenticate_async (MuvexSaslAuth *sasl,
     MuvexStanza *features, gboolean allow_plain, gboolean is_secure,
     GCancellable *cancellable, GAsyncReadyCallback callback,

@@ -74,36 +74,57 @@ typedef enum {
   NUM_MUVEX_STANZA_SUB_TYPE
 } MuvexStanzaSubType;
 
+/* Returns a new stanza (unref it) with an empty top element @name in @ns. */
 MuvexStanza *muvex_stanza_new (const gchar *name, const gchar *ns);
+/* Returns a new stanza (unref it) holding a deep copy of @old's tree; the
+ * contacts are not copied. */
 MuvexStanza *muvex_stanza_copy (MuvexStanza *old);
+/* Returns a new stanza (unref it) of @type and @sub_type with optional
+ * "from" and "to", filled from the 0-terminated build list that follows (see
+ * muvex_node_add_build()).  NULL when @sub_type does not suit @type. */
 MuvexStanza *muvex_stanza_build (MuvexStanzaType type,
     MuvexStanzaSubType sub_type, const gchar *from, const gchar *to, ...);
 MuvexStanza *muvex_stanza_build_va (MuvexStanzaType type,
     MuvexStanzaSubType sub_type, const gchar *from, const gchar *to,
     va_list ap);
+/* Like muvex_stanza_build(), addressed to @contact's JID; the stanza keeps
+ * a reference to @contact. */
 MuvexStanza *muvex_stanza_build_to_contact (MuvexStanzaType type,
     MuvexStanzaSubType sub_type, const gchar *from, MuvexContact *contact,
     ...);
+/* Builds the result (or error) reply to a get/set @iq, addressed back with
+ * its id, from the build list that follows.  The error reply also carries a
+ * copy of @iq's payload.  Returns a new reference, or NULL when @iq has no id. */
 MuvexStanza *muvex_stanza_build_iq_result (MuvexStanza *iq, ...);
 MuvexStanza *muvex_stanza_build_iq_result_va (MuvexStanza *iq, va_list ap);
 MuvexStanza *muvex_stanza_build_iq_error (MuvexStanza *iq, ...);
 MuvexStanza *muvex_stanza_build_iq_error_va (MuvexStanza *iq, va_list ap);
 
+/* The top element, owned by the stanza. */
 MuvexNode *muvex_stanza_get_top_node (MuvexStanza *self);
+/* Classifies the stanza by element name and "type" attribute; either
+ * output may be NULL. */
 void muvex_stanza_get_type_info (MuvexStanza *stanza, MuvexStanzaType *type,
     MuvexStanzaSubType *sub_type);
 gboolean muvex_stanza_has_type (MuvexStanza *stanza, MuvexStanzaType type);
+/* The "from" and "to" attributes, owned by the stanza; NULL when absent. */
 const gchar *muvex_stanza_get_from (MuvexStanza *self);
 const gchar *muvex_stanza_get_to (MuvexStanza *self);
+/* The contacts attached to the stanza, owned by it (NULL when none); the
+ * setters take a reference. */
 MuvexContact *muvex_stanza_get_from_contact (MuvexStanza *self);
 MuvexContact *muvex_stanza_get_to_contact (MuvexStanza *self);
 void muvex_stanza_set_from_contact (MuvexStanza *self,
     MuvexContact *contact);
 void muvex_stanza_set_to_contact (MuvexStanza *self, MuvexContact *contact);
 
+/* For a type='error' stanza, returns TRUE and fills the error type, the core
+ * and specialised GErrors (caller frees) and the specialised node (owned by
+ * the stanza).  FALSE when the stanza is no error. */
 gboolean muvex_stanza_extract_errors (MuvexStanza *stanza,
     MuvexXmppErrorType *type, GError **core, GError **specialized,
     MuvexNode **specialized_node);
+/* For a stream error, returns TRUE and sets @stream_error; FALSE otherwise. */
 gboolean muvex_stanza_extract_stream_error (MuvexStanza *stanza,
     GError **stream_error);
 

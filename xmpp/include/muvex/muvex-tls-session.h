@@ -30,10 +30,14 @@ GQuark muvex_tls_error_quark (void);
 GQuark muvex_tls_cert_error_quark (void);
 #define MUVEX_TLS_CERT_ERROR (muvex_tls_cert_error_quark ())
 
+/* Returns a new client (or server, with the given DH size, key and
+ * certificate files) TLS session over @stream (unref it). */
 MuvexTLSSession *muvex_tls_session_new (GIOStream *stream);
 MuvexTLSSession *muvex_tls_session_server_new (GIOStream *stream,
     guint dh_bits, const gchar *key_file, const gchar *cert_file);
 
+/* Runs the handshake.  Returns a new stream (unref it) carrying the
+ * decrypted data, or NULL with @error set (MUVEX_TLS_ERROR...). */
 MuvexTLSConnection *muvex_tls_session_handshake (MuvexTLSSession *session,
     GCancellable *cancellable, GError **error);
 void muvex_tls_session_handshake_async (MuvexTLSSession *session,
@@ -42,11 +46,17 @@ void muvex_tls_session_handshake_async (MuvexTLSSession *session,
 MuvexTLSConnection *muvex_tls_session_handshake_finish (
     MuvexTLSSession *session, GAsyncResult *result, GError **error);
 
+/* The peer's certificate chain as a new array of DER GArrays (unref it) and
+ * its type in *@type; NULL when the peer sent none. */
 GPtrArray *muvex_tls_session_get_peers_certificate (MuvexTLSSession *session,
     MuvexTLSCertType *type);
+/* Checks the peer's chain and name at @level.  Returns 0 when trusted
+ * (*@status MUVEX_TLS_CERT_OK); otherwise a negative code, with *@status
+ * saying why. */
 int muvex_tls_session_verify_peer (MuvexTLSSession *session,
     const gchar *peername, gchar **extra_identities,
     MuvexTLSVerificationLevel level, MuvexTLSCertStatus *status);
+/* Adds a CA or CRL file or directory used to verify the peer. */
 void muvex_tls_session_add_ca (MuvexTLSSession *session, const gchar *path);
 void muvex_tls_session_add_crl (MuvexTLSSession *session, const gchar *path);
 

@@ -107,18 +107,29 @@ GQuark muvex_si_error_quark (void);
 #define MUVEX_JINGLE_ERROR (muvex_jingle_error_quark ())
 #define MUVEX_SI_ERROR (muvex_si_error_quark ())
 
+/* Static condition name and English description of @error (NULL when unknown). */
 const gchar *muvex_xmpp_error_string (MuvexXmppError error);
 const gchar *muvex_xmpp_error_description (MuvexXmppError error);
 
+/* Registers an application error domain; @domain must stay valid. */
 void muvex_xmpp_error_register_domain (MuvexXmppErrorDomain *domain);
+/* Registers (and forgets) the built-in domains; called by muvex_init(). */
 void muvex_xmpp_error_init (void);
 void muvex_xmpp_error_deinit (void);
 
+/* Static condition name of a registered-domain @error, or NULL. */
 const gchar *muvex_xmpp_stanza_error_to_string (GError *error);
+/* Reads an <error/> element: its type, the core condition and the
+ * specialised one as new GErrors (caller frees; specialised may stay
+ * unset), and the specialised child node, owned by @error. */
 void muvex_xmpp_error_extract (MuvexNode *error, MuvexXmppErrorType *type,
     GError **core, GError **specialized, MuvexNode **specialized_node);
+/* Appends an <error/> element describing @error to @parent_node and
+ * returns it, owned by @parent_node. */
 MuvexNode *muvex_stanza_error_to_node (const GError *error,
     MuvexNode *parent_node);
+/* Returns a new GError (MUVEX_XMPP_STREAM_ERROR) read from a stream error
+ * element; g_error_free() it. */
 GError *muvex_xmpp_stream_error_from_node (MuvexNode *error);
 
 G_END_DECLS

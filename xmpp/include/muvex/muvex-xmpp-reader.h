@@ -53,16 +53,24 @@ GType muvex_xmpp_reader_get_type (void);
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_XMPP_READER, \
       MuvexXmppReaderClass))
 
+/* Returns a new reader (unref it) for a whole stream, or for bare stanzas
+ * with no stream header (no_stream, optionally in @default_namespace). */
 MuvexXmppReader *muvex_xmpp_reader_new (void);
 MuvexXmppReader *muvex_xmpp_reader_new_no_stream (void);
 MuvexXmppReader *muvex_xmpp_reader_new_no_stream_ns (
     const gchar *default_namespace);
 MuvexXmppReaderState muvex_xmpp_reader_get_state (MuvexXmppReader *reader);
+/* Parses @length more bytes; complete stanzas queue up and the state says
+ * whether the stream opened, closed or failed. */
 void muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data,
     gsize length);
+/* The next complete stanza: peek leaves it queued (owned by the reader);
+ * pop hands over the reader's reference (unref it).  NULL when none. */
 MuvexStanza *muvex_xmpp_reader_peek_stanza (MuvexXmppReader *reader);
 MuvexStanza *muvex_xmpp_reader_pop_stanza (MuvexXmppReader *reader);
+/* A copy of the parse error (g_error_free() it), or NULL. */
 GError *muvex_xmpp_reader_get_error (MuvexXmppReader *reader);
+/* Forgets everything read so far, ready for a new stream. */
 void muvex_xmpp_reader_reset (MuvexXmppReader *reader);
 
 G_END_DECLS

@@ -40,24 +40,38 @@ struct _LorvelMessageData {
 
 #define LORVEL_TYPE_MESSAGE_DATA (lorvel_message_data_get_type ())
 GType lorvel_message_data_get_type (void);
+/* Returns new empty message data; free with lorvel_message_data_free().
+ * copy returns a new one sharing the screen pointer. */
 LorvelMessageData *lorvel_message_data_new (void);
 LorvelMessageData *lorvel_message_data_copy (
     const LorvelMessageData *message_data);
 void lorvel_message_data_free (LorvelMessageData *message_data);
+/* Stores a copy of @length bytes of @data (NULL with 0: empty text). */
 void lorvel_message_data_set (
     LorvelMessageData *message_data, const guchar *data, gint length);
+/* The payload, owned by @message_data; *@length (optional) gets its size. */
 const guchar *lorvel_message_data_get (
     const LorvelMessageData *message_data, gint *length);
+/* Stores UTF-8 @str (@length bytes, or to the NUL when negative); FALSE
+ * with a warning for invalid UTF-8. */
 gboolean lorvel_message_data_set_text (
     LorvelMessageData *message_data, const gchar *str, gssize length);
+/* The payload as UTF-8 text with line ends made "\n", newly allocated
+ * (g_free() it); NULL when empty or not convertible. */
 gchar *lorvel_message_data_get_text (const LorvelMessageData *message_data);
+/* Stores @uris as a URI list; FALSE when it cannot be stored as text. */
 gboolean lorvel_message_data_set_uris (
     LorvelMessageData *message_data, gchar **uris);
+/* The stored URIs in a new NULL-terminated array (g_strfreev() it), or NULL. */
 gchar **lorvel_message_data_get_uris (const LorvelMessageData *message_data);
+/* Stores a copy of @filename; get_filename returns a new copy (g_free() it)
+ * or NULL when empty. */
 void lorvel_message_data_set_filename (
     LorvelMessageData *message_data, const gchar *filename);
 gchar *lorvel_message_data_get_filename (
     const LorvelMessageData *message_data);
+/* Screen, startup id and workspace the message came with, owned by
+ * @message_data. */
 GdkScreen *lorvel_message_data_get_screen (
     const LorvelMessageData *message_data);
 const gchar *lorvel_message_data_get_startup_id (
@@ -75,24 +89,38 @@ struct _LorvelAppClass {
       LorvelMessageData *message_data, guint time_);
 };
 
+/* Returns a new single-instance application called @name (unref it),
+ * registering it or finding the running instance.  new_with_commands also
+ * adds a NULL-terminated list of command name, gint id pairs. */
 LorvelApp *lorvel_app_new (const gchar *name, const gchar *startup_id);
 LorvelApp *lorvel_app_new_with_commands (const gchar *name,
     const gchar *startup_id, const gchar *first_command_name,
     ...) G_GNUC_NULL_TERMINATED;
+/* Adds a custom command (@command_id above 0) under @command_name. */
 void lorvel_app_add_command (
     LorvelApp *app, const gchar *command_name, gint command_id);
+/* TRUE when another instance was already running. */
 gboolean lorvel_app_is_running (LorvelApp *app);
+/* Sends @command_id with a copy of @message_data (may be NULL) to the running
+ * instance and returns its response; LORVEL_RESPONSE_INVALID when none runs. */
 LorvelResponse lorvel_app_send_message (
     LorvelApp *app, gint command_id, LorvelMessageData *message_data);
+/* Lets the app present @window on activation; no reference is taken. */
 void lorvel_app_watch_window (LorvelApp *app, GtkWindow *window);
+/* Emits "message-received" and returns the handlers' response. */
 LorvelResponse lorvel_app_emit_message_received (LorvelApp *app,
     gint command_id, LorvelMessageData *message_data, guint time_);
 
+/* Nick of a command (static or owned by @app; NULL with a warning when
+ * unknown) and the reverse (0 when unknown). */
 const gchar *lorvel_command_to_string (LorvelApp *app, gint command_id);
 gint lorvel_command_from_string (LorvelApp *app, const gchar *command);
+/* Static nick of a response ("invalid" when unknown) and the reverse
+ * (LORVEL_RESPONSE_INVALID when unknown). */
 const gchar *lorvel_response_to_string (LorvelResponse response);
 LorvelResponse lorvel_response_from_string (const gchar *response);
 
+/* Signal marshaller of "message-received". */
 void lorvel_marshal_ENUM__INT_BOXED_UINT (GClosure *closure,
     GValue *return_value, guint n_param_values, const GValue *param_values,
     gpointer invocation_hint, gpointer marshal_data);
@@ -109,7 +137,11 @@ struct _LorvelBackendClass {
       LorvelMessageData *message_data, guint time_);
 };
 
+/* Returns a new back-end (unref it), chosen by the LORVEL_BACKEND variable. */
 LorvelBackend *lorvel_backend_create (void);
+/* Name, startup id and screen of the back-end; setters copy the strings
+ * (the screen, NULL for the default one, is not referenced) and getters
+ * return values owned by the back-end. */
 void lorvel_backend_set_name (LorvelBackend *backend, const gchar *name);
 const gchar *lorvel_backend_get_name (LorvelBackend *backend);
 void lorvel_backend_set_startup_id (
@@ -117,8 +149,13 @@ void lorvel_backend_set_startup_id (
 const gchar *lorvel_backend_get_startup_id (LorvelBackend *backend);
 void lorvel_backend_set_screen (LorvelBackend *backend, GdkScreen *screen);
 GdkScreen *lorvel_backend_get_screen (LorvelBackend *backend);
+/* Current workspace; -1 for misuse. */
 gint lorvel_backend_get_workspace (LorvelBackend *backend);
+/* TRUE when this process became the single instance, FALSE when another
+ * instance owns the name. */
 gboolean lorvel_backend_request_name (LorvelBackend *backend);
+/* Sends a command to the running instance and returns its response
+ * (LORVEL_RESPONSE_INVALID when the back-end cannot). */
 LorvelResponse lorvel_backend_send_message (LorvelBackend *backend,
     gint command_id, LorvelMessageData *message_data, guint time_);
 /* The application a back-end serves (set by the application object). */

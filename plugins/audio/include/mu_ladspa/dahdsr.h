@@ -11,6 +11,12 @@ extern "C" {
 
 extern LADSPA_Descriptor **dahdsr_descriptors;
 
+/* Plug-in callbacks called through the descriptor.  instantiate returns a
+ * new instance (NULL when out of memory) that cleanup frees; activate resets
+ * the envelope; run processes @sample_count samples.
+ * @ _init
+ * Library constructor and destructor: build the descriptors (left NULL when
+ * out of memory) and free them again. */
 LADSPA_Handle instantiateDahdsr(const LADSPA_Descriptor *descriptor, unsigned long sample_rate);
 void connectPortDahdsr(LADSPA_Handle instance, unsigned long port, LADSPA_Data *data);
 void activateDahdsr(LADSPA_Handle instance);
@@ -19,6 +25,8 @@ void cleanupDahdsr(LADSPA_Handle instance);
 
 void _init(void);
 void _fini(void);
+/* Host entry point: the descriptor of type @index, owned by the library, or
+ * NULL past the last type. */
 const LADSPA_Descriptor *ladspa_descriptor(unsigned long index);
 
 #ifdef __cplusplus

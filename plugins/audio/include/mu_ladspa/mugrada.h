@@ -15,6 +15,10 @@ extern const LADSPA_PortRangeHint mugrada_port_range_hints[10];
 extern const LADSPA_Descriptor mugrada_descriptor_mono;
 extern const LADSPA_Descriptor mugrada_descriptor_stereo;
 
+/* Plug-in callbacks called through the descriptors.  Instantiate returns a
+ * new instance (NULL when out of memory or for a foreign descriptor) that
+ * Cleanup frees; Activate and Deactivate bracket processing; Run processes
+ * @sample_count samples. */
 LADSPA_Handle Instantiate(const LADSPA_Descriptor *descriptor, unsigned long sample_rate);
 void ConnectPort(LADSPA_Handle instance, unsigned long port, LADSPA_Data *data);
 void Activate(LADSPA_Handle instance);
@@ -22,6 +26,7 @@ void Run(LADSPA_Handle instance, unsigned long sample_count);
 void Deactivate(LADSPA_Handle instance);
 void Cleanup(LADSPA_Handle instance);
 
+/* Host entry point: the mono (0) or stereo (1) descriptor, static, or NULL. */
 const LADSPA_Descriptor *ladspa_descriptor(unsigned long index);
 
 #ifdef __cplusplus

@@ -10,8 +10,11 @@
 extern "C" {
 #endif
 
+/* Library constructor and destructor; nothing to do here. */
 void _init(void);
 void _fini(void);
+/* Host entry point: the descriptor of type @index (static), or NULL past
+ * the last type. */
 const LADSPA_Descriptor *ladspa_descriptor(unsigned long index);
 
 #ifdef __cplusplus

@@ -11,6 +11,12 @@
 extern "C" {
 #endif
 
+/* Each group's plug-in callbacks, called through its descriptors:
+ * instantiate returns a new instance (NULL when out of memory) that cleanup
+ * frees; connect_port ignores unknown ports; the run functions process @n
+ * samples (_cr: control rate, _ar: audio rate; comparison _ac/_aa: audio
+ * input against a control or audio one); the delete_descriptor(s)
+ * functions free a descriptor built by _init. */
 #define MU_UTILITY_CALLBACKS(prefix)                                                \
   LADSPA_Handle prefix##_instantiate(const LADSPA_Descriptor *d, unsigned long r); \
   void prefix##_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *p);  \
@@ -80,8 +86,12 @@ void probswitch_delete_descriptor(LADSPA_Descriptor *d);
 
 #undef MU_UTILITY_CALLBACKS
 
+/* Library constructor and destructor: build the descriptors (left NULL when
+ * out of memory) and free them again. */
 void _init(void);
 void _fini(void);
+/* Host entry point: the descriptor of type @index, owned by the library, or
+ * NULL past the last type. */
 const LADSPA_Descriptor *ladspa_descriptor(unsigned long index);
 
 #ifdef __cplusplus

@@ -27,8 +27,12 @@ struct _LohemNavigatorClass
 };
 
 GType lohem_navigator_get_type (void) G_GNUC_CONST;
+/* Returns a new navigator (unref it) with the built-in user agent. */
 LohemNavigator *lohem_navigator_new (void);
+/* The process-wide navigator, created on first use and owned by the library. */
 LohemNavigator *lohem_navigator_get_default (void);
+/* Sets (copying) or returns the user agent; the returned string is owned by
+ * @navigator. */
 void lohem_navigator_set_user_agent (LohemNavigator *navigator, const gchar *user_agent);
 const gchar *lohem_navigator_get_user_agent (LohemNavigator *navigator);
 

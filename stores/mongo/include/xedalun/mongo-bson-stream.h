@@ -19,14 +19,18 @@ typedef enum
 G_DECLARE_FINAL_TYPE (MongoBsonStream, mongo_bson_stream, MONGO, BSON_STREAM, GObject)
 
 GQuark mongo_bson_stream_error_quark (void);
+/* Returns a new stream with no input (unref it).  */
 MongoBsonStream *mongo_bson_stream_new (void);
+/* Opens @file as the input.  FALSE with @error set when it cannot be read
+   or an input was loaded already (MONGO_BSON_STREAM_ERROR_ALREADY_LOADED).  */
 gboolean mongo_bson_stream_load_from_file (MongoBsonStream *stream, GFile *file,
                                            GCancellable *cancellable, GError **error);
 /* Reads the channel as its owner configured it: raw BSON needs a channel
    without character-set conversion.  */
 gboolean mongo_bson_stream_load_from_channel (MongoBsonStream *stream, GIOChannel *channel,
                                               GError **error);
-/* The next document, or NULL at the end or on any failure.  */
+/* The next document (mongo_bson_unref() it), or NULL at the end or on any
+   failure.  */
 MongoBson *mongo_bson_stream_next (MongoBsonStream *stream);
 
 G_END_DECLS

@@ -21,13 +21,19 @@ MongoObjectId *mongo_object_id_new (void);
 MongoObjectId *mongo_object_id_new_from_data (const guint8 *bytes);
 /* Reads 24 hexadecimal digits; any other length gives NULL.  */
 MongoObjectId *mongo_object_id_new_from_string (const gchar *string);
+/* The 24 lower-case hexadecimal digits of the id; g_free() it.  */
 gchar *mongo_object_id_to_string (const MongoObjectId *object_id);
+/* Byte order of two ids (memcmp-style result).  */
 gint mongo_object_id_compare (const MongoObjectId *object_id,
                               const MongoObjectId *other);
+/* GHashTable helpers: equality and hash of two ids.  */
 gboolean mongo_object_id_equal (gconstpointer object_id, gconstpointer other);
 guint mongo_object_id_hash (gconstpointer object_id);
+/* The twelve bytes, owned by the id; *@length (optional) gets 12.  */
 const guint8 *mongo_object_id_get_data (const MongoObjectId *object_id,
                                         gsize *length);
+/* A new copy (NULL for NULL), freed like every id with mongo_object_id_free();
+   clear frees *@object_id and sets it to NULL.  */
 MongoObjectId *mongo_object_id_copy (const MongoObjectId *object_id);
 void mongo_object_id_free (MongoObjectId *object_id);
 void mongo_clear_object_id (MongoObjectId **object_id);

@@ -13,10 +13,13 @@ G_BEGIN_DECLS
 typedef struct _MongoClientContext MongoClientContext;
 
 GType mongo_client_context_get_type (void);
+/* Take and drop a reference to a client's context.  */
 MongoClientContext *mongo_client_context_ref (MongoClientContext *client);
 void mongo_client_context_unref (MongoClientContext *client);
-/* "address:port" of the peer, or NULL.  */
+/* "address:port" of the peer (g_free() it), or NULL.  */
 gchar *mongo_client_context_get_uri (MongoClientContext *client);
+/* Sends @reply to @request and emits "request-finished"; a write failure
+   closes the client instead (nothing is reported to the caller).  */
 void mongo_client_context_write (MongoClientContext *client, MongoMessage *request,
                                  MongoMessage *reply);
 
@@ -45,6 +48,8 @@ struct _MongoServerClass
   gpointer reserved[9];
 };
 
+/* Returns a new server (unref it); add listening addresses as for any
+   GSocketService.  */
 MongoServer *mongo_server_new (void);
 
 G_END_DECLS

@@ -27,11 +27,16 @@ struct _AwsCredentialsClass
 };
 
 GType aws_credentials_get_type (void) G_GNUC_CONST;
+/* Returns new credentials (unref it) holding copies of the keys. */
 AwsCredentials *aws_credentials_new (const gchar *access_key, const gchar *secret_key);
+/* The keys, owned by the credentials (never NULL); setters copy them and
+ * wipe the old secret from memory. */
 const gchar *aws_credentials_get_access_key (AwsCredentials *credentials);
 const gchar *aws_credentials_get_secret_key (AwsCredentials *credentials);
 void aws_credentials_set_access_key (AwsCredentials *credentials, const gchar *access_key);
 void aws_credentials_set_secret_key (AwsCredentials *credentials, const gchar *secret_key);
+/* Base64 HMAC (SHA-1 or SHA-256) of the first @length bytes of @text (all
+ * when negative) under the secret key; g_free() it. */
 gchar *aws_credentials_sign (AwsCredentials *credentials, const gchar *text, gssize length,
                              GChecksumType digest_type);
 

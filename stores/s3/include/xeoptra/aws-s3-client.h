@@ -37,20 +37,33 @@ typedef gboolean (*AwsS3ClientDataHandler) (AwsS3Client *client, SoupMessage *me
                                             gpointer user_data);
 
 GType aws_s3_client_get_type (void) G_GNUC_CONST;
+/* The signing credentials, owned by the client (NULL: unsigned requests);
+ * the setter takes a reference. */
 AwsCredentials *aws_s3_client_get_credentials (AwsS3Client *client);
 void aws_s3_client_set_credentials (AwsS3Client *client, AwsCredentials *credentials);
+/* Server host name, owned by the client; the setter copies it. */
 const gchar *aws_s3_client_get_host (AwsS3Client *client);
 void aws_s3_client_set_host (AwsS3Client *client, const gchar *host);
+/* Server port; 0 (also the setter's value to unset it) means 443 or 80 by
+ * @secure.  get_port_set tells whether one was set. */
 guint aws_s3_client_get_port (AwsS3Client *client);
 void aws_s3_client_set_port (AwsS3Client *client, guint port);
 gboolean aws_s3_client_get_port_set (AwsS3Client *client);
+/* Whether requests use HTTPS. */
 gboolean aws_s3_client_get_secure (AwsS3Client *client);
 void aws_s3_client_set_secure (AwsS3Client *client, gboolean secure);
 
+/* GETs @path in @bucket, passing each body chunk to @handler (its data freed
+ * with @handler_notify at the end).  _finish returns FALSE with @error set
+ * (AWS_S3_CLIENT_ERROR: 404 not found, 1 invalid request, 2 cancelled or
+ * stopped by the handler, 3 other failure). */
 void aws_s3_client_read_async (AwsS3Client *client, const gchar *bucket, const gchar *path,
                                AwsS3ClientDataHandler handler, gpointer handler_data, GDestroyNotify handler_notify,
                                GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 gboolean aws_s3_client_read_finish (AwsS3Client *client, GAsyncResult *result, GError **error);
+/* PUTs the contents of @stream at @path in @bucket; _finish returns FALSE
+ * with @error set (the stream's error, or AWS_S3_CLIENT_ERROR codes as for
+ * reading). */
 void aws_s3_client_write_async (AwsS3Client *client, const gchar *bucket, const gchar *path, GInputStream *stream,
                                 GAsyncReadyCallback callback, gpointer user_data);
 gboolean aws_s3_client_write_finish (AwsS3Client *client, GAsyncResult *result, GError **error);

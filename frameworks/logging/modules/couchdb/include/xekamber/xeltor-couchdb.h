@@ -37,6 +37,7 @@ struct _XeltorCouchdbLayoutClass {
 };
 
 GType xeltor_couchdb_layout_get_type (void);
+/* Registers the layout type with @module; called by xeltor_module_load(). */
 void xeltor_couchdb_layout_register (GTypeModule *module);
 /* A new document for the event, owned by the caller. */
 CouchdbDocument *xeltor_couchdb_layout_format_document (
@@ -46,8 +47,11 @@ CouchdbDocument *xeltor_couchdb_layout_format_document (
 #define XELTOR_IS_COUCHDB_APPENDER(obj)                                       \
   (G_TYPE_CHECK_INSTANCE_TYPE ((obj), XELTOR_TYPE_COUCHDB_APPENDER))
 GType xeltor_couchdb_appender_get_type (void);
+/* Registers the appender type with @module; called by xeltor_module_load(). */
 void xeltor_couchdb_appender_register (GTypeModule *module);
 
+/* Module entry point: names @module "couchdb" and registers the appender
+ * and the layout. */
 void xeltor_module_load (GTypeModule *module);
 
 G_END_DECLS

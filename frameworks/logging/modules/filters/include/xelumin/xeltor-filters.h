@@ -8,21 +8,27 @@ G_BEGIN_DECLS
 
 #define XELTOR_TYPE_DENY_ALL_FILTER (xeltor_deny_all_filter_get_type ())
 GType xeltor_deny_all_filter_get_type (void);
+/* Registers the filter type with @module; called by xeltor_module_load(). */
 void xeltor_deny_all_filter_register (GTypeModule *module);
 
 #define XELTOR_TYPE_LEVEL_RANGE_FILTER (xeltor_level_range_filter_get_type ())
 GType xeltor_level_range_filter_get_type (void);
+/* Registers the filter type with @module; called by xeltor_module_load(). */
 void xeltor_level_range_filter_register (GTypeModule *module);
 
 #define XELTOR_TYPE_LEVEL_MATCH_FILTER (xeltor_level_match_filter_get_type ())
 GType xeltor_level_match_filter_get_type (void);
+/* Registers the filter type with @module; called by xeltor_module_load(). */
 void xeltor_level_match_filter_register (GTypeModule *module);
 
 #define XELTOR_TYPE_STRING_MATCH_FILTER                                       \
   (xeltor_string_match_filter_get_type ())
 GType xeltor_string_match_filter_get_type (void);
+/* Registers the filter type with @module; called by xeltor_module_load(). */
 void xeltor_string_match_filter_register (GTypeModule *module);
 
+/* Module entry point: names @module "core-filters" and registers all four
+ * filter types. */
 void xeltor_module_load (GTypeModule *module);
 
 G_END_DECLS
