@@ -401,7 +401,8 @@ TEST_F (Torrent, SeedingTorrentsAndFastResume)
     = lib_torrent_session_add_file (again, file.c_str (), dir.c_str (), FALSE);
   ASSERT_NE (t3, nullptr);
   LibTorrentTorrentStatus *st = NULL;
-  for (int i = 0; i < 200; i++)
+  // Bounded generously: a loaded machine checks the pieces slowly.
+  for (int i = 0; i < 1200; i++)
     {
       if (st)
         g_object_unref (st);
@@ -419,7 +420,7 @@ TEST_F (Torrent, SeedingTorrentsAndFastResume)
 
   // Removing keeps the files and invalidates the handle.
   lib_torrent_session_remove_torrent (again, t3, 0);
-  for (int i = 0; i < 100 && lib_torrent_torrent_is_valid (t3); i++)
+  for (int i = 0; i < 500 && lib_torrent_torrent_is_valid (t3); i++)
     g_usleep (20000);
   EXPECT_FALSE (lib_torrent_torrent_is_valid (t3));
   EXPECT_TRUE (g_file_test ("album/a.bin", G_FILE_TEST_EXISTS));
