@@ -2717,7 +2717,7 @@ determine_prefix (struct die_info *die, struct dwarf2_cu *cu, int depth = 0)
     return "";
   if (depth > 64)
     return "";
-  /* A specification's scope is the scope of its declaration.  */
+  /* A definition made out of line lives in the scope of its declaration.  */
   struct attribute *spec = dwarf2_attr_no_follow (die, DW_AT_specification);
   if (spec != nullptr && attr_form_is_ref (spec))
     {

@@ -933,7 +933,7 @@ info_line_command (char *arg, int)
       mem_free (decoded.sals);
       p = skip_blanks_const (p);
       if (*p != '\0')
-	raise_error ("Junk at end of line specification: %s", p);
+	raise_error ("Junk at end of linespec: %s", p);
       dont_repeat_cmd (nullptr, 0);
     }
 

@@ -54,7 +54,7 @@ def main():
         make_tree(src, args.mb, args.files)
         unpacked = sum(os.path.getsize(os.path.join(dp, f)) for dp, _, fs in os.walk(src) for f in fs)
         arc = os.path.join(work, "payload.7z")
-        subprocess.run(["bsdtar", "-a", "-cf", arc, "--options", "7zip:compression=lzma2", "."], cwd=src,
+        subprocess.run(["bsdtar", "-a", "-cf", arc, "--options", "compression=lzma2", "."], cwd=src,
                        check=True)
         out_ours = os.path.join(work, "ours")
         cfg = (";!@Install@!UTF-8!\nInstallPath=\"%s\"\nGUIMode=\"2\"\n;!@InstallEnd@!\n" % out_ours).encode()

@@ -1,5 +1,5 @@
 /* A CouchDB document, built without a server.  */
-#include <xegalip/couchdb-glib.h>
+#include <xegalip/xegalip.h>
 
 int
 main (void)

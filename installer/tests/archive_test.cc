@@ -205,14 +205,14 @@ TEST_P(BsdtarArchive, ExtractsLikeThePeer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, BsdtarArchive,
-                         testing::Values("", "7zip:compression=lzma1", "7zip:compression=lzma2",
-                                         "7zip:compression=ppmd", "7zip:compression=deflate",
-                                         "7zip:compression=store", "7zip:compression-level=9",
-                                         "7zip:compression=lzma2,7zip:compression-level=1"));
+                         testing::Values("", "compression=lzma1", "compression=lzma2",
+                                         "compression=ppmd", "compression=deflate",
+                                         "compression=store", "compression-level=9",
+                                         "compression=lzma2,compression-level=1"));
 
 TEST_F(ArchiveFixture, ManyFiles) {
   for (int i = 0; i < 1500; i++) WriteFile("many/f" + std::to_string(i), Bytes(i % 7, static_cast<Byte>(i)));
-  CheckAgainstPeer(MakeArchive("7zip:compression=lzma2"));
+  CheckAgainstPeer(MakeArchive("compression=lzma2"));
 }
 
 TEST_F(ArchiveFixture, OnlyDirectoriesRunNoDecoder) {
@@ -231,7 +231,7 @@ TEST_F(ArchiveFixture, OnlyDirectoriesRunNoDecoder) {
 
 TEST_F(ArchiveFixture, ArchiveAfterAProgramImageIsFound) {
   MakeTree(6);
-  fs::path a = MakeArchive("7zip:compression=lzma2");
+  fs::path a = MakeArchive("compression=lzma2");
   Bytes prefix(300000, 0x37);  // many false signature starts
   Bytes whole = prefix;
   Bytes arc = ReadWholeFile(a.string());
@@ -293,7 +293,7 @@ TEST_F(ArchiveFixture, NotAnArchiveAndShortFiles) {
 TEST_F(ArchiveFixture, CorruptedDataGivesCrcOrDataErrors) {
   WriteFile("one.txt", Bytes(50000, 'a'));
   WriteFile("two.bin", Bytes(70000, 'b'));
-  fs::path a = MakeArchive("7zip:compression=store");
+  fs::path a = MakeArchive("compression=store");
   Bytes arc = ReadWholeFile(a.string());
   arc[32 + 100] ^= 0xFF;  // inside the first stored file
   std::ofstream(a, std::ios::binary).write(reinterpret_cast<const char*>(arc.data()), arc.size());

@@ -82,7 +82,7 @@ class SilentRuns(InstallerCase):
             "bin/tool.sh": self.script('echo "args:$*" > "$OUT"; echo "dir:$(pwd)" >> "$OUT"; '
                                        'echo "data:$(cat data/hello.txt)" >> "$OUT"; echo "my:$MYVAR" >> "$OUT"'),
             "data/hello.txt": (b"hello from the archive", 0o644),
-        }, "7zip:compression=lzma2")
+        }, "compression=lzma2")
         setup = self.installer([
             'RunProgram="bin/tool.sh first \\"two words\\""',
             'SetEnvironment="MYVAR=%%T/data"',
@@ -106,7 +106,7 @@ class SilentRuns(InstallerCase):
             "a/run.sh": self.script("true"),
             "a/readme.txt": (b"text", 0o644),
             "empty.txt": (b"", 0o644),
-        }, "7zip:compression=ppmd")
+        }, "compression=ppmd")
         setup = self.installer(['InstallPath="%s"' % target, 'GUIMode="2"'], payload)
         r = self.run_setup(setup, "-y")
         self.assertEqual(r.returncode, 0, r.stderr)
@@ -156,7 +156,7 @@ class SilentRuns(InstallerCase):
         self.assertEqual(self.leftover_temp(), [])
 
     def test_corrupted_payload_is_a_crc_error(self):
-        payload = bytearray(self.bsdtar_payload({"x.bin": (b"abc" * 20000, 0o644)}, "7zip:compression=store"))
+        payload = bytearray(self.bsdtar_payload({"x.bin": (b"abc" * 20000, 0o644)}, "compression=store"))
         payload[32 + 1000] ^= 0x55
         setup = self.installer(['GUIMode="2"'], bytes(payload))
         r = self.run_setup(setup, "-y")

@@ -836,7 +836,7 @@ edit_command_run (char *arg, int)
       if (!decode_one_for_listing (&cursor, nullptr, 0, &sal))
 	return;
       if (*skip_blanks_const (cursor) != '\0')
-	raise_error ("Junk at end of line specification.");
+	raise_error ("Junk at end of linespec.");
       if (*arg == '*')
 	describe_address (sal);
       else if (sal.symtab == nullptr)
@@ -936,7 +936,7 @@ list_command_run (char *arg, int from_tty)
 	}
     }
   if (*skip_blanks_const (cursor) != '\0')
-    raise_error ("Junk at end of line specification.");
+    raise_error ("Junk at end of linespec.");
   if (have_start && have_end && start.symtab != end.symtab)
     raise_error ("Specified start and end are in different files.");
   if (!have_start && !have_end)

@@ -127,7 +127,7 @@ class StackCommands(KezTestCase):
     def test_frame_specification_errors(self):
         p = self.kez(PROGRAMS[0], "frame 1 2 3 4 5", "info frame 1 2 3")
         self.assertEqual(p.stderr.count(
-            "Too many args in frame specification\n"), 2)
+            "Too many args in frame selection\n"), 2)
 
     def test_return_pops_the_frame_with_a_value(self):
         for program in PROGRAMS:

@@ -1,5 +1,5 @@
-// Runs every fixture in the cases folder: FILE.LEXER holds the text, and
-// FILE.LEXER.expect the settings and expected results, one per line:
+// Runs every fixture in the cases folder: FILE.LEXER.txt holds the text,
+// and FILE.LEXER.expect the settings and expected results, one per line:
 //   set KEY=VALUE      a property
 //   words N WORDS...   keyword list N
 //   run START LENGTH STYLE
@@ -40,8 +40,9 @@ TEST(LexerFixtures, EveryCaseStylesAndFoldsAsExpected) {
   const std::vector<std::string> files = ExpectationFiles();
   ASSERT_FALSE(files.empty());
   for (const std::string &expectName : files) {
-    const std::string textName = expectName.substr(0, expectName.size() - 7);
-    const std::string lexerName = textName.substr(textName.rfind('.') + 1);
+    const std::string caseName = expectName.substr(0, expectName.size() - 7);
+    const std::string lexerName = caseName.substr(caseName.rfind('.') + 1);
+    const std::string textName = caseName + ".txt";
     SCOPED_TRACE(textName);
     const LexerModule *module = Catalogue::Find(lexerName.c_str());
     ASSERT_NE(module, nullptr) << lexerName;

@@ -2,7 +2,7 @@
 #ifndef XEGALIP_PRIVATE_H
 #define XEGALIP_PRIVATE_H
 
-#include <xegalip/couchdb-glib.h>
+#include <xegalip/xegalip.h>
 
 /* A document identifier or revision encoded as one URL path segment or
  * query value: "/", "?", "#", "%" and the query separators never reach the

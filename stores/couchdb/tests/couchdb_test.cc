@@ -1,6 +1,6 @@
 // The document-database client against a small HTTP peer (exact requests,
 // OAuth signatures, error replies) and a real server in memory on loopback.
-#include <xegalip/couchdb-glib.h>
+#include <xegalip/xegalip.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #ifndef XELTOR_COUCHDB_H
 #define XELTOR_COUCHDB_H
 
-#include <xegalip/couchdb-glib.h>
+#include <xegalip/xegalip.h>
 #include <xehurst/xeltor.h>
 
 G_BEGIN_DECLS
