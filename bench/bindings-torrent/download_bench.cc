@@ -19,22 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "loopback.h"
+
 namespace
 {
 
-int
-free_port ()
-{
-  int s = socket (AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-  bind (s, reinterpret_cast<sockaddr *> (&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname (s, reinterpret_cast<sockaddr *> (&a), &len);
-  close (s);
-  return ntohs (a.sin_port);
-}
+using bench::free_port;
 
 pid_t
 spawn (const std::vector<std::string> &argv)

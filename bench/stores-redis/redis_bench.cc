@@ -17,24 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "loopback.h"
+
 namespace
 {
 
 const int requests = 20000;
 
-int
-free_port ()
-{
-  int s = socket (AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-  bind (s, reinterpret_cast<sockaddr *> (&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname (s, reinterpret_cast<sockaddr *> (&a), &len);
-  close (s);
-  return ntohs (a.sin_port);
-}
+using bench::free_port;
 
 struct Loop
 {
