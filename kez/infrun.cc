@@ -1271,8 +1271,14 @@ handle_inferior_event (struct event_context *ecs)
 	  CORE_ADDR pc = regcache_read_pc (regcache);
 	  CORE_ADDR bp_addr = pc - decr;
 	  struct thread_record *tp = ecs->event_thread;
-	  if (breakpoint_inserted_here_p (regcache_address_space (regcache),
-					  bp_addr)
+	  struct address_space *aspace = regcache_address_space (regcache);
+	  /* Another thread may have hit the breakpoint the resumed thread
+	     steps over before it was taken out: its report arrives only
+	     now, while the breakpoint is out.  */
+	  int hit_here = breakpoint_inserted_here_p (aspace, bp_addr)
+			 || (step_over_address_is (aspace, bp_addr)
+			     && !thread_id_equal (ecs->ptid, saved));
+	  if (hit_here
 	      && (!thread_id_equal (ecs->ptid, saved)
 		  || !thread_is_stepping (tp)
 		  || thread_control (tp)->resume_pc == bp_addr))
