@@ -392,20 +392,7 @@ remote_support_xml_add (const char *)
 {
 }
 
-/* The target-description XML reader and the target stack's own
-   description operation.  */
-
-KEZ_FALLBACK const struct target_desc *
-file_read_description_xml (const char *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct target_desc *
-target_read_description_xml (struct target_vector *)
-{
-  return nullptr;
-}
+/* The target stack's own description operation.  */
 
 KEZ_FALLBACK const struct target_desc *
 target_read_description (struct target_vector *)
