@@ -423,7 +423,26 @@ kez_xml_parse (struct xml_parser_state *parser, const char *text)
   if (length <= (size_t) INT_MAX)
     status = XML_Parse (parser->expat_parser, text, (int) length, XML_TRUE);
   if (status == XML_STATUS_OK && parser->error_reason == 0)
-    return 0;
+    {
+      /* The outermost element is checked like any other child.  */
+      struct scope_level &top = parser->scopes.front ();
+      int position = 0;
+      for (const struct xml_element_rule *e = top.elements;
+	   e != nullptr && e->name != nullptr; e++, position++)
+	if ((top.seen & ((ULONGEST) 1 << position)) == 0
+	    && !(e->flags & XML_ELEMENT_OPTIONAL))
+	  {
+	    parser->error_reason = EXC_REASON_ERROR;
+	    parser->error_code = ERR_XML_PARSE;
+	    parser->has_error_message = true;
+	    parser->error_message
+	      = string_printf ("Required element <%s> is missing", e->name);
+	    parser->last_line = current_line (parser);
+	    break;
+	  }
+      if (parser->error_reason == 0)
+	return 0;
+    }
 
   std::string message;
   if (parser->error_reason < 0 && parser->error_code == ERR_XML_PARSE)
