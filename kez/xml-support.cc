@@ -562,12 +562,18 @@ struct xinclude_parsing_data
   int skip_depth;
 };
 
+/* The bytes written by every level of the expansion under way: a
+   document that includes others many times over is refused before its
+   copies exhaust memory.  */
+static size_t xinclude_total_output;
+
 static void
 xinclude_output_append (struct xml_parser_state *parser,
 			struct xinclude_parsing_data *data, const char *text,
 			size_t length)
 {
-  if (data->output.size () + length > (size_t) MAX_XINCLUDE_OUTPUT)
+  xinclude_total_output += length;
+  if (xinclude_total_output > (size_t) MAX_XINCLUDE_OUTPUT)
     xml_parser_error (parser, "Expanded document exceeds %d bytes",
 		      (int) MAX_XINCLUDE_OUTPUT);
   data->output.append (text, length);
@@ -651,6 +657,8 @@ xml_expand_includes (const char *name, const char *text,
   data.fetcher = fetcher;
   data.fetcher_baton = fetcher_baton;
   data.skip_depth = 0;
+  if (depth == 0)
+    xinclude_total_output = 0;
 
   struct xml_parser_state *parser
     = xml_parser_create (name, xinclude_elements, &data);

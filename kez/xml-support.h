@@ -133,7 +133,8 @@ char *xml_expand_includes (const char *name, const char *text,
 
 /* The deepest nesting of included documents.  */
 enum { MAX_XINCLUDE_DEPTH = 30 };
-/* The largest document that expanding includes may build.  */
+/* The most bytes that expanding one document's includes may write,
+   counted over every level.  */
 enum { MAX_XINCLUDE_OUTPUT = 16 * 1024 * 1024 };
 
 /* The text of a built-in document type definition, or null.  */
