@@ -7,6 +7,8 @@
 #include "kezarch.h"
 #include "ui-file.h"
 #include "ui-out.h"
+#include "arch-utils.h"
+#include "breakpoint.h"
 #include "memattr.h"
 #include "memory-map.h"
 #include "memrange.h"
@@ -857,6 +859,32 @@ TEST_F (MemattrTest, InfoMemAndDeletion)
   EXPECT_EQ (test_command ("info mem"),
 	     "Using memory regions provided by the target.\n"
 	     "There are no memory regions defined.\n");
+}
+
+/* ------------------------------------------------------------------ */
+/* Software breakpoints written into memory.  */
+
+TEST_F (OsdataTest, BreakpointInstructionInMemory)
+{
+  struct kezarch *arch = test_find_arch ("i386:x86-64", KEZ_OSABI_CYGWIN);
+  test_target::fill (0x1000, 16, 0x90);
+  struct bp_target_info bp = {};
+  bp.placed_address = 0x1004;
+  ASSERT_EQ (memory_breakpoint_insert_default (arch, &bp), 0);
+  EXPECT_EQ (bp.placed_size, 1);
+  EXPECT_EQ (bp.shadow_contents[0], 0x94);
+  EXPECT_EQ (test_target::get ().memory[0x1004], 0xcc);
+  EXPECT_TRUE (memory_breakpoint_present (arch, &bp));
+  /* A placement whose size is not the instruction's is never present.  */
+  struct bp_target_info other = bp;
+  other.placed_size = 2;
+  EXPECT_FALSE (memory_breakpoint_present (arch, &other));
+  ASSERT_EQ (memory_breakpoint_remove_default (arch, &bp), 0);
+  EXPECT_EQ (test_target::get ().memory[0x1004], 0x94);
+  EXPECT_FALSE (memory_breakpoint_present (arch, &bp));
+  /* Unreadable memory holds no breakpoint.  */
+  bp.placed_address = 0x9000;
+  EXPECT_FALSE (memory_breakpoint_present (arch, &bp));
 }
 
 } // namespace
