@@ -15,6 +15,8 @@
 #include "osdata.h"
 #include "target-descriptions.h"
 #include "xml-support.h"
+#include "xml-syscall.h"
+#include "main.h"
 #include "xml-tdesc.h"
 
 #include <gtest/gtest.h>
@@ -413,6 +415,102 @@ TEST_F (XmlTest, BuiltInDocumentsAndFiles)
   mem_free (text);
   EXPECT_EQ (xml_file_read ("absent.xml", dir), nullptr);
   unlink (path.c_str ());
+  rmdir (dir);
+}
+
+TEST_F (XmlTest, SystemCallTables)
+{
+  char dir[] = "/tmp/kez-xml-syscalls-XXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  std::string saved_dir = data_directory != nullptr ? data_directory : "";
+  std::string good = std::string (dir) + "/good.xml";
+  std::string bad = std::string (dir) + "/bad.xml";
+  FILE *f = fopen (good.c_str (), "w");
+  fputs ("<?xml version=\"1.0\"?>\n<syscalls_info>\n"
+	 "  <syscall name=\"read\" number=\"0\"/>\n"
+	 "  <syscall name=\"write\" number=\"1\"/>\n"
+	 "  <syscall name=\"again\" number=\"1\"/>\n"
+	 "  <syscall name=\"exit\" number=\"0x3c\"/>\n"
+	 "</syscalls_info>\n", f);
+  fclose (f);
+  f = fopen (bad.c_str (), "w");
+  fputs ("<syscalls_info><syscall name=\"x\"/></syscalls_info>", f);
+  fclose (f);
+  data_directory_set (dir);
+
+  struct syscall s;
+  std::string warned = output_of ([&] {
+    syscall_xml_file_set ("good.xml");
+    syscall_by_number (1, &s);
+  });
+  EXPECT_EQ (warned, "");
+  EXPECT_STREQ (s.name, "write");
+  syscall_by_number (60, &s);
+  EXPECT_STREQ (s.name, "exit");
+  syscall_by_number (-1, &s);
+  EXPECT_EQ (s.name, nullptr);
+  syscall_by_number (7, &s);
+  EXPECT_EQ (s.name, nullptr);
+  EXPECT_EQ (s.number, 7);
+  syscall_by_name ("again", &s);
+  EXPECT_EQ (s.number, 1);
+  syscall_by_name ("nope", &s);
+  EXPECT_EQ (s.number, -1);
+  const char **names = syscall_names ();
+  ASSERT_NE (names, nullptr);
+  std::vector<std::string> listed;
+  for (const char **p = names; *p != nullptr; p++)
+    listed.push_back (*p);
+  mem_free (names);
+  EXPECT_EQ (listed, (std::vector<std::string>{ "read", "write", "again",
+						 "exit" }));
+
+  /* A refused table, a missing file and no file: each warns once.  */
+  struct failing
+  {
+    const char *file;
+    std::vector<std::string> warnings;
+  };
+  const failing cases[] = {
+    { "bad.xml", { "Required attribute \"number\" of <syscall> not "
+		   "specified", "Could not load XML syscalls info; ignoring",
+		   "Could not load the syscall XML file `" + std::string (dir)
+		   + "/bad.xml'.", "KEZ will not be able to display syscall "
+		   "names nor to verify if\nany provided syscall numbers are "
+		   "valid." } },
+    { "absent.xml", { "Could not load the syscall XML file `"
+		      + std::string (dir) + "/absent.xml'." } },
+    { nullptr, { "There is no XML file to open." } },
+  };
+  for (const failing &c : cases)
+    {
+      SCOPED_TRACE (c.file != nullptr ? c.file : "(none)");
+      warned = output_of ([&] {
+	syscall_xml_file_set (c.file);
+	syscall_by_number (1, &s);
+      });
+      EXPECT_EQ (s.name, nullptr);
+      for (const std::string &w : c.warnings)
+	EXPECT_NE (warned.find (w), std::string::npos) << warned;
+      EXPECT_EQ (syscall_names (), nullptr);
+      warned = output_of ([&] { syscall_by_name ("write", &s); });
+      EXPECT_EQ (warned, "");
+    }
+
+  /* Another data directory loads again.  */
+  syscall_xml_file_set ("good.xml");
+  syscall_by_number (0, &s);
+  EXPECT_STREQ (s.name, "read");
+  unlink (good.c_str ());
+  data_directory_set ("/");
+  warned = output_of ([&] { syscall_by_number (0, &s); });
+  EXPECT_EQ (s.name, nullptr);
+  EXPECT_NE (warned.find ("Could not load the syscall XML file `//good.xml'"),
+	     std::string::npos) << warned;
+
+  syscall_xml_file_set (nullptr);
+  data_directory_set (saved_dir.c_str ());
+  unlink (bad.c_str ());
   rmdir (dir);
 }
 
