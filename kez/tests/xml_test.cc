@@ -14,6 +14,7 @@
 #include "memrange.h"
 #include "osdata.h"
 #include "target-descriptions.h"
+#include "target-memory.h"
 #include "xml-support.h"
 #include "xml-syscall.h"
 #include "main.h"
@@ -957,6 +958,147 @@ TEST_F (MemattrTest, InfoMemAndDeletion)
   EXPECT_EQ (test_command ("info mem"),
 	     "Using memory regions provided by the target.\n"
 	     "There are no memory regions defined.\n");
+}
+
+/* ------------------------------------------------------------------ */
+/* Block writes into regular memory and flash.  */
+
+/* The flash operations the target saw, in order.  */
+std::vector<std::string> flash_log;
+
+struct mem_region_vector *
+flash_memory_map (struct target_vector *)
+{
+  /* Flash in blocks of 0x40 at [0, 0x100), RAM at [0x1000, 0x1100).  */
+  return memory_map_parse
+    ("<memory-map>"
+     "<memory type=\"flash\" start=\"0\" length=\"0x100\">"
+     "<property name=\"blocksize\">0x40</property></memory>"
+     "<memory type=\"ram\" start=\"0x1000\" length=\"0x100\"/>"
+     "</memory-map>");
+}
+
+void
+flash_erase (struct target_vector *, ULONGEST address, LONGEST length)
+{
+  flash_log.push_back ("erase " + std::to_string (address) + " "
+		       + std::to_string (length));
+  for (LONGEST i = 0; i < length; i++)
+    test_target::get ().memory[address + i] = 0xff;
+}
+
+void
+flash_done (struct target_vector *)
+{
+  flash_log.push_back ("done");
+}
+
+enum target_xfer_status
+flash_xfer (struct target_vector *ops, enum target_object object,
+	    const char *annex, kez_byte *readbuf, const kez_byte *writebuf,
+	    ULONGEST offset, ULONGEST len, ULONGEST *xfered_len)
+{
+  if (object == TARGET_OBJECT_FLASH)
+    {
+      flash_log.push_back ("flash " + std::to_string (offset) + " "
+			   + std::to_string (len));
+      for (ULONGEST i = 0; i < len; i++)
+	test_target::get ().memory[offset + i] = writebuf[i];
+      *xfered_len = len;
+      return TARGET_XFER_OK;
+    }
+  return test_target::xfer_partial (ops, object, annex, readbuf, writebuf,
+				    offset, len, xfered_len);
+}
+
+class FlashTest : public OsdataTest
+{
+protected:
+  void SetUp () override
+  {
+    OsdataTest::SetUp ();
+    struct target_vector *t = test_target::ops ();
+    saved = *t;
+    t->to_memory_map = flash_memory_map;
+    t->to_flash_erase = flash_erase;
+    t->to_flash_done = flash_done;
+    t->to_xfer_partial = flash_xfer;
+    target_view_rebuild ();
+    memory_regions_target_forget ();
+    flash_log.clear ();
+    test_target::fill (0, 0x100, 0);
+    test_target::fill (0x1000, 0x100, 0);
+  }
+  void TearDown () override
+  {
+    struct target_vector *t = test_target::ops ();
+    t->to_memory_map = saved.to_memory_map;
+    t->to_flash_erase = saved.to_flash_erase;
+    t->to_flash_done = saved.to_flash_done;
+    t->to_xfer_partial = saved.to_xfer_partial;
+    target_view_rebuild ();
+    memory_regions_target_forget ();
+    OsdataTest::TearDown ();
+  }
+  struct target_vector saved;
+};
+
+TEST_F (FlashTest, WritesEraseWholeBlocksAndMayPreserveTheRest)
+{
+  /* The target's map is in use: a gap is inaccessible.  */
+  EXPECT_EQ (memory_region_at (0x50)->attrib.mode, MEM_FLASH);
+  EXPECT_EQ (memory_region_at (0x500)->attrib.mode, MEM_NONE);
+  EXPECT_EQ (test_command ("info mem"),
+	     "Using memory regions provided by the target.\n"
+	     "Num Enb Low Addr           High Addr          Attrs \n"
+	     "0   y  \t0x0000000000000000 0x0000000000000100 flash blocksize "
+	     "0x40 nocache \n"
+	     "1   y  \t0x0000000000001000 0x0000000000001100 rw nocache \n");
+
+  std::vector<kez_byte> data (0x20, 0xab);
+  /* One request spans the RAM; one ends on the first byte of the second
+     flash block, which is erased too.  */
+  std::vector<memory_write_request> requests = {
+    { 0x1010, 0x1020, data.data (), nullptr },
+    { 0x30, 0x41, data.data (), nullptr },
+  };
+  for (auto &b : test_target::get ().memory)
+    if (b.first < 0x100)
+      b.second = 0x11;
+  ASSERT_EQ (target_write_memory_blocks (requests, flash_discard, nullptr),
+	     0);
+  EXPECT_EQ (flash_log, (std::vector<std::string>{ "erase 0 128",
+						   "flash 48 17", "done" }));
+  std::map<CORE_ADDR, kez_byte> &mem = test_target::get ().memory;
+  EXPECT_EQ (mem[0x1010], 0xab);
+  EXPECT_EQ (mem[0x101f], 0xab);
+  EXPECT_EQ (mem[0x1020], 0x20);
+  EXPECT_EQ (mem[0x2f], 0xff);
+  EXPECT_EQ (mem[0x40], 0xab);
+  EXPECT_EQ (mem[0x41], 0xff);
+  EXPECT_EQ (mem[0x80], 0x11);
+
+  /* Preserving: the rest of the block is read first and written back.  */
+  flash_log.clear ();
+  for (auto &b : mem)
+    if (b.first < 0x100)
+      b.second = (kez_byte) b.first;
+  requests = { { 0x44, 0x48, data.data (), nullptr } };
+  ASSERT_EQ (target_write_memory_blocks (requests, flash_preserve, nullptr),
+	     0);
+  EXPECT_EQ (flash_log, (std::vector<std::string>{ "erase 64 64",
+						   "flash 64 4", "flash 68 4",
+						   "flash 72 56", "done" }));
+  EXPECT_EQ (mem[0x43], 0x43);
+  EXPECT_EQ (mem[0x44], 0xab);
+  EXPECT_EQ (mem[0x47], 0xab);
+  EXPECT_EQ (mem[0x48], 0x48);
+  EXPECT_EQ (mem[0x7f], 0x7f);
+
+  /* A write into the gap between regions fails.  */
+  requests = { { 0x500, 0x510, data.data (), nullptr } };
+  EXPECT_EQ (target_write_memory_blocks (requests, flash_discard, nullptr),
+	     -1);
 }
 
 /* ------------------------------------------------------------------ */
