@@ -8,6 +8,7 @@
 #include "target.h"
 #include "osabi.h"
 #include "utils.h"
+#include "common/print-utils.h"
 #include "common/common-utils.h"
 
 #include <bfd.h>
@@ -43,6 +44,18 @@ ULONGEST
 value_number (const struct kez_xml_value_s &v)
 {
   return *(ULONGEST *) v.value;
+}
+
+/* The number attribute V, which must fit an int: sizes, bit positions and
+   register numbers from outside never wrap.  */
+int
+value_int (struct xml_parser_state *parser, const struct kez_xml_value_s &v)
+{
+  ULONGEST n = value_number (v);
+  if (n > (ULONGEST) INT_MAX)
+    xml_parser_error (parser, "%s=\"%s\" is out of range", v.name,
+		      pulongest (n));
+  return (int) n;
 }
 
 const char *
@@ -129,10 +142,10 @@ tdesc_start_reg (struct xml_parser_state *parser,
 
   /* Only the attributes present arrive, in the table's order.  */
   const char *name = value_text (attributes[ix++]);
-  int bitsize = (int) value_number (attributes[ix++]);
+  int bitsize = value_int (parser, attributes[ix++]);
   long regnum;
   if (ix < length && strcmp (attributes[ix].name, "regnum") == 0)
-    regnum = (long) value_number (attributes[ix++]);
+    regnum = value_int (parser, attributes[ix++]);
   else
     regnum = data->next_regnum;
   const char *type = "int";
@@ -167,7 +180,7 @@ tdesc_start_union (struct xml_parser_state *, const struct xml_element_rule *,
 }
 
 void
-tdesc_start_struct (struct xml_parser_state *,
+tdesc_start_struct (struct xml_parser_state *parser,
 		    const struct xml_element_rule *, void *user_data,
 		    xml_value_vector &attributes)
 {
@@ -181,21 +194,21 @@ tdesc_start_struct (struct xml_parser_state *,
     = xml_attribute_lookup (attributes, "size");
   if (size != nullptr)
     {
-      LONGEST n = (LONGEST) value_number (*size);
+      LONGEST n = value_int (parser, *size);
       tdesc_set_struct_size (type, n);
       data->current_type_size = n;
     }
 }
 
 void
-tdesc_start_flags (struct xml_parser_state *,
+tdesc_start_flags (struct xml_parser_state *parser,
 		   const struct xml_element_rule *, void *user_data,
 		   xml_value_vector &attributes)
 {
   struct tdesc_parsing_data *data = (struct tdesc_parsing_data *) user_data;
   const char *id = value_text (*xml_attribute_lookup (attributes, "id"));
   LONGEST size
-    = (LONGEST) value_number (*xml_attribute_lookup (attributes, "size"));
+    = value_int (parser, *xml_attribute_lookup (attributes, "size"));
   data->current_type = tdesc_create_flags (data->current_feature, id, size);
   data->current_type_size = 0;
   data->current_type_is_flags = 1;
@@ -215,9 +228,9 @@ tdesc_start_field (struct xml_parser_state *parser,
     field_type_id = value_text (*attr);
   LONGEST start = -1, end = -1;
   if ((attr = xml_attribute_lookup (attributes, "start")) != nullptr)
-    start = (LONGEST) value_number (*attr);
+    start = value_int (parser, *attr);
   if ((attr = xml_attribute_lookup (attributes, "end")) != nullptr)
-    end = (LONGEST) value_number (*attr);
+    end = value_int (parser, *attr);
 
   if (field_type_id != nullptr)
     {
@@ -268,14 +281,12 @@ tdesc_start_vector (struct xml_parser_state *parser,
   struct tdesc_parsing_data *data = (struct tdesc_parsing_data *) user_data;
   const char *id = value_text (attributes[0]);
   const char *type_name = value_text (attributes[1]);
-  ULONGEST count = value_number (attributes[2]);
+  int count = value_int (parser, attributes[2]);
   struct tdesc_type *field_type = known_type (data, type_name);
   if (field_type == nullptr)
     xml_parser_error (parser, "Vector \"%s\" references undefined type "
 		      "\"%s\"", id, type_name);
-  if (count > (ULONGEST) INT_MAX)
-    xml_parser_error (parser, "Vector \"%s\" has too many elements", id);
-  tdesc_create_vector (data->current_feature, id, field_type, (int) count);
+  tdesc_create_vector (data->current_feature, id, field_type, count);
 }
 
 const struct xml_attribute_rule field_attributes[] = {

@@ -657,6 +657,17 @@ TEST_F (XmlTest, RefusedTargetDescriptions)
       "Field \"b\" references undefined type \"t\"" },
     { feature_doc ("<struct id=\"s\"/>"),
       "Required element <field> is missing" },
+    /* Numbers from outside never wrap.  */
+    { feature_doc ("<reg name=\"r\" bitsize=\"4294967304\"/>"),
+      "bitsize=\"4294967304\" is out of range" },
+    { feature_doc ("<reg name=\"r\" bitsize=\"8\" "
+		   "regnum=\"0xffffffffffffffff\"/>"),
+      "regnum=\"18446744073709551615\" is out of range" },
+    { feature_doc ("<struct id=\"s\" size=\"4\"><field name=\"b\" "
+		   "start=\"0x8000000000000000\" end=\"4\"/></struct>"),
+      "start=\"9223372036854775808\" is out of range" },
+    { feature_doc ("<vector id=\"v\" type=\"int8\" count=\"3000000000\"/>"),
+      "count=\"3000000000\" is out of range" },
     { "<!DOCTYPE target SYSTEM \"kez-target.dtd\"><target/>",
       "Document type declarations are not allowed" },
     { "<target><xi:include href=\"nope.xml\"/></target>",
