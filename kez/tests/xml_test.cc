@@ -730,6 +730,11 @@ TEST_F (XmlTest, MemoryMaps)
       "Can't convert \"big\" to an integer" },
     { "<memory-map><memory type=\"ram\" start=\"0\"/></memory-map>",
       "Required attribute \"length\" of <memory> not specified" },
+    { "<!DOCTYPE memory-map [<!ENTITY l \"0x100\">]><memory-map>"
+      "<memory type=\"ram\" start=\"0\" length=\"&l;\"/></memory-map>",
+      "Document type declarations are not allowed" },
+    { "<memory-map><memory type=\"ram\" start=\"0\" length=\"1\">"
+      "<memory-map/>", "no element found" },
   };
   for (const bad &c : cases)
     {
@@ -800,11 +805,15 @@ TEST_F (OsdataTest, ParsedTables)
     EXPECT_EQ (osdata_parse ("<osdata type=\"a\"/><osdata type=\"b\"/>"),
 	       nullptr);
     EXPECT_EQ (osdata_parse ("<osdata/>"), nullptr);
+    EXPECT_EQ (osdata_parse ("<!DOCTYPE osdata SYSTEM \"/dev/zero\">"
+			     "<osdata type=\"a\"/>"), nullptr);
   });
   EXPECT_NE (warned.find ("junk after document element"), std::string::npos)
     << warned;
   EXPECT_NE (warned.find ("Required attribute \"type\" of <osdata> not "
 			  "specified"), std::string::npos) << warned;
+  EXPECT_NE (warned.find ("Document type declarations are not allowed"),
+	     std::string::npos) << warned;
 }
 
 TEST_F (OsdataTest, InfoOsShowsTheTargetsTable)

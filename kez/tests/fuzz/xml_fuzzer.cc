@@ -7,6 +7,7 @@
 #include "memattr.h"
 #include "memory-map.h"
 #include "osdata.h"
+#include "utils.h"
 #include "xml-tdesc.h"
 
 #include <cstdint>
