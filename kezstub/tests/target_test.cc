@@ -51,6 +51,16 @@ file_entry (const std::string &program)
   return strtoul (out.c_str (), nullptr, 16);
 }
 
+/* A section's address in the file, from readelf.  */
+unsigned long
+file_section (const std::string &file, const std::string &section)
+{
+  std::string out = run_tool ("readelf -SW " + file + " | awk '{ for (i = 1; "
+			      "i < NF; i++) if ($i == \"" + section
+			      + "\") print $(i + 2) }'");
+  return strtoul (out.c_str (), nullptr, 16);
+}
+
 std::string
 hex_addr (unsigned long a)
 {
@@ -330,12 +340,55 @@ TEST_P (StubTarget, KillEndsTheProgram)
 
 TEST_P (StubTarget, DetachLetsTheProgramRunOn)
 {
-  start ({});
+  /* The watchpoint goes with the debugger: the program writes the
+     variable and still runs to its end.  */
+  start ({ "args" });
   unsigned long watched = symbol ("watched");
   EXPECT_EQ (client.command ("Z2," + hex_addr (watched) + ",8"), "OK");
   EXPECT_EQ (client.command ("D"), "OK");
   EXPECT_EQ (stub.wait_exit (), 0);
   EXPECT_NE (stub.err ().find ("Detaching from process"), std::string::npos);
+  EXPECT_NE (stub.out ().find ("argc=2 [args]"), std::string::npos)
+    << stub.out ();
+}
+
+TEST_P (StubTarget, ReportsLibrariesLoadedAndUnloaded)
+{
+  start ({ "dlopen", STUB_FXLIB });
+  std::string libs = client.command ("qXfer:libraries:read::0,fff");
+  EXPECT_EQ (libs.find ("kezstub_fxlib"), std::string::npos);
+  std::string stop = client.command ("c");
+  EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
+  EXPECT_NE (stop.find ("library:;"), std::string::npos) << stop;
+  libs = client.command ("qXfer:libraries:read::0,fff");
+  size_t at = libs.find (std::string (STUB_FXLIB) + "\"><segment address=\"");
+  ASSERT_NE (at, std::string::npos) << libs;
+
+  /* Listed at its text address: the load address from the process's map
+     plus the text section's address in the file.  */
+  unsigned long listed = strtoul (libs.c_str () + libs.find ("0x", at), nullptr,
+				  16);
+  int pid = atoi (stub.err ().substr (stub.err ().find ("pid = ") + 6).c_str ());
+  std::string map = run_tool ("awk '/kezstub_fxlib/ { print $1; exit }' "
+			      "/proc/" + std::to_string (pid) + "/maps");
+  unsigned long text = file_section (STUB_FXLIB, ".text");
+  EXPECT_EQ (listed, strtoul (map.c_str (), nullptr, 16) + text);
+
+  while (stop[0] == 'T' && libs.find ("kezstub_fxlib") != std::string::npos)
+    {
+      stop = client.command ("c");
+      libs = client.command ("qXfer:libraries:read::0,fff");
+    }
+  EXPECT_EQ (libs.find ("kezstub_fxlib"), std::string::npos) << stop;
+  while (stop[0] == 'T')
+    stop = client.command ("c");
+  EXPECT_EQ (stop, "W2a");
+}
+
+TEST_P (StubTarget, PassesUnlistedSignalsToTheProgram)
+{
+  start ({ "usr1" });
+  EXPECT_EQ (client.command ("c"), "W09");
 }
 
 INSTANTIATE_TEST_SUITE_P (Fixtures, StubTarget,
