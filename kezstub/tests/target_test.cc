@@ -3,8 +3,12 @@
    libraries, transfer objects, host files, kill, detach and attach.  Each
    case runs for the fixture linked at a fixed address and for the
    position-independent one.  */
+#include "native-target.h"
+#include "server.h"
 #include "test-rsp-client.h"
 #include "test-stub-process.h"
+
+#include <kez_platform/windows.h>
 
 #include <gtest/gtest.h>
 
@@ -423,6 +427,62 @@ TEST (StubAttach, AttachesReadsAndDetaches)
   ASSERT_EQ (waitpid (child, &status, 0), child);
   EXPECT_TRUE (WIFEXITED (status));
   EXPECT_EQ (WEXITSTATUS (status), 3);
+  EXPECT_EQ (stub.wait_exit (), 0);
+}
+
+/* A program named without the extension it has on disk starts through
+   the ".exe" retry.  */
+TEST (StubStart, RetriesWithTheExeExtension)
+{
+  char dir[] = "/tmp/kezstub-exe-XXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  std::string exe = std::string (dir) + "/prog.exe";
+  ASSERT_EQ (system (("cp " + std::string (STUB_FX) + " " + exe).c_str ()), 0);
+  stub_process stub;
+  ASSERT_TRUE (stub.start_program (KEZSTUB_PATH,
+				   { ":0", std::string (dir) + "/prog" }));
+  int port = stub.wait_for_port ();
+  EXPECT_GT (port, 0) << stub.err ();
+  rsp_client client;
+  if (port > 0 && client.connect_to (port))
+    {
+      EXPECT_EQ (client.command ("?").substr (0, 3), "T05");
+      EXPECT_EQ (client.command ("c"), "W00");
+    }
+  stub.wait_exit ();
+  unlink (exe.c_str ());
+  rmdir (dir);
+}
+
+TEST (StubStart, ReportsAProgramThatCannotStart)
+{
+  stub_process stub;
+  ASSERT_TRUE (stub.start_program (KEZSTUB_PATH,
+				   { ":0", "/nonexistent/kezstub-prog" }));
+  EXPECT_EQ (stub.wait_exit (), 1);
+  EXPECT_NE (stub.err ().find ("Error creating process \"/nonexistent/"
+			       "kezstub-prog\", (error 2)"),
+	     std::string::npos) << stub.err ();
+}
+
+/* Without the entry point that ends debugging, "D" fails and the
+   program stays under control.  */
+TEST (StubDetach, FailsWithoutTheEntryPoint)
+{
+  stub_process stub;
+  ASSERT_TRUE (stub.start_forked ([] () -> int
+    {
+      platform_set_entry_point_missing ("kernel32.dll",
+					"DebugActiveProcessStop", TRUE);
+      const char *argv[] = { "kezstub", ":0", STUB_FX, nullptr };
+      return server_main (3, const_cast<char **> (argv), native_target ());
+    }));
+  int port = stub.wait_for_port ();
+  ASSERT_GT (port, 0) << stub.err ();
+  rsp_client client;
+  ASSERT_TRUE (client.connect_to (port));
+  EXPECT_EQ (client.command ("D"), "E01");
+  EXPECT_EQ (client.command ("c"), "W00");
   EXPECT_EQ (stub.wait_exit (), 0);
 }
 
