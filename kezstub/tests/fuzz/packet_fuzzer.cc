@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -86,6 +87,7 @@ LLVMFuzzerInitialize (int *, char ***)
   static char dir[] = "/tmp/kezstub-fuzz-XXXXXX";
   if (mkdtemp (dir) == nullptr || chdir (dir) != 0)
     abort ();
+  atexit ([] () { std::filesystem::remove_all (dir); });
   return 0;
 }
 
