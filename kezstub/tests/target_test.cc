@@ -170,6 +170,58 @@ TEST_P (StubTarget, StartsStoppedAtTheEntryPoint)
   EXPECT_EQ (read_mem (main_addr, 4), dump.substr (0, 8));
 }
 
+/* Bytes of the register block: the general registers, then eflags and
+   the six selectors, the x87 stack, and the eight x87 control values.  */
+constexpr size_t reg_eflags = 17 * 8;
+constexpr size_t reg_cs = reg_eflags + 4;
+constexpr size_t reg_fctrl = reg_eflags + 7 * 4 + 8 * 10;
+constexpr size_t reg_ftag = reg_fctrl + 2 * 4;
+constexpr size_t reg_mxcsr = reg_fctrl + 8 * 4 + 16 * 16;
+
+unsigned
+le32 (const std::string &hex, size_t offset)
+{
+  return (unsigned) (le64 (hex + "00000000", offset) & 0xffffffffu);
+}
+
+std::string
+with_le32 (std::string hex, size_t offset, unsigned value)
+{
+  char buf[9];
+  for (int i = 0; i < 4; i++)
+    {
+      snprintf (buf, sizeof buf, "%02x", (value >> (8 * i)) & 0xff);
+      hex.replace ((offset + i) * 2, 2, buf);
+    }
+  return hex;
+}
+
+TEST_P (StubTarget, MovesRegistersBetweenTheThreadAndTheDebugger)
+{
+  start ({});
+  std::string regs = client.command ("g");
+  /* A new x86-64 process: user selectors, the default x87 control word,
+     an empty x87 stack and the default SSE control.  */
+  EXPECT_EQ (le32 (regs, reg_cs), 0x33u);
+  EXPECT_EQ (le32 (regs, reg_cs + 4), 0x2bu);
+  EXPECT_EQ (le32 (regs, reg_fctrl), 0x37fu);
+  EXPECT_EQ (le32 (regs, reg_ftag), 0xffffu);
+  EXPECT_EQ (le32 (regs, reg_mxcsr), 0x1f80u);
+  EXPECT_NE (le32 (regs, reg_eflags) & 0x200, 0u);
+
+  /* Written registers reach the thread: they are still there after a
+     step, when the thread's state is read anew.  */
+  regs = with_le32 (regs, 12 * 8, 0x5eed1234);
+  regs = with_le32 (regs, reg_fctrl, 0x27f);
+  EXPECT_EQ (client.command ("G" + regs), "OK");
+  std::string thread = field (client.command ("?"), "thread");
+  EXPECT_EQ (client.command ("vCont;s:" + thread).substr (0, 3), "T05");
+  std::string after = client.command ("g");
+  EXPECT_EQ (le32 (after, 12 * 8), 0x5eed1234u);
+  EXPECT_EQ (le32 (after, reg_fctrl), 0x27fu);
+  EXPECT_EQ (le32 (after, reg_ftag), 0xffffu);
+}
+
 TEST_P (StubTarget, WritesMemoryInHexAndBinary)
 {
   start ({});
@@ -243,6 +295,19 @@ TEST_P (StubTarget, WatchpointsReachThreadsStartedLater)
   EXPECT_NE (list.find ("<thread id=\"" + main_thread + "\"/>"),
 	     std::string::npos) << list;
   EXPECT_EQ (client.command ("T" + thread), "OK");
+  /* Read in pieces, the list is one document.  */
+  std::string joined;
+  for (int offset = 0;; offset += 16)
+    {
+      std::string piece = client.command ("qXfer:threads:read::"
+					  + hex_addr (offset) + ",10");
+      ASSERT_FALSE (piece.empty ());
+      joined += piece.substr (1);
+      if (piece[0] == 'l')
+	break;
+      ASSERT_EQ (piece[0], 'm') << piece;
+    }
+  EXPECT_EQ ("l" + joined, list);
   EXPECT_EQ (client.command ("z2," + hex_addr (watched) + ",8"), "OK");
   stop = client.command ("vCont;c");
   while (stop[0] == 'T')
