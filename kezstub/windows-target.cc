@@ -656,14 +656,15 @@ get_child_debug_event (target_waitstatus *ourstatus)
     {
       const char *name = event_name (current_event.dwDebugEventCode);
       if (name == nullptr)
-	debug_print ("kezstub: kernel event unknown for pid=%u tid=%x "
-		     "code=%x\n", (unsigned) pid, (unsigned) tid,
-		     (unsigned) current_event.dwDebugEventCode);
+	printf ("kezstub: kernel event unknown for pid=%u tid=%x code=%x\n",
+		(unsigned) pid, (unsigned) tid,
+		(unsigned) current_event.dwDebugEventCode);
       else
-	debug_print ("kezstub: kernel event %s for pid=%u tid=%x%s\n", name,
-		     (unsigned) pid, (unsigned) tid,
-		     current_event.dwDebugEventCode
-		     == CREATE_THREAD_DEBUG_EVENT ? ")" : "");
+	printf ("kezstub: kernel event %s for pid=%u tid=%x%s\n", name,
+		(unsigned) pid, (unsigned) tid,
+		current_event.dwDebugEventCode == CREATE_THREAD_DEBUG_EVENT
+		? ")" : "");
+      fflush (stdout);
     }
 
   switch (current_event.dwDebugEventCode)

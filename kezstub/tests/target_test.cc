@@ -245,6 +245,10 @@ TEST_P (StubTarget, WatchpointsStopOnTheWatchedAddress)
   EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
   EXPECT_EQ (watch_address (stop), watched) << stop;
   EXPECT_EQ (read_mem (watched, 8), "0100000000000000");
+  /* The hit does not stick to the next stop.  */
+  stop = client.command ("vCont;s:" + field (stop, "thread"));
+  EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
+  EXPECT_EQ (watch_address (stop), 0u) << stop;
   EXPECT_EQ (client.command ("z2," + hex_addr (watched) + ",8"), "OK");
   EXPECT_EQ (client.command ("z2," + hex_addr (watched) + ",8"), "E01");
 
