@@ -687,6 +687,30 @@ handle_detach ()
       return;
     }
 
+  /* Persistent breakpoint commands go on without the debugger: the stub
+     keeps the process and lets it run.  */
+  thread_info *saved_thread = current_thread;
+  current_thread = first_thread_of (pid);
+  bool keep = current_thread != nullptr && has_persistent_commands ();
+  current_thread = saved_thread;
+  if (keep)
+    {
+      fprintf (stderr, "Persistent commands are present, leaving kezstub "
+	       "attached to the process\n");
+      if (!non_stop)
+	{
+	  if (debug_threads)
+	    debug_print ("Forcing non-stop mode\n");
+	  non_stop = true;
+	  switch_non_stop (1);
+	}
+      proc->debugger_detached = true;
+      thread_resume r = { minus_one_ptid, resume_continue, 0, 0, 0 };
+      the_target->resume (&r, 1);
+      reply_ok (own_buf);
+      return;
+    }
+
   fprintf (stderr, "Detaching from process %d\n", pid);
   if (the_target->detach (pid) != 0)
     {

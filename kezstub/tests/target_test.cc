@@ -425,6 +425,21 @@ TEST_P (StubTarget, DetachLetsTheProgramRunOn)
     << stub.out ();
 }
 
+TEST_P (StubTarget, PersistentCommandsKeepTheProgramOnDetach)
+{
+  start ({ "spin" });
+  unsigned long watched = symbol ("watched");
+  EXPECT_EQ (client.command ("Z2," + hex_addr (watched) + ",8;X1,01;cmds:1,"
+			     "X1,27"), "OK");
+  EXPECT_EQ (client.command ("D"), "OK");
+  EXPECT_TRUE (stub.wait_for_stderr ("Persistent commands are present, "
+				     "leaving kezstub attached to the "
+				     "process"));
+  EXPECT_EQ (stub.err ().find ("Detaching from process"), std::string::npos);
+  /* The stub stays with the running program.  */
+  EXPECT_EQ (stub.wait_exit (300), -1);
+}
+
 TEST_P (StubTarget, ReportsLibrariesLoadedAndUnloaded)
 {
   start ({ "dlopen", STUB_FXLIB });
