@@ -549,6 +549,17 @@ TEST (StubStart, ReportsAProgramThatCannotStart)
 	     std::string::npos) << stub.err ();
 }
 
+TEST (StubStart, ReportsAProcessThatCannotBeAttached)
+{
+  stub_process stub;
+  /* Beyond the largest process number the system hands out.  */
+  ASSERT_TRUE (stub.start_program (KEZSTUB_PATH,
+				   { "--attach", ":0", "2147483600" }));
+  EXPECT_EQ (stub.wait_exit (), 1);
+  EXPECT_NE (stub.err ().find ("Attach to process failed (error "),
+	     std::string::npos) << stub.err ();
+}
+
 /* Without the entry point that ends debugging, "D" fails and the
    program stays under control.  */
 TEST (StubDetach, FailsWithoutTheEntryPoint)
