@@ -299,7 +299,8 @@ insert_debugger_breakpoint (char z_type, CORE_ADDR addr, int kind, int *err)
       breakpoint *old = find_debugger_breakpoint (type, addr, -1);
       if (old != nullptr && old->raw->size != kind)
 	{
-	  old->raw->inserted = -1;
+	  /* Taken out of memory before it goes, so that the new one saves
+	     the program's bytes rather than the old instruction.  */
 	  drop_breakpoint (old);
 	}
       else if (old != nullptr && z_type == '1')

@@ -279,6 +279,21 @@ TEST_F (StubBreakpoints, ReadsHideAndWritesKeepTheShadow)
   EXPECT_EQ (remove_debugger_breakpoint ('1', 0x1010, 1), 1);
 }
 
+TEST_F (StubBreakpoints, ANewSizeReplacesTheBreakpoint)
+{
+  int err = 0;
+  ASSERT_NE (insert_debugger_breakpoint ('0', 0x1030, 1, &err), nullptr);
+  /* A size the instruction does not have is refused; the program's byte
+     is back and the old breakpoint gone.  */
+  EXPECT_EQ (insert_debugger_breakpoint ('0', 0x1030, 2, &err), nullptr);
+  EXPECT_EQ (memory[0x30], 0x30);
+  EXPECT_EQ (find_debugger_breakpoint (0, 0x1030, -1), nullptr);
+  breakpoint *bp = insert_debugger_breakpoint ('0', 0x1030, 1, &err);
+  ASSERT_NE (bp, nullptr);
+  EXPECT_EQ (bp->raw->old_data[0], 0x30);
+  EXPECT_EQ (insert_debugger_breakpoint ('0', 0x1030, 1, &err), bp);
+}
+
 TEST_F (StubBreakpoints, VanishedBreakpointsAreForgotten)
 {
   int err = 0;
