@@ -278,6 +278,15 @@ TEST_P (StubTarget, RefusesWhatTheDebugRegistersCannotDo)
   EXPECT_EQ (client.command ("Z2," + hex_addr (watched + 64) + ",8"), "E01");
   std::string stop = client.command ("vCont;c");
   EXPECT_EQ (watch_address (stop), watched) << stop;
+  /* The mirror, shown with hardware-point debug output.  */
+  client.command ("qRcmd," + rsp_hex ("set debug-hw-points 1"));
+  EXPECT_EQ (client.command ("z2," + a + ",8"), "OK");
+  EXPECT_TRUE (stub.wait_for_stderr ("remove_watchpoint (addr=" + a
+				     + ", len=8, type=data-write):"))
+    << stub.err ();
+  EXPECT_TRUE (stub.wait_for_stderr ("\tDR0: addr=0x0, ref.count=0  DR1: "
+				     "addr=0x" + hex_addr (watched + 8)
+				     + ", ref.count=1\n"));
   /* An item the stub does not know is reported and skipped.  */
   EXPECT_EQ (client.command ("Z2," + a + ",8;Q;X1,00"), "OK");
   EXPECT_TRUE (stub.wait_for_stderr ("Unknown token Q, ignoring."));
