@@ -557,6 +557,97 @@ restore_breakpoint_bytes (raw_breakpoint *raw)
   return res;
 }
 
+namespace {
+
+void
+lift_raw (raw_breakpoint *r)
+{
+  if (r->inserted < 0)
+    {
+      if (debug_threads)
+	debug_print ("Breakpoint at %s is marked insert-disabled.\n",
+		     address_to_hex (r->pc));
+      return;
+    }
+  if (r->inserted == 0)
+    return;
+  r->inserted = 0;
+  if (the_target->remove_point (r->raw_type, r->pc, r->size, r) != 0)
+    {
+      r->inserted = 1;
+      if (debug_threads)
+	debug_print ("Failed to uninsert raw breakpoint at 0x%s.\n",
+		     address_to_hex (r->pc));
+    }
+}
+
+void
+restore_raw (raw_breakpoint *r)
+{
+  if (r->inserted < 0)
+    {
+      if (debug_threads)
+	debug_print ("Breakpoint at %s is marked insert-disabled.\n",
+		     address_to_hex (r->pc));
+      return;
+    }
+  if (r->inserted > 0)
+    stub_internal_error (__FILE__, __LINE__,
+			 "Breakpoint already inserted at reinsert time.");
+  int res = the_target->insert_point (r->raw_type, r->pc, r->size, r);
+  if (res == 0)
+    r->inserted = 1;
+  else if (debug_threads)
+    debug_print ("Failed to reinsert breakpoint at 0x%s (%d).\n",
+		 address_to_hex (r->pc), res);
+}
+
+template <typename F>
+bool
+for_code_raw_breakpoints (CORE_ADDR addr, bool all, F &&action)
+{
+  int pid = current_pid ();
+  bool found = false;
+  for (raw_breakpoint *r = raw_breakpoints; r != nullptr; r = r->next)
+    if (r->pid == pid && is_code_raw_type (r->raw_type)
+	&& (all || r->pc == addr))
+      {
+	found = true;
+	action (r);
+      }
+  return found;
+}
+
+} // namespace
+
+void
+lift_breakpoints_at (CORE_ADDR addr)
+{
+  if (!for_code_raw_breakpoints (addr, false, lift_raw) && debug_threads)
+    debug_print ("Could not find breakpoint at 0x%s in list "
+		 "(uninserting).\n", address_to_hex (addr));
+}
+
+void
+restore_breakpoints_at (CORE_ADDR addr)
+{
+  if (!for_code_raw_breakpoints (addr, false, restore_raw) && debug_threads)
+    debug_print ("Could not find raw breakpoint at 0x%s in list "
+		 "(reinserting).\n", address_to_hex (addr));
+}
+
+void
+lift_all_breakpoints ()
+{
+  for_code_raw_breakpoints (0, true, lift_raw);
+}
+
+void
+restore_all_breakpoints ()
+{
+  for_code_raw_breakpoints (0, true, restore_raw);
+}
+
 void
 mark_raw_breakpoints_out (int pid)
 {

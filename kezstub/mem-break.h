@@ -80,6 +80,13 @@ void keep_shadows_for (CORE_ADDR addr, const unsigned char *buf,
 int write_breakpoint_instruction (raw_breakpoint *raw);
 int restore_breakpoint_bytes (raw_breakpoint *raw);
 
+/* Take code breakpoints out of the process and put them back, for
+   stepping over them.  */
+void lift_breakpoints_at (CORE_ADDR addr);
+void restore_breakpoints_at (CORE_ADDR addr);
+void lift_all_breakpoints ();
+void restore_all_breakpoints ();
+
 void mark_raw_breakpoints_out (int pid);
 void drop_all_breakpoints ();
 void discard_process_breakpoints (int pid);

@@ -294,6 +294,27 @@ TEST_F (StubBreakpoints, ANewSizeReplacesTheBreakpoint)
   EXPECT_EQ (insert_debugger_breakpoint ('0', 0x1030, 1, &err), bp);
 }
 
+TEST_F (StubBreakpoints, LiftsAndRestoresCodeBreakpoints)
+{
+  int err = 0;
+  ASSERT_NE (insert_debugger_breakpoint ('0', 0x1050, 1, &err), nullptr);
+  ASSERT_NE (insert_debugger_breakpoint ('0', 0x1060, 1, &err), nullptr);
+  lift_breakpoints_at (0x1050);
+  EXPECT_EQ (memory[0x50], 0x50);
+  EXPECT_EQ (memory[0x60], 0xcc);
+  restore_breakpoints_at (0x1050);
+  EXPECT_EQ (memory[0x50], 0xcc);
+  lift_all_breakpoints ();
+  EXPECT_EQ (memory[0x50], 0x50);
+  EXPECT_EQ (memory[0x60], 0x60);
+  restore_all_breakpoints ();
+  EXPECT_EQ (memory[0x60], 0xcc);
+  EXPECT_EQ (remove_debugger_breakpoint ('0', 0x1050, 1), 0);
+  EXPECT_EQ (remove_debugger_breakpoint ('0', 0x1060, 1), 0);
+  EXPECT_EQ (memory[0x50], 0x50);
+  EXPECT_EQ (memory[0x60], 0x60);
+}
+
 TEST_F (StubBreakpoints, VanishedBreakpointsAreForgotten)
 {
   int err = 0;
