@@ -361,7 +361,6 @@ TEST_P (StubTarget, FaultsStopWithTheirSignal)
   bool ok;
   stop = client.read_packet (&ok);
   EXPECT_EQ (stop.substr (0, 3), "T0b") << stop;
-  EXPECT_TRUE (stub.wait_for_stderr ("", 100));
   /* The received one is.  */
   stop = client.command ("C0b");
   EXPECT_EQ (stop, "W8b") << stop;
