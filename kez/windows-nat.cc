@@ -1446,6 +1446,10 @@ windows_wait_event (struct target_vector *, struct ptid,
 	  ourstatus->kind = TARGET_WAITKIND_NO_RESUMED;
 	  return minus_one_ptid;
 	}
+      /* A termination request ends the session even while the program
+	 runs on without reporting anything.  */
+      if (sync_quit_force_pending)
+	raise_quit ();
     }
 }
 
