@@ -89,8 +89,7 @@ gchar *lokett_command_escape (LokettCommand *command, const gchar *text, const g
 gchar *lokett_command_escape_query (LokettCommand *command, const gchar *query);
 /* The command as an HTTP-style path "/d/NAME?arg=value&..." (URI-escaped)
    or as a command line NAME --arg "value" ... (quotes and backslashes
-   escaped); new strings the caller
-   frees.  */
+   escaped); new strings the caller frees.  */
 gchar *lokett_command_to_path (LokettCommand *command);
 gchar *lokett_command_to_command_line (LokettCommand *command);
 /* Runs the command line on the command's context and returns the result
