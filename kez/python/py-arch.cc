@@ -163,7 +163,7 @@ static PyMethodDef arch_object_methods[] =
   { "name", archpy_name, METH_NOARGS,
     "name () -> String.\n"
     "Return the name of the architecture as a string value." },
-  { "disassemble", (PyCFunction) (void (*) (void)) archpy_disassemble,
+  { "disassemble", PY_KW_FUNCTION (archpy_disassemble),
     METH_VARARGS | METH_KEYWORDS,
     "disassemble (start_pc [, end_pc [, count]]) -> List.\n"
     "Return a list of at most COUNT disassembled instructions from START_PC "
@@ -174,7 +174,8 @@ static PyMethodDef arch_object_methods[] =
 int
 py_arch_types_init (void)
 {
-  py_type_init (&arch_object_type, "kez.Architecture", sizeof (struct arch_object));
+  py_type_init (&arch_object_type, "kez.Architecture",
+                sizeof (struct arch_object));
   PyTypeObject *t = &arch_object_type;
   t->tp_flags = Py_TPFLAGS_DEFAULT;
   t->tp_doc = "KEZ architecture object";

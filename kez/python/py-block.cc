@@ -355,7 +355,8 @@ py_block_types_init (void)
   t->tp_getset = block_object_getset;
   if (py_type_register (t, "Block") < 0)
     return -1;
-  py_type_init (&block_syms_iterator_object_type, "kez.BlockIterator", sizeof (struct block_syms_iterator_object));
+  py_type_init (&block_syms_iterator_object_type, "kez.BlockIterator",
+                sizeof (struct block_syms_iterator_object));
   PyTypeObject *i = &block_syms_iterator_object_type;
   i->tp_dealloc = blpy_iter_dealloc;
   i->tp_flags = Py_TPFLAGS_DEFAULT;

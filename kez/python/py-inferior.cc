@@ -503,15 +503,15 @@ static PyMethodDef inferior_object_methods[] =
     "Return true if this inferior is valid, false if not." },
   { "threads", infpy_threads, METH_NOARGS,
     "Return all the threads of this inferior." },
-  { "read_memory", (PyCFunction) (void (*) (void)) infpy_read_memory,
+  { "read_memory", PY_KW_FUNCTION (infpy_read_memory),
     METH_VARARGS | METH_KEYWORDS,
     "read_memory (address, length) -> buffer\n"
     "Return a buffer object for reading from the inferior's memory." },
-  { "write_memory", (PyCFunction) (void (*) (void)) infpy_write_memory,
+  { "write_memory", PY_KW_FUNCTION (infpy_write_memory),
     METH_VARARGS | METH_KEYWORDS,
     "write_memory (address, buffer [, length])\n"
     "Write the given buffer object to the inferior's memory." },
-  { "search_memory", (PyCFunction) (void (*) (void)) infpy_search_memory,
+  { "search_memory", PY_KW_FUNCTION (infpy_search_memory),
     METH_VARARGS | METH_KEYWORDS,
     "search_memory (address, length, pattern) -> long\n"
     "Return a long with the address of a match, or None." },
@@ -552,7 +552,8 @@ int
 py_inferior_types_init (void)
 {
   infpy_inf_data_key = inferior_slot_register (nullptr, py_free_inferior);
-  py_type_init (&thread_object_type, "kez.InferiorThread", sizeof (struct thread_object));
+  py_type_init (&thread_object_type, "kez.InferiorThread",
+                sizeof (struct thread_object));
   PyTypeObject *t = &thread_object_type;
   t->tp_dealloc = thpy_dealloc;
   t->tp_flags = Py_TPFLAGS_DEFAULT;
@@ -562,7 +563,8 @@ py_inferior_types_init (void)
   if (py_type_register (t, "InferiorThread") < 0)
     return -1;
 
-  py_type_init (&inferior_object_type, "kez.Inferior", sizeof (struct inferior_object));
+  py_type_init (&inferior_object_type, "kez.Inferior",
+                sizeof (struct inferior_object));
 
   PyTypeObject *i = &inferior_object_type;
   i->tp_dealloc = infpy_dealloc;
@@ -573,7 +575,8 @@ py_inferior_types_init (void)
   if (py_type_register (i, "Inferior") < 0)
     return -1;
 
-  py_type_init (&membuf_object_type, "kez.Membuf", sizeof (struct membuf_object));
+  py_type_init (&membuf_object_type, "kez.Membuf",
+                sizeof (struct membuf_object));
 
   PyTypeObject *m = &membuf_object_type;
   m->tp_dealloc = mbpy_dealloc;

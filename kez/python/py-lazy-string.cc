@@ -125,7 +125,8 @@ static PyGetSetDef lazy_string_object_getset[] =
 int
 py_lazy_string_types_init (void)
 {
-  py_type_init (&lazy_string_object_type, "kez.LazyString", sizeof (struct lazy_string_object));
+  py_type_init (&lazy_string_object_type, "kez.LazyString",
+                sizeof (struct lazy_string_object));
   PyTypeObject *t = &lazy_string_object_type;
   t->tp_dealloc = stpy_dealloc;
   t->tp_flags = Py_TPFLAGS_DEFAULT;

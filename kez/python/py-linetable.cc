@@ -287,7 +287,8 @@ static PyGetSetDef linetable_entry_object_getset[] =
 int
 py_linetable_types_init (void)
 {
-  py_type_init (&linetable_object_type, "kez.LineTable", sizeof (struct linetable_object));
+  py_type_init (&linetable_object_type, "kez.LineTable",
+                sizeof (struct linetable_object));
   PyTypeObject *t = &linetable_object_type;
   t->tp_dealloc = ltpy_dealloc;
   t->tp_flags = Py_TPFLAGS_DEFAULT;
@@ -296,14 +297,16 @@ py_linetable_types_init (void)
   t->tp_methods = linetable_object_methods;
   if (py_type_register (t, "LineTable") < 0)
     return -1;
-  py_type_init (&linetable_entry_object_type, "kez.LineTableEntry", sizeof (struct linetable_entry_object));
+  py_type_init (&linetable_entry_object_type, "kez.LineTableEntry",
+                sizeof (struct linetable_entry_object));
   PyTypeObject *e = &linetable_entry_object_type;
   e->tp_flags = Py_TPFLAGS_DEFAULT;
   e->tp_doc = "KEZ line table entry object";
   e->tp_getset = linetable_entry_object_getset;
   if (py_type_register (e, "LineTableEntry") < 0)
     return -1;
-  py_type_init (&ltpy_iterator_object_type, "kez.LineTableIterator", sizeof (struct ltpy_iterator_object));
+  py_type_init (&ltpy_iterator_object_type, "kez.LineTableIterator",
+                sizeof (struct ltpy_iterator_object));
   PyTypeObject *i = &ltpy_iterator_object_type;
   i->tp_dealloc = ltpy_iterator_dealloc;
   i->tp_flags = Py_TPFLAGS_DEFAULT;

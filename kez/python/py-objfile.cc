@@ -339,7 +339,8 @@ int
 py_progspace_types_init (void)
 {
   pspy_pspace_data_key = pspace_slot_register (nullptr, py_free_pspace);
-  py_type_init (&pspace_object_type, "kez.Progspace", sizeof (struct space_object));
+  py_type_init (&pspace_object_type, "kez.Progspace",
+                sizeof (struct space_object));
   PyTypeObject *t = &pspace_object_type;
   t->tp_dealloc = space_dealloc;
   t->tp_flags = Py_TPFLAGS_DEFAULT;
@@ -354,7 +355,8 @@ py_objfile_types_init (void)
 {
   objfpy_objfile_data_key = objfile_registry_key_new (nullptr,
 						      py_free_objfile);
-  py_type_init (&objfile_object_type, "kez.Objfile", sizeof (struct space_object));
+  py_type_init (&objfile_object_type, "kez.Objfile",
+                sizeof (struct space_object));
   PyTypeObject *t = &objfile_object_type;
   t->tp_dealloc = space_dealloc;
   t->tp_flags = Py_TPFLAGS_DEFAULT;

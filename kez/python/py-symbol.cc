@@ -421,7 +421,8 @@ py_symbol_types_init (void)
   for (const auto &c : constants)
     if (PyModule_AddIntConstant (py_kez_module, c.name, c.value) < 0)
       return -1;
-  py_type_init (&symbol_object_type, "kez.Symbol", sizeof (struct symbol_object));
+  py_type_init (&symbol_object_type, "kez.Symbol",
+                sizeof (struct symbol_object));
   PyTypeObject *t = &symbol_object_type;
   t->tp_dealloc = sympy_dealloc;
   t->tp_str = sympy_str;

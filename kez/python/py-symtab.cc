@@ -390,7 +390,8 @@ py_symtab_types_init (void)
 						    del_objfile_symtab);
   salpy_objfile_data_key = objfile_registry_key_new (nullptr,
 						     del_objfile_sal);
-  py_type_init (&symtab_object_type, "kez.Symtab", sizeof (struct symtab_object));
+  py_type_init (&symtab_object_type, "kez.Symtab",
+                sizeof (struct symtab_object));
   PyTypeObject *t = &symtab_object_type;
   t->tp_dealloc = stpy_dealloc;
   t->tp_str = stpy_str;
@@ -400,7 +401,8 @@ py_symtab_types_init (void)
   t->tp_getset = symtab_object_getset;
   if (py_type_register (t, "Symtab") < 0)
     return -1;
-  py_type_init (&sal_object_type, "kez.Symtab_and_line", sizeof (struct sal_object));
+  py_type_init (&sal_object_type, "kez.Symtab_and_line",
+                sizeof (struct sal_object));
   PyTypeObject *s = &sal_object_type;
   s->tp_dealloc = salpy_dealloc;
   s->tp_str = salpy_str;

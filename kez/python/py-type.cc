@@ -962,7 +962,7 @@ static PyMethodDef type_object_methods[] =
     "Vectors differ from arrays in that if the current language has C-style\n"
     "arrays, vectors don't decay to a pointer to the first element.\n"
     "They are first class values." },
-  { "__contains__", (PyCFunction) (void (*) (void)) typy_has_key, METH_VARARGS,
+  { "__contains__", PY_KW_FUNCTION (typy_has_key), METH_VARARGS,
     "T.__contains__(k) -> True if T has a field named k, else False" },
   { "const", typy_const, METH_NOARGS,
     "const () -> Type\nReturn a const variant of this type." },
@@ -1101,7 +1101,8 @@ py_type_types_init (void)
   if (py_type_register (t, "Type") < 0)
     return -1;
 
-  py_type_init (&type_iterator_object_type, "kez.TypeIterator", sizeof (struct typy_iterator_object));
+  py_type_init (&type_iterator_object_type, "kez.TypeIterator",
+                sizeof (struct typy_iterator_object));
 
   PyTypeObject *it = &type_iterator_object_type;
   it->tp_dealloc = typy_iterator_dealloc;

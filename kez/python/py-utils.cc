@@ -43,7 +43,8 @@ py_text_to_target_copy (PyObject *obj)
   if (unicode == nullptr)
     return nullptr;
   char *result
-    = py_unicode_encode_copy (unicode, current_target_charset (py_current_arch));
+    = py_unicode_encode_copy (unicode,
+			      current_target_charset (py_current_arch));
   Py_DECREF (unicode);
   return result;
 }

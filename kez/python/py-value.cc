@@ -430,7 +430,8 @@ valpy_hash (PyObject *self)
 static Py_ssize_t
 valpy_length (PyObject *)
 {
-  PyErr_SetString (PyExc_NotImplementedError, "Invalid operation on kez.Value.");
+  PyErr_SetString (PyExc_NotImplementedError,
+		   "Invalid operation on kez.Value.");
   return -1;
 }
 
@@ -1046,11 +1047,11 @@ static PyMethodDef value_object_methods[] =
   { "referenced_value", valpy_referenced_value, METH_NOARGS,
     "Return the value referenced by a TYPE_CODE_REF or TYPE_CODE_PTR "
     "value." },
-  { "lazy_string", (PyCFunction) (void (*) (void)) valpy_lazy_string,
+  { "lazy_string", PY_KW_FUNCTION (valpy_lazy_string),
     METH_VARARGS | METH_KEYWORDS,
     "lazy_string ([encoding]  [, length]) -> lazy_string\n"
     "Return a lazy string representation of the value." },
-  { "string", (PyCFunction) (void (*) (void)) valpy_string, METH_VARARGS | METH_KEYWORDS,
+  { "string", PY_KW_FUNCTION (valpy_string), METH_VARARGS | METH_KEYWORDS,
     "string ([encoding] [, errors] [, length]) -> string\n"
     "Return Unicode string representation of the value." },
   { "fetch_lazy", valpy_fetch_lazy, METH_NOARGS,

@@ -25,6 +25,9 @@ struct symtab_and_line;
 struct type;
 struct value;
 
+/* A method taking keywords, in a method table.  */
+#define PY_KW_FUNCTION(f) ((PyCFunction) (void (*) (void)) (f))
+
 /* The interpreter's state (python.cc).  */
 extern int py_initialized;
 extern PyObject *py_kez_module;

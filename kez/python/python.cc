@@ -95,7 +95,8 @@ py_env_enter (struct kezarch *arch,
   if (!py_initialized)
     raise_error ("Python not initialized");
   struct py_env *env = (struct py_env *) mem_zalloc_checked (sizeof *env);
-  env->previous_active = ext_lang_activate (get_ext_lang_defn (EXT_LANG_PYTHON));
+  env->previous_active
+    = ext_lang_activate (get_ext_lang_defn (EXT_LANG_PYTHON));
   env->state = PyGILState_Ensure ();
   env->arch = py_current_arch;
   env->language = py_current_language;
@@ -238,7 +239,9 @@ python_command (char *arg, int)
   else
     {
       struct command_line *block = control_command_build (control_python, "");
+      struct cleanup *lines = cleanup_push_free_command_lines (&block);
       control_command_run_untraced (block);
+      cleanup_run_to (lines);
     }
   cleanup_run_to (mark);
 }
@@ -349,7 +352,8 @@ py_package_directory (void)
   std::string bindir = program_path;
   size_t slash = bindir.rfind ('/');
   bindir = slash == std::string::npos ? "." : bindir.substr (0, slash);
-  const char *candidates[] = { "/python", "/../share/kez/python" };
+  const char *candidates[] = { "/python", "/../share/kez/python",
+			       "/../python" };
   for (const char *c : candidates)
     {
       std::string dir = bindir + c;
@@ -423,7 +427,8 @@ static void
 py_start_type_printers (const struct extension_language_defn *,
 			struct ext_lang_type_printers *printers)
 {
-  if (!py_initialized)
+  /* The recognizers live in the kez package.  */
+  if (!py_initialized || py_kez_package == nullptr)
     return;
   struct cleanup *mark = py_env_enter (current_arch (), current_language);
   PyObject *module = PyImport_ImportModule ("kez.types");
@@ -447,9 +452,10 @@ py_apply_type_printers (const struct extension_language_defn *,
 			const struct ext_lang_type_printers *printers,
 			struct type *type, char **result_out)
 {
-  PyObject *state = (PyObject *) printers->py_type_printers;
-  if (state == nullptr || !py_initialized)
+  if (printers == nullptr || printers->py_type_printers == nullptr
+      || !py_initialized)
     return EXT_LANG_RC_NOP;
+  PyObject *state = (PyObject *) printers->py_type_printers;
   struct cleanup *mark = py_env_enter (current_arch (), current_language);
   enum ext_lang_rc rc = EXT_LANG_RC_ERROR;
   PyObject *type_obj = type_to_py_type (type);
@@ -482,9 +488,10 @@ static void
 py_free_type_printers (const struct extension_language_defn *,
 		       struct ext_lang_type_printers *printers)
 {
-  PyObject *state = (PyObject *) printers->py_type_printers;
-  if (state == nullptr || !py_initialized)
+  if (printers == nullptr || printers->py_type_printers == nullptr
+      || !py_initialized)
     return;
+  PyObject *state = (PyObject *) printers->py_type_printers;
   struct cleanup *mark = py_env_enter (current_arch (), current_language);
   Py_DECREF (state);
   printers->py_type_printers = nullptr;
@@ -746,7 +753,7 @@ py_string_to_argv (PyObject *, PyObject *args)
 static PyMethodDef py_kez_methods[] =
 {
   { "history", py_history, METH_VARARGS, "Get a value from history" },
-  { "execute", (PyCFunction) (void (*) (void)) py_execute, METH_VARARGS | METH_KEYWORDS,
+  { "execute", PY_KW_FUNCTION (py_execute), METH_VARARGS | METH_KEYWORDS,
     "execute (command [, from_tty] [, to_string]) -> [String]\n"
     "Evaluate command, a string, as a kez CLI command.  Optionally returns\n"
     "a Python String containing the output of the command if to_string is\n"
@@ -766,18 +773,18 @@ static PyMethodDef py_kez_methods[] =
   { "frame_stop_reason_string", py_frame_stop_reason_string, METH_VARARGS,
     "stop_reason_string (Integer) -> String.\n"
     "Return a string explaining unwind stop reason." },
-  { "lookup_type", (PyCFunction) (void (*) (void)) py_lookup_type,
+  { "lookup_type", PY_KW_FUNCTION (py_lookup_type),
     METH_VARARGS | METH_KEYWORDS,
     "lookup_type (name [, block]) -> type\n"
     "Return a Type corresponding to the given name." },
-  { "lookup_symbol", (PyCFunction) (void (*) (void)) py_lookup_symbol,
+  { "lookup_symbol", PY_KW_FUNCTION (py_lookup_symbol),
     METH_VARARGS | METH_KEYWORDS,
     "lookup_symbol (name [, block] [, domain]) -> (symbol, is_field_of_this)\n"
     "Return a tuple with the symbol corresponding to the given name (or "
     "None) and\na boolean indicating if name is a field of the current "
     "implied argument\n`this' (when the current language is "
     "object-oriented)." },
-  { "lookup_global_symbol", (PyCFunction) (void (*) (void)) py_lookup_global_symbol,
+  { "lookup_global_symbol", PY_KW_FUNCTION (py_lookup_global_symbol),
     METH_VARARGS | METH_KEYWORDS,
     "lookup_global_symbol (name [, domain]) -> symbol\n"
     "Return the symbol corresponding to the given name (or None)." },
@@ -800,9 +807,9 @@ static PyMethodDef py_kez_methods[] =
     "string_to_argv (String) -> Array.\n"
     "Parse String and return an argv-like array.\n"
     "Arguments are separate by spaces and may be quoted." },
-  { "write", (PyCFunction) (void (*) (void)) py_write, METH_VARARGS | METH_KEYWORDS,
+  { "write", PY_KW_FUNCTION (py_write), METH_VARARGS | METH_KEYWORDS,
     "Write a string using kez's filtered stream." },
-  { "flush", (PyCFunction) (void (*) (void)) py_flush, METH_VARARGS | METH_KEYWORDS,
+  { "flush", PY_KW_FUNCTION (py_flush), METH_VARARGS | METH_KEYWORDS,
     "Flush kez's filtered stdout stream." },
   { "selected_thread", py_selected_thread, METH_NOARGS,
     "selected_thread () -> kez.InferiorThread.\n"
