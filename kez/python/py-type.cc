@@ -13,7 +13,6 @@
 #include "ui-file.h"
 #include "cp-support.h"
 
-#include <hashtab.h>
 
 #include <string>
 
@@ -59,18 +58,17 @@ save_objfile_types (struct objfile *objfile, void *datum)
     return;
   struct cleanup *mark = py_env_enter (objfile_arch (objfile),
 				       current_language);
+  /* The table goes with the object file's type storage.  */
   struct htab *copied = copied_types_table_new (objfile);
   struct type_object *obj = (struct type_object *) datum;
   while (obj != nullptr)
     {
       struct type_object *next = obj->next;
-      htab_empty (copied);
       obj->type = copy_type_recursive (objfile, obj->type, copied);
       obj->next = nullptr;
       obj->prev = nullptr;
       obj = next;
     }
-  htab_delete (copied);
   objfile_registry_set (objfile, typy_objfile_data_key, nullptr);
   cleanup_run_to (mark);
 }

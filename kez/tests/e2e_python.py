@@ -192,6 +192,15 @@ class PythonScripts(KezTestCase):
             "read-bad": "MemoryError Cannot access memory at address 0x0",
             "written": "42",
             "readline": "ImportError readline module disabled under KEZ",
+            "call": "5",
+            "call-bad": "RuntimeError Value is not callable "
+                        "(not TYPE_CODE_FUNC).",
+            "lazy-value": "True None",
+            "lazy-fetched": "False 20 False",
+            "dynamic": "struct S *",
+            "history": "77 77",
+            "after-finish": "False outer",
+            "gone-frame": "error Frame is invalid.",
         }
         for program in PROGRAMS:
             with self.subTest(program=program):
@@ -223,6 +232,23 @@ class PythonScripts(KezTestCase):
                        (h.split(":") for h in keys["line-hit"].split())}
                 self.assertEqual(got, hits)
                 self.assertEqual(keys["block-for-pc"], "None")
+
+
+    def test_objects_of_an_unloaded_object_file(self):
+        p = self.run_kez("-batch", "-nx", os.path.join(FIXTURES, "pyfix"),
+                         "-x", os.path.join(SCRIPTS, "unload.py"))
+        self.assertEqual(p.stdout.splitlines(), [
+            "before: True True True True True True True True",
+            "after: False False False False False False False None 0",
+            "sym: RuntimeError Symbol is invalid.",
+            "table: RuntimeError Symbol Table in line table is invalid.",
+            "block: RuntimeError Block is invalid.",
+            "iter: RuntimeError Source block for iterator is invalid.",
+            "sal: RuntimeError Symbol Table and Line is invalid.",
+            "symtab: RuntimeError Symbol Table is invalid.",
+            "type: struct S 3 ['a', 'b', 'c']",
+            "value: 11 struct S",
+        ])
 
 
 class PythonCommands(KezTestCase):
