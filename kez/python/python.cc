@@ -940,11 +940,16 @@ py_start_interpreter (void)
       return false;
     }
 
-  /* The debugger keeps its own interrupt handler; Python's flag is set
-     through the extension-language operations.  */
-  void (*sigint) (int) = signal (SIGINT, SIG_DFL);
+  /* The debugger keeps its own signal dispositions, which the programs it
+     starts inherit: Python's interrupt flag is set through the
+     extension-language operations instead.  */
+  static const int kept_signals[] = { SIGINT, SIGPIPE, SIGXFSZ };
+  struct sigaction saved[3];
+  for (size_t i = 0; i < 3; i++)
+    sigaction (kept_signals[i], nullptr, &saved[i]);
   status = Py_InitializeFromConfig (&config);
-  signal (SIGINT, sigint);
+  for (size_t i = 0; i < 3; i++)
+    sigaction (kept_signals[i], &saved[i], nullptr);
   PyConfig_Clear (&config);
   return !PyStatus_Exception (status);
 }

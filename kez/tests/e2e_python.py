@@ -312,6 +312,13 @@ class PythonCommands(KezTestCase):
         self.assertEqual(p.stdout, "error No stack.\n'hi\\n'\nnot a bool\n"
                                    "['a', 'b c', 'd'] []\n")
 
+    def test_programs_keep_the_default_signal_dispositions(self):
+        # Starting the interpreter leaves no signal ignored for the
+        # programs the debugger runs.
+        p = self.run_kez("-batch", "-nx", "-ex", "run", "--args",
+                         "/bin/grep", "SigIgn", "/proc/self/status")
+        self.assertIn("SigIgn:\t0000000000000000\n", p.stdout)
+
     def test_sourced_scripts_and_missing_files(self):
         script = self.write(os.path.join(self.cwd, "s.py"),
                             "import kez\nprint('sourced', __file__)\n")

@@ -56,6 +56,26 @@ class PythonInteractive(KezTestCase):
         child.sendline("quit")
         child.expect(pexpect.EOF)
 
+    def test_interrupt_reaches_python(self):
+        child = self.spawn("-nx", "-q")
+        child.expect_exact("(kez) ")
+        child.sendline("python while True: pass")
+        # Give the loop time to start before the interrupt.
+        child.expect_exact("python while True: pass")
+        try:
+            child.expect_exact("never printed", timeout=0.5)
+        except pexpect.TIMEOUT:
+            pass
+        child.sendintr()
+        child.expect_exact("Python Exception <class 'KeyboardInterrupt'>")
+        child.expect_exact("Error while executing Python code.")
+        child.expect_exact("(kez) ")
+        child.sendline("python print('still here')")
+        child.expect_exact("still here")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
