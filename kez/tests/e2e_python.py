@@ -234,6 +234,21 @@ class PythonScripts(KezTestCase):
                 self.assertEqual(keys["block-for-pc"], "None")
 
 
+    def test_cxx_templates_and_run_time_types(self):
+        p = self.run_kez("-batch", "-nx", "-ex", "break main", "-ex", "run",
+                         "-x", os.path.join(SCRIPTS, "cxx.py"),
+                         os.path.join(FIXTURES, "pyfix-cxx"))
+        keys, _ = parse(p.stdout)
+        self.assertEqual(keys, {
+            "template": "Box<int, 3> int 3",
+            "template-missing": "No argument 2 in template.",
+            "not-template": "Type is not a template.",
+            "dynamic": "Base * Derived * Derived",
+            "bases": "[('Base', True), ('d', False)]",
+            "base-field": "1 2",
+            "dynamic-cast": "2",
+        })
+
     def test_objects_of_an_unloaded_object_file(self):
         p = self.run_kez("-batch", "-nx", os.path.join(FIXTURES, "pyfix"),
                          "-x", os.path.join(SCRIPTS, "unload.py"))

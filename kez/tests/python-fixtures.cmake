@@ -13,3 +13,14 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_python_fixtures ALL
   DEPENDS ${KEZ_PYTHON_FIXTURES}/pyfix ${KEZ_PYTHON_FIXTURES}/pyfix-pie)
+
+set(pyfix_cxx_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/python/pyfix-cxx.cc)
+add_custom_command(
+  OUTPUT ${KEZ_PYTHON_FIXTURES}/pyfix-cxx
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_PYTHON_FIXTURES}
+  COMMAND g++ -g -gdwarf-4 -O0 -no-pie -o ${KEZ_PYTHON_FIXTURES}/pyfix-cxx
+	  ${pyfix_cxx_src}
+  DEPENDS ${pyfix_cxx_src}
+  VERBATIM)
+add_custom_target(kez_python_cxx_fixture ALL
+  DEPENDS ${KEZ_PYTHON_FIXTURES}/pyfix-cxx)
