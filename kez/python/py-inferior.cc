@@ -9,20 +9,33 @@
 #include "kezarch.h"
 #include "language.h"
 #include "common/print-utils.h"
+#include "observers.h"
+
+struct thread_object
+{
+  PyObject_HEAD
+  /* Null once the thread has exited.  */
+  struct thread_record *thread;
+  /* The thread's number, to tell a new record at the same address from
+     the thread's own.  */
+  int num;
+  PyObject *inf_obj;
+};
+
+/* One entry of an inferior object's list of threads.  */
+struct threadlist_entry
+{
+  struct thread_object *thread_obj;
+  struct threadlist_entry *next;
+};
 
 struct inferior_object
 {
   PyObject_HEAD
   struct inferior *inferior;
-};
-
-/* A thread is known by its identity and found again on every use, so that
-   an exited thread is seen as such.  */
-struct thread_object
-{
-  PyObject_HEAD
-  struct ptid ptid;
-  PyObject *inf_obj;
+  /* The objects of the inferior's threads, newest first.  */
+  struct threadlist_entry *threads;
+  int nthreads;
 };
 
 struct membuf_object
@@ -49,6 +62,16 @@ py_free_inferior (struct inferior *, void *datum)
   struct cleanup *mark = py_env_enter (py_current_arch, current_language);
   struct inferior_object *obj = (struct inferior_object *) datum;
   obj->inferior = nullptr;
+  struct threadlist_entry *entry = obj->threads;
+  while (entry != nullptr)
+    {
+      struct threadlist_entry *next = entry->next;
+      Py_DECREF (entry->thread_obj);
+      mem_free (entry);
+      entry = next;
+    }
+  obj->threads = nullptr;
+  obj->nthreads = 0;
   Py_DECREF (obj);
   cleanup_run_to (mark);
 }
@@ -64,6 +87,8 @@ inferior_to_py_inferior (struct inferior *inferior)
       if (obj == nullptr)
 	return nullptr;
       obj->inferior = inferior;
+      obj->threads = nullptr;
+      obj->nthreads = 0;
       inferior_slot_set (inferior, infpy_inf_data_key, obj);
     }
   Py_INCREF (obj);
@@ -73,7 +98,113 @@ inferior_to_py_inferior (struct inferior *inferior)
 static void
 infpy_dealloc (PyObject *o)
 {
+  struct inferior_object *obj = (struct inferior_object *) o;
+  if (obj->inferior != nullptr)
+    inferior_slot_set (obj->inferior, infpy_inf_data_key, nullptr);
   Py_TYPE (o)->tp_free (o);
+}
+
+static struct thread_record *thread_of (PyObject *self);
+
+/* The thread object of PTID, searched in the list of its inferior's
+   object; a new reference, or null.  */
+static PyObject *
+py_thread_for_ptid (struct ptid ptid)
+{
+  if (ptid.pid == 0)
+    return nullptr;
+  struct inferior *inf = find_inferior_pid (ptid.pid);
+  if (inf == nullptr)
+    return nullptr;
+  struct inferior_object *inf_obj
+    = (struct inferior_object *) inferior_to_py_inferior (inf);
+  if (inf_obj == nullptr)
+    return nullptr;
+  PyObject *found = nullptr;
+  for (struct threadlist_entry *entry = inf_obj->threads; entry != nullptr;
+       entry = entry->next)
+    {
+      struct thread_record *tp = thread_of ((PyObject *) entry->thread_obj);
+      if (tp != nullptr && tp->ptid.pid == ptid.pid
+	  && tp->ptid.lwp == ptid.lwp && tp->ptid.tid == ptid.tid)
+	{
+	  found = (PyObject *) entry->thread_obj;
+	  Py_INCREF (found);
+	  break;
+	}
+    }
+  Py_DECREF (inf_obj);
+  return found;
+}
+
+static void
+add_thread_object (struct thread_record *tp)
+{
+  if (!py_initialized)
+    return;
+  struct cleanup *mark = py_env_enter (py_current_arch, current_language);
+  struct inferior *inf = find_inferior_pid (tp->ptid.pid);
+  PyObject *inf_obj = inf != nullptr ? inferior_to_py_inferior (inf)
+				     : nullptr;
+  if (inf_obj == nullptr)
+    {
+      PyErr_Clear ();
+      cleanup_run_to (mark);
+      return;
+    }
+  struct thread_object *thread
+    = PyObject_New (struct thread_object, &thread_object_type);
+  if (thread == nullptr)
+    {
+      py_report_error ();
+      Py_DECREF (inf_obj);
+      cleanup_run_to (mark);
+      return;
+    }
+  thread->thread = tp;
+  thread->num = tp->num;
+  thread->inf_obj = inf_obj;
+  struct inferior_object *owner = (struct inferior_object *) inf_obj;
+  struct threadlist_entry *entry
+    = (struct threadlist_entry *) mem_alloc_checked (sizeof *entry);
+  entry->thread_obj = thread;
+  entry->next = owner->threads;
+  owner->threads = entry;
+  owner->nthreads++;
+  cleanup_run_to (mark);
+}
+
+static void
+delete_thread_object (struct thread_record *tp, int)
+{
+  if (!py_initialized)
+    return;
+  struct inferior *inf = find_inferior_pid (tp->ptid.pid);
+  if (inf == nullptr)
+    return;
+  struct cleanup *mark = py_env_enter (py_current_arch, current_language);
+  struct inferior_object *owner
+    = (struct inferior_object *) inferior_to_py_inferior (inf);
+  if (owner == nullptr)
+    {
+      PyErr_Clear ();
+      cleanup_run_to (mark);
+      return;
+    }
+  for (struct threadlist_entry **link = &owner->threads; *link != nullptr;
+       link = &(*link)->next)
+    if ((*link)->thread_obj->thread == tp)
+      {
+	struct threadlist_entry *entry = *link;
+	entry->thread_obj->thread = nullptr;
+	*link = entry->next;
+	owner->nthreads--;
+	Py_DECREF (entry->thread_obj);
+	mem_free (entry);
+	break;
+      }
+  Py_DECREF (owner);
+  cleanup_run_to (mark);
 }
 
 static struct inferior *
@@ -114,45 +245,35 @@ infpy_is_valid (PyObject *self, PyObject *)
 }
 
 static PyObject *
-thread_object_new (struct thread_record *tp, PyObject *inf_obj)
-{
-  struct thread_object *obj
-    = PyObject_New (struct thread_object, &thread_object_type);
-  if (obj == nullptr)
-    return nullptr;
-  obj->ptid = tp->ptid;
-  Py_INCREF (inf_obj);
-  obj->inf_obj = inf_obj;
-  return (PyObject *) obj;
-}
-
-static PyObject *
 infpy_threads (PyObject *self, PyObject *)
 {
-  struct inferior *inf = valid_inferior (self);
-  if (inf == nullptr)
+  struct inferior_object *obj = (struct inferior_object *) self;
+  if (valid_inferior (self) == nullptr)
     return nullptr;
   if (!py_guarded ([] () { thread_list_update (); }))
     return nullptr;
-  PyObject *list = PyList_New (0);
-  if (list == nullptr)
+  /* Forget the threads that went without an exit notification.  */
+  for (struct threadlist_entry **link = &obj->threads; *link != nullptr;)
+    if (thread_of ((PyObject *) (*link)->thread_obj) == nullptr)
+      {
+	struct threadlist_entry *entry = *link;
+	*link = entry->next;
+	obj->nthreads--;
+	Py_DECREF (entry->thread_obj);
+	mem_free (entry);
+      }
+    else
+      link = &(*link)->next;
+  PyObject *tuple = PyTuple_New (obj->nthreads);
+  if (tuple == nullptr)
     return nullptr;
-  for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
+  int i = 0;
+  for (struct threadlist_entry *entry = obj->threads;
+       entry != nullptr && i < obj->nthreads; entry = entry->next, i++)
     {
-      if (tp->ptid.pid != inf->pid || inf->pid == 0
-	  || tp->state == THREAD_EXITED)
-	continue;
-      PyObject *thread = thread_object_new (tp, self);
-      if (thread == nullptr || PyList_Append (list, thread) < 0)
-	{
-	  Py_XDECREF (thread);
-	  Py_DECREF (list);
-	  return nullptr;
-	}
-      Py_DECREF (thread);
+      Py_INCREF (entry->thread_obj);
+      PyTuple_SET_ITEM (tuple, i, (PyObject *) entry->thread_obj);
     }
-  PyObject *tuple = PyList_AsTuple (list);
-  Py_DECREF (list);
   return tuple;
 }
 
@@ -281,14 +402,21 @@ thpy_dealloc (PyObject *o)
   Py_TYPE (o)->tp_free (o);
 }
 
+/* The record of the thread of SELF, or null once it has exited.  The
+   thread list can be emptied without exit notifications (when the
+   program is killed), so the record is looked for in the list.  */
 static struct thread_record *
 thread_of (PyObject *self)
 {
-  struct thread_record *tp = thread_by_ptid (((struct thread_object *) self)
-					       ->ptid);
-  if (tp != nullptr && tp->state == THREAD_EXITED)
-    tp = nullptr;
-  return tp;
+  struct thread_object *obj = (struct thread_object *) self;
+  if (obj->thread == nullptr)
+    return nullptr;
+  for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
+    if (tp == obj->thread && tp->num == obj->num
+	&& tp->state != THREAD_EXITED)
+      return tp;
+  obj->thread = nullptr;
+  return nullptr;
 }
 
 static struct thread_record *
@@ -471,18 +599,10 @@ py_selected_inferior (PyObject *, PyObject *)
 PyObject *
 py_selected_thread (PyObject *, PyObject *)
 {
-  if (inferior_ptid.pid == 0)
+  PyObject *thread = py_thread_for_ptid (inferior_ptid);
+  if (thread == nullptr && !PyErr_Occurred ())
     Py_RETURN_NONE;
-  struct thread_record *tp = thread_by_ptid (inferior_ptid);
-  struct inferior *inf = find_inferior_pid (inferior_ptid.pid);
-  if (tp == nullptr || inf == nullptr)
-    Py_RETURN_NONE;
-  PyObject *inf_obj = inferior_to_py_inferior (inf);
-  if (inf_obj == nullptr)
-    return nullptr;
-  PyObject *result = thread_object_new (tp, inf_obj);
-  Py_DECREF (inf_obj);
-  return result;
+  return thread;
 }
 
 static PyGetSetDef inferior_object_getset[] =
@@ -552,6 +672,8 @@ int
 py_inferior_types_init (void)
 {
   infpy_inf_data_key = inferior_slot_register (nullptr, py_free_inferior);
+  observer_attach_new_thread (add_thread_object);
+  observer_attach_thread_exit (delete_thread_object);
   py_type_init (&thread_object_type, "kez.InferiorThread",
                 sizeof (struct thread_object));
   PyTypeObject *t = &thread_object_type;

@@ -249,6 +249,30 @@ class PythonScripts(KezTestCase):
             "dynamic-cast": "2",
         })
 
+    def test_threads(self):
+        program = os.path.join(os.environ.get("KEZ_STACK_FIXTURES", ""),
+                               "threads")
+        with open(os.path.join(HERE, "fixtures", "threads",
+                               "threads.c")) as f:
+            line = [n for n, text in enumerate(f, 1)
+                    if "/* all-started */" in text][0]
+        p = self.run_kez("-batch", "-nx", "-ex", "break threads.c:%d" % line,
+                         "-ex", "run", "-x", os.path.join(SCRIPTS,
+                                                          "threads.py"),
+                         program)
+        keys, _ = parse(p.stdout)
+        self.assertEqual(keys, {
+            "threads": "3 [1, 2, 3] True True",
+            "selected": "1 True True False False None",
+            "named": "worker",
+            "cleared": "None",
+            "bad-name": "The value of `name' must be a string.",
+            "del-name": "Cannot delete `name' attribute.",
+            "switched": "True",
+            "killed": "False True 0 ()",
+            "gone": "Thread no longer exists.",
+        })
+
     def test_objects_of_an_unloaded_object_file(self):
         p = self.run_kez("-batch", "-nx", os.path.join(FIXTURES, "pyfix"),
                          "-x", os.path.join(SCRIPTS, "unload.py"))
