@@ -62,7 +62,7 @@ static void
 set_quillon (char *, int)
 {
   print_cmd_help_list (set_quillon_commands, "set quillon ",
-		       COMMAND_ALL_CLASSES, stdout_stream);
+		       COMMAND_NONE, stdout_stream);
 }
 
 static void
@@ -77,7 +77,7 @@ info_quillon (char *, int)
   stdout_printf ("\"info quillon\" must be followed by the name of an info "
 		 "command.\n");
   print_cmd_help_list (info_quillon_commands, "info quillon ",
-		       COMMAND_ALL_CLASSES, stdout_stream);
+		       COMMAND_NONE, stdout_stream);
 }
 
 void

@@ -844,7 +844,7 @@ static void
 set_python (char *, int)
 {
   print_cmd_help_list (set_python_commands, "set python ",
-		       COMMAND_ALL_CLASSES, stdout_stream);
+		       COMMAND_NONE, stdout_stream);
 }
 
 static void

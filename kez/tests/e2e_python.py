@@ -303,6 +303,13 @@ class PythonCommands(KezTestCase):
         self.assertEqual(p.stdout, "23\nxxx\n5\n")
         self.assertEqual(p.stderr, "")
 
+    def test_settings_prefixes(self):
+        p = self.batch("set python", "show python")
+        self.assertIn("set python print-stack -- Set mode for Python stack "
+                      "dump on error\n", p.stdout)
+        self.assertIn("print-stack:  The mode of Python stack printing on "
+                      "error is \"message\".\n", p.stdout)
+
     def test_blocks_read_to_end(self):
         path = self.write(os.path.join(self.cwd, "cmds"),
                           "python   \n"
