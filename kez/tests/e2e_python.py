@@ -201,6 +201,8 @@ class PythonScripts(KezTestCase):
             "history": "77 77",
             "after-finish": "False outer",
             "gone-frame": "error Frame is invalid.",
+            "killed": "False True 0 ()",
+            "gone-thread": "RuntimeError Thread no longer exists.",
         }
         for program in PROGRAMS:
             with self.subTest(program=program):
@@ -256,10 +258,13 @@ class PythonScripts(KezTestCase):
                                "threads.c")) as f:
             line = [n for n, text in enumerate(f, 1)
                     if "/* all-started */" in text][0]
+        # The program is let run to its end: killing it while its threads
+        # wait is left to the run-control tests.
         p = self.run_kez("-batch", "-nx", "-ex", "break threads.c:%d" % line,
                          "-ex", "run", "-x", os.path.join(SCRIPTS,
                                                           "threads.py"),
-                         program)
+                         "-ex", "delete", "-ex", "thread 1",
+                         "-ex", "continue", program)
         keys, _ = parse(p.stdout)
         self.assertEqual(keys, {
             "threads": "3 [1, 2, 3] True True",
@@ -269,8 +274,6 @@ class PythonScripts(KezTestCase):
             "bad-name": "The value of `name' must be a string.",
             "del-name": "Cannot delete `name' attribute.",
             "switched": "True",
-            "killed": "False True 0 ()",
-            "gone": "Thread no longer exists.",
         })
 
     def test_objects_of_an_unloaded_object_file(self):
