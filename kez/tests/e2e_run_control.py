@@ -268,6 +268,19 @@ class RunControl(KezTestCase):
                 p.kill()
                 p.communicate()
 
+    def test_kill_ends_a_program_with_threads(self):
+        # The threads end together with the program's first thread; the
+        # debugger collects them all.  Several rounds, as the order in
+        # which they end varies.
+        threads = os.path.join(os.environ.get("KEZ_NATIVE_FIXTURES", ""),
+                               "threads")
+        p = self.kez("break worker", *(["run", "kill"] * 5),
+                     "info program", program=threads)
+        self.assertEqual(p.stdout.count("\nBreakpoint 1, worker "), 5,
+                         p.stdout)
+        self.assertIn("The program being debugged is not being run.\n",
+                      p.stdout)
+
     def test_return_child_result_gives_the_exit_code(self):
         p = self.run_kez("-batch", "-nx", "-return-child-result", "-ex",
                          "handle SIGUSR1 nostop noprint pass", "-ex", "run",
