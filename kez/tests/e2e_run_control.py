@@ -260,9 +260,18 @@ class RunControl(KezTestCase):
             self.assertIsNotNone(child)
             p.terminate()
             p.communicate(timeout=30)
-            self.assertFalse(os.path.exists("/proc/%s/status" % child)
-                             and "zombie" not in
-                             open("/proc/%s/status" % child).read())
+
+            def program_alive():
+                try:
+                    with open("/proc/%s/status" % child) as f:
+                        return "zombie" not in f.read()
+                except OSError:
+                    return False
+            # A killed program takes a moment to go.
+            deadline = time.monotonic() + 30
+            while program_alive() and time.monotonic() < deadline:
+                time.sleep(0.05)
+            self.assertFalse(program_alive())
         finally:
             if p.poll() is None:
                 p.kill()
