@@ -55,6 +55,8 @@ static struct ui_out *saved_uiout;
 static std::string tui_rl_saved_prompt;
 static int tui_skip_annotation = -1;
 static int tui_prompt_shown;
+/* Where the last redisplay left the end of the input line.  */
+static int input_end_line, input_end_col;
 
 /* ------------------------------------------------------------------ */
 /* Streams.  */
@@ -324,6 +326,8 @@ tui_redisplay_readline (void)
     }
   wclrtobot (w);
   cursor_record ();
+  input_end_line = TUI_CMD_WINDOW->cur_line;
+  input_end_col = TUI_CMD_WINDOW->curch;
   if (c_line >= 0)
     wmove (w, c_line, c_pos);
   TUI_CMD_WINDOW->start_line -= height - 1;
@@ -348,7 +352,7 @@ tui_deprep_terminal (void)
   WINDOW *w = command_handle ();
   if (w == nullptr || !rl_done || rl_end == 0)
     return;
-  wmove (w, TUI_CMD_WINDOW->cur_line, TUI_CMD_WINDOW->curch);
+  wmove (w, input_end_line, input_end_col);
   waddch (w, '\n');
   cursor_record ();
   TUI_CMD_WINDOW->start_line = TUI_CMD_WINDOW->cur_line;
