@@ -540,7 +540,7 @@ tui_layout_set (enum tui_layout_type layout, int regs_type)
   enum tui_layout_type cur = tui_current_layout;
 
   /* The position shown now.  */
-  struct kezarch *arch = current_arch ();
+  struct kezarch *arch = nullptr;
   CORE_ADDR addr = 0;
   if ((cur == DISASSEM_COMMAND || cur == SRC_DISASSEM_COMMAND
        || cur == DISASSEM_DATA_COMMAND)
@@ -615,7 +615,8 @@ tui_layout_set (enum tui_layout_type layout, int regs_type)
 	tui_frame_show (frames_available () ? get_selected_frame (nullptr)
 					    : nullptr);
       else if (addr != 0)
-	tui_source_windows_show_addr (arch, addr);
+	tui_source_windows_show_addr (arch != nullptr ? arch : current_arch (),
+				      addr);
     }
   else if (regs_type == TUI_UNDEFINED_REGS)
     return 0;
@@ -672,6 +673,14 @@ tui_window_add_to_layout (int kind)
 static const char layout_usage[]
   = "Usage: layout prev | next | <layout_name> \n";
 
+/* Whether TEXT is a non-empty beginning of NAME.  */
+static bool
+name_prefix (const std::string &text, const char *name)
+{
+  return !text.empty () && strncmp (name, text.c_str (), text.size ()) == 0
+	 && text.size () <= strlen (name);
+}
+
 enum tui_layout_type
 tui_layout_for_name (const char *name, int *regs_type)
 {
@@ -684,26 +693,29 @@ tui_layout_for_name (const char *name, int *regs_type)
       emit_warning ("Ambiguous command input.");
       return UNDEFINED_LAYOUT;
     }
-  if (up == "SRC")
+  if (name_prefix (up, "SRC"))
     return SRC_COMMAND;
-  if (up == "ASM")
+  if (name_prefix (up, "ASM"))
     return DISASSEM_COMMAND;
-  if (up == "SPLIT")
+  if (name_prefix (up, "SPLIT"))
     return SRC_DISASSEM_COMMAND;
-  if (up == "REGS" || up == "$REGS" || up == "$GREGS" || up == "$FREGS"
-      || up == "$SREGS")
+  bool regs = name_prefix (up, "REGS"), all = name_prefix (up, "$REGS"),
+       general = name_prefix (up, "$GREGS"),
+       floats = name_prefix (up, "$FREGS"),
+       special = name_prefix (up, "$SREGS");
+  if (regs || all || general || floats || special)
     {
       enum tui_layout_type layout
 	= (tui_current_layout == SRC_COMMAND
 	   || tui_current_layout == SRC_DATA_COMMAND)
 	  ? SRC_DATA_COMMAND : DISASSEM_DATA_COMMAND;
-      if (up == "$REGS")
+      if (all)
 	*regs_type = TUI_GENERAL_AND_SPECIAL_REGS;
-      else if (up == "$GREGS")
+      else if (general)
 	*regs_type = TUI_GENERAL_REGS;
-      else if (up == "$SREGS")
+      else if (special)
 	*regs_type = TUI_SPECIAL_REGS;
-      else if (up == "$FREGS")
+      else if (floats)
 	{
 	  int cur = TUI_DATA_WINDOW != nullptr
 		    ? TUI_DATA_WINDOW->regs_display_type : 0;
@@ -716,11 +728,11 @@ tui_layout_for_name (const char *name, int *regs_type)
 		     ? TUI_DATA_WINDOW->regs_display_type : TUI_GENERAL_REGS;
       return layout;
     }
-  if (up == "NEXT")
+  if (name_prefix (up, "NEXT"))
     return tui_current_layout >= DISASSEM_DATA_COMMAND
 	   ? SRC_COMMAND
 	   : (enum tui_layout_type) (tui_current_layout + 1);
-  if (up == "PREV")
+  if (name_prefix (up, "PREV"))
     return (tui_current_layout == SRC_COMMAND
 	    || tui_current_layout == UNDEFINED_LAYOUT)
 	   ? DISASSEM_DATA_COMMAND
@@ -754,13 +766,18 @@ layout_command (char *arg, int)
 int
 tui_display_layout_try (const char *text)
 {
+  if (!tui_active)
+    return 0;
+  std::string up;
+  for (const char *p = text; *p != '\0' && !isspace ((unsigned char) *p);
+       p++)
+    up += (char) toupper ((unsigned char) *p);
+  if (up != "$REGS" && up != "$GREGS" && up != "$FREGS" && up != "$SREGS")
+    return 0;
   int regs_type;
-  enum tui_layout_type layout = tui_layout_for_name (text, &regs_type);
-  if (layout == UNDEFINED_LAYOUT)
-    return 1;
-  tui_enter ();
-  tui_layout_set (layout, regs_type);
-  return 0;
+  enum tui_layout_type layout = tui_layout_for_name (up.c_str (),
+						     &regs_type);
+  return tui_layout_set (layout, regs_type) == 0;
 }
 
 static void
