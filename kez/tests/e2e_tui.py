@@ -4,6 +4,7 @@ with capture-pane."""
 import os
 import re
 import shlex
+import signal
 import subprocess
 import sys
 import time
@@ -51,6 +52,7 @@ class Pane:
 
     def __init__(self, test, program, width=80, height=24):
         self.test = test
+        self.closed = False
         Pane.count += 1
         self.socket = os.path.join(test.tmp, "tmux%d.sock" % Pane.count)
         self.before = os.path.join(test.tmp, "stty%d.before" % Pane.count)
@@ -61,6 +63,7 @@ class Pane:
                os.path.join(FIXTURES, program)]
         test.write(script,
                    "#!/bin/sh\n"
+                   "ulimit -c 0\n"
                    "stty -a > %s\n"
                    "%s\n"
                    "rc=$?\n"
@@ -71,6 +74,8 @@ class Pane:
                       " ".join(shlex.quote(a) for a in kez),
                       shlex.quote(self.after)))
         os.chmod(script, 0o755)
+        # Closed before the test's folder (which holds the socket) goes.
+        test.panes.append(self)
         env = dict(test.env)
         env["TERM"] = "screen"
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "kez",
@@ -78,7 +83,6 @@ class Pane:
                   "env -i HOME=%s PATH=%s LC_ALL=C TERM=screen %s"
                   % (shlex.quote(test.home), shlex.quote(env["PATH"]),
                      shlex.quote(script)), env=env)
-        test.addCleanup(self.close)
 
     def tmux(self, *args, env=None):
         return subprocess.run(["tmux", "-S", self.socket] + list(args),
@@ -86,6 +90,9 @@ class Pane:
                               env=env or self.test.env, check=True).stdout
 
     def close(self):
+        if self.closed:
+            return
+        self.closed = True
         subprocess.run(["tmux", "-S", self.socket, "kill-server"],
                        capture_output=True, timeout=30)
 
@@ -132,6 +139,29 @@ class Pane:
         # The windows are drawn after the status line.
         self.wait_regex(r"^B\+>")
 
+    def kez_pid(self):
+        """The process number of this pane's debugger."""
+        home = ("HOME=" + self.test.home).encode()
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                exe = os.readlink("/proc/%s/exe" % entry)
+                with open("/proc/%s/environ" % entry, "rb") as f:
+                    environ = f.read().split(b"\0")
+            except OSError:
+                continue
+            if (os.path.realpath(exe) == os.path.realpath(kez_e2e.KEZ)
+                    and home in environ):
+                return int(entry)
+        self.test.fail("no debugger process")
+
+    def terminal_check(self):
+        with open(self.before) as f:
+            before = f.read()
+        with open(self.after) as f:
+            self.test.assertEqual(before, f.read())
+
     def quit(self):
         """Leave the debugger; the terminal is back as it was."""
         self.command("quit")
@@ -140,10 +170,7 @@ class Pane:
         self.keys("Enter")
         # The script saves the terminal's settings before it says this.
         self.wait_text("KEZ-EXIT 0")
-        with open(self.before) as f:
-            before = f.read()
-        with open(self.after) as f:
-            self.test.assertEqual(before, f.read())
+        self.terminal_check()
 
 
 def source_rows(screen):
@@ -175,6 +202,15 @@ def register_value(screen, name):
 
 
 class TextUserInterface(KezTestCase):
+    def setUp(self):
+        super().setUp()
+        self.panes = []
+
+    def tearDown(self):
+        for pane in self.panes:
+            pane.close()
+        super().tearDown()
+
     def test_source_window_follows_the_breakpoint_stop(self):
         for program in PROGRAMS:
             with self.subTest(program=program):
@@ -299,6 +335,19 @@ class TextUserInterface(KezTestCase):
         pane.command("layout bogus")
         pane.wait_text("Invalid layout specified.")
         pane.quit()
+
+    def test_terminal_is_restored_when_a_signal_ends_the_debugger(self):
+        for sig in (signal.SIGHUP, signal.SIGSEGV, signal.SIGABRT):
+            with self.subTest(signal=sig.name):
+                pane = Pane(self, "tui")
+                pane.wait_regex(r"No process\s+In:")
+                pane.wait_text("(kez)")
+                os.kill(pane.kez_pid(), sig)
+                screen = pane.wait_regex(r"KEZ-EXIT \d+")
+                code = int(re.search(r"KEZ-EXIT (\d+)", screen).group(1))
+                self.assertEqual(code, 128 + sig)
+                pane.terminal_check()
+                pane.close()
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
    windows in step with the program.  */
 #include "tui/tui-data.h"
 #include "interps.h"
+#include "exceptions.h"
 #include "init.h"
 #include "main.h"
 #include "top.h"
@@ -22,6 +23,7 @@
 
 #include <curses.h>
 #include <algorithm>
+#include <csignal>
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
@@ -912,6 +914,29 @@ tui_exit_action (void)
     }
 }
 
+/* A signal that ends the process gives the terminal back first.  */
+static void
+tui_fatal_signal (int sig)
+{
+  tui_exit_action ();
+  signal (sig, SIG_DFL);
+  raise (sig);
+}
+
+static void
+fatal_signals_catch (void)
+{
+  static const int fatal[] = { SIGHUP, SIGQUIT, SIGILL, SIGABRT, SIGBUS,
+			       SIGSEGV };
+  for (int sig : fatal)
+    {
+      struct sigaction old;
+      if (sigaction (sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL
+	  && !(old.sa_flags & SA_SIGINFO))
+	signal (sig, tui_fatal_signal);
+    }
+}
+
 int
 tui_command_window_size (int *width, int *height)
 {
@@ -992,6 +1017,7 @@ tui_interp_init (struct interp *, int top_level)
 {
   tui_is_top_level = top_level;
   atexit (tui_exit_action);
+  fatal_signals_catch ();
   tui_windows_clear_static ();
   tui_stdout = tui_stream_new (TUI_STREAM_FILE, stdout, 0);
   tui_stderr = tui_stream_new (TUI_STREAM_FILE, stderr, 0);
@@ -1019,7 +1045,14 @@ tui_interp_resume (void *)
     /* The console object wrote elsewhere: keep that.  */
     cli_out_swap_stream (tui_console_uiout, old);
   if (tui_start_on_resume)
-    tui_activate ();
+    {
+      /* Without a terminal the interpreter goes on as the console.  */
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [] () { tui_activate (); });
+      if (rec.reason < 0)
+	tui_start_on_resume = 0;
+      exception_report (stderr_stream, rec);
+    }
   return 1;
 }
 
