@@ -336,6 +336,45 @@ class TextUserInterface(KezTestCase):
         pane.wait_text("Invalid layout specified.")
         pane.quit()
 
+    def test_keys_scroll_the_focus_window_and_change_the_layout(self):
+        pane = Pane(self, "tui")
+        pane.run_to_break()
+        first = source_rows(pane.screen())[0][1]
+        # With the focus on the source window the arrows scroll it
+        # instead of walking the command history.
+        pane.keys("Down")
+        pane.wait_for(lambda s: source_rows(s)[0][1] == first + 1,
+                      "the source one line further")
+        pane.keys("Up")
+        pane.keys("Up")
+        pane.wait_for(lambda s: source_rows(s)[0][1] == first - 1,
+                      "the source one line back")
+        pane.command("+ 3 src")
+        pane.wait_for(lambda s: source_rows(s)[0][1] == first + 2,
+                      "the source three lines further")
+        # Ctrl-X 2 splits the screen, Ctrl-X o moves the focus and
+        # Ctrl-X 1 keeps one window.
+        pane.keys("C-x", "2")
+        pane.wait_regex(r"^B\+>.0x[0-9a-f]+ <add_up")
+        pane.keys("C-x", "o")
+        pane.command("info win")
+        pane.wait_regex(r"^\s+SRC\s+\(8 lines\)\n"
+                        r"\s+ASM\s+\(8 lines\)  <has focus>\n"
+                        r"\s+CMD\s+\(8 lines\)$")
+        pane.keys("C-x", "1")
+        pane.command("info win")
+        pane.wait_regex(r"^\s+SRC\s+\(15 lines\)  <has focus>\n"
+                        r"\s+CMD\s+\(8 lines\)$")
+        # Single-key mode: one key runs a command, other keys start a
+        # command line.
+        pane.keys("C-x", "s")
+        pane.wait_text("(SingleKey)")
+        pane.keys("n")
+        pane.wait_regex(r"In: add_up\s+Line: %d\s" % (BREAK_LINE - 1))
+        pane.keys("q")
+        pane.wait_for(lambda s: "(SingleKey)" not in s, "command mode")
+        pane.quit()
+
     def test_terminal_is_restored_when_a_signal_ends_the_debugger(self):
         for sig in (signal.SIGHUP, signal.SIGSEGV, signal.SIGABRT):
             with self.subTest(signal=sig.name):
