@@ -375,6 +375,26 @@ class TextUserInterface(KezTestCase):
         pane.wait_for(lambda s: "(SingleKey)" not in s, "command mode")
         pane.quit()
 
+    def test_completion_lists_and_questions_use_the_command_window(self):
+        pane = Pane(self, "tui")
+        pane.run_to_break()
+        pane.keys("-l", "info ")
+        pane.keys("Tab", "Tab")
+        pane.wait_regex(r"^breakpoints\s+.*\bframe\b")
+        pane.keys("C-u")
+        # Every command: more than the line editor shows unasked.
+        pane.keys("Tab", "Tab")
+        pane.wait_regex(r"^Display all \d+ possibilities\? \(y or n\)")
+        pane.keys("n")
+        pane.wait_regex(r"possibilities\? \(y or n\)\n\(kez\) *$")
+        pane.command("quit")
+        pane.wait_text("Quit anyway? (y or n)")
+        pane.command("maybe")
+        pane.wait_text("Please answer y or n.")
+        pane.command("n")
+        pane.wait_text("Not confirmed.")
+        pane.quit()
+
     def test_terminal_is_restored_when_a_signal_ends_the_debugger(self):
         for sig in (signal.SIGHUP, signal.SIGSEGV, signal.SIGABRT):
             with self.subTest(signal=sig.name):

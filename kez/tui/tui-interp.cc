@@ -23,6 +23,7 @@
 
 #include <curses.h>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 #include <cstdlib>
@@ -367,6 +368,7 @@ tui_getc (FILE *)
   WINDOW *w = command_handle ();
   if (w == nullptr)
     return EOF;
+  errno = 0;
   int ch = wgetch (w);
   if ((ch == '\n' || ch == '\r') && rl_end == 0)
     {
@@ -419,6 +421,12 @@ tui_getc (FILE *)
 	rl_stuff_char (*p);
       return 27;
     }
+  if (ch == ERR)
+    return errno == EINTR ? 0 : EOF;
+  /* Other keys of the keypad (function keys, a changed terminal size)
+     mean nothing to the line editor, whose key maps end at 255.  */
+  if (ch > 0377)
+    ch = 0;
   if (ch == 0)
     {
       /* Consumed: ask the line editor to do nothing.  */
