@@ -390,9 +390,11 @@ class TextUserInterface(KezTestCase):
         pane.command("quit")
         pane.wait_text("Quit anyway? (y or n)")
         pane.command("maybe")
-        pane.wait_text("Please answer y or n.")
+        # The question and the answer stay on the screen.
+        pane.wait_regex(r"Quit anyway\? \(y or n\) maybe\n"
+                        r"Please answer y or n\.\n")
         pane.command("n")
-        pane.wait_text("Not confirmed.")
+        pane.wait_regex(r"Quit anyway\? \(y or n\) n\nNot confirmed\.")
         pane.quit()
 
     def test_terminal_is_restored_when_a_signal_ends_the_debugger(self):

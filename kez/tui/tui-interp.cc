@@ -529,25 +529,41 @@ tui_display_match_list (char **matches, int len, int max)
 /* ------------------------------------------------------------------ */
 /* Questions.  */
 
+/* A key read for a question, shown as typed.  */
+static int
+query_key (WINDOW *w)
+{
+  int c = wgetch (w);
+  if (c == '\r')
+    c = '\n';
+  if (c == '\n' || (c >= ' ' && c < 0177))
+    {
+      waddch (w, c);
+      wrefresh (w);
+    }
+  return c;
+}
+
 static int
 tui_query_hook (const char *question)
 {
   WINDOW *w = command_handle ();
-  echo ();
   int answer = 1;
   for (;;)
     {
       tui_print (question);
       tui_print ("(y or n) ");
-      int c = w != nullptr ? wgetch (w) : EOF;
+      int c = w != nullptr ? query_key (w) : EOF;
       if (c == EOF || c == ERR)
 	{
 	  answer = 1;
 	  break;
 	}
       int rest = c;
-      while (rest != '\n' && rest != '\r' && rest != EOF && rest != ERR)
-	rest = wgetch (w);
+      while (rest != '\n' && rest != EOF && rest != ERR)
+	rest = query_key (w);
+      cursor_record ();
+      TUI_CMD_WINDOW->start_line = TUI_CMD_WINDOW->cur_line;
       if (c == 'y' || c == 'Y')
 	{
 	  answer = 1;
@@ -560,7 +576,6 @@ tui_query_hook (const char *question)
 	}
       tui_print ("Please answer y or n.\n");
     }
-  noecho ();
   return answer;
 }
 
