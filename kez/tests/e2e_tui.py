@@ -99,6 +99,9 @@ class Pane:
     def screen(self):
         return self.tmux("capture-pane", "-p", "-t", "kez")
 
+    def screen_with_attributes(self):
+        return self.tmux("capture-pane", "-e", "-p", "-t", "kez")
+
     def lines(self):
         return self.screen().split("\n")
 
@@ -300,6 +303,12 @@ class TextUserInterface(KezTestCase):
         self.assertEqual(register_value(screen, "rip"),
                          pc - here[3] + after)
         self.assertRegex(screen, r"PC: 0x%x\b" % (pc - here[3] + after))
+        # The changed register stands out; an unchanged one does not.
+        shown = pane.screen_with_attributes()
+        attribute = r"\x1b\[[1-9][0-9;]*m[\x0e\x0f]*%s "
+        self.assertRegex(shown, attribute % "rip")
+        self.assertNotRegex(shown, attribute % "rax")
+        self.assertIn("rax ", shown)
         pane.command("tui reg next")
         pane.wait_regex(r"Register group: (?!general)")
         pane.quit()
