@@ -343,6 +343,13 @@ class TextUserInterface(KezTestCase):
                         r"<has focus>$")
         pane.command("layout bogus")
         pane.wait_text("Invalid layout specified.")
+        # Annotation lines never reach the command window; a lone
+        # control-Z is dropped.
+        pane.command("echo \\032\\032frame-begin 0\\nplain\\032 text\\n")
+        screen = pane.wait_regex(r"^plain text$")
+        self.assertEqual([line for line in screen.split("\n")
+                          if "frame-begin" in line
+                          and "echo " not in line], [])
         pane.quit()
 
     def test_keys_scroll_the_focus_window_and_change_the_layout(self):
