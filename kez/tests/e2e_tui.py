@@ -279,7 +279,12 @@ class TextUserInterface(KezTestCase):
                 pane.close()
 
     def test_register_window_follows_stepi(self):
-        pane = Pane(self, "tui", width=160, height=50)
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                self.register_window_follows_stepi(program)
+
+    def register_window_follows_stepi(self, program):
+        pane = Pane(self, program, width=200, height=50)
         pane.run_to_break()
         pane.command("layout asm")
         pane.wait_regex(r"^B\+>.0x[0-9a-f]+ <add_up")
@@ -291,7 +296,7 @@ class TextUserInterface(KezTestCase):
         pc = int(re.search(r"PC: (0x[0-9a-f]+)", screen).group(1), 16)
         self.assertEqual(rip, pc)
         # The next instruction, as objdump sees it.
-        insns = objdump_function("tui", "add_up")
+        insns = objdump_function(program, "add_up")
         rows = disassembly_rows(screen)
         here = [r for r in rows if r[1] == pc][0]
         offsets = [o for o, _ in insns]
@@ -312,6 +317,7 @@ class TextUserInterface(KezTestCase):
         pane.command("tui reg next")
         pane.wait_regex(r"Register group: (?!general)")
         pane.quit()
+        pane.close()
 
     def test_switching_resizing_and_listing_windows(self):
         pane = Pane(self, "tui")

@@ -263,7 +263,6 @@ int tui_allowed (void);
 void tui_print (const char *text);
 struct ui_file *tui_stream_new_string (int size);
 const char *tui_stream_text (struct ui_file *stream);
-void tui_prompt_not_shown (void);
 void tui_redisplay_readline (void);
 /* Enter the text user interface, raising when that is not allowed.  */
 void tui_enter (void);

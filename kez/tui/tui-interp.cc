@@ -57,7 +57,6 @@ static struct ui_out *saved_uiout;
 /* The command window's view of the prompt.  */
 static std::string tui_rl_saved_prompt;
 static int tui_skip_annotation = -1;
-static int tui_prompt_shown;
 /* Where the last redisplay left the end of the input line.  */
 static int input_end_line, input_end_col;
 
@@ -265,12 +264,6 @@ tui_print (const char *text)
   TUI_CMD_WINDOW->start_line = TUI_CMD_WINDOW->cur_line;
   wrefresh (w);
   fflush (stdout);
-}
-
-void
-tui_prompt_not_shown (void)
-{
-  tui_prompt_shown = 0;
 }
 
 /* ------------------------------------------------------------------ */
@@ -812,7 +805,6 @@ io_to_tui (void)
   rl_outstream = tui_rl_outstream;
   rl_prompt = nullptr;
   rl_completion_display_matches_hook = tui_display_match_list;
-  tui_prompt_shown = 0;
   rl_already_prompted = 0;
 
   saved_stdout = stdout_stream;
@@ -843,7 +835,6 @@ io_to_console (void)
   rl_outstream = saved_outstream;
   rl_tty_set_echoing (saved_echoing);
   rl_completion_display_matches_hook = nullptr;
-  tui_prompt_shown = 0;
   rl_already_prompted = 0;
   def_shell_mode ();
 }
@@ -919,7 +910,6 @@ tui_deactivate (void)
   tui_key_mode_set (TUI_COMMAND_MODE);
   hooks_remove ();
   rl_startup_hook = nullptr;
-  tui_prompt_shown = 0;
   endwin ();
   io_to_console ();
   our_terminal_state_save ();
