@@ -1054,9 +1054,11 @@ tui_interp_resume (void *)
 {
   struct ui_file *old = stdout_stream;
   readline_setup ();
-  if (cli_out_swap_stream (tui_console_uiout, stdout_stream) != old)
+  struct ui_file *prev = cli_out_swap_stream (tui_console_uiout,
+					      stdout_stream);
+  if (prev != old)
     /* The console object wrote elsewhere: keep that.  */
-    cli_out_swap_stream (tui_console_uiout, old);
+    cli_out_swap_stream (tui_console_uiout, prev);
   if (tui_start_on_resume)
     {
       /* Without a terminal the interpreter goes on as the console.  */
