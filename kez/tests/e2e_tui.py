@@ -50,7 +50,7 @@ class Pane:
     """One tmux server with one pane running the debugger."""
     count = 0
 
-    def __init__(self, test, program, width=80, height=24):
+    def __init__(self, test, program, width=80, height=24, term="screen"):
         self.test = test
         self.closed = False
         Pane.count += 1
@@ -80,9 +80,9 @@ class Pane:
         env["TERM"] = "screen"
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "kez",
                   "-x", str(width), "-y", str(height), "-c", test.cwd,
-                  "env -i HOME=%s PATH=%s LC_ALL=C TERM=screen %s"
+                  "env -i HOME=%s PATH=%s LC_ALL=C TERM=%s %s"
                   % (shlex.quote(test.home), shlex.quote(env["PATH"]),
-                     shlex.quote(script)), env=env)
+                     shlex.quote(term), shlex.quote(script)), env=env)
 
     def tmux(self, *args, env=None):
         return subprocess.run(["tmux", "-S", self.socket] + list(args),
@@ -418,6 +418,24 @@ class TextUserInterface(KezTestCase):
         pane.command("n")
         pane.wait_regex(r"Quit anyway\? \(y or n\) n\nNot confirmed\.")
         pane.quit()
+
+    def test_terminals_curses_cannot_draw_on_keep_the_console(self):
+        for term, message in (
+                ("dumb", "terminal doesn't support cursor addressing"),
+                ("no-such-terminal", "error opening terminal")):
+            with self.subTest(term=term):
+                pane = Pane(self, "tui", term=term)
+                pane.wait_text("Cannot enable the TUI: %s [TERM=%s]"
+                               % (message, term))
+                pane.command("echo still here\\n")
+                pane.wait_regex(r"^still here$")
+                pane.command("layout src")
+                pane.wait_for(lambda s: s.count("Cannot enable the TUI") == 2,
+                              "the refusal again")
+                pane.command("quit")
+                pane.wait_text("KEZ-EXIT 0")
+                pane.terminal_check()
+                pane.close()
 
     def test_terminal_is_restored_when_a_signal_ends_the_debugger(self):
         for sig in (signal.SIGHUP, signal.SIGSEGV, signal.SIGABRT):

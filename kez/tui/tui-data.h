@@ -264,6 +264,10 @@ void tui_print (const char *text);
 struct ui_file *tui_stream_new_string (int size);
 const char *tui_stream_text (struct ui_file *stream);
 void tui_redisplay_readline (void);
+/* The terminal's name, for messages (tui-term.cc).  */
+const char *tui_term_name (void);
+/* Raise an error unless curses can draw windows on the terminal.  */
+void tui_terminal_check (void);
 /* Enter the text user interface, raising when that is not allowed.  */
 void tui_enter (void);
 

@@ -863,8 +863,10 @@ tui_activate (void)
     return;
   if (tui_never_shown)
     {
-      if (initscr () == nullptr)
-	raise_error ("TUI mode not allowed");
+      tui_terminal_check ();
+      if (newterm (nullptr, stdout, stdin) == nullptr)
+	raise_error ("Cannot enable the TUI: error opening terminal "
+		     "[TERM=%s]", tui_term_name ());
       cbreak ();
       noecho ();
       nodelay (stdscr, FALSE);
