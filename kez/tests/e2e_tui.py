@@ -237,8 +237,10 @@ class TextUserInterface(KezTestCase):
                 self.assertEqual(marks[BREAK_LINE], "B+>")
                 self.assertEqual(
                     [n for n, m in marks.items() if m.strip()], [BREAK_LINE])
-                # The stop line sits in the window's upper half.
-                self.assertLess(shown.index(BREAK_LINE), len(shown))
+                # The window of 15 lines (13 inside its border) starts
+                # half a window above the stop line.
+                self.assertEqual(len(shown), 13)
+                self.assertEqual(shown[0], max(1, BREAK_LINE - 13 // 2 + 1))
                 self.assertRegex(screen, r"In: add_up\s+Line: %d\s+PC: 0x"
                                  % BREAK_LINE)
                 # The listing in the command window is replaced by the
