@@ -50,6 +50,19 @@ py_lazy_string_check (PyObject *obj)
   return PyObject_TypeCheck (obj, &lazy_string_object_type);
 }
 
+void
+py_lazy_string_extract (PyObject *obj, CORE_ADDR *address, struct type **type,
+			long *length, char **encoding)
+{
+  kez_assert (py_lazy_string_check (obj));
+  struct lazy_string_object *lazy = (struct lazy_string_object *) obj;
+  *address = lazy->address;
+  *type = lazy->type;
+  *length = lazy->length;
+  *encoding = lazy->encoding != nullptr ? mem_strdup (lazy->encoding)
+				       : nullptr;
+}
+
 static void
 stpy_dealloc (PyObject *self)
 {

@@ -9,9 +9,13 @@
 
 #include "defs.h"
 #include "exceptions.h"
+#include "extension.h"
 #include "common/function-view.h"
 
 struct block;
+struct extension_language_defn;
+struct ui_file;
+struct value_print_options;
 struct kezarch;
 struct frame_id;
 struct inferior;
@@ -38,6 +42,12 @@ extern PyObject *py_exc_kez_error;
 extern struct kezarch *py_current_arch;
 extern const struct language_descriptor *py_current_language;
 extern struct objfile *py_current_objfile;
+
+/* Attribute names made once at start-up (python.cc).  */
+extern PyObject *py_name_to_string;
+extern PyObject *py_name_children;
+extern PyObject *py_name_display_hint;
+extern PyObject *py_name_enabled;
 
 /* The bracket around every call from the debugger into Python: returns
    the mark of a cleanup that leaves Python again.  */
@@ -116,6 +126,23 @@ extern PyTypeObject lazy_string_object_type;
 PyObject *py_lazy_string_new (CORE_ADDR address, long length,
 			      const char *encoding, struct type *type);
 int py_lazy_string_check (PyObject *obj);
+/* The fields of the lazy string OBJ; *ENCODING is a new copy or null.  */
+void py_lazy_string_extract (PyObject *obj, CORE_ADDR *address,
+			     struct type **type, long *length,
+			     char **encoding);
+
+/* Pretty-printers (py-prettyprint.cc).  */
+enum ext_lang_rc py_value_pretty_print
+  (const struct extension_language_defn *lang, struct type *type,
+   const kez_byte *valaddr, int embedded_offset, CORE_ADDR address,
+   struct ui_file *stream, int recurse, const struct value *val,
+   const struct value_print_options *options,
+   const struct language_descriptor *language);
+PyObject *py_printer_lookup (PyObject *value);
+PyObject *py_printer_string_form (PyObject *printer,
+				  struct value **out_value);
+char *py_printer_display_hint (PyObject *printer);
+PyObject *py_default_visualizer (PyObject *self, PyObject *args);
 
 /* Frames (py-frame.cc).  */
 extern PyTypeObject frame_object_type;

@@ -38,11 +38,11 @@ const struct language_descriptor *py_current_language;
 struct objfile *py_current_objfile;
 
 /* The attribute names the printing and command layers look up.  */
-static PyObject *py_name_to_string;
-static PyObject *py_name_children;
-static PyObject *py_name_display_hint;
+PyObject *py_name_to_string;
+PyObject *py_name_children;
+PyObject *py_name_display_hint;
 static PyObject *py_name_doc;
-static PyObject *py_name_enabled;
+PyObject *py_name_enabled;
 static PyObject *py_name_value;
 
 /* "set python print-stack".  */
@@ -605,7 +605,7 @@ const struct ext_lang_ops python_extension_ops =
   py_start_type_printers,
   py_apply_type_printers,
   py_free_type_printers,
-  nullptr,
+  py_value_pretty_print,
   nullptr,
   py_preserve_values,
   nullptr,
@@ -817,6 +817,8 @@ static PyMethodDef py_kez_methods[] =
   { "selected_inferior", py_selected_inferior, METH_NOARGS,
     "selected_inferior () -> kez.Inferior.\n"
     "Return the selected inferior object." },
+  { "default_visualizer", py_default_visualizer, METH_VARARGS,
+    "Find the default visualizer for a Value." },
   { "inferiors", py_inferiors, METH_NOARGS,
     "inferiors () -> (kez.Inferior, ...).\n"
     "Return a tuple containing all inferiors." },

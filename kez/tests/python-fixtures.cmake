@@ -24,3 +24,17 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_python_cxx_fixture ALL
   DEPENDS ${KEZ_PYTHON_FIXTURES}/pyfix-cxx)
+
+# The program whose structures the pretty-printer tests print.
+set(pyprint_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/python/pyprint.c)
+add_custom_command(
+  OUTPUT ${KEZ_PYTHON_FIXTURES}/pyprint ${KEZ_PYTHON_FIXTURES}/pyprint-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_PYTHON_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_PYTHON_FIXTURES}/pyprint
+	  ${pyprint_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_PYTHON_FIXTURES}/pyprint-pie ${pyprint_src}
+  DEPENDS ${pyprint_src}
+  VERBATIM)
+add_custom_target(kez_python_print_fixtures ALL
+  DEPENDS ${KEZ_PYTHON_FIXTURES}/pyprint ${KEZ_PYTHON_FIXTURES}/pyprint-pie)
