@@ -2,6 +2,7 @@
    integers and addresses, and the mapping of debugger errors to Python
    exceptions.  */
 #include "python-internal.h"
+#include "pager.h"
 #include "utils.h"
 #include "charset.h"
 #include "cleanups.h"
@@ -234,4 +235,39 @@ py_guarded (function_view<void ()> body)
       return false;
     }
   return true;
+}
+
+/* Report a Python error raised by a script's method and turn it into a
+   debugger error; WHAT names the kind of script ("command", "convenience
+   function").  */
+void
+py_raise_script_error (const char *what)
+{
+  PyObject *type, *value, *traceback;
+  PyErr_Fetch (&type, &value, &traceback);
+  char *message = py_error_text (type, value);
+  if (message == nullptr)
+    {
+      PyErr_Clear ();
+      stdout_printf_paged ("An error occurred in a Python %s\nand then "
+			   "another occurred computing the error message.\n",
+			   what);
+      PyErr_Restore (type, value, traceback);
+      py_report_error ();
+      raise_error ("Error occurred in Python %s.", what);
+    }
+  cleanup_push (mem_free, message);
+  if (PyErr_GivenExceptionMatches (type, py_exc_kez_error)
+      && *message != '\0')
+    {
+      Py_XDECREF (type);
+      Py_XDECREF (value);
+      Py_XDECREF (traceback);
+      raise_error ("%s", message);
+    }
+  PyErr_Restore (type, value, traceback);
+  py_report_error ();
+  if (*message == '\0')
+    raise_error ("Error occurred in Python %s.", what);
+  raise_error ("Error occurred in Python %s: %s", what, message);
 }

@@ -13,6 +13,7 @@
 #include "common/function-view.h"
 
 struct block;
+struct cmd_list_element;
 struct extension_language_defn;
 struct ui_file;
 struct value_print_options;
@@ -79,6 +80,25 @@ PyObject *py_host_string (const char *text);
 struct cleanup *cleanup_push_py_decref (PyObject *obj);
 struct cleanup *cleanup_push_py_xdecref (PyObject *obj);
 
+/* Report the pending Python error of a script's method and raise it as
+   a debugger error; WHAT names the kind of script ("command").  A
+   kez.KezError with a message becomes that message alone.  */
+[[noreturn]] void py_raise_script_error (const char *what);
+
+/* The attribute ATTRIBUTE of OBJ as a new host string when it is a string,
+   else a copy of DEFAULT_DOC; null with the Python error set when
+   converting fails.  */
+char *py_object_doc (PyObject *obj, const char *attribute,
+		     const char *default_doc);
+
+/* Commands (py-cmd.cc).  Split NAME into its last word (returned as a new
+   string) and the command list it goes into, looked up from
+   *START_LIST; null with the Python error set when that fails.  */
+char *cmdpy_parse_name (const char *name,
+			struct cmd_list_element ***base_list,
+			struct cmd_list_element **start_list);
+bool cmdpy_valid_class (int command_class);
+
 /* Run BODY under an error catcher that catches errors and quits, with
    the value chain freed back to where it stood; a caught exception is
    raised into Python and the result is false.  */
@@ -102,6 +122,8 @@ int py_lazy_string_types_init (void);
 int py_linetable_types_init (void);
 int py_inferior_types_init (void);
 int py_arch_types_init (void);
+int py_function_types_init (void);
+int py_cmd_types_init (void);
 
 /* Values (py-value.cc).  */
 extern PyTypeObject value_object_type;

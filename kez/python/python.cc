@@ -982,6 +982,8 @@ py_setup_module (void)
     py_linetable_types_init,
     py_inferior_types_init,
     py_arch_types_init,
+    py_function_types_init,
+    py_cmd_types_init,
   };
   for (auto init : type_inits)
     if (init () < 0)
