@@ -10,6 +10,7 @@
 #include "defs.h"
 #include "exceptions.h"
 #include "extension.h"
+#include "cli/cli-decode.h"
 #include "common/function-view.h"
 
 struct block;
@@ -99,6 +100,11 @@ char *cmdpy_parse_name (const char *name,
 			struct cmd_list_element **start_list);
 bool cmdpy_valid_class (int command_class);
 
+/* Settings (py-param.cc): the value of a setting of KIND stored at VAR, as
+   Python sees it.  */
+PyObject *py_parameter_value (enum setshow_var_kind kind, void *var);
+PyObject *py_parameter (PyObject *self, PyObject *args);
+
 /* Run BODY under an error catcher that catches errors and quits, with
    the value chain freed back to where it stood; a caught exception is
    raised into Python and the result is false.  */
@@ -124,6 +130,7 @@ int py_inferior_types_init (void);
 int py_arch_types_init (void);
 int py_function_types_init (void);
 int py_cmd_types_init (void);
+int py_param_types_init (void);
 
 /* Values (py-value.cc).  */
 extern PyTypeObject value_object_type;

@@ -758,6 +758,8 @@ static PyMethodDef py_kez_methods[] =
     "Evaluate command, a string, as a kez CLI command.  Optionally returns\n"
     "a Python String containing the output of the command if to_string is\n"
     "set to True." },
+  { "parameter", py_parameter, METH_VARARGS,
+    "Return a kez parameter's value" },
   { "current_progspace", py_current_progspace, METH_NOARGS,
     "Return the current Progspace." },
   { "progspaces", py_progspaces, METH_NOARGS,
@@ -984,6 +986,7 @@ py_setup_module (void)
     py_arch_types_init,
     py_function_types_init,
     py_cmd_types_init,
+    py_param_types_init,
   };
   for (auto init : type_inits)
     if (init () < 0)
