@@ -13,6 +13,8 @@ extern int auto_load_global;
 extern int auto_load_local_kezinit;
 /* "set auto-load kez-scripts" (on at start).  */
 extern int auto_load_kez_scripts;
+/* "set auto-load python-scripts" (on at start).  */
+extern int auto_load_python_scripts;
 /* The absolute path of the local initialisation file found at start-up
    (null when none) and whether it was loaded; reported by the auto-load
    information commands.  */

@@ -14,7 +14,6 @@
 
 #include "ada-lang.h"
 #include "annotate.h"
-#include "auto-load.h"
 #include "bcache.h"
 #include "block.h"
 #include "breakpoint.h"
@@ -131,40 +130,6 @@ KEZ_FALLBACK void annotate_elt_rep (unsigned int) {}
 KEZ_FALLBACK void annotate_elt_rep_end (void) {}
 KEZ_FALLBACK void annotate_elt (void) {}
 KEZ_FALLBACK void annotate_array_section_end (void) {}
-
-/* ------------------------------------------------------------------ */
-/* Auto-loading (auto-load.h).  */
-
-KEZ_FALLBACK int auto_load_global = 1;
-KEZ_FALLBACK int auto_load_local_kezinit = 1;
-KEZ_FALLBACK int auto_load_kez_scripts = 1;
-KEZ_FALLBACK char *auto_load_local_kezinit_file = nullptr;
-KEZ_FALLBACK int auto_load_local_kezinit_loaded = 0;
-
-KEZ_FALLBACK void
-auto_load_local_file_set (const char *full_path)
-{
-  mem_free (auto_load_local_kezinit_file);
-  auto_load_local_kezinit_file
-    = full_path != nullptr ? mem_strdup (full_path) : nullptr;
-}
-
-KEZ_FALLBACK int
-auto_load_file_is_safe (const char *, const char *, ...)
-{
-  return 1;
-}
-
-KEZ_FALLBACK void
-objfile_auto_load_scripts (struct objfile *)
-{
-}
-
-KEZ_FALLBACK void
-objfile_script_auto_load (struct objfile *,
-			  const struct extension_language_defn *)
-{
-}
 
 /* ------------------------------------------------------------------ */
 /* Symbols (symtab.h).  */

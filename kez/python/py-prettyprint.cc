@@ -66,7 +66,9 @@ space_printers (PyObject *space)
 PyObject *
 py_printer_lookup (PyObject *value)
 {
-  for (struct objfile *objfile = current_program_space->objfiles;
+  struct program_space *pspace = current_program_space;
+  for (struct objfile *objfile = pspace != nullptr ? pspace->objfiles
+						    : nullptr;
        objfile != nullptr; objfile = objfile->next)
     {
       PyObject *space = objfile_to_py_objfile (objfile);
@@ -85,7 +87,8 @@ py_printer_lookup (PyObject *value)
       Py_DECREF (printer);
     }
 
-  PyObject *space = pspace_to_py_pspace (current_program_space);
+  PyObject *space = pspace != nullptr ? pspace_to_py_pspace (pspace)
+				      : nullptr;
   if (space != nullptr)
     {
       PyObject *list = space_printers (space);
@@ -97,7 +100,7 @@ py_printer_lookup (PyObject *value)
 	return printer;
       Py_DECREF (printer);
     }
-  else
+  else if (pspace != nullptr)
     PyErr_Clear ();
 
   if (py_kez_package == nullptr
@@ -405,10 +408,11 @@ py_value_pretty_print (const struct extension_language_defn *,
 		       const struct value_print_options *options,
 		       const struct language_descriptor *language)
 {
-  if (!value_bits_available (val, KEZ_TARGET_CHAR_BIT * embedded_offset,
-			     KEZ_TARGET_CHAR_BIT * TYPE_LENGTH (type)))
-    return EXT_LANG_RC_NOP;
   if (!py_initialized)
+    return EXT_LANG_RC_NOP;
+  if (val != nullptr
+      && !value_bits_available (val, KEZ_TARGET_CHAR_BIT * embedded_offset,
+				KEZ_TARGET_CHAR_BIT * TYPE_LENGTH (type)))
     return EXT_LANG_RC_NOP;
 
   struct kezarch *arch = type_owner_arch (type);
@@ -420,7 +424,8 @@ py_value_pretty_print (const struct extension_language_defn *,
 	  struct value *copy
 	    = value_at_with_contents (type, valaddr + embedded_offset,
 				      address + embedded_offset);
-	  set_value_component_location (copy, val);
+	  if (val != nullptr)
+	    set_value_component_location (copy, val);
 	  enum lval_type lval = value_lval_const (copy);
 	  if (lval != lval_internalvar && lval != lval_internalvar_component
 	      && lval != lval_computed)

@@ -3,6 +3,7 @@
    control blocks, script files, error reporting under "set python
    print-stack", and Python's row of extension-language operations.  */
 #include "python-internal.h"
+#include "auto-load.h"
 #include "utils.h"
 #include "cleanups.h"
 #include "extension.h"
@@ -326,12 +327,10 @@ py_source_objfile_script (const struct extension_language_defn *,
   cleanup_run_to (mark);
 }
 
-/* "set auto-load python-scripts" belongs to the auto-loading layer; until
-   it is there, scripts of object files are loaded.  */
 static int
 py_auto_load_enabled (const struct extension_language_defn *)
 {
-  return 1;
+  return auto_load_python_scripts;
 }
 
 const struct ext_lang_script_ops python_extension_script_ops =

@@ -248,11 +248,20 @@ class Commands(KezTestCase):
 
 class InitFiles(KezTestCase):
     def test_home_and_local(self):
-        self.write(os.path.join(self.home, ".kezinit"), "echo home\\n\n")
+        # The local file runs only from a directory on the auto-load safe
+        # path, which the home file sets.
+        self.write(os.path.join(self.home, ".kezinit"),
+                   "echo home\\n\nset auto-load safe-path %s\n" % self.cwd)
         self.write(os.path.join(self.cwd, ".kezinit"), "echo local\\n\n")
         self.assertEqual(self.run_kez("-batch").stdout, "home\nlocal\n")
-        self.assertEqual(self.run_kez("-batch", "-nh").stdout, "local\n")
         self.assertEqual(self.run_kez("-batch", "-nx").stdout, "")
+        p = self.run_kez("-batch", "-nh")
+        self.assertNotIn("local", p.stdout.splitlines())
+        self.assertIn("warning: File \"%s\" auto-loading has been declined"
+                      % os.path.join(self.cwd, ".kezinit"), p.stderr)
+        p = self.run_kez("-batch", "-nh", "-iex",
+                         "set auto-load safe-path " + self.cwd)
+        self.assertEqual(p.stdout, "local\n")
 
     def test_home_is_cwd_read_once(self):
         self.write(os.path.join(self.home, ".kezinit"), "echo once\\n\n")

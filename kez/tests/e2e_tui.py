@@ -404,7 +404,9 @@ class TextUserInterface(KezTestCase):
         pane.run_to_break()
         pane.keys("-l", "info ")
         pane.keys("Tab", "Tab")
-        pane.wait_regex(r"^breakpoints\s+.*\bframe\b")
+        # The list is laid out in columns: both names have a neighbour.
+        pane.wait_regex(r"\bbreakpoints\s+\S")
+        pane.wait_regex(r"\bframe\s+\S")
         pane.keys("C-u")
         # Every command: more than the line editor shows unasked.
         pane.keys("Tab", "Tab")

@@ -38,3 +38,17 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_python_print_fixtures ALL
   DEPENDS ${KEZ_PYTHON_FIXTURES}/pyprint ${KEZ_PYTHON_FIXTURES}/pyprint-pie)
+
+# The program whose script section the auto-loading tests read.
+set(autoload_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/python/autoload.c)
+add_custom_command(
+  OUTPUT ${KEZ_PYTHON_FIXTURES}/autoload ${KEZ_PYTHON_FIXTURES}/autoload-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_PYTHON_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_PYTHON_FIXTURES}/autoload
+	  ${autoload_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_PYTHON_FIXTURES}/autoload-pie ${autoload_src}
+  DEPENDS ${autoload_src}
+  VERBATIM)
+add_custom_target(kez_python_autoload_fixtures ALL
+  DEPENDS ${KEZ_PYTHON_FIXTURES}/autoload ${KEZ_PYTHON_FIXTURES}/autoload-pie)
