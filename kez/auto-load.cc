@@ -129,6 +129,8 @@ free_dir_vec (VEC (char_ptr) **vec)
 static void
 auto_load_safe_path_vec_update (void)
 {
+  if (auto_load_safe_path == nullptr)
+    auto_load_safe_path = mem_strdup (default_directories);
   auto_load_debug ("auto-load: Updating directories of \"%s\".\n",
 		   auto_load_safe_path);
   free_dir_vec (&auto_load_safe_path_vec);
@@ -406,6 +408,8 @@ auto_load_objfile_script_1 (struct objfile *objfile, const char *realname,
   std::string debugfile = filename;
   if (input == nullptr)
     {
+      if (auto_load_dir == nullptr)
+	auto_load_dir = mem_strdup (default_directories);
       VEC (char_ptr) *dirs = auto_load_expand_dir_vars (auto_load_dir);
       auto_load_debug ("auto-load: Searching 'set auto-load "
 		       "scripts-directory' path \"%s\".\n", auto_load_dir);
@@ -581,6 +585,8 @@ auto_load_new_objfile (struct objfile *objfile)
 {
   if (objfile == nullptr)
     {
+      if (current_program_space == nullptr)
+	return;
       struct auto_load_pspace_info *info
 	= (struct auto_load_pspace_info *)
 	  pspace_slot_get (current_program_space, auto_load_pspace_data);

@@ -7,6 +7,7 @@
 #include "defs.h"
 #include "init.h"
 #include "breakpoint.h"
+#include "extension.h"
 #include "linespec.h"
 #include "block.h"
 #include "expression.h"
@@ -1112,6 +1113,8 @@ bpstat_check_breakpoint_conditions (struct bpstat *bs, struct ptid ptid)
       bs->stop = 0;
       return;
     }
+  /* A stop method of an extension language has its say first.  */
+  bs->stop = breakpoint_ext_lang_cond_says_stop (b);
   int value_is_zero = 0;
   if (b->condition_text != nullptr && b->disposition != disp_del_at_next_stop)
     {

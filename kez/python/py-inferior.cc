@@ -108,7 +108,7 @@ static struct thread_record *thread_of (PyObject *self);
 
 /* The thread object of PTID, searched in the list of its inferior's
    object; a new reference, or null.  */
-static PyObject *
+PyObject *
 py_thread_for_ptid (struct ptid ptid)
 {
   if (ptid.pid == 0)

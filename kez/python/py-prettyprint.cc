@@ -67,6 +67,10 @@ PyObject *
 py_printer_lookup (PyObject *value)
 {
   struct program_space *pspace = current_program_space;
+  /* A program space put together by hand, without data slots, carries no
+     collections of Python objects: only the kez module's list applies.  */
+  if (pspace != nullptr && pspace->slots.num_data == 0)
+    pspace = nullptr;
   for (struct objfile *objfile = pspace != nullptr ? pspace->objfiles
 						    : nullptr;
        objfile != nullptr; objfile = objfile->next)

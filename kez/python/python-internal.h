@@ -14,6 +14,7 @@
 #include "common/function-view.h"
 
 struct block;
+struct ptid;
 struct cmd_list_element;
 struct extension_language_defn;
 struct ui_file;
@@ -105,6 +106,17 @@ bool cmdpy_valid_class (int command_class);
 PyObject *py_parameter_value (enum setshow_var_kind kind, void *var);
 PyObject *py_parameter (PyObject *self, PyObject *args);
 
+/* Breakpoints (py-breakpoint.cc).  */
+struct breakpoint;
+extern int bp_objects_live;
+/* The Python object of B (borrowed), or null.  */
+PyObject *py_breakpoint_object_of (struct breakpoint *b);
+PyObject *py_breakpoints (PyObject *self, PyObject *args);
+int py_breakpoint_has_stop (const struct extension_language_defn *lang,
+			    struct breakpoint *b);
+enum ext_lang_bp_stop py_breakpoint_stop_check
+  (const struct extension_language_defn *lang, struct breakpoint *b);
+
 /* Run BODY under an error catcher that catches errors and quits, with
    the value chain freed back to where it stood; a caught exception is
    raised into Python and the result is false.  */
@@ -131,6 +143,7 @@ int py_arch_types_init (void);
 int py_function_types_init (void);
 int py_cmd_types_init (void);
 int py_param_types_init (void);
+int py_breakpoint_types_init (void);
 
 /* Values (py-value.cc).  */
 extern PyTypeObject value_object_type;
@@ -217,6 +230,11 @@ PyObject *inferior_to_py_inferior (struct inferior *inferior);
 PyObject *py_inferiors (PyObject *self, PyObject *args);
 PyObject *py_selected_inferior (PyObject *self, PyObject *args);
 PyObject *py_selected_thread (PyObject *self, PyObject *args);
+/* The thread object of PTID (a new reference), or null.  */
+PyObject *py_thread_for_ptid (struct ptid ptid);
+
+/* Events (py-events.cc).  */
+int py_event_types_init (void);
 
 /* Line tables (py-linetable.cc).  */
 PyObject *symtab_to_linetable_object (PyObject *symtab);

@@ -607,8 +607,8 @@ const struct ext_lang_ops python_extension_ops =
   py_value_pretty_print,
   nullptr,
   py_preserve_values,
-  nullptr,
-  nullptr,
+  py_breakpoint_has_stop,
+  py_breakpoint_stop_check,
   py_clear_quit_flag,
   py_set_quit_flag,
   py_check_quit_flag,
@@ -759,6 +759,8 @@ static PyMethodDef py_kez_methods[] =
     "set to True." },
   { "parameter", py_parameter, METH_VARARGS,
     "Return a kez parameter's value" },
+  { "breakpoints", py_breakpoints, METH_NOARGS,
+    "Return a tuple of all breakpoint objects" },
   { "current_progspace", py_current_progspace, METH_NOARGS,
     "Return the current Progspace." },
   { "progspaces", py_progspaces, METH_NOARGS,
@@ -986,6 +988,8 @@ py_setup_module (void)
     py_function_types_init,
     py_cmd_types_init,
     py_param_types_init,
+    py_breakpoint_types_init,
+    py_event_types_init,
   };
   for (auto init : type_inits)
     if (init () < 0)

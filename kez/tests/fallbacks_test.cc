@@ -101,7 +101,12 @@ TEST_F (FallbacksTest, StartUpServicesAnswerAsWithoutAProgram)
   EXPECT_EQ (non_stop, 0);
   EXPECT_EQ (auto_load_global, 1);
   EXPECT_EQ (auto_load_local_kezinit, 1);
-  EXPECT_EQ (auto_load_file_is_safe ("/tmp/.kezinit", "%s", "x"), 1);
+  /* The default safe path holds only the debug and data directories.  */
+  EXPECT_EQ (auto_load_file_is_safe ("/tmp/.kezinit", "%s", "x"), 0);
+  EXPECT_NE (test_stderr_take ().find ("File \"/tmp/.kezinit\" auto-loading "
+				       "has been declined"),
+	     std::string::npos);
+  test_stdout_take ();
   EXPECT_STREQ (target_pid_to_str (4242), "process 4242");
   EXPECT_EQ (value_chain_mark (), nullptr);
   value_free_to_mark (nullptr);

@@ -1,0 +1,86 @@
+"""End-to-end tests of breakpoints seen from Python and of the events
+scripts connect to: fixtures/python/breakpoints.py makes breakpoints whose
+stop methods decide, checks their attributes and errors, and prints every
+stop, continue and exit event it receives while pyprint runs."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+
+FIXTURES = os.environ.get("KEZ_PYTHON_FIXTURES", "")
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                       "fixtures", "python")
+PROGRAMS = ("pyprint", "pyprint-pie")
+
+
+class BreakpointsAndEvents(KezTestCase):
+    def run_script(self, program, *commands):
+        args = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent",
+                "-x", os.path.join(SCRIPTS, "breakpoints.py")]
+        for command in commands:
+            args += ["-ex", command]
+        proc = self.run_kez(*args, os.path.join(FIXTURES, program),
+                            timeout=60)
+        return proc.stdout, proc.stderr
+
+    def test_objects_and_attributes(self):
+        out, _ = self.run_script("pyprint")
+        lines = out.splitlines()
+        self.assertEqual(lines[0], "none: None")
+        expected = [
+            "bp: 1 1 use None True False True",
+            "all: [1, 2]",
+            "err: Do not understand breakpoint type to set.",
+            "err: Cannot understand watchpoint access type.",
+            "temp: True",
+            "ignore: 0",
+            "err: The value of `hit_count' must be zero.",
+            "cond: argc > 0",
+            "err: Only one stop condition allowed.  There is currently a "
+            "KEZ stop condition defined for this breakpoint.",
+            "valid: False",
+            "err: Breakpoint 3 is invalid.",
+        ]
+        rest = [l for l in lines[1:] if not l.startswith(("Breakpoint ",
+                                                          "Temporary "))]
+        self.assertEqual(rest, expected)
+
+    def test_stop_methods_and_events(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                out, err = self.run_script(
+                    program, "run",
+                    'python print("hits", b.hit_count, m.hit_count)',
+                    "continue", "run 1", "kill")
+                run = out[out.index("cont-event"):]
+                # main's stop method says no, use's says yes.
+                self.assertIn("stop() at main says False\n"
+                              "stop() at use says True\n", run)
+                self.assertIn("stop-event: BreakpointEvent bp=1 n=1 "
+                              "thread=None\nhits 1 0\n", run)
+                self.assertIn("exited-event: 0 1\n", run)
+                second = run[run.index("exited-event: 0 1"):]
+                self.assertIn("Program received signal SIGUSR1", second)
+                self.assertIn("stop-event: SignalEvent SIGUSR1 "
+                              "thread=None\n", second)
+                # A killed program has no exit code.
+                self.assertIn("exited-event: None 1\n", second)
+                self.assertEqual(run.count("stop-event"), 2)
+                self.assertEqual(err, "")
+
+    def test_failing_stop_method_stops(self):
+        out, err = self.run_script(
+            "pyprint",
+            "python\nclass Bad(kez.Breakpoint):\n"
+            "    def stop(self):\n        raise ValueError('bad stop')\n"
+            "bad = Bad('use')\nend", "run")
+        self.assertIn("Python Exception <class 'ValueError'> bad stop: ",
+                      err)
+        self.assertIn("stop-event: BreakpointEvent", out)
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)
