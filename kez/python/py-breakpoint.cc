@@ -11,6 +11,17 @@
 #include "language.h"
 #include "kezarch.h"
 #include "cli/cli-script.h"
+#include "frame.h"
+#include "symbol.h"
+#include "symtab.h"
+#include "value.h"
+#include "regcache.h"
+#include "inferior.h"
+#include "target.h"
+#include "keztypes.h"
+#include "common/print-utils.h"
+
+#include <vector>
 
 #include <map>
 #include <string>
@@ -20,15 +31,33 @@ struct breakpoint_object
   PyObject_HEAD
   int number;
   struct breakpoint *bp;
+  /* Set for kez.FinishBreakpoint objects, which carry the fields below.  */
+  int is_finish_bp;
+};
+
+/* A kez.FinishBreakpoint.  */
+struct finish_breakpoint_object
+{
+  struct breakpoint_object base;
+  /* The type the finishing function returns; null when nothing is
+     captured.  */
+  struct type *return_type;
+  /* The captured return value, None when it could not be read, or null
+     before the stop.  */
+  PyObject *return_value;
 };
 
 static PyTypeObject breakpoint_object_type;
+static PyTypeObject finish_breakpoint_object_type;
 
 /* The object of each breakpoint that has one; each holds a reference.  */
 static std::map<struct breakpoint *, struct breakpoint_object *> bp_objects;
 int bp_objects_live;
 /* The object whose __init__ is creating a breakpoint right now.  */
 static struct breakpoint_object *bp_object_pending;
+
+static void bpfinishpy_pre_stop_hook (PyObject *obj);
+static void bpfinishpy_post_stop_hook (PyObject *obj);
 
 static const int WP_READ = 1, WP_WRITE = 0, WP_ACCESS = 2;
 
@@ -532,6 +561,8 @@ bppy_breakpoint_created (struct breakpoint *b)
     }
   obj->number = b->number;
   obj->bp = b;
+  if (!PyObject_TypeCheck ((PyObject *) obj, &finish_breakpoint_object_type))
+    obj->is_finish_bp = 0;
   bp_objects[b] = obj;
   ++bp_objects_live;
   cleanup_run_to (mark);
@@ -576,6 +607,9 @@ py_breakpoint_stop_check (const struct extension_language_defn *,
   struct cleanup *mark = py_env_enter (b->arch != nullptr ? b->arch
 				       : current_arch (), current_language);
   enum ext_lang_bp_stop verdict = EXT_LANG_BP_STOP_UNSET;
+  bool finish = ((struct breakpoint_object *) obj)->is_finish_bp != 0;
+  if (finish)
+    bpfinishpy_pre_stop_hook (obj);
   if (PyObject_HasAttrString (obj, "stop"))
     {
       PyObject *result = PyObject_CallMethod (obj, "stop", nullptr);
@@ -592,9 +626,271 @@ py_breakpoint_stop_check (const struct extension_language_defn *,
       else
 	py_report_error ();
     }
+  if (finish)
+    bpfinishpy_post_stop_hook (obj);
   cleanup_run_to (mark);
   return verdict;
 }
+
+
+/* kez.FinishBreakpoint.  */
+
+/* The value FUNCTION_TYPE's function just returned, read from the current
+   registers; null when the convention does not say where it is.  */
+static struct value *
+finish_return_value (struct type *value_type)
+{
+  struct regcache *regs = current_thread_regcache ();
+  struct kezarch *arch = regcache_arch_of (regs);
+  if (!kezarch_return_value_p (arch))
+    return nullptr;
+  switch (kezarch_return_value (arch, nullptr, value_type, nullptr, nullptr,
+				nullptr))
+    {
+    case RETURN_VALUE_REGISTER_CONVENTION:
+    case RETURN_VALUE_ABI_RETURNS_ADDRESS:
+    case RETURN_VALUE_ABI_PRESERVES_ADDRESS:
+      {
+	struct value *value = value_new (value_type);
+	kezarch_return_value (arch, nullptr, value_type, regs,
+			      value_contents_raw_ptr (value), nullptr);
+	return value;
+      }
+    default:
+      return nullptr;
+    }
+}
+
+static void
+bpfinishpy_pre_stop_hook (PyObject *obj)
+{
+  struct finish_breakpoint_object *self
+    = (struct finish_breakpoint_object *) obj;
+  kez_assert (self->return_value == nullptr);
+  if (self->return_type == nullptr)
+    return;
+  PyObject *result = nullptr;
+  if (!py_guarded ([&] ()
+	{
+	  struct value *value = finish_return_value (self->return_type);
+	  if (value == nullptr)
+	    {
+	      result = Py_None;
+	      Py_INCREF (result);
+	    }
+	  else
+	    result = value_to_py_value (value);
+	}))
+    {
+      py_report_error ();
+      return;
+    }
+  if (result == nullptr)
+    py_report_error ();
+  self->return_value = result;
+}
+
+static void
+bpfinishpy_post_stop_hook (PyObject *obj)
+{
+  struct breakpoint *b = ((struct breakpoint_object *) obj)->bp;
+  if (b == nullptr)
+    return;
+  if (!py_guarded ([&] ()
+	{
+	  breakpoint_disable (b);
+	  kez_assert (b->disposition == disp_del);
+	}))
+    py_report_error ();
+}
+
+static int
+bpfinishpy_init (PyObject *self, PyObject *args, PyObject *kw)
+{
+  static const char *keywords[] = { "frame", "internal", nullptr };
+  PyObject *frame_obj = nullptr, *internal = nullptr;
+  if (!PyArg_ParseTupleAndKeywords (args, kw, "|OO", (char **) keywords,
+				    &frame_obj, &internal))
+    return -1;
+  struct finish_breakpoint_object *obj
+    = (struct finish_breakpoint_object *) self;
+
+  struct stack_frame *frame = nullptr, *prev = nullptr;
+  struct frame_id frame_id = null_frame_id;
+  const char *problem = nullptr;
+  if (!py_guarded ([&] ()
+	{
+	  if (frame_obj != nullptr && frame_obj != Py_None)
+	    {
+	      frame = py_frame_find (frame_obj);
+	      if (frame == nullptr)
+		{
+		  problem = "Invalid ID for the `frame' object.";
+		  return;
+		}
+	    }
+	  else
+	    frame = frame_current ();
+	  prev = get_prev_frame (frame);
+	  if (prev == nullptr)
+	    problem = "\"FinishBreakpoint\" not meaningful in the outermost "
+		      "frame.";
+	  else if (frame_kind_of (prev) == DUMMY_FRAME)
+	    problem = "\"FinishBreakpoint\" cannot be set on a dummy frame.";
+	  else
+	    {
+	      frame_id = get_frame_id (prev);
+	      if (frame_id_eq (frame_id, null_frame_id))
+		problem = "Invalid ID for the `frame' object.";
+	    }
+	}))
+    return -1;
+  if (problem != nullptr)
+    {
+      if (!PyErr_Occurred ())
+	PyErr_SetString (PyExc_ValueError, problem);
+      return -1;
+    }
+  if (inferior_ptid.pid == 0 || thread_number_for_ptid (inferior_ptid) == 0)
+    {
+      PyErr_SetString (PyExc_ValueError, "No thread currently selected.");
+      return -1;
+    }
+  int thread = thread_number_for_ptid (inferior_ptid);
+  int internal_bp = 0;
+  if (internal != nullptr && (internal_bp = PyObject_IsTrue (internal)) < 0)
+    {
+      PyErr_SetString (PyExc_ValueError,
+		       "The value of `internal' must be a boolean.");
+      return -1;
+    }
+
+  /* What the function returns, when it returns something.  */
+  obj->return_type = nullptr;
+  {
+    struct exception_record rec;
+    catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
+      {
+	struct symbol *function = function_symbol_at_pc (get_frame_pc (frame));
+	if (function == nullptr)
+	  return;
+	struct type *ftype = check_typedef (SYMBOL_TYPE (function));
+	struct type *rtype = TYPE_TARGET_TYPE (ftype);
+	if (rtype != nullptr
+	    && TYPE_CODE (check_typedef (rtype)) != TYPE_CODE_VOID)
+	  obj->return_type = check_typedef (rtype);
+      });
+    if (rec.reason < 0)
+      obj->return_type = nullptr;
+  }
+
+  obj->base.number = -1;
+  obj->base.bp = nullptr;
+  obj->base.is_finish_bp = 1;
+  bp_object_pending = &obj->base;
+  CORE_ADDR pc = get_frame_pc (prev);
+  bool ok = py_guarded ([&] ()
+    {
+      if (internal_bp)
+	raise_error ("Internal breakpoints cannot be made from Python "
+		     "in this debugger.");
+      std::string location = std::string ("*") + hex_text (pc);
+      create_breakpoint_from_text (location.c_str (), 1, 0);
+      struct breakpoint *b = obj->base.bp;
+      if (b == nullptr)
+	raise_error ("Breakpoint %d is invalid.", obj->base.number);
+      b->thread = thread;
+      b->frame_id = frame_id;
+      b->pspace = current_program_space;
+    });
+  bp_object_pending = nullptr;
+  return ok ? 0 : -1;
+}
+
+static void
+bpfinishpy_dealloc (PyObject *self)
+{
+  Py_XDECREF (((struct finish_breakpoint_object *) self)->return_value);
+  Py_TYPE (self)->tp_free (self);
+}
+
+static PyObject *
+bpfinishpy_get_returnvalue (PyObject *self, void *)
+{
+  PyObject *value = ((struct finish_breakpoint_object *) self)->return_value;
+  if (value == nullptr)
+    Py_RETURN_NONE;
+  Py_INCREF (value);
+  return value;
+}
+
+/* Tell each finish breakpoint other than STOPPING whose frame is gone
+   that it is out of scope, and delete it.  */
+static void
+bpfinishpy_detect_out_scope (struct breakpoint *stopping)
+{
+  std::vector<struct breakpoint *> gone;
+  for (const auto &entry : bp_objects)
+    if (entry.second->is_finish_bp && entry.first != stopping)
+      gone.push_back (entry.first);
+  for (struct breakpoint *b : gone)
+    {
+      PyObject *obj = py_breakpoint_object_of (b);
+      if (obj == nullptr)
+	continue;
+      Py_INCREF (obj);
+      if (!py_guarded ([&] ()
+	    {
+	      if (b->pspace != current_program_space)
+		return;
+	      if (target_any_has_registers ()
+		  && frame_find_by_ident (b->frame_id) != nullptr)
+		return;
+	      if (b->enable_state == bp_enabled
+		  && PyObject_HasAttrString (obj, "out_of_scope"))
+		{
+		  PyObject *result = PyObject_CallMethod (obj, "out_of_scope",
+							  nullptr);
+		  if (result == nullptr)
+		    py_report_error ();
+		  Py_XDECREF (result);
+		}
+	      if (((struct breakpoint_object *) obj)->bp != nullptr)
+		delete_breakpoint (b);
+	    }))
+	py_report_error ();
+      Py_DECREF (obj);
+    }
+}
+
+static void
+bpfinishpy_handle_stop (struct bpstat *chain, int)
+{
+  if (!py_initialized || bp_objects.empty ())
+    return;
+  struct cleanup *mark = py_env_enter (current_arch (), current_language);
+  bpfinishpy_detect_out_scope (chain != nullptr ? chain->breakpoint_at
+				 : nullptr);
+  cleanup_run_to (mark);
+}
+
+static void
+bpfinishpy_handle_exit (struct inferior *)
+{
+  if (!py_initialized || bp_objects.empty ())
+    return;
+  struct cleanup *mark = py_env_enter (target_kezarch (), current_language);
+  bpfinishpy_detect_out_scope (nullptr);
+  cleanup_run_to (mark);
+}
+
+static PyGetSetDef finish_breakpoint_object_getset[] =
+{
+  { "return_value", bpfinishpy_get_returnvalue, nullptr,
+    "kez.Value object representing the return value, if any. None "
+    "otherwise.", nullptr },
+  { nullptr, nullptr, nullptr, nullptr, nullptr },
+};
 
 PyObject *
 py_breakpoints (PyObject *, PyObject *)
@@ -705,11 +1001,26 @@ py_breakpoint_types_init (void)
   if (py_type_register (t, "Breakpoint") < 0)
     return -1;
 
+  py_type_init (&finish_breakpoint_object_type, "kez.FinishBreakpoint",
+		sizeof (struct finish_breakpoint_object));
+  t = &finish_breakpoint_object_type;
+  t->tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
+  t->tp_doc = "KEZ finish breakpoint object";
+  t->tp_base = &breakpoint_object_type;
+  t->tp_getset = finish_breakpoint_object_getset;
+  t->tp_init = bpfinishpy_init;
+  t->tp_new = PyType_GenericNew;
+  t->tp_dealloc = bpfinishpy_dealloc;
+  if (py_type_register (t, "FinishBreakpoint") < 0)
+    return -1;
+
   static bool attached;
   if (!attached)
     {
       observer_attach_breakpoint_created (bppy_breakpoint_created);
       observer_attach_breakpoint_deleted (bppy_breakpoint_deleted);
+      observer_attach_normal_stop (bpfinishpy_handle_stop);
+      observer_attach_inferior_exit (bpfinishpy_handle_exit);
       attached = true;
     }
   return 0;

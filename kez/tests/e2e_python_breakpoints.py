@@ -71,6 +71,35 @@ class BreakpointsAndEvents(KezTestCase):
                 self.assertEqual(run.count("stop-event"), 2)
                 self.assertEqual(err, "")
 
+    def test_finish_breakpoints(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                proc = self.run_kez(
+                    "-batch", "-nx", "-iex",
+                    "set debug-file-directory /nonexistent", "-x",
+                    os.path.join(SCRIPTS, "finish.py"), "-ex", "break use",
+                    "-ex", "run", "-ex", "python w = ReturnWatcher()",
+                    "-ex", 'python print("before:", w.return_value, '
+                    'w.temporary)', "-ex", "continue", "-ex",
+                    'python print("after:", w.is_valid(), w.return_value)',
+                    "-ex", "run", "-ex",
+                    "python w2 = ReturnWatcher(kez.newest_frame())",
+                    "-ex", "kill", "-ex",
+                    'python print("after kill:", w2.is_valid())',
+                    os.path.join(FIXTURES, program), timeout=60)
+                out = proc.stdout
+                # Without a program there is no frame to finish.
+                self.assertIn("err: No registers.\n", out)
+                # use () returns 3 + 2 + 'a'.
+                self.assertIn("before: None True\n", out)
+                self.assertIn("finish stop: return_value=102 type=int\n",
+                              out)
+                self.assertRegex(out, r"Temporary breakpoint 2, 0x[0-9a-f]+ "
+                                 r"in main \(")
+                self.assertIn("after: False 102\n", out)
+                self.assertEqual(out.count("out of scope:"), 1)
+                self.assertIn("out of scope: 3\nafter kill: False\n", out)
+
     def test_failing_stop_method_stops(self):
         out, err = self.run_script(
             "pyprint",
