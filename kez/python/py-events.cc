@@ -12,6 +12,7 @@
 #include "language.h"
 #include "kezarch.h"
 #include "common/signals.h"
+#include "serial.h"
 
 struct event_object
 {
@@ -418,4 +419,74 @@ py_event_types_init (void)
       attached = true;
     }
   return 0;
+}
+
+/* Callables posted with post_event, run later on the main thread from
+   the event loop.  */
+
+namespace
+{
+struct posted_event
+{
+  PyObject *callable;
+  struct posted_event *next;
+};
+}
+
+static struct posted_event *py_event_queue;
+static struct posted_event **py_event_queue_tail = &py_event_queue;
+/* The reading and writing ends of the pipe that wakes the event loop.  */
+static struct serial_device *py_event_pipe[2];
+
+static void
+py_run_posted_events (struct serial_device *, void *)
+{
+  struct cleanup *mark = py_env_enter (current_arch (), current_language);
+  while (serial_read_char (py_event_pipe[0], 0) >= 0)
+    ;
+  while (py_event_queue != nullptr)
+    {
+      struct posted_event *item = py_event_queue;
+      py_event_queue = item->next;
+      if (py_event_queue == nullptr)
+	py_event_queue_tail = &py_event_queue;
+      PyObject *result = PyObject_CallNoArgs (item->callable);
+      if (result == nullptr)
+	PyErr_Clear ();
+      Py_XDECREF (result);
+      Py_DECREF (item->callable);
+      delete item;
+    }
+  cleanup_run_to (mark);
+}
+
+PyObject *
+py_post_event (PyObject *, PyObject *args)
+{
+  PyObject *callable;
+  if (!PyArg_ParseTuple (args, "O", &callable))
+    return nullptr;
+  if (!PyCallable_Check (callable))
+    {
+      PyErr_SetString (PyExc_RuntimeError, "Posted event is not callable");
+      return nullptr;
+    }
+  Py_INCREF (callable);
+  bool was_empty = py_event_queue == nullptr;
+  *py_event_queue_tail = new posted_event { callable, nullptr };
+  py_event_queue_tail = &(*py_event_queue_tail)->next;
+  if (was_empty && py_event_pipe[1] != nullptr
+      && serial_write_bytes (py_event_pipe[1], "q", 1) != 0)
+    return PyErr_SetFromErrno (PyExc_IOError);
+  Py_RETURN_NONE;
+}
+
+void
+py_posted_events_init (void)
+{
+  if (serial_pipe_pair (py_event_pipe) == 0)
+    serial_set_async_handler (py_event_pipe[0], py_run_posted_events,
+			      nullptr);
+  else
+    py_event_pipe[0] = py_event_pipe[1] = nullptr;
 }

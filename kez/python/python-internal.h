@@ -235,6 +235,9 @@ PyObject *py_thread_for_ptid (struct ptid ptid);
 
 /* Events (py-events.cc).  */
 int py_event_types_init (void);
+PyObject *py_post_event (PyObject *self, PyObject *args);
+/* Make the pipe that wakes the event loop for posted callables.  */
+void py_posted_events_init (void);
 
 /* Line tables (py-linetable.cc).  */
 PyObject *symtab_to_linetable_object (PyObject *symtab);

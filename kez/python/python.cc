@@ -800,6 +800,8 @@ static PyMethodDef py_kez_methods[] =
   { "find_pc_line", py_find_pc_line, METH_VARARGS,
     "find_pc_line (pc) -> Symtab_and_line.\n"
     "Return the kez.Symtab_and_line object corresponding to the pc value." },
+  { "post_event", py_post_event, METH_VARARGS,
+    "Post an event into kez's event loop." },
   { "target_charset", py_target_charset, METH_NOARGS,
     "target_charset () -> string.\n"
     "Return the name of the current target charset." },
@@ -1065,6 +1067,7 @@ _initialize_python (void)
 
   py_current_arch = nullptr;
   py_current_language = current_language;
+  py_posted_events_init ();
   PyEval_SaveThread ();
   cleanup_push_final (py_finalize, nullptr);
   py_initialized = 1;

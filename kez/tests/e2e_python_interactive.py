@@ -56,6 +56,23 @@ class PythonInteractive(KezTestCase):
         child.sendline("quit")
         child.expect(pexpect.EOF)
 
+    def test_posted_events_run_later_in_order(self):
+        child = self.spawn("-nx", "-q")
+        child.expect_exact("(kez) ")
+        # Two callables posted by one command run after it, in order; an
+        # error in the first is swallowed.
+        child.sendline('python kez.post_event(lambda: 1 / 0); '
+                       'kez.post_event(lambda: print("first")); '
+                       'kez.post_event(lambda: print("second")); '
+                       'print("posted")')
+        child.expect_exact("posted\r\n")
+        child.expect_exact("first\r\nsecond\r\n")
+        child.sendline("python kez.post_event(3)")
+        child.expect_exact("Posted event is not callable")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
     def test_interrupt_reaches_python(self):
         child = self.spawn("-nx", "-q")
         child.expect_exact("(kez) ")
