@@ -14,6 +14,7 @@
 #include "common/function-view.h"
 
 struct block;
+struct ui_out;
 struct ptid;
 struct cmd_list_element;
 struct extension_language_defn;
@@ -232,6 +233,11 @@ PyObject *py_selected_inferior (PyObject *self, PyObject *args);
 PyObject *py_selected_thread (PyObject *self, PyObject *args);
 /* The thread object of PTID (a new reference), or null.  */
 PyObject *py_thread_for_ptid (struct ptid ptid);
+
+/* Backtraces through frame filters (py-framefilter.cc).  */
+enum ext_lang_bt_status py_frame_filter_backtrace
+  (const struct extension_language_defn *lang, struct stack_frame *frame,
+   int flags, int mode, struct ui_out *out, int frame_low, int frame_high);
 
 /* Events (py-events.cc).  */
 int py_event_types_init (void);

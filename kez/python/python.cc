@@ -605,7 +605,7 @@ const struct ext_lang_ops python_extension_ops =
   py_apply_type_printers,
   py_free_type_printers,
   py_value_pretty_print,
-  nullptr,
+  py_frame_filter_backtrace,
   py_preserve_values,
   py_breakpoint_has_stop,
   py_breakpoint_stop_check,
