@@ -239,6 +239,22 @@ enum ext_lang_bt_status py_frame_filter_backtrace
   (const struct extension_language_defn *lang, struct stack_frame *frame,
    int flags, int mode, struct ui_out *out, int frame_low, int frame_high);
 
+/* Xmethods (py-xmethods.cc).  */
+void *py_clone_xmethod_worker_data (const struct extension_language_defn *lang,
+				    void *data);
+void py_free_xmethod_worker_data (const struct extension_language_defn *lang,
+				  void *data);
+enum ext_lang_rc py_get_matching_xmethod_workers
+  (const struct extension_language_defn *lang, struct type *obj_type,
+   const char *method_name, VEC (xmethod_worker_ptr) **workers);
+enum ext_lang_rc py_get_xmethod_arg_types
+  (const struct extension_language_defn *lang, struct xmethod_worker *worker,
+   int *nargs, struct type ***arg_types);
+struct value *py_xmethod_invoke (const struct extension_language_defn *lang,
+				 struct xmethod_worker *worker,
+				 struct value *obj, struct value **args,
+				 int nargs);
+
 /* Events (py-events.cc).  */
 int py_event_types_init (void);
 PyObject *py_post_event (PyObject *self, PyObject *args);

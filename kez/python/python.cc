@@ -613,11 +613,11 @@ const struct ext_lang_ops python_extension_ops =
   py_set_quit_flag,
   py_check_quit_flag,
   py_before_prompt_hook,
-  nullptr,
-  nullptr,
-  nullptr,
-  nullptr,
-  nullptr,
+  py_clone_xmethod_worker_data,
+  py_free_xmethod_worker_data,
+  py_get_matching_xmethod_workers,
+  py_get_xmethod_arg_types,
+  py_xmethod_invoke,
 };
 
 /* ------------------------------------------------------------------ */

@@ -52,3 +52,17 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_python_autoload_fixtures ALL
   DEPENDS ${KEZ_PYTHON_FIXTURES}/autoload ${KEZ_PYTHON_FIXTURES}/autoload-pie)
+
+# The C++ program whose methods the xmethod tests replace.
+set(xmethods_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/python/xmethods.cc)
+add_custom_command(
+  OUTPUT ${KEZ_PYTHON_FIXTURES}/xmethods ${KEZ_PYTHON_FIXTURES}/xmethods-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_PYTHON_FIXTURES}
+  COMMAND g++ -g -gdwarf-4 -O0 -no-pie -o ${KEZ_PYTHON_FIXTURES}/xmethods
+	  ${xmethods_src}
+  COMMAND g++ -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_PYTHON_FIXTURES}/xmethods-pie ${xmethods_src}
+  DEPENDS ${xmethods_src}
+  VERBATIM)
+add_custom_target(kez_python_xmethods_fixtures ALL
+  DEPENDS ${KEZ_PYTHON_FIXTURES}/xmethods ${KEZ_PYTHON_FIXTURES}/xmethods-pie)
