@@ -3,6 +3,9 @@
    control blocks, script files, error reporting under "set python
    print-stack", and Python's row of extension-language operations.  */
 #include "python-internal.h"
+#include "symtab.h"
+#include "solib.h"
+#include "linespec.h"
 #include "auto-load.h"
 #include "utils.h"
 #include "cleanups.h"
@@ -749,6 +752,95 @@ py_string_to_argv (PyObject *, PyObject *args)
   return list;
 }
 
+static PyObject *
+py_solib_name (PyObject *, PyObject *args)
+{
+  long long pc;
+  if (!PyArg_ParseTuple (args, "L", &pc))
+    return nullptr;
+  const char *name = nullptr;
+  if (!py_guarded ([&] ()
+	{ name = solib_name_at_address (current_program_space,
+					(CORE_ADDR) pc); }))
+    return nullptr;
+  if (name == nullptr)
+    Py_RETURN_NONE;
+  return py_host_string (name);
+}
+
+static PyObject *
+py_decode_line (PyObject *, PyObject *args)
+{
+  const char *arg = nullptr;
+  if (!PyArg_ParseTuple (args, "|s", &arg))
+    return nullptr;
+  struct symtabs_and_lines sals = { nullptr, 0 };
+  std::string copy = arg != nullptr ? arg : "";
+  const char *rest = nullptr;
+  bool ok = py_guarded ([&] ()
+    {
+      if (arg != nullptr)
+	{
+	  const char *cursor = copy.c_str ();
+	  decode_line_with_default (&sals, &cursor, 0, nullptr, 0);
+	  rest = cursor;
+	}
+      else
+	{
+	  default_source_location_select ();
+	  struct source_location where = current_source_location ();
+	  sals.sals = (struct symtab_and_line *)
+	    mem_zalloc_checked (sizeof (struct symtab_and_line));
+	  sals.sals[0].pspace = where.pspace;
+	  sals.sals[0].symtab = where.symtab;
+	  sals.sals[0].line = where.line;
+	  sals.nelts = 1;
+	}
+    });
+  struct cleanup *mark = cleanup_push (mem_free, sals.sals);
+  PyObject *result = nullptr;
+  PyObject *locations = nullptr;
+  if (ok)
+    {
+      if (sals.nelts > 0)
+	{
+	  locations = PyTuple_New (sals.nelts);
+	  for (int i = 0; locations != nullptr && i < sals.nelts; i++)
+	    {
+	      PyObject *sal = sal_to_py_sal (sals.sals[i]);
+	      if (sal == nullptr)
+		Py_CLEAR (locations);
+	      else
+		PyTuple_SET_ITEM (locations, i, sal);
+	    }
+	}
+      else
+	{
+	  locations = Py_None;
+	  Py_INCREF (locations);
+	}
+    }
+  if (locations != nullptr)
+    {
+      PyObject *unparsed;
+      while (rest != nullptr && (*rest == ' ' || *rest == '\t'))
+	rest++;
+      if (rest != nullptr && *rest != '\0')
+	unparsed = py_host_string (rest);
+      else
+	{
+	  unparsed = Py_None;
+	  Py_INCREF (unparsed);
+	}
+      if (unparsed != nullptr)
+	result = PyTuple_Pack (2, unparsed, locations);
+      Py_XDECREF (unparsed);
+      Py_DECREF (locations);
+    }
+  cleanup_run_to (mark);
+  return result;
+}
+
 static PyMethodDef py_kez_methods[] =
 {
   { "history", py_history, METH_VARARGS, "Get a value from history" },
@@ -793,6 +885,17 @@ static PyMethodDef py_kez_methods[] =
     "Return the symbol corresponding to the given name (or None)." },
   { "block_for_pc", py_block_for_pc, METH_VARARGS,
     "Return the block containing the given pc value, or None." },
+  { "solib_name", py_solib_name, METH_VARARGS,
+    "solib_name (Long) -> String.\n"
+    "Return the name of the shared library holding a given address, or "
+    "None." },
+  { "decode_line", py_decode_line, METH_VARARGS,
+    "decode_line (String) -> Tuple.  Decode a string argument the way\n"
+    "that 'break' or 'edit' does.  Return a tuple containing two elements.\n"
+    "The first element contains any unparsed portion of the String "
+    "parameter\n(or None if the string was fully parsed).  The second "
+    "element contains\na tuple that contains all the locations that match, "
+    "represented as\nkez.Symtab_and_line objects (or None)." },
   { "parse_and_eval", py_parse_and_eval, METH_VARARGS,
     "parse_and_eval (String) -> Value.\n"
     "Parse String as an expression, evaluate it, and return the result as "

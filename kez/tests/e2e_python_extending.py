@@ -112,5 +112,40 @@ class Extending(KezTestCase):
         self.assertEqual(err, "")
 
 
+class ModuleFunctions(KezTestCase):
+    def test_decode_line_and_solib_name(self):
+        program = os.path.join(os.environ.get("KEZ_PYTHON_FIXTURES", ""),
+                               "pyfix")
+        proc = self.run_kez(
+            "-batch", "-nx", "-iex", "set debug-file-directory /nonexistent",
+            "-ex", "python print(kez.decode_line())",
+            "-ex", program.join(("file ", "")),
+            "-ex", 'python r = kez.decode_line("add if 1"); '
+            'print(r[0], [(s.symtab.filename, s.line) for s in r[1]])',
+            "-ex", 'python print(kez.decode_line("add"))',
+            "-ex", "python print(kez.solib_name(int("
+            "kez.parse_and_eval('(long) &add'))))",
+            "-ex", "break add", "-ex", "run",
+            "-ex", "python print(kez.solib_name(int("
+            "kez.parse_and_eval('(long) &malloc'))))", timeout=60)
+        out = proc.stdout
+        # Without symbols the default position cannot be chosen.
+        self.assertIn("Python Exception <class 'kez.error'> No symbol table "
+                      "is loaded.", proc.stderr)
+        source = os.path.join(SCRIPTS, "pyfix.c")
+        with open(source) as f:
+            add_line = [n for n, text in enumerate(f, 1)
+                        if text.startswith("add (")][0]
+        # The function's entry address lies on its opening brace.
+        self.assertIn("if 1 [('%s', %d)]\n" % (source, add_line + 1), out)
+        self.assertRegex(out, r"\(None, \(<kez.Symtab_and_line object at "
+                         r"0x[0-9a-f]+>,\)\)\n")
+        # The program's own function lies in no shared library; malloc
+        # does.
+        lines = out.splitlines()
+        self.assertIn("None", lines)
+        self.assertRegex(out, r"\nBreakpoint 1, add[^\n]*\n.*\n/\S*libc[.-]")
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
