@@ -53,6 +53,8 @@ class PrettyPrinting(KezTestCase):
              "$4 = <error reading variable: cannot read code 13>"),
             # Raw printing bypasses the printers.
             ("print/r global_vec", "$5 = {len = 3, items = {4, 5, 6, 0}}"),
+            # Lazy strings, of a given length and up to the terminator.
+            ("print global_ref", '$6 = "carol" = {whole = "carolina"}'),
         ]
         for program in PROGRAMS:
             with self.subTest(program=program):
