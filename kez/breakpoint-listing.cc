@@ -217,6 +217,34 @@ print_one_breakpoint (struct breakpoint *b, int with_addr)
 }
 
 int
+breakpoint_describe_guarded (struct ui_out *uiout, int number,
+			     char **error_message)
+{
+  struct breakpoint *b = breakpoint_find_by_number (number);
+  if (b == nullptr)
+    {
+      if (error_message != nullptr)
+	*error_message = mem_strdup (string_printf ("unknown breakpoint %d",
+						    number).c_str ());
+      return 0;
+    }
+  struct ui_out *saved = current_uiout;
+  current_uiout = uiout;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
+    { print_one_breakpoint (b, user_print_options.address_print); });
+  current_uiout = saved;
+  if (rec.reason < 0)
+    {
+      if (error_message != nullptr)
+	*error_message = mem_strdup (rec.message != nullptr ? rec.message
+							    : "");
+      return 0;
+    }
+  return 1;
+}
+
+int
 breakpoint_table_print (const char *args, int all,
 			int (*filter) (const struct breakpoint *))
 {

@@ -557,7 +557,7 @@ stop_func_start_of (CORE_ADDR pc)
 }
 
 /* The stop's frame, by what the stop chain says.  */
-static void
+void
 stop_event_print (void)
 {
   struct thread_run_control *tc = current_control ();
