@@ -18,6 +18,7 @@
 #include "language.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-cmds.h"
+#include "symfile.h"
 
 #include <cctype>
 #include <map>
@@ -691,6 +692,13 @@ varobj_invalidate_all (void)
   for (struct varobj *v : varobj_roots)
     if (v->root->has_frame && !v->root->floating)
       v->root->is_valid = 0;
+}
+
+/* Called when the symbol tables are reset.  */
+void
+varobjs_invalidate (void)
+{
+  varobj_invalidate_all ();
 }
 
 static unsigned int varobj_debug;

@@ -140,6 +140,8 @@ mi_hash (const char *name)
 void
 mi_command_table_build (void)
 {
+  if (mi_table != nullptr)
+    return;
   mi_table = (const struct mi_command_entry **)
     mem_zalloc_checked (MI_TABLE_SIZE * sizeof *mi_table);
   for (const struct mi_command_entry &e : mi_cmds)
