@@ -202,9 +202,9 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
     }
   if (b->commands != nullptr && b->commands->commands != nullptr)
     {
-      out_tuple_begin (uiout, "script");
+      struct cleanup *script = out_list_begin_scoped (uiout, "script");
       print_command_block (uiout, b->commands->commands, 4);
-      out_tuple_end (uiout);
+      cleanup_run_to (script);
     }
 }
 

@@ -276,26 +276,27 @@ mi_cmd_var_evaluate_expression (const char *, char **argv, int argc)
 					   { nullptr, 0, 0 } };
   int index = 0;
   char *arg;
-  bool formatted = false;
-  enum varobj_display_format format = FORMAT_NATURAL;
+  const char *format_text = nullptr;
   for (;;)
     {
       int opt = mi_getopt_strict ("-var-evaluate-expression", argc, argv,
 				  opts, &index, &arg);
       if (opt < 0)
 	break;
-      if (formatted)
+      if (format_text != nullptr)
 	raise_error ("Cannot specify format more than once");
-      format = mi_parse_varobj_format (arg);
-      formatted = true;
+      format_text = arg;
     }
   if (index >= argc)
     raise_error ("Usage: [-f FORMAT] NAME");
   if (index < argc - 1)
     raise_error ("Garbage at end of command");
   struct varobj *var = varobj_find (argv[index]);
-  std::string value = formatted ? varobj_value_text_in_format (var, format)
-				: varobj_value_text (var);
+  std::string value
+    = format_text != nullptr
+      ? varobj_value_text_in_format (var,
+				     mi_parse_varobj_format (format_text))
+      : varobj_value_text (var);
   out_field_string (current_uiout, "value", value.c_str ());
 }
 

@@ -161,9 +161,9 @@ def parse_record(line):
 
 
 class MiSession:
-    def __init__(self, kez, args, env, cwd):
+    def __init__(self, kez, args, env, cwd, interp="mi"):
         self.proc = subprocess.Popen(
-            [kez, "-i=mi", "-nx", "-q", "-iex",
+            [kez, "-i=" + interp, "-nx", "-q", "-iex",
              "set debug-file-directory /nonexistent"] + list(args),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE,
             stderr=subprocess.PIPE, env=env, cwd=cwd)
@@ -259,10 +259,123 @@ class GrammarTests(KezTestCase):
 
 
 class MachineInterface(KezTestCase):
-    def session(self, *args):
-        s = MiSession(kez_e2e.KEZ, args, self.env, self.cwd)
+    def session(self, *args, interp="mi"):
+        s = MiSession(kez_e2e.KEZ, args, self.env, self.cwd, interp)
         self.addCleanup(s.close)
         return s
+
+    def test_console_lines_and_interpreter_exec(self):
+        s = self.session()
+        rec, recs = s.command("print 5")
+        self.assertEqual(rec[2], "done")
+        self.assertIn(("&", "", "", "print 5\n"), recs)
+        self.assertIn("$1 = 5", "".join(r[3] for r in recs if r[0] == "~"))
+        rec, recs = s.command('-interpreter-exec console "print 1" '
+                              '"print nosuch" "print 3"')
+        self.assertEqual(rec[2], "error")
+        self.assertIn("No symbol", fields(rec)["msg"])
+        console = "".join(r[3] for r in recs if r[0] == "~")
+        self.assertIn("= 1", console)
+        self.assertNotIn("= 3", console)
+
+    def test_timings(self):
+        s = self.session()
+        s.command("-enable-timings")
+        rec, _ = s.command("-data-evaluate-expression 1")
+        timing = fields(rec)["time"]
+        for key in ("wallclock", "user", "system"):
+            self.assertRegex(timing[key], r"^\d+\.\d{5}$")
+        self.assertEqual(timing["system"], "0.00000")
+        s.command("-enable-timings no")
+        rec, _ = s.command("-data-evaluate-expression 1")
+        self.assertNotIn("time", fields(rec))
+        rec, _ = s.command("-enable-timings maybe")
+        self.assertEqual(fields(rec)["msg"],
+                         "-enable-timings: Usage: enable-timings {yes|no}")
+
+    def test_breakpoint_commands(self):
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        cases = [
+            ("-break-insert main extra",
+             "-break-insert: Garbage following <location>"),
+            ("-break-insert", "-break-insert: Missing <location>"),
+            ("-break-insert nosuchfn",
+             'Function "nosuchfn" not defined.'),
+            ("-break-commands 1x",
+             'junk at the end of breakpoint number argument "1x".'),
+            ("-break-commands x",
+             'breakpoint number argument "x" is not a number.'),
+            ("-break-commands 9", "breakpoint 9 not found."),
+            ("-dprintf-insert -h main \"x\"",
+             "-dprintf-insert: does not support -h or -a"),
+        ]
+        for command, message in cases:
+            rec, _ = s.command(command)
+            self.assertEqual(rec[2], "error", command)
+            self.assertEqual(fields(rec)["msg"], message, command)
+        rec, _ = s.command("-break-insert -f nosuchfn")
+        self.assertEqual(rec[2], "done")
+        self.assertEqual(fields(rec)["bkpt"]["addr"], "<PENDING>")
+        rec, _ = s.command("-break-insert -t -c a>1 helper")
+        bkpt = fields(rec)["bkpt"]
+        self.assertEqual(bkpt["disp"], "del")
+        self.assertEqual(bkpt["cond"], "a>1")
+        number = bkpt["number"]
+        rec, _ = s.command('-break-commands %s silent "print a"' % number)
+        self.assertEqual(rec[2], "done")
+        rec, _ = s.command("-break-info " + number)
+        script = fields(rec)["BreakpointTable"]["body"][0][1]["script"]
+        self.assertEqual(script, ["silent", "print a"])
+        rec, _ = s.command("-break-commands " + number)
+        rec, _ = s.command("-break-info " + number)
+        self.assertNotIn("script",
+                         fields(rec)["BreakpointTable"]["body"][0][1])
+        rec, recs = s.command('-interpreter-exec console "break main"')
+        self.assertTrue(any(r[0] == "=" and r[2] == "breakpoint-created"
+                            for r in recs))
+
+    def test_variable_objects_without_a_program(self):
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        rec, _ = s.command("-var-create v * spin")
+        self.assertEqual(fields(rec)["value"], "1")
+        rec, _ = s.command("-var-create v * spin")
+        self.assertEqual(fields(rec)["msg"], "Duplicate variable object name")
+        cases = [
+            ("-var-set-format v d", {"format": "decimal", "value": "1"}),
+            ("-var-set-format v b", {"format": "binary", "value": "1"}),
+            ("-var-show-format v", {"format": "binary"}),
+            ("-var-set-format v n", {"format": "natural", "value": "1"}),
+            ("-var-evaluate-expression -f h v", {"value": "0x1"}),
+            ("-var-info-type v", {"type": "volatile int"}),
+            ("-var-info-expression v", {"lang": "C", "exp": "spin"}),
+            ("-var-info-path-expression v", {"path_expr": "spin"}),
+            ("-var-show-attributes v", {"attr": "editable"}),
+            ("-var-info-num-children v", {"numchild": "0"}),
+        ]
+        for command, expected in cases:
+            rec, _ = s.command(command)
+            self.assertEqual(fields(rec), expected, command)
+        errors = [
+            ("-var-set-format v z", "Must specify the format as"),
+            ("-var-evaluate-expression -f x -f d v",
+             "Cannot specify format more than once"),
+            ("-var-evaluate-expression v w", "Garbage at end of command"),
+            ("-var-delete -c", "-var-delete: Missing required argument"),
+            ("-var-delete -v", "-var-delete: Illegal variable object name"),
+            ("-var-delete x v", "-var-delete: Invalid option."),
+            ("-var-info-type nosuch", "Variable object not found"),
+            ("-var-set-frozen v 2", "Invalid flag value"),
+            ("-var-create w * nosuchsym",
+             "-var-create: unable to create variable object"),
+        ]
+        for command, message in errors:
+            rec, _ = s.command(command)
+            self.assertEqual(rec[2], "error", command)
+            self.assertIn(message, fields(rec)["msg"], command)
+        rec, _ = s.command("-var-delete v")
+        self.assertEqual(fields(rec)["ndeleted"], "1")
 
     def test_describing_and_console_commands(self):
         s = self.session()
@@ -321,6 +434,35 @@ class MachineInterface(KezTestCase):
         s.read_until_prompt()
         self.assertEqual(fields(stop)["reason"], "end-stepping-range")
         return stop
+
+    def test_program_exit_and_version_one_records(self):
+        s = self.session(interp="mi1")
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        s.command("-inferior-tty-set /dev/null")
+        s.command("-break-insert main")
+        s.command("-exec-run")
+        s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        rec, _ = s.command("-var-create v * counter")
+        self.step(s)
+        self.step(s)
+        self.step(s)
+        rec, _ = s.command("-var-update 1 v")
+        # Version 1 writes the change list as a tuple of flat fields.
+        self.assertEqual(fields(rec)["changelist"],
+                         {"name": "v", "value": "5", "in_scope": "true",
+                          "type_changed": "false", "has_more": "0"})
+        rec, recs = s.command("-environment-pwd")
+        self.assertEqual(fields(rec), {})
+        self.assertTrue(any(r[0] == "~" and "Working directory" in r[3]
+                            for r in recs))
+        rec, _ = s.command("-exec-continue")
+        self.assertEqual(rec[2], "running")
+        stop, seen = s.wait_for("*", "stopped")
+        self.assertEqual(fields(stop)["reason"], "exited-normally")
+        self.assertTrue(any(r[0] == "=" and r[2] == "thread-group-exited"
+                            and fields(r).get("exit-code") == "0"
+                            for r in seen))
 
     def test_run_step_and_inspect(self):
         for name in PROGRAMS:
@@ -397,6 +539,119 @@ class MachineInterface(KezTestCase):
         self.assertEqual(fields(stop)["reason"], "signal-received")
         rec, _ = s.wait_for("^", "done")
         self.assertEqual(rec[1], "77")
+
+
+class VariableObjects(KezTestCase):
+    """Children of C++ objects, frozen objects, deletion and what becomes
+    of objects when the symbol tables are read again."""
+
+    def stopped_in_work(self, program):
+        s = MiSession(kez_e2e.KEZ, (), self.env, self.cwd)
+        self.addCleanup(s.close)
+        s.command("-file-exec-and-symbols " + program)
+        s.command("-break-insert work")
+        s.command("-exec-run")
+        s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        return s
+
+    def children(self, s, name):
+        rec, _ = s.command("-var-list-children 1 " + name)
+        self.assertEqual(rec[2], "done", name)
+        return [c[1] for c in fields(rec).get("children", [])]
+
+    def test_cplus_children(self):
+        for name in ("mi-cc", "mi-cc-pie"):
+            with self.subTest(program=name):
+                self.cplus_children(os.path.join(FIXTURES, name))
+
+    def cplus_children(self, program):
+        s = self.stopped_in_work(program)
+        s.command("-var-create dv * d")
+        kids = self.children(s, "dv")
+        self.assertEqual([k["exp"] for k in kids], ["Base", "public",
+                                                     "private"])
+        self.assertNotIn("type", kids[1])
+        public = self.children(s, "dv.public")
+        self.assertEqual([(k["exp"], k["value"]) for k in public],
+                         [("x", "1")])
+        private = self.children(s, "dv.private")
+        self.assertEqual([(k["exp"], k["value"]) for k in private],
+                         [("y", "2")])
+        paths = [("dv.public.x", "((d).x)"),
+                 ("dv.Base", "((class Base) d)")]
+        s.command("-var-create hv * h")
+        self.assertEqual([k["exp"] for k in self.children(s, "hv")],
+                         ["private"])
+        s.command("-stack-select-frame 1")
+        s.command("-var-create ho * holder")
+        self.children(s, "ho")
+        members = self.children(s, "ho.public")
+        self.assertEqual([k["name"] for k in members],
+                         ["ho.public.tag", "ho.public.1_anonymous",
+                          "ho.public.nested"])
+        self.children(s, "ho.public.1_anonymous")
+        union = self.children(s, "ho.public.1_anonymous.public")
+        self.assertEqual(union[0]["value"], "5")
+        s.command("-var-create ip * ip")
+        self.assertEqual([k["exp"] for k in self.children(s, "ip")],
+                         ["*ip"])
+        rec, _ = s.command("-var-create vp * vp")
+        self.assertEqual(fields(rec)["numchild"], "0")
+        rec, _ = s.command("-var-create arr * arr")
+        self.assertEqual(fields(rec)["value"], "[10]")
+        rec, _ = s.command("-var-list-children 1 arr 0 2")
+        self.assertEqual(fields(rec)["numchild"], "2")
+        self.assertEqual(fields(rec)["has_more"], "1")
+        rec, _ = s.command("-var-list-children 1 arr 5 2")
+        self.assertEqual(fields(rec)["numchild"], "0")
+        self.assertNotIn("children", fields(rec))
+        paths += [("ho.public.1_anonymous.public.i", "((holder).i)"),
+                  ("ho.public.1_anonymous", ""),
+                  ("ip.*ip", "*(ip)"), ("arr.1", "(arr)[1]")]
+        for name, path in paths:
+            rec, _ = s.command("-var-info-path-expression " + name)
+            self.assertEqual(fields(rec)["path_expr"], path, name)
+        # ho, ho.public, its three members, the union's access group and
+        # its two members.
+        rec, _ = s.command("-var-delete ho")
+        self.assertEqual(fields(rec)["ndeleted"], "8")
+        rec, _ = s.command("-var-delete -c dv")
+        self.assertEqual(fields(rec)["ndeleted"], "5")
+        rec, _ = s.command("-var-create t * int")
+        self.assertEqual(rec[2], "error")
+
+    def test_frozen_objects_and_assignment(self):
+        s = self.stopped_in_work(os.path.join(FIXTURES, "mi-cc"))
+        s.command("-var-create g * global_counter")
+        s.command("-var-create w * local")
+        s.command("-var-set-frozen g 1")
+        rec, _ = s.command("-var-assign g 9")
+        self.assertEqual(fields(rec)["value"], "9")
+        rec, _ = s.command("-var-update *")
+        self.assertEqual(fields(rec)["changelist"], [])
+        rec, _ = s.command("-var-update 1 g")
+        self.assertEqual(fields(rec)["changelist"][0]["value"], "9")
+        rec, _ = s.command("-var-assign w 333")
+        rec, _ = s.command("-var-assign w 1")
+        rec, _ = s.command("-var-update 1 w")
+        self.assertEqual(fields(rec)["changelist"][0]["value"], "1")
+        rec, _ = s.command("-var-assign dv 1")
+        self.assertEqual(rec[2], "error")
+
+    def test_symbol_reload_invalidates_locals(self):
+        program = os.path.join(FIXTURES, "mi-cc")
+        s = self.stopped_in_work(program)
+        s.command("-var-create g * global_counter")
+        s.command("-var-create w * local")
+        rec, _ = s.command("-file-exec-and-symbols " + program)
+        self.assertEqual(rec[2], "done")
+        rec, _ = s.command("-var-update 1 *")
+        changes = {c["name"]: c for c in fields(rec)["changelist"]}
+        self.assertEqual(changes["w"]["in_scope"], "invalid")
+        self.assertNotIn("type_changed", changes["w"])
+        rec, _ = s.command("-var-evaluate-expression g")
+        self.assertEqual(fields(rec)["value"], "3")
 
 
 if __name__ == "__main__":
