@@ -857,7 +857,7 @@ mi_cmd_data_evaluate_expression (const char *, char **argv, int argc)
 		 " expression");
   struct value *val = parse_and_eval (argv[0]);
   struct value_print_options opts;
-  print_options_no_pretty (&opts);
+  print_options_user (&opts);
   opts.deref_refs = 0;
   struct ui_file *stb = membuf_stream_new ();
   value_print_top (val, stb, &opts);
@@ -947,19 +947,20 @@ mi_cmd_data_read_memory (const char *, char **argv, int argc)
   if (argc < 5 || argc > 6)
     raise_error ("-data-read-memory: Usage: ADDR WORD-FORMAT WORD-SIZE "
 		 "NR-ROWS NR-COLS [ASCHAR].");
-  CORE_ADDR addr = mi_eval_address (argv[0]);
+  CORE_ADDR addr = mi_eval_address (argv[0]) + offset;
   char word_format = argv[1][0];
   long word_size = atol (argv[2]);
-  char size_letter;
+  struct kezarch *arch = current_arch ();
+  const struct builtin_type *builtins = builtin_type (arch);
+  /* The type words are printed as: the size letter's integer.  */
+  struct type *word_type;
   switch (word_size)
     {
-    case 1: size_letter = 'b'; break;
-    case 2: size_letter = 'h'; break;
-    case 4: size_letter = 'w'; break;
-    case 8: size_letter = 'g'; break;
-    default: size_letter = 'b'; word_size = word_size; break;
+    case 2: word_type = builtins->int16_type; break;
+    case 4: word_type = builtins->int32_type; break;
+    case 8: word_type = builtins->int64_type; break;
+    default: word_type = builtins->int8_type; break;
     }
-  (void) size_letter;
   long nr_rows = atol (argv[3]);
   if (nr_rows <= 0)
     raise_error ("-data-read-memory: invalid number of rows.");
@@ -967,17 +968,22 @@ mi_cmd_data_read_memory (const char *, char **argv, int argc)
   if (nr_cols <= 0)
     raise_error ("-data-read-memory: invalid number of columns.");
   char aschar = argc == 6 ? argv[5][0] : 0;
-  addr += offset * word_size;
   long total = word_size * nr_rows * nr_cols;
-  std::vector<kez_byte> mbuf (total);
+  if (word_size <= 0 || total / word_size / nr_rows != nr_cols)
+    raise_error ("-data-read-memory: invalid word size.");
+  std::vector<kez_byte> mbuf (total + TYPE_LENGTH (word_type), 0);
   long nr_bytes = 0;
-  while (nr_bytes < total
-	 && target_memory_read (addr + nr_bytes, &mbuf[nr_bytes], 1) == 0)
-    nr_bytes++;
+  struct memory_read_result_vector *blocks
+    = read_memory_robust (&current_target, addr, total);
+  if (blocks != nullptr && blocks->count > 0 && blocks->items[0].begin == addr)
+    {
+      nr_bytes = (long) (blocks->items[0].end - blocks->items[0].begin);
+      memcpy (mbuf.data (), blocks->items[0].data, nr_bytes);
+    }
+  memory_read_results_free (blocks);
   if (nr_bytes == 0)
     raise_error ("Unable to read memory.");
   struct ui_out *uiout = current_uiout;
-  struct kezarch *arch = current_arch ();
   out_field_address (uiout, "addr", arch, addr);
   out_field_int (uiout, "nr-bytes", (int) nr_bytes);
   out_field_int (uiout, "total-bytes", (int) total);
@@ -985,12 +991,15 @@ mi_cmd_data_read_memory (const char *, char **argv, int argc)
   out_field_address (uiout, "prev-row", arch, addr - word_size * nr_cols);
   out_field_address (uiout, "next-page", arch, addr + total);
   out_field_address (uiout, "prev-page", arch, addr - total);
+  struct value_print_options word_opts;
+  print_options_formatted (&word_opts, word_format);
   struct cleanup *memory = out_list_begin_scoped (uiout, "memory");
   long byte = 0;
   for (long row = 0; row < nr_rows; row++)
     {
       struct cleanup *tuple = out_tuple_begin_scoped (uiout, nullptr);
       out_field_address (uiout, "addr", arch, addr + byte);
+      long row_start = byte;
       struct cleanup *data = out_list_begin_scoped (uiout, "data");
       for (long col = 0; col < nr_cols; col++, byte += word_size)
 	{
@@ -999,11 +1008,10 @@ mi_cmd_data_read_memory (const char *, char **argv, int argc)
 	      out_field_string (uiout, nullptr, "N/A");
 	      continue;
 	    }
-	  ULONGEST word = 0;
-	  for (long k = word_size - 1; k >= 0; k--)
-	    word = (word << 8) | mbuf[byte + k];
+	  struct value *word = value_from_bytes (word_type, &mbuf[byte]);
 	  struct ui_file *stb = membuf_stream_new ();
-	  print_longest_formatted (stb, word_format, 1, (LONGEST) word);
+	  value_print_with_language (word, stb, 0, &word_opts,
+				     current_language);
 	  char *text = stream_collect_text (stb, nullptr);
 	  stream_delete (stb);
 	  out_field_string (uiout, nullptr, text);
@@ -1013,7 +1021,6 @@ mi_cmd_data_read_memory (const char *, char **argv, int argc)
       if (aschar)
 	{
 	  std::string ascii;
-	  long row_start = row * nr_cols * word_size;
 	  for (long b = row_start; b < row_start + nr_cols * word_size; b++)
 	    {
 	      if (b >= nr_bytes)

@@ -464,6 +464,90 @@ class MachineInterface(KezTestCase):
                             and fields(r).get("exit-code") == "0"
                             for r in seen))
 
+    def test_data_file_and_environment_commands(self):
+        program = os.path.join(FIXTURES, "mi")
+        s = self.session()
+        stop = self.run_to_main(s, program)
+        line = int(fields(stop)["frame"]["line"])
+        pid = None
+        for r in s.records:
+            if r[0] == "=" and r[2] == "thread-group-started":
+                pid = int(fields(r)["pid"])
+        # A read that runs off the end of the stack mapping.
+        with open("/proc/%d/maps" % pid) as f:
+            end = next(int(l.split()[0].split("-")[1], 16)
+                       for l in f if "[stack]" in l)
+        rec, _ = s.command("-data-read-memory %d x 4 2 3 ." % (end - 10))
+        f = fields(rec)
+        self.assertEqual((f["nr-bytes"], f["total-bytes"]), ("10", "24"))
+        rows = f["memory"]
+        self.assertNotEqual(rows[0]["data"][0], "N/A")
+        self.assertNotEqual(rows[0]["data"][1], "N/A")
+        self.assertEqual(rows[0]["data"][2], "N/A")
+        self.assertEqual(rows[1]["data"], ["N/A"] * 3)
+        self.assertEqual(rows[0]["ascii"][10:], "XX")
+        rec, _ = s.command("-data-read-memory-bytes %d 20" % (end - 10))
+        block = fields(rec)["memory"]
+        self.assertEqual(len(block), 1)
+        self.assertEqual(int(block[0]["end"], 16), end)
+        rec, _ = s.command("-data-read-memory 0 x 4 1 1")
+        self.assertEqual(fields(rec)["msg"], "Unable to read memory.")
+
+        rec, _ = s.command("-data-write-memory-bytes &spin ab 4")
+        self.assertEqual(rec[2], "done")
+        rec, _ = s.command("-data-read-memory-bytes &spin 4")
+        self.assertEqual(fields(rec)["memory"][0]["contents"], "abababab")
+        s.command("-data-write-memory-bytes &spin 0102 1")
+        rec, _ = s.command("-data-evaluate-expression spin")
+        self.assertEqual(fields(rec)["value"], str(0xababab01 - (1 << 32)))
+        rec, _ = s.command("-data-write-memory-bytes &spin abc")
+        self.assertIn("must have an even number", fields(rec)["msg"])
+        rec, _ = s.command("-data-write-memory &spin x 4 7")
+        rec, _ = s.command("-data-evaluate-expression spin")
+        self.assertEqual(fields(rec)["value"], "7")
+
+        rec, _ = s.command("-data-list-changed-registers")
+        first = fields(rec)["changed-registers"]
+        self.assertIn("0", first)
+        rec, _ = s.command("-data-list-changed-registers")
+        self.assertEqual(fields(rec)["changed-registers"], [])
+        rec, _ = s.command("-data-list-register-names 0 16")
+        self.assertEqual(fields(rec)["register-names"], ["rax", "rip"])
+        rec, _ = s.command("-data-list-register-values d 16")
+        pc = int(fields(rec)["register-values"][0]["value"])
+        rec, _ = s.command("-data-list-register-values x 9999")
+        self.assertEqual(fields(rec)["msg"], "bad register number")
+
+        rec, _ = s.command("-data-disassemble -f mi.c -l %d -- 0" % line)
+        insns = fields(rec)["asm_insns"]
+        self.assertTrue(any(int(i["address"], 16) == pc for i in insns))
+        self.assertTrue(all(i["func-name"] == "main" for i in insns))
+        rec, _ = s.command("-data-disassemble -f mi.c -l %d -n 2 -- 1"
+                           % line)
+        name, source = fields(rec)["asm_insns"][0]
+        self.assertEqual(name, "src_and_asm_line")
+        self.assertEqual(os.path.basename(source["fullname"]), "mi.c")
+        self.assertEqual(len(source["line_asm_insn"]), 2)
+
+        rec, _ = s.command("-file-list-exec-source-file")
+        f = fields(rec)
+        self.assertEqual(os.path.basename(f["fullname"]), "mi.c")
+        rec, _ = s.command("-file-list-exec-source-files")
+        self.assertIn("mi.c", [os.path.basename(x["file"])
+                               for x in fields(rec)["files"]])
+        rec, _ = s.command("-symbol-list-lines mi.c")
+        lines = {int(x["line"]) for x in fields(rec)["lines"]}
+        self.assertIn(line, lines)
+        rec, _ = s.command("-symbol-list-lines nosuch.c")
+        self.assertEqual(fields(rec)["msg"],
+                         "-symbol-list-lines: Unknown source file name.")
+        rec, _ = s.command("-environment-directory /a /b")
+        self.assertTrue(fields(rec)["source-path"].startswith("/a:/b"))
+        rec, _ = s.command("-environment-pwd")
+        self.assertEqual(fields(rec)["cwd"], self.cwd)
+        rec, _ = s.command("-environment-path /x")
+        self.assertTrue(fields(rec)["path"].startswith("/x"))
+
     def test_run_step_and_inspect(self):
         for name in PROGRAMS:
             with self.subTest(program=name):
