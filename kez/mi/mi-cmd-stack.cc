@@ -174,8 +174,8 @@ list_args_or_locals (enum what_to_list what, enum print_values values,
 static struct stack_frame *
 mi_frame_at_level (const char *command, int frame_low)
 {
-  struct stack_frame *fi = get_selected_frame ("No stack.");
-  fi = frame_current ();
+  get_selected_frame ("No stack.");
+  struct stack_frame *fi = frame_current ();
   for (int i = 0; fi != nullptr && i < frame_low; i++)
     fi = get_prev_frame (fi);
   if (fi == nullptr)
@@ -220,7 +220,8 @@ mi_cmd_stack_info_depth (const char *, char **argv, int argc)
     raise_error ("-stack-info-depth: Usage: [MAX_DEPTH]");
   int max = argc == 1 ? atoi (argv[0]) : -1;
   int depth = 0;
-  struct stack_frame *fi = get_selected_frame ("No stack.");
+  get_selected_frame ("No stack.");
+  struct stack_frame *fi = frame_current ();
   for (; fi != nullptr && (max == -1 || depth < max);
        fi = get_prev_frame (fi))
     {

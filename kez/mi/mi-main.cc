@@ -513,6 +513,27 @@ mi_cmd_exec_continue (const char *, char **argv, int argc)
     }
   if (argc > 0)
     raise_error ("Invalid argument: %s", argv[0]);
+  if (mi_current_command != nullptr && mi_current_command->all && !non_stop)
+    {
+      /* Every thread of every inferior continues.  */
+      int saved = mi_suppress_notification.cmd_param_changed;
+      mi_suppress_notification.cmd_param_changed = 1;
+      char *shown = command_run_to_string ("show schedule-multiple", 0);
+      bool was_on = strstr (shown, " on.") != nullptr;
+      mem_free (shown);
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
+	{
+	  mi_run_cli_command ("set schedule-multiple on", 0, nullptr);
+	  mi_run_async_cli_command ("continue", argv, 0);
+	});
+      if (!was_on)
+	mi_run_cli_command ("set schedule-multiple off", 0, nullptr);
+      mi_suppress_notification.cmd_param_changed = saved;
+      if (rec.reason < 0)
+	exception_raise (rec);
+      return;
+    }
   mi_run_async_cli_command ("continue", argv, 0);
 }
 
@@ -547,7 +568,42 @@ mi_cmd_exec_run (const char *, char **argv, int argc)
   if (index < argc)
     raise_error ("Invalid argument: %s", argv[index]);
   const char *command = start ? "start" : "run";
-  mi_run_cli_command (command, mi_async_in_effect (), "&");
+  if (mi_current_command == nullptr || !mi_current_command->all)
+    {
+      mi_run_cli_command (command, mi_async_in_effect (), "&");
+      return;
+    }
+  /* Every inferior: the ones with a process through one of their
+     threads, the others as the current inferior without a thread.  */
+  std::vector<struct inferior *> inferiors;
+  inferiors_iterate ([] (struct inferior *inf, void *data) -> int
+    {
+      ((std::vector<struct inferior *> *) data)->push_back (inf);
+      return 0;
+    }, &inferiors);
+  struct cleanup *mark = cleanup_push_restore_space_and_thread ();
+  for (struct inferior *inf : inferiors)
+    {
+      if (inf->pid != 0)
+	{
+	  if (thread_id_equal (inferior_ptid, null_ptid)
+	      || inferior_ptid.pid != inf->pid)
+	    {
+	      struct thread_record *tp = thread_live_of_pid (inf->pid);
+	      if (tp == nullptr)
+		raise_error ("Inferior has no threads.");
+	      switch_to_thread (tp->ptid);
+	    }
+	}
+      else
+	{
+	  set_current_inferior (inf);
+	  switch_to_thread (null_ptid);
+	  set_current_program_space (inf->pspace);
+	}
+      mi_run_cli_command (command, mi_async_in_effect (), "&");
+    }
+  cleanup_run_to (mark);
 }
 
 void

@@ -548,6 +548,55 @@ class MachineInterface(KezTestCase):
         rec, _ = s.command("-environment-path /x")
         self.assertTrue(fields(rec)["path"].startswith("/x"))
 
+    def test_global_options_and_all_threads(self):
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        s.command("-inferior-tty-set /dev/null")
+        s.command("-break-insert helper")
+        rec, _ = s.command("-exec-run --all")
+        self.assertEqual(rec[2], "running")
+        stop, _ = s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        self.assertEqual(fields(stop)["frame"]["func"], "helper")
+        errors = [
+            ("-stack-info-frame --thread 1 --frame 5", "Invalid frame id: 5"),
+            ("-stack-info-frame --frame 0", "Cannot specify --frame without"
+             " --thread"),
+            ("-stack-info-frame --thread 7", "Invalid thread id: 7"),
+            ("-exec-continue --all --thread 1",
+             "Cannot specify --thread together with --all"),
+            ("-stack-list-frames 5 6",
+             "-stack-list-frames: Not enough frames in stack."),
+        ]
+        for command, message in errors:
+            rec, _ = s.command(command)
+            self.assertEqual(fields(rec).get("msg"), message, command)
+        rec, _ = s.command("-stack-info-frame --thread 1 --frame 1")
+        self.assertEqual(fields(rec)["frame"]["func"], "main")
+        rec, _ = s.command("-stack-info-depth")
+        self.assertEqual(fields(rec)["depth"], "2")
+        rec, _ = s.command("-stack-list-frames 0 0")
+        self.assertEqual(len(fields(rec)["stack"]), 1)
+        rec, _ = s.command("-stack-list-arguments 1")
+        args = fields(rec)["stack-args"]
+        self.assertEqual(args[0][1]["args"], [{"name": "a", "value": "6"}])
+        rec, _ = s.command("-stack-select-frame 0")
+        self.assertEqual(rec[2], "done")
+        rec, _ = s.command("-stack-list-variables 0")
+        self.assertEqual(fields(rec)["variables"],
+                         [{"name": "a", "arg": "1"}, {"name": "inner"}])
+        rec, _ = s.command("-stack-list-locals 0")
+        self.assertEqual(fields(rec)["locals"], [("name", "inner")])
+        rec, _ = s.command("-stack-list-locals --simple-values")
+        self.assertEqual(fields(rec)["locals"][0]["type"], "int")
+        rec, _ = s.command("-exec-continue --all")
+        self.assertEqual(rec[2], "running")
+        stop, _ = s.wait_for("*", "stopped")
+        self.assertEqual(fields(stop)["reason"], "exited-normally")
+        s.read_until_prompt()
+        rec, _ = s.command("-kez-show schedule-multiple")
+        self.assertEqual(fields(rec)["value"], "off")
+
     def test_run_step_and_inspect(self):
         for name in PROGRAMS:
             with self.subTest(program=name):
