@@ -662,11 +662,20 @@ class MachineInterface(KezTestCase):
 
     def test_interrupt_running_program(self):
         s = self.session("--args", os.path.join(FIXTURES, "mi"), "spin")
-        rec, _ = s.command("-inferior-tty-set /dev/null")
+        # The program's output goes to a file; once it is there the
+        # program spins in its loop.
+        output = os.path.join(self.tmp, "program-output")
+        open(output, "w").close()
+        rec, _ = s.command("-inferior-tty-set " + output)
         self.assertEqual(rec[2], "done")
         rec, _ = s.command("-exec-run")
         self.assertEqual(rec[2], "running")
-        time.sleep(1)
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            with open(output) as f:
+                if "quoted" in f.read():
+                    break
+            time.sleep(0.05)
         s.send("77-exec-interrupt")
         stop, _ = s.wait_for("*", "stopped")
         self.assertEqual(fields(stop)["reason"], "signal-received")
