@@ -349,8 +349,9 @@ mi_execute_line (const char *line, int from_tty)
 
   struct interp *top = interp_top_level ();
   if (top != nullptr && ui_out_is_mi_like_p (interp_output_object (top))
-      && thread_list != nullptr && cmd->kind == MI_COMMAND
-      && strcmp (cmd->command, "thread-select") != 0)
+      && thread_list != nullptr
+      && !(cmd->kind == MI_COMMAND
+	   && strcmp (cmd->command, "thread-select") == 0))
     {
       bool report = false;
       if (cmd->thread == -1)

@@ -597,6 +597,52 @@ class MachineInterface(KezTestCase):
         rec, _ = s.command("-kez-show schedule-multiple")
         self.assertEqual(fields(rec)["value"], "off")
 
+    def test_threads_and_thread_groups(self):
+        s = self.session()
+        program = os.path.join(FIXTURES, "threads")
+        s.command("-file-exec-and-symbols " + program)
+        s.command("-inferior-tty-set /dev/null")
+        s.command("-break-insert all_started")
+        s.command("-exec-run")
+        stop, seen = s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        pid = next(int(fields(r)["pid"]) for r in s.records
+                   if r[0] == "=" and r[2] == "thread-group-started")
+        tasks = len(os.listdir("/proc/%d/task" % pid))
+        created = [r for r in s.records
+                   if r[0] == "=" and r[2] == "thread-created"]
+        self.assertEqual(len(created), tasks)
+        rec, _ = s.command("-thread-info")
+        threads = fields(rec)["threads"]
+        self.assertEqual(len(threads), tasks)
+        self.assertEqual(fields(rec)["current-thread-id"],
+                         fields(stop)["thread-id"])
+        rec, _ = s.command("-thread-list-ids")
+        self.assertEqual(fields(rec)["number-of-threads"], str(tasks))
+        rec, _ = s.command("-thread-info 2")
+        self.assertEqual([t["id"] for t in fields(rec)["threads"]], ["2"])
+        rec, recs = s.command('-interpreter-exec console "thread 2"')
+        notes = [r for r in s.records if r[0] == "=" and
+                 r[2] == "thread-selected"]
+        self.assertEqual(fields(notes[-1])["id"], "2")
+        rec, _ = s.command("-thread-select 3")
+        self.assertEqual(fields(rec)["new-thread-id"], "3")
+        count = len([r for r in s.records if r[0] == "=" and
+                     r[2] == "thread-selected"])
+        self.assertEqual(count, len(notes))
+        rec, _ = s.command("-list-thread-groups")
+        group = fields(rec)["groups"][0]
+        self.assertEqual((group["id"], group["pid"]), ("i1", str(pid)))
+        rec, _ = s.command("-list-thread-groups i1")
+        self.assertEqual(len(fields(rec)["threads"]), tasks)
+        rec, _ = s.command("-list-thread-groups i9x")
+        self.assertEqual(fields(rec)["msg"], "invalid syntax of group id 'i9x'")
+        rec, _ = s.command("-target-detach i7")
+        self.assertEqual(fields(rec)["msg"], "Non-existent thread-group id '7'")
+        rec, _ = s.command("-target-detach i1x")
+        self.assertEqual(fields(rec)["msg"],
+                         "Invalid syntax of thread-group id 'i1x'")
+
     def test_run_step_and_inspect(self):
         for name in PROGRAMS:
             with self.subTest(program=name):
