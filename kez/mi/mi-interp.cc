@@ -522,6 +522,21 @@ mi_on_normal_stop (struct bpstat *, int print_frame)
   if (mi == nullptr)
     return;
   struct ui_out *mi_uiout = mi->mi_uiout;
+  /* A call made by the debugger is as if the program had not run, and a
+     step of a counted step command that has more to go is no stop yet
+     (what it wrote is dropped).  */
+  if (!thread_id_equal (inferior_ptid, null_ptid))
+    {
+      struct thread_run_control *tc = inferior_thread ()->control;
+      if (tc != nullptr && tc->infcall_running)
+	return;
+      if (tc != nullptr && tc->multi_step && tc->stopped_by_step
+	  && target_any_has_execution_for (inferior_ptid))
+	{
+	  mi_output_clear (mi_uiout);
+	  return;
+	}
+    }
   if (print_frame && frames_available ()
       && !thread_id_equal (inferior_ptid, null_ptid))
     {

@@ -13,6 +13,8 @@ import kez_e2e  # noqa: E402
 
 FIXTURES = os.path.abspath(os.environ.get("KEZ_STACK_FIXTURES", ""))
 PROGRAMS = ("mi", "mi-pie")
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                      "fixtures", "mi", "mi.c")
 
 
 class GrammarError(Exception):
@@ -241,6 +243,14 @@ class MiSession:
             self.proc.wait()
         self.proc.stdout.close()
         self.proc.stderr.close()
+
+
+def line_of(marker):
+    with open(SOURCE) as f:
+        for number, text in enumerate(f, 1):
+            if "/* %s */" % marker in text:
+                return number
+    raise AssertionError("no line " + marker)
 
 
 def fields(rec):
@@ -642,6 +652,24 @@ class MachineInterface(KezTestCase):
         rec, _ = s.command("-target-detach i1x")
         self.assertEqual(fields(rec)["msg"],
                          "Invalid syntax of thread-group id 'i1x'")
+
+    def test_calls_and_counted_steps_stop_once(self):
+        s = self.session()
+        s.command("-inferior-tty-set /dev/null")
+        self.run_to_main(s, os.path.join(FIXTURES, "mi"))
+        rec, recs = s.command("-data-evaluate-expression helper(4)")
+        self.assertEqual(fields(rec)["value"], "9")
+        self.assertFalse([r for r in recs if r[0] == "*"])
+        rec, _ = s.command("-exec-next 3")
+        self.assertEqual(rec[2], "running")
+        stop, seen = s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        self.assertEqual(len([r for r in seen if r[2] == "stopped"]), 1)
+        self.assertEqual(fields(stop)["reason"], "end-stepping-range")
+        self.assertEqual([n for n, _ in stop[3]].count("reason"), 1)
+        rec, _ = s.command("-stack-info-frame")
+        self.assertEqual(int(fields(rec)["frame"]["line"]),
+                         line_of("main-step") - 1)
 
     def test_run_step_and_inspect(self):
         for name in PROGRAMS:
