@@ -652,6 +652,12 @@ class MachineInterface(KezTestCase):
         rec, _ = s.command("-target-detach i1x")
         self.assertEqual(fields(rec)["msg"],
                          "Invalid syntax of thread-group id 'i1x'")
+        # Let the program finish rather than kill its threads.
+        s.command("-break-delete")
+        rec, _ = s.command("-exec-continue")
+        stop, _ = s.wait_for("*", "stopped")
+        self.assertEqual(fields(stop)["reason"], "exited-normally")
+        s.read_until_prompt()
 
     def test_calls_and_counted_steps_stop_once(self):
         s = self.session()
