@@ -686,8 +686,6 @@ mi_interpreter_ui_out (struct interp *interp)
   return ((struct mi_interp_data *) interp_data_of (interp))->mi_uiout;
 }
 
-static struct mi_interp_data *mi_all_data[4];
-
 static int
 mi_interpreter_set_logging (struct interp *interp, int start_log,
 			    struct ui_file *out, struct ui_file *logfile)
@@ -786,7 +784,6 @@ void
 _initialize_mi_interp (void)
 {
   static const char *const names[] = { "mi1", "mi2", "mi3", "mi" };
-  (void) mi_all_data;
   for (const char *name : names)
     interp_add (interp_new (name, &mi_interp_procs));
 }

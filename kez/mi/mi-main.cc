@@ -815,13 +815,10 @@ mi_cmd_list_thread_groups (const char *, char **argv, int argc)
   cleanup_run_to (list);
 }
 
-void
-mi_cmd_add_inferior (const char *, char **argv, int argc)
+/* The highest inferior number.  */
+static int
+mi_highest_inferior_number (void)
 {
-  if (argc != 0)
-    raise_error ("-add-inferior should be passed no arguments");
-  (void) argv;
-  struct inferior *before = nullptr;
   int highest = 0;
   inferiors_iterate ([] (struct inferior *inf, void *data) -> int
     {
@@ -830,17 +827,17 @@ mi_cmd_add_inferior (const char *, char **argv, int argc)
 	*h = inf->num;
       return 0;
     }, &highest);
-  (void) before;
+  return highest;
+}
+
+void
+mi_cmd_add_inferior (const char *, char **, int argc)
+{
+  if (argc != 0)
+    raise_error ("-add-inferior should be passed no arguments");
   mi_run_cli_command ("add-inferior", 0, nullptr);
-  int after = 0;
-  inferiors_iterate ([] (struct inferior *inf, void *data) -> int
-    {
-      int *h = (int *) data;
-      if (inf->num > *h)
-	*h = inf->num;
-      return 0;
-    }, &after);
-  out_field_printf (current_uiout, "inferior", "i%d", after);
+  out_field_printf (current_uiout, "inferior", "i%d",
+		    mi_highest_inferior_number ());
 }
 
 void
@@ -856,7 +853,28 @@ mi_cmd_remove_inferior (const char *, char **argv, int argc)
     raise_error ("the specified thread group does not exist");
   if (inf->pid != 0)
     raise_error ("cannot remove an active inferior");
-  mi_run_cli_command ("remove-inferiors", 1, argv[0] + 1);
+  if (inf == inferior_current ())
+    {
+      struct inferior *other = nullptr;
+      std::pair<struct inferior *, struct inferior **> search (inf, &other);
+      inferiors_iterate ([] (struct inferior *i, void *data) -> int
+	{
+	  auto *ctx = (std::pair<struct inferior *, struct inferior **> *)
+		      data;
+	  if (i != ctx->first && *ctx->second == nullptr)
+	    *ctx->second = i;
+	  return 0;
+	}, &search);
+      if (other == nullptr)
+	raise_error ("Cannot remove last inferior");
+      set_current_inferior (other);
+      struct thread_record *tp
+	= other->pid != 0 ? thread_first_of_pid (other->pid) : nullptr;
+      switch_to_thread (tp != nullptr ? tp->ptid : null_ptid);
+      set_current_program_space (other->pspace);
+    }
+  mi_run_cli_command ("remove-inferiors", 1,
+		      string_printf ("%d", id).c_str ());
 }
 
 void

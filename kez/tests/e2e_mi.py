@@ -288,6 +288,35 @@ class MachineInterface(KezTestCase):
         self.assertIn("= 1", console)
         self.assertNotIn("= 3", console)
 
+    def test_adding_and_removing_inferiors(self):
+        s = self.session()
+        rec, recs = s.command("-add-inferior")
+        self.assertEqual(fields(rec)["inferior"], "i2")
+        self.assertTrue(any(r[0] == "=" and r[2] == "thread-group-added"
+                            and fields(r)["id"] == "i2" for r in recs))
+        rec, _ = s.command("-list-thread-groups")
+        self.assertEqual(sorted(g["id"] for g in fields(rec)["groups"]),
+                         ["i1", "i2"])
+        rec, _ = s.command("-list-thread-groups i2")
+        self.assertEqual(fields(rec)["threads"], [])
+        cases = [("-remove-inferior i9",
+                  "the specified thread group does not exist"),
+                 ("-remove-inferior 1",
+                  "the thread group id is syntactically invalid"),
+                 ("-remove-inferior", "-remove-inferior should be passed a "
+                  "single argument"),
+                 ("-add-inferior x",
+                  "-add-inferior should be passed no arguments")]
+        for command, message in cases:
+            rec, _ = s.command(command)
+            self.assertEqual(fields(rec)["msg"], message, command)
+        rec, recs = s.command("-remove-inferior i1")
+        self.assertEqual(rec[2], "done")
+        self.assertTrue(any(r[0] == "=" and r[2] == "thread-group-removed"
+                            for r in recs))
+        rec, _ = s.command("-remove-inferior i2")
+        self.assertEqual(fields(rec)["msg"], "Cannot remove last inferior")
+
     def test_timings(self):
         s = self.session()
         s.command("-enable-timings")
