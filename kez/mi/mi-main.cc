@@ -30,6 +30,7 @@
 #include "corefile.h"
 #include "observers.h"
 #include "extension.h"
+#include "osdata.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-cmds.h"
 
@@ -742,6 +743,79 @@ mi_cmd_ada_task_info (const char *, char **, int argc)
   raise_error ("Ada task information is not available for this program.");
 }
 
+/* The processes the target could debug, with their threads when
+   RECURSE, limited to the process ids in IDS (sorted) unless empty.  */
+static void
+mi_list_available_groups (struct ui_out *uiout, const std::vector<int> &ids,
+			  int recurse)
+{
+  struct osdata *processes = osdata_fetch ("processes");
+  struct cleanup *mark = osdata_free_cleanup_push (processes);
+  struct osdata *threads = nullptr;
+  if (recurse)
+    {
+      threads = osdata_fetch ("threads");
+      osdata_free_cleanup_push (threads);
+    }
+  struct cleanup *list = out_list_begin_scoped (uiout, "groups");
+  for (const struct osdata_item &item : processes->items)
+    {
+      const char *pid = osdata_column_value (&item, "pid");
+      if (pid == nullptr)
+	continue;
+      if (!ids.empty ()
+	  && !std::binary_search (ids.begin (), ids.end (), atoi (pid)))
+	continue;
+      struct cleanup *tuple = out_tuple_begin_scoped (uiout, nullptr);
+      out_field_string (uiout, "id", pid);
+      out_field_string (uiout, "type", "process");
+      const char *command = osdata_column_value (&item, "command");
+      if (command != nullptr)
+	out_field_string (uiout, "description", command);
+      const char *user = osdata_column_value (&item, "user");
+      if (user != nullptr)
+	out_field_string (uiout, "user", user);
+      const char *cores = osdata_column_value (&item, "cores");
+      if (cores != nullptr)
+	{
+	  struct cleanup *cores_list = out_list_begin_scoped (uiout, "cores");
+	  std::string all = cores;
+	  size_t start = 0;
+	  while (start <= all.size ())
+	    {
+	      size_t comma = all.find (',', start);
+	      if (comma == std::string::npos)
+		comma = all.size ();
+	      out_field_string (uiout, nullptr,
+				all.substr (start, comma - start).c_str ());
+	      start = comma + 1;
+	    }
+	  cleanup_run_to (cores_list);
+	}
+      if (threads != nullptr)
+	{
+	  struct cleanup *tlist = out_list_begin_scoped (uiout, "threads");
+	  for (const struct osdata_item &t : threads->items)
+	    {
+	      const char *tpid = osdata_column_value (&t, "pid");
+	      if (tpid == nullptr || strcmp (tpid, pid) != 0)
+		continue;
+	      struct cleanup *ttuple = out_tuple_begin_scoped (uiout, nullptr);
+	      const char *tid = osdata_column_value (&t, "tid");
+	      out_field_string (uiout, "id", tid != nullptr ? tid : "");
+	      const char *core = osdata_column_value (&t, "core");
+	      if (core != nullptr)
+		out_field_string (uiout, "core", core);
+	      cleanup_run_to (ttuple);
+	    }
+	  cleanup_run_to (tlist);
+	}
+      cleanup_run_to (tuple);
+    }
+  cleanup_run_to (list);
+  cleanup_run_to (mark);
+}
+
 void
 mi_cmd_list_thread_groups (const char *, char **argv, int argc)
 {
@@ -781,7 +855,10 @@ mi_cmd_list_thread_groups (const char *, char **argv, int argc)
   std::sort (ids.begin (), ids.end ());
   struct ui_out *uiout = current_uiout;
   if (available)
-    raise_error ("Can not fetch data now.");
+    {
+      mi_list_available_groups (uiout, ids, recurse);
+      return;
+    }
   if (ids.size () == 1)
     {
       struct inferior *inf = find_inferior_by_number (ids[0]);
@@ -882,7 +959,7 @@ mi_cmd_info_os (const char *, char **argv, int argc)
 {
   if (argc > 1)
     raise_error ("Usage: -info-os [INFOTYPE]");
-  mi_run_cli_command ("info os", argc == 1, argc == 1 ? argv[0] : nullptr);
+  osdata_info_command (argc == 1 ? argv[0] : nullptr, 0);
 }
 
 /* Remote file transfer, only on a remote target.  */

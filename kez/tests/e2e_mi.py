@@ -441,6 +441,18 @@ class MachineInterface(KezTestCase):
             ("-stack-list-frames", "No stack."),
             ("-data-disassemble -s 0x100 -e 0x120 -f x.c -- 0",
              "-data-disassemble: Usage: ( [-f filename"),
+            ("-list-thread-groups --recurse 2",
+             "only '0' and '1' are valid values for the '--recurse' option"),
+            ("-info-os a b", "Usage: -info-os [INFOTYPE]"),
+            ("-list-features x",
+             "-list-features should be passed no arguments"),
+            ("-info-kez-mi-command", "Usage: -info-kez-mi-command "
+             "MI_COMMAND_NAME"),
+            ("-interpreter-exec console",
+             "-interpreter-exec: Usage: -interpreter-exec interp command"),
+            ("-interpreter-exec nosuch x",
+             '-interpreter-exec: could not find interpreter "nosuch"'),
+            ("-stack-list-locals 5", "Unknown value for PRINT_VALUES"),
         ]
         for command, message in cases:
             rec, _ = s.command(command)
