@@ -1668,6 +1668,13 @@ create_breakpoint_from_text (const char *text, int temporary, int from_tty)
   return create_breakpoint_1 (text, temporary, 0, from_tty);
 }
 
+int
+create_hardware_breakpoint_from_text (const char *text, int temporary,
+				      int from_tty)
+{
+  return create_breakpoint_1 (text, temporary, 1, from_tty);
+}
+
 static int
 create_breakpoint_1 (const char *text, int temporary, int hardware,
 		     int from_tty)

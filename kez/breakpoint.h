@@ -371,6 +371,9 @@ int breakpoint_describe_guarded (struct ui_out *uiout, int number,
 /* Creation from location text (break and tbreak).  */
 int create_breakpoint_from_text (const char *text, int temporary,
 				 int from_tty);
+/* The same for a hardware-assisted breakpoint.  */
+int create_hardware_breakpoint_from_text (const char *text, int temporary,
+					  int from_tty);
 /* Decode a location text into addresses (at least one) for "until",
    "advance" and "jump": the address and, when known, the source
    position.  */

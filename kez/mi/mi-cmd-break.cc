@@ -11,33 +11,23 @@
 #include <cctype>
 #include <string>
 
-static int mi_breakpoint_reporting;
-static bool mi_reporting_hook_attached;
-
-static void
-mi_breakpoint_report (struct breakpoint *b)
+/* Describe into the result the breakpoint made since the breakpoint
+   count was BEFORE_COUNT, if any, after disabling it when DISABLED;
+   returns it.  */
+static struct breakpoint *
+mi_report_new_breakpoint (int before_count, bool disabled)
 {
-  if (!mi_breakpoint_reporting)
-    return;
+  int prev, count;
+  breakpoint_counts (&prev, &count);
+  struct breakpoint *b
+    = count > before_count ? breakpoint_find_by_number (count) : nullptr;
+  if (b == nullptr)
+    return nullptr;
+  if (disabled)
+    breakpoint_disable (b);
   breakpoint_describe_guarded (current_uiout, b->number, nullptr);
+  return b;
 }
-
-/* Attach the reporting hook and report until the command ends.  */
-struct mi_reporting_scope
-{
-  int saved;
-  mi_reporting_scope ()
-  {
-    if (!mi_reporting_hook_attached)
-      {
-	observer_attach_breakpoint_created (mi_breakpoint_report);
-	mi_reporting_hook_attached = true;
-      }
-    saved = mi_breakpoint_reporting;
-    mi_breakpoint_reporting = 1;
-  }
-  ~mi_reporting_scope () { mi_breakpoint_reporting = saved; }
-};
 
 /* Run "set breakpoint pending VALUE" without a parameter notification.  */
 static void
@@ -103,10 +93,7 @@ mi_insert (const char *prefix, bool dprintf, char **argv, int argc)
     raise_error ("-break-insert: Garbage following <location>");
   if (tracepoint)
     raise_error ("Target does not support tracepoints.");
-  if (hardware)
-    raise_error ("Hardware breakpoints are not available on this target.");
 
-  mi_reporting_scope reporting;
   std::string text = location;
   if (thread != -1)
     text += string_printf (" thread %ld", thread);
@@ -120,7 +107,10 @@ mi_insert (const char *prefix, bool dprintf, char **argv, int argc)
   mi_set_pending (pending ? "on" : "off");
   try
     {
-      create_breakpoint_from_text (text.c_str (), temp, 0);
+      if (hardware)
+	create_hardware_breakpoint_from_text (text.c_str (), temp, 0);
+      else
+	create_breakpoint_from_text (text.c_str (), temp, 0);
     }
   catch (...)
     {
@@ -130,14 +120,14 @@ mi_insert (const char *prefix, bool dprintf, char **argv, int argc)
   mi_set_pending ("auto");
   int prev, count;
   breakpoint_counts (&prev, &count);
-  struct breakpoint *b = breakpoint_find_by_number (prev);
-  if (b != nullptr && (ignore_count != 0 || disabled))
+  if (ignore_count != 0 && count > before_count)
     {
-      if (ignore_count != 0)
+      struct breakpoint *b = breakpoint_find_by_number (count);
+      if (b != nullptr)
 	b->ignore_count = (int) ignore_count;
-      if (disabled)
-	breakpoint_disable (b);
     }
+  /* The result describes the breakpoint as the options left it.  */
+  mi_report_new_breakpoint (before_count, disabled);
 }
 
 void
@@ -252,18 +242,12 @@ mi_catch_library (const char *command, bool load, char **argv, int argc)
     raise_error ("-catch-load/unload: Missing <library name>");
   if (index + 1 < argc)
     raise_error ("-catch-load/unload: Garbage following the <library name>");
-  mi_reporting_scope reporting;
   std::string text = string_printf ("%s %s", load ? "load" : "unload",
 				    argv[index]);
+  int before_prev, before_count;
+  breakpoint_counts (&before_prev, &before_count);
   mi_run_cli_command (temp ? "tcatch" : "catch", 1, text.c_str ());
-  if (disabled)
-    {
-      int prev, count;
-      breakpoint_counts (&prev, &count);
-      struct breakpoint *b = breakpoint_find_by_number (prev);
-      if (b != nullptr)
-	breakpoint_disable (b);
-    }
+  mi_report_new_breakpoint (before_count, disabled);
 }
 
 void

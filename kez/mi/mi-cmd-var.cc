@@ -153,7 +153,12 @@ mi_cmd_var_set_visualizer (const char *, char **argv, int argc)
   if (argc != 2)
     raise_error ("Usage: NAME VISUALIZER_FUNCTION.");
   varobj_find (argv[0]);
-  raise_error ("Python scripting is not supported in this copy of KEZ.");
+  /* Without Python there is nothing to install.  */
+  if (!mi_python_initialised ())
+    return;
+  raise_error ("Could not evaluate visualizer expression: %s: value "
+	       "visualizers need the pretty-printing support, which this "
+	       "build lacks", argv[1]);
 }
 
 void

@@ -375,7 +375,7 @@ mi_execute_line (const char *line, int from_tty)
 
 /* Commands that describe the interface.  */
 
-static int
+int
 mi_python_initialised (void)
 {
   const struct extension_language_defn *python

@@ -46,6 +46,9 @@ struct mi_interp_data *mi_interp_find (void);
 /* The top-level MI interpreter's data, or null.  */
 struct mi_interp_data *mi_top_level_data (void);
 
+/* Whether the Python extension language is initialised.  */
+int mi_python_initialised (void);
+
 /* The prompt line.  */
 void mi_prompt_print (void);
 

@@ -353,6 +353,9 @@ class MachineInterface(KezTestCase):
             rec, _ = s.command(command)
             self.assertEqual(rec[2], "error", command)
             self.assertEqual(fields(rec)["msg"], message, command)
+        rec, _ = s.command("-break-insert -d -i 3 main")
+        bkpt = fields(rec)["bkpt"]
+        self.assertEqual((bkpt["enabled"], bkpt["ignore"]), ("n", "3"))
         rec, _ = s.command("-break-insert -f nosuchfn")
         self.assertEqual(rec[2], "done")
         self.assertEqual(fields(rec)["bkpt"]["addr"], "<PENDING>")
