@@ -720,6 +720,16 @@ class MachineInterface(KezTestCase):
         rec, _ = s.command("-stack-info-frame")
         self.assertEqual(int(fields(rec)["frame"]["line"]),
                          line_of("main-step") - 1)
+        rec, _ = s.command("-break-watch counter")
+        self.assertEqual(fields(rec)["wpt"]["exp"], "counter")
+        rec, _ = s.command("-break-watch -r")
+        self.assertEqual(fields(rec)["msg"],
+                         "-break-watch: Missing <expression>")
+        rec, _ = s.command("-exec-continue")
+        stop, _ = s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        self.assertEqual(fields(stop)["reason"], "watchpoint-trigger")
+        self.assertEqual(fields(stop)["value"], {"old": "5", "new": "6"})
 
     def test_run_step_and_inspect(self):
         for name in PROGRAMS:
