@@ -81,6 +81,9 @@ void proceed_status_clear (void);
 void wait_state_reset (void);
 void wait_for_inferior (void);
 void normal_stop (void);
+/* Print where the current thread stopped into the current structured
+   output.  */
+void stop_event_print (void);
 void last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws);
 int step_over_address_is (struct address_space *aspace, CORE_ADDR addr);
 

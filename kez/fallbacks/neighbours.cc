@@ -13,7 +13,6 @@
 #include "fallbacks/fallback.h"
 
 #include "ada-lang.h"
-#include "annotate.h"
 #include "auto-load.h"
 #include "bcache.h"
 #include "block.h"
@@ -106,31 +105,6 @@ trace_variable_find (const char *)
 {
   return nullptr;
 }
-
-/* ------------------------------------------------------------------ */
-/* Annotations (annotate.h).  */
-
-KEZ_FALLBACK void annotate_error_begin (void) {}
-KEZ_FALLBACK void annotate_error (void) {}
-KEZ_FALLBACK void annotate_quit (void) {}
-KEZ_FALLBACK void annotate_prompt_display (void) {}
-KEZ_FALLBACK void annotate_value_history_begin (int, struct type *) {}
-KEZ_FALLBACK void annotate_value_begin (struct type *) {}
-KEZ_FALLBACK void annotate_value_history_value (void) {}
-KEZ_FALLBACK void annotate_value_history_end (void) {}
-KEZ_FALLBACK void annotate_value_end (void) {}
-KEZ_FALLBACK void annotate_display_begin (void) {}
-KEZ_FALLBACK void annotate_display_number_end (void) {}
-KEZ_FALLBACK void annotate_display_format (void) {}
-KEZ_FALLBACK void annotate_display_expression (void) {}
-KEZ_FALLBACK void annotate_display_expression_end (void) {}
-KEZ_FALLBACK void annotate_display_value (void) {}
-KEZ_FALLBACK void annotate_display_end (void) {}
-KEZ_FALLBACK void annotate_array_section_begin (int, struct type *) {}
-KEZ_FALLBACK void annotate_elt_rep (unsigned int) {}
-KEZ_FALLBACK void annotate_elt_rep_end (void) {}
-KEZ_FALLBACK void annotate_elt (void) {}
-KEZ_FALLBACK void annotate_array_section_end (void) {}
 
 /* ------------------------------------------------------------------ */
 /* Auto-loading (auto-load.h).  */
@@ -310,11 +284,6 @@ inline_skipped_symbol (struct ptid)
   return nullptr;
 }
 
-KEZ_FALLBACK void
-annotate_frames_invalid (void)
-{
-}
-
 KEZ_FALLBACK int
 current_traceframe_number (void)
 {
@@ -329,11 +298,6 @@ remote_register_number_and_offset (struct kezarch *kezarch, int regnum,
   (void) pnum;
   (void) poffset;
   return 0;
-}
-
-KEZ_FALLBACK void
-annotate_new_thread (void)
-{
 }
 
 /* ------------------------------------------------------------------ */
@@ -367,11 +331,6 @@ target_read_description (struct target_vector *)
 
 KEZ_FALLBACK void
 breakpoints_forget_objfile (struct objfile *)
-{
-}
-
-KEZ_FALLBACK void
-varobjs_invalidate (void)
 {
 }
 
