@@ -362,16 +362,6 @@ current_traceframe_number (void)
   return -1;
 }
 
-KEZ_FALLBACK int
-remote_register_number_and_offset (struct kezarch *kezarch, int regnum,
-				   int *pnum, int *poffset)
-{
-  kez_assert (regnum < kezarch_num_regs (kezarch));
-  (void) pnum;
-  (void) poffset;
-  return 0;
-}
-
 KEZ_FALLBACK void
 annotate_new_thread (void)
 {
@@ -379,17 +369,12 @@ annotate_new_thread (void)
 
 /* ------------------------------------------------------------------ */
 /* Services the x86 architecture constructor installs from the probe
-   parser and the remote target.  */
+   parser.  */
 
 KEZ_FALLBACK int
 i386_probe_parse_operand (struct kezarch *, struct stap_parse_info *)
 {
   return 0;
-}
-
-KEZ_FALLBACK void
-remote_support_xml_add (const char *)
-{
 }
 
 /* The target-description XML reader and the target stack's own
