@@ -92,6 +92,13 @@ void remote_target_connection_lost (void);
    _initialize_remote).  */
 void remote_packet_layer_initialize (void);
 
+/* A line on the debug log under "set debug remote".  */
+void remote_log_line (const char *text);
+
+/* The modules' command registration, run by _initialize_remote.  */
+void remote_file_commands_initialize (void);
+void remote_fileio_initialize (void);
+
 extern struct cmd_list_element *remote_set_cmdlist;
 extern struct cmd_list_element *remote_show_cmdlist;
 

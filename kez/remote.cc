@@ -179,6 +179,12 @@ remote_log (const char *fmt, ...)
   stream_flush (stdlog_stream);
 }
 
+void
+remote_log_line (const char *text)
+{
+  remote_log ("%s", text);
+}
+
 /* ------------------------------------------------------------------ */
 /* The device.  */
 

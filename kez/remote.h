@@ -190,6 +190,30 @@ void remote_query_supported (void);
 /* Parse REPLY as a qSupported reply (the exchange's second half).  */
 void remote_supported_reply_apply (const char *reply);
 
+/* Thread identities on the wire.  */
+std::string remote_ptid_write (struct ptid ptid);
+struct ptid remote_ptid_read (const char *text, const char **end);
+
+/* Parse TEXT as a stop reply (tests): the wait kind, its value, the
+   thread, the count of register values, the core and the watchpoint
+   address (0 when none).  */
+void remote_stop_reply_parse_for_test (const char *text, int *kind,
+				       int *value, struct ptid *ptid,
+				       int *nregs, int *core,
+				       CORE_ADDR *watch);
+
+/* Host I/O on the stub: results and protocol error numbers.  */
+int remote_hostio_open (const char *filename, int flags, int mode,
+			int *remote_errno);
+int remote_hostio_close (int fd, int *remote_errno);
+int remote_hostio_pread (int fd, kez_byte *buf, int len, ULONGEST offset,
+			 int *remote_errno);
+int remote_hostio_pwrite (int fd, const kez_byte *buf, int len,
+			  ULONGEST offset, int *remote_errno);
+int remote_hostio_unlink (const char *filename, int *remote_errno);
+/* Whether NAME starts with "remote:".  */
+int remote_filename_p (const char *name);
+
 /* The remote File-I/O service: a request "F..." from a stop reply.  */
 void remote_fileio_request (const char *text, int ctrlc_pending);
 void remote_fileio_reset (void);
