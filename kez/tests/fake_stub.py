@@ -114,13 +114,14 @@ class Program:
 
 class FakeStub:
     def __init__(self, program, bias=0, misbehave=None, fileio=None,
-                 root=None, exit_code=10):
+                 root=None, exit_code=10, exited=False):
         self.program = Program(program, bias)
         self.bias = bias
         self.misbehave = misbehave
         self.fileio = fileio
         self.root = root
         self.exit_code = exit_code
+        self.exited = exited
         self.stack = bytearray(STACK_HI - STACK_LO)
         self.breakpoints = set()
         self.noack = False
@@ -274,7 +275,7 @@ class FakeStub:
         if text == "!":
             return "OK"
         if text == "?":
-            return self.stop_reply()
+            return "W00" if self.exited else self.stop_reply()
         if text in ("qfThreadInfo",):
             return "m1"
         if text == "qsThreadInfo":
