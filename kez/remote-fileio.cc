@@ -851,10 +851,8 @@ remote_fileio_initialize (void)
 	       &remote_show_cmdlist);
   install_setshow_boolean_cmd
     ("file-io", COMMAND_NONE, &remote_fileio_files_allowed,
-     "Set whether the target may open, rename, remove and inspect host "
-     "files.",
-     "Show whether the target may open, rename, remove and inspect host "
-     "files.",
+     "Set whether the target's File-I/O requests may reach host files.",
+     "Show whether the target's File-I/O requests may reach host files.",
      "When off (the default), the File-I/O requests that reach host files "
      "are refused\nwith EACCES.",
      nullptr, nullptr, &remote_set_cmdlist, &remote_show_cmdlist);

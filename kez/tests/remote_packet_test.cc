@@ -14,6 +14,7 @@
 #include "utils.h"
 #include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
+#include "common/thread-identity.h"
 
 #include <gtest/gtest.h>
 
@@ -503,6 +504,200 @@ TEST_F (RemotePacketTest, QuerySupportedOverTheWire)
   remote_connection_reset ();
   EXPECT_EQ (remote_connection_explicit_packet_size (), 0);
   EXPECT_EQ (packet_support_of (PACKET_qXfer_auxv), PACKET_SUPPORT_UNKNOWN);
+}
+
+/* Stop replies.  */
+
+TEST_F (RemotePacketTest, StopReplyTable)
+{
+  const struct
+  {
+    const char *reply;
+    int kind;
+    int value;
+    int pid;
+    int lwp;
+    int core;
+    CORE_ADDR watch;
+  } cases[] = {
+    { "T05thread:p1.2;core:3;", 1, 5, 1, 2, 3, 0 },
+    { "T0bwatch:1000;thread:p2a.-1;", 1, 11, 42, -1, -1, 0x1000 },
+    { "T05library:;", 3, 0, 0, 0, -1, 0 },
+    { "T05replaylog:end;", 12, 0, 0, 0, -1, 0 },
+    { "S02", 1, 2, 0, 0, -1, 0 },
+    { "W00", 0, 0, 0, 0, -1, 0 },
+    { "W00;process:2a", 0, 0, 42, 0, -1, 0 },
+    { "W07;", 0, 7, 0, 0, -1, 0 },
+    /* 159 is no signal the debugger knows: the unknown signal.  */
+    { "X9f", 2, 143, 0, 0, -1, 0 },
+    { "Q", 11, 0, 0, 0, -1, 0 },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.reply);
+      int kind, value, nregs, core;
+      struct ptid ptid;
+      CORE_ADDR watch;
+      remote_stop_reply_parse_for_test (c.reply, &kind, &value, &ptid,
+					&nregs, &core, &watch);
+      EXPECT_EQ (kind, c.kind);
+      EXPECT_EQ (value, c.value);
+      EXPECT_EQ (ptid.pid, c.pid);
+      EXPECT_EQ (ptid.lwp, c.lwp);
+      EXPECT_EQ (core, c.core);
+      EXPECT_EQ (watch, c.watch);
+      EXPECT_EQ (nregs, 0);
+    }
+}
+
+TEST_F (RemotePacketTest, MalformedStopRepliesAreErrors)
+{
+  const struct
+  {
+    const char *reply;
+    const char *error;
+  } cases[] = {
+    { "W00;bogus", "unknown stop reply packet: W00;bogus" },
+    { "W00x", "unknown stop reply packet: W00x" },
+    { "T05thread", "Malformed packet(a) (missing colon): thread\n"
+		   "Packet: 'T05thread'\n" },
+    { "T05thread:1", "Remote register badly formatted: T05thread:1\n"
+		     "here: " },
+    { "T05thread:pz", "invalid remote ptid: pz" },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.reply);
+      int kind, value, nregs, core;
+      struct ptid ptid;
+      CORE_ADDR watch;
+      EXPECT_EQ (test_error_of ([&] {
+		   remote_stop_reply_parse_for_test (c.reply, &kind, &value,
+						     &ptid, &nregs, &core,
+						     &watch);
+		 }),
+		 c.error);
+    }
+}
+
+TEST_F (RemotePacketTest, ThreadIdentitiesOnTheWire)
+{
+  struct ptid ptid = remote_ptid_read ("p1f.-1", nullptr);
+  EXPECT_EQ (ptid.pid, 31);
+  EXPECT_EQ (ptid.lwp, -1);
+  const char *end;
+  ptid = remote_ptid_read ("a,b", &end);
+  EXPECT_EQ (ptid.lwp, 10);
+  EXPECT_STREQ (end, ",b");
+  /* A stub without processes names threads alone.  */
+  EXPECT_EQ (remote_ptid_write (ptid), "a");
+  remote_supported_reply_apply ("multiprocess+");
+  EXPECT_EQ (remote_ptid_write (thread_id_make (0x2a, -1, 0)), "p2a.-1");
+}
+
+/* Host I/O replies.  */
+
+TEST_F (RemotePacketTest, HostIoReplies)
+{
+  remote_connection_set_noack (1);
+  const struct
+  {
+    const char *reply;
+    int result;
+    int error;
+  } opens[] = {
+    { "F-1,2", -1, 2 },
+    { "F5", 5, 0 },
+    /* An open carries no attachment.  */
+    { "F5;abc", -1, 22 },
+    { "Fzz", -1, 22 },
+    { "E01", -1, 22 },
+    { "", -1, 88 },
+  };
+  for (const auto &c : opens)
+    {
+      SCOPED_TRACE (c.reply);
+      remote_connection_reset ();
+      remote_connection_set_noack (1);
+      feed (frame (c.reply));
+      int err = -5;
+      EXPECT_EQ (remote_hostio_open ("/tmp/x", 0, 0, &err), c.result);
+      EXPECT_EQ (err, c.error);
+      std::string sent = drain ();
+      EXPECT_EQ (sent.substr (0, sent.find ('#')),
+		 "$vFile:open:2f746d702f78,0,0");
+    }
+
+  /* A pread's attachment must match its count; escapes are undone.  */
+  remote_connection_reset ();
+  remote_connection_set_noack (1);
+  feed (frame ("F3;a}]b"));
+  kez_byte buf[8];
+  int err;
+  EXPECT_EQ (remote_hostio_pread (3, buf, 8, 0, &err), 3);
+  EXPECT_EQ (std::string ((char *) buf, 3), "a}b");
+  feed (frame ("F4;ab"));
+  EXPECT_EQ (test_error_of ([&] { remote_hostio_pread (3, buf, 8, 0, &err); }),
+	     "Read returned 4, but 2 bytes.");
+  drain ();
+
+  /* Without a connection: not supported.  */
+  remote_connection_detach_device ();
+  EXPECT_EQ (remote_hostio_unlink ("x", &err), -1);
+  EXPECT_EQ (err, 88);
+  EXPECT_EQ (remote_fileio_errno_to_host (2), ENOENT);
+  EXPECT_EQ (remote_fileio_errno_to_host (40), -1);
+}
+
+/* File-I/O requests that need no program memory.  */
+
+TEST_F (RemotePacketTest, FileIoRequestTable)
+{
+  remote_connection_set_noack (1);
+  remote_fileio_reset ();
+  const struct
+  {
+    const char *request;
+    const char *reply;
+  } cases[] = {
+    { "Fisatty,1", "F1" },
+    { "Fisatty,7", "F0" },
+    { "Fisatty,-1", "F0" },
+    { "Flseek,1,0,0", "F-1,1d" },
+    { "Fclose,7", "F-1,9" },
+    { "Fread,1,1000,4", "F-1,9" },
+    { "Fsystem,0/0", "F0" },
+    { "Fsystem,1000/5", "F-1,5" },
+    { "Fgettimeofday,0,10", "F-1,16" },
+    { "Ffrobnicate,1", "F-1,58" },
+    { "Fisatty,1x", "F-1,5" },
+    { "Fisatty,", "F-1,5" },
+    /* Host files stay closed while the setting is off.  */
+    { "Fopen,0/0,0,0", "F-1,5" },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.request);
+      remote_fileio_request (c.request, 0);
+      std::string sent = drain ();
+      EXPECT_EQ (sent.substr (0, sent.find ('#')), std::string ("$")
+						      + c.reply);
+    }
+  test_stderr_take ();
+
+  /* An interrupt that arrived first answers EINTR with the C flag.  */
+  remote_fileio_request ("Fisatty,1", 1);
+  std::string sent = drain ();
+  EXPECT_EQ (sent.substr (0, sent.find ('#')), "$F-1,4,C");
+
+  EXPECT_EQ (test_command_output ("show remote system-call-allowed"),
+	     "Calling host system(3) call from target is not allowed\n");
+  EXPECT_EQ (test_command_output ("set remote system-call-allowed 1x"),
+	     "error: Illegal argument for \"set remote system-call-allowed\" "
+	     "command");
+  EXPECT_EQ (test_command_output ("show remote file-io"),
+	     "Whether the target's File-I/O requests may reach host files is "
+	     "off.\n");
 }
 
 /* A pseudo-terminal carries the same frames, and a break as a real
