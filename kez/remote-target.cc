@@ -1663,16 +1663,12 @@ remote_supports_multi_process (struct target_vector *)
   return remote_state.extended && remote_multi_process_p ();
 }
 
+/* Neither target is a default for "run": the extended one runs programs
+   once it is pushed.  */
 static int
 remote_can_run (struct target_vector *)
 {
   return 0;
-}
-
-static int
-extended_remote_can_run (struct target_vector *)
-{
-  return 1;
 }
 
 /* Waiting blocks: the client runs the program synchronously, in
@@ -1779,7 +1775,6 @@ _initialize_remote (void)
   extended_remote_ops->to_open = extended_remote_open;
   extended_remote_ops->to_create_inferior = extended_remote_create_inferior;
   extended_remote_ops->to_attach = extended_remote_attach;
-  extended_remote_ops->to_can_run = extended_remote_can_run;
   target_register (extended_remote_ops);
 
   install_setshow_string_noescape_cmd
