@@ -1497,6 +1497,15 @@ static const struct
   { PACKET_qXfer_btrace, "qXfer:btrace", "read-btrace" },
 };
 
+/* Texts of the generated commands, kept for the session.  */
+static const char *
+remote_command_text (const std::string &text)
+{
+  static std::deque<std::string> texts;
+  texts.push_back (text);
+  return texts.back ().c_str ();
+}
+
 static void
 remote_packet_settings_install (void)
 {
@@ -1519,10 +1528,10 @@ remote_packet_settings_install (void)
       std::string show_doc
 	= string_printf ("Show current use of remote protocol `%s' (%s) "
 			 "packet", entry.name, entry.title);
-      /* The command tree keeps the texts.  */
-      char *name_copy = mem_strdup (command.c_str ());
-      char *set_copy = mem_strdup (set_doc.c_str ());
-      char *show_copy = mem_strdup (show_doc.c_str ());
+      /* The command tree keeps pointers to the texts.  */
+      const char *name_copy = remote_command_text (command);
+      const char *set_copy = remote_command_text (set_doc);
+      const char *show_copy = remote_command_text (show_doc);
       struct cmd_list_element *set_cmd = nullptr, *show_cmd = nullptr;
       install_setshow_pair (name_copy, COMMAND_OBSCURE, var_auto_boolean,
 			    &config->detect, set_copy, show_copy, nullptr,
@@ -1534,8 +1543,8 @@ remote_packet_settings_install (void)
       if (entry.index == PACKET_X || entry.index == PACKET_P
 	  || entry.index == PACKET_p)
 	{
-	  std::string alias = std::string (entry.name) + "-packet";
-	  char *alias_copy = mem_strdup (alias.c_str ());
+	  const char *alias_copy
+	    = remote_command_text (std::string (entry.name) + "-packet");
 	  add_alias_cmd (alias_copy, name_copy, COMMAND_OBSCURE, 0,
 			 &remote_set_cmdlist);
 	  add_alias_cmd (alias_copy, name_copy, COMMAND_OBSCURE, 0,

@@ -248,11 +248,21 @@ class RemoteTarget(KezTestCase):
         self.assertIn("hello", proc.stdout + proc.stderr)
 
     def test_connection_errors(self):
-        proc = self.kez(None, "target remote", "target remote 127.0.0.1:1",
+        proc = self.kez(None, "target remote",
+                        "set tcp auto-retry off",
+                        "target remote 127.0.0.1:1",
+                        "set tcp auto-retry on",
+                        "set tcp connect-timeout 1",
+                        "target remote tcp:127.0.0.1:1",
+                        "show tcp connect-timeout",
                         "maintenance packet qC", "echo alive\\n")
         self.assertIn("To open a remote debug connection, you need to "
                       "specify what", proc.stderr)
         self.assertIn("127.0.0.1:1: Connection refused.", proc.stderr)
+        # Retried refusals end after the time-out.
+        self.assertIn("tcp:127.0.0.1:1: Connection timed out.", proc.stderr)
+        self.assertIn("Timeout limit in seconds for socket connection is 1.",
+                      proc.stdout)
         self.assertIn("command can only be used with remote target",
                       proc.stderr)
         self.assertIn("alive", proc.stdout)

@@ -702,7 +702,14 @@ TEST_F (RemotePacketTest, FileIoRequestTable)
 
 /* A pseudo-terminal carries the same frames, and a break as a real
    serial break.  */
-TEST (RemotePacketPty, FramesAndBreakOverATerminal)
+class RemotePacketPty : public RemotePacketTest
+{
+protected:
+  void SetUp () override {}
+  void TearDown () override {}
+};
+
+TEST_F (RemotePacketPty, FramesAndBreakOverATerminal)
 {
   int master, slave;
   ASSERT_EQ (openpty (&master, &slave, nullptr, nullptr, nullptr), 0);
