@@ -17,6 +17,7 @@
 #include "infrun.h"
 #include "init.h"
 #include "kezarch.h"
+#include "maint.h"
 #include "objfiles.h"
 #include "regcache.h"
 #include "serial.h"
@@ -27,7 +28,10 @@
 #include "ui-file.h"
 #include "utils.h"
 
+#include <libiberty.h>
+
 #include <algorithm>
+#include <poll.h>
 #include <string>
 #include <vector>
 
@@ -522,6 +526,47 @@ remote_stop_reply_parse_for_test (const char *text, int *kind, int *value,
 /* ------------------------------------------------------------------ */
 /* Waiting.  */
 
+/* Wait until the stub sends something, turning the user's interrupts
+   into the interrupt sequence: the first stops the program, the second
+   offers to give up.  */
+static void
+remote_wait_for_input (void)
+{
+  int interrupts = 0;
+  int waited_ms = 0;
+  while (1)
+    {
+      struct serial_device *dev = remote_state.remote_desc;
+      if (dev == nullptr || dev->bufcnt != 0 || dev->fd < 0)
+	return;
+      struct pollfd pfd = { dev->fd, POLLIN, 0 };
+      int n = poll (&pfd, 1, 100);
+      if (n > 0 || (n < 0 && errno != EINTR))
+	return;
+      waited_ms += 100;
+      if (watchdog > 0 && waited_ms >= watchdog * 1000)
+	return;
+      if (!quit_requested ())
+	continue;
+      quit_flag_clear ();
+      if (interrupts++ == 0)
+	{
+	  remote_log_line ("async_remote_interrupt called\n");
+	  current_target.to_stop (&current_target, inferior_ptid);
+	  continue;
+	}
+      remote_log_line ("async_remote_interrupt_twice called\n");
+      target_terminal_ours ();
+      if (ask_user ("Interrupted while waiting for the program.\n"
+		    "Give up (and stop debugging it)? "))
+	{
+	  remote_target_connection_lost ();
+	  raise_quit ();
+	}
+      target_terminal_inferior ();
+    }
+}
+
 static struct ptid
 remote_wait (struct target_vector *, struct ptid, struct target_waitstatus *status,
 	     int options)
@@ -541,6 +586,7 @@ remote_wait (struct target_vector *, struct ptid, struct target_waitstatus *stat
       else
 	{
 	  int is_notif = 0;
+	  remote_wait_for_input ();
 	  int n = getpkt_or_notif_sane_1 (1, 0, &is_notif);
 	  if (n < 0)
 	    {
@@ -1149,6 +1195,232 @@ remote_remove_breakpoint (struct target_vector *self, struct kezarch *arch,
   return target_memory_remove_breakpoint (self, arch, bp);
 }
 
+/* Hardware breakpoints and watchpoints.  */
+
+static int remote_hw_watchpoint_limit = -1;
+static int remote_hw_watchpoint_length_limit = -1;
+static int remote_hw_breakpoint_limit = -1;
+
+/* Breakpoint types of to_can_use_hw_breakpoint.  */
+enum { REMOTE_BP_HARDWARE_BREAKPOINT = 2 };
+
+static int
+remote_can_use_hw_breakpoint (struct target_vector *, int type, int cnt,
+			      int ot)
+{
+  if (type == REMOTE_BP_HARDWARE_BREAKPOINT)
+    {
+      if (remote_hw_breakpoint_limit == 0)
+	return 0;
+      if (remote_hw_breakpoint_limit < 0)
+	return 1;
+      return cnt <= remote_hw_breakpoint_limit ? 1 : -1;
+    }
+  if (remote_hw_watchpoint_limit == 0)
+    return 0;
+  if (remote_hw_watchpoint_limit < 0)
+    return 1;
+  if (ot)
+    return -1;
+  return cnt <= remote_hw_watchpoint_limit ? 1 : -1;
+}
+
+static int
+remote_region_ok_for_hw_watchpoint (struct target_vector *, CORE_ADDR,
+				    int len)
+{
+  if (remote_hw_watchpoint_length_limit == 0)
+    return 0;
+  if (remote_hw_watchpoint_length_limit < 0)
+    return 1;
+  return len <= remote_hw_watchpoint_length_limit;
+}
+
+static int
+remote_watchpoint_addr_within_range (struct target_vector *, CORE_ADDR addr,
+				     CORE_ADDR start, int length)
+{
+  CORE_ADDR diff = packet_address_mask (addr - start);
+  return diff < (CORE_ADDR) length;
+}
+
+/* The Z packet number of a watchpoint kind: write, read, access.  */
+static int
+watchpoint_z_number (int type)
+{
+  switch (type)
+    {
+    case 0:
+      return 2;
+    case 1:
+      return 3;
+    case 2:
+      return 4;
+    default:
+      raise_internal_error (__FILE__, __LINE__,
+			    "hw_bp_to_z: bad watchpoint type %d", type);
+    }
+}
+
+static int
+remote_insert_watchpoint (struct target_vector *, CORE_ADDR addr, int len,
+			  int type, struct expression *)
+{
+  int z = watchpoint_z_number (type);
+  if (packet_support_of (PACKET_Z0 + z) == PACKET_DISABLE)
+    return 1;
+  std::string packet = string_printf ("Z%x,%llx,%x", z,
+				      (unsigned long long)
+				      packet_address_mask (addr), len);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  switch (packet_ok (remote_buffer (),
+		     &remote_protocol_packets[PACKET_Z0 + z]))
+    {
+    case PACKET_ERROR:
+      return -1;
+    case PACKET_UNKNOWN:
+      return 1;
+    case PACKET_OK:
+      return 0;
+    }
+  raise_internal_error (__FILE__, __LINE__, "%s",
+			"remote_insert_watchpoint: reached end of function");
+}
+
+static int
+remote_remove_watchpoint (struct target_vector *, CORE_ADDR addr, int len,
+			  int type, struct expression *)
+{
+  int z = watchpoint_z_number (type);
+  if (packet_support_of (PACKET_Z0 + z) == PACKET_DISABLE)
+    return -1;
+  std::string packet = string_printf ("z%x,%llx,%x", z,
+				      (unsigned long long)
+				      packet_address_mask (addr), len);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  return packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_Z0 + z])
+	 == PACKET_OK ? 0 : -1;
+}
+
+static int
+remote_insert_hw_breakpoint (struct target_vector *, struct kezarch *arch,
+			     struct bp_target_info *bp)
+{
+  CORE_ADDR addr = bp->placed_address;
+  int kind = 1;
+  kezarch_remote_breakpoint_from_pc (arch, &addr, &kind);
+  bp->placed_address = addr;
+  bp->placed_size = kind;
+  if (packet_support_of (PACKET_Z1) == PACKET_DISABLE)
+    return -1;
+  std::string packet = string_printf ("Z1,%llx,%x",
+				      (unsigned long long)
+				      packet_address_mask (addr), kind);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  const char *buf = remote_buffer ();
+  switch (packet_ok (buf, &remote_protocol_packets[PACKET_Z1]))
+    {
+    case PACKET_ERROR:
+      if (buf[0] == 'E' && buf[1] == '.')
+	{
+	  const char *message = strchr (buf + 2, '.');
+	  if (message != nullptr)
+	    raise_error ("Remote failure reply: %s", message + 1);
+	}
+      return -1;
+    case PACKET_UNKNOWN:
+      return -1;
+    case PACKET_OK:
+      return 0;
+    }
+  return -1;
+}
+
+static int
+remote_remove_hw_breakpoint (struct target_vector *, struct kezarch *,
+			     struct bp_target_info *bp)
+{
+  if (packet_support_of (PACKET_Z1) == PACKET_DISABLE)
+    return -1;
+  std::string packet = string_printf ("z1,%llx,%x",
+				      (unsigned long long)
+				      packet_address_mask (bp->placed_address),
+				      bp->placed_size);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  return packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_Z1])
+	 == PACKET_OK ? 0 : -1;
+}
+
+/* ------------------------------------------------------------------ */
+/* Signal lists and memory checks.  */
+
+static void
+remote_signal_list (int which, std::string *last, int count,
+		    unsigned char *table)
+{
+  if (packet_support_of (which) == PACKET_DISABLE)
+    return;
+  kez_assert (count < 256);
+  std::string packet = which == PACKET_QPassSignals ? "QPassSignals:"
+						    : "QProgramSignals:";
+  for (int i = 0; i < count; i++)
+    if (table[i])
+      packet += string_printf ("%x;", i);
+  if (packet == *last)
+    return;
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  packet_ok (remote_buffer (), &remote_protocol_packets[which]);
+  *last = packet;
+}
+
+static void
+remote_pass_signals (struct target_vector *, int count, unsigned char *table)
+{
+  remote_signal_list (PACKET_QPassSignals, &remote_state.last_pass_packet,
+		      count, table);
+}
+
+static void
+remote_program_signals (struct target_vector *, int count,
+			unsigned char *table)
+{
+  remote_signal_list (PACKET_QProgramSignals,
+		      &remote_state.last_program_signals_packet, count,
+		      table);
+}
+
+static int
+remote_verify_memory (struct target_vector *self, const kez_byte *data,
+		      CORE_ADDR addr, ULONGEST size)
+{
+  if (packet_support_of (PACKET_qCRC) == PACKET_DISABLE
+      || !target_any_has_execution_for (inferior_ptid))
+    return default_verify_memory (self, data, addr, size);
+  std::string packet = string_printf ("qCRC:%llx,%llx",
+				      (unsigned long long) addr,
+				      (unsigned long long) size);
+  putpkt (packet.c_str ());
+  unsigned int host_crc = xcrc32 (data, (int) size, 0xffffffff);
+  packet_receive (0);
+  const char *buf = remote_buffer ();
+  enum packet_result result
+    = packet_ok (buf, &remote_protocol_packets[PACKET_qCRC]);
+  if (result == PACKET_ERROR)
+    return -1;
+  if (result == PACKET_OK && buf[0] == 'C')
+    {
+      uint64_t target_crc = 0;
+      hex_number_parse (buf + 1, &target_crc);
+      return host_crc == (unsigned int) target_crc;
+    }
+  return default_verify_memory (self, data, addr, size);
+}
+
 /* ------------------------------------------------------------------ */
 /* Opening, closing, detaching, killing.  */
 
@@ -1720,6 +1992,16 @@ remote_target_fill (struct target_vector *t)
   t->to_insert_breakpoint = remote_insert_breakpoint;
   t->to_remove_breakpoint = remote_remove_breakpoint;
   t->to_stopped_by_watchpoint = remote_stopped_by_watchpoint;
+  t->to_can_use_hw_breakpoint = remote_can_use_hw_breakpoint;
+  t->to_insert_hw_breakpoint = remote_insert_hw_breakpoint;
+  t->to_remove_hw_breakpoint = remote_remove_hw_breakpoint;
+  t->to_insert_watchpoint = remote_insert_watchpoint;
+  t->to_remove_watchpoint = remote_remove_watchpoint;
+  t->to_region_ok_for_hw_watchpoint = remote_region_ok_for_hw_watchpoint;
+  t->to_watchpoint_addr_within_range = remote_watchpoint_addr_within_range;
+  t->to_pass_signals = remote_pass_signals;
+  t->to_program_signals = remote_program_signals;
+  t->to_verify_memory = remote_verify_memory;
   t->to_stopped_data_address = remote_stopped_data_address;
   t->to_kill = remote_kill;
   t->to_mourn_inferior = remote_mourn;
@@ -1782,6 +2064,32 @@ _initialize_remote (void)
      "Set the remote pathname for \"run\"",
      "Show the remote pathname for \"run\"", nullptr, nullptr, nullptr,
      &remote_set_cmdlist, &remote_show_cmdlist);
+
+  static const struct
+  {
+    const char *name;
+    int *var;
+    const char *set_doc;
+    const char *show_doc;
+  } limits[] = {
+    { "hardware-watchpoint-limit", &remote_hw_watchpoint_limit,
+      "Set the maximum number of target hardware watchpoints.",
+      "Show the maximum number of target hardware watchpoints." },
+    { "hardware-watchpoint-length-limit",
+      &remote_hw_watchpoint_length_limit,
+      "Set the maximum length (in bytes) of a target hardware watchpoint.",
+      "Show the maximum length (in bytes) of a target hardware "
+      "watchpoint." },
+    { "hardware-breakpoint-limit", &remote_hw_breakpoint_limit,
+      "Set the maximum number of target hardware breakpoints.",
+      "Show the maximum number of target hardware breakpoints." },
+  };
+  for (const auto &l : limits)
+    install_setshow_zinteger_cmd (l.name, COMMAND_NONE, l.var, l.set_doc,
+				  l.show_doc,
+				  "Specify a negative limit for unlimited.",
+				  nullptr, nullptr, &remote_set_cmdlist,
+				  &remote_show_cmdlist);
 
   remote_file_commands_initialize ();
   remote_fileio_initialize ();

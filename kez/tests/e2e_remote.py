@@ -6,6 +6,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kez_e2e import KezTestCase  # noqa: E402
@@ -266,6 +267,41 @@ class RemoteTarget(KezTestCase):
         self.assertIn("command can only be used with remote target",
                       proc.stderr)
         self.assertIn("alive", proc.stdout)
+
+
+class RemoteInteractive(KezTestCase):
+    def test_interrupt_stops_the_program(self):
+        import pexpect
+        program = os.path.join(FIXTURES, "runctl")
+        s = fake_stub.FakeStub(program, hang=True)
+        self.addCleanup(s.close)
+        child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q", "-iex",
+                                            "set debug-file-directory "
+                                            "/nonexistent", program],
+                              cwd=self.cwd, env=self.env, encoding="utf-8",
+                              timeout=30)
+        self.addCleanup(child.close, force=True)
+        child.expect_exact("(kez) ")
+        child.sendline("target remote :%d" % s.port)
+        child.expect_exact("(kez) ")
+        child.sendline("continue")
+        child.expect_exact("Continuing.")
+        # The program runs until the interrupt reaches the stub.
+        deadline = time.time() + 30
+        while not s.hanging and time.time() < deadline:
+            time.sleep(0.05)
+        time.sleep(0.3)
+        child.sendintr()
+        child.expect("Program received signal SIGINT, Interrupt.")
+        child.expect_exact("(kez) ")
+        child.sendline("info registers rip")
+        child.expect(r"rip +\(void \(\*\)\(\)\) 0x[0-9a-f]+")
+        child.expect_exact("(kez) ")
+        child.sendline("disconnect")
+        child.expect_exact("Ending remote debugging.")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
 
 
 if __name__ == "__main__":

@@ -114,7 +114,7 @@ class Program:
 
 class FakeStub:
     def __init__(self, program, bias=0, misbehave=None, fileio=None,
-                 root=None, exit_code=10, exited=False):
+                 root=None, exit_code=10, exited=False, hang=False):
         self.program = Program(program, bias)
         self.bias = bias
         self.misbehave = misbehave
@@ -122,6 +122,8 @@ class FakeStub:
         self.root = root
         self.exit_code = exit_code
         self.exited = exited
+        self.hang = hang
+        self.hanging = False
         self.stack = bytearray(STACK_HI - STACK_LO)
         self.breakpoints = set()
         self.noack = False
@@ -238,8 +240,8 @@ class FakeStub:
             b = self.read_byte()
             if b == b"$":
                 break
-            if b == b"\x03":
-                self.interrupted = True
+            if b == b"\x03" and self.hanging:
+                return b"\x03"
         payload = bytearray()
         while True:
             b = self.read_byte()
@@ -266,6 +268,10 @@ class FakeStub:
 
     def handle(self, p):
         text = p.decode("latin-1")
+        if p == b"\x03":
+            # The program "stops" where it was, by the interrupt.
+            self.hanging = False
+            return "T02thread:1;"
         if text.startswith("qSupported"):
             return "PacketSize=4000;QStartNoAckMode+;multiprocess-"
         if text == "QStartNoAckMode":
@@ -369,6 +375,10 @@ class FakeStub:
                 return "W%02x" % self.exit_code
             self.stop_at(nxt)
             return self.stop_reply()
+        if self.hang:
+            # Run until the debugger interrupts.
+            self.hanging = True
+            return None
         self.continues += 1
         later = sorted(a for a in self.breakpoints if a > pc)
         if later:
