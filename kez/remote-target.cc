@@ -18,6 +18,7 @@
 #include "init.h"
 #include "kezarch.h"
 #include "maint.h"
+#include "minsyms.h"
 #include "objfiles.h"
 #include "regcache.h"
 #include "serial.h"
@@ -311,6 +312,40 @@ remote_pid_to_str (struct target_vector *, struct ptid ptid)
   else
     xsnprintf (buf, sizeof buf, "Thread %ld", (long) ptid.lwp);
   return buf;
+}
+
+static char *
+remote_extra_thread_info (struct target_vector *, struct thread_record *tp)
+{
+  static char display[100];
+  if (remote_state.remote_desc == nullptr)
+    raise_internal_error (__FILE__, __LINE__, "%s",
+			  "remote_threads_extra_info");
+  if (thread_id_equal (tp->ptid, magic_null_ptid)
+      || (tp->ptid.pid != 0 && tp->ptid.lwp == 0))
+    return nullptr;
+  if (!remote_state.use_threadextra_query)
+    return nullptr;
+  std::string packet = "qThreadExtraInfo," + remote_ptid_write (tp->ptid);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  const char *buf = remote_buffer ();
+  if (buf[0] == '\0')
+    {
+      remote_state.use_threadextra_query = 0;
+      return nullptr;
+    }
+  size_t n = 0;
+  for (const char *p = buf; p[0] != '\0' && p[1] != '\0'
+			    && n < sizeof display - 1; p += 2)
+    {
+      if (!isxdigit ((unsigned char) p[0]) || !isxdigit ((unsigned char) p[1]))
+	break;
+      display[n++] = (char) ((hex_digit_value (p[0]) << 4)
+			     | hex_digit_value (p[1]));
+    }
+  display[n] = '\0';
+  return n > 0 ? display : nullptr;
 }
 
 /* ------------------------------------------------------------------ */
@@ -1659,6 +1694,41 @@ remote_get_offsets (void)
   objfile_relocate (objfile, offsets.data ());
 }
 
+/* Answer the stub's symbol look-ups ("qSymbol").  */
+static void
+remote_check_symbols (void)
+{
+  if (!target_any_has_execution_for (inferior_ptid)
+      || packet_support_of (PACKET_qSymbol) == PACKET_DISABLE)
+    return;
+  putpkt ("qSymbol::");
+  packet_receive (0);
+  packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_qSymbol]);
+  while (strncmp (remote_buffer (), "qSymbol:", 8) == 0)
+    {
+      std::string hex_name = remote_buffer () + 8;
+      std::string name;
+      for (size_t i = 0; i + 1 < hex_name.size (); i += 2)
+	{
+	  if (!isxdigit ((unsigned char) hex_name[i])
+	      || !isxdigit ((unsigned char) hex_name[i + 1]))
+	    break;
+	  name += (char) ((hex_digit_value (hex_name[i]) << 4)
+			  | hex_digit_value (hex_name[i + 1]));
+	}
+      struct bound_minimal_symbol sym = minsym_lookup_name (name.c_str ());
+      std::string reply;
+      if (sym.minsym == nullptr)
+	reply = "qSymbol::" + hex_name;
+      else
+	reply = string_printf ("qSymbol:%llx:",
+			       (unsigned long long) bound_minsym_address (sym))
+		+ hex_name;
+      putpkt (reply.c_str ());
+      packet_receive (0);
+    }
+}
+
 /* The start-up sequence; returns whether a program runs.  */
 static int
 remote_start_up (int extended)
@@ -1718,6 +1788,7 @@ remote_start_up (int extended)
 	}
     }
   remote_get_offsets ();
+  remote_check_symbols ();
   remote_pending_stop_text = reply;
   remote_state.cached_stop = 1;
   remote_state.starting_up = 0;
@@ -2008,6 +2079,7 @@ remote_target_fill (struct target_vector *t)
   t->to_thread_alive = remote_thread_alive;
   t->to_find_new_threads = remote_find_new_threads;
   t->to_pid_to_str = remote_pid_to_str;
+  t->to_extra_thread_info = remote_extra_thread_info;
   t->to_stop = remote_stop;
   t->to_rcmd = remote_rcmd;
   t->to_log_command = remote_log_command;

@@ -101,7 +101,11 @@ class RemoteTarget(KezTestCase):
         self.assertRegex(out, r"Breakpoint 1, add \(a=0, b=0\) at \S*runctl\.c:%d"
                          % line_of("add-body"))
         self.assertRegex(out, r"#1  0x[0-9a-f]+ in main \(")
-        self.assertRegex(out, r"\* 1    Thread 1 +add \(")
+        self.assertRegex(out, r"\* 1    Thread 1 \(fake thread\) +add \(")
+        # The stub's symbol look-ups were answered, known or not.
+        self.assertEqual(s.symbol_answers,
+                         ["qSymbol:%x:%s" % (add, b"add".hex()),
+                          "qSymbol::" + b"no_such_symbol".hex()])
         bp = add + self.prologue(s, add)
         self.assertRegex(out, r"\$1 = \(void \(\*\)\(\)\) 0x%x <add\+%d>"
                          % (s.program.next_insn(bp),

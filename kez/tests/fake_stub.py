@@ -294,6 +294,19 @@ class FakeStub:
             if self.bias:
                 return "Text=%x;Data=%x;Bss=%x" % ((self.bias,) * 3)
             return ""
+        if text == "qSymbol::":
+            # Ask for one symbol the program has and one it lacks.
+            self.symbol_questions = ["add", "no_such_symbol"]
+            return "qSymbol:" + self.symbol_questions.pop(0).encode().hex()
+        if text.startswith("qSymbol:"):
+            self.symbol_answers = getattr(self, "symbol_answers", [])
+            self.symbol_answers.append(text)
+            if self.symbol_questions:
+                return ("qSymbol:"
+                        + self.symbol_questions.pop(0).encode().hex())
+            return "OK"
+        if text.startswith("qThreadExtraInfo,"):
+            return "fake thread".encode().hex()
         if text.startswith("T"):
             return "OK"
         if text == "g":
