@@ -252,6 +252,30 @@ class RemoteTarget(KezTestCase):
         self.assertNotIn("not running", proc.stderr)
         self.assertIn("hello", proc.stdout + proc.stderr)
 
+    def test_extended_remote_runs_the_program(self):
+        program = os.path.join(FIXTURES, "runctl")
+        s = self.stub(program, exited=True)
+        proc = self.kez(program,
+                        "target extended-remote :%d" % s.port,
+                        "break add",
+                        "run",
+                        "bt",
+                        "attach 1234",
+                        "monitor echo still-connected",
+                        "echo alive\\n")
+        out = proc.stdout
+        self.assertRegex(out, r"Breakpoint 1, add \(a=0, b=0\)")
+        self.assertIn("R0", [p.decode("latin-1") for p in s.log
+                             if isinstance(p, bytes)])
+        self.assertIn("This target does not support attaching to a process",
+                      proc.stderr)
+        # The extended target stays connected after the program was
+        # killed for the attach.
+        self.assertIn("vKill;a410", [p.decode("latin-1") for p in s.log
+                                     if isinstance(p, bytes)])
+        self.assertIn("still-connected", proc.stdout + proc.stderr)
+        self.assertIn("alive", out)
+
     def test_connection_errors(self):
         proc = self.kez(None, "target remote",
                         "set tcp auto-retry off",

@@ -279,7 +279,14 @@ class FakeStub:
             self.noack = True
             return None
         if text == "!":
+            self.extended = True
             return "OK"
+        if text == "R0":
+            # Start the program again; "R" has no reply.
+            self.exited = False
+            self.continues = 0
+            self.stop_at(self.program.symbols["main"][0])
+            return None
         if text == "?":
             return "W00" if self.exited else self.stop_reply()
         if text in ("qfThreadInfo",):
@@ -368,6 +375,10 @@ class FakeStub:
         if text == "k":
             return "CLOSE"
         if text.startswith("vKill"):
+            if getattr(self, "extended", False):
+                # The extended stub stays for the next program.
+                self.exited = True
+                return "OK"
             self.send("OK")
             return "CLOSE"
         if text.startswith("F"):
