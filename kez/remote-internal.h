@@ -6,6 +6,7 @@
 
 #include "defs.h"
 #include "common/common-types.h"
+#include "target.h"
 
 #include <deque>
 #include <string>
@@ -91,6 +92,14 @@ void remote_target_connection_lost (void);
 /* Registers the packet layer's commands and settings (called by
    _initialize_remote).  */
 void remote_packet_layer_initialize (void);
+
+/* One "qXfer" read of OBJECT_NAME and ANNEX at OFFSET into READBUF
+   (a target_xfer_status).  */
+enum target_xfer_status remote_read_qxfer (const char *object_name,
+					   const char *annex,
+					   kez_byte *readbuf, ULONGEST offset,
+					   LONGEST len, ULONGEST *xfered_len,
+					   struct packet_config *config);
 
 /* A line on the debug log under "set debug remote".  */
 void remote_log_line (const char *text);

@@ -1078,7 +1078,7 @@ remote_write_bytes (CORE_ADDR memaddr, const kez_byte *myaddr, ULONGEST len,
 }
 
 /* qXfer: read a slice of OBJECT/ANNEX.  */
-static enum target_xfer_status
+enum target_xfer_status
 remote_read_qxfer (const char *object_name, const char *annex,
 		   kez_byte *readbuf, ULONGEST offset, LONGEST len,
 		   ULONGEST *xfered_len, struct packet_config *config)
@@ -1106,7 +1106,7 @@ remote_read_qxfer (const char *object_name, const char *annex,
     raise_error ("Remote qXfer reply contained no data.");
   int got = binary_unescape ((const kez_byte *) buf + 1, length - 1, readbuf,
 			     (int) n);
-  if (buf[0] == 'l')
+  if (buf[0] == 'l' && offset + got > 0)
     {
       remote_state.finished_object = object_name;
       remote_state.finished_annex = annex ? annex : "";

@@ -244,10 +244,29 @@ remote_bytes_write (const char *bytes, int length)
 /* ------------------------------------------------------------------ */
 /* Notifications.  */
 
+/* "set debug notification".  */
+static int notif_debug;
+
 static void
 remote_notification_hand_over (const char *text)
 {
+  /* A stub may send the same notification again while the first is
+     still waiting.  */
+  for (const std::string &pending : remote_state.notifications)
+    if (pending == text)
+      {
+	if (notif_debug)
+	  stream_printf (stdlog_stream,
+			 "notif: ignoring resent notification\n");
+	return;
+      }
   remote_state.notifications.push_back (text);
+  if (notif_debug)
+    {
+      std::string name (text, strcspn (text, ":"));
+      stream_printf (stdlog_stream, "notif: Notification '%s' captured\n",
+		     name.c_str ());
+    }
 }
 
 int
@@ -1666,6 +1685,14 @@ remote_packet_layer_initialize (void)
 	       "and displays the\nresponse packet.  KEZ supplies the initial "
 	       "`$' character, and the\nterminating `#' character and "
 	       "checksum.", &maintenance_commands);
+
+  install_setshow_boolean_cmd
+    ("notification", COMMAND_MAINTENANCE, &notif_debug,
+     "Set debugging of async remote notification.",
+     "Show debugging of async remote notification.",
+     "When non-zero, debugging output about async remote notifications is "
+     "enabled.",
+     nullptr, nullptr, &set_debug_commands, &show_debug_commands);
 
   remote_packet_settings_install ();
 }

@@ -276,6 +276,13 @@ TEST_F (RemotePacketTest, NotificationsAreHandedOverAndNotAcked)
   EXPECT_EQ (getpkt_or_notif_sane_1 (0, 1, &is_notif), -1);
   EXPECT_EQ (drain (), "");
   EXPECT_EQ (remote_pending_notification_take (), "Stop:S02");
+
+  /* A notification sent again while the first waits is ignored.  */
+  feed (frame ("Stop:S05", '%') + frame ("Stop:S05", '%') + frame ("OK"));
+  EXPECT_EQ (packet_receive (0), 2);
+  EXPECT_EQ (remote_pending_notification_count (), 1);
+  remote_pending_notification_take ();
+  drain ();
 }
 
 TEST_F (RemotePacketTest, ClosedAndBrokenConnectionsRaiseTargetClosed)
@@ -647,6 +654,65 @@ TEST_F (RemotePacketTest, HostIoReplies)
   EXPECT_EQ (err, 88);
   EXPECT_EQ (remote_fileio_errno_to_host (2), ENOENT);
   EXPECT_EQ (remote_fileio_errno_to_host (40), -1);
+}
+
+/* Object reads: chunks, the end of an object, and the cache of the last
+   object read to its end.  */
+
+TEST_F (RemotePacketTest, ObjectReads)
+{
+  remote_connection_set_noack (1);
+  struct packet_config *features
+    = &remote_protocol_packets[PACKET_qXfer_features];
+  features->support = PACKET_ENABLE;
+  kez_byte buf[64];
+  ULONGEST got = 0;
+
+  feed (frame ("m<tar"));
+  EXPECT_EQ (remote_read_qxfer ("features", "target.xml", buf, 0, 4, &got,
+				features),
+	     TARGET_XFER_OK);
+  EXPECT_EQ (got, 4u);
+  EXPECT_EQ (std::string ((char *) buf, 4), "<tar");
+  std::string sent = drain ();
+  EXPECT_EQ (sent.substr (0, sent.find ('#')),
+	     "$qXfer:features:read:target.xml:0,4");
+
+  /* The last chunk; escapes are undone.  */
+  feed (frame ("lget}]>"));
+  EXPECT_EQ (remote_read_qxfer ("features", "target.xml", buf, 4, 60, &got,
+				features),
+	     TARGET_XFER_OK);
+  EXPECT_EQ (std::string ((char *) buf, got), "get}>");
+  drain ();
+
+  /* Asking again where the object ended: the end, without a packet.  */
+  EXPECT_EQ (remote_read_qxfer ("features", "target.xml", buf, 9, 60, &got,
+				features),
+	     TARGET_XFER_EOF);
+  EXPECT_EQ (drain (), "");
+
+  feed (frame ("m"));
+  EXPECT_EQ (test_error_of ([&] {
+	       remote_read_qxfer ("features", "other.xml", buf, 0, 8, &got,
+				  features);
+	     }),
+	     "Remote qXfer reply contained no data.");
+  drain ();
+  feed (frame ("zzz"));
+  EXPECT_EQ (test_error_of ([&] {
+	       remote_read_qxfer ("features", "other.xml", buf, 0, 8, &got,
+				  features);
+	     }),
+	     "Unknown remote qXfer reply: zzz");
+  drain ();
+
+  /* A stub that does not list the object is never asked for it.  */
+  struct packet_config *auxv = &remote_protocol_packets[PACKET_qXfer_auxv];
+  auxv->support = PACKET_DISABLE;
+  EXPECT_EQ (remote_read_qxfer ("auxv", "", buf, 0, 8, &got, auxv),
+	     TARGET_XFER_E_IO);
+  EXPECT_EQ (drain (), "");
 }
 
 /* File-I/O requests that need no program memory.  */
