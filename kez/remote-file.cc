@@ -8,6 +8,13 @@
 #include "target.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "exceptions.h"
+#include "kez_bfd.h"
+
+#include <bfd.h>
+#include <algorithm>
+#include <climits>
+#include <sys/stat.h>
 
 #include <fcntl.h>
 #include <string>
@@ -381,4 +388,83 @@ remote_file_commands_initialize (void)
 	       "Copy a remote file to the local system.", &remote_cmdlist);
   install_cmd ("delete", COMMAND_FILES, remote_delete_command,
 	       "Delete a remote file.", &remote_cmdlist);
+}
+
+/* ------------------------------------------------------------------ */
+/* Object files on the stub's side ("remote:" names).  */
+
+static void
+remote_bfd_set_errno (int remote_errno)
+{
+  int host = remote_fileio_errno_to_host (remote_errno);
+  errno = host == -1 ? EIO : host;
+  bfd_set_error (bfd_error_system_call);
+}
+
+static void *
+remote_bfd_iovec_open (struct bfd *, void *open_closure)
+{
+  const char *name = (const char *) open_closure + strlen ("remote:");
+  int remote_errno;
+  int fd = remote_hostio_open (name, 0, 0, &remote_errno);
+  if (fd == -1)
+    {
+      remote_bfd_set_errno (remote_errno);
+      return nullptr;
+    }
+  return new int (fd);
+}
+
+static file_ptr
+remote_bfd_iovec_pread (struct bfd *, void *stream, void *buf, file_ptr nbytes,
+			file_ptr offset)
+{
+  int fd = *(int *) stream;
+  file_ptr done = 0;
+  while (done < nbytes)
+    {
+      int remote_errno;
+      int chunk = (int) std::min<file_ptr> (nbytes - done, 1 << 20);
+      int n = remote_hostio_pread (fd, (kez_byte *) buf + done, chunk,
+				   offset + done, &remote_errno);
+      if (n == 0)
+	break;
+      if (n < 0)
+	{
+	  remote_bfd_set_errno (remote_errno);
+	  return -1;
+	}
+      done += n;
+    }
+  return done;
+}
+
+static int
+remote_bfd_iovec_close (struct bfd *, void *stream)
+{
+  int *fd = (int *) stream;
+  int ignored;
+  /* The connection may be gone by now.  */
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    remote_hostio_close (*fd, &ignored);
+  });
+  delete fd;
+  return 0;
+}
+
+static int
+remote_bfd_iovec_stat (struct bfd *, void *, struct stat *sb)
+{
+  memset (sb, 0, sizeof *sb);
+  sb->st_size = INT_MAX;
+  return 0;
+}
+
+struct bfd *
+open_remote_bfd (const char *name, const char *target)
+{
+  return kez_bfd_open_iovec (name, target, remote_bfd_iovec_open,
+			     (void *) name, remote_bfd_iovec_pread,
+			     remote_bfd_iovec_close, remote_bfd_iovec_stat);
 }

@@ -213,6 +213,8 @@ int remote_hostio_pwrite (int fd, const kez_byte *buf, int len,
 int remote_hostio_unlink (const char *filename, int *remote_errno);
 /* Whether NAME starts with "remote:".  */
 int remote_filename_p (const char *name);
+/* Open such a file on the stub's side as a BFD, or null.  */
+struct bfd *open_remote_bfd (const char *name, const char *target);
 
 /* The remote File-I/O service: a request "F..." from a stop reply.  */
 void remote_fileio_request (const char *text, int ctrlc_pending);

@@ -182,6 +182,32 @@ class RemoteTarget(KezTestCase):
         self.assertIn("Argument required (file to delete).", out)
         self.assertIn("alive", out)
 
+    def test_symbols_from_the_stubs_files(self):
+        import shutil
+        program = os.path.join(FIXTURES, "runctl")
+        root = os.path.join(self.tmp, "stubroot")
+        os.makedirs(root)
+        shutil.copy(program, os.path.join(root, "prog"))
+        with open(os.path.join(root, "junk"), "w") as f:
+            f.write("not an object file\n")
+        s = self.stub(program, root=root)
+        add = s.program.symbols["add"][0]
+        proc = self.kez(program,
+                        "target remote :%d" % s.port,
+                        "symbol-file remote:prog",
+                        "info line add",
+                        "symbol-file remote:nothere",
+                        "symbol-file remote:junk",
+                        "echo alive\\n")
+        self.assertIn("starts at address 0x%x <add>" % add, proc.stdout)
+        self.assertIn("`remote:nothere': can't open to read symbols: No such "
+                      "file or directory.", proc.stderr)
+        self.assertIn("`remote:junk': can't read symbols: ", proc.stderr)
+        log = [p for p in s.log if isinstance(p, bytes)]
+        self.assertIn(b"vFile:open:" + b"prog".hex().encode() + b",0,0", log)
+        self.assertTrue(any(p.startswith(b"vFile:pread:") for p in log))
+        self.assertIn("alive", proc.stdout)
+
     def test_file_commands_need_a_connection(self):
         proc = self.kez(None, "remote put a b")
         self.assertIn("command can only be used with remote target",
