@@ -770,6 +770,29 @@ remote_vcont_resume (struct ptid ptid, int step, int siggnal)
   return 1;
 }
 
+/* "set remote range-stepping".  */
+static int use_range_stepping = 1;
+
+static void
+set_range_stepping (char *, int, struct cmd_list_element *)
+{
+  if (!use_range_stepping || remote_state.remote_desc == nullptr)
+    return;
+  if (packet_support_of (PACKET_vCont) == PACKET_SUPPORT_UNKNOWN)
+    remote_vcont_probe ();
+  if (packet_support_of (PACKET_vCont) != PACKET_ENABLE
+      || !remote_state.vcont_r)
+    emit_warning ("Range stepping is not supported by the current target");
+}
+
+static void
+show_range_stepping (struct ui_file *file, int, struct cmd_list_element *,
+		     const char *value)
+{
+  stream_printf_paged (file, "Debugger's willingness to use range stepping "
+		       "is %s.\n", value);
+}
+
 static void
 remote_resume (struct target_vector *, struct ptid ptid, int step,
 	       int siggnal)
@@ -2130,6 +2153,19 @@ _initialize_remote (void)
   extended_remote_ops->to_create_inferior = extended_remote_create_inferior;
   extended_remote_ops->to_attach = extended_remote_attach;
   target_register (extended_remote_ops);
+
+  install_setshow_boolean_cmd
+    ("range-stepping", COMMAND_RUNNING, &use_range_stepping,
+     "Enable or disable range stepping.",
+     "Show whether target-assisted range stepping is enabled.",
+     "If on, and the target supports it, when stepping a source line, "
+     "KEZ\ntells the target to step the corresponding range of "
+     "addresses itself instead\nof issuing multiple single-steps.  This "
+     "speeds up source level\nstepping.  If off, KEZ always issues "
+     "single-steps, even if range\nstepping is supported by the target.  "
+     "The default is on.",
+     set_range_stepping, show_range_stepping, &remote_set_cmdlist,
+     &remote_show_cmdlist);
 
   install_setshow_string_noescape_cmd
     ("exec-file", COMMAND_FILES, &remote_exec_file,

@@ -138,6 +138,7 @@ class RemoteTarget(KezTestCase):
         s = self.stub(program)
         proc = self.kez(program,
                         "target remote :%d" % s.port,
+                        "set remote range-stepping on",
                         "set var *(char *) 0x7ffffffd0010 = 65",
                         "x/1xb 0x7ffffffd0010",
                         "stepi",
@@ -145,6 +146,9 @@ class RemoteTarget(KezTestCase):
                         "info registers rip")
         out = proc.stdout + proc.stderr
         self.assertIn("0x7ffffffd0010:\t0x41", out)
+        # The stub's vCont has no "r" action.
+        self.assertIn("Range stepping is not supported by the current "
+                      "target", out)
         self.assertIn("[Inferior 1 (Remote target) exited with code 012]",
                       out)
         self.assertIn("The program has no registers now.", out)
