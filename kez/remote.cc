@@ -29,6 +29,11 @@
 
 struct remote_connection remote_state;
 
+/* No reply of the protocol comes near this size: a frame that grows
+   beyond it is refused, so that a stub cannot make the buffer grow
+   without bound.  */
+enum { MAX_RECEIVED_PACKET_SIZE = 4 << 20 };
+
 unsigned int remote_address_size;
 int interrupt_on_connect;
 
@@ -347,7 +352,8 @@ packet_frame_read (void)
 	      }
 	    csum += repeat_char;
 	    int repeat = repeat_char - ' ' + 3;
-	    if (repeat_char >= 30 && repeat_char <= 284 && bc > 0)
+	    if (repeat_char >= 30 && repeat_char <= 284 && bc > 0
+		&& bc + repeat < MAX_RECEIVED_PACKET_SIZE)
 	      {
 		if (bc + repeat - 1 >= remote_state.buf_size - 1)
 		  {
@@ -363,6 +369,12 @@ packet_frame_read (void)
 	    return -1;
 	  }
 	default:
+	  if (bc >= MAX_RECEIVED_PACKET_SIZE)
+	    {
+	      remote_log ("Packet too long, discarded\n");
+	      buf[bc] = '\0';
+	      return -1;
+	    }
 	  if (bc >= remote_state.buf_size - 1)
 	    {
 	      remote_buffer_grow (remote_state.buf_size * 2);

@@ -24,6 +24,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -246,6 +247,33 @@ TEST_F (RemotePacketTest, LongReplyGrowsTheBuffer)
   EXPECT_EQ (n, expected);
   EXPECT_GE (remote_buffer_size (), n + 1);
   EXPECT_TRUE (std::string (remote_buffer ()) == std::string (expected, 'x'));
+}
+
+TEST_F (RemotePacketTest, EndlessFrameIsRefused)
+{
+  /* A frame that never ends is refused once it is larger than any reply
+     of the protocol; the reader recovers at the next frame.  */
+  std::string endless = "$" + std::string ((4 << 20) + 16, 'a');
+  std::thread writer ([&] {
+    size_t off = 0;
+    while (off < endless.size ())
+      {
+	ssize_t n = write (peer, endless.data () + off,
+			   std::min<size_t> (65536, endless.size () - off));
+	if (n <= 0)
+	  break;
+	off += n;
+      }
+    std::string good = frame ("OK");
+    write (peer, good.data (), good.size ());
+  });
+  remote_timeout = 5;
+  int n = packet_receive (0);
+  writer.join ();
+  EXPECT_EQ (n, 2);
+  EXPECT_STREQ (remote_buffer (), "OK");
+  EXPECT_LT (remote_buffer_size (), 16L << 20);
+  drain ();
 }
 
 TEST_F (RemotePacketTest, SilenceGivesUpAfterThreeTries)
