@@ -1053,46 +1053,99 @@ remote_read_bytes (CORE_ADDR memaddr, kez_byte *myaddr, ULONGEST len,
   return TARGET_XFER_OK;
 }
 
+/* Learn whether the stub takes binary writes: an empty "X" write.  */
+static void
+remote_check_binary_download (CORE_ADDR addr)
+{
+  if (packet_support_of (PACKET_X) != PACKET_SUPPORT_UNKNOWN)
+    return;
+  std::string packet = string_printf ("X%llx,0:", (unsigned long long) addr);
+  putpkt_counted (packet.data (), (int) packet.size ());
+  packet_receive (0);
+  if (remote_buffer ()[0] == '\0')
+    {
+      remote_log_line ("binary downloading NOT supported by target\n");
+      remote_protocol_packets[PACKET_X].support = PACKET_DISABLE;
+    }
+  else
+    {
+      remote_log_line ("binary downloading supported by target\n");
+      remote_protocol_packets[PACKET_X].support = PACKET_ENABLE;
+    }
+}
+
 static enum target_xfer_status
 remote_write_bytes (CORE_ADDR memaddr, const kez_byte *myaddr, ULONGEST len,
 		    ULONGEST *xfered_len)
 {
-  long max = memory_write_packet_size ();
-  std::string header = string_printf ("%llx,",
-				      (unsigned long long)
-				      packet_address_mask (memaddr));
-  long room = max - (long) header.size () - 1 - 20;
-  if (room < 2)
-    room = 2;
-  std::string packet;
+  if (len == 0)
+    return TARGET_XFER_EOF;
+  remote_check_binary_download (memaddr);
+  int binary = packet_support_of (PACKET_X) == PACKET_ENABLE;
+  CORE_ADDR addr = packet_address_mask (memaddr);
+  std::string header = string_printf ("%c%llx,", binary ? 'X' : 'M',
+				      (unsigned long long) addr);
+  long room = memory_write_packet_size () - 6 - (long) header.size ();
   long todo;
-  if (packet_support_of (PACKET_X) != PACKET_DISABLE)
+  if (binary)
     {
       todo = std::min ((long) len, room);
-      std::vector<kez_byte> out (room + 2);
+      room -= hex_number_length (todo);
+      todo = std::min (todo, room);
+    }
+  else
+    {
+      todo = std::min ((long) len, room / 2);
+      room -= hex_number_length (todo);
+      todo = std::min (todo, room / 2);
+    }
+  if (todo <= 0)
+    raise_internal_error (__FILE__, __LINE__, "%s",
+			  "minimum packet size too small to write data");
+  /* End a partial write on a 16-byte boundary.  */
+  if (todo > 32 && todo < (long) len)
+    todo = (long) (((memaddr + todo) & ~(CORE_ADDR) 0xf) - memaddr);
+
+  std::string payload;
+  if (binary)
+    {
+      std::vector<kez_byte> out (room + 1);
       int consumed = 0;
-      int out_len = binary_escape (myaddr, (int) todo, out.data (), &consumed,
-				   (int) room);
-      todo = consumed;
-      packet = "X" + header + string_printf ("%lx:", todo);
-      packet.append ((const char *) out.data (), out_len);
-      putpkt_counted (packet.data (), (int) packet.size ());
-      packet_receive (0);
-      enum packet_result r = packet_ok (remote_buffer (),
-					&remote_protocol_packets[PACKET_X]);
-      if (r == PACKET_OK)
+      int out_len = binary_escape (myaddr, (int) todo, out.data (),
+				   &consumed, (int) room);
+      if (consumed < todo && consumed > 32)
 	{
+	  /* Fewer fitted than planned: end on a 16-byte boundary.  */
+	  long aligned = (long) (((memaddr + consumed) & ~(CORE_ADDR) 0xf)
+				 - memaddr);
+	  if (aligned > 0)
+	    out_len = binary_escape (myaddr, (int) aligned, out.data (),
+				     &consumed, (int) room);
+	}
+      payload.assign ((const char *) out.data (), out_len);
+      if (consumed < todo)
+	{
+	  /* The count keeps its width: zero-padded.  */
+	  int width = hex_number_length (todo);
+	  todo = consumed;
+	  std::string packet = header + string_printf ("%0*lx:", width, todo)
+			       + payload;
+	  putpkt_counted (packet.data (), (int) packet.size ());
+	  packet_receive (0);
+	  if (remote_buffer ()[0] == 'E')
+	    return TARGET_XFER_E_IO;
 	  *xfered_len = todo;
 	  return TARGET_XFER_OK;
 	}
-      if (r == PACKET_ERROR)
-	return TARGET_XFER_E_IO;
     }
-  todo = std::min ((long) len, room / 2);
-  std::vector<char> hex (2 * todo + 1);
-  bytes_to_hex (myaddr, hex.data (), (int) todo);
-  packet = "M" + header + string_printf ("%lx:", todo) + hex.data ();
-  putpkt (packet.c_str ());
+  else
+    {
+      std::vector<char> hex (2 * todo + 1);
+      bytes_to_hex (myaddr, hex.data (), (int) todo);
+      payload = hex.data ();
+    }
+  std::string packet = header + string_printf ("%lx:", todo) + payload;
+  putpkt_counted (packet.data (), (int) packet.size ());
   packet_receive (0);
   if (remote_buffer ()[0] == 'E')
     return TARGET_XFER_E_IO;

@@ -153,6 +153,32 @@ class RemoteTarget(KezTestCase):
                       out)
         self.assertIn("The program has no registers now.", out)
 
+    def test_large_memory_writes(self):
+        program = os.path.join(FIXTURES, "runctl")
+        data = bytes((i * 7 + 3) & 0xff for i in range(5000)) + b"$#*}"
+        blob = os.path.join(self.cwd, "blob.bin")
+        with open(blob, "wb") as f:
+            f.write(data)
+        for binary in (True, False):
+            with self.subTest(binary=binary):
+                s = self.stub(program, binary=binary, packet_size=0x400)
+                base = 0x7ffffffd1003
+                proc = self.kez(program,
+                                "target remote :%d" % s.port,
+                                "restore %s binary 0x%x" % (blob, base),
+                                "echo alive\\n")
+                self.assertIn("alive", proc.stdout)
+                self.assertEqual(s.read_memory(base, len(data)), data)
+                log = [p for p in s.log if isinstance(p, bytes)]
+                kind = b"X" if binary else b"M"
+                writes = [p for p in log if p.startswith(kind)
+                          and not p.endswith(b",0:")]
+                self.assertGreater(len(writes), 1)
+                # Partial writes end on 16-byte boundaries.
+                first = writes[0]
+                addr, count = first[1:].split(b":")[0].split(b",")
+                self.assertEqual((int(addr, 16) + int(count, 16)) % 16, 0)
+
     def test_file_commands(self):
         program = os.path.join(FIXTURES, "runctl")
         root = os.path.join(self.tmp, "stubroot")

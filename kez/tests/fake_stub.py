@@ -114,7 +114,8 @@ class Program:
 
 class FakeStub:
     def __init__(self, program, bias=0, misbehave=None, fileio=None,
-                 root=None, exit_code=10, exited=False, hang=False):
+                 root=None, exit_code=10, exited=False, hang=False,
+                 binary=True, packet_size=0x4000):
         self.program = Program(program, bias)
         self.bias = bias
         self.misbehave = misbehave
@@ -123,6 +124,8 @@ class FakeStub:
         self.exit_code = exit_code
         self.exited = exited
         self.hang = hang
+        self.binary = binary
+        self.packet_size = packet_size
         self.hanging = False
         self.stack = bytearray(STACK_HI - STACK_LO)
         self.breakpoints = set()
@@ -273,7 +276,8 @@ class FakeStub:
             self.hanging = False
             return "T02thread:1;"
         if text.startswith("qSupported"):
-            return "PacketSize=4000;QStartNoAckMode+;multiprocess-"
+            return ("PacketSize=%x;QStartNoAckMode+;multiprocess-"
+                    % self.packet_size)
         if text == "QStartNoAckMode":
             self.send("OK")
             self.noack = True
@@ -338,6 +342,8 @@ class FakeStub:
             addr, _ = head.split(",")
             ok = self.write_memory(int(addr, 16), bytes.fromhex(data))
             return "OK" if ok else "E01"
+        if p.startswith(b"X") and not self.binary:
+            return ""
         if p.startswith(b"X"):
             head, data = p[1:].split(b":", 1)
             addr, _ = head.split(b",")
