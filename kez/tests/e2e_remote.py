@@ -139,6 +139,8 @@ class RemoteTarget(KezTestCase):
         proc = self.kez(program,
                         "target remote :%d" % s.port,
                         "set remote range-stepping on",
+                        "set $rax = 0x1234",
+                        "info registers rax",
                         "set var *(char *) 0x7ffffffd0010 = 65",
                         "x/1xb 0x7ffffffd0010",
                         "stepi",
@@ -146,6 +148,11 @@ class RemoteTarget(KezTestCase):
                         "info registers rip")
         out = proc.stdout + proc.stderr
         self.assertIn("0x7ffffffd0010:\t0x41", out)
+        # Without "P" the registers go out whole with "G".
+        self.assertRegex(out, r"rax +0x1234\s+4660")
+        self.assertIn(b"P0=3412000000000000", s.log)
+        self.assertTrue(any(isinstance(p, bytes) and p.startswith(b"G3412")
+                            for p in s.log))
         # The stub's vCont has no "r" action.
         self.assertIn("Range stepping is not supported by the current "
                       "target", out)

@@ -333,6 +333,16 @@ class FakeStub:
             return self.g_reply()
         if text.startswith("p"):
             return ""
+        if text.startswith("P"):
+            return ""
+        if text.startswith("G"):
+            data = bytes.fromhex(text[1:])
+            order = ["rax", "rbx", "rcx", "rdx", "rsi", "rdi", "rbp", "rsp",
+                     "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15",
+                     "rip"]
+            for i, name in enumerate(order):
+                self.regs[name], = struct.unpack_from("<Q", data, i * 8)
+            return "OK"
         if text.startswith("m"):
             addr, length = text[1:].split(",")
             data = self.read_memory(int(addr, 16), int(length, 16))
