@@ -186,6 +186,19 @@ class RemoteTarget(KezTestCase):
                 addr, count = first[1:].split(b":")[0].split(b",")
                 self.assertEqual((int(addr, 16) + int(count, 16)) % 16, 0)
 
+    def test_stub_on_a_pipe(self):
+        program = os.path.join(FIXTURES, "runctl")
+        stub = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                            "fake_stub.py")
+        proc = self.kez(program,
+                        "target remote | /usr/bin/python3 %s %s"
+                        % (stub, program),
+                        "break add", "continue", "bt", "kill",
+                        "echo alive\\n")
+        self.assertRegex(proc.stdout, r"Breakpoint 1, add \(a=0, b=0\)")
+        self.assertRegex(proc.stdout, r"#1  0x[0-9a-f]+ in main \(")
+        self.assertIn("alive", proc.stdout)
+
     def test_file_commands(self):
         program = os.path.join(FIXTURES, "runctl")
         root = os.path.join(self.tmp, "stubroot")

@@ -115,7 +115,7 @@ class Program:
 class FakeStub:
     def __init__(self, program, bias=0, misbehave=None, fileio=None,
                  root=None, exit_code=10, exited=False, hang=False,
-                 binary=True, packet_size=0x4000):
+                 binary=True, packet_size=0x4000, stdio=False):
         self.program = Program(program, bias)
         self.bias = bias
         self.misbehave = misbehave
@@ -134,14 +134,18 @@ class FakeStub:
         self.continues = 0
         self.log = []
         self.files = {}
+        self.regs = {}
+        self.stop_at(self.program.symbols["main"][0])
+        if stdio:
+            # Spoken over standard input and output ("target remote |").
+            self.listener = None
+            return
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.listener.bind(("127.0.0.1", 0))
         self.listener.listen(1)
         self.listener.settimeout(60)
         self.port = self.listener.getsockname()[1]
-        self.regs = {}
-        self.stop_at(self.program.symbols["main"][0])
         self.thread = threading.Thread(target=self.serve, daemon=True)
         self.thread.start()
 
@@ -203,13 +207,14 @@ class FakeStub:
 
     # -- the wire ------------------------------------------------------
 
-    def serve(self):
-        try:
-            conn, _ = self.listener.accept()
-        except OSError:
-            return
+    def serve(self, conn=None):
+        if conn is None:
+            try:
+                conn, _ = self.listener.accept()
+            except OSError:
+                return
+            conn.settimeout(60)
         self.conn = conn
-        conn.settimeout(60)
         self.pending = b""
         try:
             while self.running:
@@ -227,7 +232,8 @@ class FakeStub:
             pass
         finally:
             conn.close()
-            self.listener.close()
+            if self.listener is not None:
+                self.listener.close()
 
     def read_byte(self):
         if not self.pending:
@@ -519,6 +525,28 @@ class FakeStub:
     def close(self):
         self.running = False
         try:
-            self.listener.close()
+            if self.listener is not None:
+                self.listener.close()
         except OSError:
             pass
+
+
+class StdioConnection:
+    """Standard input and output as the stub's connection."""
+
+    def recv(self, count):
+        return os.read(0, count)
+
+    def sendall(self, data):
+        while data:
+            n = os.write(1, data)
+            data = data[n:]
+
+    def close(self):
+        pass
+
+
+if __name__ == "__main__":
+    import sys
+    stub = FakeStub(sys.argv[1], stdio=True)
+    stub.serve(StdioConnection())
