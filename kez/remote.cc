@@ -712,9 +712,34 @@ noisy_reply_read (void)
 	  if (*p != ';')
 	    raise_error ("invalid qRelocInsn packet: %s", buf);
 	  hex_number_parse (p + 1, &to);
-	  /* No architecture of this debugger relocates instructions for a
-	     stub: decline.  */
-	  putpkt ("E01");
+	  struct kezarch *arch = target_kezarch_if_any ();
+	  CORE_ADDR original_to = to;
+	  struct exception_record rec;
+	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	    if (arch == nullptr || !kezarch_relocate_instruction_p (arch))
+	      raise_error ("This architecture does not support relocating "
+			   "instructions.");
+	    CORE_ADDR moved = to;
+	    kezarch_relocate_instruction (arch, &moved, from);
+	    to = moved;
+	  });
+	  if (rec.reason == 0)
+	    {
+	      std::string reply
+		= string_printf ("qRelocInsn:%llx",
+				 (unsigned long long) (to - original_to));
+	      putpkt (reply.c_str ());
+	    }
+	  else
+	    {
+	      if (rec.error != ERR_MEMORY)
+		{
+		  stream_puts ("warning: relocating instruction: ",
+			       stderr_stream);
+		  exception_report (stderr_stream, rec);
+		}
+	      putpkt ("E01");
+	    }
 	  continue;
 	}
       if (buf[0] == 'O' && buf[1] != 'K')

@@ -367,6 +367,19 @@ TEST_F (RemotePacketTest, FormattedRequestsAndNoisyReplies)
   EXPECT_EQ (packet_send_formatted ("qFoo"), PACKET_UNKNOWN);
   drain ();
 
+  /* A relocation request the architecture cannot serve is declined
+     with a warning, and the reading goes on.  */
+  feed (frame ("qRelocInsn:1000;2000") + "+" + frame ("OK"));
+  EXPECT_STREQ (noisy_reply_read (), "OK");
+  std::string sent = drain ();
+  EXPECT_EQ (sent.substr (0, sent.find ('#')), "+$E01");
+  EXPECT_NE (test_stderr_take ().find ("warning: relocating instruction: "),
+	     std::string::npos);
+  feed (frame ("qRelocInsn:1000"));
+  EXPECT_EQ (test_error_of ([] { noisy_reply_read (); }),
+	     "invalid qRelocInsn packet: qRelocInsn:1000");
+  drain ();
+
   /* Console output is printed and skipped.  */
   feed (frame ("O6869") + frame ("OK"));
   EXPECT_STREQ (noisy_reply_read (), "OK");
