@@ -770,6 +770,14 @@ remote_vcont_resume (struct ptid ptid, int step, int siggnal)
   return 1;
 }
 
+static void
+show_remote_exec_file (struct ui_file *file, int, struct cmd_list_element *,
+		       const char *)
+{
+  stream_printf_paged (file, "The remote pathname for \"run\" is \"%s\".\n",
+		       remote_exec_file != nullptr ? remote_exec_file : "");
+}
+
 /* "set remote range-stepping".  */
 static int use_range_stepping = 1;
 
@@ -2223,8 +2231,8 @@ _initialize_remote (void)
   install_setshow_string_noescape_cmd
     ("exec-file", COMMAND_FILES, &remote_exec_file,
      "Set the remote pathname for \"run\"",
-     "Show the remote pathname for \"run\"", nullptr, nullptr, nullptr,
-     &remote_set_cmdlist, &remote_show_cmdlist);
+     "Show the remote pathname for \"run\"", nullptr, nullptr,
+     show_remote_exec_file, &remote_set_cmdlist, &remote_show_cmdlist);
 
   static const struct
   {

@@ -1425,10 +1425,32 @@ set_remote_cmd (char *, int)
 		       stdout_stream);
 }
 
+static struct cmd_list_element *remote_z_packet_show;
+
+/* Every "show remote" setting but the aliases and the show form of
+   "Z-packet", which repeats the five lines of its packets.  */
 static void
 show_remote_cmd (char *, int from_tty)
 {
-  print_show_list (remote_show_cmdlist, from_tty, "");
+  struct cleanup *showlist_mark
+    = out_tuple_begin_scoped (current_uiout, "showlist");
+  for (struct cmd_list_element *c = remote_show_cmdlist; c != nullptr;
+       c = c->next)
+    {
+      if (c->alias_target != nullptr || c == remote_z_packet_show
+	  || c->abbreviation || c->command_class == COMMAND_NO_SET)
+	continue;
+      struct cleanup *option_mark
+	= out_tuple_begin_scoped (current_uiout, "option");
+      out_field_string (current_uiout, "name", c->name);
+      out_text (current_uiout, ":  ");
+      if (c->type == show_cmd)
+	do_show_command (nullptr, from_tty, c);
+      else
+	invoke_cmd (c, nullptr, from_tty);
+      cleanup_run_to (option_mark);
+    }
+  cleanup_run_to (showlist_mark);
 }
 
 static void
@@ -1616,14 +1638,16 @@ remote_packet_settings_install (void)
 			      "== NULL)");
     }
 
-  install_setshow_auto_boolean_cmd
-    ("Z-packet", COMMAND_OBSCURE, &remote_z_packet_detect,
+  struct cmd_list_element *z_set = nullptr;
+  install_setshow_pair
+    ("Z-packet", COMMAND_OBSCURE, var_auto_boolean, &remote_z_packet_detect,
      "Set use of remote protocol `Z' packets",
      "Show use of remote protocol `Z' packets ",
      "When set, KEZ will attempt to use the remote breakpoint and "
      "watchpoint\npackets.",
      set_remote_protocol_Z_packet_cmd, show_remote_protocol_Z_packet_cmd,
-     &remote_set_cmdlist, &remote_show_cmdlist);
+     &remote_set_cmdlist, &remote_show_cmdlist, &z_set,
+     &remote_z_packet_show);
 }
 
 void

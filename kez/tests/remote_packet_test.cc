@@ -491,6 +491,15 @@ TEST_F (RemotePacketTest, PacketOkLearnsAndComplains)
 	     "Support for the `X' packet is auto-detected, currently "
 	     "enabled.\n");
 
+  /* The whole list leaves out the aliases and the Z-packet summary.  */
+  std::string all = test_command_output ("show remote");
+  EXPECT_NE (all.find ("software-breakpoint-packet:  Support for the `Z0' "
+		       "packet is auto-detected"), std::string::npos);
+  EXPECT_NE (all.find ("memory-read-packet-size:  The memory-read-packet-size "
+		       "is 0."), std::string::npos);
+  EXPECT_EQ (all.find ("X-packet:"), std::string::npos);
+  EXPECT_EQ (all.find ("Z-packet:"), std::string::npos);
+
   EXPECT_EQ (packet_reply_classify ("E.bad thing"), PACKET_ERROR);
   EXPECT_EQ (packet_reply_classify ("E0"), PACKET_OK);
   EXPECT_EQ (packet_reply_classify ("E012"), PACKET_OK);
