@@ -491,14 +491,20 @@ TEST_F (RemotePacketTest, PacketOkLearnsAndComplains)
 	     "Support for the `X' packet is auto-detected, currently "
 	     "enabled.\n");
 
-  /* The whole list leaves out the aliases and the Z-packet summary.  */
+  /* The whole list leaves out the aliases and the Z-packet summary:
+     each packet's line comes once.  */
   std::string all = test_command_output ("show remote");
-  EXPECT_NE (all.find ("software-breakpoint-packet:  Support for the `Z0' "
-		       "packet is auto-detected"), std::string::npos);
-  EXPECT_NE (all.find ("memory-read-packet-size:  The memory-read-packet-size "
-		       "is 0."), std::string::npos);
-  EXPECT_EQ (all.find ("X-packet:"), std::string::npos);
-  EXPECT_EQ (all.find ("Z-packet:"), std::string::npos);
+  auto count = [&] (const std::string &needle) {
+    size_t n = 0;
+    for (size_t pos = all.find (needle); pos != std::string::npos;
+	 pos = all.find (needle, pos + 1))
+      n++;
+    return n;
+  };
+  EXPECT_EQ (count ("Support for the `Z0' packet"), 1u);
+  EXPECT_EQ (count ("Support for the `X' packet"), 1u);
+  EXPECT_EQ (count ("Support for the `p' packet"), 1u);
+  EXPECT_EQ (count ("The memory-read-packet-size is 0."), 1u);
 
   EXPECT_EQ (packet_reply_classify ("E.bad thing"), PACKET_ERROR);
   EXPECT_EQ (packet_reply_classify ("E0"), PACKET_OK);
