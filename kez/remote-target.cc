@@ -898,11 +898,19 @@ remote_fetch_g (struct regcache *regcache)
   struct kezarch *arch = regcache_arch_of (regcache);
   struct remote_arch_layout *layout = remote_arch_layout_get (arch);
   putpkt ("g");
-  packet_receive (0);
+  int n = packet_receive (0);
   std::string reply = remote_buffer ();
-  if (packet_reply_classify (reply.c_str ()) == PACKET_ERROR)
-    raise_error ("Could not read registers; remote failure reply '%s'",
-		 reply.c_str ());
+  while (1)
+    {
+      /* A failed receive leaves "timeout": the stub did not answer.  */
+      if (n < 0 || reply[0] == 'E')
+	raise_error ("Remote failure reply: %s", reply.c_str ());
+      if (isxdigit ((unsigned char) reply[0]) || reply[0] == 'x')
+	break;
+      remote_log_line ("Bad register packet; fetching a new packet\n");
+      n = packet_receive (0);
+      reply = remote_buffer ();
+    }
   long len = (long) reply.size ();
   if (len % 2 != 0)
     raise_error ("Remote 'g' packet reply is of odd length: %s",

@@ -291,8 +291,11 @@ class RemoteTarget(KezTestCase):
 
     def test_misbehaving_stubs(self):
         program = os.path.join(FIXTURES, "runctl")
+        # Garbage is refused frame by frame; whether the close or the
+        # failed tries come first depends on timing.
         for mode, message in (("garbage", "Remote (connection closed|"
-                               "communication error)"),
+                               "communication error|failure reply: "
+                               "timeout)"),
                               ("close-mid-packet",
                                "Remote connection closed")):
             with self.subTest(mode=mode):
