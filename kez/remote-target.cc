@@ -1548,6 +1548,67 @@ remote_verify_memory (struct target_vector *self, const kez_byte *data,
   return default_verify_memory (self, data, addr, size);
 }
 
+/* Thread-local storage and thread information blocks.  */
+
+static CORE_ADDR
+remote_get_thread_local_address (struct target_vector *, struct ptid ptid,
+				 CORE_ADDR lm, CORE_ADDR offset)
+{
+  if (packet_support_of (PACKET_qGetTLSAddr) == PACKET_DISABLE)
+    error_throw (ERR_TLS_NO_SUPPORT, "TLS not supported or disabled on this "
+		 "target");
+  std::string packet = "qGetTLSAddr:" + remote_ptid_write (ptid)
+		       + string_printf (",%llx,%llx",
+					(unsigned long long) offset,
+					(unsigned long long) lm);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  switch (packet_ok (remote_buffer (),
+		     &remote_protocol_packets[PACKET_qGetTLSAddr]))
+    {
+    case PACKET_OK:
+      {
+	uint64_t addr = 0;
+	hex_number_parse (remote_buffer (), &addr);
+	return (CORE_ADDR) addr;
+      }
+    case PACKET_UNKNOWN:
+      error_throw (ERR_TLS_OTHER, "Remote target doesn't support "
+		   "qGetTLSAddr packet");
+    case PACKET_ERROR:
+      break;
+    }
+  error_throw (ERR_TLS_OTHER, "Remote target failed to process "
+	       "qGetTLSAddr request");
+}
+
+static int
+remote_get_tib_address (struct target_vector *, struct ptid ptid,
+			CORE_ADDR *addr)
+{
+  if (packet_support_of (PACKET_qGetTIBAddr) == PACKET_DISABLE)
+    raise_error ("qGetTIBAddr not supported or disabled on this target");
+  std::string packet = "qGetTIBAddr:" + remote_ptid_write (ptid);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  switch (packet_ok (remote_buffer (),
+		     &remote_protocol_packets[PACKET_qGetTIBAddr]))
+    {
+    case PACKET_OK:
+      {
+	uint64_t value = 0;
+	hex_number_parse (remote_buffer (), &value);
+	*addr = (CORE_ADDR) value;
+	return 1;
+      }
+    case PACKET_UNKNOWN:
+      raise_error ("Remote target doesn't support qGetTIBAddr packet");
+    case PACKET_ERROR:
+      break;
+    }
+  raise_error ("Remote target failed to process qGetTIBAddr request");
+}
+
 /* ------------------------------------------------------------------ */
 /* Opening, closing, detaching, killing.  */
 
@@ -1849,6 +1910,17 @@ remote_start_up (int extended)
     }
 
   target_find_description ();
+
+  /* This client runs all-stop: say so to a stub that could do
+     otherwise.  */
+  if (packet_support_of (PACKET_QNonStop) == PACKET_ENABLE)
+    {
+      putpkt ("QNonStop:0");
+      packet_receive (0);
+      if (strcmp (remote_buffer (), "OK") != 0)
+	raise_error ("Remote refused setting all-stop mode with: %s",
+		     remote_buffer ());
+    }
 
   putpkt ("?");
   packet_receive (0);
@@ -2165,6 +2237,8 @@ remote_target_fill (struct target_vector *t)
   t->to_pass_signals = remote_pass_signals;
   t->to_program_signals = remote_program_signals;
   t->to_verify_memory = remote_verify_memory;
+  t->to_get_thread_local_address = remote_get_thread_local_address;
+  t->to_get_tib_address = remote_get_tib_address;
   t->to_stopped_data_address = remote_stopped_data_address;
   t->to_kill = remote_kill;
   t->to_mourn_inferior = remote_mourn;

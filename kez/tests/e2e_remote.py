@@ -87,6 +87,7 @@ class RemoteTarget(KezTestCase):
                         "info threads",
                         "stepi",
                         "print $pc",
+                        "print/x (long) $_tlb",
                         "monitor help",
                         "detach",
                         "echo alive\\n")
@@ -110,9 +111,12 @@ class RemoteTarget(KezTestCase):
         self.assertRegex(out, r"\$1 = \(void \(\*\)\(\)\) 0x%x <add\+%d>"
                          % (s.program.next_insn(bp),
                             s.program.next_insn(bp) - add))
+        # The thread information block's address comes from the stub.
+        self.assertIn("= 0x7ffff0001000", out)
         self.assertIn("alive", out)
         log = [p for p in s.log if isinstance(p, bytes)]
         self.assertIn(b"Z0,%x,1" % bp, log)
+        self.assertIn(b"qGetTIBAddr:1", log)
         self.assertIn(b"D", log)
         self.assertIn(b"QStartNoAckMode", log)
         if bias:

@@ -322,6 +322,10 @@ class FakeStub:
                 return ("qSymbol:"
                         + self.symbol_questions.pop(0).encode().hex())
             return "OK"
+        if text.startswith("qGetTIBAddr:"):
+            return "7ffff0001000"
+        if text == "QNonStop:0":
+            return "OK"
         if text.startswith("qThreadExtraInfo,"):
             return "fake thread".encode().hex()
         if text.startswith("T"):
