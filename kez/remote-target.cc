@@ -1548,6 +1548,62 @@ remote_verify_memory (struct target_vector *self, const kez_byte *data,
   return default_verify_memory (self, data, addr, size);
 }
 
+/* Searching memory on the stub's side ("qSearch:memory").  */
+static int
+remote_search_memory (struct target_vector *ops, CORE_ADDR start_addr,
+		      ULONGEST search_space_len, const kez_byte *pattern,
+		      ULONGEST pattern_len, CORE_ADDR *found_addrp)
+{
+  if (pattern_len > search_space_len)
+    return 0;
+  if (pattern_len == 0)
+    {
+      *found_addrp = start_addr;
+      return 1;
+    }
+  if (packet_support_of (PACKET_qSearch_memory) == PACKET_DISABLE)
+    return simple_search_memory (ops, start_addr, search_space_len,
+				 pattern, pattern_len, found_addrp);
+  std::string packet = string_printf ("qSearch:memory:%llx;%llx;",
+				      (unsigned long long)
+				      packet_address_mask (start_addr),
+				      (unsigned long long) search_space_len);
+  long room = memory_write_packet_size () - (long) packet.size ();
+  std::vector<kez_byte> escaped (room > 0 ? room : 1);
+  int consumed = 0;
+  int out_len = room > 0 ? binary_escape (pattern, (int) pattern_len,
+					  escaped.data (), &consumed,
+					  (int) room)
+			 : 0;
+  if ((ULONGEST) consumed != pattern_len)
+    raise_error ("Pattern is too large to transmit to remote target.");
+  packet.append ((const char *) escaped.data (), out_len);
+  putpkt_counted (packet.data (), (int) packet.size ());
+  int n = packet_receive (0);
+  enum packet_result result
+    = n < 0 ? PACKET_ERROR
+	    : packet_ok (remote_buffer (),
+			 &remote_protocol_packets[PACKET_qSearch_memory]);
+  if (result != PACKET_OK)
+    {
+      if (packet_support_of (PACKET_qSearch_memory) == PACKET_DISABLE)
+	return simple_search_memory (ops, start_addr, search_space_len,
+				     pattern, pattern_len, found_addrp);
+      return -1;
+    }
+  const char *buf = remote_buffer ();
+  if (strcmp (buf, "0") == 0)
+    return 0;
+  if (buf[0] == '1' && buf[1] == ',')
+    {
+      uint64_t addr = 0;
+      hex_number_parse (buf + 2, &addr);
+      *found_addrp = (CORE_ADDR) addr;
+      return 1;
+    }
+  raise_error ("Unknown qSearch:memory reply: %s", buf);
+}
+
 /* Thread-local storage and thread information blocks.  */
 
 static CORE_ADDR
@@ -2237,6 +2293,7 @@ remote_target_fill (struct target_vector *t)
   t->to_pass_signals = remote_pass_signals;
   t->to_program_signals = remote_program_signals;
   t->to_verify_memory = remote_verify_memory;
+  t->to_search_memory = remote_search_memory;
   t->to_get_thread_local_address = remote_get_thread_local_address;
   t->to_get_tib_address = remote_get_tib_address;
   t->to_stopped_data_address = remote_stopped_data_address;

@@ -147,11 +147,17 @@ class RemoteTarget(KezTestCase):
                         "info registers rax",
                         "set var *(char *) 0x7ffffffd0010 = 65",
                         "x/1xb 0x7ffffffd0010",
+                        "find /b 0x7ffffffd0000, +0x100, 0x41",
                         "stepi",
                         "continue",
                         "info registers rip")
         out = proc.stdout + proc.stderr
         self.assertIn("0x7ffffffd0010:\t0x41", out)
+        # The stub searched its own memory.
+        self.assertIn("0x7ffffffd0010\n1 pattern found.", out)
+        self.assertTrue(any(isinstance(p, bytes)
+                            and p.startswith(b"qSearch:memory:7ffffffd0000;100;")
+                            for p in s.log))
         # Without "P" the registers go out whole with "G".
         self.assertRegex(out, r"rax +0x1234\s+4660")
         self.assertIn(b"P0=3412000000000000", s.log)

@@ -322,6 +322,15 @@ class FakeStub:
                 return ("qSymbol:"
                         + self.symbol_questions.pop(0).encode().hex())
             return "OK"
+        if p.startswith(b"qSearch:memory:"):
+            start, length, pattern = p[15:].split(b";", 2)
+            start, length = int(start, 16), int(length, 16)
+            pattern = unescape(pattern)
+            data = self.read_memory(start, length)
+            if data is None:
+                return "E01"
+            at = data.find(pattern)
+            return "0" if at < 0 else "1,%x" % (start + at)
         if text.startswith("qGetTIBAddr:"):
             return "7ffff0001000"
         if text == "QNonStop:0":
