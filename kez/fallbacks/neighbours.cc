@@ -290,29 +290,14 @@ current_traceframe_number (void)
   return -1;
 }
 
-KEZ_FALLBACK int
-remote_register_number_and_offset (struct kezarch *kezarch, int regnum,
-				   int *pnum, int *poffset)
-{
-  kez_assert (regnum < kezarch_num_regs (kezarch));
-  (void) pnum;
-  (void) poffset;
-  return 0;
-}
-
 /* ------------------------------------------------------------------ */
 /* Services the x86 architecture constructor installs from the probe
-   parser and the remote target.  */
+   parser.  */
 
 KEZ_FALLBACK int
 i386_probe_parse_operand (struct kezarch *, struct stap_parse_info *)
 {
   return 0;
-}
-
-KEZ_FALLBACK void
-remote_support_xml_add (const char *)
-{
 }
 
 /* The target stack's own description operation.  */
@@ -327,7 +312,6 @@ target_read_description (struct target_vector *)
 /* What object files and symbol loading ask of the symbol tables, the
    partial-symbol index, the debug-information readers, the executable
    target, breakpoints and shared libraries.  */
-
 
 KEZ_FALLBACK void
 breakpoints_forget_objfile (struct objfile *)
