@@ -71,24 +71,9 @@ static const char tui_facility[] = "The text user interface";
 /* ------------------------------------------------------------------ */
 /* Targets (target.h).  */
 
-KEZ_FALLBACK struct target_vector *core_target = nullptr;
-KEZ_FALLBACK struct bfd *core_bfd = nullptr;
-
 KEZ_FALLBACK void
 inferior_event_callback (int, void *)
 {
-}
-
-/* ------------------------------------------------------------------ */
-/* Inferiors (inferior.h).  */
-
-KEZ_FALLBACK void
-core_file_command (const char *filename, int)
-{
-  /* Without a name there is no core file to detach.  */
-  if (filename == nullptr)
-    return;
-  kez_fallback_unavailable ("Reading core files");
 }
 
 /* ------------------------------------------------------------------ */
