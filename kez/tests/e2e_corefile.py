@@ -248,6 +248,26 @@ class CoreFileTarget(KezTestCase):
         self.assertRegex(out, r":\s+0x0*%x\s+0x0*6\n" % self.state.ret_outer)
 
 
+class GenerateCoreFile(KezTestCase):
+    """"gcore" needs a process, and this target makes no core notes: the
+    command refuses and leaves no file behind."""
+
+    def test_refusals_leave_no_file(self):
+        native = os.environ.get("KEZ_NATIVE_FIXTURES", "")
+        program = os.path.join(native, "regs")
+        r = self.run_kez("-batch", "-nx", "-iex",
+                         "set debug-file-directory /nonexistent",
+                         "-ex", "gcore", "-ex", "break main", "-ex", "run",
+                         "-ex", "gcore", "-ex", "gcore named.core",
+                         "-ex", "kill", program)
+        out = r.stdout + r.stderr
+        self.assertIn("You can't do that without a process to debug.", out)
+        self.assertEqual(out.count("Target does not support core file "
+                                   "generation."), 2, out)
+        self.assertEqual([f for f in os.listdir(self.cwd)
+                          if "core" in f], [])
+
+
 class CoreFileTargetPie(CoreFileTarget):
     """The same on the position-independent build, at its link-time
     addresses (a Windows dump gives no relocation of the program)."""
