@@ -69,6 +69,19 @@ def data_segment(program):
         return address, bytearray(f.read(size))
 
 
+def write_x86_64_core(path):
+    """A minimal 64-bit x86 ELF core file: one memory segment and no
+    notes."""
+    contents = b"\x90" * 0x100
+    ehdr = b"\x7fELF" + bytes([2, 1, 1, 0]) + b"\0" * 8
+    ehdr += struct.pack("<HHIQQQIHHHHHH", 4, 62, 1, 0, 64, 0, 0, 64, 56, 1,
+                        64, 0, 0)
+    phdr = struct.pack("<IIQQQQQQ", 1, 6, 64 + 56, 0x10000, 0,
+                       len(contents), len(contents), 8)
+    with open(path, "wb") as f:
+        f.write(ehdr + phdr + contents)
+
+
 class CrashState:
     """The state the core files describe: inner (6) called from outer (3)
     called from mainCRTStartup, stopped at inner's null read, with counter
@@ -212,7 +225,12 @@ class CoreFileTarget(KezTestCase):
         sub = os.path.join(self.cwd, "sub")
         os.makedirs(sub)
         os.rename(core, os.path.join(sub, "rel.core"))
+        x86_64_core = os.path.join(self.cwd, "x86-64.core")
+        write_x86_64_core(x86_64_core)
         cases = [
+            (["core-file " + x86_64_core],
+             "\"%s\": no core file handler recognizes format"
+             % x86_64_core),
             (["target core"], "No core file specified."),
             (["core-file"], None),
             (["core-file /nonexistent/x.core"],
