@@ -266,6 +266,80 @@ class CoreFileTarget(KezTestCase):
         self.assertRegex(out, r":\s+0x0*%x\s+0x0*6\n" % self.state.ret_outer)
 
 
+class RecordRestore(CoreFileTarget):
+    """An execution log kept in a core file: "record full restore" replays
+    it on the record-core target."""
+
+    def log_core(self, log):
+        counter = symbols(self.program)["counter"]
+        eip = 8
+        self.pc1 = self.state.fault_pc + 2
+        self.pc2 = self.state.fault_pc + 4
+        if log is None:
+            log = win32_core.execution_log([
+                ([("reg", eip, struct.pack("<I", self.pc1)),
+                  ("mem", counter, struct.pack("<i", 20))], 0),
+                ([("reg", eip, struct.pack("<I", self.pc2))], 0),
+            ])
+        return self.core(name="log.core", log=log)
+
+    def test_restore_goto_and_bookmarks(self):
+        core = self.log_core(None)
+        r = self.kez("record full restore " + core, "info record",
+                     "record goto end", "print counter", "print/x $pc",
+                     "bookmark", "record goto 1", "print/x $pc",
+                     "record goto begin", "print counter", "record goto 0",
+                     "goto-bookmark 1", "print/x $pc", "info bookmarks",
+                     "record stop", "info record")
+        out = r.stdout + r.stderr
+        expected = [
+            "Restored records from core file %s." % core,
+            "Active record target: record-core\nReplay mode:\n"
+            "Lowest recorded instruction number is 1.\n"
+            "Current instruction number is 0.\n"
+            "Highest recorded instruction number is 2.\n"
+            "Log contains 2 instructions.\n",
+            "Go forward to insn number 2",
+            "= 20",
+            "= %#x" % self.pc2,
+            "Saved bookmark 1 at",
+            "Go backward to insn number 1",
+            "= %#x" % self.pc1,
+            "Go backward to insn number 0",
+            "= 13",
+            "Go forward to insn number 2",
+            "'2'",
+            "Process record is stopped and all execution logs are deleted.",
+            "No record target is currently active.",
+        ]
+        self.assertIn("Already at target insn.", r.stderr)
+        pos = 0
+        for text in expected:
+            found = r.stdout.find(text, pos)
+            self.assertGreaterEqual(found, 0, "%r after %d in\n%s"
+                                    % (text, pos, out))
+            pos = found + len(text)
+
+    def test_broken_logs_are_refused(self):
+        cases = [
+            (b"\x20\x09\x10\x17", "Version mis-match or file format error"),
+            (b"\x20\x09\x10\x16\x03", "Bad entry type in core file"),
+            (b"\x20\x09\x10\x16\x02\x00\x00\x10\x00",
+             "Failed to read"),
+        ]
+        for log, expected in cases:
+            with self.subTest(expected=expected):
+                core = self.log_core(log)
+                r = self.kez("record full restore " + core, "info record")
+                out = r.stdout + r.stderr
+                self.assertIn(expected, out)
+                self.assertNotIn("internal-error", out)
+
+
+class RecordRestorePie(RecordRestore):
+    program_name = "w32crash-pie"
+
+
 class GenerateCoreFile(KezTestCase):
     """"gcore" needs a process, and this target makes no core notes: the
     command refuses and leaves no file behind."""

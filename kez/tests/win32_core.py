@@ -35,9 +35,10 @@ def context(**regs):
 
 
 def write_core(path, pid=None, signal=0, threads=(), modules=(),
-               segments=()):
+               segments=(), log=None):
     """THREADS: (tid, active, context bytes); MODULES: (base, name);
-    SEGMENTS: (address, bytes, writable)."""
+    SEGMENTS: (address, bytes, writable); LOG: the bytes of an execution
+    log, kept in a first program header of type 0 as "record save" does."""
     notes = b""
     if pid is not None:
         notes += _note(struct.pack("<IIII", NOTE_INFO_PROCESS, pid, signal,
@@ -50,12 +51,17 @@ def write_core(path, pid=None, signal=0, threads=(), modules=(),
         notes += _note(struct.pack("<III", NOTE_INFO_MODULE, base, len(raw))
                        + raw)
 
-    phnum = 1 + len(segments)
+    phnum = 1 + len(segments) + (1 if log is not None else 0)
     offset = 52 + 32 * phnum
     phdrs = b""
     data = b""
+    if log is not None:
+        phdrs += struct.pack("<IIIIIIII", 0, offset, 0, 0, len(log), 0, 4,
+                             1)
+        data += log
     # The note segment first, then each memory segment.
-    phdrs += struct.pack("<IIIIIIII", 4, offset, 0, 0, len(notes), 0, 4, 4)
+    phdrs += struct.pack("<IIIIIIII", 4, offset + len(data), 0, 0,
+                         len(notes), 0, 4, 4)
     data += notes
     for address, contents, writable in segments:
         pos = offset + len(data)
@@ -68,3 +74,21 @@ def write_core(path, pid=None, signal=0, threads=(), modules=(),
                         phnum, 40, 0, 0)
     with open(path, "wb") as f:
         f.write(ehdr + phdrs + data)
+
+
+def execution_log(instructions):
+    """An execution log: INSTRUCTIONS is a list of (entries, signal) where
+    each entry is ("reg", number, value bytes) or ("mem", address, bytes);
+    the instructions are numbered from 1."""
+    out = struct.pack(">I", 0x20091016)
+    for number, (entries, signal) in enumerate(instructions, 1):
+        for entry in entries:
+            if entry[0] == "reg":
+                out += bytes([1]) + struct.pack(">I", entry[1]) + entry[2]
+            elif entry[0] == "mem":
+                out += (bytes([2]) + struct.pack(">IQ", len(entry[2]),
+                                                 entry[1]) + entry[2])
+            else:
+                out += bytes([entry[1]])
+        out += bytes([0]) + struct.pack(">II", signal, number)
+    return out
