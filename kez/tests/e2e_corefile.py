@@ -320,6 +320,22 @@ class RecordRestore(CoreFileTarget):
                                     % (text, pos, out))
             pos = found + len(text)
 
+    def test_reverse_execution_over_the_log(self):
+        core = self.log_core(None)
+        r = self.kez("record full restore " + core, "stepi", "print/x $pc",
+                     "reverse-stepi", "print/x $pc", "stepi", "stepi",
+                     "print/x $pc", "print counter", "reverse-continue",
+                     "print/x $pc", "print counter", "rsi")
+        out = r.stdout + r.stderr
+        values = re.findall(r"^\$\d+ = (\S+)$", r.stdout, re.M)
+        self.assertEqual(values, ["%#x" % self.pc1,
+                                  "%#x" % self.state.fault_pc,
+                                  "%#x" % self.pc2, "20",
+                                  "%#x" % self.state.fault_pc, "13"], out)
+        # Both ends of the log stop with no more history.
+        self.assertGreaterEqual(
+            out.count("No more reverse-execution history."), 3, out)
+
     def test_broken_logs_are_refused(self):
         cases = [
             (b"\x20\x09\x10\x17", "Version mis-match or file format error"),
@@ -358,6 +374,21 @@ class GenerateCoreFile(KezTestCase):
                                    "generation."), 2, out)
         self.assertEqual([f for f in os.listdir(self.cwd)
                           if "core" in f], [])
+
+    def test_record_needs_a_record_function(self):
+        native = os.environ.get("KEZ_NATIVE_FIXTURES", "")
+        r = self.run_kez("-batch", "-nx", "-iex",
+                         "set debug-file-directory /nonexistent",
+                         "-ex", "record", "-ex", "break main", "-ex", "run",
+                         "-ex", "record", "-ex", "info record",
+                         "-ex", "reverse-step", "-ex", "kill",
+                         os.path.join(native, "regs"))
+        out = r.stdout + r.stderr
+        self.assertIn("Process record: the program is not being run.", out)
+        self.assertIn("Process record: the current architecture doesn't "
+                      "support record function.", out)
+        self.assertIn("No record target is currently active.", out)
+        self.assertIn("Target native does not support this command.", out)
 
 
 class CoreFileTargetPie(CoreFileTarget):
