@@ -33,10 +33,6 @@
 
 #include <unistd.h>
 
-void _initialize_record (void);
-void _initialize_record_full (void);
-void _initialize_reverse (void);
-
 namespace {
 
 const CORE_ADDR CODE = 0x400000;
@@ -140,17 +136,9 @@ class RecordFullTest : public ::testing::Test
 protected:
   void SetUp () override
   {
-    static bool initialised;
     test_arch::setup ();
     test_arch::use_for_expressions ();
     test_target::spaces_setup ();
-    if (!initialised)
-      {
-	initialised = true;
-	_initialize_record ();
-	_initialize_record_full ();
-	_initialize_reverse ();
-      }
     test_streams_init ();
     machine_arch = test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX);
     ASSERT_NE (machine_arch, nullptr);
