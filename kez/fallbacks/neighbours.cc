@@ -175,51 +175,6 @@ KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
 /* Neutral answers of the symbol services: no object file, no symbol.  */
 
 KEZ_FALLBACK int currently_reading_symbols = 0;
-KEZ_FALLBACK int overlay_debugging = 0;
-
-/* Overlay debugging is off: no section is an overlay, addresses are used
-   as they are.  */
-KEZ_FALLBACK int
-obj_section_is_overlay (struct obj_section *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-obj_section_is_mapped (struct obj_section *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-pc_in_overlay_load_range (CORE_ADDR, struct obj_section *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK CORE_ADDR
-overlay_address_to_mapped (CORE_ADDR pc, struct obj_section *)
-{
-  return pc;
-}
-
-KEZ_FALLBACK CORE_ADDR
-overlay_address_to_load (CORE_ADDR pc, struct obj_section *)
-{
-  return pc;
-}
-
-KEZ_FALLBACK struct obj_section *
-overlay_section_for_pc (CORE_ADDR)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK CORE_ADDR
-overlay_symbol_address (CORE_ADDR addr, struct obj_section *)
-{
-  return addr;
-}
 
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the language support: no program, no C++ ABI.  */
