@@ -12,6 +12,11 @@
 #include "regcache.h"
 #include "target.h"
 #include "thread.h"
+#include "cli-out.h"
+#include "infrun.h"
+#include "ui-file.h"
+#include "ui-out.h"
+#include "common/wait-status-text.h"
 #include "common/thread-identity.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +87,13 @@ read_btrace (struct target_vector *, struct btrace_block_vector **out,
 {
   read_kinds.push_back (type);
   if (reads[type].empty ())
-    return -1;
+    {
+      /* Nothing new since the last read.  */
+      if (type != BTRACE_READ_DELTA)
+	return -1;
+      *out = new btrace_block_vector ();
+      return 0;
+    }
   scripted_read r = reads[type].front ();
   reads[type].erase (reads[type].begin ());
   if (r.err == 0)
@@ -130,6 +141,7 @@ protected:
   void SetUp () override
   {
     test_arch::setup ();
+    test_arch::use_for_expressions ();
     test_target::spaces_setup ();
     arch = test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX);
     ASSERT_NE (arch, nullptr);
@@ -296,6 +308,7 @@ TEST_F (BtraceTest, FailedReadsAndBadBlocks)
 				       "read."), std::string::npos);
   EXPECT_EQ (segments (), (std::vector<std::vector<int>>{ { 1, 2, 0 } }));
 
+  reads[BTRACE_READ_DELTA].push_back ({ -1, {} });
   EXPECT_EQ (test_error_of ([&] () { btrace_fetch (tp); }),
 	     "Failed to read branch trace.");
 
@@ -304,6 +317,112 @@ TEST_F (BtraceTest, FailedReadsAndBadBlocks)
   ok ([&] () { btrace_fetch (tp); });
   EXPECT_NE (test_stderr_take ().find ("Recorded trace may be corrupted "
 				       "around 0x1006."), std::string::npos);
+}
+
+/* The record-btrace target over the same machine.  */
+class RecordBtraceTest : public BtraceTest
+{
+protected:
+  struct ui_out *saved_uiout = nullptr;
+
+  void SetUp () override
+  {
+    BtraceTest::SetUp ();
+    saved_uiout = current_uiout;
+    current_uiout = cli_out_new (stdout_stream);
+  }
+  void TearDown () override
+  {
+    test_command ("record stop");
+    out_destroy (current_uiout);
+    current_uiout = saved_uiout;
+    BtraceTest::TearDown ();
+  }
+
+  int move (int reverse, int step)
+  {
+    execution_direction_set (reverse);
+    struct target_waitstatus ws;
+    ws.kind = TARGET_WAITKIND_IGNORE;
+    ok ([&] () {
+      current_target.to_resume (&current_target, inferior_ptid, step, 0);
+      current_target.to_wait (&current_target, inferior_ptid, &ws, 0);
+    });
+    execution_direction_set (0);
+    return ws.kind;
+  }
+
+  CORE_ADDR pc ()
+  {
+    invalidate_all_regcaches ();
+    return regcache_read_pc (current_thread_regcache ());
+  }
+};
+
+TEST_F (RecordBtraceTest, HistoriesAndReplay)
+{
+  EXPECT_EQ (test_command ("record btrace now"), "Invalid argument.");
+  EXPECT_EQ (test_command ("record btrace"), "");
+  reads[BTRACE_READ_DELTA].push_back
+    ({ 0, { { 0x1005, 0x1005 }, { 0x1010, 0x1011 }, { 0, 0x1000 } } });
+
+  std::string info = test_command ("info record");
+  EXPECT_NE (info.find ("Active record target: record-btrace\n"
+			"Recorded 3 instructions in 2 functions for thread "),
+	     std::string::npos) << info;
+
+  /* The last segment holds only the current instruction: it is left
+     out.  */
+  EXPECT_EQ (test_command ("record function-call-history /i 1,3"),
+	     "1\t??\tinst 1,1\n2\t??\tinst 2,3\n");
+  std::string insns = test_command ("record instruction-history 1,3");
+  EXPECT_NE (insns.find ("1\t"), std::string::npos) << insns;
+  EXPECT_NE (insns.find ("call"), std::string::npos) << insns;
+  EXPECT_NE (insns.find ("ret"), std::string::npos) << insns;
+  EXPECT_EQ (insns.find ("4\t"), std::string::npos) << insns;
+
+  EXPECT_EQ (test_command ("record goto 4294967296"),
+	     "Instruction number out of range.");
+  EXPECT_EQ (test_command ("record goto 9"), "No such instruction.");
+
+  /* Replay: only the pc is known.  */
+  test_command ("record goto 2");
+  EXPECT_NE (test_command ("info record")
+	       .find ("Replay in progress.  At instruction 2.\n"),
+	     std::string::npos);
+  EXPECT_EQ (pc (), 0x1010u);
+  EXPECT_EQ (test_error_of ([] () {
+	       regcache_write_pc (current_thread_regcache (), 0x1000); }),
+	     "This record target does not allow writing registers.");
+  kez_byte byte = 1;
+  EXPECT_NE (target_memory_write (0x1000, &byte, 1), 0);
+
+  EXPECT_EQ (move (1, 1), TARGET_WAITKIND_STOPPED);
+  EXPECT_EQ (pc (), 0x1000u);
+  EXPECT_EQ (move (1, 1), TARGET_WAITKIND_NO_HISTORY);
+  EXPECT_EQ (move (0, 1), TARGET_WAITKIND_STOPPED);
+  EXPECT_EQ (move (0, 1), TARGET_WAITKIND_STOPPED);
+  EXPECT_EQ (pc (), 0x1011u);
+  /* Stepping onto the current instruction ends the replay.  */
+  EXPECT_EQ (move (0, 1), TARGET_WAITKIND_STOPPED);
+  EXPECT_FALSE (btrace_is_replaying (tp));
+
+  test_command ("record goto begin");
+  EXPECT_EQ (pc (), 0x1000u);
+  EXPECT_EQ (move (0, 0), TARGET_WAITKIND_NO_HISTORY);
+  EXPECT_FALSE (btrace_is_replaying (tp));
+}
+
+TEST_F (RecordBtraceTest, ReturnWithoutCallIndentsFromZero)
+{
+  test_command ("record btrace");
+  reads[BTRACE_READ_DELTA].push_back ({ -1, {} });
+  reads[BTRACE_READ_NEW].push_back
+    ({ 0, { { 0x1005, 0x1006 }, { 0x1010, 0x1011 } } });
+  EXPECT_EQ (test_command ("record function-call-history /c 1,2"),
+	     "1\t  ??\n2\t??\n");
+  EXPECT_EQ (test_command ("show record btrace replay-memory-access"),
+	     "Replay memory access is read-only.\n");
 }
 
 } // namespace
