@@ -10,6 +10,7 @@
 #include "byte-order.h"
 #include "disassembly.h"
 #include "frame.h"
+#include "frame-unwind.h"
 #include "inferior.h"
 #include "infrun.h"
 #include "kezarch.h"
@@ -34,6 +35,7 @@
 #include "common/wait-status-text.h"
 
 #include <climits>
+#include <map>
 #include <cstring>
 
 static struct target_vector record_btrace_ops;
@@ -973,6 +975,191 @@ record_btrace_call_history_from (struct target_vector *self, ULONGEST from,
   record_btrace_call_history_range (self, begin, end, flags);
 }
 
+/* Frame unwinders that rebuild the call stack from the trace.  */
+
+struct btrace_frame_cache
+{
+  struct thread_record *tp;
+  struct stack_frame *frame;
+  const struct btrace_function *bfun;
+};
+
+static std::map<struct stack_frame *, btrace_frame_cache *> &
+btrace_frame_caches (void)
+{
+  static std::map<struct stack_frame *, btrace_frame_cache *> map;
+  return map;
+}
+
+static const struct btrace_function *
+btrace_get_frame_function (struct stack_frame *frame)
+{
+  auto it = btrace_frame_caches ().find (frame);
+  return it == btrace_frame_caches ().end () ? nullptr : it->second->bfun;
+}
+
+static enum unwind_stop_reason
+record_btrace_frame_unwind_stop_reason (struct stack_frame *,
+					void **this_cache)
+{
+  const struct btrace_frame_cache *cache
+    = (const struct btrace_frame_cache *) *this_cache;
+  if (cache->bfun->up == nullptr)
+    return UNWIND_UNAVAILABLE;
+  return UNWIND_NONE;
+}
+
+static void
+record_btrace_frame_this_id (struct stack_frame *this_frame,
+			     void **this_cache, struct frame_id *this_id)
+{
+  const struct btrace_frame_cache *cache
+    = (const struct btrace_frame_cache *) *this_cache;
+  const struct btrace_function *bfun = cache->bfun;
+  while (bfun->segment_prev != nullptr)
+    bfun = bfun->segment_prev;
+  CORE_ADDR code = get_frame_func (this_frame);
+  CORE_ADDR special = bfun->number;
+  *this_id = frame_ident_make_unavailable_stack_special (code, special);
+  DEBUG ("[frame] %s id: (!stack, pc=%s, special=%s)\n",
+	 bfun->sym != nullptr ? symbol_print_name (bfun->sym)
+	   : bfun->msym != nullptr ? minsym_print_name (bfun->msym) : "??",
+	 hex_text (code), hex_text (special));
+}
+
+static struct value *
+record_btrace_frame_prev_register (struct stack_frame *this_frame,
+				   void **this_cache, int regnum)
+{
+  const struct btrace_frame_cache *cache
+    = (const struct btrace_frame_cache *) *this_cache;
+  struct kezarch *arch = frame_get_arch (this_frame);
+  if (regnum != kezarch_pc_regnum (arch))
+    error_throw (ERR_NOT_AVAILABLE,
+		 "Registers are not available in btrace record history");
+  const struct btrace_function *bfun = cache->bfun;
+  const struct btrace_function *caller = bfun->up;
+  if (caller == nullptr)
+    error_throw (ERR_NOT_AVAILABLE, "No caller in btrace record history");
+  CORE_ADDR pc;
+  if ((bfun->flags & BFUN_UP_LINKS_TO_RET) != 0)
+    pc = caller->insn.front ();
+  else
+    {
+      pc = caller->insn.back ();
+      pc += insn_length (arch, pc);
+    }
+  DEBUG ("[frame] unwound PC in %s on level %d: %s\n",
+	 bfun->sym != nullptr ? symbol_print_name (bfun->sym)
+	   : bfun->msym != nullptr ? minsym_print_name (bfun->msym) : "??",
+	 bfun->level, format_target_address (arch, pc));
+  return unwound_value_address (this_frame, regnum, pc);
+}
+
+static int
+record_btrace_frame_accept (struct stack_frame *this_frame, void **this_cache,
+			    const struct btrace_function *bfun,
+			    const char *what)
+{
+  if (bfun == nullptr)
+    return 0;
+  DEBUG ("[frame] sniffed %sframe for %s on level %d\n", what,
+	 bfun->sym != nullptr ? symbol_print_name (bfun->sym)
+	   : bfun->msym != nullptr ? minsym_print_name (bfun->msym) : "??",
+	 frame_level_of (this_frame));
+  if (btrace_frame_caches ().count (this_frame) != 0)
+    raise_internal_error (__FILE__, __LINE__, "%s", "*slot == NULL");
+  btrace_frame_cache *cache = new btrace_frame_cache ();
+  cache->tp = thread_by_ptid (inferior_ptid);
+  cache->frame = this_frame;
+  cache->bfun = bfun;
+  btrace_frame_caches ()[this_frame] = cache;
+  *this_cache = cache;
+  return 1;
+}
+
+static int
+record_btrace_frame_sniffer (const struct frame_unwinder *,
+			     struct stack_frame *this_frame,
+			     void **this_cache)
+{
+  const struct btrace_function *bfun = nullptr;
+  struct stack_frame *next = frame_next_of (this_frame);
+  if (next == nullptr || frame_level_of (this_frame) == 0)
+    {
+      struct thread_record *tp = thread_by_ptid (inferior_ptid);
+      if (tp != nullptr && btrace_info (tp)->replay != nullptr)
+	bfun = btrace_info (tp)->replay->function;
+    }
+  else
+    {
+      const struct btrace_function *callee = btrace_get_frame_function (next);
+      if (callee != nullptr
+	  && (callee->flags & BFUN_UP_LINKS_TO_TAILCALL) == 0)
+	bfun = callee->up;
+    }
+  return record_btrace_frame_accept (this_frame, this_cache, bfun, "");
+}
+
+static int
+record_btrace_tailcall_frame_sniffer (const struct frame_unwinder *,
+				      struct stack_frame *this_frame,
+				      void **this_cache)
+{
+  struct stack_frame *next = frame_next_of (this_frame);
+  if (next == nullptr)
+    return 0;
+  const struct btrace_function *callee = btrace_get_frame_function (next);
+  if (callee == nullptr || (callee->flags & BFUN_UP_LINKS_TO_TAILCALL) == 0)
+    return 0;
+  return record_btrace_frame_accept (this_frame, this_cache, callee->up,
+				     "tailcall ");
+}
+
+static void
+record_btrace_frame_dealloc_cache (struct stack_frame *self, void *)
+{
+  auto it = btrace_frame_caches ().find (self);
+  if (it == btrace_frame_caches ().end ())
+    raise_internal_error (__FILE__, __LINE__, "%s", "slot != NULL");
+  delete it->second;
+  btrace_frame_caches ().erase (it);
+}
+
+static const struct frame_unwinder record_btrace_frame_unwind = {
+  NORMAL_FRAME,
+  record_btrace_frame_unwind_stop_reason,
+  record_btrace_frame_this_id,
+  record_btrace_frame_prev_register,
+  nullptr,
+  record_btrace_frame_sniffer,
+  record_btrace_frame_dealloc_cache,
+  nullptr,
+};
+
+static const struct frame_unwinder record_btrace_tailcall_frame_unwind = {
+  TAILCALL_FRAME,
+  record_btrace_frame_unwind_stop_reason,
+  record_btrace_frame_this_id,
+  record_btrace_frame_prev_register,
+  nullptr,
+  record_btrace_tailcall_frame_sniffer,
+  record_btrace_frame_dealloc_cache,
+  nullptr,
+};
+
+static const struct frame_unwinder *
+record_btrace_get_unwinder (struct target_vector *)
+{
+  return &record_btrace_frame_unwind;
+}
+
+static const struct frame_unwinder *
+record_btrace_get_tailcall_unwinder (struct target_vector *)
+{
+  return &record_btrace_tailcall_frame_unwind;
+}
+
 /* Commands.  */
 
 static struct cmd_list_element *set_record_btrace_cmdlist;
@@ -1040,6 +1227,8 @@ init_record_btrace_ops (void)
   t->to_call_history_from = record_btrace_call_history_from;
   t->to_call_history_range = record_btrace_call_history_range;
   t->to_decr_pc_after_break = record_btrace_decr_pc_after_break;
+  t->to_get_unwinder = record_btrace_get_unwinder;
+  t->to_get_tailcall_unwinder = record_btrace_get_tailcall_unwinder;
   t->to_stratum = record_stratum;
   t->to_magic = OPS_MAGIC;
 }

@@ -273,18 +273,6 @@ inlined_callee_count (struct stack_frame *)
   return 0;
 }
 
-KEZ_FALLBACK const struct frame_unwinder *
-target_frame_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-target_frame_tailcall_unwinder (void)
-{
-  return nullptr;
-}
-
 KEZ_FALLBACK struct symbol *
 inline_skipped_symbol (struct ptid)
 {

@@ -7,6 +7,7 @@
 #include "test-target.h"
 #include "btrace.h"
 #include "inferior.h"
+#include "frame.h"
 #include "kezarch.h"
 #include "osabi.h"
 #include "regcache.h"
@@ -396,6 +397,31 @@ TEST_F (RecordBtraceTest, HistoriesAndReplay)
 	     "This record target does not allow writing registers.");
   kez_byte byte = 1;
   EXPECT_NE (target_memory_write (0x1000, &byte, 1), 0);
+
+  /* The trace unwinds the callee to its caller, right after the call.  */
+  test_target::get ().frames = true;
+  /* The code is in no read-only section of a file here: replay may read
+     it only with read-write access.  */
+  EXPECT_EQ (test_command ("set record btrace replay-memory-access "
+			   "read-write"), "");
+  CORE_ADDR caller_pc = 0;
+  int levels = 0;
+  ok ([&] () {
+    invalidate_all_regcaches ();
+    reinit_frame_cache ();
+    struct stack_frame *frame = frame_current ();
+    EXPECT_EQ (get_frame_pc (frame), 0x1010u);
+    struct stack_frame *caller = get_prev_frame (frame);
+    ASSERT_NE (caller, nullptr);
+    caller_pc = get_frame_pc (caller);
+    for (struct stack_frame *f = frame; f != nullptr; f = get_prev_frame (f))
+      levels++;
+  });
+  EXPECT_EQ (caller_pc, 0x1005u);
+  EXPECT_EQ (levels, 2);
+  test_target::get ().frames = false;
+  reinit_frame_cache ();
+  test_command ("set record btrace replay-memory-access read-only");
 
   EXPECT_EQ (move (1, 1), TARGET_WAITKIND_STOPPED);
   EXPECT_EQ (pc (), 0x1000u);
