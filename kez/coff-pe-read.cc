@@ -311,6 +311,12 @@ read_pe_exports (struct objfile *objfile)
     dll_name.erase (dot);
   DEBUG1 ("DLL \"%s\" has %ld export entries, base=%ld\n", dll_name.c_str (),
 	  (long) nexp, (long) ordbase);
+  /* A count the name table cannot hold comes from a broken file: read
+     only the names that lie inside the export data.  */
+  if (!data.contains (exp_namebase, 4))
+    nexp = 0;
+  else if (nexp > (export_size - (exp_namebase - export_rva)) / 4)
+    nexp = (export_size - (exp_namebase - export_rva)) / 4;
 
   long nbnormal = 0, nbforward = 0;
   for (unsigned long i = 0; i < nexp; i++)

@@ -114,6 +114,27 @@ class PeReaders(KezTestCase):
         self.assertIn("add in section .text", r.stdout)
         self.assertNotIn("internal-error", out)
 
+    def test_broken_export_count(self):
+        broken = os.path.join(self.tmp, "broken.dll")
+        with open(self.path("mydll.dll"), "rb") as f:
+            data = bytearray(f.read())
+        out = subprocess.run(["objdump", "-h", self.path("mydll.dll")],
+                             capture_output=True, text=True,
+                             check=True).stdout
+        m = re.search(r"\.edata\s+[0-9a-f]+\s+[0-9a-f]+\s+[0-9a-f]+\s+"
+                      r"([0-9a-f]+)", out)
+        edata = int(m.group(1), 16)
+        # The export directory starts the section; its name count is at
+        # +24.
+        data[edata + 24:edata + 28] = (0x7fffffff).to_bytes(4, "little")
+        with open(broken, "wb") as f:
+            f.write(data)
+        r = self.kez("file " + broken, "info functions ^fn$")
+        out = r.stdout + r.stderr
+        self.assertEqual(r.returncode, 0, out)
+        self.assertNotIn("internal-error", out)
+        self.assertRegex(r.stdout, r"\s+fn\n")
+
     def test_debug_setting(self):
         r = self.kez("show debug coff-pe-read", "set debug coff-pe-read 2",
                      "show debug coff-pe-read")
