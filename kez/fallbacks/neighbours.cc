@@ -32,7 +32,6 @@
 #include "inferior.h"
 #include "kez_bfd.h"
 #include "kezarch.h"
-#include "memattr.h"
 #include "minsyms.h"
 #include "mingw-hdep.h"
 #include "objc-lang.h"
@@ -320,20 +319,7 @@ remote_support_xml_add (const char *)
 {
 }
 
-/* The target-description XML reader and the target stack's own
-   description operation.  */
-
-KEZ_FALLBACK const struct target_desc *
-file_read_description_xml (const char *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct target_desc *
-target_read_description_xml (struct target_vector *)
-{
-  return nullptr;
-}
+/* The target stack's own description operation.  */
 
 KEZ_FALLBACK const struct target_desc *
 target_read_description (struct target_vector *)
@@ -366,24 +352,6 @@ dwarf2_index_read (struct objfile *)
 /* ------------------------------------------------------------------ */
 /* What the target stack, the executable target and the inferiors ask of
    run control, breakpoints, target descriptions and the front ends.  */
-
-KEZ_FALLBACK struct mem_region *
-memory_region_at (CORE_ADDR)
-{
-  static struct mem_region region;
-  region.lo = 0;
-  region.hi = 0;
-  region.number = -1;
-  region.enabled_p = 1;
-  region.attrib.mode = MEM_RW;
-  region.attrib.cache = 0;
-  return &region;
-}
-
-KEZ_FALLBACK void
-memory_regions_target_forget (void)
-{
-}
 
 KEZ_FALLBACK void
 detach_prepare (void)

@@ -240,6 +240,34 @@ class RunControl(KezTestCase):
                          r"main \(\) at ")
         self.assertIn("exited with code 07]\n", out)
 
+    def test_termination_request_ends_a_session_waiting_on_the_program(self):
+        # The program runs on without reporting anything; a SIGTERM to
+        # the debugger alone must end the session and the program.
+        p = subprocess.Popen([kez_e2e.KEZ, "-batch", "-nx", "-iex",
+                              "set debug-file-directory /nonexistent",
+                              "-ex", "run", "--args", "/bin/sleep", "300"],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             text=True)
+        try:
+            # Wait until the program is running under the debugger.
+            deadline = time.monotonic() + 30
+            child = None
+            while child is None and time.monotonic() < deadline:
+                out = subprocess.run(["pgrep", "-P", str(p.pid)],
+                                     capture_output=True, text=True).stdout
+                child = out.split()[0] if out.split() else None
+                time.sleep(0.1)
+            self.assertIsNotNone(child)
+            p.terminate()
+            p.communicate(timeout=30)
+            self.assertFalse(os.path.exists("/proc/%s/status" % child)
+                             and "zombie" not in
+                             open("/proc/%s/status" % child).read())
+        finally:
+            if p.poll() is None:
+                p.kill()
+                p.communicate()
+
     def test_return_child_result_gives_the_exit_code(self):
         p = self.run_kez("-batch", "-nx", "-return-child-result", "-ex",
                          "handle SIGUSR1 nostop noprint pass", "-ex", "run",
