@@ -20,15 +20,14 @@
 #include "thread.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "xml-support.h"
 #include "common/thread-identity.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <map>
 #include <string>
 
-#include <expat.h>
 
 #define DEBUG(...)                                                      \
   do                                                                    \
@@ -607,104 +606,63 @@ btrace_is_empty (struct thread_record *tp)
 
 /* The "btrace" document.  */
 
-struct btrace_parse_state
+static void
+check_xml_btrace_version (struct xml_parser_state *parser,
+			  const struct xml_element_rule *, void *,
+			  xml_value_vector &attributes)
 {
-  struct btrace_block_vector blocks;
-  std::string error;
-  int depth = 0;
-  bool seen_root = false;
+  const char *version
+    = (const char *) xml_attribute_lookup (attributes, "version")->value;
+  if (strcmp (version, "1.0") != 0)
+    xml_parser_error (parser, "Unsupported btrace version: \"%s\"",
+		      version);
+}
+
+static void
+parse_xml_btrace_block (struct xml_parser_state *,
+			const struct xml_element_rule *, void *user_data,
+			xml_value_vector &attributes)
+{
+  struct btrace_block_vector *btrace
+    = (struct btrace_block_vector *) user_data;
+  ULONGEST begin
+    = *(ULONGEST *) xml_attribute_lookup (attributes, "begin")->value;
+  ULONGEST end = *(ULONGEST *) xml_attribute_lookup (attributes, "end")->value;
+  btrace->blocks.push_back ({ (CORE_ADDR) begin, (CORE_ADDR) end });
+}
+
+static const struct xml_attribute_rule block_attributes[] = {
+  { "begin", 0, xml_attr_number, nullptr },
+  { "end", 0, xml_attr_number, nullptr },
+  { nullptr, 0, nullptr, nullptr },
 };
 
-static const char *
-xml_attribute (const char **attrs, const char *name)
-{
-  for (int i = 0; attrs[i] != nullptr; i += 2)
-    if (strcmp (attrs[i], name) == 0)
-      return attrs[i + 1];
-  return nullptr;
-}
+static const struct xml_attribute_rule btrace_attributes[] = {
+  { "version", 0, nullptr, nullptr },
+  { nullptr, 0, nullptr, nullptr },
+};
 
-static bool
-parse_ulongest (const char *text, ULONGEST *value)
-{
-  if (text == nullptr || *text == '\0')
-    return false;
-  char *end;
-  errno = 0;
-  *value = strtoull (text, &end, 0);
-  return *end == '\0' && errno == 0;
-}
+static const struct xml_element_rule btrace_children[] = {
+  { "block", block_attributes, nullptr,
+    XML_ELEMENT_REPEATABLE | XML_ELEMENT_OPTIONAL, parse_xml_btrace_block,
+    nullptr },
+  { nullptr, nullptr, nullptr, 0, nullptr, nullptr },
+};
 
-static void XMLCALL
-btrace_start_element (void *data, const XML_Char *name,
-		      const XML_Char **attrs)
-{
-  struct btrace_parse_state *state = (struct btrace_parse_state *) data;
-  state->depth++;
-  if (!state->error.empty ())
-    return;
-  if (state->depth == 1)
-    {
-      if (strcmp (name, "btrace") != 0)
-	{
-	  state->error = std::string ("Unexpected element <") + name + ">";
-	  return;
-	}
-      state->seen_root = true;
-      const char *version = xml_attribute (attrs, "version");
-      if (version == nullptr)
-	state->error = "Required attribute \"version\" of <btrace> not "
-		       "specified";
-      else if (strcmp (version, "1.0") != 0)
-	state->error = std::string ("Unsupported btrace version: \"")
-		       + version + "\"";
-      return;
-    }
-  if (state->depth != 2 || strcmp (name, "block") != 0)
-    {
-      state->error = std::string ("Element <") + name
-		     + "> not expected here";
-      return;
-    }
-  ULONGEST begin, end;
-  if (!parse_ulongest (xml_attribute (attrs, "begin"), &begin)
-      || !parse_ulongest (xml_attribute (attrs, "end"), &end))
-    {
-      state->error = "Required attribute of <block> missing or not a "
-		     "number";
-      return;
-    }
-  state->blocks.blocks.push_back ({ (CORE_ADDR) begin, (CORE_ADDR) end });
-}
-
-static void XMLCALL
-btrace_end_element (void *data, const XML_Char *)
-{
-  struct btrace_parse_state *state = (struct btrace_parse_state *) data;
-  state->depth--;
-}
+static const struct xml_element_rule btrace_elements[] = {
+  { "btrace", btrace_attributes, btrace_children, 0,
+    check_xml_btrace_version, nullptr },
+  { nullptr, nullptr, nullptr, 0, nullptr, nullptr },
+};
 
 struct btrace_block_vector
 btrace_parse_xml (const char *buffer)
 {
-  struct btrace_parse_state state;
-  XML_Parser parser = XML_ParserCreateNS (nullptr, '!');
-  if (parser == nullptr)
+  struct btrace_block_vector btrace;
+  if (xml_parse_document ("btrace", "btrace.dtd", btrace_elements, buffer,
+			  &btrace) != 0)
     raise_error ("Error parsing branch trace.");
-  XML_SetUserData (parser, &state);
-  XML_SetElementHandler (parser, btrace_start_element, btrace_end_element);
-  int ok = XML_Parse (parser, buffer, (int) strlen (buffer), 1);
-  if (ok == XML_STATUS_ERROR && state.error.empty ())
-    state.error = XML_ErrorString (XML_GetErrorCode (parser));
-  XML_ParserFree (parser);
-  if (state.error.empty () && !state.seen_root)
-    state.error = "No root element";
-  if (!state.error.empty ())
-    {
-      emit_warning ("while parsing btrace: %s", state.error.c_str ());
-      raise_error ("Error parsing branch trace.");
-    }
-  return state.blocks;
+  return btrace;
 }
 
 /* Instruction iterators.  */

@@ -204,10 +204,12 @@ TEST_F (BtraceTest, DocumentParsing)
   EXPECT_EQ (v.blocks[1].end, 0x1000u);
   EXPECT_TRUE (btrace_parse_xml ("<btrace version=\"1.0\"/>")
 		 .blocks.empty ());
+  /* The built-in document type fixes the version.  */
+  EXPECT_EQ (btrace_parse_xml ("<btrace><block begin=\"1\" end=\"2\"/>"
+			       "</btrace>").blocks.size (), 1u);
 
   const char *bad[] = {
     "<btrace version=\"2.0\"/>",
-    "<btrace><block begin=\"1\" end=\"2\"/></btrace>",
     "<btrace version=\"1.0\"><block begin=\"1\"/></btrace>",
     "<btrace version=\"1.0\"><block begin=\"x\" end=\"2\"/></btrace>",
     "<btrace version=\"1.0\"><block begin=\"1\" end=\"2\">",
