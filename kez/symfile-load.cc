@@ -13,6 +13,7 @@
 #include "regcache.h"
 #include "symfile.h"
 #include "target.h"
+#include "target-memory.h"
 #include "top.h"
 #include "ui-file.h"
 #include "ui-out.h"
@@ -189,16 +190,15 @@ target_download_file (const char *args, int from_tty)
       requests.push_back (std::move (r));
     }
 
+  std::vector<struct memory_write_request> blocks;
+  for (request &r : requests)
+    blocks.push_back ({ r.begin, r.begin + r.data.size (), r.data.data (),
+			&r.progress });
+
   struct timeval start_time, end_time;
   gettimeofday (&start_time, nullptr);
-  for (request &r : requests)
-    {
-      LONGEST written = target_write_with_progress
-	(&current_target, TARGET_OBJECT_MEMORY, nullptr, r.data.data (),
-	 r.begin, r.data.size (), load_progress, &r.progress);
-      if (written != (LONGEST) r.data.size ())
-	raise_error ("Load failed");
-    }
+  if (target_write_memory_blocks (blocks, flash_discard, load_progress) != 0)
+    raise_error ("Load failed");
   gettimeofday (&end_time, nullptr);
 
   struct kezarch *arch = target_kezarch ();
