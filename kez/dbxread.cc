@@ -667,6 +667,37 @@ elfstab_read (struct objfile *objfile, asection *stabsect)
 	    }
 	  break;
 
+	case N_LBRAC:
+	  if (unit_open && function != nullptr)
+	    context_stack_push (s.desc, function_start + s.value);
+	  break;
+
+	case N_RBRAC:
+	  {
+	    if (!unit_open || function == nullptr || context_stack_depth <= 1)
+	      {
+		raise_complaint (&stabs_book, "N_RBRAC without matching "
+				 "N_LBRAC at symbol %d", (int) (off / 12));
+		break;
+	      }
+	    struct context_stack *ctx = pop_context ();
+	    /* The compiler puts a block's variables before its N_LBRAC: they
+	       are the ones the context saved.  */
+	    if (local_symbols != nullptr)
+	      raise_complaint (&stabs_book, "misplaced N_LBRAC entry; "
+			       "discarding local symbols which have no "
+			       "enclosing block");
+	    local_symbols = ctx->locals;
+	    if (context_stack_depth > 1 && local_symbols != nullptr)
+	      {
+		block_finish (nullptr, &local_symbols, ctx->old_blocks,
+			      ctx->start_addr, function_start + s.value,
+			      objfile);
+		local_symbols = nullptr;
+	      }
+	    break;
+	  }
+
 	case N_SLINE:
 	  if (unit_open && current_subfile != nullptr)
 	    subfile_record_line (current_subfile, s.desc,

@@ -80,6 +80,17 @@ class StabsReader(KezTestCase):
         self.assertRegex(r.stdout, r"local = -?\d+")
         self.assertNotIn("internal-error", out)
 
+    def test_locals_of_an_inner_block(self):
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                              "fixtures", "stabs", "stabs.c")
+        with open(source) as f:
+            line = next(i for i, text in enumerate(f, 1)
+                        if "inner block" in text)
+        r = self.kez("break %d" % line, "run", "info locals", "kill")
+        out = r.stdout + r.stderr
+        # The inner block's variable first, then the function's.
+        self.assertRegex(r.stdout, r"inner = 5\nlocal = 4\n", out)
+
     def test_string_offset_past_the_table(self):
         broken = os.path.join(self.tmp, "broken")
         shutil.copy(self.program, broken)
