@@ -436,6 +436,39 @@ read_type (struct stabs_reader *r, const char **pp)
   return result;
 }
 
+/* Register symbols: the stab's register number in the architecture's
+   numbering.  */
+static int
+stab_register_number (struct symbol *sym, struct kezarch *arch)
+{
+  int regno = kezarch_stab_reg_to_regnum (arch, (int) sym->value.ivalue);
+  if (regno < 0 || regno >= kezarch_num_regs (arch)
+			       + kezarch_num_pseudo_regs (arch))
+    {
+      raise_complaint (&stabs_book, "bad register number %d (max %d) in "
+		       "symbol %s", regno,
+		       kezarch_num_regs (arch) + kezarch_num_pseudo_regs (arch),
+		       symbol_print_name (sym));
+      regno = kezarch_sp_regnum (arch);
+    }
+  return regno;
+}
+
+static const struct symbol_regnum_ops stab_register_funcs = {
+  stab_register_number
+};
+
+/* The symbol class index of register symbols, made once.  */
+static int
+stab_register_index (void)
+{
+  static int index = -1;
+  if (index < 0)
+    index = register_symbol_register_impl (LOC_REGISTER,
+					   &stab_register_funcs);
+  return index;
+}
+
 /* Make the symbol of a stab string "NAME:DESCRIPTOR TYPE".  */
 static struct symbol *
 define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
@@ -485,6 +518,14 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
       sym->aclass_index = LOC_ARG;
       sym->is_argument = 1;
       sym->value.ivalue = (LONGEST) (int32_t) value;
+      pending_list_add_symbol (sym, &local_symbols);
+      return sym;
+    case 'r':
+    case 'P':
+    case 'R':
+      sym->aclass_index = stab_register_index ();
+      sym->is_argument = desc != 'r';
+      sym->value.ivalue = (LONGEST) value;
       pending_list_add_symbol (sym, &local_symbols);
       return sym;
     case 'l':
@@ -707,6 +748,7 @@ elfstab_read (struct objfile *objfile, asection *stabsect)
 	  break;
 
 	case N_PSYM:
+	case N_RSYM:
 	case N_LSYM:
 	case N_GSYM:
 	case N_STSYM:

@@ -91,6 +91,18 @@ class StabsReader(KezTestCase):
         # The inner block's variable first, then the function's.
         self.assertRegex(r.stdout, r"inner = 5\nlocal = 4\n", out)
 
+    def test_register_local(self):
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                              "fixtures", "stabs", "stabs.c")
+        with open(source) as f:
+            line = next(i for i, text in enumerate(f, 1)
+                        if "register local" in text)
+        r = self.kez("break %d" % line, "run", "info locals", "print r * 2",
+                     "kill")
+        out = r.stdout + r.stderr
+        self.assertIn("r = 41\n", r.stdout, out)
+        self.assertIn("= 82\n", r.stdout, out)
+
     def test_string_offset_past_the_table(self):
         broken = os.path.join(self.tmp, "broken")
         shutil.copy(self.program, broken)
