@@ -578,11 +578,23 @@ btrace_fetch (struct thread_record *tp)
 }
 
 void
+btrace_thread_forget (struct thread_record *tp)
+{
+  auto it = traces ().find (tp);
+  if (it == traces ().end ())
+    return;
+  btrace_teardown (tp);
+  btrace_clear (tp);
+  traces ().erase (it);
+}
+
+void
 btrace_free_objfile (struct objfile *)
 {
   DEBUG ("free objfile\n");
   for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
-    if (!is_exited (tp->ptid))
+    if (!is_exited (tp->ptid) && traces ().count (tp) != 0
+	&& btrace_info (tp)->begin != nullptr)
       btrace_clear (tp);
 }
 

@@ -103,6 +103,8 @@ void btrace_teardown (struct thread_record *tp);
 void btrace_fetch (struct thread_record *tp);
 void btrace_clear (struct thread_record *tp);
 void btrace_free_objfile (struct objfile *objfile);
+/* Tear down and drop the trace of TP, which goes away.  */
+void btrace_thread_forget (struct thread_record *tp);
 int btrace_is_empty (struct thread_record *tp);
 int btrace_is_replaying (struct thread_record *tp);
 

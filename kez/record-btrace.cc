@@ -1261,4 +1261,10 @@ _initialize_record_btrace (void)
 
   init_record_btrace_ops ();
   target_register (&record_btrace_ops);
+
+  /* Traces refer to object files' symbols and to threads.  */
+  observer_attach_free_objfile (btrace_free_objfile);
+  observer_attach_thread_exit ([] (struct thread_record *tp, int) {
+    btrace_thread_forget (tp);
+  });
 }
