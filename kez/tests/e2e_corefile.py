@@ -336,6 +336,21 @@ class RecordRestore(CoreFileTarget):
         self.assertGreaterEqual(
             out.count("No more reverse-execution history."), 3, out)
 
+    def test_reverse_step_by_line(self):
+        core = self.log_core(None)
+        r = self.kez("record full restore " + core, "record goto end",
+                     "reverse-step", "print/x $pc", "bookmark",
+                     "info bookmarks", "reverse-step", "print/x $pc")
+        out = r.stdout + r.stderr
+        values = re.findall(r"^\$\d+ = (\S+)$", r.stdout, re.M)
+        # Back one line to the second instruction of the log, then to the
+        # start of the log.
+        self.assertEqual(values, ["%#x" % self.pc1,
+                                  "%#x" % self.state.fault_pc], out)
+        self.assertIn("Saved bookmark 1 at %#x" % self.pc1, r.stdout)
+        self.assertRegex(r.stdout, r"   1       %#x    '1'" % self.pc1)
+        self.assertIn("No more reverse-execution history.", out)
+
     def test_broken_logs_are_refused(self):
         cases = [
             (b"\x20\x09\x10\x17", "Version mis-match or file format error"),
