@@ -5,6 +5,7 @@
 #include "defs.h"
 #include "init.h"
 #include "symfile-load.h"
+#include "breakpoint.h"
 #include "corefile.h"
 #include "extension.h"
 #include "kez_bfd.h"
@@ -27,8 +28,6 @@
 #include <sys/time.h>
 #include <vector>
 #include <readline/tilde.h>
-
-void reset_all_breakpoints (void);
 
 load_progress_hook_ftype *load_progress_hook;
 
