@@ -6,6 +6,7 @@
 #include "defs.h"
 #include "init.h"
 #include "coff-pe-read.h"
+#include "dbxread.h"
 #include "complaints.h"
 #include "extension.h"
 #include "kez_bfd.h"
@@ -371,6 +372,20 @@ coff_reader_read (struct objfile *objfile, int add_flags)
 
   minsym_install (objfile);
   cleanup_discard_to (back_to);
+
+  /* Stabs kept in ".stab" sections (several when linked with split
+     relocations: ".stab" followed by digits).  */
+  for (asection *sect = abfd->sections; sect != nullptr; sect = sect->next)
+    {
+      const char *name = bfd_section_name (sect);
+      if (strncmp (name, ".stab", 5) != 0 || strcmp (name, ".stabstr") == 0)
+	continue;
+      const char *p = name + 5;
+      while (*p >= '0' && *p <= '9')
+	p++;
+      if (*p == '\0')
+	elfstab_read (objfile, sect);
+    }
 
   /* DWARF gives the partial symbols, read on demand.  */
   if (dwarf2_objfile_has_info (objfile))

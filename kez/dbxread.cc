@@ -1,5 +1,5 @@
-/* The stabs reader of ELF files: the ".stab" entries and their strings in
-   ".stabstr" become symbol tables with functions, line numbers,
+/* The stabs reader of ELF and COFF files: the ".stab" entries and their
+   strings in ".stabstr" become symbol tables with functions, line numbers,
    parameters, locals, globals and the types of the stab type strings.  */
 
 #include "defs.h"
@@ -591,8 +591,22 @@ elfstab_read (struct objfile *objfile, asection *stabsect)
 		 "file has a `.stabs' section, but no `.stabstr' section.",
 		 objfile_name (objfile));
 
-  bfd_size_type stabsize, strsize;
-  const kez_byte *stabs = kez_bfd_map_section (stabsect, &stabsize);
+  bfd_size_type stabsize = bfd_section_size (stabsect), strsize;
+  /* The entries of a relocatable file get their relocations applied.  */
+  std::vector<kez_byte> relocated;
+  const kez_byte *stabs;
+  if ((bfd_section_flags (stabsect) & SEC_RELOC) != 0)
+    {
+      relocated.resize (stabsize);
+      if (symfile_relocate_debug_section (objfile, stabsect,
+					  relocated.data ()) == nullptr
+	  && !bfd_get_section_contents (abfd, stabsect, relocated.data (), 0,
+					stabsize))
+	return;
+      stabs = relocated.data ();
+    }
+  else
+    stabs = kez_bfd_map_section (stabsect, &stabsize);
   const kez_byte *strtab_raw = kez_bfd_map_section (strsect, &strsize);
   if (stabs == nullptr || strtab_raw == nullptr)
     return;
@@ -615,6 +629,27 @@ elfstab_read (struct objfile *objfile, asection *stabsect)
   enum bfd_endian order = bfd_big_endian (abfd) ? BFD_ENDIAN_BIG
 						 : BFD_ENDIAN_LITTLE;
   (void) order;
+
+  /* Close the open function at END: its block gets the locals and blocks
+     collected since it started.  Stabs without an end-of-function entry
+     end a function where the next one or the unit starts.  */
+  auto finish_function = [&] (CORE_ADDR end) {
+    if (function == nullptr)
+      return;
+    while (context_stack_depth > 1)
+      pop_context ();
+    if (context_stack_depth == 1)
+      {
+	struct context_stack *ctx = pop_context ();
+	if (end <= ctx->start_addr)
+	  end = ctx->start_addr + 1;
+	block_finish (ctx->name, &local_symbols, ctx->old_blocks,
+		      ctx->start_addr, end, objfile);
+	local_symbols = ctx->locals;
+      }
+    function = nullptr;
+    within_function = 0;
+  };
 
   for (bfd_size_type off = 0; off + 12 <= stabsize; off += 12)
     {
@@ -645,6 +680,7 @@ elfstab_read (struct objfile *objfile, asection *stabsect)
       switch (s.type)
 	{
 	case N_SO:
+	  finish_function (s.value + r.text_offset);
 	  if (*name == '\0')
 	    {
 	      if (unit_open)
@@ -685,17 +721,10 @@ elfstab_read (struct objfile *objfile, asection *stabsect)
 	  if (*name == '\0')
 	    {
 	      /* The end of the function: its size.  */
-	      if (function != nullptr && context_stack_depth > 0)
-		{
-		  struct context_stack *ctx = pop_context ();
-		  block_finish (ctx->name, &local_symbols, ctx->old_blocks,
-				ctx->start_addr, function_start + s.value,
-				objfile);
-		}
-	      function = nullptr;
-	      within_function = 0;
+	      finish_function (function_start + s.value);
 	      break;
 	    }
+	  finish_function (s.value + r.text_offset);
 	  function_start = s.value + r.text_offset;
 	  function = define_symbol (&r, name, function_start, s.type,
 				    nullptr);
@@ -761,6 +790,7 @@ elfstab_read (struct objfile *objfile, asection *stabsect)
 	  break;
 	}
     }
+  finish_function (function_start);
   if (unit_open)
     end_symtab (0, objfile, objfile->sect_index_text);
 }

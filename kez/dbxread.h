@@ -5,7 +5,7 @@
 #include "defs.h"
 #include "kez_bfd.h"
 
-/* Read the stabs of OBJFILE's ELF section STABSECT (with ".stabstr").  */
+/* Read the stabs of OBJFILE's section STABSECT (with ".stabstr").  */
 void elfstab_read (struct objfile *objfile, asection *stabsect);
 /* The string at STRX of the unit whose strings start at BASE in the
    STRTAB_SIZE bytes of STRTAB; null when it is not inside the table.  */

@@ -135,6 +135,23 @@ class PeReaders(KezTestCase):
         self.assertNotIn("internal-error", out)
         self.assertRegex(r.stdout, r"\s+fn\n")
 
+    def test_object_with_stabs(self):
+        obj = self.path("stabs.o")
+        out = subprocess.run(["objdump", "-G", obj], capture_output=True,
+                             text=True, check=True).stdout
+        m = re.search(r"FUN\s+\d+\s+\d+\s+([0-9a-f]+)\s+\d+\s+f:F", out)
+        f_addr = int(m.group(1), 16)
+        r = self.kez("file " + obj, "info functions ^f$", "ptype struct S",
+                     "info line f", "ptype enum colour")
+        out = r.stdout + r.stderr
+        self.assertIn("int f(struct S *, int);", r.stdout, out)
+        self.assertIn("type = struct S {\n    int a;\n    char *b;\n}",
+                      r.stdout)
+        self.assertRegex(r.stdout, r"Line \d+ of \"\S*stabs\.c\" starts at "
+                         r"address 0x0*%x <f>" % f_addr)
+        self.assertIn("type = enum colour {red, green = 5}", r.stdout)
+        self.assertNotIn("internal-error", out)
+
     def test_debug_setting(self):
         r = self.kez("show debug coff-pe-read", "set debug coff-pe-read 2",
                      "show debug coff-pe-read")
