@@ -75,7 +75,8 @@ struct stabs_reader
   CORE_ADDR data_offset;
   /* Types by (file, index) number.  */
   std::map<std::pair<int, int>, struct type *> types;
-  std::string error;
+  /* The nesting of the type being read.  */
+  int depth = 0;
 };
 
 static struct type *read_type (struct stabs_reader *r, const char **pp);
@@ -299,9 +300,29 @@ read_enum_type (struct stabs_reader *r, const char **pp, struct type *t)
   return et;
 }
 
+/* The deepest nesting of type definitions read; crafted strings nest
+   without end.  */
+enum { MAX_TYPE_DEPTH = 1000 };
+
+static struct type *read_type_1 (struct stabs_reader *r, const char **pp);
+
 /* A type reference, with its definition when "=" follows.  */
 static struct type *
 read_type (struct stabs_reader *r, const char **pp)
+{
+  if (r->depth >= MAX_TYPE_DEPTH)
+    {
+      raise_complaint (&stabs_book, "type definitions nested too deeply");
+      return nullptr;
+    }
+  r->depth++;
+  struct type *t = read_type_1 (r, pp);
+  r->depth--;
+  return t;
+}
+
+static struct type *
+read_type_1 (struct stabs_reader *r, const char **pp)
 {
   std::pair<int, int> num;
   if (!read_type_number (pp, &num))
