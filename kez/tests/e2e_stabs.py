@@ -129,6 +129,17 @@ class StabsReader(KezTestCase):
         self.assertEqual(r.returncode, 0, out)
 
 
+class DeepTypes(KezTestCase):
+    def test_nesting_past_the_limit_is_dropped(self):
+        r = self.run_kez("-batch", "-nx", "-ex", "info functions ^main$",
+                         "-ex", "print 1",
+                         os.path.join(FIXTURES, "deep"), timeout=60)
+        out = r.stdout + r.stderr
+        self.assertEqual(r.returncode, 0, out)
+        self.assertIn("int main();", r.stdout)
+        self.assertIn("= 1", r.stdout)
+
+
 class StabsReaderPie(StabsReader):
     program_name = "stabs-pie"
 
