@@ -43,7 +43,6 @@
 #include "target.h"
 #include "target-descriptions.h"
 #include "tracepoint.h"
-#include "tui/tui.h"
 #include "typeprint.h"
 #include "windows-nat.h"
 #include "arch-utils.h"
@@ -65,7 +64,6 @@
 
 static const char ada_facility[] = "Ada support";
 static const char fortran_facility[] = "Fortran support";
-static const char tui_facility[] = "The text user interface";
 
 /* ------------------------------------------------------------------ */
 /* Targets (target.h).  */
@@ -205,29 +203,6 @@ ada_symbol_decoded_name (struct symbol *symbol)
 }
 
 /* ------------------------------------------------------------------ */
-/* The text user interface is never active.  */
-
-KEZ_FALLBACK int tui_active = 0;
-
-KEZ_FALLBACK int
-tui_command_window_size (int *, int *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-tui_display_layout_try (const char *)
-{
-  return 1;
-}
-
-KEZ_FALLBACK int
-tui_window_is_visible (enum tui_win_type)
-{
-  return 0;
-}
-
-/* ------------------------------------------------------------------ */
 /* Raising stand-ins of ada-lang.h.  */
 
 KEZ_FALLBACK struct value *
@@ -243,21 +218,6 @@ KEZ_FALLBACK LONGEST
 fortran_array_lower_bound (struct type *)
 {
   kez_fallback_unavailable (fortran_facility);
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of tui/tui.h.  */
-
-KEZ_FALLBACK void
-tui_disassembly_start_address (struct kezarch *, CORE_ADDR *, CORE_ADDR)
-{
-  kez_fallback_unavailable (tui_facility);
-}
-
-KEZ_FALLBACK void
-tui_show_disassembly_at (struct kezarch *, CORE_ADDR)
-{
-  kez_fallback_unavailable (tui_facility);
 }
 
 /* ------------------------------------------------------------------ */

@@ -260,13 +260,35 @@ class RunControl(KezTestCase):
             self.assertIsNotNone(child)
             p.terminate()
             p.communicate(timeout=30)
-            self.assertFalse(os.path.exists("/proc/%s/status" % child)
-                             and "zombie" not in
-                             open("/proc/%s/status" % child).read())
+
+            def program_alive():
+                try:
+                    with open("/proc/%s/status" % child) as f:
+                        return "zombie" not in f.read()
+                except OSError:
+                    return False
+            # A killed program takes a moment to go.
+            deadline = time.monotonic() + 30
+            while program_alive() and time.monotonic() < deadline:
+                time.sleep(0.05)
+            self.assertFalse(program_alive())
         finally:
             if p.poll() is None:
                 p.kill()
                 p.communicate()
+
+    def test_kill_ends_a_program_with_threads(self):
+        # The threads end together with the program's first thread; the
+        # debugger collects them all.  Several rounds, as the order in
+        # which they end varies.
+        threads = os.path.join(os.environ.get("KEZ_NATIVE_FIXTURES", ""),
+                               "threads")
+        p = self.kez("break worker", *(["run", "kill"] * 5),
+                     "info program", program=threads)
+        self.assertEqual(p.stdout.count("\nBreakpoint 1, worker "), 5,
+                         p.stdout)
+        self.assertIn("The program being debugged is not being run.\n",
+                      p.stdout)
 
     def test_return_child_result_gives_the_exit_code(self):
         p = self.run_kez("-batch", "-nx", "-return-child-result", "-ex",
