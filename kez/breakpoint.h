@@ -246,6 +246,9 @@ struct breakpoint
 
 /* Every breakpoint, oldest first.  */
 extern struct breakpoint *breakpoint_list;
+/* Resolve every user breakpoint's location text again, after symbols
+   were added, relocated or dropped.  */
+void reset_all_breakpoints (void);
 
 /* The sub-command lists of "enable", "disable" and "delete", for the
    modules that add to them (the auto-display commands).  */

@@ -399,7 +399,7 @@ command_argument (char *args, std::string *storage, int *background)
 /* ------------------------------------------------------------------ */
 /* run and start.  */
 
-static void
+void
 created_program_setup (struct target_vector *target, int from_tty)
 {
   target_terminal_ours ();

@@ -1709,6 +1709,18 @@ static const char *const exec_direction_names[] = { exec_forward,
 						    exec_reverse, nullptr };
 static const char *exec_direction = exec_forward;
 
+int
+execution_direction_get (void)
+{
+  return exec_direction == exec_reverse;
+}
+
+void
+execution_direction_set (int reverse)
+{
+  exec_direction = reverse ? exec_reverse : exec_forward;
+}
+
 static void
 set_disable_randomization (char *, int, struct cmd_list_element *)
 {

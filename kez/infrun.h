@@ -77,6 +77,9 @@ int infrun_random_signal_stop (void);
 void infrun_call_state_set (int dummy_stop, int random_signal);
 
 void proceed (CORE_ADDR addr, int siggnal, int step);
+/* The direction of execution: 1 reverse, 0 forward.  */
+int execution_direction_get (void);
+void execution_direction_set (int reverse);
 void proceed_status_clear (void);
 void wait_state_reset (void);
 void wait_for_inferior (void);

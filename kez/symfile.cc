@@ -122,9 +122,12 @@ sym_fns_find (struct bfd *abfd)
       || our_flavour == bfd_target_tekhex_flavour)
     return nullptr;
 
-  for (const auto &rsf : symtab_fns ())
-    if (our_flavour == rsf.sym_flavour)
-      return rsf.sym_fns;
+  /* The reader registered last for a flavour wins, so that a reader can
+     be put in place of the built-in one.  */
+  const auto &fns = symtab_fns ();
+  for (auto it = fns.rbegin (); it != fns.rend (); ++it)
+    if (our_flavour == it->sym_flavour)
+      return it->sym_fns;
 
   raise_error ("Symbol format `%s' unknown.", bfd_get_target (abfd));
 }

@@ -67,24 +67,9 @@ static const char fortran_facility[] = "Fortran support";
 /* ------------------------------------------------------------------ */
 /* Targets (target.h).  */
 
-KEZ_FALLBACK struct target_vector *core_target = nullptr;
-KEZ_FALLBACK struct bfd *core_bfd = nullptr;
-
 KEZ_FALLBACK void
 inferior_event_callback (int, void *)
 {
-}
-
-/* ------------------------------------------------------------------ */
-/* Inferiors (inferior.h).  */
-
-KEZ_FALLBACK void
-core_file_command (const char *filename, int)
-{
-  /* Without a name there is no core file to detach.  */
-  if (filename == nullptr)
-    return;
-  kez_fallback_unavailable ("Reading core files");
 }
 
 /* ------------------------------------------------------------------ */
@@ -161,51 +146,6 @@ KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
 /* Neutral answers of the symbol services: no object file, no symbol.  */
 
 KEZ_FALLBACK int currently_reading_symbols = 0;
-KEZ_FALLBACK int overlay_debugging = 0;
-
-/* Overlay debugging is off: no section is an overlay, addresses are used
-   as they are.  */
-KEZ_FALLBACK int
-obj_section_is_overlay (struct obj_section *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-obj_section_is_mapped (struct obj_section *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-pc_in_overlay_load_range (CORE_ADDR, struct obj_section *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK CORE_ADDR
-overlay_address_to_mapped (CORE_ADDR pc, struct obj_section *)
-{
-  return pc;
-}
-
-KEZ_FALLBACK CORE_ADDR
-overlay_address_to_load (CORE_ADDR pc, struct obj_section *)
-{
-  return pc;
-}
-
-KEZ_FALLBACK struct obj_section *
-overlay_section_for_pc (CORE_ADDR)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK CORE_ADDR
-overlay_symbol_address (CORE_ADDR addr, struct obj_section *)
-{
-  return addr;
-}
 
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the language support: no program, no C++ ABI.  */
@@ -264,18 +204,6 @@ KEZ_FALLBACK int
 inlined_callee_count (struct stack_frame *)
 {
   return 0;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-target_frame_unwinder (void)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct frame_unwinder *
-target_frame_tailcall_unwinder (void)
-{
-  return nullptr;
 }
 
 KEZ_FALLBACK struct symbol *

@@ -404,7 +404,9 @@ class TextUserInterface(KezTestCase):
         pane.run_to_break()
         pane.keys("-l", "info ")
         pane.keys("Tab", "Tab")
-        pane.wait_regex(r"^breakpoints\s+.*\bframe\b")
+        # The list of "info" subcommands, in columns.
+        pane.wait_regex(r"^b\w+\s+frame\b")
+        pane.wait_regex(r"^breakpoints\s")
         pane.keys("C-u")
         # Every command: more than the line editor shows unasked.
         pane.keys("Tab", "Tab")
