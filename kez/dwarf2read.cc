@@ -2703,7 +2703,8 @@ dwarf2_name (struct die_info *die, struct dwarf2_cu *cu)
 static const char *
 language_separator (struct dwarf2_cu *cu)
 {
-  return cu->language == language_java ? "." : "::";
+  return (cu->language == language_java || cu->language == language_d
+	  ? "." : "::");
 }
 
 /* The qualified scope of DIE for the languages with scopes, "" when

@@ -2334,8 +2334,19 @@ main_function_find (void)
 	  return;
 	}
 
-  /* The Ada, D, Go and Pascal supports are asked next; none of them
-     names a main function here.  */
+  /* The D and Go supports are asked next.  */
+  if (const char *d_main = d_main_program_name ())
+    {
+      main_info_cache.name = d_main;
+      main_info_cache.language = language_d;
+      return;
+    }
+  if (const char *go_main = go_main_program_find ())
+    {
+      main_info_cache.name = go_main;
+      main_info_cache.language = language_go;
+      return;
+    }
   main_info_cache.name = "main";
   main_info_cache.language = language_unknown;
 }

@@ -21,8 +21,6 @@
 #include "c-lang.h"
 #include "cp-abi.h"
 #include "cp-support.h"
-#include "d-lang.h"
-#include "go-lang.h"
 #include "doublest.h"
 #include "f-lang.h"
 #include "findvar.h"
@@ -238,18 +236,6 @@ overlay_symbol_address (CORE_ADDR addr, struct obj_section *)
 
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the language support: no program, no C++ ABI.  */
-
-KEZ_FALLBACK char *
-d_demangle_name (const char *mangled, int options)
-{
-  return dlang_demangle (mangled, options);
-}
-
-KEZ_FALLBACK char *
-go_demangle_name (const char *, int)
-{
-  return nullptr;
-}
 
 KEZ_FALLBACK const char *
 ada_name_decode (const char *encoded)

@@ -1,0 +1,200 @@
+"""The other source languages as a user meets them in batch mode: programs
+built by the D and Go compilers of this system, their globals, types and
+values printed in each language's syntax, expressions of each language's
+parser with their results and error texts, and a breakpoint in a D
+function showing its arguments."""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kez_e2e  # noqa: E402
+from kez_e2e import KezTestCase  # noqa: E402
+
+FIXTURES = os.environ.get("KEZ_LANGS_FIXTURES", "")
+
+
+def fixture(name):
+    return os.path.join(FIXTURES, name)
+
+
+class LangsCase(KezTestCase):
+    def batch(self, program, *commands, timeout=60):
+        args = ["-batch", "-nx", "-iex",
+                "set debug-file-directory " + self.home]
+        for c in commands:
+            args += ["-ex", c]
+        if program is not None:
+            args.append(program)
+        return self.run_kez(*args, timeout=timeout)
+
+
+class DLanguage(LangsCase):
+    def test_language_and_demangled_names(self):
+        p = self.batch(fixture("d_globals"), "info functions dfunc",
+                       "info variables dslice")
+        self.assertIn("int d_globals.dfunc(int, d_globals.Point);",
+                      p.stdout)
+        self.assertIn("int [] d_globals.dslice;", p.stdout)
+        # The minimal symbol of the variable is its D linkage name.
+        nm = subprocess.run(["nm", fixture("d_globals")],
+                            capture_output=True, text=True).stdout
+        self.assertIn("_D9d_globals6dsliceAi", nm)
+
+    def test_breakpoint_shows_d_arguments_and_values(self):
+        for name in ("d_globals", "d_globals-pie"):
+            expected = subprocess.run([fixture(name)], capture_output=True,
+                                      text=True, timeout=30).stdout
+            self.assertEqual(expected,
+                             "dslice=2,3 dstr=hello r=10\n")
+            p = self.batch(fixture(name), "break d_globals.dfunc", "run",
+                           "show language", "print a", "print p",
+                           "print dslice", "print dstr", "print dstatic",
+                           "print dpoint.x + a", "print dslice.length",
+                           "print dslice.ptr[1]", "whatis dbyte",
+                           "print dbyte", "print dbool", "print dreal",
+                           "print sizeof (real)", "ptype cfloat",
+                           timeout=120)
+            self.assertIn("Breakpoint 1, d_globals.dfunc (a=7, p=...) "
+                          "at ", p.stdout, name)
+            lines = p.stdout.splitlines()
+            start = lines.index('The current source language is '
+                                '"auto; currently d".')
+            self.assertEqual(lines[start + 1:], [
+                "$1 = 7",
+                "$2 = {x = 3, y = 4}",
+                "$3 = {2, 3}",
+                '$4 = "hello"',
+                "$5 = {1, 2, 3, 4}",
+                "$6 = 10",
+                "$7 = 2",
+                "$8 = 3",
+                # The compiler describes "byte" as a character type.
+                "type = byte",
+                "$9 = -5 '\\373'",
+                "$10 = true",
+                "$11 = 2.5",
+                "$12 = 16",
+                "type = cfloat",
+            ], name)
+
+    def test_primitive_types(self):
+        table = [
+            ("print (ubyte) 200", "$1 = 200"),
+            ("print (byte) -1", "$1 = -1"),
+            ("print (char) 65", "$1 = 65 'A'"),
+            ("print sizeof (cent)", "$1 = 16"),
+            ("print sizeof (ucent)", "$1 = 16"),
+            ("print sizeof (dchar)", "$1 = 4"),
+            ("print sizeof (wchar)", "$1 = 2"),
+            ("print sizeof (ifloat)", "$1 = 4"),
+            ("print sizeof (cdouble)", "$1 = 16"),
+            ("whatis (bool) 1", "type = bool"),
+            ("print (bool) 1", "$1 = true"),
+            ("print (ulong) -1", "$1 = 18446744073709551615"),
+            ("print (ushort) 65537", "$1 = 1"),
+            ("print +1", "$1 = 1"),
+            ("print 1 +", "A syntax error in expression, near `'."),
+            ("whatis nosuchtype", 'No symbol table is loaded.  Use the '
+                                  '"file" command.'),
+        ]
+        for command, expected in table:
+            p = self.batch(None, "set language d", command)
+            self.assertEqual((p.stdout + p.stderr).strip(), expected,
+                             command)
+
+    def test_demangled_minimal_symbols(self):
+        p = self.batch(fixture("d_globals"), "info symbol 'D main'",
+                       "info line d_globals.dfunc")
+        self.assertIn("D main", p.stdout + p.stderr)
+        self.assertIn('of "', p.stdout)
+
+
+class GoLanguage(LangsCase):
+    TABLE = [
+        # Globals of each kind of type, without running the program.
+        ("print main.gstr", '$1 = 0x%s "hello"'),
+        ("print main.garr", "$1 = {4, 5, 6}"),
+        ("print main.gpoint", "$1 = {X = 3, Y = 4}"),
+        ("print main.gpoint.X + main.gpoint.Y", "$1 = 7"),
+        ("print *main.gptr", "$1 = {X = 3, Y = 4}"),
+        ("print main.gbool", "$1 = true"),
+        ("print !main.gbool", "$1 = false"),
+        ("print main.gf64 * 2", "$1 = 5"),
+        ("print main.gslice.__count", "$1 = 3"),
+        ("whatis main.gstr", "type = string"),
+        ("ptype main.gstr", "type = struct {\n    uint8 *__data;\n"
+                            "    int __length;\n}"),
+        ("whatis main.gf64", "type = float64"),
+        ("print unsafe.Sizeof (main.gpoint)", "$1 = 16"),
+        ("print unsafe.Sizeof (int64)", "$1 = 8"),
+        ("ptype main.gofunc", "type = int (int, string)"),
+        # The parser on its own.
+        ("print 1 + 2 * 3", "$1 = 7"),
+        ("print ^5", "$1 = -6"),
+        # "&^" is "&" and a prefix "^": 7 & ^2.
+        ("print 7 &^ 2", "$1 = 5"),
+        ("print 0x10 | 1", "$1 = 17"),
+        ("print 1 << 4", "$1 = 16"),
+        ("print true && false", "$1 = false"),
+        ("print 3 > 2 ? 10 : 20", "$1 = 10"),
+        ("print 'x'", "$1 = 120 'x'"),
+        ('print "ab" + "cd"', '$1 = "abcd"'),
+        ("print `raw`", '$1 = "raw"'),
+        ('ptype "abc"', "type = string"),
+        ("whatis 1.5", "type = float64"),
+        ("whatis 1.5f", "type = float32"),
+        ("whatis byte (3)", "type = uint8"),
+        ("print uint16 (70000)", "$1 = 4464"),
+        ("print *int32", "Attempt to use a type name as an expression"),
+        ("whatis *int32", "type = int32 *"),
+        ("print 1 +", "A syntax error in expression, near `'."),
+        ("print 1 # 2", "Invalid character '#' in expression."),
+        ("print 12q", 'Invalid number "12q".'),
+        ("print ''", "Empty character constant."),
+        ("print 'ab'", "Invalid character constant."),
+        ("print 'x", "Unmatched single quote."),
+        ('print "x', "Unterminated string in expression."),
+        ("print unsafe.Alignof (1)",
+         "Unknown function in `unsafe' package: Alignof"),
+        ("print 99999999999999999999999", "Numeric constant too large."),
+        ("print nosuch", 'No symbol "nosuch" in current context.'),
+        ("print main.gbool@entry",
+         '@entry can be used only for function parameters, not for '
+         '"main.gbool"'),
+    ]
+
+    def test_expressions_and_globals(self):
+        for name in ("go_globals", "go_globals-pie"):
+            for command, expected in self.TABLE:
+                p = self.batch(fixture(name), "set language go", command)
+                got = (p.stdout + p.stderr).strip()
+                if "%s" in expected:
+                    prefix, suffix = expected.split("%s")
+                    self.assertTrue(got.startswith(prefix)
+                                    and got.endswith(suffix),
+                                    (name, command, got))
+                else:
+                    self.assertEqual(got, expected, (name, command))
+
+    def test_string_without_address(self):
+        p = self.batch(fixture("go_globals"), "set language go",
+                       "set print address off", "print main.gstr")
+        self.assertEqual(p.stdout, '$1 = "hello"\n', p.stderr)
+
+    def test_language_names(self):
+        p = self.batch(None, "set language go", "show language",
+                       "set language d", "show language")
+        self.assertEqual(p.stdout,
+                         'The current source language is "go".\n'
+                         'The current source language is "d".\n',
+                         p.stderr)
+
+    def test_fixture_prints_what_the_debugger_shows(self):
+        out = subprocess.run([fixture("go_globals")], capture_output=True,
+                             text=True, timeout=30).stdout
+        self.assertEqual(out, "hello [1 2 3] [4 5 6] {3 4} true 2.5 12 7\n")
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)

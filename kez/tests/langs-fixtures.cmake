@@ -1,0 +1,31 @@
+# Programs of the other source languages, built by their own compilers
+# (installed by scripts/install-deps), position-dependent first, then
+# position-independent copies.
+set(KEZ_LANGS_FIXTURES ${CMAKE_CURRENT_BINARY_DIR}/langs-fixtures)
+set(langs_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/langs)
+set(langs_out ${KEZ_LANGS_FIXTURES})
+find_program(KEZ_TEST_GDC gdc REQUIRED)
+find_program(KEZ_TEST_GCCGO gccgo REQUIRED)
+
+add_custom_command(
+  OUTPUT ${langs_out}/d_globals ${langs_out}/d_globals-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}
+  COMMAND ${KEZ_TEST_GDC} -g -gdwarf-4 -O0 -no-pie
+	  -o ${langs_out}/d_globals ${langs_src}/d_globals.d
+  COMMAND ${KEZ_TEST_GDC} -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${langs_out}/d_globals-pie ${langs_src}/d_globals.d
+  DEPENDS ${langs_src}/d_globals.d
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${langs_out}/go_globals ${langs_out}/go_globals-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}
+  COMMAND ${KEZ_TEST_GCCGO} -g -gdwarf-4 -O0 -no-pie
+	  -o ${langs_out}/go_globals ${langs_src}/go_globals.go
+  COMMAND ${KEZ_TEST_GCCGO} -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${langs_out}/go_globals-pie ${langs_src}/go_globals.go
+  DEPENDS ${langs_src}/go_globals.go
+  VERBATIM)
+
+add_custom_target(kez_langs_fixtures ALL
+  DEPENDS ${langs_out}/d_globals ${langs_out}/d_globals-pie
+	  ${langs_out}/go_globals ${langs_out}/go_globals-pie)
