@@ -196,5 +196,71 @@ class GoLanguage(LangsCase):
         self.assertEqual(out, "hello [1 2 3] [4 5 6] {3 4} true 2.5 12 7\n")
 
 
+class OpenclLanguage(LangsCase):
+    """OpenCL C on values built in the session: vectors made by casts and
+    kept in convenience variables."""
+    SETUP = ["set language opencl", "set $v = (int4) 7",
+             "set $t = (int3) 5", "set $f = (float2) 1.5",
+             "set $c = (char4) 1"]
+    TABLE = [
+        ("print (float4) 1", "{1, 1, 1, 1}"),
+        ("whatis (float4) 1", "type = float4"),
+        ("ptype (float4) 1", "type = float4"),
+        ("print $v.xy", "{7, 7}"),
+        ("whatis $v.xy", "type = int2"),
+        ("print $v.s0123", "{7, 7, 7, 7}"),
+        ("print $v.S3", "7"),
+        ("print $v.lo", "{7, 7}"),
+        ("whatis $v.xyz", "type = int3"),
+        ("print sizeof ($v.xyz)", "16"),
+        ("print sizeof (int3)", "16"),
+        ("print $t.hi", "{5, 0}"),
+        ("print $f.y", "1.5"),
+        ("print $f.w", "Invalid OpenCL vector component accessor w"),
+        ("print $v.sg", "Invalid OpenCL vector component accessor sg"),
+        ("print $v.xyzwx", "Invalid OpenCL vector component accessor xyzwx"),
+        ("print $v < 8", "{-1, -1, -1, -1}"),
+        ("print $v > (int4) 8", "{0, 0, 0, 0}"),
+        ("whatis $v == $v", "type = int4"),
+        ("print !$f", "{0, 0}"),
+        ("whatis !$f", "type = int2"),
+        ("print !0", "1"),
+        ("whatis 1 == 1", "type = int"),
+        ("print $c < $v",
+         "Cannot perform operation on vectors with different types"),
+        ("print $v ? $v : (int4) 0", "{7, 7, 7, 7}"),
+        ("print (int2) 1 ? $v : $v",
+         "Cannot perform conditional operation on vectors with different "
+         "sizes"),
+        ("print 1 && 2", "1"),
+        ("print 0 || 0", "0"),
+        ("print $v && 0", "{0, 0, 0, 0}"),
+        ("print $v.xx = 1", "Left operand of assignment is not an lvalue."),
+        ("print sizeof (half)", "2"),
+        ("print sizeof (double16)", "128"),
+        ("whatis (uchar2) 1", "type = uchar2"),
+        ("print 1 +", "A syntax error in expression, near `'."),
+    ]
+
+    def test_vectors(self):
+        for command, expected in self.TABLE:
+            p = self.batch(None, *(self.SETUP + [command]))
+            got = (p.stdout + p.stderr).strip()
+            if not expected.startswith(("type =", "Invalid", "Cannot",
+                                        "Left", "A syntax")):
+                expected = "$1 = " + expected
+            self.assertEqual(got, expected, command)
+
+    def test_component_assignment_writes_the_vector(self):
+        p = self.batch(None, *(self.SETUP + [
+            "set $v.s13 = 9", "print $v", "set $v.xy = 3", "print $v",
+            "set $v = 2", "print $v"]))
+        # A convenience variable takes the assigned value as it is; only
+        # program variables widen a scalar to their vector type.
+        self.assertEqual(p.stdout, "$1 = {7, 9, 7, 9}\n"
+                                   "$2 = {3, 3, 7, 9}\n"
+                                   "$3 = 2\n", p.stderr)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
