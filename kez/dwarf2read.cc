@@ -5463,7 +5463,13 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu,
 		list_to_add = cu->list_in_scope == &file_symbols
 				? &global_symbols
 				: cu->list_in_scope;
+		/* A module variable of a shared library may be moved into
+		   the executable by a copy relocation: its minimal symbol
+		   tells where it is.  The symbol's name here is its
+		   qualified name, not its linkage name, so the executable's
+		   own module variables keep their DWARF address.  */
 		if (die->parent != nullptr && die->parent->tag == DW_TAG_module
+		    && (objfile->flags & OBJF_SHARED_LIBRARY) != 0
 		    && cu->producer != nullptr
 		    && (strncmp (cu->producer, "GNU Fortran", 11) == 0
 			|| strncmp (cu->producer, "ZORV Fortran ", 13) == 0))

@@ -22,7 +22,6 @@
 #include "cp-abi.h"
 #include "cp-support.h"
 #include "doublest.h"
-#include "f-lang.h"
 #include "findvar.h"
 #include "frame.h"
 #include "amd64-tdep.h"
@@ -63,7 +62,6 @@
 /* The names of the facilities that are not part of the build.  */
 
 static const char ada_facility[] = "Ada support";
-static const char fortran_facility[] = "Fortran support";
 static const char tui_facility[] = "The text user interface";
 
 /* ------------------------------------------------------------------ */
@@ -281,15 +279,6 @@ KEZ_FALLBACK struct value *
 ada_value_fixed_form (struct value *)
 {
   kez_fallback_unavailable (ada_facility);
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of f-lang.h.  */
-
-KEZ_FALLBACK LONGEST
-fortran_array_lower_bound (struct type *)
-{
-  kez_fallback_unavailable (fortran_facility);
 }
 
 /* ------------------------------------------------------------------ */

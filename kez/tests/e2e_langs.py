@@ -262,5 +262,109 @@ class OpenclLanguage(LangsCase):
                                    "$3 = 2\n", p.stderr)
 
 
+class FortranLanguage(LangsCase):
+    GLOBALS = [
+        ("print iarr", "(10, 20, 30, 40)"),
+        ("print iarr(2:3)", "(20, 30)"),
+        ("print iarr(:2)", "(10, 20)"),
+        ("print iarr(3:)", "(30, 40)"),
+        ("print iarr(2)", "20"),
+        ("print imat", "(( 1, 2) ( 3, 4) ( 5, 6) )"),
+        ("print imat(2, 3)", "6"),
+        ("ptype imat", "type = integer(kind=4) (2,3)"),
+        ("whatis iarr", "type = integer(kind=4) (4)"),
+        ("print zarr", "(7, 8, 9)"),
+        ("ptype zarr", "type = integer(kind=4) (0:2)"),
+        ("print dval", "2.5"),
+        ("print dval * 2", "5"),
+        ("print flag", ".TRUE."),
+        ("print noflag", ".FALSE."),
+        ("print .not. flag", ".FALSE."),
+        ("print word", "'hello'"),
+        ("ptype word", "type = character*5"),
+        ("print cval", "(1,2)"),
+        ("print pt", "( 3, 4 )"),
+        ("print pt%x + pt%y", "7"),
+        ("ptype pt", "type = Type fdata::point\n"
+                     "    integer(kind=4) :: x\n"
+                     "    integer(kind=4) :: y\n"
+                     "End Type fdata::point"),
+        ("print total", "100"),
+    ]
+
+    def test_globals_of_each_kind(self):
+        for name in ("f_globals", "f_globals-pie"):
+            out = subprocess.run([fixture(name)], capture_output=True,
+                                 text=True, timeout=30).stdout
+            self.assertEqual(out, "total=100 iarr= 10 20 30 40 flag=T "
+                                  "word=hello\n")
+            commands = ["break f_globals.f90:34", "run"]
+            for command, _ in self.GLOBALS:
+                commands.append(command)
+            p = self.batch(fixture(name), *commands, timeout=120)
+            values = [line for line in p.stdout.splitlines()
+                      if line.startswith(("$", "type = ", "    ", "End"))]
+            expected = []
+            n = 0
+            for command, answer in self.GLOBALS:
+                if answer.startswith("type = "):
+                    expected += answer.split("\n")
+                else:
+                    n += 1
+                    expected.append("$%d = %s" % (n, answer))
+            self.assertEqual(values, expected, (name, p.stderr))
+
+    def test_breakpoint_shows_fortran_arguments(self):
+        p = self.batch(fixture("f_globals"), "break fsub", "run",
+                       "print n", "whatis n", "print arr(2)",
+                       "ptype arr", timeout=120)
+        self.assertIn("Breakpoint 1, fsub (n=4, arr=", p.stdout)
+        self.assertIn("$1 = 4\ntype = integer(kind=4)\n$2 = 20\n"
+                      "type = integer(kind=4) (*)\n", p.stdout)
+
+    def test_expressions(self):
+        table = [
+            ("print 1.5d3", "$1 = 1500"),
+            ("print 1.5D3", "$1 = 1500"),
+            ("whatis 1.5d3", "type = real*8"),
+            ("print 0x1F", "$1 = 31"),
+            ("print 017", "$1 = 15"),
+            ("print 2 ** 3 ** 2", "$1 = 512"),
+            ("print -2 ** 2", "$1 = 4"),
+            ("print .NOT. .TRUE.", "$1 = .FALSE."),
+            ("print 1 .eq. 1", "$1 = .TRUE."),
+            ("print 1 .ne. 2 .and. 3 .lt. 4", "$1 = .TRUE."),
+            ("print 3 .GE. 4 .or. 2 .LE. 1", "$1 = .FALSE."),
+            ("print 1 .Eq. 1",
+             "A syntax error in expression, near `.Eq. 1'."),
+            ("print (1.0, 2.0)", "$1 = (1,2)"),
+            ("whatis (1.0, 2.0)", "type = complex*16"),
+            ("print 'abc'", "$1 = 'abc'"),
+            ("print ''", "Invalid character ''' in expression."),
+            ("print 'abc", "Invalid character ''' in expression."),
+            ("print sizeof (integer)", "$1 = 4"),
+            ("print sizeof (real_8)", "$1 = 8"),
+            ("ptype logical", "type = logical*4"),
+            ("ptype real", "type = real"),
+            ("print (logical_1) 1", "$1 = .TRUE."),
+            ("print (character) 65", "$1 = 65 'A'"),
+            ("print 1 +", "A syntax error in expression, near `'."),
+            ("print 12q", 'Invalid number "12q".'),
+            ("print 1 # 2", "Invalid character '#' in expression."),
+            ("print nosuch",
+             'No symbol table is loaded.  Use the "file" command.'),
+        ]
+        for command, expected in table:
+            p = self.batch(None, "set language fortran", command)
+            self.assertEqual((p.stdout + p.stderr).strip(), expected,
+                             command)
+
+    def test_elements_limit(self):
+        p = self.batch(fixture("f_globals"), "break f_globals.f90:34", "run",
+                       "set print elements 2", "print iarr", "print imat",
+                       timeout=120)
+        self.assertIn("$1 = (10, 20, ...)\n$2 = (( 1, 2) ...)\n", p.stdout)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)

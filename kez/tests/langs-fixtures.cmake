@@ -6,6 +6,7 @@ set(langs_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/langs)
 set(langs_out ${KEZ_LANGS_FIXTURES})
 find_program(KEZ_TEST_GDC gdc REQUIRED)
 find_program(KEZ_TEST_GCCGO gccgo REQUIRED)
+find_program(KEZ_TEST_GFORTRAN gfortran REQUIRED)
 
 add_custom_command(
   OUTPUT ${langs_out}/d_globals ${langs_out}/d_globals-pie
@@ -26,6 +27,18 @@ add_custom_command(
   DEPENDS ${langs_src}/go_globals.go
   VERBATIM)
 
+add_custom_command(
+  OUTPUT ${langs_out}/f_globals ${langs_out}/f_globals-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}
+  COMMAND ${KEZ_TEST_GFORTRAN} -g -gdwarf-4 -O0 -no-pie
+	  -J ${langs_out} -o ${langs_out}/f_globals ${langs_src}/f_globals.f90
+  COMMAND ${KEZ_TEST_GFORTRAN} -g -gdwarf-4 -O0 -fPIE -pie
+	  -J ${langs_out} -o ${langs_out}/f_globals-pie
+	  ${langs_src}/f_globals.f90
+  DEPENDS ${langs_src}/f_globals.f90
+  VERBATIM)
+
 add_custom_target(kez_langs_fixtures ALL
   DEPENDS ${langs_out}/d_globals ${langs_out}/d_globals-pie
-	  ${langs_out}/go_globals ${langs_out}/go_globals-pie)
+	  ${langs_out}/go_globals ${langs_out}/go_globals-pie
+	  ${langs_out}/f_globals ${langs_out}/f_globals-pie)
