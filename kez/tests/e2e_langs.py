@@ -366,5 +366,89 @@ class FortranLanguage(LangsCase):
         self.assertIn("$1 = (10, 20, ...)\n$2 = (( 1, 2) ...)\n", p.stdout)
 
 
+class PascalLanguage(LangsCase):
+    def test_breakpoint_globals_and_types(self):
+        out = subprocess.run([fixture("p_globals")], capture_output=True,
+                             text=True, timeout=30).stdout
+        self.assertEqual(out, "r=10 parr=10,40 pstr=hello pflag=TRUE\n")
+        table = [
+            ("print a", "$1 = 7"),
+            ("print p", "$2 = {X = 3, Y = 4}"),
+            ("print p.x + a", "$3 = 10"),
+            ("print parr", "$4 = {10, 20, 30, 40}"),
+            ("print parr[2]", "$5 = 20"),
+            ("ptype parr", "type = array [1..4] of SMALLINT"),
+            ("print pstr", "$6 = 'hello'"),
+            ("print pstr[1]", "$7 = 104 'h'"),
+            ("print pstr.length", "$8 = 5"),
+            ("print pcolors", "$9 = [RED, BLUE]"),
+            ("ptype pcolors", "type = set of RED..BLUE"),
+            ("print pcolor", "$10 = GREEN"),
+            ("ptype tcolor", "type = TCOLOR  = (RED, GREEN, BLUE)"),
+            ("print pflag", "$11 = true"),
+            ("print preal", "$12 = 2.5"),
+            ("print pptr^", "$13 = {X = 3, Y = 4}"),
+            ("print pptr^.y", "$14 = 4"),
+            ("ptype pptr", "type = ^TPOINT = record \n    X : SMALLINT;\n"
+                           "    Y : SMALLINT;\nend"),
+            ("print pch", "$15 = 65 'A'"),
+            ("whatis p", "type = TPOINT"),
+        ]
+        commands = ["break PSUM", "run", "show language"]
+        commands += [c for c, _ in table]
+        p = self.batch(fixture("p_globals"), *commands, timeout=120)
+        self.assertIn("Breakpoint 1, PSUM (A=7, P=...) at ", p.stdout)
+        self.assertIn('The current source language is "auto; currently '
+                      'pascal".', p.stdout)
+        body = p.stdout.split('currently pascal".\n', 1)[1]
+        self.assertEqual(body, "".join(e + "\n" for _, e in table),
+                         p.stderr)
+
+    def test_expressions(self):
+        table = [
+            ("print 7 / 2", "$1 = 3.5"),
+            ("print 7 div 2", "$1 = 3"),
+            ("print 7 DIV 2 + 1", "$1 = 2"),
+            ("print 7 mod 3", "$1 = 1"),
+            ("print 7 Mod 3", "$1 = 1"),
+            ("print 2 = 1 < 3", "$1 = false"),
+            ("print not true", "$1 = false"),
+            ("print 1 <> 2", "$1 = true"),
+            ("print 1 shl 3", "$1 = 8"),
+            ("print 3 xor 5", "$1 = 6"),
+            ("print 6 and 3", "$1 = 2"),
+            ("print 6 or 1", "$1 = 7"),
+            ("print 'a'", "$1 = 97"),
+            ('print "abc"', "$1 = {97, 98, 99, 0}"),
+            ("print 0x1F", "$1 = 31"),
+            ("print 0d31", "$1 = 31"),
+            ("print 0t31", "$1 = 31"),
+            ("print 017", "$1 = 15"),
+            ("whatis 2147483648", "type = unsigned int"),
+            ("print ''", "Empty character constant."),
+            ("print 'ab", "Unmatched single quote."),
+            ('print "abc', "Unterminated string in expression."),
+            ("print 1 +", "A syntax error in expression, near `'."),
+            ("print 1 # 2", "Invalid character '#' in expression."),
+            ("print 12q", 'Invalid number "12q".'),
+            ("print 99999999999999999999", "Numeric constant too large."),
+            ("ptype PSUM", "type = function  (SMALLINT, TPOINT) : SMALLINT"),
+            # The parser follows the static type: a field of a function
+            # is refused before evaluation.
+            ("print psum.x", "Type function  (SMALLINT, TPOINT) : SMALLINT "
+                             "is not a structure or union type."),
+            ("print gpoint", "$1 = {X = 0, Y = 0}"),
+            ("print Gpoint.x", "$1 = 0"),
+            ("print nosuch", 'No symbol "nosuch" in current context.'),
+            ("show print pascal_static-members",
+             "Printing of pascal static members is on."),
+        ]
+        for command, expected in table:
+            p = self.batch(fixture("p_globals"), "set language pascal",
+                           command)
+            self.assertEqual((p.stdout + p.stderr).strip(), expected,
+                             command)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)

@@ -7,6 +7,7 @@ set(langs_out ${KEZ_LANGS_FIXTURES})
 find_program(KEZ_TEST_GDC gdc REQUIRED)
 find_program(KEZ_TEST_GCCGO gccgo REQUIRED)
 find_program(KEZ_TEST_GFORTRAN gfortran REQUIRED)
+find_program(KEZ_TEST_FPC fpc REQUIRED)
 
 add_custom_command(
   OUTPUT ${langs_out}/d_globals ${langs_out}/d_globals-pie
@@ -38,7 +39,19 @@ add_custom_command(
   DEPENDS ${langs_src}/f_globals.f90
   VERBATIM)
 
+# The Pascal compiler writes DWARF 2 with -gw2 (its DWARF 3 describes
+# short strings with expressions of the object's address) and links
+# statically; its units go to a private folder.
+add_custom_command(
+  OUTPUT ${langs_out}/p_globals
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}/p_units
+  COMMAND ${KEZ_TEST_FPC} -g -gw2 -O- -FU${langs_out}/p_units
+	  -o${langs_out}/p_globals ${langs_src}/p_globals.pas
+  DEPENDS ${langs_src}/p_globals.pas
+  VERBATIM)
+
 add_custom_target(kez_langs_fixtures ALL
   DEPENDS ${langs_out}/d_globals ${langs_out}/d_globals-pie
 	  ${langs_out}/go_globals ${langs_out}/go_globals-pie
-	  ${langs_out}/f_globals ${langs_out}/f_globals-pie)
+	  ${langs_out}/f_globals ${langs_out}/f_globals-pie
+	  ${langs_out}/p_globals)
