@@ -577,6 +577,11 @@ struct dwarf2_cu
   {
   };
   const char *producer{};
+  /* The language the unit's DW_AT_language names: array bounds default
+     by it even where the producer tells the real language.  */
+  enum language declared_language
+  {
+  };
   struct dwarf2_per_cu_data *per_cu{};
   const struct abbrev_table *abbrev_table{};
   std::unordered_map<ULONGEST, struct die_info *> die_hash;
@@ -1655,6 +1660,7 @@ load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
   cu->objfile = objfile;
   cu->per_cu = per_cu;
   cu->language = language_minimal;
+  cu->declared_language = language_minimal;
   struct dwarf2_section_info *abbrev_section
     = per_cu->is_dwz ? &dwarf2_per_objfile->altlink->abbrev
 		     : &dwarf2_per_objfile->abbrev;
@@ -1966,17 +1972,22 @@ prepare_unit_language (struct dwarf2_cu *cu, struct die_info *unit_die,
   if (unit_die == nullptr)
     {
       cu->language = default_language;
+      cu->declared_language = default_language;
       return;
     }
   struct attribute *attr = dwarf2_attr_no_follow (unit_die, DW_AT_language);
   cu->language
     = attr != nullptr ? language_of_dwarf (attr->u.unsnd) : default_language;
+  cu->declared_language = cu->language;
   cu->producer
     = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_producer));
   if (producer_contains (cu, "IBM XL C for OpenCL"))
     cu->language = language_opencl;
   if (producer_contains (cu, "GNU Go ") || producer_contains (cu, "ZORV Go "))
     cu->language = language_go;
+  /* The Modula-2 compiler here marks its units as C.  */
+  if (producer_contains (cu, "GNU Modula-2"))
+    cu->language = language_m2;
   /* The base address for location lists and ranges.  */
   cu->base_known = 0;
   cu->base_address = 0;
@@ -4366,7 +4377,7 @@ read_subrange_type (struct die_info *die, struct dwarf2_cu *cu)
   struct type *base_type = check_typedef (orig_base_type);
   LONGEST low_default = 0;
   int low_default_is_valid;
-  switch (cu->language)
+  switch (cu->declared_language)
     {
     case language_c:
     case language_cplus:

@@ -450,5 +450,77 @@ class PascalLanguage(LangsCase):
                              command)
 
 
+class Modula2Language(LangsCase):
+    def test_breakpoint_high_and_globals(self):
+        for name in ("m_globals", "m_globals-pie"):
+            out = subprocess.run([fixture(name)], capture_output=True,
+                                 text=True, timeout=30).stdout
+            self.assertEqual(out, "total=107 mstr=hello\n")
+            table = [
+                ("print a", "$1 = {{10, 20, 30, 40}, HIGH = 3}"),
+                ("print HIGH(a)", "$2 = 3"),
+                ("print a[2]", "$3 = 30"),
+                ("ptype a", "type = ARRAY OF CARDINAL"),
+                ("print n", "$4 = 7"),
+                ("print marr", "$5 = {10, 20, 30, 40}"),
+                ("print HIGH(marr)", "$6 = {10, 20, 30, 40}"),
+                ("ptype marr", "type = ARRAY [1..4] OF CARDINAL"),
+                ("print marr[2] + n", "$7 = 27"),
+                ("print mstr", '$8 = "hello\\000"'),
+                ("ptype mstr", "type = ARRAY [0..5] OF CHAR"),
+                ("print mpoint", "$9 = {x = 3, y = 4}"),
+                ("ptype mpoint", "type = RECORD\n    x : INTEGER;\n"
+                                 "    y : INTEGER;\nEND "),
+                ("print mcolor", "$10 = green"),
+                ("print mreal", "$11 = 2.5"),
+                ("print mptr^.y", "$12 = 4"),
+                ("print {INTEGER} mptr", "$13 = 3"),
+            ]
+            commands = ["break Sum", "run", "show language"]
+            commands += [c for c, _ in table]
+            p = self.batch(fixture(name), *commands, timeout=120)
+            self.assertIn("Breakpoint 1, Sum (a=..., n=7) at ", p.stdout)
+            body = p.stdout.split('currently modula-2".\n', 1)[1]
+            self.assertEqual(body, "".join(e + "\n" for _, e in table),
+                             (name, p.stderr))
+
+    def test_expressions(self):
+        table = [
+            ("print 10", "$1 = 10"),
+            ("whatis 10", "type = CARDINAL"),
+            ("whatis -10", "type = INTEGER"),
+            ("print -10", "$1 = -10"),
+            ("print 0FFH", "$1 = 255"),
+            ("print 17B", "$1 = 15"),
+            ("print 101C", "$1 = 65 'A'"),
+            ("whatis 101C", "type = CHAR"),
+            ("print 1.5E3", "$1 = 1500"),
+            ("whatis 1.5E3", "type = REAL"),
+            ("print 1E3", "Invalid digit 'E' in number."),
+            ("print 0FF.1H", "Floating point numbers must be base 10."),
+            ("print 19B", "Invalid digit '9' in octal number."),
+            ("print 'A'", "$1 = 65 'A'"),
+            ('print "A"', "$1 = 65 'A'"),
+            ("print 1 # 2", "$1 = TRUE"),
+            ("print 1 <> 1", "$1 = FALSE"),
+            ("print TRUE", "$1 = TRUE"),
+            ("print TRUEVALUE", "$1 = TRUE"),
+            ("print 7 DIV 2", "$1 = 3"),
+            ("print 7 MOD 2", "$1 = 1"),
+            ("print {1, 2}", "Sets are not implemented."),
+            ("print 1 := 2 := 3", "A syntax error in expression, near "
+                                  "`:= 3'."),
+            ("print 'abc", "Unterminated string or character constant."),
+            ("print SIZE(INTEGER)", "$1 = 4"),
+            ("print 1 ; 2", "Invalid character ';' in expression."),
+            ("print nosuch", 'No symbol table is loaded.  Use the '
+                             '"symbol-file" command.'),
+        ]
+        for command, expected in table:
+            p = self.batch(None, "set language modula-2", command)
+            self.assertEqual((p.stdout + p.stderr).strip(), expected,
+                             command)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)

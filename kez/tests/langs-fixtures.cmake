@@ -8,6 +8,12 @@ find_program(KEZ_TEST_GDC gdc REQUIRED)
 find_program(KEZ_TEST_GCCGO gccgo REQUIRED)
 find_program(KEZ_TEST_GFORTRAN gfortran REQUIRED)
 find_program(KEZ_TEST_FPC fpc REQUIRED)
+find_program(KEZ_TEST_GM2 gm2 REQUIRED)
+# The Modula-2 compiler's driver is not told where its own libraries are:
+# the PIM library's definition modules and archives, with the ISO
+# library for the coroutine support the PIM library uses.
+execute_process(COMMAND ${KEZ_TEST_GM2} -print-file-name=m2
+  OUTPUT_VARIABLE KEZ_TEST_GM2_LIBS OUTPUT_STRIP_TRAILING_WHITESPACE)
 
 add_custom_command(
   OUTPUT ${langs_out}/d_globals ${langs_out}/d_globals-pie
@@ -50,8 +56,24 @@ add_custom_command(
   DEPENDS ${langs_src}/p_globals.pas
   VERBATIM)
 
+set(gm2_flags -g -gdwarf-4 -O0 -I${KEZ_TEST_GM2_LIBS}/m2pim
+  -L${KEZ_TEST_GM2_LIBS}/m2pim -L${KEZ_TEST_GM2_LIBS}/m2iso)
+add_custom_command(
+  OUTPUT ${langs_out}/m_globals ${langs_out}/m_globals-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}
+  COMMAND ${KEZ_TEST_GM2} ${gm2_flags} -fno-pie -no-pie
+	  -o ${langs_out}/m_globals ${langs_src}/m_globals.mod
+	  -lm2iso -lpthread
+  COMMAND ${KEZ_TEST_GM2} ${gm2_flags} -fPIE -pie
+	  -o ${langs_out}/m_globals-pie ${langs_src}/m_globals.mod
+	  -lm2iso -lpthread
+  DEPENDS ${langs_src}/m_globals.mod
+  WORKING_DIRECTORY ${langs_out}
+  VERBATIM)
+
 add_custom_target(kez_langs_fixtures ALL
   DEPENDS ${langs_out}/d_globals ${langs_out}/d_globals-pie
 	  ${langs_out}/go_globals ${langs_out}/go_globals-pie
 	  ${langs_out}/f_globals ${langs_out}/f_globals-pie
-	  ${langs_out}/p_globals)
+	  ${langs_out}/p_globals
+	  ${langs_out}/m_globals ${langs_out}/m_globals-pie)
