@@ -522,5 +522,59 @@ class Modula2Language(LangsCase):
                              command)
 
 
+class JavaLanguage(LangsCase):
+    """Java without a program: no compiler here writes Java debug
+    information, so the parser, the evaluator and the printers are tried
+    on literals, casts and the primitive types."""
+
+    def test_expressions(self):
+        table = [
+            ("print 1 + 2 * 3", "$1 = 7"),
+            ("print 2147483648", "$1 = -2147483648"),
+            ("whatis 2147483648", "type = int"),
+            ("whatis 2147483649", "type = uint64_t"),
+            ("whatis 5L", "type = long"),
+            ("print 017", "$1 = 15"),
+            ("print 0x", 'Invalid number "0x"'),
+            ("whatis 1.5", "type = double"),
+            ("whatis 1.5f", "type = float"),
+            ("print 1.5x", 'Invalid number "1.5x"'),
+            ("print 'A'", "$1 = 'A'"),
+            ("whatis 'A'", "type = char"),
+            ("print (char) 66", "$1 = 'B'"),
+            ("print true", "$1 = true"),
+            ("whatis true", "type = boolean"),
+            ("print (int) 3.7", "$1 = 3"),
+            ("print (short) 70000", "$1 = 4464"),
+            ("print (byte) 200", "$1 = -56"),
+            ("print (1+2) 3", "Invalid cast expression"),
+            ("print +5", "$1 = 5"),
+            ("print 7 % 3", "$1 = 1"),
+            ("print 1 << 3", "$1 = 8"),
+            ("print 3 > 2 ? 10 : 20", "$1 = 10"),
+            ("print !true", "$1 = false"),
+            ("print ~0", "$1 = -1"),
+            ("ptype long", "type = long"),
+            # Java has no sizeof: it is a call of a function of that name.
+            ("print sizeof (char)",
+             'No symbol table is loaded.  Use the "file" command'),
+            ("print 1 +", "syntax error: near `'"),
+            ("print 1 # 2", "Invalid character '#' in expression"),
+            ("print ''", "Empty character constant"),
+            ("print 'ab", "Unmatched single quote"),
+            ('print "abc', "Unterminated string in expression"),
+            ('print "abc"', "not implemented - java_value_string"),
+            ("print nosuch",
+             'No symbol table is loaded.  Use the "file" command'),
+            ("print 99999999999999999999", "Numeric constant too large"),
+            ("print new Foo()", "No class named `Foo'"),
+            ("print super.f()", "Form of method invocation not implemented"),
+        ]
+        for command, expected in table:
+            p = self.batch(None, "set language java", command)
+            self.assertEqual((p.stdout + p.stderr).strip(), expected,
+                             command)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
