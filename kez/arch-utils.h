@@ -84,6 +84,10 @@ int memory_breakpoint_insert_default (struct kezarch *arch,
 				      struct bp_target_info *bp_tgt);
 int memory_breakpoint_remove_default (struct kezarch *arch,
 				      struct bp_target_info *bp_tgt);
+/* Whether the breakpoint instruction of BP_TGT's placement is in memory
+   now.  */
+int memory_breakpoint_present (struct kezarch *arch,
+			       struct bp_target_info *bp_tgt);
 void registers_info_print_default (struct kezarch *arch,
 				   struct ui_file *file,
 				   struct stack_frame *frame, int regnum,

@@ -837,7 +837,9 @@ event_keep_going (struct event_context *ecs)
   if (tc->thread_signal == KEZ_SIGNAL_TRAP
       && !signal_program[KEZ_SIGNAL_TRAP])
     tc->thread_signal = 0;
-  resume (thread_is_stepping (tp), tc->thread_signal);
+  /* A thread stepping over a breakpoint that is out moves one
+     instruction, alone.  */
+  resume (thread_is_stepping (tp) || tc->trap_expected, tc->thread_signal);
   prepare_to_wait (ecs);
 }
 
@@ -1161,6 +1163,23 @@ handle_signal_stop (struct event_context *ecs)
       return;
     }
 
+  if (tc->deferred_step_over)
+    {
+      tc->deferred_step_over = 0;
+      if (tc->thread_signal == KEZ_SIGNAL_TRAP
+	  && stop_pc == tc->deferred_step_over_pc
+	  && breakpoint_here_p (target_thread_address_space (ecs->ptid),
+				stop_pc))
+	{
+	  /* The breakpoint it had reported already: step over it now.  */
+	  infrun_debug ("finishing a step over another thread cut short\n");
+	  tc->needs_step_over = 1;
+	  tc->thread_signal = 0;
+	  event_keep_going (ecs);
+	  return;
+	}
+    }
+
   tc->needs_step_over = 0;
   free_bpstat_chain (&tc->stop_chain);
   tc->stopped_by_step = 0;
@@ -1254,6 +1273,20 @@ handle_inferior_event (struct event_context *ecs)
       if (ecs->event_thread == nullptr)
 	ecs->event_thread = thread_add (ecs->ptid);
       thread_control (ecs->event_thread)->range_step_ok = 0;
+      /* All-stop: another thread's event ends the step over a breakpoint
+	 that a thread had started; it finishes that step when it next
+	 runs into the breakpoint.  */
+      for (struct thread_record *t = thread_list;
+	   t != nullptr && ecs->ws.kind != TARGET_WAITKIND_SPURIOUS;
+	   t = t->next)
+	{
+	  if (t == ecs->event_thread || t->state == THREAD_EXITED
+	      || t->control == nullptr || !t->control->trap_expected)
+	    continue;
+	  t->control->trap_expected = 0;
+	  t->control->deferred_step_over = 1;
+	  t->control->deferred_step_over_pc = t->control->resume_pc;
+	}
     }
 
   /* Back the pc up over a breakpoint instruction the thread executed.  */
@@ -1271,8 +1304,14 @@ handle_inferior_event (struct event_context *ecs)
 	  CORE_ADDR pc = regcache_read_pc (regcache);
 	  CORE_ADDR bp_addr = pc - decr;
 	  struct thread_record *tp = ecs->event_thread;
-	  if (breakpoint_inserted_here_p (regcache_address_space (regcache),
-					  bp_addr)
+	  struct address_space *aspace = regcache_address_space (regcache);
+	  /* Another thread may have hit the breakpoint the resumed thread
+	     steps over before it was taken out: its report arrives only
+	     now, while the breakpoint is out.  */
+	  int hit_here = breakpoint_inserted_here_p (aspace, bp_addr)
+			 || (step_over_address_is (aspace, bp_addr)
+			     && !thread_control (tp)->trap_expected);
+	  if (hit_here
 	      && (!thread_id_equal (ecs->ptid, saved)
 		  || !thread_is_stepping (tp)
 		  || thread_control (tp)->resume_pc == bp_addr))
@@ -1379,11 +1418,20 @@ handle_inferior_event (struct event_context *ecs)
 	return;
       }
     case TARGET_WAITKIND_SPURIOUS:
-      if (!thread_id_equal (ecs->ptid, inferior_ptid))
-	switch_to_thread (ecs->ptid);
-      resume (0, 0);
-      prepare_to_wait (ecs);
-      return;
+      {
+	/* A step over a breakpoint goes on alone.  */
+	struct thread_record *stepper = nullptr;
+	for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
+	  if (t->state != THREAD_EXITED && t->control != nullptr
+	      && t->control->trap_expected)
+	    stepper = t;
+	struct ptid resumed = stepper != nullptr ? stepper->ptid : ecs->ptid;
+	if (!thread_id_equal (resumed, inferior_ptid))
+	  switch_to_thread (resumed);
+	resume (stepper != nullptr, 0);
+	prepare_to_wait (ecs);
+	return;
+      }
     case TARGET_WAITKIND_NO_HISTORY:
       if (!thread_id_equal (ecs->ptid, inferior_ptid))
 	switch_to_thread (ecs->ptid);

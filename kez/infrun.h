@@ -51,6 +51,10 @@ struct thread_run_control
   int needs_step_over;
   int step_over_after_step_resume;
   int multi_step;
+  /* The step over the breakpoint at DEFERRED_STEP_OVER_PC was cut short
+     by another thread's event: the thread still stands on it.  */
+  int deferred_step_over;
+  CORE_ADDR deferred_step_over_pc;
 };
 
 /* The control record of TP, made on first use.  */

@@ -2,10 +2,13 @@
 
 #include "defs.h"
 #include "breakpoint.h"
+#include "cleanups.h"
 #include "arch-utils.h"
 #include "kezarch.h"
 #include "target.h"
 #include "utils.h"
+
+#include <cstring>
 
 /* The default software breakpoint: the architecture's instruction is
    written over the code, whose bytes are kept in the placement.  */
@@ -35,6 +38,23 @@ memory_breakpoint_remove_default (struct kezarch *,
   return target_raw_memory_write (bp_tgt->placed_address,
 				  bp_tgt->shadow_contents,
 				  bp_tgt->shadow_len);
+}
+
+int
+memory_breakpoint_present (struct kezarch *arch,
+			   struct bp_target_info *bp_tgt)
+{
+  CORE_ADDR addr = bp_tgt->placed_address;
+  int len = 0;
+  const kez_byte *insn = kezarch_breakpoint_from_pc (arch, &addr, &len);
+  if (insn == nullptr || len != bp_tgt->placed_size
+      || len > (int) sizeof bp_tgt->shadow_contents)
+    return 0;
+  kez_byte current[sizeof bp_tgt->shadow_contents];
+  struct cleanup *old = show_memory_breakpoints_set (1);
+  int status = target_memory_read (bp_tgt->placed_address, current, len);
+  cleanup_run_to (old);
+  return status == 0 && memcmp (current, insn, len) == 0;
 }
 
 int

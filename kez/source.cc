@@ -656,7 +656,7 @@ current_source_location (void)
   return loc;
 }
 
-static void
+void
 current_source_location_set (struct symtab *symtab, int line)
 {
   current_source.pspace = current_program_space;
@@ -788,6 +788,19 @@ source_lines_print (struct symtab *s, int line, int stopline, int flags)
   current_source_location_set (s, line);
   first_line_listed = line;
   last_line_listed = line;
+
+  /* An output object that shows source itself gets the position (a
+     machine-style one the file's name as well).  */
+  if (!out_flags_test (uiout, OUT_FLAG_SOURCE_LIST))
+    {
+      out_field_int (uiout, "line", line);
+      out_text (uiout, "\tin ");
+      if (ui_out_is_mi_like_p (uiout))
+	out_field_string (uiout, "file", symtab_display_filename (s));
+      out_field_string (uiout, "fullname", symtab_full_path (s));
+      out_text (uiout, "\n");
+      return;
+    }
 
   int fd = -1;
   if (last_source_visited == s && last_source_error)

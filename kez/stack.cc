@@ -224,8 +224,7 @@ print_frame_args (struct symbol *function, struct stack_frame *frame,
     }
 }
 
-/* The name to show for FRAME's function, or null.  */
-static const char *
+const char *
 frame_function_name (struct stack_frame *frame, struct symbol **funcp)
 {
   *funcp = nullptr;

@@ -68,6 +68,8 @@ struct windows_thread_entry
   /* 0 running; 1 suspended by us; -1 held without a suspend.  */
   int suspended;
   int reload_context;
+  /* Resumed with the trap flag and not heard from since.  */
+  int step_pending;
   CONTEXT context;
 };
 
@@ -696,9 +698,23 @@ windows_resume (struct target_vector *ops, struct ptid ptid, int step,
 		   "kez: windows_resume (pid=%d, tid=%ld, step=%d, sig=%d);\n",
 		   ptid.pid, (long) ptid.tid, step, sig);
 
+  /* Only PTID runs: every other thread is held until a resumption lets
+     them all go.  */
+  if (!resume_all)
+    for (windows_thread_entry *other = thread_head.next; other != nullptr;
+	 other = other->next)
+      if (other->id != (DWORD) ptid.tid && other->suspended <= 0
+	  && SuspendThread (other->h) != (DWORD) -1)
+	{
+	  if (other->suspended == 0)
+	    other->reload_context = 1;
+	  other->suspended = 1;
+	}
+
   windows_thread_entry *th = windows_find_thread ((DWORD) ptid.tid, 0);
   if (th != nullptr)
     {
+      th->step_pending = step;
       if (step)
 	{
 	  struct regcache *rc = current_thread_regcache ();
@@ -1203,6 +1219,24 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
     }
   DWORD code = current_event.dwDebugEventCode;
   ourstatus->kind = TARGET_WAITKIND_SPURIOUS;
+  /* A thread whose single step another thread's event overtook keeps
+     still: its step is taken again when it is resumed again.  */
+  for (windows_thread_entry *th = thread_head.next; th != nullptr;
+       th = th->next)
+    if (th->step_pending)
+      {
+	th->step_pending = 0;
+	if (th->id == current_event.dwThreadId)
+	  continue;
+	CONTEXT control = {};
+	control.ContextFlags = CONTEXT_CONTROL;
+	if (GetThreadContext (th->h, &control) && (control.EFlags & 0x100))
+	  {
+	    control.EFlags &= ~0x100;
+	    (void) SetThreadContext (th->h, &control);
+	  }
+	th->reload_context = 1;
+      }
   if (debug_events && event_code_name (code) != nullptr)
     stream_printf (stdout_stream,
 		   "kez: kernel event for pid=%u tid=0x%x code=%s)\n",
@@ -1412,6 +1446,10 @@ windows_wait_event (struct target_vector *, struct ptid,
 	  ourstatus->kind = TARGET_WAITKIND_NO_RESUMED;
 	  return minus_one_ptid;
 	}
+      /* A termination request ends the session even while the program
+	 runs on without reporting anything.  */
+      if (sync_quit_force_pending)
+	raise_quit ();
     }
 }
 

@@ -78,10 +78,12 @@ TEST_P(DeflateFixture, DecodesZlibStreams) {
   EXPECT_TRUE(r.out == expected);
 }
 
-TEST_P(DeflateFixture, ShortSizeAndTruncation) {
+// Streams with a few bytes of output, not the huge ones.
+class DeflateCuttableFixture : public DeflateFixture {};
+
+TEST_P(DeflateCuttableFixture, ShortSizeAndTruncation) {
   const FixtureCase& c = GetParam();
   Bytes packed = c.Packed(), expected = c.Expected();
-  if (expected.size() < 3 || expected.size() > 2000000) GTEST_SKIP();
   UInt64 half = expected.size() / 2;
   Result r = Inflate(packed, &half);
   EXPECT_EQ(r.hr, S_OK);
@@ -94,6 +96,12 @@ TEST_P(DeflateFixture, ShortSizeAndTruncation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, DeflateFixture, testing::ValuesIn(LoadFixtures("deflate")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Streams, DeflateCuttableFixture,
+                         testing::ValuesIn(LoadFixturesSized("deflate",
+                                                             [](size_t, size_t out) {
+                                                               return out >= 3 && out <= 2000000;
+                                                             })),
+                         CaseName);
 
 TEST(DeflateDecoder, ProgressAndFailures) {
   auto cases = LoadFixtures("deflate");

@@ -67,10 +67,13 @@ TEST_P(LzmaFixture, DecodesWithAndWithoutKnownSize) {
   EXPECT_TRUE(r.out == expected);
 }
 
-TEST_P(LzmaFixture, SmallReadsAndBuffersDecodeIdentically) {
+// Streams small enough to decode byte by byte (the large ones run with big
+// buffers above).
+class LzmaSmallFixture : public LzmaFixture {};
+
+TEST_P(LzmaSmallFixture, SmallReadsAndBuffersDecodeIdentically) {
   const FixtureCase& c = GetParam();
   Bytes expected = c.Expected();
-  if (expected.size() > 300000) GTEST_SKIP() << "covered by the large-buffer run";
   Bytes packed = c.Packed();
   UInt64 size = expected.size();
   struct Setting {
@@ -83,10 +86,12 @@ TEST_P(LzmaFixture, SmallReadsAndBuffersDecodeIdentically) {
   }
 }
 
-TEST_P(LzmaFixture, ShorterKnownSizeStopsExactly) {
+// Streams with at least two bytes of output.
+class LzmaShortenableFixture : public LzmaFixture {};
+
+TEST_P(LzmaShortenableFixture, ShorterKnownSizeStopsExactly) {
   const FixtureCase& c = GetParam();
   Bytes expected = c.Expected();
-  if (expected.size() < 2) GTEST_SKIP();
   for (UInt64 size : {UInt64{1}, static_cast<UInt64>(expected.size() / 2),
                       static_cast<UInt64>(expected.size() - 1)}) {
     DecodeResult r = DecodeLzma(c.props, c.Packed(), &size);
@@ -96,10 +101,12 @@ TEST_P(LzmaFixture, ShorterKnownSizeStopsExactly) {
   }
 }
 
-TEST_P(LzmaFixture, TruncatedInputIsDataErrorWithPrefixWritten) {
+// Streams long enough to cut at several places.
+class LzmaCuttableFixture : public LzmaFixture {};
+
+TEST_P(LzmaCuttableFixture, TruncatedInputIsDataErrorWithPrefixWritten) {
   const FixtureCase& c = GetParam();
   Bytes packed = c.Packed(), expected = c.Expected();
-  if (packed.size() < 12 || expected.size() > 2000000) GTEST_SKIP();
   UInt64 size = expected.size();
   for (size_t cut : {size_t{3}, packed.size() / 2, packed.size() * 3 / 4}) {
     Bytes t(packed.begin(), packed.begin() + cut);
@@ -115,6 +122,18 @@ TEST_P(LzmaFixture, TruncatedInputIsDataErrorWithPrefixWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, LzmaFixture, testing::ValuesIn(LoadFixtures("lzma")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Streams, LzmaSmallFixture,
+                         testing::ValuesIn(LoadFixturesSized("lzma", [](size_t, size_t out) { return out <= 300000; })),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Streams, LzmaShortenableFixture,
+                         testing::ValuesIn(LoadFixturesSized("lzma", [](size_t, size_t out) { return out >= 2; })),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Streams, LzmaCuttableFixture,
+                         testing::ValuesIn(LoadFixturesSized("lzma",
+                                                             [](size_t in, size_t out) {
+                                                               return in >= 12 && out <= 2000000;
+                                                             })),
+                         CaseName);
 
 // ---- LZMA properties and failures
 
@@ -252,10 +271,11 @@ TEST_P(Lzma2Fixture, DecodesWithAndWithoutKnownSize) {
   EXPECT_TRUE(r.out == expected);
 }
 
-TEST_P(Lzma2Fixture, SmallReadsAndShortSizes) {
+class Lzma2SmallFixture : public Lzma2Fixture {};
+
+TEST_P(Lzma2SmallFixture, SmallReadsAndShortSizes) {
   const FixtureCase& c = GetParam();
   Bytes packed = c.Packed(), expected = c.Expected();
-  if (expected.size() > 300000) GTEST_SKIP();
   UInt64 size = expected.size();
   for (UInt32 chunk : {1u, 5u, 4093u}) {
     DecodeResult r = DecodeLzma2(c.props[0], packed, &size, chunk);
@@ -278,6 +298,9 @@ TEST_P(Lzma2Fixture, SmallReadsAndShortSizes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, Lzma2Fixture, testing::ValuesIn(LoadFixtures("lzma2")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Streams, Lzma2SmallFixture,
+                         testing::ValuesIn(LoadFixturesSized("lzma2", [](size_t, size_t out) { return out <= 300000; })),
+                         CaseName);
 
 TEST(Lzma2Decoder, PropertyChecks) {
   struct Case {

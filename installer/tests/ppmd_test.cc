@@ -106,10 +106,12 @@ TEST_P(PpmdFixture, DecodesStreamsOfAnIndependentEncoder) {
   }
 }
 
-TEST_P(PpmdFixture, ShortSizeAndTruncation) {
+// Streams with enough output to stop a third of the way.
+class PpmdCuttableFixture : public PpmdFixture {};
+
+TEST_P(PpmdCuttableFixture, ShortSizeAndTruncation) {
   const FixtureCase& c = GetParam();
   Bytes packed = c.Packed(), expected = c.Expected();
-  if (expected.size() < 100) GTEST_SKIP();
   UInt64 part = expected.size() / 3;
   Result r = Unpack(c.props, packed, &part);
   EXPECT_EQ(r.hr, S_OK);
@@ -125,5 +127,8 @@ TEST_P(PpmdFixture, ShortSizeAndTruncation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, PpmdFixture, testing::ValuesIn(LoadFixtures("ppmd")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Streams, PpmdCuttableFixture,
+                         testing::ValuesIn(LoadFixturesSized("ppmd", [](size_t, size_t out) { return out >= 100; })),
+                         CaseName);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -137,6 +138,21 @@ inline std::vector<FixtureCase> LoadFixtures(const std::string& coder) {
     std::string item;
     while (std::getline(ps, item, ',')) c.packedFiles.push_back(item);
     out.push_back(c);
+  }
+  return out;
+}
+
+// The cases of CODER whose first packed file and expected output have sizes
+// that KEEP accepts (taken from the files, without reading them).
+template <class Keep>
+std::vector<FixtureCase> LoadFixturesSized(const std::string& coder, Keep keep) {
+  std::vector<FixtureCase> out;
+  for (FixtureCase& c : LoadFixtures(coder)) {
+    std::error_code e1, e2;
+    auto packed = std::filesystem::file_size(FixtureCase::Dir() + "/" + c.packedFiles.at(0), e1);
+    auto expected = std::filesystem::file_size(FixtureCase::Dir() + "/" + c.expectedFile, e2);
+    if (!e1 && !e2 && keep(static_cast<size_t>(packed), static_cast<size_t>(expected)))
+      out.push_back(std::move(c));
   }
   return out;
 }

@@ -29,7 +29,6 @@
 #include "inferior.h"
 #include "kez_bfd.h"
 #include "kezarch.h"
-#include "memattr.h"
 #include "minsyms.h"
 #include "mingw-hdep.h"
 #include "objc-lang.h"
@@ -41,7 +40,6 @@
 #include "target.h"
 #include "target-descriptions.h"
 #include "tracepoint.h"
-#include "tui/tui.h"
 #include "typeprint.h"
 #include "windows-nat.h"
 #include "arch-utils.h"
@@ -62,7 +60,6 @@
 /* The names of the facilities that are not part of the build.  */
 
 static const char ada_facility[] = "Ada support";
-static const char tui_facility[] = "The text user interface";
 
 /* ------------------------------------------------------------------ */
 /* Targets (target.h).  */
@@ -250,50 +247,12 @@ ada_symbol_decoded_name (struct symbol *symbol)
 }
 
 /* ------------------------------------------------------------------ */
-/* The text user interface is never active.  */
-
-KEZ_FALLBACK int tui_active = 0;
-
-KEZ_FALLBACK int
-tui_command_window_size (int *, int *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK int
-tui_display_layout_try (const char *)
-{
-  return 1;
-}
-
-KEZ_FALLBACK int
-tui_window_is_visible (enum tui_win_type)
-{
-  return 0;
-}
-
-/* ------------------------------------------------------------------ */
 /* Raising stand-ins of ada-lang.h.  */
 
 KEZ_FALLBACK struct value *
 ada_value_fixed_form (struct value *)
 {
   kez_fallback_unavailable (ada_facility);
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of tui/tui.h.  */
-
-KEZ_FALLBACK void
-tui_disassembly_start_address (struct kezarch *, CORE_ADDR *, CORE_ADDR)
-{
-  kez_fallback_unavailable (tui_facility);
-}
-
-KEZ_FALLBACK void
-tui_show_disassembly_at (struct kezarch *, CORE_ADDR)
-{
-  kez_fallback_unavailable (tui_facility);
 }
 
 /* ------------------------------------------------------------------ */
@@ -367,20 +326,7 @@ remote_support_xml_add (const char *)
 {
 }
 
-/* The target-description XML reader and the target stack's own
-   description operation.  */
-
-KEZ_FALLBACK const struct target_desc *
-file_read_description_xml (const char *)
-{
-  return nullptr;
-}
-
-KEZ_FALLBACK const struct target_desc *
-target_read_description_xml (struct target_vector *)
-{
-  return nullptr;
-}
+/* The target stack's own description operation.  */
 
 KEZ_FALLBACK const struct target_desc *
 target_read_description (struct target_vector *)
@@ -413,24 +359,6 @@ dwarf2_index_read (struct objfile *)
 /* ------------------------------------------------------------------ */
 /* What the target stack, the executable target and the inferiors ask of
    run control, breakpoints, target descriptions and the front ends.  */
-
-KEZ_FALLBACK struct mem_region *
-memory_region_at (CORE_ADDR)
-{
-  static struct mem_region region;
-  region.lo = 0;
-  region.hi = 0;
-  region.number = -1;
-  region.enabled_p = 1;
-  region.attrib.mode = MEM_RW;
-  region.attrib.cache = 0;
-  return &region;
-}
-
-KEZ_FALLBACK void
-memory_regions_target_forget (void)
-{
-}
 
 KEZ_FALLBACK void
 detach_prepare (void)
