@@ -6388,6 +6388,38 @@ read_import_statement (struct die_info *die, struct dwarf2_cu *cu)
 			      &cu->objfile->objfile_obstack);
 }
 
+/* A Fortran COMMON block: its members become variables of the scope, and
+   the block a symbol of the common-block domain listing them.  */
+static void
+read_common_block (struct die_info *die, struct dwarf2_cu *cu)
+{
+  std::vector<struct symbol *> members;
+  for (struct die_info *child = die->child;
+       child != nullptr && child->tag != 0; child = child->sibling)
+    {
+      if (child->tag == DW_TAG_variable || child->tag == DW_TAG_member)
+	{
+	  struct symbol *member = new_symbol (child, nullptr, cu);
+	  if (member != nullptr)
+	    members.push_back (member);
+	}
+      else
+	process_die (child, cu);
+    }
+  struct symbol *sym = new_symbol (die, nullptr, cu);
+  if (sym == nullptr)
+    return;
+  size_t size = sizeof (struct common_block)
+		+ (members.size () > 0 ? members.size () - 1 : 0)
+		  * sizeof (struct symbol *);
+  struct common_block *block = (struct common_block *)
+    obstack_alloc (&cu->objfile->objfile_obstack, size);
+  block->n = members.size ();
+  for (size_t i = 0; i < members.size (); i++)
+    block->contents[i] = members[i];
+  sym->value.common_block = block;
+}
+
 static void
 process_die (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -6452,7 +6484,7 @@ process_die (struct die_info *die, struct dwarf2_cu *cu)
       new_symbol (die, read_type_die (die, cu), cu);
       break;
     case DW_TAG_common_block:
-      process_children (die, cu);
+      read_common_block (die, cu);
       break;
     case DW_TAG_namespace:
       cu->processing_has_namespace_info = 1;

@@ -10,16 +10,21 @@
 #include "c-lang.h"
 #include "charset.h"
 #include "cp-support.h"
+#include "block.h"
+#include "exceptions.h"
 #include "expression.h"
+#include "frame.h"
 #include "findvar.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
+#include "symbol.h"
 #include "symtab.h"
 #include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "valprint.h"
+#include "cli/cli-decode.h"
 #include "value.h"
 
 #include <cstring>
@@ -592,6 +597,84 @@ fortran_contents_print (struct type *type, const kez_byte *valaddr,
 }
 
 /* ------------------------------------------------------------------ */
+/* info common.  */
+
+/* The COMMON blocks of BLOCK (or only the one named NAME) with their
+   members' values; *PRINTED tells whether anything was printed yet.  */
+static void
+info_common_command_for_block (const struct block *block, const char *name,
+			       int *printed, struct stack_frame *frame)
+{
+  struct value_print_options opts;
+  print_options_user (&opts);
+  struct block_iterator iter;
+  for (struct symbol *sym = block_iter_first (block, &iter); sym != nullptr;
+       sym = block_iter_next (&iter))
+    {
+      if (SYMBOL_DOMAIN (sym) != COMMON_BLOCK_DOMAIN)
+	continue;
+      kez_assert (SYMBOL_CLASS (sym) == LOC_COMMON_BLOCK);
+      if (name != nullptr && strcmp (name, symbol_linkage_name (sym)) != 0)
+	continue;
+      if (*printed)
+	stream_puts ("\n", stdout_stream);
+      else
+	*printed = 1;
+      const char *printed_name = symbol_print_name (sym);
+      /* The compiler here names the blank COMMON block "__BLNK__".  */
+      if (printed_name == nullptr || *printed_name == '\0'
+	  || strcmp (printed_name, "__BLNK__") == 0)
+	stream_puts ("Contents of blank COMMON block:\n", stdout_stream);
+      else
+	stream_printf (stdout_stream, "Contents of F77 COMMON block '%s':\n",
+		       printed_name);
+      const struct common_block *common = sym->value.common_block;
+      for (size_t i = 0; common != nullptr && i < common->n; i++)
+	{
+	  struct symbol *member = common->contents[i];
+	  stream_printf (stdout_stream, "%s = ", symbol_print_name (member));
+	  std::string msg;
+	  struct exception_record rec;
+	  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+	    {
+	      struct value *val = read_var_value (member, frame);
+	      value_print_top (val, stdout_stream, &opts);
+	    });
+	  if (rec.reason < 0)
+	    stream_printf (stdout_stream, "<error reading variable: %s>",
+			   rec.message != nullptr ? rec.message : "");
+	  stream_puts ("\n", stdout_stream);
+	}
+    }
+}
+
+static void
+info_common_command (char *comname, int)
+{
+  struct stack_frame *frame = get_selected_frame ("No frame selected");
+  const struct block *block = get_frame_block (frame, nullptr);
+  if (block == nullptr)
+    {
+      stream_puts ("No symbol table info available.\n", stdout_stream);
+      return;
+    }
+  int printed = 0;
+  for (; block != nullptr; block = BLOCK_SUPERBLOCK (block))
+    {
+      info_common_command_for_block (block, comname, &printed, frame);
+      if (BLOCK_FUNCTION (block) != nullptr)
+	break;
+    }
+  if (!printed)
+    {
+      if (comname != nullptr)
+	stream_printf (stdout_stream, "No common block '%s'.\n", comname);
+      else
+	stream_puts ("No common blocks.\n", stdout_stream);
+    }
+}
+
+/* ------------------------------------------------------------------ */
 /* The record.  */
 
 static const struct op_print fortran_operator_table[] =
@@ -682,4 +765,7 @@ _initialize_f_lang (void)
 {
   fortran_type_data = kezarch_data_register_post (fortran_type_table_build);
   language_register (&fortran_language_defn);
+  install_cmd ("common", COMMAND_STATUS, info_common_command,
+	       "Print out the values contained in a Fortran COMMON block.",
+	       &info_commands);
 }

@@ -359,6 +359,24 @@ class FortranLanguage(LangsCase):
             self.assertEqual((p.stdout + p.stderr).strip(), expected,
                              command)
 
+    def test_info_common(self):
+        p = self.batch(fixture("f_common"), "info common", "break csub",
+                       "run", "info common", "info common blk",
+                       "info common nosuch", timeout=120)
+        self.assertIn("No frame selected", p.stderr)
+        body = p.stdout.split("csub () at ", 1)[1].split("\n", 2)[2]
+        self.assertEqual(body,
+                         "Contents of blank COMMON block:\n"
+                         "cr = 1.5\n"
+                         "\n"
+                         "Contents of F77 COMMON block 'blk':\n"
+                         "ca = 4\n"
+                         "cb = 5\n"
+                         "Contents of F77 COMMON block 'blk':\n"
+                         "ca = 4\n"
+                         "cb = 5\n"
+                         "No common block 'nosuch'.\n", p.stderr)
+
     def test_elements_limit(self):
         p = self.batch(fixture("f_globals"), "break f_globals.f90:34", "run",
                        "set print elements 2", "print iarr", "print imat",

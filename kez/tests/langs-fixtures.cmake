@@ -44,6 +44,13 @@ add_custom_command(
 	  ${langs_src}/f_globals.f90
   DEPENDS ${langs_src}/f_globals.f90
   VERBATIM)
+add_custom_command(
+  OUTPUT ${langs_out}/f_common
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}
+  COMMAND ${KEZ_TEST_GFORTRAN} -g -gdwarf-4 -O0 -no-pie
+	  -o ${langs_out}/f_common ${langs_src}/f_common.f90
+  DEPENDS ${langs_src}/f_common.f90
+  VERBATIM)
 
 # The Pascal compiler writes DWARF 2 with -gw2 (its DWARF 3 describes
 # short strings with expressions of the object's address) and links
@@ -75,5 +82,6 @@ add_custom_target(kez_langs_fixtures ALL
   DEPENDS ${langs_out}/d_globals ${langs_out}/d_globals-pie
 	  ${langs_out}/go_globals ${langs_out}/go_globals-pie
 	  ${langs_out}/f_globals ${langs_out}/f_globals-pie
+	  ${langs_out}/f_common
 	  ${langs_out}/p_globals
 	  ${langs_out}/m_globals ${langs_out}/m_globals-pie)
