@@ -992,6 +992,35 @@ classify_name (const char *tokstart, int namelen)
     }
   if (sym != nullptr && SYMBOL_CLASS (sym) == LOC_TYPEDEF)
     {
+      /* A qualified type name: "::" and further names, as long as each
+	 longer name is a type too.  */
+      std::string qualified = found_form;
+      const char *p = parse_lex_cursor;
+      for (;;)
+	{
+	  while (*p == ' ' || *p == '\t' || *p == '\n')
+	    p++;
+	  if (p[0] != ':' || p[1] != ':')
+	    break;
+	  p += 2;
+	  while (*p == ' ' || *p == '\t' || *p == '\n')
+	    p++;
+	  const char *start = p;
+	  while (isalnum ((unsigned char) *p) || *p == '$' || *p == '_')
+	    p++;
+	  if (p == start)
+	    break;
+	  std::string candidate = qualified + "::" + std::string (start,
+								 p - start);
+	  struct symbol *inner = lookup_symbol (candidate.c_str (),
+						parse_context_block,
+						VAR_DOMAIN, nullptr);
+	  if (inner == nullptr || SYMBOL_CLASS (inner) != LOC_TYPEDEF)
+	    break;
+	  sym = inner;
+	  qualified = candidate;
+	  parse_lex_cursor = p;
+	}
       p_yylval.tsym.type = SYMBOL_TYPE (sym);
       return TYPENAME;
     }
