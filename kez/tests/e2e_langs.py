@@ -177,6 +177,23 @@ class GoLanguage(LangsCase):
                 else:
                     self.assertEqual(got, expected, (name, command))
 
+    def test_breakpoint_shows_go_arguments(self):
+        for name in ("go_globals", "go_globals-pie"):
+            p = self.batch(fixture(name), "break main.gofunc", "run",
+                           "show language", "set print address off",
+                           "print a", "print s", "whatis s", "print gstr",
+                           "print gpoint.X * a", "print len",
+                           timeout=120)
+            self.assertIn("Breakpoint 1, main.gofunc (a=7, s=...) at ",
+                          p.stdout, name)
+            body = p.stdout.split('currently go".\n', 1)[1]
+            # Names of the function's package are found unqualified.
+            self.assertEqual(body, '$1 = 7\n$2 = "hello"\ntype = string\n'
+                                   '$3 = "hello"\n$4 = 21\n', name)
+            # "len" is a keyword that no rule takes.
+            self.assertIn("A syntax error in expression, near `len'.",
+                          p.stderr, name)
+
     def test_string_without_address(self):
         p = self.batch(fixture("go_globals"), "set language go",
                        "set print address off", "print main.gstr")
