@@ -271,8 +271,12 @@ java_type_of_class_object (struct kezarch *arch, struct value *clas)
   struct value *super = value_struct_member (&temp, nullptr, "superclass",
 					     nullptr, "structure");
   struct type *base = java_type_of_class_object (arch, super);
+  type_cplus_part_alloc (type);
   if (base != nullptr)
-    composite_type_append_field (type, nullptr, base);
+    {
+      composite_type_append_field (type, nullptr, base);
+      TYPE_CPLUS_SPECIFIC (type)->n_baseclasses = 1;
+    }
   temp = clas;
   LONGEST nfields = value_to_long (value_struct_member (&temp, nullptr,
 							"field_count",
@@ -309,10 +313,21 @@ java_type_of_class_object (struct kezarch *arch, struct value *clas)
 	    ftype = pointer_type_to (ftype);
 	  if ((flags & 0x0008) == 0 && ftype != nullptr)
 	    {
+	      /* An instance field lies at the byte offset the class
+		 object gives.  */
+	      f = field;
+	      struct value *info = value_struct_member (&f, nullptr, "info",
+							nullptr,
+							"structure");
+	      LONGEST boffset
+		= value_to_long (value_struct_member (&info, nullptr,
+						      "boffset", nullptr,
+						      "structure"));
 	      char *copy = (char *) kezarch_obstack_zalloc (arch,
 							    fname.size () + 1);
 	      memcpy (copy, fname.c_str (), fname.size ());
 	      composite_type_append_field (type, copy, ftype);
+	      TYPE_FIELD_BITPOS (type, TYPE_NFIELDS (type) - 1) = boffset * 8;
 	    }
 	  field = value_at_address_lazy (value_type (field),
 					 value_location_address (field)
