@@ -20,10 +20,7 @@
 #include "c-lang.h"
 #include "cp-abi.h"
 #include "cp-support.h"
-#include "d-lang.h"
-#include "go-lang.h"
 #include "doublest.h"
-#include "f-lang.h"
 #include "findvar.h"
 #include "frame.h"
 #include "amd64-tdep.h"
@@ -62,7 +59,6 @@
 /* The names of the facilities that are not part of the build.  */
 
 static const char ada_facility[] = "Ada support";
-static const char fortran_facility[] = "Fortran support";
 
 /* ------------------------------------------------------------------ */
 /* Targets (target.h).  */
@@ -150,18 +146,6 @@ KEZ_FALLBACK int currently_reading_symbols = 0;
 /* ------------------------------------------------------------------ */
 /* Neutral answers of the language support: no program, no C++ ABI.  */
 
-KEZ_FALLBACK char *
-d_demangle_name (const char *mangled, int options)
-{
-  return dlang_demangle (mangled, options);
-}
-
-KEZ_FALLBACK char *
-go_demangle_name (const char *, int)
-{
-  return nullptr;
-}
-
 KEZ_FALLBACK const char *
 ada_name_decode (const char *encoded)
 {
@@ -183,15 +167,6 @@ KEZ_FALLBACK struct value *
 ada_value_fixed_form (struct value *)
 {
   kez_fallback_unavailable (ada_facility);
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of f-lang.h.  */
-
-KEZ_FALLBACK LONGEST
-fortran_array_lower_bound (struct type *)
-{
-  kez_fallback_unavailable (fortran_facility);
 }
 
 /* ------------------------------------------------------------------ */
