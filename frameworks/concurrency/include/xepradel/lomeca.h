@@ -1,6 +1,7 @@
 /* Message-passing concurrency: messages, tracing, queues and stacks,
    schedulers and worker threads, ports, receivers and arbiters, tasks and
-   services.  Nothing here reports errors through GError: misuse (a NULL or
+   services.  No call reports its own failure through GError (a task's
+   GError is the outcome its closure records): misuse (a NULL or
    wrong-typed argument) gives a GLib critical and a neutral return (NULL,
    0, FALSE), and the few runtime failures are logged as warnings.  */
 #ifndef LOMECA_H
