@@ -99,6 +99,8 @@ gint lib_torrent_torrent_status_get_download_rate (
   LibTorrentTorrentStatus *self);
 gint lib_torrent_torrent_status_get_upload_rate (LibTorrentTorrentStatus *self);
 
+/* A tracker entry for URL (copied), the caller's to unref; to_string
+   returns a new string with its URL.  */
 LibTorrentTracker *lib_torrent_tracker_new (const gchar *url);
 gchar *lib_torrent_tracker_to_string (LibTorrentTracker *self);
 
