@@ -970,9 +970,24 @@ remote_fetch_registers (struct target_vector *, struct regcache *regcache,
   remote_fetch_g (regcache);
 }
 
+/* Unless "P" is known to work, a store may fall back to "G", which
+   sends every register of the g packet: read them all first so that the
+   stub gets its own values back rather than zeros.  */
 static void
-remote_prepare_to_store (struct target_vector *, struct regcache *)
+remote_prepare_to_store (struct target_vector *, struct regcache *regcache)
 {
+  if (packet_support_of (PACKET_P) == PACKET_ENABLE)
+    return;
+  struct kezarch *arch = regcache_arch_of (regcache);
+  struct remote_arch_layout *layout = remote_arch_layout_get (arch);
+  std::vector<kez_byte> scratch;
+  for (auto &r : layout->regs)
+    if (r.in_g_packet
+	&& regcache_register_status (regcache, r.regnum) == REG_UNKNOWN)
+      {
+	scratch.resize (register_size (arch, r.regnum));
+	regcache_raw_read (regcache, r.regnum, scratch.data ());
+      }
 }
 
 static int
