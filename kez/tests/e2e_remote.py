@@ -94,7 +94,9 @@ class RemoteTarget(KezTestCase):
         out = proc.stdout
         # What the stub prints reaches the program's output stream.
         self.assertIn("monitor: help, echo", proc.stdout + proc.stderr)
-        self.assertIn("rip            (void (*)()) 0x%x" % main, out)
+        # As the native target prints it: no type prefix on a register
+        # whose description type is a code pointer.
+        self.assertIn("rip            0x%x\t0x%x <main>" % (main, main), out)
         expected = "\t".join("0x" + b for b in objdump_bytes(program, "main",
                                                              4))
         self.assertIn("<main>:\t" + expected, out)
@@ -412,7 +414,7 @@ class RemoteInteractive(KezTestCase):
         child.expect("Program received signal SIGINT, Interrupt.")
         child.expect_exact("(kez) ")
         child.sendline("info registers rip")
-        child.expect(r"rip +\(void \(\*\)\(\)\) 0x[0-9a-f]+")
+        child.expect(r"rip +0x[0-9a-f]+\s+0x[0-9a-f]+")
         child.expect_exact("(kez) ")
         child.sendline("disconnect")
         child.expect_exact("Ending remote debugging.")

@@ -82,7 +82,7 @@ class KezStubSession(KezTestCase):
         self.assertRegex(out, r"Breakpoint 1, add \(a=0, b=0\) at \S*runctl"
                          r"\.c:%d" % line_of("add-body"))
         self.assertRegex(out, r"#1  0x[0-9a-f]+ in main \(")
-        self.assertRegex(out, r"rip +0x[0-9a-f]+ +0x[0-9a-f]+ <add\+\d+>")
+        self.assertRegex(out, r"rip +0x[0-9a-f]+\s+0x[0-9a-f]+ <add\+\d+>")
         self.assertRegex(out, r"\* 1 +Thread ")
         self.assertRegex(out, r"Breakpoint 1, add \(a=0, b=1\)")
         self.assertIn("alive", out)
