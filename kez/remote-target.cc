@@ -18,6 +18,7 @@
 #include "init.h"
 #include "kezarch.h"
 #include "maint.h"
+#include "memory-map.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "regcache.h"
@@ -1287,6 +1288,19 @@ remote_xfer_partial (struct target_vector *ops, enum target_object object,
     }
 }
 
+/* The stub's memory map, read whole; none when the stub has none.  */
+static struct mem_region_vector *
+remote_memory_map (struct target_vector *ops)
+{
+  char *text = target_read_object_text (ops, TARGET_OBJECT_MEMORY_MAP,
+					nullptr);
+  if (text == nullptr)
+    return nullptr;
+  struct mem_region_vector *result = memory_map_parse (text);
+  mem_free (text);
+  return result;
+}
+
 /* ------------------------------------------------------------------ */
 /* Breakpoints.  */
 
@@ -2294,6 +2308,7 @@ remote_target_fill (struct target_vector *t)
   t->to_store_registers = remote_store_registers;
   t->to_prepare_to_store = remote_prepare_to_store;
   t->to_xfer_partial = remote_xfer_partial;
+  t->to_memory_map = remote_memory_map;
   t->to_files_info = remote_files_info;
   t->to_insert_breakpoint = remote_insert_breakpoint;
   t->to_remove_breakpoint = remote_remove_breakpoint;

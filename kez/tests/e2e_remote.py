@@ -301,6 +301,40 @@ class RemoteTarget(KezTestCase):
         self.assertEqual(s.fileio_replies[0], "F3")
         self.assertEqual(s.fileio_replies[2], "F0")
 
+    def test_memory_map_and_os_data_from_the_stub(self):
+        program = os.path.join(FIXTURES, "runctl")
+        memory_map = (
+            '<?xml version="1.0"?>\n<memory-map>'
+            '<memory type="ram" start="0x400000" length="0x100000"/>'
+            '<memory type="rom" start="0x7ffff0000000" length="0x10000"/>'
+            '</memory-map>')
+        osdata = (
+            '<?xml version="1.0"?>\n<osdata type="processes">'
+            '<item><column name="pid">42</column>'
+            '<column name="user">alice</column>'
+            '<column name="command">/bin/answer &amp; more</column></item>'
+            '</osdata>')
+        s = self.stub(program, objects={("memory-map", ""): memory_map,
+                                        ("osdata", "processes"): osdata})
+        proc = self.kez(program,
+                        "target remote 127.0.0.1:%d" % s.port,
+                        "info mem",
+                        "info os processes",
+                        "x/1xb 0x600000",
+                        "detach")
+        out = proc.stdout
+        self.assertIn("Using memory regions provided by the target.", out)
+        self.assertRegex(out, r"\n0 +y\s+0x0*400000 0x0*500000 rw nocache")
+        self.assertRegex(out, r"\n1 +y\s+0x0*7ffff0000000 0x0*7ffff0010000 "
+                         r"ro nocache")
+        # Outside the map nothing is read.
+        self.assertIn("Cannot access memory at address 0x600000",
+                      proc.stdout + proc.stderr)
+        self.assertRegex(out, r"\n42 +alice +/bin/answer & more *\n")
+        log = b"".join(s.log)
+        self.assertIn(b"qXfer:memory-map:read::", log)
+        self.assertIn(b"qXfer:osdata:read:processes:", log)
+
     def test_misbehaving_stubs(self):
         program = os.path.join(FIXTURES, "runctl")
         # Garbage is refused frame by frame; whether the close or the

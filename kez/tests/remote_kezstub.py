@@ -79,6 +79,8 @@ class KezStubSession(KezTestCase):
                         "detach",
                         "echo alive\\n")
         out = proc.stdout
+        # The stub's description (with its document type) is read.
+        self.assertNotIn("target description", proc.stdout + proc.stderr)
         self.assertRegex(out, r"Breakpoint 1, add \(a=0, b=0\) at \S*runctl"
                          r"\.c:%d" % line_of("add-body"))
         self.assertRegex(out, r"#1  0x[0-9a-f]+ in main \(")
