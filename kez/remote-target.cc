@@ -2351,6 +2351,79 @@ remote_target_fill (struct target_vector *t)
   t->to_magic = OPS_MAGIC;
 }
 
+/* "compare-sections [-r | SECTION]": checks the program's memory against
+   the loadable sections of the executable, with the stub's checksums
+   where it offers them.  */
+static void
+compare_sections_command (char *args, int)
+{
+  struct bfd *abfd = current_program_space->ebfd;
+  if (abfd == nullptr)
+    raise_error ("command cannot be used without an exec file");
+  if (remote_state.remote_desc != nullptr
+      && !thread_id_equal (inferior_ptid, null_ptid))
+    set_general_thread_for (inferior_ptid);
+
+  bool read_only = false;
+  std::string wanted;
+  if (args != nullptr)
+    {
+      std::string a = args;
+      a.erase (0, a.find_first_not_of (" \t"));
+      a.erase (a.find_last_not_of (" \t") + 1);
+      if (a == "-r")
+	read_only = true;
+      else
+	wanted = a;
+    }
+
+  /* The main program's relocation, when its symbols are loaded.  */
+  struct objfile *objfile = symfile_objfile_of (current_program_space);
+  if (objfile != nullptr && objfile->obfd != abfd)
+    objfile = nullptr;
+
+  bool matched_name = false, mismatched = false;
+  for (asection *s = abfd->sections; s != nullptr; s = s->next)
+    {
+      flagword flags = bfd_section_flags (s);
+      if ((flags & SEC_LOAD) == 0 || (read_only && (flags & SEC_READONLY) == 0))
+	continue;
+      bfd_size_type size = bfd_section_size (s);
+      if (size == 0)
+	continue;
+      const char *name = bfd_section_name (s);
+      if (!wanted.empty () && wanted != name)
+	continue;
+      matched_name = true;
+      CORE_ADDR lma = bfd_section_lma (s);
+      if (objfile != nullptr)
+	lma += objfile_section_offset (objfile,
+				       kez_bfd_section_index (abfd, s));
+      std::vector<kez_byte> data (size);
+      if (!bfd_get_section_contents (abfd, s, data.data (), 0, size))
+	raise_error ("Could not read section %s of the exec file", name);
+      std::string lo = hex_text (lma), hi = hex_text (lma + size);
+      int res = target_verify_memory (data.data (), lma, size);
+      if (res == -1)
+	raise_error ("target memory fault, section %s, range %s -- %s", name,
+		     lo.c_str (), hi.c_str ());
+      stdout_printf ("Section %s, range %s -- %s: ", name, lo.c_str (),
+		     hi.c_str ());
+      if (res)
+	stdout_printf ("matched.\n");
+      else
+	{
+	  stdout_printf ("MIS-MATCHED!\n");
+	  mismatched = true;
+	}
+    }
+  if (mismatched)
+    emit_warning ("One or more sections of the target image does not match\n"
+		  "the loaded file\n");
+  if (!wanted.empty () && !matched_name)
+    stdout_printf ("No loaded section named '%s'.\n", wanted.c_str ());
+}
+
 void
 _initialize_remote (void)
 {
@@ -2383,6 +2456,13 @@ _initialize_remote (void)
   extended_remote_ops->to_create_inferior = extended_remote_create_inferior;
   extended_remote_ops->to_attach = extended_remote_attach;
   target_register (extended_remote_ops);
+
+  install_top_cmd ("compare-sections", COMMAND_OBSCURE,
+		   compare_sections_command,
+		   "Compare section data on target to the exec file.\n"
+		   "Argument is a single section name (default: all loaded "
+		   "sections).\nTo compare only read-only loaded sections, "
+		   "specify the -r option.");
 
   install_setshow_boolean_cmd
     ("range-stepping", COMMAND_RUNNING, &use_range_stepping,
