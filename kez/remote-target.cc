@@ -2309,6 +2309,7 @@ remote_target_fill (struct target_vector *t)
   t->to_prepare_to_store = remote_prepare_to_store;
   t->to_xfer_partial = remote_xfer_partial;
   t->to_memory_map = remote_memory_map;
+  remote_fileio_fill (t);
   t->to_files_info = remote_files_info;
   t->to_insert_breakpoint = remote_insert_breakpoint;
   t->to_remove_breakpoint = remote_remove_breakpoint;

@@ -704,6 +704,21 @@ TEST_F (RemotePacketTest, HostIoReplies)
 	     "Read returned 4, but 2 bytes.");
   drain ();
 
+  /* A readlink's attachment is the link's target, as a new string.  */
+  feed (frame ("F7;/bin/sh"));
+  char *target = remote_hostio_readlink ("/x", &err);
+  ASSERT_NE (target, nullptr);
+  EXPECT_STREQ (target, "/bin/sh");
+  mem_free (target);
+  EXPECT_EQ (drain ().substr (0, 20), "$vFile:readlink:2f78");
+  feed (frame ("F-1,2"));
+  EXPECT_EQ (remote_hostio_readlink ("/x", &err), nullptr);
+  EXPECT_EQ (err, 2);
+  feed (frame ("F9;/bin/sh"));
+  EXPECT_EQ (test_error_of ([&] { remote_hostio_readlink ("/x", &err); }),
+	     "Readlink returned 9, but 7 bytes.");
+  drain ();
+
   /* Without a connection: not supported.  */
   remote_connection_detach_device ();
   EXPECT_EQ (remote_hostio_unlink ("x", &err), -1);
