@@ -1226,6 +1226,41 @@ remote_read_qxfer (const char *object_name, const char *annex,
   return TARGET_XFER_OK;
 }
 
+/* qXfer: write a slice of OBJECT/ANNEX; as much of WRITEBUF as fits in
+   one packet.  */
+enum target_xfer_status
+remote_write_qxfer (const char *object_name, const char *annex,
+		    const kez_byte *writebuf, ULONGEST offset, LONGEST len,
+		    ULONGEST *xfered_len, struct packet_config *config)
+{
+  if (packet_config_support (config) == PACKET_DISABLE)
+    return TARGET_XFER_E_IO;
+  std::string packet = string_printf ("qXfer:%s:write:%s:%llx:", object_name,
+				      annex ? annex : "",
+				      (unsigned long long) offset);
+  long room = memory_write_packet_size () - (long) packet.size () - 1;
+  if (room <= 0)
+    return TARGET_XFER_E_IO;
+  std::vector<kez_byte> out (room);
+  int consumed = 0;
+  int out_len = binary_escape (writebuf, (int) std::min (len, (LONGEST) room),
+			       out.data (), &consumed, (int) room);
+  packet.append ((const char *) out.data (), out_len);
+  putpkt_counted (packet.data (), (int) packet.size ());
+  if (packet_receive (0) < 0
+      || packet_ok (remote_buffer (), config) != PACKET_OK)
+    return TARGET_XFER_E_IO;
+  uint64_t written = 0;
+  const char *buf = remote_buffer ();
+  const char *end = hex_number_parse (buf, &written);
+  if (end == buf || *end != '\0' || written > (uint64_t) consumed)
+    return TARGET_XFER_E_IO;
+  if (written == 0)
+    return TARGET_XFER_EOF;
+  *xfered_len = written;
+  return TARGET_XFER_OK;
+}
+
 static enum target_xfer_status
 remote_xfer_partial (struct target_vector *ops, enum target_object object,
 		     const char *annex, kez_byte *readbuf,
@@ -1245,9 +1280,35 @@ remote_xfer_partial (struct target_vector *ops, enum target_object object,
       if (writebuf != nullptr)
 	return remote_write_bytes (offset, writebuf, len, xfered_len);
       return remote_read_bytes (offset, readbuf, len, xfered_len);
-    case TARGET_OBJECT_AUXV:
-      if (readbuf == nullptr)
+    default:
+      break;
+    }
+
+  /* Of the other objects only these can be written.  */
+  if (writebuf != nullptr)
+    switch (object)
+      {
+      case TARGET_OBJECT_SPU:
+	return remote_write_qxfer ("spu", annex, writebuf, offset, len,
+				   xfered_len,
+				   &remote_protocol_packets
+				     [PACKET_qXfer_spu_write]);
+      case TARGET_OBJECT_SIGINFO:
+	return remote_write_qxfer ("siginfo", annex, writebuf, offset, len,
+				   xfered_len,
+				   &remote_protocol_packets
+				     [PACKET_qXfer_siginfo_write]);
+      default:
 	return TARGET_XFER_E_IO;
+      }
+
+  switch (object)
+    {
+    case TARGET_OBJECT_SPU:
+      return remote_read_qxfer ("spu", annex, readbuf, offset, len,
+				xfered_len,
+				&remote_protocol_packets[PACKET_qXfer_spu_read]);
+    case TARGET_OBJECT_AUXV:
       return remote_read_qxfer ("auxv", annex, readbuf, offset, len,
 				xfered_len,
 				&remote_protocol_packets[PACKET_qXfer_auxv]);
@@ -1277,8 +1338,6 @@ remote_xfer_partial (struct target_vector *ops, enum target_object object,
 				&remote_protocol_packets
 				  [PACKET_qXfer_threads]);
     case TARGET_OBJECT_SIGINFO:
-      if (readbuf == nullptr)
-	return TARGET_XFER_E_IO;
       return remote_read_qxfer ("siginfo", annex, readbuf, offset, len,
 				xfered_len,
 				&remote_protocol_packets
