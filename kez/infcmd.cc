@@ -1102,11 +1102,13 @@ register_line_print (struct ui_file *file, const char *name,
   for (int col = (int) strlen (name); col < 15; col++)
     stream_puts (" ", file);
   struct type *type = check_typedef (value_type (val));
+  /* Printed as a value inside others are, so that a register whose type
+     is a pointer (a description's "code_ptr") gets no type prefix.  */
   struct value_print_options opts;
   print_options_user (&opts);
   if (TYPE_CODE (type) == TYPE_CODE_FLT || TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
     {
-      value_print_top (val, file, &opts);
+      value_print_with_language (val, file, 0, &opts, current_language);
       if (value_bytes_available (val, 0, TYPE_LENGTH (type)) && !value_optimized_out (val))
 	{
 	  stream_puts ("\t(raw 0x", file);
@@ -1120,12 +1122,12 @@ register_line_print (struct ui_file *file, const char *name,
     {
       struct value_print_options hex = opts;
       print_options_formatted (&hex, 'x');
-      value_print_top (val, file, &hex);
+      value_print_with_language (val, file, 0, &hex, current_language);
       if (value_bytes_available (val, 0, TYPE_LENGTH (type)) && TYPE_CODE (type) != TYPE_CODE_ARRAY
 	  && !TYPE_VECTOR (type))
 	{
 	  stream_puts ("\t", file);
-	  value_print_top (val, file, &opts);
+	  value_print_with_language (val, file, 0, &opts, current_language);
 	}
     }
   stream_puts ("\n", file);

@@ -196,6 +196,80 @@ remote_hostio_unlink (const char *filename, int *remote_errno)
 				     nullptr);
 }
 
+char *
+remote_hostio_readlink (const char *filename, int *remote_errno)
+{
+  std::string packet = "vFile:readlink:" + hex_of (filename);
+  hostio_room_check (packet, get_remote_packet_size ());
+  std::string data;
+  int ret = remote_hostio_send_command (PACKET_vFile_readlink, packet.data (),
+					(int) packet.size (), remote_errno,
+					&data);
+  if (ret < 0)
+    return nullptr;
+  if ((int) data.size () != ret)
+    raise_error ("Readlink returned %d, but %d bytes.", ret,
+		 (int) data.size ());
+  char *result = (char *) mem_alloc_checked (ret + 1);
+  memcpy (result, data.data (), ret);
+  result[ret] = '\0';
+  return result;
+}
+
+/* The host-file operations of the remote targets.  */
+
+static int
+remote_fileio_open (struct target_vector *, const char *filename, int flags,
+		    int mode, int *remote_errno)
+{
+  return remote_hostio_open (filename, flags, mode, remote_errno);
+}
+
+static int
+remote_fileio_pwrite (struct target_vector *, int fd, const kez_byte *data,
+		      int len, ULONGEST offset, int *remote_errno)
+{
+  return remote_hostio_pwrite (fd, data, len, offset, remote_errno);
+}
+
+static int
+remote_fileio_pread (struct target_vector *, int fd, kez_byte *buf, int len,
+		     ULONGEST offset, int *remote_errno)
+{
+  return remote_hostio_pread (fd, buf, len, offset, remote_errno);
+}
+
+static int
+remote_fileio_close (struct target_vector *, int fd, int *remote_errno)
+{
+  return remote_hostio_close (fd, remote_errno);
+}
+
+static int
+remote_fileio_unlink (struct target_vector *, const char *filename,
+		      int *remote_errno)
+{
+  return remote_hostio_unlink (filename, remote_errno);
+}
+
+static char *
+remote_fileio_readlink (struct target_vector *, const char *filename,
+			int *remote_errno)
+{
+  return remote_hostio_readlink (filename, remote_errno);
+}
+
+void
+remote_fileio_fill (struct target_vector *t)
+{
+  t->to_fileio_open = remote_fileio_open;
+  t->to_fileio_pwrite = remote_fileio_pwrite;
+  t->to_fileio_pread = remote_fileio_pread;
+  t->to_fileio_close = remote_fileio_close;
+  t->to_fileio_unlink = remote_fileio_unlink;
+  t->to_fileio_readlink = remote_fileio_readlink;
+}
+
 int
 remote_filename_p (const char *name)
 {

@@ -100,6 +100,13 @@ enum target_xfer_status remote_read_qxfer (const char *object_name,
 					   kez_byte *readbuf, ULONGEST offset,
 					   LONGEST len, ULONGEST *xfered_len,
 					   struct packet_config *config);
+/* One "qXfer" write of as much of WRITEBUF as fits in a packet.  */
+enum target_xfer_status remote_write_qxfer (const char *object_name,
+					    const char *annex,
+					    const kez_byte *writebuf,
+					    ULONGEST offset, LONGEST len,
+					    ULONGEST *xfered_len,
+					    struct packet_config *config);
 
 /* A line on the debug log under "set debug remote".  */
 void remote_log_line (const char *text);

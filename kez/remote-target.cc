@@ -18,6 +18,7 @@
 #include "init.h"
 #include "kezarch.h"
 #include "maint.h"
+#include "memory-map.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "regcache.h"
@@ -970,9 +971,24 @@ remote_fetch_registers (struct target_vector *, struct regcache *regcache,
   remote_fetch_g (regcache);
 }
 
+/* Unless "P" is known to work, a store may fall back to "G", which
+   sends every register of the g packet: read them all first so that the
+   stub gets its own values back rather than zeros.  */
 static void
-remote_prepare_to_store (struct target_vector *, struct regcache *)
+remote_prepare_to_store (struct target_vector *, struct regcache *regcache)
 {
+  if (packet_support_of (PACKET_P) == PACKET_ENABLE)
+    return;
+  struct kezarch *arch = regcache_arch_of (regcache);
+  struct remote_arch_layout *layout = remote_arch_layout_get (arch);
+  std::vector<kez_byte> scratch;
+  for (auto &r : layout->regs)
+    if (r.in_g_packet
+	&& regcache_register_status (regcache, r.regnum) == REG_UNKNOWN)
+      {
+	scratch.resize (register_size (arch, r.regnum));
+	regcache_raw_read (regcache, r.regnum, scratch.data ());
+      }
 }
 
 static int
@@ -1210,6 +1226,41 @@ remote_read_qxfer (const char *object_name, const char *annex,
   return TARGET_XFER_OK;
 }
 
+/* qXfer: write a slice of OBJECT/ANNEX; as much of WRITEBUF as fits in
+   one packet.  */
+enum target_xfer_status
+remote_write_qxfer (const char *object_name, const char *annex,
+		    const kez_byte *writebuf, ULONGEST offset, LONGEST len,
+		    ULONGEST *xfered_len, struct packet_config *config)
+{
+  if (packet_config_support (config) == PACKET_DISABLE)
+    return TARGET_XFER_E_IO;
+  std::string packet = string_printf ("qXfer:%s:write:%s:%llx:", object_name,
+				      annex ? annex : "",
+				      (unsigned long long) offset);
+  long room = memory_write_packet_size () - (long) packet.size () - 1;
+  if (room <= 0)
+    return TARGET_XFER_E_IO;
+  std::vector<kez_byte> out (room);
+  int consumed = 0;
+  int out_len = binary_escape (writebuf, (int) std::min (len, (LONGEST) room),
+			       out.data (), &consumed, (int) room);
+  packet.append ((const char *) out.data (), out_len);
+  putpkt_counted (packet.data (), (int) packet.size ());
+  if (packet_receive (0) < 0
+      || packet_ok (remote_buffer (), config) != PACKET_OK)
+    return TARGET_XFER_E_IO;
+  uint64_t written = 0;
+  const char *buf = remote_buffer ();
+  const char *end = hex_number_parse (buf, &written);
+  if (end == buf || *end != '\0' || written > (uint64_t) consumed)
+    return TARGET_XFER_E_IO;
+  if (written == 0)
+    return TARGET_XFER_EOF;
+  *xfered_len = written;
+  return TARGET_XFER_OK;
+}
+
 static enum target_xfer_status
 remote_xfer_partial (struct target_vector *ops, enum target_object object,
 		     const char *annex, kez_byte *readbuf,
@@ -1229,9 +1280,35 @@ remote_xfer_partial (struct target_vector *ops, enum target_object object,
       if (writebuf != nullptr)
 	return remote_write_bytes (offset, writebuf, len, xfered_len);
       return remote_read_bytes (offset, readbuf, len, xfered_len);
-    case TARGET_OBJECT_AUXV:
-      if (readbuf == nullptr)
+    default:
+      break;
+    }
+
+  /* Of the other objects only these can be written.  */
+  if (writebuf != nullptr)
+    switch (object)
+      {
+      case TARGET_OBJECT_SPU:
+	return remote_write_qxfer ("spu", annex, writebuf, offset, len,
+				   xfered_len,
+				   &remote_protocol_packets
+				     [PACKET_qXfer_spu_write]);
+      case TARGET_OBJECT_SIGINFO:
+	return remote_write_qxfer ("siginfo", annex, writebuf, offset, len,
+				   xfered_len,
+				   &remote_protocol_packets
+				     [PACKET_qXfer_siginfo_write]);
+      default:
 	return TARGET_XFER_E_IO;
+      }
+
+  switch (object)
+    {
+    case TARGET_OBJECT_SPU:
+      return remote_read_qxfer ("spu", annex, readbuf, offset, len,
+				xfered_len,
+				&remote_protocol_packets[PACKET_qXfer_spu_read]);
+    case TARGET_OBJECT_AUXV:
       return remote_read_qxfer ("auxv", annex, readbuf, offset, len,
 				xfered_len,
 				&remote_protocol_packets[PACKET_qXfer_auxv]);
@@ -1261,8 +1338,6 @@ remote_xfer_partial (struct target_vector *ops, enum target_object object,
 				&remote_protocol_packets
 				  [PACKET_qXfer_threads]);
     case TARGET_OBJECT_SIGINFO:
-      if (readbuf == nullptr)
-	return TARGET_XFER_E_IO;
       return remote_read_qxfer ("siginfo", annex, readbuf, offset, len,
 				xfered_len,
 				&remote_protocol_packets
@@ -1270,6 +1345,19 @@ remote_xfer_partial (struct target_vector *ops, enum target_object object,
     default:
       return TARGET_XFER_E_IO;
     }
+}
+
+/* The stub's memory map, read whole; none when the stub has none.  */
+static struct mem_region_vector *
+remote_memory_map (struct target_vector *ops)
+{
+  char *text = target_read_object_text (ops, TARGET_OBJECT_MEMORY_MAP,
+					nullptr);
+  if (text == nullptr)
+    return nullptr;
+  struct mem_region_vector *result = memory_map_parse (text);
+  mem_free (text);
+  return result;
 }
 
 /* ------------------------------------------------------------------ */
@@ -2279,6 +2367,8 @@ remote_target_fill (struct target_vector *t)
   t->to_store_registers = remote_store_registers;
   t->to_prepare_to_store = remote_prepare_to_store;
   t->to_xfer_partial = remote_xfer_partial;
+  t->to_memory_map = remote_memory_map;
+  remote_fileio_fill (t);
   t->to_files_info = remote_files_info;
   t->to_insert_breakpoint = remote_insert_breakpoint;
   t->to_remove_breakpoint = remote_remove_breakpoint;
@@ -2321,6 +2411,79 @@ remote_target_fill (struct target_vector *t)
   t->to_magic = OPS_MAGIC;
 }
 
+/* "compare-sections [-r | SECTION]": checks the program's memory against
+   the loadable sections of the executable, with the stub's checksums
+   where it offers them.  */
+static void
+compare_sections_command (char *args, int)
+{
+  struct bfd *abfd = current_program_space->ebfd;
+  if (abfd == nullptr)
+    raise_error ("command cannot be used without an exec file");
+  if (remote_state.remote_desc != nullptr
+      && !thread_id_equal (inferior_ptid, null_ptid))
+    set_general_thread_for (inferior_ptid);
+
+  bool read_only = false;
+  std::string wanted;
+  if (args != nullptr)
+    {
+      std::string a = args;
+      a.erase (0, a.find_first_not_of (" \t"));
+      a.erase (a.find_last_not_of (" \t") + 1);
+      if (a == "-r")
+	read_only = true;
+      else
+	wanted = a;
+    }
+
+  /* The main program's relocation, when its symbols are loaded.  */
+  struct objfile *objfile = symfile_objfile_of (current_program_space);
+  if (objfile != nullptr && objfile->obfd != abfd)
+    objfile = nullptr;
+
+  bool matched_name = false, mismatched = false;
+  for (asection *s = abfd->sections; s != nullptr; s = s->next)
+    {
+      flagword flags = bfd_section_flags (s);
+      if ((flags & SEC_LOAD) == 0 || (read_only && (flags & SEC_READONLY) == 0))
+	continue;
+      bfd_size_type size = bfd_section_size (s);
+      if (size == 0)
+	continue;
+      const char *name = bfd_section_name (s);
+      if (!wanted.empty () && wanted != name)
+	continue;
+      matched_name = true;
+      CORE_ADDR lma = bfd_section_lma (s);
+      if (objfile != nullptr)
+	lma += objfile_section_offset (objfile,
+				       kez_bfd_section_index (abfd, s));
+      std::vector<kez_byte> data (size);
+      if (!bfd_get_section_contents (abfd, s, data.data (), 0, size))
+	raise_error ("Could not read section %s of the exec file", name);
+      std::string lo = hex_text (lma), hi = hex_text (lma + size);
+      int res = target_verify_memory (data.data (), lma, size);
+      if (res == -1)
+	raise_error ("target memory fault, section %s, range %s -- %s", name,
+		     lo.c_str (), hi.c_str ());
+      stdout_printf ("Section %s, range %s -- %s: ", name, lo.c_str (),
+		     hi.c_str ());
+      if (res)
+	stdout_printf ("matched.\n");
+      else
+	{
+	  stdout_printf ("MIS-MATCHED!\n");
+	  mismatched = true;
+	}
+    }
+  if (mismatched)
+    emit_warning ("One or more sections of the target image does not match\n"
+		  "the loaded file\n");
+  if (!wanted.empty () && !matched_name)
+    stdout_printf ("No loaded section named '%s'.\n", wanted.c_str ());
+}
+
 void
 _initialize_remote (void)
 {
@@ -2353,6 +2516,13 @@ _initialize_remote (void)
   extended_remote_ops->to_create_inferior = extended_remote_create_inferior;
   extended_remote_ops->to_attach = extended_remote_attach;
   target_register (extended_remote_ops);
+
+  install_top_cmd ("compare-sections", COMMAND_OBSCURE,
+		   compare_sections_command,
+		   "Compare section data on target to the exec file.\n"
+		   "Argument is a single section name (default: all loaded "
+		   "sections).\nTo compare only read-only loaded sections, "
+		   "specify the -r option.");
 
   install_setshow_boolean_cmd
     ("range-stepping", COMMAND_RUNNING, &use_range_stepping,

@@ -211,6 +211,11 @@ int remote_hostio_pread (int fd, kez_byte *buf, int len, ULONGEST offset,
 int remote_hostio_pwrite (int fd, const kez_byte *buf, int len,
 			  ULONGEST offset, int *remote_errno);
 int remote_hostio_unlink (const char *filename, int *remote_errno);
+/* The target of the symbolic link FILENAME on the stub's system, newly
+   allocated, or null with *REMOTE_ERRNO set.  */
+char *remote_hostio_readlink (const char *filename, int *remote_errno);
+/* Installs the host-file operations in a remote target vector.  */
+void remote_fileio_fill (struct target_vector *t);
 /* Whether NAME starts with "remote:".  */
 int remote_filename_p (const char *name);
 /* Open such a file on the stub's side as a BFD, or null.  */

@@ -20,6 +20,8 @@
 
 #include <kez_platform/windows.h>
 
+#include <elf.h>
+
 #include <cctype>
 #include <climits>
 #include <cstddef>
@@ -45,6 +47,8 @@ struct win_thread
 HANDLE current_process_handle;
 DWORD current_process_id;
 DWORD main_thread_id;
+/* Where the program's image was placed, as the creation event said.  */
+CORE_ADDR image_base;
 DEBUG_EVENT current_event;
 int last_sig;
 bool faked_breakpoint;
@@ -647,6 +651,7 @@ get_child_debug_event (target_waitstatus *ourstatus)
 	  CloseHandle (e.hFile);
 	current_process_handle = e.hProcess;
 	main_thread_id = tid;
+	image_base = reinterpret_cast<CORE_ADDR> (e.lpBaseOfImage);
 	child_add_thread (pid, tid, e.hThread,
 			  reinterpret_cast<CORE_ADDR> (e.lpThreadLocalBase));
 	ourstatus->kind = TARGET_WAITKIND_EXECD;
@@ -1113,6 +1118,38 @@ win_remove_point (int type, CORE_ADDR addr, int len, raw_breakpoint *)
   return dregs_remove_point (type, addr, len);
 }
 
+/* How far the program's image lies from the addresses it was linked
+   for: the image's own headers, read at its base, give the lowest
+   address it was linked for.  A program linked position-independent is
+   placed anywhere, and the debugger cannot know where but from here.  */
+int
+win_read_offsets (CORE_ADDR *text, CORE_ADDR *data)
+{
+  Elf64_Ehdr eh;
+  if (image_base == 0 || !read_process (image_base, &eh, sizeof eh)
+      || memcmp (eh.e_ident, ELFMAG, SELFMAG) != 0
+      || eh.e_ident[EI_CLASS] != ELFCLASS64
+      || eh.e_phentsize != sizeof (Elf64_Phdr) || eh.e_phnum == 0
+      || eh.e_phnum > 256)
+    return 0;
+  std::vector<Elf64_Phdr> ph (eh.e_phnum);
+  if (!read_process (image_base + eh.e_phoff, ph.data (),
+		     ph.size () * sizeof (Elf64_Phdr)))
+    return 0;
+  bool found = false;
+  CORE_ADDR low = 0;
+  for (const Elf64_Phdr &h : ph)
+    if (h.p_type == PT_LOAD && (!found || h.p_vaddr < low))
+      {
+	low = h.p_vaddr;
+	found = true;
+      }
+  if (!found)
+    return 0;
+  *text = *data = image_base - (low & ~(CORE_ADDR) 0xfff);
+  return 1;
+}
+
 int
 win_tib_address (ptid id, CORE_ADDR *address)
 {
@@ -1149,6 +1186,7 @@ make_table ()
   t.stopped_data_address = dregs_stopped_data_address;
   t.last_error_reply = hostio_last_error_reply;
   t.tib_address = win_tib_address;
+  t.read_offsets = win_read_offsets;
   return t;
 }
 

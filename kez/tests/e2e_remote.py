@@ -94,7 +94,9 @@ class RemoteTarget(KezTestCase):
         out = proc.stdout
         # What the stub prints reaches the program's output stream.
         self.assertIn("monitor: help, echo", proc.stdout + proc.stderr)
-        self.assertIn("rip            (void (*)()) 0x%x" % main, out)
+        # As the native target prints it: no type prefix on a register
+        # whose description type is a code pointer.
+        self.assertIn("rip            0x%x\t0x%x <main>" % (main, main), out)
         expected = "\t".join("0x" + b for b in objdump_bytes(program, "main",
                                                              4))
         self.assertIn("<main>:\t" + expected, out)
@@ -299,6 +301,40 @@ class RemoteTarget(KezTestCase):
         self.assertEqual(s.fileio_replies[0], "F3")
         self.assertEqual(s.fileio_replies[2], "F0")
 
+    def test_memory_map_and_os_data_from_the_stub(self):
+        program = os.path.join(FIXTURES, "runctl")
+        memory_map = (
+            '<?xml version="1.0"?>\n<memory-map>'
+            '<memory type="ram" start="0x400000" length="0x100000"/>'
+            '<memory type="rom" start="0x7ffff0000000" length="0x10000"/>'
+            '</memory-map>')
+        osdata = (
+            '<?xml version="1.0"?>\n<osdata type="processes">'
+            '<item><column name="pid">42</column>'
+            '<column name="user">alice</column>'
+            '<column name="command">/bin/answer &amp; more</column></item>'
+            '</osdata>')
+        s = self.stub(program, objects={("memory-map", ""): memory_map,
+                                        ("osdata", "processes"): osdata})
+        proc = self.kez(program,
+                        "target remote 127.0.0.1:%d" % s.port,
+                        "info mem",
+                        "info os processes",
+                        "x/1xb 0x600000",
+                        "detach")
+        out = proc.stdout
+        self.assertIn("Using memory regions provided by the target.", out)
+        self.assertRegex(out, r"\n0 +y\s+0x0*400000 0x0*500000 rw nocache")
+        self.assertRegex(out, r"\n1 +y\s+0x0*7ffff0000000 0x0*7ffff0010000 "
+                         r"ro nocache")
+        # Outside the map nothing is read.
+        self.assertIn("Cannot access memory at address 0x600000",
+                      proc.stdout + proc.stderr)
+        self.assertRegex(out, r"\n42 +alice +/bin/answer & more *\n")
+        log = b"".join(s.log)
+        self.assertIn(b"qXfer:memory-map:read::", log)
+        self.assertIn(b"qXfer:osdata:read:processes:", log)
+
     def test_misbehaving_stubs(self):
         program = os.path.join(FIXTURES, "runctl")
         # Garbage is refused frame by frame; whether the close or the
@@ -412,7 +448,7 @@ class RemoteInteractive(KezTestCase):
         child.expect("Program received signal SIGINT, Interrupt.")
         child.expect_exact("(kez) ")
         child.sendline("info registers rip")
-        child.expect(r"rip +\(void \(\*\)\(\)\) 0x[0-9a-f]+")
+        child.expect(r"rip +0x[0-9a-f]+\s+0x[0-9a-f]+")
         child.expect_exact("(kez) ")
         child.sendline("disconnect")
         child.expect_exact("Ending remote debugging.")

@@ -115,8 +115,12 @@ class Program:
 class FakeStub:
     def __init__(self, program, bias=0, misbehave=None, fileio=None,
                  root=None, exit_code=10, exited=False, hang=False,
-                 binary=True, packet_size=0x4000, stdio=False):
+                 binary=True, packet_size=0x4000, stdio=False,
+                 objects=None):
         self.program = Program(program, bias)
+        # Transfer objects served by "qXfer:OBJECT:read:ANNEX:OFF,LEN",
+        # keyed by (object, annex).
+        self.objects = objects or {}
         self.bias = bias
         self.misbehave = misbehave
         self.fileio = fileio
@@ -283,7 +287,19 @@ class FakeStub:
             return "T02thread:1;"
         if text.startswith("qSupported"):
             return ("PacketSize=%x;QStartNoAckMode+;multiprocess-"
-                    % self.packet_size)
+                    % self.packet_size
+                    + "".join(";qXfer:%s:read+" % name for name in
+                              sorted({o for o, _ in self.objects})))
+        if text.startswith("qXfer:") and ":read:" in text:
+            name, rest = text[6:].split(":read:", 1)
+            annex, window = rest.rsplit(":", 1)
+            offset, length = (int(x, 16) for x in window.split(","))
+            data = self.objects.get((name, annex))
+            if data is None:
+                return "E00"
+            chunk = data.encode()[offset:offset + length]
+            more = offset + len(chunk) < len(data.encode())
+            return ("m" if more else "l") + escape(chunk).decode("latin-1")
         if text == "QStartNoAckMode":
             self.send("OK")
             self.noack = True

@@ -79,10 +79,12 @@ class KezStubSession(KezTestCase):
                         "detach",
                         "echo alive\\n")
         out = proc.stdout
+        # The stub's description (with its document type) is read.
+        self.assertNotIn("target description", proc.stdout + proc.stderr)
         self.assertRegex(out, r"Breakpoint 1, add \(a=0, b=0\) at \S*runctl"
                          r"\.c:%d" % line_of("add-body"))
         self.assertRegex(out, r"#1  0x[0-9a-f]+ in main \(")
-        self.assertRegex(out, r"rip +0x[0-9a-f]+ +0x[0-9a-f]+ <add\+\d+>")
+        self.assertRegex(out, r"rip +0x[0-9a-f]+\s+0x[0-9a-f]+ <add\+\d+>")
         self.assertRegex(out, r"\* 1 +Thread ")
         self.assertRegex(out, r"Breakpoint 1, add \(a=0, b=1\)")
         self.assertIn("alive", out)
@@ -92,6 +94,39 @@ class KezStubSession(KezTestCase):
 
     def test_program_position_independent(self):
         self.check_program("runctl-pie")
+
+    def test_compare_sections(self):
+        for name in ("runctl", "runctl-pie"):
+            with self.subTest(program=name):
+                program = os.path.join(FIXTURES, name)
+                port = free_port()
+                p = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port,
+                                      program], stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT, cwd=self.cwd)
+                self.procs.append(p)
+                time.sleep(0.5)
+                proc = self.kez(program,
+                                "target remote 127.0.0.1:%d" % port,
+                                "compare-sections -r",
+                                "set {char} add = 0x90",
+                                "compare-sections .text",
+                                "compare-sections .nosuch",
+                                "kill")
+                out = proc.stdout
+                # Read-only sections only, each at its relocated address.
+                self.assertRegex(out, r"Section \.text, range 0x[0-9a-f]+ -- "
+                                 r"0x[0-9a-f]+: matched\.\n")
+                self.assertRegex(out, r"Section \.rodata, range .*: matched")
+                self.assertNotIn("Section .data,", out)
+                self.assertRegex(out, r"Section \.text, range .*: "
+                                 r"MIS-MATCHED!\n")
+                self.assertIn("One or more sections of the target image "
+                              "does not match", proc.stderr)
+                self.assertIn("No loaded section named '.nosuch'.", out)
+                p.wait(timeout=30)
+        proc = self.kez(None, "compare-sections")
+        self.assertIn("command cannot be used without an exec file",
+                      proc.stderr)
 
     def test_step_and_kill(self):
         program = os.path.join(FIXTURES, "runctl")

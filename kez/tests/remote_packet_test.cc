@@ -704,6 +704,21 @@ TEST_F (RemotePacketTest, HostIoReplies)
 	     "Read returned 4, but 2 bytes.");
   drain ();
 
+  /* A readlink's attachment is the link's target, as a new string.  */
+  feed (frame ("F7;/bin/sh"));
+  char *target = remote_hostio_readlink ("/x", &err);
+  ASSERT_NE (target, nullptr);
+  EXPECT_STREQ (target, "/bin/sh");
+  mem_free (target);
+  EXPECT_EQ (drain ().substr (0, 20), "$vFile:readlink:2f78");
+  feed (frame ("F-1,2"));
+  EXPECT_EQ (remote_hostio_readlink ("/x", &err), nullptr);
+  EXPECT_EQ (err, 2);
+  feed (frame ("F9;/bin/sh"));
+  EXPECT_EQ (test_error_of ([&] { remote_hostio_readlink ("/x", &err); }),
+	     "Readlink returned 9, but 7 bytes.");
+  drain ();
+
   /* Without a connection: not supported.  */
   remote_connection_detach_device ();
   EXPECT_EQ (remote_hostio_unlink ("x", &err), -1);
@@ -767,6 +782,53 @@ TEST_F (RemotePacketTest, ObjectReads)
   struct packet_config *auxv = &remote_protocol_packets[PACKET_qXfer_auxv];
   auxv->support = PACKET_DISABLE;
   EXPECT_EQ (remote_read_qxfer ("auxv", "", buf, 0, 8, &got, auxv),
+	     TARGET_XFER_E_IO);
+  EXPECT_EQ (drain (), "");
+}
+
+/* Object writes: the data escaped after the header, the count written
+   from the reply, and nothing sent for an object the stub lacks.  */
+
+TEST_F (RemotePacketTest, ObjectWrites)
+{
+  remote_connection_set_noack (1);
+  struct packet_config *siginfo
+    = &remote_protocol_packets[PACKET_qXfer_siginfo_write];
+  siginfo->support = PACKET_ENABLE;
+  const kez_byte data[] = { 'a', '}', '#', 'b' };
+  ULONGEST got = 0;
+
+  feed (frame ("4"));
+  EXPECT_EQ (remote_write_qxfer ("siginfo", "", data, 0x10, 4, &got, siginfo),
+	     TARGET_XFER_OK);
+  EXPECT_EQ (got, 4u);
+  std::string sent = drain ();
+  EXPECT_EQ (sent.substr (0, sent.rfind ('#')),
+	     "$qXfer:siginfo:write::10:a}]}\x03" "b");
+
+  const struct
+  {
+    const char *reply;
+    enum target_xfer_status status;
+  } replies[] = {
+    { "0", TARGET_XFER_EOF },
+    { "E01", TARGET_XFER_E_IO },
+    /* More than was sent, or no number at all.  */
+    { "9", TARGET_XFER_E_IO },
+    { "zz", TARGET_XFER_E_IO },
+  };
+  for (const auto &c : replies)
+    {
+      SCOPED_TRACE (c.reply);
+      feed (frame (c.reply));
+      EXPECT_EQ (remote_write_qxfer ("siginfo", "", data, 0, 4, &got,
+				     siginfo),
+		 c.status);
+      drain ();
+    }
+
+  siginfo->support = PACKET_DISABLE;
+  EXPECT_EQ (remote_write_qxfer ("siginfo", "", data, 0, 4, &got, siginfo),
 	     TARGET_XFER_E_IO);
   EXPECT_EQ (drain (), "");
 }
