@@ -421,11 +421,10 @@ append_to_list (struct breakpoint *b)
   b->next = nullptr;
 }
 
-struct breakpoint *
-breakpoint_new (enum bptype type, const struct breakpoint_kind_ops *ops,
-		struct kezarch *arch)
+static void
+breakpoint_init (struct breakpoint *b, enum bptype type,
+		 const struct breakpoint_kind_ops *ops, struct kezarch *arch)
 {
-  struct breakpoint *b = new breakpoint ();
   b->ops = ops;
   b->type = type;
   b->enable_state = bp_enabled;
@@ -434,6 +433,14 @@ breakpoint_new (enum bptype type, const struct breakpoint_kind_ops *ops,
   b->arch = arch;
   b->thread = -1;
   b->related_breakpoint = b;
+}
+
+struct breakpoint *
+breakpoint_new (enum bptype type, const struct breakpoint_kind_ops *ops,
+		struct kezarch *arch)
+{
+  struct breakpoint *b = new breakpoint ();
+  breakpoint_init (b, type, ops, arch);
   return b;
 }
 
@@ -463,6 +470,26 @@ add_location (struct breakpoint *b, CORE_ADDR pc, struct symtab *symtab,
   bl->next = *link;
   *link = bl;
   return bl;
+}
+
+void
+catchpoint_init (struct breakpoint *b, struct kezarch *arch, int temporary,
+		 const char *cond_string,
+		 const struct breakpoint_kind_ops *ops)
+{
+  breakpoint_init (b, bp_catchpoint, ops, arch);
+  b->disposition = temporary ? disp_del : disp_keep;
+  b->pspace = current_program_space;
+  if (cond_string != nullptr)
+    b->condition_text = mem_strdup (cond_string);
+  struct bp_location *bl = new bp_location ();
+  bl->refc = 1;
+  bl->owner = b;
+  bl->enabled = 1;
+  bl->loc_type = bp_loc_other;
+  bl->arch = arch;
+  bl->pspace = current_program_space;
+  b->loc = bl;
 }
 
 static struct address_space *
@@ -515,6 +542,15 @@ breakpoints_always_inserted_mode (void)
   return 0;
 }
 
+/* Whether BL is the placeholder location of a catchpoint, which the
+   kind arms in the target for its event.  */
+static int
+catchpoint_location_p (const struct bp_location *bl)
+{
+  return bl->loc_type == bp_loc_other && bl->owner != nullptr
+	 && bl->owner->type == bp_catchpoint;
+}
+
 static int
 location_should_be_inserted (const struct bp_location *bl)
 {
@@ -522,7 +558,11 @@ location_should_be_inserted (const struct bp_location *bl)
   if (b == nullptr || !breakpoint_enabled_or_permanent (b)
       || b->enable_state == bp_permanent)
     return 0;
-  if (!bl->enabled || bl->shlib_disabled || bl->loc_type == bp_loc_other)
+  if (!bl->enabled || bl->shlib_disabled)
+    return 0;
+  if (catchpoint_location_p (bl))
+    return 1;
+  if (bl->loc_type == bp_loc_other)
     return 0;
   if (bl->pspace != nullptr && bl->pspace->breakpoints_not_allowed)
     return 0;
@@ -572,7 +612,8 @@ watch_locations_match (const struct bp_location *a,
 static int
 insert_location (struct bp_location *bl)
 {
-  if (bl->loc_type == bp_loc_hardware_watchpoint)
+  if (bl->loc_type == bp_loc_hardware_watchpoint
+      || catchpoint_location_p (bl))
     return bl->owner->ops->insert_location (bl);
   struct bp_target_info *info = &bl->target_info;
   memset (info, 0, sizeof *info);
@@ -588,7 +629,8 @@ insert_location (struct bp_location *bl)
 static int
 remove_location (struct bp_location *bl)
 {
-  if (bl->loc_type == bp_loc_hardware_watchpoint)
+  if (bl->loc_type == bp_loc_hardware_watchpoint
+      || catchpoint_location_p (bl))
     return bl->owner->ops->remove_location (bl);
   if (bl->loc_type == bp_loc_hardware_breakpoint)
     return current_target.to_remove_hw_breakpoint (&current_target, bl->arch,
@@ -647,6 +689,14 @@ void
 mark_breakpoints_out (void)
 {
   for_each_location ([] (struct bp_location *bl) {
+    /* A catchpoint's bookkeeping (the counts its kind keeps) goes back
+       with the process.  */
+    if (bl->inserted && catchpoint_location_p (bl))
+      {
+	struct exception_record rec;
+	catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			      [&] () { remove_location (bl); });
+      }
     bl->inserted = 0;
     bl->duplicate = 0;
   });
@@ -662,7 +712,9 @@ update_global_location_list (int should_insert)
   for_each_location ([&] (struct bp_location *bl) {
     if (bl->inserted && !location_should_be_inserted (bl))
       {
-	if (!bl->duplicate && live)
+	if (catchpoint_location_p (bl))
+	  remove_location (bl);
+	else if (!bl->duplicate && live)
 	  {
 	    /* A duplicate at the same place takes the placement over.  */
 	    struct bp_location *heir = nullptr;
@@ -691,6 +743,30 @@ update_global_location_list (int should_insert)
   for_each_location ([&] (struct bp_location *bl) {
     if (bl->inserted || !location_should_be_inserted (bl))
       return;
+    if (catchpoint_location_p (bl))
+      {
+	/* A catchpoint arms the target for its event; one the target
+	   cannot arm is disabled.  */
+	int val = 0;
+	struct exception_record rec;
+	catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			      [&] () { val = insert_location (bl); });
+	if (rec.reason != 0)
+	  val = -1;
+	if (val != 0)
+	  {
+	    bl->owner->enable_state = bp_disabled;
+	    if (val == 1)
+	      emit_warning ("Error inserting catchpoint %d: Your system does "
+			    "not support this type\nof catchpoint.",
+			    bl->owner->number);
+	    else
+	      emit_warning ("Error inserting catchpoint %d.",
+			    bl->owner->number);
+	  }
+	bl->inserted = val == 0;
+	return;
+      }
     struct bp_location *holder
       = inserted_location_at (location_aspace (bl), bl->address,
 			      bl->loc_type);
@@ -907,7 +983,10 @@ delete_breakpoint (struct breakpoint *b)
   mem_free (b->condition_text);
   mem_free (b->extra_text);
   b->type = bp_none;
-  delete b;
+  if (b->ops->destroy != nullptr)
+    b->ops->destroy (b);
+  else
+    delete b;
 }
 
 void
@@ -1018,10 +1097,10 @@ bkpt_print_mention (struct breakpoint *b)
   print_breakpoint_place (b);
 }
 
-static const struct breakpoint_kind_ops bkpt_breakpoint_ops = {
+const struct breakpoint_kind_ops bkpt_breakpoint_ops = {
   insert_location, remove_location, bkpt_breakpoint_hit,
   check_status_nothing, bkpt_print_it, bkpt_print_mention,
-  after_condition_nothing,
+  after_condition_nothing, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 static enum print_stop_action
@@ -1046,7 +1125,7 @@ momentary_print_mention (struct breakpoint *)
 static const struct breakpoint_kind_ops momentary_breakpoint_ops = {
   insert_location, remove_location, bkpt_breakpoint_hit,
   check_status_nothing, momentary_print_it, momentary_print_mention,
-  after_condition_nothing,
+  after_condition_nothing, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 struct breakpoint *
@@ -1185,7 +1264,8 @@ bpstat_build (struct address_space *aspace, CORE_ADDR pc, struct ptid ptid,
       if (!bs->stop)
 	continue;
       struct breakpoint *b = bs->breakpoint_at;
-      b->ops->check_status (bs);
+      if (b->ops->check_status != nullptr)
+	b->ops->check_status (bs);
       if (bs->stop)
 	bpstat_check_breakpoint_conditions (bs, ptid);
       if (bs->stop)
@@ -1208,7 +1288,8 @@ bpstat_build (struct address_space *aspace, CORE_ADDR pc, struct ptid ptid,
 	      if (command_line_is_silent (bs->commands->commands))
 		bs->print = 0;
 	    }
-	  b->ops->after_condition_true (bs);
+	  if (b->ops->after_condition_true != nullptr)
+	    b->ops->after_condition_true (bs);
 	}
       if (!bs->stop || !bs->print)
 	bs->print_it = print_it_noop;
@@ -1349,9 +1430,10 @@ bpstat_explains_signal (struct bpstat *chain, int sig)
 {
   for (struct bpstat *bs = chain; bs != nullptr; bs = bs->next)
     {
-      if (bs->breakpoint_at == nullptr)
+      if (bs->breakpoint_at != nullptr
+	  && bs->breakpoint_at->ops->explains_stop_signal != nullptr)
 	{
-	  if (sig == KEZ_SIGNAL_TRAP)
+	  if (bs->breakpoint_at->ops->explains_stop_signal (bs, sig))
 	    return 1;
 	}
       else if (sig == KEZ_SIGNAL_TRAP)
@@ -1792,6 +1874,13 @@ breakpoint_re_set_one (struct breakpoint *b)
       b->condition_pending = 0;
     }
 
+  breakpoint_locations_replace (b, &sal);
+}
+
+void
+breakpoint_locations_replace (struct breakpoint *b,
+			      const struct symtab_and_line *sal)
+{
   /* Take the old locations out of the program before they go.  */
   for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
     bl->enabled = 0;
@@ -1805,7 +1894,8 @@ breakpoint_re_set_one (struct breakpoint *b)
       location_unref (bl);
       bl = next;
     }
-  add_location (b, sal.pc, sal.symtab, sal.line, sal.pspace);
+  if (sal->pspace != nullptr)
+    add_location (b, sal->pc, sal->symtab, sal->line, sal->pspace);
   breakpoint_conditions_parse (b);
   observer_notify_breakpoint_modified (b);
 }
@@ -1819,8 +1909,11 @@ reset_all_breakpoints (void)
   while (b != nullptr)
     {
       struct breakpoint *next = b->next;
-      if (b->number > 0 && b->location_text != nullptr
-	  && (b->type == bp_breakpoint || b->type == bp_hardware_breakpoint))
+      if (b->number > 0 && b->ops->re_set != nullptr)
+	b->ops->re_set (b);
+      else if (b->number > 0 && b->location_text != nullptr
+	       && (b->type == bp_breakpoint
+		   || b->type == bp_hardware_breakpoint))
 	breakpoint_re_set_one (b);
       b = next;
     }
