@@ -7,6 +7,7 @@
 #include "defs.h"
 #include "init.h"
 #include "breakpoint.h"
+#include "probe.h"
 #include "linespec.h"
 #include "block.h"
 #include "expression.h"
@@ -1592,6 +1593,20 @@ decode_location_one (const char **textp, int funfirstline)
 {
   if (*skip_blanks_const (*textp) == '\0')
     raise_error ("No default breakpoint location now selected.");
+  /* A static probe: the first probe the text names.  */
+  const char *probe_text = skip_blanks_const (*textp);
+  if (probe_linespec_kind (&probe_text) != nullptr)
+    {
+      const char *cursor = skip_blanks_const (*textp);
+      std::vector<struct symtab_and_line> sals
+	= probe_locations_decode (&cursor);
+      *textp = cursor;
+      struct symtab_and_line sal = sals[0];
+      struct symtab_and_line line = find_pc_line (sal.pc, 0);
+      sal.symtab = line.symtab;
+      sal.line = line.line;
+      return sal;
+    }
   /* Lines without a file are relative to the selected frame's.  */
   struct symtab *symtab = default_symtab ();
   int line = 0;

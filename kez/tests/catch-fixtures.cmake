@@ -1,6 +1,6 @@
-# Programs the catchpoint tests stop: a signal and a library loaded with
-# dlopen (C), and C++ exceptions; position-dependent and
-# position-independent copies.
+# Programs the catchpoint and probe tests stop: a signal and a library
+# loaded with dlopen (C), C++ exceptions, and static probes;
+# position-dependent and position-independent copies.
 set(KEZ_CATCH_FIXTURES ${CMAKE_CURRENT_BINARY_DIR}/catch-fixtures)
 set(catch_dir ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/catch)
 add_custom_command(
@@ -25,3 +25,17 @@ add_custom_target(kez_catch_fixtures ALL
   DEPENDS ${KEZ_CATCH_FIXTURES}/catchsig ${KEZ_CATCH_FIXTURES}/catchsig-pie
 	  ${KEZ_CATCH_FIXTURES}/libcatchfoo.so ${KEZ_CATCH_FIXTURES}/throw
 	  ${KEZ_CATCH_FIXTURES}/throw-pie)
+
+# Static probes made with <sys/sdt.h>.
+set(probes_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/probes/sdtprobes.c)
+add_custom_command(
+  OUTPUT ${KEZ_CATCH_FIXTURES}/sdtprobes ${KEZ_CATCH_FIXTURES}/sdtprobes-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_CATCH_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_CATCH_FIXTURES}/sdtprobes
+	  ${probes_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_CATCH_FIXTURES}/sdtprobes-pie ${probes_src}
+  DEPENDS ${probes_src}
+  VERBATIM)
+add_custom_target(kez_probe_fixtures ALL
+  DEPENDS ${KEZ_CATCH_FIXTURES}/sdtprobes ${KEZ_CATCH_FIXTURES}/sdtprobes-pie)
