@@ -1893,6 +1893,15 @@ breakpoint_re_set_one (struct breakpoint *b)
 }
 
 void
+objfile_locations_forget (struct objfile *objfile)
+{
+  for_each_location ([&] (struct bp_location *bl) {
+    if (bl->symtab != nullptr && bl->symtab->objfile == objfile)
+      bl->symtab = nullptr;
+  });
+}
+
+void
 breakpoint_locations_replace (struct breakpoint *b,
 			      const struct symtab_and_line *sal)
 {

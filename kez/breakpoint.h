@@ -10,6 +10,7 @@ struct bp_target_info;
 struct target_waitstatus;
 struct command_line;
 struct obj_section;
+struct objfile;
 struct symtab;
 
 /* The "stop" command, registered by the breakpoint module so that a user
@@ -364,6 +365,9 @@ void catchpoint_init (struct breakpoint *b, struct kezarch *arch,
    program space), taking the old ones out of the program.  */
 void breakpoint_locations_replace (struct breakpoint *b,
 				   const struct symtab_and_line *sal);
+/* Make every location whose symbol table belongs to OBJFILE forget it,
+   before OBJFILE is freed.  */
+void objfile_locations_forget (struct objfile *objfile);
 /* The base operations of code breakpoints, for kinds derived from
    them.  */
 extern const struct breakpoint_kind_ops bkpt_breakpoint_ops;

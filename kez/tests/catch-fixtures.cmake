@@ -1,5 +1,6 @@
 # Programs the catchpoint and probe tests stop: a signal and a library
-# loaded with dlopen (C), C++ exceptions, and static probes;
+# loaded with dlopen (C), C++ exceptions, static probes and code
+# registered at run time;
 # position-dependent and position-independent copies.
 set(KEZ_CATCH_FIXTURES ${CMAKE_CURRENT_BINARY_DIR}/catch-fixtures)
 set(catch_dir ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/catch)
@@ -39,3 +40,24 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_probe_fixtures ALL
   DEPENDS ${KEZ_CATCH_FIXTURES}/sdtprobes ${KEZ_CATCH_FIXTURES}/sdtprobes-pie)
+
+# A program that loads code at run time and announces it through the JIT
+# registration interface; the code is linked at a fixed address.
+set(jit_dir ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/jit)
+add_custom_command(
+  OUTPUT ${KEZ_CATCH_FIXTURES}/jithost ${KEZ_CATCH_FIXTURES}/jithost-pie
+	 ${KEZ_CATCH_FIXTURES}/jitcode.elf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_CATCH_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -fno-pic -fno-stack-protector -nostdlib
+	  -static -no-pie -Wl,-Ttext-segment=0x7e000000 -Wl,-e,jit_function
+	  -Wl,--build-id=none -o ${KEZ_CATCH_FIXTURES}/jitcode.elf
+	  ${jit_dir}/jitcode.c
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_CATCH_FIXTURES}/jithost
+	  ${jit_dir}/jithost.c
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_CATCH_FIXTURES}/jithost-pie ${jit_dir}/jithost.c
+  DEPENDS ${jit_dir}/jitcode.c ${jit_dir}/jithost.c
+  VERBATIM)
+add_custom_target(kez_jit_fixtures ALL
+  DEPENDS ${KEZ_CATCH_FIXTURES}/jithost ${KEZ_CATCH_FIXTURES}/jithost-pie
+	  ${KEZ_CATCH_FIXTURES}/jitcode.elf)

@@ -1,0 +1,486 @@
+/* Code that a program generates at run time: the registration protocol
+   through which such a program announces in-memory symbol files, read
+   into object files of their own.  */
+
+#include "defs.h"
+
+#include <cstring>
+#include <sys/stat.h>
+
+#include "breakpoint.h"
+#include "cli/cli-cmds.h"
+#include "cli/cli-decode.h"
+#include "exceptions.h"
+#include "inferior.h"
+#include "init.h"
+#include "kez_bfd.h"
+#include "kezarch.h"
+#include "minsyms.h"
+#include "objfiles.h"
+#include "observers.h"
+#include "symfile.h"
+#include "symtab.h"
+#include "target.h"
+#include "byte-order.h"
+#include "ui-file.h"
+#include "utils.h"
+
+static unsigned int jit_debug;
+
+#define jit_debug_printf(...)						\
+  do									\
+    {									\
+      if (jit_debug)							\
+	stream_printf (stdlog_stream, __VA_ARGS__);			\
+    }									\
+  while (0)
+
+/* What an object file knows of the protocol: the registration function
+   and descriptor it holds, or the code entry it was made from.  */
+struct jit_objfile_data
+{
+  struct bound_minimal_symbol register_code;
+  struct bound_minimal_symbol descriptor;
+  CORE_ADDR addr;
+};
+
+/* The program space's protocol object file, breakpoint and its cached
+   address.  */
+struct jit_program_space_data
+{
+  struct objfile *objfile;
+  CORE_ADDR cached_code_address;
+  struct breakpoint *jit_breakpoint;
+};
+
+static const struct objfile_registry_key *jit_objfile_key;
+static const struct pspace_slot_key *jit_pspace_key;
+
+static void
+jit_objfile_data_free (struct objfile *objfile, void *data)
+{
+  auto *od = (struct jit_objfile_data *) data;
+  if (od->register_code.minsym != nullptr)
+    for (struct program_space *ps = program_spaces; ps != nullptr;
+	 ps = ps->next)
+      {
+	auto *psd = (struct jit_program_space_data *)
+	  pspace_slot_get (ps, jit_pspace_key);
+	if (psd != nullptr && psd->objfile == objfile)
+	  psd->objfile = nullptr;
+      }
+  delete od;
+}
+
+static struct jit_objfile_data *
+jit_objfile_data_of (struct objfile *objfile)
+{
+  auto *od = (struct jit_objfile_data *)
+    objfile_registry_get (objfile, jit_objfile_key);
+  if (od == nullptr)
+    {
+      od = new jit_objfile_data ();
+      objfile_registry_set (objfile, jit_objfile_key, od);
+    }
+  return od;
+}
+
+static struct jit_program_space_data *
+jit_pspace_data (void)
+{
+  auto *psd = (struct jit_program_space_data *)
+    pspace_slot_get (current_program_space, jit_pspace_key);
+  if (psd == nullptr)
+    {
+      psd = new jit_program_space_data ();
+      pspace_slot_set (current_program_space, jit_pspace_key, psd);
+    }
+  return psd;
+}
+
+/* The descriptor and a code entry as the program keeps them.  */
+struct jit_descriptor
+{
+  uint32_t version;
+  uint32_t action_flag;
+  CORE_ADDR relevant_entry;
+  CORE_ADDR first_entry;
+};
+
+struct jit_code_entry
+{
+  CORE_ADDR next_entry;
+  CORE_ADDR prev_entry;
+  CORE_ADDR symfile_addr;
+  ULONGEST symfile_size;
+};
+
+static int
+jit_read_descriptor (struct kezarch *arch, struct jit_descriptor *desc,
+		     struct jit_program_space_data *psd)
+{
+  if (psd->objfile == nullptr)
+    return 0;
+  struct jit_objfile_data *od = jit_objfile_data_of (psd->objfile);
+  if (od->descriptor.minsym == nullptr)
+    return 0;
+  CORE_ADDR addr = bound_minsym_address (od->descriptor);
+  jit_debug_printf ("jit_read_descriptor, descriptor_addr = %s\n",
+		    hex_text (addr));
+  int ptr_size = kezarch_ptr_bit (arch) / 8;
+  enum bfd_endian order = kezarch_byte_order (arch);
+  kez_byte buf[24];
+  if (target_memory_read (addr, buf, 2 * ptr_size + 8) != 0)
+    {
+      stream_printf (stderr_stream,
+		     "Unable to read JIT descriptor from remote memory\n");
+      return 0;
+    }
+  desc->version = (uint32_t) bytes_to_unsigned (buf, 4, order);
+  desc->action_flag = (uint32_t) bytes_to_unsigned (buf + 4, 4, order);
+  desc->relevant_entry = bytes_to_unsigned (buf + 8, ptr_size, order);
+  desc->first_entry = bytes_to_unsigned (buf + 8 + ptr_size, ptr_size,
+					 order);
+  return 1;
+}
+
+static void
+jit_read_code_entry (struct kezarch *arch, CORE_ADDR addr,
+		     struct jit_code_entry *entry)
+{
+  int ptr_size = kezarch_ptr_bit (arch) / 8;
+  int align = kezarch_long_long_align_bit (arch) / 8;
+  int size_off = 3 * ptr_size;
+  size_off = (size_off + align - 1) / align * align;
+  enum bfd_endian order = kezarch_byte_order (arch);
+  kez_byte buf[40];
+  if (target_memory_read (addr, buf, size_off + 8) != 0)
+    raise_error ("Unable to read JIT code entry from remote memory!");
+  entry->next_entry = bytes_to_unsigned (buf, ptr_size, order);
+  entry->prev_entry = bytes_to_unsigned (buf + ptr_size, ptr_size, order);
+  entry->symfile_addr = bytes_to_unsigned (buf + 2 * ptr_size, ptr_size,
+					   order);
+  entry->symfile_size = bytes_to_unsigned (buf + size_off, 8, order);
+}
+
+/* The in-memory symbol file a BFD reads: its address and size.  */
+struct target_buffer
+{
+  CORE_ADDR base;
+  ULONGEST size;
+};
+
+static void *
+mem_bfd_iovec_open (struct bfd *, void *open_closure)
+{
+  return open_closure;
+}
+
+static int
+mem_bfd_iovec_close (struct bfd *, void *stream)
+{
+  delete (struct target_buffer *) stream;
+  return 0;
+}
+
+static file_ptr
+mem_bfd_iovec_pread (struct bfd *, void *stream, void *buf, file_ptr nbytes,
+		     file_ptr offset)
+{
+  auto *buffer = (struct target_buffer *) stream;
+  if (offset < 0 || (ULONGEST) offset >= buffer->size)
+    return 0;
+  if ((ULONGEST) (offset + nbytes) > buffer->size)
+    nbytes = buffer->size - offset;
+  if (nbytes == 0)
+    return 0;
+  if (target_memory_read (buffer->base + offset, (kez_byte *) buf, nbytes)
+      != 0)
+    return -1;
+  return nbytes;
+}
+
+static int
+mem_bfd_iovec_stat (struct bfd *, void *stream, struct stat *sb)
+{
+  memset (sb, 0, sizeof *sb);
+  sb->st_size = ((struct target_buffer *) stream)->size;
+  return 0;
+}
+
+static void
+jit_register_code (struct kezarch *arch, CORE_ADDR entry_addr,
+		   const struct jit_code_entry *entry)
+{
+  jit_debug_printf ("jit_register_code, symfile_addr = %s, "
+		    "symfile_size = %s\n", hex_text (entry->symfile_addr),
+		    pulongest (entry->symfile_size));
+  struct bfd *nbfd = kez_bfd_open_iovec
+    ("<in-memory>", nullptr, mem_bfd_iovec_open,
+     new target_buffer { entry->symfile_addr, entry->symfile_size },
+     mem_bfd_iovec_pread, mem_bfd_iovec_close, mem_bfd_iovec_stat);
+  if (nbfd == nullptr)
+    {
+      stream_puts ("Error opening JITed symbol file, ignoring it.\n",
+		   stderr_stream);
+      return;
+    }
+  if (!bfd_check_format (nbfd, bfd_object))
+    {
+      stream_puts ("JITed symbol file is not an object file, "
+		   "ignoring it.\n", stderr_stream);
+      kez_bfd_unref (nbfd);
+      return;
+    }
+  const struct bfd_arch_info *b = kezarch_bfd_arch_info (arch);
+  if (b->compatible (b, bfd_get_arch_info (nbfd)) != b)
+    emit_warning ("JITed object file architecture %s is not compatible "
+		  "with target architecture %s.",
+		  bfd_get_arch_info (nbfd)->printable_name,
+		  b->printable_name);
+
+  /* The sections sit at the addresses the file gives them.  */
+  size_t count = 0;
+  for (asection *s = nbfd->sections; s != nullptr; s = s->next)
+    if ((bfd_section_flags (s) & (SEC_ALLOC | SEC_LOAD)) != 0)
+      count++;
+  struct section_addr_info *addrs = section_addr_info_alloc (count);
+  size_t i = 0;
+  for (asection *s = nbfd->sections; s != nullptr; s = s->next)
+    if ((bfd_section_flags (s) & (SEC_ALLOC | SEC_LOAD)) != 0)
+      {
+	addrs->other[i].addr = bfd_section_vma (s);
+	addrs->other[i].name = mem_strdup (bfd_section_name (s));
+	addrs->other[i].sectindex = s->index;
+	i++;
+      }
+  struct objfile *objfile = nullptr;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    objfile = symbol_file_add_bfd (nbfd, bfd_get_filename (nbfd), 0, addrs,
+				   OBJF_SHARED_LIBRARY | OBJF_NOT_FILENAME,
+				   nullptr);
+  });
+  section_addr_info_free (addrs);
+  if (rec.reason != 0)
+    exception_raise (rec);
+  jit_objfile_data_of (objfile)->addr = entry_addr;
+}
+
+/* The object file made from the code entry at ENTRY_ADDR, or null.  */
+static struct objfile *
+jit_find_objf_with_entry_addr (CORE_ADDR entry_addr)
+{
+  for (struct objfile *objf = current_program_space->objfiles;
+       objf != nullptr; objf = objf->next)
+    {
+      auto *od = (struct jit_objfile_data *)
+	objfile_registry_get (objf, jit_objfile_key);
+      if (od != nullptr && od->addr == entry_addr)
+	return objf;
+    }
+  return nullptr;
+}
+
+static void
+jit_event_handler (struct kezarch *arch)
+{
+  struct jit_descriptor desc;
+  if (!jit_read_descriptor (arch, &desc, jit_pspace_data ()))
+    return;
+  CORE_ADDR entry_addr = desc.relevant_entry;
+  switch (desc.action_flag)
+    {
+    case 0:
+      break;
+    case 1:
+      {
+	struct jit_code_entry entry;
+	jit_read_code_entry (arch, entry_addr, &entry);
+	jit_register_code (arch, entry_addr, &entry);
+	break;
+      }
+    case 2:
+      {
+	struct objfile *objf = jit_find_objf_with_entry_addr (entry_addr);
+	if (objf == nullptr)
+	  stream_printf (stdout_stream,
+			 "Unable to find JITed code entry at address: %s\n",
+			 hex_text (entry_addr));
+	else
+	  {
+	    objfile_locations_forget (objf);
+	    free_objfile (objf);
+	  }
+	break;
+      }
+    default:
+      raise_error ("Unknown action_flag value in JIT descriptor!");
+    }
+}
+
+/* The JIT event breakpoint: each hit reads the registration the program
+   made, and the program goes on.  */
+static void
+jit_event_after_hit (struct bpstat *bs)
+{
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    jit_event_handler (bs->breakpoint_at->arch);
+  });
+  if (rec.reason != 0)
+    exception_report (stderr_stream, rec);
+  bs->stop = 0;
+  bs->print = 0;
+}
+
+static struct breakpoint_kind_ops jit_event_ops;
+
+/* Place or move the JIT event breakpoint; 0 when it was placed or
+   moved.  */
+static int
+jit_breakpoint_update (struct kezarch *arch,
+		       struct jit_program_space_data *psd)
+{
+  if (psd->objfile == nullptr)
+    {
+      struct bound_minimal_symbol reg
+	= minsym_lookup_name ("__jit_debug_register_code");
+      if (reg.minsym == nullptr || bound_minsym_address (reg) == 0)
+	return 1;
+      struct bound_minimal_symbol desc
+	= minsym_lookup_by_name ("__jit_debug_descriptor", nullptr,
+				 reg.objfile);
+      if (desc.minsym == nullptr || bound_minsym_address (desc) == 0)
+	return 1;
+      struct jit_objfile_data *od = jit_objfile_data_of (reg.objfile);
+      od->register_code = reg;
+      od->descriptor = desc;
+      psd->objfile = reg.objfile;
+    }
+  struct jit_objfile_data *od = jit_objfile_data_of (psd->objfile);
+  if (minsym_section_index (od->register_code.minsym) == -1)
+    raise_internal_error (__FILE__, __LINE__,
+			  "Section index is uninitialized");
+  CORE_ADDR addr = bound_minsym_address (od->register_code);
+  jit_debug_printf ("jit_breakpoint_re_set_internal, breakpoint_addr = "
+		    "%s\n", hex_text (addr));
+  if (psd->cached_code_address == addr && psd->jit_breakpoint != nullptr)
+    return 1;
+  if (psd->jit_breakpoint != nullptr)
+    delete_breakpoint (psd->jit_breakpoint);
+  psd->cached_code_address = addr;
+  struct breakpoint *b = breakpoint_new (bp_jit_event, &jit_event_ops, arch);
+  struct symtab_and_line sal = {};
+  sal.pc = addr;
+  sal.pspace = current_program_space;
+  breakpoint_locations_replace (b, &sal);
+  breakpoint_install (b, 1);
+  psd->jit_breakpoint = b;
+  update_global_location_list (1);
+  return 0;
+}
+
+static void
+jit_breakpoint_deleted (struct breakpoint *b)
+{
+  if (b->type != bp_jit_event)
+    return;
+  for (struct program_space *ps = program_spaces; ps != nullptr;
+       ps = ps->next)
+    {
+      auto *psd = (struct jit_program_space_data *)
+	pspace_slot_get (ps, jit_pspace_key);
+      if (psd != nullptr && psd->jit_breakpoint == b)
+	{
+	  psd->jit_breakpoint = nullptr;
+	  psd->cached_code_address = 0;
+	}
+    }
+}
+
+/* Place the breakpoint and register every entry already in the list.  */
+static void
+jit_inferior_init (struct kezarch *arch)
+{
+  jit_debug_printf ("jit_inferior_init\n");
+  struct jit_program_space_data *psd = jit_pspace_data ();
+  jit_breakpoint_update (arch, psd);
+  if (psd->jit_breakpoint == nullptr)
+    return;
+  struct jit_descriptor desc;
+  if (!jit_read_descriptor (arch, &desc, psd))
+    return;
+  if (desc.version != 1)
+    {
+      stream_printf (stdout_stream, "Unsupported JIT protocol version %ld "
+		     "in descriptor (expected 1)\n", (long) desc.version);
+      return;
+    }
+  for (CORE_ADDR cur = desc.first_entry; cur != 0;)
+    {
+      struct jit_code_entry entry;
+      jit_read_code_entry (arch, cur, &entry);
+      if (jit_find_objf_with_entry_addr (cur) == nullptr)
+	jit_register_code (arch, cur, &entry);
+      cur = entry.next_entry;
+    }
+}
+
+static void
+jit_inferior_created (struct target_vector *, int)
+{
+  jit_inferior_init (current_arch ());
+}
+
+static void
+jit_new_objfile (struct objfile *objfile)
+{
+  if (objfile == nullptr || !target_any_has_execution_for (inferior_ptid))
+    return;
+  jit_breakpoint_update (current_arch (), jit_pspace_data ());
+}
+
+/* A finished process leaves no generated code behind.  */
+static void
+jit_inferior_exit (struct inferior *)
+{
+  struct objfile *objf = current_program_space->objfiles;
+  while (objf != nullptr)
+    {
+      struct objfile *next = objf->next;
+      auto *od = (struct jit_objfile_data *)
+	objfile_registry_get (objf, jit_objfile_key);
+      if (od != nullptr && od->addr != 0)
+	{
+	  objfile_locations_forget (objf);
+	  free_objfile (objf);
+	}
+      objf = next;
+    }
+}
+
+static void
+show_jit_debug (struct ui_file *file, int, struct cmd_list_element *,
+		const char *value)
+{
+  stream_printf (file, "JIT debugging is %s.\n", value);
+}
+
+void
+_initialize_jit (void)
+{
+  install_setshow_zuinteger_cmd ("jit", COMMAND_MAINTENANCE, &jit_debug,
+				 "Set JIT debugging.", "Show JIT debugging.",
+				 "When non-zero, JIT debugging is enabled.",
+				 nullptr, show_jit_debug, &set_debug_commands,
+				 &show_debug_commands);
+  jit_objfile_key = objfile_registry_key_new (nullptr, jit_objfile_data_free);
+  jit_pspace_key = pspace_slot_register_simple ();
+  jit_event_ops = bkpt_breakpoint_ops;
+  jit_event_ops.after_condition_true = jit_event_after_hit;
+  observer_attach_inferior_created (jit_inferior_created);
+  observer_attach_new_objfile (jit_new_objfile);
+  observer_attach_inferior_exit (jit_inferior_exit);
+  observer_attach_breakpoint_deleted (jit_breakpoint_deleted);
+}
