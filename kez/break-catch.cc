@@ -33,6 +33,7 @@
 #include "kezarch.h"
 #include "minsyms.h"
 #include "observers.h"
+#include "probe.h"
 #include "solib.h"
 #include "symtab.h"
 #include "target.h"
@@ -1142,20 +1143,71 @@ struct exception_catchpoint : breakpoint
   regex_t *pattern;
 };
 
-/* The name of the type of the exception being thrown, read at the entry
-   of the runtime's throw function: its second argument is the type
-   information object, whose second word points to the mangled type
-   name.  */
-static std::string
-thrown_exception_type_name (const struct exception_catchpoint *c)
+/* The runtime's probe for each event.  */
+static const char *const exception_probes[] = {
+  "-probe-stap libstdcxx:throw", "-probe-stap libstdcxx:rethrow",
+  "-probe-stap libstdcxx:catch",
+};
+
+/* The arguments of the runtime's exception probe the selected frame
+   stopped at: the exception object (when OBJECT is not null) and its
+   type information object.  */
+static void
+exception_probe_arguments (struct value **object, struct value **tinfo)
 {
-  if (c->kind != EX_EVENT_THROW)
+  struct stack_frame *frame = get_selected_frame ("No frame selected");
+  CORE_ADDR pc = get_frame_pc (frame);
+  struct bound_probe_s pc_probe = probe_find_by_pc (pc);
+  if (pc_probe.probe == nullptr
+      || strcmp (pc_probe.probe->provider, "libstdcxx") != 0
+      || (strcmp (pc_probe.probe->name, "catch") != 0
+	  && strcmp (pc_probe.probe->name, "throw") != 0
+	  && strcmp (pc_probe.probe->name, "rethrow") != 0))
     raise_error ("not stopped at a C++ exception catchpoint");
-  struct value *tinfo = parse_and_eval ("$rsi");
-  CORE_ADDR addr = value_to_address (tinfo);
+  if (probe_argument_count (pc_probe.probe, frame) < 2)
+    raise_error ("C++ exception catchpoint has too few arguments");
+  struct value *obj = nullptr;
+  if (object != nullptr)
+    obj = probe_argument_evaluate (pc_probe.probe, 0, frame);
+  struct value *ti = probe_argument_evaluate (pc_probe.probe, 1, frame);
+  if ((object != nullptr && obj == nullptr) || ti == nullptr)
+    raise_error ("error computing probe argument at c++ exception "
+		 "catchpoint");
+  if (object != nullptr)
+    *object = obj;
+  *tinfo = ti;
+}
+
+/* The type information object of the exception at the stop: a probe
+   argument, or at the entry of the runtime's throw function (when the
+   runtime has no probes) its second argument.  */
+static CORE_ADDR
+exception_type_info_address (void)
+{
+  struct value *tinfo;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    exception_probe_arguments (nullptr, &tinfo);
+  });
+  if (rec.reason == 0)
+    return value_to_address (tinfo);
+  struct stack_frame *frame = get_selected_frame ("No frame selected");
+  struct bound_minimal_symbol throw_fn
+    = minsym_lookup_text (exception_functions[EX_EVENT_THROW], nullptr);
+  if (throw_fn.minsym == nullptr
+      || bound_minsym_address (throw_fn) != get_frame_pc (frame))
+    exception_raise (rec);
+  return value_to_address (parse_and_eval ("$rsi"));
+}
+
+/* The demangled name of the type the type information object at TINFO
+   describes: its second word points to the mangled name.  */
+static std::string
+exception_type_name (CORE_ADDR tinfo)
+{
   int ptr_size = kezarch_ptr_bit (current_arch ()) / 8;
   CORE_ADDR name_addr
-    = memory_read_unsigned (addr + ptr_size, ptr_size,
+    = memory_read_unsigned (tinfo + ptr_size, ptr_size,
 			    kezarch_byte_order (current_arch ()));
   char *mangled = nullptr;
   int errcode = 0;
@@ -1178,18 +1230,47 @@ static void
 exception_re_set (struct breakpoint *b)
 {
   struct exception_catchpoint *c = (struct exception_catchpoint *) b;
-  struct bound_minimal_symbol msym
-    = minsym_lookup_text (exception_functions[c->kind], nullptr);
-  if (msym.minsym == nullptr)
+  struct symtab_and_line sal = {};
+  /* The runtime's probe first, else its function.  */
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    const char *text = exception_probes[c->kind];
+    sal = probe_locations_decode (&text)[0];
+  });
+  if (rec.reason != 0)
+    {
+      struct bound_minimal_symbol msym
+	= minsym_lookup_text (exception_functions[c->kind], nullptr);
+      if (msym.minsym == nullptr)
+	return;
+      sal.pc = bound_minsym_address (msym);
+      sal.pspace = current_program_space;
+    }
+  if (b->loc != nullptr && b->loc->next == nullptr
+      && b->loc->address == sal.pc)
     return;
-  CORE_ADDR pc = bound_minsym_address (msym);
-  if (b->loc != nullptr && b->loc->next == nullptr && b->loc->address == pc)
-    return;
-  struct symtab_and_line sal = find_pc_line (pc, 0);
-  sal.pc = pc;
-  sal.pspace = current_program_space;
+  struct symtab_and_line line = find_pc_line (sal.pc, 0);
+  sal.symtab = line.symtab;
+  sal.line = line.line;
   breakpoint_locations_replace (b, &sal);
 }
+
+/* $_exception: the exception object at an exception catchpoint's stop,
+   as an object of its dynamic type.  */
+static struct value *
+compute_exception (struct kezarch *, struct internalvar *, void *)
+{
+  struct value *object, *tinfo;
+  exception_probe_arguments (&object, &tinfo);
+  std::string type = exception_type_name (value_to_address (tinfo));
+  return parse_and_eval (string_printf ("*(%s *) %s", type.c_str (),
+					hex_text (value_to_address (object)))
+			   .c_str ());
+}
+
+static const struct internalvar_compute_ops exception_funcs = {
+  compute_exception, nullptr, nullptr,
+};
 
 static void
 exception_check_status (struct bpstat *bs)
@@ -1201,7 +1282,7 @@ exception_check_status (struct bpstat *bs)
   std::string name;
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-    name = thrown_exception_type_name (c);
+    name = exception_type_name (exception_type_info_address ());
   });
   if (rec.reason != 0)
     {
@@ -1445,4 +1526,5 @@ _initialize_break_catch_throw (void)
 		     catch_throw_command, nullptr, 0, 1);
   catch_command_add ("rethrow", "Catch an exception, when rethrown.",
 		     catch_rethrow_command, nullptr, 0, 1);
+  internalvar_lazy_new ("_exception", &exception_funcs, nullptr);
 }

@@ -175,7 +175,9 @@ class Catchpoints(KezTestCase):
         p = self.kez("throw", "catch throw marker_error",
                      "catch throw std::out_of_range if 1 > 0",
                      "catch catch [", "catch throw a b", "info breakpoints",
-                     "run", "bt 2", "continue", "bt 2", "continue")
+                     "run", "bt 2", "continue", "bt 2",
+                     "print $_exception", "break main", "delete 1 2",
+                     "run", "print $_exception", "continue")
         out, err = p.stdout, p.stderr
         self.assertRegex(err, r"invalid type-matching regexp: .+")
         self.assertIn("\tmatching: marker_error\n", out)
@@ -190,6 +192,9 @@ class Catchpoints(KezTestCase):
         self.assertRegex(out, r"Catchpoint 1 \(exception thrown\)[^\n]*\n"
                          r"#0[^\n]*\n#1 +0x[0-9a-f]+ in thrower \(kind=1\)")
         self.assertIn("caught 8\n", out)
+        # The thrown object, read through the runtime's probe arguments.
+        self.assertRegex(out, r"\n\$1 = \{code = 7\}\n")
+        self.assertIn("not stopped at a C++ exception catchpoint", err)
 
 
 if __name__ == "__main__":
