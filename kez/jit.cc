@@ -262,6 +262,8 @@ jit_register_code (struct kezarch *arch, CORE_ADDR entry_addr,
 				   nullptr);
   });
   section_addr_info_free (addrs);
+  /* The object file holds its own reference.  */
+  kez_bfd_unref (nbfd);
   if (rec.reason != 0)
     exception_raise (rec);
   jit_objfile_data_of (objfile)->addr = entry_addr;
