@@ -7,7 +7,18 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "breakpoint.h"
+#include "buildsym.h"
+#include "keztypes.h"
+#include "language.h"
+#include "main.h"
+#include "symbol.h"
+#include "kez/jit-reader.h"
 #include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "exceptions.h"
@@ -208,6 +219,230 @@ mem_bfd_iovec_stat (struct bfd *, void *stream, struct stat *sb)
   return 0;
 }
 
+/* ------------------------------------------------------------------ */
+/* JIT readers.  */
+
+/* The loaded reader: its table and library.  */
+struct jit_reader
+{
+  struct kez_reader_funcs *functions;
+  void *handle;
+};
+
+static struct jit_reader *loaded_jit_reader;
+
+/* What a reader describes while it reads one symbol file.  */
+struct kez_block
+{
+  struct kez_block *parent;
+  CORE_ADDR begin;
+  CORE_ADDR end;
+  std::string name;
+  bool named;
+};
+
+struct kez_symtab
+{
+  std::string file_name;
+  std::vector<std::unique_ptr<kez_block>> blocks;
+  std::vector<struct kez_line_mapping> lines;
+};
+
+struct kez_object
+{
+  std::vector<std::unique_ptr<kez_symtab>> symtabs;
+};
+
+static struct kez_object *
+jit_object_open_impl (struct kez_symbol_callbacks *)
+{
+  return new kez_object ();
+}
+
+static struct kez_symtab *
+jit_symtab_open_impl (struct kez_symbol_callbacks *, struct kez_object *obj,
+		      const char *file_name)
+{
+  obj->symtabs.insert (obj->symtabs.begin (),
+		       std::unique_ptr<kez_symtab> (new kez_symtab ()));
+  obj->symtabs.front ()->file_name = file_name != nullptr ? file_name : "";
+  return obj->symtabs.front ().get ();
+}
+
+static struct kez_block *
+jit_block_open_impl (struct kez_symbol_callbacks *, struct kez_symtab *symtab,
+		     struct kez_block *parent, KEZ_CORE_ADDR begin,
+		     KEZ_CORE_ADDR end, const char *name)
+{
+  std::unique_ptr<kez_block> block (new kez_block ());
+  block->parent = parent;
+  block->begin = begin;
+  block->end = end;
+  block->named = name != nullptr;
+  block->name = name != nullptr ? name : "";
+  /* Begin descending, then end ascending.  */
+  auto at = std::find_if (symtab->blocks.begin (), symtab->blocks.end (),
+			  [&] (const std::unique_ptr<kez_block> &b) {
+			    return b->begin < begin
+				   || (b->begin == begin && b->end > end);
+			  });
+  struct kez_block *result = block.get ();
+  symtab->blocks.insert (at, std::move (block));
+  return result;
+}
+
+static void
+jit_symtab_close_impl (struct kez_symbol_callbacks *, struct kez_symtab *)
+{
+}
+
+static void
+jit_symtab_line_mapping_add_impl (struct kez_symbol_callbacks *,
+				  struct kez_symtab *symtab, int nlines,
+				  struct kez_line_mapping *lines)
+{
+  if (nlines <= 0)
+    return;
+  symtab->lines.assign (lines, lines + nlines);
+}
+
+static enum kez_status
+jit_target_read_impl (KEZ_CORE_ADDR target_mem, void *buf, int len)
+{
+  return target_memory_read (target_mem, (kez_byte *) buf, len) == 0
+	   ? KEZ_SUCCESS : KEZ_FAIL;
+}
+
+/* Turn the reader's symbol table STAB into a symbol table of OBJFILE:
+   one function symbol and block for each of its blocks.  */
+static void
+finalize_symtab (struct kez_symtab *stab, struct objfile *objfile)
+{
+  if (stab->blocks.empty ())
+    return;
+  struct kezarch *arch = objfile_arch (objfile);
+  CORE_ADDR low = stab->blocks.front ()->begin;
+  CORE_ADDR high = stab->blocks.front ()->end;
+  for (const auto &b : stab->blocks)
+    {
+      low = std::min (low, b->begin);
+      high = std::max (high, b->end);
+    }
+  struct type *void_fn
+    = function_type_make (builtin_type (arch)->void_type, nullptr);
+  buildsym_init ();
+  symtab_build_start (stab->file_name.c_str (), nullptr, low);
+  /* Lowest addresses first.  */
+  for (auto it = stab->blocks.rbegin (); it != stab->blocks.rend (); ++it)
+    {
+      const kez_block &b = **it;
+      struct symbol *sym = symbol_alloc (objfile);
+      symbol_set_language (sym, language_c, &objfile->objfile_obstack);
+      symbol_store_names (sym, b.name.c_str (), b.name.size (), 1, objfile);
+      sym->domain = VAR_DOMAIN;
+      sym->aclass_index = LOC_BLOCK;
+      sym->type = void_fn;
+      struct context_stack *ctx = context_stack_push (0, b.begin);
+      ctx->name = sym;
+      ctx = pop_context ();
+      block_finish (sym, &local_symbols, ctx->old_blocks, b.begin, b.end,
+		    objfile);
+      local_symbols = ctx->locals;
+      pending_list_add_symbol (sym, &global_symbols);
+    }
+  for (const struct kez_line_mapping &m : stab->lines)
+    subfile_record_line (current_subfile, m.line, m.pc);
+  end_symtab (high, objfile, 0);
+}
+
+static void
+jit_object_close_impl (struct kez_symbol_callbacks *cb,
+		       struct kez_object *obj)
+{
+  std::unique_ptr<kez_object> owned (obj);
+  struct objfile *objfile
+    = allocate_objfile (nullptr, "<< JIT compiled code >>",
+			OBJF_NOT_FILENAME);
+  for (auto &stab : obj->symtabs)
+    finalize_symtab (stab.get (), objfile);
+  jit_objfile_data_of (objfile)->addr = *(CORE_ADDR *) cb->priv_data;
+  observer_notify_new_objfile (objfile);
+}
+
+/* Read the symbol file of ENTRY through the loaded reader; whether it
+   did.  */
+static int
+jit_reader_try_read_symtab (const struct jit_code_entry *entry,
+			    CORE_ADDR entry_addr)
+{
+  std::vector<kez_byte> bytes (entry->symfile_size);
+  if (entry->symfile_size == 0
+      || target_memory_read (entry->symfile_addr, bytes.data (),
+			     bytes.size ()) != 0)
+    return 0;
+  CORE_ADDR priv = entry_addr;
+  struct kez_symbol_callbacks callbacks = {
+    jit_object_open_impl, jit_symtab_open_impl, jit_block_open_impl,
+    jit_symtab_close_impl, jit_object_close_impl,
+    jit_symtab_line_mapping_add_impl, jit_target_read_impl, &priv,
+  };
+  struct kez_reader_funcs *funcs = loaded_jit_reader->functions;
+  return funcs->read (funcs, &callbacks, bytes.data (),
+		      (int32_t) bytes.size ()) == KEZ_SUCCESS;
+}
+
+static void
+jit_reader_load_command (char *args, int)
+{
+  if (args == nullptr || *args == '\0')
+    raise_error ("No reader name provided.");
+  if (loaded_jit_reader != nullptr)
+    raise_error ("JIT reader already loaded.  Run jit-reader-unload first.");
+  std::string path;
+  if (args[0] == '/' || args[0] == '\\' || (args[0] != '\0'
+						&& args[1] == ':'))
+    path = args;
+  else
+    {
+      char *dir = install_dir_relocate (KEZ_CONFIGURED_JIT_READER_DIRECTORY,
+					1);
+      path = string_printf ("%s%s%s", dir, "/", args);
+      mem_free (dir);
+    }
+  jit_debug_printf ("Opening shared object %s.\n", path.c_str ());
+  void *handle = dynlib_open_or_error (path.c_str ());
+  struct kez_reader_funcs *funcs = nullptr;
+  try
+    {
+      typedef struct kez_reader_funcs *(init_fn) (void);
+      auto *init = (init_fn *) dynlib_symbol (handle, "kez_init_reader");
+      if (init == nullptr)
+	raise_error ("Could not locate initialization function: %s.",
+		     "kez_init_reader");
+      funcs = init ();
+      if (funcs == nullptr
+	  || funcs->reader_version != KEZ_READER_INTERFACE_VERSION)
+	raise_error ("Reader version does not match KEZ version.");
+    }
+  catch (...)
+    {
+      dynlib_close (handle);
+      throw;
+    }
+  loaded_jit_reader = new jit_reader { funcs, handle };
+}
+
+static void
+jit_reader_unload_command (char *, int)
+{
+  if (loaded_jit_reader == nullptr)
+    raise_error ("No JIT reader loaded.");
+  loaded_jit_reader->functions->destroy (loaded_jit_reader->functions);
+  dynlib_close (loaded_jit_reader->handle);
+  delete loaded_jit_reader;
+  loaded_jit_reader = nullptr;
+}
+
 static void
 jit_register_code (struct kezarch *arch, CORE_ADDR entry_addr,
 		   const struct jit_code_entry *entry)
@@ -215,6 +450,19 @@ jit_register_code (struct kezarch *arch, CORE_ADDR entry_addr,
   jit_debug_printf ("jit_register_code, symfile_addr = %s, "
 		    "symfile_size = %s\n", hex_text (entry->symfile_addr),
 		    pulongest (entry->symfile_size));
+  if (loaded_jit_reader != nullptr)
+    {
+      int done = 0;
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	done = jit_reader_try_read_symtab (entry, entry_addr);
+      });
+      if (rec.reason == 0 && done)
+	return;
+      jit_debug_printf ("Could not read symtab using the loaded JIT "
+			"reader.\n");
+    }
+  jit_debug_printf ("Could not read symtab using the loaded JIT reader.\n");
   struct bfd *nbfd = kez_bfd_open_iovec
     ("<in-memory>", nullptr, mem_bfd_iovec_open,
      new target_buffer { entry->symfile_addr, entry->symfile_size },
@@ -485,4 +733,21 @@ _initialize_jit (void)
   observer_attach_new_objfile (jit_new_objfile);
   observer_attach_inferior_exit (jit_inferior_exit);
   observer_attach_breakpoint_deleted (jit_breakpoint_deleted);
+  if (dynlib_available ())
+    {
+      install_top_cmd ("jit-reader-load", COMMAND_NONE,
+		       jit_reader_load_command,
+		       "Load FILE as debug info reader and unwinder for JIT "
+		       "compiled code.\nUsage: jit-reader-load FILE\nTry to "
+		       "load file FILE as a debug info reader (and unwinder) "
+		       "for\nJIT compiled code.  The file is loaded from "
+		       KEZ_CONFIGURED_JIT_READER_DIRECTORY ",\nrelocated "
+		       "relative to the KEZ executable if required.");
+      install_top_cmd ("jit-reader-unload", COMMAND_NONE,
+		       jit_reader_unload_command,
+		       "Unload the currently loaded JIT debug info reader.\n"
+		       "Usage: jit-reader-unload FILE\n\nDo \"help "
+		       "jit-reader-load\" for info on loading debug info "
+		       "readers.");
+    }
 }

@@ -58,6 +58,20 @@ add_custom_command(
 	  -o ${KEZ_CATCH_FIXTURES}/jithost-pie ${jit_dir}/jithost.c
   DEPENDS ${jit_dir}/jitcode.c ${jit_dir}/jithost.c
   VERBATIM)
+# JIT readers built from the reader interface header.
+add_custom_command(
+  OUTPUT ${KEZ_CATCH_FIXTURES}/jitreader.so ${KEZ_CATCH_FIXTURES}/badreader.so
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_CATCH_FIXTURES}
+  COMMAND gcc -g -O0 -fPIC -shared -Wall -Wextra
+	  -I${CMAKE_CURRENT_SOURCE_DIR}/../include
+	  -o ${KEZ_CATCH_FIXTURES}/jitreader.so ${jit_dir}/jitreader.c
+  COMMAND gcc -g -O0 -fPIC -shared -Wall -Wextra
+	  -I${CMAKE_CURRENT_SOURCE_DIR}/../include
+	  -o ${KEZ_CATCH_FIXTURES}/badreader.so ${jit_dir}/badreader.c
+  DEPENDS ${jit_dir}/jitreader.c ${jit_dir}/badreader.c
+	  ${CMAKE_CURRENT_SOURCE_DIR}/../include/kez/jit-reader.h
+  VERBATIM)
 add_custom_target(kez_jit_fixtures ALL
   DEPENDS ${KEZ_CATCH_FIXTURES}/jithost ${KEZ_CATCH_FIXTURES}/jithost-pie
-	  ${KEZ_CATCH_FIXTURES}/jitcode.elf)
+	  ${KEZ_CATCH_FIXTURES}/jitcode.elf ${KEZ_CATCH_FIXTURES}/jitreader.so
+	  ${KEZ_CATCH_FIXTURES}/badreader.so)

@@ -1,6 +1,7 @@
 """End-to-end tests of the JIT registration interface: code a program
 loads at run time and announces becomes an object file the debugger
-breaks in and unwinds through, until the program withdraws it."""
+breaks in and unwinds through, until the program withdraws it; a JIT
+reader built from the interface header reads the program's own format."""
 import os
 import subprocess
 import sys
@@ -69,6 +70,52 @@ class Jit(KezTestCase):
                 self.assertIn("exited normally", out)
                 # Withdrawn, the code has no symbols any more.
                 self.assertIn("No symbol matches %#x." % function, out)
+
+    def test_reader_reads_the_programs_own_format(self):
+        reader = os.path.join(FIXTURES, "jitreader.so")
+        function = nm_address("jit_function", IMAGE)
+        for program in ("jithost", "jithost-pie"):
+            with self.subTest(program=program):
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent"]
+                for c in ("jit-reader-unload", "jit-reader-load",
+                          "jit-reader-load %s"
+                          % os.path.join(FIXTURES, "badreader.so"),
+                          "jit-reader-load %s" % reader,
+                          "jit-reader-load %s" % reader,
+                          "set breakpoint pending on", "break jit_custom",
+                          "run", "bt", "continue", "jit-reader-unload",
+                          "jit-reader-unload"):
+                    argv += ["-ex", c]
+                argv += ["--args", os.path.join(FIXTURES, program), IMAGE,
+                         "custom"]
+                p = self.run_kez(*argv, timeout=120)
+                out, err = p.stdout, p.stderr
+                self.assertEqual(err.count("No JIT reader loaded."), 2)
+                self.assertIn("No reader name provided.", err)
+                self.assertIn("Reader version does not match KEZ version.",
+                              err)
+                self.assertIn("JIT reader already loaded.  Run "
+                              "jit-reader-unload first.", err)
+                # The reader's block and line mapping make the function.
+                self.assertRegex(out, r"\nBreakpoint 1, 0x0*%x in jit_custom "
+                                 r"\(\) at jitcustom\.src:7\n"
+                                 % (function + 4))
+                self.assertRegex(out, r"#0 +0x0*%x in jit_custom \(\) at "
+                                 r"jitcustom\.src:7\n#1 +0x[0-9a-f]+ in main "
+                                 r"\(.*\) at \S*jithost\.c:%d\n"
+                                 % (function + 4,
+                                    line_of("jithost.c", "call-jit")))
+                self.assertIn("jit 43\n", out)
+
+    def test_reader_that_declines_leaves_the_object_file_path(self):
+        p = self.kez("jithost", "jit-reader-load %s"
+                     % os.path.join(FIXTURES, "jitreader.so"),
+                     "set breakpoint pending on", "break jit_function",
+                     "run", "bt 1")
+        self.assertRegex(p.stdout, r"\nBreakpoint 1, jit_function "
+                         r"\(x=14\) at \S*jitcode\.c:%d\n"
+                         % line_of("jitcode.c", "jit-body"))
 
     def test_debug_setting(self):
         p = self.kez("jithost", "show debug jit", "set debug jit 1",
