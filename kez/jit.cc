@@ -12,8 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <set>
+
 #include "breakpoint.h"
 #include "buildsym.h"
+#include "frame-unwind.h"
+#include "frame.h"
+#include "regcache.h"
 #include "keztypes.h"
 #include "language.h"
 #include "main.h"
@@ -391,6 +396,140 @@ jit_reader_try_read_symtab (const struct jit_code_entry *entry,
 		      (int32_t) bytes.size ()) == KEZ_SUCCESS;
 }
 
+/* The frames of JIT code a loaded reader unwinds.  */
+
+/* A frame's unwinding as the reader described it: the caller's register
+   values, one slot per raw register.  */
+struct jit_unwind_private
+{
+  std::vector<struct kez_reg_value *> registers;
+  struct stack_frame *this_frame;
+};
+
+static void
+jit_dealloc_reg_value (struct kez_reg_value *value)
+{
+  mem_free (value);
+}
+
+static struct kez_reg_value *
+jit_unwind_reg_get_impl (struct kez_unwind_callbacks *cb, int dwarf_regnum)
+{
+  auto *priv = (struct jit_unwind_private *) cb->priv_data;
+  struct kezarch *arch = frame_get_arch (priv->this_frame);
+  int regnum = kezarch_dwarf2_reg_to_regnum (arch, dwarf_regnum);
+  int size = regnum >= 0 ? register_size (arch, regnum) : 0;
+  auto *value = (struct kez_reg_value *)
+    mem_zalloc_checked (sizeof (struct kez_reg_value) + size);
+  value->size = size;
+  value->free = jit_dealloc_reg_value;
+  value->defined
+    = regnum >= 0
+      && frame_register_read_checked (priv->this_frame, regnum,
+				      value->value);
+  return value;
+}
+
+static void
+jit_unwind_reg_set_impl (struct kez_unwind_callbacks *cb, int dwarf_regnum,
+			 struct kez_reg_value *value)
+{
+  auto *priv = (struct jit_unwind_private *) cb->priv_data;
+  struct kezarch *arch = frame_get_arch (priv->this_frame);
+  int regnum = kezarch_dwarf2_reg_to_regnum (arch, dwarf_regnum);
+  if (regnum < 0 || (size_t) regnum >= priv->registers.size ())
+    {
+      jit_debug_printf ("Could not recognize DWARF regnum %d", dwarf_regnum);
+      value->free (value);
+      return;
+    }
+  if (priv->registers[regnum] != nullptr)
+    priv->registers[regnum]->free (priv->registers[regnum]);
+  priv->registers[regnum] = value;
+}
+
+static void
+jit_dealloc_cache (struct stack_frame *, void *cache)
+{
+  auto *priv = (struct jit_unwind_private *) cache;
+  for (struct kez_reg_value *value : priv->registers)
+    if (value != nullptr)
+      value->free (value);
+  delete priv;
+}
+
+static int
+jit_frame_sniffer (const struct frame_unwinder *, struct stack_frame *this_frame,
+		   void **cache)
+{
+  if (loaded_jit_reader == nullptr)
+    return 0;
+  kez_assert_as (*cache == nullptr, __func__, "!*cache");
+  auto *priv = new jit_unwind_private ();
+  priv->registers.assign (kezarch_num_regs (frame_get_arch (this_frame)),
+			  nullptr);
+  priv->this_frame = this_frame;
+  struct kez_unwind_callbacks callbacks = {
+    jit_unwind_reg_get_impl, jit_unwind_reg_set_impl, jit_target_read_impl,
+    priv,
+  };
+  struct kez_reader_funcs *funcs = loaded_jit_reader->functions;
+  if (funcs->unwind (funcs, &callbacks) == KEZ_SUCCESS)
+    {
+      jit_debug_printf ("Successfully unwound frame using JIT reader.\n");
+      *cache = priv;
+      return 1;
+    }
+  jit_debug_printf ("Could not unwind frame using JIT reader.\n");
+  jit_dealloc_cache (this_frame, priv);
+  return 0;
+}
+
+static void
+jit_frame_this_id (struct stack_frame *this_frame, void **cache,
+		   struct frame_id *this_id)
+{
+  struct jit_unwind_private priv;
+  priv.this_frame = this_frame;
+  struct kez_unwind_callbacks callbacks = {
+    jit_unwind_reg_get_impl, nullptr, jit_target_read_impl, &priv,
+  };
+  (void) cache;
+  struct kez_reader_funcs *funcs = loaded_jit_reader->functions;
+  struct kez_frame_id id = funcs->get_frame_id (funcs, &callbacks);
+  *this_id = frame_ident_make (id.stack_address, id.code_address);
+}
+
+static struct value *
+jit_frame_prev_register (struct stack_frame *this_frame, void **cache,
+			 int regnum)
+{
+  auto *priv = (struct jit_unwind_private *) *cache;
+  if (priv == nullptr || regnum < 0
+      || (size_t) regnum >= priv->registers.size ()
+      || priv->registers[regnum] == nullptr
+      || !priv->registers[regnum]->defined)
+    return unwound_value_not_saved (this_frame, regnum);
+  return unwound_value_bytes (this_frame, regnum,
+			      priv->registers[regnum]->value);
+}
+
+static const struct frame_unwinder jit_frame_unwind = {
+  NORMAL_FRAME, frame_default_stop_reason, jit_frame_this_id,
+  jit_frame_prev_register, nullptr, jit_frame_sniffer, jit_dealloc_cache,
+  nullptr,
+};
+
+/* The architectures that have the JIT unwinder already.  */
+static std::set<struct kezarch *> jit_unwinder_added;
+
+static void
+jit_prepend_unwinder (struct kezarch *arch)
+{
+  if (jit_unwinder_added.insert (arch).second)
+    frame_unwinder_prepend (arch, &jit_frame_unwind);
+}
+
 static void
 jit_reader_load_command (char *args, int)
 {
@@ -654,6 +793,7 @@ static void
 jit_inferior_init (struct kezarch *arch)
 {
   jit_debug_printf ("jit_inferior_init\n");
+  jit_prepend_unwinder (arch);
   struct jit_program_space_data *psd = jit_pspace_data ();
   jit_breakpoint_update (arch, psd);
   if (psd->jit_breakpoint == nullptr)

@@ -84,7 +84,9 @@ class Jit(KezTestCase):
                           "jit-reader-load %s" % reader,
                           "jit-reader-load %s" % reader,
                           "set breakpoint pending on", "break jit_custom",
-                          "run", "bt", "continue", "jit-reader-unload",
+                          "run", "bt", "set debug jit 1", "flushregs",
+                          "bt", "set debug jit 0", "continue",
+                          "jit-reader-unload",
                           "jit-reader-unload"):
                     argv += ["-ex", c]
                 argv += ["--args", os.path.join(FIXTURES, program), IMAGE,
@@ -107,6 +109,9 @@ class Jit(KezTestCase):
                                  % (function + 4,
                                     line_of("jithost.c", "call-jit")))
                 self.assertIn("jit 43\n", out)
+                # The reader unwinds its own frame.
+                self.assertIn("Successfully unwound frame using JIT "
+                              "reader.\n", out + err)
 
     def test_reader_that_declines_leaves_the_object_file_path(self):
         p = self.kez("jithost", "jit-reader-load %s"
