@@ -621,6 +621,9 @@ insert_location (struct bp_location *bl)
   info->placed_address_space = location_aspace (bl);
   info->reqstd_address = bl->address;
   info->placed_address = bl->address;
+  /* A probe that counts its users learns of the breakpoint.  */
+  if (bl->probe != nullptr && bl->probe->pops->set_semaphore != nullptr)
+    bl->probe->pops->set_semaphore (bl->probe, bl->probe_objfile, bl->arch);
   if (bl->loc_type == bp_loc_hardware_breakpoint)
     return current_target.to_insert_hw_breakpoint (&current_target, bl->arch,
 						   info);
@@ -633,6 +636,9 @@ remove_location (struct bp_location *bl)
   if (bl->loc_type == bp_loc_hardware_watchpoint
       || catchpoint_location_p (bl))
     return bl->owner->ops->remove_location (bl);
+  if (bl->probe != nullptr && bl->probe->pops->clear_semaphore != nullptr)
+    bl->probe->pops->clear_semaphore (bl->probe, bl->probe_objfile,
+				      bl->arch);
   if (bl->loc_type == bp_loc_hardware_breakpoint)
     return current_target.to_remove_hw_breakpoint (&current_target, bl->arch,
 						   &bl->target_info);
@@ -1849,7 +1855,10 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   if (!cond.empty ())
     b->condition_text = mem_strdup (cond.c_str ());
   b->thread = thread;
-  add_location (b, sal.pc, sal.symtab, sal.line, sal.pspace);
+  struct bp_location *bl = add_location (b, sal.pc, sal.symtab, sal.line,
+				       sal.pspace);
+  bl->probe = sal.probe;
+  bl->probe_objfile = sal.probe_objfile;
   breakpoint_conditions_parse (b);
   breakpoint_install (b, 0);
   update_global_location_list (1);
@@ -1898,6 +1907,11 @@ objfile_locations_forget (struct objfile *objfile)
   for_each_location ([&] (struct bp_location *bl) {
     if (bl->symtab != nullptr && bl->symtab->objfile == objfile)
       bl->symtab = nullptr;
+    if (bl->probe_objfile == objfile)
+      {
+	bl->probe = nullptr;
+	bl->probe_objfile = nullptr;
+      }
   });
 }
 
@@ -1919,7 +1933,12 @@ breakpoint_locations_replace (struct breakpoint *b,
       bl = next;
     }
   if (sal->pspace != nullptr)
-    add_location (b, sal->pc, sal->symtab, sal->line, sal->pspace);
+    {
+      struct bp_location *bl
+	= add_location (b, sal->pc, sal->symtab, sal->line, sal->pspace);
+      bl->probe = sal->probe;
+      bl->probe_objfile = sal->probe_objfile;
+    }
   breakpoint_conditions_parse (b);
   observer_notify_breakpoint_modified (b);
 }

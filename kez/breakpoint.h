@@ -11,6 +11,7 @@ struct target_waitstatus;
 struct command_line;
 struct obj_section;
 struct objfile;
+struct probe;
 struct symtab;
 
 /* The "stop" command, registered by the breakpoint module so that a user
@@ -132,6 +133,10 @@ struct bp_location
   int line_number;
   char *function_name;
   struct bp_target_info target_info;
+  /* The static probe the location is on, with its object file, or
+     null.  */
+  struct probe *probe;
+  struct objfile *probe_objfile;
 };
 
 /* Where the kind's print_it leaves the stop printer.  */
@@ -365,8 +370,8 @@ void catchpoint_init (struct breakpoint *b, struct kezarch *arch,
    program space), taking the old ones out of the program.  */
 void breakpoint_locations_replace (struct breakpoint *b,
 				   const struct symtab_and_line *sal);
-/* Make every location whose symbol table belongs to OBJFILE forget it,
-   before OBJFILE is freed.  */
+/* Make every location whose symbol table or probe belongs to OBJFILE
+   forget it, before OBJFILE is freed.  */
 void objfile_locations_forget (struct objfile *objfile);
 /* The base operations of code breakpoints, for kinds derived from
    them.  */

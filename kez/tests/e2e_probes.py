@@ -99,6 +99,15 @@ class Probes(KezTestCase):
                 # ready passes the total the program prints.
                 self.assertIn("$6 = 1\n$7 = 41\n", out)
                 self.assertIn("total 41\n", out)
+                # The breakpoint raised the probe's semaphore, which the
+                # program checks before the probe.
+                self.assertIn("ready watched\n", out)
+
+    def test_semaphore_stays_down_without_a_probe_breakpoint(self):
+        p = self.kez("sdtprobes-pie", "break -probe-stap kez_test:work",
+                     "run", "delete", "continue")
+        self.assertIn("total 41\n", p.stdout)
+        self.assertNotIn("ready watched", p.stdout)
 
     def test_probe_location_errors(self):
         p = self.kez("sdtprobes", "break -probe-stap :foo",
