@@ -15,6 +15,7 @@
 #include "target.h"
 #include "tdesc.h"
 #include "utils.h"
+#include "windows-exceptions.h"
 #include "x86-dregs.h"
 
 #include <kez_platform/windows.h>
@@ -500,45 +501,6 @@ handle_output_debug_string ()
     printf ("%s", text.c_str ());
 }
 
-struct exception_signal
-{
-  DWORD code;
-  const char *name;
-  int sig;
-};
-
-const exception_signal exception_table[] = {
-  { DBG_CONTROL_C, "DBG_CONTROL_C", KEZ_SIGNAL_INT },
-  { DBG_CONTROL_BREAK, "DBG_CONTROL_BREAK", KEZ_SIGNAL_INT },
-  { EXCEPTION_BREAKPOINT, "EXCEPTION_BREAKPOINT", KEZ_SIGNAL_TRAP },
-  { EXCEPTION_SINGLE_STEP, "EXCEPTION_SINGLE_STEP", KEZ_SIGNAL_TRAP },
-  { EXCEPTION_ACCESS_VIOLATION, "EXCEPTION_ACCESS_VIOLATION",
-    KEZ_SIGNAL_SEGV },
-  { STATUS_STACK_OVERFLOW, "STATUS_STACK_OVERFLOW", KEZ_SIGNAL_SEGV },
-  { EXCEPTION_ILLEGAL_INSTRUCTION, "EXCEPTION_ILLEGAL_INSTRUCTION",
-    KEZ_SIGNAL_ILL },
-  { EXCEPTION_NONCONTINUABLE_EXCEPTION, "EXCEPTION_NONCONTINUABLE_EXCEPTION",
-    KEZ_SIGNAL_ILL },
-  { EXCEPTION_PRIV_INSTRUCTION, "EXCEPTION_PRIV_INSTRUCTION",
-    KEZ_SIGNAL_ILL },
-  { EXCEPTION_ARRAY_BOUNDS_EXCEEDED, "EXCEPTION_ARRAY_BOUNDS_EXCEEDED",
-    KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_DENORMAL_OPERAND, "STATUS_FLOAT_DENORMAL_OPERAND",
-    KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_DIVIDE_BY_ZERO, "STATUS_FLOAT_DIVIDE_BY_ZERO",
-    KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_INEXACT_RESULT, "STATUS_FLOAT_INEXACT_RESULT",
-    KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_INVALID_OPERATION, "STATUS_FLOAT_INVALID_OPERATION",
-    KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_OVERFLOW, "STATUS_FLOAT_OVERFLOW", KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_STACK_CHECK, "STATUS_FLOAT_STACK_CHECK", KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_UNDERFLOW, "STATUS_FLOAT_UNDERFLOW", KEZ_SIGNAL_FPE },
-  { STATUS_INTEGER_DIVIDE_BY_ZERO, "STATUS_INTEGER_DIVIDE_BY_ZERO",
-    KEZ_SIGNAL_FPE },
-  { STATUS_INTEGER_OVERFLOW, "STATUS_INTEGER_OVERFLOW", KEZ_SIGNAL_FPE },
-};
-
 /* The continue status for the next resume of a spurious event.  */
 DWORD continue_status;
 
@@ -548,15 +510,15 @@ handle_exception (target_waitstatus *ourstatus)
 {
   const EXCEPTION_RECORD &rec = current_event.u.Exception.ExceptionRecord;
   ourstatus->kind = TARGET_WAITKIND_STOPPED;
-  for (const exception_signal &e : exception_table)
-    if (e.code == rec.ExceptionCode)
-      {
-	if (debug_threads)
-	  debug_print ("%s\n", e.name);
-	ourstatus->value.integer = e.sig;
-	last_sig = e.sig;
-	return;
-      }
+  if (const windows_exception_signal *e
+      = windows_exception_find (rec.ExceptionCode))
+    {
+      if (debug_threads)
+	debug_print ("%s\n", e->name);
+      ourstatus->value.integer = e->sig;
+      last_sig = e->sig;
+      return;
+    }
   if (current_event.u.Exception.dwFirstChance)
     {
       ourstatus->kind = TARGET_WAITKIND_SPURIOUS;

@@ -364,8 +364,9 @@ TEST_P (StubTarget, FaultsStopWithTheirSignal)
   /* The received one is.  */
   stop = client.command ("C0b");
   EXPECT_EQ (stop, "W8b") << stop;
-  EXPECT_NE (stub.out ().find ("Can only continue with recieved signal 11."),
-	     std::string::npos) << stub.out ();
+  EXPECT_TRUE (stub.wait_for_stdout
+	       ("Can only continue with recieved signal 11."))
+    << stub.out ();
 }
 
 TEST_P (StubTarget, PassesTheArgumentsAndListsLibraries)
@@ -382,7 +383,7 @@ TEST_P (StubTarget, PassesTheArgumentsAndListsLibraries)
   /* Each argument follows a blank on the command line, which is split
      again at every blank.  */
   EXPECT_EQ (client.command ("c"), "W05");
-  EXPECT_NE (stub.out ().find ("argc=5 [args] [a] [b] [c]"), std::string::npos)
+  EXPECT_TRUE (stub.wait_for_stdout ("argc=5 [args] [a] [b] [c]"))
     << stub.out ();
 }
 
