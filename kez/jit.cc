@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <map>
 #include <set>
 
 #include "breakpoint.h"
@@ -70,21 +71,18 @@ struct jit_program_space_data
 };
 
 static const struct objfile_registry_key *jit_objfile_key;
-static const struct pspace_slot_key *jit_pspace_key;
+/* The data of each program space, by its number (numbers are never
+   reused).  */
+static std::map<int, struct jit_program_space_data> jit_pspaces;
 
 static void
 jit_objfile_data_free (struct objfile *objfile, void *data)
 {
   auto *od = (struct jit_objfile_data *) data;
   if (od->register_code.minsym != nullptr)
-    for (struct program_space *ps = program_spaces; ps != nullptr;
-	 ps = ps->next)
-      {
-	auto *psd = (struct jit_program_space_data *)
-	  pspace_slot_get (ps, jit_pspace_key);
-	if (psd != nullptr && psd->objfile == objfile)
-	  psd->objfile = nullptr;
-      }
+    for (auto &entry : jit_pspaces)
+      if (entry.second.objfile == objfile)
+	entry.second.objfile = nullptr;
   delete od;
 }
 
@@ -104,14 +102,7 @@ jit_objfile_data_of (struct objfile *objfile)
 static struct jit_program_space_data *
 jit_pspace_data (void)
 {
-  auto *psd = (struct jit_program_space_data *)
-    pspace_slot_get (current_program_space, jit_pspace_key);
-  if (psd == nullptr)
-    {
-      psd = new jit_program_space_data ();
-      pspace_slot_set (current_program_space, jit_pspace_key, psd);
-    }
-  return psd;
+  return &jit_pspaces[current_program_space->num];
 }
 
 /* The descriptor and a code entry as the program keeps them.  */
@@ -775,17 +766,12 @@ jit_breakpoint_deleted (struct breakpoint *b)
 {
   if (b->type != bp_jit_event)
     return;
-  for (struct program_space *ps = program_spaces; ps != nullptr;
-       ps = ps->next)
-    {
-      auto *psd = (struct jit_program_space_data *)
-	pspace_slot_get (ps, jit_pspace_key);
-      if (psd != nullptr && psd->jit_breakpoint == b)
-	{
-	  psd->jit_breakpoint = nullptr;
-	  psd->cached_code_address = 0;
-	}
-    }
+  for (auto &entry : jit_pspaces)
+    if (entry.second.jit_breakpoint == b)
+      {
+	entry.second.jit_breakpoint = nullptr;
+	entry.second.cached_code_address = 0;
+      }
 }
 
 /* Place the breakpoint and register every entry already in the list.  */
@@ -866,7 +852,6 @@ _initialize_jit (void)
 				 nullptr, show_jit_debug, &set_debug_commands,
 				 &show_debug_commands);
   jit_objfile_key = objfile_registry_key_new (nullptr, jit_objfile_data_free);
-  jit_pspace_key = pspace_slot_register_simple ();
   jit_event_ops = bkpt_breakpoint_ops;
   jit_event_ops.after_condition_true = jit_event_after_hit;
   observer_attach_inferior_created (jit_inferior_created);
