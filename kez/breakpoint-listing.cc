@@ -30,7 +30,7 @@ is_watchpoint_type (enum bptype type)
 	 || type == bp_read_watchpoint || type == bp_access_watchpoint;
 }
 
-static const char *
+const char *
 bpdisp_text (enum bpdisp disp)
 {
   switch (disp)
@@ -123,7 +123,9 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
     out_field_printf (uiout, "enabled", "%c", "nynny"[b->enable_state]);
   out_spaces (uiout, 2);
 
-  if (is_watchpoint_type (b->type))
+  if (loc == nullptr && b->ops->print_one != nullptr)
+    b->ops->print_one (b, with_addr);
+  else if (is_watchpoint_type (b->type))
     {
       if (with_addr)
 	{
@@ -173,6 +175,8 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
       out_field_string (uiout, "cond", b->condition_text);
       out_text (uiout, "\n");
     }
+  if (b->ops->print_one_detail != nullptr)
+    b->ops->print_one_detail (b);
   if (b->thread != -1)
     {
       out_text (uiout, "\tstop only in thread ");

@@ -10,6 +10,8 @@ struct bp_target_info;
 struct target_waitstatus;
 struct command_line;
 struct obj_section;
+struct objfile;
+struct probe;
 struct symtab;
 
 /* The "stop" command, registered by the breakpoint module so that a user
@@ -131,6 +133,10 @@ struct bp_location
   int line_number;
   char *function_name;
   struct bp_target_info target_info;
+  /* The static probe the location is on, with its object file, or
+     null.  */
+  struct probe *probe;
+  struct objfile *probe_objfile;
 };
 
 /* Where the kind's print_it leaves the stop printer.  */
@@ -210,6 +216,20 @@ struct breakpoint_kind_ops
   enum print_stop_action (*print_it) (struct bpstat *bs);
   void (*print_mention) (struct breakpoint *b);
   void (*after_condition_true) (struct bpstat *bs);
+  /* The slots below may be null: the code-breakpoint behaviour applies.  */
+  /* Free B, an extended record of the kind.  */
+  void (*destroy) (struct breakpoint *b);
+  /* Fill the "addr" column (when WITH_ADDR) and the "what" column of B's
+     listing row.  */
+  void (*print_one) (struct breakpoint *b, int with_addr);
+  /* Lines of the listing after the condition (tab-indented).  */
+  void (*print_one_detail) (const struct breakpoint *b);
+  /* Whether the stop entry BS accounts for signal SIG (null: only the
+     trap signal).  */
+  int (*explains_stop_signal) (struct bpstat *bs, int sig);
+  /* Find B's locations again after symbols changed (null: decode its
+     location text).  */
+  void (*re_set) (struct breakpoint *b);
 };
 
 /* One breakpoint.  */
@@ -342,6 +362,25 @@ struct breakpoint *breakpoint_new (enum bptype type,
 				   const struct breakpoint_kind_ops *ops,
 				   struct kezarch *arch);
 void breakpoint_install (struct breakpoint *b, int internal);
+/* Set up B (a zero-filled record, possibly extended) as a breakpoint of
+   TYPE with OPS: alone in its ring, enabled, kept or (TEMPORARY) deleted
+   at its first stop, with the condition COND_STRING (or none).  A
+   catchpoint (bp_catchpoint) gets its one placeholder location.  */
+void catchpoint_init (struct breakpoint *b, struct kezarch *arch,
+		      int temporary, const char *cond_string,
+		      const struct breakpoint_kind_ops *ops);
+/* Replace the locations of B by one at SAL (none when SAL has no
+   program space), taking the old ones out of the program.  */
+void breakpoint_locations_replace (struct breakpoint *b,
+				   const struct symtab_and_line *sal);
+/* Make every location whose symbol table or probe belongs to OBJFILE
+   forget it, before OBJFILE is freed.  */
+void objfile_locations_forget (struct objfile *objfile);
+/* The base operations of code breakpoints, for kinds derived from
+   them.  */
+extern const struct breakpoint_kind_ops bkpt_breakpoint_ops;
+/* "keep", "del", ... for the listing.  */
+const char *bpdisp_text (enum bpdisp disp);
 /* The breakpoint numbered NUMBER, or null.  */
 struct breakpoint *breakpoint_find_by_number (int number);
 /* Drop a reference to LIST, freeing it with the last.  */

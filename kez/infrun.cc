@@ -194,6 +194,15 @@ signal_table_defaults (void)
   signal_cache_update (-1);
 }
 
+void
+signal_catch_update (const unsigned int *counts)
+{
+  for (int i = 0; i < KEZ_SIGNAL_COUNT; i++)
+    signal_catch[i] = counts[i] > 0;
+  signal_cache_update (-1);
+  target_pass_signals (KEZ_SIGNAL_COUNT, signal_pass);
+}
+
 int
 signal_stop_state (int sig)
 {
@@ -1417,6 +1426,21 @@ handle_inferior_event (struct event_context *ecs)
 	       and re-set the breakpoints that wait for them.  */
 	    solib_event_handle ();
 	    stop_pc = thread_pc ();
+	    /* Library catchpoints look at what the event added or
+	       removed.  */
+	    struct thread_run_control *tc = thread_control (ecs->event_thread);
+	    free_bpstat_chain (&tc->stop_chain);
+	    tc->stop_chain
+	      = bpstat_build (target_thread_address_space (ecs->ptid),
+			      stop_pc, ecs->ptid, &ecs->ws);
+	    if (bpstat_causes_stop (tc->stop_chain))
+	      {
+		tc->thread_signal = 0;
+		stop_frame_printing = 1;
+		stop_waiting (ecs);
+		return;
+	      }
+	    free_bpstat_chain (&tc->stop_chain);
 	    if (stop_on_solib_events)
 	      {
 		thread_control (ecs->event_thread)->thread_signal = 0;

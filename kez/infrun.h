@@ -110,5 +110,8 @@ int signal_program_state (int sig);
 int signal_stop_update (int sig, int state);
 int signal_print_update (int sig, int state);
 int signal_program_update (int sig, int state);
+/* Mark caught every signal whose count in COUNTS (KEZ_SIGNAL_COUNT
+   entries) is above 0: such a signal always reaches the debugger.  */
+void signal_catch_update (const unsigned int *counts);
 
 #endif

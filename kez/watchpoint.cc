@@ -579,7 +579,7 @@ watch_after_condition_true (struct bpstat *)
 static const struct breakpoint_kind_ops watchpoint_ops = {
   watch_insert_location, watch_remove_location, watch_breakpoint_hit,
   watch_check_status, watch_print_it, watch_print_mention,
-  watch_after_condition_true,
+  watch_after_condition_true, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 /* The scope breakpoint of a local watchpoint: reaching it in the
@@ -627,7 +627,7 @@ scope_print_mention (struct breakpoint *)
 static const struct breakpoint_kind_ops watchpoint_scope_ops = {
   scope_insert_location, scope_insert_location, scope_breakpoint_hit,
   scope_check_status, scope_print_it, scope_print_mention,
-  watch_after_condition_true,
+  watch_after_condition_true, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 /* Run control's side.  */
