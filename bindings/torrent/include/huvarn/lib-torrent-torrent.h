@@ -33,7 +33,9 @@ GList *lib_torrent_torrent_get_trackers (LibTorrentTorrent *self);
 void lib_torrent_torrent_set_trackers (LibTorrentTorrent *self,
                                        GList *trackers);
 /* Puts USERNAME and PASSWORD into the URL of each HTTP(S) tracker, which
-   then carries them in every announce (and in get_trackers' URLs).  */
+   then carries them in every announce.  The trackers that get_trackers
+   returns show the user name only, and give the login back to the engine
+   when passed to set_trackers.  */
 void lib_torrent_torrent_set_tracker_login (LibTorrentTorrent *self,
                                             const gchar *username,
                                             const gchar *password);

@@ -353,9 +353,9 @@ XeltorConfigurator *xeltor_dom_configurator_new (void);
 gboolean xeltor_dom_configurator_configure (const char *file, GError **error);
 
 /* basic_configurator_configure adds a console appender with the TTCC
-   layout to the root logger; FALSE when the root logger or the layout
-   cannot be made (with *ERROR set) or when either type is not registered
-   (only a warning is logged, *ERROR stays unset).  configure_appender adds
+   layout to the root logger; FALSE with *ERROR set when the root logger or
+   the layout cannot be made or when either type is not registered (then a
+   warning is logged as well).  configure_appender adds
    APPENDER (referenced) to the root logger.  reset_configuration is the
    log manager's.  */
 gboolean xeltor_basic_configurator_configure (GError **error);
