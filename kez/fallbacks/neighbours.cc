@@ -250,20 +250,6 @@ go_demangle_name (const char *, int)
   return nullptr;
 }
 
-KEZ_FALLBACK const char *
-ada_name_decode (const char *encoded)
-{
-  static std::string decoded;
-  decoded = std::string ("<") + encoded + ">";
-  return decoded.c_str ();
-}
-
-KEZ_FALLBACK const char *
-ada_symbol_decoded_name (struct symbol *symbol)
-{
-  return symbol_linkage_name (symbol);
-}
-
 /* ------------------------------------------------------------------ */
 /* The text user interface is never active.  */
 

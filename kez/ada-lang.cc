@@ -1,0 +1,1619 @@
+/* Ada: encoded names and their decoded forms, and the Ada language
+   record.  */
+#include "defs.h"
+#include "ada-lang.h"
+#include "init.h"
+
+#include "expression.h"
+#include "keztypes.h"
+#include "kezarch.h"
+#include "language.h"
+#include "symbol.h"
+#include "symtab.h"
+#include "c-lang.h"
+#include "findvar.h"
+#include "valprint.h"
+#include "value.h"
+#include "utils.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+/* ------------------------------------------------------------------ */
+/* Operator names.  */
+
+const struct ada_operator_name ada_operator_names[] = {
+  { "Oadd", "\"+\"", BINOP_ADD },
+  { "Osubtract", "\"-\"", BINOP_SUB },
+  { "Omultiply", "\"*\"", BINOP_MUL },
+  { "Odivide", "\"/\"", BINOP_DIV },
+  { "Omod", "\"mod\"", BINOP_MOD },
+  { "Orem", "\"rem\"", BINOP_REM },
+  { "Oexpon", "\"**\"", BINOP_EXP },
+  { "Olt", "\"<\"", BINOP_LESS },
+  { "Ole", "\"<=\"", BINOP_LEQ },
+  { "Ogt", "\">\"", BINOP_GTR },
+  { "Oge", "\">=\"", BINOP_GEQ },
+  { "Oeq", "\"=\"", BINOP_EQUAL },
+  { "One", "\"/=\"", BINOP_NOTEQUAL },
+  { "Oand", "\"and\"", BINOP_BITWISE_AND },
+  { "Oor", "\"or\"", BINOP_BITWISE_IOR },
+  { "Oxor", "\"xor\"", BINOP_BITWISE_XOR },
+  { "Oconcat", "\"&\"", BINOP_CONCAT },
+  { "Oabs", "\"abs\"", UNOP_ABS },
+  { "Onot", "\"not\"", UNOP_LOGICAL_NOT },
+  { "Oadd", "\"+\"", UNOP_PLUS },
+  { "Osubtract", "\"-\"", UNOP_NEG },
+  { nullptr, nullptr, OP_NULL },
+};
+
+/* ------------------------------------------------------------------ */
+/* Working buffers.  Each operation owns one; a text returned from it is
+   valid until the next call of the same operation.  */
+
+namespace
+{
+
+struct ada_buffer
+{
+  char *text = nullptr;
+  size_t size = 0;
+
+  /* Make room for at least MIN characters: double, or grow to MIN if
+     that is larger.  Never shrinks.  */
+  void grow (size_t min)
+  {
+    if (size >= min)
+      return;
+    size_t new_size = size * 2;
+    if (new_size < min)
+      new_size = min;
+    text = (char *) xrealloc (text, new_size);
+    size = new_size;
+  }
+};
+
+ada_buffer decode_buffer;
+ada_buffer encode_buffer;
+ada_buffer fold_buffer;
+ada_buffer enum_literal_buffer;
+
+/* The decoded names of symbols that have no object-file obstack.  */
+std::unordered_set<std::string> *decoded_name_store;
+
+bool
+is_lower_or_digit (char c)
+{
+  return isdigit ((unsigned char) c) || islower ((unsigned char) c);
+}
+
+/* The verbatim form of E: "<E>", or E itself when it begins with
+   "<".  */
+const char *
+ada_name_verbatim (const char *e)
+{
+  if (e[0] == '<')
+    return e;
+  decode_buffer.grow (strlen (e) + 3);
+  xsnprintf (decode_buffer.text, decode_buffer.size, "<%s>", e);
+  return decode_buffer.text;
+}
+
+} // namespace
+
+void
+ada_name_strip_trailing_digits (const char *encoded, int *len)
+{
+  if (*len > 1 && isdigit ((unsigned char) encoded[*len - 1]))
+    {
+      int i = *len - 2;
+      while (i > 0 && isdigit ((unsigned char) encoded[i]))
+	i--;
+      if (encoded[i] == '.' || encoded[i] == '$')
+	*len = i;
+      else if (i >= 2 && strncmp (encoded + i - 2, "___", 3) == 0)
+	*len = i - 2;
+      else if (i >= 1 && strncmp (encoded + i - 1, "__", 2) == 0)
+	*len = i - 1;
+    }
+}
+
+void
+ada_name_strip_protected_suffix (const char *encoded, int *len)
+{
+  if (*len > 1 && encoded[*len - 1] == 'N'
+      && is_lower_or_digit (encoded[*len - 2]))
+    *len -= 1;
+}
+
+const char *
+ada_name_decode (const char *encoded)
+{
+  if (strncmp (encoded, "_ada_", 5) == 0)
+    encoded += 5;
+  const char *e = encoded;
+
+  if (e[0] == '_' || e[0] == '<')
+    return ada_name_verbatim (e);
+
+  int len = (int) strlen (e);
+  ada_name_strip_trailing_digits (e, &len);
+  ada_name_strip_protected_suffix (e, &len);
+
+  /* A "___" suffix is a type encoding only when an "X" follows.  */
+  const char *triple = strstr (e, "___");
+  if (triple != nullptr)
+    {
+      int p = (int) (triple - e);
+      if (p < len - 3)
+	{
+	  if (e[p + 3] == 'X')
+	    len = p;
+	  else
+	    return ada_name_verbatim (e);
+	}
+    }
+
+  /* Task bodies.  */
+  if (len > 3 && strncmp (e + len - 3, "TKB", 3) == 0)
+    len -= 3;
+  if (len > 2 && strncmp (e + len - 2, "TB", 2) == 0)
+    len -= 2;
+  if (len > 1 && e[len - 1] == 'B')
+    len -= 1;
+
+  decode_buffer.grow (2 * (size_t) len + 1);
+  char *out = decode_buffer.text;
+  int j = 0;
+
+  /* Overloading suffix.  */
+  if (len > 1 && isdigit ((unsigned char) e[len - 1]))
+    {
+      int i = len - 2;
+      while (i >= 0
+	     && (isdigit ((unsigned char) e[i])
+		 || (i >= 1 && e[i] == '_'
+		     && isdigit ((unsigned char) e[i - 1]))))
+	i--;
+      if (i > 1 && e[i] == '_' && e[i - 1] == '_')
+	len = i - 1;
+      else if (i >= 0 && e[i] == '$')
+	len = i;
+    }
+
+  int i = 0;
+  while (i < len && !isalpha ((unsigned char) e[i]))
+    out[j++] = e[i++];
+
+  bool at_start = true;
+  while (i < len)
+    {
+      if (at_start && e[i] == 'O')
+	{
+	  bool matched = false;
+	  for (int k = 0; ada_operator_names[k].encoded != nullptr; k++)
+	    {
+	      const char *rest = ada_operator_names[k].encoded + 1;
+	      size_t op_len = strlen (rest);
+	      if (strncmp (rest, e + i + 1, op_len) == 0
+		  && !isalnum ((unsigned char) e[i + 1 + op_len]))
+		{
+		  const char *decoded = ada_operator_names[k].decoded;
+		  size_t dlen = strlen (decoded);
+		  memcpy (out + j, decoded, dlen);
+		  j += (int) dlen;
+		  i += (int) op_len + 1;
+		  matched = true;
+		  break;
+		}
+	    }
+	  if (matched)
+	    {
+	      at_start = false;
+	      continue;
+	    }
+	}
+      at_start = false;
+
+      /* "TK__" of a task body: the "__" stays as the separator.  */
+      if (i < len - 4 && strncmp (e + i, "TK__", 4) == 0)
+	i += 2;
+
+      /* An anonymous block: "__B_" and digits, dropped.  */
+      if (len - i > 5 && e[i] == '_' && e[i + 1] == '_' && e[i + 2] == 'B'
+	  && e[i + 3] == '_' && isdigit ((unsigned char) e[i + 4]))
+	{
+	  int k = i + 5;
+	  while (k < len && isdigit ((unsigned char) e[k]))
+	    k++;
+	  if (len - k > 2 && e[k] == '_' && e[k + 1] == '_')
+	    i = k;
+	}
+
+      /* An entry-body suffix: "_E", digits, "b" or "s", dropped.  */
+      if (len - i > 3 && e[i] == '_' && e[i + 1] == 'E'
+	  && isdigit ((unsigned char) e[i + 2]))
+	{
+	  int k = i + 3;
+	  while (k < len && isdigit ((unsigned char) e[k]))
+	    k++;
+	  if (k < len && (e[k] == 'b' || e[k] == 's'))
+	    {
+	      k++;
+	      if (k == len || e[k] == '_')
+		i = k;
+	    }
+	}
+
+      /* The "N" that marks a protected object, dropped.  */
+      if (i < len && e[i] == 'N' && e[i + 1] == '_' && e[i + 2] == '_')
+	{
+	  int q = i - 1;
+	  while (q >= 0 && is_lower_or_digit (e[q]))
+	    q--;
+	  if (q < 0 || (q > 0 && e[q] == '_' && e[q - 1] == '_'))
+	    i++;
+	}
+
+      if (i >= len)
+	break;
+
+      if (e[i] == 'X' && i > 0 && isalnum ((unsigned char) e[i - 1]))
+	{
+	  do
+	    i++;
+	  while (i < len && (e[i] == 'b' || e[i] == 'n'));
+	  if (i < len)
+	    return ada_name_verbatim (e);
+	  break;
+	}
+      else if (i < len - 2 && e[i] == '_' && e[i + 1] == '_')
+	{
+	  out[j++] = '.';
+	  i += 2;
+	  at_start = true;
+	}
+      else
+	out[j++] = e[i++];
+    }
+  out[j] = '\0';
+
+  for (int k = 0; out[k] != '\0'; k++)
+    if (isupper ((unsigned char) out[k]) || out[k] == ' ')
+      return ada_name_verbatim (e);
+
+  if (strcmp (out, e) == 0)
+    return e;
+  return out;
+}
+
+const char *
+ada_symbol_decoded_name (struct symbol *symbol)
+{
+  if (symbol->ada_mangled)
+    return symbol->language_specific.demangled_name;
+
+  const char *decoded = ada_name_decode (symbol_linkage_name (symbol));
+  struct obstack *obstack = symbol->language_specific.obstack;
+  const char *kept;
+  if (obstack != nullptr)
+    kept = obstack_copy_string (obstack, decoded);
+  else
+    {
+      if (decoded_name_store == nullptr)
+	{
+	  decoded_name_store = new std::unordered_set<std::string>;
+	  decoded_name_store->reserve (256);
+	}
+      kept = decoded_name_store->emplace (decoded).first->c_str ();
+    }
+  symbol->ada_mangled = 1;
+  symbol->language_specific.demangled_name = kept;
+  return kept;
+}
+
+char *
+ada_name_demangle (const char *name, int)
+{
+  return xstrdup (ada_name_decode (name));
+}
+
+const char *
+ada_name_encode (const char *decoded)
+{
+  if (decoded == nullptr)
+    return nullptr;
+
+  encode_buffer.grow (2 * strlen (decoded) + 10);
+  char *out = encode_buffer.text;
+  int j = 0;
+  for (const char *p = decoded; *p != '\0'; p++)
+    {
+      if (*p == '.')
+	{
+	  out[j++] = '_';
+	  out[j++] = '_';
+	}
+      else if (*p == '"')
+	{
+	  const struct ada_operator_name *row;
+	  for (row = ada_operator_names; row->encoded != nullptr; row++)
+	    if (strncmp (row->decoded, p, strlen (row->decoded)) == 0)
+	      break;
+	  if (row->encoded == nullptr)
+	    raise_error ("invalid Ada operator name: %s", p);
+	  strcpy (out + j, row->encoded);
+	  j += (int) strlen (row->encoded);
+	  break;
+	}
+      else
+	out[j++] = *p;
+    }
+  out[j] = '\0';
+  return out;
+}
+
+const char *
+ada_name_fold (const char *name)
+{
+  size_t len = strlen (name);
+  fold_buffer.grow (len + 1);
+  char *out = fold_buffer.text;
+  if (name[0] == '\'')
+    {
+      /* A quoted name is kept as typed, without its apostrophes.  */
+      size_t inner = len >= 2 ? len - 2 : 0;
+      memcpy (out, name + 1, inner);
+      out[inner] = '\0';
+    }
+  else
+    {
+      for (size_t i = 0; i <= len; i++)
+	out[i] = (char) tolower ((unsigned char) name[i]);
+    }
+  return out;
+}
+
+char *
+ada_lookup_name_canonical (const char *name)
+{
+  size_t len = strlen (name);
+  if (len >= 2 && name[0] == '<' && name[len - 1] == '>')
+    return xstrndup (name + 1, len - 2);
+  return xstrdup (ada_name_encode (ada_name_fold (name)));
+}
+
+int
+ada_name_prefix_length (const char *name)
+{
+  if (name == nullptr)
+    return 0;
+  const char *p = strstr (name, "___");
+  return p == nullptr ? (int) strlen (name) : (int) (p - name);
+}
+
+namespace
+{
+
+bool
+all_digits (const char *s)
+{
+  for (; *s != '\0'; s++)
+    if (!isdigit ((unsigned char) *s))
+      return false;
+  return true;
+}
+
+bool
+all_digits_or_underscores (const char *s)
+{
+  for (; *s != '\0'; s++)
+    if (!isdigit ((unsigned char) *s) && *s != '_')
+      return false;
+  return true;
+}
+
+} // namespace
+
+int
+ada_name_is_suffix (const char *s)
+{
+  size_t len = strlen (s);
+
+  if (len > 3 && s[0] == '_' && s[1] == '_' && isdigit ((unsigned char) s[2]))
+    {
+      s += 2;
+      while (isdigit ((unsigned char) *s))
+	s++;
+      len = strlen (s);
+    }
+
+  if ((s[0] == '.' || s[0] == '$') && all_digits (s + 1))
+    return 1;
+
+  if (len > 3 && strncmp (s, "___", 3) == 0 && all_digits (s + 3))
+    return 1;
+
+  if (strcmp (s, "TKB") == 0)
+    return 1;
+
+  if (len > 3 && s[0] == '_' && s[1] == 'E' && isdigit ((unsigned char) s[2]))
+    {
+      const char *p = s + 2;
+      while (isdigit ((unsigned char) *p))
+	p++;
+      if ((p[0] == 'b' || p[0] == 's') && p[1] == '\0')
+	return 1;
+    }
+
+  if (s[0] == 'X')
+    {
+      s++;
+      while (*s == 'b' || *s == 'n')
+	s++;
+      if (*s != '\0' && *s != '_')
+	return 0;
+    }
+
+  if (s[0] == '\0')
+    return 1;
+
+  if (s[0] == '_')
+    {
+      if (s[1] != '_')
+	return 0;
+      if (s[2] == '_')
+	{
+	  if (strcmp (s + 3, "JM") == 0 || strcmp (s + 3, "LJM") == 0)
+	    return 1;
+	  if (s[3] == 'X'
+	      && (s[4] == 'F' || s[4] == 'D' || s[4] == 'B' || s[4] == 'U'
+		  || s[4] == 'P' || (s[4] == 'R' && s[5] != 'T')))
+	    return 1;
+	  return 0;
+	}
+      if (isdigit ((unsigned char) s[2]))
+	return all_digits_or_underscores (s + 2);
+      return 0;
+    }
+
+  if (s[0] == '$' && isdigit ((unsigned char) s[1])
+      && all_digits_or_underscores (s + 2))
+    return 1;
+
+  return 0;
+}
+
+const char *
+ada_opcode_operator_name (enum exp_opcode opcode)
+{
+  for (const struct ada_operator_name *row = ada_operator_names;
+       row->encoded != nullptr; row++)
+    if (row->opcode == opcode)
+      return row->decoded;
+  raise_error ("Could not find operator name for opcode");
+}
+
+const char *
+ada_enum_literal_text (const char *name)
+{
+  const char *n = name;
+  const char *dot = strrchr (n, '.');
+  if (dot != nullptr)
+    n = dot + 1;
+  else
+    {
+      const char *p;
+      const char *from = n;
+      while ((p = strstr (from, "__")) != nullptr)
+	{
+	  if (!isdigit ((unsigned char) p[2]))
+	    n = p + 2;
+	  from = p + 2;
+	}
+    }
+
+  if (n[0] == 'Q')
+    {
+      if ((n[1] == 'U' || n[1] == 'W') && n[2] != '\0')
+	{
+	  char *end;
+	  unsigned long v = strtoul (n + 2, &end, 16);
+	  if (*end == '\0')
+	    {
+	      enum_literal_buffer.grow (16);
+	      if (v < 128 && isprint ((int) v))
+		xsnprintf (enum_literal_buffer.text, 16, "'%c'", (int) v);
+	      else if (n[1] == 'U')
+		xsnprintf (enum_literal_buffer.text, 16, "[\"%02x\"]",
+			   (unsigned) v);
+	      else
+		xsnprintf (enum_literal_buffer.text, 16, "[\"%04x\"]",
+			   (unsigned) v);
+	      return enum_literal_buffer.text;
+	    }
+	}
+      return n;
+    }
+
+  const char *cut = strstr (n, "__");
+  if (cut == nullptr)
+    cut = strchr (n, '$');
+  if (cut == nullptr)
+    return n;
+  size_t len = (size_t) (cut - n);
+  enum_literal_buffer.grow (len + 1);
+  memcpy (enum_literal_buffer.text, n, len);
+  enum_literal_buffer.text[len] = '\0';
+  return enum_literal_buffer.text;
+}
+
+/* ------------------------------------------------------------------ */
+/* Array descriptors.  A pointer to an unconstrained array is a record
+   of two pointers: P_ARRAY to the elements and P_BOUNDS to a record of
+   the bounds (LB0, UB0, LB1, UB1, ...).  */
+
+int
+ada_is_fat_pointer_type (struct type *type)
+{
+  if (type == nullptr)
+    return 0;
+  type = check_typedef (type);
+  return (TYPE_CODE (type) == TYPE_CODE_STRUCT && TYPE_NFIELDS (type) == 2
+	  && TYPE_FIELD_NAME (type, 0) != nullptr
+	  && TYPE_FIELD_NAME (type, 1) != nullptr
+	  && strcmp (TYPE_FIELD_NAME (type, 0), "P_ARRAY") == 0
+	  && strcmp (TYPE_FIELD_NAME (type, 1), "P_BOUNDS") == 0);
+}
+
+struct value *
+ada_fat_pointer_array (struct value *fat)
+{
+  struct value *data = value_field_at (fat, 0);
+  struct value *bounds_ptr = value_field_at (fat, 1);
+  CORE_ADDR data_addr = value_to_address (data);
+  if (data_addr == 0)
+    raise_error ("Attempt to take contents of a null pointer.");
+  struct value *bounds = value_dereference (bounds_ptr);
+  struct type *btype = check_typedef (value_type (bounds));
+  int ndims = TYPE_NFIELDS (btype) / 2;
+  if (ndims < 1)
+    raise_error ("Bad array descriptor.");
+
+  struct type *elt = check_typedef (TYPE_TARGET_TYPE (check_typedef (
+    value_type (data))));
+  for (int i = 0; i < ndims && TYPE_CODE (elt) == TYPE_CODE_ARRAY; i++)
+    elt = TYPE_TARGET_TYPE (elt);
+
+  struct type *array = elt;
+  for (int i = ndims - 1; i >= 0; i--)
+    {
+      LONGEST lo = value_to_long (value_field_at (bounds, 2 * i));
+      LONGEST hi = value_to_long (value_field_at (bounds, 2 * i + 1));
+      struct type *index = TYPE_FIELD_TYPE (btype, 2 * i);
+      struct type *range = range_type_new (nullptr, index, lo, hi);
+      array = array_type_create (nullptr, array, range);
+    }
+  return value_at_address_lazy (array, data_addr);
+}
+
+/* VALUE with references, typedefs of descriptors and descriptors
+   themselves turned into the object they designate.  */
+static struct value *
+ada_coerce_to_array (struct value *value)
+{
+  value = value_deref_reference (value);
+  struct type *type = check_typedef (value_type (value));
+  if (ada_is_fat_pointer_type (type))
+    return ada_fat_pointer_array (value);
+  if (TYPE_CODE (type) == TYPE_CODE_PTR
+      && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type)))
+	 == TYPE_CODE_ARRAY)
+    return value_dereference (value);
+  return value;
+}
+
+struct value *
+ada_value_fixed_form (struct value *value)
+{
+  return value;
+}
+
+/* ------------------------------------------------------------------ */
+/* Evaluation.  */
+
+static struct type *
+ada_bool_type (struct expression *exp)
+{
+  return language_bool_type_of (exp->language, exp->arch);
+}
+
+/* The bounds of dimension DIM (from 1) of ARRAY, which is an array value
+   or, with IS_TYPE, a type.  */
+static void
+ada_dimension_bounds (struct type *type, int dim, LONGEST *lo, LONGEST *hi)
+{
+  type = check_typedef (type);
+  if (TYPE_CODE (type) != TYPE_CODE_ARRAY)
+    {
+      if (dim != 1 || discrete_type_bounds (type, lo, hi) < 0)
+	raise_error ("attempt to take bound of something that is not an "
+		     "array");
+      return;
+    }
+  for (int i = 1; i < dim; i++)
+    {
+      type = check_typedef (TYPE_TARGET_TYPE (type));
+      if (TYPE_CODE (type) != TYPE_CODE_ARRAY)
+	raise_error ("too many dimensions in attribute");
+    }
+  if (dim < 1)
+    raise_error ("invalid dimension number to '%s", "range");
+  if (array_type_bounds (type, lo, hi) < 0)
+    raise_error ("Bounds of the array are unknown.");
+}
+
+/* The value that an attribute's prefix denotes: the type for a type
+   prefix, else the array.  */
+static struct type *
+ada_attribute_prefix (struct expression *exp, int *pos, enum noside noside)
+{
+  if (exp->elts[*pos].opcode == OP_TYPE)
+    {
+      struct type *type = exp->elts[*pos + 1].type;
+      *pos += 3;
+      return type;
+    }
+  struct value *v = subexp_evaluate (nullptr, exp, pos, noside);
+  if (noside == eval_skip)
+    return nullptr;
+  v = ada_coerce_to_array (v);
+  return value_type (v);
+}
+
+static struct value *
+ada_call_or_index (struct type *expect_type, struct expression *exp,
+		   int *pos, enum noside noside)
+{
+  int pc = *pos;
+  int nargs = exp_count_checked (exp->elts[pc + 1].longconst);
+  int after_op = pc + 3;
+  int p = after_op;
+  struct value *callee = subexp_evaluate (nullptr, exp, &p, eval_no_side_effects);
+  struct type *type = check_typedef (value_type (callee));
+  bool array_like = TYPE_CODE (type) == TYPE_CODE_ARRAY
+		    || ada_is_fat_pointer_type (type)
+		    || (TYPE_CODE (type) == TYPE_CODE_PTR
+			&& TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type)))
+			   == TYPE_CODE_ARRAY);
+  if (!array_like)
+    return evaluate_subexp_standard (expect_type, exp, pos, noside);
+
+  *pos = after_op;
+  struct value *array = subexp_evaluate (nullptr, exp, pos, noside);
+  std::vector<LONGEST> indices;
+  for (int i = 0; i < nargs; i++)
+    {
+      struct value *index = subexp_evaluate (nullptr, exp, pos, noside);
+      if (noside != eval_skip)
+	indices.push_back (value_to_long (index));
+    }
+  if (noside == eval_skip)
+    return value_from_integer (builtin_type (exp->arch)->int_type, 1);
+  array = ada_coerce_to_array (array);
+  for (LONGEST index : indices)
+    {
+      struct type *atype = check_typedef (value_type (array));
+      if (TYPE_CODE (atype) != TYPE_CODE_ARRAY)
+	raise_error ("too many subscripts (%d) for type %s", nargs,
+		     type_display_name (value_type (array)));
+      LONGEST lo, hi;
+      if (array_type_bounds (atype, &lo, &hi) >= 0 && (index < lo || index > hi))
+	raise_error ("Index %s out of bounds (%s .. %s)",
+		     plongest (index), plongest (lo), plongest (hi));
+      array = value_subscript_checked (array, index);
+    }
+  return array;
+}
+
+/* The component of the record or array CONTAINER chosen by the value
+   CHOICE (an index) or, for a record, by NAME or by position POS.  */
+/* The length of the subexpression at POS of EXP, in prefix form.  */
+static int
+ada_prefix_subexp_length (struct expression *exp, int pos)
+{
+  int p = pos;
+  subexp_evaluate (nullptr, exp, &p, eval_skip);
+  return p - pos;
+}
+
+static struct value *
+ada_aggregate_component (struct value *container, const char *name,
+			 LONGEST index, bool by_index)
+{
+  struct type *type = check_typedef (value_type (container));
+  if (TYPE_CODE (type) == TYPE_CODE_ARRAY)
+    {
+      if (!by_index)
+	raise_error ("Invalid record component association.");
+      return value_subscript_checked (container, index);
+    }
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT)
+    raise_error ("Invalid aggregate assignment target.");
+  if (name != nullptr)
+    {
+      struct value *c = container;
+      return value_struct_member (&c, nullptr, name, nullptr, "record");
+    }
+  /* Positional components of a record skip its tag.  */
+  int n = 0;
+  for (int i = 0; i < TYPE_NFIELDS (type); i++)
+    {
+      const char *fname = TYPE_FIELD_NAME (type, i);
+      if (fname != nullptr && strcmp (fname, "_tag") == 0)
+	continue;
+      if (n++ == index)
+	return value_field_at (container, i);
+    }
+  raise_error ("Too many components for %s.",
+	       type_display_name (value_type (container)));
+}
+
+static void ada_assign_aggregate (struct value *container,
+				  struct expression *exp, int *pos);
+
+/* Assign the value expression at *POS to COMPONENT.  */
+static void
+ada_assign_component (struct value *component, struct expression *exp,
+		      int *pos)
+{
+  if (exp->elts[*pos].opcode == (enum exp_opcode) OP_AGGREGATE)
+    {
+      ada_assign_aggregate (component, exp, pos);
+      return;
+    }
+  struct value *v = subexp_evaluate (value_type (component), exp, pos,
+				     eval_normal);
+  value_assign (component, v);
+}
+
+/* Assign the aggregate at *POS to CONTAINER, component by component;
+   "others" covers the components that no other association named.  */
+static void
+ada_assign_aggregate (struct value *container, struct expression *exp,
+		      int *pos)
+{
+  int pc = *pos;
+  int n = exp_count_checked (exp->elts[pc + 1].longconst);
+  *pos += 3;
+  struct type *type = check_typedef (value_type (container));
+  LONGEST lo = 0, hi = -1;
+  bool is_array = TYPE_CODE (type) == TYPE_CODE_ARRAY;
+  if (is_array)
+    array_type_bounds (type, &lo, &hi);
+  else
+    {
+      hi = -1;
+      for (int i = 0; i < TYPE_NFIELDS (type); i++)
+	if (TYPE_FIELD_NAME (type, i) == nullptr
+	    || strcmp (TYPE_FIELD_NAME (type, i), "_tag") != 0)
+	  hi++;
+    }
+  std::vector<bool> done (hi >= lo ? (size_t) (hi - lo + 1) : 0, false);
+  auto mark = [&] (LONGEST k) {
+    if (k >= lo && k <= hi)
+      done[(size_t) (k - lo)] = true;
+  };
+
+  for (int c = 0; c < n; c++)
+    {
+      int op = exp->elts[*pos].opcode;
+      if (op == OP_POSITIONAL)
+	{
+	  LONGEST position = exp->elts[*pos + 1].longconst;
+	  *pos += 3;
+	  LONGEST k = is_array ? lo + position : position;
+	  ada_assign_component (ada_aggregate_component (container, nullptr,
+							 k, true),
+				exp, pos);
+	  mark (is_array ? k : position);
+	}
+      else if (op == OP_CHOICES)
+	{
+	  int nchoices = exp_count_checked (exp->elts[*pos + 1].longconst);
+	  *pos += 3;
+	  std::vector<std::pair<LONGEST, LONGEST>> ranges;
+	  std::vector<std::string> names;
+	  for (int i = 0; i < nchoices; i++)
+	    {
+	      int cop = exp->elts[*pos].opcode;
+	      if (cop == OP_NAME)
+		{
+		  names.emplace_back (&exp->elts[*pos + 2].string[0]);
+		  *pos += ada_prefix_subexp_length (exp, *pos);
+		}
+	      else if (cop == OP_DISCRETE_RANGE)
+		{
+		  *pos += 1;
+		  LONGEST a = value_to_long (subexp_evaluate (nullptr, exp, pos,
+							      eval_normal));
+		  LONGEST b = value_to_long (subexp_evaluate (nullptr, exp, pos,
+							      eval_normal));
+		  ranges.emplace_back (a, b);
+		}
+	      else
+		{
+		  LONGEST a = value_to_long (subexp_evaluate (nullptr, exp, pos,
+							      eval_normal));
+		  ranges.emplace_back (a, a);
+		}
+	    }
+	  int value_pos = *pos;
+	  int value_len = ada_prefix_subexp_length (exp, value_pos);
+	  for (const std::string &name : names)
+	    {
+	      int p = value_pos;
+	      struct value *comp = is_array
+				   ? nullptr
+				   : ada_aggregate_component (container,
+							      name.c_str (), 0,
+							      false);
+	      if (comp == nullptr)
+		raise_error ("Invalid record component association.");
+	      ada_assign_component (comp, exp, &p);
+	      for (int i = 0; i < TYPE_NFIELDS (type); i++)
+		if (TYPE_FIELD_NAME (type, i) != nullptr
+		    && name == TYPE_FIELD_NAME (type, i))
+		  mark (i);
+	    }
+	  for (auto &r : ranges)
+	    for (LONGEST k = r.first; k <= r.second; k++)
+	      {
+		int p = value_pos;
+		ada_assign_component (ada_aggregate_component (container,
+							       nullptr, k,
+							       true),
+				      exp, &p);
+		mark (k);
+	      }
+	  *pos = value_pos + value_len;
+	}
+      else if (op == OP_OTHERS)
+	{
+	  *pos += 1;
+	  int value_pos = *pos;
+	  int value_len = ada_prefix_subexp_length (exp, value_pos);
+	  for (LONGEST k = lo; k <= hi; k++)
+	    if (!done[(size_t) (k - lo)])
+	      {
+		int p = value_pos;
+		ada_assign_component (ada_aggregate_component (container,
+							       nullptr, k,
+							       true),
+				      exp, &p);
+	      }
+	  *pos = value_pos + value_len;
+	}
+      else
+	raise_error ("Internal error: unexpected aggregate component.");
+    }
+}
+
+static struct value *
+ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
+		     int *pos, enum noside noside)
+{
+  int pc = *pos;
+  int op = exp->elts[pc].opcode;
+  struct type *int_type = builtin_type (exp->arch)->int_type;
+
+  if (op == BINOP_ASSIGN && noside == eval_normal)
+    {
+      int rhs = pc + 1 + ada_prefix_subexp_length (exp, pc + 1);
+      int agg = rhs;
+      if (exp->elts[agg].opcode == (enum exp_opcode) UNOP_QUAL)
+	agg += 3;
+      if (exp->elts[agg].opcode == (enum exp_opcode) OP_AGGREGATE)
+	{
+	  *pos += 1;
+	  struct value *lhs = subexp_evaluate (nullptr, exp, pos, noside);
+	  lhs = ada_coerce_to_array (lhs);
+	  *pos = agg;
+	  ada_assign_aggregate (lhs, exp, pos);
+	  return value_at_address (value_type (lhs),
+				   value_location_address (lhs));
+	}
+    }
+
+  switch (op)
+    {
+    case OP_FUNCALL:
+      return ada_call_or_index (expect_type, exp, pos, noside);
+
+    case STRUCTOP_STRUCT:
+      {
+	int len = exp_count_checked (exp->elts[pc + 1].longconst);
+	*pos += 4 + BYTES_TO_EXP_ELEM (len + 1);
+	const char *name = &exp->elts[pc + 2].string[0];
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	arg = value_deref_reference (arg);
+	while (TYPE_CODE (check_typedef (value_type (arg))) == TYPE_CODE_PTR)
+	  arg = value_dereference (arg);
+	return value_struct_member (&arg, nullptr, name, nullptr, "record");
+      }
+
+    case UNOP_IND:
+      {
+	*pos += 1;
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	arg = value_deref_reference (arg);
+	if (ada_is_fat_pointer_type (value_type (arg)))
+	  return ada_fat_pointer_array (arg);
+	if (TYPE_CODE (check_typedef (value_type (arg))) == TYPE_CODE_INT)
+	  return value_at_address_lazy (int_type, (CORE_ADDR) value_to_long (arg));
+	return value_dereference (arg);
+      }
+
+    case TERNOP_SLICE:
+      {
+	*pos += 1;
+	struct value *array = subexp_evaluate (nullptr, exp, pos, noside);
+	struct value *low = subexp_evaluate (nullptr, exp, pos, noside);
+	struct value *high = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return array;
+	array = ada_coerce_to_array (array);
+	LONGEST lo = value_to_long (low), hi = value_to_long (high);
+	return value_slice_of (array, (int) lo, (int) (hi < lo ? 0 : hi - lo + 1));
+      }
+
+    case OP_ATR_FIRST:
+    case OP_ATR_LAST:
+    case OP_ATR_LENGTH:
+      {
+	*pos += 1;
+	struct type *type = ada_attribute_prefix (exp, pos, noside);
+	struct value *dimv = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return dimv;
+	LONGEST lo, hi;
+	ada_dimension_bounds (type, (int) value_to_long (dimv), &lo, &hi);
+	struct type *result_type = int_type;
+	if (op == OP_ATR_LENGTH)
+	  return value_from_integer (result_type, hi < lo ? 0 : hi - lo + 1);
+	struct type *ctype = check_typedef (type);
+	if (TYPE_CODE (ctype) != TYPE_CODE_ARRAY)
+	  result_type = type;
+	return value_from_integer (result_type, op == OP_ATR_FIRST ? lo : hi);
+      }
+
+    case OP_ATR_SIZE:
+      {
+	*pos += 1;
+	struct type *type = ada_attribute_prefix (exp, pos, noside);
+	if (noside == eval_skip)
+	  return value_from_integer (int_type, 0);
+	return value_from_integer (int_type,
+				   (LONGEST) TYPE_LENGTH (check_typedef (type))
+				   * 8);
+      }
+
+    case OP_ATR_MODULUS:
+      {
+	*pos += 1;
+	struct type *type = ada_attribute_prefix (exp, pos, noside);
+	if (noside == eval_skip)
+	  return value_from_integer (int_type, 0);
+	struct type *ctype = check_typedef (type);
+	if (TYPE_CODE (ctype) != TYPE_CODE_INT || !TYPE_UNSIGNED (ctype))
+	  raise_error ("'modulus must be applied to modular type");
+	if (TYPE_LENGTH (ctype) >= 8)
+	  raise_error ("'modulus of a 64-bit type does not fit");
+	return value_from_integer (builtin_type (exp->arch)->long_long_type,
+				   (LONGEST) 1 << (TYPE_LENGTH (ctype) * 8));
+      }
+
+    case OP_ATR_POS:
+    case OP_ATR_VAL:
+      {
+	*pos += 1;
+	struct type *type = ada_attribute_prefix (exp, pos, noside);
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	struct type *ctype = check_typedef (type);
+	if (op == OP_ATR_POS)
+	  {
+	    struct type *atype = check_typedef (value_type (arg));
+	    if (TYPE_CODE (atype) == TYPE_CODE_ENUM)
+	      {
+		LONGEST v = value_to_long (arg);
+		for (int i = 0; i < TYPE_NFIELDS (atype); i++)
+		  if (TYPE_FIELD_ENUMVAL (atype, i) == v)
+		    return value_from_integer (int_type, i);
+	      }
+	    return value_from_integer (int_type, value_to_long (arg));
+	  }
+	LONGEST n = value_to_long (arg);
+	if (TYPE_CODE (ctype) == TYPE_CODE_ENUM)
+	  {
+	    if (n < 0 || n >= TYPE_NFIELDS (ctype))
+	      raise_error ("argument to 'VAL out of range");
+	    return value_from_integer (type, TYPE_FIELD_ENUMVAL (ctype, n));
+	  }
+	return value_from_integer (type, n);
+      }
+
+    case OP_ATR_MIN:
+    case OP_ATR_MAX:
+      {
+	*pos += 1;
+	/* The type prefix.  */
+	*pos += 3;
+	struct value *a = subexp_evaluate (nullptr, exp, pos, noside);
+	struct value *b = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return a;
+	bool less = value_less_than (a, b);
+	return (op == OP_ATR_MIN) == less ? a : b;
+      }
+
+    case OP_ATR_TAG:
+      {
+	*pos += 1;
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	arg = value_deref_reference (arg);
+	while (TYPE_CODE (check_typedef (value_type (arg))) == TYPE_CODE_PTR)
+	  arg = value_dereference (arg);
+	return value_struct_member (&arg, nullptr, "_tag", nullptr, "record");
+      }
+
+    case UNOP_QUAL:
+      {
+	struct type *type = exp->elts[pc + 1].type;
+	*pos += 3;
+	struct value *arg = subexp_evaluate (type, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	struct type *ctype = check_typedef (type);
+	if (TYPE_CODE (ctype) == TYPE_CODE_ARRAY
+	    || TYPE_CODE (ctype) == TYPE_CODE_STRUCT)
+	  return arg;
+	return value_cast (type, arg);
+      }
+
+    case UNOP_IN_RANGE:
+      {
+	struct type *type = exp->elts[pc + 1].type;
+	*pos += 3;
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	LONGEST lo, hi;
+	if (discrete_type_bounds (check_typedef (type), &lo, &hi) < 0)
+	  raise_error ("type of membership test is not discrete");
+	LONGEST v = value_to_long (arg);
+	return value_from_integer (ada_bool_type (exp), v >= lo && v <= hi);
+      }
+
+    case TERNOP_IN_RANGE:
+      {
+	*pos += 1;
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	struct value *lo = subexp_evaluate (nullptr, exp, pos, noside);
+	struct value *hi = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	bool in = !value_less_than (arg, lo) && !value_less_than (hi, arg);
+	return value_from_integer (ada_bool_type (exp), in);
+      }
+
+    case BINOP_IN_BOUNDS:
+      {
+	int dim = exp_count_checked (exp->elts[pc + 1].longconst);
+	*pos += 3;
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	struct type *type = ada_attribute_prefix (exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	LONGEST lo, hi;
+	ada_dimension_bounds (type, dim, &lo, &hi);
+	LONGEST v = value_to_long (arg);
+	return value_from_integer (ada_bool_type (exp), v >= lo && v <= hi);
+      }
+
+    case OP_AGGREGATE:
+    case OP_OTHERS:
+    case OP_CHOICES:
+    case OP_POSITIONAL:
+    case OP_DISCRETE_RANGE:
+      {
+	/* Skip the aggregate: it only has meaning as the source of an
+	   assignment.  */
+	if (noside == eval_skip)
+	  {
+	    /* Step over the components.  */
+	    int count = 1;
+	    *pos += 1;
+	    if (op == OP_AGGREGATE || op == OP_CHOICES
+		|| op == OP_POSITIONAL)
+	      {
+		*pos += 2;
+		count = op == OP_AGGREGATE
+			? exp_count_checked (exp->elts[pc + 1].longconst)
+			: op == OP_CHOICES
+			? exp_count_checked (exp->elts[pc + 1].longconst) + 1
+			: 1;
+	      }
+	    else if (op == OP_DISCRETE_RANGE)
+	      count = 2;
+	    for (int i = 0; i < count; i++)
+	      subexp_evaluate (nullptr, exp, pos, eval_skip);
+	    return value_from_integer (int_type, 1);
+	  }
+	raise_error ("Aggregates only allowed on the right of an assignment");
+      }
+
+    case OP_NAME:
+      {
+	int len = exp_count_checked (exp->elts[pc + 1].longconst);
+	*pos += 4 + BYTES_TO_EXP_ELEM (len + 1);
+	if (noside == eval_skip)
+	  return value_from_integer (int_type, 1);
+	raise_error ("Undefined name, ambiguous name, or renaming used in "
+		     "component association: %s.", &exp->elts[pc + 2].string[0]);
+      }
+
+    case BINOP_EQUAL:
+    case BINOP_NOTEQUAL:
+      {
+	*pos += 1;
+	struct value *a = subexp_evaluate (nullptr, exp, pos, noside);
+	struct value *b = subexp_evaluate (value_type (a), exp, pos, noside);
+	if (noside == eval_skip)
+	  return a;
+	a = ada_coerce_to_array (a);
+	b = ada_coerce_to_array (b);
+	struct type *ta = check_typedef (value_type (a));
+	struct type *tb = check_typedef (value_type (b));
+	if ((TYPE_CODE (ta) == TYPE_CODE_STRUCT
+	     || TYPE_CODE (ta) == TYPE_CODE_ARRAY)
+	    && (TYPE_CODE (tb) == TYPE_CODE_STRUCT
+		|| TYPE_CODE (tb) == TYPE_CODE_ARRAY))
+	  {
+	    /* Composite objects are equal when their bytes are.  */
+	    bool equal = TYPE_LENGTH (ta) == TYPE_LENGTH (tb)
+			 && memcmp (value_contents_fetched (a),
+				    value_contents_fetched (b),
+				    TYPE_LENGTH (ta)) == 0;
+	    return value_from_integer (ada_bool_type (exp),
+				       op == BINOP_EQUAL ? equal : !equal);
+	  }
+	bool equal = value_equals (a, b);
+	return value_from_integer (ada_bool_type (exp),
+				   op == BINOP_EQUAL ? equal : !equal);
+      }
+
+    case UNOP_ABS:
+      {
+	*pos += 1;
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	struct value *zero = value_zero_of_type (value_type (arg), not_lval);
+	if (value_less_than (arg, zero))
+	  return value_negate (arg);
+	return arg;
+      }
+
+    case OP_ATR_IMAGE:
+      raise_error ("Attribute 'Image is not supported here");
+
+    default:
+      return evaluate_subexp_standard (expect_type, exp, pos, noside);
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* The Ada operations of expressions.  */
+
+static void
+ada_op_length_backward (const struct expression *exp, int pc, int *oplen,
+			int *args)
+{
+  const union exp_element *e = exp->elts;
+  int op = e[pc - 1].opcode;
+  switch (op)
+    {
+    case BINOP_IN_BOUNDS:
+      *oplen = 3;
+      *args = 2;
+      return;
+    case TERNOP_IN_RANGE:
+      *oplen = 1;
+      *args = 3;
+      return;
+    case OP_ATR_FIRST:
+    case OP_ATR_LAST:
+    case OP_ATR_LENGTH:
+    case OP_ATR_IMAGE:
+    case OP_ATR_POS:
+    case OP_ATR_VAL:
+    case OP_DISCRETE_RANGE:
+      *oplen = 1;
+      *args = 2;
+      return;
+    case OP_ATR_MAX:
+    case OP_ATR_MIN:
+      *oplen = 1;
+      *args = 3;
+      return;
+    case OP_ATR_MODULUS:
+    case OP_ATR_SIZE:
+    case OP_ATR_TAG:
+    case OP_OTHERS:
+      *oplen = 1;
+      *args = 1;
+      return;
+    case UNOP_QUAL:
+    case UNOP_IN_RANGE:
+    case OP_POSITIONAL:
+      *oplen = 3;
+      *args = 1;
+      return;
+    case OP_AGGREGATE:
+      *oplen = 3;
+      *args = exp_count_checked (e[pc - 2].longconst);
+      return;
+    case OP_CHOICES:
+      *oplen = 3;
+      *args = exp_count_checked (e[pc - 2].longconst) + 1;
+      return;
+    default:
+      operator_length_standard (exp, pc, oplen, args);
+      return;
+    }
+}
+
+static const char *
+ada_opcode_name (enum exp_opcode opcode)
+{
+  switch ((int) opcode)
+    {
+    case BINOP_IN_BOUNDS: return "BINOP_IN_BOUNDS";
+    case TERNOP_IN_RANGE: return "TERNOP_IN_RANGE";
+    case OP_ATR_FIRST: return "OP_ATR_FIRST";
+    case OP_ATR_LAST: return "OP_ATR_LAST";
+    case OP_ATR_LENGTH: return "OP_ATR_LENGTH";
+    case OP_ATR_IMAGE: return "OP_ATR_IMAGE";
+    case OP_ATR_MAX: return "OP_ATR_MAX";
+    case OP_ATR_MIN: return "OP_ATR_MIN";
+    case OP_ATR_MODULUS: return "OP_ATR_MODULUS";
+    case OP_ATR_POS: return "OP_ATR_POS";
+    case OP_ATR_SIZE: return "OP_ATR_SIZE";
+    case OP_ATR_TAG: return "OP_ATR_TAG";
+    case OP_ATR_VAL: return "OP_ATR_VAL";
+    case UNOP_QUAL: return "UNOP_QUAL";
+    case UNOP_IN_RANGE: return "UNOP_IN_RANGE";
+    case OP_AGGREGATE: return "OP_AGGREGATE";
+    case OP_OTHERS: return "OP_OTHERS";
+    case OP_CHOICES: return "OP_CHOICES";
+    case OP_POSITIONAL: return "OP_POSITIONAL";
+    case OP_DISCRETE_RANGE: return "OP_DISCRETE_RANGE";
+    default: return opcode_name_default (opcode);
+    }
+}
+
+/* The attribute names of the printed forms.  */
+static const char *
+ada_attribute_text (int op)
+{
+  switch (op)
+    {
+    case OP_ATR_FIRST: return "'first";
+    case OP_ATR_LAST: return "'last";
+    case OP_ATR_LENGTH: return "'length";
+    case OP_ATR_IMAGE: return "'image";
+    case OP_ATR_MAX: return "'max";
+    case OP_ATR_MIN: return "'min";
+    case OP_ATR_MODULUS: return "'modulus";
+    case OP_ATR_POS: return "'pos";
+    case OP_ATR_SIZE: return "'size";
+    case OP_ATR_TAG: return "'tag";
+    case OP_ATR_VAL: return "'val";
+    default: return "'?";
+    }
+}
+
+static void
+ada_subexp_print (struct expression *exp, int *pos, struct ui_file *stream,
+		  int prec)
+{
+  int pc = *pos;
+  int op = exp->elts[pc].opcode;
+  switch (op)
+    {
+    case OP_ATR_FIRST:
+    case OP_ATR_LAST:
+    case OP_ATR_LENGTH:
+    case OP_ATR_IMAGE:
+    case OP_ATR_SIZE:
+    case OP_ATR_TAG:
+    case OP_ATR_MODULUS:
+      {
+	*pos += 1;
+	if (exp->elts[*pos].opcode == OP_TYPE)
+	  {
+	    stream_printf (stream, "%s",
+			   type_display_name (exp->elts[*pos + 1].type));
+	    *pos += 3;
+	  }
+	else
+	  subexp_print (exp, pos, stream, PREC_SUFFIX);
+	stream_printf (stream, "%s", ada_attribute_text (op));
+	if (op == OP_ATR_FIRST || op == OP_ATR_LAST || op == OP_ATR_LENGTH
+	    || op == OP_ATR_IMAGE)
+	  {
+	    /* The dimension: printed only when it is not 1.  */
+	    if (exp->elts[*pos].opcode == OP_LONG
+		&& exp->elts[*pos + 2].longconst != 1)
+	      {
+		stream_printf (stream, "(");
+		subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
+		stream_printf (stream, ")");
+	      }
+	    else
+	      *pos += ada_prefix_subexp_length (exp, *pos);
+	  }
+	return;
+      }
+    case OP_ATR_POS:
+    case OP_ATR_VAL:
+    case OP_ATR_MIN:
+    case OP_ATR_MAX:
+      {
+	*pos += 1;
+	stream_printf (stream, "%s", type_display_name (exp->elts[*pos + 1].type));
+	*pos += 3;
+	stream_printf (stream, "%s (", ada_attribute_text (op));
+	subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
+	if (op == OP_ATR_MIN || op == OP_ATR_MAX)
+	  {
+	    stream_printf (stream, ", ");
+	    subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
+	  }
+	stream_printf (stream, ")");
+	return;
+      }
+    case UNOP_QUAL:
+      *pos += 3;
+      stream_printf (stream, "%s'(", type_display_name (exp->elts[pc + 1].type));
+      subexp_print (exp, pos, stream, PREC_PREFIX);
+      stream_printf (stream, ")");
+      return;
+    case UNOP_IN_RANGE:
+      *pos += 3;
+      subexp_print (exp, pos, stream, PREC_SUFFIX);
+      stream_printf (stream, " in %s",
+		     type_display_name (exp->elts[pc + 1].type));
+      return;
+    case TERNOP_IN_RANGE:
+      *pos += 1;
+      subexp_print (exp, pos, stream, PREC_SUFFIX);
+      stream_printf (stream, " in ");
+      subexp_print (exp, pos, stream, PREC_SUFFIX);
+      stream_printf (stream, " .. ");
+      subexp_print (exp, pos, stream, PREC_SUFFIX);
+      return;
+    case BINOP_IN_BOUNDS:
+      *pos += 3;
+      subexp_print (exp, pos, stream, PREC_SUFFIX);
+      stream_printf (stream, " in ");
+      subexp_print (exp, pos, stream, PREC_SUFFIX);
+      stream_printf (stream, "'range");
+      if (exp->elts[pc + 1].longconst > 1)
+	stream_printf (stream, "(%ld)", (long) exp->elts[pc + 1].longconst);
+      return;
+    case OP_AGGREGATE:
+      {
+	int n = exp_count_checked (exp->elts[pc + 1].longconst);
+	*pos += 3;
+	stream_printf (stream, "(");
+	for (int i = 0; i < n; i++)
+	  {
+	    if (i > 0)
+	      stream_printf (stream, ", ");
+	    subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
+	  }
+	stream_printf (stream, ")");
+	return;
+      }
+    case OP_POSITIONAL:
+      *pos += 3;
+      subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
+      return;
+    case OP_OTHERS:
+      *pos += 1;
+      stream_printf (stream, "others => ");
+      subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
+      return;
+    case OP_CHOICES:
+      {
+	int n = exp_count_checked (exp->elts[pc + 1].longconst);
+	*pos += 3;
+	for (int i = 0; i < n; i++)
+	  {
+	    if (i > 0)
+	      stream_printf (stream, "|");
+	    subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
+	  }
+	stream_printf (stream, " => ");
+	subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
+	return;
+      }
+    case OP_DISCRETE_RANGE:
+      *pos += 1;
+      subexp_print (exp, pos, stream, PREC_SUFFIX);
+      stream_printf (stream, "..");
+      subexp_print (exp, pos, stream, PREC_SUFFIX);
+      return;
+    default:
+      print_subexp_standard (exp, pos, stream, prec);
+      return;
+    }
+}
+
+const struct expression_ops ada_expression_ops = {
+  ada_subexp_print,
+  ada_op_length_backward,
+  operator_check_standard,
+  ada_opcode_name,
+  subexp_dump_body_default,
+  ada_subexp_evaluate,
+};
+
+const struct op_print ada_operator_table[] = {
+  { ":=", BINOP_ASSIGN, PREC_ASSIGN, 1 },
+  { "or else", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0 },
+  { "and then", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0 },
+  { "or", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0 },
+  { "xor", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0 },
+  { "and", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0 },
+  { "=", BINOP_EQUAL, PREC_EQUAL, 0 },
+  { "/=", BINOP_NOTEQUAL, PREC_EQUAL, 0 },
+  { "<=", BINOP_LEQ, PREC_ORDER, 0 },
+  { ">=", BINOP_GEQ, PREC_ORDER, 0 },
+  { ">", BINOP_GTR, PREC_ORDER, 0 },
+  { "<", BINOP_LESS, PREC_ORDER, 0 },
+  { ">>", BINOP_RSH, PREC_SHIFT, 0 },
+  { "<<", BINOP_LSH, PREC_SHIFT, 0 },
+  { "+", BINOP_ADD, PREC_ADD, 0 },
+  { "-", BINOP_SUB, PREC_ADD, 0 },
+  { "&", BINOP_CONCAT, PREC_ADD, 0 },
+  { "*", BINOP_MUL, PREC_MUL, 0 },
+  { "/", BINOP_DIV, PREC_MUL, 0 },
+  { "rem", BINOP_REM, PREC_MUL, 0 },
+  { "mod", BINOP_MOD, PREC_MUL, 0 },
+  { "**", BINOP_EXP, PREC_REPEAT, 0 },
+  { "@", BINOP_REPEAT, PREC_REPEAT, 0 },
+  { "-", UNOP_NEG, PREC_PREFIX, 0 },
+  { "+", UNOP_PLUS, PREC_PREFIX, 0 },
+  { "not ", UNOP_LOGICAL_NOT, PREC_PREFIX, 0 },
+  { "not ", UNOP_COMPLEMENT, PREC_PREFIX, 0 },
+  { "abs ", UNOP_ABS, PREC_PREFIX, 0 },
+  { ".all", UNOP_IND, PREC_SUFFIX, 1 },
+  { "'access", UNOP_ADDR, PREC_SUFFIX, 1 },
+  { "'size", (enum exp_opcode) OP_ATR_SIZE, PREC_SUFFIX, 1 },
+  { nullptr, OP_NULL, PREC_NULL, 0 },
+};
+
+/* ------------------------------------------------------------------ */
+/* The language record.  */
+
+static const char ada_word_breaks[]
+  = " \t\n!@#$%^&*()+=|~`}{[]\";:?/,-";
+
+const char *
+ada_word_break_characters (void)
+{
+  return ada_word_breaks;
+}
+
+static void
+ada_primitive_types_fill (struct kezarch *arch,
+			  struct language_arch_info *info)
+{
+  const struct builtin_type *bt = builtin_type (arch);
+  struct type **types = (struct type **)
+    kezarch_obstack_zalloc (arch, 13 * sizeof (struct type *));
+  types[0] = arch_integer_type_new (arch, kezarch_int_bit (arch), 0,
+				    "integer");
+  types[1] = arch_integer_type_new (arch, kezarch_long_bit (arch), 0,
+				    "long_integer");
+  types[2] = arch_integer_type_new (arch, kezarch_short_bit (arch), 0,
+				    "short_integer");
+  types[3] = arch_integer_type_new (arch, 8, 0, "character");
+  types[4] = arch_float_type (arch, kezarch_float_bit (arch), "float",
+			      kezarch_float_format (arch));
+  types[5] = arch_float_type (arch, kezarch_double_bit (arch), "long_float",
+			      kezarch_double_format (arch));
+  types[6] = bt->void_type;
+  types[7] = arch_integer_type_new (arch, kezarch_long_long_bit (arch), 0,
+				    "long_long_integer");
+  types[8] = arch_float_type (arch, kezarch_double_bit (arch),
+			      "long_long_float",
+			      kezarch_double_format (arch));
+  types[9] = arch_integer_type_new (arch, kezarch_int_bit (arch), 0,
+				    "natural");
+  types[10] = arch_integer_type_new (arch, kezarch_int_bit (arch), 0,
+				     "positive");
+  struct type *void_1 = arch_type_new (arch, TYPE_CODE_VOID, 1, "void");
+  /* A pointer type of its own, so that naming it leaves void * alone.  */
+  struct type *address = arch_type_new (arch, TYPE_CODE_PTR,
+					kezarch_ptr_bit (arch) / 8,
+					"system__address");
+  TYPE_TARGET_TYPE (address) = void_1;
+  TYPE_UNSIGNED (address) = 1;
+  types[11] = address;
+  types[12] = nullptr;
+  info->primitive_types = types;
+  info->string_char_type = types[3];
+  info->bool_type_symbol = nullptr;
+  info->bool_type_default = bt->bool_type;
+}
+
+static struct symbol *
+ada_nonlocal_symbol_search (const char *name, const struct block *block,
+			    int domain)
+{
+  return symbol_lookup_nonlocal_basic (name, block,
+				       (enum domain_enum) domain);
+}
+
+static void
+ada_symbols_iterate (const struct block *block, const char *name, int domain,
+		     language_symbol_found_ftype *callback, void *data)
+{
+  symbols_iterate_default (block, name, (enum domain_enum) domain, callback,
+			   data);
+}
+
+static int
+ada_by_reference_never (struct type *)
+{
+  return 0;
+}
+
+/* The variable-object operations of Ada, when the machine interface is
+   part of the program.  */
+extern const struct lang_varobj_ops ada_varobj_ops __attribute__ ((weak));
+
+const struct language_descriptor ada_language_defn = {
+  "ada", "Ada", language_ada, range_check_off, case_sensitive_on,
+  array_row_major, macro_expansion_no, &ada_expression_ops,
+  ada_parse, ada_expression_error, post_parser_none,
+  ada_char_print, ada_string_print, ada_char_emit_1,
+  ada_print_type, ada_print_typedef, ada_value_contents_print,
+  ada_value_top_print, default_read_var_value, nullptr, nullptr,
+  ada_nonlocal_symbol_search, complete_type_lookup_basic, ada_name_demangle,
+  nullptr, ada_operator_table, 0, 1, ada_word_break_characters,
+  symbol_completion_list_default, ada_primitive_types_fill,
+  ada_print_array_index, ada_by_reference_never, c_string_value_read,
+  nullptr, ada_symbols_iterate, &ada_varobj_ops, LANG_MAGIC
+};
+
+void
+_initialize_ada_lang (void)
+{
+  language_register (&ada_language_defn);
+}
