@@ -715,6 +715,21 @@ ada_call_or_index (struct type *expect_type, struct expression *exp,
       if (array_type_bounds (atype, &lo, &hi) >= 0 && (index < lo || index > hi))
 	raise_error ("Index %s out of bounds (%s .. %s)",
 		     plongest (index), plongest (lo), plongest (hi));
+      struct type *elt = check_typedef (TYPE_TARGET_TYPE (atype));
+      int bitsize = TYPE_NFIELDS (atype) > 0 ? TYPE_FIELD_BITSIZE (atype, 0)
+		    : 0;
+      if (bitsize > 0 && bitsize != (int) TYPE_LENGTH (elt) * 8)
+	{
+	  /* An element of a packed array: its bits, as a value.  */
+	  LONGEST bits = 0;
+	  if (!unpack_value_bits_as_long (elt, value_contents_fetched (array),
+					  value_embedded_offset_of (array),
+					  (int) ((index - lo) * bitsize),
+					  bitsize, array, &bits))
+	    raise_error ("value is not available");
+	  array = value_from_integer (TYPE_TARGET_TYPE (atype), bits);
+	  continue;
+	}
       array = value_subscript_checked (array, index);
     }
   return array;
@@ -1162,6 +1177,18 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	    return value_from_integer (int_type, 1);
 	  }
 	raise_error ("Aggregates only allowed on the right of an assignment");
+      }
+
+    case OP_STRING:
+      {
+	/* A string literal is an array of characters indexed from 1.  */
+	int len = exp_count_checked (exp->elts[pc + 1].longconst);
+	*pos += 4 + BYTES_TO_EXP_ELEM (len + 1);
+	struct type *chartype = language_string_char_type_of (exp->language,
+							       exp->arch);
+	struct type *type = array_type_for_range (chartype, 1, len);
+	return value_from_bytes (type, (const kez_byte *)
+					 &exp->elts[pc + 2].string[0]);
       }
 
     case OP_NAME:

@@ -294,4 +294,5 @@ ada_print_typedef (struct type *type, struct symbol *new_symbol,
   stream_printf_paged (stream, "type %s is ",
 		       symbol_display_name (new_symbol));
   ada_type_print_1 (type, stream, 1, 0);
+  stream_printf_paged (stream, ";\n");
 }

@@ -1,0 +1,247 @@
+"""Ada support as a user meets it: the decoded names of a compiled Ada
+program, print and ptype of each kind of object checked against what the
+program prints about itself, expressions with attributes, slices,
+aggregates, qualification and conversion, and breakpoints on Ada names;
+on the position-dependent build first, then the position-independent
+one."""
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kez_e2e  # noqa: E402
+from kez_e2e import KezTestCase  # noqa: E402
+
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                      "fixtures", "ada", "ada_values.adb")
+
+
+def stop_line():
+    with open(SOURCE) as f:
+        for number, line in enumerate(f, 1):
+            if "-- STOP" in line:
+                return number
+    raise AssertionError("no stop marker in " + SOURCE)
+
+
+class AdaBase:
+    kind = None
+
+    def program(self):
+        return os.path.join(os.environ["KEZ_FIXTURE_DIR"], "ada-" + self.kind,
+                            "ada_values")
+
+    def batch(self, *commands, program=None):
+        args = ["-batch", "-nx", "-ex",
+                "set debug-file-directory " + self.cwd]
+        for c in commands:
+            args += ["-ex", c]
+        if program is not None:
+            args.append(program)
+        return self.run_kez(*args)
+
+    def at_stop(self, *commands):
+        """Run the program to its stop line; the program's own lines, and
+        the output of COMMANDS one list item each (by history number)."""
+        p = self.batch("break ada_values.adb:%d" % stop_line(), "run",
+                       *commands, program=self.program())
+        return p
+
+    def own_values(self, text):
+        """The NAME=VALUE lines the program printed about itself."""
+        values = {}
+        for line in text.splitlines():
+            m = re.match(r"^([A-Z][A-Za-z.()',0-9]*)=(.*)$", line)
+            if m:
+                values[m.group(1)] = m.group(2).strip()
+        return values
+
+    def printed(self, text):
+        """The values of the print commands, by history number."""
+        return dict((int(m.group(1)), m.group(2))
+                    for m in re.finditer(r"^\$(\d+) = (.*)$", text, re.M))
+
+    def test_decoded_names_of_the_symbol_table(self):
+        nm = subprocess.run(["nm", self.program()], capture_output=True,
+                            text=True, check=True).stdout
+        names = set(line.split()[-1] for line in nm.splitlines())
+        # The encoded names the compiler gave the package's subprograms.
+        for encoded in ("pck__double", "pck__Oadd", "pck__touch",
+                        "_ada_ada_values"):
+            self.assertIn(encoded, names)
+        p = self.batch("info functions pck", program=self.program())
+        self.assertIn('pck."+"', p.stdout, p.stderr)
+        self.assertIn("pck.touch", p.stdout)
+        self.assertIn("pck.double", p.stdout)
+        for encoded in ("pck__double", "pck__Oadd", "pck__touch"):
+            self.assertNotIn(encoded, p.stdout)
+
+    def test_values_match_what_the_program_prints(self):
+        # Each row: the program's own line, the expression that shows the
+        # same value, and how the debugger's text reads as the program's.
+        rows = [
+            ("Hue", "hue", lambda v: v.upper()),
+            ("Level", "level", str),
+            ("Flags", "flags", str),
+            ("Where.X", "where.x", str),
+            ("Nums(3)", "nums(3)", str),
+            ("Heap'Length", "heap'length", str),
+            ("Table(2,3)", "table(2,3)", str),
+            ("Packed(3)", "packed(3)", lambda v: v.upper()),
+            ("Pet.Legs", "pet.legs", str),
+            ("Letter", "letter", lambda v: v.split("'")[1]),
+            ("Double", "pck.double(21)", str),
+        ]
+        p = self.at_stop(*["print " + r[1] for r in rows])
+        own = self.own_values(p.stdout)
+        got = self.printed(p.stdout)
+        self.assertEqual(p.stderr, "")
+        for i, (key, expr, convert) in enumerate(rows, 1):
+            self.assertIn(i, got, expr + "\n" + p.stdout)
+            self.assertEqual(convert(got[i]), own[key], expr)
+
+    def test_print_and_ptype_of_each_kind(self):
+        cases = [
+            ("print where", "$1 = (x => 3, y => 4)"),
+            ("print nums", "$2 = (10, 20, 30, 40, 50)"),
+            ("print heap.all", "$3 = (7, 8, 9)"),
+            ("print table", "$4 = ((1, 2, 3), (4, 5, 6))"),
+            ("print packed",
+             "$5 = (true, false, true, false, true, false, false, false, "
+             "false, false)"),
+            ("print name", '$6 = "kez"'),
+            ("print letter", "$7 = 81 'Q'"),
+            ("print hue", "$8 = green"),
+            ("print pet.all", "$9 = (legs => 4)"),
+            ("print nums(2 .. 4)", "$10 = (20, 30, 40)"),
+            ("ptype nums", "type = array (1 .. 5) of integer"),
+            ("ptype level", "type = range -5 .. 10"),
+            ("ptype hue", "type = (red, green, blue)"),
+            ("ptype heap", "type = access pck.int_array"),
+            ("whatis where", "type = pck.point"),
+            ("ptype where",
+             "type = record\n    x: integer;\n    y: integer;\nend record"),
+            ("ptype table", "type = array (1 .. 2, 1 .. 3) of integer"),
+        ]
+        p = self.at_stop(*[c[0] for c in cases])
+        self.assertEqual(p.stderr, "")
+        for command, expected in cases:
+            self.assertIn(expected + "\n", p.stdout, command)
+        # An access value shows its type first.
+        p = self.at_stop("print heap", "print pet")
+        self.assertRegex(p.stdout, r"\$1 = \(pck\.int_access\) 0x[0-9a-f]+")
+        self.assertRegex(p.stdout,
+                         r"\$2 = \(pck\.animal_access\) 0x[0-9a-f]+")
+
+    def test_attributes_and_operators(self):
+        cases = [
+            ("nums'first", "1"), ("nums'last", "5"), ("nums'length", "5"),
+            ("heap'first", "1"), ("heap'last", "3"),
+            ("table'last(2)", "3"), ("table'length(1)", "2"),
+            ("color'pos(blue)", "2"), ("color'val(0)", "red"),
+            ("pck.color'val(1)", "green"),
+            ("hue = green", "true"), ("hue /= green", "false"),
+            ("where = where", "true"),
+            ("level in pck.small", "true"), ("3 in nums'range", "true"),
+            ("6 in nums'range", "false"), ("level not in 0 .. 10", "true"),
+            ("where.x + where.y * 2", "11"), ("byte'modulus", "256"),
+            ("integer'(where.y)", "4"), ("integer (ratio)", "1"),
+            ("nums(5) mod 7", "1"), ("abs level", "3"),
+            ("level'size", "8"),
+        ]
+        p = self.at_stop(*["print " + c[0] for c in cases])
+        self.assertEqual(p.stderr, "")
+        got = self.printed(p.stdout)
+        for i, (expr, expected) in enumerate(cases, 1):
+            self.assertEqual(got.get(i), expected, expr)
+
+    def test_address_attribute_reads_the_object(self):
+        p = self.at_stop("x/5dw nums'address", "print nums'address",
+                         "print where.x'address = where'address")
+        self.assertEqual(p.stderr, "")
+        self.assertRegex(p.stdout, r":\s+10\s+20\s+30\s+40\s*\n.*:\s+50")
+        self.assertRegex(p.stdout, r"\$1 = \(system\.address\) 0x[0-9a-f]+")
+        self.assertIn("$2 = true", p.stdout)
+
+    def test_aggregates_assign_components(self):
+        p = self.at_stop("print where := (x => 7, y => 8)",
+                         "print where := (1, 2)",
+                         "print nums := (2 | 4 => 0, others => 1)",
+                         "print nums := (1 .. 2 => 5, others => 6)",
+                         "print table := ((1, 1, 1), others => (2, 2, 2))",
+                         "print heap.all := (3 => 1, others => 0)",
+                         "print where")
+        self.assertEqual(p.stderr, "")
+        for expected in ("$1 = (x => 7, y => 8)", "$2 = (x => 1, y => 2)",
+                         "$3 = (1, 0, 1, 0, 1)", "$4 = (5, 5, 6, 6, 6)",
+                         "$5 = ((1, 1, 1), (2, 2, 2))", "$6 = (0, 0, 1)",
+                         "$7 = (x => 1, y => 2)"):
+            self.assertIn(expected + "\n", p.stdout)
+
+    def test_errors(self):
+        cases = [
+            ("print nums(9)", "Index 9 out of bounds (1 .. 5)"),
+            ("print nosuch", 'No definition of "nosuch" in current context.'),
+            ("print integer (1 .. 2)", "Cannot slice a type"),
+            ("print where := (x => 1, z => 2)", "There is no member named z."),
+            ("print (x => 1)",
+             "Aggregates only allowed on the right of an assignment"),
+            ("print hue and", "Error in expression, near `'."),
+        ]
+        p = self.at_stop(*[c[0] for c in cases])
+        for command, message in cases:
+            self.assertIn(message, p.stderr, command)
+
+    def test_breakpoints_on_ada_names(self):
+        p = self.batch("break Pck.Touch", "break pck.\"+\"", "run",
+                       "bt 1", "continue", "print p",
+                       program=self.program())
+        self.assertEqual(p.stderr, "")
+        self.assertRegex(p.stdout, r"Breakpoint 1 at .*pck\.adb")
+        self.assertRegex(p.stdout, r"Breakpoint 2 at .*pck\.adb")
+        self.assertRegex(p.stdout, r'#0  pck\."\+" \(a=.*\) at .*pck\.adb')
+        self.assertIn("(x => 6, y => 8)", p.stdout)
+
+
+class AdaNoPie(AdaBase, KezTestCase):
+    kind = "nopie"
+
+
+class AdaPie(AdaBase, KezTestCase):
+    kind = "pie"
+
+
+class AdaWithoutProgram(KezTestCase):
+    def batch(self, *commands):
+        args = ["-batch", "-nx", "-ex", "set language ada"]
+        for c in commands:
+            args += ["-ex", c]
+        return self.run_kez(*args)
+
+    def test_literals(self):
+        cases = [
+            ("16#FF#", "255"), ("2#1010#e2", "40"), ("1_000", "1000"),
+            ("1.5e+3", "1500"), ("'A'", "65 'A'"), ("'[\"41\"]'", "65 'A'"),
+            ('"a["41"]b"', '"aAb"'), ("true", "true"),
+            ("integer'last", "2147483647"), ("-2 ** 2", "-4"),
+            ("7 mod 3", "1"), ("2 ** 3 ** 2", "512"),
+        ]
+        p = self.batch(*["print " + c[0] for c in cases])
+        self.assertEqual(p.stderr, "")
+        got = re.findall(r"^\$\d+ = (.*)$", p.stdout, re.M)
+        self.assertEqual(got, [c[1] for c in cases])
+
+    def test_language_and_errors(self):
+        p = self.batch("show language", "print 17#1#", "print 'acc",
+                       "print nosuch")
+        self.assertEqual(p.stdout,
+                         'The current source language is "ada".\n')
+        self.assertIn("Invalid base: 17.", p.stderr)
+        self.assertIn("ambiguous attribute name: `acc'", p.stderr)
+        self.assertIn("No symbol table is loaded.  Use the \"file\" command.",
+                      p.stderr)
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)
