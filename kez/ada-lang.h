@@ -6,6 +6,7 @@
 #include "expression.h"
 
 #include <string>
+#include <vector>
 
 /* One row of the operator name table: the encoded name, the decoded
    name (with its double quotes) and the expression opcode.  */
@@ -127,6 +128,19 @@ void ada_print_array_index (struct value *index_value,
 			    const struct value_print_options *options);
 /* The Ada name of TYPE, decoded.  */
 const char *ada_type_name (struct type *type);
+
+/* One Ada exception of the program: its name and the address of its
+   record.  */
+struct ada_exc_info
+{
+  const char *name;
+  CORE_ADDR address;
+};
+/* The program's Ada exceptions whose names match REGEXP (all of them
+   for null), the standard ones first, then the others by name.  */
+std::vector<ada_exc_info> ada_exception_names_collect (const char *regexp);
+/* Select the first frame from FRAME outward that is user code.  */
+void ada_user_frame_select (struct stack_frame *frame);
 
 /* The Ada language record.  */
 extern const struct language_descriptor ada_language_defn;

@@ -2248,3 +2248,16 @@ _initialize_breakpoint (void)
 	       "may be abbreviated \"delete\".",
 	       &delete_subcommands);
 }
+
+const struct breakpoint_kind_ops *
+breakpoint_ordinary_ops (void)
+{
+  return &bkpt_breakpoint_ops;
+}
+
+struct bp_location *
+breakpoint_location_add (struct breakpoint *b, CORE_ADDR pc)
+{
+  struct symtab_and_line sal = find_pc_line (pc, 0);
+  return add_location (b, pc, sal.symtab, sal.line, current_program_space);
+}

@@ -339,6 +339,11 @@ struct breakpoint *breakpoint_new (enum bptype type,
 				   const struct breakpoint_kind_ops *ops,
 				   struct kezarch *arch);
 void breakpoint_install (struct breakpoint *b, int internal);
+/* The operations of an ordinary breakpoint, for kinds that replace a
+   few of them, and a new location of B at PC.  */
+const struct breakpoint_kind_ops *breakpoint_ordinary_ops (void);
+struct bp_location *breakpoint_location_add (struct breakpoint *b,
+					     CORE_ADDR pc);
 /* The breakpoint numbered NUMBER, or null.  */
 struct breakpoint *breakpoint_find_by_number (int number);
 /* Drop a reference to LIST, freeing it with the last.  */

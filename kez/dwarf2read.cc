@@ -5744,14 +5744,22 @@ process_children (struct die_info *die, struct dwarf2_cu *cu)
     process_die (child, cu);
 }
 
-/* Record the ranges of a DW_AT_ranges attribute of DIE for BLOCK.  */
+/* Record the ranges of a DW_AT_ranges attribute of DIE for BLOCK; a
+   block without one is recorded as its whole extent, so that once some
+   block of the unit has ranges, the address map still finds every
+   block.  */
 static void
 dwarf2_record_block_ranges (struct die_info *die, struct block *block,
 			    CORE_ADDR baseaddr, struct dwarf2_cu *cu)
 {
   struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_ranges);
   if (attr == nullptr)
-    return;
+    {
+      if (BLOCK_END (block) > BLOCK_START (block))
+	block_range_record (block, BLOCK_START (block),
+			    BLOCK_END (block) - 1);
+      return;
+    }
   dwarf2_ranges_process (
     attr->u.unsnd, cu, [&] (CORE_ADDR start, CORE_ADDR end) {
       block_range_record (block, start + baseaddr, end + baseaddr - 1);
