@@ -1243,11 +1243,20 @@ bpstat_what (struct bpstat *chain)
 	case bp_shlib_event:
 	  action = bs->stop ? stop_action : BPSTAT_WHAT_SINGLE;
 	  break;
+	case bp_catchpoint:
+	  /* A catchpoint placed as a breakpoint instruction is stepped
+	     over when it does not stop.  */
+	  if (bs->bp_location_at != nullptr
+	      && bs->bp_location_at->loc_type == bp_loc_software_breakpoint)
+	    {
+	      action = bs->stop ? stop_action : BPSTAT_WHAT_SINGLE;
+	      break;
+	    }
+	  /* Fall through.  */
 	case bp_watchpoint:
 	case bp_hardware_watchpoint:
 	case bp_read_watchpoint:
 	case bp_access_watchpoint:
-	case bp_catchpoint:
 	  action = bs->stop ? stop_action : BPSTAT_WHAT_KEEP_CHECKING;
 	  break;
 	case bp_longjmp:

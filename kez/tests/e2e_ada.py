@@ -204,6 +204,95 @@ class AdaBase:
         self.assertIn("(x => 6, y => 8)", p.stdout)
 
 
+    def exceptions_program(self):
+        return os.path.join(os.environ["KEZ_FIXTURE_DIR"], "ada-" + self.kind,
+                            "ada_exceptions")
+
+    def marker_line(self, marker):
+        path = os.path.join(os.path.dirname(SOURCE), "ada_exceptions.adb")
+        with open(path) as f:
+            for number, line in enumerate(f, 1):
+                if "-- " + marker in line:
+                    return number
+        raise AssertionError(marker)
+
+    def test_catchpoints_stop_where_the_program_raises(self):
+        p = self.batch("break ada_exceptions", "run",
+                       "catch exception", "catch assert",
+                       "catch exception unhandled",
+                       *(["continue"] * 6),
+                       program=self.exceptions_program())
+        self.assertIn("Catchpoint 2: all Ada exceptions\n", p.stdout,
+                      p.stderr)
+        self.assertIn("Catchpoint 3: failed Ada assertions\n", p.stdout)
+        self.assertIn("Catchpoint 4: unhandled Ada exceptions\n", p.stdout)
+        stops = re.findall(r"^Catchpoint (\d+), (.*) at .* in "
+                           r"ada_exceptions \(\) at .*ada_exceptions\.adb:"
+                           r"(\d+)$", p.stdout, re.M)
+        self.assertEqual(stops, [
+            ("2", "PCK.OOPS", str(self.marker_line("RAISE OOPS"))),
+            ("2", "CONSTRAINT_ERROR", str(self.marker_line("RAISE CE"))),
+            ("3", "failed assertion", str(self.marker_line("ASSERT"))),
+            ("2", "ADA.ASSERTIONS.ASSERTION_ERROR",
+             str(self.marker_line("ASSERT"))),
+            ("2", "PROGRAM_ERROR", str(self.marker_line("UNHANDLED"))),
+            ("4", "unhandled PROGRAM_ERROR",
+             str(self.marker_line("UNHANDLED"))),
+        ])
+        # The program's own count of the exceptions it handled.
+        self.assertIn("Handled= 3", p.stdout)
+
+    def test_named_and_temporary_catchpoints(self):
+        p = self.batch("break ada_exceptions", "run",
+                       "catch exception constraint_error",
+                       "tcatch exception Pck.Oops", "continue", "continue",
+                       "continue", "info breakpoints",
+                       program=self.exceptions_program())
+        self.assertIn("Catchpoint 2: `constraint_error' Ada exception",
+                      p.stdout, p.stderr)
+        self.assertIn("Temporary catchpoint 3: `Pck.Oops' Ada exception",
+                      p.stdout)
+        stops = re.findall(r"^(Temporary catchpoint|Catchpoint) (\d+), "
+                           r"(\S+) at", p.stdout, re.M)
+        self.assertEqual(stops, [("Temporary catchpoint", "3", "PCK.OOPS"),
+                                 ("Catchpoint", "2", "CONSTRAINT_ERROR")])
+        # The temporary one is gone after its stop.
+        table = p.stdout[p.stdout.index("Num "):]
+        self.assertNotRegex(table, r"(?m)^3\s")
+
+    def test_catch_errors_and_info_exceptions(self):
+        p = self.batch("catch exception", "catch exception foo bar",
+                       "catch exception if", "catch assert foo",
+                       program=self.exceptions_program())
+        self.assertIn("Unable to insert catchpoint. Try to start the program "
+                      "first.", p.stderr)
+        self.assertIn("Junk at end of expression", p.stderr)
+        self.assertIn("Condition missing after `if' keyword", p.stderr)
+        self.assertIn("Junk at end of arguments.", p.stderr)
+
+        nm = subprocess.run(["nm", self.exceptions_program()],
+                            capture_output=True, text=True,
+                            check=True).stdout
+        oops = [line.split()[0] for line in nm.splitlines()
+                if line.endswith(" pck__oops")]
+        self.assertEqual(len(oops), 1)
+        p = self.batch("break ada_exceptions", "run", "info exceptions",
+                       "info exceptions oops", "info exceptions ^zz",
+                       program=self.exceptions_program())
+        self.assertEqual(p.stderr, "")
+        self.assertIn("All defined Ada exceptions:\n", p.stdout)
+        for name in ("constraint_error", "program_error", "storage_error",
+                     "tasking_error", "pck.oops"):
+            self.assertRegex(p.stdout, r"(?m)^%s: 0x[0-9a-f]+$" % name)
+        listed = re.search(r"matching regular expression \"oops\":\n"
+                           r"pck\.oops: 0x([0-9a-f]+)\n", p.stdout)
+        self.assertIsNotNone(listed, p.stdout)
+        if self.kind == "nopie":
+            self.assertEqual(int(listed.group(1), 16), int(oops[0], 16))
+        self.assertIn('matching regular expression "^zz":\nAll', p.stdout
+                      + "All")
+
+
 class AdaNoPie(AdaBase, KezTestCase):
     kind = "nopie"
 
