@@ -647,6 +647,153 @@ ada_value_fixed_form (struct value *value)
 }
 
 /* ------------------------------------------------------------------ */
+/* Tagged types.  An object of a tagged type begins with its tag (the
+   "_tag" component, possibly inside the "_parent" components); the word
+   before the place the tag points to holds the address of the type's
+   specific data, whose "expanded_name" is the full name of the object's
+   actual type.  */
+
+/* The component NAME of the record VALUE, looked for in the components
+   of its parent types too; null when there is none.  */
+static struct value *
+ada_component_find (struct value *value, const char *name)
+{
+  struct type *type = check_typedef (value_type (value));
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT
+      && TYPE_CODE (type) != TYPE_CODE_UNION)
+    return nullptr;
+  for (int i = 0; i < TYPE_NFIELDS (type); i++)
+    {
+      const char *field = TYPE_FIELD_NAME (type, i);
+      if (field == nullptr)
+	continue;
+      if (strcmp (field, name) == 0)
+	return value_field_at (value, i);
+      if (strcmp (field, "_parent") == 0)
+	{
+	  struct value *found = ada_component_find (value_field_at (value, i),
+						    name);
+	  if (found != nullptr)
+	    return found;
+	}
+    }
+  return nullptr;
+}
+
+static struct value *
+ada_component (struct value *value, const char *name)
+{
+  struct type *type = check_typedef (value_type (value));
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT
+      && TYPE_CODE (type) != TYPE_CODE_UNION)
+    raise_error ("Attempt to extract a component of a value that is not a "
+		 "record.");
+  struct value *found = ada_component_find (value, name);
+  if (found == nullptr)
+    raise_error ("There is no member named %s.", name);
+  return found;
+}
+
+/* The type named NAME in the debug information, or null.  */
+static struct type *
+ada_find_type_named (const char *name)
+{
+  for (enum domain_enum domain : { STRUCT_DOMAIN, VAR_DOMAIN })
+    {
+      struct symbol *sym = lookup_symbol (name, nullptr, domain, nullptr);
+      if (sym != nullptr && symbol_class (sym) == LOC_TYPEDEF)
+	return symbol_type (sym);
+    }
+  return nullptr;
+}
+
+/* Whether TYPE is a record with a tag.  */
+static bool
+ada_is_tagged_record (struct type *type)
+{
+  type = check_typedef (type);
+  while (TYPE_CODE (type) == TYPE_CODE_STRUCT && TYPE_NFIELDS (type) > 0)
+    {
+      const char *first = TYPE_FIELD_NAME (type, 0);
+      if (first == nullptr)
+	return false;
+      if (strcmp (first, "_tag") == 0)
+	return true;
+      if (strcmp (first, "_parent") != 0)
+	return false;
+      type = check_typedef (TYPE_FIELD_TYPE (type, 0));
+    }
+  return false;
+}
+
+/* The object VALUE of a tagged type, as its actual type when the tag
+   names a type of the program; VALUE itself otherwise or on any
+   failure to read the tag.  */
+static struct value *
+ada_tag_actual_value (struct value *value)
+{
+  struct type *type = value_type (value);
+  if (value_lval_const (value) != lval_memory || !ada_is_tagged_record (type))
+    return value;
+  struct value *result = value;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+    {
+      struct type *tsd_type
+	= ada_find_type_named ("ada__tags__type_specific_data");
+      if (tsd_type == nullptr)
+	return;
+      tsd_type = check_typedef (tsd_type);
+      int name_offset = -1;
+      for (int i = 0; i < TYPE_NFIELDS (tsd_type); i++)
+	if (TYPE_FIELD_NAME (tsd_type, i) != nullptr
+	    && strcmp (TYPE_FIELD_NAME (tsd_type, i), "expanded_name") == 0)
+	  name_offset = TYPE_FIELD_BITPOS (tsd_type, i) / 8;
+      if (name_offset < 0)
+	return;
+      struct kezarch *arch = type_owner_arch (type);
+      if (arch == nullptr)
+	arch = current_arch ();
+      enum bfd_endian order = kezarch_byte_order (arch);
+      int ptr_len = kezarch_ptr_bit (arch) / 8;
+      CORE_ADDR address = value_location_address (value);
+      kez_byte word[8];
+      auto read_pointer = [&] (CORE_ADDR at) -> CORE_ADDR {
+	if (target_memory_read (at, word, ptr_len) != 0)
+	  raise_error ("cannot read the tag");
+	return (CORE_ADDR) bytes_to_unsigned (word, ptr_len, order);
+      };
+      /* The tag is the first word of the object.  */
+      CORE_ADDR tag = read_pointer (address);
+      if (tag == 0)
+	return;
+      CORE_ADDR tsd = read_pointer (tag - ptr_len);
+      CORE_ADDR name_address = read_pointer (tsd + name_offset);
+      char *text = nullptr;
+      int error = 0;
+      target_read_string (name_address, &text, 1024, &error);
+      if (text == nullptr)
+	return;
+      std::string full = text;
+      mem_free (text);
+      /* "PCK.DOG" is the type encoded as "pck__dog".  */
+      std::string encoded;
+      for (char c : full)
+	{
+	  if (c == '.')
+	    encoded += "__";
+	  else
+	    encoded += (char) tolower ((unsigned char) c);
+	}
+      struct type *actual = ada_find_type_named (encoded.c_str ());
+      if (actual == nullptr || check_typedef (actual) == check_typedef (type))
+	return;
+      result = value_at_address_lazy (actual, address);
+    });
+  return result;
+}
+
+/* ------------------------------------------------------------------ */
 /* Evaluation.  */
 
 static struct type *
@@ -783,10 +930,7 @@ ada_aggregate_component (struct value *container, const char *name,
   if (TYPE_CODE (type) != TYPE_CODE_STRUCT)
     raise_error ("Invalid aggregate assignment target.");
   if (name != nullptr)
-    {
-      struct value *c = container;
-      return value_struct_member (&c, nullptr, name, nullptr, "record");
-    }
+    return ada_component (container, name);
   /* Positional components of a record skip its tag.  */
   int n = 0;
   for (int i = 0; i < TYPE_NFIELDS (type); i++)
@@ -982,8 +1126,8 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	  return arg;
 	arg = value_deref_reference (arg);
 	while (TYPE_CODE (check_typedef (value_type (arg))) == TYPE_CODE_PTR)
-	  arg = value_dereference (arg);
-	return value_struct_member (&arg, nullptr, name, nullptr, "record");
+	  arg = ada_tag_actual_value (value_dereference (arg));
+	return ada_component (arg, name);
       }
 
     case UNOP_IND:
@@ -997,7 +1141,7 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	  return ada_fat_pointer_array (arg);
 	if (TYPE_CODE (check_typedef (value_type (arg))) == TYPE_CODE_INT)
 	  return value_at_address_lazy (int_type, (CORE_ADDR) value_to_long (arg));
-	return value_dereference (arg);
+	return ada_tag_actual_value (value_dereference (arg));
       }
 
     case TERNOP_SLICE:

@@ -113,7 +113,7 @@ class AdaBase:
             ("print name", '$6 = "kez"'),
             ("print letter", "$7 = 81 'Q'"),
             ("print hue", "$8 = green"),
-            ("print pet.all", "$9 = (legs => 4)"),
+            ("print pet.all", "$9 = (legs => 4, good => true)"),
             ("print nums(2 .. 4)", "$10 = (20, 30, 40)"),
             ("ptype nums", "type = array (1 .. 5) of integer"),
             ("ptype level", "type = range -5 .. 10"),
@@ -149,6 +149,7 @@ class AdaBase:
             ("integer'(where.y)", "4"), ("integer (ratio)", "1"),
             ("nums(5) mod 7", "1"), ("abs level", "3"),
             ("level'size", "8"),
+            ("pet.good", "true"), ("pet.all.legs", "4"),
         ]
         p = self.at_stop(*["print " + c[0] for c in cases])
         self.assertEqual(p.stderr, "")
