@@ -1808,6 +1808,33 @@ const struct language_descriptor ada_language_defn = {
 
 
 /* ------------------------------------------------------------------ */
+/* The main program.  The binder leaves the name of the Ada main
+   subprogram in a string of the program.  */
+
+const char *
+ada_main_name (void)
+{
+  static std::string name;
+  for (const char *symbol : { "__faldor_ada_main_program_name",
+			      "__gnat_ada_main_program_name" })
+    {
+      struct bound_minimal_symbol msym = minsym_lookup_name (symbol);
+      if (msym.minsym == nullptr)
+	continue;
+      char *text = nullptr;
+      int error = 0;
+      target_read_string (bound_minsym_address (msym), &text, 1024, &error);
+      bool found = text != nullptr && *text != '\0';
+      if (found)
+	name = text;
+      mem_free (text);
+      if (found)
+	return name.c_str ();
+    }
+  return nullptr;
+}
+
+/* ------------------------------------------------------------------ */
 /* Exception catchpoints.  A catchpoint is an ordinary breakpoint on a
    routine of the Ada run time that the run time calls when an exception
    is raised, is not handled, or an assertion fails.  */

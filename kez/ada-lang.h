@@ -139,6 +139,9 @@ struct ada_exc_info
 /* The program's Ada exceptions whose names match REGEXP (all of them
    for null), the standard ones first, then the others by name.  */
 std::vector<ada_exc_info> ada_exception_names_collect (const char *regexp);
+/* The name of the Ada main subprogram that the binder recorded in the
+   program, or null.  Valid until the next call.  */
+const char *ada_main_name (void);
 /* Select the first frame from FRAME outward that is user code.  */
 void ada_user_frame_select (struct stack_frame *frame);
 

@@ -2334,8 +2334,17 @@ main_function_find (void)
 	  return;
 	}
 
-  /* The Ada, D, Go and Pascal supports are asked next; none of them
-     names a main function here.  */
+  /* The Ada main subprogram, as the binder recorded it.  */
+  const char *ada_main = ada_main_name ();
+  if (ada_main != nullptr)
+    {
+      main_info_cache.name = ada_main;
+      main_info_cache.language = language_ada;
+      return;
+    }
+
+  /* The D, Go and Pascal supports are asked next; none of them names a
+     main function here.  */
   main_info_cache.name = "main";
   main_info_cache.language = language_unknown;
 }

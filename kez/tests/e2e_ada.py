@@ -194,6 +194,17 @@ class AdaBase:
         for command, message in cases:
             self.assertIn(message, p.stderr, command)
 
+    def test_start_stops_in_the_ada_main_program(self):
+        # The binder records the main subprogram under this name.
+        nm = subprocess.run(["nm", self.program()], capture_output=True,
+                            text=True, check=True).stdout
+        self.assertRegex(nm, r"(?m) __gnat_ada_main_program_name$")
+        p = self.batch("start", "bt", program=self.program())
+        self.assertEqual(p.stderr, "")
+        self.assertRegex(p.stdout, r"Temporary breakpoint 1, ada_values \(\) "
+                         r"at .*ada_values\.adb:\d+")
+        self.assertRegex(p.stdout, r"(?m)^#0  ada_values \(\) at ")
+
     def test_breakpoints_on_ada_names(self):
         p = self.batch("break Pck.Touch", "break pck.\"+\"", "run",
                        "bt 1", "continue", "print p",
