@@ -845,6 +845,92 @@ ada_attribute_prefix (struct expression *exp, int *pos, enum noside noside)
   return value_type (v);
 }
 
+/* Whether an argument of type ARG suits a parameter of type PARAM:
+   discrete with discrete, real with real, and otherwise the same kind of
+   type of the same size.  */
+static bool
+ada_argument_suits (struct type *param, struct type *arg)
+{
+  param = check_typedef (param);
+  arg = check_typedef (arg);
+  auto discrete = [] (struct type *t) {
+    switch (TYPE_CODE (t))
+      {
+      case TYPE_CODE_INT: case TYPE_CODE_ENUM: case TYPE_CODE_RANGE:
+      case TYPE_CODE_CHAR: case TYPE_CODE_BOOL:
+	return true;
+      default:
+	return false;
+      }
+  };
+  if (discrete (param) || discrete (arg))
+    return discrete (param) && discrete (arg);
+  if (TYPE_CODE (param) == TYPE_CODE_FLT || TYPE_CODE (arg) == TYPE_CODE_FLT)
+    return TYPE_CODE (param) == TYPE_CODE_FLT
+	   && TYPE_CODE (arg) == TYPE_CODE_FLT;
+  return TYPE_CODE (param) == TYPE_CODE (arg)
+	 && TYPE_LENGTH (param) == TYPE_LENGTH (arg);
+}
+
+/* The overloads of the subprogram SYM seen from BLOCK: the compiler
+   numbers the second and later ones with "__2", "__3" and so on.  */
+static std::vector<struct symbol *>
+ada_overloads_of (struct symbol *sym, const struct block *block)
+{
+  std::string base = symbol_linkage_name (sym);
+  int len = (int) base.size ();
+  ada_name_strip_trailing_digits (base.c_str (), &len);
+  base.resize ((size_t) len);
+  std::vector<struct symbol *> found;
+  for (int n = 1; n < 100; n++)
+    {
+      std::string name = n == 1 ? base : base + "__" + std::to_string (n);
+      struct symbol *candidate = lookup_symbol (name.c_str (), block,
+						VAR_DOMAIN, nullptr);
+      if (candidate == nullptr)
+	{
+	  if (n > 1)
+	    break;
+	  continue;
+	}
+      if (symbol_class (candidate) == LOC_BLOCK)
+	found.push_back (candidate);
+    }
+  return found;
+}
+
+/* A call of an overloaded subprogram: the overload whose parameters suit
+   the arguments is called.  */
+static struct value *
+ada_overloaded_call (struct expression *exp, int *pos, enum noside noside,
+		     const std::vector<struct symbol *> &overloads,
+		     const struct block *block, int nargs)
+{
+  std::vector<struct value *> args;
+  for (int i = 0; i < nargs; i++)
+    args.push_back (subexp_evaluate (nullptr, exp, pos, noside));
+  if (noside == eval_skip)
+    return value_from_integer (builtin_type (exp->arch)->int_type, 1);
+  for (struct symbol *candidate : overloads)
+    {
+      struct type *ftype = check_typedef (symbol_type (candidate));
+      if (TYPE_NFIELDS (ftype) != nargs)
+	continue;
+      bool suits = true;
+      for (int i = 0; i < nargs && suits; i++)
+	suits = ada_argument_suits (TYPE_FIELD_TYPE (ftype, i),
+				    value_type (args[i]));
+      if (!suits)
+	continue;
+      if (noside == eval_no_side_effects)
+	return value_zero_of_type (TYPE_TARGET_TYPE (ftype), not_lval);
+      struct value *function = variable_value_in_block (candidate, block);
+      return call_function_by_hand (function, nargs, args.data ());
+    }
+  raise_error ("Could not find a match for %s",
+	       ada_symbol_decoded_name (overloads.front ()));
+}
+
 static struct value *
 ada_call_or_index (struct type *expect_type, struct expression *exp,
 		   int *pos, enum noside noside)
@@ -861,7 +947,23 @@ ada_call_or_index (struct type *expect_type, struct expression *exp,
 			&& TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type)))
 			   == TYPE_CODE_ARRAY);
   if (!array_like)
-    return evaluate_subexp_standard (expect_type, exp, pos, noside);
+    {
+      /* A subprogram with overloads: choose by the arguments.  */
+      if (exp->elts[after_op].opcode == OP_VAR_VALUE
+	  && symbol_class (exp->elts[after_op + 2].symbol) == LOC_BLOCK)
+	{
+	  const struct block *block = exp->elts[after_op + 1].block;
+	  std::vector<struct symbol *> overloads
+	    = ada_overloads_of (exp->elts[after_op + 2].symbol, block);
+	  if (overloads.size () > 1)
+	    {
+	      *pos = after_op + 4;
+	      return ada_overloaded_call (exp, pos, noside, overloads, block,
+					  nargs);
+	    }
+	}
+      return evaluate_subexp_standard (expect_type, exp, pos, noside);
+    }
 
   *pos = after_op;
   struct value *array = subexp_evaluate (nullptr, exp, pos, noside);

@@ -150,6 +150,9 @@ class AdaBase:
             ("nums(5) mod 7", "1"), ("abs level", "3"),
             ("level'size", "8"),
             ("pet.good", "true"), ("pet.all.legs", "4"),
+            # The overloads of Double: chosen by the argument's type.
+            ("pck.double(21)", "42"), ("pck.double(2.5)", "5"),
+            ("double(ratio)", "3"),
         ]
         p = self.at_stop(*["print " + c[0] for c in cases])
         self.assertEqual(p.stderr, "")
@@ -189,6 +192,8 @@ class AdaBase:
             ("print (x => 1)",
              "Aggregates only allowed on the right of an assignment"),
             ("print hue and", "Error in expression, near `'."),
+            ("print pck.double(where)",
+             "Could not find a match for pck.double"),
         ]
         p = self.at_stop(*[c[0] for c in cases])
         for command, message in cases:
