@@ -576,6 +576,107 @@ ada_enum_literal_text (const char *name)
 }
 
 /* ------------------------------------------------------------------ */
+/* Fixed-point types: integers that count units of a "small".  The small
+   comes from the "___XF" encoding of the type's name or from the debug
+   information's own description of the type.  */
+
+/* Read "_NUM_DEN" pairs after "___XF" in NAME into NUMBERS.  */
+static int
+ada_fixed_encoding_numbers (const char *name, double numbers[4])
+{
+  const char *p = strstr (name, "___XF_");
+  if (p == nullptr)
+    return -1;
+  p += 5;
+  int n = 0;
+  while (n < 4 && *p == '_' && isdigit ((unsigned char) p[1]))
+    {
+      char *end;
+      numbers[n++] = strtod (p + 1, &end);
+      p = end;
+    }
+  return n;
+}
+
+/* The type that carries the fixed-point description of TYPE, following
+   range types; null when TYPE is not fixed point.  */
+static struct type *
+ada_fixed_point_carrier (struct type *type)
+{
+  for (int depth = 0; type != nullptr && depth < 8; depth++)
+    {
+      if (TYPE_NAME (type) != nullptr
+	  && strstr (TYPE_NAME (type), "___XF_") != nullptr)
+	return type;
+      if (TYPE_SPECIFIC_KIND (type) == TYPE_SPECIFIC_FALDOR_STUFF
+	  && type->main->type_specific.faldor_stuff != nullptr
+	  && type->main->type_specific.faldor_stuff->small_denominator != 0)
+	return type;
+      if (TYPE_CODE (type) == TYPE_CODE_TYPEDEF
+	  || TYPE_CODE (type) == TYPE_CODE_RANGE)
+	type = TYPE_TARGET_TYPE (type);
+      else
+	return nullptr;
+    }
+  return nullptr;
+}
+
+int
+ada_type_is_fixed_point (struct type *type)
+{
+  return ada_fixed_point_carrier (type) != nullptr;
+}
+
+double
+ada_fixed_point_small (struct type *type)
+{
+  struct type *carrier = ada_fixed_point_carrier (type);
+  if (carrier == nullptr)
+    return 1.0;
+  double numbers[4];
+  int n = TYPE_NAME (carrier) != nullptr
+	  ? ada_fixed_encoding_numbers (TYPE_NAME (carrier), numbers) : -1;
+  if (n >= 4)
+    return numbers[2] / numbers[3];
+  if (n >= 2)
+    return numbers[0] / numbers[1];
+  if (n >= 0)
+    return 1.0;
+  const struct type_faldor_part *part
+    = carrier->main->type_specific.faldor_stuff;
+  return (double) part->small_numerator / (double) part->small_denominator;
+}
+
+double
+ada_fixed_point_delta (struct type *type)
+{
+  struct type *carrier = ada_fixed_point_carrier (type);
+  if (carrier == nullptr)
+    return -1.0;
+  double numbers[4];
+  int n = TYPE_NAME (carrier) != nullptr
+	  ? ada_fixed_encoding_numbers (TYPE_NAME (carrier), numbers) : -1;
+  if (n >= 2)
+    return numbers[0] / numbers[1];
+  if (n >= 0)
+    return -1.0;
+  /* The debug information describes the small only.  */
+  return ada_fixed_point_small (type);
+}
+
+double
+ada_fixed_to_double (struct type *type, LONGEST stored)
+{
+  return (double) stored * ada_fixed_point_small (type);
+}
+
+LONGEST
+ada_double_to_fixed (struct type *type, double x)
+{
+  return (LONGEST) (x / ada_fixed_point_small (type) + 0.5);
+}
+
+/* ------------------------------------------------------------------ */
 /* Array descriptors.  A pointer to an unconstrained array is a record
    of two pointers: P_ARRAY to the elements and P_BOUNDS to a record of
    the bounds (LB0, UB0, LB1, UB1, ...).  */

@@ -98,6 +98,14 @@ const char *ada_enum_literal_text (const char *name);
 /* The characters that end a word during completion of Ada text.  */
 const char *ada_word_break_characters (void);
 
+/* Fixed-point types: whether TYPE is one, its small and delta (the
+   delta is -1 when unknown), and conversions of stored integers.  */
+int ada_type_is_fixed_point (struct type *type);
+double ada_fixed_point_small (struct type *type);
+double ada_fixed_point_delta (struct type *type);
+double ada_fixed_to_double (struct type *type, LONGEST stored);
+LONGEST ada_double_to_fixed (struct type *type, double x);
+
 /* Array descriptors: whether TYPE is a pointer to an unconstrained
    array (a record of P_ARRAY and P_BOUNDS), and the array it designates.  */
 int ada_is_fat_pointer_type (struct type *type);

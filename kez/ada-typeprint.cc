@@ -186,6 +186,23 @@ ada_type_print_1 (struct type *type, struct ui_file *stream, int show,
 	stream_printf_paged (stream, "array (<>) of ...");
       return;
     }
+  if ((TYPE_CODE (ctype) == TYPE_CODE_INT
+       || TYPE_CODE (ctype) == TYPE_CODE_RANGE)
+      && ada_type_is_fixed_point (type))
+    {
+      double delta = ada_fixed_point_delta (type);
+      double small = ada_fixed_point_small (type);
+      if (delta < 0)
+	stream_printf_paged (stream, "delta ??");
+      else
+	{
+	  stream_printf_paged (stream, "delta %g", delta);
+	  if (delta != small)
+	    stream_printf_paged (stream, " <'small = %g>", small);
+	}
+      return;
+    }
+
   switch (TYPE_CODE (ctype))
     {
     case TYPE_CODE_PTR:

@@ -338,6 +338,17 @@ ada_value_contents_print (struct type *type, const kez_byte *valaddr,
       return;
     }
 
+  if ((TYPE_CODE (ctype) == TYPE_CODE_INT
+       || TYPE_CODE (ctype) == TYPE_CODE_RANGE)
+      && options->format == 0 && ada_type_is_fixed_point (type))
+    {
+      LONGEST stored = typed_bytes_to_long (ctype, valaddr + offset);
+      stream_printf_paged (stream, TYPE_LENGTH (ctype) <= 3 ? "%.11g"
+						       : "%.17g",
+			   ada_fixed_to_double (type, stored));
+      return;
+    }
+
   switch (TYPE_CODE (ctype))
     {
     case TYPE_CODE_ARRAY:

@@ -8,6 +8,7 @@
 
 #include "ada-lang.h"
 #include "expression.h"
+#include "keztypes.h"
 #include "language.h"
 #include "ui-file.h"
 #include "utils.h"
@@ -310,6 +311,31 @@ TEST_F (AdaExpressionTest, TerminatorsEndTheExpression)
       EXPECT_EQ (rec.reason, 0) << c.text << ": " << msg;
       EXPECT_STREQ (p, c.rest) << c.text;
     }
+}
+
+TEST_F (AdaExpressionTest, FixedPointEncodings)
+{
+  struct kezarch *arch = test_arch::get ();
+  struct type *tenth = arch_integer_type_new (arch, 32, 0,
+					      "pkg__t___XF_1_10");
+  EXPECT_TRUE (ada_type_is_fixed_point (tenth));
+  EXPECT_DOUBLE_EQ (ada_fixed_point_small (tenth), 0.1);
+  EXPECT_DOUBLE_EQ (ada_fixed_point_delta (tenth), 0.1);
+
+  struct type *sixteenth = arch_integer_type_new (arch, 32, 0,
+						  "pkg__u___XF_1_10_1_16");
+  EXPECT_DOUBLE_EQ (ada_fixed_point_small (sixteenth), 0.0625);
+  EXPECT_DOUBLE_EQ (ada_fixed_point_delta (sixteenth), 0.1);
+  EXPECT_DOUBLE_EQ (ada_fixed_to_double (sixteenth, 3), 0.1875);
+  EXPECT_EQ (ada_double_to_fixed (sixteenth, 0.1875), 3);
+
+  struct type *bare = arch_integer_type_new (arch, 32, 0, "pkg__v___XF_");
+  EXPECT_TRUE (ada_type_is_fixed_point (bare));
+  EXPECT_DOUBLE_EQ (ada_fixed_point_small (bare), 1.0);
+  EXPECT_DOUBLE_EQ (ada_fixed_point_delta (bare), -1.0);
+
+  struct type *plain = arch_integer_type_new (arch, 32, 0, "pkg__w");
+  EXPECT_FALSE (ada_type_is_fixed_point (plain));
 }
 
 TEST_F (AdaExpressionTest, LanguageRecord)

@@ -92,6 +92,8 @@ class AdaBase:
             ("Pet.Legs", "pet.legs", str),
             ("Letter", "letter", lambda v: v.split("'")[1]),
             ("Double", "pck.double(21)", str),
+            ("Cash", "cash", lambda v: "%.5e" % float(v)),
+            ("Ratio", "ratio", lambda v: "%.5e" % float(v)),
         ]
         p = self.at_stop(*["print " + r[1] for r in rows])
         own = self.own_values(p.stdout)
@@ -99,7 +101,10 @@ class AdaBase:
         self.assertEqual(p.stderr, "")
         for i, (key, expr, convert) in enumerate(rows, 1):
             self.assertIn(i, got, expr + "\n" + p.stdout)
-            self.assertEqual(convert(got[i]), own[key], expr)
+            want = own[key]
+            if key in ("Cash", "Ratio"):
+                want = "%.5e" % float(want)
+            self.assertEqual(convert(got[i]), want, expr)
 
     def test_print_and_ptype_of_each_kind(self):
         cases = [
@@ -123,6 +128,8 @@ class AdaBase:
             ("ptype where",
              "type = record\n    x: integer;\n    y: integer;\nend record"),
             ("ptype table", "type = array (1 .. 2, 1 .. 3) of integer"),
+            ("ptype cash", "type = delta 0.25"),
+            ("ptype flags", "type = mod 256"),
         ]
         p = self.at_stop(*[c[0] for c in cases])
         self.assertEqual(p.stderr, "")
