@@ -948,13 +948,14 @@ wild_symbol_lookup (const std::string &name)
 
 /* Look NAME up as a variable or a type in BLOCK.  */
 struct symbol *
-name_lookup (const std::string &name, const struct block *block)
+name_lookup (const std::string &name, const struct block *block,
+	     bool wild = true)
 {
   struct symbol *sym = lookup_symbol (name.c_str (), block, VAR_DOMAIN,
 				      nullptr);
   if (sym == nullptr)
     sym = lookup_symbol (name.c_str (), block, STRUCT_DOMAIN, nullptr);
-  if (sym == nullptr)
+  if (sym == nullptr && wild)
     sym = wild_symbol_lookup (name);
   return sym;
 }
@@ -1013,7 +1014,10 @@ name_write_or_type (const struct block *block, const std::string &name)
   while (tail != std::string::npos && tail > 0)
     {
       std::string prefix = encoded.substr (0, tail);
-      struct symbol *sym = name_lookup (prefix, context);
+      /* While completing, a shorter prefix counts only when it names an
+	 object exactly: the rest of the name is being typed.  */
+      bool partial = parse_completion && tail < encoded.size ();
+      struct symbol *sym = name_lookup (prefix, context, !partial);
       if (sym != nullptr && symbol_class (sym) == LOC_TYPEDEF)
 	{
 	  struct type *type = symbol_type (sym);
@@ -1049,8 +1053,11 @@ name_write_or_type (const struct block *block, const std::string &name)
 	  if (type != nullptr)
 	    return type;
 	}
-      struct bound_minimal_symbol msym = minsym_lookup_name (prefix.c_str ());
-      if (msym.minsym == nullptr && prefix.find ("__") == std::string::npos)
+      struct bound_minimal_symbol msym = { nullptr, nullptr };
+      if (!partial)
+	msym = minsym_lookup_name (prefix.c_str ());
+      if (!partial && msym.minsym == nullptr
+	  && prefix.find ("__") == std::string::npos)
 	msym = minsym_lookup_name (("_ada_" + prefix).c_str ());
       if (msym.minsym != nullptr)
 	{
@@ -1064,6 +1071,12 @@ name_write_or_type (const struct block *block, const std::string &name)
       tail = previous_separator (encoded, tail);
     }
 
+  /* While completing, a name not yet complete stands for nothing.  */
+  if (parse_completion)
+    {
+      write_long_const (0, int_type ());
+      return nullptr;
+    }
   if (!any_objfile_has_full_symbols () && !any_objfile_has_partial_symbols ()
       && block == nullptr && parse_context_block == nullptr)
     raise_error ("No symbol table is loaded.  Use the \"file\" command.");

@@ -37,7 +37,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
+#include <set>
 #include <regex.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -1914,11 +1916,115 @@ const struct op_print ada_operator_table[] = {
   { nullptr, OP_NULL, PREC_NULL, 0 },
 };
 
-/* ------------------------------------------------------------------ */
-/* The language record.  */
-
 static const char ada_word_breaks[]
   = " \t\n!@#$%^&*()+=|~`}{[]\";:?/,-";
+
+/* ------------------------------------------------------------------ */
+/* Completion.  Names are offered in their decoded form; the word being
+   completed may be a qualified name, since "." does not break words.  */
+
+char **
+ada_make_symbol_completion_list (const char *text, const char *word,
+				 int code)
+{
+  if (current_program_space == nullptr || text == nullptr || word == nullptr)
+    return nullptr;
+  /* The Ada word: back from the end of TEXT to a word-break character.
+     The caller replaces only WORD, its tail.  */
+  const char *start = text + strlen (text);
+  while (start > text && strchr (ada_word_breaks, start[-1]) == nullptr)
+    start--;
+  size_t skip = word >= start ? (size_t) (word - start) : 0;
+  /* What the user typed, as symbols are searched for.  */
+  std::string typed = start;
+  bool verbatim = !typed.empty () && typed[0] == '<';
+  std::string wanted = verbatim ? typed.substr (1) : ada_name_fold (word);
+  std::string encoded = verbatim ? wanted : ada_name_encode (wanted.c_str ());
+  std::set<std::string> found;
+  std::string prefixes[2] = { encoded, wanted };
+  auto offer = [&] (const char *linkage) {
+    if (linkage == nullptr)
+      return;
+    if (verbatim)
+      {
+	if (strncmp (linkage, wanted.c_str (), wanted.size ()) == 0)
+	  found.insert ("<" + std::string (linkage) + ">");
+	return;
+      }
+    const char *decoded = ada_name_decode (linkage);
+    if (decoded[0] == '<')
+      return;
+    if (strncmp (decoded, wanted.c_str (), wanted.size ()) == 0)
+      found.insert (decoded);
+  };
+
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    if (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	&& objfile->sf->qf->expand_symtabs_matching != nullptr)
+      objfile->sf->qf->expand_symtabs_matching
+	(objfile, nullptr,
+	 [] (const char *name, void *p) -> int
+	 {
+	   /* The partial symbols may hold either form of the name.  */
+	   const std::string *pre = static_cast<const std::string *> (p);
+	   if (strncmp (name, pre[0].c_str (), pre[0].size ()) == 0)
+	     return 1;
+	   const char *decoded = ada_name_decode (name);
+	   return strncmp (decoded, pre[1].c_str (), pre[1].size ()) == 0;
+	 },
+	 3, prefixes);
+
+  std::function<void (const char *)> offer_minsym = offer;
+  if (code == 0)
+    for (struct objfile *objfile = current_program_space->objfiles;
+	 objfile != nullptr; objfile = objfile->next)
+      minsym_iterate_objfile
+	(objfile,
+	 [] (struct minimal_symbol *msym, void *p) -> int
+	 {
+	   (*static_cast<std::function<void (const char *)> *> (p))
+	     (minsym_linkage_name (msym));
+	   return 0;
+	 },
+	 &offer_minsym);
+
+  auto offer_block = [&] (const struct block *block) {
+    struct block_iterator iter;
+    for (struct symbol *sym = block_iter_first (block, &iter);
+	 sym != nullptr; sym = block_iter_next (&iter))
+      {
+	QUIT;
+	if (code != 0
+	    && (symbol_class (sym) != LOC_TYPEDEF
+		|| TYPE_CODE (symbol_type (sym)) != code))
+	  continue;
+	offer (symbol_linkage_name (sym));
+      }
+  };
+  for (const struct block *b = selected_frame_block (nullptr);
+       b != nullptr && BLOCK_SUPERBLOCK (b) != nullptr;
+       b = BLOCK_SUPERBLOCK (b))
+    offer_block (b);
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+      if (s->primary && s->blockvector != nullptr)
+	for (int b : { BV_GLOBAL, BV_STATIC })
+	  offer_block (BLOCKVECTOR_BLOCK (s->blockvector, b));
+
+  if (found.empty ())
+    return nullptr;
+  char **list = static_cast<char **>
+    (common_xzalloc (sizeof (char *) * (found.size () + 1)));
+  size_t i = 0;
+  for (const std::string &name : found)
+    list[i++] = mem_strdup (name.c_str () + std::min (skip, name.size ()));
+  return list;
+}
+
+/* ------------------------------------------------------------------ */
+/* The language record.  */
 
 const char *
 ada_word_break_characters (void)
@@ -2004,7 +2110,7 @@ const struct language_descriptor ada_language_defn = {
   ada_value_top_print, default_read_var_value, nullptr, nullptr,
   ada_nonlocal_symbol_search, complete_type_lookup_basic, ada_name_demangle,
   nullptr, ada_operator_table, 0, 1, ada_word_break_characters,
-  symbol_completion_list_default, ada_primitive_types_fill,
+  ada_make_symbol_completion_list, ada_primitive_types_fill,
   ada_print_array_index, ada_by_reference_never, c_string_value_read,
   nullptr, ada_symbols_iterate, &ada_varobj_ops, LANG_MAGIC
 };

@@ -95,6 +95,11 @@ const char *ada_opcode_operator_name (enum exp_opcode opcode);
    next call.  */
 const char *ada_enum_literal_text (const char *name);
 
+/* The completions of the Ada name that ends TEXT (WORD being the part
+   the caller replaces); CODE limits them to types of that code.  */
+char **ada_make_symbol_completion_list (const char *text, const char *word,
+					int code);
+
 /* The characters that end a word during completion of Ada text.  */
 const char *ada_word_break_characters (void);
 

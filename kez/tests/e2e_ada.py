@@ -206,6 +206,15 @@ class AdaBase:
         for command, message in cases:
             self.assertIn(message, p.stderr, command)
 
+    def test_completion_of_qualified_names(self):
+        p = self.at_stop("complete print whe", "complete print a+whe")
+        self.assertEqual(p.stderr, "")
+        for line in ("print where", "print a+where"):
+            self.assertRegex(p.stdout, r"(?m)^%s$" % re.escape(line))
+        # Names the compiler made are not offered in their encoded form.
+        self.assertNotIn("where.6", p.stdout)
+        self.assertNotIn("pck__", p.stdout)
+
     def test_start_stops_in_the_ada_main_program(self):
         # The binder records the main subprogram under this name.
         nm = subprocess.run(["nm", self.program()], capture_output=True,
