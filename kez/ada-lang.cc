@@ -1359,6 +1359,41 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	  return array;
 	array = ada_coerce_to_array (array);
 	LONGEST lo = value_to_long (low), hi = value_to_long (high);
+	struct type *atype = check_typedef (value_type (array));
+	int bitsize = TYPE_CODE (atype) == TYPE_CODE_ARRAY
+		      && TYPE_NFIELDS (atype) > 0
+		      ? TYPE_FIELD_BITSIZE (atype, 0) : 0;
+	struct type *elt = TYPE_CODE (atype) == TYPE_CODE_ARRAY
+			   ? TYPE_TARGET_TYPE (atype) : nullptr;
+	if (bitsize > 0 && elt != nullptr
+	    && bitsize != (int) TYPE_LENGTH (check_typedef (elt)) * 8)
+	  {
+	    /* A slice of a packed array: its elements unpacked into an
+	       array of their own.  */
+	    LONGEST first, last;
+	    if (array_type_bounds (atype, &first, &last) < 0)
+	      raise_error ("Bounds of the array are unknown.");
+	    if (hi >= lo && (lo < first || hi > last))
+	      raise_error ("Slice bounds out of range");
+	    struct type *slice_type
+	      = array_type_for_range (elt, lo, hi < lo ? lo - 1 : hi);
+	    struct value *slice = value_zero_of_type (slice_type, not_lval);
+	    kez_byte *out = value_contents_raw_ptr (slice);
+	    int elt_len = (int) TYPE_LENGTH (check_typedef (elt));
+	    for (LONGEST i = lo; i <= hi; i++)
+	      {
+		LONGEST bits = 0;
+		if (!unpack_value_bits_as_long (elt,
+						value_contents_fetched (array),
+						value_embedded_offset_of (array),
+						(int) ((i - first) * bitsize),
+						bitsize, array, &bits))
+		  raise_error ("value is not available");
+		signed_to_bytes (out + (i - lo) * elt_len, elt_len,
+				 type_byte_order (elt), bits);
+	      }
+	    return slice;
+	  }
 	return value_slice_of (array, (int) lo, (int) (hi < lo ? 0 : hi - lo + 1));
       }
 
@@ -1581,6 +1616,20 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 	struct value *b = subexp_evaluate (value_type (a), exp, pos, noside);
 	if (noside == eval_skip)
 	  return a;
+	/* An access to an unconstrained array compares by the address of
+	   its elements ("null" is the integer 0).  */
+	if (ada_is_fat_pointer_type (value_type (a))
+	    || ada_is_fat_pointer_type (value_type (b)))
+	  {
+	    auto address_of = [] (struct value *v) -> CORE_ADDR {
+	      if (ada_is_fat_pointer_type (value_type (v)))
+		return value_to_address (value_field_at (v, 0));
+	      return value_to_address (v);
+	    };
+	    bool equal = address_of (a) == address_of (b);
+	    return value_from_integer (ada_bool_type (exp),
+				       op == BINOP_EQUAL ? equal : !equal);
+	  }
 	a = ada_coerce_to_array (a);
 	b = ada_coerce_to_array (b);
 	struct type *ta = check_typedef (value_type (a));

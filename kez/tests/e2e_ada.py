@@ -160,6 +160,9 @@ class AdaBase:
             # The overloads of Double: chosen by the argument's type.
             ("pck.double(21)", "42"), ("pck.double(2.5)", "5"),
             ("double(ratio)", "3"),
+            ("heap = null", "false"), ("heap /= null", "true"),
+            ("packed(1 .. 3)", "(true, false, true)"),
+            ("packed(4 .. 6)", "(false, true, false)"),
         ]
         p = self.at_stop(*["print " + c[0] for c in cases])
         self.assertEqual(p.stderr, "")
