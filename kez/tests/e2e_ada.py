@@ -210,9 +210,12 @@ class AdaBase:
             self.assertIn(message, p.stderr, command)
 
     def test_completion_of_qualified_names(self):
-        p = self.at_stop("complete print whe", "complete print a+whe")
+        p = self.at_stop("complete break pck.tou", "complete print pck.dou",
+                         "complete print whe", "complete print a+whe",
+                         "complete ptype pck.poi")
         self.assertEqual(p.stderr, "")
-        for line in ("print where", "print a+where"):
+        for line in ("break pck.touch", "print pck.double", "print where",
+                     "print a+where", "ptype pck.point"):
             self.assertRegex(p.stdout, r"(?m)^%s$" % re.escape(line))
         # Names the compiler made are not offered in their encoded form.
         self.assertNotIn("where.6", p.stdout)
