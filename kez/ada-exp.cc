@@ -501,6 +501,21 @@ scan_token (token &tok)
 
   if (*p == '\'')
     {
+      /* A quoted file or unit name before "::".  */
+      const char *close = strchr (p + 1, '\'');
+      if (close != nullptr && close > p + 1)
+	{
+	  const char *r = close + 1;
+	  while (is_white (*r))
+	    r++;
+	  if (r[0] == ':' && r[1] == ':')
+	    {
+	      tok.kind = NAME;
+	      tok.text = ada_name_token_fold (p, (size_t) (r - p));
+	      parse_lex_cursor = r;
+	      return;
+	    }
+	}
       /* An attribute: a quote and two or more letters.  */
       if (isalpha ((unsigned char) p[1]) && isalpha ((unsigned char) p[2]))
 	{
@@ -538,21 +553,6 @@ scan_token (token &tok)
 	  tok.ival = strtol (hex, nullptr, 16);
 	  parse_lex_cursor = p + 8;
 	  return;
-	}
-      /* A quoted file or unit name before "::".  */
-      const char *close = strchr (p + 1, '\'');
-      if (close != nullptr && close > p + 1)
-	{
-	  const char *r = close + 1;
-	  while (is_white (*r))
-	    r++;
-	  if (r[0] == ':' && r[1] == ':')
-	    {
-	      tok.kind = NAME;
-	      tok.text = ada_name_token_fold (p, (size_t) (r - p));
-	      parse_lex_cursor = r;
-	      return;
-	    }
 	}
       raise_error ("Invalid character '%c' in expression.", *p);
     }

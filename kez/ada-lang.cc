@@ -1130,6 +1130,10 @@ ada_aggregate_component (struct value *container, const char *name,
     {
       if (!by_index)
 	raise_error ("Invalid record component association.");
+      LONGEST lo, hi;
+      if (array_type_bounds (type, &lo, &hi) < 0 || index < lo || index > hi)
+	raise_error ("Index %s out of bounds (%s .. %s)", plongest (index),
+		     plongest (lo), plongest (hi));
       return value_subscript_checked (container, index);
     }
   if (TYPE_CODE (type) != TYPE_CODE_STRUCT)
@@ -1190,6 +1194,10 @@ ada_assign_aggregate (struct value *container, struct expression *exp,
 	    || strcmp (TYPE_FIELD_NAME (type, i), "_tag") != 0)
 	  hi++;
     }
+  /* Each component covers at least one element.  */
+  if (is_array && n > (hi >= lo ? hi - lo + 1 : 0))
+    raise_error ("Too many components for %s.",
+		 type_display_name (value_type (container)));
   std::vector<bool> done (hi >= lo ? (size_t) (hi - lo + 1) : 0, false);
   auto mark = [&] (LONGEST k) {
     if (k >= lo && k <= hi)
@@ -1239,6 +1247,12 @@ ada_assign_aggregate (struct value *container, struct expression *exp,
 		  ranges.emplace_back (a, a);
 		}
 	    }
+	  /* Every choice must name a component before any is assigned.  */
+	  for (auto &r : ranges)
+	    if (r.first <= r.second && (r.first < lo || r.second > hi))
+	      raise_error ("Index %s out of bounds (%s .. %s)",
+			   plongest (r.first < lo ? r.first : r.second),
+			   plongest (lo), plongest (hi));
 	  int value_pos = *pos;
 	  int value_len = ada_prefix_subexp_length (exp, value_pos);
 	  for (const std::string &name : names)

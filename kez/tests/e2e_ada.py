@@ -202,12 +202,15 @@ class AdaBase:
             ("print (x => 1)",
              "Aggregates only allowed on the right of an assignment"),
             ("print hue and", "Error in expression, near `'."),
+            ("print nums := (1 .. 9 => 0)", "Index 9 out of bounds (1 .. 5)"),
+            ("print nums := (1, 2, 3, 4, 5, 6)", "Too many components"),
+            ("print nums", "(10, 20, 30, 40, 50)"),
             ("print pck.double(where)",
              "Could not find a match for pck.double"),
         ]
         p = self.at_stop(*[c[0] for c in cases])
         for command, message in cases:
-            self.assertIn(message, p.stderr, command)
+            self.assertIn(message, p.stderr + p.stdout, command)
 
     def test_completion_of_qualified_names(self):
         p = self.at_stop("complete break pck.tou", "complete print pck.dou",
