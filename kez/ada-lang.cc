@@ -1666,6 +1666,51 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 				   op == BINOP_EQUAL ? equal : !equal);
       }
 
+    case BINOP_CONCAT:
+      {
+	*pos += 1;
+	struct value *a = subexp_evaluate (nullptr, exp, pos, noside);
+	struct value *b = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return a;
+	a = ada_coerce_to_array (a);
+	b = ada_coerce_to_array (b);
+	struct type *ta = check_typedef (value_type (a));
+	struct type *tb = check_typedef (value_type (b));
+	bool a_array = TYPE_CODE (ta) == TYPE_CODE_ARRAY;
+	bool b_array = TYPE_CODE (tb) == TYPE_CODE_ARRAY;
+	if (!a_array && !b_array)
+	  raise_error ("illegal operands for concatenation.");
+	struct type *elt = TYPE_TARGET_TYPE (a_array ? ta : tb);
+	ULONGEST elt_len = TYPE_LENGTH (check_typedef (elt));
+	/* Each operand is an array of the element type or one element.  */
+	auto part = [&] (struct value *v, bool is_array) {
+	  struct type *t = check_typedef (value_type (v));
+	  if (is_array
+	      && TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (t))) != elt_len)
+	    raise_error ("illegal operands for concatenation.");
+	  if (!is_array
+	      && (TYPE_CODE (t) == TYPE_CODE_STRUCT
+		  || TYPE_CODE (t) == TYPE_CODE_UNION)
+	      && !types_deeply_equal (t, check_typedef (elt)))
+	    raise_error ("illegal operands for concatenation.");
+	  if (!is_array && TYPE_LENGTH (t) != elt_len)
+	    v = value_cast (elt, v);
+	  const kez_byte *bytes = value_contents_fetched (v);
+	  return std::string ((const char *) bytes,
+			      TYPE_LENGTH (check_typedef (value_type (v))));
+	};
+	std::string bytes = part (a, a_array) + part (b, b_array);
+	LONGEST lo = 1, hi;
+	if (a_array)
+	  array_type_bounds (ta, &lo, &hi);
+	LONGEST count = elt_len > 0 ? (LONGEST) (bytes.size () / elt_len) : 0;
+	struct type *result_type = array_type_for_range (elt, lo,
+							 lo + count - 1);
+	return value_from_bytes (result_type,
+				 (const kez_byte *) bytes.data ());
+      }
+
     case UNOP_ABS:
       {
 	*pos += 1;

@@ -161,6 +161,8 @@ class AdaBase:
             ("pck.double(21)", "42"), ("pck.double(2.5)", "5"),
             ("double(ratio)", "3"),
             ("heap = null", "false"), ("heap /= null", "true"),
+            ('name & "!"', '"kez!"'), ("name & 'x'", '"kezx"'),
+            ("nums(4 .. 5) & 60", "(40, 50, 60)"),
             ("packed(1 .. 3)", "(true, false, true)"),
             ("packed(4 .. 6)", "(false, true, false)"),
         ]
@@ -205,6 +207,7 @@ class AdaBase:
             ("print nums := (1 .. 9 => 0)", "Index 9 out of bounds (1 .. 5)"),
             ("print nums := (1, 2, 3, 4, 5, 6)", "Too many components"),
             ("print nums", "(10, 20, 30, 40, 50)"),
+            ("print nums & where", "illegal operands for concatenation."),
             ("print pck.double(where)",
              "Could not find a match for pck.double"),
         ]
