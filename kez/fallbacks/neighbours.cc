@@ -12,7 +12,6 @@
 #include "utils.h"
 #include "fallbacks/fallback.h"
 
-#include "ada-lang.h"
 #include "annotate.h"
 #include "auto-load.h"
 #include "bcache.h"
@@ -63,7 +62,6 @@
 /* ------------------------------------------------------------------ */
 /* The names of the facilities that are not part of the build.  */
 
-static const char ada_facility[] = "Ada support";
 static const char fortran_facility[] = "Fortran support";
 static const char tui_facility[] = "The text user interface";
 
@@ -271,15 +269,6 @@ KEZ_FALLBACK int
 tui_window_is_visible (enum tui_win_type)
 {
   return 0;
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of ada-lang.h.  */
-
-KEZ_FALLBACK struct value *
-ada_value_fixed_form (struct value *)
-{
-  kez_fallback_unavailable (ada_facility);
 }
 
 /* ------------------------------------------------------------------ */
