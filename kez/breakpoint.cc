@@ -5,6 +5,7 @@
    that create breakpoints or act on them by number.  */
 
 #include "defs.h"
+#include "annotate.h"
 #include "init.h"
 #include "breakpoint.h"
 #include "linespec.h"
@@ -953,6 +954,7 @@ bkpt_print_it (struct bpstat *bs)
     emit_warning ("Breakpoint %d address previously adjusted from %s to %s.",
 		  b->number, address_hex_text_full (bl->requested_address),
 		  address_hex_text_full (bl->address));
+  annotate_breakpoint (b->number);
   if (b->disposition == disp_del)
     out_text (uiout, "\nTemporary breakpoint ");
   else
@@ -1673,6 +1675,13 @@ int
 create_breakpoint_from_text (const char *text, int temporary, int from_tty)
 {
   return create_breakpoint_1 (text, temporary, 0, from_tty);
+}
+
+int
+create_hardware_breakpoint_from_text (const char *text, int temporary,
+				      int from_tty)
+{
+  return create_breakpoint_1 (text, temporary, 1, from_tty);
 }
 
 static int

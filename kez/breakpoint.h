@@ -246,6 +246,9 @@ struct breakpoint
 
 /* Every breakpoint, oldest first.  */
 extern struct breakpoint *breakpoint_list;
+/* Resolve every user breakpoint's location text again, after symbols
+   were added, relocated or dropped.  */
+void reset_all_breakpoints (void);
 
 /* The sub-command lists of "enable", "disable" and "delete", for the
    modules that add to them (the auto-display commands).  */
@@ -368,10 +371,17 @@ const char *watchpoint_exp_text (const struct breakpoint *b);
 int breakpoint_table_print (const char *args, int all,
 			    int (*filter) (const struct breakpoint *));
 void breakpoint_set_hit_counts_clear (void);
+/* Write the "bkpt" description of breakpoint NUMBER into UIOUT; returns 0
+   with a new message in *ERROR_MESSAGE (when not null) on failure.  */
+int breakpoint_describe_guarded (struct ui_out *uiout, int number,
+				 char **error_message);
 
 /* Creation from location text (break and tbreak).  */
 int create_breakpoint_from_text (const char *text, int temporary,
 				 int from_tty);
+/* The same for a hardware-assisted breakpoint.  */
+int create_hardware_breakpoint_from_text (const char *text, int temporary,
+					  int from_tty);
 /* Decode a location text into addresses (at least one) for "until",
    "advance" and "jump": the address and, when known, the source
    position.  */

@@ -209,7 +209,7 @@ cli_data_destroy (struct ui_out *uiout)
   delete cli_data (uiout);
 }
 
-static const struct ui_out_ops cli_ui_out_ops =
+const struct ui_out_ops cli_ui_out_ops =
 {
   cli_table_begin,
   cli_table_body,

@@ -17,6 +17,10 @@ struct cli_out_data
 
 void cli_out_data_ctor (struct cli_out_data *data, struct ui_file *stream);
 
+/* The console object's operations, for implementations that override
+   some of them.  */
+extern const struct ui_out_ops cli_ui_out_ops;
+
 void cli_table_body (struct ui_out *uiout);
 void cli_field_int (struct ui_out *uiout, int fldno, int width,
 		    enum ui_align align, const char *fldname, int value);

@@ -241,6 +241,10 @@ int inlined_callee_count (struct stack_frame *frame);
    stop (the inline-frame module).  */
 struct symbol *inline_skipped_symbol (struct ptid thread);
 struct symbol *frame_function_symbol (struct stack_frame *frame);
+/* The name to show for FRAME's function, or null; *FUNCP gets its symbol
+   when the name is that symbol's.  */
+const char *frame_function_name (struct stack_frame *frame,
+				 struct symbol **funcp);
 CORE_ADDR function_start_at_pc (CORE_ADDR pc);
 struct symbol *function_symbol_at_pc (CORE_ADDR pc);
 struct symbol *function_symbol_at_pc_section (CORE_ADDR pc,

@@ -399,7 +399,7 @@ command_argument (char *args, std::string *storage, int *background)
 /* ------------------------------------------------------------------ */
 /* run and start.  */
 
-static void
+void
 created_program_setup (struct target_vector *target, int from_tty)
 {
   target_terminal_ours ();
@@ -910,6 +910,16 @@ detach_command (char *args, int from_tty)
 }
 
 static void
+disconnect_command (char *args, int from_tty)
+{
+  command_no_repeat ();
+  target_disconnect (args, from_tty);
+  solib_discard_all ();
+  thread_list_clear ();
+  inferior_ptid = null_ptid;
+}
+
+static void
 attach_command (char *args, int from_tty)
 {
   process_attach_cmd (args, from_tty);
@@ -1280,6 +1290,10 @@ _initialize_infcmd (void)
 		      "execution.  If\nyou were debugging a file, the file is "
 		      "closed and kez no longer accesses it.",
 		      &detach_commands, "detach ", 0, &top_commands);
+  install_top_cmd ("disconnect", COMMAND_RUNNING, disconnect_command,
+		   "Disconnect from a target.\nThe target will wait for "
+		   "another debugger to connect.  Not available for\nall "
+		   "targets.");
   install_top_cmd ("interrupt", COMMAND_RUNNING, interrupt_command,
 		   "Interrupt the execution of the debugged program.\nIf "
 		   "non-stop mode is enabled, interrupt only the current "

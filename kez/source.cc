@@ -656,7 +656,7 @@ current_source_location (void)
   return loc;
 }
 
-static void
+void
 current_source_location_set (struct symtab *symtab, int line)
 {
   current_source.pspace = current_program_space;
@@ -789,6 +789,19 @@ source_lines_print (struct symtab *s, int line, int stopline, int flags)
   first_line_listed = line;
   last_line_listed = line;
 
+  /* An output object that shows source itself gets the position (a
+     machine-style one the file's name as well).  */
+  if (!out_flags_test (uiout, OUT_FLAG_SOURCE_LIST))
+    {
+      out_field_int (uiout, "line", line);
+      out_text (uiout, "\tin ");
+      if (ui_out_is_mi_like_p (uiout))
+	out_field_string (uiout, "file", symtab_display_filename (s));
+      out_field_string (uiout, "fullname", symtab_full_path (s));
+      out_text (uiout, "\n");
+      return;
+    }
+
   int fd = -1;
   if (last_source_visited == s && last_source_error)
     flags |= PRINT_SOURCE_LINES_NOERROR;
@@ -842,6 +855,22 @@ source_lines_print (struct symtab *s, int line, int stopline, int flags)
   cleanup_run_to (chain);
 
   size_t pos = s->line_charpos[line - 1];
+  if (ui_out_is_mi_like_p (uiout))
+    {
+      /* Structured output names the lines instead of showing them.  */
+      for (; line <= s->nlines && (stopline <= 0 || line < stopline);
+	   line++)
+	{
+	  last_line_listed = line;
+	  out_field_int (uiout, "line", line);
+	  out_field_string (uiout, "file", symtab_display_filename (s));
+	  const char *full = symtab_full_path (s);
+	  if (full != nullptr)
+	    out_field_string (uiout, "fullname", full);
+	  current_source.line = line + 1;
+	}
+      return;
+    }
   while (pos < text.size () && (stopline <= 0 || line < stopline))
     {
       last_line_listed = line;

@@ -43,6 +43,8 @@ struct source_location
   int line;
 };
 struct source_location current_source_location (void);
+/* Make SYMTAB and LINE the current source position.  */
+void current_source_location_set (struct symtab *symtab, int line);
 
 /* Flags of source_lines_print: no "cannot open" message; each line
    prefixed with the file name and ":".  */

@@ -4,6 +4,7 @@
    compare the value after every step.  */
 
 #include "defs.h"
+#include "annotate.h"
 
 #include <cstring>
 #include <map>
@@ -528,6 +529,13 @@ watch_print_it (struct bpstat *bs)
   struct breakpoint *b = bs->breakpoint_at;
   watch_state &w = state_of (b);
   struct ui_out *uiout = current_uiout;
+  annotate_watchpoint (b->number);
+  if (ui_out_is_mi_like_p (uiout))
+    out_field_string (uiout, "reason",
+		      b->type == bp_read_watchpoint
+		      ? "read-watchpoint-trigger"
+		      : b->type == bp_access_watchpoint
+		      ? "access-watchpoint-trigger" : "watchpoint-trigger");
   watch_print_mention (b);
   if (!ui_out_is_mi_like_p (uiout))
     out_text (uiout, "\n");

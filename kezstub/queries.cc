@@ -316,8 +316,6 @@ handle_supported (char *buf)
       xfer ("traceframe-info", ";qXfer:traceframe-info:read+");
       r += ";EnableDisableTracepoints+;QTBuffer:size+;tracenz+";
     }
-  /* Breakpoint conditions and commands ride on the "Z" packets, which
-     insert no breakpoint yet.  */
   if (the_target->supports_agent != nullptr && the_target->supports_agent ())
     r += ";QAgent+";
   if (the_target->supports_btrace != nullptr

@@ -3,7 +3,9 @@
 
 #include "common-utils.h"
 #include "event-loop.h"
+#include "hostio.h"
 #include "inferiors.h"
+#include "mem-break.h"
 #include "notif.h"
 #include "regcache.h"
 #include "remote-hex.h"
@@ -685,6 +687,30 @@ handle_detach ()
       return;
     }
 
+  /* Persistent breakpoint commands go on without the debugger: the stub
+     keeps the process and lets it run.  */
+  thread_info *saved_thread = current_thread;
+  current_thread = first_thread_of (pid);
+  bool keep = current_thread != nullptr && has_persistent_commands ();
+  current_thread = saved_thread;
+  if (keep)
+    {
+      fprintf (stderr, "Persistent commands are present, leaving kezstub "
+	       "attached to the process\n");
+      if (!non_stop)
+	{
+	  if (debug_threads)
+	    debug_print ("Forcing non-stop mode\n");
+	  non_stop = true;
+	  switch_non_stop (1);
+	}
+      proc->debugger_detached = true;
+      thread_resume r = { minus_one_ptid, resume_continue, 0, 0, 0 };
+      the_target->resume (&r, 1);
+      reply_ok (own_buf);
+      return;
+    }
+
   fprintf (stderr, "Detaching from process %d\n", pid);
   if (the_target->detach (pid) != 0)
     {
@@ -1127,6 +1153,59 @@ handle_M (int packet_len)
     reply_error (own_buf);
 }
 
+/* "Z" and "z": TYPE "," ADDRESS "," KIND, then for "Z" the condition and
+   command items.  */
+void
+handle_z_packet (bool insert)
+{
+  char type = own_buf[1];
+  const char *p = own_buf + 2;
+  char *end;
+  if (*p != ',')
+    {
+      reply_error (own_buf);
+      return;
+    }
+  errno = 0;
+  CORE_ADDR addr = strtoull (p + 1, &end, 16);
+  if (end == p + 1 || *end != ',' || errno != 0)
+    {
+      reply_error (own_buf);
+      return;
+    }
+  p = end + 1;
+  long kind = strtol (p, &end, 16);
+  if (end == p || errno != 0 || kind < 0 || kind > 0x10000
+      || (*end != '\0' && *end != ';'))
+    {
+      reply_error (own_buf);
+      return;
+    }
+  if (insert)
+    {
+      int err = 0;
+      breakpoint *bp = insert_debugger_breakpoint (type, addr, (int) kind,
+						   &err);
+      if (bp != nullptr)
+	{
+	  parse_breakpoint_tail (bp, end);
+	  reply_ok (own_buf);
+	}
+      else if (err == 1)
+	own_buf[0] = '\0';
+      else
+	reply_error (own_buf);
+      return;
+    }
+  int res = remove_debugger_breakpoint (type, addr, (int) kind);
+  if (res == 0)
+    reply_ok (own_buf);
+  else if (res == 1)
+    own_buf[0] = '\0';
+  else
+    reply_error (own_buf);
+}
+
 void
 handle_resume_packet (bool step, bool with_signal)
 {
@@ -1259,10 +1338,12 @@ serve_packet ()
       break;
     case 'Z':
     case 'z':
-      /* No breakpoint type is supported yet.  */
-      own_buf[0] = '\0';
+      handle_z_packet (ch == 'Z');
       break;
     case 'v':
+      if (strncmp (own_buf, "vFile:", 6) == 0
+	  && handle_vfile (own_buf, packet_len, &reply_len))
+	break;
       handle_v_requests (packet_len);
       break;
     default:

@@ -1,6 +1,7 @@
 /* The target layer and memory access.  */
 #include "target.h"
 
+#include "mem-break.h"
 #include "server.h"
 #include "signals.h"
 #include "utils.h"
@@ -36,17 +37,19 @@ set_current_thread_from (bool use_general)
 int
 inferior_memory_read (CORE_ADDR addr, unsigned char *buf, int len)
 {
-  /* Inserted breakpoints and jumps would be hidden here; none are kept
-     yet.  */
-  return the_target->read_memory (addr, buf, len);
+  int res = the_target->read_memory (addr, buf, len);
+  if (res == 0)
+    hide_breakpoints_in (addr, buf, len);
+  return res;
 }
 
 int
 inferior_memory_write (CORE_ADDR addr, const unsigned char *buf, int len)
 {
-  /* The copy is where breakpoint instructions would be put back over the
-     new bytes.  */
+  /* The breakpoint instructions go back over the new bytes in the copy,
+     and the saved bytes take the new ones.  */
   std::vector<unsigned char> copy (buf, buf + len);
+  keep_shadows_for (addr, buf, copy.data (), len);
   return the_target->write_memory (addr, copy.data (), len);
 }
 

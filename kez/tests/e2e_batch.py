@@ -227,16 +227,23 @@ class Commands(KezTestCase):
 
 
     def test_source_by_script_extension(self):
-        script = self.write(os.path.join(self.cwd, "s.py"), "echo as commands\\n\n")
+        # A language without an interpreter falls back to commands, unless
+        # the extension mode is strict.
+        script = self.write(os.path.join(self.cwd, "s.scm"), "echo as commands\\n\n")
         p = self.run_kez("-batch", "-nx", "-ex", "source " + script)
         self.assertEqual(p.stdout, "as commands\n")
         p = self.run_kez("-batch", "-nx", "-ex", "set script-extension strict",
                          "-ex", "source " + script)
         self.assertEqual(p.stdout, "")
-        self.assertIn('Scripting in the "Python" language is not supported', p.stderr)
+        self.assertIn('Scripting in the "Quillon" language is not supported', p.stderr)
+        # With the mode off, a Python file is read as commands.
+        script = self.write(os.path.join(self.cwd, "s.py"), "echo as commands\\n\n")
         p = self.run_kez("-batch", "-nx", "-ex", "set script-extension off",
                          "-ex", "source " + script)
         self.assertEqual(p.stdout, "as commands\n")
+        script = self.write(os.path.join(self.cwd, "p.py"), "print('as python')\n")
+        p = self.run_kez("-batch", "-nx", "-ex", "source " + script)
+        self.assertEqual(p.stdout, "as python\n")
 
 
 class InitFiles(KezTestCase):

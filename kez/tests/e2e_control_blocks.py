@@ -14,21 +14,29 @@ class ExtensionBlocks(KezTestCase):
         return self.run_kez("-batch", "-nx", "-x", path)
 
     def test_block_of_an_absent_language_names_the_language(self):
-        cases = [("python", "Python"), ("quillon", "Quillon")]
-        for word, name in cases:
-            with self.subTest(word=word):
-                p = self.batch("define blk\n"
-                               "  echo before\\n\n"
-                               "  %s\n"
-                               "  print (1)\n"
-                               "  end\n"
-                               "  echo after\\n\n"
-                               "end\n"
-                               "blk\n" % word)
-                self.assertEqual(p.stdout, "before\n")
-                self.assertIn('Scripting in the "%s" language is not '
-                              'supported in this copy of KEZ.' % name,
-                              p.stderr)
+        p = self.batch("define blk\n"
+                       "  echo before\\n\n"
+                       "  quillon\n"
+                       "  print (1)\n"
+                       "  end\n"
+                       "  echo after\\n\n"
+                       "end\n"
+                       "blk\n")
+        self.assertEqual(p.stdout, "before\n")
+        self.assertIn('Scripting in the "Quillon" language is not '
+                      'supported in this copy of KEZ.', p.stderr)
+
+    def test_python_block_runs_inside_a_definition(self):
+        p = self.batch("define blk\n"
+                       "  echo before\\n\n"
+                       "  python\n"
+                       "print (1 + 1)\n"
+                       "  end\n"
+                       "  echo after\\n\n"
+                       "end\n"
+                       "blk\n")
+        self.assertEqual(p.stdout, "before\n2\nafter\n")
+        self.assertEqual(p.stderr, "")
 
 
 if __name__ == "__main__":

@@ -240,6 +240,56 @@ class RunControl(KezTestCase):
                          r"main \(\) at ")
         self.assertIn("exited with code 07]\n", out)
 
+    def test_termination_request_ends_a_session_waiting_on_the_program(self):
+        # The program runs on without reporting anything; a SIGTERM to
+        # the debugger alone must end the session and the program.
+        p = subprocess.Popen([kez_e2e.KEZ, "-batch", "-nx", "-iex",
+                              "set debug-file-directory /nonexistent",
+                              "-ex", "run", "--args", "/bin/sleep", "300"],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             text=True)
+        try:
+            # Wait until the program is running under the debugger.
+            deadline = time.monotonic() + 30
+            child = None
+            while child is None and time.monotonic() < deadline:
+                out = subprocess.run(["pgrep", "-P", str(p.pid)],
+                                     capture_output=True, text=True).stdout
+                child = out.split()[0] if out.split() else None
+                time.sleep(0.1)
+            self.assertIsNotNone(child)
+            p.terminate()
+            p.communicate(timeout=30)
+
+            def program_alive():
+                try:
+                    with open("/proc/%s/status" % child) as f:
+                        return "zombie" not in f.read()
+                except OSError:
+                    return False
+            # A killed program takes a moment to go.
+            deadline = time.monotonic() + 30
+            while program_alive() and time.monotonic() < deadline:
+                time.sleep(0.05)
+            self.assertFalse(program_alive())
+        finally:
+            if p.poll() is None:
+                p.kill()
+                p.communicate()
+
+    def test_kill_ends_a_program_with_threads(self):
+        # The threads end together with the program's first thread; the
+        # debugger collects them all.  Several rounds, as the order in
+        # which they end varies.
+        threads = os.path.join(os.environ.get("KEZ_NATIVE_FIXTURES", ""),
+                               "threads")
+        p = self.kez("break worker", *(["run", "kill"] * 5),
+                     "info program", program=threads)
+        self.assertEqual(p.stdout.count("\nBreakpoint 1, worker "), 5,
+                         p.stdout)
+        self.assertIn("The program being debugged is not being run.\n",
+                      p.stdout)
+
     def test_return_child_result_gives_the_exit_code(self):
         p = self.run_kez("-batch", "-nx", "-return-child-result", "-ex",
                          "handle SIGUSR1 nostop noprint pass", "-ex", "run",

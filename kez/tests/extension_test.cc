@@ -72,6 +72,10 @@ TEST_F (ExtensionTest, Definitions)
   const struct extension_language_defn *python
     = get_ext_lang_defn (EXT_LANG_PYTHON);
   EXPECT_STREQ (ext_lang_capital_name (python), "Python");
+  EXPECT_TRUE (ext_lang_present (python));
+  EXPECT_NE (ext_lang_script_sourcer (python), nullptr);
+  /* The interpreter starts with the module initialisers only.  */
+  EXPECT_EQ (ext_lang_initialized_p (python), 0);
 }
 
 TEST_F (ExtensionTest, UnsupportedLanguages)

@@ -22,8 +22,9 @@ int tui_command_window_size (int *width, int *height);
    visible.  */
 void tui_disassembly_start_address (struct kezarch *arch, CORE_ADDR *start,
 				    CORE_ADDR addr);
-/* 1 when TEXT is not a layout name (the display command goes on);
-   otherwise the layout is changed.  */
+/* While the text user interface is active and TEXT names a register
+   layout ("$regs", "$gregs", "$fregs", "$sregs"): change the layout and
+   answer 1.  Otherwise 0 (the display command goes on).  */
 int tui_display_layout_try (const char *text);
 /* Show the disassembly window from ADDR.  */
 void tui_show_disassembly_at (struct kezarch *arch, CORE_ADDR addr);

@@ -1,6 +1,7 @@
 /* Random packets against a server built with the sanitizers: every
    packet must be answered and nothing the peer sends may corrupt the
    server.  */
+#include "native-target.h"
 #include "test-rsp-client.h"
 #include "server.h"
 #include "test-stub-process.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <random>
 
 namespace {
@@ -22,15 +24,30 @@ const char *const prefixes[] = {
   "qGetTIBAddr:", "qAttached:", "qC", "qfThreadInfo", "qsThreadInfo",
   "vCont;s", "vCont;S", "vCont;r", "vCont;t", "vStopped", "vCont?",
   "Z0,", "z1,", "qSymbol::", "Qbtrace:", "QDisableRandomization:",
+  "Z2,", "z2,", "Z4,", "qXfer:threads:read::", "qXfer:libraries:read::",
+  "vFile:open:", "vFile:pread:", "vFile:pwrite:", "vFile:close:",
+  "vFile:unlink:",
+};
+
+/* The packets thrown at a real program behind the stub: nothing that
+   resumes it.  */
+const char *const live_prefixes[] = {
+  "m", "M", "X", "Hg", "Hc", "T", "g", "G", "?", "qCRC:", "qSearch:memory:",
+  "qXfer:features:read:", "qXfer:threads:read::", "qXfer:libraries:read::",
+  "qXfer:", "qGetTIBAddr:", "qfThreadInfo", "qsThreadInfo", "qC",
+  "Z0,", "Z1,", "Z2,", "Z3,", "Z4,", "z2,", "z4,", "vFile:open:",
+  "vFile:pread:", "vFile:pwrite:", "vFile:close:", "vFile:unlink:",
+  "vFile:readlink:",
 };
 
 /* Everything but the framing characters '$' and '#'.  */
 const char alphabet[] = "0123456789abcdefABCDEF,:;-p.}*xyzmMX \x01\x7f\xfe";
 
+template <size_t N>
 std::string
-random_packet (std::mt19937 &rng)
+random_packet (std::mt19937 &rng, const char *const (&table)[N])
 {
-  std::string p = prefixes[rng () % (sizeof prefixes / sizeof prefixes[0])];
+  std::string p = table[rng () % N];
   /* Mostly short tails, sometimes long ones, sometimes past the packet
      buffer.  */
   unsigned kind = rng () % 20;
@@ -39,6 +56,36 @@ random_packet (std::mt19937 &rng)
   for (size_t i = 0; i < len; i++)
     p += alphabet[rng () % (sizeof alphabet - 1)];
   return p;
+}
+
+/* Sends random packets from TABLE and checks that each is answered.  */
+template <size_t N>
+void
+throw_packets (stub_process &stub, rsp_client &client,
+	       const char *const (&table)[N])
+{
+  /* KEZSTUB_FUZZ_SEED replays or widens a run.  */
+  const char *seed = getenv ("KEZSTUB_FUZZ_SEED");
+  std::mt19937 rng (seed != nullptr ? strtoul (seed, nullptr, 10) : 20261217);
+  for (int i = 0; i < 1500; i++)
+    {
+      std::string packet = random_packet (rng, table);
+      bool ok;
+      ASSERT_TRUE (client.send_packet (packet))
+	<< "packet " << i << ": " << packet << "\n" << stub.err ();
+      std::string reply;
+      do
+	{
+	  reply = client.read_packet (&ok);
+	  ASSERT_TRUE (ok) << "packet " << i << ": " << packet << "\n"
+			   << stub.err ();
+	}
+      while (reply.size () > 1 && reply[0] == 'O' && reply != "OK");
+      /* The stub may ask for symbols in turn: none is known.  */
+      for (int asked = 0; reply.compare (0, 8, "qSymbol:") == 0 && asked < 8;
+	   asked++)
+	reply = client.command ("qSymbol::" + reply.substr (8));
+    }
 }
 
 TEST (StubFuzz, RandomPacketsAreAnsweredWithoutHarm)
@@ -53,28 +100,37 @@ TEST (StubFuzz, RandomPacketsAreAnsweredWithoutHarm)
   ASSERT_GT (port, 0) << stub.err ();
   rsp_client client;
   ASSERT_TRUE (client.connect_to (port));
-
-  /* KEZSTUB_FUZZ_SEED replays or widens a run.  */
-  const char *seed = getenv ("KEZSTUB_FUZZ_SEED");
-  std::mt19937 rng (seed != nullptr ? strtoul (seed, nullptr, 10) : 20261217);
-  for (int i = 0; i < 1500; i++)
-    {
-      std::string packet = random_packet (rng);
-      bool ok;
-      ASSERT_TRUE (client.send_packet (packet))
-	<< "packet " << i << ": " << packet << "\n" << stub.err ();
-      std::string reply;
-      do
-	{
-	  reply = client.read_packet (&ok);
-	  ASSERT_TRUE (ok) << "packet " << i << ": " << packet << "\n"
-			   << stub.err ();
-	}
-      while (reply.size () > 1 && reply[0] == 'O' && reply != "OK");
-    }
+  throw_packets (stub, client, prefixes);
   EXPECT_EQ (client.command ("vCont?"), "vCont;c;C;s;S;t");
   EXPECT_EQ (stub.err ().find ("Sanitizer"), std::string::npos) << stub.err ();
   EXPECT_EQ (stub.err ().find ("runtime error"), std::string::npos);
+}
+
+/* The same with a real program behind the stub, in a folder of its own
+   so that host files land there.  */
+TEST (StubFuzz, RandomPacketsReachARealProgramWithoutHarm)
+{
+  char dir[] = "/tmp/kezstub-fuzz-XXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  stub_process stub;
+  ASSERT_TRUE (stub.start_forked ([&dir] () -> int
+    {
+      if (chdir (dir) != 0)
+	return 2;
+      const char *argv[] = { "kezstub", ":0", STUB_FX, nullptr };
+      return server_main (3, const_cast<char **> (argv), native_target ());
+    }));
+  int port = stub.wait_for_port ();
+  ASSERT_GT (port, 0) << stub.err ();
+  rsp_client client;
+  ASSERT_TRUE (client.connect_to (port));
+  throw_packets (stub, client, live_prefixes);
+  EXPECT_EQ (client.command ("?").substr (0, 1), "T");
+  client.send_packet ("k");
+  EXPECT_EQ (stub.wait_exit (), 0);
+  EXPECT_EQ (stub.err ().find ("Sanitizer"), std::string::npos) << stub.err ();
+  EXPECT_EQ (stub.err ().find ("runtime error"), std::string::npos);
+  system ((std::string ("rm -rf ") + dir).c_str ());
 }
 
 } // namespace

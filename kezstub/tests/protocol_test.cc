@@ -10,10 +10,11 @@ namespace {
 
 const std::string stub_path = KEZSTUB_PATH;
 
-/* Transfer objects and breakpoint conditions are not served yet, so they
-   are not advertised.  */
+/* The transfer objects the stub serves are advertised; breakpoint
+   conditions are not, as the target places no code breakpoints.  */
 const char supported_reply[] =
-  "PacketSize=3fff;QPassSignals+;QProgramSignals+;QStartNoAckMode+";
+  "PacketSize=3fff;QPassSignals+;QProgramSignals+;qXfer:libraries:read+;"
+  "qXfer:features:read+;QStartNoAckMode+;qXfer:threads:read+";
 
 class StubProtocol : public ::testing::Test
 {

@@ -103,6 +103,15 @@ stub_process::wait_for_stderr (const std::string &text, int timeout_ms)
 				      != std::string::npos; });
 }
 
+bool
+stub_process::wait_for_stdout (const std::string &text, int timeout_ms)
+{
+  std::unique_lock<std::mutex> g (m_lock);
+  return m_changed.wait_for (g, std::chrono::milliseconds (timeout_ms),
+			     [&] { return m_out.find (text)
+				      != std::string::npos; });
+}
+
 int
 stub_process::wait_for_port (int timeout_ms)
 {

@@ -26,6 +26,9 @@ public:
 
   /* Waits until standard error holds TEXT.  */
   bool wait_for_stderr (const std::string &text, int timeout_ms = 10000);
+  /* Waits until standard output holds TEXT (what the program under the
+     stub prints arrives there some time after the stop that follows).  */
+  bool wait_for_stdout (const std::string &text, int timeout_ms = 10000);
   /* The port of "Listening on port N", or -1.  */
   int wait_for_port (int timeout_ms = 10000);
   /* The exit status, or -1 when the program did not end in time (it is

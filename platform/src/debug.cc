@@ -878,6 +878,38 @@ void handle_status(Process *p, pid_t tid, int status) {
   }
 }
 
+// Waits for a status of thread TID of P.  The leader of a thread group
+// reports its end only once every other thread was collected, and only we
+// collect them: while waiting on the leader the other threads' statuses are
+// taken as they come.  Returns TID with *ST, 0 when only other threads
+// reported (the caller checks again), -1 with errno on failure.
+pid_t wait_thread(Process *p, pid_t tid, int *st) {
+  if (tid != p->pid || p->threads.size() <= 1) return waitpid(tid, st, __WALL);
+  ensure_wake_pipe();
+  for (;;) {
+    pid_t r = waitpid(tid, st, WNOHANG | __WALL);
+    if (r != 0) return r;
+    bool others = false;
+    std::vector<pid_t> tids;
+    for (auto &[other, t] : p->threads)
+      if (other != tid && !t.gone) tids.push_back(other);
+    for (pid_t other : tids) {
+      int ost;
+      pid_t q = waitpid(other, &ost, WNOHANG | __WALL);
+      if (q == other) {
+        handle_status(p, other, ost);
+        others = true;
+      } else if (q < 0 && errno == ECHILD) {
+        p->threads[other].gone = true;
+      }
+    }
+    if (others) return 0;
+    pollfd pfd{wake_pipe[0], POLLIN, 0};
+    poll(&pfd, 1, 50);
+    drain_wake_pipe();
+  }
+}
+
 // Interrupts every running thread and waits until each has stopped.
 void stop_all(Process *p) {
   p->all_stopped = true;
@@ -893,11 +925,11 @@ void stop_all(Process *p) {
         Thread &t = p->threads[tid];
         if (t.stopped || t.gone || t.exiting || p->exited) break;
         int st;
-        pid_t r = waitpid(tid, &st, __WALL);
+        pid_t r = wait_thread(p, tid, &st);
         if (r == tid) {
           handle_status(p, tid, st);
         } else if (r < 0 && errno != EINTR) {
-          t.gone = true;
+          p->threads[tid].gone = true;
         }
       }
     }
@@ -1864,7 +1896,7 @@ DWORD SuspendThread(HANDLE thread) {
           p->exited)
         break;
       int st;
-      pid_t r = waitpid(tid, &st, __WALL);
+      pid_t r = wait_thread(p, tid, &st);
       if (r == tid)
         handle_status(p, tid, st);
       else if (r < 0 && errno != EINTR)

@@ -33,6 +33,11 @@ def main():
         b"X%x,4:" % (base + 16) + escape(b"$#}*"),
         b"Hgp1092.10", b"Hc-1", b"Tp1092.20", b"vCont?", b"vCont;s:10;c",
         b"Z0,%x,1" % base, b"QPassSignals:e;f;14", b"QNonStop:1",
+        b"Z2,%x,8;X3,220102;cmds:1,X1,27" % base, b"z4,%x,1" % base,
+        b"qXfer:libraries:read::0,fff",
+        b"vFile:open:" + b"seed".hex().encode() + b",601,1a4",
+        b"vFile:pwrite:0,0," + escape(b"ab$c"), b"vFile:pread:0,10,0",
+        b"vFile:close:0", b"vFile:unlink:" + b"seed".hex().encode(),
     ]
     for i, p in enumerate(packets):
         with open(os.path.join(out, "packet%02d" % i), "wb") as f:

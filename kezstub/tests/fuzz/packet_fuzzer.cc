@@ -1,9 +1,13 @@
 /* libFuzzer harness of the stub's packet handling: the input is the data of
    one packet as it stands between "$" and "#".  Queries go to the query
-   dispatcher over the test target (a started program of two threads);
+   dispatcher over the test target (a started program of two threads),
+   host-file packets to their handler in a folder of their own, and the
+   condition and command items of breakpoint packets to their parser;
    every input also goes through the packets' field parsers and is framed
    for sending, and the frame must parse back.  */
 #include "event-loop.h"
+#include "hostio.h"
+#include "mem-break.h"
 #include "notif.h"
 #include "remote-hex.h"
 #include "remote-utils.h"
@@ -20,7 +24,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -77,6 +83,11 @@ LLVMFuzzerInitialize (int *, char ***)
   std::vector<std::string> argv { "prog" };
   caught ([&] () { start_program (argv); });
   initialize_notif ();
+  /* Host files the inputs name are made and removed here.  */
+  static char dir[] = "/tmp/kezstub-fuzz-XXXXXX";
+  if (mkdtemp (dir) == nullptr || chdir (dir) != 0)
+    abort ();
+  atexit ([] () { std::filesystem::remove_all (dir); });
   return 0;
 }
 
@@ -94,6 +105,19 @@ LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
       own_buf[size] = '\0';
       int reply_len = -1;
       caught ([&] () { answer_query (own_buf, len, &reply_len); });
+    }
+
+  if (text.compare (0, 6, "vFile:") == 0)
+    {
+      memcpy (own_buf, data, size);
+      own_buf[size] = '\0';
+      int reply_len = -1;
+      handle_vfile (own_buf, len, &reply_len);
+    }
+  if (size > 0 && (data[0] == 'Z' || data[0] == 'z'))
+    {
+      breakpoint bp {};
+      parse_breakpoint_tail (&bp, text.c_str () + 1);
     }
 
   /* The fields of the packets that carry addresses, lengths and data,

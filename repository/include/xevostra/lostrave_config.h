@@ -49,22 +49,47 @@ struct _LostraveConfigClass
 };
 
 GType lostrave_config_get_type (void);
+
+/* A configuration with the built-in defaults.  The caller owns the new
+   object (g_object_unref).  */
 LostraveConfig *lostrave_config_new (void);
+
+/* Reads the key file NAME from the user's configuration folder (USER true)
+   or from the system one, over the values SELF holds.  FALSE with *ERROR
+   set when NAME is empty or the file cannot be read or parsed; SELF is
+   unchanged then.  */
 gboolean lostrave_config_read_file (LostraveConfig *self, const gchar *name,
                                     gboolean user, GError **error);
+/* The same for the key file at FILEPATH.  */
 gboolean lostrave_config_read_file_at_path (LostraveConfig *self,
                                             const gchar *filepath,
                                             GError **error);
+/* The same for key-file text DATA held in memory.  */
 gboolean lostrave_config_read_data (LostraveConfig *self, const gchar *data,
                                     GError **error);
+/* Writes SELF as the key file NAME in the user's configuration folder
+   (made on demand; USER true) or in the system folder, which must exist.
+   FALSE when NAME is empty, the folder is missing or cannot be made, or
+   the write fails (*ERROR set for write failures).  */
 gboolean lostrave_config_save_file (LostraveConfig *self, const gchar *name,
                                     gboolean user, GError **error);
+/* Writes SELF as a key file at FILEPATH; FALSE with *ERROR set on failure.  */
 gboolean lostrave_config_save_file_at_path (LostraveConfig *self,
                                             const gchar *filepath,
                                             GError **error);
+/* The configuration file names in the user's or the system folder, without
+   hidden, backup and example files: a NULL-terminated array the caller frees
+   with g_strfreev, or NULL when the folder does not exist.  */
 gchar **lostrave_config_list_files (gboolean user);
+/* Makes the blob folder and its 256 two-level hash subfolders; FALSE (with
+   a warning) when no blob folder is set or a folder cannot be made.  */
 gboolean lostrave_config_create_blobdir (LostraveConfig *self);
+/* A new configuration with SELF's values; the caller owns it.  */
 LostraveConfig *lostrave_config_copy (LostraveConfig *self);
+
+/* Accessors.  The getters return strings SELF owns, valid until the next
+   set of the same value or the end of SELF; the setters copy what they are
+   given.  */
 
 const gchar *lostrave_config_get_database_name (LostraveConfig *self);
 void lostrave_config_set_database_name (LostraveConfig *self, const gchar *name);

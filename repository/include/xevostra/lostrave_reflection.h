@@ -28,7 +28,12 @@ struct _LostraveReflectorProperty
   LostraveReflectorPropertyPrivate *priv;
 };
 
+/* Property questions answered from a stored class's own class structure.
+   Every string returned belongs to the class's metadata and stays valid as
+   long as the class; an unknown property gives NULL, FALSE or 0
+   (G_TYPE_INVALID), never an error.  */
 GType lostrave_reflection_property_get_type (void);
+/* A new reflection object for KLASS; the caller owns it.  */
 LostraveReflectionProperty *lostrave_reflection_property_new (LostraveDBObjectClass *klass);
 GType lostrave_reflection_property_get_lostrave_type (LostraveReflectionProperty *self, const gchar *propname);
 gboolean lostrave_reflection_property_is_link (LostraveReflectionProperty *self, const gchar *propname);
@@ -40,7 +45,10 @@ const gchar *lostrave_reflection_property_description (LostraveReflectionPropert
 const gchar *lostrave_reflection_property_get_user_value (LostraveReflectionProperty *self, const gchar *propname, const gchar *name);
 gboolean lostrave_reflection_property_is_private (LostraveReflectionProperty *self, const gchar *property);
 
+/* The same questions asked by class name.  */
 GType lostrave_reflector_property_get_type (void);
+/* A new reflector for the registered stored class CLASSNAME (the caller owns
+   it), or NULL when no such class has been registered.  */
 LostraveReflectorProperty *lostrave_reflector_property_new (const gchar *classname);
 GType lostrave_reflector_property_get_lostrave_type (LostraveReflectorProperty *self, const gchar *propname);
 gboolean lostrave_reflector_property_is_link (LostraveReflectorProperty *self, const gchar *propname);
@@ -54,13 +62,20 @@ gboolean lostrave_reflector_property_is_private (LostraveReflectorProperty *self
 gboolean lostrave_reflector_property_is_unique (LostraveReflectorProperty *self, const gchar *property);
 gboolean lostrave_reflector_property_is_primary (LostraveReflectorProperty *self, const gchar *property);
 gboolean lostrave_reflector_property_has_default_value (LostraveReflectorProperty *self, const gchar *property);
+/* A copy of the property's default value, which the caller unsets and
+   frees (g_value_unset, g_free); NULL when it has none.  */
 GValue *lostrave_reflector_property_get_default_value (LostraveReflectorProperty *self, const gchar *property);
 
+/* Class-level questions by class name, answered from the loaded schema.
+   Strings returned belong to the schema.  */
 GType lostrave_reflector_object_get_type (void);
 const gchar *lostrave_reflector_object_get_property_primary (const gchar *classname);
 const gchar *lostrave_reflector_object_get_property_up (const gchar *classname);
 const gchar *lostrave_reflector_object_get_property_parent (const gchar *classname);
 const gchar *lostrave_reflector_object_get_property_unique (const gchar *classname);
+/* The names of the classes that extend CLASSNAME in the schema, with their
+   count in *N_CHILDREN: a NULL-terminated array the caller frees with g_free
+   (the names stay the schema's); NULL when there are none.  */
 gchar **lostrave_reflector_object_list_children (const gchar *classname, guint *n_children);
 gboolean lostrave_reflector_object_has_metadata_class (const gchar *classname);
 const gchar *lostrave_reflector_object_get_metadata_class (const gchar *classname);
@@ -68,6 +83,9 @@ const gchar *lostrave_reflector_object_get_schema_value (const gchar *classname,
 gboolean lostrave_reflector_object_is_mixin (const gchar *classname);
 gboolean lostrave_reflector_object_is_interface (const gchar *classname);
 gboolean lostrave_reflector_object_is_abstract (const gchar *classname);
+/* The names of every property of the class or interface CLASSNAME, with
+   their count in *N_PROP when N_PROP is given: a NULL-terminated array the
+   caller frees with g_strfreev; NULL for an unknown type or none.  */
 gchar **lostrave_reflector_object_list_defined_properties (const gchar *classname, guint *n_prop);
 
 G_END_DECLS

@@ -48,31 +48,58 @@ struct _LokettCommandClass
   GObjectClass parent_class;
 };
 
+/* Start and stop the search engine for the whole process: lokett_init
+   before the first context, lokett_fin after the last one is gone.  Both
+   return TRUE.  */
 gboolean lokett_init (void);
 gboolean lokett_fin (void);
 
 GType lokett_context_get_type (void) G_GNUC_CONST;
+/* A new engine context without a database; the caller owns it.  */
 LokettContext *lokett_context_new (void);
+/* Open the existing database at PATH, or create a new one there, for the
+   context.  FALSE with *ERROR in the LOKETT_ERROR domain (the engine's
+   return code and message) on failure.  */
 gboolean lokett_context_open_database (LokettContext *context, const gchar *path, GError **error);
 gboolean lokett_context_create_database (LokettContext *context, const gchar *path, GError **error);
+/* Send one command line and return its result text (the caller frees it
+   with g_free), or NULL when the engine gave no result.  */
 gchar *lokett_context_execute_command (LokettContext *context, const gchar *command);
+/* Send one command line without waiting for its result; FALSE with
+   *ERROR set when the engine refused it.  */
 gboolean lokett_context_send_command (LokettContext *context, const gchar *command, GError **error);
+/* The result of the last command sent: a new string the caller frees, or
+   NULL when none is waiting.  */
 gchar *lokett_context_receive_result (LokettContext *context);
 /* The engine context (a grn_ctx *) and its return-code check. */
 gpointer _lokett_context_get_ctx (LokettContext *context);
 gboolean _lokett_context_check (LokettContext *context, GError **error);
 
 GType lokett_command_get_type (void) G_GNUC_CONST;
+/* A command NAME to run on CONTEXT (which it keeps a reference to); the
+   caller owns it.  Arguments are added by name, a later value replacing an
+   earlier one.  */
 LokettCommand *lokett_command_new (LokettContext *context, const gchar *name);
 void lokett_command_add_argument (LokettCommand *command, const gchar *name, const gchar *value);
+/* TEXT with each of TARGET_CHARACTERS preceded by ESCAPE_CHARACTER, or a
+   query string escaped for the engine's query syntax: new strings the
+   caller frees, NULL when the engine fails.  */
 gchar *lokett_command_escape (LokettCommand *command, const gchar *text, const gchar *target_characters,
                               gchar escape_character);
 gchar *lokett_command_escape_query (LokettCommand *command, const gchar *query);
+/* The command as an HTTP-style path "/d/NAME?arg=value&..." (URI-escaped)
+   or as a command line NAME --arg "value" ... (quotes and backslashes
+   escaped); new strings the caller frees.  */
 gchar *lokett_command_to_path (LokettCommand *command);
 gchar *lokett_command_to_command_line (LokettCommand *command);
+/* Runs the command line on the command's context and returns the result
+   text as lokett_context_execute_command does.  */
 gchar *lokett_command_execute (LokettCommand *command);
 
+/* The text of an engine return code (static, never freed).  */
 const gchar *lokett_error_to_string (gint code);
+/* TRUE for code 0; otherwise sets *ERROR to the code's text and MESSAGE and
+   returns FALSE.  */
 gboolean _lokett_rc_check (gint code, const gchar *message, GError **error);
 
 G_END_DECLS

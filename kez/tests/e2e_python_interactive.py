@@ -1,0 +1,81 @@
+"""The Python prompt and the prompt hook on a pseudo-terminal."""
+import os
+import sys
+
+import pexpect
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kez_e2e  # noqa: E402
+from kez_e2e import KezTestCase  # noqa: E402
+
+
+class PythonInteractive(KezTestCase):
+    def spawn(self, *args):
+        child = pexpect.spawn(kez_e2e.KEZ, list(args), cwd=self.cwd,
+                              env=self.env, encoding="utf-8", timeout=20)
+        self.addCleanup(child.close, force=True)
+        return child
+
+    def test_interactive_prompt_reads_through_the_debugger(self):
+        child = self.spawn("-nx", "-q")
+        child.expect_exact("(kez) ")
+        child.sendline("python-interactive")
+        child.expect_exact(">>> ")
+        child.sendline("6 * 7")
+        child.expect_exact("42")
+        child.expect_exact(">>> ")
+        child.sendline("x = input('name? ')")
+        child.expect_exact("name? ")
+        child.sendline("kez")
+        child.expect_exact(">>> ")
+        child.sendline("print(x.upper())")
+        child.expect_exact("KEZ")
+        child.expect_exact(">>> ")
+        # End of input ends the Python prompt, not the debugger.
+        child.sendeof()
+        child.expect_exact("(kez) ")
+        child.sendline("echo back\\n")
+        child.expect_exact("back")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+    def test_prompt_hook(self):
+        child = self.spawn("-nx", "-q")
+        child.expect_exact("(kez) ")
+        child.sendline("python import kez; kez.prompt_hook = "
+                       "lambda p: '[py] ' + p")
+        child.expect_exact("[py] (kez) ")
+        child.sendline("python kez.prompt_hook = lambda p: 42")
+        child.expect_exact("Python Exception <class 'RuntimeError'> Return "
+                           "from prompt_hook must be either a Python string, "
+                           "or None: ")
+        child.expect_exact("[py] (kez) ")
+        child.sendline("python kez.prompt_hook = None")
+        child.expect_exact("[py] (kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+    def test_interrupt_reaches_python(self):
+        child = self.spawn("-nx", "-q")
+        child.expect_exact("(kez) ")
+        child.sendline("python while True: pass")
+        # Give the loop time to start before the interrupt.
+        child.expect_exact("python while True: pass")
+        try:
+            child.expect_exact("never printed", timeout=0.5)
+        except pexpect.TIMEOUT:
+            pass
+        child.sendintr()
+        child.expect_exact("Python Exception <class 'KeyboardInterrupt'>")
+        child.expect_exact("Error while executing Python code.")
+        child.expect_exact("(kez) ")
+        child.sendline("python print('still here')")
+        child.expect_exact("still here")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)

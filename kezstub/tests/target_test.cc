@@ -1,0 +1,665 @@
+/* The built kezstub against real fixture programs: start-up, registers,
+   memory, run control, interrupts, hardware watchpoints, threads,
+   libraries, transfer objects, host files, kill, detach and attach.  Each
+   case runs for the fixture linked at a fixed address and for the
+   position-independent one.  */
+#include "native-target.h"
+#include "server.h"
+#include "test-rsp-client.h"
+#include "test-stub-process.h"
+
+#include <kez_platform/windows.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string
+run_tool (const std::string &command)
+{
+  std::string out;
+  FILE *f = popen (command.c_str (), "r");
+  if (f == nullptr)
+    return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread (buf, 1, sizeof buf, f)) > 0)
+    out.append (buf, n);
+  pclose (f);
+  return out;
+}
+
+/* A symbol's address in the file, from nm.  */
+unsigned long
+file_symbol (const std::string &program, const std::string &name)
+{
+  std::string out = run_tool ("nm " + program + " | awk '$3 == \"" + name
+			      + "\" { print $1 }'");
+  return strtoul (out.c_str (), nullptr, 16);
+}
+
+/* The entry point in the file, from readelf.  */
+unsigned long
+file_entry (const std::string &program)
+{
+  std::string out = run_tool ("readelf -h " + program
+			      + " | awk '/Entry point/ { print $4 }'");
+  return strtoul (out.c_str (), nullptr, 16);
+}
+
+/* A section's address in the file, from readelf.  */
+unsigned long
+file_section (const std::string &file, const std::string &section)
+{
+  std::string out = run_tool ("readelf -SW " + file + " | awk '{ for (i = 1; "
+			      "i < NF; i++) if ($i == \"" + section
+			      + "\") print $(i + 2) }'");
+  return strtoul (out.c_str (), nullptr, 16);
+}
+
+std::string
+hex_addr (unsigned long a)
+{
+  char buf[32];
+  snprintf (buf, sizeof buf, "%lx", a);
+  return buf;
+}
+
+/* The little-endian 64-bit value at byte OFFSET of a register or memory
+   reply.  */
+unsigned long
+le64 (const std::string &hex, size_t offset)
+{
+  unsigned long v = 0;
+  for (int i = 7; i >= 0; i--)
+    v = (v << 8) | strtoul (hex.substr ((offset + i) * 2, 2).c_str (),
+			    nullptr, 16);
+  return v;
+}
+
+std::string
+field (const std::string &reply, const std::string &name)
+{
+  size_t p = reply.find (name + ":");
+  if (p == std::string::npos)
+    return "";
+  p += name.size () + 1;
+  return reply.substr (p, reply.find (';', p) - p);
+}
+
+/* The address of a watchpoint stop, or 0.  */
+unsigned long
+watch_address (const std::string &stop)
+{
+  for (const char *kind : { "watch", "rwatch", "awatch" })
+    {
+      std::string f = field (stop, kind);
+      if (!f.empty ())
+	return strtoul (f.c_str (), nullptr, 16);
+    }
+  return 0;
+}
+
+class StubTarget : public ::testing::TestWithParam<const char *>
+{
+protected:
+  void start (std::vector<std::string> args)
+  {
+    program = GetParam ();
+    args.insert (args.begin (), program);
+    args.insert (args.begin (), ":0");
+    ASSERT_TRUE (stub.start_program (KEZSTUB_PATH, args));
+    int port = stub.wait_for_port ();
+    ASSERT_GT (port, 0) << stub.err ();
+    ASSERT_TRUE (client.connect_to (port));
+    ASSERT_EQ (client.command ("QStartNoAckMode"), "OK");
+    client.noack = true;
+    std::string regs = client.command ("g");
+    ASSERT_GE (regs.size (), 17u * 16) << regs;
+    load_bias = le64 (regs, 16 * 8) - file_entry (program);
+  }
+
+  unsigned long symbol (const std::string &name)
+  {
+    return file_symbol (program, name) + load_bias;
+  }
+
+  std::string read_mem (unsigned long addr, int len)
+  {
+    return client.command ("m" + hex_addr (addr) + "," + hex_addr (len));
+  }
+
+  std::string program;
+  unsigned long load_bias = 0;
+  stub_process stub;
+  rsp_client client;
+};
+
+TEST_P (StubTarget, StartsStoppedAtTheEntryPoint)
+{
+  start ({});
+  std::string stop = client.command ("?");
+  EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
+  std::string thread = field (stop, "thread");
+  EXPECT_FALSE (thread.empty ());
+  EXPECT_EQ (client.command ("qfThreadInfo"), "m" + thread);
+  EXPECT_EQ (client.command ("qsThreadInfo"), "l");
+  EXPECT_NE (stub.err ().find ("Process " + program + " created"),
+	     std::string::npos);
+
+  /* The program's own bytes, as objdump shows them, and "G" writing the
+     registers back unchanged.  */
+  std::string regs = client.command ("g");
+  EXPECT_EQ (client.command ("G" + regs), "OK");
+  EXPECT_EQ (client.command ("g"), regs);
+  unsigned long main_addr = symbol ("main");
+  std::string dump = run_tool ("objdump -d --start-address=0x"
+			       + hex_addr (main_addr - load_bias)
+			       + " --stop-address=0x"
+			       + hex_addr (main_addr - load_bias + 4) + " "
+			       + program + " | awk -F'\\t' '/^ +[0-9a-f]+:/ "
+			       "{ gsub(\" \", \"\", $2); printf \"%s\", $2 }'");
+  EXPECT_EQ (read_mem (main_addr, 4), dump.substr (0, 8));
+}
+
+/* Bytes of the register block: the general registers, then eflags and
+   the six selectors, the x87 stack, and the eight x87 control values.  */
+constexpr size_t reg_eflags = 17 * 8;
+constexpr size_t reg_cs = reg_eflags + 4;
+constexpr size_t reg_fctrl = reg_eflags + 7 * 4 + 8 * 10;
+constexpr size_t reg_ftag = reg_fctrl + 2 * 4;
+constexpr size_t reg_mxcsr = reg_fctrl + 8 * 4 + 16 * 16;
+
+unsigned
+le32 (const std::string &hex, size_t offset)
+{
+  return (unsigned) (le64 (hex + "00000000", offset) & 0xffffffffu);
+}
+
+std::string
+with_le32 (std::string hex, size_t offset, unsigned value)
+{
+  char buf[9];
+  for (int i = 0; i < 4; i++)
+    {
+      snprintf (buf, sizeof buf, "%02x", (value >> (8 * i)) & 0xff);
+      hex.replace ((offset + i) * 2, 2, buf);
+    }
+  return hex;
+}
+
+TEST_P (StubTarget, MovesRegistersBetweenTheThreadAndTheDebugger)
+{
+  start ({});
+  std::string regs = client.command ("g");
+  /* A new x86-64 process: user selectors, the default x87 control word,
+     an empty x87 stack and the default SSE control.  */
+  EXPECT_EQ (le32 (regs, reg_cs), 0x33u);
+  EXPECT_EQ (le32 (regs, reg_cs + 4), 0x2bu);
+  EXPECT_EQ (le32 (regs, reg_fctrl), 0x37fu);
+  EXPECT_EQ (le32 (regs, reg_ftag), 0xffffu);
+  EXPECT_EQ (le32 (regs, reg_mxcsr), 0x1f80u);
+  EXPECT_NE (le32 (regs, reg_eflags) & 0x200, 0u);
+
+  /* Written registers reach the thread: they are still there after a
+     step, when the thread's state is read anew.  */
+  regs = with_le32 (regs, 12 * 8, 0x5eed1234);
+  regs = with_le32 (regs, reg_fctrl, 0x27f);
+  EXPECT_EQ (client.command ("G" + regs), "OK");
+  std::string thread = field (client.command ("?"), "thread");
+  EXPECT_EQ (client.command ("vCont;s:" + thread).substr (0, 3), "T05");
+  std::string after = client.command ("g");
+  EXPECT_EQ (le32 (after, 12 * 8), 0x5eed1234u);
+  EXPECT_EQ (le32 (after, reg_fctrl), 0x27fu);
+  EXPECT_EQ (le32 (after, reg_ftag), 0xffffu);
+}
+
+TEST_P (StubTarget, WritesMemoryInHexAndBinary)
+{
+  start ({});
+  unsigned long addr = symbol ("unaligned_area");
+  EXPECT_EQ (client.command ("M" + hex_addr (addr) + ",4:01020304"), "OK");
+  EXPECT_EQ (read_mem (addr, 4), "01020304");
+  /* "X" with an escaped '}' (0x7d) and '#' (0x23).  */
+  EXPECT_EQ (client.command ("X" + hex_addr (addr) + ",3:a}]}\x03"), "OK");
+  EXPECT_EQ (read_mem (addr, 4), "617d2304");
+  EXPECT_EQ (read_mem (8, 4).substr (0, 1), "E");
+}
+
+TEST_P (StubTarget, WatchpointsStopOnTheWatchedAddress)
+{
+  start ({});
+  unsigned long watched = symbol ("watched");
+  EXPECT_EQ (client.command ("Z2," + hex_addr (watched) + ",8"), "OK");
+  /* Sent twice, removed once: the second adds no reference.  */
+  EXPECT_EQ (client.command ("Z2," + hex_addr (watched) + ",8"), "OK");
+  std::string stop = client.command ("vCont;c");
+  EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
+  EXPECT_EQ (watch_address (stop), watched) << stop;
+  EXPECT_EQ (read_mem (watched, 8), "0100000000000000");
+  /* The hit does not stick to the next stop.  */
+  stop = client.command ("vCont;s:" + field (stop, "thread"));
+  EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
+  EXPECT_EQ (watch_address (stop), 0u) << stop;
+  EXPECT_EQ (client.command ("z2," + hex_addr (watched) + ",8"), "OK");
+  EXPECT_EQ (client.command ("z2," + hex_addr (watched) + ",8"), "E01");
+
+  /* An access watchpoint on one byte of an area written unaligned.  */
+  unsigned long area = symbol ("unaligned_area");
+  EXPECT_EQ (client.command ("Z4," + hex_addr (area + 3) + ",1"), "OK");
+  stop = client.command ("vCont;c");
+  EXPECT_EQ (watch_address (stop), area + 3) << stop;
+  EXPECT_EQ (read_mem (area, 4), "00000005");
+  EXPECT_EQ (client.command ("z4," + hex_addr (area + 3) + ",1"), "OK");
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
+TEST_P (StubTarget, RefusesWhatTheDebugRegistersCannotDo)
+{
+  start ({});
+  unsigned long watched = symbol ("watched");
+  std::string a = hex_addr (watched);
+  EXPECT_EQ (client.command ("Z0," + a + ",1"), "");
+  EXPECT_EQ (client.command ("Z1," + a + ",1"), "");
+  EXPECT_EQ (client.command ("Z3," + a + ",4"), "");
+  /* Four registers: the fifth distinct region fails and the first four
+     stay.  */
+  for (int i = 0; i < 4; i++)
+    EXPECT_EQ (client.command ("Z2," + hex_addr (watched + 8 * i) + ",8"),
+	       "OK");
+  EXPECT_EQ (client.command ("Z2," + hex_addr (watched + 64) + ",8"), "E01");
+  std::string stop = client.command ("vCont;c");
+  EXPECT_EQ (watch_address (stop), watched) << stop;
+  /* The mirror, shown with hardware-point debug output.  */
+  client.command ("qRcmd," + rsp_hex ("set debug-hw-points 1"));
+  EXPECT_EQ (client.command ("z2," + a + ",8"), "OK");
+  EXPECT_TRUE (stub.wait_for_stderr ("remove_watchpoint (addr=" + a
+				     + ", len=8, type=data-write):"))
+    << stub.err ();
+  EXPECT_TRUE (stub.wait_for_stderr ("\tDR0: addr=0x0, ref.count=0  DR1: "
+				     "addr=0x" + hex_addr (watched + 8)
+				     + ", ref.count=1\n"));
+  /* An item the stub does not know is reported and skipped.  */
+  EXPECT_EQ (client.command ("Z2," + a + ",8;Q;X1,00"), "OK");
+  EXPECT_TRUE (stub.wait_for_stderr ("Unknown token Q, ignoring."));
+}
+
+TEST_P (StubTarget, WatchpointsReachThreadsStartedLater)
+{
+  start ({ "thread" });
+  std::string main_thread = field (client.command ("?"), "thread");
+  unsigned long watched = symbol ("watched");
+  EXPECT_EQ (client.command ("Z2," + hex_addr (watched) + ",8"), "OK");
+  std::string stop = client.command ("vCont;c");
+  EXPECT_EQ (watch_address (stop), watched) << stop;
+  std::string thread = field (stop, "thread");
+  EXPECT_NE (thread, main_thread);
+  std::string list = client.command ("qXfer:threads:read::0,fff");
+  EXPECT_NE (list.find ("<thread id=\"" + thread + "\"/>"), std::string::npos)
+    << list;
+  EXPECT_NE (list.find ("<thread id=\"" + main_thread + "\"/>"),
+	     std::string::npos) << list;
+  EXPECT_EQ (client.command ("T" + thread), "OK");
+  /* Read in pieces, the list is one document.  */
+  std::string joined;
+  for (int offset = 0;; offset += 16)
+    {
+      std::string piece = client.command ("qXfer:threads:read::"
+					  + hex_addr (offset) + ",10");
+      ASSERT_FALSE (piece.empty ());
+      joined += piece.substr (1);
+      if (piece[0] == 'l')
+	break;
+      ASSERT_EQ (piece[0], 'm') << piece;
+    }
+  EXPECT_EQ ("l" + joined, list);
+  EXPECT_EQ (client.command ("z2," + hex_addr (watched) + ",8"), "OK");
+  stop = client.command ("vCont;c");
+  while (stop[0] == 'T')
+    stop = client.command ("vCont;c");
+  EXPECT_EQ (stop, "W07");
+}
+
+TEST_P (StubTarget, StepsAndInterrupts)
+{
+  start ({ "spin" });
+  std::string thread = field (client.command ("?"), "thread");
+  std::string regs = client.command ("g");
+  unsigned long pc = le64 (regs, 16 * 8);
+  std::string stop = client.command ("vCont;s:" + thread);
+  EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
+  EXPECT_NE (le64 (client.command ("g"), 16 * 8), pc);
+
+  client.send_packet ("vCont;c");
+  EXPECT_TRUE (client.quiet_for (300));
+  client.send_raw ("\x03");
+  bool ok;
+  stop = client.read_packet (&ok);
+  ASSERT_TRUE (ok);
+  EXPECT_TRUE (stop.substr (0, 3) == "T02" || stop.substr (0, 3) == "T05")
+    << stop;
+  unsigned long flag = symbol ("keep_spinning");
+  EXPECT_EQ (client.command ("M" + hex_addr (flag) + ",4:00000000"), "OK");
+  EXPECT_EQ (client.command ("c"), "W03");
+}
+
+TEST_P (StubTarget, FaultsStopWithTheirSignal)
+{
+  start ({ "fault" });
+  std::string stop = client.command ("c");
+  EXPECT_EQ (stop.substr (0, 3), "T0b") << stop;
+  /* Another signal than the one received is not delivered.  */
+  client.send_packet ("C02");
+  bool ok;
+  stop = client.read_packet (&ok);
+  EXPECT_EQ (stop.substr (0, 3), "T0b") << stop;
+  /* The received one is.  */
+  stop = client.command ("C0b");
+  EXPECT_EQ (stop, "W8b") << stop;
+  EXPECT_TRUE (stub.wait_for_stdout
+	       ("Can only continue with recieved signal 11."))
+    << stub.out ();
+}
+
+TEST_P (StubTarget, PassesTheArgumentsAndListsLibraries)
+{
+  start ({ "args", "a", "b c" });
+  std::string libs = client.command ("qXfer:libraries:read::0,fff");
+  ASSERT_EQ (libs[0], 'l') << libs;
+  /* Each library at its text address: its load address (from the
+     process's map) plus the text offset readelf gives.  */
+  EXPECT_NE (libs.find ("libc.so.6\"><segment address=\"0x"),
+	     std::string::npos) << libs;
+  EXPECT_EQ (client.command ("qXfer:libraries:read:x:0,fff"), "E01");
+  EXPECT_EQ (client.command ("qXfer:libraries:write::0:00"), "");
+  /* Each argument follows a blank on the command line, which is split
+     again at every blank.  */
+  EXPECT_EQ (client.command ("c"), "W05");
+  EXPECT_TRUE (stub.wait_for_stdout ("argc=5 [args] [a] [b] [c]"))
+    << stub.out ();
+}
+
+TEST_P (StubTarget, ServesTheTargetDescription)
+{
+  start ({});
+  std::string target = client.command ("qXfer:features:read:target.xml:0,fff");
+  EXPECT_NE (target.find ("<architecture>i386:x86-64</architecture>"),
+	     std::string::npos) << target;
+  std::string core = client.command
+    ("qXfer:features:read:64bit-core.xml:0,3fff");
+  ASSERT_EQ (core[0], 'l') << core;
+  EXPECT_NE (core.find ("<feature name=\"org.zorv.kez.i386.core\">"),
+	     std::string::npos);
+  size_t regs = 0;
+  for (size_t p = core.find ("<reg "); p != std::string::npos;
+       p = core.find ("<reg ", p + 1))
+    regs++;
+  EXPECT_EQ (regs, 40u);
+  /* In pieces: the first is marked "m", and they join up.  */
+  std::string first = client.command ("qXfer:features:read:target.xml:0,10");
+  EXPECT_EQ (first, "m" + target.substr (1, 16));
+  EXPECT_EQ (client.command ("qXfer:features:read:none.xml:0,10"), "E01");
+  EXPECT_EQ (client.command ("qXfer:auxv:read::0,10"), "");
+}
+
+TEST_P (StubTarget, KillEndsTheProgram)
+{
+  start ({ "spin" });
+  int pid = atoi (stub.err ().substr (stub.err ().find ("pid = ") + 6).c_str ());
+  ASSERT_GT (pid, 0);
+  client.send_packet ("k");
+  EXPECT_EQ (stub.wait_exit (), 0);
+  EXPECT_NE (kill (pid, 0), 0);
+}
+
+TEST_P (StubTarget, DetachLetsTheProgramRunOn)
+{
+  /* The watchpoint goes with the debugger: the program writes the
+     variable and still runs to its end.  */
+  start ({ "args" });
+  unsigned long watched = symbol ("watched");
+  EXPECT_EQ (client.command ("Z2," + hex_addr (watched) + ",8"), "OK");
+  EXPECT_EQ (client.command ("D"), "OK");
+  EXPECT_EQ (stub.wait_exit (), 0);
+  EXPECT_NE (stub.err ().find ("Detaching from process"), std::string::npos);
+  EXPECT_NE (stub.out ().find ("argc=2 [args]"), std::string::npos)
+    << stub.out ();
+}
+
+TEST_P (StubTarget, PersistentCommandsKeepTheProgramOnDetach)
+{
+  start ({ "spin" });
+  unsigned long watched = symbol ("watched");
+  EXPECT_EQ (client.command ("Z2," + hex_addr (watched) + ",8;X1,01;cmds:1,"
+			     "X1,27"), "OK");
+  EXPECT_EQ (client.command ("D"), "OK");
+  EXPECT_TRUE (stub.wait_for_stderr ("Persistent commands are present, "
+				     "leaving kezstub attached to the "
+				     "process"));
+  EXPECT_EQ (stub.err ().find ("Detaching from process"), std::string::npos);
+  /* The stub stays with the running program.  */
+  EXPECT_EQ (stub.wait_exit (300), -1);
+}
+
+TEST_P (StubTarget, ReportsLibrariesLoadedAndUnloaded)
+{
+  start ({ "dlopen", STUB_FXLIB });
+  std::string libs = client.command ("qXfer:libraries:read::0,fff");
+  EXPECT_EQ (libs.find ("kezstub_fxlib"), std::string::npos);
+  std::string stop = client.command ("c");
+  EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
+  EXPECT_NE (stop.find ("library:;"), std::string::npos) << stop;
+  libs = client.command ("qXfer:libraries:read::0,fff");
+  size_t at = libs.find (std::string (STUB_FXLIB) + "\"><segment address=\"");
+  ASSERT_NE (at, std::string::npos) << libs;
+
+  /* Listed at its text address: the load address from the process's map
+     plus the text section's address in the file.  */
+  unsigned long listed = strtoul (libs.c_str () + libs.find ("0x", at), nullptr,
+				  16);
+  int pid = atoi (stub.err ().substr (stub.err ().find ("pid = ") + 6).c_str ());
+  std::string map = run_tool ("awk '/kezstub_fxlib/ { print $1; exit }' "
+			      "/proc/" + std::to_string (pid) + "/maps");
+  unsigned long text = file_section (STUB_FXLIB, ".text");
+  EXPECT_EQ (listed, strtoul (map.c_str (), nullptr, 16) + text);
+
+  while (stop[0] == 'T' && libs.find ("kezstub_fxlib") != std::string::npos)
+    {
+      stop = client.command ("c");
+      libs = client.command ("qXfer:libraries:read::0,fff");
+    }
+  EXPECT_EQ (libs.find ("kezstub_fxlib"), std::string::npos) << stop;
+  while (stop[0] == 'T')
+    stop = client.command ("c");
+  EXPECT_EQ (stop, "W2a");
+}
+
+TEST_P (StubTarget, PassesUnlistedSignalsToTheProgram)
+{
+  start ({ "usr1" });
+  EXPECT_EQ (client.command ("c"), "W09");
+}
+
+INSTANTIATE_TEST_SUITE_P (Fixtures, StubTarget,
+			  ::testing::Values (STUB_FX, STUB_FX_PIE));
+
+TEST (StubAttach, AttachesReadsAndDetaches)
+{
+  pid_t child = fork ();
+  ASSERT_GE (child, 0);
+  if (child == 0)
+    {
+      execl (STUB_FX, STUB_FX, "spin", (char *) nullptr);
+      _exit (127);
+    }
+  usleep (100000);
+  stub_process stub;
+  ASSERT_TRUE (stub.start_program (KEZSTUB_PATH,
+				   { "--attach", ":0",
+				     std::to_string (child) }));
+  int port = stub.wait_for_port ();
+  ASSERT_GT (port, 0) << stub.err ();
+  rsp_client client;
+  ASSERT_TRUE (client.connect_to (port));
+  std::string stop = client.command ("?");
+  EXPECT_EQ (stop[0], 'T') << stop;
+  EXPECT_EQ (client.command ("qAttached"), "1");
+  unsigned long flag = file_symbol (STUB_FX, "keep_spinning");
+  EXPECT_EQ (client.command ("m" + hex_addr (flag) + ",4"), "01000000");
+  EXPECT_EQ (client.command ("M" + hex_addr (flag) + ",4:00000000"), "OK");
+  EXPECT_EQ (client.command ("D"), "OK");
+  int status = 0;
+  ASSERT_EQ (waitpid (child, &status, 0), child);
+  EXPECT_TRUE (WIFEXITED (status));
+  EXPECT_EQ (WEXITSTATUS (status), 3);
+  EXPECT_EQ (stub.wait_exit (), 0);
+}
+
+/* A program named without the extension it has on disk starts through
+   the ".exe" retry.  */
+TEST (StubStart, RetriesWithTheExeExtension)
+{
+  char dir[] = "/tmp/kezstub-exe-XXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  std::string exe = std::string (dir) + "/prog.exe";
+  ASSERT_EQ (system (("cp " + std::string (STUB_FX) + " " + exe).c_str ()), 0);
+  stub_process stub;
+  ASSERT_TRUE (stub.start_program (KEZSTUB_PATH,
+				   { ":0", std::string (dir) + "/prog" }));
+  int port = stub.wait_for_port ();
+  EXPECT_GT (port, 0) << stub.err ();
+  rsp_client client;
+  if (port > 0 && client.connect_to (port))
+    {
+      EXPECT_EQ (client.command ("?").substr (0, 3), "T05");
+      EXPECT_EQ (client.command ("c"), "W00");
+    }
+  stub.wait_exit ();
+  unlink (exe.c_str ());
+  rmdir (dir);
+}
+
+TEST (StubStart, ReportsAProgramThatCannotStart)
+{
+  stub_process stub;
+  ASSERT_TRUE (stub.start_program (KEZSTUB_PATH,
+				   { ":0", "/nonexistent/kezstub-prog" }));
+  EXPECT_EQ (stub.wait_exit (), 1);
+  EXPECT_NE (stub.err ().find ("Error creating process \"/nonexistent/"
+			       "kezstub-prog\", (error 2)"),
+	     std::string::npos) << stub.err ();
+}
+
+TEST (StubStart, ReportsAProcessThatCannotBeAttached)
+{
+  stub_process stub;
+  /* Beyond the largest process number the system hands out.  */
+  ASSERT_TRUE (stub.start_program (KEZSTUB_PATH,
+				   { "--attach", ":0", "2147483600" }));
+  EXPECT_EQ (stub.wait_exit (), 1);
+  EXPECT_NE (stub.err ().find ("Attach to process failed (error "),
+	     std::string::npos) << stub.err ();
+}
+
+/* Without the entry point that ends debugging, "D" fails and the
+   program stays under control.  */
+TEST (StubDetach, FailsWithoutTheEntryPoint)
+{
+  stub_process stub;
+  ASSERT_TRUE (stub.start_forked ([] () -> int
+    {
+      platform_set_entry_point_missing ("kernel32.dll",
+					"DebugActiveProcessStop", TRUE);
+      const char *argv[] = { "kezstub", ":0", STUB_FX, nullptr };
+      return server_main (3, const_cast<char **> (argv), native_target ());
+    }));
+  int port = stub.wait_for_port ();
+  ASSERT_GT (port, 0) << stub.err ();
+  rsp_client client;
+  ASSERT_TRUE (client.connect_to (port));
+  EXPECT_EQ (client.command ("D"), "E01");
+  EXPECT_EQ (client.command ("c"), "W00");
+  EXPECT_EQ (stub.wait_exit (), 0);
+}
+
+/* Host files: open, read in pieces, write, close and delete, and the
+   errors of each.  */
+TEST (StubHostFiles, OpensReadsWritesAndDeletes)
+{
+  stub_process stub;
+  ASSERT_TRUE (stub.start_program (KEZSTUB_PATH, { ":0", STUB_FX }));
+  int port = stub.wait_for_port ();
+  ASSERT_GT (port, 0) << stub.err ();
+  rsp_client client;
+  ASSERT_TRUE (client.connect_to (port));
+
+  char dir[] = "/tmp/kezstub-vfile-XXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  std::string name = std::string (dir) + "/data";
+  std::string hex_name = rsp_hex (name);
+
+  struct case_row
+  {
+    std::string packet;
+    std::string reply;
+  };
+  const case_row errors[] = {
+    { "vFile:open:" + rsp_hex (name) + ",0,0", "F-1,2" },
+    { "vFile:open:" + hex_name + ",1000,0", "F-1,16" },
+    { "vFile:open:" + rsp_hex (std::string (260, 'a')) + ",0,0", "F-1,16" },
+    { "vFile:open:" + hex_name + "00,0,0", "F-1,16" },
+    { "vFile:open:" + hex_name + ",0", "F-1,16" },
+    { "vFile:pread:63,10,0", "F-1,16" },
+    { "vFile:close:63", "F-1,16" },
+    { "vFile:readlink:" + hex_name, "F-1,58" },
+    { "vFile:unlink:" + hex_name, "F-1,2" },
+    { "vFile:nothing:", "" },
+  };
+  for (const case_row &c : errors)
+    EXPECT_EQ (client.command (c.packet), c.reply) << c.packet;
+
+  std::string fd = client.command ("vFile:open:" + hex_name + ",601,1a4");
+  ASSERT_EQ (fd[0], 'F') << fd;
+  fd = fd.substr (1);
+  EXPECT_EQ (client.command ("vFile:pwrite:" + fd + ",0,ab}]c"), "F4");
+  EXPECT_EQ (client.command ("vFile:pwrite:" + fd + ",0,ab}"), "F-1,16");
+  EXPECT_EQ (client.command ("vFile:close:" + fd), "F0");
+  EXPECT_EQ (client.command ("vFile:close:" + fd), "F-1,16");
+
+  fd = client.command ("vFile:open:" + hex_name + ",0,0").substr (1);
+  EXPECT_EQ (client.command ("vFile:pread:" + fd + ",10,1"), "F3;b}]c");
+  EXPECT_EQ (client.command ("vFile:pwrite:" + fd + ",0,x").substr (0, 3),
+	     "F-1");
+  EXPECT_EQ (client.command ("vFile:close:" + fd), "F0");
+
+  /* A block of '$' escapes to twice its size: fewer bytes come back, each
+     escaped, in a reply that fits.  */
+  int out = open (name.c_str (), O_WRONLY | O_TRUNC);
+  ASSERT_GE (out, 0);
+  std::string dollars (16384, '$');
+  ASSERT_EQ (write (out, dollars.data (), dollars.size ()), 16384);
+  close (out);
+  fd = client.command ("vFile:open:" + hex_name + ",0,0").substr (1);
+  std::string block = client.command ("vFile:pread:" + fd + ",4000,0");
+  size_t semi = block.find (';');
+  unsigned long count = strtoul (block.c_str () + 1, nullptr, 16);
+  EXPECT_LT (count, 16384u);
+  EXPECT_GT (count, 8000u);
+  EXPECT_EQ (block.size () - semi - 1, 2 * count);
+  EXPECT_LE (block.size (), 16383u);
+  EXPECT_EQ (client.command ("vFile:close:" + fd), "F0");
+
+  EXPECT_EQ (client.command ("vFile:unlink:" + hex_name), "F0");
+  EXPECT_NE (access (name.c_str (), F_OK), 0);
+  rmdir (dir);
+}
+
+} // namespace

@@ -1,0 +1,1164 @@
+/* The debugging target: one x86-64 process under the Windows debugging
+   interface.  Debug events become wait statuses, thread contexts fill the
+   register caches, and the debug-register mirror is copied into the
+   threads before they run.  */
+#include "native-target.h"
+
+#include "hostio.h"
+#include "i387-fp.h"
+#include "inferiors.h"
+#include "mem-break.h"
+#include "regcache.h"
+#include "remote-utils.h"
+#include "server.h"
+#include "signals.h"
+#include "target.h"
+#include "tdesc.h"
+#include "utils.h"
+#include "windows-exceptions.h"
+#include "x86-dregs.h"
+
+#include <kez_platform/windows.h>
+
+#include <cctype>
+#include <climits>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct win_thread
+{
+  DWORD tid;
+  HANDLE h;
+  CORE_ADDR thread_local_base;
+  bool suspended;
+  /* ContextFlags doubles as the fetched mark.  */
+  CONTEXT context;
+};
+
+HANDLE current_process_handle;
+DWORD current_process_id;
+DWORD main_thread_id;
+DEBUG_EVENT current_event;
+int last_sig;
+bool faked_breakpoint;
+bool soft_interrupt_requested;
+bool child_initialization_done;
+target_waitstatus cached_status;
+
+/* Longest DLL name read from the process.  */
+constexpr size_t max_dll_name = 4096;
+
+/* Where each register of the amd64 description lives in the CONTEXT, and
+   how many bytes of it are the register.  Segment selectors and the 16-bit
+   x87 fields are zero-extended; "ftag" and "fop" are special (below).  */
+struct context_field
+{
+  const char *name;
+  int offset;
+  int width;
+};
+
+const context_field context_fields[] = {
+  { "rax", 0x78, 8 }, { "rbx", 0x90, 8 }, { "rcx", 0x80, 8 },
+  { "rdx", 0x88, 8 }, { "rsi", 0xa8, 8 }, { "rdi", 0xb0, 8 },
+  { "rbp", 0xa0, 8 }, { "rsp", 0x98, 8 },
+  { "r8", 0xb8, 8 }, { "r9", 0xc0, 8 }, { "r10", 0xc8, 8 },
+  { "r11", 0xd0, 8 }, { "r12", 0xd8, 8 }, { "r13", 0xe0, 8 },
+  { "r14", 0xe8, 8 }, { "r15", 0xf0, 8 },
+  { "rip", 0xf8, 8 }, { "eflags", 0x44, 4 },
+  { "cs", 0x38, 2 }, { "ss", 0x42, 2 }, { "ds", 0x3a, 2 },
+  { "es", 0x3c, 2 }, { "fs", 0x3e, 2 }, { "gs", 0x40, 2 },
+  { "st0", 0x120, 10 }, { "st1", 0x130, 10 }, { "st2", 0x140, 10 },
+  { "st3", 0x150, 10 }, { "st4", 0x160, 10 }, { "st5", 0x170, 10 },
+  { "st6", 0x180, 10 }, { "st7", 0x190, 10 },
+  { "fctrl", 0x100, 2 }, { "fstat", 0x102, 2 }, { "ftag", 0x104, 1 },
+  { "fiseg", 0x10c, 2 }, { "fioff", 0x108, 4 }, { "foseg", 0x114, 2 },
+  { "fooff", 0x110, 4 }, { "fop", 0x106, 2 },
+  { "xmm0", 0x1a0, 16 }, { "xmm1", 0x1b0, 16 }, { "xmm2", 0x1c0, 16 },
+  { "xmm3", 0x1d0, 16 }, { "xmm4", 0x1e0, 16 }, { "xmm5", 0x1f0, 16 },
+  { "xmm6", 0x200, 16 }, { "xmm7", 0x210, 16 }, { "xmm8", 0x220, 16 },
+  { "xmm9", 0x230, 16 }, { "xmm10", 0x240, 16 }, { "xmm11", 0x250, 16 },
+  { "xmm12", 0x260, 16 }, { "xmm13", 0x270, 16 }, { "xmm14", 0x280, 16 },
+  { "xmm15", 0x290, 16 }, { "mxcsr", 0x118, 4 },
+};
+
+static_assert (offsetof (CONTEXT, Rip) == 0xf8);
+static_assert (offsetof (CONTEXT, u.FltSave.ErrorOpcode) == 0x106);
+static_assert (offsetof (CONTEXT, u.FltSave.XmmRegisters) == 0x1a0);
+
+/* The system's message for an error number.  */
+std::string
+error_text (DWORD error)
+{
+  DWORD saved = GetLastError ();
+  char buf[1024];
+  DWORD n = FormatMessageA (FORMAT_MESSAGE_FROM_SYSTEM
+			    | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+			    MAKELANGID (LANG_NEUTRAL, SUBLANG_DEFAULT), buf,
+			    sizeof buf, nullptr);
+  std::string text;
+  if (n == 0)
+    text = "unknown win32 error (" + std::to_string (error) + ")";
+  else
+    {
+      text.assign (buf, n < sizeof buf - 1 ? n : sizeof buf - 1);
+      while (!text.empty () && (text.back () == '\n' || text.back () == '\r'))
+	text.pop_back ();
+    }
+  SetLastError (saved);
+  return text;
+}
+
+/* An entry point bound by name, as the function type the caller knows it
+   by.  */
+template <typename F>
+F
+entry_as (FARPROC proc)
+{
+  return reinterpret_cast<F> (reinterpret_cast<void (*) ()> (proc));
+}
+
+FARPROC
+kernel32_entry (const char *name)
+{
+  HMODULE k32 = GetModuleHandleA ("KERNEL32.DLL");
+  if (k32 == nullptr)
+    k32 = LoadLibraryA ("KERNEL32.DLL");
+  return k32 != nullptr ? GetProcAddress (k32, name) : nullptr;
+}
+
+template <typename F>
+F
+bind_kernel32 (const char *name)
+{
+  return entry_as<F> (kernel32_entry (name));
+}
+
+typedef BOOL (*debug_stop_ftype) (DWORD);
+typedef BOOL (*kill_on_exit_ftype) (BOOL);
+typedef BOOL (*console_event_ftype) (DWORD, DWORD);
+typedef BOOL (*break_process_ftype) (HANDLE);
+typedef BOOL (*enum_modules_ftype) (HANDLE, HMODULE *, DWORD, LPDWORD);
+typedef BOOL (*module_info_ftype) (HANDLE, HMODULE, LPMODULEINFO, DWORD);
+typedef DWORD (*module_name_ftype) (HANDLE, HMODULE, LPSTR, DWORD);
+
+struct psapi_entries
+{
+  bool loaded;
+  enum_modules_ftype enum_modules;
+  module_info_ftype module_info;
+  module_name_ftype module_name;
+};
+
+const psapi_entries &
+psapi ()
+{
+  static psapi_entries e;
+  if (!e.loaded)
+    {
+      e.loaded = true;
+      HMODULE lib = LoadLibraryA ("psapi.dll");
+      if (lib != nullptr)
+	{
+	  e.enum_modules = entry_as<enum_modules_ftype>
+	    (GetProcAddress (lib, "EnumProcessModules"));
+	  e.module_info = entry_as<module_info_ftype>
+	    (GetProcAddress (lib, "GetModuleInformation"));
+	  e.module_name = entry_as<module_name_ftype>
+	    (GetProcAddress (lib, "GetModuleFileNameExA"));
+	}
+    }
+  return e;
+}
+
+ptid
+make_ptid (DWORD pid, DWORD tid)
+{
+  return thread_id_make ((int) pid, (int) tid, 0);
+}
+
+win_thread *
+win_thread_of (thread_info *t)
+{
+  return t != nullptr ? static_cast<win_thread *> (t->target_data) : nullptr;
+}
+
+/* Copies the debug-register mirror into a CONTEXT.  */
+void
+mirror_to_context (CONTEXT *c)
+{
+  c->Dr0 = mirror_address (0);
+  c->Dr1 = mirror_address (1);
+  c->Dr2 = mirror_address (2);
+  c->Dr3 = mirror_address (3);
+  c->Dr7 = mirror_control ();
+}
+
+/* The thread's record; with FETCH its CONTEXT is read when not fetched
+   yet, the thread being suspended first.  */
+win_thread *
+thread_with_context (ptid id, bool fetch)
+{
+  win_thread *th = win_thread_of (thread_find (id));
+  if (th == nullptr || !fetch || th->context.ContextFlags != 0)
+    return th;
+  if (!th->suspended)
+    {
+      if (SuspendThread (th->h) == (DWORD) -1)
+	{
+	  DWORD err = GetLastError ();
+	  printf ("warning: SuspendThread failed in thread_rec, (error %d): "
+		  "%s\n", (int) err, error_text (err).c_str ());
+	}
+      else
+	th->suspended = true;
+    }
+  memset (&th->context, 0, sizeof th->context);
+  th->context.ContextFlags = CONTEXT_CONTROL | CONTEXT_INTEGER
+			     | CONTEXT_FLOATING_POINT
+			     | CONTEXT_DEBUG_REGISTERS;
+  if (!GetThreadContext (th->h, &th->context))
+    {
+      DWORD err = GetLastError ();
+      th->context.ContextFlags = 0;
+      stub_error ("GetThreadContext failure %ld\n", (long) err);
+    }
+  if (th->tid == current_event.dwThreadId)
+    {
+      /* The status tells which register hit.  Addresses and control come
+	 from the thread only while the mirror holds nothing newer that is
+	 still to be written to the threads.  */
+      debug_regs.dr_status_mirror = (unsigned) th->context.Dr6;
+      if (!debug_regs_changed)
+	{
+	  debug_regs.dr_mirror[0] = th->context.Dr0;
+	  debug_regs.dr_mirror[1] = th->context.Dr1;
+	  debug_regs.dr_mirror[2] = th->context.Dr2;
+	  debug_regs.dr_mirror[3] = th->context.Dr3;
+	  debug_regs.dr_control_mirror = (unsigned) th->context.Dr7;
+	}
+    }
+  return th;
+}
+
+/* Writes a fetched CONTEXT back and marks it not fetched.  */
+void
+write_back_context (win_thread *th)
+{
+  if (th->context.ContextFlags == 0)
+    return;
+  if (debug_regs_changed)
+    mirror_to_context (&th->context);
+  if (!SetThreadContext (th->h, &th->context) && debug_threads)
+    debug_print ("SetThreadContext failed for thread %lx\n",
+		 (unsigned long) th->tid);
+  th->context.ContextFlags = 0;
+}
+
+/* Sets the debug registers of a thread whose CONTEXT is not fetched.  */
+void
+set_thread_debug_registers (win_thread *th)
+{
+  CONTEXT c;
+  memset (&c, 0, sizeof c);
+  c.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+  if (GetThreadContext (th->h, &c))
+    {
+      mirror_to_context (&c);
+      SetThreadContext (th->h, &c);
+    }
+}
+
+/* When the mirror changed, every thread of the process gets it: fetched
+   CONTEXTs when they are written back, the others now.  */
+void
+spread_debug_registers ()
+{
+  if (!debug_regs_changed)
+    return;
+  thread_for_each ([] (thread_info *t)
+    {
+      win_thread *th = win_thread_of (t);
+      if (th->context.ContextFlags == 0)
+	set_thread_debug_registers (th);
+      else
+	mirror_to_context (&th->context);
+    });
+  debug_regs_changed = false;
+}
+
+win_thread *
+child_add_thread (DWORD pid, DWORD tid, HANDLE h, CORE_ADDR tlb)
+{
+  ptid id = make_ptid (pid, tid);
+  if (win_thread *known = win_thread_of (thread_find (id)))
+    return known;
+  win_thread *th = new win_thread {};
+  th->tid = tid;
+  th->h = h;
+  th->thread_local_base = tlb;
+  thread_add (id, th);
+  if (debug_regs_in_use)
+    set_thread_debug_registers (th);
+  return th;
+}
+
+void
+delete_thread_info (thread_info *t)
+{
+  win_thread *th = win_thread_of (t);
+  thread_remove (t);
+  if (th != nullptr)
+    {
+      CloseHandle (th->h);
+      delete th;
+    }
+}
+
+void
+child_delete_thread (DWORD pid, DWORD tid)
+{
+  /* The only thread stays until the process goes.  */
+  if (all_threads.head != nullptr && all_threads.head->next == nullptr)
+    return;
+  thread_info *t = thread_find (make_ptid (pid, tid));
+  if (t != nullptr)
+    delete_thread_info (t);
+}
+
+void
+clear_inferiors ()
+{
+  thread_for_each ([] (thread_info *t) { delete_thread_info (t); });
+  dll_clear ();
+  process_info *p = process_find ((int) current_process_id);
+  if (p != nullptr)
+    {
+      discard_process_breakpoints ((int) current_process_id);
+      process_remove (p);
+    }
+}
+
+bool
+continue_one_thread (thread_info *t, DWORD only_tid)
+{
+  win_thread *th = win_thread_of (t);
+  if (only_tid != 0 && th->tid != only_tid)
+    return false;
+  if (th->suspended)
+    {
+      write_back_context (th);
+      if (ResumeThread (th->h) == (DWORD) -1)
+	{
+	  DWORD err = GetLastError ();
+	  printf ("warning: ResumeThread failed in continue_one_thread, "
+		  "(error %d): %s\n", (int) err, error_text (err).c_str ());
+	}
+      th->suspended = false;
+    }
+  return false;
+}
+
+bool
+child_continue (DWORD status, DWORD only_tid)
+{
+  spread_debug_registers ();
+  thread_for_each ([&] (thread_info *t) { continue_one_thread (t, only_tid); });
+  faked_breakpoint = false;
+  return ContinueDebugEvent (current_event.dwProcessId,
+			     current_event.dwThreadId, status) != 0;
+}
+
+/* Adds a DLL to the list under its full name, at BASE + 0x1000.  */
+void
+add_dll (const char *name, CORE_ADDR base)
+{
+  std::string full = name;
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA (name, &found);
+  if (h != INVALID_HANDLE_VALUE)
+    {
+      FindClose (h);
+      const char *slash = strrchr (name, '/');
+      const char *bslash = strrchr (name, '\\');
+      if (bslash != nullptr && (slash == nullptr || bslash > slash))
+	slash = bslash;
+      full = slash != nullptr ? std::string (name, slash + 1 - name) : "";
+      full += found.cFileName;
+    }
+  if (strcasecmp (name, "ntdll.dll") == 0)
+    {
+      char sysdir[MAX_PATH];
+      GetSystemDirectoryA (sysdir, sizeof sysdir);
+      full = std::string (sysdir) + "\\ntdll.dll";
+    }
+  dll_add (full.c_str (), base + 0x1000);
+}
+
+bool
+read_process (CORE_ADDR addr, void *buf, size_t len)
+{
+  SIZE_T done = 0;
+  return ReadProcessMemory (current_process_handle,
+			    reinterpret_cast<LPCVOID> (addr), buf, len, &done)
+	 && done == len;
+}
+
+/* The name an image-name field points to, or empty.  */
+std::string
+read_image_name (CORE_ADDR name_field, bool unicode)
+{
+  uint64_t ptr = 0;
+  if (name_field == 0 || !read_process (name_field, &ptr, sizeof ptr)
+      || ptr == 0)
+    return "";
+  size_t csize = unicode ? 2 : 1;
+  size_t len = 0;
+  unsigned char c[2];
+  while (len < max_dll_name)
+    {
+      if (!read_process (ptr + len * csize, c, csize))
+	return "";
+      if (c[0] == 0 && (csize == 1 || c[1] == 0))
+	break;
+      len++;
+    }
+  std::vector<unsigned char> raw (len * csize);
+  if (len != 0 && !read_process (ptr, raw.data (), raw.size ()))
+    return "";
+  if (!unicode)
+    return std::string (raw.begin (), raw.end ());
+  std::vector<WCHAR> wide (len);
+  memcpy (wide.data (), raw.data (), raw.size ());
+  int need = WideCharToMultiByte (CP_ACP, 0, wide.data (), (int) len,
+				  nullptr, 0, nullptr, nullptr);
+  std::string out (need > 0 ? need : 0, '\0');
+  if (need > 0)
+    WideCharToMultiByte (CP_ACP, 0, wide.data (), (int) len, out.data (),
+			 need, nullptr, nullptr);
+  return out;
+}
+
+void
+handle_load_dll ()
+{
+  const LOAD_DLL_DEBUG_INFO &e = current_event.u.LoadDll;
+  std::string name = read_image_name
+    (reinterpret_cast<CORE_ADDR> (e.lpImageName), e.fUnicode != 0);
+  if (!name.empty ())
+    add_dll (name.c_str (), reinterpret_cast<CORE_ADDR> (e.lpBaseOfDll));
+}
+
+void
+handle_unload_dll ()
+{
+  CORE_ADDR base = reinterpret_cast<CORE_ADDR>
+    (current_event.u.UnloadDll.lpBaseOfDll) + 0x1000;
+  dll_remove (nullptr, base);
+}
+
+void
+handle_output_debug_string ()
+{
+  const OUTPUT_DEBUG_STRING_INFO &e = current_event.u.DebugString;
+  size_t nbytes = e.nDebugStringLength;
+  if (nbytes > 1024)
+    nbytes = 1024;
+  std::vector<unsigned char> raw (nbytes + 2, 0);
+  if (nbytes == 0
+      || !read_process (reinterpret_cast<CORE_ADDR> (e.lpDebugStringData),
+			raw.data (), nbytes))
+    return;
+  std::string text;
+  if (e.fUnicode)
+    {
+      for (size_t i = 0; i + 1 < nbytes; i += 2)
+	{
+	  wchar_t wc = raw[i] | (raw[i + 1] << 8);
+	  if (wc == 0)
+	    break;
+	  char mb[MB_LEN_MAX];
+	  int n = wctomb (mb, wc);
+	  if (n > 0)
+	    text.append (mb, n);
+	}
+    }
+  else
+    text.assign (reinterpret_cast<char *> (raw.data ()),
+		 strnlen (reinterpret_cast<char *> (raw.data ()), nbytes));
+  if (text.compare (0, 3, "cYg") == 0)
+    return;
+  if (connected_wait)
+    send_console_output (text.c_str ());
+  else if (debug_threads)
+    printf ("%s", text.c_str ());
+}
+
+/* The continue status for the next resume of a spurious event.  */
+DWORD continue_status;
+
+/* Sets OURSTATUS from the exception of the current event.  */
+void
+handle_exception (target_waitstatus *ourstatus)
+{
+  const EXCEPTION_RECORD &rec = current_event.u.Exception.ExceptionRecord;
+  ourstatus->kind = TARGET_WAITKIND_STOPPED;
+  if (const windows_exception_signal *e
+      = windows_exception_find (rec.ExceptionCode))
+    {
+      if (debug_threads)
+	debug_print ("%s\n", e->name);
+      ourstatus->value.integer = e->sig;
+      last_sig = e->sig;
+      return;
+    }
+  if (current_event.u.Exception.dwFirstChance)
+    {
+      ourstatus->kind = TARGET_WAITKIND_SPURIOUS;
+      continue_status = DBG_EXCEPTION_NOT_HANDLED;
+      return;
+    }
+  if (debug_threads)
+    debug_print ("kezstub: unknown target exception 0x%08x at 0x%s",
+		 (unsigned) rec.ExceptionCode,
+		 address_to_hex (reinterpret_cast<CORE_ADDR>
+				 (rec.ExceptionAddress)));
+  ourstatus->value.integer = KEZ_SIGNAL_UNKNOWN;
+  last_sig = KEZ_SIGNAL_UNKNOWN;
+}
+
+void
+fake_breakpoint_event ()
+{
+  if (debug_threads)
+    debug_print ("fake_breakpoint_event\n");
+  faked_breakpoint = true;
+  memset (&current_event, 0, sizeof current_event);
+  current_event.dwThreadId = main_thread_id;
+  current_event.dwDebugEventCode = EXCEPTION_DEBUG_EVENT;
+  current_event.u.Exception.ExceptionRecord.ExceptionCode
+    = EXCEPTION_BREAKPOINT;
+  current_event.u.Exception.dwFirstChance = 1;
+  current_event.dwProcessId = current_process_id;
+  thread_for_each ([] (thread_info *t)
+    {
+      win_thread *th = win_thread_of (t);
+      if (th->suspended)
+	return;
+      if (SuspendThread (th->h) == (DWORD) -1)
+	{
+	  DWORD err = GetLastError ();
+	  printf ("warning: SuspendThread failed in suspend_one_thread, "
+		  "(error %d): %s\n", (int) err, error_text (err).c_str ());
+	}
+      else
+	th->suspended = true;
+    });
+}
+
+const char *
+event_name (DWORD code)
+{
+  switch (code)
+    {
+    case CREATE_THREAD_DEBUG_EVENT:
+      return "CREATE_THREAD_DEBUG_EVENT";
+    case EXIT_THREAD_DEBUG_EVENT:
+      return "EXIT_THREAD_DEBUG_EVENT";
+    case CREATE_PROCESS_DEBUG_EVENT:
+      return "CREATE_PROCESS_DEBUG_EVENT";
+    case EXIT_PROCESS_DEBUG_EVENT:
+      return "EXIT_PROCESS_DEBUG_EVENT";
+    case LOAD_DLL_DEBUG_EVENT:
+      return "LOAD_DLL_DEBUG_EVENT";
+    case UNLOAD_DLL_DEBUG_EVENT:
+      return "UNLOAD_DLL_DEBUG_EVENT";
+    case EXCEPTION_DEBUG_EVENT:
+      return "EXCEPTION_DEBUG_EVENT";
+    case OUTPUT_DEBUG_STRING_EVENT:
+      return "OUTPUT_DEBUG_STRING_EVENT";
+    }
+  return nullptr;
+}
+
+/* One debug event: false when the time slice ran out with none.  */
+bool
+get_child_debug_event (target_waitstatus *ourstatus)
+{
+  ourstatus->kind = TARGET_WAITKIND_SPURIOUS;
+  last_sig = 0;
+  continue_status = DBG_CONTINUE;
+  check_interrupt ();
+
+  if (soft_interrupt_requested)
+    {
+      soft_interrupt_requested = false;
+      fake_breakpoint_event ();
+    }
+  else if (!WaitForDebugEvent (&current_event, 250))
+    {
+      DWORD err = GetLastError ();
+      if (err != ERROR_PIPE_NOT_CONNECTED)
+	return false;
+      ourstatus->kind = TARGET_WAITKIND_EXITED;
+      ourstatus->value.integer = 1;
+      return true;
+    }
+
+  DWORD pid = current_event.dwProcessId;
+  DWORD tid = current_event.dwThreadId;
+  if (debug_threads && !faked_breakpoint)
+    {
+      const char *name = event_name (current_event.dwDebugEventCode);
+      if (name == nullptr)
+	printf ("kezstub: kernel event unknown for pid=%u tid=%x code=%x\n",
+		(unsigned) pid, (unsigned) tid,
+		(unsigned) current_event.dwDebugEventCode);
+      else
+	printf ("kezstub: kernel event %s for pid=%u tid=%x%s\n", name,
+		(unsigned) pid, (unsigned) tid,
+		current_event.dwDebugEventCode == CREATE_THREAD_DEBUG_EVENT
+		? ")" : "");
+      fflush (stdout);
+    }
+
+  switch (current_event.dwDebugEventCode)
+    {
+    case CREATE_THREAD_DEBUG_EVENT:
+      child_add_thread (pid, tid, current_event.u.CreateThread.hThread,
+			reinterpret_cast<CORE_ADDR>
+			(current_event.u.CreateThread.lpThreadLocalBase));
+      break;
+    case EXIT_THREAD_DEBUG_EVENT:
+      child_delete_thread (pid, tid);
+      current_thread = all_threads.head;
+      return true;
+    case CREATE_PROCESS_DEBUG_EVENT:
+      {
+	const CREATE_PROCESS_DEBUG_INFO &e = current_event.u.CreateProcessInfo;
+	if (e.hFile != nullptr)
+	  CloseHandle (e.hFile);
+	current_process_handle = e.hProcess;
+	main_thread_id = tid;
+	child_add_thread (pid, tid, e.hThread,
+			  reinterpret_cast<CORE_ADDR> (e.lpThreadLocalBase));
+	ourstatus->kind = TARGET_WAITKIND_EXECD;
+      }
+      break;
+    case EXIT_PROCESS_DEBUG_EVENT:
+      ourstatus->kind = TARGET_WAITKIND_EXITED;
+      ourstatus->value.integer = (int) current_event.u.ExitProcess.dwExitCode;
+      child_continue (DBG_CONTINUE, 0);
+      CloseHandle (current_process_handle);
+      current_process_handle = nullptr;
+      break;
+    case LOAD_DLL_DEBUG_EVENT:
+      if (current_event.u.LoadDll.hFile != nullptr)
+	CloseHandle (current_event.u.LoadDll.hFile);
+      if (child_initialization_done)
+	handle_load_dll ();
+      ourstatus->kind = TARGET_WAITKIND_LOADED;
+      ourstatus->value.integer = KEZ_SIGNAL_TRAP;
+      break;
+    case UNLOAD_DLL_DEBUG_EVENT:
+      if (child_initialization_done)
+	handle_unload_dll ();
+      ourstatus->kind = TARGET_WAITKIND_LOADED;
+      ourstatus->value.integer = KEZ_SIGNAL_TRAP;
+      break;
+    case EXCEPTION_DEBUG_EVENT:
+      handle_exception (ourstatus);
+      break;
+    case OUTPUT_DEBUG_STRING_EVENT:
+      handle_output_debug_string ();
+      break;
+    default:
+      break;
+    }
+
+  current_thread = thread_find (make_ptid (pid, tid));
+  if (current_thread == nullptr)
+    current_thread = all_threads.head;
+  return true;
+}
+
+ptid
+win_wait (ptid, target_waitstatus *ourstatus, int)
+{
+  if (cached_status.kind != TARGET_WAITKIND_IGNORE)
+    {
+      *ourstatus = cached_status;
+      cached_status.kind = TARGET_WAITKIND_IGNORE;
+      return make_ptid (current_event.dwProcessId,
+			current_event.dwThreadId);
+    }
+  for (;;)
+    {
+      if (!get_child_debug_event (ourstatus))
+	continue;
+      switch (ourstatus->kind)
+	{
+	case TARGET_WAITKIND_EXITED:
+	  if (debug_threads)
+	    debug_print ("Child exited with retcode = %x\n",
+			 (unsigned) ourstatus->value.integer);
+	  {
+	    ptid id = thread_id_from_pid ((int) current_event.dwProcessId);
+	    clear_inferiors ();
+	    current_thread = nullptr;
+	    return id;
+	  }
+	case TARGET_WAITKIND_STOPPED:
+	case TARGET_WAITKIND_LOADED:
+	  if (debug_threads)
+	    debug_print ("Child Stopped with signal = %d \n",
+			 ourstatus->value.integer);
+	  if (current_thread != nullptr)
+	    thread_registers (current_thread, true);
+	  return make_ptid (current_event.dwProcessId,
+			    current_event.dwThreadId);
+	case TARGET_WAITKIND_SPURIOUS:
+	case TARGET_WAITKIND_EXECD:
+	  child_continue (continue_status, 0);
+	  break;
+	default:
+	  printf ("Ignoring unknown internal event, %d\n",
+		  (int) ourstatus->kind);
+	  child_continue (continue_status, 0);
+	  break;
+	}
+    }
+}
+
+void
+win_resume (thread_resume *requests, size_t n)
+{
+  DWORD only_tid = 0;
+  if (!(n > 1 || thread_id_equal (requests[0].thread, minus_one_ptid)))
+    only_tid = current_event.dwThreadId;
+
+  int sig = 0;
+  bool step = false;
+  if (!thread_id_equal (requests[0].thread, minus_one_ptid))
+    {
+      sig = requests[0].sig;
+      step = requests[0].kind == resume_step;
+    }
+
+  DWORD status = DBG_CONTINUE;
+  if (sig != 0)
+    {
+      int kez_sig = signal_from_host (sig);
+      if (current_event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT)
+	{
+	  if (kez_sig == last_sig)
+	    status = DBG_EXCEPTION_NOT_HANDLED;
+	  else
+	    printf ("Can only continue with recieved signal %d.\n", last_sig);
+	}
+      else
+	printf ("Cannot continue with signal %d here.\n", kez_sig);
+    }
+  last_sig = 0;
+
+  win_thread *th = thread_with_context (make_ptid (current_event.dwProcessId,
+						   current_event.dwThreadId),
+					false);
+  if (th != nullptr && th->context.ContextFlags != 0)
+    {
+      flush_process_registers ((int) current_process_id);
+      if (step)
+	th->context.EFlags |= 0x100;
+      spread_debug_registers ();
+      write_back_context (th);
+    }
+  fflush (stdout);
+  child_continue (status, only_tid);
+}
+
+/* Start-up after creation or attachment.  */
+void
+do_initial_child_stuff (HANDLE proch, DWORD pid, bool attached)
+{
+  current_process_handle = proch;
+  current_process_id = pid;
+  main_thread_id = 0;
+  soft_interrupt_requested = false;
+  faked_breakpoint = false;
+  memset (&current_event, 0, sizeof current_event);
+  last_sig = 0;
+
+  process_info *p = process_add ((int) pid, attached);
+  p->tdesc = builtin_description (tdesc_amd64);
+  thread_for_each ([] (thread_info *t) { delete_thread_info (t); });
+  child_initialization_done = false;
+  clear_mirror ();
+  cached_status.kind = TARGET_WAITKIND_IGNORE;
+
+  target_waitstatus status;
+  for (;;)
+    {
+      win_wait (minus_one_ptid, &status, 0);
+      if (status.kind != TARGET_WAITKIND_LOADED)
+	break;
+      thread_resume r = { minus_one_ptid, resume_continue, 0, 0, 0 };
+      win_resume (&r, 1);
+    }
+  cached_status = status;
+
+  const psapi_entries &e = psapi ();
+  if (e.enum_modules != nullptr && e.module_info != nullptr
+      && e.module_name != nullptr)
+    {
+      DWORD needed = 0;
+      if (e.enum_modules (proch, nullptr, 0, &needed) && needed != 0)
+	{
+	  std::vector<HMODULE> mods (needed / sizeof (HMODULE));
+	  if (e.enum_modules (proch, mods.data (), needed, &needed))
+	    for (size_t i = 1; i < mods.size () && i < needed / sizeof (HMODULE);
+		 i++)
+	      {
+		MODULEINFO info;
+		char name[MAX_PATH * 4];
+		if (e.module_info (proch, mods[i], &info, sizeof info)
+		    && e.module_name (proch, mods[i], name, sizeof name) != 0)
+		  add_dll (name, reinterpret_cast<CORE_ADDR>
+			   (info.lpBaseOfDll));
+	      }
+	}
+    }
+  child_initialization_done = true;
+}
+
+int
+win_create_process (char **argv)
+{
+  const char *program = argv[0];
+  if (program == nullptr)
+    stub_error ("No executable specified, specify executable to debug.\n");
+  std::string args;
+  for (char **a = argv + 1; *a != nullptr; a++)
+    {
+      args += ' ';
+      args += *a;
+    }
+  if (debug_threads)
+    debug_print ("Command line is \"%s\"\n", args.c_str ());
+
+  DWORD flags = DEBUG_PROCESS | DEBUG_ONLY_THIS_PROCESS
+		| CREATE_NEW_PROCESS_GROUP;
+  STARTUPINFOA si;
+  memset (&si, 0, sizeof si);
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi;
+  std::vector<char> cmd (args.begin (), args.end ());
+  cmd.push_back ('\0');
+  BOOL ok = CreateProcessA (program, cmd.data (), nullptr, nullptr, TRUE,
+			    flags, nullptr, nullptr, &si, &pi);
+  DWORD err = GetLastError ();
+  if (!ok && err == ERROR_FILE_NOT_FOUND)
+    {
+      std::string exe = std::string (program) + ".exe";
+      std::vector<char> cmd2 (args.begin (), args.end ());
+      cmd2.push_back ('\0');
+      ok = CreateProcessA (exe.c_str (), cmd2.data (), nullptr, nullptr, TRUE,
+			   flags, nullptr, nullptr, &si, &pi);
+      err = GetLastError ();
+    }
+  if (!ok)
+    stub_error ("Error creating process \"%s%s\", (error %d): %s\n", program,
+		args.c_str (), (int) err, error_text (err).c_str ());
+  if (debug_threads)
+    debug_print ("Process created: %s\n", program);
+  CloseHandle (pi.hThread);
+  do_initial_child_stuff (pi.hProcess, pi.dwProcessId, false);
+  return (int) pi.dwProcessId;
+}
+
+int
+win_attach (unsigned long pid)
+{
+  HANDLE h = OpenProcess (PROCESS_ALL_ACCESS, FALSE, (DWORD) pid);
+  if (h != nullptr)
+    {
+      if (DebugActiveProcess ((DWORD) pid))
+	{
+	  auto kill_on_exit
+	    = bind_kernel32<kill_on_exit_ftype> ("DebugSetProcessKillOnExit");
+	  if (kill_on_exit != nullptr)
+	    kill_on_exit (FALSE);
+	  do_initial_child_stuff (h, (DWORD) pid, true);
+	  return 0;
+	}
+      CloseHandle (h);
+    }
+  DWORD err = GetLastError ();
+  stub_error ("Attach to process failed (error %d): %s\n", (int) err,
+	      error_text (err).c_str ());
+}
+
+int
+win_kill (int)
+{
+  if (current_process_handle == nullptr)
+    return -1;
+  TerminateProcess (current_process_handle, 0);
+  for (;;)
+    {
+      if (!child_continue (DBG_CONTINUE, 0))
+	{
+	  /* Nothing to continue yet: the first wait below takes the next
+	     event.  */
+	}
+      if (!WaitForDebugEvent (&current_event, INFINITE))
+	break;
+      if (current_event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT)
+	break;
+      if (current_event.dwDebugEventCode == OUTPUT_DEBUG_STRING_EVENT)
+	handle_output_debug_string ();
+    }
+  ContinueDebugEvent (current_event.dwProcessId, current_event.dwThreadId,
+		      DBG_CONTINUE);
+  CloseHandle (current_process_handle);
+  current_process_handle = nullptr;
+  clear_inferiors ();
+  current_thread = nullptr;
+  return 0;
+}
+
+int
+win_detach (int pid)
+{
+  auto stop = bind_kernel32<debug_stop_ftype> ("DebugActiveProcessStop");
+  auto kill_on_exit
+    = bind_kernel32<kill_on_exit_ftype> ("DebugSetProcessKillOnExit");
+  if (stop == nullptr || kill_on_exit == nullptr)
+    return -1;
+
+  /* The watchpoints must not outlive the debugger's control.  */
+  if (debug_regs_in_use)
+    {
+      clear_mirror ();
+      mark_control_changed ();
+    }
+  thread_resume r = { minus_one_ptid, resume_continue, 0, 0, 0 };
+  win_resume (&r, 1);
+  if (!stop ((DWORD) pid))
+    return -1;
+  kill_on_exit (FALSE);
+  if (current_process_handle != nullptr)
+    CloseHandle (current_process_handle);
+  current_process_handle = nullptr;
+  clear_inferiors ();
+  current_thread = nullptr;
+  clear_mirror ();
+  return 0;
+}
+
+void
+win_forget_process (int pid)
+{
+  process_info *p = process_find (pid);
+  if (p != nullptr)
+    process_remove (p);
+}
+
+void
+win_wait_process_end (int pid)
+{
+  HANDLE h = OpenProcess (PROCESS_ALL_ACCESS, FALSE, (DWORD) pid);
+  if (h != nullptr)
+    {
+      WaitForSingleObject (h, INFINITE);
+      CloseHandle (h);
+    }
+}
+
+int
+win_thread_alive (ptid id)
+{
+  return thread_find (id) != nullptr;
+}
+
+const context_field *
+field_of (const target_desc *desc, int r)
+{
+  const std::string &name = desc->reg_defs[r].name;
+  for (const context_field &f : context_fields)
+    if (name == f.name)
+      return &f;
+  return nullptr;
+}
+
+void
+win_fetch_registers (regcache *cache, int)
+{
+  win_thread *th = thread_with_context (current_thread->id, true);
+  const unsigned char *ctx = reinterpret_cast<const unsigned char *>
+    (&th->context);
+  const XMM_SAVE_AREA32 &fx = th->context.u.FltSave;
+  const target_desc *desc = cache->tdesc;
+  for (int r = 0; r < desc->num_registers (); r++)
+    {
+      const context_field *f = field_of (desc, r);
+      unsigned char value[64] = {};
+      if (f == nullptr)
+	{
+	  store_register_value (cache, r, value);
+	  continue;
+	}
+      if (strcmp (f->name, "ftag") == 0)
+	{
+	  unsigned tag = i387_full_tag (fx.TagWord, fx.StatusWord,
+					reinterpret_cast<const unsigned char *>
+					(fx.FloatRegisters));
+	  memcpy (value, &tag, sizeof tag);
+	}
+      else if (strcmp (f->name, "fop") == 0)
+	{
+	  unsigned op = fx.ErrorOpcode & 0x7ff;
+	  memcpy (value, &op, sizeof op);
+	}
+      else
+	memcpy (value, ctx + f->offset, f->width);
+      store_register_value (cache, r, value);
+    }
+}
+
+void
+win_store_registers (regcache *cache, int)
+{
+  win_thread *th = thread_with_context (current_thread->id, true);
+  unsigned char *ctx = reinterpret_cast<unsigned char *> (&th->context);
+  XMM_SAVE_AREA32 &fx = th->context.u.FltSave;
+  const target_desc *desc = cache->tdesc;
+  for (int r = 0; r < desc->num_registers (); r++)
+    {
+      const context_field *f = field_of (desc, r);
+      if (f == nullptr)
+	continue;
+      unsigned char value[64] = {};
+      fetch_register_value (cache, r, value);
+      if (strcmp (f->name, "ftag") == 0)
+	{
+	  unsigned tag;
+	  memcpy (&tag, value, sizeof tag);
+	  fx.TagWord = (BYTE) i387_abridged_tag (tag & 0xffff);
+	}
+      else if (strcmp (f->name, "fop") == 0)
+	{
+	  unsigned op;
+	  memcpy (&op, value, sizeof op);
+	  fx.ErrorOpcode = (WORD) ((fx.ErrorOpcode & ~0x7ffu) | (op & 0x7ff));
+	}
+      else
+	memcpy (ctx + f->offset, value, f->width);
+    }
+}
+
+int
+win_read_memory (CORE_ADDR addr, unsigned char *buf, int len)
+{
+  if (current_process_handle == nullptr)
+    return -1;
+  SIZE_T done = 0;
+  BOOL ok = ReadProcessMemory (current_process_handle,
+			       reinterpret_cast<LPCVOID> (addr), buf, len,
+			       &done);
+  return ok && done == (SIZE_T) len ? 0 : -1;
+}
+
+int
+win_write_memory (CORE_ADDR addr, const unsigned char *buf, int len)
+{
+  if (current_process_handle == nullptr)
+    return -1;
+  SIZE_T done = 0;
+  BOOL ok = WriteProcessMemory (current_process_handle,
+				reinterpret_cast<LPVOID> (addr), buf, len,
+				&done);
+  FlushInstructionCache (current_process_handle,
+			 reinterpret_cast<LPCVOID> (addr), len);
+  return ok && done == (SIZE_T) len ? 0 : -1;
+}
+
+void
+win_request_interrupt ()
+{
+  auto ctrl = bind_kernel32<console_event_ftype> ("GenerateConsoleCtrlEvent");
+  if (ctrl != nullptr && ctrl (CTRL_BREAK_EVENT, current_process_id))
+    return;
+  auto brk = bind_kernel32<break_process_ftype> ("DebugBreakProcess");
+  if (brk != nullptr && brk (current_process_handle))
+    return;
+  soft_interrupt_requested = true;
+}
+
+int
+win_insert_point (int type, CORE_ADDR addr, int len, raw_breakpoint *)
+{
+  return dregs_insert_point (type, addr, len);
+}
+
+int
+win_remove_point (int type, CORE_ADDR addr, int len, raw_breakpoint *)
+{
+  return dregs_remove_point (type, addr, len);
+}
+
+int
+win_tib_address (ptid id, CORE_ADDR *address)
+{
+  win_thread *th = win_thread_of (thread_find (id));
+  if (th == nullptr)
+    return 0;
+  if (address != nullptr)
+    *address = th->thread_local_base;
+  return 1;
+}
+
+target_ops
+make_table ()
+{
+  target_ops t {};
+  t.create_process = win_create_process;
+  t.attach = win_attach;
+  t.kill = win_kill;
+  t.detach = win_detach;
+  t.forget_process = win_forget_process;
+  t.wait_process_end = win_wait_process_end;
+  t.thread_alive = win_thread_alive;
+  t.resume = win_resume;
+  t.wait = win_wait;
+  t.fetch_registers = win_fetch_registers;
+  t.store_registers = win_store_registers;
+  t.read_memory = win_read_memory;
+  t.write_memory = win_write_memory;
+  t.request_interrupt = win_request_interrupt;
+  t.accepts_z_type = [] (char z) { return dregs_accepts_z_type (z); };
+  t.insert_point = win_insert_point;
+  t.remove_point = win_remove_point;
+  t.stopped_by_watchpoint = dregs_stopped_by_watchpoint;
+  t.stopped_data_address = dregs_stopped_data_address;
+  t.last_error_reply = hostio_last_error_reply;
+  t.tib_address = win_tib_address;
+  return t;
+}
+
+} // namespace
+
+const target_ops *
+native_target ()
+{
+  static const unsigned char int3 = 0xcc;
+  set_breakpoint_instruction (&int3, 1);
+  static const target_ops table = make_table ();
+  return &table;
+}
