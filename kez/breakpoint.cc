@@ -1333,11 +1333,20 @@ bpstat_what (struct bpstat *chain)
 	case bp_shlib_event:
 	  action = bs->stop ? stop_action : BPSTAT_WHAT_SINGLE;
 	  break;
+	case bp_catchpoint:
+	  /* A catchpoint placed as a breakpoint instruction is stepped
+	     over when it does not stop.  */
+	  if (bs->bp_location_at != nullptr
+	      && bs->bp_location_at->loc_type == bp_loc_software_breakpoint)
+	    {
+	      action = bs->stop ? stop_action : BPSTAT_WHAT_SINGLE;
+	      break;
+	    }
+	  /* Fall through.  */
 	case bp_watchpoint:
 	case bp_hardware_watchpoint:
 	case bp_read_watchpoint:
 	case bp_access_watchpoint:
-	case bp_catchpoint:
 	  action = bs->stop ? stop_action : BPSTAT_WHAT_KEEP_CHECKING;
 	  break;
 	case bp_longjmp:
@@ -2392,4 +2401,17 @@ _initialize_breakpoint (void)
 	       "To delete all breakpoints, give no argument.\nThis command "
 	       "may be abbreviated \"delete\".",
 	       &delete_subcommands);
+}
+
+const struct breakpoint_kind_ops *
+breakpoint_ordinary_ops (void)
+{
+  return &bkpt_breakpoint_ops;
+}
+
+struct bp_location *
+breakpoint_location_add (struct breakpoint *b, CORE_ADDR pc)
+{
+  struct symtab_and_line sal = find_pc_line (pc, 0);
+  return add_location (b, pc, sal.symtab, sal.line, current_program_space);
 }

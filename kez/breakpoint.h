@@ -381,6 +381,11 @@ void objfile_locations_forget (struct objfile *objfile);
 extern const struct breakpoint_kind_ops bkpt_breakpoint_ops;
 /* "keep", "del", ... for the listing.  */
 const char *bpdisp_text (enum bpdisp disp);
+/* The operations of an ordinary breakpoint, for kinds that replace a
+   few of them, and a new location of B at PC.  */
+const struct breakpoint_kind_ops *breakpoint_ordinary_ops (void);
+struct bp_location *breakpoint_location_add (struct breakpoint *b,
+					     CORE_ADDR pc);
 /* The breakpoint numbered NUMBER, or null.  */
 struct breakpoint *breakpoint_find_by_number (int number);
 /* Drop a reference to LIST, freeing it with the last.  */

@@ -4134,6 +4134,57 @@ dwarf2_init_float_type (struct dwarf2_cu *cu, int bits, const char *name)
   return type;
 }
 
+/* The scale of the fixed-point base type DIE: a "small" constant (a
+   rational of the vendor numerator and denominator attributes), or a
+   binary or decimal scale.  */
+static void
+dwarf2_fixed_point_small_read (struct die_info *die, struct type *type,
+			       struct dwarf2_cu *cu)
+{
+  LONGEST num = 1, den = 1;
+  struct attribute *attr = dwarf2_attr (die, DW_AT_small, cu);
+  struct attribute *scale;
+  if (attr != nullptr && attr_form_is_ref (attr))
+    {
+      struct dwarf2_cu *small_cu = cu;
+      struct die_info *small = follow_die_ref (die, attr, &small_cu);
+      /* The vendor attributes that hold the rational.  */
+      const unsigned int numerator_attr = 0x2303;
+      const unsigned int denominator_attr = 0x2304;
+      struct attribute *n = dwarf2_attr (small, numerator_attr, small_cu);
+      struct attribute *d = dwarf2_attr (small, denominator_attr, small_cu);
+      if (n == nullptr || d == nullptr)
+	return;
+      num = constant_attribute_value (n, 0);
+      den = constant_attribute_value (d, 0);
+    }
+  else if ((scale = dwarf2_attr (die, DW_AT_binary_scale, cu)) != nullptr)
+    {
+      LONGEST e = constant_attribute_value (scale, 0);
+      if (e > 62 || e < -62)
+	return;
+      if (e >= 0)
+	num = (LONGEST) 1 << e;
+      else
+	den = (LONGEST) 1 << -e;
+    }
+  else if ((scale = dwarf2_attr (die, DW_AT_decimal_scale, cu)) != nullptr)
+    {
+      LONGEST e = constant_attribute_value (scale, 0);
+      if (e > 18 || e < -18)
+	return;
+      for (LONGEST i = 0; i < (e < 0 ? -e : e); i++)
+	(e >= 0 ? num : den) *= 10;
+    }
+  else
+    return;
+  if (den == 0)
+    return;
+  type_faldor_part_alloc (type);
+  type->main->type_specific.faldor_stuff->small_numerator = num;
+  type->main->type_specific.faldor_stuff->small_denominator = den;
+}
+
 static struct type *
 read_base_type (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -4183,6 +4234,15 @@ read_base_type (struct die_info *die, struct dwarf2_cu *cu)
 	  && strncmp (name, "character(", 10) == 0)
 	code = TYPE_CODE_CHAR;
       break;
+    case DW_ATE_signed_fixed:
+    case DW_ATE_unsigned_fixed:
+      if (encoding == DW_ATE_unsigned_fixed)
+	flags |= TYPE_FLAG_UNSIGNED;
+      {
+	type = init_type (code, size, flags, name, objfile);
+	dwarf2_fixed_point_small_read (die, type, cu);
+	return set_die_type (die, type, cu);
+      }
     case DW_ATE_signed_char:
       if (char_lang)
 	code = TYPE_CODE_CHAR;
@@ -5762,14 +5822,22 @@ process_children (struct die_info *die, struct dwarf2_cu *cu)
     process_die (child, cu);
 }
 
-/* Record the ranges of a DW_AT_ranges attribute of DIE for BLOCK.  */
+/* Record the ranges of a DW_AT_ranges attribute of DIE for BLOCK; a
+   block without one is recorded as its whole extent, so that once some
+   block of the unit has ranges, the address map still finds every
+   block.  */
 static void
 dwarf2_record_block_ranges (struct die_info *die, struct block *block,
 			    CORE_ADDR baseaddr, struct dwarf2_cu *cu)
 {
   struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_ranges);
   if (attr == nullptr)
-    return;
+    {
+      if (BLOCK_END (block) > BLOCK_START (block))
+	block_range_record (block, BLOCK_START (block),
+			    BLOCK_END (block) - 1);
+      return;
+    }
   dwarf2_ranges_process (
     attr->u.unsnd, cu, [&] (CORE_ADDR start, CORE_ADDR end) {
       block_range_record (block, start + baseaddr, end + baseaddr - 1);

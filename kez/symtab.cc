@@ -2335,6 +2335,15 @@ main_function_find (void)
 	  return;
 	}
 
+  /* The Ada main subprogram, as the binder recorded it.  */
+  const char *ada_main = ada_main_name ();
+  if (ada_main != nullptr)
+    {
+      main_info_cache.name = ada_main;
+      main_info_cache.language = language_ada;
+      return;
+    }
+
   /* The D, Go and Pascal supports are asked next.  */
   if (const char *d_main = d_main_program_name ())
     {

@@ -12,7 +12,6 @@
 #include "utils.h"
 #include "fallbacks/fallback.h"
 
-#include "ada-lang.h"
 #include "auto-load.h"
 #include "bcache.h"
 #include "block.h"
@@ -54,11 +53,6 @@
 #include <unistd.h>
 #include <string>
 #include <demangle.h>
-
-/* ------------------------------------------------------------------ */
-/* The names of the facilities that are not part of the build.  */
-
-static const char ada_facility[] = "Ada support";
 
 /* ------------------------------------------------------------------ */
 /* Targets (target.h).  */
@@ -142,32 +136,6 @@ KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
 /* Neutral answers of the symbol services: no object file, no symbol.  */
 
 KEZ_FALLBACK int currently_reading_symbols = 0;
-
-/* ------------------------------------------------------------------ */
-/* Neutral answers of the language support: no program, no C++ ABI.  */
-
-KEZ_FALLBACK const char *
-ada_name_decode (const char *encoded)
-{
-  static std::string decoded;
-  decoded = std::string ("<") + encoded + ">";
-  return decoded.c_str ();
-}
-
-KEZ_FALLBACK const char *
-ada_symbol_decoded_name (struct symbol *symbol)
-{
-  return symbol_linkage_name (symbol);
-}
-
-/* ------------------------------------------------------------------ */
-/* Raising stand-ins of ada-lang.h.  */
-
-KEZ_FALLBACK struct value *
-ada_value_fixed_form (struct value *)
-{
-  kez_fallback_unavailable (ada_facility);
-}
 
 /* ------------------------------------------------------------------ */
 /* Services that the architecture, register-cache, frame and thread

@@ -404,8 +404,9 @@ class TextUserInterface(KezTestCase):
         pane.run_to_break()
         pane.keys("-l", "info ")
         pane.keys("Tab", "Tab")
-        # The list of "info" subcommands, in columns.
-        pane.wait_regex(r"^b\w+\s+frame\b")
+        # The list of "info" subcommands, in columns (which subcommand
+        # shares a row depends on how many there are).
+        pane.wait_regex(r"^b\w+\s+[a-z][\w-]*\s+[a-z][\w-]*")
         pane.wait_regex(r"^breakpoints\s")
         pane.keys("C-u")
         # Every command: more than the line editor shows unasked.
