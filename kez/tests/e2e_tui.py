@@ -404,9 +404,10 @@ class TextUserInterface(KezTestCase):
         pane.run_to_break()
         pane.keys("-l", "info ")
         pane.keys("Tab", "Tab")
-        # The list is laid out in columns: both names have a neighbour.
-        pane.wait_regex(r"\bbreakpoints\s+\S")
-        pane.wait_regex(r"\bframe\s+\S")
+        # The list of "info" subcommands, in columns (which subcommand
+        # shares a row depends on how many there are).
+        pane.wait_regex(r"^b\w+\s+[a-z][\w-]*\s+[a-z][\w-]*")
+        pane.wait_regex(r"^breakpoints\s")
         pane.keys("C-u")
         # Every command: more than the line editor shows unasked.
         pane.keys("Tab", "Tab")
