@@ -1,0 +1,207 @@
+"""End-to-end tests of the agent-expression compiler through the
+maintenance commands: bytecode listings for C expressions over the
+fixture's globals, checked against the symbol addresses nm reports, and
+the errors for what the agent cannot do."""
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+
+FIXTURES = os.environ.get("KEZ_AGENT_FIXTURES", "")
+PROGRAMS = ("agent", "agent-pie")
+
+
+def nm_address(program, symbol):
+    out = subprocess.run(["nm", program], capture_output=True, text=True,
+                         check=True).stdout
+    for line in out.splitlines():
+        f = line.split()
+        if len(f) == 3 and f[2] == symbol:
+            return int(f[0], 16)
+    raise AssertionError(symbol)
+
+
+def listing(text):
+    """The instructions of the listing after "Reg mask:", offsets dropped
+    and jump targets given as "@N", the index of the instruction jumped
+    to, so that the listing does not depend on the width of addresses."""
+    lines = text.splitlines()
+    start = next(i for i, line in enumerate(lines)
+                 if line.startswith("Reg mask:"))
+    insns = []
+    for line in lines[start + 1:]:
+        m = re.match(r"^\s*(\d+)  (.*)$", line)
+        if not m:
+            break
+        insns.append((int(m.group(1)), m.group(2)))
+    index = {offset: i for i, (offset, _) in enumerate(insns)}
+    result = []
+    for _, text in insns:
+        m = re.match(r"^(if_goto|goto) (\d+)$", text)
+        if m:
+            text = "%s @%d" % (m.group(1), index.get(int(m.group(2)), -1))
+        result.append(text)
+    return result
+
+
+def const_of(value):
+    """What ax_const_int emits for a non-negative VALUE."""
+    for bits in (8, 16, 32):
+        if value < 1 << (bits - 1):
+            return "const%d %d" % (bits, value)
+    return "const64 %d" % value
+
+
+class AgentCommands(KezTestCase):
+    def kez(self, program, *commands):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += [os.path.join(FIXTURES, program)]
+        return self.run_kez(*argv, timeout=60)
+
+    def test_evaluation_listings(self):
+        for program in PROGRAMS:
+            path = os.path.join(FIXTURES, program)
+            counter = const_of(nm_address(path, "counter"))
+            small = const_of(nm_address(path, "small"))
+            tiny = const_of(nm_address(path, "tiny"))
+            table = const_of(nm_address(path, "table"))
+            where = const_of(nm_address(path, "where"))
+            cases = [
+                ("counter + 1",
+                 [counter, "ref32", "ext 32", "const8 1", "add", "ext 32",
+                  "end"]),
+                ("-5", ["const8 251", "ext 8", "end"]),
+                ("128", ["const16 128", "end"]),
+                ("small", [small, "ref8", "end"]),
+                ("tiny", [tiny, "ref8", "ext 8", "end"]),
+                ("table[2]",
+                 [table, "const8 2", "const8 8", "mul", "add", "zero_ext 64",
+                  "ref64", "ext 64", "end"]),
+                ("where->y",
+                 [where, "ref64", "const8 4", "add", "ref16", "ext 16",
+                  "end"]),
+                ("sizeof (table)", ["const8 32", "end"]),
+                ("counter > 3",
+                 [counter, "ref32", "ext 32", "const8 3", "swap",
+                  "less_signed", "end"]),
+                ("small <= 3",
+                 [small, "ref8", "const8 3", "swap", "less_signed",
+                  "log_not", "end"]),
+                ("counter != 1",
+                 [counter, "ref32", "ext 32", "const8 1", "equal",
+                  "log_not", "end"]),
+                ("(char) counter",
+                 [counter, "ref32", "ext 32", "ext 8", "end"]),
+                ("~small",
+                 [small, "ref8", "bit_not", "ext 32", "end"]),
+                ("counter && small",
+                 [counter, "ref32", "ext 32", "if_goto @5", "goto @11",
+                  small, "ref8", "if_goto @9", "goto @11", "const8 1",
+                  "goto @12", "const8 0", "end"]),
+                ("counter ? small : 1",
+                 [counter, "ref32", "ext 32", "log_not", "if_goto @8",
+                  small, "ref8", "goto @9", "const8 1", "end"]),
+            ]
+            for expr, expected in cases:
+                with self.subTest(program=program, expr=expr):
+                    r = self.kez(program,
+                                 "maint agent-eval -at bump, " + expr)
+                    self.assertEqual(r.stderr, "")
+                    self.assertIn("Reg mask: 00\n", r.stdout)
+                    self.assertEqual(listing(r.stdout), expected)
+
+    def test_collection_listings(self):
+        path = os.path.join(FIXTURES, "agent")
+        counter = const_of(nm_address(path, "counter"))
+        origin = const_of(nm_address(path, "origin"))
+        where = const_of(nm_address(path, "where"))
+        cases = [
+            ("counter", [counter, "const8 4", "trace", "end"]),
+            ("counter + 1",
+             [counter, "trace_quick 4", "ref32", "ext 32", "const8 1", "add",
+              "ext 32", "pop", "end"]),
+            ("origin", [origin, "const8 16", "trace", "end"]),
+            ("where->name",
+             [where, "trace_quick 8", "ref64", "const8 8", "add", "const8 8",
+              "trace", "end"]),
+            ("/s where->name",
+             [where, "trace_quick 8", "ref64", "const8 8", "add", "dup",
+              "const8 8", "trace", "ref32", "const8 100", "tracenz", "end"]),
+            ("counter@3", [const_of(nm_address(path, "counter")), "const8 12",
+                         "trace", "end"]),
+        ]
+        for expr, expected in cases:
+            with self.subTest(expr=expr):
+                r = self.kez("agent", "maint agent -at bump, " + expr)
+                self.assertEqual(r.stderr, "")
+                self.assertEqual(listing(r.stdout), expected)
+
+    def test_registers_fill_the_mask(self):
+        r = self.kez("agent", "maint agent -at bump, $rip")
+        self.assertEqual(r.stderr, "")
+        self.assertIn("Reg mask: 00 00 01\n", r.stdout)
+        self.assertEqual(listing(r.stdout), ["end"])
+        r = self.kez("agent", "maint agent-eval -at bump, $rax + 1")
+        self.assertIn("Reg mask: 01\n", r.stdout)
+        self.assertEqual(listing(r.stdout),
+                         ["reg 0", "ext 64", "const8 1", "add", "ext 64",
+                          "end"])
+
+    def test_errors(self):
+        cases = [
+            ("maint agent", "Argument required (expression to translate)."),
+            ("maint agent-eval -at bump, table@0",
+             "Right operand of `@' must be positive."),
+            ("maint agent-eval -at bump, table@counter",
+             "Right operand of `@' must be a constant, in agent "
+             "expressions."),
+            ("maint agent-eval -at bump, 5@2",
+             "Left operand of `@' must be an object in memory."),
+            ("maint agent-eval -at bump, counter = 1",
+             "May only assign to trace state variables"),
+            ("maint agent-eval -at bump, $nothing",
+             "$nothing is not a trace state variable; KEZ agent expressions "
+             "cannot use convenience variables."),
+            ("maint agent-eval -at bump, *counter",
+             "Argument of unary `*' is not a pointer."),
+            ("maint agent-eval -at bump, &5",
+             "Operand of `&' is an rvalue, which has no address."),
+            ("maint agent-eval -at bump, origin",
+             "Value not scalar: cannot be an rvalue."),
+            ("maint agent-eval -at bump, counter.x",
+             "The left operand of `.' is not a structure or union."),
+            ("maint agent-eval -at bump, origin.z",
+             "Couldn't find member named `z' in struct/union/class "
+             "`point'"),
+            ("maint agent-printf counter", "Must start with a format string."),
+            ("maint agent-printf \"%d", "Bad format string, non-terminated "
+             "'\"'."),
+            ("maint agent-printf \"%d\" counter", "Invalid argument syntax"),
+        ]
+        for command, message in cases:
+            with self.subTest(command=command):
+                r = self.kez("agent", command)
+                self.assertEqual(r.stderr.strip(), message)
+
+    def test_printf_listing(self):
+        r = self.kez("agent", "break bump", "run",
+                     'maint agent-printf "c=%d s=%u\\n", counter, small')
+        self.assertEqual(r.stderr, "")
+        path = os.path.join(FIXTURES, "agent")
+        self.assertEqual(
+            listing(r.stdout),
+            [const_of(nm_address(path, "small")), "ref8",
+             const_of(nm_address(path, "counter")), "ref32", "ext 32",
+             "const8 0", "const8 0", 'printf "c=%d s=%u\\n", 2 args',
+             "end"])
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)
