@@ -15,7 +15,7 @@ const struct aop_map aop_map[] = {
   { nullptr, 0, 0, 0, 0 },
 #define DEFOP(NAME, SIZE, DATA_SIZE, CONSUMED, PRODUCED, VALUE) \
   { #NAME, SIZE, DATA_SIZE, CONSUMED, PRODUCED },
-#include "ax-ops.def"
+#include "common/ax-ops.def"
 #undef DEFOP
 };
 

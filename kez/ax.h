@@ -14,7 +14,7 @@ enum agent_op
 {
 #define DEFOP(NAME, SIZE, DATA_SIZE, CONSUMED, PRODUCED, VALUE) \
   aop_##NAME = VALUE,
-#include "ax-ops.def"
+#include "common/ax-ops.def"
 #undef DEFOP
   aop_last
 };
