@@ -450,6 +450,13 @@ expression_nonzero (const agent_expr &expr, bool want_value)
 unsigned long condition_evaluations;
 
 bool
+debugger_code_breakpoint_at (CORE_ADDR addr)
+{
+  return (breakpoint_of_type_at (0, addr) != nullptr
+	  || breakpoint_of_type_at (1, addr) != nullptr);
+}
+
+bool
 condition_true_at (CORE_ADDR addr)
 {
   breakpoint *bp = breakpoint_of_type_at (0, addr);

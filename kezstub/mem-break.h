@@ -65,6 +65,8 @@ bool add_commands (breakpoint *bp, const char **cursor, bool persistent);
 void parse_breakpoint_tail (breakpoint *bp, const char *tail);
 bool has_persistent_commands ();
 
+/* Whether the debugger asked for a "Z0" or "Z1" breakpoint at ADDR.  */
+bool debugger_code_breakpoint_at (CORE_ADDR addr);
 /* Whether a stop at the "Z0" or "Z1" breakpoint at ADDR is wanted: false
    without one, true without conditions, else whether a condition holds
    (or fails to evaluate).  */
