@@ -50,7 +50,7 @@ TEST_F (StubProtocol, AcknowledgesAndAnswers)
 TEST_F (StubProtocol, UnknownPacketsGetTheEmptyReply)
 {
   for (const char *packet : { "qNoSuchQuery", "vNoSuch", "QNoSuch", "y",
-			      "Hx0", "Z0,1000,1", "R00" })
+			      "Hx0", "Z1,1000,1", "R00" })
     EXPECT_EQ (client.command (packet), "") << packet;
 }
 
@@ -59,7 +59,7 @@ TEST_F (StubProtocol, PacketsThatNeedAProcessAnswerError)
   for (const char *packet : { "g", "m1000,4", "M1000,1:00", "c", "s", "C05",
 			      "Hg0", "T10", "qC", "qfThreadInfo", "qCRC:0,1",
 			      "qAttached", "vCont;c", "D",
-			      "qSearch:memory:0;10;ab" })
+			      "qSearch:memory:0;10;ab", "Z0,1000,1" })
     EXPECT_EQ (client.command (packet), "E01") << packet;
 }
 
