@@ -42,6 +42,7 @@ recreatable (const struct breakpoint *b)
     {
     case bp_breakpoint:
     case bp_hardware_breakpoint:
+    case bp_dprintf:
     case bp_watchpoint:
     case bp_hardware_watchpoint:
     case bp_read_watchpoint:
@@ -68,6 +69,10 @@ print_recreate (struct breakpoint *b, struct ui_file *fp)
 							      : "break");
 	stream_printf (fp, "%s %s", command, b->location_text);
       }
+      break;
+    case bp_dprintf:
+      stream_printf (fp, "dprintf %s%s", b->location_text,
+		     b->extra_text != nullptr ? b->extra_text : "");
       break;
     case bp_watchpoint:
     case bp_hardware_watchpoint:

@@ -203,5 +203,50 @@ class AgentCommands(KezTestCase):
              "end"])
 
 
+class DynamicPrintf(KezTestCase):
+    def kez(self, program, *commands):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += [os.path.join(FIXTURES, program)]
+        return self.run_kez(*argv, timeout=60)
+
+    def test_prints_at_each_pass_and_goes_on(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                r = self.kez(program,
+                             'dprintf bump,"c=%d step=%d\\n", counter, step',
+                             "run", "info breakpoints")
+                self.assertEqual(r.stderr, "")
+                self.assertRegex(r.stdout, r"Dprintf 1 at 0x[0-9a-f]+: file "
+                                 r".*agent\.c, line \d+\.")
+                lines = [l for l in r.stdout.splitlines()
+                         if l.startswith("c=")]
+                self.assertEqual(lines, ["c=5 step=0", "c=5 step=1",
+                                         "c=6 step=2", "c=8 step=3",
+                                         "c=11 step=4", "c=15 step=5"])
+                self.assertIn("total=65 hits=6", r.stdout)
+                self.assertIn("exited normally", r.stdout)
+                self.assertRegex(r.stdout, r"\n1\s+dprintf\s+keep y\s+0x")
+
+    def test_condition_and_breakpoint_at_the_same_place(self):
+        r = self.kez("agent", 'dprintf bump,"c=%d\\n", counter',
+                     "condition 1 counter > 7", "break bump if counter > 10",
+                     "run", "print counter", "continue")
+        self.assertEqual(r.stderr, "")
+        lines = [l for l in r.stdout.splitlines() if l.startswith("c=")]
+        self.assertEqual(lines, ["c=8", "c=11", "c=15"])
+        self.assertIn("$1 = 11", r.stdout)
+
+    def test_errors(self):
+        for command, message in (
+                ("dprintf bump", "Format string required"),
+                ("dprintf bump, counter", "Bad format string")):
+            with self.subTest(command=command):
+                r = self.kez("agent", command)
+                self.assertEqual(r.stderr.strip(), message)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)

@@ -21,6 +21,7 @@ tbreak main
 break agent.c:25
 disable 3
 watch hits
+dprintf bump,"c=%d\\n", counter
 """
 
 EXPECTED = """\
@@ -35,6 +36,7 @@ tbreak main
 break agent.c:25
 disable $bpnum
 watch hits
+dprintf bump,"c=%d\\n", counter
 """
 
 
