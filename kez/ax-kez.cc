@@ -34,6 +34,9 @@
 
 static void gen_expr (struct expression *exp, int *pc, struct agent_expr *ax,
 		      struct axs_value *value);
+static void apply_binop (enum exp_opcode op, struct agent_expr *ax,
+			 struct axs_value *value, struct axs_value *v1,
+			 struct axs_value *v2);
 
 /* ------------------------------------------------------------------ */
 /* Types.  */
@@ -736,11 +739,25 @@ ax_compile_node (struct expression *exp, int *pc, struct agent_expr *ax,
 		       "to it", name);
 	*pc = left + 3;
 	if (op == BINOP_ASSIGN)
-	  ax_compile_node (exp, pc, ax, value);
+	  {
+	    /* The variable takes the value, not the address of an object
+	       in memory.  */
+	    ax_compile_node (exp, pc, ax, value);
+	    ax_value_to_rvalue (ax, value);
+	  }
 	else
 	  {
-	    raise_error ("Compound assignment to trace state variables is "
-			 "not supported in agent expressions.");
+	    enum exp_opcode modify = exp->elts[start + 1].opcode;
+	    struct axs_value left, right;
+	    ax_tsv (ax, aop_getv, tsv->number);
+	    if (ax->tracing)
+	      ax_tsv (ax, aop_tracev, tsv->number);
+	    left.kind = axs_rvalue;
+	    left.optimized_out = 0;
+	    left.type = builtin_type (ax->arch)->long_long_type;
+	    compile_operand (exp, pc, ax, &right);
+	    ax_usual_arithmetic (ax, &left, &right);
+	    apply_binop (modify, ax, value, &left, &right);
 	  }
 	ax_tsv (ax, aop_setv, tsv->number);
 	if (ax->tracing)
@@ -952,7 +969,18 @@ gen_expr (struct expression *exp, int *pc, struct agent_expr *ax,
   compile_operand (exp, pc, ax, &v1);
   compile_operand (exp, pc, ax, &v2);
   ax_usual_arithmetic (ax, &v1, &v2);
+  apply_binop (op, ax, value, &v1, &v2);
+}
 
+/* Operator OP on the two operands the stack holds, described by V1 and
+   V2 (already converted).  */
+static void
+apply_binop (enum exp_opcode op, struct agent_expr *ax,
+	     struct axs_value *value, struct axs_value *v1_p,
+	     struct axs_value *v2_p)
+{
+  struct axs_value &v1 = *v1_p;
+  struct axs_value &v2 = *v2_p;
   switch (op)
     {
     case BINOP_ADD:

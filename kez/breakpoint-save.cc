@@ -5,6 +5,7 @@
 #include "breakpoint.h"
 #include "cleanups.h"
 #include "init.h"
+#include "tracepoint.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"
@@ -101,10 +102,15 @@ save_breakpoints_to_file (const char *filename, int from_tty,
   if (filename == nullptr || *filename == '\0')
     raise_error ("Argument required (file name in which to save)");
 
-  int any = 0;
+  int any = 0, trace_extras = 0;
   for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
-    if (b->number > 0 && (filter == nullptr || filter (b)) && recreatable (b))
-      any = 1;
+    if (b->number > 0 && (filter == nullptr || filter (b)))
+      {
+	if (recreatable (b))
+	  any = 1;
+	if (is_tracepoint (b))
+	  trace_extras = 1;
+      }
   if (!any)
     {
       emit_warning ("Nothing to save.");
@@ -118,6 +124,9 @@ save_breakpoints_to_file (const char *filename, int from_tty,
     raise_error ("Unable to open file '%s' for saving (%s)", expanded,
 		 strerror (errno));
   cleanup_push_stream_delete (fp);
+
+  if (trace_extras)
+    trace_variables_save (fp);
 
   for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
     {

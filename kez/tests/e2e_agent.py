@@ -203,6 +203,80 @@ class AgentCommands(KezTestCase):
              "end"])
 
 
+class TraceStateVariables(KezTestCase):
+    def kez(self, *commands):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += [os.path.join(FIXTURES, "agent")]
+        return self.run_kez(*argv, timeout=60)
+
+    def test_define_list_and_delete(self):
+        r = self.kez("info tvariables", "tvariable $hits2 = 3*4",
+                     "tvariable $c", "tvariable $c = 7", "info tvariables",
+                     "delete tvariable $c nope $zz", "info tvariables",
+                     "tvariable $d", "info tvariables")
+        self.assertEqual(
+            r.stdout,
+            "No trace state variables.\n"
+            "Trace state variable $hits2 created, with initial value 12.\n"
+            "Trace state variable $c created, with initial value 0.\n"
+            "Trace state variable $c now has initial value 7.\n"
+            "Name            Initial     Current     \n"
+            "$hits2          12          <undefined> \n"
+            "$c              7           <undefined> \n"
+            "Name            Initial     Current     \n"
+            "$hits2          12          <undefined> \n"
+            "Trace state variable $d created, with initial value 0.\n"
+            "Name            Initial     Current     \n"
+            "$hits2          12          <undefined> \n"
+            "$d              0           <undefined> \n")
+        self.assertEqual(
+            r.stderr,
+            "warning: Name \"nope\" not prefixed with '$', ignoring\n"
+            "warning: No trace variable named \"$zz\", not deleting\n")
+
+    def test_bad_definitions(self):
+        for command, message in (
+                ("tvariable", "Argument required (Syntax is $NAME [ = EXPR ])."),
+                ("tvariable x", "Name of trace variable should start with '$'"),
+                ("tvariable $a b", "Syntax must be $NAME [ = EXPR ]"),
+                ("tvariable $12", "$12 is not a valid trace state variable "
+                 "name"),
+                ("tvariable $", "Must supply a non-empty variable name")):
+            with self.subTest(command=command):
+                r = self.kez(command)
+                self.assertEqual(r.stderr.strip(), message)
+
+    def test_variables_in_bytecode(self):
+        counter = const_of(nm_address(os.path.join(FIXTURES, "agent"),
+                                      "counter"))
+        cases = [
+            ("maint agent-eval -at bump, $t + 1",
+             ["getv 2", "const8 1", "add", "ext 64", "end"]),
+            ("maint agent -at bump, $t",
+             ["getv 2", "tracev 2", "pop", "end"]),
+            ("maint agent -at bump, $c = counter",
+             [counter, "trace_quick 4", "ref32", "ext 32", "setv 1",
+              "tracev 1", "pop", "end"]),
+            ("maint agent-eval -at bump, $c += 2",
+             ["getv 1", "const8 2", "add", "ext 64", "setv 1", "end"]),
+            ("maint agent-eval -at bump, $c *= counter",
+             ["getv 1", counter, "ref32", "ext 32", "mul", "ext 64",
+              "setv 1", "end"]),
+        ]
+        for command, expected in cases:
+            with self.subTest(command=command):
+                r = self.kez("tvariable $c", "tvariable $t = 4", command)
+                self.assertEqual(r.stderr, "")
+                self.assertEqual(listing(r.stdout), expected)
+        r = self.kez("maint agent-eval -at bump, $c = 1")
+        self.assertEqual(r.stderr.strip(),
+                         "$c is not a trace state variable, may not assign "
+                         "to it")
+
+
 class DynamicPrintf(KezTestCase):
     def kez(self, program, *commands):
         argv = ["-batch", "-nx", "-iex",
