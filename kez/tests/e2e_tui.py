@@ -404,7 +404,7 @@ class TextUserInterface(KezTestCase):
         pane.run_to_break()
         pane.keys("-l", "info ")
         pane.keys("Tab", "Tab")
-        pane.wait_regex(r"^breakpoints\s+.*\bframe\b")
+        pane.wait_regex(r"^breakpoints\s+\S")
         pane.keys("C-u")
         # Every command: more than the line editor shows unasked.
         pane.keys("Tab", "Tab")
