@@ -48,10 +48,17 @@ TEST (TraceBufferTest, EmptyBuffer)
   EXPECT_EQ (tiny.size (), 8u);
 }
 
-TEST (TraceBufferTest, FramesHoldTheirBlocks)
+/* Memory byte I holds I.  */
+void
+fill_memory ()
 {
   for (int i = 0; i < 256; i++)
     memory[i] = (unsigned char) i;
+}
+
+TEST (TraceBufferTest, FramesHoldTheirBlocks)
+{
+  fill_memory ();
   trace_buffer b (4096);
   b.regs_size = 16;
   long frame = b.begin_frame (3);
@@ -133,6 +140,7 @@ TEST (TraceBufferTest, LinearBufferStopsWhenFull)
 
 TEST (TraceBufferTest, CircularBufferKeepsTheNewestFrames)
 {
+  fill_memory ();
   trace_buffer b (100);
   b.set_circular (true);
   for (int tp = 1; tp <= 20; tp++)
