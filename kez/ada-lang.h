@@ -1,8 +1,65 @@
-/* Ada: what the value layer asks of it.  */
+/* Ada: encoded names, their decoded forms and the language record.  */
 #ifndef KEZ_ADA_LANG_H
 #define KEZ_ADA_LANG_H
 
 #include "defs.h"
+#include "expression.h"
+
+#include <string>
+#include <vector>
+
+/* One row of the operator name table: the encoded name, the decoded
+   name (with its double quotes) and the expression opcode.  */
+struct ada_operator_name
+{
+  const char *encoded;
+  const char *decoded;
+  enum exp_opcode opcode;
+};
+
+/* Ended by a row of nulls.  */
+extern const struct ada_operator_name ada_operator_names[];
+
+/* The operations of Ada expressions, after the standard ones.  */
+enum ada_exp_opcode : int
+{
+  BINOP_IN_BOUNDS = 98,
+  TERNOP_IN_RANGE = 99,
+  OP_ATR_FIRST = 100,
+  OP_ATR_LAST = 101,
+  OP_ATR_LENGTH = 102,
+  OP_ATR_IMAGE = 103,
+  OP_ATR_MAX = 104,
+  OP_ATR_MIN = 105,
+  OP_ATR_MODULUS = 106,
+  OP_ATR_POS = 107,
+  OP_ATR_SIZE = 108,
+  OP_ATR_TAG = 109,
+  OP_ATR_VAL = 110,
+  UNOP_QUAL = 111,
+  UNOP_IN_RANGE = 112,
+  OP_AGGREGATE = 113,
+  OP_OTHERS = 114,
+  OP_CHOICES = 115,
+  OP_POSITIONAL = 116,
+  OP_DISCRETE_RANGE = 117,
+};
+
+/* The Ada expression parser: the language record's parser, and its
+   error reporter.  */
+int ada_parse (void);
+[[noreturn]] void ada_expression_error (const char *message);
+/* The folded form of the LEN characters of a name token at TEXT.  */
+std::string ada_name_token_fold (const char *text, size_t len);
+/* Whether the letters of WORD occur in CANDIDATE in order, ignoring
+   case.  */
+int ada_letters_in_order (const char *word, const char *candidate);
+/* The address type of Ada in ARCH.  */
+struct type *ada_address_type_get (struct kezarch *arch);
+
+/* The expression operations of Ada and its operator print table.  */
+extern const struct expression_ops ada_expression_ops;
+extern const struct op_print ada_operator_table[];
 
 /* VALUE in the fixed-size form of its type.  */
 struct value *ada_value_fixed_form (struct value *value);
@@ -12,5 +69,96 @@ struct value *ada_value_fixed_form (struct value *value);
 const char *ada_name_decode (const char *encoded);
 /* The decoded name of an Ada symbol, computed once.  */
 const char *ada_symbol_decoded_name (struct symbol *symbol);
+/* A heap copy of the decoded form of NAME; OPTIONS are ignored.  */
+char *ada_name_demangle (const char *name, int options);
+/* The encoded form of DECODED (null for null); valid until the next
+   call.  An unknown quoted operator is an error.  */
+const char *ada_name_encode (const char *decoded);
+/* NAME as it is searched for: a name in apostrophes is kept as typed,
+   any other is folded to lower case.  Valid until the next call.  */
+const char *ada_name_fold (const char *name);
+/* A heap copy of the name under which the user-typed NAME is looked
+   up.  */
+char *ada_lookup_name_canonical (const char *name);
+/* The length of NAME up to its first "___".  */
+int ada_name_prefix_length (const char *name);
+/* Whether the text S may follow a matched name without making it
+   another entity.  */
+int ada_name_is_suffix (const char *s);
+/* Shorten *LEN so that the overloading digits, or the protected-object
+   "N", of ENCODED are left out.  */
+void ada_name_strip_trailing_digits (const char *encoded, int *len);
+void ada_name_strip_protected_suffix (const char *encoded, int *len);
+/* The decoded operator name of OPCODE, with its quotes.  */
+const char *ada_opcode_operator_name (enum exp_opcode opcode);
+/* The text shown for the enumeration literal NAME.  Valid until the
+   next call.  */
+const char *ada_enum_literal_text (const char *name);
+
+/* The completions of the Ada name that ends TEXT (WORD being the part
+   the caller replaces); CODE limits them to types of that code.  */
+char **ada_make_symbol_completion_list (const char *text, const char *word,
+					int code);
+
+/* The characters that end a word during completion of Ada text.  */
+const char *ada_word_break_characters (void);
+
+/* Fixed-point types: whether TYPE is one, its small and delta (the
+   delta is -1 when unknown), and conversions of stored integers.  */
+int ada_type_is_fixed_point (struct type *type);
+double ada_fixed_point_small (struct type *type);
+double ada_fixed_point_delta (struct type *type);
+double ada_fixed_to_double (struct type *type, LONGEST stored);
+LONGEST ada_double_to_fixed (struct type *type, double x);
+
+/* Array descriptors: whether TYPE is a pointer to an unconstrained
+   array (a record of P_ARRAY and P_BOUNDS), and the array it designates.  */
+int ada_is_fat_pointer_type (struct type *type);
+struct value *ada_fat_pointer_array (struct value *fat);
+
+/* The printers of the language record.  */
+void ada_print_type (struct type *type, const char *varstring,
+		     struct ui_file *stream, int show, int level,
+		     const void *flags);
+void ada_print_typedef (struct type *type, struct symbol *new_symbol,
+			struct ui_file *stream);
+void ada_value_contents_print (struct type *type, const kez_byte *valaddr,
+			       int embedded_offset, CORE_ADDR address,
+			       struct ui_file *stream, int recurse,
+			       const struct value *val,
+			       const struct value_print_options *options);
+void ada_value_top_print (struct value *val, struct ui_file *stream,
+			  const struct value_print_options *options);
+void ada_char_print (int ch, struct type *type, struct ui_file *stream);
+void ada_char_emit_1 (int ch, struct type *type, struct ui_file *stream,
+		      int quoter);
+void ada_string_print (struct ui_file *stream, struct type *elttype,
+		       const kez_byte *string, unsigned int length,
+		       const char *encoding, int force_ellipses,
+		       const struct value_print_options *options);
+void ada_print_array_index (struct value *index_value,
+			    struct ui_file *stream,
+			    const struct value_print_options *options);
+/* The Ada name of TYPE, decoded.  */
+const char *ada_type_name (struct type *type);
+
+/* One Ada exception of the program: its name and the address of its
+   record.  */
+struct ada_exc_info
+{
+  const char *name;
+  CORE_ADDR address;
+};
+/* The program's Ada exceptions whose names match REGEXP (all of them
+   for null), the standard ones first, then the others by name.  */
+std::vector<ada_exc_info> ada_exception_names_collect (const char *regexp);
+/* The name of the Ada main subprogram that the binder recorded in the
+   program, or null.  Valid until the next call.  */
+const char *ada_main_name (void);
+/* Select the first frame from FRAME outward that is user code.  */
+void ada_user_frame_select (struct stack_frame *frame);
+
+/* The Ada language record.  */
+extern const struct language_descriptor ada_language_defn;
 
 #endif

@@ -2,6 +2,7 @@
    "maintenance info breakpoints".  */
 
 #include "defs.h"
+#include "annotate.h"
 
 #include <algorithm>
 #include <string>
@@ -29,7 +30,7 @@ is_watchpoint_type (enum bptype type)
 	 || type == bp_read_watchpoint || type == bp_access_watchpoint;
 }
 
-static const char *
+const char *
 bpdisp_text (enum bpdisp disp)
 {
   switch (disp)
@@ -105,28 +106,40 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
 			 && !is_watchpoint_type (b->type)));
   struct bp_location *bl = loc != nullptr ? loc : b->loc;
 
+  annotate_record ();
+  annotate_field (0);
   if (loc != nullptr)
     out_field_printf (uiout, "number", "%d.%d", b->number, loc_number);
   else
     out_field_int (uiout, "number", b->number);
+  annotate_field (1);
   out_field_string (uiout, "type", loc != nullptr ? "" : bptype_string (b->type));
+  annotate_field (2);
   out_field_string (uiout, "disp", loc != nullptr ? "" : bpdisp_text (b->disposition));
+  annotate_field (3);
   if (loc != nullptr)
     out_field_string (uiout, "enabled", loc->enabled ? "y" : "n");
   else
     out_field_printf (uiout, "enabled", "%c", "nynny"[b->enable_state]);
   out_spaces (uiout, 2);
 
-  if (is_watchpoint_type (b->type))
+  if (loc == nullptr && b->ops->print_one != nullptr)
+    b->ops->print_one (b, with_addr);
+  else if (is_watchpoint_type (b->type))
     {
       if (with_addr)
-	out_field_skip (uiout, "addr");
+	{
+	  annotate_field (4);
+	  out_field_skip (uiout, "addr");
+	}
+      annotate_field (5);
       out_field_string (uiout, "what", watchpoint_exp_text (b));
     }
   else
     {
       if (with_addr)
 	{
+	  annotate_field (4);
 	  if (multiple)
 	    out_field_string (uiout, "addr", "<MULTIPLE>");
 	  else if (bl == nullptr || bl->shlib_disabled)
@@ -136,6 +149,7 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
 						? bl->arch : b->arch,
 			       bl->address);
 	}
+      annotate_field (5);
       if (!multiple)
 	{
 	  if (bl == nullptr || bl->shlib_disabled)
@@ -161,6 +175,8 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
       out_field_string (uiout, "cond", b->condition_text);
       out_text (uiout, "\n");
     }
+  if (b->ops->print_one_detail != nullptr)
+    b->ops->print_one_detail (b);
   if (b->thread != -1)
     {
       out_text (uiout, "\tstop only in thread ");
@@ -190,9 +206,9 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
     }
   if (b->commands != nullptr && b->commands->commands != nullptr)
     {
-      out_tuple_begin (uiout, "script");
+      struct cleanup *script = out_list_begin_scoped (uiout, "script");
       print_command_block (uiout, b->commands->commands, 4);
-      out_tuple_end (uiout);
+      cleanup_run_to (script);
     }
 }
 
@@ -214,6 +230,34 @@ print_one_breakpoint (struct breakpoint *b, int with_addr)
 	  out_tuple_end (uiout);
 	}
     }
+}
+
+int
+breakpoint_describe_guarded (struct ui_out *uiout, int number,
+			     char **error_message)
+{
+  struct breakpoint *b = breakpoint_find_by_number (number);
+  if (b == nullptr)
+    {
+      if (error_message != nullptr)
+	*error_message = mem_strdup (string_printf ("unknown breakpoint %d",
+						    number).c_str ());
+      return 0;
+    }
+  struct ui_out *saved = current_uiout;
+  current_uiout = uiout;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] ()
+    { print_one_breakpoint (b, user_print_options.address_print); });
+  current_uiout = saved;
+  if (rec.reason < 0)
+    {
+      if (error_message != nullptr)
+	*error_message = mem_strdup (rec.message != nullptr ? rec.message
+							    : "");
+      return 0;
+    }
+  return 1;
 }
 
 int
@@ -247,15 +291,34 @@ breakpoint_table_print (const char *args, int all,
   struct cleanup *mark
     = out_table_begin_scoped (uiout, with_addr ? 6 : 5, count,
 			      "BreakpointTable");
+  if (count > 0)
+    annotate_breakpoints_headers ();
+  int column = 0;
+  if (count > 0)
+    annotate_field (column++);
   out_table_header (uiout, 7, OUT_ALIGN_LEFT, "number", "Num");
+  if (count > 0)
+    annotate_field (column++);
   out_table_header (uiout, (int) type_width, OUT_ALIGN_LEFT, "type", "Type");
+  if (count > 0)
+    annotate_field (column++);
   out_table_header (uiout, 4, OUT_ALIGN_LEFT, "disp", "Disp");
+  if (count > 0)
+    annotate_field (column++);
   out_table_header (uiout, 3, OUT_ALIGN_LEFT, "enabled", "Enb");
   if (with_addr)
-    out_table_header (uiout, addr_bit <= 32 ? 10 : 18, OUT_ALIGN_LEFT, "addr",
-		      "Address");
+    {
+      if (count > 0)
+	annotate_field (column++);
+      out_table_header (uiout, addr_bit <= 32 ? 10 : 18, OUT_ALIGN_LEFT,
+			"addr", "Address");
+    }
+  if (count > 0)
+    annotate_field (column++);
   out_table_header (uiout, 40, OUT_ALIGN_NONE, "what", "What");
   out_table_body (uiout);
+  if (count > 0)
+    annotate_breakpoints_table ();
   for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
     {
       QUIT;
@@ -263,6 +326,8 @@ breakpoint_table_print (const char *args, int all,
 	print_one_breakpoint (b, with_addr);
     }
   cleanup_run_to (mark);
+  if (count > 0)
+    annotate_breakpoints_table_end ();
 
   if (count == 0 && filter == nullptr)
     {

@@ -5,8 +5,10 @@
    that create breakpoints or act on them by number.  */
 
 #include "defs.h"
+#include "annotate.h"
 #include "init.h"
 #include "breakpoint.h"
+#include "probe.h"
 #include "linespec.h"
 #include "block.h"
 #include "expression.h"
@@ -421,11 +423,10 @@ append_to_list (struct breakpoint *b)
   b->next = nullptr;
 }
 
-struct breakpoint *
-breakpoint_new (enum bptype type, const struct breakpoint_kind_ops *ops,
-		struct kezarch *arch)
+static void
+breakpoint_init (struct breakpoint *b, enum bptype type,
+		 const struct breakpoint_kind_ops *ops, struct kezarch *arch)
 {
-  struct breakpoint *b = new breakpoint ();
   b->ops = ops;
   b->type = type;
   b->enable_state = bp_enabled;
@@ -434,6 +435,14 @@ breakpoint_new (enum bptype type, const struct breakpoint_kind_ops *ops,
   b->arch = arch;
   b->thread = -1;
   b->related_breakpoint = b;
+}
+
+struct breakpoint *
+breakpoint_new (enum bptype type, const struct breakpoint_kind_ops *ops,
+		struct kezarch *arch)
+{
+  struct breakpoint *b = new breakpoint ();
+  breakpoint_init (b, type, ops, arch);
   return b;
 }
 
@@ -463,6 +472,26 @@ add_location (struct breakpoint *b, CORE_ADDR pc, struct symtab *symtab,
   bl->next = *link;
   *link = bl;
   return bl;
+}
+
+void
+catchpoint_init (struct breakpoint *b, struct kezarch *arch, int temporary,
+		 const char *cond_string,
+		 const struct breakpoint_kind_ops *ops)
+{
+  breakpoint_init (b, bp_catchpoint, ops, arch);
+  b->disposition = temporary ? disp_del : disp_keep;
+  b->pspace = current_program_space;
+  if (cond_string != nullptr)
+    b->condition_text = mem_strdup (cond_string);
+  struct bp_location *bl = new bp_location ();
+  bl->refc = 1;
+  bl->owner = b;
+  bl->enabled = 1;
+  bl->loc_type = bp_loc_other;
+  bl->arch = arch;
+  bl->pspace = current_program_space;
+  b->loc = bl;
 }
 
 static struct address_space *
@@ -515,6 +544,15 @@ breakpoints_always_inserted_mode (void)
   return 0;
 }
 
+/* Whether BL is the placeholder location of a catchpoint, which the
+   kind arms in the target for its event.  */
+static int
+catchpoint_location_p (const struct bp_location *bl)
+{
+  return bl->loc_type == bp_loc_other && bl->owner != nullptr
+	 && bl->owner->type == bp_catchpoint;
+}
+
 static int
 location_should_be_inserted (const struct bp_location *bl)
 {
@@ -522,7 +560,11 @@ location_should_be_inserted (const struct bp_location *bl)
   if (b == nullptr || !breakpoint_enabled_or_permanent (b)
       || b->enable_state == bp_permanent)
     return 0;
-  if (!bl->enabled || bl->shlib_disabled || bl->loc_type == bp_loc_other)
+  if (!bl->enabled || bl->shlib_disabled)
+    return 0;
+  if (catchpoint_location_p (bl))
+    return 1;
+  if (bl->loc_type == bp_loc_other)
     return 0;
   if (bl->pspace != nullptr && bl->pspace->breakpoints_not_allowed)
     return 0;
@@ -572,13 +614,17 @@ watch_locations_match (const struct bp_location *a,
 static int
 insert_location (struct bp_location *bl)
 {
-  if (bl->loc_type == bp_loc_hardware_watchpoint)
+  if (bl->loc_type == bp_loc_hardware_watchpoint
+      || catchpoint_location_p (bl))
     return bl->owner->ops->insert_location (bl);
   struct bp_target_info *info = &bl->target_info;
   memset (info, 0, sizeof *info);
   info->placed_address_space = location_aspace (bl);
   info->reqstd_address = bl->address;
   info->placed_address = bl->address;
+  /* A probe that counts its users learns of the breakpoint.  */
+  if (bl->probe != nullptr && bl->probe->pops->set_semaphore != nullptr)
+    bl->probe->pops->set_semaphore (bl->probe, bl->probe_objfile, bl->arch);
   if (bl->loc_type == bp_loc_hardware_breakpoint)
     return current_target.to_insert_hw_breakpoint (&current_target, bl->arch,
 						   info);
@@ -588,8 +634,12 @@ insert_location (struct bp_location *bl)
 static int
 remove_location (struct bp_location *bl)
 {
-  if (bl->loc_type == bp_loc_hardware_watchpoint)
+  if (bl->loc_type == bp_loc_hardware_watchpoint
+      || catchpoint_location_p (bl))
     return bl->owner->ops->remove_location (bl);
+  if (bl->probe != nullptr && bl->probe->pops->clear_semaphore != nullptr)
+    bl->probe->pops->clear_semaphore (bl->probe, bl->probe_objfile,
+				      bl->arch);
   if (bl->loc_type == bp_loc_hardware_breakpoint)
     return current_target.to_remove_hw_breakpoint (&current_target, bl->arch,
 						   &bl->target_info);
@@ -647,6 +697,14 @@ void
 mark_breakpoints_out (void)
 {
   for_each_location ([] (struct bp_location *bl) {
+    /* A catchpoint's bookkeeping (the counts its kind keeps) goes back
+       with the process.  */
+    if (bl->inserted && catchpoint_location_p (bl))
+      {
+	struct exception_record rec;
+	catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			      [&] () { remove_location (bl); });
+      }
     bl->inserted = 0;
     bl->duplicate = 0;
   });
@@ -662,7 +720,9 @@ update_global_location_list (int should_insert)
   for_each_location ([&] (struct bp_location *bl) {
     if (bl->inserted && !location_should_be_inserted (bl))
       {
-	if (!bl->duplicate && live)
+	if (catchpoint_location_p (bl))
+	  remove_location (bl);
+	else if (!bl->duplicate && live)
 	  {
 	    /* A duplicate at the same place takes the placement over.  */
 	    struct bp_location *heir = nullptr;
@@ -691,6 +751,30 @@ update_global_location_list (int should_insert)
   for_each_location ([&] (struct bp_location *bl) {
     if (bl->inserted || !location_should_be_inserted (bl))
       return;
+    if (catchpoint_location_p (bl))
+      {
+	/* A catchpoint arms the target for its event; one the target
+	   cannot arm is disabled.  */
+	int val = 0;
+	struct exception_record rec;
+	catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			      [&] () { val = insert_location (bl); });
+	if (rec.reason != 0)
+	  val = -1;
+	if (val != 0)
+	  {
+	    bl->owner->enable_state = bp_disabled;
+	    if (val == 1)
+	      emit_warning ("Error inserting catchpoint %d: Your system does "
+			    "not support this type\nof catchpoint.",
+			    bl->owner->number);
+	    else
+	      emit_warning ("Error inserting catchpoint %d.",
+			    bl->owner->number);
+	  }
+	bl->inserted = val == 0;
+	return;
+      }
     struct bp_location *holder
       = inserted_location_at (location_aspace (bl), bl->address,
 			      bl->loc_type);
@@ -907,7 +991,10 @@ delete_breakpoint (struct breakpoint *b)
   mem_free (b->condition_text);
   mem_free (b->extra_text);
   b->type = bp_none;
-  delete b;
+  if (b->ops->destroy != nullptr)
+    b->ops->destroy (b);
+  else
+    delete b;
 }
 
 void
@@ -953,6 +1040,7 @@ bkpt_print_it (struct bpstat *bs)
     emit_warning ("Breakpoint %d address previously adjusted from %s to %s.",
 		  b->number, address_hex_text_full (bl->requested_address),
 		  address_hex_text_full (bl->address));
+  annotate_breakpoint (b->number);
   if (b->disposition == disp_del)
     out_text (uiout, "\nTemporary breakpoint ");
   else
@@ -1018,10 +1106,10 @@ bkpt_print_mention (struct breakpoint *b)
   print_breakpoint_place (b);
 }
 
-static const struct breakpoint_kind_ops bkpt_breakpoint_ops = {
+const struct breakpoint_kind_ops bkpt_breakpoint_ops = {
   insert_location, remove_location, bkpt_breakpoint_hit,
   check_status_nothing, bkpt_print_it, bkpt_print_mention,
-  after_condition_nothing,
+  after_condition_nothing, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 /* A dynamic printf prints its line when its condition holds and lets
@@ -1054,7 +1142,7 @@ dprintf_print_mention (struct breakpoint *b)
 static const struct breakpoint_kind_ops dprintf_breakpoint_ops = {
   insert_location, remove_location, bkpt_breakpoint_hit,
   check_status_nothing, bkpt_print_it, dprintf_print_mention,
-  dprintf_after_condition_true,
+  dprintf_after_condition_true, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 static enum print_stop_action
@@ -1079,7 +1167,7 @@ momentary_print_mention (struct breakpoint *)
 static const struct breakpoint_kind_ops momentary_breakpoint_ops = {
   insert_location, remove_location, bkpt_breakpoint_hit,
   check_status_nothing, momentary_print_it, momentary_print_mention,
-  after_condition_nothing,
+  after_condition_nothing, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 struct breakpoint *
@@ -1218,7 +1306,8 @@ bpstat_build (struct address_space *aspace, CORE_ADDR pc, struct ptid ptid,
       if (!bs->stop)
 	continue;
       struct breakpoint *b = bs->breakpoint_at;
-      b->ops->check_status (bs);
+      if (b->ops->check_status != nullptr)
+	b->ops->check_status (bs);
       if (bs->stop)
 	bpstat_check_breakpoint_conditions (bs, ptid);
       if (bs->stop)
@@ -1241,7 +1330,8 @@ bpstat_build (struct address_space *aspace, CORE_ADDR pc, struct ptid ptid,
 	      if (command_line_is_silent (bs->commands->commands))
 		bs->print = 0;
 	    }
-	  b->ops->after_condition_true (bs);
+	  if (b->ops->after_condition_true != nullptr)
+	    b->ops->after_condition_true (bs);
 	}
       if (!bs->stop || !bs->print)
 	bs->print_it = print_it_noop;
@@ -1276,11 +1366,20 @@ bpstat_what (struct bpstat *chain)
 	case bp_shlib_event:
 	  action = bs->stop ? stop_action : BPSTAT_WHAT_SINGLE;
 	  break;
+	case bp_catchpoint:
+	  /* A catchpoint placed as a breakpoint instruction is stepped
+	     over when it does not stop.  */
+	  if (bs->bp_location_at != nullptr
+	      && bs->bp_location_at->loc_type == bp_loc_software_breakpoint)
+	    {
+	      action = bs->stop ? stop_action : BPSTAT_WHAT_SINGLE;
+	      break;
+	    }
+	  /* Fall through.  */
 	case bp_watchpoint:
 	case bp_hardware_watchpoint:
 	case bp_read_watchpoint:
 	case bp_access_watchpoint:
-	case bp_catchpoint:
 	  action = bs->stop ? stop_action : BPSTAT_WHAT_KEEP_CHECKING;
 	  break;
 	case bp_longjmp:
@@ -1382,9 +1481,10 @@ bpstat_explains_signal (struct bpstat *chain, int sig)
 {
   for (struct bpstat *bs = chain; bs != nullptr; bs = bs->next)
     {
-      if (bs->breakpoint_at == nullptr)
+      if (bs->breakpoint_at != nullptr
+	  && bs->breakpoint_at->ops->explains_stop_signal != nullptr)
 	{
-	  if (sig == KEZ_SIGNAL_TRAP)
+	  if (bs->breakpoint_at->ops->explains_stop_signal (bs, sig))
 	    return 1;
 	}
       else if (sig == KEZ_SIGNAL_TRAP)
@@ -1543,6 +1643,20 @@ decode_location_one (const char **textp, int funfirstline)
 {
   if (*skip_blanks_const (*textp) == '\0')
     raise_error ("No default breakpoint location now selected.");
+  /* A static probe: the first probe the text names.  */
+  const char *probe_text = skip_blanks_const (*textp);
+  if (probe_linespec_kind (&probe_text) != nullptr)
+    {
+      const char *cursor = skip_blanks_const (*textp);
+      std::vector<struct symtab_and_line> sals
+	= probe_locations_decode (&cursor);
+      *textp = cursor;
+      struct symtab_and_line sal = sals[0];
+      struct symtab_and_line line = find_pc_line (sal.pc, 0);
+      sal.symtab = line.symtab;
+      sal.line = line.line;
+      return sal;
+    }
   /* Lines without a file are relative to the selected frame's.  */
   struct symtab *symtab = default_symtab ();
   int line = 0;
@@ -1699,6 +1813,13 @@ create_breakpoint_from_text (const char *text, int temporary, int from_tty)
   return create_breakpoint_1 (text, temporary, 0, from_tty);
 }
 
+int
+create_hardware_breakpoint_from_text (const char *text, int temporary,
+				      int from_tty)
+{
+  return create_breakpoint_1 (text, temporary, 1, from_tty);
+}
+
 static int
 create_breakpoint_1 (const char *text, int temporary, int hardware,
 		     int from_tty, const char *dprintf_text)
@@ -1792,7 +1913,10 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   if (!cond.empty ())
     b->condition_text = mem_strdup (cond.c_str ());
   b->thread = thread;
-  add_location (b, sal.pc, sal.symtab, sal.line, sal.pspace);
+  struct bp_location *bl = add_location (b, sal.pc, sal.symtab, sal.line,
+				       sal.pspace);
+  bl->probe = sal.probe;
+  bl->probe_objfile = sal.probe_objfile;
   breakpoint_conditions_parse (b);
   breakpoint_install (b, 0);
   update_global_location_list (1);
@@ -1832,6 +1956,27 @@ breakpoint_re_set_one (struct breakpoint *b)
       b->condition_pending = 0;
     }
 
+  breakpoint_locations_replace (b, &sal);
+}
+
+void
+objfile_locations_forget (struct objfile *objfile)
+{
+  for_each_location ([&] (struct bp_location *bl) {
+    if (bl->symtab != nullptr && bl->symtab->objfile == objfile)
+      bl->symtab = nullptr;
+    if (bl->probe_objfile == objfile)
+      {
+	bl->probe = nullptr;
+	bl->probe_objfile = nullptr;
+      }
+  });
+}
+
+void
+breakpoint_locations_replace (struct breakpoint *b,
+			      const struct symtab_and_line *sal)
+{
   /* Take the old locations out of the program before they go.  */
   for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
     bl->enabled = 0;
@@ -1845,7 +1990,13 @@ breakpoint_re_set_one (struct breakpoint *b)
       location_unref (bl);
       bl = next;
     }
-  add_location (b, sal.pc, sal.symtab, sal.line, sal.pspace);
+  if (sal->pspace != nullptr)
+    {
+      struct bp_location *bl
+	= add_location (b, sal->pc, sal->symtab, sal->line, sal->pspace);
+      bl->probe = sal->probe;
+      bl->probe_objfile = sal->probe_objfile;
+    }
   breakpoint_conditions_parse (b);
   observer_notify_breakpoint_modified (b);
 }
@@ -1859,9 +2010,12 @@ reset_all_breakpoints (void)
   while (b != nullptr)
     {
       struct breakpoint *next = b->next;
-      if (b->number > 0 && b->location_text != nullptr
-	  && (b->type == bp_breakpoint || b->type == bp_hardware_breakpoint
-	      || b->type == bp_dprintf))
+      if (b->number > 0 && b->ops->re_set != nullptr)
+	b->ops->re_set (b);
+      else if (b->number > 0 && b->location_text != nullptr
+	       && (b->type == bp_breakpoint
+		   || b->type == bp_hardware_breakpoint
+		   || b->type == bp_dprintf))
 	breakpoint_re_set_one (b);
       b = next;
     }
@@ -2309,4 +2463,17 @@ _initialize_breakpoint (void)
 	       "To delete all breakpoints, give no argument.\nThis command "
 	       "may be abbreviated \"delete\".",
 	       &delete_subcommands);
+}
+
+const struct breakpoint_kind_ops *
+breakpoint_ordinary_ops (void)
+{
+  return &bkpt_breakpoint_ops;
+}
+
+struct bp_location *
+breakpoint_location_add (struct breakpoint *b, CORE_ADDR pc)
+{
+  struct symtab_and_line sal = find_pc_line (pc, 0);
+  return add_location (b, pc, sal.symtab, sal.line, current_program_space);
 }

@@ -10,6 +10,8 @@ struct bp_target_info;
 struct target_waitstatus;
 struct command_line;
 struct obj_section;
+struct objfile;
+struct probe;
 struct symtab;
 
 /* The "stop" command, registered by the breakpoint module so that a user
@@ -131,6 +133,10 @@ struct bp_location
   int line_number;
   char *function_name;
   struct bp_target_info target_info;
+  /* The static probe the location is on, with its object file, or
+     null.  */
+  struct probe *probe;
+  struct objfile *probe_objfile;
 };
 
 /* Where the kind's print_it leaves the stop printer.  */
@@ -210,6 +216,20 @@ struct breakpoint_kind_ops
   enum print_stop_action (*print_it) (struct bpstat *bs);
   void (*print_mention) (struct breakpoint *b);
   void (*after_condition_true) (struct bpstat *bs);
+  /* The slots below may be null: the code-breakpoint behaviour applies.  */
+  /* Free B, an extended record of the kind.  */
+  void (*destroy) (struct breakpoint *b);
+  /* Fill the "addr" column (when WITH_ADDR) and the "what" column of B's
+     listing row.  */
+  void (*print_one) (struct breakpoint *b, int with_addr);
+  /* Lines of the listing after the condition (tab-indented).  */
+  void (*print_one_detail) (const struct breakpoint *b);
+  /* Whether the stop entry BS accounts for signal SIG (null: only the
+     trap signal).  */
+  int (*explains_stop_signal) (struct bpstat *bs, int sig);
+  /* Find B's locations again after symbols changed (null: decode its
+     location text).  */
+  void (*re_set) (struct breakpoint *b);
 };
 
 /* One breakpoint.  */
@@ -246,6 +266,9 @@ struct breakpoint
 
 /* Every breakpoint, oldest first.  */
 extern struct breakpoint *breakpoint_list;
+/* Resolve every user breakpoint's location text again, after symbols
+   were added, relocated or dropped.  */
+void reset_all_breakpoints (void);
 
 /* The sub-command lists of "enable", "disable" and "delete", for the
    modules that add to them (the auto-display commands).  */
@@ -339,6 +362,30 @@ struct breakpoint *breakpoint_new (enum bptype type,
 				   const struct breakpoint_kind_ops *ops,
 				   struct kezarch *arch);
 void breakpoint_install (struct breakpoint *b, int internal);
+/* Set up B (a zero-filled record, possibly extended) as a breakpoint of
+   TYPE with OPS: alone in its ring, enabled, kept or (TEMPORARY) deleted
+   at its first stop, with the condition COND_STRING (or none).  A
+   catchpoint (bp_catchpoint) gets its one placeholder location.  */
+void catchpoint_init (struct breakpoint *b, struct kezarch *arch,
+		      int temporary, const char *cond_string,
+		      const struct breakpoint_kind_ops *ops);
+/* Replace the locations of B by one at SAL (none when SAL has no
+   program space), taking the old ones out of the program.  */
+void breakpoint_locations_replace (struct breakpoint *b,
+				   const struct symtab_and_line *sal);
+/* Make every location whose symbol table or probe belongs to OBJFILE
+   forget it, before OBJFILE is freed.  */
+void objfile_locations_forget (struct objfile *objfile);
+/* The base operations of code breakpoints, for kinds derived from
+   them.  */
+extern const struct breakpoint_kind_ops bkpt_breakpoint_ops;
+/* "keep", "del", ... for the listing.  */
+const char *bpdisp_text (enum bpdisp disp);
+/* The operations of an ordinary breakpoint, for kinds that replace a
+   few of them, and a new location of B at PC.  */
+const struct breakpoint_kind_ops *breakpoint_ordinary_ops (void);
+struct bp_location *breakpoint_location_add (struct breakpoint *b,
+					     CORE_ADDR pc);
 /* The breakpoint numbered NUMBER, or null.  */
 struct breakpoint *breakpoint_find_by_number (int number);
 /* Drop a reference to LIST, freeing it with the last.  */
@@ -363,10 +410,17 @@ const char *watchpoint_exp_text (const struct breakpoint *b);
 int breakpoint_table_print (const char *args, int all,
 			    int (*filter) (const struct breakpoint *));
 void breakpoint_set_hit_counts_clear (void);
+/* Write the "bkpt" description of breakpoint NUMBER into UIOUT; returns 0
+   with a new message in *ERROR_MESSAGE (when not null) on failure.  */
+int breakpoint_describe_guarded (struct ui_out *uiout, int number,
+				 char **error_message);
 
 /* Creation from location text (break and tbreak).  */
 int create_breakpoint_from_text (const char *text, int temporary,
 				 int from_tty);
+/* The same for a hardware-assisted breakpoint.  */
+int create_hardware_breakpoint_from_text (const char *text, int temporary,
+					  int from_tty);
 /* Decode a location text into addresses (at least one) for "until",
    "advance" and "jump": the address and, when known, the source
    position.  */

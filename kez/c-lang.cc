@@ -718,6 +718,157 @@ c_escape_parse (const char **ptr, struct obstack *output)
 }
 
 /* ------------------------------------------------------------------ */
+/* Integer literals.  */
+
+int
+c_integer_literal_parse (struct kezarch *arch, const char *p, int len,
+			 LONGEST *valp, struct type **typep)
+{
+  const struct builtin_type *bt = builtin_type (arch);
+  /* The digits accumulate unsigned: a literal is never negative here.  */
+  ULONGEST n = 0;
+  ULONGEST un;
+  int i = 0;
+  int c;
+  int base = input_radix;
+  int unsigned_p = 0;
+  /* Number of "L" suffixes encountered.  */
+  int long_p = 0;
+  /* We have found a "L" or "U" suffix.  */
+  int found_suffix = 0;
+  ULONGEST high_bit;
+  struct type *signed_type;
+  struct type *unsigned_type;
+
+  /* Handle base-switching prefixes 0x, 0t, 0d, 0.  */
+  if (p[0] == '0' && len > 1)
+    switch (p[1])
+      {
+      case 'x':
+      case 'X':
+	if (len >= 3)
+	  {
+	    p += 2;
+	    base = 16;
+	    len -= 2;
+	  }
+	break;
+
+      case 'b':
+      case 'B':
+	if (len >= 3)
+	  {
+	    p += 2;
+	    base = 2;
+	    len -= 2;
+	  }
+	break;
+
+      case 't':
+      case 'T':
+      case 'd':
+      case 'D':
+	if (len >= 3)
+	  {
+	    p += 2;
+	    base = 10;
+	    len -= 2;
+	  }
+	break;
+
+      default:
+	base = 8;
+	break;
+      }
+
+  while (len-- > 0)
+    {
+      c = *p++;
+      if (c >= 'A' && c <= 'Z')
+	c += 'a' - 'A';
+      if (c >= '0' && c <= '9')
+	i = c - '0';
+      else if (base > 10 && c >= 'a' && c <= 'f')
+	i = c - 'a' + 10;
+      else if (c == 'l')
+	{
+	  ++long_p;
+	  found_suffix = 1;
+	  continue;
+	}
+      else if (c == 'u')
+	{
+	  unsigned_p = 1;
+	  found_suffix = 1;
+	  continue;
+	}
+      else
+	return 0;		/* Char not a digit */
+
+      if (found_suffix)
+	return 0;
+      if (i >= base)
+	return 0;		/* Invalid digit in this base */
+
+      if (n > (~(ULONGEST) 0 - (ULONGEST) i) / (ULONGEST) base)
+	raise_error ("Numeric constant too large.");
+      n = n * base + i;
+      if ((n >> 63) != 0)
+	unsigned_p = 1;
+    }
+
+  /* An integer literal takes the first of int, long and long long that
+     holds it; an L suffix asks for at least long, LL for long long.  The
+     value is shifted right in two steps to test whether it fits, since
+     one shift by the full width of LONGEST would be undefined.  */
+
+  un = n >> 2;
+  if (long_p == 0
+      && (un >> (kezarch_int_bit (arch) - 2)) == 0)
+    {
+      high_bit = ((ULONGEST) 1) << (kezarch_int_bit (arch) - 1);
+
+      /* A large decimal (not hex or octal) integer constant, otherwise
+	 type int, is type long.  But if the number is too big for a long,
+	 it is unsigned int.  */
+
+      unsigned_type = bt->unsigned_int_type;
+      signed_type = bt->int_type;
+    }
+  else if (long_p <= 1
+	   && (un >> (kezarch_long_bit (arch) - 2)) == 0)
+    {
+      high_bit = ((ULONGEST) 1) << (kezarch_long_bit (arch) - 1);
+      unsigned_type = bt->unsigned_long_type;
+      signed_type = bt->long_type;
+    }
+  else
+    {
+      int shift;
+      if (sizeof (ULONGEST) * 8 < (unsigned) kezarch_long_long_bit (arch))
+	/* A long long does not fit in a LONGEST.  */
+	shift = (sizeof (ULONGEST) * 8 - 1);
+      else
+	shift = (kezarch_long_long_bit (arch) - 1);
+      high_bit = (ULONGEST) 1 << shift;
+      unsigned_type = bt->unsigned_long_long_type;
+      signed_type = bt->long_long_type;
+    }
+
+  *valp = (LONGEST) n;
+
+  /* If the high bit of the worked out type is set then this number has to
+     be unsigned.  */
+
+  if (unsigned_p || (n & high_bit))
+    *typep = unsigned_type;
+  else
+    *typep = signed_type;
+
+  return 1;
+}
+
+/* ------------------------------------------------------------------ */
 /* Tables.  */
 
 const struct op_print c_operator_table[] =

@@ -30,6 +30,14 @@ typedef int c_string_type;
    it stands for.  */
 int c_escape_parse (const char **ptr, struct obstack *output);
 
+/* Parse the integer literal P (LEN characters; prefixes "0x", "0b",
+   "0t", "0d" and a leading "0" for octal, suffixes "l" and "u") into
+   *VALP with the type of ARCH's int, long or long long family it takes.
+   Returns 0 for a malformed literal; "Numeric constant too large." for
+   one that does not fit.  */
+int c_integer_literal_parse (struct kezarch *arch, const char *p, int len,
+			     LONGEST *valp, struct type **typep);
+
 /* The parser and its error reporter.  */
 int c_parse (void);
 void c_expression_error (const char *message);

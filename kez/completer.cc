@@ -28,6 +28,9 @@ completer_quote_characters (void)
 static const char *
 language_word_break_characters (void)
 {
+  if (current_language != nullptr
+      && current_language->word_break_characters != nullptr)
+    return current_language->word_break_characters ();
   return default_word_break_chars ();
 }
 

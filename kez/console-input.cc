@@ -410,8 +410,8 @@ quit_request_async (void *)
 static void
 sigterm_handler (int)
 {
-  if (target_can_async_p ())
-    async_signal_handler_mark (sigterm_handler_token);
+  /* At the prompt the event loop acts on it at once.  */
+  async_signal_handler_mark (sigterm_handler_token);
   /* The event loop may not get control soon (start-up commands, a command
      blocked in a system call): the next quit check ends the session
      too.  */

@@ -710,12 +710,15 @@ decode_frame_entry (struct frame_comp_unit *unit, const kez_byte *start,
 static const struct objfile_registry_key *cfi_objfile_data;
 
 /* The contents of section NAME of ABFD on OBJFILE's obstack, or null when
-   it is missing or empty.  */
+   it is missing or empty (always for an object file without a file, such
+   as one a JIT reader built).  */
 static const kez_byte *
 frame_section_contents (struct objfile *objfile, const char *name,
 			asection **sectp, ULONGEST *size)
 {
-  asection *sect = bfd_get_section_by_name (objfile->obfd, name);
+  asection *sect = objfile->obfd != nullptr
+		     ? bfd_get_section_by_name (objfile->obfd, name)
+		     : nullptr;
   *sectp = sect;
   *size = 0;
   if (sect == nullptr || (bfd_section_flags (sect) & SEC_HAS_CONTENTS) == 0

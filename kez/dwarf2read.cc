@@ -577,6 +577,11 @@ struct dwarf2_cu
   {
   };
   const char *producer{};
+  /* The language the unit's DW_AT_language names: array bounds default
+     by it even where the producer tells the real language.  */
+  enum language declared_language
+  {
+  };
   struct dwarf2_per_cu_data *per_cu{};
   const struct abbrev_table *abbrev_table{};
   std::unordered_map<ULONGEST, struct die_info *> die_hash;
@@ -1655,6 +1660,7 @@ load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
   cu->objfile = objfile;
   cu->per_cu = per_cu;
   cu->language = language_minimal;
+  cu->declared_language = language_minimal;
   struct dwarf2_section_info *abbrev_section
     = per_cu->is_dwz ? &dwarf2_per_objfile->altlink->abbrev
 		     : &dwarf2_per_objfile->abbrev;
@@ -1966,17 +1972,22 @@ prepare_unit_language (struct dwarf2_cu *cu, struct die_info *unit_die,
   if (unit_die == nullptr)
     {
       cu->language = default_language;
+      cu->declared_language = default_language;
       return;
     }
   struct attribute *attr = dwarf2_attr_no_follow (unit_die, DW_AT_language);
   cu->language
     = attr != nullptr ? language_of_dwarf (attr->u.unsnd) : default_language;
+  cu->declared_language = cu->language;
   cu->producer
     = attr_string (dwarf2_attr_no_follow (unit_die, DW_AT_producer));
   if (producer_contains (cu, "IBM XL C for OpenCL"))
     cu->language = language_opencl;
   if (producer_contains (cu, "GNU Go ") || producer_contains (cu, "ZORV Go "))
     cu->language = language_go;
+  /* The Modula-2 compiler here marks its units as C.  */
+  if (producer_contains (cu, "GNU Modula-2"))
+    cu->language = language_m2;
   /* The base address for location lists and ranges.  */
   cu->base_known = 0;
   cu->base_address = 0;
@@ -2703,7 +2714,8 @@ dwarf2_name (struct die_info *die, struct dwarf2_cu *cu)
 static const char *
 language_separator (struct dwarf2_cu *cu)
 {
-  return cu->language == language_java ? "." : "::";
+  return (cu->language == language_java || cu->language == language_d
+	  ? "." : "::");
 }
 
 /* The qualified scope of DIE for the languages with scopes, "" when
@@ -4122,6 +4134,57 @@ dwarf2_init_float_type (struct dwarf2_cu *cu, int bits, const char *name)
   return type;
 }
 
+/* The scale of the fixed-point base type DIE: a "small" constant (a
+   rational of the vendor numerator and denominator attributes), or a
+   binary or decimal scale.  */
+static void
+dwarf2_fixed_point_small_read (struct die_info *die, struct type *type,
+			       struct dwarf2_cu *cu)
+{
+  LONGEST num = 1, den = 1;
+  struct attribute *attr = dwarf2_attr (die, DW_AT_small, cu);
+  struct attribute *scale;
+  if (attr != nullptr && attr_form_is_ref (attr))
+    {
+      struct dwarf2_cu *small_cu = cu;
+      struct die_info *small = follow_die_ref (die, attr, &small_cu);
+      /* The vendor attributes that hold the rational.  */
+      const unsigned int numerator_attr = 0x2303;
+      const unsigned int denominator_attr = 0x2304;
+      struct attribute *n = dwarf2_attr (small, numerator_attr, small_cu);
+      struct attribute *d = dwarf2_attr (small, denominator_attr, small_cu);
+      if (n == nullptr || d == nullptr)
+	return;
+      num = constant_attribute_value (n, 0);
+      den = constant_attribute_value (d, 0);
+    }
+  else if ((scale = dwarf2_attr (die, DW_AT_binary_scale, cu)) != nullptr)
+    {
+      LONGEST e = constant_attribute_value (scale, 0);
+      if (e > 62 || e < -62)
+	return;
+      if (e >= 0)
+	num = (LONGEST) 1 << e;
+      else
+	den = (LONGEST) 1 << -e;
+    }
+  else if ((scale = dwarf2_attr (die, DW_AT_decimal_scale, cu)) != nullptr)
+    {
+      LONGEST e = constant_attribute_value (scale, 0);
+      if (e > 18 || e < -18)
+	return;
+      for (LONGEST i = 0; i < (e < 0 ? -e : e); i++)
+	(e >= 0 ? num : den) *= 10;
+    }
+  else
+    return;
+  if (den == 0)
+    return;
+  type_faldor_part_alloc (type);
+  type->main->type_specific.faldor_stuff->small_numerator = num;
+  type->main->type_specific.faldor_stuff->small_denominator = den;
+}
+
 static struct type *
 read_base_type (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -4171,6 +4234,15 @@ read_base_type (struct die_info *die, struct dwarf2_cu *cu)
 	  && strncmp (name, "character(", 10) == 0)
 	code = TYPE_CODE_CHAR;
       break;
+    case DW_ATE_signed_fixed:
+    case DW_ATE_unsigned_fixed:
+      if (encoding == DW_ATE_unsigned_fixed)
+	flags |= TYPE_FLAG_UNSIGNED;
+      {
+	type = init_type (code, size, flags, name, objfile);
+	dwarf2_fixed_point_small_read (die, type, cu);
+	return set_die_type (die, type, cu);
+      }
     case DW_ATE_signed_char:
       if (char_lang)
 	code = TYPE_CODE_CHAR;
@@ -4365,7 +4437,7 @@ read_subrange_type (struct die_info *die, struct dwarf2_cu *cu)
   struct type *base_type = check_typedef (orig_base_type);
   LONGEST low_default = 0;
   int low_default_is_valid;
-  switch (cu->language)
+  switch (cu->declared_language)
     {
     case language_c:
     case language_cplus:
@@ -5462,7 +5534,13 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu,
 		list_to_add = cu->list_in_scope == &file_symbols
 				? &global_symbols
 				: cu->list_in_scope;
+		/* A module variable of a shared library may be moved into
+		   the executable by a copy relocation: its minimal symbol
+		   tells where it is.  The symbol's name here is its
+		   qualified name, not its linkage name, so the executable's
+		   own module variables keep their DWARF address.  */
 		if (die->parent != nullptr && die->parent->tag == DW_TAG_module
+		    && (objfile->flags & OBJF_SHARED_LIBRARY) != 0
 		    && cu->producer != nullptr
 		    && (strncmp (cu->producer, "GNU Fortran", 11) == 0
 			|| strncmp (cu->producer, "ZORV Fortran ", 13) == 0))
@@ -5744,14 +5822,22 @@ process_children (struct die_info *die, struct dwarf2_cu *cu)
     process_die (child, cu);
 }
 
-/* Record the ranges of a DW_AT_ranges attribute of DIE for BLOCK.  */
+/* Record the ranges of a DW_AT_ranges attribute of DIE for BLOCK; a
+   block without one is recorded as its whole extent, so that once some
+   block of the unit has ranges, the address map still finds every
+   block.  */
 static void
 dwarf2_record_block_ranges (struct die_info *die, struct block *block,
 			    CORE_ADDR baseaddr, struct dwarf2_cu *cu)
 {
   struct attribute *attr = dwarf2_attr_no_follow (die, DW_AT_ranges);
   if (attr == nullptr)
-    return;
+    {
+      if (BLOCK_END (block) > BLOCK_START (block))
+	block_range_record (block, BLOCK_START (block),
+			    BLOCK_END (block) - 1);
+      return;
+    }
   dwarf2_ranges_process (
     attr->u.unsnd, cu, [&] (CORE_ADDR start, CORE_ADDR end) {
       block_range_record (block, start + baseaddr, end + baseaddr - 1);
@@ -6370,6 +6456,38 @@ read_import_statement (struct die_info *die, struct dwarf2_cu *cu)
 			      &cu->objfile->objfile_obstack);
 }
 
+/* A Fortran COMMON block: its members become variables of the scope, and
+   the block a symbol of the common-block domain listing them.  */
+static void
+read_common_block (struct die_info *die, struct dwarf2_cu *cu)
+{
+  std::vector<struct symbol *> members;
+  for (struct die_info *child = die->child;
+       child != nullptr && child->tag != 0; child = child->sibling)
+    {
+      if (child->tag == DW_TAG_variable || child->tag == DW_TAG_member)
+	{
+	  struct symbol *member = new_symbol (child, nullptr, cu);
+	  if (member != nullptr)
+	    members.push_back (member);
+	}
+      else
+	process_die (child, cu);
+    }
+  struct symbol *sym = new_symbol (die, nullptr, cu);
+  if (sym == nullptr)
+    return;
+  size_t size = sizeof (struct common_block)
+		+ (members.size () > 0 ? members.size () - 1 : 0)
+		  * sizeof (struct symbol *);
+  struct common_block *block = (struct common_block *)
+    obstack_alloc (&cu->objfile->objfile_obstack, size);
+  block->n = members.size ();
+  for (size_t i = 0; i < members.size (); i++)
+    block->contents[i] = members[i];
+  sym->value.common_block = block;
+}
+
 static void
 process_die (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -6434,7 +6552,7 @@ process_die (struct die_info *die, struct dwarf2_cu *cu)
       new_symbol (die, read_type_die (die, cu), cu);
       break;
     case DW_TAG_common_block:
-      process_children (die, cu);
+      read_common_block (die, cu);
       break;
     case DW_TAG_namespace:
       cu->processing_has_namespace_info = 1;

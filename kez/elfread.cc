@@ -3,6 +3,7 @@
    handed to the debug-information readers, and indirect functions are
    resolved with a per-object-file cache.  */
 #include "elfread.h"
+#include "dbxread.h"
 #include "psymtab.h"
 #include "objfiles.h"
 #include "symfile.h"
@@ -959,8 +960,10 @@ elf_reader_read (struct objfile *objfile, int add_flags)
 
   elf_minsyms_read (objfile, add_flags, stabsect, mdebugsect);
 
-  /* The ECOFF and stabs readers are not part of this build: their
-     sections are left unread.  */
+  /* Stabs give full symbol tables at once; the ECOFF reader is not part
+     of this build and its section is left unread.  */
+  if (stabsect != nullptr)
+    elfstab_read (objfile, stabsect);
 
   if (dwarf2_objfile_has_info (objfile))
     {

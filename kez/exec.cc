@@ -19,6 +19,7 @@
 #include "completer.h"
 #include "cli/cli-decode.h"
 #include "memattr.h"
+#include "gcore.h"
 
 #include <readline/tilde.h>
 #include <libiberty.h>
@@ -758,6 +759,7 @@ init_exec_ops (void)
   exec_ops.to_get_section_table = exec_get_section_table;
   exec_ops.to_has_memory = exec_has_memory;
   exec_ops.to_make_corefile_notes = exec_make_note_section;
+  exec_ops.to_find_memory_regions = objfile_find_memory_regions;
   exec_ops.to_xfer_partial = exec_xfer_partial;
   exec_ops.to_stratum = file_stratum;
   exec_ops.to_magic = OPS_MAGIC;

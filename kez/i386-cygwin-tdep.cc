@@ -114,8 +114,8 @@ win32_core_library_list (struct kezarch *arch, kez_byte *readbuf,
 			 ULONGEST offset, ULONGEST len)
 {
   std::string text = win32_core_library_text (arch, core_bfd);
-  /* The terminating zero belongs to the document.  */
-  ULONGEST total = text.size () + 1;
+  /* The document is text: its terminating zero is not part of it.  */
+  ULONGEST total = text.size ();
   if (offset >= total)
     return 0;
   if (len > total - offset)

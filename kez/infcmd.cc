@@ -399,7 +399,7 @@ command_argument (char *args, std::string *storage, int *background)
 /* ------------------------------------------------------------------ */
 /* run and start.  */
 
-static void
+void
 created_program_setup (struct target_vector *target, int from_tty)
 {
   target_terminal_ours ();
@@ -910,6 +910,16 @@ detach_command (char *args, int from_tty)
 }
 
 static void
+disconnect_command (char *args, int from_tty)
+{
+  command_no_repeat ();
+  target_disconnect (args, from_tty);
+  solib_discard_all ();
+  thread_list_clear ();
+  inferior_ptid = null_ptid;
+}
+
+static void
 attach_command (char *args, int from_tty)
 {
   process_attach_cmd (args, from_tty);
@@ -1092,11 +1102,13 @@ register_line_print (struct ui_file *file, const char *name,
   for (int col = (int) strlen (name); col < 15; col++)
     stream_puts (" ", file);
   struct type *type = check_typedef (value_type (val));
+  /* Printed as a value inside others are, so that a register whose type
+     is a pointer (a description's "code_ptr") gets no type prefix.  */
   struct value_print_options opts;
   print_options_user (&opts);
   if (TYPE_CODE (type) == TYPE_CODE_FLT || TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
     {
-      value_print_top (val, file, &opts);
+      value_print_with_language (val, file, 0, &opts, current_language);
       if (value_bytes_available (val, 0, TYPE_LENGTH (type)) && !value_optimized_out (val))
 	{
 	  stream_puts ("\t(raw 0x", file);
@@ -1110,12 +1122,12 @@ register_line_print (struct ui_file *file, const char *name,
     {
       struct value_print_options hex = opts;
       print_options_formatted (&hex, 'x');
-      value_print_top (val, file, &hex);
+      value_print_with_language (val, file, 0, &hex, current_language);
       if (value_bytes_available (val, 0, TYPE_LENGTH (type)) && TYPE_CODE (type) != TYPE_CODE_ARRAY
 	  && !TYPE_VECTOR (type))
 	{
 	  stream_puts ("\t", file);
-	  value_print_top (val, file, &opts);
+	  value_print_with_language (val, file, 0, &opts, current_language);
 	}
     }
   stream_puts ("\n", file);
@@ -1280,6 +1292,10 @@ _initialize_infcmd (void)
 		      "execution.  If\nyou were debugging a file, the file is "
 		      "closed and kez no longer accesses it.",
 		      &detach_commands, "detach ", 0, &top_commands);
+  install_top_cmd ("disconnect", COMMAND_RUNNING, disconnect_command,
+		   "Disconnect from a target.\nThe target will wait for "
+		   "another debugger to connect.  Not available for\nall "
+		   "targets.");
   install_top_cmd ("interrupt", COMMAND_RUNNING, interrupt_command,
 		   "Interrupt the execution of the debugged program.\nIf "
 		   "non-stop mode is enabled, interrupt only the current "

@@ -7,4 +7,9 @@
 /* The subcommands of "unset".  */
 extern struct cmd_list_element *unset_commands;
 
+/* What follows the creation of a program by TARGET (a run, an attach, an
+   opened core file): the stop address, breakpoint locations and the
+   inferior-created notification.  */
+void created_program_setup (struct target_vector *target, int from_tty);
+
 #endif

@@ -4,6 +4,7 @@
    signals".  All-stop mode.  */
 
 #include "defs.h"
+#include "annotate.h"
 #include "infrun.h"
 #include "init.h"
 #include "block.h"
@@ -191,6 +192,15 @@ signal_table_defaults (void)
       signal_print[sig] = 0;
     }
   signal_cache_update (-1);
+}
+
+void
+signal_catch_update (const unsigned int *counts)
+{
+  for (int i = 0; i < KEZ_SIGNAL_COUNT; i++)
+    signal_catch[i] = counts[i] > 0;
+  signal_cache_update (-1);
+  target_pass_signals (KEZ_SIGNAL_COUNT, signal_pass);
 }
 
 int
@@ -451,12 +461,17 @@ report_end_stepping_range (struct ui_out *uiout)
 void
 report_signal_exited (struct ui_out *uiout, int siggnal)
 {
+  annotate_signalled ();
   if (ui_out_is_mi_like_p (uiout))
     out_field_string (uiout, "reason", "exited-signalled");
   out_text (uiout, "\nProgram terminated with signal ");
+  annotate_signal_name ();
   out_field_string (uiout, "signal-name", signal_name (siggnal));
+  annotate_signal_name_end ();
   out_text (uiout, ", ");
+  annotate_signal_string ();
   out_field_string (uiout, "signal-meaning", signal_description (siggnal));
+  annotate_signal_string_end ();
   out_text (uiout, ".\n");
   out_text (uiout, "The program no longer exists.\n");
 }
@@ -466,6 +481,7 @@ report_exited (struct ui_out *uiout, int exitstatus)
 {
   struct inferior *inf = inferior_current ();
   const char *pidstr = target_pid_to_str (inf->pid);
+  annotate_exited (exitstatus);
   if (exitstatus != 0)
     {
       if (ui_out_is_mi_like_p (uiout))
@@ -493,15 +509,20 @@ report_exited (struct ui_out *uiout, int exitstatus)
 void
 report_signal_received (struct ui_out *uiout, int siggnal)
 {
+  annotate_signal ();
   if (siggnal != 0 || ui_out_is_mi_like_p (uiout))
     {
       out_text (uiout, "\nProgram received signal ");
       if (ui_out_is_mi_like_p (uiout))
 	out_field_string (uiout, "reason", "signal-received");
+      annotate_signal_name ();
       out_field_string (uiout, "signal-name", signal_name (siggnal));
+      annotate_signal_name_end ();
       out_text (uiout, ", ");
+      annotate_signal_string ();
       out_field_string (uiout, "signal-meaning",
 			signal_description (siggnal));
+      annotate_signal_string_end ();
     }
   else
     {
@@ -557,7 +578,7 @@ stop_func_start_of (CORE_ADDR pc)
 }
 
 /* The stop's frame, by what the stop chain says.  */
-static void
+void
 stop_event_print (void)
 {
   struct thread_run_control *tc = current_control ();
@@ -770,6 +791,7 @@ proceed (CORE_ADDR addr, int siggnal, int step)
   else if (!signal_program[tc->thread_signal])
     tc->thread_signal = 0;
 
+  annotate_starting ();
   stream_flush (stdout_stream);
   tc->resume_pc = pc;
   wait_ptid = all_threads_ptid;
@@ -1404,6 +1426,21 @@ handle_inferior_event (struct event_context *ecs)
 	       and re-set the breakpoints that wait for them.  */
 	    solib_event_handle ();
 	    stop_pc = thread_pc ();
+	    /* Library catchpoints look at what the event added or
+	       removed.  */
+	    struct thread_run_control *tc = thread_control (ecs->event_thread);
+	    free_bpstat_chain (&tc->stop_chain);
+	    tc->stop_chain
+	      = bpstat_build (target_thread_address_space (ecs->ptid),
+			      stop_pc, ecs->ptid, &ecs->ws);
+	    if (bpstat_causes_stop (tc->stop_chain))
+	      {
+		tc->thread_signal = 0;
+		stop_frame_printing = 1;
+		stop_waiting (ecs);
+		return;
+	      }
+	    free_bpstat_chain (&tc->stop_chain);
 	    if (stop_on_solib_events)
 	      {
 		thread_control (ecs->event_thread)->thread_signal = 0;
@@ -1526,6 +1563,7 @@ normal_stop (void)
       stdout_printf ("[Switching to %s]\n",
 		     target_ptid_to_string (inferior_ptid));
       announced_ptid = inferior_ptid;
+      annotate_thread_changed ();
     }
   if (ws.kind == TARGET_WAITKIND_NO_RESUMED)
     stdout_printf ("No unwaited-for children left.\n");
@@ -1581,6 +1619,7 @@ normal_stop (void)
 	}
     }
 
+  annotate_stopped ();
   observer_notify_normal_stop (tc != nullptr ? tc->stop_chain : nullptr,
 			       stop_frame_printing);
   if (has_execution && !exited)
@@ -1693,6 +1732,18 @@ static const char exec_reverse[] = "reverse";
 static const char *const exec_direction_names[] = { exec_forward,
 						    exec_reverse, nullptr };
 static const char *exec_direction = exec_forward;
+
+int
+execution_direction_get (void)
+{
+  return exec_direction == exec_reverse;
+}
+
+void
+execution_direction_set (int reverse)
+{
+  exec_direction = reverse ? exec_reverse : exec_forward;
+}
 
 static void
 set_disable_randomization (char *, int, struct cmd_list_element *)

@@ -77,10 +77,16 @@ int infrun_random_signal_stop (void);
 void infrun_call_state_set (int dummy_stop, int random_signal);
 
 void proceed (CORE_ADDR addr, int siggnal, int step);
+/* The direction of execution: 1 reverse, 0 forward.  */
+int execution_direction_get (void);
+void execution_direction_set (int reverse);
 void proceed_status_clear (void);
 void wait_state_reset (void);
 void wait_for_inferior (void);
 void normal_stop (void);
+/* Print where the current thread stopped into the current structured
+   output.  */
+void stop_event_print (void);
 void last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws);
 int step_over_address_is (struct address_space *aspace, CORE_ADDR addr);
 
@@ -104,5 +110,8 @@ int signal_program_state (int sig);
 int signal_stop_update (int sig, int state);
 int signal_print_update (int sig, int state);
 int signal_program_update (int sig, int state);
+/* Mark caught every signal whose count in COUNTS (KEZ_SIGNAL_COUNT
+   entries) is above 0: such a signal always reaches the debugger.  */
+void signal_catch_update (const unsigned int *counts);
 
 #endif

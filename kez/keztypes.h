@@ -178,6 +178,11 @@ struct type_func_part
 struct type_faldor_part
 {
   struct type *descriptive_type;
+  /* A fixed-point type: its stored integers count units of
+     small_numerator / small_denominator (a denominator of 0 when the
+     type is not fixed point).  */
+  LONGEST small_numerator;
+  LONGEST small_denominator;
 };
 
 /* The part shared by every qualified variant of a type.  */

@@ -3,12 +3,14 @@
    "FUNC:LINE", decoded into source positions.  */
 
 #include "defs.h"
+#include "ada-lang.h"
 #include "linespec.h"
 #include "block.h"
 #include "expression.h"
 #include "frame.h"
 #include "inferior.h"
 #include "kezarch.h"
+#include "language.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "source.h"
@@ -179,8 +181,8 @@ add_sal (std::vector<struct symtab_and_line> *out,
 
 /* The functions named NAME in FILES (every file when empty).  */
 static std::vector<struct symbol *>
-find_functions (const std::string &name,
-		const std::vector<struct symtab *> &files, int list_mode)
+find_functions_named (const std::string &name,
+		      const std::vector<struct symtab *> &files, int list_mode)
 {
   std::vector<struct symbol *> found;
   if (current_program_space == nullptr)
@@ -212,6 +214,31 @@ find_functions (const std::string &name,
 	      found.push_back (sym);
 	  }
       }
+  return found;
+}
+
+/* The functions named NAME.  An Ada name is looked up under its encoded
+   form, with the overloads that the compiler numbered.  */
+static std::vector<struct symbol *>
+find_functions (const std::string &name,
+		const std::vector<struct symtab *> &files, int list_mode)
+{
+  if (current_language->code != language_ada)
+    return find_functions_named (name, files, list_mode);
+  char *canonical = ada_lookup_name_canonical (name.c_str ());
+  std::string encoded = canonical;
+  mem_free (canonical);
+  std::vector<struct symbol *> found
+    = find_functions_named (encoded, files, list_mode);
+  for (int n = 2;; n++)
+    {
+      std::vector<struct symbol *> more
+	= find_functions_named (encoded + "__" + std::to_string (n), files,
+				list_mode);
+      if (more.empty ())
+	break;
+      found.insert (found.end (), more.begin (), more.end ());
+    }
   return found;
 }
 

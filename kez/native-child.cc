@@ -182,6 +182,16 @@ inf_child_mourn_inferior (struct target_vector *target)
   inf_child_maybe_unpush_target (target);
 }
 
+/* A native process has no note maker of its own: core files cannot be
+   written of it.  */
+static char *
+inf_child_no_corefile_notes (struct target_vector *, struct bfd *,
+			     int *note_size)
+{
+  *note_size = 0;
+  return nullptr;
+}
+
 struct target_vector *
 inf_child_target (void)
 {
@@ -216,6 +226,7 @@ inf_child_target (void)
   t->to_has_registers = process_has_registers;
   t->to_has_execution = process_has_execution;
   t->to_use_agent = inf_child_use_agent;
+  t->to_make_corefile_notes = inf_child_no_corefile_notes;
   t->to_can_use_agent = inf_child_can_use_agent;
   t->to_stratum = process_stratum;
   t->to_magic = OPS_MAGIC;

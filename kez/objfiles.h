@@ -275,6 +275,11 @@ CORE_ADDR overlay_address_to_load (CORE_ADDR pc,
 struct obj_section *overlay_section_for_pc (CORE_ADDR pc);
 CORE_ADDR overlay_symbol_address (CORE_ADDR addr,
 				  struct obj_section *section);
+struct obj_section *overlay_mapped_section_for_pc (CORE_ADDR pc);
+/* The reader of the program's overlay table ("_ovly_table" of "_novlys"
+   entries) that architectures may install: updates SECTION, or every
+   overlay section when SECTION is null.  */
+void overlay_table_refresh_default (struct obj_section *section);
 
 /* The main symbol file of program space PSPACE, or null.  */
 struct objfile *symfile_objfile_of (struct program_space *pspace);

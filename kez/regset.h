@@ -24,4 +24,13 @@ struct regset
   collect_regset_ftype *collect_regset;
 };
 
+/* One register section of a core file an architecture reads, in a list
+   ended by a null section name.  */
+struct core_regset_section
+{
+  const char *sect_name;
+  int size;
+  const char *human_name;
+};
+
 #endif

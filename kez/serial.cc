@@ -5,6 +5,7 @@
 #include "utils.h"
 #include "ui-file.h"
 #include "event-loop.h"
+#include "extension.h"
 #include "mingw-hdep.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-cmds.h"
@@ -989,6 +990,100 @@ const struct serial_device_ops pipe_ops =
 /* "tcp": a connection to HOST:PORT, with optional "tcp:" or "udp:"
    prefixes.  */
 
+/* "set tcp auto-retry" and "set tcp connect-timeout" (seconds, -1 for
+   unlimited).  */
+static int tcp_auto_retry = 1;
+static int tcp_retry_limit = 15;
+
+/* One step of waiting for a connection: on FD (a poll for it to become
+   ready) or, with FD -1, a plain sleep.  *POLLS counts in fifths of a
+   second up to the limit; 1 when FD became ready, 0 when the step
+   passed, -1 with errno ETIMEDOUT when the limit is reached or EINTR
+   when the user interrupted.  */
+static int
+tcp_connect_poll (int fd, unsigned int *polls)
+{
+  if (quit_requested ())
+    {
+      errno = EINTR;
+      return -1;
+    }
+  if (tcp_retry_limit >= 0 && *polls > (unsigned int) tcp_retry_limit * 5)
+    {
+      errno = ETIMEDOUT;
+      return -1;
+    }
+  int step_ms = *polls < 5 ? 200 : 1000;
+  int n;
+  if (fd >= 0)
+    {
+      struct pollfd pfd = { fd, POLLIN | POLLOUT, 0 };
+      do
+	n = poll (&pfd, 1, step_ms);
+      while (n < 0 && errno == EINTR && !quit_requested ());
+    }
+  else
+    {
+      n = 0;
+      usleep (step_ms * 1000);
+    }
+  if (n < 0)
+    return -1;
+  if (n > 0 || *polls < 5)
+    *polls += 1;
+  else
+    *polls += 5;
+  return n > 0;
+}
+
+/* Connect a new socket to AI without blocking beyond the limit; the
+   descriptor, or -1 with *ERR set.  */
+static int
+tcp_connect_one (struct addrinfo *ai, unsigned int *polls, int *err)
+{
+  int fd = socket_cloexec (ai->ai_family, ai->ai_socktype, ai->ai_protocol);
+  if (fd < 0)
+    {
+      *err = errno;
+      return -1;
+    }
+  int flags = fcntl (fd, F_GETFL);
+  fcntl (fd, F_SETFL, flags | O_NONBLOCK);
+  if (connect (fd, ai->ai_addr, ai->ai_addrlen) != 0)
+    {
+      if (errno != EINPROGRESS)
+	{
+	  *err = errno;
+	  close (fd);
+	  return -1;
+	}
+      for (;;)
+	{
+	  int ready = tcp_connect_poll (fd, polls);
+	  if (ready < 0)
+	    {
+	      *err = errno;
+	      close (fd);
+	      return -1;
+	    }
+	  if (ready > 0)
+	    break;
+	}
+      int soerr = 0;
+      socklen_t len = sizeof soerr;
+      if (getsockopt (fd, SOL_SOCKET, SO_ERROR, &soerr, &len) != 0)
+	soerr = errno;
+      if (soerr != 0)
+	{
+	  *err = soerr;
+	  close (fd);
+	  return -1;
+	}
+    }
+  fcntl (fd, F_SETFL, flags);
+  return fd;
+}
+
 static int
 tcp_open (struct serial_device *dev, const char *name)
 {
@@ -1025,21 +1120,32 @@ tcp_open (struct serial_device *dev, const char *name)
       return -1;
     }
 
+  /* Each address in turn; a refusal is tried again (with "set tcp
+     auto-retry") until about "connect-timeout" seconds have passed.  */
   int fd = -1;
   int saved_errno = ECONNREFUSED;
-  for (struct addrinfo *ai = res; ai != nullptr; ai = ai->ai_next)
+  unsigned int polls = 0;
+  for (;;)
     {
-      fd = socket_cloexec (ai->ai_family, ai->ai_socktype, ai->ai_protocol);
-      if (fd < 0)
+      int refused = 0;
+      for (struct addrinfo *ai = res; ai != nullptr; ai = ai->ai_next)
+	{
+	  fd = tcp_connect_one (ai, &polls, &saved_errno);
+	  if (fd >= 0)
+	    break;
+	  if (saved_errno == ECONNREFUSED)
+	    refused = 1;
+	  if (saved_errno == ETIMEDOUT || saved_errno == EINTR)
+	    break;
+	}
+      if (fd >= 0 || !refused || !tcp_auto_retry
+	  || saved_errno == ETIMEDOUT || saved_errno == EINTR)
+	break;
+      if (tcp_connect_poll (-1, &polls) < 0)
 	{
 	  saved_errno = errno;
-	  continue;
+	  break;
 	}
-      if (connect (fd, ai->ai_addr, ai->ai_addrlen) == 0)
-	break;
-      saved_errno = errno;
-      close (fd);
-      fd = -1;
     }
   freeaddrinfo (res);
   if (fd < 0)
@@ -1070,9 +1176,9 @@ tcp_raw_write (struct serial_device *dev, const void *buf, size_t count)
 static int
 tcp_send_break (struct serial_device *dev)
 {
-  /* A Telnet "interrupt process".  */
-  static const unsigned char ip[] = { 255, 244 };
-  return fd_write (dev, ip, sizeof ip);
+  /* A Telnet "break".  */
+  static const unsigned char brk[] = { 255, 243 };
+  return serial_write_bytes (dev, brk, sizeof brk);
 }
 
 const struct serial_device_ops tcp_ops =
@@ -1174,4 +1280,47 @@ _initialize_serial (void)
      "Set serial debugging.", "Show serial debugging.",
      "When non-zero, serial port debugging is enabled.",
      nullptr, nullptr, &set_debug_commands, &show_debug_commands);
+}
+
+/* "set tcp" and "show tcp".  */
+
+static struct cmd_list_element *tcp_set_commands;
+static struct cmd_list_element *tcp_show_commands;
+
+static void
+tcp_set_cmd (char *, int)
+{
+  print_cmd_help_list (tcp_set_commands, "set tcp ", COMMAND_NONE,
+		       stdout_stream);
+}
+
+static void
+tcp_show_cmd (char *, int from_tty)
+{
+  print_show_list (tcp_show_commands, from_tty, "");
+}
+
+void
+_initialize_ser_tcp (void)
+{
+  install_prefix_cmd ("tcp", COMMAND_SUPPORT, tcp_set_cmd,
+		      "TCP protocol specific variables\n"
+		      "Configure variables specific to remote TCP connections",
+		      &tcp_set_commands, "set tcp ", 0, &set_commands);
+  install_prefix_cmd ("tcp", COMMAND_SUPPORT, tcp_show_cmd,
+		      "TCP protocol specific variables\n"
+		      "Configure variables specific to remote TCP connections",
+		      &tcp_show_commands, "show tcp ", 0, &show_commands);
+  install_setshow_boolean_cmd
+    ("auto-retry", COMMAND_SUPPORT, &tcp_auto_retry,
+     "Set auto-retry on socket connect", "Show auto-retry on socket connect",
+     nullptr, nullptr, nullptr, &tcp_set_commands, &tcp_show_commands);
+  install_setshow_zuinteger_unlimited_cmd
+    ("connect-timeout", COMMAND_SUPPORT, &tcp_retry_limit,
+     "Set timeout limit in seconds for socket connection",
+     "Show timeout limit in seconds for socket connection",
+     "If set to \"unlimited\", KEZ will keep attempting to establish a\n"
+     "connection forever, unless interrupted with Ctrl-c.\n"
+     "The default is 15 seconds.",
+     nullptr, nullptr, &tcp_set_commands, &tcp_show_commands);
 }

@@ -4,6 +4,7 @@
    commands and settings around it.  */
 
 #include "solib.h"
+#include "remote.h"
 #include "breakpoint.h"
 
 #include "cleanups.h"
@@ -155,7 +156,9 @@ solib_locate_file (const char *in_pathname, int *fd)
 struct bfd *
 solib_bfd_fopen (char *pathname, int fd)
 {
-  struct bfd *abfd = kez_bfd_open (pathname, nullptr, fd);
+  struct bfd *abfd = fd == -1 && remote_filename_p (pathname)
+		     ? open_remote_bfd (pathname, nullptr)
+		     : kez_bfd_open (pathname, nullptr, fd);
   if (abfd == nullptr)
     {
       std::string name = pathname;

@@ -855,6 +855,22 @@ source_lines_print (struct symtab *s, int line, int stopline, int flags)
   cleanup_run_to (chain);
 
   size_t pos = s->line_charpos[line - 1];
+  if (ui_out_is_mi_like_p (uiout))
+    {
+      /* Structured output names the lines instead of showing them.  */
+      for (; line <= s->nlines && (stopline <= 0 || line < stopline);
+	   line++)
+	{
+	  last_line_listed = line;
+	  out_field_int (uiout, "line", line);
+	  out_field_string (uiout, "file", symtab_display_filename (s));
+	  const char *full = symtab_full_path (s);
+	  if (full != nullptr)
+	    out_field_string (uiout, "fullname", full);
+	  current_source.line = line + 1;
+	}
+      return;
+    }
   while (pos < text.size () && (stopline <= 0 || line < stopline))
     {
       last_line_listed = line;

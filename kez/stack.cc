@@ -3,6 +3,7 @@
    and these commands share.  */
 
 #include "defs.h"
+#include "annotate.h"
 #include "stack.h"
 #include "init.h"
 #include "block.h"
@@ -209,9 +210,12 @@ print_frame_args (struct symbol *function, struct stack_frame *frame,
 	  out_wrap_hint (uiout, "    ");
 	}
       first = 0;
+      annotate_arg_begin ();
       out_tuple_begin (uiout, nullptr);
       out_field_string (uiout, "name", name);
+      annotate_arg_name_end ();
       out_text (uiout, "=");
+      annotate_arg_value (SYMBOL_TYPE (shown));
       std::string value;
       if (print_frame_arguments == print_frame_arguments_none)
 	value = "...";
@@ -221,6 +225,7 @@ print_frame_args (struct symbol *function, struct stack_frame *frame,
 	   print_frame_arguments == print_frame_arguments_scalars);
       out_field_string (uiout, "value", value.c_str ());
       out_tuple_end (uiout);
+      annotate_arg_end ();
     }
 }
 
@@ -276,6 +281,7 @@ print_frame (struct stack_frame *frame, int print_level,
   if (func == nullptr)
     func = frame_function_symbol (frame);
 
+  annotate_frame_begin (print_level ? frame_level_of (frame) : 0, arch, pc);
   out_tuple_begin (uiout, "frame");
   if (print_level)
     {
@@ -286,14 +292,18 @@ print_frame (struct stack_frame *frame, int print_level,
   if (sal.symtab == nullptr || frame_show_address (frame, sal)
       || print_what == LOC_AND_ADDRESS)
     {
+      annotate_frame_address ();
       if (pc_p)
 	out_field_string (uiout, "addr", address_hex_fixed_width (arch, pc));
       else
 	out_field_string (uiout, "addr", "<unavailable>");
+      annotate_frame_address_end ();
       out_text (uiout, " in ");
     }
+  annotate_frame_function_name ();
   out_field_string (uiout, "func", name != nullptr ? name : "??");
   out_wrap_hint (uiout, "   ");
+  annotate_frame_args ();
   out_text (uiout, " (");
   if (print_args)
     {
@@ -307,13 +317,18 @@ print_frame (struct stack_frame *frame, int print_level,
   out_text (uiout, ")");
   if (sal.symtab != nullptr)
     {
+      annotate_frame_source_begin ();
       out_wrap_hint (uiout, "   ");
       out_text (uiout, " at ");
+      annotate_frame_source_file ();
       out_field_string (uiout, "file", sal.symtab->filename);
       if (ui_out_is_mi_like_p (uiout) && sal.symtab->fullname != nullptr)
 	out_field_string (uiout, "fullname", sal.symtab->fullname);
+      annotate_frame_source_file_end ();
       out_text (uiout, ":");
+      annotate_frame_source_line ();
       out_field_int (uiout, "line", sal.line);
+      annotate_frame_source_end ();
     }
   if (pc_p && (name == nullptr || sal.symtab == nullptr))
     {
@@ -321,11 +336,13 @@ print_frame (struct stack_frame *frame, int print_level,
 					   pc);
       if (lib != nullptr)
 	{
+	  annotate_frame_where ();
 	  out_text (uiout, " from ");
 	  out_field_string (uiout, "from", lib);
 	}
     }
   out_tuple_end (uiout);
+  annotate_frame_end ();
   out_text (uiout, "\n");
 }
 
@@ -338,6 +355,12 @@ frame_and_source_print (struct stack_frame *frame, int print_level,
   enum frame_type type = frame_kind_of (frame);
   if (type == DUMMY_FRAME || type == SIGTRAMP_FRAME || type == ARCH_FRAME)
     {
+      annotate_frame_begin (print_level ? frame_level_of (frame) : 0,
+			    frame_get_arch (frame), get_frame_pc (frame));
+      if (type == DUMMY_FRAME)
+	annotate_function_call ();
+      else if (type == SIGTRAMP_FRAME)
+	annotate_signal_handler_caller ();
       out_tuple_begin (uiout, "frame");
       if (print_level)
 	{
@@ -354,6 +377,7 @@ frame_and_source_print (struct stack_frame *frame, int print_level,
 			: "<cross-architecture call>");
       out_text (uiout, "\n");
       out_tuple_end (uiout);
+      annotate_frame_end ();
       return;
     }
 
@@ -365,17 +389,26 @@ frame_and_source_print (struct stack_frame *frame, int print_level,
     {
       int mid_statement = print_what == SRC_LINE
 			  && frame_show_address (frame, sal);
-      if (mid_statement)
+      /* An annotated source position stands in for the source text.  */
+      int annotated = annotation_level > 0
+		      && annotate_source_line (sal.symtab, sal.line,
+					       frame_show_address (frame, sal),
+					       get_frame_pc (frame));
+      if (!annotated)
 	{
-	  out_field_string (uiout, "addr",
-			    address_hex_fixed_width (frame_get_arch (frame),
-						     get_frame_pc (frame)));
-	  out_text (uiout, "\t");
+	  if (mid_statement)
+	    {
+	      out_field_string (uiout, "addr",
+				address_hex_fixed_width
+				  (frame_get_arch (frame),
+				   get_frame_pc (frame)));
+	      out_text (uiout, "\t");
+	    }
+	  if (frame_list_hook != nullptr)
+	    frame_list_hook (sal.symtab, sal.line, sal.line + 1, 0);
+	  else
+	    source_line_print (sal.symtab, sal.line);
 	}
-      if (frame_list_hook != nullptr)
-	frame_list_hook (sal.symtab, sal.line, sal.line + 1, 0);
-      else
-	source_line_print (sal.symtab, sal.line);
     }
   if (set_position)
     {

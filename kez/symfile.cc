@@ -3,6 +3,7 @@
    changed files, and the section address lists and section offsets that
    carry load addresses to the readers.  */
 #include "symfile.h"
+#include "remote.h"
 #include "objfiles.h"
 #include "symtab.h"
 #include "minsyms.h"
@@ -121,9 +122,12 @@ sym_fns_find (struct bfd *abfd)
       || our_flavour == bfd_target_tekhex_flavour)
     return nullptr;
 
-  for (const auto &rsf : symtab_fns ())
-    if (our_flavour == rsf.sym_flavour)
-      return rsf.sym_fns;
+  /* The reader registered last for a flavour wins, so that a reader can
+     be put in place of the built-in one.  */
+  const auto &fns = symtab_fns ();
+  for (auto it = fns.rbegin (); it != fns.rend (); ++it)
+    if (our_flavour == it->sym_flavour)
+      return it->sym_fns;
 
   raise_error ("Symbol format `%s' unknown.", bfd_get_target (abfd));
 }
@@ -148,6 +152,8 @@ symbol_loading_messages_on (int from_tty, int exec, int full)
 struct bfd *
 symfile_bfd_open_plain (const char *name)
 {
+  if (remote_filename_p (name))
+    return open_remote_bfd (name, zorvtarget);
   return kez_bfd_open (name, zorvtarget, -1);
 }
 
@@ -156,6 +162,22 @@ symbol_bfd_open (const char *cname)
 {
   char *absolute_name;
   int desc;
+
+  if (remote_filename_p (cname))
+    {
+      struct bfd *remote_bfd = open_remote_bfd (cname, zorvtarget);
+      if (remote_bfd == nullptr)
+	raise_error ("`%s': can't open to read symbols: %s.", cname,
+		     bfd_errmsg (bfd_get_error ()));
+      if (!bfd_check_format (remote_bfd, bfd_object))
+	{
+	  std::string message = bfd_errmsg (bfd_get_error ());
+	  kez_bfd_unref (remote_bfd);
+	  raise_error ("`%s': can't read symbols: %s.", cname,
+		       message.c_str ());
+	}
+      return remote_bfd;
+    }
 
   char *name = tilde_expand_copy (cname);
   struct cleanup *back_to = cleanup_push_xfree (name);

@@ -132,7 +132,8 @@ struct sym_fns
   const struct quick_symbol_ops *qf;
 };
 
-/* Reader registry.  */
+/* Reader registry: the reader registered last for a flavour is the one
+   used.  */
 void sym_fns_register (enum bfd_flavour flavour, const struct sym_fns *sf);
 const struct sym_fns *sym_fns_find (struct bfd *abfd);
 /* Make SF the reader of OBJFILE.  */

@@ -11,6 +11,7 @@
 #include "arch-utils.h"
 #include "d-lang.h"
 #include "go-lang.h"
+#include "p-lang.h"
 #include "objc-lang.h"
 #include "bcache.h"
 #include "block.h"
@@ -2334,8 +2335,34 @@ main_function_find (void)
 	  return;
 	}
 
-  /* The Ada, D, Go and Pascal supports are asked next; none of them
-     names a main function here.  */
+  /* The Ada main subprogram, as the binder recorded it.  */
+  const char *ada_main = ada_main_name ();
+  if (ada_main != nullptr)
+    {
+      main_info_cache.name = ada_main;
+      main_info_cache.language = language_ada;
+      return;
+    }
+
+  /* The D, Go and Pascal supports are asked next.  */
+  if (const char *d_main = d_main_program_name ())
+    {
+      main_info_cache.name = d_main;
+      main_info_cache.language = language_d;
+      return;
+    }
+  if (const char *go_main = go_main_program_find ())
+    {
+      main_info_cache.name = go_main;
+      main_info_cache.language = language_go;
+      return;
+    }
+  if (const char *pascal_main = pascal_program_entry_name ())
+    {
+      main_info_cache.name = pascal_main;
+      main_info_cache.language = language_pascal;
+      return;
+    }
   main_info_cache.name = "main";
   main_info_cache.language = language_unknown;
 }

@@ -179,6 +179,13 @@ extern unsigned int symtab_create_debug;
 /* Non-zero while a symbol reader runs.  */
 extern int currently_reading_symbols;
 
+/* The members of a Fortran COMMON block, the value of its symbol.  */
+struct common_block
+{
+  size_t n;
+  struct symbol *contents[1];
+};
+
 /* The block in which the last successful lookup_symbol found its
    symbol.  */
 extern const struct block *symbol_lookup_block;

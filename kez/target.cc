@@ -15,6 +15,7 @@
 #include "objfiles.h"
 #include "observers.h"
 #include "corefile.h"
+#include "frame-unwind.h"
 #include "maint.h"
 #include "extension.h"
 #include "cleanups.h"
@@ -2736,4 +2737,17 @@ mem_region_vector_free (struct mem_region_vector *v)
     return;
   mem_free (v->regions);
   mem_free (v);
+}
+
+/* The unwinders a target of the stack supplies, or null.  */
+const struct frame_unwinder *
+target_frame_unwinder (void)
+{
+  return current_target.to_get_unwinder (&current_target);
+}
+
+const struct frame_unwinder *
+target_frame_tailcall_unwinder (void)
+{
+  return current_target.to_get_tailcall_unwinder (&current_target);
 }

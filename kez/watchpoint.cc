@@ -4,6 +4,7 @@
    compare the value after every step.  */
 
 #include "defs.h"
+#include "annotate.h"
 
 #include <cstring>
 #include <map>
@@ -528,6 +529,13 @@ watch_print_it (struct bpstat *bs)
   struct breakpoint *b = bs->breakpoint_at;
   watch_state &w = state_of (b);
   struct ui_out *uiout = current_uiout;
+  annotate_watchpoint (b->number);
+  if (ui_out_is_mi_like_p (uiout))
+    out_field_string (uiout, "reason",
+		      b->type == bp_read_watchpoint
+		      ? "read-watchpoint-trigger"
+		      : b->type == bp_access_watchpoint
+		      ? "access-watchpoint-trigger" : "watchpoint-trigger");
   watch_print_mention (b);
   if (!ui_out_is_mi_like_p (uiout))
     out_text (uiout, "\n");
@@ -571,7 +579,7 @@ watch_after_condition_true (struct bpstat *)
 static const struct breakpoint_kind_ops watchpoint_ops = {
   watch_insert_location, watch_remove_location, watch_breakpoint_hit,
   watch_check_status, watch_print_it, watch_print_mention,
-  watch_after_condition_true,
+  watch_after_condition_true, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 /* The scope breakpoint of a local watchpoint: reaching it in the
@@ -619,7 +627,7 @@ scope_print_mention (struct breakpoint *)
 static const struct breakpoint_kind_ops watchpoint_scope_ops = {
   scope_insert_location, scope_insert_location, scope_breakpoint_hit,
   scope_check_status, scope_print_it, scope_print_mention,
-  watch_after_condition_true,
+  watch_after_condition_true, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 /* Run control's side.  */

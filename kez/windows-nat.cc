@@ -13,6 +13,7 @@
 #include "common/signals.h"
 #include "common/thread-identity.h"
 #include "common/wait-status-text.h"
+#include "common/windows-exceptions.h"
 #include "complaints.h"
 #include "completer.h"
 #include "corefile.h"
@@ -1116,45 +1117,6 @@ event_code_name (DWORD code)
     }
 }
 
-struct exception_row
-{
-  DWORD code;
-  const char *name;
-  int sig;
-};
-
-static const exception_row exception_table[] = {
-  { DBG_CONTROL_C, "DBG_CONTROL_C", KEZ_SIGNAL_INT },
-  { DBG_CONTROL_BREAK, "DBG_CONTROL_BREAK", KEZ_SIGNAL_INT },
-  { EXCEPTION_BREAKPOINT, "EXCEPTION_BREAKPOINT", KEZ_SIGNAL_TRAP },
-  { EXCEPTION_SINGLE_STEP, "EXCEPTION_SINGLE_STEP", KEZ_SIGNAL_TRAP },
-  { EXCEPTION_ACCESS_VIOLATION, "EXCEPTION_ACCESS_VIOLATION",
-    KEZ_SIGNAL_SEGV },
-  { STATUS_STACK_OVERFLOW, "STATUS_STACK_OVERFLOW", KEZ_SIGNAL_SEGV },
-  { EXCEPTION_ILLEGAL_INSTRUCTION, "EXCEPTION_ILLEGAL_INSTRUCTION",
-    KEZ_SIGNAL_ILL },
-  { EXCEPTION_NONCONTINUABLE_EXCEPTION, "EXCEPTION_NONCONTINUABLE_EXCEPTION",
-    KEZ_SIGNAL_ILL },
-  { EXCEPTION_PRIV_INSTRUCTION, "EXCEPTION_PRIV_INSTRUCTION",
-    KEZ_SIGNAL_ILL },
-  { EXCEPTION_ARRAY_BOUNDS_EXCEEDED, "EXCEPTION_ARRAY_BOUNDS_EXCEEDED",
-    KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_DENORMAL_OPERAND, "STATUS_FLOAT_DENORMAL_OPERAND",
-    KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_DIVIDE_BY_ZERO, "STATUS_FLOAT_DIVIDE_BY_ZERO",
-    KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_INEXACT_RESULT, "STATUS_FLOAT_INEXACT_RESULT",
-    KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_INVALID_OPERATION, "STATUS_FLOAT_INVALID_OPERATION",
-    KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_OVERFLOW, "STATUS_FLOAT_OVERFLOW", KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_STACK_CHECK, "STATUS_FLOAT_STACK_CHECK", KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_UNDERFLOW, "STATUS_FLOAT_UNDERFLOW", KEZ_SIGNAL_FPE },
-  { STATUS_INTEGER_DIVIDE_BY_ZERO, "STATUS_INTEGER_DIVIDE_BY_ZERO",
-    KEZ_SIGNAL_FPE },
-  { STATUS_INTEGER_OVERFLOW, "STATUS_INTEGER_OVERFLOW", KEZ_SIGNAL_FPE },
-};
-
 /* Turn the current exception event into a stop.  Returns 0 when the
    exception was passed back to the process without a report.  */
 static int
@@ -1164,15 +1126,14 @@ handle_exception (struct target_waitstatus *ourstatus)
   ourstatus->kind = TARGET_WAITKIND_STOPPED;
   windows_find_thread (current_event.dwThreadId, -1);
   int sig = -1;
-  for (const exception_row &row : exception_table)
-    if (row.code == rec->ExceptionCode)
-      {
-	if (debug_exceptions)
-	  stream_printf (stdout_stream, "kez: Target exception %s at %s\n",
-			 row.name, hex_pointer_text (rec->ExceptionAddress));
-	sig = row.sig;
-	break;
-      }
+  if (const windows_exception_signal *row
+      = windows_exception_find (rec->ExceptionCode))
+    {
+      if (debug_exceptions)
+	stream_printf (stdout_stream, "kez: Target exception %s at %s\n",
+		       row->name, hex_pointer_text (rec->ExceptionAddress));
+      sig = row->sig;
+    }
   if (sig < 0 && rec->ExceptionCode == EXCEPTION_POSIX_SIGNAL)
     {
       /* A signal of this host without an exception of its own: reported

@@ -294,19 +294,37 @@ expat_text (void *data, const XML_Char *text, int length)
   scope.has_body = true;
 }
 
-/* A document's own document type declaration is refused: only the
-   built-in definitions may shape a document.  */
+static void xinclude_skip_doctype (struct xml_parser_state *parser, int delta);
+
+/* A document may name one of the built-in definitions as its document
+   type ("<!DOCTYPE target SYSTEM \"kez-target.dtd\">", as stubs send
+   them); any other declaration, and any internal subset, is refused:
+   only the built-in definitions may shape a document.  */
 static void XMLCALL
-expat_doctype (void *data, const XML_Char *, const XML_Char *,
-	       const XML_Char *, int)
+expat_doctype (void *data, const XML_Char *, const XML_Char *system_id,
+	       const XML_Char *public_id, int has_internal_subset)
 {
   struct xml_parser_state *parser = (struct xml_parser_state *) data;
   if (parser->error_reason != 0)
     return;
   run_handler (parser, [&] () {
-    xml_parser_error (parser, "Document type declarations are not "
-		      "allowed");
+    if (has_internal_subset || public_id != nullptr || system_id == nullptr
+	|| xml_builtin_dtd (system_id) == nullptr)
+      xml_parser_error (parser, "Document type declarations are not "
+			"allowed");
+    /* Expanded text carries no declaration: the document it becomes
+       is read against the built-in definition its reader names.  */
+    if (parser->is_xinclude)
+      xinclude_skip_doctype (parser, 1);
   });
+}
+
+static void XMLCALL
+expat_doctype_end (void *data)
+{
+  struct xml_parser_state *parser = (struct xml_parser_state *) data;
+  if (parser->error_reason == 0 && parser->is_xinclude)
+    xinclude_skip_doctype (parser, -1);
 }
 
 static void XMLCALL
@@ -379,7 +397,8 @@ xml_parser_create (const char *name, const struct xml_element_rule *elements,
   XML_SetUserData (parser->expat_parser, parser);
   XML_SetElementHandler (parser->expat_parser, expat_start, expat_end);
   XML_SetCharacterDataHandler (parser->expat_parser, expat_text);
-  XML_SetStartDoctypeDeclHandler (parser->expat_parser, expat_doctype);
+  XML_SetDoctypeDeclHandler (parser->expat_parser, expat_doctype,
+			     expat_doctype_end);
   XML_SetEntityDeclHandler (parser->expat_parser, expat_entity_declaration);
   /* No external entity is read unless a built-in document type is
      chosen.  */
@@ -614,6 +633,14 @@ xinclude_end_include (struct xml_parser_state *, const struct xml_element_rule *
   struct xinclude_parsing_data *data
     = (struct xinclude_parsing_data *) user_data;
   data->skip_depth--;
+}
+
+static void
+xinclude_skip_doctype (struct xml_parser_state *parser, int delta)
+{
+  struct xinclude_parsing_data *data
+    = (struct xinclude_parsing_data *) parser->user_data;
+  data->skip_depth += delta;
 }
 
 static void XMLCALL

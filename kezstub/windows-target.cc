@@ -15,9 +15,12 @@
 #include "target.h"
 #include "tdesc.h"
 #include "utils.h"
+#include "windows-exceptions.h"
 #include "x86-dregs.h"
 
 #include <kez_platform/windows.h>
+
+#include <elf.h>
 
 #include <cctype>
 #include <climits>
@@ -44,6 +47,8 @@ struct win_thread
 HANDLE current_process_handle;
 DWORD current_process_id;
 DWORD main_thread_id;
+/* Where the program's image was placed, as the creation event said.  */
+CORE_ADDR image_base;
 DEBUG_EVENT current_event;
 int last_sig;
 bool faked_breakpoint;
@@ -500,45 +505,6 @@ handle_output_debug_string ()
     printf ("%s", text.c_str ());
 }
 
-struct exception_signal
-{
-  DWORD code;
-  const char *name;
-  int sig;
-};
-
-const exception_signal exception_table[] = {
-  { DBG_CONTROL_C, "DBG_CONTROL_C", KEZ_SIGNAL_INT },
-  { DBG_CONTROL_BREAK, "DBG_CONTROL_BREAK", KEZ_SIGNAL_INT },
-  { EXCEPTION_BREAKPOINT, "EXCEPTION_BREAKPOINT", KEZ_SIGNAL_TRAP },
-  { EXCEPTION_SINGLE_STEP, "EXCEPTION_SINGLE_STEP", KEZ_SIGNAL_TRAP },
-  { EXCEPTION_ACCESS_VIOLATION, "EXCEPTION_ACCESS_VIOLATION",
-    KEZ_SIGNAL_SEGV },
-  { STATUS_STACK_OVERFLOW, "STATUS_STACK_OVERFLOW", KEZ_SIGNAL_SEGV },
-  { EXCEPTION_ILLEGAL_INSTRUCTION, "EXCEPTION_ILLEGAL_INSTRUCTION",
-    KEZ_SIGNAL_ILL },
-  { EXCEPTION_NONCONTINUABLE_EXCEPTION, "EXCEPTION_NONCONTINUABLE_EXCEPTION",
-    KEZ_SIGNAL_ILL },
-  { EXCEPTION_PRIV_INSTRUCTION, "EXCEPTION_PRIV_INSTRUCTION",
-    KEZ_SIGNAL_ILL },
-  { EXCEPTION_ARRAY_BOUNDS_EXCEEDED, "EXCEPTION_ARRAY_BOUNDS_EXCEEDED",
-    KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_DENORMAL_OPERAND, "STATUS_FLOAT_DENORMAL_OPERAND",
-    KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_DIVIDE_BY_ZERO, "STATUS_FLOAT_DIVIDE_BY_ZERO",
-    KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_INEXACT_RESULT, "STATUS_FLOAT_INEXACT_RESULT",
-    KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_INVALID_OPERATION, "STATUS_FLOAT_INVALID_OPERATION",
-    KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_OVERFLOW, "STATUS_FLOAT_OVERFLOW", KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_STACK_CHECK, "STATUS_FLOAT_STACK_CHECK", KEZ_SIGNAL_FPE },
-  { STATUS_FLOAT_UNDERFLOW, "STATUS_FLOAT_UNDERFLOW", KEZ_SIGNAL_FPE },
-  { STATUS_INTEGER_DIVIDE_BY_ZERO, "STATUS_INTEGER_DIVIDE_BY_ZERO",
-    KEZ_SIGNAL_FPE },
-  { STATUS_INTEGER_OVERFLOW, "STATUS_INTEGER_OVERFLOW", KEZ_SIGNAL_FPE },
-};
-
 /* The continue status for the next resume of a spurious event.  */
 DWORD continue_status;
 
@@ -548,15 +514,15 @@ handle_exception (target_waitstatus *ourstatus)
 {
   const EXCEPTION_RECORD &rec = current_event.u.Exception.ExceptionRecord;
   ourstatus->kind = TARGET_WAITKIND_STOPPED;
-  for (const exception_signal &e : exception_table)
-    if (e.code == rec.ExceptionCode)
-      {
-	if (debug_threads)
-	  debug_print ("%s\n", e.name);
-	ourstatus->value.integer = e.sig;
-	last_sig = e.sig;
-	return;
-      }
+  if (const windows_exception_signal *e
+      = windows_exception_find (rec.ExceptionCode))
+    {
+      if (debug_threads)
+	debug_print ("%s\n", e->name);
+      ourstatus->value.integer = e->sig;
+      last_sig = e->sig;
+      return;
+    }
   if (current_event.u.Exception.dwFirstChance)
     {
       ourstatus->kind = TARGET_WAITKIND_SPURIOUS;
@@ -685,6 +651,7 @@ get_child_debug_event (target_waitstatus *ourstatus)
 	  CloseHandle (e.hFile);
 	current_process_handle = e.hProcess;
 	main_thread_id = tid;
+	image_base = reinterpret_cast<CORE_ADDR> (e.lpBaseOfImage);
 	child_add_thread (pid, tid, e.hThread,
 			  reinterpret_cast<CORE_ADDR> (e.lpThreadLocalBase));
 	ourstatus->kind = TARGET_WAITKIND_EXECD;
@@ -1243,6 +1210,38 @@ win_remove_point (int type, CORE_ADDR addr, int len, raw_breakpoint *raw)
   return dregs_remove_point (type, addr, len);
 }
 
+/* How far the program's image lies from the addresses it was linked
+   for: the image's own headers, read at its base, give the lowest
+   address it was linked for.  A program linked position-independent is
+   placed anywhere, and the debugger cannot know where but from here.  */
+int
+win_read_offsets (CORE_ADDR *text, CORE_ADDR *data)
+{
+  Elf64_Ehdr eh;
+  if (image_base == 0 || !read_process (image_base, &eh, sizeof eh)
+      || memcmp (eh.e_ident, ELFMAG, SELFMAG) != 0
+      || eh.e_ident[EI_CLASS] != ELFCLASS64
+      || eh.e_phentsize != sizeof (Elf64_Phdr) || eh.e_phnum == 0
+      || eh.e_phnum > 256)
+    return 0;
+  std::vector<Elf64_Phdr> ph (eh.e_phnum);
+  if (!read_process (image_base + eh.e_phoff, ph.data (),
+		     ph.size () * sizeof (Elf64_Phdr)))
+    return 0;
+  bool found = false;
+  CORE_ADDR low = 0;
+  for (const Elf64_Phdr &h : ph)
+    if (h.p_type == PT_LOAD && (!found || h.p_vaddr < low))
+      {
+	low = h.p_vaddr;
+	found = true;
+      }
+  if (!found)
+    return 0;
+  *text = *data = image_base - (low & ~(CORE_ADDR) 0xfff);
+  return 1;
+}
+
 int
 win_tib_address (ptid id, CORE_ADDR *address)
 {
@@ -1280,6 +1279,7 @@ make_table ()
   t.stopped_data_address = dregs_stopped_data_address;
   t.last_error_reply = hostio_last_error_reply;
   t.tib_address = win_tib_address;
+  t.read_offsets = win_read_offsets;
   return t;
 }
 

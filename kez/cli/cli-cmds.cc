@@ -67,7 +67,16 @@ complete_command_run (char *arg, int)
   int length = (int) strlen (line);
 
   /* The word being completed runs back from the end to the first
-     word-break character; what comes before it is printed unchanged.  */
+     word-break character of this line (those of its command or of the
+     current language); what comes before it is printed unchanged.  */
+  char **none = completion_for_line (line, line, length,
+				     complete_word_break_only);
+  if (none != nullptr)
+    {
+      for (char **p = none; *p != nullptr; p++)
+	mem_free (*p);
+      mem_free (none);
+    }
   const char *breaks = rl_completer_word_break_characters != nullptr
 		       ? rl_completer_word_break_characters
 		       : rl_basic_word_break_characters;

@@ -31,6 +31,13 @@ class Interactive(KezTestCase):
         child.close()
         self.assertEqual(child.exitstatus, 0)
 
+    def test_termination_request_at_the_prompt_ends_the_session(self):
+        import signal
+        child = self.spawn("-nx", "-q")
+        child.expect_exact("(kez) ")
+        os.kill(child.pid, signal.SIGTERM)
+        child.expect(pexpect.EOF)
+
     def test_empty_line_repeats(self):
         child = self.spawn("-nx", "-q")
         child.expect_exact("(kez) ")

@@ -159,8 +159,9 @@ class StackCommands(KezTestCase):
                 self.assertRegex(out, r"\$2 = 0x7f[0-9a-f]+\n")
                 self.assertRegex(out, r"\$3 = \(void \*\) 0x7f[0-9a-f]+\n")
                 self.assertIn("pc: %s\n" % hex(pc), out)
-                self.assertRegex(out, r"\nrip +\(void \(\*\)\(\)\) %s"
-                                 % hex(pc))
+                # The register line gives the value without its type.
+                self.assertRegex(out, r"\nrip +%s\t%s <level5\+\d+>\n"
+                                 % (hex(pc), hex(pc)))
                 self.assertRegex(out, r"\$4 = \[ .*IF.* \]\n")
                 self.assertRegex(out, r"\$5 = \(void \(\*\)\(\)\) 0x[0-9a-f]+"
                                  r" <level4\+\d+>\n")

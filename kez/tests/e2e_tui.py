@@ -404,7 +404,10 @@ class TextUserInterface(KezTestCase):
         pane.run_to_break()
         pane.keys("-l", "info ")
         pane.keys("Tab", "Tab")
-        pane.wait_regex(r"^breakpoints\s+\S")
+        # The list of "info" subcommands, in columns (which subcommand
+        # shares a row depends on how many there are).
+        pane.wait_regex(r"^b\w+\s+[a-z][\w-]*\s+[a-z][\w-]*")
+        pane.wait_regex(r"^breakpoints\s")
         pane.keys("C-u")
         # Every command: more than the line editor shows unasked.
         pane.keys("Tab", "Tab")

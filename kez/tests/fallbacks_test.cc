@@ -46,8 +46,6 @@ TEST_F (FallbacksTest, UnavailableFacilitiesRaiseOrdinaryErrors)
 {
   EXPECT_EQ (error_of ([] () { current_arch (); }),
 	     "The architecture vector is not available in this build.");
-  EXPECT_EQ (error_of ([] () { core_file_command ("core", 1); }),
-	     "Reading core files is not available in this build.");
   EXPECT_EQ (error_of ([] () { default_source_location_select (); }),
 	     "No symbol table is loaded.  Use the \"file\" command.");
   EXPECT_EQ (error_of ([] () { raise_no_process (); }),

@@ -94,7 +94,7 @@ TEST_F (LanguageTest, LookUpsByCodeAndName)
   EXPECT_STREQ (language_name_by_code ((enum language) 99), "Unknown");
   EXPECT_STREQ (language_name_by_code (language_auto), "auto");
   EXPECT_STREQ (language_definition (language_auto)->name, "auto");
-  EXPECT_EQ (language_definition (language_go), nullptr);
+  EXPECT_EQ (language_definition ((enum language) nr_languages), nullptr);
 }
 
 TEST_F (LanguageTest, SetAndShowLanguage)
@@ -110,7 +110,8 @@ TEST_F (LanguageTest, SetAndShowLanguage)
   EXPECT_EQ (language_select (language_fortran), language_c);
   EXPECT_EQ (current_language_code (), language_fortran);
   /* Selecting a code nobody registered changes nothing.  */
-  EXPECT_EQ (language_select (language_go), language_fortran);
+  EXPECT_EQ (language_select ((enum language) nr_languages),
+	     language_fortran);
   EXPECT_EQ (current_language_code (), language_fortran);
 }
 

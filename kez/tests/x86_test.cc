@@ -984,8 +984,8 @@ TEST_F (X86Test, CoreModuleSectionsListTheLoadedLibraries)
      does.  */
   struct bfd *saved = core_bfd;
   core_bfd = abfd;
+  /* The document is text: no terminating zero is transferred.  */
   std::string whole = win32_core_library_text (win, abfd);
-  whole.push_back ('\0');
   std::string pieces;
   kez_byte buf[7];
   ULONGEST n;

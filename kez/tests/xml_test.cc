@@ -608,6 +608,23 @@ TEST_F (XmlTest, TargetDescriptionsFromXml)
   EXPECT_NE (a, b);
   /* Without a version the document type supplies "1.0".  */
   EXPECT_NE (read_tdesc ("<target/>", &warned), nullptr);
+
+  /* Stubs name the built-in document type in the document and in each
+     included feature; the declarations are dropped from the expansion.  */
+  documents["core.xml"]
+    = "<?xml version=\"1.0\"?>\n<!DOCTYPE feature SYSTEM "
+      "\"kez-target.dtd\">\n<feature name=\"org.test.core\">"
+      "<reg name=\"r0\" bitsize=\"64\"/></feature>";
+  warned.clear ();
+  const struct target_desc *named
+    = read_tdesc ("<?xml version=\"1.0\"?>\n<!DOCTYPE target SYSTEM "
+		  "\"kez-target.dtd\">\n<target xmlns:xi="
+		  "\"http://www.w3.org/2001/XInclude\">"
+		  "<architecture>i386:x86-64</architecture>"
+		  "<xi:include href=\"core.xml\"/></target>", &warned);
+  ASSERT_NE (named, nullptr) << warned;
+  EXPECT_EQ (warned, "");
+  EXPECT_NE (tdesc_feature_by_name (named, "org.test.core"), nullptr);
 }
 
 TEST_F (XmlTest, RefusedTargetDescriptions)
@@ -668,7 +685,9 @@ TEST_F (XmlTest, RefusedTargetDescriptions)
       "start=\"9223372036854775808\" is out of range" },
     { feature_doc ("<vector id=\"v\" type=\"int8\" count=\"3000000000\"/>"),
       "count=\"3000000000\" is out of range" },
-    { "<!DOCTYPE target SYSTEM \"kez-target.dtd\"><target/>",
+    { "<!DOCTYPE target SYSTEM \"no-such.dtd\"><target/>",
+      "Document type declarations are not allowed" },
+    { "<!DOCTYPE target PUBLIC \"x\" \"kez-target.dtd\"><target/>",
       "Document type declarations are not allowed" },
     { "<target><xi:include href=\"nope.xml\"/></target>",
       "Could not load XML document \"nope.xml\"" },

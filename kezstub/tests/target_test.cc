@@ -168,6 +168,13 @@ TEST_P (StubTarget, StartsStoppedAtTheEntryPoint)
   EXPECT_NE (stub.err ().find ("Process " + program + " created"),
 	     std::string::npos);
 
+  /* Where the image was placed, as the entry point shows it: zero for a
+     program linked at a fixed address.  */
+  char offsets[128];
+  snprintf (offsets, sizeof offsets, "Text=%lX;Data=%lX;Bss=%lX", load_bias,
+	    load_bias, load_bias);
+  EXPECT_EQ (client.command ("qOffsets"), offsets);
+
   /* The program's own bytes, as objdump shows them, and "G" writing the
      registers back unchanged.  */
   std::string regs = client.command ("g");

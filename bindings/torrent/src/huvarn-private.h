@@ -91,6 +91,14 @@ LibTorrentTorrentStatus *lib_torrent_torrent_status_new_from (
   const lt::torrent_status &status);
 LibTorrentTracker *lib_torrent_tracker_new_from (const std::string &url);
 const std::string &lib_torrent_tracker_get_url (LibTorrentTracker *self);
+/* Where the authority of URL starts (after "://"), and where its host
+   starts (after a "user:password@" part, when there is one); FALSE for a
+   URL without "://".  */
+bool huvarn_url_authority (const std::string &url, size_t *authority,
+                           size_t *host);
+/* URL with the password of its "user:password@" part left out, for
+   showing: the user name stays.  */
+std::string huvarn_url_without_password (const std::string &url);
 LibTorrentPeerInfo *lib_torrent_peer_info_new_from (const lt::peer_info &info);
 /* DESCRIPTION is the engine's name of the client, when it gave one.  */
 LibTorrentPeerId *lib_torrent_peer_id_new_described (

@@ -280,7 +280,8 @@ gchar *
 lib_torrent_torrent_status_get_current_tracker (LibTorrentTorrentStatus *self)
 {
   HUVARN_REQUIRE (self);
-  return g_strdup (status_of (self).current_tracker.c_str ());
+  return g_strdup (
+    huvarn_url_without_password (status_of (self).current_tracker).c_str ());
 }
 
 gulong
@@ -396,11 +397,41 @@ lib_torrent_tracker_get_url (LibTorrentTracker *self)
   return priv->url ? *priv->url : none;
 }
 
+bool
+huvarn_url_authority (const std::string &url, size_t *authority, size_t *host)
+{
+  const size_t scheme = url.find ("://");
+  if (scheme == std::string::npos)
+    return false;
+  *authority = *host = scheme + 3;
+  const size_t end = url.find_first_of ("/?#", *authority);
+  const size_t at = url.rfind ('@', end == std::string::npos ? url.size () : end);
+  if (at != std::string::npos && at >= *authority)
+    *host = at + 1;
+  return true;
+}
+
+std::string
+huvarn_url_without_password (const std::string &url)
+{
+  size_t authority, host;
+  if (!huvarn_url_authority (url, &authority, &host) || host == authority)
+    return url;
+  const size_t colon = url.find (':', authority);
+  if (colon == std::string::npos || colon >= host)
+    return url;
+  return url.substr (0, colon) + url.substr (host - 1);
+}
+
+/* The engine keeps a tracker login inside the tracker's URL (see
+   lib_torrent_torrent_set_tracker_login); the URL shown leaves the password
+   out, the one handed back to the engine keeps it.  */
 gchar *
 lib_torrent_tracker_to_string (LibTorrentTracker *self)
 {
   HUVARN_REQUIRE (self);
-  return g_strdup (lib_torrent_tracker_get_url (self).c_str ());
+  return g_strdup (
+    huvarn_url_without_password (lib_torrent_tracker_get_url (self)).c_str ());
 }
 
 /* LibTorrentPeerInfo.  */

@@ -213,17 +213,12 @@ lib_torrent_torrent_set_trackers (LibTorrentTorrent *self, GList *trackers)
 static std::string
 with_login (const std::string &url, const char *username, const char *password)
 {
-  const size_t scheme = url.find ("://");
-  if (scheme == std::string::npos)
+  size_t authority, host;
+  if (!huvarn_url_authority (url, &authority, &host))
     return url;
-  size_t host = scheme + 3;
-  const size_t end = url.find_first_of ("/?#", host);
-  const size_t at = url.rfind ('@', end == std::string::npos ? url.size () : end);
-  if (at != std::string::npos && at >= host)
-    host = at + 1;
   gchar *user = g_uri_escape_string (username, NULL, FALSE);
   gchar *pass = g_uri_escape_string (password, NULL, FALSE);
-  std::string out = url.substr (0, scheme + 3) + user + ":" + pass + "@"
+  std::string out = url.substr (0, authority) + user + ":" + pass + "@"
                     + url.substr (host);
   g_free (user);
   g_free (pass);

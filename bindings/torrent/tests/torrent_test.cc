@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -375,6 +376,34 @@ TEST_F (Torrent, SeedingTorrentsAndFastResume)
              "http://127.0.0.1:10/a");
   g_list_free_full (got, g_object_unref);
   g_list_free_full (list, g_object_unref);
+
+  // A tracker login goes to the engine but its password is never shown,
+  // and handing the trackers back keeps the login.
+  lib_torrent_torrent_set_tracker_login (t, "al ice", "s3cret:pw");
+  for (int round = 0; round < 2; round++)
+    {
+      // The engine keeps trackers of one tier in no set order.
+      got = lib_torrent_torrent_get_trackers (t);
+      std::vector<std::string> shown, urls;
+      for (GList *l = got; l; l = l->next)
+        {
+          shown.push_back (take (lib_torrent_tracker_to_string (LIB_TORRENT_TRACKER (l->data))));
+          gchar *url = NULL;
+          g_object_get (l->data, "url", &url, NULL);
+          urls.push_back (take (url));
+        }
+      std::sort (shown.begin (), shown.end ());
+      std::sort (urls.begin (), urls.end ());
+      const std::vector<std::string> want
+          = { "http://al%20ice@127.0.0.1:10/a", "http://al%20ice@127.0.0.1:11/b" };
+      EXPECT_EQ (shown, want);
+      EXPECT_EQ (urls, want);
+      lib_torrent_torrent_set_trackers (t, got);
+      g_list_free_full (got, g_object_unref);
+    }
+  LibTorrentTracker *plain = lib_torrent_tracker_new ("http://bob:pw@127.0.0.1:13/c");
+  EXPECT_EQ (take (lib_torrent_tracker_to_string (plain)), "http://bob@127.0.0.1:13/c");
+  g_object_unref (plain);
   lib_torrent_torrent_add_url_seed (t, "http://127.0.0.1:12/b");
   lib_torrent_torrent_add_url_seed (t, "http://127.0.0.1:12/a");
   lib_torrent_torrent_add_url_seed (t, "http://127.0.0.1:12/a");
@@ -394,6 +423,8 @@ TEST_F (Torrent, SeedingTorrentsAndFastResume)
   ASSERT_NE (resume, "(missing)");
   EXPECT_EQ (resume[0], 'd');
   EXPECT_NE (resume.find ("file-format"), std::string::npos);
+  EXPECT_NE (resume.find ("http://al%20ice:s3cret%3Apw@127.0.0.1:10/a"), std::string::npos)
+      << "the engine keeps the tracker login";
 
   // A new session reads it back: the torrent is known complete at once.
   LibTorrentSession *again = local_session ("again");

@@ -773,6 +773,16 @@ xeltor_dom_configurator_configure (const char *file, GError **error)
 
 // ---- Basic configuration --------------------------------------------------
 
+// A class the basic configuration needs is not registered (its module was
+// not loaded): warned about, and the caller's error says the same.
+static gboolean
+type_not_found (const char *type, GError **error)
+{
+  xeltor_log_warn ("%s: type not found", type);
+  g_set_error (error, XELTOR_ERROR, 0, "%s: type not found", type);
+  return FALSE;
+}
+
 gboolean
 xeltor_basic_configurator_configure (GError **error)
 {
@@ -785,10 +795,7 @@ xeltor_basic_configurator_configure (GError **error)
     }
   GType layout_type = g_type_from_name ("XeltorTTCCLayout");
   if (!layout_type)
-    {
-      xeltor_log_warn ("XeltorTTCCLayout: type not found");
-      return FALSE;
-    }
+    return type_not_found ("XeltorTTCCLayout", error);
   XeltorLayout *layout = XELTOR_LAYOUT (g_object_new (layout_type, nullptr));
   if (!layout)
     {
@@ -799,9 +806,8 @@ xeltor_basic_configurator_configure (GError **error)
   GType appender_type = g_type_from_name ("XeltorConsoleAppender");
   if (!appender_type)
     {
-      xeltor_log_warn ("XeltorConsoleAppender: type not found");
       g_object_unref (layout);
-      return FALSE;
+      return type_not_found ("XeltorConsoleAppender", error);
     }
   XeltorAppender *appender
       = XELTOR_APPENDER (g_object_new (appender_type, nullptr));

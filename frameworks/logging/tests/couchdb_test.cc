@@ -347,8 +347,7 @@ protected:
   static void
   SetUpTestSuite ()
   {
-    const std::string failure = server.start (COUCH_SERVER);
-    ASSERT_EQ (failure, "");
+    start_failure = server.start (COUCH_SERVER);
   }
   static void
   TearDownTestSuite ()
@@ -358,6 +357,9 @@ protected:
   void
   SetUp () override
   {
+    /* A server that did not start fails each test (a failure in the
+       suite's set-up would only mark them skipped).  */
+    ASSERT_EQ (start_failure, "");
     session = couchdb_session_new (server.uri ().c_str ());
   }
   void
@@ -383,9 +385,11 @@ protected:
   }
 
   static stores_testing::CouchServer server;
+  static std::string start_failure;
   CouchdbSession *session = nullptr;
 };
 stores_testing::CouchServer CouchdbServer::server;
+std::string CouchdbServer::start_failure;
 
 TEST_F (CouchdbServer, StoresOneDocumentPerEvent)
 {

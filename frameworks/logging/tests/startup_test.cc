@@ -119,3 +119,52 @@ TEST (Startup, ModuleWithoutEntryPointIsReportedAndSkipped)
 }
 
 } // namespace
+
+// Without its modules (a copy of the core library with no module folder
+// beside it, in a child process), the basic configuration fails and says why.
+TEST (Startup, BasicConfigurationWithoutModulesSetsTheError)
+{
+  if (g_getenv ("XELTOR_TEST_WITHOUT_MODULES"))
+    {
+      GError *error = nullptr;
+      testing::internal::CaptureStderr ();
+      EXPECT_FALSE (xeltor_basic_configurator_configure (&error));
+      std::string err = testing::internal::GetCapturedStderr ();
+      ASSERT_NE (error, nullptr);
+      EXPECT_STREQ (error->message, "XeltorTTCCLayout: type not found");
+      EXPECT_NE (err.find ("xeltor:WARN XeltorTTCCLayout: type not found"), std::string::npos) << err;
+      g_error_free (error);
+      return;
+    }
+  char *dir = g_dir_make_tmp ("xeltor-nomodules-XXXXXX", nullptr);
+  ASSERT_NE (dir, nullptr);
+  char *data = nullptr;
+  gsize length = 0;
+  ASSERT_TRUE (g_file_get_contents (XELTOR_CORE_LIBRARY, &data, &length, nullptr));
+  char *copy = g_build_filename (dir, XELTOR_CORE_SONAME, nullptr);
+  ASSERT_TRUE (g_file_set_contents (copy, data, static_cast<gssize> (length), nullptr));
+  g_free (data);
+  char *self = g_file_read_link ("/proc/self/exe", nullptr);
+  ASSERT_NE (self, nullptr);
+  char **envp = g_get_environ ();
+  envp = g_environ_setenv (envp, "LD_LIBRARY_PATH", dir, TRUE);
+  envp = g_environ_setenv (envp, "XELTOR_TEST_WITHOUT_MODULES", "1", TRUE);
+  envp = g_environ_unsetenv (envp, "XELTOR_CONFIGURATION");
+  const char *argv[] = { self, "--gtest_filter=Startup.BasicConfigurationWithoutModulesSetsTheError",
+                         nullptr };
+  char *out = nullptr;
+  char *err = nullptr;
+  int status = 0;
+  ASSERT_TRUE (g_spawn_sync (nullptr, const_cast<char **> (argv), envp, G_SPAWN_DEFAULT, nullptr,
+                             nullptr, &out, &err, &status, nullptr));
+  EXPECT_TRUE (g_spawn_check_wait_status (status, nullptr)) << out << err;
+  EXPECT_NE (std::string (out).find ("[  PASSED  ] 1 test"), std::string::npos) << out << err;
+  g_free (out);
+  g_free (err);
+  g_strfreev (envp);
+  g_free (self);
+  g_remove (copy);
+  g_free (copy);
+  g_rmdir (dir);
+  g_free (dir);
+}

@@ -446,6 +446,13 @@ _lotrem_plugin_query_module (LotremPlugin *self, LotremLoader *loader, gboolean 
       GObject *entry = lotrem_module_resolve (LOTREM_MODULE (loaded), self->symbol, G_OBJECT (self));
       if (!entry)
         {
+          /* A plug-in whose entry failed is not resolved: detach the module
+             so that the next resolution runs the entry again instead of
+             handing out the module as if it had succeeded.  */
+          g_mutex_lock (&plugin_lock);
+          if (self->module == LOTREM_MODULE (loaded))
+            g_clear_object (&self->module);
+          g_mutex_unlock (&plugin_lock);
           g_object_unref (context);
           return resolve_failed (self);
         }

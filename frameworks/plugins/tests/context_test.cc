@@ -244,6 +244,12 @@ TEST_F (XenupraContext, ResolveNamesAndProgramSymbols)
   EXPECT_FALSE (lotrem_plugin_start (broken, nullptr));
   EXPECT_EQ (lotrem_get_error (), LOTREM_ERROR_LOAD);
   EXPECT_EQ (error_text (), "LotremPlugin load module error: (null): xenupra_no_such_entry");
+  // A failed entry leaves nothing attached: asking again fails again.
+  EXPECT_EQ (_lotrem_plugin_query_module (broken, nullptr, FALSE), nullptr);
+  lotrem_clear_error ();
+  EXPECT_FALSE (lotrem_plugin_start (broken, nullptr));
+  EXPECT_EQ (lotrem_get_error (), LOTREM_ERROR_LOAD);
+  EXPECT_EQ (lotrem_plugin_get_state (broken), LOTREM_PLUGIN_INSTALLED);
   g_object_unref (broken);
 }
 

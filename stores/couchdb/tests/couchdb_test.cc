@@ -292,8 +292,7 @@ protected:
   static void
   SetUpTestSuite ()
   {
-    const std::string failure = server.start (COUCH_SERVER);
-    ASSERT_EQ (failure, "");
+    start_failure = server.start (COUCH_SERVER);
   }
   static void
   TearDownTestSuite ()
@@ -303,6 +302,9 @@ protected:
   void
   SetUp () override
   {
+    /* A server that did not start fails each test (a failure in the
+       suite's set-up would only mark them skipped).  */
+    ASSERT_EQ (start_failure, "");
     session = couchdb_session_new (server.uri ().c_str ());
     name = std::string ("db") + std::to_string (++counter);
     GError *error = nullptr;
@@ -320,6 +322,7 @@ protected:
   }
 
   static stores_testing::CouchServer server;
+  static std::string start_failure;
   static int counter;
   CouchdbSession *session = nullptr;
   CouchdbDatabase *db = nullptr;
@@ -327,6 +330,7 @@ protected:
 };
 
 stores_testing::CouchServer Server::server;
+std::string Server::start_failure;
 int Server::counter;
 
 void

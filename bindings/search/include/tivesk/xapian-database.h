@@ -33,6 +33,10 @@ XapianDatabase *xapian_database_new (GError **error);
 /* The index at PATH; NULL with the engine's error when it cannot open.  */
 XapianDatabase *xapian_database_new_with_path (const char *path,
                                                GError **error);
+/* close releases the engine's files (later calls fail); reopen moves to
+   the latest committed revision.  get_description, get_uuid and
+   get_metadata return new strings ("" for a missing metadata KEY).
+   get_doc_count and get_last_doc_id are 0 on failure.  */
 void xapian_database_close (XapianDatabase *db);
 void xapian_database_reopen (XapianDatabase *db);
 char *xapian_database_get_description (XapianDatabase *db);
@@ -49,6 +53,11 @@ XapianDocument *xapian_database_get_document (XapianDatabase *db,
 void xapian_database_add_database (XapianDatabase *db,
                                    XapianDatabase *new_db);
 
+/* The writable index at PATH, opened as ACTION says; NULL with the
+   engine's error (XAPIAN_ERROR_DATABASE_LOCK when another writer holds
+   it).  The other writable calls return FALSE with the engine's error.
+   Spelling calls change the spelling data by FREQ_INC / FREQ_DEC (1 for
+   the short forms).  */
 XapianWritableDatabase *xapian_writable_database_new (
   const char *path, XapianDatabaseAction action, GError **error);
 gboolean xapian_writable_database_commit (XapianWritableDatabase *self,

@@ -35,6 +35,9 @@ struct _XapianMSetIteratorClass
   GObjectClass parent_class;
 };
 
+/* An enquire over DB (referenced), the caller's to unref; NULL with the
+   engine's error.  Setters change the next search: set_query references
+   QUERY (QLEN: the query's length for weighting, 0 for its own).  */
 XapianEnquire *xapian_enquire_new (XapianDatabase *db, GError **error);
 void xapian_enquire_set_collapse_key (XapianEnquire *enquire,
                                       unsigned int collapse_key);
@@ -57,6 +60,9 @@ XapianMSet *xapian_enquire_get_mset (XapianEnquire *enquire,
                                      unsigned int first,
                                      unsigned int max_items, GError **error);
 
+/* A match set (from get_mset: a new object the caller owns, NULL with
+   the engine's error) holds its own copy of the results.  Its getters
+   return numbers, 0 on failure.  */
 unsigned int xapian_mset_get_termfreq (XapianMSet *mset, const char *term);
 double xapian_mset_get_termweight (XapianMSet *mset, const char *term);
 unsigned int xapian_mset_get_firstitem (XapianMSet *mset);
@@ -76,6 +82,9 @@ int xapian_mset_convert_to_percent (XapianMSet *mset, double weight);
 XapianMSetIterator *xapian_mset_get_begin (XapianMSet *mset);
 XapianMSetIterator *xapian_mset_get_end (XapianMSet *mset);
 
+/* Iterators.  next and prev move one item and return whether it is
+   inside the set.  The getters read the current item (0 or NULL when
+   there is none); get_description returns a new string.  */
 gboolean xapian_mset_iterator_is_valid (XapianMSetIterator *iter);
 gboolean xapian_mset_iterator_is_begin (XapianMSetIterator *iter);
 gboolean xapian_mset_iterator_is_end (XapianMSetIterator *iter);

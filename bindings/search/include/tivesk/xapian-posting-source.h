@@ -41,6 +41,8 @@ struct _XapianValueWeightPostingSourceClass
 /* Documents that have a value in SLOT.  */
 XapianValuePostingSource *xapian_value_posting_source_new (unsigned int slot,
                                                            GError **error);
+/* Constructors return a new source the caller owns, or NULL with the
+   engine's error.  */
 guint xapian_value_posting_source_get_slot (XapianValuePostingSource *self);
 /* The same, weighted by the value.  */
 XapianValueWeightPostingSource *

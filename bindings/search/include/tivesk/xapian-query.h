@@ -18,6 +18,9 @@ struct _XapianQueryClass
 };
 
 /* The empty query.  */
+/* Constructors return a new query the caller owns, or NULL when the
+   engine refuses (logged as a critical message).  Combining queries
+   copies them: later queries do not refer to A and B.  */
 XapianQuery *xapian_query_new (void);
 XapianQuery *xapian_query_new_for_term (const char *term);
 XapianQuery *xapian_query_new_for_pair (XapianQueryOp op, XapianQuery *a,
@@ -27,11 +30,14 @@ XapianQuery *xapian_query_new_for_value (XapianQueryOp op, unsigned int slot,
                                          const char *value);
 XapianQuery *xapian_query_new_for_terms_pair (XapianQueryOp op, const char *a,
                                               const char *b);
+/* A query for the single term DATA (the same as new_for_term: the text is
+   neither parsed nor read back from xapian_query_serialise).  */
 XapianQuery *xapian_query_new_from_string (const char *data);
 /* Keeps no reference on POSTING_SOURCE; value sources are copied.  */
 XapianQuery *xapian_query_new_from_posting_source (
   XapianPostingSource *posting_source);
 XapianQuery *xapian_query_new_match_all (void);
+/* get_description and serialise return new strings.  */
 gboolean xapian_query_is_empty (XapianQuery *query);
 char *xapian_query_get_description (XapianQuery *query);
 unsigned int xapian_query_get_length (XapianQuery *query);
@@ -46,6 +52,9 @@ struct _XapianQueryParserClass
   GObjectClass parent_class;
 };
 
+/* Query parser: new returns one the caller owns.  Setters reference the
+   stemmer, database and stopper given and notify their property;
+   add_prefix and add_boolean_prefix copy their texts.  */
 XapianQueryParser *xapian_query_parser_new (void);
 void xapian_query_parser_set_stemmer (XapianQueryParser *parser,
                                       XapianStem *stemmer);
@@ -70,6 +79,8 @@ XapianQuery *xapian_query_parser_parse_query_full (
 XapianQuery *xapian_query_parser_parse_query (XapianQueryParser *parser,
                                               const char *query_string,
                                               GError **error);
+/* The spelling-corrected form of the last query parsed, as a new string
+   ("" when there is none).  */
 char *xapian_query_parser_get_corrected_query_string (
   XapianQueryParser *parser);
 

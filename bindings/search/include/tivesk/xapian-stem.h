@@ -22,6 +22,7 @@ XapianStem *xapian_stem_new (void);
 /* NULL with XAPIAN_ERROR_INVALID_ARGUMENT for an unknown language.  */
 XapianStem *xapian_stem_new_for_language (const char *language,
                                           GError **error);
+/* A new string describing the stemmer.  */
 char *xapian_stem_get_description (XapianStem *stem);
 /* A new NULL-terminated array of language names (g_strfreev).  */
 char **xapian_stem_get_available_languages (void);
@@ -69,6 +70,10 @@ struct _XapianTermGeneratorClass
   GObjectClass parent_class;
 };
 
+/* Term generator: new returns one the caller owns.  Setters reference the
+   stemmer, database and document given.  index_text and index_text_full
+   add the words of DATA (with PREFIX, each word's frequency raised by
+   WDF_INC; 1 and no prefix for the short form) to the document.  */
 XapianTermGenerator *xapian_term_generator_new (void);
 void xapian_term_generator_set_stemmer (XapianTermGenerator *generator,
                                         XapianStem *stemmer);

@@ -15,10 +15,15 @@ struct _LibTorrentCreateTorrentClass
 };
 
 /* The creator works on FS's own list: FS must outlive it.  */
+/* Constructors return a new creator the caller owns, or NULL with a
+   critical message.  new_from_info makes one for a copy of INFO's
+   metainfo (NULL when INFO holds none).  */
 LibTorrentCreateTorrent *lib_torrent_create_torrent_new_from_file_storage (
   LibTorrentFileStorage *fs);
 LibTorrentCreateTorrent *lib_torrent_create_torrent_new_from_info (
   LibTorrentTorrentInfo *info);
+/* Comment, creator and private flag of the metainfo: getters return new
+   strings (NULL when unset), setters copy.  */
 gchar *lib_torrent_create_torrent_get_comment (LibTorrentCreateTorrent *self);
 void lib_torrent_create_torrent_set_comment (LibTorrentCreateTorrent *self,
                                              const gchar *value);
@@ -31,6 +36,7 @@ void lib_torrent_create_torrent_set_private (LibTorrentCreateTorrent *self,
 /* Adds URL in tier 0.  */
 void lib_torrent_create_torrent_add_tracker (LibTorrentCreateTorrent *self,
                                              const gchar *url);
+/* A new object holding a copy of the creator's file list.  */
 LibTorrentFileStorage *lib_torrent_create_torrent_get_file_storage (
   LibTorrentCreateTorrent *self);
 /* Hashes the files, found below PATH; a missing file is not reported.  */

@@ -33,6 +33,8 @@ struct _LibTorrentTorrentInfoClass
 /* The metainfo file at STR; NULL (with a critical message) when it cannot
    be read or is not metainfo.  */
 LibTorrentTorrentInfo *lib_torrent_torrent_info_new (const gchar *str);
+/* The construct variants do the same for a subclass OBJECT_TYPE.  All
+   return a new object the caller owns.  */
 LibTorrentTorrentInfo *lib_torrent_torrent_info_construct (GType object_type,
                                                            const gchar *str);
 /* SIZE bytes of bencoded metainfo; NULL when they are not metainfo.  */
@@ -49,6 +51,11 @@ LibTorrentTorrentInfo *lib_torrent_torrent_info_construct_from_hash (
 LibTorrentFileStorage *lib_torrent_torrent_info_get_file_storage (
   LibTorrentTorrentInfo *self);
 
+/* File lists.  new returns an empty list the caller owns.  add_file_entry
+   adds a copy of ENTRY.  get_size is the number of files and
+   get_total_size their bytes.  is_valid: TRUE once a piece size is set.
+   get_name returns a new string; set_name copies.  swap exchanges the
+   contents of two lists.  */
 LibTorrentFileStorage *lib_torrent_file_storage_new (void);
 /* Adds the file at PATH with its current length; errors are G_FILE_ERROR.  */
 void lib_torrent_file_storage_add_file (LibTorrentFileStorage *self,
@@ -72,6 +79,7 @@ void lib_torrent_file_storage_set_name (LibTorrentFileStorage *self,
 void lib_torrent_file_storage_swap (LibTorrentFileStorage *self,
                                     LibTorrentFileStorage *other);
 
+/* A new string: the entry's path inside the torrent.  */
 gchar *lib_torrent_file_entry_get_path (LibTorrentFileEntry *self);
 
 G_END_DECLS

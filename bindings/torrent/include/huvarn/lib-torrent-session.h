@@ -7,6 +7,8 @@
 G_BEGIN_DECLS
 
 #define LIB_TORRENT_SESSION_ERROR (lib_torrent_session_error_quark ())
+/* Errors of lib_torrent_session_save_torrent (code 1: no answer from the
+   engine within 10 seconds).  */
 GQuark lib_torrent_session_error_quark (void);
 
 #define LIB_TORRENT_TYPE_SESSION (lib_torrent_session_get_type ())
@@ -24,6 +26,8 @@ struct _LibTorrentSessionClass
 LibTorrentSession *lib_torrent_session_new (const gchar *name);
 /* Borrowed.  */
 const gchar *lib_torrent_session_get_name (LibTorrentSession *self);
+/* pause and resume stop and restart every torrent; is_paused and
+   get_paused tell which; set_paused does either and notifies "paused".  */
 void lib_torrent_session_pause (LibTorrentSession *self);
 void lib_torrent_session_resume (LibTorrentSession *self);
 gboolean lib_torrent_session_is_paused (LibTorrentSession *self);
@@ -43,10 +47,12 @@ LibTorrentTorrent *lib_torrent_session_find_torrent (LibTorrentSession *self,
 void lib_torrent_session_remove_torrent (LibTorrentSession *self,
                                          LibTorrentTorrent *torrent,
                                          gint options);
+/* A new list of new torrent objects, one per torrent of the session (NULL
+   when there are none).  */
 GList *lib_torrent_session_get_torrents (LibTorrentSession *self);
 
-/* Adding returns NULL (with a critical message) when the engine refuses
-   the metainfo or the torrent.  */
+/* Adding returns a new torrent object the caller owns, or NULL (with a
+   critical message) when the engine refuses the metainfo or the torrent.  */
 LibTorrentTorrent *lib_torrent_session_add_file (LibTorrentSession *self,
                                                  const gchar *path,
                                                  const gchar *target_path,
@@ -57,11 +63,15 @@ LibTorrentTorrent *lib_torrent_session_add_torrent_info (
 LibTorrentTorrent *lib_torrent_session_add_magnet_uri (LibTorrentSession *self,
                                                        const gchar *uri,
                                                        const gchar *target_path);
-/* Pauses TORRENT and writes its fast-resume file beside its data.  */
+/* Pauses TORRENT and writes its fast-resume file beside its data; waits up
+   to 10 seconds for the engine, then sets *ERROR (LIB_TORRENT_SESSION_ERROR,
+   code 1).  A torrent without metadata is left alone, and a refusal by the
+   engine writes nothing, both without an error.  */
 void lib_torrent_session_save_torrent (LibTorrentSession *self,
                                        LibTorrentTorrent *torrent,
                                        GError **error);
-/* Pauses the session and writes every torrent's fast-resume file.  */
+/* Pauses the session and writes every torrent's fast-resume file, giving
+   up silently when the engine stays quiet for 10 seconds.  */
 void lib_torrent_session_save_torrents (LibTorrentSession *self);
 
 G_END_DECLS

@@ -87,6 +87,7 @@ gchar *lib_torrent_torrent_status_get_name (LibTorrentTorrentStatus *self);
 gfloat lib_torrent_torrent_status_get_progress (LibTorrentTorrentStatus *self);
 LibTorrentState lib_torrent_torrent_status_get_state (
   LibTorrentTorrentStatus *self);
+/* The tracker announced to last, without the password of a login.  */
 gchar *lib_torrent_torrent_status_get_current_tracker (
   LibTorrentTorrentStatus *self);
 /* Bytes over the torrent's whole life.  */
@@ -99,6 +100,9 @@ gint lib_torrent_torrent_status_get_download_rate (
   LibTorrentTorrentStatus *self);
 gint lib_torrent_torrent_status_get_upload_rate (LibTorrentTorrentStatus *self);
 
+/* A tracker entry for URL (copied), the caller's to unref; to_string
+   returns a new string with its URL, leaving out the password of a
+   "user:password@" part (the entry keeps it for the engine).  */
 LibTorrentTracker *lib_torrent_tracker_new (const gchar *url);
 gchar *lib_torrent_tracker_to_string (LibTorrentTracker *self);
 

@@ -1,4 +1,8 @@
-/* One torrent of a session.  */
+/* One torrent of a session: a handle onto the engine's torrent.  Objects
+   come from the session; the caller owns each one returned.  Once the
+   torrent is removed the handle is invalid (is_valid is FALSE) and calls
+   that reach the engine log a critical message and return their failure
+   value.  */
 #ifndef HUVARN_LIB_TORRENT_TORRENT_H
 #define HUVARN_LIB_TORRENT_TORRENT_H
 
@@ -15,10 +19,12 @@ struct _LibTorrentTorrentClass
   GObjectClass parent_class;
 };
 
+/* A new string: the folder the data is saved in.  */
 gchar *lib_torrent_torrent_get_save_path (LibTorrentTorrent *self);
 /* Moves the data in the background.  */
 void lib_torrent_torrent_set_save_path (LibTorrentTorrent *self,
                                         const gchar *save_path);
+/* Adds a copy of TRACKER's URL.  */
 void lib_torrent_torrent_add_tracker (LibTorrentTorrent *self,
                                       LibTorrentTracker *tracker);
 /* A new list of new trackers (NULL when there are none).  */
@@ -26,6 +32,10 @@ GList *lib_torrent_torrent_get_trackers (LibTorrentTorrent *self);
 /* Replaces every tracker by those of TRACKERS, in list order.  */
 void lib_torrent_torrent_set_trackers (LibTorrentTorrent *self,
                                        GList *trackers);
+/* Puts USERNAME and PASSWORD into the URL of each HTTP(S) tracker, which
+   then carries them in every announce.  The trackers that get_trackers
+   returns show the user name only, and give the login back to the engine
+   when passed to set_trackers.  */
 void lib_torrent_torrent_set_tracker_login (LibTorrentTorrent *self,
                                             const gchar *username,
                                             const gchar *password);
@@ -35,6 +45,9 @@ void lib_torrent_torrent_remove_url_seed (LibTorrentTorrent *self,
                                           const gchar *url);
 /* A new list of new strings, in ascending order.  */
 GList *lib_torrent_torrent_get_seeds (LibTorrentTorrent *self);
+/* has_metadata: TRUE once the metainfo is known (a magnet link's after it
+   was fetched).  get_pause and set_pause read and set the torrent's pause.
+   The resolve-countries flag is kept on the object and notified.  */
 gboolean lib_torrent_torrent_has_metadata (LibTorrentTorrent *self);
 gboolean lib_torrent_torrent_get_pause (LibTorrentTorrent *self);
 void lib_torrent_torrent_set_pause (LibTorrentTorrent *self, gboolean pause);
@@ -47,6 +60,8 @@ gchar *lib_torrent_torrent_get_info_hash (LibTorrentTorrent *self);
 /* TRUE when both name the same torrent, or neither names a live one.  */
 gboolean lib_torrent_torrent_equals (LibTorrentTorrent *self,
                                      LibTorrentTorrent *other);
+/* get_status: a new snapshot of the torrent's status.  get_name: a new
+   string.  get_peer_info: a new list of new peer objects.  */
 LibTorrentTorrentStatus *lib_torrent_torrent_get_status (
   LibTorrentTorrent *self);
 gchar *lib_torrent_torrent_get_name (LibTorrentTorrent *self);

@@ -1,4 +1,9 @@
-/* Message-passing concurrency: messages, tracing, queues and stacks. */
+/* Message-passing concurrency: messages, tracing, queues and stacks,
+   schedulers and worker threads, ports, receivers and arbiters, tasks and
+   services.  No call reports its own failure through GError (a task's
+   GError is the outcome its closure records): misuse (a NULL or
+   wrong-typed argument) gives a GLib critical and a neutral return (NULL,
+   0, FALSE), and the few runtime failures are logged as warnings.  */
 #ifndef LOMECA_H
 #define LOMECA_H
 
@@ -19,6 +24,13 @@ G_BEGIN_DECLS
 #define LOMECA_DEBUG_STACK 0x200
 #define LOMECA_DEBUG_RROBIN 0x400
 
+/* Tracing.  debug_init reads the categories to trace from the environment
+   once: LOMECA_DEBUG turns on all, LOMECA_DEBUG_<CATEGORY> (for example
+   LOMECA_DEBUG_TASK) one each.  init registers the base types and reads
+   them; it may be called more than once.  debug_init_thread does nothing.
+   get_mask returns the categories turned on.  debug and debug_message print
+   one line (the worker thread's record, FILE:LINE and FUNCTION, and the
+   formatted text) to standard output when CATEGORY is turned on.  */
 void lomeca_init (void);
 void lomeca_debug_init (void);
 void lomeca_debug_init_thread (void);
@@ -30,6 +42,17 @@ void lomeca_debug_message (guint category, const char *file, int line,
 
 /* ---- Messages ---------------------------------------------------------- */
 
+/* Messages: reference-counted (atomically) records of a code WHAT, one
+   data value and named values.  The constructors return a message with one
+   reference, which the caller drops with lomeca_message_unref.
+   new_data takes a GType and one value of it as with g_object_set (a type
+   of 0 leaves the data unset; a value that cannot be collected is dropped
+   with a warning).  new_full takes a NULL-terminated list of name, GType,
+   value triples; at a value that cannot be collected it warns and ignores
+   the rest.  copy makes a new message with the same code and copies of the
+   named values (not of the data value).  get_data returns the message's own
+   data GValue (G_VALUE_INIT when unset), which the caller may read or
+   change in place; set_data copies VALUE into it.  */
 typedef struct _LomecaMessage LomecaMessage;
 struct _LomecaMessage {
   guint32 what;
@@ -49,6 +72,10 @@ void lomeca_message_unref (LomecaMessage *message);
 LomecaMessage *lomeca_message_copy (const LomecaMessage *message);
 GValue *lomeca_message_get_data (LomecaMessage *message);
 void lomeca_message_set_data (LomecaMessage *message, const GValue *value);
+/* Named values.  set_value stores a copy of VALUE under a copy of NAME,
+   replacing what was there.  get_value initialises VALUE (which must be
+   unset) with a copy of the stored value, and leaves it untouched when NAME
+   is missing; on a message without any named value it gives a critical.  */
 guint lomeca_message_count_names (const LomecaMessage *message);
 gboolean lomeca_message_contains (
     const LomecaMessage *message, const char *name);
@@ -58,6 +85,12 @@ void lomeca_message_get_value (
 void lomeca_message_set_value (
     LomecaMessage *message, const char *name, const GValue *value);
 
+/* Typed accessors of the named values.  Setters store a copy (strings
+   duplicated, objects referenced).  Getters return the stored value as is:
+   strings and objects the message owns (no new reference).  A missing name
+   (or a message without named values) gives a critical and 0, FALSE or
+   NULL, as does get_string for a value that is not a string; the other
+   getters expect the value to be of their type.  */
 #define LOMECA_MESSAGE_ACCESSORS(name, ctype)                                 \
   ctype lomeca_message_get_##name (                                           \
       const LomecaMessage *message, const char *key);                         \
@@ -79,12 +112,18 @@ LOMECA_MESSAGE_ACCESSORS (object, gpointer)
 
 /* ---- Atomic counter and free list -------------------------------------- */
 
+/* Adds N to *COUNTER atomically and returns the value before.  */
 gint lomeca_atomics_fetch_and_add (volatile gint *counter, gint n);
 
+/* Free list: a lock-free pool of list nodes used by the lock-free queue and
+   the stack.  new returns a list that free releases, with every node it
+   holds (nodes out of it stay the taker's).  */
 typedef struct _LomecaFreeList LomecaFreeList;
 LomecaFreeList *lomeca_free_list_new (void);
 void lomeca_free_list_free (LomecaFreeList *list);
-/* A tagged link: a node address with a 2-bit counter in its low bits. */
+/* A tagged link: a node address with a 2-bit counter in its low bits.
+   get takes a node from the pool, allocating one when the pool is empty;
+   put returns one to it (clearing its data).  */
 guintptr lomeca_free_list_get (LomecaFreeList *list);
 void lomeca_free_list_put (LomecaFreeList *list, guintptr link);
 
@@ -107,6 +146,14 @@ struct _LomecaQueueClass {
   gint (*length) (LomecaQueue *queue);
 };
 
+/* Queues of pointers, safe for any number of threads.  A queue holds its
+   items without owning them.  new returns a queue (a GObject the caller
+   owns) guarded by a lock and a condition variable.  pop blocks until an
+   item comes, try_pop returns NULL at once when empty, timed_pop waits
+   until DEADLINE and returns NULL when it passes.  For this queue length is
+   the number of items less the number of threads waiting in pop or
+   timed_pop, negative while threads wait.  Items should not be NULL: a
+   NULL item cannot be told apart from an empty queue.  */
 LomecaQueue *lomeca_queue_new (void);
 void lomeca_queue_push (LomecaQueue *queue, gpointer item);
 gpointer lomeca_queue_pop (LomecaQueue *queue);
@@ -117,6 +164,9 @@ gint lomeca_queue_length (LomecaQueue *queue);
 #define LOMECA_TYPE_LFQUEUE (lomeca_lfqueue_get_type ())
 G_DECLARE_FINAL_TYPE (
     LomecaLFQueue, lomeca_lfqueue, LOMECA, LFQUEUE, LomecaQueue)
+/* Lock-free queue (a new GObject the caller owns).  Pushing NULL is
+   refused with a critical.  pop and timed_pop poll, sleeping 10 ms between
+   tries; length is the number of items.  */
 LomecaQueue *lomeca_lfqueue_new (void);
 
 typedef struct _LomecaRRobin LomecaRRobin;
@@ -124,6 +174,16 @@ typedef struct _LomecaRRobin LomecaRRobin;
 #define LOMECA_TYPE_WSQUEUE (lomeca_wsqueue_get_type ())
 G_DECLARE_FINAL_TYPE (
     LomecaWSQueue, lomeca_wsqueue, LOMECA, WSQUEUE, LomecaQueue)
+/* Work-stealing deque of one worker (a new GObject the caller owns; it
+   references GLOBAL and PEERS).  The owner pushes and pops at one end with
+   local_push and local_pop (NULL when empty); other threads take from the
+   other end with try_steal, which waits up to TIMEOUT milliseconds for the
+   deque's lock and returns NULL when it gets nothing.  lomeca_queue_push is
+   not supported (it only warns).  timed_pop tries the own deque, GLOBAL and
+   the other deques in PEERS, waits on GLOBAL until DEADLINE, then tries the
+   peers once more.  pop, and also try_pop, do the same with no wait and
+   then block on GLOBAL until it has an item.  length counts the own
+   deque's items.  */
 LomecaQueue *lomeca_wsqueue_new (LomecaQueue *global, LomecaRRobin *peers);
 void lomeca_wsqueue_local_push (LomecaWSQueue *queue, gpointer item);
 gpointer lomeca_wsqueue_local_pop (LomecaWSQueue *queue);
@@ -131,6 +191,8 @@ gpointer lomeca_wsqueue_try_steal (LomecaWSQueue *queue, guint timeout);
 
 /* ---- Stack ------------------------------------------------------------- */
 
+/* Stack: a lock-free, reference-counted (boxed) stack of pointers that it
+   does not own.  new returns one reference; pop returns NULL when empty.  */
 typedef struct _LomecaStack LomecaStack;
 #define LOMECA_TYPE_STACK (lomeca_stack_get_type ())
 GType lomeca_stack_get_type (void);
@@ -142,6 +204,13 @@ gpointer lomeca_stack_pop (LomecaStack *stack);
 
 /* ---- Round-robin table ------------------------------------------------- */
 
+/* Round-robin table: a fixed number of slots (SIZE > 0) holding pointers it
+   does not own, reference-counted (boxed); new returns one reference.
+   append puts ITEM (not NULL) in a free slot, FALSE when SIZE items have
+   been appended.  remove empties the slot of ITEM, if any; the slot is not
+   counted free again.  apply calls CALLBACK on the next item in turn and
+   returns TRUE, FALSE when nothing was ever appended.  foreach calls
+   CALLBACK on each item until it returns FALSE.  */
 #define LOMECA_TYPE_RROBIN (lomeca_rrobin_get_type ())
 GType lomeca_rrobin_get_type (void);
 typedef void (*LomecaRRobinFunc) (gpointer item, gpointer user_data);
@@ -159,6 +228,10 @@ void lomeca_rrobin_foreach (LomecaRRobin *rrobin,
 
 /* ---- Threads and work items ------------------------------------------- */
 
+/* Work items and worker threads.  A work item is one call of CALLBACK with
+   DATA, followed by NOTIFY (DATA) when NOTIFY is set.  work_new returns an
+   item with no NOTIFY that the caller frees with work_free, which frees
+   the item only (not DATA).  work_run makes both calls.  */
 typedef struct _LomecaThreadWork LomecaThreadWork;
 struct _LomecaThreadWork {
   void (*callback) (gpointer data);
@@ -175,6 +248,17 @@ typedef struct _LomecaScheduler LomecaScheduler;
 
 #define LOMECA_TYPE_THREAD (lomeca_thread_get_type ())
 GType lomeca_thread_get_type (void);
+/* Worker threads.  Records are never freed and their threads never
+   joined.  new starts a worker that waits
+   for orders: an exclusive one for ever, a transient one for 5 s before it
+   leaves the idle pool and ends.  get returns the calling thread's record,
+   NULL outside worker threads.  manage orders THREAD to run the work items
+   of QUEUE (a leader also asks the manager for more threads when its queue
+   grows); shutdown sends an order that workers currently ignore.  print_stat
+   writes a line about THREAD to standard error.  is_working is TRUE while
+   the thread runs a queue.  get_work_queue returns the queue handed to the
+   thread (not a new reference); set_work_queue references QUEUE and drops
+   the previous one.  */
 LomecaThread *lomeca_thread_new (gboolean exclusive);
 LomecaThread *lomeca_thread_get (void);
 void lomeca_thread_manage (
@@ -206,6 +290,20 @@ struct _LomecaSchedulerClass {
   void (*remove_thread) (LomecaScheduler *scheduler, LomecaThread *thread);
 };
 
+/* Schedulers run work items on worker threads taken from the thread
+   manager.  The constructors return a new scheduler the caller owns;
+   new_full sets the thread bounds: a minimum of 0 or less means 1, a
+   maximum of 0 means 2, or the number in the environment variable
+   LOMECA_SCHED_MAX when that is above 1.
+   The first queue call hands the scheduler its minimum of threads.  queue
+   runs CALLBACK (DATA) on one of them, then NOTIFY (DATA); a scheduler
+   without threads calls only NOTIFY.  default returns the process-wide
+   scheduler, made on first use, which the caller does not own;
+   set_default references SCHEDULER and makes it the default.  add_thread
+   and remove_thread hand a worker to the scheduler or take it back (the
+   base scheduler moves items left in its queue to another thread's, or
+   drops them with their NOTIFY when none is left); add_thread references the scheduler from the
+   thread's record.  */
 LomecaScheduler *lomeca_scheduler_new (void);
 LomecaScheduler *lomeca_scheduler_new_full (
     gint min_threads, gint max_threads);
@@ -222,24 +320,42 @@ void lomeca_scheduler_remove_thread (
 
 #define LOMECA_TYPE_LFSCHEDULER (lomeca_lfscheduler_get_type ())
 GType lomeca_lfscheduler_get_type (void);
+/* Scheduler whose threads each run a lock-free queue; a thread added
+   beyond the maximum is refused with a warning.  */
 LomecaScheduler *lomeca_lfscheduler_new (void);
 LomecaScheduler *lomeca_lfscheduler_new_full (
     gint min_threads, gint max_threads);
 
 #define LOMECA_TYPE_WSSCHEDULER (lomeca_wsscheduler_get_type ())
 GType lomeca_wsscheduler_get_type (void);
+/* Work-stealing scheduler: work queued from one of its own busy workers
+   goes to that worker's deque, other work to a shared queue; idle workers
+   steal from each other.  */
 LomecaScheduler *lomeca_wsscheduler_new (void);
 LomecaScheduler *lomeca_wsscheduler_new_full (
     gint min_threads, gint max_threads);
 
 #define LOMECA_TYPE_GMAINSCHEDULER (lomeca_gmainscheduler_get_type ())
 GType lomeca_gmainscheduler_get_type (void);
+/* Main-loop scheduler: runs work items in CONTEXT's main loop (NULL: the
+   default context), which it references.  get_context returns the
+   scheduler's context (not a new reference); NULL with a critical for
+   another scheduler.  gsource_new attaches to CONTEXT a source that calls
+   CALLBACK (USER_DATA) whenever QUEUE is not empty, referencing QUEUE for
+   the source's life; it returns the source id (0 with a critical for a NULL
+   QUEUE or CALLBACK).  */
 LomecaScheduler *lomeca_gmainscheduler_new (GMainContext *context);
 GMainContext *lomeca_gmainscheduler_get_context (
     LomecaScheduler *gmain_scheduler);
 guint lomeca_gsource_new (LomecaQueue *queue, GMainContext *context,
     GSourceFunc callback, gpointer user_data);
 
+/* Thread manager, used by schedulers.  prepare hands SCHEDULER its minimum
+   number of exclusive threads (warning when the bounds are inconsistent).
+   unprepare does nothing.  request adds transient threads, up to the
+   maximum, for TOTAL pending items at PER_QUANTUM items a thread.  yield
+   takes THREAD back from its scheduler.  destroy forgets an idle THREAD.
+   print_stat writes every thread's line to standard error.  */
 void lomeca_scheduler_manager_prepare (LomecaScheduler *scheduler);
 void lomeca_scheduler_manager_unprepare (LomecaScheduler *scheduler);
 void lomeca_scheduler_manager_request (
@@ -250,12 +366,17 @@ void lomeca_scheduler_manager_print_stat (void);
 
 /* ---- Ports, receivers and arbiters ------------------------------------ */
 
+/* What an arbiter answers a receiver that has a message: run it now, keep
+   it for later, or never (the receiver is done).  */
 typedef enum {
   LOMECA_RECEIVE_NEVER = 0,
   LOMECA_RECEIVE_NOW = 1,
   LOMECA_RECEIVE_LATER = 2
 } LomecaReceiveDecision;
 
+/* What a receiver answers a port for one message: whether it took the
+   message, and whether the port is to pause (hold further messages) or
+   drop the receiver.  */
 typedef enum {
   LOMECA_DELIVERY_ACCEPTED = 1,
   LOMECA_DELIVERY_ACCEPTED_PAUSE = 2,
@@ -278,6 +399,16 @@ struct _LomecaPortClass {
   void (*set_receiver) (LomecaPort *port, LomecaReceiver *receiver);
 };
 
+/* Ports: where messages are posted.  new returns a port the caller owns.
+   post hands MESSAGE to the port's receiver in the calling thread and acts
+   on the answer; without a receiver, or while paused, the port keeps a
+   reference to the message until flush.  repost keeps one message (a
+   reference) to go first at the next flush; a second repost before that
+   is refused with a critical.  set_receiver references RECEIVER (NULL
+   detaches) and drops the previous one, flushing for a new receiver.  get_receiver returns
+   the port's receiver without a new reference, or NULL.  get_queue_count
+   is the number of messages held.  flush clears the pause and posts the
+   held messages again.  */
 LomecaPort *lomeca_port_new (void);
 void lomeca_port_post (LomecaPort *port, LomecaMessage *message);
 void lomeca_port_repost (LomecaPort *port, LomecaMessage *message);
@@ -297,6 +428,11 @@ struct _LomecaReceiverClass {
       LomecaReceiver *receiver, LomecaMessage *message);
 };
 
+/* Receivers run a callback for each message on a scheduler, in the order
+   an arbiter allows.  deliver calls the class's deliver.  The scheduler
+   accessors return the receiver's scheduler without a new reference;
+   set_scheduler references the new one.  resume reposts a message held
+   back while the arbiter said later, and flushes the port.  */
 LomecaDeliveryStatus lomeca_receiver_deliver (
     LomecaReceiver *receiver, LomecaMessage *message);
 gboolean lomeca_receiver_has_arbiter (LomecaReceiver *receiver);
@@ -318,6 +454,18 @@ struct _LomecaArbiterClass {
   void (*receive_completed) (LomecaArbiter *arbiter, LomecaReceiver *receiver);
 };
 
+/* Arbiters.  can_receive and receive_completed call the class's methods
+   (without can_receive: LOMECA_RECEIVE_NOW).  receive makes a receiver on
+   PORT that calls CALLBACK (message, USER_DATA) on SCHEDULER (NULL: the
+   default one) for each message, and NOTIFY (USER_DATA) when the receiver
+   is disposed; it returns a new reference the caller owns, and the port
+   holds another.  coordinate makes an arbiter (a new reference) that lets
+   the EXCLUSIVE receiver run alone, the CONCURRENT one run any number of
+   messages at once, and the TEARDOWN one run once when nothing else runs,
+   after which all receive no more; any of the three may be NULL, but not
+   all and no two the same (NULL with a critical).  The arbiter and its
+   receivers reference each other: run g_object_run_dispose on the arbiter
+   to break the cycle.  A receiver keeps the first arbiter given to it.  */
 LomecaReceiveDecision lomeca_arbiter_can_receive (
     LomecaArbiter *arbiter, LomecaReceiver *receiver);
 void lomeca_arbiter_receive_completed (
@@ -334,6 +482,7 @@ GType lomeca_coordination_arbiter_get_type (void);
 
 /* ---- Tasks ------------------------------------------------------------- */
 
+/* Task state flags, read with the lomeca_task_is_* calls.  */
 #define LOMECA_TASK_FLAG_EXECUTING 0x1
 #define LOMECA_TASK_FLAG_CANCELED 0x2
 #define LOMECA_TASK_FLAG_FINISHED 0x4
@@ -357,6 +506,20 @@ GType lomeca_any_task_get_type (void);
 
 typedef void (*LomecaTaskFunc) (gpointer user_data);
 
+/* Tasks: one closure run once on a scheduler, then callbacks or errbacks.
+   Every change is a message to the task's own port, so the calls below
+   return at once and act in order on the task's scheduler.  Constructors
+   return a new task the caller owns.  new runs nothing.  new_with_closure
+   takes a reference to CLOSURE (sinking it); the closure is invoked with
+   the task as its only argument.  new_with_func calls FUNC (USER_DATA),
+   and NOTIFY (USER_DATA) when the task goes.  new_full also sets the
+   scheduler (NULL: the default), makes the task asynchronous when ASYNC
+   (it is complete only when lomeca_task_complete is called), and runs its
+   callbacks in CONTEXT's main loop when CONTEXT is given.  all_of and
+   vall_of (a NULL-terminated list; non-tasks are skipped) make a task that
+   depends on every task given; any_of and vany_of one that waits for the
+   first of them to finish and is canceled only when all are.  all_of and
+   any_of return NULL with a critical for an empty list.  */
 LomecaTask *lomeca_task_new (void);
 LomecaTask *lomeca_task_new_with_closure (GClosure *closure);
 LomecaTask *lomeca_task_new_with_func (
@@ -371,11 +534,27 @@ LomecaTask *lomeca_task_any_of (GList *tasks);
 LomecaTask *lomeca_task_vany_of (
     LomecaTask *first, ...) G_GNUC_NULL_TERMINATED;
 
+/* run schedules the task's closure once its dependencies are done.
+   run_async does the same and calls CALLBACK with a GTask whose boolean
+   result (g_task_propagate_boolean) is TRUE when the task finished, FALSE
+   when it was canceled; CALLBACK runs in the thread-default main context of
+   the caller.  cancel marks the task canceled and finished (unless the
+   class's ignore_cancel says no): a closure not yet scheduled never runs,
+   dependants are canceled too and handlers added later are dropped.
+   complete ends an asynchronous task's closure.  */
 void lomeca_task_run (LomecaTask *task);
 void lomeca_task_run_async (
     LomecaTask *task, GAsyncReadyCallback callback, gpointer user_data);
 void lomeca_task_cancel (LomecaTask *task);
 void lomeca_task_complete (LomecaTask *task);
+/* Handlers run in order after the closure, each invoked with the task:
+   for every handler the callback runs when the task has no error, the
+   errback when it has (a callback may set an error to switch to the
+   errbacks); the other side is skipped.  The closure variants reference and
+   sink the closures.  The function variants call FUNC (USER_DATA) and
+   NOTIFY (USER_DATA) when the handler goes (add_both: once, with the
+   callback).  A handler added to a finished task runs next; one added to a
+   canceled task is dropped.  */
 void lomeca_task_add_callback_closure (LomecaTask *task, GClosure *closure);
 void lomeca_task_add_errback_closure (LomecaTask *task, GClosure *closure);
 void lomeca_task_add_both_closure (
@@ -386,6 +565,15 @@ void lomeca_task_add_errback (LomecaTask *task, LomecaTaskFunc func,
     gpointer user_data, GDestroyNotify notify);
 void lomeca_task_add_both (LomecaTask *task, LomecaTaskFunc callback,
     LomecaTaskFunc errback, gpointer user_data, GDestroyNotify notify);
+/* Dependencies: the task neither runs nor finishes before each of them has
+   finished, and is canceled when one of them is.  The task references its
+   dependencies.  remove_dependency is queued like the other calls;
+   remove_dependency_sync acts at once and is meant for the task's own
+   handlers.  set_main_context makes callbacks run in CONTEXT's main loop
+   (NULL: on the scheduler) through a main-loop scheduler kept for the life
+   of the process, one per context, which references CONTEXT.
+   get_main_context returns it (no new reference), or NULL.
+   set_scheduler references SCHEDULER for running the task.  */
 void lomeca_task_add_dependency (LomecaTask *task, LomecaTask *dependency);
 void lomeca_task_remove_dependency (LomecaTask *task, LomecaTask *dependency);
 void lomeca_task_remove_dependency_sync (
@@ -394,6 +582,14 @@ void lomeca_task_set_main_context (LomecaTask *task, GMainContext *context);
 GMainContext *lomeca_task_get_main_context (LomecaTask *task);
 void lomeca_task_set_scheduler (LomecaTask *task, LomecaScheduler *scheduler);
 
+/* State and outcome.  has_error says whether an error is set; get_error
+   stores a copy in *ERROR (the caller frees it) and returns TRUE, or stores
+   NULL and returns FALSE.  set_error copies ERROR, take_error takes
+   ownership of it; NULL clears the error.  get_result copies the result
+   into VALUE (unsetting what VALUE held; VALUE stays unset when there is no
+   result).  set_result copies VALUE; set_result_gtype takes a GType and one
+   value of it as with g_object_set (a value that cannot be collected clears
+   the result with a warning).  */
 gboolean lomeca_task_is_executing (LomecaTask *task);
 gboolean lomeca_task_is_canceled (LomecaTask *task);
 gboolean lomeca_task_is_finished (LomecaTask *task);
@@ -420,6 +616,15 @@ struct _LomecaServiceClass {
   void (*handle_concurrent) (LomecaService *service, LomecaMessage *message);
 };
 
+/* Services: an abstract object with three ports on the default scheduler,
+   coordinated so that exclusive messages run alone and concurrent ones
+   together.  start (when not started) makes the receivers (class method
+   handle_start); stop (when started) calls handle_stop and posts a teardown
+   message, which calls handle_stop again once running messages are done.
+   send_exclusive and send_concurrent post MESSAGE (the port takes its own
+   reference while it holds it) to be handled by handle_exclusive or
+   handle_concurrent; messages sent before start wait for it.  handle_stat
+   returns a new message with the boolean "Service::Started".  */
 gboolean lomeca_service_is_started (LomecaService *service);
 void lomeca_service_start (LomecaService *service);
 void lomeca_service_stop (LomecaService *service);

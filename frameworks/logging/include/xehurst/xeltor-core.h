@@ -1,5 +1,10 @@
 /* Levels, logging events, diagnostic contexts, and the appender, layout,
- * filter and error-handler base classes of the logging framework. */
+ * filter and error-handler base classes of the logging framework.
+ * Nothing here returns a GError: misuse (a NULL or wrong-typed object)
+ * gives a GLib critical and a neutral return (NULL, 0, FALSE), and runtime
+ * problems go to the framework's own diagnostics (xeltor_log_error) or an
+ * appender's error handler.  Getters return what the object owns (no new
+ * reference, no copy) unless said otherwise.  */
 #ifndef XELTOR_CORE_H
 #define XELTOR_CORE_H
 
@@ -24,6 +29,15 @@ struct _XeltorLevelClass {
   XeltorLevel *ALL, *TRACE, *DEBUG, *INFO, *WARN, *ERROR, *FATAL, *OFF;
 };
 
+/* Levels: a number, a name and a syslog severity.  The eight standard
+   levels (xeltor_level_ALL () ... xeltor_level_OFF (), from INT_MIN through
+   5000, 10000, ... 50000 to INT_MAX) belong to the level class and live as
+   long as the process: the caller does not own them.  new returns a new
+   level the caller owns.  equals and is_greater_or_equal compare numbers.
+   string_to_level finds a standard level by name, ignoring case, and
+   int_to_level by number; both return a standard level (not a new
+   reference), DEBUG when nothing matches (or NULL TEXT), or FALLBACK for
+   the _default variants (returned as given).  */
 XeltorLevel *xeltor_level_new (
     int level, const char *name, int syslog_equivalent);
 int xeltor_level_to_int (const XeltorLevel *self);
@@ -59,10 +73,28 @@ struct _XeltorLoggingEventClass {
   gint32 start_time;
 };
 
+/* Logging events: one message of one logger at one level.  new returns an
+   event the caller owns (NULL when the message cannot be formatted); it
+   copies LOGGER_NAME, references LEVEL (may be NULL) and formats FORMAT
+   with ARGUMENTS (NULL FORMAT: no message), but keeps FUNCTION_NAME,
+   FILE_NAME and LINE_NUMBER as given, so they must outlive the event
+   (string literals, normally).  The time stamp is taken at creation.  */
 XeltorLoggingEvent *xeltor_logging_event_new (const char *logger_name,
     XeltorLevel *level, const char *function_name, const char *file_name,
     const char *line_number, const char *format, va_list arguments)
     G_GNUC_PRINTF (6, 0);
+/* Getters return what the event owns.  get_message is the same as
+   get_rendered_message (NULL without a message).  get_function_name,
+   get_file_name and get_line_number return "?" when not given;
+   get_full_info is "FUNCTION(FILE:LINE)".  get_thread_name, get_ndc and
+   get_mdc return the copies taken by the get_*_copy calls, or else the
+   calling thread's current values (strings the thread's context owns,
+   valid until that context changes).  get_property_key_set returns an
+   array of the MDC keys (char *) that the event owns, replaced by the next
+   call unless the MDC was copied; NULL when the MDC is empty.  get_*_copy
+   take a copy of the calling thread's name, NDC or MDC into the event
+   (once), for events handed to another thread.  get_start_time is the
+   event class's start time in milliseconds (wrapping 32-bit).  */
 XeltorLevel *xeltor_logging_event_get_level (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_logger_name (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_rendered_message (
@@ -97,12 +129,25 @@ G_DECLARE_FINAL_TYPE (XeltorNDC, xeltor_ndc, XELTOR, NDC, GObject)
 #define XELTOR_TYPE_THREAD (xeltor_thread_get_type ())
 G_DECLARE_FINAL_TYPE (XeltorThread, xeltor_thread, XELTOR, THREAD, GObject)
 
+/* Mapped diagnostic context: the calling thread's map of keys to strings.
+   put stores a copy of KEY and the formatted value, replacing any old one.
+   get returns the map's own string (valid until the key is changed), or
+   NULL.  remove drops KEY.  get_context returns the thread's own hash
+   table (not a copy).  */
 void xeltor_mdc_put (const char *key, const char *format, ...)
     G_GNUC_PRINTF (2, 3);
 const char *xeltor_mdc_get (const char *key);
 void xeltor_mdc_remove (const char *key);
 GHashTable *xeltor_mdc_get_context (void);
 
+/* Nested diagnostic context: the calling thread's stack of messages.
+   push adds the formatted message; pop removes the top and returns it,
+   valid until the next pop in the thread (NULL when empty); peek returns
+   the top message and get all messages joined by spaces, both owned by
+   the stack (NULL when empty).  size is the depth; clear empties the stack
+   and set_max_depth cuts it down to DEPTH.  clone returns a copy the caller
+   owns (g_array_unref), to hand to another thread's inherit, which takes
+   ownership of STACK.  remove drops the thread's stack altogether.  */
 void xeltor_ndc_push (const char *format, ...) G_GNUC_PRINTF (1, 2);
 const char *xeltor_ndc_pop (void);
 const char *xeltor_ndc_peek (void);
@@ -115,11 +160,18 @@ void xeltor_ndc_inherit (GArray *stack);
 void xeltor_ndc_remove (void);
 void xeltor_ndc_set_max_depth (int depth);
 
+/* The calling thread's name for the logs: the name set, else "threadN"
+   given on first use; returned as the thread's own string.  set_name
+   stores a copy.  */
 const char *xeltor_thread_get_name (void);
 void xeltor_thread_set_name (const char *name);
 
 /* ---- Internal diagnostics ---------------------------------------------- */
 
+/* The framework's own diagnostics.  log_debug writes "xeltor: TEXT" to
+   standard output only with internal debugging on; log_warn and log_error
+   write "xeltor:WARN TEXT" and "xeltor:ERROR TEXT" to standard error.
+   Quiet mode silences all three.  Both switches are process-wide.  */
 void xeltor_log_debug (const char *format, ...) G_GNUC_PRINTF (1, 2);
 void xeltor_log_debugv (const char *format, va_list arguments)
     G_GNUC_PRINTF (1, 0);
@@ -146,6 +198,10 @@ struct _XeltorLayoutClass {
   void (*activate_options) (XeltorLayout *self);
 };
 
+/* Layouts turn events into text.  format returns text the layout owns,
+   valid until the next call on it (NULL when the class has no format).
+   The base class's content type is "text/plain" and it has no header or
+   footer (NULL); activate_options does nothing.  */
 const char *xeltor_layout_format (
     XeltorLayout *self, XeltorLoggingEvent *event);
 const char *xeltor_layout_get_content_type (XeltorLayout *self);
@@ -168,6 +224,10 @@ struct _XeltorFilterClass {
   void (*activate_options) (XeltorFilter *self);
 };
 
+/* Filters form a chain; each decides DENY, NEUTRAL (ask the next) or
+   ACCEPT for an event.  decide calls the class's method (NEUTRAL without
+   one).  set_next references FILTER (NULL ends the chain) and drops the
+   previous next filter; get_next returns it without a new reference.  */
 int xeltor_filter_decide (XeltorFilter *self, XeltorLoggingEvent *event);
 void xeltor_filter_activate_options (XeltorFilter *self);
 XeltorFilter *xeltor_filter_get_next (XeltorFilter *self);
@@ -188,6 +248,10 @@ struct _XeltorErrorHandlerInterface {
   void (*set_backup_appender) (XeltorErrorHandler *self, GObject *appender);
 };
 
+/* Error handlers report an appender's failures.  Each call goes to the
+   implementation and does nothing when it lacks the method.  The
+   only-once handler (new returns one the caller owns) writes the first
+   error with xeltor_log_error and ignores the rest.  */
 void xeltor_error_handler_set_logger (
     XeltorErrorHandler *self, GObject *logger);
 void xeltor_error_handler_error (XeltorErrorHandler *self,
@@ -227,6 +291,23 @@ struct _XeltorAppenderClass {
   void (*activate_options) (XeltorAppender *self);
 };
 
+/* Appenders write events somewhere.  The public calls dispatch to the
+   class methods; the base class provides all but append, close and
+   requires_layout (which do nothing or return FALSE until a subclass
+   implements them).  do_append, thread-safe, logs an error and drops the
+   event when the appender is closed, drops events below the threshold,
+   runs the filter chain (a DENY drops, an ACCEPT stops the chain) and then
+   calls append.  add_filter appends FILTER to the chain (the chain
+   references it); get_filter and get_first_filter return the first filter
+   without a new reference; clear_filters drops the chain.  set_name
+   copies NAME.  set_layout and set_error_handler reference the new object
+   and drop the old one (a NULL handler is refused with a warning; each
+   appender starts with an only-once handler); their getters return no new
+   reference.  set_threshold takes a level name (as
+   xeltor_level_string_to_level; NULL: no threshold) and get_threshold
+   returns the level, NULL when none.  is_as_severe_as is TRUE without a
+   threshold, else for a LEVEL at or above it.  get_closed and set_closed
+   read and set the closed flag that subclasses' close sets.  */
 void xeltor_appender_add_filter (XeltorAppender *self, XeltorFilter *filter);
 XeltorFilter *xeltor_appender_get_filter (XeltorAppender *self);
 void xeltor_appender_close (XeltorAppender *self);
@@ -275,6 +356,12 @@ struct _XeltorAppenderAttachableInterface {
       XeltorAppenderAttachable *self, const char *name);
 };
 
+/* Objects that hold appenders.  Each call goes to the implementation.  In
+   the library's implementations add_appender references APPENDER (adding
+   it again attaches it twice), get_all_appenders returns the holder's own
+   array (NULL when empty), get_appender returns a new reference to the
+   first appender of that name (the caller unrefs it) or NULL, and the
+   remove calls drop the holder's references.  */
 void xeltor_appender_attachable_add_appender (
     XeltorAppenderAttachable *self, XeltorAppender *appender);
 const GPtrArray *xeltor_appender_attachable_get_all_appenders (
@@ -294,6 +381,9 @@ void xeltor_appender_attachable_remove_appender_name (
   (xeltor_appender_attachable_impl_get_type ())
 G_DECLARE_FINAL_TYPE (XeltorAppenderAttachableImpl,
     xeltor_appender_attachable_impl, XELTOR, APPENDER_ATTACHABLE_IMPL, GObject)
+/* The plain holder: new returns one the caller owns; append_loop_on_appenders
+   calls xeltor_appender_do_append on each appender in order and returns
+   how many there are.  */
 XeltorAppenderAttachable *xeltor_appender_attachable_impl_new (void);
 int xeltor_appender_attachable_impl_append_loop_on_appenders (
     XeltorAppenderAttachableImpl *self, XeltorLoggingEvent *event);

@@ -1,4 +1,10 @@
-/* Loggers, the logger hierarchy, configuration, start-up and modules. */
+/* Loggers, the logger hierarchy, configuration, start-up and modules.
+   Only the configurators report errors through GError (domain
+   XELTOR_ERROR, code 0); elsewhere misuse gives a GLib critical and a
+   neutral return, and runtime problems go to xeltor_log_warn or
+   xeltor_log_error.  Loggers belong to their repository: calls that return
+   a logger, level or appender array return the owner's object, not a new
+   reference, unless said otherwise.  */
 #ifndef XELTOR_LOGGER_H
 #define XELTOR_LOGGER_H
 
@@ -18,6 +24,9 @@ struct _XeltorLoggerFactoryInterface {
   XeltorLogger *(*make_new_logger_instance) (
       XeltorLoggerFactory *self, const char *name);
 };
+/* Logger factories make the loggers a repository hands out: a new logger
+   (one reference, which the repository takes).  The default factory (new
+   returns one the caller owns) makes plain loggers.  */
 XeltorLogger *xeltor_logger_factory_make_new_logger_instance (
     XeltorLoggerFactory *self, const char *name);
 
@@ -49,6 +58,10 @@ struct _XeltorLoggerRepositoryInterface {
       XeltorLoggerRepository *self, XeltorLogger *logger);
 };
 
+/* Repositories hold the loggers by name.  Each call goes to the
+   implementation; the hierarchy's behaviour is described there.  The emit
+   calls emit "add-appender" and "remove-appender" (logger, appender), with
+   the logger's name as the signal detail.  */
 XeltorLogger *xeltor_logger_repository_exists (
     XeltorLoggerRepository *self, const char *name);
 const GPtrArray *xeltor_logger_repository_get_current_loggers (
@@ -89,6 +102,8 @@ void xeltor_logger_repository_emit_remove_appender_signal (
   (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_LOGGER))
 #define XELTOR_LOGGER_GET_CLASS(o)                                            \
   (G_TYPE_INSTANCE_GET_CLASS ((o), XELTOR_TYPE_LOGGER, XeltorLoggerClass))
+/* Loggers.  The instance structure is public for the library's modules;
+   use the calls below.  */
 GType xeltor_logger_get_type (void);
 
 struct _XeltorLogger {
@@ -112,8 +127,26 @@ typedef struct {
 #define XELTOR_IS_ROOT_LOGGER(o)                                              \
   (G_TYPE_CHECK_INSTANCE_TYPE ((o), XELTOR_TYPE_ROOT_LOGGER))
 GType xeltor_root_logger_get_type (void);
+/* The root logger, named "root": its effective level is its own level,
+   which cannot be unset (a NULL level is refused with a warning).  new
+   returns one the caller owns.  */
 XeltorLogger *xeltor_root_logger_new (XeltorLevel *level);
 
+/* new returns a logger the caller owns (NULL with a critical for a NULL
+   NAME), additive and without level or appenders.  Getters return what the
+   logger holds, no new reference.  set_name copies NAME; set_parent and
+   set_level reference the new object and drop the old one (a NULL level
+   inherits); set_logger_repository records REPOSITORY without a reference.
+   get_effective_level is the first level set on the logger or its
+   ancestors, NULL when none is.  The appender calls are thread-safe and
+   behave as the appender-attachable calls (get_appender returns a new
+   reference the caller unrefs; get_all_appenders the logger's own array,
+   NULL when there is none), emitting the repository's add-appender and
+   remove-appender signals.  close_nested_appenders closes those appenders
+   that hold appenders themselves.  call_appenders hands EVENT to the
+   appenders of the logger and of its ancestors, stopping after the first
+   non-additive one, and asks the repository to warn (once) when none was
+   found.  */
 XeltorLogger *xeltor_logger_new (const char *name);
 const char *xeltor_logger_get_name (XeltorLogger *self);
 void xeltor_logger_set_name (XeltorLogger *self, const char *name);
@@ -141,12 +174,22 @@ void xeltor_logger_remove_appender_name (XeltorLogger *self, const char *name);
 void xeltor_logger_close_nested_appenders (XeltorLogger *self);
 void xeltor_logger_call_appenders (
     XeltorLogger *self, XeltorLoggingEvent *event);
+/* Whether a message at that level would be logged: not below the
+   repository's threshold and at or above the effective level (any level
+   when there is none).  FALSE for something that is not a logger.  */
 gboolean xeltor_logger_is_trace_enabled (XeltorLogger *self);
 gboolean xeltor_logger_is_debug_enabled (XeltorLogger *self);
 gboolean xeltor_logger_is_info_enabled (XeltorLogger *self);
 gboolean xeltor_logger_is_warn_enabled (XeltorLogger *self);
 gboolean xeltor_logger_is_error_enabled (XeltorLogger *self);
 gboolean xeltor_logger_is_fatal_enabled (XeltorLogger *self);
+/* forced_log makes an event (see xeltor_logging_event_new: FUNCTION, FILE
+   and LINE are kept, not copied) and calls the appenders, whatever the
+   levels.  The _xeltor_logger_* entries, normally called through the
+   macros below, log only when the level is enabled (and do nothing for a
+   NULL logger or level); _xeltor_logger_assert logs at ERROR when
+   CONDITION is FALSE.  get_logger and get_root_logger are the log
+   manager's calls.  */
 void xeltor_logger_forced_log (XeltorLogger *self, XeltorLevel *level,
     const char *function, const char *file, const char *line,
     const char *format, va_list arguments) G_GNUC_PRINTF (6, 0);
@@ -205,12 +248,30 @@ XeltorLogger *xeltor_logger_get_logger_factory (
 #define XELTOR_TYPE_HIERARCHY (xeltor_hierarchy_get_type ())
 G_DECLARE_FINAL_TYPE (
     XeltorHierarchy, xeltor_hierarchy, XELTOR, HIERARCHY, GObject)
+/* Hierarchy: the standard repository, loggers named with dots ("a.b" is
+   below "a").  new references ROOT, sets the threshold to ALL and returns a
+   repository the caller owns.  get_logger returns the logger of NAME, made
+   by the factory and linked to its nearest ancestor on first use; the
+   hierarchy keeps it (no new reference).  exists returns it only when it
+   was made already.  get_current_loggers returns an array that the
+   hierarchy owns, rebuilt on each call, NULL when there is no logger.
+   is_disabled is TRUE for levels below the threshold.  set_threshold
+   references LEVEL (NULL is ignored); set_threshold_string takes a level
+   name.  shutdown closes nested appenders and removes every logger's
+   appenders; reset_configuration also sets the root level to DEBUG, the
+   threshold to ALL, and every other logger back to no level and additive.
+   The no-appender warning is given once.  clear forgets every logger.  */
 XeltorLoggerRepository *xeltor_hierarchy_new (XeltorLogger *root);
 void xeltor_hierarchy_clear (XeltorLoggerRepository *self);
 
 #define XELTOR_TYPE_PROVISION_NODE (xeltor_provision_node_get_type ())
 G_DECLARE_FINAL_TYPE (XeltorProvisionNode, xeltor_provision_node, XELTOR,
     PROVISION_NODE, GObject)
+/* Provision node: the hierarchy's placeholder for a name that has no
+   logger yet, listing the loggers below it.  new returns a node the caller
+   owns, holding LOGGER when given; add_element references LOGGER;
+   element_at returns the node's logger (no new reference), NULL past the
+   end.  */
 GObject *xeltor_provision_node_new (XeltorLogger *logger);
 void xeltor_provision_node_add_element (GObject *self, XeltorLogger *logger);
 guint xeltor_provision_node_size (GObject *self);
@@ -225,6 +286,9 @@ struct _XeltorRepositorySelectorInterface {
   XeltorLoggerRepository *(*get_logger_repository) (
       XeltorRepositorySelector *self);
 };
+/* Repository selectors pick the repository the log manager uses.  The
+   default one (new references REPOSITORY and returns a selector the caller
+   owns) always gives REPOSITORY, without a new reference.  */
 XeltorLoggerRepository *xeltor_repository_selector_get_logger_repository (
     XeltorRepositorySelector *self);
 
@@ -238,6 +302,13 @@ XeltorRepositorySelector *xeltor_default_repository_selector_new (
 
 /* ---- Log manager ------------------------------------------------------- */
 
+/* Log manager: the process-wide entry.  On first use it loads the modules
+   and makes a hierarchy with a root logger at DEBUG.  Its calls forward to
+   the selected repository and return what it returns (no new reference).
+   set_repository_selector references SELECTOR and makes it current; once
+   a GUARD was given, only the same GUARD may change it again (otherwise an
+   error is logged).  remove_instance drops the manager; the next call
+   makes a new one.  */
 XeltorLoggerRepository *xeltor_log_manager_get_logger_repository (void);
 XeltorLogger *xeltor_log_manager_get_root_logger (void);
 XeltorLogger *xeltor_log_manager_get_logger (const char *name);
@@ -264,6 +335,14 @@ struct _XeltorConfiguratorInterface {
   gboolean (*do_configure) (XeltorConfigurator *self, const char *file,
       XeltorLoggerRepository *repository, GError **error);
 };
+/* Configurators set up a repository from a file.  do_configure returns
+   TRUE, or FALSE with *ERROR set.  The DOM configurator (new returns one
+   the caller owns) reads an XML file whose root is <configuration>: it
+   fails when the file cannot be parsed (the parser's messages are logged
+   as warnings), is empty or has another root; problems in single elements
+   are logged and the element skipped, and the call still returns TRUE.
+   dom_configurator_configure applies a file to the log manager's
+   repository.  */
 gboolean xeltor_configurator_do_configure (XeltorConfigurator *self,
     const char *file, XeltorLoggerRepository *repository, GError **error);
 
@@ -273,12 +352,28 @@ G_DECLARE_FINAL_TYPE (XeltorDOMConfigurator, xeltor_dom_configurator, XELTOR,
 XeltorConfigurator *xeltor_dom_configurator_new (void);
 gboolean xeltor_dom_configurator_configure (const char *file, GError **error);
 
+/* basic_configurator_configure adds a console appender with the TTCC
+   layout to the root logger; FALSE with *ERROR set when the root logger or
+   the layout cannot be made or when either type is not registered (then a
+   warning is logged as well).  configure_appender adds
+   APPENDER (referenced) to the root logger.  reset_configuration is the
+   log manager's.  */
 gboolean xeltor_basic_configurator_configure (GError **error);
 void xeltor_basic_configurator_configure_appender (XeltorAppender *appender);
 void xeltor_basic_configurator_reset_configuration (void);
 
 /* ---- Start-up and modules ---------------------------------------------- */
 
+/* Start-up.  init (once; later calls do nothing) parses and removes the
+   framework's options from ARGC and ARGV (both may be NULL; unknown options
+   stay): --xeltor-configuration=FILE.xml, --xeltor-flags=FLAGS ("quiet"
+   silences the diagnostics; "debug" is accepted but has no effect) and --xeltor-main-thread=NAME, also read from XELTOR_CONFIGURATION
+   and XELTOR_DEBUG.  It names the calling thread ("main" by default) and
+   configures from FILE, falling back to the basic configurator (problems
+   are logged as warnings).  get_option_group returns a new group that the
+   caller hands to its own option context (which takes it) to do the same
+   while parsing.  finalize shuts the repository down and drops the log
+   manager.  */
 void xeltor_init (int *argc, char ***argv);
 GOptionGroup *xeltor_get_option_group (void);
 void xeltor_finalize (void);
@@ -290,6 +385,10 @@ struct _XeltorModuleLoaderInterface {
   GTypeInterface parent_interface;
   void (*load_modules) (XeltorModuleLoader *self);
 };
+/* Module loaders load the framework's plug-in modules.  The default one
+   (new returns one the caller owns) loads, once, every module library in
+   the installation's lib/xeltor-1.0 folder in name order, logging an error
+   for each one that fails; loaded modules stay loaded.  */
 void xeltor_module_loader_load_modules (XeltorModuleLoader *self);
 
 #define XELTOR_TYPE_DEFAULT_MODULE_LOADER                                     \
@@ -300,6 +399,9 @@ XeltorModuleLoader *xeltor_default_module_loader_new (void);
 
 #define XELTOR_TYPE_MODULE (xeltor_module_get_type ())
 G_DECLARE_FINAL_TYPE (XeltorModule, xeltor_module, XELTOR, MODULE, GTypeModule)
+/* A module library, loaded through the type-module calls: loading opens
+   FILENAME and calls its xeltor_module_load; failures are logged and make
+   g_type_module_use return FALSE.  new returns a module the caller owns.  */
 XeltorModule *xeltor_module_new (const char *filename);
 
 /* Entry point every module library exports. */

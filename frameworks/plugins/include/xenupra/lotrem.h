@@ -11,6 +11,11 @@ G_BEGIN_DECLS
 
 /* ---- Errors ---------------------------------------------------------- */
 
+/* Error reporting.  Calls that fail return FALSE, NULL or 0 and leave a
+   code (and often a message) in one error slot shared by the whole process
+   and all its threads; nothing clears it on success, so clear it before a
+   call whose failure is to be told apart.  Calls that do not say they set
+   an error may also fail silently.  */
 typedef enum {
   LOTREM_ERROR_NONE = 0,
   LOTREM_ERROR_NO_MEMORY,
@@ -36,33 +41,64 @@ typedef enum {
   LOTREM_ERROR_INVALID_ATTRIBUTE
 } LotremError;
 
+/* Set the shared error: the code and, when FORMAT is given, a message
+   formatted from it.  Without a message the previous message stays in
+   place.  With tracing on, each error is also logged as a warning.  */
 void lotrem_set_error_full (LotremError code, const char *format, ...) G_GNUC_PRINTF (2, 3);
 void lotrem_set_error (LotremError code);
+/* Sets the code and a copy of TEXT as the message (NULL clears it).  */
 void lotrem_set_error_string (LotremError code, const char *text);
+/* The current code; LOTREM_ERROR_NONE when no error has been set.  */
 LotremError lotrem_get_error (void);
+/* Resets the code to LOTREM_ERROR_NONE and drops the message.  */
 void lotrem_clear_error (void);
+/* A copy of the message, or of the code's name when there is none;
+   the caller frees it with g_free.  NULL when neither exists.  */
 char *lotrem_dup_error_string (void);
+/* The (translated) name of CODE, a static string; NULL for an unknown code.  */
 const char *lotrem_error_to_string (LotremError code);
+/* Turns warning-logging of every error on (ON non-NULL) or off; returns ON.  */
 gpointer lotrem_trace_error (gpointer on);
 
-/* Handle of the framework library, taken when it is loaded.  */
+/* Handle of the framework library, taken when it is loaded (NULL when it
+   could not be found); owned by the library, never closed.  */
 extern void *lotrem_dll;
 
 /* ---- Helpers ----------------------------------------------------------- */
 
+/* Object arrays: a GPtrArray of GObjects, boxed (copying takes a
+   reference to the same array) for use in construct properties.  */
 typedef GPtrArray LotremObjectArray;
 #define LOTREM_TYPE_OBJECT_ARRAY (lotrem_object_array_get_type ())
 GType lotrem_object_array_get_type (void);
 
+/* Internal helpers, shared by the library's sources.
+   _lotrem_clone_object_array: a new array holding new references to the
+   elements of SOURCE (NULL for NULL), ATTACH called on each; stops with a
+   critical at an element that is not exactly ELEMENT_TYPE.
+   _lotrem_gtree_string_compare: strcmp that orders NULL first.
+   _lotrem_parse_extension_id: splits FULL_ID at its last dot; returns the
+   plug-in part (caller frees) and points *LOCAL_ID into FULL_ID at the rest;
+   without a dot returns NULL and *LOCAL_ID is FULL_ID.
+   _lotrem_symbol_from_type_name: the get_type function's name for a type
+   name ("LotremPlugin" gives "lotrem_plugin_get_type"); caller frees.  */
 typedef void (*LotremAttachFunc) (gpointer element, gpointer user_data);
 GPtrArray *_lotrem_clone_object_array (GPtrArray *source, GType element_type,
                                        LotremAttachFunc attach, gpointer user_data);
+/* Returns OBJECT when it is an instance of TYPE.  Otherwise drops the
+   caller's reference to OBJECT (it takes ownership), sets
+   LOTREM_ERROR_INVALID_OBJECT and returns NULL; NULL gives NULL without an
+   error.  */
 gpointer lotrem_safe_cast (gpointer object, GType type);
 int _lotrem_gtree_string_compare (const char *a, const char *b);
 char *_lotrem_parse_extension_id (const char *full_id, const char **local_id);
 char *_lotrem_symbol_from_type_name (const char *type_name);
+/* Finds a type by name in the running program by calling its get_type
+   function (named as _lotrem_symbol_from_type_name says), registering it on
+   first use; G_TYPE_INVALID when there is no such function.  No error is set.  */
 GType lotrem_resolve_type_lazily (const char *type_name);
 
+/* Signal marshallers of the library's own signals.  */
 void _lotrem_marshal_VOID__OBJECT_ENUM_ENUM (GClosure *closure, GValue *return_value,
                                              guint n_param_values, const GValue *param_values,
                                              gpointer invocation_hint, gpointer marshal_data);
@@ -78,6 +114,13 @@ void _lotrem_marshal_OBJECT__VOID (GClosure *closure, GValue *return_value,
 #define LOTREM_TYPE_DATASTORE (lotrem_data_store_get_type ())
 G_DECLARE_FINAL_TYPE (LotremDataStore, lotrem_data_store, LOTREM, DATASTORE, GObject)
 
+/* Data store: named values kept sorted by key (a NULL key is allowed).
+   The store copies what is set (strings duplicated, objects referenced);
+   getters return the store's own value, valid until the key is set again
+   or the store goes, and NULL for a missing key.  Setting a NULL value
+   removes the key.  The typed getters return NULL when the value is of
+   another type.  foreach visits the entries in key order and stops when
+   FUNC returns TRUE.  new returns an object the caller owns.  */
 typedef gboolean (*LotremDataStoreFunc) (const char *key, const GValue *value, gpointer user_data);
 
 LotremDataStore *lotrem_data_store_new (void);
@@ -91,6 +134,11 @@ GObject *lotrem_data_store_get_object (LotremDataStore *self, const char *key);
 
 /* ---- Bindings ---------------------------------------------------------- */
 
+/* Bindings: named values attached to any GObject, kept until the object
+   goes.  They follow the data store's rules: values are copied in, a NULL
+   value removes the name, lookups return the binding's own value (NULL when
+   missing or, for the typed lookups, of another type).  Binding is
+   thread-safe; a lookup racing a rebinding of the same name is not.  */
 void lotrem_bind (GObject *object, const char *name, const GValue *value);
 void lotrem_bind_string (GObject *object, const char *name, const char *value);
 void lotrem_bind_object (GObject *object, const char *name, GObject *value);
@@ -108,6 +156,9 @@ struct _LotremRunnableClass {
   void (*run) (LotremRunnable *self);
 };
 
+/* Runnable: an object with a "run" signal whose class handler is the
+   run virtual method.  new returns an object the caller owns; run emits
+   "run" in the calling thread.  */
 LotremRunnable *lotrem_runnable_new (void);
 void lotrem_runnable_run (LotremRunnable *self);
 
@@ -119,6 +170,11 @@ struct _LotremFactoryClass {
   GObjectClass parent_class;
   GObject *(*make) (LotremFactory *self);
 };
+/* Factory: makes objects for a loader.  make emits "make" (class handler:
+   the make virtual method); when that returns no object it calls FUNC with
+   USER_DATA, given at creation (the factory does not own USER_DATA).  Both
+   must return a new reference, which make hands to the caller; NULL when
+   neither makes an object.  new returns an object the caller owns.  */
 typedef GObject *(*LotremFactoryFunc) (gpointer user_data);
 LotremFactory *lotrem_factory_new (LotremFactoryFunc func, gpointer user_data);
 GObject *lotrem_factory_make (LotremFactory *self);
@@ -130,6 +186,10 @@ struct _LotremLoadableInterface {
   gboolean (*load) (LotremLoadable *self, const char *file_name);
   gboolean (*unload) (LotremLoadable *self);
 };
+/* Loadable: an object that fills itself from a file.  load and unload call
+   the implementation and return its result; FALSE when it has none.  How
+   errors are reported is up to the implementation; the library's own set
+   the shared error.  */
 gboolean lotrem_loadable_load (LotremLoadable *self, const char *file_name);
 gboolean lotrem_loadable_unload (LotremLoadable *self);
 
@@ -142,6 +202,12 @@ struct _LotremModuleInterface {
   const char *(*get_name) (LotremModule *self);
   GObject *(*resolve) (LotremModule *self, const char *symbol, GObject *object);
 };
+/* Module: a code module that plug-ins' entry functions and symbols are
+   resolved from.  Each call goes to the implementation; without one, open
+   and close return FALSE and get_name and resolve NULL.  get_name returns
+   the module's own string.  resolve looks up SYMBOL, calls it as
+   GObject *(*) (GObject *OBJECT) and returns what it returns (a new
+   reference the caller owns).  */
 gboolean lotrem_module_open (LotremModule *self, const char *file_name);
 gboolean lotrem_module_close (LotremModule *self);
 const char *lotrem_module_get_name (LotremModule *self);
@@ -149,25 +215,73 @@ GObject *lotrem_module_resolve (LotremModule *self, const char *symbol, GObject 
 
 #define LOTREM_TYPE_DLMODULE (lotrem_dlmodule_get_type ())
 G_DECLARE_FINAL_TYPE (LotremDlmodule, lotrem_dlmodule, LOTREM, DLMODULE, GObject)
+/* Dynamic module: a shared library opened with lazy binding, which stays
+   loaded for the life of the process.  open fails with
+   LOTREM_ERROR_CONFLICT when a library is already open and with
+   LOTREM_ERROR_LOAD (message: the file and the loader's reason) when the
+   file cannot be opened; load is the same as open.  close never unloads:
+   it returns TRUE only when nothing was opened, FALSE otherwise.  get_name
+   is the library's path as opened.  resolve returns NULL when nothing is
+   open or SYMBOL is NULL, and sets LOTREM_ERROR_NO_SYMBOL when the symbol
+   is missing.  new returns an object the caller owns.  */
 LotremDlmodule *lotrem_dlmodule_new (void);
+/* The GModule opened, owned by the dynamic module; NULL before open.  */
 gpointer _lotrem_dlmodule_get_gmodule (LotremDlmodule *self);
 
 #define LOTREM_TYPE_LOADER (lotrem_loader_get_type ())
 G_DECLARE_FINAL_TYPE (LotremLoader, lotrem_loader, LOTREM, LOADER, GObject)
+/* Loader: turns a file into an object by the file's suffix (the text after
+   its last dot).  new returns a loader the caller owns; new_cached one that
+   also keeps each object it loads, by file name, and hands it out again
+   (the "cache" property).  All calls are thread-safe.  */
 LotremLoader *lotrem_loader_new (void);
 LotremLoader *lotrem_loader_new_cached (void);
+/* Adds the folders in PATHS, separated by ';' (empty parts skipped), to
+   those searched for relative file names; the latest added is searched
+   first.  NULL adds the installation's lib/lotrem-plugins-1.0 folder
+   (silently nothing when the library's location cannot be found).  */
 void lotrem_loader_add_paths (LotremLoader *self, const char *paths);
+/* Removes one entry of each ';'-separated folder in PATHS; unknown ones
+   are ignored.  */
 void lotrem_loader_remove_paths (LotremLoader *self, const char *paths);
+/* A new array of copies of the search folders, latest added first, that
+   the caller unrefs (it frees the strings); NULL when there are none.  */
 GPtrArray *lotrem_loader_dup_paths (LotremLoader *self);
+/* Uses FACTORY (a reference is taken) for files ending in ".SUFFIX";
+   a NULL SUFFIX registers a fallback tried after all suffixed factories.
+   FALSE, with no error set, when SUFFIX already has a factory.  */
 gboolean lotrem_loader_register (LotremLoader *self, const char *suffix, LotremFactory *factory);
+/* Drops the factory of SUFFIX (NULL: the fallback), if any.  */
 void lotrem_loader_unregister (LotremLoader *self, const char *suffix);
+/* Loads FILE_NAME: the first factory matching its suffix (else the
+   fallback) makes a loadable object and loads the file into it.  A relative
+   name that fails as given is tried in each search folder in turn.  Returns
+   a new reference the caller owns (for a cached loader, to the cached
+   object when there is one), or NULL: with no error set when no factory
+   fits, LOTREM_ERROR_NO_FILE for a missing file, LOTREM_ERROR_INVALID_OBJECT
+   when a factory makes something not loadable (the next is tried), or the
+   loadable's own error when loading fails (a failed load is not retried
+   with another factory).  */
 GObject *lotrem_loader_load (LotremLoader *self, const char *file_name);
+/* A new array holding new references to the cached objects, in file-name
+   order, that the caller unrefs; NULL when the loader keeps none.  */
 GPtrArray *lotrem_loader_query_cached (LotremLoader *self);
 
 /* ---- Descriptions ------------------------------------------------------ */
 
 typedef struct _LotremPlugin LotremPlugin;
 
+/* Descriptions: what a plug-in descriptor declares.  All are immutable
+   after construction.  Constructors copy their strings and take new
+   references to the elements of the arrays given (into arrays of their
+   own, so the caller keeps its arrays); they return objects the caller
+   owns.  Getters return strings, objects and arrays that the description
+   owns, NULL when not set.  */
+
+/* Requirement: another plug-in, by id and version, that a plug-in needs
+   resolved before its own module counts as resolved.  The version is kept
+   but not checked; optional is recorded but not yet acted on (every
+   requirement must be met).  */
 #define LOTREM_TYPE_REQUIRE (lotrem_require_get_type ())
 G_DECLARE_FINAL_TYPE (LotremRequire, lotrem_require, LOTREM, REQUIRE, GObject)
 LotremRequire *lotrem_require_new (const char *plugin_id, const char *version, gboolean optional);
@@ -177,6 +291,10 @@ gboolean lotrem_require_is_optional (LotremRequire *self);
 
 #define LOTREM_TYPE_EXTPOINT (lotrem_ext_point_get_type ())
 G_DECLARE_FINAL_TYPE (LotremExtPoint, lotrem_ext_point, LOTREM, EXTPOINT, GObject)
+/* Extension point: a named place in a plug-in that others extend.
+   get_id is the full id "PLUGIN-ID.LOCAL-ID", set while a plug-in holds
+   the point (NULL before).  query_plugin returns a new reference to that
+   plug-in (the caller unrefs it), or NULL.  */
 LotremExtPoint *lotrem_ext_point_new (const char *local_id, const char *name);
 const char *lotrem_ext_point_get_local_id (LotremExtPoint *self);
 const char *lotrem_ext_point_get_id (LotremExtPoint *self);
@@ -185,6 +303,10 @@ LotremPlugin *lotrem_ext_point_query_plugin (LotremExtPoint *self);
 
 #define LOTREM_TYPE_EXTCONFIG (lotrem_ext_config_get_type ())
 G_DECLARE_FINAL_TYPE (LotremExtConfig, lotrem_ext_config, LOTREM, EXTCONFIG, GObject)
+/* Configuration: a named value with child configurations, a tree read
+   from an extension's descriptor.  Children are kept sorted by name.
+   get_config follows PATH, child names joined by dots ("a.b.c"), from the
+   children down; NULL when a step is missing.  */
 LotremExtConfig *lotrem_ext_config_new (const char *name, const char *value, GPtrArray *configs);
 const char *lotrem_ext_config_get_name (LotremExtConfig *self);
 const char *lotrem_ext_config_get_value (LotremExtConfig *self);
@@ -193,6 +315,13 @@ LotremExtConfig *lotrem_ext_config_get_config (LotremExtConfig *self, const char
 
 #define LOTREM_TYPE_EXTENSION (lotrem_extension_get_type ())
 G_DECLARE_FINAL_TYPE (LotremExtension, lotrem_extension, LOTREM, EXTENSION, GObject)
+/* Extension: a plug-in's contribution to the extension point whose full
+   id is POINT (get_extpoint_id returns it as given).  get_id is
+   "PLUGIN-ID.LOCAL-ID" while a plug-in holds it, NULL before.
+   get_config, get_config_value and get_configs follow a dotted PATH as the
+   configuration's get_config does; get_configs with a NULL PATH returns the
+   top-level configurations.  query_plugin returns a new reference to the
+   holding plug-in, or NULL.  */
 LotremExtension *lotrem_extension_new (const char *local_id, const char *name,
                                        const char *point, GPtrArray *configs);
 const char *lotrem_extension_get_local_id (LotremExtension *self);
@@ -204,6 +333,10 @@ const char *lotrem_extension_get_config_value (LotremExtension *self, const char
 GPtrArray *lotrem_extension_get_configs (LotremExtension *self, const char *path);
 LotremPlugin *lotrem_extension_query_plugin (LotremExtension *self);
 
+/* Internal: attach a point or extension to the plug-in that holds it
+   (once only; the plug-in is not referenced) and detach it again, and
+   the orderings the plug-in's sorted arrays are sorted and searched by
+   (by local id; configurations by name).  */
 void _lotrem_ext_point_setup (LotremExtPoint *self, LotremPlugin *plugin);
 void _lotrem_ext_point_teardown (LotremExtPoint *self, LotremPlugin *plugin);
 void _lotrem_extension_setup (LotremExtension *self, LotremPlugin *plugin);
@@ -224,6 +357,15 @@ struct _LotremArchiveClass {
   gboolean (*read) (LotremArchive *self, const char *file_name);
   gboolean (*save) (LotremArchive *self, const char *file_name);
 };
+/* Archive: objects stored under string keys, kept in key order; thread-safe.
+   read and save call the class's methods and return their result (FALSE
+   when the class has none; the base class has neither).  add_object takes
+   a new reference to OBJECT; with a NULL KEY it makes one, "<N>" with N the
+   number of objects held; it returns FALSE, with no error set, when the key
+   is taken.  remove_object drops the object of KEY, if any.  query_object
+   returns a new reference the caller unrefs, or NULL; query_objects a new
+   array of new references, in key order, or NULL when the archive is
+   empty.  new returns an object the caller owns.  */
 LotremArchive *lotrem_archive_new (void);
 gboolean lotrem_archive_read (LotremArchive *self, const char *file_name);
 gboolean lotrem_archive_save (LotremArchive *self, const char *file_name);
@@ -234,13 +376,29 @@ GPtrArray *lotrem_archive_query_objects (LotremArchive *self);
 
 #define LOTREM_TYPE_XMLARCHIVE (lotrem_xmlarchive_get_type ())
 G_DECLARE_FINAL_TYPE (LotremXmlArchive, lotrem_xmlarchive, LOTREM, XMLARCHIVE, LotremArchive)
+/* XML archive: reads an <archive version="1.0"> document whose <object
+   class="TYPE" id="KEY"> elements are built into objects of GObject types
+   found by name (also through the loadable interface).  Elements with an
+   unknown class, property or type are skipped with a warning only.
+   read returns FALSE with LOTREM_ERROR_OPEN_FILE when the file cannot be
+   opened, LOTREM_ERROR_LOAD (message: the parser's reason and line) on
+   malformed XML, LOTREM_ERROR_INVALID_ATTRIBUTE or LOTREM_ERROR_NO_ATTRIBUTE
+   for a wrong root, version or element, and with no error of its own when
+   two objects share a key; objects read before a failure stay in the
+   archive.  save is not supported and always returns FALSE.  new returns an
+   object the caller owns.  */
 LotremXmlArchive *lotrem_xmlarchive_new (void);
 
-/* Entry of the built-in XML archive plug-in.  */
+/* Entry of the built-in XML archive plug-in: connects to PLUGIN's "start",
+   which registers XML archives for ".xml" with the context's archive
+   loader; returns a new reference to PLUGIN (NULL for a non-plug-in).  */
 GObject *lotrem_xmlarchive_plugin (GObject *plugin);
 
 /* ---- Context and plug-ins ---------------------------------------------- */
 
+/* Life cycle of a plug-in: installed in a context, resolved once its
+   module (and those of its requirements) are loaded and its entry ran,
+   active once started.  */
 typedef enum {
   LOTREM_PLUGIN_UNINSTALLED = 0,
   LOTREM_PLUGIN_INSTALLED = 1,
@@ -252,6 +410,11 @@ typedef enum {
 #define LOTREM_TYPE_PLUGIN_STATE (lotrem_plugin_state_get_type ())
 GType lotrem_plugin_state_get_type (void);
 
+/* Context: the registry of installed plug-ins.  Signals (RUN_FIRST, class
+   handlers as in the class structure): "state-changed" on each plug-in
+   state change; "async-run" asks the host to run a runnable in its own
+   thread (the library has no handler: a host that uses signal buses must
+   connect one); "call-gc" and "destroy" are notices to the host.  */
 #define LOTREM_TYPE_CONTEXT (lotrem_context_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LotremContext, lotrem_context, LOTREM, CONTEXT, GObject)
 struct _LotremContextClass {
@@ -263,6 +426,9 @@ struct _LotremContextClass {
   void (*destroy) (LotremContext *self);
 };
 
+/* Plug-in: a runnable with the "start" (returns whether it started),
+   "stop", "save" and "restore" signals, whose class handlers are the
+   virtual methods below.  */
 #define LOTREM_TYPE_PLUGIN (lotrem_plugin_get_type ())
 GType lotrem_plugin_get_type (void);
 #define LOTREM_PLUGIN(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOTREM_TYPE_PLUGIN, LotremPlugin))
@@ -277,30 +443,82 @@ struct _LotremPluginClass {
   void (*restore) (LotremPlugin *self, LotremDataStore *store);
 };
 
+/* A new context the caller owns, with the built-in loader plug-in
+   (extension points "org.lotrem.core.loader.archive" and
+   "org.lotrem.core.loader.module") and the XML archive plug-in installed
+   and started.  */
 LotremContext *lotrem_context_new (void);
+/* Installs PLUGIN, taking a reference; the plug-in's path (its module's
+   folder), when relative or unset, is taken relative to DIRECTORY (which
+   may be NULL).  Emits
+   "state-changed".  FALSE with LOTREM_ERROR_INVALID_ID for a missing id,
+   LOTREM_ERROR_CONFLICT when the id is taken, LOTREM_ERROR_INVALID_STATE
+   when the plug-in is in a context already.  */
 gboolean lotrem_context_install_plugin (LotremContext *self, const char *directory, LotremPlugin *plugin);
+/* Removes the plug-in ID (unknown ids are ignored), drops its module and
+   emits "state-changed"; it does not stop the plug-in first.  */
 void lotrem_context_uninstall_plugin (LotremContext *self, const char *id);
+/* Look-ups.  query_plugin and query_extpoint return a new reference the
+   caller unrefs, or NULL with LOTREM_ERROR_NO_PLUGIN or
+   LOTREM_ERROR_NO_EXTPOINT (query_extpoint sets none for an ID without a
+   dot).  query_plugins (all plug-ins, by id) and query_extensions (all
+   installed extensions of the point EXTPOINT_ID) return a new array of new
+   references that the caller unrefs, NULL when there are none.
+   resolve_extpoint returns the object the point's plug-in provides for it,
+   as lotrem_plugin_resolve with the point's local id (a new reference), or
+   NULL with the error of the step that failed.  */
 LotremPlugin *lotrem_context_query_plugin (LotremContext *self, const char *id);
 GPtrArray *lotrem_context_query_plugins (LotremContext *self);
 LotremExtPoint *lotrem_context_query_extpoint (LotremContext *self, const char *id);
 GPtrArray *lotrem_context_query_extensions (LotremContext *self, const char *extpoint_id);
 GObject *lotrem_context_resolve_extpoint (LotremContext *self, const char *id);
+/* Adds the ';'-separated folders in PATHS to those searched by
+   lotrem_context_load_plugin and by both built-in loaders.  */
 void lotrem_context_add_paths (LotremContext *self, const char *paths);
+/* Installs the plug-ins described in FILE, a descriptor archive, or in
+   every archive in the folder FILE (and its sub-folders when RECURSIVE; a
+   scan stops early when CANCELLABLE is cancelled).  A relative FILE not
+   found as given is looked for in the context's folders.  Returns how many
+   plug-ins were installed; when PLUGINS is given, they are appended to
+   *PLUGINS (created on first use; the caller unrefs it).  Sets
+   LOTREM_ERROR_NO_FILE when FILE is not found and LOTREM_ERROR_INVALID_FILE
+   when it is neither a file nor a folder or a folder cannot be read; files
+   that are no archive, and plug-ins that fail to install, are skipped
+   (each leaving its own error).  */
 int lotrem_context_load_plugin (LotremContext *self, const char *file, gboolean recursive,
                                 GCancellable *cancellable, GPtrArray **plugins);
+/* Runs ("run" signal) every installed plug-in in the calling thread.  */
 void lotrem_context_run_plugins (LotremContext *self);
+/* Emits "async-run" for RUNNABLE; call_gc emits "call-gc".  */
 void lotrem_context_async_run (LotremContext *self, LotremRunnable *runnable);
 void lotrem_context_call_gc (LotremContext *self, gboolean full);
+/* save gives each plug-in a new data store to fill ("save") and sets it in
+   STORE under the plug-in's id; restore hands each data store found in
+   STORE to the installed plug-in of that key ("restore"), skipping other
+   values and unknown ids.  */
 void lotrem_context_save (LotremContext *self, LotremDataStore *store);
 void lotrem_context_restore (LotremContext *self, LotremDataStore *store);
+/* Emits "destroy" (signal buses of the context let go of it), stops every
+   plug-in and asks each cached module to unload.  The context stays usable
+   and is freed by its last unref.  */
 void lotrem_context_destroy (LotremContext *self);
+/* Internal: emits "state-changed".  */
 void _lotrem_context_plugin_state_changed (LotremContext *self, LotremPlugin *plugin,
                                            LotremPluginState old_state, LotremPluginState new_state);
 
+/* A new plug-in the caller owns; strings are copied and the arrays'
+   elements referenced into arrays of its own.  Extension points and
+   extensions are attached to the new plug-in (each may belong to one
+   plug-in only).  MODULE is the code module's file, PATH its folder and
+   SYMBOL the entry function called when the module is resolved.  */
 LotremPlugin *lotrem_plugin_new (const char *id, const char *name, const char *version,
                                  const char *provider, const char *path, const char *module,
                                  const char *symbol, GPtrArray *required, GPtrArray *extpoints,
                                  GPtrArray *extensions);
+/* Getters: strings and arrays the plug-in owns, NULL when not set.  After
+   installation get_path is the folder resolved against the installing
+   directory.  get_extpoint and get_extension find one of the plug-in's own
+   by local id and return the plug-in's object (no reference), or NULL.  */
 const char *lotrem_plugin_get_id (LotremPlugin *self);
 const char *lotrem_plugin_get_name (LotremPlugin *self);
 const char *lotrem_plugin_get_version (LotremPlugin *self);
@@ -313,30 +531,66 @@ GPtrArray *lotrem_plugin_get_extpoints (LotremPlugin *self);
 GPtrArray *lotrem_plugin_get_extensions (LotremPlugin *self);
 LotremExtPoint *lotrem_plugin_get_extpoint (LotremPlugin *self, const char *local_id);
 LotremExtension *lotrem_plugin_get_extension (LotremPlugin *self, const char *local_id);
+/* A new array of new references to this plug-in's extensions of the point
+   EXTPOINT_ID, which the caller unrefs; NULL when there are none.  */
 GPtrArray *lotrem_plugin_query_extensions (LotremPlugin *self, const char *extpoint_id);
+/* A new reference to the context the plug-in is installed in, or NULL.  */
 LotremContext *lotrem_plugin_query_context (LotremPlugin *self);
 LotremPluginState lotrem_plugin_get_state (LotremPlugin *self);
+/* Named objects and strings of the plug-in, kept as bindings (see
+   lotrem_bind): define copies or references the value (NULL removes it);
+   get returns the plug-in's own value, or NULL.  */
 void lotrem_plugin_define_object (LotremPlugin *self, const char *name, GObject *object);
 void lotrem_plugin_define_string (LotremPlugin *self, const char *name, const char *value);
 GObject *lotrem_plugin_get_object (LotremPlugin *self, const char *name);
 const char *lotrem_plugin_get_string (LotremPlugin *self, const char *name);
+/* The object the plug-in provides under NAME: a defined object of that
+   name, else the result of the module symbol named by the defined string
+   NAME (or NAME itself), called with the plug-in; the module is resolved
+   first when needed.  Returns a new reference the caller unrefs, or NULL
+   with the module's or the resolution's error (LOTREM_ERROR_NO_SYMBOL,
+   LOTREM_ERROR_LOAD, ...).  */
 GObject *lotrem_plugin_resolve (LotremPlugin *self, const char *name);
+/* start resolves the plug-in's module through LOADER (NULL: the context's
+   module loader), then emits "start"; TRUE once the plug-in is active (at
+   once when it already is), FALSE when resolution fails (with its error)
+   or a "start" handler returns FALSE (no error set).  stop emits "stop" on
+   an active plug-in and puts it back to resolved; otherwise it does
+   nothing.  save and restore emit "save" and "restore" with STORE.  */
 gboolean lotrem_plugin_start (LotremPlugin *self, LotremLoader *loader);
 void lotrem_plugin_stop (LotremPlugin *self);
 void lotrem_plugin_save (LotremPlugin *self, LotremDataStore *store);
 void lotrem_plugin_restore (LotremPlugin *self, LotremDataStore *store);
+/* Internal.  install and uninstall record the context (not referenced) and
+   the state; uninstall drops the module.  query_module returns a new
+   reference to the plug-in's module, loading it (when LOAD) through LOADER
+   or the context's module loader, calling its entry symbol and resolving
+   each required plug-in's module; NULL with LOTREM_ERROR_LOAD,
+   LOTREM_ERROR_NO_OBJECT (no context) or a requirement's error.  */
 void _lotrem_plugin_install (LotremPlugin *self, LotremContext *context, const char *directory);
 void _lotrem_plugin_uninstall (LotremPlugin *self);
 LotremModule *_lotrem_plugin_query_module (LotremPlugin *self, LotremLoader *loader, gboolean load);
 
 /* ---- Signal bus -------------------------------------------------------- */
 
+/* Signal bus: a subclass declares the signals it carries; at construction
+   (properties "context" and "object") it connects to the signals of the
+   same names on the source object (warning for each one the source lacks).
+   An emission in any thread is queued, with copies of its arguments, and
+   the context's "async-run" is emitted so that the host runs the bus in its
+   own thread, which re-emits the queued signals on the bus.  Emissions
+   beyond the capacity (default 2048), or after the context is destroyed,
+   are dropped (with a warning when full).  The bus references the context
+   until the context's "destroy"; it does not reference the source.  */
 #define LOTREM_TYPE_SIGNAL_BUS (lotrem_signal_bus_get_type ())
 G_DECLARE_DERIVABLE_TYPE (LotremSignalBus, lotrem_signal_bus, LOTREM, SIGNAL_BUS, LotremRunnable)
 struct _LotremSignalBusClass {
   LotremRunnableClass parent_class;
 };
+/* Sets how many emissions may wait before new ones are dropped.  */
 void lotrem_signal_bus_set_capacity (LotremSignalBus *self, int capacity);
+/* Internal: the bus's "destroy" handler, which lets go of the context, and
+   the marshaller of its forwarding closures.  */
 void _lotrem_signal_bus_reset (LotremContext *context, LotremSignalBus *self);
 void _lotrem_signal_bus_marshal (GClosure *closure, GValue *return_value,
                                  guint n_param_values, const GValue *param_values,

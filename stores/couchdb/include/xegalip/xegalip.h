@@ -120,17 +120,23 @@ struct _CouchdbQueryClass { GObjectClass parent_class; };
 struct _CouchdbResponse { GObject parent; CouchdbResponsePrivate *priv; };
 struct _CouchdbResponseClass { GObjectClass parent_class; };
 
-/* Session */
+/* Session.  A session talks to one server at URI.  Calls that take a
+   GError ** return FALSE or NULL with *ERROR set (domain COUCHDB_ERROR, the
+   HTTP status as code) when the server cannot be reached or answers with
+   an error; the caller owns what they return unless said otherwise.  */
 GType couchdb_session_get_type (void);
 CouchdbSession *couchdb_session_new (const char *uri);
 const char *couchdb_session_get_uri (CouchdbSession *session);
 void couchdb_session_enable_authentication (CouchdbSession *session, CouchdbCredentials *credentials);
 void couchdb_session_disable_authentication (CouchdbSession *session);
 gboolean couchdb_session_is_authentication_enabled (CouchdbSession *session);
+/* Sends one request; a reply body is parsed into PARSER when given.  */
 gboolean couchdb_session_send_message (CouchdbSession *session, const char *method, const char *url,
                                        const char *body, JsonParser *parser, GError **error);
+/* The database names: free with couchdb_session_free_database_list.  */
 GSList *couchdb_session_list_databases (CouchdbSession *session, GError **error);
 void couchdb_session_free_database_list (GSList *dblist);
+/* A new reference to the database's figures (couchdb_database_info_unref).  */
 CouchdbDatabaseInfo *couchdb_session_get_database_info (CouchdbSession *session, const char *dbname,
                                                         GError **error);
 gboolean couchdb_session_create_database (CouchdbSession *session, const char *dbname, GError **error);
@@ -138,9 +144,13 @@ gboolean couchdb_session_delete_database (CouchdbSession *session, const char *d
 gboolean couchdb_session_compact_database (CouchdbSession *session, const char *dbname, GError **error);
 gboolean couchdb_session_replicate (CouchdbSession *session, const char *source, const char *target,
                                     gboolean continuous, GError **error);
+/* A new database object for an existing database, or NULL with *ERROR set
+   when the server does not have it.  */
 CouchdbDatabase *couchdb_session_get_database (CouchdbSession *session, const char *dbname, GError **error);
 
-/* Credentials */
+/* Credentials: an OAuth key set or a user name and password, kept as named
+   items.  The constructors return new objects the caller owns; items are
+   copied in and returned as the credentials' own strings.  */
 GType couchdb_credentials_get_type (void);
 CouchdbCredentials *couchdb_credentials_new_with_oauth (const char *consumer_key, const char *consumer_secret,
                                                         const char *token_key, const char *token_secret);
@@ -150,7 +160,8 @@ gint couchdb_credentials_get_auth_type (CouchdbCredentials *credentials);
 const char *couchdb_credentials_get_item (CouchdbCredentials *credentials, const char *item);
 void couchdb_credentials_set_item (CouchdbCredentials *credentials, const char *item, const char *value);
 
-/* Database information */
+/* Database information: a reference-counted record of the figures the
+   server reports; strings belong to the record.  */
 GType couchdb_database_info_get_type (void);
 CouchdbDatabaseInfo *couchdb_database_info_new (const char *dbname, gint doc_count, gint doc_del_count,
                                                 gint update_seq, gint purge_seq, gboolean compact_running,
@@ -168,9 +179,11 @@ gint couchdb_database_info_get_disk_format_version (CouchdbDatabaseInfo *dbinfo)
 gint couchdb_database_info_get_purge_sequence (CouchdbDatabaseInfo *dbinfo);
 gint couchdb_database_info_get_instance_start_time (CouchdbDatabaseInfo *dbinfo);
 
-/* Library helpers */
+/* Library helpers: TEXT escaped for a URI, and a new random UUID text;
+   both return strings the caller frees with g_free.  */
 char *couchdb_uri_encode (const char *text);
 char *generate_uuid (void);
+/* Signal marshallers of the library's own signals.  */
 void _couchdb_marshal_VOID__STRING_OBJECT (GClosure *closure, GValue *return_value, guint n_param_values,
                                            const GValue *param_values, gpointer invocation_hint,
                                            gpointer marshal_data);
@@ -178,7 +191,14 @@ void _couchdb_marshal_VOID__STRING_STRING (GClosure *closure, GValue *return_val
                                            const GValue *param_values, gpointer invocation_hint,
                                            gpointer marshal_data);
 
-/* Databases and change watching */
+/* Databases and change watching.  Document lists hold new document
+   objects: free them with couchdb_database_free_document_list.  Fetches
+   return new objects, or NULL with *ERROR set.  put_document stores the
+   document (new ones get the server's id) and takes the new revision into
+   it; delete_document removes it
+   from the database.  listen_for_changes starts a watch that emits
+   document-created, -updated and -deleted as the server's change feed
+   reports them (a second call only warns).  */
 GType couchdb_database_get_type (void);
 CouchdbDatabase *couchdb_database_new (CouchdbSession *session, const char *dbname);
 CouchdbSession *couchdb_database_get_session (CouchdbDatabase *database);
@@ -198,7 +218,12 @@ void couchdb_database_listen_for_changes (CouchdbDatabase *database);
 DBWatch *dbwatch_new (CouchdbDatabase *database, gint update_seq);
 void dbwatch_free (DBWatch *watch);
 
-/* Documents */
+/* Documents: a JSON object with typed field access.  Getters return values
+   the document owns (strings, the JSON object) or, for struct and array
+   fields, new wrapper objects the caller unrefs; setters copy.  An absent
+   field reads as NULL, FALSE or 0.  The field-name and attachment lists
+   are GSLists of the document's own strings: free the list only
+   (g_slist_free).  couchdb_document_to_string returns new JSON text.  */
 GType couchdb_document_get_type (void);
 CouchdbDocument *couchdb_document_new (void);
 CouchdbDocument *couchdb_document_new_from_json_object (JsonObject *json_object);
@@ -234,6 +259,8 @@ GSList *couchdb_document_list_attachments (CouchdbDocument *document);
 char *couchdb_document_to_string (CouchdbDocument *document);
 GType get_type_from_field (JsonObject *json_object, const char *field);
 
+/* Design documents: views by name (list_views returns copies, freed with
+   couchdb_design_document_free_views_list) and their language.  */
 GType couchdb_design_document_get_type (void);
 CouchdbDesignDocument *couchdb_design_document_new (void);
 GSList *couchdb_design_document_list_views (CouchdbDesignDocument *document);
@@ -244,6 +271,14 @@ void couchdb_design_document_delete_view (CouchdbDesignDocument *document, const
 gint couchdb_design_document_get_language (CouchdbDesignDocument *document);
 void couchdb_design_document_set_language (CouchdbDesignDocument *document, gint language);
 
+/* Task and contact records: documents of the task and contact record
+   types with named accessors, following the document rules above.  The
+   contact's collections (e-mail, phone, address, instant-messaging and web
+   addresses) are read as lists of new struct fields, each with its uuid,
+   that the caller frees (g_slist_free_full with g_object_unref); writing a
+   list replaces the whole collection and leaves out items without their
+   required value.  The *_new functions make one such item, with a fresh
+   uuid when UUID is NULL.  */
 GType couchdb_document_task_get_type (void);
 CouchdbDocumentTask *couchdb_document_task_new (void);
 const char *couchdb_document_task_get_summary (CouchdbDocumentTask *document);
@@ -348,7 +383,11 @@ void couchdb_document_contact_url_set_address (CouchdbStructField *sf, const cha
 const char *couchdb_document_contact_url_get_description (CouchdbStructField *sf);
 void couchdb_document_contact_url_set_description (CouchdbStructField *sf, const char *description);
 
-/* Structured and array fields */
+/* Structured and array fields: wrappers over a JSON object or array with
+   the same typed access and ownership rules as documents (the field-name
+   list holds the object's own strings).  An index past the end of an array
+   reads as NULL, FALSE or 0 with a critical.  to_string returns new JSON
+   text.  */
 GType couchdb_struct_field_get_type (void);
 CouchdbStructField *couchdb_struct_field_new (void);
 CouchdbStructField *couchdb_struct_field_new_from_json_object (JsonObject *json_object);
@@ -393,7 +432,7 @@ const char *couchdb_array_field_get_string_element (CouchdbArrayField *array, gu
 CouchdbStructField *couchdb_array_field_get_struct_element (CouchdbArrayField *array, guint index);
 JsonArray *couchdb_array_field_get_json_array (CouchdbArrayField *array);
 
-/* Document information */
+/* Document information: a reference-counted id and revision pair.  */
 GType couchdb_document_info_get_type (void);
 CouchdbDocumentInfo *couchdb_document_info_new (const char *docid, const char *revision);
 CouchdbDocumentInfo *couchdb_document_info_ref (CouchdbDocumentInfo *doc_info);
@@ -401,7 +440,11 @@ void couchdb_document_info_unref (CouchdbDocumentInfo *doc_info);
 const char *couchdb_document_info_get_docid (CouchdbDocumentInfo *doc_info);
 const char *couchdb_document_info_get_revision (CouchdbDocumentInfo *doc_info);
 
-/* Queries and responses */
+/* Queries and responses.  A query holds a path, a method, options and an
+   optional JSON body; option and path strings belong to the query, and
+   get_query_options_string returns a new "a=b&c=d" text.  A response's
+   strings and JSON object belong to it; get_rows returns a new GList of its
+   row objects (free the list only).  */
 GType couchdb_query_get_type (void);
 CouchdbQuery *couchdb_query_new (void);
 CouchdbQuery *couchdb_query_new_for_path (const char *path);

@@ -1,6 +1,10 @@
 /* BSON documents held as their exact wire bytes in a reference-counted
    byte array.  Documents are built by appending typed elements and read
-   with a caller-allocated iterator that walks the bytes.  */
+   with a caller-allocated iterator that walks the bytes.  Misuse (a NULL
+   or truncated document, a NULL key) gives a GLib critical and does
+   nothing; reading a value of the wrong type logs a warning (domain
+   "mongo") and returns 0, FALSE or NULL.  Malformed bytes end the
+   iteration.  */
 #ifndef XEDALUN_MONGO_BSON_H
 #define XEDALUN_MONGO_BSON_H
 
@@ -49,10 +53,15 @@ typedef MongoBsonIter MongoBsonIterator;
 GType mongo_bson_get_type (void);
 GType mongo_bson_type_get_type (void);
 
+/* Constructors return a document with one reference, which the caller
+   drops with mongo_bson_unref (mongo_clear_bson also sets *BSON to NULL).
+   new_empty is the five-byte empty document.  dup copies the bytes (NULL
+   for NULL); ref adds a reference to the same bytes.  */
 MongoBson *mongo_bson_new_empty (void);
 /* A document holding one "_id" element with a new object id.  */
 MongoBson *mongo_bson_new (void);
-/* NULL unless the first 32-bit integer of DATA equals LENGTH.  */
+/* A copy of DATA; NULL unless the first 32-bit integer of DATA equals
+   LENGTH (at least 5).  The elements are checked only when read.  */
 MongoBson *mongo_bson_new_from_data (const guint8 *data, gsize length);
 /* Takes DATA (allocated with g_malloc) on success only.  */
 MongoBson *mongo_bson_new_take_data (guint8 *data, gsize length);
@@ -60,10 +69,19 @@ MongoBson *mongo_bson_dup (const MongoBson *bson);
 MongoBson *mongo_bson_ref (MongoBson *bson);
 void mongo_bson_unref (MongoBson *bson);
 void mongo_clear_bson (MongoBson **bson);
+/* get_empty: TRUE for a document without elements.  join appends the
+   elements of OTHER to BSON.  to_string returns a new text (g_free) in the
+   shell's notation, as an array (no keys) when IS_ARRAY; NULL with a
+   warning for documents nested more than 100 deep.  */
 gboolean mongo_bson_get_empty (MongoBson *bson);
 void mongo_bson_join (MongoBson *bson, const MongoBson *other);
 gchar *mongo_bson_to_string (const MongoBson *bson, gboolean is_array);
 
+/* Appenders add one element with a copy of KEY and VALUE at the end (keys
+   are not checked for repeats).  A NULL string is stored as "" and NULL
+   regex options as ""; append_bson and append_array copy VALUE's bytes
+   (VALUE must not be BSON itself); append_object_id copies the id.
+   Appending invalidates iterators on BSON.  */
 void mongo_bson_append_double (MongoBson *bson, const gchar *key, gdouble value);
 void mongo_bson_append_string (MongoBson *bson, const gchar *key, const gchar *value);
 void mongo_bson_append_bson (MongoBson *bson, const gchar *key, const MongoBson *value);
@@ -72,7 +90,7 @@ void mongo_bson_append_undefined (MongoBson *bson, const gchar *key);
 void mongo_bson_append_object_id (MongoBson *bson, const gchar *key,
                                   const MongoObjectId *object_id);
 void mongo_bson_append_boolean (MongoBson *bson, const gchar *key, gboolean value);
-/* Milliseconds since the epoch, truncated toward zero.  */
+/* Whole milliseconds since the epoch; the rest is dropped (rounded down).  */
 void mongo_bson_append_date_time (MongoBson *bson, const gchar *key, GDateTime *value);
 void mongo_bson_append_date_time_ms (MongoBson *bson, const gchar *key, gint64 msec);
 void mongo_bson_append_null (MongoBson *bson, const gchar *key);
@@ -81,6 +99,15 @@ void mongo_bson_append_regex (MongoBson *bson, const gchar *key,
 void mongo_bson_append_int (MongoBson *bson, const gchar *key, gint32 value);
 void mongo_bson_append_int64 (MongoBson *bson, const gchar *key, gint64 value);
 
+/* Iteration.  init places ITER before the first element; next moves to
+   the next element, FALSE (and an ended iterator) at the end or at bytes
+   that do not form a valid element, such as an unknown type (warned) or a
+   key that is not UTF-8.  get_key returns the key inside the document.
+   find moves forward to the first element of KEY, FALSE when none is
+   left; init_find does init then find.  recurse sets CHILD before the first
+   element of the current embedded document or array; FALSE with a
+   warning for other values.  get_value_type is the current element's type
+   (0 with a warning for an unknown one).  */
 void mongo_bson_iter_init (MongoBsonIter *iter, const MongoBson *bson);
 gboolean mongo_bson_iter_next (MongoBsonIter *iter);
 const gchar *mongo_bson_iter_get_key (MongoBsonIter *iter);
@@ -90,6 +117,13 @@ gboolean mongo_bson_iter_init_find (MongoBsonIter *iter, const MongoBson *bson,
                                     const gchar *key);
 gboolean mongo_bson_iter_recurse (MongoBsonIter *iter, MongoBsonIter *child);
 MongoBsonType mongo_bson_iter_get_value_type (MongoBsonIter *iter);
+/* Value getters read the current element, which must be of their type
+   (get_value_boolean also accepts numbers: non-zero integers, and doubles
+   equal to 1.0, are TRUE).  get_value_object_id returns a new id the
+   caller frees with mongo_object_id_free.  get_value_regex points REGEX
+   and OPTIONS into the document.  get_value_bson and get_value_array
+   return a new document holding a copy (NULL when the embedded length is
+   wrong).  */
 gdouble mongo_bson_iter_get_value_double (MongoBsonIter *iter);
 gint32 mongo_bson_iter_get_value_int (MongoBsonIter *iter);
 gint64 mongo_bson_iter_get_value_int64 (MongoBsonIter *iter);

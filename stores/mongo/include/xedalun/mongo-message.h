@@ -1,6 +1,9 @@
 /* Messages of the MongoDB wire protocol: a 16-byte header and one body per
    operation.  Each subclass holds its body's fields as properties and
-   converts itself to and from bytes.  */
+   converts itself to and from bytes.  Messages are initially unowned:
+   g_object_new returns a floating reference, which whoever keeps the
+   message sinks.  Misuse (a wrong-typed message) gives a GLib critical and
+   a neutral return; malformed bytes make loading return FALSE.  */
 #ifndef XEDALUN_MONGO_MESSAGE_H
 #define XEDALUN_MONGO_MESSAGE_H
 
@@ -102,6 +105,18 @@ G_DECLARE_FINAL_TYPE (MongoMessageDelete, mongo_message_delete, MONGO, MESSAGE_D
 #define MONGO_TYPE_MESSAGE_KILL_CURSORS (mongo_message_kill_cursors_get_type ())
 G_DECLARE_FINAL_TYPE (MongoMessageKillCursors, mongo_message_kill_cursors, MONGO, MESSAGE_KILL_CURSORS, MongoMessage)
 
+/* Every message.  request_id and response_to are the header's numbers.
+   get_reply returns the reply set on a received request (no new
+   reference), or NULL.  set_reply sinks or references REPLY (NULL clears),
+   sets its response_to to this message's request id and drops the old
+   reply.  set_reply_bson sets as reply a new reply message with FLAGS and
+   BSON (referenced) as its one document, or none for NULL.  The paused
+   flag, for the library's server, keeps a received query from being
+   answered when its handler returns.  load_from_data fills the message
+   from the bytes after the header (FALSE when they are malformed or the
+   class cannot load); save_to_data returns the whole message, header
+   included, in a new buffer the caller frees with g_free and its size in
+   *LENGTH (NULL and 0 when the class cannot save).  */
 gint32 mongo_message_get_request_id (MongoMessage *message);
 void mongo_message_set_request_id (MongoMessage *message, gint32 request_id);
 gint32 mongo_message_get_response_to (MongoMessage *message);
@@ -116,6 +131,15 @@ gboolean mongo_message_load_from_data (MongoMessage *message, const guint8 *data
                                        gsize length);
 guint8 *mongo_message_save_to_data (MongoMessage *message, gsize *length);
 
+/* Accessors of the operations' fields.  Each setter also notifies its
+   property.  Getters return what the message owns: collection names
+   ("database.collection") and texts that setters copy, documents that
+   setters reference (not copy: later changes to the caller's document
+   show) and take_* variants take over the caller's reference, and
+   document lists (GList of MongoBson) that setters replace with a list of
+   new references to the given documents (NULL entries skipped).  The
+   message keeps what it returns until the field is set again or the
+   message goes.  */
 const gchar *mongo_message_delete_get_collection (MongoMessageDelete *delete_);
 void mongo_message_delete_set_collection (MongoMessageDelete *delete_, const gchar *collection);
 MongoDeleteFlags mongo_message_delete_get_flags (MongoMessageDelete *delete_);
@@ -154,9 +178,13 @@ void mongo_message_query_set_query (MongoMessageQuery *query, MongoBson *bson);
 void mongo_message_query_take_query (MongoMessageQuery *query, MongoBson *bson);
 guint mongo_message_query_get_skip (MongoMessageQuery *query);
 void mongo_message_query_set_skip (MongoMessageQuery *query, guint skip);
+/* is_command: TRUE for a query on a "DB.$cmd" collection.  get_command_name
+   returns the first key of a command's query document (pointing into it),
+   NULL for other queries.  */
 gboolean mongo_message_query_is_command (MongoMessageQuery *query);
 const gchar *mongo_message_query_get_command_name (MongoMessageQuery *query);
 
+/* get_count is the number of documents in the reply.  */
 guint mongo_message_reply_get_count (MongoMessageReply *reply);
 guint64 mongo_message_reply_get_cursor_id (MongoMessageReply *reply);
 void mongo_message_reply_set_cursor_id (MongoMessageReply *reply, guint64 cursor_id);

@@ -27,10 +27,33 @@ G_DECLARE_FINAL_TYPE (MongoProtocol, mongo_protocol, MONGO, PROTOCOL, GObject)
 
 GQuark mongo_protocol_error_quark (void);
 
+/* A protocol is made with g_object_new and its construct-only "io-stream"
+   property, which it references; it starts reading replies at once.  The
+   "failed" signal (GError) is emitted when the stream breaks.
+   get_io_stream returns the stream without a new reference.  fail
+   completes every pending request with a copy of ERROR (NULL: a
+   MONGO_PROTOCOL_ERROR_UNEXPECTED error), stops reading, emits "failed"
+   and closes the stream; later requests are still written but never
+   answered.  flush_sync flushes buffered output: FALSE when that fails,
+   TRUE when nothing is to do or a write is still pending.  */
 GIOStream *mongo_protocol_get_io_stream (MongoProtocol *protocol);
 void mongo_protocol_fail (MongoProtocol *protocol, const GError *error);
 gboolean mongo_protocol_flush_sync (MongoProtocol *protocol);
 
+/* Requests.  Each writes its message at once (a write failure fails the
+   whole protocol, see mongo_protocol_fail) and completes through the
+   completion queue.  DB_AND_COLLECTION is "database.collection"; the
+   documents are copied into the message.  CANCELLABLE is accepted but
+   does not cancel the request.  Errors come back from the _finish calls as
+   FALSE or NULL with *ERROR set: the protocol's failure (a copy of the
+   error given to mongo_protocol_fail, a G_IO_ERROR when the peer closed
+   the stream or it ended inside a message, or MONGO_PROTOCOL_ERROR for a
+   malformed or oversized reply).  query and getmore finish with the reply
+   message, a new reference the caller unrefs.  insert, update and delete
+   are sent with a journaled "getlasterror" command and finish with TRUE
+   when its reply arrives; the reply's content is not examined, so a write
+   refused by the server still finishes with TRUE.  kill_cursors and msg
+   finish when a reply with their request id arrives.  */
 void mongo_protocol_query_async (MongoProtocol *protocol, const gchar *db_and_collection,
                                  MongoQueryFlags flags, guint32 skip, guint32 limit,
                                  const MongoBson *query, const MongoBson *field_selector,

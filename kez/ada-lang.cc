@@ -1,0 +1,2853 @@
+/* Ada: encoded names and their decoded forms, and the Ada language
+   record.  */
+#include "defs.h"
+#include "ada-lang.h"
+#include "init.h"
+
+#include "expression.h"
+#include "keztypes.h"
+#include "kezarch.h"
+#include "language.h"
+#include "symbol.h"
+#include "symtab.h"
+#include "amd64-tdep.h"
+#include "block.h"
+#include "breakpoint.h"
+#include "byte-order.h"
+#include "c-lang.h"
+#include "exceptions.h"
+#include "frame.h"
+#include "inferior.h"
+#include "minsyms.h"
+#include "objfiles.h"
+#include "pager.h"
+#include "symfile.h"
+#include "target.h"
+#include "thread.h"
+#include "ui-file.h"
+#include "ui-out.h"
+#include "cli/cli-args.h"
+#include "common/thread-identity.h"
+#include "cli/cli-decode.h"
+#include "cli/cli-setshow.h"
+#include "findvar.h"
+#include "valprint.h"
+#include "value.h"
+#include "utils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <set>
+#include <regex.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+/* ------------------------------------------------------------------ */
+/* Operator names.  */
+
+const struct ada_operator_name ada_operator_names[] = {
+  { "Oadd", "\"+\"", BINOP_ADD },
+  { "Osubtract", "\"-\"", BINOP_SUB },
+  { "Omultiply", "\"*\"", BINOP_MUL },
+  { "Odivide", "\"/\"", BINOP_DIV },
+  { "Omod", "\"mod\"", BINOP_MOD },
+  { "Orem", "\"rem\"", BINOP_REM },
+  { "Oexpon", "\"**\"", BINOP_EXP },
+  { "Olt", "\"<\"", BINOP_LESS },
+  { "Ole", "\"<=\"", BINOP_LEQ },
+  { "Ogt", "\">\"", BINOP_GTR },
+  { "Oge", "\">=\"", BINOP_GEQ },
+  { "Oeq", "\"=\"", BINOP_EQUAL },
+  { "One", "\"/=\"", BINOP_NOTEQUAL },
+  { "Oand", "\"and\"", BINOP_BITWISE_AND },
+  { "Oor", "\"or\"", BINOP_BITWISE_IOR },
+  { "Oxor", "\"xor\"", BINOP_BITWISE_XOR },
+  { "Oconcat", "\"&\"", BINOP_CONCAT },
+  { "Oabs", "\"abs\"", UNOP_ABS },
+  { "Onot", "\"not\"", UNOP_LOGICAL_NOT },
+  { "Oadd", "\"+\"", UNOP_PLUS },
+  { "Osubtract", "\"-\"", UNOP_NEG },
+  { nullptr, nullptr, OP_NULL },
+};
+
+/* ------------------------------------------------------------------ */
+/* Working buffers.  Each operation owns one; a text returned from it is
+   valid until the next call of the same operation.  */
+
+namespace
+{
+
+struct ada_buffer
+{
+  char *text = nullptr;
+  size_t size = 0;
+
+  /* Make room for at least MIN characters: double, or grow to MIN if
+     that is larger.  Never shrinks.  */
+  void grow (size_t min)
+  {
+    if (size >= min)
+      return;
+    size_t new_size = size * 2;
+    if (new_size < min)
+      new_size = min;
+    text = (char *) xrealloc (text, new_size);
+    size = new_size;
+  }
+};
+
+ada_buffer decode_buffer;
+ada_buffer encode_buffer;
+ada_buffer fold_buffer;
+ada_buffer enum_literal_buffer;
+
+/* The decoded names of symbols that have no object-file obstack.  */
+std::unordered_set<std::string> *decoded_name_store;
+
+bool
+is_lower_or_digit (char c)
+{
+  return isdigit ((unsigned char) c) || islower ((unsigned char) c);
+}
+
+/* The verbatim form of E: "<E>", or E itself when it begins with
+   "<".  */
+const char *
+ada_name_verbatim (const char *e)
+{
+  if (e[0] == '<')
+    return e;
+  decode_buffer.grow (strlen (e) + 3);
+  xsnprintf (decode_buffer.text, decode_buffer.size, "<%s>", e);
+  return decode_buffer.text;
+}
+
+} // namespace
+
+void
+ada_name_strip_trailing_digits (const char *encoded, int *len)
+{
+  if (*len > 1 && isdigit ((unsigned char) encoded[*len - 1]))
+    {
+      int i = *len - 2;
+      while (i > 0 && isdigit ((unsigned char) encoded[i]))
+	i--;
+      if (encoded[i] == '.' || encoded[i] == '$')
+	*len = i;
+      else if (i >= 2 && strncmp (encoded + i - 2, "___", 3) == 0)
+	*len = i - 2;
+      else if (i >= 1 && strncmp (encoded + i - 1, "__", 2) == 0)
+	*len = i - 1;
+    }
+}
+
+void
+ada_name_strip_protected_suffix (const char *encoded, int *len)
+{
+  if (*len > 1 && encoded[*len - 1] == 'N'
+      && is_lower_or_digit (encoded[*len - 2]))
+    *len -= 1;
+}
+
+const char *
+ada_name_decode (const char *encoded)
+{
+  if (strncmp (encoded, "_ada_", 5) == 0)
+    encoded += 5;
+  const char *e = encoded;
+
+  if (e[0] == '_' || e[0] == '<')
+    return ada_name_verbatim (e);
+
+  int len = (int) strlen (e);
+  ada_name_strip_trailing_digits (e, &len);
+  ada_name_strip_protected_suffix (e, &len);
+
+  /* A "___" suffix is a type encoding only when an "X" follows.  */
+  const char *triple = strstr (e, "___");
+  if (triple != nullptr)
+    {
+      int p = (int) (triple - e);
+      if (p < len - 3)
+	{
+	  if (e[p + 3] == 'X')
+	    len = p;
+	  else
+	    return ada_name_verbatim (e);
+	}
+    }
+
+  /* Task bodies.  */
+  if (len > 3 && strncmp (e + len - 3, "TKB", 3) == 0)
+    len -= 3;
+  if (len > 2 && strncmp (e + len - 2, "TB", 2) == 0)
+    len -= 2;
+  if (len > 1 && e[len - 1] == 'B')
+    len -= 1;
+
+  decode_buffer.grow (2 * (size_t) len + 1);
+  char *out = decode_buffer.text;
+  int j = 0;
+
+  /* Overloading suffix.  */
+  if (len > 1 && isdigit ((unsigned char) e[len - 1]))
+    {
+      int i = len - 2;
+      while (i >= 0
+	     && (isdigit ((unsigned char) e[i])
+		 || (i >= 1 && e[i] == '_'
+		     && isdigit ((unsigned char) e[i - 1]))))
+	i--;
+      if (i > 1 && e[i] == '_' && e[i - 1] == '_')
+	len = i - 1;
+      else if (i >= 0 && e[i] == '$')
+	len = i;
+    }
+
+  int i = 0;
+  while (i < len && !isalpha ((unsigned char) e[i]))
+    out[j++] = e[i++];
+
+  bool at_start = true;
+  while (i < len)
+    {
+      if (at_start && e[i] == 'O')
+	{
+	  bool matched = false;
+	  for (int k = 0; ada_operator_names[k].encoded != nullptr; k++)
+	    {
+	      const char *rest = ada_operator_names[k].encoded + 1;
+	      size_t op_len = strlen (rest);
+	      if (strncmp (rest, e + i + 1, op_len) == 0
+		  && !isalnum ((unsigned char) e[i + 1 + op_len]))
+		{
+		  const char *decoded = ada_operator_names[k].decoded;
+		  size_t dlen = strlen (decoded);
+		  memcpy (out + j, decoded, dlen);
+		  j += (int) dlen;
+		  i += (int) op_len + 1;
+		  matched = true;
+		  break;
+		}
+	    }
+	  if (matched)
+	    {
+	      at_start = false;
+	      continue;
+	    }
+	}
+      at_start = false;
+
+      /* "TK__" of a task body: the "__" stays as the separator.  */
+      if (i < len - 4 && strncmp (e + i, "TK__", 4) == 0)
+	i += 2;
+
+      /* An anonymous block: "__B_" and digits, dropped.  */
+      if (len - i > 5 && e[i] == '_' && e[i + 1] == '_' && e[i + 2] == 'B'
+	  && e[i + 3] == '_' && isdigit ((unsigned char) e[i + 4]))
+	{
+	  int k = i + 5;
+	  while (k < len && isdigit ((unsigned char) e[k]))
+	    k++;
+	  if (len - k > 2 && e[k] == '_' && e[k + 1] == '_')
+	    i = k;
+	}
+
+      /* An entry-body suffix: "_E", digits, "b" or "s", dropped.  */
+      if (len - i > 3 && e[i] == '_' && e[i + 1] == 'E'
+	  && isdigit ((unsigned char) e[i + 2]))
+	{
+	  int k = i + 3;
+	  while (k < len && isdigit ((unsigned char) e[k]))
+	    k++;
+	  if (k < len && (e[k] == 'b' || e[k] == 's'))
+	    {
+	      k++;
+	      if (k == len || e[k] == '_')
+		i = k;
+	    }
+	}
+
+      /* The "N" that marks a protected object, dropped.  */
+      if (i < len && e[i] == 'N' && e[i + 1] == '_' && e[i + 2] == '_')
+	{
+	  int q = i - 1;
+	  while (q >= 0 && is_lower_or_digit (e[q]))
+	    q--;
+	  if (q < 0 || (q > 0 && e[q] == '_' && e[q - 1] == '_'))
+	    i++;
+	}
+
+      if (i >= len)
+	break;
+
+      if (e[i] == 'X' && i > 0 && isalnum ((unsigned char) e[i - 1]))
+	{
+	  do
+	    i++;
+	  while (i < len && (e[i] == 'b' || e[i] == 'n'));
+	  if (i < len)
+	    return ada_name_verbatim (e);
+	  break;
+	}
+      else if (i < len - 2 && e[i] == '_' && e[i + 1] == '_')
+	{
+	  out[j++] = '.';
+	  i += 2;
+	  at_start = true;
+	}
+      else
+	out[j++] = e[i++];
+    }
+  out[j] = '\0';
+
+  for (int k = 0; out[k] != '\0'; k++)
+    if (isupper ((unsigned char) out[k]) || out[k] == ' ')
+      return ada_name_verbatim (e);
+
+  if (strcmp (out, e) == 0)
+    return e;
+  return out;
+}
+
+const char *
+ada_symbol_decoded_name (struct symbol *symbol)
+{
+  if (symbol->ada_mangled)
+    return symbol->language_specific.demangled_name;
+
+  const char *decoded = ada_name_decode (symbol_linkage_name (symbol));
+  struct obstack *obstack = symbol->language_specific.obstack;
+  const char *kept;
+  if (obstack != nullptr)
+    kept = obstack_copy_string (obstack, decoded);
+  else
+    {
+      if (decoded_name_store == nullptr)
+	{
+	  decoded_name_store = new std::unordered_set<std::string>;
+	  decoded_name_store->reserve (256);
+	}
+      kept = decoded_name_store->emplace (decoded).first->c_str ();
+    }
+  symbol->ada_mangled = 1;
+  symbol->language_specific.demangled_name = kept;
+  return kept;
+}
+
+char *
+ada_name_demangle (const char *name, int)
+{
+  return xstrdup (ada_name_decode (name));
+}
+
+const char *
+ada_name_encode (const char *decoded)
+{
+  if (decoded == nullptr)
+    return nullptr;
+
+  encode_buffer.grow (2 * strlen (decoded) + 10);
+  char *out = encode_buffer.text;
+  int j = 0;
+  for (const char *p = decoded; *p != '\0'; p++)
+    {
+      if (*p == '.')
+	{
+	  out[j++] = '_';
+	  out[j++] = '_';
+	}
+      else if (*p == '"')
+	{
+	  const struct ada_operator_name *row;
+	  for (row = ada_operator_names; row->encoded != nullptr; row++)
+	    if (strncmp (row->decoded, p, strlen (row->decoded)) == 0)
+	      break;
+	  if (row->encoded == nullptr)
+	    raise_error ("invalid Ada operator name: %s", p);
+	  strcpy (out + j, row->encoded);
+	  j += (int) strlen (row->encoded);
+	  break;
+	}
+      else
+	out[j++] = *p;
+    }
+  out[j] = '\0';
+  return out;
+}
+
+const char *
+ada_name_fold (const char *name)
+{
+  size_t len = strlen (name);
+  fold_buffer.grow (len + 1);
+  char *out = fold_buffer.text;
+  if (name[0] == '\'')
+    {
+      /* A quoted name is kept as typed, without its apostrophes.  */
+      size_t inner = len >= 2 ? len - 2 : 0;
+      memcpy (out, name + 1, inner);
+      out[inner] = '\0';
+    }
+  else
+    {
+      for (size_t i = 0; i <= len; i++)
+	out[i] = (char) tolower ((unsigned char) name[i]);
+    }
+  return out;
+}
+
+char *
+ada_lookup_name_canonical (const char *name)
+{
+  size_t len = strlen (name);
+  if (len >= 2 && name[0] == '<' && name[len - 1] == '>')
+    return xstrndup (name + 1, len - 2);
+  return xstrdup (ada_name_encode (ada_name_fold (name)));
+}
+
+int
+ada_name_prefix_length (const char *name)
+{
+  if (name == nullptr)
+    return 0;
+  const char *p = strstr (name, "___");
+  return p == nullptr ? (int) strlen (name) : (int) (p - name);
+}
+
+namespace
+{
+
+bool
+all_digits (const char *s)
+{
+  for (; *s != '\0'; s++)
+    if (!isdigit ((unsigned char) *s))
+      return false;
+  return true;
+}
+
+bool
+all_digits_or_underscores (const char *s)
+{
+  for (; *s != '\0'; s++)
+    if (!isdigit ((unsigned char) *s) && *s != '_')
+      return false;
+  return true;
+}
+
+} // namespace
+
+int
+ada_name_is_suffix (const char *s)
+{
+  size_t len = strlen (s);
+
+  if (len > 3 && s[0] == '_' && s[1] == '_' && isdigit ((unsigned char) s[2]))
+    {
+      s += 2;
+      while (isdigit ((unsigned char) *s))
+	s++;
+      len = strlen (s);
+    }
+
+  if ((s[0] == '.' || s[0] == '$') && all_digits (s + 1))
+    return 1;
+
+  if (len > 3 && strncmp (s, "___", 3) == 0 && all_digits (s + 3))
+    return 1;
+
+  if (strcmp (s, "TKB") == 0)
+    return 1;
+
+  if (len > 3 && s[0] == '_' && s[1] == 'E' && isdigit ((unsigned char) s[2]))
+    {
+      const char *p = s + 2;
+      while (isdigit ((unsigned char) *p))
+	p++;
+      if ((p[0] == 'b' || p[0] == 's') && p[1] == '\0')
+	return 1;
+    }
+
+  if (s[0] == 'X')
+    {
+      s++;
+      while (*s == 'b' || *s == 'n')
+	s++;
+      if (*s != '\0' && *s != '_')
+	return 0;
+    }
+
+  if (s[0] == '\0')
+    return 1;
+
+  if (s[0] == '_')
+    {
+      if (s[1] != '_')
+	return 0;
+      if (s[2] == '_')
+	{
+	  if (strcmp (s + 3, "JM") == 0 || strcmp (s + 3, "LJM") == 0)
+	    return 1;
+	  if (s[3] == 'X'
+	      && (s[4] == 'F' || s[4] == 'D' || s[4] == 'B' || s[4] == 'U'
+		  || s[4] == 'P' || (s[4] == 'R' && s[5] != 'T')))
+	    return 1;
+	  return 0;
+	}
+      if (isdigit ((unsigned char) s[2]))
+	return all_digits_or_underscores (s + 2);
+      return 0;
+    }
+
+  if (s[0] == '$' && isdigit ((unsigned char) s[1])
+      && all_digits_or_underscores (s + 2))
+    return 1;
+
+  return 0;
+}
+
+const char *
+ada_opcode_operator_name (enum exp_opcode opcode)
+{
+  for (const struct ada_operator_name *row = ada_operator_names;
+       row->encoded != nullptr; row++)
+    if (row->opcode == opcode)
+      return row->decoded;
+  raise_error ("Could not find operator name for opcode");
+}
+
+const char *
+ada_enum_literal_text (const char *name)
+{
+  const char *n = name;
+  const char *dot = strrchr (n, '.');
+  if (dot != nullptr)
+    n = dot + 1;
+  else
+    {
+      const char *p;
+      const char *from = n;
+      while ((p = strstr (from, "__")) != nullptr)
+	{
+	  if (!isdigit ((unsigned char) p[2]))
+	    n = p + 2;
+	  from = p + 2;
+	}
+    }
+
+  if (n[0] == 'Q')
+    {
+      if ((n[1] == 'U' || n[1] == 'W') && n[2] != '\0')
+	{
+	  char *end;
+	  unsigned long v = strtoul (n + 2, &end, 16);
+	  if (*end == '\0')
+	    {
+	      enum_literal_buffer.grow (16);
+	      if (v < 128 && isprint ((int) v))
+		xsnprintf (enum_literal_buffer.text, 16, "'%c'", (int) v);
+	      else if (n[1] == 'U')
+		xsnprintf (enum_literal_buffer.text, 16, "[\"%02x\"]",
+			   (unsigned) v);
+	      else
+		xsnprintf (enum_literal_buffer.text, 16, "[\"%04x\"]",
+			   (unsigned) v);
+	      return enum_literal_buffer.text;
+	    }
+	}
+      return n;
+    }
+
+  const char *cut = strstr (n, "__");
+  if (cut == nullptr)
+    cut = strchr (n, '$');
+  if (cut == nullptr)
+    return n;
+  size_t len = (size_t) (cut - n);
+  enum_literal_buffer.grow (len + 1);
+  memcpy (enum_literal_buffer.text, n, len);
+  enum_literal_buffer.text[len] = '\0';
+  return enum_literal_buffer.text;
+}
+
+/* ------------------------------------------------------------------ */
+/* Fixed-point types: integers that count units of a "small".  The small
+   comes from the "___XF" encoding of the type's name or from the debug
+   information's own description of the type.  */
+
+/* Read "_NUM_DEN" pairs after "___XF" in NAME into NUMBERS.  */
+static int
+ada_fixed_encoding_numbers (const char *name, double numbers[4])
+{
+  const char *p = strstr (name, "___XF_");
+  if (p == nullptr)
+    return -1;
+  p += 5;
+  int n = 0;
+  while (n < 4 && *p == '_' && isdigit ((unsigned char) p[1]))
+    {
+      char *end;
+      numbers[n++] = strtod (p + 1, &end);
+      p = end;
+    }
+  return n;
+}
+
+/* The type that carries the fixed-point description of TYPE, following
+   range types; null when TYPE is not fixed point.  */
+static struct type *
+ada_fixed_point_carrier (struct type *type)
+{
+  for (int depth = 0; type != nullptr && depth < 8; depth++)
+    {
+      if (TYPE_NAME (type) != nullptr
+	  && strstr (TYPE_NAME (type), "___XF_") != nullptr)
+	return type;
+      if (TYPE_SPECIFIC_KIND (type) == TYPE_SPECIFIC_FALDOR_STUFF
+	  && type->main->type_specific.faldor_stuff != nullptr
+	  && type->main->type_specific.faldor_stuff->small_denominator != 0)
+	return type;
+      if (TYPE_CODE (type) == TYPE_CODE_TYPEDEF
+	  || TYPE_CODE (type) == TYPE_CODE_RANGE)
+	type = TYPE_TARGET_TYPE (type);
+      else
+	return nullptr;
+    }
+  return nullptr;
+}
+
+int
+ada_type_is_fixed_point (struct type *type)
+{
+  return ada_fixed_point_carrier (type) != nullptr;
+}
+
+double
+ada_fixed_point_small (struct type *type)
+{
+  struct type *carrier = ada_fixed_point_carrier (type);
+  if (carrier == nullptr)
+    return 1.0;
+  double numbers[4];
+  int n = TYPE_NAME (carrier) != nullptr
+	  ? ada_fixed_encoding_numbers (TYPE_NAME (carrier), numbers) : -1;
+  if (n >= 4)
+    return numbers[2] / numbers[3];
+  if (n >= 2)
+    return numbers[0] / numbers[1];
+  if (n >= 0)
+    return 1.0;
+  const struct type_faldor_part *part
+    = carrier->main->type_specific.faldor_stuff;
+  return (double) part->small_numerator / (double) part->small_denominator;
+}
+
+double
+ada_fixed_point_delta (struct type *type)
+{
+  struct type *carrier = ada_fixed_point_carrier (type);
+  if (carrier == nullptr)
+    return -1.0;
+  double numbers[4];
+  int n = TYPE_NAME (carrier) != nullptr
+	  ? ada_fixed_encoding_numbers (TYPE_NAME (carrier), numbers) : -1;
+  if (n >= 2)
+    return numbers[0] / numbers[1];
+  if (n >= 0)
+    return -1.0;
+  /* The debug information describes the small only.  */
+  return ada_fixed_point_small (type);
+}
+
+double
+ada_fixed_to_double (struct type *type, LONGEST stored)
+{
+  return (double) stored * ada_fixed_point_small (type);
+}
+
+LONGEST
+ada_double_to_fixed (struct type *type, double x)
+{
+  return (LONGEST) (x / ada_fixed_point_small (type) + 0.5);
+}
+
+/* ------------------------------------------------------------------ */
+/* Array descriptors.  A pointer to an unconstrained array is a record
+   of two pointers: P_ARRAY to the elements and P_BOUNDS to a record of
+   the bounds (LB0, UB0, LB1, UB1, ...).  */
+
+int
+ada_is_fat_pointer_type (struct type *type)
+{
+  if (type == nullptr)
+    return 0;
+  type = check_typedef (type);
+  return (TYPE_CODE (type) == TYPE_CODE_STRUCT && TYPE_NFIELDS (type) == 2
+	  && TYPE_FIELD_NAME (type, 0) != nullptr
+	  && TYPE_FIELD_NAME (type, 1) != nullptr
+	  && strcmp (TYPE_FIELD_NAME (type, 0), "P_ARRAY") == 0
+	  && strcmp (TYPE_FIELD_NAME (type, 1), "P_BOUNDS") == 0);
+}
+
+struct value *
+ada_fat_pointer_array (struct value *fat)
+{
+  struct value *data = value_field_at (fat, 0);
+  struct value *bounds_ptr = value_field_at (fat, 1);
+  CORE_ADDR data_addr = value_to_address (data);
+  if (data_addr == 0)
+    raise_error ("Attempt to take contents of a null pointer.");
+  struct value *bounds = value_dereference (bounds_ptr);
+  struct type *btype = check_typedef (value_type (bounds));
+  int ndims = TYPE_NFIELDS (btype) / 2;
+  if (ndims < 1)
+    raise_error ("Bad array descriptor.");
+
+  struct type *elt = check_typedef (TYPE_TARGET_TYPE (check_typedef (
+    value_type (data))));
+  for (int i = 0; i < ndims && TYPE_CODE (elt) == TYPE_CODE_ARRAY; i++)
+    elt = TYPE_TARGET_TYPE (elt);
+
+  struct type *array = elt;
+  for (int i = ndims - 1; i >= 0; i--)
+    {
+      LONGEST lo = value_to_long (value_field_at (bounds, 2 * i));
+      LONGEST hi = value_to_long (value_field_at (bounds, 2 * i + 1));
+      struct type *index = TYPE_FIELD_TYPE (btype, 2 * i);
+      struct type *range = range_type_new (nullptr, index, lo, hi);
+      array = array_type_create (nullptr, array, range);
+    }
+  return value_at_address_lazy (array, data_addr);
+}
+
+/* VALUE with references, typedefs of descriptors and descriptors
+   themselves turned into the object they designate.  */
+static struct value *
+ada_coerce_to_array (struct value *value)
+{
+  value = value_deref_reference (value);
+  struct type *type = check_typedef (value_type (value));
+  if (ada_is_fat_pointer_type (type))
+    return ada_fat_pointer_array (value);
+  if (TYPE_CODE (type) == TYPE_CODE_PTR
+      && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type)))
+	 == TYPE_CODE_ARRAY)
+    return value_dereference (value);
+  return value;
+}
+
+struct value *
+ada_value_fixed_form (struct value *value)
+{
+  return value;
+}
+
+/* ------------------------------------------------------------------ */
+/* Tagged types.  An object of a tagged type begins with its tag (the
+   "_tag" component, possibly inside the "_parent" components); the word
+   before the place the tag points to holds the address of the type's
+   specific data, whose "expanded_name" is the full name of the object's
+   actual type.  */
+
+/* The component NAME of the record VALUE, looked for in the components
+   of its parent types too; null when there is none.  */
+static struct value *
+ada_component_find (struct value *value, const char *name)
+{
+  struct type *type = check_typedef (value_type (value));
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT
+      && TYPE_CODE (type) != TYPE_CODE_UNION)
+    return nullptr;
+  for (int i = 0; i < TYPE_NFIELDS (type); i++)
+    {
+      const char *field = TYPE_FIELD_NAME (type, i);
+      if (field == nullptr)
+	continue;
+      if (strcmp (field, name) == 0)
+	return value_field_at (value, i);
+      if (strcmp (field, "_parent") == 0)
+	{
+	  struct value *found = ada_component_find (value_field_at (value, i),
+						    name);
+	  if (found != nullptr)
+	    return found;
+	}
+    }
+  return nullptr;
+}
+
+static struct value *
+ada_component (struct value *value, const char *name)
+{
+  struct type *type = check_typedef (value_type (value));
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT
+      && TYPE_CODE (type) != TYPE_CODE_UNION)
+    raise_error ("Attempt to extract a component of a value that is not a "
+		 "record.");
+  struct value *found = ada_component_find (value, name);
+  if (found == nullptr)
+    raise_error ("There is no member named %s.", name);
+  return found;
+}
+
+/* The type named NAME in the debug information, or null.  */
+static struct type *
+ada_find_type_named (const char *name)
+{
+  for (enum domain_enum domain : { STRUCT_DOMAIN, VAR_DOMAIN })
+    {
+      struct symbol *sym = lookup_symbol (name, nullptr, domain, nullptr);
+      if (sym != nullptr && symbol_class (sym) == LOC_TYPEDEF)
+	return symbol_type (sym);
+    }
+  return nullptr;
+}
+
+/* Whether TYPE is a record with a tag.  */
+static bool
+ada_is_tagged_record (struct type *type)
+{
+  type = check_typedef (type);
+  while (TYPE_CODE (type) == TYPE_CODE_STRUCT && TYPE_NFIELDS (type) > 0)
+    {
+      const char *first = TYPE_FIELD_NAME (type, 0);
+      if (first == nullptr)
+	return false;
+      if (strcmp (first, "_tag") == 0)
+	return true;
+      if (strcmp (first, "_parent") != 0)
+	return false;
+      type = check_typedef (TYPE_FIELD_TYPE (type, 0));
+    }
+  return false;
+}
+
+/* The object VALUE of a tagged type, as its actual type when the tag
+   names a type of the program; VALUE itself otherwise or on any
+   failure to read the tag.  */
+static struct value *
+ada_tag_actual_value (struct value *value)
+{
+  struct type *type = value_type (value);
+  if (value_lval_const (value) != lval_memory || !ada_is_tagged_record (type))
+    return value;
+  struct value *result = value;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+    {
+      struct type *tsd_type
+	= ada_find_type_named ("ada__tags__type_specific_data");
+      if (tsd_type == nullptr)
+	return;
+      tsd_type = check_typedef (tsd_type);
+      int name_offset = -1;
+      for (int i = 0; i < TYPE_NFIELDS (tsd_type); i++)
+	if (TYPE_FIELD_NAME (tsd_type, i) != nullptr
+	    && strcmp (TYPE_FIELD_NAME (tsd_type, i), "expanded_name") == 0)
+	  name_offset = TYPE_FIELD_BITPOS (tsd_type, i) / 8;
+      if (name_offset < 0)
+	return;
+      struct kezarch *arch = type_owner_arch (type);
+      if (arch == nullptr)
+	arch = current_arch ();
+      enum bfd_endian order = kezarch_byte_order (arch);
+      int ptr_len = kezarch_ptr_bit (arch) / 8;
+      CORE_ADDR address = value_location_address (value);
+      kez_byte word[8];
+      auto read_pointer = [&] (CORE_ADDR at) -> CORE_ADDR {
+	if (target_memory_read (at, word, ptr_len) != 0)
+	  raise_error ("cannot read the tag");
+	return (CORE_ADDR) bytes_to_unsigned (word, ptr_len, order);
+      };
+      /* The tag is the first word of the object.  */
+      CORE_ADDR tag = read_pointer (address);
+      if (tag == 0)
+	return;
+      CORE_ADDR tsd = read_pointer (tag - ptr_len);
+      CORE_ADDR name_address = read_pointer (tsd + name_offset);
+      char *text = nullptr;
+      int error = 0;
+      target_read_string (name_address, &text, 1024, &error);
+      if (text == nullptr)
+	return;
+      std::string full = text;
+      mem_free (text);
+      /* "PCK.DOG" is the type encoded as "pck__dog".  */
+      std::string encoded;
+      for (char c : full)
+	{
+	  if (c == '.')
+	    encoded += "__";
+	  else
+	    encoded += (char) tolower ((unsigned char) c);
+	}
+      struct type *actual = ada_find_type_named (encoded.c_str ());
+      if (actual == nullptr || check_typedef (actual) == check_typedef (type))
+	return;
+      result = value_at_address_lazy (actual, address);
+    });
+  return result;
+}
+
+/* ------------------------------------------------------------------ */
+/* Evaluation.  */
+
+static struct type *
+ada_bool_type (struct expression *exp)
+{
+  return language_bool_type_of (exp->language, exp->arch);
+}
+
+/* The bounds of dimension DIM (from 1) of ARRAY, which is an array value
+   or, with IS_TYPE, a type.  */
+static void
+ada_dimension_bounds (struct type *type, int dim, LONGEST *lo, LONGEST *hi)
+{
+  type = check_typedef (type);
+  if (TYPE_CODE (type) != TYPE_CODE_ARRAY)
+    {
+      if (dim != 1 || discrete_type_bounds (type, lo, hi) < 0)
+	raise_error ("attempt to take bound of something that is not an "
+		     "array");
+      return;
+    }
+  for (int i = 1; i < dim; i++)
+    {
+      type = check_typedef (TYPE_TARGET_TYPE (type));
+      if (TYPE_CODE (type) != TYPE_CODE_ARRAY)
+	raise_error ("too many dimensions in attribute");
+    }
+  if (dim < 1)
+    raise_error ("invalid dimension number to '%s", "range");
+  if (array_type_bounds (type, lo, hi) < 0)
+    raise_error ("Bounds of the array are unknown.");
+}
+
+/* The value that an attribute's prefix denotes: the type for a type
+   prefix, else the array.  */
+static struct type *
+ada_attribute_prefix (struct expression *exp, int *pos, enum noside noside)
+{
+  if (exp->elts[*pos].opcode == OP_TYPE)
+    {
+      struct type *type = exp->elts[*pos + 1].type;
+      *pos += 3;
+      return type;
+    }
+  struct value *v = subexp_evaluate (nullptr, exp, pos, noside);
+  if (noside == eval_skip)
+    return nullptr;
+  v = ada_coerce_to_array (v);
+  return value_type (v);
+}
+
+/* Whether an argument of type ARG suits a parameter of type PARAM:
+   discrete with discrete, real with real, and otherwise the same kind of
+   type of the same size.  */
+static bool
+ada_argument_suits (struct type *param, struct type *arg)
+{
+  param = check_typedef (param);
+  arg = check_typedef (arg);
+  auto discrete = [] (struct type *t) {
+    switch (TYPE_CODE (t))
+      {
+      case TYPE_CODE_INT: case TYPE_CODE_ENUM: case TYPE_CODE_RANGE:
+      case TYPE_CODE_CHAR: case TYPE_CODE_BOOL:
+	return true;
+      default:
+	return false;
+      }
+  };
+  if (discrete (param) || discrete (arg))
+    return discrete (param) && discrete (arg);
+  if (TYPE_CODE (param) == TYPE_CODE_FLT || TYPE_CODE (arg) == TYPE_CODE_FLT)
+    return TYPE_CODE (param) == TYPE_CODE_FLT
+	   && TYPE_CODE (arg) == TYPE_CODE_FLT;
+  return TYPE_CODE (param) == TYPE_CODE (arg)
+	 && TYPE_LENGTH (param) == TYPE_LENGTH (arg);
+}
+
+/* The overloads of the subprogram SYM seen from BLOCK: the compiler
+   numbers the second and later ones with "__2", "__3" and so on.  */
+static std::vector<struct symbol *>
+ada_overloads_of (struct symbol *sym, const struct block *block)
+{
+  std::string base = symbol_linkage_name (sym);
+  int len = (int) base.size ();
+  ada_name_strip_trailing_digits (base.c_str (), &len);
+  base.resize ((size_t) len);
+  std::vector<struct symbol *> found;
+  for (int n = 1; n < 100; n++)
+    {
+      std::string name = n == 1 ? base : base + "__" + std::to_string (n);
+      struct symbol *candidate = lookup_symbol (name.c_str (), block,
+						VAR_DOMAIN, nullptr);
+      if (candidate == nullptr)
+	{
+	  if (n > 1)
+	    break;
+	  continue;
+	}
+      if (symbol_class (candidate) == LOC_BLOCK)
+	found.push_back (candidate);
+    }
+  return found;
+}
+
+/* A call of an overloaded subprogram: the overload whose parameters suit
+   the arguments is called.  */
+static struct value *
+ada_overloaded_call (struct expression *exp, int *pos, enum noside noside,
+		     const std::vector<struct symbol *> &overloads,
+		     const struct block *block, int nargs)
+{
+  std::vector<struct value *> args;
+  for (int i = 0; i < nargs; i++)
+    args.push_back (subexp_evaluate (nullptr, exp, pos, noside));
+  if (noside == eval_skip)
+    return value_from_integer (builtin_type (exp->arch)->int_type, 1);
+  for (struct symbol *candidate : overloads)
+    {
+      struct type *ftype = check_typedef (symbol_type (candidate));
+      if (TYPE_NFIELDS (ftype) != nargs)
+	continue;
+      bool suits = true;
+      for (int i = 0; i < nargs && suits; i++)
+	suits = ada_argument_suits (TYPE_FIELD_TYPE (ftype, i),
+				    value_type (args[i]));
+      if (!suits)
+	continue;
+      if (noside == eval_no_side_effects)
+	return value_zero_of_type (TYPE_TARGET_TYPE (ftype), not_lval);
+      struct value *function = variable_value_in_block (candidate, block);
+      return call_function_by_hand (function, nargs, args.data ());
+    }
+  raise_error ("Could not find a match for %s",
+	       ada_symbol_decoded_name (overloads.front ()));
+}
+
+static struct value *
+ada_call_or_index (struct type *expect_type, struct expression *exp,
+		   int *pos, enum noside noside)
+{
+  int pc = *pos;
+  int nargs = exp_count_checked (exp->elts[pc + 1].longconst);
+  int after_op = pc + 3;
+  int p = after_op;
+  struct value *callee = subexp_evaluate (nullptr, exp, &p, eval_no_side_effects);
+  struct type *type = check_typedef (value_type (callee));
+  bool array_like = TYPE_CODE (type) == TYPE_CODE_ARRAY
+		    || ada_is_fat_pointer_type (type)
+		    || (TYPE_CODE (type) == TYPE_CODE_PTR
+			&& TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type)))
+			   == TYPE_CODE_ARRAY);
+  if (!array_like)
+    {
+      /* A subprogram with overloads: choose by the arguments.  */
+      if (exp->elts[after_op].opcode == OP_VAR_VALUE
+	  && symbol_class (exp->elts[after_op + 2].symbol) == LOC_BLOCK)
+	{
+	  const struct block *block = exp->elts[after_op + 1].block;
+	  std::vector<struct symbol *> overloads
+	    = ada_overloads_of (exp->elts[after_op + 2].symbol, block);
+	  if (overloads.size () > 1)
+	    {
+	      *pos = after_op + 4;
+	      return ada_overloaded_call (exp, pos, noside, overloads, block,
+					  nargs);
+	    }
+	}
+      return evaluate_subexp_standard (expect_type, exp, pos, noside);
+    }
+
+  *pos = after_op;
+  struct value *array = subexp_evaluate (nullptr, exp, pos, noside);
+  std::vector<LONGEST> indices;
+  for (int i = 0; i < nargs; i++)
+    {
+      struct value *index = subexp_evaluate (nullptr, exp, pos, noside);
+      if (noside != eval_skip)
+	indices.push_back (value_to_long (index));
+    }
+  if (noside == eval_skip)
+    return value_from_integer (builtin_type (exp->arch)->int_type, 1);
+  array = ada_coerce_to_array (array);
+  for (LONGEST index : indices)
+    {
+      struct type *atype = check_typedef (value_type (array));
+      if (TYPE_CODE (atype) != TYPE_CODE_ARRAY)
+	raise_error ("too many subscripts (%d) for type %s", nargs,
+		     type_display_name (value_type (array)));
+      LONGEST lo, hi;
+      if (array_type_bounds (atype, &lo, &hi) >= 0 && (index < lo || index > hi))
+	raise_error ("Index %s out of bounds (%s .. %s)",
+		     plongest (index), plongest (lo), plongest (hi));
+      struct type *elt = check_typedef (TYPE_TARGET_TYPE (atype));
+      int bitsize = TYPE_NFIELDS (atype) > 0 ? TYPE_FIELD_BITSIZE (atype, 0)
+		    : 0;
+      if (bitsize > 0 && bitsize != (int) TYPE_LENGTH (elt) * 8)
+	{
+	  /* An element of a packed array: its bits, as a value.  */
+	  LONGEST bits = 0;
+	  if (!unpack_value_bits_as_long (elt, value_contents_fetched (array),
+					  value_embedded_offset_of (array),
+					  (int) ((index - lo) * bitsize),
+					  bitsize, array, &bits))
+	    raise_error ("value is not available");
+	  array = value_from_integer (TYPE_TARGET_TYPE (atype), bits);
+	  continue;
+	}
+      array = value_subscript_checked (array, index);
+    }
+  return array;
+}
+
+/* The component of the record or array CONTAINER chosen by the value
+   CHOICE (an index) or, for a record, by NAME or by position POS.  */
+/* The length of the subexpression at POS of EXP, in prefix form.  */
+static int
+ada_prefix_subexp_length (struct expression *exp, int pos)
+{
+  int p = pos;
+  subexp_evaluate (nullptr, exp, &p, eval_skip);
+  return p - pos;
+}
+
+static struct value *
+ada_aggregate_component (struct value *container, const char *name,
+			 LONGEST index, bool by_index)
+{
+  struct type *type = check_typedef (value_type (container));
+  if (TYPE_CODE (type) == TYPE_CODE_ARRAY)
+    {
+      if (!by_index)
+	raise_error ("Invalid record component association.");
+      LONGEST lo, hi;
+      if (array_type_bounds (type, &lo, &hi) < 0 || index < lo || index > hi)
+	raise_error ("Index %s out of bounds (%s .. %s)", plongest (index),
+		     plongest (lo), plongest (hi));
+      return value_subscript_checked (container, index);
+    }
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT)
+    raise_error ("Invalid aggregate assignment target.");
+  if (name != nullptr)
+    return ada_component (container, name);
+  /* Positional components of a record skip its tag.  */
+  int n = 0;
+  for (int i = 0; i < TYPE_NFIELDS (type); i++)
+    {
+      const char *fname = TYPE_FIELD_NAME (type, i);
+      if (fname != nullptr && strcmp (fname, "_tag") == 0)
+	continue;
+      if (n++ == index)
+	return value_field_at (container, i);
+    }
+  raise_error ("Too many components for %s.",
+	       type_display_name (value_type (container)));
+}
+
+static void ada_assign_aggregate (struct value *container,
+				  struct expression *exp, int *pos);
+
+/* Assign the value expression at *POS to COMPONENT.  */
+static void
+ada_assign_component (struct value *component, struct expression *exp,
+		      int *pos)
+{
+  if (exp->elts[*pos].opcode == (enum exp_opcode) OP_AGGREGATE)
+    {
+      ada_assign_aggregate (component, exp, pos);
+      return;
+    }
+  struct value *v = subexp_evaluate (value_type (component), exp, pos,
+				     eval_normal);
+  value_assign (component, v);
+}
+
+/* Assign the aggregate at *POS to CONTAINER, component by component;
+   "others" covers the components that no other association named.  */
+static void
+ada_assign_aggregate (struct value *container, struct expression *exp,
+		      int *pos)
+{
+  int pc = *pos;
+  int n = exp_count_checked (exp->elts[pc + 1].longconst);
+  *pos += 3;
+  struct type *type = check_typedef (value_type (container));
+  LONGEST lo = 0, hi = -1;
+  bool is_array = TYPE_CODE (type) == TYPE_CODE_ARRAY;
+  if (is_array)
+    array_type_bounds (type, &lo, &hi);
+  else
+    {
+      hi = -1;
+      for (int i = 0; i < TYPE_NFIELDS (type); i++)
+	if (TYPE_FIELD_NAME (type, i) == nullptr
+	    || strcmp (TYPE_FIELD_NAME (type, i), "_tag") != 0)
+	  hi++;
+    }
+  /* Each component covers at least one element.  */
+  if (is_array && n > (hi >= lo ? hi - lo + 1 : 0))
+    raise_error ("Too many components for %s.",
+		 type_display_name (value_type (container)));
+  std::vector<bool> done (hi >= lo ? (size_t) (hi - lo + 1) : 0, false);
+  auto mark = [&] (LONGEST k) {
+    if (k >= lo && k <= hi)
+      done[(size_t) (k - lo)] = true;
+  };
+
+  for (int c = 0; c < n; c++)
+    {
+      int op = exp->elts[*pos].opcode;
+      if (op == OP_POSITIONAL)
+	{
+	  LONGEST position = exp->elts[*pos + 1].longconst;
+	  *pos += 3;
+	  LONGEST k = is_array ? lo + position : position;
+	  ada_assign_component (ada_aggregate_component (container, nullptr,
+							 k, true),
+				exp, pos);
+	  mark (is_array ? k : position);
+	}
+      else if (op == OP_CHOICES)
+	{
+	  int nchoices = exp_count_checked (exp->elts[*pos + 1].longconst);
+	  *pos += 3;
+	  std::vector<std::pair<LONGEST, LONGEST>> ranges;
+	  std::vector<std::string> names;
+	  for (int i = 0; i < nchoices; i++)
+	    {
+	      int cop = exp->elts[*pos].opcode;
+	      if (cop == OP_NAME)
+		{
+		  names.emplace_back (&exp->elts[*pos + 2].string[0]);
+		  *pos += ada_prefix_subexp_length (exp, *pos);
+		}
+	      else if (cop == OP_DISCRETE_RANGE)
+		{
+		  *pos += 1;
+		  LONGEST a = value_to_long (subexp_evaluate (nullptr, exp, pos,
+							      eval_normal));
+		  LONGEST b = value_to_long (subexp_evaluate (nullptr, exp, pos,
+							      eval_normal));
+		  ranges.emplace_back (a, b);
+		}
+	      else
+		{
+		  LONGEST a = value_to_long (subexp_evaluate (nullptr, exp, pos,
+							      eval_normal));
+		  ranges.emplace_back (a, a);
+		}
+	    }
+	  /* Every choice must name a component before any is assigned.  */
+	  for (auto &r : ranges)
+	    if (r.first <= r.second && (r.first < lo || r.second > hi))
+	      raise_error ("Index %s out of bounds (%s .. %s)",
+			   plongest (r.first < lo ? r.first : r.second),
+			   plongest (lo), plongest (hi));
+	  int value_pos = *pos;
+	  int value_len = ada_prefix_subexp_length (exp, value_pos);
+	  for (const std::string &name : names)
+	    {
+	      int p = value_pos;
+	      struct value *comp = is_array
+				   ? nullptr
+				   : ada_aggregate_component (container,
+							      name.c_str (), 0,
+							      false);
+	      if (comp == nullptr)
+		raise_error ("Invalid record component association.");
+	      ada_assign_component (comp, exp, &p);
+	      for (int i = 0; i < TYPE_NFIELDS (type); i++)
+		if (TYPE_FIELD_NAME (type, i) != nullptr
+		    && name == TYPE_FIELD_NAME (type, i))
+		  mark (i);
+	    }
+	  for (auto &r : ranges)
+	    for (LONGEST k = r.first; k <= r.second; k++)
+	      {
+		int p = value_pos;
+		ada_assign_component (ada_aggregate_component (container,
+							       nullptr, k,
+							       true),
+				      exp, &p);
+		mark (k);
+	      }
+	  *pos = value_pos + value_len;
+	}
+      else if (op == OP_OTHERS)
+	{
+	  *pos += 1;
+	  int value_pos = *pos;
+	  int value_len = ada_prefix_subexp_length (exp, value_pos);
+	  for (LONGEST k = lo; k <= hi; k++)
+	    if (!done[(size_t) (k - lo)])
+	      {
+		int p = value_pos;
+		ada_assign_component (ada_aggregate_component (container,
+							       nullptr, k,
+							       true),
+				      exp, &p);
+	      }
+	  *pos = value_pos + value_len;
+	}
+      else
+	raise_error ("Internal error: unexpected aggregate component.");
+    }
+}
+
+static struct value *
+ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
+		     int *pos, enum noside noside)
+{
+  int pc = *pos;
+  int op = exp->elts[pc].opcode;
+  struct type *int_type = builtin_type (exp->arch)->int_type;
+
+  if (op == BINOP_ASSIGN && noside == eval_normal)
+    {
+      int rhs = pc + 1 + ada_prefix_subexp_length (exp, pc + 1);
+      int agg = rhs;
+      if (exp->elts[agg].opcode == (enum exp_opcode) UNOP_QUAL)
+	agg += 3;
+      if (exp->elts[agg].opcode == (enum exp_opcode) OP_AGGREGATE)
+	{
+	  *pos += 1;
+	  struct value *lhs = subexp_evaluate (nullptr, exp, pos, noside);
+	  lhs = ada_coerce_to_array (lhs);
+	  *pos = agg;
+	  ada_assign_aggregate (lhs, exp, pos);
+	  return value_at_address (value_type (lhs),
+				   value_location_address (lhs));
+	}
+    }
+
+  switch (op)
+    {
+    case OP_FUNCALL:
+      return ada_call_or_index (expect_type, exp, pos, noside);
+
+    case STRUCTOP_STRUCT:
+      {
+	int len = exp_count_checked (exp->elts[pc + 1].longconst);
+	*pos += 4 + BYTES_TO_EXP_ELEM (len + 1);
+	const char *name = &exp->elts[pc + 2].string[0];
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	arg = value_deref_reference (arg);
+	while (TYPE_CODE (check_typedef (value_type (arg))) == TYPE_CODE_PTR)
+	  arg = ada_tag_actual_value (value_dereference (arg));
+	return ada_component (arg, name);
+      }
+
+    case UNOP_IND:
+      {
+	*pos += 1;
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	arg = value_deref_reference (arg);
+	if (ada_is_fat_pointer_type (value_type (arg)))
+	  return ada_fat_pointer_array (arg);
+	if (TYPE_CODE (check_typedef (value_type (arg))) == TYPE_CODE_INT)
+	  return value_at_address_lazy (int_type, (CORE_ADDR) value_to_long (arg));
+	return ada_tag_actual_value (value_dereference (arg));
+      }
+
+    case TERNOP_SLICE:
+      {
+	*pos += 1;
+	struct value *array = subexp_evaluate (nullptr, exp, pos, noside);
+	struct value *low = subexp_evaluate (nullptr, exp, pos, noside);
+	struct value *high = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return array;
+	array = ada_coerce_to_array (array);
+	LONGEST lo = value_to_long (low), hi = value_to_long (high);
+	struct type *atype = check_typedef (value_type (array));
+	int bitsize = TYPE_CODE (atype) == TYPE_CODE_ARRAY
+		      && TYPE_NFIELDS (atype) > 0
+		      ? TYPE_FIELD_BITSIZE (atype, 0) : 0;
+	struct type *elt = TYPE_CODE (atype) == TYPE_CODE_ARRAY
+			   ? TYPE_TARGET_TYPE (atype) : nullptr;
+	if (bitsize > 0 && elt != nullptr
+	    && bitsize != (int) TYPE_LENGTH (check_typedef (elt)) * 8)
+	  {
+	    /* A slice of a packed array: its elements unpacked into an
+	       array of their own.  */
+	    LONGEST first, last;
+	    if (array_type_bounds (atype, &first, &last) < 0)
+	      raise_error ("Bounds of the array are unknown.");
+	    if (hi >= lo && (lo < first || hi > last))
+	      raise_error ("Slice bounds out of range");
+	    struct type *slice_type
+	      = array_type_for_range (elt, lo, hi < lo ? lo - 1 : hi);
+	    struct value *slice = value_zero_of_type (slice_type, not_lval);
+	    kez_byte *out = value_contents_raw_ptr (slice);
+	    int elt_len = (int) TYPE_LENGTH (check_typedef (elt));
+	    for (LONGEST i = lo; i <= hi; i++)
+	      {
+		LONGEST bits = 0;
+		if (!unpack_value_bits_as_long (elt,
+						value_contents_fetched (array),
+						value_embedded_offset_of (array),
+						(int) ((i - first) * bitsize),
+						bitsize, array, &bits))
+		  raise_error ("value is not available");
+		signed_to_bytes (out + (i - lo) * elt_len, elt_len,
+				 type_byte_order (elt), bits);
+	      }
+	    return slice;
+	  }
+	return value_slice_of (array, (int) lo, (int) (hi < lo ? 0 : hi - lo + 1));
+      }
+
+    case OP_ATR_FIRST:
+    case OP_ATR_LAST:
+    case OP_ATR_LENGTH:
+      {
+	*pos += 1;
+	struct type *type = ada_attribute_prefix (exp, pos, noside);
+	struct value *dimv = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return dimv;
+	LONGEST lo, hi;
+	ada_dimension_bounds (type, (int) value_to_long (dimv), &lo, &hi);
+	struct type *result_type = int_type;
+	if (op == OP_ATR_LENGTH)
+	  return value_from_integer (result_type, hi < lo ? 0 : hi - lo + 1);
+	struct type *ctype = check_typedef (type);
+	if (TYPE_CODE (ctype) != TYPE_CODE_ARRAY)
+	  result_type = type;
+	return value_from_integer (result_type, op == OP_ATR_FIRST ? lo : hi);
+      }
+
+    case OP_ATR_SIZE:
+      {
+	*pos += 1;
+	struct type *type = ada_attribute_prefix (exp, pos, noside);
+	if (noside == eval_skip)
+	  return value_from_integer (int_type, 0);
+	return value_from_integer (int_type,
+				   (LONGEST) TYPE_LENGTH (check_typedef (type))
+				   * 8);
+      }
+
+    case OP_ATR_MODULUS:
+      {
+	*pos += 1;
+	struct type *type = ada_attribute_prefix (exp, pos, noside);
+	if (noside == eval_skip)
+	  return value_from_integer (int_type, 0);
+	struct type *ctype = check_typedef (type);
+	if (TYPE_CODE (ctype) != TYPE_CODE_INT || !TYPE_UNSIGNED (ctype))
+	  raise_error ("'modulus must be applied to modular type");
+	if (TYPE_LENGTH (ctype) >= 8)
+	  raise_error ("'modulus of a 64-bit type does not fit");
+	return value_from_integer (builtin_type (exp->arch)->long_long_type,
+				   (LONGEST) 1 << (TYPE_LENGTH (ctype) * 8));
+      }
+
+    case OP_ATR_POS:
+    case OP_ATR_VAL:
+      {
+	*pos += 1;
+	struct type *type = ada_attribute_prefix (exp, pos, noside);
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	struct type *ctype = check_typedef (type);
+	if (op == OP_ATR_POS)
+	  {
+	    struct type *atype = check_typedef (value_type (arg));
+	    if (TYPE_CODE (atype) == TYPE_CODE_ENUM)
+	      {
+		LONGEST v = value_to_long (arg);
+		for (int i = 0; i < TYPE_NFIELDS (atype); i++)
+		  if (TYPE_FIELD_ENUMVAL (atype, i) == v)
+		    return value_from_integer (int_type, i);
+	      }
+	    return value_from_integer (int_type, value_to_long (arg));
+	  }
+	LONGEST n = value_to_long (arg);
+	if (TYPE_CODE (ctype) == TYPE_CODE_ENUM)
+	  {
+	    if (n < 0 || n >= TYPE_NFIELDS (ctype))
+	      raise_error ("argument to 'VAL out of range");
+	    return value_from_integer (type, TYPE_FIELD_ENUMVAL (ctype, n));
+	  }
+	return value_from_integer (type, n);
+      }
+
+    case OP_ATR_MIN:
+    case OP_ATR_MAX:
+      {
+	*pos += 1;
+	/* The type prefix.  */
+	*pos += 3;
+	struct value *a = subexp_evaluate (nullptr, exp, pos, noside);
+	struct value *b = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return a;
+	bool less = value_less_than (a, b);
+	return (op == OP_ATR_MIN) == less ? a : b;
+      }
+
+    case OP_ATR_TAG:
+      {
+	*pos += 1;
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	arg = value_deref_reference (arg);
+	while (TYPE_CODE (check_typedef (value_type (arg))) == TYPE_CODE_PTR)
+	  arg = value_dereference (arg);
+	return value_struct_member (&arg, nullptr, "_tag", nullptr, "record");
+      }
+
+    case UNOP_QUAL:
+      {
+	struct type *type = exp->elts[pc + 1].type;
+	*pos += 3;
+	struct value *arg = subexp_evaluate (type, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	struct type *ctype = check_typedef (type);
+	if (TYPE_CODE (ctype) == TYPE_CODE_ARRAY
+	    || TYPE_CODE (ctype) == TYPE_CODE_STRUCT)
+	  return arg;
+	return value_cast (type, arg);
+      }
+
+    case UNOP_IN_RANGE:
+      {
+	struct type *type = exp->elts[pc + 1].type;
+	*pos += 3;
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	LONGEST lo, hi;
+	if (discrete_type_bounds (check_typedef (type), &lo, &hi) < 0)
+	  raise_error ("type of membership test is not discrete");
+	LONGEST v = value_to_long (arg);
+	return value_from_integer (ada_bool_type (exp), v >= lo && v <= hi);
+      }
+
+    case TERNOP_IN_RANGE:
+      {
+	*pos += 1;
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	struct value *lo = subexp_evaluate (nullptr, exp, pos, noside);
+	struct value *hi = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	bool in = !value_less_than (arg, lo) && !value_less_than (hi, arg);
+	return value_from_integer (ada_bool_type (exp), in);
+      }
+
+    case BINOP_IN_BOUNDS:
+      {
+	int dim = exp_count_checked (exp->elts[pc + 1].longconst);
+	*pos += 3;
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	struct type *type = ada_attribute_prefix (exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	LONGEST lo, hi;
+	ada_dimension_bounds (type, dim, &lo, &hi);
+	LONGEST v = value_to_long (arg);
+	return value_from_integer (ada_bool_type (exp), v >= lo && v <= hi);
+      }
+
+    case OP_AGGREGATE:
+    case OP_OTHERS:
+    case OP_CHOICES:
+    case OP_POSITIONAL:
+    case OP_DISCRETE_RANGE:
+      {
+	/* Skip the aggregate: it only has meaning as the source of an
+	   assignment.  */
+	if (noside == eval_skip)
+	  {
+	    /* Step over the components.  */
+	    int count = 1;
+	    *pos += 1;
+	    if (op == OP_AGGREGATE || op == OP_CHOICES
+		|| op == OP_POSITIONAL)
+	      {
+		*pos += 2;
+		count = op == OP_AGGREGATE
+			? exp_count_checked (exp->elts[pc + 1].longconst)
+			: op == OP_CHOICES
+			? exp_count_checked (exp->elts[pc + 1].longconst) + 1
+			: 1;
+	      }
+	    else if (op == OP_DISCRETE_RANGE)
+	      count = 2;
+	    for (int i = 0; i < count; i++)
+	      subexp_evaluate (nullptr, exp, pos, eval_skip);
+	    return value_from_integer (int_type, 1);
+	  }
+	raise_error ("Aggregates only allowed on the right of an assignment");
+      }
+
+    case OP_STRING:
+      {
+	/* A string literal is an array of characters indexed from 1.  */
+	int len = exp_count_checked (exp->elts[pc + 1].longconst);
+	*pos += 4 + BYTES_TO_EXP_ELEM (len + 1);
+	struct type *chartype = language_string_char_type_of (exp->language,
+							       exp->arch);
+	struct type *type = array_type_for_range (chartype, 1, len);
+	return value_from_bytes (type, (const kez_byte *)
+					 &exp->elts[pc + 2].string[0]);
+      }
+
+    case OP_NAME:
+      {
+	int len = exp_count_checked (exp->elts[pc + 1].longconst);
+	*pos += 4 + BYTES_TO_EXP_ELEM (len + 1);
+	if (noside == eval_skip)
+	  return value_from_integer (int_type, 1);
+	raise_error ("Undefined name, ambiguous name, or renaming used in "
+		     "component association: %s.", &exp->elts[pc + 2].string[0]);
+      }
+
+    case BINOP_EQUAL:
+    case BINOP_NOTEQUAL:
+      {
+	*pos += 1;
+	struct value *a = subexp_evaluate (nullptr, exp, pos, noside);
+	struct value *b = subexp_evaluate (value_type (a), exp, pos, noside);
+	if (noside == eval_skip)
+	  return a;
+	/* An access to an unconstrained array compares by the address of
+	   its elements ("null" is the integer 0).  */
+	if (ada_is_fat_pointer_type (value_type (a))
+	    || ada_is_fat_pointer_type (value_type (b)))
+	  {
+	    auto address_of = [] (struct value *v) -> CORE_ADDR {
+	      if (ada_is_fat_pointer_type (value_type (v)))
+		return value_to_address (value_field_at (v, 0));
+	      return value_to_address (v);
+	    };
+	    bool equal = address_of (a) == address_of (b);
+	    return value_from_integer (ada_bool_type (exp),
+				       op == BINOP_EQUAL ? equal : !equal);
+	  }
+	a = ada_coerce_to_array (a);
+	b = ada_coerce_to_array (b);
+	struct type *ta = check_typedef (value_type (a));
+	struct type *tb = check_typedef (value_type (b));
+	if ((TYPE_CODE (ta) == TYPE_CODE_STRUCT
+	     || TYPE_CODE (ta) == TYPE_CODE_ARRAY)
+	    && (TYPE_CODE (tb) == TYPE_CODE_STRUCT
+		|| TYPE_CODE (tb) == TYPE_CODE_ARRAY))
+	  {
+	    /* Composite objects are equal when their bytes are.  */
+	    bool equal = TYPE_LENGTH (ta) == TYPE_LENGTH (tb)
+			 && memcmp (value_contents_fetched (a),
+				    value_contents_fetched (b),
+				    TYPE_LENGTH (ta)) == 0;
+	    return value_from_integer (ada_bool_type (exp),
+				       op == BINOP_EQUAL ? equal : !equal);
+	  }
+	bool equal = value_equals (a, b);
+	return value_from_integer (ada_bool_type (exp),
+				   op == BINOP_EQUAL ? equal : !equal);
+      }
+
+    case BINOP_CONCAT:
+      {
+	*pos += 1;
+	struct value *a = subexp_evaluate (nullptr, exp, pos, noside);
+	struct value *b = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return a;
+	a = ada_coerce_to_array (a);
+	b = ada_coerce_to_array (b);
+	struct type *ta = check_typedef (value_type (a));
+	struct type *tb = check_typedef (value_type (b));
+	bool a_array = TYPE_CODE (ta) == TYPE_CODE_ARRAY;
+	bool b_array = TYPE_CODE (tb) == TYPE_CODE_ARRAY;
+	if (!a_array && !b_array)
+	  raise_error ("illegal operands for concatenation.");
+	struct type *elt = TYPE_TARGET_TYPE (a_array ? ta : tb);
+	ULONGEST elt_len = TYPE_LENGTH (check_typedef (elt));
+	/* Each operand is an array of the element type or one element.  */
+	auto part = [&] (struct value *v, bool is_array) {
+	  struct type *t = check_typedef (value_type (v));
+	  if (is_array
+	      && TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (t))) != elt_len)
+	    raise_error ("illegal operands for concatenation.");
+	  if (!is_array
+	      && (TYPE_CODE (t) == TYPE_CODE_STRUCT
+		  || TYPE_CODE (t) == TYPE_CODE_UNION)
+	      && !types_deeply_equal (t, check_typedef (elt)))
+	    raise_error ("illegal operands for concatenation.");
+	  if (!is_array && TYPE_LENGTH (t) != elt_len)
+	    v = value_cast (elt, v);
+	  const kez_byte *bytes = value_contents_fetched (v);
+	  return std::string ((const char *) bytes,
+			      TYPE_LENGTH (check_typedef (value_type (v))));
+	};
+	std::string bytes = part (a, a_array) + part (b, b_array);
+	LONGEST lo = 1, hi;
+	if (a_array)
+	  array_type_bounds (ta, &lo, &hi);
+	LONGEST count = elt_len > 0 ? (LONGEST) (bytes.size () / elt_len) : 0;
+	struct type *result_type = array_type_for_range (elt, lo,
+							 lo + count - 1);
+	return value_from_bytes (result_type,
+				 (const kez_byte *) bytes.data ());
+      }
+
+    case UNOP_ABS:
+      {
+	*pos += 1;
+	struct value *arg = subexp_evaluate (nullptr, exp, pos, noside);
+	if (noside == eval_skip)
+	  return arg;
+	struct value *zero = value_zero_of_type (value_type (arg), not_lval);
+	if (value_less_than (arg, zero))
+	  return value_negate (arg);
+	return arg;
+      }
+
+    case OP_ATR_IMAGE:
+      raise_error ("Attribute 'Image is not supported here");
+
+    default:
+      return evaluate_subexp_standard (expect_type, exp, pos, noside);
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* The Ada operations of expressions.  */
+
+static void
+ada_op_length_backward (const struct expression *exp, int pc, int *oplen,
+			int *args)
+{
+  const union exp_element *e = exp->elts;
+  int op = e[pc - 1].opcode;
+  switch (op)
+    {
+    case BINOP_IN_BOUNDS:
+      *oplen = 3;
+      *args = 2;
+      return;
+    case TERNOP_IN_RANGE:
+      *oplen = 1;
+      *args = 3;
+      return;
+    case OP_ATR_FIRST:
+    case OP_ATR_LAST:
+    case OP_ATR_LENGTH:
+    case OP_ATR_IMAGE:
+    case OP_ATR_POS:
+    case OP_ATR_VAL:
+    case OP_DISCRETE_RANGE:
+      *oplen = 1;
+      *args = 2;
+      return;
+    case OP_ATR_MAX:
+    case OP_ATR_MIN:
+      *oplen = 1;
+      *args = 3;
+      return;
+    case OP_ATR_MODULUS:
+    case OP_ATR_SIZE:
+    case OP_ATR_TAG:
+    case OP_OTHERS:
+      *oplen = 1;
+      *args = 1;
+      return;
+    case UNOP_QUAL:
+    case UNOP_IN_RANGE:
+    case OP_POSITIONAL:
+      *oplen = 3;
+      *args = 1;
+      return;
+    case OP_AGGREGATE:
+      *oplen = 3;
+      *args = exp_count_checked (e[pc - 2].longconst);
+      return;
+    case OP_CHOICES:
+      *oplen = 3;
+      *args = exp_count_checked (e[pc - 2].longconst) + 1;
+      return;
+    default:
+      operator_length_standard (exp, pc, oplen, args);
+      return;
+    }
+}
+
+static const char *
+ada_opcode_name (enum exp_opcode opcode)
+{
+  switch ((int) opcode)
+    {
+    case BINOP_IN_BOUNDS: return "BINOP_IN_BOUNDS";
+    case TERNOP_IN_RANGE: return "TERNOP_IN_RANGE";
+    case OP_ATR_FIRST: return "OP_ATR_FIRST";
+    case OP_ATR_LAST: return "OP_ATR_LAST";
+    case OP_ATR_LENGTH: return "OP_ATR_LENGTH";
+    case OP_ATR_IMAGE: return "OP_ATR_IMAGE";
+    case OP_ATR_MAX: return "OP_ATR_MAX";
+    case OP_ATR_MIN: return "OP_ATR_MIN";
+    case OP_ATR_MODULUS: return "OP_ATR_MODULUS";
+    case OP_ATR_POS: return "OP_ATR_POS";
+    case OP_ATR_SIZE: return "OP_ATR_SIZE";
+    case OP_ATR_TAG: return "OP_ATR_TAG";
+    case OP_ATR_VAL: return "OP_ATR_VAL";
+    case UNOP_QUAL: return "UNOP_QUAL";
+    case UNOP_IN_RANGE: return "UNOP_IN_RANGE";
+    case OP_AGGREGATE: return "OP_AGGREGATE";
+    case OP_OTHERS: return "OP_OTHERS";
+    case OP_CHOICES: return "OP_CHOICES";
+    case OP_POSITIONAL: return "OP_POSITIONAL";
+    case OP_DISCRETE_RANGE: return "OP_DISCRETE_RANGE";
+    default: return opcode_name_default (opcode);
+    }
+}
+
+/* The attribute names of the printed forms.  */
+static const char *
+ada_attribute_text (int op)
+{
+  switch (op)
+    {
+    case OP_ATR_FIRST: return "'first";
+    case OP_ATR_LAST: return "'last";
+    case OP_ATR_LENGTH: return "'length";
+    case OP_ATR_IMAGE: return "'image";
+    case OP_ATR_MAX: return "'max";
+    case OP_ATR_MIN: return "'min";
+    case OP_ATR_MODULUS: return "'modulus";
+    case OP_ATR_POS: return "'pos";
+    case OP_ATR_SIZE: return "'size";
+    case OP_ATR_TAG: return "'tag";
+    case OP_ATR_VAL: return "'val";
+    default: return "'?";
+    }
+}
+
+static void
+ada_subexp_print (struct expression *exp, int *pos, struct ui_file *stream,
+		  int prec)
+{
+  int pc = *pos;
+  int op = exp->elts[pc].opcode;
+  switch (op)
+    {
+    case OP_ATR_FIRST:
+    case OP_ATR_LAST:
+    case OP_ATR_LENGTH:
+    case OP_ATR_IMAGE:
+    case OP_ATR_SIZE:
+    case OP_ATR_TAG:
+    case OP_ATR_MODULUS:
+      {
+	*pos += 1;
+	if (exp->elts[*pos].opcode == OP_TYPE)
+	  {
+	    stream_printf (stream, "%s",
+			   type_display_name (exp->elts[*pos + 1].type));
+	    *pos += 3;
+	  }
+	else
+	  subexp_print (exp, pos, stream, PREC_SUFFIX);
+	stream_printf (stream, "%s", ada_attribute_text (op));
+	if (op == OP_ATR_FIRST || op == OP_ATR_LAST || op == OP_ATR_LENGTH
+	    || op == OP_ATR_IMAGE)
+	  {
+	    /* The dimension: printed only when it is not 1.  */
+	    if (exp->elts[*pos].opcode == OP_LONG
+		&& exp->elts[*pos + 2].longconst != 1)
+	      {
+		stream_printf (stream, "(");
+		subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
+		stream_printf (stream, ")");
+	      }
+	    else
+	      *pos += ada_prefix_subexp_length (exp, *pos);
+	  }
+	return;
+      }
+    case OP_ATR_POS:
+    case OP_ATR_VAL:
+    case OP_ATR_MIN:
+    case OP_ATR_MAX:
+      {
+	*pos += 1;
+	stream_printf (stream, "%s", type_display_name (exp->elts[*pos + 1].type));
+	*pos += 3;
+	stream_printf (stream, "%s (", ada_attribute_text (op));
+	subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
+	if (op == OP_ATR_MIN || op == OP_ATR_MAX)
+	  {
+	    stream_printf (stream, ", ");
+	    subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
+	  }
+	stream_printf (stream, ")");
+	return;
+      }
+    case UNOP_QUAL:
+      *pos += 3;
+      stream_printf (stream, "%s'(", type_display_name (exp->elts[pc + 1].type));
+      subexp_print (exp, pos, stream, PREC_PREFIX);
+      stream_printf (stream, ")");
+      return;
+    case UNOP_IN_RANGE:
+      *pos += 3;
+      subexp_print (exp, pos, stream, PREC_SUFFIX);
+      stream_printf (stream, " in %s",
+		     type_display_name (exp->elts[pc + 1].type));
+      return;
+    case TERNOP_IN_RANGE:
+      *pos += 1;
+      subexp_print (exp, pos, stream, PREC_SUFFIX);
+      stream_printf (stream, " in ");
+      subexp_print (exp, pos, stream, PREC_SUFFIX);
+      stream_printf (stream, " .. ");
+      subexp_print (exp, pos, stream, PREC_SUFFIX);
+      return;
+    case BINOP_IN_BOUNDS:
+      *pos += 3;
+      subexp_print (exp, pos, stream, PREC_SUFFIX);
+      stream_printf (stream, " in ");
+      subexp_print (exp, pos, stream, PREC_SUFFIX);
+      stream_printf (stream, "'range");
+      if (exp->elts[pc + 1].longconst > 1)
+	stream_printf (stream, "(%ld)", (long) exp->elts[pc + 1].longconst);
+      return;
+    case OP_AGGREGATE:
+      {
+	int n = exp_count_checked (exp->elts[pc + 1].longconst);
+	*pos += 3;
+	stream_printf (stream, "(");
+	for (int i = 0; i < n; i++)
+	  {
+	    if (i > 0)
+	      stream_printf (stream, ", ");
+	    subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
+	  }
+	stream_printf (stream, ")");
+	return;
+      }
+    case OP_POSITIONAL:
+      *pos += 3;
+      subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
+      return;
+    case OP_OTHERS:
+      *pos += 1;
+      stream_printf (stream, "others => ");
+      subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
+      return;
+    case OP_CHOICES:
+      {
+	int n = exp_count_checked (exp->elts[pc + 1].longconst);
+	*pos += 3;
+	for (int i = 0; i < n; i++)
+	  {
+	    if (i > 0)
+	      stream_printf (stream, "|");
+	    subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
+	  }
+	stream_printf (stream, " => ");
+	subexp_print (exp, pos, stream, PREC_ABOVE_COMMA);
+	return;
+      }
+    case OP_DISCRETE_RANGE:
+      *pos += 1;
+      subexp_print (exp, pos, stream, PREC_SUFFIX);
+      stream_printf (stream, "..");
+      subexp_print (exp, pos, stream, PREC_SUFFIX);
+      return;
+    default:
+      print_subexp_standard (exp, pos, stream, prec);
+      return;
+    }
+}
+
+const struct expression_ops ada_expression_ops = {
+  ada_subexp_print,
+  ada_op_length_backward,
+  operator_check_standard,
+  ada_opcode_name,
+  subexp_dump_body_default,
+  ada_subexp_evaluate,
+};
+
+const struct op_print ada_operator_table[] = {
+  { ":=", BINOP_ASSIGN, PREC_ASSIGN, 1 },
+  { "or else", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0 },
+  { "and then", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0 },
+  { "or", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0 },
+  { "xor", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0 },
+  { "and", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0 },
+  { "=", BINOP_EQUAL, PREC_EQUAL, 0 },
+  { "/=", BINOP_NOTEQUAL, PREC_EQUAL, 0 },
+  { "<=", BINOP_LEQ, PREC_ORDER, 0 },
+  { ">=", BINOP_GEQ, PREC_ORDER, 0 },
+  { ">", BINOP_GTR, PREC_ORDER, 0 },
+  { "<", BINOP_LESS, PREC_ORDER, 0 },
+  { ">>", BINOP_RSH, PREC_SHIFT, 0 },
+  { "<<", BINOP_LSH, PREC_SHIFT, 0 },
+  { "+", BINOP_ADD, PREC_ADD, 0 },
+  { "-", BINOP_SUB, PREC_ADD, 0 },
+  { "&", BINOP_CONCAT, PREC_ADD, 0 },
+  { "*", BINOP_MUL, PREC_MUL, 0 },
+  { "/", BINOP_DIV, PREC_MUL, 0 },
+  { "rem", BINOP_REM, PREC_MUL, 0 },
+  { "mod", BINOP_MOD, PREC_MUL, 0 },
+  { "**", BINOP_EXP, PREC_REPEAT, 0 },
+  { "@", BINOP_REPEAT, PREC_REPEAT, 0 },
+  { "-", UNOP_NEG, PREC_PREFIX, 0 },
+  { "+", UNOP_PLUS, PREC_PREFIX, 0 },
+  { "not ", UNOP_LOGICAL_NOT, PREC_PREFIX, 0 },
+  { "not ", UNOP_COMPLEMENT, PREC_PREFIX, 0 },
+  { "abs ", UNOP_ABS, PREC_PREFIX, 0 },
+  { ".all", UNOP_IND, PREC_SUFFIX, 1 },
+  { "'access", UNOP_ADDR, PREC_SUFFIX, 1 },
+  { "'size", (enum exp_opcode) OP_ATR_SIZE, PREC_SUFFIX, 1 },
+  { nullptr, OP_NULL, PREC_NULL, 0 },
+};
+
+static const char ada_word_breaks[]
+  = " \t\n!@#$%^&*()+=|~`}{[]\";:?/,-";
+
+/* ------------------------------------------------------------------ */
+/* Completion.  Names are offered in their decoded form; the word being
+   completed may be a qualified name, since "." does not break words.  */
+
+char **
+ada_make_symbol_completion_list (const char *text, const char *word,
+				 int code)
+{
+  if (current_program_space == nullptr || text == nullptr || word == nullptr)
+    return nullptr;
+  /* The Ada word: back from the end of TEXT to a word-break character.
+     The caller replaces only WORD, its tail.  */
+  const char *start = text + strlen (text);
+  while (start > text && strchr (ada_word_breaks, start[-1]) == nullptr)
+    start--;
+  size_t skip = word >= start ? (size_t) (word - start) : 0;
+  /* What the user typed, as symbols are searched for.  */
+  std::string typed = start;
+  bool verbatim = !typed.empty () && typed[0] == '<';
+  std::string wanted = verbatim ? typed.substr (1) : ada_name_fold (word);
+  std::string encoded = verbatim ? wanted : ada_name_encode (wanted.c_str ());
+  std::set<std::string> found;
+  std::string prefixes[2] = { encoded, wanted };
+  auto offer = [&] (const char *linkage) {
+    if (linkage == nullptr)
+      return;
+    if (verbatim)
+      {
+	if (strncmp (linkage, wanted.c_str (), wanted.size ()) == 0)
+	  found.insert ("<" + std::string (linkage) + ">");
+	return;
+      }
+    const char *decoded = ada_name_decode (linkage);
+    if (decoded[0] == '<')
+      return;
+    if (strncmp (decoded, wanted.c_str (), wanted.size ()) == 0)
+      found.insert (decoded);
+  };
+
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    if (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	&& objfile->sf->qf->expand_symtabs_matching != nullptr)
+      objfile->sf->qf->expand_symtabs_matching
+	(objfile, nullptr,
+	 [] (const char *name, void *p) -> int
+	 {
+	   /* The partial symbols may hold either form of the name.  */
+	   const std::string *pre = static_cast<const std::string *> (p);
+	   if (strncmp (name, pre[0].c_str (), pre[0].size ()) == 0)
+	     return 1;
+	   const char *decoded = ada_name_decode (name);
+	   return strncmp (decoded, pre[1].c_str (), pre[1].size ()) == 0;
+	 },
+	 3, prefixes);
+
+  std::function<void (const char *)> offer_minsym = offer;
+  if (code == 0)
+    for (struct objfile *objfile = current_program_space->objfiles;
+	 objfile != nullptr; objfile = objfile->next)
+      minsym_iterate_objfile
+	(objfile,
+	 [] (struct minimal_symbol *msym, void *p) -> int
+	 {
+	   (*static_cast<std::function<void (const char *)> *> (p))
+	     (minsym_linkage_name (msym));
+	   return 0;
+	 },
+	 &offer_minsym);
+
+  auto offer_block = [&] (const struct block *block) {
+    struct block_iterator iter;
+    for (struct symbol *sym = block_iter_first (block, &iter);
+	 sym != nullptr; sym = block_iter_next (&iter))
+      {
+	QUIT;
+	if (code != 0
+	    && (symbol_class (sym) != LOC_TYPEDEF
+		|| TYPE_CODE (symbol_type (sym)) != code))
+	  continue;
+	offer (symbol_linkage_name (sym));
+      }
+  };
+  for (const struct block *b = selected_frame_block (nullptr);
+       b != nullptr && BLOCK_SUPERBLOCK (b) != nullptr;
+       b = BLOCK_SUPERBLOCK (b))
+    offer_block (b);
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+      if (s->primary && s->blockvector != nullptr)
+	for (int b : { BV_GLOBAL, BV_STATIC })
+	  offer_block (BLOCKVECTOR_BLOCK (s->blockvector, b));
+
+  if (found.empty ())
+    return nullptr;
+  char **list = static_cast<char **>
+    (common_xzalloc (sizeof (char *) * (found.size () + 1)));
+  size_t i = 0;
+  for (const std::string &name : found)
+    list[i++] = mem_strdup (name.c_str () + std::min (skip, name.size ()));
+  return list;
+}
+
+/* ------------------------------------------------------------------ */
+/* The language record.  */
+
+const char *
+ada_word_break_characters (void)
+{
+  return ada_word_breaks;
+}
+
+static void
+ada_primitive_types_fill (struct kezarch *arch,
+			  struct language_arch_info *info)
+{
+  const struct builtin_type *bt = builtin_type (arch);
+  struct type **types = (struct type **)
+    kezarch_obstack_zalloc (arch, 13 * sizeof (struct type *));
+  types[0] = arch_integer_type_new (arch, kezarch_int_bit (arch), 0,
+				    "integer");
+  types[1] = arch_integer_type_new (arch, kezarch_long_bit (arch), 0,
+				    "long_integer");
+  types[2] = arch_integer_type_new (arch, kezarch_short_bit (arch), 0,
+				    "short_integer");
+  types[3] = arch_integer_type_new (arch, 8, 0, "character");
+  types[4] = arch_float_type (arch, kezarch_float_bit (arch), "float",
+			      kezarch_float_format (arch));
+  types[5] = arch_float_type (arch, kezarch_double_bit (arch), "long_float",
+			      kezarch_double_format (arch));
+  types[6] = bt->void_type;
+  types[7] = arch_integer_type_new (arch, kezarch_long_long_bit (arch), 0,
+				    "long_long_integer");
+  types[8] = arch_float_type (arch, kezarch_double_bit (arch),
+			      "long_long_float",
+			      kezarch_double_format (arch));
+  types[9] = arch_integer_type_new (arch, kezarch_int_bit (arch), 0,
+				    "natural");
+  types[10] = arch_integer_type_new (arch, kezarch_int_bit (arch), 0,
+				     "positive");
+  struct type *void_1 = arch_type_new (arch, TYPE_CODE_VOID, 1, "void");
+  /* A pointer type of its own, so that naming it leaves void * alone.  */
+  struct type *address = arch_type_new (arch, TYPE_CODE_PTR,
+					kezarch_ptr_bit (arch) / 8,
+					"system__address");
+  TYPE_TARGET_TYPE (address) = void_1;
+  TYPE_UNSIGNED (address) = 1;
+  types[11] = address;
+  types[12] = nullptr;
+  info->primitive_types = types;
+  info->string_char_type = types[3];
+  info->bool_type_symbol = nullptr;
+  info->bool_type_default = bt->bool_type;
+}
+
+static struct symbol *
+ada_nonlocal_symbol_search (const char *name, const struct block *block,
+			    int domain)
+{
+  return symbol_lookup_nonlocal_basic (name, block,
+				       (enum domain_enum) domain);
+}
+
+static void
+ada_symbols_iterate (const struct block *block, const char *name, int domain,
+		     language_symbol_found_ftype *callback, void *data)
+{
+  symbols_iterate_default (block, name, (enum domain_enum) domain, callback,
+			   data);
+}
+
+static int
+ada_by_reference_never (struct type *)
+{
+  return 0;
+}
+
+/* The variable-object operations of Ada, when the machine interface is
+   part of the program.  */
+extern const struct lang_varobj_ops ada_varobj_ops __attribute__ ((weak));
+
+const struct language_descriptor ada_language_defn = {
+  "ada", "Ada", language_ada, range_check_off, case_sensitive_on,
+  array_row_major, macro_expansion_no, &ada_expression_ops,
+  ada_parse, ada_expression_error, post_parser_none,
+  ada_char_print, ada_string_print, ada_char_emit_1,
+  ada_print_type, ada_print_typedef, ada_value_contents_print,
+  ada_value_top_print, default_read_var_value, nullptr, nullptr,
+  ada_nonlocal_symbol_search, complete_type_lookup_basic, ada_name_demangle,
+  nullptr, ada_operator_table, 0, 1, ada_word_break_characters,
+  ada_make_symbol_completion_list, ada_primitive_types_fill,
+  ada_print_array_index, ada_by_reference_never, c_string_value_read,
+  nullptr, ada_symbols_iterate, &ada_varobj_ops, LANG_MAGIC
+};
+
+
+/* ------------------------------------------------------------------ */
+/* The main program.  The binder leaves the name of the Ada main
+   subprogram in a string of the program.  */
+
+const char *
+ada_main_name (void)
+{
+  static std::string name;
+  for (const char *symbol : { "__faldor_ada_main_program_name",
+			      "__gnat_ada_main_program_name" })
+    {
+      struct bound_minimal_symbol msym = minsym_lookup_name (symbol);
+      if (msym.minsym == nullptr)
+	continue;
+      char *text = nullptr;
+      int error = 0;
+      target_read_string (bound_minsym_address (msym), &text, 1024, &error);
+      bool found = text != nullptr && *text != '\0';
+      if (found)
+	name = text;
+      mem_free (text);
+      if (found)
+	return name.c_str ();
+    }
+  return nullptr;
+}
+
+/* ------------------------------------------------------------------ */
+/* Exception catchpoints.  A catchpoint is an ordinary breakpoint on a
+   routine of the Ada run time that the run time calls when an exception
+   is raised, is not handled, or an assertion fails.  */
+
+enum ada_catch_kind
+{
+  ada_catch_exception = 0,
+  ada_catch_unhandled = 1,
+  ada_catch_assert = 2,
+};
+
+struct ada_runtime_hooks
+{
+  const char *raise_routine;
+  const char *unhandled_routine;
+  const char *assert_routine;
+};
+
+/* The descriptions tried in order: the current and the older run time,
+   then the names that the run time of this system's compiler exports.  */
+static const struct ada_runtime_hooks ada_runtime_hooks_table[] = {
+  { "__faldor_debug_raise_exception", "__faldor_unhandled_exception",
+    "__faldor_debug_raise_assert_failure" },
+  { "__faldor_raise_nodefer_with_msg", "__faldor_unhandled_exception",
+    "system__assertions__raise_assert_failure" },
+  { "__gnat_debug_raise_exception", "__gnat_unhandled_exception",
+    "__gnat_debug_raise_assert_failure" },
+};
+
+static const char *const ada_standard_exceptions[] = {
+  "constraint_error", "program_error", "storage_error", "tasking_error",
+};
+
+/* What a catchpoint catches, by breakpoint number.  */
+struct ada_catch_info
+{
+  enum ada_catch_kind kind;
+  std::string exception_name;
+};
+static std::map<int, ada_catch_info> ada_catchpoints;
+static std::map<const struct breakpoint *, ada_catch_info> ada_pending_catch;
+
+static const ada_catch_info *
+ada_catch_info_of (const struct breakpoint *b)
+{
+  auto it = ada_catchpoints.find (b->number);
+  if (it != ada_catchpoints.end ())
+    return &it->second;
+  auto pending = ada_pending_catch.find (b);
+  return pending != ada_pending_catch.end () ? &pending->second : nullptr;
+}
+
+/* The routine of KIND in the first description whose raise routine the
+   program has, or an error that says why there is none.  */
+static std::string
+ada_runtime_routine (enum ada_catch_kind kind, CORE_ADDR *address)
+{
+  for (const struct ada_runtime_hooks &hooks : ada_runtime_hooks_table)
+    {
+      struct bound_minimal_symbol raise = minsym_lookup_name
+	(hooks.raise_routine);
+      if (raise.minsym == nullptr)
+	continue;
+      const char *routine = kind == ada_catch_exception ? hooks.raise_routine
+			    : kind == ada_catch_unhandled
+			    ? hooks.unhandled_routine : hooks.assert_routine;
+      struct bound_minimal_symbol msym = minsym_lookup_name (routine);
+      if (msym.minsym == nullptr)
+	continue;
+      *address = bound_minsym_address (msym);
+      return routine;
+    }
+  if (minsym_lookup_name ("__gnat_ada_main_program_name").minsym == nullptr
+      && minsym_lookup_name ("__faldor_ada_main_program_name").minsym
+	 == nullptr)
+    raise_error ("Unable to insert catchpoint.  Is this an Ada main "
+		 "program?");
+  if (thread_id_equal (inferior_ptid, null_ptid))
+    raise_error ("Unable to insert catchpoint. Try to start the program "
+		 "first.");
+  raise_error ("Cannot insert Ada exception catchpoints in this "
+	       "configuration.");
+}
+
+/* The address of the name of the exception being raised, from the
+   exception record that the run-time routine receives first; 0 when it
+   cannot be read.  */
+static CORE_ADDR
+ada_raised_name_address (enum ada_catch_kind kind)
+{
+  if (kind == ada_catch_assert)
+    return 0;
+  CORE_ADDR name = 0;
+  std::string message;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+    {
+      struct stack_frame *frame = frame_current ();
+      struct kezarch *arch = frame_get_arch (frame);
+      if (kezarch_ptr_bit (arch) != 64)
+	return;
+      CORE_ADDR data = frame_register_unsigned (frame, AMD64_RDI_REGNUM);
+      /* The exception record: two flags, the name length, then the
+	 address of the full name.  */
+      kez_byte bytes[8];
+      if (target_memory_read (data + 8, bytes, 8) != 0)
+	return;
+      name = (CORE_ADDR) bytes_to_unsigned (bytes, 8,
+					    kezarch_byte_order (arch));
+    });
+  if (rec.reason < 0)
+    {
+      emit_warning ("failed to get exception name: %s", rec.message);
+      return 0;
+    }
+  return name;
+}
+
+static std::string
+ada_raised_name (enum ada_catch_kind kind)
+{
+  CORE_ADDR address = ada_raised_name_address (kind);
+  if (address == 0)
+    return "";
+  char *text = nullptr;
+  int error = 0;
+  target_read_string (address, &text, 255, &error);
+  std::string name = text != nullptr ? text : "";
+  mem_free (text);
+  return name;
+}
+
+static bool
+ada_matches_regex (const char *pattern, const char *file)
+{
+  regex_t re;
+  if (regcomp (&re, pattern, REG_EXTENDED | REG_NOSUB) != 0)
+    return false;
+  bool match = regexec (&re, file, 0, nullptr, 0) == 0;
+  regfree (&re);
+  return match;
+}
+
+/* Whether FRAME belongs to the run time or to compiler-made code.  */
+static bool
+ada_is_support_frame (struct stack_frame *frame)
+{
+  struct symtab_and_line sal = find_frame_sal (frame);
+  if (sal.symtab == nullptr)
+    return true;
+  const char *file = sal.symtab->fullname != nullptr
+		     ? sal.symtab->fullname : sal.symtab->filename;
+  if (file == nullptr || access (file, R_OK) != 0)
+    return true;
+  const char *base = lbasename (file);
+  if (ada_matches_regex ("^unwind-seh.c$", base)
+      || ada_matches_regex ("^[agis]-.*\\.ad[bs]$", base))
+    return true;
+  struct symbol *func = frame_function_symbol (frame);
+  if (func == nullptr)
+    return true;
+  const char *name = symbol_linkage_name (func);
+  return (ada_matches_regex ("___clean[.$a-zA-Z0-9_]*$", name)
+	  || ada_matches_regex ("___finalizer[.$a-zA-Z0-9_]*$", name));
+}
+
+void
+ada_user_frame_select (struct stack_frame *frame)
+{
+  for (struct stack_frame *f = frame; f != nullptr; f = get_prev_frame (f))
+    if (!ada_is_support_frame (f))
+      {
+	frame_select (f);
+	return;
+      }
+}
+
+static const char *
+ada_catch_what (const ada_catch_info *info, std::string *buffer)
+{
+  switch (info->kind)
+    {
+    case ada_catch_exception:
+      if (!info->exception_name.empty ())
+	{
+	  *buffer = "`" + info->exception_name + "' Ada exception";
+	  return buffer->c_str ();
+	}
+      return "all Ada exceptions";
+    case ada_catch_unhandled:
+      return "unhandled Ada exceptions";
+    case ada_catch_assert:
+      return "failed Ada assertions";
+    }
+  raise_internal_error (__FILE__, __LINE__, "unexpected catchpoint type");
+}
+
+/* Whether the raised exception's full name is NAME as the user typed it:
+   case does not matter, and "standard." may stand before a standard
+   exception.  */
+static bool
+ada_exception_name_matches (const std::string &raised,
+			    const std::string &wanted)
+{
+  std::string want = wanted;
+  if (strncasecmp (want.c_str (), "standard.", 9) == 0)
+    want = want.substr (9);
+  return strcasecmp (raised.c_str (), want.c_str ()) == 0;
+}
+
+static void
+ada_catch_check_status (struct bpstat *bs)
+{
+  const ada_catch_info *info = ada_catch_info_of (bs->breakpoint_at);
+  if (info == nullptr || info->exception_name.empty ())
+    return;
+  std::string raised = ada_raised_name (info->kind);
+  if (raised.empty ())
+    return;
+  if (!ada_exception_name_matches (raised, info->exception_name))
+    {
+      bs->stop = 0;
+      bs->print = 0;
+    }
+}
+
+static enum print_stop_action
+ada_catch_print_it (struct bpstat *bs)
+{
+  struct breakpoint *b = bs->breakpoint_at;
+  const ada_catch_info *info = ada_catch_info_of (b);
+  struct ui_out *uiout = current_uiout;
+  if (ui_out_is_mi_like_p (uiout))
+    {
+      out_field_string (uiout, "reason", "breakpoint-hit");
+      out_field_string (uiout, "disp",
+			b->disposition == disp_del ? "del" : "keep");
+    }
+  out_text (uiout, b->disposition == disp_del ? "\nTemporary catchpoint "
+					      : "\nCatchpoint ");
+  out_field_int (uiout, "bkptno", b->number);
+  out_text (uiout, ", ");
+  enum ada_catch_kind kind = info != nullptr ? info->kind
+			     : ada_catch_exception;
+  if (kind == ada_catch_assert)
+    out_text (uiout, "failed assertion");
+  else
+    {
+      std::string name = ada_raised_name (kind);
+      if (name.empty ())
+	name = "exception";
+      if (kind == ada_catch_unhandled)
+	out_text (uiout, "unhandled ");
+      out_field_string (uiout, "exception-name", name.c_str ());
+    }
+  out_text (uiout, " at ");
+  ada_user_frame_select (frame_current ());
+  return print_src_and_loc;
+}
+
+static void
+ada_catch_print_mention (struct breakpoint *b)
+{
+  struct ui_out *uiout = current_uiout;
+  if (ui_out_is_mi_like_p (uiout))
+    return;
+  const ada_catch_info *info = ada_catch_info_of (b);
+  std::string buffer;
+  out_text (uiout, b->disposition == disp_del ? "Temporary catchpoint "
+					      : "Catchpoint ");
+  out_field_int (uiout, "bkptno", b->number);
+  out_text (uiout, ": ");
+  if (info != nullptr)
+    out_text (uiout, ada_catch_what (info, &buffer));
+}
+
+static struct breakpoint_kind_ops ada_catch_ops;
+
+static void
+ada_catchpoint_create (enum ada_catch_kind kind, const std::string &name,
+		       const char *condition, int temporary)
+{
+  CORE_ADDR address = 0;
+  std::string routine = ada_runtime_routine (kind, &address);
+  struct kezarch *arch = current_arch ();
+  if (ada_catch_ops.print_it == nullptr)
+    {
+      ada_catch_ops = *breakpoint_ordinary_ops ();
+      ada_catch_ops.check_status = ada_catch_check_status;
+      ada_catch_ops.print_it = ada_catch_print_it;
+      ada_catch_ops.print_mention = ada_catch_print_mention;
+    }
+  struct breakpoint *b = breakpoint_new (bp_catchpoint, &ada_catch_ops, arch);
+  breakpoint_location_add (b, address);
+  b->location_text = mem_strdup (routine.c_str ());
+  b->disposition = temporary ? disp_del : disp_keep;
+  if (condition != nullptr)
+    b->condition_text = mem_strdup (condition);
+  ada_catch_info info = { kind, name };
+  ada_pending_catch[b] = info;
+  breakpoint_install (b, 0);
+  ada_pending_catch.erase (b);
+  ada_catchpoints[b->number] = info;
+  update_global_location_list (1);
+}
+
+/* The condition after "if" at *TEXT, or null; MISSING is the error for
+   an "if" with nothing after it.  */
+static const char *
+ada_catch_condition (const char **text, const char *missing)
+{
+  const char *p = skip_blanks_const (*text);
+  if (strncmp (p, "if", 2) == 0 && (p[2] == '\0' || isspace ((unsigned char) p[2])))
+    {
+      p = skip_blanks_const (p + 2);
+      if (*p == '\0')
+	raise_error ("%s", missing);
+      *text = p + strlen (p);
+      return p;
+    }
+  *text = p;
+  return nullptr;
+}
+
+static void
+ada_catch_exception_run (char *args, int temporary)
+{
+  const char *p = skip_blanks_const (args != nullptr ? args : "");
+  std::string name;
+  const char *end = p;
+  while (*end != '\0' && !isspace ((unsigned char) *end))
+    end++;
+  std::string word (p, end);
+  if (!word.empty () && word != "if")
+    {
+      name = word;
+      p = end;
+    }
+  const char *condition
+    = ada_catch_condition (&p, "Condition missing after `if' keyword");
+  if (*skip_blanks_const (p) != '\0')
+    raise_error ("Junk at end of expression");
+  enum ada_catch_kind kind = ada_catch_exception;
+  if (name == "unhandled")
+    {
+      kind = ada_catch_unhandled;
+      name.clear ();
+    }
+  ada_catchpoint_create (kind, name, condition, temporary);
+}
+
+static void
+ada_catch_assert_run (char *args, int temporary)
+{
+  const char *p = args != nullptr ? args : "";
+  const char *condition
+    = ada_catch_condition (&p, "condition missing after `if' keyword");
+  if (*skip_blanks_const (p) != '\0')
+    raise_error ("Junk at end of arguments.");
+  ada_catchpoint_create (ada_catch_assert, "", condition, temporary);
+}
+
+static void
+catch_exception_command (char *args, int)
+{
+  ada_catch_exception_run (args, 0);
+}
+
+static void
+tcatch_exception_command (char *args, int)
+{
+  ada_catch_exception_run (args, 1);
+}
+
+static void
+catch_assert_command (char *args, int)
+{
+  ada_catch_assert_run (args, 0);
+}
+
+static void
+tcatch_assert_command (char *args, int)
+{
+  ada_catch_assert_run (args, 1);
+}
+
+/* ------------------------------------------------------------------ */
+/* The program's exceptions.  */
+
+static bool
+ada_is_exception_symbol (struct symbol *sym)
+{
+  struct type *type = symbol_type (sym);
+  if (type == nullptr || TYPE_NAME (type) == nullptr
+      || strcmp (TYPE_NAME (type), "exception") != 0)
+    return false;
+  enum address_class aclass = symbol_class (sym);
+  return aclass != LOC_TYPEDEF && aclass != LOC_BLOCK && aclass != LOC_CONST
+	 && aclass != LOC_UNRESOLVED;
+}
+
+std::vector<ada_exc_info>
+ada_exception_names_collect (const char *regexp)
+{
+  regex_t re;
+  bool have_re = regexp != nullptr && *regexp != '\0';
+  if (have_re && regcomp (&re, regexp, REG_EXTENDED | REG_NOSUB) != 0)
+    raise_error ("invalid regular expression");
+  auto matches = [&] (const char *name) {
+    return !have_re || regexec (&re, name, 0, nullptr, 0) == 0;
+  };
+  std::vector<ada_exc_info> result;
+
+  for (const char *name : ada_standard_exceptions)
+    if (matches (name))
+      {
+	struct bound_minimal_symbol msym = minsym_lookup_name (name);
+	if (msym.minsym != nullptr)
+	  result.push_back ({ name, bound_minsym_address (msym) });
+      }
+
+  std::vector<ada_exc_info> globals;
+  if (current_program_space != nullptr)
+    for (struct objfile *objfile = current_program_space->objfiles;
+	 objfile != nullptr; objfile = objfile->next)
+      {
+	if (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	    && objfile->sf->qf->expand_symtabs_matching != nullptr)
+	  objfile->sf->qf->expand_symtabs_matching
+	    (objfile, nullptr,
+	     [] (const char *, void *) -> int { return 1; }, 0, nullptr);
+	for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+	  {
+	    if (!s->primary || s->blockvector == nullptr)
+	      continue;
+	    for (int b : { BV_GLOBAL, BV_STATIC })
+	      {
+		const struct block *block
+		  = BLOCKVECTOR_BLOCK (s->blockvector, b);
+		struct block_iterator iter;
+		for (struct symbol *sym = block_iter_first (block, &iter);
+		     sym != nullptr; sym = block_iter_next (&iter))
+		  {
+		    if (!ada_is_exception_symbol (sym))
+		      continue;
+		    const char *natural = symbol_display_name (sym);
+		    if (!matches (natural))
+		      continue;
+		    globals.push_back ({ natural,
+					 SYMBOL_CLASS (sym) == LOC_STATIC
+					   ? sym->value.address : 0 });
+		  }
+	      }
+	  }
+      }
+  std::sort (globals.begin (), globals.end (),
+	     [] (const ada_exc_info &a, const ada_exc_info &b)
+	     {
+	       int c = strcmp (a.name, b.name);
+	       return c != 0 ? c < 0 : a.address < b.address;
+	     });
+  globals.erase (std::unique (globals.begin (), globals.end (),
+			      [] (const ada_exc_info &a,
+				  const ada_exc_info &b)
+			      {
+				return strcmp (a.name, b.name) == 0
+				       && a.address == b.address;
+			      }),
+		 globals.end ());
+  result.insert (result.end (), globals.begin (), globals.end ());
+  if (have_re)
+    regfree (&re);
+  return result;
+}
+
+static void
+info_exceptions_command (char *regexp, int)
+{
+  std::vector<ada_exc_info> list = ada_exception_names_collect (regexp);
+  if (regexp != nullptr && *regexp != '\0')
+    stdout_printf_paged ("All Ada exceptions matching regular expression "
+			 "\"%s\":\n", regexp);
+  else
+    stdout_printf_paged ("All defined Ada exceptions:\n");
+  for (const ada_exc_info &e : list)
+    stdout_printf_paged ("%s: %s\n", e.name,
+			 address_hex_text_full (e.address));
+}
+
+/* ------------------------------------------------------------------ */
+/* Settings.  */
+
+static int trust_pad_setting = 1;
+static struct cmd_list_element *set_ada_commands;
+static struct cmd_list_element *show_ada_commands;
+static struct cmd_list_element *catch_commands_list;
+static struct cmd_list_element *tcatch_commands_list;
+
+static void
+catch_command (char *, int)
+{
+  stdout_printf_paged ("\"catch\" must be followed by the name of an "
+		       "event.\n");
+  print_cmd_help_list (catch_commands_list, "catch ", COMMAND_ALL_CLASSES,
+		       stdout_stream);
+}
+
+static void
+tcatch_command (char *, int)
+{
+  stdout_printf_paged ("\"tcatch\" must be followed by the name of an "
+		       "event.\n");
+  print_cmd_help_list (tcatch_commands_list, "tcatch ", COMMAND_ALL_CLASSES,
+		       stdout_stream);
+}
+
+static void
+set_ada_command (char *, int)
+{
+  stdout_printf_paged ("\"set ada\" must be followed by the name of a "
+		       "setting.\n");
+  print_cmd_help_list (set_ada_commands, "set ada ", COMMAND_ALL_CLASSES,
+		       stdout_stream);
+}
+
+static void
+show_ada_command (char *, int from_tty)
+{
+  print_show_list (show_ada_commands, from_tty, "show ada ");
+}
+
+void
+_initialize_ada_lang (void)
+{
+  language_register (&ada_language_defn);
+
+  install_prefix_cmd ("ada", COMMAND_NONE, set_ada_command,
+		      "Prefix command for changing Ada-specfic settings",
+		      &set_ada_commands, "set ada ", 0, &set_commands);
+  install_prefix_cmd ("ada", COMMAND_NONE, show_ada_command,
+		      "Generic command for showing Ada-specific settings.",
+		      &show_ada_commands, "show ada ", 0, &show_commands);
+  install_setshow_boolean_cmd
+    ("trust-PAD-over-XVS", COMMAND_DATA, &trust_pad_setting,
+     "Enable or disable an optimization trusting PAD types over XVS types",
+     "Show whether an optimization trusting PAD types over XVS types is "
+     "activated",
+     "This is related to the encoding used by the FALDOR compiler.  The "
+     "debugger\nshould normally trust the contents of PAD types, but "
+     "certain older versions\nof FALDOR have a bug that sometimes causes "
+     "the information in the PAD type\nto be incorrect.  Turning this "
+     "setting \"off\" allows the debugger to\nwork around this bug.  It "
+     "is always safe to turn this option \"off\", but\nthis incurs a "
+     "slight performance penalty, so it is recommended to NOT change\nthis "
+     "option to \"off\" unless necessary.",
+     nullptr, nullptr, &set_ada_commands, &show_ada_commands);
+
+  /* The "catch" and "tcatch" prefixes, unless a module before this one
+     made them.  */
+  struct cmd_list_element **catch_list = &catch_commands_list;
+  struct cmd_list_element **tcatch_list = &tcatch_commands_list;
+  const char *word = "catch";
+  struct cmd_list_element *catch_cmd
+    = find_cmd_in_list (&word, top_commands, nullptr, 1);
+  if (catch_cmd != nullptr && catch_cmd->prefixlist != nullptr)
+    catch_list = catch_cmd->prefixlist;
+  else
+    install_prefix_cmd ("catch", COMMAND_BREAKPOINTS, catch_command,
+			"Set catchpoints to catch events.", catch_list,
+			"catch ", 0, &top_commands);
+  word = "tcatch";
+  struct cmd_list_element *tcatch_cmd
+    = find_cmd_in_list (&word, top_commands, nullptr, 1);
+  if (tcatch_cmd != nullptr && tcatch_cmd->prefixlist != nullptr)
+    tcatch_list = tcatch_cmd->prefixlist;
+  else
+    install_prefix_cmd ("tcatch", COMMAND_BREAKPOINTS, tcatch_command,
+			"Set temporary catchpoints to catch events.",
+			tcatch_list, "tcatch ", 0, &top_commands);
+  static const char exception_doc[]
+    = "Catch Ada exceptions, when raised.\n"
+      "With an argument, catch only exceptions with the given name.";
+  static const char assert_doc[]
+    = "Catch failed Ada assertions, when raised.\n"
+      "With an argument, catch only exceptions with the given name.";
+  install_cmd ("exception", COMMAND_BREAKPOINTS, catch_exception_command,
+	       exception_doc, catch_list);
+  install_cmd ("assert", COMMAND_BREAKPOINTS, catch_assert_command,
+	       assert_doc, catch_list);
+  install_cmd ("exception", COMMAND_BREAKPOINTS, tcatch_exception_command,
+	       exception_doc, tcatch_list);
+  install_cmd ("assert", COMMAND_BREAKPOINTS, tcatch_assert_command,
+	       assert_doc, tcatch_list);
+
+  install_info_cmd ("exceptions", info_exceptions_command,
+		    "List all Ada exception names.\n"
+		    "If a regular expression is passed as an argument, only "
+		    "those matching\nthe regular expression are listed.");
+}

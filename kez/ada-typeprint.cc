@@ -1,0 +1,315 @@
+/* The Ada type printer: types in Ada notation.  */
+#include "defs.h"
+#include "ada-lang.h"
+
+#include "keztypes.h"
+#include "pager.h"
+#include "symtab.h"
+#include "ui-file.h"
+#include "utils.h"
+
+#include <cstring>
+#include <string>
+
+const char *
+ada_type_name (struct type *type)
+{
+  if (type == nullptr || TYPE_NAME (type) == nullptr)
+    return nullptr;
+  const char *decoded = ada_name_decode (TYPE_NAME (type));
+  /* The verbatim form keeps the encoded name readable.  */
+  if (decoded[0] == '<')
+    return TYPE_NAME (type);
+  return decoded;
+}
+
+static void ada_type_print_1 (struct type *type, struct ui_file *stream,
+			      int show, int level);
+
+static void
+ada_print_range (struct type *type, struct ui_file *stream)
+{
+  LONGEST lo, hi;
+  if (discrete_type_bounds (type, &lo, &hi) < 0)
+    {
+      stream_printf_paged (stream, "<>");
+      return;
+    }
+  struct type *ctype = check_typedef (type);
+  struct type *base = ctype;
+  if (TYPE_CODE (ctype) == TYPE_CODE_RANGE && TYPE_TARGET_TYPE (ctype))
+    base = check_typedef (TYPE_TARGET_TYPE (ctype));
+  if (TYPE_CODE (base) == TYPE_CODE_ENUM)
+    {
+      const char *lo_name = nullptr, *hi_name = nullptr;
+      for (int i = 0; i < TYPE_NFIELDS (base); i++)
+	{
+	  if (TYPE_FIELD_ENUMVAL (base, i) == lo && lo_name == nullptr)
+	    lo_name = TYPE_FIELD_NAME (base, i);
+	  if (TYPE_FIELD_ENUMVAL (base, i) == hi)
+	    hi_name = TYPE_FIELD_NAME (base, i);
+	}
+      if (lo_name != nullptr && hi_name != nullptr)
+	{
+	  std::string l = ada_enum_literal_text (lo_name);
+	  stream_printf_paged (stream, "%s .. %s", l.c_str (),
+			       ada_enum_literal_text (hi_name));
+	  return;
+	}
+    }
+  stream_printf_paged (stream, "%s .. %s", plongest (lo), plongest (hi));
+}
+
+static void
+ada_print_array_type (struct type *type, struct ui_file *stream, int show,
+		      int level)
+{
+  stream_printf_paged (stream, "array (");
+  struct type *t = check_typedef (type);
+  int first = 1;
+  int bitsize = 0;
+  while (TYPE_CODE (t) == TYPE_CODE_ARRAY)
+    {
+      if (!first)
+	stream_printf_paged (stream, ", ");
+      first = 0;
+      if (TYPE_NFIELDS (t) > 0)
+	bitsize = TYPE_FIELD_BITSIZE (t, 0);
+      ada_print_range (TYPE_INDEX_TYPE (t), stream);
+      struct type *next = check_typedef (TYPE_TARGET_TYPE (t));
+      /* A named element array type ends the dimensions of this one.  */
+      if (TYPE_NAME (TYPE_TARGET_TYPE (t)) != nullptr)
+	{
+	  t = TYPE_TARGET_TYPE (t);
+	  break;
+	}
+      t = next;
+    }
+  stream_printf_paged (stream, ") of ");
+  ada_type_print_1 (t, stream, show == 0 ? 0 : show - 1, level + 4);
+  if (bitsize > 0)
+    stream_printf_paged (stream, " <packed: %d-bit elements>", bitsize);
+}
+
+static void
+ada_print_enum_type (struct type *type, struct ui_file *stream)
+{
+  stream_printf_paged (stream, "(");
+  LONGEST expected = 0;
+  for (int i = 0; i < TYPE_NFIELDS (type); i++)
+    {
+      if (i > 0)
+	stream_printf_paged (stream, ", ");
+      stream_printf_paged (stream, "%s",
+			   ada_enum_literal_text (TYPE_FIELD_NAME (type, i)));
+      if (TYPE_FIELD_ENUMVAL (type, i) != expected)
+	stream_printf_paged (stream, " => %s",
+			     plongest (TYPE_FIELD_ENUMVAL (type, i)));
+      expected = TYPE_FIELD_ENUMVAL (type, i) + 1;
+    }
+  stream_printf_paged (stream, ")");
+}
+
+static void
+ada_print_record_type (struct type *type, struct ui_file *stream, int show,
+		       int level)
+{
+  type = check_typedef (type);
+  int first_field = 0;
+  if (TYPE_NFIELDS (type) > 0 && TYPE_FIELD_NAME (type, 0) != nullptr
+      && strcmp (TYPE_FIELD_NAME (type, 0), "_parent") == 0)
+    {
+      stream_printf_paged (stream, "new %s with ",
+			   ada_type_name (TYPE_FIELD_TYPE (type, 0)) != nullptr
+			   ? ada_type_name (TYPE_FIELD_TYPE (type, 0))
+			   : "<parent>");
+      first_field = 1;
+    }
+  if (show < 0)
+    {
+      stream_printf_paged (stream, "record ... end record");
+      return;
+    }
+  stream_printf_paged (stream, "record");
+  int printed = 0;
+  for (int i = first_field; i < TYPE_NFIELDS (type); i++)
+    {
+      const char *name = TYPE_FIELD_NAME (type, i);
+      if (name == nullptr || strcmp (name, "_tag") == 0)
+	continue;
+      stream_printf_paged (stream, "\n");
+      stream_put_spaces (level + 4, stream);
+      stream_printf_paged (stream, "%s: ", name);
+      ada_type_print_1 (TYPE_FIELD_TYPE (type, i), stream, show - 1,
+			level + 4);
+      stream_printf_paged (stream, ";");
+      printed++;
+    }
+  if (printed == 0)
+    stream_printf_paged (stream, " null; end record");
+  else
+    {
+      stream_printf_paged (stream, "\n");
+      stream_put_spaces (level, stream);
+      stream_printf_paged (stream, "end record");
+    }
+}
+
+static void
+ada_type_print_1 (struct type *type, struct ui_file *stream, int show,
+		  int level)
+{
+  if (type == nullptr)
+    {
+      stream_printf_paged (stream, "<null type?>");
+      return;
+    }
+  const char *name = ada_type_name (type);
+  if (show <= 0 && name != nullptr)
+    {
+      stream_printf_paged (stream, "%s", name);
+      return;
+    }
+  struct type *ctype = check_typedef (type);
+  if (ada_is_fat_pointer_type (ctype))
+    {
+      struct type *array = TYPE_TARGET_TYPE (TYPE_FIELD_TYPE (ctype, 0));
+      stream_printf_paged (stream, "access ");
+      const char *aname = array != nullptr ? TYPE_NAME (array) : nullptr;
+      if (aname != nullptr)
+	{
+	  /* The array of a descriptor carries the "___XUA" suffix.  */
+	  std::string base (aname, (size_t) ada_name_prefix_length (aname));
+	  stream_printf_paged (stream, "%s", ada_name_decode (base.c_str ()));
+	}
+      else
+	stream_printf_paged (stream, "array (<>) of ...");
+      return;
+    }
+  if ((TYPE_CODE (ctype) == TYPE_CODE_INT
+       || TYPE_CODE (ctype) == TYPE_CODE_RANGE)
+      && ada_type_is_fixed_point (type))
+    {
+      double delta = ada_fixed_point_delta (type);
+      double small = ada_fixed_point_small (type);
+      if (delta < 0)
+	stream_printf_paged (stream, "delta ??");
+      else
+	{
+	  stream_printf_paged (stream, "delta %g", delta);
+	  if (delta != small)
+	    stream_printf_paged (stream, " <'small = %g>", small);
+	}
+      return;
+    }
+
+  switch (TYPE_CODE (ctype))
+    {
+    case TYPE_CODE_PTR:
+    case TYPE_CODE_REF:
+      stream_printf_paged (stream, "access ");
+      ada_type_print_1 (TYPE_TARGET_TYPE (ctype), stream, show, level);
+      break;
+    case TYPE_CODE_ARRAY:
+      ada_print_array_type (ctype, stream, show, level);
+      break;
+    case TYPE_CODE_ENUM:
+      if (show < 0 && name != nullptr)
+	stream_printf_paged (stream, "%s", name);
+      else
+	ada_print_enum_type (ctype, stream);
+      break;
+    case TYPE_CODE_STRUCT:
+      ada_print_record_type (ctype, stream, show, level);
+      break;
+    case TYPE_CODE_UNION:
+      stream_printf_paged (stream, "record (?) is case ... end case; "
+			   "end record");
+      break;
+    case TYPE_CODE_RANGE:
+      {
+	struct type *base = TYPE_TARGET_TYPE (ctype);
+	if (base != nullptr
+	    && TYPE_CODE (check_typedef (base)) == TYPE_CODE_ENUM)
+	  {
+	    stream_printf_paged (stream, "%s range ",
+				 ada_type_name (base) != nullptr
+				 ? ada_type_name (base) : "<enum>");
+	    ada_print_range (ctype, stream);
+	  }
+	else
+	  {
+	    stream_printf_paged (stream, "range ");
+	    ada_print_range (ctype, stream);
+	  }
+	break;
+      }
+    case TYPE_CODE_INT:
+      if (TYPE_UNSIGNED (ctype) && name != nullptr && show > 0
+	  && TYPE_LENGTH (ctype) < 8)
+	stream_printf_paged (stream, "mod %s",
+			     pulongest ((ULONGEST) 1
+					<< (TYPE_LENGTH (ctype) * 8)));
+      else if (name != nullptr)
+	stream_printf_paged (stream, "%s", name);
+      else
+	stream_printf_paged (stream, "<%d-byte integer>",
+			     (int) TYPE_LENGTH (ctype));
+      break;
+    case TYPE_CODE_FUNC:
+      {
+	struct type *ret = TYPE_TARGET_TYPE (ctype);
+	bool is_proc = ret == nullptr
+		       || TYPE_CODE (check_typedef (ret)) == TYPE_CODE_VOID;
+	stream_printf_paged (stream, is_proc ? "procedure" : "function");
+	if (TYPE_NFIELDS (ctype) > 0)
+	  {
+	    stream_printf_paged (stream, " (");
+	    for (int i = 0; i < TYPE_NFIELDS (ctype); i++)
+	      {
+		if (i > 0)
+		  stream_printf_paged (stream, "; ");
+		stream_printf_paged (stream, "a%d: ", i + 1);
+		ada_type_print_1 (TYPE_FIELD_TYPE (ctype, i), stream, 0,
+				  level);
+	      }
+	    stream_printf_paged (stream, ")");
+	  }
+	if (!is_proc)
+	  {
+	    stream_printf_paged (stream, " return ");
+	    ada_type_print_1 (ret, stream, 0, level);
+	  }
+	break;
+      }
+    case TYPE_CODE_VOID:
+      stream_printf_paged (stream, "void");
+      break;
+    default:
+      if (name != nullptr)
+	stream_printf_paged (stream, "%s", name);
+      else
+	stream_printf_paged (stream, "<%d-byte type>",
+			     (int) TYPE_LENGTH (ctype));
+      break;
+    }
+}
+
+void
+ada_print_type (struct type *type, const char *varstring,
+		struct ui_file *stream, int show, int level, const void *)
+{
+  ada_type_print_1 (type, stream, show, level);
+  if (varstring != nullptr && *varstring != '\0')
+    stream_printf_paged (stream, " %s", varstring);
+}
+
+void
+ada_print_typedef (struct type *type, struct symbol *new_symbol,
+		   struct ui_file *stream)
+{
+  stream_printf_paged (stream, "type %s is ",
+		       symbol_display_name (new_symbol));
+  ada_type_print_1 (type, stream, 1, 0);
+  stream_printf_paged (stream, ";\n");
+}

@@ -1,0 +1,430 @@
+/* The Ada value printer: values in Ada notation.  */
+#include "defs.h"
+#include "ada-lang.h"
+
+#include "byte-order.h"
+#include "keztypes.h"
+#include "language.h"
+#include "pager.h"
+#include "ui-file.h"
+#include "utils.h"
+#include "valprint.h"
+#include "value.h"
+#include "common/print-utils.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+const struct print_decorations ada_decorations = {
+  "(", ", ", ")", "true", "false", "void",
+};
+
+/* Whether TYPE is a character type of Ada.  */
+bool
+is_character_type (struct type *type)
+{
+  type = check_typedef (type);
+  if (TYPE_CODE (type) == TYPE_CODE_CHAR)
+    return true;
+  return TYPE_CODE (type) == TYPE_CODE_INT && TYPE_LENGTH (type) == 1
+	 && TYPE_NAME (type) != nullptr
+	 && (strcmp (TYPE_NAME (type), "character") == 0
+	     || strcmp (TYPE_NAME (type), "wide_character") == 0);
+}
+
+void
+print_enum_literal (struct type *type, LONGEST value, struct ui_file *stream)
+{
+  for (int i = 0; i < TYPE_NFIELDS (type); i++)
+    if (TYPE_FIELD_ENUMVAL (type, i) == value)
+      {
+	stream_printf_paged (stream, "%s",
+			     ada_enum_literal_text (TYPE_FIELD_NAME (type, i)));
+	return;
+      }
+  stream_printf_paged (stream, "%s", plongest (value));
+}
+
+void print_components (struct type *type, const kez_byte *valaddr,
+		       int offset, CORE_ADDR address, struct ui_file *stream,
+		       int recurse, const struct value *val,
+		       const struct value_print_options *options,
+		       int *printed);
+
+/* A packed array: elements of BITSIZE bits each.  */
+void
+print_packed_array (struct type *type, int bitsize, const kez_byte *valaddr,
+		    int offset, const struct value *val,
+		    struct ui_file *stream,
+		    const struct value_print_options *options)
+{
+  struct type *elt = TYPE_TARGET_TYPE (type);
+  LONGEST lo, hi;
+  if (array_type_bounds (type, &lo, &hi) < 0)
+    {
+      stream_printf_paged (stream, "(...)");
+      return;
+    }
+  stream_printf_paged (stream, "(");
+  unsigned int limit = options->elements_limit;
+  for (LONGEST i = lo; i <= hi; i++)
+    {
+      QUIT;
+      if ((unsigned int) (i - lo) >= limit && limit != 0)
+	{
+	  stream_printf_paged (stream, "...");
+	  break;
+	}
+      if (i > lo)
+	stream_printf_paged (stream, ", ");
+      LONGEST bits = 0;
+      if (!unpack_value_bits_as_long (elt, valaddr, offset,
+				      (int) ((i - lo) * bitsize), bitsize,
+				      val, &bits))
+	{
+	  print_unavailable_text (stream);
+	  continue;
+	}
+      struct type *celt = check_typedef (elt);
+      if (TYPE_CODE (celt) == TYPE_CODE_BOOL)
+	stream_printf_paged (stream, "%s", bits ? "true" : "false");
+      else if (TYPE_CODE (celt) == TYPE_CODE_ENUM)
+	print_enum_literal (celt, bits, stream);
+      else
+	stream_printf_paged (stream, "%s", plongest (bits));
+    }
+  stream_printf_paged (stream, ")");
+}
+
+void
+print_array (struct type *type, const kez_byte *valaddr, int offset,
+	     CORE_ADDR address, struct ui_file *stream, int recurse,
+	     const struct value *val,
+	     const struct value_print_options *options)
+{
+  struct type *elt = check_typedef (TYPE_TARGET_TYPE (type));
+  int bitsize = TYPE_NFIELDS (type) > 0 ? TYPE_FIELD_BITSIZE (type, 0) : 0;
+  if (bitsize > 0 && bitsize != (int) TYPE_LENGTH (elt) * 8)
+    {
+      print_packed_array (type, bitsize, valaddr, offset, val, stream,
+			  options);
+      return;
+    }
+  if (is_character_type (elt) && options->format == 0)
+    {
+      unsigned int len = TYPE_LENGTH (type) / (TYPE_LENGTH (elt) > 0
+					      ? TYPE_LENGTH (elt) : 1);
+      ada_string_print (stream, elt, valaddr + offset, len, nullptr, 0,
+			options);
+      return;
+    }
+  LONGEST lo, hi;
+  if (array_type_bounds (type, &lo, &hi) >= 0 && hi < lo)
+    {
+      stream_printf_paged (stream, "()");
+      return;
+    }
+  stream_printf_paged (stream, "(");
+  print_array_elements (type, valaddr, offset, address, stream, recurse, val,
+			options, 0);
+  stream_printf_paged (stream, ")");
+}
+
+void
+print_field_value (struct type *type, int fieldno, const kez_byte *valaddr,
+		   int offset, CORE_ADDR address, struct ui_file *stream,
+		   int recurse, const struct value *val,
+		   const struct value_print_options *options)
+{
+  struct type *ftype = TYPE_FIELD_TYPE (type, fieldno);
+  int bitpos = TYPE_FIELD_BITPOS (type, fieldno);
+  int bitsize = TYPE_FIELD_BITSIZE (type, fieldno);
+  if (bitsize > 0)
+    {
+      LONGEST bits = 0;
+      if (!unpack_value_bits_as_long (ftype, valaddr, offset, bitpos, bitsize,
+				      val, &bits))
+	{
+	  print_unavailable_text (stream);
+	  return;
+	}
+      struct type *cf = check_typedef (ftype);
+      if (TYPE_CODE (cf) == TYPE_CODE_BOOL)
+	stream_printf_paged (stream, "%s", bits ? "true" : "false");
+      else if (TYPE_CODE (cf) == TYPE_CODE_ENUM)
+	print_enum_literal (cf, bits, stream);
+      else
+	stream_printf_paged (stream, "%s", plongest (bits));
+      return;
+    }
+  value_contents_print (ftype, valaddr, offset + bitpos / 8,
+			address + bitpos / 8, stream, recurse + 1, val,
+			options, &ada_language_defn);
+}
+
+void
+print_components (struct type *type, const kez_byte *valaddr, int offset,
+		  CORE_ADDR address, struct ui_file *stream, int recurse,
+		  const struct value *val,
+		  const struct value_print_options *options, int *printed)
+{
+  for (int i = 0; i < TYPE_NFIELDS (type); i++)
+    {
+      const char *name = TYPE_FIELD_NAME (type, i);
+      if (name == nullptr || field_is_static_member (&TYPE_FIELD (type, i)))
+	continue;
+      if (strcmp (name, "_tag") == 0)
+	continue;
+      if (strcmp (name, "_parent") == 0)
+	{
+	  /* The components of the parent type come first, inline.  */
+	  struct type *parent = check_typedef (TYPE_FIELD_TYPE (type, i));
+	  print_components (parent, valaddr,
+			    offset + TYPE_FIELD_BITPOS (type, i) / 8,
+			    address + TYPE_FIELD_BITPOS (type, i) / 8, stream,
+			    recurse, val, options, printed);
+	  continue;
+	}
+      if (*printed > 0)
+	stream_printf_paged (stream, ",");
+      if (options->pretty_mode)
+	{
+	  stream_printf_paged (stream, "\n");
+	  stream_put_spaces (2 + 2 * recurse, stream);
+	}
+      else if (*printed > 0)
+	stream_printf_paged (stream, " ");
+      stream_printf_paged (stream, "%s => ", name);
+      print_field_value (type, i, valaddr, offset, address, stream, recurse,
+			 val, options);
+      (*printed)++;
+    }
+}
+
+void
+print_record (struct type *type, const kez_byte *valaddr, int offset,
+	      CORE_ADDR address, struct ui_file *stream, int recurse,
+	      const struct value *val,
+	      const struct value_print_options *options)
+{
+  stream_printf_paged (stream, "(");
+  int printed = 0;
+  print_components (type, valaddr, offset, address, stream, recurse, val,
+		    options, &printed);
+  if (printed == 0)
+    stream_printf_paged (stream, "null record");
+  else if (options->pretty_mode)
+    {
+      stream_printf_paged (stream, "\n");
+      stream_put_spaces (2 * recurse, stream);
+    }
+  stream_printf_paged (stream, ")");
+}
+
+} // namespace
+
+void
+ada_char_emit_1 (int ch, struct type *, struct ui_file *stream, int quoter)
+{
+  ch &= 0xff;
+  if (isascii (ch) && isprint (ch))
+    {
+      if (ch == quoter && ch == '"')
+	stream_printf_paged (stream, "[\"\"\"]");
+      else
+	stream_printf_paged (stream, "%c", ch);
+    }
+  else
+    stream_printf_paged (stream, "[\"%02x\"]", (unsigned) ch);
+}
+
+void
+ada_char_print (int ch, struct type *type, struct ui_file *stream)
+{
+  stream_printf_paged (stream, "'");
+  ada_char_emit_1 (ch, type, stream, '\'');
+  stream_printf_paged (stream, "'");
+}
+
+void
+ada_string_print (struct ui_file *stream, struct type *elttype,
+		  const kez_byte *string, unsigned int length,
+		  const char *, int force_ellipses,
+		  const struct value_print_options *options)
+{
+  unsigned int width = elttype != nullptr
+		       ? TYPE_LENGTH (check_typedef (elttype)) : 1;
+  if (width == 0)
+    width = 1;
+  if (length == 0)
+    {
+      stream_printf_paged (stream, "\"\"");
+      return;
+    }
+  unsigned int limit = options->elements_limit;
+  unsigned int repeats = options->repeats_threshold;
+  bool in_quotes = false;
+  bool need_comma = false;
+  unsigned int i = 0;
+  for (; i < length && (limit == 0 || i < limit); )
+    {
+      QUIT;
+      int ch = string[i * width];
+      unsigned int run = 1;
+      while (i + run < length && string[(i + run) * width] == ch)
+	run++;
+      if (repeats > 0 && run > repeats)
+	{
+	  if (in_quotes)
+	    {
+	      stream_printf_paged (stream, "\", ");
+	      in_quotes = false;
+	    }
+	  else if (need_comma)
+	    stream_printf_paged (stream, ", ");
+	  ada_char_print (ch, elttype, stream);
+	  stream_printf_paged (stream, " <repeats %u times>", run);
+	  i += run;
+	  need_comma = true;
+	  continue;
+	}
+      if (!in_quotes)
+	{
+	  if (need_comma)
+	    stream_printf_paged (stream, ", ");
+	  stream_printf_paged (stream, "\"");
+	  in_quotes = true;
+	}
+      ada_char_emit_1 (ch, elttype, stream, '"');
+      i++;
+      need_comma = true;
+    }
+  if (in_quotes)
+    stream_printf_paged (stream, "\"");
+  if (force_ellipses || i < length)
+    stream_printf_paged (stream, "...");
+}
+
+void
+ada_print_array_index (struct value *index_value, struct ui_file *stream,
+		       const struct value_print_options *options)
+{
+  value_print_with_language (index_value, stream, 0, options,
+			     &ada_language_defn);
+  stream_printf_paged (stream, " => ");
+}
+
+void
+ada_value_contents_print (struct type *type, const kez_byte *valaddr,
+			  int offset, CORE_ADDR address,
+			  struct ui_file *stream, int recurse,
+			  const struct value *val,
+			  const struct value_print_options *options)
+{
+  struct type *ctype = check_typedef (type);
+
+  if (ada_is_fat_pointer_type (ctype))
+    {
+      /* The address of the elements stands for the descriptor.  */
+      CORE_ADDR data = (CORE_ADDR) bytes_to_unsigned (
+	valaddr + offset + TYPE_FIELD_BITPOS (ctype, 0) / 8,
+	(int) TYPE_LENGTH (check_typedef (TYPE_FIELD_TYPE (ctype, 0))),
+	type_byte_order (ctype));
+      stream_printf_paged (stream, "%s", hex_string ((int64_t) data));
+      return;
+    }
+
+  if ((TYPE_CODE (ctype) == TYPE_CODE_INT
+       || TYPE_CODE (ctype) == TYPE_CODE_RANGE)
+      && options->format == 0 && ada_type_is_fixed_point (type))
+    {
+      LONGEST stored = typed_bytes_to_long (ctype, valaddr + offset);
+      stream_printf_paged (stream, TYPE_LENGTH (ctype) <= 3 ? "%.11g"
+						       : "%.17g",
+			   ada_fixed_to_double (type, stored));
+      return;
+    }
+
+  switch (TYPE_CODE (ctype))
+    {
+    case TYPE_CODE_ARRAY:
+      print_array (ctype, valaddr, offset, address, stream, recurse, val,
+		   options);
+      return;
+    case TYPE_CODE_STRUCT:
+      print_record (ctype, valaddr, offset, address, stream, recurse, val,
+		    options);
+      return;
+    case TYPE_CODE_ENUM:
+      if (options->format == 0)
+	{
+	  LONGEST v = typed_bytes_to_long (ctype, valaddr + offset);
+	  print_enum_literal (ctype, v, stream);
+	  return;
+	}
+      break;
+    case TYPE_CODE_CHAR:
+    case TYPE_CODE_INT:
+      if (is_character_type (ctype) && options->format == 0)
+	{
+	  LONGEST v = typed_bytes_to_long (ctype, valaddr + offset);
+	  stream_printf_paged (stream, "%s ", plongest (v));
+	  ada_char_print ((int) v, ctype, stream);
+	  return;
+	}
+      break;
+    case TYPE_CODE_RANGE:
+      {
+	struct type *base = TYPE_TARGET_TYPE (ctype);
+	if (base != nullptr
+	    && TYPE_CODE (check_typedef (base)) == TYPE_CODE_ENUM)
+	  {
+	    ada_value_contents_print (base, valaddr, offset, address, stream,
+				      recurse, val, options);
+	    return;
+	  }
+	if (options->format == 0)
+	  {
+	    LONGEST v = typed_bytes_to_long (ctype, valaddr + offset);
+	    stream_printf_paged (stream, "%s", plongest (v));
+	    return;
+	  }
+	break;
+      }
+    default:
+      break;
+    }
+  generic_val_print (type, valaddr, offset, address, stream, recurse, val,
+		     options, &ada_decorations);
+}
+
+void
+ada_value_top_print (struct value *val, struct ui_file *stream,
+		     const struct value_print_options *options)
+{
+  struct value_print_options opts = *options;
+  opts.deref_refs = 1;
+  val = ada_value_fixed_form (val);
+  struct type *type = value_type (val);
+  struct type *ctype = check_typedef (type);
+
+  if (TYPE_CODE (ctype) == TYPE_CODE_PTR || ada_is_fat_pointer_type (ctype))
+    {
+      bool char_target = TYPE_CODE (ctype) == TYPE_CODE_PTR
+			 && TYPE_LENGTH (check_typedef (TYPE_TARGET_TYPE (ctype)))
+			    == 1
+			 && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (ctype)))
+			    == TYPE_CODE_INT;
+      if (!char_target)
+	{
+	  stream_printf_paged (stream, "(");
+	  ada_print_type (type, "", stream, -1, 0, nullptr);
+	  stream_printf_paged (stream, ") ");
+	}
+    }
+  value_print_with_language (val, stream, 0, &opts, &ada_language_defn);
+}

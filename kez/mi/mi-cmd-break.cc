@@ -1,0 +1,309 @@
+/* Machine-interface breakpoint and catchpoint commands.  */
+#include "mi/mi-main.h"
+#include "mi/mi-cmds.h"
+#include "utils.h"
+#include "ui-out.h"
+#include "breakpoint.h"
+#include "observers.h"
+#include "top.h"
+#include "cli/cli-script.h"
+
+#include <cctype>
+#include <string>
+
+/* Describe into the result the breakpoint made since the breakpoint
+   count was BEFORE_COUNT, if any, after disabling it when DISABLED;
+   returns it.  */
+static struct breakpoint *
+mi_report_new_breakpoint (int before_count, bool disabled)
+{
+  int prev, count;
+  breakpoint_counts (&prev, &count);
+  struct breakpoint *b
+    = count > before_count ? breakpoint_find_by_number (count) : nullptr;
+  if (b == nullptr)
+    return nullptr;
+  if (disabled)
+    breakpoint_disable (b);
+  breakpoint_describe_guarded (current_uiout, b->number, nullptr);
+  return b;
+}
+
+/* Run "set breakpoint pending VALUE" without a parameter notification.  */
+static void
+mi_set_pending (const char *value)
+{
+  int saved = mi_suppress_notification.cmd_param_changed;
+  mi_suppress_notification.cmd_param_changed = 1;
+  try
+    {
+      mi_run_cli_command ("set breakpoint pending", 1, value);
+    }
+  catch (...)
+    {
+      mi_suppress_notification.cmd_param_changed = saved;
+      throw;
+    }
+  mi_suppress_notification.cmd_param_changed = saved;
+}
+
+static void
+mi_insert (const char *prefix, bool dprintf, char **argv, int argc)
+{
+  enum { HARDWARE, TEMP, CONDITION, IGNORE_COUNT, THREAD, PENDING,
+	 DISABLE, TRACEPOINT };
+  static const struct mi_option opts[] =
+    { { "h", HARDWARE, 0 }, { "t", TEMP, 0 }, { "c", CONDITION, 1 },
+      { "i", IGNORE_COUNT, 1 }, { "p", THREAD, 1 }, { "f", PENDING, 0 },
+      { "d", DISABLE, 0 }, { "a", TRACEPOINT, 0 }, { nullptr, 0, 0 } };
+  int index = 0;
+  char *arg;
+  bool hardware = false, temp = false, pending = false, disabled = false;
+  bool tracepoint = false;
+  const char *condition = nullptr;
+  long ignore_count = 0, thread = -1;
+  for (;;)
+    {
+      int opt = mi_getopt_strict (prefix, argc, argv, opts, &index, &arg);
+      if (opt < 0)
+	break;
+      switch (opt)
+	{
+	case HARDWARE: hardware = true; break;
+	case TEMP: temp = true; break;
+	case CONDITION: condition = arg; break;
+	case IGNORE_COUNT: ignore_count = atol (arg); break;
+	case THREAD: thread = atol (arg); break;
+	case PENDING: pending = true; break;
+	case DISABLE: disabled = true; break;
+	case TRACEPOINT: tracepoint = true; break;
+	}
+    }
+  if (index >= argc)
+    raise_error ("-%s-insert: Missing <location>",
+		 dprintf ? "dprintf" : "break");
+  const char *location = argv[index];
+  if (dprintf)
+    {
+      if (hardware || tracepoint)
+	raise_error ("-dprintf-insert: does not support -h or -a");
+      raise_error ("-dprintf-insert: dynamic printf is not available");
+    }
+  if (index + 1 < argc)
+    raise_error ("-break-insert: Garbage following <location>");
+  if (tracepoint)
+    raise_error ("Target does not support tracepoints.");
+
+  std::string text = location;
+  if (thread != -1)
+    text += string_printf (" thread %ld", thread);
+  if (condition != nullptr)
+    {
+      text += " if ";
+      text += condition;
+    }
+  int before_prev, before_count;
+  breakpoint_counts (&before_prev, &before_count);
+  mi_set_pending (pending ? "on" : "off");
+  try
+    {
+      if (hardware)
+	create_hardware_breakpoint_from_text (text.c_str (), temp, 0);
+      else
+	create_breakpoint_from_text (text.c_str (), temp, 0);
+    }
+  catch (...)
+    {
+      mi_set_pending ("auto");
+      throw;
+    }
+  mi_set_pending ("auto");
+  int prev, count;
+  breakpoint_counts (&prev, &count);
+  if (ignore_count != 0 && count > before_count)
+    {
+      struct breakpoint *b = breakpoint_find_by_number (count);
+      if (b != nullptr)
+	b->ignore_count = (int) ignore_count;
+    }
+  /* The result describes the breakpoint as the options left it.  */
+  mi_report_new_breakpoint (before_count, disabled);
+}
+
+void
+mi_cmd_break_insert (const char *, char **argv, int argc)
+{
+  mi_insert ("-break-insert", false, argv, argc);
+}
+
+void
+mi_cmd_dprintf_insert (const char *, char **argv, int argc)
+{
+  mi_insert ("-dprintf-insert", true, argv, argc);
+}
+
+void
+mi_cmd_break_watch (const char *, char **argv, int argc)
+{
+  static const struct mi_option opts[] = { { "r", 1, 0 }, { "a", 2, 0 },
+					   { nullptr, 0, 0 } };
+  int index = 0, kind = 0;
+  char *arg;
+  for (;;)
+    {
+      int opt = mi_getopt_strict ("-break-watch", argc, argv, opts, &index,
+				  &arg);
+      if (opt < 0)
+	break;
+      kind = opt;
+    }
+  if (index >= argc)
+    raise_error ("-break-watch: Missing <expression>");
+  if (index + 1 < argc)
+    raise_error ("-break-watch: Garbage following <expression>");
+  static const char *const commands[] = { "watch", "rwatch", "awatch" };
+  mi_run_cli_command (commands[kind], 1, argv[index]);
+}
+
+/* The reader that hands the command's remaining arguments to the
+   command-list reader, one per line.  */
+static char **mi_break_commands_argv;
+static int mi_break_commands_left;
+
+static char *
+mi_break_commands_reader (void)
+{
+  if (mi_break_commands_left <= 0)
+    return nullptr;
+  mi_break_commands_left--;
+  return mem_strdup (*mi_break_commands_argv++);
+}
+
+void
+mi_cmd_break_commands (const char *command, char **argv, int argc)
+{
+  if (argc < 1)
+    raise_error ("USAGE: %s <BKPT> [<COMMAND> [<COMMAND>...]]", command);
+  char *end;
+  long num = strtol (argv[0], &end, 0);
+  if (end == argv[0])
+    raise_error ("breakpoint number argument \"%s\" is not a number.",
+		 argv[0]);
+  if (*end != '\0')
+    raise_error ("junk at the end of breakpoint number argument \"%s\".",
+		 argv[0]);
+  if (breakpoint_find_by_number ((int) num) == nullptr)
+    raise_error ("breakpoint %d not found.", (int) num);
+  mi_break_commands_argv = argv + 1;
+  mi_break_commands_left = argc - 1;
+  struct command_line *lines
+    = command_lines_read_from (mi_break_commands_reader, 1, nullptr,
+			       nullptr);
+  struct breakpoint *b = breakpoint_find_by_number ((int) num);
+  struct counted_command_list *shared = nullptr;
+  if (lines != nullptr)
+    {
+      shared = new counted_command_list;
+      shared->refc = 1;
+      shared->commands = lines;
+    }
+  command_list_unref (b->commands);
+  b->commands = shared;
+  observer_notify_breakpoint_modified (b);
+}
+
+void
+mi_cmd_break_passcount (const char *, char **argv, int argc)
+{
+  if (argc != 2)
+    raise_error ("Usage: tracepoint-number passcount");
+  raise_error ("Could not find tracepoint %d", atoi (argv[0]));
+}
+
+static void
+mi_catch_library (const char *command, bool load, char **argv, int argc)
+{
+  static const struct mi_option opts[] = { { "t", 0, 0 }, { "d", 1, 0 },
+					   { nullptr, 0, 0 } };
+  int index = 0;
+  char *arg;
+  bool temp = false, disabled = false;
+  for (;;)
+    {
+      int opt = mi_getopt_strict (command, argc, argv, opts, &index, &arg);
+      if (opt < 0)
+	break;
+      if (opt == 0)
+	temp = true;
+      else
+	disabled = true;
+    }
+  if (index >= argc)
+    raise_error ("-catch-load/unload: Missing <library name>");
+  if (index + 1 < argc)
+    raise_error ("-catch-load/unload: Garbage following the <library name>");
+  std::string text = string_printf ("%s %s", load ? "load" : "unload",
+				    argv[index]);
+  int before_prev, before_count;
+  breakpoint_counts (&before_prev, &before_count);
+  mi_run_cli_command (temp ? "tcatch" : "catch", 1, text.c_str ());
+  mi_report_new_breakpoint (before_count, disabled);
+}
+
+void
+mi_cmd_catch_load (const char *, char **argv, int argc)
+{
+  mi_catch_library ("-catch-load", true, argv, argc);
+}
+
+void
+mi_cmd_catch_unload (const char *, char **argv, int argc)
+{
+  mi_catch_library ("-catch-unload", false, argv, argc);
+}
+
+/* Ada catchpoints: the options are checked, then the Ada run-time
+   support is required.  */
+static void
+mi_catch_ada (const char *command, bool exception, char **argv, int argc)
+{
+  enum { COND, DISABLED, NAME, TEMP, UNHANDLED };
+  static const struct mi_option assert_opts[] =
+    { { "c", COND, 1 }, { "d", DISABLED, 0 }, { "t", TEMP, 0 },
+      { nullptr, 0, 0 } };
+  static const struct mi_option exception_opts[] =
+    { { "c", COND, 1 }, { "d", DISABLED, 0 }, { "e", NAME, 1 },
+      { "t", TEMP, 0 }, { "u", UNHANDLED, 0 }, { nullptr, 0, 0 } };
+  int index = 0;
+  char *arg;
+  bool name = false, unhandled = false;
+  for (;;)
+    {
+      int opt = mi_getopt_strict (command, argc, argv,
+				  exception ? exception_opts : assert_opts,
+				  &index, &arg);
+      if (opt < 0)
+	break;
+      if (opt == NAME)
+	name = true;
+      else if (opt == UNHANDLED)
+	unhandled = true;
+    }
+  if (index < argc)
+    raise_error ("Invalid argument: %s", argv[index]);
+  if (name && unhandled)
+    raise_error ("\"-e\" and \"-u\" are mutually exclusive");
+  raise_error ("Unable to insert catchpoint.  Is this an Ada main program?");
+}
+
+void
+mi_cmd_catch_assert (const char *, char **argv, int argc)
+{
+  mi_catch_ada ("-catch-assert", false, argv, argc);
+}
+
+void
+mi_cmd_catch_exception (const char *, char **argv, int argc)
+{
+  mi_catch_ada ("-catch-exception", true, argv, argc);
+}

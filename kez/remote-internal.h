@@ -1,0 +1,121 @@
+/* What the modules of the remote client share among themselves: the
+   connection record, the per-architecture register layout and the
+   device-level helpers.  */
+#ifndef KEZ_REMOTE_INTERNAL_H
+#define KEZ_REMOTE_INTERNAL_H
+
+#include "defs.h"
+#include "common/common-types.h"
+#include "target.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+/* The one connection of the debugger.  */
+struct remote_connection
+{
+  char *buf = nullptr;
+  long buf_size = 0;
+  int starting_up = 0;
+  long explicit_packet_size = 0;
+  int cached_stop = 0;
+  int noack_mode = 0;
+  int extended = 0;
+  int non_stop = 0;
+  int async_active = 0;
+  int waiting_for_stop = 0;
+  int vcont_t = 0;
+  int vcont_r = 0;
+  int ctrlc_pending = 0;
+  struct serial_device *remote_desc = nullptr;
+  struct ptid general_thread {};
+  struct ptid continue_thread {};
+  int remote_traceframe_number = -1;
+  std::string last_pass_packet;
+  std::string last_program_signals_packet;
+  int last_sent_signal = 0;
+  int last_sent_step = 0;
+  std::string finished_object;
+  std::string finished_annex;
+  ULONGEST finished_offset = 0;
+  int use_threadinfo_query = 1;
+  int use_threadextra_query = 1;
+  CORE_ADDR remote_watch_data_address = 0;
+  int remote_stopped_by_watchpoint_p = 0;
+  /* Notifications received and not yet taken.  */
+  std::deque<std::string> notifications;
+};
+
+extern struct remote_connection remote_state;
+
+/* One raw register in the g packet.  */
+struct packet_reg
+{
+  int regnum;
+  LONGEST pnum;
+  long offset;
+  int in_g_packet;
+};
+
+struct remote_arch_layout
+{
+  long sizeof_g_packet;
+  std::vector<struct packet_reg> regs;
+  long remote_packet_size;
+  long actual_register_packet_size;
+};
+
+struct remote_arch_layout *remote_arch_layout_get (struct kezarch *arch);
+struct packet_reg *packet_reg_from_regnum (struct remote_arch_layout *layout,
+					   int regnum);
+struct packet_reg *packet_reg_from_pnum (struct remote_arch_layout *layout,
+					 LONGEST pnum);
+int remote_register_number_and_offset (struct kezarch *kezarch, int regnum,
+				       int *pnum, int *poffset);
+void remote_support_xml_add (const char *name);
+
+/* The only two ways the client touches the device.  */
+int remote_char_read (int timeout);
+void remote_bytes_write (const char *bytes, int length);
+
+/* TEXT with C escapes, for the debug log and the maintenance command.  */
+std::string remote_escape_text (const char *text, long length);
+
+/* Console output "O" from the stub: hex pairs.  */
+void remote_console_output (const char *hex);
+
+/* The device was lost: pop the remote target if it is pushed, and
+   forget the device.  */
+void remote_target_connection_lost (void);
+
+/* Registers the packet layer's commands and settings (called by
+   _initialize_remote).  */
+void remote_packet_layer_initialize (void);
+
+/* One "qXfer" read of OBJECT_NAME and ANNEX at OFFSET into READBUF
+   (a target_xfer_status).  */
+enum target_xfer_status remote_read_qxfer (const char *object_name,
+					   const char *annex,
+					   kez_byte *readbuf, ULONGEST offset,
+					   LONGEST len, ULONGEST *xfered_len,
+					   struct packet_config *config);
+/* One "qXfer" write of as much of WRITEBUF as fits in a packet.  */
+enum target_xfer_status remote_write_qxfer (const char *object_name,
+					    const char *annex,
+					    const kez_byte *writebuf,
+					    ULONGEST offset, LONGEST len,
+					    ULONGEST *xfered_len,
+					    struct packet_config *config);
+
+/* A line on the debug log under "set debug remote".  */
+void remote_log_line (const char *text);
+
+/* The modules' command registration, run by _initialize_remote.  */
+void remote_file_commands_initialize (void);
+void remote_fileio_initialize (void);
+
+extern struct cmd_list_element *remote_set_cmdlist;
+extern struct cmd_list_element *remote_show_cmdlist;
+
+#endif

@@ -1,0 +1,2574 @@
+/* The "remote" and "extended-remote" targets: opening and closing the
+   connection, the start-up sequence, threads, stop replies, registers,
+   memory, breakpoints and resumption over the packet layer.  */
+#include "defs.h"
+#include "remote.h"
+#include "remote-internal.h"
+#include "common/remote-hex.h"
+#include "common/signals.h"
+#include "common/thread-identity.h"
+#include "breakpoint.h"
+#include "cli/cli-cmds.h"
+#include "cli/cli-decode.h"
+#include "corefile.h"
+#include "exceptions.h"
+#include "extension.h"
+#include "inferior.h"
+#include "infrun.h"
+#include "init.h"
+#include "kezarch.h"
+#include "maint.h"
+#include "memory-map.h"
+#include "minsyms.h"
+#include "objfiles.h"
+#include "regcache.h"
+#include "serial.h"
+#include "target.h"
+#include "target-descriptions.h"
+#include "thread.h"
+#include "top.h"
+#include "ui-file.h"
+#include "utils.h"
+
+#include <libiberty.h>
+
+#include <algorithm>
+#include <poll.h>
+#include <string>
+#include <vector>
+
+static struct target_vector *remote_ops;
+static struct target_vector *extended_remote_ops;
+
+static char *remote_exec_file;
+
+/* The special identities: the stub's only thread when it has no thread
+   concept, a selection never sent, and any thread.  */
+static struct ptid magic_null_ptid;
+static struct ptid not_sent_ptid;
+static struct ptid any_thread_ptid;
+
+/* A stop reply waiting for the next wait (the start-up sequence and
+   "run" leave one).  */
+static std::string remote_pending_stop_text;
+
+/* ------------------------------------------------------------------ */
+/* Console output.  */
+
+void
+remote_console_output (const char *hex)
+{
+  std::string text;
+  for (const char *p = hex; p[0] != '\0' && p[1] != '\0'; p += 2)
+    {
+      if (!isxdigit ((unsigned char) p[0]) || !isxdigit ((unsigned char) p[1]))
+	break;
+      text += (char) ((hex_digit_value (p[0]) << 4) | hex_digit_value (p[1]));
+    }
+  stream_puts (text.c_str (), stdtarg_stream);
+  stream_flush (stdtarg_stream);
+}
+
+/* ------------------------------------------------------------------ */
+/* Thread identities on the wire.  */
+
+static int
+remote_multi_process_p (void)
+{
+  return packet_support_of (PACKET_multiprocess_feature) == PACKET_ENABLE;
+}
+
+static std::string
+hex_signed (long value)
+{
+  if (value < 0)
+    return string_printf ("-%lx", -value);
+  return string_printf ("%lx", value);
+}
+
+std::string
+remote_ptid_write (struct ptid ptid)
+{
+  std::string out;
+  if (remote_multi_process_p ())
+    out = "p" + hex_signed (ptid.pid) + ".";
+  out += hex_signed (ptid.lwp);
+  return out;
+}
+
+/* A hex number with an optional "-" sign; *END after it.  */
+static long
+hex_signed_parse (const char *text, const char **end)
+{
+  int negative = 0;
+  if (*text == '-')
+    {
+      negative = 1;
+      text++;
+    }
+  uint64_t value = 0;
+  const char *after = hex_number_parse (text, &value);
+  if (end != nullptr)
+    *end = after;
+  return negative ? -(long) value : (long) value;
+}
+
+struct ptid
+remote_ptid_read (const char *text, const char **end)
+{
+  if (*text == 'p')
+    {
+      const char *p;
+      long pid = hex_signed_parse (text + 1, &p);
+      if (*p != '.')
+	raise_error ("invalid remote ptid: %s", text);
+      long tid = hex_signed_parse (p + 1, &p);
+      if (end != nullptr)
+	*end = p;
+      return thread_id_make ((int) pid, (int) tid, 0);
+    }
+  const char *p;
+  long tid = hex_signed_parse (text, &p);
+  if (end != nullptr)
+    *end = p;
+  int pid = inferior_ptid.pid;
+  if (thread_id_equal (inferior_ptid, null_ptid))
+    pid = 42000;
+  return thread_id_make (pid, (int) tid, 0);
+}
+
+/* ------------------------------------------------------------------ */
+/* Selecting threads on the stub.  */
+
+static void
+stub_thread_select (struct ptid ptid, int general)
+{
+  struct ptid *state = general ? &remote_state.general_thread
+			       : &remote_state.continue_thread;
+  if (thread_id_equal (*state, ptid))
+    return;
+  std::string packet = general ? "Hg" : "Hc";
+  if (thread_id_equal (ptid, magic_null_ptid)
+      || thread_id_equal (ptid, any_thread_ptid))
+    packet += "0";
+  else if (thread_id_equal (ptid, minus_one_ptid))
+    packet += "-1";
+  else
+    packet += remote_ptid_write (ptid);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  *state = ptid;
+}
+
+/* ------------------------------------------------------------------ */
+/* Processes and threads.  */
+
+static struct inferior *
+remote_add_inferior (int fake_pid_p, int pid, int attached)
+{
+  struct inferior *inf = inferior_current ();
+  inferior_mark_appeared (inf, pid);
+  inf->attach_flag = attached;
+  inf->fake_pid_p = fake_pid_p;
+  return inf;
+}
+
+/* The thread named by the stop reply REPLY, or by "qC"; CURRENT when
+   neither names one.  */
+static struct ptid
+remote_current_thread (const char *reply, struct ptid current)
+{
+  if (reply != nullptr && reply[0] == 'T' && strlen (reply) > 3)
+    {
+      const char *p = reply + 3;
+      while (*p != '\0')
+	{
+	  if (strncmp (p, "thread:", 7) == 0)
+	    return remote_ptid_read (p + 7, nullptr);
+	  const char *semi = strchr (p, ';');
+	  if (semi == nullptr)
+	    break;
+	  p = semi + 1;
+	}
+    }
+  putpkt ("qC");
+  packet_receive (0);
+  const char *buf = remote_buffer ();
+  if (buf[0] == 'Q' && buf[1] == 'C')
+    return remote_ptid_read (buf + 2, nullptr);
+  return current;
+}
+
+static void
+remote_notice_new_inferior (struct ptid ptid, int running)
+{
+  if (ptid_in_thread_list (ptid))
+    {
+      if (is_exited (ptid))
+	thread_add (ptid);
+      return;
+    }
+  if (inferior_ptid.pid == ptid.pid && inferior_ptid.lwp == 0
+      && ptid_in_thread_list (inferior_ptid))
+    thread_ptid_change (inferior_ptid, ptid);
+  else if (thread_id_equal (inferior_ptid, magic_null_ptid)
+	   && ptid_in_thread_list (inferior_ptid))
+    thread_ptid_change (inferior_ptid, ptid);
+  else
+    {
+      if (find_inferior_pid (ptid.pid) == nullptr)
+	remote_add_inferior (!remote_multi_process_p (), ptid.pid, 0);
+      if (remote_state.starting_up)
+	thread_add_silent (ptid);
+      else
+	thread_add (ptid);
+    }
+  set_executing (ptid, running);
+  set_running (ptid, running);
+}
+
+/* Add the current inferior and its main thread, from REPLY when given.  */
+static void
+remote_add_current_inferior_and_thread (const char *reply)
+{
+  inferior_ptid = null_ptid;
+  struct ptid ptid = remote_current_thread (reply, magic_null_ptid);
+  int fake_pid_p = !remote_multi_process_p ();
+  if (thread_id_equal (ptid, magic_null_ptid))
+    fake_pid_p = 1;
+  inferior_ptid = ptid;
+  remote_add_inferior (fake_pid_p, ptid.pid, 0);
+  thread_add_silent (ptid);
+}
+
+static void
+remote_find_new_threads (struct target_vector *)
+{
+  if (remote_state.remote_desc == nullptr)
+    raise_error ("Command can only be used when connected to the remote "
+		 "target.");
+  if (!remote_state.use_threadinfo_query)
+    return;
+  putpkt ("qfThreadInfo");
+  packet_receive (0);
+  std::string reply = remote_buffer ();
+  if (reply.empty ())
+    {
+      remote_state.use_threadinfo_query = 0;
+      return;
+    }
+  while (reply[0] == 'm')
+    {
+      const char *p = reply.c_str () + 1;
+      while (*p != '\0')
+	{
+	  const char *end;
+	  struct ptid ptid = remote_ptid_read (p, &end);
+	  if (end == p)
+	    break;
+	  if (!thread_id_equal (ptid, null_ptid))
+	    remote_notice_new_inferior (ptid, 0);
+	  p = end;
+	  if (*p == ',')
+	    p++;
+	  else
+	    break;
+	}
+      putpkt ("qsThreadInfo");
+      packet_receive (0);
+      reply = remote_buffer ();
+    }
+}
+
+static int
+remote_thread_alive (struct target_vector *, struct ptid ptid)
+{
+  if (thread_id_equal (ptid, magic_null_ptid))
+    return 1;
+  if (ptid.pid != 0 && ptid.lwp == 0)
+    return 1;
+  std::string packet = "T" + remote_ptid_write (ptid);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  const char *buf = remote_buffer ();
+  return buf[0] == 'O' && buf[1] == 'K';
+}
+
+static char *
+remote_pid_to_str (struct target_vector *, struct ptid ptid)
+{
+  static char buf[64];
+  if (thread_id_equal (ptid, null_ptid)
+      || (ptid.lwp == 0 && remote_multi_process_p ()))
+    {
+      xsnprintf (buf, sizeof buf, "process %d", ptid.pid);
+      return buf;
+    }
+  if (ptid.lwp == 0)
+    return (char *) "Remote target";
+  if (thread_id_equal (ptid, magic_null_ptid))
+    return (char *) "Thread <main>";
+  if (remote_state.extended && remote_multi_process_p ())
+    xsnprintf (buf, sizeof buf, "Thread %d.%ld", ptid.pid, (long) ptid.lwp);
+  else
+    xsnprintf (buf, sizeof buf, "Thread %ld", (long) ptid.lwp);
+  return buf;
+}
+
+static char *
+remote_extra_thread_info (struct target_vector *, struct thread_record *tp)
+{
+  static char display[100];
+  if (remote_state.remote_desc == nullptr)
+    raise_internal_error (__FILE__, __LINE__, "%s",
+			  "remote_threads_extra_info");
+  if (thread_id_equal (tp->ptid, magic_null_ptid)
+      || (tp->ptid.pid != 0 && tp->ptid.lwp == 0))
+    return nullptr;
+  if (!remote_state.use_threadextra_query)
+    return nullptr;
+  std::string packet = "qThreadExtraInfo," + remote_ptid_write (tp->ptid);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  const char *buf = remote_buffer ();
+  if (buf[0] == '\0')
+    {
+      remote_state.use_threadextra_query = 0;
+      return nullptr;
+    }
+  size_t n = 0;
+  for (const char *p = buf; p[0] != '\0' && p[1] != '\0'
+			    && n < sizeof display - 1; p += 2)
+    {
+      if (!isxdigit ((unsigned char) p[0]) || !isxdigit ((unsigned char) p[1]))
+	break;
+      display[n++] = (char) ((hex_digit_value (p[0]) << 4)
+			     | hex_digit_value (p[1]));
+    }
+  display[n] = '\0';
+  return n > 0 ? display : nullptr;
+}
+
+/* ------------------------------------------------------------------ */
+/* Stop replies.  */
+
+struct stop_reply
+{
+  struct ptid ptid = null_ptid;
+  struct target_waitstatus ws {};
+  std::vector<std::pair<int, std::vector<kez_byte>>> regs;
+  int stopped_by_watchpoint = 0;
+  CORE_ADDR watch_data_address = 0;
+  int core = -1;
+};
+
+static void
+remote_parse_stop_reply (const char *buf, struct stop_reply *event)
+{
+  event->ws.kind = TARGET_WAITKIND_IGNORE;
+  event->ws.value.integer = 0;
+  struct kezarch *arch = target_kezarch_if_any ();
+  switch (buf[0])
+    {
+    case 'T':
+      {
+	const char *p = buf + 3;
+	while (*p != '\0')
+	  {
+	    const char *colon = strchr (p, ':');
+	    uint64_t pnum = 0;
+	    const char *after_num = hex_number_parse (p, &pnum);
+	    int is_register = after_num != p && strncmp (p, "awatch", 6) != 0
+			      && strncmp (p, "core", 4) != 0;
+	    if (is_register && *after_num == ':')
+	      {
+		if (arch == nullptr)
+		  raise_error ("Remote sent bad register number %s: %s\n"
+			       "Packet: '%s'\n",
+			       string_printf ("0x%lx", (long) pnum).c_str (),
+			       p, buf);
+		struct remote_arch_layout *layout
+		  = remote_arch_layout_get (arch);
+		struct packet_reg *reg = packet_reg_from_pnum (layout, pnum);
+		if (reg == nullptr)
+		  raise_error ("Remote sent bad register number %s: %s\n"
+			       "Packet: '%s'\n",
+			       string_printf ("0x%lx", (long) pnum).c_str (),
+			       p, buf);
+		int size = register_size (arch, reg->regnum);
+		std::vector<kez_byte> value (size);
+		p = after_num + 1;
+		int got = 0;
+		while (got < size && isxdigit ((unsigned char) p[0])
+		       && isxdigit ((unsigned char) p[1]))
+		  {
+		    value[got++] = (hex_digit_value (p[0]) << 4)
+				   | hex_digit_value (p[1]);
+		    p += 2;
+		  }
+		if (got < size)
+		  emit_warning ("Remote reply is too short: %s", buf);
+		else
+		  event->regs.emplace_back (reg->regnum, std::move (value));
+	      }
+	    else if (is_register && *after_num != ':')
+	      raise_error ("Malformed packet(b) (missing colon): %s\n"
+			   "Packet: '%s'\n", p, buf);
+	    else
+	      {
+		if (colon == nullptr)
+		  raise_error ("Malformed packet(a) (missing colon): %s\n"
+			       "Packet: '%s'\n", p, buf);
+		std::string name (p, colon - p);
+		p = colon + 1;
+		if (name == "thread")
+		  event->ptid = remote_ptid_read (p, &p);
+		else if (name == "watch" || name == "rwatch"
+			 || name == "awatch")
+		  {
+		    uint64_t addr = 0;
+		    p = hex_number_parse (p, &addr);
+		    event->stopped_by_watchpoint = 1;
+		    event->watch_data_address = addr;
+		  }
+		else if (name == "library")
+		  {
+		    event->ws.kind = TARGET_WAITKIND_LOADED;
+		    const char *semi = strchr (p, ';');
+		    p = semi != nullptr ? semi : p + strlen (p);
+		  }
+		else if (name == "replaylog")
+		  {
+		    event->ws.kind = TARGET_WAITKIND_NO_HISTORY;
+		    const char *semi = strchr (p, ';');
+		    p = semi != nullptr ? semi : p + strlen (p);
+		  }
+		else if (name == "core")
+		  {
+		    uint64_t core = 0;
+		    p = hex_number_parse (p, &core);
+		    event->core = (int) core;
+		  }
+		else
+		  {
+		    const char *semi = strchr (p, ';');
+		    p = semi != nullptr ? semi : p + strlen (p);
+		  }
+	      }
+	    if (*p != ';')
+	      raise_error ("Remote register badly formatted: %s\nhere: %s",
+			   buf, p);
+	    p++;
+	  }
+	if (event->ws.kind == TARGET_WAITKIND_IGNORE)
+	  {
+	    event->ws.kind = TARGET_WAITKIND_STOPPED;
+	    event->ws.value.sig
+	      = signal_from_host ((hex_digit_value (buf[1]) << 4)
+				  | hex_digit_value (buf[2]));
+	  }
+	break;
+      }
+    case 'S':
+      event->ws.kind = TARGET_WAITKIND_STOPPED;
+      event->ws.value.sig
+	= signal_from_host ((hex_digit_value (buf[1]) << 4)
+			    | hex_digit_value (buf[2]));
+      break;
+    case 'W':
+    case 'X':
+      {
+	uint64_t value = 0;
+	const char *p = hex_number_parse (buf + 1, &value);
+	if (buf[0] == 'W')
+	  {
+	    event->ws.kind = TARGET_WAITKIND_EXITED;
+	    event->ws.value.integer = (int) value;
+	  }
+	else
+	  {
+	    event->ws.kind = TARGET_WAITKIND_SIGNALLED;
+	    event->ws.value.sig
+	      = value < KEZ_SIGNAL_COUNT ? signal_from_host ((int) value) : 143;
+	  }
+	int pid = inferior_ptid.pid;
+	if (*p == ';')
+	  {
+	    p++;
+	    if (*p == '\0')
+	      ;
+	    else if (strncmp (p, "process:", 8) == 0)
+	      {
+		uint64_t upid = 0;
+		const char *end = hex_number_parse (p + 8, &upid);
+		if (*end != '\0' && *end != ';')
+		  raise_error ("unknown stop reply packet: %s", buf);
+		pid = (int) upid;
+	      }
+	    else
+	      raise_error ("unknown stop reply packet: %s", buf);
+	  }
+	else if (*p != '\0')
+	  raise_error ("unknown stop reply packet: %s", buf);
+	event->ptid = thread_id_from_pid (pid);
+	break;
+      }
+    default:
+      break;
+    }
+}
+
+static struct ptid
+remote_process_stop_reply (struct stop_reply *event,
+			   struct target_waitstatus *status)
+{
+  struct ptid ptid = event->ptid;
+  *status = event->ws;
+  if (thread_id_equal (ptid, null_ptid))
+    ptid = inferior_ptid;
+  if (status->kind != TARGET_WAITKIND_EXITED
+      && status->kind != TARGET_WAITKIND_SIGNALLED)
+    {
+      remote_notice_new_inferior (ptid, 0);
+      if (!event->regs.empty ())
+	{
+	  struct regcache *regcache = regcache_for_ptid (ptid);
+	  for (auto &r : event->regs)
+	    regcache_raw_supply (regcache, r.first, r.second.data ());
+	}
+      remote_state.remote_stopped_by_watchpoint_p
+	= event->stopped_by_watchpoint;
+      remote_state.remote_watch_data_address = event->watch_data_address;
+    }
+  return ptid;
+}
+
+/* The parser, for tests.  */
+void
+remote_stop_reply_parse_for_test (const char *text, int *kind, int *value,
+				  struct ptid *ptid, int *nregs, int *core,
+				  CORE_ADDR *watch)
+{
+  struct stop_reply event;
+  remote_parse_stop_reply (text, &event);
+  *kind = event.ws.kind;
+  *value = event.ws.value.integer;
+  *ptid = event.ptid;
+  *nregs = (int) event.regs.size ();
+  *core = event.core;
+  *watch = event.stopped_by_watchpoint ? event.watch_data_address : 0;
+}
+
+/* ------------------------------------------------------------------ */
+/* Waiting.  */
+
+/* Wait until the stub sends something, turning the user's interrupts
+   into the interrupt sequence: the first stops the program, the second
+   offers to give up.  */
+static void
+remote_wait_for_input (void)
+{
+  int interrupts = 0;
+  int waited_ms = 0;
+  while (1)
+    {
+      struct serial_device *dev = remote_state.remote_desc;
+      if (dev == nullptr || dev->bufcnt != 0 || dev->fd < 0)
+	return;
+      struct pollfd pfd = { dev->fd, POLLIN, 0 };
+      int n = poll (&pfd, 1, 100);
+      if (n > 0 || (n < 0 && errno != EINTR))
+	return;
+      waited_ms += 100;
+      if (watchdog > 0 && waited_ms >= watchdog * 1000)
+	return;
+      if (!quit_requested ())
+	continue;
+      quit_flag_clear ();
+      if (interrupts++ == 0)
+	{
+	  remote_log_line ("async_remote_interrupt called\n");
+	  current_target.to_stop (&current_target, inferior_ptid);
+	  continue;
+	}
+      remote_log_line ("async_remote_interrupt_twice called\n");
+      target_terminal_ours ();
+      if (ask_user ("Interrupted while waiting for the program.\n"
+		    "Give up (and stop debugging it)? "))
+	{
+	  remote_target_connection_lost ();
+	  raise_quit ();
+	}
+      target_terminal_inferior ();
+    }
+}
+
+static struct ptid
+remote_wait (struct target_vector *, struct ptid, struct target_waitstatus *status,
+	     int options)
+{
+  while (1)
+    {
+      status->kind = TARGET_WAITKIND_IGNORE;
+      status->value.integer = 0;
+      std::string reply;
+      if (remote_state.cached_stop)
+	{
+	  remote_state.cached_stop = 0;
+	  reply = remote_pending_stop_text.empty () ? remote_buffer ()
+						    : remote_pending_stop_text;
+	  remote_pending_stop_text.clear ();
+	}
+      else
+	{
+	  int is_notif = 0;
+	  remote_wait_for_input ();
+	  int n = getpkt_or_notif_sane_1 (1, 0, &is_notif);
+	  if (n < 0)
+	    {
+	      if (options != 0)
+		return minus_one_ptid;
+	      continue;
+	    }
+	  if (is_notif)
+	    return minus_one_ptid;
+	  reply = remote_buffer ();
+	}
+
+      remote_state.remote_stopped_by_watchpoint_p = 0;
+      remote_state.waiting_for_stop = 0;
+      if (reply[0] != 'F' && reply[0] != 'O')
+	remote_state.ctrlc_pending = 0;
+
+      struct stop_reply event;
+      switch (reply[0])
+	{
+	case 'E':
+	  emit_warning ("Remote failure reply: %s", reply.c_str ());
+	  status->kind = TARGET_WAITKIND_STOPPED;
+	  status->value.sig = 0;
+	  break;
+	case 'F':
+	  remote_fileio_request (reply.c_str (), remote_state.ctrlc_pending);
+	  remote_state.ctrlc_pending = 0;
+	  break;
+	case 'T':
+	case 'S':
+	case 'X':
+	case 'W':
+	  remote_parse_stop_reply (reply.c_str (), &event);
+	  {
+	    struct ptid ptid = remote_process_stop_reply (&event, status);
+	    if (status->kind == TARGET_WAITKIND_EXITED
+		|| status->kind == TARGET_WAITKIND_SIGNALLED)
+	      remote_state.general_thread = minus_one_ptid;
+	    else
+	      remote_state.general_thread = ptid;
+	    return ptid;
+	  }
+	case 'O':
+	  remote_console_output (reply.c_str () + 1);
+	  remote_state.waiting_for_stop = 1;
+	  break;
+	case '\0':
+	  if (remote_state.last_sent_signal != 0)
+	    {
+	      current_target.to_terminal_ours_for_output (&current_target);
+	      stdout_printf ("Can't send signals to this remote system.  "
+			     "%s not sent.\n",
+			     signal_name (remote_state.last_sent_signal));
+	      remote_state.last_sent_signal = 0;
+	      target_terminal_inferior ();
+	      putpkt (remote_state.last_sent_step ? "s" : "c");
+	      remote_state.waiting_for_stop = 1;
+	      break;
+	    }
+	  /* Fall through.  */
+	default:
+	  emit_warning ("Invalid remote reply: %s", reply.c_str ());
+	  remote_state.waiting_for_stop = 1;
+	  break;
+	}
+      if (status->kind != TARGET_WAITKIND_IGNORE)
+	{
+	  remote_state.general_thread = inferior_ptid;
+	  return inferior_ptid;
+	}
+      if (options != 0)
+	return minus_one_ptid;
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* Resumption.  */
+
+static void
+remote_vcont_probe (void)
+{
+  putpkt ("vCont?");
+  packet_receive (0);
+  const char *buf = remote_buffer ();
+  if (strncmp (buf, "vCont", 5) == 0)
+    {
+      int c = 0, C = 0, s = 0, S = 0;
+      remote_state.vcont_t = 0;
+      remote_state.vcont_r = 0;
+      for (const char *p = buf + 5; *p == ';';)
+	{
+	  p++;
+	  if (*p == 'c' && (p[1] == ';' || p[1] == '\0'))
+	    c = 1;
+	  else if (*p == 'C' && (p[1] == ';' || p[1] == '\0'))
+	    C = 1;
+	  else if (*p == 's' && (p[1] == ';' || p[1] == '\0'))
+	    s = 1;
+	  else if (*p == 'S' && (p[1] == ';' || p[1] == '\0'))
+	    S = 1;
+	  else if (*p == 't' && (p[1] == ';' || p[1] == '\0'))
+	    remote_state.vcont_t = 1;
+	  else if (*p == 'r' && (p[1] == ';' || p[1] == '\0'))
+	    remote_state.vcont_r = 1;
+	  p = strchr (p, ';');
+	  if (p == nullptr)
+	    break;
+	}
+      if (!(c && C && s && S))
+	buf = "";
+    }
+  packet_ok (buf, &remote_protocol_packets[PACKET_vCont]);
+}
+
+static int
+remote_vcont_resume (struct ptid ptid, int step, int siggnal)
+{
+  if (packet_support_of (PACKET_vCont) == PACKET_SUPPORT_UNKNOWN)
+    remote_vcont_probe ();
+  if (packet_support_of (PACKET_vCont) == PACKET_DISABLE)
+    return 0;
+  std::string packet = "vCont";
+  int host_sig = siggnal != 0 ? signal_to_host_checked (siggnal) : 0;
+  std::string action;
+  if (step && siggnal != 0)
+    action = string_printf (";S%02x", host_sig);
+  else if (step)
+    action = ";s";
+  else if (siggnal != 0)
+    action = string_printf (";C%02x", host_sig);
+  else
+    action = ";c";
+  if (thread_id_equal (ptid, magic_null_ptid)
+      || thread_id_equal (inferior_ptid, magic_null_ptid))
+    packet += action;
+  else if (thread_id_equal (ptid, minus_one_ptid) || ptid.lwp == 0)
+    {
+      if (step || siggnal != 0)
+	packet += action + ":" + remote_ptid_write (inferior_ptid);
+      packet += ";c";
+    }
+  else
+    packet += action + ":" + remote_ptid_write (ptid);
+  putpkt (packet.c_str ());
+  return 1;
+}
+
+static void
+show_remote_exec_file (struct ui_file *file, int, struct cmd_list_element *,
+		       const char *)
+{
+  stream_printf_paged (file, "The remote pathname for \"run\" is \"%s\".\n",
+		       remote_exec_file != nullptr ? remote_exec_file : "");
+}
+
+/* "set remote range-stepping".  */
+static int use_range_stepping = 1;
+
+static void
+set_range_stepping (char *, int, struct cmd_list_element *)
+{
+  if (!use_range_stepping || remote_state.remote_desc == nullptr)
+    return;
+  if (packet_support_of (PACKET_vCont) == PACKET_SUPPORT_UNKNOWN)
+    remote_vcont_probe ();
+  if (packet_support_of (PACKET_vCont) != PACKET_ENABLE
+      || !remote_state.vcont_r)
+    emit_warning ("Range stepping is not supported by the current target");
+}
+
+static void
+show_range_stepping (struct ui_file *file, int, struct cmd_list_element *,
+		     const char *value)
+{
+  stream_printf_paged (file, "Debugger's willingness to use range stepping "
+		       "is %s.\n", value);
+}
+
+static void
+remote_resume (struct target_vector *, struct ptid ptid, int step,
+	       int siggnal)
+{
+  remote_state.last_sent_signal = siggnal;
+  remote_state.last_sent_step = step;
+  if (!remote_vcont_resume (ptid, step, siggnal))
+    {
+      if (thread_id_equal (ptid, minus_one_ptid))
+	stub_thread_select (any_thread_ptid, 0);
+      else
+	stub_thread_select (ptid, 0);
+      std::string packet;
+      if (siggnal != 0)
+	packet = string_printf ("%c%02x", step ? 'S' : 'C',
+				signal_to_host_checked (siggnal));
+      else
+	packet = step ? "s" : "c";
+      putpkt (packet.c_str ());
+    }
+  remote_state.waiting_for_stop = 1;
+}
+
+static void
+remote_stop (struct target_vector *, struct ptid)
+{
+  remote_log_line ("remote_stop called\n");
+  remote_state.ctrlc_pending = 1;
+  if (!remote_state.cached_stop)
+    interrupt_sequence_send ();
+}
+
+/* ------------------------------------------------------------------ */
+/* Registers.  */
+
+static void
+set_general_thread_for (struct ptid ptid)
+{
+  stub_thread_select (ptid, 1);
+}
+
+static int
+fetch_register_using_p (struct regcache *regcache, struct packet_reg *reg)
+{
+  if (packet_support_of (PACKET_p) == PACKET_DISABLE || reg->pnum == -1)
+    return 0;
+  std::string packet = string_printf ("p%lx", (long) reg->pnum);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  const char *buf = remote_buffer ();
+  switch (packet_ok (buf, &remote_protocol_packets[PACKET_p]))
+    {
+    case PACKET_OK:
+      break;
+    case PACKET_UNKNOWN:
+      return 0;
+    case PACKET_ERROR:
+      raise_error ("Could not fetch register \"%s\"; remote failure reply "
+		   "'%s'",
+		   kezarch_register_name (regcache_arch_of (regcache),
+					  reg->regnum),
+		   buf);
+    }
+  struct kezarch *arch = regcache_arch_of (regcache);
+  int size = register_size (arch, reg->regnum);
+  if (buf[0] == 'x')
+    {
+      regcache_raw_supply (regcache, reg->regnum, nullptr);
+      return 1;
+    }
+  std::vector<kez_byte> value (size);
+  long len = (long) strlen (buf);
+  if (len > 2L * size)
+    raise_error ("Remote register reply for \"%s\" is longer than the "
+		 "register",
+		 kezarch_register_name (arch, reg->regnum));
+  if (len % 2 != 0 || len < 2L * size)
+    raise_error ("fetch_register_using_p returned bad register value: %s",
+		 buf);
+  for (int i = 0; i < size; i++)
+    {
+      if (!isxdigit ((unsigned char) buf[2 * i])
+	  || !isxdigit ((unsigned char) buf[2 * i + 1]))
+	raise_error ("Reply contains invalid hex digit %d", buf[2 * i]);
+      value[i] = (hex_digit_value (buf[2 * i]) << 4)
+		 | hex_digit_value (buf[2 * i + 1]);
+    }
+  regcache_raw_supply (regcache, reg->regnum, value.data ());
+  return 1;
+}
+
+static void
+remote_fetch_g (struct regcache *regcache)
+{
+  struct kezarch *arch = regcache_arch_of (regcache);
+  struct remote_arch_layout *layout = remote_arch_layout_get (arch);
+  putpkt ("g");
+  int n = packet_receive (0);
+  std::string reply = remote_buffer ();
+  while (1)
+    {
+      /* A failed receive leaves "timeout": the stub did not answer.  */
+      if (n < 0 || reply[0] == 'E')
+	raise_error ("Remote failure reply: %s", reply.c_str ());
+      if (isxdigit ((unsigned char) reply[0]) || reply[0] == 'x')
+	break;
+      remote_log_line ("Bad register packet; fetching a new packet\n");
+      n = packet_receive (0);
+      reply = remote_buffer ();
+    }
+  long len = (long) reply.size ();
+  if (len % 2 != 0)
+    raise_error ("Remote 'g' packet reply is of odd length: %s",
+		 reply.c_str ());
+  if (len > 2 * layout->sizeof_g_packet)
+    raise_error ("Remote 'g' packet reply is too long: %s", reply.c_str ());
+  if (layout->actual_register_packet_size == 0)
+    layout->actual_register_packet_size = len;
+  std::vector<kez_byte> regs (layout->sizeof_g_packet, 0);
+  std::vector<char> unavailable (layout->sizeof_g_packet, 1);
+  for (long i = 0; i < len / 2; i++)
+    {
+      char a = reply[2 * i], b = reply[2 * i + 1];
+      if (a == 'x' && b == 'x')
+	continue;
+      if (!isxdigit ((unsigned char) a) || !isxdigit ((unsigned char) b))
+	raise_error ("Reply contains invalid hex digit %d", a);
+      regs[i] = (hex_digit_value (a) << 4) | hex_digit_value (b);
+      unavailable[i] = 0;
+    }
+  for (auto &r : layout->regs)
+    {
+      if (!r.in_g_packet)
+	continue;
+      int size = register_size (arch, r.regnum);
+      if (r.offset + size > len / 2)
+	{
+	  /* Not in the reply: ask for it alone, else it is unavailable.  */
+	  if (!fetch_register_using_p (regcache, &r))
+	    regcache_raw_supply (regcache, r.regnum, nullptr);
+	  continue;
+	}
+      if (unavailable[r.offset])
+	regcache_raw_supply (regcache, r.regnum, nullptr);
+      else
+	regcache_raw_supply (regcache, r.regnum, &regs[r.offset]);
+    }
+}
+
+static void
+remote_fetch_registers (struct target_vector *, struct regcache *regcache,
+			int regnum)
+{
+  set_general_thread_for (regcache_ptid (regcache));
+  struct kezarch *arch = regcache_arch_of (regcache);
+  struct remote_arch_layout *layout = remote_arch_layout_get (arch);
+  if (regnum >= 0)
+    {
+      struct packet_reg *reg = packet_reg_from_regnum (layout, regnum);
+      if (reg == nullptr)
+	return;
+      if (fetch_register_using_p (regcache, reg))
+	return;
+      remote_fetch_g (regcache);
+      return;
+    }
+  remote_fetch_g (regcache);
+}
+
+/* Unless "P" is known to work, a store may fall back to "G", which
+   sends every register of the g packet: read them all first so that the
+   stub gets its own values back rather than zeros.  */
+static void
+remote_prepare_to_store (struct target_vector *, struct regcache *regcache)
+{
+  if (packet_support_of (PACKET_P) == PACKET_ENABLE)
+    return;
+  struct kezarch *arch = regcache_arch_of (regcache);
+  struct remote_arch_layout *layout = remote_arch_layout_get (arch);
+  std::vector<kez_byte> scratch;
+  for (auto &r : layout->regs)
+    if (r.in_g_packet
+	&& regcache_register_status (regcache, r.regnum) == REG_UNKNOWN)
+      {
+	scratch.resize (register_size (arch, r.regnum));
+	regcache_raw_read (regcache, r.regnum, scratch.data ());
+      }
+}
+
+static int
+store_register_using_P (struct regcache *regcache, struct packet_reg *reg)
+{
+  if (packet_support_of (PACKET_P) == PACKET_DISABLE || reg->pnum == -1)
+    return 0;
+  struct kezarch *arch = regcache_arch_of (regcache);
+  int size = register_size (arch, reg->regnum);
+  std::vector<kez_byte> value (size);
+  regcache_raw_collect (regcache, reg->regnum, value.data ());
+  std::string packet = string_printf ("P%lx=", (long) reg->pnum);
+  std::vector<char> hex (2 * size + 1);
+  bytes_to_hex (value.data (), hex.data (), size);
+  packet += hex.data ();
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  const char *buf = remote_buffer ();
+  switch (packet_ok (buf, &remote_protocol_packets[PACKET_P]))
+    {
+    case PACKET_OK:
+      return 1;
+    case PACKET_ERROR:
+      raise_error ("Could not write register \"%s\"; remote failure reply "
+		   "'%s'", kezarch_register_name (arch, reg->regnum), buf);
+    case PACKET_UNKNOWN:
+      return 0;
+    }
+  return 0;
+}
+
+static void
+remote_store_registers (struct target_vector *, struct regcache *regcache,
+			int regnum)
+{
+  set_general_thread_for (regcache_ptid (regcache));
+  struct kezarch *arch = regcache_arch_of (regcache);
+  struct remote_arch_layout *layout = remote_arch_layout_get (arch);
+  if (regnum >= 0)
+    {
+      struct packet_reg *reg = packet_reg_from_regnum (layout, regnum);
+      if (reg != nullptr && store_register_using_P (regcache, reg))
+	return;
+    }
+  /* The whole block: first what the stub has, then our values over it.  */
+  std::vector<kez_byte> regs (layout->sizeof_g_packet, 0);
+  for (auto &r : layout->regs)
+    if (r.in_g_packet)
+      regcache_raw_collect (regcache, r.regnum, &regs[r.offset]);
+  std::string packet = "G";
+  std::vector<char> hex (2 * regs.size () + 1);
+  bytes_to_hex (regs.data (), hex.data (), (int) regs.size ());
+  packet += hex.data ();
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  if (packet_reply_classify (remote_buffer ()) == PACKET_ERROR)
+    raise_error ("Could not write registers; remote failure reply '%s'",
+		 remote_buffer ());
+}
+
+/* ------------------------------------------------------------------ */
+/* Memory.  */
+
+static enum target_xfer_status
+remote_read_bytes (CORE_ADDR memaddr, kez_byte *myaddr, ULONGEST len,
+		   ULONGEST *xfered_len)
+{
+  long max_buf_size = memory_read_packet_size ();
+  long todo = std::min ((long) len, max_buf_size / 2);
+  if (todo <= 0)
+    return TARGET_XFER_EOF;
+  std::string packet = string_printf ("m%llx,%lx",
+				      (unsigned long long)
+				      packet_address_mask (memaddr), todo);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  const char *buf = remote_buffer ();
+  if (buf[0] == 'E' && isxdigit ((unsigned char) buf[1])
+      && isxdigit ((unsigned char) buf[2]) && buf[3] == '\0')
+    return TARGET_XFER_E_IO;
+  long n = 0;
+  while (n < todo && isxdigit ((unsigned char) buf[2 * n])
+	 && isxdigit ((unsigned char) buf[2 * n + 1]))
+    {
+      myaddr[n] = (hex_digit_value (buf[2 * n]) << 4)
+		  | hex_digit_value (buf[2 * n + 1]);
+      n++;
+    }
+  if (buf[2 * n] != '\0' && n < todo)
+    raise_error ("Reply contains invalid hex digit %d", buf[2 * n]);
+  if (n == 0)
+    return TARGET_XFER_E_IO;
+  *xfered_len = n;
+  return TARGET_XFER_OK;
+}
+
+/* Learn whether the stub takes binary writes: an empty "X" write.  */
+static void
+remote_check_binary_download (CORE_ADDR addr)
+{
+  if (packet_support_of (PACKET_X) != PACKET_SUPPORT_UNKNOWN)
+    return;
+  std::string packet = string_printf ("X%llx,0:", (unsigned long long) addr);
+  putpkt_counted (packet.data (), (int) packet.size ());
+  packet_receive (0);
+  if (remote_buffer ()[0] == '\0')
+    {
+      remote_log_line ("binary downloading NOT supported by target\n");
+      remote_protocol_packets[PACKET_X].support = PACKET_DISABLE;
+    }
+  else
+    {
+      remote_log_line ("binary downloading supported by target\n");
+      remote_protocol_packets[PACKET_X].support = PACKET_ENABLE;
+    }
+}
+
+static enum target_xfer_status
+remote_write_bytes (CORE_ADDR memaddr, const kez_byte *myaddr, ULONGEST len,
+		    ULONGEST *xfered_len)
+{
+  if (len == 0)
+    return TARGET_XFER_EOF;
+  remote_check_binary_download (memaddr);
+  int binary = packet_support_of (PACKET_X) == PACKET_ENABLE;
+  CORE_ADDR addr = packet_address_mask (memaddr);
+  std::string header = string_printf ("%c%llx,", binary ? 'X' : 'M',
+				      (unsigned long long) addr);
+  long room = memory_write_packet_size () - 6 - (long) header.size ();
+  long todo;
+  if (binary)
+    {
+      todo = std::min ((long) len, room);
+      room -= hex_number_length (todo);
+      todo = std::min (todo, room);
+    }
+  else
+    {
+      todo = std::min ((long) len, room / 2);
+      room -= hex_number_length (todo);
+      todo = std::min (todo, room / 2);
+    }
+  if (todo <= 0)
+    raise_internal_error (__FILE__, __LINE__, "%s",
+			  "minimum packet size too small to write data");
+  /* End a partial write on a 16-byte boundary.  */
+  if (todo > 32 && todo < (long) len)
+    todo = (long) (((memaddr + todo) & ~(CORE_ADDR) 0xf) - memaddr);
+
+  std::string payload;
+  if (binary)
+    {
+      std::vector<kez_byte> out (room + 1);
+      int consumed = 0;
+      int out_len = binary_escape (myaddr, (int) todo, out.data (),
+				   &consumed, (int) room);
+      if (consumed < todo && consumed > 32)
+	{
+	  /* Fewer fitted than planned: end on a 16-byte boundary.  */
+	  long aligned = (long) (((memaddr + consumed) & ~(CORE_ADDR) 0xf)
+				 - memaddr);
+	  if (aligned > 0)
+	    out_len = binary_escape (myaddr, (int) aligned, out.data (),
+				     &consumed, (int) room);
+	}
+      payload.assign ((const char *) out.data (), out_len);
+      if (consumed < todo)
+	{
+	  /* The count keeps its width: zero-padded.  */
+	  int width = hex_number_length (todo);
+	  todo = consumed;
+	  std::string packet = header + string_printf ("%0*lx:", width, todo)
+			       + payload;
+	  putpkt_counted (packet.data (), (int) packet.size ());
+	  packet_receive (0);
+	  if (remote_buffer ()[0] == 'E')
+	    return TARGET_XFER_E_IO;
+	  *xfered_len = todo;
+	  return TARGET_XFER_OK;
+	}
+    }
+  else
+    {
+      std::vector<char> hex (2 * todo + 1);
+      bytes_to_hex (myaddr, hex.data (), (int) todo);
+      payload = hex.data ();
+    }
+  std::string packet = header + string_printf ("%lx:", todo) + payload;
+  putpkt_counted (packet.data (), (int) packet.size ());
+  packet_receive (0);
+  if (remote_buffer ()[0] == 'E')
+    return TARGET_XFER_E_IO;
+  *xfered_len = todo;
+  return TARGET_XFER_OK;
+}
+
+/* qXfer: read a slice of OBJECT/ANNEX.  */
+enum target_xfer_status
+remote_read_qxfer (const char *object_name, const char *annex,
+		   kez_byte *readbuf, ULONGEST offset, LONGEST len,
+		   ULONGEST *xfered_len, struct packet_config *config)
+{
+  if (packet_config_support (config) == PACKET_DISABLE)
+    return TARGET_XFER_E_IO;
+  if (remote_state.finished_object == object_name
+      && remote_state.finished_annex == (annex ? annex : "")
+      && remote_state.finished_offset == offset)
+    return TARGET_XFER_EOF;
+  remote_state.finished_object.clear ();
+  long n = std::min ((LONGEST) get_remote_packet_size () - 5, len);
+  std::string packet = string_printf ("qXfer:%s:read:%s:%llx,%lx",
+				      object_name, annex ? annex : "",
+				      (unsigned long long) offset, n);
+  putpkt (packet.c_str ());
+  int length = packet_receive (0);
+  if (length < 0
+      || packet_ok (remote_buffer (), config) != PACKET_OK)
+    return TARGET_XFER_E_IO;
+  char *buf = remote_buffer ();
+  if (buf[0] != 'l' && buf[0] != 'm')
+    raise_error ("Unknown remote qXfer reply: %s", buf);
+  if (buf[0] == 'm' && length == 1)
+    raise_error ("Remote qXfer reply contained no data.");
+  int got = binary_unescape ((const kez_byte *) buf + 1, length - 1, readbuf,
+			     (int) n);
+  if (buf[0] == 'l' && offset + got > 0)
+    {
+      remote_state.finished_object = object_name;
+      remote_state.finished_annex = annex ? annex : "";
+      remote_state.finished_offset = offset + got;
+    }
+  if (got == 0)
+    return TARGET_XFER_EOF;
+  *xfered_len = got;
+  return TARGET_XFER_OK;
+}
+
+/* qXfer: write a slice of OBJECT/ANNEX; as much of WRITEBUF as fits in
+   one packet.  */
+enum target_xfer_status
+remote_write_qxfer (const char *object_name, const char *annex,
+		    const kez_byte *writebuf, ULONGEST offset, LONGEST len,
+		    ULONGEST *xfered_len, struct packet_config *config)
+{
+  if (packet_config_support (config) == PACKET_DISABLE)
+    return TARGET_XFER_E_IO;
+  std::string packet = string_printf ("qXfer:%s:write:%s:%llx:", object_name,
+				      annex ? annex : "",
+				      (unsigned long long) offset);
+  long room = memory_write_packet_size () - (long) packet.size () - 1;
+  if (room <= 0)
+    return TARGET_XFER_E_IO;
+  std::vector<kez_byte> out (room);
+  int consumed = 0;
+  int out_len = binary_escape (writebuf, (int) std::min (len, (LONGEST) room),
+			       out.data (), &consumed, (int) room);
+  packet.append ((const char *) out.data (), out_len);
+  putpkt_counted (packet.data (), (int) packet.size ());
+  if (packet_receive (0) < 0
+      || packet_ok (remote_buffer (), config) != PACKET_OK)
+    return TARGET_XFER_E_IO;
+  uint64_t written = 0;
+  const char *buf = remote_buffer ();
+  const char *end = hex_number_parse (buf, &written);
+  if (end == buf || *end != '\0' || written > (uint64_t) consumed)
+    return TARGET_XFER_E_IO;
+  if (written == 0)
+    return TARGET_XFER_EOF;
+  *xfered_len = written;
+  return TARGET_XFER_OK;
+}
+
+static enum target_xfer_status
+remote_xfer_partial (struct target_vector *ops, enum target_object object,
+		     const char *annex, kez_byte *readbuf,
+		     const kez_byte *writebuf, ULONGEST offset, ULONGEST len,
+		     ULONGEST *xfered_len)
+{
+  (void) ops;
+  if (remote_state.remote_desc == nullptr)
+    return TARGET_XFER_E_IO;
+  switch (object)
+    {
+    case TARGET_OBJECT_MEMORY:
+    case TARGET_OBJECT_RAW_MEMORY:
+    case TARGET_OBJECT_STACK_MEMORY:
+    case TARGET_OBJECT_CODE_MEMORY:
+      set_general_thread_for (inferior_ptid);
+      if (writebuf != nullptr)
+	return remote_write_bytes (offset, writebuf, len, xfered_len);
+      return remote_read_bytes (offset, readbuf, len, xfered_len);
+    default:
+      break;
+    }
+
+  /* Of the other objects only these can be written.  */
+  if (writebuf != nullptr)
+    switch (object)
+      {
+      case TARGET_OBJECT_SPU:
+	return remote_write_qxfer ("spu", annex, writebuf, offset, len,
+				   xfered_len,
+				   &remote_protocol_packets
+				     [PACKET_qXfer_spu_write]);
+      case TARGET_OBJECT_SIGINFO:
+	return remote_write_qxfer ("siginfo", annex, writebuf, offset, len,
+				   xfered_len,
+				   &remote_protocol_packets
+				     [PACKET_qXfer_siginfo_write]);
+      default:
+	return TARGET_XFER_E_IO;
+      }
+
+  switch (object)
+    {
+    case TARGET_OBJECT_SPU:
+      return remote_read_qxfer ("spu", annex, readbuf, offset, len,
+				xfered_len,
+				&remote_protocol_packets[PACKET_qXfer_spu_read]);
+    case TARGET_OBJECT_AUXV:
+      return remote_read_qxfer ("auxv", annex, readbuf, offset, len,
+				xfered_len,
+				&remote_protocol_packets[PACKET_qXfer_auxv]);
+    case TARGET_OBJECT_FEATURES:
+      return remote_read_qxfer ("features", annex, readbuf, offset, len,
+				xfered_len,
+				&remote_protocol_packets
+				  [PACKET_qXfer_features]);
+    case TARGET_OBJECT_LIBRARIES:
+      return remote_read_qxfer ("libraries", annex, readbuf, offset, len,
+				xfered_len,
+				&remote_protocol_packets
+				  [PACKET_qXfer_libraries]);
+    case TARGET_OBJECT_MEMORY_MAP:
+      return remote_read_qxfer ("memory-map", annex, readbuf, offset, len,
+				xfered_len,
+				&remote_protocol_packets
+				  [PACKET_qXfer_memory_map]);
+    case TARGET_OBJECT_OSDATA:
+      return remote_read_qxfer ("osdata", annex, readbuf, offset, len,
+				xfered_len,
+				&remote_protocol_packets
+				  [PACKET_qXfer_osdata]);
+    case TARGET_OBJECT_THREADS:
+      return remote_read_qxfer ("threads", annex, readbuf, offset, len,
+				xfered_len,
+				&remote_protocol_packets
+				  [PACKET_qXfer_threads]);
+    case TARGET_OBJECT_SIGINFO:
+      return remote_read_qxfer ("siginfo", annex, readbuf, offset, len,
+				xfered_len,
+				&remote_protocol_packets
+				  [PACKET_qXfer_siginfo_read]);
+    default:
+      return TARGET_XFER_E_IO;
+    }
+}
+
+/* The stub's memory map, read whole; none when the stub has none.  */
+static struct mem_region_vector *
+remote_memory_map (struct target_vector *ops)
+{
+  char *text = target_read_object_text (ops, TARGET_OBJECT_MEMORY_MAP,
+					nullptr);
+  if (text == nullptr)
+    return nullptr;
+  struct mem_region_vector *result = memory_map_parse (text);
+  mem_free (text);
+  return result;
+}
+
+/* ------------------------------------------------------------------ */
+/* Breakpoints.  */
+
+static int
+remote_insert_breakpoint (struct target_vector *self, struct kezarch *arch,
+			  struct bp_target_info *bp)
+{
+  if (packet_support_of (PACKET_Z0) != PACKET_DISABLE)
+    {
+      CORE_ADDR addr = bp->placed_address;
+      int kind = 1;
+      kezarch_remote_breakpoint_from_pc (arch, &addr, &kind);
+      std::string packet = string_printf ("Z0,%llx,%x",
+					  (unsigned long long)
+					  packet_address_mask (addr), kind);
+      putpkt (packet.c_str ());
+      packet_receive (0);
+      switch (packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_Z0]))
+	{
+	case PACKET_ERROR:
+	  return -1;
+	case PACKET_OK:
+	  bp->placed_address = addr;
+	  bp->placed_size = kind;
+	  return 0;
+	case PACKET_UNKNOWN:
+	  break;
+	}
+    }
+  return target_memory_insert_breakpoint (self, arch, bp);
+}
+
+static int
+remote_remove_breakpoint (struct target_vector *self, struct kezarch *arch,
+			  struct bp_target_info *bp)
+{
+  if (packet_support_of (PACKET_Z0) != PACKET_DISABLE)
+    {
+      std::string packet = string_printf ("z0,%llx,%x",
+					  (unsigned long long)
+					  packet_address_mask
+					    (bp->placed_address),
+					  bp->placed_size);
+      putpkt (packet.c_str ());
+      packet_receive (0);
+      return remote_buffer ()[0] == 'E' ? -1 : 0;
+    }
+  return target_memory_remove_breakpoint (self, arch, bp);
+}
+
+/* Hardware breakpoints and watchpoints.  */
+
+static int remote_hw_watchpoint_limit = -1;
+static int remote_hw_watchpoint_length_limit = -1;
+static int remote_hw_breakpoint_limit = -1;
+
+/* Breakpoint types of to_can_use_hw_breakpoint.  */
+enum { REMOTE_BP_HARDWARE_BREAKPOINT = 2 };
+
+static int
+remote_can_use_hw_breakpoint (struct target_vector *, int type, int cnt,
+			      int ot)
+{
+  if (type == REMOTE_BP_HARDWARE_BREAKPOINT)
+    {
+      if (remote_hw_breakpoint_limit == 0)
+	return 0;
+      if (remote_hw_breakpoint_limit < 0)
+	return 1;
+      return cnt <= remote_hw_breakpoint_limit ? 1 : -1;
+    }
+  if (remote_hw_watchpoint_limit == 0)
+    return 0;
+  if (remote_hw_watchpoint_limit < 0)
+    return 1;
+  if (ot)
+    return -1;
+  return cnt <= remote_hw_watchpoint_limit ? 1 : -1;
+}
+
+static int
+remote_region_ok_for_hw_watchpoint (struct target_vector *, CORE_ADDR,
+				    int len)
+{
+  if (remote_hw_watchpoint_length_limit == 0)
+    return 0;
+  if (remote_hw_watchpoint_length_limit < 0)
+    return 1;
+  return len <= remote_hw_watchpoint_length_limit;
+}
+
+static int
+remote_watchpoint_addr_within_range (struct target_vector *, CORE_ADDR addr,
+				     CORE_ADDR start, int length)
+{
+  CORE_ADDR diff = packet_address_mask (addr - start);
+  return diff < (CORE_ADDR) length;
+}
+
+/* The Z packet number of a watchpoint kind: write, read, access.  */
+static int
+watchpoint_z_number (int type)
+{
+  switch (type)
+    {
+    case 0:
+      return 2;
+    case 1:
+      return 3;
+    case 2:
+      return 4;
+    default:
+      raise_internal_error (__FILE__, __LINE__,
+			    "hw_bp_to_z: bad watchpoint type %d", type);
+    }
+}
+
+static int
+remote_insert_watchpoint (struct target_vector *, CORE_ADDR addr, int len,
+			  int type, struct expression *)
+{
+  int z = watchpoint_z_number (type);
+  if (packet_support_of (PACKET_Z0 + z) == PACKET_DISABLE)
+    return 1;
+  std::string packet = string_printf ("Z%x,%llx,%x", z,
+				      (unsigned long long)
+				      packet_address_mask (addr), len);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  switch (packet_ok (remote_buffer (),
+		     &remote_protocol_packets[PACKET_Z0 + z]))
+    {
+    case PACKET_ERROR:
+      return -1;
+    case PACKET_UNKNOWN:
+      return 1;
+    case PACKET_OK:
+      return 0;
+    }
+  raise_internal_error (__FILE__, __LINE__, "%s",
+			"remote_insert_watchpoint: reached end of function");
+}
+
+static int
+remote_remove_watchpoint (struct target_vector *, CORE_ADDR addr, int len,
+			  int type, struct expression *)
+{
+  int z = watchpoint_z_number (type);
+  if (packet_support_of (PACKET_Z0 + z) == PACKET_DISABLE)
+    return -1;
+  std::string packet = string_printf ("z%x,%llx,%x", z,
+				      (unsigned long long)
+				      packet_address_mask (addr), len);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  return packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_Z0 + z])
+	 == PACKET_OK ? 0 : -1;
+}
+
+static int
+remote_insert_hw_breakpoint (struct target_vector *, struct kezarch *arch,
+			     struct bp_target_info *bp)
+{
+  CORE_ADDR addr = bp->placed_address;
+  int kind = 1;
+  kezarch_remote_breakpoint_from_pc (arch, &addr, &kind);
+  bp->placed_address = addr;
+  bp->placed_size = kind;
+  if (packet_support_of (PACKET_Z1) == PACKET_DISABLE)
+    return -1;
+  std::string packet = string_printf ("Z1,%llx,%x",
+				      (unsigned long long)
+				      packet_address_mask (addr), kind);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  const char *buf = remote_buffer ();
+  switch (packet_ok (buf, &remote_protocol_packets[PACKET_Z1]))
+    {
+    case PACKET_ERROR:
+      if (buf[0] == 'E' && buf[1] == '.')
+	{
+	  const char *message = strchr (buf + 2, '.');
+	  if (message != nullptr)
+	    raise_error ("Remote failure reply: %s", message + 1);
+	}
+      return -1;
+    case PACKET_UNKNOWN:
+      return -1;
+    case PACKET_OK:
+      return 0;
+    }
+  return -1;
+}
+
+static int
+remote_remove_hw_breakpoint (struct target_vector *, struct kezarch *,
+			     struct bp_target_info *bp)
+{
+  if (packet_support_of (PACKET_Z1) == PACKET_DISABLE)
+    return -1;
+  std::string packet = string_printf ("z1,%llx,%x",
+				      (unsigned long long)
+				      packet_address_mask (bp->placed_address),
+				      bp->placed_size);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  return packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_Z1])
+	 == PACKET_OK ? 0 : -1;
+}
+
+/* ------------------------------------------------------------------ */
+/* Signal lists and memory checks.  */
+
+static void
+remote_signal_list (int which, std::string *last, int count,
+		    unsigned char *table)
+{
+  if (packet_support_of (which) == PACKET_DISABLE)
+    return;
+  kez_assert (count < 256);
+  std::string packet = which == PACKET_QPassSignals ? "QPassSignals:"
+						    : "QProgramSignals:";
+  for (int i = 0; i < count; i++)
+    if (table[i])
+      packet += string_printf ("%x;", i);
+  if (packet == *last)
+    return;
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  packet_ok (remote_buffer (), &remote_protocol_packets[which]);
+  *last = packet;
+}
+
+static void
+remote_pass_signals (struct target_vector *, int count, unsigned char *table)
+{
+  remote_signal_list (PACKET_QPassSignals, &remote_state.last_pass_packet,
+		      count, table);
+}
+
+static void
+remote_program_signals (struct target_vector *, int count,
+			unsigned char *table)
+{
+  remote_signal_list (PACKET_QProgramSignals,
+		      &remote_state.last_program_signals_packet, count,
+		      table);
+}
+
+static int
+remote_verify_memory (struct target_vector *self, const kez_byte *data,
+		      CORE_ADDR addr, ULONGEST size)
+{
+  if (packet_support_of (PACKET_qCRC) == PACKET_DISABLE
+      || !target_any_has_execution_for (inferior_ptid))
+    return default_verify_memory (self, data, addr, size);
+  std::string packet = string_printf ("qCRC:%llx,%llx",
+				      (unsigned long long) addr,
+				      (unsigned long long) size);
+  putpkt (packet.c_str ());
+  unsigned int host_crc = xcrc32 (data, (int) size, 0xffffffff);
+  packet_receive (0);
+  const char *buf = remote_buffer ();
+  enum packet_result result
+    = packet_ok (buf, &remote_protocol_packets[PACKET_qCRC]);
+  if (result == PACKET_ERROR)
+    return -1;
+  if (result == PACKET_OK && buf[0] == 'C')
+    {
+      uint64_t target_crc = 0;
+      hex_number_parse (buf + 1, &target_crc);
+      return host_crc == (unsigned int) target_crc;
+    }
+  return default_verify_memory (self, data, addr, size);
+}
+
+/* Searching memory on the stub's side ("qSearch:memory").  */
+static int
+remote_search_memory (struct target_vector *ops, CORE_ADDR start_addr,
+		      ULONGEST search_space_len, const kez_byte *pattern,
+		      ULONGEST pattern_len, CORE_ADDR *found_addrp)
+{
+  if (pattern_len > search_space_len)
+    return 0;
+  if (pattern_len == 0)
+    {
+      *found_addrp = start_addr;
+      return 1;
+    }
+  if (packet_support_of (PACKET_qSearch_memory) == PACKET_DISABLE)
+    return simple_search_memory (ops, start_addr, search_space_len,
+				 pattern, pattern_len, found_addrp);
+  std::string packet = string_printf ("qSearch:memory:%llx;%llx;",
+				      (unsigned long long)
+				      packet_address_mask (start_addr),
+				      (unsigned long long) search_space_len);
+  long room = memory_write_packet_size () - (long) packet.size ();
+  std::vector<kez_byte> escaped (room > 0 ? room : 1);
+  int consumed = 0;
+  int out_len = room > 0 ? binary_escape (pattern, (int) pattern_len,
+					  escaped.data (), &consumed,
+					  (int) room)
+			 : 0;
+  if ((ULONGEST) consumed != pattern_len)
+    raise_error ("Pattern is too large to transmit to remote target.");
+  packet.append ((const char *) escaped.data (), out_len);
+  putpkt_counted (packet.data (), (int) packet.size ());
+  int n = packet_receive (0);
+  enum packet_result result
+    = n < 0 ? PACKET_ERROR
+	    : packet_ok (remote_buffer (),
+			 &remote_protocol_packets[PACKET_qSearch_memory]);
+  if (result != PACKET_OK)
+    {
+      if (packet_support_of (PACKET_qSearch_memory) == PACKET_DISABLE)
+	return simple_search_memory (ops, start_addr, search_space_len,
+				     pattern, pattern_len, found_addrp);
+      return -1;
+    }
+  const char *buf = remote_buffer ();
+  if (strcmp (buf, "0") == 0)
+    return 0;
+  if (buf[0] == '1' && buf[1] == ',')
+    {
+      uint64_t addr = 0;
+      hex_number_parse (buf + 2, &addr);
+      *found_addrp = (CORE_ADDR) addr;
+      return 1;
+    }
+  raise_error ("Unknown qSearch:memory reply: %s", buf);
+}
+
+/* Thread-local storage and thread information blocks.  */
+
+static CORE_ADDR
+remote_get_thread_local_address (struct target_vector *, struct ptid ptid,
+				 CORE_ADDR lm, CORE_ADDR offset)
+{
+  if (packet_support_of (PACKET_qGetTLSAddr) == PACKET_DISABLE)
+    error_throw (ERR_TLS_NO_SUPPORT, "TLS not supported or disabled on this "
+		 "target");
+  std::string packet = "qGetTLSAddr:" + remote_ptid_write (ptid)
+		       + string_printf (",%llx,%llx",
+					(unsigned long long) offset,
+					(unsigned long long) lm);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  switch (packet_ok (remote_buffer (),
+		     &remote_protocol_packets[PACKET_qGetTLSAddr]))
+    {
+    case PACKET_OK:
+      {
+	uint64_t addr = 0;
+	hex_number_parse (remote_buffer (), &addr);
+	return (CORE_ADDR) addr;
+      }
+    case PACKET_UNKNOWN:
+      error_throw (ERR_TLS_OTHER, "Remote target doesn't support "
+		   "qGetTLSAddr packet");
+    case PACKET_ERROR:
+      break;
+    }
+  error_throw (ERR_TLS_OTHER, "Remote target failed to process "
+	       "qGetTLSAddr request");
+}
+
+static int
+remote_get_tib_address (struct target_vector *, struct ptid ptid,
+			CORE_ADDR *addr)
+{
+  if (packet_support_of (PACKET_qGetTIBAddr) == PACKET_DISABLE)
+    raise_error ("qGetTIBAddr not supported or disabled on this target");
+  std::string packet = "qGetTIBAddr:" + remote_ptid_write (ptid);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  switch (packet_ok (remote_buffer (),
+		     &remote_protocol_packets[PACKET_qGetTIBAddr]))
+    {
+    case PACKET_OK:
+      {
+	uint64_t value = 0;
+	hex_number_parse (remote_buffer (), &value);
+	*addr = (CORE_ADDR) value;
+	return 1;
+      }
+    case PACKET_UNKNOWN:
+      raise_error ("Remote target doesn't support qGetTIBAddr packet");
+    case PACKET_ERROR:
+      break;
+    }
+  raise_error ("Remote target failed to process qGetTIBAddr request");
+}
+
+/* ------------------------------------------------------------------ */
+/* Opening, closing, detaching, killing.  */
+
+static void
+remote_close (struct target_vector *)
+{
+  if (remote_state.remote_desc == nullptr)
+    return;
+  struct serial_device *dev = remote_state.remote_desc;
+  remote_state.remote_desc = nullptr;
+  serial_close_device (dev);
+  inferior_ptid = null_ptid;
+  inferiors_discard_all ();
+  remote_pending_stop_text.clear ();
+  remote_state.notifications.clear ();
+}
+
+void
+remote_target_connection_lost (void)
+{
+  if (target_is_pushed (remote_ops) || target_is_pushed (extended_remote_ops))
+    pop_targets_above (file_stratum);
+  remote_state.remote_desc = nullptr;
+}
+
+static void
+remote_mourn (struct target_vector *ops)
+{
+  if (ops == extended_remote_ops)
+    {
+      remote_state.waiting_for_stop = 0;
+      remote_state.general_thread = minus_one_ptid;
+      inferior_mourn_common ();
+      return;
+    }
+  target_unpush (ops);
+  inferior_mourn_common ();
+}
+
+static void
+remote_detach (struct target_vector *ops, const char *args, int from_tty)
+{
+  if (args != nullptr && *args != '\0')
+    raise_error ("Argument given to \"detach\" when remotely debugging.");
+  if (!target_any_has_execution_for (inferior_ptid))
+    raise_error ("No process to detach from.");
+  int pid = inferior_ptid.pid;
+  if (from_tty)
+    {
+      const char *exec_file = exec_file_name_required (0);
+      stdout_printf ("Detaching from program: %s, %s\n",
+		     exec_file != nullptr ? exec_file : "",
+		     target_pid_to_str (pid));
+      stream_flush (stdout_stream);
+    }
+  std::string packet = remote_multi_process_p ()
+		       ? string_printf ("D;%x", pid) : std::string ("D");
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  const char *buf = remote_buffer ();
+  if (buf[0] == 'O' && buf[1] == 'K')
+    ;
+  else if (buf[0] == '\0')
+    raise_error ("Remote doesn't know how to detach");
+  else
+    raise_error ("Can't detach process.");
+  if (from_tty && ops == remote_ops)
+    stdout_printf ("Ending remote debugging.\n");
+  inferior_detach (pid);
+  remote_mourn (ops);
+}
+
+static void
+remote_disconnect (struct target_vector *ops, const char *args, int from_tty)
+{
+  if (args != nullptr && *args != '\0')
+    raise_error ("Argument given to \"disconnect\" when remotely "
+		 "debugging.");
+  target_unpush (ops);
+  inferior_mourn_common ();
+  if (from_tty)
+    stdout_printf ("Ending remote debugging.\n");
+}
+
+static void
+remote_kill (struct target_vector *ops)
+{
+  if (ops == extended_remote_ops
+      && packet_support_of (PACKET_vKill) != PACKET_DISABLE)
+    {
+      std::string packet = string_printf ("vKill;%x", inferior_ptid.pid);
+      putpkt (packet.c_str ());
+      packet_receive (0);
+      switch (packet_ok (remote_buffer (),
+			 &remote_protocol_packets[PACKET_vKill]))
+	{
+	case PACKET_OK:
+	  target_mourn_inferior ();
+	  return;
+	case PACKET_ERROR:
+	  raise_error ("Can't kill process");
+	case PACKET_UNKNOWN:
+	  break;
+	}
+    }
+  if (ops == extended_remote_ops && remote_multi_process_p ())
+    raise_error ("Can't kill process");
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [] () { putpkt ("k"); });
+  if (rec.reason != 0)
+    {
+      if (rec.error == ERR_TARGET_CLOSED)
+	return;
+      exception_raise (rec);
+    }
+  target_mourn_inferior ();
+}
+
+static void
+remote_files_info (struct target_vector *)
+{
+  stdout_printf ("Debugging a target over a serial line.\n");
+}
+
+static void
+remote_rcmd (struct target_vector *, const char *command,
+	     struct ui_file *outbuf)
+{
+  if (remote_state.remote_desc == nullptr)
+    raise_error ("remote rcmd is only available after target open");
+  if (command == nullptr)
+    command = "";
+  std::string packet = "qRcmd,";
+  size_t n = strlen (command);
+  std::vector<char> hex (2 * n + 1);
+  bytes_to_hex ((const kez_byte *) command, hex.data (), (int) n);
+  packet += hex.data ();
+  if ((long) packet.size () + 8 > get_remote_packet_size ())
+    raise_error ("\"monitor\" command ``%s'' is too long.", command);
+  if (putpkt (packet.c_str ()) < 0)
+    raise_error ("Communication problem with target.");
+  while (1)
+    {
+      QUIT;
+      if (packet_receive (0) < 0)
+	continue;
+      const char *buf = remote_buffer ();
+      if (buf[0] == '\0')
+	raise_error ("Target does not support this command.");
+      if (buf[0] == 'O' && buf[1] != 'K')
+	{
+	  remote_console_output (buf + 1);
+	  continue;
+	}
+      if (strcmp (buf, "OK") == 0)
+	break;
+      if (buf[0] == 'E' && isdigit ((unsigned char) buf[1])
+	  && isdigit ((unsigned char) buf[2]) && buf[3] == '\0')
+	raise_error ("Protocol error with Rcmd");
+      std::string text;
+      for (const char *p = buf; p[0] != '\0' && p[1] != '\0'; p += 2)
+	{
+	  if (!isxdigit ((unsigned char) p[0])
+	      || !isxdigit ((unsigned char) p[1]))
+	    break;
+	  text += (char) ((hex_digit_value (p[0]) << 4)
+			  | hex_digit_value (p[1]));
+	}
+      stream_puts (text.c_str (), outbuf);
+      break;
+    }
+}
+
+/* Take the program over as run control's: wait for the cached stop
+   reply quietly and report the stop.  */
+static void
+remote_start_program (int from_tty)
+{
+  (void) from_tty;
+  struct inferior *inf = inferior_current ();
+  wait_state_reset ();
+  inf->stop_soon = STOP_SOON_QUIETLY_REMOTE;
+  wait_for_inferior ();
+  inf->stop_soon = STOP_SOON_NONE;
+  normal_stop ();
+}
+
+/* Ask the stub where it put the program ("qOffsets") and move the
+   symbol file there.  */
+static void
+remote_get_offsets (void)
+{
+  struct objfile *objfile = symfile_objfile_of (current_program_space);
+  if (objfile == nullptr)
+    return;
+  putpkt ("qOffsets");
+  packet_receive (0);
+  std::string reply = remote_buffer ();
+  if (reply.empty ())
+    return;
+  if (reply[0] == 'E')
+    {
+      emit_warning ("Remote failure reply: %s", reply.c_str ());
+      return;
+    }
+  uint64_t text = 0, data = 0, bss = 0;
+  const char *p = reply.c_str ();
+  if (strncmp (p, "Text=", 5) != 0)
+    raise_error ("Malformed response to offset query, %s", reply.c_str ());
+  p = hex_number_parse (p + 5, &text);
+  if (strncmp (p, ";Data=", 6) != 0)
+    raise_error ("Malformed response to offset query, %s", reply.c_str ());
+  p = hex_number_parse (p + 6, &data);
+  if (strncmp (p, ";Bss=", 5) != 0)
+    raise_error ("Malformed response to offset query, %s", reply.c_str ());
+  p = hex_number_parse (p + 5, &bss);
+  if (bss != data || *p != '\0')
+    emit_warning ("Target reported unsupported offsets: %s", reply.c_str ());
+  if (objfile->num_sections <= 0)
+    return;
+  std::vector<LONGEST> offsets (objfile->section_offsets,
+				objfile->section_offsets
+				+ objfile->num_sections);
+  for (int i = 0; i < objfile->num_sections; i++)
+    offsets[i] = (LONGEST) (i == objfile->sect_index_text ? text : data);
+  if (objfile->sect_index_text < 0)
+    raise_internal_error (__FILE__, __LINE__, "%s",
+			  "sect_index_text not initialized");
+  /* Code sections other than the text section move with it.  */
+  if (text == data)
+    for (int i = 0; i < objfile->num_sections; i++)
+      offsets[i] = (LONGEST) text;
+  if (std::equal (offsets.begin (), offsets.end (),
+		  objfile->section_offsets))
+    return;
+  objfile_relocate (objfile, offsets.data ());
+}
+
+/* Answer the stub's symbol look-ups ("qSymbol").  */
+static void
+remote_check_symbols (void)
+{
+  if (!target_any_has_execution_for (inferior_ptid)
+      || packet_support_of (PACKET_qSymbol) == PACKET_DISABLE)
+    return;
+  putpkt ("qSymbol::");
+  packet_receive (0);
+  packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_qSymbol]);
+  while (strncmp (remote_buffer (), "qSymbol:", 8) == 0)
+    {
+      std::string hex_name = remote_buffer () + 8;
+      std::string name;
+      for (size_t i = 0; i + 1 < hex_name.size (); i += 2)
+	{
+	  if (!isxdigit ((unsigned char) hex_name[i])
+	      || !isxdigit ((unsigned char) hex_name[i + 1]))
+	    break;
+	  name += (char) ((hex_digit_value (hex_name[i]) << 4)
+			  | hex_digit_value (hex_name[i + 1]));
+	}
+      struct bound_minimal_symbol sym = minsym_lookup_name (name.c_str ());
+      std::string reply;
+      if (sym.minsym == nullptr)
+	reply = "qSymbol::" + hex_name;
+      else
+	reply = string_printf ("qSymbol:%llx:",
+			       (unsigned long long) bound_minsym_address (sym))
+		+ hex_name;
+      putpkt (reply.c_str ());
+      packet_receive (0);
+    }
+}
+
+/* The start-up sequence; returns whether a program runs.  */
+static int
+remote_start_up (int extended)
+{
+  QUIT;
+  if (interrupt_on_connect)
+    interrupt_sequence_send ();
+  remote_bytes_write ("+", 1);
+  remote_state.starting_up = 1;
+
+  remote_query_supported ();
+
+  if (packet_support_of (PACKET_QStartNoAckMode) != PACKET_DISABLE)
+    {
+      putpkt ("QStartNoAckMode");
+      packet_receive (0);
+      if (packet_ok (remote_buffer (),
+		     &remote_protocol_packets[PACKET_QStartNoAckMode])
+	  == PACKET_OK)
+	remote_state.noack_mode = 1;
+    }
+  if (extended)
+    {
+      putpkt ("!");
+      packet_receive (0);
+    }
+
+  target_find_description ();
+
+  /* This client runs all-stop: say so to a stub that could do
+     otherwise.  */
+  if (packet_support_of (PACKET_QNonStop) == PACKET_ENABLE)
+    {
+      putpkt ("QNonStop:0");
+      packet_receive (0);
+      if (strcmp (remote_buffer (), "OK") != 0)
+	raise_error ("Remote refused setting all-stop mode with: %s",
+		     remote_buffer ());
+    }
+
+  putpkt ("?");
+  packet_receive (0);
+  std::string reply = remote_buffer ();
+  if (reply[0] == 'W' || reply[0] == 'X' || reply.empty ())
+    {
+      if (!extended)
+	raise_error ("The target is not running (try extended-remote?)");
+      remote_state.starting_up = 0;
+      return 0;
+    }
+  remote_find_new_threads (nullptr);
+  stub_thread_select (minus_one_ptid, 0);
+  if (threads_total () == 0)
+    remote_add_current_inferior_and_thread (reply.c_str ());
+  else
+    {
+      struct ptid ptid = remote_current_thread (reply.c_str (), null_ptid);
+      if (thread_id_equal (ptid, null_ptid))
+	{
+	  struct thread_record *tp = thread_by_number (1);
+	  if (tp != nullptr)
+	    ptid = tp->ptid;
+	}
+      if (!thread_id_equal (ptid, null_ptid))
+	{
+	  remote_notice_new_inferior (ptid, 0);
+	  inferior_ptid = ptid;
+	}
+    }
+  remote_get_offsets ();
+  remote_check_symbols ();
+  remote_pending_stop_text = reply;
+  remote_state.cached_stop = 1;
+  remote_state.starting_up = 0;
+  return 1;
+}
+
+static void
+remote_open_1 (const char *name, int from_tty, struct target_vector *target,
+	       int extended)
+{
+  if (name == nullptr || *name == '\0')
+    raise_error ("To open a remote debug connection, you need to specify "
+		 "what\nserial device is attached to the remote system\n"
+		 "(e.g. /dev/ttyS0, /dev/ttya, COM1, etc.).");
+  if (remote_state.remote_desc != nullptr && !target_any_has_execution_for (inferior_ptid)
+      && from_tty)
+    {
+      if (!ask_user ("Already connected to a remote target.  Disconnect? "))
+	raise_error ("Still connected.");
+    }
+  target_open_prepare (from_tty);
+  remote_state.last_pass_packet.clear ();
+  remote_state.last_program_signals_packet.clear ();
+  remote_fileio_reset ();
+
+  static int udp_warned;
+  if (strncmp (name, "udp:", 4) == 0 && !udp_warned)
+    {
+      udp_warned = 1;
+      emit_warning ("The remote protocol may be unreliable over UDP.\n"
+		    "Some events may be lost, rendering further debugging "
+		    "impossible.");
+    }
+
+  struct serial_device *dev = serial_open_by_name (name);
+  if (dev == nullptr)
+    raise_system_error (name);
+  if (serial_baud_rate != -1 && serial_set_baud_rate (dev, serial_baud_rate))
+    {
+      int saved = errno;
+      serial_close_device (dev);
+      errno = saved;
+      raise_system_error (name);
+    }
+  serial_raw_mode (dev);
+  serial_flush_input (dev);
+
+  if (from_tty)
+    {
+      stdout_printf ("Remote debugging using %s\n", name);
+      stream_flush (stdout_stream);
+    }
+  remote_connection_reset ();
+  remote_state.remote_desc = dev;
+  target_push (target);
+  remote_state.extended = extended;
+  remote_state.general_thread = not_sent_ptid;
+  remote_state.continue_thread = not_sent_ptid;
+  remote_state.remote_traceframe_number = -1;
+  remote_state.finished_object.clear ();
+  remote_pending_stop_text.clear ();
+  thread_list_clear ();
+
+  int running = 0;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    running = remote_start_up (extended);
+  });
+  if (rec.reason != 0)
+    {
+      remote_state.starting_up = 0;
+      if (remote_state.remote_desc != nullptr)
+	pop_targets_above (file_stratum);
+      exception_raise (rec);
+    }
+  if (running)
+    remote_start_program (from_tty);
+}
+
+static void
+remote_open (struct target_vector *, const char *name, int from_tty)
+{
+  remote_open_1 (name, from_tty, remote_ops, 0);
+}
+
+static void
+extended_remote_open (struct target_vector *, const char *name, int from_tty)
+{
+  remote_open_1 (name, from_tty, extended_remote_ops, 1);
+}
+
+/* ------------------------------------------------------------------ */
+/* The extended target's run and attach.  */
+
+static void
+extended_remote_create_inferior (struct target_vector *, const char *,
+				 const char *args, char **, int)
+{
+  std::string exec_name = remote_exec_file != nullptr ? remote_exec_file : "";
+  int run_worked = 0;
+  if (packet_support_of (PACKET_vRun) != PACKET_DISABLE)
+    {
+      std::string packet = "vRun;";
+      long size = get_remote_packet_size ();
+      if ((long) (packet.size () + 2 * exec_name.size ()) >= size)
+	raise_error ("Remote file name too long for run packet");
+      std::vector<char> hex (2 * exec_name.size () + 1);
+      bytes_to_hex ((const kez_byte *) exec_name.data (), hex.data (),
+		    (int) exec_name.size ());
+      packet += hex.data ();
+      if (args != nullptr && *args != '\0')
+	{
+	  char **argv = split_args_checked (args);
+	  for (char **a = argv; a != nullptr && *a != nullptr; a++)
+	    {
+	      size_t n = strlen (*a);
+	      if ((long) (packet.size () + 2 * n + 1) >= size)
+		raise_error ("Argument list too long for run packet");
+	      std::vector<char> ahex (2 * n + 1);
+	      bytes_to_hex ((const kez_byte *) *a, ahex.data (), (int) n);
+	      packet += ";";
+	      packet += ahex.data ();
+	    }
+	}
+      putpkt (packet.c_str ());
+      packet_receive (0);
+      switch (packet_ok (remote_buffer (),
+			 &remote_protocol_packets[PACKET_vRun]))
+	{
+	case PACKET_OK:
+	  run_worked = 1;
+	  break;
+	case PACKET_ERROR:
+	  if (exec_name.empty ())
+	    raise_error ("Running the default executable on the remote "
+			 "target failed; try \"set remote exec-file\"?");
+	  raise_error ("Running \"%s\" on the remote target failed",
+		       exec_name.c_str ());
+	case PACKET_UNKNOWN:
+	  break;
+	}
+    }
+  std::string reply;
+  if (run_worked)
+    reply = remote_buffer ();
+  else
+    {
+      if (!exec_name.empty ())
+	raise_error ("Remote target does not support \"set remote "
+		     "exec-file\"");
+      if (args != nullptr && *args != '\0')
+	raise_error ("Remote target does not support \"set args\" or run "
+		     "<ARGS>");
+      putpkt ("R0");
+      remote_fileio_reset ();
+    }
+  if (!inferiors_any_live ())
+    thread_list_clear ();
+  remote_state.general_thread = not_sent_ptid;
+  remote_state.continue_thread = not_sent_ptid;
+  remote_add_current_inferior_and_thread (reply.empty () ? nullptr
+						       : reply.c_str ());
+  /* The run's stop reply is the first wait's answer.  */
+  remote_pending_stop_text = reply.empty () ? "S05" : reply;
+  remote_state.cached_stop = 1;
+  struct inferior *inf = inferior_current ();
+  inf->stop_soon = STOP_SOON_QUIETLY_REMOTE;
+  wait_for_inferior ();
+  inf->stop_soon = STOP_SOON_NONE;
+}
+
+static void
+extended_remote_attach (struct target_vector *, const char *args,
+			int from_tty)
+{
+  int pid = attach_pid_parse (args);
+  if (packet_support_of (PACKET_vAttach) == PACKET_DISABLE)
+    raise_error ("This target does not support attaching to a process");
+  if (from_tty)
+    {
+      const char *exec_file = exec_file_name_required (0);
+      if (exec_file != nullptr)
+	stdout_printf ("Attaching to program: %s, %s\n", exec_file,
+		       target_pid_to_str (pid));
+      else
+	stdout_printf ("Attaching to %s\n", target_pid_to_str (pid));
+      stream_flush (stdout_stream);
+    }
+  std::string packet = string_printf ("vAttach;%x", pid);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  std::string reply = remote_buffer ();
+  switch (packet_ok (reply.c_str (), &remote_protocol_packets[PACKET_vAttach]))
+    {
+    case PACKET_OK:
+      break;
+    case PACKET_UNKNOWN:
+      raise_error ("This target does not support attaching to a process");
+    case PACKET_ERROR:
+      raise_error ("Attaching to %s failed", target_pid_to_str (pid));
+    }
+  remote_add_inferior (0, pid, 1);
+  inferior_ptid = thread_id_from_pid (pid);
+  struct ptid ptid = remote_current_thread (nullptr, inferior_ptid);
+  inferior_ptid = ptid;
+  thread_add_silent (ptid);
+  target_find_description ();
+  remote_pending_stop_text = reply;
+  remote_state.cached_stop = 1;
+}
+
+static int
+remote_supports_multi_process (struct target_vector *)
+{
+  return remote_state.extended && remote_multi_process_p ();
+}
+
+/* Neither target is a default for "run": the extended one runs programs
+   once it is pushed.  */
+static int
+remote_can_run (struct target_vector *)
+{
+  return 0;
+}
+
+/* Waiting blocks: the client runs the program synchronously, in
+   all-stop mode.  */
+static int
+remote_zero (struct target_vector *)
+{
+  return 0;
+}
+
+static int
+remote_stopped_by_watchpoint (struct target_vector *)
+{
+  return remote_state.remote_stopped_by_watchpoint_p;
+}
+
+static int
+remote_stopped_data_address (struct target_vector *, CORE_ADDR *addr)
+{
+  if (!remote_state.remote_stopped_by_watchpoint_p)
+    return 0;
+  *addr = remote_state.remote_watch_data_address;
+  return 1;
+}
+
+static void
+remote_log_command (struct target_vector *self, const char *cmd)
+{
+  serial_log_command_line (self, cmd);
+}
+
+/* ------------------------------------------------------------------ */
+/* Start-up.  */
+
+static void
+remote_target_fill (struct target_vector *t)
+{
+  t->to_open = remote_open;
+  t->to_close = remote_close;
+  t->to_detach = remote_detach;
+  t->to_disconnect = remote_disconnect;
+  t->to_resume = remote_resume;
+  t->to_wait = remote_wait;
+  t->to_fetch_registers = remote_fetch_registers;
+  t->to_store_registers = remote_store_registers;
+  t->to_prepare_to_store = remote_prepare_to_store;
+  t->to_xfer_partial = remote_xfer_partial;
+  t->to_memory_map = remote_memory_map;
+  remote_fileio_fill (t);
+  t->to_files_info = remote_files_info;
+  t->to_insert_breakpoint = remote_insert_breakpoint;
+  t->to_remove_breakpoint = remote_remove_breakpoint;
+  t->to_stopped_by_watchpoint = remote_stopped_by_watchpoint;
+  t->to_can_use_hw_breakpoint = remote_can_use_hw_breakpoint;
+  t->to_insert_hw_breakpoint = remote_insert_hw_breakpoint;
+  t->to_remove_hw_breakpoint = remote_remove_hw_breakpoint;
+  t->to_insert_watchpoint = remote_insert_watchpoint;
+  t->to_remove_watchpoint = remote_remove_watchpoint;
+  t->to_region_ok_for_hw_watchpoint = remote_region_ok_for_hw_watchpoint;
+  t->to_watchpoint_addr_within_range = remote_watchpoint_addr_within_range;
+  t->to_pass_signals = remote_pass_signals;
+  t->to_program_signals = remote_program_signals;
+  t->to_verify_memory = remote_verify_memory;
+  t->to_search_memory = remote_search_memory;
+  t->to_get_thread_local_address = remote_get_thread_local_address;
+  t->to_get_tib_address = remote_get_tib_address;
+  t->to_stopped_data_address = remote_stopped_data_address;
+  t->to_kill = remote_kill;
+  t->to_mourn_inferior = remote_mourn;
+  t->to_thread_alive = remote_thread_alive;
+  t->to_find_new_threads = remote_find_new_threads;
+  t->to_pid_to_str = remote_pid_to_str;
+  t->to_extra_thread_info = remote_extra_thread_info;
+  t->to_stop = remote_stop;
+  t->to_rcmd = remote_rcmd;
+  t->to_log_command = remote_log_command;
+  t->to_can_run = remote_can_run;
+  t->to_has_all_memory = process_has_all_memory;
+  t->to_has_memory = process_has_memory;
+  t->to_has_stack = process_has_stack;
+  t->to_has_registers = process_has_registers;
+  t->to_has_execution = process_has_execution;
+  t->to_supports_multi_process = remote_supports_multi_process;
+  t->to_can_async_p = remote_zero;
+  t->to_is_async_p = remote_zero;
+  t->to_supports_non_stop = remote_zero;
+  t->to_stratum = process_stratum;
+  t->to_has_thread_control = 1;
+  t->to_magic = OPS_MAGIC;
+}
+
+/* "compare-sections [-r | SECTION]": checks the program's memory against
+   the loadable sections of the executable, with the stub's checksums
+   where it offers them.  */
+static void
+compare_sections_command (char *args, int)
+{
+  struct bfd *abfd = current_program_space->ebfd;
+  if (abfd == nullptr)
+    raise_error ("command cannot be used without an exec file");
+  if (remote_state.remote_desc != nullptr
+      && !thread_id_equal (inferior_ptid, null_ptid))
+    set_general_thread_for (inferior_ptid);
+
+  bool read_only = false;
+  std::string wanted;
+  if (args != nullptr)
+    {
+      std::string a = args;
+      a.erase (0, a.find_first_not_of (" \t"));
+      a.erase (a.find_last_not_of (" \t") + 1);
+      if (a == "-r")
+	read_only = true;
+      else
+	wanted = a;
+    }
+
+  /* The main program's relocation, when its symbols are loaded.  */
+  struct objfile *objfile = symfile_objfile_of (current_program_space);
+  if (objfile != nullptr && objfile->obfd != abfd)
+    objfile = nullptr;
+
+  bool matched_name = false, mismatched = false;
+  for (asection *s = abfd->sections; s != nullptr; s = s->next)
+    {
+      flagword flags = bfd_section_flags (s);
+      if ((flags & SEC_LOAD) == 0 || (read_only && (flags & SEC_READONLY) == 0))
+	continue;
+      bfd_size_type size = bfd_section_size (s);
+      if (size == 0)
+	continue;
+      const char *name = bfd_section_name (s);
+      if (!wanted.empty () && wanted != name)
+	continue;
+      matched_name = true;
+      CORE_ADDR lma = bfd_section_lma (s);
+      if (objfile != nullptr)
+	lma += objfile_section_offset (objfile,
+				       kez_bfd_section_index (abfd, s));
+      std::vector<kez_byte> data (size);
+      if (!bfd_get_section_contents (abfd, s, data.data (), 0, size))
+	raise_error ("Could not read section %s of the exec file", name);
+      std::string lo = hex_text (lma), hi = hex_text (lma + size);
+      int res = target_verify_memory (data.data (), lma, size);
+      if (res == -1)
+	raise_error ("target memory fault, section %s, range %s -- %s", name,
+		     lo.c_str (), hi.c_str ());
+      stdout_printf ("Section %s, range %s -- %s: ", name, lo.c_str (),
+		     hi.c_str ());
+      if (res)
+	stdout_printf ("matched.\n");
+      else
+	{
+	  stdout_printf ("MIS-MATCHED!\n");
+	  mismatched = true;
+	}
+    }
+  if (mismatched)
+    emit_warning ("One or more sections of the target image does not match\n"
+		  "the loaded file\n");
+  if (!wanted.empty () && !matched_name)
+    stdout_printf ("No loaded section named '%s'.\n", wanted.c_str ());
+}
+
+void
+_initialize_remote (void)
+{
+  remote_packet_layer_initialize ();
+
+  magic_null_ptid = thread_id_make (42000, -1, 1);
+  not_sent_ptid = thread_id_make (42000, -2, 1);
+  any_thread_ptid = thread_id_make (42000, 0, 1);
+
+  remote_ops = new target_vector ();
+  remote_target_fill (remote_ops);
+  remote_ops->to_shortname = "remote";
+  remote_ops->to_longname = "Remote serial target in kez-specific protocol";
+  remote_ops->to_doc = "Use a remote computer via a serial line, using a "
+		       "kez-specific protocol.\nSpecify the serial device it "
+		       "is connected to\n(e.g. /dev/ttyS0, /dev/ttya, COM1, "
+		       "etc.).";
+  target_register (remote_ops);
+
+  extended_remote_ops = new target_vector ();
+  remote_target_fill (extended_remote_ops);
+  extended_remote_ops->to_shortname = "extended-remote";
+  extended_remote_ops->to_longname
+    = "Extended remote serial target in kez-specific protocol";
+  extended_remote_ops->to_doc
+    = "Use a remote computer via a serial line, using a kez-specific "
+      "protocol.\nSpecify the serial device it is connected to (e.g. "
+      "/dev/ttya).";
+  extended_remote_ops->to_open = extended_remote_open;
+  extended_remote_ops->to_create_inferior = extended_remote_create_inferior;
+  extended_remote_ops->to_attach = extended_remote_attach;
+  target_register (extended_remote_ops);
+
+  install_top_cmd ("compare-sections", COMMAND_OBSCURE,
+		   compare_sections_command,
+		   "Compare section data on target to the exec file.\n"
+		   "Argument is a single section name (default: all loaded "
+		   "sections).\nTo compare only read-only loaded sections, "
+		   "specify the -r option.");
+
+  install_setshow_boolean_cmd
+    ("range-stepping", COMMAND_RUNNING, &use_range_stepping,
+     "Enable or disable range stepping.",
+     "Show whether target-assisted range stepping is enabled.",
+     "If on, and the target supports it, when stepping a source line, "
+     "KEZ\ntells the target to step the corresponding range of "
+     "addresses itself instead\nof issuing multiple single-steps.  This "
+     "speeds up source level\nstepping.  If off, KEZ always issues "
+     "single-steps, even if range\nstepping is supported by the target.  "
+     "The default is on.",
+     set_range_stepping, show_range_stepping, &remote_set_cmdlist,
+     &remote_show_cmdlist);
+
+  install_setshow_string_noescape_cmd
+    ("exec-file", COMMAND_FILES, &remote_exec_file,
+     "Set the remote pathname for \"run\"",
+     "Show the remote pathname for \"run\"", nullptr, nullptr,
+     show_remote_exec_file, &remote_set_cmdlist, &remote_show_cmdlist);
+
+  static const struct
+  {
+    const char *name;
+    int *var;
+    const char *set_doc;
+    const char *show_doc;
+  } limits[] = {
+    { "hardware-watchpoint-limit", &remote_hw_watchpoint_limit,
+      "Set the maximum number of target hardware watchpoints.",
+      "Show the maximum number of target hardware watchpoints." },
+    { "hardware-watchpoint-length-limit",
+      &remote_hw_watchpoint_length_limit,
+      "Set the maximum length (in bytes) of a target hardware watchpoint.",
+      "Show the maximum length (in bytes) of a target hardware "
+      "watchpoint." },
+    { "hardware-breakpoint-limit", &remote_hw_breakpoint_limit,
+      "Set the maximum number of target hardware breakpoints.",
+      "Show the maximum number of target hardware breakpoints." },
+  };
+  for (const auto &l : limits)
+    install_setshow_zinteger_cmd (l.name, COMMAND_NONE, l.var, l.set_doc,
+				  l.show_doc,
+				  "Specify a negative limit for unlimited.",
+				  nullptr, nullptr, &remote_set_cmdlist,
+				  &remote_show_cmdlist);
+
+  remote_file_commands_initialize ();
+  remote_fileio_initialize ();
+}

@@ -1,0 +1,554 @@
+/* SystemTap SDT probes: the notes of ELF files that mark probe points,
+   their argument descriptions, and the convenience variables
+   $_probe_argc and $_probe_arg0 ... $_probe_arg11.  */
+
+#include "defs.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/cli-args.h"
+#include "cli/cli-decode.h"
+#include "complaints.h"
+#include "corefile.h"
+#include "exceptions.h"
+#include "expression.h"
+#include "frame.h"
+#include "init.h"
+#include "kezarch.h"
+#include "keztypes.h"
+#include "objfiles.h"
+#include "probe.h"
+#include "regcache.h"
+#include "byte-order.h"
+#include "target.h"
+#include "utils.h"
+#include "value.h"
+
+namespace
+{
+
+/* Argument sizes: 0 undefined, then unsigned and signed pairs of 8, 16,
+   32 and 64 bits.  */
+enum stap_arg_bitness
+{
+  STAP_ARG_BITNESS_UNDEFINED,
+  STAP_ARG_BITNESS_8BIT_UNSIGNED,
+  STAP_ARG_BITNESS_8BIT_SIGNED,
+  STAP_ARG_BITNESS_16BIT_UNSIGNED,
+  STAP_ARG_BITNESS_16BIT_SIGNED,
+  STAP_ARG_BITNESS_32BIT_UNSIGNED,
+  STAP_ARG_BITNESS_32BIT_SIGNED,
+  STAP_ARG_BITNESS_64BIT_UNSIGNED,
+  STAP_ARG_BITNESS_64BIT_SIGNED,
+};
+
+struct stap_probe_arg
+{
+  enum stap_arg_bitness bitness;
+  struct type *atype;
+  /* The operand text, evaluated against a frame on each use.  */
+  std::string operand;
+};
+
+struct stap_probe : probe
+{
+  CORE_ADDR sem_addr;
+  bool args_parsed;
+  std::string args_text;
+  std::vector<stap_probe_arg> args;
+};
+
+extern const struct probe_ops stap_probe_ops;
+
+struct stap_probe *
+as_stap (struct probe *probe)
+{
+  kez_assert_as (probe->pops == &stap_probe_ops, __func__,
+		 "probe_generic->pops == &stap_probe_ops");
+  return (struct stap_probe *) probe;
+}
+
+struct type *
+stap_expected_type (struct kezarch *arch, enum stap_arg_bitness b)
+{
+  const struct builtin_type *bt = builtin_type (arch);
+  switch (b)
+    {
+    case STAP_ARG_BITNESS_UNDEFINED:
+      return kezarch_addr_bit (arch) == 32 ? bt->uint32_type
+					    : bt->uint64_type;
+    case STAP_ARG_BITNESS_8BIT_UNSIGNED:
+      return bt->uint8_type;
+    case STAP_ARG_BITNESS_8BIT_SIGNED:
+      return bt->int8_type;
+    case STAP_ARG_BITNESS_16BIT_UNSIGNED:
+      return bt->uint16_type;
+    case STAP_ARG_BITNESS_16BIT_SIGNED:
+      return bt->int16_type;
+    case STAP_ARG_BITNESS_32BIT_UNSIGNED:
+      return bt->uint32_type;
+    case STAP_ARG_BITNESS_32BIT_SIGNED:
+      return bt->int32_type;
+    case STAP_ARG_BITNESS_64BIT_UNSIGNED:
+      return bt->uint64_type;
+    case STAP_ARG_BITNESS_64BIT_SIGNED:
+      return bt->int64_type;
+    }
+  raise_internal_error (__FILE__, __LINE__, "Undefined bitness for probe.");
+}
+
+/* The first entry of LIST that begins TEXT, compared without regard to
+   case; a missing list matches with the empty string.  Returns the
+   length matched, or -1.  */
+int
+prefix_match (const char *const *list, const char *text)
+{
+  if (list == nullptr)
+    return 0;
+  for (const char *const *p = list; *p != nullptr; p++)
+    {
+      size_t len = strlen (*p);
+      if (strncasecmp (*p, text, len) == 0)
+	return (int) len;
+    }
+  return -1;
+}
+
+/* Split the argument text of PROBE into its arguments: an optional size
+   prefix N@ or -N@, then the operand up to white space.  */
+void
+stap_parse_probe_arguments (struct stap_probe *probe, struct kezarch *arch)
+{
+  kez_assert_as (!probe->args_parsed, __func__, "!probe->args_parsed");
+  probe->args_parsed = true;
+  const char *p = probe->args_text.c_str ();
+  if (*p == '\0' || *p == ':')
+    return;
+  while (*p != '\0')
+    {
+      enum stap_arg_bitness b = STAP_ARG_BITNESS_UNDEFINED;
+      bool neg = *p == '-';
+      const char *digit = neg ? p + 1 : p;
+      if (isdigit ((unsigned char) *digit) && digit[1] == '@')
+	{
+	  switch (*digit)
+	    {
+	    case '1':
+	      b = neg ? STAP_ARG_BITNESS_8BIT_SIGNED
+		      : STAP_ARG_BITNESS_8BIT_UNSIGNED;
+	      break;
+	    case '2':
+	      b = neg ? STAP_ARG_BITNESS_16BIT_SIGNED
+		      : STAP_ARG_BITNESS_16BIT_UNSIGNED;
+	      break;
+	    case '4':
+	      b = neg ? STAP_ARG_BITNESS_32BIT_SIGNED
+		      : STAP_ARG_BITNESS_32BIT_UNSIGNED;
+	      break;
+	    case '8':
+	      b = neg ? STAP_ARG_BITNESS_64BIT_SIGNED
+		      : STAP_ARG_BITNESS_64BIT_UNSIGNED;
+	      break;
+	    default:
+	      emit_warning ("unrecognized bitness %s%c' for probe `%s'",
+			    neg ? "`-" : "`", *digit, probe->name);
+	      return;
+	    }
+	  p = digit + 2;
+	}
+      const char *end = p;
+      while (*end != '\0' && !isspace ((unsigned char) *end))
+	end++;
+      probe->args.push_back ({ b, stap_expected_type (arch, b),
+			       std::string (p, end - p) });
+      p = skip_blanks_const (end);
+    }
+}
+
+/* The value of register NAME in FRAME's context.  */
+LONGEST
+register_value_in (const std::string &name, struct kezarch *arch,
+		   const std::string &whole)
+{
+  std::string reg = name;
+  const char *kez_prefix = kezarch_stap_kez_register_prefix (arch);
+  const char *kez_suffix = kezarch_stap_kez_register_suffix (arch);
+  if (kez_prefix != nullptr && !reg.empty ()
+      && isdigit ((unsigned char) reg[0]))
+    reg = std::string (kez_prefix) + reg
+	  + (kez_suffix != nullptr ? kez_suffix : "");
+  if (register_number_by_name (arch, reg.c_str (), (int) reg.size ()) < 0)
+    raise_error ("Invalid register name `%s' on expression `%s'.",
+		 reg.c_str (), whole.c_str ());
+  return value_to_long (parse_and_eval (("$" + reg).c_str ()));
+}
+
+/* Evaluate the operand text of ARG with ARCH's operand syntax: an
+   integer prefix and a number, a register, or a displacement and an
+   indirect register.  */
+struct value *
+stap_evaluate_operand (const stap_probe_arg &arg, struct kezarch *arch)
+{
+  const std::string &whole = arg.operand;
+  const char *p = whole.c_str ();
+  int n;
+  /* A constant.  */
+  if ((n = prefix_match (kezarch_stap_integer_prefixes (arch), p)) > 0
+      || (n == 0 && kezarch_stap_integer_prefixes (arch) == nullptr
+	  && isdigit ((unsigned char) *p)))
+    {
+      char *end;
+      LONGEST v = strtoll (p + n, &end, 0);
+      if (end == p + n || *end != '\0')
+	raise_error ("Invalid constant suffix on expression `%s'.",
+		     whole.c_str ());
+      return value_from_integer (arg.atype, v);
+    }
+  /* A displacement before an indirect register.  */
+  LONGEST disp = 0;
+  bool has_disp = false;
+  if (*p == '-' || *p == '+' || isdigit ((unsigned char) *p))
+    {
+      char *end;
+      disp = strtoll (p, &end, 0);
+      if (end == p)
+	raise_error ("Cannot parse expression `%s'.", whole.c_str ());
+      p = end;
+      has_disp = true;
+    }
+  int ind = prefix_match (kezarch_stap_register_indirection_prefixes (arch),
+			  p);
+  bool indirect = ind > 0;
+  if (!indirect && has_disp)
+    raise_error ("Invalid register displacement syntax on expression "
+		 "`%s'.", whole.c_str ());
+  if (indirect)
+    p += ind;
+  int rp = prefix_match (kezarch_stap_register_prefixes (arch), p);
+  if (rp < 0)
+    raise_error ("Cannot parse expression `%s'.", whole.c_str ());
+  p += rp;
+  const char *name = p;
+  while (isalnum ((unsigned char) *p))
+    p++;
+  std::string reg (name, p - name);
+  LONGEST regval = register_value_in (reg, arch, whole);
+  int rs = prefix_match (kezarch_stap_register_suffixes (arch), p);
+  if (rs < 0)
+    raise_error ("Missing register name suffix on expression `%s'.",
+		 whole.c_str ());
+  p += rs;
+  if (!indirect)
+    {
+      if (*p != '\0')
+	raise_error ("Cannot parse expression `%s'.", whole.c_str ());
+      return value_from_integer (arg.atype, regval);
+    }
+  int is = prefix_match (kezarch_stap_register_indirection_suffixes (arch),
+			 p);
+  if (is <= 0)
+    raise_error ("Missing indirection suffix on expression `%s'.",
+		 whole.c_str ());
+  p += is;
+  if (*p != '\0')
+    raise_error ("Cannot parse expression `%s'.", whole.c_str ());
+  return value_at_address (arg.atype, (CORE_ADDR) (regval + disp));
+}
+
+int
+stap_probe_is_linespec (const char **cursor)
+{
+  static const char *const keywords[] = { "-pstap", "-probe-stap", nullptr };
+  return probe_keyword_match (cursor, keywords);
+}
+
+/* Read the SDT notes of OBJFILE's file.  */
+void
+stap_get_probes (std::vector<struct probe *> *probes, struct objfile *objfile)
+{
+  bfd *abfd = objfile->obfd;
+  asection *notes = bfd_get_section_by_name (abfd, ".note.stapsdt");
+  if (notes == nullptr)
+    return;
+  asection *base_sect = nullptr;
+  for (asection *s = abfd->sections; s != nullptr; s = s->next)
+    if (strcmp (bfd_section_name (s), ".stapsdt.base") == 0
+	&& (bfd_section_flags (s) & (SEC_ALLOC | SEC_HAS_CONTENTS | SEC_DATA))
+	     != 0)
+      base_sect = s;
+  if (base_sect == nullptr)
+    {
+      raise_complaint (&symfile_complaints, "could not obtain base address for SystemTap section on "
+		 "objfile `%s'.", bfd_get_filename (abfd));
+      return;
+    }
+  CORE_ADDR base = bfd_section_vma (base_sect);
+  bfd_size_type size = bfd_section_size (notes);
+  std::vector<kez_byte> data (size);
+  if (size == 0
+      || !bfd_get_section_contents (abfd, notes, data.data (), 0, size))
+    return;
+  struct kezarch *arch = objfile_arch (objfile);
+  int addr_size = bfd_get_arch_size (abfd) / 8;
+  enum bfd_endian order = bfd_big_endian (abfd) ? BFD_ENDIAN_BIG
+						: BFD_ENDIAN_LITTLE;
+  size_t before = probes->size ();
+  size_t off = 0;
+  auto align4 = [] (size_t v) { return (v + 3) & ~(size_t) 3; };
+  while (off + 12 <= size)
+    {
+      ULONGEST namesz = bytes_to_unsigned (&data[off], 4, order);
+      ULONGEST descsz = bytes_to_unsigned (&data[off + 4], 4, order);
+      ULONGEST type = bytes_to_unsigned (&data[off + 8], 4, order);
+      size_t name_off = off + 12;
+      size_t desc_off = name_off + align4 (namesz);
+      if (desc_off > size || descsz > size - desc_off)
+	break;
+      off = desc_off + align4 (descsz);
+      if (type != 3 || namesz != 8
+	  || memcmp (&data[name_off], "stapsdt", 8) != 0)
+	continue;
+      const kez_byte *desc = &data[desc_off];
+      if (descsz < (ULONGEST) 3 * addr_size)
+	continue;
+      const char *strings = (const char *) desc + 3 * addr_size;
+      const char *desc_end = (const char *) desc + descsz;
+      const char *provider = strings;
+      const char *nul = (const char *) memchr (provider, 0,
+					       desc_end - provider);
+      if (nul == nullptr || nul + 1 >= desc_end)
+	{
+	  raise_complaint (&symfile_complaints, "corrupt probe name when reading `%s'",
+		     objfile_name (objfile));
+	  continue;
+	}
+      const char *name = nul + 1;
+      nul = (const char *) memchr (name, 0, desc_end - name);
+      if (nul == nullptr)
+	{
+	  raise_complaint (&symfile_complaints, "corrupt probe name when reading `%s'",
+		     objfile_name (objfile));
+	  continue;
+	}
+      const char *args = nul + 1;
+      const char *args_end
+	= args < desc_end ? (const char *) memchr (args, 0, desc_end - args)
+			  : nullptr;
+      if (args_end == nullptr || args_end != desc_end - 1)
+	{
+	  raise_complaint (&symfile_complaints, "corrupt probe argument when reading `%s'",
+		     objfile_name (objfile));
+	  continue;
+	}
+      struct stap_probe *ret = new stap_probe ();
+      ret->pops = &stap_probe_ops;
+      ret->arch = arch;
+      ret->provider = (const char *) obstack_copy0
+	(&objfile->objfile_obstack, provider, strlen (provider));
+      ret->name = (const char *) obstack_copy0
+	(&objfile->objfile_obstack, name, strlen (name));
+      CORE_ADDR link_base = bytes_to_unsigned (desc + addr_size, addr_size,
+					       order);
+      ret->address = bytes_to_unsigned (desc, addr_size, order)
+		     + base - link_base;
+      ret->sem_addr = bytes_to_unsigned (desc + 2 * addr_size, addr_size,
+					 order);
+      if (ret->sem_addr != 0)
+	ret->sem_addr += base - link_base;
+      ret->args_parsed = false;
+      ret->args_text = args;
+      probes->push_back (ret);
+    }
+  if (probes->size () == before)
+    raise_complaint (&symfile_complaints, "could not parse SystemTap probe(s) from inferior");
+}
+
+/* The offset that relocates OBJFILE's data section.  */
+CORE_ADDR
+data_offset (struct objfile *objfile)
+{
+  if (objfile->sect_index_data == -1)
+    raise_internal_error (__FILE__, __LINE__,
+			  "sect_index_data not initialized");
+  return objfile->section_offsets[objfile->sect_index_data];
+}
+
+CORE_ADDR
+stap_probe_address (struct probe *probe, struct objfile *objfile)
+{
+  return as_stap (probe)->address + data_offset (objfile);
+}
+
+int
+stap_probe_args_evaluable (struct probe *probe)
+{
+  return kezarch_stap_is_single_operand_p (as_stap (probe)->arch);
+}
+
+unsigned
+stap_get_probe_argument_count (struct probe *probe_generic,
+			       struct stack_frame *)
+{
+  struct stap_probe *probe = as_stap (probe_generic);
+  if (!probe->args_parsed)
+    {
+      if (stap_probe_args_evaluable (probe))
+	stap_parse_probe_arguments (probe, probe->arch);
+      else
+	{
+	  static bool warned;
+	  if (!warned)
+	    {
+	      warned = true;
+	      emit_warning ("The SystemTap SDT probe support is not fully "
+			    "implemented on this target;\nyou will not be "
+			    "able to inspect the arguments of the probes.\n"
+			    "Please report a bug against KEZ requesting a "
+			    "port to this target.");
+	    }
+	  probe->args_parsed = true;
+	}
+    }
+  kez_assert_as (probe->args_parsed, __func__, "probe->args_parsed");
+  return (unsigned) probe->args.size ();
+}
+
+struct value *
+stap_evaluate_probe_argument (struct probe *probe_generic, unsigned n,
+			      struct stack_frame *frame)
+{
+  struct stap_probe *probe = as_stap (probe_generic);
+  stap_get_probe_argument_count (probe, frame);
+  kez_assert_as (n < probe->args.size (), __func__, "index");
+  return stap_evaluate_operand (probe->args[n], frame_get_arch (frame));
+}
+
+/* Add INCREMENT to the semaphore at ADDRESS.  */
+void
+stap_semaphore_update (CORE_ADDR address, int increment,
+		       struct kezarch *arch)
+{
+  if (address == 0)
+    return;
+  kez_byte bytes[2];
+  if (target_memory_read (address, bytes, 2) != 0)
+    {
+      emit_warning ("Could not read the value of a SystemTap semaphore.");
+      return;
+    }
+  enum bfd_endian order = kezarch_byte_order (arch);
+  ULONGEST value = bytes_to_unsigned (bytes, 2, order) + increment;
+  unsigned_to_bytes (bytes, 2, order, value);
+  if (target_memory_write (address, bytes, 2) != 0)
+    emit_warning ("Could not write the value of a SystemTap semaphore.");
+}
+
+void
+stap_set_semaphore (struct probe *probe, struct objfile *objfile,
+		    struct kezarch *arch)
+{
+  struct stap_probe *p = as_stap (probe);
+  if (p->sem_addr != 0)
+    stap_semaphore_update (p->sem_addr + data_offset (objfile), 1, arch);
+}
+
+void
+stap_clear_semaphore (struct probe *probe, struct objfile *objfile,
+		      struct kezarch *arch)
+{
+  struct stap_probe *p = as_stap (probe);
+  if (p->sem_addr != 0)
+    stap_semaphore_update (p->sem_addr + data_offset (objfile), -1, arch);
+}
+
+void
+stap_probe_destroy (struct probe *probe)
+{
+  delete as_stap (probe);
+}
+
+void
+stap_gen_info_probes_table_header
+  (std::vector<struct info_probe_column_s> *columns)
+{
+  columns->push_back ({ "semaphore", "Semaphore" });
+}
+
+void
+stap_gen_info_probes_table_values (struct probe *probe_generic,
+				   std::vector<std::string *> *values)
+{
+  struct stap_probe *probe = as_stap (probe_generic);
+  values->push_back (probe->sem_addr != 0
+		       ? new std::string (hex_text (probe->sem_addr))
+		       : nullptr);
+}
+
+const struct probe_ops stap_probe_ops = {
+  stap_probe_is_linespec,
+  stap_get_probes,
+  stap_probe_address,
+  stap_get_probe_argument_count,
+  stap_probe_args_evaluable,
+  stap_evaluate_probe_argument,
+  nullptr,
+  stap_set_semaphore,
+  stap_clear_semaphore,
+  stap_probe_destroy,
+  stap_gen_info_probes_table_header,
+  stap_gen_info_probes_table_values,
+};
+
+/* $_probe_argc (DATA -1) and $_probe_arg0 ... $_probe_arg11.  */
+struct value *
+compute_probe_arg (struct kezarch *arch, struct internalvar *, void *data)
+{
+  int sel = (int) (intptr_t) data;
+  struct stack_frame *frame = get_selected_frame ("No frame selected");
+  kez_assert_as (sel >= -1, __func__, "sel >= -1");
+  CORE_ADDR pc = get_frame_pc (frame);
+  struct bound_probe_s pc_probe = probe_find_by_pc (pc);
+  if (pc_probe.probe == nullptr)
+    raise_error ("No SystemTap probe at PC %s",
+		 hex_text (pc));
+  unsigned n_args = probe_argument_count (pc_probe.probe, frame);
+  if (sel == -1)
+    return value_from_integer (builtin_type (arch)->int_type, n_args);
+  if ((unsigned) sel >= n_args)
+    raise_error ("Invalid probe argument %d -- probe has %u arguments "
+		 "available", sel, n_args);
+  return probe_argument_evaluate (pc_probe.probe, sel, frame);
+}
+
+const struct internalvar_compute_ops probe_funcs = {
+  compute_probe_arg, nullptr, nullptr,
+};
+
+} // namespace
+
+static void
+info_probes_stap_command (char *arg, int from_tty)
+{
+  info_probes_for_kind (arg, from_tty, &stap_probe_ops);
+}
+
+void
+_initialize_stap_probe (void)
+{
+  probe_ops_register (&stap_probe_ops);
+  install_cmd ("stap", COMMAND_STATUS, info_probes_stap_command,
+	       "Show information about SystemTap static probes.\n"
+	       "Usage: info probes stap [PROVIDER [NAME [OBJECT]]]\n"
+	       "Each argument is a regular expression, used to select "
+	       "probes.\nPROVIDER matches probe provider names.\n"
+	       "NAME matches the probe names.\n"
+	       "OBJECT matches the executable or shared library name.",
+	       info_probes_list ());
+  internalvar_lazy_new ("_probe_argc", &probe_funcs, (void *) (intptr_t) -1);
+  for (int i = 0; i < 12; i++)
+    internalvar_lazy_new (string_printf ("_probe_arg%d", i).c_str (),
+			  &probe_funcs, (void *) (intptr_t) i);
+}

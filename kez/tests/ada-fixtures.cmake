@@ -1,0 +1,38 @@
+# Ada programs the Ada tests debug, built by the Ada compiler as a user
+# would: with DWARF 4, first as position-dependent executables and then
+# as position-independent ones.  Each kind gets its own object folder,
+# since the compiler leaves its binder files beside the objects.
+find_program(GNATMAKE gnatmake REQUIRED)
+set(KEZ_ADA_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/ada)
+set(KEZ_ADA_SOURCES
+  ${KEZ_ADA_SOURCE_DIR}/pck.ads
+  ${KEZ_ADA_SOURCE_DIR}/pck.adb
+  ${KEZ_ADA_SOURCE_DIR}/ada_values.adb
+  ${KEZ_ADA_SOURCE_DIR}/ada_exceptions.adb)
+set(KEZ_ADA_FIXTURE_PROGRAMS)
+foreach(kind nopie pie)
+  set(dir ${KEZ_FIXTURE_DIR}/ada-${kind})
+  file(MAKE_DIRECTORY ${dir})
+  if(kind STREQUAL "nopie")
+    set(cflags -fno-PIE)
+    set(lflags -no-pie)
+  else()
+    set(cflags -fPIE)
+    set(lflags -pie)
+  endif()
+  # One program at a time in a folder: they share the package's objects.
+  set(previous)
+  foreach(program ada_values ada_exceptions)
+    add_custom_command(
+      OUTPUT ${dir}/${program}
+      COMMAND ${GNATMAKE} -q -f -g -gdwarf-4 -O0 -gnata -D ${dir}
+              ${KEZ_ADA_SOURCE_DIR}/${program}.adb -o ${dir}/${program}
+              -cargs ${cflags} -largs ${lflags}
+      WORKING_DIRECTORY ${dir}
+      DEPENDS ${KEZ_ADA_SOURCES} ${previous}
+      VERBATIM)
+    set(previous ${dir}/${program})
+    list(APPEND KEZ_ADA_FIXTURE_PROGRAMS ${dir}/${program})
+  endforeach()
+endforeach()
+add_custom_target(kez_ada_fixtures ALL DEPENDS ${KEZ_ADA_FIXTURE_PROGRAMS})

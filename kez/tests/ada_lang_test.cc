@@ -1,0 +1,367 @@
+/* Ada support without a program: encoded names and their decoded forms,
+   the suffix test, folding and encoding of typed names, enumeration
+   literal texts, the lexer's literals, attributes and terminators, the
+   grammar's written elements, and evaluation of constant expressions
+   through the language record.  */
+#include "test-arch.h"
+#include "test-support.h"
+
+#include "ada-lang.h"
+#include "expression.h"
+#include "keztypes.h"
+#include "language.h"
+#include "ui-file.h"
+#include "utils.h"
+#include "value.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct name_case
+{
+  const char *encoded;
+  const char *decoded;
+};
+
+TEST (AdaNamesTest, DecodeTable)
+{
+  const name_case cases[] = {
+    { "pkg__proc", "pkg.proc" },
+    { "_ada_main", "main" },
+    { "_ada_", "" },
+    { "pkg__Oadd", "pkg.\"+\"" },
+    { "pkg__Oeq__2", "pkg.\"=\"" },
+    { "pkg__Osubtract", "pkg.\"-\"" },
+    { "pkg__proc__2", "pkg.proc" },
+    { "pkg__proc.3", "pkg.proc" },
+    { "pkg__proc$5", "pkg.proc" },
+    { "pkg__t___XVE", "pkg.t" },
+    { "pkg__int_array___XUA", "pkg.int_array" },
+    { "MixedCase", "<MixedCase>" },
+    { "_internal", "<_internal>" },
+    { "a___b", "<a___b>" },
+    { "pkg__objN__proc", "pkg.obj.proc" },
+    { "pkg__T1b", "<pkg__T1b>" },
+    { "tskTKB", "tsk" },
+    { "tskTB", "tsk" },
+    { "tskB", "tsk" },
+    { "pkg__Oaddx", "<pkg__Oaddx>" },
+    { "p__B_12__q", "p.q" },
+    { "p__x_E3s", "p.x" },
+    { "<already>", "<already>" },
+    { "pck__double__2", "pck.double" },
+    { "pck__TmoneyB", "<pck__TmoneyB>" },
+    { "main", "main" },
+  };
+  for (const name_case &c : cases)
+    EXPECT_STREQ (ada_name_decode (c.encoded), c.decoded) << c.encoded;
+}
+
+TEST (AdaNamesTest, DecodeReturnsTheArgumentWhenNothingChanges)
+{
+  const char *name = "counter";
+  EXPECT_EQ (ada_name_decode (name), name);
+}
+
+TEST (AdaNamesTest, EncodeFoldAndCanonical)
+{
+  const name_case encodings[] = {
+    { "pkg.proc", "pkg__proc" },
+    { "pkg.\"+\"", "pkg__Oadd" },
+    { "\"+\" and more", "Oadd" },
+    { "\"<=\"", "Ole" },
+    { "\"<\"", "Olt" },
+    { "plain", "plain" },
+  };
+  for (const name_case &c : encodings)
+    EXPECT_STREQ (ada_name_encode (c.encoded), c.decoded) << c.encoded;
+  EXPECT_EQ (ada_name_encode (nullptr), nullptr);
+  EXPECT_EQ (test_error_of ([] () { ada_name_encode ("pkg.\"?\""); }),
+	     "invalid Ada operator name: \"?\"");
+
+  EXPECT_STREQ (ada_name_fold ("'X'"), "X");
+  EXPECT_STREQ (ada_name_fold ("Foo"), "foo");
+  EXPECT_STREQ (ada_name_fold ("Pkg.Proc"), "pkg.proc");
+
+  char *canonical = ada_lookup_name_canonical ("<Foo>");
+  EXPECT_STREQ (canonical, "Foo");
+  mem_free (canonical);
+  canonical = ada_lookup_name_canonical ("Pkg.Proc");
+  EXPECT_STREQ (canonical, "pkg__proc");
+  mem_free (canonical);
+
+  EXPECT_EQ (ada_name_prefix_length ("pkg__t___XVE"), 6);
+  EXPECT_EQ (ada_name_prefix_length ("pkg__t"), 6);
+  EXPECT_EQ (ada_name_prefix_length (nullptr), 0);
+}
+
+TEST (AdaNamesTest, SuffixTable)
+{
+  const struct
+  {
+    const char *suffix;
+    int expected;
+  } cases[] = {
+    { "", 1 },	       { ".3", 1 },	 { "$12", 1 },	   { "___45", 1 },
+    { "TKB", 1 },      { "_E12b", 1 },	 { "_E3s", 1 },	   { "__2", 1 },
+    { "__2_3", 0 },    { "___JM", 1 },	 { "___LJM", 1 },  { "___XF", 1 },
+    { "___XR", 1 },    { "___XRT", 0 },	 { "___XA", 0 },   { "Xbn", 1 },
+    { "Xq", 0 },       { "_x", 0 },	 { "__x", 0 },	   { "x", 0 },
+    { "__12__foo", 0 },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (ada_name_is_suffix (c.suffix), c.expected) << c.suffix;
+}
+
+TEST (AdaNamesTest, StripHelpers)
+{
+  int len = 11;
+  ada_name_strip_trailing_digits ("pkg__proc.3", &len);
+  EXPECT_EQ (len, 9);
+  len = 13;
+  ada_name_strip_trailing_digits ("pkg__proc___4", &len);
+  EXPECT_EQ (len, 9);
+  len = 5;
+  ada_name_strip_trailing_digits ("abc12", &len);
+  EXPECT_EQ (len, 5);
+  len = 4;
+  ada_name_strip_protected_suffix ("objN", &len);
+  EXPECT_EQ (len, 3);
+  len = 4;
+  ada_name_strip_protected_suffix ("OBJN", &len);
+  EXPECT_EQ (len, 4);
+}
+
+TEST (AdaNamesTest, EnumLiteralsAndOperators)
+{
+  const name_case cases[] = {
+    { "QU41", "'A'" },	    { "QU0a", "[\"0a\"]" }, { "QW2030", "[\"2030\"]" },
+    { "pkg__red", "red" }, { "red__2", "red" },	    { "pkg.blue", "blue" },
+    { "QX", "QX" },	    { "green$3", "green" },
+  };
+  for (const name_case &c : cases)
+    EXPECT_STREQ (ada_enum_literal_text (c.encoded), c.decoded) << c.encoded;
+
+  EXPECT_STREQ (ada_opcode_operator_name (BINOP_ADD), "\"+\"");
+  EXPECT_STREQ (ada_opcode_operator_name (UNOP_NEG), "\"-\"");
+  EXPECT_STREQ (ada_opcode_operator_name (UNOP_ABS), "\"abs\"");
+  EXPECT_EQ (test_error_of ([] () { ada_opcode_operator_name (OP_LONG); }),
+	     "Could not find operator name for opcode");
+}
+
+TEST (AdaNamesTest, LettersInOrderAndTokenFolding)
+{
+  EXPECT_TRUE (ada_letters_in_order ("fir", "first"));
+  EXPECT_TRUE (ada_letters_in_order ("", "anything"));
+  EXPECT_TRUE (ada_letters_in_order ("Unchecked", "unchecked_access"));
+  EXPECT_FALSE (ada_letters_in_order ("tsf", "first"));
+
+  EXPECT_EQ (ada_name_token_fold ("Foo.Bar", 7), "foo.bar");
+  EXPECT_EQ (ada_name_token_fold ("<Foo>", 5), "Foo");
+  EXPECT_EQ (ada_name_token_fold ("Pkg___XVE  ", 11), "Pkg___XVE");
+  EXPECT_EQ (ada_name_token_fold ("'Quoted.Name'", 13), "'Quoted.Name");
+  EXPECT_EQ (ada_name_token_fold ("A . B", 5), "a.b");
+}
+
+class AdaExpressionTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite () { test_arch::setup (); }
+
+  void SetUp () override
+  {
+    test_streams_init ();
+    set_target_kezarch (test_arch::get ());
+    language_select (language_ada);
+  }
+
+  void TearDown () override { language_select (language_c); }
+
+  /* The value of TEXT as an integer, or the error it raised.  */
+  static std::string eval (const std::string &text)
+  {
+    std::string out;
+    std::string msg;
+    struct exception_record rec = test_run_caught ([&] ()
+      {
+	struct expression *expr = expression_parse (text.c_str ());
+	struct value *v = expression_evaluate (expr);
+	out = std::to_string ((long long) value_to_long (v));
+	mem_free (expr);
+      }, &msg);
+    return rec.reason != 0 ? "error: " + msg : out;
+  }
+
+  /* The opcodes of TEXT's parsed expression in prefix order.  */
+  static std::string dump (const std::string &text)
+  {
+    std::string out;
+    std::string msg;
+    struct exception_record rec = test_run_caught ([&] ()
+      {
+	struct expression *expr = expression_parse (text.c_str ());
+	struct ui_file *stream = membuf_stream_new ();
+	expression_print (expr, stream);
+	long len;
+	char *printed = stream_collect_text (stream, &len);
+	out = printed;
+	mem_free (printed);
+	stream_delete (stream);
+	mem_free (expr);
+      }, &msg);
+    return rec.reason != 0 ? "error: " + msg : out;
+  }
+};
+
+TEST_F (AdaExpressionTest, LiteralsAndOperators)
+{
+  const struct
+  {
+    const char *text;
+    const char *expected;
+  } cases[] = {
+    { "16#FF#", "255" },
+    { "2#1010#e2", "40" },
+    { "1e5", "100000" },
+    { "1E+5", "100000" },
+    { "1_000", "1000" },
+    { "0x1F", "31" },
+    { "'A'", "65" },
+    { "'[\"41\"]'", "65" },
+    { "-2 ** 2", "-4" },
+    { "2 ** 3 ** 2", "512" },
+    { "7 mod 3", "1" },
+    { "-7 rem 3", "-1" },
+    { "abs -4", "4" },
+    { "abs (3 - 10)", "7" },
+    { "3 * -2", "-6" },
+    { "(1 + 2) * 3", "9" },
+    { "1 + 2 -- a comment", "3" },
+    { "not true", "0" },
+    { "true and then false", "0" },
+    { "1 < 2 or else 2 < 1", "1" },
+    { "5 in 1 .. 10", "1" },
+    { "11 not in 1 .. 10", "1" },
+    { "3 = 3", "1" },
+    { "3 /= 3", "0" },
+    { "integer'(3)", "3" },
+    { "integer (3.7)", "3" },
+    { "integer'last", "2147483647" },
+    { "character'size", "8" },
+    { "long_long_integer'size", "64" },
+    { "16#F.F#", "error: Based real literals not implemented yet." },
+    { "17#1#", "error: Invalid base: 17." },
+    { "2#123#", "error: Invalid digit `2' in based literal" },
+    { "1e10", "error: Integer literal out of range" },
+    { "1 'acc", "error: ambiguous attribute name: `acc'" },
+    { "1 'xyz", "error: unrecognized attribute: `xyz'" },
+    { "\"abc", "error: ill-formed or non-terminated string literal" },
+    { "1 ? 2", "error: Invalid character '?' in expression." },
+    { "1 = 1 = 1", "error: Error in expression, near `= 1'." },
+    { "1 and 2 or 3", "error: Error in expression, near `3'." },
+    { "integer (1, 2)", "error: Invalid conversion" },
+    { "integer (1 .. 2)", "error: Cannot slice a type" },
+    { "new foo", "error: NEW not implemented." },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (eval (c.text), c.expected) << c.text;
+}
+
+TEST_F (AdaExpressionTest, PrintedForms)
+{
+  const struct
+  {
+    const char *text;
+    const char *expected;
+  } cases[] = {
+    { "1 + 2 * 3", "1 + 2 * 3" },
+    { "true and then false", "true and then false" },
+    { "integer'last", "integer'last" },
+    { "5 in 1 .. 10", "5 in 1 .. 10" },
+    { "-1", "-1" },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (dump (c.text), c.expected) << c.text;
+}
+
+TEST_F (AdaExpressionTest, TerminatorsEndTheExpression)
+{
+  const struct
+  {
+    const char *text;
+    const char *rest;
+  } cases[] = {
+    { "1 + 2 if x > 0", "if x > 0" },
+    { "3 task 2", "task 2" },
+    { "4 thread 1", "thread 1" },
+    { "5)", ")" },
+  };
+  for (const auto &c : cases)
+    {
+      const char *p = c.text;
+      std::string msg;
+      struct exception_record rec = test_run_caught ([&] ()
+	{
+	  mem_free (expression_parse_prefix (&p, 0, nullptr, 0));
+	}, &msg);
+      EXPECT_EQ (rec.reason, 0) << c.text << ": " << msg;
+      EXPECT_STREQ (p, c.rest) << c.text;
+    }
+}
+
+TEST_F (AdaExpressionTest, FixedPointEncodings)
+{
+  struct kezarch *arch = test_arch::get ();
+  struct type *tenth = arch_integer_type_new (arch, 32, 0,
+					      "pkg__t___XF_1_10");
+  EXPECT_TRUE (ada_type_is_fixed_point (tenth));
+  EXPECT_DOUBLE_EQ (ada_fixed_point_small (tenth), 0.1);
+  EXPECT_DOUBLE_EQ (ada_fixed_point_delta (tenth), 0.1);
+
+  struct type *sixteenth = arch_integer_type_new (arch, 32, 0,
+						  "pkg__u___XF_1_10_1_16");
+  EXPECT_DOUBLE_EQ (ada_fixed_point_small (sixteenth), 0.0625);
+  EXPECT_DOUBLE_EQ (ada_fixed_point_delta (sixteenth), 0.1);
+  EXPECT_DOUBLE_EQ (ada_fixed_to_double (sixteenth, 3), 0.1875);
+  EXPECT_EQ (ada_double_to_fixed (sixteenth, 0.1875), 3);
+
+  struct type *bare = arch_integer_type_new (arch, 32, 0, "pkg__v___XF_");
+  EXPECT_TRUE (ada_type_is_fixed_point (bare));
+  EXPECT_DOUBLE_EQ (ada_fixed_point_small (bare), 1.0);
+  EXPECT_DOUBLE_EQ (ada_fixed_point_delta (bare), -1.0);
+
+  struct type *plain = arch_integer_type_new (arch, 32, 0, "pkg__w");
+  EXPECT_FALSE (ada_type_is_fixed_point (plain));
+}
+
+TEST_F (AdaExpressionTest, LanguageRecord)
+{
+  const struct language_descriptor *lang = language_definition (language_ada);
+  ASSERT_NE (lang, nullptr);
+  EXPECT_STREQ (lang->name, "ada");
+  EXPECT_EQ (lang->string_lower_bound, 1);
+  EXPECT_EQ (lang->c_style_arrays, 0);
+  const char *breaks = lang->word_break_characters ();
+  for (char c : std::string (".'<>"))
+    EXPECT_EQ (strchr (breaks, c), nullptr) << c;
+  EXPECT_NE (strchr (breaks, '+'), nullptr);
+
+  struct kezarch *arch = test_arch::get ();
+  struct type *natural = language_primitive_type_by_name (lang, arch,
+							   "natural");
+  ASSERT_NE (natural, nullptr);
+  EXPECT_EQ (TYPE_LENGTH (natural), 4u);
+  EXPECT_FALSE (TYPE_UNSIGNED (natural));
+  struct type *address
+    = language_primitive_type_by_name (lang, arch, "system__address");
+  ASSERT_NE (address, nullptr);
+  EXPECT_EQ (TYPE_CODE (address), TYPE_CODE_PTR);
+  EXPECT_EQ (TYPE_LENGTH (TYPE_TARGET_TYPE (address)), 1u);
+  EXPECT_STREQ (TYPE_NAME (TYPE_TARGET_TYPE (address)), "void");
+}
+
+} // namespace

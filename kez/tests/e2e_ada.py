@@ -1,0 +1,381 @@
+"""Ada support as a user meets it: the decoded names of a compiled Ada
+program, print and ptype of each kind of object checked against what the
+program prints about itself, expressions with attributes, slices,
+aggregates, qualification and conversion, and breakpoints on Ada names;
+on the position-dependent build first, then the position-independent
+one."""
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kez_e2e  # noqa: E402
+from kez_e2e import KezTestCase  # noqa: E402
+
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                      "fixtures", "ada", "ada_values.adb")
+
+
+def stop_line():
+    with open(SOURCE) as f:
+        for number, line in enumerate(f, 1):
+            if "-- STOP" in line:
+                return number
+    raise AssertionError("no stop marker in " + SOURCE)
+
+
+class AdaBase:
+    kind = None
+
+    def program(self):
+        return os.path.join(os.environ["KEZ_FIXTURE_DIR"], "ada-" + self.kind,
+                            "ada_values")
+
+    def batch(self, *commands, program=None):
+        args = ["-batch", "-nx", "-ex",
+                "set debug-file-directory " + self.cwd]
+        for c in commands:
+            args += ["-ex", c]
+        if program is not None:
+            args.append(program)
+        return self.run_kez(*args)
+
+    def at_stop(self, *commands):
+        """Run the program to its stop line; the program's own lines, and
+        the output of COMMANDS one list item each (by history number)."""
+        p = self.batch("break ada_values.adb:%d" % stop_line(), "run",
+                       *commands, program=self.program())
+        return p
+
+    def own_values(self, text):
+        """The NAME=VALUE lines the program printed about itself."""
+        values = {}
+        for line in text.splitlines():
+            m = re.match(r"^([A-Z][A-Za-z.()',0-9]*)=(.*)$", line)
+            if m:
+                values[m.group(1)] = m.group(2).strip()
+        return values
+
+    def printed(self, text):
+        """The values of the print commands, by history number."""
+        return dict((int(m.group(1)), m.group(2))
+                    for m in re.finditer(r"^\$(\d+) = (.*)$", text, re.M))
+
+    def test_decoded_names_of_the_symbol_table(self):
+        nm = subprocess.run(["nm", self.program()], capture_output=True,
+                            text=True, check=True).stdout
+        names = set(line.split()[-1] for line in nm.splitlines())
+        # The encoded names the compiler gave the package's subprograms.
+        for encoded in ("pck__double", "pck__Oadd", "pck__touch",
+                        "_ada_ada_values"):
+            self.assertIn(encoded, names)
+        p = self.batch("info functions pck", program=self.program())
+        self.assertIn('pck."+"', p.stdout, p.stderr)
+        self.assertIn("pck.touch", p.stdout)
+        self.assertIn("pck.double", p.stdout)
+        for encoded in ("pck__double", "pck__Oadd", "pck__touch"):
+            self.assertNotIn(encoded, p.stdout)
+
+    def test_values_match_what_the_program_prints(self):
+        # Each row: the program's own line, the expression that shows the
+        # same value, and how the debugger's text reads as the program's.
+        rows = [
+            ("Hue", "hue", lambda v: v.upper()),
+            ("Level", "level", str),
+            ("Flags", "flags", str),
+            ("Where.X", "where.x", str),
+            ("Nums(3)", "nums(3)", str),
+            ("Heap'Length", "heap'length", str),
+            ("Table(2,3)", "table(2,3)", str),
+            ("Packed(3)", "packed(3)", lambda v: v.upper()),
+            ("Pet.Legs", "pet.legs", str),
+            ("Letter", "letter", lambda v: v.split("'")[1]),
+            ("Double", "pck.double(21)", str),
+            ("Cash", "cash", lambda v: "%.5e" % float(v)),
+            ("Ratio", "ratio", lambda v: "%.5e" % float(v)),
+        ]
+        p = self.at_stop(*["print " + r[1] for r in rows])
+        own = self.own_values(p.stdout)
+        got = self.printed(p.stdout)
+        self.assertEqual(p.stderr, "")
+        for i, (key, expr, convert) in enumerate(rows, 1):
+            self.assertIn(i, got, expr + "\n" + p.stdout)
+            want = own[key]
+            if key in ("Cash", "Ratio"):
+                want = "%.5e" % float(want)
+            self.assertEqual(convert(got[i]), want, expr)
+
+    def test_print_and_ptype_of_each_kind(self):
+        cases = [
+            ("print where", "$1 = (x => 3, y => 4)"),
+            ("print nums", "$2 = (10, 20, 30, 40, 50)"),
+            ("print heap.all", "$3 = (7, 8, 9)"),
+            ("print table", "$4 = ((1, 2, 3), (4, 5, 6))"),
+            ("print packed",
+             "$5 = (true, false, true, false, true, false, false, false, "
+             "false, false)"),
+            ("print name", '$6 = "kez"'),
+            ("print letter", "$7 = 81 'Q'"),
+            ("print hue", "$8 = green"),
+            ("print pet.all", "$9 = (legs => 4, good => true)"),
+            ("print nums(2 .. 4)", "$10 = (20, 30, 40)"),
+            ("ptype nums", "type = array (1 .. 5) of integer"),
+            ("ptype level", "type = range -5 .. 10"),
+            ("ptype hue", "type = (red, green, blue)"),
+            ("ptype heap", "type = access pck.int_array"),
+            ("whatis where", "type = pck.point"),
+            ("ptype where",
+             "type = record\n    x: integer;\n    y: integer;\nend record"),
+            ("ptype table", "type = array (1 .. 2, 1 .. 3) of integer"),
+            ("ptype cash", "type = delta 0.25"),
+            ("ptype flags", "type = mod 256"),
+        ]
+        p = self.at_stop(*[c[0] for c in cases])
+        self.assertEqual(p.stderr, "")
+        for command, expected in cases:
+            self.assertIn(expected + "\n", p.stdout, command)
+        # An access value shows its type first.
+        p = self.at_stop("print heap", "print pet")
+        self.assertRegex(p.stdout, r"\$1 = \(pck\.int_access\) 0x[0-9a-f]+")
+        self.assertRegex(p.stdout,
+                         r"\$2 = \(pck\.animal_access\) 0x[0-9a-f]+")
+
+    def test_attributes_and_operators(self):
+        cases = [
+            ("nums'first", "1"), ("nums'last", "5"), ("nums'length", "5"),
+            ("heap'first", "1"), ("heap'last", "3"),
+            ("table'last(2)", "3"), ("table'length(1)", "2"),
+            ("color'pos(blue)", "2"), ("color'val(0)", "red"),
+            ("pck.color'val(1)", "green"),
+            ("hue = green", "true"), ("hue /= green", "false"),
+            ("where = where", "true"),
+            ("level in pck.small", "true"), ("3 in nums'range", "true"),
+            ("6 in nums'range", "false"), ("level not in 0 .. 10", "true"),
+            ("where.x + where.y * 2", "11"), ("byte'modulus", "256"),
+            ("integer'(where.y)", "4"), ("integer (ratio)", "1"),
+            ("nums(5) mod 7", "1"), ("abs level", "3"),
+            ("level'size", "8"),
+            ("pet.good", "true"), ("pet.all.legs", "4"),
+            # The overloads of Double: chosen by the argument's type.
+            ("pck.double(21)", "42"), ("pck.double(2.5)", "5"),
+            ("double(ratio)", "3"),
+            ("heap = null", "false"), ("heap /= null", "true"),
+            ('name & "!"', '"kez!"'), ("name & 'x'", '"kezx"'),
+            ("nums(4 .. 5) & 60", "(40, 50, 60)"),
+            ("packed(1 .. 3)", "(true, false, true)"),
+            ("packed(4 .. 6)", "(false, true, false)"),
+        ]
+        p = self.at_stop(*["print " + c[0] for c in cases])
+        self.assertEqual(p.stderr, "")
+        got = self.printed(p.stdout)
+        for i, (expr, expected) in enumerate(cases, 1):
+            self.assertEqual(got.get(i), expected, expr)
+
+    def test_address_attribute_reads_the_object(self):
+        p = self.at_stop("x/5dw nums'address", "print nums'address",
+                         "print where.x'address = where'address")
+        self.assertEqual(p.stderr, "")
+        self.assertRegex(p.stdout, r":\s+10\s+20\s+30\s+40\s*\n.*:\s+50")
+        self.assertRegex(p.stdout, r"\$1 = \(system\.address\) 0x[0-9a-f]+")
+        self.assertIn("$2 = true", p.stdout)
+
+    def test_aggregates_assign_components(self):
+        p = self.at_stop("print where := (x => 7, y => 8)",
+                         "print where := (1, 2)",
+                         "print nums := (2 | 4 => 0, others => 1)",
+                         "print nums := (1 .. 2 => 5, others => 6)",
+                         "print table := ((1, 1, 1), others => (2, 2, 2))",
+                         "print heap.all := (3 => 1, others => 0)",
+                         "print where")
+        self.assertEqual(p.stderr, "")
+        for expected in ("$1 = (x => 7, y => 8)", "$2 = (x => 1, y => 2)",
+                         "$3 = (1, 0, 1, 0, 1)", "$4 = (5, 5, 6, 6, 6)",
+                         "$5 = ((1, 1, 1), (2, 2, 2))", "$6 = (0, 0, 1)",
+                         "$7 = (x => 1, y => 2)"):
+            self.assertIn(expected + "\n", p.stdout)
+
+    def test_errors(self):
+        cases = [
+            ("print nums(9)", "Index 9 out of bounds (1 .. 5)"),
+            ("print nosuch", 'No definition of "nosuch" in current context.'),
+            ("print integer (1 .. 2)", "Cannot slice a type"),
+            ("print where := (x => 1, z => 2)", "There is no member named z."),
+            ("print (x => 1)",
+             "Aggregates only allowed on the right of an assignment"),
+            ("print hue and", "Error in expression, near `'."),
+            ("print nums := (1 .. 9 => 0)", "Index 9 out of bounds (1 .. 5)"),
+            ("print nums := (1, 2, 3, 4, 5, 6)", "Too many components"),
+            ("print nums", "(10, 20, 30, 40, 50)"),
+            ("print nums & where", "illegal operands for concatenation."),
+            ("print pck.double(where)",
+             "Could not find a match for pck.double"),
+        ]
+        p = self.at_stop(*[c[0] for c in cases])
+        for command, message in cases:
+            self.assertIn(message, p.stderr + p.stdout, command)
+
+    def test_completion_of_qualified_names(self):
+        p = self.at_stop("complete break pck.tou", "complete print pck.dou",
+                         "complete print whe", "complete print a+whe",
+                         "complete ptype pck.poi")
+        self.assertEqual(p.stderr, "")
+        for line in ("break pck.touch", "print pck.double", "print where",
+                     "print a+where", "ptype pck.point"):
+            self.assertRegex(p.stdout, r"(?m)^%s$" % re.escape(line))
+        # Names the compiler made are not offered in their encoded form.
+        self.assertNotIn("where.6", p.stdout)
+        self.assertNotIn("pck__", p.stdout)
+
+    def test_start_stops_in_the_ada_main_program(self):
+        # The binder records the main subprogram under this name.
+        nm = subprocess.run(["nm", self.program()], capture_output=True,
+                            text=True, check=True).stdout
+        self.assertRegex(nm, r"(?m) __gnat_ada_main_program_name$")
+        p = self.batch("start", "bt", program=self.program())
+        self.assertEqual(p.stderr, "")
+        self.assertRegex(p.stdout, r"Temporary breakpoint 1, ada_values \(\) "
+                         r"at .*ada_values\.adb:\d+")
+        self.assertRegex(p.stdout, r"(?m)^#0  ada_values \(\) at ")
+
+    def test_breakpoints_on_ada_names(self):
+        p = self.batch("break Pck.Touch", "break pck.\"+\"", "run",
+                       "bt 1", "continue", "print p",
+                       program=self.program())
+        self.assertEqual(p.stderr, "")
+        self.assertRegex(p.stdout, r"Breakpoint 1 at .*pck\.adb")
+        self.assertRegex(p.stdout, r"Breakpoint 2 at .*pck\.adb")
+        self.assertRegex(p.stdout, r'#0  pck\."\+" \(a=.*\) at .*pck\.adb')
+        self.assertIn("(x => 6, y => 8)", p.stdout)
+
+
+    def exceptions_program(self):
+        return os.path.join(os.environ["KEZ_FIXTURE_DIR"], "ada-" + self.kind,
+                            "ada_exceptions")
+
+    def marker_line(self, marker):
+        path = os.path.join(os.path.dirname(SOURCE), "ada_exceptions.adb")
+        with open(path) as f:
+            for number, line in enumerate(f, 1):
+                if "-- " + marker in line:
+                    return number
+        raise AssertionError(marker)
+
+    def test_catchpoints_stop_where_the_program_raises(self):
+        p = self.batch("break ada_exceptions", "run",
+                       "catch exception", "catch assert",
+                       "catch exception unhandled",
+                       *(["continue"] * 6),
+                       program=self.exceptions_program())
+        self.assertIn("Catchpoint 2: all Ada exceptions\n", p.stdout,
+                      p.stderr)
+        self.assertIn("Catchpoint 3: failed Ada assertions\n", p.stdout)
+        self.assertIn("Catchpoint 4: unhandled Ada exceptions\n", p.stdout)
+        stops = re.findall(r"^Catchpoint (\d+), (.*) at .* in "
+                           r"ada_exceptions \(\) at .*ada_exceptions\.adb:"
+                           r"(\d+)$", p.stdout, re.M)
+        self.assertEqual(stops, [
+            ("2", "PCK.OOPS", str(self.marker_line("RAISE OOPS"))),
+            ("2", "CONSTRAINT_ERROR", str(self.marker_line("RAISE CE"))),
+            ("3", "failed assertion", str(self.marker_line("ASSERT"))),
+            ("2", "ADA.ASSERTIONS.ASSERTION_ERROR",
+             str(self.marker_line("ASSERT"))),
+            ("2", "PROGRAM_ERROR", str(self.marker_line("UNHANDLED"))),
+            ("4", "unhandled PROGRAM_ERROR",
+             str(self.marker_line("UNHANDLED"))),
+        ])
+        # The program's own count of the exceptions it handled.
+        self.assertIn("Handled= 3", p.stdout)
+
+    def test_named_and_temporary_catchpoints(self):
+        p = self.batch("break ada_exceptions", "run",
+                       "catch exception constraint_error",
+                       "tcatch exception Pck.Oops", "continue", "continue",
+                       "continue", "info breakpoints",
+                       program=self.exceptions_program())
+        self.assertIn("Catchpoint 2: `constraint_error' Ada exception",
+                      p.stdout, p.stderr)
+        self.assertIn("Temporary catchpoint 3: `Pck.Oops' Ada exception",
+                      p.stdout)
+        stops = re.findall(r"^(Temporary catchpoint|Catchpoint) (\d+), "
+                           r"(\S+) at", p.stdout, re.M)
+        self.assertEqual(stops, [("Temporary catchpoint", "3", "PCK.OOPS"),
+                                 ("Catchpoint", "2", "CONSTRAINT_ERROR")])
+        # The temporary one is gone after its stop.
+        table = p.stdout[p.stdout.index("Num "):]
+        self.assertNotRegex(table, r"(?m)^3\s")
+
+    def test_catch_errors_and_info_exceptions(self):
+        p = self.batch("catch exception", "catch exception foo bar",
+                       "catch exception if", "catch assert foo",
+                       program=self.exceptions_program())
+        self.assertIn("Unable to insert catchpoint. Try to start the program "
+                      "first.", p.stderr)
+        self.assertIn("Junk at end of expression", p.stderr)
+        self.assertIn("Condition missing after `if' keyword", p.stderr)
+        self.assertIn("Junk at end of arguments.", p.stderr)
+
+        nm = subprocess.run(["nm", self.exceptions_program()],
+                            capture_output=True, text=True,
+                            check=True).stdout
+        oops = [line.split()[0] for line in nm.splitlines()
+                if line.endswith(" pck__oops")]
+        self.assertEqual(len(oops), 1)
+        p = self.batch("break ada_exceptions", "run", "info exceptions",
+                       "info exceptions oops", "info exceptions ^zz",
+                       program=self.exceptions_program())
+        self.assertEqual(p.stderr, "")
+        self.assertIn("All defined Ada exceptions:\n", p.stdout)
+        for name in ("constraint_error", "program_error", "storage_error",
+                     "tasking_error", "pck.oops"):
+            self.assertRegex(p.stdout, r"(?m)^%s: 0x[0-9a-f]+$" % name)
+        listed = re.search(r"matching regular expression \"oops\":\n"
+                           r"pck\.oops: 0x([0-9a-f]+)\n", p.stdout)
+        self.assertIsNotNone(listed, p.stdout)
+        if self.kind == "nopie":
+            self.assertEqual(int(listed.group(1), 16), int(oops[0], 16))
+        self.assertIn('matching regular expression "^zz":\nAll', p.stdout
+                      + "All")
+
+
+class AdaNoPie(AdaBase, KezTestCase):
+    kind = "nopie"
+
+
+class AdaPie(AdaBase, KezTestCase):
+    kind = "pie"
+
+
+class AdaWithoutProgram(KezTestCase):
+    def batch(self, *commands):
+        args = ["-batch", "-nx", "-ex", "set language ada"]
+        for c in commands:
+            args += ["-ex", c]
+        return self.run_kez(*args)
+
+    def test_literals(self):
+        cases = [
+            ("16#FF#", "255"), ("2#1010#e2", "40"), ("1_000", "1000"),
+            ("1.5e+3", "1500"), ("'A'", "65 'A'"), ("'[\"41\"]'", "65 'A'"),
+            ('"a["41"]b"', '"aAb"'), ("true", "true"),
+            ("integer'last", "2147483647"), ("-2 ** 2", "-4"),
+            ("7 mod 3", "1"), ("2 ** 3 ** 2", "512"),
+        ]
+        p = self.batch(*["print " + c[0] for c in cases])
+        self.assertEqual(p.stderr, "")
+        got = re.findall(r"^\$\d+ = (.*)$", p.stdout, re.M)
+        self.assertEqual(got, [c[1] for c in cases])
+
+    def test_language_and_errors(self):
+        p = self.batch("show language", "print 17#1#", "print 'acc",
+                       "print nosuch")
+        self.assertEqual(p.stdout,
+                         'The current source language is "ada".\n')
+        self.assertIn("Invalid base: 17.", p.stderr)
+        self.assertIn("ambiguous attribute name: `acc'", p.stderr)
+        self.assertIn("No symbol table is loaded.  Use the \"file\" command.",
+                      p.stderr)
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)

@@ -1,0 +1,934 @@
+"""End-to-end tests of the machine interface: kez runs with -i=mi, the
+driver sends commands and reads the records back through its own parser
+of the output grammar, which every record must pass."""
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+
+FIXTURES = os.path.abspath(os.environ.get("KEZ_STACK_FIXTURES", ""))
+PROGRAMS = ("mi", "mi-pie")
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                      "fixtures", "mi", "mi.c")
+
+
+class GrammarError(Exception):
+    pass
+
+
+class RecordParser:
+    """A strict parser of one output record line (without its newline)."""
+
+    def __init__(self, text):
+        self.text = text
+        self.pos = 0
+
+    def fail(self, what):
+        raise GrammarError("%s at %d in %r" % (what, self.pos, self.text))
+
+    def peek(self):
+        return self.text[self.pos] if self.pos < len(self.text) else ""
+
+    def expect(self, ch):
+        if self.peek() != ch:
+            self.fail("expected %r" % ch)
+        self.pos += 1
+
+    def cstring(self):
+        self.expect('"')
+        out = []
+        while True:
+            c = self.peek()
+            if c == "":
+                self.fail("unterminated c-string")
+            self.pos += 1
+            if c == '"':
+                return "".join(out)
+            if ord(c) < 32:
+                self.fail("raw control byte in c-string")
+            if c == "\\":
+                e = self.peek()
+                self.pos += 1
+                if e in "01234567":
+                    digits = self.text[self.pos - 1:self.pos + 2]
+                    if not re.fullmatch(r"[0-7]{3}", digits):
+                        self.fail("bad octal escape")
+                    self.pos += 2
+                    out.append(chr(int(digits, 8)))
+                elif e in 'abtnfre"\\':
+                    out.append({"a": "\a", "b": "\b", "t": "\t", "n": "\n",
+                                "f": "\f", "r": "\r", "e": "\x1b",
+                                '"': '"', "\\": "\\"}[e])
+                else:
+                    self.fail("bad escape")
+            else:
+                out.append(c)
+
+    def variable(self):
+        m = re.compile(r"[A-Za-z_][A-Za-z0-9_\-]*").match(self.text, self.pos)
+        if not m:
+            self.fail("expected a name")
+        self.pos = m.end()
+        return m.group(0)
+
+    def value(self):
+        c = self.peek()
+        if c == '"':
+            return self.cstring()
+        if c == "{":
+            self.pos += 1
+            result = {}
+            if self.peek() == "}":
+                self.pos += 1
+                return result
+            while True:
+                name, val = self.result()
+                result.setdefault(name, val)
+                if self.peek() == ",":
+                    self.pos += 1
+                    continue
+                self.expect("}")
+                return result
+        if c == "[":
+            self.pos += 1
+            items = []
+            if self.peek() == "]":
+                self.pos += 1
+                return items
+            named = self.peek() not in '"{['
+            while True:
+                if named:
+                    items.append(self.result())
+                else:
+                    items.append(self.value())
+                if self.peek() == ",":
+                    self.pos += 1
+                    continue
+                self.expect("]")
+                return items
+        self.fail("expected a value")
+
+    def result(self):
+        name = self.variable()
+        self.expect("=")
+        return name, self.value()
+
+    def results(self):
+        out = []
+        while self.peek() == ",":
+            self.pos += 1
+            out.append(self.result())
+        return out
+
+    def end(self):
+        if self.pos != len(self.text):
+            self.fail("trailing text")
+
+
+def parse_record(line):
+    """(kind, token, class, results) of one record; raises GrammarError."""
+    if line == "(kez) ":
+        return ("prompt", "", "", [])
+    p = RecordParser(line)
+    m = re.compile(r"[0-9]*").match(line)
+    token = m.group(0)
+    p.pos = m.end()
+    kind = p.peek()
+    if kind in "~@&":
+        if token:
+            p.fail("token on a stream record")
+        p.pos += 1
+        text = p.cstring()
+        p.end()
+        return (kind, "", "", text)
+    if kind in "^*=+":
+        if token and kind in "*=":
+            p.fail("token on an asynchronous record")
+        p.pos += 1
+        klass = p.variable()
+        if kind == "^" and klass not in ("done", "running", "connected",
+                                         "error", "exit"):
+            p.fail("bad result class")
+        if kind == "*" and klass not in ("running", "stopped"):
+            p.fail("bad exec class")
+        results = p.results()
+        p.end()
+        return (kind, token, klass, results)
+    p.fail("unknown record kind")
+
+
+class MiSession:
+    def __init__(self, kez, args, env, cwd, interp="mi"):
+        self.proc = subprocess.Popen(
+            [kez, "-i=" + interp, "-nx", "-q", "-iex",
+             "set debug-file-directory /nonexistent"] + list(args),
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE, env=env, cwd=cwd)
+        self.records = []
+        self.pending = b""
+        self.token = 100
+        self.read_until_prompt()
+
+    def readline(self, deadline):
+        import select
+        fd = self.proc.stdout.fileno()
+        while b"\n" not in self.pending:
+            left = deadline - time.time()
+            if left <= 0:
+                raise AssertionError("no output in time; got %r"
+                                     % self.records[-10:])
+            ready, _, _ = select.select([fd], [], [], left)
+            if ready:
+                chunk = os.read(fd, 65536)
+                if not chunk:
+                    raise AssertionError("kez ended; got %r"
+                                         % self.records[-10:])
+                self.pending += chunk
+        line, self.pending = self.pending.split(b"\n", 1)
+        rec = parse_record(line.decode("latin-1"))
+        self.records.append(rec)
+        return rec
+
+    def read_until_prompt(self, timeout=30):
+        out = []
+        deadline = time.time() + timeout
+        while True:
+            rec = self.readline(deadline)
+            if rec[0] == "prompt":
+                return out
+            out.append(rec)
+
+    def send(self, command):
+        self.proc.stdin.write((command + "\n").encode())
+        self.proc.stdin.flush()
+
+    def command(self, text, timeout=30):
+        """Send TEXT under a new token; return (result record, records)."""
+        self.token += 1
+        token = str(self.token)
+        self.send(token + text)
+        records = []
+        deadline = time.time() + timeout
+        while True:
+            rec = self.readline(deadline)
+            records.append(rec)
+            if rec[0] == "^" and rec[1] == token:
+                if rec[2] not in ("running", "exit"):
+                    self.read_until_prompt(timeout)
+                return rec, records
+
+    def wait_for(self, kind, klass, timeout=30):
+        deadline = time.time() + timeout
+        seen = []
+        while True:
+            rec = self.readline(deadline)
+            seen.append(rec)
+            if rec[0] == kind and rec[2] == klass:
+                return rec, seen
+
+    def close(self):
+        try:
+            self.proc.stdin.close()
+        except OSError:
+            pass
+        try:
+            self.proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        self.proc.stdout.close()
+        self.proc.stderr.close()
+
+
+def line_of(marker):
+    with open(SOURCE) as f:
+        for number, text in enumerate(f, 1):
+            if "/* %s */" % marker in text:
+                return number
+    raise AssertionError("no line " + marker)
+
+
+def fields(rec):
+    return dict(rec[3])
+
+
+class GrammarTests(KezTestCase):
+    def test_validator_rejects_malformed_records(self):
+        for bad in ('^done,x=1', '^done,x="a', '~"raw\x01"', '*foo',
+                    '12=thread-created', '^done,x="1"junk', '~"\\q"'):
+            with self.assertRaises(GrammarError, msg=bad):
+                parse_record(bad)
+        self.assertEqual(parse_record('5^done,a=[{b="1"},{b="2"}]')[3],
+                         [("a", [[("b", "1")], [("b", "2")]][0:0]
+                           or [{"b": "1"}, {"b": "2"}])])
+
+
+class MachineInterface(KezTestCase):
+    def session(self, *args, interp="mi"):
+        s = MiSession(kez_e2e.KEZ, args, self.env, self.cwd, interp)
+        self.addCleanup(s.close)
+        return s
+
+    def test_console_lines_and_interpreter_exec(self):
+        s = self.session()
+        rec, recs = s.command("print 5")
+        self.assertEqual(rec[2], "done")
+        self.assertIn(("&", "", "", "print 5\n"), recs)
+        self.assertIn("$1 = 5", "".join(r[3] for r in recs if r[0] == "~"))
+        rec, recs = s.command('-interpreter-exec console "print 1" '
+                              '"print nosuch" "print 3"')
+        self.assertEqual(rec[2], "error")
+        self.assertIn("No symbol", fields(rec)["msg"])
+        console = "".join(r[3] for r in recs if r[0] == "~")
+        self.assertIn("= 1", console)
+        self.assertNotIn("= 3", console)
+
+    def test_adding_and_removing_inferiors(self):
+        s = self.session()
+        rec, recs = s.command("-add-inferior")
+        self.assertEqual(fields(rec)["inferior"], "i2")
+        self.assertTrue(any(r[0] == "=" and r[2] == "thread-group-added"
+                            and fields(r)["id"] == "i2" for r in recs))
+        rec, _ = s.command("-list-thread-groups")
+        self.assertEqual(sorted(g["id"] for g in fields(rec)["groups"]),
+                         ["i1", "i2"])
+        rec, _ = s.command("-list-thread-groups i2")
+        self.assertEqual(fields(rec)["threads"], [])
+        cases = [("-remove-inferior i9",
+                  "the specified thread group does not exist"),
+                 ("-remove-inferior 1",
+                  "the thread group id is syntactically invalid"),
+                 ("-remove-inferior", "-remove-inferior should be passed a "
+                  "single argument"),
+                 ("-add-inferior x",
+                  "-add-inferior should be passed no arguments")]
+        for command, message in cases:
+            rec, _ = s.command(command)
+            self.assertEqual(fields(rec)["msg"], message, command)
+        rec, recs = s.command("-remove-inferior i1")
+        self.assertEqual(rec[2], "done")
+        self.assertTrue(any(r[0] == "=" and r[2] == "thread-group-removed"
+                            for r in recs))
+        rec, _ = s.command("-remove-inferior i2")
+        self.assertEqual(fields(rec)["msg"], "Cannot remove last inferior")
+
+    def test_timings(self):
+        s = self.session()
+        s.command("-enable-timings")
+        rec, _ = s.command("-data-evaluate-expression 1")
+        timing = fields(rec)["time"]
+        for key in ("wallclock", "user", "system"):
+            self.assertRegex(timing[key], r"^\d+\.\d{5}$")
+        self.assertEqual(timing["system"], "0.00000")
+        s.command("-enable-timings no")
+        rec, _ = s.command("-data-evaluate-expression 1")
+        self.assertNotIn("time", fields(rec))
+        rec, _ = s.command("-enable-timings maybe")
+        self.assertEqual(fields(rec)["msg"],
+                         "-enable-timings: Usage: enable-timings {yes|no}")
+
+    def test_breakpoint_commands(self):
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        cases = [
+            ("-break-insert main extra",
+             "-break-insert: Garbage following <location>"),
+            ("-break-insert", "-break-insert: Missing <location>"),
+            ("-break-insert nosuchfn",
+             'Function "nosuchfn" not defined.'),
+            ("-break-commands 1x",
+             'junk at the end of breakpoint number argument "1x".'),
+            ("-break-commands x",
+             'breakpoint number argument "x" is not a number.'),
+            ("-break-commands 9", "breakpoint 9 not found."),
+            ("-dprintf-insert -h main \"x\"",
+             "-dprintf-insert: does not support -h or -a"),
+        ]
+        for command, message in cases:
+            rec, _ = s.command(command)
+            self.assertEqual(rec[2], "error", command)
+            self.assertEqual(fields(rec)["msg"], message, command)
+        rec, _ = s.command("-break-insert -d -i 3 main")
+        bkpt = fields(rec)["bkpt"]
+        self.assertEqual((bkpt["enabled"], bkpt["ignore"]), ("n", "3"))
+        rec, _ = s.command("-break-insert -f nosuchfn")
+        self.assertEqual(rec[2], "done")
+        self.assertEqual(fields(rec)["bkpt"]["addr"], "<PENDING>")
+        rec, _ = s.command("-break-insert -t -c a>1 helper")
+        bkpt = fields(rec)["bkpt"]
+        self.assertEqual(bkpt["disp"], "del")
+        self.assertEqual(bkpt["cond"], "a>1")
+        number = bkpt["number"]
+        rec, _ = s.command('-break-commands %s silent "print a"' % number)
+        self.assertEqual(rec[2], "done")
+        rec, _ = s.command("-break-info " + number)
+        script = fields(rec)["BreakpointTable"]["body"][0][1]["script"]
+        self.assertEqual(script, ["silent", "print a"])
+        rec, _ = s.command("-break-commands " + number)
+        rec, _ = s.command("-break-info " + number)
+        self.assertNotIn("script",
+                         fields(rec)["BreakpointTable"]["body"][0][1])
+        rec, recs = s.command('-interpreter-exec console "break main"')
+        self.assertTrue(any(r[0] == "=" and r[2] == "breakpoint-created"
+                            for r in recs))
+
+    def test_variable_objects_without_a_program(self):
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        rec, _ = s.command("-var-create v * spin")
+        self.assertEqual(fields(rec)["value"], "1")
+        rec, _ = s.command("-var-create v * spin")
+        self.assertEqual(fields(rec)["msg"], "Duplicate variable object name")
+        cases = [
+            ("-var-set-format v d", {"format": "decimal", "value": "1"}),
+            ("-var-set-format v b", {"format": "binary", "value": "1"}),
+            ("-var-show-format v", {"format": "binary"}),
+            ("-var-set-format v n", {"format": "natural", "value": "1"}),
+            ("-var-evaluate-expression -f h v", {"value": "0x1"}),
+            ("-var-info-type v", {"type": "volatile int"}),
+            ("-var-info-expression v", {"lang": "C", "exp": "spin"}),
+            ("-var-info-path-expression v", {"path_expr": "spin"}),
+            ("-var-show-attributes v", {"attr": "editable"}),
+            ("-var-info-num-children v", {"numchild": "0"}),
+        ]
+        for command, expected in cases:
+            rec, _ = s.command(command)
+            self.assertEqual(fields(rec), expected, command)
+        errors = [
+            ("-var-set-format v z", "Must specify the format as"),
+            ("-var-evaluate-expression -f x -f d v",
+             "Cannot specify format more than once"),
+            ("-var-evaluate-expression v w", "Garbage at end of command"),
+            ("-var-delete -c", "-var-delete: Missing required argument"),
+            ("-var-delete -v", "-var-delete: Illegal variable object name"),
+            ("-var-delete x v", "-var-delete: Invalid option."),
+            ("-var-info-type nosuch", "Variable object not found"),
+            ("-var-set-frozen v 2", "Invalid flag value"),
+            ("-var-create w * nosuchsym",
+             "-var-create: unable to create variable object"),
+        ]
+        for command, message in errors:
+            rec, _ = s.command(command)
+            self.assertEqual(rec[2], "error", command)
+            self.assertIn(message, fields(rec)["msg"], command)
+        rec, _ = s.command("-var-delete v")
+        self.assertEqual(fields(rec)["ndeleted"], "1")
+
+    def test_describing_and_console_commands(self):
+        s = self.session()
+        rec, _ = s.command("-list-features")
+        self.assertEqual(rec[2], "done")
+        self.assertIn("frozen-varobjs", fields(rec)["features"])
+        rec, recs = s.command("-kez-version")
+        self.assertEqual(rec[2], "done")
+        self.assertTrue(any(r[0] == "~" and "kez" in r[3] for r in recs))
+        rec, recs = s.command('-interpreter-exec console "print 1"')
+        self.assertEqual(rec[2], "done")
+        self.assertIn("$1 = 1", "".join(r[3] for r in recs if r[0] == "~"))
+        rec, _ = s.command("-info-kez-mi-command var-create")
+        self.assertEqual(fields(rec)["command"], {"exists": "true"})
+
+    def test_errors_keep_the_interpreter_going(self):
+        s = self.session()
+        cases = [
+            ("-foo", "Undefined MI command: foo"),
+            ('-data-evaluate-expression "1', "Problem parsing arguments"),
+            ("-exec-next --thread 2x", "Invalid value for the '--thread'"),
+            ("-var-create 1x * x", "name of object must begin with a letter"),
+            ("-var-update", "-var-update: Usage"),
+            ("-stack-list-frames", "No stack."),
+            ("-data-disassemble -s 0x100 -e 0x120 -f x.c -- 0",
+             "-data-disassemble: Usage: ( [-f filename"),
+            ("-list-thread-groups --recurse 2",
+             "only '0' and '1' are valid values for the '--recurse' option"),
+            ("-info-os a b", "Usage: -info-os [INFOTYPE]"),
+            ("-list-features x",
+             "-list-features should be passed no arguments"),
+            ("-info-kez-mi-command", "Usage: -info-kez-mi-command "
+             "MI_COMMAND_NAME"),
+            ("-interpreter-exec console",
+             "-interpreter-exec: Usage: -interpreter-exec interp command"),
+            ("-interpreter-exec nosuch x",
+             '-interpreter-exec: could not find interpreter "nosuch"'),
+            ("-stack-list-locals 5", "Unknown value for PRINT_VALUES"),
+        ]
+        for command, message in cases:
+            rec, _ = s.command(command)
+            self.assertEqual(rec[2], "error", command)
+            self.assertIn(message, fields(rec)["msg"], command)
+        rec, _ = s.command("-foo")
+        self.assertEqual(fields(rec).get("code"), "undefined-command")
+        rec, _ = s.command("-data-evaluate-expression 6*7")
+        self.assertEqual(fields(rec)["value"], "42")
+
+    def run_to_main(self, s, program):
+        rec, _ = s.command("-file-exec-and-symbols " + program)
+        self.assertEqual(rec[2], "done")
+        rec, recs = s.command("-break-insert main")
+        self.assertEqual(fields(rec)["bkpt"]["func"], "main")
+        self.assertFalse(any(r[0] == "=" and r[2] == "breakpoint-created"
+                             for r in recs))
+        rec, _ = s.command("-exec-run")
+        self.assertEqual(rec[2], "running")
+        stop, seen = s.wait_for("*", "stopped")
+        self.assertTrue(any(r[0] == "*" and r[2] == "running" for r in seen))
+        self.assertEqual(fields(stop)["reason"], "breakpoint-hit")
+        s.read_until_prompt()
+        return stop
+
+    def step(self, s):
+        rec, _ = s.command("-exec-next")
+        self.assertEqual(rec[2], "running")
+        stop, _ = s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        self.assertEqual(fields(stop)["reason"], "end-stepping-range")
+        return stop
+
+    def test_program_exit_and_version_one_records(self):
+        s = self.session(interp="mi1")
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        s.command("-inferior-tty-set /dev/null")
+        s.command("-break-insert main")
+        s.command("-exec-run")
+        s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        rec, _ = s.command("-var-create v * counter")
+        self.step(s)
+        self.step(s)
+        self.step(s)
+        rec, _ = s.command("-var-update 1 v")
+        # Version 1 writes the change list as a tuple of flat fields.
+        self.assertEqual(fields(rec)["changelist"],
+                         {"name": "v", "value": "5", "in_scope": "true",
+                          "type_changed": "false", "has_more": "0"})
+        rec, recs = s.command("-environment-pwd")
+        self.assertEqual(fields(rec), {})
+        self.assertTrue(any(r[0] == "~" and "Working directory" in r[3]
+                            for r in recs))
+        rec, _ = s.command("-exec-continue")
+        self.assertEqual(rec[2], "running")
+        stop, seen = s.wait_for("*", "stopped")
+        self.assertEqual(fields(stop)["reason"], "exited-normally")
+        self.assertTrue(any(r[0] == "=" and r[2] == "thread-group-exited"
+                            and fields(r).get("exit-code") == "0"
+                            for r in seen))
+
+    def test_data_file_and_environment_commands(self):
+        program = os.path.join(FIXTURES, "mi")
+        s = self.session()
+        stop = self.run_to_main(s, program)
+        line = int(fields(stop)["frame"]["line"])
+        pid = None
+        for r in s.records:
+            if r[0] == "=" and r[2] == "thread-group-started":
+                pid = int(fields(r)["pid"])
+        # A read that runs off the end of the stack mapping.
+        with open("/proc/%d/maps" % pid) as f:
+            end = next(int(l.split()[0].split("-")[1], 16)
+                       for l in f if "[stack]" in l)
+        rec, _ = s.command("-data-read-memory %d x 4 2 3 ." % (end - 10))
+        f = fields(rec)
+        self.assertEqual((f["nr-bytes"], f["total-bytes"]), ("10", "24"))
+        rows = f["memory"]
+        self.assertNotEqual(rows[0]["data"][0], "N/A")
+        self.assertNotEqual(rows[0]["data"][1], "N/A")
+        self.assertEqual(rows[0]["data"][2], "N/A")
+        self.assertEqual(rows[1]["data"], ["N/A"] * 3)
+        self.assertEqual(rows[0]["ascii"][10:], "XX")
+        rec, _ = s.command("-data-read-memory-bytes %d 20" % (end - 10))
+        block = fields(rec)["memory"]
+        self.assertEqual(len(block), 1)
+        self.assertEqual(int(block[0]["end"], 16), end)
+        rec, _ = s.command("-data-read-memory 0 x 4 1 1")
+        self.assertEqual(fields(rec)["msg"], "Unable to read memory.")
+
+        rec, _ = s.command("-data-write-memory-bytes &spin ab 4")
+        self.assertEqual(rec[2], "done")
+        rec, _ = s.command("-data-read-memory-bytes &spin 4")
+        self.assertEqual(fields(rec)["memory"][0]["contents"], "abababab")
+        s.command("-data-write-memory-bytes &spin 0102 1")
+        rec, _ = s.command("-data-evaluate-expression spin")
+        self.assertEqual(fields(rec)["value"], str(0xababab01 - (1 << 32)))
+        rec, _ = s.command("-data-write-memory-bytes &spin abc")
+        self.assertIn("must have an even number", fields(rec)["msg"])
+        rec, _ = s.command("-data-write-memory &spin x 4 7")
+        rec, _ = s.command("-data-evaluate-expression spin")
+        self.assertEqual(fields(rec)["value"], "7")
+
+        rec, _ = s.command("-data-list-changed-registers")
+        first = fields(rec)["changed-registers"]
+        self.assertIn("0", first)
+        rec, _ = s.command("-data-list-changed-registers")
+        self.assertEqual(fields(rec)["changed-registers"], [])
+        rec, _ = s.command("-data-list-register-names 0 16")
+        self.assertEqual(fields(rec)["register-names"], ["rax", "rip"])
+        rec, _ = s.command("-data-list-register-values d 16")
+        pc = int(fields(rec)["register-values"][0]["value"])
+        rec, _ = s.command("-data-list-register-values x 9999")
+        self.assertEqual(fields(rec)["msg"], "bad register number")
+
+        rec, _ = s.command("-data-disassemble -f mi.c -l %d -- 0" % line)
+        insns = fields(rec)["asm_insns"]
+        self.assertTrue(any(int(i["address"], 16) == pc for i in insns))
+        self.assertTrue(all(i["func-name"] == "main" for i in insns))
+        rec, _ = s.command("-data-disassemble -f mi.c -l %d -n 2 -- 1"
+                           % line)
+        name, source = fields(rec)["asm_insns"][0]
+        self.assertEqual(name, "src_and_asm_line")
+        self.assertEqual(os.path.basename(source["fullname"]), "mi.c")
+        self.assertEqual(len(source["line_asm_insn"]), 2)
+
+        rec, _ = s.command("-file-list-exec-source-file")
+        f = fields(rec)
+        self.assertEqual(os.path.basename(f["fullname"]), "mi.c")
+        rec, _ = s.command("-file-list-exec-source-files")
+        self.assertIn("mi.c", [os.path.basename(x["file"])
+                               for x in fields(rec)["files"]])
+        rec, _ = s.command("-symbol-list-lines mi.c")
+        lines = {int(x["line"]) for x in fields(rec)["lines"]}
+        self.assertIn(line, lines)
+        rec, _ = s.command("-symbol-list-lines nosuch.c")
+        self.assertEqual(fields(rec)["msg"],
+                         "-symbol-list-lines: Unknown source file name.")
+        rec, _ = s.command("-environment-directory /a /b")
+        self.assertTrue(fields(rec)["source-path"].startswith("/a:/b"))
+        rec, _ = s.command("-environment-pwd")
+        self.assertEqual(fields(rec)["cwd"], self.cwd)
+        rec, _ = s.command("-environment-path /x")
+        self.assertTrue(fields(rec)["path"].startswith("/x"))
+
+    def test_global_options_and_all_threads(self):
+        s = self.session()
+        s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))
+        s.command("-inferior-tty-set /dev/null")
+        s.command("-break-insert helper")
+        rec, _ = s.command("-exec-run --all")
+        self.assertEqual(rec[2], "running")
+        stop, _ = s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        self.assertEqual(fields(stop)["frame"]["func"], "helper")
+        errors = [
+            ("-stack-info-frame --thread 1 --frame 5", "Invalid frame id: 5"),
+            ("-stack-info-frame --frame 0", "Cannot specify --frame without"
+             " --thread"),
+            ("-stack-info-frame --thread 7", "Invalid thread id: 7"),
+            ("-exec-continue --all --thread 1",
+             "Cannot specify --thread together with --all"),
+            ("-stack-list-frames 5 6",
+             "-stack-list-frames: Not enough frames in stack."),
+        ]
+        for command, message in errors:
+            rec, _ = s.command(command)
+            self.assertEqual(fields(rec).get("msg"), message, command)
+        rec, _ = s.command("-stack-info-frame --thread 1 --frame 1")
+        self.assertEqual(fields(rec)["frame"]["func"], "main")
+        rec, _ = s.command("-stack-info-depth")
+        self.assertEqual(fields(rec)["depth"], "2")
+        rec, _ = s.command("-stack-list-frames 0 0")
+        self.assertEqual(len(fields(rec)["stack"]), 1)
+        rec, _ = s.command("-stack-list-arguments 1")
+        args = fields(rec)["stack-args"]
+        self.assertEqual(args[0][1]["args"], [{"name": "a", "value": "6"}])
+        rec, _ = s.command("-stack-select-frame 0")
+        self.assertEqual(rec[2], "done")
+        rec, _ = s.command("-stack-list-variables 0")
+        self.assertEqual(fields(rec)["variables"],
+                         [{"name": "a", "arg": "1"}, {"name": "inner"}])
+        rec, _ = s.command("-stack-list-locals 0")
+        self.assertEqual(fields(rec)["locals"], [("name", "inner")])
+        rec, _ = s.command("-stack-list-locals --simple-values")
+        self.assertEqual(fields(rec)["locals"][0]["type"], "int")
+        rec, _ = s.command("-exec-continue --all")
+        self.assertEqual(rec[2], "running")
+        stop, _ = s.wait_for("*", "stopped")
+        self.assertEqual(fields(stop)["reason"], "exited-normally")
+        s.read_until_prompt()
+        rec, _ = s.command("-kez-show schedule-multiple")
+        self.assertEqual(fields(rec)["value"], "off")
+
+    def test_threads_and_thread_groups(self):
+        s = self.session()
+        program = os.path.join(FIXTURES, "threads")
+        s.command("-file-exec-and-symbols " + program)
+        s.command("-inferior-tty-set /dev/null")
+        s.command("-break-insert all_started")
+        s.command("-exec-run")
+        stop, seen = s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        pid = next(int(fields(r)["pid"]) for r in s.records
+                   if r[0] == "=" and r[2] == "thread-group-started")
+        tasks = len(os.listdir("/proc/%d/task" % pid))
+        created = [r for r in s.records
+                   if r[0] == "=" and r[2] == "thread-created"]
+        self.assertEqual(len(created), tasks)
+        rec, _ = s.command("-thread-info")
+        threads = fields(rec)["threads"]
+        self.assertEqual(len(threads), tasks)
+        self.assertEqual(fields(rec)["current-thread-id"],
+                         fields(stop)["thread-id"])
+        rec, _ = s.command("-thread-list-ids")
+        self.assertEqual(fields(rec)["number-of-threads"], str(tasks))
+        rec, _ = s.command("-thread-info 2")
+        self.assertEqual([t["id"] for t in fields(rec)["threads"]], ["2"])
+        rec, recs = s.command('-interpreter-exec console "thread 2"')
+        notes = [r for r in s.records if r[0] == "=" and
+                 r[2] == "thread-selected"]
+        self.assertEqual(fields(notes[-1])["id"], "2")
+        rec, _ = s.command("-thread-select 3")
+        self.assertEqual(fields(rec)["new-thread-id"], "3")
+        count = len([r for r in s.records if r[0] == "=" and
+                     r[2] == "thread-selected"])
+        self.assertEqual(count, len(notes))
+        rec, _ = s.command("-list-thread-groups")
+        group = fields(rec)["groups"][0]
+        self.assertEqual((group["id"], group["pid"]), ("i1", str(pid)))
+        rec, _ = s.command("-list-thread-groups i1")
+        self.assertEqual(len(fields(rec)["threads"]), tasks)
+        rec, _ = s.command("-list-thread-groups i9x")
+        self.assertEqual(fields(rec)["msg"], "invalid syntax of group id 'i9x'")
+        rec, _ = s.command("-target-detach i7")
+        self.assertEqual(fields(rec)["msg"], "Non-existent thread-group id '7'")
+        rec, _ = s.command("-target-detach i1x")
+        self.assertEqual(fields(rec)["msg"],
+                         "Invalid syntax of thread-group id 'i1x'")
+        # Let the program finish rather than kill its threads.
+        s.command("-break-delete")
+        rec, _ = s.command("-exec-continue")
+        stop, _ = s.wait_for("*", "stopped")
+        self.assertEqual(fields(stop)["reason"], "exited-normally")
+        s.read_until_prompt()
+
+    def test_calls_and_counted_steps_stop_once(self):
+        s = self.session()
+        s.command("-inferior-tty-set /dev/null")
+        self.run_to_main(s, os.path.join(FIXTURES, "mi"))
+        rec, recs = s.command("-data-evaluate-expression helper(4)")
+        self.assertEqual(fields(rec)["value"], "9")
+        self.assertFalse([r for r in recs if r[0] == "*"])
+        rec, _ = s.command("-exec-next 3")
+        self.assertEqual(rec[2], "running")
+        stop, seen = s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        self.assertEqual(len([r for r in seen if r[2] == "stopped"]), 1)
+        self.assertEqual(fields(stop)["reason"], "end-stepping-range")
+        self.assertEqual([n for n, _ in stop[3]].count("reason"), 1)
+        rec, _ = s.command("-stack-info-frame")
+        self.assertEqual(int(fields(rec)["frame"]["line"]),
+                         line_of("main-step") - 1)
+        rec, _ = s.command("-break-watch counter")
+        self.assertEqual(fields(rec)["wpt"]["exp"], "counter")
+        rec, _ = s.command("-break-watch -r")
+        self.assertEqual(fields(rec)["msg"],
+                         "-break-watch: Missing <expression>")
+        rec, _ = s.command("-exec-continue")
+        stop, _ = s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        self.assertEqual(fields(stop)["reason"], "watchpoint-trigger")
+        self.assertEqual(fields(stop)["value"], {"old": "5", "new": "6"})
+
+    def test_run_step_and_inspect(self):
+        for name in PROGRAMS:
+            with self.subTest(program=name):
+                self.inspect_program(os.path.join(FIXTURES, name))
+
+    def inspect_program(self, program):
+        s = self.session()
+        stop = self.run_to_main(s, program)
+        self.assertEqual(fields(stop)["frame"]["func"], "main")
+        for _ in range(4):
+            self.step(s)
+        rec, _ = s.command("-stack-list-frames")
+        frames = fields(rec)["stack"]
+        self.assertEqual(frames[0][1]["func"], "main")
+        rec, _ = s.command("-stack-list-locals 1")
+        local = {d["name"]: d.get("value")
+                 for d in fields(rec)["locals"]}
+        self.assertEqual(local["counter"], "5")
+        self.assertEqual(local["arr"], "{10, 20, 30}")
+        rec, _ = s.command("-data-evaluate-expression text")
+        self.assertIn('"tab\\there \\"quoted\\""', fields(rec)["value"])
+        rec, _ = s.command("-data-read-memory-bytes &counter 4")
+        block = fields(rec)["memory"][0]
+        self.assertEqual(block["contents"], "05000000")
+        rec, _ = s.command("-data-list-register-values x 0")
+        self.assertTrue(fields(rec)["register-values"][0]["value"]
+                        .startswith("0x"))
+        rec, _ = s.command("-data-disassemble -s $pc -e $pc+8 -- 0")
+        self.assertTrue(fields(rec)["asm_insns"])
+        rec, _ = s.command("-thread-info")
+        self.assertEqual(fields(rec)["threads"][0]["state"], "stopped")
+
+        rec, _ = s.command("-var-create - * p")
+        self.assertEqual(fields(rec)["name"], "var1")
+        self.assertEqual(fields(rec)["numchild"], "2")
+        rec, _ = s.command("-var-list-children 1 var1")
+        kids = {c[1]["exp"]: c[1]["value"] for c in fields(rec)["children"]}
+        self.assertEqual(kids, {"x": "1", "y": "2"})
+        rec, _ = s.command("-var-create - * counter")
+        self.assertEqual(fields(rec)["name"], "var2")
+        rec, _ = s.command("-var-create h * helper::inner")
+        self.step(s)
+        self.step(s)
+        rec, _ = s.command("-var-update 1 *")
+        changes = {c["name"]: c for c in fields(rec)["changelist"]}
+        self.assertEqual(changes["var1.x"]["value"], "42")
+        self.assertEqual(changes["var2"]["value"], "6")
+        self.assertNotIn("var1.y", changes)
+
+        rec, _ = s.command("-exec-step")
+        stop, _ = s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        self.assertEqual(fields(stop)["frame"]["func"], "helper")
+        rec, _ = s.command("-var-create inner * inner")
+        rec, _ = s.command("-exec-finish")
+        s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        rec, _ = s.command("-var-update inner")
+        change = fields(rec)["changelist"][0]
+        self.assertEqual(change["in_scope"], "false")
+        rec, _ = s.command("-kez-exit")
+        self.assertEqual(rec[2], "exit")
+
+    def test_interrupt_running_program(self):
+        s = self.session("--args", os.path.join(FIXTURES, "mi"), "spin")
+        # The program's output goes to a file; once it is there the
+        # program spins in its loop.
+        output = os.path.join(self.tmp, "program-output")
+        open(output, "w").close()
+        rec, _ = s.command("-inferior-tty-set " + output)
+        self.assertEqual(rec[2], "done")
+        rec, _ = s.command("-exec-run")
+        self.assertEqual(rec[2], "running")
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            with open(output) as f:
+                if "quoted" in f.read():
+                    break
+            time.sleep(0.05)
+        s.send("77-exec-interrupt")
+        stop, _ = s.wait_for("*", "stopped")
+        self.assertEqual(fields(stop)["reason"], "signal-received")
+        rec, _ = s.wait_for("^", "done")
+        self.assertEqual(rec[1], "77")
+
+
+class VariableObjects(KezTestCase):
+    """Children of C++ objects, frozen objects, deletion and what becomes
+    of objects when the symbol tables are read again."""
+
+    def stopped_in_work(self, program):
+        s = MiSession(kez_e2e.KEZ, (), self.env, self.cwd)
+        self.addCleanup(s.close)
+        s.command("-file-exec-and-symbols " + program)
+        s.command("-break-insert work")
+        s.command("-exec-run")
+        s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        return s
+
+    def children(self, s, name):
+        rec, _ = s.command("-var-list-children 1 " + name)
+        self.assertEqual(rec[2], "done", name)
+        return [c[1] for c in fields(rec).get("children", [])]
+
+    def test_cplus_children(self):
+        for name in ("mi-cc", "mi-cc-pie"):
+            with self.subTest(program=name):
+                self.cplus_children(os.path.join(FIXTURES, name))
+
+    def cplus_children(self, program):
+        s = self.stopped_in_work(program)
+        s.command("-var-create dv * d")
+        kids = self.children(s, "dv")
+        self.assertEqual([k["exp"] for k in kids], ["Base", "public",
+                                                     "private"])
+        self.assertNotIn("type", kids[1])
+        public = self.children(s, "dv.public")
+        self.assertEqual([(k["exp"], k["value"]) for k in public],
+                         [("x", "1")])
+        private = self.children(s, "dv.private")
+        self.assertEqual([(k["exp"], k["value"]) for k in private],
+                         [("y", "2")])
+        paths = [("dv.public.x", "((d).x)"),
+                 ("dv.Base", "((class Base) d)")]
+        s.command("-var-create hv * h")
+        self.assertEqual([k["exp"] for k in self.children(s, "hv")],
+                         ["private"])
+        s.command("-stack-select-frame 1")
+        s.command("-var-create ho * holder")
+        self.children(s, "ho")
+        members = self.children(s, "ho.public")
+        self.assertEqual([k["name"] for k in members],
+                         ["ho.public.tag", "ho.public.1_anonymous",
+                          "ho.public.nested"])
+        self.children(s, "ho.public.1_anonymous")
+        union = self.children(s, "ho.public.1_anonymous.public")
+        self.assertEqual(union[0]["value"], "5")
+        s.command("-var-create ip * ip")
+        self.assertEqual([k["exp"] for k in self.children(s, "ip")],
+                         ["*ip"])
+        rec, _ = s.command("-var-create vp * vp")
+        self.assertEqual(fields(rec)["numchild"], "0")
+        rec, _ = s.command("-var-create arr * arr")
+        self.assertEqual(fields(rec)["value"], "[10]")
+        rec, _ = s.command("-var-list-children 1 arr 0 2")
+        self.assertEqual(fields(rec)["numchild"], "2")
+        self.assertEqual(fields(rec)["has_more"], "1")
+        rec, _ = s.command("-var-list-children 1 arr 5 2")
+        self.assertEqual(fields(rec)["numchild"], "0")
+        self.assertNotIn("children", fields(rec))
+        paths += [("ho.public.1_anonymous.public.i", "((holder).i)"),
+                  ("ho.public.1_anonymous", ""),
+                  ("ip.*ip", "*(ip)"), ("arr.1", "(arr)[1]")]
+        for name, path in paths:
+            rec, _ = s.command("-var-info-path-expression " + name)
+            self.assertEqual(fields(rec)["path_expr"], path, name)
+        # ho, ho.public, its three members, the union's access group and
+        # its two members.
+        rec, _ = s.command("-var-delete ho")
+        self.assertEqual(fields(rec)["ndeleted"], "8")
+        rec, _ = s.command("-var-delete -c dv")
+        self.assertEqual(fields(rec)["ndeleted"], "5")
+        rec, _ = s.command("-var-create t * int")
+        self.assertEqual(rec[2], "error")
+
+    def test_frozen_objects_and_assignment(self):
+        s = self.stopped_in_work(os.path.join(FIXTURES, "mi-cc"))
+        s.command("-var-create g * global_counter")
+        s.command("-var-create w * local")
+        s.command("-var-set-frozen g 1")
+        rec, _ = s.command("-var-assign g 9")
+        self.assertEqual(fields(rec)["value"], "9")
+        rec, _ = s.command("-var-update *")
+        self.assertEqual(fields(rec)["changelist"], [])
+        rec, _ = s.command("-var-update 1 g")
+        self.assertEqual(fields(rec)["changelist"][0]["value"], "9")
+        rec, _ = s.command("-var-assign w 333")
+        rec, _ = s.command("-var-assign w 1")
+        rec, _ = s.command("-var-update 1 w")
+        self.assertEqual(fields(rec)["changelist"][0]["value"], "1")
+        rec, _ = s.command("-var-assign dv 1")
+        self.assertEqual(rec[2], "error")
+
+    def test_symbol_reload_invalidates_locals(self):
+        program = os.path.join(FIXTURES, "mi-cc")
+        s = self.stopped_in_work(program)
+        s.command("-var-create g * global_counter")
+        s.command("-var-create w * local")
+        rec, _ = s.command("-file-exec-and-symbols " + program)
+        self.assertEqual(rec[2], "done")
+        rec, _ = s.command("-var-update 1 *")
+        changes = {c["name"]: c for c in fields(rec)["changelist"]}
+        self.assertEqual(changes["w"]["in_scope"], "invalid")
+        self.assertNotIn("type_changed", changes["w"])
+        rec, _ = s.command("-var-evaluate-expression g")
+        self.assertEqual(fields(rec)["value"], "3")
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)

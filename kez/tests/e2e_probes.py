@@ -1,0 +1,133 @@
+"""End-to-end tests of static probes: the probes of a program built with
+<sys/sdt.h> are listed, breakpoints go on them, and their arguments read
+what the program passed."""
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+
+FIXTURES = os.environ.get("KEZ_CATCH_FIXTURES", "")
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                      "fixtures", "probes", "sdtprobes.c")
+
+
+def line_of(marker):
+    with open(SOURCE) as f:
+        for number, text in enumerate(f, 1):
+            if "/* %s */" % marker in text:
+                return number
+    raise AssertionError("no line " + marker)
+
+
+def readelf_probes(program):
+    """(provider, name, location, semaphore, arguments) of each SDT note,
+    as readelf shows them."""
+    out = subprocess.run(["readelf", "-n", program], capture_output=True,
+                         text=True, check=True).stdout
+    found = []
+    for m in re.finditer(r"Provider: (\S+)\n\s+Name: (\S+)\n\s+Location: "
+                         r"(0x[0-9a-f]+), Base: 0x[0-9a-f]+, Semaphore: "
+                         r"(0x[0-9a-f]+)\n\s+Arguments: ?([^\n]*)", out):
+        found.append((m.group(1), m.group(2), int(m.group(3), 16),
+                      int(m.group(4), 16), m.group(5)))
+    return found
+
+
+class Probes(KezTestCase):
+    def kez(self, program, *commands):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv.append(os.path.join(FIXTURES, program))
+        return self.run_kez(*argv, timeout=120)
+
+    def test_info_probes_lists_the_notes(self):
+        for program in ("sdtprobes", "sdtprobes-pie"):
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                notes = readelf_probes(path)
+                self.assertEqual(len(notes), 3)
+                p = self.kez(program, "info probes", "info probes stap "
+                             "kez_test wo", "info probes all nomatch",
+                             "info probes all [")
+                out = p.stdout
+                self.assertRegex(out, r"Provider +Name +Where +Semaphore +"
+                                 r"Object")
+                for provider, name, addr, sem, _ in notes:
+                    self.assertRegex(out, r"\n%s +%s +0x0*%x +0x0*%x +%s \n"
+                                     % (provider, name, addr, sem,
+                                        re.escape(path)))
+                # Sorted by provider and name.
+                self.assertLess(out.index("kez_test done"),
+                                out.index("kez_test ready"))
+                self.assertLess(out.index("kez_test ready"),
+                                out.index("kez_test work"))
+                filtered = out.split("Provider")[2]
+                self.assertIn("kez_test work", filtered)
+                self.assertNotIn("kez_test done", filtered)
+                self.assertIn("No probes matched.\n", out)
+                self.assertIn("Invalid provider regexp", p.stderr)
+
+    def test_break_on_probe_and_read_arguments(self):
+        for program in ("sdtprobes", "sdtprobes-pie"):
+            with self.subTest(program=program):
+                p = self.kez(program, "break -probe-stap kez_test:work",
+                             "break -probe %s:kez_test:ready" % program,
+                             "run", "print $_probe_argc",
+                             "print $_probe_arg0", "print $_probe_arg1",
+                             "print $_probe_arg2", "print $_probe_arg3",
+                             "continue", "print $_probe_arg1",
+                             "delete 1", "continue", "print $_probe_argc",
+                             "print $_probe_arg0", "continue")
+                out, err = p.stdout, p.stderr
+                self.assertRegex(out, r"Breakpoint 1 at 0x[0-9a-f]+: file "
+                                 r"\S*sdtprobes\.c, line %d\."
+                                 % line_of("work-probe"))
+                self.assertRegex(out, r"\nBreakpoint 1, work \(a=10, b=-7\)")
+                # work (10, -7) passes a, b and (char) (a + 1).
+                self.assertIn("$1 = 3\n$2 = 10\n$3 = -7\n$4 = 11\n", out)
+                self.assertIn("Invalid probe argument 3 -- probe has 3 "
+                              "arguments available", err)
+                self.assertIn("\n$5 = -14\n", out)
+                self.assertRegex(out, r"\nBreakpoint 2, main \(\) at "
+                                 r"\S*sdtprobes\.c:%d" % line_of("ready-probe"))
+                # ready passes the total the program prints.
+                self.assertIn("$6 = 1\n$7 = 41\n", out)
+                self.assertIn("total 41\n", out)
+                # The breakpoint raised the probe's semaphore, which the
+                # program checks before the probe.
+                self.assertIn("ready watched\n", out)
+
+    def test_semaphore_stays_down_without_a_probe_breakpoint(self):
+        p = self.kez("sdtprobes-pie", "break -probe-stap kez_test:work",
+                     "run", "delete", "continue")
+        self.assertIn("total 41\n", p.stdout)
+        self.assertNotIn("ready watched", p.stdout)
+
+    def test_probe_location_errors(self):
+        p = self.kez("sdtprobes", "break -probe-stap :foo",
+                     "break -probe-stap", "break -probe-stap nosuch:x",
+                     "break -probe-stap a:b:", "break -pstapfoo",
+                     "break -probe-stap other.so:kez_test:work",
+                     "print $_probe_argc", "break main", "run",
+                     "print $_probe_argc", "info breakpoints")
+        err = p.stderr
+        self.assertIn("invalid provider name", err)
+        self.assertIn("argument to `-probe-stap' missing", err)
+        self.assertIn("No probe matching objfile=`<any>', provider=`nosuch'"
+                      ", name=`x'", err)
+        self.assertIn("no probe name specified", err)
+        self.assertIn("Function \"-pstapfoo\" not defined.", err)
+        self.assertIn("No probe matching objfile=`other.so', "
+                      "provider=`kez_test', name=`work'", err)
+        self.assertIn("No frame selected", err)
+        self.assertRegex(err, r"No SystemTap probe at PC 0x[0-9a-f]+")
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)

@@ -1,0 +1,148 @@
+"""End-to-end tests of the stabs reader on a program compiled with
+-gstabs+ (position-dependent and position-independent): functions,
+types, line numbers and a backtrace with arguments of the running
+program; nm, objdump and addr2line are the oracles.  A copy with a
+string offset past the string table is read without harm."""
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+
+FIXTURES = os.environ.get("KEZ_STABS_FIXTURES", "")
+
+
+def stab_lines(program):
+    """(line, address) of the N_SLINE entries of function f, from
+    objdump's stab listing."""
+    out = subprocess.run(["objdump", "-G", program], capture_output=True,
+                         text=True, check=True).stdout
+    rows = []
+    start = None
+    for line in out.splitlines():
+        f = line.split()
+        if len(f) >= 6 and f[1] == "FUN" and f[-1].startswith("f:F"):
+            start = int(f[4], 16)
+        elif len(f) >= 6 and f[1] == "SLINE" and start is not None:
+            rows.append((int(f[3]), start + int(f[4], 16)))
+        elif len(f) >= 6 and f[1] == "FUN" and start is not None:
+            break
+    return rows
+
+
+class StabsReader(KezTestCase):
+    program_name = "stabs"
+
+    def setUp(self):
+        super().setUp()
+        self.program = os.path.join(FIXTURES, self.program_name)
+
+    def kez(self, *commands, program=None):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += [program or self.program]
+        return self.run_kez(*argv, timeout=60)
+
+    def test_static_symbols(self):
+        r = self.kez("info functions ^[fm]", "ptype struct S",
+                     "ptype enum colour", "print paint", "print counter",
+                     "info line f", "info scope f")
+        out = r.stdout + r.stderr
+        self.assertRegex(r.stdout, r"File \S*stabs\.c:\nint f\(struct S \*, "
+                                   r"int\);\nint main\(\);")
+        self.assertIn("type = struct S {\n    int a;\n    char *b;\n}",
+                      r.stdout)
+        self.assertIn("type = enum colour {red, green = 5}", r.stdout)
+        self.assertIn("= green", r.stdout)
+        self.assertIn("= 3", r.stdout)
+        line, address = stab_lines(self.program)[0]
+        self.assertRegex(r.stdout, r"Line %d of \"\S*stabs\.c\" starts at "
+                         r"address 0x0*%x <f>" % (line, address), out)
+        self.assertNotIn("internal-error", out)
+
+    def test_backtrace_with_arguments(self):
+        r = self.kez("break f", "run", "bt", "print *s", "print n",
+                     "info locals", "kill")
+        out = r.stdout + r.stderr
+        self.assertRegex(r.stdout, r"#0  f \(s=0x[0-9a-f]+, n=2\) at "
+                         r"\S*stabs\.c:\d+")
+        self.assertRegex(r.stdout, r"#1  0x[0-9a-f]+ in main \(\) at "
+                         r"\S*stabs\.c:\d+")
+        self.assertIn("= {a = 1, b = 0x0}", r.stdout)
+        self.assertIn("= 2", r.stdout)
+        self.assertRegex(r.stdout, r"local = -?\d+")
+        self.assertNotIn("internal-error", out)
+
+    def test_locals_of_an_inner_block(self):
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                              "fixtures", "stabs", "stabs.c")
+        with open(source) as f:
+            line = next(i for i, text in enumerate(f, 1)
+                        if "inner block" in text)
+        r = self.kez("break %d" % line, "run", "info locals", "kill")
+        out = r.stdout + r.stderr
+        # The inner block's variable first, then the function's.
+        self.assertRegex(r.stdout, r"inner = 5\nlocal = 4\n", out)
+
+    def test_register_local(self):
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                              "fixtures", "stabs", "stabs.c")
+        with open(source) as f:
+            line = next(i for i, text in enumerate(f, 1)
+                        if "register local" in text)
+        r = self.kez("break %d" % line, "run", "info locals", "print r * 2",
+                     "kill")
+        out = r.stdout + r.stderr
+        self.assertIn("r = 41\n", r.stdout, out)
+        self.assertIn("= 82\n", r.stdout, out)
+
+    def test_string_offset_past_the_table(self):
+        broken = os.path.join(self.tmp, "broken")
+        shutil.copy(self.program, broken)
+        out = subprocess.run(["readelf", "-S", "-W", broken],
+                             capture_output=True, text=True,
+                             check=True).stdout
+        m = re.search(r"\]\s+\.stab\s+PROGBITS\s+[0-9a-f]+\s+([0-9a-f]+)",
+                      out)
+        offset = int(m.group(1), 16)
+        with open(broken, "r+b") as f:
+            # Every entry after the unit header points far past the
+            # strings.
+            f.seek(offset)
+            header = f.read(12)
+            count = struct.unpack("<H", header[6:8])[0]
+            for i in range(1, count + 1):
+                f.seek(offset + 12 * i)
+                f.write(struct.pack("<I", 0x7ffffff0))
+        r = self.kez("info functions ^f$", "print counter", program=broken)
+        out = r.stdout + r.stderr
+        self.assertNotIn("internal-error", out)
+        # The minimal symbols are still there.
+        self.assertIn("= 3", r.stdout)
+        self.assertEqual(r.returncode, 0, out)
+
+
+class DeepTypes(KezTestCase):
+    def test_nesting_past_the_limit_is_dropped(self):
+        r = self.run_kez("-batch", "-nx", "-ex", "info functions ^main$",
+                         "-ex", "print 1",
+                         os.path.join(FIXTURES, "deep"), timeout=60)
+        out = r.stdout + r.stderr
+        self.assertEqual(r.returncode, 0, out)
+        self.assertIn("int main();", r.stdout)
+        self.assertIn("= 1", r.stdout)
+
+
+class StabsReaderPie(StabsReader):
+    program_name = "stabs-pie"
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)

@@ -1,0 +1,87 @@
+# Programs of the other source languages, built by their own compilers
+# (installed by scripts/install-deps), position-dependent first, then
+# position-independent copies.
+set(KEZ_LANGS_FIXTURES ${CMAKE_CURRENT_BINARY_DIR}/langs-fixtures)
+set(langs_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/langs)
+set(langs_out ${KEZ_LANGS_FIXTURES})
+find_program(KEZ_TEST_GDC gdc REQUIRED)
+find_program(KEZ_TEST_GCCGO gccgo REQUIRED)
+find_program(KEZ_TEST_GFORTRAN gfortran REQUIRED)
+find_program(KEZ_TEST_FPC fpc REQUIRED)
+find_program(KEZ_TEST_GM2 gm2 REQUIRED)
+# The Modula-2 compiler's driver is not told where its own libraries are:
+# the PIM library's definition modules and archives, with the ISO
+# library for the coroutine support the PIM library uses.
+execute_process(COMMAND ${KEZ_TEST_GM2} -print-file-name=m2
+  OUTPUT_VARIABLE KEZ_TEST_GM2_LIBS OUTPUT_STRIP_TRAILING_WHITESPACE)
+
+add_custom_command(
+  OUTPUT ${langs_out}/d_globals ${langs_out}/d_globals-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}
+  COMMAND ${KEZ_TEST_GDC} -g -gdwarf-4 -O0 -no-pie
+	  -o ${langs_out}/d_globals ${langs_src}/d_globals.d
+  COMMAND ${KEZ_TEST_GDC} -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${langs_out}/d_globals-pie ${langs_src}/d_globals.d
+  DEPENDS ${langs_src}/d_globals.d
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${langs_out}/go_globals ${langs_out}/go_globals-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}
+  COMMAND ${KEZ_TEST_GCCGO} -g -gdwarf-4 -O0 -no-pie
+	  -o ${langs_out}/go_globals ${langs_src}/go_globals.go
+  COMMAND ${KEZ_TEST_GCCGO} -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${langs_out}/go_globals-pie ${langs_src}/go_globals.go
+  DEPENDS ${langs_src}/go_globals.go
+  VERBATIM)
+
+add_custom_command(
+  OUTPUT ${langs_out}/f_globals ${langs_out}/f_globals-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}
+  COMMAND ${KEZ_TEST_GFORTRAN} -g -gdwarf-4 -O0 -no-pie
+	  -J ${langs_out} -o ${langs_out}/f_globals ${langs_src}/f_globals.f90
+  COMMAND ${KEZ_TEST_GFORTRAN} -g -gdwarf-4 -O0 -fPIE -pie
+	  -J ${langs_out} -o ${langs_out}/f_globals-pie
+	  ${langs_src}/f_globals.f90
+  DEPENDS ${langs_src}/f_globals.f90
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${langs_out}/f_common
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}
+  COMMAND ${KEZ_TEST_GFORTRAN} -g -gdwarf-4 -O0 -no-pie
+	  -o ${langs_out}/f_common ${langs_src}/f_common.f90
+  DEPENDS ${langs_src}/f_common.f90
+  VERBATIM)
+
+# The Pascal compiler writes DWARF 2 with -gw2 (its DWARF 3 describes
+# short strings with expressions of the object's address) and links
+# statically; its units go to a private folder.
+add_custom_command(
+  OUTPUT ${langs_out}/p_globals
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}/p_units
+  COMMAND ${KEZ_TEST_FPC} -g -gw2 -O- -FU${langs_out}/p_units
+	  -o${langs_out}/p_globals ${langs_src}/p_globals.pas
+  DEPENDS ${langs_src}/p_globals.pas
+  VERBATIM)
+
+set(gm2_flags -g -gdwarf-4 -O0 -I${KEZ_TEST_GM2_LIBS}/m2pim
+  -L${KEZ_TEST_GM2_LIBS}/m2pim -L${KEZ_TEST_GM2_LIBS}/m2iso)
+add_custom_command(
+  OUTPUT ${langs_out}/m_globals ${langs_out}/m_globals-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}
+  COMMAND ${KEZ_TEST_GM2} ${gm2_flags} -fno-pie -no-pie
+	  -o ${langs_out}/m_globals ${langs_src}/m_globals.mod
+	  -lm2iso -lpthread
+  COMMAND ${KEZ_TEST_GM2} ${gm2_flags} -fPIE -pie
+	  -o ${langs_out}/m_globals-pie ${langs_src}/m_globals.mod
+	  -lm2iso -lpthread
+  DEPENDS ${langs_src}/m_globals.mod
+  WORKING_DIRECTORY ${langs_out}
+  VERBATIM)
+
+add_custom_target(kez_langs_fixtures ALL
+  DEPENDS ${langs_out}/d_globals ${langs_out}/d_globals-pie
+	  ${langs_out}/go_globals ${langs_out}/go_globals-pie
+	  ${langs_out}/f_globals ${langs_out}/f_globals-pie
+	  ${langs_out}/f_common
+	  ${langs_out}/p_globals
+	  ${langs_out}/m_globals ${langs_out}/m_globals-pie)

@@ -1,0 +1,27 @@
+# The program the machine-interface tests drive, position-dependent and
+# position-independent, beside the stack fixtures.
+set(mi_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/mi/mi.c)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/mi ${KEZ_STACK_FIXTURES}/mi-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_STACK_FIXTURES}/mi ${mi_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_STACK_FIXTURES}/mi-pie ${mi_src}
+  DEPENDS ${mi_src}
+  VERBATIM)
+add_custom_target(kez_mi_fixtures ALL
+  DEPENDS ${KEZ_STACK_FIXTURES}/mi ${KEZ_STACK_FIXTURES}/mi-pie)
+
+# The C++ program whose classes give variable objects access groups.
+set(mi_cc_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/mi/mi-cc.cc)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/mi-cc ${KEZ_STACK_FIXTURES}/mi-cc-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND g++ -g -gdwarf-4 -O0 -no-pie -o ${KEZ_STACK_FIXTURES}/mi-cc
+	  ${mi_cc_src}
+  COMMAND g++ -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_STACK_FIXTURES}/mi-cc-pie ${mi_cc_src}
+  DEPENDS ${mi_cc_src}
+  VERBATIM)
+add_custom_target(kez_mi_cc_fixtures ALL
+  DEPENDS ${KEZ_STACK_FIXTURES}/mi-cc ${KEZ_STACK_FIXTURES}/mi-cc-pie)

@@ -1,0 +1,197 @@
+"""End-to-end tests of the remote targets against the real stub: kezstub
+is started on a loopback port with the run-control fixture (or asked to
+run or attach to it over an extended connection), and the debugger
+drives the program through it."""
+import os
+import signal
+import socket
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+
+FIXTURES = os.environ.get("KEZ_RUNCTL_FIXTURES", "")
+KEZSTUB = os.environ.get("KEZSTUB", "")
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                      "fixtures", "runctl", "runctl.c")
+
+
+def line_of(marker):
+    with open(SOURCE) as f:
+        for number, text in enumerate(f, 1):
+            if "/* %s */" % marker in text:
+                return number
+    raise AssertionError("no line " + marker)
+
+
+def free_port():
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    return port
+
+
+class KezStubSession(KezTestCase):
+    def setUp(self):
+        super().setUp()
+        self.procs = []
+
+    def tearDown(self):
+        for p in self.procs:
+            if p.poll() is None:
+                p.kill()
+            p.wait(timeout=30)
+        super().tearDown()
+
+    def kez(self, program, *commands):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        if program is not None:
+            argv.append(program)
+        for c in commands:
+            argv += ["-ex", c]
+        return self.run_kez(*argv, timeout=120)
+
+    def check_program(self, name):
+        program = os.path.join(FIXTURES, name)
+        port = free_port()
+        p = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port, program],
+                             stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, cwd=self.cwd)
+        self.procs.append(p)
+        time.sleep(0.5)
+        proc = self.kez(program,
+                        "target remote 127.0.0.1:%d" % port,
+                        "break add",
+                        "continue",
+                        "bt",
+                        "info registers rip",
+                        "x/4xb $pc",
+                        "info threads",
+                        "next",
+                        "continue",
+                        "print $pc",
+                        "monitor help",
+                        "detach",
+                        "echo alive\\n")
+        out = proc.stdout
+        # The stub's description (with its document type) is read.
+        self.assertNotIn("target description", proc.stdout + proc.stderr)
+        self.assertRegex(out, r"Breakpoint 1, add \(a=0, b=0\) at \S*runctl"
+                         r"\.c:%d" % line_of("add-body"))
+        self.assertRegex(out, r"#1  0x[0-9a-f]+ in main \(")
+        self.assertRegex(out, r"rip +0x[0-9a-f]+\s+0x[0-9a-f]+ <add\+\d+>")
+        self.assertRegex(out, r"\* 1 +Thread ")
+        self.assertRegex(out, r"Breakpoint 1, add \(a=0, b=1\)")
+        self.assertIn("alive", out)
+
+    def test_program_position_dependent(self):
+        self.check_program("runctl")
+
+    def test_program_position_independent(self):
+        self.check_program("runctl-pie")
+
+    def test_compare_sections(self):
+        for name in ("runctl", "runctl-pie"):
+            with self.subTest(program=name):
+                program = os.path.join(FIXTURES, name)
+                port = free_port()
+                p = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port,
+                                      program], stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT, cwd=self.cwd)
+                self.procs.append(p)
+                time.sleep(0.5)
+                proc = self.kez(program,
+                                "target remote 127.0.0.1:%d" % port,
+                                "compare-sections -r",
+                                "set {char} add = 0x90",
+                                "compare-sections .text",
+                                "compare-sections .nosuch",
+                                "kill")
+                out = proc.stdout
+                # Read-only sections only, each at its relocated address.
+                self.assertRegex(out, r"Section \.text, range 0x[0-9a-f]+ -- "
+                                 r"0x[0-9a-f]+: matched\.\n")
+                self.assertRegex(out, r"Section \.rodata, range .*: matched")
+                self.assertNotIn("Section .data,", out)
+                self.assertRegex(out, r"Section \.text, range .*: "
+                                 r"MIS-MATCHED!\n")
+                self.assertIn("One or more sections of the target image "
+                              "does not match", proc.stderr)
+                self.assertIn("No loaded section named '.nosuch'.", out)
+                p.wait(timeout=30)
+        proc = self.kez(None, "compare-sections")
+        self.assertIn("command cannot be used without an exec file",
+                      proc.stderr)
+
+    def test_step_and_kill(self):
+        program = os.path.join(FIXTURES, "runctl")
+        port = free_port()
+        p = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port, program],
+                             stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, cwd=self.cwd)
+        self.procs.append(p)
+        time.sleep(0.5)
+        proc = self.kez(program,
+                        "target remote 127.0.0.1:%d" % port,
+                        "break main",
+                        "continue",
+                        "step",
+                        "step",
+                        "info registers",
+                        "kill",
+                        "echo alive\\n")
+        out = proc.stdout
+        self.assertRegex(out, r"Breakpoint 1, main \(")
+        self.assertRegex(out, r"\nrax +0x[0-9a-f]+")
+        self.assertRegex(out, r"\neflags +0x[0-9a-f]+")
+        self.assertIn("alive", out)
+        p.wait(timeout=30)
+
+    def test_extended_run_attach_and_host_files(self):
+        program = os.path.join(FIXTURES, "runctl")
+        port = free_port()
+        p = subprocess.Popen([KEZSTUB, "--multi", "--once",
+                              "127.0.0.1:%d" % port],
+                             stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, cwd=self.cwd)
+        self.procs.append(p)
+        time.sleep(0.5)
+        victim = subprocess.Popen([program, "wait"], stdout=subprocess.PIPE)
+        self.procs.append(victim)
+        local = os.path.join(self.cwd, "local.txt")
+        with open(local, "w") as f:
+            f.write("hello stub\n")
+        remote_name = os.path.join(self.tmp, "on-stub.txt")
+        back = os.path.join(self.cwd, "back.txt")
+        proc = self.kez(program,
+                        "target extended-remote 127.0.0.1:%d" % port,
+                        "set remote exec-file " + program,
+                        "break add",
+                        "run",
+                        "bt",
+                        "kill",
+                        "attach %d" % victim.pid,
+                        "info threads",
+                        "detach",
+                        "remote put %s %s" % (local, remote_name),
+                        "remote get %s %s" % (remote_name, back),
+                        "remote delete " + remote_name,
+                        "info os processes",
+                        "disconnect",
+                        "echo alive\\n")
+        out = proc.stdout
+        self.assertRegex(out, r"Breakpoint 1, add \(a=0, b=0\)")
+        with open(back) as f:
+            self.assertEqual(f.read(), "hello stub\n")
+        self.assertFalse(os.path.exists(remote_name))
+        self.assertIn("alive", out)
+        victim.send_signal(signal.SIGKILL)
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)

@@ -1,0 +1,92 @@
+/* Variable objects: named, persistent handles on expressions and on the
+   children of their values, for front ends.  */
+#ifndef KEZ_VAROBJ_H
+#define KEZ_VAROBJ_H
+
+#include "defs.h"
+#include <string>
+#include <vector>
+
+struct varobj;
+
+enum varobj_display_format
+{
+  FORMAT_NATURAL = 0,
+  FORMAT_BINARY = 1,
+  FORMAT_DECIMAL = 2,
+  FORMAT_HEXADECIMAL = 3,
+  FORMAT_OCTAL = 4,
+};
+
+enum varobj_scope_status
+{
+  VAROBJ_IN_SCOPE = 0,
+  VAROBJ_NOT_IN_SCOPE = 1,
+  VAROBJ_INVALID = 2,
+};
+
+/* One entry of an update's change list.  */
+struct varobj_update_result
+{
+  struct varobj *varobj;
+  int type_changed;
+  int children_changed;
+  int changed;
+  enum varobj_scope_status status;
+  std::vector<struct varobj *> newobj;
+};
+
+enum varobj_type
+{
+  USE_SPECIFIED_FRAME = 0,
+  USE_CURRENT_FRAME = 1,
+  USE_SELECTED_FRAME = 2,
+};
+
+struct varobj *varobj_create_root (const char *obj_name,
+				   const char *expression,
+				   CORE_ADDR frame_address,
+				   enum varobj_type kind);
+/* The object named NAME; raises "Variable object not found".  */
+struct varobj *varobj_find (const char *name);
+int varobj_delete (struct varobj *var, int only_children);
+char *varobj_generate_name (void);
+
+std::vector<struct varobj *> varobj_list_children_range (struct varobj *var,
+							  int *from,
+							  int *to);
+int varobj_child_count (struct varobj *var);
+int varobj_has_more_children (struct varobj *var, int to);
+
+const char *varobj_obj_name (struct varobj *var);
+std::string varobj_value_text (struct varobj *var);
+std::string varobj_value_text_in_format (struct varobj *var,
+					 enum varobj_display_format format);
+std::string varobj_type_text (struct varobj *var);
+/* Whether the object's type, typedefs stripped, is an array, structure
+   or union; false when its type is unknown.  */
+int varobj_type_is_aggregate (struct varobj *var);
+int varobj_type_known (struct varobj *var);
+std::string varobj_get_path_expr (struct varobj *var);
+std::string varobj_expression_text (struct varobj *var);
+const char *varobj_language_name (struct varobj *var);
+int varobj_editable_p (struct varobj *var);
+int varobj_set_value (struct varobj *var, const char *expression);
+enum varobj_display_format varobj_set_display_format (struct varobj *var,
+						      enum varobj_display_format
+						      format);
+enum varobj_display_format varobj_display_format (struct varobj *var);
+void varobj_set_frozen (struct varobj *var, int frozen);
+int varobj_frozen (struct varobj *var);
+void varobj_set_child_range (struct varobj *var, int from, int to);
+int varobj_floating_p (struct varobj *var);
+int varobj_thread_number (struct varobj *var);
+/* Update VAR's tree; EXPLICIT updates a frozen object too.  */
+std::vector<struct varobj_update_result> varobj_update_tree (struct varobj *var,
+							      int is_explicit);
+void varobj_for_each_root (void (*function) (struct varobj *, void *),
+			   void *data);
+void varobj_enable_pretty_printing (void);
+void varobj_invalidate_all (void);
+
+#endif
