@@ -8,6 +8,8 @@
 #include "annotate.h"
 #include "init.h"
 #include "breakpoint.h"
+#include "ax.h"
+#include "ax-kez.h"
 #include "probe.h"
 #include "linespec.h"
 #include "block.h"
@@ -408,6 +410,7 @@ location_unref (struct bp_location *bl)
   if (--bl->refc == 0)
     {
       mem_free (bl->cond);
+      agent_expr_free (bl->cond_bytecode);
       mem_free (bl->function_name);
       delete bl;
     }
@@ -611,6 +614,34 @@ watch_locations_match (const struct bp_location *a,
 	 && a->watchpoint_type == b->watchpoint_type;
 }
 
+/* When the target evaluates breakpoint conditions itself, compile the
+   condition of code location BL for it; a condition the agent cannot
+   express stays with the debugger.  */
+static void
+target_condition_compile (struct bp_location *bl)
+{
+  agent_expr_free (bl->cond_bytecode);
+  bl->cond_bytecode = nullptr;
+  if (bl->cond == nullptr || bl->owner == nullptr
+      || !current_target.to_supports_evaluation_of_breakpoint_conditions
+	    (&current_target))
+    return;
+  struct agent_expr *ax = nullptr;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    ax = ax_compile_eval_expr (bl->address, bl->cond);
+  });
+  if (rec.reason != 0 || ax == nullptr)
+    return;
+  ax_analyse (ax);
+  if (ax->flaw != agent_flaw_none)
+    {
+      agent_expr_free (ax);
+      return;
+    }
+  bl->cond_bytecode = ax;
+}
+
 static int
 insert_location (struct bp_location *bl)
 {
@@ -622,6 +653,8 @@ insert_location (struct bp_location *bl)
   info->placed_address_space = location_aspace (bl);
   info->reqstd_address = bl->address;
   info->placed_address = bl->address;
+  target_condition_compile (bl);
+  info->condition = bl->cond_bytecode;
   /* A probe that counts its users learns of the breakpoint.  */
   if (bl->probe != nullptr && bl->probe->pops->set_semaphore != nullptr)
     bl->probe->pops->set_semaphore (bl->probe, bl->probe_objfile, bl->arch);

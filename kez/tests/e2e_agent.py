@@ -4,14 +4,17 @@ fixture's globals, checked against the symbol addresses nm reports, and
 the errors for what the agent cannot do."""
 import os
 import re
+import socket
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kez_e2e import KezTestCase  # noqa: E402
 import kez_e2e  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_AGENT_FIXTURES", "")
+KEZSTUB = os.environ.get("KEZSTUB", "")
 PROGRAMS = ("agent", "agent-pie")
 
 
@@ -320,6 +323,64 @@ class DynamicPrintf(KezTestCase):
             with self.subTest(command=command):
                 r = self.kez("agent", command)
                 self.assertEqual(r.stderr.strip(), message)
+
+
+class StubConditions(KezTestCase):
+    """Conditions compiled to bytecode and evaluated by kezstub."""
+
+    def setUp(self):
+        super().setUp()
+        self.procs = []
+
+    def tearDown(self):
+        for p in self.procs:
+            if p.poll() is None:
+                p.kill()
+            p.wait(timeout=30)
+        super().tearDown()
+
+    def test_condition_is_evaluated_in_the_stub(self):
+        for name in PROGRAMS:
+            with self.subTest(program=name):
+                program = os.path.join(FIXTURES, name)
+                s = socket.socket()
+                s.bind(("127.0.0.1", 0))
+                port = s.getsockname()[1]
+                s.close()
+                stub = subprocess.Popen(
+                    [KEZSTUB, "127.0.0.1:%d" % port, program],
+                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                    cwd=self.cwd)
+                self.procs.append(stub)
+                time.sleep(0.5)
+                commands = ["target remote 127.0.0.1:%d" % port,
+                            "set debug remote 1",
+                            "break bump if counter > 7",
+                            "continue", "set debug remote 0",
+                            "print counter", "continue", "print counter",
+                            "continue", "print counter", "continue"]
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent", program]
+                for c in commands:
+                    argv += ["-ex", c]
+                r = self.run_kez(*argv, timeout=120)
+                out = r.stdout + r.stderr
+                # The breakpoint goes to the stub with its condition: the
+                # counter, 7, swap, less_signed, end.
+                m = re.search(r"\$Z0,[0-9a-f]+,1;X([0-9a-f]+),([0-9a-f]+)#",
+                              out)
+                self.assertIsNotNone(m, out)
+                code = m.group(2)
+                self.assertEqual(int(m.group(1), 16), len(code) // 2)
+                self.assertTrue(code.endswith("19" "1620" "2207" "2b" "14"
+                                              "27"), code)
+                # One resume (the only one the debug output shows) reaches
+                # the first stop where the condition holds: the stub passed
+                # the earlier hits by itself.
+                self.assertEqual(out.count("$vCont;c"), 1, out)
+                values = re.findall(r"^\$\d+ = (\d+)$", r.stdout, re.M)
+                self.assertEqual(values, ["8", "11", "15"])
+                self.assertIn("exited normally", r.stdout)
 
 
 if __name__ == "__main__":

@@ -10,11 +10,12 @@ namespace {
 
 const std::string stub_path = KEZSTUB_PATH;
 
-/* The transfer objects the stub serves are advertised; breakpoint
-   conditions are not, as the target places no code breakpoints.  */
+/* The transfer objects the stub serves are advertised, and that it
+   evaluates the conditions and commands of code breakpoints.  */
 const char supported_reply[] =
   "PacketSize=3fff;QPassSignals+;QProgramSignals+;qXfer:libraries:read+;"
-  "qXfer:features:read+;QStartNoAckMode+;qXfer:threads:read+";
+  "qXfer:features:read+;QStartNoAckMode+;qXfer:threads:read+;"
+  "ConditionalBreakpoints+;BreakpointCommands+";
 
 class StubProtocol : public ::testing::Test
 {
