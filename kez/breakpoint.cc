@@ -9,6 +9,8 @@
 #include "init.h"
 #include "breakpoint.h"
 #include "extension.h"
+#include "ax.h"
+#include "ax-kez.h"
 #include "probe.h"
 #include "linespec.h"
 #include "block.h"
@@ -409,6 +411,7 @@ location_unref (struct bp_location *bl)
   if (--bl->refc == 0)
     {
       mem_free (bl->cond);
+      agent_expr_free (bl->cond_bytecode);
       mem_free (bl->function_name);
       delete bl;
     }
@@ -612,6 +615,34 @@ watch_locations_match (const struct bp_location *a,
 	 && a->watchpoint_type == b->watchpoint_type;
 }
 
+/* When the target evaluates breakpoint conditions itself, compile the
+   condition of code location BL for it; a condition the agent cannot
+   express stays with the debugger.  */
+static void
+target_condition_compile (struct bp_location *bl)
+{
+  agent_expr_free (bl->cond_bytecode);
+  bl->cond_bytecode = nullptr;
+  if (bl->cond == nullptr || bl->owner == nullptr
+      || !current_target.to_supports_evaluation_of_breakpoint_conditions
+	    (&current_target))
+    return;
+  struct agent_expr *ax = nullptr;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    ax = ax_compile_eval_expr (bl->address, bl->cond);
+  });
+  if (rec.reason != 0 || ax == nullptr)
+    return;
+  ax_analyse (ax);
+  if (ax->flaw != agent_flaw_none)
+    {
+      agent_expr_free (ax);
+      return;
+    }
+  bl->cond_bytecode = ax;
+}
+
 static int
 insert_location (struct bp_location *bl)
 {
@@ -623,6 +654,8 @@ insert_location (struct bp_location *bl)
   info->placed_address_space = location_aspace (bl);
   info->reqstd_address = bl->address;
   info->placed_address = bl->address;
+  target_condition_compile (bl);
+  info->condition = bl->cond_bytecode;
   /* A probe that counts its users learns of the breakpoint.  */
   if (bl->probe != nullptr && bl->probe->pops->set_semaphore != nullptr)
     bl->probe->pops->set_semaphore (bl->probe, bl->probe_objfile, bl->arch);
@@ -1111,6 +1144,39 @@ const struct breakpoint_kind_ops bkpt_breakpoint_ops = {
   insert_location, remove_location, bkpt_breakpoint_hit,
   check_status_nothing, bkpt_print_it, bkpt_print_mention,
   after_condition_nothing, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+/* A dynamic printf prints its line when its condition holds and lets
+   the program go on.  */
+static void
+dprintf_after_condition_true (struct bpstat *bs)
+{
+  struct breakpoint *b = bs->breakpoint_at;
+  bs->stop = 0;
+  bs->print = 0;
+  if (b->extra_text == nullptr)
+    return;
+  const char *p = skip_blanks_const (b->extra_text);
+  if (*p == ',')
+    p++;
+  std::string line = "printf " + std::string (skip_blanks_const (p));
+  run_command_line (line.data (), 0);
+}
+
+static void
+dprintf_print_mention (struct breakpoint *b)
+{
+  struct ui_out *uiout = current_uiout;
+  if (ui_out_is_mi_like_p (uiout))
+    return;
+  out_text (uiout, string_printf ("Dprintf %d", b->number).c_str ());
+  print_breakpoint_place (b);
+}
+
+static const struct breakpoint_kind_ops dprintf_breakpoint_ops = {
+  insert_location, remove_location, bkpt_breakpoint_hit,
+  check_status_nothing, bkpt_print_it, dprintf_print_mention,
+  dprintf_after_condition_true, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 static enum print_stop_action
@@ -1775,7 +1841,7 @@ hw_breakpoint_used_count (void)
 
 static int
 create_breakpoint_1 (const char *text, int temporary, int hardware,
-		     int from_tty);
+		     int from_tty, const char *dprintf_text = nullptr);
 
 int
 create_breakpoint_from_text (const char *text, int temporary, int from_tty)
@@ -1792,7 +1858,7 @@ create_hardware_breakpoint_from_text (const char *text, int temporary,
 
 static int
 create_breakpoint_1 (const char *text, int temporary, int hardware,
-		     int from_tty)
+		     int from_tty, const char *dprintf_text)
 {
   if (text == nullptr)
     text = "";
@@ -1841,9 +1907,16 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
       if (answer < 0)
 	raise_error ("Hardware breakpoints used exceeds limit.");
     }
-  struct breakpoint *b = breakpoint_new (type, &bkpt_breakpoint_ops,
-					 current_arch ());
+  if (dprintf_text != nullptr)
+    type = bp_dprintf;
+  struct breakpoint *b
+    = breakpoint_new (type,
+		      dprintf_text != nullptr ? &dprintf_breakpoint_ops
+					      : &bkpt_breakpoint_ops,
+		      current_arch ());
   b->disposition = temporary ? disp_del : disp_keep;
+  if (dprintf_text != nullptr)
+    b->extra_text = mem_strdup (dprintf_text);
   if (pending)
     {
       b->location_text = mem_strdup (skip_blanks_const (text));
@@ -1977,7 +2050,8 @@ reset_all_breakpoints (void)
 	b->ops->re_set (b);
       else if (b->number > 0 && b->location_text != nullptr
 	       && (b->type == bp_breakpoint
-		   || b->type == bp_hardware_breakpoint))
+		   || b->type == bp_hardware_breakpoint
+		   || b->type == bp_dprintf))
 	breakpoint_re_set_one (b);
       b = next;
     }
@@ -1997,7 +2071,7 @@ location_lives_in_its_library (const struct bp_location *bl)
 {
   enum bptype type = bl->owner->type;
   return ((type == bp_breakpoint || type == bp_hardware_breakpoint
-	   || type == bp_jit_event)
+	   || type == bp_dprintf || type == bp_jit_event)
 	  && (bl->loc_type == bp_loc_software_breakpoint
 	      || bl->loc_type == bp_loc_hardware_breakpoint));
 }
@@ -2009,7 +2083,7 @@ shlib_breakpoints_mark_disabled (void)
     enum bptype type = bl->owner->type;
     if (!bl->shlib_disabled && bl->pspace == current_program_space
 	&& (type == bp_breakpoint || type == bp_hardware_breakpoint
-	    || type == bp_jit_event)
+	    || type == bp_dprintf || type == bp_jit_event)
 	&& solib_name_at_address (bl->pspace, bl->address) != nullptr)
       bl->shlib_disabled = 1;
   });
@@ -2225,6 +2299,22 @@ tbreak_command (char *arg, int from_tty)
   create_breakpoint_from_text (arg, 1, from_tty);
 }
 
+/* "dprintf LOCATION,"FORMAT",ARGS...": the location ends at the first
+   comma; what follows is the printf text.  */
+static void
+dprintf_command (char *arg, int from_tty)
+{
+  const char *text = arg != nullptr ? arg : "";
+  const char *comma = strchr (text, ',');
+  if (comma == nullptr)
+    raise_error ("Format string required");
+  const char *format = skip_blanks_const (comma + 1);
+  if (*format != '"')
+    raise_error ("Bad format string");
+  std::string location (text, comma - text);
+  create_breakpoint_1 (location.c_str (), 0, 0, from_tty, comma);
+}
+
 static void
 hbreak_command (char *arg, int from_tty)
 {
@@ -2271,6 +2361,11 @@ install_break_commands (void)
 		   "and an address.",
 		   &top_commands);
   (void) c;
+  install_cmd ("dprintf", COMMAND_BREAKPOINTS, dprintf_command,
+	       "Set a dynamic printf at specified location.\n"
+	       "dprintf location,\"format string\",arg1,arg2,...\n"
+	       "location may be a linespec, explicit, or address location.",
+	       &top_commands);
   install_top_alias ("b", "break", COMMAND_RUNNING, 1);
   install_top_alias ("br", "break", COMMAND_RUNNING, 1);
   install_top_alias ("bre", "break", COMMAND_RUNNING, 1);

@@ -41,6 +41,9 @@ struct bp_target_info
   /* The length of the placed instruction (a ranged breakpoint: its
      range).  */
   int placed_size;
+  /* The condition as bytecode for a target that evaluates it itself, or
+     null (owned by the location).  */
+  struct agent_expr *condition;
 };
 
 /* The 33 breakpoint types.  */
@@ -117,6 +120,8 @@ struct bp_location
   struct breakpoint *owner;
   /* The owner's condition parsed at this address, or null.  */
   struct expression *cond;
+  /* COND compiled for a target that evaluates conditions, or null.  */
+  struct agent_expr *cond_bytecode;
   unsigned char shlib_disabled;
   unsigned char enabled;
   unsigned char inserted;

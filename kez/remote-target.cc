@@ -3,6 +3,7 @@
    memory, breakpoints and resumption over the packet layer.  */
 #include "defs.h"
 #include "remote.h"
+#include "ax.h"
 #include "remote-internal.h"
 #include "common/remote-hex.h"
 #include "common/signals.h"
@@ -1364,6 +1365,12 @@ remote_memory_map (struct target_vector *ops)
 /* Breakpoints.  */
 
 static int
+remote_supports_cond_breakpoints (struct target_vector *)
+{
+  return packet_support_of (PACKET_ConditionalBreakpoints) == PACKET_ENABLE;
+}
+
+static int
 remote_insert_breakpoint (struct target_vector *self, struct kezarch *arch,
 			  struct bp_target_info *bp)
 {
@@ -1375,6 +1382,15 @@ remote_insert_breakpoint (struct target_vector *self, struct kezarch *arch,
       std::string packet = string_printf ("Z0,%llx,%x",
 					  (unsigned long long)
 					  packet_address_mask (addr), kind);
+      /* A stub that evaluates conditions gets the condition's bytecode,
+	 and reports only the stops where it holds.  */
+      if (bp->condition != nullptr
+	  && packet_support_of (PACKET_ConditionalBreakpoints) == PACKET_ENABLE)
+	{
+	  packet += string_printf (";X%x,", bp->condition->len);
+	  for (int i = 0; i < bp->condition->len; i++)
+	    packet += string_printf ("%02x", bp->condition->buf[i]);
+	}
       putpkt (packet.c_str ());
       packet_receive (0);
       switch (packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_Z0]))
@@ -2371,6 +2387,8 @@ remote_target_fill (struct target_vector *t)
   remote_fileio_fill (t);
   t->to_files_info = remote_files_info;
   t->to_insert_breakpoint = remote_insert_breakpoint;
+  t->to_supports_evaluation_of_breakpoint_conditions
+    = remote_supports_cond_breakpoints;
   t->to_remove_breakpoint = remote_remove_breakpoint;
   t->to_stopped_by_watchpoint = remote_stopped_by_watchpoint;
   t->to_can_use_hw_breakpoint = remote_can_use_hw_breakpoint;

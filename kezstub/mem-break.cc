@@ -1,7 +1,9 @@
 /* Breakpoints, watchpoints and memory shadows.  */
 #include "mem-break.h"
+#include "ax.h"
 
 #include "inferiors.h"
+#include "regcache.h"
 #include "remote-hex.h"
 #include "target.h"
 #include "utils.h"
@@ -213,33 +215,6 @@ overlaps (CORE_ADDR start, int len, CORE_ADDR addr, int size)
   return start < addr + size && addr < start + len;
 }
 
-bool
-parse_agent_expr (const char **cursor, agent_expr *out)
-{
-  const char *p = *cursor;
-  if (*p != 'X')
-    return false;
-  p++;
-  char *end;
-  errno = 0;
-  unsigned long len = strtoul (p, &end, 16);
-  if (end == p || *end != ',' || errno != 0 || len > 0x10000)
-    return false;
-  p = end + 1;
-  std::vector<unsigned char> bytes (len);
-  for (unsigned long i = 0; i < len; i++)
-    {
-      if (!isxdigit ((unsigned char) p[0]) || !isxdigit ((unsigned char) p[1]))
-	return false;
-      bytes[i] = (unsigned char) (hex_digit_value (p[0]) * 16
-				  + hex_digit_value (p[1]));
-      p += 2;
-    }
-  out->bytes = std::move (bytes);
-  *cursor = p;
-  return true;
-}
-
 void
 skip_item (const char **cursor)
 {
@@ -376,7 +351,7 @@ bool
 add_condition (breakpoint *bp, const char **cursor)
 {
   agent_expr expr;
-  if (!parse_agent_expr (cursor, &expr))
+  if (!parse_agent_expression (cursor, &expr))
     {
       fprintf (stderr, "Condition evaluation failed. Assuming "
 	       "unconditional.\n");
@@ -390,7 +365,7 @@ bool
 add_commands (breakpoint *bp, const char **cursor, bool persistent)
 {
   agent_expr expr;
-  if (!parse_agent_expr (cursor, &expr))
+  if (!parse_agent_expression (cursor, &expr))
     {
       fprintf (stderr, "Command evaluation failed. Disabling.\n");
       return false;
@@ -429,6 +404,113 @@ parse_breakpoint_tail (breakpoint *bp, const char *tail)
 	{
 	  fprintf (stderr, "Unknown token %c, ignoring.\n", *p);
 	  skip_item (&p);
+	}
+    }
+}
+
+namespace {
+
+/* The first breakpoint of TYPE at ADDR in the current process.  */
+breakpoint *
+breakpoint_of_type_at (int type, CORE_ADDR addr)
+{
+  int pid = current_pid ();
+  for (breakpoint *b = breakpoints; b != nullptr; b = b->next)
+    if (b->pid == pid && b->type == type && b->raw != nullptr
+	&& b->raw->pc == addr)
+      return b;
+  return nullptr;
+}
+
+/* Evaluate EXPR against the current thread's registers: its value, or
+   true (nonzero) when it fails.  */
+bool
+expression_nonzero (const agent_expr &expr, bool want_value)
+{
+  eval_agent_expr_context ctx;
+  ctx.regs = current_thread != nullptr
+		   ? thread_registers (current_thread, true) : nullptr;
+  ULONGEST value = 0;
+  enum eval_result_type res;
+  try
+    {
+      res = agent_eval (&ctx, expr, want_value ? &value : nullptr);
+    }
+  catch (const stub_error_exception &)
+    {
+      return true;
+    }
+  if (res != expr_eval_no_error)
+    return true;
+  return !want_value || value != 0;
+}
+
+} // namespace
+
+unsigned long condition_evaluations;
+
+bool
+debugger_code_breakpoint_at (CORE_ADDR addr)
+{
+  return (breakpoint_of_type_at (0, addr) != nullptr
+	  || breakpoint_of_type_at (1, addr) != nullptr);
+}
+
+bool
+condition_true_at (CORE_ADDR addr)
+{
+  breakpoint *bp = breakpoint_of_type_at (0, addr);
+  if (bp == nullptr)
+    bp = breakpoint_of_type_at (1, addr);
+  if (bp == nullptr)
+    return false;
+  if (bp->conditions.empty ())
+    return true;
+  for (const agent_expr &cond : bp->conditions)
+    {
+      condition_evaluations++;
+      if (expression_nonzero (cond, true))
+	return true;
+    }
+  return false;
+}
+
+bool
+has_commands_at (CORE_ADDR addr)
+{
+  for (int type : { 0, 1 })
+    {
+      breakpoint *bp = breakpoint_of_type_at (type, addr);
+      if (bp != nullptr && !bp->commands.empty ())
+	return true;
+    }
+  return false;
+}
+
+void
+run_commands_at (CORE_ADDR addr)
+{
+  for (int type : { 0, 1 })
+    {
+      breakpoint *bp = breakpoint_of_type_at (type, addr);
+      if (bp == nullptr)
+	continue;
+      for (const breakpoint_command &cmd : bp->commands)
+	{
+	  eval_agent_expr_context ctx;
+	  ctx.regs = current_thread != nullptr
+			   ? thread_registers (current_thread, true) : nullptr;
+	  enum eval_result_type res;
+	  try
+	    {
+	      res = agent_eval (&ctx, cmd.expr, nullptr);
+	    }
+	  catch (const stub_error_exception &)
+	    {
+	      return;
+	    }
+	  if (res != expr_eval_no_error)
+	    return;
 	}
     }
 }

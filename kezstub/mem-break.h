@@ -65,6 +65,19 @@ bool add_commands (breakpoint *bp, const char **cursor, bool persistent);
 void parse_breakpoint_tail (breakpoint *bp, const char *tail);
 bool has_persistent_commands ();
 
+/* Whether the debugger asked for a "Z0" or "Z1" breakpoint at ADDR.  */
+bool debugger_code_breakpoint_at (CORE_ADDR addr);
+/* Whether a stop at the "Z0" or "Z1" breakpoint at ADDR is wanted: false
+   without one, true without conditions, else whether a condition holds
+   (or fails to evaluate).  */
+bool condition_true_at (CORE_ADDR addr);
+/* How many conditions condition_true_at has evaluated.  */
+extern unsigned long condition_evaluations;
+/* Whether the breakpoints at ADDR carry commands, and running them in
+   order until one fails.  */
+bool has_commands_at (CORE_ADDR addr);
+void run_commands_at (CORE_ADDR addr);
+
 void recheck_breakpoints ();
 
 /* For inferior_memory_read: put the saved bytes back over inserted

@@ -316,6 +316,8 @@ handle_supported (char *buf)
       xfer ("traceframe-info", ";qXfer:traceframe-info:read+");
       r += ";EnableDisableTracepoints+;QTBuffer:size+;tracenz+";
     }
+  /* Conditions and commands of code breakpoints run in the stub.  */
+  r += ";ConditionalBreakpoints+;BreakpointCommands+";
   if (the_target->supports_agent != nullptr && the_target->supports_agent ())
     r += ";QAgent+";
   if (the_target->supports_btrace != nullptr

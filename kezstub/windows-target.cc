@@ -694,6 +694,73 @@ get_child_debug_event (target_waitstatus *ourstatus)
   return true;
 }
 
+void win_resume (thread_resume *requests, size_t n);
+
+/* The address of the debugger's software breakpoint the current event
+   stopped at, or 0.  */
+CORE_ADDR
+debugger_breakpoint_stop ()
+{
+  if (faked_breakpoint || current_thread == nullptr
+      || current_event.dwDebugEventCode != EXCEPTION_DEBUG_EVENT)
+    return 0;
+  const EXCEPTION_RECORD &rec = current_event.u.Exception.ExceptionRecord;
+  if (rec.ExceptionCode != EXCEPTION_BREAKPOINT)
+    return 0;
+  CORE_ADDR at = reinterpret_cast<CORE_ADDR> (rec.ExceptionAddress);
+  if (!debugger_code_breakpoint_at (at))
+    return 0;
+  uint64_t pc = 0;
+  fetch_register_value_by_name (thread_registers (current_thread, true),
+				"rip", &pc);
+  return pc == at + 1 ? at : 0;
+}
+
+/* Move the current thread past the breakpoint instruction at AT: back to
+   AT, one step with the breakpoint lifted, the breakpoint back.  False
+   when the process exited meanwhile, with *OURSTATUS telling so.  */
+bool
+step_over_breakpoint (CORE_ADDR at, target_waitstatus *ourstatus)
+{
+  uint64_t pc = at;
+  store_register_value_by_name (thread_registers (current_thread, true),
+				"rip", &pc);
+  lift_breakpoints_at (at);
+  thread_resume step = { make_ptid (current_event.dwProcessId,
+				    current_event.dwThreadId),
+			 resume_step, 0, 0, 0 };
+  win_resume (&step, 1);
+  for (;;)
+    {
+      if (!get_child_debug_event (ourstatus))
+	continue;
+      if (ourstatus->kind == TARGET_WAITKIND_EXITED)
+	return false;
+      if (ourstatus->kind == TARGET_WAITKIND_STOPPED
+	  && current_event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT
+	  && (current_event.u.Exception.ExceptionRecord.ExceptionCode
+	      == EXCEPTION_SINGLE_STEP))
+	break;
+      child_continue (continue_status, 0);
+    }
+  restore_breakpoints_at (at);
+  return true;
+}
+
+/* At a stop on the debugger's breakpoint at AT: whether the debugger
+   wants to hear of it.  A breakpoint whose conditions all fail is passed
+   silently; one with commands (a dynamic printf) runs them and goes on.  */
+bool
+report_breakpoint_stop (CORE_ADDR at)
+{
+  if (!condition_true_at (at))
+    return false;
+  if (!has_commands_at (at))
+    return true;
+  run_commands_at (at);
+  return false;
+}
+
 ptid
 win_wait (ptid, target_waitstatus *ourstatus, int)
 {
@@ -727,6 +794,25 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
 			 ourstatus->value.integer);
 	  if (current_thread != nullptr)
 	    thread_registers (current_thread, true);
+	  if (ourstatus->kind == TARGET_WAITKIND_STOPPED)
+	    {
+	      CORE_ADDR at = debugger_breakpoint_stop ();
+	      if (at != 0 && !report_breakpoint_stop (at))
+		{
+		  if (!step_over_breakpoint (at, ourstatus))
+		    {
+		      ptid id
+			= thread_id_from_pid ((int) current_event.dwProcessId);
+		      clear_inferiors ();
+		      current_thread = nullptr;
+		      return id;
+		    }
+		  thread_resume all = { minus_one_ptid, resume_continue, 0, 0,
+					0 };
+		  win_resume (&all, 1);
+		  continue;
+		}
+	    }
 	  return make_ptid (current_event.dwProcessId,
 			    current_event.dwThreadId);
 	case TARGET_WAITKIND_SPURIOUS:
@@ -1106,15 +1192,21 @@ win_request_interrupt ()
   soft_interrupt_requested = true;
 }
 
+/* Software breakpoints are planted in memory; watchpoints go to the
+   debug registers.  */
 int
-win_insert_point (int type, CORE_ADDR addr, int len, raw_breakpoint *)
+win_insert_point (int type, CORE_ADDR addr, int len, raw_breakpoint *raw)
 {
+  if (type == 0)
+    return write_breakpoint_instruction (raw);
   return dregs_insert_point (type, addr, len);
 }
 
 int
-win_remove_point (int type, CORE_ADDR addr, int len, raw_breakpoint *)
+win_remove_point (int type, CORE_ADDR addr, int len, raw_breakpoint *raw)
 {
+  if (type == 0)
+    return restore_breakpoint_bytes (raw);
   return dregs_remove_point (type, addr, len);
 }
 
@@ -1179,7 +1271,8 @@ make_table ()
   t.read_memory = win_read_memory;
   t.write_memory = win_write_memory;
   t.request_interrupt = win_request_interrupt;
-  t.accepts_z_type = [] (char z) { return dregs_accepts_z_type (z); };
+  t.accepts_z_type
+    = [] (char z) -> int { return z == '0' || dregs_accepts_z_type (z); };
   t.insert_point = win_insert_point;
   t.remove_point = win_remove_point;
   t.stopped_by_watchpoint = dregs_stopped_by_watchpoint;

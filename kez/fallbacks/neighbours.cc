@@ -74,12 +74,6 @@ reset_trace_frame_context (void)
 {
 }
 
-KEZ_FALLBACK struct trace_state_variable *
-trace_variable_find (const char *)
-{
-  return nullptr;
-}
-
 /* ------------------------------------------------------------------ */
 /* Symbols (symtab.h).  */
 

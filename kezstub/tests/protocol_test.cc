@@ -10,11 +10,12 @@ namespace {
 
 const std::string stub_path = KEZSTUB_PATH;
 
-/* The transfer objects the stub serves are advertised; breakpoint
-   conditions are not, as the target places no code breakpoints.  */
+/* The transfer objects the stub serves are advertised, and that it
+   evaluates the conditions and commands of code breakpoints.  */
 const char supported_reply[] =
   "PacketSize=3fff;QPassSignals+;QProgramSignals+;qXfer:libraries:read+;"
-  "qXfer:features:read+;QStartNoAckMode+;qXfer:threads:read+";
+  "qXfer:features:read+;QStartNoAckMode+;qXfer:threads:read+;"
+  "ConditionalBreakpoints+;BreakpointCommands+";
 
 class StubProtocol : public ::testing::Test
 {
@@ -50,7 +51,7 @@ TEST_F (StubProtocol, AcknowledgesAndAnswers)
 TEST_F (StubProtocol, UnknownPacketsGetTheEmptyReply)
 {
   for (const char *packet : { "qNoSuchQuery", "vNoSuch", "QNoSuch", "y",
-			      "Hx0", "Z0,1000,1", "R00" })
+			      "Hx0", "Z1,1000,1", "R00" })
     EXPECT_EQ (client.command (packet), "") << packet;
 }
 
@@ -59,7 +60,7 @@ TEST_F (StubProtocol, PacketsThatNeedAProcessAnswerError)
   for (const char *packet : { "g", "m1000,4", "M1000,1:00", "c", "s", "C05",
 			      "Hg0", "T10", "qC", "qfThreadInfo", "qCRC:0,1",
 			      "qAttached", "vCont;c", "D",
-			      "qSearch:memory:0;10;ab" })
+			      "qSearch:memory:0;10;ab", "Z0,1000,1" })
     EXPECT_EQ (client.command (packet), "E01") << packet;
 }
 

@@ -132,6 +132,19 @@ protected:
     return file_symbol (program, name) + load_bias;
   }
 
+  /* At a stop on the breakpoint instruction at AT, as the debugger
+     does: the pc stands after it and goes back to AT.  */
+  void back_up_over_breakpoint (unsigned long at)
+  {
+    std::string regs = client.command ("g");
+    EXPECT_EQ (le64 (regs, 16 * 8), at + 1);
+    char pc[17];
+    for (int i = 0; i < 8; i++)
+      snprintf (pc + 2 * i, 3, "%02lx", (at >> (8 * i)) & 0xff);
+    regs.replace (16 * 8 * 2, 16, pc);
+    EXPECT_EQ (client.command ("G" + regs), "OK");
+  }
+
   std::string read_mem (unsigned long addr, int len)
   {
     return client.command ("m" + hex_addr (addr) + "," + hex_addr (len));
@@ -274,7 +287,6 @@ TEST_P (StubTarget, RefusesWhatTheDebugRegistersCannotDo)
   start ({});
   unsigned long watched = symbol ("watched");
   std::string a = hex_addr (watched);
-  EXPECT_EQ (client.command ("Z0," + a + ",1"), "");
   EXPECT_EQ (client.command ("Z1," + a + ",1"), "");
   EXPECT_EQ (client.command ("Z3," + a + ",4"), "");
   /* Four registers: the fifth distinct region fails and the first four
@@ -297,6 +309,88 @@ TEST_P (StubTarget, RefusesWhatTheDebugRegistersCannotDo)
   /* An item the stub does not know is reported and skipped.  */
   EXPECT_EQ (client.command ("Z2," + a + ",8;Q;X1,00"), "OK");
   EXPECT_TRUE (stub.wait_for_stderr ("Unknown token Q, ignoring."));
+}
+
+/* Bytecode: the 32-bit int at ADDR.  */
+std::string
+fetch_int_bytecode (unsigned long addr)
+{
+  char buf[64];
+  snprintf (buf, sizeof buf, "25%016lx1916""20", addr);
+  return buf;
+}
+
+/* The "X" form of the hexadecimal bytecode HEX.  */
+std::string
+agent_item (const std::string &hex)
+{
+  return "X" + hex_addr (hex.size () / 2) + "," + hex;
+}
+
+TEST_P (StubTarget, BreakpointConditionsAreEvaluatedInTheStub)
+{
+  start ({ "bump" });
+  unsigned long bump = symbol ("bump");
+  unsigned long counter = symbol ("counter");
+  /* counter > 7: counter, 7, swap, less_signed.  */
+  std::string cond = fetch_int_bytecode (counter) + "2207" "2b" "14" "27";
+  std::string insert = "Z0," + hex_addr (bump) + ",1;" + agent_item (cond);
+  EXPECT_EQ (client.command (insert), "OK");
+  /* On entry counter is 5, 5, 6, 8, 11, 15: the last three stop.  */
+  for (const char *seen : { "08000000", "0b000000", "0f000000" })
+    {
+      std::string stop = client.command ("vCont;c");
+      EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
+      EXPECT_EQ (read_mem (counter, 4), seen);
+      /* As the debugger goes on: the pc back, the breakpoint out for one
+	 step, then in again.  */
+      back_up_over_breakpoint (bump);
+      EXPECT_EQ (client.command ("z0," + hex_addr (bump) + ",1"), "OK");
+      stop = client.command ("vCont;s:" + field (stop, "thread"));
+      EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
+      EXPECT_EQ (client.command (insert), "OK");
+    }
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
+TEST_P (StubTarget, FailingConditionStillStops)
+{
+  start ({ "bump" });
+  unsigned long bump = symbol ("bump");
+  /* Reads address 8, which no process maps.  */
+  std::string bad = fetch_int_bytecode (8) + "27";
+  EXPECT_EQ (client.command ("Z0," + hex_addr (bump) + ",1;"
+			     + agent_item (bad)),
+	     "OK");
+  std::string stop = client.command ("vCont;c");
+  EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
+  EXPECT_EQ (read_mem (symbol ("counter"), 4), "05000000");
+  /* A re-sent breakpoint replaces its conditions: 0 never stops.  */
+  EXPECT_EQ (client.command ("Z0," + hex_addr (bump) + ",1;"
+			     + agent_item ("220027")),
+	     "OK");
+  back_up_over_breakpoint (bump);
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
+TEST_P (StubTarget, BreakpointCommandsPrintAndGoOn)
+{
+  start ({ "bump" });
+  unsigned long bump = symbol ("bump");
+  unsigned long counter = symbol ("counter");
+  std::string format = "c=%d\n";
+  char length[5];
+  snprintf (length, sizeof length, "%04zx", format.size () + 1);
+  /* counter; channel 0; function 0; printf with one argument, the format
+     and its NUL.  */
+  std::string cmd = fetch_int_bytecode (counter) + "2200" "2200" "34" "01"
+		    + length + rsp_hex (format) + "00" + "27";
+  EXPECT_EQ (client.command ("Z0," + hex_addr (bump) + ",1;cmds:0,"
+			     + agent_item (cmd)),
+	     "OK");
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+  EXPECT_TRUE (stub.wait_for_stdout ("c=5\nc=5\nc=6\nc=8\nc=11\nc=15\n"))
+    << stub.out ();
 }
 
 TEST_P (StubTarget, WatchpointsReachThreadsStartedLater)

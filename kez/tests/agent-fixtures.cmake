@@ -1,0 +1,18 @@
+# The program the agent-expression and tracing tests work on, built
+# position-dependent and position-independent.
+set(KEZ_AGENT_FIXTURES ${CMAKE_CURRENT_BINARY_DIR}/agent-fixtures)
+set(agent_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/agent/agent.c)
+add_custom_command(
+  OUTPUT ${KEZ_AGENT_FIXTURES}/agent ${KEZ_AGENT_FIXTURES}/agent-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_AGENT_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_AGENT_FIXTURES}/agent
+	  ${agent_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -o ${KEZ_AGENT_FIXTURES}/agent-pie
+	  ${agent_src}
+  DEPENDS ${agent_src}
+  VERBATIM)
+add_custom_target(kez_agent_fixtures ALL
+  DEPENDS ${KEZ_AGENT_FIXTURES}/agent ${KEZ_AGENT_FIXTURES}/agent-pie)
+set_property(TEST kez_e2e_agent kez_e2e_save_breakpoints APPEND PROPERTY
+  ENVIRONMENT
+  "KEZ_AGENT_FIXTURES=${KEZ_AGENT_FIXTURES};KEZSTUB=$<TARGET_FILE:kezstub>")

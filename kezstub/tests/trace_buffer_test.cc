@@ -1,0 +1,168 @@
+/* The trace buffer: allocation in linear and circular buffers, frames
+   and their blocks, and the reads of a frame.  */
+#include "trace-buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+unsigned char memory[256];
+const CORE_ADDR memory_base = 0x4000;
+
+int
+read_memory (CORE_ADDR addr, unsigned char *buf, int len)
+{
+  if (addr < memory_base || addr + len > memory_base + sizeof memory)
+    return -1;
+  memcpy (buf, memory + (addr - memory_base), len);
+  return 0;
+}
+
+/* One frame of tracepoint TP holding LEN bytes of memory at ADDR: false
+   when it did not fit.  */
+bool
+collect (trace_buffer &b, int tp, CORE_ADDR addr, size_t len)
+{
+  long frame = b.begin_frame (tp);
+  if (frame < 0)
+    return false;
+  std::vector<LONGEST> vars;
+  frame_recorder rec (&b, frame, read_memory, &vars);
+  rec.record_memory (addr, len);
+  return !rec.full;
+}
+
+TEST (TraceBufferTest, EmptyBuffer)
+{
+  trace_buffer b (64);
+  EXPECT_EQ (b.free_space (), 64u);
+  EXPECT_EQ (b.frame_count (), 0);
+  EXPECT_EQ (b.find_frame (0), -1);
+  EXPECT_EQ (b.used (), 0u);
+  EXPECT_TRUE (b.raw (0, 10).empty ());
+  trace_buffer tiny (2);
+  EXPECT_EQ (tiny.size (), 8u);
+}
+
+/* Memory byte I holds I.  */
+void
+fill_memory ()
+{
+  for (int i = 0; i < 256; i++)
+    memory[i] = (unsigned char) i;
+}
+
+TEST (TraceBufferTest, FramesHoldTheirBlocks)
+{
+  fill_memory ();
+  trace_buffer b (4096);
+  b.regs_size = 16;
+  long frame = b.begin_frame (3);
+  ASSERT_GE (frame, 0);
+  std::vector<LONGEST> vars = { 0, 0, 40 };
+  frame_recorder rec (&b, frame, read_memory, &vars);
+  rec.record_memory (memory_base + 16, 8);
+  long regs = b.add_block (frame, 1 + 16);
+  unsigned char r[17] = { 'R' };
+  for (int i = 0; i < 16; i++)
+    r[1 + i] = (unsigned char) (0xa0 + i);
+  b.put (regs, r, sizeof r);
+  rec.record_variable (2);
+  rec.set_variable (2, 41);
+  rec.record_variable (2);
+  EXPECT_FALSE (rec.full);
+
+  EXPECT_EQ (b.frame_count (), 1);
+  EXPECT_EQ (b.frame_tracepoint (b.find_frame (0)), 3);
+  EXPECT_EQ (b.frame_data_size (frame), 19u + 17u + 13u + 13u);
+
+  std::vector<unsigned char> out;
+  ASSERT_TRUE (b.read_frame_memory (0, memory_base + 20, 100, &out));
+  EXPECT_EQ (out, (std::vector<unsigned char>{ 20, 21, 22, 23 }));
+  ASSERT_TRUE (b.read_frame_memory (0, memory_base + 40, 4, &out));
+  EXPECT_TRUE (out.empty ());
+  EXPECT_FALSE (b.read_frame_memory (1, memory_base, 4, &out));
+
+  LONGEST v = 0;
+  EXPECT_TRUE (b.read_frame_variable (0, 2, &v));
+  EXPECT_EQ (v, 41);
+  EXPECT_FALSE (b.read_frame_variable (0, 1, &v));
+
+  ASSERT_TRUE (b.read_frame_registers (0, 16, &out));
+  EXPECT_EQ (out[0], 0xa0);
+  EXPECT_EQ (out[15], 0xaf);
+
+  EXPECT_EQ (b.frame_info (0),
+	     "<traceframe-info>\n"
+	     "<memory start=\"0x4010\" length=\"0x8\"/>\n"
+	     "<tvar id=\"2\"/>\n"
+	     "<tvar id=\"2\"/>\n"
+	     "</traceframe-info>\n");
+  /* The raw bytes start with the frame's header.  */
+  std::vector<unsigned char> raw = b.raw (0, 4);
+  EXPECT_EQ (raw, (std::vector<unsigned char>{ 3, 0, raw[2], raw[3] }));
+  EXPECT_EQ (b.used (), 8u + 62u);
+  EXPECT_TRUE (b.raw (b.used (), 4).empty ());
+}
+
+TEST (TraceBufferTest, LargeMemoryIsSplitIntoBlocks)
+{
+  trace_buffer b (300000);
+  long frame = b.begin_frame (1);
+  std::vector<LONGEST> vars;
+  /* Unreadable memory is recorded as zeros.  */
+  frame_recorder rec (&b, frame, read_memory, &vars);
+  rec.record_memory (0x100000, 70000);
+  EXPECT_EQ (b.frame_data_size (frame), 11u + 65535u + 11u + (70000 - 65535));
+  std::vector<unsigned char> out;
+  ASSERT_TRUE (b.read_frame_memory (0, 0x100000 + 65535, 2, &out));
+  EXPECT_EQ (out.size (), 2u);
+}
+
+TEST (TraceBufferTest, LinearBufferStopsWhenFull)
+{
+  trace_buffer b (100);
+  /* A frame takes 8 + 11 + 10 bytes, and the end marker 8 more.  */
+  EXPECT_TRUE (collect (b, 1, memory_base, 10));
+  EXPECT_TRUE (collect (b, 2, memory_base, 10));
+  EXPECT_TRUE (collect (b, 3, memory_base, 10));
+  EXPECT_FALSE (collect (b, 4, memory_base, 10));
+  EXPECT_EQ (b.frame_tracepoint (b.find_frame (0)), 1);
+  /* A request larger than the whole buffer fails at once.  */
+  trace_buffer empty (64);
+  EXPECT_EQ (empty.allocate (100), -1);
+  EXPECT_EQ (empty.frame_count (), 0);
+}
+
+TEST (TraceBufferTest, CircularBufferKeepsTheNewestFrames)
+{
+  fill_memory ();
+  trace_buffer b (100);
+  b.set_circular (true);
+  for (int tp = 1; tp <= 20; tp++)
+    {
+      EXPECT_TRUE (collect (b, tp, memory_base + tp, 10)) << tp;
+      /* The newest frame is the last one, and holds its bytes.  */
+      int n = b.frame_count ();
+      ASSERT_GE (n, 1);
+      EXPECT_EQ (b.frame_tracepoint (b.find_frame (n - 1)), tp);
+      std::vector<unsigned char> out;
+      ASSERT_TRUE (b.read_frame_memory (n - 1, memory_base + tp, 1, &out));
+      ASSERT_EQ (out.size (), 1u);
+      EXPECT_EQ (out[0], (unsigned char) tp);
+      /* The frames kept are consecutive, oldest first.  */
+      for (int i = 0; i < n; i++)
+	EXPECT_EQ (b.frame_tracepoint (b.find_frame (i)), tp - (n - 1) + i);
+    }
+  EXPECT_EQ (b.frames_created (), 20);
+  EXPECT_LT (b.frame_count (), 20);
+  /* A request larger than the buffer discards every frame, then fails.  */
+  EXPECT_EQ (b.allocate (200), -1);
+  EXPECT_EQ (b.frame_count (), 0);
+}
+
+} // namespace
