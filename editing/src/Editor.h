@@ -226,6 +226,7 @@ enum EditorMessage : unsigned int {
   msgMoveSelectedLinesUp = 2620,
   msgMoveSelectedLinesDown = 2621,
   msgCountCharacters = 2633,
+  msgGetTag = 2616,
 };
 
 class Editor : public DocWatcher {
@@ -293,6 +294,10 @@ protected:
   virtual void CopyToClipboard(const SelectionText &selectedText) = 0;
   virtual bool SetIdle(bool) { return false; }
   virtual bool ValidCodePage(int) const { return true; }
+  // Case: a new folder for case-insensitive search (owned by the caller) and
+  // the mapping of text to upper or lower case.  The defaults know ASCII only.
+  virtual CaseFolder *CaseFolderForEncoding();
+  virtual std::string CaseMapString(const std::string &s, int caseMapping);
   virtual long DefWndProc(unsigned int iMessage, unsigned long wParam, long lParam) = 0;
 
   int CodePage() const { return pdoc ? pdoc->CodePage() : 0; }
@@ -359,6 +364,8 @@ protected:
   void Duplicate(bool forLine);
   void LineTranspose();
   void MoveSelectedLines(int lineDelta);
+  // Maps every selection to the case, rewriting only the bytes that change.
+  void ChangeCaseOfSelection(int caseMapping);
   void Undo();
   void Redo();
   void NotifyChar(int ch);
@@ -369,6 +376,9 @@ protected:
   void CopySelectionRange(SelectionText *ss, bool allowLineCopy = false);
   void CopyRangeToClipboard(int start, int end);
   void CopyText(int length, const char *text);
+  // The text of tagged expression 1-9 of the last regular-expression search;
+  // copied with its NUL into tagValue when that is not null.
+  int GetTag(char *tagValue, int tagNumber);
   void Cut();
   void InsertPaste(SelectionPosition selStart, const char *text, int len);
   void PasteRectangular(SelectionPosition pos, const char *ptr, int len);

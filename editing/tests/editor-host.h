@@ -76,6 +76,8 @@ public:
     RefreshStyleData();
   }
   void SelectLines(int current, int anchor, bool wholeLine) { LineSelection(current, anchor, wholeLine); }
+  void ChangeCase(int caseMapping) { ChangeCaseOfSelection(caseMapping); }
+  CaseFolder *NewCaseFolder() { return CaseFolderForEncoding(); }
 
 protected:
   void Initialise() override { calls.emplace_back("Initialise"); }

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "CaseFolder.h"
+#include "CaseMapping.h"
 #include "editor-host.h"
 #include "gtkjarnelenums.h"
 
@@ -660,6 +663,145 @@ TEST_F(EditorTest, MacroRecordingReportsEveryMessage) {
       recorded.push_back(zn.message);
   const std::vector<int> want = {2172, msgReplaceSel, msgStopRecord};
   EXPECT_EQ(recorded, want);
+}
+
+// Styles every byte with style 5 so that the bytes a case change rewrites
+// show up as style 0 afterwards.
+std::string StylesAfterCaseChange(HeadlessEditor &ed, const char *text, int start, int end, int mapping) {
+  ed.SetText(text);
+  ed.Send(msgStartStyling, 0, 0x1f);
+  ed.Send(msgSetStyling, static_cast<unsigned long>(ed.Send(msgGetLength)), 5);
+  ed.Send(msgSetSel, static_cast<unsigned long>(start), end);
+  ed.ChangeCase(mapping);
+  std::string styles;
+  for (long i = 0; i < ed.Send(msgGetLength); i++)
+    styles += static_cast<char>('0' + ed.Send(msgGetStyleAt, static_cast<unsigned long>(i)));
+  return styles;
+}
+
+TEST_F(EditorTest, ChangeCaseRewritesOnlyChangedBytes) {
+  struct Case {
+    const char *text;
+    int start, end, mapping;
+    const char *want;
+    const char *styles;  // 0 marks a rewritten byte
+    bool undoable;
+  };
+  const Case cases[] = {
+      {"-abc-", 1, 4, JARNEL_CASE_UPPER, "-ABC-", "50005", true},
+      {"-ABC-", 1, 4, JARNEL_CASE_UPPER, "-ABC-", "55555", false},
+      {"-AbC-", 1, 4, JARNEL_CASE_UPPER, "-ABC-", "55055", true},
+      {"-aBc-", 1, 4, JARNEL_CASE_UPPER, "-ABC-", "50005", true},
+      {"-aBc-", 4, 1, JARNEL_CASE_LOWER, "-abc-", "55055", true},
+      {"-aBc-", 1, 4, JARNEL_CASE_MIXED, "-aBc-", "55555", false},
+      // Bytes from 128 up never change with the default mapping.
+      {"\xC9t\xE9", 0, 3, JARNEL_CASE_UPPER, "\xC9T\xE9", "505", true},
+      {"abc", 1, 1, JARNEL_CASE_UPPER, "abc", "555", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(StylesAfterCaseChange(ed, c.text, c.start, c.end, c.mapping), c.styles);
+    EXPECT_EQ(ed.Text(), c.want);
+    // The selection is exactly as before.
+    EXPECT_EQ(Anchor(), c.start);
+    EXPECT_EQ(Caret(), c.end);
+    EXPECT_EQ(ed.Send(msgCanUndo) != 0, c.undoable);
+    if (c.undoable) {
+      ed.Send(msgUndo);
+      EXPECT_EQ(ed.Text(), c.text);
+      EXPECT_FALSE(ed.Send(msgCanUndo));
+    }
+  }
+}
+
+TEST_F(EditorTest, ChangeCaseOfEverySelectionIsOneUndoStep) {
+  ed.SetText("one two three");
+  ed.Send(msgSetSelection, 0, 3);
+  ed.Send(msgAddSelection, 8, 13);
+  ed.ChangeCase(JARNEL_CASE_UPPER);
+  EXPECT_EQ(ed.Text(), "ONE two THREE");
+  EXPECT_EQ(ed.Send(msgGetSelectionNStart, 0), 0);
+  EXPECT_EQ(ed.Send(msgGetSelectionNEnd, 0), 3);
+  EXPECT_EQ(ed.Send(msgGetSelectionNStart, 1), 8);
+  EXPECT_EQ(ed.Send(msgGetSelectionNEnd, 1), 13);
+  ed.Send(msgUndo);
+  EXPECT_EQ(ed.Text(), "one two three");
+  EXPECT_FALSE(ed.Send(msgCanUndo));
+}
+
+TEST_F(EditorTest, ChangeCaseLeavesVirtualSpaceAlone) {
+  ed.SetText("ab\ncd");
+  ed.Send(msgSetVirtualSpaceOptions, 3);
+  ed.Send(msgSetSelection, 2, 2);
+  ed.Send(msgSetSelectionNCaretVirtualSpace, 0, 4);
+  ed.ChangeCase(JARNEL_CASE_UPPER);
+  EXPECT_EQ(ed.Text(), "ab\ncd");
+  EXPECT_FALSE(ed.Send(msgCanUndo));
+  EXPECT_EQ(ed.Send(msgGetSelectionNCaretVirtualSpace, 0), 4);
+  // Virtual space after real text: only the real text changes.
+  ed.Send(msgSetSelection, 2, 0L);
+  ed.Send(msgSetSelectionNCaretVirtualSpace, 0, 3);
+  ed.ChangeCase(JARNEL_CASE_UPPER);
+  EXPECT_EQ(ed.Text(), "AB\ncd");
+  EXPECT_EQ(ed.Send(msgGetSelectionNCaret, 0), 2);
+  EXPECT_EQ(ed.Send(msgGetSelectionNCaretVirtualSpace, 0), 3);
+}
+
+// A platform mapping that changes the byte length: upper case doubles 'x'.
+class DoublingCaseEditor : public HeadlessEditor {
+protected:
+  std::string CaseMapString(const std::string &s, int caseMapping) override {
+    if (caseMapping != JARNEL_CASE_UPPER)
+      return s;
+    std::string mapped;
+    for (char ch : s)
+      mapped += ch == 'x' ? std::string("XX") : std::string(1, ch);
+    return mapped;
+  }
+};
+
+TEST(EditorCase, LengthChangingMappingKeepsPrefixSuffixAndSelection) {
+  DoublingCaseEditor ed;
+  EXPECT_EQ(StylesAfterCaseChange(ed, "-axb-", 1, 4, JARNEL_CASE_UPPER), "550055");
+  EXPECT_EQ(ed.Text(), "-aXXb-");
+  EXPECT_EQ(ed.Send(msgGetAnchor), 1);
+  EXPECT_EQ(ed.Send(msgGetCurrentPos), 4);
+  ed.Send(msgUndo);
+  EXPECT_EQ(ed.Text(), "-axb-");
+}
+
+TEST_F(EditorTest, DefaultCaseFolderFoldsAsciiCapitalsOnly) {
+  std::unique_ptr<CaseFolder> folder(ed.NewCaseFolder());
+  ASSERT_NE(folder, nullptr);
+  const char mixed[] = "AbZ@[\xC9\xE9";
+  char folded[16] = {};
+  const size_t len = folder->Fold(folded, sizeof(folded), mixed, strlen(mixed));
+  EXPECT_EQ(std::string(folded, len), "abz@[\xC9\xE9");
+}
+
+TEST_F(EditorTest, TagsOfTheLastRegularExpressionSearch) {
+  char buffer[32];
+  // Before any search every tag is empty.
+  std::memset(buffer, 'x', sizeof(buffer));
+  EXPECT_EQ(ed.Send(msgGetTag, 1, reinterpret_cast<long>(buffer)), 0);
+  EXPECT_STREQ(buffer, "");
+
+  ed.SetText("key = value;");
+  const char pattern[] = "\\([a-z]+\\) = \\([a-z]*\\)";
+  int length = static_cast<int>(strlen(pattern));
+  ASSERT_EQ(ed.Doc()->FindText(0, ed.Doc()->Length(), pattern, true, false, false, true, 0, &length, nullptr), 0);
+  struct Case {
+    unsigned long tag;
+    const char *want;
+  };
+  const Case cases[] = {{1, "key"}, {2, "value"}, {3, ""}, {9, ""}, {0, ""}, {10, ""}, {static_cast<unsigned long>(-1), ""}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.tag);
+    std::memset(buffer, 'x', sizeof(buffer));
+    EXPECT_EQ(ed.Send(msgGetTag, c.tag, 0L), static_cast<long>(strlen(c.want)));
+    EXPECT_EQ(ed.Send(msgGetTag, c.tag, reinterpret_cast<long>(buffer)), static_cast<long>(strlen(c.want)));
+    EXPECT_STREQ(buffer, c.want);
+  }
 }
 
 }  // namespace
