@@ -65,6 +65,37 @@ Editor::~Editor() {
   pdoc->RemoveWatcher(this, nullptr);
   pdoc->Release();
   pdoc = nullptr;
+  DropGraphics();
+}
+
+void Editor::DropGraphics() {
+  for (Surface **pixmap : {&pixmapLine, &pixmapSelMargin, &pixmapSelPattern, &pixmapIndentGuide,
+                           &pixmapIndentGuideHighlight}) {
+    delete *pixmap;
+    *pixmap = nullptr;
+  }
+}
+
+bool Editor::PaintContains(PRectangle rc) const {
+  if (rc.Empty())
+    return true;
+  return rc.left >= paintRect.left && rc.right <= paintRect.right && rc.top >= paintRect.top &&
+         rc.bottom <= paintRect.bottom;
+}
+
+void Editor::NeedWrapping(int docLineStart, int docLineEnd) {
+  const int lines = pdoc->LinesTotal();
+  docLineStart = std::clamp(docLineStart, 0, lines);
+  if (wrapPendingStart > docLineStart) {
+    wrapPendingStart = docLineStart;
+    llc.Invalidate(LineLayout::llPositions);
+  }
+  if (wrapPendingEnd < docLineEnd)
+    wrapPendingEnd = docLineEnd;
+  wrapPendingEnd = std::clamp(wrapPendingEnd, 0, lines);
+  // Wrap lines during idle time where the platform offers it.
+  if (wrapMode != 0 && wrapPendingStart != wrapPendingEnd)
+    SetIdle(true);
 }
 
 void Editor::SetDocPointer(Document *document) {
@@ -82,6 +113,7 @@ void Editor::SetDocPointer(Document *document) {
   cs.Clear();
   cs.InsertLines(0, pdoc->LinesTotal() - 1);
   llc.Deallocate();
+  NeedWrapping();
   pdoc->AddWatcher(this, nullptr);
 }
 

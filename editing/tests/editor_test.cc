@@ -804,4 +804,100 @@ TEST_F(EditorTest, TagsOfTheLastRegularExpressionSearch) {
   }
 }
 
+TEST_F(EditorTest, FinaliseStopsIdleWork) {
+  ed.calls.clear();
+  ed.Finish();
+  ASSERT_FALSE(ed.calls.empty());
+  EXPECT_EQ(ed.calls[0], "SetIdle off");
+}
+
+TEST_F(EditorTest, LinesWaitingForWrapping) {
+  // Nothing is pending on a fresh editor.
+  EXPECT_EQ(ed.WrapPending(), std::make_pair(0x7ffffff, 0x7ffffff));
+  ed.SetText("a\nb\nc\nd");
+  struct Case {
+    int start, end;
+    std::pair<int, int> want;
+  };
+  const Case cases[] = {
+      {2, 3, {2, 4}},    // the end is raised only, then kept within the line count
+      {10, 11, {2, 4}},  // a start past the last line is the line count
+      {-3, 1, {0, 4}},
+  };
+  for (const Case &c : cases) {
+    ed.MarkForWrapping(c.start, c.end);
+    EXPECT_EQ(ed.WrapPending(), c.want) << c.start << ".." << c.end;
+  }
+  // Idle wrapping is asked for only while wrapping is on.
+  ed.calls.clear();
+  ed.MarkForWrapping(0, 4);
+  EXPECT_TRUE(ed.calls.empty());
+  ed.SetWrapMode(1);
+  ed.MarkForWrapping(1, 2);
+  ASSERT_EQ(ed.calls.size(), 1u);
+  EXPECT_EQ(ed.calls[0], "SetIdle on");
+  // Attaching a document queues all of its lines.
+  Document *doc = new Document();
+  doc->InsertString(0, "1\n2\n3\n4\n5\n6", 11);
+  ed.Send(msgSetDocPointer, 0, reinterpret_cast<long>(doc));
+  EXPECT_EQ(ed.WrapPending(), std::make_pair(0, 6));
+}
+
+TEST_F(EditorTest, QueuedStylingOnlyGrows) {
+  EXPECT_EQ(ed.StylingLimit(), 0);
+  for (const auto &[upTo, want] : {std::pair{40, 40}, {10, 40}, {41, 41}, {-1, 41}}) {
+    ed.Queue(upTo);
+    EXPECT_EQ(ed.StylingLimit(), want);
+  }
+}
+
+TEST_F(EditorTest, PaintContainsRectanglesInsideThePaintArea) {
+  ed.SetPaintRect(PRectangle(10, 20, 110, 220));
+  struct Case {
+    PRectangle rc;
+    bool want;
+  };
+  const Case cases[] = {
+      {PRectangle(10, 20, 110, 220), true},  // edges may coincide
+      {PRectangle(50, 50, 60, 60), true},
+      {PRectangle(9, 50, 60, 60), false},
+      {PRectangle(50, 50, 111, 60), false},
+      {PRectangle(50, 19, 60, 60), false},
+      {PRectangle(50, 50, 60, 221), false},
+      {PRectangle(500, 500, 500, 600), true},  // empty: zero width
+      {PRectangle(0, 0, 5, -5), true},         // empty: negative height
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(ed.Contains(c.rc), c.want) << c.rc.left << "," << c.rc.top << "," << c.rc.right << "," << c.rc.bottom;
+}
+
+TEST_F(EditorTest, FoldBlockHighlightNeedsDrawingOutsideItsQuietRange) {
+  FoldBlockHighlight &h = ed.FoldHighlight();
+  EXPECT_FALSE(h.NeedsDrawing(0));  // off by default
+  h.enabled = true;
+  h.redrawAtOrBefore = 3;
+  h.redrawAtOrAfter = 8;
+  for (const auto &[line, want] : {std::pair{0, true}, {3, true}, {4, false}, {7, false}, {8, true}, {20, true}})
+    EXPECT_EQ(h.NeedsDrawing(line), want) << line;
+}
+
+// Tells when the editor frees it.
+class WatchedSurface : public TestSurface {
+public:
+  explicit WatchedSurface(bool *deleted_) : deleted(deleted_) {}
+  ~WatchedSurface() override { *deleted = true; }
+
+private:
+  bool *deleted;
+};
+
+TEST(EditorGraphics, OffScreenSurfacesAreFreedWithTheEditor) {
+  bool deleted = false;
+  {
+    HeadlessEditor ed;
+    ed.SetPixmapLine(new WatchedSurface(&deleted));
+  }
+  EXPECT_TRUE(deleted);
+}
+
 }  // namespace
