@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gtkjarnelenums.h"
+#include "CaseMapping.h"
 
 namespace {
 
@@ -64,6 +65,37 @@ Editor::~Editor() {
   pdoc->RemoveWatcher(this, nullptr);
   pdoc->Release();
   pdoc = nullptr;
+  DropGraphics();
+}
+
+void Editor::DropGraphics() {
+  for (Surface **pixmap : {&pixmapLine, &pixmapSelMargin, &pixmapSelPattern, &pixmapIndentGuide,
+                           &pixmapIndentGuideHighlight}) {
+    delete *pixmap;
+    *pixmap = nullptr;
+  }
+}
+
+bool Editor::PaintContains(PRectangle rc) const {
+  if (rc.Empty())
+    return true;
+  return rc.left >= paintRect.left && rc.right <= paintRect.right && rc.top >= paintRect.top &&
+         rc.bottom <= paintRect.bottom;
+}
+
+void Editor::NeedWrapping(int docLineStart, int docLineEnd) {
+  const int lines = pdoc->LinesTotal();
+  docLineStart = std::clamp(docLineStart, 0, lines);
+  if (wrapPendingStart > docLineStart) {
+    wrapPendingStart = docLineStart;
+    llc.Invalidate(LineLayout::llPositions);
+  }
+  if (wrapPendingEnd < docLineEnd)
+    wrapPendingEnd = docLineEnd;
+  wrapPendingEnd = std::clamp(wrapPendingEnd, 0, lines);
+  // Wrap lines during idle time where the platform offers it.
+  if (wrapMode != 0 && wrapPendingStart != wrapPendingEnd)
+    SetIdle(true);
 }
 
 void Editor::SetDocPointer(Document *document) {
@@ -81,6 +113,7 @@ void Editor::SetDocPointer(Document *document) {
   cs.Clear();
   cs.InsertLines(0, pdoc->LinesTotal() - 1);
   llc.Deallocate();
+  NeedWrapping();
   pdoc->AddWatcher(this, nullptr);
 }
 
@@ -908,6 +941,27 @@ void Editor::MoveSelectedLines(int lineDelta) {
   SetSelection(selection.MainCaret(), selection.MainCaret() + selectionLength);
 }
 
+CaseFolder *Editor::CaseFolderForEncoding() {
+  return CaseFolderASCIINew();
+}
+
+std::string Editor::CaseMapString(const std::string &s, int caseMapping) {
+  return CaseMapStringASCII(s, caseMapping);
+}
+
+void Editor::ChangeCaseOfSelection(int caseMapping) {
+  UndoGroup ug(pdoc);
+  const CaseMapper mapper = [this](const std::string &s, int mapping) { return CaseMapString(s, mapping); };
+  for (size_t r = 0; r < selection.Count(); r++) {
+    const SelectionRange current = selection.Range(r);
+    SelectionRange currentNoVS = current;
+    currentNoVS.ClearVirtualSpace();
+    if (ChangeCaseOfRange(pdoc, currentNoVS.Start().Position(), currentNoVS.End().Position(), caseMapping, mapper))
+      // The edit moved the ends of this range: put it back where it was.
+      selection.Range(r) = current;
+  }
+}
+
 void Editor::Undo() {
   if (pdoc->CanUndo()) {
     const int newPos = pdoc->Undo();
@@ -1146,6 +1200,24 @@ void Editor::AddStyledText(const char *buffer, int appendLength) {
   pdoc->StartStyling(selection.MainCaret(), static_cast<char>(0xff));
   pdoc->SetStyles(textLength, text.data());
   SetEmptySelection(selection.MainCaret() + textLength);
+}
+
+int Editor::GetTag(char *tagValue, int tagNumber) {
+  const char *text = nullptr;
+  int length = 0;
+  if (tagNumber >= 1 && tagNumber <= 9) {
+    const char name[3] = {'\\', static_cast<char>('0' + tagNumber), '\0'};
+    length = 2;
+    text = pdoc->SubstituteByPosition(name, &length);
+  }
+  if (!text)
+    length = 0;
+  if (tagValue) {
+    if (length > 0)
+      std::memcpy(tagValue, text, static_cast<size_t>(length));
+    tagValue[length] = '\0';
+  }
+  return length;
 }
 
 long Editor::StringResult(long lParam, const char *val) {

@@ -226,6 +226,44 @@ enum EditorMessage : unsigned int {
   msgMoveSelectedLinesUp = 2620,
   msgMoveSelectedLinesDown = 2621,
   msgCountCharacters = 2633,
+  msgGetTag = 2616,
+};
+
+// The fold block around the caret, highlighted in the fold margin.
+struct FoldBlockHighlight {
+  int beginLine = -1;
+  int endLine = -1;
+  int redrawAtOrBefore = -1;
+  int redrawAtOrAfter = -1;
+  bool enabled = false;
+  // Whether the margin must be redrawn when the caret reaches line.
+  bool NeedsDrawing(int line) const { return enabled && (line <= redrawAtOrBefore || line >= redrawAtOrAfter); }
+};
+
+// Caret blinking; period in milliseconds.
+struct CaretBlink {
+  bool active = false;
+  bool on = false;
+  int period = 500;
+};
+
+// A platform timer: whether it runs, ticks left and the platform's handle.
+struct TickTimer {
+  bool timerRunning = false;
+  int ticksLeft = 0;
+  void *timerHandle = nullptr;
+};
+
+// Whether an idle callback is registered, and its handle.
+struct IdleState {
+  bool state = false;
+  void *idleHandle = nullptr;
+};
+
+// Styling queued for idle time and how far it must reach.
+struct PendingStyling {
+  bool active = false;
+  int limitPosition = 0;
 };
 
 class Editor : public DocWatcher {
@@ -238,10 +276,84 @@ public:
 protected:
   bool styleDataValid = false;
   ViewStyle vs;
+  Point rgbaImageSize;
+  int printMagnification = 0;
+  int printColourMode = 0;
+  int printWrapMode = 1;
+  int cursorOverride = -1;  // the cursor forced on the view; -1 for none
+  int controlCharSymbol = 0;
+  FoldBlockHighlight foldBlockHighlight;
   bool hasFocus = false;
+  bool hideSelection = false;
   bool overtype = false;
+  bool mouseDownCaptures = true;
+  bool bufferedDraw = true;
+  bool twoPhaseDraw = true;
   int xOffset = 0;
+  bool horizontalScrollBarVisible = true;
+  int scrollWidth = 2000;
+  bool trackLineWidth = false;
+  int widestLineSeen = 0;
+  bool verticalScrollBarVisible = true;
+  bool endAtLastLine = true;
   int caretSticky = 0;
+  int marginOptions = 0;
+  bool additionalCaretsBlink = true;
+  bool additionalCaretsVisible = true;
+  // Off-screen surfaces of line drawing, margins and guides; owned.
+  Surface *pixmapLine = nullptr;
+  Surface *pixmapSelMargin = nullptr;
+  Surface *pixmapSelPattern = nullptr;
+  Surface *pixmapIndentGuide = nullptr;
+  Surface *pixmapIndentGuideHighlight = nullptr;
+  CaretBlink caretBlink;
+  TickTimer tickTimer;
+  TickTimer scrollTimer;  // counts down the auto-scroll delay while dragging
+  enum { autoScrollDelay = 200 };
+  IdleState idleState;
+  Point lastClickPoint;
+  unsigned int lastClickTime = 0;
+  enum { dwellNever = 10000000 };
+  int dwellTime = dwellNever;  // milliseconds
+  int dwellCountdown = dwellNever;
+  bool dwelling = false;
+  enum { unitCharacter, unitWord, unitSubLine, unitWholeLine };
+  int mouseSelectionUnit = unitCharacter;
+  Point lastMousePoint;
+  SelectionPosition dragPosition = SelectionPosition(-1);
+  SelectionPosition dropPosition = SelectionPosition(-1);
+  int hotspotClickPosition = -1;
+  int lineSelectionAnchor = 0;
+  int wordSelectionInitialCaret = -1;
+  int searchFlags = 0;
+  int topLinePosition = 0;
+  int pendingUpdateFlags = 1;
+  int braceHighlightStyle = 35;
+  int highlightGuideColumn = 0;
+  int edgeColumn = 0;
+  enum { paintNone, paintPainting, paintAbandoned };
+  int paintPhase = paintNone;
+  PRectangle paintRect;
+  bool paintingWholeText = false;
+  bool redrawAllPending = false;
+  PendingStyling pendingStyling;
+  bool ownsPrimarySelection = true;
+  int caretXPolicy = 9;  // slop + even
+  int caretXSlop = 50;
+  int caretYPolicy = 8;  // even
+  int caretYSlop = 0;
+  int visiblePolicy = 0;
+  int visibleSlop = 0;
+  int searchAnchor = 0;
+  int foldFlags = 0;
+  int hotspotStart = -1;
+  int hotspotEnd = -1;
+  int wrapPendingStart = LineLayout::wrapWidthInfinite;
+  int wrapPendingEnd = LineLayout::wrapWidthInfinite;
+  int wrapVisualFlags = 0;
+  int wrapVisualFlagsLocation = 0;
+  int wrapVisualStartIndent = 0;
+  int wrapIndentMode = 0;
   bool multipleSelection = false;
   bool additionalSelectionTyping = false;
   int multiPasteMode = 0;
@@ -275,7 +387,15 @@ protected:
 
   // Slots; the base behaviour of the non-pure ones is documented inline.
   virtual void Initialise() = 0;
-  virtual void Finalise() { CancelModes(); }
+  virtual void Finalise() {
+    SetIdle(false);
+    CancelModes();
+  }
+  virtual void UpdateSystemCaret() {}
+  virtual void SetVerticalScrollPos() = 0;
+  virtual void SetHorizontalScrollPos() = 0;
+  virtual bool ModifyScrollBars(int nMax, int nPage) = 0;
+  virtual void ReconfigureScrollBars() {}
   virtual void AddCharUTF(const char *s, unsigned int len, bool treatAsDBCS = false);
   virtual void Copy() = 0;
   virtual void CopyAllowLine();
@@ -291,12 +411,31 @@ protected:
   virtual void CancelModes() { selection.SetMoveExtends(false); }
   virtual int KeyDefault(int, int) { return 0; }
   virtual void CopyToClipboard(const SelectionText &selectedText) = 0;
+  virtual void StartDrag() {}
+  virtual void SetTicking(bool on) = 0;
   virtual bool SetIdle(bool) { return false; }
+  virtual void SetMouseCapture(bool on) = 0;
+  virtual bool HaveMouseCapture() = 0;
+  // Raises the position idle styling must reach.
+  virtual void QueueStyling(int upTo) {
+    if (pendingStyling.limitPosition < upTo)
+      pendingStyling.limitPosition = upTo;
+  }
+  // Whether rc lies inside the area being painted; an empty rc always does.
+  virtual bool PaintContains(PRectangle rc) const;
   virtual bool ValidCodePage(int) const { return true; }
+  // Case: a new folder for case-insensitive search (owned by the caller) and
+  // the mapping of text to upper or lower case.  The defaults know ASCII only.
+  virtual CaseFolder *CaseFolderForEncoding();
+  virtual std::string CaseMapString(const std::string &s, int caseMapping);
   virtual long DefWndProc(unsigned int iMessage, unsigned long wParam, long lParam) = 0;
 
   int CodePage() const { return pdoc ? pdoc->CodePage() : 0; }
   void SetDocPointer(Document *document);
+  // Extends the lines waiting to be wrapped to docLineStart..docLineEnd.
+  void NeedWrapping(int docLineStart = 0, int docLineEnd = LineLayout::wrapWidthInfinite);
+  // Frees the off-screen surfaces.
+  void DropGraphics();
 
   // Selections.
   SelectionPosition ClampPositionIntoDocument(SelectionPosition sp) const;
@@ -359,6 +498,8 @@ protected:
   void Duplicate(bool forLine);
   void LineTranspose();
   void MoveSelectedLines(int lineDelta);
+  // Maps every selection to the case, rewriting only the bytes that change.
+  void ChangeCaseOfSelection(int caseMapping);
   void Undo();
   void Redo();
   void NotifyChar(int ch);
@@ -369,6 +510,9 @@ protected:
   void CopySelectionRange(SelectionText *ss, bool allowLineCopy = false);
   void CopyRangeToClipboard(int start, int end);
   void CopyText(int length, const char *text);
+  // The text of tagged expression 1-9 of the last regular-expression search;
+  // copied with its NUL into tagValue when that is not null.
+  int GetTag(char *tagValue, int tagNumber);
   void Cut();
   void InsertPaste(SelectionPosition selStart, const char *text, int len);
   void PasteRectangular(SelectionPosition pos, const char *ptr, int len);

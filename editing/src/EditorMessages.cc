@@ -463,6 +463,8 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     return 0;
   case msgGetRenderTech:
     return drawingTechnology;
+  case msgGetTag:
+    return GetTag(reinterpret_cast<char *>(lParam), wInt);
   case msgCreateDocumentLoader: {
     Document *doc = new Document();
     doc->AddRef();

@@ -5,6 +5,7 @@
 #define JARNEL_SURFACE_H
 
 #include <cstddef>
+#include <cstdint>
 
 typedef float XYPOSITION;
 typedef double XYACCUMULATOR;
@@ -14,6 +15,13 @@ public:
   XYPOSITION x;
   XYPOSITION y;
   explicit Point(XYPOSITION x_ = 0, XYPOSITION y_ = 0) : x(x_), y(y_) {}
+  // A point packed in a 32-bit word: x in the low 16 bits, y in the high
+  // 16, both signed; bits above the 32 (a sign extension) are ignored.
+  static Point FromLong(long lpoint) {
+    const auto word = static_cast<std::int32_t>(static_cast<std::uint32_t>(lpoint & 0xFFFFFFFF));
+    return Point(static_cast<XYPOSITION>(static_cast<std::int16_t>(word & 0xFFFF)),
+                 static_cast<XYPOSITION>(word >> 16));
+  }
 };
 
 class PRectangle {

@@ -101,6 +101,12 @@ ViewStyle::ViewStyle(const ViewStyle &source) : frFirst(nullptr), stylesSize(0),
     // Can't just copy fontname as its lifetime is relative to its owning ViewStyle
     styles[sty].fontName = fontNames.Save(source.styles[sty].fontName);
   }
+  // Assigning a marker resets it: a copy starts with default markers.
+  for (int mrk = 0; mrk <= markerMax; mrk++)
+    markers[mrk] = source.markers[mrk];
+  CalcLargestMarkerHeight();
+  for (int ind = 0; ind <= indicatorMax; ind++)
+    indicators[ind] = source.indicators[ind];
   selForeSet = source.selForeSet;
   selForeground = source.selForeground;
   selAdditionalForeground = source.selAdditionalForeground;
@@ -181,6 +187,21 @@ void ViewStyle::Init(size_t stylesSize_) {
   fontNames.Clear();
   ResetDefaultStyle();
 
+  for (LineMarker &marker : markers)
+    marker = LineMarker();
+  largestMarkerHeight = 0;
+  for (Indicator &indicator : indicators)
+    indicator = Indicator();
+  indicators[0].style = Indicator::styleSquiggle;
+  indicators[0].under = false;
+  indicators[0].fore = ColourDesired(0, 0x7f, 0);
+  indicators[1].style = Indicator::styleTT;
+  indicators[1].under = false;
+  indicators[1].fore = ColourDesired(0, 0, 0xff);
+  indicators[2].style = Indicator::stylePlain;
+  indicators[2].under = false;
+  indicators[2].fore = ColourDesired(0xff, 0, 0);
+
   technology = 0;
   lineHeight = 1;
   maxAscent = 1;
@@ -258,6 +279,13 @@ void ViewStyle::Init(size_t stylesSize_) {
   braceHighlightIndicator = 0;
   braceBadLightIndicatorSet = false;
   braceBadLightIndicator = 0;
+}
+
+void ViewStyle::CalcLargestMarkerHeight() {
+  largestMarkerHeight = 0;
+  for (const LineMarker &marker : markers)
+    if (marker.ImageHeight() > largestMarkerHeight)
+      largestMarkerHeight = marker.ImageHeight();
 }
 
 void ViewStyle::CalculateMarginWidthAndMask() {

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "Indicator.h"
+#include "LineMarker.h"
 #include "Style.h"
 
 class MarginStyle {
@@ -60,6 +62,10 @@ public:
   FontRealised *frFirst;
   size_t stylesSize;
   Style *styles;
+  enum { markerMax = 31, indicatorMax = 31 };
+  LineMarker markers[markerMax + 1];
+  int largestMarkerHeight;
+  Indicator indicators[indicatorMax + 1];
   int technology;
   unsigned int lineHeight;
   unsigned int maxAscent;
@@ -139,6 +145,8 @@ public:
   void SetStyleFontName(int styleIndex, const char *name);
   bool ProtectionActive() const { return someStylesProtected; }
   bool ValidStyle(size_t styleIndex) const { return styleIndex < stylesSize; }
+  // The tallest image among the image markers; 0 when there is none.
+  void CalcLargestMarkerHeight();
 
 private:
   void CalculateMarginWidthAndMask();

@@ -4,6 +4,7 @@
 #define JARNEL_EDITOR_HOST_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Editor.h"
@@ -16,6 +17,7 @@ public:
   std::string clipboard;
   bool clipboardRectangular = false;
   bool clipboardLine = false;
+  bool capture = false;
 
   // Measures with the fixed-metrics test surface: 8 pixels a character.
   HeadlessEditor() {
@@ -76,6 +78,19 @@ public:
     RefreshStyleData();
   }
   void SelectLines(int current, int anchor, bool wholeLine) { LineSelection(current, anchor, wholeLine); }
+  void ChangeCase(int caseMapping) { ChangeCaseOfSelection(caseMapping); }
+  // Object-model state that the tests look at.
+  void Finish() { Finalise(); }
+  void SetWrapMode(int mode) { wrapMode = mode; }
+  void MarkForWrapping(int start, int end) { NeedWrapping(start, end); }
+  std::pair<int, int> WrapPending() const { return {wrapPendingStart, wrapPendingEnd}; }
+  void Queue(int upTo) { QueueStyling(upTo); }
+  int StylingLimit() const { return pendingStyling.limitPosition; }
+  void SetPaintRect(PRectangle rc) { paintRect = rc; }
+  bool Contains(PRectangle rc) const { return PaintContains(rc); }
+  FoldBlockHighlight &FoldHighlight() { return foldBlockHighlight; }
+  void SetPixmapLine(Surface *surface) { pixmapLine = surface; }
+  CaseFolder *NewCaseFolder() { return CaseFolderForEncoding(); }
 
 protected:
   void Initialise() override { calls.emplace_back("Initialise"); }
@@ -96,6 +111,19 @@ protected:
     }
   }
   void ClaimSelection() override { calls.emplace_back("ClaimSelection"); }
+  void SetVerticalScrollPos() override { calls.emplace_back("SetVerticalScrollPos"); }
+  void SetHorizontalScrollPos() override { calls.emplace_back("SetHorizontalScrollPos"); }
+  bool ModifyScrollBars(int nMax, int nPage) override {
+    calls.push_back("ModifyScrollBars " + std::to_string(nMax) + " " + std::to_string(nPage));
+    return false;
+  }
+  void SetTicking(bool on) override { calls.push_back(std::string("SetTicking ") + (on ? "on" : "off")); }
+  bool SetIdle(bool on) override {
+    calls.push_back(std::string("SetIdle ") + (on ? "on" : "off"));
+    return false;
+  }
+  void SetMouseCapture(bool on) override { capture = on; }
+  bool HaveMouseCapture() override { return capture; }
   void NotifyChange() override { calls.emplace_back("NotifyChange"); }
   void NotifyParent(ZoqNotification zn) override { notifications.push_back(zn); }
   void CopyToClipboard(const SelectionText &st) override {

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "CaseFolder.h"
+#include "CaseMapping.h"
 #include "editor-host.h"
 #include "gtkjarnelenums.h"
 
@@ -660,6 +663,241 @@ TEST_F(EditorTest, MacroRecordingReportsEveryMessage) {
       recorded.push_back(zn.message);
   const std::vector<int> want = {2172, msgReplaceSel, msgStopRecord};
   EXPECT_EQ(recorded, want);
+}
+
+// Styles every byte with style 5 so that the bytes a case change rewrites
+// show up as style 0 afterwards.
+std::string StylesAfterCaseChange(HeadlessEditor &ed, const char *text, int start, int end, int mapping) {
+  ed.SetText(text);
+  ed.Send(msgStartStyling, 0, 0x1f);
+  ed.Send(msgSetStyling, static_cast<unsigned long>(ed.Send(msgGetLength)), 5);
+  ed.Send(msgSetSel, static_cast<unsigned long>(start), end);
+  ed.ChangeCase(mapping);
+  std::string styles;
+  for (long i = 0; i < ed.Send(msgGetLength); i++)
+    styles += static_cast<char>('0' + ed.Send(msgGetStyleAt, static_cast<unsigned long>(i)));
+  return styles;
+}
+
+TEST_F(EditorTest, ChangeCaseRewritesOnlyChangedBytes) {
+  struct Case {
+    const char *text;
+    int start, end, mapping;
+    const char *want;
+    const char *styles;  // 0 marks a rewritten byte
+    bool undoable;
+  };
+  const Case cases[] = {
+      {"-abc-", 1, 4, JARNEL_CASE_UPPER, "-ABC-", "50005", true},
+      {"-ABC-", 1, 4, JARNEL_CASE_UPPER, "-ABC-", "55555", false},
+      {"-AbC-", 1, 4, JARNEL_CASE_UPPER, "-ABC-", "55055", true},
+      {"-aBc-", 1, 4, JARNEL_CASE_UPPER, "-ABC-", "50005", true},
+      {"-aBc-", 4, 1, JARNEL_CASE_LOWER, "-abc-", "55055", true},
+      {"-aBc-", 1, 4, JARNEL_CASE_MIXED, "-aBc-", "55555", false},
+      // Bytes from 128 up never change with the default mapping.
+      {"\xC9t\xE9", 0, 3, JARNEL_CASE_UPPER, "\xC9T\xE9", "505", true},
+      {"abc", 1, 1, JARNEL_CASE_UPPER, "abc", "555", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(StylesAfterCaseChange(ed, c.text, c.start, c.end, c.mapping), c.styles);
+    EXPECT_EQ(ed.Text(), c.want);
+    // The selection is exactly as before.
+    EXPECT_EQ(Anchor(), c.start);
+    EXPECT_EQ(Caret(), c.end);
+    EXPECT_EQ(ed.Send(msgCanUndo) != 0, c.undoable);
+    if (c.undoable) {
+      ed.Send(msgUndo);
+      EXPECT_EQ(ed.Text(), c.text);
+      EXPECT_FALSE(ed.Send(msgCanUndo));
+    }
+  }
+}
+
+TEST_F(EditorTest, ChangeCaseOfEverySelectionIsOneUndoStep) {
+  ed.SetText("one two three");
+  ed.Send(msgSetSelection, 0, 3);
+  ed.Send(msgAddSelection, 8, 13);
+  ed.ChangeCase(JARNEL_CASE_UPPER);
+  EXPECT_EQ(ed.Text(), "ONE two THREE");
+  EXPECT_EQ(ed.Send(msgGetSelectionNStart, 0), 0);
+  EXPECT_EQ(ed.Send(msgGetSelectionNEnd, 0), 3);
+  EXPECT_EQ(ed.Send(msgGetSelectionNStart, 1), 8);
+  EXPECT_EQ(ed.Send(msgGetSelectionNEnd, 1), 13);
+  ed.Send(msgUndo);
+  EXPECT_EQ(ed.Text(), "one two three");
+  EXPECT_FALSE(ed.Send(msgCanUndo));
+}
+
+TEST_F(EditorTest, ChangeCaseLeavesVirtualSpaceAlone) {
+  ed.SetText("ab\ncd");
+  ed.Send(msgSetVirtualSpaceOptions, 3);
+  ed.Send(msgSetSelection, 2, 2);
+  ed.Send(msgSetSelectionNCaretVirtualSpace, 0, 4);
+  ed.ChangeCase(JARNEL_CASE_UPPER);
+  EXPECT_EQ(ed.Text(), "ab\ncd");
+  EXPECT_FALSE(ed.Send(msgCanUndo));
+  EXPECT_EQ(ed.Send(msgGetSelectionNCaretVirtualSpace, 0), 4);
+  // Virtual space after real text: only the real text changes.
+  ed.Send(msgSetSelection, 2, 0L);
+  ed.Send(msgSetSelectionNCaretVirtualSpace, 0, 3);
+  ed.ChangeCase(JARNEL_CASE_UPPER);
+  EXPECT_EQ(ed.Text(), "AB\ncd");
+  EXPECT_EQ(ed.Send(msgGetSelectionNCaret, 0), 2);
+  EXPECT_EQ(ed.Send(msgGetSelectionNCaretVirtualSpace, 0), 3);
+}
+
+// A platform mapping that changes the byte length: upper case doubles 'x'.
+class DoublingCaseEditor : public HeadlessEditor {
+protected:
+  std::string CaseMapString(const std::string &s, int caseMapping) override {
+    if (caseMapping != JARNEL_CASE_UPPER)
+      return s;
+    std::string mapped;
+    for (char ch : s)
+      mapped += ch == 'x' ? std::string("XX") : std::string(1, ch);
+    return mapped;
+  }
+};
+
+TEST(EditorCase, LengthChangingMappingKeepsPrefixSuffixAndSelection) {
+  DoublingCaseEditor ed;
+  EXPECT_EQ(StylesAfterCaseChange(ed, "-axb-", 1, 4, JARNEL_CASE_UPPER), "550055");
+  EXPECT_EQ(ed.Text(), "-aXXb-");
+  EXPECT_EQ(ed.Send(msgGetAnchor), 1);
+  EXPECT_EQ(ed.Send(msgGetCurrentPos), 4);
+  ed.Send(msgUndo);
+  EXPECT_EQ(ed.Text(), "-axb-");
+}
+
+TEST_F(EditorTest, DefaultCaseFolderFoldsAsciiCapitalsOnly) {
+  std::unique_ptr<CaseFolder> folder(ed.NewCaseFolder());
+  ASSERT_NE(folder, nullptr);
+  const char mixed[] = "AbZ@[\xC9\xE9";
+  char folded[16] = {};
+  const size_t len = folder->Fold(folded, sizeof(folded), mixed, strlen(mixed));
+  EXPECT_EQ(std::string(folded, len), "abz@[\xC9\xE9");
+}
+
+TEST_F(EditorTest, TagsOfTheLastRegularExpressionSearch) {
+  char buffer[32];
+  // Before any search every tag is empty.
+  std::memset(buffer, 'x', sizeof(buffer));
+  EXPECT_EQ(ed.Send(msgGetTag, 1, reinterpret_cast<long>(buffer)), 0);
+  EXPECT_STREQ(buffer, "");
+
+  ed.SetText("key = value;");
+  const char pattern[] = "\\([a-z]+\\) = \\([a-z]*\\)";
+  int length = static_cast<int>(strlen(pattern));
+  ASSERT_EQ(ed.Doc()->FindText(0, ed.Doc()->Length(), pattern, true, false, false, true, 0, &length, nullptr), 0);
+  struct Case {
+    unsigned long tag;
+    const char *want;
+  };
+  const Case cases[] = {{1, "key"}, {2, "value"}, {3, ""}, {9, ""}, {0, ""}, {10, ""}, {static_cast<unsigned long>(-1), ""}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.tag);
+    std::memset(buffer, 'x', sizeof(buffer));
+    EXPECT_EQ(ed.Send(msgGetTag, c.tag, 0L), static_cast<long>(strlen(c.want)));
+    EXPECT_EQ(ed.Send(msgGetTag, c.tag, reinterpret_cast<long>(buffer)), static_cast<long>(strlen(c.want)));
+    EXPECT_STREQ(buffer, c.want);
+  }
+}
+
+TEST_F(EditorTest, FinaliseStopsIdleWork) {
+  ed.calls.clear();
+  ed.Finish();
+  ASSERT_FALSE(ed.calls.empty());
+  EXPECT_EQ(ed.calls[0], "SetIdle off");
+}
+
+TEST_F(EditorTest, LinesWaitingForWrapping) {
+  // Nothing is pending on a fresh editor.
+  EXPECT_EQ(ed.WrapPending(), std::make_pair(0x7ffffff, 0x7ffffff));
+  ed.SetText("a\nb\nc\nd");
+  struct Case {
+    int start, end;
+    std::pair<int, int> want;
+  };
+  const Case cases[] = {
+      {2, 3, {2, 4}},    // the end is raised only, then kept within the line count
+      {10, 11, {2, 4}},  // a start past the last line is the line count
+      {-3, 1, {0, 4}},
+  };
+  for (const Case &c : cases) {
+    ed.MarkForWrapping(c.start, c.end);
+    EXPECT_EQ(ed.WrapPending(), c.want) << c.start << ".." << c.end;
+  }
+  // Idle wrapping is asked for only while wrapping is on.
+  ed.calls.clear();
+  ed.MarkForWrapping(0, 4);
+  EXPECT_TRUE(ed.calls.empty());
+  ed.SetWrapMode(1);
+  ed.MarkForWrapping(1, 2);
+  ASSERT_EQ(ed.calls.size(), 1u);
+  EXPECT_EQ(ed.calls[0], "SetIdle on");
+  // Attaching a document queues all of its lines.
+  Document *doc = new Document();
+  doc->InsertString(0, "1\n2\n3\n4\n5\n6", 11);
+  ed.Send(msgSetDocPointer, 0, reinterpret_cast<long>(doc));
+  EXPECT_EQ(ed.WrapPending(), std::make_pair(0, 6));
+}
+
+TEST_F(EditorTest, QueuedStylingOnlyGrows) {
+  EXPECT_EQ(ed.StylingLimit(), 0);
+  for (const auto &[upTo, want] : {std::pair{40, 40}, {10, 40}, {41, 41}, {-1, 41}}) {
+    ed.Queue(upTo);
+    EXPECT_EQ(ed.StylingLimit(), want);
+  }
+}
+
+TEST_F(EditorTest, PaintContainsRectanglesInsideThePaintArea) {
+  ed.SetPaintRect(PRectangle(10, 20, 110, 220));
+  struct Case {
+    PRectangle rc;
+    bool want;
+  };
+  const Case cases[] = {
+      {PRectangle(10, 20, 110, 220), true},  // edges may coincide
+      {PRectangle(50, 50, 60, 60), true},
+      {PRectangle(9, 50, 60, 60), false},
+      {PRectangle(50, 50, 111, 60), false},
+      {PRectangle(50, 19, 60, 60), false},
+      {PRectangle(50, 50, 60, 221), false},
+      {PRectangle(500, 500, 500, 600), true},  // empty: zero width
+      {PRectangle(0, 0, 5, -5), true},         // empty: negative height
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(ed.Contains(c.rc), c.want) << c.rc.left << "," << c.rc.top << "," << c.rc.right << "," << c.rc.bottom;
+}
+
+TEST_F(EditorTest, FoldBlockHighlightNeedsDrawingOutsideItsQuietRange) {
+  FoldBlockHighlight &h = ed.FoldHighlight();
+  EXPECT_FALSE(h.NeedsDrawing(0));  // off by default
+  h.enabled = true;
+  h.redrawAtOrBefore = 3;
+  h.redrawAtOrAfter = 8;
+  for (const auto &[line, want] : {std::pair{0, true}, {3, true}, {4, false}, {7, false}, {8, true}, {20, true}})
+    EXPECT_EQ(h.NeedsDrawing(line), want) << line;
+}
+
+// Tells when the editor frees it.
+class WatchedSurface : public TestSurface {
+public:
+  explicit WatchedSurface(bool *deleted_) : deleted(deleted_) {}
+  ~WatchedSurface() override { *deleted = true; }
+
+private:
+  bool *deleted;
+};
+
+TEST(EditorGraphics, OffScreenSurfacesAreFreedWithTheEditor) {
+  bool deleted = false;
+  {
+    HeadlessEditor ed;
+    ed.SetPixmapLine(new WatchedSurface(&deleted));
+  }
+  EXPECT_TRUE(deleted);
 }
 
 }  // namespace

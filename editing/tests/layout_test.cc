@@ -12,6 +12,7 @@
 #include "LayoutLine.h"
 #include "PositionCache.h"
 #include "ViewStyle.h"
+#include "XPM.h"
 #include "test-support.h"
 #include "test-surface.h"
 
@@ -87,6 +88,83 @@ TEST_F(Layout, StylesAndFontRealisation) {
   EXPECT_NE(print.styles[JARNEL_STYLE_DEFAULT].fontName, vs.styles[JARNEL_STYLE_DEFAULT].fontName);
   EXPECT_STREQ(print.styles[JARNEL_STYLE_DEFAULT].fontName, "Lucida Console");
   EXPECT_FALSE(print.styles[JARNEL_STYLE_DEFAULT].EqualTo(vs.styles[JARNEL_STYLE_DEFAULT]));
+}
+
+TEST(ViewStyleMarkers, DefaultsOfMarkersAndIndicators) {
+  ViewStyle vs;
+  EXPECT_EQ(vs.largestMarkerHeight, 0);
+  for (const LineMarker &m : vs.markers) {
+    EXPECT_EQ(m.symbol, LineMarker::symbolCircle);
+    EXPECT_EQ(m.fore.AsLong(), 0x000000);
+    EXPECT_EQ(m.back.AsLong(), 0xFFFFFF);
+    EXPECT_EQ(m.backHighlight.AsLong(), 0x0000FF);
+    EXPECT_EQ(m.alpha, 256);
+    EXPECT_EQ(m.xpmImage, nullptr);
+    EXPECT_EQ(m.rgbaImage, nullptr);
+  }
+  struct Want {
+    int style;
+    long fore;
+  };
+  const Want want[] = {{1, 0x007F00}, {2, 0xFF0000}, {0, 0x0000FF}};
+  for (int i = 0; i <= ViewStyle::indicatorMax; i++) {
+    SCOPED_TRACE(i);
+    const Indicator &ind = vs.indicators[i];
+    EXPECT_EQ(ind.style, i < 3 ? want[i].style : 0);
+    EXPECT_EQ(ind.fore.AsLong(), i < 3 ? want[i].fore : 0);
+    EXPECT_FALSE(ind.under);
+    EXPECT_EQ(ind.fillAlpha, 30);
+    EXPECT_EQ(ind.outlineAlpha, 50);
+  }
+}
+
+TEST(ViewStyleMarkers, LargestMarkerHeightAndPrintCopy) {
+  ViewStyle vs;
+  const char *xpm = "/* XPM */\nstatic char *x[] = {\n\"2 5 2 1\",\n\"a c #0000FF\",\n\"b c None\",\n"
+                    "\"ab\",\n\"aa\",\n\"ba\",\n\"aa\",\n\"ab\"};\n";
+  vs.markers[3].SetXPM(xpm);
+  EXPECT_EQ(vs.markers[3].symbol, LineMarker::symbolPixmap);
+  const std::vector<unsigned char> pixels(4 * 3 * 7, 0x80);
+  vs.markers[9].SetRGBAImage(Point(3.9f, 7.2f), pixels.data());
+  EXPECT_EQ(vs.markers[9].symbol, LineMarker::symbolRGBAImage);
+  vs.markers[9].fore = ColourDesired(0x12, 0x34, 0x56);
+  vs.markers[9].alpha = 100;
+  vs.CalcLargestMarkerHeight();
+  EXPECT_EQ(vs.largestMarkerHeight, 7);
+
+  // An image counts only while the marker shows it: switching marker 9 to
+  // a plain symbol leaves the pixmap of marker 3 as the tallest.
+  vs.markers[9].symbol = 0;
+  vs.CalcLargestMarkerHeight();
+  EXPECT_EQ(vs.largestMarkerHeight, 5);
+  vs.markers[3].symbol = LineMarker::symbolRGBAImage;  // no RGBA image on marker 3
+  vs.CalcLargestMarkerHeight();
+  EXPECT_EQ(vs.largestMarkerHeight, 0);
+  vs.markers[3].symbol = LineMarker::symbolPixmap;
+  vs.markers[9].symbol = LineMarker::symbolRGBAImage;
+
+  vs.indicators[5].style = 7;
+  vs.indicators[5].under = true;
+  vs.indicators[5].fillAlpha = 200;
+  // The print copy has default markers but the same indicators.
+  ViewStyle print(vs);
+  EXPECT_EQ(print.largestMarkerHeight, 0);
+  for (const LineMarker &m : print.markers) {
+    EXPECT_EQ(m.symbol, 0);
+    EXPECT_EQ(m.fore.AsLong(), 0);
+    EXPECT_EQ(m.alpha, 256);
+    EXPECT_EQ(m.xpmImage, nullptr);
+    EXPECT_EQ(m.rgbaImage, nullptr);
+  }
+  EXPECT_EQ(print.indicators[5].style, 7);
+  EXPECT_TRUE(print.indicators[5].under);
+  EXPECT_EQ(print.indicators[5].fillAlpha, 200);
+  EXPECT_EQ(print.indicators[0].style, 1);
+  // The source keeps its own images.
+  EXPECT_NE(vs.markers[3].xpmImage, nullptr);
+  EXPECT_NE(vs.markers[9].rgbaImage, nullptr);
+  EXPECT_EQ(vs.markers[9].rgbaImage->GetWidth(), 3);
+  EXPECT_EQ(vs.markers[9].alpha, 100);
 }
 
 TEST_F(Layout, TabsAndControlCharacters) {

@@ -4,6 +4,26 @@
 
 namespace {
 
+TEST(PlatformServicesTest, PointFromPackedWord) {
+  struct Case {
+    long packed;
+    float x, y;
+  };
+  const Case cases[] = {
+      {0x00030002L, 2, 3},
+      {0xFFFF0005L, 5, -1},
+      {-65531L, 5, -1},  // the same word sign-extended
+      {0x0001FFFFL, -1, 1},
+      {0x80007FFFL, 32767, -32768},
+      {0, 0, 0},
+  };
+  for (const Case &c : cases) {
+    const Point pt = Point::FromLong(c.packed);
+    EXPECT_EQ(pt.x, c.x) << std::hex << c.packed;
+    EXPECT_EQ(pt.y, c.y) << std::hex << c.packed;
+  }
+}
+
 TEST(PlatformServicesTest, ClampLetsLowWin) {
   EXPECT_EQ(Platform::Clamp(5, 10, 3), 10);
   EXPECT_EQ(Platform::Clamp(5, 0, 3), 3);
