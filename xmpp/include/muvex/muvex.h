@@ -28,5 +28,6 @@
 #include <muvex/muvex-roster.h>
 #include <muvex/muvex-data-form.h>
 #include <muvex/muvex-caps.h>
+#include <muvex/muvex-muc.h>
 
 #endif
