@@ -50,7 +50,7 @@ class Prosody {
         "Component \"conference.xmpp.test\" \"muc\"\n"
         "  muc_room_locking = false\n"
         "Component \"pubsub.xmpp.test\" \"pubsub\"\n"
-        "  admins = { }\n";
+        "  admins = { \"alice@xmpp.test\" }\n";
     std::string path = write_file (d, "prosody.cfg.lua", conf);
 
     /* An unprivileged process where the tests run as root. */

@@ -29,5 +29,6 @@
 #include <muvex/muvex-data-form.h>
 #include <muvex/muvex-caps.h>
 #include <muvex/muvex-muc.h>
+#include <muvex/muvex-pubsub.h>
 
 #endif
