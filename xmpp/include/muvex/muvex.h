@@ -30,5 +30,6 @@
 #include <muvex/muvex-caps.h>
 #include <muvex/muvex-muc.h>
 #include <muvex/muvex-pubsub.h>
+#include <muvex/muvex-ll-connector.h>
 
 #endif
