@@ -31,5 +31,6 @@
 #include <muvex/muvex-muc.h>
 #include <muvex/muvex-pubsub.h>
 #include <muvex/muvex-ll-connector.h>
+#include <muvex/muvex-meta-porter.h>
 
 #endif
