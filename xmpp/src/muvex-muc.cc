@@ -546,7 +546,8 @@ muvex_muc_join (MuvexMuc *muc)
   if (priv->pass != NULL)
     muvex_node_add_child_with_content (x, "password", priv->pass);
 
-  if (priv->state == MUVEX_MUC_CREATED)
+  /* Registered on the first join whatever the state, so that a room that
+   * was asked for its features first still follows its occupants. */
     {
       if (priv->pres_handler == 0)
         priv->pres_handler = muvex_porter_register_handler_from (

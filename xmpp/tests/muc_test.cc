@@ -329,6 +329,80 @@ TEST_F (ScriptedRoom, MessageKinds)
     }
 }
 
+class RoomDisco : public ConnectionPair {};
+
+TEST_F (RoomDisco, FeaturesThenJoin)
+{
+  open_both ();
+  MuvexSession *session = muvex_session_new_with_connection (a,
+      "me@example.com/desk");
+  MuvexPorter *porter = muvex_session_get_porter (session);
+  muvex_session_start (session);
+  MuvexMuc *muc = new_room (porter, "room@chat.example.com/me",
+      "me@example.com/desk");
+  RoomLog log;
+  follow (muc, &log);
+
+  auto disco = [&] (const std::string &query) {
+      Pending p;
+      muvex_muc_disco_info_async (muc, on_done, nullptr, &p);
+      MuvexStanza *iq = recv (b);
+      EXPECT_NE (nullptr, iq);
+      if (iq == nullptr)
+        return std::string ("<no request>");
+      EXPECT_STREQ ("room@chat.example.com", muvex_stanza_get_to (iq));
+      std::string id = muvex_node_get_attribute (muvex_stanza_get_top_node (
+          iq), "id");
+      g_object_unref (iq);
+      raw_write (stream_b, ("<iq type='result' from='room@chat.example.com' "
+          "id='" + id + "'><query xmlns='http://jabber.org/protocol/"
+          "disco#info'>" + query + "</query></iq>").c_str ());
+      EXPECT_TRUE (p.wait ());
+      GError *error = nullptr;
+      std::string out = muvex_muc_disco_info_finish (muc, p.res, &error)
+          ? "ok" : error->message;
+      g_clear_error (&error);
+      return out;
+    };
+
+  EXPECT_EQ ("Malformed IQ reply: No Identity",
+      disco ("<feature var='muc_open'/>"));
+  gulong flags = 1;
+  g_object_get (muc, "muc-flags", &flags, NULL);
+  EXPECT_EQ (0ul, flags);
+  EXPECT_EQ (MUVEX_MUC_CREATED, muvex_muc_get_state (muc));
+
+  EXPECT_EQ ("ok", disco ("<identity category='conference' type='text' "
+      "name='Room'/><feature var='http://jabber.org/protocol/muc'/>"
+      "<feature var='muc_open'/><feature var='muc_open'/><feature "
+      "var='unknown'/><x xmlns='jabber:x:data' type='result'><field "
+      "var='muc#roominfo_description'><value>About us</value></field></x>"));
+  gchar *name = nullptr, *desc = nullptr;
+  g_object_get (muc, "muc-flags", &flags, "name", &name, "description",
+      &desc, NULL);
+  EXPECT_EQ (gulong (MUVEX_MUC_MODERN | MUVEX_MUC_OPEN), flags);
+  EXPECT_STREQ ("Room", name);
+  EXPECT_STREQ ("About us", desc);
+  g_free (name);
+  g_free (desc);
+  EXPECT_EQ (MUVEX_MUC_INITIATED, muvex_muc_get_state (muc));
+
+  /* Joining after discovery still follows the room. */
+  muvex_muc_join (muc);
+  MuvexStanza *join = recv (b);
+  ASSERT_NE (nullptr, join);
+  g_object_unref (join);
+  raw_write (stream_b, presence ("room@chat.example.com/me",
+      "<item role='participant'/>", { 110 }).c_str ());
+  EXPECT_TRUE (run_until ([&] { return log.has ("joined"); }));
+
+  g_object_unref (muc);
+  Pending p;
+  muvex_porter_force_close_async (porter, nullptr, on_done, &p);
+  p.wait ();
+  g_object_unref (session);
+}
+
 /* ---- the real server ---- */
 
 struct Occupant {
