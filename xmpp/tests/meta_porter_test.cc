@@ -154,6 +154,39 @@ TEST (MetaPorter, ClaimedSenderMustComeFromItsAddresses)
   g_object_unref (to_bob);
 }
 
+TEST (MetaPorter, HeldConnectionsStayAndIdleOnesClose)
+{
+  Peer alice ("alice@host"), bob ("bob@host");
+  MuvexLLContact *to_bob = alice.know (bob);
+  MuvexLLContact *to_alice = bob.know (alice);
+  MuvexMetaPorter *meta = MUVEX_META_PORTER (alice.porter);
+  /* Either end closes an idle connection: bob holds alice too. */
+  muvex_meta_porter_hold (MUVEX_META_PORTER (bob.porter),
+      MUVEX_CONTACT (to_alice));
+  Pending opened;
+  muvex_meta_porter_open_async (meta, to_bob, nullptr, on_done, &opened);
+  ASSERT_TRUE (opened.wait ());
+  ASSERT_TRUE (muvex_meta_porter_open_finish (meta, opened.res, nullptr));
+
+  /* Held past the idle delay: still connected. */
+  run_until ([] { return false; }, 6500);
+  EXPECT_NE (nullptr, muvex_meta_porter_borrow_connection (meta, to_bob));
+
+  /* Let go: closed after the idle delay. */
+  muvex_meta_porter_unhold (meta, MUVEX_CONTACT (to_bob));
+  muvex_meta_porter_unhold (MUVEX_META_PORTER (bob.porter),
+      MUVEX_CONTACT (to_alice));
+  EXPECT_TRUE (run_until ([&] { return muvex_meta_porter_borrow_connection (
+      meta, to_bob) == nullptr; }, 9000));
+
+  /* The next send connects again. */
+  alice.send (to_bob, "again");
+  ASSERT_TRUE (run_until ([&] { return !bob.got.empty (); }));
+  EXPECT_EQ ("alice@host again", bob.got.back ());
+  g_object_unref (to_bob);
+  g_object_unref (to_alice);
+}
+
 TEST (MetaPorter, OpenFailsWithoutAddresses)
 {
   Peer alice ("alice@host");
