@@ -33,7 +33,7 @@ class Prosody {
         "component_ports = { }\n"
         "plugin_paths = { }\n"
         "modules_enabled = { \"roster\", \"saslauth\", \"tls\", \"disco\", "
-        "\"register\", \"ping\", \"posix\" }\n"
+        "\"register\", \"ping\", \"posix\", \"pep\" }\n"
         "modules_disabled = { \"s2s\", \"offline\", \"c2s_limits\" }\n"
         "allow_registration = true\n"
         "min_seconds_between_registrations = 0\n"
@@ -46,7 +46,11 @@ class Prosody {
         "c2s_direct_tls_ssl = { key = \"" + ca.key ("xmpp.test")
         + "\", certificate = \"" + ca.cert ("xmpp.test") + "\" }\n"
         "run_as_root = true\n"
-        "VirtualHost \"xmpp.test\"\n";
+        "VirtualHost \"xmpp.test\"\n"
+        "Component \"conference.xmpp.test\" \"muc\"\n"
+        "  muc_room_locking = false\n"
+        "Component \"pubsub.xmpp.test\" \"pubsub\"\n"
+        "  admins = { \"alice@xmpp.test\" }\n";
     std::string path = write_file (d, "prosody.cfg.lua", conf);
 
     /* An unprivileged process where the tests run as root. */

@@ -28,5 +28,9 @@
 #include <muvex/muvex-roster.h>
 #include <muvex/muvex-data-form.h>
 #include <muvex/muvex-caps.h>
+#include <muvex/muvex-muc.h>
+#include <muvex/muvex-pubsub.h>
+#include <muvex/muvex-ll-connector.h>
+#include <muvex/muvex-meta-porter.h>
 
 #endif

@@ -1,0 +1,65 @@
+/* MuvexMetaPorter: the porter of a user on a local network without a
+ * server, with one connection per link-local contact. */
+#ifndef MUVEX_META_PORTER_H
+#define MUVEX_META_PORTER_H
+
+#include <muvex/muvex-contact.h>
+#include <muvex/muvex-porter.h>
+
+G_BEGIN_DECLS
+
+typedef struct _MuvexMetaPorter MuvexMetaPorter;
+typedef struct _MuvexMetaPorterClass MuvexMetaPorterClass;
+typedef struct _MuvexMetaPorterPrivate MuvexMetaPorterPrivate;
+
+struct _MuvexMetaPorterClass {
+  GObjectClass parent_class;
+};
+
+struct _MuvexMetaPorter {
+  GObject parent;
+  MuvexMetaPorterPrivate *priv;
+};
+
+GType muvex_meta_porter_get_type (void);
+#define MUVEX_TYPE_META_PORTER (muvex_meta_porter_get_type ())
+#define MUVEX_META_PORTER(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_META_PORTER, \
+      MuvexMetaPorter))
+#define MUVEX_IS_META_PORTER(obj) \
+  (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_META_PORTER))
+
+typedef enum {
+  MUVEX_META_PORTER_ERROR_FAILED_TO_CLOSE = 1,
+} MuvexMetaPorterError;
+
+GQuark muvex_meta_porter_error_quark (void);
+#define MUVEX_META_PORTER_ERROR (muvex_meta_porter_error_quark ())
+
+/* A new meta porter (unref it) for @jid (may be NULL until known). */
+MuvexPorter *muvex_meta_porter_new (const gchar *jid,
+    MuvexContactFactory *contact_factory);
+/* The TCP port listened on; 0 before start or when listening failed. */
+guint16 muvex_meta_porter_get_port (MuvexMetaPorter *porter);
+void muvex_meta_porter_set_jid (MuvexMetaPorter *porter, const gchar *jid);
+
+/* Keep a contact's connection open, or let it close when idle. */
+void muvex_meta_porter_hold (MuvexMetaPorter *porter, MuvexContact *contact);
+void muvex_meta_porter_unhold (MuvexMetaPorter *porter,
+    MuvexContact *contact);
+
+/* Makes sure a connection to @contact exists; on success the contact stays
+ * held until muvex_meta_porter_unhold(). */
+void muvex_meta_porter_open_async (MuvexMetaPorter *porter,
+    MuvexLLContact *contact, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
+gboolean muvex_meta_porter_open_finish (MuvexMetaPorter *porter,
+    GAsyncResult *result, GError **error);
+
+/* The stream under @contact's connection (not referenced), or NULL. */
+GSocketConnection *muvex_meta_porter_borrow_connection (
+    MuvexMetaPorter *porter, MuvexLLContact *contact);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,69 @@
+/* MuvexMuc: the user's side of one multi-user chat room. */
+#ifndef MUVEX_MUC_H
+#define MUVEX_MUC_H
+
+#include <muvex/muvex-enums.h>
+#include <muvex/muvex-enumtypes.h>
+#include <muvex/muvex-porter.h>
+
+G_BEGIN_DECLS
+
+typedef struct _MuvexMuc MuvexMuc;
+typedef struct _MuvexMucClass MuvexMucClass;
+typedef struct _MuvexMucPrivate MuvexMucPrivate;
+
+struct _MuvexMuc {
+  GObject parent;
+  MuvexMucPrivate *priv;
+};
+
+struct _MuvexMucClass {
+  GObjectClass parent_class;
+};
+
+/* One occupant of the room, owned by the room's occupant table. */
+typedef struct {
+  gchar *from;
+  gchar *jid;
+  gchar *nick;
+  MuvexMucRole role;
+  MuvexMucAffiliation affiliation;
+  gchar *status;
+  MuvexStanza *presence_stanza;
+} MuvexMucMember;
+
+GType muvex_muc_get_type (void);
+#define MUVEX_TYPE_MUC (muvex_muc_get_type ())
+#define MUVEX_MUC(obj) \
+  (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_MUC, MuvexMuc))
+#define MUVEX_IS_MUC(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_MUC))
+
+/* Asks the room for its identity, features and description (note the
+ * argument order).  _finish returns FALSE with @error set on failure. */
+void muvex_muc_disco_info_async (MuvexMuc *muc, GAsyncReadyCallback callback,
+    GCancellable *cancel, gpointer data);
+gboolean muvex_muc_disco_info_finish (MuvexMuc *muc, GAsyncResult *res,
+    GError **error);
+
+/* A presence to the room (unref it); @status only with UNAVAILABLE.
+ * Without @status, "fill-presence" lets the application add content. */
+MuvexStanza *muvex_muc_create_presence (MuvexMuc *muc,
+    MuvexStanzaSubType type, const gchar *status);
+
+/* Sends the join presence and starts following the room. */
+void muvex_muc_join (MuvexMuc *muc);
+
+/* The room JID with nickname and the user's JID, owned by the room. */
+const gchar *muvex_muc_jid (MuvexMuc *muc);
+const gchar *muvex_muc_user (MuvexMuc *muc);
+MuvexMucRole muvex_muc_role (MuvexMuc *muc);
+MuvexMucAffiliation muvex_muc_affiliation (MuvexMuc *muc);
+MuvexMucState muvex_muc_get_state (MuvexMuc *muc);
+
+/* The occupant table (occupant JID -> MuvexMucMember) with a new reference
+ * (g_hash_table_unref() it), or NULL once the room is disposed. */
+GHashTable *muvex_muc_members (MuvexMuc *muc);
+
+G_END_DECLS
+
+#endif
