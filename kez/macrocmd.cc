@@ -344,7 +344,7 @@ macro_define_command (char *exp, int)
       p++;
       while (isspace ((unsigned char) *p))
 	p++;
-      while (*p != ')')
+      while (*p != ')' || ! params.empty ())
 	{
 	  std::string param;
 	  if (strncmp (p, "...", 3) == 0)
@@ -369,14 +369,13 @@ macro_define_command (char *exp, int)
 	  params.push_back (param);
 	  while (isspace ((unsigned char) *p))
 	    p++;
-	  if (*p == ',')
-	    {
-	      p++;
-	      while (isspace ((unsigned char) *p))
-		p++;
-	    }
-	  else if (*p != ')')
+	  if (*p == ')')
+	    break;
+	  if (*p != ',')
 	    raise_error ("',' or ')' expected at end of macro arguments.");
+	  p++;
+	  while (isspace ((unsigned char) *p))
+	    p++;
 	}
       p++;
       while (isspace ((unsigned char) *p))
