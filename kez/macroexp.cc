@@ -632,6 +632,15 @@ macro_expand_next_token (const char **lexptr, macro_lookup_ftype *lookup,
 {
   const char *p = *lexptr;
   const char *end = p + strlen (p);
+  /* Only an identifier can be an invocation: other tokens are left to the
+     expression's own lexer, with its own error messages.  */
+  const char *q = p;
+  while (q < end && is_blank (*q))
+    q++;
+  if (q == end || ! is_identifier_start ((unsigned char) *q)
+      || ((*q == 'L' || *q == 'u' || *q == 'U') && q + 1 < end
+	  && (q[1] == '\'' || q[1] == '"')))
+    return nullptr;
   macro_token tok;
   if (! get_token (tok, p, end))
     return nullptr;
