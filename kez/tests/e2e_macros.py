@@ -217,6 +217,28 @@ class MacroTest(kez_e2e.KezTestCase):
                          r"definition as a C/C\+\+ preprocessor macro\n"
                          r"at \S*/macros\.c:\d+\n")
 
+    def test_alternate_file_macros(self):
+        """dwz moves the common macros to an alternate file: they are read
+        through its imports and strings; a -D definition shows as such."""
+        dwz = fixture("macros-dwz")
+        alt = subprocess.run(["readelf", "--debug-dump=macro",
+                              os.path.join(dwz, "common.dwz")],
+                             capture_output=True, text=True,
+                             check=True).stdout
+        m = re.search(r"lineno\s*:\s*(\d+)\s+macro\s*:\s*BUFSIZ (\S+)", alt)
+        self.assertIsNotNone(m)
+        stdout, stderr = self.kez(
+            "file " + os.path.join(dwz, "b"), "list main",
+            "info macro BUFSIZ", "print NESTED", "info macro EXTRA",
+            "macro expand EXTRA + BUFSIZ")
+        self.assertEqual(stderr, "")
+        self.assertRegex(stdout, r"Defined at /usr/include/stdio\.h:%s\n"
+                         r"  included at \S*/macros\.c:3\n"
+                         r"#define BUFSIZ %s\n" % (m.group(1), m.group(2)))
+        self.assertIn("$1 = 1849\n", stdout)
+        self.assertRegex(stdout, r"Defined at \S*/macros\.c:0\n-DEXTRA=1\n")
+        self.assertIn("expands to: 1 + %s\n" % m.group(2), stdout)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
