@@ -585,7 +585,9 @@ pending_macro_table (struct objfile *objfile, const char *comp_dir)
       struct obstack *ob = objfile->per_bfd != nullptr
 			   ? &objfile->per_bfd->per_bfd_arena
 			   : &objfile->objfile_obstack;
-      pending_macros = macro_table_new (ob, nullptr, comp_dir);
+      pending_macros = macro_table_new (
+	ob, objfile->per_bfd != nullptr ? objfile->per_bfd->macro_cache : nullptr,
+	comp_dir);
     }
   return pending_macros;
 }

@@ -11,6 +11,7 @@
 #include "debug-files.h"
 #include "doublest.h"
 #include "dwarf2.h"
+#include "dwarf2macro.h"
 #include "exceptions.h"
 #include "extension.h"
 #include "kezarch.h"
@@ -6624,6 +6625,77 @@ process_die (struct die_info *die, struct dwarf2_cu *cu)
 /* ------------------------------------------------------------------ */
 /* Expanding units.  */
 
+/* Read the preprocessor macros of a unit into the macro table of the
+   symtab being built: the .debug_macro form when the unit names one, else
+   .debug_macinfo.  Both need the unit's line program for file names.  */
+static void
+read_unit_macros (struct die_info *unit_die, struct line_header *lh,
+		  const char *comp_dir, struct dwarf2_cu *cu)
+{
+  struct attribute *gnu_macros
+    = dwarf2_attr_no_follow (unit_die, DW_AT_GNU_macros);
+  struct attribute *macinfo
+    = dwarf2_attr_no_follow (unit_die, DW_AT_macro_info);
+  if (gnu_macros == nullptr && macinfo == nullptr)
+    return;
+  /* The macro sections of split units are not read.  */
+  if (cu->dwo_file != nullptr)
+    return;
+
+  struct objfile *objfile = cu->objfile;
+  bool use_debug_macro = gnu_macros != nullptr;
+  if (gnu_macros != nullptr && macinfo != nullptr)
+    raise_complaint (&symfile_complaints,
+		     "CU refers to both DW_AT_GNU_macros and DW_AT_macro_info");
+
+  struct dwarf2_macro_input in;
+  struct altlink_file *alt = dwarf2_per_objfile->altlink;
+  struct dwarf2_section_info *section;
+  if (use_debug_macro)
+    {
+      section = (cu->per_cu->is_dwz && alt != nullptr)
+		? &alt->macro : &dwarf2_per_objfile->macro;
+      in.section_name = ".debug_macro";
+    }
+  else
+    {
+      section = &dwarf2_per_objfile->macinfo;
+      in.section_name = ".debug_macinfo";
+    }
+  dwarf2_read_section (objfile, section);
+  in.section = section->buffer;
+  in.section_size = section->size;
+  in.section_in_altlink = use_debug_macro && cu->per_cu->is_dwz;
+  dwarf2_read_section (objfile, &dwarf2_per_objfile->str);
+  in.str = dwarf2_per_objfile->str.buffer;
+  in.str_size = dwarf2_per_objfile->str.size;
+  if (alt != nullptr)
+    {
+      dwarf2_read_section (objfile, &alt->macro);
+      dwarf2_read_section (objfile, &alt->str);
+      in.alt_macro = alt->macro.buffer;
+      in.alt_macro_size = alt->macro.size;
+      in.alt_str = alt->str.buffer;
+      in.alt_str_size = alt->str.size;
+    }
+  in.big_endian = bfd_big_endian (cu_bfd (cu));
+  in.unit_offset_size = cu->header.offset_size;
+  in.module_name = objfile_module_name ();
+  for (const struct line_file_entry &fe : lh->file_names)
+    {
+      const char *dir = line_file_dir (lh, &fe);
+      if (dir != nullptr && !dwarf_is_absolute (fe.name))
+	in.file_names.push_back (std::string (dir) + "/" + fe.name);
+      else
+	in.file_names.push_back (fe.name);
+    }
+  in.table = [objfile, comp_dir] () {
+    return pending_macro_table (objfile, comp_dir);
+  };
+  struct attribute *attr = use_debug_macro ? gnu_macros : macinfo;
+  decode_unit_macros (in, attr->u.unsnd, comp_dir, use_debug_macro);
+}
+
 static const char *
 unit_comp_dir (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -6695,6 +6767,9 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
   } reset{ cu };
 
   process_children (unit_die, cu);
+
+  if (lh != nullptr)
+    read_unit_macros (unit_die, lh.get (), comp_dir, cu);
 
   struct symtab *symtab
     = end_symtab (highpc, objfile, objfile->sect_index_text);

@@ -99,9 +99,38 @@ add_custom_command(
   DEPENDS ${dw_prog_src}
   VERBATIM)
 
+# Preprocessor macros (-g3): the .debug_macro form, position-dependent
+# and position-independent, and the .debug_macinfo form of strict DWARF.
+set(dw_macro_src ${dw_src}/../macros/macros.c)
+add_custom_command(
+  OUTPUT ${dw_out}/macros ${dw_out}/macros-pie ${dw_out}/macros-macinfo
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CC} -g3 -gdwarf-4 -O0 -no-pie -o ${dw_out}/macros
+	  ${dw_macro_src}
+  COMMAND ${KEZ_FIXTURE_CC} -g3 -gdwarf-4 -O0 -fPIE -pie
+	  -o ${dw_out}/macros-pie ${dw_macro_src}
+  COMMAND ${KEZ_FIXTURE_CC} -g3 -gdwarf-4 -gstrict-dwarf -O0 -no-pie
+	  -o ${dw_out}/macros-macinfo ${dw_macro_src}
+  DEPENDS ${dw_macro_src} ${dw_src}/../macros/macros.h
+  VERBATIM)
+# Two -g3 programs whose common macros dwz moves to an alternate file.
+add_custom_command(
+  OUTPUT ${dw_out}/macros-dwz/a ${dw_out}/macros-dwz/b
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}/macros-dwz
+  COMMAND ${KEZ_FIXTURE_CC} -g3 -gdwarf-4 -O0 -no-pie
+	  -o ${dw_out}/macros-dwz/a ${dw_macro_src}
+  COMMAND ${KEZ_FIXTURE_CC} -g3 -gdwarf-4 -O0 -no-pie -DEXTRA=1
+	  -o ${dw_out}/macros-dwz/b ${dw_macro_src}
+  COMMAND ${CMAKE_COMMAND} -E chdir macros-dwz ${KEZ_FIXTURE_DWZ}
+	  -m common.dwz a b
+  WORKING_DIRECTORY ${dw_out}
+  DEPENDS ${dw_macro_src} ${dw_src}/../macros/macros.h
+  VERBATIM)
+
 add_custom_target(kez_dwarf_fixtures ALL
   DEPENDS ${dw_out}/prog ${dw_out}/mixed ${dw_out}/types
-	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs)
+	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs
+	  ${dw_out}/macros ${dw_out}/macros-dwz/a)
 
 # The unit tests read the fixtures too (the test program is defined after
 # this file is included).
