@@ -13,6 +13,10 @@ extern LexerModule lmLatex;
 extern LexerModule lmPo;
 extern LexerModule lmProps;
 extern LexerModule lmDiff;
+extern LexerModule lmAsm;
+extern LexerModule lmBlitzBasic;
+extern LexerModule lmPureBasic;
+extern LexerModule lmFreeBasic;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -28,5 +32,9 @@ LexerModule *const builtinModules[] = {
     &lmLatex,
     &lmDiff,
     &lmPo,
+    &lmAsm,
+    &lmBlitzBasic,
+    &lmPureBasic,
+    &lmFreeBasic,
     nullptr,
 };
