@@ -17,6 +17,7 @@ extern LexerModule lmAsm;
 extern LexerModule lmBlitzBasic;
 extern LexerModule lmPureBasic;
 extern LexerModule lmFreeBasic;
+extern LexerModule lmD;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -36,5 +37,6 @@ LexerModule *const builtinModules[] = {
     &lmBlitzBasic,
     &lmPureBasic,
     &lmFreeBasic,
+    &lmD,
     nullptr,
 };
