@@ -18,6 +18,7 @@ extern LexerModule lmBlitzBasic;
 extern LexerModule lmPureBasic;
 extern LexerModule lmFreeBasic;
 extern LexerModule lmD;
+extern LexerModule lmLua;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -38,5 +39,6 @@ LexerModule *const builtinModules[] = {
     &lmPureBasic,
     &lmFreeBasic,
     &lmD,
+    &lmLua,
     nullptr,
 };
