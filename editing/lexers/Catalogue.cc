@@ -19,6 +19,7 @@ extern LexerModule lmPureBasic;
 extern LexerModule lmFreeBasic;
 extern LexerModule lmD;
 extern LexerModule lmLua;
+extern LexerModule lmYAML;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -40,5 +41,6 @@ LexerModule *const builtinModules[] = {
     &lmFreeBasic,
     &lmD,
     &lmLua,
+    &lmYAML,
     nullptr,
 };
