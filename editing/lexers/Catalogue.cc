@@ -20,6 +20,7 @@ extern LexerModule lmFreeBasic;
 extern LexerModule lmD;
 extern LexerModule lmLua;
 extern LexerModule lmYAML;
+extern LexerModule lmBash;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -42,5 +43,6 @@ LexerModule *const builtinModules[] = {
     &lmD,
     &lmLua,
     &lmYAML,
+    &lmBash,
     nullptr,
 };
