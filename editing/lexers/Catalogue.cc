@@ -21,6 +21,7 @@ extern LexerModule lmD;
 extern LexerModule lmLua;
 extern LexerModule lmYAML;
 extern LexerModule lmBash;
+extern LexerModule lmPascal;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -44,5 +45,6 @@ LexerModule *const builtinModules[] = {
     &lmLua,
     &lmYAML,
     &lmBash,
+    &lmPascal,
     nullptr,
 };
