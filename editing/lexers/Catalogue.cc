@@ -22,6 +22,7 @@ extern LexerModule lmLua;
 extern LexerModule lmYAML;
 extern LexerModule lmBash;
 extern LexerModule lmPascal;
+extern LexerModule lmCss;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -46,5 +47,6 @@ LexerModule *const builtinModules[] = {
     &lmYAML,
     &lmBash,
     &lmPascal,
+    &lmCss,
     nullptr,
 };
