@@ -23,6 +23,7 @@ extern LexerModule lmYAML;
 extern LexerModule lmBash;
 extern LexerModule lmPascal;
 extern LexerModule lmCss;
+extern LexerModule lmLISP;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -48,5 +49,6 @@ LexerModule *const builtinModules[] = {
     &lmBash,
     &lmPascal,
     &lmCss,
+    &lmLISP,
     nullptr,
 };
