@@ -24,6 +24,7 @@ extern LexerModule lmBash;
 extern LexerModule lmPascal;
 extern LexerModule lmCss;
 extern LexerModule lmLISP;
+extern LexerModule lmAda;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -50,5 +51,6 @@ LexerModule *const builtinModules[] = {
     &lmPascal,
     &lmCss,
     &lmLISP,
+    &lmAda,
     nullptr,
 };
