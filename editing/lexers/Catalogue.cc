@@ -25,6 +25,8 @@ extern LexerModule lmPascal;
 extern LexerModule lmCss;
 extern LexerModule lmLISP;
 extern LexerModule lmAda;
+extern LexerModule lmMatlab;
+extern LexerModule lmOctave;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -52,5 +54,7 @@ LexerModule *const builtinModules[] = {
     &lmCss,
     &lmLISP,
     &lmAda,
+    &lmMatlab,
+    &lmOctave,
     nullptr,
 };
