@@ -27,6 +27,8 @@ extern LexerModule lmLISP;
 extern LexerModule lmAda;
 extern LexerModule lmMatlab;
 extern LexerModule lmOctave;
+extern LexerModule lmVB;
+extern LexerModule lmVBScript;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -56,5 +58,7 @@ LexerModule *const builtinModules[] = {
     &lmAda,
     &lmMatlab,
     &lmOctave,
+    &lmVB,
+    &lmVBScript,
     nullptr,
 };
