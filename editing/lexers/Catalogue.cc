@@ -29,6 +29,7 @@ extern LexerModule lmMatlab;
 extern LexerModule lmOctave;
 extern LexerModule lmVB;
 extern LexerModule lmVBScript;
+extern LexerModule lmVerilog;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -60,5 +61,6 @@ LexerModule *const builtinModules[] = {
     &lmOctave,
     &lmVB,
     &lmVBScript,
+    &lmVerilog,
     nullptr,
 };
