@@ -30,6 +30,7 @@ extern LexerModule lmOctave;
 extern LexerModule lmVB;
 extern LexerModule lmVBScript;
 extern LexerModule lmVerilog;
+extern LexerModule lmTCL;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -62,5 +63,6 @@ LexerModule *const builtinModules[] = {
     &lmVB,
     &lmVBScript,
     &lmVerilog,
+    &lmTCL,
     nullptr,
 };
