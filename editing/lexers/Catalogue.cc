@@ -31,6 +31,7 @@ extern LexerModule lmVB;
 extern LexerModule lmVBScript;
 extern LexerModule lmVerilog;
 extern LexerModule lmTCL;
+extern LexerModule lmVHDL;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -64,5 +65,6 @@ LexerModule *const builtinModules[] = {
     &lmVBScript,
     &lmVerilog,
     &lmTCL,
+    &lmVHDL,
     nullptr,
 };
