@@ -32,6 +32,8 @@ extern LexerModule lmVBScript;
 extern LexerModule lmVerilog;
 extern LexerModule lmTCL;
 extern LexerModule lmVHDL;
+extern LexerModule lmR;
+extern LexerModule lmPowerShell;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -66,5 +68,7 @@ LexerModule *const builtinModules[] = {
     &lmVerilog,
     &lmTCL,
     &lmVHDL,
+    &lmR,
+    &lmPowerShell,
     nullptr,
 };
