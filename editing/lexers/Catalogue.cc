@@ -34,6 +34,7 @@ extern LexerModule lmTCL;
 extern LexerModule lmVHDL;
 extern LexerModule lmR;
 extern LexerModule lmPowerShell;
+extern LexerModule lmMarkdown;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -70,5 +71,6 @@ LexerModule *const builtinModules[] = {
     &lmVHDL,
     &lmR,
     &lmPowerShell,
+    &lmMarkdown,
     nullptr,
 };
