@@ -35,6 +35,7 @@ extern LexerModule lmVHDL;
 extern LexerModule lmR;
 extern LexerModule lmPowerShell;
 extern LexerModule lmMarkdown;
+extern LexerModule lmCmake;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -72,5 +73,6 @@ LexerModule *const builtinModules[] = {
     &lmR,
     &lmPowerShell,
     &lmMarkdown,
+    &lmCmake,
     nullptr,
 };

@@ -11,7 +11,7 @@ namespace {
 // Built-in modules by language number, as the host selects them.
 const std::vector<std::pair<int, const char *>> builtins = {
     {1, "null"}, {2, "python"}, {3, "cpp"}, {7, "sql"}, {9, "props"}, {10, "errorlist"}, {11, "makefile"}, {12, "batch"}, {14, "latex"}, {16, "diff"}, {35, "cppnocase"}, {90, "po"},
-    {34, "asm"}, {66, "blitzbasic"}, {67, "purebasic"}, {75, "freebasic"}, {79, "d"}, {15, "lua"}, {48, "yaml"}, {62, "bash"}, {18, "pascal"}, {38, "css"}, {21, "lisp"}, {20, "ada"}, {32, "matlab"}, {54, "octave"}, {8, "vb"}, {28, "vbscript"}, {56, "verilog"}, {25, "tcl"}, {64, "vhdl"}, {86, "r"}, {88, "powershell"}, {98, "markdown"},
+    {34, "asm"}, {66, "blitzbasic"}, {67, "purebasic"}, {75, "freebasic"}, {79, "d"}, {15, "lua"}, {48, "yaml"}, {62, "bash"}, {18, "pascal"}, {38, "css"}, {21, "lisp"}, {20, "ada"}, {32, "matlab"}, {54, "octave"}, {8, "vb"}, {28, "vbscript"}, {56, "verilog"}, {25, "tcl"}, {64, "vhdl"}, {86, "r"}, {88, "powershell"}, {98, "markdown"}, {80, "cmake"},
 };
 
 } // namespace
@@ -152,7 +152,7 @@ TEST(LexerGeneric, RandomBytesStayInsideTheDocumentAndFoldLevelsInRange) {
       LexWhole(module, doc);
       ASSERT_EQ(doc.faults, 0);
       // These folders follow unbalanced closers below the base level.
-      static const std::vector<int> unbounded = {3, 35, 34, 66, 67, 75, 79, 15, 62, 38, 21, 56, 25, 64, 86, 88};
+      static const std::vector<int> unbounded = {3, 35, 34, 66, 67, 75, 79, 15, 62, 38, 21, 56, 25, 64, 86, 88, 80};
       const bool boundedBelow = std::find(unbounded.begin(), unbounded.end(), id) == unbounded.end();
       for (int line = 0; line < doc.Lines(); line++) {
         const int number = doc.levels[line] & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
