@@ -36,6 +36,7 @@ extern LexerModule lmR;
 extern LexerModule lmPowerShell;
 extern LexerModule lmMarkdown;
 extern LexerModule lmCmake;
+extern LexerModule lmHaskell;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -74,5 +75,6 @@ LexerModule *const builtinModules[] = {
     &lmPowerShell,
     &lmMarkdown,
     &lmCmake,
+    &lmHaskell,
     nullptr,
 };
