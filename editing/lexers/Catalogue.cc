@@ -37,6 +37,7 @@ extern LexerModule lmPowerShell;
 extern LexerModule lmMarkdown;
 extern LexerModule lmCmake;
 extern LexerModule lmHaskell;
+extern LexerModule lmForth;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -76,5 +77,6 @@ LexerModule *const builtinModules[] = {
     &lmMarkdown,
     &lmCmake,
     &lmHaskell,
+    &lmForth,
     nullptr,
 };
