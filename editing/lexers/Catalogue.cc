@@ -13,6 +13,31 @@ extern LexerModule lmLatex;
 extern LexerModule lmPo;
 extern LexerModule lmProps;
 extern LexerModule lmDiff;
+extern LexerModule lmAsm;
+extern LexerModule lmBlitzBasic;
+extern LexerModule lmPureBasic;
+extern LexerModule lmFreeBasic;
+extern LexerModule lmD;
+extern LexerModule lmLua;
+extern LexerModule lmYAML;
+extern LexerModule lmBash;
+extern LexerModule lmPascal;
+extern LexerModule lmCss;
+extern LexerModule lmLISP;
+extern LexerModule lmAda;
+extern LexerModule lmMatlab;
+extern LexerModule lmOctave;
+extern LexerModule lmVB;
+extern LexerModule lmVBScript;
+extern LexerModule lmVerilog;
+extern LexerModule lmTCL;
+extern LexerModule lmVHDL;
+extern LexerModule lmR;
+extern LexerModule lmPowerShell;
+extern LexerModule lmMarkdown;
+extern LexerModule lmCmake;
+extern LexerModule lmHaskell;
+extern LexerModule lmForth;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -28,5 +53,30 @@ LexerModule *const builtinModules[] = {
     &lmLatex,
     &lmDiff,
     &lmPo,
+    &lmAsm,
+    &lmBlitzBasic,
+    &lmPureBasic,
+    &lmFreeBasic,
+    &lmD,
+    &lmLua,
+    &lmYAML,
+    &lmBash,
+    &lmPascal,
+    &lmCss,
+    &lmLISP,
+    &lmAda,
+    &lmMatlab,
+    &lmOctave,
+    &lmVB,
+    &lmVBScript,
+    &lmVerilog,
+    &lmTCL,
+    &lmVHDL,
+    &lmR,
+    &lmPowerShell,
+    &lmMarkdown,
+    &lmCmake,
+    &lmHaskell,
+    &lmForth,
     nullptr,
 };

@@ -6,6 +6,19 @@
 #include <string>
 
 #include "OptionSet.h"
+#include "WordList.h"
+
+// Replaces a word list of a class lexer with the words of text: 0 when the
+// list changed, -1 when it already held those words.
+inline int SetWordListIfChanged(WordList &list, const char *text) {
+  WordList fresh;
+  fresh.Set(text);
+  if (list != fresh) {
+    list.Set(text);
+    return 0;
+  }
+  return -1;
+}
 
 struct OptionsAsm {
   std::string delimiter;

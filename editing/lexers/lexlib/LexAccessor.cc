@@ -104,3 +104,37 @@ int Accessor::IndentAmount(int line, int *flags, PFNIsCommentLeader pfnIsComment
     return indent | GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
   return indent;
 }
+
+void FoldByIndentation(unsigned int startPos, int length, Accessor &styler, PFNIsCommentLeader isComment) {
+  const unsigned int endPos = startPos + length;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  if (startPos > 0 && lineCurrent > 0) {
+    lineCurrent--;
+    startPos = styler.LineStart(lineCurrent);
+  }
+  int spaceFlags = 0;
+  int indentCurrent = styler.IndentAmount(lineCurrent, &spaceFlags, isComment);
+  char chNext = styler[startPos];
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(i + 1);
+    if ((ch == '\r' && chNext != '\n') || (ch == '\n')) {
+      int lev = indentCurrent;
+      const int indentNext = styler.IndentAmount(lineCurrent + 1, &spaceFlags, isComment);
+      if (!(indentCurrent & GTK_JARNEL_FOLD_LEVEL_WHITEFLAG)) {
+        if ((indentCurrent & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) < (indentNext & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK)) {
+          lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+        } else if (indentNext & GTK_JARNEL_FOLD_LEVEL_WHITEFLAG) {
+          // A blank or comment line next: look at the line after it.
+          int spaceFlags2 = 0;
+          const int indentNext2 = styler.IndentAmount(lineCurrent + 2, &spaceFlags2, isComment);
+          if ((indentCurrent & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) < (indentNext2 & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK))
+            lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+        }
+      }
+      indentCurrent = indentNext;
+      styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+    }
+  }
+}

@@ -97,4 +97,11 @@ public:
   PropSetSimple *pprops;
 };
 
+// Folds by indentation as Accessor::IndentAmount measures it, lines that
+// isComment accepts counting as white: a line is a header when it is not
+// white and indented less than the next line, or, when the next line is
+// white, less than the line after that.  Starts one line before the line of
+// startPos.
+void FoldByIndentation(unsigned int startPos, int length, Accessor &styler, PFNIsCommentLeader isComment);
+
 #endif

@@ -1,6 +1,7 @@
 // Properties every registered lexer must have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "lexer-test-document.h"
@@ -10,7 +11,23 @@ namespace {
 // Built-in modules by language number, as the host selects them.
 const std::vector<std::pair<int, const char *>> builtins = {
     {1, "null"}, {2, "python"}, {3, "cpp"}, {7, "sql"}, {9, "props"}, {10, "errorlist"}, {11, "makefile"}, {12, "batch"}, {14, "latex"}, {16, "diff"}, {35, "cppnocase"}, {90, "po"},
+    {34, "asm"}, {66, "blitzbasic"}, {67, "purebasic"}, {75, "freebasic"}, {79, "d"}, {15, "lua"}, {48, "yaml"}, {62, "bash"}, {18, "pascal"}, {38, "css"}, {21, "lisp"}, {20, "ada"}, {32, "matlab"}, {54, "octave"}, {8, "vb"}, {28, "vbscript"}, {56, "verilog"}, {25, "tcl"}, {64, "vhdl"}, {86, "r"}, {88, "powershell"}, {98, "markdown"}, {80, "cmake"}, {68, "haskell"}, {52, "forth"},
 };
+
+} // namespace
+
+// The catalogue's table of built-in modules, ended by a null entry.
+extern LexerModule *const builtinModules[];
+
+namespace {
+
+// Every module the catalogue registers: the generic properties hold for each.
+std::vector<std::pair<int, const char *>> Registered() {
+  std::vector<std::pair<int, const char *>> modules;
+  for (LexerModule *const *m = builtinModules; *m; m++)
+    modules.emplace_back((*m)->GetLanguage(), (*m)->languageName);
+  return modules;
+}
 
 // A text that exercises many lexers: code, comments, strings, markup.
 const char sampleText[] =
@@ -41,6 +58,23 @@ const char sampleText[] =
     "\"\"\"doc\n"
     "string\"\"\"\n"
     "@echo off\n"
+    "Function Area#(w, h) ; box\n"
+    "  Return w * $FF + %101 \"open\n"
+    "End Function\n"
+    "main: mov eax, [ebx+4] ; load\n"
+    "COMMENT ~ block\n"
+    "still ~ proc near\n"
+    "cat <<-END | wc\n"
+    "\tbody $x ${y}\n"
+    "\tEND\n"
+    "for i in 1 2; do echo \"$i\"; done\n"
+    "s = [==[ long\n"
+    "]] still ]==] --[[ c\n"
+    "]]\n"
+    "text: |\n"
+    "  block\n"
+    "/+ nested /+ twice\n"
+    "+/ +/ x\n"
     "rem done";
 
 void LexWhole(const LexerModule *module, TestDocument &doc) {
@@ -57,12 +91,16 @@ TEST(LexerCatalogue, FindsEveryBuiltinByNumberAndName) {
     EXPECT_STREQ(byId->languageName, name);
     EXPECT_EQ(Catalogue::Find(name), byId);
   }
+  for (const auto &[id, name] : Registered()) {
+    EXPECT_EQ(Catalogue::Find(id), Catalogue::Find(name)) << name;
+    EXPECT_NE(Catalogue::Find(name), nullptr) << name;
+  }
   EXPECT_EQ(Catalogue::Find("no-such-lexer"), nullptr);
   EXPECT_EQ(Catalogue::Find(0), nullptr);
 }
 
 TEST(LexerGeneric, RestylingFromAnyLineStartGivesTheWholeTextsStyles) {
-  for (const auto &[id, name] : builtins) {
+  for (const auto &[id, name] : Registered()) {
     // The null lexer leaves the styles as they are, scrambled or not.
     if (id == 1)
       continue;
@@ -100,7 +138,7 @@ TEST(LexerGeneric, RestylingFromAnyLineStartGivesTheWholeTextsStyles) {
 
 TEST(LexerGeneric, RandomBytesStayInsideTheDocumentAndFoldLevelsInRange) {
   std::mt19937 random(45);
-  for (const auto &[id, name] : builtins) {
+  for (const auto &[id, name] : Registered()) {
     SCOPED_TRACE(name);
     const LexerModule *module = Catalogue::Find(id);
     for (int round = 0; round < 40; round++) {
@@ -113,8 +151,9 @@ TEST(LexerGeneric, RandomBytesStayInsideTheDocumentAndFoldLevelsInRange) {
       TestDocument doc(text);
       LexWhole(module, doc);
       ASSERT_EQ(doc.faults, 0);
-      // The C++ folder lets unbalanced closing braces go below the base.
-      const bool boundedBelow = id != 3 && id != 35;
+      // These folders follow unbalanced closers below the base level.
+      static const std::vector<int> unbounded = {3, 35, 34, 66, 67, 75, 79, 15, 62, 38, 21, 56, 25, 64, 86, 88, 80};
+      const bool boundedBelow = std::find(unbounded.begin(), unbounded.end(), id) == unbounded.end();
       for (int line = 0; line < doc.Lines(); line++) {
         const int number = doc.levels[line] & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
         if (boundedBelow) {

@@ -1,0 +1,277 @@
+// Assembler source with ";" comments and a COMMENT directive block: a class
+// lexer with typed options, folding on directives, comments and explicit
+// markers.
+#include <cstring>
+#include <string>
+
+#include "CharacterSet.h"
+#include "ClassLexerOptions.h"
+#include "ILexer.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "StyleContext.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  ASM_DEFAULT = 0, ASM_COMMENT = 1, ASM_NUMBER = 2, ASM_STRING = 3, ASM_OPERATOR = 4, ASM_IDENTIFIER = 5,
+  ASM_CPUINSTRUCTION = 6, ASM_MATHINSTRUCTION = 7, ASM_REGISTER = 8, ASM_DIRECTIVE = 9, ASM_DIRECTIVEOPERAND = 10,
+  ASM_COMMENTBLOCK = 11, ASM_CHARACTER = 12, ASM_STRINGEOL = 13, ASM_EXTINSTRUCTION = 14,
+  ASM_COMMENTDIRECTIVE = 15
+};
+
+bool IsAsciiAlnum(int ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+}
+
+bool IsAWordChar(int ch) {
+  return IsAsciiAlnum(ch) || ch == '.' || ch == '_' || ch == '?';
+}
+
+bool IsAWordStart(int ch) {
+  return IsAsciiAlnum(ch) || ch == '_' || ch == '.' || ch == '%' || ch == '@' || ch == '$' || ch == '?';
+}
+
+bool IsAsmOperator(int ch) {
+  if (ch < 0 || ch >= 0x80 || IsAsciiAlnum(ch))
+    return false;
+  return std::strchr("*/-+()=^[]<&>,|~%:", ch) != nullptr && ch != 0;
+}
+
+bool IsStreamCommentStyle(int style) {
+  return style == ASM_COMMENTDIRECTIVE || style == ASM_COMMENTBLOCK;
+}
+
+class LexerAsm : public ILexer {
+public:
+  int Version() const override { return 0; }
+  void Release() override { delete this; }
+  const char *PropertyNames() override { return osAsm.PropertyNames(); }
+  int PropertyType(const char *name) override { return osAsm.PropertyType(name); }
+  const char *DescribeProperty(const char *name) override { return osAsm.DescribeProperty(name); }
+  int PropertySet(const char *key, const char *val) override {
+    return osAsm.PropertySet(&options, key, val) ? 0 : -1;
+  }
+  const char *DescribeWordListSets() override { return osAsm.DescribeWordListSets(); }
+  int WordListSet(int n, const char *wl) override {
+    if (n < 0 || n >= 8)
+      return -1;
+    return SetWordListIfChanged(lists[n], wl);
+  }
+  void Lex(unsigned int startPos, int length, int initStyle, IDocument *pAccess) override;
+  void Fold(unsigned int startPos, int length, int initStyle, IDocument *pAccess) override;
+  void *PrivateCall(int, void *) override { return nullptr; }
+
+  static ILexer *LexerFactoryAsm() { return new LexerAsm(); }
+
+private:
+  virtual ~LexerAsm() = default;
+
+  // CPU and FPU instructions, registers, directives, directive operands,
+  // extended instructions, fold-start and fold-end directives.
+  WordList lists[8];
+  OptionsAsm options;
+  OptionSetAsm osAsm;
+};
+
+void LexerAsm::Lex(unsigned int startPos, int length, int initStyle, IDocument *pAccess) {
+  const WordList &cpuInstruction = lists[0];
+  const WordList &mathInstruction = lists[1];
+  const WordList &registers = lists[2];
+  const WordList &directive = lists[3];
+  const WordList &directiveOperand = lists[4];
+  const WordList &extInstruction = lists[5];
+  const int delimiter = options.delimiter.empty() ? '~' : static_cast<unsigned char>(options.delimiter[0]);
+
+  if (initStyle == ASM_STRINGEOL)
+    initStyle = ASM_DEFAULT;
+  LexAccessor styler(pAccess);
+  StyleContext sc(startPos, length, initStyle & 31, styler);
+
+  for (; sc.More(); sc.Forward()) {
+    // A string or character literal continued from the previous line is a
+    // run of its own.
+    if (sc.atLineStart && (sc.state == ASM_STRING || sc.state == ASM_CHARACTER))
+      sc.SetState(sc.state);
+
+    // A backslash at the line end joins the next line to this one.
+    if (sc.ch == '\\' && (sc.chNext == '\n' || sc.chNext == '\r')) {
+      sc.Forward();
+      if (sc.ch == '\r' && sc.chNext == '\n')
+        sc.Forward();
+      continue;
+    }
+
+    switch (sc.state) {
+    case ASM_OPERATOR:
+      if (!IsAsmOperator(sc.ch))
+        sc.SetState(ASM_DEFAULT);
+      break;
+    case ASM_NUMBER:
+      if (!IsAWordChar(sc.ch))
+        sc.SetState(ASM_DEFAULT);
+      break;
+    case ASM_IDENTIFIER:
+      if (!IsAWordChar(sc.ch)) {
+        char s[100];
+        sc.GetCurrentLowered(s, sizeof(s));
+        bool isDirective = false;
+        if (cpuInstruction.InList(s)) {
+          sc.ChangeState(ASM_CPUINSTRUCTION);
+        } else if (mathInstruction.InList(s)) {
+          sc.ChangeState(ASM_MATHINSTRUCTION);
+        } else if (registers.InList(s)) {
+          sc.ChangeState(ASM_REGISTER);
+        } else if (directive.InList(s)) {
+          sc.ChangeState(ASM_DIRECTIVE);
+          isDirective = true;
+        } else if (directiveOperand.InList(s)) {
+          sc.ChangeState(ASM_DIRECTIVEOPERAND);
+        } else if (extInstruction.InList(s)) {
+          sc.ChangeState(ASM_EXTINSTRUCTION);
+        }
+        sc.SetState(ASM_DEFAULT);
+        if (isDirective && std::strcmp(s, "comment") == 0) {
+          while (IsASpaceOrTab(sc.ch) && !sc.atLineEnd && sc.More())
+            sc.ForwardSetState(ASM_DEFAULT);
+          if (sc.ch == delimiter && sc.More())
+            sc.SetState(ASM_COMMENTDIRECTIVE);
+        }
+      }
+      break;
+    case ASM_COMMENTDIRECTIVE:
+      if (sc.ch == delimiter) {
+        while (!sc.atLineEnd && sc.More())
+          sc.Forward();
+        sc.SetState(ASM_DEFAULT);
+      }
+      break;
+    case ASM_COMMENT:
+      if (sc.atLineEnd)
+        sc.SetState(ASM_DEFAULT);
+      break;
+    case ASM_STRING:
+    case ASM_CHARACTER: {
+      const int quote = sc.state == ASM_STRING ? '"' : '\'';
+      if (sc.ch == '\\') {
+        if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
+          sc.Forward();
+      } else if (sc.ch == quote) {
+        sc.ForwardSetState(ASM_DEFAULT);
+      } else if (sc.atLineEnd) {
+        sc.ChangeState(ASM_STRINGEOL);
+        sc.ForwardSetState(ASM_DEFAULT);
+      }
+      break;
+    }
+    }
+
+    if (sc.state == ASM_DEFAULT && sc.More()) {
+      if (sc.ch == ';') {
+        sc.SetState(ASM_COMMENT);
+      } else if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
+        sc.SetState(ASM_NUMBER);
+      } else if (IsAWordStart(sc.ch)) {
+        sc.SetState(ASM_IDENTIFIER);
+      } else if (sc.ch == '"') {
+        sc.SetState(ASM_STRING);
+      } else if (sc.ch == '\'') {
+        sc.SetState(ASM_CHARACTER);
+      } else if (IsAsmOperator(sc.ch)) {
+        sc.SetState(ASM_OPERATOR);
+      }
+    }
+  }
+  sc.Complete();
+}
+
+// Each line's level word keeps the level of the following line in its high
+// half, so folding can resume from any line start.
+void LexerAsm::Fold(unsigned int startPos, int length, int initStyle, IDocument *pAccess) {
+  if (!options.fold)
+    return;
+  LexAccessor styler(pAccess);
+  const unsigned int endPos = startPos + length;
+  int visibleChars = 0;
+  int lineCurrent = styler.LineFromPosition(startPos);
+  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
+  if (lineCurrent > 0)
+    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
+  int levelNext = levelCurrent;
+  char chNext = styler[startPos];
+  int styleNext = styler.StyleAt(startPos);
+  int style = initStyle;
+  char word[100];
+  int wordlen = 0;
+  const bool userDefinedFoldMarkers = !options.foldExplicitStart.empty() && !options.foldExplicitEnd.empty();
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(i + 1);
+    const int stylePrev = style;
+    style = styleNext;
+    styleNext = styler.StyleAt(i + 1);
+    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    if (options.foldCommentMultiline && IsStreamCommentStyle(style)) {
+      if (!IsStreamCommentStyle(stylePrev))
+        levelNext++;
+      else if (!IsStreamCommentStyle(styleNext) && !atEOL)
+        levelNext--;
+    }
+    if (options.foldCommentExplicit && (style == ASM_COMMENT || options.foldExplicitAnywhere)) {
+      if (userDefinedFoldMarkers) {
+        if (styler.Match(i, options.foldExplicitStart.c_str()))
+          levelNext++;
+        else if (styler.Match(i, options.foldExplicitEnd.c_str()))
+          levelNext--;
+      } else {
+        if (ch == ';') {
+          if (chNext == '{')
+            levelNext++;
+          else if (chNext == '}')
+            levelNext--;
+        }
+      }
+    }
+    if (options.foldSyntaxBased && style == ASM_DIRECTIVE) {
+      word[wordlen++] = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+      if (wordlen == 100) {
+        // Too long for a directive: matches nothing.
+        word[0] = '\0';
+        wordlen = 1;
+      }
+      if (styleNext != ASM_DIRECTIVE) {
+        word[wordlen] = '\0';
+        wordlen = 0;
+        if (lists[6].InList(word))
+          levelNext++;
+        else if (lists[7].InList(word))
+          levelNext--;
+      }
+    }
+    if (!IsASpace(ch))
+      visibleChars++;
+    if (atEOL || (i == endPos - 1)) {
+      int levelUse = levelCurrent;
+      int lev = levelUse | levelNext << 16;
+      if (visibleChars == 0 && options.foldCompact)
+        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+      if (levelUse < levelNext)
+        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      if (lev != styler.LevelAt(lineCurrent))
+        styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+      levelCurrent = levelNext;
+      if (atEOL && (i == static_cast<unsigned int>(styler.Length() - 1))) {
+        // The empty last line after a final line end.
+        styler.SetLevel(lineCurrent, (levelCurrent | levelCurrent << 16) | GTK_JARNEL_FOLD_LEVEL_WHITEFLAG);
+      }
+      visibleChars = 0;
+    }
+  }
+}
+
+} // namespace
+
+LexerModule lmAsm(34, LexerAsm::LexerFactoryAsm, "asm", asmWordListDesc);

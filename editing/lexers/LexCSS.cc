@@ -1,0 +1,456 @@
+// Cascading style sheets, and with a property the Sassy CSS dialect:
+// selectors, properties by level, values, at-rules, strings and comments;
+// folding on braces and comments.
+#include <cstring>
+#include <initializer_list>
+
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "StyleContext.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  CSS_DEFAULT = 0, CSS_TAG = 1, CSS_CLASS = 2, CSS_PSEUDOCLASS = 3, CSS_UNKNOWN_PSEUDOCLASS = 4, CSS_OPERATOR = 5,
+  CSS_IDENTIFIER = 6, CSS_UNKNOWN_IDENTIFIER = 7, CSS_VALUE = 8, CSS_COMMENT = 9, CSS_ID = 10, CSS_IMPORTANT = 11,
+  CSS_DIRECTIVE = 12, CSS_DOUBLESTRING = 13, CSS_SINGLESTRING = 14, CSS_IDENTIFIER2 = 15, CSS_ATTRIBUTE = 16,
+  CSS_IDENTIFIER3 = 17, CSS_PSEUDOELEMENT = 18, CSS_EXTENDED_IDENTIFIER = 19, CSS_EXTENDED_PSEUDOCLASS = 20,
+  CSS_EXTENDED_PSEUDOELEMENT = 21, CSS_MEDIA = 22, CSS_VARIABLE = 23
+};
+
+bool IsAWordChar(unsigned int ch) {
+  return ch >= 0x80 || (ch < 0x80 && (IsAlphaNumeric(static_cast<int>(ch)) || ch == '-' || ch == '_'));
+}
+
+bool IsCssOperator(int ch) {
+  if (ch < 0 || ch >= 0x80 || IsAlphaNumeric(ch))
+    return false;
+  return ch != 0 && std::strchr("{}:;,.#!@*>+=~|[]()", ch) != nullptr;
+}
+
+bool OneOf(int state, std::initializer_list<int> states) {
+  for (int s : states) {
+    if (s == state)
+      return true;
+  }
+  return false;
+}
+
+// States after which a selector part may follow.
+bool IsSelectorState(int state) {
+  return OneOf(state, {CSS_DEFAULT, CSS_TAG, CSS_CLASS, CSS_PSEUDOCLASS, CSS_UNKNOWN_PSEUDOCLASS, CSS_ID,
+                       CSS_EXTENDED_PSEUDOCLASS});
+}
+
+bool IsPseudoState(int state) {
+  return OneOf(state, {CSS_PSEUDOCLASS, CSS_UNKNOWN_PSEUDOCLASS, CSS_PSEUDOELEMENT, CSS_EXTENDED_PSEUDOCLASS,
+                       CSS_EXTENDED_PSEUDOELEMENT});
+}
+
+bool IsPropertyState(int state) {
+  return OneOf(state, {CSS_IDENTIFIER, CSS_UNKNOWN_IDENTIFIER, CSS_IDENTIFIER2, CSS_IDENTIFIER3,
+                       CSS_EXTENDED_IDENTIFIER});
+}
+
+void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
+                     Accessor &styler) {
+  const WordList &css1Props = *keywordlists[0];
+  const WordList &pseudoClasses = *keywordlists[1];
+  const WordList &css2Props = *keywordlists[2];
+  const WordList &css3Props = *keywordlists[3];
+  const WordList &pseudoElements = *keywordlists[4];
+  const WordList &exProps = *keywordlists[5];
+  const WordList &exPseudoClasses = *keywordlists[6];
+  const WordList &exPseudoElements = *keywordlists[7];
+
+  StyleContext sc(startPos, length, initStyle, styler);
+  const unsigned int endPos = startPos + length;
+
+  int lastState = -1;     // before the operator
+  int lastStateC = -1;    // before the comment
+  int lastStateS = -1;    // before the string
+  int lastStateVar = -1;  // before the variable
+  int lastStateVal = -1;  // before the value
+  int op = ' ';           // the last operator
+  int opPrev = ' ';       // the character before it
+  bool insideParentheses = false;
+  enum { eCommentBlock, eCommentLine } commentMode = eCommentBlock;
+
+  const bool isScssDocument = styler.GetPropertyInt("lexer.css.scss.language") != 0;
+  int nestingLevel = 0;
+  if (isScssDocument) {
+    for (unsigned int i = 0; i < startPos; i++) {
+      const char ch = styler[i];
+      if (ch == '{')
+        nestingLevel++;
+      else if (ch == '}')
+        nestingLevel--;
+    }
+  }
+
+  for (; sc.More(); sc.Forward()) {
+    if (sc.state == CSS_COMMENT && ((commentMode == eCommentBlock && sc.Match('*', '/')) ||
+                                    (commentMode == eCommentLine && sc.atLineEnd))) {
+      if (lastStateC == -1) {
+        // The run started inside the comment: what came before it?
+        unsigned int i = startPos;
+        for (; i > 0; i--) {
+          lastStateC = styler.StyleAt(i - 1);
+          if (lastStateC != CSS_COMMENT) {
+            if (lastStateC == CSS_OPERATOR) {
+              op = static_cast<unsigned char>(styler.SafeGetCharAt(i - 1));
+              opPrev = static_cast<unsigned char>(styler.SafeGetCharAt(i - 2));
+              lastState = CSS_DEFAULT;
+              while (--i) {
+                const int style = styler.StyleAt(i - 1);
+                if (style != CSS_OPERATOR && style != CSS_COMMENT) {
+                  lastState = style;
+                  break;
+                }
+              }
+            }
+            break;
+          }
+        }
+        if (i == 0) {
+          lastStateC = CSS_DEFAULT;
+          if (lastState == -1)
+            lastState = CSS_DEFAULT;
+        }
+      }
+      if (commentMode == eCommentBlock) {
+        sc.Forward();
+        sc.ForwardSetState(lastStateC);
+      } else {
+        // The line end takes the restored state and is done with.
+        sc.SetState(lastStateC);
+        continue;
+      }
+      if (!sc.More())
+        break;
+    }
+
+    if (sc.state == CSS_COMMENT)
+      continue;
+
+    if (sc.state == CSS_DOUBLESTRING || sc.state == CSS_SINGLESTRING) {
+      if (sc.ch != (sc.state == CSS_DOUBLESTRING ? '"' : '\''))
+        continue;
+      unsigned int i = sc.currentPos;
+      while (i && styler[i - 1] == '\\')
+        i--;
+      if ((sc.currentPos - i) % 2 == 1)
+        continue; // an escaped quote
+      if (lastStateS == -1) {
+        // The run started inside the string: take the style before it.
+        lastStateS = CSS_DEFAULT;
+        for (unsigned int j = startPos; j > 0; j--) {
+          const int style = styler.StyleAt(j - 1);
+          if (style != CSS_DOUBLESTRING && style != CSS_SINGLESTRING) {
+            lastStateS = style;
+            break;
+          }
+        }
+      }
+      sc.ForwardSetState(lastStateS);
+      if (!sc.More())
+        break;
+    }
+
+    if (sc.state == CSS_OPERATOR) {
+      if (op == ' ') {
+        // The run started just after an operator.
+        unsigned int i = startPos;
+        op = static_cast<unsigned char>(styler.SafeGetCharAt(i - 1));
+        opPrev = static_cast<unsigned char>(styler.SafeGetCharAt(i - 2));
+        lastState = CSS_DEFAULT;
+        while (--i) {
+          const int style = styler.StyleAt(i - 1);
+          if (style != CSS_OPERATOR && style != CSS_COMMENT) {
+            lastState = style;
+            break;
+          }
+        }
+      }
+      switch (op) {
+      case '@':
+        if (lastState == CSS_DEFAULT || isScssDocument)
+          sc.SetState(CSS_DIRECTIVE);
+        break;
+      case '>':
+      case '+':
+        if (OneOf(lastState, {CSS_TAG, CSS_CLASS, CSS_ID, CSS_PSEUDOCLASS, CSS_EXTENDED_PSEUDOCLASS,
+                              CSS_UNKNOWN_PSEUDOCLASS}))
+          sc.SetState(CSS_DEFAULT);
+        break;
+      case '[':
+        if (IsSelectorState(lastState))
+          sc.SetState(CSS_ATTRIBUTE);
+        break;
+      case ']':
+        if (lastState == CSS_ATTRIBUTE)
+          sc.SetState(CSS_TAG);
+        break;
+      case '{':
+        if (lastState == CSS_TAG || lastState == CSS_DIRECTIVE)
+          sc.SetState(CSS_IDENTIFIER);
+        else if (lastState == CSS_MEDIA)
+          sc.SetState(CSS_DEFAULT);
+        break;
+      case '}':
+        if (OneOf(lastState, {CSS_DEFAULT, CSS_VALUE, CSS_IMPORTANT, CSS_IDENTIFIER, CSS_IDENTIFIER2,
+                              CSS_IDENTIFIER3}))
+          sc.SetState(isScssDocument && nestingLevel > 0 ? CSS_IDENTIFIER : CSS_DEFAULT);
+        break;
+      case '(':
+        if (lastState == CSS_PSEUDOCLASS)
+          sc.SetState(CSS_TAG);
+        else if (lastState == CSS_EXTENDED_PSEUDOCLASS)
+          sc.SetState(CSS_EXTENDED_PSEUDOCLASS);
+        break;
+      case ')':
+        if (IsSelectorState(lastState) || lastState == CSS_PSEUDOELEMENT ||
+            lastState == CSS_EXTENDED_PSEUDOELEMENT)
+          sc.SetState(CSS_TAG);
+        break;
+      case ':':
+        if (IsSelectorState(lastState) || lastState == CSS_PSEUDOELEMENT ||
+            lastState == CSS_EXTENDED_PSEUDOELEMENT) {
+          sc.SetState(CSS_PSEUDOCLASS);
+        } else if (IsPropertyState(lastState) || lastState == CSS_VARIABLE) {
+          sc.SetState(CSS_VALUE);
+          lastStateVal = lastState;
+        }
+        break;
+      case '.':
+        if (IsSelectorState(lastState))
+          sc.SetState(CSS_CLASS);
+        break;
+      case '#':
+        if (IsSelectorState(lastState))
+          sc.SetState(CSS_ID);
+        break;
+      case ',':
+      case '|':
+      case '~':
+        if (lastState == CSS_TAG)
+          sc.SetState(CSS_DEFAULT);
+        break;
+      case ';':
+        if (lastState == CSS_DIRECTIVE) {
+          sc.SetState(isScssDocument && nestingLevel > 0 ? CSS_IDENTIFIER : CSS_DEFAULT);
+        } else if (lastState == CSS_VALUE || lastState == CSS_IMPORTANT) {
+          // A ";" inside a value's parentheses does not end it.
+          if (insideParentheses)
+            sc.SetState(lastState);
+          else
+            sc.SetState(lastStateVal == CSS_VARIABLE ? CSS_DEFAULT : CSS_IDENTIFIER);
+        } else if (lastState == CSS_VARIABLE) {
+          if (lastStateVar == CSS_VALUE)
+            sc.SetState(insideParentheses ? CSS_VALUE : CSS_IDENTIFIER);
+          else
+            sc.SetState(CSS_DEFAULT);
+        }
+        break;
+      case '!':
+        if (lastState == CSS_VALUE)
+          sc.SetState(CSS_IMPORTANT);
+        break;
+      }
+    }
+
+    if (sc.ch == '*' && sc.state == CSS_DEFAULT) {
+      sc.SetState(CSS_TAG);
+      continue;
+    }
+
+    if (sc.ch == '(')
+      insideParentheses = true;
+    else if (sc.ch == ')')
+      insideParentheses = false;
+
+    if (isScssDocument) {
+      if (sc.ch == '$' && (sc.state == CSS_DEFAULT || sc.state == CSS_VALUE)) {
+        lastStateVar = sc.state;
+        sc.SetState(CSS_VARIABLE);
+        continue;
+      }
+      if (sc.state == CSS_VARIABLE) {
+        if (IsAWordChar(static_cast<unsigned int>(sc.ch)))
+          continue;
+        // A variable in a value returns to the value; elsewhere the
+        // operator that follows decides.
+        if (lastStateVar == CSS_VALUE)
+          sc.SetState(CSS_VALUE);
+      }
+      if (sc.ch == '&' && (sc.state == CSS_DEFAULT || sc.state == CSS_IDENTIFIER)) {
+        sc.SetState(CSS_TAG);
+        continue;
+      }
+      // A selector nested in a rule: a "{" before the next ";" or "}".
+      if (sc.state == CSS_IDENTIFIER && (IsAWordChar(static_cast<unsigned int>(sc.ch)) || sc.ch == ':' ||
+                                         sc.ch == '.' || sc.ch == '#')) {
+        for (unsigned int i = sc.currentPos; i < endPos; i++) {
+          const char ch = styler.SafeGetCharAt(static_cast<int>(i));
+          if (ch == ';' || ch == '}')
+            break;
+          if (ch == '{' && sc.state != CSS_DEFAULT)
+            sc.SetState(CSS_DEFAULT);
+        }
+      }
+    }
+
+    if (IsAWordChar(static_cast<unsigned int>(sc.ch))) {
+      if (sc.state == CSS_DEFAULT)
+        sc.SetState(CSS_TAG);
+      continue;
+    }
+
+    if (IsAWordChar(static_cast<unsigned int>(sc.chPrev)) &&
+        (IsPseudoState(sc.state) || IsPropertyState(sc.state) || sc.state == CSS_IMPORTANT ||
+         sc.state == CSS_DIRECTIVE)) {
+      char s[100];
+      sc.GetCurrentLowered(s, sizeof(s));
+      char *s2 = s;
+      while (*s2 && !IsAWordChar(static_cast<unsigned char>(*s2)))
+        s2++;
+      if (IsPropertyState(sc.state)) {
+        if (css1Props.InList(s2))
+          sc.ChangeState(CSS_IDENTIFIER);
+        else if (css2Props.InList(s2))
+          sc.ChangeState(CSS_IDENTIFIER2);
+        else if (css3Props.InList(s2))
+          sc.ChangeState(CSS_IDENTIFIER3);
+        else if (exProps.InList(s2))
+          sc.ChangeState(CSS_EXTENDED_IDENTIFIER);
+        else
+          sc.ChangeState(CSS_UNKNOWN_IDENTIFIER);
+      } else if (IsPseudoState(sc.state)) {
+        if (op == ':' && opPrev != ':' && pseudoClasses.InList(s2))
+          sc.ChangeState(CSS_PSEUDOCLASS);
+        else if (opPrev == ':' && pseudoElements.InList(s2))
+          sc.ChangeState(CSS_PSEUDOELEMENT);
+        else if ((op == ':' || (op == '(' && lastState == CSS_EXTENDED_PSEUDOCLASS)) && opPrev != ':' &&
+                 exPseudoClasses.InList(s2))
+          sc.ChangeState(CSS_EXTENDED_PSEUDOCLASS);
+        else if (opPrev == ':' && exPseudoElements.InList(s2))
+          sc.ChangeState(CSS_EXTENDED_PSEUDOELEMENT);
+        else
+          sc.ChangeState(CSS_UNKNOWN_PSEUDOCLASS);
+      } else if (sc.state == CSS_IMPORTANT) {
+        if (std::strcmp(s2, "important") != 0)
+          sc.ChangeState(CSS_VALUE);
+      } else if (sc.state == CSS_DIRECTIVE) {
+        if (op == '@' && std::strcmp(s2, "media") == 0)
+          sc.ChangeState(CSS_MEDIA);
+      }
+    }
+
+    if (sc.ch != '.' && sc.ch != ':' && sc.ch != '#' &&
+        (sc.state == CSS_CLASS || sc.state == CSS_ID ||
+         (IsPseudoState(sc.state) && sc.ch != '(' && sc.ch != ')')))
+      sc.SetState(CSS_TAG);
+
+    if (sc.Match('/', '*')) {
+      lastStateC = sc.state;
+      commentMode = eCommentBlock;
+      sc.SetState(CSS_COMMENT);
+      sc.Forward();
+    } else if (isScssDocument && !insideParentheses && sc.Match('/', '/')) {
+      lastStateC = sc.state;
+      commentMode = eCommentLine;
+      sc.SetState(CSS_COMMENT);
+      sc.Forward();
+    } else if ((sc.state == CSS_VALUE || sc.state == CSS_ATTRIBUTE) && (sc.ch == '"' || sc.ch == '\'')) {
+      lastStateS = sc.state;
+      sc.SetState(sc.ch == '"' ? CSS_DOUBLESTRING : CSS_SINGLESTRING);
+    } else if (IsCssOperator(sc.ch) && (sc.state != CSS_ATTRIBUTE || sc.ch == ']') &&
+               (sc.state != CSS_VALUE || sc.ch == ';' || sc.ch == '}' || sc.ch == '!') &&
+               ((sc.state != CSS_DIRECTIVE && sc.state != CSS_MEDIA) || sc.ch == ';' || sc.ch == '{')) {
+      if (sc.state != CSS_OPERATOR)
+        lastState = sc.state;
+      sc.SetState(CSS_OPERATOR);
+      op = sc.ch;
+      opPrev = sc.chPrev;
+      // The nesting moves once for each brace.
+      if (sc.ch == '{')
+        nestingLevel++;
+      else if (sc.ch == '}' && nestingLevel > 0)
+        nestingLevel--;
+    }
+  }
+
+  sc.Complete();
+}
+
+// A line's level is the level at its start.
+void FoldCSSDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
+  const bool foldComment = styler.GetPropertyInt("fold.comment") != 0;
+  const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
+  const unsigned int endPos = startPos + length;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  // The start line's own level may be stale: the line before holds what it
+  // starts with, and scanning that line again gives this one's.
+  if (lineCurrent > 0) {
+    lineCurrent--;
+    startPos = styler.LineStart(lineCurrent);
+  }
+  int visibleChars = 0;
+  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  int levelCurrent = levelPrev;
+  char chNext = styler[startPos];
+  bool inComment = startPos > 0 && styler.StyleAt(startPos - 1) == CSS_COMMENT;
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(i + 1);
+    const int style = styler.StyleAt(i);
+    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    if (foldComment) {
+      if (!inComment && style == CSS_COMMENT)
+        levelCurrent++;
+      else if (inComment && style != CSS_COMMENT)
+        levelCurrent--;
+      inComment = style == CSS_COMMENT;
+    }
+    if (style == CSS_OPERATOR) {
+      if (ch == '{')
+        levelCurrent++;
+      else if (ch == '}')
+        levelCurrent--;
+    }
+    if (atEOL) {
+      int lev = levelPrev;
+      if (visibleChars == 0 && foldCompact)
+        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+      if ((levelCurrent > levelPrev) && (visibleChars > 0))
+        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      if (lev != styler.LevelAt(lineCurrent))
+        styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+      levelPrev = levelCurrent;
+      visibleChars = 0;
+    }
+    if (!isspacechar(ch))
+      visibleChars++;
+  }
+  // The line after the last line end starts at the level reached.
+  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+}
+
+const char *const cssWordListDesc[] = {"CSS1 Properties",
+                                       "Pseudo-classes",
+                                       "CSS2 Properties",
+                                       "CSS3 Properties",
+                                       "Pseudo-elements",
+                                       "Browser-Specific CSS Properties",
+                                       "Browser-Specific Pseudo-classes",
+                                       "Browser-Specific Pseudo-elements",
+                                       nullptr};
+
+} // namespace
+
+LexerModule lmCss(38, ColouriseCssDoc, "css", FoldCSSDoc, cssWordListDesc);

@@ -1,0 +1,363 @@
+// D source: nestable "/+ +/" comments, documentation comments and keywords,
+// four kinds of string, and folding on braces, comments and explicit
+// markers.  A class lexer with typed options.
+#include <cstring>
+#include <string>
+
+#include "CharacterSet.h"
+#include "ClassLexerOptions.h"
+#include "ILexer.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "StyleContext.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  D_DEFAULT = 0, D_COMMENT = 1, D_COMMENTLINE = 2, D_COMMENTDOC = 3, D_COMMENTNESTED = 4, D_NUMBER = 5,
+  D_WORD = 6, D_WORD2 = 7, D_TYPEDEF = 9, D_STRING = 10, D_STRINGEOL = 11, D_CHARACTER = 12,
+  D_OPERATOR = 13, D_IDENTIFIER = 14, D_COMMENTLINEDOC = 15, D_COMMENTDOCKEYWORD = 16,
+  D_COMMENTDOCKEYWORDERROR = 17, D_STRINGB = 18, D_STRINGR = 19, D_WORD5 = 20, D_WORD6 = 21, D_WORD7 = 22
+};
+
+bool IsWordStart(int ch) {
+  return ch >= 0x80 || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_';
+}
+
+bool IsWord(int ch) {
+  return IsWordStart(ch) || (ch >= '0' && ch <= '9');
+}
+
+bool IsAsciiWord(int ch) {
+  return ch < 0x80 && IsWord(ch);
+}
+
+bool IsDoxygen(int ch) {
+  return (ch >= 'a' && ch <= 'z') || ch == '$' || ch == '@' || ch == '\\' || ch == '&' || ch == '#' ||
+         ch == '<' || ch == '>' || ch == '{' || ch == '}' || ch == '[' || ch == ']';
+}
+
+bool IsStringSuffix(int ch) {
+  return ch == 'c' || ch == 'w' || ch == 'd';
+}
+
+bool IsStreamCommentStyle(int style) {
+  return style == D_COMMENT || style == D_COMMENTDOC || style == D_COMMENTDOCKEYWORD ||
+         style == D_COMMENTDOCKEYWORDERROR;
+}
+
+class LexerD : public ILexer {
+public:
+  explicit LexerD(bool caseSensitive_) : caseSensitive(caseSensitive_) {}
+
+  int Version() const override { return 0; }
+  void Release() override { delete this; }
+  const char *PropertyNames() override { return osD.PropertyNames(); }
+  int PropertyType(const char *name) override { return osD.PropertyType(name); }
+  const char *DescribeProperty(const char *name) override { return osD.DescribeProperty(name); }
+  int PropertySet(const char *key, const char *val) override { return osD.PropertySet(&options, key, val) ? 0 : -1; }
+  const char *DescribeWordListSets() override { return osD.DescribeWordListSets(); }
+  int WordListSet(int n, const char *wl) override {
+    if (n < 0 || n >= 7)
+      return -1;
+    return SetWordListIfChanged(keywords[n], wl);
+  }
+  void Lex(unsigned int startPos, int length, int initStyle, IDocument *pAccess) override;
+  void Fold(unsigned int startPos, int length, int initStyle, IDocument *pAccess) override;
+  void *PrivateCall(int, void *) override { return nullptr; }
+
+  static ILexer *LexerFactoryD() { return new LexerD(true); }
+
+private:
+  virtual ~LexerD() = default;
+
+  bool caseSensitive;
+  // Primary and secondary keywords, documentation keywords, type names and
+  // keyword lists 5 to 7.
+  WordList keywords[7];
+  OptionsD options;
+  OptionSetD osD;
+};
+
+void LexerD::Lex(unsigned int startPos, int length, int initStyle, IDocument *pAccess) {
+  LexAccessor styler(pAccess);
+  int styleBeforeDCKeyword = D_DEFAULT;
+  StyleContext sc(startPos, length, initStyle, styler);
+
+  int curLine = styler.LineFromPosition(static_cast<int>(startPos));
+  int curNcLevel = curLine > 0 ? styler.GetLineState(curLine - 1) : 0;
+  bool numFloat = false; // a "." was seen in the number
+  bool numHex = false;   // the number started with "0x"
+
+  for (; sc.More(); sc.Forward()) {
+    if (sc.atLineStart) {
+      curLine = styler.LineFromPosition(static_cast<int>(sc.currentPos));
+      styler.SetLineState(curLine, curNcLevel);
+    }
+
+    switch (sc.state) {
+    case D_OPERATOR:
+      sc.SetState(D_DEFAULT);
+      break;
+    case D_NUMBER:
+      if (IsAsciiWord(sc.ch) || sc.ch == '_') {
+        // continues
+      } else if (sc.ch == '.' && sc.chNext != '.' && !numFloat) {
+        numFloat = true;
+      } else if ((sc.ch == '+' || sc.ch == '-') &&
+                 ((!numHex && (sc.chPrev == 'e' || sc.chPrev == 'E')) || sc.chPrev == 'p' || sc.chPrev == 'P')) {
+        // the sign of an exponent
+      } else {
+        sc.SetState(D_DEFAULT);
+      }
+      break;
+    case D_IDENTIFIER:
+      if (!IsWord(sc.ch)) {
+        char s[1000];
+        if (caseSensitive)
+          sc.GetCurrent(s, sizeof(s));
+        else
+          sc.GetCurrentLowered(s, sizeof(s));
+        if (keywords[0].InList(s))
+          sc.ChangeState(D_WORD);
+        else if (keywords[1].InList(s))
+          sc.ChangeState(D_WORD2);
+        else if (keywords[3].InList(s))
+          sc.ChangeState(D_TYPEDEF);
+        else if (keywords[4].InList(s))
+          sc.ChangeState(D_WORD5);
+        else if (keywords[5].InList(s))
+          sc.ChangeState(D_WORD6);
+        else if (keywords[6].InList(s))
+          sc.ChangeState(D_WORD7);
+        sc.SetState(D_DEFAULT);
+      }
+      break;
+    case D_COMMENT:
+      if (sc.Match('*', '/')) {
+        sc.Forward();
+        sc.ForwardSetState(D_DEFAULT);
+      }
+      break;
+    case D_COMMENTDOC:
+      if (sc.Match('*', '/')) {
+        sc.Forward();
+        sc.ForwardSetState(D_DEFAULT);
+      } else if ((sc.ch == '@' || sc.ch == '\\') && (IsASpace(sc.chPrev) || sc.chPrev == '*') &&
+                 !IsASpace(sc.chNext)) {
+        styleBeforeDCKeyword = D_COMMENTDOC;
+        sc.SetState(D_COMMENTDOCKEYWORD);
+      }
+      break;
+    case D_COMMENTLINE:
+    case D_STRINGEOL:
+      if (sc.atLineStart)
+        sc.SetState(D_DEFAULT);
+      break;
+    case D_COMMENTLINEDOC:
+      if (sc.atLineStart) {
+        sc.SetState(D_DEFAULT);
+      } else if ((sc.ch == '@' || sc.ch == '\\') &&
+                 (IsASpace(sc.chPrev) || sc.chPrev == '!' || sc.chPrev == '/') && !IsASpace(sc.chNext)) {
+        styleBeforeDCKeyword = D_COMMENTLINEDOC;
+        sc.SetState(D_COMMENTDOCKEYWORD);
+      }
+      break;
+    case D_COMMENTDOCKEYWORD:
+      if (styleBeforeDCKeyword == D_COMMENTDOC && sc.Match('*', '/')) {
+        sc.ChangeState(D_COMMENTDOCKEYWORDERROR);
+        sc.Forward();
+        sc.ForwardSetState(D_DEFAULT);
+      } else if (!IsDoxygen(sc.ch)) {
+        char s[100];
+        if (caseSensitive)
+          sc.GetCurrent(s, sizeof(s));
+        else
+          sc.GetCurrentLowered(s, sizeof(s));
+        if (!IsASpace(sc.ch) || !keywords[2].InList(s + 1))
+          sc.ChangeState(D_COMMENTDOCKEYWORDERROR);
+        sc.SetState(styleBeforeDCKeyword);
+      }
+      break;
+    case D_COMMENTNESTED:
+      if (sc.Match('+', '/')) {
+        if (curNcLevel > 0)
+          curNcLevel -= 1;
+        curLine = styler.LineFromPosition(static_cast<int>(sc.currentPos));
+        styler.SetLineState(curLine, curNcLevel);
+        sc.Forward();
+        if (curNcLevel == 0)
+          sc.ForwardSetState(D_DEFAULT);
+      } else if (sc.Match('/', '+')) {
+        curNcLevel += 1;
+        curLine = styler.LineFromPosition(static_cast<int>(sc.currentPos));
+        styler.SetLineState(curLine, curNcLevel);
+        sc.Forward();
+      }
+      break;
+    case D_STRING:
+      if (sc.ch == '\\') {
+        if (sc.chNext == '"' || sc.chNext == '\\')
+          sc.Forward();
+      } else if (sc.ch == '"') {
+        if (IsStringSuffix(sc.chNext))
+          sc.Forward();
+        sc.ForwardSetState(D_DEFAULT);
+      }
+      break;
+    case D_CHARACTER:
+      if (sc.atLineEnd) {
+        sc.ChangeState(D_STRINGEOL);
+      } else if (sc.ch == '\\') {
+        if (sc.chNext == '\'' || sc.chNext == '\\')
+          sc.Forward();
+      } else if (sc.ch == '\'') {
+        sc.ForwardSetState(D_DEFAULT);
+      }
+      break;
+    case D_STRINGB:
+    case D_STRINGR: {
+      const int closer = sc.state == D_STRINGB ? '`' : '"';
+      if (sc.ch == closer) {
+        if (IsStringSuffix(sc.chNext))
+          sc.Forward();
+        sc.ForwardSetState(D_DEFAULT);
+      }
+      break;
+    }
+    }
+
+    if (sc.state == D_DEFAULT) {
+      if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
+        sc.SetState(D_NUMBER);
+        numFloat = sc.ch == '.';
+        numHex = sc.ch == '0' && (sc.chNext == 'x' || sc.chNext == 'X');
+      } else if ((sc.ch == 'r' || sc.ch == 'x' || sc.ch == 'q') && sc.chNext == '"') {
+        // A raw, hexadecimal or delimited string: the prefix is part of it.
+        sc.SetState(D_STRINGR);
+        sc.Forward();
+      } else if (IsWordStart(sc.ch) || sc.ch == '$') {
+        sc.SetState(D_IDENTIFIER);
+      } else if (sc.Match('/', '+')) {
+        curNcLevel += 1;
+        curLine = styler.LineFromPosition(static_cast<int>(sc.currentPos));
+        styler.SetLineState(curLine, curNcLevel);
+        sc.SetState(D_COMMENTNESTED);
+        sc.Forward();
+      } else if (sc.Match('/', '*')) {
+        if (sc.Match("/**") || sc.Match("/*!"))
+          sc.SetState(D_COMMENTDOC);
+        else
+          sc.SetState(D_COMMENT);
+        sc.Forward(); // the "*" must not close the comment
+      } else if (sc.Match('/', '/')) {
+        if ((sc.Match("///") && !sc.Match("////")) || sc.Match("//!"))
+          sc.SetState(D_COMMENTLINEDOC);
+        else
+          sc.SetState(D_COMMENTLINE);
+      } else if (sc.ch == '"') {
+        sc.SetState(D_STRING);
+      } else if (sc.ch == '\'') {
+        sc.SetState(D_CHARACTER);
+      } else if (sc.ch == '`') {
+        sc.SetState(D_STRINGB);
+      } else if (isoperator(sc.ch)) {
+        sc.SetState(D_OPERATOR);
+        if (sc.Match('.', '.'))
+          sc.Forward(); // ".." is one operator
+      }
+    }
+  }
+  sc.Complete();
+}
+
+// Each line's level word keeps the level of the following line in its high
+// half, so folding can resume from any line start.
+void LexerD::Fold(unsigned int startPos, int length, int initStyle, IDocument *pAccess) {
+  if (!options.fold)
+    return;
+  LexAccessor styler(pAccess);
+  const unsigned int endPos = startPos + length;
+  int visibleChars = 0;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
+  if (lineCurrent > 0)
+    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
+  int levelMinCurrent = levelCurrent;
+  int levelNext = levelCurrent;
+  char chNext = styler[startPos];
+  int styleNext = styler.StyleAt(startPos);
+  int style = initStyle;
+  const bool foldAtElse = options.foldAtElseInt >= 0 ? options.foldAtElseInt != 0 : options.foldAtElse;
+  const bool userDefinedFoldMarkers = !options.foldExplicitStart.empty() && !options.foldExplicitEnd.empty();
+  const bool foldStreamComments = options.foldComment && options.foldCommentMultiline;
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(i + 1);
+    const int stylePrev = style;
+    style = styleNext;
+    styleNext = styler.StyleAt(i + 1);
+    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    if (foldStreamComments && IsStreamCommentStyle(style)) {
+      if (!IsStreamCommentStyle(stylePrev))
+        levelNext++;
+      else if (!IsStreamCommentStyle(styleNext) && !atEOL)
+        levelNext--;
+    }
+    if (options.foldComment && options.foldCommentExplicit &&
+        (style == D_COMMENTLINE || options.foldExplicitAnywhere)) {
+      if (userDefinedFoldMarkers) {
+        if (styler.Match(i, options.foldExplicitStart.c_str()))
+          levelNext++;
+        else if (styler.Match(i, options.foldExplicitEnd.c_str()))
+          levelNext--;
+      } else if (ch == '/' && chNext == '/') {
+        const char chNext2 = styler.SafeGetCharAt(i + 2);
+        if (chNext2 == '{')
+          levelNext++;
+        else if (chNext2 == '}')
+          levelNext--;
+      }
+    }
+    if (options.foldSyntaxBased && style == D_OPERATOR) {
+      if (ch == '{') {
+        // A "} else {" line folds at the lower level before its "{".
+        if (levelMinCurrent > levelNext)
+          levelMinCurrent = levelNext;
+        levelNext++;
+      } else if (ch == '}') {
+        levelNext--;
+      }
+    }
+    if (!IsASpace(ch))
+      visibleChars++;
+    if (atEOL || (i == endPos - 1)) {
+      if (foldStreamComments) {
+        // Nested comments opened or closed on this line.
+        const int nc = styler.GetLineState(lineCurrent);
+        const int ncp = lineCurrent > 0 ? styler.GetLineState(lineCurrent - 1) : 0;
+        levelNext += nc - ncp;
+      }
+      int levelUse = levelCurrent;
+      if (options.foldSyntaxBased && foldAtElse)
+        levelUse = levelMinCurrent;
+      int lev = levelUse | levelNext << 16;
+      if (visibleChars == 0 && options.foldCompact)
+        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+      if (levelUse < levelNext)
+        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      if (lev != styler.LevelAt(lineCurrent))
+        styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+      levelCurrent = levelNext;
+      levelMinCurrent = levelCurrent;
+      visibleChars = 0;
+    }
+  }
+}
+
+} // namespace
+
+LexerModule lmD(79, LexerD::LexerFactoryD, "d", dWordListDesc);

@@ -1,0 +1,266 @@
+// Lisp source: comments, block comments, strings, symbols and keywords,
+// numbers, brackets and quotes, and the "#" reader-macro forms; folding on
+// brackets.
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  LISP_DEFAULT = 0, LISP_COMMENT = 1, LISP_NUMBER = 2, LISP_KEYWORD = 3, LISP_KEYWORD_KW = 4, LISP_SYMBOL = 5,
+  LISP_STRING = 6, LISP_IDENTIFIER = 9, LISP_OPERATOR = 10, LISP_SPECIAL = 11, LISP_MULTI_COMMENT = 12,
+  LISP_CHARACTER = 29, LISP_MACRO = 30, LISP_MACRO_DISPATCH = 31
+};
+
+bool IsLispOperator(int ch) {
+  if (ch < 0x80 && IsAlphaNumeric(ch))
+    return false;
+  return ch == '\'' || ch == '`' || ch == '(' || ch == ')' || ch == '[' || ch == ']' || ch == '{' || ch == '}';
+}
+
+bool IsLispWordStart(int ch) {
+  return ch >= 0 && ch < 0x80 && ch != ';' && !isspacechar(ch) && !IsLispOperator(ch) && ch != '"';
+}
+
+void ClassifyWordLisp(unsigned int start, unsigned int end, const WordList &keywords, const WordList &keywords_kw,
+                      Accessor &styler) {
+  bool digitFlag = true;
+  char s[100];
+  unsigned int i = 0;
+  for (; i < end - start + 1 && i < 99; i++) {
+    s[i] = styler[start + i];
+    if (!IsADigit(static_cast<unsigned char>(s[i])) && s[i] != '.')
+      digitFlag = false;
+  }
+  s[i] = '\0';
+  int chAttr = LISP_IDENTIFIER;
+  if (digitFlag)
+    chAttr = LISP_NUMBER;
+  else if (keywords.InList(s))
+    chAttr = LISP_KEYWORD;
+  else if (keywords_kw.InList(s))
+    chAttr = LISP_KEYWORD_KW;
+  else if (i > 0 && ((s[0] == '*' && s[i - 1] == '*') || (s[0] == '+' && s[i - 1] == '+')))
+    chAttr = LISP_SPECIAL;
+  styler.ColourTo(end, chAttr);
+}
+
+void ColouriseLispDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
+                      Accessor &styler) {
+  const WordList &keywords = *keywordlists[0];
+  const WordList &keywords_kw = *keywordlists[1];
+
+  styler.StartAt(startPos);
+  int state = initStyle;
+  int radix = -1;
+  char chNext = styler[startPos];
+  const unsigned int lengthDoc = startPos + length;
+  styler.StartSegment(startPos);
+
+  // The quote or bracket at i: an operator; a quote before a name makes the
+  // name a symbol.
+  auto operatorAt = [&](unsigned int i, char ch) {
+    styler.ColourTo(i - 1, state);
+    styler.ColourTo(i, LISP_OPERATOR);
+    if (ch == '\'' && IsLispWordStart(static_cast<unsigned char>(chNext)))
+      state = LISP_SYMBOL;
+  };
+
+  for (unsigned int i = startPos; i < lengthDoc; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(i + 1);
+    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    const int uch = static_cast<unsigned char>(ch);
+
+    if (styler.IsLeadByte(ch)) {
+      chNext = styler.SafeGetCharAt(i + 2);
+      i += 1;
+      continue;
+    }
+
+    if (state == LISP_DEFAULT) {
+      if (ch == '#') {
+        styler.ColourTo(i - 1, state);
+        radix = -1;
+        state = LISP_MACRO_DISPATCH;
+      } else if (ch == ':' && IsLispWordStart(static_cast<unsigned char>(chNext))) {
+        styler.ColourTo(i - 1, state);
+        state = LISP_SYMBOL;
+      } else if (IsLispWordStart(uch)) {
+        styler.ColourTo(i - 1, state);
+        state = LISP_IDENTIFIER;
+      } else if (ch == ';') {
+        styler.ColourTo(i - 1, state);
+        state = LISP_COMMENT;
+      } else if (IsLispOperator(uch) || ch == '\'') {
+        operatorAt(i, ch);
+      } else if (ch == '"') {
+        styler.ColourTo(i - 1, state);
+        state = LISP_STRING;
+      }
+    } else if (state == LISP_IDENTIFIER || state == LISP_SYMBOL) {
+      if (!IsLispWordStart(uch)) {
+        if (state == LISP_IDENTIFIER)
+          ClassifyWordLisp(styler.GetStartSegment(), i - 1, keywords, keywords_kw, styler);
+        else
+          styler.ColourTo(i - 1, state);
+        state = LISP_DEFAULT;
+      }
+      if (IsLispOperator(uch) || ch == '\'')
+        operatorAt(i, ch);
+    } else if (state == LISP_MACRO_DISPATCH) {
+      if (!IsADigit(uch)) {
+        if (ch != 'r' && ch != 'R' && (i - styler.GetStartSegment()) > 1) {
+          // "#" and digits: styled with what follows.
+          state = LISP_DEFAULT;
+        } else {
+          switch (ch) {
+          case '|':
+            state = LISP_MULTI_COMMENT;
+            break;
+          case 'o':
+          case 'O':
+            radix = 8;
+            state = LISP_MACRO;
+            break;
+          case 'x':
+          case 'X':
+            radix = 16;
+            state = LISP_MACRO;
+            break;
+          case 'b':
+          case 'B':
+            radix = 2;
+            state = LISP_MACRO;
+            break;
+          case '\\':
+            state = LISP_CHARACTER;
+            break;
+          case ':':
+          case '-':
+          case '+':
+            state = LISP_MACRO;
+            break;
+          case '\'':
+            if (IsLispWordStart(static_cast<unsigned char>(chNext))) {
+              state = LISP_SPECIAL;
+            } else {
+              styler.ColourTo(i - 1, LISP_DEFAULT);
+              styler.ColourTo(i, LISP_OPERATOR);
+              state = LISP_DEFAULT;
+            }
+            break;
+          default:
+            if (IsLispOperator(uch)) {
+              styler.ColourTo(i - 1, LISP_DEFAULT);
+              styler.ColourTo(i, LISP_OPERATOR);
+            }
+            state = LISP_DEFAULT;
+            break;
+          }
+        }
+      }
+    } else if (state == LISP_MACRO) {
+      if (IsLispWordStart(uch) && (radix == -1 || IsADigit(uch, radix)))
+        state = LISP_SPECIAL;
+      else
+        state = LISP_DEFAULT;
+    } else if (state == LISP_CHARACTER) {
+      if (IsLispOperator(uch)) {
+        styler.ColourTo(i, LISP_SPECIAL);
+        state = LISP_DEFAULT;
+      } else if (IsLispWordStart(uch)) {
+        styler.ColourTo(i, LISP_SPECIAL);
+        state = LISP_SPECIAL;
+      } else {
+        state = LISP_DEFAULT;
+      }
+    } else if (state == LISP_SPECIAL) {
+      if (!IsLispWordStart(uch) || (radix != -1 && !IsADigit(uch, radix))) {
+        styler.ColourTo(i - 1, state);
+        state = LISP_DEFAULT;
+      }
+      if (IsLispOperator(uch) || ch == '\'')
+        operatorAt(i, ch);
+    } else if (state == LISP_COMMENT) {
+      if (atEOL) {
+        styler.ColourTo(i - 1, state);
+        state = LISP_DEFAULT;
+      }
+    } else if (state == LISP_MULTI_COMMENT) {
+      if (ch == '|' && chNext == '#') {
+        i++;
+        chNext = styler.SafeGetCharAt(i + 1);
+        styler.ColourTo(i, state);
+        state = LISP_DEFAULT;
+      }
+    } else if (state == LISP_STRING) {
+      if (ch == '\\') {
+        if (chNext == '"' || chNext == '\'' || chNext == '\\') {
+          i++;
+          chNext = styler.SafeGetCharAt(i + 1);
+        }
+      } else if (ch == '"') {
+        styler.ColourTo(i, state);
+        state = LISP_DEFAULT;
+      }
+    }
+  }
+  styler.ColourTo(lengthDoc - 1, state);
+}
+
+// A line's level is the level at its start.
+void FoldLispDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
+  const unsigned int lengthDoc = startPos + length;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  // The start line's own level may be stale: the line before holds what it
+  // starts with, and scanning that line again gives this one's.
+  if (lineCurrent > 0) {
+    lineCurrent--;
+    startPos = styler.LineStart(lineCurrent);
+  }
+  int visibleChars = 0;
+  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  int levelCurrent = levelPrev;
+  char chNext = styler[startPos];
+  int styleNext = styler.StyleAt(startPos);
+  for (unsigned int i = startPos; i < lengthDoc; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(i + 1);
+    const int style = styleNext;
+    styleNext = styler.StyleAt(i + 1);
+    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    if (style == LISP_OPERATOR) {
+      if (ch == '(' || ch == '[' || ch == '{')
+        levelCurrent++;
+      else if (ch == ')' || ch == ']' || ch == '}')
+        levelCurrent--;
+    }
+    if (atEOL) {
+      int lev = levelPrev;
+      if (visibleChars == 0)
+        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+      if ((levelCurrent > levelPrev) && (visibleChars > 0))
+        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      if (lev != styler.LevelAt(lineCurrent))
+        styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+      levelPrev = levelCurrent;
+      visibleChars = 0;
+    }
+    if (!isspacechar(ch))
+      visibleChars++;
+  }
+  // The line after the last line end starts at the level reached.
+  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+}
+
+const char *const lispWordListDesc[] = {"Functions and special operators", "Keywords", nullptr};
+
+} // namespace
+
+LexerModule lmLISP(21, ColouriseLispDoc, "lisp", FoldLispDoc, lispWordListDesc);

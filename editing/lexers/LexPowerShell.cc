@@ -1,0 +1,146 @@
+// PowerShell scripts: comments and block comments, strings, numbers,
+// variables, operators and five word lists; brace and comment folding.
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "StyleContext.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  PS_DEFAULT = 0, PS_COMMENT = 1, PS_STRING = 2, PS_CHARACTER = 3, PS_NUMBER = 4, PS_VARIABLE = 5,
+  PS_OPERATOR = 6, PS_IDENTIFIER = 7, PS_KEYWORD = 8, PS_COMMENTSTREAM = 13
+};
+
+bool IsAWordChar(int ch) {
+  return ch >= 0x80 || (ch >= 0 && (IsAlphaNumeric(ch) || ch == '-' || ch == '_'));
+}
+
+void ColourisePowerShellDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
+                            Accessor &styler) {
+  StyleContext sc(startPos, length, initStyle, styler);
+
+  for (; sc.More(); sc.Forward()) {
+    if (sc.state == PS_COMMENT) {
+      if (sc.atLineEnd)
+        sc.SetState(PS_DEFAULT);
+    } else if (sc.state == PS_COMMENTSTREAM) {
+      if (sc.ch == '>' && sc.chPrev == '#')
+        sc.ForwardSetState(PS_DEFAULT);
+    } else if (sc.state == PS_STRING) {
+      if (sc.ch == '"')
+        sc.ForwardSetState(PS_DEFAULT);
+    } else if (sc.state == PS_CHARACTER) {
+      if (sc.ch == '\'')
+        sc.ForwardSetState(PS_DEFAULT);
+    } else if (sc.state == PS_NUMBER) {
+      if (!IsADigit(sc.ch))
+        sc.SetState(PS_DEFAULT);
+    } else if (sc.state == PS_VARIABLE) {
+      if (!IsAWordChar(sc.ch))
+        sc.SetState(PS_DEFAULT);
+    } else if (sc.state == PS_OPERATOR) {
+      if (!isoperator(sc.ch))
+        sc.SetState(PS_DEFAULT);
+    } else if (sc.state == PS_IDENTIFIER) {
+      if (!IsAWordChar(sc.ch)) {
+        char s[100];
+        sc.GetCurrentLowered(s, sizeof(s));
+        for (int n = 0; n < 5; n++) {
+          if (keywordlists[n]->InList(s)) {
+            sc.ChangeState(PS_KEYWORD + n);
+            break;
+          }
+        }
+        sc.SetState(PS_DEFAULT);
+      }
+    }
+
+    if (sc.state == PS_DEFAULT) {
+      if (sc.ch == '"') {
+        sc.SetState(PS_STRING);
+      } else if (sc.ch == '#') {
+        sc.SetState(PS_COMMENT);
+      } else if (sc.ch == '$') {
+        sc.SetState(PS_VARIABLE);
+      } else if (sc.ch == '\'') {
+        sc.SetState(PS_CHARACTER);
+      } else if (sc.ch == '<' && sc.chNext == '#') {
+        sc.SetState(PS_COMMENTSTREAM);
+      } else if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
+        sc.SetState(PS_NUMBER);
+      } else if (isoperator(sc.ch)) {
+        sc.SetState(PS_OPERATOR);
+      } else if (IsAWordChar(sc.ch)) {
+        sc.SetState(PS_IDENTIFIER);
+      }
+    }
+  }
+  sc.Complete();
+}
+
+// Each line's level word keeps the level of the following line in its high
+// half, so folding can resume from any line start.
+void FoldPowerShellDoc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
+  const bool foldComment = styler.GetPropertyInt("fold.comment") != 0;
+  const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
+  const bool foldAtElse = styler.GetPropertyInt("fold.at.else", 0) != 0;
+  const unsigned int endPos = startPos + length;
+  int visibleChars = 0;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
+  if (lineCurrent > 0)
+    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
+  int levelMinCurrent = levelCurrent;
+  int levelNext = levelCurrent;
+  char chNext = styler[startPos];
+  int styleNext = styler.StyleAt(startPos);
+  int style = initStyle;
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(i + 1);
+    const int stylePrev = style;
+    style = styleNext;
+    styleNext = styler.StyleAt(i + 1);
+    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    if (style == PS_OPERATOR) {
+      if (ch == '{') {
+        // A "} else {" line folds at the lower level before its "{".
+        if (levelMinCurrent > levelNext)
+          levelMinCurrent = levelNext;
+        levelNext++;
+      } else if (ch == '}') {
+        levelNext--;
+      }
+    } else if (foldComment && style == PS_COMMENTSTREAM) {
+      if (stylePrev != PS_COMMENTSTREAM)
+        levelNext++;
+      else if (styleNext != PS_COMMENTSTREAM)
+        levelNext--;
+    }
+    if (!IsASpace(static_cast<unsigned char>(ch)))
+      visibleChars++;
+    if (atEOL || (i == endPos - 1)) {
+      const int levelUse = foldAtElse ? levelMinCurrent : levelCurrent;
+      int lev = levelUse | levelNext << 16;
+      if (visibleChars == 0 && foldCompact)
+        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+      if (levelUse < levelNext)
+        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      if (lev != styler.LevelAt(lineCurrent))
+        styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+      levelCurrent = levelNext;
+      levelMinCurrent = levelCurrent;
+      visibleChars = 0;
+    }
+  }
+}
+
+const char *const powershellWordListDesc[] = {"Commands", "Cmdlets", "Aliases", "Functions", "User1", nullptr};
+
+} // namespace
+
+LexerModule lmPowerShell(88, ColourisePowerShellDoc, "powershell", FoldPowerShellDoc, powershellWordListDesc);

@@ -1,0 +1,163 @@
+// R scripts: comments, numbers, strings in both quotes, "%...%" infix
+// operators and three word lists; brace folding.
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "StyleContext.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  R_DEFAULT = 0, R_COMMENT = 1, R_KWORD = 2, R_BASEKWORD = 3, R_OTHERKWORD = 4, R_NUMBER = 5, R_STRING = 6,
+  R_STRING2 = 7, R_OPERATOR = 8, R_IDENTIFIER = 9, R_INFIX = 10, R_INFIXEOL = 11
+};
+
+bool IsAWordChar(int ch) {
+  return ch >= 0 && ch < 0x80 && (IsAlphaNumeric(ch) || ch == '.' || ch == '_');
+}
+
+bool IsAWordStart(int ch) {
+  return ch >= 0 && ch < 0x80 && (IsAlphaNumeric(ch) || ch == '_');
+}
+
+bool IsAnOperator(int ch) {
+  switch (ch) {
+  case '-': case '+': case '!': case '~': case '?': case ':': case '*': case '/': case '^': case '<': case '>':
+  case '=': case '&': case '|': case '$': case '(': case ')': case '}': case '{': case '[': case ']':
+    return true;
+  default:
+    return false;
+  }
+}
+
+void ColouriseRDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
+  const WordList &keywords = *keywordlists[0];
+  const WordList &keywords2 = *keywordlists[1];
+  const WordList &keywords3 = *keywordlists[2];
+
+  // An infix operator left open ended with its line.
+  if (initStyle == R_INFIXEOL)
+    initStyle = R_DEFAULT;
+
+  StyleContext sc(startPos, length, initStyle, styler);
+
+  for (; sc.More(); sc.Forward()) {
+    if (sc.atLineStart && sc.state == R_STRING)
+      sc.SetState(R_STRING);
+
+    if (sc.state == R_OPERATOR) {
+      sc.SetState(R_DEFAULT);
+    } else if (sc.state == R_NUMBER) {
+      if (!IsADigit(sc.ch) && !(sc.ch == '.' && IsADigit(sc.chNext)))
+        sc.SetState(R_DEFAULT);
+    } else if (sc.state == R_IDENTIFIER) {
+      if (!IsAWordChar(sc.ch)) {
+        char s[100];
+        sc.GetCurrent(s, sizeof(s));
+        if (keywords.InList(s))
+          sc.ChangeState(R_KWORD);
+        else if (keywords2.InList(s))
+          sc.ChangeState(R_BASEKWORD);
+        else if (keywords3.InList(s))
+          sc.ChangeState(R_OTHERKWORD);
+        sc.SetState(R_DEFAULT);
+      }
+    } else if (sc.state == R_COMMENT) {
+      if (sc.ch == '\r' || sc.ch == '\n')
+        sc.SetState(R_DEFAULT);
+    } else if (sc.state == R_STRING || sc.state == R_STRING2) {
+      const int quote = sc.state == R_STRING ? '"' : '\'';
+      if (sc.ch == '\\') {
+        if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
+          sc.Forward();
+      } else if (sc.ch == quote) {
+        sc.ForwardSetState(R_DEFAULT);
+      }
+    } else if (sc.state == R_INFIX) {
+      if (sc.ch == '%') {
+        sc.ForwardSetState(R_DEFAULT);
+      } else if (sc.atLineEnd) {
+        sc.ChangeState(R_INFIXEOL);
+        sc.ForwardSetState(R_DEFAULT);
+      }
+    }
+
+    if (sc.state == R_DEFAULT) {
+      if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
+        sc.SetState(R_NUMBER);
+      } else if (IsAWordStart(sc.ch)) {
+        sc.SetState(R_IDENTIFIER);
+      } else if (sc.ch == '#') {
+        sc.SetState(R_COMMENT);
+      } else if (sc.ch == '"') {
+        sc.SetState(R_STRING);
+      } else if (sc.ch == '%') {
+        sc.SetState(R_INFIX);
+      } else if (sc.ch == '\'') {
+        sc.SetState(R_STRING2);
+      } else if (IsAnOperator(sc.ch)) {
+        sc.SetState(R_OPERATOR);
+      }
+    }
+  }
+  sc.Complete();
+}
+
+// Each line's level word keeps the level of the following line in its high
+// half, so folding can resume from any line start.
+void FoldRDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
+  const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
+  const bool foldAtElse = styler.GetPropertyInt("fold.at.else", 0) != 0;
+  const unsigned int endPos = startPos + length;
+  int visibleChars = 0;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
+  if (lineCurrent > 0)
+    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
+  int levelMinCurrent = levelCurrent;
+  int levelNext = levelCurrent;
+  char chNext = styler[startPos];
+  int styleNext = styler.StyleAt(startPos);
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(i + 1);
+    const int style = styleNext;
+    styleNext = styler.StyleAt(i + 1);
+    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    if (style == R_OPERATOR) {
+      if (ch == '{') {
+        // A "} else {" line folds at the lower level before its "{".
+        if (levelMinCurrent > levelNext)
+          levelMinCurrent = levelNext;
+        levelNext++;
+      } else if (ch == '}') {
+        levelNext--;
+      }
+    }
+    if (atEOL) {
+      const int levelUse = foldAtElse ? levelMinCurrent : levelCurrent;
+      int lev = levelUse | levelNext << 16;
+      if (visibleChars == 0 && foldCompact)
+        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+      if (levelUse < levelNext)
+        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      if (lev != styler.LevelAt(lineCurrent))
+        styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+      levelCurrent = levelNext;
+      levelMinCurrent = levelCurrent;
+      visibleChars = 0;
+    }
+    if (!IsASpace(static_cast<unsigned char>(ch)))
+      visibleChars++;
+  }
+}
+
+const char *const rWordListDesc[] = {"Language Keywords", "Base / Default package function",
+                                     "Other Package Functions", "Unused", "Unused", nullptr};
+
+} // namespace
+
+LexerModule lmR(86, ColouriseRDoc, "r", FoldRDoc, rWordListDesc);

@@ -1,0 +1,343 @@
+// Tcl/Tk source: commands looked up only where a command is expected,
+// substitutions, strings, comments and comment boxes.  The colouriser also
+// writes the fold levels, from the nesting of braces.
+#include <cstring>
+
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "StyleContext.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  TCL_DEFAULT = 0, TCL_COMMENT = 1, TCL_COMMENTLINE = 2, TCL_NUMBER = 3, TCL_IN_QUOTE = 5, TCL_OPERATOR = 6,
+  TCL_IDENTIFIER = 7, TCL_SUBSTITUTION = 8, TCL_SUB_BRACE = 9, TCL_MODIFIER = 10, TCL_EXPAND = 11,
+  TCL_WORD = 12, TCL_WORD2 = 13, TCL_WORD3 = 14, TCL_WORD4 = 15, TCL_WORD5 = 16, TCL_WORD6 = 17, TCL_WORD7 = 18,
+  TCL_WORD8 = 19, TCL_COMMENT_BOX = 20, TCL_BLOCK_COMMENT = 21
+};
+
+// What the next line starts in, kept in the low bits of the line state.
+enum {
+  LS_DEFAULT = 0, LS_OPEN_COMMENT = 1, LS_OPEN_DOUBLE_QUOTE = 2, LS_COMMENT_BOX = 3, LS_MASK_STATE = 0xf,
+  LS_COMMAND_EXPECTED = 16, LS_BRACE_ONLY = 32
+};
+
+bool IsAWordChar(int ch) {
+  return ch >= 0x80 || (ch >= 0 && (IsAlphaNumeric(ch) || ch == ':' || ch == '_' || ch == '.'));
+}
+
+bool IsAWordStart(int ch) {
+  return ch >= 0x80 || (ch >= 0 && (ch == ':' || ch == '_' || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')));
+}
+
+bool IsANumberChar(int ch) {
+  return ch >= 0 && ch < 0x80 &&
+         (IsADigit(ch, 16) || ch == 'e' || ch == 'E' || ch == '.' || ch == '-' || ch == '+');
+}
+
+bool IsCommentState(int state) {
+  return state == TCL_COMMENT || state == TCL_COMMENTLINE || state == TCL_COMMENT_BOX ||
+         state == TCL_BLOCK_COMMENT;
+}
+
+void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordlists[], Accessor &styler) {
+  const bool foldComment = styler.GetPropertyInt("fold.comment") != 0;
+  bool commentLevel = false;  // a run of comment lines is folded
+  bool subBrace = false;      // inside "${" ... "}"
+  int lineState = LS_DEFAULT; // what the next line starts in
+  bool prevSlash = false;
+  int currentLevel = 0;
+  bool expected = false; // a command word is expected
+  bool subParen = false;
+
+  // Restart at the line before, whose state and level carry what is needed.
+  int currentLine = styler.LineFromPosition(static_cast<int>(startPos));
+  if (currentLine > 0)
+    currentLine--;
+  length += static_cast<int>(startPos) - styler.LineStart(currentLine);
+  startPos = styler.LineStart(currentLine);
+
+  if (currentLine > 0) {
+    const int ls = styler.GetLineState(currentLine - 1);
+    lineState = ls & LS_MASK_STATE;
+    expected = (ls & LS_COMMAND_EXPECTED) != 0;
+    subBrace = (ls & LS_BRACE_ONLY) != 0;
+    currentLevel = styler.LevelAt(currentLine - 1) >> 17;
+    commentLevel = ((styler.LevelAt(currentLine - 1) >> 16) & 1) != 0;
+  } else {
+    styler.SetLevel(0, GTK_JARNEL_FOLD_LEVEL_BASE | GTK_JARNEL_FOLD_LEVEL_HEADERFLAG);
+  }
+  bool visibleChars = false;
+  int previousLevel = currentLevel;
+
+  StyleContext sc(startPos, length, TCL_DEFAULT, styler);
+  for (;; sc.Forward()) {
+  next:
+    // The carriage return of a pair: the line feed ends the line.
+    if (sc.ch == '\r' && sc.chNext == '\n' && sc.More())
+      continue;
+    if (lineState != LS_DEFAULT) {
+      sc.SetState(TCL_DEFAULT);
+      if (lineState == LS_OPEN_COMMENT)
+        sc.SetState(TCL_COMMENTLINE);
+      else if (lineState == LS_OPEN_DOUBLE_QUOTE)
+        sc.SetState(TCL_IN_QUOTE);
+      else if (lineState == LS_COMMENT_BOX && (sc.ch == '#' || (sc.ch == ' ' && sc.chNext == '#')))
+        sc.SetState(TCL_COMMENT_BOX);
+      lineState = LS_DEFAULT;
+    }
+
+    if (subBrace) {
+      // "${": everything up to "}" is the name.
+      if (sc.ch == '}') {
+        subBrace = false;
+        sc.SetState(TCL_OPERATOR);
+        sc.ForwardSetState(TCL_DEFAULT);
+        goto next;
+      }
+      sc.SetState(TCL_SUB_BRACE);
+      if (!sc.atLineEnd)
+        continue;
+    } else if (sc.state == TCL_DEFAULT || sc.state == TCL_OPERATOR) {
+      expected = expected && (isspacechar(sc.ch) || IsAWordStart(sc.ch) || sc.ch == '#');
+    } else if (sc.state == TCL_SUBSTITUTION) {
+      if (sc.ch == '(') {
+        subParen = true;
+        sc.SetState(TCL_OPERATOR);
+        sc.ForwardSetState(TCL_SUBSTITUTION);
+        continue;
+      } else if (sc.ch == ')') {
+        sc.SetState(TCL_OPERATOR);
+        subParen = false;
+        continue;
+      } else if (sc.ch == '$') {
+        continue;
+      } else if (sc.ch == ',') {
+        sc.SetState(TCL_OPERATOR);
+        if (subParen)
+          sc.ForwardSetState(TCL_SUBSTITUTION);
+        continue;
+      } else if (!IsAWordChar(sc.ch)) {
+        sc.SetState(TCL_DEFAULT);
+        subParen = false;
+      }
+    } else if (IsCommentState(sc.state)) {
+      // nothing until the line ends
+    } else if (!IsAWordChar(sc.ch)) {
+      if ((sc.state == TCL_IDENTIFIER && expected) || sc.state == TCL_MODIFIER) {
+        char w[100];
+        sc.GetCurrent(w, sizeof(w));
+        const size_t len = std::strlen(w);
+        if (len > 0 && w[len - 1] == '\r')
+          w[len - 1] = '\0';
+        const char *s = w;
+        while (*s == ':')
+          s++;
+        if (commentLevel || expected) {
+          if (keywordlists[0]->InList(s)) {
+            sc.ChangeState(TCL_WORD);
+          } else if (keywordlists[1]->InList(s)) {
+            sc.ChangeState(TCL_WORD2);
+          } else if (keywordlists[2]->InList(s)) {
+            sc.ChangeState(TCL_WORD3);
+          } else if (keywordlists[3]->InList(s)) {
+            sc.ChangeState(TCL_WORD4);
+          } else if (styler.SafeGetCharAt(static_cast<int>(styler.GetStartSegment()) - 1) == '{' &&
+                     keywordlists[4]->InList(s) && sc.ch == '}') {
+            sc.ChangeState(TCL_EXPAND);
+          }
+        }
+        if (keywordlists[5]->InList(s))
+          sc.ChangeState(TCL_WORD5);
+        else if (keywordlists[6]->InList(s))
+          sc.ChangeState(TCL_WORD6);
+        else if (keywordlists[7]->InList(s))
+          sc.ChangeState(TCL_WORD7);
+        else if (keywordlists[8]->InList(s))
+          sc.ChangeState(TCL_WORD8);
+        expected = false;
+        sc.SetState(TCL_DEFAULT);
+      } else if (sc.state == TCL_MODIFIER || sc.state == TCL_IDENTIFIER) {
+        sc.SetState(TCL_DEFAULT);
+      }
+    }
+
+    if (!sc.More())
+      break;
+
+    if (sc.atLineEnd) {
+      if (foldComment && (sc.state == TCL_COMMENTLINE || sc.state == TCL_COMMENT_BOX ||
+                          sc.state == TCL_BLOCK_COMMENT) &&
+          currentLevel == 0) {
+        ++currentLevel;
+        commentLevel = true;
+      } else if (visibleChars && commentLevel) {
+        --currentLevel;
+        --previousLevel;
+        commentLevel = false;
+      }
+      int flag = 0;
+      if (!visibleChars)
+        flag = GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+      if (currentLevel > previousLevel)
+        flag = GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      currentLine = styler.LineFromPosition(static_cast<int>(sc.currentPos));
+      styler.SetLevel(currentLine, flag + previousLevel + GTK_JARNEL_FOLD_LEVEL_BASE + (currentLevel << 17) +
+                                       (commentLevel << 16));
+
+      if (sc.state == TCL_IN_QUOTE)
+        lineState = LS_OPEN_DOUBLE_QUOTE;
+      else if (prevSlash)
+        lineState = IsCommentState(sc.state) ? LS_OPEN_COMMENT : LS_DEFAULT;
+      else if (sc.state == TCL_COMMENT_BOX)
+        lineState = LS_COMMENT_BOX;
+      else
+        lineState = LS_DEFAULT;
+
+      styler.SetLineState(currentLine,
+                          (subBrace ? LS_BRACE_ONLY : 0) | (expected ? LS_COMMAND_EXPECTED : 0) | lineState);
+      if (lineState == LS_COMMENT_BOX)
+        sc.ForwardSetState(TCL_COMMENT_BOX);
+      else if (lineState == LS_OPEN_DOUBLE_QUOTE)
+        sc.ForwardSetState(TCL_IN_QUOTE);
+      else
+        sc.ForwardSetState(TCL_DEFAULT);
+      prevSlash = false;
+      previousLevel = currentLevel;
+      // An empty line never reaches the line-start step: it starts with no
+      // visible character all the same.
+      visibleChars = false;
+      goto next;
+    }
+
+    if (prevSlash) {
+      // An escaped character; "\#" and a number is a number.
+      prevSlash = false;
+      if (sc.ch == '#' && IsANumberChar(sc.chNext))
+        sc.ForwardSetState(TCL_NUMBER);
+      continue;
+    }
+    prevSlash = sc.ch == '\\';
+    if (IsCommentState(sc.state))
+      continue;
+
+    if (sc.atLineStart) {
+      visibleChars = false;
+      if (sc.state != TCL_IN_QUOTE) {
+        sc.SetState(TCL_DEFAULT);
+        expected = IsAWordStart(sc.ch) || isspacechar(sc.ch);
+      }
+    }
+
+    switch (sc.state) {
+    case TCL_NUMBER:
+      if (!IsANumberChar(sc.ch))
+        sc.SetState(TCL_DEFAULT);
+      break;
+    case TCL_IN_QUOTE:
+      if (sc.ch == '"') {
+        sc.ForwardSetState(TCL_DEFAULT);
+        visibleChars = true;
+        goto next;
+      } else if (sc.ch == '[' || sc.ch == ']' || sc.ch == '$') {
+        sc.SetState(TCL_OPERATOR);
+        expected = sc.ch == '[';
+        sc.ForwardSetState(TCL_IN_QUOTE);
+        goto next;
+      }
+      continue;
+    case TCL_OPERATOR:
+      sc.SetState(TCL_DEFAULT);
+      break;
+    }
+
+    if (sc.ch == '#') {
+      if (visibleChars) {
+        if (expected)
+          sc.SetState(TCL_COMMENT);
+      } else {
+        sc.SetState(TCL_COMMENTLINE);
+        if (sc.chNext == '~')
+          sc.ChangeState(TCL_BLOCK_COMMENT);
+        if (sc.atLineStart && (sc.chNext == '-' || sc.chNext == '#'))
+          sc.ChangeState(TCL_COMMENT_BOX);
+      }
+    }
+
+    if (!isspacechar(sc.ch))
+      visibleChars = true;
+
+    if (sc.ch == '\\')
+      continue;
+
+    if (sc.state == TCL_DEFAULT) {
+      if (IsAWordStart(sc.ch)) {
+        sc.SetState(TCL_IDENTIFIER);
+      } else if (IsADigit(sc.ch) && !IsAWordChar(sc.chPrev)) {
+        sc.SetState(TCL_NUMBER);
+      } else {
+        switch (sc.ch) {
+        case '"':
+          sc.SetState(TCL_IN_QUOTE);
+          break;
+        case '{':
+          sc.SetState(TCL_OPERATOR);
+          expected = true;
+          ++currentLevel;
+          break;
+        case '}':
+          sc.SetState(TCL_OPERATOR);
+          expected = true;
+          --currentLevel;
+          break;
+        case '[':
+          expected = true;
+          sc.SetState(TCL_OPERATOR);
+          break;
+        case ']':
+        case '(':
+        case ')':
+          sc.SetState(TCL_OPERATOR);
+          break;
+        case ';':
+          expected = true;
+          break;
+        case '$':
+          subParen = false;
+          if (sc.chNext == '{') {
+            sc.SetState(TCL_OPERATOR);
+            subBrace = true;
+            sc.Forward();
+          } else {
+            sc.SetState(TCL_SUBSTITUTION);
+          }
+          break;
+        case '#':
+          if ((isspacechar(sc.chPrev) || isoperator(sc.chPrev)) && IsADigit(sc.chNext, 16))
+            sc.SetState(TCL_NUMBER);
+          break;
+        case '-':
+          sc.SetState(IsADigit(sc.chNext) ? TCL_NUMBER : TCL_MODIFIER);
+          break;
+        default:
+          if (isoperator(sc.ch))
+            sc.SetState(TCL_OPERATOR);
+        }
+      }
+    }
+  }
+  sc.Complete();
+}
+
+// Eight descriptions for the nine lists the colouriser reads: the fifth
+// reads "expanduser1" and the last list has none.
+const char *const tclWordListDesc[] = {"TCL Keywords", "TK Keywords", "iTCL Keywords", "tkCommands",
+                                       "expanduser1",  "user2",       "user3",         "user4",
+                                       nullptr};
+
+} // namespace
+
+LexerModule lmTCL(25, ColouriseTCLDoc, "tcl", nullptr, tclWordListDesc);

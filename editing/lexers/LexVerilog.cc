@@ -1,0 +1,247 @@
+// Verilog and SystemVerilog: comments, strings, based numbers, four word
+// lists, backquote directives; folding on block keywords, brackets,
+// comments and directives.
+#include <cstring>
+
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "StyleContext.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  V_DEFAULT = 0, V_COMMENT = 1, V_COMMENTLINE = 2, V_COMMENTLINEBANG = 3, V_NUMBER = 4, V_WORD = 5, V_STRING = 6,
+  V_WORD2 = 7, V_WORD3 = 8, V_PREPROCESSOR = 9, V_OPERATOR = 10, V_IDENTIFIER = 11, V_STRINGEOL = 12,
+  V_USER = 19
+};
+
+bool IsAWordChar(int ch) {
+  return ch >= 0 && ch < 0x80 && (IsAlphaNumeric(ch) || ch == '.' || ch == '_' || ch == '\'' || ch == '$');
+}
+
+bool IsAWordStart(int ch) {
+  return ch >= 0 && ch < 0x80 && (IsAlphaNumeric(ch) || ch == '_' || ch == '$');
+}
+
+void ColouriseVerilogDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
+                         Accessor &styler) {
+  const WordList &keywords = *keywordlists[0];
+  const WordList &keywords2 = *keywordlists[1];
+  const WordList &keywords3 = *keywordlists[2];
+  const WordList &keywords4 = *keywordlists[3];
+
+  if (initStyle == V_STRINGEOL)
+    initStyle = V_DEFAULT;
+
+  StyleContext sc(startPos, length, initStyle, styler);
+
+  for (; sc.More(); sc.Forward()) {
+    if (sc.atLineStart && sc.state == V_STRING)
+      sc.SetState(V_STRING);
+
+    // A backslash at the line end continues the line.
+    if (sc.ch == '\\' && (sc.chNext == '\n' || sc.chNext == '\r')) {
+      sc.Forward();
+      if (sc.ch == '\r' && sc.chNext == '\n')
+        sc.Forward();
+      continue;
+    }
+
+    if (sc.state == V_OPERATOR) {
+      sc.SetState(V_DEFAULT);
+    } else if (sc.state == V_NUMBER || sc.state == V_PREPROCESSOR) {
+      if (!IsAWordChar(sc.ch))
+        sc.SetState(V_DEFAULT);
+    } else if (sc.state == V_IDENTIFIER) {
+      if (!IsAWordChar(sc.ch) || sc.ch == '.') {
+        char s[100];
+        sc.GetCurrent(s, sizeof(s));
+        if (keywords.InList(s))
+          sc.ChangeState(V_WORD);
+        else if (keywords2.InList(s))
+          sc.ChangeState(V_WORD2);
+        else if (keywords3.InList(s))
+          sc.ChangeState(V_WORD3);
+        else if (keywords4.InList(s))
+          sc.ChangeState(V_USER);
+        sc.SetState(V_DEFAULT);
+      }
+    } else if (sc.state == V_COMMENT) {
+      if (sc.Match('*', '/')) {
+        sc.Forward();
+        sc.ForwardSetState(V_DEFAULT);
+      }
+    } else if (sc.state == V_COMMENTLINE || sc.state == V_COMMENTLINEBANG) {
+      if (sc.atLineStart)
+        sc.SetState(V_DEFAULT);
+    } else if (sc.state == V_STRING) {
+      if (sc.ch == '\\') {
+        if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
+          sc.Forward();
+      } else if (sc.ch == '"') {
+        sc.ForwardSetState(V_DEFAULT);
+      } else if (sc.atLineEnd) {
+        sc.ChangeState(V_STRINGEOL);
+        sc.ForwardSetState(V_DEFAULT);
+      }
+    }
+
+    if (sc.state == V_DEFAULT) {
+      if (IsADigit(sc.ch) || sc.ch == '\'' || (sc.ch == '.' && IsADigit(sc.chNext))) {
+        sc.SetState(V_NUMBER);
+      } else if (IsAWordStart(sc.ch)) {
+        sc.SetState(V_IDENTIFIER);
+      } else if (sc.Match('/', '*')) {
+        sc.SetState(V_COMMENT);
+        sc.Forward(); // the "*" must not close the comment
+      } else if (sc.Match('/', '/')) {
+        sc.SetState(sc.Match("//!") ? V_COMMENTLINEBANG : V_COMMENTLINE);
+      } else if (sc.ch == '"') {
+        sc.SetState(V_STRING);
+      } else if (sc.ch == '`') {
+        sc.SetState(V_PREPROCESSOR);
+        // Blanks may stand between the backquote and the directive.
+        do {
+          sc.Forward();
+        } while ((sc.ch == ' ' || sc.ch == '\t') && sc.More());
+        if (sc.atLineEnd)
+          sc.SetState(V_DEFAULT);
+      } else if (isoperator(sc.ch) || sc.ch == '@' || sc.ch == '#') {
+        sc.SetState(V_OPERATOR);
+      }
+    }
+  }
+  sc.Complete();
+}
+
+bool IsStreamCommentStyle(int style) {
+  return style == V_COMMENT;
+}
+
+bool IsCommentLine(int line, Accessor &styler) {
+  if (line < 0)
+    return false;
+  const int pos = styler.LineStart(line);
+  const int eolPos = styler.LineStart(line + 1) - 1;
+  for (int i = pos; i < eolPos; i++) {
+    const char ch = styler[i];
+    const char chNext = styler.SafeGetCharAt(i + 1);
+    const int style = styler.StyleAt(i);
+    if (ch == '/' && chNext == '/' && (style == V_COMMENTLINE || style == V_COMMENTLINEBANG))
+      return true;
+    if (!IsASpaceOrTab(ch))
+      return false;
+  }
+  return false;
+}
+
+// Each line's level word keeps the level of the following line in its high
+// half, so folding can resume from any line start.
+void FoldVerilogDoc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
+  const bool foldComment = styler.GetPropertyInt("fold.comment") != 0;
+  const bool foldPreprocessor = styler.GetPropertyInt("fold.preprocessor") != 0;
+  const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
+  const bool foldAtModule = styler.GetPropertyInt("fold.verilog.flags", 0) != 0;
+  const unsigned int endPos = startPos + length;
+  int visibleChars = 0;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
+  if (lineCurrent > 0)
+    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
+  int levelNext = levelCurrent;
+  char chNext = styler[startPos];
+  int styleNext = styler.StyleAt(startPos);
+  int style = initStyle;
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(i + 1);
+    const int stylePrev = style;
+    style = styleNext;
+    styleNext = styler.StyleAt(i + 1);
+    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    if (foldComment && IsStreamCommentStyle(style)) {
+      if (!IsStreamCommentStyle(stylePrev))
+        levelNext++;
+      else if (!IsStreamCommentStyle(styleNext) && !atEOL)
+        levelNext--;
+    }
+    if (foldComment && atEOL && IsCommentLine(lineCurrent, styler)) {
+      if (!IsCommentLine(lineCurrent - 1, styler) && IsCommentLine(lineCurrent + 1, styler))
+        levelNext++;
+      else if (IsCommentLine(lineCurrent - 1, styler) && !IsCommentLine(lineCurrent + 1, styler))
+        levelNext--;
+    }
+    if (foldComment && style == V_COMMENTLINE && ch == '/' && chNext == '/') {
+      const char chNext2 = styler.SafeGetCharAt(i + 2);
+      if (chNext2 == '{')
+        levelNext++;
+      else if (chNext2 == '}')
+        levelNext--;
+    }
+    if (foldPreprocessor && style == V_PREPROCESSOR && ch == '`') {
+      unsigned int j = i + 1;
+      while (j < endPos && IsASpaceOrTab(styler.SafeGetCharAt(j)))
+        j++;
+      if (styler.Match(j, "if"))
+        levelNext++;
+      else if (styler.Match(j, "end"))
+        levelNext--;
+    }
+    if (style == V_OPERATOR) {
+      if (ch == '(' || ch == '{')
+        levelNext++;
+      else if (ch == ')' || ch == '}')
+        levelNext--;
+    }
+    if (style == V_WORD && stylePrev != V_WORD) {
+      static const char *const openers[] = {"case", "casex", "casez", "class", "function", "generate",
+                                            "covergroup", "package", "primitive", "program", "sequence",
+                                            "specify", "table", "task", "fork", "begin"};
+      static const char *const closers[] = {"endcase", "endclass", "endfunction", "endgenerate", "endgroup",
+                                            "endpackage", "endprimitive", "endprogram", "endsequence",
+                                            "endspecify", "endtable", "endtask", "join", "join_any",
+                                            "join_none"};
+      bool opens = false;
+      for (const char *word : openers)
+        opens = opens || styler.Match(i, word);
+      opens = opens || (foldAtModule && styler.Match(i, "module"));
+      if (opens) {
+        levelNext++;
+      } else {
+        bool closes = false;
+        for (const char *word : closers)
+          closes = closes || styler.Match(i, word);
+        closes = closes || (foldAtModule && styler.Match(i, "endmodule"));
+        closes = closes || (styler.Match(i, "end") && !IsAWordChar(static_cast<unsigned char>(styler.SafeGetCharAt(i + 3))));
+        if (closes)
+          levelNext--;
+      }
+    }
+    if (atEOL) {
+      const int levelUse = levelCurrent;
+      int lev = levelUse | levelNext << 16;
+      if (visibleChars == 0 && foldCompact)
+        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+      if (levelUse < levelNext)
+        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      if (lev != styler.LevelAt(lineCurrent))
+        styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+      levelCurrent = levelNext;
+      visibleChars = 0;
+    }
+    if (!isspacechar(ch))
+      visibleChars++;
+  }
+}
+
+const char *const verilogWordListDesc[] = {"Primary keywords and identifiers", "Secondary keywords and identifiers",
+                                           "System Tasks", "User defined tasks and identifiers", "Unused",
+                                           nullptr};
+
+} // namespace
+
+LexerModule lmVerilog(56, ColouriseVerilogDoc, "verilog", FoldVerilogDoc, verilogWordListDesc);
