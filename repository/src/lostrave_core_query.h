@@ -91,6 +91,17 @@ LostraveQueryStorage *lostrave_core_query_property_get_storage (LostraveQueryPro
 LostraveQueryHolder *lostrave_core_query_constraint_get_holder (LostraveQueryConstraint *self);
 gint lostrave_core_query_constraint_get_operator_type (LostraveQueryConstraint *self);
 gint lostrave_core_query_constraint_group_get_type_code (LostraveQueryConstraintGroup *self);
+/* The quoted column reference ("alias"."column") of the property NAME of
+   STORAGE (or of the executor's main storage) for EXECUTOR's statement
+   under construction, adding the joins the name needs; NULL, with ERROR
+   set when the name is not registered. */
+gchar *lostrave_core_query_compute_constraint_property (gpointer executor, LostraveQueryStorage *storage,
+                                                        const gchar *name, GError **error);
+/* The statement-building operations of a constraint and of a group. */
+gboolean lostrave_core_query_constraint_add_conditions (gpointer executor, LostraveQueryConstraintSimple *self,
+                                                        gpointer statement, gpointer parent_expr, GError **error);
+gboolean lostrave_core_query_group_add_conditions (gpointer executor, LostraveQueryConstraintSimple *self,
+                                                   gpointer statement, gpointer parent_expr, GError **error);
 
 G_END_DECLS
 
