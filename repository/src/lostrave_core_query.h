@@ -97,6 +97,17 @@ gint lostrave_core_query_constraint_group_get_type_code (LostraveQueryConstraint
    set when the name is not registered. */
 gchar *lostrave_core_query_compute_constraint_property (gpointer executor, LostraveQueryStorage *storage,
                                                         const gchar *name, GError **error);
+/* Objects of CLASSNAME whose properties equal the given values: pairs of
+   property name and GValue *, ended by NULL.  get_object fills *OBJECT
+   when given (its class is then used), else returns the one object
+   found through it; FALSE with ERROR set when none or several match.
+   get_objects returns a NULL-terminated array, NULL on error. */
+gboolean lostrave_core_query_get_object (LostraveConnection *lorq, const gchar *classname,
+                                         LostraveDBObject **object, gboolean async, GError **error,
+                                         const gchar *name, ...) G_GNUC_NULL_TERMINATED;
+LostraveDBObject **lostrave_core_query_get_objects (LostraveConnection *lorq, const gchar *classname,
+                                                   GError **error, const gchar *name, ...)
+    G_GNUC_NULL_TERMINATED;
 /* The statement-building operations of a constraint and of a group. */
 gboolean lostrave_core_query_constraint_add_conditions (gpointer executor, LostraveQueryConstraintSimple *self,
                                                         gpointer statement, gpointer parent_expr, GError **error);

@@ -639,8 +639,18 @@ param_expr (ExecutorPrivate *priv, GdaSqlAnyPart *parent, const GValue *value)
       g_value_set_int (bound, g_value_get_int (value));
       break;
     case G_TYPE_UINT:
-      bound = gda_value_new (G_TYPE_INT64);
-      g_value_set_int64 (bound, g_value_get_uint (value));
+      // Not every provider binds 64-bit numbers: plain integers where
+      // the value fits.
+      if (g_value_get_uint (value) <= G_MAXINT)
+        {
+          bound = gda_value_new (G_TYPE_INT);
+          g_value_set_int (bound, (gint) g_value_get_uint (value));
+        }
+      else
+        {
+          bound = gda_value_new (G_TYPE_INT64);
+          g_value_set_int64 (bound, g_value_get_uint (value));
+        }
       break;
     case G_TYPE_FLOAT:
       bound = gda_value_new (G_TYPE_DOUBLE);
@@ -1314,4 +1324,135 @@ lostrave_query_select_include_deleted (LostraveQuerySelect *self, gboolean inclu
 {
   g_return_if_fail (self != NULL);
   LOSTRAVE_QUERY_SELECT_GET_CLASS (self)->include_deleted (self, include);
+}
+
+// Objects by property values.
+
+namespace
+{
+// Builds the select of CLASSNAME constrained by the (name, GValue *)
+// pairs; NULL with ERROR set when there is nothing to select by.
+LostraveQuerySelect *
+select_by_values (LostraveConnection *lorq, const gchar *classname, GError **error, const gchar *first, va_list args)
+{
+  if (lorq == NULL)
+    {
+      g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Expected LostraveConnection. Can not get object.");
+      return NULL;
+    }
+  if (classname == NULL)
+    {
+      g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Expected class name. Can not get object.");
+      return NULL;
+    }
+  GSList *constraints = NULL;
+  for (const gchar *name = first; name != NULL; name = va_arg (args, const gchar *))
+    {
+      const GValue *value = va_arg (args, const GValue *);
+      if (value == NULL)
+        continue;
+      LostraveQueryProperty *property = lostrave_query_property_new (name, NULL);
+      LostraveQueryValue *holder = lostrave_query_value_create_with_value (value);
+      LostraveQueryConstraint *c = lostrave_query_constraint_new (property, "=", LOSTRAVE_QUERY_HOLDER (holder), NULL);
+      g_object_unref (property);
+      g_object_unref (holder);
+      if (c != NULL)
+        constraints = g_slist_prepend (constraints, c);
+    }
+  if (constraints == NULL)
+    {
+      g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Expected at last one constraint to get object");
+      return NULL;
+    }
+  LostraveQueryStorage *storage = lostrave_query_storage_new (classname);
+  if (storage == NULL)
+    {
+      g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Class %s is not registered in GType system",
+                   classname);
+      g_slist_free_full (constraints, g_object_unref);
+      return NULL;
+    }
+  LostraveQuerySelect *select = lostrave_query_select_new (lorq, storage);
+  g_object_unref (storage);
+  LostraveQueryConstraintSimple *top;
+  if (constraints->next == NULL)
+    top = LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (g_object_ref (constraints->data));
+  else
+    {
+      // The pairs in reverse order, as collected.
+      LostraveQueryConstraintGroup *group = lostrave_query_constraint_group_new ();
+      for (GSList *l = constraints; l != NULL; l = l->next)
+        lostrave_query_constraint_group_add_constraint (group, LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (l->data));
+      top = LOSTRAVE_QUERY_CONSTRAINT_SIMPLE (group);
+    }
+  g_slist_free_full (constraints, g_object_unref);
+  lostrave_query_executor_set_constraint (LOSTRAVE_QUERY_EXECUTOR (select), top);
+  g_object_unref (top);
+  lostrave_query_select_toggle_read_only (select, FALSE);
+  return select;
+}
+} // namespace
+
+gboolean
+lostrave_core_query_get_object (LostraveConnection *lorq, const gchar *classname, LostraveDBObject **object,
+                                gboolean async, GError **error, const gchar *name, ...)
+{
+  g_return_val_if_fail (object != NULL, FALSE);
+  if (*object != NULL)
+    classname = G_OBJECT_TYPE_NAME (*object);
+  va_list args;
+  va_start (args, name);
+  LostraveQuerySelect *select = select_by_values (lorq, classname, error, name, args);
+  va_end (args);
+  if (select == NULL)
+    return FALSE;
+  gboolean ok = async ? lostrave_executable_execute_async (LOSTRAVE_EXECUTABLE (select), error)
+                      : lostrave_executable_execute (LOSTRAVE_EXECUTABLE (select), error);
+  ExecutorPrivate *priv = epriv (select);
+  if (ok && (priv->model == NULL || gda_data_model_get_n_rows (priv->model) <= 0))
+    {
+      g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_NOT_EXISTS, "Object doesn't exist");
+      ok = FALSE;
+    }
+  if (ok && *object != NULL)
+    {
+      LostraveCoreDBObjectPrivate *rec = LOSTRAVE_DBOBJECT_GET_CLASS (*object)->dbpriv;
+      (*object)->dbpriv->is_in_storage = TRUE;
+      if (rec != NULL && rec->set_from_data_model != NULL)
+        rec->set_from_data_model (*object, priv->model, 0, 0);
+    }
+  else if (ok)
+    {
+      guint n = 0;
+      LostraveDBObject **objects = lostrave_query_select_list_objects (select, &n);
+      if (n > 1)
+        {
+          g_set_error (error, LOSTRAVE_GENERIC_ERROR, LORQ_ERR_INTERNAL, "Too many objects to get");
+          for (guint i = 0; i < n; i++)
+            g_object_unref (objects[i]);
+          ok = FALSE;
+        }
+      else
+        *object = objects[0];
+      g_free (objects);
+    }
+  g_object_unref (select);
+  return ok;
+}
+
+LostraveDBObject **
+lostrave_core_query_get_objects (LostraveConnection *lorq, const gchar *classname, GError **error,
+                                 const gchar *name, ...)
+{
+  va_list args;
+  va_start (args, name);
+  LostraveQuerySelect *select = select_by_values (lorq, classname, error, name, args);
+  va_end (args);
+  if (select == NULL)
+    return NULL;
+  LostraveDBObject **objects = NULL;
+  if (lostrave_executable_execute (LOSTRAVE_EXECUTABLE (select), error))
+    objects = lostrave_query_select_list_objects (select, NULL);
+  g_object_unref (select);
+  return objects;
 }

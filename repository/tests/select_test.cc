@@ -445,5 +445,84 @@ TEST_P (Select, DebugLogShowsStructureButNoValues)
   EXPECT_NE (sql.find (deleted), std::string::npos) << sql;
 }
 
+TEST_P (Select, ObjectsByPropertyValues)
+{
+  GValue beta = string_value ("beta"), three = int_value (3), missing = string_value ("x' OR '1'='1");
+  GValue up = G_VALUE_INIT;
+  g_value_init (&up, G_TYPE_UINT);
+  g_value_set_uint (&up, lostrave_core_query_get_id (lorq, "sel_item", "g1"));
+  GError *error = nullptr;
+
+  LostraveDBObject **objects = lostrave_core_query_get_objects (lorq, "sel_item", &error, "up", &up, NULL);
+  ASSERT_NE (objects, nullptr) << (error != nullptr ? error->message : "");
+  Guids guids;
+  for (LostraveDBObject **o = objects; *o != nullptr; o++)
+    {
+      guids.push_back ((*o)->dbpriv->guid);
+      g_object_unref (*o);
+    }
+  g_free (objects);
+  std::sort (guids.begin (), guids.end ());
+  EXPECT_EQ (guids, Guids ({ "g2", "g3", "g4" }));
+
+  // Two values: both must hold.
+  LostraveDBObject *found = nullptr;
+  EXPECT_FALSE (lostrave_core_query_get_object (lorq, "sel_item", &found, FALSE, &error, "title", &beta, "count",
+                                                &three, NULL));
+  ASSERT_NE (error, nullptr);
+  EXPECT_EQ (error->code, LORQ_ERR_NOT_EXISTS);
+  EXPECT_STREQ (error->message, "Object doesn't exist");
+  g_clear_error (&error);
+  EXPECT_EQ (found, nullptr);
+
+  ASSERT_TRUE (lostrave_core_query_get_object (lorq, "sel_item", &found, FALSE, &error, "count", &three, NULL))
+      << error->message;
+  ASSERT_NE (found, nullptr);
+  gchar *title = nullptr;
+  g_object_get (found, "title", &title, NULL);
+  EXPECT_STREQ (title, "gamma");
+  g_free (title);
+  g_object_unref (found);
+
+  // A given object is filled; the asynchronous path answers the same.
+  auto *given = LOSTRAVE_DBOBJECT (g_object_new (G_TYPE_FROM_CLASS (klass), "connection", lorq, NULL));
+  ASSERT_TRUE (lostrave_core_query_get_object (lorq, nullptr, &given, TRUE, &error, "title", &beta, NULL))
+      << error->message;
+  gint count = 0;
+  g_object_get (given, "count", &count, NULL);
+  EXPECT_EQ (count, 2);
+  g_object_unref (given);
+
+  struct Case
+  {
+    const char *what;
+    const char *property;
+    const GValue *value;
+    gint code;
+    const char *message;
+  } cases[] = {
+    { "several", "up", &up, LORQ_ERR_INTERNAL, "Too many objects to get" },
+    { "quotes stay data", "title", &missing, LORQ_ERR_NOT_EXISTS, "Object doesn't exist" },
+    { "no pair", nullptr, nullptr, LORQ_ERR_INTERNAL, "Expected at last one constraint to get object" },
+  };
+  for (const Case &c : cases)
+    {
+      SCOPED_TRACE (c.what);
+      found = nullptr;
+      EXPECT_FALSE (lostrave_core_query_get_object (lorq, "sel_item", &found, FALSE, &error, c.property, c.value, NULL));
+      ASSERT_NE (error, nullptr);
+      EXPECT_EQ (error->code, c.code);
+      EXPECT_STREQ (error->message, c.message);
+      g_clear_error (&error);
+      EXPECT_EQ (found, nullptr);
+    }
+  EXPECT_EQ (lostrave_core_query_get_objects (lorq, nullptr, &error, "title", &beta, NULL), nullptr);
+  ASSERT_NE (error, nullptr);
+  EXPECT_STREQ (error->message, "Expected class name. Can not get object.");
+  g_clear_error (&error);
+  for (GValue *v : { &beta, &three, &missing, &up })
+    g_value_unset (v);
+}
+
 INSTANTIATE_TEST_SUITE_P (Providers, Select, testing::Values ("SQLite", "PostgreSQL", "MySQL"));
 } // namespace
