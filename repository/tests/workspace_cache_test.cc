@@ -145,6 +145,11 @@ TEST_P (WorkspaceCache, FilledAtOpenAndRefreshed)
   EXPECT_EQ (lostrave_core_workspace_get_id_by_path (other, "/a/b", nullptr, nullptr), 2);
   ASSERT_TRUE (lostrave_core_workspace_list_all (other, TRUE));
   EXPECT_EQ (lostrave_core_workspace_get_id_by_path (other, "/a/b", nullptr, nullptr), -1);
+  // A copy of a connection reads the table afresh.
+  LostraveConnection *copy = lostrave_connection_copy (lorq);
+  ASSERT_NE (copy, nullptr);
+  EXPECT_EQ (lostrave_core_workspace_get_id_by_path (copy, "/a/x", nullptr, nullptr), 4);
+  g_object_unref (copy);
   // An empty table is a valid cache too.
   ASSERT_EQ (lostrave_core_query_execute (lorq, "DELETE FROM lostrave_workspace", FALSE), 4);
   ASSERT_TRUE (lostrave_core_workspace_list_all (other, TRUE));
