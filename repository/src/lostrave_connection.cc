@@ -1,5 +1,6 @@
 // The repository connection: opening through libgda, switches and signals.
 #include "lostrave_core_schema.h"
+#include "lostrave_core_workspace.h"
 
 #include <string.h>
 
@@ -185,6 +186,7 @@ core_open (LostraveConnection *self, gboolean load_schema, GError **error)
       g_propagate_error (error, auth_error);
       return FALSE;
     }
+  lostrave_core_workspace_list_all (self, TRUE);
 
   g_signal_emit (self, signals[SIGNAL_CONNECTED], 0);
   return TRUE;
@@ -267,6 +269,8 @@ connection_dispose (GObject *object)
       cnc = priv->connection;
     }
   g_clear_object (&priv->workspace);
+  // Result models of some providers talk to their connection when freed.
+  g_clear_object (&priv->workspace_model);
   if (priv->error_handler_connected)
     lostrave_core_connection_disconnect_error_callback (self);
   priv->connection = NULL;
@@ -612,6 +616,7 @@ lostrave_connection_copy (LostraveConnection *self)
   lostrave_core_connection_connect_error_callback (copy);
   if (src->workspace != NULL)
     dst->workspace = G_OBJECT (g_object_ref (src->workspace));
+  lostrave_core_workspace_list_all (copy, TRUE);
   return copy;
 }
 

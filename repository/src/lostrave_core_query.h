@@ -91,6 +91,28 @@ LostraveQueryStorage *lostrave_core_query_property_get_storage (LostraveQueryPro
 LostraveQueryHolder *lostrave_core_query_constraint_get_holder (LostraveQueryConstraint *self);
 gint lostrave_core_query_constraint_get_operator_type (LostraveQueryConstraint *self);
 gint lostrave_core_query_constraint_group_get_type_code (LostraveQueryConstraintGroup *self);
+/* The quoted column reference ("alias"."column") of the property NAME of
+   STORAGE (or of the executor's main storage) for EXECUTOR's statement
+   under construction, adding the joins the name needs; NULL, with ERROR
+   set when the name is not registered. */
+gchar *lostrave_core_query_compute_constraint_property (gpointer executor, LostraveQueryStorage *storage,
+                                                        const gchar *name, GError **error);
+/* Objects of CLASSNAME whose properties equal the given values: pairs of
+   property name and GValue *, ended by NULL.  get_object fills *OBJECT
+   when given (its class is then used), else returns the one object
+   found through it; FALSE with ERROR set when none or several match.
+   get_objects returns a NULL-terminated array, NULL on error. */
+gboolean lostrave_core_query_get_object (LostraveConnection *lorq, const gchar *classname,
+                                         LostraveDBObject **object, gboolean async, GError **error,
+                                         const gchar *name, ...) G_GNUC_NULL_TERMINATED;
+LostraveDBObject **lostrave_core_query_get_objects (LostraveConnection *lorq, const gchar *classname,
+                                                   GError **error, const gchar *name, ...)
+    G_GNUC_NULL_TERMINATED;
+/* The statement-building operations of a constraint and of a group. */
+gboolean lostrave_core_query_constraint_add_conditions (gpointer executor, LostraveQueryConstraintSimple *self,
+                                                        gpointer statement, gpointer parent_expr, GError **error);
+gboolean lostrave_core_query_group_add_conditions (gpointer executor, LostraveQueryConstraintSimple *self,
+                                                   gpointer statement, gpointer parent_expr, GError **error);
 
 G_END_DECLS
 

@@ -58,6 +58,7 @@ struct _LostraveConnectionPrivate
   gboolean workspace_enabled;
   gboolean has_workspace;
   GObject *workspace;
+  GdaDataModel *workspace_model; /* the cache of the workspace table */
 };
 
 /* The directory the library was installed under. */

@@ -593,7 +593,7 @@ constraint_list (LostraveQueryConstraintSimple *, guint *)
   return NULL;
 }
 
-LostraveQueryConstraintSimplePrivate constraint_ops = { NULL };
+LostraveQueryConstraintSimplePrivate constraint_ops = { lostrave_core_query_constraint_add_conditions };
 
 void
 constraint_simple_init (LostraveQueryConstraintSimpleInterface *iface)
@@ -869,7 +869,7 @@ group_list (LostraveQueryConstraintSimple *simple, guint *n_objects)
   return list;
 }
 
-LostraveQueryConstraintSimplePrivate group_ops = { NULL };
+LostraveQueryConstraintSimplePrivate group_ops = { lostrave_core_query_group_add_conditions };
 
 void
 group_simple_init (LostraveQueryConstraintSimpleInterface *iface)

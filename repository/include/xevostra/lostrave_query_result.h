@@ -1,0 +1,76 @@
+/* The result side of queries that select chosen columns: a selector that
+   yields a result, a result of columns and rows, a row that yields values
+   and a column that names what it selects. */
+#ifndef XEVOSTRA_LOSTRAVE_QUERY_RESULT_H
+#define XEVOSTRA_LOSTRAVE_QUERY_RESULT_H
+
+#include <xevostra/lostrave_connection.h>
+#include <xevostra/lostrave_query.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_TYPE_QUERY_SELECTOR (lostrave_query_selector_get_type ())
+G_DECLARE_INTERFACE (LostraveQuerySelector, lostrave_query_selector, LOSTRAVE, QUERY_SELECTOR, GObject)
+#define LOSTRAVE_TYPE_QUERY_RESULT (lostrave_query_result_get_type ())
+G_DECLARE_INTERFACE (LostraveQueryResult, lostrave_query_result, LOSTRAVE, QUERY_RESULT, GObject)
+#define LOSTRAVE_TYPE_QUERY_ROW (lostrave_query_row_get_type ())
+G_DECLARE_INTERFACE (LostraveQueryRow, lostrave_query_row, LOSTRAVE, QUERY_ROW, GObject)
+#define LOSTRAVE_TYPE_QUERY_COLUMN (lostrave_query_column_get_type ())
+G_DECLARE_INTERFACE (LostraveQueryColumn, lostrave_query_column, LOSTRAVE, QUERY_COLUMN, GObject)
+
+struct _LostraveQuerySelectorInterface
+{
+  GTypeInterface parent;
+  LostraveQueryResult *(*get_query_result) (LostraveQuerySelector *self, GError **error);
+  LostraveConnection *(*get_connection) (LostraveQuerySelector *self);
+  const gchar *(*get_query_string) (LostraveQuerySelector *self);
+};
+
+struct _LostraveQueryResultInterface
+{
+  GTypeInterface parent;
+  GObject **(*get_objects) (LostraveQueryResult *self, guint *n_objects, GError **error);
+  LostraveQueryColumn **(*get_columns) (LostraveQueryResult *self, guint *n_col, GError **error);
+  LostraveQueryRow **(*get_rows) (LostraveQueryResult *self, guint *n_row, GError **error);
+  const gchar **(*get_column_names) (LostraveQueryResult *self, guint *n_col, GError **error);
+};
+
+struct _LostraveQueryRowInterface
+{
+  GTypeInterface parent;
+  const GValue *(*get_value) (LostraveQueryRow *self, const gchar *column_name, GError **error);
+  GValueArray *(*get_values) (LostraveQueryRow *self, GError **error);
+  GObject *(*get_object) (LostraveQueryRow *self, const gchar *column_name, GError **error);
+};
+
+struct _LostraveQueryColumnInterface
+{
+  GTypeInterface parent;
+  LostraveQueryProperty *(*get_query_property) (LostraveQueryColumn *self, GError **error);
+  const gchar *(*get_name) (LostraveQueryColumn *self, GError **error);
+  const gchar *(*get_qualifier) (LostraveQueryColumn *self, GError **error);
+};
+
+/* Each call goes to the implementation of the instance's class.  Returned
+   results, columns, rows, arrays and connections are new (the caller
+   releases them); texts and single values stay the implementation's. */
+LostraveQueryResult *lostrave_query_selector_get_query_result (LostraveQuerySelector *self, GError **error);
+LostraveConnection *lostrave_query_selector_get_connection (LostraveQuerySelector *self);
+const gchar *lostrave_query_selector_get_query_string (LostraveQuerySelector *self);
+
+GObject **lostrave_query_result_get_objects (LostraveQueryResult *self, guint *n_objects, GError **error);
+LostraveQueryColumn **lostrave_query_result_get_columns (LostraveQueryResult *self, guint *n_col, GError **error);
+LostraveQueryRow **lostrave_query_result_get_rows (LostraveQueryResult *self, guint *n_row, GError **error);
+const gchar **lostrave_query_result_get_column_names (LostraveQueryResult *self, guint *n_col, GError **error);
+
+const GValue *lostrave_query_row_get_value (LostraveQueryRow *self, const gchar *column_name, GError **error);
+GValueArray *lostrave_query_row_get_values (LostraveQueryRow *self, GError **error);
+GObject *lostrave_query_row_get_object (LostraveQueryRow *self, const gchar *column_name, GError **error);
+
+LostraveQueryProperty *lostrave_query_column_get_query_property (LostraveQueryColumn *self, GError **error);
+const gchar *lostrave_query_column_get_name (LostraveQueryColumn *self, GError **error);
+const gchar *lostrave_query_column_get_qualifier (LostraveQueryColumn *self, GError **error);
+
+G_END_DECLS
+
+#endif

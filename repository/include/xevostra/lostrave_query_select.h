@@ -1,0 +1,85 @@
+/* Executables, and selects of whole objects built from query elements. */
+#ifndef XEVOSTRA_LOSTRAVE_QUERY_SELECT_H
+#define XEVOSTRA_LOSTRAVE_QUERY_SELECT_H
+
+#include <xevostra/lostrave_query.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_EXECUTION_ERROR (lostrave_execution_error_quark ())
+GQuark lostrave_execution_error_quark (void);
+
+#define LOSTRAVE_TYPE_EXECUTABLE (lostrave_executable_get_type ())
+G_DECLARE_INTERFACE (LostraveExecutable, lostrave_executable, LOSTRAVE, EXECUTABLE, GObject)
+
+struct _LostraveExecutableInterface
+{
+  GTypeInterface parent;
+  gboolean (*execute) (LostraveExecutable *self, GError **error);
+  gboolean (*execute_async) (LostraveExecutable *self, GError **error);
+  void (*execution_start) (LostraveExecutable *self);
+  void (*execution_end) (LostraveExecutable *self);
+};
+
+/* Run the work; FALSE with @error set (LOSTRAVE_EXECUTION_ERROR code 3 when
+   the implementation lacks the operation). */
+gboolean lostrave_executable_execute (LostraveExecutable *self, GError **error);
+gboolean lostrave_executable_execute_async (LostraveExecutable *self, GError **error);
+/* Emit "execution-start" or "execution-end". */
+void lostrave_executable_execution_start (LostraveExecutable *self);
+void lostrave_executable_execution_end (LostraveExecutable *self);
+
+#define LOSTRAVE_TYPE_QUERY_EXECUTOR (lostrave_query_executor_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LostraveQueryExecutor, lostrave_query_executor, LOSTRAVE, QUERY_EXECUTOR, GObject)
+
+struct _LostraveQueryExecutorClass
+{
+  GObjectClass parent;
+  gboolean (*set_constraint) (LostraveQueryExecutor *self, LostraveQueryConstraintSimple *constraint);
+  gboolean (*set_limit) (LostraveQueryExecutor *self, gint limit);
+  gboolean (*set_offset) (LostraveQueryExecutor *self, gint offset);
+  gboolean (*add_order) (LostraveQueryExecutor *self, LostraveQueryHolder *holder, const gchar *type);
+  gboolean (*add_join) (LostraveQueryExecutor *self, const gchar *join_type, LostraveQueryHolder *left_holder,
+                        LostraveQueryHolder *right_holder);
+  guint (*get_results_count) (LostraveQueryExecutor *self);
+};
+
+/* The executor is abstract: this returns NULL. */
+LostraveQueryExecutor *lostrave_query_executor_new (void);
+/* Setters take a reference to what they store; TRUE when stored. */
+gboolean lostrave_query_executor_set_constraint (LostraveQueryExecutor *self,
+                                                 LostraveQueryConstraintSimple *constraint);
+gboolean lostrave_query_executor_set_limit (LostraveQueryExecutor *self, gint limit);
+gboolean lostrave_query_executor_set_offset (LostraveQueryExecutor *self, gint offset);
+/* @type is "ASC" or "DESC" in any case; checked when the query is validated. */
+gboolean lostrave_query_executor_add_order (LostraveQueryExecutor *self, LostraveQueryHolder *holder,
+                                            const gchar *type);
+/* @join_type: "cross", "natural", "inner", "left", "right" or "full" (any
+   case); both holders are query properties, the right one with a storage. */
+gboolean lostrave_query_executor_add_join (LostraveQueryExecutor *self, const gchar *join_type,
+                                           LostraveQueryHolder *left_holder, LostraveQueryHolder *right_holder);
+guint lostrave_query_executor_get_results_count (LostraveQueryExecutor *self);
+
+#define LOSTRAVE_TYPE_QUERY_SELECT (lostrave_query_select_get_type ())
+G_DECLARE_DERIVABLE_TYPE (LostraveQuerySelect, lostrave_query_select, LOSTRAVE, QUERY_SELECT, LostraveQueryExecutor)
+
+struct _LostraveQuerySelectClass
+{
+  LostraveQueryExecutorClass parent;
+  LostraveDBObject **(*list_objects) (LostraveQuerySelect *self, guint *n_objects);
+  void (*toggle_read_only) (LostraveQuerySelect *self, gboolean toggle);
+  void (*include_deleted) (LostraveQuerySelect *self, gboolean include);
+};
+
+/* Returns a new select (unref it) of the objects of @storage's class. */
+LostraveQuerySelect *lostrave_query_select_new (LostraveConnection *lorq, LostraveQueryStorage *storage);
+/* The objects of the last result in a new NULL-terminated array (free each
+   with g_object_unref() and the array with g_free()); NULL and a count of 0
+   when there is no result or it has no rows. */
+LostraveDBObject **lostrave_query_select_list_objects (LostraveQuerySelect *self, guint *n_objects);
+void lostrave_query_select_toggle_read_only (LostraveQuerySelect *self, gboolean toggle);
+void lostrave_query_select_include_deleted (LostraveQuerySelect *self, gboolean include);
+
+G_END_DECLS
+
+#endif

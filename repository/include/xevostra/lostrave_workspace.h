@@ -1,0 +1,24 @@
+/* Workspaces: errors of the workspace storage. */
+#ifndef XEVOSTRA_LOSTRAVE_WORKSPACE_H
+#define XEVOSTRA_LOSTRAVE_WORKSPACE_H
+
+#include <glib.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_WORKSPACE_STORAGE_ERROR (lostrave_workspace_storage_error_quark ())
+GQuark lostrave_workspace_storage_error_quark (void);
+
+typedef enum
+{
+  LOSTRAVE_WORKSPACE_STORAGE_ERROR_EXISTS = 0,
+  LOSTRAVE_WORKSPACE_STORAGE_ERROR_INVALID_PATH = 1,
+  LOSTRAVE_WORKSPACE_STORAGE_ERROR_PATH_EXISTS = 2,
+  LOSTRAVE_WORKSPACE_STORAGE_ERROR_NOT_EXISTS = 3,
+  LOSTRAVE_WORKSPACE_STORAGE_ERROR_INVALID_VALUE = 4,
+  LOSTRAVE_WORKSPACE_STORAGE_ERROR_CONTEXT_VIOLATION = 5
+} LostraveWorkspaceStorageError;
+
+G_END_DECLS
+
+#endif
