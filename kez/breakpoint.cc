@@ -1156,6 +1156,192 @@ momentary_breakpoint_set (struct kezarch *arch, CORE_ADDR pc,
 }
 
 /* ------------------------------------------------------------------ */
+/* Master breakpoints and their per-thread clones.  */
+
+static int
+master_type_p (enum bptype type)
+{
+  return (type == bp_longjmp_master || type == bp_std_terminate_master
+	  || type == bp_exception_master);
+}
+
+/* A disabled internal breakpoint of TYPE at PC in PSPACE, named TEXT.  */
+static void
+master_breakpoint_create (struct kezarch *arch, CORE_ADDR pc,
+			  enum bptype type, const char *text,
+			  struct program_space *pspace)
+{
+  struct breakpoint *b = breakpoint_new (type, &momentary_breakpoint_ops,
+					 arch);
+  add_location (b, pc, nullptr, 0, pspace);
+  b->enable_state = bp_disabled;
+  b->disposition = disp_keep;
+  b->location_text = mem_strdup (text);
+  b->number = internal_breakpoint_number--;
+  append_to_list (b);
+}
+
+/* The text symbol NAME of OBJFILE, with its address in *PC.  */
+static int
+objfile_text_symbol (struct objfile *objfile, const char *name,
+		     CORE_ADDR *pc)
+{
+  struct bound_minimal_symbol msym
+    = minsym_lookup_by_name (name, nullptr, objfile);
+  if (msym.minsym == nullptr)
+    return 0;
+  enum minsym_type kind = minsym_kind (msym.minsym);
+  if (kind != MINSYM_TEXT && kind != MINSYM_FILE_TEXT)
+    return 0;
+  *pc = bound_minsym_address (msym);
+  return 1;
+}
+
+void
+longjmp_master_breakpoints_create (void)
+{
+  static const char *const names[]
+    = { "longjmp", "_longjmp", "siglongjmp", "_siglongjmp" };
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      struct kezarch *arch = objfile_arch_if_any (objfile);
+      if (arch == nullptr || !kezarch_get_longjmp_target_p (arch))
+	continue;
+      for (const char *name : names)
+	{
+	  CORE_ADDR pc;
+	  if (objfile_text_symbol (objfile, name, &pc))
+	    master_breakpoint_create (arch, pc, bp_longjmp_master, name,
+				      current_program_space);
+	}
+    }
+}
+
+void
+std_terminate_master_breakpoints_create (void)
+{
+  const char *name = "std::terminate()";
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      struct kezarch *arch = objfile_arch_if_any (objfile);
+      CORE_ADDR pc;
+      if (arch != nullptr && objfile_text_symbol (objfile, name, &pc))
+	master_breakpoint_create (arch, pc, bp_std_terminate_master, name,
+				  current_program_space);
+    }
+}
+
+void
+exception_master_breakpoints_create (void)
+{
+  const char *name = "_Unwind_DebugHook";
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      struct kezarch *arch = objfile_arch_if_any (objfile);
+      CORE_ADDR pc;
+      if (arch == nullptr || !objfile_text_symbol (objfile, name, &pc))
+	continue;
+      pc = kezarch_convert_from_func_ptr_addr (arch, pc, &current_target);
+      master_breakpoint_create (arch, pc, bp_exception_master, name,
+				current_program_space);
+    }
+}
+
+/* Delete the masters and make them again from the symbols now known.  */
+static void
+master_breakpoints_remake (void)
+{
+  struct breakpoint *b = breakpoint_list;
+  while (b != nullptr)
+    {
+      struct breakpoint *next = b->next;
+      if (master_type_p (b->type))
+	delete_breakpoint (b);
+      b = next;
+    }
+  longjmp_master_breakpoints_create ();
+  std_terminate_master_breakpoints_create ();
+  exception_master_breakpoints_create ();
+}
+
+/* An enabled copy of master B of TYPE for thread THREAD.  */
+static struct breakpoint *
+master_clone (struct breakpoint *b, enum bptype type, int thread)
+{
+  struct breakpoint *c = breakpoint_new (type, &momentary_breakpoint_ops,
+					 b->arch);
+  add_location (c, b->loc->address, nullptr, 0, b->loc->pspace);
+  c->enable_state = bp_enabled;
+  c->disposition = disp_keep;
+  c->frame_id = b->frame_id;
+  c->thread = thread;
+  c->number = internal_breakpoint_number--;
+  append_to_list (c);
+  return c;
+}
+
+void
+arm_longjmp_breakpoints (int thread, struct frame_id frame)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    {
+      if (b->loc == nullptr || b->loc->pspace != current_program_space)
+	continue;
+      if (b->type == bp_longjmp_master)
+	master_clone (b, bp_longjmp, thread);
+      else if (b->type == bp_exception_master)
+	master_clone (b, bp_exception, thread);
+    }
+  struct thread_record *tp = thread_by_number (thread);
+  if (tp != nullptr)
+    thread_control (tp)->longjmp_origin_frame = frame;
+  update_global_location_list (1);
+}
+
+void
+delete_longjmp_breakpoints_of_thread (int thread)
+{
+  struct breakpoint *b = breakpoint_list;
+  while (b != nullptr)
+    {
+      struct breakpoint *next = b->next;
+      if ((b->type == bp_longjmp || b->type == bp_exception)
+	  && b->thread == thread)
+	delete_breakpoint (b);
+      b = next;
+    }
+  struct thread_record *tp = thread_by_number (thread);
+  if (tp != nullptr)
+    thread_control (tp)->longjmp_origin_frame = null_frame_id;
+}
+
+void
+arm_std_terminate_breakpoint (void)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    if (b->type == bp_std_terminate_master && b->loc != nullptr
+	&& b->loc->pspace == current_program_space)
+      master_clone (b, bp_std_terminate, -1);
+  update_global_location_list (1);
+}
+
+void
+std_terminate_breakpoints_delete (void)
+{
+  struct breakpoint *b = breakpoint_list;
+  while (b != nullptr)
+    {
+      struct breakpoint *next = b->next;
+      if (b->type == bp_std_terminate)
+	delete_breakpoint (b);
+      b = next;
+    }
+}
+
+/* ------------------------------------------------------------------ */
 /* The stop-status chain.  */
 
 static void
@@ -1978,6 +2164,7 @@ reset_all_breakpoints (void)
 	breakpoint_re_set_one (b);
       b = next;
     }
+  master_breakpoints_remake ();
   update_global_location_list (1);
 }
 

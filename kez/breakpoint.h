@@ -350,6 +350,20 @@ void breakpoint_auto_delete (struct bpstat *chain);
 
 /* Momentary breakpoints (number 0), bound to a frame identity (null: any
    frame) and to the current thread.  */
+/* The master breakpoints of the current program space: disabled
+   internal breakpoints at the non-local jump routines, the C++ runtime's
+   terminate routine and the unwinder's debugging hook.  */
+void longjmp_master_breakpoints_create (void);
+void std_terminate_master_breakpoints_create (void);
+void exception_master_breakpoints_create (void);
+/* Clone the non-local jump and exception masters for THREAD (its user
+   number) and remember FRAME as where its step started.  */
+void arm_longjmp_breakpoints (int thread, struct frame_id frame);
+void delete_longjmp_breakpoints_of_thread (int thread);
+/* Clone the terminate masters; delete the clones.  */
+void arm_std_terminate_breakpoint (void);
+void std_terminate_breakpoints_delete (void);
+
 struct breakpoint *momentary_breakpoint_set (struct kezarch *arch,
 					     CORE_ADDR pc,
 					     struct frame_id frame,

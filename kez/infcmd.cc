@@ -548,6 +548,17 @@ step_1 (int skip_calls, int single_inst, char *args)
   int background;
   const char *arg = command_argument (args, &storage, &background);
   int count = arg != nullptr ? (int) eval_string_to_long (arg) : 1;
+  /* The thread's non-local jump breakpoints live as long as the command,
+     however it ends.  */
+  struct longjmp_breakpoints_guard
+  {
+    int thread;
+    ~longjmp_breakpoints_guard ()
+    {
+      if (thread > 0)
+	delete_longjmp_breakpoints_of_thread (thread);
+    }
+  } guard { inferior_thread ()->num };
   while (count > 0)
     {
       step_command_once (skip_calls, single_inst, count);
