@@ -41,6 +41,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct breakpoint *breakpoint_list = nullptr;
@@ -1316,6 +1317,59 @@ delete_longjmp_breakpoints_of_thread (int thread)
   struct thread_record *tp = thread_by_number (thread);
   if (tp != nullptr)
     thread_control (tp)->longjmp_origin_frame = null_frame_id;
+}
+
+struct breakpoint *
+set_longjmp_breakpoint_for_call_dummy (void)
+{
+  int thread = inferior_thread ()->num;
+  struct breakpoint *ring = nullptr;
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    {
+      if (b->type != bp_longjmp_master || b->loc == nullptr
+	  || b->loc->pspace != current_program_space)
+	continue;
+      struct breakpoint *c = master_clone (b, bp_longjmp_call_dummy, thread);
+      if (c->related_breakpoint != c)
+	raise_internal_error (__FILE__, __LINE__, "%s",
+			      "new_b->related_breakpoint == new_b");
+      if (ring != nullptr)
+	std::swap (c->related_breakpoint, ring->related_breakpoint);
+      ring = c;
+    }
+  update_global_location_list (1);
+  return ring;
+}
+
+void
+call_dummy_longjmp_check (int thread)
+{
+  struct breakpoint *b = breakpoint_list;
+  while (b != nullptr)
+    {
+      struct breakpoint *next = b->next;
+      if (b->type != bp_longjmp_call_dummy || b->thread != thread)
+	{
+	  b = next;
+	  continue;
+	}
+      struct breakpoint *dummy = b->related_breakpoint;
+      while (dummy != b && dummy->type != bp_call_dummy)
+	dummy = dummy->related_breakpoint;
+      if (dummy == b || frame_find_by_ident (dummy->frame_id) != nullptr)
+	{
+	  b = next;
+	  continue;
+	}
+      /* The jump left the called function's frame for good: the call
+	 will not return.  */
+      dummy_frame_drop (dummy->frame_id);
+      while (b->related_breakpoint != b)
+	delete_breakpoint (b->related_breakpoint);
+      delete_breakpoint (b);
+      /* NEXT may be among those deleted: start again.  */
+      b = breakpoint_list;
+    }
 }
 
 void

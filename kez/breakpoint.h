@@ -360,6 +360,13 @@ void exception_master_breakpoints_create (void);
    number) and remember FRAME as where its step started.  */
 void arm_longjmp_breakpoints (int thread, struct frame_id frame);
 void delete_longjmp_breakpoints_of_thread (int thread);
+/* Clone the non-local jump masters for an inferior function call of
+   the current thread, all in one ring of related breakpoints; one
+   member of the ring, or null.  */
+struct breakpoint *set_longjmp_breakpoint_for_call_dummy (void);
+/* After a non-local jump of THREAD: a call whose dummy frame the jump
+   left is given up, its breakpoints deleted.  */
+void call_dummy_longjmp_check (int thread);
 /* Clone the terminate masters; delete the clones.  */
 void arm_std_terminate_breakpoint (void);
 void std_terminate_breakpoints_delete (void);

@@ -1080,6 +1080,8 @@ process_event_stop_test (struct event_context *ecs)
 	struct breakpoint *b = tc->exception_resume_breakpoint;
 	tc->exception_resume_breakpoint = nullptr;
 	delete_breakpoint (b);
+	if (what.is_longjmp)
+	  call_dummy_longjmp_check (tp->num);
 	if (what.is_longjmp && !frame_id_p (tc->longjmp_origin_frame))
 	  {
 	    event_keep_going (ecs);

@@ -142,6 +142,65 @@ class NonLocalExits(KezTestCase):
                 self.assertNotRegex(listing, r"\n-\d+\s+exception\s+keep")
                 self.assertIn("done 7 2", out)
 
+    def test_call_that_throws_past_the_debugger(self):
+        # With the terminate breakpoint the call is given up and the
+        # program's state restored; without it the runtime aborts the
+        # program inside the call.
+        for program in ("throw", "throw-pie"):
+            with self.subTest(program=program):
+                src = "throw.cc"
+                p = self.kez(
+                    program, "break %d" % line_of(src, "call-inside"),
+                    "run", "print throw_uncaught(1)", "bt",
+                    "print throw_uncaught(0)", "maint info breakpoints",
+                    "set unwind-on-terminating-exception off",
+                    "print throw_uncaught(1)", "bt", "kill")
+                out = p.stdout
+                self.assertIn(
+                    "The program being debugged entered a std::terminate "
+                    "call, most likely\ncaused by an unhandled C++ "
+                    "exception.  KEZ blocked this call in order\nto prevent "
+                    "the program from being terminated, and has restored "
+                    "the\ncontext to its original state before the call.\n"
+                    "To change this behaviour use \"set "
+                    "unwind-on-terminating-exception off\".\nEvaluation of "
+                    "the expression containing the function "
+                    "(throw_uncaught)\nwill be abandoned.\n", p.stderr)
+                self.assertRegex(out, r"\n#0  main \(\) "
+                                 r"at \S*throw\.cc:%d\n\$1 = 0\n"
+                                 % line_of(src, "call-inside"))
+                listing = out[out.index("Num     Type"):]
+                self.assertNotRegex(listing, r"\n-\d+\s+(std::terminate|"
+                                    r"longjmp for call dummy)\s+keep")
+                self.assertIn("Program received signal SIGABRT", out)
+                self.assertIn("The program being debugged was signaled while"
+                              " in a function called from KEZ.", p.stderr)
+                self.assertRegex(out, r"\n#\d+  <function called from kez>"
+                                 r"\n#\d+  main \(\)")
+
+    def test_call_that_jumps_out(self):
+        # A called function that jumps back into main never returns: its
+        # dummy frame and breakpoints go, and the program runs on in main.
+        for program in ("jump", "jump-pie"):
+            with self.subTest(program=program):
+                src = "jump.c"
+                p = self.kez(
+                    program, "break %d" % line_of(src, "after-longjmp"),
+                    "run", "print jump_out(0)", "print jump_out(3)",
+                    "bt", "print got", "maint print dummy-frames",
+                    "maint info breakpoints", "continue")
+                out = p.stdout
+                self.assertIn("$1 = 0\n", out)
+                self.assertIn("The program being debugged stopped while in a "
+                              "function called from KEZ.", p.stderr)
+                self.assertRegex(out, r"\n#0  main \(\) at \S*jump\.c:%d"
+                                 r"\n\$2 = 3\nNum" % line_of(src,
+                                                            "after-longjmp"))
+                listing = out[out.index("Num     Type"):]
+                self.assertNotRegex(listing, r"longjmp for call dummy|"
+                                    r"call dummy")
+                self.assertIn("after longjmp 3", out)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
