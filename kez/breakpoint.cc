@@ -17,6 +17,7 @@
 #include "infrun.h"
 #include "kezarch.h"
 #include "solib.h"
+#include "memattr.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "symbol.h"
@@ -539,10 +540,67 @@ aspace_match (struct address_space *a, struct address_space *b)
 /* ------------------------------------------------------------------ */
 /* Placement in the target.  */
 
+/* "set breakpoint always-inserted" and "set breakpoint auto-hw".  */
+static enum auto_boolean always_inserted_mode = AUTO_BOOLEAN_AUTO;
+static int automatic_hardware_breakpoints = 1;
+
 int
 breakpoints_always_inserted_mode (void)
 {
-  return 0;
+  return (always_inserted_mode == AUTO_BOOLEAN_TRUE
+	  || (always_inserted_mode == AUTO_BOOLEAN_AUTO && non_stop));
+}
+
+static void
+show_always_inserted_mode (struct ui_file *file, int,
+			   struct cmd_list_element *, const char *value)
+{
+  if (always_inserted_mode == AUTO_BOOLEAN_AUTO)
+    stream_printf (file, "Always inserted breakpoint mode is %s "
+		   "(currently %s).\n", value,
+		   breakpoints_always_inserted_mode () ? "on" : "off");
+  else
+    stream_printf (file, "Always inserted breakpoint mode is %s.\n", value);
+}
+
+static void
+show_automatic_hardware_breakpoints (struct ui_file *file, int,
+				     struct cmd_list_element *,
+				     const char *value)
+{
+  stream_printf (file, "Automatic usage of hardware breakpoints is %s.\n",
+		 value);
+}
+
+/* A software breakpoint location over memory that is not read-write
+   becomes a hardware one under "auto-hw"; without it the insertion is
+   tried after a warning.  */
+static void
+location_type_for_memory (struct bp_location *bl)
+{
+  if (bl->owner == nullptr || bl->owner->type == bp_hardware_breakpoint
+      || (bl->loc_type != bp_loc_software_breakpoint
+	  && bl->loc_type != bp_loc_hardware_breakpoint))
+    return;
+  struct mem_region *region = memory_region_at (bl->target_info.placed_address);
+  int writable = region->attrib.mode == MEM_RW;
+  if (automatic_hardware_breakpoints)
+    {
+      static int said;
+      enum bp_loc_type type = writable ? bp_loc_software_breakpoint
+				       : bp_loc_hardware_breakpoint;
+      if (type != bl->loc_type && type == bp_loc_hardware_breakpoint
+	  && !said)
+	{
+	  stdout_printf ("Note: automatically using hardware breakpoints for "
+			 "read-only addresses.\n");
+	  said = 1;
+	}
+      bl->loc_type = type;
+    }
+  else if (bl->loc_type == bp_loc_software_breakpoint && !writable)
+    emit_warning ("cannot set software breakpoint at readonly address %s",
+		  hex_text (bl->address));
 }
 
 /* Whether BL is the placeholder location of a catchpoint, which the
@@ -623,6 +681,7 @@ insert_location (struct bp_location *bl)
   info->placed_address_space = location_aspace (bl);
   info->reqstd_address = bl->address;
   info->placed_address = bl->address;
+  location_type_for_memory (bl);
   /* A probe that counts its users learns of the breakpoint.  */
   if (bl->probe != nullptr && bl->probe->pops->set_semaphore != nullptr)
     bl->probe->pops->set_semaphore (bl->probe, bl->probe_objfile, bl->arch);
@@ -2574,6 +2633,31 @@ install_break_commands (void)
      "results in a\nuser-query to see if a pending breakpoint should be "
      "created.",
      nullptr, show_pending_break_support, &breakpoint_set_list,
+     &breakpoint_show_list);
+  install_setshow_auto_boolean_cmd
+    ("always-inserted", COMMAND_BREAKPOINTS, &always_inserted_mode,
+     "Set mode for inserting breakpoints.",
+     "Show mode for inserting breakpoints.",
+     "When this mode is off, breakpoints are inserted in inferior when it "
+     "is\nresumed, and removed when execution stops.  When this mode is "
+     "on,\nbreakpoints are inserted immediately and removed only when the "
+     "user\ndeletes the breakpoint.  When this mode is auto (which is the "
+     "default),\nthe behaviour depends on the non-stop setting (see help "
+     "set non-stop).\nIn this case, if kez is controlling the inferior in "
+     "non-stop mode, kez\nbehaves as if always-inserted mode is on; if kez "
+     "is controlling the\ninferior in all-stop mode, kez behaves as if "
+     "always-inserted mode is off.",
+     nullptr, show_always_inserted_mode, &breakpoint_set_list,
+     &breakpoint_show_list);
+  install_setshow_boolean_cmd
+    ("auto-hw", COMMAND_BREAKPOINTS, &automatic_hardware_breakpoints,
+     "Set automatic usage of hardware breakpoints.",
+     "Show automatic usage of hardware breakpoints.",
+     "If set, the debugger will automatically use hardware breakpoints for "
+     "breakpoints\nset with \"break\" but falling in read-only memory.  If "
+     "not set, the debugger will\nreport an error when attempting to insert "
+     "such a breakpoint.",
+     nullptr, show_automatic_hardware_breakpoints, &breakpoint_set_list,
      &breakpoint_show_list);
   observer_attach_new_objfile (breakpoint_re_set_on_new_objfile);
   observer_attach_solib_unloaded (breakpoints_disable_in_unloaded_library);

@@ -1,0 +1,164 @@
+"""End-to-end tests of when breakpoints sit in the program's memory:
+"set breakpoint always-inserted" keeps them there while the program is
+stopped, and "set breakpoint auto-hw" places breakpoints over read-only
+memory regions as hardware breakpoints, which leave memory untouched.
+The program's memory is read beside the debugger, from /proc."""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+
+FIXTURES = os.environ.get("KEZ_RUNCTL_FIXTURES", "")
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                      "fixtures", "nonlocal", "jump.c")
+PROMPT = r"\(kez\) "
+
+
+def line_of(marker):
+    with open(SOURCE) as f:
+        for number, text in enumerate(f, 1):
+            if "/* %s */" % marker in text:
+                return number
+    raise AssertionError("no line " + marker)
+
+
+def program_byte(pid, address):
+    with open("/proc/%d/mem" % pid, "rb") as mem:
+        mem.seek(address)
+        return mem.read(1)[0]
+
+
+class Insertion(KezTestCase):
+    def session(self, program):
+        import pexpect
+        child = pexpect.spawn(kez_e2e.KEZ,
+                              ["-nx", "-iex",
+                               "set debug-file-directory /nonexistent",
+                               os.path.join(FIXTURES, program)],
+                              env=self.env, cwd=self.cwd, timeout=30,
+                              encoding="utf-8")
+        child.expect(PROMPT)
+        return child
+
+    def command(self, child, text):
+        child.sendline(text)
+        child.expect(PROMPT)
+        return child.before
+
+    def breakpoint_at(self, child, location):
+        out = self.command(child, "break " + location)
+        return int(re.search(r"Breakpoint \d+ at (0x[0-9a-f]+)", out)
+                   .group(1), 16)
+
+    def original_byte(self, child, address):
+        # The debugger shows memory as the program has it, without its
+        # own breakpoint instructions.
+        out = self.command(child, "x/1xb %#x" % address)
+        return int(re.search(r":\s+(0x[0-9a-f]{2})", out).group(1), 16)
+
+    def pid_of(self, child):
+        out = self.command(child, "info inferiors")
+        return int(re.search(r"process (\d+)", out).group(1))
+
+    def test_always_inserted_keeps_breakpoints_in_a_stopped_program(self):
+        for program in ("jump", "jump-pie"):
+            with self.subTest(program=program):
+                child = self.session(program)
+                try:
+                    out = self.command(child,
+                                       "show breakpoint always-inserted")
+                    self.assertIn("Always inserted breakpoint mode is auto "
+                                  "(currently off).", out)
+                    self.command(child, "break main")
+                    self.command(child, "run")
+                    pid = self.pid_of(child)
+                    here = self.breakpoint_at(
+                        child, str(line_of("call-longjmp")))
+                    later = self.breakpoint_at(
+                        child, str(line_of("call-siglongjmp")))
+                    self.command(child, "continue")
+                    # Off: a stopped program holds its own code.
+                    self.assertEqual(program_byte(pid, later),
+                                     self.original_byte(child, later))
+                    self.assertEqual(program_byte(pid, here),
+                                     self.original_byte(child, here))
+                    out = self.command(
+                        child, "set breakpoint always-inserted on")
+                    out = self.command(child,
+                                       "show breakpoint always-inserted")
+                    self.assertIn("Always inserted breakpoint mode is on.",
+                                  out)
+                    self.command(child, "next")
+                    # On: the breakpoint instruction stays while stopped,
+                    # yet the debugger still shows the program's byte.
+                    self.assertEqual(program_byte(pid, later), 0xcc)
+                    self.assertNotEqual(self.original_byte(child, later),
+                                        0xcc)
+                    out = self.command(child, "continue")
+                    self.assertIn("Breakpoint 3, main ()", out)
+                    self.command(child, "delete 3")
+                    self.assertNotEqual(program_byte(pid, later), 0xcc)
+                    child.sendline("kill")
+                    child.expect(r"\(y or n\) ")
+                    child.sendline("y")
+                    child.expect(PROMPT)
+                    child.sendline("quit")
+                finally:
+                    child.close(force=True)
+
+    def test_auto_hw_over_read_only_memory(self):
+        for program in ("jump", "jump-pie"):
+            with self.subTest(program=program):
+                child = self.session(program)
+                try:
+                    out = self.command(child, "show breakpoint auto-hw")
+                    self.assertIn("Automatic usage of hardware breakpoints "
+                                  "is on.", out)
+                    self.command(child, "break main")
+                    self.command(child, "run")
+                    pid = self.pid_of(child)
+                    self.command(child, "set breakpoint always-inserted on")
+                    target = self.breakpoint_at(
+                        child, str(line_of("call-siglongjmp")))
+                    self.command(child, "delete 2")
+                    self.command(child, "mem %#x %#x ro"
+                                 % (target, target + 1))
+                    out = self.command(child, "break *%#x" % target)
+                    self.assertIn("Note: automatically using hardware "
+                                  "breakpoints for read-only addresses.",
+                                  out)
+                    # A hardware breakpoint writes nothing, and stops the
+                    # program all the same.
+                    self.assertNotEqual(program_byte(pid, target), 0xcc)
+                    out = self.command(child, "continue")
+                    self.assertRegex(out, r"Breakpoint 3, (0x[0-9a-f]+ in )?"
+                                     r"main \(\)")
+                    out = self.command(child, "print $pc == %#x" % target)
+                    self.assertIn("= 1", out)
+                    # Without it: a warning, and a software breakpoint.
+                    self.command(child, "delete 3")
+                    self.command(child, "set breakpoint auto-hw off")
+                    out = self.command(child, "show breakpoint auto-hw")
+                    self.assertIn("Automatic usage of hardware breakpoints "
+                                  "is off.", out)
+                    here = self.breakpoint_at(child,
+                                              str(line_of("done-line")))
+                    self.command(child, "delete 4")
+                    self.command(child, "mem %#x %#x ro" % (here, here + 1))
+                    out = self.command(child, "break *%#x" % here)
+                    self.assertIn("warning: cannot set software breakpoint "
+                                  "at readonly address %#x" % here, out)
+                    child.sendline("kill")
+                    child.expect(r"\(y or n\) ")
+                    child.sendline("y")
+                    child.expect(PROMPT)
+                    child.sendline("quit")
+                finally:
+                    child.close(force=True)
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)
