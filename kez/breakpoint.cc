@@ -11,6 +11,7 @@
 #include "probe.h"
 #include "linespec.h"
 #include "block.h"
+#include "cleanups.h"
 #include "expression.h"
 #include "frame.h"
 #include "inferior.h"
@@ -144,7 +145,8 @@ void
 breakpoint_enable_with (struct breakpoint *b, enum bpdisp disposition,
 			int count)
 {
-  b->enable_state = bp_enabled;
+  if (b->enable_state != bp_permanent)
+    b->enable_state = bp_enabled;
   b->disposition = disposition;
   b->enable_count = count;
   update_global_location_list (1);
@@ -160,6 +162,9 @@ breakpoint_enable (struct breakpoint *b)
 void
 breakpoint_disable (struct breakpoint *b)
 {
+  /* The program's own breakpoint instruction cannot be taken out.  */
+  if (b->type == bp_watchpoint_scope || b->enable_state == bp_permanent)
+    return;
   b->enable_state = bp_disabled;
   update_global_location_list (0);
   observer_notify_breakpoint_modified (b);
@@ -633,6 +638,65 @@ location_should_be_inserted (const struct bp_location *bl)
   return 1;
 }
 
+static int
+permanent_location_p (const struct bp_location *bl)
+{
+  return bl->owner != nullptr && bl->owner->enable_state == bp_permanent;
+}
+
+int
+bp_loc_is_permanent (struct bp_location *loc)
+{
+  if (loc == nullptr)
+    raise_internal_error (__FILE__, __LINE__, "%s", "loc != NULL");
+  CORE_ADDR addr = loc->address;
+  int len = 0;
+  const kez_byte *insn = kezarch_breakpoint_from_pc (loc->arch, &addr, &len);
+  if (insn == nullptr || len <= 0)
+    return 0;
+  std::vector<kez_byte> bytes (len);
+  int ok = 0;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    /* The debugger's own breakpoints are hidden from the read.  */
+    struct cleanup *old = show_memory_breakpoints_set (0);
+    ok = target_memory_read (addr, bytes.data (), len) == 0;
+    cleanup_run_to (old);
+  });
+  return rec.reason == 0 && ok && memcmp (bytes.data (), insn, len) == 0;
+}
+
+void
+breakpoint_make_permanent (struct breakpoint *b)
+{
+  b->enable_state = bp_permanent;
+  for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    bl->inserted = 1;
+}
+
+int
+breakpoint_presence_at (struct address_space *aspace, CORE_ADDR pc)
+{
+  int presence = 0;
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    {
+      if (!breakpoint_enabled_or_permanent (b))
+	continue;
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	{
+	  if ((bl->loc_type != bp_loc_software_breakpoint
+	       && bl->loc_type != bp_loc_hardware_breakpoint)
+	      || bl->address != pc
+	      || !aspace_match (location_aspace (bl), aspace))
+	    continue;
+	  if (b->enable_state == bp_permanent)
+	    return 2;
+	  presence = 1;
+	}
+    }
+  return presence;
+}
+
 /* Every location of every breakpoint, in list order.  */
 template <typename F>
 static void
@@ -724,6 +788,9 @@ remove_breakpoints (void)
 {
   int result = 0;
   for_each_location ([&] (struct bp_location *bl) {
+    /* The program's own breakpoint instruction stays.  */
+    if (permanent_location_p (bl))
+      return;
     if (bl->inserted && !bl->duplicate)
       {
 	int status = remove_location (bl);
@@ -765,6 +832,8 @@ mark_breakpoints_out (void)
 	catch_exceptions_run (&rec, EXC_MASK_ERROR,
 			      [&] () { remove_location (bl); });
       }
+    if (permanent_location_p (bl))
+      return;
     bl->inserted = 0;
     bl->duplicate = 0;
   });
@@ -778,6 +847,8 @@ update_global_location_list (int should_insert)
 
   /* Take out what must no longer be in the target.  */
   for_each_location ([&] (struct bp_location *bl) {
+    if (permanent_location_p (bl))
+      return;
     if (bl->inserted && !location_should_be_inserted (bl))
       {
 	if (catchpoint_location_p (bl))
@@ -2176,6 +2247,8 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 				       sal.pspace);
   bl->probe = sal.probe;
   bl->probe_objfile = sal.probe_objfile;
+  if (bp_loc_is_permanent (bl))
+    breakpoint_make_permanent (b);
   breakpoint_conditions_parse (b);
   breakpoint_install (b, 0);
   update_global_location_list (1);
@@ -2255,6 +2328,8 @@ breakpoint_locations_replace (struct breakpoint *b,
 	= add_location (b, sal->pc, sal->symtab, sal->line, sal->pspace);
       bl->probe = sal->probe;
       bl->probe_objfile = sal->probe_objfile;
+      if (b->enable_state == bp_permanent || bp_loc_is_permanent (bl))
+	breakpoint_make_permanent (b);
     }
   breakpoint_conditions_parse (b);
   observer_notify_breakpoint_modified (b);

@@ -350,6 +350,15 @@ void breakpoint_auto_delete (struct bpstat *chain);
 
 /* Momentary breakpoints (number 0), bound to a frame identity (null: any
    frame) and to the current thread.  */
+/* Whether LOC's address already holds the architecture's breakpoint
+   instruction in the program itself.  */
+int bp_loc_is_permanent (struct bp_location *loc);
+/* B's instruction is part of the program: never inserted nor removed.  */
+void breakpoint_make_permanent (struct breakpoint *b);
+/* 0 no breakpoint at PC of ASPACE, 1 an ordinary one, 2 a permanent
+   one.  */
+int breakpoint_presence_at (struct address_space *aspace, CORE_ADDR pc);
+
 /* The master breakpoints of the current program space: disabled
    internal breakpoints at the non-local jump routines, the C++ runtime's
    terminate routine and the unwinder's debugging hook.  */

@@ -716,6 +716,18 @@ resume (int step, int sig)
 		target_ptid_to_string (inferior_ptid), hex_text (pc));
   struct breakpoint *dummy = nullptr;
   (void) dummy;
+  if (breakpoint_presence_at (target_thread_address_space (inferior_ptid), pc)
+      == 2)
+    {
+      struct regcache *regcache = current_thread_regcache ();
+      struct kezarch *arch = regcache_arch_of (regcache);
+      if (!kezarch_skip_permanent_breakpoint_p (arch))
+	raise_error ("The program is stopped at a permanent breakpoint, but "
+		     "KEZ does not know\nhow to step past a permanent "
+		     "breakpoint on this architecture.  Try using\na command "
+		     "like `return' or `jump' to continue execution.");
+      kezarch_skip_permanent_breakpoint (arch, regcache);
+    }
   if (tc->trap_expected)
     tc->range_step_ok = 0;
   /* Software watchpoints compare their values after every instruction.  */
@@ -757,7 +769,7 @@ proceed (CORE_ADDR addr, int siggnal, int step)
   struct address_space *aspace = target_thread_address_space (inferior_ptid);
   if (addr == (CORE_ADDR) -1)
     {
-      if (pc == stop_pc && breakpoint_here_p (aspace, pc))
+      if (pc == stop_pc && breakpoint_presence_at (aspace, pc) == 1)
 	tc->needs_step_over = 1;
     }
   else

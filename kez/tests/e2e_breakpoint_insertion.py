@@ -5,6 +5,7 @@ memory regions as hardware breakpoints, which leave memory untouched.
 The program's memory is read beside the debugger, from /proc."""
 import os
 import re
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -158,6 +159,45 @@ class Insertion(KezTestCase):
                     child.sendline("quit")
                 finally:
                     child.close(force=True)
+
+    def test_breakpoint_on_the_programs_own_trap_is_permanent(self):
+        trap_src = os.path.join(os.path.dirname(SOURCE), "trap.c")
+        with open(trap_src) as f:
+            trap_line = [n for n, t in enumerate(f, 1)
+                         if "/* trap-line */" in t][0]
+        for program in ("trap", "trap-pie"):
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                alone = subprocess.run([path], capture_output=True,
+                                       text=True, timeout=30)
+                self.assertEqual(alone.stdout, "hits 3\n")
+                p = self.run_kez(
+                    "-batch", "-nx", "-iex",
+                    "set debug-file-directory /nonexistent",
+                    "-ex", "break *trap_here", "-ex", "info breakpoints",
+                    "-ex", "run", "-ex", "info symbol $pc",
+                    "-ex", "x/1xb $pc", "-ex", "continue",
+                    "-ex", "disable 1", "-ex", "continue",
+                    "-ex", "info breakpoints", "-ex", "continue",
+                    path, timeout=60)
+                out = p.stdout
+                # Listed as not enabled: it is never inserted nor removed.
+                self.assertRegex(out, r"\n1\s+breakpoint\s+keep n\s+0x")
+                stops = re.findall(r"\nBreakpoint 1, (?:0x[0-9a-f]+ in )?main "
+                                   r"\(\) at \S*trap\.c:%d\n" % trap_line,
+                                   out)
+                self.assertEqual(len(stops), 3, out)
+                # The stop is at the instruction itself.
+                self.assertRegex(out, r"\nmain \+ \d+ in section \.text")
+                self.assertIn(":\t0xcc\n", out)
+                # "disable" leaves it as it is.
+                self.assertIn("breakpoint already hit 3 times", out)
+                # Each stop steps past the instruction, which the program
+                # therefore never sees trap.
+                self.assertIn("hits 0\n", out)
+                self.assertRegex(out, r"\[Inferior 1 \(process \d+\) "
+                                 r"exited normally\]")
+                self.assertNotIn("SIGTRAP", out)
 
 
 if __name__ == "__main__":
