@@ -199,6 +199,30 @@ class Insertion(KezTestCase):
                                  r"exited normally\]")
                 self.assertNotIn("SIGTRAP", out)
 
+    def test_forked_child_runs_free_of_the_parents_breakpoints(self):
+        # The child is not debugged: it must not inherit the breakpoint
+        # instructions in the code it shares with the parent.
+        fork_src = os.path.join(os.path.dirname(SOURCE), "fork.c")
+        with open(fork_src) as f:
+            parent_line = [n for n, t in enumerate(f, 1)
+                           if "/* parent-work */" in t][0]
+        for program in ("fork", "fork-pie"):
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                p = self.run_kez(
+                    "-batch", "-nx", "-iex",
+                    "set debug-file-directory /nonexistent",
+                    "-ex", "break work", "-ex", "run", "-ex", "bt",
+                    "-ex", "continue", path, timeout=60)
+                out = p.stdout
+                self.assertIn("child exited 5\n", out)
+                self.assertRegex(out, r"\nBreakpoint 1, work \(n=1\) at "
+                                 r"\S*fork\.c:\d+\n")
+                self.assertRegex(out, r"\n#1  0x[0-9a-f]+ in main \(\) at "
+                                 r"\S*fork\.c:%d\n" % parent_line)
+                self.assertRegex(out, r"\[Inferior 1 \(process \d+\) "
+                                 r"exited normally\]")
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
