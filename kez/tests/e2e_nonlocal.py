@@ -105,6 +105,27 @@ class NonLocalExits(KezTestCase):
                 self.assertRegex(out, r"\[Inferior 1 \(process \d+\) exited "
                                  r"normally\]")
 
+    def test_finish_out_of_a_function_that_jumps(self):
+        # finish ends where the jump lands in the caller, not at the end
+        # of the program.
+        for program in ("jump", "jump-pie"):
+            with self.subTest(program=program):
+                src = "jump.c"
+                p = self.kez(program, "break jump_away", "run", "finish",
+                             "print/x (long) $pc - (long) main",
+                             "maint info breakpoints", "delete",
+                             "continue")
+                out = p.stdout
+                setjmp_at = return_offsets(
+                    os.path.join(FIXTURES, program), "_setjmp")
+                self.assertRegex(out, r"\n0x[0-9a-f]+ in main \(\) at "
+                                 r"\S*jump\.c:%d\n%d\t.*setjmp-line"
+                                 % (line_of(src, "setjmp-line"),
+                                    line_of(src, "setjmp-line")))
+                self.assertIn("$1 = %#x\n" % setjmp_at[0], out)
+                self.assert_no_armed_clones(out)
+                self.assertIn("done 9 4", out)
+
     def test_next_over_throw(self):
         for program in ("throw", "throw-pie"):
             with self.subTest(program=program):
