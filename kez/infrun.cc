@@ -77,6 +77,19 @@ static const char *const scheduler_enums[] = { schedlock_off, schedlock_on,
 static const char *scheduler_mode = schedlock_off;
 static int sched_multi = 0;
 
+/* "follow-fork-mode", "detach-on-fork" and "follow-exec-mode".  */
+static const char follow_fork_mode_child[] = "child";
+static const char follow_fork_mode_parent[] = "parent";
+static const char *const follow_fork_mode_kind_names[]
+  = { follow_fork_mode_child, follow_fork_mode_parent, nullptr };
+static const char *follow_fork_mode_string = follow_fork_mode_parent;
+static int detach_fork = 1;
+static const char follow_exec_mode_new[] = "new";
+static const char follow_exec_mode_same[] = "same";
+static const char *const follow_exec_mode_names[]
+  = { follow_exec_mode_new, follow_exec_mode_same, nullptr };
+static const char *follow_exec_mode_string = follow_exec_mode_same;
+
 
 /* The breakpoint being stepped over in place.  */
 static struct
@@ -1838,6 +1851,29 @@ stop_command (char *, int)
 }
 
 static void
+show_follow_fork_mode_string (struct ui_file *file, int,
+			      struct cmd_list_element *, const char *value)
+{
+  stream_printf (file, "Debugger response to a program call of fork or "
+		 "vfork is \"%s\".\n", value);
+}
+
+static void
+show_detach_fork (struct ui_file *file, int, struct cmd_list_element *,
+		  const char *value)
+{
+  stream_printf (file, "Whether kez will detach the child of a fork is %s.\n",
+		 value);
+}
+
+static void
+show_follow_exec_mode_string (struct ui_file *file, int,
+			      struct cmd_list_element *, const char *value)
+{
+  stream_printf (file, "Follow exec mode is \"%s\".\n", value);
+}
+
+static void
 show_step_mode (struct ui_file *file, int, struct cmd_list_element *,
 		const char *value)
 {
@@ -2032,6 +2068,49 @@ _initialize_infrun (void)
 			    "during every single-step operation.",
 			    set_schedlock, show_scheduler_mode, &set_commands,
 			    &show_commands);
+  install_setshow_enum_cmd ("follow-fork-mode", COMMAND_RUNNING,
+			    follow_fork_mode_kind_names,
+			    &follow_fork_mode_string,
+			    "Set debugger response to a program call of fork "
+			    "or vfork.",
+			    "Show debugger response to a program call of fork "
+			    "or vfork.",
+			    "A fork or vfork creates a new process.  "
+			    "follow-fork-mode can be:\n  parent  - the original "
+			    "process is debugged after a fork\n  child   - the "
+			    "new process is debugged after a fork\nThe unfollowed "
+			    "process will continue to run.\nBy default, the "
+			    "debugger will follow the parent process.",
+			    nullptr, show_follow_fork_mode_string,
+			    &set_commands, &show_commands);
+  install_setshow_boolean_cmd ("detach-on-fork", COMMAND_RUNNING,
+			       &detach_fork,
+			       "Set whether kez will detach the child of a "
+			       "fork.",
+			       "Show whether kez will detach the child of a "
+			       "fork.",
+			       "Tells kez whether to detach the child of a fork.",
+			       nullptr, show_detach_fork, &set_commands,
+			       &show_commands);
+  install_setshow_enum_cmd ("follow-exec-mode", COMMAND_RUNNING,
+			    follow_exec_mode_names, &follow_exec_mode_string,
+			    "Set debugger response to a program call of exec.",
+			    "Show debugger response to a program call of exec.",
+			    "An exec call replaces the program image of a "
+			    "process.\n\nfollow-exec-mode can be:\n\n  new - "
+			    "the debugger creates a new inferior and rebinds the "
+			    "process\nto this new inferior.  The program the "
+			    "process was running before\nthe exec call can be "
+			    "restarted afterwards by restarting the original\n"
+			    "inferior.\n\n  same - the debugger keeps the process "
+			    "bound to the same inferior.\nThe new executable "
+			    "image replaces the previous executable loaded in\n"
+			    "the inferior.  Restarting the inferior after the "
+			    "exec call restarts\nthe executable the process was "
+			    "running after the exec call.\n\nBy default, the "
+			    "debugger will use the same inferior.",
+			    nullptr, show_follow_exec_mode_string,
+			    &set_commands, &show_commands);
   install_setshow_boolean_cmd ("schedule-multiple", COMMAND_RUNNING,
 			       &sched_multi,
 			       "Set mode for resuming threads of all "

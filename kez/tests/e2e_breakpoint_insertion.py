@@ -224,5 +224,35 @@ class Insertion(KezTestCase):
                                  r"exited normally\]")
 
 
+class ForkAndExecSettings(KezTestCase):
+    def test_settings_and_their_texts(self):
+        cases = [
+            ("follow-fork-mode", None,
+             'Debugger response to a program call of fork or vfork is '
+             '"parent".'),
+            ("follow-fork-mode", "child",
+             'Debugger response to a program call of fork or vfork is '
+             '"child".'),
+            ("detach-on-fork", None,
+             "Whether kez will detach the child of a fork is on."),
+            ("detach-on-fork", "off",
+             "Whether kez will detach the child of a fork is off."),
+            ("follow-exec-mode", None, 'Follow exec mode is "same".'),
+            ("follow-exec-mode", "new", 'Follow exec mode is "new".'),
+        ]
+        for name, value, text in cases:
+            with self.subTest(name=name, value=value):
+                argv = ["-batch", "-nx"]
+                if value is not None:
+                    argv += ["-ex", "set %s %s" % (name, value)]
+                argv += ["-ex", "show " + name]
+                p = self.run_kez(*argv, timeout=30)
+                self.assertEqual(p.stdout, text + "\n")
+                self.assertEqual(p.stderr, "")
+        p = self.run_kez("-batch", "-nx", "-ex",
+                         "set follow-fork-mode sideways", timeout=30)
+        self.assertIn('Undefined item: "sideways".', p.stderr)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
