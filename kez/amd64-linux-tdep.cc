@@ -8,6 +8,7 @@
 
 #include "defs.h"
 #include "amd64-tdep.h"
+#include "auxv.h"
 #include "i386-tdep.h"
 #include "corefile.h"
 #include "cp-abi.h"
@@ -721,6 +722,97 @@ amd64_linux_auto_wide_charset (struct kezarch *)
   return "UTF-32";
 }
 
+/* The word at ADDR in *VAL.  */
+static int
+amd64_linux_read_word (CORE_ADDR addr, enum bfd_endian order, ULONGEST *val)
+{
+  kez_byte buf[8];
+  if (target_memory_read (addr, buf, 8) != 0)
+    return 0;
+  *val = bytes_to_unsigned (buf, 8, order);
+  return 1;
+}
+
+/* The entry of type MATCH of the auxiliary vector the kernel left on the
+   program's initial stack, for targets that do not hand the vector over:
+   the dynamic linker's __libc_stack_end points at argc, which is followed
+   by the argument pointers, a null, the environment pointers, a null and
+   the vector's pairs.  */
+static int
+amd64_linux_stack_auxv_search (enum bfd_endian order, CORE_ADDR match,
+			       CORE_ADDR *valp)
+{
+  const int max_words = 1 << 16;
+  struct bound_minimal_symbol msym = minsym_lookup_name ("__libc_stack_end");
+  if (msym.minsym == nullptr)
+    return 0;
+  ULONGEST sp, argc, word;
+  if (!amd64_linux_read_word (bound_minsym_address (msym), order, &sp)
+      || sp == 0 || !amd64_linux_read_word (sp, order, &argc)
+      || argc > (ULONGEST) max_words)
+    return 0;
+  CORE_ADDR p = sp + 8 * (argc + 2);
+  for (int i = 0; ; i++, p += 8)
+    {
+      if (i == max_words || !amd64_linux_read_word (p, order, &word))
+	return 0;
+      if (word == 0)
+	break;
+    }
+  p += 8;
+  for (int i = 0; i < 256; i++, p += 16)
+    {
+      ULONGEST type, val;
+      if (!amd64_linux_read_word (p, order, &type)
+	  || !amd64_linux_read_word (p + 8, order, &val) || type == 0)
+	return 0;
+      if (type == match)
+	{
+	  *valp = val;
+	  return 1;
+	}
+    }
+  return 0;
+}
+
+/* The C library keeps the resume address of a jump buffer (its eighth
+   word) mangled: XORed with the process's pointer guard, then rotated
+   left by 17 bits.  The guard is the second word of the 16 random bytes
+   the kernel hands the program (AT_RANDOM), the same for every thread.  */
+static int
+amd64_linux_longjmp_target (struct stack_frame *frame, CORE_ADDR *pc)
+{
+  const int jb_pc_offset = 7 * 8;
+  const CORE_ADDR at_random = 25;
+  struct kezarch *arch = frame_get_arch (frame);
+  enum bfd_endian order = kezarch_byte_order (arch);
+  CORE_ADDR random_bytes;
+  if (target_auxv_search (&current_target, at_random, &random_bytes) != 1
+      && !amd64_linux_stack_auxv_search (order, at_random, &random_bytes))
+    return 0;
+  ULONGEST guard, mangled;
+  CORE_ADDR jb_addr = frame_register_unsigned (frame, AMD64_RDI_REGNUM);
+  if (!amd64_linux_read_word (random_bytes + 8, order, &guard)
+      || !amd64_linux_read_word (jb_addr + jb_pc_offset, order, &mangled))
+    return 0;
+  *pc = ((mangled >> 17) | (mangled << 47)) ^ guard;
+  return 1;
+}
+
+/* The pointer passed as integer argument ARGI, at the entry of the
+   function FRAME runs: the first six travel in registers.  */
+static CORE_ADDR
+amd64_sysv_pointer_argument (struct stack_frame *frame, int argi,
+			     struct type *)
+{
+  static const int regs[] = { AMD64_RDI_REGNUM, AMD64_RSI_REGNUM,
+			      AMD64_RDX_REGNUM, AMD64_RCX_REGNUM,
+			      AMD64_R8_REGNUM, AMD64_R9_REGNUM };
+  if (argi < 0 || argi >= (int) (sizeof regs / sizeof regs[0]))
+    raise_error ("Cannot fetch argument %d from registers.", argi);
+  return frame_register_unsigned (frame, regs[argi]);
+}
+
 void
 amd64_linux_arch_setup (struct kezarch_info info, struct kezarch *arch)
 {
@@ -736,6 +828,8 @@ amd64_linux_arch_setup (struct kezarch_info info, struct kezarch *arch)
   set_kezarch_skip_prologue (arch, amd64_sysv_skip_prologue);
   set_kezarch_skip_trampoline_code (arch, solib_trampoline_target);
   set_kezarch_auto_wide_charset (arch, amd64_linux_auto_wide_charset);
+  set_kezarch_get_longjmp_target (arch, amd64_linux_longjmp_target);
+  set_kezarch_fetch_pointer_argument (arch, amd64_sysv_pointer_argument);
 }
 
 /* The 32-bit signal trampolines: __restore (popl %eax; movl $0x77,%eax;

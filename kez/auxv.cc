@@ -155,6 +155,25 @@ static const struct auxv_entry_kind auxv_kinds[] = {
 };
 
 int
+target_auxv_search (struct target_vector *ops, CORE_ADDR match,
+		    CORE_ADDR *valp)
+{
+  struct auxv_record *rec = auxv_of_current (ops);
+  if (rec->length <= 0)
+    return -1;
+  kez_byte *ptr = rec->data;
+  kez_byte *end = rec->data + rec->length;
+  CORE_ADDR type, val;
+  while (target_auxv_parse (ops, &ptr, end, &type, &val) > 0)
+    if (type == match)
+      {
+	*valp = val;
+	return 1;
+      }
+  return 0;
+}
+
+int
 fprint_target_auxv (struct ui_file *stream, struct target_vector *ops)
 {
   struct auxv_record *rec = auxv_of_current (ops);

@@ -14,12 +14,14 @@
 #include "probe.h"
 #include "linespec.h"
 #include "block.h"
+#include "cleanups.h"
 #include "expression.h"
 #include "frame.h"
 #include "inferior.h"
 #include "infrun.h"
 #include "kezarch.h"
 #include "solib.h"
+#include "memattr.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "symbol.h"
@@ -44,6 +46,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct breakpoint *breakpoint_list = nullptr;
@@ -145,7 +148,8 @@ void
 breakpoint_enable_with (struct breakpoint *b, enum bpdisp disposition,
 			int count)
 {
-  b->enable_state = bp_enabled;
+  if (b->enable_state != bp_permanent)
+    b->enable_state = bp_enabled;
   b->disposition = disposition;
   b->enable_count = count;
   update_global_location_list (1);
@@ -161,6 +165,9 @@ breakpoint_enable (struct breakpoint *b)
 void
 breakpoint_disable (struct breakpoint *b)
 {
+  /* The program's own breakpoint instruction cannot be taken out.  */
+  if (b->type == bp_watchpoint_scope || b->enable_state == bp_permanent)
+    return;
   b->enable_state = bp_disabled;
   update_global_location_list (0);
   observer_notify_breakpoint_modified (b);
@@ -542,10 +549,67 @@ aspace_match (struct address_space *a, struct address_space *b)
 /* ------------------------------------------------------------------ */
 /* Placement in the target.  */
 
+/* "set breakpoint always-inserted" and "set breakpoint auto-hw".  */
+static enum auto_boolean always_inserted_mode = AUTO_BOOLEAN_AUTO;
+static int automatic_hardware_breakpoints = 1;
+
 int
 breakpoints_always_inserted_mode (void)
 {
-  return 0;
+  return (always_inserted_mode == AUTO_BOOLEAN_TRUE
+	  || (always_inserted_mode == AUTO_BOOLEAN_AUTO && non_stop));
+}
+
+static void
+show_always_inserted_mode (struct ui_file *file, int,
+			   struct cmd_list_element *, const char *value)
+{
+  if (always_inserted_mode == AUTO_BOOLEAN_AUTO)
+    stream_printf (file, "Always inserted breakpoint mode is %s "
+		   "(currently %s).\n", value,
+		   breakpoints_always_inserted_mode () ? "on" : "off");
+  else
+    stream_printf (file, "Always inserted breakpoint mode is %s.\n", value);
+}
+
+static void
+show_automatic_hardware_breakpoints (struct ui_file *file, int,
+				     struct cmd_list_element *,
+				     const char *value)
+{
+  stream_printf (file, "Automatic usage of hardware breakpoints is %s.\n",
+		 value);
+}
+
+/* A software breakpoint location over memory that is not read-write
+   becomes a hardware one under "auto-hw"; without it the insertion is
+   tried after a warning.  */
+static void
+location_type_for_memory (struct bp_location *bl)
+{
+  if (bl->owner == nullptr || bl->owner->type == bp_hardware_breakpoint
+      || (bl->loc_type != bp_loc_software_breakpoint
+	  && bl->loc_type != bp_loc_hardware_breakpoint))
+    return;
+  struct mem_region *region = memory_region_at (bl->target_info.placed_address);
+  int writable = region->attrib.mode == MEM_RW;
+  if (automatic_hardware_breakpoints)
+    {
+      static int said;
+      enum bp_loc_type type = writable ? bp_loc_software_breakpoint
+				       : bp_loc_hardware_breakpoint;
+      if (type != bl->loc_type && type == bp_loc_hardware_breakpoint
+	  && !said)
+	{
+	  stdout_printf ("Note: automatically using hardware breakpoints for "
+			 "read-only addresses.\n");
+	  said = 1;
+	}
+      bl->loc_type = type;
+    }
+  else if (bl->loc_type == bp_loc_software_breakpoint && !writable)
+    emit_warning ("cannot set software breakpoint at readonly address %s",
+		  hex_text (bl->address));
 }
 
 /* Whether BL is the placeholder location of a catchpoint, which the
@@ -576,6 +640,65 @@ location_should_be_inserted (const struct bp_location *bl)
   if (step_over_address_is (location_aspace (bl), bl->address))
     return 0;
   return 1;
+}
+
+static int
+permanent_location_p (const struct bp_location *bl)
+{
+  return bl->owner != nullptr && bl->owner->enable_state == bp_permanent;
+}
+
+int
+bp_loc_is_permanent (struct bp_location *loc)
+{
+  if (loc == nullptr)
+    raise_internal_error (__FILE__, __LINE__, "%s", "loc != NULL");
+  CORE_ADDR addr = loc->address;
+  int len = 0;
+  const kez_byte *insn = kezarch_breakpoint_from_pc (loc->arch, &addr, &len);
+  if (insn == nullptr || len <= 0)
+    return 0;
+  std::vector<kez_byte> bytes (len);
+  int ok = 0;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    /* The debugger's own breakpoints are hidden from the read.  */
+    struct cleanup *old = show_memory_breakpoints_set (0);
+    ok = target_memory_read (addr, bytes.data (), len) == 0;
+    cleanup_run_to (old);
+  });
+  return rec.reason == 0 && ok && memcmp (bytes.data (), insn, len) == 0;
+}
+
+void
+breakpoint_make_permanent (struct breakpoint *b)
+{
+  b->enable_state = bp_permanent;
+  for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    bl->inserted = 1;
+}
+
+int
+breakpoint_presence_at (struct address_space *aspace, CORE_ADDR pc)
+{
+  int presence = 0;
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    {
+      if (!breakpoint_enabled_or_permanent (b))
+	continue;
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	{
+	  if ((bl->loc_type != bp_loc_software_breakpoint
+	       && bl->loc_type != bp_loc_hardware_breakpoint)
+	      || bl->address != pc
+	      || !aspace_match (location_aspace (bl), aspace))
+	    continue;
+	  if (b->enable_state == bp_permanent)
+	    return 2;
+	  presence = 1;
+	}
+    }
+  return presence;
 }
 
 /* Every location of every breakpoint, in list order.  */
@@ -654,6 +777,7 @@ insert_location (struct bp_location *bl)
   info->placed_address_space = location_aspace (bl);
   info->reqstd_address = bl->address;
   info->placed_address = bl->address;
+  location_type_for_memory (bl);
   target_condition_compile (bl);
   info->condition = bl->cond_bytecode;
   /* A probe that counts its users learns of the breakpoint.  */
@@ -698,6 +822,9 @@ remove_breakpoints (void)
 {
   int result = 0;
   for_each_location ([&] (struct bp_location *bl) {
+    /* The program's own breakpoint instruction stays.  */
+    if (permanent_location_p (bl))
+      return;
     if (bl->inserted && !bl->duplicate)
       {
 	int status = remove_location (bl);
@@ -739,6 +866,8 @@ mark_breakpoints_out (void)
 	catch_exceptions_run (&rec, EXC_MASK_ERROR,
 			      [&] () { remove_location (bl); });
       }
+    if (permanent_location_p (bl))
+      return;
     bl->inserted = 0;
     bl->duplicate = 0;
   });
@@ -752,6 +881,8 @@ update_global_location_list (int should_insert)
 
   /* Take out what must no longer be in the target.  */
   for_each_location ([&] (struct bp_location *bl) {
+    if (permanent_location_p (bl))
+      return;
     if (bl->inserted && !location_should_be_inserted (bl))
       {
 	if (catchpoint_location_p (bl))
@@ -1220,6 +1351,245 @@ momentary_breakpoint_set (struct kezarch *arch, CORE_ADDR pc,
   append_to_list (b);
   update_global_location_list (1);
   return b;
+}
+
+/* ------------------------------------------------------------------ */
+/* Master breakpoints and their per-thread clones.  */
+
+static int
+master_type_p (enum bptype type)
+{
+  return (type == bp_longjmp_master || type == bp_std_terminate_master
+	  || type == bp_exception_master);
+}
+
+/* A disabled internal breakpoint of TYPE at PC in PSPACE, named TEXT.  */
+static void
+master_breakpoint_create (struct kezarch *arch, CORE_ADDR pc,
+			  enum bptype type, const char *text,
+			  struct program_space *pspace)
+{
+  struct breakpoint *b = breakpoint_new (type, &momentary_breakpoint_ops,
+					 arch);
+  add_location (b, pc, nullptr, 0, pspace);
+  b->enable_state = bp_disabled;
+  b->disposition = disp_keep;
+  b->location_text = mem_strdup (text);
+  b->number = internal_breakpoint_number--;
+  append_to_list (b);
+}
+
+/* The text symbol NAME of OBJFILE, with its address in *PC.  */
+static int
+objfile_text_symbol (struct objfile *objfile, const char *name,
+		     CORE_ADDR *pc)
+{
+  struct bound_minimal_symbol msym
+    = minsym_lookup_by_name (name, nullptr, objfile);
+  if (msym.minsym == nullptr)
+    return 0;
+  enum minsym_type kind = minsym_kind (msym.minsym);
+  if (kind != MINSYM_TEXT && kind != MINSYM_FILE_TEXT)
+    return 0;
+  *pc = bound_minsym_address (msym);
+  return 1;
+}
+
+void
+longjmp_master_breakpoints_create (void)
+{
+  static const char *const names[]
+    = { "longjmp", "_longjmp", "siglongjmp", "_siglongjmp" };
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      struct kezarch *arch = objfile_arch_if_any (objfile);
+      if (arch == nullptr || !kezarch_get_longjmp_target_p (arch))
+	continue;
+      for (const char *name : names)
+	{
+	  CORE_ADDR pc;
+	  if (objfile_text_symbol (objfile, name, &pc))
+	    master_breakpoint_create (arch, pc, bp_longjmp_master, name,
+				      current_program_space);
+	}
+    }
+}
+
+void
+std_terminate_master_breakpoints_create (void)
+{
+  const char *name = "std::terminate()";
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      struct kezarch *arch = objfile_arch_if_any (objfile);
+      CORE_ADDR pc;
+      if (arch != nullptr && objfile_text_symbol (objfile, name, &pc))
+	master_breakpoint_create (arch, pc, bp_std_terminate_master, name,
+				  current_program_space);
+    }
+}
+
+void
+exception_master_breakpoints_create (void)
+{
+  const char *name = "_Unwind_DebugHook";
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      struct kezarch *arch = objfile_arch_if_any (objfile);
+      CORE_ADDR pc;
+      if (arch == nullptr || !objfile_text_symbol (objfile, name, &pc))
+	continue;
+      pc = kezarch_convert_from_func_ptr_addr (arch, pc, &current_target);
+      master_breakpoint_create (arch, pc, bp_exception_master, name,
+				current_program_space);
+    }
+}
+
+/* Delete the masters and make them again from the symbols now known.  */
+static void
+master_breakpoints_remake (void)
+{
+  struct breakpoint *b = breakpoint_list;
+  while (b != nullptr)
+    {
+      struct breakpoint *next = b->next;
+      if (master_type_p (b->type))
+	delete_breakpoint (b);
+      b = next;
+    }
+  longjmp_master_breakpoints_create ();
+  std_terminate_master_breakpoints_create ();
+  exception_master_breakpoints_create ();
+}
+
+/* An enabled copy of master B of TYPE for thread THREAD.  */
+static struct breakpoint *
+master_clone (struct breakpoint *b, enum bptype type, int thread)
+{
+  struct breakpoint *c = breakpoint_new (type, &momentary_breakpoint_ops,
+					 b->arch);
+  add_location (c, b->loc->address, nullptr, 0, b->loc->pspace);
+  c->enable_state = bp_enabled;
+  c->disposition = disp_keep;
+  c->frame_id = b->frame_id;
+  c->thread = thread;
+  c->number = internal_breakpoint_number--;
+  append_to_list (c);
+  return c;
+}
+
+void
+arm_longjmp_breakpoints (int thread, struct frame_id frame)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    {
+      if (b->loc == nullptr || b->loc->pspace != current_program_space)
+	continue;
+      if (b->type == bp_longjmp_master)
+	master_clone (b, bp_longjmp, thread);
+      else if (b->type == bp_exception_master)
+	master_clone (b, bp_exception, thread);
+    }
+  struct thread_record *tp = thread_by_number (thread);
+  if (tp != nullptr)
+    thread_control (tp)->longjmp_origin_frame = frame;
+  update_global_location_list (1);
+}
+
+void
+delete_longjmp_breakpoints_of_thread (int thread)
+{
+  struct breakpoint *b = breakpoint_list;
+  while (b != nullptr)
+    {
+      struct breakpoint *next = b->next;
+      if ((b->type == bp_longjmp || b->type == bp_exception)
+	  && b->thread == thread)
+	delete_breakpoint (b);
+      b = next;
+    }
+  struct thread_record *tp = thread_by_number (thread);
+  if (tp != nullptr)
+    thread_control (tp)->longjmp_origin_frame = null_frame_id;
+}
+
+struct breakpoint *
+set_longjmp_breakpoint_for_call_dummy (void)
+{
+  int thread = inferior_thread ()->num;
+  struct breakpoint *ring = nullptr;
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    {
+      if (b->type != bp_longjmp_master || b->loc == nullptr
+	  || b->loc->pspace != current_program_space)
+	continue;
+      struct breakpoint *c = master_clone (b, bp_longjmp_call_dummy, thread);
+      if (c->related_breakpoint != c)
+	raise_internal_error (__FILE__, __LINE__, "%s",
+			      "new_b->related_breakpoint == new_b");
+      if (ring != nullptr)
+	std::swap (c->related_breakpoint, ring->related_breakpoint);
+      ring = c;
+    }
+  update_global_location_list (1);
+  return ring;
+}
+
+void
+call_dummy_longjmp_check (int thread)
+{
+  struct breakpoint *b = breakpoint_list;
+  while (b != nullptr)
+    {
+      struct breakpoint *next = b->next;
+      if (b->type != bp_longjmp_call_dummy || b->thread != thread)
+	{
+	  b = next;
+	  continue;
+	}
+      struct breakpoint *dummy = b->related_breakpoint;
+      while (dummy != b && dummy->type != bp_call_dummy)
+	dummy = dummy->related_breakpoint;
+      if (dummy == b || frame_find_by_ident (dummy->frame_id) != nullptr)
+	{
+	  b = next;
+	  continue;
+	}
+      /* The jump left the called function's frame for good: the call
+	 will not return.  */
+      dummy_frame_drop (dummy->frame_id);
+      while (b->related_breakpoint != b)
+	delete_breakpoint (b->related_breakpoint);
+      delete_breakpoint (b);
+      /* NEXT may be among those deleted: start again.  */
+      b = breakpoint_list;
+    }
+}
+
+void
+arm_std_terminate_breakpoint (void)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    if (b->type == bp_std_terminate_master && b->loc != nullptr
+	&& b->loc->pspace == current_program_space)
+      master_clone (b, bp_std_terminate, -1);
+  update_global_location_list (1);
+}
+
+void
+std_terminate_breakpoints_delete (void)
+{
+  struct breakpoint *b = breakpoint_list;
+  while (b != nullptr)
+    {
+      struct breakpoint *next = b->next;
+      if (b->type == bp_std_terminate)
+	delete_breakpoint (b);
+      b = next;
+    }
 }
 
 /* ------------------------------------------------------------------ */
@@ -1953,6 +2323,8 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 				       sal.pspace);
   bl->probe = sal.probe;
   bl->probe_objfile = sal.probe_objfile;
+  if (bp_loc_is_permanent (bl))
+    breakpoint_make_permanent (b);
   breakpoint_conditions_parse (b);
   breakpoint_install (b, 0);
   update_global_location_list (1);
@@ -2032,6 +2404,8 @@ breakpoint_locations_replace (struct breakpoint *b,
 	= add_location (b, sal->pc, sal->symtab, sal->line, sal->pspace);
       bl->probe = sal->probe;
       bl->probe_objfile = sal->probe_objfile;
+      if (b->enable_state == bp_permanent || bp_loc_is_permanent (bl))
+	breakpoint_make_permanent (b);
     }
   breakpoint_conditions_parse (b);
   observer_notify_breakpoint_modified (b);
@@ -2055,6 +2429,7 @@ reset_all_breakpoints (void)
 	breakpoint_re_set_one (b);
       b = next;
     }
+  master_breakpoints_remake ();
   update_global_location_list (1);
 }
 
@@ -2431,6 +2806,31 @@ install_break_commands (void)
      "results in a\nuser-query to see if a pending breakpoint should be "
      "created.",
      nullptr, show_pending_break_support, &breakpoint_set_list,
+     &breakpoint_show_list);
+  install_setshow_auto_boolean_cmd
+    ("always-inserted", COMMAND_BREAKPOINTS, &always_inserted_mode,
+     "Set mode for inserting breakpoints.",
+     "Show mode for inserting breakpoints.",
+     "When this mode is off, breakpoints are inserted in inferior when it "
+     "is\nresumed, and removed when execution stops.  When this mode is "
+     "on,\nbreakpoints are inserted immediately and removed only when the "
+     "user\ndeletes the breakpoint.  When this mode is auto (which is the "
+     "default),\nthe behaviour depends on the non-stop setting (see help "
+     "set non-stop).\nIn this case, if kez is controlling the inferior in "
+     "non-stop mode, kez\nbehaves as if always-inserted mode is on; if kez "
+     "is controlling the\ninferior in all-stop mode, kez behaves as if "
+     "always-inserted mode is off.",
+     nullptr, show_always_inserted_mode, &breakpoint_set_list,
+     &breakpoint_show_list);
+  install_setshow_boolean_cmd
+    ("auto-hw", COMMAND_BREAKPOINTS, &automatic_hardware_breakpoints,
+     "Set automatic usage of hardware breakpoints.",
+     "Show automatic usage of hardware breakpoints.",
+     "If set, the debugger will automatically use hardware breakpoints for "
+     "breakpoints\nset with \"break\" but falling in read-only memory.  If "
+     "not set, the debugger will\nreport an error when attempting to insert "
+     "such a breakpoint.",
+     nullptr, show_automatic_hardware_breakpoints, &breakpoint_set_list,
      &breakpoint_show_list);
   observer_attach_new_objfile (breakpoint_re_set_on_new_objfile);
   observer_attach_solib_unloaded (breakpoints_disable_in_unloaded_library);

@@ -355,6 +355,36 @@ void breakpoint_auto_delete (struct bpstat *chain);
 
 /* Momentary breakpoints (number 0), bound to a frame identity (null: any
    frame) and to the current thread.  */
+/* Whether LOC's address already holds the architecture's breakpoint
+   instruction in the program itself.  */
+int bp_loc_is_permanent (struct bp_location *loc);
+/* B's instruction is part of the program: never inserted nor removed.  */
+void breakpoint_make_permanent (struct breakpoint *b);
+/* 0 no breakpoint at PC of ASPACE, 1 an ordinary one, 2 a permanent
+   one.  */
+int breakpoint_presence_at (struct address_space *aspace, CORE_ADDR pc);
+
+/* The master breakpoints of the current program space: disabled
+   internal breakpoints at the non-local jump routines, the C++ runtime's
+   terminate routine and the unwinder's debugging hook.  */
+void longjmp_master_breakpoints_create (void);
+void std_terminate_master_breakpoints_create (void);
+void exception_master_breakpoints_create (void);
+/* Clone the non-local jump and exception masters for THREAD (its user
+   number) and remember FRAME as where its step started.  */
+void arm_longjmp_breakpoints (int thread, struct frame_id frame);
+void delete_longjmp_breakpoints_of_thread (int thread);
+/* Clone the non-local jump masters for an inferior function call of
+   the current thread, all in one ring of related breakpoints; one
+   member of the ring, or null.  */
+struct breakpoint *set_longjmp_breakpoint_for_call_dummy (void);
+/* After a non-local jump of THREAD: a call whose dummy frame the jump
+   left is given up, its breakpoints deleted.  */
+void call_dummy_longjmp_check (int thread);
+/* Clone the terminate masters; delete the clones.  */
+void arm_std_terminate_breakpoint (void);
+void std_terminate_breakpoints_delete (void);
+
 struct breakpoint *momentary_breakpoint_set (struct kezarch *arch,
 					     CORE_ADDR pc,
 					     struct frame_id frame,

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <elf.h>
+#include <utility>
 
 #include "arch-utils.h"
 #include "block.h"
@@ -711,6 +712,21 @@ call_function_by_hand (struct value *function, int nargs,
   bpt->disposition = disp_del;
   if (bpt->related_breakpoint != bpt)
     raise_internal_error (__FILE__, __LINE__, "bpt->related_breakpoint == bpt");
+  struct breakpoint *longjmp_ring = set_longjmp_breakpoint_for_call_dummy ();
+  if (longjmp_ring != nullptr)
+    std::swap (bpt->related_breakpoint, longjmp_ring->related_breakpoint);
+  /* The terminate breakpoint lives as long as the call.  */
+  struct std_terminate_guard
+  {
+    bool armed;
+    ~std_terminate_guard ()
+    {
+      if (armed)
+	std_terminate_breakpoints_delete ();
+    }
+  } terminate_guard { unwind_on_terminating_exception != 0 };
+  if (terminate_guard.armed)
+    arm_std_terminate_breakpoint ();
 
   dummy_frame_add (caller, dummy_id);
   under_way = true;

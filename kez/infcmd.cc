@@ -540,6 +540,18 @@ continue_command (char *args, int from_tty)
 /* ------------------------------------------------------------------ */
 /* The step commands.  */
 
+/* The non-local jump breakpoints of THREAD live as long as the command
+   that armed them, however it ends.  */
+struct longjmp_breakpoints_guard
+{
+  int thread;
+  ~longjmp_breakpoints_guard ()
+  {
+    if (thread > 0)
+      delete_longjmp_breakpoints_of_thread (thread);
+  }
+};
+
 static void
 step_1 (int skip_calls, int single_inst, char *args)
 {
@@ -548,6 +560,7 @@ step_1 (int skip_calls, int single_inst, char *args)
   int background;
   const char *arg = command_argument (args, &storage, &background);
   int count = arg != nullptr ? (int) eval_string_to_long (arg) : 1;
+  longjmp_breakpoints_guard guard { inferior_thread ()->num };
   while (count > 0)
     {
       step_command_once (skip_calls, single_inst, count);
@@ -625,6 +638,8 @@ until_next_command (void)
   tc->range_step_ok = 1;
   tc->call_stepping = CALLS_STEP_OVER;
   tc->multi_step = 0;
+  arm_longjmp_breakpoints (tp->num, frame_stack_ident (frame));
+  longjmp_breakpoints_guard guard { tp->num };
   proceed ((CORE_ADDR) -1, KEZ_SIGNAL_DEFAULT_SIGNAL, 1);
 }
 
@@ -845,6 +860,11 @@ finish_command (char *args, int from_tty)
 				frame_stack_ident (caller), bp_finish);
   struct thread_run_control *tc = thread_control (inferior_thread ());
   tc->finish_pending = 1;
+  /* A jump or exception that leaves the function ends the command where
+     it lands in the caller or above.  */
+  arm_longjmp_breakpoints (inferior_thread ()->num,
+			   frame_stack_ident (caller));
+  longjmp_breakpoints_guard guard { inferior_thread ()->num };
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [] () {
     proceed ((CORE_ADDR) -1, KEZ_SIGNAL_DEFAULT_SIGNAL, 0);

@@ -16,8 +16,10 @@
 #include "findvar.h"
 #include "inferior.h"
 #include "kezarch.h"
+#include "keztypes.h"
 #include "language.h"
 #include "minsyms.h"
+#include "probe.h"
 #include "observers.h"
 #include "regcache.h"
 #include "symbol.h"
@@ -75,6 +77,19 @@ static const char *const scheduler_enums[] = { schedlock_off, schedlock_on,
 static const char *scheduler_mode = schedlock_off;
 static int sched_multi = 0;
 
+/* "follow-fork-mode", "detach-on-fork" and "follow-exec-mode".  */
+static const char follow_fork_mode_child[] = "child";
+static const char follow_fork_mode_parent[] = "parent";
+static const char *const follow_fork_mode_kind_names[]
+  = { follow_fork_mode_child, follow_fork_mode_parent, nullptr };
+static const char *follow_fork_mode_string = follow_fork_mode_parent;
+static int detach_fork = 1;
+static const char follow_exec_mode_new[] = "new";
+static const char follow_exec_mode_same[] = "same";
+static const char *const follow_exec_mode_names[]
+  = { follow_exec_mode_new, follow_exec_mode_same, nullptr };
+static const char *follow_exec_mode_string = follow_exec_mode_same;
+
 
 /* The breakpoint being stepped over in place.  */
 static struct
@@ -123,6 +138,7 @@ thread_control (struct thread_record *tp)
       tp->control = new thread_run_control ();
       tp->control->step_origin_frame = null_frame_id;
       tp->control->step_origin_stack_frame = null_frame_id;
+      tp->control->longjmp_origin_frame = null_frame_id;
       tp->control->call_stepping = CALLS_STEP_OVER_UNDEBUGGABLE;
     }
   return tp->control;
@@ -713,6 +729,18 @@ resume (int step, int sig)
 		target_ptid_to_string (inferior_ptid), hex_text (pc));
   struct breakpoint *dummy = nullptr;
   (void) dummy;
+  if (breakpoint_presence_at (target_thread_address_space (inferior_ptid), pc)
+      == 2)
+    {
+      struct regcache *regcache = current_thread_regcache ();
+      struct kezarch *arch = regcache_arch_of (regcache);
+      if (!kezarch_skip_permanent_breakpoint_p (arch))
+	raise_error ("The program is stopped at a permanent breakpoint, but "
+		     "KEZ does not know\nhow to step past a permanent "
+		     "breakpoint on this architecture.  Try using\na command "
+		     "like `return' or `jump' to continue execution.");
+      kezarch_skip_permanent_breakpoint (arch, regcache);
+    }
   if (tc->trap_expected)
     tc->range_step_ok = 0;
   /* Software watchpoints compare their values after every instruction.  */
@@ -754,7 +782,7 @@ proceed (CORE_ADDR addr, int siggnal, int step)
   struct address_space *aspace = target_thread_address_space (inferior_ptid);
   if (addr == (CORE_ADDR) -1)
     {
-      if (pc == stop_pc && breakpoint_here_p (aspace, pc))
+      if (pc == stop_pc && breakpoint_presence_at (aspace, pc) == 1)
 	tc->needs_step_over = 1;
     }
   else
@@ -899,6 +927,87 @@ insert_hp_step_resume_breakpoint_at_frame (struct stack_frame *frame)
 				       bp_hp_step_resume);
 }
 
+/* The momentary breakpoint at the resume address of a non-local jump;
+   it takes the exception-resume slot of the thread.  */
+static void
+insert_longjmp_resume_breakpoint (struct kezarch *arch, CORE_ADDR pc)
+{
+  struct thread_run_control *tc = current_control ();
+  if (tc->exception_resume_breakpoint != nullptr)
+    raise_internal_error (__FILE__, __LINE__, "%s",
+			  "inferior_thread ()->control."
+			  "exception_resume_breakpoint == NULL");
+  infrun_debug ("inserting longjmp-resume breakpoint at %s\n",
+		hex_text (pc));
+  tc->exception_resume_breakpoint
+    = momentary_breakpoint_set (arch, pc, null_frame_id, bp_longjmp_resume);
+}
+
+/* At the unwinder's debugging hook: its second argument is the address
+   of the handler the exception unwinds to.  A static probe there gives
+   it; otherwise the hook's own second parameter, when it has debugging
+   information.  Failures leave the step to go on as it was.  */
+static void
+exception_resume_check (struct stack_frame *frame)
+{
+  struct thread_run_control *tc = current_control ();
+  if (tc->exception_resume_breakpoint != nullptr)
+    return;
+  CORE_ADDR pc = get_frame_pc (frame);
+  CORE_ADDR handler = 0;
+  int found = 0;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    if (probe_find_by_pc (pc).probe != nullptr)
+      {
+	struct value *v = probe_argument_at_pc (frame, 1);
+	handler = value_to_address (v);
+	found = 1;
+	infrun_debug ("exception resume at %s\n", hex_text (handler));
+	return;
+      }
+    struct symbol *func = function_symbol_at_pc (pc);
+    if (func == nullptr)
+      {
+	/* A hook without debugging information, stopped at its entry:
+	   the argument as the calling convention passes it.  */
+	struct kezarch *arch = frame_get_arch (frame);
+	struct bound_minimal_symbol msym = minsym_lookup_by_pc (pc);
+	if (msym.minsym == nullptr || bound_minsym_address (msym) != pc
+	    || !kezarch_fetch_pointer_argument_p (arch))
+	  return;
+	handler = kezarch_fetch_pointer_argument
+	  (arch, frame, 1, builtin_type (arch)->void_type);
+	found = 1;
+	infrun_debug ("exception resume at %s\n", hex_text (handler));
+	return;
+      }
+    const struct block *b = SYMBOL_BLOCK_VALUE (func);
+    int argno = 0;
+    struct block_iterator iter;
+    for (struct symbol *sym = block_iter_first (b, &iter); sym != nullptr;
+	 sym = block_iter_next (&iter))
+      {
+	if (!SYMBOL_IS_ARGUMENT (sym))
+	  continue;
+	if (argno++ != 1)
+	  continue;
+	struct value *v = read_var_value (sym, frame);
+	if (value_optimized_out (v))
+	  return;
+	handler = value_to_address (v);
+	found = 1;
+	infrun_debug ("exception resume at %lx\n", (unsigned long) handler);
+	return;
+      }
+  });
+  if (rec.reason != 0 || !found)
+    return;
+  tc->exception_resume_breakpoint
+    = momentary_breakpoint_set (frame_get_arch (frame), handler,
+				null_frame_id, bp_exception_resume);
+}
+
 static void
 delete_step_resume_breakpoint (struct thread_run_control *tc)
 {
@@ -966,21 +1075,57 @@ process_event_stop_test (struct event_context *ecs)
   switch (what.main_action)
     {
     case BPSTAT_WHAT_SET_LONGJMP_RESUME:
-      infrun_debug ("BPSTAT_WHAT_SET_LONGJMP_RESUME\n");
-      tc->needs_step_over = 1;
-      event_keep_going (ecs);
-      return;
+      {
+	infrun_debug ("BPSTAT_WHAT_SET_LONGJMP_RESUME\n");
+	tc->needs_step_over = 1;
+	struct stack_frame *frame = frame_current ();
+	struct kezarch *arch = frame_get_arch (frame);
+	if (what.is_longjmp)
+	  {
+	    CORE_ADDR target_pc = 0;
+	    if (!kezarch_get_longjmp_target_p (arch)
+		|| !kezarch_get_longjmp_target (arch, frame, &target_pc))
+	      infrun_debug ("BPSTAT_WHAT_SET_LONGJMP_RESUME "
+			    "(!kezarch_get_longjmp_target)\n");
+	    else
+	      insert_longjmp_resume_breakpoint (arch, target_pc);
+	  }
+	else
+	  exception_resume_check (frame);
+	event_keep_going (ecs);
+	return;
+      }
     case BPSTAT_WHAT_CLEAR_LONGJMP_RESUME:
-      infrun_debug ("BPSTAT_WHAT_CLEAR_LONGJMP_RESUME\n");
-      if (tc->exception_resume_breakpoint != nullptr)
-	{
-	  struct breakpoint *b = tc->exception_resume_breakpoint;
-	  tc->exception_resume_breakpoint = nullptr;
-	  delete_breakpoint (b);
-	}
-      delete_step_resume_breakpoint (tc);
-      stop_end_stepping_range (ecs);
-      return;
+      {
+	infrun_debug ("BPSTAT_WHAT_CLEAR_LONGJMP_RESUME\n");
+	if (tc->exception_resume_breakpoint == nullptr)
+	  raise_internal_error (__FILE__, __LINE__, "%s",
+				"ecs->event_thread->control."
+				"exception_resume_breakpoint != NULL");
+	struct breakpoint *b = tc->exception_resume_breakpoint;
+	tc->exception_resume_breakpoint = nullptr;
+	delete_breakpoint (b);
+	if (what.is_longjmp)
+	  call_dummy_longjmp_check (tp->num);
+	if (what.is_longjmp && !frame_id_p (tc->longjmp_origin_frame))
+	  {
+	    event_keep_going (ecs);
+	    return;
+	  }
+	/* A jump or throw caught below the frame the step began in is
+	   followed; one that reached that frame or left it ends the
+	   step.  */
+	if (frame_find_by_ident (tc->longjmp_origin_frame) != nullptr
+	    && !frame_id_eq (frame_stack_ident (frame_current ()),
+			     tc->longjmp_origin_frame))
+	  {
+	    event_keep_going (ecs);
+	    return;
+	  }
+	delete_step_resume_breakpoint (tc);
+	stop_end_stepping_range (ecs);
+	return;
+      }
     case BPSTAT_WHAT_SINGLE:
       infrun_debug ("BPSTAT_WHAT_SINGLE\n");
       tc->needs_step_over = 1;
@@ -1689,6 +1834,11 @@ step_command_once (int skip_calls, int single_inst, int count)
   if (skip_calls)
     tc->call_stepping = CALLS_STEP_OVER;
   tc->multi_step = count > 1;
+  if (!single_inst)
+    {
+      delete_longjmp_breakpoints_of_thread (tp->num);
+      arm_longjmp_breakpoints (tp->num, frame_stack_ident (frame));
+    }
   proceed ((CORE_ADDR) -1, KEZ_SIGNAL_DEFAULT_SIGNAL, 1);
 }
 
@@ -1698,6 +1848,29 @@ step_command_once (int skip_calls, int single_inst, int count)
 static void
 stop_command (char *, int)
 {
+}
+
+static void
+show_follow_fork_mode_string (struct ui_file *file, int,
+			      struct cmd_list_element *, const char *value)
+{
+  stream_printf (file, "Debugger response to a program call of fork or "
+		 "vfork is \"%s\".\n", value);
+}
+
+static void
+show_detach_fork (struct ui_file *file, int, struct cmd_list_element *,
+		  const char *value)
+{
+  stream_printf (file, "Whether kez will detach the child of a fork is %s.\n",
+		 value);
+}
+
+static void
+show_follow_exec_mode_string (struct ui_file *file, int,
+			      struct cmd_list_element *, const char *value)
+{
+  stream_printf (file, "Follow exec mode is \"%s\".\n", value);
 }
 
 static void
@@ -1895,6 +2068,49 @@ _initialize_infrun (void)
 			    "during every single-step operation.",
 			    set_schedlock, show_scheduler_mode, &set_commands,
 			    &show_commands);
+  install_setshow_enum_cmd ("follow-fork-mode", COMMAND_RUNNING,
+			    follow_fork_mode_kind_names,
+			    &follow_fork_mode_string,
+			    "Set debugger response to a program call of fork "
+			    "or vfork.",
+			    "Show debugger response to a program call of fork "
+			    "or vfork.",
+			    "A fork or vfork creates a new process.  "
+			    "follow-fork-mode can be:\n  parent  - the original "
+			    "process is debugged after a fork\n  child   - the "
+			    "new process is debugged after a fork\nThe unfollowed "
+			    "process will continue to run.\nBy default, the "
+			    "debugger will follow the parent process.",
+			    nullptr, show_follow_fork_mode_string,
+			    &set_commands, &show_commands);
+  install_setshow_boolean_cmd ("detach-on-fork", COMMAND_RUNNING,
+			       &detach_fork,
+			       "Set whether kez will detach the child of a "
+			       "fork.",
+			       "Show whether kez will detach the child of a "
+			       "fork.",
+			       "Tells kez whether to detach the child of a fork.",
+			       nullptr, show_detach_fork, &set_commands,
+			       &show_commands);
+  install_setshow_enum_cmd ("follow-exec-mode", COMMAND_RUNNING,
+			    follow_exec_mode_names, &follow_exec_mode_string,
+			    "Set debugger response to a program call of exec.",
+			    "Show debugger response to a program call of exec.",
+			    "An exec call replaces the program image of a "
+			    "process.\n\nfollow-exec-mode can be:\n\n  new - "
+			    "the debugger creates a new inferior and rebinds the "
+			    "process\nto this new inferior.  The program the "
+			    "process was running before\nthe exec call can be "
+			    "restarted afterwards by restarting the original\n"
+			    "inferior.\n\n  same - the debugger keeps the process "
+			    "bound to the same inferior.\nThe new executable "
+			    "image replaces the previous executable loaded in\n"
+			    "the inferior.  Restarting the inferior after the "
+			    "exec call restarts\nthe executable the process was "
+			    "running after the exec call.\n\nBy default, the "
+			    "debugger will use the same inferior.",
+			    nullptr, show_follow_exec_mode_string,
+			    &set_commands, &show_commands);
   install_setshow_boolean_cmd ("schedule-multiple", COMMAND_RUNNING,
 			       &sched_multi,
 			       "Set mode for resuming threads of all "

@@ -51,6 +51,9 @@ struct thread_run_control
   int needs_step_over;
   int step_over_after_step_resume;
   int multi_step;
+  /* The frame a step began in while the thread's non-local jump
+     breakpoints are armed; the null id otherwise.  */
+  struct frame_id longjmp_origin_frame;
   /* The step over the breakpoint at DEFERRED_STEP_OVER_PC was cut short
      by another thread's event: the thread still stands on it.  */
   int deferred_step_over;

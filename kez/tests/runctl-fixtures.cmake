@@ -14,3 +14,39 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_runctl_fixtures ALL
   DEPENDS ${KEZ_RUNCTL_FIXTURES}/runctl ${KEZ_RUNCTL_FIXTURES}/runctl-pie)
+
+# Non-local jumps and C++ exceptions leaving called functions, and a
+# program with its own breakpoint instruction, and one that forks.  The C++
+# program carries the runtime and the unwinder in itself, so that the
+# unwinder's debugging hook has a symbol.
+set(nonlocal_dir ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/nonlocal)
+add_custom_command(
+  OUTPUT ${KEZ_RUNCTL_FIXTURES}/jump ${KEZ_RUNCTL_FIXTURES}/jump-pie
+	 ${KEZ_RUNCTL_FIXTURES}/throw ${KEZ_RUNCTL_FIXTURES}/throw-pie
+	 ${KEZ_RUNCTL_FIXTURES}/trap ${KEZ_RUNCTL_FIXTURES}/trap-pie
+	 ${KEZ_RUNCTL_FIXTURES}/fork ${KEZ_RUNCTL_FIXTURES}/fork-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_RUNCTL_FIXTURES}/fork
+	  ${nonlocal_dir}/fork.c
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -o ${KEZ_RUNCTL_FIXTURES}/fork-pie
+	  ${nonlocal_dir}/fork.c
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_RUNCTL_FIXTURES}/trap
+	  ${nonlocal_dir}/trap.c
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -o ${KEZ_RUNCTL_FIXTURES}/trap-pie
+	  ${nonlocal_dir}/trap.c
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_RUNCTL_FIXTURES}/jump
+	  ${nonlocal_dir}/jump.c
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -o ${KEZ_RUNCTL_FIXTURES}/jump-pie
+	  ${nonlocal_dir}/jump.c
+  COMMAND g++ -g -gdwarf-4 -O0 -no-pie -static-libgcc -static-libstdc++
+	  -o ${KEZ_RUNCTL_FIXTURES}/throw ${nonlocal_dir}/throw.cc
+  COMMAND g++ -g -gdwarf-4 -O0 -fPIE -pie -static-libgcc -static-libstdc++
+	  -o ${KEZ_RUNCTL_FIXTURES}/throw-pie ${nonlocal_dir}/throw.cc
+  DEPENDS ${nonlocal_dir}/jump.c ${nonlocal_dir}/throw.cc
+	  ${nonlocal_dir}/trap.c ${nonlocal_dir}/fork.c
+  VERBATIM)
+add_custom_target(kez_nonlocal_fixtures ALL
+  DEPENDS ${KEZ_RUNCTL_FIXTURES}/jump ${KEZ_RUNCTL_FIXTURES}/jump-pie
+	  ${KEZ_RUNCTL_FIXTURES}/throw ${KEZ_RUNCTL_FIXTURES}/throw-pie
+	  ${KEZ_RUNCTL_FIXTURES}/trap ${KEZ_RUNCTL_FIXTURES}/trap-pie
+	  ${KEZ_RUNCTL_FIXTURES}/fork ${KEZ_RUNCTL_FIXTURES}/fork-pie)

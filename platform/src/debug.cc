@@ -36,6 +36,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -206,6 +207,9 @@ struct Process {
   std::vector<pid_t> order;  // creation order
   std::deque<Queued> queue;
   std::map<uint64_t, uint8_t> hidden;  // address -> byte under the int3
+  // The int3s the debugger wrote itself: address -> the byte it replaced.
+  // A new process never starts with them (a forked copy loses them).
+  std::map<uint64_t, uint8_t> planted;
   std::vector<Library> libs;
 };
 
@@ -647,6 +651,7 @@ void handle_exec(Process *p, pid_t tid) {
   leader.stopped = true;
   (void)tid;
   p->hidden.clear();
+  p->planted.clear();
   p->r_debug = 0;
   p->r_brk = 0;
   open_memory(p);
@@ -704,8 +709,9 @@ void translate_stop(Process *p, Thread &t, int status) {
     case PTRACE_EVENT_FORK:
     case PTRACE_EVENT_VFORK: {
       // Only this process is debugged: its children go free.  A forked copy
-      // first loses the hidden breakpoints it inherited (a vforked child
-      // shares the memory, which must keep them).
+      // first loses the hidden breakpoints and the debugger's own ones it
+      // inherited (a vforked child shares the memory, which must keep
+      // them).
       unsigned long msg = 0;
       ptrace(PTRACE_GETEVENTMSG, tid, nullptr, &msg);
       pid_t child = static_cast<pid_t>(msg);
@@ -715,15 +721,16 @@ void translate_stop(Process *p, Thread &t, int status) {
         r = waitpid(child, &st, __WALL);
       } while (r < 0 && errno == EINTR);
       if (r == child && WIFSTOPPED(st)) {
-        if (event == PTRACE_EVENT_FORK && !p->hidden.empty()) {
+        if (event == PTRACE_EVENT_FORK && (!p->hidden.empty() || !p->planted.empty())) {
           char path[64];
           std::snprintf(path, sizeof path, "/proc/%d/mem", child);
           int fd = open(path, O_RDWR | O_CLOEXEC);
           if (fd >= 0) {
-            for (const auto &[addr, orig] : p->hidden) {
-              ssize_t w = pwrite(fd, &orig, 1, static_cast<off_t>(addr));
-              (void)w;
-            }
+            for (const auto *patches : {&p->hidden, &p->planted})
+              for (const auto &[addr, orig] : *patches) {
+                ssize_t w = pwrite(fd, &orig, 1, static_cast<off_t>(addr));
+                (void)w;
+              }
             close(fd);
           }
         }
@@ -1957,6 +1964,14 @@ BOOL WriteProcessMemory(HANDLE process, LPVOID address, LPCVOID buffer, SIZE_T s
   auto first = p->hidden.lower_bound(addr);
   size_t n;
   if (first == p->hidden.end() || first->first >= addr + size) {
+    uint8_t before = 0;
+    if (size == 1 && in[0] == 0xcc && !p->planted.count(addr) &&
+        mem_read_raw(p, addr, &before, 1) == 1 && before != 0xcc)
+      p->planted[addr] = before;
+    else if (size >= 1)
+      for (auto it = p->planted.lower_bound(addr);
+           it != p->planted.end() && it->first < addr + size;)
+        it = in[it->first - addr] == 0xcc ? std::next(it) : p->planted.erase(it);
     n = mem_write_raw(p, addr, buffer, size);
   } else {
     // Keep the hidden int3s in place: write the caller's bytes around them
