@@ -150,7 +150,9 @@ save_breakpoints_to_file (const char *filename, int from_tty,
       if (b->type != bp_dprintf && b->commands != nullptr
 	  && b->commands->commands != nullptr)
 	{
-	  stream_printf (fp, "  commands\n");
+	  /* A tracepoint's lines are its actions.  */
+	  stream_printf (fp, is_tracepoint (b) ? "  actions\n"
+					       : "  commands\n");
 	  if (out_redirect (current_uiout, fp) < 0)
 	    raise_error ("Cannot write the commands of breakpoint %d.",
 			 b->number);

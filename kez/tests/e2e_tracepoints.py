@@ -142,5 +142,90 @@ class Tracepoints(KezTestCase):
                 self.assertEqual(got.strip(), want.strip())
 
 
+    def test_actions(self):
+        script = self.write(os.path.join(self.cwd, "actions.kez"),
+                            "tvariable $seen\n"
+                            "trace bump\n"
+                            "actions\n"
+                            "collect counter, $regs, table[2]\n"
+                            "teval $seen = $seen + 1\n"
+                            "while-stepping 3\n"
+                            "collect where->x\n"
+                            "end\n"
+                            "end\n")
+        body = ("collect counter, $regs, table[2]\n"
+                "teval $seen = $seen + 1\n"
+                "while-stepping 3\n"
+                "  collect where->x\n"
+                "end\n")
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                saved = os.path.join(self.cwd, program + ".kez")
+                r = self.kez(program, "-x", script, "-ex", "info breakpoints",
+                             "-ex", "save tracepoints " + saved)
+                self.assertEqual(r.stderr, "")
+                listed = r.stdout.split("agent.c:24\n")[1]
+                self.assertEqual(listed, "".join(
+                    "        " + l + "\n" for l in body.splitlines()))
+                with open(saved) as f:
+                    self.assertEqual(f.read(), "tvariable $seen\n"
+                                     "trace bump\n  actions\n"
+                                     + "".join("    " + l + "\n"
+                                               for l in body.splitlines())
+                                     + "  end\n")
+                again = self.kez(program, "-ex", "source " + saved,
+                                 "-ex", "info breakpoints")
+                self.assertEqual(again.stderr, "")
+                self.assertIn(listed, again.stdout)
+
+    def test_action_errors(self):
+        cases = [
+            ("while-stepping 0", "while-stepping step count `0' is "
+                                 "malformed."),
+            ("while-stepping x", "while-stepping step count `x' is "
+                                 "malformed."),
+            ("frobnicate 2", "`frobnicate 2' is not a tracepoint action, "
+                             "or is ambiguous."),
+            ("info registers", "`info registers' is not a supported "
+                               "tracepoint action."),
+            ("collect nosuchvar", 'No symbol "nosuchvar" in current '
+                                  'context.'),
+            ("collect counter nonsense",
+             "A syntax error in expression, near `nonsense'."),
+            ("collect /x counter", 'Undefined collection format "x".'),
+            ("teval counter = 1", "May only assign to trace state "
+                                  "variables"),
+            ("collect " + "+".join(["counter"] * 40),
+             "Expression is too complicated."),
+        ]
+        for line, message in cases:
+            with self.subTest(line=line):
+                script = self.write(os.path.join(self.cwd, "bad.kez"),
+                                    "trace bump\nactions\n%s\nend\n"
+                                    % line)
+                r = self.kez("agent", "-x", script, "-ex",
+                             "info breakpoints")
+                self.assertTrue(r.stderr.strip().endswith(message),
+                                r.stderr)
+                self.assertNotIn(line, r.stdout)
+        # Typed at the prompt, the action commands refuse to run.
+        for command, message in [
+                ("collect counter", "This command can only be used in a "
+                                    "tracepoint actions list."),
+                ("teval 1", "This command can only be used in a "
+                            "tracepoint actions list."),
+                ("while-stepping 2", "This command can only be used in a "
+                                     "tracepoint actions list."),
+                ("end", "This command cannot be used at the top level."),
+                ("actions 4", "No tracepoint number 4.")]:
+            with self.subTest(command=command):
+                r = self.kez("agent", "-ex", command)
+                self.assertEqual((r.stdout + r.stderr).strip(), message)
+        r = self.kez("agent", "-ex", "set default-collect hits, counter",
+                     "-ex", "show default-collect")
+        self.assertEqual(r.stdout, "The list of expressions to collect by "
+                                   "default is \"hits, counter\".\n")
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
