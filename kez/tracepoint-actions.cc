@@ -367,6 +367,38 @@ tracepoint_action_validate (const char *line, struct breakpoint *b)
     raise_error ("`%s' is not a supported tracepoint action.", word);
 }
 
+void
+tracepoint_actions_validate_list (struct command_line *lines,
+				  struct breakpoint *b)
+{
+  for (struct command_line *cl = lines; cl != nullptr; cl = cl->next)
+    {
+      if (cl->kind == control_while_stepping)
+	{
+	  /* The line keeps its command word.  */
+	  tracepoint_action_validate (cl->text != nullptr ? cl->text : "",
+				      b);
+	  for (int i = 0; i < cl->body_count; i++)
+	    for (struct command_line *in = cl->bodies[i]; in != nullptr;
+		 in = in->next)
+	      {
+		if (in->kind == control_while_stepping)
+		  raise_error ("The 'while-stepping' command cannot be "
+			       "nested");
+		if (in->kind != control_simple)
+		  raise_error ("`%s' is not a supported tracepoint action.",
+			       in->text != nullptr ? in->text : "");
+		tracepoint_action_validate (in->text, b);
+	      }
+	}
+      else if (cl->kind != control_simple)
+	raise_error ("`%s' is not a supported tracepoint action.",
+		     cl->text != nullptr ? cl->text : "");
+      else
+	tracepoint_action_validate (cl->text, b);
+    }
+}
+
 /* Record ITEM's compiled bytecode AX as a collect expression.  */
 static void
 plan_collect_aexpr (struct collection_plan *plan, struct agent_expr *ax)

@@ -10,6 +10,7 @@
 struct agent_expr;
 struct bp_location;
 struct breakpoint;
+struct command_line;
 
 /* Memory to record: [START, END), relative to the value of register
    BASEREG at the hit, or absolute when BASEREG is -1.  */
@@ -47,6 +48,10 @@ std::vector<std::string> plan_to_items (const struct collection_plan *plan);
 
 /* Raise an error unless LINE is a valid action of tracepoint B.  */
 void tracepoint_action_validate (const char *line, struct breakpoint *b);
+/* Check every line of LINES (and of its while-stepping blocks) as an
+   action of tracepoint B.  */
+void tracepoint_actions_validate_list (struct command_line *lines,
+				       struct breakpoint *b);
 /* Fill TRACING_PLAN and STEPPING_PLAN from the actions of the tracepoint
    owning location BL (with the default-collect line in front).  */
 void tracepoint_encode_actions (struct bp_location *bl,

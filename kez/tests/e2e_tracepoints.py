@@ -227,5 +227,38 @@ class Tracepoints(KezTestCase):
                                    "default is \"hits, counter\".\n")
 
 
+    def test_commands_on_a_tracepoint_are_actions(self):
+        cases = [
+            ("collect counter", None),
+            ("while-stepping 2\ncollect hits\nend", None),
+            ("print 1", "`print 1' is not a supported tracepoint action."),
+            ("ws 0\ncollect hits\nend",
+             "while-stepping step count `0' is malformed."),
+            ("while-stepping 2\nprint 3\nend",
+             "`print 3' is not a supported tracepoint action."),
+        ]
+        for body, message in cases:
+            with self.subTest(body=body):
+                script = self.write(os.path.join(self.cwd, "c.kez"),
+                                    "trace bump\ncommands 1\n%s\nend\n"
+                                    % body)
+                r = self.kez("agent", "-x", script, "-ex",
+                             "info breakpoints")
+                listed = r.stdout.split("agent.c:24\n")[1]
+                if message is None:
+                    self.assertEqual(r.stderr, "")
+                    self.assertIn(body.splitlines()[0], listed)
+                else:
+                    self.assertTrue(r.stderr.strip().endswith(message),
+                                    r.stderr)
+                    self.assertEqual(listed, "")
+        # An ordinary breakpoint takes any command.
+        script = self.write(os.path.join(self.cwd, "c.kez"),
+                            "break bump\ncommands 1\nprint 1\nend\n")
+        r = self.kez("agent", "-x", script, "-ex", "info breakpoints")
+        self.assertEqual(r.stderr, "")
+        self.assertIn("        print 1\n", r.stdout)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
