@@ -260,5 +260,24 @@ class Tracepoints(KezTestCase):
         self.assertIn("        print 1\n", r.stdout)
 
 
+    def test_mi_passcount(self):
+        r = self.run_kez("-nx", "-i=mi", "-iex",
+                         "set debug-file-directory /nonexistent",
+                         os.path.join(FIXTURES, "agent"),
+                         stdin='-interpreter-exec console "trace bump"\n'
+                               '-break-passcount 1 4\n'
+                               '-break-passcount 7 4\n'
+                               '-break-passcount 1\n'
+                               '-interpreter-exec console '
+                               '"save tracepoints t.kez"\n', timeout=60)
+        self.assertIn("~\"Setting tracepoint 1's passcount to 4\\n\"\n"
+                      "^done\n", r.stdout)
+        self.assertIn('^error,msg="Could not find tracepoint 7"', r.stdout)
+        self.assertIn('^error,msg="Usage: tracepoint-number passcount"',
+                      r.stdout)
+        with open(os.path.join(self.cwd, "t.kez")) as f:
+            self.assertEqual(f.read(), "trace bump\n  passcount 4\n")
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
