@@ -12,6 +12,7 @@
 #include "cli/cli-script.h"
 #include "init.h"
 #include "observers.h"
+#include "tracepoint-actions.h"
 #include "utils.h"
 
 /* The breakpoints the last breakpoint-making command made, as a number
@@ -78,6 +79,20 @@ commands_command_1 (const char *args, struct command_line *body,
       found = 1;
       if (b->commands == shared)
 	continue;
+      if (is_tracepoint (b))
+	{
+	  /* A tracepoint's lines are its actions: refuse what it cannot
+	     run, leaving its old lines in place.  */
+	  struct exception_record rec;
+	  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+	    tracepoint_actions_validate_list (shared->commands, b);
+	  });
+	  if (rec.reason != 0)
+	    {
+	      command_list_unref (shared);
+	      exception_raise (rec);
+	    }
+	}
       shared->refc++;
       command_list_unref (b->commands);
       b->commands = shared;

@@ -19,14 +19,6 @@
 
 static struct cmd_list_element *save_commands;
 
-/* Whether B is a tracepoint of any kind.  */
-static int
-is_tracepoint (const struct breakpoint *b)
-{
-  return (b->type == bp_tracepoint || b->type == bp_fast_tracepoint
-	  || b->type == bp_static_tracepoint);
-}
-
 static int
 is_watchpoint (const struct breakpoint *b)
 {
@@ -48,6 +40,9 @@ recreatable (const struct breakpoint *b)
     case bp_hardware_watchpoint:
     case bp_read_watchpoint:
     case bp_access_watchpoint:
+    case bp_tracepoint:
+    case bp_fast_tracepoint:
+    case bp_static_tracepoint:
       return 1;
     default:
       return 0;
@@ -71,6 +66,14 @@ print_recreate (struct breakpoint *b, struct ui_file *fp)
 	stream_printf (fp, "%s %s", command, b->location_text);
       }
       break;
+    case bp_tracepoint:
+    case bp_fast_tracepoint:
+    case bp_static_tracepoint:
+      stream_printf (fp, "%s %s",
+		     b->type == bp_fast_tracepoint ? "ftrace"
+		     : b->type == bp_static_tracepoint ? "strace" : "trace",
+		     b->location_text);
+      break;
     case bp_dprintf:
       stream_printf (fp, "dprintf %s%s", b->location_text,
 		     b->extra_text != nullptr ? b->extra_text : "");
@@ -93,6 +96,12 @@ print_recreate (struct breakpoint *b, struct ui_file *fp)
   if (b->thread != -1)
     stream_printf (fp, " thread %d", b->thread);
   stream_printf (fp, "\n");
+  if (is_tracepoint (b))
+    {
+      const struct tracepoint *tp = (const struct tracepoint *) b;
+      if (tp->pass_count != 0)
+	stream_printf (fp, "  passcount %d\n", tp->pass_count);
+    }
 }
 
 static void
@@ -141,7 +150,9 @@ save_breakpoints_to_file (const char *filename, int from_tty,
       if (b->type != bp_dprintf && b->commands != nullptr
 	  && b->commands->commands != nullptr)
 	{
-	  stream_printf (fp, "  commands\n");
+	  /* A tracepoint's lines are its actions.  */
+	  stream_printf (fp, is_tracepoint (b) ? "  actions\n"
+					       : "  commands\n");
 	  if (out_redirect (current_uiout, fp) < 0)
 	    raise_error ("Cannot write the commands of breakpoint %d.",
 			 b->number);

@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -434,7 +435,7 @@ append_to_list (struct breakpoint *b)
   b->next = nullptr;
 }
 
-static void
+void
 breakpoint_init (struct breakpoint *b, enum bptype type,
 		 const struct breakpoint_kind_ops *ops, struct kezarch *arch)
 {
@@ -1221,7 +1222,7 @@ bkpt_print_it (struct bpstat *bs)
   return print_src_and_loc;
 }
 
-static void
+void
 print_breakpoint_place (struct breakpoint *b)
 {
   struct ui_out *uiout = current_uiout;
@@ -2211,7 +2212,15 @@ hw_breakpoint_used_count (void)
 
 static int
 create_breakpoint_1 (const char *text, int temporary, int hardware,
-		     int from_tty, const char *dprintf_text = nullptr);
+		     int from_tty, const char *dprintf_text = nullptr,
+		     struct breakpoint *record = nullptr);
+
+int
+create_breakpoint_with_record (struct breakpoint *b, const char *text,
+			       int from_tty)
+{
+  return create_breakpoint_1 (text, 0, 0, from_tty, nullptr, b);
+}
 
 int
 create_breakpoint_from_text (const char *text, int temporary, int from_tty)
@@ -2228,8 +2237,18 @@ create_hardware_breakpoint_from_text (const char *text, int temporary,
 
 static int
 create_breakpoint_1 (const char *text, int temporary, int hardware,
-		     int from_tty, const char *dprintf_text)
+		     int from_tty, const char *dprintf_text,
+		     struct breakpoint *record)
 {
+  /* A record not yet made into a breakpoint is freed by its kind.  */
+  auto discard = [] (struct breakpoint *unused) {
+    if (unused->ops->destroy != nullptr)
+      unused->ops->destroy (unused);
+    else
+      delete unused;
+  };
+  std::unique_ptr<struct breakpoint, decltype (discard)> owned_record
+    (record, discard);
   if (text == nullptr)
     text = "";
   const char *cursor = text;
@@ -2261,7 +2280,9 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
       if (pending_break_support == AUTO_BOOLEAN_AUTO
 	  && !ask_user_default_no ("Make %s pending on future shared library "
 				   "load? ",
-				   bptype_string (bp_breakpoint)))
+				   bptype_string (record != nullptr
+						  ? record->type
+						  : bp_breakpoint)))
 	return 0;
       pending = 1;
     }
@@ -2280,10 +2301,12 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   if (dprintf_text != nullptr)
     type = bp_dprintf;
   struct breakpoint *b
-    = breakpoint_new (type,
-		      dprintf_text != nullptr ? &dprintf_breakpoint_ops
-					      : &bkpt_breakpoint_ops,
-		      current_arch ());
+    = record != nullptr
+	? owned_record.release ()
+	: breakpoint_new (type,
+			  dprintf_text != nullptr ? &dprintf_breakpoint_ops
+						  : &bkpt_breakpoint_ops,
+			  current_arch ());
   b->disposition = temporary ? disp_del : disp_keep;
   if (dprintf_text != nullptr)
     b->extra_text = mem_strdup (dprintf_text);
@@ -2304,7 +2327,7 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   });
   if (tail_rec.reason != 0)
     {
-      delete b;
+      discard (b);
       exception_raise (tail_rec);
     }
   if (from_tty)
@@ -2323,7 +2346,11 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 				       sal.pspace);
   bl->probe = sal.probe;
   bl->probe_objfile = sal.probe_objfile;
-  if (bp_loc_is_permanent (bl))
+  /* A tracepoint is never a trap in the program: the target places it
+     when a trace run starts.  */
+  if (is_tracepoint (b))
+    bl->loc_type = bp_loc_other;
+  else if (bp_loc_is_permanent (bl))
     breakpoint_make_permanent (b);
   breakpoint_conditions_parse (b);
   breakpoint_install (b, 0);

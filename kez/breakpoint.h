@@ -6,6 +6,10 @@
 #include "defs.h"
 #include "frame.h"
 
+#include <vector>
+
+struct number_range_state;
+
 struct bp_target_info;
 struct target_waitstatus;
 struct command_line;
@@ -463,5 +467,55 @@ struct symtab_and_line decode_location_one (const char **text,
 					    int funfirstline);
 /* Set the ignore count of breakpoint NUMBER; prints its message.  */
 void breakpoint_ignore_count_set (int number, int count, int from_tty);
+
+
+/* A tracepoint: a breakpoint that makes the target record data during a
+   trace run instead of stopping.  */
+struct tracepoint : breakpoint
+{
+  /* Steps of its while-stepping action, 0 without one.  */
+  int step_count;
+  /* Hits after which the trace run stops, 0 for no limit.  */
+  int pass_count;
+  /* The number the target knows it by.  */
+  int number_on_target;
+  /* Bytes of trace buffer its frames used.  */
+  ULONGEST traceframe_usage;
+  /* The static marker it probes (owned), or null.  */
+  char *static_marker_id;
+  /* Index of the marker among the locations of a "-m" command.  */
+  int static_marker_index;
+};
+
+/* Fill the common fields of a new record B of kind OPS.  */
+void breakpoint_init (struct breakpoint *b, enum bptype type,
+		      const struct breakpoint_kind_ops *ops,
+		      struct kezarch *arch);
+/* The " at ADDR: file F, line L." part of B's mention.  */
+void print_breakpoint_place (struct breakpoint *b);
+/* Whether B is a tracepoint of any of the three types.  */
+int is_tracepoint (const struct breakpoint *b);
+/* Make a breakpoint of the record B (type and operations set, no number
+   yet) from the location text TEXT, as "break" does; returns 1 when
+   made, 0 when the user declined a pending one.  B is freed on error
+   and when declined.  */
+int create_breakpoint_with_record (struct breakpoint *b, const char *text,
+				   int from_tty);
+/* The last tracepoint number made, 0 when none.  */
+int tracepoint_count_get (void);
+/* The first tracepoint numbered NUMBER, or null.  */
+struct tracepoint *find_tracepoint_by_number (int number);
+/* The first tracepoint known to the target as NUMBER, or null.  */
+struct tracepoint *tracepoint_by_target_number (int number);
+/* The tracepoint named by *ARG (moved past it; null or empty: the last
+   made) or by the next number of STATE; null after printing why.  */
+struct tracepoint *get_tracepoint_by_number (const char **arg,
+					     struct number_range_state *state);
+/* Every tracepoint in list order.  */
+std::vector<struct tracepoint *> collect_tracepoints (void);
+/* Set TP's pass count to COUNT, telling the user.  */
+void tracepoint_pass_count_set (struct tracepoint *tp, int count);
+/* The "passcount" command's work on ARGS.  */
+void trace_pass_command (const char *args, int from_tty);
 
 #endif

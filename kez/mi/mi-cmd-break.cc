@@ -217,7 +217,12 @@ mi_cmd_break_passcount (const char *, char **argv, int argc)
 {
   if (argc != 2)
     raise_error ("Usage: tracepoint-number passcount");
-  raise_error ("Could not find tracepoint %d", atoi (argv[0]));
+  int n = atoi (argv[0]);
+  int p = atoi (argv[1]);
+  struct tracepoint *tp = find_tracepoint_by_number (n);
+  if (tp == nullptr)
+    raise_error ("Could not find tracepoint %d", n);
+  tracepoint_pass_count_set (tp, p);
 }
 
 static void

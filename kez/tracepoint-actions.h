@@ -1,0 +1,69 @@
+/* Tracepoint action lines and the collection plans they encode into.  */
+#ifndef KEZ_TRACEPOINT_ACTIONS_H
+#define KEZ_TRACEPOINT_ACTIONS_H
+
+#include "defs.h"
+
+#include <string>
+#include <vector>
+
+struct agent_expr;
+struct bp_location;
+struct breakpoint;
+struct command_line;
+
+/* Memory to record: [START, END), relative to the value of register
+   BASEREG at the hit, or absolute when BASEREG is -1.  */
+struct mem_range
+{
+  int basereg;
+  LONGEST start;
+  LONGEST end;
+};
+
+/* What the target records at a tracepoint hit (or while stepping).  */
+struct collection_plan
+{
+  unsigned char regs_mask[32];
+  std::vector<struct mem_range> ranges;
+  std::vector<struct agent_expr *> aexprs;
+  int strace_data;
+  std::vector<std::string> wholly_collected;
+  std::vector<std::string> computed;
+
+  collection_plan ();
+  ~collection_plan ();
+  collection_plan (const collection_plan &) = delete;
+  collection_plan &operator= (const collection_plan &) = delete;
+};
+
+void plan_add_register (struct collection_plan *plan, unsigned int regno);
+void plan_add_memrange (struct collection_plan *plan, int basereg,
+			CORE_ADDR start, ULONGEST len);
+/* Takes ownership of AX.  */
+void plan_add_aexpr (struct collection_plan *plan, struct agent_expr *ax);
+void plan_sort_merge (struct collection_plan *plan);
+/* The action items of PLAN for the target ("L", "R...", "M...", "X...").  */
+std::vector<std::string> plan_to_items (const struct collection_plan *plan);
+
+/* Raise an error unless LINE is a valid action of tracepoint B.  */
+void tracepoint_action_validate (const char *line, struct breakpoint *b);
+/* Check every line of LINES (and of its while-stepping blocks) as an
+   action of tracepoint B.  */
+void tracepoint_actions_validate_list (struct command_line *lines,
+				       struct breakpoint *b);
+/* Fill TRACING_PLAN and STEPPING_PLAN from the actions of the tracepoint
+   owning location BL (with the default-collect line in front).  */
+void tracepoint_encode_actions (struct bp_location *bl,
+				struct collection_plan *tracing_plan,
+				struct collection_plan *stepping_plan);
+/* The action items of location BL: those of the hit and of the stepping
+   phase.  */
+void tracepoint_encode_items (struct bp_location *bl,
+			      std::vector<std::string> *tracing_items,
+			      std::vector<std::string> *stepping_items);
+/* After an optional "/s" (string collection) option: the rest of TEXT,
+   with the string limit in *LIMIT (0 without the option).  */
+const char *agent_option_parse (const char *text, int *limit);
+
+#endif
