@@ -38,6 +38,8 @@ extern LexerModule lmMarkdown;
 extern LexerModule lmCmake;
 extern LexerModule lmHaskell;
 extern LexerModule lmForth;
+extern LexerModule lmSpice;
+extern LexerModule lmSmalltalk;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -78,5 +80,7 @@ LexerModule *const builtinModules[] = {
     &lmCmake,
     &lmHaskell,
     &lmForth,
+    &lmSpice,
+    &lmSmalltalk,
     nullptr,
 };
