@@ -40,6 +40,7 @@ extern LexerModule lmHaskell;
 extern LexerModule lmForth;
 extern LexerModule lmSpice;
 extern LexerModule lmSmalltalk;
+extern LexerModule lmConf;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -82,5 +83,6 @@ LexerModule *const builtinModules[] = {
     &lmForth,
     &lmSpice,
     &lmSmalltalk,
+    &lmConf,
     nullptr,
 };
