@@ -41,6 +41,7 @@ extern LexerModule lmForth;
 extern LexerModule lmSpice;
 extern LexerModule lmSmalltalk;
 extern LexerModule lmConf;
+extern LexerModule lmInno;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -84,5 +85,6 @@ LexerModule *const builtinModules[] = {
     &lmSpice,
     &lmSmalltalk,
     &lmConf,
+    &lmInno,
     nullptr,
 };
