@@ -42,6 +42,7 @@ extern LexerModule lmSpice;
 extern LexerModule lmSmalltalk;
 extern LexerModule lmConf;
 extern LexerModule lmInno;
+extern LexerModule lmKix;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -86,5 +87,6 @@ LexerModule *const builtinModules[] = {
     &lmSmalltalk,
     &lmConf,
     &lmInno,
+    &lmKix,
     nullptr,
 };
