@@ -43,6 +43,7 @@ extern LexerModule lmSmalltalk;
 extern LexerModule lmConf;
 extern LexerModule lmInno;
 extern LexerModule lmKix;
+extern LexerModule lmNncrontab;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -88,5 +89,6 @@ LexerModule *const builtinModules[] = {
     &lmConf,
     &lmInno,
     &lmKix,
+    &lmNncrontab,
     nullptr,
 };
