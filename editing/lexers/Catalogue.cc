@@ -44,6 +44,7 @@ extern LexerModule lmConf;
 extern LexerModule lmInno;
 extern LexerModule lmKix;
 extern LexerModule lmNncrontab;
+extern LexerModule lmPLM;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -90,5 +91,6 @@ LexerModule *const builtinModules[] = {
     &lmInno,
     &lmKix,
     &lmNncrontab,
+    &lmPLM,
     nullptr,
 };
