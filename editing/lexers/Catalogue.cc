@@ -45,6 +45,7 @@ extern LexerModule lmInno;
 extern LexerModule lmKix;
 extern LexerModule lmNncrontab;
 extern LexerModule lmPLM;
+extern LexerModule lmSorc;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -92,5 +93,6 @@ LexerModule *const builtinModules[] = {
     &lmKix,
     &lmNncrontab,
     &lmPLM,
+    &lmSorc,
     nullptr,
 };
