@@ -46,6 +46,7 @@ extern LexerModule lmKix;
 extern LexerModule lmNncrontab;
 extern LexerModule lmPLM;
 extern LexerModule lmSorc;
+extern LexerModule lmOpal;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -94,5 +95,6 @@ LexerModule *const builtinModules[] = {
     &lmNncrontab,
     &lmPLM,
     &lmSorc,
+    &lmOpal,
     nullptr,
 };
