@@ -47,6 +47,7 @@ extern LexerModule lmNncrontab;
 extern LexerModule lmPLM;
 extern LexerModule lmSorc;
 extern LexerModule lmOpal;
+extern LexerModule lmLout;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -96,5 +97,6 @@ LexerModule *const builtinModules[] = {
     &lmPLM,
     &lmSorc,
     &lmOpal,
+    &lmLout,
     nullptr,
 };
