@@ -35,6 +35,10 @@ void ColouriseLoutDoc(unsigned int startPos, int length, int initStyle, WordList
   bool firstWordInLine = false;
   bool leadingAtSign = false;
 
+  // A string left open ends with its line: the next line starts afresh.
+  if (initStyle == LOUT_STRINGEOL)
+    initStyle = LOUT_DEFAULT;
+
   StyleContext sc(startPos, length, initStyle, styler);
 
   for (; sc.More(); sc.Forward()) {
@@ -129,12 +133,12 @@ void FoldLoutDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
       s[j] = '\0';
       if (std::strcmp(s, "@Begin") == 0)
         levelCurrent++;
-      else if (std::strcmp(s, "@End") == 0)
-        levelCurrent--;
+      else if (std::strcmp(s, "@End") == 0 && levelCurrent > GTK_JARNEL_FOLD_LEVEL_BASE)
+        levelCurrent--; // an unmatched closing never folds below the base
     } else if (style == LOUT_OPERATOR) {
       if (ch == '{')
         levelCurrent++;
-      else if (ch == '}')
+      else if (ch == '}' && levelCurrent > GTK_JARNEL_FOLD_LEVEL_BASE)
         levelCurrent--;
     }
 

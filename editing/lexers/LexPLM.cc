@@ -143,8 +143,8 @@ void FoldPlmDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
       GetRange(startKeyword, i, styler, word, sizeof(word));
       if (std::strcmp(word, "procedure") == 0 || std::strcmp(word, "do") == 0)
         levelCurrent++;
-      else if (std::strcmp(word, "end") == 0)
-        levelCurrent--;
+      else if (std::strcmp(word, "end") == 0 && levelCurrent > GTK_JARNEL_FOLD_LEVEL_BASE)
+        levelCurrent--; // an unmatched "end" never folds below the base
     }
     if (foldComment) {
       if (stylePrev != PLM_COMMENT && style == PLM_COMMENT)
