@@ -48,6 +48,7 @@ extern LexerModule lmPLM;
 extern LexerModule lmSorc;
 extern LexerModule lmOpal;
 extern LexerModule lmLout;
+extern LexerModule lmBullant;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -98,5 +99,6 @@ LexerModule *const builtinModules[] = {
     &lmSorc,
     &lmOpal,
     &lmLout,
+    &lmBullant,
     nullptr,
 };
