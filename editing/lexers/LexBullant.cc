@@ -59,7 +59,11 @@ void ColouriseBullantDoc(unsigned int startPos, int length, int initStyle, WordL
 
   const bool fold = styler.GetPropertyInt("fold") != 0;
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  // Each line's state keeps the level after it, so that styling can start
+  // at any line whatever the stored levels of the lines being restyled.
+  int levelPrev = lineCurrent > 0 ? styler.GetLineState(lineCurrent - 1) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK : 0;
+  if (levelPrev < GTK_JARNEL_FOLD_LEVEL_BASE)
+    levelPrev = GTK_JARNEL_FOLD_LEVEL_BASE;
   int levelCurrent = levelPrev;
 
   int state = initStyle == BULLANT_STRINGEOL ? BULLANT_DEFAULT : initStyle;
@@ -153,7 +157,9 @@ void ColouriseBullantDoc(unsigned int startPos, int length, int initStyle, WordL
       } else if (ch == '"') {
         styler.ColourTo(i, state);
         state = BULLANT_DEFAULT;
-      } else if (chNext == '\r' || chNext == '\n') {
+      } else if (chNext == '\r' || chNext == '\n' || ch == '\r' || ch == '\n') {
+        // Open at the line end, also when the quote was the line's last
+        // character: the string ends with its line.
         endFound = false;
         styler.ColourTo(i - 1, BULLANT_STRINGEOL);
         state = BULLANT_STRINGEOL;
@@ -186,6 +192,7 @@ void ColouriseBullantDoc(unsigned int startPos, int length, int initStyle, WordL
         if (levelCurrent > levelPrev && visibleChars > 0)
           lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
         styler.SetLevel(lineCurrent, lev);
+        styler.SetLineState(lineCurrent, levelCurrent);
         lineCurrent++;
         levelPrev = levelCurrent;
       }
