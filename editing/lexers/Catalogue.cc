@@ -38,6 +38,17 @@ extern LexerModule lmMarkdown;
 extern LexerModule lmCmake;
 extern LexerModule lmHaskell;
 extern LexerModule lmForth;
+extern LexerModule lmSpice;
+extern LexerModule lmSmalltalk;
+extern LexerModule lmConf;
+extern LexerModule lmInno;
+extern LexerModule lmKix;
+extern LexerModule lmNncrontab;
+extern LexerModule lmPLM;
+extern LexerModule lmSorc;
+extern LexerModule lmOpal;
+extern LexerModule lmLout;
+extern LexerModule lmBullant;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -78,5 +89,16 @@ LexerModule *const builtinModules[] = {
     &lmCmake,
     &lmHaskell,
     &lmForth,
+    &lmSpice,
+    &lmSmalltalk,
+    &lmConf,
+    &lmInno,
+    &lmKix,
+    &lmNncrontab,
+    &lmPLM,
+    &lmSorc,
+    &lmOpal,
+    &lmLout,
+    &lmBullant,
     nullptr,
 };

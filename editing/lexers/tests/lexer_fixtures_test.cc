@@ -1,5 +1,6 @@
-// Runs every fixture in the cases folder: FILE.LEXER.txt holds the text,
-// and FILE.LEXER.expect the settings and expected results, one per line:
+// Runs every fixture in the cases folder: FILE.LEXER.txt holds the text
+// (LEXER is the lexer's name, or its number), and FILE.LEXER.expect the
+// settings and expected results, one per line:
 //   set KEY=VALUE      a property
 //   words N WORDS...   keyword list N
 //   run START LENGTH STYLE
@@ -44,7 +45,10 @@ TEST(LexerFixtures, EveryCaseStylesAndFoldsAsExpected) {
     const std::string lexerName = caseName.substr(caseName.rfind('.') + 1);
     const std::string textName = caseName + ".txt";
     SCOPED_TRACE(textName);
-    const LexerModule *module = Catalogue::Find(lexerName.c_str());
+    // A lexer whose name cannot stand in a file name goes by its number.
+    const bool byNumber = lexerName.find_first_not_of("0123456789") == std::string::npos;
+    const LexerModule *module =
+        byNumber ? Catalogue::Find(std::stoi(lexerName)) : Catalogue::Find(lexerName.c_str());
     ASSERT_NE(module, nullptr) << lexerName;
     TestDocument doc(ReadFile(std::string(LEXER_CASES_DIR) + "/" + textName));
     LexerHolder lexer(module->Create());

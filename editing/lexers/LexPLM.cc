@@ -1,0 +1,178 @@
+// PL/M source: comments, strings, numbers, identifiers and keywords,
+// operators and compiler control lines; "DO"/"PROCEDURE" ... "END" fold.
+#include <cctype>
+#include <cstring>
+
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  PLM_DEFAULT = 0, PLM_COMMENT = 1, PLM_STRING = 2, PLM_NUMBER = 3, PLM_IDENTIFIER = 4,
+  PLM_OPERATOR = 5, PLM_CONTROL = 6, PLM_KEYWORD = 7
+};
+
+bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
+bool IsAsciiLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+
+// The text from start to end inclusive, lower-cased, at most 1023 bytes.
+void GetRange(unsigned int start, unsigned int end, Accessor &styler, char *s, unsigned int len) {
+  unsigned int i = 0;
+  while (start + i <= end && i < len - 1) {
+    s[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(start + i)))));
+    i++;
+  }
+  s[i] = '\0';
+}
+
+void ColourisePlmDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
+                     Accessor &styler) {
+  const WordList &keywords = *keywordlists[0];
+  const unsigned int endPos = startPos + static_cast<unsigned int>(length);
+  int state = initStyle;
+
+  styler.StartAt(startPos);
+  styler.StartSegment(startPos);
+
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const int ch = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(i)));
+    const int chNext = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(i) + 1));
+
+    if (state == PLM_DEFAULT) {
+      if (ch == '/' && chNext == '*') {
+        styler.ColourTo(i - 1, state);
+        state = PLM_COMMENT;
+        // The "*" opens the comment and cannot close it: "/*/" is open.
+        if (i + 1 < endPos)
+          i++;
+      } else if (ch == '\'') {
+        styler.ColourTo(i - 1, state);
+        state = PLM_STRING;
+      } else if (IsAsciiDigit(ch)) {
+        styler.ColourTo(i - 1, state);
+        state = PLM_NUMBER;
+      } else if (IsAsciiLetter(ch)) {
+        styler.ColourTo(i - 1, state);
+        state = PLM_IDENTIFIER;
+      } else if (ch > 0 && std::strchr("+-*/=<>:", ch)) {
+        styler.ColourTo(i - 1, state);
+        state = PLM_OPERATOR;
+      } else if (ch == '$') {
+        styler.ColourTo(i - 1, state);
+        state = PLM_CONTROL;
+      }
+    } else if (state == PLM_COMMENT) {
+      if (ch == '*' && chNext == '/') {
+        i++;
+        styler.ColourTo(i, state);
+        state = PLM_DEFAULT;
+      }
+    } else if (state == PLM_STRING) {
+      if (ch == '\'') {
+        if (chNext == '\'') {
+          i++;
+        } else {
+          styler.ColourTo(i, state);
+          state = PLM_DEFAULT;
+        }
+      }
+    } else if (state == PLM_NUMBER) {
+      if (!IsAsciiDigit(ch) && !IsAsciiLetter(ch) && ch != '$') {
+        styler.ColourTo(i - 1, state);
+        state = PLM_DEFAULT;
+        i--; // examined again in the default state
+      }
+    } else if (state == PLM_IDENTIFIER) {
+      if (!IsAsciiDigit(ch) && !IsAsciiLetter(ch) && ch != '$') {
+        char word[1024];
+        GetRange(styler.GetStartSegment(), i - 1, styler, word, sizeof(word));
+        styler.ColourTo(i - 1, keywords.InList(word) ? PLM_KEYWORD : PLM_IDENTIFIER);
+        state = PLM_DEFAULT;
+        i--;
+      }
+    } else if (state == PLM_OPERATOR) {
+      if (ch != '=' && ch != '>') {
+        styler.ColourTo(i - 1, state);
+        state = PLM_DEFAULT;
+        i--;
+      }
+    } else if (state == PLM_CONTROL) {
+      if (ch == '\r' || ch == '\n') {
+        styler.ColourTo(i - 1, state);
+        state = PLM_DEFAULT;
+      }
+    }
+  }
+  if (state == PLM_IDENTIFIER && endPos > startPos) {
+    // A word that reaches the end of the range is looked up too.
+    char word[1024];
+    GetRange(styler.GetStartSegment(), endPos - 1, styler, word, sizeof(word));
+    state = keywords.InList(word) ? PLM_KEYWORD : PLM_IDENTIFIER;
+  }
+  styler.ColourTo(endPos - 1, state);
+  styler.Flush();
+}
+
+void FoldPlmDoc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
+  const bool foldComment = styler.GetPropertyInt("fold.comment") != 0;
+  const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
+  const unsigned int endPos = startPos + static_cast<unsigned int>(length);
+  int visibleChars = 0;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  int levelCurrent = levelPrev;
+  int styleNext = styler.StyleAt(static_cast<int>(startPos));
+  int style = initStyle;
+  unsigned int startKeyword = 0;
+
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const char ch = styler.SafeGetCharAt(static_cast<int>(i));
+    const char chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
+    const int stylePrev = style;
+    style = styleNext;
+    styleNext = styler.StyleAt(static_cast<int>(i) + 1);
+    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+
+    if (stylePrev != PLM_KEYWORD && style == PLM_KEYWORD)
+      startKeyword = i;
+    if (style == PLM_KEYWORD && styleNext != PLM_KEYWORD) {
+      char word[1024];
+      GetRange(startKeyword, i, styler, word, sizeof(word));
+      if (std::strcmp(word, "procedure") == 0 || std::strcmp(word, "do") == 0)
+        levelCurrent++;
+      else if (std::strcmp(word, "end") == 0 && levelCurrent > GTK_JARNEL_FOLD_LEVEL_BASE)
+        levelCurrent--; // an unmatched "end" never folds below the base
+    }
+    if (foldComment) {
+      if (stylePrev != PLM_COMMENT && style == PLM_COMMENT)
+        levelCurrent++;
+      else if (stylePrev == PLM_COMMENT && style != PLM_COMMENT)
+        levelCurrent--;
+    }
+    if (atEOL) {
+      int lev = levelPrev;
+      if (visibleChars == 0 && foldCompact)
+        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+      if (levelCurrent > levelPrev && visibleChars > 0)
+        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      if (lev != styler.LevelAt(lineCurrent))
+        styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+      levelPrev = levelCurrent;
+      visibleChars = 0;
+    }
+    if (!std::isspace(static_cast<unsigned char>(ch)))
+      visibleChars++;
+  }
+  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+}
+
+const char *const plmWordListDesc[] = {"Keywords", nullptr};
+
+} // namespace
+
+LexerModule lmPLM(82, ColourisePlmDoc, "PL/M", FoldPlmDoc, plmWordListDesc, 5);
