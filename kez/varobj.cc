@@ -39,6 +39,8 @@ enum varobj_step
   STEP_BASE,
   /* A C++ access group ("public", "private", "protected").  */
   STEP_ACCESS,
+  /* Child STEP_INDEX as the language's own operations number it.  */
+  STEP_LANG,
 };
 
 enum varobj_access
@@ -115,6 +117,16 @@ is_cplus (const struct varobj *var)
 	 || var->root->lang == language_java;
 }
 
+/* The language's own child operations for VAR, or null for the C
+   rules.  */
+static const struct lang_varobj_ops *
+lang_ops (const struct varobj *var)
+{
+  const struct language_descriptor *lang
+    = language_definition (var->root->lang);
+  return lang != nullptr ? lang->varobj_ops : nullptr;
+}
+
 char *
 varobj_generate_name (void)
 {
@@ -156,6 +168,8 @@ is_aggregate (struct type *type)
 static bool
 changeable_p (const struct varobj *var)
 {
+  if (const struct lang_varobj_ops *ops = lang_ops (var))
+    return ops->value_is_changeable_p (var->type) != 0;
   return !is_access_child (var) && var->type != nullptr
 	 && !is_aggregate (var->type);
 }
@@ -231,9 +245,19 @@ access_groups (struct type *type)
   return out;
 }
 
+static struct value *value_of (struct varobj *var, int *in_scope);
+
 static int
 number_of_children (struct varobj *var)
 {
+  if (const struct lang_varobj_ops *ops = lang_ops (var))
+    {
+      if (var->type == nullptr)
+	return 0;
+      int in_scope;
+      struct value *val = value_of (var, &in_scope);
+      return ops->number_of_children (val, var->type);
+    }
   if (is_access_child (var))
     {
       int through;
@@ -310,6 +334,18 @@ describe_child (struct varobj *var, int index, struct varobj *child)
     {
       return varobj_path (path_expr_parent (child));
     };
+  if (const struct lang_varobj_ops *ops = lang_ops (var))
+    {
+      int in_scope;
+      struct value *val = value_of (var, &in_scope);
+      child->step = STEP_LANG;
+      child->step_index = index;
+      child->name = ops->name_of_child (val, var->type, var->name, index);
+      child->type = ops->type_of_child (val, var->type, var->name, index);
+      child->path_expr = ops->path_expr_of_child (val, var->type, var->name,
+						  varobj_path (var), index);
+      return;
+    }
   if (is_access_child (var))
     {
       std::vector<int> members
@@ -531,6 +567,11 @@ value_of (struct varobj *var, int *in_scope)
 	case STEP_DEREF:
 	  val = value_dereference (v);
 	  break;
+	case STEP_LANG:
+	  val = lang_ops (var)->value_of_child (v, var->parent->type,
+						var->parent->name,
+						(int) var->step_index);
+	  break;
 	default:
 	  break;
 	}
@@ -540,8 +581,9 @@ value_of (struct varobj *var, int *in_scope)
   return rec.reason < 0 ? nullptr : val;
 }
 
-static std::string
-format_value (struct value *val, enum varobj_display_format format)
+std::string
+varobj_formatted_value_text (struct value *val,
+			     enum varobj_display_format format)
 {
   static const char letters[] = { 0, 't', 'd', 'x', 'o' };
   struct value_print_options opts;
@@ -569,6 +611,8 @@ value_text (struct varobj *var, struct value *val,
 {
   if (is_access_child (var))
     return "";
+  if (const struct lang_varobj_ops *ops = lang_ops (var))
+    return ops->value_of_variable (val, var->type, format);
   struct type *type = strip_type (var->type);
   if (type != nullptr)
     {
@@ -580,7 +624,7 @@ value_text (struct varobj *var, struct value *val,
     }
   if (val == nullptr)
     return "";
-  return format_value (val, format);
+  return varobj_formatted_value_text (val, format);
 }
 
 /* Store VAL as VAR's value; returns whether that counts as a change.  */
@@ -1095,6 +1139,22 @@ result_for (struct varobj *var)
   return r;
 }
 
+/* Whether VAR's language finds that VAL, of NEW_TYPE, has another shape
+   than the children VAR has (a record whose variant changed).  */
+static bool
+lang_mutated (struct varobj *var, struct value *val, struct type *new_type)
+{
+  const struct lang_varobj_ops *ops = lang_ops (var);
+  if (ops == nullptr || ops->value_has_mutated == nullptr
+      || var->num_children < 0)
+    return false;
+  std::vector<const std::string *> names;
+  for (struct varobj *c : var->children)
+    names.push_back (c != nullptr ? &c->name : nullptr);
+  return ops->value_has_mutated (var->name, var->num_children, names, val,
+				 new_type) != 0;
+}
+
 /* Update the children of VAR (not VAR itself), depth first.  */
 static void
 update_children (struct varobj *var,
@@ -1112,7 +1172,8 @@ update_children (struct varobj *var,
 	  std::string old_type = type_text_of (child->type);
 	  struct type *new_type = val != nullptr ? value_type (val)
 						 : child->type;
-	  if (type_text_of (new_type) != old_type)
+	  if (type_text_of (new_type) != old_type
+	      || lang_mutated (child, val, new_type))
 	    {
 	      delete_tree (child, 1);
 	      child->num_children = -1;
@@ -1161,7 +1222,8 @@ varobj_update_tree (struct varobj *var, int is_explicit)
   if (val != nullptr)
     {
       struct type *new_type = value_type (val);
-      if (var->has_value && type_text_of (new_type) != old_type)
+      if (var->has_value && (type_text_of (new_type) != old_type
+			     || lang_mutated (var, val, new_type)))
 	{
 	  r.type_changed = 1;
 	  delete_tree (var, 1);

@@ -89,4 +89,38 @@ void varobj_for_each_root (void (*function) (struct varobj *, void *),
 void varobj_enable_pretty_printing (void);
 void varobj_invalidate_all (void);
 
+/* The text of VALUE printed with the print options of FORMAT.  */
+std::string varobj_formatted_value_text (struct value *value,
+					 enum varobj_display_format format);
+
+/* The children of a language's variable objects, for languages whose
+   values do not follow the C rules.  Every operation works on a
+   (value, type) pair of the parent; the value may be null, when only
+   the static description is known.  */
+struct lang_varobj_ops
+{
+  int (*number_of_children) (struct value *value, struct type *type);
+  std::string (*name_of_variable) (const std::string &name);
+  std::string (*name_of_child) (struct value *value, struct type *type,
+				const std::string &parent_name, int index);
+  std::string (*path_expr_of_child) (struct value *value, struct type *type,
+				     const std::string &parent_name,
+				     const std::string &parent_path,
+				     int index);
+  struct value *(*value_of_child) (struct value *value, struct type *type,
+				   const std::string &parent_name,
+				   int index);
+  struct type *(*type_of_child) (struct value *value, struct type *type,
+				 const std::string &parent_name, int index);
+  std::string (*value_of_variable) (struct value *value, struct type *type,
+				    enum varobj_display_format format);
+  int (*value_is_changeable_p) (struct type *type);
+  /* Whether the new value of the object NAME has another shape than
+     the one that had KNOWN_COUNT children, of which CHILD_NAMES were made
+     (null for children not made yet).  */
+  int (*value_has_mutated) (const std::string &name, int known_count,
+			    const std::vector<const std::string *> &child_names,
+			    struct value *new_value, struct type *new_type);
+};
+
 #endif
