@@ -41,6 +41,8 @@ enum varobj_step
   STEP_ACCESS,
   /* Child STEP_INDEX as the language's own operations number it.  */
   STEP_LANG,
+  /* Child STEP_INDEX of the parent's visualizer.  */
+  STEP_DYNAMIC,
 };
 
 enum varobj_access
@@ -89,6 +91,12 @@ struct varobj
   int frozen = 0;
   int updated = 0;
   int from = -1, to = -1;
+  /* The visualizer: the constructor -var-set-visualizer named (null for
+     the default printer) and the printer made for the current value.  */
+  void *constructor = nullptr;
+  void *printer = nullptr;
+  /* The front end has listed the children.  */
+  int children_requested = 0;
 };
 
 static std::map<std::string, struct varobj *> varobj_table;
@@ -96,6 +104,7 @@ static std::map<std::string, struct varobj *> varobj_table;
 static std::vector<struct varobj *> varobj_roots;
 static int varobj_counter;
 static int varobj_pretty_printing;
+static const struct varobj_visualizer_ops *visualizer_ops;
 static unsigned int varobj_debug;
 
 static bool
@@ -115,6 +124,74 @@ is_cplus (const struct varobj *var)
 {
   return var->root->lang == language_cplus
 	 || var->root->lang == language_java;
+}
+
+void
+varobj_set_visualizer_ops (const struct varobj_visualizer_ops *ops)
+{
+  visualizer_ops = ops;
+}
+
+/* Whether VAR's printer gives its children.  */
+static bool
+is_dynamic (const struct varobj *var)
+{
+  return var->printer != nullptr && visualizer_ops->has_children (var->printer);
+}
+
+/* Up to LIMIT (all when negative) children of VAR's printer.  */
+static std::vector<std::pair<std::string, struct value *>>
+dynamic_items (struct varobj *var, int limit)
+{
+  std::vector<std::pair<std::string, struct value *>> items;
+  if (var->printer == nullptr)
+    return items;
+  visualizer_ops->children (var->printer, limit, &items);
+  /* The "array" hint ignores the names the printer gives (they need not
+     differ): the elements are known by their positions.  */
+  if (visualizer_ops->display_hint (var->printer) == "array")
+    for (size_t i = 0; i < items.size (); i++)
+      items[i].first = string_printf ("%d", (int) i);
+  return items;
+}
+
+static void
+set_printer (struct varobj *var, void *printer)
+{
+  if (var->printer != nullptr)
+    visualizer_ops->release (var->printer);
+  var->printer = printer;
+}
+
+static int delete_tree (struct varobj *var, int only_children);
+
+/* Give VAR the printer of its new value VAL: the one its constructor
+   makes, else the default one when pretty printing is on.  */
+static void
+install_visualizer (struct varobj *var, struct value *val)
+{
+  if (visualizer_ops == nullptr || val == nullptr)
+    return;
+  void *printer = nullptr;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+    {
+      if (var->constructor != nullptr)
+	printer = visualizer_ops->construct (var->constructor, val);
+      else if (varobj_pretty_printing && var->step != STEP_ACCESS)
+	printer = visualizer_ops->printer_for_value (val);
+    });
+  if (rec.reason < 0 && rec.message != nullptr)
+    stream_printf (stderr_stream, "%s\n", rec.message);
+  bool had = is_dynamic (var);
+  set_printer (var, printer);
+  if (had != is_dynamic (var) && var->num_children >= 0)
+    {
+      /* The children now come from elsewhere.  */
+      delete_tree (var, 1);
+      var->num_children = -1;
+      var->from = var->to = -1;
+    }
 }
 
 /* The language's own child operations for VAR, or null for the C
@@ -168,6 +245,8 @@ is_aggregate (struct type *type)
 static bool
 changeable_p (const struct varobj *var)
 {
+  if (var->printer != nullptr)
+    return !is_dynamic (var);
   if (const struct lang_varobj_ops *ops = lang_ops (var))
     return ops->value_is_changeable_p (var->type) != 0;
   return !is_access_child (var) && var->type != nullptr
@@ -250,6 +329,8 @@ static struct value *value_of (struct varobj *var, int *in_scope);
 static int
 number_of_children (struct varobj *var)
 {
+  if (is_dynamic (var))
+    return (int) dynamic_items (var, -1).size ();
   if (const struct lang_varobj_ops *ops = lang_ops (var))
     {
       if (var->type == nullptr)
@@ -531,6 +612,14 @@ value_of (struct varobj *var, int *in_scope)
       return rec.reason < 0 ? nullptr : val;
     }
 
+  if (var->step == STEP_DYNAMIC)
+    {
+      /* Through the printer of the parent's current value.  */
+      int index = (int) var->step_index;
+      std::vector<std::pair<std::string, struct value *>> items
+	= dynamic_items (var->parent, index + 1);
+      return index < (int) items.size () ? items[index].second : nullptr;
+    }
   struct varobj *owner = value_owner (var->parent);
   struct value *parent = value_of (owner, in_scope);
   if (parent == nullptr)
@@ -611,6 +700,8 @@ value_text (struct varobj *var, struct value *val,
 {
   if (is_access_child (var))
     return "";
+  if (var->printer != nullptr && val != nullptr)
+    return visualizer_ops->string_form (var->printer, val, format);
   if (const struct lang_varobj_ops *ops = lang_ops (var))
     return ops->value_of_variable (val, var->type, format);
   struct type *type = strip_type (var->type);
@@ -640,6 +731,7 @@ install_new_value (struct varobj *var, struct value *val, int initial)
       if (rec.reason < 0)
 	val = nullptr;
     }
+  install_visualizer (var, val);
   std::string text = value_text (var, val, var->format);
   int had_value = var->has_value;
   int changed = 0;
@@ -827,13 +919,24 @@ varobj_create_root (const char *obj_name, const char *expression,
 }
 
 static struct varobj *
-make_child (struct varobj *parent, int index)
+make_child (struct varobj *parent, int index, const std::string *dyn_name);
+
+static struct varobj *
+make_child (struct varobj *parent, int index, const std::string *dyn_name)
 {
   struct varobj *child = new varobj;
   child->parent = parent;
   child->root = parent->root;
   child->format = FORMAT_NATURAL;
-  describe_child (parent, index, child);
+  if (dyn_name != nullptr)
+    {
+      child->index = index;
+      child->step = STEP_DYNAMIC;
+      child->step_index = index;
+      child->name = *dyn_name;
+    }
+  else
+    describe_child (parent, index, child);
   if (child->name == "<anonymous struct>" || child->name == "<anonymous union>")
     child->obj_name = string_printf ("%s.%d_anonymous",
 				     parent->obj_name.c_str (), index);
@@ -859,14 +962,32 @@ make_child (struct varobj *parent, int index)
 std::vector<struct varobj *>
 varobj_list_children_range (struct varobj *var, int *from, int *to)
 {
+  var->children_requested = 1;
   if (var->num_children < 0)
     var->num_children = number_of_children (var);
   int n = var->num_children < 0 ? 0 : var->num_children;
+  if (is_dynamic (var))
+    {
+      std::vector<std::pair<std::string, struct value *>> items
+	= dynamic_items (var, -1);
+      n = var->num_children = (int) items.size ();
+      while ((int) var->children.size () > n)
+	{
+	  if (var->children.back () != nullptr)
+	    delete_tree (var->children.back (), 0);
+	  var->children.pop_back ();
+	}
+      if ((int) var->children.size () < n)
+	var->children.resize (n, nullptr);
+      for (int i = 0; i < n; i++)
+	if (var->children[i] == nullptr)
+	  var->children[i] = make_child (var, i, &items[i].first);
+    }
   if ((int) var->children.size () < n)
     var->children.resize (n, nullptr);
   for (int i = 0; i < n; i++)
     if (var->children[i] == nullptr)
-      var->children[i] = make_child (var, i);
+      var->children[i] = make_child (var, i, nullptr);
   if (*from < 0 || *to < 0)
     {
       *from = 0;
@@ -912,6 +1033,9 @@ delete_tree (struct varobj *var, int only_children)
   if (varobj_table.erase (var->obj_name) == 0)
     emit_warning ("Assertion failed: Could not find variable object \"%s\" "
 		  "to delete", var->obj_name.c_str ());
+  set_printer (var, nullptr);
+  if (var->constructor != nullptr)
+    visualizer_ops->release (var->constructor);
   if (is_root (var))
     {
       auto it = std::find (varobj_roots.begin (), varobj_roots.end (), var);
@@ -1155,6 +1279,36 @@ lang_mutated (struct varobj *var, struct value *val, struct type *new_type)
 				 new_type) != 0;
 }
 
+/* Bring the children of the visualizer object VAR in line with its
+   printer: children beyond the old list are made and listed in R, a
+   shorter list drops the rest.  */
+static void
+refresh_dynamic (struct varobj *var, struct varobj_update_result *r)
+{
+  if (!is_dynamic (var) || !var->children_requested
+      || var->num_children < 0)
+    return;
+  std::vector<std::pair<std::string, struct value *>> items
+    = dynamic_items (var, -1);
+  int n = (int) items.size ();
+  int old = (int) var->children.size ();
+  if (n == old)
+    return;
+  while ((int) var->children.size () > n)
+    {
+      if (var->children.back () != nullptr)
+	delete_tree (var->children.back (), 0);
+      var->children.pop_back ();
+    }
+  for (int i = old; i < n; i++)
+    {
+      var->children.push_back (make_child (var, i, &items[i].first));
+      r->newobj.push_back (var->children.back ());
+    }
+  var->num_children = n;
+  r->children_changed = 1;
+}
+
 /* Update the children of VAR (not VAR itself), depth first.  */
 static void
 update_children (struct varobj *var,
@@ -1183,7 +1337,8 @@ update_children (struct varobj *var,
 	  child->type = new_type;
 	}
       r.changed = install_new_value (child, val, r.type_changed);
-      if (r.changed || r.type_changed)
+      refresh_dynamic (child, &r);
+      if (r.changed || r.type_changed || r.children_changed)
 	out.push_back (r);
       update_children (child, out);
     }
@@ -1233,6 +1388,7 @@ varobj_update_tree (struct varobj *var, int is_explicit)
       var->type = new_type;
     }
   r.changed = install_new_value (var, val, r.type_changed);
+  refresh_dynamic (var, &r);
   if (!in_scope || val == nullptr)
     r.status = in_scope ? VAROBJ_IN_SCOPE : VAROBJ_NOT_IN_SCOPE;
   if (!in_scope)
@@ -1241,7 +1397,7 @@ varobj_update_tree (struct varobj *var, int is_explicit)
 	out.push_back (r);
       return out;
     }
-  if (r.changed || r.type_changed)
+  if (r.changed || r.type_changed || r.children_changed)
     out.push_back (r);
   update_children (var, out);
   return out;
@@ -1253,6 +1409,39 @@ varobj_for_each_root (void (*function) (struct varobj *, void *), void *data)
   std::vector<struct varobj *> roots = varobj_roots;
   for (struct varobj *v : roots)
     function (v, data);
+}
+
+int
+varobj_is_dynamic_p (struct varobj *var)
+{
+  return var->printer != nullptr;
+}
+
+std::string
+varobj_display_hint_text (struct varobj *var)
+{
+  return var->printer != nullptr ? visualizer_ops->display_hint (var->printer)
+				 : std::string ();
+}
+
+void
+varobj_set_visualizer_expr (struct varobj *var, const char *text)
+{
+  if (visualizer_ops == nullptr)
+    return;
+  void *constructor = visualizer_ops->evaluate_constructor (text);
+  if (constructor == nullptr)
+    return;
+  if (var->constructor != nullptr)
+    visualizer_ops->release (var->constructor);
+  var->constructor = constructor;
+  delete_tree (var, 1);
+  var->num_children = -1;
+  var->from = var->to = -1;
+  set_printer (var, nullptr);
+  int in_scope;
+  struct value *val = value_of (var, &in_scope);
+  install_new_value (var, val, 1);
 }
 
 void

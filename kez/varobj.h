@@ -5,6 +5,7 @@
 
 #include "defs.h"
 #include <string>
+#include <utility>
 #include <vector>
 
 struct varobj;
@@ -88,6 +89,39 @@ void varobj_for_each_root (void (*function) (struct varobj *, void *),
 			   void *data);
 void varobj_enable_pretty_printing (void);
 void varobj_invalidate_all (void);
+
+/* Visualizers: printer objects of a scripting language that give a
+   value its text and its children.  Printers and constructors are opaque
+   handles of that language, each held once and given back through
+   RELEASE.  */
+struct varobj_visualizer_ops
+{
+  /* The default printer of VALUE, or null for none.  */
+  void *(*printer_for_value) (struct value *value);
+  /* The constructor the expression TEXT names (possibly the language's
+     "no printer" object); an error when it cannot be evaluated.  */
+  void *(*evaluate_constructor) (const char *text);
+  /* The printer CONSTRUCTOR makes for VALUE, or null.  */
+  void *(*construct) (void *constructor, struct value *value);
+  /* The text of VALUE as PRINTER shows it in FORMAT.  */
+  std::string (*string_form) (void *printer, struct value *value,
+			      enum varobj_display_format format);
+  /* The printer's display hint, or "" for none.  */
+  std::string (*display_hint) (void *printer);
+  /* Whether PRINTER gives children.  */
+  int (*has_children) (void *printer);
+  /* PRINTER's children, as (name, value) pairs (the value null when it
+     could not be converted), at most LIMIT of them unless LIMIT is
+     negative.  */
+  void (*children) (void *printer, int limit,
+		    std::vector<std::pair<std::string, struct value *>> *out);
+  void (*release) (void *object);
+};
+
+void varobj_set_visualizer_ops (const struct varobj_visualizer_ops *ops);
+void varobj_set_visualizer_expr (struct varobj *var, const char *text);
+int varobj_is_dynamic_p (struct varobj *var);
+std::string varobj_display_hint_text (struct varobj *var);
 
 /* The text of VALUE printed with the print options of FORMAT.  */
 std::string varobj_formatted_value_text (struct value *value,
