@@ -95,8 +95,11 @@ struct varobj
      the default printer) and the printer made for the current value.  */
   void *constructor = nullptr;
   void *printer = nullptr;
-  /* The front end has listed the children.  */
+  /* The front end has listed the children, up to LIST_TO (-1 for all).  */
   int children_requested = 0;
+  int list_to = -1;
+  /* The printer has more children than those made.  */
+  int pending = 0;
 };
 
 static std::map<std::string, struct varobj *> varobj_table;
@@ -164,6 +167,45 @@ set_printer (struct varobj *var, void *printer)
 }
 
 static int delete_tree (struct varobj *var, int only_children);
+static struct varobj *make_child (struct varobj *parent, int index,
+				  const std::string *dyn_name);
+
+/* Make the children of the visualizer object VAR agree with its printer,
+   reading at most LIMIT children (all when negative) and one more to know
+   whether more follow.  Children made are listed in R when it is given;
+   a list that ended early drops the children past its end.  */
+static void
+fetch_dynamic (struct varobj *var, int limit, struct varobj_update_result *r)
+{
+  std::vector<std::pair<std::string, struct value *>> items
+    = dynamic_items (var, limit < 0 ? -1 : limit + 1);
+  int n = (int) items.size ();
+  var->pending = limit >= 0 && n > limit;
+  if (var->pending)
+    n = limit;
+  int old = (int) var->children.size ();
+  if (!var->pending)
+    while ((int) var->children.size () > n)
+      {
+	if (var->children.back () != nullptr)
+	  delete_tree (var->children.back (), 0);
+	var->children.pop_back ();
+      }
+  for (int i = 0; i < n; i++)
+    {
+      if (i >= (int) var->children.size ())
+	var->children.push_back (nullptr);
+      if (var->children[i] == nullptr)
+	{
+	  var->children[i] = make_child (var, i, &items[i].first);
+	  if (r != nullptr)
+	    r->newobj.push_back (var->children[i]);
+	}
+    }
+  var->num_children = (int) var->children.size ();
+  if (r != nullptr && var->num_children != old)
+    r->children_changed = 1;
+}
 
 /* Give VAR the printer of its new value VAL: the one its constructor
    makes, else the default one when pretty printing is on.  */
@@ -330,7 +372,11 @@ static int
 number_of_children (struct varobj *var)
 {
   if (is_dynamic (var))
-    return (int) dynamic_items (var, -1).size ();
+    {
+      /* Only whether there is a first child is read.  */
+      fetch_dynamic (var, 0, nullptr);
+      return var->num_children;
+    }
   if (const struct lang_varobj_ops *ops = lang_ops (var))
     {
       if (var->type == nullptr)
@@ -919,9 +965,6 @@ varobj_create_root (const char *obj_name, const char *expression,
 }
 
 static struct varobj *
-make_child (struct varobj *parent, int index, const std::string *dyn_name);
-
-static struct varobj *
 make_child (struct varobj *parent, int index, const std::string *dyn_name)
 {
   struct varobj *child = new varobj;
@@ -963,26 +1006,14 @@ std::vector<struct varobj *>
 varobj_list_children_range (struct varobj *var, int *from, int *to)
 {
   var->children_requested = 1;
+  if (is_dynamic (var))
+    {
+      var->list_to = *to;
+      fetch_dynamic (var, *to, nullptr);
+    }
   if (var->num_children < 0)
     var->num_children = number_of_children (var);
   int n = var->num_children < 0 ? 0 : var->num_children;
-  if (is_dynamic (var))
-    {
-      std::vector<std::pair<std::string, struct value *>> items
-	= dynamic_items (var, -1);
-      n = var->num_children = (int) items.size ();
-      while ((int) var->children.size () > n)
-	{
-	  if (var->children.back () != nullptr)
-	    delete_tree (var->children.back (), 0);
-	  var->children.pop_back ();
-	}
-      if ((int) var->children.size () < n)
-	var->children.resize (n, nullptr);
-      for (int i = 0; i < n; i++)
-	if (var->children[i] == nullptr)
-	  var->children[i] = make_child (var, i, &items[i].first);
-    }
   if ((int) var->children.size () < n)
     var->children.resize (n, nullptr);
   for (int i = 0; i < n; i++)
@@ -1012,7 +1043,12 @@ varobj_child_count (struct varobj *var)
 int
 varobj_has_more_children (struct varobj *var, int to)
 {
-  return to >= 0 && (int) var->children.size () > to;
+  int n = (int) var->children.size ();
+  if (to >= 0 && to < n)
+    return 1;
+  if (to != -1 && to != n)
+    return 0;
+  return var->pending;
 }
 
 static int
@@ -1279,34 +1315,15 @@ lang_mutated (struct varobj *var, struct value *val, struct type *new_type)
 				 new_type) != 0;
 }
 
-/* Bring the children of the visualizer object VAR in line with its
-   printer: children beyond the old list are made and listed in R, a
-   shorter list drops the rest.  */
+/* Refresh the children of the visualizer object VAR within the range
+   the front end asked for.  */
 static void
 refresh_dynamic (struct varobj *var, struct varobj_update_result *r)
 {
   if (!is_dynamic (var) || !var->children_requested
       || var->num_children < 0)
     return;
-  std::vector<std::pair<std::string, struct value *>> items
-    = dynamic_items (var, -1);
-  int n = (int) items.size ();
-  int old = (int) var->children.size ();
-  if (n == old)
-    return;
-  while ((int) var->children.size () > n)
-    {
-      if (var->children.back () != nullptr)
-	delete_tree (var->children.back (), 0);
-      var->children.pop_back ();
-    }
-  for (int i = old; i < n; i++)
-    {
-      var->children.push_back (make_child (var, i, &items[i].first));
-      r->newobj.push_back (var->children.back ());
-    }
-  var->num_children = n;
-  r->children_changed = 1;
+  fetch_dynamic (var, var->to >= 0 ? var->to : var->list_to, r);
 }
 
 /* Update the children of VAR (not VAR itself), depth first.  */

@@ -83,16 +83,19 @@ class VisualizerBase:
                 self.assertEqual(created["dynamic"], "1")
                 if kids is None:
                     continue
-                self.assertEqual(created["numchild"], str(len(kids)))
+                # Children are read only when listed: creating tells
+                # only that there are some.
+                self.assertEqual(created["numchild"], "0")
+                self.assertEqual(created["has_more"], "1")
                 listed, got = self.children(s, obj)
                 self.assertEqual(listed.get("displayhint"), hint)
                 self.assertEqual([(c["exp"], c["value"]) for c in got], kids)
                 self.assertEqual([c["name"] for c in got],
                                  [obj + "." + k for k, _ in kids])
+                self.assertEqual(listed["has_more"], "0")
 
         # A range of a long list: has_more tells there is more.
-        created = self.ok(s, "-var-create c * global_counter")
-        self.assertEqual(created["numchild"], "250")
+        self.ok(s, "-var-create c * global_counter")
         listed, got = self.children(s, "c 0 3")
         self.assertEqual([(c["name"], c["value"]) for c in got],
                          [("c.c0", "0"), ("c.c1", "1"), ("c.c2", "2")])
@@ -134,23 +137,29 @@ class VisualizerBase:
     def test_updates_of_visualizer_children(self):
         s = self.stopped_session()
         self.ok(s, "-enable-pretty-printing")
+        self.ok(s, '-data-evaluate-expression "global_counter.n = 3"')
         self.ok(s, "-var-create c * global_counter")
-        self.children(s, "c 0 2")
+        self.ok(s, "-var-create part * global_counter")
+        self.children(s, "c")
+        self.children(s, "part 0 2")
         self.ok(s, "-var-create v * global_vec")
         self.children(s, "v")
-        # Fewer children.
-        self.ok(s, '-data-evaluate-expression "global_counter.n = 3"')
-        changes = self.ok(s, "-var-update --all-values c")["changelist"]
-        self.assertEqual(len(changes), 1)
-        self.assertEqual(changes[0]["new_num_children"], "3")
-        self.assertNotIn("new_children", changes[0])
-        # More children: the new ones are listed with their values.
+        # More children: the new ones are listed with their values; an
+        # object listed up to 2 keeps its range.
         self.ok(s, '-data-evaluate-expression "global_counter.n = 5"')
-        changes = self.ok(s, "-var-update --all-values c")["changelist"]
+        changes = self.ok(s, "-var-update --all-values *")["changelist"]
+        self.assertEqual([c["name"] for c in changes], ["c"])
         self.assertEqual(changes[0]["new_num_children"], "5")
         self.assertEqual([(c["name"], c["value"])
                           for c in changes[0]["new_children"]],
                          [("c.c3", "3"), ("c.c4", "4")])
+        # Fewer children.
+        self.ok(s, '-data-evaluate-expression "global_counter.n = 1"')
+        changes = self.ok(s, "-var-update --all-values *")["changelist"]
+        self.assertEqual([(c["name"], c["new_num_children"])
+                          for c in changes],
+                         [("part", "1"), ("c", "1")])
+        self.assertFalse(any("new_children" in c for c in changes))
         # A changed element is reported as a changed child.
         self.ok(s, '-data-evaluate-expression "global_vec.items[1] = 56"')
         changes = self.ok(s, "-var-update --all-values *")["changelist"]
