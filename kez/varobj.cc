@@ -1116,7 +1116,8 @@ varobj_value_text_in_format (struct varobj *var,
 {
   if (is_root (var) && !var->root->is_valid)
     return "";
-  if (format == var->format || !changeable_p (var))
+  /* A printer's text is always in the object's own format.  */
+  if (format == var->format || !changeable_p (var) || var->printer != nullptr)
     return var->print_value;
   int in_scope;
   struct value *val = value_of (var, &in_scope);
