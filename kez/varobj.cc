@@ -139,7 +139,8 @@ varobj_set_visualizer_ops (const struct varobj_visualizer_ops *ops)
 static bool
 is_dynamic (const struct varobj *var)
 {
-  return var->printer != nullptr && visualizer_ops->has_children (var->printer);
+  return var->printer != nullptr
+	 && visualizer_ops->has_children (var->printer);
 }
 
 /* Up to LIMIT (all when negative) children of VAR's printer.  */
