@@ -810,8 +810,7 @@ ada_find_type_named (const char *name)
   return nullptr;
 }
 
-/* Whether TYPE is a record with a tag.  */
-static bool
+bool
 ada_is_tagged_record (struct type *type)
 {
   type = check_typedef (type);
@@ -829,10 +828,7 @@ ada_is_tagged_record (struct type *type)
   return false;
 }
 
-/* The object VALUE of a tagged type, as its actual type when the tag
-   names a type of the program; VALUE itself otherwise or on any
-   failure to read the tag.  */
-static struct value *
+struct value *
 ada_tag_actual_value (struct value *value)
 {
   struct type *type = value_type (value);

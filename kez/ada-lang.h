@@ -116,6 +116,12 @@ LONGEST ada_double_to_fixed (struct type *type, double x);
 int ada_is_fat_pointer_type (struct type *type);
 struct value *ada_fat_pointer_array (struct value *fat);
 
+/* Whether TYPE is a record with a tag.  */
+bool ada_is_tagged_record (struct type *type);
+/* The object VALUE of a tagged type, as its actual type when the tag
+   names a type of the program; VALUE itself otherwise or on any
+   failure to read the tag.  */
+struct value *ada_tag_actual_value (struct value *value);
 /* The printers of the language record.  */
 void ada_print_type (struct type *type, const char *varstring,
 		     struct ui_file *stream, int show, int level,

@@ -39,6 +39,10 @@ enum varobj_step
   STEP_BASE,
   /* A C++ access group ("public", "private", "protected").  */
   STEP_ACCESS,
+  /* Child STEP_INDEX as the language's own operations number it.  */
+  STEP_LANG,
+  /* Child STEP_INDEX of the parent's visualizer.  */
+  STEP_DYNAMIC,
 };
 
 enum varobj_access
@@ -87,6 +91,15 @@ struct varobj
   int frozen = 0;
   int updated = 0;
   int from = -1, to = -1;
+  /* The visualizer: the constructor -var-set-visualizer named (null for
+     the default printer) and the printer made for the current value.  */
+  void *constructor = nullptr;
+  void *printer = nullptr;
+  /* The front end has listed the children, up to LIST_TO (-1 for all).  */
+  int children_requested = 0;
+  int list_to = -1;
+  /* The printer has more children than those made.  */
+  int pending = 0;
 };
 
 static std::map<std::string, struct varobj *> varobj_table;
@@ -94,6 +107,7 @@ static std::map<std::string, struct varobj *> varobj_table;
 static std::vector<struct varobj *> varobj_roots;
 static int varobj_counter;
 static int varobj_pretty_printing;
+static const struct varobj_visualizer_ops *visualizer_ops;
 static unsigned int varobj_debug;
 
 static bool
@@ -113,6 +127,124 @@ is_cplus (const struct varobj *var)
 {
   return var->root->lang == language_cplus
 	 || var->root->lang == language_java;
+}
+
+void
+varobj_set_visualizer_ops (const struct varobj_visualizer_ops *ops)
+{
+  visualizer_ops = ops;
+}
+
+/* Whether VAR's printer gives its children.  */
+static bool
+is_dynamic (const struct varobj *var)
+{
+  return var->printer != nullptr
+	 && visualizer_ops->has_children (var->printer);
+}
+
+/* Up to LIMIT (all when negative) children of VAR's printer.  */
+static std::vector<std::pair<std::string, struct value *>>
+dynamic_items (struct varobj *var, int limit)
+{
+  std::vector<std::pair<std::string, struct value *>> items;
+  if (var->printer == nullptr)
+    return items;
+  visualizer_ops->children (var->printer, limit, &items);
+  /* The "array" hint ignores the names the printer gives (they need not
+     differ): the elements are known by their positions.  */
+  if (visualizer_ops->display_hint (var->printer) == "array")
+    for (size_t i = 0; i < items.size (); i++)
+      items[i].first = string_printf ("%d", (int) i);
+  return items;
+}
+
+static void
+set_printer (struct varobj *var, void *printer)
+{
+  if (var->printer != nullptr)
+    visualizer_ops->release (var->printer);
+  var->printer = printer;
+}
+
+static int delete_tree (struct varobj *var, int only_children);
+static struct varobj *make_child (struct varobj *parent, int index,
+				  const std::string *dyn_name);
+
+/* Make the children of the visualizer object VAR agree with its printer,
+   reading at most LIMIT children (all when negative) and one more to know
+   whether more follow.  Children made are listed in R when it is given;
+   a list that ended early drops the children past its end.  */
+static void
+fetch_dynamic (struct varobj *var, int limit, struct varobj_update_result *r)
+{
+  std::vector<std::pair<std::string, struct value *>> items
+    = dynamic_items (var, limit < 0 ? -1 : limit + 1);
+  int n = (int) items.size ();
+  var->pending = limit >= 0 && n > limit;
+  if (var->pending)
+    n = limit;
+  int old = (int) var->children.size ();
+  if (!var->pending)
+    while ((int) var->children.size () > n)
+      {
+	if (var->children.back () != nullptr)
+	  delete_tree (var->children.back (), 0);
+	var->children.pop_back ();
+      }
+  for (int i = 0; i < n; i++)
+    {
+      if (i >= (int) var->children.size ())
+	var->children.push_back (nullptr);
+      if (var->children[i] == nullptr)
+	{
+	  var->children[i] = make_child (var, i, &items[i].first);
+	  if (r != nullptr)
+	    r->newobj.push_back (var->children[i]);
+	}
+    }
+  var->num_children = (int) var->children.size ();
+  if (r != nullptr && var->num_children != old)
+    r->children_changed = 1;
+}
+
+/* Give VAR the printer of its new value VAL: the one its constructor
+   makes, else the default one when pretty printing is on.  */
+static void
+install_visualizer (struct varobj *var, struct value *val)
+{
+  if (visualizer_ops == nullptr || val == nullptr)
+    return;
+  void *printer = nullptr;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+    {
+      if (var->constructor != nullptr)
+	printer = visualizer_ops->construct (var->constructor, val);
+      else if (varobj_pretty_printing && var->step != STEP_ACCESS)
+	printer = visualizer_ops->printer_for_value (val);
+    });
+  if (rec.reason < 0 && rec.message != nullptr)
+    stream_printf (stderr_stream, "%s\n", rec.message);
+  bool had = is_dynamic (var);
+  set_printer (var, printer);
+  if (had != is_dynamic (var) && var->num_children >= 0)
+    {
+      /* The children now come from elsewhere.  */
+      delete_tree (var, 1);
+      var->num_children = -1;
+      var->from = var->to = -1;
+    }
+}
+
+/* The language's own child operations for VAR, or null for the C
+   rules.  */
+static const struct lang_varobj_ops *
+lang_ops (const struct varobj *var)
+{
+  const struct language_descriptor *lang
+    = language_definition (var->root->lang);
+  return lang != nullptr ? lang->varobj_ops : nullptr;
 }
 
 char *
@@ -156,6 +288,10 @@ is_aggregate (struct type *type)
 static bool
 changeable_p (const struct varobj *var)
 {
+  if (var->printer != nullptr)
+    return !is_dynamic (var);
+  if (const struct lang_varobj_ops *ops = lang_ops (var))
+    return ops->value_is_changeable_p (var->type) != 0;
   return !is_access_child (var) && var->type != nullptr
 	 && !is_aggregate (var->type);
 }
@@ -231,9 +367,25 @@ access_groups (struct type *type)
   return out;
 }
 
+static struct value *value_of (struct varobj *var, int *in_scope);
+
 static int
 number_of_children (struct varobj *var)
 {
+  if (is_dynamic (var))
+    {
+      /* Only whether there is a first child is read.  */
+      fetch_dynamic (var, 0, nullptr);
+      return var->num_children;
+    }
+  if (const struct lang_varobj_ops *ops = lang_ops (var))
+    {
+      if (var->type == nullptr)
+	return 0;
+      int in_scope;
+      struct value *val = value_of (var, &in_scope);
+      return ops->number_of_children (val, var->type);
+    }
   if (is_access_child (var))
     {
       int through;
@@ -310,6 +462,18 @@ describe_child (struct varobj *var, int index, struct varobj *child)
     {
       return varobj_path (path_expr_parent (child));
     };
+  if (const struct lang_varobj_ops *ops = lang_ops (var))
+    {
+      int in_scope;
+      struct value *val = value_of (var, &in_scope);
+      child->step = STEP_LANG;
+      child->step_index = index;
+      child->name = ops->name_of_child (val, var->type, var->name, index);
+      child->type = ops->type_of_child (val, var->type, var->name, index);
+      child->path_expr = ops->path_expr_of_child (val, var->type, var->name,
+						  varobj_path (var), index);
+      return;
+    }
   if (is_access_child (var))
     {
       std::vector<int> members
@@ -495,6 +659,14 @@ value_of (struct varobj *var, int *in_scope)
       return rec.reason < 0 ? nullptr : val;
     }
 
+  if (var->step == STEP_DYNAMIC)
+    {
+      /* Through the printer of the parent's current value.  */
+      int index = (int) var->step_index;
+      std::vector<std::pair<std::string, struct value *>> items
+	= dynamic_items (var->parent, index + 1);
+      return index < (int) items.size () ? items[index].second : nullptr;
+    }
   struct varobj *owner = value_owner (var->parent);
   struct value *parent = value_of (owner, in_scope);
   if (parent == nullptr)
@@ -531,6 +703,11 @@ value_of (struct varobj *var, int *in_scope)
 	case STEP_DEREF:
 	  val = value_dereference (v);
 	  break;
+	case STEP_LANG:
+	  val = lang_ops (var)->value_of_child (v, var->parent->type,
+						var->parent->name,
+						(int) var->step_index);
+	  break;
 	default:
 	  break;
 	}
@@ -540,8 +717,9 @@ value_of (struct varobj *var, int *in_scope)
   return rec.reason < 0 ? nullptr : val;
 }
 
-static std::string
-format_value (struct value *val, enum varobj_display_format format)
+std::string
+varobj_formatted_value_text (struct value *val,
+			     enum varobj_display_format format)
 {
   static const char letters[] = { 0, 't', 'd', 'x', 'o' };
   struct value_print_options opts;
@@ -569,6 +747,10 @@ value_text (struct varobj *var, struct value *val,
 {
   if (is_access_child (var))
     return "";
+  if (var->printer != nullptr && val != nullptr)
+    return visualizer_ops->string_form (var->printer, val, format);
+  if (const struct lang_varobj_ops *ops = lang_ops (var))
+    return ops->value_of_variable (val, var->type, format);
   struct type *type = strip_type (var->type);
   if (type != nullptr)
     {
@@ -580,7 +762,7 @@ value_text (struct varobj *var, struct value *val,
     }
   if (val == nullptr)
     return "";
-  return format_value (val, format);
+  return varobj_formatted_value_text (val, format);
 }
 
 /* Store VAL as VAR's value; returns whether that counts as a change.  */
@@ -596,6 +778,7 @@ install_new_value (struct varobj *var, struct value *val, int initial)
       if (rec.reason < 0)
 	val = nullptr;
     }
+  install_visualizer (var, val);
   std::string text = value_text (var, val, var->format);
   int had_value = var->has_value;
   int changed = 0;
@@ -783,13 +966,21 @@ varobj_create_root (const char *obj_name, const char *expression,
 }
 
 static struct varobj *
-make_child (struct varobj *parent, int index)
+make_child (struct varobj *parent, int index, const std::string *dyn_name)
 {
   struct varobj *child = new varobj;
   child->parent = parent;
   child->root = parent->root;
   child->format = FORMAT_NATURAL;
-  describe_child (parent, index, child);
+  if (dyn_name != nullptr)
+    {
+      child->index = index;
+      child->step = STEP_DYNAMIC;
+      child->step_index = index;
+      child->name = *dyn_name;
+    }
+  else
+    describe_child (parent, index, child);
   if (child->name == "<anonymous struct>" || child->name == "<anonymous union>")
     child->obj_name = string_printf ("%s.%d_anonymous",
 				     parent->obj_name.c_str (), index);
@@ -815,6 +1006,12 @@ make_child (struct varobj *parent, int index)
 std::vector<struct varobj *>
 varobj_list_children_range (struct varobj *var, int *from, int *to)
 {
+  var->children_requested = 1;
+  if (is_dynamic (var))
+    {
+      var->list_to = *to;
+      fetch_dynamic (var, *to, nullptr);
+    }
   if (var->num_children < 0)
     var->num_children = number_of_children (var);
   int n = var->num_children < 0 ? 0 : var->num_children;
@@ -822,7 +1019,7 @@ varobj_list_children_range (struct varobj *var, int *from, int *to)
     var->children.resize (n, nullptr);
   for (int i = 0; i < n; i++)
     if (var->children[i] == nullptr)
-      var->children[i] = make_child (var, i);
+      var->children[i] = make_child (var, i, nullptr);
   if (*from < 0 || *to < 0)
     {
       *from = 0;
@@ -847,7 +1044,12 @@ varobj_child_count (struct varobj *var)
 int
 varobj_has_more_children (struct varobj *var, int to)
 {
-  return to >= 0 && (int) var->children.size () > to;
+  int n = (int) var->children.size ();
+  if (to >= 0 && to < n)
+    return 1;
+  if (to != -1 && to != n)
+    return 0;
+  return var->pending;
 }
 
 static int
@@ -868,6 +1070,9 @@ delete_tree (struct varobj *var, int only_children)
   if (varobj_table.erase (var->obj_name) == 0)
     emit_warning ("Assertion failed: Could not find variable object \"%s\" "
 		  "to delete", var->obj_name.c_str ());
+  set_printer (var, nullptr);
+  if (var->constructor != nullptr)
+    visualizer_ops->release (var->constructor);
   if (is_root (var))
     {
       auto it = std::find (varobj_roots.begin (), varobj_roots.end (), var);
@@ -912,7 +1117,8 @@ varobj_value_text_in_format (struct varobj *var,
 {
   if (is_root (var) && !var->root->is_valid)
     return "";
-  if (format == var->format || !changeable_p (var))
+  /* A printer's text is always in the object's own format.  */
+  if (format == var->format || !changeable_p (var) || var->printer != nullptr)
     return var->print_value;
   int in_scope;
   struct value *val = value_of (var, &in_scope);
@@ -1095,6 +1301,33 @@ result_for (struct varobj *var)
   return r;
 }
 
+/* Whether VAR's language finds that VAL, of NEW_TYPE, has another shape
+   than the children VAR has (a record whose variant changed).  */
+static bool
+lang_mutated (struct varobj *var, struct value *val, struct type *new_type)
+{
+  const struct lang_varobj_ops *ops = lang_ops (var);
+  if (ops == nullptr || ops->value_has_mutated == nullptr
+      || var->num_children < 0)
+    return false;
+  std::vector<const std::string *> names;
+  for (struct varobj *c : var->children)
+    names.push_back (c != nullptr ? &c->name : nullptr);
+  return ops->value_has_mutated (var->name, var->num_children, names, val,
+				 new_type) != 0;
+}
+
+/* Refresh the children of the visualizer object VAR within the range
+   the front end asked for.  */
+static void
+refresh_dynamic (struct varobj *var, struct varobj_update_result *r)
+{
+  if (!is_dynamic (var) || !var->children_requested
+      || var->num_children < 0)
+    return;
+  fetch_dynamic (var, var->to >= 0 ? var->to : var->list_to, r);
+}
+
 /* Update the children of VAR (not VAR itself), depth first.  */
 static void
 update_children (struct varobj *var,
@@ -1112,7 +1345,8 @@ update_children (struct varobj *var,
 	  std::string old_type = type_text_of (child->type);
 	  struct type *new_type = val != nullptr ? value_type (val)
 						 : child->type;
-	  if (type_text_of (new_type) != old_type)
+	  if (type_text_of (new_type) != old_type
+	      || lang_mutated (child, val, new_type))
 	    {
 	      delete_tree (child, 1);
 	      child->num_children = -1;
@@ -1122,7 +1356,8 @@ update_children (struct varobj *var,
 	  child->type = new_type;
 	}
       r.changed = install_new_value (child, val, r.type_changed);
-      if (r.changed || r.type_changed)
+      refresh_dynamic (child, &r);
+      if (r.changed || r.type_changed || r.children_changed)
 	out.push_back (r);
       update_children (child, out);
     }
@@ -1161,7 +1396,8 @@ varobj_update_tree (struct varobj *var, int is_explicit)
   if (val != nullptr)
     {
       struct type *new_type = value_type (val);
-      if (var->has_value && type_text_of (new_type) != old_type)
+      if (var->has_value && (type_text_of (new_type) != old_type
+			     || lang_mutated (var, val, new_type)))
 	{
 	  r.type_changed = 1;
 	  delete_tree (var, 1);
@@ -1171,6 +1407,7 @@ varobj_update_tree (struct varobj *var, int is_explicit)
       var->type = new_type;
     }
   r.changed = install_new_value (var, val, r.type_changed);
+  refresh_dynamic (var, &r);
   if (!in_scope || val == nullptr)
     r.status = in_scope ? VAROBJ_IN_SCOPE : VAROBJ_NOT_IN_SCOPE;
   if (!in_scope)
@@ -1179,7 +1416,7 @@ varobj_update_tree (struct varobj *var, int is_explicit)
 	out.push_back (r);
       return out;
     }
-  if (r.changed || r.type_changed)
+  if (r.changed || r.type_changed || r.children_changed)
     out.push_back (r);
   update_children (var, out);
   return out;
@@ -1191,6 +1428,39 @@ varobj_for_each_root (void (*function) (struct varobj *, void *), void *data)
   std::vector<struct varobj *> roots = varobj_roots;
   for (struct varobj *v : roots)
     function (v, data);
+}
+
+int
+varobj_is_dynamic_p (struct varobj *var)
+{
+  return var->printer != nullptr;
+}
+
+std::string
+varobj_display_hint_text (struct varobj *var)
+{
+  return var->printer != nullptr ? visualizer_ops->display_hint (var->printer)
+				 : std::string ();
+}
+
+void
+varobj_set_visualizer_expr (struct varobj *var, const char *text)
+{
+  if (visualizer_ops == nullptr)
+    return;
+  void *constructor = visualizer_ops->evaluate_constructor (text);
+  if (constructor == nullptr)
+    return;
+  if (var->constructor != nullptr)
+    visualizer_ops->release (var->constructor);
+  var->constructor = constructor;
+  delete_tree (var, 1);
+  var->num_children = -1;
+  var->from = var->to = -1;
+  set_printer (var, nullptr);
+  int in_scope;
+  struct value *val = value_of (var, &in_scope);
+  install_new_value (var, val, 1);
 }
 
 void

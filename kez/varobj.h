@@ -5,6 +5,7 @@
 
 #include "defs.h"
 #include <string>
+#include <utility>
 #include <vector>
 
 struct varobj;
@@ -88,5 +89,72 @@ void varobj_for_each_root (void (*function) (struct varobj *, void *),
 			   void *data);
 void varobj_enable_pretty_printing (void);
 void varobj_invalidate_all (void);
+
+/* Visualizers: printer objects of a scripting language that give a
+   value its text and its children.  Printers and constructors are opaque
+   handles of that language, each held once and given back through
+   RELEASE.  */
+struct varobj_visualizer_ops
+{
+  /* The default printer of VALUE, or null for none.  */
+  void *(*printer_for_value) (struct value *value);
+  /* The constructor the expression TEXT names (possibly the language's
+     "no printer" object); an error when it cannot be evaluated.  */
+  void *(*evaluate_constructor) (const char *text);
+  /* The printer CONSTRUCTOR makes for VALUE, or null.  */
+  void *(*construct) (void *constructor, struct value *value);
+  /* The text of VALUE as PRINTER shows it in FORMAT.  */
+  std::string (*string_form) (void *printer, struct value *value,
+			      enum varobj_display_format format);
+  /* The printer's display hint, or "" for none.  */
+  std::string (*display_hint) (void *printer);
+  /* Whether PRINTER gives children.  */
+  int (*has_children) (void *printer);
+  /* PRINTER's children, as (name, value) pairs (the value null when it
+     could not be converted), at most LIMIT of them unless LIMIT is
+     negative.  */
+  void (*children) (void *printer, int limit,
+		    std::vector<std::pair<std::string, struct value *>> *out);
+  void (*release) (void *object);
+};
+
+void varobj_set_visualizer_ops (const struct varobj_visualizer_ops *ops);
+void varobj_set_visualizer_expr (struct varobj *var, const char *text);
+int varobj_is_dynamic_p (struct varobj *var);
+std::string varobj_display_hint_text (struct varobj *var);
+
+/* The text of VALUE printed with the print options of FORMAT.  */
+std::string varobj_formatted_value_text (struct value *value,
+					 enum varobj_display_format format);
+
+/* The children of a language's variable objects, for languages whose
+   values do not follow the C rules.  Every operation works on a
+   (value, type) pair of the parent; the value may be null, when only
+   the static description is known.  */
+struct lang_varobj_ops
+{
+  int (*number_of_children) (struct value *value, struct type *type);
+  std::string (*name_of_variable) (const std::string &name);
+  std::string (*name_of_child) (struct value *value, struct type *type,
+				const std::string &parent_name, int index);
+  std::string (*path_expr_of_child) (struct value *value, struct type *type,
+				     const std::string &parent_name,
+				     const std::string &parent_path,
+				     int index);
+  struct value *(*value_of_child) (struct value *value, struct type *type,
+				   const std::string &parent_name,
+				   int index);
+  struct type *(*type_of_child) (struct value *value, struct type *type,
+				 const std::string &parent_name, int index);
+  std::string (*value_of_variable) (struct value *value, struct type *type,
+				    enum varobj_display_format format);
+  int (*value_is_changeable_p) (struct type *type);
+  /* Whether the new value of the object NAME has another shape than
+     the one that had KNOWN_COUNT children, of which CHILD_NAMES were made
+     (null for children not made yet).  */
+  int (*value_has_mutated) (const std::string &name, int known_count,
+			    const std::vector<const std::string *> &child_names,
+			    struct value *new_value, struct type *new_type);
+};
 
 #endif

@@ -39,8 +39,24 @@ mi_value_is_printed (struct varobj *var, enum print_values choice)
     case PRINT_ALL_VALUES:
       return 1;
     default:
+      if (varobj_is_dynamic_p (var))
+	return 1;
       return !varobj_type_known (var) || !varobj_type_is_aggregate (var);
     }
+}
+
+/* The visualizer fields of VAR: its display hint and whether it has a
+   visualizer.  */
+static void
+mi_print_visualizer_fields (struct varobj *var)
+{
+  struct ui_out *uiout = current_uiout;
+  if (!varobj_is_dynamic_p (var))
+    return;
+  std::string hint = varobj_display_hint_text (var);
+  if (!hint.empty ())
+    out_field_string (uiout, "displayhint", hint.c_str ());
+  out_field_int (uiout, "dynamic", 1);
 }
 
 static void
@@ -60,6 +76,7 @@ mi_print_varobj (struct varobj *var, enum print_values choice,
     out_field_int (uiout, "thread-id", varobj_thread_number (var));
   if (varobj_frozen (var))
     out_field_int (uiout, "frozen", 1);
+  mi_print_visualizer_fields (var);
 }
 
 void
@@ -152,13 +169,8 @@ mi_cmd_var_set_visualizer (const char *, char **argv, int argc)
 {
   if (argc != 2)
     raise_error ("Usage: NAME VISUALIZER_FUNCTION.");
-  varobj_find (argv[0]);
-  /* Without Python there is nothing to install.  */
-  if (!mi_python_initialised ())
-    return;
-  raise_error ("Could not evaluate visualizer expression: %s: value "
-	       "visualizers need the pretty-printing support, which this "
-	       "build lacks", argv[1]);
+  struct varobj *var = varobj_find (argv[0]);
+  varobj_set_visualizer_expr (var, argv[1]);
 }
 
 void
@@ -215,6 +227,12 @@ mi_cmd_var_list_children (const char *, char **argv, int argc)
     = varobj_list_children_range (var, &from, &to);
   struct ui_out *uiout = current_uiout;
   out_field_int (uiout, "numchild", to - from);
+  if (varobj_is_dynamic_p (var))
+    {
+      std::string hint = varobj_display_hint_text (var);
+      if (!hint.empty ())
+	out_field_string (uiout, "displayhint", hint.c_str ());
+    }
   if (from < to)
     {
       struct cleanup *outer
@@ -369,8 +387,20 @@ mi_print_varobj_changes (struct varobj *var, enum print_values choice,
       if (r.type_changed || r.children_changed)
 	out_field_int (uiout, "new_num_children",
 		       varobj_child_count (r.varobj));
+      mi_print_visualizer_fields (r.varobj);
       out_field_int (uiout, "has_more",
 		     varobj_has_more_children (r.varobj, -1));
+      if (!r.newobj.empty ())
+	{
+	  struct cleanup *list = out_list_begin_scoped (uiout, "new_children");
+	  for (struct varobj *child : r.newobj)
+	    {
+	      struct cleanup *entry = out_tuple_begin_scoped (uiout, nullptr);
+	      mi_print_varobj (child, choice, 1);
+	      cleanup_run_to (entry);
+	    }
+	  cleanup_run_to (list);
+	}
       if (tuple != nullptr)
 	cleanup_run_to (tuple);
     }

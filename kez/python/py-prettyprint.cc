@@ -12,6 +12,7 @@
 #include "objfiles.h"
 #include "inferior.h"
 #include "extension.h"
+#include "varobj.h"
 
 /* What the string part of a printer printed.  */
 enum string_repr_result
@@ -491,3 +492,271 @@ py_default_visualizer (PyObject *, PyObject *args)
     }
   return py_printer_lookup (value);
 }
+
+/* ------------------------------------------------------------------ */
+/* Visualizers of variable objects.  */
+
+/* Enter Python for a variable-object request; the mark to leave it.  */
+static struct cleanup *
+varobj_py_enter (void)
+{
+  return py_env_enter (current_arch (), current_language);
+}
+
+PyObject *
+py_pretty_printer_for_value (struct value *value)
+{
+  PyObject *value_obj = nullptr;
+  if (!py_guarded ([&] () {
+	struct value *copy = value_duplicate (value);
+	if (value_lazy (copy))
+	  value_fetch_lazy (copy);
+	value_obj = value_to_py_value (copy);
+      })
+      || value_obj == nullptr)
+    return nullptr;
+  PyObject *printer = py_printer_lookup (value_obj);
+  Py_DECREF (value_obj);
+  if (printer == Py_None)
+    {
+      Py_DECREF (printer);
+      return nullptr;
+    }
+  return printer;
+}
+
+static void *
+varobj_py_printer_for_value (struct value *value)
+{
+  if (!py_initialized)
+    return nullptr;
+  struct cleanup *mark = varobj_py_enter ();
+  PyObject *printer = py_pretty_printer_for_value (value);
+  bool failed = printer == nullptr && PyErr_Occurred ();
+  if (failed)
+    py_report_error ();
+  cleanup_run_to (mark);
+  if (failed)
+    raise_error ("Cannot instantiate printer for default visualizer");
+  return printer;
+}
+
+static void *
+varobj_py_evaluate_constructor (const char *text)
+{
+  if (!py_initialized)
+    return nullptr;
+  struct cleanup *mark = varobj_py_enter ();
+  PyObject *main_module = PyImport_AddModule ("__main__");
+  PyObject *result = nullptr;
+  if (main_module != nullptr)
+    {
+      PyObject *dict = PyModule_GetDict (main_module);
+      result = PyRun_String (text, Py_eval_input, dict, dict);
+    }
+  if (result == nullptr)
+    py_report_error ();
+  cleanup_run_to (mark);
+  if (result == nullptr)
+    raise_error ("Could not evaluate visualizer expression: %s", text);
+  return result;
+}
+
+static void *
+varobj_py_construct (void *constructor, struct value *value)
+{
+  if (!py_initialized || constructor == nullptr || constructor == Py_None)
+    return nullptr;
+  struct cleanup *mark = varobj_py_enter ();
+  PyObject *printer = nullptr;
+  PyObject *value_obj = nullptr;
+  if (py_guarded ([&] () {
+	struct value *copy = value_duplicate (value);
+	if (value_lazy (copy))
+	  value_fetch_lazy (copy);
+	value_obj = value_to_py_value (copy);
+      })
+      && value_obj != nullptr)
+    {
+      printer = PyObject_CallOneArg ((PyObject *) constructor, value_obj);
+      Py_DECREF (value_obj);
+    }
+  if (printer == nullptr)
+    py_report_error ();
+  else if (printer == Py_None)
+    {
+      Py_DECREF (printer);
+      printer = nullptr;
+    }
+  cleanup_run_to (mark);
+  return printer;
+}
+
+/* The text of to_string's result TEXT under HINT: quoted as the
+   language's string for the hint "string".  */
+static std::string
+varobj_py_text (const char *text, const std::string &hint,
+		enum varobj_display_format format)
+{
+  if (hint != "string")
+    return text;
+  struct value *chars = nullptr;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] ()
+    {
+      struct type *char_type = language_string_char_type_of (current_language,
+							   current_arch ());
+      chars = value_from_char_array (text, strlen (text), char_type);
+    });
+  if (rec.reason < 0 || chars == nullptr)
+    return text;
+  return varobj_formatted_value_text (chars, format);
+}
+
+std::string
+py_printer_string_form_for_varobj (PyObject *printer, struct value *value,
+				   enum varobj_display_format format)
+{
+  if (PyObject_HasAttr (printer, py_name_children))
+    return "{...}";
+  char *hint_text = py_printer_display_hint (printer);
+  std::string hint = hint_text != nullptr ? hint_text : "";
+  mem_free (hint_text);
+  struct value *replacement = nullptr;
+  PyObject *result = py_printer_string_form (printer, &replacement);
+  std::string out;
+  if (result != nullptr && py_text_check (result))
+    {
+      char *text = py_object_to_host_string (result);
+      if (text != nullptr)
+	out = varobj_py_text (text, hint, format);
+      mem_free (text);
+    }
+  else if (result != nullptr && py_lazy_string_check (result))
+    {
+      struct ui_file *stb = membuf_stream_new ();
+      struct value_print_options opts;
+      print_options_formatted (&opts, 0);
+      print_lazy_string (result, stb, &opts);
+      char *text = stream_collect_text (stb, nullptr);
+      stream_delete (stb);
+      out = text;
+      mem_free (text);
+    }
+  else if (replacement != nullptr)
+    out = varobj_formatted_value_text (replacement, format);
+  else if (result == nullptr)
+    {
+      /* to_string failed: show its error in place of the value.  */
+      struct ui_file *stb = membuf_stream_new ();
+      print_stack_unless_memory_error (stb);
+      char *text = stream_collect_text (stb, nullptr);
+      stream_delete (stb);
+      out = text;
+      mem_free (text);
+      if (out.empty ())
+	out = varobj_formatted_value_text (value, format);
+    }
+  Py_XDECREF (result);
+  return out;
+}
+
+static std::string
+varobj_py_string_form (void *printer, struct value *value,
+		       enum varobj_display_format format)
+{
+  struct cleanup *mark = varobj_py_enter ();
+  std::string out
+    = py_printer_string_form_for_varobj ((PyObject *) printer, value, format);
+  cleanup_run_to (mark);
+  return out;
+}
+
+static std::string
+varobj_py_display_hint (void *printer)
+{
+  struct cleanup *mark = varobj_py_enter ();
+  char *hint = py_printer_display_hint ((PyObject *) printer);
+  cleanup_run_to (mark);
+  std::string out = hint != nullptr ? hint : "";
+  mem_free (hint);
+  return out;
+}
+
+static int
+varobj_py_has_children (void *printer)
+{
+  struct cleanup *mark = varobj_py_enter ();
+  int has = PyObject_HasAttr ((PyObject *) printer, py_name_children);
+  cleanup_run_to (mark);
+  return has;
+}
+
+static void
+varobj_py_children (void *printer, int limit,
+		    std::vector<std::pair<std::string, struct value *>> *out)
+{
+  struct cleanup *mark = varobj_py_enter ();
+  PyObject *children
+    = PyObject_CallMethodNoArgs ((PyObject *) printer, py_name_children);
+  PyObject *iter = children != nullptr ? PyObject_GetIter (children)
+				       : nullptr;
+  Py_XDECREF (children);
+  if (iter == nullptr)
+    py_report_error ();
+  while (iter != nullptr && (limit < 0 || (int) out->size () < limit))
+    {
+      PyObject *item = PyIter_Next (iter);
+      if (item == nullptr)
+	{
+	  if (PyErr_Occurred ())
+	    {
+	      /* A child that cannot be read ends the list.  */
+	      py_report_error ();
+	      out->emplace_back (string_printf ("<error at %d>",
+						(int) out->size ()),
+				 nullptr);
+	    }
+	  break;
+	}
+      const char *name = nullptr;
+      PyObject *obj = nullptr;
+      if (!PyTuple_Check (item) || PyTuple_Size (item) != 2
+	  || !PyArg_ParseTuple (item, "sO", &name, &obj))
+	{
+	  if (!PyErr_Occurred ())
+	    PyErr_SetString (PyExc_TypeError,
+			     "Invalid item from the child list");
+	  py_report_error ();
+	  Py_DECREF (item);
+	  continue;
+	}
+      struct value *v = nullptr;
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR,
+			    [&] () { v = convert_value_from_python (obj); });
+      if (v == nullptr && PyErr_Occurred ())
+	py_report_error ();
+      out->emplace_back (name, v);
+      Py_DECREF (item);
+    }
+  Py_XDECREF (iter);
+  cleanup_run_to (mark);
+}
+
+static void
+varobj_py_release (void *object)
+{
+  if (object == nullptr || !py_initialized)
+    return;
+  PyGILState_STATE state = PyGILState_Ensure ();
+  Py_DECREF ((PyObject *) object);
+  PyGILState_Release (state);
+}
+
+const struct varobj_visualizer_ops py_varobj_visualizer_ops = {
+  varobj_py_printer_for_value, varobj_py_evaluate_constructor,
+  varobj_py_construct,	       varobj_py_string_form,
+  varobj_py_display_hint,      varobj_py_has_children,
+  varobj_py_children,	       varobj_py_release,
+};

@@ -12,6 +12,7 @@
 #include "extension.h"
 #include "cli/cli-decode.h"
 #include "common/function-view.h"
+#include "varobj.h"
 
 struct block;
 struct ui_out;
@@ -186,6 +187,11 @@ PyObject *py_printer_string_form (PyObject *printer,
 				  struct value **out_value);
 char *py_printer_display_hint (PyObject *printer);
 PyObject *py_default_visualizer (PyObject *self, PyObject *args);
+PyObject *py_pretty_printer_for_value (struct value *value);
+/* The text of VALUE as PRINTER shows it to a variable object.  */
+std::string py_printer_string_form_for_varobj
+  (PyObject *printer, struct value *value, enum varobj_display_format format);
+extern const struct varobj_visualizer_ops py_varobj_visualizer_ops;
 
 /* Frames (py-frame.cc).  */
 extern PyTypeObject frame_object_type;

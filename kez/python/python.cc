@@ -22,6 +22,7 @@
 #include "source.h"
 #include "charset.h"
 #include "keztypes.h"
+#include "varobj.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-script.h"
 #include "cli/cli-setshow.h"
@@ -1122,6 +1123,7 @@ py_setup_module (void)
 void
 _initialize_python (void)
 {
+  varobj_set_visualizer_ops (&py_varobj_visualizer_ops);
   install_top_cmd ("python-interactive", COMMAND_OBSCURE,
 		   python_interactive_command,
 		   "Start an interactive Python prompt.\n\n"
