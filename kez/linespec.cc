@@ -393,6 +393,68 @@ label_sals (const std::vector<struct symbol *> &funcs, const std::string &name,
   return found;
 }
 
+/* Whether the function of the selected frame has a label NAME; its
+   positions go to OUT when OUT is given.  */
+static bool
+frame_label_sals (const std::string &name,
+		  std::vector<struct symtab_and_line> *out)
+{
+  const struct block *b = selected_frame_block (nullptr);
+  while (b != nullptr && BLOCK_FUNCTION (b) == nullptr)
+    b = BLOCK_SUPERBLOCK (b);
+  if (b == nullptr)
+    return false;
+  std::vector<struct symtab_and_line> found;
+  if (!label_sals ({ BLOCK_FUNCTION (b) }, name, &found))
+    return false;
+  if (out != nullptr)
+    out->insert (out->end (), found.begin (), found.end ());
+  return true;
+}
+
+/* After a label at P: an optional ":LINE" moves each of LABELS to that
+   line of the label's file, or with a sign to that many lines after or
+   before the label.  Returns the text after what was read.  */
+static const char *
+label_line_offset (const char *p,
+		   const std::vector<struct symtab_and_line> &labels,
+		   int funfirstline, int list_mode,
+		   std::vector<struct symtab_and_line> *out)
+{
+  const char *after = skip_blanks_const (p);
+  if (*after != ':' || after[1] == ':')
+    {
+      for (const struct symtab_and_line &sal : labels)
+	add_sal (out, sal);
+      return p;
+    }
+  const char *q = skip_blanks_const (after + 1);
+  if (*q == '\0' || *q == ',')
+    raise_error ("malformed linespec error: unexpected end of input");
+  std::string text = lex_string (&q);
+  if (!is_number (text))
+    unexpected_token ("string", text);
+  int offset = atoi (text.c_str () + (text[0] == '+' || text[0] == '-'));
+  for (const struct symtab_and_line &label : labels)
+    {
+      if (label.symtab == nullptr)
+	continue;
+      int line = offset;
+      if (text[0] == '+')
+	line = label.line + offset;
+      else if (text[0] == '-')
+	line = label.line - offset;
+      if (line < 1)
+	line = 1;
+      size_t before = out->size ();
+      line_sals ({ label.symtab }, line, funfirstline, list_mode, out);
+      if (out->size () == before)
+	error_throw (ERR_NOT_FOUND, "No line %d in file \"%s\".", line,
+		     label.symtab->filename);
+    }
+  return q;
+}
+
 static void
 decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	       int flags, struct symtab *default_symtab, int default_line)
@@ -437,6 +499,11 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	  && !find_functions (first, files, list_mode).empty ())
 	{
 	  /* FUNC:LINE: FIRST names a function, not a file.  */
+	  file_name.clear ();
+	}
+      else if (files.empty () && frame_label_sals (first, nullptr))
+	{
+	  /* LABEL:LINE, LABEL a label of the selected frame's function.  */
 	  file_name.clear ();
 	}
       else if (files.empty ())
@@ -505,6 +572,17 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
     {
       std::vector<struct symbol *> funcs
 	= find_functions (item, files, list_mode);
+      std::vector<struct symtab_and_line> labels;
+      if (funcs.empty () && files.empty () && frame_label_sals (item, &labels))
+	{
+	  /* Not a function: a label of the selected frame's function.  */
+	  p = label_line_offset (p, labels, funfirstline, list_mode, out);
+	  const char *rest = skip_blanks_const (p);
+	  if (*rest != '\0' && *rest != ',' && !keyword_at (rest))
+	    unexpected_token ("string", rest);
+	  *argptr = p;
+	  return;
+	}
       int line_offset = 0;
       const char *after = skip_blanks_const (p);
       if (*after == ':' && after[1] != ':')
@@ -516,11 +594,13 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	      if (funcs.empty ())
 		error_throw (ERR_NOT_FOUND, "Function \"%s\" not defined.",
 			     item.c_str ());
-	      if (!label_sals (funcs, next, out))
+	      std::vector<struct symtab_and_line> in_funcs;
+	      if (!label_sals (funcs, next, &in_funcs))
 		error_throw (ERR_NOT_FOUND,
 			     "No label \"%s\" defined in function \"%s\".",
 			     next.c_str (), item.c_str ());
-	      p = q;
+	      p = label_line_offset (q, in_funcs, funfirstline, list_mode,
+				     out);
 	      const char *rest = skip_blanks_const (p);
 	      if (*rest != '\0' && *rest != ',' && !keyword_at (rest))
 		unexpected_token ("string", rest);
@@ -557,16 +637,6 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	      sal.line = symbol_line (sym);
 	    }
 	  add_sal (out, sal);
-	}
-      if (funcs.empty () && files.empty () && out->empty ()
-	  && line_offset == 0)
-	{
-	  /* Not a function: a label of the selected frame's function.  */
-	  const struct block *b = selected_frame_block (nullptr);
-	  while (b != nullptr && BLOCK_FUNCTION (b) == nullptr)
-	    b = BLOCK_SUPERBLOCK (b);
-	  if (b != nullptr)
-	    label_sals ({ BLOCK_FUNCTION (b) }, item, out);
 	}
       if (funcs.empty () && files.empty () && out->empty ())
 	{

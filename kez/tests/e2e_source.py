@@ -195,6 +195,26 @@ class SourceCommands(KezTestCase):
                               '"countdown".\n', p.stderr)
                 self.assertIn('No label "again" defined in function '
                               '"level2".\n', p.stderr)
+                # A line after a label: absolute in the label's file, or
+                # relative to the label with a sign.
+                again, done = line_of("label-again"), line_of("label-done")
+                cases = [("countdown:again:+3", done),
+                         ("countdown:done:-3", again),
+                         ("countdown:again:%d" % done, done)]
+                p = self.kez(*["break " + spec for spec, _ in cases],
+                             "break countdown:again:x",
+                             "break countdown:again:", program=program)
+                found = re.findall(r"Breakpoint \d+ at (0x[0-9a-f]+): file "
+                                   r"\S+, line (\d+)\.\n", p.stdout)
+                self.assertEqual([int(line) for _, line in found],
+                                 [line for _, line in cases], p.stdout)
+                for address, line in found:
+                    self.assertEqual(addr2line(path, int(address, 16)),
+                                     (SOURCE, int(line)))
+                self.assertIn('malformed linespec error: unexpected string, '
+                              '"x"\n', p.stderr)
+                self.assertIn('malformed linespec error: unexpected end of '
+                              'input\n', p.stderr)
                 # A bare label belongs to the selected frame's function:
                 # stop inside countdown through a call from the prompt.
                 p = self.kez("break main", "run", "break countdown",
@@ -204,6 +224,15 @@ class SourceCommands(KezTestCase):
                                    r"\S+, line (\d+)\.\n", p.stdout)
                 self.assertEqual(len(found), 1, p.stdout + p.stderr)
                 self.assertEqual(int(found[0][1]), line_of("label-done"))
+                p = self.kez("break main", "run", "break countdown",
+                             "call countdown(3)", "break again:+3",
+                             "info line done:-3", program=program)
+                found = re.findall(r"Breakpoint 3 at (0x[0-9a-f]+): file "
+                                   r"\S+, line (\d+)\.\n", p.stdout)
+                self.assertEqual(len(found), 1, p.stdout + p.stderr)
+                self.assertEqual(int(found[0][1]), line_of("label-done"))
+                self.assertIn('Line %d of "%s"' % (line_of("label-again"),
+                                                   SOURCE), p.stdout)
 
     def test_ambiguous_static_functions(self):
         p = self.kez("list same", "info line same", program="twofiles")
