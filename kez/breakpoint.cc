@@ -1675,7 +1675,8 @@ default_symtab (void)
 }
 
 struct symtab_and_line
-decode_location_one (const char **textp, int funfirstline)
+decode_location_one (const char **textp, int funfirstline,
+		     std::string *lasting)
 {
   if (*skip_blanks_const (*textp) == '\0')
     raise_error ("No default breakpoint location now selected.");
@@ -1707,9 +1708,12 @@ decode_location_one (const char **textp, int funfirstline)
 	}
     }
   struct symtabs_and_lines sals;
+  struct linespec_canonical canonical;
   decode_line_with_default (&sals, textp,
 			    funfirstline ? DECODE_LINE_FUNFIRSTLINE : 0,
-			    symtab, line);
+			    symtab, line, &canonical);
+  if (lasting != nullptr && canonical.label)
+    *lasting = canonical.text;
   /* Several matches: the first (a breakpoint has one location).  */
   struct symtab_and_line sal = sals.sals[0];
   mem_free (sals.sals);
@@ -1864,6 +1868,7 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
     text = "";
   const char *cursor = text;
   struct symtab_and_line sal;
+  std::string lasting;
   int pending = 0;
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
@@ -1880,7 +1885,7 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 	sal.explicit_pc = 1;
       }
     else
-      sal = decode_location_one (&cursor, 1);
+      sal = decode_location_one (&cursor, 1, &lasting);
   });
   if (rec.reason != 0)
     {
@@ -1942,6 +1947,8 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   std::string location (skip_blanks_const (text), cursor - skip_blanks_const (text));
   while (!location.empty () && isspace ((unsigned char) location.back ()))
     location.pop_back ();
+  if (!lasting.empty ())
+    location = lasting;
   b->location_text = mem_strdup (location.empty ()
 				   ? string_printf ("*%s",
 						    hex_text (sal.pc)).c_str ()

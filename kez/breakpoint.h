@@ -6,6 +6,8 @@
 #include "defs.h"
 #include "frame.h"
 
+#include <string>
+
 struct bp_target_info;
 struct target_waitstatus;
 struct command_line;
@@ -428,9 +430,12 @@ int create_hardware_breakpoint_from_text (const char *text, int temporary,
 					  int from_tty);
 /* Decode a location text into addresses (at least one) for "until",
    "advance" and "jump": the address and, when known, the source
-   position.  */
+   position.  A text that names the place only while the program stands
+   where it does (a label of the selected frame's function) gives the one
+   that names it anywhere in *LASTING when LASTING is given.  */
 struct symtab_and_line decode_location_one (const char **text,
-					    int funfirstline);
+					    int funfirstline,
+					    std::string *lasting = nullptr);
 /* Set the ignore count of breakpoint NUMBER; prints its message.  */
 void breakpoint_ignore_count_set (int number, int count, int from_tty);
 

@@ -397,7 +397,8 @@ label_sals (const std::vector<struct symbol *> &funcs, const std::string &name,
    positions go to OUT when OUT is given.  */
 static bool
 frame_label_sals (const std::string &name,
-		  std::vector<struct symtab_and_line> *out)
+		  std::vector<struct symtab_and_line> *out,
+		  struct symbol **function = nullptr)
 {
   const struct block *b = selected_frame_block (nullptr);
   while (b != nullptr && BLOCK_FUNCTION (b) == nullptr)
@@ -409,6 +410,8 @@ frame_label_sals (const std::string &name,
     return false;
   if (out != nullptr)
     out->insert (out->end (), found.begin (), found.end ());
+  if (function != nullptr)
+    *function = BLOCK_FUNCTION (b);
   return true;
 }
 
@@ -419,7 +422,8 @@ static const char *
 label_line_offset (const char *p,
 		   const std::vector<struct symtab_and_line> &labels,
 		   int funfirstline, int list_mode,
-		   std::vector<struct symtab_and_line> *out)
+		   std::vector<struct symtab_and_line> *out,
+		   std::string *offset_text)
 {
   const char *after = skip_blanks_const (p);
   if (*after != ':' || after[1] == ':')
@@ -434,6 +438,7 @@ label_line_offset (const char *p,
   std::string text = lex_string (&q);
   if (!is_number (text))
     unexpected_token ("string", text);
+  *offset_text = text;
   int offset = atoi (text.c_str () + (text[0] == '+' || text[0] == '-'));
   for (const struct symtab_and_line &label : labels)
     {
@@ -455,9 +460,24 @@ label_line_offset (const char *p,
   return q;
 }
 
+/* The location text that names the same places again wherever the
+   program stopped: each part as typed, joined by ":", with the function
+   of a bare label added.  */
+static std::string
+canonical_text (const std::string &file_name, const std::string &function,
+		const std::string &label, const std::string &offset)
+{
+  std::string text;
+  for (const std::string *part : { &file_name, &function, &label, &offset })
+    if (!part->empty ())
+      text += (text.empty () ? "" : ":") + *part;
+  return text;
+}
+
 static void
 decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
-	       int flags, struct symtab *default_symtab, int default_line)
+	       int flags, struct symtab *default_symtab, int default_line,
+	       struct linespec_canonical *canonical)
 {
   int funfirstline = (flags & DECODE_LINE_FUNFIRSTLINE) != 0;
   int list_mode = (flags & DECODE_LINE_LIST_MODE) != 0;
@@ -475,6 +495,8 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
       sal.pc = addr;
       sal.explicit_pc = 1;
       out->push_back (sal);
+      if (canonical != nullptr)
+	canonical->text = "*" + expr_text;
       *argptr = end;
       return;
     }
@@ -573,10 +595,20 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
       std::vector<struct symbol *> funcs
 	= find_functions (item, files, list_mode);
       std::vector<struct symtab_and_line> labels;
-      if (funcs.empty () && files.empty () && frame_label_sals (item, &labels))
+      struct symbol *func = nullptr;
+      if (funcs.empty () && files.empty ()
+	  && frame_label_sals (item, &labels, &func))
 	{
 	  /* Not a function: a label of the selected frame's function.  */
-	  p = label_line_offset (p, labels, funfirstline, list_mode, out);
+	  std::string offset;
+	  p = label_line_offset (p, labels, funfirstline, list_mode, out,
+				 &offset);
+	  if (canonical != nullptr)
+	    {
+	      canonical->text = canonical_text ("", symbol_print_name (func),
+						item, offset);
+	      canonical->label = 1;
+	    }
 	  const char *rest = skip_blanks_const (p);
 	  if (*rest != '\0' && *rest != ',' && !keyword_at (rest))
 	    unexpected_token ("string", rest);
@@ -599,8 +631,15 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 		error_throw (ERR_NOT_FOUND,
 			     "No label \"%s\" defined in function \"%s\".",
 			     next.c_str (), item.c_str ());
+	      std::string offset;
 	      p = label_line_offset (q, in_funcs, funfirstline, list_mode,
-				     out);
+				     out, &offset);
+	      if (canonical != nullptr)
+		{
+		  canonical->text = canonical_text (file_name, item, next,
+						    offset);
+		  canonical->label = 1;
+		}
 	      const char *rest = skip_blanks_const (p);
 	      if (*rest != '\0' && *rest != ',' && !keyword_at (rest))
 		unexpected_token ("string", rest);
@@ -608,6 +647,8 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	      return;
 	    }
 	  line_offset = atoi (next.c_str ());
+	  if (canonical != nullptr)
+	    canonical->text = canonical_text (file_name, item, "", next);
 	  p = q;
 	}
       for (struct symbol *sym : funcs)
@@ -668,10 +709,14 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 void
 decode_line_with_default (struct symtabs_and_lines *result,
 			  const char **argptr, int flags,
-			  struct symtab *default_symtab, int default_line)
+			  struct symtab *default_symtab, int default_line,
+			  struct linespec_canonical *canonical)
 {
   std::vector<struct symtab_and_line> out;
-  decode_line_2 (&out, argptr, flags, default_symtab, default_line);
+  if (canonical != nullptr)
+    *canonical = linespec_canonical ();
+  decode_line_2 (&out, argptr, flags, default_symtab, default_line,
+		 canonical);
   result->nelts = (int) out.size ();
   result->sals = static_cast<struct symtab_and_line *>
     (common_xzalloc (sizeof (struct symtab_and_line) * (out.size () + 1)));

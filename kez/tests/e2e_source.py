@@ -2,6 +2,7 @@
 look-up and location specifications, without a running program."""
 import os
 import re
+import tempfile
 import subprocess
 import sys
 
@@ -233,6 +234,21 @@ class SourceCommands(KezTestCase):
                 self.assertEqual(int(found[0][1]), line_of("label-done"))
                 self.assertIn('Line %d of "%s"' % (line_of("label-again"),
                                                    SOURCE), p.stdout)
+                # A bare label names its function in the breakpoint's
+                # text, so it resolves again in a new run without that
+                # frame (the PIE program moves).
+                with tempfile.TemporaryDirectory() as tmp:
+                    saved = os.path.join(tmp, "bps")
+                    p = self.kez("break main", "run", "break countdown",
+                                 "call countdown(3)", "break done",
+                                 "save breakpoints " + saved, "run",
+                                 "call countdown(3)", "continue",
+                                 program=program)
+                    with open(saved) as f:
+                        self.assertIn("break countdown:done\n", f.read())
+                self.assertRegex(p.stdout, r"Breakpoint 3, countdown "
+                                 r"\(n=\d+\) at \S+:%d\n"
+                                 % line_of("label-done"))
 
     def test_ambiguous_static_functions(self):
         p = self.kez("list same", "info line same", program="twofiles")
