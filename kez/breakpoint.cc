@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -1676,7 +1677,7 @@ default_symtab (void)
 
 struct symtab_and_line
 decode_location_one (const char **textp, int funfirstline,
-		     std::string *lasting)
+		     std::string *lasting, int choose)
 {
   if (*skip_blanks_const (*textp) == '\0')
     raise_error ("No default breakpoint location now selected.");
@@ -1712,12 +1713,17 @@ decode_location_one (const char **textp, int funfirstline,
   decode_line_with_default (&sals, textp,
 			    funfirstline ? DECODE_LINE_FUNFIRSTLINE : 0,
 			    symtab, line, &canonical);
-  if (lasting != nullptr && canonical.label)
+  std::unique_ptr<struct symtab_and_line, void (*) (void *)>
+    owner (sals.sals, mem_free);
+  std::string chosen;
+  if (choose)
+    decode_line_select (&sals, &chosen);
+  if (lasting != nullptr && !chosen.empty ())
+    *lasting = chosen;
+  else if (lasting != nullptr && canonical.label)
     *lasting = canonical.text;
   /* Several matches: the first (a breakpoint has one location).  */
-  struct symtab_and_line sal = sals.sals[0];
-  mem_free (sals.sals);
-  return sal;
+  return sals.sals[0];
 }
 
 /* Split the text after a location into the condition and the thread;
@@ -1976,7 +1982,7 @@ breakpoint_re_set_one (struct breakpoint *b)
   struct symtab_and_line sal;
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-    sal = decode_location_one (&cursor, 1);
+    sal = decode_location_one (&cursor, 1, nullptr, 0);
   });
   if (rec.reason != 0)
     return;

@@ -9,6 +9,7 @@
 #include "expression.h"
 #include "frame.h"
 #include "inferior.h"
+#include "init.h"
 #include "kezarch.h"
 #include "language.h"
 #include "minsyms.h"
@@ -20,9 +21,14 @@
 #include "utils.h"
 #include "value.h"
 #include "cli/cli-args.h"
+#include "cli/cli-decode.h"
+#include "interps.h"
+#include "top.h"
+#include "ui-out.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -739,4 +745,153 @@ decode_line_at_current_source (const char *text, int flags)
       raise_error ("Junk at end of linespec: %s", p);
     }
   return result;
+}
+
+/* What to do when a location names several places.  */
+static const char multiple_symbols_ask[] = "ask";
+static const char multiple_symbols_all[] = "all";
+static const char multiple_symbols_cancel[] = "cancel";
+static const char *const multiple_symbols_modes[] = {
+  multiple_symbols_ask, multiple_symbols_all, multiple_symbols_cancel,
+  nullptr
+};
+static const char *multiple_symbols_mode = multiple_symbols_all;
+
+/* One place of an ambiguous location as the menu names it.  */
+struct place_choice
+{
+  std::string full;
+  std::string display;
+};
+
+/* The name of SAL after its file: the function holding it, else its
+   line.  */
+static std::string
+place_suffix (const struct symtab_and_line &sal)
+{
+  const char *name = nullptr;
+  if (sal.pc != 0 && pc_function_bounds (sal.pc, &name, nullptr, nullptr)
+      && name != nullptr)
+    return name;
+  return std::to_string (sal.line);
+}
+
+static place_choice
+place_choice_of (const struct symtab_and_line &sal)
+{
+  std::string suffix = place_suffix (sal);
+  if (sal.symtab == nullptr)
+    return { suffix, suffix };
+  return { std::string (symtab_full_path (sal.symtab)) + ":" + suffix,
+	   std::string (symtab_display_filename (sal.symtab)) + ":"
+	   + suffix };
+}
+
+void
+decode_line_select (struct symtabs_and_lines *result, std::string *chosen_text)
+{
+  if (result->nelts <= 1)
+    return;
+  struct interp *top = interp_top_level ();
+  if (multiple_symbols_mode == multiple_symbols_all
+      || (top != nullptr
+	  && ui_out_is_mi_like_p (interp_output_object (top))))
+    return;
+
+  std::vector<place_choice> items;
+  for (int i = 0; i < result->nelts; i++)
+    items.push_back (place_choice_of (result->sals[i]));
+  std::sort (items.begin (), items.end (),
+	     [] (const place_choice &a, const place_choice &b) {
+	       return a.display != b.display ? a.display < b.display
+					     : a.full < b.full;
+	     });
+  items.erase (std::unique (items.begin (), items.end (),
+			    [] (const place_choice &a,
+				const place_choice &b) {
+			      return a.full == b.full;
+			    }),
+	       items.end ());
+  if (items.size () <= 1)
+    return;
+  if (multiple_symbols_mode == multiple_symbols_cancel)
+    raise_error ("canceled because the command is ambiguous\n"
+		 "See set/show multiple-symbol.");
+
+  stdout_printf ("[0] cancel\n[1] all\n");
+  for (size_t i = 0; i < items.size (); i++)
+    stdout_printf ("[%d] %s\n", (int) i + 2, items[i].display.c_str ());
+  const char *prompt = getenv ("PS2");
+  char *answer = command_line_read (prompt != nullptr ? prompt : "> ", 0,
+				    "overload-choice");
+  std::string text = answer != nullptr ? answer : "";
+  mem_free (answer);
+  if (*skip_blanks_const (text.c_str ()) == '\0')
+    error_argument_required ("one or more choice numbers");
+
+  std::vector<std::string> chosen;
+  std::vector<int> seen;
+  struct number_range_state range;
+  start_number_range (&range, text.c_str ());
+  while (!range.finished)
+    {
+      const char *before = range.cursor;
+      int n = next_number_in_range (&range);
+      if (n == 0)
+	raise_error ("canceled");
+      if (n == 1)
+	return;
+      if (n < 0 || n - 2 >= (int) items.size ())
+	{
+	  stdout_printf ("No choice number %d.\n", n);
+	  continue;
+	}
+      if (std::find (seen.begin (), seen.end (), n) != seen.end ())
+	{
+	  stdout_printf ("duplicate request for %d ignored.\n", n);
+	  continue;
+	}
+      seen.push_back (n);
+      chosen.push_back (items[n - 2].full);
+      if (range.cursor == before && !range.in_range)
+	break;
+    }
+
+  int kept = 0;
+  for (const std::string &full : chosen)
+    for (int i = 0; i < result->nelts; i++)
+      if (place_choice_of (result->sals[i]).full == full)
+	{
+	  struct symtab_and_line sal = result->sals[i];
+	  bool dup = false;
+	  for (int j = 0; j < kept; j++)
+	    if (result->sals[j].pc == sal.pc
+		&& result->sals[j].symtab == sal.symtab
+		&& result->sals[j].line == sal.line)
+	      dup = true;
+	  if (dup)
+	    continue;
+	  /* Move the chosen place into the kept prefix.  */
+	  std::swap (result->sals[kept], result->sals[i]);
+	  kept++;
+	}
+  if (kept == 0)
+    raise_error ("canceled");
+  result->nelts = kept;
+  if (chosen_text != nullptr && chosen.size () == 1)
+    *chosen_text = chosen[0];
+}
+
+void
+_initialize_linespec (void)
+{
+  install_setshow_enum_cmd ("multiple-symbols", COMMAND_SUPPORT,
+			    multiple_symbols_modes, &multiple_symbols_mode,
+			    "Set the debugger behavior when more than one "
+			    "symbol are possible matches\nin an expression.",
+			    "Show how the debugger handles ambiguities in "
+			    "expressions.",
+			    "Valid values are \"ask\", \"all\", \"cancel\", "
+			    "and the default is \"all\".",
+			    nullptr, nullptr, &set_commands, &show_commands);
 }

@@ -37,6 +37,12 @@ void decode_line_with_default (struct symtabs_and_lines *result,
 			       struct symtab *default_symtab,
 			       int default_line,
 			       struct linespec_canonical *canonical = nullptr);
+/* Narrow the places of an ambiguous location by the "multiple-symbols"
+   setting: all of them, an error, or those the user picks from a
+   menu.  When one place was picked, CHOSEN_TEXT (when given) receives
+   the text that names it alone.  */
+void decode_line_select (struct symtabs_and_lines *result,
+			 std::string *chosen_text = nullptr);
 /* The locations of TEXT relative to the current source position.  */
 struct symtabs_and_lines decode_line_at_current_source (const char *text,
 							int flags);

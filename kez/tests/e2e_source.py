@@ -259,6 +259,78 @@ class SourceCommands(KezTestCase):
         self.assertRegex(p.stdout, r'Line 4 of "%s" starts at' % re.escape(two))
         self.assertRegex(p.stdout, r'Line 6 of "%s" starts at' % re.escape(one))
 
+    def test_multiple_symbols_setting_and_menu(self):
+        one = os.path.join(HERE, "fixtures", "twofiles", "one.c")
+        two = os.path.join(HERE, "fixtures", "twofiles", "two.c")
+        menu = ("[0] cancel\n[1] all\n[2] %s:same\n[3] %s:same\n"
+                % (one, two))
+        for program in ("twofiles", "twofiles-pie"):
+            path = os.path.join(FIXTURES, program)
+            # nm: the two static functions, by file through addr2line.
+            starts = {}
+            for line in subprocess.run(["nm", path], capture_output=True,
+                                       text=True, check=True).stdout.split(
+                                           "\n"):
+                fields = line.split()
+                if fields[-1:] == ["same"]:
+                    address = int(fields[0], 16)
+                    starts[addr2line(path, address)[0]] = address
+            self.assertEqual(sorted(starts), [one, two])
+            # (mode, answer, file of the breakpoint or None, saved text,
+            #  expected message)
+            cases = [
+                ("all", "", None, "break same", None),
+                ("cancel", "", None, None,
+                 "canceled because the command is ambiguous\n"
+                 "See set/show multiple-symbol.\n"),
+                ("ask", "2", one, "break %s:same" % one, None),
+                ("ask", "3", two, "break %s:same" % two, None),
+                ("ask", "7 3", two, "break %s:same" % two,
+                 "No choice number 7.\n"),
+                ("ask", "3 3", two, "break %s:same" % two,
+                 "duplicate request for 3 ignored.\n"),
+                ("ask", "1", None, "break same", None),
+                ("ask", "0", None, None, "canceled\n"),
+                ("ask", "", None, None,
+                 "Argument required (one or more choice numbers).\n"),
+            ]
+            for mode, answer, file, saved, message in cases:
+                with self.subTest(program=program, mode=mode, answer=answer), \
+                        tempfile.TemporaryDirectory() as tmp:
+                    out = os.path.join(tmp, "bps")
+                    argv = ["-batch", "-nx", "-iex",
+                            "set debug-file-directory /nonexistent",
+                            "-ex", "set multiple-symbols " + mode,
+                            "-ex", "show multiple-symbols",
+                            "-ex", "break same", "-ex", "save breakpoints "
+                            + out, path]
+                    p = self.run_kez(*argv, stdin=answer + "\n", timeout=60)
+                    self.assertIn('ambiguities in expressions is "%s".'
+                                  % mode, p.stdout)
+                    if mode == "ask":
+                        self.assertIn(menu, p.stdout)
+                    else:
+                        self.assertNotIn("[0] cancel", p.stdout)
+                    if message is not None:
+                        self.assertIn(message, p.stdout + p.stderr)
+                    found = re.findall(r"Breakpoint 1 at (0x[0-9a-f]+): "
+                                       r"file (\S+), line (\d+)\.",
+                                       p.stdout)
+                    if saved is None:
+                        self.assertEqual(found, [], p.stdout)
+                        self.assertFalse(os.path.exists(out))
+                        continue
+                    self.assertEqual(len(found), 1, p.stdout + p.stderr)
+                    address = int(found[0][0], 16)
+                    where = addr2line(path, address)
+                    self.assertEqual(where, (found[0][1],
+                                             int(found[0][2])))
+                    if file is not None:
+                        self.assertEqual(where[0], file)
+                        self.assertGreater(address, starts[file])
+                    with open(out) as f:
+                        self.assertEqual(f.read().strip(), saved)
+
     def test_edit_runs_the_editor_with_arguments(self):
         # The editor is a script that records its arguments, one a line;
         # the file name must arrive as one argument.

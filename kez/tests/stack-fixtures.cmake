@@ -24,8 +24,15 @@ add_custom_command(
 	  ${twofiles_src}
   DEPENDS ${twofiles_src}
   VERBATIM)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/twofiles-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -pie -fPIE
+	  -o ${KEZ_STACK_FIXTURES}/twofiles-pie ${twofiles_src}
+  DEPENDS ${twofiles_src}
+  VERBATIM)
 add_custom_target(kez_twofiles_fixture ALL
-  DEPENDS ${KEZ_STACK_FIXTURES}/twofiles)
+  DEPENDS ${KEZ_STACK_FIXTURES}/twofiles ${KEZ_STACK_FIXTURES}/twofiles-pie)
 
 # A program with two worker threads.
 set(threads_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/threads/threads.c)
