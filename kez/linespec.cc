@@ -466,6 +466,34 @@ label_line_offset (const char *p,
   return q;
 }
 
+/* The line that the variable NAME ("$N", "$$N" for history values, or
+   "$name") holds; false when NAME is no known variable.  */
+static bool
+variable_line (const std::string &name, int *line)
+{
+  size_t digits = name.size () > 1 && name[1] == '$' ? 2 : 1;
+  if (name.find_first_not_of ("0123456789", digits) == std::string::npos)
+    {
+      const char *end = nullptr;
+      struct value *val = history_value_from_text (name.c_str (), &end);
+      if (val == nullptr
+	  || TYPE_CODE (check_typedef (value_type (val))) != TYPE_CODE_INT)
+	raise_error ("History values used in line specs must have integer "
+		     "values.");
+      *line = (int) value_to_long (val);
+      return true;
+    }
+  struct internalvar *var = internalvar_lookup (name.c_str () + 1);
+  if (var == nullptr)
+    return false;
+  LONGEST value;
+  if (!internalvar_get_integer (var, &value))
+    raise_error ("Convenience variables used in line specs must have "
+		 "integer values.");
+  *line = (int) value;
+  return true;
+}
+
 /* The location text that names the same places again wherever the
    program stopped: each part as typed, joined by ":", with the function
    of a bare label added.  */
@@ -552,6 +580,10 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 			 "input");
 	}
     }
+
+  int variable_value;
+  if (item[0] == '$' && variable_line (item, &variable_value))
+    item = std::to_string (std::max (variable_value, 1));
 
   if (is_number (item))
     {
@@ -697,11 +729,13 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	  if (!any_symbols_loaded () && !any_objfile_has_minimal_symbols ())
 	    raise_error ("No symbol table is loaded.  Use the \"file\" "
 			 "command.");
+	  const char *what = item[0] == '$'
+			     ? "Undefined convenience variable or function"
+			     : "Function";
 	  if (!file_name.empty ())
-	    error_throw (ERR_NOT_FOUND,
-			 "Function \"%s\" not defined in \"%s\".",
-			 item.c_str (), file_name.c_str ());
-	  error_throw (ERR_NOT_FOUND, "Function \"%s\" not defined.",
+	    error_throw (ERR_NOT_FOUND, "%s \"%s\" not defined in \"%s\".",
+			 what, item.c_str (), file_name.c_str ());
+	  error_throw (ERR_NOT_FOUND, "%s \"%s\" not defined.", what,
 		       item.c_str ());
 	}
     }

@@ -259,6 +259,38 @@ class SourceCommands(KezTestCase):
         self.assertRegex(p.stdout, r'Line 4 of "%s" starts at' % re.escape(two))
         self.assertRegex(p.stdout, r'Line 6 of "%s" starts at' % re.escape(one))
 
+    def test_variables_as_line_numbers(self):
+        again, done = line_of("label-again"), line_of("label-done")
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                p = self.kez("set $l = %d" % again, "p %d" % done,
+                             "break $l", "break stack.c:$1",
+                             "info line $$0", "list $l,+1",
+                             "break $nosuch", "break stack.c:$nosuch",
+                             'set $s = "x"', "break $s", "p 1.5",
+                             "break $2", program=program)
+                found = re.findall(r"Breakpoint \d+ at (0x[0-9a-f]+): file "
+                                   r"\S+, line (\d+)\.\n", p.stdout)
+                self.assertEqual([int(line) for _, line in found],
+                                 [again, done], p.stdout)
+                for address, line in found:
+                    self.assertEqual(addr2line(path, int(address, 16)),
+                                     (SOURCE, int(line)))
+                self.assertIn('Line %d of "%s" starts at' % (done, SOURCE),
+                              p.stdout)
+                self.assertIn(listing(again, again + 1), p.stdout)
+                for message in (
+                        'Undefined convenience variable or function '
+                        '"$nosuch" not defined.\n',
+                        'Undefined convenience variable or function '
+                        '"$nosuch" not defined in "stack.c".\n',
+                        "Convenience variables used in line specs must "
+                        "have integer values.\n",
+                        "History values used in line specs must have "
+                        "integer values.\n"):
+                    self.assertIn(message, p.stderr)
+
     def test_multiple_symbols_setting_and_menu(self):
         one = os.path.join(HERE, "fixtures", "twofiles", "one.c")
         two = os.path.join(HERE, "fixtures", "twofiles", "two.c")
