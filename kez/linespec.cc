@@ -205,21 +205,120 @@ find_functions_named (const std::string &name,
 	  continue;
 	for (int b : { BV_STATIC, BV_GLOBAL })
 	  {
-	    struct symbol *sym
-	      = block_find_symbol (BLOCKVECTOR_BLOCK (s->blockvector, b),
-				   name.c_str (), VAR_DOMAIN);
-	    if (sym == nullptr)
-	      continue;
-	    if (SYMBOL_CLASS (sym) != LOC_BLOCK
-		&& !(list_mode && symbol_line (sym) != 0))
-	      continue;
-	    if (!files.empty ()
-		&& !symtab_file_matches (symbol_symtab (sym), files))
-	      continue;
-	    if (std::find (found.begin (), found.end (), sym) == found.end ())
-	      found.push_back (sym);
+	    /* Every symbol of the name: overloads share it.  */
+	    const struct block *block = BLOCKVECTOR_BLOCK (s->blockvector, b);
+	    struct block_iterator iter;
+	    for (struct symbol *sym
+		   = block_iter_named_first (block, name.c_str (), &iter);
+		 sym != nullptr;
+		 sym = block_iter_named_next (name.c_str (), &iter))
+	      {
+		if (!symbol_domain_matches (SYMBOL_LANGUAGE (sym),
+					    SYMBOL_DOMAIN (sym), VAR_DOMAIN))
+		  continue;
+		if (SYMBOL_CLASS (sym) != LOC_BLOCK
+		    && !(list_mode && symbol_line (sym) != 0))
+		  continue;
+		if (!files.empty ()
+		    && !symtab_file_matches (symbol_symtab (sym), files))
+		  continue;
+		if (std::find (found.begin (), found.end (), sym)
+		    == found.end ())
+		  found.push_back (sym);
+	      }
 	  }
       }
+  return found;
+}
+
+/* The name of function FUNC with its parameter types where its code has
+   a demangled name: overloads share the function's name.  */
+static std::string
+function_full_name (struct symbol *func)
+{
+  CORE_ADDR start = BLOCK_START (SYMBOL_BLOCK_VALUE (func));
+  struct bound_minimal_symbol msym = minsym_lookup_by_pc (start);
+  if (msym.minsym != nullptr
+      && minsym_demangled_name (msym.minsym) != nullptr
+      && bound_minsym_address (msym) == start)
+    return minsym_print_name (msym.minsym);
+  return symbol_print_name (func);
+}
+
+static std::string
+without_blanks (const std::string &text)
+{
+  std::string out;
+  for (char c : text)
+    if (!isspace ((unsigned char) c))
+      out += c;
+  return out;
+}
+
+/* Class::method: the methods of NAME's last part in the class that the
+   text before it names, or, when that class has none of the name, in
+   its nearest base classes that do (level by level).  */
+static std::vector<struct symbol *>
+find_class_methods (const std::string &name,
+		    const std::vector<struct symtab *> &files, int list_mode)
+{
+  std::vector<struct symbol *> found;
+  size_t params = name.find ('(');
+  size_t colons = name.rfind ("::", params);
+  if (colons == std::string::npos || colons == 0)
+    return found;
+  std::string class_name = name.substr (0, colons);
+  std::string method = name.substr (colons + 2);
+  std::string method_name = method.substr (0, method.find ('('));
+  struct symbol *sym = lookup_symbol (class_name.c_str (), nullptr,
+				      STRUCT_DOMAIN, nullptr);
+  if (sym == nullptr)
+    {
+      sym = lookup_symbol (class_name.c_str (), nullptr, VAR_DOMAIN,
+			   nullptr);
+      if (sym != nullptr && SYMBOL_CLASS (sym) != LOC_TYPEDEF)
+	sym = nullptr;
+    }
+  if (sym == nullptr || SYMBOL_TYPE (sym) == nullptr)
+    return found;
+  std::vector<struct type *> level = { SYMBOL_TYPE (sym) };
+  std::vector<struct type *> visited;
+  while (!level.empty () && found.empty ())
+    {
+      std::vector<struct type *> next;
+      for (struct type *t : level)
+	{
+	  t = check_typedef (t);
+	  if ((TYPE_CODE (t) != TYPE_CODE_STRUCT
+	       && TYPE_CODE (t) != TYPE_CODE_UNION)
+	      || std::find (visited.begin (), visited.end (), t)
+		 != visited.end ())
+	    continue;
+	  visited.push_back (t);
+	  const char *owner = TYPE_NAME (t) != nullptr ? TYPE_NAME (t)
+						      : TYPE_TAG_NAME (t);
+	  for (int i = 0; owner != nullptr && i < TYPE_NFN_FIELDS (t); i++)
+	    {
+	      const char *listed = TYPE_FN_FIELDLISTS (t)[i].name;
+	      if (listed == nullptr || method_name != listed)
+		continue;
+	      /* With parameter types, only the overload they name.  */
+	      std::string wanted
+		= without_blanks (std::string (owner) + "::" + method);
+	      for (struct symbol *m
+		     : find_functions_named (std::string (owner) + "::"
+					     + method_name, files, list_mode))
+		if (std::find (found.begin (), found.end (), m) == found.end ()
+		    && (method == method_name
+			|| SYMBOL_CLASS (m) != LOC_BLOCK
+			|| without_blanks (function_full_name (m)) == wanted))
+		  found.push_back (m);
+	    }
+	  for (int i = 0; i < TYPE_N_BASECLASSES (t); i++)
+	    next.push_back (TYPE_BASECLASS (t, i));
+	}
+      level = next;
+    }
   return found;
 }
 
@@ -230,7 +329,13 @@ find_functions (const std::string &name,
 		const std::vector<struct symtab *> &files, int list_mode)
 {
   if (current_language->code != language_ada)
-    return find_functions_named (name, files, list_mode);
+    {
+      std::vector<struct symbol *> found
+	= find_functions_named (name, files, list_mode);
+      if (found.empty ())
+	found = find_class_methods (name, files, list_mode);
+      return found;
+    }
   char *canonical = ada_lookup_name_canonical (name.c_str ());
   std::string encoded = canonical;
   mem_free (canonical);
@@ -803,10 +908,18 @@ struct place_choice
 static std::string
 place_suffix (const struct symtab_and_line &sal)
 {
-  const char *name = nullptr;
-  if (sal.pc != 0 && pc_function_bounds (sal.pc, &name, nullptr, nullptr)
-      && name != nullptr)
-    return name;
+  if (sal.pc != 0)
+    {
+      const struct block *block = block_at_pc (sal.pc);
+      struct symbol *func
+	= block != nullptr ? block_nearest_function (block) : nullptr;
+      if (func != nullptr)
+	return function_full_name (func);
+      const char *name = nullptr;
+      if (pc_function_bounds (sal.pc, &name, nullptr, nullptr)
+	  && name != nullptr)
+	return name;
+    }
   return std::to_string (sal.line);
 }
 

@@ -363,6 +363,60 @@ class SourceCommands(KezTestCase):
                     with open(out) as f:
                         self.assertEqual(f.read().strip(), saved)
 
+    def test_class_methods_and_overloads(self):
+        cases = [
+            ("shapes::Shape::area", ["shapes::Shape::area() const"]),
+            # Found through the base class.
+            ("shapes::Square::area", ["shapes::Shape::area() const"]),
+            ("shapes::Square::count", ["shapes::Shape::count()"]),
+            ("shapes::Square::corner", ["shapes::Square::corner() const"]),
+            ("shapes::Shape::scale(int)", ["shapes::Shape::scale(int)"]),
+            ("shapes::Square::scale( double )",
+             ["shapes::Shape::scale(double)"]),
+            ("shapes::Square::scale", ["shapes::Shape::scale(int)",
+                                       "shapes::Shape::scale(double)"]),
+            ("shapes::helper", ["shapes::helper(int)"]),
+        ]
+        missing = ["shapes::Square::nosuch", "shapes::Nosuch::area",
+                   "shapes::Square::scale(char)"]
+        for program in ("methods", "methods-pie"):
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                starts = {}
+                for line in subprocess.run(
+                        ["nm", "-C", "--defined-only", path], capture_output=True, text=True,
+                        check=True).stdout.split("\n"):
+                    fields = line.split(" ", 2)
+                    if len(fields) == 3:
+                        starts[fields[2]] = int(fields[0], 16)
+                p = self.kez(*["info line " + spec
+                               for spec, _ in cases + [(m, 0)
+                                                       for m in missing]],
+                             program=program)
+                found = [int(a, 16) for a in re.findall(
+                    r"starts at address (0x[0-9a-f]+) <", p.stdout)]
+                expected = [starts[name] for _, names in cases
+                            for name in names]
+                self.assertEqual(sorted(found), sorted(expected), p.stdout)
+                for name in missing:
+                    self.assertIn('Function "%s" not defined.\n' % name,
+                                  p.stderr)
+                # The overloads in the menu, and a run stopping in the
+                # one picked.
+                p = self.run_kez(
+                    "-batch", "-nx", "-iex",
+                    "set debug-file-directory /nonexistent",
+                    "-ex", "set multiple-symbols ask",
+                    "-ex", "break shapes::Square::scale", "-ex", "run",
+                    "-ex", "p by", path, stdin="3\n", timeout=60)
+                self.assertRegex(p.stdout,
+                                 r"\[2\] \S+methods\.cc:shapes::Shape::"
+                                 r"scale\(double\)\n\[3\] \S+methods\.cc:"
+                                 r"shapes::Shape::scale\(int\)\n")
+                self.assertRegex(p.stdout, r"Breakpoint 1, shapes::Shape::"
+                                 r"scale \(this=0x[0-9a-f]+, by=2\)")
+                self.assertIn("$1 = 2\n", p.stdout)
+
     def test_edit_runs_the_editor_with_arguments(self):
         # The editor is a script that records its arguments, one a line;
         # the file name must arrive as one argument.
