@@ -2046,7 +2046,8 @@ default_symtab (void)
 }
 
 struct symtab_and_line
-decode_location_one (const char **textp, int funfirstline)
+decode_location_one (const char **textp, int funfirstline,
+		     std::string *lasting, int choose)
 {
   if (*skip_blanks_const (*textp) == '\0')
     raise_error ("No default breakpoint location now selected.");
@@ -2078,13 +2079,21 @@ decode_location_one (const char **textp, int funfirstline)
 	}
     }
   struct symtabs_and_lines sals;
+  struct linespec_canonical canonical;
   decode_line_with_default (&sals, textp,
 			    funfirstline ? DECODE_LINE_FUNFIRSTLINE : 0,
-			    symtab, line);
+			    symtab, line, &canonical);
+  std::unique_ptr<struct symtab_and_line, void (*) (void *)>
+    owner (sals.sals, mem_free);
+  std::string chosen;
+  if (choose)
+    decode_line_select (&sals, &chosen);
+  if (lasting != nullptr && !chosen.empty ())
+    *lasting = chosen;
+  else if (lasting != nullptr && canonical.label)
+    *lasting = canonical.text;
   /* Several matches: the first (a breakpoint has one location).  */
-  struct symtab_and_line sal = sals.sals[0];
-  mem_free (sals.sals);
-  return sal;
+  return sals.sals[0];
 }
 
 /* Split the text after a location into the condition and the thread;
@@ -2253,6 +2262,7 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
     text = "";
   const char *cursor = text;
   struct symtab_and_line sal;
+  std::string lasting;
   int pending = 0;
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
@@ -2269,7 +2279,7 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 	sal.explicit_pc = 1;
       }
     else
-      sal = decode_location_one (&cursor, 1);
+      sal = decode_location_one (&cursor, 1, &lasting);
   });
   if (rec.reason != 0)
     {
@@ -2335,6 +2345,8 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   std::string location (skip_blanks_const (text), cursor - skip_blanks_const (text));
   while (!location.empty () && isspace ((unsigned char) location.back ()))
     location.pop_back ();
+  if (!lasting.empty ())
+    location = lasting;
   b->location_text = mem_strdup (location.empty ()
 				   ? string_printf ("*%s",
 						    hex_text (sal.pc)).c_str ()
@@ -2368,7 +2380,7 @@ breakpoint_re_set_one (struct breakpoint *b)
   struct symtab_and_line sal;
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-    sal = decode_location_one (&cursor, 1);
+    sal = decode_location_one (&cursor, 1, nullptr, 0);
   });
   if (rec.reason != 0)
     return;

@@ -6,6 +6,7 @@
 #include "defs.h"
 #include "frame.h"
 
+#include <string>
 #include <vector>
 
 struct number_range_state;
@@ -462,9 +463,15 @@ int create_hardware_breakpoint_from_text (const char *text, int temporary,
 					  int from_tty);
 /* Decode a location text into addresses (at least one) for "until",
    "advance" and "jump": the address and, when known, the source
-   position.  */
+   position.  A text that names the place only while the program stands
+   where it does (a label of the selected frame's function) gives the one
+   that names it anywhere in *LASTING when LASTING is given, and so does
+   a place picked from the menu of an ambiguous one.  Without CHOOSE the
+   first place is taken without asking.  */
 struct symtab_and_line decode_location_one (const char **text,
-					    int funfirstline);
+					    int funfirstline,
+					    std::string *lasting = nullptr,
+					    int choose = 1);
 /* Set the ignore count of breakpoint NUMBER; prints its message.  */
 void breakpoint_ignore_count_set (int number, int count, int from_tty);
 

@@ -9,6 +9,7 @@
 #include "expression.h"
 #include "frame.h"
 #include "inferior.h"
+#include "init.h"
 #include "kezarch.h"
 #include "language.h"
 #include "minsyms.h"
@@ -20,9 +21,14 @@
 #include "utils.h"
 #include "value.h"
 #include "cli/cli-args.h"
+#include "cli/cli-decode.h"
+#include "interps.h"
+#include "top.h"
+#include "ui-out.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -199,21 +205,120 @@ find_functions_named (const std::string &name,
 	  continue;
 	for (int b : { BV_STATIC, BV_GLOBAL })
 	  {
-	    struct symbol *sym
-	      = block_find_symbol (BLOCKVECTOR_BLOCK (s->blockvector, b),
-				   name.c_str (), VAR_DOMAIN);
-	    if (sym == nullptr)
-	      continue;
-	    if (SYMBOL_CLASS (sym) != LOC_BLOCK
-		&& !(list_mode && symbol_line (sym) != 0))
-	      continue;
-	    if (!files.empty ()
-		&& !symtab_file_matches (symbol_symtab (sym), files))
-	      continue;
-	    if (std::find (found.begin (), found.end (), sym) == found.end ())
-	      found.push_back (sym);
+	    /* Every symbol of the name: overloads share it.  */
+	    const struct block *block = BLOCKVECTOR_BLOCK (s->blockvector, b);
+	    struct block_iterator iter;
+	    for (struct symbol *sym
+		   = block_iter_named_first (block, name.c_str (), &iter);
+		 sym != nullptr;
+		 sym = block_iter_named_next (name.c_str (), &iter))
+	      {
+		if (!symbol_domain_matches (SYMBOL_LANGUAGE (sym),
+					    SYMBOL_DOMAIN (sym), VAR_DOMAIN))
+		  continue;
+		if (SYMBOL_CLASS (sym) != LOC_BLOCK
+		    && !(list_mode && symbol_line (sym) != 0))
+		  continue;
+		if (!files.empty ()
+		    && !symtab_file_matches (symbol_symtab (sym), files))
+		  continue;
+		if (std::find (found.begin (), found.end (), sym)
+		    == found.end ())
+		  found.push_back (sym);
+	      }
 	  }
       }
+  return found;
+}
+
+/* The name of function FUNC with its parameter types where its code has
+   a demangled name: overloads share the function's name.  */
+static std::string
+function_full_name (struct symbol *func)
+{
+  CORE_ADDR start = BLOCK_START (SYMBOL_BLOCK_VALUE (func));
+  struct bound_minimal_symbol msym = minsym_lookup_by_pc (start);
+  if (msym.minsym != nullptr
+      && minsym_demangled_name (msym.minsym) != nullptr
+      && bound_minsym_address (msym) == start)
+    return minsym_print_name (msym.minsym);
+  return symbol_print_name (func);
+}
+
+static std::string
+without_blanks (const std::string &text)
+{
+  std::string out;
+  for (char c : text)
+    if (!isspace ((unsigned char) c))
+      out += c;
+  return out;
+}
+
+/* Class::method: the methods of NAME's last part in the class that the
+   text before it names, or, when that class has none of the name, in
+   its nearest base classes that do (level by level).  */
+static std::vector<struct symbol *>
+find_class_methods (const std::string &name,
+		    const std::vector<struct symtab *> &files, int list_mode)
+{
+  std::vector<struct symbol *> found;
+  size_t params = name.find ('(');
+  size_t colons = name.rfind ("::", params);
+  if (colons == std::string::npos || colons == 0)
+    return found;
+  std::string class_name = name.substr (0, colons);
+  std::string method = name.substr (colons + 2);
+  std::string method_name = method.substr (0, method.find ('('));
+  struct symbol *sym = lookup_symbol (class_name.c_str (), nullptr,
+				      STRUCT_DOMAIN, nullptr);
+  if (sym == nullptr)
+    {
+      sym = lookup_symbol (class_name.c_str (), nullptr, VAR_DOMAIN,
+			   nullptr);
+      if (sym != nullptr && SYMBOL_CLASS (sym) != LOC_TYPEDEF)
+	sym = nullptr;
+    }
+  if (sym == nullptr || SYMBOL_TYPE (sym) == nullptr)
+    return found;
+  std::vector<struct type *> level = { SYMBOL_TYPE (sym) };
+  std::vector<struct type *> visited;
+  while (!level.empty () && found.empty ())
+    {
+      std::vector<struct type *> next;
+      for (struct type *t : level)
+	{
+	  t = check_typedef (t);
+	  if ((TYPE_CODE (t) != TYPE_CODE_STRUCT
+	       && TYPE_CODE (t) != TYPE_CODE_UNION)
+	      || std::find (visited.begin (), visited.end (), t)
+		 != visited.end ())
+	    continue;
+	  visited.push_back (t);
+	  const char *owner = TYPE_NAME (t) != nullptr ? TYPE_NAME (t)
+						      : TYPE_TAG_NAME (t);
+	  for (int i = 0; owner != nullptr && i < TYPE_NFN_FIELDS (t); i++)
+	    {
+	      const char *listed = TYPE_FN_FIELDLISTS (t)[i].name;
+	      if (listed == nullptr || method_name != listed)
+		continue;
+	      /* With parameter types, only the overload they name.  */
+	      std::string wanted
+		= without_blanks (std::string (owner) + "::" + method);
+	      for (struct symbol *m
+		     : find_functions_named (std::string (owner) + "::"
+					     + method_name, files, list_mode))
+		if (std::find (found.begin (), found.end (), m) == found.end ()
+		    && (method == method_name
+			|| SYMBOL_CLASS (m) != LOC_BLOCK
+			|| without_blanks (function_full_name (m)) == wanted))
+		  found.push_back (m);
+	    }
+	  for (int i = 0; i < TYPE_N_BASECLASSES (t); i++)
+	    next.push_back (TYPE_BASECLASS (t, i));
+	}
+      level = next;
+    }
   return found;
 }
 
@@ -224,7 +329,13 @@ find_functions (const std::string &name,
 		const std::vector<struct symtab *> &files, int list_mode)
 {
   if (current_language->code != language_ada)
-    return find_functions_named (name, files, list_mode);
+    {
+      std::vector<struct symbol *> found
+	= find_functions_named (name, files, list_mode);
+      if (found.empty ())
+	found = find_class_methods (name, files, list_mode);
+      return found;
+    }
   char *canonical = ada_lookup_name_canonical (name.c_str ());
   std::string encoded = canonical;
   mem_free (canonical);
@@ -393,9 +504,119 @@ label_sals (const std::vector<struct symbol *> &funcs, const std::string &name,
   return found;
 }
 
+/* Whether the function of the selected frame has a label NAME; its
+   positions go to OUT when OUT is given.  */
+static bool
+frame_label_sals (const std::string &name,
+		  std::vector<struct symtab_and_line> *out,
+		  struct symbol **function = nullptr)
+{
+  const struct block *b = selected_frame_block (nullptr);
+  while (b != nullptr && BLOCK_FUNCTION (b) == nullptr)
+    b = BLOCK_SUPERBLOCK (b);
+  if (b == nullptr)
+    return false;
+  std::vector<struct symtab_and_line> found;
+  if (!label_sals ({ BLOCK_FUNCTION (b) }, name, &found))
+    return false;
+  if (out != nullptr)
+    out->insert (out->end (), found.begin (), found.end ());
+  if (function != nullptr)
+    *function = BLOCK_FUNCTION (b);
+  return true;
+}
+
+/* After a label at P: an optional ":LINE" moves each of LABELS to that
+   line of the label's file, or with a sign to that many lines after or
+   before the label.  Returns the text after what was read.  */
+static const char *
+label_line_offset (const char *p,
+		   const std::vector<struct symtab_and_line> &labels,
+		   int funfirstline, int list_mode,
+		   std::vector<struct symtab_and_line> *out,
+		   std::string *offset_text)
+{
+  const char *after = skip_blanks_const (p);
+  if (*after != ':' || after[1] == ':')
+    {
+      for (const struct symtab_and_line &sal : labels)
+	add_sal (out, sal);
+      return p;
+    }
+  const char *q = skip_blanks_const (after + 1);
+  if (*q == '\0' || *q == ',')
+    raise_error ("malformed linespec error: unexpected end of input");
+  std::string text = lex_string (&q);
+  if (!is_number (text))
+    unexpected_token ("string", text);
+  *offset_text = text;
+  int offset = atoi (text.c_str () + (text[0] == '+' || text[0] == '-'));
+  for (const struct symtab_and_line &label : labels)
+    {
+      if (label.symtab == nullptr)
+	continue;
+      int line = offset;
+      if (text[0] == '+')
+	line = label.line + offset;
+      else if (text[0] == '-')
+	line = label.line - offset;
+      if (line < 1)
+	line = 1;
+      size_t before = out->size ();
+      line_sals ({ label.symtab }, line, funfirstline, list_mode, out);
+      if (out->size () == before)
+	error_throw (ERR_NOT_FOUND, "No line %d in file \"%s\".", line,
+		     label.symtab->filename);
+    }
+  return q;
+}
+
+/* The line that the variable NAME ("$N", "$$N" for history values, or
+   "$name") holds; false when NAME is no known variable.  */
+static bool
+variable_line (const std::string &name, int *line)
+{
+  size_t digits = name.size () > 1 && name[1] == '$' ? 2 : 1;
+  if (name.find_first_not_of ("0123456789", digits) == std::string::npos)
+    {
+      const char *end = nullptr;
+      struct value *val = history_value_from_text (name.c_str (), &end);
+      if (val == nullptr
+	  || TYPE_CODE (check_typedef (value_type (val))) != TYPE_CODE_INT)
+	raise_error ("History values used in line specs must have integer "
+		     "values.");
+      *line = (int) value_to_long (val);
+      return true;
+    }
+  struct internalvar *var = internalvar_lookup (name.c_str () + 1);
+  if (var == nullptr)
+    return false;
+  LONGEST value;
+  if (!internalvar_get_integer (var, &value))
+    raise_error ("Convenience variables used in line specs must have "
+		 "integer values.");
+  *line = (int) value;
+  return true;
+}
+
+/* The location text that names the same places again wherever the
+   program stopped: each part as typed, joined by ":", with the function
+   of a bare label added.  */
+static std::string
+canonical_text (const std::string &file_name, const std::string &function,
+		const std::string &label, const std::string &offset)
+{
+  std::string text;
+  for (const std::string *part : { &file_name, &function, &label, &offset })
+    if (!part->empty ())
+      text += (text.empty () ? "" : ":") + *part;
+  return text;
+}
+
 static void
 decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
-	       int flags, struct symtab *default_symtab, int default_line)
+	       int flags, struct symtab *default_symtab, int default_line,
+	       struct linespec_canonical *canonical)
 {
   int funfirstline = (flags & DECODE_LINE_FUNFIRSTLINE) != 0;
   int list_mode = (flags & DECODE_LINE_LIST_MODE) != 0;
@@ -413,6 +634,8 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
       sal.pc = addr;
       sal.explicit_pc = 1;
       out->push_back (sal);
+      if (canonical != nullptr)
+	canonical->text = "*" + expr_text;
       *argptr = end;
       return;
     }
@@ -439,6 +662,11 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	  /* FUNC:LINE: FIRST names a function, not a file.  */
 	  file_name.clear ();
 	}
+      else if (files.empty () && frame_label_sals (first, nullptr))
+	{
+	  /* LABEL:LINE, LABEL a label of the selected frame's function.  */
+	  file_name.clear ();
+	}
       else if (files.empty ())
 	{
 	  if (!any_symbols_loaded ())
@@ -457,6 +685,10 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 			 "input");
 	}
     }
+
+  int variable_value;
+  if (item[0] == '$' && variable_line (item, &variable_value))
+    item = std::to_string (std::max (variable_value, 1));
 
   if (is_number (item))
     {
@@ -505,6 +737,27 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
     {
       std::vector<struct symbol *> funcs
 	= find_functions (item, files, list_mode);
+      std::vector<struct symtab_and_line> labels;
+      struct symbol *func = nullptr;
+      if (funcs.empty () && files.empty ()
+	  && frame_label_sals (item, &labels, &func))
+	{
+	  /* Not a function: a label of the selected frame's function.  */
+	  std::string offset;
+	  p = label_line_offset (p, labels, funfirstline, list_mode, out,
+				 &offset);
+	  if (canonical != nullptr)
+	    {
+	      canonical->text = canonical_text ("", symbol_print_name (func),
+						item, offset);
+	      canonical->label = 1;
+	    }
+	  const char *rest = skip_blanks_const (p);
+	  if (*rest != '\0' && *rest != ',' && !keyword_at (rest))
+	    unexpected_token ("string", rest);
+	  *argptr = p;
+	  return;
+	}
       int line_offset = 0;
       const char *after = skip_blanks_const (p);
       if (*after == ':' && after[1] != ':')
@@ -516,11 +769,20 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	      if (funcs.empty ())
 		error_throw (ERR_NOT_FOUND, "Function \"%s\" not defined.",
 			     item.c_str ());
-	      if (!label_sals (funcs, next, out))
+	      std::vector<struct symtab_and_line> in_funcs;
+	      if (!label_sals (funcs, next, &in_funcs))
 		error_throw (ERR_NOT_FOUND,
 			     "No label \"%s\" defined in function \"%s\".",
 			     next.c_str (), item.c_str ());
-	      p = q;
+	      std::string offset;
+	      p = label_line_offset (q, in_funcs, funfirstline, list_mode,
+				     out, &offset);
+	      if (canonical != nullptr)
+		{
+		  canonical->text = canonical_text (file_name, item, next,
+						    offset);
+		  canonical->label = 1;
+		}
 	      const char *rest = skip_blanks_const (p);
 	      if (*rest != '\0' && *rest != ',' && !keyword_at (rest))
 		unexpected_token ("string", rest);
@@ -528,6 +790,8 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	      return;
 	    }
 	  line_offset = atoi (next.c_str ());
+	  if (canonical != nullptr)
+	    canonical->text = canonical_text (file_name, item, "", next);
 	  p = q;
 	}
       for (struct symbol *sym : funcs)
@@ -558,16 +822,6 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	    }
 	  add_sal (out, sal);
 	}
-      if (funcs.empty () && files.empty () && out->empty ()
-	  && line_offset == 0)
-	{
-	  /* Not a function: a label of the selected frame's function.  */
-	  const struct block *b = selected_frame_block (nullptr);
-	  while (b != nullptr && BLOCK_FUNCTION (b) == nullptr)
-	    b = BLOCK_SUPERBLOCK (b);
-	  if (b != nullptr)
-	    label_sals ({ BLOCK_FUNCTION (b) }, item, out);
-	}
       if (funcs.empty () && files.empty () && out->empty ())
 	{
 	  struct bound_minimal_symbol msym = minsym_lookup_name (item.c_str ());
@@ -580,11 +834,13 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	  if (!any_symbols_loaded () && !any_objfile_has_minimal_symbols ())
 	    raise_error ("No symbol table is loaded.  Use the \"file\" "
 			 "command.");
+	  const char *what = item[0] == '$'
+			     ? "Undefined convenience variable or function"
+			     : "Function";
 	  if (!file_name.empty ())
-	    error_throw (ERR_NOT_FOUND,
-			 "Function \"%s\" not defined in \"%s\".",
-			 item.c_str (), file_name.c_str ());
-	  error_throw (ERR_NOT_FOUND, "Function \"%s\" not defined.",
+	    error_throw (ERR_NOT_FOUND, "%s \"%s\" not defined in \"%s\".",
+			 what, item.c_str (), file_name.c_str ());
+	  error_throw (ERR_NOT_FOUND, "%s \"%s\" not defined.", what,
 		       item.c_str ());
 	}
     }
@@ -598,10 +854,14 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 void
 decode_line_with_default (struct symtabs_and_lines *result,
 			  const char **argptr, int flags,
-			  struct symtab *default_symtab, int default_line)
+			  struct symtab *default_symtab, int default_line,
+			  struct linespec_canonical *canonical)
 {
   std::vector<struct symtab_and_line> out;
-  decode_line_2 (&out, argptr, flags, default_symtab, default_line);
+  if (canonical != nullptr)
+    *canonical = linespec_canonical ();
+  decode_line_2 (&out, argptr, flags, default_symtab, default_line,
+		 canonical);
   result->nelts = (int) out.size ();
   result->sals = static_cast<struct symtab_and_line *>
     (common_xzalloc (sizeof (struct symtab_and_line) * (out.size () + 1)));
@@ -624,4 +884,161 @@ decode_line_at_current_source (const char *text, int flags)
       raise_error ("Junk at end of linespec: %s", p);
     }
   return result;
+}
+
+/* What to do when a location names several places.  */
+static const char multiple_symbols_ask[] = "ask";
+static const char multiple_symbols_all[] = "all";
+static const char multiple_symbols_cancel[] = "cancel";
+static const char *const multiple_symbols_modes[] = {
+  multiple_symbols_ask, multiple_symbols_all, multiple_symbols_cancel,
+  nullptr
+};
+static const char *multiple_symbols_mode = multiple_symbols_all;
+
+/* One place of an ambiguous location as the menu names it.  */
+struct place_choice
+{
+  std::string full;
+  std::string display;
+};
+
+/* The name of SAL after its file: the function holding it, else its
+   line.  */
+static std::string
+place_suffix (const struct symtab_and_line &sal)
+{
+  if (sal.pc != 0)
+    {
+      const struct block *block = block_at_pc (sal.pc);
+      struct symbol *func
+	= block != nullptr ? block_nearest_function (block) : nullptr;
+      if (func != nullptr)
+	return function_full_name (func);
+      const char *name = nullptr;
+      if (pc_function_bounds (sal.pc, &name, nullptr, nullptr)
+	  && name != nullptr)
+	return name;
+    }
+  return std::to_string (sal.line);
+}
+
+static place_choice
+place_choice_of (const struct symtab_and_line &sal)
+{
+  std::string suffix = place_suffix (sal);
+  if (sal.symtab == nullptr)
+    return { suffix, suffix };
+  return { std::string (symtab_full_path (sal.symtab)) + ":" + suffix,
+	   std::string (symtab_display_filename (sal.symtab)) + ":"
+	   + suffix };
+}
+
+void
+decode_line_select (struct symtabs_and_lines *result, std::string *chosen_text)
+{
+  if (result->nelts <= 1)
+    return;
+  struct interp *top = interp_top_level ();
+  if (multiple_symbols_mode == multiple_symbols_all
+      || (top != nullptr
+	  && ui_out_is_mi_like_p (interp_output_object (top))))
+    return;
+
+  std::vector<place_choice> items;
+  for (int i = 0; i < result->nelts; i++)
+    items.push_back (place_choice_of (result->sals[i]));
+  std::sort (items.begin (), items.end (),
+	     [] (const place_choice &a, const place_choice &b) {
+	       return a.display != b.display ? a.display < b.display
+					     : a.full < b.full;
+	     });
+  items.erase (std::unique (items.begin (), items.end (),
+			    [] (const place_choice &a,
+				const place_choice &b) {
+			      return a.full == b.full;
+			    }),
+	       items.end ());
+  if (items.size () <= 1)
+    return;
+  if (multiple_symbols_mode == multiple_symbols_cancel)
+    raise_error ("canceled because the command is ambiguous\n"
+		 "See set/show multiple-symbol.");
+
+  stdout_printf ("[0] cancel\n[1] all\n");
+  for (size_t i = 0; i < items.size (); i++)
+    stdout_printf ("[%d] %s\n", (int) i + 2, items[i].display.c_str ());
+  const char *prompt = getenv ("PS2");
+  char *answer = command_line_read (prompt != nullptr ? prompt : "> ", 0,
+				    "overload-choice");
+  std::string text = answer != nullptr ? answer : "";
+  mem_free (answer);
+  if (*skip_blanks_const (text.c_str ()) == '\0')
+    error_argument_required ("one or more choice numbers");
+
+  std::vector<std::string> chosen;
+  std::vector<int> seen;
+  struct number_range_state range;
+  start_number_range (&range, text.c_str ());
+  while (!range.finished)
+    {
+      const char *before = range.cursor;
+      int n = next_number_in_range (&range);
+      if (n == 0)
+	raise_error ("canceled");
+      if (n == 1)
+	return;
+      if (n < 0 || n - 2 >= (int) items.size ())
+	{
+	  stdout_printf ("No choice number %d.\n", n);
+	  continue;
+	}
+      if (std::find (seen.begin (), seen.end (), n) != seen.end ())
+	{
+	  stdout_printf ("duplicate request for %d ignored.\n", n);
+	  continue;
+	}
+      seen.push_back (n);
+      chosen.push_back (items[n - 2].full);
+      if (range.cursor == before && !range.in_range)
+	break;
+    }
+
+  int kept = 0;
+  for (const std::string &full : chosen)
+    for (int i = 0; i < result->nelts; i++)
+      if (place_choice_of (result->sals[i]).full == full)
+	{
+	  struct symtab_and_line sal = result->sals[i];
+	  bool dup = false;
+	  for (int j = 0; j < kept; j++)
+	    if (result->sals[j].pc == sal.pc
+		&& result->sals[j].symtab == sal.symtab
+		&& result->sals[j].line == sal.line)
+	      dup = true;
+	  if (dup)
+	    continue;
+	  /* Move the chosen place into the kept prefix.  */
+	  std::swap (result->sals[kept], result->sals[i]);
+	  kept++;
+	}
+  if (kept == 0)
+    raise_error ("canceled");
+  result->nelts = kept;
+  if (chosen_text != nullptr && chosen.size () == 1)
+    *chosen_text = chosen[0];
+}
+
+void
+_initialize_linespec (void)
+{
+  install_setshow_enum_cmd ("multiple-symbols", COMMAND_SUPPORT,
+			    multiple_symbols_modes, &multiple_symbols_mode,
+			    "Set the debugger behavior when more than one "
+			    "symbol are possible matches\nin an expression.",
+			    "Show how the debugger handles ambiguities in "
+			    "expressions.",
+			    "Valid values are \"ask\", \"all\", \"cancel\", "
+			    "and the default is \"all\".",
+			    nullptr, nullptr, &set_commands, &show_commands);
 }

@@ -5,6 +5,8 @@
 #include "defs.h"
 #include "symtab.h"
 
+#include <string>
+
 /* Flags of the decoders.  */
 enum
 {
@@ -19,11 +21,28 @@ struct symtabs_and_lines
   int nelts;
 };
 
-/* Parse one location at *ARGPTR, advancing it; errors are raised.  */
+/* The text that names the places of a decoded location again after
+   the program moved on: empty when the location as typed does.  LABEL
+   is set when it names a label.  */
+struct linespec_canonical
+{
+  std::string text;
+  int label = 0;
+};
+
+/* Parse one location at *ARGPTR, advancing it; errors are raised.  The
+   canonical text goes to CANONICAL when given.  */
 void decode_line_with_default (struct symtabs_and_lines *result,
 			       const char **argptr, int flags,
 			       struct symtab *default_symtab,
-			       int default_line);
+			       int default_line,
+			       struct linespec_canonical *canonical = nullptr);
+/* Narrow the places of an ambiguous location by the "multiple-symbols"
+   setting: all of them, an error, or those the user picks from a
+   menu.  When one place was picked, CHOSEN_TEXT (when given) receives
+   the text that names it alone.  */
+void decode_line_select (struct symtabs_and_lines *result,
+			 std::string *chosen_text = nullptr);
 /* The locations of TEXT relative to the current source position.  */
 struct symtabs_and_lines decode_line_at_current_source (const char *text,
 							int flags);

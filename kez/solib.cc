@@ -598,6 +598,18 @@ solib_in_dynamic_resolver (CORE_ADDR pc)
   return current_ops ()->in_dynamic_resolver (pc);
 }
 
+struct symbol *
+solib_global_symbol (struct objfile *objfile, const char *name, int domain)
+{
+  struct kezarch *arch = objfile != nullptr ? objfile_arch_if_any (objfile)
+					    : nullptr;
+  const struct shared_library_ops *ops
+    = arch != nullptr ? solib_ops (arch) : current_ops ();
+  if (ops == nullptr || ops->lookup_library_global == nullptr)
+    return nullptr;
+  return ops->lookup_library_global (objfile, name, domain);
+}
+
 void
 solib_reload_all (int from_tty)
 {

@@ -87,6 +87,10 @@ void solib_create_inferior_hook (int from_tty);
 void solib_event_handle (void);
 void solib_update_breakpoints (void);
 int solib_in_dynamic_resolver (CORE_ADDR pc);
+/* The global symbol NAME of DOMAIN that the shared-library support of
+   OBJFILE's architecture resolves specially, or null.  */
+struct symbol *solib_global_symbol (struct objfile *objfile, const char *name,
+				    int domain);
 int solib_contains_address (const struct so_list *so, CORE_ADDR address);
 const char *solib_name_at_address (struct program_space *pspace,
 				   CORE_ADDR address);

@@ -6,6 +6,7 @@
 #include "defs.h"
 #include "init.h"
 #include "symtab.h"
+#include "solib.h"
 #include "frame.h"
 #include "ada-lang.h"
 #include "arch-utils.h"
@@ -1389,6 +1390,14 @@ global_symbol_lookup (const char *name, const struct block *block,
   if (current_program_space == nullptr
       || current_program_space->objfiles == nullptr)
     return nullptr;
+
+  /* The shared-library support may resolve the name for that file.  */
+  if (objfile != nullptr)
+    {
+      struct symbol *sym = solib_global_symbol (objfile, name, domain);
+      if (sym != nullptr)
+	return sym;
+    }
 
   /* The object file's own architecture, else the current one; with
      neither the files are searched in the default order.  */

@@ -2,6 +2,7 @@
 look-up and location specifications, without a running program."""
 import os
 import re
+import tempfile
 import subprocess
 import sys
 
@@ -195,6 +196,26 @@ class SourceCommands(KezTestCase):
                               '"countdown".\n', p.stderr)
                 self.assertIn('No label "again" defined in function '
                               '"level2".\n', p.stderr)
+                # A line after a label: absolute in the label's file, or
+                # relative to the label with a sign.
+                again, done = line_of("label-again"), line_of("label-done")
+                cases = [("countdown:again:+3", done),
+                         ("countdown:done:-3", again),
+                         ("countdown:again:%d" % done, done)]
+                p = self.kez(*["break " + spec for spec, _ in cases],
+                             "break countdown:again:x",
+                             "break countdown:again:", program=program)
+                found = re.findall(r"Breakpoint \d+ at (0x[0-9a-f]+): file "
+                                   r"\S+, line (\d+)\.\n", p.stdout)
+                self.assertEqual([int(line) for _, line in found],
+                                 [line for _, line in cases], p.stdout)
+                for address, line in found:
+                    self.assertEqual(addr2line(path, int(address, 16)),
+                                     (SOURCE, int(line)))
+                self.assertIn('malformed linespec error: unexpected string, '
+                              '"x"\n', p.stderr)
+                self.assertIn('malformed linespec error: unexpected end of '
+                              'input\n', p.stderr)
                 # A bare label belongs to the selected frame's function:
                 # stop inside countdown through a call from the prompt.
                 p = self.kez("break main", "run", "break countdown",
@@ -204,6 +225,30 @@ class SourceCommands(KezTestCase):
                                    r"\S+, line (\d+)\.\n", p.stdout)
                 self.assertEqual(len(found), 1, p.stdout + p.stderr)
                 self.assertEqual(int(found[0][1]), line_of("label-done"))
+                p = self.kez("break main", "run", "break countdown",
+                             "call countdown(3)", "break again:+3",
+                             "info line done:-3", program=program)
+                found = re.findall(r"Breakpoint 3 at (0x[0-9a-f]+): file "
+                                   r"\S+, line (\d+)\.\n", p.stdout)
+                self.assertEqual(len(found), 1, p.stdout + p.stderr)
+                self.assertEqual(int(found[0][1]), line_of("label-done"))
+                self.assertIn('Line %d of "%s"' % (line_of("label-again"),
+                                                   SOURCE), p.stdout)
+                # A bare label names its function in the breakpoint's
+                # text, so it resolves again in a new run without that
+                # frame (the PIE program moves).
+                with tempfile.TemporaryDirectory() as tmp:
+                    saved = os.path.join(tmp, "bps")
+                    p = self.kez("break main", "run", "break countdown",
+                                 "call countdown(3)", "break done",
+                                 "save breakpoints " + saved, "run",
+                                 "call countdown(3)", "continue",
+                                 program=program)
+                    with open(saved) as f:
+                        self.assertIn("break countdown:done\n", f.read())
+                self.assertRegex(p.stdout, r"Breakpoint 3, countdown "
+                                 r"\(n=\d+\) at \S+:%d\n"
+                                 % line_of("label-done"))
 
     def test_ambiguous_static_functions(self):
         p = self.kez("list same", "info line same", program="twofiles")
@@ -213,6 +258,164 @@ class SourceCommands(KezTestCase):
                       'file: "%s", line number: 4\n' % (one, two), p.stdout)
         self.assertRegex(p.stdout, r'Line 4 of "%s" starts at' % re.escape(two))
         self.assertRegex(p.stdout, r'Line 6 of "%s" starts at' % re.escape(one))
+
+    def test_variables_as_line_numbers(self):
+        again, done = line_of("label-again"), line_of("label-done")
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                p = self.kez("set $l = %d" % again, "p %d" % done,
+                             "break $l", "break stack.c:$1",
+                             "info line $$0", "list $l,+1",
+                             "break $nosuch", "break stack.c:$nosuch",
+                             'set $s = "x"', "break $s", "p 1.5",
+                             "break $2", program=program)
+                found = re.findall(r"Breakpoint \d+ at (0x[0-9a-f]+): file "
+                                   r"\S+, line (\d+)\.\n", p.stdout)
+                self.assertEqual([int(line) for _, line in found],
+                                 [again, done], p.stdout)
+                for address, line in found:
+                    self.assertEqual(addr2line(path, int(address, 16)),
+                                     (SOURCE, int(line)))
+                self.assertIn('Line %d of "%s" starts at' % (done, SOURCE),
+                              p.stdout)
+                self.assertIn(listing(again, again + 1), p.stdout)
+                for message in (
+                        'Undefined convenience variable or function '
+                        '"$nosuch" not defined.\n',
+                        'Undefined convenience variable or function '
+                        '"$nosuch" not defined in "stack.c".\n',
+                        "Convenience variables used in line specs must "
+                        "have integer values.\n",
+                        "History values used in line specs must have "
+                        "integer values.\n"):
+                    self.assertIn(message, p.stderr)
+
+    def test_multiple_symbols_setting_and_menu(self):
+        one = os.path.join(HERE, "fixtures", "twofiles", "one.c")
+        two = os.path.join(HERE, "fixtures", "twofiles", "two.c")
+        menu = ("[0] cancel\n[1] all\n[2] %s:same\n[3] %s:same\n"
+                % (one, two))
+        for program in ("twofiles", "twofiles-pie"):
+            path = os.path.join(FIXTURES, program)
+            # nm: the two static functions, by file through addr2line.
+            starts = {}
+            for line in subprocess.run(["nm", path], capture_output=True,
+                                       text=True, check=True).stdout.split(
+                                           "\n"):
+                fields = line.split()
+                if fields[-1:] == ["same"]:
+                    address = int(fields[0], 16)
+                    starts[addr2line(path, address)[0]] = address
+            self.assertEqual(sorted(starts), [one, two])
+            # (mode, answer, file of the breakpoint or None, saved text,
+            #  expected message)
+            cases = [
+                ("all", "", None, "break same", None),
+                ("cancel", "", None, None,
+                 "canceled because the command is ambiguous\n"
+                 "See set/show multiple-symbol.\n"),
+                ("ask", "2", one, "break %s:same" % one, None),
+                ("ask", "3", two, "break %s:same" % two, None),
+                ("ask", "7 3", two, "break %s:same" % two,
+                 "No choice number 7.\n"),
+                ("ask", "3 3", two, "break %s:same" % two,
+                 "duplicate request for 3 ignored.\n"),
+                ("ask", "1", None, "break same", None),
+                ("ask", "0", None, None, "canceled\n"),
+                ("ask", "", None, None,
+                 "Argument required (one or more choice numbers).\n"),
+            ]
+            for mode, answer, file, saved, message in cases:
+                with self.subTest(program=program, mode=mode, answer=answer), \
+                        tempfile.TemporaryDirectory() as tmp:
+                    out = os.path.join(tmp, "bps")
+                    argv = ["-batch", "-nx", "-iex",
+                            "set debug-file-directory /nonexistent",
+                            "-ex", "set multiple-symbols " + mode,
+                            "-ex", "show multiple-symbols",
+                            "-ex", "break same", "-ex", "save breakpoints "
+                            + out, path]
+                    p = self.run_kez(*argv, stdin=answer + "\n", timeout=60)
+                    self.assertIn('ambiguities in expressions is "%s".'
+                                  % mode, p.stdout)
+                    if mode == "ask":
+                        self.assertIn(menu, p.stdout)
+                    else:
+                        self.assertNotIn("[0] cancel", p.stdout)
+                    if message is not None:
+                        self.assertIn(message, p.stdout + p.stderr)
+                    found = re.findall(r"Breakpoint 1 at (0x[0-9a-f]+): "
+                                       r"file (\S+), line (\d+)\.",
+                                       p.stdout)
+                    if saved is None:
+                        self.assertEqual(found, [], p.stdout)
+                        self.assertFalse(os.path.exists(out))
+                        continue
+                    self.assertEqual(len(found), 1, p.stdout + p.stderr)
+                    address = int(found[0][0], 16)
+                    where = addr2line(path, address)
+                    self.assertEqual(where, (found[0][1],
+                                             int(found[0][2])))
+                    if file is not None:
+                        self.assertEqual(where[0], file)
+                        self.assertGreater(address, starts[file])
+                    with open(out) as f:
+                        self.assertEqual(f.read().strip(), saved)
+
+    def test_class_methods_and_overloads(self):
+        cases = [
+            ("shapes::Shape::area", ["shapes::Shape::area() const"]),
+            # Found through the base class.
+            ("shapes::Square::area", ["shapes::Shape::area() const"]),
+            ("shapes::Square::count", ["shapes::Shape::count()"]),
+            ("shapes::Square::corner", ["shapes::Square::corner() const"]),
+            ("shapes::Shape::scale(int)", ["shapes::Shape::scale(int)"]),
+            ("shapes::Square::scale( double )",
+             ["shapes::Shape::scale(double)"]),
+            ("shapes::Square::scale", ["shapes::Shape::scale(int)",
+                                       "shapes::Shape::scale(double)"]),
+            ("shapes::helper", ["shapes::helper(int)"]),
+        ]
+        missing = ["shapes::Square::nosuch", "shapes::Nosuch::area",
+                   "shapes::Square::scale(char)"]
+        for program in ("methods", "methods-pie"):
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                starts = {}
+                for line in subprocess.run(
+                        ["nm", "-C", "--defined-only", path], capture_output=True, text=True,
+                        check=True).stdout.split("\n"):
+                    fields = line.split(" ", 2)
+                    if len(fields) == 3:
+                        starts[fields[2]] = int(fields[0], 16)
+                p = self.kez(*["info line " + spec
+                               for spec, _ in cases + [(m, 0)
+                                                       for m in missing]],
+                             program=program)
+                found = [int(a, 16) for a in re.findall(
+                    r"starts at address (0x[0-9a-f]+) <", p.stdout)]
+                expected = [starts[name] for _, names in cases
+                            for name in names]
+                self.assertEqual(sorted(found), sorted(expected), p.stdout)
+                for name in missing:
+                    self.assertIn('Function "%s" not defined.\n' % name,
+                                  p.stderr)
+                # The overloads in the menu, and a run stopping in the
+                # one picked.
+                p = self.run_kez(
+                    "-batch", "-nx", "-iex",
+                    "set debug-file-directory /nonexistent",
+                    "-ex", "set multiple-symbols ask",
+                    "-ex", "break shapes::Square::scale", "-ex", "run",
+                    "-ex", "p by", path, stdin="3\n", timeout=60)
+                self.assertRegex(p.stdout,
+                                 r"\[2\] \S+methods\.cc:shapes::Shape::"
+                                 r"scale\(double\)\n\[3\] \S+methods\.cc:"
+                                 r"shapes::Shape::scale\(int\)\n")
+                self.assertRegex(p.stdout, r"Breakpoint 1, shapes::Shape::"
+                                 r"scale \(this=0x[0-9a-f]+, by=2\)")
+                self.assertIn("$1 = 2\n", p.stdout)
 
     def test_edit_runs_the_editor_with_arguments(self):
         # The editor is a script that records its arguments, one a line;

@@ -24,8 +24,15 @@ add_custom_command(
 	  ${twofiles_src}
   DEPENDS ${twofiles_src}
   VERBATIM)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/twofiles-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -pie -fPIE
+	  -o ${KEZ_STACK_FIXTURES}/twofiles-pie ${twofiles_src}
+  DEPENDS ${twofiles_src}
+  VERBATIM)
 add_custom_target(kez_twofiles_fixture ALL
-  DEPENDS ${KEZ_STACK_FIXTURES}/twofiles)
+  DEPENDS ${KEZ_STACK_FIXTURES}/twofiles ${KEZ_STACK_FIXTURES}/twofiles-pie)
 
 # A program with two worker threads.
 set(threads_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/threads/threads.c)
@@ -38,3 +45,17 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_threads_fixture ALL
   DEPENDS ${KEZ_STACK_FIXTURES}/threads)
+
+# C++ methods: overloads, a method reached through a base class.
+set(methods_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/methods/methods.cc)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/methods ${KEZ_STACK_FIXTURES}/methods-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND g++ -g -gdwarf-4 -O0 -no-pie -o ${KEZ_STACK_FIXTURES}/methods
+	  ${methods_src}
+  COMMAND g++ -g -gdwarf-4 -O0 -pie -fPIE
+	  -o ${KEZ_STACK_FIXTURES}/methods-pie ${methods_src}
+  DEPENDS ${methods_src}
+  VERBATIM)
+add_custom_target(kez_methods_fixture ALL
+  DEPENDS ${KEZ_STACK_FIXTURES}/methods ${KEZ_STACK_FIXTURES}/methods-pie)

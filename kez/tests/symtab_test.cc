@@ -9,10 +9,12 @@
 #include "complaints.h"
 #include "language.h"
 #include "minsyms.h"
+#include "solib.h"
 #include "top.h"
 #include "symfile.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -316,6 +318,55 @@ TEST_F (SymtabTest, LookUpFromTheInnerBlockOutwards)
   EXPECT_EQ (objfile_lookup_global_symbol (lib, "gvar", VAR_DOMAIN), nullptr);
   EXPECT_EQ (objfile_lookup_linkage_name (prog, "svar"), u_svar);
   EXPECT_EQ (objfile_lookup_linkage_name (prog, "gvar"), g_gvar);
+}
+
+/* What the shared-library support answers for "special", and the file
+   it was asked for.  */
+static struct symbol *special_answer;
+static struct objfile *special_asked_for;
+
+static struct symbol *
+special_global (struct objfile *objfile, const char *name, int domain)
+{
+  special_asked_for = objfile;
+  if (strcmp (name, "special") == 0 && domain == VAR_DOMAIN)
+    return special_answer;
+  return nullptr;
+}
+
+TEST_F (SymtabTest, SharedLibrarySupportAnswersGlobalLookUpsFirst)
+{
+  /* Without a look-up of its own the support answers nothing.  */
+  EXPECT_EQ (solib_global_symbol (prog, "special", VAR_DOMAIN), nullptr);
+
+  /* The test architecture uses the default table.  */
+  struct restore_table
+  {
+    ~restore_table () { solib_target_ops.lookup_library_global = nullptr; }
+  } restore;
+  solib_target_ops.lookup_library_global = special_global;
+  special_answer = g_libvar;
+  special_asked_for = nullptr;
+  EXPECT_EQ (solib_global_symbol (prog, "special", VAR_DOMAIN), g_libvar);
+  EXPECT_EQ (special_asked_for, prog);
+  /* Asked for the file of the block the look-up starts from, before the
+     files' own globals; a name it does not know is looked up as
+     usual.  */
+  special_asked_for = nullptr;
+  EXPECT_EQ (global_symbol_lookup ("special", inner_block, VAR_DOMAIN),
+	     g_libvar);
+  EXPECT_EQ (special_asked_for, prog);
+  special_answer = g_util_fn;
+  EXPECT_EQ (global_symbol_lookup ("special", inner_block, VAR_DOMAIN),
+	     g_util_fn);
+  EXPECT_EQ (global_symbol_lookup ("libvar", inner_block, VAR_DOMAIN),
+	     g_libvar);
+  EXPECT_EQ (global_symbol_lookup ("special", inner_block, STRUCT_DOMAIN),
+	     nullptr);
+  /* No block, no file to ask for.  */
+  special_asked_for = nullptr;
+  EXPECT_EQ (global_symbol_lookup ("special", nullptr, VAR_DOMAIN), nullptr);
+  EXPECT_EQ (special_asked_for, nullptr);
 }
 
 TEST_F (SymtabTest, StructTagsAnswerVariableLookUpsOnlyInCxx)
