@@ -1,6 +1,7 @@
 """Where variables live: `info address' for variables whose location is a
 DWARF expression or location list, at -O0 and -O2, checked against
-readelf's decoding of the same debug information."""
+readelf's decoding of the same debug information; and arguments' values
+at function entry in frame lines under each "set print entry-values"."""
 import os
 import re
 import subprocess
@@ -91,6 +92,18 @@ def expected_words(expr):
         return "a variable at offset %s from base reg $%s" % (m.group(2),
                                                                m.group(1))
     return None
+
+
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                      "fixtures", "dwarf", "locs.c")
+
+
+def line_of(marker):
+    with open(SOURCE) as f:
+        for number, text in enumerate(f, 1):
+            if "/* %s */" % marker in text:
+                return number
+    raise AssertionError("no line " + marker)
 
 
 class Locations(KezTestCase):
@@ -198,6 +211,74 @@ class Locations(KezTestCase):
                 self.assertRegex(tail, r"Range 0x[0-9a-f]+-0x[0-9a-f]+: a "
                                  r"complex DWARF expression:\n     0: "
                                  r"DW_OP_reg5 \[\$rdi\]\n")
+
+    def call_site_values(self, program):
+        """The DW_AT_GNU_call_site_value expressions of PROGRAM."""
+        return re.findall(r"DW_AT_GNU_call_site_value: .*\((DW_OP_\w+)\)",
+                          readelf(fixture(program), "info"))
+
+    def frame_lines(self, program, mode, marker):
+        p = self.kez(program, "set print entry-values " + mode,
+                     "break %d" % line_of(marker), "run", "frame")
+        lines = re.findall(r"^#0  (\w+ \(.*\)) at ", p.stdout, re.M)
+        self.assertTrue(lines, p.stdout + p.stderr)
+        return lines[0]
+
+    def test_entry_values_by_setting(self):
+        # At -O2 the callers record what they pass (scale (4, 5),
+        # bump (7)); bump changes its argument to 44 (what it prints),
+        # scale does not change its arguments.
+        for program in ("locs-O2", "locs-O2-pie"):
+            self.assertIn("DW_OP_lit7", self.call_site_values(program))
+        cases = [
+            # setting, scale's frame, bump's frame
+            ("no", "scale (x=4, y=5)", "bump (n=44)"),
+            ("only", "scale (x@entry=4, y@entry=5)", "bump (n@entry=7)"),
+            ("preferred", "scale (x@entry=4, y@entry=5)",
+             "bump (n@entry=7)"),
+            ("if-needed", "scale (x=4, y=5)", "bump (n=44)"),
+            ("both", "scale (x=4, x@entry=4, y=5, y@entry=5)",
+             "bump (n=44, n@entry=7)"),
+            ("compact", "scale (x=x@entry=4, y=y@entry=5)",
+             "bump (n=44, n@entry=7)"),
+            ("default", "scale (x=x@entry=4, y=y@entry=5)",
+             "bump (n=44, n@entry=7)"),
+        ]
+        for program in ("locs-O2", "locs-O2-pie"):
+            for mode, scale, bump in cases:
+                with self.subTest(program=program, mode=mode):
+                    self.assertEqual(self.frame_lines(program, mode,
+                                                      "scale-print"), scale)
+                    self.assertEqual(self.frame_lines(program, mode,
+                                                      "bump-print"), bump)
+
+    def test_entry_values_without_call_site_records(self):
+        # At -O0 nothing records the passed values: the entry value is
+        # shown as optimized out only where the setting insists on it.
+        self.assertEqual(self.call_site_values("locs-O0"), [])
+        cases = [
+            ("no", "bump (n=44)"),
+            ("only", "bump (n@entry=<optimized out>)"),
+            ("preferred", "bump (n=44)"),
+            ("if-needed", "bump (n=44)"),
+            ("both", "bump (n=44, n@entry=<optimized out>)"),
+            ("default", "bump (n=44)"),
+        ]
+        for mode, bump in cases:
+            with self.subTest(mode=mode):
+                self.assertEqual(self.frame_lines("locs-O0", mode,
+                                                  "bump-print"), bump)
+
+    def test_entry_values_setting(self):
+        p = self.kez("locs-O0", "show print entry-values",
+                     "set print entry-values both",
+                     "show print entry-values",
+                     "set print entry-values sometimes")
+        self.assertIn('Printing of function arguments at function entry is '
+                      '"default".\n', p.stdout)
+        self.assertIn('Printing of function arguments at function entry is '
+                      '"both".\n', p.stdout)
+        self.assertIn('Undefined item: "sometimes".', p.stderr)
 
 
 if __name__ == "__main__":
