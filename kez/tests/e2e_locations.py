@@ -212,6 +212,41 @@ class Locations(KezTestCase):
                                  r"complex DWARF expression:\n     0: "
                                  r"DW_OP_reg5 \[\$rdi\]\n")
 
+    def test_info_scope(self):
+        for program in ("locs-O0", "locs-O0-pie", "locs-O2", "locs-O2-pie"):
+            with self.subTest(program=program):
+                dies = die_locations(fixture(program), "scale")
+                p = self.kez(program, "info scope scale", "info scope",
+                             "info scope nosuch")
+                out = p.stdout
+                self.assertTrue(out.startswith("Scope for scale:\n"), out)
+                names = re.findall(r"^Symbol (\w+) is ", out, re.M)
+                self.assertEqual(names, ["x", "y", "local"])
+                self.assertEqual(out.count(", length 4.\n"), 3)
+                for name in names:
+                    m = re.search(r"\(DW_OP_fbreg: (-?\d+)\)", dies[name])
+                    if m:
+                        self.assertIn("Symbol %s is a complex DWARF "
+                                      "expression:\n     0: DW_OP_fbreg "
+                                      "%s\n, length 4.\n"
+                                      % (name, m.group(1)), out)
+                        continue
+                    # Not run: the ranges are the file's own addresses.
+                    m = re.match(r"0x([0-9a-f]+) \(location list\)",
+                                 dies[name])
+                    entries = location_list(fixture(program),
+                                            int(m.group(1), 16))
+                    block = out.split("Symbol %s is multi-location:\n"
+                                      % name)[1].split(", length")[0]
+                    ranges = re.findall(r"^  Range 0x([0-9a-f]+)-"
+                                        r"0x([0-9a-f]+): ", block, re.M)
+                    self.assertEqual([(int(a, 16), int(b, 16))
+                                      for a, b in ranges],
+                                     [(a, b) for a, b, _ in entries])
+                self.assertIn("requires an argument (function, line or "
+                              "*addr) to define a scope", p.stderr)
+                self.assertIn('Function "nosuch" not defined.', p.stderr)
+
     def call_site_values(self, program):
         """The DW_AT_GNU_call_site_value expressions of PROGRAM."""
         return re.findall(r"DW_AT_GNU_call_site_value: .*\((DW_OP_\w+)\)",
