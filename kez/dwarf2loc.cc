@@ -1909,3 +1909,529 @@ _initialize_dwarf2loc (void)
 				 nullptr, show_entry_values_debug,
 				 &set_debug_commands, &show_debug_commands);
 }
+
+/* ------------------------------------------------------------------ */
+/* Describing locations in words.  */
+
+namespace
+{
+
+/* The debugger's name of DWARF register DWARF_REG.  */
+const char *
+dwarf_register_name (struct kezarch *arch, int dwarf_reg)
+{
+  int regnum = kezarch_dwarf2_reg_to_regnum (arch, dwarf_reg);
+  const char *name = regnum >= 0 ? kezarch_register_name (arch, regnum)
+				 : nullptr;
+  return name != nullptr ? name : "?";
+}
+
+bool
+is_piece_end (const kez_byte *data, const kez_byte *end)
+{
+  return data == end || *data == DW_OP_piece || *data == DW_OP_bit_piece;
+}
+
+/* Describe the piece at DATA in words when it has a common form;
+   returns the position after what was described, or DATA.  */
+const kez_byte *
+describe_in_words (struct symbol *symbol, CORE_ADDR addr,
+		   struct ui_file *stream, const kez_byte *data,
+		   const kez_byte *end, unsigned int addr_size,
+		   struct dwarf2_per_cu_data *per_cu)
+{
+  struct objfile *objfile = dwarf2_per_cu_objfile (per_cu);
+  struct kezarch *arch = objfile_architecture (objfile);
+  enum bfd_endian order = kezarch_byte_order (arch);
+  const kez_byte *p = data;
+  if (p >= end)
+    return data;
+  kez_byte op = *p;
+  if (op >= DW_OP_reg0 && op <= DW_OP_reg31)
+    {
+      stream_printf (stream, "a variable in $%s",
+		     dwarf_register_name (arch, op - DW_OP_reg0));
+      return p + 1;
+    }
+  if (op == DW_OP_regx)
+    {
+      ULONGEST reg;
+      p = read_uleb128_checked (p + 1, end, &reg);
+      stream_printf (stream, "a variable in $%s",
+		     dwarf_register_name (arch, (int) reg));
+      return p;
+    }
+  if (op == DW_OP_fbreg)
+    {
+      LONGEST frame_offset;
+      const kez_byte *after = leb128_decode_signed (p + 1, end,
+						    &frame_offset);
+      if (after == nullptr || !is_piece_end (after, end))
+	return data;
+      const struct block *b = block_at_pc (addr);
+      if (b == nullptr)
+	raise_error ("No block found for address for symbol \"%s\".",
+		     symbol_print_name (symbol));
+      struct symbol *framefunc = block_enclosing_function (b);
+      if (framefunc == nullptr)
+	raise_error ("No function found for block for symbol \"%s\".",
+		     symbol_print_name (symbol));
+      const kez_byte *base_data;
+      size_t base_size;
+      function_frame_base_block (framefunc, addr, &base_data, &base_size);
+      if (base_size == 0)
+	return data;
+      const kez_byte *base_end = base_data + base_size;
+      int frame_reg;
+      LONGEST base_offset = 0;
+      if (base_data[0] >= DW_OP_breg0 && base_data[0] <= DW_OP_breg31)
+	{
+	  frame_reg = base_data[0] - DW_OP_breg0;
+	  const kez_byte *q = leb128_decode_signed (base_data + 1, base_end,
+						    &base_offset);
+	  if (q != base_end)
+	    raise_error ("Unexpected opcode after DW_OP_breg%u for symbol "
+			 "\"%s\".", (unsigned) frame_reg,
+			 symbol_print_name (symbol));
+	}
+      else if (base_data[0] >= DW_OP_reg0 && base_data[0] <= DW_OP_reg31)
+	frame_reg = base_data[0] - DW_OP_reg0;
+      else
+	return data;
+      stream_printf (stream,
+		     "a variable at frame base reg $%s offset %s+%s",
+		     dwarf_register_name (arch, frame_reg),
+		     plongest (base_offset), plongest (frame_offset));
+      return after;
+    }
+  if (op >= DW_OP_breg0 && op <= DW_OP_breg31)
+    {
+      LONGEST offset;
+      const kez_byte *after = leb128_decode_signed (p + 1, end, &offset);
+      if (after == nullptr || !is_piece_end (after, end))
+	return data;
+      stream_printf (stream, "a variable at offset %s from base reg $%s",
+		     plongest (offset),
+		     dwarf_register_name (arch, op - DW_OP_breg0));
+      return after;
+    }
+  /* Thread-local storage.  */
+  if ((op == DW_OP_addr || (addr_size == 4 && op == DW_OP_const4u)
+       || (addr_size == 8 && op == DW_OP_const8u))
+      && end - p > (ptrdiff_t) addr_size + 1
+      && p[1 + addr_size] == DW_OP_GNU_push_tls_address
+      && is_piece_end (p + 2 + addr_size, end))
+    {
+      ULONGEST offset = bytes_to_unsigned (p + 1, addr_size, order);
+      stream_printf (stream, "a thread-local variable at offset 0x%s in "
+		     "the thread-local storage for `%s'",
+		     phex_nz (offset, addr_size), objfile_name (objfile));
+      return p + 2 + addr_size;
+    }
+  if (op == DW_OP_GNU_const_index)
+    {
+      ULONGEST index;
+      const kez_byte *q = leb128_decode_unsigned (p + 1, end, &index);
+      if (q != nullptr && q > p + 1 && q < end
+	  && *q == DW_OP_GNU_push_tls_address && is_piece_end (q + 1, end))
+	{
+	  ULONGEST offset = dwarf2_read_addr_index (per_cu, (unsigned) index);
+	  stream_printf (stream, "a thread-local variable at offset 0x%s in "
+			 "the thread-local storage for `%s'",
+			 phex_nz (offset, addr_size), objfile_name (objfile));
+	  return q + 1;
+	}
+      return data;
+    }
+  if (op >= DW_OP_lit0 && op <= DW_OP_lit31 && end - p >= 2
+      && p[1] == DW_OP_stack_value && is_piece_end (p + 2, end))
+    {
+      stream_printf (stream, "the constant %d", op - DW_OP_lit0);
+      return p + 2;
+    }
+  return data;
+}
+
+} // namespace
+
+const kez_byte *
+print_dwarf_expression_ops (struct ui_file *stream, struct kezarch *arch,
+			    unsigned int addr_size, int offset_size,
+			    const kez_byte *start, const kez_byte *data,
+			    const kez_byte *end, int indent, int all,
+			    struct dwarf2_per_cu_data *per_cu)
+{
+  enum bfd_endian order = kezarch_byte_order (arch);
+  auto need = [&] (const kez_byte *p, size_t n)
+  {
+    if ((size_t) (end - p) < n)
+      raise_error ("Corrupted DWARF expression.");
+  };
+  auto uleb = [&] (const kez_byte *p, ULONGEST *v)
+  { return read_uleb128_checked (p, end, v); };
+  auto sleb = [&] (const kez_byte *p, LONGEST *v)
+  { return read_sleb128_checked (p, end, v); };
+  while (data < end)
+    {
+      kez_byte op = *data;
+      if (!all && (op == DW_OP_piece || op == DW_OP_bit_piece))
+	break;
+      const char *name = get_DW_OP_name (op);
+      if (name == nullptr)
+	raise_error ("Unrecognized DWARF opcode 0x%02x at %ld", op,
+		     (long) (data - start));
+      stream_printf (stream, "  %*ld: %s", indent + 4,
+		     (long) (data - start), name);
+      data++;
+      ULONGEST ul, ul2;
+      LONGEST l;
+      switch (op)
+	{
+	case DW_OP_addr:
+	  need (data, addr_size);
+	  stream_printf (stream, " 0x%s",
+			 phex_nz (bytes_to_unsigned (data, addr_size, order),
+				  addr_size));
+	  data += addr_size;
+	  break;
+	case DW_OP_const1u: case DW_OP_const2u: case DW_OP_const4u:
+	case DW_OP_const8u:
+	  {
+	    int n = op == DW_OP_const1u ? 1 : op == DW_OP_const2u ? 2
+		    : op == DW_OP_const4u ? 4 : 8;
+	    need (data, n);
+	    stream_printf (stream, " %s",
+			   pulongest (bytes_to_unsigned (data, n, order)));
+	    data += n;
+	  }
+	  break;
+	case DW_OP_const1s: case DW_OP_const2s: case DW_OP_const4s:
+	case DW_OP_const8s:
+	  {
+	    int n = op == DW_OP_const1s ? 1 : op == DW_OP_const2s ? 2
+		    : op == DW_OP_const4s ? 4 : 8;
+	    need (data, n);
+	    stream_printf (stream, " %s",
+			   plongest (bytes_to_signed (data, n, order)));
+	    data += n;
+	  }
+	  break;
+	case DW_OP_constu: case DW_OP_plus_uconst:
+	  data = uleb (data, &ul);
+	  stream_printf (stream, " %s", pulongest (ul));
+	  break;
+	case DW_OP_consts: case DW_OP_fbreg:
+	  data = sleb (data, &l);
+	  stream_printf (stream, " %s", plongest (l));
+	  break;
+	case DW_OP_pick: case DW_OP_deref_size: case DW_OP_xderef_size:
+	  need (data, 1);
+	  stream_printf (stream, " %d", *data);
+	  data++;
+	  break;
+	case DW_OP_bra: case DW_OP_skip:
+	  need (data, 2);
+	  l = bytes_to_signed (data, 2, order);
+	  data += 2;
+	  stream_printf (stream, op == DW_OP_bra ? " %ld" : " to %ld",
+			 (long) (data + l - start));
+	  break;
+	case DW_OP_regx:
+	  data = uleb (data, &ul);
+	  stream_printf (stream, " %s [$%s]", pulongest (ul),
+			 dwarf_register_name (arch, (int) ul));
+	  break;
+	case DW_OP_bregx:
+	  data = uleb (data, &ul);
+	  data = sleb (data, &l);
+	  stream_printf (stream, " register %s [$%s] offset %s",
+			 pulongest (ul), dwarf_register_name (arch, (int) ul),
+			 plongest (l));
+	  break;
+	case DW_OP_piece:
+	  data = uleb (data, &ul);
+	  stream_printf (stream, " %s (bytes)", pulongest (ul));
+	  break;
+	case DW_OP_bit_piece:
+	  data = uleb (data, &ul);
+	  data = uleb (data, &ul2);
+	  stream_printf (stream, " size %s offset %s (bits)",
+			 pulongest (ul), pulongest (ul2));
+	  break;
+	case DW_OP_call2: case DW_OP_call4: case DW_OP_GNU_parameter_ref:
+	  {
+	    int n = op == DW_OP_call2 ? 2 : 4;
+	    need (data, n);
+	    stream_printf (stream, " offset %s",
+			   phex_nz (bytes_to_unsigned (data, n, order), n));
+	    data += n;
+	  }
+	  break;
+	case DW_OP_call_ref:
+	  need (data, offset_size);
+	  stream_printf (stream, " offset %s",
+			 phex_nz (bytes_to_unsigned (data, offset_size,
+						     order), offset_size));
+	  data += offset_size;
+	  break;
+	case DW_OP_implicit_value:
+	  data = uleb (data, &ul);
+	  need (data, ul);
+	  stream_printf (stream, " %s", pulongest (ul));
+	  data += ul;
+	  break;
+	case DW_OP_implicit_pointer: case DW_OP_GNU_implicit_pointer:
+	  need (data, offset_size);
+	  ul = bytes_to_unsigned (data, offset_size, order);
+	  data += offset_size;
+	  data = sleb (data, &l);
+	  stream_printf (stream, " DIE %s offset %s",
+			 phex_nz (ul, offset_size), plongest (l));
+	  break;
+	case DW_OP_entry_value: case DW_OP_GNU_entry_value:
+	  data = uleb (data, &ul);
+	  need (data, ul);
+	  stream_printf (stream, "\n");
+	  print_dwarf_expression_ops (stream, arch, addr_size, offset_size,
+				      start, data, data + ul, indent + 2,
+				      all, per_cu);
+	  data += ul;
+	  continue;
+	/* Typed operations name their base type by its unit offset.  */
+	case DW_OP_const_type: case DW_OP_GNU_const_type:
+	  data = uleb (data, &ul);
+	  need (data, 1);
+	  stream_printf (stream, "<[0x%s]>", phex_nz (ul, 0));
+	  need (data + 1, *data);
+	  data += 1 + *data;
+	  break;
+	case DW_OP_regval_type: case DW_OP_GNU_regval_type:
+	  data = uleb (data, &ul);
+	  data = uleb (data, &ul2);
+	  stream_printf (stream, "<[0x%s]> [$%s]", phex_nz (ul2, 0),
+			 dwarf_register_name (arch, (int) ul));
+	  break;
+	case DW_OP_deref_type: case DW_OP_GNU_deref_type:
+	  need (data, 1);
+	  {
+	    int size = *data++;
+	    data = uleb (data, &ul);
+	    stream_printf (stream, "<[0x%s]> %d", phex_nz (ul, 0), size);
+	  }
+	  break;
+	case DW_OP_convert: case DW_OP_GNU_convert:
+	case DW_OP_reinterpret: case DW_OP_GNU_reinterpret:
+	  data = uleb (data, &ul);
+	  if (ul == 0)
+	    stream_printf (stream, "<0>");
+	  else
+	    stream_printf (stream, "<[0x%s]>", phex_nz (ul, 0));
+	  break;
+	case DW_OP_addrx: case DW_OP_constx: case DW_OP_GNU_variable_value:
+	  if (op == DW_OP_GNU_variable_value)
+	    {
+	      need (data, offset_size);
+	      data += offset_size;
+	    }
+	  else
+	    data = uleb (data, &ul);
+	  break;
+	case DW_OP_GNU_addr_index:
+	  data = uleb (data, &ul);
+	  stream_printf (stream, " 0x%s",
+			 phex_nz (dwarf2_read_addr_index (per_cu,
+							  (unsigned) ul),
+				  addr_size));
+	  break;
+	case DW_OP_GNU_const_index:
+	  data = uleb (data, &ul);
+	  stream_printf (stream, " %s",
+			 pulongest (dwarf2_read_addr_index (per_cu,
+							    (unsigned) ul)));
+	  break;
+	default:
+	  if (op >= DW_OP_reg0 && op <= DW_OP_reg31)
+	    stream_printf (stream, " [$%s]",
+			   dwarf_register_name (arch, op - DW_OP_reg0));
+	  else if (op >= DW_OP_breg0 && op <= DW_OP_breg31)
+	    {
+	      data = sleb (data, &l);
+	      stream_printf (stream, " %s [$%s]", plongest (l),
+			     dwarf_register_name (arch, op - DW_OP_breg0));
+	    }
+	  break;
+	}
+      stream_printf (stream, "\n");
+    }
+  return data;
+}
+
+void
+describe_location_expression (struct symbol *symbol, CORE_ADDR addr,
+			      struct ui_file *stream, const kez_byte *data,
+			      size_t size, unsigned int addr_size,
+			      int offset_size,
+			      struct dwarf2_per_cu_data *per_cu)
+{
+  struct kezarch *arch
+    = objfile_architecture (dwarf2_per_cu_objfile (per_cu));
+  const kez_byte *end = data + size;
+  bool first_piece = true, bad = false;
+  while (data < end)
+    {
+      const kez_byte *here = data;
+      bool disassemble = true;
+      if (first_piece)
+	first_piece = false;
+      else
+	stream_printf (stream, ", and ");
+      if (!dwarf2_always_disassemble)
+	{
+	  data = describe_in_words (symbol, addr, stream, data, end,
+				    addr_size, per_cu);
+	  if (data == nullptr)
+	    {
+	      bad = true;
+	      break;
+	    }
+	  if (data != here || *data == DW_OP_piece
+	      || *data == DW_OP_bit_piece)
+	    disassemble = false;
+	}
+      if (disassemble)
+	{
+	  stream_printf (stream, "a complex DWARF expression:\n");
+	  data = print_dwarf_expression_ops (stream, arch, addr_size,
+					     offset_size, data, data, end, 0,
+					     dwarf2_always_disassemble,
+					     per_cu);
+	}
+      if (data < end)
+	{
+	  bool empty = data == here;
+	  if (disassemble)
+	    stream_printf (stream, "   ");
+	  ULONGEST bytes, bits, offset;
+	  if (*data == DW_OP_piece)
+	    {
+	      data = read_uleb128_checked (data + 1, end, &bytes);
+	      if (empty)
+		stream_printf (stream, "an empty %s-byte piece",
+			       pulongest (bytes));
+	      else
+		stream_printf (stream, " [%s-byte piece]", pulongest (bytes));
+	    }
+	  else if (*data == DW_OP_bit_piece)
+	    {
+	      data = read_uleb128_checked (data + 1, end, &bits);
+	      data = read_uleb128_checked (data, end, &offset);
+	      if (empty)
+		stream_printf (stream, "an empty %s-bit piece",
+			       pulongest (bits));
+	      else
+		stream_printf (stream, " [%s-bit piece, offset %s bits]",
+			       pulongest (bits), pulongest (offset));
+	    }
+	  else
+	    {
+	      bad = true;
+	      break;
+	    }
+	}
+    }
+  if (bad || data > end)
+    raise_error ("Corrupted DWARF2 expression for \"%s\".",
+		 symbol_print_name (symbol));
+}
+
+static void
+loclist_describe_location (struct symbol *symbol, CORE_ADDR,
+			   struct ui_file *stream)
+{
+  struct loclist_baton *dlbaton
+    = (struct loclist_baton *) symbol->aux_value;
+  struct objfile *objfile = dwarf2_per_cu_objfile (dlbaton->per_cu);
+  struct kezarch *arch = objfile_architecture (objfile);
+  enum bfd_endian order = kezarch_byte_order (arch);
+  unsigned int addr_size = dwarf2_per_cu_addr_size (dlbaton->per_cu);
+  int offset_size = dwarf2_per_cu_offset_size (dlbaton->per_cu);
+  int signed_addr_p = bfd_get_sign_extend_vma (objfile->obfd);
+  CORE_ADDR text_offset = dwarf2_per_cu_text_offset (dlbaton->per_cu);
+  CORE_ADDR base_address = dlbaton->base_address + text_offset;
+  const kez_byte *loc_ptr = dlbaton->data;
+  const kez_byte *buf_end = dlbaton->data + dlbaton->size;
+  auto corrupt = [&] [[noreturn]] ()
+  {
+    raise_error ("Corrupted DWARF expression for symbol \"%s\".",
+		 symbol_print_name (symbol));
+  };
+  stream_printf (stream, "multi-location:\n");
+  while (1)
+    {
+      CORE_ADDR low = 0, high = 0;
+      const kez_byte *new_ptr = nullptr;
+      enum debug_loc_kind kind;
+      if (dlbaton->from_dwo)
+	kind = decode_dwo_loclist_entry (dlbaton->per_cu, loc_ptr, buf_end,
+					 &new_ptr, &low, &high, order);
+      else
+	kind = decode_loclist_entry (loc_ptr, buf_end, &new_ptr, &low, &high,
+				     order, addr_size, signed_addr_p);
+      loc_ptr = new_ptr;
+      switch (kind)
+	{
+	case DEBUG_LOC_END_OF_LIST:
+	  return;
+	case DEBUG_LOC_BASE_ADDRESS:
+	  base_address = high + text_offset;
+	  stream_printf (stream, "  Base address %s",
+			 format_target_address (arch, base_address));
+	  continue;
+	case DEBUG_LOC_START_END:
+	case DEBUG_LOC_START_LENGTH:
+	  break;
+	case DEBUG_LOC_BUFFER_OVERFLOW:
+	case DEBUG_LOC_INVALID_ENTRY:
+	  corrupt ();
+	default:
+	  raise_internal_error (__FILE__, __LINE__, "%s: %s",
+				"loclist_describe_location",
+				"bad debug_loc_kind");
+	}
+      if (!dlbaton->from_dwo)
+	{
+	  low += base_address;
+	  high += base_address;
+	}
+      if (buf_end - loc_ptr < 2)
+	corrupt ();
+      size_t length = bytes_to_unsigned (loc_ptr, 2, order);
+      loc_ptr += 2;
+      if ((size_t) (buf_end - loc_ptr) < length)
+	corrupt ();
+      stream_printf (stream, "  Range %s-%s: ",
+		     format_target_address (arch, low),
+		     format_target_address (arch, high));
+      describe_location_expression (symbol, low, stream, loc_ptr, length,
+				    addr_size, offset_size, dlbaton->per_cu);
+      stream_printf (stream, "\n");
+      loc_ptr += length;
+    }
+}
+
+void
+dwarf2_describe_location (struct symbol *symbol, CORE_ADDR addr,
+			  struct ui_file *stream)
+{
+  if (symbol_computed_ops (symbol) == &loclist_symbol_ops)
+    {
+      loclist_describe_location (symbol, addr, stream);
+      return;
+    }
+  struct locexpr_baton *dlbaton
+    = (struct locexpr_baton *) symbol->aux_value;
+  describe_location_expression
+    (symbol, addr, stream, dlbaton->data, dlbaton->size,
+     dwarf2_per_cu_addr_size (dlbaton->per_cu),
+     dwarf2_per_cu_offset_size (dlbaton->per_cu), dlbaton->per_cu);
+}

@@ -129,4 +129,24 @@ void dwarf2_tracepoint_var_ref (struct symbol *symbol, struct kezarch *arch,
 				struct agent_expr *ax,
 				struct axs_value *value);
 
+/* "maintenance set dwarf2 always-disassemble".  */
+extern int dwarf2_always_disassemble;
+
+/* Describe the location expression [DATA, DATA + SIZE) of SYMBOL piece by
+   piece.  */
+void describe_location_expression (struct symbol *symbol, CORE_ADDR addr,
+				   struct ui_file *stream,
+				   const kez_byte *data, size_t size,
+				   unsigned int addr_size, int offset_size,
+				   struct dwarf2_per_cu_data *per_cu);
+
+/* Disassemble the operations from DATA to END (offsets counted from
+   START), INDENT more columns in; stops at a piece unless ALL.  Returns
+   where it stopped.  */
+const kez_byte *print_dwarf_expression_ops
+  (struct ui_file *stream, struct kezarch *arch, unsigned int addr_size,
+   int offset_size, const kez_byte *start, const kez_byte *data,
+   const kez_byte *end, int indent, int all,
+   struct dwarf2_per_cu_data *per_cu);
+
 #endif

@@ -25,6 +25,7 @@
 #include "regcache.h"
 #include "reggroups.h"
 #include "regset.h"
+#include "stap-probe.h"
 #include "symtab.h"
 #include "target.h"
 #include "target-descriptions.h"
@@ -1436,6 +1437,140 @@ i386_probe_single_operand_p (struct kezarch *, const char *s)
   if (s[0] == '%' && ISALPHA (s[1]))
     return 1;
   return ISDIGIT (s[0]) && s[1] == '(' && s[2] == '%';
+}
+
+namespace
+{
+
+/* Read a decimal number at *S, advancing past it; false without
+   digits.  */
+bool
+probe_read_number (const char **s, LONGEST *out)
+{
+  if (!ISDIGIT (**s))
+    return false;
+  char *end;
+  *out = strtoll (*s, &end, 10);
+  *s = end;
+  return true;
+}
+
+/* Read "%NAME" at *S, advancing past it; false when the register prefix
+   or the name is missing.  */
+bool
+probe_read_register (const char **s, const char **name, size_t *len)
+{
+  if (**s != '%')
+    return false;
+  const char *p = *s + 1;
+  *name = p;
+  while (ISALNUM (*p))
+    p++;
+  *len = p - *name;
+  if (*len == 0)
+    return false;
+  *s = p;
+  return true;
+}
+
+/* The triplet form: [sign]N1(+|-)N2(+|-)N3(%REG).  */
+bool
+probe_parse_triplet (struct kezarch *arch, struct stap_parse_info *p)
+{
+  const char *s = p->arg;
+  LONGEST sum = 0;
+  for (int i = 0; i < 3; i++)
+    {
+      bool neg = false;
+      if (*s == '-' || *s == '+')
+	{
+	  neg = *s == '-';
+	  s++;
+	}
+      else if (i > 0)
+	return false;
+      LONGEST n;
+      if (!probe_read_number (&s, &n))
+	return false;
+      sum += neg ? -n : n;
+    }
+  if (*s != '(')
+    return false;
+  s++;
+  const char *name;
+  size_t len;
+  if (!probe_read_register (&s, &name, &len) || *s != ')')
+    return false;
+  s++;
+  LONGEST reg = stap_register_value (arch, name, len, p->saved_arg);
+  p->result = value_at_address (p->arg_type, (CORE_ADDR) (reg + sum));
+  p->arg = s;
+  return true;
+}
+
+/* The three-operand form: [[sign]DISP](%BASE,%INDEX[,[sign]SCALE]).  */
+bool
+probe_parse_three_operands (struct kezarch *arch,
+			    struct stap_parse_info *p)
+{
+  const char *s = p->arg;
+  LONGEST disp = 0;
+  bool neg = false;
+  if (*s == '-' || *s == '+')
+    {
+      neg = *s == '-';
+      s++;
+      if (!ISDIGIT (*s))
+	return false;
+    }
+  if (ISDIGIT (*s))
+    probe_read_number (&s, &disp);
+  if (neg)
+    disp = -disp;
+  if (*s != '(')
+    return false;
+  s++;
+  const char *base, *index;
+  size_t base_len, index_len;
+  if (!probe_read_register (&s, &base, &base_len) || *s != ',')
+    return false;
+  s++;
+  if (!probe_read_register (&s, &index, &index_len))
+    return false;
+  LONGEST scale = 0;
+  if (*s == ',')
+    {
+      s++;
+      bool scale_neg = false;
+      if (*s == '-' || *s == '+')
+	{
+	  scale_neg = *s == '-';
+	  s++;
+	}
+      if (!probe_read_number (&s, &scale))
+	return false;
+      if (scale_neg)
+	scale = -scale;
+    }
+  if (*s != ')')
+    return false;
+  s++;
+  LONGEST b = stap_register_value (arch, base, base_len, p->saved_arg);
+  LONGEST x = stap_register_value (arch, index, index_len, p->saved_arg);
+  LONGEST addr = b + disp + (scale != 0 ? x * scale : x);
+  p->result = value_at_address (p->arg_type, (CORE_ADDR) addr);
+  p->arg = s;
+  return true;
+}
+
+} // namespace
+
+int
+i386_probe_parse_operand (struct kezarch *arch, struct stap_parse_info *p)
+{
+  if (probe_parse_triplet (arch, p))
+    return 1;
+  return probe_parse_three_operands (arch, p) ? 1 : 0;
 }
 
 /* ------------------------------------------------------------------ */

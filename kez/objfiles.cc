@@ -5,6 +5,7 @@
 #include "symfile.h"
 #include "symtab.h"
 #include "block.h"
+#include "dwarf2read.h"
 #include "minsyms.h"
 #include "bcache.h"
 #include "inferior.h"
@@ -1040,6 +1041,27 @@ obstack_concat (struct obstack *obstackp, ...)
 /* ------------------------------------------------------------------ */
 /* Relocation.  */
 
+/* Move the call-site records of TABLE (keyed by their return address)
+   and their fixed call targets by DELTA, and key them anew.  */
+static void
+call_sites_relocate (htab_t table, LONGEST delta)
+{
+  std::vector<void *> sites;
+  htab_traverse_noresize (table, [] (void **slot, void *data) -> int {
+    ((std::vector<void *> *) data)->push_back (*slot);
+    return 1;
+  }, &sites);
+  htab_empty (table);
+  for (void *site : sites)
+    {
+      struct call_site *cs = (struct call_site *) site;
+      cs->pc += delta;
+      if (cs->target_kind == CALL_SITE_TARGET_PHYSADDR)
+	cs->target.physaddr += delta;
+      *htab_find_slot (table, site, INSERT) = site;
+    }
+}
+
 /* Relocate OBJFILE alone to NEW_OFFSETS; returns whether anything
    changed.  */
 static int
@@ -1084,6 +1106,8 @@ objfile_relocate_one (struct objfile *objfile, const LONGEST *new_offsets)
 	  b->endaddr += text_delta;
 	  block_symbols_relocate (objfile, b, delta.data ());
 	}
+      if (s->call_site_htab != nullptr && text_delta != 0)
+	call_sites_relocate ((htab_t) s->call_site_htab, text_delta);
     }
 
   symbol_chain_relocate (objfile, objfile->blockless_symbols, delta.data ());

@@ -147,34 +147,272 @@ source_line_print (struct symtab *symtab, int line)
 		       "lines.\n", line, symtab->filename);
 }
 
-/* SYM's value in FRAME as the printer shows it, with "<error reading
-   variable: ...>" when it cannot be read.  SUMMARY prints only scalars
-   in full.  */
-static std::string
-variable_value_text (struct symbol *sym, struct stack_frame *frame,
-		     int summary)
+/* "set print entry-values".  */
+static const char print_entry_values_no[] = "no";
+static const char print_entry_values_only[] = "only";
+static const char print_entry_values_preferred[] = "preferred";
+static const char print_entry_values_if_needed[] = "if-needed";
+static const char print_entry_values_both[] = "both";
+static const char print_entry_values_compact[] = "compact";
+static const char print_entry_values_default[] = "default";
+static const char *const print_entry_values_choices[] = {
+  print_entry_values_no, print_entry_values_only,
+  print_entry_values_preferred, print_entry_values_if_needed,
+  print_entry_values_both, print_entry_values_compact,
+  print_entry_values_default, nullptr,
+};
+static const char *print_entry_values = print_entry_values_default;
+
+/* One argument as the frame line shows it: the current value
+   (ENTRY_KIND no), the value at entry (only, "name@entry"), or both when
+   they are the same (compact, "name=name@entry").  */
+struct frame_argument
 {
+  struct symbol *sym = nullptr;
+  struct value *val = nullptr;
+  std::string error;
+  bool has_error = false;
+  const char *entry_kind = print_entry_values_no;
+
+  bool empty () const { return val == nullptr && !has_error; }
+  void set_error (const char *message)
+  {
+    val = nullptr;
+    has_error = true;
+    error = message != nullptr ? message : "";
+  }
+  void clear ()
+  {
+    val = nullptr;
+    has_error = false;
+    error.clear ();
+  }
+};
+
+static bool
+missing_or_optimized_out (const struct frame_argument &arg)
+{
+  return arg.val == nullptr || value_optimized_out (arg.val);
+}
+
+/* Whether two fetched values of one type have equal, equally available
+   contents.  */
+static bool
+values_same (struct value *a, struct value *b)
+{
+  struct type *type = value_type (a);
+  int len = (int) TYPE_LENGTH (check_typedef (type));
+  if (value_lazy (a))
+    value_fetch_lazy (a);
+  if (value_lazy (b))
+    value_fetch_lazy (b);
+  return value_available_bytes_eq (a, 0, b, 0, len) != 0;
+}
+
+/* Read the current and the entry value of SYM in FRAME as the
+   entry-values setting asks.  */
+static void
+read_frame_arg (struct symbol *sym, struct stack_frame *frame,
+		struct frame_argument *argp, struct frame_argument *entryargp)
+{
+  const char *e = print_entry_values;
+  struct frame_argument arg, entry;
+  arg.sym = entry.sym = sym;
+  bool mi = ui_out_is_mi_like_p (current_uiout) != 0;
+
+  auto read_current = [&] ()
+  {
+    struct exception_record rec;
+    struct value *v = nullptr;
+    catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+      v = read_var_value (sym, frame);
+    });
+    if (rec.reason != 0)
+      arg.set_error (rec.message);
+    else
+      arg.val = v;
+  };
+
+  if (e != print_entry_values_only && e != print_entry_values_preferred)
+    read_current ();
+
+  const struct symbol_location_ops *ops = symbol_computed_ops (sym);
+  bool equal = false;
+  if (ops != nullptr && ops->read_variable_at_entry != nullptr
+      && e != print_entry_values_no
+      && (e != print_entry_values_if_needed
+	  || missing_or_optimized_out (arg)))
+    {
+      struct exception_record rec;
+      struct value *v = nullptr;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	v = ops->read_variable_at_entry (sym, frame);
+	if (v != nullptr && value_lazy (v))
+	  value_fetch_lazy (v);
+      });
+      if (rec.reason != 0)
+	{
+	  if (rec.error != ERR_NO_ENTRY_VALUE)
+	    entry.set_error (rec.message);
+	}
+      else if (v != nullptr && !value_optimized_out (v))
+	entry.val = v;
+
+      if ((e == print_entry_values_compact
+	   || e == print_entry_values_default)
+	  && arg.val != nullptr && entry.val != nullptr && !mi
+	  && !value_optimized_out (arg.val))
+	{
+	  struct exception_record cmp;
+	  bool same = false;
+	  catch_exceptions_run (&cmp, EXC_MASK_ERROR, [&] () {
+	    same = values_same (arg.val, entry.val);
+	  });
+	  if (cmp.reason == 0 && same)
+	    {
+	      struct type *type = check_typedef (value_type (arg.val));
+	      if (TYPE_CODE (type) == TYPE_CODE_REF)
+		{
+		  /* Compare what the two references refer to.  */
+		  struct exception_record ref;
+		  bool ref_same = false;
+		  catch_exceptions_run (&ref, EXC_MASK_ERROR, [&] () {
+		    struct value *a = value_deref_reference (arg.val);
+		    struct value *b = value_deref_reference (entry.val);
+		    ref_same = values_same (a, b);
+		  });
+		  if (ref.reason != 0)
+		    {
+		      if (ref.error == ERR_NO_ENTRY_VALUE)
+			equal = true;
+		      else
+			entry.set_error (ref.message);
+		    }
+		  else
+		    equal = ref_same;
+		}
+	      else
+		equal = true;
+	    }
+	  if (equal)
+	    entry.val = nullptr;
+	}
+      if (arg.has_error && entry.has_error && arg.error == entry.error)
+	entry.clear ();
+    }
+
+  if (entry.empty ())
+    {
+      if (e == print_entry_values_preferred)
+	read_current ();
+      if (e == print_entry_values_only || e == print_entry_values_both
+	  || (e == print_entry_values_preferred
+	      && missing_or_optimized_out (arg)))
+	{
+	  entry.clear ();
+	  entry.val = value_new_optimized_out (SYMBOL_TYPE (sym));
+	}
+    }
+
+  if ((e == print_entry_values_compact || e == print_entry_values_if_needed
+       || e == print_entry_values_preferred)
+      && missing_or_optimized_out (arg) && !entry.empty ())
+    arg.clear ();
+
+  if (arg.empty ())
+    arg.entry_kind = print_entry_values_only;
+  else if ((e == print_entry_values_compact
+	    || e == print_entry_values_default) && equal)
+    {
+      kez_assert_in ("stack", !mi, __func__,
+		     "!ui_out_is_mi_like_p (current_uiout)");
+      arg.entry_kind = print_entry_values_compact;
+    }
+  else
+    arg.entry_kind = print_entry_values_no;
+  entry.entry_kind = entry.empty () ? print_entry_values_no
+				    : print_entry_values_only;
+  *argp = arg;
+  *entryargp = entry;
+}
+
+/* ARG's value as the printer shows it, with "<error reading variable:
+   ...>" for an error.  SUMMARY prints only scalars in full.  */
+static std::string
+frame_arg_value_text (const struct frame_argument &arg, int summary)
+{
+  if (arg.empty ())
+    return "...";
   struct ui_file *mem = membuf_stream_new ();
-  struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-    struct value *val = read_var_value (sym, frame);
-    struct value_print_options opts;
-    print_options_user (&opts);
-    opts.summary = summary;
-    opts.deref_refs = 1;
-    opts.raw = print_raw_frame_arguments;
-    const struct language_descriptor *lang
-      = language_mode == language_mode_auto
-	? language_definition (symbol_language (sym)) : current_language;
-    value_print_with_language (val, mem, 0, &opts, lang);
-  });
-  if (rec.reason != 0)
-    stream_printf (mem, "<error reading variable: %s>", rec.message);
+  if (arg.has_error)
+    stream_printf (mem, "<error reading variable: %s>", arg.error.c_str ());
+  else
+    {
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	struct value_print_options opts;
+	print_options_user (&opts);
+	opts.summary = summary;
+	opts.deref_refs = 1;
+	opts.raw = print_raw_frame_arguments;
+	const struct language_descriptor *lang
+	  = language_mode == language_mode_auto
+	    ? language_definition (symbol_language (arg.sym))
+	    : current_language;
+	value_print_with_language (arg.val, mem, 0, &opts, lang);
+      });
+      if (rec.reason != 0)
+	stream_printf (mem, "<error reading variable: %s>", rec.message);
+    }
   char *contents = stream_collect_text (mem, nullptr);
   std::string text = contents;
   mem_free (contents);
   stream_delete (mem);
   return text;
+}
+
+/* SYM's value in FRAME as the printer shows it, with "<error reading
+   variable: ...>" when it cannot be read.  */
+static std::string
+variable_value_text (struct symbol *sym, struct stack_frame *frame,
+		     int summary)
+{
+  struct frame_argument arg;
+  arg.sym = sym;
+  struct exception_record rec;
+  struct value *v = nullptr;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    v = read_var_value (sym, frame);
+  });
+  if (rec.reason != 0)
+    arg.set_error (rec.message);
+  else
+    arg.val = v;
+  return frame_arg_value_text (arg, summary);
+}
+
+/* One argument: "name=value", "name@entry=value" or
+   "name=name@entry=value".  */
+static void
+print_frame_arg (const struct frame_argument &arg, struct ui_out *uiout)
+{
+  annotate_arg_begin ();
+  out_tuple_begin (uiout, nullptr);
+  std::string name = symbol_print_name (arg.sym);
+  if (arg.entry_kind == print_entry_values_compact)
+    name += "=" + std::string (symbol_print_name (arg.sym));
+  if (arg.entry_kind == print_entry_values_only
+      || arg.entry_kind == print_entry_values_compact)
+    name += "@entry";
+  out_field_string (uiout, "name", name.c_str ());
+  annotate_arg_name_end ();
+  out_text (uiout, "=");
+  annotate_arg_value (SYMBOL_TYPE (arg.sym));
+  std::string value = frame_arg_value_text
+    (arg, print_frame_arguments == print_frame_arguments_scalars);
+  out_field_string (uiout, "value", value.c_str ());
+  out_tuple_end (uiout);
+  annotate_arg_end ();
 }
 
 /* The arguments of FUNCTION in FRAME, as "name=value, ...".  */
@@ -210,22 +448,22 @@ print_frame_args (struct symbol *function, struct stack_frame *frame,
 	  out_wrap_hint (uiout, "    ");
 	}
       first = 0;
-      annotate_arg_begin ();
-      out_tuple_begin (uiout, nullptr);
-      out_field_string (uiout, "name", name);
-      annotate_arg_name_end ();
-      out_text (uiout, "=");
-      annotate_arg_value (SYMBOL_TYPE (shown));
-      std::string value;
+      struct frame_argument arg, entry;
       if (print_frame_arguments == print_frame_arguments_none)
-	value = "...";
+	arg.sym = entry.sym = shown;
       else
-	value = variable_value_text
-	  (shown, frame,
-	   print_frame_arguments == print_frame_arguments_scalars);
-      out_field_string (uiout, "value", value.c_str ());
-      out_tuple_end (uiout);
-      annotate_arg_end ();
+	read_frame_arg (shown, frame, &arg, &entry);
+      if (arg.entry_kind != print_entry_values_only)
+	print_frame_arg (arg, uiout);
+      if (entry.entry_kind != print_entry_values_no)
+	{
+	  if (arg.entry_kind != print_entry_values_only)
+	    {
+	      out_text (uiout, ", ");
+	      out_wrap_hint (uiout, "    ");
+	    }
+	  print_frame_arg (entry, uiout);
+	}
     }
 }
 
@@ -1165,6 +1403,21 @@ _initialize_stack (void)
 			     "Set printing of non-scalar frame arguments",
 			     "Show printing of non-scalar frame arguments",
 			     nullptr, nullptr, nullptr, &set_print_commands,
+			     &show_print_commands);
+  install_setshow_enum_cmd ("entry-values", COMMAND_STACK,
+			     print_entry_values_choices, &print_entry_values,
+			     "Set printing of function arguments at function "
+			     "entry",
+			     "Show printing of function arguments at function "
+			     "entry",
+			     "KEZ can sometimes determine the values of "
+			     "function arguments at entry,\nin addition to "
+			     "their current values.  This option tells KEZ "
+			     "whether\nto print the current value, the value "
+			     "at entry (marked as val@entry),\nor both.  Note "
+			     "that one or both of these values may be "
+			     "<optimized out>.",
+			     nullptr, nullptr, &set_print_commands,
 			     &show_print_commands);
   install_setshow_boolean_cmd ("frame-arguments", COMMAND_NONE,
 				&print_raw_frame_arguments,

@@ -21,6 +21,7 @@
 #include "keztypes.h"
 #include "objfiles.h"
 #include "probe.h"
+#include "stap-probe.h"
 #include "regcache.h"
 #include "byte-order.h"
 #include "target.h"
@@ -168,24 +169,6 @@ stap_parse_probe_arguments (struct stap_probe *probe, struct kezarch *arch)
     }
 }
 
-/* The value of register NAME in FRAME's context.  */
-LONGEST
-register_value_in (const std::string &name, struct kezarch *arch,
-		   const std::string &whole)
-{
-  std::string reg = name;
-  const char *kez_prefix = kezarch_stap_kez_register_prefix (arch);
-  const char *kez_suffix = kezarch_stap_kez_register_suffix (arch);
-  if (kez_prefix != nullptr && !reg.empty ()
-      && isdigit ((unsigned char) reg[0]))
-    reg = std::string (kez_prefix) + reg
-	  + (kez_suffix != nullptr ? kez_suffix : "");
-  if (register_number_by_name (arch, reg.c_str (), (int) reg.size ()) < 0)
-    raise_error ("Invalid register name `%s' on expression `%s'.",
-		 reg.c_str (), whole.c_str ());
-  return value_to_long (parse_and_eval (("$" + reg).c_str ()));
-}
-
 /* Evaluate the operand text of ARG with ARCH's operand syntax: an
    integer prefix and a number, a register, or a displacement and an
    indirect register.  */
@@ -195,6 +178,17 @@ stap_evaluate_operand (const stap_probe_arg &arg, struct kezarch *arch)
   const std::string &whole = arg.operand;
   const char *p = whole.c_str ();
   int n;
+  /* Forms only the architecture knows.  */
+  if (kezarch_stap_parse_special_token_p (arch))
+    {
+      struct stap_parse_info info = { p, p, arg.atype, arch, 0, nullptr };
+      if (kezarch_stap_parse_special_token (arch, &info) != 0)
+	{
+	  if (*info.arg != '\0' || info.result == nullptr)
+	    raise_error ("Cannot parse expression `%s'.", whole.c_str ());
+	  return info.result;
+	}
+    }
   /* A constant.  */
   if ((n = prefix_match (kezarch_stap_integer_prefixes (arch), p)) > 0
       || (n == 0 && kezarch_stap_integer_prefixes (arch) == nullptr
@@ -235,7 +229,8 @@ stap_evaluate_operand (const stap_probe_arg &arg, struct kezarch *arch)
   while (isalnum ((unsigned char) *p))
     p++;
   std::string reg (name, p - name);
-  LONGEST regval = register_value_in (reg, arch, whole);
+  LONGEST regval = stap_register_value (arch, reg.c_str (), reg.size (),
+				       whole.c_str ());
   int rs = prefix_match (kezarch_stap_register_suffixes (arch), p);
   if (rs < 0)
     raise_error ("Missing register name suffix on expression `%s'.",
@@ -528,6 +523,24 @@ const struct internalvar_compute_ops probe_funcs = {
 };
 
 } // namespace
+
+LONGEST
+stap_register_value (struct kezarch *arch, const char *name, size_t len,
+		     const char *whole)
+{
+  std::string reg (name, len);
+  const char *kez_prefix = kezarch_stap_kez_register_prefix (arch);
+  const char *kez_suffix = kezarch_stap_kez_register_suffix (arch);
+  if (kez_prefix != nullptr && !reg.empty ()
+      && isdigit ((unsigned char) reg[0]))
+    reg = std::string (kez_prefix) + reg
+	  + (kez_suffix != nullptr ? kez_suffix : "");
+  if (reg.empty ()
+      || register_number_by_name (arch, reg.c_str (), (int) reg.size ()) < 0)
+    raise_error ("Invalid register name `%s' on expression `%s'.",
+		 reg.c_str (), whole);
+  return value_to_long (parse_and_eval (("$" + reg).c_str ()));
+}
 
 static void
 info_probes_stap_command (char *arg, int from_tty)

@@ -2,7 +2,15 @@
 
 #include "defs.h"
 #include "tracepoint.h"
+#include "block.h"
 #include "breakpoint.h"
+#include "kezarch.h"
+#include "keztypes.h"
+#include "linespec.h"
+#include "minsyms.h"
+#include "objfiles.h"
+#include "symtab.h"
+#include "ui-file.h"
 #include "cleanups.h"
 #include "expression.h"
 #include "init.h"
@@ -229,6 +237,160 @@ trace_variables_save (struct ui_file *fp)
     }
 }
 
+/* "info scope LOCATION": where each symbol of the blocks around
+   LOCATION lives, from the innermost block out to the function's.  */
+static void
+scope_listing_command (char *args, int)
+{
+  if (args == nullptr || *args == '\0')
+    raise_error ("requires an argument (function, line or *addr) to define "
+		 "a scope");
+  std::string where = args;
+  struct symtabs_and_lines sals
+    = decode_line_at_current_source (where.c_str (),
+				     DECODE_LINE_FUNFIRSTLINE);
+  struct cleanup *old = cleanup_push_xfree (sals.sals);
+  if (sals.nelts == 0)
+    {
+      cleanup_run_to (old);
+      return;
+    }
+  CORE_ADDR start = sals.sals[0].pc;
+  const struct block *block = block_at_pc (start);
+  int count = 0;
+  while (block != nullptr)
+    {
+      struct block_iterator iter;
+      for (struct symbol *sym = block_iter_first (block, &iter);
+	   sym != nullptr; sym = block_iter_next (&iter))
+	{
+	  const char *name = symbol_print_name (sym);
+	  if (name == nullptr || *name == '\0')
+	    continue;
+	  if (count++ == 0)
+	    stdout_printf_paged ("Scope for %s:\n", where.c_str ());
+	  struct symtab *st = symbol_symtab (sym);
+	  struct kezarch *arch = st != nullptr && st->objfile != nullptr
+				   ? objfile_arch (st->objfile)
+				   : current_arch ();
+	  stdout_printf_paged ("Symbol %s is ", name);
+	  const struct symbol_location_ops *ops = symbol_computed_ops (sym);
+	  if (ops != nullptr)
+	    ops->describe_location (sym, BLOCK_START (block), stdout_stream);
+	  else
+	    {
+	      auto regname = [&] () {
+		const struct symbol_regnum_ops *rops
+		  = symbol_register_ops (sym);
+		int regno = rops != nullptr
+			      ? rops->register_number (sym, arch)
+			      : (int) symbol_value_long (sym);
+		return kezarch_register_name (arch, regno);
+	      };
+	      switch (symbol_class (sym))
+		{
+		case LOC_UNDEF:
+		default:
+		  stdout_printf_paged ("a bogus symbol, class %d.\n",
+				       (int) symbol_class (sym));
+		  continue;
+		case LOC_CONST:
+		  stdout_printf_paged ("a constant with value %s (%s)",
+				       plongest (symbol_value_long (sym)),
+				       hex_string (symbol_value_long (sym)));
+		  break;
+		case LOC_CONST_BYTES:
+		  {
+		    stdout_printf_paged ("constant bytes: ");
+		    struct type *t = symbol_type (sym);
+		    if (t != nullptr)
+		      for (ULONGEST j = 0; j < TYPE_LENGTH (t); j++)
+			stdout_printf_paged (" %02x",
+					     symbol_value_bytes (sym)[j]);
+		  }
+		  break;
+		case LOC_STATIC:
+		  stdout_printf_paged ("in static storage at address ");
+		  stdout_puts_paged (format_target_address
+				     (arch, symbol_value_address (sym)));
+		  break;
+		case LOC_REGISTER:
+		  stdout_printf_paged (symbol_is_argument (sym)
+				       ? "an argument in register $%s"
+				       : "a local variable in register $%s",
+				       regname ());
+		  break;
+		case LOC_ARG:
+		  stdout_printf_paged ("an argument at stack/frame offset %s",
+				       plongest (symbol_value_long (sym)));
+		  break;
+		case LOC_LOCAL:
+		  stdout_printf_paged ("a local variable at frame offset %s",
+				       plongest (symbol_value_long (sym)));
+		  break;
+		case LOC_REF_ARG:
+		  stdout_printf_paged ("a reference argument at offset %s",
+				       plongest (symbol_value_long (sym)));
+		  break;
+		case LOC_REGPARM_ADDR:
+		  stdout_printf_paged ("the address of an argument, in "
+				       "register $%s", regname ());
+		  break;
+		case LOC_TYPEDEF:
+		  stdout_printf_paged ("a typedef.\n");
+		  continue;
+		case LOC_LABEL:
+		  stdout_printf_paged ("a label at address ");
+		  stdout_puts_paged (format_target_address
+				     (arch, symbol_value_address (sym)));
+		  break;
+		case LOC_BLOCK:
+		  stdout_printf_paged ("a function at address ");
+		  stdout_puts_paged (format_target_address
+				     (arch,
+				      symbol_block_value (sym)->startaddr));
+		  break;
+		case LOC_UNRESOLVED:
+		  {
+		    struct bound_minimal_symbol msym
+		      = minsym_lookup_any_objfile (symbol_linkage_name (sym));
+		    if (msym.minsym == nullptr)
+		      stdout_printf_paged ("Unresolved Static");
+		    else
+		      {
+			stdout_printf_paged ("static storage at address ");
+			stdout_puts_paged (format_target_address
+					   (arch, bound_minsym_address (msym)));
+		      }
+		  }
+		  break;
+		case LOC_OPTIMIZED_OUT:
+		  stdout_printf_paged ("optimized out.\n");
+		  continue;
+		case LOC_COMPUTED:
+		  raise_internal_error (__FILE__, __LINE__, "%s: %s",
+					"scope_info",
+					"LOC_COMPUTED variable missing a "
+					"method");
+		}
+	    }
+	  struct type *t = symbol_type (sym);
+	  if (t != nullptr)
+	    stdout_printf_paged (", length %d.\n",
+				 (int) TYPE_LENGTH (check_typedef (t)));
+	  else
+	    stdout_printf_paged (".\n");
+	}
+      if (BLOCK_FUNCTION (block) != nullptr)
+	break;
+      block = BLOCK_SUPERBLOCK (block);
+    }
+  if (count <= 0)
+    stdout_printf_paged ("Scope for %s contains no locals or arguments.\n",
+			 where.c_str ());
+  cleanup_run_to (old);
+}
+
 void
 _initialize_tracepoint (void)
 {
@@ -242,6 +404,8 @@ _initialize_tracepoint (void)
 	       "Arguments are the names of the variables to delete.\n"
 	       "If no arguments are supplied, delete all variables.",
 	       &delete_subcommands);
+  install_info_cmd ("scope", scope_listing_command,
+		    "List the variables local to a scope");
   install_info_cmd ("tvariables", tvariables_info_command,
 		    "Status of trace state variables and their values.\n");
 }

@@ -1,6 +1,5 @@
 /* Stand-ins for what the location code uses of facilities not in this
-   build: describing locations in words and compiling them to agent
-   bytecode.  */
+   build: compiling locations to agent bytecode.  */
 
 #include "defs.h"
 #include "utils.h"
@@ -8,17 +7,12 @@
 
 #include "dwarf2loc.h"
 
-static const char describe_facility[] = "Describing DWARF locations";
-
-KEZ_FALLBACK void
-dwarf2_describe_location (struct symbol *, CORE_ADDR, struct ui_file *)
-{
-  kez_fallback_unavailable (describe_facility);
-}
+static const char agent_facility[] = "Compiling DWARF locations to agent "
+				     "expressions";
 
 KEZ_FALLBACK void
 dwarf2_tracepoint_var_ref (struct symbol *, struct kezarch *,
 			   struct agent_expr *, struct axs_value *)
 {
-  kez_fallback_unavailable (describe_facility);
+  kez_fallback_unavailable (agent_facility);
 }

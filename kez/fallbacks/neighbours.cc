@@ -121,15 +121,6 @@ current_traceframe_number (void)
 }
 
 /* ------------------------------------------------------------------ */
-/* Services the x86 architecture constructor installs from the probe
-   parser.  */
-
-KEZ_FALLBACK int
-i386_probe_parse_operand (struct kezarch *, struct stap_parse_info *)
-{
-  return 0;
-}
-
 /* The target stack's own description operation.  */
 
 KEZ_FALLBACK const struct target_desc *

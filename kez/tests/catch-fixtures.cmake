@@ -38,8 +38,19 @@ add_custom_command(
 	  -o ${KEZ_CATCH_FIXTURES}/sdtprobes-pie ${probes_src}
   DEPENDS ${probes_src}
   VERBATIM)
+set(operands_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/probes/sdtoperands.c)
+add_custom_command(
+  OUTPUT ${KEZ_CATCH_FIXTURES}/sdtoperands ${KEZ_CATCH_FIXTURES}/sdtoperands-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_CATCH_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_CATCH_FIXTURES}/sdtoperands
+	  ${operands_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_CATCH_FIXTURES}/sdtoperands-pie ${operands_src}
+  DEPENDS ${operands_src}
+  VERBATIM)
 add_custom_target(kez_probe_fixtures ALL
-  DEPENDS ${KEZ_CATCH_FIXTURES}/sdtprobes ${KEZ_CATCH_FIXTURES}/sdtprobes-pie)
+  DEPENDS ${KEZ_CATCH_FIXTURES}/sdtprobes ${KEZ_CATCH_FIXTURES}/sdtprobes-pie
+	  ${KEZ_CATCH_FIXTURES}/sdtoperands ${KEZ_CATCH_FIXTURES}/sdtoperands-pie)
 
 # A program that loads code at run time and announces it through the JIT
 # registration interface; the code is linked at a fixed address.

@@ -127,8 +127,24 @@ add_custom_command(
   DEPENDS ${dw_macro_src} ${dw_src}/../macros/macros.h
   VERBATIM)
 
+# Locations of every kind, at -O0 and -O2.
+add_custom_command(
+  OUTPUT ${dw_out}/locs-O0 ${dw_out}/locs-O0-pie ${dw_out}/locs-O2
+	 ${dw_out}/locs-O2-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -no-pie -o ${dw_out}/locs-O0
+	  ${dw_src}/locs.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${dw_out}/locs-O0-pie ${dw_src}/locs.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O2 -no-pie -o ${dw_out}/locs-O2
+	  ${dw_src}/locs.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O2 -fPIE -pie
+	  -o ${dw_out}/locs-O2-pie ${dw_src}/locs.c
+  DEPENDS ${dw_src}/locs.c
+  VERBATIM)
+
 add_custom_target(kez_dwarf_fixtures ALL
-  DEPENDS ${dw_out}/prog ${dw_out}/mixed ${dw_out}/types
+  DEPENDS ${dw_out}/prog ${dw_out}/mixed ${dw_out}/types ${dw_out}/locs-O0
 	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs
 	  ${dw_out}/macros ${dw_out}/macros-dwz/a)
 

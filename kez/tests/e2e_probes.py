@@ -109,6 +109,44 @@ class Probes(KezTestCase):
         self.assertIn("total 41\n", p.stdout)
         self.assertNotIn("ready watched", p.stdout)
 
+    def test_x86_operand_forms(self):
+        # Each operand of the probe (as readelf shows it) and the value
+        # the fixture leaves there: &table[4] in %rax, 2 in %rbx, 16 in
+        # %rdx, 77 in %ecx, -4242 at -4(%rbp); table[i] = 100 + i.
+        cases = [
+            ("-4@-4(%rbp)", -4242),
+            ("-8@8(%rax,%rbx,4)", 106),
+            ("-8@(%rax,%rbx,8)", 106),
+            ("-8@8(%rax,%rdx)", 107),
+            ("4@%ecx", 77),
+            ("-4@$5", 5),
+            ("-8@1+2+5(%rax)", 105),
+            ("-8@-8-8+8(%rax)", 103),
+            ("-8@-8(%rax,%rbx,-4)", 102),
+        ]
+        for program in ("sdtoperands", "sdtoperands-pie"):
+            with self.subTest(program=program):
+                notes = {n[1]: n[4] for n in
+                         readelf_probes(os.path.join(FIXTURES, program))}
+                self.assertEqual(notes["forms"].split(),
+                                 [c[0] for c in cases])
+                commands = ["break -probe-stap kez_ops:forms",
+                            "break -probe-stap kez_ops:badreg", "run",
+                            "print $_probe_argc"]
+                commands += ["print $_probe_arg%d" % i
+                             for i in range(len(cases))]
+                commands += ["continue", "print $_probe_arg0", "continue"]
+                p = self.kez(program, *commands)
+                values = re.findall(r"^\$(\d+) = (-?\d+)$", p.stdout,
+                                    re.M)
+                self.assertEqual(values[0], ("1", str(len(cases))))
+                for i, (text, want) in enumerate(cases):
+                    self.assertEqual(values[i + 1],
+                                     (str(i + 2), str(want)), text)
+                self.assertIn("Invalid register name `rzz' on expression "
+                              "`8(%rax,%rzz,4)'.", p.stderr)
+                self.assertIn("table 102 104 106\n", p.stdout)
+
     def test_probe_location_errors(self):
         p = self.kez("sdtprobes", "break -probe-stap :foo",
                      "break -probe-stap", "break -probe-stap nosuch:x",
