@@ -1056,8 +1056,12 @@ reset_breakpoints_for_inferior_start (void)
   while (b != nullptr)
     {
       struct breakpoint *next = b->next;
-      /* Momentary and run-specific breakpoints die with the process.  */
-      if (b->number == 0 || b->disposition == disp_del_at_next_stop)
+      /* Momentary and run-specific breakpoints die with the process,
+	 the armed copies of the longjmp and exception breakpoints (of a
+	 call left unfinished, say) too.  */
+      if (b->number == 0 || b->disposition == disp_del_at_next_stop
+	  || b->type == bp_longjmp || b->type == bp_exception
+	  || b->type == bp_longjmp_call_dummy)
 	delete_breakpoint (b);
       b = next;
     }

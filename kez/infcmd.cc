@@ -24,6 +24,7 @@
 #include "symbol.h"
 #include "symtab.h"
 #include "target.h"
+#include "target-descriptions.h"
 #include "thread.h"
 #include "top.h"
 #include "ui-file.h"
@@ -430,6 +431,9 @@ run_command_1 (char *args, int from_tty, int tbreak_at_main)
     }
   wait_state_reset ();
   breakpoint_set_hit_counts_clear ();
+  /* The libraries, memory regions and description of the last run go:
+     the new process loads its libraries at addresses of its own.  */
+  target_reset_for_new_inferior (from_tty);
 
   std::string storage;
   int background;
@@ -956,6 +960,7 @@ process_attach_cmd (const char *args, int from_tty)
 	raise_error ("Not killed.");
       target_kill ();
     }
+  target_reset_for_new_inferior (from_tty);
   std::string storage = args != nullptr ? args : "";
   int background = background_suffix_strip (&storage);
   struct target_vector *attach_target = target_for_attach ();

@@ -337,6 +337,9 @@ typedef void detach_hook_ftype (void);
 extern detach_hook_ftype *detach_hook;
 /* Forget the fetched target description.  */
 void tdesc_discard_current (void);
+/* The file named by "set tdesc filename" for the current inferior, or
+   null.  */
+const char *tdesc_filename_current (void);
 /* Give INF a copy of ORIG's target-description information when it
    names a user-supplied description file.  */
 void tdesc_info_copy_user_file (struct inferior *inf, struct inferior *orig);

@@ -897,6 +897,14 @@ target_find_description (void)
   info->fetched = 1;
 }
 
+const char *
+tdesc_filename_current (void)
+{
+  struct inferior_tdesc_info *info = current_tdesc_info ();
+  return info->filename != nullptr && *info->filename != '\0'
+	 ? info->filename : nullptr;
+}
+
 void
 tdesc_discard_current (void)
 {

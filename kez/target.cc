@@ -1623,7 +1623,10 @@ target_reset_for_new_inferior (int)
     {
       solib_discard_all ();
       memory_regions_target_forget ();
-      tdesc_discard_current ();
+      /* A description the target supplied goes with its process; one
+	 read from a file named by the user stays for the next.  */
+      if (tdesc_filename_current () == nullptr)
+	tdesc_discard_current ();
     }
   agent_capabilities_forget ();
 }

@@ -136,6 +136,17 @@ class SharedLibraries(Native):
         self.assertRegex(tables[3], row % re.escape(fixture("libfirst.so")))
         self.assertRegex(p.stdout, r"exited with code 014\]\n")
 
+    def test_a_new_run_finds_the_libraries_where_it_loaded_them(self):
+        # Each run loads the C library at an address of its own: the
+        # library list and its symbols follow the new process.
+        p = self.kez(fixture("libs"), "break main", "run", "x/i longjmp",
+                     "run", "x/i longjmp", "info sharedlibrary",
+                     args=[fixture("libsecond.so")])
+        self.assertNotIn("Cannot access memory", p.stdout + p.stderr)
+        self.assertEqual(len(re.findall(r"<(?:sig)?_?longjmp(?:\+\d+)?>:",
+                                        p.stdout)), 2, p.stdout)
+        self.assertEqual(p.stdout.count("libc.so.6\n"), 1, p.stdout)
+
     def test_pending_breakpoint_resolves_after_the_load(self):
         # The program stops at its own breakpoint instruction first.
         p = self.kez(fixture("libs"), "break libfn", "run", "continue",
