@@ -71,7 +71,16 @@ class Prosody {
   {
     if (pid > 0)
       {
+        /* A server slow to shut down on a loaded machine is ended after
+           ten seconds rather than waited for without bound.  */
         kill (pid, SIGTERM);
+        for (int waited = 0; waited < 10000; waited += 20)
+          {
+            if (waitpid (pid, nullptr, WNOHANG) == pid)
+              return;
+            g_usleep (20000);
+          }
+        kill (pid, SIGKILL);
         waitpid (pid, nullptr, 0);
       }
   }
