@@ -12,13 +12,6 @@ enum
 gpointer parent_class = NULL;
 
 void
-connection_gone (gpointer data, GObject *)
-{
-  LostraveDBObject *self = (LostraveDBObject *) data;
-  self->dbpriv->lorq = NULL;
-}
-
-void
 dbobject_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LostraveDBObject *self = LOSTRAVE_DBOBJECT (object);
@@ -30,10 +23,13 @@ dbobject_set_property (GObject *object, guint id, const GValue *value, GParamSpe
   GObject *obj = (GObject *) g_value_get_object (value);
   if (obj == NULL || !LOSTRAVE_IS_CONNECTION (obj))
     return;
+  // The connection clears the pointer when it goes away. Not a weak
+  // reference: dropping one of those searches every weak reference of the
+  // connection, which made releasing N objects cost N^2.
   if (self->dbpriv->lorq != NULL)
-    g_object_weak_unref (G_OBJECT (self->dbpriv->lorq), connection_gone, self);
+    lostrave_core_connection_forget (self->dbpriv->lorq, &self->dbpriv->lorq);
   self->dbpriv->lorq = LOSTRAVE_CONNECTION (obj);
-  g_object_weak_ref (obj, connection_gone, self);
+  lostrave_core_connection_hold (self->dbpriv->lorq, &self->dbpriv->lorq);
 }
 
 void
@@ -52,7 +48,7 @@ dbobject_dispose (GObject *object)
   g_clear_object (&priv->metadata);
   if (priv->lorq != NULL)
     {
-      g_object_weak_unref (G_OBJECT (priv->lorq), connection_gone, object);
+      lostrave_core_connection_forget (priv->lorq, &priv->lorq);
       priv->lorq = NULL;
     }
   G_OBJECT_CLASS (parent_class)->dispose (object);
