@@ -256,6 +256,22 @@ connection_get_property (GObject *object, guint id, GValue *value, GParamSpec *p
     }
 }
 
+// Clears every pointer that stored objects hold to the connection.
+void
+release_holders (LostraveConnectionPrivate *priv)
+{
+  GHashTable *holders = priv->holders;
+  if (holders == NULL)
+    return;
+  priv->holders = NULL;
+  GHashTableIter iter;
+  gpointer slot;
+  g_hash_table_iter_init (&iter, holders);
+  while (g_hash_table_iter_next (&iter, &slot, NULL))
+    *(LostraveConnection **) slot = NULL;
+  g_hash_table_destroy (holders);
+}
+
 void
 connection_dispose (GObject *object)
 {
@@ -280,6 +296,7 @@ connection_dispose (GObject *object)
       g_object_unref (cnc);
       g_signal_emit (self, signals[SIGNAL_DISCONNECTED], 0);
     }
+  release_holders (priv);
   G_OBJECT_CLASS (parent_class)->dispose (object);
 }
 
@@ -303,6 +320,7 @@ connection_finalize (GObject *object)
     g_object_remove_weak_pointer (G_OBJECT (priv->parent), (gpointer *) &priv->parent);
   g_clear_object (&priv->config_copy);
   g_clear_object (&priv->schema);
+  release_holders (priv);
   g_free (priv);
   G_OBJECT_CLASS (parent_class)->finalize (object);
 }
@@ -584,6 +602,22 @@ lostrave_connection_close (LostraveConnection *self)
     return;
   gda_connection_close (self->priv->connection);
   g_signal_emit (self, signals[SIGNAL_DISCONNECTED], 0);
+}
+
+void
+lostrave_core_connection_hold (LostraveConnection *lorq, LostraveConnection **slot)
+{
+  LostraveConnectionPrivate *priv = lorq->priv;
+  if (priv->holders == NULL)
+    priv->holders = g_hash_table_new (NULL, NULL);
+  g_hash_table_add (priv->holders, slot);
+}
+
+void
+lostrave_core_connection_forget (LostraveConnection *lorq, LostraveConnection **slot)
+{
+  if (lorq->priv->holders != NULL)
+    g_hash_table_remove (lorq->priv->holders, slot);
 }
 
 gboolean

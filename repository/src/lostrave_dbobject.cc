@@ -12,13 +12,6 @@ enum
 gpointer parent_class = NULL;
 
 void
-connection_gone (gpointer data, GObject *)
-{
-  LostraveDBObject *self = (LostraveDBObject *) data;
-  self->dbpriv->lorq = NULL;
-}
-
-void
 dbobject_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
   LostraveDBObject *self = LOSTRAVE_DBOBJECT (object);
@@ -30,10 +23,13 @@ dbobject_set_property (GObject *object, guint id, const GValue *value, GParamSpe
   GObject *obj = (GObject *) g_value_get_object (value);
   if (obj == NULL || !LOSTRAVE_IS_CONNECTION (obj))
     return;
+  // The connection clears the pointer when it goes away. Not a weak
+  // reference: dropping one of those searches every weak reference of the
+  // connection, which made releasing N objects cost N^2.
   if (self->dbpriv->lorq != NULL)
-    g_object_weak_unref (G_OBJECT (self->dbpriv->lorq), connection_gone, self);
+    lostrave_core_connection_forget (self->dbpriv->lorq, &self->dbpriv->lorq);
   self->dbpriv->lorq = LOSTRAVE_CONNECTION (obj);
-  g_object_weak_ref (obj, connection_gone, self);
+  lostrave_core_connection_hold (self->dbpriv->lorq, &self->dbpriv->lorq);
 }
 
 void
@@ -52,7 +48,7 @@ dbobject_dispose (GObject *object)
   g_clear_object (&priv->metadata);
   if (priv->lorq != NULL)
     {
-      g_object_weak_unref (G_OBJECT (priv->lorq), connection_gone, object);
+      lostrave_core_connection_forget (priv->lorq, &priv->lorq);
       priv->lorq = NULL;
     }
   G_OBJECT_CLASS (parent_class)->dispose (object);
@@ -219,6 +215,31 @@ _lostrave_dbobject_set_from_data_model (LostraveDBObject *self, GdaDataModel *mo
     }
 }
 
+namespace
+{
+// The column of NAME in MODEL. Every object listed from one result shares
+// its model, and the model's columns never change: the indexes found are
+// kept on the model, instead of comparing names column by column for each
+// property of each object.
+gint
+column_index (GdaDataModel *model, const gchar *name)
+{
+  static GQuark quark = g_quark_from_static_string ("lostrave-column-index");
+  auto *cache = (GHashTable *) g_object_get_qdata (G_OBJECT (model), quark);
+  if (cache == NULL)
+    {
+      cache = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
+      g_object_set_qdata_full (G_OBJECT (model), quark, cache, (GDestroyNotify) g_hash_table_destroy);
+    }
+  gpointer found = NULL;
+  if (g_hash_table_lookup_extended (cache, name, NULL, &found))
+    return GPOINTER_TO_INT (found);
+  gint col = gda_data_model_get_column_index (model, name);
+  g_hash_table_insert (cache, g_strdup (name), GINT_TO_POINTER (col));
+  return col;
+}
+} // namespace
+
 gboolean
 _lostrave_dbobject_get_property (LostraveDBObject *self, const gchar *name, GValue *value)
 {
@@ -228,7 +249,7 @@ _lostrave_dbobject_get_property (LostraveDBObject *self, const gchar *name, GVal
   LostraveDBObjectPrivate *priv = self->dbpriv;
   if (priv->datamodel == NULL)
     return FALSE;
-  gint col = gda_data_model_get_column_index (priv->datamodel, name);
+  gint col = column_index (priv->datamodel, name);
   if (col < 0)
     return FALSE;
   const GValue *v = gda_data_model_get_value_at (priv->datamodel, col, priv->row, NULL);
@@ -262,7 +283,7 @@ _lostrave_dbobject_set_property (LostraveDBObject *self, const gchar *name, cons
   LostraveDBObjectPrivate *priv = self->dbpriv;
   if (priv->datamodel == NULL)
     return FALSE;
-  gint col = gda_data_model_get_column_index (priv->datamodel, name);
+  gint col = column_index (priv->datamodel, name);
   if (col < 0)
     return FALSE;
   return gda_data_model_set_value_at (priv->datamodel, col, priv->row, value, NULL);

@@ -59,7 +59,16 @@ struct _LostraveConnectionPrivate
   gboolean has_workspace;
   GObject *workspace;
   GdaDataModel *workspace_model; /* the cache of the workspace table */
+  /* Pointers to this connection held by stored objects, cleared when the
+     connection goes away. A set keeps adding and dropping one O(1) however
+     many objects are alive. */
+  GHashTable *holders;
 };
+
+/* Registers *SLOT (which points at LORQ) to be set to NULL when LORQ is
+   disposed; forget drops the registration. */
+void lostrave_core_connection_hold (LostraveConnection *lorq, LostraveConnection **slot);
+void lostrave_core_connection_forget (LostraveConnection *lorq, LostraveConnection **slot);
 
 /* The directory the library was installed under. */
 const gchar *lostrave_core_get_prefix (void);

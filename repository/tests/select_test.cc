@@ -388,6 +388,37 @@ TEST_P (Select, ListedObjectsReadTheirRowOnDemand)
     }
 }
 
+TEST_P (Select, ListedObjectsLoseTheirConnectionWhenItGoes)
+{
+  GError *error = nullptr;
+  ASSERT_TRUE (lostrave_executable_execute (LOSTRAVE_EXECUTABLE (select), &error))
+      << (error != nullptr ? error->message : "");
+  guint n = 0;
+  LostraveDBObject **objects = lostrave_query_select_list_objects (select, &n);
+  ASSERT_EQ (n, 4u);
+  auto connection_of = [] (LostraveDBObject *obj) { return LOSTRAVE_DBOBJECT_GET_CLASS (obj)->get_connection (obj); };
+  for (guint i = 0; i < n; i++)
+    EXPECT_EQ (connection_of (objects[i]), lorq);
+  // Objects released before the connection, in an order other than the
+  // listed one, leave nothing behind that it would touch when it goes.
+  g_object_unref (objects[2]);
+  g_object_unref (objects[0]);
+  // An object of another connection is not touched when this one goes.
+  LostraveConnection *other = lostrave_connection_new ();
+  auto *stranger = LOSTRAVE_DBOBJECT (g_object_new (G_TYPE_FROM_CLASS (klass), "connection", other, NULL));
+  g_clear_object (&select);
+  g_clear_object (&lorq);
+  EXPECT_EQ (connection_of (objects[1]), nullptr);
+  EXPECT_EQ (connection_of (objects[3]), nullptr);
+  EXPECT_EQ (connection_of (stranger), other);
+  g_object_unref (other);
+  EXPECT_EQ (connection_of (stranger), nullptr);
+  g_object_unref (stranger);
+  g_object_unref (objects[1]);
+  g_object_unref (objects[3]);
+  g_free (objects);
+}
+
 TEST_P (Select, ExplicitJoinAndSignals)
 {
   // Items joined with their parent: the join's right side is another
