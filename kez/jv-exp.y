@@ -952,7 +952,7 @@ retry:
 
     case '"':
       {
-	/* Build the gdb internal form of the input string in
+	/* Build the debugger's internal form of the input string in
 	   string_text.  */
 	const char *p = tokstart + 1;
 	string_text.clear ();

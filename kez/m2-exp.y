@@ -276,7 +276,7 @@ arglist	:	arglist ',' exp   %prec ABOVE_COMMA
 			{ parse_arglist_len++; $$ = 0; }
 	;
 
-/* GDB construct */
+/* The debugger's own construct */
 exp	:	'{' type '}' exp  %prec UNARY
 			{ expout_write_opcode (pstate, UNOP_MEMVAL);
 			  expout_write_type (pstate, $2);
@@ -296,7 +296,7 @@ exp	:	'(' exp ')'
 /* Binary operators in order of decreasing precedence.  Note that some
    of these operators are overloaded!  (ie. sets) */
 
-/* GDB construct */
+/* The debugger's own construct */
 exp	:	exp '@' exp
 			{ expout_write_opcode (pstate, BINOP_REPEAT); }
 	;
@@ -439,7 +439,7 @@ fblock	:	BLOCKNAME
 	;
 
 
-/* GDB scope operator */
+/* The debugger's scope operator */
 fblock	:	block COLONCOLON BLOCKNAME
 			{ struct symbol *tem
 			    = lookup_symbol (token_to_string ($3), $1,
@@ -458,12 +458,12 @@ variable:	fblock
 			  expout_write_opcode (pstate, OP_VAR_VALUE); }
 	;
 
-/* GDB internal ($foo) variable */
+/* A convenience ($foo) variable */
 variable:	INTERNAL_VAR
 			{ $$ = 0; }
 	;
 
-/* GDB scope operator */
+/* The debugger's scope operator */
 variable:	block COLONCOLON NAME
 			{ struct symbol *sym;
 			  sym = lookup_symbol (token_to_string ($3), $1,

@@ -76,7 +76,7 @@ int probe_keyword_match (const char **cursor, const char *const *keywords);
 /* The first kind whose keywords begin the text at *CURSOR, or null.  */
 const struct probe_ops *probe_linespec_kind (const char **cursor);
 /* The locations of the probes the text at *CURSOR names; *CURSOR moves
-   past the probe specification.  */
+   past the probe's name.  */
 std::vector<struct symtab_and_line> probe_locations_decode (const char **cursor);
 /* The probes of OBJFILE (read once and kept with it).  */
 const std::vector<struct probe *> &objfile_probes_get (struct objfile *objfile);
