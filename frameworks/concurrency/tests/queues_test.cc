@@ -57,15 +57,20 @@ TEST (Queues, LockFreeQueueUnderConcurrentProducersAndConsumers)
       for (int i = 0; i < per_producer; i++)
         lomeca_queue_push (q, item (p * per_producer + i + 1));
     });
+  // The consumers give up after a minute without an item, so that a lost
+  // item fails the test instead of hanging it.
   for (int c = 0; c < 2; c++)
     threads.emplace_back ([&, c] {
-      while (taken.load () < producers * per_producer)
+      gint64 last_item = g_get_monotonic_time ();
+      while (taken.load () < producers * per_producer
+             && g_get_monotonic_time () - last_item < 60 * G_USEC_PER_SEC)
         {
           gpointer v = lomeca_queue_try_pop (q);
           if (v)
             {
               seen[c].push_back (GPOINTER_TO_INT (v));
               taken++;
+              last_item = g_get_monotonic_time ();
             }
         }
     });
