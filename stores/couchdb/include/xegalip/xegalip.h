@@ -1,8 +1,8 @@
 /* Client of a document database spoken over HTTP with JSON bodies:
  * sessions and credentials, databases and change watching, documents and
  * JSON field wrappers, queries and responses. */
-#ifndef XEGALIP_COUCHDB_GLIB_H
-#define XEGALIP_COUCHDB_GLIB_H
+#ifndef XEGALIP_XEGALIP_H
+#define XEGALIP_XEGALIP_H
 
 #include <glib-object.h>
 #include <json-glib/json-glib.h>
