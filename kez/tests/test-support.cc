@@ -10,6 +10,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 static struct ui_file *test_stdout;
 static struct ui_file *test_stderr;
 
@@ -149,4 +152,32 @@ test_command_output (const std::string &line)
   if (rec.reason != 0)
     return "error: " + msg;
   return out;
+}
+
+std::string
+test_process_output_of (function_view<void ()> body)
+{
+  char path[] = "/tmp/kez-test-output-XXXXXX";
+  int file = mkstemp (path);
+  fflush (stdout);
+  fflush (stderr);
+  int saved_out = dup (1), saved_err = dup (2);
+  dup2 (file, 1);
+  dup2 (file, 2);
+  body ();
+  fflush (stdout);
+  fflush (stderr);
+  dup2 (saved_out, 1);
+  dup2 (saved_err, 2);
+  close (saved_out);
+  close (saved_err);
+  std::string text;
+  char buf[4096];
+  ssize_t n;
+  lseek (file, 0, SEEK_SET);
+  while ((n = read (file, buf, sizeof buf)) > 0)
+    text.append (buf, n);
+  close (file);
+  unlink (path);
+  return text;
 }

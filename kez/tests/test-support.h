@@ -16,6 +16,10 @@ void test_streams_init (void);
    call, each collected and cleared.  */
 std::string test_stdout_take (void);
 std::string test_stderr_take (void);
+/* What BODY writes straight to the process's standard output and error
+   (file descriptors 1 and 2), as a warning does once it handed the
+   terminal back.  */
+std::string test_process_output_of (function_view<void ()> body);
 
 /* Run BODY under an outermost catcher for every kind; return the record
    (reason 0 when BODY completed).  The message is copied into

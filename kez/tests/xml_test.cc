@@ -38,28 +38,7 @@ namespace
 std::string
 output_of (function_view<void ()> body)
 {
-  char path[] = "/tmp/kez-xml-test-XXXXXX";
-  int file = mkstemp (path);
-  fflush (stdout);
-  fflush (stderr);
-  int saved_out = dup (1), saved_err = dup (2);
-  dup2 (file, 1);
-  dup2 (file, 2);
-  body ();
-  fflush (stdout);
-  fflush (stderr);
-  dup2 (saved_out, 1);
-  dup2 (saved_err, 2);
-  close (saved_out);
-  close (saved_err);
-  std::string text;
-  char buf[4096];
-  ssize_t n;
-  lseek (file, 0, SEEK_SET);
-  while ((n = read (file, buf, sizeof buf)) > 0)
-    text.append (buf, n);
-  close (file);
-  unlink (path);
+  std::string text = test_process_output_of (body);
   return test_stdout_take () + test_stderr_take () + text;
 }
 
