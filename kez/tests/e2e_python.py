@@ -9,7 +9,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kez_e2e import KezTestCase  # noqa: E402
+from kez_e2e import KezTestCase, nm_symbols  # noqa: E402
 import kez_e2e  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_PYTHON_FIXTURES", "")
@@ -25,17 +25,6 @@ def line_of(marker):
             if "/* %s */" % marker in text:
                 return number
     raise AssertionError("no line " + marker)
-
-
-def nm_symbols(program):
-    out = subprocess.run(["nm", program], capture_output=True, text=True,
-                         check=True).stdout
-    table = {}
-    for line in out.splitlines():
-        fields = line.split()
-        if len(fields) == 3:
-            table[fields[2]] = int(fields[0], 16)
-    return table
 
 
 def readelf_lines(program):

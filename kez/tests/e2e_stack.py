@@ -3,11 +3,10 @@ program stopped five calls deep is walked with backtrace, frame, up,
 down and info frame, and a frame is popped with return."""
 import os
 import re
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kez_e2e import KezTestCase  # noqa: E402
+from kez_e2e import KezTestCase, nm_symbols  # noqa: E402
 import kez_e2e  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_STACK_FIXTURES", "")
@@ -27,17 +26,6 @@ def line_of(marker):
             if "/* %s */" % marker in text:
                 return number
     raise AssertionError("no line " + marker)
-
-
-def nm_symbols(program):
-    out = subprocess.run(["nm", program], capture_output=True, text=True,
-                         check=True).stdout
-    table = {}
-    for line in out.splitlines():
-        fields = line.split()
-        if len(fields) == 3:
-            table[fields[2]] = int(fields[0], 16)
-    return table
 
 
 def frame_line_re(level, function, marker, address=True):

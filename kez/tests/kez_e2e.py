@@ -8,6 +8,19 @@ import unittest
 
 KEZ = None
 
+
+def nm_symbols(program):
+    """The address of each symbol `nm` lists for PROGRAM, by name."""
+    out = subprocess.run(["nm", program], capture_output=True, text=True,
+                         check=True).stdout
+    table = {}
+    for line in out.splitlines():
+        fields = line.split()
+        if len(fields) == 3:
+            table[fields[2]] = int(fields[0], 16)
+    return table
+
+
 class KezTestCase(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix="kez-e2e-")
