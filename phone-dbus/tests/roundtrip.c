@@ -73,7 +73,13 @@ serve_in_thread (gpointer data)
       g_assert_no_error (error);
     }
   else
-    g_dbus_connection_unregister_object (server, call->id);
+    {
+      g_dbus_connection_unregister_object (server, call->id);
+      /* GIO releases the registration (and with it the signal relays) from
+       * an idle of this context: let it run before the caller goes on. */
+      while (g_main_context_iteration (server_context, FALSE))
+        ;
+    }
   g_mutex_lock (&call->lock);
   call->done = TRUE;
   g_cond_signal (&call->cond);
