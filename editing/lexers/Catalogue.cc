@@ -49,6 +49,11 @@ extern LexerModule lmSorc;
 extern LexerModule lmOpal;
 extern LexerModule lmLout;
 extern LexerModule lmBullant;
+extern LexerModule lmREBOL;
+extern LexerModule lmBaan;
+extern LexerModule lmAbaqus;
+extern LexerModule lmPOV;
+extern LexerModule lmASY;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -100,5 +105,10 @@ LexerModule *const builtinModules[] = {
     &lmOpal,
     &lmLout,
     &lmBullant,
+    &lmREBOL,
+    &lmBaan,
+    &lmAbaqus,
+    &lmPOV,
+    &lmASY,
     nullptr,
 };

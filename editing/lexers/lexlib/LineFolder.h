@@ -1,0 +1,74 @@
+// The per-line bookkeeping of folders that count a level up and down as they
+// scan characters and give each line the level it starts at.
+#ifndef JARNEL_LINEFOLDER_H
+#define JARNEL_LINEFOLDER_H
+
+#include "LexAccessor.h"
+#include "gtkjarnelenums.h"
+
+class LineFolder {
+public:
+  // Starts one line before the line of startPos, moving startPos and length
+  // there: the start line's stored level may be stale, the line before holds
+  // what it starts with, and scanning that line again gives this one's.
+  LineFolder(Accessor &styler_, unsigned int &startPos, int &length) : styler(styler_) {
+    line = styler.LineFromPosition(static_cast<int>(startPos));
+    if (line > 0) {
+      line--;
+      const unsigned int lineStart = static_cast<unsigned int>(styler.LineStart(line));
+      length += static_cast<int>(startPos - lineStart);
+      startPos = lineStart;
+    }
+    levelPrev = styler.LevelAt(line) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+    if (levelPrev < GTK_JARNEL_FOLD_LEVEL_BASE)
+      levelPrev = GTK_JARNEL_FOLD_LEVEL_BASE;
+    levelCurrent = levelPrev;
+  }
+
+  void Raise() {
+    if (levelCurrent < GTK_JARNEL_FOLD_LEVEL_NUMBERMASK - 1)
+      levelCurrent++;
+  }
+  // An unmatched closer never takes the level below the base.
+  void Lower() {
+    if (levelCurrent > GTK_JARNEL_FOLD_LEVEL_BASE)
+      levelCurrent--;
+  }
+  void See(int ch) {
+    if (!(ch == ' ' || (ch >= 0x09 && ch <= 0x0d)))
+      visibleChars++;
+  }
+  // Writes the line's level: white without visible characters when compact,
+  // a header when the level rises over it.
+  void EndLine(bool compact) {
+    int lev = levelPrev;
+    if (visibleChars == 0 && compact)
+      lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+    if (levelCurrent > levelPrev && visibleChars > 0)
+      lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+    if (lev != styler.LevelAt(line))
+      styler.SetLevel(line, lev);
+    line++;
+    levelPrev = levelCurrent;
+    visibleChars = 0;
+  }
+  // The line after the range starts at the level reached; its flags stay.
+  void Finish() {
+    const int flagsNext = styler.LevelAt(line) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+    styler.SetLevel(line, levelPrev | flagsNext);
+  }
+
+  Accessor &styler;
+  int line;
+  int levelPrev;
+  int levelCurrent;
+  int visibleChars = 0;
+};
+
+// A line end as folders see it: a line feed, or a carriage return not
+// followed by one.
+inline bool AtFoldLineEnd(int ch, int chNext) {
+  return (ch == '\r' && chNext != '\n') || ch == '\n';
+}
+
+#endif
