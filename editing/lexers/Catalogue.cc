@@ -54,6 +54,12 @@ extern LexerModule lmBaan;
 extern LexerModule lmAbaqus;
 extern LexerModule lmPOV;
 extern LexerModule lmASY;
+extern LexerModule lmClw;
+extern LexerModule lmClwNoCase;
+extern LexerModule lmMagikSF;
+extern LexerModule lmAns1;
+extern LexerModule lmA68k;
+extern LexerModule lmCsound;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -110,5 +116,11 @@ LexerModule *const builtinModules[] = {
     &lmAbaqus,
     &lmPOV,
     &lmASY,
+    &lmClw,
+    &lmClwNoCase,
+    &lmMagikSF,
+    &lmAns1,
+    &lmA68k,
+    &lmCsound,
     nullptr,
 };

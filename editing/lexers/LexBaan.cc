@@ -111,7 +111,7 @@ void FoldBaanDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
   LineFolder folder(styler, startPos, length);
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
   char chNext = styler[static_cast<int>(startPos)];
-  int stylePrev = startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : static_cast<int>(BAAN_DEFAULT);
+  int stylePrev = StyleBefore(styler, startPos);
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
   for (unsigned int i = startPos; i < endPos; i++) {
     const char ch = chNext;

@@ -146,7 +146,7 @@ void FoldPovDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
   LineFolder folder(styler, startPos, length);
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
   char chNext = styler[static_cast<int>(startPos)];
-  int stylePrev = startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : static_cast<int>(POV_DEFAULT);
+  int stylePrev = StyleBefore(styler, startPos);
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
   for (unsigned int i = startPos; i < endPos; i++) {
     const char ch = chNext;

@@ -71,4 +71,9 @@ inline bool AtFoldLineEnd(int ch, int chNext) {
   return (ch == '\r' && chNext != '\n') || ch == '\n';
 }
 
+// The style of the character before pos, default at the document start.
+inline int StyleBefore(Accessor &styler, unsigned int pos) {
+  return pos > 0 ? styler.StyleAt(static_cast<int>(pos) - 1) : 0;
+}
+
 #endif
