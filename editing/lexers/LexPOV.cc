@@ -28,20 +28,21 @@ bool IsNumberChar(int ch) { return IsDigit(ch) || ch == 'e' || ch == 'E' || ch =
 void ColourisePovDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
                      Accessor &styler) {
   const WordList &directives = *keywordlists[0];
-  int currentLine = styler.LineFromPosition(static_cast<int>(startPos));
+  const int startLine = styler.LineFromPosition(static_cast<int>(startPos));
   int depth = 0;
-  if (initStyle == POV_COMMENT && currentLine > 0)
-    depth = styler.GetLineState(currentLine - 1);
+  if (initStyle == POV_COMMENT && startLine > 0)
+    depth = styler.GetLineState(startLine - 1);
   if (initStyle == POV_COMMENTLINE || initStyle == POV_STRINGEOL)
     initStyle = POV_DEFAULT;
   int stringLength = 0;
 
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
-    if (sc.atLineEnd) {
-      styler.SetLineState(currentLine, sc.state == POV_COMMENT ? depth : 0);
-      currentLine++;
-    }
+    // The state of the line before, also where a token that ended just
+    // before its line end stepped over it.
+    if (sc.atLineStart && sc.currentPos > startPos)
+      styler.SetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)) - 1,
+                          sc.state == POV_COMMENT ? depth : 0);
     if (sc.atLineStart && sc.state == POV_STRING)
       sc.SetState(POV_STRING);
 
@@ -137,6 +138,9 @@ void ColourisePovDoc(unsigned int startPos, int length, int initStyle, WordList 
       }
     }
   }
+  const int lastPos = static_cast<int>(startPos) + length - 1;
+  if (length > 0 && (styler.SafeGetCharAt(lastPos) == '\n' || styler.SafeGetCharAt(lastPos) == '\r'))
+    styler.SetLineState(styler.LineFromPosition(lastPos), sc.state == POV_COMMENT ? depth : 0);
   sc.Complete();
 }
 

@@ -77,8 +77,8 @@ bool IsWordState(int state) { return state >= REBOL_IDENTIFIER && state <= REBOL
 
 void ColouriseRebolDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
                        Accessor &styler) {
-  int currentLine = styler.LineFromPosition(static_cast<int>(startPos));
-  const int stateBefore = currentLine > 0 ? styler.GetLineState(currentLine - 1) : 0;
+  const int startLine = styler.LineFromPosition(static_cast<int>(startPos));
+  const int stateBefore = startLine > 0 ? styler.GetLineState(startLine - 1) : 0;
   int depth = 0;
   if (initStyle == REBOL_COMMENTBLOCK || initStyle == REBOL_BRACEDSTRING)
     depth = stateBefore & depthMask;
@@ -87,10 +87,21 @@ void ColouriseRebolDoc(unsigned int startPos, int length, int initStyle, WordLis
     initStyle = REBOL_DEFAULT;
   int dotCount = 0;
 
+  // What the line that ends at lineEnd leaves to the next.
+  const auto storeLineState = [&](int lineEnd, int state) {
+    int lineState = (state == REBOL_COMMENTBLOCK || state == REBOL_BRACEDSTRING) ? depth : 0;
+    if (commentWord)
+      lineState |= commentWordFlag;
+    styler.SetLineState(styler.LineFromPosition(lineEnd), lineState);
+  };
+
   StyleContext sc(startPos, length, initStyle, styler);
   if (startPos == 0)
     sc.SetState(REBOL_PREFACE);
   for (; sc.More(); sc.Forward()) {
+    // Also where a token that ended just before a line end stepped over it.
+    if (sc.atLineStart && sc.currentPos > startPos)
+      storeLineState(static_cast<int>(sc.currentPos) - 1, sc.state);
     if (sc.atLineEnd) {
       // A word ended by the line end is a word all the same.
       if (IsWordState(sc.state))
@@ -98,11 +109,6 @@ void ColouriseRebolDoc(unsigned int startPos, int length, int initStyle, WordLis
       if (sc.state != REBOL_COMMENTBLOCK && sc.state != REBOL_BRACEDSTRING && sc.state != REBOL_BINARY &&
           sc.state != REBOL_PREFACE)
         sc.SetState(REBOL_DEFAULT);
-      int lineState = (sc.state == REBOL_COMMENTBLOCK || sc.state == REBOL_BRACEDSTRING) ? depth : 0;
-      if (commentWord)
-        lineState |= commentWordFlag;
-      styler.SetLineState(currentLine, lineState);
-      currentLine++;
       continue;
     }
 
@@ -216,6 +222,9 @@ void ColouriseRebolDoc(unsigned int startPos, int length, int initStyle, WordLis
       }
     }
   }
+  const int lastPos = static_cast<int>(startPos) + length - 1;
+  if (length > 0 && (styler.SafeGetCharAt(lastPos) == '\n' || styler.SafeGetCharAt(lastPos) == '\r'))
+    storeLineState(lastPos, sc.state);
   sc.Complete();
 }
 
