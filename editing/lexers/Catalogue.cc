@@ -60,6 +60,8 @@ extern LexerModule lmMagikSF;
 extern LexerModule lmAns1;
 extern LexerModule lmA68k;
 extern LexerModule lmCsound;
+extern LexerModule lmMMIXAL;
+extern LexerModule lmAPDL;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -122,5 +124,7 @@ LexerModule *const builtinModules[] = {
     &lmAns1,
     &lmA68k,
     &lmCsound,
+    &lmMMIXAL,
+    &lmAPDL,
     nullptr,
 };
