@@ -62,6 +62,8 @@ extern LexerModule lmA68k;
 extern LexerModule lmCsound;
 extern LexerModule lmMMIXAL;
 extern LexerModule lmAPDL;
+extern LexerModule lmPB;
+extern LexerModule lmPS;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -126,5 +128,7 @@ LexerModule *const builtinModules[] = {
     &lmCsound,
     &lmMMIXAL,
     &lmAPDL,
+    &lmPB,
+    &lmPS,
     nullptr,
 };

@@ -7,9 +7,9 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
-#include "gtkjarnelenums.h"
 
 namespace {
 
@@ -142,72 +142,46 @@ void FoldAsyDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
   const bool foldAtElse = styler.GetPropertyInt("fold.at.else") != 0;
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
-  if (lineCurrent > 0)
-    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
-  if (levelCurrent < GTK_JARNEL_FOLD_LEVEL_BASE)
-    levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
-  int levelMinCurrent = levelCurrent;
-  int levelNext = levelCurrent;
-  int visibleChars = 0;
+  SplitLineFolder folder(styler, startPos);
   char chNext = styler[static_cast<int>(startPos)];
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
   int style = initStyle;
-  const auto lower = [&levelNext]() {
-    if (levelNext > GTK_JARNEL_FOLD_LEVEL_BASE)
-      levelNext--;
-  };
+  const auto isComment = [](int s) { return s == ASY_COMMENT || s == ASY_COMMENTLINEDOC; };
   for (unsigned int i = startPos; i < endPos; i++) {
     const char ch = chNext;
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
     const int stylePrev = style;
     style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || ch == '\n';
-    const auto isComment = [](int s) { return s == ASY_COMMENT || s == ASY_COMMENTLINEDOC; };
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
     if (foldComment && style == ASY_COMMENT) {
       if (!isComment(stylePrev))
-        levelNext++;
+        folder.Raise();
       else if (!isComment(styleNext) && !atEOL)
-        lower();
+        folder.Lower();
     } else if (style == ASY_OPERATOR) {
-      if (ch == '{') {
-        if (levelMinCurrent > levelNext)
-          levelMinCurrent = levelNext;
-        levelNext++;
-      } else if (ch == '}') {
-        lower();
-      }
+      if (ch == '{')
+        folder.OpenBrace();
+      else if (ch == '}')
+        folder.Lower();
     }
 
-    if (atEOL && IsDrawingLine(lineCurrent, styler)) {
-      if (lineCurrent == 0) {
+    // Runs of drawing lines fold from the first to the last of them.
+    const int line = folder.line;
+    if (atEOL && IsDrawingLine(line, styler)) {
+      if (line == 0) {
         if (IsDrawingLine(1, styler))
-          levelNext++;
-      } else if (!IsDrawingLine(lineCurrent - 1, styler) && IsDrawingLine(lineCurrent + 1, styler)) {
-        levelNext++;
-      } else if (IsDrawingLine(lineCurrent - 1, styler) && !IsDrawingLine(lineCurrent + 1, styler)) {
-        lower();
+          folder.Raise();
+      } else if (!IsDrawingLine(line - 1, styler) && IsDrawingLine(line + 1, styler)) {
+        folder.Raise();
+      } else if (IsDrawingLine(line - 1, styler) && !IsDrawingLine(line + 1, styler)) {
+        folder.Lower();
       }
     }
 
-    if (atEOL) {
-      const int levelUse = foldAtElse ? levelMinCurrent : levelCurrent;
-      int lev = levelUse | levelNext << 16;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelUse < levelNext)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelCurrent = levelNext;
-      levelMinCurrent = levelCurrent;
-      visibleChars = 0;
-    }
-    if (!IsASpace(static_cast<unsigned char>(ch)))
-      visibleChars++;
+    if (atEOL)
+      folder.EndLine(foldCompact, foldAtElse);
+    folder.See(static_cast<unsigned char>(ch));
   }
 }
 

@@ -65,6 +65,65 @@ public:
   int visibleChars = 0;
 };
 
+// The same for folders whose level words keep the level the next line
+// starts at in their high 16 bits, and restart from the line before.
+class SplitLineFolder {
+public:
+  SplitLineFolder(Accessor &styler_, unsigned int startPos) : styler(styler_) {
+    line = styler.LineFromPosition(static_cast<int>(startPos));
+    levelCurrent = line > 0 ? styler.LevelAt(line - 1) >> 16 : GTK_JARNEL_FOLD_LEVEL_BASE;
+    if (levelCurrent < GTK_JARNEL_FOLD_LEVEL_BASE || levelCurrent >= GTK_JARNEL_FOLD_LEVEL_NUMBERMASK)
+      levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
+    levelMinCurrent = levelCurrent;
+    levelNext = levelCurrent;
+  }
+
+  void Raise() {
+    if (levelNext < GTK_JARNEL_FOLD_LEVEL_NUMBERMASK - 1)
+      levelNext++;
+  }
+  // An unmatched closer never takes the level below the base.
+  void Lower() {
+    if (levelNext > GTK_JARNEL_FOLD_LEVEL_BASE)
+      levelNext--;
+  }
+  // An opening brace: a line that closes one block and opens another (as
+  // "} else {" does) can head a fold of its own.
+  void OpenBrace() {
+    if (levelMinCurrent > levelNext)
+      levelMinCurrent = levelNext;
+    Raise();
+  }
+  void See(int ch) {
+    if (!(ch == ' ' || (ch >= 0x09 && ch <= 0x0d)))
+      visibleChars++;
+  }
+  // Writes the line's level word: its own level (the lowest it reached with
+  // atElse) and the next line's; white without visible characters when
+  // compact; a header when the level rises over it.
+  void EndLine(bool compact, bool atElse) {
+    const int levelUse = atElse ? levelMinCurrent : levelCurrent;
+    int lev = levelUse | levelNext << 16;
+    if (visibleChars == 0 && compact)
+      lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+    if (levelUse < levelNext)
+      lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+    if (lev != styler.LevelAt(line))
+      styler.SetLevel(line, lev);
+    line++;
+    levelCurrent = levelNext;
+    levelMinCurrent = levelCurrent;
+    visibleChars = 0;
+  }
+
+  Accessor &styler;
+  int line;
+  int levelCurrent;
+  int levelMinCurrent;
+  int levelNext;
+  int visibleChars = 0;
+};
+
 // A line end as folders see it: a line feed, or a carriage return not
 // followed by one.
 inline bool AtFoldLineEnd(int ch, int chNext) {
