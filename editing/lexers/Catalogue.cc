@@ -64,6 +64,8 @@ extern LexerModule lmMMIXAL;
 extern LexerModule lmAPDL;
 extern LexerModule lmPB;
 extern LexerModule lmPS;
+extern LexerModule lmESCRIPT;
+extern LexerModule lmTAL;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -130,5 +132,7 @@ LexerModule *const builtinModules[] = {
     &lmAPDL,
     &lmPB,
     &lmPS,
+    &lmESCRIPT,
+    &lmTAL,
     nullptr,
 };

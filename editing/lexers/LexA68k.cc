@@ -12,26 +12,50 @@
 namespace {
 
 enum {
-  A68K_DEFAULT = 0, A68K_COMMENT = 1, A68K_NUMBER_DEC = 2, A68K_NUMBER_BIN = 3, A68K_NUMBER_HEX = 4,
-  A68K_STRING1 = 5, A68K_OPERATOR = 6, A68K_CPUINSTRUCTION = 7, A68K_EXTINSTRUCTION = 8, A68K_REGISTER = 9,
-  A68K_DIRECTIVE = 10, A68K_MACRO_ARG = 11, A68K_LABEL = 12, A68K_STRING2 = 13, A68K_IDENTIFIER = 14,
-  A68K_MACRO_DECLARATION = 15, A68K_COMMENT_WORD = 16, A68K_COMMENT_SPECIAL = 17, A68K_COMMENT_DOXYGEN = 18
+  A68K_DEFAULT = 0,
+  A68K_COMMENT = 1,
+  A68K_NUMBER_DEC = 2,
+  A68K_NUMBER_BIN = 3,
+  A68K_NUMBER_HEX = 4,
+  A68K_STRING1 = 5,
+  A68K_OPERATOR = 6,
+  A68K_CPUINSTRUCTION = 7,
+  A68K_EXTINSTRUCTION = 8,
+  A68K_REGISTER = 9,
+  A68K_DIRECTIVE = 10,
+  A68K_MACRO_ARG = 11,
+  A68K_LABEL = 12,
+  A68K_STRING2 = 13,
+  A68K_IDENTIFIER = 14,
+  A68K_MACRO_DECLARATION = 15,
+  A68K_COMMENT_WORD = 16,
+  A68K_COMMENT_SPECIAL = 17,
+  A68K_COMMENT_DOXYGEN = 18
 };
 
-bool IsLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool IsHexDigit(int ch) { return IsDigit(ch) || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F'); }
-bool IsIdentifierStart(int ch) { return IsLetter(ch) || ch == '_' || ch == '\\'; }
+bool IsLetter(int ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+bool IsDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsHexDigit(int ch) {
+  return IsDigit(ch) || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+}
+bool IsIdentifierStart(int ch) {
+  return IsLetter(ch) || ch == '_' || ch == '\\';
+}
 bool IsIdentifierChar(int ch) {
   return IsLetter(ch) || IsDigit(ch) || ch == '_' || ch == '@' || ch == '.' || ch == ':';
 }
 bool IsDoxygenChar(int ch) {
   return IsLetter(ch) || ch == '$' || ch == '[' || ch == ']' || ch == '{' || ch == '}';
 }
-bool IsOperator(int ch) { return ch > 0 && ch < 0x80 && std::strchr("#()*+,-/|~&", ch) != nullptr; }
+bool IsOperator(int ch) {
+  return ch > 0 && ch < 0x80 && std::strchr("#()*+,-/|~&", ch) != nullptr;
+}
 
-void ColouriseA68kDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                      Accessor &styler) {
+void ColouriseA68kDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &cpuInstructions = *keywordlists[0];
   const WordList &registers = *keywordlists[1];
   const WordList &directives = *keywordlists[2];
@@ -153,9 +177,9 @@ void ColouriseA68kDoc(unsigned int startPos, int length, int initStyle, WordList
   sc.Complete();
 }
 
-const char *const a68kWordListDesc[] = {"CPU instructions",      "Registers",             "Directives",
-                                        "Extended instructions", "Comment special words", "Doxygen keywords",
-                                        nullptr};
+const char *const a68kWordListDesc[] = {
+    "CPU instructions",      "Registers",        "Directives", "Extended instructions",
+    "Comment special words", "Doxygen keywords", nullptr};
 
 } // namespace
 

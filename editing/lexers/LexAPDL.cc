@@ -12,16 +12,36 @@
 namespace {
 
 enum {
-  APDL_DEFAULT = 0, APDL_COMMENT = 1, APDL_COMMENTBLOCK = 2, APDL_NUMBER = 3, APDL_STRING = 4,
-  APDL_OPERATOR = 5, APDL_WORD = 6, APDL_PROCESSOR = 7, APDL_COMMAND = 8, APDL_SLASHCOMMAND = 9,
-  APDL_STARCOMMAND = 10, APDL_ARGUMENT = 11, APDL_FUNCTION = 12
+  APDL_DEFAULT = 0,
+  APDL_COMMENT = 1,
+  APDL_COMMENTBLOCK = 2,
+  APDL_NUMBER = 3,
+  APDL_STRING = 4,
+  APDL_OPERATOR = 5,
+  APDL_WORD = 6,
+  APDL_PROCESSOR = 7,
+  APDL_COMMAND = 8,
+  APDL_SLASHCOMMAND = 9,
+  APDL_STARCOMMAND = 10,
+  APDL_ARGUMENT = 11,
+  APDL_FUNCTION = 12
 };
 
-bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool IsLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-bool IsWordChar(int ch) { return IsLetter(ch) || IsDigit(ch) || ch == '_'; }
-bool IsApdlOperator(int ch) { return ch > 0 && ch < 0x80 && std::strchr("*/-+()=^[]<&>,|~$:%", ch) != nullptr; }
-bool IsPrintableNonBlank(int ch) { return ch > 0x20 && ch < 0x7f; }
+bool IsDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsLetter(int ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+bool IsWordChar(int ch) {
+  return IsLetter(ch) || IsDigit(ch) || ch == '_';
+}
+bool IsApdlOperator(int ch) {
+  return ch > 0 && ch < 0x80 && std::strchr("*/-+()=^[]<&>,|~$:%", ch) != nullptr;
+}
+bool IsPrintableNonBlank(int ch) {
+  return ch > 0x20 && ch < 0x7f;
+}
 
 void ColouriseAPDLDoc(unsigned int startPos, int length, int, WordList *keywordlists[], Accessor &styler) {
   // Each list and the style its words take, in the order they are tried.
@@ -95,8 +115,12 @@ void ColouriseAPDLDoc(unsigned int startPos, int length, int, WordList *keywordl
   sc.Complete();
 }
 
-bool IsFoldBlank(int ch) { return ch == '\t' || ch == '\n' || ch == '\r' || ch == ' '; }
-bool IsFoldIdentifier(int ch) { return ch == '*' || ch == '/' || IsWordChar(ch); }
+bool IsFoldBlank(int ch) {
+  return ch == '\t' || ch == '\n' || ch == '\r' || ch == ' ';
+}
+bool IsFoldIdentifier(int ch) {
+  return ch == '*' || ch == '/' || IsWordChar(ch);
+}
 
 void FoldAPDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
@@ -169,8 +193,8 @@ void FoldAPDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
   }
 }
 
-const char *const apdlWordListDesc[] = {"processors", "commands", "slashommands", "starcommands", "arguments",
-                                        "functions",  nullptr};
+const char *const apdlWordListDesc[] = {"processors", "commands",  "slashommands", "starcommands",
+                                        "arguments",  "functions", nullptr};
 
 } // namespace
 

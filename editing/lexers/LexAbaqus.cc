@@ -15,29 +15,54 @@
 namespace {
 
 enum {
-  ABAQUS_DEFAULT = 0, ABAQUS_COMMENT = 1, ABAQUS_NUMBER = 3, ABAQUS_STRING = 4, ABAQUS_OPERATOR = 5,
-  ABAQUS_PROCESSOR = 7, ABAQUS_STARCOMMAND = 10, ABAQUS_ARGUMENT = 11
+  ABAQUS_DEFAULT = 0,
+  ABAQUS_COMMENT = 1,
+  ABAQUS_NUMBER = 3,
+  ABAQUS_STRING = 4,
+  ABAQUS_OPERATOR = 5,
+  ABAQUS_PROCESSOR = 7,
+  ABAQUS_STARCOMMAND = 10,
+  ABAQUS_ARGUMENT = 11
 };
 
 // Where a line stands.  The state at each line end is kept in the line
 // state, so that styling can restart on any line, also one that continues
 // a keyword line or that an unfinished "=" turns into an error.
 enum LineMachine {
-  LINESTART, KEYWORD, KEYWORDCOMMA, PARAMETER, EQUALS, KEYWORDVALUE, DATAVALUE, DATACOMMA, COMMENT, ERROR
+  LINESTART,
+  KEYWORD,
+  KEYWORDCOMMA,
+  PARAMETER,
+  EQUALS,
+  KEYWORDVALUE,
+  DATAVALUE,
+  DATACOMMA,
+  COMMENT,
+  ERROR
 };
 
 bool IsAsciiAlnum(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
 }
-bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool IsKeywordChar(int ch) { return IsAsciiAlnum(ch) || ch == '_' || ch == ' '; }
-bool IsSetChar(int ch) { return IsAsciiAlnum(ch) || ch == '_' || ch == '-' || ch == '.'; }
+bool IsDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsKeywordChar(int ch) {
+  return IsAsciiAlnum(ch) || ch == '_' || ch == ' ';
+}
+bool IsSetChar(int ch) {
+  return IsAsciiAlnum(ch) || ch == '_' || ch == '-' || ch == '.';
+}
 bool IsNumberChar(int ch, int chPrev) {
   return IsDigit(ch) || ch == '.' || ch == 'e' || ch == 'E' ||
          ((ch == '+' || ch == '-') && (chPrev == 'e' || chPrev == 'E'));
 }
-bool IsQuote(int ch) { return ch == '\'' || ch == '"'; }
-bool StartsNumber(int ch, int chNext) { return ch == '-' || IsDigit(ch) || (ch == '.' && IsDigit(chNext)); }
+bool IsQuote(int ch) {
+  return ch == '\'' || ch == '"';
+}
+bool StartsNumber(int ch, int chNext) {
+  return ch == '-' || IsDigit(ch) || (ch == '.' && IsDigit(chNext));
+}
 
 void ColouriseAbaqusDoc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
   int currentLine = styler.LineFromPosition(static_cast<int>(startPos));
@@ -194,8 +219,15 @@ void ColouriseAbaqusDoc(unsigned int startPos, int length, int initStyle, WordLi
   sc.Complete();
 }
 
-enum LineType { DATA_LINE = 1, WHITE_LINE = 3, KEYWORD_LINE = 4, BLOCK_OPEN = 5, BLOCK_CLOSE = 6,
-                STAR_LINE = 7, COMMENT_LINE = 8 };
+enum LineType {
+  DATA_LINE = 1,
+  WHITE_LINE = 3,
+  KEYWORD_LINE = 4,
+  BLOCK_OPEN = 5,
+  BLOCK_CLOSE = 6,
+  STAR_LINE = 7,
+  COMMENT_LINE = 8
+};
 
 int AbaqusLineType(int line, Accessor &styler) {
   const int docLines = styler.LineFromPosition(styler.Length());
@@ -246,7 +278,9 @@ int AbaqusLineType(int line, Accessor &styler) {
   return KEYWORD_LINE;
 }
 
-bool IsKeywordLine(int type) { return (type & 4) != 0; }
+bool IsKeywordLine(int type) {
+  return (type & 4) != 0;
+}
 
 void SetLevelIfValid(int line, int level, Accessor &styler) {
   if (line < 0 || level < 0)
@@ -343,8 +377,8 @@ void FoldAbaqusDoc(unsigned int startPos, int length, int, WordList *[], Accesso
   WriteBlock(prvKeyLine, prvKeyLineType, beginData, beginComment, endLine + 1, level, styler);
 }
 
-const char *const abaqusWordListDesc[] = {"processors", "commands", "slashommands", "starcommands",
-                                          "arguments", "functions", nullptr};
+const char *const abaqusWordListDesc[] = {"processors", "commands",  "slashommands", "starcommands",
+                                          "arguments",  "functions", nullptr};
 
 } // namespace
 

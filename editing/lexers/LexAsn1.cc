@@ -8,13 +8,28 @@
 namespace {
 
 enum {
-  ASN1_DEFAULT = 0, ASN1_COMMENT = 1, ASN1_IDENTIFIER = 2, ASN1_STRING = 3, ASN1_OID = 4, ASN1_SCALAR = 5,
-  ASN1_KEYWORD = 6, ASN1_ATTRIBUTE = 7, ASN1_DESCRIPTOR = 8, ASN1_TYPE = 9, ASN1_OPERATOR = 10
+  ASN1_DEFAULT = 0,
+  ASN1_COMMENT = 1,
+  ASN1_IDENTIFIER = 2,
+  ASN1_STRING = 3,
+  ASN1_OID = 4,
+  ASN1_SCALAR = 5,
+  ASN1_KEYWORD = 6,
+  ASN1_ATTRIBUTE = 7,
+  ASN1_DESCRIPTOR = 8,
+  ASN1_TYPE = 9,
+  ASN1_OPERATOR = 10
 };
 
-bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool IsAsciiLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-bool IsIdentifierChar(int ch) { return IsAsciiLetter(ch) || IsAsciiDigit(ch) || ch == '-'; }
+bool IsAsciiDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsAsciiLetter(int ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+bool IsIdentifierChar(int ch) {
+  return IsAsciiLetter(ch) || IsAsciiDigit(ch) || ch == '-';
+}
 
 // Starts the state the character begins, if any.
 void Dispatch(StyleContext &sc) {
@@ -30,8 +45,7 @@ void Dispatch(StyleContext &sc) {
     sc.SetState(ASN1_OPERATOR);
 }
 
-void ColouriseAsn1Doc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                      Accessor &styler) {
+void ColouriseAsn1Doc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   const WordList &attributes = *keywordlists[1];
   const WordList &descriptors = *keywordlists[2];

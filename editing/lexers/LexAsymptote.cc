@@ -14,13 +14,21 @@
 namespace {
 
 enum {
-  ASY_DEFAULT = 0, ASY_COMMENT = 1, ASY_COMMENTLINE = 2, ASY_NUMBER = 3, ASY_WORD = 4, ASY_STRING = 5,
-  ASY_CHARACTER = 6, ASY_OPERATOR = 7, ASY_IDENTIFIER = 8, ASY_STRINGEOL = 9, ASY_COMMENTLINEDOC = 10,
+  ASY_DEFAULT = 0,
+  ASY_COMMENT = 1,
+  ASY_COMMENTLINE = 2,
+  ASY_NUMBER = 3,
+  ASY_WORD = 4,
+  ASY_STRING = 5,
+  ASY_CHARACTER = 6,
+  ASY_OPERATOR = 7,
+  ASY_IDENTIFIER = 8,
+  ASY_STRINGEOL = 9,
+  ASY_COMMENTLINEDOC = 10,
   ASY_WORD2 = 11
 };
 
-void ColouriseAsyDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                     Accessor &styler) {
+void ColouriseAsyDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   const WordList &keywords2 = *keywordlists[1];
   const CharacterSet setWordStart(CharacterSet::setAlpha, "_", 0x80, true);
@@ -115,7 +123,9 @@ void ColouriseAsyDoc(unsigned int startPos, int length, int initStyle, WordList 
   sc.Complete();
 }
 
-bool IsAsciiLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+bool IsAsciiLetter(char ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
 
 bool IsDrawingLine(int line, Accessor &styler) {
   const int pos = styler.LineStart(line);
@@ -128,8 +138,7 @@ bool IsDrawingLine(int line, Accessor &styler) {
       len++;
     }
     word[len] = '\0';
-    if (std::strncmp(word, "draw", 4) == 0 || std::strncmp(word, "pair", 4) == 0 ||
-        std::strncmp(word, "label", 5) == 0)
+    if (std::strncmp(word, "draw", 4) == 0 || std::strncmp(word, "pair", 4) == 0 || std::strncmp(word, "label", 5) == 0)
       return true;
     if (styler.SafeGetCharAt(i) != ' ')
       return false;

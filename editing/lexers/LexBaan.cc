@@ -11,19 +11,33 @@
 namespace {
 
 enum {
-  BAAN_DEFAULT = 0, BAAN_COMMENT = 1, BAAN_COMMENTDOC = 2, BAAN_NUMBER = 3, BAAN_WORD = 4, BAAN_STRING = 5,
-  BAAN_PREPROCESSOR = 6, BAAN_OPERATOR = 7, BAAN_IDENTIFIER = 8, BAAN_STRINGEOL = 9, BAAN_WORD2 = 10
+  BAAN_DEFAULT = 0,
+  BAAN_COMMENT = 1,
+  BAAN_COMMENTDOC = 2,
+  BAAN_NUMBER = 3,
+  BAAN_WORD = 4,
+  BAAN_STRING = 5,
+  BAAN_PREPROCESSOR = 6,
+  BAAN_OPERATOR = 7,
+  BAAN_IDENTIFIER = 8,
+  BAAN_STRINGEOL = 9,
+  BAAN_WORD2 = 10
 };
 
 bool IsAsciiAlnum(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
 }
-bool IsBaanWordStart(int ch) { return IsAsciiAlnum(ch) || ch == '_'; }
-bool IsBaanWordChar(int ch) { return IsAsciiAlnum(ch) || ch == '.' || ch == '_' || ch == '$' || ch == ':'; }
-bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
+bool IsBaanWordStart(int ch) {
+  return IsAsciiAlnum(ch) || ch == '_';
+}
+bool IsBaanWordChar(int ch) {
+  return IsAsciiAlnum(ch) || ch == '.' || ch == '_' || ch == '$' || ch == ':';
+}
+bool IsDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
 
-void ColouriseBaanDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                      Accessor &styler) {
+void ColouriseBaanDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   const WordList &keywords2 = *keywordlists[1];
   const bool stylingWithinPreprocessor = styler.GetPropertyInt("styling.within.preprocessor") != 0;

@@ -13,17 +13,39 @@
 namespace {
 
 enum {
-  CLW_DEFAULT = 0, CLW_LABEL = 1, CLW_COMMENT = 2, CLW_STRING = 3, CLW_INTEGER_CONSTANT = 5,
-  CLW_REAL_CONSTANT = 6, CLW_PICTURE_STRING = 7, CLW_KEYWORD = 8, CLW_COMPILER_DIRECTIVE = 9,
-  CLW_BUILTIN_PROCEDURES_FUNCTION = 10, CLW_RUNTIME_EXPRESSIONS = 11, CLW_STRUCTURE_DATA_TYPE = 12,
-  CLW_ATTRIBUTE = 13, CLW_STANDARD_EQUATE = 14, CLW_ERROR = 15, CLW_DEPRECATED = 16
+  CLW_DEFAULT = 0,
+  CLW_LABEL = 1,
+  CLW_COMMENT = 2,
+  CLW_STRING = 3,
+  CLW_INTEGER_CONSTANT = 5,
+  CLW_REAL_CONSTANT = 6,
+  CLW_PICTURE_STRING = 7,
+  CLW_KEYWORD = 8,
+  CLW_COMPILER_DIRECTIVE = 9,
+  CLW_BUILTIN_PROCEDURES_FUNCTION = 10,
+  CLW_RUNTIME_EXPRESSIONS = 11,
+  CLW_STRUCTURE_DATA_TYPE = 12,
+  CLW_ATTRIBUTE = 13,
+  CLW_STANDARD_EQUATE = 14,
+  CLW_ERROR = 15,
+  CLW_DEPRECATED = 16
 };
 
-bool IsAsciiAlpha(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-bool IsAsciiDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool IsALabelCharacter(int ch) { return IsAsciiAlpha(ch) || IsAsciiDigit(ch) || ch == '_' || ch == ':'; }
-bool IsALabelStart(int ch) { return IsAsciiAlpha(ch) || ch == '_'; }
-bool IsInSet(int ch, const char *set) { return ch > 0 && ch < 0x80 && std::strchr(set, ch) != nullptr; }
+bool IsAsciiAlpha(int ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+bool IsAsciiDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsALabelCharacter(int ch) {
+  return IsAsciiAlpha(ch) || IsAsciiDigit(ch) || ch == '_' || ch == ':';
+}
+bool IsALabelStart(int ch) {
+  return IsAsciiAlpha(ch) || ch == '_';
+}
+bool IsInSet(int ch, const char *set) {
+  return ch > 0 && ch < 0x80 && std::strchr(set, ch) != nullptr;
+}
 
 void Upper(char *s) {
   for (; *s; s++) {
@@ -41,8 +63,8 @@ private:
   WordList list;
 };
 
-void ColouriseClarion(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                      Accessor &styler, bool caseSensitive) {
+void ColouriseClarion(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler,
+                      bool caseSensitive) {
   const WordSet procedureWords("PROCEDURE FUNCTION");
   const WordSet compilerWords("COMPILE OMIT");
   const WordSet legacyWords("BOF EOF FUNCTION POINTER SHARE");
@@ -221,10 +243,11 @@ void ColouriseClarionDocInsensitive(unsigned int startPos, int length, int initS
 int ClassifyFoldWord(const char *word) {
   if (IsAsciiDigit(static_cast<unsigned char>(word[0])) || word[0] == '.')
     return 0;
-  static const char *const openers[] = {
-      "MAP", "ACCEPT", "BEGIN", "CASE", "EXECUTE", "IF", "ITEMIZE", "INTERFACE", "JOIN", "LOOP", "MODULE",
-      "RECORD", "APPLICATION", "CLASS", "DETAIL", "FILE", "FOOTER", "FORM", "GROUP", "HEADER", "MENU",
-      "MENUBAR", "OLE", "OPTION", "QUEUE", "REPORT", "SHEET", "TAB", "TOOLBAR", "VIEW", "WINDOW"};
+  static const char *const openers[] = {"MAP",       "ACCEPT", "BEGIN",  "CASE",   "EXECUTE", "IF",          "ITEMIZE",
+                                        "INTERFACE", "JOIN",   "LOOP",   "MODULE", "RECORD",  "APPLICATION", "CLASS",
+                                        "DETAIL",    "FILE",   "FOOTER", "FORM",   "GROUP",   "HEADER",      "MENU",
+                                        "MENUBAR",   "OLE",    "OPTION", "QUEUE",  "REPORT",  "SHEET",       "TAB",
+                                        "TOOLBAR",   "VIEW",   "WINDOW"};
   for (const char *opener : openers) {
     if (std::strcmp(word, opener) == 0)
       return 1;
@@ -234,7 +257,9 @@ int ClassifyFoldWord(const char *word) {
   return 0;
 }
 
-bool IsFoldWordStyle(int style) { return style == CLW_KEYWORD || style == CLW_STRUCTURE_DATA_TYPE; }
+bool IsFoldWordStyle(int style) {
+  return style == CLW_KEYWORD || style == CLW_STRUCTURE_DATA_TYPE;
+}
 
 void FoldClarionDoc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
@@ -296,13 +321,18 @@ void FoldClarionDoc(unsigned int startPos, int length, int initStyle, WordList *
   styler.SetLevel(lineCurrent, levelPrev | flagsNext);
 }
 
-const char *const clarionWordListDesc[] = {
-    "Clarion Keywords", "Compiler Directives", "Built-in Procedures and Functions", "Runtime Expressions",
-    "Structure and Data Types", "Attributes", "Standard Equates", "Reserved Words (Labels)",
-    "Reserved Words (Procedure Labels)", nullptr};
+const char *const clarionWordListDesc[] = {"Clarion Keywords",
+                                           "Compiler Directives",
+                                           "Built-in Procedures and Functions",
+                                           "Runtime Expressions",
+                                           "Structure and Data Types",
+                                           "Attributes",
+                                           "Standard Equates",
+                                           "Reserved Words (Labels)",
+                                           "Reserved Words (Procedure Labels)",
+                                           nullptr};
 
 } // namespace
 
 LexerModule lmClw(45, ColouriseClarionDocSensitive, "clarion", FoldClarionDoc, clarionWordListDesc, 5);
-LexerModule lmClwNoCase(46, ColouriseClarionDocInsensitive, "clarionnocase", FoldClarionDoc, clarionWordListDesc,
-                        5);
+LexerModule lmClwNoCase(46, ColouriseClarionDocInsensitive, "clarionnocase", FoldClarionDoc, clarionWordListDesc, 5);

@@ -12,21 +12,39 @@
 namespace {
 
 enum {
-  CSOUND_DEFAULT = 0, CSOUND_COMMENT = 1, CSOUND_NUMBER = 2, CSOUND_OPERATOR = 3, CSOUND_IDENTIFIER = 5,
-  CSOUND_OPCODE = 6, CSOUND_HEADERSTMT = 7, CSOUND_USERKEYWORD = 8, CSOUND_PARAM = 10, CSOUND_ARATE_VAR = 11,
-  CSOUND_KRATE_VAR = 12, CSOUND_IRATE_VAR = 13, CSOUND_GLOBAL_VAR = 14, CSOUND_STRINGEOL = 15
+  CSOUND_DEFAULT = 0,
+  CSOUND_COMMENT = 1,
+  CSOUND_NUMBER = 2,
+  CSOUND_OPERATOR = 3,
+  CSOUND_IDENTIFIER = 5,
+  CSOUND_OPCODE = 6,
+  CSOUND_HEADERSTMT = 7,
+  CSOUND_USERKEYWORD = 8,
+  CSOUND_PARAM = 10,
+  CSOUND_ARATE_VAR = 11,
+  CSOUND_KRATE_VAR = 12,
+  CSOUND_IRATE_VAR = 13,
+  CSOUND_GLOBAL_VAR = 14,
+  CSOUND_STRINGEOL = 15
 };
 
-bool IsLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool IsWordChar(int ch) { return IsLetter(ch) || IsDigit(ch) || ch == '.' || ch == '_' || ch == '?'; }
+bool IsLetter(int ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+bool IsDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsWordChar(int ch) {
+  return IsLetter(ch) || IsDigit(ch) || ch == '.' || ch == '_' || ch == '?';
+}
 bool IsWordStart(int ch) {
   return IsLetter(ch) || IsDigit(ch) || ch == '_' || ch == '.' || ch == '%' || ch == '@' || ch == '$' || ch == '?';
 }
-bool IsCsoundOperator(int ch) { return ch > 0 && ch < 0x80 && std::strchr("*/-+()=^[]<&>,|~%:", ch) != nullptr; }
+bool IsCsoundOperator(int ch) {
+  return ch > 0 && ch < 0x80 && std::strchr("*/-+()=^[]<&>,|~%:", ch) != nullptr;
+}
 
-void ColouriseCsoundDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                        Accessor &styler) {
+void ColouriseCsoundDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &opcodes = *keywordlists[0];
   const WordList &headerStatements = *keywordlists[1];
   const WordList &userKeywords = *keywordlists[2];
@@ -67,12 +85,23 @@ void ColouriseCsoundDoc(unsigned int startPos, int length, int initStyle, WordLi
           sc.ChangeState(CSOUND_USERKEYWORD);
         } else {
           switch (s[0]) {
-          case 'p': sc.ChangeState(CSOUND_PARAM); break;
-          case 'a': sc.ChangeState(CSOUND_ARATE_VAR); break;
-          case 'k': sc.ChangeState(CSOUND_KRATE_VAR); break;
-          case 'i': sc.ChangeState(CSOUND_IRATE_VAR); break;
-          case 'g': sc.ChangeState(CSOUND_GLOBAL_VAR); break;
-          default: break;
+          case 'p':
+            sc.ChangeState(CSOUND_PARAM);
+            break;
+          case 'a':
+            sc.ChangeState(CSOUND_ARATE_VAR);
+            break;
+          case 'k':
+            sc.ChangeState(CSOUND_KRATE_VAR);
+            break;
+          case 'i':
+            sc.ChangeState(CSOUND_IRATE_VAR);
+            break;
+          case 'g':
+            sc.ChangeState(CSOUND_GLOBAL_VAR);
+            break;
+          default:
+            break;
           }
         }
         sc.SetState(CSOUND_DEFAULT);

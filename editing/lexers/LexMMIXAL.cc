@@ -11,22 +11,43 @@
 namespace {
 
 enum {
-  MMIXAL_LEADWS = 0, MMIXAL_COMMENT = 1, MMIXAL_LABEL = 2, MMIXAL_OPCODE = 3, MMIXAL_OPCODE_PRE = 4,
-  MMIXAL_OPCODE_VALID = 5, MMIXAL_OPCODE_UNKNOWN = 6, MMIXAL_OPCODE_POST = 7, MMIXAL_OPERANDS = 8,
-  MMIXAL_NUMBER = 9, MMIXAL_REF = 10, MMIXAL_CHAR = 11, MMIXAL_STRING = 12, MMIXAL_REGISTER = 13,
-  MMIXAL_HEX = 14, MMIXAL_OPERATOR = 15, MMIXAL_SYMBOL = 16, MMIXAL_INCLUDE = 17
+  MMIXAL_LEADWS = 0,
+  MMIXAL_COMMENT = 1,
+  MMIXAL_LABEL = 2,
+  MMIXAL_OPCODE = 3,
+  MMIXAL_OPCODE_PRE = 4,
+  MMIXAL_OPCODE_VALID = 5,
+  MMIXAL_OPCODE_UNKNOWN = 6,
+  MMIXAL_OPCODE_POST = 7,
+  MMIXAL_OPERANDS = 8,
+  MMIXAL_NUMBER = 9,
+  MMIXAL_REF = 10,
+  MMIXAL_CHAR = 11,
+  MMIXAL_STRING = 12,
+  MMIXAL_REGISTER = 13,
+  MMIXAL_HEX = 14,
+  MMIXAL_OPERATOR = 15,
+  MMIXAL_SYMBOL = 16,
+  MMIXAL_INCLUDE = 17
 };
 
-bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool IsHexDigit(int ch) { return IsDigit(ch) || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F'); }
+bool IsDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsHexDigit(int ch) {
+  return IsDigit(ch) || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+}
 bool IsWordChar(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || IsDigit(ch) || ch == ':' || ch == '_';
 }
-bool IsSpace(int ch) { return ch == ' ' || (ch >= 0x09 && ch <= 0x0d); }
-bool isMMIXALOperator(int ch) { return ch > 0 && ch < 0x80 && std::strchr("+-|^*/%<>&~$,()[]", ch) != nullptr; }
+bool IsSpace(int ch) {
+  return ch == ' ' || (ch >= 0x09 && ch <= 0x0d);
+}
+bool isMMIXALOperator(int ch) {
+  return ch > 0 && ch < 0x80 && std::strchr("+-|^*/%<>&~$,()[]", ch) != nullptr;
+}
 
-void ColouriseMMIXALDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                        Accessor &styler) {
+void ColouriseMMIXALDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &opcodes = *keywordlists[0];
   const WordList &specialRegisters = *keywordlists[1];
   const WordList &predefinedSymbols = *keywordlists[2];

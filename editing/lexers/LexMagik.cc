@@ -14,16 +14,36 @@
 namespace {
 
 enum {
-  MAGIK_DEFAULT = 0, MAGIK_COMMENT = 1, MAGIK_STRING = 2, MAGIK_CHARACTER = 3, MAGIK_LABEL = 5,
-  MAGIK_OPERATOR = 6, MAGIK_FLOW = 7, MAGIK_CONTAINER = 8, MAGIK_BRACE_BLOCK = 9, MAGIK_BRACKET_BLOCK = 10,
-  MAGIK_SQBRACKET_BLOCK = 11, MAGIK_UNKNOWN_KEYWORD = 12, MAGIK_ACCESSOR = 13, MAGIK_PRAGMA = 14,
-  MAGIK_SYMBOL = 15, MAGIK_HYPER_COMMENT = 16
+  MAGIK_DEFAULT = 0,
+  MAGIK_COMMENT = 1,
+  MAGIK_STRING = 2,
+  MAGIK_CHARACTER = 3,
+  MAGIK_LABEL = 5,
+  MAGIK_OPERATOR = 6,
+  MAGIK_FLOW = 7,
+  MAGIK_CONTAINER = 8,
+  MAGIK_BRACE_BLOCK = 9,
+  MAGIK_BRACKET_BLOCK = 10,
+  MAGIK_SQBRACKET_BLOCK = 11,
+  MAGIK_UNKNOWN_KEYWORD = 12,
+  MAGIK_ACCESSOR = 13,
+  MAGIK_PRAGMA = 14,
+  MAGIK_SYMBOL = 15,
+  MAGIK_HYPER_COMMENT = 16
 };
 
-bool IsCoreLetter(int ch) { return (ch < 0x80 && std::isalpha(ch)) || ch == '?' || ch == '!'; }
-bool IsLetter(int ch) { return IsCoreLetter(ch) || ch == '_'; }
-bool IsAlphaNumeric(int ch) { return (ch >= '0' && ch <= '9') || IsLetter(ch); }
-bool IsMagikOperator(int ch) { return ch > 0 && ch < 0x80 && std::strchr("$*+,-./<=>~", ch) != nullptr; }
+bool IsCoreLetter(int ch) {
+  return (ch < 0x80 && std::isalpha(ch)) || ch == '?' || ch == '!';
+}
+bool IsLetter(int ch) {
+  return IsCoreLetter(ch) || ch == '_';
+}
+bool IsAlphaNumeric(int ch) {
+  return (ch >= '0' && ch <= '9') || IsLetter(ch);
+}
+bool IsMagikOperator(int ch) {
+  return ch > 0 && ch < 0x80 && std::strchr("$*+,-./<=>~", ch) != nullptr;
+}
 
 // Up to 49 letters from pos, lower-cased.
 void ReadWord(Accessor &styler, int pos, char *word) {
@@ -37,8 +57,7 @@ void ReadWord(Accessor &styler, int pos, char *word) {
   word[n] = '\0';
 }
 
-void ColouriseMagikDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                       Accessor &styler) {
+void ColouriseMagikDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &accessors = *keywordlists[0];
   const WordList &pragmatics = *keywordlists[1];
   const WordList &containers = *keywordlists[2];

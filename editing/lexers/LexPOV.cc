@@ -14,19 +14,35 @@
 namespace {
 
 enum {
-  POV_DEFAULT = 0, POV_COMMENT = 1, POV_COMMENTLINE = 2, POV_NUMBER = 3, POV_OPERATOR = 4, POV_IDENTIFIER = 5,
-  POV_STRING = 6, POV_STRINGEOL = 7, POV_DIRECTIVE = 8, POV_BADDIRECTIVE = 9, POV_WORD2 = 10
+  POV_DEFAULT = 0,
+  POV_COMMENT = 1,
+  POV_COMMENTLINE = 2,
+  POV_NUMBER = 3,
+  POV_OPERATOR = 4,
+  POV_IDENTIFIER = 5,
+  POV_STRING = 6,
+  POV_STRINGEOL = 7,
+  POV_DIRECTIVE = 8,
+  POV_BADDIRECTIVE = 9,
+  POV_WORD2 = 10
 };
 
 constexpr int maxStringLength = 256;
 
-bool IsAsciiAlpha(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool IsWordChar(int ch) { return IsAsciiAlpha(ch) || IsDigit(ch) || ch == '_'; }
-bool IsNumberChar(int ch) { return IsDigit(ch) || ch == 'e' || ch == 'E' || ch == '.' || ch == '-' || ch == '+'; }
+bool IsAsciiAlpha(int ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+bool IsDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsWordChar(int ch) {
+  return IsAsciiAlpha(ch) || IsDigit(ch) || ch == '_';
+}
+bool IsNumberChar(int ch) {
+  return IsDigit(ch) || ch == 'e' || ch == 'E' || ch == '.' || ch == '-' || ch == '+';
+}
 
-void ColourisePovDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                     Accessor &styler) {
+void ColourisePovDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &directives = *keywordlists[0];
   const int startLine = styler.LineFromPosition(static_cast<int>(startPos));
   int depth = 0;
@@ -185,9 +201,15 @@ void FoldPovDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
   folder.Finish();
 }
 
-const char *const povWordListDesc[] = {
-    "Language directives", "Objects & CSG & Appearance", "Types & Modifiers & Items", "Predefined Identifiers",
-    "Predefined Functions", "User defined 1", "User defined 2", "User defined 3", nullptr};
+const char *const povWordListDesc[] = {"Language directives",
+                                       "Objects & CSG & Appearance",
+                                       "Types & Modifiers & Items",
+                                       "Predefined Identifiers",
+                                       "Predefined Functions",
+                                       "User defined 1",
+                                       "User defined 2",
+                                       "User defined 3",
+                                       nullptr};
 
 } // namespace
 

@@ -17,26 +17,47 @@
 namespace {
 
 enum {
-  PS_DEFAULT = 0, PS_COMMENT = 1, PS_DSC_COMMENT = 2, PS_DSC_VALUE = 3, PS_NUMBER = 4, PS_NAME = 5,
-  PS_KEYWORD = 6, PS_LITERAL = 7, PS_IMMEVAL = 8, PS_PAREN_ARRAY = 9, PS_PAREN_DICT = 10, PS_PAREN_PROC = 11,
-  PS_TEXT = 12, PS_HEXSTRING = 13, PS_BASE85STRING = 14, PS_BADSTRINGCHAR = 15
+  PS_DEFAULT = 0,
+  PS_COMMENT = 1,
+  PS_DSC_COMMENT = 2,
+  PS_DSC_VALUE = 3,
+  PS_NUMBER = 4,
+  PS_NAME = 5,
+  PS_KEYWORD = 6,
+  PS_LITERAL = 7,
+  PS_IMMEVAL = 8,
+  PS_PAREN_ARRAY = 9,
+  PS_PAREN_DICT = 10,
+  PS_PAREN_PROC = 11,
+  PS_TEXT = 12,
+  PS_HEXSTRING = 13,
+  PS_BASE85STRING = 14,
+  PS_BADSTRINGCHAR = 15
 };
 
 constexpr int tokenBit = 0x80;
 
-bool IsSpaceChar(int ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f' || ch == 0; }
+bool IsSpaceChar(int ch) {
+  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f' || ch == 0;
+}
 bool IsSelfDelimiting(int ch) {
   return ch == '[' || ch == ']' || ch == '{' || ch == '}' || ch == '/' || ch == '<' || ch == '>' || ch == '(' ||
          ch == ')' || ch == '%';
 }
-bool IsDecimalDigit(int ch) { return ch >= '0' && ch <= '9'; }
+bool IsDecimalDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
 bool IsBaseDigit(int ch, int base) {
   if (base <= 10)
     return ch >= '0' && ch < '0' + base;
   return IsDecimalDigit(ch) || (ch >= 'a' && ch < 'a' + base - 10) || (ch >= 'A' && ch < 'A' + base - 10);
 }
-bool IsBase85(int ch) { return (ch >= '!' && ch <= 'u') || ch == 'z'; }
-bool IsHexDigit(int ch) { return IsBaseDigit(ch, 16); }
+bool IsBase85(int ch) {
+  return (ch >= '!' && ch <= 'u') || ch == 'z';
+}
+bool IsHexDigit(int ch) {
+  return IsBaseDigit(ch, 16);
+}
 
 void ColourisePSDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const bool tokenizing = styler.GetPropertyInt("ps.tokenize") != 0;
@@ -279,7 +300,7 @@ void FoldPSDoc(unsigned int startPos, int length, int, WordList *[], Accessor &s
   }
 }
 
-const char *const psWordListDesc[] = {"PS Level 1 operators", "PS Level 2 operators", "PS Level 3 operators",
+const char *const psWordListDesc[] = {"PS Level 1 operators",   "PS Level 2 operators",   "PS Level 3 operators",
                                       "RIP-specific operators", "User-defined operators", nullptr};
 
 } // namespace

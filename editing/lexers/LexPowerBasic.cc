@@ -14,16 +14,29 @@
 namespace {
 
 enum {
-  B_DEFAULT = 0, B_COMMENT = 1, B_NUMBER = 2, B_KEYWORD = 3, B_STRING = 4, B_OPERATOR = 6, B_IDENTIFIER = 7,
-  B_CONSTANT = 13, B_ASM = 14
+  B_DEFAULT = 0,
+  B_COMMENT = 1,
+  B_NUMBER = 2,
+  B_KEYWORD = 3,
+  B_STRING = 4,
+  B_OPERATOR = 6,
+  B_IDENTIFIER = 7,
+  B_CONSTANT = 13,
+  B_ASM = 14
 };
 
 bool IsAsciiAlnum(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
 }
-bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool IsWordChar(int ch) { return IsAsciiAlnum(ch) || ch == '.' || ch == '_'; }
-bool IsWordStart(int ch) { return IsAsciiAlnum(ch) || ch == '_'; }
+bool IsDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsWordChar(int ch) {
+  return IsAsciiAlnum(ch) || ch == '.' || ch == '_';
+}
+bool IsWordStart(int ch) {
+  return IsAsciiAlnum(ch) || ch == '_';
+}
 bool IsTypeChar(int ch) {
   return ch == '%' || ch == '&' || ch == '@' || ch == '!' || ch == '#' || ch == '$' || ch == '?';
 }

@@ -14,10 +14,28 @@
 namespace {
 
 enum {
-  REBOL_DEFAULT = 0, REBOL_COMMENTLINE = 1, REBOL_COMMENTBLOCK = 2, REBOL_PREFACE = 3, REBOL_OPERATOR = 4,
-  REBOL_CHARACTER = 5, REBOL_QUOTEDSTRING = 6, REBOL_BRACEDSTRING = 7, REBOL_NUMBER = 8, REBOL_PAIR = 9,
-  REBOL_TUPLE = 10, REBOL_BINARY = 11, REBOL_MONEY = 12, REBOL_ISSUE = 13, REBOL_TAG = 14, REBOL_FILE = 15,
-  REBOL_EMAIL = 16, REBOL_URL = 17, REBOL_DATE = 18, REBOL_TIME = 19, REBOL_IDENTIFIER = 20, REBOL_WORD = 21,
+  REBOL_DEFAULT = 0,
+  REBOL_COMMENTLINE = 1,
+  REBOL_COMMENTBLOCK = 2,
+  REBOL_PREFACE = 3,
+  REBOL_OPERATOR = 4,
+  REBOL_CHARACTER = 5,
+  REBOL_QUOTEDSTRING = 6,
+  REBOL_BRACEDSTRING = 7,
+  REBOL_NUMBER = 8,
+  REBOL_PAIR = 9,
+  REBOL_TUPLE = 10,
+  REBOL_BINARY = 11,
+  REBOL_MONEY = 12,
+  REBOL_ISSUE = 13,
+  REBOL_TAG = 14,
+  REBOL_FILE = 15,
+  REBOL_EMAIL = 16,
+  REBOL_URL = 17,
+  REBOL_DATE = 18,
+  REBOL_TIME = 19,
+  REBOL_IDENTIFIER = 20,
+  REBOL_WORD = 21,
   REBOL_WORD8 = 28
 };
 
@@ -29,8 +47,12 @@ constexpr int commentWordFlag = 0x10000;
 bool IsAsciiAlnum(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
 }
-bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool IsBlank(int ch) { return ch == ' ' || ch == '\t'; }
+bool IsDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsBlank(int ch) {
+  return ch == ' ' || ch == '\t';
+}
 bool IsRebolWordChar(int ch) {
   return IsAsciiAlnum(ch) || (ch > 0 && ch < 0x80 && std::strchr("?!.'+-*&|=_~", ch) != nullptr);
 }
@@ -73,10 +95,11 @@ void ClassifyWord(StyleContext &sc, WordList *keywordlists[], bool &commentWord)
   }
 }
 
-bool IsWordState(int state) { return state >= REBOL_IDENTIFIER && state <= REBOL_WORD8; }
+bool IsWordState(int state) {
+  return state >= REBOL_IDENTIFIER && state <= REBOL_WORD8;
+}
 
-void ColouriseRebolDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                       Accessor &styler) {
+void ColouriseRebolDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const int startLine = styler.LineFromPosition(static_cast<int>(startPos));
   const int stateBefore = startLine > 0 ? styler.GetLineState(startLine - 1) : 0;
   int depth = 0;
@@ -114,8 +137,17 @@ void ColouriseRebolDoc(unsigned int startPos, int length, int initStyle, WordLis
 
     if (IsBlank(sc.ch)) {
       switch (sc.state) {
-      case REBOL_OPERATOR: case REBOL_CHARACTER: case REBOL_NUMBER: case REBOL_PAIR: case REBOL_TUPLE:
-      case REBOL_MONEY: case REBOL_ISSUE: case REBOL_FILE: case REBOL_EMAIL: case REBOL_URL: case REBOL_DATE:
+      case REBOL_OPERATOR:
+      case REBOL_CHARACTER:
+      case REBOL_NUMBER:
+      case REBOL_PAIR:
+      case REBOL_TUPLE:
+      case REBOL_MONEY:
+      case REBOL_ISSUE:
+      case REBOL_FILE:
+      case REBOL_EMAIL:
+      case REBOL_URL:
+      case REBOL_DATE:
       case REBOL_TIME:
         sc.SetState(REBOL_DEFAULT);
         break;
@@ -182,8 +214,15 @@ void ColouriseRebolDoc(unsigned int startPos, int length, int initStyle, WordLis
     }
 
     switch (sc.state) {
-    case REBOL_NUMBER: case REBOL_PAIR: case REBOL_TUPLE: case REBOL_MONEY: case REBOL_ISSUE: case REBOL_EMAIL:
-    case REBOL_URL: case REBOL_DATE: case REBOL_TIME:
+    case REBOL_NUMBER:
+    case REBOL_PAIR:
+    case REBOL_TUPLE:
+    case REBOL_MONEY:
+    case REBOL_ISSUE:
+    case REBOL_EMAIL:
+    case REBOL_URL:
+    case REBOL_DATE:
+    case REBOL_TIME:
       if (sc.ch == '(' || sc.ch == ')' || sc.ch == '[' || sc.ch == ']')
         sc.SetState(REBOL_DEFAULT);
       break;
