@@ -66,6 +66,8 @@ extern LexerModule lmPB;
 extern LexerModule lmPS;
 extern LexerModule lmESCRIPT;
 extern LexerModule lmTAL;
+extern LexerModule lmFlagShip;
+extern LexerModule lmAVE;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -134,5 +136,7 @@ LexerModule *const builtinModules[] = {
     &lmPS,
     &lmESCRIPT,
     &lmTAL,
+    &lmFlagShip,
+    &lmAVE,
     nullptr,
 };
