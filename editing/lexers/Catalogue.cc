@@ -68,6 +68,8 @@ extern LexerModule lmESCRIPT;
 extern LexerModule lmTAL;
 extern LexerModule lmFlagShip;
 extern LexerModule lmAVE;
+extern LexerModule lmCOBOL;
+extern LexerModule lmTACL;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -138,5 +140,7 @@ LexerModule *const builtinModules[] = {
     &lmTAL,
     &lmFlagShip,
     &lmAVE,
+    &lmCOBOL,
+    &lmTACL,
     nullptr,
 };

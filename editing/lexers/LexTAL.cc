@@ -172,8 +172,10 @@ void ColouriseTALDoc(unsigned int startPos, int length, int initStyle, WordList 
       }
     } else if (state == TAL_COMMENTDOC) {
       if (ch == '!' || ch == '\r' || ch == '\n') {
+        // A "!" right after the opening "!*" does not close it; the line
+        // end always does, so that no line starts inside a comment.
         const unsigned int start = styler.GetStartSegment();
-        if (i > start + 2 || (initStyle == TAL_COMMENTDOC && start == startPos)) {
+        if (ch != '!' || i > start + 2 || (initStyle == TAL_COMMENTDOC && start == startPos)) {
           ColourTo(styler, i, state, inAsm);
           state = TAL_DEFAULT;
         }
