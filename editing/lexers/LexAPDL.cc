@@ -126,12 +126,6 @@ void FoldAPDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
   int line = styler.LineFromPosition(static_cast<int>(startPos));
-  // The start line's stored level may be stale: begin a line earlier, whose
-  // level holds what the start line starts with.
-  if (line > 0) {
-    line--;
-    startPos = static_cast<unsigned int>(styler.LineStart(line));
-  }
   int level = styler.LevelAt(line) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
   if (level < GTK_JARNEL_FOLD_LEVEL_BASE)
     level = GTK_JARNEL_FOLD_LEVEL_BASE;

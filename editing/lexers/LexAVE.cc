@@ -105,7 +105,7 @@ void ColouriseAveDoc(unsigned int startPos, int length, int initStyle, WordList 
 
 void FoldAveDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
-  LineFolder folder(styler, startPos, length);
+  LineFolder folder(styler, startPos);
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
   char chNext = static_cast<char>(std::tolower(static_cast<unsigned char>(styler[static_cast<int>(startPos)])));
   for (unsigned int i = startPos; i < endPos; i++) {

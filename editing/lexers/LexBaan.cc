@@ -122,7 +122,7 @@ void ColouriseBaanDoc(unsigned int startPos, int length, int initStyle, WordList
 void FoldBaanDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
   const bool foldComment = styler.GetPropertyInt("fold.comment") != 0;
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
-  LineFolder folder(styler, startPos, length);
+  LineFolder folder(styler, startPos);
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
   char chNext = styler[static_cast<int>(startPos)];
   int stylePrev = StyleBefore(styler, startPos);

@@ -264,13 +264,6 @@ bool IsFoldWordStyle(int style) {
 void FoldClarionDoc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  // The start line's stored level may be stale: begin a line earlier, whose
-  // level holds what the start line starts with.
-  if (lineCurrent > 0) {
-    lineCurrent--;
-    startPos = static_cast<unsigned int>(styler.LineStart(lineCurrent));
-    initStyle = startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : 0;
-  }
   int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
   if (levelPrev < GTK_JARNEL_FOLD_LEVEL_BASE)
     levelPrev = GTK_JARNEL_FOLD_LEVEL_BASE;
@@ -287,7 +280,7 @@ void FoldClarionDoc(unsigned int startPos, int length, int initStyle, WordList *
     style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
     const bool atEOL = (ch == '\r' && chNext != '\n') || ch == '\n';
-    if (stylePrev == CLW_DEFAULT && IsFoldWordStyle(style))
+    if (stylePrev != style && IsFoldWordStyle(style)) // the word starts where its run does
       wordStart = i;
     if (IsFoldWordStyle(stylePrev) && iswordchar(static_cast<unsigned char>(ch)) &&
         !iswordchar(static_cast<unsigned char>(chNext))) {

@@ -130,7 +130,7 @@ void ColouriseCsoundDoc(unsigned int startPos, int length, int initStyle, WordLi
 }
 
 void FoldCsoundDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
-  LineFolder folder(styler, startPos, length);
+  LineFolder folder(styler, startPos);
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
   char chNext = styler[static_cast<int>(startPos)];
   int stylePrev = StyleBefore(styler, startPos);

@@ -146,7 +146,7 @@ int ClassifyFoldPointESCRIPT(const char *s, const char *prevWord) {
 
 void FoldESCRIPTDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
-  LineFolder folder(styler, startPos, length);
+  LineFolder folder(styler, startPos);
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
   char chNext = styler[static_cast<int>(startPos)];
   int style = StyleBefore(styler, startPos);
@@ -175,7 +175,7 @@ void FoldESCRIPTDoc(unsigned int startPos, int length, int, WordList *[], Access
         folder.Lower();
     }
     if (style == ESCRIPT_WORD3) {
-      if (stylePrev == ESCRIPT_DEFAULT)
+      if (stylePrev != style) // the word starts where its run does
         wordStart = i;
       if (iswordchar(static_cast<unsigned char>(ch)) && !iswordchar(static_cast<unsigned char>(chNext))) {
         char s[32];

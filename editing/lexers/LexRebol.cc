@@ -268,7 +268,7 @@ void ColouriseRebolDoc(unsigned int startPos, int length, int initStyle, WordLis
 }
 
 void FoldRebolDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
-  LineFolder folder(styler, startPos, length);
+  LineFolder folder(styler, startPos);
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
   char chNext = styler[static_cast<int>(startPos)];
   for (unsigned int i = startPos; i < endPos; i++) {

@@ -231,12 +231,6 @@ void FoldTACLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  // The start line's stored level may be stale: begin a line earlier, whose
-  // level holds what the start line starts with.
-  if (lineCurrent > 0) {
-    lineCurrent--;
-    startPos = static_cast<unsigned int>(styler.LineStart(lineCurrent));
-  }
   int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
   if (levelPrev < GTK_JARNEL_FOLD_LEVEL_BASE)
     levelPrev = GTK_JARNEL_FOLD_LEVEL_BASE;
@@ -262,7 +256,8 @@ void FoldTACLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
     const bool atEOL = (ch == '\r' && chNext != '\n') || ch == '\n';
 
-    if (stylePrev == TACL_DEFAULT && (style == TACL_WORD || style == TACL_PREPROCESSOR))
+    // A word starts where its run does, whatever precedes it.
+    if (stylePrev != style && (style == TACL_WORD || style == TACL_PREPROCESSOR))
       wordStart = i;
     if ((stylePrev == TACL_WORD || stylePrev == TACL_PREPROCESSOR) && isTACLwordchar(static_cast<unsigned char>(ch)) &&
         !isTACLwordchar(static_cast<unsigned char>(chNext))) {

@@ -215,12 +215,6 @@ void FoldTALDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  // The start line's stored level may be stale: begin a line earlier, whose
-  // level holds what the start line starts with.
-  if (lineCurrent > 0) {
-    lineCurrent--;
-    startPos = static_cast<unsigned int>(styler.LineStart(lineCurrent));
-  }
   int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
   if (levelPrev < GTK_JARNEL_FOLD_LEVEL_BASE)
     levelPrev = GTK_JARNEL_FOLD_LEVEL_BASE;
@@ -247,9 +241,8 @@ void FoldTALDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
     const bool atEOL = (ch == '\r' && chNext != '\n') || ch == '\n';
 
-    // A word starts where its run does, also after asm text.
-    if ((stylePrev == TAL_DEFAULT || stylePrev == TAL_ASM) &&
-        (style == TAL_WORD || style == TAL_NONRESERVED || style == TAL_PREPROCESSOR))
+    // A word starts where its run does, whatever precedes it.
+    if (stylePrev != style && (style == TAL_WORD || style == TAL_NONRESERVED || style == TAL_PREPROCESSOR))
       wordStart = i;
     if ((stylePrev == TAL_WORD || stylePrev == TAL_PREPROCESSOR || style == TAL_NONRESERVED) &&
         isTALwordchar(static_cast<unsigned char>(ch)) && !isTALwordchar(static_cast<unsigned char>(chNext))) {

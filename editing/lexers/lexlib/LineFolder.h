@@ -8,17 +8,10 @@
 
 class LineFolder {
 public:
-  // Starts one line before the line of startPos, moving startPos and length
-  // there: the start line's stored level may be stale, the line before holds
-  // what it starts with, and scanning that line again gives this one's.
-  LineFolder(Accessor &styler_, unsigned int &startPos, int &length) : styler(styler_) {
+  // Starts at the line of startPos, whose stored level the module's fold
+  // entry point keeps sound by starting a line before the edited one.
+  LineFolder(Accessor &styler_, unsigned int startPos) : styler(styler_) {
     line = styler.LineFromPosition(static_cast<int>(startPos));
-    if (line > 0) {
-      line--;
-      const unsigned int lineStart = static_cast<unsigned int>(styler.LineStart(line));
-      length += static_cast<int>(startPos - lineStart);
-      startPos = lineStart;
-    }
     levelPrev = styler.LevelAt(line) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
     if (levelPrev < GTK_JARNEL_FOLD_LEVEL_BASE)
       levelPrev = GTK_JARNEL_FOLD_LEVEL_BASE;
