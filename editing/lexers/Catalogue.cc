@@ -70,6 +70,7 @@ extern LexerModule lmFlagShip;
 extern LexerModule lmAVE;
 extern LexerModule lmCOBOL;
 extern LexerModule lmTACL;
+extern LexerModule lmModula;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -142,5 +143,6 @@ LexerModule *const builtinModules[] = {
     &lmAVE,
     &lmCOBOL,
     &lmTACL,
+    &lmModula,
     nullptr,
 };
