@@ -71,6 +71,7 @@ extern LexerModule lmAVE;
 extern LexerModule lmCOBOL;
 extern LexerModule lmTACL;
 extern LexerModule lmModula;
+extern LexerModule lmPowerPro;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -144,5 +145,6 @@ LexerModule *const builtinModules[] = {
     &lmCOBOL,
     &lmTACL,
     &lmModula,
+    &lmPowerPro,
     nullptr,
 };
