@@ -8,6 +8,7 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "LineFolder.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 
@@ -33,6 +34,8 @@ void ColouriseAsyDoc(unsigned int startPos, int length, int initStyle, WordList 
   const WordList &keywords2 = *keywordlists[1];
   const CharacterSet setWordStart(CharacterSet::setAlpha, "_", 0x80, true);
   const CharacterSet setWord(CharacterSet::setAlphaNum, "._", 0x80, true);
+  // A word continued from the line before is styled as a whole.
+  BackUpOverContinuations(styler, startPos, length, initStyle);
 
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {

@@ -6,6 +6,7 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "LineFolder.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 
@@ -48,6 +49,8 @@ void ColouriseCsoundDoc(unsigned int startPos, int length, int initStyle, WordLi
   const WordList &opcodes = *keywordlists[0];
   const WordList &headerStatements = *keywordlists[1];
   const WordList &userKeywords = *keywordlists[2];
+  // A word continued from the line before is styled as a whole.
+  BackUpOverContinuations(styler, startPos, length, initStyle);
   if (initStyle == CSOUND_STRINGEOL)
     initStyle = CSOUND_DEFAULT;
 

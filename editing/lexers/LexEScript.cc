@@ -8,6 +8,7 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "LineFolder.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 
@@ -43,6 +44,8 @@ void ColouriseESCRIPTDoc(unsigned int startPos, int length, int initStyle, WordL
   const WordList &keywords2 = *keywordlists[1];
   const WordList &keywords3 = *keywordlists[2];
   const bool caseSensitive = styler.GetPropertyInt("escript.case.sensitive") != 0;
+  // A word continued from the line before is styled as a whole.
+  BackUpOverContinuations(styler, startPos, length, initStyle);
 
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {

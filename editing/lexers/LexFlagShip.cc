@@ -81,6 +81,10 @@ void ColouriseFlagShipDoc(unsigned int startPos, int length, int initStyle, Word
   int styleBeforeDocKeyword = FS_DEFAULT;
 
   StyleContext sc(startPos, length, initStyle, styler);
+  // Documentation keywords look at the character before them, also at the
+  // start of the range.
+  if (startPos > 0)
+    sc.chPrev = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(startPos) - 1));
   for (; sc.More(); sc.Forward()) {
     // What a line end resets, also where a token stepped over it.
     if (sc.atLineStart) {

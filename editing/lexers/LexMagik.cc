@@ -7,6 +7,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -64,15 +65,9 @@ void ColouriseMagikDoc(unsigned int startPos, int length, int initStyle, WordLis
   const WordList &flow = *keywordlists[3];
   const WordList &characters = *keywordlists[4];
 
+  // Tokens are read whole: resume on a line that starts outside any.
+  BackUpToDefaultLine(styler, startPos, length, initStyle);
   StyleContext sc(startPos, length, initStyle, styler);
-  // A string that goes on from the line before ends at its closing quote.
-  if (sc.state == MAGIK_STRING) {
-    while (sc.More() && sc.ch != '"')
-      sc.Forward();
-    if (sc.More())
-      sc.Forward();
-    sc.SetState(MAGIK_DEFAULT);
-  }
   while (sc.More()) {
     if (sc.ch == '#') {
       sc.SetState(sc.chNext == '#' ? MAGIK_HYPER_COMMENT : MAGIK_COMMENT);

@@ -10,6 +10,7 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "LineFolder.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -167,6 +168,8 @@ void ColouriseModulaDoc(unsigned int startPos, int length, int initStyle, WordLi
   const WordList &escapeCodes = *keywordlists[4];
   const WordList &doxygenKeys = *keywordlists[5];
 
+  // Tokens are read whole: resume on a line that starts outside any.
+  BackUpToDefaultLine(styler, startPos, length, initStyle);
   StyleContext sc(startPos, length, initStyle, styler);
   unsigned int charPos = 0;
   bool charPosKnown = false;

@@ -75,9 +75,9 @@ void ColouriseTACLDoc(unsigned int startPos, int length, int initStyle, WordList
   int state = initStyle;
   if (state == TACL_CHARACTER || state == TACL_ASM)
     state = TACL_DEFAULT;
-  // These end with their line: a pass from a line start begins outside them.
-  if (atLineStart &&
-      (state == TACL_COMMENT || state == TACL_COMMENTLINE || state == TACL_STRING || state == TACL_PREPROCESSOR))
+  // These end with their line: a pass from a line start begins outside
+  // them.  (A directive goes on only where a backslash continues its line.)
+  if (atLineStart && (state == TACL_COMMENT || state == TACL_COMMENTLINE || state == TACL_STRING))
     state = TACL_DEFAULT;
   const auto lineState = [&]() { return classState | (inAsm ? asmFlag : 0); };
   styler.SetLineState(currentLine, lineState());
