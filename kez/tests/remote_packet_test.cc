@@ -48,7 +48,7 @@ protected:
     int fds[2];
     ASSERT_EQ (socketpair (AF_UNIX, SOCK_STREAM, 0, fds), 0);
     peer = fds[1];
-    dev = serial_adopt_fd (fds[0]);
+    dev = serial_adopt_fd_with_kind (fds[0], &hardwire_ops);
     ASSERT_NE (dev, nullptr);
     remote_connection_reset ();
     remote_connection_attach_device (dev);
