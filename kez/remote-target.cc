@@ -1139,14 +1139,26 @@ remote_resume (struct target_vector *, struct ptid ptid, int step,
 {
   remote_state.last_sent_signal = siggnal;
   remote_state.last_sent_step = step;
-  if (!remote_vcont_resume (ptid, step, siggnal))
+  int reverse = execution_direction_get () != 0;
+  if (reverse || !remote_vcont_resume (ptid, step, siggnal))
     {
       if (thread_id_equal (ptid, minus_one_ptid))
 	stub_thread_select (any_thread_ptid, 0);
       else
 	stub_thread_select (ptid, 0);
       std::string packet;
-      if (siggnal != 0)
+      if (reverse)
+	{
+	  if (siggnal != 0 && verbose_messages)
+	    emit_warning (" - Can't pass signal %d to target in reverse: "
+			  "ignored.", siggnal);
+	  if (packet_support_of (step ? PACKET_bs : PACKET_bc)
+	      == PACKET_DISABLE)
+	    raise_error (step ? "Remote reverse-step not supported."
+			      : "Remote reverse-continue not supported.");
+	  packet = step ? "bs" : "bc";
+	}
+      else if (siggnal != 0)
 	packet = string_printf ("%c%02x", step ? 'S' : 'C',
 				signal_to_host_checked (siggnal));
       else
@@ -1154,6 +1166,15 @@ remote_resume (struct target_vector *, struct ptid ptid, int step,
       putpkt (packet.c_str ());
     }
   remote_state.waiting_for_stop = 1;
+}
+
+/* The stub can run the program backwards when it says it can step or
+   continue in reverse.  */
+static int
+remote_can_execute_reverse (struct target_vector *)
+{
+  return packet_support_of (PACKET_bs) == PACKET_ENABLE
+	 || packet_support_of (PACKET_bc) == PACKET_ENABLE;
 }
 
 static void
@@ -2793,6 +2814,7 @@ remote_target_fill (struct target_vector *t)
   t->to_pid_to_str = remote_pid_to_str;
   t->to_extra_thread_info = remote_extra_thread_info;
   t->to_core_of_thread = remote_core_of_thread;
+  t->to_can_execute_reverse = remote_can_execute_reverse;
   t->to_stop = remote_stop;
   t->to_rcmd = remote_rcmd;
   t->to_log_command = remote_log_command;

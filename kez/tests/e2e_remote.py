@@ -438,6 +438,28 @@ class RemoteTarget(KezTestCase):
                                 "echo alive\n")
                 self.assertIn(message, proc.stdout + proc.stderr)
 
+    def test_reverse_execution_packets(self):
+        program = os.path.join(FIXTURES, "runctl")
+        supported = "PacketSize=4000;ReverseStep+;ReverseContinue+"
+        s = self.stub(program, replies={
+            "qSupported*": supported,
+            "bs": "T05thread:1;",
+            "bc": "T05thread:1;replaylog:begin;"})
+        proc = self.kez(program, "target remote 127.0.0.1:%d" % s.port,
+                        "reverse-stepi", "reverse-continue", "detach")
+        self.assertIn("No more reverse-execution history.", proc.stdout)
+        log = [p for p in s.log if isinstance(p, bytes)]
+        self.assertIn(b"bs", log)
+        self.assertIn(b"bc", log)
+        self.assertFalse([p for p in log if p.startswith(b"vCont;")])
+        # A stub that cannot run backwards is not asked to.
+        s = self.stub(program)
+        proc = self.kez(program, "target remote 127.0.0.1:%d" % s.port,
+                        "reverse-continue", "detach")
+        self.assertIn("Target remote does not support this command.",
+                      proc.stderr)
+        self.assertNotIn(b"bc", [p for p in s.log if isinstance(p, bytes)])
+
     def test_misbehaving_stubs(self):
         program = os.path.join(FIXTURES, "runctl")
         # Garbage is refused frame by frame; whether the close or the
