@@ -1047,6 +1047,79 @@ void Editor::GoToLine(int lineNo) {
   EnsureCaretVisible();
 }
 
+// ---- Indicators ----
+
+void Editor::DrawIndicator(int indicatorNumber, int startOffset, int endOffset, Surface *surface,
+                           const ViewStyle &vsDraw, int xStart, PRectangle rcLine, LineLayout *ll, int subLine) {
+  const XYPOSITION subLineStart = ll->positions[ll->LineStart(subLine)];
+  const XYPOSITION baseline = rcLine.top + static_cast<XYPOSITION>(vsDraw.maxAscent);
+  const PRectangle rcIndic(ll->positions[startOffset] + static_cast<XYPOSITION>(xStart) - subLineStart, baseline,
+                           ll->positions[endOffset] + static_cast<XYPOSITION>(xStart) - subLineStart, baseline + 3);
+  vsDraw.indicators[indicatorNumber].Draw(surface, rcIndic, rcLine);
+}
+
+void Editor::DrawIndicators(Surface *surface, const ViewStyle &vsDraw, int line, int xStart, PRectangle rcLine,
+                            LineLayout *ll, int subLine, int lineEnd, bool under) {
+  const int posLineStart = pdoc->LineStart(line);
+  const int lineStart = ll->LineStart(subLine);
+  const int posLineEnd = posLineStart + lineEnd;
+
+  // Indicators kept in the style bytes above the style bits.
+  if (!under) {
+    int indicatorNumber = 0;
+    for (int mask = 1 << pdoc->styleBits; mask < 0x100; mask <<= 1, indicatorNumber++) {
+      if (!(mask & ll->styleBitsSet))
+        continue;
+      int startPos = -1;
+      for (int indicPos = lineStart; indicPos <= lineEnd; indicPos++) {
+        const bool on = indicPos < lineEnd && (ll->indicators[indicPos] & mask);
+        if (startPos < 0) {
+          if (on)
+            startPos = indicPos;
+        } else if (!on) {
+          DrawIndicator(indicatorNumber, startPos, indicPos, surface, vsDraw, xStart, rcLine, ll, subLine);
+          startPos = -1;
+        }
+      }
+    }
+  }
+
+  // Decorations: runs of non-zero values, cut at the sub-line's end.
+  for (Decoration *deco = pdoc->decorations.first; deco; deco = deco->next) {
+    if (deco->indicator < 0 || deco->indicator > ViewStyle::indicatorMax ||
+        vsDraw.indicators[deco->indicator].under != under)
+      continue;
+    int startPos = posLineStart + lineStart;
+    if (!deco->runs.ValueAt(startPos))
+      startPos = deco->runs.EndRun(startPos);
+    while (startPos < posLineEnd && deco->runs.ValueAt(startPos)) {
+      const int endPos = std::min(deco->runs.EndRun(startPos), posLineEnd);
+      DrawIndicator(deco->indicator, startPos - posLineStart, endPos - posLineStart, surface, vsDraw, xStart,
+                    rcLine, ll, subLine);
+      startPos = deco->runs.EndRun(endPos);
+    }
+  }
+
+  // Braces shown with an indicator instead of a style.
+  const bool matched = braceHighlightStyle == 34;
+  const bool indicatorSet = matched ? vsDraw.braceHighlightIndicatorSet
+                                    : (braceHighlightStyle == 35 && vsDraw.braceBadLightIndicatorSet);
+  if (indicatorSet) {
+    const int braceIndicator = matched ? vsDraw.braceHighlightIndicator : vsDraw.braceBadLightIndicator;
+    if (braceIndicator >= 0 && braceIndicator <= ViewStyle::indicatorMax &&
+        vsDraw.indicators[braceIndicator].under == under) {
+      for (const int brace : braceHighlightPositions) {
+        if (brace >= posLineStart + lineStart && brace < posLineEnd) {
+          const int braceOffset = brace - posLineStart;
+          if (braceOffset < ll->numCharsInLine)
+            DrawIndicator(braceIndicator, braceOffset, braceOffset + 1, surface, vsDraw, xStart, rcLine, ll,
+                          subLine);
+        }
+      }
+    }
+  }
+}
+
 // ---- Editing ----
 
 void Editor::FilterSelections() {

@@ -537,6 +537,14 @@ protected:
   int TextWidth(int style, const char *text);
   int StartEndDisplayLine(int pos, bool start);
 
+  // Indicators of one sub-line of a laid-out line drawn at xStart in
+  // rcLine: one range from startOffset to endOffset, and every range of the
+  // pass (under the text or over it) up to the sub-line's end lineEnd.
+  void DrawIndicator(int indicatorNumber, int startOffset, int endOffset, Surface *surface, const ViewStyle &vsDraw,
+                     int xStart, PRectangle rcLine, LineLayout *ll, int subLine);
+  void DrawIndicators(Surface *surface, const ViewStyle &vsDraw, int line, int xStart, PRectangle rcLine,
+                      LineLayout *ll, int subLine, int lineEnd, bool under);
+
   // Editing.
   void FilterSelections();
   bool RangeContainsProtected(int start, int end) const;

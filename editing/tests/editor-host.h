@@ -167,6 +167,24 @@ public:
     caretYSlop = slop;
   }
   int LineHeightOf(int line) const { return cs.GetHeight(line); }
+  ViewStyle &Style() {
+    RefreshStyleData();
+    return vs;
+  }
+  void SetBraces(int pos0, int pos1, int style) {
+    braceHighlightPositions[0] = pos0;
+    braceHighlightPositions[1] = pos1;
+    braceHighlightStyle = style;
+  }
+  // Draws the indicators of the first sub-line of a line at x 0 in a line
+  // rectangle at the top of the surface.
+  void DrawLineIndicators(TestSurface &surface, int line, bool under) {
+    RefreshStyleData();
+    AutoLineLayout ll(llc, RetrieveLineLayout(line));
+    LayOut(&surface, line, ll);
+    const PRectangle rcLine(0, 0, 400, static_cast<XYPOSITION>(vs.lineHeight));
+    DrawIndicators(&surface, vs, line, 0, rcLine, ll, 0, ll->numCharsInLine, under);
+  }
   void SetMargin(int margin, int width, int mask) {
     vs.ms[margin].width = width;
     vs.ms[margin].mask = mask;
