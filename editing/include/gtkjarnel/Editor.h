@@ -598,6 +598,9 @@ public:
   Editor(const Editor &) = delete;
   Editor &operator=(const Editor &) = delete;
   ~Editor() override;
+  // Runs one message (EditorMessage) and answers its result; messages the
+  // editor does not know go to DefWndProc.  Text handed in lParam is copied;
+  // text asked for is written to the caller's buffer.
   virtual long WndProc(unsigned int iMessage, unsigned long wParam, long lParam);
 };
 
