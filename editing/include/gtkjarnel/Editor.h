@@ -13,6 +13,7 @@
 #include "Document.h"
 #include "Selection.h"
 #include "ViewStyle.h"
+#include "Window.h"
 
 // A notification record delivered to the host.
 struct ZoqNotification {
@@ -226,6 +227,8 @@ enum EditorMessage : unsigned int {
   msgMoveSelectedLinesUp = 2620,
   msgMoveSelectedLinesDown = 2621,
   msgCountCharacters = 2633,
+  msgSetCursor = 2386,
+  msgGetCursor = 2387,
   msgGetTag = 2616,
 };
 
@@ -274,6 +277,7 @@ public:
          notifyMacroRecord = 2009 };
 
 protected:
+  Window mainWindow;
   bool styleDataValid = false;
   ViewStyle vs;
   Point rgbaImageSize;
@@ -391,6 +395,11 @@ protected:
     SetIdle(false);
     CancelModes();
   }
+  // The client area of the main window.
+  virtual PRectangle GetClientRectangle() { return mainWindow.GetClientPosition(); }
+  // Moves the shown text by linesToMove lines (positive: down); the base
+  // redraws everything.
+  virtual void ScrollText(int linesToMove);
   virtual void UpdateSystemCaret() {}
   virtual void SetVerticalScrollPos() = 0;
   virtual void SetHorizontalScrollPos() = 0;
@@ -411,6 +420,8 @@ protected:
   virtual void CancelModes() { selection.SetMoveExtends(false); }
   virtual int KeyDefault(int, int) { return 0; }
   virtual void CopyToClipboard(const SelectionText &selectedText) = 0;
+  // Shows a cursor on the main window, or the forced cursorOverride.
+  virtual void DisplayCursor(Window::Cursor c);
   virtual void StartDrag() {}
   virtual void SetTicking(bool on) = 0;
   virtual bool SetIdle(bool) { return false; }
@@ -436,6 +447,49 @@ protected:
   void NeedWrapping(int docLineStart = 0, int docLineEnd = LineLayout::wrapWidthInfinite);
   // Frees the off-screen surfaces.
   void DropGraphics();
+
+  // Redraw and invalidation: areas are invalidated on the main window,
+  // which is painted later.
+  PRectangle GetTextRectangle();
+  void Redraw();
+  void RedrawRect(PRectangle rc);
+  // The rows of the text area that show the lines from start to end.
+  PRectangle RectangleFromRange(int start, int end);
+  void InvalidateRange(int start, int end);
+  void InvalidateSelection(SelectionRange newMain, bool invalidateWholeSelection = false);
+  void InvalidateCaret();
+  // The margin area of line, or of every line when line is -1; allAfter
+  // extends it to the bottom.
+  void RedrawSelMargin(int line = -1, bool allAfter = false);
+  // Abandons a paint in progress that does not cover all text; whether the
+  // paint is abandoned.
+  bool AbandonPaint();
+  void ShowCaretAtCurrentPosition();
+
+  // Scrolling and caret visibility.
+  struct XYScrollPosition {
+    int xOffset;
+    int topLine;
+    XYScrollPosition(int xOffset_, int topLine_) : xOffset(xOffset_), topLine(topLine_) {}
+    bool operator==(const XYScrollPosition &other) const {
+      return xOffset == other.xOffset && topLine == other.topLine;
+    }
+  };
+  int LinesOnScreen();
+  int MaxScrollPos();
+  void SetTopLine(int topLineNew);
+  void ScrollTo(int line, bool moveThumb = true);
+  // The position after the display lines that rcArea shows.
+  int PositionAfterArea(PRectangle rcArea);
+  void StyleToPositionInView(int pos);
+  // The scroll position that shows the caret by the caret policies.
+  XYScrollPosition XYScrollToMakeVisible(bool useMargin, bool vert, bool horiz);
+  void SetXYScroll(XYScrollPosition newXY);
+  void EnsureCaretVisible(bool useMargin = true, bool vert = true, bool horiz = true);
+  void SetScrollBars();
+  // Wraps pending lines, those around priorityLine first (-1: none); whether
+  // a line's height changed.
+  bool WrapLines(bool wrapEverything, int priorityLine);
 
   // Selections.
   SelectionPosition ClampPositionIntoDocument(SelectionPosition sp) const;
@@ -482,6 +536,14 @@ protected:
   int DisplayFromPosition(int pos);
   int TextWidth(int style, const char *text);
   int StartEndDisplayLine(int pos, bool start);
+
+  // Indicators of one sub-line of a laid-out line drawn at xStart in
+  // rcLine: one range from startOffset to endOffset, and every range of the
+  // pass (under the text or over it) up to the sub-line's end lineEnd.
+  void DrawIndicator(int indicatorNumber, int startOffset, int endOffset, Surface *surface, const ViewStyle &vsDraw,
+                     int xStart, PRectangle rcLine, LineLayout *ll, int subLine);
+  void DrawIndicators(Surface *surface, const ViewStyle &vsDraw, int line, int xStart, PRectangle rcLine,
+                      LineLayout *ll, int subLine, int lineEnd, bool under);
 
   // Editing.
   void FilterSelections();
@@ -536,6 +598,9 @@ public:
   Editor(const Editor &) = delete;
   Editor &operator=(const Editor &) = delete;
   ~Editor() override;
+  // Runs one message (EditorMessage) and answers its result; messages the
+  // editor does not know go to DefWndProc.  Text handed in lParam is copied;
+  // text asked for is written to the caller's buffer.
   virtual long WndProc(unsigned int iMessage, unsigned long wParam, long lParam);
 };
 

@@ -165,11 +165,14 @@ public:
   // The lexer host, owned by the editor layer; null without one.
   LexInterface *pli = nullptr;
 
+  // A new empty document with no references: its first holder calls AddRef.
   Document();
   Document(const Document &) = delete;
   Document &operator=(const Document &) = delete;
   ~Document() override;
 
+  // Each holder owns one reference; both answer the new count, and Release
+  // deletes the document when the count reaches 0.
   int AddRef();
   int Release() override;
 
@@ -199,7 +202,10 @@ public:
   int AddData(char *data, int length) override;
   void *ConvertToDocument() override { return this; }
 
-  // Editing: the two guarded entry points and what is built on them.
+  // Editing: the two guarded entry points and what is built on them.  They
+  // answer false and change nothing for a range outside the text, a
+  // read-only document, or a call made while another change is reported;
+  // the text is copied, the caller keeps s.
   bool DeleteChars(int pos, int len);
   bool InsertString(int position, const char *s, int insertLength);
   bool InsertCString(int position, const char *s);
@@ -208,6 +214,8 @@ public:
   void DelCharBack(int pos);
   void ChangeChar(int pos, char ch);
   void ChangeCase(Range r, bool makeUpperCase);
+  // Undo or redo one step; the position where the caret belongs, or -1 when
+  // there was nothing to do.
   int Undo();
   int Redo();
   void ConvertLineEnds(int eolModeSet);

@@ -4,6 +4,7 @@
 #define JARNEL_PLATFORM_H
 
 #include "Surface.h"
+#include "Window.h"
 
 class Platform {
 public:
@@ -28,6 +29,12 @@ public:
   static int DoubleClickTime() { return 500; }
   static bool MouseButtonBounce() { return true; }
   static bool IsKeyDown(int) { return false; }
+
+  // Sends a message to the editor widget w through the installed window
+  // operations and answers its result; 0 when w is null or no operations
+  // are installed.
+  static long SendJarnel(WindowID w, unsigned int msg, unsigned long wParam = 0, long lParam = 0);
+  static long SendJarnelPointer(WindowID w, unsigned int msg, unsigned long wParam, void *lParam);
 
   // Double-byte character rules of the East Asian code pages.
   static bool IsDBCSLeadByte(int codePage, char ch);

@@ -1,6 +1,7 @@
 // Handles of platform windows: the editor's own window, pop-ups, the
-// autocompletion list and the context menu.  The platform layer implements
-// them on its toolkit.
+// autocompletion list and the context menu.  The operations on a window go
+// through the WindowOperations that the platform layer installs, so the
+// editing core runs and is tested without a toolkit.
 #ifndef JARNEL_WINDOW_H
 #define JARNEL_WINDOW_H
 
@@ -8,6 +9,38 @@
 
 typedef void *WindowID;
 typedef void *MenuID;
+
+class Window;
+
+// What a platform does with its windows.  The platform layer implements it
+// on its toolkit and installs it with Window::SetOperations; a headless host
+// may install one that records the calls.  Every operation receives a
+// non-null window id.
+class WindowOperations {
+public:
+  WindowOperations() = default;
+  WindowOperations(const WindowOperations &) = delete;
+  WindowOperations &operator=(const WindowOperations &) = delete;
+  virtual ~WindowOperations() = default;
+  virtual void Destroy(WindowID wid) = 0;
+  virtual bool HasFocus(WindowID wid) = 0;
+  // The allocated position; (0, 0, 1000, 1000) while the size is unknown.
+  virtual PRectangle GetPosition(WindowID wid) = 0;
+  virtual void SetPosition(WindowID wid, PRectangle rc) = 0;
+  // Places a pop-up at rc relative to the window relativeTo (which may be
+  // null), kept on the screen.
+  virtual void SetPositionRelative(WindowID wid, PRectangle rc, WindowID relativeTo) = 0;
+  virtual void Show(WindowID wid, bool show) = 0;
+  virtual void InvalidateAll(WindowID wid) = 0;
+  virtual void InvalidateRectangle(WindowID wid, PRectangle rc) = 0;
+  // Shows a cursor shape, one of Window::Cursor.
+  virtual void SetCursor(WindowID wid, int cursor) = 0;
+  virtual void SetTitle(WindowID wid, const char *s) = 0;
+  // The monitor holding pt, relative to the window's origin.
+  virtual PRectangle GetMonitorRect(WindowID wid, Point pt) = 0;
+  // Sends a message to the editor widget wid and answers its result.
+  virtual long SendJarnel(WindowID wid, unsigned int iMessage, unsigned long wParam, long lParam) = 0;
+};
 
 class Window {
 protected:
@@ -41,6 +74,11 @@ public:
   Cursor CurrentCursor() const { return cursorLast; }
   void SetTitle(const char *s);
   PRectangle GetMonitorRect(Point pt);
+
+  // The installed operations (not owned); null when none is installed, and
+  // then every window behaves as one without a native window.
+  static void SetOperations(WindowOperations *operations);
+  static WindowOperations *Operations();
 
 private:
   Cursor cursorLast = cursorInvalid;

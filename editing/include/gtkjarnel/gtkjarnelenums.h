@@ -91,6 +91,20 @@ typedef enum {
   GTK_JARNEL_CARET_STICKY_WHITESPACE = 2
 } GtkJarnelCaretSticky;
 
+typedef enum {
+  GTK_JARNEL_CARET_POLICY_SLOP = 1,
+  GTK_JARNEL_CARET_POLICY_STRICT = 4,
+  GTK_JARNEL_CARET_POLICY_EVEN = 8,
+  GTK_JARNEL_CARET_POLICY_JUMPS = 16
+} GtkJarnelCaretPolicy;
+
+typedef enum {
+  GTK_JARNEL_UPDATE_CONTENT = 1,
+  GTK_JARNEL_UPDATE_SELECTION = 2,
+  GTK_JARNEL_UPDATE_V_SCROLL = 4,
+  GTK_JARNEL_UPDATE_H_SCROLL = 8
+} GtkJarnelUpdateFlag;
+
 #ifdef __cplusplus
 }
 #endif

@@ -48,10 +48,16 @@ public:
                     Accessor &styler) const;
 };
 
+// The lexers of the process: the built-in ones and those added at run time.
 class Catalogue {
 public:
+  // The module of a language number or name; null when none has it.  The
+  // catalogue keeps the module: the caller makes lexers from it (Create)
+  // and releases those.
   static const LexerModule *Find(int language);
   static const LexerModule *Find(const char *languageName);
+  // Adds a module, which must live as long as the process; a language of
+  // JarnelLexerAutomatic gets the next free number.
   static void AddLexerModule(LexerModule *plm);
 };
 
