@@ -1168,6 +1168,100 @@ remote_resume (struct target_vector *, struct ptid ptid, int step,
   remote_state.waiting_for_stop = 1;
 }
 
+/* ------------------------------------------------------------------ */
+/* Descriptions guessed from the size of the "g" reply.  */
+
+struct remote_g_packet_guess
+{
+  int bytes;
+  const struct target_desc *tdesc;
+  struct remote_g_packet_guess *next;
+};
+
+struct remote_g_packet_data
+{
+  struct remote_g_packet_guess *guesses;
+};
+
+static const struct kezarch_data_key *remote_g_packet_data_handle;
+
+static void *
+remote_g_packet_data_init (struct obstack *obstack)
+{
+  return obstack_zalloc_in (obstack, sizeof (struct remote_g_packet_data));
+}
+
+void
+register_remote_g_packet_guess (struct kezarch *kezarch, int bytes,
+				const struct target_desc *tdesc)
+{
+  auto *data = (struct remote_g_packet_data *)
+    kezarch_data (kezarch, remote_g_packet_data_handle);
+  if (tdesc == nullptr)
+    raise_internal_error (__FILE__, __LINE__, "%s", "tdesc != NULL");
+  for (struct remote_g_packet_guess *g = data->guesses; g != nullptr;
+       g = g->next)
+    if (g->bytes == bytes)
+      raise_internal_error (__FILE__, __LINE__,
+			    "Duplicate g packet description added for size "
+			    "%d", bytes);
+  auto *guess = (struct remote_g_packet_guess *)
+    kezarch_obstack_zalloc (kezarch, sizeof (struct remote_g_packet_guess));
+  guess->bytes = bytes;
+  guess->tdesc = tdesc;
+  struct remote_g_packet_guess **tail = &data->guesses;
+  while (*tail != nullptr)
+    tail = &(*tail)->next;
+  *tail = guess;
+}
+
+/* Whether the current architecture has descriptions to guess from.  */
+static bool
+remote_read_description_p (void)
+{
+  auto *data = (struct remote_g_packet_data *)
+    kezarch_data (target_kezarch (), remote_g_packet_data_handle);
+  return data->guesses != nullptr;
+}
+
+/* The description of ARCH whose size matches the stub's "g" reply, or
+   null.  */
+const struct target_desc *
+remote_g_packet_guess_read (struct kezarch *arch)
+{
+  auto *data = (struct remote_g_packet_data *)
+    kezarch_data (arch, remote_g_packet_data_handle);
+  if (data->guesses == nullptr)
+    return nullptr;
+  putpkt ("g");
+  packet_receive (0);
+  const char *buf = remote_buffer ();
+  if (buf[0] == 'E')
+    return nullptr;
+  int bytes = (int) (strlen (buf) / 2);
+  for (struct remote_g_packet_guess *g = data->guesses; g != nullptr;
+       g = g->next)
+    if (g->bytes == bytes)
+      return g->tdesc;
+  return nullptr;
+}
+
+static const struct target_desc *
+remote_read_description (struct target_vector *ops)
+{
+  if (remote_read_description_p () && target_has_execution_current ()
+      && !thread_id_equal (inferior_ptid, null_ptid))
+    {
+      const struct target_desc *tdesc
+	= remote_g_packet_guess_read (target_kezarch ());
+      if (tdesc != nullptr)
+	return tdesc;
+    }
+  if (ops->beneath != nullptr)
+    return ops->beneath->to_read_description (ops->beneath);
+  return nullptr;
+}
+
 /* The stub can run the program backwards when it says it can step or
    continue in reverse.  */
 static int
@@ -2514,6 +2608,14 @@ remote_start_up (int extended)
 	}
     }
   remote_get_offsets ();
+  /* Now that a thread is current, a description may be guessed from the
+     size of its registers.  */
+  if (packet_support_of (PACKET_qXfer_features) != PACKET_ENABLE
+      && remote_read_description_p ())
+    {
+      tdesc_discard_current ();
+      target_find_description ();
+    }
   remote_check_symbols ();
   remote_pending_stop_text = reply;
   remote_state.cached_stop = 1;
@@ -2815,6 +2917,7 @@ remote_target_fill (struct target_vector *t)
   t->to_extra_thread_info = remote_extra_thread_info;
   t->to_core_of_thread = remote_core_of_thread;
   t->to_can_execute_reverse = remote_can_execute_reverse;
+  t->to_read_description = remote_read_description;
   t->to_stop = remote_stop;
   t->to_rcmd = remote_rcmd;
   t->to_log_command = remote_log_command;
@@ -2910,6 +3013,8 @@ void
 _initialize_remote (void)
 {
   remote_packet_layer_initialize ();
+  remote_g_packet_data_handle
+    = kezarch_data_register_pre (remote_g_packet_data_init);
 
   magic_null_ptid = thread_id_make (42000, -1, 1);
   not_sent_ptid = thread_id_make (42000, -2, 1);

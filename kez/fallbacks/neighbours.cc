@@ -121,15 +121,6 @@ current_traceframe_number (void)
 }
 
 /* ------------------------------------------------------------------ */
-/* The target stack's own description operation.  */
-
-KEZ_FALLBACK const struct target_desc *
-target_read_description (struct target_vector *)
-{
-  return nullptr;
-}
-
-/* ------------------------------------------------------------------ */
 /* What object files and symbol loading ask of the symbol tables, the
    partial-symbol index, the debug-information readers, the executable
    target, breakpoints and shared libraries.  */
