@@ -49,6 +49,7 @@ extern LexerModule lmSorc;
 extern LexerModule lmOpal;
 extern LexerModule lmLout;
 extern LexerModule lmBullant;
+extern LexerModule lmPerl;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -100,5 +101,6 @@ LexerModule *const builtinModules[] = {
     &lmOpal,
     &lmLout,
     &lmBullant,
+    &lmPerl,
     nullptr,
 };
