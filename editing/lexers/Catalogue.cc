@@ -50,6 +50,9 @@ extern LexerModule lmOpal;
 extern LexerModule lmLout;
 extern LexerModule lmBullant;
 extern LexerModule lmPerl;
+extern LexerModule lmLot;
+extern LexerModule lmEiffel;
+extern LexerModule lmEiffelkw;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -102,5 +105,8 @@ LexerModule *const builtinModules[] = {
     &lmLout,
     &lmBullant,
     &lmPerl,
+    &lmLot,
+    &lmEiffel,
+    &lmEiffelkw,
     nullptr,
 };
