@@ -53,6 +53,8 @@ extern LexerModule lmPerl;
 extern LexerModule lmLot;
 extern LexerModule lmEiffel;
 extern LexerModule lmEiffelkw;
+extern LexerModule lmGui4Cli;
+extern LexerModule lmMSSQL;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -108,5 +110,7 @@ LexerModule *const builtinModules[] = {
     &lmLot,
     &lmEiffel,
     &lmEiffelkw,
+    &lmGui4Cli,
+    &lmMSSQL,
     nullptr,
 };
