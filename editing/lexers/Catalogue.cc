@@ -55,6 +55,8 @@ extern LexerModule lmEiffel;
 extern LexerModule lmEiffelkw;
 extern LexerModule lmGui4Cli;
 extern LexerModule lmMSSQL;
+extern LexerModule lmProgress;
+extern LexerModule lmSpecman;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -112,5 +114,7 @@ LexerModule *const builtinModules[] = {
     &lmEiffelkw,
     &lmGui4Cli,
     &lmMSSQL,
+    &lmProgress,
+    &lmSpecman,
     nullptr,
 };
