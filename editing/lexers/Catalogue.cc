@@ -57,6 +57,8 @@ extern LexerModule lmGui4Cli;
 extern LexerModule lmMSSQL;
 extern LexerModule lmProgress;
 extern LexerModule lmSpecman;
+extern LexerModule lmCaml;
+extern LexerModule lmSML;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -116,5 +118,7 @@ LexerModule *const builtinModules[] = {
     &lmMSSQL,
     &lmProgress,
     &lmSpecman,
+    &lmCaml,
+    &lmSML,
     nullptr,
 };
