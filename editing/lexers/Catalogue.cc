@@ -59,6 +59,7 @@ extern LexerModule lmProgress;
 extern LexerModule lmSpecman;
 extern LexerModule lmCaml;
 extern LexerModule lmSML;
+extern LexerModule lmErlang;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -120,5 +121,6 @@ LexerModule *const builtinModules[] = {
     &lmSpecman,
     &lmCaml,
     &lmSML,
+    &lmErlang,
     nullptr,
 };
