@@ -60,6 +60,7 @@ extern LexerModule lmSpecman;
 extern LexerModule lmCaml;
 extern LexerModule lmSML;
 extern LexerModule lmErlang;
+extern LexerModule lmNsis;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -122,5 +123,6 @@ LexerModule *const builtinModules[] = {
     &lmCaml,
     &lmSML,
     &lmErlang,
+    &lmNsis,
     nullptr,
 };
