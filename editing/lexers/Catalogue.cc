@@ -61,6 +61,7 @@ extern LexerModule lmCaml;
 extern LexerModule lmSML;
 extern LexerModule lmErlang;
 extern LexerModule lmNsis;
+extern LexerModule lmMySQL;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -124,5 +125,6 @@ LexerModule *const builtinModules[] = {
     &lmSML,
     &lmErlang,
     &lmNsis,
+    &lmMySQL,
     nullptr,
 };
