@@ -62,6 +62,7 @@ extern LexerModule lmSML;
 extern LexerModule lmErlang;
 extern LexerModule lmNsis;
 extern LexerModule lmMySQL;
+extern LexerModule lmAU3;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -126,5 +127,6 @@ LexerModule *const builtinModules[] = {
     &lmErlang,
     &lmNsis,
     &lmMySQL,
+    &lmAU3,
     nullptr,
 };
