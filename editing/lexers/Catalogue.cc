@@ -49,6 +49,20 @@ extern LexerModule lmSorc;
 extern LexerModule lmOpal;
 extern LexerModule lmLout;
 extern LexerModule lmBullant;
+extern LexerModule lmPerl;
+extern LexerModule lmLot;
+extern LexerModule lmEiffel;
+extern LexerModule lmEiffelkw;
+extern LexerModule lmGui4Cli;
+extern LexerModule lmMSSQL;
+extern LexerModule lmProgress;
+extern LexerModule lmSpecman;
+extern LexerModule lmCaml;
+extern LexerModule lmSML;
+extern LexerModule lmErlang;
+extern LexerModule lmNsis;
+extern LexerModule lmMySQL;
+extern LexerModule lmAU3;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -100,5 +114,19 @@ LexerModule *const builtinModules[] = {
     &lmOpal,
     &lmLout,
     &lmBullant,
+    &lmPerl,
+    &lmLot,
+    &lmEiffel,
+    &lmEiffelkw,
+    &lmGui4Cli,
+    &lmMSSQL,
+    &lmProgress,
+    &lmSpecman,
+    &lmCaml,
+    &lmSML,
+    &lmErlang,
+    &lmNsis,
+    &lmMySQL,
+    &lmAU3,
     nullptr,
 };
