@@ -49,6 +49,9 @@ extern LexerModule lmSorc;
 extern LexerModule lmOpal;
 extern LexerModule lmLout;
 extern LexerModule lmBullant;
+extern LexerModule lmHTML;
+extern LexerModule lmXML;
+extern LexerModule lmPHPSCRIPT;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -100,5 +103,8 @@ LexerModule *const builtinModules[] = {
     &lmOpal,
     &lmLout,
     &lmBullant,
+    &lmHTML,
+    &lmXML,
+    &lmPHPSCRIPT,
     nullptr,
 };
