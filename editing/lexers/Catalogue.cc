@@ -52,6 +52,8 @@ extern LexerModule lmBullant;
 extern LexerModule lmHTML;
 extern LexerModule lmXML;
 extern LexerModule lmPHPSCRIPT;
+extern LexerModule lmFortran;
+extern LexerModule lmF77;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -106,5 +108,7 @@ LexerModule *const builtinModules[] = {
     &lmHTML,
     &lmXML,
     &lmPHPSCRIPT,
+    &lmFortran,
+    &lmF77,
     nullptr,
 };
