@@ -54,6 +54,7 @@ extern LexerModule lmXML;
 extern LexerModule lmPHPSCRIPT;
 extern LexerModule lmFortran;
 extern LexerModule lmF77;
+extern LexerModule lmNimrod;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -110,5 +111,6 @@ LexerModule *const builtinModules[] = {
     &lmPHPSCRIPT,
     &lmFortran,
     &lmF77,
+    &lmNimrod,
     nullptr,
 };

@@ -14,6 +14,7 @@ const std::vector<std::pair<int, const char *>> builtins = {
     {34, "asm"}, {66, "blitzbasic"}, {67, "purebasic"}, {75, "freebasic"}, {79, "d"}, {15, "lua"}, {48, "yaml"}, {62, "bash"}, {18, "pascal"}, {38, "css"}, {21, "lisp"}, {20, "ada"}, {32, "matlab"}, {54, "octave"}, {8, "vb"}, {28, "vbscript"}, {56, "verilog"}, {25, "tcl"}, {64, "vhdl"}, {86, "r"}, {88, "powershell"}, {98, "markdown"}, {80, "cmake"}, {68, "haskell"}, {52, "forth"}, {78, "spice"}, {72, "smalltalk"}, {17, "conf"}, {76, "inno"}, {57, "kix"}, {26, "nncrontab"}, {82, "PL/M"}, {94, "sorcins"}, {77, "opal"}, {40, "lout"}, {27, "bullant"},
     {4, "hypertext"}, {5, "xml"}, {69, "phpscript"},
     {36, "fortran"}, {37, "f77"},
+    {96, "nimrod"},
 };
 
 } // namespace
