@@ -450,6 +450,17 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   bool makoComment = false;
   int makoCommentState = H_DEFAULT;
 
+  // The level of a line comes from the line before, which a change after it
+  // leaves settled: restart one line earlier, as the folders do.
+  if (startPos > 0) {
+    const int line = styler.LineFromPosition(static_cast<int>(startPos));
+    if (line > 0) {
+      const unsigned int back = styler.LineStart(line - 1);
+      length += startPos - back;
+      startPos = back;
+      initStyle = startPos > 0 ? static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)) : 0;
+    }
+  }
   int state = StateForPrintState(initStyle);
 
   // Inside a tag the tag may be a script tag: re-read from the start of the
@@ -466,13 +477,13 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   // re-read from the start of the line where the string began.
   if (IsPHPStringState(state)) {
     while (startPos > 0 &&
-           (IsPHPStringState(state) || !IsLineEnd(static_cast<unsigned char>(styler[startPos - 1])))) {
+           (IsPHPStringState(StateForPrintState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))) ||
+            !IsLineEnd(static_cast<unsigned char>(styler[startPos - 1])))) {
       startPos--;
       length++;
-      state = static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos)));
     }
-    if (startPos == 0)
-      state = H_DEFAULT;
+    state = startPos > 0 ? StateForPrintState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))
+                         : H_DEFAULT;
   }
   if (isPhpScript && startPos == 0)
     state = HPHP_DEFAULT;
@@ -486,6 +497,7 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
     lineState = eScriptJS << 8;
     lineState |= (styler.GetPropertyInt("asp.default.language", eScriptJS) & 0x0F) << 4;
   }
+  const bool isMako = styler.GetPropertyInt("lexer.html.mako", 0) != 0;
   ScriptMode inScriptType = static_cast<ScriptMode>(lineState & 0x03);
   bool tagOpened = (lineState >> 2) & 0x01;
   bool tagClosing = (lineState >> 3) & 0x01;
@@ -494,6 +506,10 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   ScriptType clientScript = static_cast<ScriptType>((lineState >> 8) & 0x0F);
   int beforePreProc = (lineState >> 12) & 0xFF;
 
+  // A template comment line outside template blocks leaves the document as
+  // it was.
+  if (isMako && inScriptType == eHtml && state == HP_COMMENTLINE)
+    state = H_DEFAULT;
   ScriptType scriptLanguage = ScriptOfState(state);
   if (inScriptType == eNonHtmlScript && state == H_COMMENT)
     scriptLanguage = eScriptComment;
@@ -511,7 +527,6 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   const bool foldHeredoc = fold && styler.GetPropertyInt("fold.hypertext.heredoc", 0) != 0;
   const bool caseSensitive = styler.GetPropertyInt("html.tags.case.sensitive", 0) != 0;
   const bool allowScripts = styler.GetPropertyInt("lexer.xml.allow.scripts", 1) != 0;
-  const bool isMako = styler.GetPropertyInt("lexer.html.mako", 0) != 0;
   const bool isDjango = styler.GetPropertyInt("lexer.html.django", 0) != 0;
 
   const CharacterSet setHTMLWord(CharacterSet::setAlphaNum, ".-_:!#", 0x80, true);
@@ -551,6 +566,11 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   auto skipEscaped = [&](int &i, int chNext) {
     if (!IsLineEnd(chNext) && i + 1 < lengthDoc)
       i++;
+  };
+  auto writeLineState = [&](int line) {
+    styler.SetLineState(line, (inScriptType & 0x03) | ((tagOpened ? 1 : 0) << 2) | ((tagClosing ? 1 : 0) << 3) |
+                                  ((aspScript & 0x0F) << 4) | ((clientScript & 0x0F) << 8) |
+                                  ((beforePreProc & 0xFF) << 12));
   };
   auto endTag = [&](int i) {
     colourTo(i, H_TAG);
@@ -643,9 +663,7 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
         visibleChars = 0;
         levelPrev = levelCurrent;
       }
-      styler.SetLineState(lineCurrent, (inScriptType & 0x03) | ((tagOpened ? 1 : 0) << 2) |
-                                           ((tagClosing ? 1 : 0) << 3) | ((aspScript & 0x0F) << 4) |
-                                           ((clientScript & 0x0F) << 8) | ((beforePreProc & 0xFF) << 12));
+      writeLineState(lineCurrent);
       lineCurrent++;
       lineStartVisibleChars = 0;
     }
@@ -885,6 +903,11 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
       ch = static_cast<unsigned char>(styler.SafeGetCharAt(i));
       if (!IsLineEnd(ch))
         continue;
+      // A "%" line ended by its line end: the line end belongs to what
+      // follows, and so does the state recorded for the line.
+      colourTo(i, StatePrintForState(state, inScriptType));
+      if (ch == '\n' || chNext != '\n')
+        writeLineState(lineCurrent - 1);
     } else if (isDjango && (inScriptType == eNonHtmlPreProc || inScriptType == eNonHtmlScriptPreProc) &&
                scriptLanguage != eScriptNone && StateAllowsTermination(state) &&
                IsDjangoBlockEnd(ch, chNext, djangoBlockType)) {
