@@ -55,6 +55,8 @@ extern LexerModule lmPHPSCRIPT;
 extern LexerModule lmFortran;
 extern LexerModule lmF77;
 extern LexerModule lmNimrod;
+extern LexerModule lmGAP;
+extern LexerModule lmScriptol;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -112,5 +114,7 @@ LexerModule *const builtinModules[] = {
     &lmFortran,
     &lmF77,
     &lmNimrod,
+    &lmGAP,
+    &lmScriptol,
     nullptr,
 };

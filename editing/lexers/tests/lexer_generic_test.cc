@@ -15,6 +15,8 @@ const std::vector<std::pair<int, const char *>> builtins = {
     {4, "hypertext"}, {5, "xml"}, {69, "phpscript"},
     {36, "fortran"}, {37, "f77"},
     {96, "nimrod"},
+    {81, "gap"},
+    {33, "scriptol"},
 };
 
 } // namespace
