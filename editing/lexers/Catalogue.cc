@@ -57,6 +57,8 @@ extern LexerModule lmF77;
 extern LexerModule lmNimrod;
 extern LexerModule lmGAP;
 extern LexerModule lmScriptol;
+extern LexerModule lmAVS;
+extern LexerModule lmTCMD;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -116,5 +118,7 @@ LexerModule *const builtinModules[] = {
     &lmNimrod,
     &lmGAP,
     &lmScriptol,
+    &lmAVS,
+    &lmTCMD,
     nullptr,
 };

@@ -17,6 +17,8 @@ const std::vector<std::pair<int, const char *>> builtins = {
     {96, "nimrod"},
     {81, "gap"},
     {33, "scriptol"},
+    {104, "avs"},
+    {103, "tcmd"},
 };
 
 } // namespace
@@ -157,7 +159,8 @@ TEST(LexerGeneric, RandomBytesStayInsideTheDocumentAndFoldLevelsInRange) {
       LexWhole(module, doc);
       ASSERT_EQ(doc.faults, 0);
       // These folders follow unbalanced closers below the base level.
-      static const std::vector<int> unbounded = {3, 35, 34, 66, 67, 75, 79, 15, 62, 38, 21, 56, 25, 64, 86, 88, 80};
+      static const std::vector<int> unbounded = {3, 35, 34, 66, 67, 75, 79, 15, 62, 38, 21, 56, 25, 64, 86, 88, 80,
+                                                 104};
       const bool boundedBelow = std::find(unbounded.begin(), unbounded.end(), id) == unbounded.end();
       for (int line = 0; line < doc.Lines(); line++) {
         const int number = doc.levels[line] & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
