@@ -59,6 +59,8 @@ extern LexerModule lmGAP;
 extern LexerModule lmScriptol;
 extern LexerModule lmAVS;
 extern LexerModule lmTCMD;
+extern LexerModule lmTeX;
+extern LexerModule lmMETAPOST;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -120,5 +122,7 @@ LexerModule *const builtinModules[] = {
     &lmScriptol,
     &lmAVS,
     &lmTCMD,
+    &lmTeX,
+    &lmMETAPOST,
     nullptr,
 };
