@@ -61,6 +61,7 @@ extern LexerModule lmAVS;
 extern LexerModule lmTCMD;
 extern LexerModule lmTeX;
 extern LexerModule lmMETAPOST;
+extern LexerModule lmTxt2tags;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -124,5 +125,6 @@ LexerModule *const builtinModules[] = {
     &lmTCMD,
     &lmTeX,
     &lmMETAPOST,
+    &lmTxt2tags,
     nullptr,
 };

@@ -21,6 +21,7 @@ const std::vector<std::pair<int, const char *>> builtins = {
     {103, "tcmd"},
     {49, "tex"},
     {50, "metapost"},
+    {99, "txt2tags"},
 };
 
 } // namespace
