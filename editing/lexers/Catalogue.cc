@@ -62,6 +62,7 @@ extern LexerModule lmTCMD;
 extern LexerModule lmTeX;
 extern LexerModule lmMETAPOST;
 extern LexerModule lmTxt2tags;
+extern LexerModule lmCoffeeScript;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -126,5 +127,6 @@ LexerModule *const builtinModules[] = {
     &lmTeX,
     &lmMETAPOST,
     &lmTxt2tags,
+    &lmCoffeeScript,
     nullptr,
 };

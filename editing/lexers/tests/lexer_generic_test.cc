@@ -22,6 +22,7 @@ const std::vector<std::pair<int, const char *>> builtins = {
     {49, "tex"},
     {50, "metapost"},
     {99, "txt2tags"},
+    {102, "coffeescript"},
 };
 
 } // namespace
