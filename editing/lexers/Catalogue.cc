@@ -63,6 +63,7 @@ extern LexerModule lmTeX;
 extern LexerModule lmMETAPOST;
 extern LexerModule lmTxt2tags;
 extern LexerModule lmCoffeeScript;
+extern LexerModule lmECL;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -128,5 +129,6 @@ LexerModule *const builtinModules[] = {
     &lmMETAPOST,
     &lmTxt2tags,
     &lmCoffeeScript,
+    &lmECL,
     nullptr,
 };
