@@ -63,6 +63,21 @@ extern LexerModule lmErlang;
 extern LexerModule lmNsis;
 extern LexerModule lmMySQL;
 extern LexerModule lmAU3;
+extern LexerModule lmHTML;
+extern LexerModule lmXML;
+extern LexerModule lmPHPSCRIPT;
+extern LexerModule lmFortran;
+extern LexerModule lmF77;
+extern LexerModule lmNimrod;
+extern LexerModule lmGAP;
+extern LexerModule lmScriptol;
+extern LexerModule lmAVS;
+extern LexerModule lmTCMD;
+extern LexerModule lmTeX;
+extern LexerModule lmMETAPOST;
+extern LexerModule lmTxt2tags;
+extern LexerModule lmCoffeeScript;
+extern LexerModule lmECL;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -128,5 +143,20 @@ LexerModule *const builtinModules[] = {
     &lmNsis,
     &lmMySQL,
     &lmAU3,
+    &lmHTML,
+    &lmXML,
+    &lmPHPSCRIPT,
+    &lmFortran,
+    &lmF77,
+    &lmNimrod,
+    &lmGAP,
+    &lmScriptol,
+    &lmAVS,
+    &lmTCMD,
+    &lmTeX,
+    &lmMETAPOST,
+    &lmTxt2tags,
+    &lmCoffeeScript,
+    &lmECL,
     nullptr,
 };
