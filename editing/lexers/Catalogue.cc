@@ -78,6 +78,28 @@ extern LexerModule lmMETAPOST;
 extern LexerModule lmTxt2tags;
 extern LexerModule lmCoffeeScript;
 extern LexerModule lmECL;
+extern LexerModule lmREBOL;
+extern LexerModule lmBaan;
+extern LexerModule lmAbaqus;
+extern LexerModule lmPOV;
+extern LexerModule lmASY;
+extern LexerModule lmClw;
+extern LexerModule lmClwNoCase;
+extern LexerModule lmMagikSF;
+extern LexerModule lmAns1;
+extern LexerModule lmA68k;
+extern LexerModule lmCsound;
+extern LexerModule lmMMIXAL;
+extern LexerModule lmAPDL;
+extern LexerModule lmPB;
+extern LexerModule lmPS;
+extern LexerModule lmESCRIPT;
+extern LexerModule lmTAL;
+extern LexerModule lmFlagShip;
+extern LexerModule lmAVE;
+extern LexerModule lmCOBOL;
+extern LexerModule lmTACL;
+extern LexerModule lmModula;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -158,5 +180,27 @@ LexerModule *const builtinModules[] = {
     &lmTxt2tags,
     &lmCoffeeScript,
     &lmECL,
+    &lmREBOL,
+    &lmBaan,
+    &lmAbaqus,
+    &lmPOV,
+    &lmASY,
+    &lmClw,
+    &lmClwNoCase,
+    &lmMagikSF,
+    &lmAns1,
+    &lmA68k,
+    &lmCsound,
+    &lmMMIXAL,
+    &lmAPDL,
+    &lmPB,
+    &lmPS,
+    &lmESCRIPT,
+    &lmTAL,
+    &lmFlagShip,
+    &lmAVE,
+    &lmCOBOL,
+    &lmTACL,
+    &lmModula,
     nullptr,
 };
