@@ -203,8 +203,12 @@ find_functions_named (const std::string &name,
       {
 	if (!s->primary || s->blockvector == nullptr)
 	  continue;
-	for (int b : { BV_STATIC, BV_GLOBAL })
+	/* The static and global blocks, then the local blocks for the
+	   copies of inlined functions.  */
+	int nblocks = BLOCKVECTOR_NBLOCKS (s->blockvector);
+	for (int i = 0; i < nblocks; i++)
 	  {
+	    int b = i == 0 ? BV_STATIC : i == 1 ? BV_GLOBAL : i;
 	    /* Every symbol of the name: overloads share it.  */
 	    const struct block *block = BLOCKVECTOR_BLOCK (s->blockvector, b);
 	    struct block_iterator iter;
@@ -218,6 +222,10 @@ find_functions_named (const std::string &name,
 		  continue;
 		if (SYMBOL_CLASS (sym) != LOC_BLOCK
 		    && !(list_mode && symbol_line (sym) != 0))
+		  continue;
+		if (b >= FIRST_LOCAL_BLOCK
+		    && !(SYMBOL_CLASS (sym) == LOC_BLOCK
+			 && SYMBOL_INLINED (sym)))
 		  continue;
 		if (!files.empty ()
 		    && !symtab_file_matches (symbol_symtab (sym), files))
@@ -812,9 +820,10 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	      line_sals (one, line_offset, funfirstline, list_mode, out);
 	      continue;
 	    }
+	  /* An inlined copy has no prologue: its first instruction.  */
 	  struct symtab_and_line sal
 	    = function_start_sal (BLOCK_START (SYMBOL_BLOCK_VALUE (sym)),
-				  funfirstline);
+				  funfirstline && !SYMBOL_INLINED (sym));
 	  if (list_mode && sal.symtab == nullptr)
 	    {
 	      sal.symtab = symbol_symtab (sym);

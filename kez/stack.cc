@@ -12,6 +12,7 @@
 #include "extension.h"
 #include "findvar.h"
 #include "frame.h"
+#include "inline-frame.h"
 #include "byte-order.h"
 #include "inferior.h"
 #include "kezarch.h"
@@ -499,6 +500,16 @@ static int
 frame_show_address (struct stack_frame *frame,
 		    const struct symtab_and_line &sal)
 {
+  /* An inlined call site has a line but no address of its own.  */
+  if (sal.symtab != nullptr && sal.pc == 0 && sal.end == 0)
+    {
+      struct stack_frame *next_frame = frame_next_of (frame);
+      if (next_frame == nullptr)
+	kez_assert (inline_skipped_frames (inferior_ptid) > 0);
+      else
+	kez_assert (frame_kind_of (next_frame) == INLINE_FRAME);
+      return 0;
+    }
   CORE_ADDR pc;
   if (!get_frame_pc_if_available (frame, &pc))
     return 1;

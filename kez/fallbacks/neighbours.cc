@@ -78,20 +78,6 @@ reset_trace_frame_context (void)
 /* Symbols (symtab.h).  */
 
 /* ------------------------------------------------------------------ */
-/* The built-in unwinder of inline frames claims no frame.  */
-
-static int
-sniffer_never (const struct frame_unwinder *, struct stack_frame *, void **)
-{
-  return 0;
-}
-
-KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
-  INLINE_FRAME, frame_default_stop_reason, nullptr, nullptr, nullptr,
-  sniffer_never, nullptr, nullptr,
-};
-
-/* ------------------------------------------------------------------ */
 /* Neutral answers of the symbol services: no object file, no symbol.  */
 
 KEZ_FALLBACK int currently_reading_symbols = 0;
@@ -101,18 +87,6 @@ KEZ_FALLBACK int currently_reading_symbols = 0;
    modules call before their own modules are part of the build.  */
 
 KEZ_FALLBACK_DATA unsigned int debug_displaced = 0;
-
-KEZ_FALLBACK int
-inlined_callee_count (struct stack_frame *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK struct symbol *
-inline_skipped_symbol (struct ptid)
-{
-  return nullptr;
-}
 
 KEZ_FALLBACK int
 current_traceframe_number (void)
@@ -142,11 +116,6 @@ dwarf2_index_read (struct objfile *)
 
 KEZ_FALLBACK void
 detach_prepare (void)
-{
-}
-
-KEZ_FALLBACK void
-inline_frame_state_clear (struct ptid)
 {
 }
 
