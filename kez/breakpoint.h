@@ -461,6 +461,11 @@ int create_breakpoint_from_text (const char *text, int temporary,
 /* The same for a hardware-assisted breakpoint.  */
 int create_hardware_breakpoint_from_text (const char *text, int temporary,
 					  int from_tty);
+/* A dynamic printf at the location TEXT (with its condition and thread
+   clauses) that runs "printf" with DPRINTF_TEXT: the quoted format and
+   its arguments, each after a comma.  */
+int create_dprintf_from_text (const char *text, const char *dprintf_text,
+			      int temporary, int from_tty);
 /* Decode a location text into addresses (at least one) for "until",
    "advance" and "jump": the address and, when known, the source
    position.  A text that names the place only while the program stands
