@@ -443,6 +443,8 @@ int watchpoints_mark_triggered (void);
 int software_watchpoints_need_step (void);
 /* The expression text of watchpoint B.  */
 const char *watchpoint_exp_text (const struct breakpoint *b);
+/* The address mask of a masked watchpoint B, or 0 for any other.  */
+CORE_ADDR watchpoint_mask (const struct breakpoint *b);
 
 /* List the breakpoints ARGS selects (numbers and ranges; with ALL, one
    expression, and internal breakpoints too) that FILTER (when not null)
