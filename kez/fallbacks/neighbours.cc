@@ -62,19 +62,6 @@ inferior_event_callback (int, void *)
 }
 
 /* ------------------------------------------------------------------ */
-/* Trace experiments (tracepoint.h).  */
-
-KEZ_FALLBACK void
-query_disconnect_tracing (int)
-{
-}
-
-KEZ_FALLBACK void
-reset_trace_frame_context (void)
-{
-}
-
-/* ------------------------------------------------------------------ */
 /* Symbols (symtab.h).  */
 
 /* ------------------------------------------------------------------ */
@@ -112,12 +99,6 @@ KEZ_FALLBACK struct symbol *
 inline_skipped_symbol (struct ptid)
 {
   return nullptr;
-}
-
-KEZ_FALLBACK int
-current_traceframe_number (void)
-{
-  return -1;
 }
 
 /* ------------------------------------------------------------------ */
