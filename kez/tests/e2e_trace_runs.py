@@ -169,6 +169,7 @@ class TraceRuns(KezTestCase):
             "tfind 2",
             "tfind -1",
             "tfind -",
+            "info breakpoints 1",
         ])
         out = r.stdout + r.stderr
         self.assertIn("No trace has been run on the target.\n", out)
@@ -187,6 +188,13 @@ class TraceRuns(KezTestCase):
         self.assertIn("No trace frame found\n", r.stdout)
         self.assertIn("No longer looking at any trace frame\n", out)
         self.assertIn("not debugging trace buffer\n", r.stderr)
+        # The listing: hits and frame usage the status refreshed, and the
+        # pass count.
+        listing = r.stdout.rsplit("Num ", 1)[1]
+        self.assertRegex(listing, r"\n\ttracepoint already hit 2 times\n"
+                                  r"\ttrace buffer usage \d+ bytes\n"
+                                  r"\s+collect counter\n"
+                                  r"\tpass count 2 \n")
 
     def test_tfind_by_pc_range_and_outside(self):
         r = self.session("agent", [
