@@ -118,6 +118,14 @@ void remote_log_line (const char *text);
 void remote_file_commands_initialize (void);
 void remote_fileio_initialize (void);
 
+/* The trace operations of the remote targets.  */
+void remote_trace_fill (struct target_vector *t);
+/* Select on the stub the trace frame the debugger looks at, when they
+   differ, before registers, memory or variables are read.  */
+void remote_traceframe_sync (void);
+int remote_get_trace_status (struct target_vector *self,
+			     struct trace_status *ts);
+
 extern struct cmd_list_element *remote_set_cmdlist;
 extern struct cmd_list_element *remote_show_cmdlist;
 

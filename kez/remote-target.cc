@@ -1401,6 +1401,7 @@ static void
 remote_fetch_registers (struct target_vector *, struct regcache *regcache,
 			int regnum)
 {
+  remote_traceframe_sync ();
   set_general_thread_for (regcache_ptid (regcache));
   struct kezarch *arch = regcache_arch_of (regcache);
   struct remote_arch_layout *layout = remote_arch_layout_get (arch);
@@ -1506,6 +1507,7 @@ remote_read_bytes (CORE_ADDR memaddr, kez_byte *myaddr, ULONGEST len,
   long todo = std::min ((long) len, max_buf_size / 2);
   if (todo <= 0)
     return TARGET_XFER_EOF;
+  remote_traceframe_sync ();
   std::string packet = string_printf ("m%llx,%lx",
 				      (unsigned long long)
 				      packet_address_mask (memaddr), todo);
@@ -2889,6 +2891,7 @@ remote_target_fill (struct target_vector *t)
   t->to_xfer_partial = remote_xfer_partial;
   t->to_memory_map = remote_memory_map;
   remote_fileio_fill (t);
+  remote_trace_fill (t);
   t->to_files_info = remote_files_info;
   t->to_insert_breakpoint = remote_insert_breakpoint;
   t->to_supports_evaluation_of_breakpoint_conditions

@@ -62,19 +62,6 @@ inferior_event_callback (int, void *)
 }
 
 /* ------------------------------------------------------------------ */
-/* Trace experiments (tracepoint.h).  */
-
-KEZ_FALLBACK void
-query_disconnect_tracing (int)
-{
-}
-
-KEZ_FALLBACK void
-reset_trace_frame_context (void)
-{
-}
-
-/* ------------------------------------------------------------------ */
 /* Symbols (symtab.h).  */
 
 /* ------------------------------------------------------------------ */
@@ -87,12 +74,6 @@ KEZ_FALLBACK int currently_reading_symbols = 0;
    modules call before their own modules are part of the build.  */
 
 KEZ_FALLBACK_DATA unsigned int debug_displaced = 0;
-
-KEZ_FALLBACK int
-current_traceframe_number (void)
-{
-  return -1;
-}
 
 /* ------------------------------------------------------------------ */
 /* What object files and symbol loading ask of the symbol tables, the
