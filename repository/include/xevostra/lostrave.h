@@ -20,5 +20,6 @@
 #include <xevostra/lostrave_lokanter.h>
 #include <xevostra/lostrave_quota.h>
 #include <xevostra/lostrave_query.h>
+#include <xevostra/lostrave_workspace.h>
 
 #endif
