@@ -277,7 +277,11 @@ connection_dispose (GObject *object)
 {
   LostraveConnection *self = LOSTRAVE_CONNECTION (object);
   LostraveConnectionPrivate *priv = self->priv;
-  g_clear_object (&priv->user);
+  while (priv->user != NULL)
+    {
+      gboolean out = lostrave_user_log_out (LOSTRAVE_USER (priv->user));
+      g_assert (out);
+    }
   GdaConnection *cnc = NULL;
   if (!priv->is_copy)
     {

@@ -76,7 +76,14 @@ gboolean _lostrave_dbobject_get_property (LostraveDBObject *self, const gchar *n
 gboolean _lostrave_dbobject_set_property (LostraveDBObject *self, const gchar *name,
                                           const GValue *value);
 
+/* The column marking KLASS's records as deleted, or NULL. */
 const gchar *lostrave_core_object_get_deleted_field (gpointer klass);
+/* TRUE (with the connection's error set to "Access Denied." and "error"
+   emitted) when the current user may not touch the private PROPERTY of
+   OBJECT: only an administrator or the person who created the object may. */
+gboolean lostrave_core_object_property_refuse_private (LostraveConnection *lorq,
+                                                       LostraveCoreSchemaTypeAttr *type_attr,
+                                                       GObject *object, const gchar *property);
 void _add_fields_to_select_statement (gpointer klass, LostraveConnection *lorq,
                                       GdaSqlStatementSelect *select, const gchar *table_alias);
 void lostrave_core_schema_class_add_fields_to_select (gpointer klass, LostraveConnection *lorq,

@@ -21,5 +21,6 @@
 #include <xevostra/lostrave_quota.h>
 #include <xevostra/lostrave_query.h>
 #include <xevostra/lostrave_workspace.h>
+#include <xevostra/lostrave_user.h>
 
 #endif
