@@ -22,5 +22,6 @@
 #include <xevostra/lostrave_query.h>
 #include <xevostra/lostrave_workspace.h>
 #include <xevostra/lostrave_user.h>
+#include <xevostra/lostrave_object.h>
 
 #endif
