@@ -49,6 +49,35 @@ extern LexerModule lmSorc;
 extern LexerModule lmOpal;
 extern LexerModule lmLout;
 extern LexerModule lmBullant;
+extern LexerModule lmPerl;
+extern LexerModule lmLot;
+extern LexerModule lmEiffel;
+extern LexerModule lmEiffelkw;
+extern LexerModule lmGui4Cli;
+extern LexerModule lmMSSQL;
+extern LexerModule lmProgress;
+extern LexerModule lmSpecman;
+extern LexerModule lmCaml;
+extern LexerModule lmSML;
+extern LexerModule lmErlang;
+extern LexerModule lmNsis;
+extern LexerModule lmMySQL;
+extern LexerModule lmAU3;
+extern LexerModule lmHTML;
+extern LexerModule lmXML;
+extern LexerModule lmPHPSCRIPT;
+extern LexerModule lmFortran;
+extern LexerModule lmF77;
+extern LexerModule lmNimrod;
+extern LexerModule lmGAP;
+extern LexerModule lmScriptol;
+extern LexerModule lmAVS;
+extern LexerModule lmTCMD;
+extern LexerModule lmTeX;
+extern LexerModule lmMETAPOST;
+extern LexerModule lmTxt2tags;
+extern LexerModule lmCoffeeScript;
+extern LexerModule lmECL;
 extern LexerModule lmREBOL;
 extern LexerModule lmBaan;
 extern LexerModule lmAbaqus;
@@ -123,6 +152,35 @@ LexerModule *const builtinModules[] = {
     &lmOpal,
     &lmLout,
     &lmBullant,
+    &lmPerl,
+    &lmLot,
+    &lmEiffel,
+    &lmEiffelkw,
+    &lmGui4Cli,
+    &lmMSSQL,
+    &lmProgress,
+    &lmSpecman,
+    &lmCaml,
+    &lmSML,
+    &lmErlang,
+    &lmNsis,
+    &lmMySQL,
+    &lmAU3,
+    &lmHTML,
+    &lmXML,
+    &lmPHPSCRIPT,
+    &lmFortran,
+    &lmF77,
+    &lmNimrod,
+    &lmGAP,
+    &lmScriptol,
+    &lmAVS,
+    &lmTCMD,
+    &lmTeX,
+    &lmMETAPOST,
+    &lmTxt2tags,
+    &lmCoffeeScript,
+    &lmECL,
     &lmREBOL,
     &lmBaan,
     &lmAbaqus,
