@@ -64,6 +64,7 @@ extern LexerModule lmMETAPOST;
 extern LexerModule lmTxt2tags;
 extern LexerModule lmCoffeeScript;
 extern LexerModule lmECL;
+extern LexerModule lmTADS3;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -130,5 +131,6 @@ LexerModule *const builtinModules[] = {
     &lmTxt2tags,
     &lmCoffeeScript,
     &lmECL,
+    &lmTADS3,
     nullptr,
 };

@@ -24,6 +24,7 @@ const std::vector<std::pair<int, const char *>> builtins = {
     {99, "txt2tags"},
     {102, "coffeescript"},
     {105, "ecl"},
+    {70, "tads3"},
 };
 
 } // namespace
