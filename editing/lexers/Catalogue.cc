@@ -78,6 +78,7 @@ extern LexerModule lmMETAPOST;
 extern LexerModule lmTxt2tags;
 extern LexerModule lmCoffeeScript;
 extern LexerModule lmECL;
+extern LexerModule lmTADS3;
 extern LexerModule lmREBOL;
 extern LexerModule lmBaan;
 extern LexerModule lmAbaqus;
@@ -181,6 +182,7 @@ LexerModule *const builtinModules[] = {
     &lmTxt2tags,
     &lmCoffeeScript,
     &lmECL,
+    &lmTADS3,
     &lmREBOL,
     &lmBaan,
     &lmAbaqus,

@@ -26,6 +26,7 @@ const std::vector<std::pair<int, const char *>> builtins = {
     {102, "coffeescript"},
     {105, "ecl"},
     {71, "rebol"}, {31, "baan"}, {84, "abaqus"}, {39, "pov"}, {85, "asy"}, {45, "clarion"}, {46, "clarionnocase"}, {87, "magiksf"}, {63, "asn1"}, {100, "a68k"}, {74, "csound"}, {44, "mmixal"}, {61, "apdl"}, {95, "powerpro"}, {51, "powerbasic"}, {42, "ps"}, {101, "modula"}, {41, "escript"}, {91, "TAL"}, {73, "flagship"}, {19, "ave"}, {92, "COBOL"}, {93, "TACL"},
+    {70, "tads3"},
 };
 
 } // namespace
