@@ -13,6 +13,7 @@
 #include "kezarch.h"
 #include "language.h"
 #include "minsyms.h"
+#include "objc-lang.h"
 #include "objfiles.h"
 #include "source.h"
 #include "symbol.h"
@@ -677,6 +678,51 @@ canonical_text (const std::string &file_name, const std::string &function,
   return text;
 }
 
+/* A location that starts with an Objective-C method ("-[Class sel:]",
+   "+[Class(Category) sel]") or a selector naming methods: the positions
+   of every method it names, with *ARGPTR past it.  False when the text
+   names no method.  */
+static bool
+linespec_objc_decode (std::vector<struct symtab_and_line> *out,
+		      const char **argptr, int funfirstline, int list_mode,
+		      struct linespec_canonical *canonical)
+{
+  const char *p = skip_blanks_const (*argptr);
+  std::vector<const char *> names;
+  const char *after = objc_find_method_symbols (p, &names);
+  if (after == nullptr || names.empty ())
+    return false;
+  std::vector<struct symtab_and_line> found;
+  std::vector<struct symtab *> every_file;
+  for (const char *name : names)
+    {
+      std::vector<struct symbol *> funcs
+	= find_functions_named (name, every_file, list_mode);
+      for (struct symbol *sym : funcs)
+	if (SYMBOL_CLASS (sym) == LOC_BLOCK)
+	  add_sal (&found,
+		   function_start_sal (BLOCK_START (SYMBOL_BLOCK_VALUE (sym)),
+				       funfirstline));
+      if (funcs.empty ())
+	{
+	  struct bound_minimal_symbol msym = minsym_lookup_name (name);
+	  if (msym.minsym != nullptr)
+	    add_sal (&found, function_start_sal (bound_minsym_address (msym),
+						 funfirstline));
+	}
+    }
+  if (found.empty ())
+    return false;
+  out->insert (out->end (), found.begin (), found.end ());
+  std::string text (p, after - p);
+  while (!text.empty () && isspace ((unsigned char) text.back ()))
+    text.pop_back ();
+  if (canonical != nullptr)
+    canonical->text = text;
+  *argptr = after;
+  return true;
+}
+
 static void
 decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	       int flags, struct symtab *default_symtab, int default_line,
@@ -708,6 +754,9 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
     unexpected_token ("end of input", "");
   if (current_program_space == nullptr)
     raise_error ("No symbol table is loaded.  Use the \"file\" command.");
+  if (linespec_objc_decode (out, argptr, funfirstline, list_mode,
+			    canonical))
+    return;
   std::string first = lex_string (&p);
   if (first.empty ())
     raise_error ("malformed linespec error: unexpected end of input");
