@@ -1009,6 +1009,12 @@ static const char *const multiple_symbols_modes[] = {
 };
 static const char *multiple_symbols_mode = multiple_symbols_all;
 
+const char *
+multiple_symbols_select_mode (void)
+{
+  return multiple_symbols_mode;
+}
+
 /* One place of an ambiguous location as the menu names it.  */
 struct place_choice
 {

@@ -249,6 +249,69 @@ class AdaBase:
         self.assertIn("(x => 6, y => 8)", p.stdout)
 
 
+    def line_in_pck(self, text):
+        path = os.path.join(os.path.dirname(SOURCE), "pck.adb")
+        with open(path) as f:
+            for number, line in enumerate(f, 1):
+                if text in line:
+                    return number
+        raise AssertionError(text)
+
+    def menu_run(self, answers, *commands):
+        args = ["-batch", "-nx", "-ex", "set debug-file-directory " + self.cwd,
+                "-ex", "break ada_values.adb:%d" % stop_line(), "-ex", "run"]
+        for c in commands:
+            args += ["-ex", c]
+        args.append(self.program())
+        return self.run_kez(*args, stdin="".join(a + "\n" for a in answers))
+
+    def test_overload_menu(self):
+        menu = ("Multiple matches for pck.twice\n[0] cancel\n"
+                "[1] pck.twice at %s:%d\n[2] pck.twice at %s:%d\n"
+                % (os.path.join(os.path.dirname(SOURCE), "pck.adb"),
+                   self.line_in_pck("function Twice (X : Integer)"),
+                   os.path.join(os.path.dirname(SOURCE), "pck.adb"),
+                   self.line_in_pck("function Twice (X : Small)")))
+        # Both overloads take an integer: the user picks, and the choice
+        # is the one called.
+        for answer, value in (("2", "60"), ("1", "6")):
+            p = self.menu_run([answer], "print twice (3)")
+            self.assertEqual(p.stdout.count(menu), 1, p.stdout)
+            self.assertIn("$1 = %s\n" % value, p.stdout)
+        # A float fits neither: no menu.
+        p = self.menu_run([], "print twice (2.5)")
+        self.assertIn("Could not find a match for pck.twice", p.stderr)
+        self.assertNotIn("Multiple matches", p.stdout)
+        errors = [
+            (["0"], "cancelled"),
+            (["3"], "Argument must be choice number"),
+            (["x"], "Argument must be choice number"),
+            (["1 2"], "Select no more than 1 of the above"),
+            ([""], "Argument required (one or more choice numbers)."),
+        ]
+        for answers, message in errors:
+            with self.subTest(answers=answers):
+                p = self.menu_run(answers, "print twice (3)")
+                self.assertIn(menu, p.stdout)
+                self.assertIn(message, p.stderr)
+                self.assertNotIn("$1", p.stdout)
+        p = self.menu_run([], "set multiple-symbols cancel",
+                          "print twice (3)")
+        self.assertIn("canceled because the command is ambiguous\n"
+                      "See set/show multiple-symbol.", p.stderr)
+        self.assertNotIn("[0] cancel", p.stdout)
+
+    def test_user_defined_operators(self):
+        p = self.at_stop("print where + where", "print where + where + where",
+                         "print (where + where).y", "print 1 + 2",
+                         "print where = where", "ptype where + where")
+        self.assertEqual(p.stderr, "")
+        for expected in ("$1 = (x => 6, y => 8)\n",
+                         "$2 = (x => 9, y => 12)\n", "$3 = 8\n",
+                         "$4 = 3\n", "$5 = true\n",
+                         "type = record\n    x: integer;\n"):
+            self.assertIn(expected, p.stdout)
+
     def exceptions_program(self):
         return os.path.join(os.environ["KEZ_FIXTURE_DIR"], "ada-" + self.kind,
                             "ada_exceptions")
