@@ -20,6 +20,7 @@
 #include "inferior.h"
 #include "minsyms.h"
 #include "objfiles.h"
+#include "observers.h"
 #include "pager.h"
 #include "symfile.h"
 #include "target.h"
@@ -46,6 +47,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -2601,12 +2603,174 @@ ada_primitive_types_fill (struct kezarch *arch,
   info->bool_type_default = bt->bool_type;
 }
 
+/* ------------------------------------------------------------------ */
+/* The outcomes of global look-ups, per program space.  */
+
+struct ada_symbol_cache_entry
+{
+  std::string name;
+  enum domain_enum domain;
+  /* Null: the global search found nothing.  */
+  struct symbol *sym;
+  const struct block *block;
+  struct ada_symbol_cache_entry *next;
+};
+
+enum { ADA_SYMBOL_CACHE_BUCKETS = 1009 };
+
+struct ada_symbol_cache
+{
+  /* The entries, whose addresses stay put while the cache lives.  */
+  std::deque<ada_symbol_cache_entry> entries;
+  struct ada_symbol_cache_entry *root[ADA_SYMBOL_CACHE_BUCKETS] = {};
+};
+
+static const struct pspace_slot_key *ada_symbol_cache_key;
+
+static void
+ada_symbol_cache_free (struct program_space *, void *data)
+{
+  delete (struct ada_symbol_cache *) data;
+}
+
+/* The cache of the current program space, made on first use; null
+   without a program space.  */
+static struct ada_symbol_cache *
+ada_symbol_cache_get (void)
+{
+  if (current_program_space == nullptr)
+    return nullptr;
+  struct ada_symbol_cache *cache = (struct ada_symbol_cache *)
+    pspace_slot_get (current_program_space, ada_symbol_cache_key);
+  if (cache == nullptr)
+    {
+      cache = new ada_symbol_cache;
+      pspace_slot_set (current_program_space, ada_symbol_cache_key, cache);
+    }
+  return cache;
+}
+
+/* Forget every outcome: the object files changed.  */
+static void
+ada_symbol_cache_clear (struct objfile *)
+{
+  if (current_program_space == nullptr)
+    return;
+  struct ada_symbol_cache *cache = (struct ada_symbol_cache *)
+    pspace_slot_get (current_program_space, ada_symbol_cache_key);
+  if (cache != nullptr)
+    {
+      delete cache;
+      pspace_slot_set (current_program_space, ada_symbol_cache_key,
+		       nullptr);
+    }
+}
+
+static struct ada_symbol_cache_entry **
+ada_symbol_cache_bucket (struct ada_symbol_cache *cache, const char *name)
+{
+  return &cache->root[minsym_hash (name) % ADA_SYMBOL_CACHE_BUCKETS];
+}
+
+/* Whether the cache knows the outcome for NAME in DOMAIN; *SYM and
+   *BLOCK receive it (a null symbol when nothing was found).  */
+static bool
+ada_symbol_cache_find (const char *name, enum domain_enum domain,
+		       struct symbol **sym, const struct block **block)
+{
+  struct ada_symbol_cache *cache = ada_symbol_cache_get ();
+  if (cache == nullptr)
+    return false;
+  for (struct ada_symbol_cache_entry *e = *ada_symbol_cache_bucket (cache,
+								   name);
+       e != nullptr; e = e->next)
+    if (e->domain == domain && e->name == name)
+      {
+	*sym = e->sym;
+	*block = e->block;
+	return true;
+      }
+  return false;
+}
+
+/* Remember SYM (or that nothing was found, for a null SYM) as the
+   outcome for NAME in DOMAIN.  A symbol is kept only when BLOCK is the
+   global or static block of its symbol table: what a local block holds
+   depends on where the look-up started.  */
+static void
+ada_symbol_cache_record (const char *name, enum domain_enum domain,
+			 struct symbol *sym, const struct block *block)
+{
+  struct ada_symbol_cache *cache = ada_symbol_cache_get ();
+  if (cache == nullptr)
+    return;
+  if (sym != nullptr)
+    {
+      struct symtab *st = symbol_symtab (sym);
+      if (block == nullptr || st == nullptr || st->blockvector == nullptr
+	  || (block != BLOCKVECTOR_BLOCK (st->blockvector, BV_GLOBAL)
+	      && block != BLOCKVECTOR_BLOCK (st->blockvector, BV_STATIC)))
+	return;
+    }
+  struct ada_symbol_cache_entry **bucket
+    = ada_symbol_cache_bucket (cache, name);
+  cache->entries.push_back ({ name, domain, sym, block, *bucket });
+  *bucket = &cache->entries.back ();
+}
+
+/* The global or static block of SYM's symbol table that holds it.  */
+static const struct block *
+ada_symbol_outer_block (struct symbol *sym, const char *name,
+			enum domain_enum domain)
+{
+  struct symtab *st = symbol_symtab (sym);
+  if (st == nullptr || st->blockvector == nullptr)
+    return nullptr;
+  for (int b : { BV_GLOBAL, BV_STATIC })
+    {
+      const struct block *block = BLOCKVECTOR_BLOCK (st->blockvector, b);
+      if (lookup_symbol_in_block (name, block, domain) == sym)
+	return block;
+    }
+  return nullptr;
+}
+
+/* The cached look-up: the outcome of a search of the global blocks of
+   every object file, then of their static blocks, answered from the
+   cache when it was made before.  */
+static struct symbol *
+ada_cached_lookup (const char *name, const struct block *block,
+		   enum domain_enum domain)
+{
+  struct symbol *sym;
+  const struct block *found;
+  if (ada_symbol_cache_find (name, domain, &sym, &found))
+    return sym;
+  sym = lookup_symbol_global (name, block, domain);
+  if (sym == nullptr)
+    sym = lookup_static_symbol (name, domain);
+  ada_symbol_cache_record (name, domain, sym,
+			   sym != nullptr
+			   ? ada_symbol_outer_block (sym, name, domain)
+			   : nullptr);
+  return sym;
+}
+
 static struct symbol *
 ada_nonlocal_symbol_search (const char *name, const struct block *block,
 			    int domain)
 {
-  return symbol_lookup_nonlocal_basic (name, block,
-				       (enum domain_enum) domain);
+  /* The file's own static block is part of the local search; beyond it,
+     the outcome does not depend on where the search started.  */
+  if (block != nullptr)
+    {
+      struct symbol *sym
+	= lookup_symbol_in_static_scope (name, block,
+					 (enum domain_enum) domain);
+      if (sym != nullptr)
+	return sym;
+    }
+  return ada_cached_lookup (name, block, (enum domain_enum) domain);
 }
 
 static void
@@ -3212,6 +3376,10 @@ void
 _initialize_ada_lang (void)
 {
   language_register (&ada_language_defn);
+  ada_symbol_cache_key = pspace_slot_register (nullptr,
+						ada_symbol_cache_free);
+  observer_attach_new_objfile (ada_symbol_cache_clear);
+  observer_attach_free_objfile (ada_symbol_cache_clear);
 
   install_prefix_cmd ("ada", COMMAND_NONE, set_ada_command,
 		      "Prefix command for changing Ada-specfic settings",

@@ -301,6 +301,42 @@ class AdaBase:
                       "See set/show multiple-symbol.", p.stderr)
         self.assertNotIn("[0] cancel", p.stdout)
 
+    def test_global_lookups_are_cached(self):
+        program = self.program()
+        args = [kez_e2e.KEZ, "-batch", "-nx", "-ex",
+                "set debug-file-directory " + self.cwd]
+        for c in ("set language ada", "set debug symfile 1",
+                  "echo <1>\\n", "print nosuch_thing",
+                  "echo <2>\\n", "print nosuch_thing",
+                  "echo <3>\\n", "file " + program,
+                  "echo <4>\\n", "print nosuch_thing",
+                  "echo <5>\\n", "print pck.oops",
+                  "echo <6>\\n", "print pck.oops"):
+            args += ["-ex", c]
+        # The debugging log and the markers in one stream, in order.
+        log = subprocess.run(args + [program], stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, text=True,
+                             cwd=self.cwd, env=self.env, timeout=60).stdout
+        # Each step's searches of the global blocks, by domain.
+        name = os.path.basename(program)
+
+        def global_searches(step, what):
+            part = log[log.index("<%d>" % step):log.index("<%d>" % (step + 1))
+                       if "<%d>" % (step + 1) in log else len(log)]
+            return len(re.findall(r'qf->lookup_symbol \(%s, 0, "%s", '
+                                  r'(VAR|STRUCT)_DOMAIN\)'
+                                  % (re.escape(name), what), part))
+        self.assertIn('No definition of "nosuch_thing" in current context.',
+                      log)
+        # Nothing found is an answer the next search takes from the cache,
+        # until the object files change.
+        self.assertGreater(global_searches(1, "nosuch_thing"), 0)
+        self.assertEqual(global_searches(2, "nosuch_thing"), 0)
+        self.assertGreater(global_searches(4, "nosuch_thing"), 0)
+        # So is a symbol found.
+        self.assertGreater(global_searches(5, "pck__oops"), 0)
+        self.assertEqual(global_searches(6, "pck__oops"), 0)
+
     def test_user_defined_operators(self):
         p = self.at_stop("print where + where", "print where + where + where",
                          "print (where + where).y", "print 1 + 2",
