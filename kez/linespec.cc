@@ -1022,8 +1022,8 @@ struct place_choice
   std::string display;
 };
 
-/* The name of SAL after its file: the function holding it, else its
-   line.  */
+/* The name of SAL after its file: the function holding it (and the
+   line, for Ada), else its line.  */
 static std::string
 place_suffix (const struct symtab_and_line &sal)
 {
@@ -1032,6 +1032,12 @@ place_suffix (const struct symtab_and_line &sal)
       const struct block *block = block_at_pc (sal.pc);
       struct symbol *func
 	= block != nullptr ? block_nearest_function (block) : nullptr;
+      /* Overloaded Ada subprograms share their name: the line tells
+	 them apart.  */
+      if (func != nullptr && SYMBOL_LANGUAGE (func) == language_ada
+	  && sal.line != 0)
+	return string_printf ("%s:%d", function_full_name (func).c_str (),
+			      sal.line);
       if (func != nullptr)
 	return function_full_name (func);
       const char *name = nullptr;

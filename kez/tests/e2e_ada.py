@@ -337,6 +337,25 @@ class AdaBase:
         self.assertGreater(global_searches(5, "pck__oops"), 0)
         self.assertEqual(global_searches(6, "pck__oops"), 0)
 
+    def test_breakpoint_menu_of_overloads(self):
+        source = os.path.join(os.path.dirname(SOURCE), "pck.adb")
+        small = self.line_in_pck("TWICE SMALL")
+        p = self.run_kez("-batch", "-nx", "-ex",
+                         "set debug-file-directory " + self.cwd,
+                         "-ex", "set multiple-symbols ask",
+                         "-ex", "break pck.twice", self.program(),
+                         stdin="3\n")
+        # The overloads share a name: their lines tell them apart.
+        self.assertRegex(p.stdout, r"\[0\] cancel\n\[1\] all\n"
+                         r"\[2\] %s:pck\.twice:\d+\n\[3\] %s:pck\.twice:"
+                         r"%d\n" % (re.escape(source), re.escape(source),
+                                    small))
+        self.assertIn("Breakpoint 1 at 0x", p.stdout)
+        self.assertIn("file %s, line %d.\n" % (source, small), p.stdout)
+        p = self.batch("set multiple-symbols cancel", "break pck.twice",
+                       program=self.program())
+        self.assertIn("canceled because the command is ambiguous", p.stderr)
+
     def test_user_defined_operators(self):
         p = self.at_stop("print where + where", "print where + where + where",
                          "print (where + where).y", "print 1 + 2",
