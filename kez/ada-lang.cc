@@ -2623,7 +2623,13 @@ struct ada_symbol_cache
   /* The entries, whose addresses stay put while the cache lives.  */
   std::deque<ada_symbol_cache_entry> entries;
   struct ada_symbol_cache_entry *root[ADA_SYMBOL_CACHE_BUCKETS] = {};
+  /* The object-file generation the entries belong to.  */
+  unsigned int generation = 0;
 };
+
+/* Counts the changes of the object files: each one outdates every
+   program space's cache.  */
+static unsigned int ada_symbol_cache_generation;
 
 static const struct pspace_slot_key *ada_symbol_cache_key;
 
@@ -2645,7 +2651,14 @@ ada_symbol_cache_get (void)
   if (cache == nullptr)
     {
       cache = new ada_symbol_cache;
+      cache->generation = ada_symbol_cache_generation;
       pspace_slot_set (current_program_space, ada_symbol_cache_key, cache);
+    }
+  if (cache->generation != ada_symbol_cache_generation)
+    {
+      cache->entries.clear ();
+      std::fill (std::begin (cache->root), std::end (cache->root), nullptr);
+      cache->generation = ada_symbol_cache_generation;
     }
   return cache;
 }
@@ -2654,16 +2667,7 @@ ada_symbol_cache_get (void)
 static void
 ada_symbol_cache_clear (struct objfile *)
 {
-  if (current_program_space == nullptr)
-    return;
-  struct ada_symbol_cache *cache = (struct ada_symbol_cache *)
-    pspace_slot_get (current_program_space, ada_symbol_cache_key);
-  if (cache != nullptr)
-    {
-      delete cache;
-      pspace_slot_set (current_program_space, ada_symbol_cache_key,
-		       nullptr);
-    }
+  ada_symbol_cache_generation++;
 }
 
 static struct ada_symbol_cache_entry **
