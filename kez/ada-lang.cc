@@ -1075,10 +1075,7 @@ ada_candidate_print (int n, struct symbol *sym)
 		   name);
 }
 
-/* Let the user choose at most MAX of CANDIDATES (after the
-   "multiple-symbols" setting, which may take them all or refuse); the
-   chosen ones move to the front in menu order.  Returns their number.  */
-static int
+int
 ada_symbols_user_select (std::vector<struct symbol *> &candidates, int max)
 {
   if (max < 1)

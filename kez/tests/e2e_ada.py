@@ -337,6 +337,30 @@ class AdaBase:
         self.assertGreater(global_searches(5, "pck__oops"), 0)
         self.assertEqual(global_searches(6, "pck__oops"), 0)
 
+    def test_menu_of_objects_with_one_name(self):
+        spec = os.path.join(os.path.dirname(SOURCE), "pck.ads")
+        with open(spec) as f:
+            lines = f.read().splitlines()
+        outer = 1 + next(i for i, l in enumerate(lines)
+                         if l.strip().startswith("Total : Integer := 5"))
+        inner = 1 + next(i for i, l in enumerate(lines)
+                         if l.strip().startswith("Total : Integer := 11"))
+        menu = ("Multiple matches for total\n[0] cancel\n"
+                "[1] pck.inner.total at %s:%d\n[2] pck.total at %s:%d\n"
+                % (spec, inner, spec, outer))
+        for answer, value in (("1", "11"), ("2", "5")):
+            with self.subTest(answer=answer):
+                p = self.menu_run([answer], "print total")
+                self.assertIn(menu, p.stdout)
+                self.assertIn("$1 = %s\n" % value, p.stdout)
+        # A qualified name is no question.
+        p = self.menu_run([], "print pck.inner.total", "print pck.total")
+        self.assertNotIn("Multiple matches", p.stdout)
+        self.assertIn("$1 = 11\n$2 = 5\n", p.stdout)
+        p = self.menu_run(["0"], "print total")
+        self.assertIn("cancelled", p.stderr)
+        self.assertNotIn("$1", p.stdout)
+
     def test_breakpoint_menu_of_overloads(self):
         source = os.path.join(os.path.dirname(SOURCE), "pck.adb")
         small = self.line_in_pck("TWICE SMALL")
