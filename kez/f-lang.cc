@@ -720,6 +720,14 @@ fortran_word_breaks (void)
   return retval.c_str ();
 }
 
+/* Completion takes ":" as part of a name: module entities are named
+   "module::entity".  */
+static char **
+fortran_completion_candidates (const char *text, const char *word, int code)
+{
+  return completion_list_with_name_chars (text, word, ":", code);
+}
+
 static struct symbol *
 fortran_nonlocal_symbol_search (const char *name, const struct block *block,
 				int domain)
@@ -754,7 +762,7 @@ const struct language_descriptor fortran_language_defn =
   c_print_value_top, default_read_var_value, nullptr, nullptr,
   fortran_nonlocal_symbol_search, complete_type_lookup_basic,
   nullptr, nullptr, fortran_operator_table, 0, 1,
-  fortran_word_breaks, symbol_completion_list_default,
+  fortran_word_breaks, fortran_completion_candidates,
   fortran_arch_types_setup, default_print_array_index,
   fortran_pass_by_reference, c_string_value_read, nullptr,
   fortran_symbols_iterate, &c_varobj_ops, LANG_MAGIC
