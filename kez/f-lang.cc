@@ -281,6 +281,17 @@ fortran_type_body_print (struct type *type, struct ui_file *stream,
     }
   if (TYPE_CODE (type) != TYPE_CODE_TYPEDEF)
     type = check_typedef (type);
+  /* A derived type is named by its tag: pointed to, it is not spelled out
+     again, or a type holding a pointer to itself would never end.  */
+  if (show <= 0 && (TYPE_CODE (type) == TYPE_CODE_STRUCT
+		    || TYPE_CODE (type) == TYPE_CODE_UNION)
+      && TYPE_TAG_NAME (type) != nullptr)
+    {
+      print_indented (stream, level, TYPE_CODE (type) == TYPE_CODE_UNION
+				       ? "Type, C_Union :: " : "Type ");
+      stream_puts (TYPE_TAG_NAME (type), stream);
+      return;
+    }
 
   switch (TYPE_CODE (type))
     {

@@ -400,6 +400,17 @@ class FortranLanguage(LangsCase):
                        timeout=120)
         self.assertIn("$1 = (10, 20, ...)\n$2 = (( 1, 2) ...)\n", p.stdout)
 
+    def test_types_that_point_to_themselves(self):
+        # gfortran's type-bound tables point to their own type: named by
+        # their tag there, not spelled out again without end.
+        p = self.batch(fixture("f_globals"), "info variables __vtab",
+                       "ptype fdata::__vtab_fdata_Point", timeout=60)
+        self.assertIn("Type fdata::__vtype_fdata_Point "
+                      "fdata::__vtab_fdata_Point;\n", p.stdout)
+        self.assertIn("PTR TO -> (     Type fdata::__vtype_fdata_Point :: "
+                      "_extends)\n", p.stdout)
+        self.assertEqual(p.stdout.count("_hash"), 1)
+
     def test_completion_keeps_module_names_whole(self):
         # Module entities are named "module::entity": the colons belong to
         # the name being completed, in expressions and in locations.
