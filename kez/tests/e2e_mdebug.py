@@ -1,0 +1,151 @@
+"""End-to-end tests of the ECOFF symbolic-information reader on programs
+built without debugging information that carry a hand-made ".mdebug"
+section (mdebug_fixture.py): functions, the structure type, line numbers,
+the global variable and a backtrace with arguments of the running
+program, position-dependent (little-endian auxiliary entries) and
+position-independent (big-endian ones).  nm and the source are the
+oracles.  Damaged copies are read without harm."""
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+
+FIXTURES = os.path.join(os.environ.get("KEZ_FIXTURE_DIR", ""), "mdebug")
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                      "fixtures", "mdebug", "mdebug.c")
+
+
+def source_line(prefix):
+    with open(SOURCE) as f:
+        return next(i for i, text in enumerate(f, 1)
+                    if text.startswith(prefix))
+
+
+def mdebug_offset(program):
+    out = subprocess.run(["readelf", "-S", "-W", program],
+                         capture_output=True, text=True, check=True).stdout
+    m = re.search(r"\]\s+\.mdebug\s+PROGBITS\s+[0-9a-f]+\s+([0-9a-f]+)",
+                  out)
+    return int(m.group(1), 16)
+
+
+class MdebugReader(KezTestCase):
+    program_name = "mdebug"
+
+    def setUp(self):
+        super().setUp()
+        self.program = os.path.join(FIXTURES, self.program_name)
+
+    def kez(self, *commands, program=None, early=()):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in early:
+            argv += ["-iex", c]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += [program or self.program]
+        return self.run_kez(*argv, timeout=60)
+
+    def test_static_symbols(self):
+        r = self.kez("info functions ^add$", "info functions ^main$",
+                     "ptype struct point",
+                     "info line add", "info line main", "print counter",
+                     "whatis counter", "info scope add", "info types point")
+        out = r.stdout + r.stderr
+        self.assertIn("File mdebug.c:\nint add(struct point *, int);\n",
+                      r.stdout, out)
+        self.assertIn("File mdebug.c:\nint main();\n", r.stdout, out)
+        self.assertIn("type = struct point {\n    int x;\n    int y;\n}",
+                      r.stdout, out)
+        syms = kez_e2e.nm_symbols(self.program)
+        for name in ("add", "main"):
+            self.assertRegex(
+                r.stdout, r"Line %d of \"mdebug\.c\" starts at address "
+                r"0x0*%x <%s>" % (source_line(name + " (") + 1, syms[name],
+                                  name), out)
+        self.assertIn("$1 = 3", r.stdout, out)
+        self.assertIn("type = int\n", r.stdout, out)
+        self.assertIn("Symbol p is an argument at stack/frame offset",
+                      r.stdout, out)
+        self.assertIn("Symbol k is an argument", r.stdout, out)
+        self.assertIn("struct point;", r.stdout, out)
+        self.assertNotIn("internal-error", out)
+
+    def test_backtrace_with_arguments(self):
+        r = self.kez("break add", "run", "bt", "print *p", "print k", "up",
+                     "print pt", "info locals", "kill")
+        out = r.stdout + r.stderr
+        body = source_line("add (") + 2
+        self.assertRegex(r.stdout, r"#0  add \(p=0x[0-9a-f]+, k=4\) at "
+                         r"mdebug\.c:%d" % body, out)
+        self.assertRegex(r.stdout, r"#1  0x[0-9a-f]+ in main \(\) at "
+                         r"mdebug\.c:\d+", out)
+        self.assertIn("= {x = 1, y = 2}\n$2 = 4", r.stdout, out)
+        self.assertIn("pt = {x = 1, y = 2}", r.stdout, out)
+        self.assertNotIn("internal-error", out)
+
+    def damaged_copy(self, patch):
+        """A copy of the program whose symbolic header's 32-bit word at
+        byte POS becomes VALUE, for each (POS, VALUE) of PATCH."""
+        broken = os.path.join(self.tmp, "broken")
+        shutil.copy(self.program, broken)
+        offset = mdebug_offset(broken)
+        with open(broken, "r+b") as f:
+            for pos, value in patch:
+                f.seek(offset + pos)
+                f.write(struct.pack("<i", value))
+        return broken
+
+    def test_damaged_information(self):
+        # (word of the symbolic header, value, text expected).
+        cases = [
+            # The external symbols' table offset far past the section.
+            (92, 0x7ffffff0,
+             "Error reading ECOFF debugging information: "),
+            # More symbols than the section holds.
+            (32, 100000, "Error reading ECOFF debugging information: "),
+        ]
+        for pos, value, expected in cases:
+            with self.subTest(pos=pos):
+                broken = self.damaged_copy([(pos, value)])
+                r = self.kez("print counter", "info functions ^add$",
+                             program=broken)
+                out = r.stdout + r.stderr
+                self.assertIn(expected, out)
+                self.assertNotIn("internal-error", out)
+                # The program's own symbols are still there.
+                self.assertIn("= 3", r.stdout, out)
+
+    def test_bad_external_file_index(self):
+        broken = os.path.join(self.tmp, "broken")
+        shutil.copy(self.program, broken)
+        offset = mdebug_offset(broken)
+        with open(broken, "r+b") as f:
+            f.seek(offset + 92)
+            ext = struct.unpack("<i", f.read(4))[0]
+            f.seek(offset + 88)
+            count = struct.unpack("<i", f.read(4))[0]
+            # Every external symbol claims file 7 of a one-file table.
+            for i in range(count):
+                f.seek(ext + 16 * i + 2)
+                f.write(struct.pack("<h", 7))
+        r = self.kez("info variables ^counter$", "info functions ^add$",
+                     program=broken, early=["set complaints 10"])
+        out = r.stdout + r.stderr
+        self.assertIn("bad ifd for external symbol: 7 (max 1)", out)
+        self.assertIn("int add(struct point *, int);", r.stdout, out)
+        self.assertNotIn("internal-error", out)
+
+
+class MdebugReaderPie(MdebugReader):
+    program_name = "mdebug-pie"
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)
