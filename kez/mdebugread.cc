@@ -950,10 +950,9 @@ mdebug_scan_symbols (struct objfile *objfile, const struct mdebug_swap *swap,
       info->externs[fill[e->ifd + 1]++] = *e;
       external_minsym (objfile, info, e);
     }
+  /* The placeholder's externals give minimal symbols only.  */
   ploc->extern_start = starts[0];
   ploc->extern_count = counts[0];
-  scan_file_externals (objfile, info, -1, starts[0], counts[0],
-		       language_c);
 
   std::vector<struct partial_symtab *> tables (h->ifdMax, nullptr);
   enum language prev_language = language_c;

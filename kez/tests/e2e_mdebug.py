@@ -58,7 +58,8 @@ class MdebugReader(KezTestCase):
                      "info line add", "info line main", "print counter",
                      "whatis counter", "info scope add", "info types point")
         out = r.stdout + r.stderr
-        self.assertIn("File mdebug.c:\nint add(struct point *, int);\n",
+        # The typedef of the unnamed structure type names it.
+        self.assertIn("File mdebug.c:\nint add(point_t *, int);\n",
                       r.stdout, out)
         self.assertIn("File mdebug.c:\nint main();\n", r.stdout, out)
         self.assertIn("type = struct point {\n    int x;\n    int y;\n}",
@@ -74,7 +75,31 @@ class MdebugReader(KezTestCase):
         self.assertIn("Symbol p is an argument at stack/frame offset",
                       r.stdout, out)
         self.assertIn("Symbol k is an argument", r.stdout, out)
-        self.assertIn("struct point;", r.stdout, out)
+        self.assertIn("typedef point_t;", r.stdout, out)
+        self.assertNotIn("internal-error", out)
+
+    def test_types_and_file_statics(self):
+        r = self.kez("ptype enum colour", "print sizeof (enum colour)",
+                     "print (int) green", "ptype point_t", "ptype triple",
+                     "print hidden", "print paint", "whatis paint",
+                     "info variables ^hidden$",
+                     "info functions ghost", "print shared_common")
+        out = r.stdout + r.stderr
+        self.assertIn("type = enum colour {red, green = 5}\n", r.stdout, out)
+        # Written with its enumerator count as its length.
+        self.assertIn("$1 = 4\n$2 = 5\n", r.stdout, out)
+        self.assertIn("type = struct point {\n    int x;\n    int y;\n}",
+                      r.stdout, out)
+        self.assertIn("type = int [3]\n", r.stdout, out)
+        # The enumeration of file 0, reached through file 1's relative
+        # file table.
+        self.assertIn("$3 = 7\n$4 = green\ntype = enum colour\n", r.stdout,
+                      out)
+        self.assertIn("File mdebug.inc:\nstatic int hidden;", r.stdout, out)
+        # The procedure without code has no symbol; the common symbol
+        # neither.
+        self.assertRegex(r.stdout, r"regular expression \"ghost\":\n$")
+        self.assertIn('No symbol "shared_common" in current context.', out)
         self.assertNotIn("internal-error", out)
 
     def test_backtrace_with_arguments(self):
@@ -138,8 +163,23 @@ class MdebugReader(KezTestCase):
         r = self.kez("info variables ^counter$", "info functions ^add$",
                      program=broken, early=["set complaints 10"])
         out = r.stdout + r.stderr
-        self.assertIn("bad ifd for external symbol: 7 (max 1)", out)
-        self.assertIn("int add(struct point *, int);", r.stdout, out)
+        self.assertIn("bad ifd for external symbol: 7 (max 2)", out)
+        self.assertIn("int add(point_t *, int);", r.stdout, out)
+        self.assertNotIn("internal-error", out)
+
+
+class MdebugExternalsOnly(KezTestCase):
+    def test_no_partial_tables(self):
+        """External symbols that claim file -1 and no local symbols leave
+        the program without partial tables, as a stripped program."""
+        r = self.run_kez("-batch", "-nx", "-ex", "maint info psymtabs",
+                         "-ex", "info functions ^add$",
+                         os.path.join(FIXTURES, "mdebug-stripped"),
+                         timeout=60)
+        out = r.stdout + r.stderr
+        self.assertNotIn("psymtab", r.stdout, out)
+        self.assertIn("Non-debugging symbols:", r.stdout, out)
+        self.assertRegex(r.stdout, r"0x[0-9a-f]+  add\n", out)
         self.assertNotIn("internal-error", out)
 
 

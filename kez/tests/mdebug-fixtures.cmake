@@ -1,13 +1,14 @@
 # Programs built without debugging information that carry hand-made ECOFF
 # symbolic information in a ".mdebug" section: position-dependent with
 # little-endian auxiliary entries, then position-independent with
-# big-endian ones.
+# big-endian ones; and one whose information has external symbols only.
 set(KEZ_MDEBUG_FIXTURES ${KEZ_FIXTURE_DIR}/mdebug)
 set(mdebug_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/mdebug/mdebug.c)
 set(mdebug_gen ${CMAKE_CURRENT_SOURCE_DIR}/mdebug_fixture.py)
 set(mdebug_cflags -g0 -O0 -falign-functions=16 -fcf-protection=none)
 add_custom_command(
   OUTPUT ${KEZ_MDEBUG_FIXTURES}/mdebug ${KEZ_MDEBUG_FIXTURES}/mdebug-pie
+         ${KEZ_MDEBUG_FIXTURES}/mdebug-stripped
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_MDEBUG_FIXTURES}
   COMMAND gcc ${mdebug_cflags} -no-pie -o ${KEZ_MDEBUG_FIXTURES}/plain
           ${mdebug_src}
@@ -18,7 +19,11 @@ add_custom_command(
   COMMAND ${DEBIAN_PYTHON3} ${mdebug_gen} ${mdebug_src}
           ${KEZ_MDEBUG_FIXTURES}/plain-pie ${KEZ_MDEBUG_FIXTURES}/mdebug-pie
           --big-aux
+  COMMAND ${DEBIAN_PYTHON3} ${mdebug_gen} ${mdebug_src}
+          ${KEZ_MDEBUG_FIXTURES}/plain ${KEZ_MDEBUG_FIXTURES}/mdebug-stripped
+          --externals-only
   DEPENDS ${mdebug_src} ${mdebug_gen}
   VERBATIM)
 add_custom_target(kez_mdebug_fixtures ALL
-  DEPENDS ${KEZ_MDEBUG_FIXTURES}/mdebug ${KEZ_MDEBUG_FIXTURES}/mdebug-pie)
+  DEPENDS ${KEZ_MDEBUG_FIXTURES}/mdebug ${KEZ_MDEBUG_FIXTURES}/mdebug-pie
+          ${KEZ_MDEBUG_FIXTURES}/mdebug-stripped)

@@ -5,11 +5,13 @@ line numbers and auxiliary type entries) describing the functions, the
 structure and the global variable of fixtures/mdebug/mdebug.c.
 
 Usage: mdebug_fixture.py SOURCE PROGRAM OUTPUT [--big-aux]
+       [--externals-only]
 
 Addresses and sizes come from nm, frame offsets from objdump's listing of
 the program, line numbers from the source.  With --big-aux the file
 descriptor says its auxiliary entries are big-endian and they are
-written so.  The table offsets of the symbolic header are file positions,
+written so.  With --externals-only there are no file descriptors and
+the external symbols claim file -1, as in a stripped program.  The table offsets of the symbolic header are file positions,
 so the section is added first and filled in place afterwards."""
 import re
 import shutil
@@ -20,9 +22,9 @@ import sys
 # Symbol types, storage classes, basic types and qualifiers.
 stNil, stGlobal, stStatic, stParam, stLocal = 0, 1, 2, 3, 4
 stProc, stBlock, stEnd, stMember, stTypedef, stFile = 6, 7, 8, 9, 10, 11
-scNil, scText, scData, scAbs, scInfo = 0, 1, 2, 5, 11
-btInt, btStruct = 6, 12
-tqPtr = 1
+scNil, scText, scData, scAbs, scInfo, scCommon = 0, 1, 2, 5, 11, 17
+btInt, btStruct, btEnum = 6, 12, 14
+tqPtr, tqArray = 1, 3
 INDEX_NIL = 0xFFFFF
 
 
@@ -135,7 +137,32 @@ def section_offset(path, name):
     sys.exit("no section %s" % name)
 
 
-def build(source, program, base, big_aux):
+class File:
+    """One file descriptor's share of the tables: its local symbols,
+    auxiliary entries and strings (indexes count from the file's bases),
+    procedure descriptors and line bytes."""
+
+    def __init__(self, name, big_aux):
+        self.big = big_aux
+        self.ss = Strings()
+        self.name = self.ss.add(name)
+        self.syms = []
+        self.aux = bytearray()
+        self.pdrs = []
+        self.lines = bytearray()
+
+    def aux_add(self, *entries):
+        index = len(self.aux) // 4
+        for e in entries:
+            self.aux.extend(e)
+        return index
+
+    def sym(self, name, value, st, sc, index):
+        self.syms.append(symr(self.ss.add(name), value, st, sc, index))
+        return len(self.syms) - 1
+
+
+def build(source, program, base, big_aux, externals_only):
     syms = nm_symbols(program)
     lines = open(source).read().splitlines()
 
@@ -147,53 +174,52 @@ def build(source, program, base, big_aux):
 
     add_lo, add_size = syms["add"]
     main_lo, main_size = syms["main"]
-    counter_addr = syms["counter"][0]
     add_rows, main_rows = listing(program, "add"), listing(program, "main")
     p_off = rbp_offset(add_rows, r"mov\s+%rdi,-0x([0-9a-f]+)\(%rbp\)")
     k_off = rbp_offset(add_rows, r"mov\s+%esi,-0x([0-9a-f]+)\(%rbp\)")
     pt_off = rbp_offset(main_rows, r"lea\s+-0x([0-9a-f]+)\(%rbp\)")
-
-    ss = Strings()
-    ssext = Strings()
-    aux = bytearray()
-
-    def aux_add(*entries):
-        index = len(aux) // 4
-        for e in entries:
-            aux.extend(e)
-        return index
-
     b = big_aux
-    int_aux = aux_add(tir(btInt, big=b))
-    # Records, in order; end indexes are filled as they become known.
-    POINT, ADD, MAIN, FILE_END = 1, 5, 11, 14
-    point_aux = aux_add(word(POINT + 4, b))
-    ptr_point_aux = aux_add(tir(btStruct, (tqPtr, 0, 0, 0, 0, 0), b),
-                            rndx(0, POINT, b))
-    point_ref_aux = aux_add(tir(btStruct, big=b), rndx(0, POINT, b))
-    add_aux = aux_add(word(ADD + 6, b), tir(btInt, big=b))
-    main_aux = aux_add(word(MAIN + 3, b), tir(btInt, big=b))
-    file_aux = aux_add(word(FILE_END + 1, b))
 
-    fname = ss.add("mdebug.c")
-    locals_ = [
-        symr(fname, add_lo, stFile, scText, file_aux),                  # 0
-        symr(ss.add("point"), 8, stBlock, scInfo, point_aux),           # 1
-        symr(ss.add("x"), 0, stMember, scInfo, int_aux),                # 2
-        symr(ss.add("y"), 32, stMember, scInfo, int_aux),               # 3
-        symr(ss.add("point"), 0, stEnd, scInfo, POINT),                 # 4
-        symr(ss.add("add"), add_lo, stProc, scText, add_aux),           # 5
-        symr(ss.add("p"), p_off, stParam, scAbs, ptr_point_aux),        # 6
-        symr(ss.add("k"), k_off, stParam, scAbs, int_aux),              # 7
-        symr(0, 0, stBlock, scText, INDEX_NIL),                         # 8
-        symr(0, add_size, stEnd, scText, 8),                            # 9
-        symr(ss.add("add"), add_size, stEnd, scText, ADD),              # 10
-        symr(ss.add("main"), main_lo, stProc, scText, main_aux),        # 11
-        symr(ss.add("pt"), pt_off, stLocal, scAbs, point_ref_aux),      # 12
-        symr(ss.add("main"), main_size, stEnd, scText, MAIN),           # 13
-        symr(fname, 0, stEnd, scText, 0),                               # 14
-    ]
-    assert len(locals_) == FILE_END + 1
+    # File 0: the program's source.  Record indexes are fixed first so
+    # that auxiliary entries can name the records that end blocks.
+    POINT, COLOUR, ADD, MAIN, END0 = 1, 5, 11, 17, 20
+    f0 = File("mdebug.c", b)
+    int_aux = f0.aux_add(tir(btInt, big=b))
+    file_aux = f0.aux_add(word(END0 + 1, b))
+    point_aux = f0.aux_add(word(POINT + 4, b))
+    colour_aux = f0.aux_add(word(COLOUR + 4, b))
+    point_ref_aux = f0.aux_add(tir(btStruct, big=b), rndx(0, POINT, b))
+    ptr_point_aux = f0.aux_add(tir(btStruct, (tqPtr, 0, 0, 0, 0, 0), b),
+                               rndx(0, POINT, b))
+    # int [3]: the index type (int, in this file), bounds and stride.
+    triple_aux = f0.aux_add(tir(btInt, (tqArray, 0, 0, 0, 0, 0), b),
+                            rndx(0, int_aux, b), word(0, b), word(2, b),
+                            word(32, b))
+    add_aux = f0.aux_add(word(ADD + 6, b), tir(btInt, big=b))
+    main_aux = f0.aux_add(word(MAIN + 3, b), tir(btInt, big=b))
+
+    f0.sym("mdebug.c", add_lo, stFile, scText, file_aux)
+    f0.sym("point", 8, stBlock, scInfo, point_aux)
+    f0.sym("x", 0, stMember, scInfo, int_aux)
+    f0.sym("y", 32, stMember, scInfo, int_aux)
+    f0.sym("point", 0, stEnd, scInfo, POINT)
+    # An enumeration written with its enumerator count as its length.
+    assert f0.sym("colour", 2, stBlock, scInfo, colour_aux) == COLOUR
+    f0.sym("red", 0, stMember, scInfo, INDEX_NIL)
+    f0.sym("green", 5, stMember, scInfo, INDEX_NIL)
+    f0.sym("colour", 0, stEnd, scInfo, COLOUR)
+    f0.sym("point_t", 0, stTypedef, scInfo, point_ref_aux)
+    f0.sym("triple", 0, stTypedef, scInfo, triple_aux)
+    assert f0.sym("add", add_lo, stProc, scText, add_aux) == ADD
+    f0.sym("p", p_off, stParam, scAbs, ptr_point_aux)
+    f0.sym("k", k_off, stParam, scAbs, int_aux)
+    f0.sym("", 0, stBlock, scText, INDEX_NIL)
+    f0.sym("", add_size, stEnd, scText, ADD + 3)
+    f0.sym("add", add_size, stEnd, scText, ADD)
+    assert f0.sym("main", main_lo, stProc, scText, main_aux) == MAIN
+    f0.sym("pt", pt_off, stLocal, scAbs, point_ref_aux)
+    f0.sym("main", main_size, stEnd, scText, MAIN)
+    assert f0.sym("mdebug.c", 0, stEnd, scText, 0) == END0
 
     # Two line entries a procedure: the opening brace at its start and the
     # first statement at the first word boundary after the frame is set up
@@ -201,72 +227,110 @@ def build(source, program, base, big_aux):
     add_line, main_line = line_of("add (") + 1, line_of("main (") + 1
     add_body = body_word(add_rows, add_lo, r"mov\s+%esi,")
     main_body = body_word(main_rows, main_lo, r"mov\s+%rsp,%rbp")
-    line_bytes = bytearray()
-    pdrs = []
     for isym, lo, lnlow, words in ((ADD, add_lo, add_line, add_body),
                                    (MAIN, main_lo, main_line, main_body)):
-        off = len(line_bytes)
+        off = len(f0.lines)
         # Line +0 for WORDS words, then line +1.
-        line_bytes += bytes([words - 1, 0x10])
+        f0.lines += bytes([words - 1, 0x10])
         # Address, symbol, first line, register and frame fields, frame
         # and return registers, line range, line-byte offset.
-        pdrs.append(struct.pack("<IiiiiiiiihhiiI", lo - add_lo, isym, 0,
-                                0, 0, 0, 0, 0, 16, 6, 31, lnlow, lnlow + 1,
-                                off))
-    while len(line_bytes) % 4:
-        line_bytes += b"\0"
+        f0.pdrs.append(struct.pack("<IiiiiiiiihhiiI", lo - add_lo, isym, 0,
+                                   0, 0, 0, 0, 0, 16, 6, 31, lnlow,
+                                   lnlow + 1, off))
 
+    # File 1: a file of unknown language holding the static variables,
+    # whose types refer to file 0 through the relative-file table, and a
+    # procedure without code.
+    f1 = File("mdebug.inc", b)
+    f1_int = f1.aux_add(tir(btInt, big=b))
+    f1_end = f1.aux_add(word(6, b))
+    ghost_end = f1.aux_add(word(3, b))
+    colour_ref = f1.aux_add(tir(btEnum, big=b), rndx(1, COLOUR, b))
+    f1.sym("mdebug.inc", 0, stFile, scText, f1_end)
+    f1.sym("ghost", 0, stProc, scData, ghost_end)
+    f1.sym("ghost", 0, stEnd, scText, 1)
+    f1.sym("hidden", syms["hidden"][0], stStatic, scData, f1_int)
+    f1.sym("paint", syms["paint"][0], stStatic, scData, colour_ref)
+    f1.sym("mdebug.inc", 0, stEnd, scText, 0)
+
+    files = [f0, f1]
+    if externals_only:
+        # A stripped program: no file descriptors, and external symbols
+        # that claim file -1.
+        files, rfds, rfd_base, rfd_count = [], [], [], []
+    # The relative-file table: file 0 maps numbers to files directly;
+    # file 1's entries start at 1: itself, then file 0.
+    rfds = [0, 1, 0]
+    rfd_base = [0, 1]
+    rfd_count = [1, 2]
+
+    ssext = Strings()
+    ifd = -1 if externals_only else 0
     externs = [
-        extr(0, symr(ssext.add("add"), add_lo, stProc, scText, ADD)),
-        extr(0, symr(ssext.add("main"), main_lo, stProc, scText, MAIN)),
-        extr(0, symr(ssext.add("counter"), counter_addr, stGlobal, scData,
-                     int_aux)),
+        extr(ifd, symr(ssext.add("add"), add_lo, stProc, scText, ADD)),
+        extr(ifd, symr(ssext.add("main"), main_lo, stProc, scText, MAIN)),
+        extr(ifd, symr(ssext.add("counter"), syms["counter"][0], stGlobal,
+                       scData, int_aux)),
+        # A common symbol's value is its size: no symbol at all.
+        extr(ifd, symr(ssext.add("shared_common"), 4, stGlobal, scCommon,
+                       INDEX_NIL)),
     ]
 
-    for s in (ss, ssext):
-        while len(s.data) % 4:
-            s.data += b"\0"
+    # The concatenated tables, each file's share at its base.
+    ss_all, sym_all, aux_all, pdr_all, line_all = (bytearray(), [], bytearray(),
+                                                   [], bytearray())
+    fdrs = []
+    for i, f in enumerate(files):
+        while len(f.lines) % 4:
+            f.lines += b"\0"
+        lang_bits = (1 << 7) if big_aux else 0
+        adr = add_lo if f.pdrs else 0
+        fdr = struct.pack("<IiiiiiiiiiHhiiii", adr, f.name, len(ss_all),
+                          len(f.ss.data), len(sym_all), len(f.syms), 0,
+                          2 * len(f.pdrs), 0, 0, len(pdr_all), len(f.pdrs),
+                          len(aux_all) // 4, len(f.aux) // 4, rfd_base[i],
+                          rfd_count[i])
+        fdr += bytes([lang_bits, 0, 0, 0]) + struct.pack(
+            "<ii", len(line_all), len(f.lines))
+        assert len(fdr) == 72
+        fdrs.append(fdr)
+        ss_all += f.ss.data
+        sym_all += f.syms
+        aux_all += f.aux
+        pdr_all += f.pdrs
+        line_all += f.lines
+    for s in (ss_all, ssext.data):
+        while len(s) % 4:
+            s += b"\0"
 
     # Layout: header, lines, procedures, symbols, aux, strings, files,
     # relative files, externals.
     parts = {}
     pos = 96
-    for name, data in (("line", line_bytes), ("pdr", b"".join(pdrs)),
-                       ("sym", b"".join(locals_)), ("aux", bytes(aux)),
-                       ("ss", bytes(ss.data)), ("ssext", bytes(ssext.data))):
+    for name, data in (("line", bytes(line_all)), ("pdr", b"".join(pdr_all)),
+                       ("sym", b"".join(sym_all)), ("aux", bytes(aux_all)),
+                       ("ss", bytes(ss_all)), ("ssext", bytes(ssext.data)),
+                       ("fdr", b"".join(fdrs)),
+                       ("rfd", b"".join(struct.pack("<i", r) for r in rfds)),
+                       ("ext", b"".join(externs))):
         parts[name] = (pos, data)
         pos += len(data)
-    lang_bits = (1 << 7) if big_aux else 0
-    fdr = struct.pack("<IiiiiiiiiiHhiiii", add_lo, fname, 0, len(ss.data), 0,
-                      len(locals_), 0, 4, 0, 0, 0, len(pdrs), 0,
-                      len(aux) // 4, 0, 1)
-    fdr += bytes([lang_bits, 0, 0, 0]) + struct.pack("<ii", 0,
-                                                     len(line_bytes))
-    assert len(fdr) == 72
-    parts["fdr"] = (pos, fdr)
-    pos += len(fdr)
-    rfd = struct.pack("<i", 0)
-    parts["rfd"] = (pos, rfd)
-    pos += len(rfd)
-    ext = b"".join(externs)
-    parts["ext"] = (pos, ext)
-    pos += len(ext)
 
     def at(name):
         return base + parts[name][0]
 
     header = struct.pack(
         "<hh" + "i" * 23, 0x7009, 0,
-        4, len(line_bytes), at("line"),
+        sum(2 * len(f.pdrs) for f in files), len(line_all), at("line"),
         0, 0,
-        len(pdrs), at("pdr"),
-        len(locals_), at("sym"),
+        len(pdr_all), at("pdr"),
+        len(sym_all), at("sym"),
         0, 0,
-        len(aux) // 4, at("aux"),
-        len(ss.data), at("ss"),
+        len(aux_all) // 4, at("aux"),
+        len(ss_all), at("ss"),
         len(ssext.data), at("ssext"),
-        1, at("fdr"),
-        1, at("rfd"),
+        len(files), at("fdr"),
+        len(rfds), at("rfd"),
         len(externs), at("ext"))
     out = bytearray(header)
     for name in ("line", "pdr", "sym", "aux", "ss", "ssext", "fdr", "rfd",
@@ -279,8 +343,9 @@ def build(source, program, base, big_aux):
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     big_aux = "--big-aux" in sys.argv
+    externals_only = "--externals-only" in sys.argv
     source, program, output = args
-    size = len(build(source, program, 0, big_aux))
+    size = len(build(source, program, 0, big_aux, externals_only))
     placeholder = output + ".placeholder"
     with open(placeholder, "wb") as f:
         f.write(b"\0" * size)
@@ -288,7 +353,7 @@ def main():
                     "--set-section-flags", ".mdebug=readonly,debug",
                     program, output], check=True)
     offset, secsize = section_offset(output, ".mdebug")
-    data = build(source, program, offset, big_aux)
+    data = build(source, program, offset, big_aux, externals_only)
     assert len(data) == secsize
     with open(output, "r+b") as f:
         f.seek(offset)
