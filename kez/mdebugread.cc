@@ -9,6 +9,7 @@
 #include "mdebugread.h"
 #include "block.h"
 #include "buildsym.h"
+#include "dbxread.h"
 #include "complaints.h"
 #include "kezarch.h"
 #include "keztypes.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 static struct complaint_book *mdebug_book;
 
@@ -772,6 +774,227 @@ scan_native_file (struct objfile *objfile, const struct mdebug_swap *swap,
     }
 }
 
+/* Stab types, with the external bit.  */
+enum
+{
+  N_EXT = 0x01, N_ABS = 0x02, N_TEXT = 0x04, N_DATA = 0x06, N_BSS = 0x08,
+  N_INDR = 0x0a, N_FN_SEQ = 0x0c, N_SETA = 0x14, N_SETT = 0x16,
+  N_SETD = 0x18, N_SETB = 0x1a, N_SETV = 0x1c, N_FN = 0x1f, N_GSYM = 0x20,
+  N_FNAME = 0x22, N_FUN = 0x24, N_STSYM = 0x26, N_LCSYM = 0x28,
+  N_MAIN = 0x2a, N_ROSYM = 0x2c, N_PC = 0x30, N_NSYMS = 0x32, N_OBJ = 0x38,
+  N_OPT = 0x3c, N_RSYM = 0x40, N_M2C = 0x42, N_SLINE = 0x44,
+  N_DSLINE = 0x46, N_BSLINE = 0x48, N_DEFD = 0x4a, N_EHDECL = 0x50,
+  N_CATCH = 0x54, N_SSYM = 0x60, N_ENDM = 0x62, N_SO = 0x64,
+  N_ALIAS = 0x6c, N_LSYM = 0x80, N_BINCL = 0x82, N_SOL = 0x84,
+  N_PSYM = 0xa0, N_EINCL = 0xa2, N_ENTRY = 0xa4, N_LBRAC = 0xc0,
+  N_EXCL = 0xc2, N_SCOPE = 0xc4, N_RBRAC = 0xe0, N_BCOMM = 0xe2,
+  N_ECOMM = 0xe4, N_ECOML = 0xe8, N_NBTEXT = 0xf0, N_NBDATA = 0xf2,
+  N_NBBSS = 0xf4, N_NBSTS = 0xf6, N_NBLCS = 0xf8, N_LENG = 0xfe,
+};
+
+/* The string of the stab at *CUR of file F, with the strings of the
+   records that continue it (a trailing backslash) joined in place of the
+   backslash; *CUR moves to the last record used.  */
+static std::string
+stab_string (const struct mdebug_swap *swap,
+	     const struct mdebug_debug_info *info,
+	     const struct mdebug_fdr *f, long *cur)
+{
+  struct mdebug_symr s = local_symbol (swap, info, f, *cur);
+  std::string text = local_name (info, f, s.iss);
+  while (!text.empty () && text.back () == '\\' && *cur + 1 < f->csym)
+    {
+      text.pop_back ();
+      ++*cur;
+      struct mdebug_symr next = local_symbol (swap, info, f, *cur);
+      text += local_name (info, f, next.iss);
+    }
+  return text;
+}
+
+/* Widen PST's range by the procedure whose symbol S is record CUR.  */
+static void
+widen_by_procedure (struct objfile *objfile, const struct mdebug_swap *swap,
+		    const struct mdebug_debug_info *info,
+		    const struct mdebug_fdr *f, struct partial_symtab *pst,
+		    const struct mdebug_symr *s, long cur, CORE_ADDR value,
+		    const char *name, bool relocatable)
+{
+  long end = procedure_end (info, f, s, cur, name);
+  if (end - 1 <= cur || end - 1 >= f->csym)
+    return;
+  struct mdebug_symr e = local_symbol (swap, info, f, end - 1);
+  if (e.st != stEnd)
+    return;
+  if (!relocatable || pst->textlow == 0)
+    if (pst->textlow == 0 || value < pst->textlow)
+      pst->textlow = value;
+  if (value + e.value > pst->texthigh)
+    pst->texthigh = value + e.value;
+  (void) objfile;
+}
+
+/* Add the enumerators of the enumeration type definitions ("=e") in the
+   stab string TYPE_PART as constants.  */
+static void
+add_stab_enumerators (struct objfile *objfile, const char *type_part,
+		      enum language lang)
+{
+  for (const char *p = strstr (type_part, "=e"); p != nullptr;
+       p = strstr (p, "=e"))
+    {
+      p += 2;
+      while (*p != '\0' && *p != ';')
+	{
+	  const char *colon = strchr (p, ':');
+	  if (colon == nullptr)
+	    return;
+	  psymbol_list_add (p, (int) (colon - p), 1, VAR_DOMAIN, LOC_CONST,
+			    &objfile->static_psymbols, 0, 0, lang, objfile);
+	  const char *comma = strchr (colon, ',');
+	  if (comma == nullptr)
+	    return;
+	  p = comma + 1;
+	}
+    }
+}
+
+/* The partial symbols of a file of encapsulated stabs.  */
+static void
+scan_stabs_file (struct objfile *objfile, const struct mdebug_swap *swap,
+		 struct mdebug_debug_info *info, const struct mdebug_fdr *f,
+		 struct partial_symtab *pst, enum language lang)
+{
+  struct bfd *abfd = objfile->obfd;
+  asection *text = bfd_get_section_by_name (abfd, ".text");
+  bool relocatable
+    = text != nullptr && (bfd_section_flags (text) & SEC_RELOC) != 0;
+  /* Whether the file's table is current: every N_SO forgets it, the name
+     of a source file makes it current again.  */
+  bool current = true;
+  for (long cur = 2; cur < f->csym; cur++)
+    {
+      struct mdebug_symr s = local_symbol (swap, info, f, cur);
+      if (!is_stab (&s))
+	{
+	  const char *name = local_name (info, f, s.iss);
+	  if (s.st == stProc || s.st == stStaticProc)
+	    {
+	      if (s.st == stStaticProc)
+		mdebug_record_minsym (name, s.value, MINSYM_FILE_TEXT, scText,
+				      objfile);
+	      widen_by_procedure (objfile, swap, info, f, pst, &s, cur,
+				  s.value + text_offset (objfile), name,
+				  relocatable);
+	    }
+	  else if (s.st == stStatic && !is_undefined_class (s.sc)
+		   && s.sc != scNil && s.sc != scAbs)
+	    mdebug_record_minsym (name, s.value,
+				  is_data_class (s.sc) ? MINSYM_FILE_DATA
+						       : MINSYM_FILE_BSS,
+				  is_data_class (s.sc) ? scData : scBss,
+				  objfile);
+	  continue;
+	}
+      int type = s.index & 0xff;
+      std::string text_str = stab_string (swap, info, f, &cur);
+      const char *name = text_str.c_str ();
+      switch (type)
+	{
+	case N_SO:
+	  current = *name != '\0' && name[strlen (name) - 1] != '/';
+	  continue;
+	case N_RBRAC:
+	  if (s.value + text_offset (objfile) > pst->texthigh)
+	    pst->texthigh = s.value + text_offset (objfile);
+	  continue;
+	case N_LSYM: case N_STSYM: case N_LCSYM: case N_ROSYM: case N_NBSTS:
+	case N_NBLCS: case N_FUN: case N_GSYM: case N_PC: case N_M2C:
+	case N_SCOPE:
+	  break;
+	case N_TEXT | N_EXT: case N_DATA | N_EXT: case N_DATA: case N_BSS:
+	case N_BSS | N_EXT: case N_SETV | N_EXT: case N_NBTEXT | N_EXT:
+	case N_NBDATA | N_EXT: case N_NBBSS | N_EXT: case N_NBSTS | N_EXT:
+	case N_NBLCS | N_EXT:
+	case N_BINCL: case N_EXCL: case N_SOL: case N_ENDM:
+	case N_TEXT: case N_FN: case N_FN_SEQ: case N_NBTEXT: case N_NBDATA:
+	case N_NBBSS: case N_EINCL: case N_DSLINE: case N_BSLINE: case N_SSYM:
+	case N_ENTRY: case N_MAIN: case N_CATCH: case N_EHDECL: case N_LENG:
+	case N_BCOMM: case N_ECOMM: case N_ECOML: case N_FNAME: case N_SLINE:
+	case N_RSYM: case N_PSYM: case N_LBRAC: case N_NSYMS: case N_DEFD:
+	case N_ALIAS: case N_OBJ: case N_OPT: case N_SETA: case N_SETA | N_EXT:
+	case N_SETT: case N_SETT | N_EXT: case N_SETD: case N_SETD | N_EXT:
+	case N_SETB: case N_SETB | N_EXT: case N_SETV: case N_INDR:
+	case N_INDR | N_EXT: case 0: case N_EXT: case N_ABS: case N_ABS | N_EXT:
+	  continue;
+	default:
+	  raise_complaint (&mdebug_book, "unknown symbol type %s",
+			   hex_text (type));
+	  continue;
+	}
+      const char *colon = strchr (name, ':');
+      if (colon == nullptr)
+	continue;
+      int namelen = (int) (colon - name);
+      char desc = colon[1];
+      CORE_ADDR value = s.value;
+      switch (desc)
+	{
+	case 'S':
+	  psymbol_list_add (name, namelen, 1, VAR_DOMAIN, LOC_STATIC,
+			    &objfile->static_psymbols, 0,
+			    value + data_offset (objfile), lang, objfile);
+	  break;
+	case 'G':
+	  psymbol_list_add (name, namelen, 1, VAR_DOMAIN, LOC_STATIC,
+			    &objfile->global_psymbols, 0,
+			    value + data_offset (objfile), lang, objfile);
+	  break;
+	case 'T':
+	  if (namelen > 0)
+	    {
+	      psymbol_list_add (name, namelen, 1, STRUCT_DOMAIN, LOC_TYPEDEF,
+				&objfile->static_psymbols, 0, value, lang,
+				objfile);
+	      if (colon[2] == 't')
+		psymbol_list_add (name, namelen, 1, VAR_DOMAIN, LOC_TYPEDEF,
+				  &objfile->static_psymbols, 0, value, lang,
+				  objfile);
+	    }
+	  add_stab_enumerators (objfile, colon, lang);
+	  break;
+	case 't':
+	  if (namelen > 0)
+	    psymbol_list_add (name, namelen, 1, VAR_DOMAIN, LOC_TYPEDEF,
+			      &objfile->static_psymbols, 0, value, lang,
+			      objfile);
+	  add_stab_enumerators (objfile, colon, lang);
+	  break;
+	case 'c':
+	  psymbol_list_add (name, namelen, 1, VAR_DOMAIN, LOC_CONST,
+			    &objfile->static_psymbols, 0, value, lang,
+			    objfile);
+	  break;
+	case 'f':
+	case 'F':
+	  if (!current)
+	    {
+	      raise_complaint (&mdebug_book, "function `%s' appears to be "
+			       "defined outside of all compilation units",
+			       std::string (name, namelen).c_str ());
+	      break;
+	    }
+	  psymbol_list_add (name, namelen, 1, VAR_DOMAIN, LOC_BLOCK,
+			    desc == 'F' ? &objfile->global_psymbols
+					: &objfile->static_psymbols,
+			    0, value + text_offset (objfile), lang, objfile);
+	  break;
+	default:
+	  break;
+	}
+    }
+}
+
 /* The external symbols of a file's slice as partial symbols.  */
 static void
 scan_file_externals (struct objfile *objfile,
@@ -1015,25 +1238,7 @@ mdebug_scan_symbols (struct objfile *objfile, const struct mdebug_swap *swap,
 			       loc->extern_count, lang);
 	}
       else
-	/* The procedures among the stabs give the file's range.  */
-	for (long cur = 2; cur < f->csym; cur++)
-	  {
-	    struct mdebug_symr s = local_symbol (swap, info, f, cur);
-	    if (is_stab (&s) || (s.st != stProc && s.st != stStaticProc))
-	      continue;
-	    const char *name = local_name (info, f, s.iss);
-	    if (s.st == stStaticProc)
-	      mdebug_record_minsym (name, s.value, MINSYM_FILE_TEXT, scText,
-				    objfile);
-	    CORE_ADDR value = s.value + text_offset (objfile);
-	    long end = procedure_end (info, f, &s, cur, name);
-	    if (end - 1 > cur && end - 1 < f->csym)
-	      {
-		struct mdebug_symr e = local_symbol (swap, info, f, end - 1);
-		if (e.st == stEnd && value + e.value > pst->texthigh)
-		  pst->texthigh = value + e.value;
-	      }
-	  }
+	scan_stabs_file (objfile, swap, info, f, pst, lang);
 
       pst = mdebug_end_psymtab (objfile, pst, pst->texthigh);
       tables[fi] = pst;
@@ -2190,6 +2395,93 @@ mdebug_parse_procedure (struct mdebug_reader *r, const struct mdebug_pdr *pdr)
     sym->type = objfile_builtin_types (r->objfile)->nodebug_text_type;
 }
 
+/* The procedure descriptors of the reader's file.  */
+static std::vector<struct mdebug_pdr>
+file_procedures (struct mdebug_reader *r)
+{
+  const struct mdebug_fdr *f = r->fdr;
+  std::vector<struct mdebug_pdr> pdrs (f->cpd);
+  for (long i = 0; i < f->cpd; i++)
+    r->swap->swap_pdr_in (r->info->external_pdr
+			    + (f->ipdFirst + i) * r->swap->external_pdr_size,
+			  &pdrs[i]);
+  return pdrs;
+}
+
+/* Build the full symbol table of a file of encapsulated stabs.  */
+static void
+expand_stabs_file (struct mdebug_reader *r, struct partial_symtab *pst)
+{
+  struct objfile *objfile = r->objfile;
+  const struct mdebug_fdr *f = r->fdr;
+  /* Native debugging information or not, stabs say what functions
+     return.  */
+  r->found_debugging_info = true;
+  std::unique_ptr<stabs_unit_reader, void (*) (stabs_unit_reader *)> u (
+    stabs_unit_reader_new (objfile, true), stabs_unit_reader_free);
+  LONGEST toff = text_offset (objfile);
+  bool ended = false;
+  int prev_type = -1;
+  struct symtab *symtab = nullptr;
+  for (long cur = 2; cur < f->csym; cur++)
+    {
+      struct mdebug_symr s = local_symbol (r->swap, r->info, f, cur);
+      const char *raw_name = local_name (r->info, f, s.iss);
+      if (is_stab (&s) || raw_name[0] == '#')
+	{
+	  int type = is_stab (&s) ? (int) (s.index & 0xff) : N_SLINE;
+	  std::string text = stab_string (r->swap, r->info, f, &cur);
+	  const char *name = text.c_str ();
+	  if (type == N_SO && *name == '\0' && stabs_unit_is_open (u.get ())
+	      && prev_type != N_SO)
+	    {
+	      /* The end of the file's code.  */
+	      if (struct symtab *st
+		  = stabs_unit_reader_finish (u.get (), s.value + toff))
+		symtab = st;
+	      ended = true;
+	    }
+	  else
+	    {
+	      ended = false;
+	      struct symbol *fn
+		= stabs_process_one_symbol (u.get (), type, 0, s.value, name);
+	      if (type == N_FUN && fn != nullptr)
+		{
+		  struct mdebug_function_info *efi
+		    = add_efi_symbol (r, &local_symbols, 0);
+		  r->functions[fn->linkage_name] = { fn, efi };
+		}
+	    }
+	  prev_type = type;
+	  continue;
+	}
+      switch (s.st)
+	{
+	case stLabel:
+	  if (s.index != indexNil && current_subfile != nullptr
+	      && stabs_unit_is_open (u.get ()))
+	    subfile_record_line (current_subfile, (int) s.index,
+				 s.value + toff);
+	  break;
+	case stProc:
+	case stStaticProc:
+	case stStatic:
+	case stEnd:
+	  break;
+	default:
+	  raise_complaint (&mdebug_book, "unknown stabs symbol %s", raw_name);
+	  break;
+	}
+    }
+  if (!ended && stabs_unit_is_open (u.get ()))
+    symtab = stabs_unit_reader_finish (u.get (), pst->texthigh);
+  if (symtab != nullptr)
+    pst->symtab = symtab;
+  for (const struct mdebug_pdr &p : file_procedures (r))
+    mdebug_parse_procedure (r, &p);
+}
+
 static void
 mdebug_expand_partial_table (struct objfile *objfile,
 			     struct partial_symtab *pst)
@@ -2236,8 +2528,7 @@ mdebug_expand_partial_table (struct objfile *objfile,
       struct mdebug_symr second = local_symbol (r.swap, r.info, f, 1);
       if (strcmp (local_name (r.info, f, second.iss), "@stabs") == 0)
 	{
-	  raise_complaint (&mdebug_book, "encapsulated stabs of %s are not "
-			   "read", pst->filename);
+	  expand_stabs_file (&r, pst);
 	  return;
 	}
     }
@@ -2276,15 +2567,10 @@ mdebug_expand_partial_table (struct objfile *objfile,
   within_function = 0;
 
   /* Procedure descriptors and line numbers.  */
-  std::vector<struct mdebug_pdr> pdrs (f->cpd);
+  std::vector<struct mdebug_pdr> pdrs = file_procedures (&r);
   CORE_ADDR lowest = ~(CORE_ADDR) 0;
-  for (long i = 0; i < f->cpd; i++)
-    {
-      r.swap->swap_pdr_in (r.info->external_pdr
-			     + (f->ipdFirst + i) * r.swap->external_pdr_size,
-			   &pdrs[i]);
-      lowest = std::min (lowest, pdrs[i].adr);
-    }
+  for (const struct mdebug_pdr &p : pdrs)
+    lowest = std::min (lowest, p.adr);
   const struct mdebug_hdr *h = &r.info->symbolic_header;
   if (f->cbLine > 0 && f->cbLineOffset >= 0
       && f->cbLineOffset <= h->cbLine && f->cbLine <= h->cbLine - f->cbLineOffset)

@@ -183,6 +183,55 @@ class MdebugExternalsOnly(KezTestCase):
         self.assertNotIn("internal-error", out)
 
 
+class EncapsulatedStabs(KezTestCase):
+    """Programs compiled with stabs whose stabs were moved into the
+    symbolic information of one file descriptor."""
+    program_name = "mdebug-stabs"
+
+    def kez(self, *commands):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += [os.path.join(FIXTURES, self.program_name)]
+        return self.run_kez(*argv, timeout=60)
+
+    def test_static_symbols(self):
+        r = self.kez("info functions ^add$", "ptype struct point",
+                     "info line add", "print hidden", "print paint",
+                     "ptype enum colour", "maint info psymtabs")
+        out = r.stdout + r.stderr
+        self.assertRegex(r.stdout, r"File \S*mdebug\.c:\nint add\(struct "
+                         r"point \*, int\);", out)
+        # The structure's stab string was continued over three records.
+        self.assertIn("type = struct point {\n    int x;\n    int y;\n}",
+                      r.stdout, out)
+        syms = kez_e2e.nm_symbols(os.path.join(FIXTURES, self.program_name))
+        self.assertRegex(r.stdout, r"Line %d of \"\S*mdebug\.c\" starts at "
+                         r"address 0x0*%x <add>" % (source_line("add (") + 1,
+                                                    syms["add"]), out)
+        self.assertIn("= 7\n", r.stdout, out)
+        self.assertIn("= green\n", r.stdout, out)
+        self.assertIn("type = enum colour {red, green = 5}", r.stdout, out)
+        # One table for the file, its range from the procedures.
+        self.assertEqual(r.stdout.count("{ psymtab "), 1, out)
+        self.assertNotIn("internal-error", out)
+
+    def test_backtrace_with_arguments(self):
+        r = self.kez("break add", "run", "bt", "print *p", "kill")
+        out = r.stdout + r.stderr
+        self.assertRegex(r.stdout, r"#0  add \(p=0x[0-9a-f]+, k=4\) at "
+                         r"\S*mdebug\.c:%d" % (source_line("add (") + 2), out)
+        self.assertRegex(r.stdout, r"#1  0x[0-9a-f]+ in main \(\) at "
+                         r"\S*mdebug\.c:\d+", out)
+        self.assertIn("= {x = 1, y = 2}", r.stdout, out)
+        self.assertNotIn("internal-error", out)
+
+
+class EncapsulatedStabsPie(EncapsulatedStabs):
+    program_name = "mdebug-stabs-pie"
+
+
 class MdebugReaderPie(MdebugReader):
     program_name = "mdebug-pie"
 

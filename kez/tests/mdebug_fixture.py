@@ -5,13 +5,15 @@ line numbers and auxiliary type entries) describing the functions, the
 structure and the global variable of fixtures/mdebug/mdebug.c.
 
 Usage: mdebug_fixture.py SOURCE PROGRAM OUTPUT [--big-aux]
-       [--externals-only]
+       [--externals-only | --stabs]
 
 Addresses and sizes come from nm, frame offsets from objdump's listing of
 the program, line numbers from the source.  With --big-aux the file
 descriptor says its auxiliary entries are big-endian and they are
 written so.  With --externals-only there are no file descriptors and
-the external symbols claim file -1, as in a stripped program.  The table offsets of the symbolic header are file positions,
+the external symbols claim file -1, as in a stripped program.  With
+--stabs PROGRAM was compiled with stabs, which move into the section as
+encapsulated stabs of one file descriptor.  The table offsets of the symbolic header are file positions,
 so the section is added first and filled in place afterwards."""
 import re
 import shutil
@@ -20,12 +22,15 @@ import subprocess
 import sys
 
 # Symbol types, storage classes, basic types and qualifiers.
-stNil, stGlobal, stStatic, stParam, stLocal = 0, 1, 2, 3, 4
+stNil, stGlobal, stStatic, stParam, stLocal, stLabel = 0, 1, 2, 3, 4, 5
 stProc, stBlock, stEnd, stMember, stTypedef, stFile = 6, 7, 8, 9, 10, 11
 scNil, scText, scData, scAbs, scInfo, scCommon = 0, 1, 2, 5, 11, 17
 btInt, btStruct, btEnum = 6, 12, 14
 tqPtr, tqArray = 1, 3
 INDEX_NIL = 0xFFFFF
+# Encapsulated stabs: the stab type in the low byte of this index.
+STAB_CODE = 0x8F300
+N_FUN, N_SLINE, N_LBRAC, N_RBRAC = 0x24, 0x44, 0xC0, 0xE0
 
 
 def tir(bt, tq=(0, 0, 0, 0, 0, 0), big=False, bitfield=0, continued=0):
@@ -150,6 +155,8 @@ class File:
         self.aux = bytearray()
         self.pdrs = []
         self.lines = bytearray()
+        # The address of the file's first procedure.
+        self.adr = 0
 
     def aux_add(self, *entries):
         index = len(self.aux) // 4
@@ -160,6 +167,72 @@ class File:
     def sym(self, name, value, st, sc, index):
         self.syms.append(symr(self.ss.add(name), value, st, sc, index))
         return len(self.syms) - 1
+
+
+def layout(base, files, rfds, rfd_base, rfd_count, ssext, externs, big_aux):
+    """The section: the symbolic header and the tables of FILES."""
+    # The concatenated tables, each file's share at its base.
+    ss_all, sym_all, aux_all, pdr_all, line_all = (bytearray(), [], bytearray(),
+                                                   [], bytearray())
+    fdrs = []
+    for i, f in enumerate(files):
+        while len(f.lines) % 4:
+            f.lines += b"\0"
+        lang_bits = (1 << 7) if big_aux else 0
+        adr = f.adr
+        fdr = struct.pack("<IiiiiiiiiiHhiiii", adr, f.name, len(ss_all),
+                          len(f.ss.data), len(sym_all), len(f.syms), 0,
+                          2 * len(f.pdrs), 0, 0, len(pdr_all), len(f.pdrs),
+                          len(aux_all) // 4, len(f.aux) // 4, rfd_base[i],
+                          rfd_count[i])
+        fdr += bytes([lang_bits, 0, 0, 0]) + struct.pack(
+            "<ii", len(line_all), len(f.lines))
+        assert len(fdr) == 72
+        fdrs.append(fdr)
+        ss_all += f.ss.data
+        sym_all += f.syms
+        aux_all += f.aux
+        pdr_all += f.pdrs
+        line_all += f.lines
+    for s in (ss_all, ssext.data):
+        while len(s) % 4:
+            s += b"\0"
+
+    # Layout: header, lines, procedures, symbols, aux, strings, files,
+    # relative files, externals.
+    parts = {}
+    pos = 96
+    for name, data in (("line", bytes(line_all)), ("pdr", b"".join(pdr_all)),
+                       ("sym", b"".join(sym_all)), ("aux", bytes(aux_all)),
+                       ("ss", bytes(ss_all)), ("ssext", bytes(ssext.data)),
+                       ("fdr", b"".join(fdrs)),
+                       ("rfd", b"".join(struct.pack("<i", r) for r in rfds)),
+                       ("ext", b"".join(externs))):
+        parts[name] = (pos, data)
+        pos += len(data)
+
+    def at(name):
+        return base + parts[name][0]
+
+    header = struct.pack(
+        "<hh" + "i" * 23, 0x7009, 0,
+        sum(2 * len(f.pdrs) for f in files), len(line_all), at("line"),
+        0, 0,
+        len(pdr_all), at("pdr"),
+        len(sym_all), at("sym"),
+        0, 0,
+        len(aux_all) // 4, at("aux"),
+        len(ss_all), at("ss"),
+        len(ssext.data), at("ssext"),
+        len(files), at("fdr"),
+        len(rfds), at("rfd"),
+        len(externs), at("ext"))
+    out = bytearray(header)
+    for name in ("line", "pdr", "sym", "aux", "ss", "ssext", "fdr", "rfd",
+                 "ext"):
+        assert len(out) == parts[name][0]
+        out += parts[name][1]
+    return bytes(out)
 
 
 def build(source, program, base, big_aux, externals_only):
@@ -184,6 +257,7 @@ def build(source, program, base, big_aux, externals_only):
     # that auxiliary entries can name the records that end blocks.
     POINT, COLOUR, ADD, MAIN, END0 = 1, 5, 11, 17, 20
     f0 = File("mdebug.c", b)
+    f0.adr = add_lo
     int_aux = f0.aux_add(tir(btInt, big=b))
     file_aux = f0.aux_add(word(END0 + 1, b))
     point_aux = f0.aux_add(word(POINT + 4, b))
@@ -276,84 +350,108 @@ def build(source, program, base, big_aux, externals_only):
                        INDEX_NIL)),
     ]
 
-    # The concatenated tables, each file's share at its base.
-    ss_all, sym_all, aux_all, pdr_all, line_all = (bytearray(), [], bytearray(),
-                                                   [], bytearray())
-    fdrs = []
-    for i, f in enumerate(files):
-        while len(f.lines) % 4:
-            f.lines += b"\0"
-        lang_bits = (1 << 7) if big_aux else 0
-        adr = add_lo if f.pdrs else 0
-        fdr = struct.pack("<IiiiiiiiiiHhiiii", adr, f.name, len(ss_all),
-                          len(f.ss.data), len(sym_all), len(f.syms), 0,
-                          2 * len(f.pdrs), 0, 0, len(pdr_all), len(f.pdrs),
-                          len(aux_all) // 4, len(f.aux) // 4, rfd_base[i],
-                          rfd_count[i])
-        fdr += bytes([lang_bits, 0, 0, 0]) + struct.pack(
-            "<ii", len(line_all), len(f.lines))
-        assert len(fdr) == 72
-        fdrs.append(fdr)
-        ss_all += f.ss.data
-        sym_all += f.syms
-        aux_all += f.aux
-        pdr_all += f.pdrs
-        line_all += f.lines
-    for s in (ss_all, ssext.data):
-        while len(s) % 4:
-            s += b"\0"
+    return layout(base, files, rfds, rfd_base, rfd_count, ssext, externs,
+                  big_aux)
 
-    # Layout: header, lines, procedures, symbols, aux, strings, files,
-    # relative files, externals.
-    parts = {}
-    pos = 96
-    for name, data in (("line", bytes(line_all)), ("pdr", b"".join(pdr_all)),
-                       ("sym", b"".join(sym_all)), ("aux", bytes(aux_all)),
-                       ("ss", bytes(ss_all)), ("ssext", bytes(ssext.data)),
-                       ("fdr", b"".join(fdrs)),
-                       ("rfd", b"".join(struct.pack("<i", r) for r in rfds)),
-                       ("ext", b"".join(externs))):
-        parts[name] = (pos, data)
-        pos += len(data)
 
-    def at(name):
-        return base + parts[name][0]
+def read_stabs(program):
+    """(type, desc, value, string) of each entry of the program's .stab
+    section, unit headers left out."""
+    with open(program, "rb") as f:
+        elf = f.read()
+    stab_off, stab_size = section_offset(program, ".stab")
+    str_off, _ = section_offset(program, ".stabstr")
+    entries = []
+    base = next_base = 0
+    for pos in range(stab_off, stab_off + stab_size, 12):
+        strx, ntype, _, desc, value = struct.unpack_from("<IBBHI", elf, pos)
+        if ntype == 0:
+            base, next_base = next_base, next_base + value
+            continue
+        start = str_off + base + strx
+        text = elf[start:elf.index(b"\0", start)].decode() if strx else ""
+        entries.append((ntype, desc, value, text))
+    return entries
 
-    header = struct.pack(
-        "<hh" + "i" * 23, 0x7009, 0,
-        sum(2 * len(f.pdrs) for f in files), len(line_all), at("line"),
-        0, 0,
-        len(pdr_all), at("pdr"),
-        len(sym_all), at("sym"),
-        0, 0,
-        len(aux_all) // 4, at("aux"),
-        len(ss_all), at("ss"),
-        len(ssext.data), at("ssext"),
-        len(files), at("fdr"),
-        len(rfds), at("rfd"),
-        len(externs), at("ext"))
-    out = bytearray(header)
-    for name in ("line", "pdr", "sym", "aux", "ss", "ssext", "fdr", "rfd",
-                 "ext"):
-        assert len(out) == parts[name][0]
-        out += parts[name][1]
-    return bytes(out)
+
+def build_stabs(program, base, big_aux):
+    """Symbolic information whose one file encapsulates the program's own
+    stabs: line entries become stLabel records, block addresses become
+    addresses, one long string is continued over three records, and the
+    procedures also have native records and descriptors."""
+    syms = nm_symbols(program)
+    add_lo, add_size = syms["add"]
+    main_lo, main_size = syms["main"]
+    b = big_aux
+    f = File("mdebug.c", b)
+    f.adr = add_lo
+    f.sym("mdebug.c", 0, stFile, scText, INDEX_NIL)
+    f.sym("@stabs", 0, stNil, scInfo, STAB_CODE)
+    function_start = 0
+    for ntype, desc, value, text in read_stabs(program):
+        if ntype == N_FUN and text:
+            function_start = value
+        if ntype == N_SLINE:
+            f.sym("", function_start + value, stLabel, scText, desc)
+            continue
+        if ntype in (N_LBRAC, N_RBRAC):
+            value += function_start
+        if text.startswith("point:T"):
+            # Continued over three records.
+            first, rest = text.split("=s8", 1)
+            second, third = rest.split(";", 1)
+            pieces = [first + "=s8\\", second + ";\\", third]
+            assert "".join(p[:-1] if p.endswith("\\") else p
+                           for p in pieces) == text
+            for piece in pieces:
+                f.sym(piece, value, stNil, scInfo, STAB_CODE | ntype)
+            continue
+        f.sym(text, value, stNil, scInfo, STAB_CODE | ntype)
+    add_isym = len(f.syms)
+    add_end = f.aux_add(word(add_isym + 2, b))
+    f.sym("add", add_lo, stProc, scText, add_end)
+    f.sym("add", add_size, stEnd, scText, add_isym)
+    main_isym = len(f.syms)
+    main_end = f.aux_add(word(main_isym + 2, b))
+    f.sym("main", main_lo, stProc, scText, main_end)
+    f.sym("main", main_size, stEnd, scText, main_isym)
+    for isym, lo in ((add_isym, add_lo), (main_isym, main_lo)):
+        f.pdrs.append(struct.pack("<IiiiiiiiihhiiI", lo - add_lo, isym, -1,
+                                  0, 0, 0, 0, 0, 16, 6, 31, -1, -1, 0))
+    ssext = Strings()
+    externs = [
+        extr(0, symr(ssext.add("add"), add_lo, stProc, scText, add_isym)),
+        extr(0, symr(ssext.add("main"), main_lo, stProc, scText,
+                     main_isym)),
+    ]
+    return layout(base, [f], [0], [0], [1], ssext, externs, big_aux)
 
 
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     big_aux = "--big-aux" in sys.argv
     externals_only = "--externals-only" in sys.argv
+    stabs = "--stabs" in sys.argv
     source, program, output = args
-    size = len(build(source, program, 0, big_aux, externals_only))
+
+    def make(base):
+        if stabs:
+            return build_stabs(program, base, big_aux)
+        return build(source, program, base, big_aux, externals_only)
+
+    size = len(make(0))
     placeholder = output + ".placeholder"
     with open(placeholder, "wb") as f:
         f.write(b"\0" * size)
-    subprocess.run(["objcopy", "--add-section", ".mdebug=" + placeholder,
-                    "--set-section-flags", ".mdebug=readonly,debug",
-                    program, output], check=True)
+    # The stabs move into the new section.
+    drop = ["--remove-section", ".stab", "--remove-section",
+            ".stabstr"] if stabs else []
+    subprocess.run(["objcopy"] + drop
+                   + ["--add-section", ".mdebug=" + placeholder,
+                      "--set-section-flags", ".mdebug=readonly,debug",
+                      program, output], check=True)
     offset, secsize = section_offset(output, ".mdebug")
-    data = build(source, program, offset, big_aux, externals_only)
+    data = make(offset)
     assert len(data) == secsize
     with open(output, "r+b") as f:
         f.seek(offset)
