@@ -102,6 +102,20 @@ class MdebugReader(KezTestCase):
         self.assertIn('No symbol "shared_common" in current context.', out)
         self.assertNotIn("internal-error", out)
 
+    def test_void_function_without_debugging_information(self):
+        r = self.kez("print touch", "info functions ^touch$",
+                     "ptype opaque")
+        out = r.stdout + r.stderr
+        # Its file says nothing else: the function shows the type of text
+        # symbols without debugging information.
+        self.assertRegex(r.stdout, r"\{<text variable, no debug info>\} "
+                         r"0x[0-9a-f]+ <touch>", out)
+        self.assertIn("File nodebug.c:\n<text variable, no debug info> "
+                      "touch;", r.stdout, out)
+        # A typedef that only names a structure of no file gets no symbol.
+        self.assertIn('No symbol "opaque" in current context.', out)
+        self.assertNotIn("internal-error", out)
+
     def test_backtrace_with_arguments(self):
         r = self.kez("break add", "run", "bt", "print *p", "print k", "up",
                      "print pt", "info locals", "kill")
@@ -163,7 +177,7 @@ class MdebugReader(KezTestCase):
         r = self.kez("info variables ^counter$", "info functions ^add$",
                      program=broken, early=["set complaints 10"])
         out = r.stdout + r.stderr
-        self.assertIn("bad ifd for external symbol: 7 (max 2)", out)
+        self.assertIn("bad ifd for external symbol: 7 (max 3)", out)
         self.assertIn("int add(point_t *, int);", r.stdout, out)
         self.assertNotIn("internal-error", out)
 

@@ -25,7 +25,7 @@ import sys
 stNil, stGlobal, stStatic, stParam, stLocal, stLabel = 0, 1, 2, 3, 4, 5
 stProc, stBlock, stEnd, stMember, stTypedef, stFile = 6, 7, 8, 9, 10, 11
 scNil, scText, scData, scAbs, scInfo, scCommon = 0, 1, 2, 5, 11, 17
-btInt, btStruct, btEnum = 6, 12, 14
+btInt, btStruct, btEnum, btVoid = 6, 12, 14, 26
 tqPtr, tqArray = 1, 3
 INDEX_NIL = 0xFFFFF
 # Encapsulated stabs: the stab type in the low byte of this index.
@@ -317,7 +317,7 @@ def build(source, program, base, big_aux, externals_only):
     # procedure without code.
     f1 = File("mdebug.inc", b)
     f1_int = f1.aux_add(tir(btInt, big=b))
-    f1_end = f1.aux_add(word(6, b))
+    f1_end = f1.aux_add(word(7, b))
     ghost_end = f1.aux_add(word(3, b))
     colour_ref = f1.aux_add(tir(btEnum, big=b), rndx(1, COLOUR, b))
     f1.sym("mdebug.inc", 0, stFile, scText, f1_end)
@@ -325,9 +325,27 @@ def build(source, program, base, big_aux, externals_only):
     f1.sym("ghost", 0, stEnd, scText, 1)
     f1.sym("hidden", syms["hidden"][0], stStatic, scData, f1_int)
     f1.sym("paint", syms["paint"][0], stStatic, scData, colour_ref)
+    # A typedef naming a structure of file -1 only: an opaque reference.
+    opaque_ref = f1.aux_add(tir(btStruct, big=b), rndx(0xFFF, 0, b),
+                            word(-1, b))
+    f1.sym("opaque", 0, stTypedef, scInfo, opaque_ref)
     f1.sym("mdebug.inc", 0, stEnd, scText, 0)
 
-    files = [f0, f1]
+    # File 2: a procedure returning void in a file without other
+    # debugging information.
+    touch_lo, touch_size = syms["touch"]
+    f2 = File("nodebug.c", b)
+    f2.adr = touch_lo
+    f2_end = f2.aux_add(word(4, b))
+    touch_aux = f2.aux_add(word(4, b), tir(btVoid, big=b))
+    f2.sym("nodebug.c", touch_lo, stFile, scText, f2_end)
+    TOUCH = f2.sym("touch", touch_lo, stProc, scText, touch_aux)
+    f2.sym("touch", touch_size, stEnd, scText, TOUCH)
+    f2.sym("nodebug.c", 0, stEnd, scText, 0)
+    f2.pdrs.append(struct.pack("<IiiiiiiiihhiiI", 0, TOUCH, -1, 0, 0, 0, 0,
+                               0, 16, 6, 31, -1, -1, 0))
+
+    files = [f0, f1, f2]
     if externals_only:
         # A stripped program: no file descriptors, and external symbols
         # that claim file -1.
@@ -335,14 +353,16 @@ def build(source, program, base, big_aux, externals_only):
     # The relative-file table: file 0 maps numbers to files directly;
     # file 1's entries start at 1: itself, then file 0.
     rfds = [0, 1, 0]
-    rfd_base = [0, 1]
-    rfd_count = [1, 2]
+    rfd_base = [0, 1, 0]
+    rfd_count = [1, 2, 1]
 
     ssext = Strings()
     ifd = -1 if externals_only else 0
     externs = [
         extr(ifd, symr(ssext.add("add"), add_lo, stProc, scText, ADD)),
         extr(ifd, symr(ssext.add("main"), main_lo, stProc, scText, MAIN)),
+        extr(-1 if externals_only else 2,
+             symr(ssext.add("touch"), touch_lo, stProc, scText, TOUCH)),
         extr(ifd, symr(ssext.add("counter"), syms["counter"][0], stGlobal,
                        scData, int_aux)),
         # A common symbol's value is its size: no symbol at all.
