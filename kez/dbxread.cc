@@ -529,6 +529,13 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
     {
     case 'F':
     case 'f':
+      /* Only a function entry opens the block a function symbol needs.  */
+      if (stab_type != N_FUN)
+	{
+	  raise_complaint (&stabs_book, "function stab \"%s\" outside a "
+			   "function entry", string);
+	  return nullptr;
+	}
       sym->aclass_index = LOC_BLOCK;
       sym->type = function_type_returning (type);
       sym->value.address = value;

@@ -977,6 +977,9 @@ scan_stabs_file (struct objfile *objfile, const struct mdebug_swap *swap,
 	  break;
 	case 'f':
 	case 'F':
+	  /* Only a function entry defines a function.  */
+	  if (type != N_FUN)
+	    break;
 	  if (!current)
 	    {
 	      raise_complaint (&mdebug_book, "function `%s' appears to be "
@@ -1480,7 +1483,8 @@ int_type (struct mdebug_reader *r)
 static const struct mdebug_fdr *
 file_of (struct mdebug_reader *r, long fd)
 {
-  if (fd < 0 || fd >= (long) r->info->fdr.size ())
+  if (fd < 0 || fd >= (long) r->info->fdr.size ()
+      || !fdr_sane (r->info, &r->info->fdr[fd]))
     return nullptr;
   return &r->info->fdr[fd];
 }
@@ -2144,11 +2148,13 @@ mdebug_parse_symbol (struct mdebug_reader *r, const struct mdebug_symr *s,
 	    if (m.st == stBlock || m.st == stStruct || m.st == stUnion
 		|| m.st == stEnum)
 	      {
+		/* The loop goes on at the record that ends the inner
+		   block.  */
 		if (m.index != indexNil)
 		  {
 		    long end = aux_word (r->info, f, m.index);
-		    if (end > i)
-		      i = end - 2;
+		    if (end - 1 > i)
+		      i = end - 1;
 		  }
 		continue;
 	      }

@@ -242,6 +242,45 @@ class EncapsulatedStabs(KezTestCase):
         self.assertNotIn("internal-error", out)
 
 
+    def test_function_stab_of_another_type(self):
+        """A function's stab string under a symbol stab type defines no
+        function: it would have no block."""
+        broken = os.path.join(self.tmp, "broken")
+        shutil.copy(os.path.join(FIXTURES, self.program_name), broken)
+        offset = mdebug_offset(broken)
+        with open(broken, "r+b") as f:
+            f.seek(offset)
+            header = f.read(96)
+            isym_max, sym_off = struct.unpack_from("<ii", header, 32)
+            ss_off = struct.unpack_from("<i", header, 60)[0]
+            for i in range(isym_max):
+                f.seek(sym_off + 12 * i)
+                rec = bytearray(f.read(12))
+                iss = struct.unpack_from("<i", rec, 0)[0]
+                f.seek(ss_off + iss)
+                if f.read(11) != b"add:F(0,1)\0":
+                    continue
+                # Stab type N_FUN (0x24) becomes N_LSYM (0x80).
+                index = (rec[9] >> 4) | (rec[10] << 4) | (rec[11] << 12)
+                self.assertEqual(index & 0xff, 0x24)
+                index = (index & ~0xff) | 0x80
+                rec[9] = (rec[9] & 0x0f) | ((index & 0xf) << 4)
+                rec[10] = (index >> 4) & 0xff
+                f.seek(sym_off + 12 * i)
+                f.write(rec)
+                break
+            else:
+                self.fail("no function stab of add")
+        r = self.run_kez("-batch", "-nx", "-ex", "info line add", "-ex",
+                         "break add", broken, timeout=60)
+        out = r.stdout + r.stderr
+        self.assertEqual(r.returncode, 0, out)
+        self.assertRegex(r.stdout, r"Line \d+ of \"\S*mdebug\.c\" starts "
+                         r"at address 0x[0-9a-f]+ <add>", out)
+        self.assertIn("Breakpoint 1 at 0x", r.stdout, out)
+        self.assertNotIn("internal-error", out)
+
+
 class EncapsulatedStabsPie(EncapsulatedStabs):
     program_name = "mdebug-stabs-pie"
 
