@@ -23,5 +23,6 @@
 #include <xevostra/lostrave_workspace.h>
 #include <xevostra/lostrave_user.h>
 #include <xevostra/lostrave_object.h>
+#include <xevostra/lostrave_query_builder.h>
 
 #endif
