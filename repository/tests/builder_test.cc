@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <glib/gstdio.h>
 #include <xevostra/lostrave_object.h>
+#include <xevostra/lostrave_collector.h>
 #include <xevostra/lostrave_query_builder.h>
 
 #include "lostrave_core_query.h"
@@ -37,6 +38,7 @@ load_schema ()
   <property name="name"/>
   <property name="count" type="integer"/>
   <property name="up" type="unsigned integer" upfield="up" link="bq_item:id"/>
+  <property name="secret" private="yes"/>
 </type></Schema>)");
   LostraveSchema *schema = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
   lostrave_schema_read_dir (schema, share.c_str ());
@@ -354,6 +356,92 @@ TEST_P (Builder, GroupsOrdersLimitsAndCounts)
 
   EXPECT_EQ (lostrave_query_builder_new (lorq, "no_such_class"), nullptr);
   EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_NOT_REGISTERED);
+}
+
+GValue *
+owned (GValue v)
+{
+  auto *p = g_new0 (GValue, 1);
+  *p = v;
+  return p;
+}
+
+TEST_P (Builder, CollectorKeysValuesAndMerges)
+{
+  // The children of alpha, by name.
+  LostraveCollector *c = lostrave_collector_new (lorq, "bq_item", "up", owned (unumber (ids[0])));
+  ASSERT_NE (c, nullptr);
+  LogCapture log;
+  EXPECT_FALSE (lostrave_collector_add_value_property (c, "count"));
+  EXPECT_FALSE (lostrave_collector_execute (c));
+  EXPECT_TRUE (log.contains ("Collector's key is not set. Call set_key_property method"));
+  ASSERT_TRUE (lostrave_collector_set_key_property (c, "name", nullptr));
+  ASSERT_TRUE (lostrave_collector_add_value_property (c, "count"));
+  ASSERT_TRUE (lostrave_collector_add_value_property (c, "metadata.revision"));
+  // Private properties are never collected.
+  EXPECT_FALSE (lostrave_collector_add_value_property (c, "secret"));
+  EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_ACCESS_DENIED);
+  EXPECT_FALSE (lostrave_collector_add_value_property (c, "nosuch"));
+  ASSERT_TRUE (lostrave_collector_execute (c));
+  gchar **keys = lostrave_collector_list_keys (c);
+  ASSERT_NE (keys, nullptr);
+  Strings names (keys, keys + g_strv_length (keys));
+  g_free (keys);
+  std::sort (names.begin (), names.end ());
+  EXPECT_EQ (names, Strings ({ "beta", "gamma" }));
+  EXPECT_EQ (lostrave_collector_count (c), 2u);
+  GValue *count = lostrave_collector_get_subkey (c, "gamma", "count");
+  ASSERT_NE (count, nullptr);
+  ASSERT_TRUE (G_VALUE_HOLDS_INT (count)) << G_VALUE_TYPE_NAME (count);
+  EXPECT_EQ (g_value_get_int (count), 3);
+  EXPECT_NE (lostrave_collector_get_subkey (c, "gamma", "revision"), nullptr);
+  EXPECT_EQ (lostrave_collector_get_subkey (c, "gamma", "nosuch"), nullptr);
+  EXPECT_EQ (lostrave_collector_get_subkey (c, "omega", "count"), nullptr);
+  EXPECT_NE (lostrave_collector_get (c, "beta"), nullptr);
+  // Executing again gives the same.
+  ASSERT_TRUE (lostrave_collector_execute (c));
+  EXPECT_EQ (lostrave_collector_count (c), 2u);
+
+  // A key alone maps each key found to the subkey "0" holding 0; the limit
+  // counts rows.
+  LostraveCollector *top = lostrave_collector_new (lorq, "bq_item", "up", owned (unumber (0)));
+  ASSERT_NE (top, nullptr);
+  ASSERT_TRUE (lostrave_collector_set_key_property (top, "name", nullptr));
+  ASSERT_TRUE (lostrave_collector_add_order (top, "name", "ASC"));
+  ASSERT_TRUE (lostrave_collector_set_limit (top, 1));
+  ASSERT_TRUE (lostrave_collector_execute (top));
+  keys = lostrave_collector_list_keys (top);
+  ASSERT_NE (keys, nullptr);
+  EXPECT_EQ (g_strv_length (keys), 1u);
+  EXPECT_STREQ (keys[0], "alpha");
+  g_free (keys);
+  GData *zero = lostrave_collector_get (top, "alpha");
+  ASSERT_NE (zero, nullptr);
+  auto *z = (GValue *) g_datalist_get_data (&zero, "0");
+  ASSERT_NE (z, nullptr);
+  EXPECT_EQ (g_value_get_uint (z), 0u);
+
+  // Merging: without overwrite the own keys stay, with it they are copied.
+  ASSERT_TRUE (lostrave_collector_set (top, "beta", "count", owned (number (99))));
+  ASSERT_TRUE (lostrave_collector_merge (top, c, FALSE));
+  EXPECT_EQ (g_value_get_int (lostrave_collector_get_subkey (top, "beta", "count")), 99);
+  EXPECT_EQ (g_value_get_int (lostrave_collector_get_subkey (top, "gamma", "count")), 3);
+  ASSERT_TRUE (lostrave_collector_merge (top, c, TRUE));
+  EXPECT_EQ (g_value_get_int (lostrave_collector_get_subkey (top, "beta", "count")), 2);
+  EXPECT_FALSE (lostrave_collector_merge (top, (LostraveCollector *) builder, FALSE));
+  EXPECT_TRUE (lostrave_collector_remove_key (top, "beta"));
+  EXPECT_FALSE (lostrave_collector_remove_key (top, "beta"));
+  EXPECT_FALSE (lostrave_collector_set (top, "x", "nosuch", owned (number (1))));
+
+  // Values stay data.
+  LostraveCollector *by_name = lostrave_collector_new (lorq, "bq_item", "name", owned (text (odd)));
+  ASSERT_NE (by_name, nullptr);
+  ASSERT_TRUE (lostrave_collector_set_key_property (by_name, "guid", nullptr));
+  ASSERT_TRUE (lostrave_collector_execute (by_name));
+  EXPECT_EQ (lostrave_collector_count (by_name), 1u);
+  EXPECT_EQ (lostrave_collector_new (lorq, "bq_item", "nosuch", owned (number (1))), nullptr);
+  for (LostraveCollector *x : { c, top, by_name })
+    g_object_unref (x);
 }
 
 INSTANTIATE_TEST_SUITE_P (Providers, Builder, testing::Values ("SQLite", "PostgreSQL", "MySQL"));

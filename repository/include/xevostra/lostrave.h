@@ -24,5 +24,6 @@
 #include <xevostra/lostrave_user.h>
 #include <xevostra/lostrave_object.h>
 #include <xevostra/lostrave_query_builder.h>
+#include <xevostra/lostrave_collector.h>
 
 #endif

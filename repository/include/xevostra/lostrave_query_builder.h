@@ -10,6 +10,8 @@ G_BEGIN_DECLS
 #define LOSTRAVE_TYPE_QUERY_BUILDER (lostrave_query_builder_get_type ())
 #define LOSTRAVE_QUERY_BUILDER(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_QUERY_BUILDER, LostraveQueryBuilder))
 #define LOSTRAVE_IS_QUERY_BUILDER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_QUERY_BUILDER))
+#define LOSTRAVE_QUERY_BUILDER_CLASS(k)                                                        \
+  (G_TYPE_CHECK_CLASS_CAST ((k), LOSTRAVE_TYPE_QUERY_BUILDER, LostraveQueryBuilderClass))
 
 typedef struct _LostraveQueryBuilder LostraveQueryBuilder;
 typedef struct _LostraveQueryBuilderClass LostraveQueryBuilderClass;
