@@ -96,9 +96,16 @@ LostraveCoreQueryOrder *lostrave_core_query_order_new (LostraveQueryBuilder *bui
 const gchar *lostrave_core_query_order_get_sql (LostraveCoreQueryOrder *order);
 void lostrave_core_query_order_free (LostraveCoreQueryOrder *order);
 
-/* The ids of the tree rooted at ID in KLASS (through its up property),
-   the root first; NULL when the class has no up link. */
-GArray *lostrave_core_query_get_tree_ids (LostraveConnection *lorq, gpointer klass, guint id);
+/* The ids of the tree rooted at ID in KLASS (through its up property, or
+   in the class its parent property links to), each before its children,
+   ending with -1; g_free() it. */
+gint *lostrave_core_query_get_tree_ids (LostraveConnection *lorq, gpointer klass, guint id);
+gint *_lostrave_tree_ids (LostraveConnection *lorq, gpointer klass, guint id);
+void __lostrave_tree_get_id_list (LostraveConnection *lorq, const gchar *table, const gchar *upfield, guint id,
+                                  GArray *list);
+/* Whether ROOTID is an ancestor of ID through the up column. */
+gboolean _lostrave_tree_exists (LostraveConnection *lorq, const gchar *table, const gchar *upfield, guint rootid,
+                                guint id);
 
 /* Builder internals. */
 LostraveQueryBuilderPrivate *lostrave_query_builder_private_new (void);

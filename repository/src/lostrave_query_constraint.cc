@@ -603,13 +603,12 @@ lostrave_core_query_constraint_build_condition (LostraveConnection *lorq, Lostra
           return FALSE;
         }
       g_string_append (sql, "IN (");
-      GArray *ids = lostrave_core_query_get_tree_ids (lorq, p->klass, id);
-      if (ids == NULL || ids->len == 0)
+      gint *ids = lostrave_core_query_get_tree_ids (lorq, p->klass, id);
+      if (ids == NULL || ids[0] < 0)
         g_string_append_printf (sql, "%u", id);
-      for (guint i = 0; ids != NULL && i < ids->len; i++)
-        g_string_append_printf (sql, "%s%u", i > 0 ? "," : "", g_array_index (ids, guint, i));
-      if (ids != NULL)
-        g_array_free (ids, TRUE);
+      for (guint i = 0; ids != NULL && ids[i] >= 0; i++)
+        g_string_append_printf (sql, "%s%d", i > 0 ? "," : "", ids[i]);
+      g_free (ids);
       g_string_append (sql, ")");
     }
   else
@@ -707,63 +706,4 @@ lostrave_core_query_order_free (LostraveCoreQueryOrder *order)
     return;
   g_clear_object (&order->constraint);
   g_free (order);
-}
-
-GArray *
-lostrave_core_query_get_tree_ids (LostraveConnection *lorq, gpointer klass, guint id)
-{
-  g_return_val_if_fail (lorq != NULL && klass != NULL, NULL);
-  LostraveCoreSchemaTypeAttr *attr = lostrave_core_class_get_type_attr (klass);
-  const gchar *table = lostrave_core_class_get_table (klass);
-  const gchar *up = attr != NULL && attr->property_up != NULL
-                        ? lostrave_core_class_get_property_colname (klass, attr->property_up)
-                        : NULL;
-  const gchar *idcol = lostrave_core_class_get_property_colname (klass, "id");
-  if (table == NULL || up == NULL || idcol == NULL)
-    return NULL;
-  gchar *qt = quote (lorq, table), *qu = quote (lorq, up), *qi = quote (lorq, idcol);
-  gchar *sql = g_strdup_printf ("SELECT %s FROM %s WHERE %s = ##up::guint", qi, qt, qu);
-  g_free (qt);
-  g_free (qu);
-  g_free (qi);
-  GdaStatement *stmt = gda_sql_parser_parse_string (lostrave_core_query_parser (lorq), sql, NULL, NULL);
-  g_free (sql);
-  GdaSet *set = NULL;
-  if (stmt == NULL || !gda_statement_get_parameters (stmt, &set, NULL) || set == NULL)
-    {
-      g_clear_object (&stmt);
-      return NULL;
-    }
-  GArray *ids = g_array_new (FALSE, FALSE, sizeof (guint));
-  g_array_append_val (ids, id);
-  GHashTable *seen = g_hash_table_new (NULL, NULL);
-  g_hash_table_add (seen, GUINT_TO_POINTER (id));
-  // Breadth first, each id once, so a damaged table with a loop ends.
-  for (guint i = 0; i < ids->len; i++)
-    {
-      GValue v = G_VALUE_INIT;
-      g_value_init (&v, G_TYPE_UINT);
-      g_value_set_uint (&v, g_array_index (ids, guint, i));
-      gda_holder_set_value (gda_set_get_holder (set, "up"), &v, NULL);
-      g_value_unset (&v);
-      GdaDataModel *model = gda_connection_statement_execute_select (lorq->priv->connection, stmt, set, NULL);
-      for (gint row = 0; model != NULL && row < gda_data_model_get_n_rows (model); row++)
-        {
-          const GValue *cell = gda_data_model_get_value_at (model, 0, row, NULL);
-          guint child = 0;
-          if (G_VALUE_HOLDS_UINT (cell))
-            child = g_value_get_uint (cell);
-          else if (G_VALUE_HOLDS_INT (cell))
-            child = (guint) MAX (g_value_get_int (cell), 0);
-          else if (G_VALUE_HOLDS_INT64 (cell))
-            child = (guint) MAX (g_value_get_int64 (cell), 0);
-          if (child != 0 && g_hash_table_add (seen, GUINT_TO_POINTER (child)))
-            g_array_append_val (ids, child);
-        }
-      g_clear_object (&model);
-    }
-  g_hash_table_destroy (seen);
-  g_object_unref (set);
-  g_object_unref (stmt);
-  return ids;
 }

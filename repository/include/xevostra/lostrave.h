@@ -25,5 +25,6 @@
 #include <xevostra/lostrave_object.h>
 #include <xevostra/lostrave_query_builder.h>
 #include <xevostra/lostrave_collector.h>
+#include <xevostra/lostrave_schema_object_tree.h>
 
 #endif
