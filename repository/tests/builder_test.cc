@@ -354,6 +354,12 @@ TEST_P (Builder, GroupsOrdersLimitsAndCounts)
   g_object_unref (found[0]);
   g_free (found);
 
+  // Parameters count as dependents: beta has two, the odd one none.
+  EXPECT_TRUE (lostrave_object_has_dependents (objects[1]));
+  EXPECT_FALSE (lostrave_object_has_dependents (objects[4]));
+  EXPECT_FALSE (lostrave_object_delete (objects[1], TRUE));
+  EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_HAS_DEPENDANTS);
+
   EXPECT_EQ (lostrave_query_builder_new (lorq, "no_such_class"), nullptr);
   EXPECT_EQ (lostrave_connection_get_error (lorq), LORQ_ERR_NOT_REGISTERED);
 }
