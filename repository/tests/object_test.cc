@@ -68,7 +68,7 @@ protected:
     lorq = lostrave_connection_new ();
     ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
     g_clear_object (&lorq->priv->workspace_model);
-    for (const char *table : { "lc_folder", "lc_page", "lokanter", "lostrave_workspace" })
+    for (const char *table : { "lc_folder", "lc_page", "lokanter", "lostrave_workspace", "quota" })
       lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (), TRUE);
   }
   void
@@ -629,6 +629,34 @@ TEST_P (Objects, TreesPathsAndTheFactory)
   EXPECT_EQ (code (), LORQ_ERR_OBJECT_PURGED);
   for (LostraveObject *o : { a, b, c, d, page })
     g_object_unref (o);
+}
+
+TEST_P (Objects, QuotaCountsAndRefuses)
+{
+  create_storages ();
+  lostrave_core_query_execute (lorq, "DROP TABLE IF EXISTS quota", TRUE);
+  create_storage (g_type_from_name ("lostrave_quota"));
+  lostrave_connection_enable_quota (lorq, TRUE);
+  ASSERT_EQ (lostrave_core_query_execute (
+                 lorq,
+                 "INSERT INTO quota (typename, limit_sg_size, sg_size, limit_type_size, type_size, type_records) "
+                 "VALUES ('', 100000, 0, 0, 0, 0), ('lc_folder', 0, 0, 0, 0, 0)",
+                 FALSE),
+             2);
+  LostraveObject *a = folder ("a");
+  ASSERT_TRUE (lostrave_object_create (a)) << message ();
+  EXPECT_EQ (query ("SELECT type_records FROM quota WHERE typename = 'lc_folder'"), Strings ({ "1" }));
+  // A repository limit below what is in use refuses the next object.
+  ASSERT_EQ (lostrave_core_query_execute (lorq, "UPDATE quota SET limit_sg_size = 1, sg_size = 1 WHERE typename = ''",
+                                          FALSE),
+             1);
+  LostraveObject *b = folder ("b");
+  EXPECT_FALSE (lostrave_object_create (b));
+  EXPECT_EQ (code (), LORQ_ERR_QUOTA);
+  EXPECT_EQ (guid_of (b), "");
+  EXPECT_EQ (query ("SELECT COUNT(*) FROM lc_folder"), Strings ({ "1" }));
+  g_object_unref (a);
+  g_object_unref (b);
 }
 
 INSTANTIATE_TEST_SUITE_P (Providers, Objects, testing::Values ("SQLite", "PostgreSQL", "MySQL"));
