@@ -704,7 +704,9 @@ lostrave_core_query_create_class_storage (LostraveConnection *lorq, gpointer kla
       g_free (specs);
       return FALSE;
     }
-  add_property_columns (lorq, klass, table, specs, n_specs, primary, FALSE);
+  // Only an integer primary property is the table's key column, made with
+  // the table; any other primary (the GUID) needs its own column.
+  add_property_columns (lorq, klass, table, specs, n_specs, primary_column != NULL ? primary : NULL, FALSE);
   g_free (specs);
   g_info ("%s - Table create: OK", classname);
   return TRUE;
