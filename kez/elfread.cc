@@ -4,6 +4,7 @@
    resolved with a per-object-file cache.  */
 #include "elfread.h"
 #include "dbxread.h"
+#include "dwarf2read.h"
 #include "psymtab.h"
 #include "objfiles.h"
 #include "symfile.h"
@@ -1057,7 +1058,7 @@ static const struct sym_fns elf_sym_fns_index = {
   nullptr,
   symfile_relocate_default,
   nullptr,
-  nullptr,
+  &dwarf2_index_functions,
 };
 
 /* ------------------------------------------------------------------ */

@@ -113,12 +113,6 @@ breakpoints_forget_objfile (struct objfile *)
 {
 }
 
-KEZ_FALLBACK int
-dwarf2_index_read (struct objfile *)
-{
-  return 0;
-}
-
 /* ------------------------------------------------------------------ */
 /* What the target stack, the executable target and the inferiors ask of
    run control, breakpoints, target descriptions and the front ends.  */
