@@ -7367,6 +7367,27 @@ dwarf2_index_read (struct objfile *objfile)
       && dwarf2_per_objfile->type_sections.size () != 1)
     return 0;
 
+  /* Units outside their sections make the index unusable.  */
+  auto units_fit = [&] (const kez_byte *list, ULONGEST n_elements,
+			int per_unit, struct dwarf2_section_info *section) {
+    dwarf2_read_section (objfile, section);
+    for (ULONGEST i = 0; i + per_unit - 1 < n_elements; i += per_unit)
+      {
+	ULONGEST offset = index_le64 (list + i * 8);
+	ULONGEST length = per_unit == 2 ? index_le64 (list + i * 8 + 8) : 1;
+	if (offset >= section->size || length > section->size - offset)
+	  return false;
+      }
+    return true;
+  };
+  if (!units_fit (cu_list, cu_list_elements, 2, &dwarf2_per_objfile->info)
+      || (dwz != nullptr
+	  && !units_fit (dwz_list, dwz_list_elements, 2, &dwz->info))
+      || (types_list_elements != 0
+	  && !units_fit (types_list, types_list_elements, 3,
+			 &dwarf2_per_objfile->type_sections[0])))
+    return 0;
+
   dwarf2_per_objfile->all_comp_units.clear ();
   make_units_from_index_list (objfile, cu_list, cu_list_elements,
 			      &dwarf2_per_objfile->info, 0);

@@ -175,7 +175,11 @@ class DwarfIndex(KezTestCase):
         for i in range((pool_off - sym_off) // 8):
             struct.pack_into("<II", bad_slots, sym_off + 8 * i, 0xfffffff0,
                              0xfffffff0)
+        # A unit past the end of .debug_info.
+        bad_unit = bytearray(data)
+        struct.pack_into("<QQ", bad_unit, cu_off, 1 << 40, 16)
         for what, blob in (("disordered", bytes(disordered)),
+                           ("bad unit", bytes(bad_unit)),
                            ("bad cu", bytes(bad_cu)),
                            ("bad slots", bytes(bad_slots)),
                            ("truncated", data[:30])):
