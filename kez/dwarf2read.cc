@@ -509,6 +509,9 @@ struct dwo_file
   struct dwarf2_section_info str;
   struct dwarf2_section_info str_offsets;
   std::vector<struct dwarf2_section_info> types;
+  /* The ".debug_macro.dwo" sections in file order: the compiler puts the
+     unit's own macros first and each imported part in one more.  */
+  std::vector<struct dwarf2_section_info> macro;
   std::unordered_map<ULONGEST, struct dwo_unit *> cus;
   std::unordered_map<ULONGEST, struct dwo_unit *> tus;
   std::vector<std::unique_ptr<struct dwo_unit>> units;
@@ -2107,10 +2110,12 @@ cu_line_section (struct dwarf2_cu *cu)
 }
 
 static struct line_header *
-dwarf_decode_line_header (ULONGEST offset, struct dwarf2_cu *cu)
+dwarf_decode_line_header (ULONGEST offset, struct dwarf2_cu *cu,
+			  struct dwarf2_section_info *section = nullptr)
 {
   struct objfile *objfile = cu->objfile;
-  struct dwarf2_section_info *section = cu_line_section (cu);
+  if (section == nullptr)
+    section = cu_line_section (cu);
   dwarf2_read_section (objfile, section);
   if (section->buffer == nullptr)
     {
@@ -3693,13 +3698,14 @@ open_dwo_file (const char *dwo_name, const char *comp_dir)
 		(file.get ()->*n.member).s.section = sectp;
 		(file.get ()->*n.member).size = bfd_section_size (sectp);
 	      }
-	  if (strcmp (sname, ".debug_types.dwo") == 0)
+	  if (strcmp (sname, ".debug_types.dwo") == 0
+	      || strcmp (sname, ".debug_macro.dwo") == 0)
 	    {
 	      struct dwarf2_section_info info;
 	      memset (&info, 0, sizeof info);
 	      info.s.section = sectp;
 	      info.size = bfd_section_size (sectp);
-	      file->types.push_back (info);
+	      (sname[7] == 't' ? file->types : file->macro).push_back (info);
 	    }
 	}
       dwo = file.get ();
@@ -6667,6 +6673,70 @@ process_die (struct die_info *die, struct dwarf2_cu *cu)
 /* ------------------------------------------------------------------ */
 /* Expanding units.  */
 
+/* The line program's file names as the macro reader wants them.  */
+static std::vector<std::string>
+macro_file_names (struct line_header *lh)
+{
+  std::vector<std::string> names;
+  for (const struct line_file_entry &fe : lh->file_names)
+    {
+      const char *dir = line_file_dir (lh, &fe);
+      if (dir != nullptr && !dwarf_is_absolute (fe.name))
+	names.push_back (std::string (dir) + "/" + fe.name);
+      else
+	names.push_back (fe.name);
+    }
+  return names;
+}
+
+/* The macros of a split unit, from its split file's ".debug_macro.dwo"
+   sections, read as one: the unit's own list comes first, and its
+   imports, which the compiler cannot relocate there, read the other
+   sections in turn.  */
+static void
+read_split_unit_macros (struct attribute *gnu_macros, struct line_header *lh,
+			const char *comp_dir, struct dwarf2_cu *cu)
+{
+  if (gnu_macros == nullptr)
+    return;
+  struct objfile *objfile = cu->objfile;
+  struct dwo_file *dwo = cu->dwo_file;
+  std::vector<kez_byte> contents;
+  struct dwarf2_macro_input in;
+  in.section_name = ".debug_macro.dwo";
+  for (struct dwarf2_section_info &section : dwo->macro)
+    {
+      dwarf2_read_section (objfile, &section);
+      if (section.buffer == nullptr)
+	continue;
+      if (!contents.empty ())
+	in.import_targets.push_back (contents.size ());
+      contents.insert (contents.end (), section.buffer,
+		       section.buffer + section.size);
+    }
+  in.section = contents.data ();
+  in.section_size = contents.size ();
+  dwarf2_read_section (objfile, &dwo->str);
+  in.str = dwo->str.buffer;
+  in.str_size = dwo->str.size;
+  dwarf2_read_section (objfile, &dwo->str_offsets);
+  in.str_offsets = dwo->str_offsets.buffer;
+  in.str_offsets_size = dwo->str_offsets.size;
+  in.big_endian = bfd_big_endian (cu_bfd (cu));
+  in.unit_offset_size = cu->header.offset_size;
+  in.module_name = objfile_module_name ();
+  /* The macros' file numbers are those of the split file's own line
+     program header.  */
+  std::unique_ptr<struct line_header> dwo_lh;
+  if (dwo->line.s.section != nullptr)
+    dwo_lh.reset (dwarf_decode_line_header (0, cu, &dwo->line));
+  in.file_names = macro_file_names (dwo_lh != nullptr ? dwo_lh.get () : lh);
+  in.table = [objfile, comp_dir] () {
+    return pending_macro_table (objfile, comp_dir);
+  };
+  decode_unit_macros (in, gnu_macros->u.unsnd, comp_dir, true);
+}
+
 /* Read the preprocessor macros of a unit into the macro table of the
    symtab being built: the .debug_macro form when the unit names one, else
    .debug_macinfo.  Both need the unit's line program for file names.  */
@@ -6680,11 +6750,13 @@ read_unit_macros (struct die_info *unit_die, struct line_header *lh,
     = dwarf2_attr_no_follow (unit_die, DW_AT_macro_info);
   if (gnu_macros == nullptr && macinfo == nullptr)
     return;
-  /* The macro sections of split units are not read.  */
-  if (cu->dwo_file != nullptr)
-    return;
-
   struct objfile *objfile = cu->objfile;
+  if (cu->dwo_file != nullptr)
+    {
+      read_split_unit_macros (gnu_macros, lh, comp_dir, cu);
+      return;
+    }
+
   bool use_debug_macro = gnu_macros != nullptr;
   if (gnu_macros != nullptr && macinfo != nullptr)
     raise_complaint (&symfile_complaints,
@@ -6723,14 +6795,7 @@ read_unit_macros (struct die_info *unit_die, struct line_header *lh,
   in.big_endian = bfd_big_endian (cu_bfd (cu));
   in.unit_offset_size = cu->header.offset_size;
   in.module_name = objfile_module_name ();
-  for (const struct line_file_entry &fe : lh->file_names)
-    {
-      const char *dir = line_file_dir (lh, &fe);
-      if (dir != nullptr && !dwarf_is_absolute (fe.name))
-	in.file_names.push_back (std::string (dir) + "/" + fe.name);
-      else
-	in.file_names.push_back (fe.name);
-    }
+  in.file_names = macro_file_names (lh);
   in.table = [objfile, comp_dir] () {
     return pending_macro_table (objfile, comp_dir);
   };
