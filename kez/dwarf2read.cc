@@ -4970,6 +4970,267 @@ set_field_bits (struct type *type, unsigned char **bits, int index,
   (*bits)[index >> 3] |= 1 << (index & 7);
 }
 
+/* The field of the data member DIE CHILD in FI (a static member gets its
+   physical name instead of a position).  */
+static void
+read_data_member (struct die_info *child, struct dwarf2_cu *cu,
+		  struct dwarf2_field_info &fi)
+{
+  const char *fname = dwarf2_name (child, cu);
+  fi.field.type = die_type (child, cu);
+  fi.field.name = fname != nullptr ? fname : "";
+  fi.field.artificial = dwarf2_flag_true_p (child, DW_AT_artificial, cu);
+  bool is_static
+    = child->tag == DW_TAG_variable
+      || (dwarf2_flag_true_p (child, DW_AT_declaration, cu)
+	  && dwarf2_attr (child, DW_AT_data_member_location, cu) == nullptr);
+  if (is_static)
+    {
+      /* A static member: its physical name is its qualified name.  */
+      fi.field.loc_kind = FIELD_LOC_PHYSNAME;
+      const char *physname = dwarf2_full_name (fname, child, cu);
+      fi.field.loc.physname = physname != nullptr ? physname : "";
+      return;
+    }
+  /* An artificial data member (the virtual-table pointer) is private,
+     whatever the attribute's value.  */
+  if (dwarf2_attr (child, DW_AT_artificial, cu) != nullptr)
+    {
+      fi.field.artificial = 1;
+      fi.accessibility = DW_ACCESS_private;
+    }
+  LONGEST byte_offset = 0;
+  if (!member_location (child, cu, &byte_offset))
+    byte_offset = 0;
+  LONGEST bitpos = byte_offset * 8;
+  struct attribute *bitsize = dwarf2_attr (child, DW_AT_bit_size, cu);
+  if (bitsize != nullptr)
+    fi.field.bitsize = bitsize->u.unsnd;
+  struct attribute *data_bit = dwarf2_attr (child, DW_AT_data_bit_offset, cu);
+  if (data_bit != nullptr)
+    bitpos = constant_attribute_value (data_bit, 0);
+  struct attribute *bitoff = dwarf2_attr (child, DW_AT_bit_offset, cu);
+  if (bitoff != nullptr)
+    {
+      if (bfd_big_endian (cu_bfd (cu)))
+	bitpos += bitoff->u.unsnd;
+      else
+	{
+	  struct attribute *bsize = dwarf2_attr (child, DW_AT_byte_size, cu);
+	  LONGEST anonymous_size
+	    = bsize != nullptr
+		? (LONGEST) bsize->u.unsnd
+		: (LONGEST) TYPE_LENGTH (check_typedef (fi.field.type));
+	  bitpos += anonymous_size * 8 - bitoff->u.unsnd - fi.field.bitsize;
+	}
+    }
+  fi.field.loc_kind = FIELD_LOC_BITPOS;
+  fi.field.loc.bitpos = bitpos;
+  if (fname != nullptr && strncmp (fname, "_vptr", 5) == 0
+      && (fname[5] == '.' || fname[5] == '$'))
+    fi.field.artificial = 1;
+}
+
+/* A field list as the fields of TYPE.  */
+static void
+attach_plain_fields (struct type *type,
+		     const std::vector<struct dwarf2_field_info> &fields,
+		     struct objfile *objfile)
+{
+  if (fields.empty ())
+    return;
+  type->main->nfields = fields.size ();
+  type->main->flds.fields = (struct type_field *) objfile_type_zalloc (
+    objfile, fields.size () * sizeof (struct type_field));
+  for (size_t i = 0; i < fields.size (); i++)
+    type->main->flds.fields[i] = fields[i].field;
+}
+
+/* A choice value as the choice names of Ada variants spell it: digits,
+   with a trailing "m" when negative.  */
+static std::string
+variant_choice_number (LONGEST value)
+{
+  if (value < 0)
+    return std::to_string (-(ULONGEST) value) + "m";
+  return std::to_string (value);
+}
+
+/* The name of the variant DIE: its choices ("S" value, "R" low "T"
+   high, each in turn), or "O" for the variant that takes the other
+   values.  */
+static std::string
+variant_choices_name (struct die_info *die, struct dwarf2_cu *cu,
+		      bool is_unsigned)
+{
+  struct attribute *value = dwarf2_attr_no_follow (die, DW_AT_discr_value);
+  if (value != nullptr)
+    return "S" + variant_choice_number (is_unsigned
+					  ? (LONGEST) value->u.unsnd
+					  : constant_attribute_value (value,
+								      0));
+  struct attribute *list = dwarf2_attr_no_follow (die, DW_AT_discr_list);
+  if (list == nullptr || !attr_form_is_block (list))
+    return "O";
+  std::string name;
+  const kez_byte *p = list->u.blk->data;
+  const kez_byte *end = p + list->u.blk->size;
+  struct bfd *abfd = cu_bfd (cu);
+  while (p < end)
+    {
+      int kind = *p++;
+      unsigned int n;
+      auto read_one = [&] () -> LONGEST {
+	LONGEST v;
+	if (is_unsigned)
+	  v = (LONGEST) read_unsigned_leb128 (abfd, p, &n);
+	else
+	  v = read_signed_leb128 (abfd, p, &n);
+	p += n;
+	return v;
+      };
+      if (p >= end)
+	break;
+      LONGEST low = read_one ();
+      if (kind == DW_DSC_range && p < end)
+	{
+	  LONGEST high = read_one ();
+	  name += "R" + variant_choice_number (low) + "T"
+		  + variant_choice_number (high);
+	}
+      else
+	name += "S" + variant_choice_number (low);
+    }
+  return name.empty () ? "O" : name;
+}
+
+/* The bytes that the components of TYPE reach, through its variant
+   parts' alternatives.  */
+static ULONGEST
+record_extent (struct type *type)
+{
+  ULONGEST extent = 0;
+  for (int i = 0; i < TYPE_NFIELDS (type); i++)
+    {
+      if (TYPE_FIELD_LOC_KIND (type, i) != FIELD_LOC_BITPOS)
+	continue;
+      struct type *ftype = check_typedef (TYPE_FIELD_TYPE (type, i));
+      ULONGEST end;
+      if (TYPE_CODE (ftype) == TYPE_CODE_UNION
+	  && TYPE_FIELD_BITPOS (type, i) == 0)
+	{
+	  end = 0;
+	  for (int k = 0; k < TYPE_NFIELDS (ftype); k++)
+	    end = std::max (end,
+			    record_extent (check_typedef (
+			      TYPE_FIELD_TYPE (ftype, k))));
+	}
+      else
+	{
+	  ULONGEST bits = TYPE_FIELD_BITSIZE (type, i) != 0
+			    ? TYPE_FIELD_BITSIZE (type, i)
+			    : 8 * TYPE_LENGTH (ftype);
+	  end = (TYPE_FIELD_BITPOS (type, i) + bits + 7) / 8;
+	}
+      extent = std::max (extent, end);
+    }
+  return extent;
+}
+
+/* Give the record TYPE, its variant parts and their alternatives the
+   length LENGTH.  */
+static void
+set_variant_lengths (struct type *type, ULONGEST length)
+{
+  TYPE_LENGTH (type) = length;
+  for (int i = 0; i < TYPE_NFIELDS (type); i++)
+    {
+      struct type *ftype = TYPE_FIELD_TYPE (type, i);
+      if (ftype == nullptr || TYPE_CODE (ftype) != TYPE_CODE_UNION)
+	continue;
+      TYPE_LENGTH (ftype) = length;
+      for (int k = 0; k < TYPE_NFIELDS (ftype); k++)
+	set_variant_lengths (TYPE_FIELD_TYPE (ftype, k), length);
+    }
+}
+
+/* A variant part as a union field of its record, in the form the Ada
+   support knows from the compiler's encodings: the union is named after
+   the discriminant with "___XVN" and each variant is a record named by
+   its choices.  The members keep their positions in the record, so the
+   union and its variants all start at the record's start.  */
+static struct type *
+read_variant_part (struct die_info *die, struct dwarf2_cu *cu,
+		   ULONGEST record_length)
+{
+  struct objfile *objfile = cu->objfile;
+  const char *discr_name = "";
+  bool discr_unsigned = false;
+  struct attribute *discr = dwarf2_attr_no_follow (die, DW_AT_discr);
+  if (discr != nullptr && attr_form_is_ref (discr))
+    {
+      struct dwarf2_cu *discr_cu = cu;
+      struct die_info *discr_die = follow_die_ref (die, discr, &discr_cu);
+      const char *n = dwarf2_name (discr_die, discr_cu);
+      if (n != nullptr)
+	discr_name = n;
+      struct type *dtype = check_typedef (die_type (discr_die, discr_cu));
+      discr_unsigned = TYPE_UNSIGNED (dtype)
+		       || TYPE_CODE (dtype) == TYPE_CODE_ENUM;
+    }
+  struct type *type = alloc_type (objfile);
+  type->main->code = TYPE_CODE_UNION;
+  type->main->type_specific_kind = TYPE_SPECIFIC_CPLUS_STUFF;
+  type->main->type_specific.cplus_stuff = &cplus_struct_default;
+  TYPE_TAG_NAME (type)
+    = obstack_copy_string (&objfile->objfile_obstack,
+			   (std::string (discr_name) + "___XVN").c_str ());
+  TYPE_LENGTH (type) = record_length;
+
+  std::vector<struct dwarf2_field_info> variants;
+  for (struct die_info *child = die->child; child != nullptr;
+       child = child->sibling)
+    {
+      if (child->tag != DW_TAG_variant)
+	continue;
+      struct type *alt = alloc_type (objfile);
+      alt->main->code = TYPE_CODE_STRUCT;
+      alt->main->type_specific_kind = TYPE_SPECIFIC_CPLUS_STUFF;
+      alt->main->type_specific.cplus_stuff = &cplus_struct_default;
+      TYPE_LENGTH (alt) = record_length;
+      std::vector<struct dwarf2_field_info> members;
+      for (struct die_info *m = child->child; m != nullptr; m = m->sibling)
+	{
+	  struct dwarf2_field_info fi;
+	  memset (&fi, 0, sizeof fi);
+	  if (m->tag == DW_TAG_member)
+	    read_data_member (m, cu, fi);
+	  else if (m->tag == DW_TAG_variant_part)
+	    {
+	      fi.field.type = read_variant_part (m, cu, record_length);
+	      fi.field.name = TYPE_TAG_NAME (fi.field.type);
+	      fi.field.loc_kind = FIELD_LOC_BITPOS;
+	      fi.field.loc.bitpos = 0;
+	    }
+	  else
+	    continue;
+	  members.push_back (fi);
+	}
+      attach_plain_fields (alt, members, objfile);
+      struct dwarf2_field_info vi;
+      memset (&vi, 0, sizeof vi);
+      vi.field.type = alt;
+      vi.field.name = obstack_copy_string (
+	&objfile->objfile_obstack,
+	variant_choices_name (child, cu, discr_unsigned).c_str ());
+      vi.field.loc_kind = FIELD_LOC_BITPOS;
+      vi.field.loc.bitpos = 0;
+      variants.push_back (vi);
+    }
+  attach_plain_fields (type, variants, objfile);
+  return type;
+}
+
 static struct type *
 read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -4995,7 +5256,10 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
   if (die->tag == DW_TAG_class_type)
     TYPE_DECLARED_CLASS (type) = 1;
   struct attribute *attr = dwarf2_attr (die, DW_AT_byte_size, cu);
-  TYPE_LENGTH (type) = attr != nullptr ? attr->u.unsnd : 0;
+  /* A size that depends on the object (an expression of its
+     discriminants) is taken as the largest its components reach.  */
+  bool dynamic_size = attr != nullptr && !attr_form_is_constant (attr);
+  TYPE_LENGTH (type) = attr != nullptr && !dynamic_size ? attr->u.unsnd : 0;
   check_producer (cu);
   if (!cu->producer_is_intel)
     TYPE_STUB_SUPPORTED (type) = 1;
@@ -5028,71 +5292,15 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	{
 	case DW_TAG_member:
 	case DW_TAG_variable:
-	  {
-	    const char *fname = dwarf2_name (child, cu);
-	    fi.field.type = die_type (child, cu);
-	    fi.field.name = fname != nullptr ? fname : "";
-	    fi.field.artificial
-	      = dwarf2_flag_true_p (child, DW_AT_artificial, cu);
-	    bool is_static
-	      = child->tag == DW_TAG_variable
-		|| (dwarf2_flag_true_p (child, DW_AT_declaration, cu)
-		    && dwarf2_attr (child, DW_AT_data_member_location, cu)
-			 == nullptr);
-	    if (is_static)
-	      {
-		/* A static member: its physical name is its qualified
-		   name.  */
-		fi.field.loc_kind = FIELD_LOC_PHYSNAME;
-		const char *physname = dwarf2_full_name (fname, child, cu);
-		fi.field.loc.physname = physname != nullptr ? physname : "";
-		fields.push_back (fi);
-		break;
-	      }
-	    /* An artificial data member (the virtual-table pointer) is
-	       private, whatever the attribute's value.  */
-	    if (dwarf2_attr (child, DW_AT_artificial, cu) != nullptr)
-	      {
-		fi.field.artificial = 1;
-		fi.accessibility = DW_ACCESS_private;
-	      }
-	    LONGEST byte_offset = 0;
-	    if (!member_location (child, cu, &byte_offset))
-	      byte_offset = 0;
-	    LONGEST bitpos = byte_offset * 8;
-	    struct attribute *bitsize
-	      = dwarf2_attr (child, DW_AT_bit_size, cu);
-	    if (bitsize != nullptr)
-	      fi.field.bitsize = bitsize->u.unsnd;
-	    struct attribute *data_bit
-	      = dwarf2_attr (child, DW_AT_data_bit_offset, cu);
-	    if (data_bit != nullptr)
-	      bitpos = constant_attribute_value (data_bit, 0);
-	    struct attribute *bitoff
-	      = dwarf2_attr (child, DW_AT_bit_offset, cu);
-	    if (bitoff != nullptr)
-	      {
-		if (bfd_big_endian (cu_bfd (cu)))
-		  bitpos += bitoff->u.unsnd;
-		else
-		  {
-		    struct attribute *bsize
-		      = dwarf2_attr (child, DW_AT_byte_size, cu);
-		    LONGEST anonymous_size
-		      = bsize != nullptr ? (LONGEST) bsize->u.unsnd
-					 : (LONGEST) TYPE_LENGTH (
-					   check_typedef (fi.field.type));
-		    bitpos += anonymous_size * 8 - bitoff->u.unsnd
-			      - fi.field.bitsize;
-		  }
-	      }
-	    fi.field.loc_kind = FIELD_LOC_BITPOS;
-	    fi.field.loc.bitpos = bitpos;
-	    if (fname != nullptr && strncmp (fname, "_vptr", 5) == 0
-		&& (fname[5] == '.' || fname[5] == '$'))
-	      fi.field.artificial = 1;
-	    fields.push_back (fi);
-	  }
+	  read_data_member (child, cu, fi);
+	  fields.push_back (fi);
+	  break;
+	case DW_TAG_variant_part:
+	  fi.field.type = read_variant_part (child, cu, TYPE_LENGTH (type));
+	  fi.field.name = TYPE_TAG_NAME (fi.field.type);
+	  fi.field.loc_kind = FIELD_LOC_BITPOS;
+	  fi.field.loc.bitpos = 0;
+	  fields.push_back (fi);
 	  break;
 	case DW_TAG_inheritance:
 	  {
@@ -5232,6 +5440,8 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	  }
 	i++;
       }
+  if (dynamic_size)
+    set_variant_lengths (type, record_extent (type));
   if (TYPE_HAS_OWN_CPLUS (type))
     {
       struct type_cplus_part *cp = TYPE_CPLUS_SPECIFIC (type);
