@@ -40,7 +40,6 @@
 #include "typeprint.h"
 #include "windows-nat.h"
 #include "arch-utils.h"
-#include "frame-unwind.h"
 #include "osabi.h"
 #include "thread.h"
 #include "common/thread-identity.h"
