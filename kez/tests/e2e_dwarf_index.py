@@ -108,6 +108,23 @@ class DwarfIndex(KezTestCase):
                 self.assertEqual(answers, plain.stdout)
                 self.assertEqual(fast.stderr, plain.stderr)
 
+    def test_type_units_of_a_cxx_program(self):
+        # With -fdebug-types-section the index lists the type units too.
+        indexed, data = self.indexed("types")
+        _, _, tu_off, addr_off, _, _ = header(data)
+        self.assertGreater(addr_off - tu_off, 0)
+        questions = ("ptype shapes::rect", "ptype shapes::base",
+                     "print unit_square", "print shapes::rect::count",
+                     "info line take", "print outer::inner::deep",
+                     "whatis alias_ns::deep", "info functions area",
+                     "info types rect", "print sizeof (shapes::rect)")
+        plain = self.kez(os.path.join(FIXTURES, "types"), *questions)
+        fast = self.kez(indexed, "maint print objfiles", *questions)
+        self.assertIn(".kez_index: version 8", fast.stdout)
+        self.assertIn("class shapes::rect", plain.stdout)
+        self.assertTrue(fast.stdout.endswith(plain.stdout))
+        self.assertEqual(fast.stderr, plain.stderr)
+
     def test_units_expand_only_when_asked_for(self):
         indexed, _ = self.indexed("prog")
         # Finding main at start-up reads main's unit; other.c's waits
