@@ -49,6 +49,26 @@ def computed_local_start(program):
     return int(m.group(1), 16)
 
 
+def nm_address(program, symbol):
+    out = subprocess.run(["nm", program], capture_output=True, text=True,
+                         check=True).stdout
+    for line in out.splitlines():
+        f = line.split()
+        if len(f) == 3 and f[2] == symbol:
+            return int(f[0], 16)
+    raise AssertionError(symbol)
+
+
+def line_of(text):
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                          "fixtures", "agent", "locals.c")
+    with open(source) as f:
+        for number, line in enumerate(f, 1):
+            if text in line:
+                return number
+    raise AssertionError(text)
+
+
 def const_of(value):
     """What ax_const_int emits for VALUE."""
     for bits in (8, 16, 32):
@@ -181,6 +201,79 @@ class ConditionsOnArgumentsInTheStub(KezTestCase):
                 values = re.findall(r"^\$\d+ = (\d+)$", r.stdout, re.M)
                 self.assertEqual(values, ["2", "20"], out)
                 self.assertIn("exited normally", r.stdout)
+
+
+class TraceRunsCollectLocals(KezTestCase):
+    """collect $args and $locals at a tracepoint, run in kezstub, and the
+    trace frames read back."""
+
+    def setUp(self):
+        super().setUp()
+        self.procs = []
+
+    def tearDown(self):
+        for p in self.procs:
+            if p.poll() is None:
+                p.kill()
+            p.wait(timeout=30)
+            p.stdout.close()
+        super().tearDown()
+
+    def session(self, name, lines):
+        program = os.path.join(FIXTURES, name)
+        s = socket.socket()
+        s.bind(("127.0.0.1", 0))
+        port = s.getsockname()[1]
+        s.close()
+        stub = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port, program],
+                                stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, cwd=self.cwd)
+        self.procs.append(stub)
+        time.sleep(0.5)
+        script = os.path.join(self.cwd, "trace.kez")
+        with open(script, "w") as f:
+            f.write("target remote 127.0.0.1:%d\n" % port)
+            f.write("\n".join(lines) + "\n")
+        return self.run_kez("-batch", "-nx", "-iex",
+                            "set debug-file-directory /nonexistent", program,
+                            "-x", script, timeout=120)
+
+    def test_frames_hold_arguments_and_locals(self):
+        for name in UNOPTIMISED + OPTIMISED:
+            with self.subTest(program=name):
+                where = "work"
+                if name in OPTIMISED:
+                    # Where the optimised local is computed from step.
+                    # (an offset from work, so that it holds when the
+                    # program is position-independent).
+                    path = os.path.join(FIXTURES, name)
+                    where = "*((char *) work + %d)" % (
+                        computed_local_start(path) - nm_address(path, "work"))
+                r = self.session(name, [
+                    "break main", "continue", "delete 1",
+                    "trace " + where, "actions", "collect $args, $locals",
+                    "teval step + 1" if name in UNOPTIMISED else "",
+                    "end", "set debug remote 1", "tstart",
+                    "set debug remote 0", "break %d" % line_of("printf (\"total"),
+                    "continue",
+                    "tstop", "tstatus", "tfind 2", "echo [frame]\\n",
+                    "print step", "print scale", "tdump", "tfind end",
+                    "kill"])
+                out = r.stdout + r.stderr
+                self.assertIn("Collected 4 trace frames.", out)
+                frame = out.split("[frame]\n", 1)[1]
+                values = re.findall(r"^\$\d+ = (.*)$", frame, re.M)
+                self.assertEqual(values, ["2", "20"], out)
+                self.assertIn("step = 2\nscale = 20\n", frame)
+                if name in UNOPTIMISED:
+                    # Frame-based arguments and locals go as bytecode, each
+                    # recording its bytes relative to the frame register.
+                    self.assertRegex(out, r"QTDP:-\d+:[0-9a-f]+:R40")
+                    self.assertRegex(frame, r"local = -?\d+\nbig = -?\d+")
+                else:
+                    # The computed locals come from the collected registers.
+                    self.assertRegex(out, r"QTDP:-\d+:[0-9a-f]+:R30")
+                    self.assertIn("local = 6\nbig = 26\n", frame)
 
 
 if __name__ == "__main__":
