@@ -276,5 +276,88 @@ class TraceRunsCollectLocals(KezTestCase):
                     self.assertIn("local = 6\nbig = 26\n", frame)
 
 
+class BitFields(KezTestCase):
+    """Bit-fields of a structure in memory: each fetch of the bytes they
+    touch, the shifts that put the bits in place, the extension by the
+    field's signedness, and the values the stub computes with them."""
+
+    def kez(self, program, *commands):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += [os.path.join(FIXTURES, program)]
+        return self.run_kez(*argv, timeout=60)
+
+    def test_listings(self):
+        for program in ("locals-O0", "locals-O2"):
+            base = const_of(nm_address(os.path.join(FIXTURES, program),
+                                       "settings"))
+            cases = [
+                # 3 bits at bit 0: one byte.
+                ("maint agent-eval -at work, settings.low",
+                 base + ["ref8", "zero_ext 3", "end"]),
+                # 5 signed bits at bit 3: the byte shifted down.
+                ("maint agent-eval -at work, settings.mid",
+                 base + ["ref8", "const8 3", "rsh_unsigned", "ext 5",
+                         "end"]),
+                # 24 bits at bit 8 (bytes 1-3): ref16 and ref8 joined.
+                ("maint agent-eval -at work, settings.wide",
+                 base + ["dup", "const8 1", "add", "ref16", "swap",
+                         "const8 3", "add", "ref8", "const8 16", "lsh",
+                         "bit_or", "zero_ext 24", "end"]),
+                # Collected: every byte read is recorded.
+                ("maint agent -at work, settings.span",
+                 base + ["dup", "const8 5", "add", "trace_quick 2", "ref16",
+                         "swap", "const8 7", "add", "trace_quick 1", "ref8",
+                         "const8 16", "lsh", "bit_or", "zero_ext 20", "pop",
+                         "end"]),
+            ]
+            for command, expected in cases:
+                with self.subTest(program=program, command=command):
+                    r = self.kez(program, command)
+                    self.assertEqual(r.stderr, "")
+                    self.assertEqual(listing(r.stdout), expected)
+
+    def test_values_in_the_stub(self):
+        # The fixture's own values: low 5, mid -3, wide 0x123456, span
+        # 0xabcde; the condition holds only when every field reads right.
+        for name in ("locals-O0", "locals-O2-pie"):
+            with self.subTest(program=name):
+                program = os.path.join(FIXTURES, name)
+                s = socket.socket()
+                s.bind(("127.0.0.1", 0))
+                port = s.getsockname()[1]
+                s.close()
+                stub = subprocess.Popen(
+                    [KEZSTUB, "127.0.0.1:%d" % port, program],
+                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                    cwd=self.cwd)
+                try:
+                    time.sleep(0.5)
+                    cond = ("settings.low == 5 && settings.mid == -3 && "
+                            "settings.wide == 0x123456 && "
+                            "settings.span == 0xabcde && step == 3")
+                    argv = ["-batch", "-nx", "-iex",
+                            "set debug-file-directory /nonexistent", program,
+                            "-ex", "target remote 127.0.0.1:%d" % port,
+                            "-ex", "set debug remote 1",
+                            "-ex", "break work if " + cond,
+                            "-ex", "continue", "-ex", "set debug remote 0",
+                            "-ex", "print step", "-ex", "continue"]
+                    r = self.run_kez(*argv, timeout=120)
+                finally:
+                    if stub.poll() is None:
+                        stub.kill()
+                    stub.wait(timeout=30)
+                    stub.stdout.close()
+                out = r.stdout + r.stderr
+                self.assertRegex(out, r"\$Z0,[0-9a-f]+,1;X[0-9a-f]+,")
+                self.assertEqual(out.count("$vCont;c"), 1, out)
+                self.assertEqual(re.findall(r"^\$\d+ = (\d+)$", r.stdout,
+                                            re.M), ["3"], out)
+                self.assertIn("exited normally", r.stdout)
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
