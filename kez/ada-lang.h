@@ -158,6 +158,11 @@ struct ada_exc_info
 /* The program's Ada exceptions whose names match REGEXP (all of them
    for null), the standard ones first, then the others by name.  */
 std::vector<ada_exc_info> ada_exception_names_collect (const char *regexp);
+/* Let the user choose at most MAX of CANDIDATES (after the
+   "multiple-symbols" setting, which may take them all or refuse); the
+   chosen ones move to the front in menu order.  Returns their number.  */
+int ada_symbols_user_select (std::vector<struct symbol *> &candidates,
+			     int max);
 /* Make an Ada catchpoint in ARCH of KIND (0 exceptions, 1 unhandled
    exceptions, 2 failed assertions) for the exception NAME (every one
    when empty), with CONDITION (or none), TEMPORARY and ENABLED; errors
