@@ -63,6 +63,7 @@ extern LexerModule lmErlang;
 extern LexerModule lmNsis;
 extern LexerModule lmMySQL;
 extern LexerModule lmAU3;
+extern LexerModule lmRuby;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -128,5 +129,6 @@ LexerModule *const builtinModules[] = {
     &lmNsis,
     &lmMySQL,
     &lmAU3,
+    &lmRuby,
     nullptr,
 };
