@@ -63,10 +63,12 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
   const WordList &erlangDocMacro = *keywordlists[5];
 
   // Quoted atoms, macros, records and node names run over line ends, and
-  // what they are is decided by their first character: a restart inside
-  // one (or inside a token still pending) starts again at its start.
+  // so does a character token made of "$" and a line end; what they are is
+  // decided by their first character: a restart inside one (or inside a
+  // token still pending) starts again at its start.
   if (initStyle == ERL_UNKNOWN || initStyle == ERL_ATOM || initStyle == ERL_NODE_NAME ||
-      initStyle == ERL_MACRO_QUOTED || initStyle == ERL_RECORD_QUOTED || initStyle == ERL_NODE_NAME_QUOTED) {
+      initStyle == ERL_CHARACTER || initStyle == ERL_MACRO_QUOTED || initStyle == ERL_RECORD_QUOTED ||
+      initStyle == ERL_NODE_NAME_QUOTED) {
     const unsigned int endPos = startPos + length;
     while (startPos > 0 && (styler.StyleAt(static_cast<int>(startPos) - 1) == initStyle ||
                             styler.StyleAt(static_cast<int>(startPos) - 1) == ERL_UNKNOWN))

@@ -70,9 +70,19 @@ unsigned int FirstWord(unsigned int pos, unsigned int endPos, int &state, WordLi
 void ColouriseGui4CliDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
                          Accessor &styler) {
   const unsigned int endPos = startPos + length;
+  // A line end taken by a backslash escape does not end the line's
+  // statement: start at the line it continues.
+  while (startPos > 1 && styler.StyleAt(static_cast<int>(startPos) - 1) == GC_OPERATOR &&
+         (styler.SafeGetCharAt(static_cast<int>(startPos) - 1) == '\n' ||
+          styler.SafeGetCharAt(static_cast<int>(startPos) - 1) == '\r') &&
+         styler.SafeGetCharAt(static_cast<int>(startPos) - 2) == '\\') {
+    startPos = styler.LineStart(styler.LineFromPosition(static_cast<int>(startPos) - 1));
+    initStyle = startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : static_cast<int>(GC_DEFAULT);
+  }
   styler.StartAt(startPos);
   styler.StartSegment(startPos);
-  int state = initStyle;
+  // A line comment ends with its line.
+  int state = initStyle == GC_COMMENTLINE ? static_cast<int>(GC_DEFAULT) : initStyle;
   int quote = 0;
   unsigned int i = startPos;
   if (state != GC_COMMENTBLOCK)

@@ -153,6 +153,22 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
   // the next; anything else restarts in the default state.
   if (state != NSIS_COMMENT && state != NSIS_COMMENTBOX && !IsStringState(state))
     state = NSIS_DEFAULT;
+  // Comments and strings carry over only when a backslash ends the line
+  // before (blanks allowed after it in strings).
+  if (state == NSIS_COMMENT || IsStringState(state)) {
+    int back = static_cast<int>(startPos) - 1;
+    while (back >= 0 && (styler.SafeGetCharAt(back) == '\r' || styler.SafeGetCharAt(back) == '\n'))
+      back--;
+    while (IsStringState(state) && back >= 0 &&
+           (styler.SafeGetCharAt(back) == ' ' || styler.SafeGetCharAt(back) == '\t'))
+      back--;
+    if (back < 0 || styler.SafeGetCharAt(back) != '\\')
+      state = NSIS_DEFAULT;
+    // A comment continued onto an empty line ends there.
+    const char first = styler.SafeGetCharAt(static_cast<int>(startPos));
+    if (state == NSIS_COMMENT && (first == '\r' || first == '\n'))
+      state = NSIS_DEFAULT;
+  }
   styler.StartAt(startPos);
   styler.StartSegment(startPos);
   const unsigned int endPos = startPos + length;
@@ -204,11 +220,12 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
     case NSIS_STRINGDQ:
     case NSIS_STRINGLQ:
     case NSIS_STRINGRQ:
-      if (i >= 2 && styler.SafeGetCharAt(static_cast<int>(i) - 1) == '\\' &&
-          styler.SafeGetCharAt(static_cast<int>(i) - 2) == '$')
-        break; // an escaped character
-      if ((c == '"' && state == NSIS_STRINGDQ) || (c == '`' && state == NSIS_STRINGLQ) ||
-          (c == '\'' && state == NSIS_STRINGRQ)) {
+      // After "$\" the character is escaped and closes nothing; the line
+      // still ends the string.
+      if (!(i >= 2 && styler.SafeGetCharAt(static_cast<int>(i) - 1) == '\\' &&
+            styler.SafeGetCharAt(static_cast<int>(i) - 2) == '$') &&
+          ((c == '"' && state == NSIS_STRINGDQ) || (c == '`' && state == NSIS_STRINGLQ) ||
+           (c == '\'' && state == NSIS_STRINGRQ))) {
         styler.ColourTo(i, state);
         state = NSIS_DEFAULT;
       } else if (n == '\r' || n == '\n') {
@@ -270,6 +287,13 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
       break;
     }
 
+    // A comment or string opened by the last character of a line ends with
+    // the line.
+    if ((state == NSIS_COMMENT || IsStringState(state)) && styler.GetStartSegment() == i &&
+        (n == '\r' || n == '\n')) {
+      styler.ColourTo(i, state);
+      state = NSIS_DEFAULT;
+    }
     if (state == NSIS_COMMENT || state == NSIS_COMMENTBOX) {
       styler.ColourTo(i, state);
     } else if (IsStringState(state)) {

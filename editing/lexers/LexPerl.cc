@@ -419,7 +419,8 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
       if (sc.Match(':', ':')) {
         sc.Forward();
       } else if (!setVar.Contains(sc.ch)) {
-        if (sc.LengthCurrent() == 1)
+        // A special variable such as "$;", but never a line end.
+        if (sc.LengthCurrent() == 1 && sc.ch != '\r' && sc.ch != '\n')
           sc.Forward();
         sc.SetState(PL_DEFAULT);
       }
@@ -1019,7 +1020,7 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
             sc.Forward(2);
           else if (sc.chNext == '{')
             sc.ForwardSetState(PL_OPERATOR);
-          else
+          else if (sc.chNext != '\r' && sc.chNext != '\n')
             sc.Forward();
         } else {
           sc.SetState(PL_OPERATOR);

@@ -101,7 +101,10 @@ void Resynchronise(unsigned int &startPos, int &length, int &initStyle, Accessor
         break;
       }
     }
-    if (CharAt(styler, eol - 1) != '\\' && StyleAt(styler, eol) == RB_DEFAULT && !holdsDelimiter)
+    // The line state holds how many interpolations are open at the line's
+    // end: code inside "#{...}" is default text too.
+    if (CharAt(styler, eol - 1) != '\\' && StyleAt(styler, eol) == RB_DEFAULT && !holdsDelimiter &&
+        styler.GetLineState(prev) == 0)
       break;
     newStart = styler.LineStart(prev);
   }
@@ -355,6 +358,18 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
   int braceCount = 0;
   std::string prevWord;
   std::string word;
+  // The previous word lives on over line ends ("def" and the name on the
+  // next line): take it from the last word styled before the start.
+  for (int pos = static_cast<int>(startPos) - 1; pos >= 0; pos--) {
+    const int style = StyleAt(styler, pos);
+    if (style == RB_WORD) {
+      prevWord = PreviousWord(pos, styler);
+      break;
+    }
+    if (style == RB_IDENTIFIER || style == RB_CLASSNAME || style == RB_DEFNAME || style == RB_MODULE_NAME ||
+        style == RB_WORD_DEMOTED)
+      break;
+  }
   bool preferRE = true;
   bool isRealNumber = true;
   int numDots = 0;
@@ -368,6 +383,8 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
     const int chNext = CharAt(styler, i + 1);
     const int chNext2 = CharAt(styler, i + 2);
     const int chPrev = i > 0 ? CharAt(styler, i - 1) : ' ';
+    if (i > static_cast<int>(startPos) && (chPrev == '\n' || (chPrev == '\r' && ch != '\n')))
+      styler.SetLineState(styler.LineFromPosition(i - 1), innerCount);
     if (styler.IsLeadByte(static_cast<char>(ch))) {
       i++;
       continue;
@@ -788,6 +805,9 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
       }
     }
   }
+  const int chLast = CharAt(styler, lengthDoc - 1);
+  if (chLast == '\n' || chLast == '\r')
+    styler.SetLineState(styler.LineFromPosition(lengthDoc - 1), innerCount);
   if (state == RB_WORD) {
     styler.Flush();
     ClassifyWordRb(static_cast<int>(styler.GetStartSegment()), lengthDoc - 1, keywords, styler, prevWord, word);

@@ -5,6 +5,7 @@
 //   words N WORDS...   keyword list N
 //   run START LENGTH STYLE
 //   fold LINE LEVEL    (checked only when the expectation has fold lines)
+// Cases whose name starts with "restart." are also restyled from every line.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -74,6 +75,27 @@ TEST(LexerFixtures, EveryCaseStylesAndFoldsAsExpected) {
     EXPECT_EQ(StyleRuns(doc), wantRuns);
     if (!wantFolds.empty()) {
       EXPECT_EQ(FoldLevels(doc), wantFolds);
+    }
+    // A case named "restart.*" holds constructs that span lines: restyling
+    // and refolding from any line start, as after an edit there, must give
+    // the same result.
+    if (caseName.rfind("restart.", 0) == 0) {
+      for (int l = 1; l < doc.Lines(); l++) {
+        TestDocument again(doc.text);
+        again.styles = doc.styles;
+        again.lineStates = doc.lineStates;
+        again.levels = doc.levels;
+        const int start = again.LineStart(l);
+        for (int i = start; i < again.Length(); i++)
+          again.styles[i] = 0x1f;
+        for (int k = l; !wantFolds.empty() && k < again.Lines() - 1; k++)
+          again.levels[k] = GTK_JARNEL_FOLD_LEVEL_BASE + 7;
+        const int initStyle = start > 0 ? static_cast<unsigned char>(again.StyleAt(start - 1)) : 0;
+        lexer->Lex(start, again.Length() - start, initStyle, &again);
+        lexer->Fold(start, again.Length() - start, initStyle, &again);
+        EXPECT_EQ(StyleRuns(again), StyleRuns(doc)) << "restyled from line " << l;
+        EXPECT_EQ(FoldLevels(again), FoldLevels(doc)) << "refolded from line " << l;
+      }
     }
   }
 }
