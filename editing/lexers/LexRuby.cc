@@ -344,6 +344,10 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
   const WordList &keywords = *keywordlists[0];
   Resynchronise(startPos, length, initStyle, styler);
   const int lengthDoc = static_cast<int>(startPos) + length;
+  // A run that would take characters past the range end stops at it.
+  const auto colourTo = [&styler, lengthDoc](int pos, int style) {
+    styler.ColourTo(static_cast<unsigned int>(pos < lengthDoc ? pos : lengthDoc - 1), style);
+  };
 
   struct {
     int state = 0; // 0 "<<" seen, 1 collecting the delimiter, 2 in the body
@@ -392,13 +396,13 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
     // The line end after a here-document's introducer starts its body.
     if (hereDoc.state == 1 && isEOLChar(ch)) {
       hereDoc.state = 2;
-      styler.ColourTo(i - 1, state);
+      colourTo(i - 1, state);
       state = RB_HERE_Q;
     }
     const auto redo = [&]() { i--; };
     const auto enterInterpolation = [&]() {
-      styler.ColourTo(i - 1, state);
-      styler.ColourTo(i + 1, RB_OPERATOR);
+      colourTo(i - 1, state);
+      colourTo(i + 1, RB_OPERATOR);
       inner[innerCount].state = state;
       inner[innerCount].braceCount = braceCount;
       inner[innerCount].quote = quote;
@@ -411,50 +415,50 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
 
     if (state == RB_DEFAULT) {
       if (IsADigit(ch)) {
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         state = RB_NUMBER;
         isRealNumber = true;
         numDots = 0;
       } else if (isSafeAlpha(ch)) {
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         state = RB_WORD;
       } else if (ch == '#') {
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         state = RB_COMMENTLINE;
       } else if (ch == '=') {
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         if ((i == 0 || isEOLChar(chPrev)) && styler.Match(i + 1, "begin") &&
             !isSafeWordcharOrHigh(CharAt(styler, i + 6))) {
           state = RB_POD;
         } else {
-          styler.ColourTo(i, RB_OPERATOR);
+          colourTo(i, RB_OPERATOR);
           preferRE = true;
         }
       } else if (ch == '"' || ch == '\'' || ch == '`') {
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         state = ch == '"' ? RB_STRING : ch == '\'' ? RB_CHARACTER : RB_BACKTICKS;
         quote.New();
         quote.Open(ch);
       } else if (ch == '@' && chNext == '@') {
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         state = RB_CLASS_VAR;
         i++;
       } else if (ch == '@') {
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         state = RB_INSTANCE_VAR;
       } else if (ch == '$') {
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         state = RB_GLOBAL;
       } else if (ch == '/' && preferRE) {
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         state = RB_REGEX;
         quote.New();
         quote.Open(ch);
       } else if (ch == '<' && chNext == '<' && chNext2 != '=') {
         // A here-document or a shift.
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         i++;
-        styler.ColourTo(i, RB_OPERATOR);
+        colourTo(i, RB_OPERATOR);
         if (chNext2 == '"' || chNext2 == '\'' || chNext2 == '`' || chNext2 == '_' || chNext2 == '-' ||
             (chNext2 < 0x80 && std::isalpha(chNext2))) {
           const bool isHereDoc =
@@ -467,9 +471,9 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
         }
         preferRE = state != RB_HERE_DELIM;
       } else if (ch == ':') {
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         if (chNext == ':') {
-          styler.ColourTo(i + 1, RB_OPERATOR);
+          colourTo(i + 1, RB_OPERATOR);
           i++;
           preferRE = false;
         } else if (isSafeWordcharOrHigh(chNext)) {
@@ -503,13 +507,13 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
             break;
           }
           if (doColoring)
-            styler.ColourTo(i, RB_SYMBOL);
+            colourTo(i, RB_SYMBOL);
           preferRE = false;
         } else {
-          styler.ColourTo(i, preferRE ? RB_OPERATOR : RB_SYMBOL);
+          colourTo(i, preferRE ? RB_OPERATOR : RB_SYMBOL);
         }
       } else if (ch == '%') {
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         const char *kinds = "qQrwWx";
         if (chNext && std::strchr(kinds, chNext) && !isSafeWordcharOrHigh(chNext2)) {
           switch (chNext) {
@@ -528,21 +532,21 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
           quote.Open(chNext);
           i++;
         } else {
-          styler.ColourTo(i, RB_OPERATOR);
+          colourTo(i, RB_OPERATOR);
           preferRE = true;
         }
       } else if (ch == '?') {
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         if (isBlankOrEOL(chNext)) {
-          styler.ColourTo(i, RB_OPERATOR);
+          colourTo(i, RB_OPERATOR);
           preferRE = true;
         } else {
           state = RB_NUMBER;
           isRealNumber = false;
         }
       } else if (isRbOperator(ch)) {
-        styler.ColourTo(i - 1, state);
-        styler.ColourTo(i, RB_OPERATOR);
+        colourTo(i - 1, state);
+        colourTo(i, RB_OPERATOR);
         if (ch == '{') {
           braceCount++;
           preferRE = true;
@@ -572,7 +576,7 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
         } else if ((ch == '?' || ch == '!') && isSafeWordcharOrHigh(chPrev) && !isSafeWordcharOrHigh(chNext)) {
           // "empty?", "save!"
         } else if (isEOLChar(ch) && i >= 7 && styler.Match(i - 7, "__END__")) {
-          styler.ColourTo(i, RB_DATASECTION);
+          colourTo(i, RB_DATASECTION);
           state = RB_DATASECTION;
         } else {
           const int wordStyle = ClassifyWordRb(wordStart, i - 1, keywords, styler, prevWord, word);
@@ -614,32 +618,32 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
           } else if (chNext == 'c') {
             i++;
           } else {
-            styler.ColourTo(i + 1, RB_NUMBER);
+            colourTo(i + 1, RB_NUMBER);
             state = RB_DEFAULT;
             preferRE = false;
             i++;
           }
         } else {
-          styler.ColourTo(i, RB_NUMBER);
+          colourTo(i, RB_NUMBER);
           state = RB_DEFAULT;
           preferRE = false;
         }
       } else if (isSafeWordcharOrHigh(ch)) {
       } else if (ch == '.' && chNext == '.') {
-        styler.ColourTo(i - 1, RB_NUMBER);
+        colourTo(i - 1, RB_NUMBER);
         state = RB_DEFAULT;
         preferRE = false;
         redo();
       } else if (ch == '.' && ++numDots == 1) {
       } else {
-        styler.ColourTo(i - 1, RB_NUMBER);
+        colourTo(i - 1, RB_NUMBER);
         state = RB_DEFAULT;
         preferRE = false;
         redo();
       }
     } else if (state == RB_COMMENTLINE) {
       if (isEOLChar(ch)) {
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         state = RB_DEFAULT;
         redo();
       }
@@ -648,7 +652,7 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
         if (ch == '-') {
           hereDoc.canBeIndented = true;
         } else if (isEOLChar(ch)) {
-          styler.ColourTo(i - 1, state);
+          colourTo(i - 1, state);
           state = RB_DEFAULT;
           redo();
         } else {
@@ -665,7 +669,7 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
       } else if (hereDoc.state == 1) {
         if (hereDoc.quoted) {
           if (ch == hereDoc.quote) {
-            styler.ColourTo(i, state);
+            colourTo(i, state);
             state = RB_DEFAULT;
           } else {
             if (ch == '\\' && !isEOLChar(chNext)) {
@@ -678,13 +682,13 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
         } else if (isSafeWordcharOrHigh(ch)) {
           hereDoc.delimiter += static_cast<char>(ch);
         } else {
-          styler.ColourTo(i - 1, state);
+          colourTo(i - 1, state);
           state = RB_DEFAULT;
           redo();
         }
         if (hereDoc.delimiter.size() >= static_cast<size_t>(maxHereDocDelimiter)) {
           // Too long for a delimiter: the rest is an error.
-          styler.ColourTo(lengthDoc - 1, RB_ERROR);
+          colourTo(lengthDoc - 1, RB_ERROR);
           styler.Flush();
           return;
         }
@@ -693,10 +697,10 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
       const int len = static_cast<int>(hereDoc.delimiter.size());
       if (!hereDoc.canBeIndented) {
         if (i > 0 && isEOLChar(chPrev) && styler.Match(i, hereDoc.delimiter.c_str())) {
-          styler.ColourTo(i - 1, state);
+          colourTo(i - 1, state);
           i += len - 1;
           if (isEOLChar(CharAt(styler, i + 1))) {
-            styler.ColourTo(i, RB_HERE_DELIM);
+            colourTo(i, RB_HERE_DELIM);
             state = RB_DEFAULT;
             hereDoc.state = 0;
             hereDoc.canBeIndented = false;
@@ -712,8 +716,8 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
             onlyBlanks = false;
         }
         if (onlyBlanks && delimStart >= lineStart) {
-          styler.ColourTo(delimStart - 1, state);
-          styler.ColourTo(i, RB_HERE_DELIM);
+          colourTo(delimStart - 1, state);
+          colourTo(i, RB_HERE_DELIM);
           state = RB_DEFAULT;
           hereDoc.state = 0;
           hereDoc.canBeIndented = false;
@@ -722,7 +726,7 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
       }
     } else if (state == RB_CLASS_VAR || state == RB_INSTANCE_VAR || state == RB_SYMBOL) {
       if (!isSafeWordcharOrHigh(ch)) {
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         state = RB_DEFAULT;
         preferRE = false;
         redo();
@@ -733,10 +737,10 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
           // Special globals: "$!", "$-a"
           if (ch == '-')
             i++;
-          styler.ColourTo(i, state);
+          colourTo(i, state);
           state = RB_DEFAULT;
         } else {
-          styler.ColourTo(i - 1, state);
+          colourTo(i - 1, state);
           state = RB_DEFAULT;
           redo();
         }
@@ -745,7 +749,7 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
     } else if (state == RB_POD) {
       if ((ch == ' ' || ch == '\t' || isEOLChar(ch)) && i >= 5 && isEOLChar(CharAt(styler, i - 5)) &&
           styler.Match(i - 4, "=end")) {
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         state = RB_DEFAULT;
         preferRE = false;
         redo();
@@ -759,7 +763,7 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
           // Options after the closing character.
           while (CharAt(styler, i + 1) < 0x80 && std::isalpha(CharAt(styler, i + 1)))
             i++;
-          styler.ColourTo(i, state);
+          colourTo(i, state);
           state = RB_DEFAULT;
           preferRE = false;
         }
@@ -770,7 +774,7 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
       } else if (ch == '#') {
         // A comment inside the expression, up to the line end or the
         // closing character.
-        styler.ColourTo(i - 1, state);
+        colourTo(i - 1, state);
         int j = i + 1;
         while (j < lengthDoc) {
           const int c = CharAt(styler, j);
@@ -780,7 +784,7 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
         }
         if (j > lengthDoc)
           j = lengthDoc;
-        styler.ColourTo(j - 1, RB_COMMENTLINE);
+        colourTo(j - 1, RB_COMMENTLINE);
         i = j - 1;
       }
     } else if (state == RB_STRING || state == RB_CHARACTER || state == RB_BACKTICKS || state == RB_STRING_Q ||
@@ -793,7 +797,7 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
       } else if (ch == quote.closer) {
         quote.count--;
         if (quote.count == 0) {
-          styler.ColourTo(i, state);
+          colourTo(i, state);
           state = RB_DEFAULT;
           preferRE = false;
         }
@@ -812,7 +816,7 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
     styler.Flush();
     ClassifyWordRb(static_cast<int>(styler.GetStartSegment()), lengthDoc - 1, keywords, styler, prevWord, word);
   } else {
-    styler.ColourTo(lengthDoc - 1, state);
+    colourTo(lengthDoc - 1, state);
   }
   styler.Flush();
 }
