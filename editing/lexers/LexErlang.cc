@@ -63,12 +63,14 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
   const WordList &erlangDocMacro = *keywordlists[5];
 
   // Quoted atoms, macros, records and node names run over line ends, and
-  // so does a character token made of "$" and a line end; what they are is
-  // decided by their first character: a restart inside one (or inside a
-  // token still pending) starts again at its start.
+  // so do a character token made of "$" and a line end and an atom whose
+  // ":" ends a line; what they are is decided by their first character: a
+  // restart inside one (or inside a token still pending) starts again at
+  // its start.
   if (initStyle == ERL_UNKNOWN || initStyle == ERL_ATOM || initStyle == ERL_NODE_NAME ||
       initStyle == ERL_CHARACTER || initStyle == ERL_MACRO_QUOTED || initStyle == ERL_RECORD_QUOTED ||
-      initStyle == ERL_NODE_NAME_QUOTED) {
+      initStyle == ERL_NODE_NAME_QUOTED || initStyle == ERL_KEYWORD || initStyle == ERL_FUNCTION_NAME ||
+      initStyle == ERL_BIFS || initStyle == ERL_MODULES) {
     const unsigned int endPos = startPos + length;
     while (startPos > 0 && (styler.StyleAt(static_cast<int>(startPos) - 1) == initStyle ||
                             styler.StyleAt(static_cast<int>(startPos) - 1) == ERL_UNKNOWN))
