@@ -14,8 +14,17 @@
 
 namespace {
 
-enum { EIF_DEFAULT = 0, EIF_COMMENTLINE = 1, EIF_NUMBER = 2, EIF_WORD = 3, EIF_STRING = 4, EIF_CHARACTER = 5,
-       EIF_OPERATOR = 6, EIF_IDENTIFIER = 7, EIF_STRINGEOL = 8 };
+enum {
+  EIF_DEFAULT = 0,
+  EIF_COMMENTLINE = 1,
+  EIF_NUMBER = 2,
+  EIF_WORD = 3,
+  EIF_STRING = 4,
+  EIF_CHARACTER = 5,
+  EIF_OPERATOR = 6,
+  EIF_IDENTIFIER = 7,
+  EIF_STRINGEOL = 8
+};
 
 bool IsEiffelOperator(int ch) {
   return ch == '*' || ch == '/' || ch == '\\' || ch == '-' || ch == '+' || ch == '(' || ch == ')' || ch == '=' ||
@@ -27,8 +36,7 @@ bool IsEiffelWord(int ch) {
   return ch < 0x80 && (std::isalnum(ch) || ch == '_');
 }
 
-void ColouriseEiffelDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                        Accessor &styler) {
+void ColouriseEiffelDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
@@ -123,8 +131,8 @@ void FoldEiffelDocKeyWords(unsigned int startPos, int length, int, WordList *[],
       }
       s[j] = '\0';
       if (!std::strcmp(s, "check") || !std::strcmp(s, "debug") || !std::strcmp(s, "deferred") ||
-          !std::strcmp(s, "do") || !std::strcmp(s, "from") || !std::strcmp(s, "if") ||
-          !std::strcmp(s, "inspect") || !std::strcmp(s, "once"))
+          !std::strcmp(s, "do") || !std::strcmp(s, "from") || !std::strcmp(s, "if") || !std::strcmp(s, "inspect") ||
+          !std::strcmp(s, "once"))
         levelCurrent++;
       if (!lastDeferred && !std::strcmp(s, "class"))
         levelCurrent++;

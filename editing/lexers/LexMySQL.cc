@@ -14,11 +14,29 @@
 
 namespace {
 
-enum { MYSQL_DEFAULT = 0, MYSQL_COMMENT = 1, MYSQL_COMMENTLINE = 2, MYSQL_VARIABLE = 3, MYSQL_SYSTEMVARIABLE = 4,
-       MYSQL_KNOWNSYSTEMVARIABLE = 5, MYSQL_NUMBER = 6, MYSQL_MAJORKEYWORD = 7, MYSQL_KEYWORD = 8,
-       MYSQL_DATABASEOBJECT = 9, MYSQL_PROCEDUREKEYWORD = 10, MYSQL_SQSTRING = 12, MYSQL_DQSTRING = 13,
-       MYSQL_OPERATOR = 14, MYSQL_FUNCTION = 15, MYSQL_IDENTIFIER = 16, MYSQL_QUOTEDIDENTIFIER = 17,
-       MYSQL_USER1 = 18, MYSQL_USER2 = 19, MYSQL_USER3 = 20, MYSQL_HIDDENCOMMAND = 21 };
+enum {
+  MYSQL_DEFAULT = 0,
+  MYSQL_COMMENT = 1,
+  MYSQL_COMMENTLINE = 2,
+  MYSQL_VARIABLE = 3,
+  MYSQL_SYSTEMVARIABLE = 4,
+  MYSQL_KNOWNSYSTEMVARIABLE = 5,
+  MYSQL_NUMBER = 6,
+  MYSQL_MAJORKEYWORD = 7,
+  MYSQL_KEYWORD = 8,
+  MYSQL_DATABASEOBJECT = 9,
+  MYSQL_PROCEDUREKEYWORD = 10,
+  MYSQL_SQSTRING = 12,
+  MYSQL_DQSTRING = 13,
+  MYSQL_OPERATOR = 14,
+  MYSQL_FUNCTION = 15,
+  MYSQL_IDENTIFIER = 16,
+  MYSQL_QUOTEDIDENTIFIER = 17,
+  MYSQL_USER1 = 18,
+  MYSQL_USER2 = 19,
+  MYSQL_USER3 = 20,
+  MYSQL_HIDDENCOMMAND = 21
+};
 
 bool IsAWordChar(int ch) {
   return ch < 0x80 && (std::isalnum(ch) || ch == '_');
@@ -36,9 +54,9 @@ bool IsANumberChar(int ch) {
 void CheckForKeyword(StyleContext &sc, WordList *keywordlists[]) {
   char s[100];
   sc.GetCurrentLowered(s, sizeof(s));
-  static const int listStyles[][2] = {{0, MYSQL_MAJORKEYWORD}, {1, MYSQL_KEYWORD}, {2, MYSQL_DATABASEOBJECT},
-                                      {3, MYSQL_FUNCTION}, {5, MYSQL_PROCEDUREKEYWORD}, {6, MYSQL_USER1},
-                                      {7, MYSQL_USER2}, {8, MYSQL_USER3}};
+  static const int listStyles[][2] = {
+      {0, MYSQL_MAJORKEYWORD},     {1, MYSQL_KEYWORD}, {2, MYSQL_DATABASEOBJECT}, {3, MYSQL_FUNCTION},
+      {5, MYSQL_PROCEDUREKEYWORD}, {6, MYSQL_USER1},   {7, MYSQL_USER2},          {8, MYSQL_USER3}};
   for (const auto &listStyle : listStyles) {
     if (keywordlists[listStyle[0]]->InList(s)) {
       sc.ChangeState(listStyle[1]);
@@ -47,8 +65,7 @@ void CheckForKeyword(StyleContext &sc, WordList *keywordlists[]) {
   }
 }
 
-void ColouriseMySQLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                       Accessor &styler) {
+void ColouriseMySQLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
     switch (sc.state) {
@@ -298,9 +315,9 @@ void FoldMySQLDoc(unsigned int startPos, int length, int initStyle, WordList *[]
   }
 }
 
-const char *const mysqlWordListDesc[] = {"Major Keywords", "Keywords", "Database Objects", "Functions",
-                                         "System Variables", "Procedure keywords", "User Keywords 1",
-                                         "User Keywords 2", "User Keywords 3", nullptr};
+const char *const mysqlWordListDesc[] = {
+    "Major Keywords",     "Keywords",        "Database Objects", "Functions",       "System Variables",
+    "Procedure keywords", "User Keywords 1", "User Keywords 2",  "User Keywords 3", nullptr};
 
 } // namespace
 

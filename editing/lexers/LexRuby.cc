@@ -15,11 +15,36 @@
 
 namespace {
 
-enum { RB_DEFAULT = 0, RB_ERROR = 1, RB_COMMENTLINE = 2, RB_POD = 3, RB_NUMBER = 4, RB_WORD = 5, RB_STRING = 6,
-       RB_CHARACTER = 7, RB_CLASSNAME = 8, RB_DEFNAME = 9, RB_OPERATOR = 10, RB_IDENTIFIER = 11, RB_REGEX = 12,
-       RB_GLOBAL = 13, RB_SYMBOL = 14, RB_MODULE_NAME = 15, RB_INSTANCE_VAR = 16, RB_CLASS_VAR = 17,
-       RB_BACKTICKS = 18, RB_DATASECTION = 19, RB_HERE_DELIM = 20, RB_HERE_Q = 21, RB_STRING_Q = 24,
-       RB_STRING_QQ = 25, RB_STRING_QX = 26, RB_STRING_QR = 27, RB_STRING_QW = 28, RB_WORD_DEMOTED = 29 };
+enum {
+  RB_DEFAULT = 0,
+  RB_ERROR = 1,
+  RB_COMMENTLINE = 2,
+  RB_POD = 3,
+  RB_NUMBER = 4,
+  RB_WORD = 5,
+  RB_STRING = 6,
+  RB_CHARACTER = 7,
+  RB_CLASSNAME = 8,
+  RB_DEFNAME = 9,
+  RB_OPERATOR = 10,
+  RB_IDENTIFIER = 11,
+  RB_REGEX = 12,
+  RB_GLOBAL = 13,
+  RB_SYMBOL = 14,
+  RB_MODULE_NAME = 15,
+  RB_INSTANCE_VAR = 16,
+  RB_CLASS_VAR = 17,
+  RB_BACKTICKS = 18,
+  RB_DATASECTION = 19,
+  RB_HERE_DELIM = 20,
+  RB_HERE_Q = 21,
+  RB_STRING_Q = 24,
+  RB_STRING_QQ = 25,
+  RB_STRING_QX = 26,
+  RB_STRING_QR = 27,
+  RB_STRING_QW = 28,
+  RB_WORD_DEMOTED = 29
+};
 
 constexpr int maxKeywordLength = 200;
 constexpr int maxHereDocDelimiter = 255;
@@ -70,11 +95,21 @@ struct QuoteCls {
     count++;
     opener = u;
     switch (u) {
-    case '(': closer = ')'; break;
-    case '[': closer = ']'; break;
-    case '{': closer = '}'; break;
-    case '<': closer = '>'; break;
-    default: closer = u; break;
+    case '(':
+      closer = ')';
+      break;
+    case '[':
+      closer = ']';
+      break;
+    case '{':
+      closer = '}';
+      break;
+    case '<':
+      closer = '>';
+      break;
+    default:
+      closer = u;
+      break;
     }
   }
 };
@@ -235,8 +270,8 @@ int ClassifyWordRb(int start, int end, const WordList &keywords, Accessor &style
   } else if (prevWord == "def") {
     chAttr = RB_DEFNAME;
   } else if (keywords.InList(word.c_str()) && (start == 0 || !FollowsDot(start - 1, styler))) {
-    chAttr = KeywordIsAmbiguous(word.c_str()) && KeywordIsModifier(word.c_str(), start, styler) ? RB_WORD_DEMOTED
-                                                                                                 : RB_WORD;
+    chAttr =
+        KeywordIsAmbiguous(word.c_str()) && KeywordIsModifier(word.c_str(), start, styler) ? RB_WORD_DEMOTED : RB_WORD;
   } else {
     chAttr = RB_IDENTIFIER;
   }
@@ -337,8 +372,7 @@ struct InnerExpression {
   QuoteCls quote;
 };
 
-void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                    Accessor &styler) {
+void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   if (length <= 0)
     return;
   const WordList &keywords = *keywordlists[0];
@@ -517,11 +551,21 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
         const char *kinds = "qQrwWx";
         if (chNext && std::strchr(kinds, chNext) && !isSafeWordcharOrHigh(chNext2)) {
           switch (chNext) {
-          case 'q': state = RB_STRING_Q; break;
-          case 'Q': state = RB_STRING_QQ; break;
-          case 'r': state = RB_STRING_QR; break;
-          case 'x': state = RB_STRING_QX; break;
-          default: state = RB_STRING_QW; break;
+          case 'q':
+            state = RB_STRING_Q;
+            break;
+          case 'Q':
+            state = RB_STRING_QQ;
+            break;
+          case 'r':
+            state = RB_STRING_QR;
+            break;
+          case 'x':
+            state = RB_STRING_QX;
+            break;
+          default:
+            state = RB_STRING_QW;
+            break;
           }
           quote.New();
           quote.Open(chNext2);
@@ -588,8 +632,8 @@ void ColouriseRbDoc(unsigned int startPos, int length, int initStyle, WordList *
             preferRE = true;
             break;
           case RB_WORD: {
-            static const char *const reWords[] = {"and", "begin", "break", "case", "do", "else", "elsif", "if",
-                                                  "next", "return", "when", "unless", "until", "not", "or"};
+            static const char *const reWords[] = {"and",  "begin",  "break", "case",   "do",    "else", "elsif", "if",
+                                                  "next", "return", "when",  "unless", "until", "not",  "or"};
             preferRE = false;
             for (const char *w : reWords) {
               if (word == w)
@@ -828,9 +872,9 @@ void FoldRbDoc(unsigned int startPos, int length, int initStyle, WordList *[], A
   const unsigned int endPos = startPos + length;
   int visibleChars = 0;
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelPrev = startPos == 0 ? 0
-                                : (styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK &
-                                   ~GTK_JARNEL_FOLD_LEVEL_BASE);
+  int levelPrev = startPos == 0
+                      ? 0
+                      : (styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK & ~GTK_JARNEL_FOLD_LEVEL_BASE);
   int levelCurrent = levelPrev;
   char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
   int styleNext = StyleAt(styler, static_cast<int>(startPos));

@@ -14,9 +14,24 @@
 
 namespace {
 
-enum { SN_DEFAULT = 0, SN_CODE = 1, SN_COMMENTLINE = 2, SN_COMMENTLINEBANG = 3, SN_NUMBER = 4, SN_WORD = 5,
-       SN_STRING = 6, SN_WORD2 = 7, SN_WORD3 = 8, SN_PREPROCESSOR = 9, SN_OPERATOR = 10, SN_IDENTIFIER = 11,
-       SN_STRINGEOL = 12, SN_REGEXTAG = 13, SN_SIGNAL = 14, SN_USER = 19 };
+enum {
+  SN_DEFAULT = 0,
+  SN_CODE = 1,
+  SN_COMMENTLINE = 2,
+  SN_COMMENTLINEBANG = 3,
+  SN_NUMBER = 4,
+  SN_WORD = 5,
+  SN_STRING = 6,
+  SN_WORD2 = 7,
+  SN_WORD3 = 8,
+  SN_PREPROCESSOR = 9,
+  SN_OPERATOR = 10,
+  SN_IDENTIFIER = 11,
+  SN_STRINGEOL = 12,
+  SN_REGEXTAG = 13,
+  SN_SIGNAL = 14,
+  SN_USER = 19
+};
 
 bool IsSpecmanWordChar(int ch) {
   return ch < 0x80 && (std::isalnum(ch) || ch == '_' || ch == '\'');
@@ -26,8 +41,7 @@ bool IsSpecmanWordStart(int ch) {
   return ch < 0x80 && (std::isalnum(ch) || ch == '_' || ch == '`');
 }
 
-void ColouriseSpecmanDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                         Accessor &styler) {
+void ColouriseSpecmanDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   const WordList &keywords2 = *keywordlists[1];
   const WordList &keywords3 = *keywordlists[2];
@@ -208,9 +222,12 @@ void FoldSpecmanDoc(unsigned int startPos, int length, int, WordList *[], Access
   }
 }
 
-const char *const specmanWordListDesc[] = {"Primary keywords and identifiers", "Secondary keywords and identifiers",
+const char *const specmanWordListDesc[] = {"Primary keywords and identifiers",
+                                           "Secondary keywords and identifiers",
                                            "Sequence keywords and identifiers",
-                                           "User defined keywords and identifiers", "Unused", nullptr};
+                                           "User defined keywords and identifiers",
+                                           "Unused",
+                                           nullptr};
 
 } // namespace
 
