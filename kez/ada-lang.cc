@@ -2526,13 +2526,16 @@ ada_catch_print_mention (struct breakpoint *b)
 
 static struct breakpoint_kind_ops ada_catch_ops;
 
-static void
-ada_catchpoint_create (enum ada_catch_kind kind, const std::string &name,
-		       const char *condition, int temporary)
+void
+ada_catchpoint_create (struct kezarch *arch, int kind_number,
+		       const std::string &name, const char *condition,
+		       int temporary, int enabled, int)
 {
+  if (kind_number < ada_catch_exception || kind_number > ada_catch_assert)
+    raise_internal_error (__FILE__, __LINE__, "unexpected catchpoint type");
+  enum ada_catch_kind kind = (enum ada_catch_kind) kind_number;
   CORE_ADDR address = 0;
   std::string routine = ada_runtime_routine (kind, &address);
-  struct kezarch *arch = current_arch ();
   if (ada_catch_ops.print_it == nullptr)
     {
       ada_catch_ops = *breakpoint_ordinary_ops ();
@@ -2546,6 +2549,8 @@ ada_catchpoint_create (enum ada_catch_kind kind, const std::string &name,
   b->disposition = temporary ? disp_del : disp_keep;
   if (condition != nullptr)
     b->condition_text = mem_strdup (condition);
+  if (!enabled)
+    b->enable_state = bp_disabled;
   ada_catch_info info = { kind, name };
   ada_pending_catch[b] = info;
   breakpoint_install (b, 0);
@@ -2596,7 +2601,8 @@ ada_catch_exception_run (char *args, int temporary)
       kind = ada_catch_unhandled;
       name.clear ();
     }
-  ada_catchpoint_create (kind, name, condition, temporary);
+  ada_catchpoint_create (current_arch (), kind, name, condition, temporary,
+			 1, 1);
 }
 
 static void
@@ -2607,7 +2613,8 @@ ada_catch_assert_run (char *args, int temporary)
     = ada_catch_condition (&p, "condition missing after `if' keyword");
   if (*skip_blanks_const (p) != '\0')
     raise_error ("Junk at end of arguments.");
-  ada_catchpoint_create (ada_catch_assert, "", condition, temporary);
+  ada_catchpoint_create (current_arch (), ada_catch_assert, "", condition,
+			 temporary, 1, 1);
 }
 
 static void

@@ -158,6 +158,13 @@ struct ada_exc_info
 /* The program's Ada exceptions whose names match REGEXP (all of them
    for null), the standard ones first, then the others by name.  */
 std::vector<ada_exc_info> ada_exception_names_collect (const char *regexp);
+/* Make an Ada catchpoint in ARCH of KIND (0 exceptions, 1 unhandled
+   exceptions, 2 failed assertions) for the exception NAME (every one
+   when empty), with CONDITION (or none), TEMPORARY and ENABLED; errors
+   when the program has no Ada run time to stop in.  */
+void ada_catchpoint_create (struct kezarch *arch, int kind,
+			    const std::string &name, const char *condition,
+			    int temporary, int enabled, int from_tty);
 /* The name of the Ada main subprogram that the binder recorded in the
    program, or null.  Valid until the next call.  */
 const char *ada_main_name (void);

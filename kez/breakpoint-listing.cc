@@ -171,7 +171,8 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
 
   if (b->condition_text != nullptr)
     {
-      out_text (uiout, "\tstop only if ");
+      out_text (uiout, is_tracepoint (b) ? "\ttrace only if "
+					   : "\tstop only if ");
       out_field_string (uiout, "cond", b->condition_text);
       out_text (uiout, "\n");
     }
@@ -185,7 +186,9 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
     }
   if (b->hit_count != 0)
     {
-      out_text (uiout, "\tbreakpoint already hit ");
+      out_text (uiout, b->type == bp_catchpoint ? "\tcatchpoint"
+		       : is_tracepoint (b) ? "\ttracepoint" : "\tbreakpoint");
+      out_text (uiout, " already hit ");
       out_field_int (uiout, "times", b->hit_count);
       out_text (uiout, b->hit_count == 1 ? " time\n" : " times\n");
     }
@@ -204,11 +207,39 @@ print_one_row (struct breakpoint *b, struct bp_location *loc, int loc_number,
       out_field_int (uiout, "enable", b->enable_count);
       out_text (uiout, " hits\n");
     }
+  if (is_tracepoint (b)
+      && ((const struct tracepoint *) b)->traceframe_usage != 0)
+    {
+      out_text (uiout, "\ttrace buffer usage ");
+      out_field_int (uiout, "traceframe-usage",
+		     (int) ((const struct tracepoint *) b)->traceframe_usage);
+      out_text (uiout, " bytes\n");
+    }
   if (b->commands != nullptr && b->commands->commands != nullptr)
     {
       struct cleanup *script = out_list_begin_scoped (uiout, "script");
       print_command_block (uiout, b->commands->commands, 4);
       cleanup_run_to (script);
+    }
+  if (is_tracepoint (b))
+    {
+      const struct tracepoint *t = (const struct tracepoint *) b;
+      if (t->pass_count != 0)
+	{
+	  out_text (uiout, "\tpass count ");
+	  out_field_int (uiout, "pass", t->pass_count);
+	  out_text (uiout, " \n");
+	}
+      if (b->loc != nullptr && b->loc->next == nullptr
+	  && !b->loc->shlib_disabled)
+	{
+	  if (ui_out_is_mi_like_p (uiout))
+	    out_field_string (uiout, "installed",
+			      b->loc->inserted ? "y" : "n");
+	  else
+	    out_text (uiout, b->loc->inserted ? "\tinstalled on target\n"
+					      : "\tnot installed on target\n");
+	}
     }
 }
 

@@ -2248,6 +2248,13 @@ create_hardware_breakpoint_from_text (const char *text, int temporary,
   return create_breakpoint_1 (text, temporary, 1, from_tty);
 }
 
+int
+create_dprintf_from_text (const char *text, const char *dprintf_text,
+			  int temporary, int from_tty)
+{
+  return create_breakpoint_1 (text, temporary, 0, from_tty, dprintf_text);
+}
+
 static int
 create_breakpoint_1 (const char *text, int temporary, int hardware,
 		     int from_tty, const char *dprintf_text,

@@ -443,6 +443,8 @@ int watchpoints_mark_triggered (void);
 int software_watchpoints_need_step (void);
 /* The expression text of watchpoint B.  */
 const char *watchpoint_exp_text (const struct breakpoint *b);
+/* The address mask of a masked watchpoint B, or 0 for any other.  */
+CORE_ADDR watchpoint_mask (const struct breakpoint *b);
 
 /* List the breakpoints ARGS selects (numbers and ranges; with ALL, one
    expression, and internal breakpoints too) that FILTER (when not null)
@@ -461,6 +463,11 @@ int create_breakpoint_from_text (const char *text, int temporary,
 /* The same for a hardware-assisted breakpoint.  */
 int create_hardware_breakpoint_from_text (const char *text, int temporary,
 					  int from_tty);
+/* A dynamic printf at the location TEXT (with its condition and thread
+   clauses) that runs "printf" with DPRINTF_TEXT: the quoted format and
+   its arguments, each after a comma.  */
+int create_dprintf_from_text (const char *text, const char *dprintf_text,
+			      int temporary, int from_tty);
 /* Decode a location text into addresses (at least one) for "until",
    "advance" and "jump": the address and, when known, the source
    position.  A text that names the place only while the program stands

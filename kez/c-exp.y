@@ -1129,6 +1129,10 @@ ptr_operator:
 			{ insert_type (tp_reference); }
 	|	'&' ptr_operator
 			{ insert_type (tp_reference); }
+	|	ANDAND
+			{ insert_type (tp_rvalue_reference); }
+	|	ANDAND ptr_operator
+			{ insert_type (tp_rvalue_reference); }
 	;
 
 ptr_operator_ts: ptr_operator
@@ -1483,6 +1487,10 @@ conversion_reference: '&'
 			{ insert_type (tp_reference); }
 	|	'&' ptr_operator
 			{ insert_type (tp_reference); }
+	|	ANDAND
+			{ insert_type (tp_rvalue_reference); }
+	|	ANDAND ptr_operator
+			{ insert_type (tp_rvalue_reference); }
 	;
 
 const_and_volatile: 	CONST_KEYWORD VOLATILE_KEYWORD

@@ -3970,14 +3970,6 @@ lookup_dwo_unit (struct dwarf2_cu *cu, struct die_info *comp_unit_die)
   return nullptr;
 }
 
-/* The reference types read from DW_TAG_rvalue_reference_type.  */
-static std::unordered_set<const struct type_main *> &
-reader_rvalue_references (void)
-{
-  static std::unordered_set<const struct type_main *> set;
-  return set;
-}
-
 /* ------------------------------------------------------------------ */
 /* DIEs to types.  */
 
@@ -4301,10 +4293,7 @@ read_tag_reference_type (struct die_info *die, struct dwarf2_cu *cu,
     {
       /* A reference marked as binding an rvalue: kept apart from the
 	 shared lvalue reference of the target.  */
-      type = init_type (TYPE_CODE_REF, cu->header.addr_size,
-			TYPE_FLAG_UNSIGNED, nullptr, cu->objfile);
-      TYPE_TARGET_TYPE (type) = target;
-      reader_rvalue_references ().insert (type->main);
+      type = rvalue_reference_type_to (target);
     }
   else
     type = reference_type_to (target);
@@ -6959,6 +6948,17 @@ per_cu_header_ensure (struct dwarf2_per_cu_data *per_cu)
   record_unit_header_facts (per_cu, &header);
 }
 
+struct type *
+dwarf2_get_die_type (ULONGEST die_offset, struct dwarf2_per_cu_data *per_cu)
+{
+  dw2_setup (per_cu->objfile);
+  struct dwarf2_cu *cu = load_full_comp_unit (per_cu, language_minimal);
+  auto found = cu->die_hash.find (cu->header.offset + die_offset);
+  if (found == cu->die_hash.end ())
+    return nullptr;
+  return read_type_die (found->second, cu);
+}
+
 int
 dwarf2_per_cu_addr_size (struct dwarf2_per_cu_data *per_cu)
 {
@@ -7009,12 +7009,6 @@ dwarf2_per_cu_of_signature (struct objfile *objfile, ULONGEST signature)
   dw2_setup (objfile);
   struct signatured_type *sig = lookup_signatured_type (signature);
   return sig != nullptr ? &sig->per_cu : nullptr;
-}
-
-int
-dwarf2_type_is_rvalue_reference (const struct type *type)
-{
-  return reader_rvalue_references ().count (type->main) != 0;
 }
 
 /* ------------------------------------------------------------------ */

@@ -400,6 +400,13 @@ struct type *pointer_type_make (struct type *type, struct type **typeptr);
 struct type *pointer_type_to (struct type *type);
 struct type *reference_type_make (struct type *type, struct type **typeptr);
 struct type *reference_type_to (struct type *type);
+/* A new reference to TYPE that binds an rvalue ("T &&"), owned like
+   TYPE.  */
+struct type *rvalue_reference_type_to (struct type *type);
+/* Mark the reference type TYPE as binding an rvalue.  */
+void type_mark_rvalue_reference (struct type *type);
+/* Whether TYPE is a reference that binds an rvalue.  */
+int type_is_rvalue_reference (const struct type *type);
 struct type *function_type_make (struct type *type, struct type **typeptr);
 struct type *function_type_returning (struct type *type);
 struct type *lookup_function_type_with_arguments (struct type *type,

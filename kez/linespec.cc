@@ -203,8 +203,12 @@ find_functions_named (const std::string &name,
       {
 	if (!s->primary || s->blockvector == nullptr)
 	  continue;
-	for (int b : { BV_STATIC, BV_GLOBAL })
+	/* The static and global blocks, then the local blocks for the
+	   copies of inlined functions.  */
+	int nblocks = BLOCKVECTOR_NBLOCKS (s->blockvector);
+	for (int i = 0; i < nblocks; i++)
 	  {
+	    int b = i == 0 ? BV_STATIC : i == 1 ? BV_GLOBAL : i;
 	    /* Every symbol of the name: overloads share it.  */
 	    const struct block *block = BLOCKVECTOR_BLOCK (s->blockvector, b);
 	    struct block_iterator iter;
@@ -218,6 +222,10 @@ find_functions_named (const std::string &name,
 		  continue;
 		if (SYMBOL_CLASS (sym) != LOC_BLOCK
 		    && !(list_mode && symbol_line (sym) != 0))
+		  continue;
+		if (b >= FIRST_LOCAL_BLOCK
+		    && !(SYMBOL_CLASS (sym) == LOC_BLOCK
+			 && SYMBOL_INLINED (sym)))
 		  continue;
 		if (!files.empty ()
 		    && !symtab_file_matches (symbol_symtab (sym), files))
@@ -255,6 +263,81 @@ without_blanks (const std::string &text)
   return out;
 }
 
+/* Whether the type name QUALIFIED names the class NAME: the same text,
+   or NAME after the scopes that hold it ("Square" for "shapes::Square").  */
+static bool
+class_name_matches (const char *qualified, const std::string &name)
+{
+  size_t len = strlen (qualified);
+  if (len < name.size ()
+      || name.compare (0, std::string::npos, qualified + len - name.size ())
+	 != 0)
+    return false;
+  return len == name.size ()
+	 || (len > name.size () + 1 && qualified[len - name.size () - 1] == ':'
+	     && qualified[len - name.size () - 2] == ':');
+}
+
+/* The classes, structures, unions and namespaces named NAME (as written
+   or without the scopes around them) in the static and global blocks of
+   FILES (every file when empty), each once: first those of the
+   structure domain, then the typedefs of the variable domain.  */
+static std::vector<struct type *>
+classes_named (const std::string &name,
+	       const std::vector<struct symtab *> &files)
+{
+  std::vector<struct type *> classes;
+  if (current_program_space == nullptr)
+    return classes;
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    if (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	&& objfile->sf->qf->expand_symtabs_matching != nullptr)
+      objfile->sf->qf->expand_symtabs_matching
+	(objfile, nullptr,
+	 [] (const char *symbol_name, void *data) -> int {
+	   return class_name_matches (symbol_name,
+				      *(const std::string *) data);
+	 },
+	 /* types */ 2, const_cast<std::string *> (&name));
+  for (domain_enum domain : { STRUCT_DOMAIN, VAR_DOMAIN })
+    for (struct objfile *objfile = current_program_space->objfiles;
+	 objfile != nullptr; objfile = objfile->next)
+      for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+	{
+	  if (!s->primary || s->blockvector == nullptr)
+	    continue;
+	  if (!files.empty () && !symtab_file_matches (s, files))
+	    continue;
+	  for (int b : { BV_STATIC, BV_GLOBAL })
+	    {
+	      const struct block *block
+		= BLOCKVECTOR_BLOCK (s->blockvector, b);
+	      struct block_iterator iter;
+	      for (struct symbol *sym = block_iter_first (block, &iter);
+		   sym != nullptr; sym = block_iter_next (&iter))
+		{
+		  if (SYMBOL_CLASS (sym) != LOC_TYPEDEF
+		      || SYMBOL_TYPE (sym) == nullptr
+		      || !symbol_domain_matches (SYMBOL_LANGUAGE (sym),
+						 SYMBOL_DOMAIN (sym), domain)
+		      || !class_name_matches (symbol_display_name (sym),
+					      name))
+		    continue;
+		  struct type *t = check_typedef (SYMBOL_TYPE (sym));
+		  if ((TYPE_CODE (t) != TYPE_CODE_STRUCT
+		       && TYPE_CODE (t) != TYPE_CODE_UNION
+		       && TYPE_CODE (t) != TYPE_CODE_NAMESPACE)
+		      || std::find (classes.begin (), classes.end (), t)
+			 != classes.end ())
+		    continue;
+		  classes.push_back (t);
+		}
+	    }
+	}
+  return classes;
+}
+
 /* Class::method: the methods of NAME's last part in the class that the
    text before it names, or, when that class has none of the name, in
    its nearest base classes that do (level by level).  */
@@ -270,18 +353,7 @@ find_class_methods (const std::string &name,
   std::string class_name = name.substr (0, colons);
   std::string method = name.substr (colons + 2);
   std::string method_name = method.substr (0, method.find ('('));
-  struct symbol *sym = lookup_symbol (class_name.c_str (), nullptr,
-				      STRUCT_DOMAIN, nullptr);
-  if (sym == nullptr)
-    {
-      sym = lookup_symbol (class_name.c_str (), nullptr, VAR_DOMAIN,
-			   nullptr);
-      if (sym != nullptr && SYMBOL_CLASS (sym) != LOC_TYPEDEF)
-	sym = nullptr;
-    }
-  if (sym == nullptr || SYMBOL_TYPE (sym) == nullptr)
-    return found;
-  std::vector<struct type *> level = { SYMBOL_TYPE (sym) };
+  std::vector<struct type *> level = classes_named (class_name, files);
   std::vector<struct type *> visited;
   while (!level.empty () && found.empty ())
     {
@@ -812,9 +884,10 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	      line_sals (one, line_offset, funfirstline, list_mode, out);
 	      continue;
 	    }
+	  /* An inlined copy has no prologue: its first instruction.  */
 	  struct symtab_and_line sal
 	    = function_start_sal (BLOCK_START (SYMBOL_BLOCK_VALUE (sym)),
-				  funfirstline);
+				  funfirstline && !SYMBOL_INLINED (sym));
 	  if (list_mode && sal.symtab == nullptr)
 	    {
 	      sal.symtab = symbol_symtab (sym);

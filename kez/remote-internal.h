@@ -88,6 +88,9 @@ void remote_console_output (const char *hex);
 /* The device was lost: pop the remote target if it is pushed, and
    forget the device.  */
 void remote_target_connection_lost (void);
+/* Ask the stub for "g" and give the description ARCH registered for the
+   reply's size, or null.  */
+const struct target_desc *remote_g_packet_guess_read (struct kezarch *arch);
 
 /* Registers the packet layer's commands and settings (called by
    _initialize_remote).  */
@@ -114,6 +117,14 @@ void remote_log_line (const char *text);
 /* The modules' command registration, run by _initialize_remote.  */
 void remote_file_commands_initialize (void);
 void remote_fileio_initialize (void);
+
+/* The trace operations of the remote targets.  */
+void remote_trace_fill (struct target_vector *t);
+/* Select on the stub the trace frame the debugger looks at, when they
+   differ, before registers, memory or variables are read.  */
+void remote_traceframe_sync (void);
+int remote_get_trace_status (struct target_vector *self,
+			     struct trace_status *ts);
 
 extern struct cmd_list_element *remote_set_cmdlist;
 extern struct cmd_list_element *remote_show_cmdlist;

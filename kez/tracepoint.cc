@@ -21,13 +21,22 @@
 #include "utils.h"
 #include "value.h"
 #include "cli/cli-decode.h"
+#include "cli/cli-script.h"
 #include "common/print-utils.h"
+#include "common/remote-hex.h"
+#include "frame.h"
+#include "regcache.h"
+#include "source.h"
+#include "stack.h"
 
 #include <cctype>
 #include <cstring>
 #include <libiberty.h>
+#include <strings.h>
 #include <string>
 #include <vector>
+
+static void trace_run_commands_install (void);
 
 /* Every trace state variable, in creation order.  */
 static std::vector<struct trace_state_variable *> tvariables;
@@ -408,4 +417,961 @@ _initialize_tracepoint (void)
 		    "List the variables local to a scope");
   install_info_cmd ("tvariables", tvariables_info_command,
 		    "Status of trace state variables and their values.\n");
+  trace_run_commands_install ();
+}
+
+/* ------------------------------------------------------------------ */
+/* Trace runs.  */
+
+static struct trace_status trace_status_record = {
+  nullptr, 0, 0, trace_never_run, "", 0, -1, -1, -1, -1, 0, 0, 0, 0, "", "",
+};
+
+/* The settings passed to the target before a run.  */
+static int disconnected_tracing;
+static int circular_trace_buffer;
+static int trace_buffer_size = -1;
+static char *trace_user;
+static char *trace_notes;
+static char *trace_stop_notes;
+
+struct trace_status *
+trace_run_status (void)
+{
+  return &trace_status_record;
+}
+
+/* The text of the hex digits at P up to END.  */
+static std::string
+hex_text_decode (const char *p, const char *end)
+{
+  std::string text;
+  while (p + 1 < end && isxdigit ((unsigned char) p[0])
+	 && isxdigit ((unsigned char) p[1]))
+    {
+      text.push_back ((char) (hex_digit_value (p[0]) * 16
+			      + hex_digit_value (p[1])));
+      p += 2;
+    }
+  return text;
+}
+
+void
+trace_status_parse (const char *line, struct trace_status *ts)
+{
+  const char *p = line;
+  ts->running_known = 1;
+  ts->running = *p++ == '1';
+  ts->stop_reason = trace_stop_reason_unknown;
+  ts->stop_desc.clear ();
+  ts->stopping_tracepoint = 0;
+  ts->traceframe_count = -1;
+  ts->traceframes_created = -1;
+  ts->buffer_free = -1;
+  ts->buffer_size = -1;
+  ts->disconnected_tracing = 0;
+  ts->circular_buffer = 0;
+  ts->start_time = ts->stop_time = 0;
+  ts->user_name.clear ();
+  ts->notes.clear ();
+  static const char *const reasons[]
+    = { "tunknown", "tnotrun", "tstop", "tfull", "tdisconnected",
+	"tpasscount", "terror" };
+  while (*p == ';')
+    {
+      p++;
+      const char *colon = strchr (p, ':');
+      if (colon == nullptr)
+	break;
+      std::string name (p, colon - p);
+      p = colon + 1;
+      const char *end = strchr (p, ';');
+      if (end == nullptr)
+	end = p + strlen (p);
+      int reason = -1;
+      for (int i = 1; i < 7; i++)
+	if (name == reasons[i])
+	  reason = i;
+      uint64_t value = 0;
+      if (reason == tstop_command || reason == tracepoint_error)
+	{
+	  /* An optional note or the error text, then the tracepoint.  */
+	  const char *last = end;
+	  while (last > p && last[-1] != ':')
+	    last--;
+	  if (last > p)
+	    ts->stop_desc = hex_text_decode (p, last - 1);
+	  hex_number_parse (last, &value);
+	  ts->stop_reason = (enum trace_stop_reason) reason;
+	  ts->stopping_tracepoint = (int) value;
+	}
+      else if (reason > 0)
+	{
+	  hex_number_parse (p, &value);
+	  ts->stop_reason = (enum trace_stop_reason) reason;
+	  ts->stopping_tracepoint = (int) value;
+	}
+      else if (name == "username")
+	ts->user_name = hex_text_decode (p, end);
+      else if (name == "notes")
+	ts->notes = hex_text_decode (p, end);
+      else
+	{
+	  hex_number_parse (p, &value);
+	  if (name == "tframes")
+	    ts->traceframe_count = (int) value;
+	  else if (name == "tcreated")
+	    ts->traceframes_created = (int) value;
+	  else if (name == "tfree")
+	    ts->buffer_free = (int) value;
+	  else if (name == "tsize")
+	    ts->buffer_size = (int) value;
+	  else if (name == "disconn")
+	    ts->disconnected_tracing = (int) value;
+	  else if (name == "circular")
+	    ts->circular_buffer = (int) value;
+	  else if (name == "starttime")
+	    ts->start_time = (LONGEST) value;
+	  else if (name == "stoptime")
+	    ts->stop_time = (LONGEST) value;
+	}
+      p = end;
+    }
+}
+
+void
+tracepoint_def_status_parse (const char *text, struct breakpoint *b)
+{
+  uint64_t hits = 0, usage = 0;
+  const char *p = hex_number_parse (text, &hits);
+  if (*p == ':')
+    hex_number_parse (p + 1, &usage);
+  b->hit_count = (int) hits;
+  ((struct tracepoint *) b)->traceframe_usage = usage;
+}
+
+/* The target's status, into the record: -1 when it cannot trace.  */
+static int
+trace_status_fetch (void)
+{
+  return current_target.to_get_trace_status (&current_target,
+					     &trace_status_record);
+}
+
+static void
+start_tracing (const char *notes)
+{
+  std::vector<struct tracepoint *> tps = collect_tracepoints ();
+  if (tps.empty ())
+    raise_error ("No tracepoints defined, not starting trace");
+  int any_enabled = 0, num_to_download = 0;
+  for (struct tracepoint *t : tps)
+    {
+      if (t->enable_state == bp_enabled)
+	any_enabled = 1;
+      num_to_download++;
+    }
+  if (!any_enabled)
+    {
+      if (current_target.to_supports_enable_disable_tracepoint
+	  (&current_target))
+	emit_warning ("No tracepoints enabled");
+      else
+	raise_error ("No tracepoints enabled, not starting trace");
+    }
+  if (num_to_download <= 0)
+    raise_error ("No tracepoints that may be downloaded, not starting "
+		 "trace");
+
+  current_target.to_trace_init (&current_target);
+  for (struct tracepoint *t : tps)
+    {
+      for (struct bp_location *loc = t->loc; loc != nullptr; loc = loc->next)
+	loc->inserted = 0;
+      t->number_on_target = 0;
+      for (struct bp_location *loc = t->loc; loc != nullptr; loc = loc->next)
+	{
+	  current_target.to_download_tracepoint (&current_target, loc);
+	  loc->inserted = 1;
+	}
+      t->number_on_target = t->number;
+      if (t->loc != nullptr)
+	observer_notify_breakpoint_modified (t);
+    }
+  for (struct trace_state_variable *tsv : tvariables)
+    current_target.to_download_trace_state_variable (&current_target, tsv);
+
+  current_target.to_trace_set_readonly_regions (&current_target);
+  current_target.to_set_disconnected_tracing (&current_target,
+					      disconnected_tracing);
+  current_target.to_set_circular_trace_buffer (&current_target,
+					       circular_trace_buffer);
+  current_target.to_set_trace_buffer_size (&current_target,
+					   trace_buffer_size);
+  if (notes == nullptr)
+    notes = trace_notes;
+  int ok = current_target.to_set_trace_notes (&current_target, trace_user,
+					      notes, nullptr);
+  if (!ok && (trace_user != nullptr || notes != nullptr))
+    emit_warning ("Target does not support trace user/notes, info ignored");
+
+  current_target.to_trace_start (&current_target);
+  reset_trace_frame_context ();
+  trace_status_record.running_known = 1;
+  trace_status_record.running = 1;
+  trace_status_record.filename = nullptr;
+}
+
+static void
+tstart_command (char *args, int from_tty)
+{
+  command_no_repeat ();
+  if (trace_status_record.running && from_tty
+      && !ask_user ("A trace is running already.  Start a new run? "))
+    raise_error ("New trace run not started.");
+  start_tracing (args != nullptr && *args != '\0' ? args : nullptr);
+}
+
+static void
+trace_stop_run (const char *notes)
+{
+  current_target.to_trace_stop (&current_target);
+  if (notes == nullptr)
+    notes = trace_stop_notes;
+  int ok = current_target.to_set_trace_notes (&current_target, nullptr,
+					      nullptr, notes);
+  if (!ok && notes != nullptr)
+    emit_warning ("Target does not support trace notes, note ignored");
+  trace_status_record.running = 0;
+}
+
+static void
+trace_stop_command (char *args, int)
+{
+  if (!trace_status_record.running)
+    raise_error ("Trace is not running.");
+  trace_stop_run (args != nullptr && *args != '\0' ? args : nullptr);
+}
+
+static void
+tstatus_command (char *, int)
+{
+  struct trace_status *ts = &trace_status_record;
+  int status = trace_status_fetch ();
+  if (status == -1)
+    {
+      if (ts->filename == nullptr)
+	{
+	  stdout_printf ("Trace can not be run on this target.\n");
+	  return;
+	}
+      stdout_printf ("Using a trace file.\n");
+    }
+  if (!ts->running_known)
+    stdout_printf ("Run/stop status is unknown.\n");
+  else if (ts->running)
+    stdout_printf ("Trace is running on the target.\n");
+  else
+    switch (ts->stop_reason)
+      {
+      case trace_stop_reason_unknown:
+	stdout_printf ("Trace stopped for an unknown reason.\n");
+	break;
+      case trace_never_run:
+	stdout_printf ("No trace has been run on the target.\n");
+	break;
+      case tstop_command:
+	if (!ts->stop_desc.empty ())
+	  stdout_printf ("Trace stopped by a tstop command (%s).\n",
+			 ts->stop_desc.c_str ());
+	else
+	  stdout_printf ("Trace stopped by a tstop command.\n");
+	break;
+      case trace_buffer_full:
+	stdout_printf ("Trace stopped because the buffer was full.\n");
+	break;
+      case trace_disconnected:
+	stdout_printf ("Trace stopped because of disconnection.\n");
+	break;
+      case tracepoint_passcount:
+	stdout_printf ("Trace stopped by tracepoint %d.\n",
+		       ts->stopping_tracepoint);
+	break;
+      case tracepoint_error:
+	if (ts->stopping_tracepoint != 0)
+	  stdout_printf ("Trace stopped by an error (%s, tracepoint %d).\n",
+			 ts->stop_desc.c_str (), ts->stopping_tracepoint);
+	else
+	  stdout_printf ("Trace stopped by an error (%s).\n",
+			 ts->stop_desc.c_str ());
+	break;
+      default:
+	stdout_printf ("Trace stopped for some other reason (%d).\n",
+		       (int) ts->stop_reason);
+	break;
+      }
+  if (ts->traceframes_created >= 0
+      && ts->traceframe_count != ts->traceframes_created)
+    stdout_printf ("Buffer contains %d trace frames (of %d created "
+		   "total).\n", ts->traceframe_count,
+		   ts->traceframes_created);
+  else if (ts->traceframe_count >= 0)
+    stdout_printf ("Collected %d trace frames.\n", ts->traceframe_count);
+  if (ts->buffer_free >= 0)
+    {
+      if (ts->buffer_size >= 0)
+	{
+	  stdout_printf ("Trace buffer has %d bytes of %d bytes free",
+			 ts->buffer_free, ts->buffer_size);
+	  if (ts->buffer_size > 0)
+	    stdout_printf (" (%d%% full)",
+			   (int) (((LONGEST) ts->buffer_size - ts->buffer_free)
+				  * 100 / ts->buffer_size));
+	  stdout_printf (".\n");
+	}
+      else
+	stdout_printf ("Trace buffer has %d bytes free.\n", ts->buffer_free);
+    }
+  stdout_printf (ts->disconnected_tracing
+		 ? "Trace will continue if KEZ disconnects.\n"
+		 : "Trace will stop if KEZ disconnects.\n");
+  if (ts->circular_buffer)
+    stdout_printf ("Trace buffer is circular.\n");
+  if (!ts->user_name.empty ())
+    stdout_printf ("Trace user is %s.\n", ts->user_name.c_str ());
+  if (!ts->notes.empty ())
+    stdout_printf ("Trace notes: %s.\n", ts->notes.c_str ());
+  if (current_traceframe_number () == -1)
+    stdout_printf ("Not looking at any trace frame.\n");
+  else
+    stdout_printf ("Looking at trace frame %d, tracepoint %d.\n",
+		   current_traceframe_number (), current_trace_tracepoint ());
+  auto secs = [] (LONGEST usec) {
+    return string_printf ("%ld.%06ld", (long) (usec / 1000000),
+			  (long) (usec % 1000000));
+  };
+  if (ts->start_time != 0)
+    {
+      if (ts->stop_time != 0)
+	stdout_printf ("Trace started at %s secs, stopped %s secs later.\n",
+		       secs (ts->start_time).c_str (),
+		       secs (ts->stop_time - ts->start_time).c_str ());
+      else
+	stdout_printf ("Trace started at %s secs.\n",
+		       secs (ts->start_time).c_str ());
+    }
+  else if (ts->stop_time != 0)
+    stdout_printf ("Trace stopped at %s secs.\n",
+		   secs (ts->stop_time).c_str ());
+  for (struct tracepoint *t : collect_tracepoints ())
+    current_target.to_get_tracepoint_status (&current_target, t, nullptr);
+}
+
+void
+query_disconnect_tracing (int from_tty)
+{
+  if (!from_tty)
+    return;
+  try
+    {
+      if (trace_status_fetch () < 0)
+	trace_status_record.running = 0;
+    }
+  catch (const kez_exception &)
+    {
+      trace_status_record.running = 0;
+    }
+  if (!trace_status_record.running)
+    return;
+  if (!ask_user (disconnected_tracing
+		 ? "Trace is running and will continue after detach; "
+		   "detach anyway? "
+		 : "Trace is running but will stop on detach; detach "
+		   "anyway? "))
+    raise_error ("Not confirmed.");
+}
+
+/* ------------------------------------------------------------------ */
+/* Trace frames.  */
+
+static int traceframe_number = -1;
+static int tracepoint_number = -1;
+
+int
+current_traceframe_number (void)
+{
+  return traceframe_number;
+}
+
+int
+current_trace_tracepoint (void)
+{
+  return tracepoint_number;
+}
+
+static void
+set_traceframe_num (int num)
+{
+  traceframe_number = num;
+  internalvar_set_integer (internalvar_lookup_or_create ("trace_frame"), num);
+}
+
+static void
+set_tracepoint_num (int num)
+{
+  tracepoint_number = num;
+  internalvar_set_integer (internalvar_lookup_or_create ("tracepoint"), num);
+}
+
+static void
+trace_frame_context_set (struct stack_frame *frame)
+{
+  struct internalvar *line = internalvar_lookup_or_create ("trace_line");
+  struct internalvar *func = internalvar_lookup_or_create ("trace_func");
+  struct internalvar *file = internalvar_lookup_or_create ("trace_file");
+  CORE_ADDR pc = 0;
+  if (frame == nullptr || !get_frame_pc_if_available (frame, &pc))
+    {
+      internalvar_set_integer (line, -1);
+      internalvar_clear (func);
+      internalvar_clear (file);
+      return;
+    }
+  struct symtab_and_line sal = find_pc_line (pc, 0);
+  internalvar_set_integer (line, sal.line);
+  struct symbol *fn = function_symbol_at_pc (pc);
+  if (fn != nullptr)
+    internalvar_set_string (func, symbol_print_name (fn));
+  else
+    internalvar_clear (func);
+  if (sal.symtab != nullptr)
+    internalvar_set_string (file, symtab_display_filename (sal.symtab));
+  else
+    internalvar_clear (file);
+}
+
+void
+reset_trace_frame_context (void)
+{
+  set_traceframe_num (-1);
+  set_tracepoint_num (-1);
+  trace_frame_context_set (nullptr);
+}
+
+void
+traceframe_select (int number)
+{
+  if (number == traceframe_number)
+    return;
+  int got = current_target.to_trace_find (&current_target, 0, number, 0, 0,
+					  nullptr);
+  if (got != number)
+    emit_warning ("could not change traceframe");
+  set_traceframe_num (got);
+  invalidate_all_regcaches ();
+  reinit_frame_cache ();
+}
+
+static int
+trace_frames_allowed (void)
+{
+  return !(trace_status_record.running
+	   && trace_status_record.filename == nullptr);
+}
+
+static void
+trace_frames_allowed_check (void)
+{
+  if (!trace_frames_allowed ())
+    raise_error ("May not look at trace frames while trace is running.");
+}
+
+void
+trace_find_frame (int type, int num, CORE_ADDR addr1, CORE_ADDR addr2,
+		  int from_tty)
+{
+  int stop_request = type == 0 && num == -1;
+  struct frame_id old_id = null_frame_id;
+  if (!stop_request
+      && (frames_available () || traceframe_number >= 0))
+    {
+      try
+	{
+	  old_id = get_frame_id (frame_current ());
+	}
+      catch (const kez_exception &)
+	{
+	}
+    }
+  int target_tracept = -1;
+  int newnum = current_target.to_trace_find (&current_target, type, num,
+					     addr1, addr2, &target_tracept);
+  if (newnum == -1 && !stop_request)
+    {
+      if (from_tty)
+	raise_error ("Target failed to find requested trace frame.");
+      if (verbose_messages)
+	stdout_printf ("End of trace buffer.\n");
+    }
+  reinit_frame_cache ();
+  target_dcache_invalidate_current ();
+  struct tracepoint *tp = tracepoint_by_target_number (target_tracept);
+  set_tracepoint_num (newnum == -1 ? -1
+		      : tp != nullptr ? tp->number : target_tracept);
+  if (newnum != traceframe_number)
+    observer_notify_traceframe_changed (newnum, tracepoint_number);
+  traceframe_number = -2;
+  set_traceframe_num (newnum);
+  invalidate_all_regcaches ();
+  reinit_frame_cache ();
+  trace_frame_context_set (newnum == -1 ? nullptr : frame_selected_if_any ()
+					  ? get_selected_frame (nullptr)
+					  : frame_current ());
+
+  struct ui_out *uiout = current_uiout;
+  if (ui_out_is_mi_like_p (uiout))
+    {
+      out_field_string (uiout, "found", newnum == -1 ? "0" : "1");
+      if (newnum != -1)
+	{
+	  out_field_int (uiout, "tracepoint", tracepoint_number);
+	  out_field_int (uiout, "traceframe", newnum);
+	}
+    }
+  else
+    {
+      if (newnum == -1)
+	stdout_printf (stop_request ? "No longer looking at any trace frame\n"
+				    : "No trace frame found\n");
+      else
+	stdout_printf ("Found trace frame %d, tracepoint %d\n", newnum,
+		       tracepoint_number);
+    }
+  if (from_tty && newnum != -1)
+    {
+      struct stack_frame *frame = frame_current ();
+      enum print_what what
+	= frame_id_eq (old_id, get_frame_id (frame)) ? SRC_LINE : SRC_AND_LOC;
+      frame_and_source_print (frame, 0, what, 1, 1);
+      displays_show_all ();
+    }
+}
+
+static void
+tfind_number_command (char *args, int from_tty)
+{
+  trace_frames_allowed_check ();
+  int frameno;
+  if (args == nullptr || *args == '\0')
+    frameno = traceframe_number + 1;
+  else if (strcmp (args, "-") == 0)
+    {
+      if (traceframe_number == -1)
+	raise_error ("not debugging trace buffer");
+      if (from_tty && traceframe_number == 0)
+	raise_error ("already at start of trace buffer");
+      frameno = traceframe_number - 1;
+    }
+  else if (strcmp (args, "-1") == 0)
+    frameno = -1;
+  else
+    frameno = (int) value_to_long (parse_and_eval (args));
+  if (frameno < -1)
+    raise_error ("invalid input (%d is less than zero)", frameno);
+  trace_find_frame (0, frameno, 0, 0, from_tty);
+}
+
+static void
+tfind_start_command (char *, int from_tty)
+{
+  char zero[] = "0";
+  tfind_number_command (zero, from_tty);
+}
+
+static void
+tfind_end_command (char *, int from_tty)
+{
+  char minus_one[] = "-1";
+  tfind_number_command (minus_one, from_tty);
+}
+
+static void
+tfind_pc_command (char *args, int from_tty)
+{
+  trace_frames_allowed_check ();
+  CORE_ADDR pc;
+  if (args == nullptr || *args == '\0')
+    pc = get_frame_pc (frame_current ());
+  else
+    pc = value_to_address (parse_and_eval (args));
+  trace_find_frame (1, 0, pc, 0, from_tty);
+}
+
+static void
+tfind_tracepoint_command (char *args, int from_tty)
+{
+  trace_frames_allowed_check ();
+  int tdp;
+  if (args == nullptr || *args == '\0')
+    {
+      if (tracepoint_number == -1)
+	raise_error ("No current tracepoint -- please supply an argument.");
+      tdp = tracepoint_number;
+    }
+  else
+    tdp = (int) value_to_long (parse_and_eval (args));
+  struct tracepoint *tp = find_tracepoint_by_number (tdp);
+  if (tp != nullptr)
+    tdp = tp->number_on_target;
+  trace_find_frame (2, tdp, 0, 0, from_tty);
+}
+
+static void
+tfind_range_common (char *args, int from_tty, int type, const char *usage)
+{
+  trace_frames_allowed_check ();
+  if (args == nullptr || *args == '\0')
+    {
+      stdout_printf ("%s", usage);
+      return;
+    }
+  CORE_ADDR start, stop;
+  const char *comma = strchr (args, ',');
+  if (comma != nullptr)
+    {
+      std::string first (args, comma - args);
+      start = value_to_address (parse_and_eval (first.c_str ()));
+      stop = value_to_address (parse_and_eval (comma + 1));
+    }
+  else
+    {
+      start = value_to_address (parse_and_eval (args));
+      stop = start + 1;
+    }
+  trace_find_frame (type, 0, start, stop, from_tty);
+}
+
+static void
+tfind_range_command (char *args, int from_tty)
+{
+  tfind_range_common (args, from_tty, 3,
+		      "Usage: tfind range <startaddr>,<endaddr>\n");
+}
+
+static void
+tfind_outside_command (char *args, int from_tty)
+{
+  tfind_range_common (args, from_tty, 4,
+		      "Usage: tfind outside <startaddr>,<endaddr>\n");
+}
+
+static void
+tfind_line_command (char *args, int from_tty)
+{
+  trace_frames_allowed_check ();
+  struct symtab_and_line sal;
+  if (args == nullptr || *args == '\0')
+    sal = find_pc_line (get_frame_pc (frame_current ()), 0);
+  else
+    {
+      struct symtabs_and_lines sals
+	= decode_line_at_current_source (args, DECODE_LINE_LIST_MODE);
+      if (sals.nelts == 0)
+	raise_error ("No line number information available.");
+      sal = sals.sals[0];
+      mem_free (sals.sals);
+    }
+  if (sal.symtab == nullptr)
+    raise_error ("No line number information available.");
+  CORE_ADDR start, end;
+  if (sal.line > 0 && symtab_line_pc_range (sal, &start, &end))
+    {
+      if (start == end)
+	{
+	  stdout_printf ("Line %d of \"%s\" is at address %s but contains "
+			 "no code.\n", sal.line,
+			 symtab_display_filename (sal.symtab),
+			 format_target_address (current_arch (), start));
+	  sal = find_pc_line (start, 0);
+	  if (sal.line <= 0 || !symtab_line_pc_range (sal, &start, &end)
+	      || start == end)
+	    raise_error ("Cannot find a good line.");
+	  stdout_printf ("Attempting to find line %d instead.\n", sal.line);
+	}
+    }
+  else
+    raise_error ("Line number %d is out of range for \"%s\".", sal.line,
+		 symtab_display_filename (sal.symtab));
+  int type = args != nullptr && *args != '\0' ? 3 : 4;
+  trace_find_frame (type, 0, start, end - 1, from_tty);
+}
+
+static void
+tfind_prefix_command (char *args, int from_tty)
+{
+  tfind_number_command (args, from_tty);
+}
+
+/* The actions of the current frame's tracepoint shown with their values
+   (LINES in the stepping list when STEPPING; STEPPING_FRAME: the frame
+   was made while stepping).  */
+static void
+tdump_actions (struct command_line *lines, int stepping, int stepping_frame)
+{
+  for (struct command_line *c = lines; c != nullptr; c = c->next)
+    {
+      if (c->text == nullptr)
+	continue;
+      const char *p = c->text;
+      while (*p == ' ' || *p == '\t')
+	p++;
+      if (*p == '\0' || *p == '#')
+	continue;
+      const char *word_end = p;
+      while (*word_end != '\0' && !isspace ((unsigned char) *word_end))
+	word_end++;
+      std::string word (p, word_end - p);
+      if (word == "while-stepping" || word == "stepping" || word == "ws")
+	{
+	  if (c->body_count > 0 && c->bodies != nullptr)
+	    tdump_actions (c->bodies[0], 1, stepping_frame);
+	  continue;
+	}
+      if (word == "teval" || word == "end")
+	continue;
+      if (word != "collect")
+	raise_error ("Bad action list item: %s", p);
+      if (stepping != stepping_frame)
+	continue;
+      p = word_end;
+      while (*p == ' ' || *p == '\t')
+	p++;
+      if (p[0] == '/' && p[1] == 's')
+	{
+	  p += 2;
+	  while (*p == ' ' || *p == '\t')
+	    p++;
+	}
+      std::string items = p;
+      size_t pos = 0;
+      while (pos <= items.size ())
+	{
+	  size_t comma = items.find (',', pos);
+	  if (comma == std::string::npos)
+	    comma = items.size ();
+	  std::string item = items.substr (pos, comma - pos);
+	  pos = comma + 1;
+	  size_t a = item.find_first_not_of (" \t");
+	  if (a == std::string::npos)
+	    continue;
+	  item = item.substr (a, item.find_last_not_of (" \t") - a + 1);
+	  if (strncasecmp (item.c_str (), "$reg", 4) == 0)
+	    {
+	      char cmd[] = "info registers";
+	      run_command_line (cmd, 0);
+	    }
+	  else if (strncasecmp (item.c_str (), "$_ret", 5) == 0)
+	    ;
+	  else if (strncasecmp (item.c_str (), "$loc", 4) == 0)
+	    {
+	      char cmd[] = "info locals";
+	      run_command_line (cmd, 0);
+	    }
+	  else if (strncasecmp (item.c_str (), "$arg", 4) == 0)
+	    {
+	      char cmd[] = "info args";
+	      run_command_line (cmd, 0);
+	    }
+	  else
+	    {
+	      stdout_printf ("%s = ", item.c_str ());
+	      std::string cmd = "output " + item;
+	      try
+		{
+		  run_command_line (&cmd[0], 0);
+		}
+	      catch (const kez_exception &e)
+		{
+		  stdout_printf ("<error: %s>", e.what ());
+		}
+	      stdout_printf ("\n");
+	    }
+	}
+    }
+}
+
+static void
+tdump_command (char *, int)
+{
+  if (tracepoint_number == -1)
+    raise_error ("No current trace frame.");
+  struct tracepoint *t = find_tracepoint_by_number (tracepoint_number);
+  if (t == nullptr)
+    raise_error ("No known tracepoint matches 'current' tracepoint #%d.",
+		 tracepoint_number);
+  CORE_ADDR pc = get_frame_pc (frame_current ());
+  int stepping_frame = 1;
+  for (struct bp_location *loc = t->loc; loc != nullptr; loc = loc->next)
+    if (loc->address == pc)
+      stepping_frame = 0;
+  stdout_printf ("Data collected at tracepoint %d, trace frame %d:\n",
+		 tracepoint_number, traceframe_number);
+  if (t->commands != nullptr)
+    tdump_actions (t->commands->commands, 0, stepping_frame);
+}
+
+static void
+set_disconnected_tracing (char *, int, struct cmd_list_element *)
+{
+  current_target.to_set_disconnected_tracing (&current_target,
+					      disconnected_tracing);
+}
+
+static void
+set_circular_trace_buffer (char *, int, struct cmd_list_element *)
+{
+  current_target.to_set_circular_trace_buffer (&current_target,
+					       circular_trace_buffer);
+}
+
+static void
+set_trace_buffer_size (char *, int, struct cmd_list_element *)
+{
+  current_target.to_set_trace_buffer_size (&current_target,
+					   trace_buffer_size);
+}
+
+static void
+set_trace_user (char *, int, struct cmd_list_element *)
+{
+  if (!current_target.to_set_trace_notes (&current_target, trace_user,
+					  nullptr, nullptr))
+    emit_warning ("Target does not support trace notes, user ignored");
+}
+
+static void
+set_trace_notes (char *, int, struct cmd_list_element *)
+{
+  if (!current_target.to_set_trace_notes (&current_target, nullptr,
+					  trace_notes, nullptr))
+    emit_warning ("Target does not support trace notes, note ignored");
+}
+
+static void
+set_trace_stop_notes (char *, int, struct cmd_list_element *)
+{
+  if (!current_target.to_set_trace_notes (&current_target, nullptr, nullptr,
+					  trace_stop_notes))
+    emit_warning ("Target does not support trace notes, stop note "
+		  "ignored");
+}
+
+static struct cmd_list_element *tfind_subcommands;
+
+static void
+trace_run_commands_install (void)
+{
+  install_top_cmd ("tstart", COMMAND_TRACEPOINTS, tstart_command,
+		   "Start trace data collection.\n"
+		   "Usage: tstart [ <notes> ... ]\n"
+		   "Any arguments supplied are recorded with the trace as a "
+		   "note and\n"
+		   "reported by tstatus (if the target supports trace notes).");
+  install_top_cmd ("tstop", COMMAND_TRACEPOINTS, trace_stop_command,
+		   "Stop trace data collection.\n"
+		   "Usage: tstop [ <notes> ... ]\n"
+		   "Any arguments supplied are recorded with the trace as a "
+		   "stop reason and\n"
+		   "reported by tstatus (if the target supports trace notes).");
+  install_top_cmd ("tstatus", COMMAND_TRACEPOINTS, tstatus_command,
+		   "Display the status of the current trace data "
+		   "collection.");
+  install_prefix_cmd ("tfind", COMMAND_TRACEPOINTS, tfind_prefix_command,
+		      "Select a trace frame;\n"
+		      "No argument means forward by one frame; '-' means "
+		      "backward by one frame.",
+		      &tfind_subcommands, "tfind ", 1, &top_commands);
+  install_cmd ("outside", COMMAND_TRACEPOINTS, tfind_outside_command,
+	       "Select a trace frame whose PC is outside the given range "
+	       "(exclusive).\nUsage: tfind outside addr1, addr2",
+	       &tfind_subcommands);
+  install_cmd ("range", COMMAND_TRACEPOINTS, tfind_range_command,
+	       "Select a trace frame whose PC is in the given range "
+	       "(inclusive).\nUsage: tfind range addr1,addr2",
+	       &tfind_subcommands);
+  install_cmd ("line", COMMAND_TRACEPOINTS, tfind_line_command,
+	       "Select a trace frame by source line.\n"
+	       "Argument can be a line number (with optional source file),\n"
+	       "a function name, or '*' followed by an address.\n"
+	       "Default argument is 'the next source line that was traced'.",
+	       &tfind_subcommands);
+  install_cmd ("tracepoint", COMMAND_TRACEPOINTS, tfind_tracepoint_command,
+	       "Select a trace frame by tracepoint number.\n"
+	       "Default is the tracepoint for the current trace frame.",
+	       &tfind_subcommands);
+  install_cmd ("pc", COMMAND_TRACEPOINTS, tfind_pc_command,
+	       "Select a trace frame by PC.\n"
+	       "Default is the current PC, or the PC of the current trace "
+	       "frame.", &tfind_subcommands);
+  install_cmd ("end", COMMAND_TRACEPOINTS, tfind_end_command,
+	       "De-select any trace frame and resume 'live' debugging.",
+	       &tfind_subcommands);
+  add_alias_cmd ("none", "end", COMMAND_TRACEPOINTS, 0, &tfind_subcommands);
+  install_cmd ("start", COMMAND_TRACEPOINTS, tfind_start_command,
+	       "Select the first trace frame in the trace buffer.",
+	       &tfind_subcommands);
+  install_top_cmd ("tdump", COMMAND_TRACEPOINTS, tdump_command,
+		   "Print everything collected at the current tracepoint.");
+
+  install_setshow_boolean_cmd ("disconnected-tracing", COMMAND_TRACEPOINTS,
+			       &disconnected_tracing,
+			       "Set whether tracing continues after KEZ "
+			       "disconnects.",
+			       "Show whether tracing continues after KEZ "
+			       "disconnects.",
+			       "Use this to continue a tracing run even if KEZ "
+			       "disconnects\nor detaches from the target.  You "
+			       "can reconnect later and look at\ntrace data "
+			       "collected in the meantime.",
+			       set_disconnected_tracing, nullptr,
+			       &set_commands, &show_commands);
+  install_setshow_boolean_cmd ("circular-trace-buffer", COMMAND_TRACEPOINTS,
+			       &circular_trace_buffer,
+			       "Set target's use of circular trace buffer.",
+			       "Show target's use of circular trace buffer.",
+			       "Use this to make the trace buffer into a "
+			       "circular buffer,\nwhich will discard "
+			       "traceframes (oldest first) instead of "
+			       "filling\nup and stopping the trace run.",
+			       set_circular_trace_buffer, nullptr,
+			       &set_commands, &show_commands);
+  install_setshow_zuinteger_unlimited_cmd
+    ("trace-buffer-size", COMMAND_TRACEPOINTS, &trace_buffer_size,
+     "Set requested size of trace buffer.",
+     "Show requested size of trace buffer.",
+     "Use this to choose a size for the trace buffer.  Some targets\n"
+     "may have fixed or limited buffer sizes.  Specifying \"unlimited\" or "
+     "-1\ndisables any attempt to set the buffer size and lets the target "
+     "choose.", set_trace_buffer_size, nullptr, &set_commands,
+     &show_commands);
+  install_setshow_string_cmd ("trace-user", COMMAND_TRACEPOINTS, &trace_user,
+			      "Set the user name to use for current and "
+			      "future trace runs",
+			      "Show the user name to use for current and "
+			      "future trace runs", nullptr, set_trace_user,
+			      nullptr, &set_commands, &show_commands);
+  install_setshow_string_cmd ("trace-notes", COMMAND_TRACEPOINTS,
+			      &trace_notes,
+			      "Set notes string to use for current and "
+			      "future trace runs",
+			      "Show the notes string to use for current and "
+			      "future trace runs", nullptr, set_trace_notes,
+			      nullptr, &set_commands, &show_commands);
+  install_setshow_string_cmd ("trace-stop-notes", COMMAND_TRACEPOINTS,
+			      &trace_stop_notes,
+			      "Set notes string to use for future tstop "
+			      "commands",
+			      "Show the notes string to use for future tstop "
+			      "commands", nullptr, set_trace_stop_notes,
+			      nullptr, &set_commands, &show_commands);
 }

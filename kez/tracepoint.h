@@ -4,6 +4,8 @@
 
 #include "defs.h"
 
+#include <string>
+
 /* A trace state variable: fields read by the convenience variables.  */
 struct trace_state_variable
 {
@@ -13,6 +15,61 @@ struct trace_state_variable
   LONGEST value;
   int32_t value_known;
 };
+
+/* Why a trace run stopped.  */
+enum trace_stop_reason
+{
+  trace_stop_reason_unknown = 0,
+  trace_never_run = 1,
+  tstop_command = 2,
+  trace_buffer_full = 3,
+  trace_disconnected = 4,
+  tracepoint_passcount = 5,
+  tracepoint_error = 6
+};
+
+/* The status of the current trace run, as a target or a trace file
+   describes it.  */
+struct trace_status
+{
+  /* The trace file being examined, or null.  */
+  const char *filename;
+  int running_known;
+  int running;
+  enum trace_stop_reason stop_reason;
+  /* The tstop note (reason 2) or the error text (reason 6).  */
+  std::string stop_desc;
+  int stopping_tracepoint;
+  int traceframe_count;
+  int traceframes_created;
+  int buffer_free;
+  int buffer_size;
+  int disconnected_tracing;
+  int circular_buffer;
+  LONGEST start_time;
+  LONGEST stop_time;
+  std::string user_name;
+  std::string notes;
+};
+
+/* The one status record.  */
+struct trace_status *trace_run_status (void);
+/* Parse a status line (after the leading "T") into TS.  */
+void trace_status_parse (const char *line, struct trace_status *ts);
+/* Parse a tracepoint status reply (after its "V") into TP's hit count
+   and frame usage.  */
+void tracepoint_def_status_parse (const char *text, struct breakpoint *tp);
+
+/* The user's number of the tracepoint that made the selected frame, -1
+   when none.  */
+int current_trace_tracepoint (void);
+/* Select a trace frame by search TYPE (0 number, 1 pc, 2 tracepoint, 3
+   inside and 4 outside a range) and report it.  */
+void trace_find_frame (int type, int num, CORE_ADDR addr1, CORE_ADDR addr2,
+		       int from_tty);
+
+/* Select trace frame NUMBER (-1 for none) on the target.  */
+void traceframe_select (int number);
 
 /* With FROM_TTY and a running trace experiment, ask whether to detach
    anyway; raises "Not confirmed." when the user declines.  */

@@ -321,6 +321,29 @@ remove_debugger_breakpoint (char z_type, CORE_ADDR addr, int kind)
   return res;
 }
 
+breakpoint *
+insert_internal_breakpoint (CORE_ADDR addr, int *err)
+{
+  if (current_thread == nullptr)
+    {
+      *err = -1;
+      return nullptr;
+    }
+  if (the_target->prepare_memory_access != nullptr)
+    {
+      int res = the_target->prepare_memory_access ();
+      if (res != 0)
+	{
+	  *err = res;
+	  return nullptr;
+	}
+    }
+  breakpoint *bp = new_breakpoint (6, 0, addr, breakpoint_len, err);
+  if (the_target->finish_memory_access != nullptr)
+    the_target->finish_memory_access ();
+  return bp;
+}
+
 int
 drop_breakpoint (breakpoint *bp)
 {

@@ -55,6 +55,9 @@ breakpoint *insert_debugger_breakpoint (char z_type, CORE_ADDR addr,
 /* "z": 0 removed, 1 unsupported, -1 otherwise.  */
 int remove_debugger_breakpoint (char z_type, CORE_ADDR addr, int kind);
 int drop_breakpoint (breakpoint *bp);
+/* A software breakpoint of the stub's own (type 6) at ADDR in the
+   current process, or none with *ERR set.  */
+breakpoint *insert_internal_breakpoint (CORE_ADDR addr, int *err);
 
 void clear_breakpoint_conditions_and_commands (breakpoint *bp);
 /* Parse one "X" len "," hex item at *CURSOR and advance it; false (after

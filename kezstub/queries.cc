@@ -6,6 +6,7 @@
 #include "remote-utils.h"
 #include "target.h"
 #include "tdesc.h"
+#include "tracepoint.h"
 #include "utils.h"
 #include "xfer.h"
 
@@ -427,6 +428,8 @@ handle_xfer (char *buf, int packet_len, int *reply_len)
 void
 answer_query (char *buf, int packet_len, int *reply_len)
 {
+  if (handle_tracepoint_query (buf))
+    return;
   if (!disable_packet_qC && strcmp (buf, "qC") == 0)
     {
       if (!target_running ())

@@ -12,6 +12,7 @@
 #include "remote-utils.h"
 #include "signals.h"
 #include "target.h"
+#include "tracepoint.h"
 #include "tdesc.h"
 #include "utils.h"
 
@@ -829,6 +830,8 @@ handle_signal_list (const char *list, bool *table)
 void
 handle_general_set ()
 {
+  if (handle_tracepoint_general_set (own_buf))
+    return;
   if (strncmp (own_buf, "QPassSignals:", 13) == 0)
     {
       handle_signal_list (own_buf + 13, pass_signals);
@@ -1276,7 +1279,7 @@ serve_packet ()
       if (!target_running ())
 	reply_error (own_buf);
       else if (current_traceframe >= 0)
-	reply_error (own_buf);
+	write_reply (own_buf, traceframe_registers_text ());
       else
 	{
 	  set_current_thread_from (true);

@@ -4,6 +4,7 @@
 #include "mem-break.h"
 #include "server.h"
 #include "signals.h"
+#include "tracepoint.h"
 #include "utils.h"
 
 #include <cerrno>
@@ -57,7 +58,10 @@ int
 read_memory_for_debugger (CORE_ADDR addr, unsigned char *buf, int len)
 {
   if (current_traceframe >= 0)
-    return -1;
+    {
+      int count = 0;
+      return traceframe_read_memory (addr, buf, len, &count) ? count : -1;
+    }
   if (the_target->prepare_memory_access != nullptr
       && the_target->prepare_memory_access () != 0)
     return -1;

@@ -14,6 +14,7 @@
 #include "signals.h"
 #include "target.h"
 #include "tdesc.h"
+#include "tracepoint.h"
 #include "utils.h"
 #include "windows-exceptions.h"
 #include "x86-dregs.h"
@@ -708,7 +709,7 @@ debugger_breakpoint_stop ()
   if (rec.ExceptionCode != EXCEPTION_BREAKPOINT)
     return 0;
   CORE_ADDR at = reinterpret_cast<CORE_ADDR> (rec.ExceptionAddress);
-  if (!debugger_code_breakpoint_at (at))
+  if (!debugger_code_breakpoint_at (at) && !tracepoint_installed_at (at))
     return 0;
   uint64_t pc = 0;
   fetch_register_value_by_name (thread_registers (current_thread, true),
@@ -747,12 +748,15 @@ step_over_breakpoint (CORE_ADDR at, target_waitstatus *ourstatus)
   return true;
 }
 
-/* At a stop on the debugger's breakpoint at AT: whether the debugger
-   wants to hear of it.  A breakpoint whose conditions all fail is passed
-   silently; one with commands (a dynamic printf) runs them and goes on.  */
+/* At a stop on the debugger's breakpoint or a tracepoint at AT: whether
+   the debugger wants to hear of it.  Tracepoints there collect first.  A
+   breakpoint whose conditions all fail is passed silently; one with
+   commands (a dynamic printf) runs them and goes on.  */
 bool
 report_breakpoint_stop (CORE_ADDR at)
 {
+  if (tracepoint_installed_at (at))
+    tracepoint_hit_at (current_thread, at);
   if (!condition_true_at (at))
     return false;
   if (!has_commands_at (at))
@@ -1280,6 +1284,8 @@ make_table ()
   t.last_error_reply = hostio_last_error_reply;
   t.tib_address = win_tib_address;
   t.read_offsets = win_read_offsets;
+  /* Trap tracepoints only: they collect at an internal breakpoint.  */
+  t.supports_tracepoints = [] () -> int { return 1; };
   return t;
 }
 

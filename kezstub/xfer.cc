@@ -6,6 +6,7 @@
 #include "target.h"
 #include "tdesc-docs.h"
 #include "tdesc.h"
+#include "tracepoint.h"
 
 #include <cstring>
 #include <string>
@@ -140,10 +141,26 @@ xfer_threads (const char *annex, unsigned char *readbuf,
   return copy_piece (threads_document, readbuf, offset, len);
 }
 
+long
+xfer_traceframe_info (const char *annex, unsigned char *readbuf,
+		      const unsigned char *writebuf, CORE_ADDR offset,
+		      long len)
+{
+  if (writebuf != nullptr || *annex != '\0')
+    return -2;
+  if (!target_supports_tracepoints ())
+    return -2;
+  std::string doc;
+  if (!traceframe_info_document (&doc))
+    return -1;
+  return copy_piece (doc, readbuf, offset, len);
+}
+
 const xfer_object xfer_objects[] = {
   { "features", xfer_features },
   { "libraries", xfer_libraries },
   { "threads", xfer_threads },
+  { "traceframe-info", xfer_traceframe_info },
   { nullptr, nullptr }
 };
 

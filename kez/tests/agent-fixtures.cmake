@@ -14,6 +14,7 @@ add_custom_command(
 add_custom_target(kez_agent_fixtures ALL
   DEPENDS ${KEZ_AGENT_FIXTURES}/agent ${KEZ_AGENT_FIXTURES}/agent-pie)
 set_property(TEST kez_e2e_agent kez_e2e_save_breakpoints kez_e2e_tracepoints
+  kez_e2e_trace_runs
   APPEND PROPERTY
   ENVIRONMENT
   "KEZ_AGENT_FIXTURES=${KEZ_AGENT_FIXTURES};KEZSTUB=$<TARGET_FILE:kezstub>")

@@ -143,10 +143,21 @@ add_custom_command(
   DEPENDS ${dw_src}/locs.c
   VERBATIM)
 
+# Typed DWARF operations in location lists at -O2.
+add_custom_command(
+  OUTPUT ${dw_out}/typed-O2 ${dw_out}/typed-O2-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O2 -no-pie -o ${dw_out}/typed-O2
+	  ${dw_src}/typed.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O2 -fPIE -pie
+	  -o ${dw_out}/typed-O2-pie ${dw_src}/typed.c
+  DEPENDS ${dw_src}/typed.c
+  VERBATIM)
+
 add_custom_target(kez_dwarf_fixtures ALL
   DEPENDS ${dw_out}/prog ${dw_out}/mixed ${dw_out}/types ${dw_out}/locs-O0
 	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs
-	  ${dw_out}/macros ${dw_out}/macros-dwz/a)
+	  ${dw_out}/macros ${dw_out}/macros-dwz/a ${dw_out}/typed-O2)
 
 # The unit tests read the fixtures too (the test program is defined after
 # this file is included).

@@ -417,6 +417,43 @@ class SourceCommands(KezTestCase):
                                  r"scale \(this=0x[0-9a-f]+, by=2\)")
                 self.assertIn("$1 = 2\n", p.stdout)
 
+    def test_classes_named_without_their_namespace(self):
+        cases = [
+            # Every class of the name, whichever namespace holds it.
+            ("Square::corner", ["shapes::Square::corner() const",
+                                "solids::Square::corner() const"]),
+            ("Shape::scale(int)", ["shapes::Shape::scale(int)"]),
+            # Through the base class of the one class that has a base.
+            ("Square::area", ["shapes::Shape::area() const"]),
+            ("solids::Square::corner", ["solids::Square::corner() const"]),
+        ]
+        for program in ("methods", "methods-pie"):
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                starts = {}
+                for line in subprocess.run(
+                        ["nm", "-C", "--defined-only", path],
+                        capture_output=True, text=True,
+                        check=True).stdout.split("\n"):
+                    fields = line.split(" ", 2)
+                    if len(fields) == 3:
+                        starts[fields[2]] = int(fields[0], 16)
+                for spec, names in cases:
+                    p = self.kez("info line " + spec, program=program)
+                    found = [int(a, 16) for a in re.findall(
+                        r"starts at address (0x[0-9a-f]+) <", p.stdout)]
+                    self.assertEqual(sorted(found),
+                                     sorted(starts[n] for n in names),
+                                     (spec, p.stdout, p.stderr))
+                # Part of a class name is no class name.
+                p = self.kez("info line quare::corner",
+                             "info line hapes::Square::corner",
+                             program=program)
+                self.assertIn('Function "quare::corner" not defined.\n',
+                              p.stderr)
+                self.assertIn('Function "hapes::Square::corner" not '
+                              'defined.\n', p.stderr)
+
     def test_edit_runs_the_editor_with_arguments(self):
         # The editor is a script that records its arguments, one a line;
         # the file name must arrive as one argument.

@@ -165,8 +165,10 @@ class Tracepoints(KezTestCase):
                              "-ex", "save tracepoints " + saved)
                 self.assertEqual(r.stderr, "")
                 listed = r.stdout.split("agent.c:24\n")[1]
+                # The actions, then that no run has downloaded it.
                 self.assertEqual(listed, "".join(
-                    "        " + l + "\n" for l in body.splitlines()))
+                    "        " + l + "\n" for l in body.splitlines())
+                    + "\tnot installed on target\n")
                 with open(saved) as f:
                     self.assertEqual(f.read(), "tvariable $seen\n"
                                      "trace bump\n  actions\n"
@@ -251,7 +253,7 @@ class Tracepoints(KezTestCase):
                 else:
                     self.assertTrue(r.stderr.strip().endswith(message),
                                     r.stderr)
-                    self.assertEqual(listed, "")
+                    self.assertEqual(listed, "\tnot installed on target\n")
         # An ordinary breakpoint takes any command.
         script = self.write(os.path.join(self.cwd, "c.kez"),
                             "break bump\ncommands 1\nprint 1\nend\n")

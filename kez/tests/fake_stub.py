@@ -116,8 +116,12 @@ class FakeStub:
     def __init__(self, program, bias=0, misbehave=None, fileio=None,
                  root=None, exit_code=10, exited=False, hang=False,
                  binary=True, packet_size=0x4000, stdio=False,
-                 objects=None):
+                 objects=None, replies=None):
         self.program = Program(program, bias)
+        # Replies that replace the usual ones: a packet's text, or a prefix
+        # ending in "*", mapped to the reply text or to a function of the
+        # packet's text that returns it.
+        self.replies = replies or {}
         # Transfer objects served by "qXfer:OBJECT:read:ANNEX:OFF,LEN",
         # keyed by (object, annex).
         self.objects = objects or {}
@@ -281,6 +285,10 @@ class FakeStub:
 
     def handle(self, p):
         text = p.decode("latin-1")
+        for key, reply in self.replies.items():
+            if text == key or (key.endswith("*")
+                               and text.startswith(key[:-1])):
+                return reply(text) if callable(reply) else reply
         if p == b"\x03":
             # The program "stops" where it was, by the interrupt.
             self.hanging = False

@@ -10,12 +10,16 @@ namespace {
 
 const std::string stub_path = KEZSTUB_PATH;
 
-/* The transfer objects the stub serves are advertised, and that it
-   evaluates the conditions and commands of code breakpoints.  */
+/* The transfer objects the stub serves are advertised, the tracing
+   features of its target, and that it evaluates the conditions and
+   commands of code breakpoints.  */
 const char supported_reply[] =
   "PacketSize=3fff;QPassSignals+;QProgramSignals+;qXfer:libraries:read+;"
   "qXfer:features:read+;QStartNoAckMode+;qXfer:threads:read+;"
-  "ConditionalBreakpoints+;BreakpointCommands+";
+  "ConditionalTracepoints+;TraceStateVariables+;TracepointSource+;"
+  "DisconnectedTracing+;StaticTracepoints+;InstallInTrace+;"
+  "qXfer:traceframe-info:read+;EnableDisableTracepoints+;QTBuffer:size+;"
+  "tracenz+;ConditionalBreakpoints+;BreakpointCommands+";
 
 class StubProtocol : public ::testing::Test
 {

@@ -393,6 +393,143 @@ TEST_P (StubTarget, BreakpointCommandsPrintAndGoOn)
     << stub.out ();
 }
 
+/* A tracepoint definition of NUMBER at ADDR: enabled, no step count, the
+   pass count PASS, then TAIL.  */
+std::string
+qtdp (int number, unsigned long addr, int pass, const std::string &tail)
+{
+  char buf[128];
+  snprintf (buf, sizeof buf, "QTDP:%x:%016lx:E:0:%x", number, addr, pass);
+  return buf + tail;
+}
+
+TEST_P (StubTarget, TraceRunCollectsFramesAtTrapTracepoints)
+{
+  start ({ "bump" });
+  unsigned long bump = symbol ("bump");
+  unsigned long counter = symbol ("counter");
+  std::string a = hex_addr (bump);
+  /* Before any run: not run, tracepoint 0.  */
+  std::string status = client.command ("qTStatus");
+  EXPECT_EQ (status.substr (0, 14), "T0;tnotrun:0;t") << status;
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  /* Tracepoint 1 collects the counter and the registers; tracepoint 2,
+     when the counter is above 10, only the counter; a variable counts
+     the hits of tracepoint 1 through teval.  */
+  char mem[64];
+  snprintf (mem, sizeof mem, "M-1,%016lx,4", counter);
+  EXPECT_EQ (client.command (qtdp (1, bump, 0, "-")), "OK");
+  EXPECT_EQ (client.command ("QTDP:-1:" + std::string (16 - a.size (), '0')
+			     + a + ":" + mem + "-"),
+	     "OK");
+  /* $v1 = $v1 + 1, recorded: getv 1, 1, add, setv 1, tracev 1, pop,
+     end.  */
+  EXPECT_EQ (client.command ("QTDP:-1:" + std::string (16 - a.size (), '0')
+			     + a + ":R1" + agent_item ("2c0001" "2201" "02"
+						       "2d0001" "2e0001" "29"
+						       "27")),
+	     "OK");
+  std::string cond = fetch_int_bytecode (counter) + "220a" "2b" "14" "27";
+  EXPECT_EQ (client.command (qtdp (2, bump, 0, ":" + agent_item (cond)
+				   + "-")),
+	     "OK");
+  EXPECT_EQ (client.command ("QTDP:-2:" + std::string (16 - a.size (), '0')
+			     + a + ":" + mem),
+	     "OK");
+  EXPECT_EQ (client.command ("QTDPsrc:1:" + a + ":at:0:4:" + rsp_hex ("bump")),
+	     "OK");
+  EXPECT_EQ (client.command ("QTDV:1:0000000000000064:0:" + rsp_hex ("n")),
+	     "OK");
+  /* The definitions come back piece by piece.  */
+  std::vector<std::string> pieces = { client.command ("qTfP") };
+  while (pieces.back () != "l" && pieces.size () < 20)
+    pieces.push_back (client.command ("qTsP"));
+  ASSERT_EQ (pieces.size (), 7u);
+  EXPECT_EQ (pieces[0], "T1:" + a + ":E:0:0");
+  EXPECT_EQ (pieces[1], "A1:" + a + ":" + mem);
+  EXPECT_EQ (pieces[2].substr (0, 5 + a.size ()), "A1:" + a + ":R");
+  EXPECT_EQ (pieces[3], "Z1:" + a + ":at:0:4:" + rsp_hex ("bump"));
+  EXPECT_EQ (pieces[4].rfind ("T2:" + a + ":E:0:0:X", 0), 0u) << pieces[4];
+  EXPECT_EQ (pieces[5], "A2:" + a + ":" + mem);
+  EXPECT_EQ (client.command ("qTfV"), "1:64:0:" + rsp_hex ("n"));
+  EXPECT_EQ (client.command ("qTsV"), "l");
+
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("qTStatus").substr (0, 3), "T1;");
+  /* A breakpoint at the same place stops at the sixth call (counter
+     15); the tracepoints there collect first.  */
+  std::string stopcond = fetch_int_bytecode (counter) + "220e" "2b" "14" "27";
+  EXPECT_EQ (client.command ("Z0," + a + ",1;" + agent_item (stopcond)),
+	     "OK");
+  std::string stop = client.command ("vCont;c");
+  EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+  status = client.command ("qTStatus");
+  EXPECT_EQ (status.substr (0, 12), "T0;tstop::0;") << status;
+  /* Six hits of tracepoint 1, two of tracepoint 2.  */
+  EXPECT_EQ (field (status, "tframes"), "8") << status;
+  EXPECT_EQ (client.command ("qTP:1:" + a).substr (0, 3), "V6:");
+  /* Frames in hit order: calls 1 to 4, then 5 and 6 for both.  */
+  EXPECT_EQ (client.command ("QTFrame:0"), "F0T1");
+  EXPECT_EQ (read_mem (counter, 4), "05000000");
+  EXPECT_EQ (le64 (client.command ("g"), 16 * 8), bump);
+  EXPECT_EQ (client.command ("qTV:1"), "V65");
+  EXPECT_EQ (client.command ("QTFrame:tdp:2"), "F5T2");
+  EXPECT_EQ (read_mem (counter, 4), "0b000000");
+  /* Memory the frame did not record is not there.  */
+  EXPECT_EQ (client.command ("m" + hex_addr (counter + 64) + ",4"), "E01");
+  EXPECT_EQ (client.command ("qTV:1"), "U");
+  /* No register block: only the pc, the tracepoint's address.  */
+  std::string regs = client.command ("g");
+  EXPECT_EQ (regs.substr (0, 16), "xxxxxxxxxxxxxxxx");
+  EXPECT_EQ (le64 (regs, 16 * 8), bump);
+  EXPECT_EQ (client.command ("QTFrame:tdp:2"), "F7T2");
+  EXPECT_EQ (client.command ("QTFrame:tdp:2"), "F-1");
+  EXPECT_EQ (client.command ("QTFrame:-1"), "OK");
+  /* The variable after six increments, outside any frame.  */
+  EXPECT_EQ (client.command ("qTV:1"), "V6a");
+  EXPECT_EQ (client.command ("QTFrame:pc:" + a), "F0T1");
+  char info[160];
+  snprintf (info, sizeof info,
+	    "l<traceframe-info>\n<memory start=\"0x%lx\" length=\"0x4\"/>\n"
+	    "<tvar id=\"1\"/>\n</traceframe-info>\n", counter);
+  EXPECT_EQ (client.command ("qXfer:traceframe-info:read::0,fff"), info);
+  /* The raw buffer starts with frame 0's header: tracepoint 1.  */
+  EXPECT_EQ (client.command ("qTBuffer:0,2"), "0100");
+  EXPECT_EQ (client.command ("QTFrame:-1"), "OK");
+  EXPECT_EQ (client.command ("z0," + a + ",1"), "OK");
+  back_up_over_breakpoint (bump);
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
+TEST_P (StubTarget, PassCountStopsTheRun)
+{
+  start ({ "bump" });
+  unsigned long bump = symbol ("bump");
+  unsigned long counter = symbol ("counter");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command (qtdp (1, bump, 1, "")), "OK");
+  /* During a run a new definition is installed at once.  */
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("Z0," + hex_addr (bump) + ",1;"
+			     + agent_item (fetch_int_bytecode (counter)
+					   + "220e" "2b" "14" "27")),
+	     "OK");
+  EXPECT_EQ (client.command ("vCont;c").substr (0, 3), "T05");
+  std::string status = client.command ("qTStatus");
+  EXPECT_EQ (status.substr (0, 15), "T0;tpasscount:1") << status;
+  EXPECT_EQ (field (status, "tframes"), "1") << status;
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+  /* Unknown tracepoints and frames.  */
+  EXPECT_EQ (client.command ("QTEnable:9:" + hex_addr (bump)), "E01");
+  EXPECT_EQ (client.command ("QTFrame:5"), "F-1");
+  EXPECT_EQ (client.command ("qTBuffer:ffff,4"), "E01");
+  EXPECT_EQ (client.command ("QTDP:zz"), "E.Malformed tracepoint definition");
+  EXPECT_EQ (client.command ("z0," + hex_addr (bump) + ",1"), "OK");
+  back_up_over_breakpoint (bump);
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
 TEST_P (StubTarget, WatchpointsReachThreadsStartedLater)
 {
   start ({ "thread" });

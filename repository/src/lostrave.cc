@@ -40,14 +40,16 @@ init_type (GType type)
 const GType *
 referenced_types (gsize *n)
 {
-  static GType types[7];
-  types[0] = init_type (LOSTRAVE_TYPE_CONNECTION);
-  types[1] = init_type (LOSTRAVE_TYPE_CONFIG);
-  types[2] = init_type (LOSTRAVE_TYPE_DBOBJECT);
-  types[3] = init_type (LOSTRAVE_TYPE_OBJECT);
-  types[4] = init_type (LOSTRAVE_TYPE_BASE_ABSTRACT);
-  types[5] = init_type (LOSTRAVE_TYPE_METADATA);
-  types[6] = init_type (LOSTRAVE_TYPE_LOKANTER);
+  static GType types[9];
+  types[0] = init_type (LOSTRAVE_TYPE_USER);
+  types[1] = init_type (LOSTRAVE_TYPE_CONNECTION);
+  types[2] = init_type (LOSTRAVE_TYPE_CONFIG);
+  types[3] = init_type (LOSTRAVE_TYPE_DBOBJECT);
+  types[4] = init_type (LOSTRAVE_TYPE_OBJECT);
+  types[5] = init_type (LOSTRAVE_TYPE_BASE_ABSTRACT);
+  types[6] = init_type (LOSTRAVE_TYPE_METADATA);
+  types[7] = init_type (LOSTRAVE_TYPE_WORKSPACE);
+  types[8] = init_type (LOSTRAVE_TYPE_LOKANTER);
   *n = G_N_ELEMENTS (types);
   return types;
 }
@@ -197,6 +199,7 @@ lostrave_init (void)
   const GType *types = referenced_types (&n);
   for (gsize i = 0; i < n; i++)
     g_type_class_ref (types[i]);
+  init_type (LOSTRAVE_TYPE_WORKSPACE_STORAGE);
   init_type (LOSTRAVE_TYPE_BASE_INTERFACE);
   init_type (LOSTRAVE_TYPE_BASE_MIXIN);
   init_type (LOSTRAVE_TYPE_TIMESTAMP);

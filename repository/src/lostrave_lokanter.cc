@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "lostrave_core_query.h"
+#include "lostrave_core_workspace.h"
 #include "lostrave_private.h"
 
 struct _LostraveLokanterPrivate
@@ -242,12 +243,7 @@ set_uint_param (GdaSet *set, const char *name, guint n, const char *verb, GError
 guint
 current_workspace_id (LostraveConnection *lorq)
 {
-  GObject *ws = lorq->priv->workspace;
-  if (ws == NULL || g_object_class_find_property (G_OBJECT_GET_CLASS (ws), "id") == NULL)
-    return 0;
-  guint id = 0;
-  g_object_get (ws, "id", &id, NULL);
-  return id;
+  return lostrave_core_workspace_storage_get_id (lorq->priv->workspace);
 }
 
 bool

@@ -5,7 +5,6 @@
 //   words N WORDS...   keyword list N
 //   run START LENGTH STYLE
 //   fold LINE LEVEL    (checked only when the expectation has fold lines)
-// Cases whose name starts with "restart." are also restyled from every line.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -36,6 +35,37 @@ std::vector<std::string> ExpectationFiles() {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// Lexers whose cases carry state from line to line (strings, script
+// regions, nested comments, object definitions): each case must style and
+// fold the same when restyled from any line start with the case's settings.
+const std::string restartChecked[] = {"hypertext", "xml",    "phpscript", "fortran",  "f77",   "nimrod",
+                                      "gap",       "scriptol", "avs",     "tcmd",     "tex",   "metapost",
+                                      "txt2tags",  "coffeescript", "ecl", "tads3",
+                                      "perl", "ruby", "erlang", "gui4cli", "nsis", "progress", "specman",
+                                      "lot", "caml", "SML", "mysql", "mssql", "au3", "eiffel", "eiffelkw"};
+
+void ExpectSameFromEveryLineStart(ILexer &lexer, const TestDocument &whole) {
+  // Levels are scrambled too when the case folds.
+  const bool folds = FoldLevels(whole) != FoldLevels(TestDocument(whole.text));
+  for (int line = 1; line < whole.Lines(); line++) {
+    TestDocument doc(whole.text);
+    doc.styles = whole.styles;
+    doc.lineStates = whole.lineStates;
+    doc.levels = whole.levels;
+    const int start = doc.LineStart(line);
+    for (int i = start; i < doc.Length(); i++)
+      doc.styles[i] = 0x1f;
+    for (int l = line; folds && l < doc.Lines() - 1; l++)
+      doc.levels[l] = GTK_JARNEL_FOLD_LEVEL_BASE + 7;
+    const int initStyle = start > 0 ? static_cast<unsigned char>(doc.StyleAt(start - 1)) : 0;
+    lexer.Lex(start, doc.Length() - start, initStyle, &doc);
+    lexer.Fold(start, doc.Length() - start, initStyle, &doc);
+    EXPECT_EQ(doc.faults, 0);
+    ASSERT_EQ(StyleRuns(doc), StyleRuns(whole)) << "restyled from line " << line;
+    ASSERT_EQ(FoldLevels(doc), FoldLevels(whole)) << "refolded from line " << line;
+  }
 }
 
 TEST(LexerFixtures, EveryCaseStylesAndFoldsAsExpected) {
@@ -76,27 +106,8 @@ TEST(LexerFixtures, EveryCaseStylesAndFoldsAsExpected) {
     if (!wantFolds.empty()) {
       EXPECT_EQ(FoldLevels(doc), wantFolds);
     }
-    // A case named "restart.*" holds constructs that span lines: restyling
-    // and refolding from any line start, as after an edit there, must give
-    // the same result.
-    if (caseName.rfind("restart.", 0) == 0) {
-      for (int l = 1; l < doc.Lines(); l++) {
-        TestDocument again(doc.text);
-        again.styles = doc.styles;
-        again.lineStates = doc.lineStates;
-        again.levels = doc.levels;
-        const int start = again.LineStart(l);
-        for (int i = start; i < again.Length(); i++)
-          again.styles[i] = 0x1f;
-        for (int k = l; !wantFolds.empty() && k < again.Lines() - 1; k++)
-          again.levels[k] = GTK_JARNEL_FOLD_LEVEL_BASE + 7;
-        const int initStyle = start > 0 ? static_cast<unsigned char>(again.StyleAt(start - 1)) : 0;
-        lexer->Lex(start, again.Length() - start, initStyle, &again);
-        lexer->Fold(start, again.Length() - start, initStyle, &again);
-        EXPECT_EQ(StyleRuns(again), StyleRuns(doc)) << "restyled from line " << l;
-        EXPECT_EQ(FoldLevels(again), FoldLevels(doc)) << "refolded from line " << l;
-      }
-    }
+    if (std::find(std::begin(restartChecked), std::end(restartChecked), lexerName) != std::end(restartChecked))
+      ExpectSameFromEveryLineStart(*lexer.get(), doc);
   }
 }
 

@@ -20,5 +20,8 @@
 #include <xevostra/lostrave_lokanter.h>
 #include <xevostra/lostrave_quota.h>
 #include <xevostra/lostrave_query.h>
+#include <xevostra/lostrave_workspace.h>
+#include <xevostra/lostrave_user.h>
+#include <xevostra/lostrave_object.h>
 
 #endif

@@ -1,0 +1,567 @@
+/* The remote target's trace operations: tracepoint and trace state
+   variable definitions, trace runs, their status and the selection of
+   trace frames, all with "QT" and "qT" packets.  */
+
+#include "defs.h"
+#include "remote.h"
+#include "remote-internal.h"
+#include "ax.h"
+#include "ax-kez.h"
+#include "breakpoint.h"
+#include "common/print-utils.h"
+#include "common/remote-hex.h"
+#include "cli/cli-script.h"
+#include "exceptions.h"
+#include "extension.h"
+#include "top.h"
+#include "tracepoint.h"
+#include "tracepoint-actions.h"
+#include "target.h"
+#include "ui-file.h"
+#include "utils.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <bfd.h>
+#include <cstring>
+#include <string>
+#include <vector>
+
+/* NUMBER in minimal hex without a prefix.  */
+static const char *
+phex_nz_text (ULONGEST number)
+{
+  return phex_nz (number, 8);
+}
+
+/* The trace packets' replies are read into the connection buffer; a
+   copy keeps one reply while another packet goes out.  */
+static std::string
+trace_request (const std::string &packet)
+{
+  putpkt (packet.c_str ());
+  return noisy_reply_read ();
+}
+
+/* Send PACKET: an empty reply fails with "Target does not support this
+   command.", another reply than "OK" with the bogus-reply message.  */
+static void
+trace_simple_command (const std::string &packet)
+{
+  std::string reply = trace_request (packet);
+  if (reply.empty ())
+    raise_error ("Target does not support this command.");
+  if (reply != "OK")
+    raise_error ("Bogus reply from target: %s", reply.c_str ());
+}
+
+static std::string
+text_hex (const char *text)
+{
+  std::string hex;
+  for (const char *p = text; *p != '\0'; p++)
+    hex += string_printf ("%02x", (unsigned char) *p);
+  return hex;
+}
+
+static void
+remote_trace_init (struct target_vector *)
+{
+  std::string reply = trace_request ("QTinit");
+  if (reply != "OK")
+    raise_error ("Target does not support this command.");
+}
+
+/* "QTDPsrc" for one source string of tracepoint NUMBER at ADDR.  */
+static void
+remote_download_source (int number, const char *addr, const char *kind,
+			const char *text)
+{
+  std::string packet
+    = string_printf ("QTDPsrc:%x:%s:%s:%x:%x:", number, addr, kind, 0,
+		     (unsigned) strlen (text))
+      + text_hex (text);
+  if (trace_request (packet) != "OK")
+    emit_warning ("Target does not support source download.");
+}
+
+static void
+remote_download_commands (int number, const char *addr,
+			  struct command_line *cmds)
+{
+  for (struct command_line *c = cmds; c != nullptr; c = c->next)
+    {
+      if (quit_requested ())
+	raise_quit ();
+      remote_download_source (number, addr, "cmd",
+			      c->text != nullptr ? c->text : "");
+      if (c->body_count > 0 && c->bodies != nullptr
+	  && c->text != nullptr
+	  && (strncmp (c->text, "while-stepping", 14) == 0
+	      || strncmp (c->text, "stepping", 8) == 0
+	      || strncmp (c->text, "ws", 2) == 0
+	      || strncmp (c->text, "while", 5) == 0))
+	{
+	  remote_download_commands (number, addr, c->bodies[0]);
+	  remote_download_source (number, addr, "cmd", "end");
+	}
+    }
+}
+
+static void
+remote_download_tracepoint (struct target_vector *, struct bp_location *loc)
+{
+  struct breakpoint *b = loc->owner;
+  struct tracepoint *t = (struct tracepoint *) b;
+  std::vector<std::string> tracing_items, stepping_items;
+  tracepoint_encode_items (loc, &tracing_items, &stepping_items);
+
+  std::string addr = hex_padded_text (loc->address, 8);
+  std::string packet
+    = string_printf ("QTDP:%x:%s:%c:%lx:%x", b->number, addr.c_str (),
+		     b->enable_state == bp_enabled ? 'E' : 'D',
+		     (unsigned long) t->step_count, (unsigned) t->pass_count);
+
+  if (b->type == bp_fast_tracepoint)
+    {
+      if (packet_support_of (PACKET_FastTracepoints) == PACKET_ENABLE)
+	raise_error ("Target does not support fast tracepoints at this "
+		     "address.");
+      emit_warning ("Target does not support fast tracepoints, downloading "
+		    "%d as regular tracepoint", b->number);
+    }
+  else if (b->type == bp_static_tracepoint)
+    {
+      if (packet_support_of (PACKET_StaticTracepoints) != PACKET_ENABLE)
+	raise_error ("Target does not support static tracepoints");
+      raise_error ("Static tracepoint not valid during download");
+    }
+
+  if (loc->cond != nullptr)
+    {
+      if (packet_support_of (PACKET_ConditionalTracepoints) == PACKET_ENABLE)
+	{
+	  struct agent_expr *ax
+	    = ax_compile_eval_expr (loc->address, loc->cond);
+	  struct cleanup *old = agent_expr_free_later (ax);
+	  packet += string_printf (":X%x,", ax->len);
+	  for (int i = 0; i < ax->len; i++)
+	    packet += string_printf ("%02x", ax->buf[i]);
+	  cleanup_run_to (old);
+	}
+      else
+	emit_warning ("Target does not support conditional tracepoints, "
+		      "ignoring tp %d cond", b->number);
+    }
+
+  if (b->commands != nullptr || !tracing_items.empty ()
+      || !stepping_items.empty ())
+    packet += "-";
+  if ((long) packet.size () >= get_remote_packet_size ())
+    raise_error ("Packet too long for target.");
+  if (trace_request (packet) != "OK")
+    raise_error ("Target does not support tracepoints.");
+
+  for (size_t i = 0; i < tracing_items.size (); i++)
+    {
+      if (quit_requested ())
+	raise_quit ();
+      bool more = i + 1 < tracing_items.size () || !stepping_items.empty ();
+      std::string p = string_printf ("QTDP:-%x:%s:%s%s", b->number,
+				     addr.c_str (), tracing_items[i].c_str (),
+				     more ? "-" : "");
+      if (trace_request (p) != "OK")
+	raise_error ("Error on target while setting tracepoints.");
+    }
+  for (size_t i = 0; i < stepping_items.size (); i++)
+    {
+      if (quit_requested ())
+	raise_quit ();
+      bool more = i + 1 < stepping_items.size ();
+      std::string p = string_printf ("QTDP:-%x:%s:%s%s%s", b->number,
+				     addr.c_str (), i == 0 ? "S" : "",
+				     stepping_items[i].c_str (),
+				     more ? "-" : "");
+      if (trace_request (p) != "OK")
+	raise_error ("Error on target while setting tracepoints.");
+    }
+
+  if (packet_support_of (PACKET_TracepointSource) == PACKET_ENABLE)
+    {
+      if (b->location_text != nullptr)
+	remote_download_source (b->number, addr.c_str (), "at",
+				b->location_text);
+      if (b->condition_text != nullptr)
+	remote_download_source (b->number, addr.c_str (), "cond",
+				b->condition_text);
+      if (b->commands != nullptr)
+	remote_download_commands (b->number, addr.c_str (),
+				  b->commands->commands);
+    }
+}
+
+static int
+remote_can_download_tracepoint (struct target_vector *self)
+{
+  if (remote_state.starting_up)
+    return 0;
+  struct trace_status *ts = trace_run_status ();
+  int status = remote_get_trace_status (self, ts);
+  if (status == -1 || !ts->running_known || !ts->running)
+    return 0;
+  return packet_support_of (PACKET_InstallInTrace) == PACKET_ENABLE;
+}
+
+static void
+remote_download_trace_state_variable (struct target_vector *,
+				      struct trace_state_variable *tsv)
+{
+  std::string packet
+    = string_printf ("QTDV:%x:%s:%x:", tsv->number,
+		     hex_padded_text ((ULONGEST) tsv->initial_value, 8), 0)
+      + text_hex (tsv->name);
+  if ((long) packet.size () >= get_remote_packet_size ())
+    raise_error ("Trace state variable name too long for tsv definition "
+		 "packet");
+  std::string reply = trace_request (packet);
+  if (reply.empty ())
+    raise_error ("Target does not support this command.");
+  if (reply != "OK")
+    raise_error ("Error on target while downloading trace state "
+		 "variable.");
+}
+
+static void
+remote_enable_disable_tracepoint (struct bp_location *loc, int enable)
+{
+  std::string packet
+    = string_printf ("%s:%x:%s", enable ? "QTEnable" : "QTDisable",
+		     loc->owner->number, hex_padded_text (loc->address, 8));
+  std::string reply = trace_request (packet);
+  if (reply.empty ())
+    raise_error (enable ? "Target does not support enabling tracepoints "
+			  "while a trace run is ongoing."
+			: "Target does not support disabling tracepoints "
+			  "while a trace run is ongoing.");
+  if (reply != "OK")
+    raise_error (enable ? "Error on target while enabling tracepoint."
+			: "Error on target while disabling tracepoint.");
+}
+
+static void
+remote_enable_tracepoint (struct target_vector *, struct bp_location *loc)
+{
+  remote_enable_disable_tracepoint (loc, 1);
+}
+
+static void
+remote_disable_tracepoint (struct target_vector *, struct bp_location *loc)
+{
+  remote_enable_disable_tracepoint (loc, 0);
+}
+
+static int
+remote_supports_enable_disable_tracepoint (struct target_vector *)
+{
+  return packet_support_of (PACKET_EnableDisableTracepoints_feature)
+	 == PACKET_ENABLE;
+}
+
+static void
+remote_trace_set_readonly_regions (struct target_vector *self)
+{
+  struct target_section_table *table = target_get_section_table (self);
+  if (table == nullptr)
+    return;
+  std::string packet = "QTro";
+  int any = 0;
+  long limit = get_remote_packet_size ();
+  for (struct target_section *s = table->sections; s < table->sections_end;
+       s++)
+    {
+      flagword flags = s->the_bfd_section->flags;
+      if ((flags & SEC_LOAD) == 0 || (flags & SEC_READONLY) == 0)
+	continue;
+      std::string item = string_printf (":%s,", hex_padded_text (s->addr, 8))
+			 + hex_padded_text (s->endaddr, 8);
+      if ((long) (packet.size () + item.size ()) >= limit)
+	{
+	  if (packet_support_of (PACKET_qXfer_traceframe_info)
+	      != PACKET_ENABLE)
+	    emit_warning ("Too many sections for read-only sections "
+			  "definition packet.");
+	  break;
+	}
+      packet += item;
+      any = 1;
+    }
+  if (any)
+    trace_request (packet);
+}
+
+static void
+remote_trace_start (struct target_vector *)
+{
+  trace_simple_command ("QTStart");
+}
+
+static void
+remote_trace_stop (struct target_vector *)
+{
+  trace_simple_command ("QTStop");
+}
+
+int
+remote_get_trace_status (struct target_vector *, struct trace_status *ts)
+{
+  if (packet_support_of (PACKET_qTStatus) == PACKET_DISABLE)
+    return -1;
+  std::string reply;
+  try
+    {
+      putpkt ("qTStatus");
+      reply = noisy_reply_read ();
+    }
+  catch (const kez_exception &e)
+    {
+      if (e.record ().error == ERR_TARGET_CLOSED)
+	throw;
+      stream_printf (stderr_stream, "qTStatus: %s\n", e.what ());
+      return -1;
+    }
+  if (packet_ok (reply.c_str (), &remote_protocol_packets[PACKET_qTStatus])
+      == PACKET_UNKNOWN)
+    return -1;
+  ts->filename = nullptr;
+  if (reply[0] != 'T')
+    raise_error ("Bogus trace status reply from target: %s", reply.c_str ());
+  trace_status_parse (reply.c_str () + 1, ts);
+  return ts->running;
+}
+
+static void
+remote_get_tracepoint_status (struct target_vector *, struct breakpoint *b,
+			      struct uploaded_tp *)
+{
+  if (b == nullptr)
+    return;
+  struct tracepoint *tp = (struct tracepoint *) b;
+  b->hit_count = 0;
+  tp->traceframe_usage = 0;
+  if (tp->number_on_target == 0)
+    return;
+  for (struct bp_location *loc = b->loc; loc != nullptr; loc = loc->next)
+    {
+      std::string reply
+	= trace_request (string_printf ("qTP:%x:%s", tp->number_on_target,
+					phex_nz_text (loc->address)));
+      if (!reply.empty () && reply[0] == 'V')
+	tracepoint_def_status_parse (reply.c_str () + 1, b);
+    }
+}
+
+static int
+remote_trace_find (struct target_vector *, int type, int num,
+		   CORE_ADDR addr1, CORE_ADDR addr2, int *tpp)
+{
+  if (type != 0)
+    remote_traceframe_sync ();
+  std::string packet = "QTFrame:";
+  switch (type)
+    {
+    case 0:
+      packet += string_printf ("%x", num);
+      if (num < 0)
+	packet = string_printf ("QTFrame:-%x", -num);
+      break;
+    case 1:
+      packet += string_printf ("pc:%s", phex_nz_text (addr1));
+      break;
+    case 2:
+      packet += string_printf ("tdp:%x", num);
+      break;
+    case 3:
+      packet += string_printf ("range:%s:", phex_nz_text (addr1));
+      packet += phex_nz_text (addr2);
+      break;
+    case 4:
+      packet += string_printf ("outside:%s:", phex_nz_text (addr1));
+      packet += phex_nz_text (addr2);
+      break;
+    default:
+      raise_error ("Unknown trace find type %d", type);
+    }
+  putpkt (packet.c_str ());
+  std::string reply = noisy_reply_read ();
+  if (reply.empty ())
+    raise_error ("Target does not support this command.");
+  int target_frameno = -1, target_tracept = -1;
+  const char *p = reply.c_str ();
+  while (*p != '\0')
+    {
+      if (*p == 'F')
+	{
+	  p++;
+	  int negative = *p == '-';
+	  if (negative)
+	    p++;
+	  if (!isxdigit ((unsigned char) *p))
+	    raise_error ("Unable to parse trace frame number");
+	  uint64_t v = 0;
+	  p = hex_number_parse (p, &v);
+	  target_frameno = negative ? -(int) v : (int) v;
+	  if (target_frameno == -1)
+	    return -1;
+	}
+      else if (*p == 'T')
+	{
+	  p++;
+	  if (!isxdigit ((unsigned char) *p))
+	    raise_error ("Unable to parse tracepoint number");
+	  uint64_t v = 0;
+	  p = hex_number_parse (p, &v);
+	  target_tracept = (int) v;
+	}
+      else if (strncmp (p, "OK", 2) == 0)
+	p += 2;
+      else
+	raise_error ("Bogus reply from target: %s", reply.c_str ());
+    }
+  if (tpp != nullptr)
+    *tpp = target_tracept;
+  remote_state.remote_traceframe_number = target_frameno;
+  return target_frameno;
+}
+
+void
+remote_traceframe_sync (void)
+{
+  int wanted = current_traceframe_number ();
+  if (remote_state.remote_traceframe_number == wanted)
+    return;
+  int got = remote_trace_find (nullptr, 0, wanted, 0, 0, nullptr);
+  if (wanted == -1)
+    remote_state.remote_traceframe_number = -1;
+  else if (got != wanted)
+    emit_warning ("could not set remote traceframe");
+}
+
+static int
+remote_get_trace_state_variable_value (struct target_vector *, int tsvnum,
+				       LONGEST *val)
+{
+  remote_traceframe_sync ();
+  std::string reply = trace_request (string_printf ("qTV:%x", tsvnum));
+  if (!reply.empty () && reply[0] == 'V')
+    {
+      uint64_t v = 0;
+      hex_number_parse (reply.c_str () + 1, &v);
+      *val = (LONGEST) v;
+      return 1;
+    }
+  return 0;
+}
+
+static LONGEST
+remote_get_raw_trace_data (struct target_vector *, kez_byte *buf,
+			   ULONGEST offset, LONGEST len)
+{
+  putpkt (string_printf ("qTBuffer:%s,", phex_nz_text (offset)).append
+	  (phex_nz_text ((ULONGEST) len)).c_str ());
+  std::string reply = noisy_reply_read ();
+  if (reply.empty ())
+    return -1;
+  if (reply[0] == 'l')
+    return 0;
+  int n = hex_to_bytes (reply.c_str (), buf,
+			(int) std::min<LONGEST> (len, reply.size () / 2));
+  return n;
+}
+
+static void
+remote_set_disconnected_tracing (struct target_vector *, int val)
+{
+  if (packet_support_of (PACKET_DisconnectedTracing_feature)
+      == PACKET_ENABLE)
+    trace_simple_command (string_printf ("QTDisconnected:%x", val));
+  else if (val)
+    emit_warning ("Target does not support disconnected tracing.");
+}
+
+static void
+remote_set_circular_trace_buffer (struct target_vector *, int val)
+{
+  trace_simple_command (string_printf ("QTBuffer:circular:%x", val));
+}
+
+static void
+remote_set_trace_buffer_size (struct target_vector *, LONGEST val)
+{
+  if (packet_support_of (PACKET_QTBuffer_size) == PACKET_DISABLE)
+    return;
+  if (!(val >= 0 || val == -1))
+    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
+			  __func__, "val >= 0 || val == -1");
+  std::string packet = "QTBuffer:size:";
+  packet += val < 0 ? std::string ("-1") : std::string (phex_nz_text (val));
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  std::string reply = remote_buffer ();
+  if (packet_ok (reply.c_str (), &remote_protocol_packets[PACKET_QTBuffer_size])
+      != PACKET_OK)
+    emit_warning ("Bogus reply from target: %s", reply.c_str ());
+}
+
+static int
+remote_set_trace_notes (struct target_vector *, const char *user,
+			const char *notes, const char *stop_notes)
+{
+  std::string packet = "QTNotes:";
+  int any = 0;
+  auto add = [&] (const char *field, const char *text) {
+    if (text == nullptr)
+      return;
+    packet += std::string (field) + ":" + text_hex (text) + ";";
+    any = 1;
+  };
+  add ("user", user);
+  add ("notes", notes);
+  add ("tstop", stop_notes);
+  if (!any)
+    return 0;
+  if ((long) packet.size () >= get_remote_packet_size ())
+    raise_error ("Packet too long for target.");
+  std::string reply = trace_request (packet);
+  if (reply.empty ())
+    return 0;
+  if (reply != "OK")
+    raise_error ("Bogus reply from target: %s", reply.c_str ());
+  return 1;
+}
+
+void
+remote_trace_fill (struct target_vector *t)
+{
+  t->to_trace_init = remote_trace_init;
+  t->to_download_tracepoint = remote_download_tracepoint;
+  t->to_can_download_tracepoint = remote_can_download_tracepoint;
+  t->to_download_trace_state_variable = remote_download_trace_state_variable;
+  t->to_enable_tracepoint = remote_enable_tracepoint;
+  t->to_disable_tracepoint = remote_disable_tracepoint;
+  t->to_supports_enable_disable_tracepoint
+    = remote_supports_enable_disable_tracepoint;
+  t->to_trace_set_readonly_regions = remote_trace_set_readonly_regions;
+  t->to_trace_start = remote_trace_start;
+  t->to_get_trace_status = remote_get_trace_status;
+  t->to_get_tracepoint_status = remote_get_tracepoint_status;
+  t->to_trace_stop = remote_trace_stop;
+  t->to_trace_find = remote_trace_find;
+  t->to_get_trace_state_variable_value
+    = remote_get_trace_state_variable_value;
+  t->to_get_raw_trace_data = remote_get_raw_trace_data;
+  t->to_set_disconnected_tracing = remote_set_disconnected_tracing;
+  t->to_set_circular_trace_buffer = remote_set_circular_trace_buffer;
+  t->to_set_trace_buffer_size = remote_set_trace_buffer_size;
+  t->to_set_trace_notes = remote_set_trace_notes;
+}

@@ -1,0 +1,44 @@
+/* Tracepoints, trace state variables and trace runs: the "QT" settings
+   and "qT" queries, collection at trap tracepoints, and the reads of a
+   selected trace frame.  The layer answers only when the target says it
+   supports tracepoints; otherwise every packet gets the empty reply.  */
+#ifndef KEZSTUB_TRACEPOINT_H
+#define KEZSTUB_TRACEPOINT_H
+
+#include "common-types.h"
+
+#include <string>
+#include <vector>
+
+struct thread_info;
+
+/* Whether the installed target supports tracepoints.  */
+bool target_supports_tracepoints ();
+
+/* A "QT" packet in BUF, answered in place; false when it is not one of
+   the tracing settings.  */
+bool handle_tracepoint_general_set (char *buf);
+/* A "qT" query in BUF, answered in place; false when it is not one.  */
+bool handle_tracepoint_query (char *buf);
+
+/* Whether a trap tracepoint of the running trace is installed at ADDR.  */
+bool tracepoint_installed_at (CORE_ADDR addr);
+/* THREAD stopped at ADDR, the address of an installed tracepoint:
+   evaluate conditions and collect a trace frame for each enabled one
+   there.  The run may stop as a result.  */
+void tracepoint_hit_at (thread_info *thread, CORE_ADDR addr);
+
+/* Reads of the selected trace frame (current_traceframe).  The memory
+   read gives the bytes recorded at ADDR, or live bytes of a read-only
+   region; false when nothing is known there.  */
+bool traceframe_read_memory (CORE_ADDR addr, unsigned char *buf, int len,
+			     int *count);
+/* The "g" reply of the selected frame.  */
+std::string traceframe_registers_text ();
+/* The "traceframe-info" document of the selected frame, or false.  */
+bool traceframe_info_document (std::string *doc);
+
+/* Forget every tracepoint, variable and frame (a new process).  */
+void clear_tracepoints ();
+
+#endif
