@@ -350,14 +350,14 @@ bool SureThisIsNotHeredoc(int pos, Accessor &styler) {
       return true;
     j++;
   }
-  while (CharAt(styler, j) == ' ' || CharAt(styler, j) == '\t')
+  while (j < styler.Length() && (CharAt(styler, j) == ' ' || CharAt(styler, j) == '\t'))
     j++;
   if (!(CharAt(styler, j) == '#' || isEOLChar(CharAt(styler, j)) || j >= styler.Length()))
     return true;
   for (int next = line + 1; next <= line + 50 && next < lines; next++) {
     int p = styler.LineStart(next);
     if (allowIndent) {
-      while (CharAt(styler, p) == ' ' || CharAt(styler, p) == '\t')
+      while (p < styler.Length() && (CharAt(styler, p) == ' ' || CharAt(styler, p) == '\t'))
         p++;
     }
     if (styler.Match(p, target.c_str()))
