@@ -134,7 +134,9 @@ void ColouriseAU3Doc(unsigned int startPos, int length, int initStyle, WordList 
   const unsigned int endPos = startPos + length;
   if (initStyle != AU3_COMMENTBLOCK) {
     int line = styler.LineFromPosition(static_cast<int>(startPos));
-    while ((line > 0 && IsContinuationLine(line, styler)) || (line > 1 && IsContinuationLine(line - 1, styler))) {
+    // Never back into a comment block, where a "_" ending a line is text.
+    while (((line > 0 && IsContinuationLine(line, styler)) || (line > 0 && IsContinuationLine(line - 1, styler))) &&
+           styler.StyleAt(styler.LineStart(line - 1) - 1) != AU3_COMMENTBLOCK) {
       line--;
       startPos = styler.LineStart(line);
       initStyle = AU3_DEFAULT;
@@ -375,7 +377,7 @@ void FoldAU3Doc(unsigned int startPos, int length, int, WordList *[], Accessor &
     startPos = styler.LineStart(lineCurrent);
   }
   while ((lineCurrent > 0 && IsContinuationLine(lineCurrent, styler)) ||
-         (lineCurrent > 1 && IsContinuationLine(lineCurrent - 1, styler))) {
+         (lineCurrent > 0 && IsContinuationLine(lineCurrent - 1, styler))) {
     lineCurrent--;
     startPos = styler.LineStart(lineCurrent);
   }

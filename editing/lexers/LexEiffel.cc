@@ -103,6 +103,18 @@ void FoldEiffelDocIndent(unsigned int startPos, int length, int, WordList *[], A
   FoldByIndentation(startPos, length, styler, IsEiffelComment);
 }
 
+// The word of up to 19 digits, ASCII letters, "." and "_" at pos.
+void ReadFoldWord(Accessor &styler, unsigned int pos, char (&s)[20]) {
+  unsigned int j = 0;
+  while (j < sizeof(s) - 1) {
+    const char c = styler.SafeGetCharAt(static_cast<int>(pos + j), '\0');
+    if (!(c >= 0 && (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_')))
+      break;
+    s[j++] = c;
+  }
+  s[j] = '\0';
+}
+
 void FoldEiffelDocKeyWords(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
   const unsigned int endPos = startPos + length;
   int visibleChars = 0;
@@ -112,8 +124,17 @@ void FoldEiffelDocKeyWords(unsigned int startPos, int length, int, WordList *[],
   char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
   int stylePrev = 0;
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
-  // "deferred class" opens one level, not two.
+  // "deferred class" opens one level, not two.  Whether the keyword before
+  // the start was "deferred" is read back from the text.
   bool lastDeferred = false;
+  for (int pos = static_cast<int>(startPos) - 1; pos >= 0; pos--) {
+    if (styler.StyleAt(pos) == EIF_WORD && (pos == 0 || styler.StyleAt(pos - 1) != EIF_WORD)) {
+      char s[20];
+      ReadFoldWord(styler, static_cast<unsigned int>(pos), s);
+      lastDeferred = std::strcmp(s, "deferred") == 0;
+      break;
+    }
+  }
   for (unsigned int i = startPos; i < endPos; i++) {
     const char ch = chNext;
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
@@ -122,14 +143,7 @@ void FoldEiffelDocKeyWords(unsigned int startPos, int length, int, WordList *[],
     const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
     if (stylePrev != EIF_WORD && style == EIF_WORD) {
       char s[20];
-      unsigned int j = 0;
-      while (j < sizeof(s) - 1) {
-        const char c = styler.SafeGetCharAt(static_cast<int>(i + j), '\0');
-        if (!(c >= 0 && (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_')))
-          break;
-        s[j++] = c;
-      }
-      s[j] = '\0';
+      ReadFoldWord(styler, i, s);
       if (!std::strcmp(s, "check") || !std::strcmp(s, "debug") || !std::strcmp(s, "deferred") ||
           !std::strcmp(s, "do") || !std::strcmp(s, "from") || !std::strcmp(s, "if") || !std::strcmp(s, "inspect") ||
           !std::strcmp(s, "once"))

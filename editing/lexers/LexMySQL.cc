@@ -208,9 +208,12 @@ void FoldMySQLDoc(unsigned int startPos, int length, int initStyle, WordList *[]
   int levelNext = levelCurrent;
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
   int style = initStyle;
-  bool endPending = false;
-  bool elseIfPending = false;
-  bool whenPending = false;
+  // What is pending carries over line ends; the line state of each line
+  // keeps it for folding that starts on the next line.
+  const int pendingBefore = lineCurrent > 0 ? styler.GetLineState(lineCurrent - 1) : 0;
+  bool endPending = (pendingBefore & 1) != 0;
+  bool elseIfPending = (pendingBefore & 2) != 0;
+  bool whenPending = (pendingBefore & 4) != 0;
   const auto lower = [&levelNext]() {
     if (levelNext > GTK_JARNEL_FOLD_LEVEL_BASE)
       levelNext--;
@@ -306,6 +309,7 @@ void FoldMySQLDoc(unsigned int startPos, int length, int initStyle, WordList *[]
         lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
       if (lev != styler.LevelAt(lineCurrent))
         styler.SetLevel(lineCurrent, lev);
+      styler.SetLineState(lineCurrent, (endPending ? 1 : 0) | (elseIfPending ? 2 : 0) | (whenPending ? 4 : 0));
       lineCurrent++;
       levelCurrent = levelNext;
       visibleChars = 0;

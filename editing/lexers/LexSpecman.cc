@@ -46,6 +46,25 @@ void ColouriseSpecmanDoc(unsigned int startPos, int length, int initStyle, WordL
   const WordList &keywords2 = *keywordlists[1];
   const WordList &keywords3 = *keywordlists[2];
   const WordList &keywords4 = *keywordlists[3];
+  // A line joined to the one before by a backslash is styled from the
+  // first line of the statement.
+  const unsigned int endPos = startPos + length;
+  int line = styler.LineFromPosition(static_cast<int>(startPos));
+  if (static_cast<unsigned int>(styler.LineStart(line)) == startPos) {
+    const auto joined = [&styler](int l) {
+      int pos = styler.LineStart(l) - 1;
+      if (pos > 0 && styler.SafeGetCharAt(pos) == '\n' && styler.SafeGetCharAt(pos - 1) == '\r')
+        pos--;
+      return pos > 0 && styler.SafeGetCharAt(pos - 1) == '\\';
+    };
+    while (line > 0 && joined(line))
+      line--;
+    if (static_cast<unsigned int>(styler.LineStart(line)) != startPos) {
+      startPos = styler.LineStart(line);
+      length = static_cast<int>(endPos - startPos);
+      initStyle = startPos > 0 ? static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)) : 0;
+    }
+  }
   if (initStyle == SN_STRINGEOL)
     initStyle = SN_CODE;
   int visibleChars = 0;
