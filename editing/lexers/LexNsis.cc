@@ -357,7 +357,10 @@ void FoldNsisDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
   int levelNext = levelCurrent;
   bool blockComment = false;
   if (styler.StyleAt(static_cast<int>(safeStartPos)) == NSIS_COMMENTBOX) {
-    if (styler.Match(static_cast<int>(safeStartPos), "/*"))
+    // A box that opens here raises the level; one open from the line
+    // before has raised it already, even when "/*" starts this line.
+    if (styler.Match(static_cast<int>(safeStartPos), "/*") &&
+        (safeStartPos == 0 || styler.StyleAt(static_cast<int>(safeStartPos) - 1) != NSIS_COMMENTBOX))
       levelNext++;
     blockComment = true;
   }
