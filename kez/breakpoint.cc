@@ -781,26 +781,31 @@ insert_location (struct bp_location *bl)
   location_type_for_memory (bl);
   target_condition_compile (bl);
   info->condition = bl->cond_bytecode;
-  /* A probe that counts its users learns of the breakpoint.  */
-  if (bl->probe != nullptr && bl->probe->pops->set_semaphore != nullptr)
-    bl->probe->pops->set_semaphore (bl->probe, bl->probe_objfile, bl->arch);
-  if (bl->loc_type == bp_loc_hardware_breakpoint)
-    return current_target.to_insert_hw_breakpoint (&current_target, bl->arch,
-						   info);
-  /* A single-step breakpoint already holds the address: share its
-     instruction.  */
+  int status;
   const struct bp_target_info *step
     = single_step_placement_at (info->placed_address_space, bl->address);
-  if (step != nullptr)
+  if (bl->loc_type == bp_loc_hardware_breakpoint)
+    status = current_target.to_insert_hw_breakpoint (&current_target,
+						     bl->arch, info);
+  else if (step != nullptr)
     {
+      /* A single-step breakpoint already holds the address: share its
+	 instruction.  */
       info->placed_address = step->placed_address;
       info->placed_size = step->placed_size;
       info->shadow_len = step->shadow_len;
       memcpy (info->shadow_contents, step->shadow_contents,
 	      sizeof info->shadow_contents);
-      return 0;
+      status = 0;
     }
-  return target_insert_breakpoint (bl->arch, info);
+  else
+    status = target_insert_breakpoint (bl->arch, info);
+  /* A probe that counts its users learns of the breakpoint once it is
+     in.  */
+  if (status == 0 && bl->probe != nullptr
+      && bl->probe->pops->set_semaphore != nullptr)
+    bl->probe->pops->set_semaphore (bl->probe, bl->probe_objfile, bl->arch);
+  return status;
 }
 
 static int
