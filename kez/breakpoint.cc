@@ -2286,6 +2286,51 @@ create_dprintf_from_text (const char *text, const char *dprintf_text,
   return create_breakpoint_1 (text, temporary, 0, from_tty, dprintf_text);
 }
 
+/* The places after the first that the location TEXT names when it
+   names static probes: every probe of the name is a location of the
+   breakpoint.  None for any other text.  */
+static std::vector<struct symtab_and_line>
+probe_extra_locations (const char *text)
+{
+  if (text == nullptr)
+    return {};
+  const char *cursor = skip_blanks_const (text);
+  const char *probe_text = cursor;
+  if (probe_linespec_kind (&probe_text) == nullptr)
+    return {};
+  std::vector<struct symtab_and_line> sals;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    sals = probe_locations_decode (&cursor);
+  });
+  if (rec.reason != 0 || sals.empty ())
+    return {};
+  sals.erase (sals.begin ());
+  for (struct symtab_and_line &sal : sals)
+    {
+      struct symtab_and_line line = find_pc_line (sal.pc, 0);
+      sal.symtab = line.symtab;
+      sal.line = line.line;
+    }
+  return sals;
+}
+
+/* Give B a location at each of EXTRA.  */
+static void
+probe_extra_locations_add (struct breakpoint *b,
+			   const std::vector<struct symtab_and_line> &extra)
+{
+  for (const struct symtab_and_line &sal : extra)
+    {
+      struct bp_location *bl = add_location (b, sal.pc, sal.symtab,
+					     sal.line, sal.pspace);
+      bl->probe = sal.probe;
+      bl->probe_objfile = sal.probe_objfile;
+      if (is_tracepoint (b))
+	bl->loc_type = bp_loc_other;
+    }
+}
+
 static int
 create_breakpoint_1 (const char *text, int temporary, int hardware,
 		     int from_tty, const char *dprintf_text,
@@ -2406,6 +2451,7 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
     bl->loc_type = bp_loc_other;
   else if (bp_loc_is_permanent (bl))
     breakpoint_make_permanent (b);
+  probe_extra_locations_add (b, probe_extra_locations (text));
   breakpoint_conditions_parse (b);
   breakpoint_install (b, 0);
   update_global_location_list (1);
@@ -2426,8 +2472,21 @@ breakpoint_re_set_one (struct breakpoint *b)
   });
   if (rec.reason != 0)
     return;
-  if (b->loc != nullptr && b->loc->next == nullptr
-      && b->loc->address == sal.pc && b->loc->pspace == sal.pspace)
+  std::vector<struct symtab_and_line> extra
+    = probe_extra_locations (b->location_text);
+  /* Nothing moved: the same addresses, in order.  */
+  std::vector<struct symtab_and_line> all (1, sal);
+  all.insert (all.end (), extra.begin (), extra.end ());
+  std::sort (all.begin (), all.end (),
+	     [] (const struct symtab_and_line &x,
+		 const struct symtab_and_line &y) { return x.pc < y.pc; });
+  bool same = b->loc != nullptr;
+  size_t n = 0;
+  for (struct bp_location *bl = b->loc; same && bl != nullptr;
+       bl = bl->next, n++)
+    same = n < all.size () && bl->address == all[n].pc
+	   && bl->pspace == all[n].pspace;
+  if (same && n == all.size ())
     return;
 
   if (b->loc == nullptr)
@@ -2446,6 +2505,11 @@ breakpoint_re_set_one (struct breakpoint *b)
     }
 
   breakpoint_locations_replace (b, &sal);
+  if (!extra.empty ())
+    {
+      probe_extra_locations_add (b, extra);
+      breakpoint_conditions_parse (b);
+    }
 }
 
 void
