@@ -12,6 +12,7 @@
 #include "ax.h"
 #include "ax-kez.h"
 #include "cli/cli-args.h"
+#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "complaints.h"
 #include "corefile.h"
@@ -28,6 +29,7 @@
 #include "regcache.h"
 #include "byte-order.h"
 #include "target.h"
+#include "ui-file.h"
 #include "utils.h"
 #include "value.h"
 
@@ -66,6 +68,9 @@ struct stap_probe : probe
 };
 
 extern const struct probe_ops stap_probe_ops;
+
+/* "set debug stap-expression": dump each parsed argument.  */
+unsigned int stap_expression_debug = 0;
 
 struct stap_probe *
 as_stap (struct probe *probe)
@@ -488,7 +493,12 @@ stap_parse_operand_text (const std::string &operand, struct type *atype,
       exception_raise (rec);
     }
   expout_finalize (&ps);
+  if (stap_expression_debug)
+    expression_dump_raw (ps.expout, stdlog_stream,
+			 "before conversion to prefix form");
   expression_prefixify (ps.expout);
+  if (stap_expression_debug)
+    expression_dump_prefix (ps.expout, stdlog_stream);
   return ps.expout;
 }
 
@@ -904,6 +914,14 @@ stap_write_indirection (struct stap_parse_info *p)
 }
 
 static void
+show_stap_expression_debug (struct ui_file *file, int,
+			    struct cmd_list_element *, const char *value)
+{
+  stream_printf_paged (file, "SystemTap Probe expression debugging is %s.\n",
+		       value);
+}
+
+static void
 info_probes_stap_command (char *arg, int from_tty)
 {
   info_probes_for_kind (arg, from_tty, &stap_probe_ops);
@@ -921,6 +939,14 @@ _initialize_stap_probe (void)
 	       "NAME matches the probe names.\n"
 	       "OBJECT matches the executable or shared library name.",
 	       info_probes_list ());
+  install_setshow_zuinteger_cmd ("stap-expression", COMMAND_MAINTENANCE,
+				 &stap_expression_debug,
+				 "Set SystemTap expression debugging.",
+				 "Show SystemTap expression debugging.",
+				 "When non-zero, the internal representation "
+				 "of SystemTap expressions will be printed.",
+				 nullptr, show_stap_expression_debug,
+				 &set_debug_commands, &show_debug_commands);
   internalvar_lazy_new ("_probe_argc", &probe_funcs, (void *) (intptr_t) -1);
   for (int i = 0; i < 12; i++)
     internalvar_lazy_new (string_printf ("_probe_arg%d", i).c_str (),

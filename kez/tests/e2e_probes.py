@@ -218,6 +218,29 @@ class Probes(KezTestCase):
                 values = re.findall(r"^\$\d+ = (-?\d+)$", p.stdout, re.M)
                 self.assertEqual(values, [str(c[1]) for c in cases])
 
+    def test_malformed_argument_texts(self):
+        # badsize: -8@$1 3@$2 -8@$3; badexpr: -8@$1 -8@$2+ -8@$3.  The
+        # arguments before the fault stay, and the text is not read again.
+        p = self.kez("sdtmulti", "break -probe-stap kez_multi:badsize",
+                     "break -probe-stap kez_multi:badexpr", "run",
+                     "print $_probe_argc", "print $_probe_arg0", "continue",
+                     "print $_probe_argc", "print $_probe_argc",
+                     "print $_probe_arg0", "print $_probe_arg1",
+                     "delete", "break -probe-stap kez_multi:exprs",
+                     "set debug stap-expression 1",
+                     "show debug stap-expression", "run", "print $_probe_arg0")
+        out, err = p.stdout, p.stderr
+        self.assertIn("unrecognized bitness `3' for probe `badsize'", err)
+        self.assertIn("Cannot parse expression `$2+'.", err)
+        self.assertEqual(err.count("Cannot parse expression"), 1)
+        values = re.findall(r"^\$\d+ = (-?\d+)$", out, re.M)
+        self.assertEqual(values[:5], ["1", "1", "1", "1", "20"])
+        self.assertIn("Invalid probe argument 1 -- probe has 1 arguments "
+                      "available", err)
+        self.assertIn("SystemTap Probe expression debugging is 1.\n", out)
+        self.assertIn("before conversion to prefix form", err)
+        self.assertIn("Expression: `(int64_t) ((2 + 3) * 4)'", err)
+
     def test_arguments_compile_to_agent_bytecode(self):
         exprs = [n[2] for n in
                  readelf_probes(os.path.join(FIXTURES, "sdtmulti"))
