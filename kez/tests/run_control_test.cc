@@ -58,6 +58,8 @@ struct scripted_event
   int value;
   CORE_ADDR pc;
   std::vector<struct level> frames;
+  /* The thread that reports it.  */
+  struct ptid ptid = process_thread;
 };
 
 /* One resumption the debugger asked for.  */
@@ -193,7 +195,7 @@ process_wait (struct target_vector *, struct ptid,
       stack_load (event);
       invalidate_all_regcaches ();
     }
-  return process_thread;
+  return event.ptid;
 }
 
 struct target_vector *process_ops (void);
@@ -749,6 +751,26 @@ TEST_F (RunControlTest, SignalDuringASoftwareStepOverABreakpoint)
 	     (std::vector<resumption>{ { 0, KEZ_SIGNAL_USR1 } }));
   EXPECT_EQ (raw, (std::vector<kez_byte>{ 0xcc, 0x90 }));
   EXPECT_FALSE (present);
+}
+
+/* Another thread that runs into the single-step breakpoint is not
+   stopped for it: the stepping thread steps again.  */
+TEST_F (RunControlTest, AnotherThreadAtASingleStepBreakpointGoesOn)
+{
+  start_at_main ();
+  state ().resumes.clear ();
+  const struct ptid other = { 42, 43, 0 };
+  thread_add_silent (other);
+  test_arch::software_step_targets () = { 0x108 };
+  state ().events.push_back ({ TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_TRAP,
+			       0x108, in_main, other });
+  queue_trap (0x10c, in_main);
+  EXPECT_EQ (run ("stepi"), "0x0000010c\t10\t  int a = f (3);\n");
+  EXPECT_EQ (state ().resumes,
+	     (std::vector<resumption>{ { 0, 0 }, { 0, 0 } }));
+  EXPECT_TRUE (thread_id_equal (inferior_ptid, process_thread));
+  EXPECT_FALSE (single_step_breakpoints_present ());
+  EXPECT_EQ (state ().memory[0x108], 0x90);
 }
 
 /* A single-step breakpoint and a user breakpoint at one address share
