@@ -725,8 +725,8 @@ thread_is_stepping (struct thread_record *tp)
 	  || tc->trap_expected);
 }
 
-
 static void insert_hp_step_resume_breakpoint_at_frame (struct stack_frame *);
+static void single_step_breakpoints_end (int remove);
 
 /* Step by placing single-step breakpoints where the architecture can do
    only that: returns whether it did (the thread then runs instead of
@@ -734,8 +734,12 @@ static void insert_hp_step_resume_breakpoint_at_frame (struct stack_frame *);
 static int
 software_single_step_arm (struct kezarch *arch, CORE_ADDR pc)
 {
-  if (execution_direction_get () || !kezarch_software_single_step_p (arch)
-      || !kezarch_software_single_step (arch, frame_current ()))
+  if (execution_direction_get () || !kezarch_software_single_step_p (arch))
+    return 0;
+  /* Breakpoints of a step that no stop ended (an event that resumes at
+     once) give way to the new ones.  */
+  single_step_breakpoints_end (1);
+  if (!kezarch_software_single_step (arch, frame_current ()))
     return 0;
   singlestep_breakpoints_inserted_p = 1;
   singlestep_ptid = inferior_ptid;

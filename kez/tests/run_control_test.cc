@@ -753,6 +753,23 @@ TEST_F (RunControlTest, SignalDuringASoftwareStepOverABreakpoint)
   EXPECT_FALSE (present);
 }
 
+/* An event that resumes at once (a spurious stop) ends the software step
+   it cut short before the next one is armed: the program's bytes come
+   back whole.  */
+TEST_F (RunControlTest, SoftwareStepResumedWithoutAStopLeavesNoBreakpoint)
+{
+  start_at_main ();
+  state ().resumes.clear ();
+  test_arch::software_step_targets () = { 0x108 };
+  queue (TARGET_WAITKIND_SPURIOUS, 0, 0x104, in_main);
+  queue_trap (0x108, in_main);
+  EXPECT_EQ (run ("stepi"), "0x00000108\t10\t  int a = f (3);\n");
+  EXPECT_EQ (state ().resumes,
+	     (std::vector<resumption>{ { 0, 0 }, { 0, 0 } }));
+  EXPECT_FALSE (single_step_breakpoints_present ());
+  EXPECT_EQ (state ().memory[0x108], 0x90);
+}
+
 /* Another thread that runs into the single-step breakpoint is not
    stopped for it: the stepping thread steps again.  */
 TEST_F (RunControlTest, AnotherThreadAtASingleStepBreakpointGoesOn)
