@@ -747,10 +747,273 @@ ada_coerce_to_array (struct value *value)
   return value;
 }
 
+/* ------------------------------------------------------------------ */
+/* Variant records.  A variant part is a field whose type is a union
+   named after the discriminant ("KIND___XVN"); each alternative is a
+   record named by its choices: "S" value, "R" low "T" high, or "O" for
+   the other values.  Fixing a record for one object replaces the variant
+   part by the alternative the object's discriminant selects.  */
+
+int
+ada_variant_part_index (struct type *type)
+{
+  type = check_typedef (type);
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT)
+    return -1;
+  for (int i = 0; i < TYPE_NFIELDS (type); i++)
+    {
+      struct type *ftype = TYPE_FIELD_TYPE (type, i);
+      if (ftype != nullptr
+	  && TYPE_CODE (check_typedef (ftype)) == TYPE_CODE_UNION)
+	return i;
+    }
+  return -1;
+}
+
+int
+ada_field_is_wrapper (struct type *type, int field)
+{
+  const char *name = TYPE_FIELD_NAME (type, field);
+  if (name == nullptr)
+    return 0;
+  return strncmp (name, "PARENT", 6) == 0 || strncmp (name, "_parent", 7) == 0
+	 || strcmp (name, "REP") == 0 || name[0] == 'S' || name[0] == 'R'
+	 || name[0] == 'O';
+}
+
+const char *
+ada_variant_discriminant_name (struct type *union_type)
+{
+  static std::string result;
+  union_type = check_typedef (union_type);
+  if (TYPE_CODE (union_type) == TYPE_CODE_PTR)
+    union_type = check_typedef (TYPE_TARGET_TYPE (union_type));
+  const char *name = TYPE_NAME (union_type) != nullptr
+		       ? TYPE_NAME (union_type) : TYPE_TAG_NAME (union_type);
+  result.clear ();
+  if (name == nullptr)
+    return result.c_str ();
+  const char *end = strstr (name, "___XVN");
+  if (end == nullptr)
+    return result.c_str ();
+  const char *start = name;
+  for (const char *p = name; p < end; p++)
+    if (strncmp (p, "___", 3) == 0 && p + 3 <= end)
+      start = p + 3;
+    else if (*p == '.')
+      start = p + 1;
+  result.assign (start, end - start);
+  return result.c_str ();
+}
+
+/* The number at *P of a choice name (digits, "m" after them for a
+   negative one); false when there is none.  */
+static bool
+choice_number_scan (const char **p, LONGEST *value)
+{
+  const char *q = *p;
+  if (!isdigit ((unsigned char) *q))
+    return false;
+  ULONGEST v = 0;
+  while (isdigit ((unsigned char) *q))
+    v = v * 10 + (*q++ - '0');
+  if (*q == 'm')
+    {
+      q++;
+      *value = -(LONGEST) v;
+    }
+  else
+    *value = (LONGEST) v;
+  *p = q;
+  return true;
+}
+
+int
+ada_field_is_others (struct type *union_type, int alternative)
+{
+  const char *name = TYPE_FIELD_NAME (union_type, alternative);
+  return name != nullptr && name[0] == 'O';
+}
+
+/* Whether the choices of the alternative named NAME hold VALUE.  */
+static bool
+ada_choices_contain (const char *name, LONGEST value)
+{
+  const char *p = name;
+  if (*p == 'V')
+    {
+      p++;
+      LONGEST skip;
+      if (!choice_number_scan (&p, &skip))
+	return false;
+    }
+  for (;;)
+    switch (*p)
+      {
+      case 'S':
+	{
+	  p++;
+	  LONGEST v;
+	  if (!choice_number_scan (&p, &v))
+	    return false;
+	  if (v == value)
+	    return true;
+	  break;
+	}
+      case 'R':
+	{
+	  p++;
+	  LONGEST low, high;
+	  if (!choice_number_scan (&p, &low) || *p != 'T')
+	    return false;
+	  p++;
+	  if (!choice_number_scan (&p, &high))
+	    return false;
+	  if (low <= value && value <= high)
+	    return true;
+	  break;
+	}
+      case 'O':
+	return true;
+      default:
+	return false;
+      }
+}
+
+/* The component NAME of VALUE, looked for through parent and wrapper
+   components; null when there is none.  */
+static struct value *ada_component_find (struct value *value,
+					 const char *name);
+
+int
+ada_variant_which (struct type *union_type, struct value *outer)
+{
+  struct value *discr
+    = ada_component_find (outer, ada_variant_discriminant_name (union_type));
+  if (discr == nullptr)
+    return -1;
+  LONGEST value = value_to_long (discr);
+  int others = -1;
+  for (int i = 0; i < TYPE_NFIELDS (union_type); i++)
+    {
+      const char *name = TYPE_FIELD_NAME (union_type, i);
+      if (name == nullptr)
+	continue;
+      if (ada_field_is_others (union_type, i))
+	others = i;
+      else if (ada_choices_contain (name, value))
+	return i;
+    }
+  return others;
+}
+
+/* Zeroed memory for the fields of TYPE, owned like it.  */
+static struct type_field *
+ada_fields_alloc (struct type *type, int count)
+{
+  size_t size = count * sizeof (struct type_field);
+  if (TYPE_OBJFILE_OWNED (type))
+    return (struct type_field *) objfile_type_zalloc (TYPE_OBJFILE (type),
+						      size);
+  return (struct type_field *) kezarch_obstack_zalloc (type_owner_arch (type),
+						       size);
+}
+
+/* The record with no components that an unmatched variant becomes.  */
+static struct type *
+ada_empty_record (struct type *like)
+{
+  struct type *empty = type_alloc_same_owner (like);
+  empty->main->code = TYPE_CODE_STRUCT;
+  TYPE_NAME (empty) = "<empty>";
+  TYPE_LENGTH (empty) = 0;
+  TYPE_FIXED_INSTANCE (empty) = 1;
+  return empty;
+}
+
+/* The alternative of the variant part UNION_TYPE that the discriminant
+   in DVAL selects, fixed in turn; UNION_TYPE when DVAL has no such
+   discriminant.  */
+static struct type *
+ada_variant_branch_fix (struct type *union_type, const kez_byte *contents,
+			struct value *dval)
+{
+  struct type *v = check_typedef (union_type);
+  if (TYPE_CODE (v) == TYPE_CODE_PTR)
+    v = check_typedef (TYPE_TARGET_TYPE (v));
+  if (ada_component_find (dval, ada_variant_discriminant_name (v)) == nullptr)
+    return union_type;
+  int which = ada_variant_which (v, dval);
+  if (which < 0)
+    return ada_empty_record (v);
+  struct type *alt = TYPE_FIELD_TYPE (v, which);
+  if (ada_variant_part_index (alt) >= 0)
+    return ada_record_type_fix (alt, contents, dval);
+  return alt;
+}
+
+struct type *
+ada_record_type_fix (struct type *type, const kez_byte *contents,
+		     struct value *dval)
+{
+  type = check_typedef (type);
+  if (TYPE_FIXED_INSTANCE (type))
+    return type;
+  int variant = ada_variant_part_index (type);
+  if (variant < 0)
+    {
+      if (TYPE_CODE (type) == TYPE_CODE_STRUCT)
+	TYPE_FIXED_INSTANCE (type) = 1;
+      return type;
+    }
+  if (contents == nullptr)
+    return type;
+  if (dval == nullptr)
+    dval = value_from_bytes (type, contents);
+  struct type *branch
+    = ada_variant_branch_fix (TYPE_FIELD_TYPE (type, variant), contents,
+			      dval);
+
+  struct type *fixed = type_alloc_same_owner (type);
+  fixed->main->code = TYPE_CODE_STRUCT;
+  TYPE_NAME (fixed) = TYPE_NAME (type);
+  TYPE_TAG_NAME (fixed) = TYPE_TAG_NAME (type);
+  TYPE_LENGTH (fixed) = TYPE_LENGTH (type);
+  int nfields = TYPE_NFIELDS (type);
+  bool drop = TYPE_LENGTH (branch) == 0 && TYPE_NFIELDS (branch) == 0;
+  fixed->main->nfields = drop ? nfields - 1 : nfields;
+  fixed->main->flds.fields = ada_fields_alloc (fixed, nfields);
+  for (int i = 0, j = 0; i < nfields; i++)
+    {
+      if (i == variant && drop)
+	continue;
+      fixed->main->flds.fields[j] = TYPE_FIELD (type, i);
+      if (i == variant)
+	{
+	  fixed->main->flds.fields[j].type = branch;
+	  fixed->main->flds.fields[j].name = "S";
+	  fixed->main->flds.fields[j].bitsize = 0;
+	}
+      j++;
+    }
+  TYPE_FIXED_INSTANCE (fixed) = 1;
+  return fixed;
+}
+
 struct value *
 ada_value_fixed_form (struct value *value)
 {
-  return value;
+  struct type *type = check_typedef (value_type (value));
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT || TYPE_FIXED_INSTANCE (type)
+      || ada_variant_part_index (type) < 0)
+    return value;
+  struct type *fixed
+    = ada_record_type_fix (type, value_contents_fetched (value), nullptr);
+  if (fixed == type)
+    return value;
+  if (value_lval_const (value) == lval_memory)
+    return value_at_address_lazy (fixed, value_location_address (value));
+  return value_from_bytes (fixed, value_contents_fetched (value));
 }
 
 /* ------------------------------------------------------------------ */
@@ -776,7 +1039,10 @@ ada_component_find (struct value *value, const char *name)
 	continue;
       if (strcmp (field, name) == 0)
 	return value_field_at (value, i);
-      if (strcmp (field, "_parent") == 0)
+      struct type *ftype = check_typedef (TYPE_FIELD_TYPE (type, i));
+      if (strcmp (field, "_parent") == 0
+	  || (ada_field_is_wrapper (type, i)
+	      && TYPE_CODE (ftype) == TYPE_CODE_STRUCT))
 	{
 	  struct value *found = ada_component_find (value_field_at (value, i),
 						    name);
@@ -795,7 +1061,8 @@ ada_component (struct value *value, const char *name)
       && TYPE_CODE (type) != TYPE_CODE_UNION)
     raise_error ("Attempt to extract a component of a value that is not a "
 		 "record.");
-  struct value *found = ada_component_find (value, name);
+  struct value *found = ada_component_find (ada_value_fixed_form (value),
+					    name);
   if (found == nullptr)
     raise_error ("There is no member named %s.", name);
   return found;

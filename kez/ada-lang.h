@@ -63,6 +63,25 @@ extern const struct op_print ada_operator_table[];
 
 /* VALUE in the fixed-size form of its type.  */
 struct value *ada_value_fixed_form (struct value *value);
+/* Variant records.  The index of TYPE's variant part, -1 without one.  */
+int ada_variant_part_index (struct type *type);
+/* Whether component FIELD of TYPE wraps components that belong to TYPE
+   itself (a parent part or a chosen variant).  */
+int ada_field_is_wrapper (struct type *type, int field);
+/* Whether ALTERNATIVE of a variant part takes the other values.  */
+int ada_field_is_others (struct type *union_type, int alternative);
+/* The name of the discriminant of a variant part (valid until the next
+   call).  */
+const char *ada_variant_discriminant_name (struct type *union_type);
+/* The alternative of UNION_TYPE that the discriminant in the record
+   OUTER selects, -1 when none does.  */
+int ada_variant_which (struct type *union_type, struct value *outer);
+/* TYPE fixed for the object whose bytes are CONTENTS: its variant part
+   replaced by the chosen alternative (named "S"), or removed when that
+   is empty.  DVAL supplies the discriminants (the object when null).  */
+struct type *ada_record_type_fix (struct type *type,
+				  const kez_byte *contents,
+				  struct value *dval);
 
 /* The decoded form of an Ada name; it begins with "<" when the name
    cannot be decoded.  Valid until the next call.  */

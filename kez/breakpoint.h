@@ -459,6 +459,10 @@ void catchpoint_init (struct breakpoint *b, struct kezarch *arch,
    program space), taking the old ones out of the program.  */
 void breakpoint_locations_replace (struct breakpoint *b,
 				   const struct symtab_and_line *sal);
+/* The same with one location for each of PLACES that has a program
+   space.  */
+void breakpoint_locations_replace
+  (struct breakpoint *b, const std::vector<struct symtab_and_line> &places);
 /* Make every location whose symbol table or probe belongs to OBJFILE
    forget it, before OBJFILE is freed.  */
 void objfile_locations_forget (struct objfile *objfile);
@@ -525,6 +529,11 @@ struct symtab_and_line decode_location_one (const char **text,
 					    int funfirstline,
 					    std::string *lasting = nullptr,
 					    int choose = 1);
+/* The same, giving every place the text names (each address once): a
+   breakpoint gets a location at each.  */
+std::vector<struct symtab_and_line>
+decode_location_all (const char **text, int funfirstline,
+		     std::string *lasting = nullptr, int choose = 1);
 /* Set the ignore count of breakpoint NUMBER; prints its message.  */
 void breakpoint_ignore_count_set (int number, int count, int from_tty);
 

@@ -5,6 +5,7 @@
 #include "elfread.h"
 #include "dbxread.h"
 #include "mdebugread.h"
+#include "dwarf2read.h"
 #include "psymtab.h"
 #include "objfiles.h"
 #include "symfile.h"
@@ -1073,7 +1074,7 @@ static const struct sym_fns elf_sym_fns_index = {
   nullptr,
   symfile_relocate_default,
   nullptr,
-  nullptr,
+  &dwarf2_index_functions,
 };
 
 /* ------------------------------------------------------------------ */

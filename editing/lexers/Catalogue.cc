@@ -63,6 +63,7 @@ extern LexerModule lmErlang;
 extern LexerModule lmNsis;
 extern LexerModule lmMySQL;
 extern LexerModule lmAU3;
+extern LexerModule lmRuby;
 extern LexerModule lmHTML;
 extern LexerModule lmXML;
 extern LexerModule lmPHPSCRIPT;
@@ -167,6 +168,7 @@ LexerModule *const builtinModules[] = {
     &lmNsis,
     &lmMySQL,
     &lmAU3,
+    &lmRuby,
     &lmHTML,
     &lmXML,
     &lmPHPSCRIPT,

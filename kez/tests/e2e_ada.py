@@ -480,6 +480,101 @@ class AdaBase:
                       + "All")
 
 
+class AdaVariantsBase:
+    """Variant records: the discriminant of each object selects the
+    components shown; ptype shows the variant parts as case forms."""
+    kind = None
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                          "fixtures", "ada", "ada_variants.adb")
+
+    def at_stop(self, *commands):
+        with open(self.source) as f:
+            line = next(n for n, text in enumerate(f, 1) if "-- STOP" in text)
+        args = ["-batch", "-nx", "-ex", "set debug-file-directory " + self.cwd,
+                "-ex", "break ada_variants.adb:%d" % line, "-ex", "run"]
+        for c in commands:
+            args += ["-ex", c]
+        args.append(os.path.join(os.environ["KEZ_FIXTURE_DIR"],
+                                 "ada-" + self.kind, "ada_variants"))
+        return self.run_kez(*args)
+
+    def test_values_show_the_chosen_variant(self):
+        cases = [
+            ("cold", "(code => -4, stamp => 1, below => 40)"),
+            ("zero", "(code => 0, stamp => 2)"),
+            ("odd3", "(code => 3, stamp => 3, odd => 33, extra => 34)"),
+            ("big", "(code => 8, stamp => 4, other => 88)"),
+            ("deep", "(k => nested, n => 1, one => 11)"),
+            ("wide", "(k => nested, n => 7, many => 77)"),
+            ("cold.below", "40"), ("odd3.extra", "34"), ("big.other", "88"),
+            ("deep.one", "11"), ("wide.many", "77"),
+        ]
+        p = self.at_stop(*["print " + c[0] for c in cases])
+        got = re.findall(r"^\$\d+ = (.*)$", p.stdout, re.M)
+        self.assertEqual(got, [c[1] for c in cases], p.stderr)
+        # The values the program prints about the same components.
+        run = subprocess.run([os.path.join(os.environ["KEZ_FIXTURE_DIR"],
+                                           "ada-" + self.kind,
+                                           "ada_variants")],
+                             capture_output=True, text=True, timeout=60)
+        own = dict(re.findall(r"^(\w+\.\w+)= (\S+)$", run.stdout, re.M))
+        for expr, value in cases[6:]:
+            key = ".".join(w.capitalize() for w in expr.split("."))
+            self.assertEqual(own[key], value, key)
+
+    def test_components_of_other_variants_are_absent(self):
+        p = self.at_stop("print big.below", "print zero.odd", "print deep.many",
+                         "set var cold.code := 5", "print cold")
+        for name in ("below", "odd", "many"):
+            self.assertIn("There is no member named %s." % name, p.stderr)
+        # Changing the discriminant changes the components shown.
+        self.assertRegex(p.stdout, r"\$1 = \(code => 5, stamp => 1, "
+                         r"odd => 40, extra => -?\d+\)\n")
+
+    def test_ptype_shows_variant_parts(self):
+        p = self.at_stop("ptype cold", "ptype deep")
+        self.assertEqual(p.stderr, "")
+        self.assertIn(
+            "type = record\n"
+            "    code: ada_variants.level;\n"
+            "    stamp: integer;\n"
+            "    case code is\n"
+            "        when -10 .. -1 =>\n"
+            "            below: integer;\n"
+            "        when 0 => null;\n"
+            "        when 1 | 3 | 5 =>\n"
+            "            odd: integer;\n"
+            "            extra: integer;\n"
+            "        when others =>\n"
+            "            other: integer;\n"
+            "    end case;\n"
+            "end record\n", p.stdout)
+        self.assertIn(
+            "type = record\n"
+            "    k: ada_variants.kind;\n"
+            "    n: integer;\n"
+            "    case k is\n"
+            "        when plain =>\n"
+            "            p: integer;\n"
+            "        when others =>\n"
+            "            case n is\n"
+            "                when 1 =>\n"
+            "                    one: integer;\n"
+            "                when others =>\n"
+            "                    many: integer;\n"
+            "            end case;\n"
+            "    end case;\n"
+            "end record\n", p.stdout)
+
+
+class AdaVariantsNoPie(AdaVariantsBase, KezTestCase):
+    kind = "nopie"
+
+
+class AdaVariantsPie(AdaVariantsBase, KezTestCase):
+    kind = "pie"
+
+
 class AdaNoPie(AdaBase, KezTestCase):
     kind = "nopie"
 

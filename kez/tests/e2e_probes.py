@@ -162,10 +162,12 @@ class Probes(KezTestCase):
                              "print $_probe_arg0", "info breakpoints",
                              "continue", "print $_probe_arg0", "continue")
                 out = p.stdout
-                self.assertIn("Breakpoint 1: -probe-stap kez_multi:twice. "
-                              "(2 locations)\n", out)
-                self.assertIn("Temporary breakpoint 2: -probe "
-                              "kez_multi:twice. (2 locations)\n", out)
+                self.assertRegex(out, r"Breakpoint 1 at 0x[0-9a-f]+: "
+                                 r"-probe-stap kez_multi:twice\. "
+                                 r"\(2 locations\)\n")
+                self.assertRegex(out, r"Temporary breakpoint 2 at "
+                                 r"0x[0-9a-f]+: -probe kez_multi:twice\. "
+                                 r"\(2 locations\)\n")
                 listings = out.split("Num     Type")
                 for n, (addr, fn) in enumerate(zip(sorted(twice),
                                                    ("first", "second"))):

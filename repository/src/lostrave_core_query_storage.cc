@@ -713,6 +713,15 @@ lostrave_core_query_create_class_storage (LostraveConnection *lorq, gpointer kla
 }
 
 gboolean
+lostrave_core_query_class_storage_exists (LostraveConnection *lorq, gpointer klass)
+{
+  g_return_val_if_fail (lorq != NULL, FALSE);
+  g_return_val_if_fail (klass != NULL, FALSE);
+  const gchar *table = lostrave_core_class_get_table (klass);
+  return table != NULL && __table_exists (lorq, table);
+}
+
+gboolean
 lostrave_core_query_update_class_storage (LostraveConnection *lorq, gpointer klass)
 {
   g_return_val_if_fail (lorq != NULL, FALSE);

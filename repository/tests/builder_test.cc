@@ -29,20 +29,13 @@ load_schema ()
     return;
   done = true;
   lostrave_init ();
-  std::string share = make_temp_dir ("share");
-  g_mkdir ((share + "/schema").c_str (), 0755);
-  write_file (share + "/schema/bq.xml", std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"")
-                                            + LOSTRAVE_SCHEMA_NAMESPACE + R"(">
-<type name="bq_item" table="bq_item">
+  read_schema_types ("bq", R"(<type name="bq_item" table="bq_item">
   <property name="id" type="unsigned integer" primaryfield="id"/>
   <property name="name"/>
   <property name="count" type="integer"/>
   <property name="up" type="unsigned integer" upfield="up" link="bq_item:id"/>
   <property name="secret" private="yes"/>
-</type></Schema>)");
-  LostraveSchema *schema = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
-  lostrave_schema_read_dir (schema, share.c_str ());
-  g_object_unref (schema);
+</type>)");
 }
 
 GValue

@@ -30,11 +30,7 @@ load_schema ()
     return;
   done = true;
   lostrave_init ();
-  std::string share = make_temp_dir ("share");
-  g_mkdir ((share + "/schema").c_str (), 0755);
-  write_file (share + "/schema/lc.xml", std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"")
-                                            + LOSTRAVE_SCHEMA_NAMESPACE + R"(">
-<type name="lc_folder" table="lc_folder">
+  read_schema_types ("lc", R"(<type name="lc_folder" table="lc_folder">
   <property name="id" type="unsigned integer" primaryfield="id"/>
   <property name="name" unique="yes"/>
   <property name="up" type="unsigned integer" upfield="up" link="lc_folder:id"/>
@@ -46,10 +42,7 @@ load_schema ()
   <property name="id" type="unsigned integer" primaryfield="id"/>
   <property name="title"/>
   <property name="folder" type="unsigned integer" parentfield="folder" link="lc_folder:id"/>
-</type></Schema>)");
-  LostraveSchema *schema = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
-  lostrave_schema_read_dir (schema, share.c_str ());
-  g_object_unref (schema);
+</type>)");
 }
 
 class Objects : public testing::TestWithParam<const char *>

@@ -42,7 +42,9 @@ std::vector<std::string> ExpectationFiles() {
 // fold the same when restyled from any line start with the case's settings.
 const std::string restartChecked[] = {"hypertext", "xml",    "phpscript", "fortran",  "f77",   "nimrod",
                                       "gap",       "scriptol", "avs",     "tcmd",     "tex",   "metapost",
-                                      "txt2tags",  "coffeescript", "ecl", "tads3"};
+                                      "txt2tags",  "coffeescript", "ecl", "tads3",
+                                      "perl", "ruby", "erlang", "gui4cli", "nsis", "progress", "specman",
+                                      "lot", "caml", "SML", "mysql", "mssql", "au3", "eiffel", "eiffelkw"};
 
 void ExpectSameFromEveryLineStart(ILexer &lexer, const TestDocument &whole) {
   // Levels are scrambled too when the case folds.
