@@ -26,21 +26,29 @@ aspaces_match (struct address_space *a, struct address_space *b)
   return a == nullptr || b == nullptr || a == b;
 }
 
-/* The inserted software location of the breakpoint list at ADDR of
-   ASPACE (the one that holds the instruction, not a duplicate), or
-   null.  */
+/* The inserted code location of kind TYPE of the breakpoint list at
+   ADDR of ASPACE (the one that holds the instruction, not a duplicate),
+   or null.  */
 struct bp_location *
-inserted_software_location_at (struct address_space *aspace, CORE_ADDR addr)
+inserted_location_of_type_at (struct address_space *aspace, CORE_ADDR addr,
+			      enum bp_loc_type type)
 {
   for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
     for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
-      if (bl->loc_type == bp_loc_software_breakpoint && bl->inserted
-	  && !bl->duplicate && bl->address == addr
+      if (bl->loc_type == type && bl->inserted && !bl->duplicate
+	  && bl->address == addr
 	  && aspaces_match (bl->pspace != nullptr ? bl->pspace->aspace
 						  : nullptr,
 			    aspace))
 	return bl;
   return nullptr;
+}
+
+struct bp_location *
+inserted_software_location_at (struct address_space *aspace, CORE_ADDR addr)
+{
+  return inserted_location_of_type_at (aspace, addr,
+				       bp_loc_software_breakpoint);
 }
 
 /* Whether placement P carries a condition for the target to evaluate
@@ -198,7 +206,10 @@ software_breakpoint_inserted_at (struct address_space *aspace,
 int
 any_breakpoint_inserted_at (struct address_space *aspace, CORE_ADDR addr)
 {
-  return breakpoint_inserted_here_p (aspace, addr)
+  return inserted_software_location_at (aspace, addr) != nullptr
+	 || inserted_location_of_type_at (aspace, addr,
+					  bp_loc_hardware_breakpoint)
+	      != nullptr
 	 || single_step_breakpoint_at (aspace, addr);
 }
 
