@@ -876,9 +876,12 @@ ax_compile_node (struct expression *exp, int *pc, struct agent_expr *ax,
 
     case OP_INTERNALVAR:
       {
-	const char *name
-	  = internalvar_name_of (exp->elts[start + 1].internalvar);
+	struct internalvar *var = exp->elts[start + 1].internalvar;
+	const char *name = internalvar_name_of (var);
 	*pc = start + 3;
+	/* A computed variable that knows how to compile itself.  */
+	if (internalvar_compile_to_agent (var, ax, value))
+	  return;
 	struct trace_state_variable *tsv = trace_variable_find (name);
 	if (tsv == nullptr)
 	  raise_error ("$%s is not a trace state variable; KEZ agent "

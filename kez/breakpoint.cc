@@ -782,13 +782,31 @@ insert_location (struct bp_location *bl)
   location_type_for_memory (bl);
   target_condition_compile (bl);
   info->condition = bl->cond_bytecode;
-  /* A probe that counts its users learns of the breakpoint.  */
-  if (bl->probe != nullptr && bl->probe->pops->set_semaphore != nullptr)
-    bl->probe->pops->set_semaphore (bl->probe, bl->probe_objfile, bl->arch);
+  int status;
+  const struct bp_target_info *step
+    = single_step_placement_at (info->placed_address_space, bl->address);
   if (bl->loc_type == bp_loc_hardware_breakpoint)
-    return current_target.to_insert_hw_breakpoint (&current_target, bl->arch,
-						   info);
-  return target_insert_breakpoint (bl->arch, info);
+    status = current_target.to_insert_hw_breakpoint (&current_target,
+						     bl->arch, info);
+  else if (step != nullptr)
+    {
+      /* A single-step breakpoint already holds the address: share its
+	 instruction.  */
+      info->placed_address = step->placed_address;
+      info->placed_size = step->placed_size;
+      info->shadow_len = step->shadow_len;
+      memcpy (info->shadow_contents, step->shadow_contents,
+	      sizeof info->shadow_contents);
+      status = 0;
+    }
+  else
+    status = target_insert_breakpoint (bl->arch, info);
+  /* A probe that counts its users learns of the breakpoint once it is
+     in.  */
+  if (status == 0 && bl->probe != nullptr
+      && bl->probe->pops->set_semaphore != nullptr)
+    bl->probe->pops->set_semaphore (bl->probe, bl->probe_objfile, bl->arch);
+  return status;
 }
 
 static int
@@ -803,6 +821,10 @@ remove_location (struct bp_location *bl)
   if (bl->loc_type == bp_loc_hardware_breakpoint)
     return current_target.to_remove_hw_breakpoint (&current_target, bl->arch,
 						   &bl->target_info);
+  /* The instruction stays for the single-step breakpoint there.  */
+  if (single_step_breakpoint_at (bl->target_info.placed_address_space,
+				 bl->target_info.placed_address))
+    return 0;
   return target_remove_breakpoint (bl->arch, &bl->target_info);
 }
 
@@ -1006,47 +1028,56 @@ bp_placed_address (const struct bp_target_info *placement)
 /* Reads see the saved bytes instead of the breakpoint instructions; writes
    update the saved bytes and keep the instructions in place.  */
 void
+one_breakpoint_xfer_memory (kez_byte *readbuf, kez_byte *writebuf,
+			    const kez_byte *writebuf_org, CORE_ADDR memaddr,
+			    LONGEST len, struct bp_target_info *info,
+			    struct kezarch *arch)
+{
+  if (info->shadow_len == 0)
+    return;
+  CORE_ADDR bp_addr = info->placed_address;
+  int bp_size = info->shadow_len;
+  if (bp_addr + bp_size <= memaddr || bp_addr >= memaddr + len)
+    return;
+  /* The overlap of [bp_addr, bp_addr + bp_size) with the transfer.  */
+  int bptoffset = 0;
+  if (bp_addr < memaddr)
+    {
+      bptoffset = memaddr - bp_addr;
+      bp_size -= bptoffset;
+      bp_addr = memaddr;
+    }
+  if (bp_addr + bp_size > memaddr + len)
+    bp_size = memaddr + len - bp_addr;
+  LONGEST offset = bp_addr - memaddr;
+  if (readbuf != nullptr)
+    memcpy (readbuf + offset, info->shadow_contents + bptoffset, bp_size);
+  else
+    {
+      memcpy (info->shadow_contents + bptoffset, writebuf_org + offset,
+	      bp_size);
+      int insn_len = 0;
+      CORE_ADDR placed = info->placed_address;
+      const kez_byte *insn = kezarch_breakpoint_from_pc (arch, &placed,
+							 &insn_len);
+      if (insn != nullptr && insn_len >= bptoffset + bp_size)
+	memcpy (writebuf + offset, insn + bptoffset, bp_size);
+    }
+}
+
+void
 breakpoint_shadow_transfer (kez_byte *readbuf, kez_byte *writebuf,
 			    const kez_byte *writebuf_org, CORE_ADDR memaddr,
 			    LONGEST len)
 {
   for_each_location ([&] (struct bp_location *bl) {
-    if (!bl->inserted || bl->duplicate
-	|| bl->loc_type != bp_loc_software_breakpoint)
-      return;
-    const struct bp_target_info *info = &bl->target_info;
-    if (info->shadow_len == 0)
-      return;
-    CORE_ADDR bp_addr = info->placed_address;
-    int bp_size = info->shadow_len;
-    if (bp_addr + bp_size <= memaddr || bp_addr >= memaddr + len)
-      return;
-    /* The overlap of [bp_addr, bp_addr + bp_size) with the transfer.  */
-    int bptoffset = 0;
-    if (bp_addr < memaddr)
-      {
-	bptoffset = memaddr - bp_addr;
-	bp_size -= bptoffset;
-	bp_addr = memaddr;
-      }
-    if (bp_addr + bp_size > memaddr + len)
-      bp_size = memaddr + len - bp_addr;
-    LONGEST offset = bp_addr - memaddr;
-    if (readbuf != nullptr)
-      memcpy (readbuf + offset, info->shadow_contents + bptoffset, bp_size);
-    else
-      {
-	struct bp_target_info *writable = &bl->target_info;
-	memcpy (writable->shadow_contents + bptoffset, writebuf_org + offset,
-		bp_size);
-	int insn_len = 0;
-	CORE_ADDR placed = info->placed_address;
-	const kez_byte *insn
-	  = kezarch_breakpoint_from_pc (bl->arch, &placed, &insn_len);
-	if (insn != nullptr && insn_len >= bptoffset + bp_size)
-	  memcpy (writebuf + offset, insn + bptoffset, bp_size);
-      }
+    if (bl->inserted && !bl->duplicate
+	&& bl->loc_type == bp_loc_software_breakpoint)
+      one_breakpoint_xfer_memory (readbuf, writebuf, writebuf_org, memaddr,
+				  len, &bl->target_info, bl->arch);
   });
+  single_step_breakpoints_shadow (readbuf, writebuf, writebuf_org, memaddr,
+				  len);
 }
 
 void
