@@ -20,6 +20,7 @@
 #include "symtab.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "valprint.h"
 #include "value.h"
 
 #include <gtest/gtest.h>
@@ -495,6 +496,52 @@ TEST_F (JavaClassesTest, ClassesGoWithTheirObjectFile)
   ASSERT_NE (sym, nullptr);
   EXPECT_EQ (SYMBOL_TYPE (sym), again);
   EXPECT_EQ (TYPE_OBJFILE (again), SYMBOL_SYMTAB (sym)->objfile);
+}
+
+} // namespace
+
+namespace {
+
+/* An object is printed with the class its class object names, its
+   fields read at the offsets the class object gives.  */
+TEST_F (JavaClassesTest, ObjectsPrintWithTheirRuntimeClass)
+{
+  CORE_ADDR jint = primitive_class ('I');
+  CORE_ADDR super = object_class ();
+  CORE_ADDR point = class_object ("geo/Point", super,
+				  {{"x", 0, 4, jint}, {"y", ACC_PRIVATE, 8,
+						       jint}},
+				  12, {"<init>", "norm"});
+  CORE_ADDR vt = alloc (4);
+  put32 (vt, (uint32_t) point);
+  CORE_ADDR obj = alloc (12);
+  put32 (obj, (uint32_t) vt);
+  put32 (obj + 4, 3);
+  put32 (obj + 8, (uint32_t) -4);
+  set_internalvar (internalvar_lookup_or_create ("p"),
+		   value_from_pointer (pointer_type_to (object), obj));
+  language_select (language_java);
+  struct ui_file *stream = membuf_stream_new ();
+  std::string msg;
+  struct exception_record rec = test_run_caught ([&] () {
+    struct value_print_options opts;
+    print_options_user (&opts);
+    java_print_value_top (parse_and_eval ("$p"), stream, &opts);
+    stream_puts ("\n", stream);
+    java_print_value_top (parse_and_eval ("*$p"), stream, &opts);
+  }, &msg);
+  long len;
+  char *text = stream_collect_text (stream, &len);
+  std::string printed (text, len);
+  mem_free (text);
+  stream_delete (stream);
+  EXPECT_EQ (rec.reason, 0) << msg;
+  char expected[64];
+  snprintf (expected, sizeof expected, "(geo.Point) @%#lx\n{x: 3, y: -4}",
+	    (unsigned long) obj);
+  EXPECT_EQ (printed, expected);
+  EXPECT_NE (lookup_symbol ("geo.Point", nullptr, STRUCT_DOMAIN, nullptr),
+	     nullptr);
 }
 
 } // namespace
