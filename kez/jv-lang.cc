@@ -530,9 +530,7 @@ java_link_class_type (struct kezarch *arch, struct type *type,
       struct type_method *entries = (struct type_method *)
 	objfile_type_zalloc (objfile,
 			     methods.size () * sizeof (struct type_method));
-      struct type *method_type
-	= function_type_returning (java_builtin_type (arch, java_type_void));
-      TYPE_MAIN_TYPE (method_type)->code = TYPE_CODE_METHOD;
+      struct type *jvoid = java_builtin_type (arch, java_type_void);
       struct group
       {
 	const char *name;
@@ -570,6 +568,11 @@ java_link_class_type (struct kezarch *arch, struct type *type,
 	  memset (&entries[at], 0, sizeof (struct type_method));
 	  entries[at].is_stub = 1;
 	  entries[at].physname = "";
+	  /* Each method has a type of its own, completed when its stub
+	     is resolved, on the dynamics object file.  */
+	  struct type *method_type = alloc_type (objfile);
+	  function_type_make (jvoid, &method_type);
+	  TYPE_MAIN_TYPE (method_type)->code = TYPE_CODE_METHOD;
 	  entries[at].type = method_type;
 	  used++;
 	}
