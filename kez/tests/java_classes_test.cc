@@ -346,7 +346,9 @@ TEST_F (JavaClassesTest, ClassFieldsMethodsAndSymbol)
 		 java_builtin_type (arch, java_type_void));
       EXPECT_EQ (TYPE_OBJFILE (m->type), TYPE_OBJFILE (t));
       if (i > 0)
-	EXPECT_NE (m->type, lists[0].fn_fields[i - 1].type);
+	{
+	  EXPECT_NE (m->type, lists[0].fn_fields[i - 1].type);
+	}
     }
 
   /* The class symbol of "<java-classes>", found again by name.  */
