@@ -9,6 +9,7 @@
 #include "mdebugread.h"
 #include "block.h"
 #include "buildsym.h"
+#include "byte-order.h"
 #include "dbxread.h"
 #include "complaints.h"
 #include "kezarch.h"
@@ -34,22 +35,19 @@ static struct complaint_book *mdebug_book;
 /* ------------------------------------------------------------------ */
 /* External records.  */
 
+/* The signed 32- and 16-bit numbers at P, big-endian when BIG.  */
 static long
 get32 (int big, const kez_byte *p)
 {
-  uint32_t v = big ? ((uint32_t) p[0] << 24 | (uint32_t) p[1] << 16
-		      | (uint32_t) p[2] << 8 | p[3])
-		   : ((uint32_t) p[3] << 24 | (uint32_t) p[2] << 16
-		      | (uint32_t) p[1] << 8 | p[0]);
-  return (long) (int32_t) v;
+  return (long) bytes_to_signed (p, 4, big ? BFD_ENDIAN_BIG
+					   : BFD_ENDIAN_LITTLE);
 }
 
 static int
 get16 (int big, const kez_byte *p)
 {
-  uint16_t v = big ? (uint16_t) (p[0] << 8 | p[1])
-		   : (uint16_t) (p[1] << 8 | p[0]);
-  return (int) (int16_t) v;
+  return (int) bytes_to_signed (p, 2, big ? BFD_ENDIAN_BIG
+					  : BFD_ENDIAN_LITTLE);
 }
 
 template <int BIG>
