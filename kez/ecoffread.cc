@@ -7,6 +7,7 @@
 #include "init.h"
 #include "ecoffread.h"
 #include "buildsym.h"
+#include "byte-order.h"
 #include "cleanups.h"
 #include "mdebugread.h"
 #include "minsyms.h"
@@ -36,13 +37,12 @@ enum
   SHN_ABS = 0xfff1,
 };
 
+/* The unsigned number of LEN bytes at P, big-endian when BIG.  */
 static ULONGEST
 get_bytes (int big, const kez_byte *p, int len)
 {
-  ULONGEST v = 0;
-  for (int i = 0; i < len; i++)
-    v |= (ULONGEST) p[big ? len - 1 - i : i] << (8 * i);
-  return v;
+  return bytes_to_unsigned (p, len, big ? BFD_ENDIAN_BIG
+					: BFD_ENDIAN_LITTLE);
 }
 
 void

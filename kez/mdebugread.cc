@@ -9,6 +9,7 @@
 #include "mdebugread.h"
 #include "block.h"
 #include "buildsym.h"
+#include "byte-order.h"
 #include "dbxread.h"
 #include "complaints.h"
 #include "kezarch.h"
@@ -34,22 +35,19 @@ static struct complaint_book *mdebug_book;
 /* ------------------------------------------------------------------ */
 /* External records.  */
 
+/* The signed 32- and 16-bit numbers at P, big-endian when BIG.  */
 static long
 get32 (int big, const kez_byte *p)
 {
-  uint32_t v = big ? ((uint32_t) p[0] << 24 | (uint32_t) p[1] << 16
-		      | (uint32_t) p[2] << 8 | p[3])
-		   : ((uint32_t) p[3] << 24 | (uint32_t) p[2] << 16
-		      | (uint32_t) p[1] << 8 | p[0]);
-  return (long) (int32_t) v;
+  return (long) bytes_to_signed (p, 4, big ? BFD_ENDIAN_BIG
+					   : BFD_ENDIAN_LITTLE);
 }
 
 static int
 get16 (int big, const kez_byte *p)
 {
-  uint16_t v = big ? (uint16_t) (p[0] << 8 | p[1])
-		   : (uint16_t) (p[1] << 8 | p[0]);
-  return (int) (int16_t) v;
+  return (int) bytes_to_signed (p, 2, big ? BFD_ENDIAN_BIG
+					  : BFD_ENDIAN_LITTLE);
 }
 
 template <int BIG>
@@ -646,6 +644,26 @@ procedure_end (const struct mdebug_debug_info *info,
   return end;
 }
 
+/* Widen PST's range by the procedure at VALUE whose records end before
+   record END: its end record gives its size.  */
+static void
+widen_by_procedure (const struct mdebug_swap *swap,
+		    const struct mdebug_debug_info *info,
+		    const struct mdebug_fdr *f, struct partial_symtab *pst,
+		    long cur, long end, CORE_ADDR value, bool relocatable)
+{
+  if (end - 1 <= cur || end - 1 >= f->csym)
+    return;
+  struct mdebug_symr e = local_symbol (swap, info, f, end - 1);
+  if (e.st != stEnd)
+    return;
+  if (!relocatable || pst->textlow == 0)
+    if (pst->textlow == 0 || value < pst->textlow)
+      pst->textlow = value;
+  if (value + e.value > pst->texthigh)
+    pst->texthigh = value + e.value;
+}
+
 /* The partial symbols of the native symbols of file F.  */
 static void
 scan_native_file (struct objfile *objfile, const struct mdebug_swap *swap,
@@ -685,18 +703,8 @@ scan_native_file (struct objfile *objfile, const struct mdebug_swap *swap,
 	    psymbol_list_add (name, strlen (name), 1, VAR_DOMAIN, LOC_BLOCK,
 			      s.st == stProc ? globals : statics, 0, value,
 			      lang, objfile);
-	    if (end - 1 > cur && end - 1 < f->csym)
-	      {
-		struct mdebug_symr e = local_symbol (swap, info, f, end - 1);
-		if (e.st == stEnd)
-		  {
-		    if (!relocatable || pst->textlow == 0)
-		      if (pst->textlow == 0 || value < pst->textlow)
-			pst->textlow = value;
-		    if (value + e.value > pst->texthigh)
-		      pst->texthigh = value + e.value;
-		  }
-	      }
+	    widen_by_procedure (swap, info, f, pst, cur, end, value,
+				relocatable);
 	    cur = end;
 	    break;
 	  }
@@ -812,28 +820,6 @@ stab_string (const struct mdebug_swap *swap,
   return text;
 }
 
-/* Widen PST's range by the procedure whose symbol S is record CUR.  */
-static void
-widen_by_procedure (struct objfile *objfile, const struct mdebug_swap *swap,
-		    const struct mdebug_debug_info *info,
-		    const struct mdebug_fdr *f, struct partial_symtab *pst,
-		    const struct mdebug_symr *s, long cur, CORE_ADDR value,
-		    const char *name, bool relocatable)
-{
-  long end = procedure_end (info, f, s, cur, name);
-  if (end - 1 <= cur || end - 1 >= f->csym)
-    return;
-  struct mdebug_symr e = local_symbol (swap, info, f, end - 1);
-  if (e.st != stEnd)
-    return;
-  if (!relocatable || pst->textlow == 0)
-    if (pst->textlow == 0 || value < pst->textlow)
-      pst->textlow = value;
-  if (value + e.value > pst->texthigh)
-    pst->texthigh = value + e.value;
-  (void) objfile;
-}
-
 /* Add the enumerators of the enumeration type definitions ("=e") in the
    stab string TYPE_PART as constants.  */
 static void
@@ -883,8 +869,9 @@ scan_stabs_file (struct objfile *objfile, const struct mdebug_swap *swap,
 	      if (s.st == stStaticProc)
 		mdebug_record_minsym (name, s.value, MINSYM_FILE_TEXT, scText,
 				      objfile);
-	      widen_by_procedure (objfile, swap, info, f, pst, &s, cur,
-				  s.value + text_offset (objfile), name,
+	      widen_by_procedure (swap, info, f, pst, cur,
+				  procedure_end (info, f, &s, cur, name),
+				  s.value + text_offset (objfile),
 				  relocatable);
 	    }
 	  else if (s.st == stStatic && !is_undefined_class (s.sc)
@@ -1266,18 +1253,24 @@ mdebug_scan_symbols (struct objfile *objfile, const struct mdebug_swap *swap,
       struct partial_symtab *pst = tables[fi];
       if (pst == nullptr || f->crfd <= 1)
 	continue;
+      /* Only the entries inside the relative-file table name files.  */
+      long crfd = f->crfd;
+      if (f->rfdBase < 0 || f->rfdBase >= h->crfd)
+	crfd = 1;
+      else if (crfd > h->crfd - f->rfdBase)
+	{
+	  raise_complaint (&mdebug_book, "bad file number %ld",
+			   f->rfdBase + h->crfd);
+	  crfd = h->crfd - f->rfdBase;
+	}
+      if (crfd <= 1)
+	continue;
       pst->dependencies = XOBNEWVEC (&objfile->objfile_obstack,
-				     struct partial_symtab *, f->crfd - 1);
+				     struct partial_symtab *, crfd - 1);
       pst->number_of_dependencies = 0;
-      for (long r = 1; r < f->crfd; r++)
+      for (long r = 1; r < crfd; r++)
 	{
 	  long rf;
-	  if (f->rfdBase + r < 0 || f->rfdBase + r >= h->crfd)
-	    {
-	      raise_complaint (&mdebug_book, "bad file number %ld",
-			       f->rfdBase + r);
-	      continue;
-	    }
 	  swap->swap_rfd_in (info->external_rfd
 			       + (f->rfdBase + r) * swap->external_rfd_size,
 			     &rf);

@@ -161,6 +161,24 @@ class MdebugReader(KezTestCase):
                 # The program's own symbols are still there.
                 self.assertIn("= 3", r.stdout, out)
 
+    def test_relative_file_count_past_the_table(self):
+        broken = os.path.join(self.tmp, "broken")
+        shutil.copy(self.program, broken)
+        offset = mdebug_offset(broken)
+        with open(broken, "r+b") as f:
+            f.seek(offset + 76)
+            fdr = struct.unpack("<i", f.read(4))[0]
+            # File 0 claims far more relative files than the table has.
+            f.seek(fdr + 56)
+            f.write(struct.pack("<i", 0x7ffffff0))
+        r = self.kez("print hidden", "info functions ^add$", program=broken,
+                     early=["set complaints 10"])
+        out = r.stdout + r.stderr
+        self.assertEqual(r.returncode, 0, out)
+        self.assertIn("bad file number", out)
+        self.assertIn("= 7", r.stdout, out)
+        self.assertIn("int add(point_t *, int);", r.stdout, out)
+
     def test_bad_external_file_index(self):
         broken = os.path.join(self.tmp, "broken")
         shutil.copy(self.program, broken)

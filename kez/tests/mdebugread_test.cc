@@ -170,6 +170,31 @@ TEST (MdebugSwap, TypeRecordsAndRelativeIndexes)
     }
 }
 
+TEST (MdebugSwap, SymbolicHeaderFieldsInOrder)
+{
+  /* Field I of the 23 after the magic number and version holds I + 1.  */
+  for (int big : { 1, 0 })
+    {
+      kez_byte raw[96] = { 0 };
+      raw[big ? 0 : 1] = 0x70;
+      raw[big ? 1 : 0] = 0x09;
+      for (int i = 0; i < 23; i++)
+	raw[4 + 4 * i + (big ? 3 : 0)] = (kez_byte) (i + 1);
+      struct mdebug_hdr h;
+      (big ? mdebug_swap_big : mdebug_swap_little).swap_hdr_in (raw, &h);
+      EXPECT_EQ (h.magic, 0x7009);
+      const long want[] = { h.ilineMax, h.cbLine, h.cbLineOffset, h.idnMax,
+			    h.cbDnOffset, h.ipdMax, h.cbPdOffset, h.isymMax,
+			    h.cbSymOffset, h.ioptMax, h.cbOptOffset,
+			    h.iauxMax, h.cbAuxOffset, h.issMax, h.cbSsOffset,
+			    h.issExtMax, h.cbSsExtOffset, h.ifdMax,
+			    h.cbFdOffset, h.crfd, h.cbRfdOffset, h.iextMax,
+			    h.cbExtOffset };
+      for (int i = 0; i < 23; i++)
+	EXPECT_EQ (want[i], i + 1) << "field " << i << (big ? " big" : "");
+    }
+}
+
 /* A little-endian symbolic header at the start of BYTES with one file
    descriptor and the given symbol table, placed after it.  */
 std::vector<kez_byte>
