@@ -646,19 +646,28 @@ decode_coff_type (const struct coff_symbol_entry &cs, unsigned int c_type,
 	  }
 	case DT_ARY:
 	  {
-	    if (aux == nullptr)
-	      return decode_coff_type (cs, new_c_type, nullptr, objfile);
 	    /* The first dimension is this array's; the element sees the
-	       others.  */
-	    struct coff_aux_entry rest = *aux;
-	    int dim = aux->dimen[0];
-	    for (int i = 0; i < DIMNUM - 1; i++)
-	      rest.dimen[i] = aux->dimen[i + 1];
-	    rest.dimen[DIMNUM - 1] = 0;
+	       others.  Without a tag index the entry only describes the
+	       dimensions, not the element's structure.  */
+	    struct coff_aux_entry rest = {};
+	    int dim = 0;
+	    struct coff_symbol_entry element_cs = cs;
+	    if (aux != nullptr)
+	      {
+		rest = *aux;
+		dim = aux->dimen[0];
+		for (int i = 0; i < DIMNUM - 1; i++)
+		  rest.dimen[i] = aux->dimen[i + 1];
+		rest.dimen[DIMNUM - 1] = 0;
+		if (aux->tagndx == 0)
+		  element_cs.numaux = 0;
+	      }
+	    else
+	      element_cs.numaux = 0;
 	    struct type *element
-	      = decode_coff_type (cs, new_c_type,
-				  aux->tagndx == 0 ? nullptr : &rest,
-				  objfile);
+	      = decode_coff_type (element_cs, new_c_type, &rest, objfile);
+	    if (element == nullptr)
+	      return nullptr;
 	    struct type *index = objfile_builtin_types (objfile)->int_type;
 	    struct type *range = range_type_new (nullptr, index, 0, dim - 1);
 	    return array_type_create (nullptr, element, range);
@@ -700,7 +709,7 @@ make_coff_full_symbol (const struct coff_symbol_entry &cs,
 {
   struct coff_reader_state *r = coff_state;
   struct symbol *sym = coff_new_symbol (coff_symbol_name (cs), objfile);
-  sym->value.ivalue = (LONGEST) cs.value;
+  sym->value.ivalue = (LONGEST) (int32_t) cs.value;
   sym->domain = VAR_DOMAIN;
   sym->section = coff_symbol_section (cs, objfile);
   const struct coff_aux_entry *type_aux

@@ -1,0 +1,159 @@
+"""End-to-end tests of the COFF reader's full symbol tables on object
+files written by coff_fixture.py with COFF debugging symbols, for the
+x86-64 and the i386 machine types: functions with their blocks,
+arguments, locals and register variables, structures, enumerations,
+typedefs, arrays, the line-number table and the source listing.  nm and
+the fixture's own tables are the oracles.  Damaged copies are refused
+with the reader's messages."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+import coff_fixture  # noqa: E402
+
+line_of = coff_fixture.line_of
+
+
+def nm_addresses(path):
+    out = subprocess.run(["nm", path], capture_output=True, text=True,
+                         check=True).stdout
+    return {m.group(3).lstrip("_"): int(m.group(1), 16)
+            for m in re.finditer(r"^([0-9a-f]+) (\w) (\S+)$", out, re.M)}
+
+
+class CoffSymbols(KezTestCase):
+    machine = "x86-64"
+    leading = ""
+
+    def setUp(self):
+        super().setUp()
+        self.dir = tempfile.mkdtemp(prefix="kez-coff-")
+        self.addCleanup(shutil.rmtree, self.dir)
+        with open(os.path.join(self.dir, "coffprog.c"), "w") as f:
+            f.write(coff_fixture.SOURCE)
+        self.obj = self.write("coffprog.o", coff_fixture.build(self.machine))
+
+    def write(self, name, data):
+        path = os.path.join(self.dir, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def kez(self, *commands, obj=None):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent", "-ex",
+                "directory " + self.dir]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += [obj or self.obj]
+        return self.run_kez(*argv, timeout=60)
+
+    def test_bfd_reads_the_fixture(self):
+        out = subprocess.run(["objdump", "-f", self.obj], capture_output=True,
+                             text=True, check=True).stdout
+        self.assertIn("file format pe-" + self.machine, out)
+        found = nm_addresses(self.obj)
+        self.assertEqual(found["add"], coff_fixture.ADD_START)
+        self.assertEqual(found["main"], coff_fixture.MAIN_START)
+
+    def test_functions_and_lines(self):
+        inner = line_of("inner = sum * 2")
+        r = self.kez("info functions", "info line %d" % inner,
+                     "info line %d" % line_of("return r;"), "info source",
+                     "list add")
+        out = r.stdout + r.stderr
+        self.assertRegex(r.stdout, r"File coffprog\.c:\nint add\(int, int\);"
+                         r"\nint main\(\);", out)
+        addr = dict((l, a) for a, l in coff_fixture.ADD_LINES
+                    + coff_fixture.MAIN_LINES)
+        self.assertRegex(r.stdout, r"Line %d of \"coffprog\.c\" starts at "
+                         r"address 0x%x <add\+%d> and ends at 0x%x"
+                         % (inner, addr[inner], addr[inner],
+                            addr[line_of("return sum")]), out)
+        ret = line_of("return r;")
+        self.assertRegex(r.stdout, r"Line %d of \"coffprog\.c\" starts at "
+                         r"address 0x%x <main\+%d>"
+                         % (ret, addr[ret], addr[ret] - 0x20), out)
+        self.assertIn("Compiled with COFF debugging format.", r.stdout)
+        # The listing is centred on the function's first line.
+        self.assertIn("%d\tint add (int a, int b)" % line_of("int add"),
+                      r.stdout)
+        self.assertIn("%d\t  sum = a + b;" % line_of("sum = a + b"),
+                      r.stdout)
+
+    def test_types(self):
+        r = self.kez("ptype struct point", "ptype point_type",
+                     "ptype enum color", "ptype enum sign",
+                     "print (enum sign) -1", "print (enum color) 6",
+                     "print sizeof (enum color)", "whatis table",
+                     "print sizeof (table)", "whatis counter",
+                     "info types point", "info variables")
+        out = r.stdout + r.stderr
+        point = "{\n    int x;\n    int y;\n}"
+        self.assertIn("type = struct point " + point, r.stdout)
+        self.assertEqual(r.stdout.count("struct point " + point), 2, out)
+        self.assertIn("type = enum color {RED, GREEN = 5, BLUE}", r.stdout)
+        self.assertIn("type = enum sign {NEG = -1, POS = 1}", r.stdout)
+        self.assertIn("= NEG\n", r.stdout)
+        self.assertIn("= BLUE\n", r.stdout)
+        self.assertIn("= 4\n", r.stdout)
+        self.assertIn("type = short [3][4]", r.stdout)
+        self.assertIn("= 24\n", r.stdout)
+        self.assertIn("type = int\n", r.stdout)
+        self.assertRegex(r.stdout, r"int counter;\nshort table\[3\]\[4\];",
+                         out)
+
+    def test_scopes(self):
+        r = self.kez("info scope add", "info scope %d"
+                     % line_of("inner = sum"), "info scope main",
+                     "info address add")
+        out = r.stdout + r.stderr
+        self.assertIn("Scope for add:\n"
+                      "Symbol a is an argument at stack/frame offset 8, "
+                      "length 4.\n"
+                      "Symbol b is an argument at stack/frame offset 12, "
+                      "length 4.\n"
+                      "Symbol sum is a local variable at frame offset -4, "
+                      "length 4.\n", r.stdout)
+        self.assertIn("Symbol inner is a local variable at frame offset -8, "
+                      "length 4.\n", r.stdout)
+        self.assertRegex(r.stdout, r"Symbol r is a local variable in "
+                         r"register \$\w+, length 4\.", out)
+        self.assertRegex(r.stdout, r"Symbol \"add\" is a function at "
+                         r"address 0x0\.", out)
+
+    def test_damaged_copies(self):
+        data = coff_fixture.build(self.machine)
+        # ".ef" without ".bf".
+        no_bf = self.write("no-bf.o", data.replace(b".bf\0", b".bx\0"))
+        r = self.kez("info functions", obj=no_bf)
+        self.assertIn("Bad coff function information.", r.stdout + r.stderr)
+        # A string table whose last byte is not a terminator.
+        bad_strings = self.write("bad-strings.o", data[:-1] + b"x")
+        r = self.kez("info functions", obj=bad_strings)
+        self.assertIn("can't get string table", r.stdout + r.stderr)
+        # A symbol table that claims more entries than the file holds.
+        truncated = self.write("truncated.o", data[:-40])
+        r = self.kez("info functions", obj=truncated)
+        self.assertRegex(r.stdout + r.stderr,
+                         r"error reading symbols|can't get string table")
+        self.assertGreaterEqual(r.returncode, 0)
+
+
+class CoffSymbolsI386(CoffSymbols):
+    machine = "i386"
+
+    def test_register_numbering(self):
+        r = self.kez("info scope main")
+        self.assertIn("Symbol r is a local variable in register $ebx, "
+                      "length 4.", r.stdout)
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)
