@@ -1059,6 +1059,8 @@ coff_symtab_read (struct objfile *objfile, file_ptr symtab_offset)
 	      coff_end_symtab (objfile);
 	      coff_start_symtab (r->filestring.c_str ());
 	    }
+	  /* The file covers no code until its ".text" symbol says so.  */
+	  r->source_start = r->source_end = 0;
 	  in_source_file = true;
 	  break;
 
