@@ -38,6 +38,11 @@ int main (void)
 """
 
 
+# The second file's path name: exactly the 14 characters that an
+# auxiliary entry holds.
+OTHER_PATH = "lib/otherfil.c"
+
+
 def line_of(text):
     return next(i for i, l in enumerate(SOURCE.splitlines(), 1)
                 if text in l)
@@ -130,6 +135,13 @@ def build(machine="x86-64", file_name="coffprog.c"):
         w.sym(".eos", 4, N_DEBUG, 0, C_EOS, aux_tag(4, tagndx=t))
         w.patch(t + 1, 12, "<I", len(w.syms))
     w.sym("point_type", 0, N_DEBUG, T_STRUCT, C_TPDEF, aux_tag(8, tagndx=point))
+    # A pointer to a structure this file leaves empty; the second file
+    # completes it.
+    hidden = w.sym("hidden", 0, N_DEBUG, T_STRUCT, C_STRTAG, aux_tag(0))
+    w.sym(".eos", 0, N_DEBUG, 0, C_EOS, aux_tag(0, tagndx=hidden))
+    w.patch(hidden + 1, 12, "<I", len(w.syms))
+    w.sym("handle", 0, N_DEBUG, DT_PTR << 4 | T_STRUCT, C_TPDEF,
+          aux_tag(0, tagndx=hidden))
     w.sym(".text", 0, 1, 0, C_STAT,
           struct.pack("<IHH", len(text), 0,
                       len(ADD_LINES) + len(MAIN_LINES) + 2))
@@ -153,8 +165,16 @@ def build(machine="x86-64", file_name="coffprog.c"):
     w.sym(".ef", MAIN_START + MAIN_SIZE, 1, 0, C_FCN,
           aux_line(line_of("return r;") + 1))
     w.patch(main + 1, 12, "<I", len(w.syms))
-    first_global = len(w.syms)
-    w.patch(0, 8, "<I", first_global)
+    # The second file, of declarations only, named by a path name.
+    second = w.sym(".file", 0, N_DEBUG, 0, C_FILE, OTHER_PATH.encode())
+    w.patch(0, 8, "<I", second)
+    hidden = w.sym("hidden", 0, N_DEBUG, T_STRUCT, C_STRTAG, aux_tag(4))
+    w.sym("v", 0, N_DEBUG, T_INT, C_MOS)
+    w.sym(".eos", 4, N_DEBUG, 0, C_EOS, aux_tag(4, tagndx=hidden))
+    w.patch(hidden + 1, 12, "<I", len(w.syms))
+    w.sym("handle", 0, N_DEBUG, DT_PTR << 4 | T_STRUCT, C_TPDEF,
+          aux_tag(4, tagndx=hidden))
+    w.patch(second, 8, "<I", len(w.syms))
     w.sym(lead + "counter", 0, 2, T_INT, C_EXT)
     w.sym(lead + "table", 4, 2, DT_ARY << 6 | DT_ARY << 4 | T_SHORT, C_EXT,
           aux_array(24, [3, 4]))

@@ -109,6 +109,19 @@ class CoffSymbols(KezTestCase):
         self.assertRegex(r.stdout, r"int counter;\nshort table\[3\]\[4\];",
                          out)
 
+    def test_files(self):
+        # The second file, of declarations only, is named by the base of
+        # the path name that fills its auxiliary entry, and covers no code
+        # of the first.
+        r = self.kez("info types hidden", "ptype handle",
+                     "info line %d" % line_of("return sum"))
+        out = r.stdout + r.stderr
+        self.assertRegex(r.stdout, r"File coffprog\.c:\nstruct hidden;\n\n"
+                         r"File otherfil\.c:\nstruct hidden;", out)
+        self.assertIn("type = struct hidden {\n    int v;\n} *", r.stdout)
+        self.assertIn("Line %d of \"coffprog.c\" starts at address"
+                      % line_of("return sum"), r.stdout)
+
     def test_scopes(self):
         r = self.kez("info scope add", "info scope %d"
                      % line_of("inner = sum"), "info scope main",
