@@ -8,6 +8,7 @@ with the reader's messages."""
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -141,6 +142,64 @@ class CoffSymbols(KezTestCase):
         self.assertRegex(r.stdout, r"Symbol \"add\" is a function at "
                          r"address 0x0\.", out)
 
+    def entry(self, data, name):
+        """The offset of the symbol entry named NAME (inline) in DATA."""
+        offset = data.find(name.encode().ljust(8, b"\0"))
+        self.assertGreater(offset, 0, name)
+        return offset
+
+    def test_complaints(self):
+        def unexpected_type(d):
+            struct.pack_into("<H", d, self.entry(d, self.leading
+                                                 + "counter") + 14, 11)
+
+        def low_line_pointer(d):
+            struct.pack_into("<I", d, self.entry(d, self.leading + "add")
+                             + 18 + 8, 2)
+
+        def bf_without_aux(d):
+            d[self.entry(d, ".bf") + 17] = 0
+
+        def bad_tag_index(d):
+            struct.pack_into("<i", d, self.entry(d, self.leading + "table")
+                             + 18, -3)
+
+        def eb_without_bb(d):
+            i = self.entry(d, ".bb")
+            d[i:i + 3] = b".bx"
+
+        cases = [
+            (unexpected_type, "Unexpected type for symbol %scounter"
+             % self.leading),
+            (low_line_pointer, "Line number pointer 2 lower than start of "
+             "line numbers"),
+            (bf_without_aux, "`.bf' symbol %d has no aux entry"),
+            (bad_tag_index, "Symbol table entry for %stable has bad tagndx "
+             "value" % self.leading),
+            (eb_without_bb, "`.ef' symbol without matching `.bf' symbol "
+             "ignored starting at symnum"),
+        ]
+        for damage, complaint in cases:
+            with self.subTest(complaint=complaint):
+                data = bytearray(coff_fixture.build(self.machine))
+                damage(data)
+                if "%d" in complaint:
+                    complaint = complaint % (
+                        (self.entry(data, ".bf") - self.symbols_at(data))
+                        // 18)
+                path = self.write("damaged.o", bytes(data))
+                r = self.run_kez("-batch", "-nx", "-iex",
+                                 "set complaints 100", "-ex",
+                                 "info functions", path, timeout=60)
+                out = r.stdout + r.stderr
+                self.assertIn(complaint, out)
+                self.assertGreaterEqual(r.returncode, 0)
+                # Reading went on: the functions are still there.
+                self.assertRegex(r.stdout, r"int main\(\);", out)
+
+    def symbols_at(self, data):
+        return struct.unpack_from("<I", data, 8)[0]
+
     def test_damaged_copies(self):
         data = coff_fixture.build(self.machine)
         # ".ef" without ".bf".
@@ -161,6 +220,7 @@ class CoffSymbols(KezTestCase):
 
 class CoffSymbolsI386(CoffSymbols):
     machine = "i386"
+    leading = "_"
 
     def test_register_numbering(self):
         r = self.kez("info scope main")
