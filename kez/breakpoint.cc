@@ -622,10 +622,20 @@ catchpoint_location_p (const struct bp_location *bl)
 	 && bl->owner->type == bp_catchpoint;
 }
 
+/* Tracepoint locations are placed by the target during a trace run;
+   their inserted flag says whether the run's target has them.  */
+static int
+tracepoint_location_p (const struct bp_location *bl)
+{
+  return bl->owner != nullptr && is_tracepoint (bl->owner);
+}
+
 static int
 location_should_be_inserted (const struct bp_location *bl)
 {
   const struct breakpoint *b = bl->owner;
+  if (tracepoint_location_p (bl))
+    return 0;
   if (b == nullptr || !breakpoint_enabled_or_permanent (b)
       || b->enable_state == bp_permanent)
     return 0;
@@ -721,7 +731,7 @@ inserted_location_at (struct address_space *aspace, CORE_ADDR addr,
   struct bp_location *found = nullptr;
   for_each_location ([&] (struct bp_location *bl) {
     if (found == nullptr && bl->inserted && !bl->duplicate
-	&& bl->loc_type == type && bl->address == addr
+	&& !tracepoint_location_p (bl) && bl->loc_type == type && bl->address == addr
 	&& aspace_match (location_aspace (bl), aspace))
       found = bl;
   });
@@ -823,8 +833,9 @@ remove_breakpoints (void)
 {
   int result = 0;
   for_each_location ([&] (struct bp_location *bl) {
-    /* The program's own breakpoint instruction stays.  */
-    if (permanent_location_p (bl))
+    /* The program's own breakpoint instruction stays, and tracepoints
+       belong to the trace run.  */
+    if (permanent_location_p (bl) || tracepoint_location_p (bl))
       return;
     if (bl->inserted && !bl->duplicate)
       {
@@ -867,7 +878,7 @@ mark_breakpoints_out (void)
 	catch_exceptions_run (&rec, EXC_MASK_ERROR,
 			      [&] () { remove_location (bl); });
       }
-    if (permanent_location_p (bl))
+    if (permanent_location_p (bl) || tracepoint_location_p (bl))
       return;
     bl->inserted = 0;
     bl->duplicate = 0;
@@ -882,7 +893,7 @@ update_global_location_list (int should_insert)
 
   /* Take out what must no longer be in the target.  */
   for_each_location ([&] (struct bp_location *bl) {
-    if (permanent_location_p (bl))
+    if (permanent_location_p (bl) || tracepoint_location_p (bl))
       return;
     if (bl->inserted && !location_should_be_inserted (bl))
       {

@@ -44,7 +44,7 @@ class Catchpoints(KezTestCase):
                 self.assertRegex(out, r"in main \(.*\) at \S*catchsig\.c:%d"
                                  % line_of("catchsig.c", "raise-line"))
                 self.assertRegex(out, r"1 +catchpoint +keep y +signal "
-                                 r"\"SIGUSR1\" \n\tbreakpoint already hit 1 "
+                                 r"\"SIGUSR1\" \n\tcatchpoint already hit 1 "
                                  r"time\n")
                 # Continuing delivers the signal to the program's handler.
                 self.assertIn("handled 10\n", out)
@@ -110,7 +110,7 @@ class Catchpoints(KezTestCase):
                 # unload catchpoint ignored the load.
                 self.assertNotIn("\nCatchpoint 1\n", out)
                 self.assertRegex(out, r"3 +catchpoint +keep y +unload of "
-                                 r"library\n(?!\tbreakpoint already hit)")
+                                 r"library\n(?!\tcatchpoint already hit)")
                 self.assertLess(out.index("Inferior loaded"),
                                 out.index("Inferior unloaded"))
                 self.assertIn("foo 42\n", out)

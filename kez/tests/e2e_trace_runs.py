@@ -89,7 +89,12 @@ class TraceRuns(KezTestCase):
                     "end",
                     "tvariable $seen = 3",
                     "break agent.c:%d" % end,
+                    # A breakpoint where the tracepoints are still stops.
+                    "break bump if counter > 14",
                     "tstart",
+                    "continue",
+                    "echo [stopped]\\n",
+                    "print counter",
                     "continue",
                     "tstop",
                     "tstatus",
@@ -116,6 +121,8 @@ class TraceRuns(KezTestCase):
                 ])
                 out = r.stdout
                 self.assertEqual(r.stderr, "", out)
+                self.assertRegex(out, r"\[stopped\]\n\$\d+ = %d\n"
+                                 % COUNTER_AT_ENTRY[5])
                 self.assertIn("Trace stopped by a tstop command.\n", out)
                 # Six hits of the first tracepoint, two of the second.
                 self.assertIn("Collected 8 trace frames.\n", out)
@@ -194,7 +201,8 @@ class TraceRuns(KezTestCase):
         self.assertRegex(listing, r"\n\ttracepoint already hit 2 times\n"
                                   r"\ttrace buffer usage \d+ bytes\n"
                                   r"\s+collect counter\n"
-                                  r"\tpass count 2 \n")
+                                  r"\tpass count 2 \n"
+                                  r"\tinstalled on target\n")
 
     def test_tfind_by_pc_range_and_outside(self):
         r = self.session("agent", [
