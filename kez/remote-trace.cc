@@ -13,6 +13,7 @@
 #include "cli/cli-script.h"
 #include "exceptions.h"
 #include "extension.h"
+#include "kezarch.h"
 #include "top.h"
 #include "tracepoint.h"
 #include "tracepoint-actions.h"
@@ -334,6 +335,11 @@ remote_get_trace_status (struct target_vector *, struct trace_status *ts)
       == PACKET_UNKNOWN)
     return -1;
   ts->filename = nullptr;
+  struct remote_arch_layout *layout
+    = remote_arch_layout_get (current_arch ());
+  trace_regblock_size = layout->actual_register_packet_size != 0
+			  ? (int) layout->actual_register_packet_size / 2
+			  : (int) layout->sizeof_g_packet;
   if (reply[0] != 'T')
     raise_error ("Bogus trace status reply from target: %s", reply.c_str ());
   trace_status_parse (reply.c_str () + 1, ts);
@@ -342,10 +348,28 @@ remote_get_trace_status (struct target_vector *, struct trace_status *ts)
 
 static void
 remote_get_tracepoint_status (struct target_vector *, struct breakpoint *b,
-			      struct uploaded_tp *)
+			      struct uploaded_tp *utp)
 {
   if (b == nullptr)
-    return;
+    {
+      if (utp == nullptr)
+	return;
+      utp->hit_count = 0;
+      utp->traceframe_usage = 0;
+      std::string reply
+	= trace_request (string_printf ("qTP:%x:%s", utp->number,
+					phex_nz_text (utp->addr)));
+      if (!reply.empty () && reply[0] == 'V')
+	{
+	  uint64_t hits = 0, usage = 0;
+	  const char *p = hex_number_parse (reply.c_str () + 1, &hits);
+	  if (*p == ':')
+	    hex_number_parse (p + 1, &usage);
+	  utp->hit_count = (int) hits;
+	  utp->traceframe_usage = usage;
+	}
+      return;
+    }
   struct tracepoint *tp = (struct tracepoint *) b;
   b->hit_count = 0;
   tp->traceframe_usage = 0;
@@ -463,6 +487,31 @@ remote_get_trace_state_variable_value (struct target_vector *, int tsvnum,
   return 0;
 }
 
+static int
+remote_upload_tracepoints (struct target_vector *, struct uploaded_tp **list)
+{
+  std::string reply = trace_request ("qTfP");
+  while (!reply.empty () && reply[0] != 'l')
+    {
+      tracepoint_def_parse (reply.c_str (), list);
+      reply = trace_request ("qTsP");
+    }
+  return 0;
+}
+
+static int
+remote_upload_trace_state_variables (struct target_vector *,
+				     struct uploaded_tsv **list)
+{
+  std::string reply = trace_request ("qTfV");
+  while (!reply.empty () && reply[0] != 'l')
+    {
+      tsv_def_parse (reply.c_str (), list);
+      reply = trace_request ("qTsV");
+    }
+  return 0;
+}
+
 static LONGEST
 remote_get_raw_trace_data (struct target_vector *, kez_byte *buf,
 			   ULONGEST offset, LONGEST len)
@@ -560,6 +609,8 @@ remote_trace_fill (struct target_vector *t)
   t->to_get_trace_state_variable_value
     = remote_get_trace_state_variable_value;
   t->to_get_raw_trace_data = remote_get_raw_trace_data;
+  t->to_upload_tracepoints = remote_upload_tracepoints;
+  t->to_upload_trace_state_variables = remote_upload_trace_state_variables;
   t->to_set_disconnected_tracing = remote_set_disconnected_tracing;
   t->to_set_circular_trace_buffer = remote_set_circular_trace_buffer;
   t->to_set_trace_buffer_size = remote_set_trace_buffer_size;

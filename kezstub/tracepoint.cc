@@ -1117,18 +1117,20 @@ handle_tracepoint_query (char *buf)
       take_hex (&p, &offset);
       take_char (&p, ',');
       take_hex (&p, &len);
-      trace_buffer &tb = the_buffer ();
-      if (offset == tb.used ())
+      /* The frames in the debugger's layout, made again when a read
+	 starts over.  */
+      static std::vector<unsigned char> image;
+      if (offset == 0)
+	image = the_buffer ().frames_image ();
+      if (offset == image.size ())
 	write_text (buf, "l");
-      else if (offset > tb.used ())
+      else if (offset > image.size ())
 	write_text (buf, "E01");
       else
 	{
-	  if (len > (uint64_t) PBUFSIZ / 2)
-	    len = PBUFSIZ / 2;
-	  std::vector<unsigned char> bytes = tb.raw (offset, len);
-	  bytes_to_hex (bytes.data (), buf, (int) bytes.size ());
-	  buf[bytes.size () * 2] = '\0';
+	  len = std::min<uint64_t> ({ len, (uint64_t) PBUFSIZ / 2, 8184,
+				      image.size () - offset });
+	  bytes_to_hex (image.data () + offset, buf, (int) len);
 	}
     }
   else if (strcmp (buf, "qTfSTM") == 0 || strcmp (buf, "qTsSTM") == 0

@@ -237,6 +237,170 @@ class TraceRuns(KezTestCase):
         self.assertIn("No trace frame found\n", out)
         self.assertIn("Usage: tfind range <startaddr>,<endaddr>\n", out)
 
+    def test_tsave_then_tfile_shows_the_same_frames(self):
+        end = line_of("printf (\"total")
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                saved = os.path.join(self.cwd, program + ".tf")
+                ctf = os.path.join(self.cwd, program + "-ctf")
+                look = ["tfind 3", "print counter", "print hits", "tdump",
+                        "print $trace_frame", "tfind tracepoint 1",
+                        "print $trace_frame", "info tvariables"]
+                r = self.session(program, [
+                    "trace bump",
+                    "actions",
+                    "collect counter, hits",
+                    "collect $regs",
+                    "end",
+                    "tvariable $seen = 3",
+                    "break agent.c:%d" % end,
+                    "tstart",
+                    "continue",
+                    "tstop",
+                    "tsave " + saved,
+                    "tsave -ctf " + ctf,
+                ] + look)
+                self.assertEqual(r.stderr, "", r.stdout)
+                live = r.stdout.split("Found trace frame 3", 1)[1]
+                with open(saved, "rb") as f:
+                    data = f.read()
+                self.assertEqual(data[:8], b"\x7fTRACE0\n")
+                self.assertIn(b"\nstatus 0;tstop:0;tframes:6;", data)
+                self.assertIn(b"\ntsv 1:3:0:%s\n" % "seen".encode ().hex ()
+                              .encode (), data)
+                self.assertEqual(data[-4:], b"\0\0\0\0")
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent",
+                        os.path.join(FIXTURES, program),
+                        "-ex", "target tfile " + saved, "-ex", "tstatus"]
+                for c in look + ["tfind end"]:
+                    argv += ["-ex", c]
+                again = self.run_kez(*argv)
+                self.assertEqual(again.stderr, "", again.stdout)
+                self.assertIn("Created trace state variable $seen for "
+                              "target's variable 1.\n", again.stdout)
+                self.assertRegex(again.stdout, r"Created tracepoint 1 for "
+                                 r"target's tracepoint 1 at 0x[0-9a-f]+\.\n")
+                self.assertIn("Using a trace file.\nTrace stopped by a tstop "
+                              "command.\nCollected 6 trace frames.\n",
+                              again.stdout)
+                # The frames read back show what the run showed live.  A
+                # trace file does not record where a position-independent
+                # program was loaded, so only the fixed-address program's
+                # symbols find their collected values.
+                back = again.stdout.split("Found trace frame 3", 1)[1]
+                if program == "agent":
+                    self.assertEqual(back.split("No longer looking")[0],
+                                     live)
+                else:
+                    self.assertIn("Found trace frame 4, tracepoint 1\n",
+                                  back)
+                self.assertIn("counter = %d\nhits = 3\n"
+                              % COUNTER_AT_ENTRY[3], live)
+                # The CTF directory reads back with an independent reader:
+                # the definitions, then six frames of registers and the
+                # two globals.
+                out = subprocess.run(["babeltrace", ctf],
+                                     capture_output=True, text=True,
+                                     timeout=60)
+                self.assertEqual(out.returncode, 0, out.stderr)
+                self.assertIn('tsv_def: { tpnum = 0 }, { initial_value = 3, '
+                              'number = 1, builtin = 0, name = "seen" }',
+                              out.stdout)
+                self.assertIn('at_string = "bump"', out.stdout)
+                self.assertEqual(out.stdout.count("frame: { tpnum = 1 }"), 6)
+                counters = re.findall(r"memory: \{ tpnum = 1 \}, \{ address "
+                                      r"= 0x[0-9A-F]+, length = 4, contents "
+                                      r"= \[ \[0\] = (\d+),", out.stdout)
+                self.assertEqual(counters[0::2],
+                                 [str(c) for c in COUNTER_AT_ENTRY])
+
+    def test_trace_file_errors(self):
+        program = os.path.join(FIXTURES, "agent")
+        norblock = self.write(os.path.join(self.cwd, "norblock.tf"),
+                              "\x7fTRACE0\nstatus 0;tstop:0\n\n\0\0\0\0")
+        empty = self.write(os.path.join(self.cwd, "empty.tf"),
+                           "\x7fTRACE0\nR 10\nstatus 0;tstop:0;tframes:0\n"
+                           "\n\0\0\0\0")
+        notrace = self.write(os.path.join(self.cwd, "plain.txt"),
+                             "not a trace file\n")
+        cases = [
+            ("tsave", "Argument required (file in which to save trace "
+                      "data)."),
+            ("tsave -x f", "unknown option `-x'"),
+            ("target tfile", "No trace file specified."),
+            ("target tfile " + notrace, "File is not a valid trace file."),
+            ("target tfile " + norblock, "No register block size recorded "
+                                         "in trace file"),
+            ("target tfile " + os.path.join(self.cwd, "missing.tf"),
+             os.path.join(self.cwd, "missing.tf")
+             + ": No such file or directory."),
+            ("target tfile " + empty, "warning: No traceframes present in "
+                                      "this file."),
+        ]
+        for command, message in cases:
+            with self.subTest(command=command):
+                r = self.run_kez("-batch", "-nx", program, "-ex", command)
+                self.assertEqual(r.stderr.strip(), message)
+
+    def test_machine_interface_trace_commands(self):
+        path = os.path.join(FIXTURES, "agent")
+        port = free_port()
+        stub = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port, path],
+                                stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, cwd=self.cwd)
+        self.procs.append(stub)
+        time.sleep(0.5)
+        commands = [
+            "-trace-status",
+            "-target-select remote 127.0.0.1:%d" % port,
+            '-interpreter-exec console "trace bump"',
+            "-trace-define-variable $v 7",
+            "-trace-define-variable v",
+            "-trace-list-variables",
+            "-trace-start",
+            "-trace-status",
+            "-trace-find frame-number 0",
+            "-trace-stop",
+            "-trace-find frame-number 0",
+            "-trace-find none",
+            "-trace-find sideways",
+            "-trace-find pc",
+            "-trace-save",
+            "-kez-exit",
+        ]
+        proc = subprocess.run(
+            [kez_e2e.KEZ, "-i=mi", "-nx", "-q", "-iex",
+             "set debug-file-directory /nonexistent", path],
+            input="".join("%d%s\n" % (i, c) for i, c in
+                          enumerate(commands, 100)),
+            capture_output=True, text=True, timeout=120, cwd=self.cwd)
+        out = proc.stdout
+        replies = dict(re.findall(r"^(1\d\d)\^(.*)$", out, re.M))
+        self.assertEqual(replies["100"], 'done,supported="0"', out)
+        self.assertEqual(replies["104"], 'error,msg="Name of trace variable '
+                                         'should start with \'$\'"')
+        self.assertIn('{name="$v",initial="7"}', replies["105"])
+        self.assertEqual(replies["106"], "done")
+        self.assertRegex(replies["107"], r'^done,supported="1",running="1",'
+                                         r'frames="0",frames-created="0",')
+        self.assertEqual(replies["108"], 'error,msg="May not look at trace '
+                                         'frames while trace is running."')
+        # Stopped by request, with the status in its stop form.
+        self.assertRegex(replies["109"], r'^done,stop-reason="request",'
+                                         r'frames="0",')
+        # No frames were collected: the program did not run.
+        # The live frame is shown after the search.
+        self.assertTrue(replies["110"].startswith('done,found="0",frame={'),
+                        replies["110"])
+        # "none" leaves frame inspection and shows no frame.
+        self.assertEqual(replies["111"], 'done,found="0"')
+        self.assertEqual(replies["112"], 'error,msg="Invalid mode '
+                                         '\'sideways\'"')
+        self.assertEqual(replies["113"], 'error,msg="PC is required"')
+        self.assertEqual(replies["114"], 'error,msg="Exactly one argument '
+                                         'required (file name)"')
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
