@@ -105,6 +105,16 @@ std::string user_name, notes, stop_notes;
    frame.  */
 std::vector<std::pair<CORE_ADDR, CORE_ADDR>> readonly_regions;
 
+/* A thread single-stepping for a tracepoint with a step count.  */
+struct while_stepping_state
+{
+  ptid thread;
+  int tpnum;
+  CORE_ADDR tpaddr;
+  uint64_t current_step;
+};
+std::vector<while_stepping_state> stepping_states;
+
 /* Replies of the "qTfP"/"qTsP" and "qTfV"/"qTsV" walks.  */
 std::deque<std::string> tp_replies, tsv_replies;
 
@@ -290,7 +300,7 @@ record_error (stub_tracepoint *tp, const char *what, int code)
 /* Run one action ITEM list into FRAME.  */
 void
 do_actions (stub_tracepoint *tp, thread_info *thread, long frame,
-	    const std::string &action)
+	    const std::string &action, CORE_ADDR stop_pc)
 {
   trace_buffer &buf = the_buffer ();
   frame_recorder recorder (&buf, frame, read_process_memory, &tsv_values);
@@ -308,7 +318,7 @@ do_actions (stub_tracepoint *tp, thread_info *thread, long frame,
 	    while (isxdigit ((unsigned char) *p))
 	      p++;
 	    std::vector<unsigned char> block
-	      = register_block_at (thread, tp->address);
+	      = register_block_at (thread, stop_pc);
 	    long b = buf.add_block (frame, 1 + block.size ());
 	    if (b < 0)
 	      {
@@ -952,6 +962,7 @@ target_supports_tracepoints ()
 void
 clear_tracepoints ()
 {
+  stepping_states.clear ();
   remove_installed_tracepoints ();
   tracepoints.clear ();
   tsvs.clear ();
@@ -1217,7 +1228,7 @@ tracepoint_hit_at (thread_info *thread, CORE_ADDR addr)
       else
 	{
 	  for (const std::string &action : tp->actions)
-	    do_actions (tp, thread, frame, action);
+	    do_actions (tp, thread, frame, action, tp->address);
 	  tp->traceframe_usage += 8 + tb.frame_data_size (frame);
 	}
       if (stopping_tracepoint != nullptr || buffer_full
@@ -1226,10 +1237,83 @@ tracepoint_hit_at (thread_info *thread, CORE_ADDR addr)
 	  stop_tracing ();
 	  return;
 	}
+      if (tp->step_count > 0)
+	stepping_states.push_back ({ thread->id, tp->number, tp->address,
+				     0 });
     }
   /* An expression error in a condition stops the run as well.  */
   if (!expr_error.empty ())
     stop_tracing ();
+}
+
+bool
+tracepoint_stepping_pending (thread_info *thread)
+{
+  if (!tracing)
+    stepping_states.clear ();
+  for (const while_stepping_state &w : stepping_states)
+    if (thread_id_equal (w.thread, thread->id))
+      return true;
+  return false;
+}
+
+void
+tracepoint_step_done (thread_info *thread)
+{
+  trace_buffer &tb = the_buffer ();
+  CORE_ADDR pc = 0;
+  fetch_register_value_by_name (thread_registers (thread, true), "rip", &pc);
+  for (size_t i = 0; i < stepping_states.size () && tracing;)
+    {
+      while_stepping_state &w = stepping_states[i];
+      if (!thread_id_equal (w.thread, thread->id))
+	{
+	  i++;
+	  continue;
+	}
+      stub_tracepoint *tp = find_tracepoint (w.tpnum, w.tpaddr);
+      if (tp == nullptr)
+	{
+	  trace_debug ("NO TRACEPOINT %d at 0x%s FOR THREAD %s!", w.tpnum,
+		       address_to_hex (w.tpaddr), ptid_text (thread->id));
+	  stepping_states.erase (stepping_states.begin () + i);
+	  continue;
+	}
+      trace_debug ("Thread %s finished a single-step for tracepoint %d at "
+		   "0x%s", ptid_text (thread->id), tp->number,
+		   address_to_hex (tp->address));
+      w.current_step++;
+      trace_debug ("Making new step traceframe for tracepoint %d at 0x%s, "
+		   "step %d of %s, hit %s", tp->number,
+		   address_to_hex (tp->address), (int) w.current_step,
+		   pulongest (tp->step_count), pulongest (tp->hit_count));
+      long frame = tb.begin_frame (tp->number);
+      if (frame < 0)
+	buffer_full = true;
+      else
+	{
+	  for (const std::string &action : tp->step_actions)
+	    do_actions (tp, thread, frame, action, pc);
+	  tp->traceframe_usage += 8 + tb.frame_data_size (frame);
+	}
+      if (w.current_step >= tp->step_count)
+	{
+	  trace_debug ("Thread %s done stepping for tracepoint %d at 0x%s",
+		       ptid_text (thread->id), tp->number,
+		       address_to_hex (tp->address));
+	  if (tp->pass_count != 0 && tp->hit_count >= tp->pass_count
+	      && stopping_tracepoint == nullptr)
+	    stopping_tracepoint = tp;
+	  stepping_states.erase (stepping_states.begin () + i);
+	}
+      else
+	i++;
+      if (stopping_tracepoint != nullptr || buffer_full
+	  || !expr_error.empty ())
+	stop_tracing ();
+    }
+  if (!tracing)
+    stepping_states.clear ();
 }
 
 bool

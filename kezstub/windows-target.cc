@@ -809,7 +809,21 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
 	      CORE_ADDR at = debugger_breakpoint_stop ();
 	      if (at != 0 && !report_breakpoint_stop (at))
 		{
-		  if (!step_over_breakpoint (at, ourstatus))
+		  bool alive = step_over_breakpoint (at, ourstatus);
+		  /* Tracepoints with a step count collect after each of
+		     their steps.  */
+		  while (alive && current_thread != nullptr
+			 && tracepoint_stepping_pending (current_thread))
+		    {
+		      tracepoint_step_done (current_thread);
+		      if (!tracepoint_stepping_pending (current_thread))
+			break;
+		      uint64_t pc = 0;
+		      fetch_register_value_by_name
+			(thread_registers (current_thread, true), "rip", &pc);
+		      alive = step_over_breakpoint (pc, ourstatus);
+		    }
+		  if (!alive)
 		    {
 		      ptid id
 			= thread_id_from_pid ((int) current_event.dwProcessId);

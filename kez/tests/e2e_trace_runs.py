@@ -401,6 +401,52 @@ class TraceRuns(KezTestCase):
         self.assertEqual(replies["114"], 'error,msg="Exactly one argument '
                                          'required (file name)"')
 
+    def test_while_stepping_collects_step_frames(self):
+        path = os.path.join(FIXTURES, "agent")
+        r = self.session("agent", [
+            "trace bump",
+            "actions",
+            "collect counter",
+            "while-stepping 2",
+            "collect $regs, hits",
+            "end",
+            "end",
+            "break agent.c:%d" % line_of("printf (\"total"),
+            "tstart",
+            "continue",
+            "tstop",
+            "tstatus",
+            "tfind 0",
+            "output $pc",
+            "echo \\n",
+            "tfind 1",
+            "output $pc",
+            "echo \\n",
+            "tdump",
+            "tfind 2",
+            "output $pc",
+            "echo \\n",
+        ])
+        out = r.stdout
+        self.assertEqual(r.stderr, "", out)
+        # Each of the six hits makes its own frame and two step frames.
+        self.assertIn("Collected 18 trace frames.\n", out)
+        pcs = [int(x, 16) for x in re.findall(
+            r"^\(void \(\*\)\(\)\) (0x[0-9a-f]+) <bump\+\d+>$", out,
+            re.M)]
+        # Frame 0 has no registers: its pc is the tracepoint's; the step
+        # frames record where each instruction step went, in order.
+        bump = int(subprocess.run(
+            ["nm", path], capture_output=True, text=True, check=True)
+            .stdout.split(" T bump")[0].split("\n")[-1], 16)
+        self.assertEqual(len(pcs), 3, out)
+        self.assertTrue(bump < pcs[0] < pcs[1] < pcs[2] < bump + 64, pcs)
+        # A step frame shows the while-stepping collections only.
+        self.assertRegex(out, r"Data collected at tracepoint 1, trace "
+                              r"frame 1:\nrax +0x.*(\n.*)*\nrip +0x%x.*"
+                              r"(\n.*)*\nhits = 0\n" % pcs[1])
+        self.assertNotIn("counter = ", out)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
