@@ -461,7 +461,9 @@ stop_tracing ()
     }
   else if (connection_open ())
     {
-      stop_reason = "tstop:" + text_to_hex (stop_notes);
+      /* The stop note may come after the stop: the status shows the
+	 latest.  */
+      stop_reason = "tstop";
       stopping_tracepoint_number = 0;
     }
   else
@@ -871,6 +873,8 @@ status_text ()
   std::string reason = tracing ? "tnotrun" : stop_reason;
   if (!has_run)
     reason = "tnotrun";
+  else if (reason == "tstop")
+    reason += ":" + text_to_hex (stop_notes);
   return format ("T%d;%s:%x;tframes:%x;tcreated:%x;tfree:%x;"
 			     "tsize:%s;circular:%d;disconn:%d;"
 			     "starttime:%s;stoptime:%s;username:%s;"

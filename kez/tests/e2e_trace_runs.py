@@ -166,7 +166,8 @@ class TraceRuns(KezTestCase):
             "tstop",
             "tstart",
             "source " + defs,
-            "tstart",
+            "set trace-user alice",
+            "tstart first run",
             "tstatus",
             "tfind start",
             "continue",
@@ -184,6 +185,8 @@ class TraceRuns(KezTestCase):
         self.assertIn("No tracepoints defined, not starting trace\n",
                       r.stderr)
         self.assertIn("Trace is running on the target.\n", out)
+        self.assertIn("Trace user is alice.\nTrace notes: first run.\n",
+                      out)
         self.assertIn("May not look at trace frames while trace is "
                       "running.\n", r.stderr)
         # The pass count stops the run after the second hit.
@@ -217,7 +220,8 @@ class TraceRuns(KezTestCase):
             "break agent.c:%d" % line_of("printf (\"total"),
             "tstart",
             "continue",
-            "tstop",
+            "tstop enough",
+            "tstatus",
             "tfind start",
             "tfind pc",
             "print $trace_frame",
@@ -229,6 +233,8 @@ class TraceRuns(KezTestCase):
         ])
         out = r.stdout
         self.assertEqual(r.stderr, "", out)
+        # The stop note, sent after the stop, is the status's.
+        self.assertIn("Trace stopped by a tstop command (enough).\n", out)
         # Frame 0 is main's; then the six hits of bump.
         self.assertIn("Found trace frame 0, tracepoint 2\n", out)
         values = re.findall(r"^\$\d+ = (-?\d+)$", out, re.M)
@@ -446,6 +452,67 @@ class TraceRuns(KezTestCase):
                               r"frame 1:\nrax +0x.*(\n.*)*\nrip +0x%x.*"
                               r"(\n.*)*\nhits = 0\n" % pcs[1])
         self.assertNotIn("counter = ", out)
+
+    def test_status_and_frame_replies_of_a_scripted_stub(self):
+        """Replies kezstub does not give: other stop reasons, a status with
+        every field, and malformed answers."""
+        import fake_stub
+        program = os.path.join(FIXTURES, "agent")
+        full = ("T0;terror:%s:2;tframes:3;tcreated:5;tfree:100;tsize:400;"
+                "circular:1;disconn:1;starttime:f4240;stoptime:1e8480;"
+                "username:%s;notes:%s" % ("oops".encode().hex(),
+                                          "bob".encode().hex(),
+                                          "hi!".encode().hex()))
+        cases = [
+            ({"qTStatus": full}, "tstatus", [
+                "Trace stopped by an error (oops, tracepoint 2).\n",
+                "Buffer contains 3 trace frames (of 5 created total).\n",
+                "Trace buffer has 256 bytes of 1024 bytes free (75% full).\n",
+                "Trace will continue if KEZ disconnects.\n",
+                "Trace buffer is circular.\n",
+                "Trace user is bob.\n",
+                "Trace notes: hi!.\n",
+                "Trace started at 1.000000 secs, stopped 1.000000 secs "
+                "later.\n"], ""),
+            ({"qTStatus": "T0;tdisconnected:0"}, "tstatus",
+             ["Trace stopped because of disconnection.\n"], ""),
+            ({"qTStatus": "T0;tfull:0;tfree:0"}, "tstatus",
+             ["Trace stopped because the buffer was full.\n",
+              "Trace buffer has 0 bytes free.\n"], ""),
+            ({"qTStatus": "T0;tstop:%s:0" % "why".encode().hex()},
+             "tstatus", ["Trace stopped by a tstop command (why).\n"], ""),
+            ({"qTStatus": "T1;tnotrun:0"}, "tstatus",
+             ["Trace is running on the target.\n"], ""),
+            ({"qTStatus": ""}, "tstatus",
+             ["Trace can not be run on this target.\n"], ""),
+            ({"qTStatus": "X1"}, "tstatus", [],
+             "Bogus trace status reply from target: X1"),
+            ({"QTFrame:0": "F-1"}, "tfind 0", ["No trace frame found\n"],
+             ""),
+            ({"QTFrame:0": "Q"}, "tfind 0", [], "Bogus reply from target: Q"),
+            ({"QTFrame:0": "FT1"}, "tfind 0", [],
+             "Unable to parse trace frame number"),
+            ({"QTFrame:0": ""}, "tfind 0", [],
+             "Target does not support this command."),
+            ({"QTinit": ""}, "tstart", [],
+             "Target does not support this command."),
+        ]
+        for replies, command, lines, error in cases:
+            with self.subTest(command=command, replies=replies):
+                stub = fake_stub.FakeStub(program, replies=replies)
+                self.addCleanup(stub.close)
+                commands = ["target remote 127.0.0.1:%d" % stub.port]
+                if command == "tstart":
+                    commands.append("trace bump")
+                commands.append(command)
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent", program]
+                for c in commands:
+                    argv += ["-ex", c]
+                r = self.run_kez(*argv, timeout=60)
+                for line in lines:
+                    self.assertIn(line, r.stdout)
+                self.assertEqual(r.stderr.strip(), error, r.stdout)
 
 
 if __name__ == "__main__":

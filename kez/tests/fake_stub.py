@@ -116,8 +116,10 @@ class FakeStub:
     def __init__(self, program, bias=0, misbehave=None, fileio=None,
                  root=None, exit_code=10, exited=False, hang=False,
                  binary=True, packet_size=0x4000, stdio=False,
-                 objects=None):
+                 objects=None, replies=None):
         self.program = Program(program, bias)
+        # Scripted answers to whole packets, checked before anything else.
+        self.replies = replies or {}
         # Transfer objects served by "qXfer:OBJECT:read:ANNEX:OFF,LEN",
         # keyed by (object, annex).
         self.objects = objects or {}
@@ -281,6 +283,8 @@ class FakeStub:
 
     def handle(self, p):
         text = p.decode("latin-1")
+        if text in self.replies:
+            return self.replies[text]
         if p == b"\x03":
             # The program "stops" where it was, by the interrupt.
             self.hanging = False
