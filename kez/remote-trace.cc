@@ -395,9 +395,7 @@ remote_trace_find (struct target_vector *, int type, int num,
   switch (type)
     {
     case 0:
-      packet += string_printf ("%x", num);
-      if (num < 0)
-	packet = string_printf ("QTFrame:-%x", -num);
+      packet += string_printf ("%x", (unsigned) num);
       break;
     case 1:
       packet += string_printf ("pc:%s", phex_nz_text (addr1));

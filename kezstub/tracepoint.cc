@@ -551,6 +551,13 @@ define_tracepoint (char *buf)
       return;
     }
 
+  if (find_tracepoint ((int) number, address) != nullptr)
+    {
+      trace_debug ("Tracepoint error: tracepoint %d at 0x%s already exists",
+		   (int) number, address_to_hex (address));
+      write_text (buf, "E01");
+      return;
+    }
   auto tp = std::make_unique<stub_tracepoint> ();
   tp->number = (int) number;
   tp->address = address;
@@ -846,6 +853,9 @@ select_frame (char *buf)
 	  write_text (buf, "E.Malformed frame selection");
 	  return;
 	}
+      /* Frame -1, as eight "f" digits, stops the inspection.  */
+      if (a == 0xffffffff)
+	negative = true;
       if (negative)
 	{
 	  current_traceframe = -1;
@@ -1039,15 +1049,17 @@ handle_tracepoint_general_set (char *buf)
   else if (strncmp (buf, "QTBuffer:size:", 14) == 0)
     {
       const char *p = buf + 14;
+      uint64_t size = 0x500000;
       if (strcmp (p, "-1") == 0)
-	reply_ok (buf);
+	p += 2;
+      else if (!take_hex (&p, &size))
+	p = "?";
+      if (tracing)
+	write_text (buf, "E01");
       else
 	{
-	  uint64_t size = 0;
-	  if (!take_hex (&p, &size) || *p != '\0' || size > (1u << 30))
+	  if (*p != '\0' || size > (1u << 30))
 	    write_text (buf, "E.Bad trace buffer size");
-	  else if (tracing)
-	    write_text (buf, "E.Cannot change buffer size during a trace run");
 	  else
 	    {
 	      the_buffer ().set_size ((size_t) size);

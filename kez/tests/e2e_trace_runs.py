@@ -514,6 +514,33 @@ class TraceRuns(KezTestCase):
                     self.assertIn(line, r.stdout)
                 self.assertEqual(r.stderr.strip(), error, r.stdout)
 
+    def test_buffer_size_and_circular_buffer(self):
+        end = line_of("printf (\"total")
+        script = ["trace bump", "actions", "collect $regs", "end",
+                  "break agent.c:%d" % end]
+        # A small linear buffer fills and ends the run; a circular one
+        # keeps the newest frames.
+        r = self.session("agent", script + [
+            "set trace-buffer-size 2000", "tstart", "continue", "tstatus",
+            "tfind start"])
+        self.assertEqual(r.stderr, "", r.stdout)
+        self.assertIn("Trace stopped because the buffer was full.\n",
+                      r.stdout)
+        self.assertRegex(r.stdout, r"Trace buffer has \d+ bytes of 2000 "
+                                   r"bytes free \(\d+% full\)\.\n")
+        r = self.session("agent", script + [
+            "set trace-buffer-size 2000", "set circular-trace-buffer on",
+            "tstart", "continue", "tstop", "tstatus", "tfind start",
+            "output $pc", "echo \\n", "show circular-trace-buffer"])
+        self.assertEqual(r.stderr, "", r.stdout)
+        m = re.search(r"Buffer contains (\d+) trace frames \(of 6 created "
+                      r"total\)\.\n", r.stdout)
+        self.assertIsNotNone(m, r.stdout)
+        self.assertLess(int(m.group(1)), 6)
+        self.assertIn("Trace buffer is circular.\n", r.stdout)
+        self.assertIn("Target's use of circular trace buffer is on.",
+                      r.stdout)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
