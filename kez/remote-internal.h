@@ -122,6 +122,12 @@ void remote_trace_fill (struct target_vector *t);
 void remote_traceframe_sync (void);
 int remote_get_trace_status (struct target_vector *self,
 			     struct trace_status *ts);
+/* While a trace frame is selected: when nothing is recorded at OFFSET,
+   true with *STATUS unavailable and *XFERED_LEN its extent; otherwise
+   false, with *LEN cut to the recorded part.  */
+int remote_traceframe_memory_limit (ULONGEST offset, ULONGEST *len,
+				    ULONGEST *xfered_len,
+				    enum target_xfer_status *status);
 
 extern struct cmd_list_element *remote_set_cmdlist;
 extern struct cmd_list_element *remote_show_cmdlist;

@@ -1282,6 +1282,12 @@ remote_xfer_partial (struct target_vector *ops, enum target_object object,
       set_general_thread_for (inferior_ptid);
       if (writebuf != nullptr)
 	return remote_write_bytes (offset, writebuf, len, xfered_len);
+      {
+	enum target_xfer_status status;
+	if (remote_traceframe_memory_limit (offset, &len, xfered_len,
+					    &status))
+	  return status;
+      }
       return remote_read_bytes (offset, readbuf, len, xfered_len);
     default:
       break;

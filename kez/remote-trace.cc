@@ -510,6 +510,61 @@ remote_upload_trace_state_variables (struct target_vector *,
   return 0;
 }
 
+static struct traceframe_info *
+remote_traceframe_info (struct target_vector *)
+{
+  remote_traceframe_sync ();
+  std::string text;
+  std::vector<kez_byte> buf (4096);
+  for (;;)
+    {
+      ULONGEST got = 0;
+      enum target_xfer_status st
+	= remote_read_qxfer ("traceframe-info", "", buf.data (), text.size (),
+			     buf.size (), &got,
+			     &remote_protocol_packets
+			       [PACKET_qXfer_traceframe_info]);
+      if (st == TARGET_XFER_EOF)
+	break;
+      if (st != TARGET_XFER_OK)
+	return nullptr;
+      text.append ((const char *) buf.data (), got);
+    }
+  if (text.empty ())
+    return nullptr;
+  return traceframe_contents_parse (text.c_str ());
+}
+
+int
+remote_traceframe_memory_limit (ULONGEST offset, ULONGEST *len,
+				ULONGEST *xfered_len,
+				enum target_xfer_status *status)
+{
+  if (current_traceframe_number () < 0)
+    return 0;
+  /* Code and constants of the executable are read from the process.  */
+  struct target_section_table *table
+    = target_get_section_table (&current_target);
+  if (table != nullptr)
+    for (struct target_section *s = table->sections;
+	 s < table->sections_end; s++)
+      if ((s->the_bfd_section->flags & SEC_READONLY) != 0
+	  && s->addr <= offset && offset < s->endaddr)
+	return 0;
+  std::vector<std::pair<ULONGEST, ULONGEST>> ranges;
+  if (!traceframe_memory_ranges (offset, *len, &ranges))
+    return 0;
+  if (!ranges.empty () && ranges[0].first == offset)
+    {
+      *len = ranges[0].second;
+      return 0;
+    }
+  /* Nothing recorded here: unavailable up to the next recorded part.  */
+  *xfered_len = ranges.empty () ? *len : ranges[0].first - offset;
+  *status = TARGET_XFER_UNAVAILABLE;
+  return 1;
+}
+
 static LONGEST
 remote_get_raw_trace_data (struct target_vector *, kez_byte *buf,
 			   ULONGEST offset, LONGEST len)
@@ -607,6 +662,7 @@ remote_trace_fill (struct target_vector *t)
   t->to_get_trace_state_variable_value
     = remote_get_trace_state_variable_value;
   t->to_get_raw_trace_data = remote_get_raw_trace_data;
+  t->to_traceframe_info = remote_traceframe_info;
   t->to_upload_tracepoints = remote_upload_tracepoints;
   t->to_upload_trace_state_variables = remote_upload_trace_state_variables;
   t->to_set_disconnected_tracing = remote_set_disconnected_tracing;

@@ -802,6 +802,41 @@ tfile_variable_value (struct target_vector *, int tsvnum, LONGEST *val)
   return found;
 }
 
+static struct traceframe_info *
+tfile_traceframe_contents (struct target_vector *)
+{
+  if (current_traceframe_number () < 0)
+    return nullptr;
+  struct traceframe_info *info = new traceframe_info;
+  try
+    {
+      tfile_walk_blocks ([&] (char type, off_t pos) {
+	if (type == 'M')
+	  {
+	    kez_byte head[10];
+	    tfile_seek (pos);
+	    tfile_read_exact (head, 10);
+	    info->memory.emplace_back (tfile_number (head, 8),
+				       tfile_number (head + 8, 2));
+	  }
+	else if (type == 'V')
+	  {
+	    kez_byte num[4];
+	    tfile_seek (pos);
+	    tfile_read_exact (num, 4);
+	    info->tvars.push_back ((int) tfile_number (num, 4));
+	  }
+	return false;
+      });
+    }
+  catch (...)
+    {
+      delete info;
+      throw;
+    }
+  return info;
+}
+
 static int
 tfile_get_trace_status (struct target_vector *, struct trace_status *)
 {
@@ -857,6 +892,7 @@ _initialize_tracefile_tfile (void)
   tfile_ops.to_trace_find = tfile_frame_find;
   tfile_ops.to_get_trace_state_variable_value = tfile_variable_value;
   tfile_ops.to_get_trace_status = tfile_get_trace_status;
+  tfile_ops.to_traceframe_info = tfile_traceframe_contents;
   tfile_ops.to_get_tracepoint_status = tfile_get_tracepoint_status;
   tfile_ops.to_has_all_memory = tfile_has_memory;
   tfile_ops.to_has_memory = tfile_has_memory;

@@ -20,6 +20,7 @@
 #include "ui-out.h"
 #include "utils.h"
 #include "value.h"
+#include "xml-support.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-script.h"
 #include "common/print-utils.h"
@@ -33,6 +34,7 @@
 #include <cctype>
 #include <cstring>
 #include <libiberty.h>
+#include <memory>
 #include <strings.h>
 #include <string>
 #include <vector>
@@ -1764,4 +1766,114 @@ merge_target_tracepoints (struct uploaded_tp **list)
   for (struct tracepoint *t : modified)
     observer_notify_breakpoint_modified (t);
   uploaded_tps_free (list);
+}
+
+/* ------------------------------------------------------------------ */
+/* What a trace frame holds.  */
+
+namespace {
+
+void
+traceframe_info_start_memory (struct xml_parser_state *,
+			      const struct xml_element_rule *, void *user_data,
+			      xml_value_vector &attributes)
+{
+  struct traceframe_info *info = (struct traceframe_info *) user_data;
+  ULONGEST start = *(ULONGEST *) attributes[0].value;
+  ULONGEST length = *(ULONGEST *) attributes[1].value;
+  info->memory.emplace_back (start, length);
+}
+
+void
+traceframe_info_start_tvar (struct xml_parser_state *,
+			    const struct xml_element_rule *, void *user_data,
+			    xml_value_vector &attributes)
+{
+  struct traceframe_info *info = (struct traceframe_info *) user_data;
+  info->tvars.push_back ((int) *(ULONGEST *) attributes[0].value);
+}
+
+const struct xml_attribute_rule memory_attributes[] = {
+  { "start", 0, xml_attr_number, nullptr },
+  { "length", 0, xml_attr_number, nullptr },
+  { nullptr, 0, nullptr, nullptr },
+};
+
+const struct xml_attribute_rule tvar_attributes[] = {
+  { "id", 0, xml_attr_number, nullptr },
+  { nullptr, 0, nullptr, nullptr },
+};
+
+const struct xml_element_rule traceframe_info_children[] = {
+  { "memory", memory_attributes, nullptr,
+    XML_ELEMENT_REPEATABLE | XML_ELEMENT_OPTIONAL,
+    traceframe_info_start_memory, nullptr },
+  { "tvar", tvar_attributes, nullptr,
+    XML_ELEMENT_REPEATABLE | XML_ELEMENT_OPTIONAL,
+    traceframe_info_start_tvar, nullptr },
+  { nullptr, nullptr, nullptr, 0, nullptr, nullptr },
+};
+
+const struct xml_element_rule traceframe_info_elements[] = {
+  { "traceframe-info", nullptr, traceframe_info_children, 0, nullptr,
+    nullptr },
+  { nullptr, nullptr, nullptr, 0, nullptr, nullptr },
+};
+
+/* The contents of the selected frame, and the frame they belong to.  */
+std::unique_ptr<struct traceframe_info> cached_contents;
+int cached_contents_frame = -1;
+
+} // namespace
+
+struct traceframe_info *
+traceframe_contents_parse (const char *text)
+{
+  std::unique_ptr<struct traceframe_info> info (new traceframe_info);
+  if (xml_parse_document ("trace frame info", "traceframe-info.dtd",
+			  traceframe_info_elements, text, info.get ()) != 0)
+    return nullptr;
+  return info.release ();
+}
+
+struct traceframe_info *
+traceframe_contents_get (void)
+{
+  if (traceframe_number < 0)
+    return nullptr;
+  if (cached_contents != nullptr && cached_contents_frame == traceframe_number)
+    return cached_contents.get ();
+  cached_contents.reset (current_target.to_traceframe_info (&current_target));
+  cached_contents_frame = traceframe_number;
+  return cached_contents.get ();
+}
+
+int
+traceframe_memory_ranges (CORE_ADDR addr, ULONGEST len,
+			  std::vector<std::pair<ULONGEST, ULONGEST>> *out)
+{
+  out->clear ();
+  struct traceframe_info *info = traceframe_contents_get ();
+  if (info == nullptr)
+    return 0;
+  for (const auto &m : info->memory)
+    {
+      ULONGEST lo = std::max<ULONGEST> (m.first, addr);
+      ULONGEST hi = std::min<ULONGEST> (m.first + m.second, addr + len);
+      if (lo < hi)
+	out->emplace_back (lo, hi - lo);
+    }
+  /* Sorted, with overlapping or touching ranges merged.  */
+  std::sort (out->begin (), out->end ());
+  std::vector<std::pair<ULONGEST, ULONGEST>> merged;
+  for (const auto &r : *out)
+    if (!merged.empty ()
+	&& r.first <= merged.back ().first + merged.back ().second)
+      merged.back ().second
+	= std::max (merged.back ().first + merged.back ().second,
+		    r.first + r.second) - merged.back ().first;
+    else
+      merged.push_back (r);
+  *out = merged;
+  return 1;
 }

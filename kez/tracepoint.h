@@ -5,6 +5,7 @@
 #include "defs.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 /* A trace state variable: fields read by the convenience variables.  */
@@ -108,6 +109,24 @@ std::string source_string_encode (const char *kind, const char *text);
    format to the directory DIR; with TARGET_SAVES the target writes it.  */
 void trace_save_tfile (const char *file, int target_saves);
 void trace_save_ctf (const char *dir, int target_saves);
+
+/* What a trace frame holds: memory blocks (start, length) and trace
+   state variable numbers.  */
+struct traceframe_info
+{
+  std::vector<std::pair<ULONGEST, ULONGEST>> memory;
+  std::vector<int> tvars;
+};
+
+/* The "traceframe-info" document TEXT, or null when it does not parse.  */
+struct traceframe_info *traceframe_contents_parse (const char *text);
+/* The contents of the selected frame (cached until the frame changes),
+   or null when the target cannot tell.  */
+struct traceframe_info *traceframe_contents_get (void);
+/* The parts of [ADDR, ADDR + LEN) the selected frame holds, sorted and
+   merged, in *OUT: false when the contents are unknown.  */
+int traceframe_memory_ranges (CORE_ADDR addr, ULONGEST len,
+			      std::vector<std::pair<ULONGEST, ULONGEST>> *out);
 
 /* The size of the register block in trace frames.  */
 extern int trace_regblock_size;

@@ -174,6 +174,8 @@ class TraceRuns(KezTestCase):
             "tstatus",
             "tfind 1",
             "print counter",
+            "print table[1]",
+            "x/i $pc",
             "tfind 2",
             "tfind -1",
             "tfind -",
@@ -193,6 +195,10 @@ class TraceRuns(KezTestCase):
         self.assertIn("Trace stopped by tracepoint 1.\n", out)
         self.assertIn("Collected 2 trace frames.\n", out)
         self.assertRegex(r.stdout, r"\$\d+ = %d\n" % COUNTER_AT_ENTRY[1])
+        # Memory the frame did not record is unavailable; the program's
+        # code is still read.
+        self.assertRegex(r.stdout, r"\$\d+ = <unavailable>\n")
+        self.assertRegex(r.stdout, r"=> 0x[0-9a-f]+ <bump\+\d+>:\tmov ")
         # Not from a terminal, a frame that is not there ends the looking
         # quietly.
         self.assertIn("No trace frame found\n", r.stdout)
