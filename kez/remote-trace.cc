@@ -581,6 +581,16 @@ remote_get_raw_trace_data (struct target_vector *, kez_byte *buf,
   return n;
 }
 
+static int
+remote_save_trace_data (struct target_vector *, const char *filename)
+{
+  std::string packet = "QTSave:" + text_hex (filename);
+  if ((long) packet.size () >= get_remote_packet_size ())
+    raise_error ("Remote file name too long for trace save packet");
+  trace_simple_command (packet);
+  return 0;
+}
+
 static void
 remote_set_disconnected_tracing (struct target_vector *, int val)
 {
@@ -663,6 +673,7 @@ remote_trace_fill (struct target_vector *t)
     = remote_get_trace_state_variable_value;
   t->to_get_raw_trace_data = remote_get_raw_trace_data;
   t->to_traceframe_info = remote_traceframe_info;
+  t->to_save_trace_data = remote_save_trace_data;
   t->to_upload_tracepoints = remote_upload_tracepoints;
   t->to_upload_trace_state_variables = remote_upload_trace_state_variables;
   t->to_set_disconnected_tracing = remote_set_disconnected_tracing;

@@ -176,6 +176,8 @@ class TraceRuns(KezTestCase):
             "print counter",
             "print table[1]",
             "x/i $pc",
+            "tsave -r " + os.path.join(self.cwd, "by-target.tf"),
+            "tsave -r -ctf " + os.path.join(self.cwd, "by-target"),
             "tfind 2",
             "tfind -1",
             "tfind -",
@@ -195,6 +197,11 @@ class TraceRuns(KezTestCase):
         self.assertIn("Trace stopped by tracepoint 1.\n", out)
         self.assertIn("Collected 2 trace frames.\n", out)
         self.assertRegex(r.stdout, r"\$\d+ = %d\n" % COUNTER_AT_ENTRY[1])
+        # The stub does not write trace files itself; the CTF writer never
+        # lets the target save.
+        self.assertIn("Target does not support this command.\n", r.stderr)
+        self.assertIn("Target failed to save trace data to '%s'.\n"
+                      % os.path.join(self.cwd, "by-target"), r.stderr)
         # Memory the frame did not record is unavailable; the program's
         # code is still read.
         self.assertRegex(r.stdout, r"\$\d+ = <unavailable>\n")
