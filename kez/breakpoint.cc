@@ -8,6 +8,7 @@
 #include "annotate.h"
 #include "init.h"
 #include "breakpoint.h"
+#include "tracepoint.h"
 #include "extension.h"
 #include "ax.h"
 #include "ax-kez.h"
@@ -153,6 +154,7 @@ breakpoint_enable_with (struct breakpoint *b, enum bpdisp disposition,
     b->enable_state = bp_enabled;
   b->disposition = disposition;
   b->enable_count = count;
+  tracepoint_enable_on_target (b, 1);
   update_global_location_list (1);
   observer_notify_breakpoint_modified (b);
 }
@@ -170,6 +172,7 @@ breakpoint_disable (struct breakpoint *b)
   if (b->type == bp_watchpoint_scope || b->enable_state == bp_permanent)
     return;
   b->enable_state = bp_disabled;
+  tracepoint_enable_on_target (b, 0);
   update_global_location_list (0);
   observer_notify_breakpoint_modified (b);
 }
@@ -985,6 +988,7 @@ update_global_location_list (int should_insert)
       remove_breakpoints ();
       raise_error ("%s", errors.c_str ());
     }
+  download_new_tracepoints ();
 }
 
 int

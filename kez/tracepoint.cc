@@ -1877,3 +1877,58 @@ traceframe_memory_ranges (CORE_ADDR addr, ULONGEST len,
   *out = merged;
   return 1;
 }
+
+/* ------------------------------------------------------------------ */
+/* Tracepoints changed during a run.  */
+
+void
+tracepoint_enable_on_target (struct breakpoint *b, int enable)
+{
+  if (!is_tracepoint (b) || !trace_status_record.running
+      || !current_target.to_supports_enable_disable_tracepoint
+	    (&current_target))
+    return;
+  for (struct bp_location *loc = b->loc; loc != nullptr; loc = loc->next)
+    if (enable)
+      current_target.to_enable_tracepoint (&current_target, loc);
+    else
+      current_target.to_disable_tracepoint (&current_target, loc);
+}
+
+void
+download_new_tracepoints (void)
+{
+  std::vector<struct tracepoint *> pending;
+  for (struct tracepoint *t : collect_tracepoints ())
+    {
+      if (t->enable_state != bp_enabled)
+	continue;
+      for (struct bp_location *loc = t->loc; loc != nullptr; loc = loc->next)
+	if (loc->enabled && !loc->shlib_disabled && !loc->inserted)
+	  {
+	    pending.push_back (t);
+	    break;
+	  }
+    }
+  /* Asking the target costs a status request: only when something is
+     waiting to go.  */
+  if (pending.empty ()
+      || !current_target.to_can_download_tracepoint (&current_target))
+    return;
+  for (struct tracepoint *t : pending)
+    {
+      int downloaded = 0;
+      for (struct bp_location *loc = t->loc; loc != nullptr; loc = loc->next)
+	if (loc->enabled && !loc->shlib_disabled && !loc->inserted)
+	  {
+	    current_target.to_download_tracepoint (&current_target, loc);
+	    loc->inserted = 1;
+	    downloaded = 1;
+	  }
+      if (downloaded)
+	{
+	  t->number_on_target = t->number;
+	  observer_notify_breakpoint_modified (t);
+	}
+    }
+}

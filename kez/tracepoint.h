@@ -128,6 +128,13 @@ struct traceframe_info *traceframe_contents_get (void);
 int traceframe_memory_ranges (CORE_ADDR addr, ULONGEST len,
 			      std::vector<std::pair<ULONGEST, ULONGEST>> *out);
 
+/* During a run, enable or disable tracepoint B's locations on targets
+   that can.  */
+void tracepoint_enable_on_target (struct breakpoint *b, int enable);
+/* During a run, download the enabled tracepoint locations the target
+   does not have yet, when it can take them.  */
+void download_new_tracepoints (void);
+
 /* The size of the register block in trace frames.  */
 extern int trace_regblock_size;
 

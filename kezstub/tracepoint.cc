@@ -538,7 +538,8 @@ define_tracepoint (char *buf)
 	  return;
 	}
       std::string action = p;
-      if (!action.empty () && action.back () == '-')
+      bool follows = !action.empty () && action.back () == '-';
+      if (follows)
 	action.pop_back ();
       if (!action.empty () && action[0] == 'S')
 	{
@@ -547,6 +548,10 @@ define_tracepoint (char *buf)
 	}
       (tp->in_step_actions ? tp->step_actions : tp->actions)
 	.push_back (action);
+      /* The last piece of a definition made during a run.  */
+      if (tracing && !follows && tp->enabled && tp->handle == nullptr
+	  && !install_tracepoint (tp, buf))
+	return;
       reply_ok (buf);
       return;
     }

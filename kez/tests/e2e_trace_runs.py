@@ -554,6 +554,41 @@ class TraceRuns(KezTestCase):
         self.assertIn("Target's use of circular trace buffer is on.",
                       r.stdout)
 
+    def test_tracepoints_changed_during_a_run(self):
+        r = self.session("agent", [
+            "trace bump",
+            "actions",
+            "collect counter",
+            "end",
+            "break bump if counter > 7",
+            "break agent.c:%d" % line_of("printf (\"total"),
+            "tstart",
+            "continue",
+            # Stopped in the fourth call: tracepoint 1 has four frames.
+            "disable 1",
+            # Downloaded as soon as it is made: what it collects comes
+            # from the default collection.
+            "set default-collect hits",
+            "trace agent.c:%d" % line_of("hits++"),
+            "delete 2",
+            "continue",
+            "tstop",
+            "tstatus",
+            "tfind tracepoint 4",
+            "print hits",
+            "info breakpoints 4",
+        ])
+        out = r.stdout
+        self.assertEqual(r.stderr, "", out)
+        # The disabled tracepoint collected nothing more; the new one,
+        # downloaded during the run, collected in the last three calls
+        # (the fourth was stopped before it).
+        self.assertIn("Collected 7 trace frames.\n", out)
+        self.assertIn("Found trace frame 4, tracepoint 4\n", out)
+        self.assertRegex(out, r"\$\d+ = 3\n")
+        self.assertIn("\ttracepoint already hit 3 times\n", out)
+        self.assertIn("\tinstalled on target\n", out)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
