@@ -2090,6 +2090,8 @@ remote_start_up (int extended)
 		     remote_buffer ());
     }
 
+  remote_trace_start_up_variables ();
+
   putpkt ("?");
   packet_receive (0);
   std::string reply = remote_buffer ();
@@ -2121,6 +2123,7 @@ remote_start_up (int extended)
     }
   remote_get_offsets ();
   remote_check_symbols ();
+  remote_trace_start_up_tracepoints ();
   remote_pending_stop_text = reply;
   remote_state.cached_stop = 1;
   remote_state.starting_up = 0;

@@ -653,6 +653,29 @@ remote_set_trace_notes (struct target_vector *, const char *user,
 }
 
 void
+remote_trace_start_up_variables (void)
+{
+  if (remote_get_trace_status (&current_target, trace_run_status ()) == -1)
+    return;
+  struct uploaded_tsv *tsvs = nullptr;
+  remote_upload_trace_state_variables (&current_target, &tsvs);
+  merge_target_tsvs (&tsvs);
+}
+
+void
+remote_trace_start_up_tracepoints (void)
+{
+  struct trace_status *ts = trace_run_status ();
+  if (remote_get_trace_status (&current_target, ts) == -1)
+    return;
+  if (ts->running)
+    stdout_printf ("Trace is already running on the target.\n");
+  struct uploaded_tp *tps = nullptr;
+  remote_upload_tracepoints (&current_target, &tps);
+  merge_target_tracepoints (&tps);
+}
+
+void
 remote_trace_fill (struct target_vector *t)
 {
   t->to_trace_init = remote_trace_init;

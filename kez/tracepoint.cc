@@ -1755,6 +1755,11 @@ merge_target_tracepoints (struct uploaded_tp **list)
 	}
       if (t != nullptr)
 	{
+	  /* The target has it already.  */
+	  for (struct bp_location *loc = t->loc; loc != nullptr;
+	       loc = loc->next)
+	    if (loc->address == u->addr)
+	      loc->inserted = 1;
 	  t->number_on_target = u->number;
 	  stdout_printf ("Created tracepoint %d for target's tracepoint %d at "
 			 "%s.\n", t->number, u->number, addr.c_str ());

@@ -1183,6 +1183,14 @@ handle_tracepoint_query (char *buf)
   return true;
 }
 
+void
+tracepoint_connection_closed ()
+{
+  current_traceframe = -1;
+  if (tracing && !disconnected_tracing)
+    stop_tracing ();
+}
+
 bool
 tracepoint_installed_at (CORE_ADDR addr)
 {

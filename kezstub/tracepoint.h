@@ -44,6 +44,10 @@ std::string traceframe_registers_text ();
 /* The "traceframe-info" document of the selected frame, or false.  */
 bool traceframe_info_document (std::string *doc);
 
+/* The debugger went away: the run stops unless disconnected tracing is
+   on.  */
+void tracepoint_connection_closed ();
+
 /* Forget every tracepoint, variable and frame (a new process).  */
 void clear_tracepoints ();
 

@@ -589,6 +589,59 @@ class TraceRuns(KezTestCase):
         self.assertIn("\ttracepoint already hit 3 times\n", out)
         self.assertIn("\tinstalled on target\n", out)
 
+    def test_reconnecting_finds_the_run(self):
+        end = line_of("printf (\"total")
+        for disconnected in ("on", "off"):
+            with self.subTest(disconnected=disconnected):
+                path = os.path.join(FIXTURES, "agent")
+                port = free_port()
+                stub = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port,
+                                         path], stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT,
+                                        cwd=self.cwd)
+                self.procs.append(stub)
+                time.sleep(0.5)
+                first = self.write(os.path.join(self.cwd, "first.kez"),
+                                   "target remote 127.0.0.1:%d\n"
+                                   "trace bump\nactions\ncollect counter\n"
+                                   "end\ntvariable $v = 9\n"
+                                   "set disconnected-tracing %s\n"
+                                   "tstart\ndisconnect\n"
+                                   % (port, disconnected))
+                r = self.run_kez("-batch", "-nx", "-iex",
+                                 "set debug-file-directory /nonexistent",
+                                 path, "-x", first)
+                self.assertEqual(r.stderr, "", r.stdout)
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent", path]
+                for c in ["target remote 127.0.0.1:%d" % port, "tstatus",
+                          "break agent.c:%d" % end, "continue", "tstop",
+                          "tstatus", "info tvariables", "info breakpoints"]:
+                    argv += ["-ex", c]
+                r = self.run_kez(*argv, timeout=120)
+                out = r.stdout
+                # The new session learns the stub's variables and
+                # tracepoints.
+                self.assertIn("Created trace state variable $v for "
+                              "target's variable 1.\n", out)
+                self.assertRegex(out, r"Created tracepoint 1 for target's "
+                                      r"tracepoint 1 at 0x[0-9a-f]+\.\n")
+                self.assertRegex(out, r"\n\$v +9 ")
+                if disconnected == "on":
+                    self.assertEqual(r.stderr, "", out)
+                    self.assertIn("Trace is already running on the "
+                                  "target.\n", out)
+                    self.assertIn("Trace will continue if KEZ "
+                                  "disconnects.\n", out)
+                    self.assertIn("Collected 6 trace frames.\n", out)
+                else:
+                    self.assertNotIn("already running", out)
+                    self.assertIn("Trace stopped because of "
+                                  "disconnection.\n", out)
+                    self.assertEqual(r.stderr, "Trace is not running.\n")
+                stub.kill()
+                stub.wait(timeout=30)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
