@@ -243,6 +243,15 @@ class TraceRuns(KezTestCase):
             "tfind outside bump, bump + 10",
             "print $trace_frame",
             "tfind range",
+            # By source line: outside main's traced line, then inside
+            # bump's.
+            "tfind start",
+            "tfind line",
+            "print $trace_frame",
+            "print $trace_line",
+            "tfind line agent.c:%d" % line_of("counter += step"),
+            "print $trace_frame",
+            "tstatus",
         ])
         out = r.stdout
         self.assertEqual(r.stderr, "", out)
@@ -252,7 +261,10 @@ class TraceRuns(KezTestCase):
         self.assertIn("Found trace frame 0, tracepoint 2\n", out)
         values = re.findall(r"^\$\d+ = (-?\d+)$", out, re.M)
         # The next frame at main's pc: none after frame 0.
-        self.assertEqual(values, ["-1", "1", "-1"], out)
+        self.assertEqual(values, ["-1", "1", "-1", "1",
+                                  str(line_of("counter += step")), "2"],
+                         out)
+        self.assertIn("Looking at trace frame 2, tracepoint 1.\n", out)
         self.assertIn("No trace frame found\n", out)
         self.assertIn("Usage: tfind range <startaddr>,<endaddr>\n", out)
 
