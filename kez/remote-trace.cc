@@ -57,15 +57,6 @@ trace_simple_command (const std::string &packet)
     raise_error ("Bogus reply from target: %s", reply.c_str ());
 }
 
-static std::string
-text_hex (const char *text)
-{
-  std::string hex;
-  for (const char *p = text; *p != '\0'; p++)
-    hex += string_printf ("%02x", (unsigned char) *p);
-  return hex;
-}
-
 static void
 remote_trace_init (struct target_vector *)
 {
@@ -82,7 +73,7 @@ remote_download_source (int number, const char *addr, const char *kind,
   std::string packet
     = string_printf ("QTDPsrc:%x:%s:%s:%x:%x:", number, addr, kind, 0,
 		     (unsigned) strlen (text))
-      + text_hex (text);
+      + text_to_hex (text);
   if (trace_request (packet) != "OK")
     emit_warning ("Target does not support source download.");
 }
@@ -221,7 +212,7 @@ remote_download_trace_state_variable (struct target_vector *,
   std::string packet
     = string_printf ("QTDV:%x:%s:%x:", tsv->number,
 		     hex_padded_text ((ULONGEST) tsv->initial_value, 8), 0)
-      + text_hex (tsv->name);
+      + text_to_hex (tsv->name);
   if ((long) packet.size () >= get_remote_packet_size ())
     raise_error ("Trace state variable name too long for tsv definition "
 		 "packet");
@@ -584,7 +575,7 @@ remote_get_raw_trace_data (struct target_vector *, kez_byte *buf,
 static int
 remote_save_trace_data (struct target_vector *, const char *filename)
 {
-  std::string packet = "QTSave:" + text_hex (filename);
+  std::string packet = "QTSave:" + text_to_hex (filename);
   if ((long) packet.size () >= get_remote_packet_size ())
     raise_error ("Remote file name too long for trace save packet");
   trace_simple_command (packet);
@@ -634,7 +625,7 @@ remote_set_trace_notes (struct target_vector *, const char *user,
   auto add = [&] (const char *field, const char *text) {
     if (text == nullptr)
       return;
-    packet += std::string (field) + ":" + text_hex (text) + ";";
+    packet += std::string (field) + ":" + text_to_hex (text) + ";";
     any = 1;
   };
   add ("user", user);

@@ -22,6 +22,7 @@
 #include "utils.h"
 #include "cli/cli-decode.h"
 #include "common/print-utils.h"
+#include "common/remote-hex.h"
 #include "common/thread-identity.h"
 
 #include <cerrno>
@@ -45,15 +46,6 @@ int trace_regblock_size;
 static const char *const stop_reason_names[]
   = { "tunknown", "tnotrun", "tstop", "tfull", "tdisconnected",
       "tpasscount", "terror" };
-
-static std::string
-hex_of_text (const std::string &text)
-{
-  std::string hex;
-  for (unsigned char c : text)
-    hex += string_printf ("%02x", c);
-  return hex;
-}
 
 class tfile_writer : public trace_writer
 {
@@ -98,7 +90,7 @@ public:
     if ((ts->stop_reason == tstop_command
 	 || ts->stop_reason == tracepoint_error)
 	&& !ts->stop_desc.empty ())
-      fprintf (m_fp, ":%s", hex_of_text (ts->stop_desc).c_str ());
+      fprintf (m_fp, ":%s", text_to_hex (ts->stop_desc).c_str ());
     fprintf (m_fp, ":%x", ts->stopping_tracepoint);
     if (ts->traceframe_count >= 0)
       fprintf (m_fp, ";tframes:%x", ts->traceframe_count);
@@ -117,9 +109,9 @@ public:
     if (ts->stop_time != 0)
       fprintf (m_fp, ";stoptime:%s", phex_nz ((ULONGEST) ts->stop_time, 8));
     if (!ts->notes.empty ())
-      fprintf (m_fp, ";notes:%s", hex_of_text (ts->notes).c_str ());
+      fprintf (m_fp, ";notes:%s", text_to_hex (ts->notes).c_str ());
     if (!ts->user_name.empty ())
-      fprintf (m_fp, ";username:%s", hex_of_text (ts->user_name).c_str ());
+      fprintf (m_fp, ";username:%s", text_to_hex (ts->user_name).c_str ());
     fprintf (m_fp, "\n");
   }
 
@@ -127,7 +119,7 @@ public:
   {
     fprintf (m_fp, "tsv %x:%s:%x:%s\n", tsv->number,
 	     phex_nz ((ULONGEST) tsv->initial_value, 8), tsv->builtin,
-	     hex_of_text (tsv->name).c_str ());
+	     text_to_hex (tsv->name).c_str ());
   }
 
   void write_uploaded_tp (struct uploaded_tp *utp) override

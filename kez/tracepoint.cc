@@ -444,18 +444,13 @@ trace_run_status (void)
   return &trace_status_record;
 }
 
-/* The text of the hex digits at P up to END.  */
+/* The text of the hex digits at P up to END (or the first character
+   that is not one).  */
 static std::string
 hex_text_decode (const char *p, const char *end)
 {
   std::string text;
-  while (p + 1 < end && isxdigit ((unsigned char) p[0])
-	 && isxdigit ((unsigned char) p[1]))
-    {
-      text.push_back ((char) (hex_digit_value (p[0]) * 16
-			      + hex_digit_value (p[1])));
-      p += 2;
-    }
+  hex_to_text (p, (size_t) (end - p), &text);
   return text;
 }
 
@@ -1501,10 +1496,8 @@ uploaded_tsvs_free (struct uploaded_tsv **list)
 std::string
 source_string_encode (const char *kind, const char *text)
 {
-  std::string hex;
-  for (const char *p = text; *p != '\0'; p++)
-    hex += string_printf ("%02x", (unsigned char) *p);
-  return string_printf ("%s:%x:%x:", kind, 0, (unsigned) strlen (text)) + hex;
+  return string_printf ("%s:%x:%x:", kind, 0, (unsigned) strlen (text))
+	 + text_to_hex (text);
 }
 
 /* A hex number at *P (moved past it).  */

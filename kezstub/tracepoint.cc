@@ -135,16 +135,6 @@ write_text (char *buf, const std::string &text)
 }
 
 std::string
-text_to_hex (const std::string &text)
-{
-  std::string hex (text.size () * 2 + 1, '0');
-  bytes_to_hex ((const kez_byte_t *) text.data (), &hex[0],
-		(int) text.size ());
-  hex.resize (text.size () * 2);
-  return hex;
-}
-
-std::string
 format (const char *fmt, ...) STUB_PRINTF (1, 2);
 
 std::string
@@ -171,23 +161,12 @@ target_running ()
   return all_threads.head != nullptr;
 }
 
-/* The text of hex digits HEX; false when they are not pairs of hex
+/* The text of the hex digits HEX; false unless they are all pairs of hex
    digits.  */
 bool
-hex_to_text (const char *hex, size_t count, std::string *out)
+hex_text_exact (const char *hex, size_t count, std::string *out)
 {
-  if (count % 2 != 0)
-    return false;
-  out->clear ();
-  for (size_t i = 0; i < count; i += 2)
-    {
-      if (!isxdigit ((unsigned char) hex[i])
-	  || !isxdigit ((unsigned char) hex[i + 1]))
-	return false;
-      out->push_back ((char) (hex_digit_value (hex[i]) * 16
-			      + hex_digit_value (hex[i + 1])));
-    }
-  return true;
+  return count % 2 == 0 && hex_to_text (hex, count, out) == count;
 }
 
 /* A hex number at *P, which moves past it; false without digits.  */
@@ -667,7 +646,7 @@ define_tsv (char *buf)
       return;
     }
   std::string name;
-  if (!hex_to_text (p, strlen (p), &name) || number == 0
+  if (!hex_text_exact (p, strlen (p), &name) || number == 0
       || number > 0xffff)
     {
       write_text (buf, "E.Malformed trace state variable definition");
@@ -756,7 +735,7 @@ set_notes (char *buf)
       if (end == nullptr)
 	end = colon + 1 + strlen (colon + 1);
       std::string text;
-      if (!hex_to_text (colon + 1, end - colon - 1, &text))
+      if (!hex_text_exact (colon + 1, end - colon - 1, &text))
 	{
 	  write_text (buf, "E.Malformed notes");
 	  return;
