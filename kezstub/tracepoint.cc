@@ -134,27 +134,6 @@ write_text (char *buf, const std::string &text)
   buf[n] = '\0';
 }
 
-std::string
-format (const char *fmt, ...) STUB_PRINTF (1, 2);
-
-std::string
-format (const char *fmt, ...)
-{
-  va_list ap;
-  va_start (ap, fmt);
-  char small[256];
-  int n = vsnprintf (small, sizeof small, fmt, ap);
-  va_end (ap);
-  if (n < (int) sizeof small)
-    return std::string (small, n < 0 ? 0 : n);
-  std::string big (n + 1, '\0');
-  va_start (ap, fmt);
-  vsnprintf (&big[0], big.size (), fmt, ap);
-  va_end (ap);
-  big.resize (n);
-  return big;
-}
-
 bool
 target_running ()
 {
@@ -857,7 +836,7 @@ select_frame (char *buf)
     }
   current_traceframe = found;
   int tpnum = tb.frame_tracepoint (tb.find_frame (found));
-  write_text (buf, format ("F%xT%x", found, tpnum));
+  write_text (buf, string_format ("F%xT%x", found, tpnum));
 }
 
 std::string
@@ -869,7 +848,7 @@ status_text ()
     reason = "tnotrun";
   else if (reason == "tstop")
     reason += ":" + text_to_hex (stop_notes);
-  return format ("T%d;%s:%x;tframes:%x;tcreated:%x;tfree:%x;"
+  return string_format ("T%d;%s:%x;tframes:%x;tcreated:%x;tfree:%x;"
 			     "tsize:%s;circular:%d;disconn:%d;"
 			     "starttime:%s;stoptime:%s;username:%s;"
 			     "notes:%s:",
@@ -894,17 +873,17 @@ build_tracepoint_replies ()
     {
       std::string addr = phex_nz (tp->address, 8);
       std::string t
-	= format ("T%x:%s:%c:%llx:%llx", tp->number, addr.c_str (),
+	= string_format ("T%x:%s:%c:%llx:%llx", tp->number, addr.c_str (),
 			      tp->enabled ? 'E' : 'D',
 			      (unsigned long long) tp->step_count,
 			      (unsigned long long) tp->pass_count);
       if (tp->kind == 'F')
-	t += format (":F%x", tp->fast_length);
+	t += string_format (":F%x", tp->fast_length);
       else if (tp->kind == 'S')
 	t += ":S";
       if (tp->has_condition)
 	{
-	  t += format (":X%x,",
+	  t += string_format (":X%x,",
 				   (unsigned) tp->condition.bytes.size ());
 	  std::string hex (tp->condition.bytes.size () * 2 + 1, '\0');
 	  bytes_to_hex (tp->condition.bytes.data (), &hex[0],
@@ -914,13 +893,13 @@ build_tracepoint_replies ()
 	}
       tp_replies.push_back (t);
       for (const std::string &a : tp->actions)
-	tp_replies.push_back (format ("A%x:%s:%s", tp->number,
+	tp_replies.push_back (string_format ("A%x:%s:%s", tp->number,
 						  addr.c_str (), a.c_str ()));
       for (const std::string &a : tp->step_actions)
-	tp_replies.push_back (format ("S%x:%s:%s", tp->number,
+	tp_replies.push_back (string_format ("S%x:%s:%s", tp->number,
 						  addr.c_str (), a.c_str ()));
       for (const std::string &s : tp->sources)
-	tp_replies.push_back (format ("Z%x:%s:%s", tp->number,
+	tp_replies.push_back (string_format ("Z%x:%s:%s", tp->number,
 						  addr.c_str (), s.c_str ()));
     }
 }
@@ -930,10 +909,10 @@ build_tsv_replies ()
 {
   tsv_replies.clear ();
   for (const stub_tsv &v : tsvs)
-    tsv_replies.push_back (format
-			   ("%x:%s:%x:%s", v.number,
-			    phex_nz ((ULONGEST) v.initial_value, 8),
-			    v.builtin ? 1 : 0, text_to_hex (v.name).c_str ()));
+    tsv_replies.push_back
+      (string_format ("%x:%s:%x:%s", v.number,
+		      phex_nz ((ULONGEST) v.initial_value, 8),
+		      v.builtin ? 1 : 0, text_to_hex (v.name).c_str ()));
 }
 
 void
@@ -1083,9 +1062,10 @@ handle_tracepoint_query (char *buf)
       if (tp == nullptr)
 	write_text (buf, "E01");
       else
-	write_text (buf, format
-			 ("V%llx:%llx", (unsigned long long) tp->hit_count,
-			  (unsigned long long) tp->traceframe_usage));
+	write_text (buf,
+		    string_format ("V%llx:%llx",
+				   (unsigned long long) tp->hit_count,
+				   (unsigned long long) tp->traceframe_usage));
     }
   else if (strcmp (buf, "qTfP") == 0)
     {
