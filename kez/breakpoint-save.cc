@@ -93,6 +93,9 @@ print_recreate (struct breakpoint *b, struct ui_file *fp)
 			    "print_recreate: unexpected breakpoint kind %d",
 			    (int) b->type);
     }
+  if (is_watchpoint (b) && watchpoint_mask (b) != 0)
+    stream_printf (fp, " mask 0x%016llx",
+		   (unsigned long long) watchpoint_mask (b));
   if (b->thread != -1)
     stream_printf (fp, " thread %d", b->thread);
   stream_printf (fp, "\n");

@@ -9,6 +9,7 @@
 #include "init.h"
 #include "breakpoint.h"
 #include "tracepoint.h"
+#include "valprint.h"
 #include "extension.h"
 #include "ax.h"
 #include "ax-kez.h"
@@ -1254,19 +1255,17 @@ print_breakpoint_place (struct breakpoint *b)
   int count = 0;
   for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
     count++;
+  if (user_print_options.address_print || b->loc->symtab == nullptr)
+    {
+      out_text (uiout, " at ");
+      out_text (uiout, hex_text (b->loc->address));
+    }
   if (b->loc->symtab == nullptr)
-    {
-      out_text (uiout, " at ");
-      out_text (uiout, hex_text (b->loc->address));
-    }
+    ;
   else if (count == 1)
-    {
-      out_text (uiout, " at ");
-      out_text (uiout, hex_text (b->loc->address));
-      out_text (uiout, string_printf (": file %s, line %d.",
-				      b->loc->symtab->filename,
-				      b->loc->line_number).c_str ());
-    }
+    out_text (uiout, string_printf (": file %s, line %d.",
+				    b->loc->symtab->filename,
+				    b->loc->line_number).c_str ());
   else
     out_text (uiout, string_printf (": %s.", b->location_text).c_str ());
   if (count > 1)
@@ -2064,13 +2063,13 @@ default_symtab (void)
   return nullptr;
 }
 
-struct symtab_and_line
-decode_location_one (const char **textp, int funfirstline,
+std::vector<struct symtab_and_line>
+decode_location_all (const char **textp, int funfirstline,
 		     std::string *lasting, int choose)
 {
   if (*skip_blanks_const (*textp) == '\0')
     raise_error ("No default breakpoint location now selected.");
-  /* A static probe: the first probe the text names.  */
+  /* A static probe: every probe the text names.  */
   const char *probe_text = skip_blanks_const (*textp);
   if (probe_linespec_kind (&probe_text) != nullptr)
     {
@@ -2078,11 +2077,13 @@ decode_location_one (const char **textp, int funfirstline,
       std::vector<struct symtab_and_line> sals
 	= probe_locations_decode (&cursor);
       *textp = cursor;
-      struct symtab_and_line sal = sals[0];
-      struct symtab_and_line line = find_pc_line (sal.pc, 0);
-      sal.symtab = line.symtab;
-      sal.line = line.line;
-      return sal;
+      for (struct symtab_and_line &sal : sals)
+	{
+	  struct symtab_and_line line = find_pc_line (sal.pc, 0);
+	  sal.symtab = line.symtab;
+	  sal.line = line.line;
+	}
+      return sals;
     }
   /* Lines without a file are relative to the selected frame's.  */
   struct symtab *symtab = default_symtab ();
@@ -2111,8 +2112,25 @@ decode_location_one (const char **textp, int funfirstline,
     *lasting = chosen;
   else if (lasting != nullptr && canonical.label)
     *lasting = canonical.text;
-  /* Several matches: the first (a breakpoint has one location).  */
-  return sals.sals[0];
+  /* Each address once, in the order the places were found.  */
+  std::vector<struct symtab_and_line> places;
+  for (int i = 0; i < sals.nelts; i++)
+    {
+      const struct symtab_and_line &sal = sals.sals[i];
+      bool seen = false;
+      for (const struct symtab_and_line &p : places)
+	seen = seen || (p.pc == sal.pc && p.pspace == sal.pspace);
+      if (!seen)
+	places.push_back (sal);
+    }
+  return places;
+}
+
+struct symtab_and_line
+decode_location_one (const char **textp, int funfirstline,
+		     std::string *lasting, int choose)
+{
+  return decode_location_all (textp, funfirstline, lasting, choose)[0];
 }
 
 /* Split the text after a location into the condition and the thread;
@@ -2263,6 +2281,13 @@ create_hardware_breakpoint_from_text (const char *text, int temporary,
   return create_breakpoint_1 (text, temporary, 1, from_tty);
 }
 
+int
+create_dprintf_from_text (const char *text, const char *dprintf_text,
+			  int temporary, int from_tty)
+{
+  return create_breakpoint_1 (text, temporary, 0, from_tty, dprintf_text);
+}
+
 static int
 create_breakpoint_1 (const char *text, int temporary, int hardware,
 		     int from_tty, const char *dprintf_text,
@@ -2281,6 +2306,7 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
     text = "";
   const char *cursor = text;
   struct symtab_and_line sal;
+  std::vector<struct symtab_and_line> places;
   std::string lasting;
   int pending = 0;
   struct exception_record rec;
@@ -2298,7 +2324,10 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 	sal.explicit_pc = 1;
       }
     else
-      sal = decode_location_one (&cursor, 1, &lasting);
+      {
+	places = decode_location_all (&cursor, 1, &lasting);
+	sal = places[0];
+      }
   });
   if (rec.reason != 0)
     {
@@ -2373,16 +2402,21 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   if (!cond.empty ())
     b->condition_text = mem_strdup (cond.c_str ());
   b->thread = thread;
-  struct bp_location *bl = add_location (b, sal.pc, sal.symtab, sal.line,
-				       sal.pspace);
-  bl->probe = sal.probe;
-  bl->probe_objfile = sal.probe_objfile;
-  /* A tracepoint is never a trap in the program: the target places it
-     when a trace run starts.  */
-  if (is_tracepoint (b))
-    bl->loc_type = bp_loc_other;
-  else if (bp_loc_is_permanent (bl))
-    breakpoint_make_permanent (b);
+  if (places.empty ())
+    places.push_back (sal);
+  for (const struct symtab_and_line &place : places)
+    {
+      struct bp_location *bl = add_location (b, place.pc, place.symtab,
+					     place.line, place.pspace);
+      bl->probe = place.probe;
+      bl->probe_objfile = place.probe_objfile;
+      /* A tracepoint is never a trap in the program: the target places
+	 it when a trace run starts.  */
+      if (is_tracepoint (b))
+	bl->loc_type = bp_loc_other;
+      else if (bp_loc_is_permanent (bl))
+	breakpoint_make_permanent (b);
+    }
   breakpoint_conditions_parse (b);
   breakpoint_install (b, 0);
   update_global_location_list (1);
@@ -2396,15 +2430,27 @@ static void
 breakpoint_re_set_one (struct breakpoint *b)
 {
   const char *cursor = b->location_text;
-  struct symtab_and_line sal;
+  std::vector<struct symtab_and_line> places;
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-    sal = decode_location_one (&cursor, 1, nullptr, 0);
+    places = decode_location_all (&cursor, 1, nullptr, 0);
   });
   if (rec.reason != 0)
     return;
-  if (b->loc != nullptr && b->loc->next == nullptr
-      && b->loc->address == sal.pc && b->loc->pspace == sal.pspace)
+  const struct symtab_and_line &sal = places[0];
+  /* Nothing to do when the places are the ones B has.  */
+  size_t same = 0, count = 0;
+  for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    {
+      count++;
+      for (const struct symtab_and_line &p : places)
+	if (bl->address == p.pc && bl->pspace == p.pspace)
+	  {
+	    same++;
+	    break;
+	  }
+    }
+  if (count == places.size () && same == count)
     return;
 
   if (b->loc == nullptr)
@@ -2422,7 +2468,7 @@ breakpoint_re_set_one (struct breakpoint *b)
       b->condition_pending = 0;
     }
 
-  breakpoint_locations_replace (b, &sal);
+  breakpoint_locations_replace (b, places);
 }
 
 void
@@ -2443,6 +2489,30 @@ void
 breakpoint_locations_replace (struct breakpoint *b,
 			      const struct symtab_and_line *sal)
 {
+  breakpoint_locations_replace (b, std::vector<struct symtab_and_line> (1,
+									  *sal));
+}
+
+void
+breakpoint_locations_replace (struct breakpoint *b,
+			      const std::vector<struct symtab_and_line> &places)
+{
+  /* What the user disabled carries over to the new locations.  */
+  struct disabled_place
+  {
+    std::string function;
+    std::string file;
+    int line;
+    CORE_ADDR address;
+    struct program_space *pspace;
+  };
+  std::vector<disabled_place> disabled;
+  for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    if (!bl->enabled && bl->function_name != nullptr)
+      disabled.push_back ({ bl->function_name,
+			    bl->symtab != nullptr ? bl->symtab->filename : "",
+			    bl->line_number, bl->address, bl->pspace });
+
   /* Take the old locations out of the program before they go.  */
   for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
     bl->enabled = 0;
@@ -2456,14 +2526,46 @@ breakpoint_locations_replace (struct breakpoint *b,
       location_unref (bl);
       bl = next;
     }
-  if (sal->pspace != nullptr)
+  for (const struct symtab_and_line &sal : places)
     {
+      if (sal.pspace == nullptr)
+	continue;
       struct bp_location *bl
-	= add_location (b, sal->pc, sal->symtab, sal->line, sal->pspace);
-      bl->probe = sal->probe;
-      bl->probe_objfile = sal->probe_objfile;
-      if (b->enable_state == bp_permanent || bp_loc_is_permanent (bl))
+	= add_location (b, sal.pc, sal.symtab, sal.line, sal.pspace);
+      bl->probe = sal.probe;
+      bl->probe_objfile = sal.probe_objfile;
+      if (is_tracepoint (b))
+	bl->loc_type = bp_loc_other;
+      else if (b->enable_state == bp_permanent || bp_loc_is_permanent (bl))
 	breakpoint_make_permanent (b);
+    }
+
+  /* A disabled function is found again by its name; where two new
+     locations share the name, by its address or, when the program moved
+     (a position-independent program run again), by its file and line.  */
+  for (const disabled_place &old : disabled)
+    {
+      int named = 0;
+      for (struct bp_location *nl = b->loc; nl != nullptr; nl = nl->next)
+	named += nl->function_name != nullptr && old.function == nl->function_name;
+      struct bp_location *match = nullptr;
+      for (struct bp_location *nl = b->loc; nl != nullptr && match == nullptr;
+	   nl = nl->next)
+	{
+	  if (nl->function_name == nullptr || old.function != nl->function_name)
+	    continue;
+	  if (named == 1 || (nl->address == old.address
+			     && nl->pspace == old.pspace))
+	    match = nl;
+	}
+      for (struct bp_location *nl = b->loc; nl != nullptr && match == nullptr;
+	   nl = nl->next)
+	if (nl->function_name != nullptr && old.function == nl->function_name
+	    && nl->symtab != nullptr && old.file == nl->symtab->filename
+	    && nl->line_number == old.line)
+	  match = nl;
+      if (match != nullptr)
+	match->enabled = 0;
     }
   breakpoint_conditions_parse (b);
   observer_notify_breakpoint_modified (b);

@@ -413,6 +413,10 @@ void catchpoint_init (struct breakpoint *b, struct kezarch *arch,
    program space), taking the old ones out of the program.  */
 void breakpoint_locations_replace (struct breakpoint *b,
 				   const struct symtab_and_line *sal);
+/* The same with one location for each of PLACES that has a program
+   space.  */
+void breakpoint_locations_replace
+  (struct breakpoint *b, const std::vector<struct symtab_and_line> &places);
 /* Make every location whose symbol table or probe belongs to OBJFILE
    forget it, before OBJFILE is freed.  */
 void objfile_locations_forget (struct objfile *objfile);
@@ -443,6 +447,8 @@ int watchpoints_mark_triggered (void);
 int software_watchpoints_need_step (void);
 /* The expression text of watchpoint B.  */
 const char *watchpoint_exp_text (const struct breakpoint *b);
+/* The address mask of a masked watchpoint B, or 0 for any other.  */
+CORE_ADDR watchpoint_mask (const struct breakpoint *b);
 
 /* List the breakpoints ARGS selects (numbers and ranges; with ALL, one
    expression, and internal breakpoints too) that FILTER (when not null)
@@ -461,6 +467,11 @@ int create_breakpoint_from_text (const char *text, int temporary,
 /* The same for a hardware-assisted breakpoint.  */
 int create_hardware_breakpoint_from_text (const char *text, int temporary,
 					  int from_tty);
+/* A dynamic printf at the location TEXT (with its condition and thread
+   clauses) that runs "printf" with DPRINTF_TEXT: the quoted format and
+   its arguments, each after a comma.  */
+int create_dprintf_from_text (const char *text, const char *dprintf_text,
+			      int temporary, int from_tty);
 /* Decode a location text into addresses (at least one) for "until",
    "advance" and "jump": the address and, when known, the source
    position.  A text that names the place only while the program stands
@@ -472,6 +483,11 @@ struct symtab_and_line decode_location_one (const char **text,
 					    int funfirstline,
 					    std::string *lasting = nullptr,
 					    int choose = 1);
+/* The same, giving every place the text names (each address once): a
+   breakpoint gets a location at each.  */
+std::vector<struct symtab_and_line>
+decode_location_all (const char **text, int funfirstline,
+		     std::string *lasting = nullptr, int choose = 1);
 /* Set the ignore count of breakpoint NUMBER; prints its message.  */
 void breakpoint_ignore_count_set (int number, int count, int from_tty);
 

@@ -8,7 +8,6 @@
 #include "cp-abi.h"
 #include "cp-support.h"
 #include "dwarf2loc.h"
-#include "dwarf2read.h"
 #include "extension.h"
 #include "keztypes.h"
 #include "language.h"
@@ -379,7 +378,7 @@ c_type_print_varspec_prefix (struct type *type, struct ui_file *stream,
     case TYPE_CODE_REF:
       c_type_print_varspec_prefix (TYPE_TARGET_TYPE (type), stream, show, 1,
 				   0, flags);
-      stream_printf_paged (stream, dwarf2_type_is_rvalue_reference (type)
+      stream_printf_paged (stream, type_is_rvalue_reference (type)
 				   ? "&&" : "&");
       c_type_print_qualifiers (type, stream, 1, need_post_space);
       break;

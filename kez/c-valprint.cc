@@ -460,6 +460,7 @@ c_print_value_top (struct value *val, struct ui_file *stream,
 		   == TYPE_CODE_STRUCT))
 	{
 	  int is_ref = TYPE_CODE (type) == TYPE_CODE_REF;
+	  int is_rvalue_ref = type_is_rvalue_reference (type);
 
 	  if (is_ref)
 	    val = value_address_of (val);
@@ -481,7 +482,14 @@ c_print_value_top (struct value *val, struct ui_file *stream,
 	    }
 
 	  if (is_ref)
-	    val = value_make_reference (value_dereference (val));
+	    {
+	      val = value_make_reference (value_dereference (val));
+	      /* The object's own type, bound as the reference was.  */
+	      if (is_rvalue_ref)
+		value_set_type (val,
+				rvalue_reference_type_to
+				  (TYPE_TARGET_TYPE (value_type (val))));
+	    }
 
 	  type = value_type (val);
 	  print_type_in_language (type, "", stream, -1);

@@ -18,6 +18,7 @@
 #include "symbol.h"
 #include "symtab.h"
 #include "target.h"
+#include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"
@@ -317,6 +318,13 @@ dwarf_expr_get_addr_index (void *baton, unsigned int index)
   return dwarf2_read_addr_index (debaton->per_cu, index);
 }
 
+static struct type *
+dwarf_expr_base_type (struct dwarf_expr_state *ctx, ULONGEST die_offset)
+{
+  struct frame_expr_baton *debaton = (struct frame_expr_baton *) ctx->baton;
+  return dwarf2_get_die_type (die_offset, debaton->per_cu);
+}
+
 static void dwarf_expr_push_dwarf_reg_entry_value (struct dwarf_expr_state *ctx,
 						   int kind,
 						   ULONGEST reg_or_offset,
@@ -331,7 +339,7 @@ static const struct dwarf_expr_client_ops dwarf_expr_ctx_funcs = {
   dwarf_expr_frame_pc,
   dwarf_expr_tls_address,
   reject_dwarf_call,
-  nullptr,
+  dwarf_expr_base_type,
   dwarf_expr_push_dwarf_reg_entry_value,
   dwarf_expr_get_addr_index,
 };
@@ -2054,6 +2062,29 @@ describe_in_words (struct symbol *symbol, CORE_ADDR addr,
 
 } // namespace
 
+/* "<TYPE [0xOFFSET]>" for the base type at unit offset DIE_OFFSET of a
+   typed operation; the type is left out when it cannot be read.  */
+static void
+print_typed_op_type (struct ui_file *stream, ULONGEST die_offset,
+		     struct dwarf2_per_cu_data *per_cu)
+{
+  struct type *type = nullptr;
+  if (per_cu != nullptr)
+    {
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	type = dwarf2_get_die_type (die_offset, per_cu);
+      });
+    }
+  stream_printf (stream, "<");
+  if (type != nullptr)
+    {
+      print_type_in_language (type, "", stream, -1);
+      stream_printf (stream, " ");
+    }
+  stream_printf (stream, "[0x%s]>", phex_nz (die_offset, 0));
+}
+
 const kez_byte *
 print_dwarf_expression_ops (struct ui_file *stream, struct kezarch *arch,
 			    unsigned int addr_size, int offset_size,
@@ -2197,26 +2228,27 @@ print_dwarf_expression_ops (struct ui_file *stream, struct kezarch *arch,
 				      all, per_cu);
 	  data += ul;
 	  continue;
-	/* Typed operations name their base type by its unit offset.  */
+	/* Typed operations name their base type and its unit offset.  */
 	case DW_OP_const_type: case DW_OP_GNU_const_type:
 	  data = uleb (data, &ul);
+	  print_typed_op_type (stream, ul, per_cu);
 	  need (data, 1);
-	  stream_printf (stream, "<[0x%s]>", phex_nz (ul, 0));
 	  need (data + 1, *data);
 	  data += 1 + *data;
 	  break;
 	case DW_OP_regval_type: case DW_OP_GNU_regval_type:
 	  data = uleb (data, &ul);
 	  data = uleb (data, &ul2);
-	  stream_printf (stream, "<[0x%s]> [$%s]", phex_nz (ul2, 0),
-			 dwarf_register_name (arch, (int) ul));
+	  print_typed_op_type (stream, ul2, per_cu);
+	  stream_printf (stream, " [$%s]", dwarf_register_name (arch, (int) ul));
 	  break;
 	case DW_OP_deref_type: case DW_OP_GNU_deref_type:
 	  need (data, 1);
 	  {
 	    int size = *data++;
 	    data = uleb (data, &ul);
-	    stream_printf (stream, "<[0x%s]> %d", phex_nz (ul, 0), size);
+	    print_typed_op_type (stream, ul, per_cu);
+	    stream_printf (stream, " %d", size);
 	  }
 	  break;
 	case DW_OP_convert: case DW_OP_GNU_convert:
@@ -2225,7 +2257,7 @@ print_dwarf_expression_ops (struct ui_file *stream, struct kezarch *arch,
 	  if (ul == 0)
 	    stream_printf (stream, "<0>");
 	  else
-	    stream_printf (stream, "<[0x%s]>", phex_nz (ul, 0));
+	    print_typed_op_type (stream, ul, per_cu);
 	  break;
 	case DW_OP_addrx: case DW_OP_constx: case DW_OP_GNU_variable_value:
 	  if (op == DW_OP_GNU_variable_value)

@@ -181,6 +181,10 @@ void dwarf2_get_section_info (struct objfile *objfile,
 /* The alternate file of the current object file, or null.  */
 struct altlink_file *open_altlink_file (void);
 
+/* The lazy symbol index over the index section (or, for an object file
+   read in full at once, over every unit).  */
+extern const struct quick_symbol_ops dwarf2_index_functions;
+
 /* Make OBJFILE's state current (it must have one).  */
 void dw2_setup (struct objfile *objfile);
 
@@ -209,6 +213,10 @@ int dwarf2_per_cu_ref_addr_size (struct dwarf2_per_cu_data *per_cu);
 int dwarf2_per_cu_offset_size (struct dwarf2_per_cu_data *per_cu);
 /* The relocation of the unit's object file's text section.  */
 CORE_ADDR dwarf2_per_cu_text_offset (struct dwarf2_per_cu_data *per_cu);
+/* The type of the DIE at unit-relative offset DIE_OFFSET of PER_CU,
+   reading the unit when needed; null when no DIE is there.  */
+struct type *dwarf2_get_die_type (ULONGEST die_offset,
+				  struct dwarf2_per_cu_data *per_cu);
 /* The address of index INDEX of the unit's ".debug_addr" slice.  */
 CORE_ADDR dwarf2_read_addr_index (struct dwarf2_per_cu_data *per_cu,
 				  unsigned int addr_index);
@@ -232,8 +240,6 @@ struct loclist_baton
   unsigned char from_dwo;
 };
 
-/* Whether TYPE is a reference read as binding an rvalue.  */
-int dwarf2_type_is_rvalue_reference (const struct type *type);
 
 struct symbol_location_ops;
 struct symbol_frame_base_ops;

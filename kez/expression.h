@@ -351,6 +351,7 @@ enum type_pieces
   tp_volatile = 6,
   tp_address_space = 7,
   tp_nested_stack = 8,
+  tp_rvalue_reference = 9,
 };
 
 struct type_stack;

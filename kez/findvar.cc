@@ -6,6 +6,7 @@
 #include "findvar.h"
 #include "block.h"
 #include "frame.h"
+#include "inline-frame.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"

@@ -18,13 +18,6 @@
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free
 
-static void *
-obstack_zalloc_in (struct obstack *obstack, size_t size)
-{
-  void *data = obstack_alloc (obstack, size);
-  memset (data, 0, size);
-  return data;
-}
 
 struct frame_unwind_table_entry
 {

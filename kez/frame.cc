@@ -5,6 +5,7 @@
 #include "defs.h"
 #include "init.h"
 #include "frame.h"
+#include "inline-frame.h"
 #include "frame-base.h"
 #include "frame-record.h"
 #include "frame-unwind.h"

@@ -235,11 +235,6 @@ struct stack_frame *innermost_frame_of_block (const struct block *block);
 /* The language of the selected frame's code; language_unknown when there
    is no frame or it cannot be found.  */
 enum language selected_frame_language (void);
-/* Inlined frames shown inside FRAME (the inline-frame module).  */
-int inlined_callee_count (struct stack_frame *frame);
-/* The function symbol of the outermost inlined call skipped at THREAD's
-   stop (the inline-frame module).  */
-struct symbol *inline_skipped_symbol (struct ptid thread);
 struct symbol *frame_function_symbol (struct stack_frame *frame);
 /* The name to show for FRAME's function, or null; *FUNCP gets its symbol
    when the name is that symbol's.  */

@@ -851,6 +851,29 @@ finish_command (char *args, int from_tty)
     raise_error ("\"finish\" not meaningful in the outermost frame.");
   proceed_status_clear ();
 
+  if (frame_kind_of (selected) == INLINE_FRAME)
+    {
+      /* No call to return from: step in the caller until the inlined
+	 code is left.  */
+      struct thread_record *tp = inferior_thread ();
+      struct thread_run_control *tc = thread_control (tp);
+      CORE_ADDR pc = 0;
+      get_frame_pc_if_available (caller, &pc);
+      tp->step_range_start = tp->step_range_end = pc;
+      tc->step_origin_frame = get_frame_id (caller);
+      tc->step_origin_stack_frame = frame_stack_ident (caller);
+      tc->step_symtab = nullptr;
+      tc->step_line = 0;
+      tc->call_stepping = CALLS_STEP_OVER;
+      if (from_tty)
+	{
+	  stdout_printf ("Run till exit from ");
+	  frame_print_for_stop (selected, 1, 0);
+	}
+      proceed ((CORE_ADDR) -1, KEZ_SIGNAL_DEFAULT_SIGNAL, 1);
+      return;
+    }
+
   struct symbol *function = frame_function_symbol (selected);
   if (from_tty)
     {

@@ -327,9 +327,6 @@ void solib_discard_all (void);
 void observer_mode_update (void);
 /* Run control's preparation of a detach from the current process.  */
 void detach_prepare (void);
-/* Forget the inline-frame stepping state of the threads matching
-   PTID.  */
-void inline_frame_state_clear (struct ptid ptid);
 /* Run the "detach" command.  */
 void detach_command_run (const char *args, int from_tty);
 /* The front end's hook called when a process is mourned, or null.  */

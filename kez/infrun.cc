@@ -15,6 +15,7 @@
 #include "frame.h"
 #include "findvar.h"
 #include "inferior.h"
+#include "inline-frame.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
@@ -697,6 +698,7 @@ wait_state_reset (void)
   last_ptid = all_threads_ptid;
   announced_ptid = inferior_ptid;
   wait_ptid = all_threads_ptid;
+  inline_frame_state_clear (minus_one_ptid);
   step_over_target_clear ();
 }
 
@@ -1063,6 +1065,38 @@ infrun_call_state_set (int dummy_stop, int random_signal)
   random_signal_stop = random_signal;
 }
 
+/* Whether PC is a place where no function can be inlined: the
+   breakpoint on the shared-library event hook.  */
+static int
+stop_at_non_inline_function (CORE_ADDR pc)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    {
+      if (b->type != bp_shlib_event)
+	continue;
+      for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+	if (bl->enabled && bl->address == pc)
+	  return 1;
+    }
+  return 0;
+}
+
+/* Whether the origin frame ORIGIN lies outside FRAME with only inline
+   frames between them.  */
+static int
+stepped_in_from (struct stack_frame *frame, struct frame_id origin)
+{
+  for (frame = get_prev_frame (frame); frame != nullptr;
+       frame = get_prev_frame (frame))
+    {
+      if (frame_id_eq (get_frame_id (frame), origin))
+	return 1;
+      if (frame_kind_of (frame) != INLINE_FRAME)
+	break;
+    }
+  return 0;
+}
+
 static void
 process_event_stop_test (struct event_context *ecs)
 {
@@ -1267,6 +1301,38 @@ process_event_stop_test (struct event_context *ecs)
       return;
     }
 
+  if (frame_id_eq (get_frame_id (frame), tc->step_origin_frame)
+      && inline_skipped_frames (ecs->ptid) > 0)
+    {
+      infrun_debug ("stepped into inlined function\n");
+      struct symtab_and_line call_sal = find_frame_sal (frame);
+      int same_line = call_sal.line == tc->step_line
+		      && call_sal.symtab == tc->step_symtab;
+      if (tc->call_stepping != CALLS_STEP_OVER)
+	{
+	  if (same_line)
+	    step_into_inline_frame (ecs->ptid);
+	  stop_end_stepping_range (ecs);
+	}
+      else if (same_line)
+	event_keep_going (ecs);
+      else
+	stop_end_stepping_range (ecs);
+      return;
+    }
+
+  if (frame_kind_of (frame) == INLINE_FRAME
+      && !frame_id_eq (get_frame_id (frame), tc->step_origin_frame)
+      && stepped_in_from (frame, tc->step_origin_frame))
+    {
+      infrun_debug ("stepping through inlined function\n");
+      if (tc->call_stepping == CALLS_STEP_OVER)
+	event_keep_going (ecs);
+      else
+	stop_end_stepping_range (ecs);
+      return;
+    }
+
   if (stop_pc_sal.pc == stop_pc
       && (stop_pc_sal.line != tc->step_line
 	  || stop_pc_sal.symtab != tc->step_symtab))
@@ -1352,6 +1418,15 @@ handle_signal_stop (struct event_context *ecs)
   tc->stopped_by_step = 0;
   stop_frame_printing = 1;
   random_signal_stop = 0;
+
+  /* Inlined calls that begin at the pc are hidden until the user steps
+     into them, except after a one-instruction step and where no function
+     can be inlined.  */
+  if (!(tp->step_range_start == 1 && tp->step_range_end == 1)
+      && !stop_at_non_inline_function (stop_pc)
+      && !(tc->thread_signal == KEZ_SIGNAL_TRAP && tc->trap_expected
+	   && stop_at_non_inline_function (tc->resume_pc)))
+    skip_inline_frames (ecs->ptid);
 
   watchpoints_mark_triggered ();
   tc->stop_chain = bpstat_build (target_thread_address_space (ecs->ptid),
@@ -1799,6 +1874,18 @@ step_command_once (int skip_calls, int single_inst, int count)
   struct symtab_and_line sal = find_pc_line (pc, 0);
   step_info_set (tp, frame, sal);
 
+  if (!single_inst && !skip_calls && inline_skipped_frames (inferior_ptid) > 0)
+    {
+      /* Stepping into a hidden inlined call runs no code: the call is
+	 shown and the command is done.  */
+      set_running (inferior_ptid, 1);
+      step_into_inline_frame (inferior_ptid);
+      tc->stopped_by_step = 1;
+      tc->multi_step = count > 1;
+      if (count == 1)
+	normal_stop ();
+      return;
+    }
   if (!single_inst)
     {
       if (sal.line != 0 && sal.end != 0)

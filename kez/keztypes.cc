@@ -28,6 +28,7 @@
 
 #include "target.h"
 
+#include <unordered_set>
 #include <demangle.h>
 #include <floatformat.h>
 
@@ -448,6 +449,39 @@ struct type *
 reference_type_to (struct type *type)
 {
   return reference_type_make (type, nullptr);
+}
+
+/* The main records of the reference types that bind an rvalue.  */
+static std::unordered_set<const struct type_main *> &
+rvalue_reference_mains (void)
+{
+  static std::unordered_set<const struct type_main *> set;
+  return set;
+}
+
+struct type *
+rvalue_reference_type_to (struct type *type)
+{
+  /* Kept apart from the shared lvalue reference of TYPE.  */
+  struct type *ntype = type_alloc_same_owner (type);
+  ntype->main->target_type = type;
+  ntype->main->code = TYPE_CODE_REF;
+  ntype->length = kezarch_ptr_bit (type_owner_arch (type)) / 8;
+  type_mark_rvalue_reference (ntype);
+  return ntype;
+}
+
+void
+type_mark_rvalue_reference (struct type *type)
+{
+  rvalue_reference_mains ().insert (type->main);
+}
+
+int
+type_is_rvalue_reference (const struct type *type)
+{
+  return TYPE_CODE (type) == TYPE_CODE_REF
+	 && rvalue_reference_mains ().count (type->main) != 0;
 }
 
 struct type *
@@ -3084,4 +3118,18 @@ types_deeply_equal (struct type *a, struct type *b)
 	return 0;
     }
   return 1;
+}
+
+int
+type_resolves_to_opaque (struct type *type)
+{
+  if (type == nullptr)
+    return 0;
+  type = check_typedef (type);
+  enum type_code code = TYPE_CODE (type);
+  if (code != TYPE_CODE_STRUCT && code != TYPE_CODE_UNION)
+    return 0;
+  if (TYPE_NFIELDS (type) != 0 || TYPE_NFN_FIELDS (type) != 0)
+    return 0;
+  return TYPE_STUB (type) || !TYPE_STUB_SUPPORTED (type);
 }

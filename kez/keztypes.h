@@ -339,6 +339,10 @@ int objfile_types_defined (struct objfile *objfile);
 /* The settings of the type module.  */
 extern int strict_type_checking;
 extern int opaque_type_resolution;
+/* Whether TYPE (after typedefs) is a structure or union known only by
+   name: no fields or methods, and a stub.  A symbol of such a type is
+   passed over while a complete definition may exist elsewhere.  */
+int type_resolves_to_opaque (struct type *type);
 extern unsigned int overload_debug;
 
 /* Instance flags of a variant.  */
@@ -400,6 +404,13 @@ struct type *pointer_type_make (struct type *type, struct type **typeptr);
 struct type *pointer_type_to (struct type *type);
 struct type *reference_type_make (struct type *type, struct type **typeptr);
 struct type *reference_type_to (struct type *type);
+/* A new reference to TYPE that binds an rvalue ("T &&"), owned like
+   TYPE.  */
+struct type *rvalue_reference_type_to (struct type *type);
+/* Mark the reference type TYPE as binding an rvalue.  */
+void type_mark_rvalue_reference (struct type *type);
+/* Whether TYPE is a reference that binds an rvalue.  */
+int type_is_rvalue_reference (const struct type *type);
 struct type *function_type_make (struct type *type, struct type **typeptr);
 struct type *function_type_returning (struct type *type);
 struct type *lookup_function_type_with_arguments (struct type *type,

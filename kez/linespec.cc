@@ -13,6 +13,7 @@
 #include "kezarch.h"
 #include "language.h"
 #include "minsyms.h"
+#include "objc-lang.h"
 #include "objfiles.h"
 #include "source.h"
 #include "symbol.h"
@@ -203,8 +204,12 @@ find_functions_named (const std::string &name,
       {
 	if (!s->primary || s->blockvector == nullptr)
 	  continue;
-	for (int b : { BV_STATIC, BV_GLOBAL })
+	/* The static and global blocks, then the local blocks for the
+	   copies of inlined functions.  */
+	int nblocks = BLOCKVECTOR_NBLOCKS (s->blockvector);
+	for (int i = 0; i < nblocks; i++)
 	  {
+	    int b = i == 0 ? BV_STATIC : i == 1 ? BV_GLOBAL : i;
 	    /* Every symbol of the name: overloads share it.  */
 	    const struct block *block = BLOCKVECTOR_BLOCK (s->blockvector, b);
 	    struct block_iterator iter;
@@ -218,6 +223,10 @@ find_functions_named (const std::string &name,
 		  continue;
 		if (SYMBOL_CLASS (sym) != LOC_BLOCK
 		    && !(list_mode && symbol_line (sym) != 0))
+		  continue;
+		if (b >= FIRST_LOCAL_BLOCK
+		    && !(SYMBOL_CLASS (sym) == LOC_BLOCK
+			 && SYMBOL_INLINED (sym)))
 		  continue;
 		if (!files.empty ()
 		    && !symtab_file_matches (symbol_symtab (sym), files))
@@ -255,6 +264,81 @@ without_blanks (const std::string &text)
   return out;
 }
 
+/* Whether the type name QUALIFIED names the class NAME: the same text,
+   or NAME after the scopes that hold it ("Square" for "shapes::Square").  */
+static bool
+class_name_matches (const char *qualified, const std::string &name)
+{
+  size_t len = strlen (qualified);
+  if (len < name.size ()
+      || name.compare (0, std::string::npos, qualified + len - name.size ())
+	 != 0)
+    return false;
+  return len == name.size ()
+	 || (len > name.size () + 1 && qualified[len - name.size () - 1] == ':'
+	     && qualified[len - name.size () - 2] == ':');
+}
+
+/* The classes, structures, unions and namespaces named NAME (as written
+   or without the scopes around them) in the static and global blocks of
+   FILES (every file when empty), each once: first those of the
+   structure domain, then the typedefs of the variable domain.  */
+static std::vector<struct type *>
+classes_named (const std::string &name,
+	       const std::vector<struct symtab *> &files)
+{
+  std::vector<struct type *> classes;
+  if (current_program_space == nullptr)
+    return classes;
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    if (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	&& objfile->sf->qf->expand_symtabs_matching != nullptr)
+      objfile->sf->qf->expand_symtabs_matching
+	(objfile, nullptr,
+	 [] (const char *symbol_name, void *data) -> int {
+	   return class_name_matches (symbol_name,
+				      *(const std::string *) data);
+	 },
+	 /* types */ 2, const_cast<std::string *> (&name));
+  for (domain_enum domain : { STRUCT_DOMAIN, VAR_DOMAIN })
+    for (struct objfile *objfile = current_program_space->objfiles;
+	 objfile != nullptr; objfile = objfile->next)
+      for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+	{
+	  if (!s->primary || s->blockvector == nullptr)
+	    continue;
+	  if (!files.empty () && !symtab_file_matches (s, files))
+	    continue;
+	  for (int b : { BV_STATIC, BV_GLOBAL })
+	    {
+	      const struct block *block
+		= BLOCKVECTOR_BLOCK (s->blockvector, b);
+	      struct block_iterator iter;
+	      for (struct symbol *sym = block_iter_first (block, &iter);
+		   sym != nullptr; sym = block_iter_next (&iter))
+		{
+		  if (SYMBOL_CLASS (sym) != LOC_TYPEDEF
+		      || SYMBOL_TYPE (sym) == nullptr
+		      || !symbol_domain_matches (SYMBOL_LANGUAGE (sym),
+						 SYMBOL_DOMAIN (sym), domain)
+		      || !class_name_matches (symbol_display_name (sym),
+					      name))
+		    continue;
+		  struct type *t = check_typedef (SYMBOL_TYPE (sym));
+		  if ((TYPE_CODE (t) != TYPE_CODE_STRUCT
+		       && TYPE_CODE (t) != TYPE_CODE_UNION
+		       && TYPE_CODE (t) != TYPE_CODE_NAMESPACE)
+		      || std::find (classes.begin (), classes.end (), t)
+			 != classes.end ())
+		    continue;
+		  classes.push_back (t);
+		}
+	    }
+	}
+  return classes;
+}
+
 /* Class::method: the methods of NAME's last part in the class that the
    text before it names, or, when that class has none of the name, in
    its nearest base classes that do (level by level).  */
@@ -270,18 +354,7 @@ find_class_methods (const std::string &name,
   std::string class_name = name.substr (0, colons);
   std::string method = name.substr (colons + 2);
   std::string method_name = method.substr (0, method.find ('('));
-  struct symbol *sym = lookup_symbol (class_name.c_str (), nullptr,
-				      STRUCT_DOMAIN, nullptr);
-  if (sym == nullptr)
-    {
-      sym = lookup_symbol (class_name.c_str (), nullptr, VAR_DOMAIN,
-			   nullptr);
-      if (sym != nullptr && SYMBOL_CLASS (sym) != LOC_TYPEDEF)
-	sym = nullptr;
-    }
-  if (sym == nullptr || SYMBOL_TYPE (sym) == nullptr)
-    return found;
-  std::vector<struct type *> level = { SYMBOL_TYPE (sym) };
+  std::vector<struct type *> level = classes_named (class_name, files);
   std::vector<struct type *> visited;
   while (!level.empty () && found.empty ())
     {
@@ -613,6 +686,51 @@ canonical_text (const std::string &file_name, const std::string &function,
   return text;
 }
 
+/* A location that starts with an Objective-C method ("-[Class sel:]",
+   "+[Class(Category) sel]") or a selector naming methods: the positions
+   of every method it names, with *ARGPTR past it.  False when the text
+   names no method.  */
+static bool
+linespec_objc_decode (std::vector<struct symtab_and_line> *out,
+		      const char **argptr, int funfirstline, int list_mode,
+		      struct linespec_canonical *canonical)
+{
+  const char *p = skip_blanks_const (*argptr);
+  std::vector<const char *> names;
+  const char *after = objc_find_method_symbols (p, &names);
+  if (after == nullptr || names.empty ())
+    return false;
+  std::vector<struct symtab_and_line> found;
+  std::vector<struct symtab *> every_file;
+  for (const char *name : names)
+    {
+      std::vector<struct symbol *> funcs
+	= find_functions_named (name, every_file, list_mode);
+      for (struct symbol *sym : funcs)
+	if (SYMBOL_CLASS (sym) == LOC_BLOCK)
+	  add_sal (&found,
+		   function_start_sal (BLOCK_START (SYMBOL_BLOCK_VALUE (sym)),
+				       funfirstline));
+      if (funcs.empty ())
+	{
+	  struct bound_minimal_symbol msym = minsym_lookup_name (name);
+	  if (msym.minsym != nullptr)
+	    add_sal (&found, function_start_sal (bound_minsym_address (msym),
+						 funfirstline));
+	}
+    }
+  if (found.empty ())
+    return false;
+  out->insert (out->end (), found.begin (), found.end ());
+  std::string text (p, after - p);
+  while (!text.empty () && isspace ((unsigned char) text.back ()))
+    text.pop_back ();
+  if (canonical != nullptr)
+    canonical->text = text;
+  *argptr = after;
+  return true;
+}
+
 static void
 decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	       int flags, struct symtab *default_symtab, int default_line,
@@ -644,6 +762,9 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
     unexpected_token ("end of input", "");
   if (current_program_space == nullptr)
     raise_error ("No symbol table is loaded.  Use the \"file\" command.");
+  if (linespec_objc_decode (out, argptr, funfirstline, list_mode,
+			    canonical))
+    return;
   std::string first = lex_string (&p);
   if (first.empty ())
     raise_error ("malformed linespec error: unexpected end of input");
@@ -812,9 +933,10 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	      line_sals (one, line_offset, funfirstline, list_mode, out);
 	      continue;
 	    }
+	  /* An inlined copy has no prologue: its first instruction.  */
 	  struct symtab_and_line sal
 	    = function_start_sal (BLOCK_START (SYMBOL_BLOCK_VALUE (sym)),
-				  funfirstline);
+				  funfirstline && !SYMBOL_INLINED (sym));
 	  if (list_mode && sal.symtab == nullptr)
 	    {
 	      sal.symtab = symbol_symtab (sym);
@@ -896,6 +1018,12 @@ static const char *const multiple_symbols_modes[] = {
 };
 static const char *multiple_symbols_mode = multiple_symbols_all;
 
+const char *
+multiple_symbols_select_mode (void)
+{
+  return multiple_symbols_mode;
+}
+
 /* One place of an ambiguous location as the menu names it.  */
 struct place_choice
 {
@@ -903,8 +1031,8 @@ struct place_choice
   std::string display;
 };
 
-/* The name of SAL after its file: the function holding it, else its
-   line.  */
+/* The name of SAL after its file: the function holding it (and the
+   line, for Ada), else its line.  */
 static std::string
 place_suffix (const struct symtab_and_line &sal)
 {
@@ -913,6 +1041,12 @@ place_suffix (const struct symtab_and_line &sal)
       const struct block *block = block_at_pc (sal.pc);
       struct symbol *func
 	= block != nullptr ? block_nearest_function (block) : nullptr;
+      /* Overloaded Ada subprograms share their name: the line tells
+	 them apart.  */
+      if (func != nullptr && SYMBOL_LANGUAGE (func) == language_ada
+	  && sal.line != 0)
+	return string_printf ("%s:%d", function_full_name (func).c_str (),
+			      sal.line);
       if (func != nullptr)
 	return function_full_name (func);
       const char *name = nullptr;

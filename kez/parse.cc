@@ -1222,7 +1222,8 @@ void
 insert_type (enum type_pieces tp)
 {
   kez_assert (tp == tp_pointer || tp == tp_reference
-	      || tp == tp_const || tp == tp_volatile);
+	      || tp == tp_rvalue_reference || tp == tp_const
+	      || tp == tp_volatile);
 
   /* A qualifier goes just above the bottom cell, so that it qualifies
      the pointer or reference already there.  */
@@ -1401,6 +1402,12 @@ follow_types (struct type *follow_type)
 	break;
       case tp_reference:
 	follow_type = reference_type_to (follow_type);
+	follow_type = apply_pending_qualifiers (follow_type, &make_const,
+						&make_volatile,
+						&make_addr_space);
+	break;
+      case tp_rvalue_reference:
+	follow_type = rvalue_reference_type_to (follow_type);
 	follow_type = apply_pending_qualifiers (follow_type, &make_const,
 						&make_volatile,
 						&make_addr_space);

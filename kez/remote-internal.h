@@ -88,6 +88,9 @@ void remote_console_output (const char *hex);
 /* The device was lost: pop the remote target if it is pushed, and
    forget the device.  */
 void remote_target_connection_lost (void);
+/* Ask the stub for "g" and give the description ARCH registered for the
+   reply's size, or null.  */
+const struct target_desc *remote_g_packet_guess_read (struct kezarch *arch);
 
 /* Registers the packet layer's commands and settings (called by
    _initialize_remote).  */

@@ -24,12 +24,14 @@
 #include "objfiles.h"
 #include "regcache.h"
 #include "serial.h"
+#include "symfile.h"
 #include "target.h"
 #include "target-descriptions.h"
 #include "thread.h"
 #include "top.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "xml-support.h"
 
 #include <libiberty.h>
 
@@ -114,6 +116,16 @@ hex_signed_parse (const char *text, const char **end)
   return negative ? -(long) value : (long) value;
 }
 
+/* The process of thread identities that name none: the current one, or
+   the fake process before there is one.  */
+static int
+remote_current_pid (void)
+{
+  if (thread_id_equal (inferior_ptid, null_ptid))
+    return magic_null_ptid.pid;
+  return inferior_ptid.pid;
+}
+
 struct ptid
 remote_ptid_read (const char *text, const char **end)
 {
@@ -132,10 +144,7 @@ remote_ptid_read (const char *text, const char **end)
   long tid = hex_signed_parse (text, &p);
   if (end != nullptr)
     *end = p;
-  int pid = inferior_ptid.pid;
-  if (thread_id_equal (inferior_ptid, null_ptid))
-    pid = 42000;
-  return thread_id_make (pid, (int) tid, 0);
+  return thread_id_make (remote_current_pid (), (int) tid, 0);
 }
 
 /* ------------------------------------------------------------------ */
@@ -242,43 +251,256 @@ remote_add_current_inferior_and_thread (const char *reply)
   thread_add_silent (ptid);
 }
 
+/* What the remote target keeps of a thread: the core it last ran on and
+   the stub's description from the threads document.  */
+struct remote_thread_info
+{
+  int core = -1;
+  std::string extra;
+};
+
+static void
+remote_thread_info_free (void *p)
+{
+  delete (struct remote_thread_info *) p;
+}
+
+/* The private data of the known thread PTID, made on first use.  */
+static struct remote_thread_info *
+demand_private_info (struct ptid ptid)
+{
+  struct thread_record *tp = thread_by_ptid (ptid);
+  if (tp == nullptr)
+    raise_internal_error (__FILE__, __LINE__, "%s", "info");
+  if (tp->private_data == nullptr)
+    {
+      tp->private_data = new remote_thread_info;
+      tp->private_dtor = remote_thread_info_free;
+    }
+  return (struct remote_thread_info *) tp->private_data;
+}
+
+/* The threads document, as its elements are read.  */
+struct threads_parsing
+{
+  std::vector<std::pair<struct ptid, remote_thread_info>> threads;
+};
+
+static void
+threads_start_thread (struct xml_parser_state *parser,
+		      const struct xml_element_rule *, void *user_data,
+		      xml_value_vector &attributes)
+{
+  auto *data = (struct threads_parsing *) user_data;
+  const char *id
+    = (const char *) xml_attribute_lookup (attributes, "id")->value;
+  const char *end;
+  struct ptid ptid = remote_ptid_read (id, &end);
+  if (end == id || *end != '\0')
+    xml_parser_error (parser, "Invalid thread identity \"%s\"", id);
+  remote_thread_info info;
+  if (const struct kez_xml_value_s *core
+      = xml_attribute_lookup (attributes, "core"))
+    info.core = (int) *(ULONGEST *) core->value;
+  data->threads.emplace_back (ptid, std::move (info));
+}
+
+static void
+threads_end_thread (struct xml_parser_state *, const struct xml_element_rule *,
+		    void *user_data, const char *body_text)
+{
+  auto *data = (struct threads_parsing *) user_data;
+  if (body_text != nullptr && *body_text != '\0')
+    data->threads.back ().second.extra = body_text;
+}
+
+static const struct xml_attribute_rule thread_attributes[] = {
+  { "id", 0, nullptr, nullptr },
+  { "core", XML_ATTRIBUTE_OPTIONAL, xml_attr_number, nullptr },
+  { nullptr, 0, nullptr, nullptr },
+};
+
+static const struct xml_element_rule thread_children[] = {
+  { "thread", thread_attributes, nullptr,
+    XML_ELEMENT_REPEATABLE | XML_ELEMENT_OPTIONAL, threads_start_thread,
+    threads_end_thread },
+  { nullptr, nullptr, nullptr, 0, nullptr, nullptr },
+};
+
+static const struct xml_element_rule threads_elements[] = {
+  { "threads", nullptr, thread_children, 0, nullptr, nullptr },
+  { nullptr, nullptr, nullptr, 0, nullptr, nullptr },
+};
+
+/* The thread list from the stub's threads document; false when the stub
+   does not offer it.  */
+static bool
+remote_threads_from_document (void)
+{
+  if (packet_support_of (PACKET_qXfer_threads) == PACKET_DISABLE)
+    return false;
+  char *document = target_read_object_text (&current_target,
+					    TARGET_OBJECT_THREADS, nullptr);
+  if (document == nullptr)
+    return packet_support_of (PACKET_qXfer_threads) == PACKET_ENABLE;
+  struct threads_parsing data;
+  int status = xml_parse_document ("threads", "threads.dtd",
+				   threads_elements, document, &data);
+  free (document);
+  if (status != 0)
+    return true;
+  for (auto &t : data.threads)
+    {
+      if (thread_id_equal (t.first, null_ptid))
+	continue;
+      remote_notice_new_inferior (t.first, remote_state.non_stop);
+      struct remote_thread_info *info = demand_private_info (t.first);
+      info->core = t.second.core;
+      info->extra = std::move (t.second.extra);
+    }
+  return true;
+}
+
+/* A thread reference of the older queries: 8 bytes, the thread id in
+   the last four, big-endian, as 16 hex digits.  */
+static std::string
+thread_reference_write (long lwp)
+{
+  return string_printf ("00000000%08lx", (unsigned long) lwp & 0xffffffffUL);
+}
+
+static long
+thread_reference_read (const char *p)
+{
+  unsigned long id = 0;
+  for (int i = 8; i < 16; i++)
+    id = (id << 4) | (unsigned long) hex_digit_value (p[i]);
+  return (long) id;
+}
+
+static bool
+hex_digits_p (const char *p, size_t n)
+{
+  for (size_t i = 0; i < n; i++)
+    if (!isxdigit ((unsigned char) p[i]))
+      return false;
+  return true;
+}
+
+/* The thread list through the oldest query, "qL".  */
+static void
+remote_threads_from_list_query (void)
+{
+  long packet_size = get_remote_packet_size ();
+  int max_count = packet_size <= 538 ? (int) (packet_size / 16 - 2) : 32;
+  if (max_count > 255)
+    max_count = 255;
+  std::string next = thread_reference_write (0);
+  int pid = remote_current_pid ();
+  for (int loop = 0;; loop++)
+    {
+      if (loop >= 1001)
+	{
+	  emit_warning ("Remote fetch threadlist -infinite loop-.");
+	  return;
+	}
+      std::string packet = string_printf ("qL%1x%02x", loop == 0 ? 1 : 0,
+					  max_count) + next;
+      putpkt (packet.c_str ());
+      packet_receive (0);
+      std::string reply = remote_buffer ();
+      if (reply.empty ())
+	return;
+      if (reply.size () < 2 + 2 + 1 + 16
+	  || !hex_digits_p (reply.c_str () + 2, 2 + 1 + 16))
+	{
+	  emit_warning ("RMT ERROR : failed to get remote thread list.");
+	  return;
+	}
+      const char *p = reply.c_str () + 2;
+      int count = hex_digit_value (p[0]) * 16 + hex_digit_value (p[1]);
+      int done = hex_digit_value (p[2]);
+      p += 3 + 16;
+      std::vector<long> ids;
+      for (int i = 0; i < count && strlen (p) >= 16 && hex_digits_p (p, 16);
+	   i++, p += 16)
+	ids.push_back (thread_reference_read (p));
+      if (ids.empty () && !done)
+	{
+	  emit_warning ("RMT ERROR : failed to get remote thread list.");
+	  return;
+	}
+      if ((int) ids.size () > max_count)
+	{
+	  emit_warning ("RMT ERROR: threadlist response longer than "
+			"requested.");
+	  return;
+	}
+      for (long id : ids)
+	{
+	  struct ptid ptid = thread_id_make (pid, (int) id, 0);
+	  if (!ptid_in_thread_list (ptid))
+	    remote_notice_new_inferior (ptid, 0);
+	}
+      if (!ids.empty ())
+	next = thread_reference_write (ids.back ());
+      if (done)
+	return;
+    }
+}
+
 static void
 remote_find_new_threads (struct target_vector *)
 {
   if (remote_state.remote_desc == nullptr)
     raise_error ("Command can only be used when connected to the remote "
 		 "target.");
-  if (!remote_state.use_threadinfo_query)
+  if (remote_threads_from_document ())
     return;
-  putpkt ("qfThreadInfo");
-  packet_receive (0);
-  std::string reply = remote_buffer ();
-  if (reply.empty ())
+  if (remote_state.use_threadinfo_query)
     {
-      remote_state.use_threadinfo_query = 0;
-      return;
-    }
-  while (reply[0] == 'm')
-    {
-      const char *p = reply.c_str () + 1;
-      while (*p != '\0')
-	{
-	  const char *end;
-	  struct ptid ptid = remote_ptid_read (p, &end);
-	  if (end == p)
-	    break;
-	  if (!thread_id_equal (ptid, null_ptid))
-	    remote_notice_new_inferior (ptid, 0);
-	  p = end;
-	  if (*p == ',')
-	    p++;
-	  else
-	    break;
-	}
-      putpkt ("qsThreadInfo");
+      putpkt ("qfThreadInfo");
       packet_receive (0);
-      reply = remote_buffer ();
+      std::string reply = remote_buffer ();
+      if (!reply.empty ())
+	{
+	  while (reply[0] == 'm')
+	    {
+	      const char *p = reply.c_str () + 1;
+	      while (*p != '\0')
+		{
+		  const char *end;
+		  struct ptid ptid = remote_ptid_read (p, &end);
+		  if (end == p)
+		    break;
+		  if (!thread_id_equal (ptid, null_ptid))
+		    remote_notice_new_inferior (ptid, 0);
+		  p = end;
+		  if (*p == ',')
+		    p++;
+		  else
+		    break;
+		}
+	      putpkt ("qsThreadInfo");
+	      packet_receive (0);
+	      reply = remote_buffer ();
+	    }
+	  return;
+	}
     }
+  if (remote_state.non_stop)
+    return;
+  remote_state.use_threadinfo_query = 0;
+  remote_threads_from_list_query ();
+}
+
+static int
+remote_core_of_thread (struct target_vector *, struct ptid ptid)
+{
+  struct thread_record *tp = thread_by_ptid (ptid);
+  if (tp == nullptr || tp->private_data == nullptr)
+    return -1;
+  return ((struct remote_thread_info *) tp->private_data)->core;
 }
 
 static int
@@ -316,6 +538,104 @@ remote_pid_to_str (struct target_vector *, struct ptid ptid)
   return buf;
 }
 
+/* The oldest thread description query, "qP": the thread's name, state
+   and priority texts written into DISPLAY (SIZE bytes), or null.  */
+static char *
+remote_thread_info_query (struct ptid ptid, char *display, size_t size)
+{
+  enum
+  {
+    TAG_THREADID = 1,
+    TAG_EXISTS = 2,
+    TAG_DISPLAY = 4,
+    TAG_THREADNAME = 8,
+    TAG_MOREDISPLAY = 16,
+    ALL_TAGS = 0x1f,
+  };
+  std::string packet
+    = string_printf ("qP%08x", (unsigned) ALL_TAGS)
+      + thread_reference_write (ptid.lwp);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  std::string reply = remote_buffer ();
+  if (reply.size () < 2 + 8 + 16 || !hex_digits_p (reply.c_str () + 2, 8 + 16))
+    return nullptr;
+  const char *p = reply.c_str () + 2;
+  unsigned long mode = strtoul (std::string (p, 8).c_str (), nullptr, 16);
+  p += 8 + 16;
+  if (mode == 0)
+    {
+      emit_warning ("Incomplete response to threadinfo request.");
+      return nullptr;
+    }
+  bool exists = false;
+  std::string name, state, more;
+  while (mode != 0 && *p != '\0')
+    {
+      if (strlen (p) < 10 || !hex_digits_p (p, 10))
+	break;
+      unsigned long tag = strtoul (std::string (p, 8).c_str (), nullptr, 16);
+      size_t length = (size_t) (hex_digit_value (p[8]) * 16
+				+ hex_digit_value (p[9]));
+      p += 10;
+      if ((tag & mode) == 0)
+	{
+	  emit_warning ("ERROR RMT: threadinfo tag mismatch.");
+	  return nullptr;
+	}
+      length = std::min (length, strlen (p));
+      std::string value (p, length);
+      p += length;
+      switch (tag)
+	{
+	case TAG_THREADID:
+	  if (length != 16)
+	    {
+	      emit_warning ("ERROR RMT: length of threadid is not 16.");
+	      return nullptr;
+	    }
+	  break;
+	case TAG_EXISTS:
+	  if (length > 8)
+	    {
+	      emit_warning ("ERROR RMT: 'exists' length too long.");
+	      return nullptr;
+	    }
+	  exists = strtoul (value.c_str (), nullptr, 16) != 0;
+	  break;
+	case TAG_DISPLAY:
+	  state = value.substr (0, 255);
+	  break;
+	case TAG_THREADNAME:
+	  name = value.substr (0, 31);
+	  break;
+	case TAG_MOREDISPLAY:
+	  more = value.substr (0, 255);
+	  break;
+	default:
+	  emit_warning ("ERROR RMT: unknown thread info tag.");
+	  mode = 0;
+	  continue;
+	}
+      mode &= ~tag;
+    }
+  if (!exists)
+    return nullptr;
+  std::string answer;
+  if (!name.empty ())
+    answer += " Name: " + name + ",";
+  if (!state.empty ())
+    answer += " State: " + state + ",";
+  if (!more.empty ())
+    answer += " Priority: " + more;
+  if (!answer.empty () && answer.back () == ',')
+    answer.back () = ' ';
+  if (answer.empty ())
+    return nullptr;
+  xsnprintf (display, size, "%s", answer.c_str ());
+  return display;
+}
+
 static char *
 remote_extra_thread_info (struct target_vector *, struct thread_record *tp)
 {
@@ -326,8 +646,16 @@ remote_extra_thread_info (struct target_vector *, struct thread_record *tp)
   if (thread_id_equal (tp->ptid, magic_null_ptid)
       || (tp->ptid.pid != 0 && tp->ptid.lwp == 0))
     return nullptr;
+  if (packet_support_of (PACKET_qXfer_threads) == PACKET_ENABLE)
+    {
+      auto *info = (struct remote_thread_info *) tp->private_data;
+      if (info == nullptr || info->extra.empty ())
+	return nullptr;
+      xsnprintf (display, sizeof display, "%s", info->extra.c_str ());
+      return display;
+    }
   if (!remote_state.use_threadextra_query)
-    return nullptr;
+    return remote_thread_info_query (tp->ptid, display, sizeof display);
   std::string packet = "qThreadExtraInfo," + remote_ptid_write (tp->ptid);
   putpkt (packet.c_str ());
   packet_receive (0);
@@ -335,7 +663,7 @@ remote_extra_thread_info (struct target_vector *, struct thread_record *tp)
   if (buf[0] == '\0')
     {
       remote_state.use_threadextra_query = 0;
-      return nullptr;
+      return remote_thread_info_query (tp->ptid, display, sizeof display);
     }
   size_t n = 0;
   for (const char *p = buf; p[0] != '\0' && p[1] != '\0'
@@ -531,6 +859,8 @@ remote_process_stop_reply (struct stop_reply *event,
       && status->kind != TARGET_WAITKIND_SIGNALLED)
     {
       remote_notice_new_inferior (ptid, 0);
+      if (event->core != -1 && thread_by_ptid (ptid) != nullptr)
+	demand_private_info (ptid)->core = event->core;
       if (!event->regs.empty ())
 	{
 	  struct regcache *regcache = regcache_for_ptid (ptid);
@@ -809,14 +1139,26 @@ remote_resume (struct target_vector *, struct ptid ptid, int step,
 {
   remote_state.last_sent_signal = siggnal;
   remote_state.last_sent_step = step;
-  if (!remote_vcont_resume (ptid, step, siggnal))
+  int reverse = execution_direction_get () != 0;
+  if (reverse || !remote_vcont_resume (ptid, step, siggnal))
     {
       if (thread_id_equal (ptid, minus_one_ptid))
 	stub_thread_select (any_thread_ptid, 0);
       else
 	stub_thread_select (ptid, 0);
       std::string packet;
-      if (siggnal != 0)
+      if (reverse)
+	{
+	  if (siggnal != 0 && verbose_messages)
+	    emit_warning (" - Can't pass signal %d to target in reverse: "
+			  "ignored.", siggnal);
+	  if (packet_support_of (step ? PACKET_bs : PACKET_bc)
+	      == PACKET_DISABLE)
+	    raise_error (step ? "Remote reverse-step not supported."
+			      : "Remote reverse-continue not supported.");
+	  packet = step ? "bs" : "bc";
+	}
+      else if (siggnal != 0)
 	packet = string_printf ("%c%02x", step ? 'S' : 'C',
 				signal_to_host_checked (siggnal));
       else
@@ -824,6 +1166,109 @@ remote_resume (struct target_vector *, struct ptid ptid, int step,
       putpkt (packet.c_str ());
     }
   remote_state.waiting_for_stop = 1;
+}
+
+/* ------------------------------------------------------------------ */
+/* Descriptions guessed from the size of the "g" reply.  */
+
+struct remote_g_packet_guess
+{
+  int bytes;
+  const struct target_desc *tdesc;
+  struct remote_g_packet_guess *next;
+};
+
+struct remote_g_packet_data
+{
+  struct remote_g_packet_guess *guesses;
+};
+
+static const struct kezarch_data_key *remote_g_packet_data_handle;
+
+static void *
+remote_g_packet_data_init (struct obstack *obstack)
+{
+  return obstack_zalloc_in (obstack, sizeof (struct remote_g_packet_data));
+}
+
+void
+register_remote_g_packet_guess (struct kezarch *kezarch, int bytes,
+				const struct target_desc *tdesc)
+{
+  auto *data = (struct remote_g_packet_data *)
+    kezarch_data (kezarch, remote_g_packet_data_handle);
+  if (tdesc == nullptr)
+    raise_internal_error (__FILE__, __LINE__, "%s", "tdesc != NULL");
+  for (struct remote_g_packet_guess *g = data->guesses; g != nullptr;
+       g = g->next)
+    if (g->bytes == bytes)
+      raise_internal_error (__FILE__, __LINE__,
+			    "Duplicate g packet description added for size "
+			    "%d", bytes);
+  auto *guess = (struct remote_g_packet_guess *)
+    kezarch_obstack_zalloc (kezarch, sizeof (struct remote_g_packet_guess));
+  guess->bytes = bytes;
+  guess->tdesc = tdesc;
+  struct remote_g_packet_guess **tail = &data->guesses;
+  while (*tail != nullptr)
+    tail = &(*tail)->next;
+  *tail = guess;
+}
+
+/* Whether the current architecture has descriptions to guess from.  */
+static bool
+remote_read_description_p (void)
+{
+  auto *data = (struct remote_g_packet_data *)
+    kezarch_data (target_kezarch (), remote_g_packet_data_handle);
+  return data->guesses != nullptr;
+}
+
+/* The description of ARCH whose size matches the stub's "g" reply, or
+   null.  */
+const struct target_desc *
+remote_g_packet_guess_read (struct kezarch *arch)
+{
+  auto *data = (struct remote_g_packet_data *)
+    kezarch_data (arch, remote_g_packet_data_handle);
+  if (data->guesses == nullptr)
+    return nullptr;
+  putpkt ("g");
+  packet_receive (0);
+  const char *buf = remote_buffer ();
+  if (buf[0] == 'E')
+    return nullptr;
+  int bytes = (int) (strlen (buf) / 2);
+  for (struct remote_g_packet_guess *g = data->guesses; g != nullptr;
+       g = g->next)
+    if (g->bytes == bytes)
+      return g->tdesc;
+  return nullptr;
+}
+
+static const struct target_desc *
+remote_read_description (struct target_vector *ops)
+{
+  if (remote_read_description_p () && target_has_execution_current ()
+      && !thread_id_equal (inferior_ptid, null_ptid))
+    {
+      const struct target_desc *tdesc
+	= remote_g_packet_guess_read (target_kezarch ());
+      if (tdesc != nullptr)
+	return tdesc;
+    }
+  if (ops->beneath != nullptr)
+    return ops->beneath->to_read_description (ops->beneath);
+  return nullptr;
+}
+
+/* The stub can run the program backwards when it says it can step or
+   continue in reverse.  */
+static int
+remote_can_execute_reverse (struct target_vector *)
+{
+  return packet_support_of (PACKET_bs) == PACKET_ENABLE
+	 || packet_support_of (PACKET_bc) == PACKET_ENABLE;
 }
 
 static void
@@ -1983,32 +2428,83 @@ remote_get_offsets (void)
       return;
     }
   uint64_t text = 0, data = 0, bss = 0;
+  uint64_t text_seg = 0, data_seg = 0;
+  int num_segments = 0;
   const char *p = reply.c_str ();
-  if (strncmp (p, "Text=", 5) != 0)
+  if (strncmp (p, "Text=", 5) == 0)
+    {
+      p = hex_number_parse (p + 5, &text);
+      if (strncmp (p, ";Data=", 6) != 0)
+	raise_error ("Malformed response to offset query, %s",
+		     reply.c_str ());
+      p = hex_number_parse (p + 6, &data);
+      if (strncmp (p, ";Bss=", 5) != 0)
+	raise_error ("Malformed response to offset query, %s",
+		     reply.c_str ());
+      p = hex_number_parse (p + 5, &bss);
+      if (bss != data)
+	emit_warning ("Target reported unsupported offsets: %s",
+		      reply.c_str ());
+    }
+  else if (strncmp (p, "TextSeg=", 8) == 0)
+    {
+      p = hex_number_parse (p + 8, &text_seg);
+      num_segments = 1;
+      if (strncmp (p, ";DataSeg=", 9) == 0)
+	{
+	  p = hex_number_parse (p + 9, &data_seg);
+	  num_segments = 2;
+	}
+    }
+  else
     raise_error ("Malformed response to offset query, %s", reply.c_str ());
-  p = hex_number_parse (p + 5, &text);
-  if (strncmp (p, ";Data=", 6) != 0)
-    raise_error ("Malformed response to offset query, %s", reply.c_str ());
-  p = hex_number_parse (p + 6, &data);
-  if (strncmp (p, ";Bss=", 5) != 0)
-    raise_error ("Malformed response to offset query, %s", reply.c_str ());
-  p = hex_number_parse (p + 5, &bss);
-  if (bss != data || *p != '\0')
+  if (*p != '\0')
     emit_warning ("Target reported unsupported offsets: %s", reply.c_str ());
   if (objfile->num_sections <= 0)
     return;
   std::vector<LONGEST> offsets (objfile->section_offsets,
 				objfile->section_offsets
 				+ objfile->num_sections);
-  for (int i = 0; i < objfile->num_sections; i++)
-    offsets[i] = (LONGEST) (i == objfile->sect_index_text ? text : data);
-  if (objfile->sect_index_text < 0)
-    raise_internal_error (__FILE__, __LINE__, "%s",
-			  "sect_index_text not initialized");
-  /* Code sections other than the text section move with it.  */
-  if (text == data)
-    for (int i = 0; i < objfile->num_sections; i++)
-      offsets[i] = (LONGEST) text;
+
+  /* Segments: as the stub gave them, or the file's own one or two
+     segments moved by the text and data offsets.  */
+  bool mapped = false;
+  struct symfile_segment_data *layout
+    = symfile_segment_data_get (objfile->obfd);
+  if (layout != nullptr)
+    {
+      CORE_ADDR bases[2] = { (CORE_ADDR) text_seg, (CORE_ADDR) data_seg };
+      int count = num_segments;
+      if (count == 0 && (layout->num_segments == 1
+			 || layout->num_segments == 2))
+	{
+	  bases[0] = layout->segment_bases[0] + text;
+	  if (layout->num_segments == 2)
+	    bases[1] = layout->segment_bases[1] + data;
+	  count = layout->num_segments;
+	}
+      if (count > 0)
+	mapped = symfile_map_offsets_to_segments (objfile->obfd, layout,
+						  offsets.data (), count,
+						  bases);
+      symfile_segment_data_free (layout);
+    }
+  if (num_segments > 0 && !mapped)
+    raise_error ("Can not handle qOffsets TextSeg response with this "
+		 "symbol file");
+
+  if (!mapped)
+    {
+      if (objfile->sect_index_text < 0)
+	raise_internal_error (__FILE__, __LINE__, "%s",
+			      "sect_index_text not initialized");
+      for (int i = 0; i < objfile->num_sections; i++)
+	offsets[i] = (LONGEST) (i == objfile->sect_index_text ? text : data);
+      /* Code sections other than the text section move with it.  */
+      if (text == data)
+	for (int i = 0; i < objfile->num_sections; i++)
+	  offsets[i] = (LONGEST) text;
+    }
   if (std::equal (offsets.begin (), offsets.end (),
 		  objfile->section_offsets))
     return;
@@ -2122,6 +2618,14 @@ remote_start_up (int extended)
 	}
     }
   remote_get_offsets ();
+  /* Now that a thread is current, a description may be guessed from the
+     size of its registers.  */
+  if (packet_support_of (PACKET_qXfer_features) != PACKET_ENABLE
+      && remote_read_description_p ())
+    {
+      tdesc_discard_current ();
+      target_find_description ();
+    }
   remote_check_symbols ();
   remote_trace_start_up_tracepoints ();
   remote_pending_stop_text = reply;
@@ -2423,6 +2927,9 @@ remote_target_fill (struct target_vector *t)
   t->to_find_new_threads = remote_find_new_threads;
   t->to_pid_to_str = remote_pid_to_str;
   t->to_extra_thread_info = remote_extra_thread_info;
+  t->to_core_of_thread = remote_core_of_thread;
+  t->to_can_execute_reverse = remote_can_execute_reverse;
+  t->to_read_description = remote_read_description;
   t->to_stop = remote_stop;
   t->to_rcmd = remote_rcmd;
   t->to_log_command = remote_log_command;
@@ -2518,6 +3025,8 @@ void
 _initialize_remote (void)
 {
   remote_packet_layer_initialize ();
+  remote_g_packet_data_handle
+    = kezarch_data_register_pre (remote_g_packet_data_init);
 
   magic_null_ptid = thread_id_make (42000, -1, 1);
   not_sent_ptid = thread_id_make (42000, -2, 1);

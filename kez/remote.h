@@ -194,6 +194,11 @@ void remote_supported_reply_apply (const char *reply);
 std::string remote_ptid_write (struct ptid ptid);
 struct ptid remote_ptid_read (const char *text, const char **end);
 
+/* Let the remote targets take DESCRIPTION for ARCH's programs whose "g"
+   reply holds BYTES bytes.  */
+void register_remote_g_packet_guess (struct kezarch *arch, int bytes,
+				     const struct target_desc *description);
+
 /* Parse TEXT as a stop reply (tests): the wait kind, its value, the
    thread, the count of register values, the core and the watchpoint
    address (0 when none).  */

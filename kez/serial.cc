@@ -887,6 +887,45 @@ const struct serial_device_ops hardwire_ops =
   nullptr,
 };
 
+/* "terminal": the debugger's own console (or the file or pipe given as
+   its standard input), adopted by descriptor.  Only its terminal state is
+   used through the device; closing the device leaves the descriptor to its
+   owner.  */
+
+static void
+terminal_close (struct serial_device *dev)
+{
+  dev->fd = -1;
+}
+
+const struct serial_device_ops terminal_ops =
+{
+  "terminal",
+  nullptr,
+  terminal_close,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  hardwire_tty_state_get,
+  hardwire_tty_state_copy,
+  hardwire_tty_state_set,
+  hardwire_tty_state_print,
+  hardwire_tty_state_set_noflush,
+  nullptr,
+  nullptr,
+  fd_noop,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+};
+
 /* "pipe": a command run by the shell, its standard input and output
    connected to the device.  */
 
@@ -1241,6 +1280,7 @@ void
 _initialize_serial (void)
 {
   serial_interface_add (&hardwire_ops);
+  serial_interface_add (&terminal_ops);
   serial_interface_add (&pipe_ops);
   serial_interface_add (&tcp_ops);
 

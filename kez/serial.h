@@ -159,6 +159,7 @@ void serial_wait_handle_done (struct serial_device *dev);
    terminals ("hardwire"), child processes ("pipe") and network
    connections ("tcp").  */
 extern const struct serial_device_ops hardwire_ops;
+extern const struct serial_device_ops terminal_ops;
 extern const struct serial_device_ops pipe_ops;
 extern const struct serial_device_ops tcp_ops;
 

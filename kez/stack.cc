@@ -12,6 +12,7 @@
 #include "extension.h"
 #include "findvar.h"
 #include "frame.h"
+#include "inline-frame.h"
 #include "byte-order.h"
 #include "inferior.h"
 #include "kezarch.h"
@@ -32,6 +33,7 @@
 #include "valprint.h"
 #include "value.h"
 #include "cli/cli-decode.h"
+#include "disassembly.h"
 #include "pager.h"
 #include "common/print-utils.h"
 
@@ -499,6 +501,16 @@ static int
 frame_show_address (struct stack_frame *frame,
 		    const struct symtab_and_line &sal)
 {
+  /* An inlined call site has a line but no address of its own.  */
+  if (sal.symtab != nullptr && sal.pc == 0 && sal.end == 0)
+    {
+      struct stack_frame *next_frame = frame_next_of (frame);
+      if (next_frame == nullptr)
+	kez_assert (inline_skipped_frames (inferior_ptid) > 0);
+      else
+	kez_assert (frame_kind_of (next_frame) == INLINE_FRAME);
+      return 0;
+    }
   CORE_ADDR pc;
   if (!get_frame_pc_if_available (frame, &pc))
     return 1;
@@ -584,6 +596,42 @@ print_frame (struct stack_frame *frame, int print_level,
   out_text (uiout, "\n");
 }
 
+/* Whether a stop shows the disassembly of the next line (on), of the
+   next instruction when there is no source line to show (auto), or
+   neither (off).  */
+static enum auto_boolean disassemble_next_line = AUTO_BOOLEAN_FALSE;
+
+static void
+show_disassemble_next_line (struct ui_file *file, int,
+			    struct cmd_list_element *, const char *value)
+{
+  stream_printf (file, "Debugger's willingness to use "
+			"disassemble-next-line is %s.\n", value);
+}
+
+/* Disassemble at most HOW_MANY instructions (-1: all) from LOW up to
+   HIGH with their bytes; an error is reported and goes no further.  */
+static void
+frame_disassembly_print (struct kezarch *arch, int how_many, CORE_ADDR low,
+			 CORE_ADDR high)
+{
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    disassembly_print (arch, current_uiout, nullptr, DISASSEMBLY_RAW_INSN,
+		       how_many, low, high);
+  });
+  if (rec.reason < 0)
+    exception_report (stderr_stream, rec);
+}
+
+/* Disassemble the instruction at FRAME's pc.  */
+static void
+frame_next_insn_print (struct stack_frame *frame)
+{
+  CORE_ADDR pc = get_frame_pc (frame);
+  frame_disassembly_print (frame_get_arch (frame), 1, pc, pc + 1);
+}
+
 void
 frame_and_source_print (struct stack_frame *frame, int print_level,
 			enum print_what print_what, int print_args,
@@ -614,6 +662,8 @@ frame_and_source_print (struct stack_frame *frame, int print_level,
 			: type == SIGTRAMP_FRAME ? "<signal handler called>"
 			: "<cross-architecture call>");
       out_text (uiout, "\n");
+      if (disassemble_next_line != AUTO_BOOLEAN_FALSE)
+	frame_next_insn_print (frame);
       out_tuple_end (uiout);
       annotate_frame_end ();
       return;
@@ -622,8 +672,11 @@ frame_and_source_print (struct stack_frame *frame, int print_level,
   struct symtab_and_line sal = find_frame_sal (frame);
   if (print_what != SRC_LINE || sal.symtab == nullptr)
     print_frame (frame, print_level, print_what, print_args, sal);
-  if ((print_what == SRC_LINE || print_what == SRC_AND_LOC)
-      && sal.symtab != nullptr)
+  bool source_print = print_what == SRC_LINE || print_what == SRC_AND_LOC;
+  if (source_print && sal.symtab == nullptr
+      && disassemble_next_line != AUTO_BOOLEAN_FALSE)
+    frame_next_insn_print (frame);
+  if (source_print && sal.symtab != nullptr)
     {
       int mid_statement = print_what == SRC_LINE
 			  && frame_show_address (frame, sal);
@@ -647,6 +700,9 @@ frame_and_source_print (struct stack_frame *frame, int print_level,
 	  else
 	    source_line_print (sal.symtab, sal.line);
 	}
+      if (disassemble_next_line == AUTO_BOOLEAN_TRUE)
+	frame_disassembly_print (frame_get_arch (frame), -1, sal.pc,
+				 sal.end);
     }
   if (set_position)
     {
@@ -1419,6 +1475,21 @@ _initialize_stack (void)
 			     "<optimized out>.",
 			     nullptr, nullptr, &set_print_commands,
 			     &show_print_commands);
+  install_setshow_auto_boolean_cmd (
+    "disassemble-next-line", COMMAND_STACK, &disassemble_next_line,
+    "Set whether to disassemble next source line or insn when execution "
+    "stops.",
+    "Show whether to disassemble next source line or insn when execution "
+    "stops.",
+    "If ON, KEZ will display disassembly of the next source line, in "
+    "addition\nto displaying the source line itself.  If the next source "
+    "line cannot\nbe displayed (e.g., source is unavailable or there's no "
+    "line info), KEZ\nwill display disassembly of next instruction instead "
+    "of showing the\nsource line.\nIf AUTO, display disassembly of next "
+    "instruction only if the source line\ncannot be displayed.\nIf OFF "
+    "(which is the default), never display the disassembly of the next\n"
+    "source line.",
+    nullptr, show_disassemble_next_line, &set_commands, &show_commands);
   install_setshow_boolean_cmd ("frame-arguments", COMMAND_NONE,
 				&print_raw_frame_arguments,
 				"Set whether to print frame arguments in raw "

@@ -863,6 +863,13 @@ inferior_tdesc (void)
   return info->fetched ? info->tdesc : nullptr;
 }
 
+/* The description the targets of the stack give, the topmost first.  */
+const struct target_desc *
+target_read_description (struct target_vector *target)
+{
+  return target->to_read_description (target);
+}
+
 void
 target_find_description (void)
 {

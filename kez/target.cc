@@ -12,6 +12,7 @@
 #include "arch-utils.h"
 #include "regcache.h"
 #include "frame.h"
+#include "inline-frame.h"
 #include "objfiles.h"
 #include "observers.h"
 #include "corefile.h"

@@ -833,12 +833,18 @@ path_real_keep_file (const char *path)
 /* Hash tables whose memory lives on an obstack.  */
 
 void *
+obstack_zalloc_in (struct obstack *obstack, size_t size)
+{
+  void *p = obstack_alloc (obstack, size);
+  memset (p, 0, size);
+  return p;
+}
+
+void *
 obstack_hash_alloc (void *data, size_t count, size_t size)
 {
-  size_t total = size_mul_checked (count, size);
-  void *p = obstack_alloc ((struct obstack *) data, total);
-  memset (p, 0, total);
-  return p;
+  return obstack_zalloc_in ((struct obstack *) data,
+			    size_mul_checked (count, size));
 }
 
 void

@@ -189,6 +189,9 @@ int names_compare_ignoring_space (const char *string1, const char *string2);
 /* The process id of "attach"'s argument.  */
 int attach_pid_parse (const char *args);
 
+/* SIZE zeroed bytes on OBSTACK.  */
+void *obstack_zalloc_in (struct obstack *obstack, size_t size);
+
 /* Allocation of hash tables whose memory lives on an obstack.  */
 void *obstack_hash_alloc (void *data, size_t count, size_t size);
 void obstack_hash_free_nothing (void *data, void *block);

@@ -633,8 +633,10 @@ value_cast (struct type *type, struct value *arg2)
   if (TYPE_CODE (rtype) == TYPE_CODE_REF)
     {
       struct type *t1 = check_typedef (TYPE_TARGET_TYPE (rtype));
-      struct value *val = value_cast (t1, arg2);
-      return value_make_reference (val);
+      struct value *val = value_make_reference (value_cast (t1, arg2));
+      /* The reference as asked for: an rvalue reference stays one.  */
+      value_set_type (val, type);
+      return val;
     }
   if (TYPE_CODE (check_typedef (value_type (arg2))) == TYPE_CODE_REF)
     return value_cast (type, value_deref_reference (arg2));
@@ -1039,7 +1041,9 @@ value_rtti_target_type (struct value *v, int *full, int *top, int *using_enc)
   real_type = make_cv_type (TYPE_CONST (target_type),
 			    TYPE_VOLATILE (target_type), real_type, nullptr);
   if (TYPE_CODE (type) == TYPE_CODE_REF)
-    real_type = reference_type_to (real_type);
+    real_type = type_is_rvalue_reference (type)
+		? rvalue_reference_type_to (real_type)
+		: reference_type_to (real_type);
   else if (TYPE_CODE (type) == TYPE_CODE_PTR)
     real_type = pointer_type_to (real_type);
   else

@@ -54,6 +54,10 @@ struct watch_state
   int triggered = 0;
   /* The breakpoint where the frame of a local expression returns.  */
   struct breakpoint *scope = nullptr;
+  /* A masked watchpoint fires for every address equal to its location's
+     under this mask; 0 for the others.  */
+  CORE_ADDR hw_wp_mask = 0;
+  bool masked = false;
 };
 
 static std::map<const struct breakpoint *, watch_state> watch_states;
@@ -74,9 +78,27 @@ state_of (const struct breakpoint *b)
 }
 
 static int
+is_masked (const struct breakpoint *b)
+{
+  return state_of (b).masked;
+}
+
+static int
 works_in_software_mode (const struct breakpoint *b)
 {
-  return b->type == bp_watchpoint || b->type == bp_hardware_watchpoint;
+  return !is_masked (b)
+	 && (b->type == bp_watchpoint || b->type == bp_hardware_watchpoint);
+}
+
+/* The debug registers the target needs for the location BL of B.  */
+static int
+location_resources (const struct breakpoint *b, CORE_ADDR addr, int len)
+{
+  if (is_masked (b))
+    return current_target.to_masked_watchpoint_registers
+      (&current_target, addr, state_of (b).hw_wp_mask);
+  return current_target.to_region_ok_for_hw_watchpoint (&current_target,
+							 addr, len);
 }
 
 static int
@@ -239,7 +261,7 @@ watchpoint_update (struct breakpoint *b, int reparse)
 
   std::vector<watched_region> regions;
   struct value *v = evaluate_watched (w, &regions);
-  if (!w.val_valid)
+  if (!w.val_valid && !w.masked)
     {
       set_value (&w.val, v);
       w.val_valid = 1;
@@ -254,8 +276,7 @@ watchpoint_update (struct breakpoint *b, int reparse)
       if (can_use_hw_watchpoints && !regions.empty ())
 	for (const watched_region &r : regions)
 	  {
-	    int n = current_target.to_region_ok_for_hw_watchpoint
-	      (&current_target, r.addr, r.len);
+	    int n = location_resources (b, r.addr, r.len);
 	    if (n <= 0)
 	      {
 		needed = 0;
@@ -278,8 +299,7 @@ watchpoint_update (struct breakpoint *b, int reparse)
 		other = 1;
 	      for (struct bp_location *bl = o->loc; bl != nullptr;
 		   bl = bl->next)
-		used += current_target.to_region_ok_for_hw_watchpoint
-		  (&current_target, bl->address, bl->length);
+		used += location_resources (o, bl->address, bl->length);
 	    }
 	  int ok = current_target.to_can_use_hw_breakpoint
 	    (&current_target, type, used + needed, other);
@@ -379,6 +399,9 @@ watchpoint_check (struct bpstat *bs)
 	}
       frame_select (frame);
     }
+  /* A masked watchpoint keeps no value: every trigger is a change.  */
+  if (w.masked)
+    return WP_VALUE_CHANGED;
   struct value *now = evaluate_watched (w, nullptr);
   struct value *before = w.val;
   bool changed;
@@ -471,10 +494,24 @@ watch_check_status (struct bpstat *bs)
     }
 }
 
+/* Announce watchpoint B as TEXT, its number and expression, the two in
+   the machine interface's tuple TUPLE.  */
+static void
+mention_watchpoint (struct breakpoint *b, const char *text,
+		    const char *tuple)
+{
+  struct ui_out *uiout = current_uiout;
+  out_text (uiout, text);
+  out_tuple_begin (uiout, tuple);
+  out_field_int (uiout, "number", b->number);
+  out_text (uiout, ": ");
+  out_field_string (uiout, "exp", state_of (b).exp_text.c_str ());
+  out_tuple_end (uiout);
+}
+
 static void
 watch_print_mention (struct breakpoint *b)
 {
-  struct ui_out *uiout = current_uiout;
   const char *text, *tuple;
   switch (b->type)
     {
@@ -498,12 +535,7 @@ watch_print_mention (struct breakpoint *b)
       raise_internal_error (__FILE__, __LINE__,
 			    "Invalid hardware watchpoint type.");
     }
-  out_text (uiout, text);
-  out_tuple_begin (uiout, tuple);
-  out_field_int (uiout, "number", b->number);
-  out_text (uiout, ": ");
-  out_field_string (uiout, "exp", state_of (b).exp_text.c_str ());
-  out_tuple_end (uiout);
+  mention_watchpoint (b, text, tuple);
 }
 
 static void
@@ -580,6 +612,108 @@ static const struct breakpoint_kind_ops watchpoint_ops = {
   watch_insert_location, watch_remove_location, watch_breakpoint_hit,
   watch_check_status, watch_print_it, watch_print_mention,
   watch_after_condition_true, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+/* The masked watchpoint kind: one hardware location that fires for
+   every address equal to its own under the mask.  */
+
+static int
+masked_insert_location (struct bp_location *bl)
+{
+  return current_target.to_insert_mask_watchpoint
+    (&current_target, bl->address, state_of (bl->owner).hw_wp_mask,
+     bl->watchpoint_type);
+}
+
+static int
+masked_remove_location (struct bp_location *bl)
+{
+  return current_target.to_remove_mask_watchpoint
+    (&current_target, bl->address, state_of (bl->owner).hw_wp_mask,
+     bl->watchpoint_type);
+}
+
+static void
+masked_print_mention (struct breakpoint *b)
+{
+  const char *text, *tuple;
+  switch (b->type)
+    {
+    case bp_hardware_watchpoint:
+      text = "Masked hardware watchpoint ";
+      tuple = "wpt";
+      break;
+    case bp_read_watchpoint:
+      text = "Masked hardware read watchpoint ";
+      tuple = "hw-rwpt";
+      break;
+    case bp_access_watchpoint:
+      text = "Masked hardware access (read/write) watchpoint ";
+      tuple = "hw-awpt";
+      break;
+    default:
+      raise_internal_error (__FILE__, __LINE__,
+			    "Invalid hardware watchpoint type.");
+    }
+  mention_watchpoint (b, text, tuple);
+}
+
+static void
+masked_assert_one_location (const struct breakpoint *b)
+{
+  if (b->loc == nullptr || b->loc->next != nullptr)
+    raise_internal_error (__FILE__, __LINE__,
+			  "b->loc && b->loc->next == NULL");
+}
+
+static enum print_stop_action
+masked_print_it (struct bpstat *bs)
+{
+  struct breakpoint *b = bs->breakpoint_at;
+  masked_assert_one_location (b);
+  struct ui_out *uiout = current_uiout;
+  const char *reason;
+  switch (b->type)
+    {
+    case bp_hardware_watchpoint:
+      annotate_watchpoint (b->number);
+      reason = "watchpoint-trigger";
+      break;
+    case bp_read_watchpoint:
+      reason = "read-watchpoint-trigger";
+      break;
+    case bp_access_watchpoint:
+      reason = "access-watchpoint-trigger";
+      break;
+    default:
+      raise_internal_error (__FILE__, __LINE__,
+			    "Invalid hardware watchpoint type.");
+    }
+  if (ui_out_is_mi_like_p (uiout))
+    out_field_string (uiout, "reason", reason);
+  masked_print_mention (b);
+  out_text (uiout, "\nCheck the underlying instruction at PC for the "
+		   "memory\naddress and value which triggered this "
+		   "watchpoint.\n");
+  out_text (uiout, "\n");
+  return print_unknown;
+}
+
+static void
+masked_print_one_detail (const struct breakpoint *b)
+{
+  masked_assert_one_location (b);
+  struct ui_out *uiout = current_uiout;
+  out_text (uiout, "\tmask ");
+  out_field_address (uiout, "mask", b->loc->arch, state_of (b).hw_wp_mask);
+  out_text (uiout, "\n");
+}
+
+static const struct breakpoint_kind_ops masked_watchpoint_ops = {
+  masked_insert_location, masked_remove_location, watch_breakpoint_hit,
+  watch_check_status, masked_print_it, masked_print_mention,
+  watch_after_condition_true, nullptr, nullptr, masked_print_one_detail,
+  nullptr, nullptr,
 };
 
 /* The scope breakpoint of a local watchpoint: reaching it in the
@@ -663,8 +797,10 @@ watchpoints_mark_triggered (void)
       watch_state &w = state_of (b);
       w.triggered = 0;
       for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
-	if (current_target.to_watchpoint_addr_within_range
-	      (&current_target, addr, bl->address, bl->length))
+	if (w.masked
+	      ? (addr & w.hw_wp_mask) == (bl->address & w.hw_wp_mask)
+	      : current_target.to_watchpoint_addr_within_range
+		  (&current_target, addr, bl->address, bl->length))
 	  w.triggered = 2;
     }
   return 1;
@@ -738,6 +874,13 @@ watchpoint_exp_text (const struct breakpoint *b)
   return it != watch_states.end () ? it->second.exp_text.c_str () : "";
 }
 
+CORE_ADDR
+watchpoint_mask (const struct breakpoint *b)
+{
+  auto it = watch_states.find (b);
+  return it != watch_states.end () ? it->second.hw_wp_mask : 0;
+}
+
 /* The commands.  */
 
 /* Whether EXP only computes a constant: no element reads the program
@@ -803,6 +946,53 @@ skip_word (const char *text, const char *word, const char **after)
   return true;
 }
 
+/* Parse the watched expression at the start of COPY, leaving *TEXT
+   where it ends.  The parser stops in front of "if" itself; its one
+   letter abbreviation "i" stops the expression only where the text
+   before it is a whole expression and the full text is none.  */
+static struct expression *
+watch_expression_parse (const std::string &copy, const char **text,
+			CORE_ADDR pc, const struct block *block)
+{
+  parse_innermost_block = nullptr;
+  struct expression *exp = nullptr;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    exp = expression_parse_prefix (text, pc, block, 0);
+  });
+  if (rec.reason == 0)
+    return exp;
+  for (size_t at = copy.find ('i'); at != std::string::npos;
+       at = copy.find ('i', at + 1))
+    {
+      if (at == 0 || !is_blank (copy[at - 1])
+	  || (at + 1 < copy.size () && !is_blank (copy[at + 1])))
+	continue;
+      std::string head (copy, 0, at);
+      const char *cursor = head.c_str ();
+      struct expression *attempt = nullptr;
+      struct exception_record head_rec;
+      parse_innermost_block = nullptr;
+      catch_exceptions_run (&head_rec, EXC_MASK_ERROR, [&] () {
+	attempt = expression_parse_prefix (&cursor, pc, block, 0);
+      });
+      if (head_rec.reason != 0)
+	continue;
+      while (is_blank (*cursor))
+	cursor++;
+      if (*cursor == '\0')
+	{
+	  *text = copy.c_str () + at;
+	  return attempt;
+	}
+      mem_free (attempt);
+    }
+  /* No abbreviation helps: the whole text's own error.  */
+  parse_innermost_block = nullptr;
+  *text = copy.c_str ();
+  return expression_parse_prefix (text, pc, block, 0);
+}
+
 static void
 watch_command_1 (const char *arg, enum bptype type)
 {
@@ -816,9 +1006,11 @@ watch_command_1 (const char *arg, enum bptype type)
       arg = rest;
     }
 
-  /* Trailing "thread N" pairs, read backwards.  */
+  /* Trailing "thread N" and "mask VALUE" pairs, read backwards.  */
   const char *exp_end = arg + strlen (arg);
   int thread = -1;
+  bool use_mask = false;
+  CORE_ADDR mask = 0;
   for (;;)
     {
       const char *p = exp_end;
@@ -833,9 +1025,24 @@ watch_command_1 (const char *arg, enum bptype type)
       const char *keyword_end = p;
       while (p > arg && !is_blank (p[-1]))
 	p--;
+      std::string keyword (p, keyword_end);
       if (value_start == value_end || p == keyword_end
-	  || std::string (p, keyword_end) != "thread")
+	  || (keyword != "thread" && keyword != "mask"))
 	break;
+      if (keyword == "mask")
+	{
+	  if (use_mask)
+	    raise_error ("You can specify only one mask.");
+	  std::string value_text (value_start, value_end);
+	  const char *cursor = value_text.c_str ();
+	  struct value *mark_values = value_chain_mark ();
+	  mask = value_to_address (eval_to_comma (&cursor));
+	  value_free_to_mark (mark_values);
+	  use_mask = true;
+	  just_location = 1;
+	  exp_end = p;
+	  continue;
+	}
       if (thread != -1)
 	raise_error ("You can specify only one thread.");
       char *end;
@@ -853,9 +1060,9 @@ watch_command_1 (const char *arg, enum bptype type)
   CORE_ADDR pc = 0;
   if (target_any_has_stack ())
     block = selected_frame_block (&pc);
-  parse_innermost_block = nullptr;
   const char *text = exp_copy.c_str ();
-  struct expression *exp = expression_parse_prefix (&text, pc, block, 0);
+  struct expression *exp = watch_expression_parse (exp_copy, &text, pc,
+						   block);
   struct cleanup *mark = cleanup_push_xfree (exp);
   const struct block *exp_block = parse_innermost_block;
   std::string shown (exp_copy.c_str (), text - exp_copy.c_str ());
@@ -883,6 +1090,8 @@ watch_command_1 (const char *arg, enum bptype type)
       struct expression *c = expression_parse_prefix (&cond, pc, block, 0);
       mem_free (c);
       cond_text.assign (cond_start, cond);
+      while (!cond_text.empty () && is_blank (cond_text.back ()))
+	cond_text.pop_back ();
       text = cond;
     }
   while (is_blank (*text))
@@ -908,6 +1117,18 @@ watch_command_1 (const char *arg, enum bptype type)
 			 (unsigned long long) addr);
       mem_free (type_name);
       value_free_to_mark (mark_values);
+      if (use_mask)
+	switch (current_target.to_masked_watchpoint_registers
+		  (&current_target, addr, mask))
+	  {
+	  case -1:
+	    raise_error ("This target does not support masked "
+			 "watchpoints.");
+	  case -2:
+	    raise_error ("Invalid mask or memory region.");
+	  default:
+	    break;
+	  }
       const char *r = reparse.c_str ();
       struct expression *located
 	= expression_parse_prefix (&r, 0, nullptr, 0);
@@ -918,8 +1139,12 @@ watch_command_1 (const char *arg, enum bptype type)
       exp_text = "-location " + shown;
     }
 
-  struct breakpoint *b = breakpoint_new (type, &watchpoint_ops, arch);
+  struct breakpoint *b
+    = breakpoint_new (type, use_mask ? &masked_watchpoint_ops
+				     : &watchpoint_ops, arch);
   watch_state &w = watch_states[b];
+  w.hw_wp_mask = use_mask ? mask : 0;
+  w.masked = use_mask;
   w.exp_text = exp_text;
   w.exp = exp;
   w.exp_valid_block = exp_block;

@@ -312,11 +312,13 @@ int FontCached::Entries() {
 void Platform_Initialise() {
   Font::SetFactory(FontCached::FindOrCreate, FontCached::ReleaseId);
   Surface::SetAllocator(AllocateSurface);
+  Window::SetOperations(&GtkWindowOperations());
 }
 
 void Platform_Finalise() {
   Font::SetFactory(nullptr, nullptr);
   Surface::SetAllocator(nullptr);
+  Window::SetOperations(nullptr);
 }
 
 // ---- Surface ----

@@ -10,10 +10,15 @@
 
 #include "CaseFolder.h"
 #include "Surface.h"
+#include "Window.h"
 
-// Installs the font factory and the surface allocator of this platform.
+// Installs the font factory, the surface allocator and the window
+// operations of this platform; Platform_Finalise removes them.
 void Platform_Initialise();
 void Platform_Finalise();
+
+// The window operations on GTK widgets that Platform_Initialise installs.
+WindowOperations &GtkWindowOperations();
 
 // Where a pop-up of the given size shows at pt so that it stays on a screen
 // of the given size.

@@ -39,19 +39,19 @@ GdkRectangle MonitorGeometryAt(GtkWidget *widget, int x, int y) {
 
 // ---- Window ----
 
-void Window::Destroy() {
-  if (wid)
-    gtk_widget_destroy(Widget(wid));
-  wid = nullptr;
-}
+namespace {
 
-bool Window::HasFocus() {
-  return wid && gtk_widget_has_focus(Widget(wid));
-}
+// The window operations on GTK widgets.  Messages to an editor widget are
+// the widget's own: it overrides SendJarnel with its message function, and
+// a plain widget answers 0.
+class GtkWindowOperationsImpl : public WindowOperations {
+public:
+  void Destroy(WindowID wid) override { gtk_widget_destroy(Widget(wid)); }
 
-PRectangle Window::GetPosition() {
-  PRectangle rc(0, 0, 1000, 1000);
-  if (wid) {
+  bool HasFocus(WindowID wid) override { return gtk_widget_has_focus(Widget(wid)); }
+
+  PRectangle GetPosition(WindowID wid) override {
+    PRectangle rc(0, 0, 1000, 1000);
     GtkAllocation allocation;
     gtk_widget_get_allocation(Widget(wid), &allocation);
     rc.left = static_cast<XYPOSITION>(allocation.x);
@@ -60,111 +60,95 @@ PRectangle Window::GetPosition() {
       rc.right = rc.left + static_cast<XYPOSITION>(allocation.width);
       rc.bottom = rc.top + static_cast<XYPOSITION>(allocation.height);
     }
+    return rc;
   }
-  return rc;
-}
 
-PRectangle Window::GetClientPosition() {
-  return GetPosition();
-}
-
-void Window::SetPosition(PRectangle rc) {
-  if (!wid)
-    return;
-  GtkAllocation alloc;
-  alloc.x = static_cast<int>(rc.left);
-  alloc.y = static_cast<int>(rc.top);
-  alloc.width = static_cast<int>(rc.Width());
-  alloc.height = static_cast<int>(rc.Height());
-  gtk_widget_size_allocate(Widget(wid), &alloc);
-}
-
-void Window::SetPositionRelative(PRectangle rc, Window &relativeTo) {
-  if (!wid)
-    return;
-  int ox = 0;
-  int oy = 0;
-  if (relativeTo.wid) {
-    GdkWindow *other = gtk_widget_get_window(Widget(relativeTo.wid));
-    if (other)
-      gdk_window_get_origin(other, &ox, &oy);
+  void SetPosition(WindowID wid, PRectangle rc) override {
+    GtkAllocation alloc;
+    alloc.x = static_cast<int>(rc.left);
+    alloc.y = static_cast<int>(rc.top);
+    alloc.width = static_cast<int>(rc.Width());
+    alloc.height = static_cast<int>(rc.Height());
+    gtk_widget_size_allocate(Widget(wid), &alloc);
   }
-  ox += static_cast<int>(rc.left);
-  oy += static_cast<int>(rc.top);
-  if (ox < 0)
-    ox = 0;
-  if (oy < 0)
-    oy = 0;
-  const int sizex = static_cast<int>(rc.right - rc.left);
-  const int sizey = static_cast<int>(rc.bottom - rc.top);
-  const GdkRectangle screen = MonitorGeometryAt(Widget(wid), ox, oy);
-  const int screenWidth = screen.x + screen.width;
-  const int screenHeight = screen.y + screen.height;
-  if (sizex > screenWidth)
-    ox = 0;
-  else if (ox + sizex > screenWidth)
-    ox = screenWidth - sizex;
-  if (oy + sizey > screenHeight)
-    oy = screenHeight - sizey;
-  gtk_window_move(GTK_WINDOW(Widget(wid)), ox, oy);
-  gtk_widget_set_size_request(Widget(wid), sizex, sizey);
-}
 
-void Window::Show(bool show) {
-  if (wid && show)
-    gtk_widget_show(Widget(wid));
-}
+  void SetPositionRelative(WindowID wid, PRectangle rc, WindowID relativeTo) override {
+    int ox = 0;
+    int oy = 0;
+    if (relativeTo) {
+      GdkWindow *other = gtk_widget_get_window(Widget(relativeTo));
+      if (other)
+        gdk_window_get_origin(other, &ox, &oy);
+    }
+    ox += static_cast<int>(rc.left);
+    oy += static_cast<int>(rc.top);
+    if (ox < 0)
+      ox = 0;
+    if (oy < 0)
+      oy = 0;
+    const int sizex = static_cast<int>(rc.right - rc.left);
+    const int sizey = static_cast<int>(rc.bottom - rc.top);
+    const GdkRectangle screen = MonitorGeometryAt(Widget(wid), ox, oy);
+    const int screenWidth = screen.x + screen.width;
+    const int screenHeight = screen.y + screen.height;
+    if (sizex > screenWidth)
+      ox = 0;
+    else if (ox + sizex > screenWidth)
+      ox = screenWidth - sizex;
+    if (oy + sizey > screenHeight)
+      oy = screenHeight - sizey;
+    gtk_window_move(GTK_WINDOW(Widget(wid)), ox, oy);
+    gtk_widget_set_size_request(Widget(wid), sizex, sizey);
+  }
 
-void Window::InvalidateAll() {
-  if (wid)
-    gtk_widget_queue_draw(Widget(wid));
-}
+  void Show(WindowID wid, bool show) override {
+    if (show)
+      gtk_widget_show(Widget(wid));
+  }
 
-void Window::InvalidateRectangle(PRectangle rc) {
-  if (wid)
+  void InvalidateAll(WindowID wid) override { gtk_widget_queue_draw(Widget(wid)); }
+
+  void InvalidateRectangle(WindowID wid, PRectangle rc) override {
     gtk_widget_queue_draw_area(Widget(wid), static_cast<int>(rc.left), static_cast<int>(rc.top),
                                static_cast<int>(rc.Width()), static_cast<int>(rc.Height()));
-}
-
-void Window::SetCursor(Cursor curs) {
-  if (curs == cursorLast)
-    return;
-  switch (curs) {
-  case cursorText:
-  case cursorArrow:
-  case cursorUp:
-  case cursorWait:
-  case cursorReverseArrow:
-  case cursorHand:
-    cursorLast = curs;
-    break;
-  default:
-    cursorLast = cursorArrow;
-    break;
   }
-  if (wid && gtk_widget_get_window(Widget(wid))) {
-    GdkCursor *gdkCurs = gdk_cursor_new_for_display(gtk_widget_get_display(Widget(wid)), CursorType(cursorLast));
-    gdk_window_set_cursor(gtk_widget_get_window(Widget(wid)), gdkCurs);
+
+  void SetCursor(WindowID wid, int cursor) override {
+    GdkWindow *window = gtk_widget_get_window(Widget(wid));
+    if (!window)
+      return;
+    GdkCursor *gdkCurs = gdk_cursor_new_for_display(gtk_widget_get_display(Widget(wid)),
+                                                    CursorType(static_cast<Window::Cursor>(cursor)));
+    gdk_window_set_cursor(window, gdkCurs);
     if (gdkCurs)
       g_object_unref(gdkCurs);
   }
-}
 
-void Window::SetTitle(const char *s) {
-  if (wid && GTK_IS_WINDOW(Widget(wid)))
-    gtk_window_set_title(GTK_WINDOW(Widget(wid)), s);
-}
+  void SetTitle(WindowID wid, const char *s) override {
+    if (GTK_IS_WINDOW(Widget(wid)))
+      gtk_window_set_title(GTK_WINDOW(Widget(wid)), s);
+  }
 
-PRectangle Window::GetMonitorRect(Point pt) {
-  int xOrigin = 0;
-  int yOrigin = 0;
-  if (wid && gtk_widget_get_window(Widget(wid)))
-    gdk_window_get_origin(gtk_widget_get_window(Widget(wid)), &xOrigin, &yOrigin);
-  const GdkRectangle rect =
-      MonitorGeometryAt(Widget(wid), xOrigin + static_cast<int>(pt.x), yOrigin + static_cast<int>(pt.y));
-  return PRectangle(static_cast<XYPOSITION>(rect.x - xOrigin), static_cast<XYPOSITION>(rect.y - yOrigin),
-                    static_cast<XYPOSITION>(rect.x - xOrigin + rect.width),
-                    static_cast<XYPOSITION>(rect.y - yOrigin + rect.height));
+  PRectangle GetMonitorRect(WindowID wid, Point pt) override {
+    int xOrigin = 0;
+    int yOrigin = 0;
+    if (gtk_widget_get_window(Widget(wid)))
+      gdk_window_get_origin(gtk_widget_get_window(Widget(wid)), &xOrigin, &yOrigin);
+    const GdkRectangle rect =
+        MonitorGeometryAt(Widget(wid), xOrigin + static_cast<int>(pt.x), yOrigin + static_cast<int>(pt.y));
+    return PRectangle(static_cast<XYPOSITION>(rect.x - xOrigin), static_cast<XYPOSITION>(rect.y - yOrigin),
+                      static_cast<XYPOSITION>(rect.x - xOrigin + rect.width),
+                      static_cast<XYPOSITION>(rect.y - yOrigin + rect.height));
+  }
+
+  long SendJarnel(WindowID, unsigned int, unsigned long, long) override { return 0; }
+};
+
+}  // namespace
+
+WindowOperations &GtkWindowOperations() {
+  static GtkWindowOperationsImpl operations;
+  return operations;
 }
 
 // ---- List box ----

@@ -49,6 +49,60 @@ extern LexerModule lmSorc;
 extern LexerModule lmOpal;
 extern LexerModule lmLout;
 extern LexerModule lmBullant;
+extern LexerModule lmPerl;
+extern LexerModule lmLot;
+extern LexerModule lmEiffel;
+extern LexerModule lmEiffelkw;
+extern LexerModule lmGui4Cli;
+extern LexerModule lmMSSQL;
+extern LexerModule lmProgress;
+extern LexerModule lmSpecman;
+extern LexerModule lmCaml;
+extern LexerModule lmSML;
+extern LexerModule lmErlang;
+extern LexerModule lmNsis;
+extern LexerModule lmMySQL;
+extern LexerModule lmAU3;
+extern LexerModule lmRuby;
+extern LexerModule lmHTML;
+extern LexerModule lmXML;
+extern LexerModule lmPHPSCRIPT;
+extern LexerModule lmFortran;
+extern LexerModule lmF77;
+extern LexerModule lmNimrod;
+extern LexerModule lmGAP;
+extern LexerModule lmScriptol;
+extern LexerModule lmAVS;
+extern LexerModule lmTCMD;
+extern LexerModule lmTeX;
+extern LexerModule lmMETAPOST;
+extern LexerModule lmTxt2tags;
+extern LexerModule lmCoffeeScript;
+extern LexerModule lmECL;
+extern LexerModule lmTADS3;
+extern LexerModule lmREBOL;
+extern LexerModule lmBaan;
+extern LexerModule lmAbaqus;
+extern LexerModule lmPOV;
+extern LexerModule lmASY;
+extern LexerModule lmClw;
+extern LexerModule lmClwNoCase;
+extern LexerModule lmMagikSF;
+extern LexerModule lmAns1;
+extern LexerModule lmA68k;
+extern LexerModule lmCsound;
+extern LexerModule lmMMIXAL;
+extern LexerModule lmAPDL;
+extern LexerModule lmPB;
+extern LexerModule lmPS;
+extern LexerModule lmESCRIPT;
+extern LexerModule lmTAL;
+extern LexerModule lmFlagShip;
+extern LexerModule lmAVE;
+extern LexerModule lmCOBOL;
+extern LexerModule lmTACL;
+extern LexerModule lmModula;
+extern LexerModule lmPowerPro;
 
 extern LexerModule *const builtinModules[];
 LexerModule *const builtinModules[] = {
@@ -100,5 +154,59 @@ LexerModule *const builtinModules[] = {
     &lmOpal,
     &lmLout,
     &lmBullant,
+    &lmPerl,
+    &lmLot,
+    &lmEiffel,
+    &lmEiffelkw,
+    &lmGui4Cli,
+    &lmMSSQL,
+    &lmProgress,
+    &lmSpecman,
+    &lmCaml,
+    &lmSML,
+    &lmErlang,
+    &lmNsis,
+    &lmMySQL,
+    &lmAU3,
+    &lmRuby,
+    &lmHTML,
+    &lmXML,
+    &lmPHPSCRIPT,
+    &lmFortran,
+    &lmF77,
+    &lmNimrod,
+    &lmGAP,
+    &lmScriptol,
+    &lmAVS,
+    &lmTCMD,
+    &lmTeX,
+    &lmMETAPOST,
+    &lmTxt2tags,
+    &lmCoffeeScript,
+    &lmECL,
+    &lmTADS3,
+    &lmREBOL,
+    &lmBaan,
+    &lmAbaqus,
+    &lmPOV,
+    &lmASY,
+    &lmClw,
+    &lmClwNoCase,
+    &lmMagikSF,
+    &lmAns1,
+    &lmA68k,
+    &lmCsound,
+    &lmMMIXAL,
+    &lmAPDL,
+    &lmPB,
+    &lmPS,
+    &lmESCRIPT,
+    &lmTAL,
+    &lmFlagShip,
+    &lmAVE,
+    &lmCOBOL,
+    &lmTACL,
+    &lmModula,
+    &lmPowerPro,
     nullptr,
 };

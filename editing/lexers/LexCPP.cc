@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CFamily.h"
 #include "CharacterSet.h"
 #include "ILexer.h"
 #include "LexAccessor.h"
@@ -56,36 +57,6 @@ bool IsBlockCommentStyle(int style) {
 
 bool IsSpaceEquiv(int state) {
   return IsBlankStyle(state);
-}
-
-// A slash after "return" (possibly glued to a longer word) starts a regular
-// expression.
-bool FollowsReturnKeyword(const StyleContext &sc, LexAccessor &styler) {
-  int pos = static_cast<int>(sc.currentPos);
-  const int currentLine = styler.LineFromPosition(pos);
-  const int lineStartPos = styler.LineStart(currentLine);
-  while (--pos > lineStartPos) {
-    const char ch = styler.SafeGetCharAt(pos);
-    if (ch != ' ' && ch != '\t')
-      break;
-  }
-  const char *retBack = "nruter";
-  const char *s = retBack;
-  while (*s && pos >= lineStartPos && styler.SafeGetCharAt(pos) == *s) {
-    s++;
-    pos--;
-  }
-  return !*s;
-}
-
-bool FollowsPostfixOperator(const StyleContext &sc, LexAccessor &styler) {
-  int pos = static_cast<int>(sc.currentPos);
-  while (--pos > 0) {
-    const char ch = styler[pos];
-    if (ch == '+' || ch == '-')
-      return styler[pos - 1] == ch;
-  }
-  return false;
 }
 
 std::string RestOfLine(LexAccessor &styler, int start, bool allowSpace) {
@@ -307,14 +278,7 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
   if ((StripInactive(initStyle) == C_PREPROCESSOR) || (StripInactive(initStyle) == C_COMMENTLINE) ||
       (StripInactive(initStyle) == C_COMMENTLINEDOC)) {
     if (lineCurrent > 0) {
-      const char b1 = startPos >= 1 ? styler.SafeGetCharAt(startPos - 1, '\0') : '\0';
-      const char b2 = startPos >= 2 ? styler.SafeGetCharAt(startPos - 2, '\0') : '\0';
-      char lineEndChar = '!';
-      if (b2 == '\r' && b1 == '\n')
-        lineEndChar = startPos >= 3 ? styler.SafeGetCharAt(startPos - 3, '\0') : '\0';
-      else if (b1 == '\n' || b1 == '\r')
-        lineEndChar = b2;
-      if (lineEndChar == '\\')
+      if (PreviousLineContinues(styler, static_cast<int>(startPos)))
         continuationLine = true;
     }
   }

@@ -1,6 +1,7 @@
 #include "Editor.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -115,6 +116,8 @@ void Editor::SetDocPointer(Document *document) {
   llc.Deallocate();
   NeedWrapping();
   pdoc->AddWatcher(this, nullptr);
+  SetScrollBars();
+  Redraw();
 }
 
 void Editor::NotifyStyleToNeeded(int endStyleNeeded) {
@@ -177,6 +180,425 @@ void Editor::NotifyModified(Document *, DocModification mh, void *) {
   }
 }
 
+// ---- Redraw and invalidation ----
+
+void Editor::ScrollText(int) {
+  Redraw();
+}
+
+void Editor::DisplayCursor(Window::Cursor c) {
+  if (cursorOverride == -1)
+    mainWindow.SetCursor(c);
+  else
+    mainWindow.SetCursor(static_cast<Window::Cursor>(cursorOverride));
+}
+
+PRectangle Editor::GetTextRectangle() {
+  PRectangle rc = GetClientRectangle();
+  rc.left += static_cast<XYPOSITION>(vs.fixedColumnWidth);
+  rc.right -= static_cast<XYPOSITION>(vs.rightMarginWidth);
+  return rc;
+}
+
+void Editor::Redraw() {
+  mainWindow.InvalidateAll();
+}
+
+void Editor::RedrawRect(PRectangle rc) {
+  const PRectangle rcClient = GetClientRectangle();
+  rc.top = std::max(rc.top, rcClient.top);
+  rc.bottom = std::min(rc.bottom, rcClient.bottom);
+  rc.left = std::max(rc.left, rcClient.left);
+  rc.right = std::min(rc.right, rcClient.right);
+  if (rc.bottom > rc.top && rc.right > rc.left)
+    mainWindow.InvalidateRectangle(rc);
+}
+
+PRectangle Editor::RectangleFromRange(int start, int end) {
+  const int minPos = std::min(start, end);
+  const int maxPos = std::max(start, end);
+  const int minLine = cs.DisplayFromDoc(pdoc->LineFromPosition(minPos));
+  const int lineDocMax = pdoc->LineFromPosition(maxPos);
+  const int maxLine = cs.DisplayFromDoc(lineDocMax) + cs.GetHeight(lineDocMax) - 1;
+  const int lineHeight = static_cast<int>(vs.lineHeight);
+  const PRectangle rcText = GetTextRectangle();
+  PRectangle rc;
+  rc.left = static_cast<XYPOSITION>(vs.fixedColumnWidth);
+  rc.top = static_cast<XYPOSITION>(std::max(0, (minLine - topLine) * lineHeight));
+  rc.right = rcText.right;
+  rc.bottom = static_cast<XYPOSITION>((maxLine - topLine + 1) * lineHeight);
+  // Keep far-away lines within what the platform's coordinates hold.
+  rc.top = static_cast<XYPOSITION>(std::clamp(static_cast<int>(rc.top), -32000, 32000));
+  rc.bottom = static_cast<XYPOSITION>(std::clamp(static_cast<int>(rc.bottom), -32000, 32000));
+  return rc;
+}
+
+void Editor::InvalidateRange(int start, int end) {
+  RedrawRect(RectangleFromRange(start, end));
+}
+
+void Editor::InvalidateSelection(SelectionRange newMain, bool invalidateWholeSelection) {
+  if (selection.Count() > 1 || !(selection.RangeMain().anchor == newMain.anchor) || selection.IsRectangular())
+    invalidateWholeSelection = true;
+  int firstAffected = std::min(selection.RangeMain().Start().Position(), newMain.Start().Position());
+  // The +1 repaints the caret after the last character.
+  int lastAffected = std::max(newMain.caret.Position() + 1, newMain.anchor.Position());
+  lastAffected = std::max(lastAffected, selection.RangeMain().End().Position());
+  if (invalidateWholeSelection) {
+    for (size_t r = 0; r < selection.Count(); r++) {
+      const SelectionRange &range = selection.Range(r);
+      firstAffected = std::min({firstAffected, range.caret.Position(), range.anchor.Position()});
+      lastAffected = std::max({lastAffected, range.caret.Position() + 1, range.anchor.Position()});
+    }
+  }
+  pendingUpdateFlags |= GTK_JARNEL_UPDATE_SELECTION;
+  InvalidateRange(firstAffected, lastAffected);
+}
+
+void Editor::InvalidateCaret() {
+  if (dragPosition.IsValid()) {
+    InvalidateRange(dragPosition.Position(), dragPosition.Position() + 1);
+  } else {
+    for (size_t r = 0; r < selection.Count(); r++)
+      InvalidateRange(selection.Range(r).caret.Position(), selection.Range(r).caret.Position() + 1);
+  }
+  UpdateSystemCaret();
+}
+
+void Editor::RedrawSelMargin(int line, bool allAfter) {
+  if (AbandonPaint())
+    return;
+  if (vs.maskInLine) {
+    // Markers drawn as line backgrounds change the text area too.
+    Redraw();
+    return;
+  }
+  PRectangle rcSelMargin = GetClientRectangle();
+  rcSelMargin.right = static_cast<XYPOSITION>(vs.fixedColumnWidth);
+  if (line != -1) {
+    const int position = pdoc->LineStart(line);
+    PRectangle rcLine = RectangleFromRange(position, position);
+    const int lineHeight = static_cast<int>(vs.lineHeight);
+    if (vs.largestMarkerHeight > lineHeight) {
+      // Tall marker images overhang the lines above and below.
+      const int delta = (vs.largestMarkerHeight - lineHeight + 1) / 2;
+      rcLine.top = std::max(rcLine.top - static_cast<XYPOSITION>(delta), rcSelMargin.top);
+      rcLine.bottom = std::min(rcLine.bottom + static_cast<XYPOSITION>(delta), rcSelMargin.bottom);
+    }
+    rcSelMargin.top = rcLine.top;
+    if (!allAfter)
+      rcSelMargin.bottom = rcLine.bottom;
+  }
+  mainWindow.InvalidateRectangle(rcSelMargin);
+}
+
+bool Editor::AbandonPaint() {
+  if (paintPhase == paintPainting && !paintingWholeText)
+    paintPhase = paintAbandoned;
+  return paintPhase == paintAbandoned;
+}
+
+void Editor::ShowCaretAtCurrentPosition() {
+  if (hasFocus) {
+    caretBlink.active = true;
+    caretBlink.on = true;
+    SetTicking(true);
+  } else {
+    caretBlink.active = false;
+    caretBlink.on = false;
+  }
+  InvalidateCaret();
+}
+
+// ---- Scrolling ----
+
+int Editor::LinesOnScreen() {
+  const PRectangle rcClient = GetClientRectangle();
+  const int htClient = static_cast<int>(rcClient.bottom - rcClient.top);
+  const int lineHeight = std::max(1, static_cast<int>(vs.lineHeight));
+  return std::max(0, htClient) / lineHeight;
+}
+
+int Editor::MaxScrollPos() {
+  int retVal = cs.LinesDisplayed();
+  if (endAtLastLine)
+    retVal -= LinesOnScreen();
+  else
+    retVal--;
+  return std::max(retVal, 0);
+}
+
+void Editor::SetTopLine(int topLineNew) {
+  if (topLine != topLineNew) {
+    topLine = topLineNew;
+    pendingUpdateFlags |= GTK_JARNEL_UPDATE_V_SCROLL;
+  }
+  topLinePosition = pdoc->LineStart(cs.DocFromDisplay(topLine));
+}
+
+void Editor::ScrollTo(int line, bool moveThumb) {
+  const int topLineNew = std::clamp(line, 0, MaxScrollPos());
+  if (topLineNew == topLine)
+    return;
+  // Copy pixels for short moves; a long move redraws everything.
+  const int linesToMove = topLine - topLineNew;
+  const bool performBlit = std::abs(linesToMove) <= 10 && paintPhase == paintNone;
+  redrawAllPending = !performBlit;
+  SetTopLine(topLineNew);
+  // Style first so that styling's own invalidations come before the paint.
+  StyleToPositionInView(PositionAfterArea(GetClientRectangle()));
+  if (performBlit)
+    ScrollText(linesToMove);
+  else
+    Redraw();
+  redrawAllPending = false;
+  if (moveThumb)
+    SetVerticalScrollPos();
+}
+
+int Editor::PositionAfterArea(PRectangle rcArea) {
+  const XYPOSITION lineHeight = static_cast<XYPOSITION>(std::max(1u, vs.lineHeight));
+  const int lineAfter = topLine + static_cast<int>((rcArea.bottom - 1) / lineHeight) + 1;
+  if (lineAfter < cs.LinesDisplayed())
+    return pdoc->LineStart(cs.DocFromDisplay(lineAfter) + 1);
+  return pdoc->Length();
+}
+
+void Editor::StyleToPositionInView(int pos) {
+  const int endWindow = PositionAfterArea(GetClientRectangle());
+  if (pos > endWindow)
+    pos = endWindow;
+  const int styleAtEnd = pos > 0 ? pdoc->StyleAt(pos - 1) : 0;
+  pdoc->EnsureStyledTo(pos);
+  // A style change that runs on (an opened comment) restyles the rest of the view.
+  if (endWindow > pos && pos > 0 && styleAtEnd != pdoc->StyleAt(pos - 1))
+    pdoc->EnsureStyledTo(endWindow);
+}
+
+Editor::XYScrollPosition Editor::XYScrollToMakeVisible(bool useMargin, bool vert, bool horiz) {
+  const PRectangle rcClient = GetTextRectangle();
+  const SelectionPosition posCaret = dragPosition.IsValid() ? dragPosition : selection.RangeMain().caret;
+  const Point pt = LocationFromPosition(posCaret);
+  const int lineHeight = static_cast<int>(vs.lineHeight);
+  const Point ptBottomCaret(pt.x, pt.y + static_cast<XYPOSITION>(lineHeight - 1));
+  const int lineCaret = DisplayFromPosition(posCaret.Position());
+  XYScrollPosition newXY(xOffset, topLine);
+
+  const bool ySlop = (caretYPolicy & GTK_JARNEL_CARET_POLICY_SLOP) != 0;
+  const bool yStrict = (caretYPolicy & GTK_JARNEL_CARET_POLICY_STRICT) != 0;
+  const bool yJumps = (caretYPolicy & GTK_JARNEL_CARET_POLICY_JUMPS) != 0;
+  const bool yEven = (caretYPolicy & GTK_JARNEL_CARET_POLICY_EVEN) != 0;
+  if (vert && (pt.y < rcClient.top || ptBottomCaret.y >= rcClient.bottom || yStrict)) {
+    const int linesOnScreen = LinesOnScreen();
+    const int halfScreen = std::max(linesOnScreen - 1, 2) / 2;
+    if (ySlop) {
+      int yMoveT;
+      int yMoveB;
+      if (yStrict) {
+        const int yMarginT = useMargin ? std::clamp(caretYSlop, 1, halfScreen) : 0;
+        const int yMarginB = yEven ? yMarginT : (useMargin ? linesOnScreen - yMarginT - 1 : 0);
+        yMoveT = yMarginT;
+        if (yEven && yJumps)
+          yMoveT = std::clamp(caretYSlop * 3, 1, halfScreen);
+        yMoveB = yEven ? yMoveT : linesOnScreen - yMoveT - 1;
+        if (lineCaret < topLine + yMarginT)
+          newXY.topLine = lineCaret - yMoveT;
+        else if (lineCaret > topLine + linesOnScreen - 1 - yMarginB)
+          newXY.topLine = lineCaret - linesOnScreen + 1 + yMoveB;
+      } else {
+        yMoveT = std::clamp(yJumps ? caretYSlop * 3 : caretYSlop, 1, halfScreen);
+        yMoveB = yEven ? yMoveT : linesOnScreen - yMoveT - 1;
+        if (lineCaret < topLine)
+          newXY.topLine = lineCaret - yMoveT;
+        else if (lineCaret > topLine + linesOnScreen - 1)
+          newXY.topLine = lineCaret - linesOnScreen + 1 + yMoveB;
+      }
+    } else if (yStrict || yJumps) {
+      newXY.topLine = yEven ? lineCaret - halfScreen : lineCaret;
+    } else if (lineCaret < topLine) {
+      newXY.topLine = lineCaret;
+    } else if (lineCaret > topLine + linesOnScreen - 1) {
+      newXY.topLine = yEven ? lineCaret - linesOnScreen + 1 : lineCaret;
+    }
+    newXY.topLine = std::clamp(newXY.topLine, 0, MaxScrollPos());
+  }
+
+  const bool xSlop = (caretXPolicy & GTK_JARNEL_CARET_POLICY_SLOP) != 0;
+  const bool xStrict = (caretXPolicy & GTK_JARNEL_CARET_POLICY_STRICT) != 0;
+  const bool xJumps = (caretXPolicy & GTK_JARNEL_CARET_POLICY_JUMPS) != 0;
+  const bool xEven = (caretXPolicy & GTK_JARNEL_CARET_POLICY_EVEN) != 0;
+  if (horiz && wrapMode == 0) {
+    const XYPOSITION width = rcClient.Width();
+    const int halfScreen = std::max(static_cast<int>(width) - 4, 4) / 2;
+    int &x = newXY.xOffset;
+    if (xSlop) {
+      if (xStrict) {
+        const int xMarginR = useMargin ? std::clamp(caretXSlop, 2, halfScreen) : 2;
+        const int xMarginL = useMargin ? (xEven ? xMarginR : static_cast<int>(width - xMarginR - 4)) : 2;
+        const int xMove = (xJumps && xEven) ? std::clamp(caretXSlop * 3, 1, halfScreen) : 0;
+        if (pt.x < rcClient.left + xMarginL) {
+          if (xJumps && xEven)
+            x -= xMove;
+          else
+            x = static_cast<int>(x - ((rcClient.left + xMarginL) - pt.x));
+        } else if (pt.x >= rcClient.right - xMarginR) {
+          if (xJumps && xEven)
+            x += xMove;
+          else
+            x = static_cast<int>(x + pt.x - (rcClient.right - xMarginR) + 1);
+        }
+      } else {
+        const int xMoveR = std::clamp(xJumps ? caretXSlop * 3 : caretXSlop, 1, halfScreen);
+        const int xMoveL = xEven ? xMoveR : static_cast<int>(width - xMoveR - 4);
+        if (pt.x < rcClient.left)
+          x -= xMoveL;
+        else if (pt.x >= rcClient.right)
+          x += xMoveR;
+      }
+    } else if (xStrict || (xJumps && (pt.x < rcClient.left || pt.x >= rcClient.right))) {
+      if (xEven)
+        x = static_cast<int>(x + pt.x - rcClient.left - halfScreen);
+      else
+        x = static_cast<int>(x + pt.x - rcClient.right + 1);
+    } else if (pt.x < rcClient.left) {
+      if (xEven)
+        x = static_cast<int>(x - (rcClient.left - pt.x));
+      else
+        x = static_cast<int>(x + pt.x - rcClient.right + 1);
+    } else if (pt.x >= rcClient.right) {
+      x = static_cast<int>(x + pt.x - rcClient.right + 1);
+    }
+    // Never scroll so far that the caret ends outside the text area.
+    const XYPOSITION caretX = pt.x + static_cast<XYPOSITION>(xOffset);
+    if (caretX < rcClient.left + static_cast<XYPOSITION>(x)) {
+      x = static_cast<int>(caretX - rcClient.left);
+    } else if (caretX >= rcClient.right + static_cast<XYPOSITION>(x)) {
+      x = static_cast<int>(caretX - rcClient.right + 1);
+      if (vs.caretStyle == 2)
+        x += static_cast<int>(vs.aveCharWidth);
+    }
+    if (x < 0)
+      x = 0;
+  }
+  return newXY;
+}
+
+void Editor::SetXYScroll(XYScrollPosition newXY) {
+  if (newXY == XYScrollPosition(xOffset, topLine))
+    return;
+  if (newXY.topLine != topLine) {
+    SetTopLine(newXY.topLine);
+    SetVerticalScrollPos();
+  }
+  if (newXY.xOffset != xOffset) {
+    xOffset = newXY.xOffset;
+    pendingUpdateFlags |= GTK_JARNEL_UPDATE_H_SCROLL;
+    if (xOffset > 0 && horizontalScrollBarVisible) {
+      const XYPOSITION textWidth = GetTextRectangle().Width();
+      if (textWidth + static_cast<XYPOSITION>(xOffset) > static_cast<XYPOSITION>(scrollWidth)) {
+        scrollWidth = static_cast<int>(static_cast<XYPOSITION>(xOffset) + textWidth);
+        SetScrollBars();
+      }
+    }
+    SetHorizontalScrollPos();
+  }
+  Redraw();
+  UpdateSystemCaret();
+}
+
+void Editor::EnsureCaretVisible(bool useMargin, bool vert, bool horiz) {
+  SetXYScroll(XYScrollToMakeVisible(useMargin, vert, horiz));
+}
+
+void Editor::SetScrollBars() {
+  RefreshStyleData();
+  const int nMax = MaxScrollPos();
+  const int nPage = LinesOnScreen();
+  const bool modified = ModifyScrollBars(nMax + nPage - 1, nPage);
+  // A shrunk view may leave the top line beyond the new end.
+  if (topLine > MaxScrollPos()) {
+    SetTopLine(std::clamp(topLine, 0, MaxScrollPos()));
+    SetVerticalScrollPos();
+    Redraw();
+  }
+  if (modified && !AbandonPaint())
+    Redraw();
+}
+
+bool Editor::WrapLines(bool wrapEverything, int priorityLine) {
+  int linesInOneCall = LinesOnScreen() + 100;
+  if (priorityLine >= 0) {
+    const int docLinesInOneCall =
+        cs.DocFromDisplay(topLine + LinesOnScreen() + 100) - cs.DocFromDisplay(topLine);
+    linesInOneCall = std::max(linesInOneCall, docLinesInOneCall);
+  }
+  if (wrapMode != 0) {
+    // Without idle support everything pending is wrapped now.
+    if (wrapPendingStart < wrapPendingEnd && !SetIdle(true))
+      wrapEverything = true;
+    if (!wrapEverything && priorityLine >= 0 &&
+        (priorityLine + linesInOneCall < wrapPendingStart || priorityLine > wrapPendingEnd))
+      return false;
+  }
+  int goodTopLine = topLine;
+  bool wrapOccurred = false;
+  if (wrapPendingStart > pdoc->LinesTotal())
+    return false;
+  if (wrapMode == 0) {
+    if (wrapWidth != LineLayout::wrapWidthInfinite) {
+      wrapWidth = LineLayout::wrapWidthInfinite;
+      for (int lineDoc = 0; lineDoc < pdoc->LinesTotal(); lineDoc++)
+        cs.SetHeight(lineDoc, 1 + (vs.annotationVisible ? pdoc->AnnotationLines(lineDoc) : 0));
+      wrapOccurred = true;
+    }
+    wrapPendingStart = LineLayout::wrapWidthInfinite;
+    wrapPendingEnd = LineLayout::wrapWidthInfinite;
+  } else {
+    wrapPendingEnd = std::min(wrapPendingEnd, pdoc->LinesTotal());
+    const int lineDocTop = cs.DocFromDisplay(topLine);
+    const int subLineTop = topLine - cs.DisplayFromDoc(lineDocTop);
+    const PRectangle rcClient = GetClientRectangle();
+    wrapWidth = static_cast<int>(rcClient.right) - vs.rightMarginWidth - vs.fixedColumnWidth;
+    RefreshStyleData();
+    std::unique_ptr<Surface> surface(CreateMeasuringSurface());
+    if (surface) {
+      bool partialPass = false;
+      int lineToWrap = wrapPendingStart;
+      int lineToWrapEnd = wrapPendingEnd;
+      if (!wrapEverything) {
+        if (priorityLine >= 0) {
+          lineToWrap = priorityLine;
+          lineToWrapEnd = std::min(wrapPendingEnd, priorityLine + linesInOneCall);
+          partialPass = true;
+        } else {
+          lineToWrapEnd = std::min(wrapPendingEnd, wrapPendingStart + linesInOneCall);
+        }
+      }
+      if (lineToWrapEnd > lineToWrap)
+        pdoc->EnsureStyledTo(pdoc->LineEnd(lineToWrapEnd - 1));
+      for (; lineToWrap < lineToWrapEnd; lineToWrap++) {
+        AutoLineLayout ll(llc, RetrieveLineLayout(lineToWrap));
+        if (ll && WrapOneLine(pdoc, lineToWrap, surface.get(), vs, ll, posCache, Settings(), cs))
+          wrapOccurred = true;
+      }
+      if (!partialPass) {
+        wrapPendingStart = lineToWrap;
+        if (wrapPendingStart >= wrapPendingEnd) {
+          wrapPendingStart = LineLayout::wrapWidthInfinite;
+          wrapPendingEnd = LineLayout::wrapWidthInfinite;
+        }
+      }
+      goodTopLine = cs.DisplayFromDoc(lineDocTop) + std::min(subLineTop, cs.GetHeight(lineDocTop));
+    }
+  }
+  if (wrapOccurred) {
+    SetScrollBars();
+    SetTopLine(std::clamp(goodTopLine, 0, MaxScrollPos()));
+    SetVerticalScrollPos();
+  }
+  return wrapOccurred;
+}
+
 // ---- Selections ----
 
 SelectionPosition Editor::ClampPositionIntoDocument(SelectionPosition sp) const {
@@ -199,6 +621,7 @@ SelectionPosition Editor::MovePositionOutsideChar(SelectionPosition pos, int mov
 void Editor::SetSelection(SelectionPosition currentPos_, SelectionPosition anchor_) {
   currentPos_ = ClampPositionIntoDocument(currentPos_);
   anchor_ = ClampPositionIntoDocument(anchor_);
+  const int currentLine = pdoc->LineFromPosition(currentPos_.Position());
   if (selection.selType == Selection::selLines) {
     if (currentPos_ > anchor_) {
       anchor_ = SelectionPosition(pdoc->LineStart(pdoc->LineFromPosition(anchor_.Position())));
@@ -208,9 +631,14 @@ void Editor::SetSelection(SelectionPosition currentPos_, SelectionPosition ancho
       anchor_ = SelectionPosition(pdoc->LineEnd(pdoc->LineFromPosition(anchor_.Position())));
     }
   }
-  selection.RangeMain() = SelectionRange(currentPos_, anchor_);
+  const SelectionRange rangeNew(currentPos_, anchor_);
+  if (selection.Count() > 1 || !(selection.RangeMain() == rangeNew))
+    InvalidateSelection(rangeNew);
+  selection.RangeMain() = rangeNew;
   SetRectangularRange();
   ClaimSelection();
+  if (foldBlockHighlight.NeedsDrawing(currentLine))
+    RedrawSelMargin();
 }
 
 void Editor::SetSelection(int currentPos_, int anchor_) {
@@ -219,6 +647,9 @@ void Editor::SetSelection(int currentPos_, int anchor_) {
 
 void Editor::SetSelection(SelectionPosition currentPos_) {
   currentPos_ = ClampPositionIntoDocument(currentPos_);
+  const int currentLine = pdoc->LineFromPosition(currentPos_.Position());
+  if (selection.Count() > 1 || !(selection.RangeMain().caret == currentPos_))
+    InvalidateSelection(SelectionRange(currentPos_));
   if (selection.IsRectangular()) {
     selection.Rectangular() = SelectionRange(currentPos_, selection.Rectangular().anchor);
     SetRectangularRange();
@@ -226,6 +657,8 @@ void Editor::SetSelection(SelectionPosition currentPos_) {
     selection.RangeMain() = SelectionRange(currentPos_, selection.RangeMain().anchor);
   }
   ClaimSelection();
+  if (foldBlockHighlight.NeedsDrawing(currentLine))
+    RedrawSelMargin();
 }
 
 void Editor::SetSelection(int currentPos_) {
@@ -233,11 +666,16 @@ void Editor::SetSelection(int currentPos_) {
 }
 
 void Editor::SetEmptySelection(SelectionPosition currentPos_) {
+  const int currentLine = pdoc->LineFromPosition(currentPos_.Position());
   const SelectionRange rangeNew(ClampPositionIntoDocument(currentPos_));
+  if (selection.Count() > 1 || !(selection.RangeMain() == rangeNew))
+    InvalidateSelection(rangeNew);
   selection.Clear();
   selection.RangeMain() = rangeNew;
   SetRectangularRange();
   ClaimSelection();
+  if (foldBlockHighlight.NeedsDrawing(currentLine))
+    RedrawSelMargin();
 }
 
 void Editor::SetEmptySelection(int currentPos_) {
@@ -247,6 +685,7 @@ void Editor::SetEmptySelection(int currentPos_) {
 void Editor::SelectAll() {
   selection.Clear();
   SetSelection(0, pdoc->Length());
+  Redraw();
 }
 
 Surface *Editor::CreateMeasuringSurface() {
@@ -265,6 +704,7 @@ void Editor::RefreshStyleData() {
   std::unique_ptr<Surface> surface(CreateMeasuringSurface());
   if (surface)
     vs.Refresh(*surface);
+  SetScrollBars();
   SetRectangularRange();
 }
 
@@ -552,12 +992,16 @@ void Editor::ThinRectangularRange() {
   SetRectangularRange();
 }
 
-int Editor::MovePositionTo(SelectionPosition newPos, Selection::selTypes selt, bool) {
+int Editor::MovePositionTo(SelectionPosition newPos, Selection::selTypes selt, bool ensureVisible) {
+  const bool singleCaret = selection.Count() == 1 && selection.Empty();
+  const SelectionPosition oldFurthest = selection.Last();
   const int delta = newPos.Position() - selection.MainCaret();
   newPos = ClampPositionIntoDocument(newPos);
   newPos = MovePositionOutsideChar(newPos, delta);
-  if (!multipleSelection && selection.IsRectangular() && selt == Selection::selStream)
+  if (!multipleSelection && selection.IsRectangular() && selt == Selection::selStream) {
+    InvalidateSelection(SelectionRange(newPos), true);
     selection.SetSelection(selection.RangeMain());
+  }
   if (!selection.IsRectangular() && selt == Selection::selRectangle) {
     const SelectionRange rangeMain = selection.RangeMain();
     selection.Clear();
@@ -569,6 +1013,22 @@ int Editor::MovePositionTo(SelectionPosition newPos, Selection::selTypes selt, b
     SetSelection(newPos);
   else
     SetEmptySelection(newPos);
+  ShowCaretAtCurrentPosition();
+  const int currentLine = pdoc->LineFromPosition(newPos.Position());
+  if (ensureVisible) {
+    if (currentLine >= wrapPendingStart)
+      WrapLines(true, -1);
+    const XYScrollPosition newXY = XYScrollToMakeVisible(true, true, true);
+    if (singleCaret && newXY.xOffset == xOffset) {
+      // A vertical move of one caret: scroll, then repaint where it was.
+      ScrollTo(newXY.topLine);
+      InvalidateSelection(SelectionRange(oldFurthest), true);
+    } else {
+      SetXYScroll(newXY);
+    }
+  }
+  if (foldBlockHighlight.NeedsDrawing(currentLine))
+    RedrawSelMargin();
   return 0;
 }
 
@@ -583,6 +1043,81 @@ void Editor::SetLastXChosen() {
 void Editor::GoToLine(int lineNo) {
   lineNo = std::clamp(lineNo, 0, pdoc->LinesTotal());
   SetEmptySelection(pdoc->LineStart(lineNo));
+  ShowCaretAtCurrentPosition();
+  EnsureCaretVisible();
+}
+
+// ---- Indicators ----
+
+void Editor::DrawIndicator(int indicatorNumber, int startOffset, int endOffset, Surface *surface,
+                           const ViewStyle &vsDraw, int xStart, PRectangle rcLine, LineLayout *ll, int subLine) {
+  const XYPOSITION subLineStart = ll->positions[ll->LineStart(subLine)];
+  const XYPOSITION baseline = rcLine.top + static_cast<XYPOSITION>(vsDraw.maxAscent);
+  const PRectangle rcIndic(ll->positions[startOffset] + static_cast<XYPOSITION>(xStart) - subLineStart, baseline,
+                           ll->positions[endOffset] + static_cast<XYPOSITION>(xStart) - subLineStart, baseline + 3);
+  vsDraw.indicators[indicatorNumber].Draw(surface, rcIndic, rcLine);
+}
+
+void Editor::DrawIndicators(Surface *surface, const ViewStyle &vsDraw, int line, int xStart, PRectangle rcLine,
+                            LineLayout *ll, int subLine, int lineEnd, bool under) {
+  const int posLineStart = pdoc->LineStart(line);
+  const int lineStart = ll->LineStart(subLine);
+  const int posLineEnd = posLineStart + lineEnd;
+
+  // Indicators kept in the style bytes above the style bits.
+  if (!under) {
+    int indicatorNumber = 0;
+    for (int mask = 1 << pdoc->styleBits; mask < 0x100; mask <<= 1, indicatorNumber++) {
+      if (!(mask & ll->styleBitsSet))
+        continue;
+      int startPos = -1;
+      for (int indicPos = lineStart; indicPos <= lineEnd; indicPos++) {
+        const bool on = indicPos < lineEnd && (ll->indicators[indicPos] & mask);
+        if (startPos < 0) {
+          if (on)
+            startPos = indicPos;
+        } else if (!on) {
+          DrawIndicator(indicatorNumber, startPos, indicPos, surface, vsDraw, xStart, rcLine, ll, subLine);
+          startPos = -1;
+        }
+      }
+    }
+  }
+
+  // Decorations: runs of non-zero values, cut at the sub-line's end.
+  for (Decoration *deco = pdoc->decorations.first; deco; deco = deco->next) {
+    if (deco->indicator < 0 || deco->indicator > ViewStyle::indicatorMax ||
+        vsDraw.indicators[deco->indicator].under != under)
+      continue;
+    int startPos = posLineStart + lineStart;
+    if (!deco->runs.ValueAt(startPos))
+      startPos = deco->runs.EndRun(startPos);
+    while (startPos < posLineEnd && deco->runs.ValueAt(startPos)) {
+      const int endPos = std::min(deco->runs.EndRun(startPos), posLineEnd);
+      DrawIndicator(deco->indicator, startPos - posLineStart, endPos - posLineStart, surface, vsDraw, xStart,
+                    rcLine, ll, subLine);
+      startPos = deco->runs.EndRun(endPos);
+    }
+  }
+
+  // Braces shown with an indicator instead of a style.
+  const bool matched = braceHighlightStyle == 34;
+  const bool indicatorSet = matched ? vsDraw.braceHighlightIndicatorSet
+                                    : (braceHighlightStyle == 35 && vsDraw.braceBadLightIndicatorSet);
+  if (indicatorSet) {
+    const int braceIndicator = matched ? vsDraw.braceHighlightIndicator : vsDraw.braceBadLightIndicator;
+    if (braceIndicator >= 0 && braceIndicator <= ViewStyle::indicatorMax &&
+        vsDraw.indicators[braceIndicator].under == under) {
+      for (const int brace : braceHighlightPositions) {
+        if (brace >= posLineStart + lineStart && brace < posLineEnd) {
+          const int braceOffset = brace - posLineStart;
+          if (braceOffset < ll->numCharsInLine)
+            DrawIndicator(braceIndicator, braceOffset, braceOffset + 1, surface, vsDraw, xStart, rcLine, ll,
+                          subLine);
+        }
+      }
+    }
+  }
 }
 
 // ---- Editing ----

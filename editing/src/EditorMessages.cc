@@ -517,6 +517,7 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
     return 0;
   case msgGotoPos:
     SetEmptySelection(wInt);
+    EnsureCaretVisible();
     return 0;
   case msgSetAnchor:
     SetSelection(SelectionPosition(selection.MainCaret()), SelectionPosition(wInt));
@@ -544,12 +545,20 @@ long Editor::WndProc(unsigned int iMessage, unsigned long wParam, long lParam) {
       nEnd = pdoc->Length();
     if (nStart < 0)
       nStart = nEnd;
+    InvalidateSelection(SelectionRange(nEnd, nStart));
     SetSelection(nEnd, nStart);
+    EnsureCaretVisible();
     return 0;
   }
   case msgSetEmptySelection:
     SetEmptySelection(wInt);
     return 0;
+  case msgSetCursor:
+    cursorOverride = wInt;
+    DisplayCursor(Window::cursorText);
+    return 0;
+  case msgGetCursor:
+    return cursorOverride;
   case msgSetOvertype:
     overtype = wParam != 0;
     return 0;

@@ -70,3 +70,14 @@ double ElapsedTime::Duration(bool reset) {
   }
   return result / 1000000.0;
 }
+
+long Platform::SendJarnel(WindowID w, unsigned int msg, unsigned long wParam, long lParam) {
+  WindowOperations *operations = Window::Operations();
+  if (!w || !operations)
+    return 0;
+  return operations->SendJarnel(w, msg, wParam, lParam);
+}
+
+long Platform::SendJarnelPointer(WindowID w, unsigned int msg, unsigned long wParam, void *lParam) {
+  return SendJarnel(w, msg, wParam, reinterpret_cast<long>(lParam));
+}

@@ -169,7 +169,7 @@ int XPM::CodeAt(int x, int y) const {
 }
 
 void XPM::Draw(Surface *surface, PRectangle &rc) {
-  if (!data || !codes || !colours || !lines)
+  if (!IsValid())
     return;
   // Centre the pixmap
   const int startY = static_cast<int>(rc.top + (rc.Height() - height) / 2);

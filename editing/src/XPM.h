@@ -30,6 +30,8 @@ public:
   void Init(const char *const *linesForm);
   void Clear();
   void Draw(Surface *surface, PRectangle &rc);
+  // Whether the image was parsed; Draw draws nothing otherwise.
+  bool IsValid() const { return data && codes && colours && lines; }
   // The code byte of a pixel; 0 outside the image or its rows.
   int CodeAt(int x, int y) const;
   void PixelAt(int x, int y, ColourDesired &colour, bool &transparent) const;

@@ -8,7 +8,47 @@
 #include <vector>
 
 #include "Editor.h"
+#include "Window.h"
 #include "test-surface.h"
+
+// One headless window: what was done to it, its client area, and the editor
+// that receives the messages sent to it.
+struct RecordedWindow {
+  std::vector<std::string> calls;
+  PRectangle client = PRectangle(0, 0, 400, 150);
+  Editor *receiver = nullptr;
+};
+
+inline std::string RectText(PRectangle rc) {
+  return std::to_string(static_cast<int>(rc.left)) + " " + std::to_string(static_cast<int>(rc.top)) + " " +
+         std::to_string(static_cast<int>(rc.right)) + " " + std::to_string(static_cast<int>(rc.bottom));
+}
+
+// Window operations whose window ids point at RecordedWindow records.
+class RecordingWindowOperations : public WindowOperations {
+  static RecordedWindow &Of(WindowID wid) { return *static_cast<RecordedWindow *>(wid); }
+  long (*send)(Editor *, unsigned int, unsigned long, long);
+
+public:
+  explicit RecordingWindowOperations(long (*send_)(Editor *, unsigned int, unsigned long, long)) : send(send_) {}
+  void Destroy(WindowID wid) override { Of(wid).calls.emplace_back("Destroy"); }
+  bool HasFocus(WindowID) override { return false; }
+  PRectangle GetPosition(WindowID wid) override { return Of(wid).client; }
+  void SetPosition(WindowID wid, PRectangle rc) override { Of(wid).client = rc; }
+  void SetPositionRelative(WindowID wid, PRectangle rc, WindowID) override { Of(wid).client = rc; }
+  void Show(WindowID wid, bool show) override { Of(wid).calls.push_back(show ? "Show" : "Hide"); }
+  void InvalidateAll(WindowID wid) override { Of(wid).calls.emplace_back("InvalidateAll"); }
+  void InvalidateRectangle(WindowID wid, PRectangle rc) override {
+    Of(wid).calls.push_back("InvalidateRectangle " + RectText(rc));
+  }
+  void SetCursor(WindowID wid, int cursor) override { Of(wid).calls.push_back("SetCursor " + std::to_string(cursor)); }
+  void SetTitle(WindowID wid, const char *s) override { Of(wid).calls.push_back(std::string("SetTitle ") + s); }
+  PRectangle GetMonitorRect(WindowID, Point) override { return PRectangle(0, 0, 1024, 768); }
+  long SendJarnel(WindowID wid, unsigned int message, unsigned long wParam, long lParam) override {
+    Editor *receiver = Of(wid).receiver;
+    return receiver ? send(receiver, message, wParam, lParam) : 0;
+  }
+};
 
 class HeadlessEditor : public Editor {
 public:
@@ -18,10 +58,19 @@ public:
   bool clipboardRectangular = false;
   bool clipboardLine = false;
   bool capture = false;
+  RecordedWindow window;
 
-  // Measures with the fixed-metrics test surface: 8 pixels a character.
+  // Measures with the fixed-metrics test surface: 8 pixels a character;
+  // the main window records what is done to it.
   HeadlessEditor() {
     TestSurface::Install();
+    static RecordingWindowOperations operations(
+        [](Editor *editor, unsigned int message, unsigned long wParam, long lParam) {
+          return static_cast<HeadlessEditor *>(editor)->Send(message, wParam, lParam);
+        });
+    Window::SetOperations(&operations);
+    window.receiver = this;
+    mainWindow = &window;
     Initialise();
   }
 
@@ -91,6 +140,57 @@ public:
   FoldBlockHighlight &FoldHighlight() { return foldBlockHighlight; }
   void SetPixmapLine(Surface *surface) { pixmapLine = surface; }
   CaseFolder *NewCaseFolder() { return CaseFolderForEncoding(); }
+  // Redraw and scrolling state that the tests look at and drive.
+  WindowID WindowId() const { return mainWindow.GetID(); }
+  const ViewStyle &View() {
+    RefreshStyleData();
+    return vs;
+  }
+  int TopLine() const { return topLine; }
+  int XOffset() const { return xOffset; }
+  int LineHeight() {
+    RefreshStyleData();
+    return static_cast<int>(vs.lineHeight);
+  }
+  void MoveTo(int pos, Selection::selTypes selt = Selection::noSel) { MovePositionTo(pos, selt); }
+  void Scroll(int line) { ScrollTo(line); }
+  void ShowCursor(Window::Cursor c) { DisplayCursor(c); }
+  void MarginRedraw(int line, bool allAfter) { RedrawSelMargin(line, allAfter); }
+  void SetPainting(bool wholeText) {
+    paintPhase = paintPainting;
+    paintingWholeText = wholeText;
+  }
+  bool PaintAbandoned() const { return paintPhase == paintAbandoned; }
+  void SetFocus(bool focus) { hasFocus = focus; }
+  void SetCaretPolicyY(int policy, int slop) {
+    caretYPolicy = policy;
+    caretYSlop = slop;
+  }
+  int LineHeightOf(int line) const { return cs.GetHeight(line); }
+  ViewStyle &Style() {
+    RefreshStyleData();
+    return vs;
+  }
+  void SetBraces(int pos0, int pos1, int style) {
+    braceHighlightPositions[0] = pos0;
+    braceHighlightPositions[1] = pos1;
+    braceHighlightStyle = style;
+  }
+  // Draws the indicators of the first sub-line of a line at x 0 in a line
+  // rectangle at the top of the surface.
+  void DrawLineIndicators(TestSurface &surface, int line, bool under) {
+    RefreshStyleData();
+    AutoLineLayout ll(llc, RetrieveLineLayout(line));
+    LayOut(&surface, line, ll);
+    const PRectangle rcLine(0, 0, 400, static_cast<XYPOSITION>(vs.lineHeight));
+    DrawIndicators(&surface, vs, line, 0, rcLine, ll, 0, ll->numCharsInLine, under);
+  }
+  void SetMargin(int margin, int width, int mask) {
+    vs.ms[margin].width = width;
+    vs.ms[margin].mask = mask;
+    InvalidateStyleData();
+    RefreshStyleData();
+  }
 
 protected:
   void Initialise() override { calls.emplace_back("Initialise"); }
@@ -131,6 +231,7 @@ protected:
     clipboardRectangular = st.rectangular;
     clipboardLine = st.lineCopy;
   }
+  void ScrollText(int linesToMove) override { calls.push_back("ScrollText " + std::to_string(linesToMove)); }
   long DefWndProc(unsigned int message, unsigned long, long) override {
     calls.push_back("DefWndProc " + std::to_string(message));
     return 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Indicator.h"
+#include "LineMarker.h"
 #include "PlatGTK.h"
 
 namespace {
@@ -293,6 +295,60 @@ TEST(CaseFolderTest, DBCSFolding) {
   EXPECT_EQ(FoldWith(folder, "\x82\x60"), "\xEF\xBD\x81");
   CaseFolderDBCS unnamed(CharacterSetID(0));
   EXPECT_EQ(FoldWith(unnamed, "\x82\x60"), std::string(1, '\0'));
+}
+
+TEST_F(PlatformTest, MarkersAndIndicatorsLandOnTheirPixels) {
+  SurfaceImpl surface;
+  surface.InitImage(60, 20);
+  Font font;
+  font.Create(FontParameters("Monospace"));
+  const uint32_t opaqueBlack = 0xff000000u;
+  const uint32_t opaqueWhite = 0xffffffffu;
+
+  // A box with a plus: white inside a black outline, the plus black.
+  LineMarker box;
+  box.symbol = LineMarker::symbolBoxPlus;
+  box.fore = ColourDesired(255, 255, 255);
+  box.back = ColourDesired(0, 0, 0);
+  PRectangle rcBox(0, 0, 16, 16);
+  box.Draw(&surface, rcBox, font, LineMarker::undefined, 0);
+  EXPECT_EQ(PixelAt(surface, 8, 6), opaqueBlack);   // vertical bar of the plus
+  EXPECT_EQ(PixelAt(surface, 6, 8), opaqueBlack);   // horizontal bar
+  EXPECT_EQ(PixelAt(surface, 5, 5), opaqueWhite);   // inside the box
+  EXPECT_EQ(PixelAt(surface, 11, 11), opaqueWhite);
+  EXPECT_EQ(PixelAt(surface, 1, 1), 0u);            // outside the box
+
+  // A full-rectangle marker fills its line rectangle with the back colour.
+  LineMarker full;
+  full.symbol = LineMarker::symbolFullRect;
+  full.back = ColourDesired(0, 0xff, 0);
+  PRectangle rcFull(16, 0, 20, 16);
+  full.Draw(&surface, rcFull, font, LineMarker::undefined, 0);
+  EXPECT_EQ(PixelAt(surface, 16, 0), 0xff00ff00u);
+  EXPECT_EQ(PixelAt(surface, 19, 15), 0xff00ff00u);
+  EXPECT_EQ(PixelAt(surface, 20, 8), 0u);
+
+  // An opaque straight box indicator covers the range from the line's top.
+  Indicator straight;
+  straight.style = Indicator::styleStraightBox;
+  straight.fore = ColourDesired(0, 0, 0xff);
+  straight.fillAlpha = 255;
+  straight.outlineAlpha = 255;
+  straight.Draw(&surface, PRectangle(24, 12, 40, 15), PRectangle(0, 0, 60, 16));
+  EXPECT_EQ(PixelAt(surface, 30, 8), 0xff0000ffu);
+  EXPECT_EQ(PixelAt(surface, 24, 8), 0xff0000ffu);
+  EXPECT_EQ(PixelAt(surface, 23, 8), 0u);
+  EXPECT_EQ(PixelAt(surface, 30, 0), 0u);
+
+  // A plain underline runs along ymid under the range only.
+  Indicator plain;
+  plain.fore = ColourDesired(0xff, 0, 0);
+  plain.Draw(&surface, PRectangle(44, 12, 56, 15), PRectangle(0, 0, 60, 16));
+  const std::vector<int> columns = FilledColumns(surface, 13, 60);
+  ASSERT_FALSE(columns.empty());
+  EXPECT_EQ(columns.back(), 55);
+  EXPECT_EQ(PixelAt(surface, 50, 13), 0xffff0000u);
+  EXPECT_EQ(PixelAt(surface, 50, 12), 0u);
 }
 
 }  // namespace

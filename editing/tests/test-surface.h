@@ -1,9 +1,10 @@
 // A surface with fixed metrics for tests: every character is 8 pixels wide
-// at 10 points (scaled with the font size), ascent 12, descent 3, and the
-// fill calls are recorded.
+// at 10 points (scaled with the font size), ascent 12, descent 3; the fill
+// calls are recorded, and every drawing call as text in draws.
 #ifndef JARNEL_TEST_SURFACE_H
 #define JARNEL_TEST_SURFACE_H
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ public:
     long colour;
   };
   std::vector<Fill> fills;
+  std::vector<std::string> draws;
   bool unicode = false;
   int dbcsCodePage = 0;
 
@@ -43,24 +45,67 @@ public:
     return tf ? tf->size * 0.8f : 8.0f;
   }
 
+  // A coordinate as drawn: whole numbers without a fraction.
+  static std::string Num(XYPOSITION v) {
+    char buffer[32];
+    if (v == static_cast<XYPOSITION>(static_cast<int>(v)))
+      std::snprintf(buffer, sizeof(buffer), "%d", static_cast<int>(v));
+    else
+      std::snprintf(buffer, sizeof(buffer), "%.2f", static_cast<double>(v));
+    return buffer;
+  }
+  static std::string Rect(PRectangle rc) {
+    return Num(rc.left) + " " + Num(rc.top) + " " + Num(rc.right) + " " + Num(rc.bottom);
+  }
+  // A colour as six hexadecimal digits, red first.
+  static std::string Colour(ColourDesired c) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof(buffer), "%02x%02x%02x", c.GetRed(), c.GetGreen(), c.GetBlue());
+    return buffer;
+  }
+
   void Release() override {}
   bool Initialised() override { return true; }
-  void PenColour(ColourDesired) override {}
+  void PenColour(ColourDesired fore) override { draws.push_back("Pen " + Colour(fore)); }
   int LogPixelsY() override { return 72; }
   int DeviceHeightFont(int points) override { return (points * LogPixelsY() + 36) / 72; }
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
-  void Polygon(Point *, int, ColourDesired, ColourDesired) override {}
-  void RectangleDraw(PRectangle, ColourDesired, ColourDesired) override {}
-  void FillRectangle(PRectangle rc, ColourDesired back) override { fills.push_back({rc, back.AsLong()}); }
+  void MoveTo(int x_, int y_) override { draws.push_back("MoveTo " + std::to_string(x_) + " " + std::to_string(y_)); }
+  void LineTo(int x_, int y_) override { draws.push_back("LineTo " + std::to_string(x_) + " " + std::to_string(y_)); }
+  void Polygon(Point *pts, int npts, ColourDesired fore, ColourDesired back) override {
+    std::string text = "Polygon " + Colour(fore) + " " + Colour(back);
+    for (int i = 0; i < npts; i++)
+      text += " " + Num(pts[i].x) + "," + Num(pts[i].y);
+    draws.push_back(text);
+  }
+  void RectangleDraw(PRectangle rc, ColourDesired fore, ColourDesired back) override {
+    draws.push_back("RectangleDraw " + Rect(rc) + " " + Colour(fore) + " " + Colour(back));
+  }
+  void FillRectangle(PRectangle rc, ColourDesired back) override {
+    fills.push_back({rc, back.AsLong()});
+    draws.push_back("FillRectangle " + Rect(rc) + " " + Colour(back));
+  }
   void FillRectangle(PRectangle, Surface &) override {}
-  void RoundedRectangle(PRectangle, ColourDesired, ColourDesired) override {}
-  void AlphaRectangle(PRectangle, int, ColourDesired, int, ColourDesired, int, int) override {}
-  void DrawRGBAImage(PRectangle, int, int, const unsigned char *) override {}
-  void Ellipse(PRectangle, ColourDesired, ColourDesired) override {}
+  void RoundedRectangle(PRectangle rc, ColourDesired fore, ColourDesired back) override {
+    draws.push_back("RoundedRectangle " + Rect(rc) + " " + Colour(fore) + " " + Colour(back));
+  }
+  void AlphaRectangle(PRectangle rc, int cornerSize, ColourDesired fill, int alphaFill, ColourDesired outline,
+                      int alphaOutline, int) override {
+    draws.push_back("AlphaRectangle " + Rect(rc) + " " + std::to_string(cornerSize) + " " + Colour(fill) + " " +
+                    std::to_string(alphaFill) + " " + Colour(outline) + " " + std::to_string(alphaOutline));
+  }
+  void DrawRGBAImage(PRectangle rc, int width, int height, const unsigned char *) override {
+    draws.push_back("DrawRGBAImage " + Rect(rc) + " " + std::to_string(width) + " " + std::to_string(height));
+  }
+  void Ellipse(PRectangle rc, ColourDesired fore, ColourDesired back) override {
+    draws.push_back("Ellipse " + Rect(rc) + " " + Colour(fore) + " " + Colour(back));
+  }
   void Copy(PRectangle, Point, Surface &) override {}
   void DrawTextNoClip(PRectangle, Font &, XYPOSITION, const char *, int, ColourDesired, ColourDesired) override {}
-  void DrawTextClipped(PRectangle, Font &, XYPOSITION, const char *, int, ColourDesired, ColourDesired) override {}
+  void DrawTextClipped(PRectangle rc, Font &, XYPOSITION ybase, const char *s, int len, ColourDesired fore,
+                       ColourDesired back) override {
+    draws.push_back("DrawTextClipped " + Rect(rc) + " " + Num(ybase) + " " + std::string(s, static_cast<size_t>(len)) +
+                    " " + Colour(fore) + " " + Colour(back));
+  }
   void DrawTextTransparent(PRectangle, Font &, XYPOSITION, const char *, int, ColourDesired) override {}
   void MeasureWidths(Font &font_, const char *s, int len, XYPOSITION *positions) override {
     const XYPOSITION w = CharWidth(font_);

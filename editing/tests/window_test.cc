@@ -11,6 +11,7 @@
 #include <string>
 
 #include "PlatGTK.h"
+#include "Platform.h"
 #include "Window.h"
 
 extern char **environ;
@@ -98,6 +99,11 @@ TEST_F(WindowTest, PositionAndCursor) {
   EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(w.GetID())), "edit");
   const PRectangle monitor = w.GetMonitorRect(Point(0, 0));
   EXPECT_GT(monitor.Width(), 0);
+  // Redraws are queued on the widget; a plain widget answers no messages.
+  w.InvalidateRectangle(PRectangle(0, 0, 10, 10));
+  w.InvalidateAll();
+  Pump();
+  EXPECT_EQ(Platform::SendJarnel(w.GetID(), 2006), 0);
   w.Destroy();
   EXPECT_FALSE(w.Created());
 }

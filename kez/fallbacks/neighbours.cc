@@ -40,7 +40,6 @@
 #include "typeprint.h"
 #include "windows-nat.h"
 #include "arch-utils.h"
-#include "frame-unwind.h"
 #include "osabi.h"
 #include "thread.h"
 #include "common/thread-identity.h"
@@ -65,20 +64,6 @@ inferior_event_callback (int, void *)
 /* Symbols (symtab.h).  */
 
 /* ------------------------------------------------------------------ */
-/* The built-in unwinder of inline frames claims no frame.  */
-
-static int
-sniffer_never (const struct frame_unwinder *, struct stack_frame *, void **)
-{
-  return 0;
-}
-
-KEZ_FALLBACK_DATA extern const struct frame_unwinder inline_frame_unwind = {
-  INLINE_FRAME, frame_default_stop_reason, nullptr, nullptr, nullptr,
-  sniffer_never, nullptr, nullptr,
-};
-
-/* ------------------------------------------------------------------ */
 /* Neutral answers of the symbol services: no object file, no symbol.  */
 
 KEZ_FALLBACK int currently_reading_symbols = 0;
@@ -88,27 +73,6 @@ KEZ_FALLBACK int currently_reading_symbols = 0;
    modules call before their own modules are part of the build.  */
 
 KEZ_FALLBACK_DATA unsigned int debug_displaced = 0;
-
-KEZ_FALLBACK int
-inlined_callee_count (struct stack_frame *)
-{
-  return 0;
-}
-
-KEZ_FALLBACK struct symbol *
-inline_skipped_symbol (struct ptid)
-{
-  return nullptr;
-}
-
-/* ------------------------------------------------------------------ */
-/* The target stack's own description operation.  */
-
-KEZ_FALLBACK const struct target_desc *
-target_read_description (struct target_vector *)
-{
-  return nullptr;
-}
 
 /* ------------------------------------------------------------------ */
 /* What object files and symbol loading ask of the symbol tables, the
@@ -120,23 +84,12 @@ breakpoints_forget_objfile (struct objfile *)
 {
 }
 
-KEZ_FALLBACK int
-dwarf2_index_read (struct objfile *)
-{
-  return 0;
-}
-
 /* ------------------------------------------------------------------ */
 /* What the target stack, the executable target and the inferiors ask of
    run control, breakpoints, target descriptions and the front ends.  */
 
 KEZ_FALLBACK void
 detach_prepare (void)
-{
-}
-
-KEZ_FALLBACK void
-inline_frame_state_clear (struct ptid)
 {
 }
 

@@ -4,6 +4,9 @@
 #include "utils.h"
 #include "ui-out.h"
 #include "breakpoint.h"
+#include "ada-lang.h"
+#include "break-catch.h"
+#include "kezarch.h"
 #include "observers.h"
 #include "top.h"
 #include "cli/cli-script.h"
@@ -47,6 +50,43 @@ mi_set_pending (const char *value)
   mi_suppress_notification.cmd_param_changed = saved;
 }
 
+/* The text a dynamic printf runs "printf" with: the format ARGV[0]
+   quoted again with C escapes, then each further argument after a
+   comma as it was written.  */
+static std::string
+mi_dprintf_text (char **argv, int argc)
+{
+  std::string text = "\"";
+  for (const char *p = argv[0]; *p != '\0'; p++)
+    {
+      unsigned char c = (unsigned char) *p;
+      switch (c)
+	{
+	case '\a': text += "\\a"; break;
+	case '\b': text += "\\b"; break;
+	case '\t': text += "\\t"; break;
+	case '\n': text += "\\n"; break;
+	case '\v': text += "\\v"; break;
+	case '\f': text += "\\f"; break;
+	case '\r': text += "\\r"; break;
+	case '"': text += "\\\""; break;
+	case '\\': text += "\\\\"; break;
+	default:
+	  if (isprint (c))
+	    text += (char) c;
+	  else
+	    text += string_printf ("\\%o", c);
+	}
+    }
+  text += '"';
+  for (int i = 1; i < argc; i++)
+    {
+      text += ',';
+      text += argv[i];
+    }
+  return text;
+}
+
 static void
 mi_insert (const char *prefix, bool dprintf, char **argv, int argc)
 {
@@ -83,13 +123,16 @@ mi_insert (const char *prefix, bool dprintf, char **argv, int argc)
     raise_error ("-%s-insert: Missing <location>",
 		 dprintf ? "dprintf" : "break");
   const char *location = argv[index];
+  std::string dprintf_text;
   if (dprintf)
     {
       if (hardware || tracepoint)
 	raise_error ("-dprintf-insert: does not support -h or -a");
-      raise_error ("-dprintf-insert: dynamic printf is not available");
+      if (index + 1 >= argc)
+	raise_error ("-dprintf-insert: Missing <format>");
+      dprintf_text = mi_dprintf_text (argv + index + 1, argc - index - 1);
     }
-  if (index + 1 < argc)
+  else if (index + 1 < argc)
     raise_error ("-break-insert: Garbage following <location>");
   if (tracepoint)
     raise_error ("Target does not support tracepoints.");
@@ -107,7 +150,10 @@ mi_insert (const char *prefix, bool dprintf, char **argv, int argc)
   mi_set_pending (pending ? "on" : "off");
   try
     {
-      if (hardware)
+      if (dprintf)
+	create_dprintf_from_text (text.c_str (), dprintf_text.c_str (), temp,
+				  0);
+      else if (hardware)
 	create_hardware_breakpoint_from_text (text.c_str (), temp, 0);
       else
 	create_breakpoint_from_text (text.c_str (), temp, 0);
@@ -247,12 +293,10 @@ mi_catch_library (const char *command, bool load, char **argv, int argc)
     raise_error ("-catch-load/unload: Missing <library name>");
   if (index + 1 < argc)
     raise_error ("-catch-load/unload: Garbage following the <library name>");
-  std::string text = string_printf ("%s %s", load ? "load" : "unload",
-				    argv[index]);
   int before_prev, before_count;
   breakpoint_counts (&before_prev, &before_count);
-  mi_run_cli_command (temp ? "tcatch" : "catch", 1, text.c_str ());
-  mi_report_new_breakpoint (before_count, disabled);
+  library_catchpoint_create (argv[index], load, temp, !disabled);
+  mi_report_new_breakpoint (before_count, false);
 }
 
 void
@@ -267,8 +311,8 @@ mi_cmd_catch_unload (const char *, char **argv, int argc)
   mi_catch_library ("-catch-unload", false, argv, argc);
 }
 
-/* Ada catchpoints: the options are checked, then the Ada run-time
-   support is required.  */
+/* Ada catchpoints: an exception (EXCEPTION) or an assertion
+   catchpoint, made by the Ada support.  */
 static void
 mi_catch_ada (const char *command, bool exception, char **argv, int argc)
 {
@@ -281,7 +325,10 @@ mi_catch_ada (const char *command, bool exception, char **argv, int argc)
       { "t", TEMP, 0 }, { "u", UNHANDLED, 0 }, { nullptr, 0, 0 } };
   int index = 0;
   char *arg;
-  bool name = false, unhandled = false;
+  bool unhandled = false, temp = false, disabled = false;
+  const char *name = nullptr;
+  std::string condition;
+  bool have_condition = false;
   for (;;)
     {
       int opt = mi_getopt_strict (command, argc, argv,
@@ -289,16 +336,28 @@ mi_catch_ada (const char *command, bool exception, char **argv, int argc)
 				  &index, &arg);
       if (opt < 0)
 	break;
-      if (opt == NAME)
-	name = true;
-      else if (opt == UNHANDLED)
-	unhandled = true;
+      switch (opt)
+	{
+	case COND: condition = arg; have_condition = true; break;
+	case DISABLED: disabled = true; break;
+	case NAME: name = arg; break;
+	case TEMP: temp = true; break;
+	case UNHANDLED: unhandled = true; break;
+	}
     }
   if (index < argc)
     raise_error ("Invalid argument: %s", argv[index]);
-  if (name && unhandled)
+  if (name != nullptr && unhandled)
     raise_error ("\"-e\" and \"-u\" are mutually exclusive");
-  raise_error ("Unable to insert catchpoint.  Is this an Ada main program?");
+  /* Kinds of the Ada support: exceptions, unhandled ones, assertions.  */
+  int kind = !exception ? 2 : unhandled ? 1 : 0;
+  int before_prev, before_count;
+  breakpoint_counts (&before_prev, &before_count);
+  ada_catchpoint_create (current_arch (), kind,
+			 name != nullptr ? name : "",
+			 have_condition ? condition.c_str () : nullptr,
+			 temp, !disabled, 0);
+  mi_report_new_breakpoint (before_count, false);
 }
 
 void

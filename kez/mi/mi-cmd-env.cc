@@ -12,6 +12,7 @@
 #include "objfiles.h"
 #include "program-environment.h"
 #include "kezarch.h"
+#include "ada-lang.h"
 #include "expression.h"
 #include "frame.h"
 #include "linespec.h"
@@ -208,7 +209,7 @@ mi_cmd_symbol_list_lines (const char *, char **argv, int argc)
 }
 
 void
-mi_cmd_info_ada_exceptions (const char *, char **, int argc)
+mi_cmd_info_ada_exceptions (const char *, char **argv, int argc)
 {
   if (argc > 1)
     raise_error ("Usage: -info-ada-exceptions [REGEXP]");
@@ -218,6 +219,14 @@ mi_cmd_info_ada_exceptions (const char *, char **, int argc)
   out_table_header (uiout, 1, OUT_ALIGN_LEFT, "name", "Name");
   out_table_header (uiout, 1, OUT_ALIGN_LEFT, "address", "Address");
   out_table_body (uiout);
+  for (const ada_exc_info &info
+       : ada_exception_names_collect (argc == 1 ? argv[0] : nullptr))
+    {
+      struct cleanup *row = out_tuple_begin_scoped (uiout, nullptr);
+      out_field_string (uiout, "name", info.name);
+      out_field_address (uiout, "address", current_arch (), info.address);
+      cleanup_run_to (row);
+    }
   cleanup_run_to (table);
 }
 

@@ -113,6 +113,26 @@ add_custom_command(
 	  -o ${dw_out}/macros-macinfo ${dw_macro_src}
   DEPENDS ${dw_macro_src} ${dw_src}/../macros/macros.h
   VERBATIM)
+# The same program with split DWARF: the compiler writes the macros into
+# several .debug_macro.dwo sections of the .dwo file.
+file(MAKE_DIRECTORY ${dw_out}/macros-split)
+add_custom_command(
+  OUTPUT ${dw_out}/macros-split/macros ${dw_out}/macros-split/macros.dwo
+	 ${dw_out}/macros-split/macros-pie
+	 ${dw_out}/macros-split/macros-pie.dwo
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}/macros-split
+  COMMAND ${KEZ_FIXTURE_CC} -g3 -gdwarf-4 -gsplit-dwarf -O0 -c
+	  -o macros.o ${dw_macro_src}
+  COMMAND ${KEZ_FIXTURE_CC} -no-pie -o macros macros.o
+  COMMAND ${KEZ_FIXTURE_CC} -g3 -gdwarf-4 -gsplit-dwarf -O0 -fPIE -c
+	  -o macros-pie.o ${dw_macro_src}
+  COMMAND ${KEZ_FIXTURE_CC} -pie -o macros-pie macros-pie.o
+  WORKING_DIRECTORY ${dw_out}/macros-split
+  DEPENDS ${dw_macro_src} ${dw_src}/../macros/macros.h
+  VERBATIM)
+add_custom_target(kez_split_macro_fixtures ALL
+  DEPENDS ${dw_out}/macros-split/macros ${dw_out}/macros-split/macros-pie)
+
 # Two -g3 programs whose common macros dwz moves to an alternate file.
 add_custom_command(
   OUTPUT ${dw_out}/macros-dwz/a ${dw_out}/macros-dwz/b
@@ -143,10 +163,21 @@ add_custom_command(
   DEPENDS ${dw_src}/locs.c
   VERBATIM)
 
+# Typed DWARF operations in location lists at -O2.
+add_custom_command(
+  OUTPUT ${dw_out}/typed-O2 ${dw_out}/typed-O2-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O2 -no-pie -o ${dw_out}/typed-O2
+	  ${dw_src}/typed.c
+  COMMAND ${KEZ_FIXTURE_CC} -g -gdwarf-4 -O2 -fPIE -pie
+	  -o ${dw_out}/typed-O2-pie ${dw_src}/typed.c
+  DEPENDS ${dw_src}/typed.c
+  VERBATIM)
+
 add_custom_target(kez_dwarf_fixtures ALL
   DEPENDS ${dw_out}/prog ${dw_out}/mixed ${dw_out}/types ${dw_out}/locs-O0
 	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs
-	  ${dw_out}/macros ${dw_out}/macros-dwz/a)
+	  ${dw_out}/macros ${dw_out}/macros-dwz/a ${dw_out}/typed-O2)
 
 # The unit tests read the fixtures too (the test program is defined after
 # this file is included).

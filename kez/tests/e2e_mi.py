@@ -817,6 +817,131 @@ class MachineInterface(KezTestCase):
         self.assertEqual(rec[1], "77")
 
 
+class DynamicPrintfAndLibraryCatchpoints(KezTestCase):
+    """Dynamic printf points and library catchpoints made through the
+    machine interface, each reported in its command's own result and
+    then seen at work in a run."""
+
+    def session(self, program):
+        s = MiSession(kez_e2e.KEZ, (), self.env, self.cwd)
+        self.addCleanup(s.close)
+        for c in ("-file-exec-and-symbols " + program,
+                  "-inferior-tty-set /dev/null"):
+            rec, _ = s.command(c)
+            self.assertEqual(rec[2], "done", c)
+        return s
+
+    def created(self, s, command):
+        rec, recs = s.command(command)
+        self.assertEqual(rec[2], "done", (command, rec))
+        self.assertFalse(any(r[0] == "=" and r[2] == "breakpoint-created"
+                             for r in recs), command)
+        return fields(rec)["bkpt"]
+
+    def run_to_exit(self, s):
+        rec, _ = s.command("-exec-run")
+        self.assertEqual(rec[2], "running")
+        stop, seen = s.wait_for("*", "stopped")
+        self.assertEqual(fields(stop)["reason"], "exited-normally")
+        s.read_until_prompt()
+        return "".join(r[3] for r in seen if r[0] == "~")
+
+    def test_dprintf_prints_and_lets_the_program_go_on(self):
+        for name in PROGRAMS:
+            with self.subTest(program=name):
+                s = self.session(os.path.join(FIXTURES, name))
+                # A tab, quotes and a newline in the format reach the
+                # printer escaped and come out as they were written.
+                bkpt = self.created(
+                    s, r'-dprintf-insert -c a>1 helper "a=%d\t\"q\"\n" a')
+                self.assertEqual((bkpt["type"], bkpt["func"], bkpt["cond"]),
+                                 ("dprintf", "helper", "a>1"))
+                self.assertEqual(bkpt["line"], str(line_of("helper-body")))
+                bkpt = self.created(
+                    s, r'-dprintf-insert -t -d main "argc %d %s\n" argc '
+                    r'"\"x\""')
+                self.assertEqual((bkpt["disp"], bkpt["enabled"]),
+                                 ("del", "n"))
+                s.command("-break-enable " + bkpt["number"])
+                console = self.run_to_exit(s)
+                self.assertIn('a=6\t"q"\n', console)
+                self.assertIn("argc 1 x\n", console)
+                self.assertLess(console.index("argc 1"),
+                                console.index("a=6"))
+                # Each counted its hit; a temporary one that never stopped
+                # the program stays.
+                rec, _ = s.command("-break-list")
+                body = fields(rec)["BreakpointTable"]["body"]
+                self.assertEqual([(b[1]["disp"], b[1]["times"])
+                                  for b in body], [("keep", "1"),
+                                                   ("del", "1")])
+
+    def test_dprintf_errors(self):
+        s = self.session(os.path.join(FIXTURES, "mi"))
+        cases = [
+            ('-dprintf-insert -h main "x"',
+             "-dprintf-insert: does not support -h or -a"),
+            ('-dprintf-insert -a main "x"',
+             "-dprintf-insert: does not support -h or -a"),
+            ("-dprintf-insert main", "-dprintf-insert: Missing <format>"),
+            ("-dprintf-insert", "-dprintf-insert: Missing <location>"),
+            ('-dprintf-insert nosuchfn "x"',
+             'Function "nosuchfn" not defined.'),
+        ]
+        for command, message in cases:
+            rec, _ = s.command(command)
+            self.assertEqual(rec[2], "error", command)
+            self.assertEqual(fields(rec)["msg"], message, command)
+        bkpt = self.created(s, '-dprintf-insert -f nosuchfn "x"')
+        self.assertEqual((bkpt["type"], bkpt["addr"]),
+                         ("dprintf", "<PENDING>"))
+
+    def test_library_catchpoints(self):
+        catch = os.environ["KEZ_CATCH_FIXTURES"]
+        library = os.path.join(catch, "libcatchfoo.so")
+        for name in ("catchsig", "catchsig-pie"):
+            with self.subTest(program=name):
+                s = self.session(os.path.join(catch, name))
+                s.command("-exec-arguments " + library)
+                s.command('-interpreter-exec console '
+                          '"handle SIGUSR1 nostop noprint pass"')
+                cases = [
+                    ("-catch-load -t catchfoo",
+                     {"disp": "del", "enabled": "y", "catch-type": "load",
+                      "what": "load of library matching catchfoo"}),
+                    ("-catch-unload -d catchfoo",
+                     {"disp": "keep", "enabled": "n",
+                      "catch-type": "unload",
+                      "what": "unload of library matching catchfoo"}),
+                ]
+                for command, want in cases:
+                    bkpt = self.created(s, command)
+                    self.assertEqual(bkpt["type"], "catchpoint")
+                    self.assertEqual({k: bkpt[k] for k in want}, want,
+                                     command)
+                for command, message in [
+                        ("-catch-load", "-catch-load/unload: Missing "
+                         "<library name>"),
+                        ("-catch-unload -t a b", "-catch-load/unload: "
+                         "Garbage following the <library name>"),
+                        ("-catch-load -x a",
+                         "-catch-load: Unknown option ``x''")]:
+                    rec, _ = s.command(command)
+                    self.assertEqual(fields(rec)["msg"], message, command)
+                rec, _ = s.command("-exec-run")
+                self.assertEqual(rec[2], "running")
+                stop, seen = s.wait_for("*", "stopped")
+                s.read_until_prompt()
+                self.assertEqual(fields(stop)["bkptno"], "1")
+                self.assertEqual(fields(stop)["added"], [("library",
+                                                          library)])
+                # The disabled unload catchpoint lets the program finish.
+                rec, _ = s.command("-exec-continue")
+                stop, _ = s.wait_for("*", "stopped")
+                self.assertEqual(fields(stop)["reason"], "exited-normally")
+                s.read_until_prompt()
+
+
 class VariableObjects(KezTestCase):
     """Children of C++ objects, frozen objects, deletion and what becomes
     of objects when the symbol tables are read again."""

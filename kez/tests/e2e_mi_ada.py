@@ -151,6 +151,132 @@ class AdaVarobjBase:
                          [("w.y", "12")])
 
 
+def marker_line(marker):
+    path = os.path.join(os.path.dirname(SOURCE), "ada_exceptions.adb")
+    with open(path) as f:
+        for number, line in enumerate(f, 1):
+            if "-- " + marker in line:
+                return number
+    raise AssertionError(marker)
+
+
+class AdaCatchpointsBase:
+    """Ada exception and assertion catchpoints made through the machine
+    interface, and the program's exceptions listed as a table."""
+    kind = None
+
+    def program(self):
+        return os.path.join(os.environ["KEZ_FIXTURE_DIR"],
+                            "ada-" + self.kind, "ada_exceptions")
+
+    def session(self):
+        s = MiSession(kez_e2e.KEZ, [], self.env, self.cwd)
+        self.addCleanup(s.close)
+        for c in ("-file-exec-and-symbols " + self.program(),
+                  "-inferior-tty-set /dev/null"):
+            rec, _ = s.command(c)
+            self.assertEqual(rec[2], "done", c)
+        return s
+
+    def resume(self, s, command):
+        rec, _ = s.command(command)
+        self.assertEqual(rec[2], "running", command)
+        stop, _ = s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        return fields(stop)
+
+    def test_catchpoints_stop_where_the_program_raises(self):
+        s = self.session()
+        # Without a run time to stop in there is nothing to insert.
+        rec, _ = s.command("-catch-exception")
+        self.assertEqual(fields(rec)["msg"], "Unable to insert catchpoint. "
+                         "Try to start the program first.")
+        s.command("-break-insert ada_exceptions")
+        self.assertEqual(self.resume(s, "-exec-run")["reason"],
+                         "breakpoint-hit")
+        cases = [
+            ("-catch-exception -e constraint_error",
+             {"number": "2", "type": "catchpoint", "disp": "keep",
+              "enabled": "y"}),
+            ("-catch-assert -t", {"number": "3", "disp": "del"}),
+            ("-catch-exception -u -d", {"number": "4", "enabled": "n"}),
+            ("-catch-exception -c 1=2", {"number": "5", "cond": "1=2"}),
+        ]
+        for command, want in cases:
+            rec, recs = s.command(command)
+            self.assertEqual(rec[2], "done", (command, rec))
+            self.assertFalse(any(r[0] == "=" and r[2] == "breakpoint-created"
+                                 for r in recs), command)
+            bkpt = fields(rec)["bkpt"]
+            self.assertEqual({k: bkpt.get(k) for k in want}, want, command)
+        errors = [
+            ("-catch-exception -e Foo -u",
+             '"-e" and "-u" are mutually exclusive'),
+            ("-catch-assert foo", "Invalid argument: foo"),
+            ("-catch-assert -u", "-catch-assert: Unknown option ``u''"),
+            ("-catch-exception -c",
+             "-catch-exception: Option -c requires an argument"),
+        ]
+        for command, message in errors:
+            rec, _ = s.command(command)
+            self.assertEqual(rec[2], "error", command)
+            self.assertEqual(fields(rec)["msg"], message, command)
+
+        # The named one skips Pck.Oops and stops at Constraint_Error; the
+        # temporary assertion catchpoint stops once and goes; the
+        # disabled one for unhandled exceptions and the one whose
+        # condition never holds never stop.
+        stops = []
+        for _ in range(2):
+            stop = self.resume(s, "-exec-continue")
+            stops.append((stop["bkptno"], stop.get("exception-name"),
+                          stop["frame"]["line"]))
+        self.assertEqual(stops, [
+            ("2", "CONSTRAINT_ERROR", str(marker_line("RAISE CE"))),
+            ("3", None, str(marker_line("ASSERT"))),
+        ])
+        rec, _ = s.command("-break-list")
+        numbers = [b[1]["number"]
+                   for b in fields(rec)["BreakpointTable"]["body"]]
+        self.assertEqual(numbers, ["1", "2", "4", "5"])
+        # Program_Error goes unhandled: the program exits with a failure.
+        self.assertEqual(self.resume(s, "-exec-continue")["reason"],
+                         "exited")
+
+    def test_exceptions_table(self):
+        s = self.session()
+        symbols = kez_e2e.nm_symbols(self.program())
+        # The standard exceptions live in the shared run time: list them
+        # once it is loaded.
+        s.command("-break-insert ada_exceptions")
+        self.resume(s, "-exec-run")
+        rec, _ = s.command("-info-ada-exceptions oops")
+        table = fields(rec)["ada-exceptions"]
+        self.assertEqual([h["col_name"] for h in table["hdr"]],
+                         ["name", "address"])
+        self.assertEqual([r["name"] for r in table["body"]], ["pck.oops"])
+        if self.kind == "nopie":
+            self.assertEqual(int(table["body"][0]["address"], 16),
+                             symbols["pck__oops"])
+        rec, _ = s.command("-info-ada-exceptions")
+        names = [r["name"] for r in fields(rec)["ada-exceptions"]["body"]]
+        for name in ("constraint_error", "program_error", "pck.oops"):
+            self.assertIn(name, names)
+        rec, _ = s.command("-info-ada-exceptions ^zz")
+        self.assertEqual(fields(rec)["ada-exceptions"]["body"], [])
+        rec, _ = s.command("-info-ada-exceptions a b")
+        self.assertEqual(fields(rec)["msg"],
+                         "Usage: -info-ada-exceptions [REGEXP]")
+
+
+class AdaCatchpointsNoPie(AdaCatchpointsBase, KezTestCase):
+    kind = "nopie"
+
+
+class AdaCatchpointsPie(AdaCatchpointsBase, KezTestCase):
+    kind = "pie"
+
+
 class AdaVarobjNoPie(AdaVarobjBase, KezTestCase):
     kind = "nopie"
 

@@ -335,6 +335,131 @@ class RemoteTarget(KezTestCase):
         self.assertIn(b"qXfer:memory-map:read::", log)
         self.assertIn(b"qXfer:osdata:read:processes:", log)
 
+    def threads_of(self, program, replies=None, objects=None):
+        s = self.stub(program, replies=replies, objects=objects)
+        proc = self.kez(program, "target remote 127.0.0.1:%d" % s.port,
+                        "info threads", "detach")
+        return s, proc.stdout + proc.stderr
+
+    def test_thread_list_from_the_threads_document(self):
+        program = os.path.join(FIXTURES, "runctl")
+        threads = ('<?xml version="1.0"?>\n<threads>'
+                   '<thread id="1" core="3">main &amp; only</thread>'
+                   '<thread id="2" core="5"></thread></threads>')
+        s, out = self.threads_of(program, objects={("threads", ""): threads})
+        self.assertRegex(out, r"\* 1 +Thread 1 \(main & only\) +main \(")
+        self.assertRegex(out, r"\n +2 +Thread 2 +\S")
+        log = b"".join(p for p in s.log if isinstance(p, bytes))
+        self.assertIn(b"qXfer:threads:read::", log)
+        # The document replaces both other queries.
+        self.assertNotIn(b"qfThreadInfo", log)
+        self.assertNotIn(b"qThreadExtraInfo", log)
+
+    def test_thread_list_through_the_oldest_queries(self):
+        program = os.path.join(FIXTURES, "runctl")
+
+        def ref(n):
+            return "%016x" % n
+
+        def list_query(text):
+            # Two threads in two answers: the second request must start
+            # after the reference the first answer ended with.
+            if text[2] == "1":
+                return "qM01" + "0" + ref(0) + ref(1)
+            self.assertTrue(text.endswith(ref(1)), text)
+            return "qM01" + "1" + ref(1) + ref(7)
+
+        def info_query(text):
+            self.assertTrue(text.startswith("qP0000001f"), text)
+            thread = text[10:]
+            name = "worker" if thread == ref(7) else "main"
+            fields = ("00000002" "01" "1"
+                      "00000008" + "%02x" % len(name) + name
+                      + "00000004" "07" "waiting")
+            return "qQ0000001f" + thread + fields
+
+        replies = {"qfThreadInfo": "", "qThreadExtraInfo,*": "",
+                   "qL*": list_query, "qP*": info_query}
+        s, out = self.threads_of(program, replies=replies)
+        self.assertRegex(out, r"\n +2 +Thread 7 \( Name: worker, State: "
+                         r"waiting \) +\S")
+        self.assertRegex(out, r"\* 1 +Thread 1 \( Name: main, State: "
+                         r"waiting \) +main \(")
+        # Every refresh of the list takes the two requests.
+        log = [p for p in s.log if isinstance(p, bytes)]
+        first = len([p for p in log if p.startswith(b"qL1")])
+        self.assertGreater(first, 0)
+        self.assertEqual(len([p for p in log if p.startswith(b"qL0")]), first)
+
+    def test_older_query_errors_are_reported(self):
+        program = os.path.join(FIXTURES, "runctl")
+        cases = [
+            # (list answer, thread answer, expected warning)
+            ("qM00" "0" + "0" * 16, "",
+             "RMT ERROR : failed to get remote thread list."),
+            ("qM01" "1" + "0" * 16 + "%016x" % 1,
+             "qQ00000000" + "%016x" % 1,
+             "Incomplete response to threadinfo request."),
+            ("qM01" "1" + "0" * 16 + "%016x" % 1,
+             "qQ00000002" + "%016x" % 1 + "0000000401" "x",
+             "ERROR RMT: threadinfo tag mismatch."),
+            ("qM01" "1" + "0" * 16 + "%016x" % 1,
+             "qQ0000001f" + "%016x" % 1 + "0000000209" "000000001",
+             "ERROR RMT: 'exists' length too long."),
+        ]
+        for list_reply, info_reply, warning in cases:
+            with self.subTest(warning=warning):
+                replies = {"qfThreadInfo": "", "qThreadExtraInfo,*": "",
+                           "qL*": list_reply, "qP*": info_reply}
+                _, out = self.threads_of(program, replies=replies)
+                self.assertIn(warning, out)
+
+    def test_offsets_as_segment_addresses(self):
+        # The stub says where the text segment went; the position-
+        # independent program's other segments move with it.
+        program = os.path.join(FIXTURES, "runctl-pie")
+        first = fake_stub.Program(program).segments[0][0]
+        s = self.stub(program, bias=PIE_BIAS,
+                      replies={"qOffsets": "TextSeg=%x" % (PIE_BIAS + first)})
+        proc = self.kez(program, "target remote 127.0.0.1:%d" % s.port,
+                        "break add", "continue", "bt", "detach")
+        self.assertRegex(proc.stdout, r"Breakpoint 1, add \(a=0, b=0\)")
+        self.assertRegex(proc.stdout, r"#1  0x[0-9a-f]+ in main \(")
+        for reply, message in [
+                ("Text=0;Data=0", "Malformed response to offset query, "
+                 "Text=0;Data=0"),
+                ("Bogus=1", "Malformed response to offset query, Bogus=1"),
+                ("Text=0;Data=0;Bss=0;More", "Target reported unsupported "
+                 "offsets: Text=0;Data=0;Bss=0;More")]:
+            with self.subTest(reply=reply):
+                s = self.stub(program, replies={"qOffsets": reply})
+                proc = self.kez(program,
+                                "target remote 127.0.0.1:%d" % s.port,
+                                "echo alive\n")
+                self.assertIn(message, proc.stdout + proc.stderr)
+
+    def test_reverse_execution_packets(self):
+        program = os.path.join(FIXTURES, "runctl")
+        supported = "PacketSize=4000;ReverseStep+;ReverseContinue+"
+        s = self.stub(program, replies={
+            "qSupported*": supported,
+            "bs": "T05thread:1;",
+            "bc": "T05thread:1;replaylog:begin;"})
+        proc = self.kez(program, "target remote 127.0.0.1:%d" % s.port,
+                        "reverse-stepi", "reverse-continue", "detach")
+        self.assertIn("No more reverse-execution history.", proc.stdout)
+        log = [p for p in s.log if isinstance(p, bytes)]
+        self.assertIn(b"bs", log)
+        self.assertIn(b"bc", log)
+        self.assertFalse([p for p in log if p.startswith(b"vCont;")])
+        # A stub that cannot run backwards is not asked to.
+        s = self.stub(program)
+        proc = self.kez(program, "target remote 127.0.0.1:%d" % s.port,
+                        "reverse-continue", "detach")
+        self.assertIn("Target remote does not support this command.",
+                      proc.stderr)
+        self.assertNotIn(b"bc", [p for p in s.log if isinstance(p, bytes)])
+
     def test_misbehaving_stubs(self):
         program = os.path.join(FIXTURES, "runctl")
         # Garbage is refused frame by frame; whether the close or the

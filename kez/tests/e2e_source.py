@@ -291,6 +291,38 @@ class SourceCommands(KezTestCase):
                         "integer values.\n"):
                     self.assertIn(message, p.stderr)
 
+    def test_breakpoint_with_a_location_at_every_place(self):
+        # Both files' "same": one breakpoint, two locations, each stopping
+        # until it is disabled on its own.
+        for program in ("twofiles", "twofiles-pie"):
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                p = self.run_kez("-batch", "-nx", "-iex",
+                                 "set debug-file-directory /nonexistent",
+                                 path, "-ex", "break same", "-ex",
+                                 "info breakpoints", "-ex", "run", "-ex",
+                                 "continue", "-ex", "disable 1.1", "-ex",
+                                 "run", "-ex", "info breakpoints",
+                                 timeout=60)
+                out = p.stdout
+                places = re.findall(r"\n1\.(\d) +(y|n) +(0x[0-9a-f]+) in "
+                                    r"same at (\S+):(\d+)", out)
+                self.assertEqual(len(places), 4, out)
+                # Before the run the addresses are the file's own.
+                for _, _, address, file, line in places[:2]:
+                    self.assertEqual(addr2line(path, int(address, 16)),
+                                     (file, int(line)))
+                self.assertEqual([p[3:] for p in places[2:]],
+                                 [p[3:] for p in places[:2]])
+                self.assertEqual([(n, e) for n, e, _, _, _ in places],
+                                 [("1", "y"), ("2", "y"),
+                                  ("1", "n"), ("2", "y")])
+                self.assertIn("\n1       breakpoint     keep y   <MULTIPLE>",
+                              out)
+                stops = re.findall(r"Breakpoint 1, same \(\) at \S+/(\w+)"
+                                   r"\.c:", out)
+                self.assertEqual(stops, ["one", "two", "two"])
+
     def test_multiple_symbols_setting_and_menu(self):
         one = os.path.join(HERE, "fixtures", "twofiles", "one.c")
         two = os.path.join(HERE, "fixtures", "twofiles", "two.c")
@@ -351,6 +383,14 @@ class SourceCommands(KezTestCase):
                     if saved is None:
                         self.assertEqual(found, [], p.stdout)
                         self.assertFalse(os.path.exists(out))
+                        continue
+                    if file is None:
+                        # Every place: one breakpoint with a location in
+                        # each file.
+                        self.assertRegex(p.stdout, r"Breakpoint 1 at 0x[0-9a-f]+"
+                                         r": same\. \(2 locations\)")
+                        with open(out) as f:
+                            self.assertEqual(f.read().strip(), saved)
                         continue
                     self.assertEqual(len(found), 1, p.stdout + p.stderr)
                     address = int(found[0][0], 16)
@@ -416,6 +456,43 @@ class SourceCommands(KezTestCase):
                 self.assertRegex(p.stdout, r"Breakpoint 1, shapes::Shape::"
                                  r"scale \(this=0x[0-9a-f]+, by=2\)")
                 self.assertIn("$1 = 2\n", p.stdout)
+
+    def test_classes_named_without_their_namespace(self):
+        cases = [
+            # Every class of the name, whichever namespace holds it.
+            ("Square::corner", ["shapes::Square::corner() const",
+                                "solids::Square::corner() const"]),
+            ("Shape::scale(int)", ["shapes::Shape::scale(int)"]),
+            # Through the base class of the one class that has a base.
+            ("Square::area", ["shapes::Shape::area() const"]),
+            ("solids::Square::corner", ["solids::Square::corner() const"]),
+        ]
+        for program in ("methods", "methods-pie"):
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                starts = {}
+                for line in subprocess.run(
+                        ["nm", "-C", "--defined-only", path],
+                        capture_output=True, text=True,
+                        check=True).stdout.split("\n"):
+                    fields = line.split(" ", 2)
+                    if len(fields) == 3:
+                        starts[fields[2]] = int(fields[0], 16)
+                for spec, names in cases:
+                    p = self.kez("info line " + spec, program=program)
+                    found = [int(a, 16) for a in re.findall(
+                        r"starts at address (0x[0-9a-f]+) <", p.stdout)]
+                    self.assertEqual(sorted(found),
+                                     sorted(starts[n] for n in names),
+                                     (spec, p.stdout, p.stderr))
+                # Part of a class name is no class name.
+                p = self.kez("info line quare::corner",
+                             "info line hapes::Square::corner",
+                             program=program)
+                self.assertIn('Function "quare::corner" not defined.\n',
+                              p.stderr)
+                self.assertIn('Function "hapes::Square::corner" not '
+                              'defined.\n', p.stderr)
 
     def test_edit_runs_the_editor_with_arguments(self):
         # The editor is a script that records its arguments, one a line;

@@ -112,6 +112,67 @@ class StackCommands(KezTestCase):
         self.assertRegex(out, r"\n" + frame_line_re(0, "level5",
                                                     "level5-body", False))
 
+    def test_disassemble_next_line(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                p = self.kez(program, "show disassemble-next-line",
+                             "info line *$pc", "echo <on>\\n",
+                             "set disassemble-next-line on", "frame",
+                             "echo <auto>\\n",
+                             "set disassemble-next-line auto", "frame",
+                             "show disassemble-next-line",
+                             "echo <printf>\\n", "break printf",
+                             "continue", "echo <off>\\n",
+                             "set disassemble-next-line off", "frame",
+                             "echo <end>\\n")
+                self.assertEqual(p.stderr, "")
+                out = p.stdout
+                self.assertIn("Debugger's willingness to use "
+                              "disassemble-next-line is off.\n", out)
+                self.assertIn("Debugger's willingness to use "
+                              "disassemble-next-line is auto.\n", out)
+                line = re.search(r"starts at address (0x[0-9a-f]+) "
+                                 r"<level5\+\d+> and ends at (0x[0-9a-f]+)",
+                                 out)
+                start, end = int(line.group(1), 16), int(line.group(2), 16)
+                # On: the source line, then every instruction of its
+                # range with its bytes, the next one marked.
+                on = out[out.index("<on>"):out.index("<auto>")]
+                insns = re.findall(r"(?m)^(=>|  ) (0x[0-9a-f]+) "
+                                   r"<level5\+(\d+)>:\t([0-9a-f ]+)\t",
+                                   on)
+                self.assertRegex(on, r"level5-body \*/\n=> ")
+                self.assertEqual(insns[0][0], "=>")
+                self.assertEqual(int(insns[0][1], 16), start)
+                self.assertLess(int(insns[-1][1], 16), end)
+                dump = self.objdump_bytes(path)
+                base = nm_symbols(path)["level5"]
+                for _, _, offset, raw in insns:
+                    self.assertEqual(raw.strip(),
+                                     dump[base + int(offset)])
+                # Auto: a source line stands alone.
+                auto = out[out.index("<auto>"):out.index("<printf>")]
+                self.assertNotIn("=>", auto)
+                # A frame without a source line shows its next instruction.
+                lib = out[out.index("<printf>"):out.index("<off>")]
+                self.assertRegex(lib, r"in printf \(\) from \S+\n=> "
+                                 r"0x[0-9a-f]+ <printf\+0>:\t[0-9a-f ]+\t")
+                self.assertEqual(len(re.findall("=>", lib)), 1)
+                self.assertNotIn("=>", out[out.index("<off>"):])
+
+    def objdump_bytes(self, path):
+        """The bytes of each instruction of PATH's text, by address."""
+        import subprocess
+        dump = subprocess.run(["objdump", "-d", "--section=.text", path],
+                              capture_output=True, text=True,
+                              check=True).stdout
+        table = {}
+        for m in re.finditer(r"(?m)^ *([0-9a-f]+):\t([0-9a-f ]+?) *\t",
+                             dump):
+            table[int(m.group(1), 16)] = m.group(2)
+        return table
+
     def test_frame_specification_errors(self):
         p = self.kez(PROGRAMS[0], "frame 1 2 3 4 5", "info frame 1 2 3")
         self.assertEqual(p.stderr.count(

@@ -112,6 +112,33 @@ class Watchpoints(KezTestCase):
                       "New value = 1\n", out)
         self.assertIn("$1 = 1\n", out)
 
+    def test_abbreviated_condition_and_masks(self):
+        for program in ("infcall", "infcall-pie"):
+            with self.subTest(program=program):
+                # "i" stands for "if" where the text before it is a whole
+                # expression; "hits * i" is an expression of its own.
+                p = self.kez("break add", "run", "watch hits i hits > 0",
+                             "watch hits * i", "watch hits mask 0xff",
+                             "watch hits mask 0xf0 mask 0xff",
+                             "watch -l hits mask nosuch",
+                             "info watchpoints", "continue", "print hits",
+                             program=program)
+                for message in (
+                        'No symbol "i" in current context.\n',
+                        "This target does not support masked "
+                        "watchpoints.\n",
+                        "You can specify only one mask.\n",
+                        'No symbol "nosuch" in current context.\n'):
+                    self.assertIn(message, p.stderr)
+                out = p.stdout
+                # The refused ones left nothing behind.
+                self.assertIn("What\n2       hw watchpoint  keep y      "
+                              "                hits\n\tstop only if hits "
+                              "> 0\nHardware watchpoint 2", out)
+                self.assertIn("Hardware watchpoint 2: hits\n\nOld value "
+                              "= 0\nNew value = 1\n", out)
+                self.assertIn("$1 = 1\n", out)
+
     def test_watchpoint_on_a_local_ends_with_its_frame(self):
         for hw in ("1", "0"):
             with self.subTest(hardware=hw):

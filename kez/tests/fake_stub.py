@@ -118,7 +118,9 @@ class FakeStub:
                  binary=True, packet_size=0x4000, stdio=False,
                  objects=None, replies=None):
         self.program = Program(program, bias)
-        # Scripted answers to whole packets, checked before anything else.
+        # Replies that replace the usual ones: a packet's text, or a prefix
+        # ending in "*", mapped to the reply text or to a function of the
+        # packet's text that returns it.
         self.replies = replies or {}
         # Transfer objects served by "qXfer:OBJECT:read:ANNEX:OFF,LEN",
         # keyed by (object, annex).
@@ -283,8 +285,10 @@ class FakeStub:
 
     def handle(self, p):
         text = p.decode("latin-1")
-        if text in self.replies:
-            return self.replies[text]
+        for key, reply in self.replies.items():
+            if text == key or (key.endswith("*")
+                               and text.startswith(key[:-1])):
+                return reply(text) if callable(reply) else reply
         if p == b"\x03":
             # The program "stops" where it was, by the interrupt.
             self.hanging = False

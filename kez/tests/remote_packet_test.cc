@@ -15,6 +15,8 @@
 #include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "common/thread-identity.h"
+#include "kezarch.h"
+#include "target-descriptions.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +50,7 @@ protected:
     int fds[2];
     ASSERT_EQ (socketpair (AF_UNIX, SOCK_STREAM, 0, fds), 0);
     peer = fds[1];
-    dev = serial_adopt_fd (fds[0]);
+    dev = serial_adopt_fd_with_kind (fds[0], &hardwire_ops);
     ASSERT_NE (dev, nullptr);
     remote_connection_reset ();
     remote_connection_attach_device (dev);
@@ -567,6 +569,36 @@ TEST_F (RemotePacketTest, QuerySupportedOverTheWire)
   remote_connection_reset ();
   EXPECT_EQ (remote_connection_explicit_packet_size (), 0);
   EXPECT_EQ (packet_support_of (PACKET_qXfer_auxv), PACKET_SUPPORT_UNKNOWN);
+}
+
+TEST_F (RemotePacketTest, DescriptionGuessedFromTheRegisterBlockSize)
+{
+  struct kezarch *arch = test_find_arch ("i386:x86-64", KEZ_OSABI_LINUX);
+  /* Without guesses the stub is not asked.  */
+  EXPECT_EQ (remote_g_packet_guess_read (arch), nullptr);
+  EXPECT_EQ (drain (), "");
+
+  struct target_desc *small = allocate_target_description ();
+  struct target_desc *large = allocate_target_description ();
+  register_remote_g_packet_guess (arch, 4, small);
+  register_remote_g_packet_guess (arch, 8, large);
+  const struct {
+    const char *reply;
+    const struct target_desc *expected;
+  } cases[] = {
+    { "0011223344556677", large },
+    { "00112233", small },
+    { "001122", nullptr },
+    { "E01", nullptr },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.reply);
+      feed ("+" + frame (c.reply));
+      EXPECT_EQ (remote_g_packet_guess_read (arch), c.expected);
+      std::string sent = drain ();
+      EXPECT_EQ (sent.substr (0, sent.find ('#')), "$g");
+    }
 }
 
 /* Stop replies.  */

@@ -90,6 +90,7 @@ protected:
     if (!registered)
       {
 	serial_interface_add (&hardwire_ops);
+	serial_interface_add (&terminal_ops);
 	serial_interface_add (&pipe_ops);
 	serial_interface_add (&tcp_ops);
 	serial_interface_add (&fake_kind);
@@ -246,6 +247,25 @@ TEST_F (SerialTest, AdoptedDescriptorHasNoName)
   EXPECT_EQ (fcntl (fds[0], F_GETFD) >= 0, true);
   close (fds[0]);
   close (fds[1]);
+}
+
+// The debugger's own input is adopted as the console kind: its terminal
+// state is the terminal's, and closing the device leaves the descriptor.
+TEST_F (SerialTest, AdoptedConsoleKeepsItsDescriptor)
+{
+  int master, slave;
+  ASSERT_EQ (openpty (&master, &slave, nullptr, nullptr, nullptr), 0);
+  struct serial_device *dev = serial_adopt_fd (slave);
+  ASSERT_NE (dev, nullptr);
+  EXPECT_EQ (dev->ops, &terminal_ops);
+  serial_ttystate state = serial_tty_state_get (dev);
+  ASSERT_NE (state, nullptr);
+  EXPECT_EQ (serial_tty_state_set (dev, state), 0);
+  serial_tty_state_free (state);
+  serial_close_device (dev);
+  EXPECT_GE (fcntl (slave, F_GETFD), 0);
+  close (master);
+  close (slave);
 }
 
 TEST_F (SerialTest, PipePair)

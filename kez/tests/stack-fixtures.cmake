@@ -59,3 +59,17 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_methods_fixture ALL
   DEPENDS ${KEZ_STACK_FIXTURES}/methods ${KEZ_STACK_FIXTURES}/methods-pie)
+
+# Calls that gcc -O2 inlines, nested two deep.
+set(inline_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/inline/inline.c)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/inline ${KEZ_STACK_FIXTURES}/inline-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O2 -no-pie -o ${KEZ_STACK_FIXTURES}/inline
+	  ${inline_src}
+  COMMAND gcc -g -gdwarf-4 -O2 -fPIE -pie
+	  -o ${KEZ_STACK_FIXTURES}/inline-pie ${inline_src}
+  DEPENDS ${inline_src}
+  VERBATIM)
+add_custom_target(kez_inline_fixture ALL
+  DEPENDS ${KEZ_STACK_FIXTURES}/inline ${KEZ_STACK_FIXTURES}/inline-pie)

@@ -277,7 +277,11 @@ connection_dispose (GObject *object)
 {
   LostraveConnection *self = LOSTRAVE_CONNECTION (object);
   LostraveConnectionPrivate *priv = self->priv;
-  g_clear_object (&priv->user);
+  while (priv->user != NULL)
+    {
+      gboolean out = lostrave_user_log_out (LOSTRAVE_USER (priv->user));
+      g_assert (out);
+    }
   GdaConnection *cnc = NULL;
   if (!priv->is_copy)
     {
@@ -316,6 +320,7 @@ connection_finalize (GObject *object)
   g_timer_destroy (priv->timer);
   if (!priv->is_copy && priv->config != NULL)
     g_object_unref (priv->config);
+  g_clear_object (&priv->workspace_manager);
   if (priv->parent != NULL)
     g_object_remove_weak_pointer (G_OBJECT (priv->parent), (gpointer *) &priv->parent);
   g_clear_object (&priv->config_copy);
@@ -688,3 +693,37 @@ SWITCH_ACCESSORS (lostrave_connection_enable_replication,
 SWITCH_ACCESSORS (lostrave_connection_enable_dbus, lostrave_connection_is_enabled_dbus, dbus)
 SWITCH_ACCESSORS (lostrave_connection_enable_workspace, lostrave_connection_is_enabled_workspace,
                   workspace_enabled)
+
+gboolean
+lostrave_connection_set_workspace (LostraveConnection *self, gpointer workspace)
+{
+  g_return_val_if_fail (self != NULL, FALSE);
+  if (workspace == NULL || !LOSTRAVE_IS_WORKSPACE_STORAGE (workspace))
+    {
+      g_warning ("Expected LostraveWorkspaceStorage, got %s",
+                 workspace != NULL && G_IS_OBJECT (workspace) ? G_OBJECT_TYPE_NAME (workspace) : "nothing");
+      return FALSE;
+    }
+  g_object_ref (workspace);
+  g_clear_object (&self->priv->workspace);
+  self->priv->workspace = G_OBJECT (workspace);
+  self->priv->has_workspace = TRUE;
+  return TRUE;
+}
+
+LostraveWorkspaceStorage *
+lostrave_connection_get_workspace (LostraveConnection *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  GObject *ws = self->priv->workspace;
+  return ws != NULL && LOSTRAVE_IS_WORKSPACE_STORAGE (ws) ? LOSTRAVE_WORKSPACE_STORAGE (ws) : NULL;
+}
+
+LostraveWorkspaceManager *
+lostrave_connection_get_workspace_manager (LostraveConnection *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  if (self->priv->workspace_manager == NULL)
+    self->priv->workspace_manager = G_OBJECT (lostrave_core_workspace_manager_new_for_connection (self));
+  return LOSTRAVE_WORKSPACE_MANAGER (self->priv->workspace_manager);
+}

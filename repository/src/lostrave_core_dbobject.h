@@ -76,7 +76,14 @@ gboolean _lostrave_dbobject_get_property (LostraveDBObject *self, const gchar *n
 gboolean _lostrave_dbobject_set_property (LostraveDBObject *self, const gchar *name,
                                           const GValue *value);
 
+/* The column marking KLASS's records as deleted, or NULL. */
 const gchar *lostrave_core_object_get_deleted_field (gpointer klass);
+/* TRUE (with the connection's error set to "Access Denied." and "error"
+   emitted) when the current user may not touch the private PROPERTY of
+   OBJECT: only an administrator or the person who created the object may. */
+gboolean lostrave_core_object_property_refuse_private (LostraveConnection *lorq,
+                                                       LostraveCoreSchemaTypeAttr *type_attr,
+                                                       GObject *object, const gchar *property);
 void _add_fields_to_select_statement (gpointer klass, LostraveConnection *lorq,
                                       GdaSqlStatementSelect *select, const gchar *table_alias);
 void lostrave_core_schema_class_add_fields_to_select (gpointer klass, LostraveConnection *lorq,
@@ -84,6 +91,25 @@ void lostrave_core_schema_class_add_fields_to_select (gpointer klass, LostraveCo
                                                       const gchar *table_alias);
 void lostrave_core_dbobject_install_statement_getters (LostraveCoreDBObjectPrivate *rec);
 void lostrave_core_schema_class_set_static_sql_select (LostraveConnection *lorq, gpointer klass);
+
+/* Checks before an object's record is written: validation (which also
+   stores the object's size in its metadata), the tree check (1 when a
+   circular up link or a sibling with the same unique value was found and
+   reported), and whether objects of CLASSNAME link to OBJECT. */
+gboolean lostrave_core_object_is_valid (GObject *object);
+gint _object_in_tree (GObject *object);
+gboolean lostrave_core_object_has_dependents (GObject *object, const gchar *classname);
+gboolean lostrave_core_object_prop_type_is_valid (GType type, GType expected);
+gboolean lostrave_core_object_prop_link_is_valid (GType type);
+gboolean lostrave_core_object_prop_parent_is_valid (GType type);
+gboolean lostrave_core_object_prop_up_is_valid (GType type);
+GType lostrave_core_object_get_property_parent_type (gpointer klass);
+GType lostrave_core_object_get_property_up_type (gpointer klass);
+gboolean lostrave_core_object_prop_parent_is_set (GObject *object);
+gboolean lostrave_core_object_prop_up_is_set (GObject *object);
+/* Bind a connection (no reference) or a GUID without any check. */
+void lostrave_core_object_class_set_lostrave (LostraveConnection *lorq, GObject *object);
+void lostrave_core_object_class_set_guid (GObject *object, const gchar *guid);
 
 /* Class registration and class attributes. */
 GType lostrave_type_register (LostraveCoreSchemaTypeAttr *type_attr);

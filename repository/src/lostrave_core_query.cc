@@ -2,6 +2,7 @@
 // always bound as statement parameters; logged statements show the
 // parameter names, never the values bound to them.
 #include "lostrave_core_query.h"
+#include "lostrave_core_workspace.h"
 
 #include <string.h>
 
@@ -317,7 +318,8 @@ value_by_guid (LostraveConnection *lorq, const gchar *column, const gchar *table
     {
       gda_set_set_holder_value (set, &error, "lorq_guid", guid);
       if (workspace)
-        gda_set_set_holder_value (set, &error, "lorq_ws", 0);
+        gda_set_set_holder_value (set, &error, "lorq_ws",
+                                  (gint) lostrave_core_workspace_storage_get_id (lorq->priv->workspace));
       model = gda_connection_statement_execute_select (cnc, stmt, set, &error);
     }
   if (error != NULL)

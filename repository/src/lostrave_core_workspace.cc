@@ -6,11 +6,9 @@
 
 G_DEFINE_QUARK (lostrave_workspace_storage_error-quark, lostrave_workspace_storage_error)
 
-namespace
-{
 // Integer cells come signed or unsigned depending on the provider.
 gboolean
-cell_number (const GValue *v, gint64 *out)
+lostrave_core_workspace_value_to_int (const GValue *v, gint64 *out)
 {
   if (v == NULL || !G_IS_VALUE (v) || G_VALUE_TYPE (v) == GDA_TYPE_NULL)
     return FALSE;
@@ -21,6 +19,14 @@ cell_number (const GValue *v, gint64 *out)
     *out = g_value_get_int64 (&n);
   g_value_unset (&n);
   return ok;
+}
+
+namespace
+{
+gboolean
+cell_number (const GValue *v, gint64 *out)
+{
+  return lostrave_core_workspace_value_to_int (v, out);
 }
 
 gint64

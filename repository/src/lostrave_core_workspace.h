@@ -17,16 +17,54 @@ enum
 };
 
 /* State shared by workspaces and workspace contexts. */
-typedef struct
+struct _LostraveWorkspacePrivate
 {
-  GObject *parent;
+  LostraveWorkspace *parent;
   gchar *path;
   gchar *name;
   guint32 id;
   guint32 up;
-  GObject *manager;
-  GObject *context;
-} LostraveCoreWorkspacePrivate;
+  LostraveWorkspaceManager *manager;
+  LostraveWorkspaceContext *context;
+};
+typedef LostraveWorkspacePrivate LostraveCoreWorkspacePrivate;
+
+/* The operations of a workspace storage that only the library calls. */
+struct _LostraveWorkspaceStoragePrivate
+{
+  /* New values (free the list with lostrave_core_workspace_free_ids). */
+  GList *(*list_ids) (LostraveWorkspaceStorage *self);
+  guint (*get_id) (LostraveWorkspaceStorage *self);
+  gboolean (*create) (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *ws, const gchar *path,
+                      GError **error);
+  gboolean (*update) (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *ws, GError **error);
+  gboolean (*purge) (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *ws, GError **error);
+  gboolean (*get_by_path) (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *ws, const gchar *path,
+                           GError **error);
+};
+
+/* The private operations of a storage; NULL for anything else. */
+LostraveWorkspaceStoragePrivate *lostrave_core_workspace_storage_ops (gpointer ws);
+/* The id of a workspace storage (0 for none or an unloaded one). */
+guint lostrave_core_workspace_storage_get_id (gpointer ws);
+/* The ids visible from a workspace storage, new values. */
+GList *lostrave_core_workspace_storage_list_ids (gpointer ws);
+void lostrave_core_workspace_free_ids (GList *ids);
+/* The connection a manager works for. */
+LostraveConnection *lostrave_core_workspace_manager_get_connection (LostraveWorkspaceManager *self);
+/* Makes the connection's own manager, which does not keep the connection
+   alive (the connection keeps the manager). */
+LostraveWorkspaceManager *lostrave_core_workspace_manager_new_for_connection (LostraveConnection *lorq);
+/* A workspace storage keeps a reference to the manager that created or
+   loaded it. */
+void lostrave_core_workspace_storage_take_manager (gpointer ws, LostraveWorkspaceManager *manager);
+/* The operations of workspaces and contexts, for the library's own use. */
+const gchar *_lostrave_workspace_get_path (LostraveWorkspaceStorage *self);
+gboolean _lostrave_workspace_get_by_path (LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *ws,
+                                          const gchar *path, GError **error);
+const gchar *_lostrave_workspace_context_get_path (LostraveWorkspaceStorage *self);
+/* The numeric value of a cached cell; FALSE when it holds none. */
+gboolean lostrave_core_workspace_value_to_int (const GValue *v, gint64 *out);
 
 LostraveCoreWorkspacePrivate *lostrave_core_workspace_private_new (void);
 void lostrave_core_workspace_private_free (LostraveCoreWorkspacePrivate *priv);

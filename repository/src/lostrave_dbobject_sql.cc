@@ -337,26 +337,6 @@ lostrave_core_schema_class_add_fields_to_select (gpointer klass, LostraveConnect
                   g_strconcat (table_alias != NULL ? table_alias : "", ".", ws, NULL));
 }
 
-const gchar *
-lostrave_core_object_get_deleted_field (gpointer klass)
-{
-  g_return_val_if_fail (klass != NULL, NULL);
-  LostraveCoreSchemaTypeAttr *attr = lostrave_core_class_get_type_attr (klass);
-  if (attr == NULL)
-    return NULL;
-  if (attr->metadata_class_name != NULL)
-    {
-      GType mt = g_type_from_name (attr->metadata_class_name);
-      gpointer mk = mt != 0 ? g_type_class_peek (mt) : NULL;
-      if (mk != NULL && g_object_class_find_property (G_OBJECT_CLASS (mk), "deleted") != NULL)
-        return "metadata_deleted";
-      return NULL;
-    }
-  if (lostrave_core_schema_type_property_lookup (attr, "deleted") != NULL)
-    return lostrave_core_class_get_property_colname (klass, "deleted");
-  return NULL;
-}
-
 void
 lostrave_core_dbobject_install_statement_getters (LostraveCoreDBObjectPrivate *rec)
 {

@@ -59,6 +59,7 @@ struct _LostraveConnectionPrivate
   gboolean has_workspace;
   GObject *workspace;
   GdaDataModel *workspace_model; /* the cache of the workspace table */
+  GObject *workspace_manager;    /* made on first request */
   /* Pointers to this connection held by stored objects, cleared when the
      connection goes away. A set keeps adding and dropping one O(1) however
      many objects are alive. */

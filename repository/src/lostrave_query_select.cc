@@ -9,6 +9,7 @@
 #include <xevostra/lostrave_query_select.h>
 
 #include "lostrave_core_query.h"
+#include "lostrave_core_workspace.h"
 #include "lostrave_private.h"
 #include <xevostra/lostrave_reflection.h>
 
@@ -967,6 +968,52 @@ add_explicit_joins (ExecutorPrivate *priv, gpointer executor, GError **error)
   return TRUE;
 }
 
+// Objects of a class that takes part in workspaces are seen through the
+// connection's current workspace: of the records of one object (one
+// lostrave_ws_oid_id), the one of the highest workspace among 0 and the
+// ids visible from the current one.
+void
+add_workspace_join (ExecutorPrivate *priv, gpointer klass, GdaSqlExpr *top)
+{
+  LostraveConnectionPrivate *cp = priv->lorq->priv;
+  if (!g_type_is_a (G_TYPE_FROM_CLASS (klass), LOSTRAVE_TYPE_OBJECT) || !cp->workspace_enabled
+      || !cp->has_workspace)
+    return;
+  const gchar *ws_id = "lostrave_ws_id", *ws_oid = "lostrave_ws_oid_id", *tmp = "lostrave_ws_tmp_table";
+  const gchar *deleted = lostrave_core_object_get_deleted_field (klass);
+  gboolean postgres = cp->config != NULL && cp->config->priv->db_type_id == LOSTRAVE_DB_TYPE_POSTGRESQL;
+  // Names from the schema go through the connection's identifier quoting.
+  gchar *qtable = quote_id (priv->lorq, lostrave_core_class_get_table (klass));
+  gchar *qdeleted = deleted != NULL ? quote_id (priv->lorq, deleted) : g_strdup ("");
+  GString *table = g_string_new ("(SELECT DISTINCT MAX");
+  g_string_append_printf (table, "(%s) AS %s, %s %s%s%s%s FROM %s WHERE %s IN (0,", ws_id, ws_id, ws_oid,
+                          deleted != NULL ? "," : "", deleted != NULL && postgres ? " bool_or(" : "", qdeleted,
+                          deleted != NULL && postgres ? ") AS metadata_deleted" : "", qtable, ws_id);
+  g_free (qtable);
+  GList *ids = lostrave_core_workspace_storage_list_ids (cp->workspace);
+  for (GList *l = ids; l != NULL; l = l->next)
+    {
+      gint64 id = 0;
+      lostrave_core_workspace_value_to_int ((const GValue *) l->data, &id);
+      g_string_append_printf (table, "%s%d", l == ids ? "" : ",", (gint) id);
+    }
+  if (ids == NULL)
+    g_string_append (table, "0");
+  lostrave_core_workspace_free_ids (ids);
+  g_string_append (table, ") ");
+  if (deleted != NULL)
+    g_string_append_printf (table, "AND %s = %s ", qdeleted, priv->boolean_literal ? "0" : "FALSE");
+  g_free (qdeleted);
+  g_string_append_printf (table, "GROUP BY %s)", ws_oid);
+  gchar *condition = g_strdup_printf ("%s.%s = %s.%s", priv->main_alias, ws_id, tmp, ws_id);
+  add_join_to_statement (priv, GDA_SQL_SELECT_JOIN_INNER, condition, table->str, tmp);
+  g_free (condition);
+  g_string_free (table, TRUE);
+  condition = g_strdup_printf ("%s.%s = %s.%s", priv->main_alias, ws_oid, tmp, ws_oid);
+  append_text_condition (top, condition);
+  g_free (condition);
+}
+
 gboolean
 add_orders (ExecutorPrivate *priv, gpointer executor, GError **error)
 {
@@ -1035,6 +1082,7 @@ select_run (LostraveQuerySelect *self, GError **error)
   LostraveCoreDBObjectPrivate *rec = ((LostraveDBObjectClass *) klass)->dbpriv;
   rec->add_fields_to_select_statement (klass, priv->lorq, select, priv->main_alias);
 
+  add_workspace_join (priv, klass, top);
   if (!add_explicit_joins (priv, self, error))
     {
       discard_statement (priv);

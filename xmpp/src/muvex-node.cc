@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +25,10 @@ namespace {
  * by the nodes and attributes that use it and forgotten with the last. */
 constexpr GQuark PEER_NS_BIT = 0x80000000u;
 
+/* Attributes added to a new node that are compared pairwise rather than
+ * through indexes. */
+constexpr gsize SMALL_ATTRIBUTE_COUNT = 16;
+
 struct PeerNs {
   std::string uri;
   guint refs;
@@ -31,7 +36,18 @@ struct PeerNs {
 
 G_LOCK_DEFINE_STATIC (peer_ns);
 std::unordered_map<GQuark, PeerNs> *peer_ns_by_id;
-std::unordered_map<std::string, GQuark> *peer_ns_by_uri;
+/* Looked up by the peer's text without making a string of it. */
+struct UriHash {
+  using is_transparent = void;
+  size_t
+  operator() (std::string_view uri) const
+  {
+    return std::hash<std::string_view> () (uri);
+  }
+};
+typedef std::unordered_map<std::string, GQuark, UriHash, std::equal_to<>>
+    PeerNsByUri;
+PeerNsByUri *peer_ns_by_uri;
 GQuark next_peer_ns = PEER_NS_BIT;
 
 bool
@@ -45,17 +61,29 @@ is_peer_ns (GQuark q)
 GQuark
 peer_ns_for_uri (const gchar *uri, gboolean create)
 {
+  /* A stream names the same few namespaces over and over: the quarks of
+   * the last ones found are tried first, without the quark table's lock.
+   * Quarks live for ever, so their strings stay valid here. */
+  static thread_local GQuark recent[4];
+  static thread_local guint recent_next;
+  for (GQuark r : recent)
+    if (r != 0 && strcmp (g_quark_to_string (r), uri) == 0)
+      return r;
+
   GQuark q = g_quark_try_string (uri);
   if (q != 0)
-    return q;
+    {
+      recent[recent_next++ % G_N_ELEMENTS (recent)] = q;
+      return q;
+    }
 
   G_LOCK (peer_ns);
   if (peer_ns_by_uri == NULL)
     {
-      peer_ns_by_uri = new std::unordered_map<std::string, GQuark> ();
+      peer_ns_by_uri = new PeerNsByUri ();
       peer_ns_by_id = new std::unordered_map<GQuark, PeerNs> ();
     }
-  auto it = peer_ns_by_uri->find (uri);
+  auto it = peer_ns_by_uri->find (std::string_view (uri));
   if (it != peer_ns_by_uri->end ())
     q = it->second;
   else if (create)
@@ -215,9 +243,13 @@ strndup_validated (const gchar *str, gssize len)
     return NULL;
   if (len < 0)
     len = strlen (str);
-  if (g_utf8_validate (str, len, NULL))
-    return g_strndup (str, len);
-  return muvex_make_valid_utf8 (str, len);
+  if (!g_utf8_validate (str, len, NULL))
+    return muvex_make_valid_utf8 (str, len);
+  /* Valid text holds no NUL in its length: copy it whole. */
+  gchar *copy = static_cast<gchar *> (g_malloc (len + 1));
+  memcpy (copy, str, len);
+  copy[len] = '\0';
+  return copy;
 }
 
 gchar *
@@ -232,21 +264,62 @@ new_node (const gchar *name, GQuark ns)
   g_return_val_if_fail (name != NULL, NULL);
   g_return_val_if_fail (ns != 0, NULL);
 
-  MuvexNode *result = g_slice_new0 (MuvexNode);
-  result->name = strdup_validated (name);
+  /* The name lives in the node's own allocation. */
+  gsize size = strlen (name);
+  gchar *repaired = NULL;
+  if (!g_utf8_validate (name, size, NULL))
+    {
+      name = repaired = muvex_make_valid_utf8 (name, size);
+      size = strlen (name);
+    }
+  MuvexNode *result = static_cast<MuvexNode *> (
+      g_malloc0 (sizeof (MuvexNode) + size + 1));
+  result->name = reinterpret_cast<gchar *> (result + 1);
+  memcpy (result->name, name, size);
+  g_free (repaired);
   result->ns = ns;
   ns_ref (ns);
   return result;
 }
 
+/* A new attribute record holding copies of @key and the @value_size bytes
+ * of @value (both made valid UTF-8) in the same allocation. */
+MuvexNodeAttribute *
+attribute_alloc (const gchar *key, const gchar *value, gsize value_size)
+{
+  gsize key_size = strlen (key);
+  gchar *key_repaired = NULL, *value_repaired = NULL;
+  if (!g_utf8_validate (key, key_size, NULL))
+    {
+      key = key_repaired = muvex_make_valid_utf8 (key, key_size);
+      key_size = strlen (key);
+    }
+  if (!g_utf8_validate (value, value_size, NULL))
+    {
+      value = value_repaired = muvex_make_valid_utf8 (value, value_size);
+      value_size = strlen (value);
+    }
+  MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (
+      g_malloc (sizeof (MuvexNodeAttribute) + key_size + value_size + 2));
+  a->key = reinterpret_cast<gchar *> (a + 1);
+  memcpy (a->key, key, key_size);
+  a->key[key_size] = '\0';
+  a->value = a->key + key_size + 1;
+  memcpy (a->value, value, value_size);
+  a->value[value_size] = '\0';
+  a->prefix = NULL;
+  a->ns = 0;
+  g_free (key_repaired);
+  g_free (value_repaired);
+  return a;
+}
+
 void
 attribute_free (MuvexNodeAttribute *a)
 {
-  g_free (a->key);
-  g_free (a->value);
   g_free (a->prefix);
   ns_unref (a->ns);
-  g_slice_free (MuvexNodeAttribute, a);
+  g_free (a);
 }
 
 GQuark
@@ -408,7 +481,6 @@ muvex_node_free (MuvexNode *node)
       MuvexNode *n = static_cast<MuvexNode *> (pending->data);
       pending = g_slist_delete_link (pending, pending);
 
-      g_free (n->name);
       g_free (n->content);
       g_free (n->language);
       ns_unref (n->ns);
@@ -419,7 +491,7 @@ muvex_node_free (MuvexNode *node)
 
       pending = g_slist_concat (n->children, pending);
 
-      g_slice_free (MuvexNode, n);
+      g_free (n);
     }
 }
 
@@ -428,19 +500,15 @@ _muvex_node_copy (MuvexNode *node)
 {
   g_return_val_if_fail (node != NULL, NULL);
 
-  MuvexNode *result = g_slice_new0 (MuvexNode);
-  result->name = g_strdup (node->name);
-  result->ns = node->ns;
-  ns_ref (result->ns);
+  MuvexNode *result = new_node (node->name, node->ns);
   result->content = g_strdup (node->content);
   result->language = g_strdup (node->language);
 
   for (GSList *l = node->attributes; l != NULL; l = l->next)
     {
       MuvexNodeAttribute *a = static_cast<MuvexNodeAttribute *> (l->data);
-      MuvexNodeAttribute *b = g_slice_new0 (MuvexNodeAttribute);
-      b->key = g_strdup (a->key);
-      b->value = g_strdup (a->value);
+      MuvexNodeAttribute *b = attribute_alloc (a->key, a->value,
+          strlen (a->value));
       b->prefix = g_strdup (a->prefix);
       b->ns = a->ns;
       ns_ref (b->ns);
@@ -477,9 +545,7 @@ MuvexNodeAttribute *
 _muvex_node_attribute_new (const gchar *key, const gchar *value,
     gsize value_size, const gchar *ns)
 {
-  MuvexNodeAttribute *a = g_slice_new0 (MuvexNodeAttribute);
-  a->key = strdup_validated (key);
-  a->value = strndup_validated (value, value_size);
+  MuvexNodeAttribute *a = attribute_alloc (key, value, value_size);
 
   if (ns != NULL)
     a->ns = g_quark_from_string (ns);
@@ -504,9 +570,7 @@ _muvex_node_attribute_new_from_peer (const gchar *key, const gchar *value,
       return _muvex_node_attribute_new (key, value, value_size, ns);
     }
 
-  MuvexNodeAttribute *a = g_slice_new0 (MuvexNodeAttribute);
-  a->key = strdup_validated (key);
-  a->value = strndup_validated (value, value_size);
+  MuvexNodeAttribute *a = attribute_alloc (key, value, value_size);
   a->ns = peer_ns_for_uri (ns, TRUE);
   ns_ref (a->ns);
   a->prefix = g_strdup (prefix);
@@ -521,6 +585,33 @@ _muvex_node_add_attributes (MuvexNode *node, MuvexNodeAttribute **attrs,
    * each record in turn, with the live attributes indexed by key and by
    * key and namespace so that an element with many attributes is built in
    * n log n rather than n squared. */
+  if (node->attributes == NULL && n_attrs <= SMALL_ATTRIBUTE_COUNT)
+    {
+      /* The usual element: a few attributes on a new node, compared
+       * pairwise without building the indexes. */
+      for (gsize i = 0; i < n_attrs; i++)
+        {
+          MuvexNodeAttribute *a = attrs[i];
+          if (a == NULL)
+            continue;
+          for (gsize j = 0; j < i; j++)
+            {
+              MuvexNodeAttribute *o = attrs[j];
+              if (o != NULL && (a->ns == 0 || a->ns == o->ns)
+                  && strcmp (a->key, o->key) == 0)
+                {
+                  attribute_free (o);
+                  attrs[j] = NULL;
+                  break;
+                }
+            }
+        }
+      for (gsize i = n_attrs; i > 0; i--)
+        if (attrs[i - 1] != NULL)
+          node->attributes = g_slist_prepend (node->attributes, attrs[i - 1]);
+      return;
+    }
+
   std::vector<MuvexNodeAttribute *> all;
   for (GSList *l = node->attributes; l != NULL; l = l->next)
     all.push_back (static_cast<MuvexNodeAttribute *> (l->data));

@@ -39,6 +39,13 @@ enum TagScan {
   SCAN_CDATA,
 };
 
+/* What the reader keeps of an element whose children it is reading. */
+struct OpenElement {
+  MuvexNode *node;
+  GString *text;
+  GSList *last_child;
+};
+
 } // namespace
 
 struct _MuvexXmppReaderPrivate {
@@ -46,16 +53,17 @@ struct _MuvexXmppReaderPrivate {
   guint depth;
   MuvexStanza *stanza;
   MuvexNode *node;
-  GQueue *nodes;
-  /* Character data of the current element and, parallel to nodes, of its
-   * ancestors; each element's text is stored once, at its end, so that a
-   * long text arriving in many small pieces is not copied over and over. */
+  /* Character data of the current element; each element's text is stored
+   * once, at its end, so that a long text arriving in many small pieces is
+   * not copied over and over. */
   GString *text;
-  GQueue *texts;
-  /* The last child link of the current element and, parallel to nodes, of
-   * its ancestors, so that appending a child takes constant time. */
+  /* The last child link of the current element, so that appending a child
+   * takes constant time. */
   GSList *last_child;
-  GQueue *last_children;
+  /* The node, text and last child link of each open ancestor. */
+  std::vector<OpenElement> *ancestors;
+  /* Emptied texts kept for the next elements. */
+  std::vector<GString *> *spare_texts;
   gsize stanza_size;
   /* The attribute count of the tag being pushed (see count_attributes). */
   TagScan scan;
@@ -159,12 +167,17 @@ count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
       switch (priv->scan)
         {
         case SCAN_TEXT:
-          if (c == '<')
+          if (c != '<')
             {
-              priv->scan = SCAN_TAG;
-              priv->scan_attributes = 0;
-              priv->scan_match = 0;
+              /* Text holds no tags: skip to the next one at once. */
+              const void *lt = memchr (data + i, '<', length - i);
+              if (lt == NULL)
+                return length;
+              i = static_cast<const guint8 *> (lt) - data;
             }
+          priv->scan = SCAN_TAG;
+          priv->scan_attributes = 0;
+          priv->scan_match = 0;
           break;
         case SCAN_TAG:
           if (priv->scan_match >= 0)
@@ -191,8 +204,14 @@ count_attributes (MuvexXmppReaderPrivate *priv, const guint8 *data,
             return i;
           break;
         case SCAN_QUOTE:
-          if (c == (guint8) priv->scan_quote)
-            priv->scan = SCAN_TAG;
+          if (c != (guint8) priv->scan_quote)
+            {
+              const void *q = memchr (data + i, priv->scan_quote, length - i);
+              if (q == NULL)
+                return length;
+              i = static_cast<const guint8 *> (q) - data;
+            }
+          priv->scan = SCAN_TAG;
           break;
         case SCAN_CDATA:
           if (c == ']')
@@ -231,12 +250,20 @@ entity_decl_cb (void *user_data, const xmlChar *name, int type,
       "Entity declarations are");
 }
 
-gchar *
-strip_ns (const xmlChar *uri)
+/* A namespace URI without surrounding blanks: @uri itself when it has
+ * none, else a copy left in *@copy for the caller to free. */
+const gchar *
+strip_ns (const xmlChar *uri, gchar **copy)
 {
+  *copy = NULL;
   if (uri == NULL)
     return NULL;
-  return g_strstrip (g_strdup (reinterpret_cast<const gchar *> (uri)));
+  const gchar *s = reinterpret_cast<const gchar *> (uri);
+  gsize len = strlen (s);
+  if (len == 0 || (!g_ascii_isspace (s[0]) && !g_ascii_isspace (s[len - 1])))
+    return s;
+  *copy = g_strstrip (g_strdup (s));
+  return *copy;
 }
 
 void
@@ -305,18 +332,19 @@ start_element_ns (void *user_data, const xmlChar *localname,
   MuvexXmppReader *self = static_cast<MuvexXmppReader *> (user_data);
   MuvexXmppReaderPrivate *priv = self->priv;
   const gchar *name = reinterpret_cast<const gchar *> (localname);
-  gchar *ns = strip_ns (uri);
+  gchar *ns_copy;
+  const gchar *ns = strip_ns (uri, &ns_copy);
 
   if (priv->stream_mode && priv->depth == 0)
     {
       handle_stream_open (self, name, ns, nb_attributes, attributes);
-      g_free (ns);
+      g_free (ns_copy);
       return;
     }
 
   if (priv->error != NULL)
     {
-      g_free (ns);
+      g_free (ns_copy);
       return;
     }
 
@@ -328,7 +356,7 @@ start_element_ns (void *user_data, const xmlChar *localname,
           "Stanza nested deeper than %u elements", MAX_STANZA_DEPTH));
       if (priv->parser != NULL)
         xmlStopParser (priv->parser);
-      g_free (ns);
+      g_free (ns_copy);
       return;
     }
 
@@ -340,7 +368,7 @@ start_element_ns (void *user_data, const xmlChar *localname,
         + (attributes[i + 4] - attributes[i + 3]);
   if (!account_stanza_bytes (self, bytes))
     {
-      g_free (ns);
+      g_free (ns_copy);
       return;
     }
 
@@ -353,17 +381,30 @@ start_element_ns (void *user_data, const xmlChar *localname,
     }
   else
     {
-      g_queue_push_head (priv->nodes, priv->node);
-      g_queue_push_head (priv->texts, priv->text);
-      priv->node = _muvex_node_append_child (priv->node, &priv->last_child,
+      MuvexNode *parent = priv->node;
+      priv->node = _muvex_node_append_child (parent, &priv->last_child,
           name, ns);
-      g_queue_push_head (priv->last_children, priv->last_child);
+      priv->ancestors->push_back ({ parent, priv->text, priv->last_child });
     }
-  priv->text = g_string_new (NULL);
+  if (priv->spare_texts->empty ())
+    priv->text = g_string_new (NULL);
+  else
+    {
+      priv->text = priv->spare_texts->back ();
+      priv->spare_texts->pop_back ();
+    }
   priv->last_child = NULL;
 
-  std::vector<MuvexNodeAttribute *> attrs;
-  attrs.reserve (nb_attributes);
+  /* Most tags have a few attributes: those live on the stack. */
+  MuvexNodeAttribute *attrs_here[16];
+  std::vector<MuvexNodeAttribute *> attrs_heap;
+  MuvexNodeAttribute **attrs = attrs_here;
+  if (nb_attributes > int (G_N_ELEMENTS (attrs_here)))
+    {
+      attrs_heap.resize (nb_attributes);
+      attrs = attrs_heap.data ();
+    }
+  gsize n_attrs = 0;
   for (int i = 0; i < nb_attributes * 5; i += 5)
     {
       const gchar *aname = reinterpret_cast<const gchar *> (attributes[i]);
@@ -379,21 +420,22 @@ start_element_ns (void *user_data, const xmlChar *localname,
         }
       else if (aprefix != NULL)
         {
-          gchar *attr_ns = strip_ns (attributes[i + 2]);
-          attrs.push_back (_muvex_node_attribute_new_from_peer (aname, start,
-              len, attr_ns, aprefix));
-          g_free (attr_ns);
+          gchar *attr_ns_copy;
+          const gchar *attr_ns = strip_ns (attributes[i + 2], &attr_ns_copy);
+          attrs[n_attrs++] = _muvex_node_attribute_new_from_peer (aname,
+              start, len, attr_ns, aprefix);
+          g_free (attr_ns_copy);
         }
       else
         {
-          attrs.push_back (_muvex_node_attribute_new (aname, start, len,
-              NULL));
+          attrs[n_attrs++] = _muvex_node_attribute_new (aname, start, len,
+              NULL);
         }
     }
-  _muvex_node_add_attributes (priv->node, attrs.data (), attrs.size ());
+  _muvex_node_add_attributes (priv->node, attrs, n_attrs);
 
   priv->depth++;
-  g_free (ns);
+  g_free (ns_copy);
 }
 
 void
@@ -417,7 +459,14 @@ end_element_ns (void *user_data, const xmlChar *localname,
       if (priv->text->len > 0)
         muvex_node_append_content_n (priv->node, priv->text->str,
             priv->text->len);
-      g_string_free (priv->text, TRUE);
+      /* A text grown by a long element is not kept. */
+      if (priv->text->allocated_len > 4096)
+        g_string_free (priv->text, TRUE);
+      else
+        {
+          g_string_truncate (priv->text, 0);
+          priv->spare_texts->push_back (priv->text);
+        }
       priv->text = NULL;
     }
 
@@ -427,17 +476,18 @@ end_element_ns (void *user_data, const xmlChar *localname,
     }
   else if (priv->depth == stanza_level)
     {
-      g_assert (g_queue_get_length (priv->nodes) == 0);
+      g_assert (priv->ancestors->empty ());
       g_queue_push_tail (priv->stanzas, priv->stanza);
       priv->stanza = NULL;
       priv->node = NULL;
     }
   else
     {
-      priv->node = static_cast<MuvexNode *> (g_queue_pop_head (priv->nodes));
-      priv->text = static_cast<GString *> (g_queue_pop_head (priv->texts));
-      priv->last_child = static_cast<GSList *> (
-          g_queue_pop_head (priv->last_children));
+      const OpenElement &parent = priv->ancestors->back ();
+      priv->node = parent.node;
+      priv->text = parent.text;
+      priv->last_child = parent.last_child;
+      priv->ancestors->pop_back ();
     }
 }
 
@@ -517,15 +567,13 @@ clear_parser_state (MuvexXmppReader *self)
     }
 
   g_clear_object (&priv->stanza);
-  g_queue_clear (priv->nodes);
-  g_queue_clear (priv->last_children);
+  for (const OpenElement &open : *priv->ancestors)
+    g_string_free (open.text, TRUE);
+  priv->ancestors->clear ();
   priv->last_child = NULL;
   priv->stanza_size = 0;
   priv->scan = SCAN_TEXT;
   priv->scan_attributes = 0;
-  while (!g_queue_is_empty (priv->texts))
-    g_string_free (static_cast<GString *> (g_queue_pop_head (priv->texts)),
-        TRUE);
   if (priv->text != NULL)
     g_string_free (priv->text, TRUE);
   priv->text = NULL;
@@ -564,9 +612,8 @@ muvex_xmpp_reader_init (MuvexXmppReader *self)
 {
   self->priv = static_cast<MuvexXmppReaderPrivate *> (
       muvex_xmpp_reader_get_instance_private (self));
-  self->priv->nodes = g_queue_new ();
-  self->priv->texts = g_queue_new ();
-  self->priv->last_children = g_queue_new ();
+  self->priv->ancestors = new std::vector<OpenElement> ();
+  self->priv->spare_texts = new std::vector<GString *> ();
   self->priv->stanzas = g_queue_new ();
   self->priv->stream_mode = TRUE;
   self->priv->default_namespace = g_strdup ("");
@@ -659,9 +706,10 @@ muvex_xmpp_reader_finalize (GObject *object)
   MuvexXmppReaderPrivate *priv = MUVEX_XMPP_READER (object)->priv;
 
   g_queue_free (priv->stanzas);
-  g_queue_free (priv->nodes);
-  g_queue_free (priv->texts);
-  g_queue_free (priv->last_children);
+  delete priv->ancestors;
+  for (GString *text : *priv->spare_texts)
+    g_string_free (text, TRUE);
+  delete priv->spare_texts;
   g_clear_error (&priv->error);
   g_free (priv->default_namespace);
 

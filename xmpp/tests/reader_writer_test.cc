@@ -395,6 +395,45 @@ TEST_F (ReaderTest, ManyAttributesAndChildrenKeepTheirOrder)
   g_object_unref (s);
 }
 
+TEST_F (ReaderTest, FewAttributesFollowTheSameReplacementRule)
+{
+  /* Each tag's attributes as key=value, in order, with "p:" marking the
+   * namespaced ones. */
+  const struct {
+    const char *attributes;
+    const char *expected;
+  } cases[] = {
+    { "p:a='1' a='2'", "a=2" },
+    { "a='1' p:a='2'", "a=1 p:a=2" },
+    { "p:a='1' q:a='2'", "p:a=1 q:a=2" },
+    { "p:a='1' q:a='2' a='3'", "q:a=2 a=3" },
+    { "x='1' y='2' z='3'", "x=1 y=2 z=3" },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.attributes);
+      push (reader, header + "<iq xmlns:p='urn:test:few-p' "
+          "xmlns:q='urn:test:few-q' " + c.attributes + "/>");
+      MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader);
+      ASSERT_NE (nullptr, s);
+      std::string got;
+      for (GSList *l = muvex_stanza_get_top_node (s)->attributes; l != nullptr;
+           l = l->next)
+        {
+          auto *a = static_cast<MuvexNodeAttribute *> (l->data);
+          if (!got.empty ())
+            got += " ";
+          if (a->ns != 0)
+            got += std::string (a->prefix) + ":";
+          got += std::string (a->key) + "=" + a->value;
+        }
+      EXPECT_EQ (c.expected, got);
+      g_object_unref (s);
+      g_object_unref (reader);
+      reader = muvex_xmpp_reader_new ();
+    }
+}
+
 TEST_F (ReaderTest, StanzaBeforeErrorIsDeliveredFirst)
 {
   push (reader, header + "<presence/><message></iq>");

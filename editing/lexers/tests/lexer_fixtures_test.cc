@@ -37,6 +37,37 @@ std::vector<std::string> ExpectationFiles() {
   return files;
 }
 
+// Lexers whose cases carry state from line to line (strings, script
+// regions, nested comments, object definitions): each case must style and
+// fold the same when restyled from any line start with the case's settings.
+const std::string restartChecked[] = {"hypertext", "xml",    "phpscript", "fortran",  "f77",   "nimrod",
+                                      "gap",       "scriptol", "avs",     "tcmd",     "tex",   "metapost",
+                                      "txt2tags",  "coffeescript", "ecl", "tads3",
+                                      "perl", "ruby", "erlang", "gui4cli", "nsis", "progress", "specman",
+                                      "lot", "caml", "SML", "mysql", "mssql", "au3", "eiffel", "eiffelkw"};
+
+void ExpectSameFromEveryLineStart(ILexer &lexer, const TestDocument &whole) {
+  // Levels are scrambled too when the case folds.
+  const bool folds = FoldLevels(whole) != FoldLevels(TestDocument(whole.text));
+  for (int line = 1; line < whole.Lines(); line++) {
+    TestDocument doc(whole.text);
+    doc.styles = whole.styles;
+    doc.lineStates = whole.lineStates;
+    doc.levels = whole.levels;
+    const int start = doc.LineStart(line);
+    for (int i = start; i < doc.Length(); i++)
+      doc.styles[i] = 0x1f;
+    for (int l = line; folds && l < doc.Lines() - 1; l++)
+      doc.levels[l] = GTK_JARNEL_FOLD_LEVEL_BASE + 7;
+    const int initStyle = start > 0 ? static_cast<unsigned char>(doc.StyleAt(start - 1)) : 0;
+    lexer.Lex(start, doc.Length() - start, initStyle, &doc);
+    lexer.Fold(start, doc.Length() - start, initStyle, &doc);
+    EXPECT_EQ(doc.faults, 0);
+    ASSERT_EQ(StyleRuns(doc), StyleRuns(whole)) << "restyled from line " << line;
+    ASSERT_EQ(FoldLevels(doc), FoldLevels(whole)) << "refolded from line " << line;
+  }
+}
+
 TEST(LexerFixtures, EveryCaseStylesAndFoldsAsExpected) {
   const std::vector<std::string> files = ExpectationFiles();
   ASSERT_FALSE(files.empty());
@@ -75,6 +106,8 @@ TEST(LexerFixtures, EveryCaseStylesAndFoldsAsExpected) {
     if (!wantFolds.empty()) {
       EXPECT_EQ(FoldLevels(doc), wantFolds);
     }
+    if (std::find(std::begin(restartChecked), std::end(restartChecked), lexerName) != std::end(restartChecked))
+      ExpectSameFromEveryLineStart(*lexer.get(), doc);
   }
 }
 

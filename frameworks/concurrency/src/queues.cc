@@ -14,9 +14,17 @@
 
 namespace {
 
+// The words threads race on (a queue's head and tail, a stack's or free
+// list's top, a node's next link) hold a tagged link together with a 64-bit
+// version that every successful change raises.  A thread that read a word
+// before others moved a node through the free list and back therefore fails
+// its compare-and-swap even though the link looks the same again: the 2-bit
+// tag of the links alone wraps after four reuses of a node.
+typedef unsigned __int128 Word;
+
 struct Node {
   gpointer data;
-  guintptr next; // tagged link
+  Word next;
 };
 
 constexpr guintptr TAG_MASK = 3;
@@ -34,22 +42,38 @@ retag (guintptr link)
 }
 
 guintptr
-load (const guintptr *p)
+link_of (Word w)
+{
+  return static_cast<guintptr> (w);
+}
+
+Node *
+node_at (Word w)
+{
+  return node_of (link_of (w));
+}
+
+Word
+load (const Word *p)
 {
   return __atomic_load_n (p, __ATOMIC_SEQ_CST);
 }
 
-void
-store (guintptr *p, guintptr v)
-{
-  __atomic_store_n (p, v, __ATOMIC_SEQ_CST);
-}
-
+// Replaces *P by LINK if it still holds EXPECTED, raising its version.
 bool
-cas (guintptr *p, guintptr expected, guintptr desired)
+cas (Word *p, Word expected, guintptr link)
 {
+  Word desired = ((expected >> 64) + 1) << 64 | link;
   return __atomic_compare_exchange_n (
       p, &expected, desired, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+}
+
+// Stores LINK in *P, raising its version so that stale readers fail.
+void
+set_link (Word *p, guintptr link)
+{
+  while (!cas (p, load (p), link))
+    ;
 }
 
 // A node's item may be read by a thread that loses the race for it while the
@@ -70,7 +94,19 @@ Node *
 new_node ()
 {
   static_assert (alignof (Node) >= 8, "tags need two free low bits");
-  return g_new0 (Node, 1);
+  return static_cast<Node *> (g_aligned_alloc0 (1, sizeof (Node), alignof (Node)));
+}
+
+// Frees a chain of nodes once no thread uses them any more.
+void
+free_nodes (Node *n)
+{
+  while (n)
+    {
+      Node *next = node_at (n->next);
+      g_aligned_free (n);
+      n = next;
+    }
 }
 
 } // namespace
@@ -83,6 +119,8 @@ lomeca_atomics_fetch_and_add (volatile gint *counter, gint n)
 
 // ---- Free list ------------------------------------------------------------
 
+// Nodes stay allocated while the list lives, so a thread may still read a
+// node another thread has taken; the versions make it notice.
 struct _LomecaFreeList {
   Node *sentinel;
 };
@@ -99,14 +137,8 @@ void
 lomeca_free_list_free (LomecaFreeList *list)
 {
   g_return_if_fail (list != NULL);
-  Node *sentinel = static_cast<Node *> (
-      g_atomic_pointer_exchange (&list->sentinel, nullptr));
-  for (Node *n = sentinel; n;)
-    {
-      Node *next = node_of (n->next);
-      g_free (n);
-      n = next;
-    }
+  free_nodes (static_cast<Node *> (
+      g_atomic_pointer_exchange (&list->sentinel, nullptr)));
   g_free (list);
 }
 
@@ -114,16 +146,17 @@ guintptr
 lomeca_free_list_get (LomecaFreeList *list)
 {
   g_return_val_if_fail (list != NULL, 0);
+  Word *top_word = &list->sentinel->next;
   for (;;)
     {
-      guintptr top = load (&list->sentinel->next);
-      if (!node_of (top))
+      Word top = load (top_word);
+      Node *node = node_at (top);
+      if (!node)
         return reinterpret_cast<guintptr> (new_node ());
-      guintptr below = load (&node_of (top)->next);
-      if (cas (&list->sentinel->next, top, below))
+      if (cas (top_word, top, link_of (load (&node->next))))
         {
-          store (&node_of (top)->next, 0);
-          return top;
+          set_link (&node->next, 0);
+          return link_of (top);
         }
     }
 }
@@ -135,11 +168,12 @@ lomeca_free_list_put (LomecaFreeList *list, guintptr link)
   g_return_if_fail (link != 0);
   Node *node = node_of (link);
   set_data (node, nullptr);
+  Word *top_word = &list->sentinel->next;
   for (;;)
     {
-      guintptr top = load (&list->sentinel->next);
-      store (&node->next, top);
-      if (cas (&list->sentinel->next, top, link))
+      Word top = load (top_word);
+      set_link (&node->next, link_of (top));
+      if (cas (top_word, top, link))
         return;
     }
 }
@@ -336,8 +370,8 @@ lomeca_queue_length (LomecaQueue *queue)
 
 struct _LomecaLFQueue {
   LomecaQueue parent_instance;
-  guintptr head;
-  guintptr tail;
+  Word head;
+  Word tail;
   LomecaFreeList *free_list;
   gint count;
 };
@@ -352,21 +386,25 @@ lomeca_lfqueue_real_push (LomecaQueue *base, gpointer item)
   LomecaLFQueue *queue = LOMECA_LFQUEUE (base);
   guintptr link = retag (lomeca_free_list_get (queue->free_list));
   set_data (node_of (link), item);
-  guintptr tail;
   for (;;)
     {
-      tail = load (&queue->tail);
-      guintptr next = load (&node_of (tail)->next);
-      if (node_of (next))
+      Word tail = load (&queue->tail);
+      Word *next_word = &node_at (tail)->next;
+      Word next = load (next_word);
+      if (tail != load (&queue->tail))
+        continue;
+      if (node_at (next))
         {
           // Another push linked a node and has not advanced the tail yet.
-          cas (&queue->tail, tail, next);
+          cas (&queue->tail, tail, link_of (next));
           continue;
         }
-      if (cas (&node_of (tail)->next, next, link))
-        break;
+      if (cas (next_word, next, link))
+        {
+          cas (&queue->tail, tail, link);
+          break;
+        }
     }
-  cas (&queue->tail, tail, link);
   g_atomic_int_inc (&queue->count);
 }
 
@@ -377,21 +415,22 @@ lomeca_lfqueue_real_try_pop (LomecaQueue *base)
   LomecaLFQueue *queue = LOMECA_LFQUEUE (base);
   for (;;)
     {
-      guintptr head = load (&queue->head);
-      guintptr next = load (&node_of (head)->next);
-      if (node_of (head) == node_of (load (&queue->tail)))
+      Word head = load (&queue->head);
+      Word tail = load (&queue->tail);
+      Word next = load (&node_at (head)->next);
+      if (head != load (&queue->head))
+        continue;
+      if (node_at (head) == node_at (tail))
         {
-          if (!node_of (next))
+          if (!node_at (next))
             return NULL;
-          cas (&queue->tail, head, next);
+          cas (&queue->tail, tail, link_of (next));
           continue;
         }
-      if (!node_of (next))
-        continue;
-      gpointer item = data_of (node_of (next));
-      if (cas (&queue->head, head, next))
+      gpointer item = data_of (node_at (next));
+      if (cas (&queue->head, head, link_of (next)))
         {
-          lomeca_free_list_put (queue->free_list, head);
+          lomeca_free_list_put (queue->free_list, link_of (head));
           g_atomic_int_dec_and_test (&queue->count);
           return item;
         }
@@ -443,13 +482,8 @@ static void
 lfqueue_finalize (GObject *object)
 {
   LomecaLFQueue *queue = LOMECA_LFQUEUE (object);
-  queue->tail = 0;
-  for (Node *n = node_of (queue->head); n;)
-    {
-      Node *next = node_of (n->next);
-      g_free (n);
-      n = next;
-    }
+  free_nodes (node_at (queue->head));
+  queue->head = queue->tail = 0;
   lomeca_free_list_free (queue->free_list);
   G_OBJECT_CLASS (lomeca_lfqueue_parent_class)->finalize (object);
 }
@@ -470,7 +504,7 @@ static void
 lomeca_lfqueue_init (LomecaLFQueue *queue)
 {
   queue->free_list = lomeca_free_list_new ();
-  guintptr dummy = reinterpret_cast<guintptr> (new_node ());
+  Word dummy = reinterpret_cast<guintptr> (new_node ());
   queue->head = dummy;
   queue->tail = dummy;
 }
@@ -518,14 +552,8 @@ lomeca_stack_unref (LomecaStack *stack)
   g_return_if_fail (g_atomic_int_get (&stack->ref_count) > 0);
   if (!g_atomic_int_dec_and_test (&stack->ref_count))
     return;
-  Node *sentinel = static_cast<Node *> (
-      g_atomic_pointer_exchange (&stack->head, nullptr));
-  for (Node *n = sentinel; n;)
-    {
-      Node *next = node_of (n->next);
-      g_free (n);
-      n = next;
-    }
+  free_nodes (static_cast<Node *> (
+      g_atomic_pointer_exchange (&stack->head, nullptr)));
   lomeca_free_list_free (stack->free_list);
   g_free (stack);
 }
@@ -537,11 +565,12 @@ lomeca_stack_push (LomecaStack *stack, gpointer item)
   g_return_if_fail (g_atomic_int_get (&stack->ref_count) > 0);
   guintptr link = retag (lomeca_free_list_get (stack->free_list));
   set_data (node_of (link), item);
+  Word *top_word = &stack->head->next;
   for (;;)
     {
-      guintptr top = load (&stack->head->next);
-      store (&node_of (link)->next, top);
-      if (cas (&stack->head->next, top, link))
+      Word top = load (top_word);
+      set_link (&node_of (link)->next, link_of (top));
+      if (cas (top_word, top, link))
         return;
     }
 }
@@ -551,15 +580,17 @@ lomeca_stack_pop (LomecaStack *stack)
 {
   g_return_val_if_fail (stack != NULL, NULL);
   g_return_val_if_fail (g_atomic_int_get (&stack->ref_count) > 0, NULL);
+  Word *top_word = &stack->head->next;
   for (;;)
     {
-      guintptr top = load (&stack->head->next);
-      if (!node_of (top))
+      Word top = load (top_word);
+      Node *node = node_at (top);
+      if (!node)
         return NULL;
-      if (cas (&stack->head->next, top, load (&node_of (top)->next)))
+      if (cas (top_word, top, link_of (load (&node->next))))
         {
-          gpointer item = data_of (node_of (top));
-          lomeca_free_list_put (stack->free_list, top);
+          gpointer item = data_of (node);
+          lomeca_free_list_put (stack->free_list, link_of (top));
           return item;
         }
     }

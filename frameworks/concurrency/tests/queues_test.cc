@@ -107,6 +107,36 @@ TEST (Stack, PopsInReverseOrder)
   lomeca_stack_unref (s);
 }
 
+// Threads push and pop at once, so nodes go round the free list while other
+// threads still hold links to them: every item must come out exactly once.
+TEST (Stack, ConcurrentPushAndPopLoseNothing)
+{
+  LomecaStack *s = lomeca_stack_new ();
+  constexpr int threads_n = 4, per_thread = 50000;
+  std::vector<std::vector<gintptr>> popped (threads_n);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < threads_n; t++)
+    threads.emplace_back ([s, t, &popped] {
+      for (int i = 0; i < per_thread; i++)
+        {
+          // The stack stays shallow so the same few nodes are reused.
+          lomeca_stack_push (s, item (t * per_thread + i + 1));
+          if (gpointer v = lomeca_stack_pop (s))
+            popped[t].push_back (GPOINTER_TO_INT (v));
+        }
+    });
+  for (auto &t : threads)
+    t.join ();
+  std::multiset<gintptr> all;
+  for (auto &p : popped)
+    all.insert (p.begin (), p.end ());
+  while (gpointer v = lomeca_stack_pop (s))
+    all.insert (GPOINTER_TO_INT (v));
+  EXPECT_EQ (all.size (), size_t (threads_n * per_thread));
+  EXPECT_EQ (std::set<gintptr> (all.begin (), all.end ()).size (), all.size ());
+  lomeca_stack_unref (s);
+}
+
 TEST (FreeList, RecyclesNodesWithTheirTags)
 {
   LomecaFreeList *list = lomeca_free_list_new ();

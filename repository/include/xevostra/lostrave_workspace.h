@@ -1,8 +1,11 @@
-/* Workspaces: errors of the workspace storage. */
+/* Workspaces: named spaces in a tree that a connection can stand in, the
+   contexts made of a whole path of them, and the manager that creates,
+   changes and loads them. */
 #ifndef XEVOSTRA_LOSTRAVE_WORKSPACE_H
 #define XEVOSTRA_LOSTRAVE_WORKSPACE_H
 
 #include <glib.h>
+#include <xevostra/lostrave_dbobject.h>
 
 G_BEGIN_DECLS
 
@@ -18,6 +21,152 @@ typedef enum
   LOSTRAVE_WORKSPACE_STORAGE_ERROR_INVALID_VALUE = 4,
   LOSTRAVE_WORKSPACE_STORAGE_ERROR_CONTEXT_VIOLATION = 5
 } LostraveWorkspaceStorageError;
+
+#define LOSTRAVE_TYPE_WORKSPACE_STORAGE (lostrave_workspace_storage_get_type ())
+#define LOSTRAVE_WORKSPACE_STORAGE(o)                                                    \
+  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_WORKSPACE_STORAGE, LostraveWorkspaceStorage))
+#define LOSTRAVE_IS_WORKSPACE_STORAGE(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_WORKSPACE_STORAGE))
+#define LOSTRAVE_WORKSPACE_STORAGE_GET_INTERFACE(o)                                       \
+  (G_TYPE_INSTANCE_GET_INTERFACE ((o), LOSTRAVE_TYPE_WORKSPACE_STORAGE, LostraveWorkspaceStorageIFace))
+
+#define LOSTRAVE_TYPE_WORKSPACE (lostrave_workspace_get_type ())
+#define LOSTRAVE_WORKSPACE(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_WORKSPACE, LostraveWorkspace))
+#define LOSTRAVE_IS_WORKSPACE(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_WORKSPACE))
+
+#define LOSTRAVE_TYPE_WORKSPACE_CONTEXT (lostrave_workspace_context_get_type ())
+#define LOSTRAVE_WORKSPACE_CONTEXT(o)                                                    \
+  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_WORKSPACE_CONTEXT, LostraveWorkspaceContext))
+#define LOSTRAVE_IS_WORKSPACE_CONTEXT(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_WORKSPACE_CONTEXT))
+
+#define LOSTRAVE_TYPE_WORKSPACE_MANAGER (lostrave_workspace_manager_get_type ())
+#define LOSTRAVE_WORKSPACE_MANAGER(o)                                                    \
+  (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_WORKSPACE_MANAGER, LostraveWorkspaceManager))
+#define LOSTRAVE_IS_WORKSPACE_MANAGER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_WORKSPACE_MANAGER))
+
+typedef struct _LostraveWorkspaceStorage LostraveWorkspaceStorage;
+typedef struct _LostraveWorkspaceStorageIFace LostraveWorkspaceStorageIFace;
+typedef struct _LostraveWorkspaceStoragePrivate LostraveWorkspaceStoragePrivate;
+typedef struct _LostraveWorkspace LostraveWorkspace;
+typedef struct _LostraveWorkspaceClass LostraveWorkspaceClass;
+typedef struct _LostraveWorkspacePrivate LostraveWorkspacePrivate;
+typedef struct _LostraveWorkspaceContext LostraveWorkspaceContext;
+typedef struct _LostraveWorkspaceContextClass LostraveWorkspaceContextClass;
+typedef struct _LostraveWorkspaceManager LostraveWorkspaceManager;
+typedef struct _LostraveWorkspaceManagerClass LostraveWorkspaceManagerClass;
+typedef struct _LostraveWorkspaceManagerPrivate LostraveWorkspaceManagerPrivate;
+
+struct _LostraveWorkspaceStorageIFace
+{
+  GTypeInterface parent;
+  /* <private> operations only the library calls */
+  LostraveWorkspaceStoragePrivate *priv;
+  /* <public> */
+  const gchar *(*get_path) (LostraveWorkspaceStorage *self);
+  LostraveWorkspace **(*list_children) (LostraveWorkspaceStorage *self, guint *n_objects);
+  LostraveWorkspace *(*get_workspace_by_name) (LostraveWorkspaceStorage *self, const gchar *name);
+  gchar **(*list_workspace_names) (LostraveWorkspaceStorage *self, guint *n_names);
+};
+
+struct _LostraveWorkspace
+{
+  LostraveDBObject parent;
+  /* <private> */
+  LostraveWorkspacePrivate *priv;
+};
+
+struct _LostraveWorkspaceClass
+{
+  LostraveDBObjectClass parent;
+};
+
+struct _LostraveWorkspaceContext
+{
+  GObject parent;
+  /* <private> */
+  LostraveWorkspacePrivate *priv;
+};
+
+struct _LostraveWorkspaceContextClass
+{
+  GObjectClass parent;
+};
+
+struct _LostraveWorkspaceManager
+{
+  GObject parent;
+  /* <private> */
+  LostraveWorkspaceManagerPrivate *priv;
+};
+
+struct _LostraveWorkspaceManagerClass
+{
+  GObjectClass parent;
+};
+
+GType lostrave_workspace_storage_get_type (void);
+GType lostrave_workspace_get_type (void);
+GType lostrave_workspace_context_get_type (void);
+GType lostrave_workspace_manager_get_type (void);
+
+/* The storage's path ("/a/b"), owned by the storage; NULL while it is not
+   loaded. */
+const gchar *lostrave_workspace_storage_get_path (LostraveWorkspaceStorage *self);
+/* The workspaces above the storage, from the top level down, in a new
+   NULL-terminated array of new references (free the array with g_free()
+   after unreferencing each); *@n_objects gets the count. */
+LostraveWorkspace **lostrave_workspace_storage_list_children (LostraveWorkspaceStorage *self,
+                                                              guint *n_objects);
+/* The workspace named @name on the storage's path (a new reference), or
+   NULL. */
+LostraveWorkspace *lostrave_workspace_storage_get_workspace_by_name (LostraveWorkspaceStorage *self,
+                                                                    const gchar *name);
+/* The names on the storage's path in a new NULL-terminated array
+   (g_strfreev() it); a workspace leaves its own name out. */
+gchar **lostrave_workspace_storage_list_workspace_names (LostraveWorkspaceStorage *self, guint *n_names);
+
+/* New, unloaded storages without a connection (unref them); they get their
+   connection from the manager that creates or loads them. */
+LostraveWorkspace *lostrave_workspace_new (void);
+LostraveWorkspaceContext *lostrave_workspace_context_new (void);
+/* The context of the workspace's path, made on first use and owned by the
+   workspace; NULL when it cannot be loaded. */
+LostraveWorkspaceContext *lostrave_workspace_get_context (LostraveWorkspace *self);
+gboolean lostrave_workspace_is_in_context (LostraveWorkspace *self, LostraveWorkspaceContext *context);
+gboolean lostrave_workspace_context_has_workspace (LostraveWorkspaceContext *self, LostraveWorkspace *workspace);
+
+/* Returns a new manager for @lorq (unref it); it keeps a reference to the
+   connection. */
+LostraveWorkspaceManager *lostrave_workspace_manager_new (LostraveConnection *lorq);
+/* Creates @ws (a workspace under @path, or a context for @path with every
+   missing workspace of it); FALSE with @error set on failure. */
+gboolean lostrave_workspace_manager_create_workspace (LostraveWorkspaceManager *self,
+                                                      LostraveWorkspaceStorage *ws, const gchar *path,
+                                                      GError **error);
+gboolean lostrave_workspace_manager_update_workspace (LostraveWorkspaceManager *self,
+                                                      LostraveWorkspaceStorage *ws, GError **error);
+gboolean lostrave_workspace_manager_purge_workspace (LostraveWorkspaceManager *self,
+                                                     LostraveWorkspaceStorage *ws, GError **error);
+gboolean lostrave_workspace_manager_path_exists (LostraveWorkspaceManager *self, const gchar *path);
+/* Loads @ws in place from the workspace at @path. */
+gboolean lostrave_workspace_manager_get_workspace_by_path (LostraveWorkspaceManager *self,
+                                                          LostraveWorkspaceStorage *ws, const gchar *path,
+                                                          GError **error);
+/* Removes (purge) or moves to @dest (move) every record that the class
+   @type keeps in the workspace @ws (@src) of its own table. */
+gboolean lostrave_workspace_manager_purge_content (LostraveWorkspaceManager *self, const gchar *type,
+                                                   LostraveWorkspaceStorage *ws, GError **error);
+gboolean lostrave_workspace_manager_move_content (LostraveWorkspaceManager *self, const gchar *type,
+                                                  LostraveWorkspaceStorage *src,
+                                                  LostraveWorkspaceStorage *dest, GError **error);
+
+/* The connection's current workspace storage: set_workspace keeps a
+   reference (FALSE with a warning for anything but a workspace storage);
+   get_workspace returns it without a new reference, or NULL. */
+gboolean lostrave_connection_set_workspace (LostraveConnection *self, gpointer workspace);
+LostraveWorkspaceStorage *lostrave_connection_get_workspace (LostraveConnection *self);
+/* The connection's own manager, made on first request (not a new
+   reference). */
+LostraveWorkspaceManager *lostrave_connection_get_workspace_manager (LostraveConnection *self);
 
 G_END_DECLS
 

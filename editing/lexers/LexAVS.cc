@@ -1,0 +1,191 @@
+// AviSynth scripts: nestable "/* */" and "[* *]" block comments, line
+// comments, numbers, plain and triple-quoted strings, operators and six
+// classes of words; folding on block comments and braces.
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "StyleContext.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  AVS_DEFAULT = 0, AVS_COMMENTBLOCK = 1, AVS_COMMENTBLOCKN = 2, AVS_COMMENTLINE = 3, AVS_NUMBER = 4,
+  AVS_OPERATOR = 5, AVS_IDENTIFIER = 6, AVS_STRING = 7, AVS_TRIPLESTRING = 8, AVS_KEYWORD = 9
+};
+
+bool IsAWordChar(int ch) {
+  return ch < 0x80 && (IsAlphaNumeric(ch) || ch == '_');
+}
+
+bool IsANumberChar(int ch) {
+  return ch < 0x80 && (IsADigit(ch) || ch == '.' || ch == '-' || ch == '+');
+}
+
+void ColouriseAvsDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
+                     Accessor &styler) {
+  int currentLine = styler.LineFromPosition(static_cast<int>(startPos));
+  // The nesting depth of a block comment carried over from the line before.
+  int blockCommentLevel = 0;
+  if ((initStyle == AVS_COMMENTBLOCK || initStyle == AVS_COMMENTBLOCKN) && currentLine > 0)
+    blockCommentLevel = styler.GetLineState(currentLine - 1);
+  if (initStyle == AVS_COMMENTLINE)
+    initStyle = AVS_DEFAULT;
+
+  auto classify = [&](StyleContext &sc) {
+    char s[100];
+    sc.GetCurrentLowered(s, sizeof(s));
+    for (int n = 0; n < 6; n++) {
+      if (keywordlists[n]->InList(s)) {
+        sc.ChangeState(AVS_KEYWORD + n);
+        break;
+      }
+    }
+  };
+
+  StyleContext sc(startPos, length, initStyle, styler);
+  for (; sc.More(); sc.Forward()) {
+    if (sc.atLineEnd) {
+      currentLine = styler.LineFromPosition(static_cast<int>(sc.currentPos));
+      const bool inComment = sc.state == AVS_COMMENTBLOCK || sc.state == AVS_COMMENTBLOCKN;
+      styler.SetLineState(currentLine, inComment ? blockCommentLevel : 0);
+    }
+
+    switch (sc.state) {
+    case AVS_COMMENTBLOCK:
+    case AVS_COMMENTBLOCKN: {
+      const char open = sc.state == AVS_COMMENTBLOCK ? '/' : '[';
+      const char close = sc.state == AVS_COMMENTBLOCK ? '/' : ']';
+      if (sc.Match(open, '*')) {
+        sc.Forward();
+        blockCommentLevel++;
+      } else if (sc.Match('*', close) && blockCommentLevel > 0) {
+        blockCommentLevel--;
+        sc.Forward();
+        if (blockCommentLevel == 0)
+          sc.ForwardSetState(AVS_DEFAULT);
+      }
+      break;
+    }
+    case AVS_COMMENTLINE:
+      if (sc.atLineEnd)
+        sc.ForwardSetState(AVS_DEFAULT);
+      break;
+    case AVS_OPERATOR:
+      sc.SetState(AVS_DEFAULT);
+      break;
+    case AVS_NUMBER:
+      if (!IsANumberChar(sc.ch))
+        sc.SetState(AVS_DEFAULT);
+      break;
+    case AVS_IDENTIFIER:
+      if (!IsAWordChar(sc.ch)) {
+        classify(sc);
+        sc.SetState(AVS_DEFAULT);
+      }
+      break;
+    case AVS_STRING:
+      if (sc.ch == '"')
+        sc.ForwardSetState(AVS_DEFAULT);
+      break;
+    case AVS_TRIPLESTRING:
+      if (sc.Match("\"\"\"")) {
+        sc.Forward();
+        sc.Forward();
+        sc.ForwardSetState(AVS_DEFAULT);
+      }
+      break;
+    default:
+      break;
+    }
+
+    if (sc.state == AVS_DEFAULT) {
+      if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
+        sc.SetState(AVS_NUMBER);
+      } else if (sc.ch == ',' && IsADigit(sc.chNext)) {
+        sc.Forward();
+        sc.SetState(AVS_NUMBER);
+      } else if (sc.Match('/', '*')) {
+        blockCommentLevel = 1;
+        sc.SetState(AVS_COMMENTBLOCK);
+        sc.Forward();
+      } else if (sc.Match('[', '*')) {
+        blockCommentLevel = 1;
+        sc.SetState(AVS_COMMENTBLOCKN);
+        sc.Forward();
+      } else if (sc.ch == '#') {
+        sc.SetState(AVS_COMMENTLINE);
+      } else if (sc.ch == '"') {
+        sc.SetState(sc.Match("\"\"\"") ? AVS_TRIPLESTRING : AVS_STRING);
+      } else if (isoperator(sc.ch)) {
+        sc.SetState(AVS_OPERATOR);
+      } else if (!isspacechar(sc.ch) && sc.ch != '(' && sc.ch != ',' && sc.ch != '.') {
+        sc.SetState(AVS_IDENTIFIER);
+      }
+    }
+  }
+
+  // A word running to the end of the range.
+  if (sc.state == AVS_IDENTIFIER && !IsAWordChar(sc.ch))
+    classify(sc);
+  sc.Complete();
+}
+
+void FoldAvsDoc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
+  const unsigned int endPos = startPos + length;
+  int visibleChars = 0;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  int levelCurrent = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  int levelPrev = levelCurrent;
+  char chNext = styler[startPos];
+  int styleNext = styler.StyleAt(static_cast<int>(startPos));
+  int style = initStyle;
+  const bool foldComment = styler.GetPropertyInt("fold.comment") != 0;
+  const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
+    const int stylePrev = style;
+    style = styleNext;
+    styleNext = styler.StyleAt(static_cast<int>(i) + 1);
+    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    if (foldComment && (style == AVS_COMMENTBLOCK || style == AVS_COMMENTBLOCKN)) {
+      if (stylePrev == style) {
+        if (styleNext != style && !atEOL)
+          levelCurrent--;
+      } else {
+        levelCurrent++;
+      }
+    } else if (style == AVS_OPERATOR) {
+      if (ch == '{')
+        levelCurrent++;
+      else if (ch == '}')
+        levelCurrent--;
+    }
+
+    if (atEOL) {
+      int lev = levelPrev;
+      if (visibleChars == 0 && foldCompact)
+        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+      if (levelCurrent > levelPrev && visibleChars > 0)
+        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      if (lev != styler.LevelAt(lineCurrent))
+        styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+      levelPrev = levelCurrent;
+      visibleChars = 0;
+    }
+    if (!isspacechar(static_cast<unsigned char>(ch)))
+      visibleChars++;
+  }
+  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+}
+
+const char *const avsWordLists[] = {"Keywords", "Filters", "Plugins", "Functions", "Clip properties",
+                                    "User defined functions", nullptr};
+
+} // namespace
+
+LexerModule lmAVS(104, ColouriseAvsDoc, "avs", FoldAvsDoc, avsWordLists);

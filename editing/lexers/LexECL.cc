@@ -1,0 +1,380 @@
+// ECL: a C-family scanner with keyword classes of its own, qualified
+// single-quoted strings, value types with numeric suffixes and per-line
+// styles chosen by the host; folding on comments, directives, braces and
+// block words.
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "CFamily.h"
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "StyleContext.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  ECL_DEFAULT = 0, ECL_COMMENT = 1, ECL_COMMENTLINE = 2, ECL_NUMBER = 3, ECL_STRING = 4, ECL_WORD0 = 5,
+  ECL_OPERATOR = 6, ECL_CHARACTER = 7, ECL_UUID = 8, ECL_PREPROCESSOR = 9, ECL_IDENTIFIER = 11,
+  ECL_STRINGEOL = 12, ECL_VERBATIM = 13, ECL_REGEX = 14, ECL_COMMENTLINEDOC = 15, ECL_WORD1 = 16,
+  ECL_COMMENTDOCKEYWORD = 17, ECL_COMMENTDOCKEYWORDERROR = 18, ECL_WORD2 = 19, ECL_WORD3 = 20, ECL_WORD4 = 21,
+  ECL_WORD5 = 22, ECL_COMMENTDOC = 23, ECL_ADDED = 24, ECL_CHANGED = 27
+};
+
+bool IsEclBlockCommentStyle(int style) {
+  return style == ECL_COMMENT || style == ECL_COMMENTDOCKEYWORD || style == ECL_COMMENTDOCKEYWORDERROR ||
+         style == ECL_COMMENTDOC;
+}
+
+void ColouriseEclDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
+                     Accessor &styler) {
+  const WordList &keywords0 = *keywordlists[0];
+  const WordList &keywords1 = *keywordlists[1];
+  const WordList &keywords2 = *keywordlists[2];
+  const WordList &keywords3 = *keywordlists[3];
+  const WordList &keywords4 = *keywordlists[4];
+  const WordList &keywords5 = *keywordlists[5];
+  const WordList &docKeywords = *keywordlists[6];
+
+  const CharacterSet setOKBeforeRE(CharacterSet::setNone, "(=,");
+  const CharacterSet setDoxygen(CharacterSet::setLower, "$@\\&<>#{}[]");
+  const CharacterSet setWordStart(CharacterSet::setAlpha, "_", 0x80, true);
+  const CharacterSet setWord(CharacterSet::setAlphaNum, "._", 0x80, true);
+  const CharacterSet setQualified(CharacterSet::setNone, "uUxX");
+
+  int chPrevNonWhite = ' ';
+  int visibleChars = 0;
+  bool lastWordWasUUID = false;
+  int styleBeforeDCKeyword = ECL_DEFAULT;
+  bool continuationLine = false;
+  if (initStyle == ECL_PREPROCESSOR && styler.LineFromPosition(static_cast<int>(startPos)) > 0)
+    continuationLine = PreviousLineContinues(styler, static_cast<int>(startPos));
+
+  // The last character styled by the host before the start.
+  if (startPos > 0) {
+    int back = static_cast<int>(startPos);
+    while (back > 0 && (styler.StyleAt(--back) & 31) <= ECL_COMMENTDOC) {
+    }
+    if ((styler.StyleAt(back) & 31) == ECL_OPERATOR)
+      chPrevNonWhite = static_cast<unsigned char>(styler.SafeGetCharAt(back));
+  }
+
+  StyleContext sc(startPos, length, initStyle, styler, 0x1f);
+  for (; sc.More(); sc.Forward()) {
+    if (sc.atLineStart) {
+      if (sc.state == ECL_STRING)
+        sc.SetState(ECL_STRING);
+      visibleChars = 0;
+      lastWordWasUUID = false;
+    }
+
+    // A backslash at the line end continues the line.
+    if (sc.ch == '\\' && (sc.chNext == '\n' || sc.chNext == '\r')) {
+      sc.Forward();
+      if (sc.ch == '\r' && sc.chNext == '\n')
+        sc.Forward();
+      continuationLine = true;
+      continue;
+    }
+
+    switch (sc.state) {
+    case ECL_ADDED:
+    case ECL_ADDED + 1:
+    case ECL_ADDED + 2:
+    case ECL_CHANGED:
+    case ECL_COMMENTLINE:
+    case ECL_STRINGEOL:
+      if (sc.atLineStart)
+        sc.SetState(ECL_DEFAULT);
+      break;
+    case ECL_OPERATOR:
+      sc.SetState(ECL_DEFAULT);
+      break;
+    case ECL_NUMBER:
+      if (!setWord.Contains(sc.ch))
+        sc.SetState(ECL_DEFAULT);
+      break;
+    case ECL_IDENTIFIER:
+      if (!setWord.Contains(sc.ch) || sc.ch == '.') {
+        char s[1000];
+        sc.GetCurrentLowered(s, sizeof(s));
+        if (keywords0.InList(s)) {
+          lastWordWasUUID = std::strcmp(s, "uuid") == 0;
+          sc.ChangeState(ECL_WORD0);
+        } else if (keywords1.InList(s)) {
+          sc.ChangeState(ECL_WORD1);
+        } else if (keywords2.InList(s)) {
+          sc.ChangeState(ECL_WORD2);
+        } else if (keywords4.InList(s)) {
+          sc.ChangeState(ECL_WORD4);
+        } else if (keywords5.InList(s)) {
+          sc.ChangeState(ECL_WORD5);
+        } else {
+          // A value type with its size: the word without trailing digits.
+          size_t end = std::strlen(s);
+          while (end > 0 && (IsADigit(static_cast<unsigned char>(s[end - 1])) || s[end - 1] == '_'))
+            end--;
+          s[end] = '\0';
+          if (keywords3.InList(s))
+            sc.ChangeState(ECL_WORD3);
+        }
+        sc.SetState(ECL_DEFAULT);
+      }
+      break;
+    case ECL_PREPROCESSOR:
+      if (sc.atLineStart && !continuationLine)
+        sc.SetState(ECL_DEFAULT);
+      else if (sc.Match('/', '*') || sc.Match('/', '/'))
+        sc.SetState(ECL_DEFAULT);
+      break;
+    case ECL_COMMENT:
+      if (sc.Match('*', '/')) {
+        sc.Forward();
+        sc.ForwardSetState(ECL_DEFAULT);
+      }
+      break;
+    case ECL_COMMENTDOC:
+      if (sc.Match('*', '/')) {
+        sc.Forward();
+        sc.ForwardSetState(ECL_DEFAULT);
+      } else if ((sc.ch == '@' || sc.ch == '\\') && (IsASpace(sc.chPrev) || sc.chPrev == '*') &&
+                 !IsASpace(sc.chNext)) {
+        styleBeforeDCKeyword = ECL_COMMENTDOC;
+        sc.SetState(ECL_COMMENTDOCKEYWORD);
+      }
+      break;
+    case ECL_COMMENTLINEDOC:
+      if (sc.atLineStart) {
+        sc.SetState(ECL_DEFAULT);
+      } else if ((sc.ch == '@' || sc.ch == '\\') &&
+                 (IsASpace(sc.chPrev) || sc.chPrev == '/' || sc.chPrev == '!') && !IsASpace(sc.chNext)) {
+        styleBeforeDCKeyword = ECL_COMMENTLINEDOC;
+        sc.SetState(ECL_COMMENTDOCKEYWORD);
+      }
+      break;
+    case ECL_COMMENTDOCKEYWORD:
+      if (styleBeforeDCKeyword == ECL_COMMENTDOC && sc.Match('*', '/')) {
+        sc.ChangeState(ECL_COMMENTDOCKEYWORDERROR);
+        sc.Forward();
+        sc.ForwardSetState(ECL_DEFAULT);
+      } else if (!setDoxygen.Contains(sc.ch)) {
+        char s[100];
+        sc.GetCurrentLowered(s, sizeof(s));
+        if (!IsASpace(sc.ch) || !docKeywords.InList(s + 1))
+          sc.ChangeState(ECL_COMMENTDOCKEYWORDERROR);
+        sc.SetState(styleBeforeDCKeyword);
+      }
+      break;
+    case ECL_STRING:
+    case ECL_CHARACTER:
+      if (sc.atLineEnd) {
+        sc.ChangeState(ECL_STRINGEOL);
+      } else if (sc.ch == '\\') {
+        if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
+          sc.Forward();
+      } else if (sc.ch == (sc.state == ECL_STRING ? '"' : '\'')) {
+        sc.ForwardSetState(ECL_DEFAULT);
+      }
+      break;
+    case ECL_REGEX:
+      if (sc.atLineStart) {
+        sc.SetState(ECL_DEFAULT);
+      } else if (sc.ch == '/') {
+        sc.Forward();
+        while (sc.ch < 0x80 && std::islower(sc.ch))
+          sc.Forward();
+        sc.SetState(ECL_DEFAULT);
+      } else if (sc.ch == '\\') {
+        if (sc.chNext == '\\' || sc.chNext == '/')
+          sc.Forward();
+      }
+      break;
+    case ECL_VERBATIM:
+      if (sc.ch == '"') {
+        if (sc.chNext == '"')
+          sc.Forward();
+        else
+          sc.ForwardSetState(ECL_DEFAULT);
+      }
+      break;
+    case ECL_UUID:
+      if (sc.ch == '\r' || sc.ch == '\n' || sc.ch == ')')
+        sc.SetState(ECL_DEFAULT);
+      break;
+    default:
+      break;
+    }
+
+    if (sc.state == ECL_DEFAULT) {
+      // The host may give a whole line a style of its own.
+      const int lineState = styler.GetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)));
+      if (lineState) {
+        sc.SetState(lineState & 31);
+      } else if (sc.Match('@', '"')) {
+        sc.SetState(ECL_VERBATIM);
+        sc.Forward();
+      } else if (setQualified.Contains(sc.ch) && sc.chNext == '\'') {
+        sc.SetState(ECL_CHARACTER);
+        sc.Forward();
+      } else if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
+        sc.SetState(lastWordWasUUID ? ECL_UUID : ECL_NUMBER);
+        lastWordWasUUID = false;
+      } else if (setWordStart.Contains(sc.ch) || sc.ch == '@') {
+        sc.SetState(lastWordWasUUID ? ECL_UUID : ECL_IDENTIFIER);
+        lastWordWasUUID = false;
+      } else if (sc.Match('/', '*')) {
+        sc.SetState((sc.Match("/**") || sc.Match("/*!")) ? ECL_COMMENTDOC : ECL_COMMENT);
+        sc.Forward();
+      } else if (sc.Match('/', '/')) {
+        if ((sc.Match("///") && !sc.Match("////")) || sc.Match("//!"))
+          sc.SetState(ECL_COMMENTLINEDOC);
+        else
+          sc.SetState(ECL_COMMENTLINE);
+      } else if (sc.ch == '/' && setOKBeforeRE.Contains(chPrevNonWhite)) {
+        sc.SetState(ECL_REGEX);
+      } else if (sc.ch == '\'') {
+        sc.SetState(ECL_CHARACTER);
+      } else if (sc.ch == '#' && visibleChars == 0) {
+        sc.SetState(ECL_PREPROCESSOR);
+        do {
+          sc.Forward();
+        } while ((sc.ch == ' ' || sc.ch == '\t') && sc.More());
+        if (sc.atLineEnd)
+          sc.SetState(ECL_DEFAULT);
+      } else if (isoperator(sc.ch)) {
+        sc.SetState(ECL_OPERATOR);
+      }
+    }
+
+    if (!IsASpace(sc.ch) && sc.state > ECL_COMMENTDOC) {
+      chPrevNonWhite = sc.ch;
+      visibleChars++;
+    }
+    continuationLine = false;
+  }
+  sc.Complete();
+}
+
+// Compares s with the text at pos, letters without case; on a match pos
+// moves to the last matched character.
+bool MatchNoCase(Accessor &styler, unsigned int &pos, const char *s) {
+  int i = 0;
+  for (; *s; s++, i++) {
+    const int compare = std::tolower(static_cast<unsigned char>(*s));
+    int ch = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(pos) + i));
+    if (ch < 0x80)
+      ch = std::tolower(ch);
+    if (compare != ch)
+      return false;
+  }
+  pos += i - 1;
+  return true;
+}
+
+void FoldEclDoc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
+  const unsigned int endPos = startPos + length;
+  int visibleChars = 0;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
+  if (lineCurrent > 0)
+    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
+  int levelMinCurrent = levelCurrent;
+  int levelNext = levelCurrent;
+  char chNext = styler[startPos];
+  int styleNext = styler.StyleAt(static_cast<int>(startPos));
+  int style = initStyle;
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
+    const int stylePrev = style;
+    style = styleNext;
+    styleNext = styler.StyleAt(static_cast<int>(i) + 1);
+    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+
+    if (IsEclBlockCommentStyle(style)) {
+      if (!IsEclBlockCommentStyle(stylePrev) && stylePrev != ECL_COMMENTLINEDOC)
+        levelNext++;
+      else if (!IsEclBlockCommentStyle(styleNext) && styleNext != ECL_COMMENTLINEDOC && !atEOL)
+        levelNext--;
+    }
+    if (style == ECL_COMMENTLINE && ch == '/' && chNext == '/') {
+      const char chNext2 = styler.SafeGetCharAt(static_cast<int>(i) + 2);
+      if (chNext2 == '{')
+        levelNext++;
+      else if (chNext2 == '}')
+        levelNext--;
+    }
+    if (style == ECL_PREPROCESSOR && ch == '#') {
+      unsigned int j = i + 1;
+      while (j < endPos && IsASpaceOrTab(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(j)))))
+        j++;
+      if (MatchNoCase(styler, j, "region") || MatchNoCase(styler, j, "if")) {
+        levelNext++;
+      } else if (MatchNoCase(styler, j, "endregion") || MatchNoCase(styler, j, "end")) {
+        levelNext--;
+      }
+    }
+    if (style == ECL_OPERATOR) {
+      if (ch == '{') {
+        if (levelMinCurrent > levelNext)
+          levelMinCurrent = levelNext;
+        levelNext++;
+      } else if (ch == '}') {
+        levelNext--;
+      }
+    }
+    if (style == ECL_WORD2) {
+      static const char *const openers[] = {"record", "transform", "type", "function", "module", "service",
+                                            "interface", "ifblock", "macro", "beginc++", nullptr};
+      static const char *const closers[] = {"endmacro", "endc++", "end", nullptr};
+      bool matched = false;
+      for (int k = 0; openers[k] && !matched; k++) {
+        if (MatchNoCase(styler, i, openers[k])) {
+          levelNext++;
+          matched = true;
+        }
+      }
+      for (int k = 0; closers[k] && !matched; k++) {
+        if (MatchNoCase(styler, i, closers[k])) {
+          levelNext--;
+          matched = true;
+        }
+      }
+      // After a word the scan goes on from its last character, so that a
+      // line end right after it is seen.
+      if (matched) {
+        chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
+        style = styler.StyleAt(static_cast<int>(i));
+        styleNext = styler.StyleAt(static_cast<int>(i) + 1);
+      }
+    }
+
+    if (atEOL || i == endPos - 1) {
+      const int levelUse = levelMinCurrent;
+      int lev = levelUse | levelNext << 16;
+      if (visibleChars == 0)
+        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+      if (levelUse < levelNext)
+        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      if (lev != styler.LevelAt(lineCurrent))
+        styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+      levelCurrent = levelNext;
+      levelMinCurrent = levelCurrent;
+      if (atEOL && i == static_cast<unsigned int>(styler.Length() - 1))
+        styler.SetLevel(lineCurrent, (levelCurrent | levelCurrent << 16) | GTK_JARNEL_FOLD_LEVEL_WHITEFLAG);
+      visibleChars = 0;
+    }
+    if (!IsASpace(static_cast<unsigned char>(ch)))
+      visibleChars++;
+  }
+}
+
+const char *const EclWordListDesc[] = {"Keywords", nullptr};
+
+} // namespace
+
+LexerModule lmECL(105, ColouriseEclDoc, "ecl", FoldEclDoc, EclWordListDesc);

@@ -1,0 +1,182 @@
+// Eiffel source: "--" comments, strings and character literals with "%"
+// escapes, numbers, keywords, identifiers and operators.  Two modules share
+// the colouriser: "eiffel" folds by indentation, "eiffelkw" by block
+// keywords.
+#include <cctype>
+#include <cstring>
+
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "StyleContext.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  EIF_DEFAULT = 0,
+  EIF_COMMENTLINE = 1,
+  EIF_NUMBER = 2,
+  EIF_WORD = 3,
+  EIF_STRING = 4,
+  EIF_CHARACTER = 5,
+  EIF_OPERATOR = 6,
+  EIF_IDENTIFIER = 7,
+  EIF_STRINGEOL = 8
+};
+
+bool IsEiffelOperator(int ch) {
+  return ch == '*' || ch == '/' || ch == '\\' || ch == '-' || ch == '+' || ch == '(' || ch == ')' || ch == '=' ||
+         ch == '{' || ch == '}' || ch == '~' || ch == '[' || ch == ']' || ch == ';' || ch == '<' || ch == '>' ||
+         ch == ',' || ch == '.' || ch == '^' || ch == '%' || ch == ':' || ch == '!' || ch == '?' || ch == '@';
+}
+
+bool IsEiffelWord(int ch) {
+  return ch < 0x80 && (std::isalnum(ch) || ch == '_');
+}
+
+void ColouriseEiffelDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
+  const WordList &keywords = *keywordlists[0];
+  StyleContext sc(startPos, length, initStyle, styler);
+  for (; sc.More(); sc.Forward()) {
+    if (sc.state == EIF_STRINGEOL) {
+      if (sc.ch != '\r' && sc.ch != '\n')
+        sc.SetState(EIF_DEFAULT);
+    } else if (sc.state == EIF_OPERATOR) {
+      sc.SetState(EIF_DEFAULT);
+    } else if (sc.state == EIF_WORD) {
+      if (!IsEiffelWord(sc.ch)) {
+        char s[100];
+        sc.GetCurrentLowered(s, sizeof(s));
+        if (!keywords.InList(s))
+          sc.ChangeState(EIF_IDENTIFIER);
+        sc.SetState(EIF_DEFAULT);
+      }
+    } else if (sc.state == EIF_NUMBER) {
+      if (!IsEiffelWord(sc.ch))
+        sc.SetState(EIF_DEFAULT);
+    } else if (sc.state == EIF_COMMENTLINE) {
+      if (sc.ch == '\r' || sc.ch == '\n')
+        sc.SetState(EIF_DEFAULT);
+    } else if (sc.state == EIF_STRING) {
+      if (sc.ch == '%') {
+        sc.Forward();
+      } else if (sc.ch == '"') {
+        sc.Forward();
+        sc.SetState(EIF_DEFAULT);
+      }
+    } else if (sc.state == EIF_CHARACTER) {
+      if (sc.ch == '\r' || sc.ch == '\n') {
+        sc.SetState(EIF_STRINGEOL);
+      } else if (sc.ch == '%') {
+        sc.Forward();
+      } else if (sc.ch == '\'') {
+        sc.Forward();
+        sc.SetState(EIF_DEFAULT);
+      }
+    }
+
+    if (sc.state == EIF_DEFAULT) {
+      if (sc.ch == '-' && sc.chNext == '-')
+        sc.SetState(EIF_COMMENTLINE);
+      else if (sc.ch == '"')
+        sc.SetState(EIF_STRING);
+      else if (sc.ch == '\'')
+        sc.SetState(EIF_CHARACTER);
+      else if (IsADigit(sc.ch) || sc.ch == '.')
+        sc.SetState(EIF_NUMBER);
+      else if (IsEiffelWord(sc.ch))
+        sc.SetState(EIF_WORD);
+      else if (IsEiffelOperator(sc.ch))
+        sc.SetState(EIF_OPERATOR);
+    }
+  }
+  sc.Complete();
+}
+
+bool IsEiffelComment(Accessor &styler, int pos, int len) {
+  return len > 1 && styler[pos] == '-' && styler[pos + 1] == '-';
+}
+
+void FoldEiffelDocIndent(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
+  FoldByIndentation(startPos, length, styler, IsEiffelComment);
+}
+
+// The word of up to 19 digits, ASCII letters, "." and "_" at pos.
+void ReadFoldWord(Accessor &styler, unsigned int pos, char (&s)[20]) {
+  unsigned int j = 0;
+  while (j < sizeof(s) - 1) {
+    const char c = styler.SafeGetCharAt(static_cast<int>(pos + j), '\0');
+    if (!(c >= 0 && (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_')))
+      break;
+    s[j++] = c;
+  }
+  s[j] = '\0';
+}
+
+void FoldEiffelDocKeyWords(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
+  const unsigned int endPos = startPos + length;
+  int visibleChars = 0;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  int levelCurrent = levelPrev;
+  char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
+  int stylePrev = 0;
+  int styleNext = styler.StyleAt(static_cast<int>(startPos));
+  // "deferred class" opens one level, not two.  Whether the keyword before
+  // the start was "deferred" is read back from the text.
+  bool lastDeferred = false;
+  for (int pos = static_cast<int>(startPos) - 1; pos >= 0; pos--) {
+    if (styler.StyleAt(pos) == EIF_WORD && (pos == 0 || styler.StyleAt(pos - 1) != EIF_WORD)) {
+      char s[20];
+      ReadFoldWord(styler, static_cast<unsigned int>(pos), s);
+      lastDeferred = std::strcmp(s, "deferred") == 0;
+      break;
+    }
+  }
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
+    const int style = styleNext;
+    styleNext = styler.StyleAt(static_cast<int>(i) + 1);
+    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    if (stylePrev != EIF_WORD && style == EIF_WORD) {
+      char s[20];
+      ReadFoldWord(styler, i, s);
+      if (!std::strcmp(s, "check") || !std::strcmp(s, "debug") || !std::strcmp(s, "deferred") ||
+          !std::strcmp(s, "do") || !std::strcmp(s, "from") || !std::strcmp(s, "if") || !std::strcmp(s, "inspect") ||
+          !std::strcmp(s, "once"))
+        levelCurrent++;
+      if (!lastDeferred && !std::strcmp(s, "class"))
+        levelCurrent++;
+      if (!std::strcmp(s, "end"))
+        levelCurrent--;
+      lastDeferred = std::strcmp(s, "deferred") == 0;
+    }
+    if (atEOL) {
+      int lev = levelPrev;
+      if (visibleChars == 0)
+        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+      if (levelCurrent > levelPrev && visibleChars > 0)
+        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      if (lev != styler.LevelAt(lineCurrent))
+        styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+      levelPrev = levelCurrent;
+      visibleChars = 0;
+    }
+    if (!(ch == ' ' || (ch >= 0x09 && ch <= 0x0d)))
+      visibleChars++;
+    stylePrev = style;
+  }
+  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+}
+
+const char *const eiffelWordListDesc[] = {"Keywords", nullptr};
+
+} // namespace
+
+LexerModule lmEiffel(23, ColouriseEiffelDoc, "eiffel", FoldEiffelDocIndent, eiffelWordListDesc);
+LexerModule lmEiffelkw(24, ColouriseEiffelDoc, "eiffelkw", FoldEiffelDocKeyWords, eiffelWordListDesc);

@@ -1,0 +1,504 @@
+// Erlang source: three levels of "%" comments with documentation tags,
+// strings, characters, variables, atoms (plain, quoted, reserved words,
+// built-in functions, module and function names), node names, macros,
+// records, numbers in any radix with floats and exponents, preprocessor
+// attributes and operators.  Tokens whose kind is decided only at their
+// end are styled pending (31) until then.  Folds keyword blocks, "%{"
+// markers and brackets.
+#include <cctype>
+#include <cstring>
+
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "StyleContext.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  ERL_DEFAULT = 0,
+  ERL_COMMENT = 1,
+  ERL_VARIABLE = 2,
+  ERL_NUMBER = 3,
+  ERL_KEYWORD = 4,
+  ERL_STRING = 5,
+  ERL_OPERATOR = 6,
+  ERL_ATOM = 7,
+  ERL_FUNCTION_NAME = 8,
+  ERL_CHARACTER = 9,
+  ERL_MACRO = 10,
+  ERL_RECORD = 11,
+  ERL_PREPROC = 12,
+  ERL_NODE_NAME = 13,
+  ERL_COMMENT_FUNCTION = 14,
+  ERL_COMMENT_MODULE = 15,
+  ERL_COMMENT_DOC = 16,
+  ERL_COMMENT_DOC_MACRO = 17,
+  ERL_ATOM_QUOTED = 18,
+  ERL_MACRO_QUOTED = 19,
+  ERL_RECORD_QUOTED = 20,
+  ERL_NODE_NAME_QUOTED = 21,
+  ERL_BIFS = 22,
+  ERL_MODULES = 23,
+  ERL_MODULES_ATT = 24,
+  ERL_UNKNOWN = 31
+};
+
+enum ParseState {
+  STATE_NULL,
+  COMMENT,
+  COMMENT_FUNCTION,
+  COMMENT_MODULE,
+  COMMENT_DOC,
+  COMMENT_DOC_MACRO,
+  ATOM_UNQUOTED,
+  ATOM_QUOTED,
+  NODE_NAME_UNQUOTED,
+  NODE_NAME_QUOTED,
+  MACRO_START,
+  MACRO_UNQUOTED,
+  MACRO_QUOTED,
+  RECORD_START,
+  RECORD_UNQUOTED,
+  RECORD_QUOTED,
+  NUMERAL_START,
+  NUMERAL_BASE_VALUE,
+  NUMERAL_FLOAT,
+  NUMERAL_EXPONENT,
+  PREPROCESSOR
+};
+
+bool IsAsciiAlnum(int ch) {
+  return ch < 0x80 && std::isalnum(ch);
+}
+
+bool IsErlangWordChar(int ch) {
+  return ch < 0x80 && ch != ' ' && (std::isalnum(ch) || ch == '_');
+}
+
+bool IsRadixDigit(int radix, int ch) {
+  int value = radix;
+  if (ch >= '0' && ch <= '9')
+    value = ch - '0';
+  else if (ch >= 'a' && ch <= 'z')
+    value = ch - 'a' + 10;
+  else if (ch >= 'A' && ch <= 'Z')
+    value = ch - 'A' + 10;
+  return value < radix;
+}
+
+bool IsCommentStyle(int style) {
+  return style == ERL_COMMENT || style == ERL_COMMENT_FUNCTION || style == ERL_COMMENT_MODULE;
+}
+
+void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
+  const WordList &reservedWords = *keywordlists[0];
+  const WordList &erlangBIFs = *keywordlists[1];
+  const WordList &erlangPreproc = *keywordlists[2];
+  const WordList &erlangModulesAtt = *keywordlists[3];
+  const WordList &erlangDoc = *keywordlists[4];
+  const WordList &erlangDocMacro = *keywordlists[5];
+
+  // Quoted atoms, macros, records and node names run over line ends, and
+  // so do a character token made of "$" and a line end and an atom whose
+  // ":" ends a line; what they are is decided by their first character: a
+  // restart inside one (or inside a token still pending) starts again at
+  // its start.
+  if (initStyle == ERL_UNKNOWN || initStyle == ERL_ATOM || initStyle == ERL_NODE_NAME || initStyle == ERL_CHARACTER ||
+      initStyle == ERL_MACRO_QUOTED || initStyle == ERL_RECORD_QUOTED || initStyle == ERL_NODE_NAME_QUOTED ||
+      initStyle == ERL_KEYWORD || initStyle == ERL_FUNCTION_NAME || initStyle == ERL_BIFS || initStyle == ERL_MODULES) {
+    const unsigned int endPos = startPos + length;
+    while (startPos > 0 && (styler.StyleAt(static_cast<int>(startPos) - 1) == initStyle ||
+                            styler.StyleAt(static_cast<int>(startPos) - 1) == ERL_UNKNOWN))
+      startPos--;
+    length = static_cast<int>(endPos - startPos);
+    initStyle = ERL_DEFAULT;
+  }
+
+  int radixDigits = 0;
+  int exponentDigits = 0;
+  ParseState parseState = STATE_NULL;
+  ParseState oldParseState = STATE_NULL;
+  int oldStyle = ERL_DEFAULT;
+  bool tooLateToComment = false;
+  char cur[100];
+
+  StyleContext sc(startPos, length, initStyle, styler);
+  for (; sc.More(); sc.Forward()) {
+    if (parseState != STATE_NULL) {
+      const auto endToken = [&](int style) {
+        sc.ChangeState(style);
+        sc.SetState(ERL_DEFAULT);
+        parseState = STATE_NULL;
+      };
+      const auto endTokenAfter = [&](int style) {
+        sc.ChangeState(style);
+        sc.ForwardSetState(ERL_DEFAULT);
+        parseState = STATE_NULL;
+      };
+      switch (parseState) {
+      case COMMENT:
+      case COMMENT_FUNCTION:
+      case COMMENT_MODULE:
+        if (parseState == COMMENT) {
+          if (sc.ch != '%') {
+            tooLateToComment = true;
+          } else if (!tooLateToComment) {
+            sc.ChangeState(ERL_COMMENT_FUNCTION);
+            sc.Forward();
+            parseState = COMMENT_FUNCTION;
+          }
+        }
+        if (parseState == COMMENT_FUNCTION) {
+          if (sc.ch != '%') {
+            tooLateToComment = true;
+          } else if (!tooLateToComment) {
+            sc.ChangeState(ERL_COMMENT_MODULE);
+            sc.Forward();
+            parseState = COMMENT_MODULE;
+          }
+        }
+        if (parseState != COMMENT && sc.chNext == '@') {
+          // A documentation tag follows.
+          oldParseState = parseState;
+          oldStyle = sc.state;
+          parseState = sc.ch == '{' ? COMMENT_DOC_MACRO : COMMENT_DOC;
+          sc.ForwardSetState(sc.state);
+        }
+        if (sc.atLineEnd) {
+          tooLateToComment = false;
+          sc.SetState(ERL_DEFAULT);
+          parseState = STATE_NULL;
+        }
+        break;
+      case COMMENT_DOC:
+      case COMMENT_DOC_MACRO:
+        if (!IsAsciiAlnum(sc.ch)) {
+          sc.GetCurrent(cur, sizeof(cur));
+          // The tag is found with or without its at sign.
+          const char *tag = cur[0] == '@' ? cur + 1 : cur;
+          if (parseState == COMMENT_DOC_MACRO && (erlangDocMacro.InList(cur) || erlangDocMacro.InList(tag))) {
+            sc.ChangeState(ERL_COMMENT_DOC_MACRO);
+            while (sc.ch != '}' && !sc.atLineEnd && sc.More())
+              sc.Forward();
+          } else if (erlangDoc.InList(cur) || erlangDoc.InList(tag)) {
+            sc.ChangeState(ERL_COMMENT_DOC);
+          } else {
+            sc.ChangeState(oldStyle);
+          }
+          sc.SetState(oldStyle);
+          parseState = oldParseState;
+        }
+        if (sc.atLineEnd) {
+          sc.ChangeState(oldStyle);
+          sc.SetState(ERL_DEFAULT);
+          tooLateToComment = false;
+          parseState = STATE_NULL;
+        }
+        break;
+      case ATOM_UNQUOTED:
+        if (sc.ch == '@') {
+          parseState = NODE_NAME_UNQUOTED;
+        } else if (sc.ch == ':') {
+          if (sc.chNext == ' ') {
+            sc.SetState(ERL_DEFAULT);
+            parseState = STATE_NULL;
+          } else {
+            sc.Forward();
+            if (IsAsciiAlnum(sc.ch)) {
+              sc.ChangeState(ERL_MODULES);
+              sc.SetState(ERL_MODULES);
+            }
+          }
+        } else if (!IsErlangWordChar(sc.ch)) {
+          sc.GetCurrent(cur, sizeof(cur));
+          if (reservedWords.InList(cur))
+            endToken(ERL_KEYWORD);
+          else if (erlangBIFs.InList(cur) && std::strcmp(cur, "erlang:") != 0)
+            endToken(ERL_BIFS);
+          else if (sc.ch == '(' || sc.ch == '/')
+            endToken(ERL_FUNCTION_NAME);
+          else
+            endToken(ERL_ATOM);
+        }
+        break;
+      case ATOM_QUOTED:
+        if (sc.ch == '@')
+          parseState = NODE_NAME_QUOTED;
+        else if (sc.ch == '\'' && sc.chPrev != '\\')
+          endTokenAfter(ERL_ATOM);
+        break;
+      case NODE_NAME_UNQUOTED:
+        if (sc.ch == '@') {
+          sc.SetState(ERL_DEFAULT);
+          parseState = STATE_NULL;
+        } else if (!IsErlangWordChar(sc.ch)) {
+          endToken(ERL_NODE_NAME);
+        }
+        break;
+      case NODE_NAME_QUOTED:
+        if (sc.ch == '@') {
+          sc.SetState(ERL_DEFAULT);
+          parseState = STATE_NULL;
+        } else if (sc.ch == '\'' && sc.chPrev != '\\') {
+          endTokenAfter(ERL_NODE_NAME_QUOTED);
+        }
+        break;
+      case MACRO_START:
+        if (sc.ch == '\'') {
+          parseState = MACRO_QUOTED;
+        } else if (sc.ch < 0x80 && std::isalpha(sc.ch)) {
+          parseState = MACRO_UNQUOTED;
+        } else {
+          sc.SetState(ERL_DEFAULT);
+          parseState = STATE_NULL;
+        }
+        break;
+      case MACRO_UNQUOTED:
+        if (!IsErlangWordChar(sc.ch))
+          endToken(ERL_MACRO);
+        break;
+      case MACRO_QUOTED:
+        if (sc.ch == '\'' && sc.chPrev != '\\')
+          endTokenAfter(ERL_MACRO_QUOTED);
+        break;
+      case RECORD_START:
+        if (sc.ch == '\'') {
+          parseState = RECORD_QUOTED;
+        } else if (sc.ch < 0x80 && std::islower(sc.ch)) {
+          parseState = RECORD_UNQUOTED;
+        } else {
+          sc.SetState(ERL_DEFAULT);
+          parseState = STATE_NULL;
+        }
+        break;
+      case RECORD_UNQUOTED:
+        if (!IsErlangWordChar(sc.ch))
+          endToken(ERL_RECORD);
+        break;
+      case RECORD_QUOTED:
+        if (sc.ch == '\'' && sc.chPrev != '\\')
+          endTokenAfter(ERL_RECORD_QUOTED);
+        break;
+      case NUMERAL_START:
+        if (IsADigit(sc.ch)) {
+          if (radixDigits < 1000)
+            radixDigits = radixDigits * 10 + sc.ch - '0';
+        } else if (sc.ch == '#') {
+          if (radixDigits >= 2 && radixDigits <= 36) {
+            parseState = NUMERAL_BASE_VALUE;
+          } else {
+            sc.SetState(ERL_DEFAULT);
+            parseState = STATE_NULL;
+          }
+        } else if (sc.ch == '.' && IsADigit(sc.chNext)) {
+          radixDigits = 0;
+          parseState = NUMERAL_FLOAT;
+        } else if (sc.ch == 'e' || sc.ch == 'E') {
+          exponentDigits = 0;
+          parseState = NUMERAL_EXPONENT;
+        } else {
+          radixDigits = 0;
+          endToken(ERL_NUMBER);
+        }
+        break;
+      case NUMERAL_BASE_VALUE:
+        if (!IsRadixDigit(radixDigits, sc.ch)) {
+          radixDigits = 0;
+          if (!IsAsciiAlnum(sc.ch))
+            sc.ChangeState(ERL_NUMBER);
+          sc.SetState(ERL_DEFAULT);
+          parseState = STATE_NULL;
+        }
+        break;
+      case NUMERAL_FLOAT:
+        if (sc.ch == 'e' || sc.ch == 'E') {
+          exponentDigits = 0;
+          parseState = NUMERAL_EXPONENT;
+        } else if (!IsADigit(sc.ch)) {
+          endToken(ERL_NUMBER);
+        }
+        break;
+      case NUMERAL_EXPONENT:
+        if ((sc.ch == '-' || sc.ch == '+') && IsADigit(sc.chNext)) {
+          sc.Forward();
+          exponentDigits++;
+        } else if (IsADigit(sc.ch)) {
+          exponentDigits++;
+        } else {
+          if (exponentDigits > 0)
+            sc.ChangeState(ERL_NUMBER);
+          sc.SetState(ERL_DEFAULT);
+          parseState = STATE_NULL;
+        }
+        break;
+      case PREPROCESSOR:
+        if (!IsErlangWordChar(sc.ch)) {
+          sc.GetCurrent(cur, sizeof(cur));
+          if (erlangPreproc.InList(cur))
+            endToken(ERL_PREPROC);
+          else if (erlangModulesAtt.InList(cur))
+            endToken(ERL_MODULES_ATT);
+          else
+            endToken(ERL_DEFAULT);
+        }
+        break;
+      case STATE_NULL:
+        break;
+      }
+    } else {
+      switch (sc.state) {
+      case ERL_COMMENT:
+      case ERL_COMMENT_FUNCTION:
+      case ERL_COMMENT_MODULE:
+        if (sc.atLineEnd)
+          sc.SetState(ERL_DEFAULT);
+        break;
+      case ERL_VARIABLE:
+        if (!IsErlangWordChar(sc.ch))
+          sc.SetState(ERL_DEFAULT);
+        break;
+      case ERL_STRING:
+        if (sc.ch == '"' && sc.chPrev != '\\')
+          sc.ForwardSetState(ERL_DEFAULT);
+        break;
+      case ERL_OPERATOR:
+        if (sc.chPrev == '.' && (sc.ch == '*' || sc.ch == '/' || sc.ch == '\\' || sc.ch == '^' || sc.ch == '\''))
+          sc.ForwardSetState(ERL_DEFAULT);
+        else
+          sc.SetState(ERL_DEFAULT);
+        break;
+      case ERL_CHARACTER:
+        if (!(sc.ch == '\\' && sc.chPrev != '\\'))
+          sc.ForwardSetState(ERL_DEFAULT);
+        break;
+      default:
+        break;
+      }
+    }
+
+    if (sc.state == ERL_DEFAULT && sc.More()) {
+      switch (sc.ch) {
+      case '"':
+        sc.SetState(ERL_STRING);
+        break;
+      case '$':
+        sc.SetState(ERL_CHARACTER);
+        break;
+      case '%':
+        parseState = COMMENT;
+        sc.SetState(ERL_COMMENT);
+        break;
+      case '#':
+        parseState = RECORD_START;
+        sc.SetState(ERL_UNKNOWN);
+        break;
+      case '?':
+        parseState = MACRO_START;
+        sc.SetState(ERL_UNKNOWN);
+        break;
+      case '\'':
+        parseState = ATOM_QUOTED;
+        sc.SetState(ERL_UNKNOWN);
+        break;
+      case '+':
+      case '-':
+        if (IsADigit(sc.chNext)) {
+          parseState = NUMERAL_START;
+          radixDigits = 0;
+          sc.SetState(ERL_UNKNOWN);
+        } else if (sc.ch == '-') {
+          parseState = PREPROCESSOR;
+          sc.SetState(ERL_UNKNOWN);
+        }
+        break;
+      default:
+        if (IsADigit(sc.ch)) {
+          parseState = NUMERAL_START;
+          radixDigits = sc.ch - '0';
+          sc.SetState(ERL_UNKNOWN);
+        } else if (sc.ch < 0x80 && (std::isupper(sc.ch) || sc.ch == '_')) {
+          sc.SetState(ERL_VARIABLE);
+        } else if (sc.ch < 0x80 && std::isalpha(sc.ch)) {
+          parseState = ATOM_UNQUOTED;
+          sc.SetState(ERL_UNKNOWN);
+        } else if (isoperator(sc.ch) || sc.ch == '\\') {
+          sc.SetState(ERL_OPERATOR);
+        }
+        break;
+      }
+    }
+  }
+  sc.Complete();
+}
+
+// How a reserved word that starts at pos changes the fold level.
+int ClassifyFoldPointErlang(Accessor &styler, int styleNext, unsigned int pos) {
+  const auto startsWith = [&](const char *word) { return styler.Match(static_cast<int>(pos), word); };
+  if (startsWith("case") || startsWith("if") || startsWith("query") || startsWith("receive") ||
+      (startsWith("fun") && styleNext != ERL_FUNCTION_NAME))
+    return 1;
+  if (startsWith("end"))
+    return -1;
+  return 0;
+}
+
+void FoldErlangDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
+  const unsigned int endPos = startPos + length;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  int levelCurrent = levelPrev;
+  char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
+  int styleNext = styler.StyleAt(static_cast<int>(startPos));
+  int style = startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : static_cast<int>(ERL_DEFAULT);
+  unsigned int keywordStart = 0;
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
+    const int stylePrev = style;
+    style = styleNext;
+    styleNext = styler.StyleAt(static_cast<int>(i) + 1);
+    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    if (stylePrev != ERL_KEYWORD && style == ERL_KEYWORD)
+      keywordStart = i;
+    if (stylePrev == ERL_KEYWORD && style != ERL_KEYWORD && style != ERL_ATOM)
+      levelCurrent += ClassifyFoldPointErlang(styler, styleNext, keywordStart);
+    if (IsCommentStyle(style) && ch == '%') {
+      if (chNext == '{')
+        levelCurrent++;
+      else if (chNext == '}')
+        levelCurrent--;
+    }
+    if (style == ERL_OPERATOR) {
+      if (ch == '(' || ch == '[' || ch == '{')
+        levelCurrent++;
+      else if (ch == ')' || ch == ']' || ch == '}')
+        levelCurrent--;
+    }
+    if (atEOL) {
+      int lev = levelPrev;
+      if (levelCurrent > levelPrev)
+        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      if (lev != styler.LevelAt(lineCurrent))
+        styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+      levelPrev = levelCurrent;
+    }
+  }
+  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+}
+
+const char *const erlangWordListDesc[] = {"Erlang Reserved words",
+                                          "Erlang BIFs",
+                                          "Erlang Preprocessor",
+                                          "Erlang Module Attributes",
+                                          "Erlang Documentation",
+                                          "Erlang Documentation Macro",
+                                          nullptr};
+
+} // namespace
+
+LexerModule lmErlang(53, ColouriseErlangDoc, "erlang", FoldErlangDoc, erlangWordListDesc);

@@ -1,0 +1,322 @@
+// FlagShip, an xBase dialect, with C code embedded between "#pragma
+// begindump" and "#pragma enddump" styled in a parallel set of styles;
+// folds by indentation.
+#include <cstring>
+
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "StyleContext.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  FS_DEFAULT = 0,
+  FS_COMMENT = 1,
+  FS_COMMENTLINE = 2,
+  FS_COMMENTDOC = 3,
+  FS_COMMENTLINEDOC = 4,
+  FS_COMMENTDOCKEYWORD = 5,
+  FS_COMMENTDOCKEYWORDERROR = 6,
+  FS_KEYWORD = 7,
+  FS_KEYWORD2 = 8,
+  FS_KEYWORD3 = 9,
+  FS_KEYWORD4 = 10,
+  FS_NUMBER = 11,
+  FS_STRING = 12,
+  FS_PREPROCESSOR = 13,
+  FS_OPERATOR = 14,
+  FS_IDENTIFIER = 15,
+  FS_DATE = 16,
+  FS_STRINGEOL = 17,
+  FS_CONSTANT = 18,
+  FS_WORDOPERATOR = 19,
+  FS_DISABLEDCODE = 20,
+  FS_DEFAULT_C = 21,
+  FS_COMMENTDOC_C = 22,
+  FS_COMMENTLINEDOC_C = 23,
+  FS_KEYWORD_C = 24,
+  FS_KEYWORD2_C = 25,
+  FS_NUMBER_C = 26,
+  FS_STRING_C = 27,
+  FS_PREPROCESSOR_C = 28,
+  FS_OPERATOR_C = 29,
+  FS_IDENTIFIER_C = 30,
+  FS_STRINGEOL_C = 31
+};
+
+bool IsFlagShipWordChar(int ch) {
+  return ch >= 0x80 || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+}
+bool IsDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsSpaceOrTab(int ch) {
+  return ch == ' ' || ch == '\t';
+}
+bool IsSpace(int ch) {
+  return ch == ' ' || (ch >= 0x09 && ch <= 0x0d);
+}
+
+void SkipBlanks(StyleContext &sc) {
+  while (IsSpaceOrTab(sc.ch) && sc.More())
+    sc.Forward();
+}
+
+void ColouriseFlagShipDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
+                          Accessor &styler) {
+  const WordList &keywords = *keywordlists[0];
+  const WordList &keywords2 = *keywordlists[1];
+  const WordList &keywords3 = *keywordlists[2];
+  const WordList &keywords4 = *keywordlists[3];
+  const WordList &docKeywords = *keywordlists[4];
+  const bool stylingWithinPreprocessor = styler.GetPropertyInt("lexer.flagship.styling.within.preprocessor", 1) != 0;
+  const CharacterSet setDocKeyword(CharacterSet::setAlpha, "$@\\&<>#{}[]");
+
+  bool inCode = initStyle < FS_DISABLEDCODE;
+  int visibleChars = 0;
+  int closeStringChar = 0;
+  int styleBeforeDocKeyword = FS_DEFAULT;
+
+  StyleContext sc(startPos, length, initStyle, styler);
+  // Documentation keywords look at the character before them, also at the
+  // start of the range.
+  if (startPos > 0)
+    sc.chPrev = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(startPos) - 1));
+  for (; sc.More(); sc.Forward()) {
+    // What a line end resets, also where a token stepped over it.
+    if (sc.atLineStart) {
+      visibleChars = 0;
+      closeStringChar = 0;
+    }
+    const int defaultStyle = inCode ? FS_DEFAULT : FS_DEFAULT_C;
+
+    switch (sc.state) {
+    case FS_COMMENT:
+    case FS_COMMENTLINE:
+      if (sc.atLineStart)
+        sc.SetState(FS_DEFAULT);
+      break;
+    case FS_COMMENTDOC:
+    case FS_COMMENTDOC_C:
+      if (sc.Match('*', '/')) {
+        sc.Forward();
+        sc.ForwardSetState(defaultStyle);
+      } else if ((sc.ch == '@' || sc.ch == '\\') && (IsASpace(sc.chPrev) || sc.chPrev == '*') && !IsASpace(sc.chNext)) {
+        styleBeforeDocKeyword = sc.state;
+        sc.SetState(FS_COMMENTDOCKEYWORD);
+      }
+      break;
+    case FS_COMMENTLINEDOC:
+    case FS_COMMENTLINEDOC_C:
+      if (sc.atLineStart) {
+        sc.SetState(defaultStyle);
+      } else if ((sc.ch == '@' || sc.ch == '\\') && (IsASpace(sc.chPrev) || sc.chPrev == '/' || sc.chPrev == '!') &&
+                 !IsASpace(sc.chNext)) {
+        styleBeforeDocKeyword = sc.state;
+        sc.SetState(FS_COMMENTDOCKEYWORD);
+      }
+      break;
+    case FS_COMMENTDOCKEYWORD:
+      if ((styleBeforeDocKeyword == FS_COMMENTDOC || styleBeforeDocKeyword == FS_COMMENTDOC_C) && sc.Match('*', '/')) {
+        sc.ChangeState(FS_COMMENTDOCKEYWORDERROR);
+        sc.Forward();
+        sc.ForwardSetState(defaultStyle);
+      } else if (!setDocKeyword.Contains(sc.ch)) {
+        char s[64];
+        sc.GetCurrentLowered(s, sizeof(s));
+        if (!IsASpace(sc.ch) || !docKeywords.InList(s + 1))
+          sc.ChangeState(FS_COMMENTDOCKEYWORDERROR);
+        sc.SetState(styleBeforeDocKeyword);
+      }
+      break;
+    case FS_NUMBER:
+      if (!IsFlagShipWordChar(sc.ch) && !(sc.ch == '.' && IsDigit(sc.chNext)))
+        sc.SetState(FS_DEFAULT);
+      break;
+    case FS_NUMBER_C:
+      if (!IsFlagShipWordChar(sc.ch) && sc.ch != '.')
+        sc.SetState(FS_DEFAULT_C);
+      break;
+    case FS_CONSTANT:
+      if (!IsFlagShipWordChar(sc.ch))
+        sc.SetState(FS_DEFAULT);
+      break;
+    case FS_STRING:
+    case FS_STRING_C:
+      if (sc.ch == closeStringChar) {
+        sc.ForwardSetState(defaultStyle);
+      } else if (sc.atLineEnd) {
+        sc.ChangeState(inCode ? FS_STRINGEOL : FS_STRINGEOL_C);
+      }
+      break;
+    case FS_STRINGEOL:
+    case FS_STRINGEOL_C:
+      if (sc.atLineStart)
+        sc.SetState(defaultStyle);
+      break;
+    case FS_DATE:
+      if (sc.ch == '}') {
+        sc.ForwardSetState(FS_DEFAULT);
+      } else if (sc.atLineEnd) {
+        sc.ChangeState(FS_STRINGEOL);
+      }
+      break;
+    case FS_PREPROCESSOR:
+    case FS_PREPROCESSOR_C:
+      if (sc.atLineEnd) {
+        // A directive whose line ends in ";" goes on on the next line.
+        if (sc.chPrev != ';' && sc.GetRelative(-2) != ';')
+          sc.SetState(defaultStyle);
+      } else if (stylingWithinPreprocessor) {
+        if (IsSpaceOrTab(sc.ch))
+          sc.SetState(defaultStyle);
+      } else if (sc.Match('/', '*') || sc.Match('/', '/') || sc.Match('&', '&')) {
+        sc.SetState(defaultStyle);
+      }
+      break;
+    case FS_OPERATOR:
+    case FS_WORDOPERATOR:
+    case FS_OPERATOR_C:
+      sc.SetState(defaultStyle);
+      break;
+    case FS_IDENTIFIER:
+    case FS_IDENTIFIER_C:
+      if (!IsFlagShipWordChar(sc.ch)) {
+        char s[64];
+        sc.GetCurrentLowered(s, sizeof(s));
+        if (keywords.InList(s))
+          sc.ChangeState(inCode ? FS_KEYWORD : FS_KEYWORD_C);
+        else if (keywords2.InList(s))
+          sc.ChangeState(inCode ? FS_KEYWORD2 : FS_KEYWORD2_C);
+        else if (inCode && keywords3.InList(s))
+          sc.ChangeState(FS_KEYWORD3);
+        else if (inCode && keywords4.InList(s))
+          sc.ChangeState(FS_KEYWORD4);
+        sc.SetState(defaultStyle);
+      }
+      break;
+    case FS_DISABLEDCODE:
+      if (sc.ch == '#' && visibleChars == 0) {
+        sc.SetState(inCode ? FS_PREPROCESSOR : FS_PREPROCESSOR_C);
+        sc.Forward();
+        SkipBlanks(sc);
+        if (sc.MatchIgnoreCase("pragma")) {
+          sc.Forward(6);
+          SkipBlanks(sc);
+          if (sc.MatchIgnoreCase("enddump") || sc.MatchIgnoreCase("__endtext")) {
+            sc.ChangeState(FS_DISABLEDCODE);
+            sc.Forward(sc.ch == '_' ? 8 : 6);
+            sc.ForwardSetState(FS_DEFAULT);
+            inCode = true;
+            break;
+          }
+        }
+        sc.ChangeState(FS_DISABLEDCODE);
+      }
+      break;
+    default:
+      break;
+    }
+
+    const int newDefault = inCode ? FS_DEFAULT : FS_DEFAULT_C;
+    if (sc.state == FS_DEFAULT || sc.state == FS_DEFAULT_C) {
+      if (inCode && (sc.MatchIgnoreCase(".and.") || sc.MatchIgnoreCase(".not."))) {
+        sc.SetState(FS_WORDOPERATOR);
+        sc.Forward(4);
+      } else if (inCode && sc.MatchIgnoreCase(".or.")) {
+        sc.SetState(FS_WORDOPERATOR);
+        sc.Forward(3);
+      } else if (inCode && (sc.MatchIgnoreCase(".t.") || sc.MatchIgnoreCase(".f.") ||
+                            (sc.MatchIgnoreCase("nil") && !IsFlagShipWordChar(sc.GetRelative(3))))) {
+        sc.SetState(FS_CONSTANT);
+        sc.Forward(2);
+      } else if (sc.Match('/', '*')) {
+        sc.SetState(inCode ? FS_COMMENTDOC : FS_COMMENTDOC_C);
+        sc.Forward();
+      } else if (sc.Match('/', '/')) {
+        sc.SetState(inCode ? FS_COMMENTLINEDOC : FS_COMMENTLINEDOC_C);
+        sc.Forward();
+      } else if (inCode && sc.Match('&', '&')) {
+        sc.SetState(FS_COMMENTLINE);
+        sc.Forward();
+      } else if (inCode && sc.ch == '*' && visibleChars == 0) {
+        sc.SetState(FS_COMMENT);
+      } else if (sc.ch == '"' || sc.ch == '\'') {
+        sc.SetState(inCode ? FS_STRING : FS_STRING_C);
+        closeStringChar = sc.ch;
+      } else if (closeStringChar == '>' && sc.ch == '<') {
+        sc.SetState(inCode ? FS_STRING : FS_STRING_C);
+      } else if (sc.ch == '#' && visibleChars == 0) {
+        sc.SetState(inCode ? FS_PREPROCESSOR : FS_PREPROCESSOR_C);
+        sc.Forward();
+        SkipBlanks(sc);
+        if (sc.atLineEnd) {
+          sc.SetState(newDefault);
+        } else if (sc.MatchIgnoreCase("include")) {
+          if (stylingWithinPreprocessor)
+            closeStringChar = '>';
+        } else if (sc.MatchIgnoreCase("pragma")) {
+          sc.Forward(6);
+          SkipBlanks(sc);
+          if (sc.MatchIgnoreCase("begindump") || sc.MatchIgnoreCase("__cstream")) {
+            inCode = false;
+            if (stylingWithinPreprocessor) {
+              sc.SetState(FS_DISABLEDCODE);
+              sc.Forward(8);
+              sc.ForwardSetState(FS_DEFAULT_C);
+            } else {
+              sc.SetState(FS_DISABLEDCODE);
+            }
+          } else if (sc.MatchIgnoreCase("enddump") || sc.MatchIgnoreCase("__endtext")) {
+            inCode = true;
+            sc.SetState(FS_DISABLEDCODE);
+            sc.Forward(sc.ch == '_' ? 8 : 6);
+            sc.ForwardSetState(FS_DEFAULT);
+          } else if (sc.atLineEnd) {
+            sc.SetState(newDefault);
+          }
+        }
+      } else if (inCode && sc.ch == '{') {
+        int p = 0;
+        while (IsSpaceOrTab(sc.GetRelative(p + 1)) && sc.currentPos + p + 1 < startPos + length)
+          p++;
+        sc.SetState(sc.GetRelative(p + 1) == '^' ? FS_DATE : FS_OPERATOR);
+      } else if (IsDigit(sc.ch) || (sc.ch == '.' && IsDigit(sc.chNext))) {
+        sc.SetState(inCode ? FS_NUMBER : FS_NUMBER_C);
+      } else if (IsFlagShipWordChar(sc.ch)) {
+        sc.SetState(inCode ? FS_IDENTIFIER : FS_IDENTIFIER_C);
+      } else if (isoperator(sc.ch) || (inCode && sc.ch == '@')) {
+        sc.SetState(inCode ? FS_OPERATOR : FS_OPERATOR_C);
+      }
+    }
+
+    if (sc.atLineEnd) {
+      visibleChars = 0;
+      closeStringChar = 0;
+    } else if (!IsSpace(sc.ch)) {
+      visibleChars++;
+    }
+  }
+  sc.Complete();
+}
+
+void FoldFlagShipDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
+  FoldByIndentation(startPos, length, styler, nullptr);
+  // The last line of the range also gets its level when no line end ends it.
+  const int lastPos = static_cast<int>(startPos) + length - 1;
+  if (length > 0 && styler.SafeGetCharAt(lastPos) != '\n' && styler.SafeGetCharAt(lastPos) != '\r') {
+    const int line = styler.LineFromPosition(lastPos);
+    int spaceFlags = 0;
+    styler.SetLevel(line, styler.IndentAmount(line, &spaceFlags, nullptr));
+  }
+}
+
+const char *const FSWordListDesc[] = {"Keywords Commands", "Std Library Functions", "Procedure, return, exit",
+                                      "Class (oop)",       "Doxygen keywords",      nullptr};
+
+} // namespace
+
+LexerModule lmFlagShip(73, ColouriseFlagShipDoc, "flagship", FoldFlagShipDoc, FSWordListDesc, 5);

@@ -1,0 +1,195 @@
+// GAP, the computer-algebra language: strings, character literals,
+// comments, numbers and identifiers with backslash escapes; folding on
+// "function", "do", "if", "repeat" and their closers.
+#include <cstring>
+
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "StyleContext.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  GAP_DEFAULT = 0, GAP_IDENTIFIER = 1, GAP_KEYWORD = 2, GAP_KEYWORD2 = 3, GAP_KEYWORD3 = 4, GAP_KEYWORD4 = 5,
+  GAP_STRING = 6, GAP_CHAR = 7, GAP_OPERATOR = 8, GAP_COMMENT = 9, GAP_NUMBER = 10, GAP_STRINGEOL = 11
+};
+
+bool IsGAPOperator(int ch) {
+  return ch < 0x80 && ch && std::strchr("+-*/^,!.=<>();[]{}:", ch) != nullptr;
+}
+
+bool IsLineEnd(int ch) {
+  return ch == '\r' || ch == '\n';
+}
+
+void ColouriseGAPDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
+                     Accessor &styler) {
+  const WordList &keywords1 = *keywordlists[0];
+  const WordList &keywords2 = *keywordlists[1];
+  const WordList &keywords3 = *keywordlists[2];
+  const WordList &keywords4 = *keywordlists[3];
+
+  if (initStyle == GAP_STRINGEOL)
+    initStyle = GAP_DEFAULT;
+
+  StyleContext sc(startPos, length, initStyle, styler);
+  for (; sc.More(); sc.Forward()) {
+    // An unclosed literal of the line before does not spread.
+    if (sc.atLineStart && (sc.state == GAP_STRING || sc.state == GAP_CHAR))
+      sc.SetState(sc.state);
+
+    // A backslash at the line end continues the line.
+    if (sc.ch == '\\' && IsLineEnd(sc.chNext)) {
+      sc.Forward();
+      if (sc.ch == '\r' && sc.chNext == '\n')
+        sc.Forward();
+      continue;
+    }
+
+    switch (sc.state) {
+    case GAP_OPERATOR:
+      sc.SetState(GAP_DEFAULT);
+      break;
+    case GAP_NUMBER:
+      if (IsADigit(sc.ch)) {
+        // Still a number.
+      } else if (sc.ch == '\\') {
+        if (!sc.atLineEnd && !IsADigit(sc.chNext)) {
+          sc.Forward();
+          sc.ChangeState(GAP_IDENTIFIER);
+        }
+      } else if ((sc.ch < 0x80 && IsAlphaNumeric(sc.ch)) || sc.ch == '_') {
+        sc.ChangeState(GAP_IDENTIFIER);
+      } else {
+        sc.SetState(GAP_DEFAULT);
+      }
+      break;
+    case GAP_IDENTIFIER:
+      if (!((sc.ch < 0x80 && IsAlphaNumeric(sc.ch)) || sc.ch == '_' || sc.ch == '$')) {
+        if (sc.ch == '\\') {
+          sc.Forward();
+        } else {
+          char s[1000];
+          sc.GetCurrent(s, sizeof(s));
+          if (keywords1.InList(s))
+            sc.ChangeState(GAP_KEYWORD);
+          else if (keywords2.InList(s))
+            sc.ChangeState(GAP_KEYWORD2);
+          else if (keywords3.InList(s))
+            sc.ChangeState(GAP_KEYWORD3);
+          else if (keywords4.InList(s))
+            sc.ChangeState(GAP_KEYWORD4);
+          sc.SetState(GAP_DEFAULT);
+        }
+      }
+      break;
+    case GAP_COMMENT:
+      if (sc.atLineEnd)
+        sc.SetState(GAP_DEFAULT);
+      break;
+    case GAP_STRING:
+    case GAP_CHAR: {
+      const int quote = sc.state == GAP_STRING ? '"' : '\'';
+      if (sc.atLineEnd) {
+        sc.ChangeState(GAP_STRINGEOL);
+      } else if (sc.ch == '\\') {
+        if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
+          sc.Forward();
+      } else if (sc.ch == quote) {
+        sc.ForwardSetState(GAP_DEFAULT);
+      }
+      break;
+    }
+    case GAP_STRINGEOL:
+      if (sc.atLineStart)
+        sc.SetState(GAP_DEFAULT);
+      break;
+    default:
+      break;
+    }
+
+    if (sc.state == GAP_DEFAULT) {
+      if (IsGAPOperator(sc.ch)) {
+        sc.SetState(GAP_OPERATOR);
+      } else if (IsADigit(sc.ch)) {
+        sc.SetState(GAP_NUMBER);
+      } else if ((sc.ch < 0x80 && IsAlphaNumeric(sc.ch)) || sc.ch == '_' || sc.ch == '$' || sc.ch == '~' ||
+                 sc.ch == '\\') {
+        sc.SetState(GAP_IDENTIFIER);
+        if (sc.ch == '\\')
+          sc.Forward();
+      } else if (sc.ch == '#') {
+        sc.SetState(GAP_COMMENT);
+      } else if (sc.ch == '"') {
+        sc.SetState(GAP_STRING);
+      } else if (sc.ch == '\'') {
+        sc.SetState(GAP_CHAR);
+      }
+    }
+  }
+  sc.Complete();
+}
+
+int ClassifyFoldPointGAP(const char *s) {
+  if (!std::strcmp(s, "function") || !std::strcmp(s, "do") || !std::strcmp(s, "if") || !std::strcmp(s, "repeat"))
+    return 1;
+  if (!std::strcmp(s, "end") || !std::strcmp(s, "od") || !std::strcmp(s, "fi") || !std::strcmp(s, "until"))
+    return -1;
+  return 0;
+}
+
+void FoldGAPDoc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
+  const unsigned int endPos = startPos + length;
+  int visibleChars = 0;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  int levelCurrent = levelPrev;
+  char chNext = styler[startPos];
+  int styleNext = styler.StyleAt(static_cast<int>(startPos));
+  int style = initStyle;
+  unsigned int lastStart = startPos;
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
+    const int stylePrev = style;
+    style = styleNext;
+    styleNext = styler.StyleAt(static_cast<int>(i) + 1);
+    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+
+    if (stylePrev != GAP_KEYWORD && style == GAP_KEYWORD)
+      lastStart = i;
+    if (stylePrev == GAP_KEYWORD && iswordchar(ch) && !iswordchar(chNext)) {
+      char s[100];
+      unsigned int j = 0;
+      for (; j < sizeof(s) - 1 && lastStart + j <= i; j++)
+        s[j] = styler[lastStart + j];
+      s[j] = '\0';
+      levelCurrent += ClassifyFoldPointGAP(s);
+    }
+
+    if (atEOL) {
+      int lev = levelPrev;
+      if (levelCurrent > levelPrev && visibleChars > 0)
+        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      if (lev != styler.LevelAt(lineCurrent))
+        styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+      levelPrev = levelCurrent;
+      visibleChars = 0;
+    }
+    if (!IsASpace(static_cast<unsigned char>(ch)))
+      visibleChars++;
+  }
+  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+}
+
+const char *const GAPWordListDesc[] = {"Keywords 1", "Keywords 2", "Keywords 3 (unused)", "Keywords 4 (unused)",
+                                       nullptr};
+
+} // namespace
+
+LexerModule lmGAP(81, ColouriseGAPDoc, "gap", FoldGAPDoc, GAPWordListDesc);

@@ -1,0 +1,1731 @@
+// Hypertext: HTML, XML and PHP documents with embedded client scripts
+// (JavaScript, VBScript, Python), server blocks and two template syntaxes.
+// One colouriser styles and folds; what a later run needs comes from the
+// line state of the line before and from the styles already in the document.
+#include <algorithm>
+#include <cstring>
+
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum ScriptType {
+  eScriptNone = 0, eScriptJS, eScriptVBS, eScriptPython, eScriptPHP, eScriptXML, eScriptSGML, eScriptSGMLblock,
+  eScriptComment
+};
+enum ScriptMode { eHtml = 0, eNonHtmlScript, eNonHtmlPreProc, eNonHtmlScriptPreProc };
+
+enum {
+  H_DEFAULT = 0, H_TAG = 1, H_TAGUNKNOWN = 2, H_ATTRIBUTE = 3, H_ATTRIBUTEUNKNOWN = 4, H_NUMBER = 5,
+  H_DOUBLESTRING = 6, H_SINGLESTRING = 7, H_OTHER = 8, H_COMMENT = 9, H_ENTITY = 10, H_TAGEND = 11,
+  H_XMLSTART = 12, H_XMLEND = 13, H_SCRIPT = 14, H_ASP = 15, H_ASPAT = 16, H_CDATA = 17, H_QUESTION = 18,
+  H_VALUE = 19, H_XCCOMMENT = 20, H_SGML_DEFAULT = 21, H_SGML_COMMAND = 22, H_SGML_1ST_PARAM = 23,
+  H_SGML_DOUBLESTRING = 24, H_SGML_SIMPLESTRING = 25, H_SGML_ERROR = 26, H_SGML_SPECIAL = 27,
+  H_SGML_ENTITY = 28, H_SGML_COMMENT = 29, H_SGML_1ST_PARAM_COMMENT = 30, H_SGML_BLOCK_DEFAULT = 31,
+
+  HJ_START = 40, HJ_DEFAULT = 41, HJ_COMMENT = 42, HJ_COMMENTLINE = 43, HJ_COMMENTDOC = 44, HJ_NUMBER = 45,
+  HJ_WORD = 46, HJ_KEYWORD = 47, HJ_DOUBLESTRING = 48, HJ_SINGLESTRING = 49, HJ_SYMBOLS = 50,
+  HJ_STRINGEOL = 51, HJ_REGEX = 52,
+  HJA_START = 55, HJA_COMMENT = 57, HJA_COMMENTLINE = 58, HJA_REGEX = 67,
+
+  HB_START = 70, HB_DEFAULT = 71, HB_COMMENTLINE = 72, HB_NUMBER = 73, HB_WORD = 74, HB_STRING = 75,
+  HB_IDENTIFIER = 76, HB_STRINGEOL = 77,
+  HBA_START = 80, HBA_COMMENTLINE = 82, HBA_STRING = 85, HBA_STRINGEOL = 87,
+
+  HP_START = 90, HP_DEFAULT = 91, HP_COMMENTLINE = 92, HP_NUMBER = 93, HP_STRING = 94, HP_CHARACTER = 95,
+  HP_WORD = 96, HP_TRIPLE = 97, HP_TRIPLEDOUBLE = 98, HP_CLASSNAME = 99, HP_DEFNAME = 100, HP_OPERATOR = 101,
+  HP_IDENTIFIER = 102,
+  HPA_START = 105, HPA_COMMENTLINE = 107, HPA_IDENTIFIER = 117,
+
+  HPHP_COMPLEX_VARIABLE = 104, HPHP_DEFAULT = 118, HPHP_HSTRING = 119, HPHP_SIMPLESTRING = 120, HPHP_WORD = 121,
+  HPHP_NUMBER = 122, HPHP_VARIABLE = 123, HPHP_COMMENT = 124, HPHP_COMMENTLINE = 125,
+  HPHP_HSTRING_VARIABLE = 126, HPHP_OPERATOR = 127
+};
+
+// What the server styles add to the client ones.
+constexpr int offsetJS = 15, offsetVBS = 10, offsetPython = 15;
+
+constexpr int phpDelimiterSize = 200;
+
+bool IsASCIIAlpha(int ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+bool IsASCIIAlnum(int ch) {
+  return IsASCIIAlpha(ch) || (ch >= '0' && ch <= '9');
+}
+int LowerCase(int ch) {
+  return (ch >= 'A' && ch <= 'Z') ? ch - 'A' + 'a' : ch;
+}
+bool IsLineEnd(int ch) {
+  return ch == '\r' || ch == '\n';
+}
+bool IsAWordChar(int ch) {
+  return IsASCIIAlnum(ch) || ch == '.' || ch == '_';
+}
+bool IsAWordStart(int ch) {
+  return IsASCIIAlnum(ch) || ch == '_';
+}
+bool IsOperator(int ch) {
+  return ch < 0x80 && std::strchr("%^&*()-+=|{}[]:;<>,/?!.~", ch) != nullptr && ch != 0;
+}
+bool IsPhpWordStart(int ch) {
+  return IsASCIIAlpha(ch) || ch == '_' || ch >= 0x7f;
+}
+bool IsPhpWordChar(int ch) {
+  return IsADigit(ch) || IsPhpWordStart(ch);
+}
+bool IsSgmlWordChar(int ch) {
+  return ch >= 0x80 || IsASCIIAlnum(ch) || ch == '!' || ch == '.' || ch == ':' || ch == '_' || ch == '[' ||
+         ch == '#';
+}
+
+// The text from start through end, at most len - 1 characters, capitals
+// lowered.
+void GetTextSegment(Accessor &styler, unsigned int start, unsigned int end, char *s, size_t len) {
+  size_t i = 0;
+  for (; i < end - start + 1 && i < len - 1; i++)
+    s[i] = static_cast<char>(LowerCase(static_cast<unsigned char>(styler[start + i])));
+  s[i] = '\0';
+}
+
+// The first characters of a word, case kept.
+void GetWord(Accessor &styler, unsigned int start, unsigned int end, char *s, size_t len) {
+  size_t i = 0;
+  for (; i < end - start + 1 && i < len - 1; i++)
+    s[i] = styler[start + i];
+  s[i] = '\0';
+}
+
+ScriptType ScriptIndicator(Accessor &styler, unsigned int start, unsigned int end, ScriptType prevValue) {
+  char s[100];
+  GetTextSegment(styler, start, end, s, sizeof(s));
+  if (std::strstr(s, "src"))
+    return eScriptNone;
+  if (std::strstr(s, "vbs"))
+    return eScriptVBS;
+  if (std::strstr(s, "pyth"))
+    return eScriptPython;
+  if (std::strstr(s, "javas") || std::strstr(s, "jscr"))
+    return eScriptJS;
+  if (std::strstr(s, "php"))
+    return eScriptPHP;
+  if (const char *xml = std::strstr(s, "xml")) {
+    for (const char *t = s; t < xml; t++) {
+      if (!IsASpace(static_cast<unsigned char>(*t)))
+        return prevValue;
+    }
+    return eScriptXML;
+  }
+  return prevValue;
+}
+
+bool IsNumber(Accessor &styler, unsigned int start) {
+  const int ch = static_cast<unsigned char>(styler[start]);
+  return IsADigit(ch) || ch == '.' || ch == '-' || ch == '#';
+}
+
+int StatePrintForState(int state, ScriptMode inScriptType) {
+  const int server = inScriptType == eNonHtmlScript ? 0 : 1;
+  if (state >= HP_START && state <= HP_IDENTIFIER)
+    return state + server * offsetPython;
+  if (state >= HB_START && state <= HB_STRINGEOL)
+    return state + server * offsetVBS;
+  if (state >= HJ_START && state <= HJ_REGEX)
+    return state + server * offsetJS;
+  return state;
+}
+
+int StateForPrintState(int style) {
+  if (style >= HPA_START && style <= HPA_IDENTIFIER)
+    return style - offsetPython;
+  if (style >= HBA_START && style <= HBA_STRINGEOL)
+    return style - offsetVBS;
+  if (style >= HJA_START && style <= HJA_REGEX)
+    return style - offsetJS;
+  return style;
+}
+
+ScriptType ScriptOfState(int state) {
+  if (state >= HP_START && state <= HP_IDENTIFIER)
+    return eScriptPython;
+  if (state >= HB_START && state <= HB_STRINGEOL)
+    return eScriptVBS;
+  if (state >= HJ_START && state <= HJ_REGEX)
+    return eScriptJS;
+  if (state >= HPHP_DEFAULT && state <= HPHP_COMMENTLINE)
+    return eScriptPHP;
+  if (state >= H_SGML_DEFAULT && state < H_SGML_BLOCK_DEFAULT)
+    return eScriptSGML;
+  if (state == H_SGML_BLOCK_DEFAULT)
+    return eScriptSGMLblock;
+  return eScriptNone;
+}
+
+int StateForScript(ScriptType scriptLanguage) {
+  switch (scriptLanguage) {
+  case eScriptVBS:
+    return HB_START;
+  case eScriptPython:
+    return HP_START;
+  case eScriptPHP:
+    return HPHP_DEFAULT;
+  case eScriptXML:
+    return H_TAGUNKNOWN;
+  case eScriptSGML:
+    return H_SGML_DEFAULT;
+  case eScriptComment:
+    return H_COMMENT;
+  default:
+    return HJ_START;
+  }
+}
+
+bool InTagState(int state) {
+  return state == H_TAG || state == H_TAGUNKNOWN || state == H_SCRIPT || state == H_ATTRIBUTE ||
+         state == H_ATTRIBUTEUNKNOWN || state == H_NUMBER || state == H_OTHER || state == H_DOUBLESTRING ||
+         state == H_SINGLESTRING;
+}
+
+bool IsPHPStringState(int state) {
+  return state == HPHP_HSTRING || state == HPHP_SIMPLESTRING || state == HPHP_HSTRING_VARIABLE ||
+         state == HPHP_COMPLEX_VARIABLE;
+}
+
+bool IsStringState(int state) {
+  switch (state) {
+  case HJ_DOUBLESTRING:
+  case HJ_SINGLESTRING:
+  case HB_STRING:
+  case HP_STRING:
+  case HP_CHARACTER:
+  case HP_TRIPLE:
+  case HP_TRIPLEDOUBLE:
+    return true;
+  default:
+    return IsPHPStringState(state);
+  }
+}
+
+bool IsScriptCommentState(int state) {
+  return state == HJ_COMMENT || state == HJ_COMMENTLINE || state == HJA_COMMENT || state == HJA_COMMENTLINE ||
+         state == HB_COMMENTLINE || state == HBA_COMMENTLINE;
+}
+
+bool IsCommentASPState(int state) {
+  return state == HJ_COMMENT || state == HJ_COMMENTLINE || state == HJ_COMMENTDOC || state == HB_COMMENTLINE ||
+         state == HP_COMMENTLINE || state == HPHP_COMMENT || state == HPHP_COMMENTLINE;
+}
+
+bool StateAllowsTermination(int state) {
+  return !IsStringState(state) && state != HB_COMMENTLINE && state != HPHP_COMMENT && state != HP_COMMENTLINE &&
+         state != HPA_COMMENTLINE;
+}
+
+bool IsMakoBlockEnd(int ch, int chNext, const char *blockType) {
+  if (blockType[0] == '\0')
+    return ch == '%' && chNext == '>';
+  if (!std::strcmp(blockType, "inherit") || !std::strcmp(blockType, "namespace") ||
+      !std::strcmp(blockType, "include") || !std::strcmp(blockType, "page"))
+    return ch == '/' && chNext == '>';
+  if (!std::strcmp(blockType, "%"))
+    return (ch == '/' && IsLineEnd(chNext)) || IsLineEnd(ch);
+  if (!std::strcmp(blockType, "{"))
+    return ch == '}';
+  return ch == '>';
+}
+
+bool IsDjangoBlockEnd(int ch, int chNext, const char *blockType) {
+  if (!std::strcmp(blockType, "%"))
+    return ch == '%' && chNext == '}';
+  if (!std::strcmp(blockType, "{"))
+    return ch == '}' && chNext == '}';
+  return false;
+}
+
+// The word after a template block start: a word start then word characters.
+void GetNextWord(Accessor &styler, unsigned int start, char *s, size_t len) {
+  size_t i = 0;
+  for (; i < len - 1; i++) {
+    const int ch = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(start + i)));
+    if (i == 0 ? !IsAWordStart(ch) : !IsAWordChar(ch))
+      break;
+    s[i] = static_cast<char>(ch);
+  }
+  s[i] = '\0';
+}
+
+// Reads a here- or now-document identifier after "<<<" at i.  Answers the
+// position the cursor is left on: the last character before the line end,
+// or on failure (an empty delimiter) the last "<" of "<<<".
+int FindPhpStringDelimiter(char *delimiter, int i, int lengthDoc, Accessor &styler, bool &isSimpleString) {
+  const int beginning = i - 1;
+  delimiter[0] = '\0';
+  isSimpleString = false;
+  while (i < lengthDoc && (styler[i] == ' ' || styler[i] == '\t'))
+    i++;
+  int ch = static_cast<unsigned char>(styler.SafeGetCharAt(i));
+  if (!IsPhpWordStart(ch)) {
+    if (ch == '\'' && IsPhpWordStart(static_cast<unsigned char>(styler.SafeGetCharAt(i + 1)))) {
+      i++;
+      isSimpleString = true;
+    } else {
+      return beginning;
+    }
+  }
+  int length = 0;
+  bool closedQuote = false;
+  int j = i;
+  for (; j < lengthDoc && !IsLineEnd(static_cast<unsigned char>(styler[j])); j++) {
+    const int c = static_cast<unsigned char>(styler[j]);
+    if (!IsPhpWordChar(c)) {
+      if (isSimpleString && c == '\'' && (j + 1 >= lengthDoc || IsLineEnd(styler.SafeGetCharAt(j + 1)))) {
+        closedQuote = true;
+        j++;
+        break;
+      }
+      delimiter[0] = '\0';
+      return beginning;
+    }
+    if (length < phpDelimiterSize - 1)
+      delimiter[length++] = static_cast<char>(c);
+  }
+  if (isSimpleString && !closedQuote) {
+    delimiter[0] = '\0';
+    return beginning;
+  }
+  delimiter[length] = '\0';
+  return j - 1;
+}
+
+int ClassifyTagHTML(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler,
+                    bool &tagDontFold, bool caseSensitive, bool isXml, bool allowScripts) {
+  char withSpace[30 + 2] = " ";
+  const char *s = withSpace + 1;
+  unsigned int i = 1;
+  for (unsigned int cPos = start; cPos <= end && i < 30; cPos++) {
+    const char ch = styler[cPos];
+    if (ch != '<' && ch != '/')
+      withSpace[i++] = caseSensitive ? ch : static_cast<char>(LowerCase(static_cast<unsigned char>(ch)));
+  }
+  withSpace[i] = ' ';
+  withSpace[i + 1] = '\0';
+  // Elements without content do not fold in HTML.
+  tagDontFold = !isXml && i > 1 &&
+                std::strstr(" area base basefont br col command embed frame hr img input isindex keygen link meta "
+                            "param source track wbr ",
+                            withSpace) != nullptr;
+  withSpace[i] = '\0';
+
+  int chAttr = H_TAGUNKNOWN;
+  if (s[0] == '!')
+    chAttr = H_SGML_DEFAULT;
+  else if (keywords.Length() == 0 || keywords.InList(s))
+    chAttr = H_TAG;
+  styler.ColourTo(end, chAttr);
+  if (chAttr == H_TAG) {
+    if (allowScripts && !std::strcmp(s, "script")) {
+      // A script tag closed by "/>" holds no script.
+      bool isSelfClose = false;
+      for (unsigned int cPos = end; cPos <= end + 100; cPos++) {
+        const char ch = styler.SafeGetCharAt(static_cast<int>(cPos), '\0');
+        if (ch == '\0' || ch == '>')
+          break;
+        if (ch == '/' && styler.SafeGetCharAt(static_cast<int>(cPos) + 1, '\0') == '>') {
+          isSelfClose = true;
+          break;
+        }
+      }
+      if (!isSelfClose)
+        chAttr = H_SCRIPT;
+    } else if (!isXml && !std::strcmp(s, "comment")) {
+      chAttr = H_COMMENT;
+    }
+  }
+  return chAttr;
+}
+
+void ClassifyAttribHTML(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler) {
+  int chAttr = H_ATTRIBUTEUNKNOWN;
+  if (IsNumber(styler, start)) {
+    chAttr = H_NUMBER;
+  } else {
+    char s[100];
+    GetTextSegment(styler, start, end, s, sizeof(s));
+    if (keywords.Length() == 0 || keywords.InList(s))
+      chAttr = H_ATTRIBUTE;
+  }
+  styler.ColourTo(end, chAttr);
+}
+
+void ClassifyWordHTJS(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler,
+                      ScriptMode inScriptType) {
+  char s[30 + 1];
+  GetWord(styler, start, end, s, sizeof(s));
+  int chAttr = HJ_WORD;
+  if (IsADigit(static_cast<unsigned char>(s[0])) ||
+      (s[0] == '.' && IsADigit(static_cast<unsigned char>(s[1]))))
+    chAttr = HJ_NUMBER;
+  else if (keywords.InList(s))
+    chAttr = HJ_KEYWORD;
+  styler.ColourTo(end, StatePrintForState(chAttr, inScriptType));
+}
+
+int ClassifyWordHTVB(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler,
+                     ScriptMode inScriptType) {
+  int chAttr = HB_IDENTIFIER;
+  const int first = static_cast<unsigned char>(styler[start]);
+  if (IsADigit(first) || first == '.') {
+    chAttr = HB_NUMBER;
+  } else {
+    char s[100];
+    GetTextSegment(styler, start, end, s, sizeof(s));
+    if (keywords.InList(s))
+      chAttr = std::strcmp(s, "rem") ? HB_WORD : HB_COMMENTLINE;
+  }
+  styler.ColourTo(end, StatePrintForState(chAttr, inScriptType));
+  return chAttr == HB_COMMENTLINE ? HB_COMMENTLINE : HB_DEFAULT;
+}
+
+void ClassifyWordHTPy(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler,
+                      char *prevWord, ScriptMode inScriptType, bool isMako) {
+  char s[30 + 1];
+  GetWord(styler, start, end, s, sizeof(s));
+  int chAttr = HP_IDENTIFIER;
+  if (!std::strcmp(prevWord, "class"))
+    chAttr = HP_CLASSNAME;
+  else if (!std::strcmp(prevWord, "def"))
+    chAttr = HP_DEFNAME;
+  else if (IsADigit(static_cast<unsigned char>(s[0])))
+    chAttr = HP_NUMBER;
+  else if (keywords.InList(s))
+    chAttr = HP_WORD;
+  else if (isMako && !std::strcmp(s, "block"))
+    chAttr = HP_WORD;
+  styler.ColourTo(end, StatePrintForState(chAttr, inScriptType));
+  std::strcpy(prevWord, s);
+}
+
+void ClassifyWordHTPHP(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler) {
+  int chAttr = HPHP_DEFAULT;
+  const int first = static_cast<unsigned char>(styler[start]);
+  const int second = start + 1 <= end ? static_cast<unsigned char>(styler[start + 1]) : 0;
+  if (IsADigit(first) || (first == '.' && IsADigit(second))) {
+    chAttr = HPHP_NUMBER;
+  } else {
+    char s[100];
+    GetTextSegment(styler, start, end, s, sizeof(s));
+    if (keywords.InList(s))
+      chAttr = HPHP_WORD;
+  }
+  styler.ColourTo(end, chAttr);
+}
+
+bool IsWordHSGML(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler) {
+  char s[30 + 1];
+  GetWord(styler, start, end, s, sizeof(s));
+  return keywords.InList(s);
+}
+
+bool IsWordCdata(unsigned int start, Accessor &styler) {
+  return styler.Match(static_cast<int>(start), "[CDATA[");
+}
+
+void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
+                           Accessor &styler, bool isXml, bool isPhpScript) {
+  const WordList &keywords = *keywordlists[0];
+  const WordList &keywords2 = *keywordlists[1];
+  const WordList &keywords3 = *keywordlists[2];
+  const WordList &keywords4 = *keywordlists[3];
+  const WordList &keywords5 = *keywordlists[4];
+  const WordList &keywords6 = *keywordlists[5];
+
+  char prevWord[200] = "";
+  char phpStringDelimiter[phpDelimiterSize] = "";
+  char makoBlockType[200] = "";
+  char djangoBlockType[2] = "";
+  bool makoComment = false;
+  int makoCommentState = H_DEFAULT;
+
+  // The level of a line comes from the line before, which a change after it
+  // leaves settled: restart one line earlier, as the folders do.
+  if (startPos > 0) {
+    const int line = styler.LineFromPosition(static_cast<int>(startPos));
+    if (line > 0) {
+      const unsigned int back = styler.LineStart(line - 1);
+      length += startPos - back;
+      startPos = back;
+      initStyle = startPos > 0 ? static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)) : 0;
+    }
+  }
+  int state = StateForPrintState(initStyle);
+
+  // Inside a tag the tag may be a script tag: re-read from the start of the
+  // line where the tag began, so that language attributes are seen.
+  if (InTagState(state)) {
+    while (startPos > 0 && InTagState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))) {
+      const unsigned int backLineStart = styler.LineStart(styler.LineFromPosition(static_cast<int>(startPos) - 1));
+      length += startPos - backLineStart;
+      startPos = backLineStart;
+    }
+    state = H_DEFAULT;
+  }
+  // A string can be a here-document, whose delimiter must be read again:
+  // re-read from the start of the line where the string began.
+  if (IsPHPStringState(state)) {
+    while (startPos > 0 &&
+           (IsPHPStringState(StateForPrintState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))) ||
+            !IsLineEnd(static_cast<unsigned char>(styler[startPos - 1])))) {
+      startPos--;
+      length++;
+    }
+    state = startPos > 0 ? StateForPrintState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))
+                         : H_DEFAULT;
+  }
+  if (isPhpScript && startPos == 0)
+    state = HPHP_DEFAULT;
+  styler.StartAt(startPos, static_cast<char>(0xff));
+
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  int lineState;
+  if (lineCurrent > 0) {
+    lineState = styler.GetLineState(lineCurrent - 1);
+  } else {
+    lineState = eScriptJS << 8;
+    lineState |= (styler.GetPropertyInt("asp.default.language", eScriptJS) & 0x0F) << 4;
+  }
+  const bool isMako = styler.GetPropertyInt("lexer.html.mako", 0) != 0;
+  ScriptMode inScriptType = static_cast<ScriptMode>(lineState & 0x03);
+  bool tagOpened = (lineState >> 2) & 0x01;
+  bool tagClosing = (lineState >> 3) & 0x01;
+  bool tagDontFold = false;
+  ScriptType aspScript = static_cast<ScriptType>((lineState >> 4) & 0x0F);
+  ScriptType clientScript = static_cast<ScriptType>((lineState >> 8) & 0x0F);
+  int beforePreProc = (lineState >> 12) & 0xFF;
+
+  // A template comment line outside template blocks leaves the document as
+  // it was.
+  if (isMako && inScriptType == eHtml && state == HP_COMMENTLINE)
+    state = H_DEFAULT;
+  ScriptType scriptLanguage = ScriptOfState(state);
+  if (inScriptType == eNonHtmlScript && state == H_COMMENT)
+    scriptLanguage = eScriptComment;
+  // A server comment or directive carries on in its block.
+  if ((inScriptType == eNonHtmlPreProc || inScriptType == eNonHtmlScriptPreProc) &&
+      (state == H_XCCOMMENT || state == H_ASPAT))
+    scriptLanguage = eScriptVBS;
+  ScriptType beforeLanguage = ScriptOfState(beforePreProc);
+
+  const bool foldHTML = styler.GetPropertyInt("fold.html", 0) != 0;
+  const bool fold = foldHTML && styler.GetPropertyInt("fold", 0) != 0;
+  const bool foldHTMLPreprocessor = foldHTML && styler.GetPropertyInt("fold.html.preprocessor", 1) != 0;
+  const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
+  const bool foldComment = fold && styler.GetPropertyInt("fold.hypertext.comment", 0) != 0;
+  const bool foldHeredoc = fold && styler.GetPropertyInt("fold.hypertext.heredoc", 0) != 0;
+  const bool caseSensitive = styler.GetPropertyInt("html.tags.case.sensitive", 0) != 0;
+  const bool allowScripts = styler.GetPropertyInt("lexer.xml.allow.scripts", 1) != 0;
+  const bool isDjango = styler.GetPropertyInt("lexer.html.django", 0) != 0;
+
+  const CharacterSet setHTMLWord(CharacterSet::setAlphaNum, ".-_:!#", 0x80, true);
+  const CharacterSet setTagContinue(CharacterSet::setAlphaNum, ".-_:!#[", 0x80, true);
+  const CharacterSet setAttributeContinue(CharacterSet::setAlphaNum, ".-_:!#/", 0x80, true);
+  const CharacterSet setOKBeforeJSRE(CharacterSet::setNone, "(=,");
+
+  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  int levelCurrent = levelPrev;
+  int visibleChars = 0;
+  int lineStartVisibleChars = 0;
+
+  int chPrev = ' ';
+  int ch = ' ';
+  int chPrevNonWhite = ' ';
+  // The character before a JavaScript regular expression, looking back over
+  // blanks and comments.
+  if (scriptLanguage == eScriptJS && startPos > 0) {
+    int back = static_cast<int>(startPos);
+    int style = 0;
+    while (--back) {
+      style = StateForPrintState(static_cast<unsigned char>(styler.StyleAt(back)));
+      if (style < HJ_DEFAULT || style > HJ_COMMENTDOC)
+        break;
+    }
+    if (style == HJ_SYMBOLS)
+      chPrevNonWhite = static_cast<unsigned char>(styler.SafeGetCharAt(back));
+  }
+
+  styler.StartSegment(startPos);
+  const int lengthDoc = static_cast<int>(startPos) + length;
+  // Styles through pos, never past the end of the range.
+  auto colourTo = [&](int pos, int style) {
+    styler.ColourTo(static_cast<unsigned int>(std::min(pos, lengthDoc - 1)), style);
+  };
+  // Moves over the character after a backslash unless it ends the line.
+  auto skipEscaped = [&](int &i, int chNext) {
+    if (!IsLineEnd(chNext) && i + 1 < lengthDoc)
+      i++;
+  };
+  auto writeLineState = [&](int line) {
+    styler.SetLineState(line, (inScriptType & 0x03) | ((tagOpened ? 1 : 0) << 2) | ((tagClosing ? 1 : 0) << 3) |
+                                  ((aspScript & 0x0F) << 4) | ((clientScript & 0x0F) << 8) |
+                                  ((beforePreProc & 0xFF) << 12));
+  };
+  auto endTag = [&](int i) {
+    colourTo(i, H_TAG);
+    state = inScriptType == eNonHtmlScript ? StateForScript(scriptLanguage) : H_DEFAULT;
+    tagOpened = false;
+    if (!tagDontFold)
+      levelCurrent += tagClosing ? -1 : 1;
+    tagClosing = false;
+  };
+
+  for (int i = static_cast<int>(startPos); i < lengthDoc; i++) {
+    const int chPrev2 = chPrev;
+    chPrev = ch;
+    if (!IsASpace(ch) && state != HJ_COMMENT && state != HJ_COMMENTLINE && state != HJ_COMMENTDOC)
+      chPrevNonWhite = ch;
+    ch = static_cast<unsigned char>(styler[i]);
+    int chNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1));
+    const int chNext2 = static_cast<unsigned char>(styler.SafeGetCharAt(i + 2));
+
+    if (styler.IsLeadByte(static_cast<char>(ch)) && i + 1 < lengthDoc && !IsLineEnd(chNext)) {
+      chPrev = ' ';
+      i += 1;
+      continue;
+    }
+
+    if ((!IsASpace(ch) || !foldCompact) && fold)
+      visibleChars++;
+    if (!IsASpace(ch))
+      lineStartVisibleChars++;
+
+    int StateToPrint = StatePrintForState(state, inScriptType);
+
+    // Script folding.
+    switch (scriptLanguage) {
+    case eScriptJS:
+    case eScriptPHP:
+      if (state != HPHP_COMMENT && state != HPHP_COMMENTLINE && state != HJ_COMMENT && state != HJ_COMMENTLINE &&
+          state != HJ_COMMENTDOC && !IsStringState(state)) {
+        if (ch == '#') {
+          int j = i + 1;
+          while (j < lengthDoc && IsASpaceOrTab(static_cast<unsigned char>(styler.SafeGetCharAt(j))))
+            j++;
+          if (styler.Match(j, "region") || styler.Match(j, "if"))
+            levelCurrent++;
+          else if (styler.Match(j, "end"))
+            levelCurrent--;
+        } else if (ch == '{' || ch == '}' || (foldComment && ch == '/' && chNext == '*')) {
+          levelCurrent += (ch == '{' || ch == '/') ? 1 : -1;
+        }
+      } else if ((state == HPHP_COMMENT || state == HJ_COMMENT) && foldComment && ch == '*' && chNext == '/') {
+        levelCurrent--;
+      }
+      break;
+    case eScriptPython:
+      if (state != HP_COMMENTLINE && !isMako) {
+        if (ch == ':' && (chNext == '\n' || (chNext == '\r' && chNext2 == '\n'))) {
+          levelCurrent++;
+        } else if (ch == '\n' && !(chNext == '\r' && chNext2 == '\n') && chNext != '\n') {
+          // Each level counts eight columns of the next line's indentation.
+          int findLevel = (levelCurrent & ~GTK_JARNEL_FOLD_LEVEL_BASE) * 8;
+          for (int j = 0; findLevel > 0; j++) {
+            const char chTmp = styler.SafeGetCharAt(i + j + 1);
+            if (chTmp == '\t')
+              findLevel -= 8;
+            else if (chTmp == ' ')
+              findLevel--;
+            else
+              break;
+          }
+          if (findLevel > 0) {
+            levelCurrent -= findLevel / 8;
+            if (findLevel % 8)
+              levelCurrent--;
+          }
+        }
+      }
+      break;
+    default:
+      break;
+    }
+
+    if ((ch == '\r' && chNext != '\n') || ch == '\n') {
+      if (fold) {
+        int lev = levelPrev;
+        if (visibleChars == 0)
+          lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+        if (levelCurrent > levelPrev && visibleChars > 0)
+          lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+        styler.SetLevel(lineCurrent, lev);
+        visibleChars = 0;
+        levelPrev = levelCurrent;
+      }
+      writeLineState(lineCurrent);
+      lineCurrent++;
+      lineStartVisibleChars = 0;
+    }
+
+    // Template comment lines.
+    if (isMako && ch == '#' && chNext == '#' && !makoComment) {
+      makoComment = true;
+      makoCommentState = state;
+    } else if (isMako && makoComment && IsLineEnd(ch)) {
+      makoComment = false;
+      colourTo(i, HP_COMMENTLINE);
+      // Inside a template block the line ends in Python; outside it the
+      // document carries on as it was.
+      state = scriptLanguage == eScriptPython ? HP_DEFAULT : makoCommentState;
+    }
+
+    if (IsLineEnd(ch) && (!isMako || std::strcmp(makoBlockType, "%") != 0)) {
+      // A line end goes straight to the state's own rule.
+    } else if (inScriptType == eNonHtmlScript && ch == '<' && chNext == '/') {
+      // The end of a client script element.
+      bool embedded = false;
+      switch (state) {
+      case H_DOUBLESTRING:
+      case H_SINGLESTRING:
+      case HJ_COMMENT:
+      case HJ_COMMENTDOC:
+      case HB_COMMENTLINE:
+      case HBA_COMMENTLINE:
+      case HJ_DOUBLESTRING:
+      case HJ_SINGLESTRING:
+      case HJ_REGEX:
+      case HB_STRING:
+      case HBA_STRING:
+      case HP_STRING:
+      case HP_TRIPLE:
+      case HP_TRIPLEDOUBLE:
+      case HPHP_HSTRING:
+      case HPHP_SIMPLESTRING:
+      case HPHP_COMMENT:
+      case HPHP_COMMENTLINE:
+        embedded = true;
+        break;
+      default:
+        break;
+      }
+      if (!embedded) {
+        bool ends = true;
+        const char *tag = (state == HJ_COMMENTLINE || isXml) ? "script" : state == H_COMMENT ? "comment" : nullptr;
+        if (tag) {
+          for (int j = 0; tag[j]; j++) {
+            if (tag[j] != LowerCase(static_cast<unsigned char>(styler.SafeGetCharAt(i + 2 + j)))) {
+              ends = false;
+              break;
+            }
+          }
+        }
+        if (ends) {
+          colourTo(i - 1, StateToPrint);
+          state = H_TAGUNKNOWN;
+          inScriptType = eHtml;
+          scriptLanguage = eScriptNone;
+          clientScript = eScriptJS;
+          i += 1;
+          ch = '/';
+          visibleChars += 2;
+          tagClosing = true;
+          tagOpened = true;
+          continue;
+        }
+      }
+    } else if (state != H_ASPAT && !IsPHPStringState(state) && state != HPHP_COMMENT &&
+               state != HPHP_COMMENTLINE && ch == '<' && chNext == '?' && !IsScriptCommentState(state)) {
+      // A processing-instruction block: PHP, or an XML declaration.
+      beforeLanguage = scriptLanguage;
+      scriptLanguage = ScriptIndicator(styler, i + 2, i + 6, isXml ? eScriptXML : eScriptPHP);
+      if (scriptLanguage != eScriptPHP && IsStringState(state))
+        continue;
+      colourTo(i - 1, StateToPrint);
+      beforePreProc = state;
+      i++;
+      visibleChars++;
+      if (LowerCase(static_cast<unsigned char>(styler.SafeGetCharAt(i + 1))) == 'p' &&
+          LowerCase(static_cast<unsigned char>(styler.SafeGetCharAt(i + 2))) == 'h' &&
+          LowerCase(static_cast<unsigned char>(styler.SafeGetCharAt(i + 3))) == 'p' && i + 3 < lengthDoc) {
+        i += 3;
+        visibleChars += 3;
+      }
+      colourTo(i, scriptLanguage == eScriptXML ? H_XMLSTART : H_QUESTION);
+      state = StateForScript(scriptLanguage);
+      inScriptType = inScriptType == eNonHtmlScript ? eNonHtmlScriptPreProc : eNonHtmlPreProc;
+      if (foldHTMLPreprocessor && scriptLanguage != eScriptXML)
+        levelCurrent++;
+      ch = static_cast<unsigned char>(styler.SafeGetCharAt(i));
+      continue;
+    } else if (isMako && scriptLanguage == eScriptNone &&
+               ((ch == '<' && chNext == '%') || (lineStartVisibleChars == 1 && ch == '%') ||
+                (lineStartVisibleChars == 1 && ch == '/' && chNext == '%') || (ch == '$' && chNext == '{') ||
+                (ch == '<' && chNext == '/' && chNext2 == '%'))) {
+      // The start of a template block.
+      if (ch == '%' || ch == '/')
+        std::strcpy(makoBlockType, "%");
+      else if (ch == '$')
+        std::strcpy(makoBlockType, "{");
+      else if (chNext == '/')
+        GetNextWord(styler, i + 3, makoBlockType, sizeof(makoBlockType));
+      else
+        GetNextWord(styler, i + 2, makoBlockType, sizeof(makoBlockType));
+      colourTo(i - 1, StateToPrint);
+      beforePreProc = state;
+      inScriptType = inScriptType == eNonHtmlScript ? eNonHtmlScriptPreProc : eNonHtmlPreProc;
+      if (chNext == '/') {
+        i += 2;
+        visibleChars += 2;
+      } else if (ch != '%') {
+        i++;
+        visibleChars++;
+      }
+      state = HP_START;
+      scriptLanguage = eScriptPython;
+      colourTo(i, H_ASP);
+      if (ch == '<') {
+        const int wordLength = static_cast<int>(std::strlen(makoBlockType));
+        i += wordLength;
+        visibleChars += wordLength;
+        colourTo(i, keywords4.InList(makoBlockType) ? HP_WORD : H_TAGUNKNOWN);
+      }
+      ch = static_cast<unsigned char>(styler.SafeGetCharAt(i));
+      continue;
+    } else if (isDjango && state != H_COMMENT && ch == '{' && chNext == '#') {
+      // A template comment.
+      colourTo(i - 1, StateToPrint);
+      beforePreProc = state;
+      beforeLanguage = scriptLanguage;
+      inScriptType = inScriptType == eNonHtmlScript ? eNonHtmlScriptPreProc : eNonHtmlPreProc;
+      i += 1;
+      visibleChars += 1;
+      scriptLanguage = eScriptComment;
+      state = H_COMMENT;
+      colourTo(i, H_ASP);
+      ch = static_cast<unsigned char>(styler.SafeGetCharAt(i));
+      continue;
+    } else if (isDjango && state == H_COMMENT && ch == '#' && chNext == '}') {
+      colourTo(i - 1, StateToPrint);
+      i += 1;
+      visibleChars += 1;
+      colourTo(i, H_ASP);
+      state = beforePreProc;
+      inScriptType = inScriptType == eNonHtmlScriptPreProc ? eNonHtmlScript : eHtml;
+      scriptLanguage = beforeLanguage;
+      ch = '}';
+      continue;
+    } else if (isDjango && scriptLanguage != eScriptPython && ch == '{' && (chNext == '%' || chNext == '{')) {
+      // The start of a template block.
+      std::strcpy(djangoBlockType, chNext == '%' ? "%" : "{");
+      colourTo(i - 1, StateToPrint);
+      beforePreProc = state;
+      inScriptType = inScriptType == eNonHtmlScript ? eNonHtmlScriptPreProc : eNonHtmlPreProc;
+      i += 1;
+      visibleChars += 1;
+      state = HP_START;
+      beforeLanguage = scriptLanguage;
+      scriptLanguage = eScriptPython;
+      colourTo(i, H_ASP);
+      ch = static_cast<unsigned char>(styler.SafeGetCharAt(i));
+      continue;
+    } else if (!isMako && !isDjango && !IsCommentASPState(state) && ch == '<' && chNext == '%' &&
+               !IsPHPStringState(state)) {
+      // A server block.
+      colourTo(i - 1, StateToPrint);
+      beforePreProc = state;
+      inScriptType = inScriptType == eNonHtmlScript ? eNonHtmlScriptPreProc : eNonHtmlPreProc;
+      if (chNext2 == '@') {
+        i += 2;
+        visibleChars += 2;
+        state = H_ASPAT;
+      } else if (chNext2 == '-' && styler.SafeGetCharAt(i + 3) == '-') {
+        i += 3;
+        visibleChars += 3;
+        state = H_XCCOMMENT;
+      } else {
+        if (chNext2 == '=') {
+          i += 2;
+          visibleChars += 2;
+        } else {
+          i++;
+          visibleChars++;
+        }
+        state = StateForScript(aspScript);
+      }
+      scriptLanguage = eScriptVBS;
+      colourTo(i, H_ASP);
+      if (foldHTMLPreprocessor)
+        levelCurrent++;
+      ch = static_cast<unsigned char>(styler.SafeGetCharAt(i));
+      continue;
+    } else if ((scriptLanguage == eScriptNone || scriptLanguage == eScriptXML) && chPrev == '<' && ch == '!' &&
+               StateToPrint != H_CDATA && StateToPrint != H_COMMENT && StateToPrint != H_SGML_COMMENT &&
+               !IsScriptCommentState(StateToPrint)) {
+      // A comment, a CDATA section or an SGML declaration.
+      beforePreProc = state;
+      colourTo(i - 2, StateToPrint);
+      if (chNext == '-' && chNext2 == '-') {
+        state = H_COMMENT;
+        colourTo(i + 2, H_COMMENT);
+        i += 2;
+        ch = '-';
+      } else if (IsWordCdata(i + 1, styler)) {
+        state = H_CDATA;
+      } else {
+        colourTo(i, H_SGML_DEFAULT);
+        scriptLanguage = eScriptSGML;
+        state = H_SGML_COMMAND;
+      }
+      if (foldHTMLPreprocessor || state == H_COMMENT || state == H_CDATA)
+        levelCurrent++;
+      continue;
+    } else if (isMako && (inScriptType == eNonHtmlPreProc || inScriptType == eNonHtmlScriptPreProc) &&
+               scriptLanguage != eScriptNone && StateAllowsTermination(state) &&
+               IsMakoBlockEnd(ch, chNext, makoBlockType)) {
+      // The end of a template block.
+      if (state == HP_WORD)
+        ClassifyWordHTPy(styler.GetStartSegment(), i - 1, keywords4, styler, prevWord, inScriptType, isMako);
+      else
+        colourTo(i - 1, StateToPrint);
+      if (makoBlockType[0] != '%' && makoBlockType[0] != '{' && ch != '>') {
+        i++;
+        visibleChars++;
+      } else if (makoBlockType[0] == '%' && ch == '/') {
+        i++;
+        visibleChars++;
+      }
+      if (makoBlockType[0] != '%' || ch == '/')
+        colourTo(i, H_ASP);
+      state = beforePreProc;
+      inScriptType = inScriptType == eNonHtmlScriptPreProc ? eNonHtmlScript : eHtml;
+      scriptLanguage = eScriptNone;
+      ch = static_cast<unsigned char>(styler.SafeGetCharAt(i));
+      if (!IsLineEnd(ch))
+        continue;
+      // A "%" line ended by its line end: the line end belongs to what
+      // follows, and so does the state recorded for the line.
+      colourTo(i, StatePrintForState(state, inScriptType));
+      if (ch == '\n' || chNext != '\n')
+        writeLineState(lineCurrent - 1);
+    } else if (isDjango && (inScriptType == eNonHtmlPreProc || inScriptType == eNonHtmlScriptPreProc) &&
+               scriptLanguage != eScriptNone && StateAllowsTermination(state) &&
+               IsDjangoBlockEnd(ch, chNext, djangoBlockType)) {
+      if (state == HP_WORD)
+        ClassifyWordHTPy(styler.GetStartSegment(), i - 1, keywords4, styler, prevWord, inScriptType, isMako);
+      else
+        colourTo(i - 1, StateToPrint);
+      i += 1;
+      visibleChars += 1;
+      colourTo(i, H_ASP);
+      state = beforePreProc;
+      inScriptType = inScriptType == eNonHtmlScriptPreProc ? eNonHtmlScript : eHtml;
+      scriptLanguage = beforeLanguage;
+      ch = static_cast<unsigned char>(styler.SafeGetCharAt(i));
+      continue;
+    } else if ((!isMako && !isDjango && (inScriptType == eNonHtmlPreProc || inScriptType == eNonHtmlScriptPreProc) &&
+                scriptLanguage != eScriptNone && StateAllowsTermination(state) && (ch == '%' || ch == '?') &&
+                chNext == '>') ||
+               (scriptLanguage == eScriptSGML && ch == '>' && state != H_SGML_COMMENT)) {
+      // The end of a server block, a PHP block or an SGML declaration.
+      if (state == H_ASPAT)
+        aspScript = ScriptIndicator(styler, styler.GetStartSegment(), i - 1, aspScript);
+      switch (state) {
+      case HJ_WORD:
+        ClassifyWordHTJS(styler.GetStartSegment(), i - 1, keywords2, styler, inScriptType);
+        break;
+      case HB_WORD:
+        ClassifyWordHTVB(styler.GetStartSegment(), i - 1, keywords3, styler, inScriptType);
+        break;
+      case HP_WORD:
+        ClassifyWordHTPy(styler.GetStartSegment(), i - 1, keywords4, styler, prevWord, inScriptType, isMako);
+        break;
+      case HPHP_WORD:
+        ClassifyWordHTPHP(styler.GetStartSegment(), i - 1, keywords5, styler);
+        break;
+      case H_XCCOMMENT:
+        colourTo(i - 1, state);
+        break;
+      default:
+        colourTo(i - 1, StateToPrint);
+        break;
+      }
+      if (scriptLanguage != eScriptSGML) {
+        i++;
+        visibleChars++;
+      }
+      if (ch == '%')
+        colourTo(i, H_ASP);
+      else if (scriptLanguage == eScriptXML)
+        colourTo(i, H_XMLEND);
+      else if (scriptLanguage == eScriptSGML)
+        colourTo(i, H_SGML_DEFAULT);
+      else
+        colourTo(i, H_QUESTION);
+      state = beforePreProc;
+      inScriptType = inScriptType == eNonHtmlScriptPreProc ? eNonHtmlScript : eHtml;
+      if (foldHTMLPreprocessor && scriptLanguage != eScriptXML)
+        levelCurrent--;
+      scriptLanguage = beforeLanguage;
+      ch = '>';
+      continue;
+    }
+
+    // The state's own rule.
+    switch (state) {
+    case H_DEFAULT:
+      if (ch == '<') {
+        tagOpened = true;
+        tagClosing = chNext == '/';
+        colourTo(i - 1, StateToPrint);
+        if (chNext != '!')
+          state = H_TAGUNKNOWN;
+      } else if (ch == '&') {
+        colourTo(i - 1, H_DEFAULT);
+        state = H_ENTITY;
+      }
+      break;
+    case H_SGML_DEFAULT:
+    case H_SGML_BLOCK_DEFAULT:
+      if (ch == '"') {
+        colourTo(i - 1, StateToPrint);
+        state = H_SGML_DOUBLESTRING;
+      } else if (ch == '\'') {
+        colourTo(i - 1, StateToPrint);
+        state = H_SGML_SIMPLESTRING;
+      } else if (ch == '-' && chPrev == '-') {
+        if (static_cast<int>(styler.GetStartSegment()) <= i - 2)
+          colourTo(i - 2, StateToPrint);
+        state = H_SGML_COMMENT;
+      } else if (IsASCIIAlpha(ch) && chPrev == '%') {
+        colourTo(i - 2, StateToPrint);
+        state = H_SGML_ENTITY;
+      } else if (ch == '#') {
+        colourTo(i - 1, StateToPrint);
+        state = H_SGML_SPECIAL;
+      } else if (ch == '[') {
+        colourTo(i - 1, StateToPrint);
+        scriptLanguage = eScriptSGMLblock;
+        state = H_SGML_BLOCK_DEFAULT;
+      } else if (ch == ']') {
+        if (scriptLanguage == eScriptSGMLblock) {
+          colourTo(i, StateToPrint);
+          scriptLanguage = eScriptSGML;
+        } else {
+          colourTo(i - 1, StateToPrint);
+          colourTo(i, H_SGML_ERROR);
+        }
+        state = H_SGML_DEFAULT;
+      } else if (scriptLanguage == eScriptSGMLblock) {
+        if (ch == '!' && chPrev == '<') {
+          colourTo(i - 2, StateToPrint);
+          colourTo(i, H_SGML_DEFAULT);
+          state = H_SGML_COMMAND;
+        } else if (ch == '>') {
+          colourTo(i - 1, StateToPrint);
+          colourTo(i, H_SGML_DEFAULT);
+        }
+      }
+      break;
+    case H_SGML_COMMAND:
+      if (ch == '-' && chPrev == '-') {
+        colourTo(i - 2, StateToPrint);
+        state = H_SGML_COMMENT;
+      } else if (!IsSgmlWordChar(ch)) {
+        if (IsWordHSGML(styler.GetStartSegment(), i - 1, keywords6, styler)) {
+          colourTo(i - 1, StateToPrint);
+          state = H_SGML_1ST_PARAM;
+        } else {
+          state = H_SGML_ERROR;
+        }
+      }
+      break;
+    case H_SGML_1ST_PARAM:
+      if (ch == '-' && chPrev == '-') {
+        colourTo(i - 2, scriptLanguage == eScriptSGMLblock ? H_SGML_BLOCK_DEFAULT : H_SGML_DEFAULT);
+        state = H_SGML_1ST_PARAM_COMMENT;
+      } else if (IsSgmlWordChar(ch)) {
+        colourTo(i - 1, scriptLanguage == eScriptSGMLblock ? H_SGML_BLOCK_DEFAULT : H_SGML_DEFAULT);
+        int size = 1;
+        while (i + size < lengthDoc && setHTMLWord.Contains(static_cast<unsigned char>(styler.SafeGetCharAt(i + size))))
+          size++;
+        colourTo(i + size - 1, StateToPrint);
+        i += size - 1;
+        visibleChars += size - 1;
+        ch = static_cast<unsigned char>(styler.SafeGetCharAt(i));
+        state = scriptLanguage == eScriptSGMLblock ? H_SGML_BLOCK_DEFAULT : H_SGML_DEFAULT;
+        continue;
+      }
+      break;
+    case H_SGML_ERROR:
+      if (ch == '-' && chPrev == '-') {
+        colourTo(i - 2, StateToPrint);
+        state = H_SGML_COMMENT;
+      } else if (ch == '"') {
+        colourTo(i, StateToPrint);
+        state = H_SGML_DEFAULT;
+      }
+      break;
+    case H_SGML_DOUBLESTRING:
+      if (ch == '"') {
+        colourTo(i, StateToPrint);
+        state = H_SGML_DEFAULT;
+      }
+      break;
+    case H_SGML_SIMPLESTRING:
+      if (ch == '\'') {
+        colourTo(i, StateToPrint);
+        state = H_SGML_DEFAULT;
+      }
+      break;
+    case H_SGML_COMMENT:
+      if (ch == '-' && chPrev == '-') {
+        colourTo(i, StateToPrint);
+        state = H_SGML_DEFAULT;
+      }
+      break;
+    case H_CDATA:
+      if (chPrev2 == ']' && chPrev == ']' && ch == '>') {
+        colourTo(i, StateToPrint);
+        state = H_DEFAULT;
+        levelCurrent--;
+      }
+      break;
+    case H_COMMENT:
+      if (scriptLanguage != eScriptComment && chPrev2 == '-' && chPrev == '-' && ch == '>') {
+        colourTo(i, StateToPrint);
+        state = H_DEFAULT;
+        levelCurrent--;
+      }
+      break;
+    case H_SGML_1ST_PARAM_COMMENT:
+      if (ch == '-' && chPrev == '-') {
+        colourTo(i, H_SGML_COMMENT);
+        state = H_SGML_1ST_PARAM;
+      }
+      break;
+    case H_SGML_SPECIAL:
+      if (!(ch >= 'A' && ch <= 'Z')) {
+        colourTo(i - 1, StateToPrint);
+        state = IsASCIIAlnum(ch) ? H_SGML_ERROR : H_SGML_DEFAULT;
+      }
+      break;
+    case H_SGML_ENTITY:
+      if (ch == ';') {
+        colourTo(i, StateToPrint);
+        state = H_SGML_DEFAULT;
+      } else if (!IsASCIIAlnum(ch) && ch != '-' && ch != '.') {
+        colourTo(i, H_SGML_ERROR);
+        state = H_SGML_DEFAULT;
+      }
+      break;
+    case H_ENTITY:
+      if (ch == ';') {
+        colourTo(i, StateToPrint);
+        state = H_DEFAULT;
+      } else if (ch != '#' && !IsASCIIAlnum(ch) && ch != '.' && ch != '-' && ch != '_' && ch != ':') {
+        // A byte of 128 or above may start a multi-byte character: it stays
+        // out of the entity.
+        colourTo(ch >= 0x80 ? i - 1 : i, H_TAGUNKNOWN);
+        state = H_DEFAULT;
+      }
+      break;
+    case H_TAGUNKNOWN:
+      if (!setTagContinue.Contains(ch) && !(ch == '/' && chPrev == '<')) {
+        int eClass = ClassifyTagHTML(styler.GetStartSegment(), i - 1, keywords, styler, tagDontFold, caseSensitive,
+                                     isXml, allowScripts);
+        if (eClass == H_SCRIPT || eClass == H_COMMENT) {
+          if (!tagClosing) {
+            inScriptType = eNonHtmlScript;
+            scriptLanguage = eClass == H_SCRIPT ? clientScript : eScriptComment;
+          } else {
+            scriptLanguage = eScriptNone;
+          }
+          eClass = H_TAG;
+        }
+        if (ch == '>') {
+          endTag(i);
+        } else if (ch == '/' && chNext == '>') {
+          if (eClass == H_TAGUNKNOWN) {
+            colourTo(i + 1, H_TAGUNKNOWN);
+          } else {
+            colourTo(i - 1, StateToPrint);
+            colourTo(i + 1, H_TAGEND);
+          }
+          i++;
+          ch = chNext;
+          state = H_DEFAULT;
+          tagOpened = false;
+        } else if (eClass != H_TAGUNKNOWN) {
+          state = eClass == H_SGML_DEFAULT ? H_SGML_DEFAULT : H_OTHER;
+        }
+      }
+      break;
+    case H_ATTRIBUTE:
+      if (!setAttributeContinue.Contains(ch)) {
+        if (inScriptType == eNonHtmlScript) {
+          const ScriptType scriptLanguagePrev = scriptLanguage;
+          clientScript = ScriptIndicator(styler, styler.GetStartSegment(), i - 1, scriptLanguage);
+          scriptLanguage = clientScript;
+          if (scriptLanguagePrev != eScriptNone && scriptLanguage == eScriptNone)
+            inScriptType = eHtml;
+        }
+        ClassifyAttribHTML(styler.GetStartSegment(), i - 1, keywords, styler);
+        if (ch == '>') {
+          endTag(i);
+        } else if (ch == '=') {
+          colourTo(i, H_OTHER);
+          state = H_VALUE;
+        } else {
+          state = H_OTHER;
+        }
+      }
+      break;
+    case H_OTHER:
+      if (ch == '>') {
+        colourTo(i - 1, StateToPrint);
+        endTag(i);
+      } else if (ch == '"') {
+        colourTo(i - 1, StateToPrint);
+        state = H_DOUBLESTRING;
+      } else if (ch == '\'') {
+        colourTo(i - 1, StateToPrint);
+        state = H_SINGLESTRING;
+      } else if (ch == '=') {
+        colourTo(i, StateToPrint);
+        state = H_VALUE;
+      } else if (ch == '/' && chNext == '>') {
+        colourTo(i - 1, StateToPrint);
+        colourTo(i + 1, H_TAGEND);
+        i++;
+        ch = chNext;
+        state = H_DEFAULT;
+        tagOpened = false;
+      } else if (ch == '?' && chNext == '>') {
+        colourTo(i - 1, StateToPrint);
+        colourTo(i + 1, H_XMLEND);
+        i++;
+        ch = chNext;
+        state = H_DEFAULT;
+      } else if (setHTMLWord.Contains(ch)) {
+        colourTo(i - 1, StateToPrint);
+        state = H_ATTRIBUTE;
+      }
+      break;
+    case H_DOUBLESTRING:
+    case H_SINGLESTRING:
+      if (ch == (state == H_DOUBLESTRING ? '"' : '\'')) {
+        if (inScriptType == eNonHtmlScript)
+          scriptLanguage = ScriptIndicator(styler, styler.GetStartSegment(), i, scriptLanguage);
+        colourTo(i, state);
+        state = H_OTHER;
+      }
+      break;
+    case H_VALUE:
+      if (!setHTMLWord.Contains(ch)) {
+        if (ch == '"' && chPrev == '=') {
+          state = H_DOUBLESTRING;
+        } else if (ch == '\'' && chPrev == '=') {
+          state = H_SINGLESTRING;
+        } else {
+          colourTo(i - 1, IsNumber(styler, styler.GetStartSegment()) ? H_NUMBER : StateToPrint);
+          if (ch == '>')
+            endTag(i);
+          else
+            state = H_OTHER;
+        }
+      }
+      break;
+
+    // JavaScript.
+    case HJ_DEFAULT:
+    case HJ_START:
+    case HJ_SYMBOLS:
+    case HJ_NUMBER:
+    case HJ_KEYWORD:
+      if (IsAWordStart(ch)) {
+        colourTo(i - 1, StateToPrint);
+        state = HJ_WORD;
+      } else if (ch == '/' && chNext == '*') {
+        colourTo(i - 1, StateToPrint);
+        state = chNext2 == '*' ? HJ_COMMENTDOC : HJ_COMMENT;
+        if (chNext2 == '/')
+          i++; // "/*/": the "*" cannot close the comment.
+      } else if (ch == '/' && chNext == '/') {
+        colourTo(i - 1, StateToPrint);
+        state = HJ_COMMENTLINE;
+      } else if (ch == '/' && setOKBeforeJSRE.Contains(chPrevNonWhite)) {
+        colourTo(i - 1, StateToPrint);
+        state = HJ_REGEX;
+      } else if (ch == '"') {
+        colourTo(i - 1, StateToPrint);
+        state = HJ_DOUBLESTRING;
+      } else if (ch == '\'') {
+        colourTo(i - 1, StateToPrint);
+        state = HJ_SINGLESTRING;
+      } else if (ch == '<' && chNext == '!' && chNext2 == '-' && styler.SafeGetCharAt(i + 3) == '-') {
+        colourTo(i - 1, StateToPrint);
+        state = HJ_COMMENTLINE;
+      } else if (ch == '-' && chNext == '-' && chNext2 == '>') {
+        colourTo(i - 1, StateToPrint);
+        state = HJ_COMMENTLINE;
+        i += 2;
+      } else if (IsOperator(ch)) {
+        colourTo(i - 1, StateToPrint);
+        colourTo(i, StatePrintForState(HJ_SYMBOLS, inScriptType));
+        state = HJ_DEFAULT;
+      } else if (ch == ' ' || ch == '\t') {
+        if (state == HJ_START) {
+          colourTo(i - 1, StateToPrint);
+          state = HJ_DEFAULT;
+        }
+      }
+      break;
+    case HJ_WORD:
+      if (!IsAWordChar(ch)) {
+        ClassifyWordHTJS(styler.GetStartSegment(), i - 1, keywords2, styler, inScriptType);
+        state = HJ_DEFAULT;
+        if (ch == '/' && chNext == '*') {
+          state = chNext2 == '*' ? HJ_COMMENTDOC : HJ_COMMENT;
+        } else if (ch == '/' && chNext == '/') {
+          state = HJ_COMMENTLINE;
+        } else if (ch == '"') {
+          state = HJ_DOUBLESTRING;
+        } else if (ch == '\'') {
+          state = HJ_SINGLESTRING;
+        } else if (ch == '-' && chNext == '-' && chNext2 == '>') {
+          colourTo(i - 1, StateToPrint);
+          state = HJ_COMMENTLINE;
+          i += 2;
+        } else if (IsOperator(ch)) {
+          colourTo(i, StatePrintForState(HJ_SYMBOLS, inScriptType));
+          state = HJ_DEFAULT;
+        }
+      }
+      break;
+    case HJ_COMMENT:
+    case HJ_COMMENTDOC:
+      if (ch == '/' && chPrev == '*') {
+        colourTo(i, StateToPrint);
+        state = HJ_DEFAULT;
+        ch = ' ';
+      }
+      break;
+    case HJ_COMMENTLINE:
+      if (IsLineEnd(ch)) {
+        colourTo(i - 1, StatePrintForState(HJ_COMMENTLINE, inScriptType));
+        state = HJ_DEFAULT;
+        ch = ' ';
+      }
+      break;
+    case HJ_DOUBLESTRING:
+    case HJ_SINGLESTRING: {
+      const int quote = state == HJ_DOUBLESTRING ? '"' : '\'';
+      if (ch == '\\') {
+        if (chNext == '"' || chNext == '\'' || chNext == '\\')
+          skipEscaped(i, chNext);
+      } else if (ch == quote) {
+        colourTo(i, StateToPrint);
+        state = HJ_DEFAULT;
+      } else if (inScriptType == eNonHtmlScript && ch == '-' && chNext == '-' && chNext2 == '>') {
+        colourTo(i - 1, StateToPrint);
+        state = HJ_COMMENTLINE;
+        i += 2;
+      } else if (IsLineEnd(ch)) {
+        colourTo(i - 1, StateToPrint);
+        // A single-quoted string continues after a backslash at the line end.
+        if (quote == '"' || (chPrev != '\\' && (chPrev2 != '\\' || chPrev != '\r' || ch != '\n')))
+          state = HJ_STRINGEOL;
+      }
+      break;
+    }
+    case HJ_STRINGEOL:
+      if (!IsLineEnd(ch)) {
+        colourTo(i - 1, StateToPrint);
+        state = HJ_DEFAULT;
+      } else if (!IsLineEnd(chNext)) {
+        colourTo(i, StateToPrint);
+        state = HJ_DEFAULT;
+      }
+      break;
+    case HJ_REGEX:
+      if (IsLineEnd(ch) || ch == '/') {
+        if (ch == '/') {
+          while (chNext >= 'a' && chNext <= 'z' && i + 1 < lengthDoc) {
+            i++;
+            ch = chNext;
+            chNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1));
+          }
+        }
+        colourTo(i, StateToPrint);
+        state = HJ_DEFAULT;
+      } else if (ch == '\\') {
+        if (chNext == '\\' || chNext == '/') {
+          i++;
+          ch = chNext;
+          chNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1));
+        }
+      }
+      break;
+
+    // VBScript.
+    case HB_DEFAULT:
+    case HB_START:
+    case HB_NUMBER:
+    case HB_IDENTIFIER:
+      if (IsAWordStart(ch)) {
+        colourTo(i - 1, StateToPrint);
+        state = HB_WORD;
+      } else if (ch == '\'') {
+        colourTo(i - 1, StateToPrint);
+        state = HB_COMMENTLINE;
+      } else if (ch == '"') {
+        colourTo(i - 1, StateToPrint);
+        state = HB_STRING;
+      } else if (ch == '<' && chNext == '!' && chNext2 == '-' && styler.SafeGetCharAt(i + 3) == '-') {
+        colourTo(i - 1, StateToPrint);
+        state = HB_COMMENTLINE;
+      } else if (IsOperator(ch)) {
+        colourTo(i - 1, StateToPrint);
+        colourTo(i, StatePrintForState(HB_DEFAULT, inScriptType));
+        state = HB_DEFAULT;
+      } else if (ch == ' ' || ch == '\t') {
+        if (state == HB_START) {
+          colourTo(i - 1, StateToPrint);
+          state = HB_DEFAULT;
+        }
+      }
+      break;
+    case HB_WORD:
+      if (!IsAWordChar(ch)) {
+        state = ClassifyWordHTVB(styler.GetStartSegment(), i - 1, keywords3, styler, inScriptType);
+        if (state == HB_DEFAULT) {
+          if (ch == '"') {
+            state = HB_STRING;
+          } else if (ch == '\'') {
+            state = HB_COMMENTLINE;
+          } else if (IsOperator(ch)) {
+            colourTo(i, StatePrintForState(HB_DEFAULT, inScriptType));
+            state = HB_DEFAULT;
+          }
+        }
+      }
+      break;
+    case HB_STRING:
+      if (ch == '"') {
+        colourTo(i, StateToPrint);
+        state = HB_DEFAULT;
+      } else if (IsLineEnd(ch)) {
+        colourTo(i - 1, StateToPrint);
+        state = HB_STRINGEOL;
+      }
+      break;
+    case HB_COMMENTLINE:
+      if (IsLineEnd(ch)) {
+        colourTo(i - 1, StateToPrint);
+        state = HB_DEFAULT;
+      }
+      break;
+    case HB_STRINGEOL:
+      if (!IsLineEnd(ch)) {
+        colourTo(i - 1, StateToPrint);
+        state = HB_DEFAULT;
+      } else if (!IsLineEnd(chNext)) {
+        colourTo(i, StateToPrint);
+        state = HB_DEFAULT;
+      }
+      break;
+
+    // Python.
+    case HP_DEFAULT:
+    case HP_START:
+    case HP_NUMBER:
+    case HP_CLASSNAME:
+    case HP_DEFNAME:
+    case HP_OPERATOR:
+    case HP_IDENTIFIER:
+    case HP_WORD:
+      if (state == HP_WORD) {
+        if (IsAWordChar(ch))
+          break;
+        ClassifyWordHTPy(styler.GetStartSegment(), i - 1, keywords4, styler, prevWord, inScriptType, isMako);
+        state = HP_DEFAULT;
+      } else if (IsAWordStart(ch)) {
+        colourTo(i - 1, StateToPrint);
+        state = HP_WORD;
+        break;
+      } else if (ch == '<' && chNext == '!' && chNext2 == '-' && styler.SafeGetCharAt(i + 3) == '-') {
+        colourTo(i - 1, StateToPrint);
+        state = HP_COMMENTLINE;
+        break;
+      } else if (ch == ' ' || ch == '\t') {
+        if (state == HP_START) {
+          colourTo(i - 1, StateToPrint);
+          state = HP_DEFAULT;
+        }
+        break;
+      }
+      if (ch == '#') {
+        colourTo(i - 1, StateToPrint);
+        state = HP_COMMENTLINE;
+      } else if (ch == '"' || ch == '\'') {
+        colourTo(i - 1, StateToPrint);
+        if (chNext == ch && chNext2 == ch) {
+          state = ch == '"' ? HP_TRIPLEDOUBLE : HP_TRIPLE;
+          i += 2;
+          ch = ' ';
+          chPrev = ' ';
+          chNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1));
+        } else {
+          state = ch == '"' ? HP_STRING : HP_CHARACTER;
+        }
+      } else if (IsOperator(ch)) {
+        colourTo(i - 1, StateToPrint);
+        colourTo(i, StatePrintForState(HP_OPERATOR, inScriptType));
+      }
+      break;
+    case HP_COMMENTLINE:
+      if (IsLineEnd(ch)) {
+        colourTo(i - 1, StateToPrint);
+        state = HP_DEFAULT;
+      }
+      break;
+    case HP_STRING:
+    case HP_CHARACTER:
+      if (ch == '\\') {
+        if (chNext == '"' || chNext == '\'' || chNext == '\\') {
+          i++;
+          ch = chNext;
+          chNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1));
+        }
+      } else if (ch == (state == HP_STRING ? '"' : '\'')) {
+        colourTo(i, StateToPrint);
+        state = HP_DEFAULT;
+      }
+      break;
+    case HP_TRIPLE:
+    case HP_TRIPLEDOUBLE: {
+      const int quote = state == HP_TRIPLE ? '\'' : '"';
+      if (ch == quote && chPrev == quote && chPrev2 == quote) {
+        colourTo(i, StateToPrint);
+        state = HP_DEFAULT;
+      }
+      break;
+    }
+
+    // PHP.
+    case HPHP_WORD:
+    case HPHP_OPERATOR:
+    case HPHP_DEFAULT:
+      if (state == HPHP_WORD) {
+        if (IsAWordChar(ch))
+          break;
+        ClassifyWordHTPHP(styler.GetStartSegment(), i - 1, keywords5, styler);
+      } else {
+        colourTo(i - 1, StateToPrint);
+        if (IsADigit(ch) || (ch == '.' && IsADigit(chNext))) {
+          state = HPHP_NUMBER;
+          break;
+        }
+        if (IsAWordStart(ch)) {
+          state = HPHP_WORD;
+          break;
+        }
+      }
+      if (ch == '/' && chNext == '*') {
+        i++;
+        state = HPHP_COMMENT;
+      } else if (ch == '/' && chNext == '/') {
+        i++;
+        state = HPHP_COMMENTLINE;
+      } else if (ch == '#') {
+        state = HPHP_COMMENTLINE;
+      } else if (ch == '"') {
+        state = HPHP_HSTRING;
+        std::strcpy(phpStringDelimiter, "\"");
+      } else if (styler.Match(i, "<<<")) {
+        bool isSimpleString = false;
+        const int after = FindPhpStringDelimiter(phpStringDelimiter, i + 3, lengthDoc, styler, isSimpleString);
+        if (phpStringDelimiter[0]) {
+          i = after;
+          state = isSimpleString ? HPHP_SIMPLESTRING : HPHP_HSTRING;
+          if (foldHeredoc)
+            levelCurrent++;
+        } else {
+          i += 2;
+          state = HPHP_OPERATOR;
+        }
+      } else if (ch == '\'') {
+        state = HPHP_SIMPLESTRING;
+        std::strcpy(phpStringDelimiter, "'");
+      } else if (ch == '$' && IsPhpWordStart(chNext)) {
+        state = HPHP_VARIABLE;
+      } else if (IsOperator(ch)) {
+        state = HPHP_OPERATOR;
+      } else if (state == HPHP_WORD || (state == HPHP_OPERATOR && IsASpace(ch))) {
+        state = HPHP_DEFAULT;
+      }
+      break;
+    case HPHP_NUMBER:
+      if (!IsADigit(ch) && !(ch < 0x80 && ch && std::strchr(".xXabcdefABCDEF", ch)) &&
+          !((ch == '-' || ch == '+') && (chPrev == 'e' || chPrev == 'E'))) {
+        colourTo(i - 1, HPHP_NUMBER);
+        state = IsOperator(ch) ? HPHP_OPERATOR : HPHP_DEFAULT;
+      }
+      break;
+    case HPHP_VARIABLE:
+      if (!IsPhpWordChar(chNext)) {
+        colourTo(i, HPHP_VARIABLE);
+        state = HPHP_DEFAULT;
+      }
+      break;
+    case HPHP_COMMENT:
+      if (ch == '/' && chPrev == '*') {
+        colourTo(i, StateToPrint);
+        state = HPHP_DEFAULT;
+      }
+      break;
+    case HPHP_COMMENTLINE:
+      if (IsLineEnd(ch)) {
+        colourTo(i - 1, StateToPrint);
+        state = HPHP_DEFAULT;
+      }
+      break;
+    case HPHP_HSTRING:
+    case HPHP_SIMPLESTRING: {
+      const bool quoted = phpStringDelimiter[0] == '"' || phpStringDelimiter[0] == '\'';
+      if (state == HPHP_HSTRING && ch == '\\' && (phpStringDelimiter[0] == '"' || chNext == '$' || chNext == '{')) {
+        skipEscaped(i, chNext);
+      } else if (state == HPHP_SIMPLESTRING && phpStringDelimiter[0] == '\'' && ch == '\\') {
+        skipEscaped(i, chNext);
+      } else if (state == HPHP_HSTRING && ((ch == '{' && chNext == '$') || (ch == '$' && chNext == '{')) &&
+                 IsPhpWordStart(chNext2)) {
+        colourTo(i - 1, StateToPrint);
+        state = HPHP_COMPLEX_VARIABLE;
+      } else if (state == HPHP_HSTRING && ch == '$' && IsPhpWordStart(chNext)) {
+        colourTo(i - 1, StateToPrint);
+        state = HPHP_HSTRING_VARIABLE;
+      } else if (quoted && ch == static_cast<unsigned char>(phpStringDelimiter[0])) {
+        colourTo(i, StateToPrint);
+        state = HPHP_DEFAULT;
+      } else if (!quoted && phpStringDelimiter[0] && IsLineEnd(chPrev) && styler.Match(i, phpStringDelimiter)) {
+        // A here- or now-document ends at its identifier alone on a line,
+        // or followed by ";".
+        const int psdLength = static_cast<int>(std::strlen(phpStringDelimiter));
+        const int chAfterPsd = static_cast<unsigned char>(styler.SafeGetCharAt(i + psdLength));
+        const int chAfterPsd2 = static_cast<unsigned char>(styler.SafeGetCharAt(i + psdLength + 1));
+        if (IsLineEnd(chAfterPsd) || i + psdLength >= styler.Length() ||
+            (chAfterPsd == ';' && (IsLineEnd(chAfterPsd2) || i + psdLength + 1 >= styler.Length()))) {
+          i = std::min(i + psdLength - 1, lengthDoc - 1);
+          colourTo(i, StateToPrint);
+          state = HPHP_DEFAULT;
+          if (foldHeredoc)
+            levelCurrent--;
+        }
+      }
+      break;
+    }
+    case HPHP_HSTRING_VARIABLE:
+      if (!IsPhpWordChar(chNext)) {
+        colourTo(i, StateToPrint);
+        state = HPHP_HSTRING;
+      }
+      break;
+    case HPHP_COMPLEX_VARIABLE:
+      if (ch == '}') {
+        colourTo(i, StateToPrint);
+        state = HPHP_HSTRING;
+      }
+      break;
+    default:
+      break;
+    }
+
+    // A default state that a rule above returned to may start the next
+    // lexeme with the same character.
+    const bool nonEmptySegment = i >= static_cast<int>(styler.GetStartSegment());
+    if (state == HB_DEFAULT) {
+      if (ch == '"' && nonEmptySegment) {
+        state = HB_STRING;
+      } else if (ch == '\'') {
+        state = HB_COMMENTLINE;
+      } else if (IsAWordStart(ch)) {
+        state = HB_WORD;
+      } else if (IsOperator(ch)) {
+        colourTo(i, StatePrintForState(HB_DEFAULT, inScriptType));
+      }
+    } else if (state == HJ_DEFAULT) {
+      if (ch == '/' && chNext == '*') {
+        state = styler.SafeGetCharAt(i + 2) == '*' ? HJ_COMMENTDOC : HJ_COMMENT;
+      } else if (ch == '/' && chNext == '/') {
+        state = HJ_COMMENTLINE;
+      } else if (ch == '"' && nonEmptySegment) {
+        state = HJ_DOUBLESTRING;
+      } else if (ch == '\'' && nonEmptySegment) {
+        state = HJ_SINGLESTRING;
+      } else if (IsAWordStart(ch)) {
+        state = HJ_WORD;
+      } else if (IsOperator(ch)) {
+        colourTo(i, StatePrintForState(HJ_SYMBOLS, inScriptType));
+      }
+    }
+  }
+
+  // A word running to the end of the range, or the rest of the range.
+  switch (state) {
+  case HJ_WORD:
+    ClassifyWordHTJS(styler.GetStartSegment(), lengthDoc - 1, keywords2, styler, inScriptType);
+    break;
+  case HB_WORD:
+    ClassifyWordHTVB(styler.GetStartSegment(), lengthDoc - 1, keywords3, styler, inScriptType);
+    break;
+  case HP_WORD:
+    ClassifyWordHTPy(styler.GetStartSegment(), lengthDoc - 1, keywords4, styler, prevWord, inScriptType, isMako);
+    break;
+  case HPHP_WORD:
+    ClassifyWordHTPHP(styler.GetStartSegment(), lengthDoc - 1, keywords5, styler);
+    break;
+  default:
+    if (static_cast<int>(styler.GetStartSegment()) < lengthDoc)
+      colourTo(lengthDoc - 1, StatePrintForState(state, inScriptType));
+    break;
+  }
+
+  if (fold) {
+    const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+    styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+  }
+  styler.Flush();
+}
+
+void ColouriseXMLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
+  ColouriseHyperTextDoc(startPos, length, initStyle, keywordlists, styler, true, false);
+}
+
+void ColouriseHTMLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
+                      Accessor &styler) {
+  ColouriseHyperTextDoc(startPos, length, initStyle, keywordlists, styler, false, false);
+}
+
+void ColourisePHPScriptDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
+                           Accessor &styler) {
+  if (startPos == 0)
+    initStyle = HPHP_DEFAULT;
+  ColouriseHyperTextDoc(startPos, length, initStyle, keywordlists, styler, false, true);
+}
+
+const char *const htmlWordListDesc[] = {"HTML elements and attributes",
+                                        "JavaScript keywords",
+                                        "VBScript keywords",
+                                        "Python keywords",
+                                        "PHP keywords",
+                                        "SGML and DTD keywords",
+                                        nullptr};
+
+const char *const phpscriptWordListDesc[] = {"", "", "", "", "PHP keywords", "", nullptr};
+
+} // namespace
+
+LexerModule lmHTML(4, ColouriseHTMLDoc, "hypertext", nullptr, htmlWordListDesc, 8);
+LexerModule lmXML(5, ColouriseXMLDoc, "xml", nullptr, htmlWordListDesc, 8);
+LexerModule lmPHPSCRIPT(69, ColourisePHPScriptDoc, "phpscript", nullptr, phpscriptWordListDesc, 8);

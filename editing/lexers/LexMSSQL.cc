@@ -1,0 +1,281 @@
+// Transact-SQL scripts: comments, strings, quoted and bracketed column
+// names, local and global variables, numbers, operators and words of seven
+// lists, preferring data types right after an identifier or column name.
+// Folds "begin"/"case" ... "end" and, optionally, block comments.
+#include <cctype>
+#include <cstring>
+
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  MSSQL_DEFAULT = 0,
+  MSSQL_COMMENT = 1,
+  MSSQL_LINE_COMMENT = 2,
+  MSSQL_NUMBER = 3,
+  MSSQL_STRING = 4,
+  MSSQL_OPERATOR = 5,
+  MSSQL_IDENTIFIER = 6,
+  MSSQL_VARIABLE = 7,
+  MSSQL_COLUMN_NAME = 8,
+  MSSQL_STATEMENT = 9,
+  MSSQL_DATATYPE = 10,
+  MSSQL_SYSTABLE = 11,
+  MSSQL_GLOBAL_VARIABLE = 12,
+  MSSQL_FUNCTION = 13,
+  MSSQL_STORED_PROCEDURE = 14,
+  MSSQL_DEFAULT_PREF_DATATYPE = 15,
+  MSSQL_COLUMN_NAME_2 = 16
+};
+
+bool IsMSSQLOperator(int ch) {
+  return ch == '%' || ch == '^' || ch == '&' || ch == '*' || ch == '-' || ch == '+' || ch == '=' || ch == '|' ||
+         ch == '<' || ch == '>' || ch == '/' || ch == '!' || ch == '~' || ch == '(' || ch == ')' || ch == ',';
+}
+
+bool IsMSSQLWordStart(int ch) {
+  return ch < 0x80 && (std::isalnum(ch) || ch == '_');
+}
+
+// Colours the word from start to end and returns its style.
+int ClassifyWordSQL(unsigned int start, unsigned int end, WordList *keywordlists[], Accessor &styler, int actualState,
+                    int prevState) {
+  char s[129];
+  unsigned int n = 0;
+  for (; n < end - start + 1 && n < 128; n++)
+    s[n] =
+        static_cast<char>(std::tolower(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(start + n)))));
+  s[n] = '\0';
+  const WordList &statements = *keywordlists[0];
+  const WordList &dataTypes = *keywordlists[1];
+  const WordList &systemTables = *keywordlists[2];
+  const WordList &globalVariables = *keywordlists[3];
+  const WordList &functions = *keywordlists[4];
+  const WordList &storedProcedures = *keywordlists[5];
+  const WordList &kwOperators = *keywordlists[6];
+  int chAttr = MSSQL_IDENTIFIER;
+  if (actualState == MSSQL_GLOBAL_VARIABLE) {
+    if (n > 2 && globalVariables.InList(&s[2]))
+      chAttr = MSSQL_GLOBAL_VARIABLE;
+  } else if (std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '.') {
+    chAttr = MSSQL_NUMBER;
+  } else if (prevState == MSSQL_DEFAULT_PREF_DATATYPE) {
+    if (dataTypes.InList(s))
+      chAttr = MSSQL_DATATYPE;
+    else if (kwOperators.InList(s))
+      chAttr = MSSQL_OPERATOR;
+    else if (statements.InList(s))
+      chAttr = MSSQL_STATEMENT;
+    else if (systemTables.InList(s))
+      chAttr = MSSQL_SYSTABLE;
+    else if (functions.InList(s))
+      chAttr = MSSQL_FUNCTION;
+    else if (storedProcedures.InList(s))
+      chAttr = MSSQL_STORED_PROCEDURE;
+  } else {
+    if (kwOperators.InList(s))
+      chAttr = MSSQL_OPERATOR;
+    else if (statements.InList(s))
+      chAttr = MSSQL_STATEMENT;
+    else if (systemTables.InList(s))
+      chAttr = MSSQL_SYSTABLE;
+    else if (functions.InList(s))
+      chAttr = MSSQL_FUNCTION;
+    else if (storedProcedures.InList(s))
+      chAttr = MSSQL_STORED_PROCEDURE;
+    else if (dataTypes.InList(s))
+      chAttr = MSSQL_DATATYPE;
+  }
+  styler.ColourTo(end, chAttr);
+  return chAttr;
+}
+
+void ColouriseMSSQLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
+  styler.StartAt(startPos);
+  styler.StartSegment(startPos);
+  const unsigned int lengthDoc = startPos + length;
+  int state = initStyle;
+  int prevState = initStyle;
+  char chPrev = ' ';
+  char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
+  for (unsigned int i = startPos; i < lengthDoc; i++) {
+    char ch = chNext;
+    chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
+    if (styler.IsLeadByte(ch)) {
+      chNext = styler.SafeGetCharAt(static_cast<int>(i) + 2);
+      chPrev = ' ';
+      i++;
+      continue;
+    }
+    const int uch = static_cast<unsigned char>(ch);
+    // Ending states.
+    if (state == MSSQL_IDENTIFIER || state == MSSQL_VARIABLE || state == MSSQL_DATATYPE || state == MSSQL_FUNCTION ||
+        state == MSSQL_STORED_PROCEDURE) {
+      if (!iswordchar(uch)) {
+        int stateTmp;
+        if (state == MSSQL_VARIABLE) {
+          styler.ColourTo(i - 1, MSSQL_VARIABLE);
+          stateTmp = MSSQL_VARIABLE;
+        } else {
+          stateTmp = ClassifyWordSQL(styler.GetStartSegment(), i - 1, keywordlists, styler, state, prevState);
+        }
+        prevState = state;
+        state =
+            (stateTmp == MSSQL_IDENTIFIER || stateTmp == MSSQL_VARIABLE) ? MSSQL_DEFAULT_PREF_DATATYPE : MSSQL_DEFAULT;
+      }
+    } else if (state == MSSQL_GLOBAL_VARIABLE) {
+      if (ch != '@' && !iswordchar(uch)) {
+        ClassifyWordSQL(styler.GetStartSegment(), i - 1, keywordlists, styler, state, prevState);
+        prevState = MSSQL_GLOBAL_VARIABLE;
+        state = MSSQL_DEFAULT;
+      }
+    } else if (state == MSSQL_LINE_COMMENT) {
+      if (ch == '\r' || ch == '\n') {
+        styler.ColourTo(i - 1, MSSQL_LINE_COMMENT);
+        prevState = state;
+        state = MSSQL_DEFAULT;
+      }
+    }
+
+    if (state == MSSQL_DEFAULT || state == MSSQL_DEFAULT_PREF_DATATYPE) {
+      const auto begin = [&](int newState) {
+        styler.ColourTo(i - 1, MSSQL_DEFAULT);
+        prevState = state;
+        state = newState;
+      };
+      if (IsMSSQLWordStart(uch)) {
+        begin(MSSQL_IDENTIFIER);
+      } else if (ch == '/' && chNext == '*') {
+        begin(MSSQL_COMMENT);
+      } else if (ch == '-' && chNext == '-') {
+        begin(MSSQL_LINE_COMMENT);
+      } else if (ch == '\'') {
+        begin(MSSQL_STRING);
+      } else if (ch == '"') {
+        begin(MSSQL_COLUMN_NAME);
+      } else if (ch == '[') {
+        begin(MSSQL_COLUMN_NAME_2);
+      } else if (IsMSSQLOperator(uch)) {
+        styler.ColourTo(i - 1, MSSQL_DEFAULT);
+        styler.ColourTo(i, MSSQL_OPERATOR);
+        prevState = state;
+        state = MSSQL_DEFAULT;
+      } else if (ch == '@') {
+        begin(chNext == '@' ? MSSQL_GLOBAL_VARIABLE : MSSQL_VARIABLE);
+      }
+    } else if (state == MSSQL_COMMENT) {
+      if (ch == '/' && chPrev == '*') {
+        if (i > styler.GetStartSegment() + 2 || (initStyle == MSSQL_COMMENT && styler.GetStartSegment() == startPos)) {
+          styler.ColourTo(i, MSSQL_COMMENT);
+          prevState = state;
+          state = MSSQL_DEFAULT;
+        }
+      }
+    } else if (state == MSSQL_STRING) {
+      if (ch == '\'') {
+        if (chNext == '\'') {
+          i++;
+          ch = chNext;
+          chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
+        } else {
+          styler.ColourTo(i, MSSQL_STRING);
+          prevState = state;
+          state = MSSQL_DEFAULT;
+        }
+      }
+    } else if (state == MSSQL_COLUMN_NAME) {
+      if (ch == '"') {
+        if (chNext == '"') {
+          i++;
+          ch = chNext;
+          chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
+        } else {
+          styler.ColourTo(i, MSSQL_COLUMN_NAME);
+          prevState = state;
+          state = MSSQL_DEFAULT_PREF_DATATYPE;
+        }
+      }
+    } else if (state == MSSQL_COLUMN_NAME_2) {
+      if (ch == ']') {
+        styler.ColourTo(i, MSSQL_COLUMN_NAME_2);
+        prevState = state;
+        state = MSSQL_DEFAULT_PREF_DATATYPE;
+      }
+    }
+    chPrev = ch;
+  }
+  styler.ColourTo(lengthDoc - 1, state);
+  styler.Flush();
+}
+
+void FoldMSSQLDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
+  const bool foldComment = styler.GetPropertyInt("fold.comment") != 0;
+  const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
+  const unsigned int endPos = startPos + length;
+  int visibleChars = 0;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  int levelCurrent = levelPrev;
+  char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
+  bool inComment = startPos > 0 && styler.StyleAt(static_cast<int>(startPos) - 1) == MSSQL_COMMENT;
+  char s[10];
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
+    const int style = styler.StyleAt(static_cast<int>(i));
+    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    if (foldComment) {
+      if (!inComment && style == MSSQL_COMMENT)
+        levelCurrent++;
+      else if (inComment && style != MSSQL_COMMENT)
+        levelCurrent--;
+      inComment = style == MSSQL_COMMENT;
+    }
+    if (style == MSSQL_STATEMENT) {
+      const int lower = std::tolower(static_cast<unsigned char>(ch));
+      if (lower == 'b' || lower == 'c' || lower == 'e') {
+        unsigned int j = 0;
+        for (; j < 5; j++) {
+          const int c = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(i + j)));
+          if (!iswordchar(c))
+            break;
+          s[j] = static_cast<char>(std::tolower(c));
+        }
+        s[j] = '\0';
+        if (std::strcmp(s, "begin") == 0 || std::strcmp(s, "case") == 0)
+          levelCurrent++;
+        if (std::strcmp(s, "end") == 0)
+          levelCurrent--;
+      }
+    }
+    if (atEOL) {
+      int lev = levelPrev;
+      if (visibleChars == 0 && foldCompact)
+        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+      if (levelCurrent > levelPrev && visibleChars > 0)
+        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      if (lev != styler.LevelAt(lineCurrent))
+        styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+      levelPrev = levelCurrent;
+      visibleChars = 0;
+    }
+    if (!isspacechar(static_cast<unsigned char>(ch)))
+      visibleChars++;
+  }
+  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+}
+
+const char *const sqlWordListDesc[] = {"Statements",       "Data Types", "System tables",
+                                       "Global variables", "Functions",  "System Stored Procedures",
+                                       "Operators",        nullptr};
+
+} // namespace
+
+LexerModule lmMSSQL(55, ColouriseMSSQLDoc, "mssql", FoldMSSQLDoc, sqlWordListDesc);

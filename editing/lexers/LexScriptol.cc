@@ -1,0 +1,240 @@
+// Scriptol: backquote and slash comments, quoted and triple-quoted strings,
+// class names, dotted identifiers; folding by indentation.
+#include <cstring>
+
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  SCRIPTOL_DEFAULT = 0, SCRIPTOL_COMMENTLINE = 2, SCRIPTOL_PERSISTENT = 3, SCRIPTOL_CSTYLE = 4,
+  SCRIPTOL_COMMENTBLOCK = 5, SCRIPTOL_NUMBER = 6, SCRIPTOL_STRING = 7, SCRIPTOL_STRINGEOL = 9,
+  SCRIPTOL_KEYWORD = 10, SCRIPTOL_OPERATOR = 11, SCRIPTOL_IDENTIFIER = 12, SCRIPTOL_TRIPLE = 13,
+  SCRIPTOL_CLASSNAME = 14
+};
+
+void ClassifyScriptolWord(unsigned int start, unsigned int end, const WordList &keywords, Accessor &styler,
+                          char *prevWord) {
+  char s[31];
+  unsigned int i = 0;
+  for (; i < end - start + 1 && i < 30; i++)
+    s[i] = styler[start + i];
+  s[i] = '\0';
+  int chAttr = SCRIPTOL_IDENTIFIER;
+  if (!std::strcmp(prevWord, "class")) {
+    chAttr = SCRIPTOL_CLASSNAME;
+  } else if (IsADigit(static_cast<unsigned char>(s[0]))) {
+    chAttr = SCRIPTOL_NUMBER;
+  } else if (keywords.InList(s)) {
+    chAttr = SCRIPTOL_KEYWORD;
+  } else {
+    // The parts of a dotted identifier and the dots between them.
+    for (unsigned int k = 0; k < end - start + 1; k++) {
+      if (styler[start + k] == '.') {
+        styler.ColourTo(start + k - 1, chAttr);
+        styler.ColourTo(start + k, SCRIPTOL_OPERATOR);
+      }
+    }
+  }
+  styler.ColourTo(end, chAttr);
+  std::strcpy(prevWord, s);
+}
+
+bool IsScriptolComment(Accessor &styler, int pos, int len) {
+  if (len > 0 && styler[pos] == '`')
+    return true;
+  return len > 1 && styler[pos] == '/' && (styler[pos + 1] == '/' || styler[pos + 1] == '*');
+}
+
+// The string style a quote at pos starts, and the position after its opener.
+int ScriptolStringStyle(Accessor &styler, int pos, int &next) {
+  const char ch = styler.SafeGetCharAt(pos);
+  if (ch != '"' && ch != '\'') {
+    next = pos + 1;
+    return SCRIPTOL_DEFAULT;
+  }
+  if (styler.SafeGetCharAt(pos + 1) == ch && styler.SafeGetCharAt(pos + 2) == ch) {
+    next = pos + 3;
+    return SCRIPTOL_TRIPLE;
+  }
+  next = pos + 1;
+  return SCRIPTOL_STRING;
+}
+
+void ColouriseScriptolDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
+                          Accessor &styler) {
+  const WordList &keywords = *keywordlists[0];
+  if (startPos > 0) {
+    const int line = styler.LineFromPosition(static_cast<int>(startPos));
+    if (line > 0) {
+      const unsigned int back = styler.LineStart(line - 1);
+      length += startPos - back;
+      startPos = back;
+      initStyle = startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : 0;
+    }
+  }
+  styler.StartAt(startPos, 127);
+  if (length <= 0)
+    return;
+  int state = initStyle & 31;
+  char prevWord[200] = "";
+  char stringQuote = '"';
+  int chPrev = ' ';
+  int chPrev2 = ' ';
+  int chNext = static_cast<unsigned char>(styler[startPos]);
+  styler.StartSegment(startPos);
+  const int lengthDoc = static_cast<int>(startPos) + length;
+  // Starts a string at the quote at i; a triple quote is passed at once.
+  auto startString = [&](int &i, int &ch) {
+    int next = i + 1;
+    state = ScriptolStringStyle(styler, i, next);
+    if (state == SCRIPTOL_STRING)
+      stringQuote = static_cast<char>(ch);
+    if (next > i + 1 && next - 1 < lengthDoc) {
+      i = next - 1;
+      chNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1));
+      ch = ' ';
+      chPrev = ' ';
+    }
+  };
+  for (int i = static_cast<int>(startPos); i < lengthDoc; i++) {
+    int ch = chNext;
+    chNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1));
+    const bool atEOL = (ch == '\r' && chNext != '\n') || ch == '\n';
+    if (atEOL && (state == SCRIPTOL_DEFAULT || state == SCRIPTOL_COMMENTBLOCK || state == SCRIPTOL_TRIPLE))
+      styler.ColourTo(i, state);
+
+    if (styler.IsLeadByte(static_cast<char>(ch)) && i + 1 < lengthDoc) {
+      chNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 2));
+      chPrev = ' ';
+      chPrev2 = ' ';
+      i += 1;
+      continue;
+    }
+
+    if (state == SCRIPTOL_STRINGEOL && ch != '\r' && ch != '\n') {
+      styler.ColourTo(i - 1, state);
+      state = SCRIPTOL_DEFAULT;
+    }
+
+    if (state == SCRIPTOL_DEFAULT) {
+      if (iswordchar(ch)) {
+        styler.ColourTo(i - 1, state);
+        state = SCRIPTOL_KEYWORD;
+      } else if (ch == '`') {
+        styler.ColourTo(i - 1, state);
+        state = SCRIPTOL_COMMENTLINE;
+      } else if (ch == '/') {
+        if (chNext == '/') {
+          styler.ColourTo(i - 1, state);
+          state = SCRIPTOL_CSTYLE;
+        } else if (chNext == '*') {
+          styler.ColourTo(i - 1, state);
+          state = SCRIPTOL_COMMENTBLOCK;
+        }
+      } else if (ch == '"' || ch == '\'') {
+        styler.ColourTo(i - 1, state);
+        startString(i, ch);
+      } else if (isoperator(ch)) {
+        styler.ColourTo(i - 1, state);
+        styler.ColourTo(i, SCRIPTOL_OPERATOR);
+      }
+    } else if (state == SCRIPTOL_KEYWORD) {
+      if (!iswordchar(ch)) {
+        ClassifyScriptolWord(styler.GetStartSegment(), i - 1, keywords, styler, prevWord);
+        state = SCRIPTOL_DEFAULT;
+        if (ch == '`') {
+          state = chNext == '`' ? SCRIPTOL_PERSISTENT : SCRIPTOL_COMMENTLINE;
+        } else if (ch == '"' || ch == '\'') {
+          startString(i, ch);
+        } else if (isoperator(ch)) {
+          styler.ColourTo(i, SCRIPTOL_OPERATOR);
+        }
+      }
+    } else if (state == SCRIPTOL_COMMENTLINE || state == SCRIPTOL_PERSISTENT || state == SCRIPTOL_CSTYLE) {
+      if (ch == '\r' || ch == '\n') {
+        styler.ColourTo(i - 1, state);
+        state = SCRIPTOL_DEFAULT;
+      }
+    } else if (state == SCRIPTOL_COMMENTBLOCK) {
+      if (chPrev == '*' && ch == '/') {
+        styler.ColourTo(i, state);
+        state = SCRIPTOL_DEFAULT;
+      }
+    } else if (state == SCRIPTOL_STRING) {
+      // A backslash before the line end continues the string.
+      const bool continued = chPrev == '\\' || (ch == '\n' && chPrev == '\r' && chPrev2 == '\\');
+      if ((ch == '\r' || ch == '\n') && !continued) {
+        styler.ColourTo(i - 1, state);
+        state = SCRIPTOL_STRINGEOL;
+      } else if (ch == '\\') {
+        if (chNext == '"' || chNext == '\'' || chNext == '\\') {
+          i++;
+          ch = chNext;
+          chNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1));
+        }
+      } else if (ch == stringQuote) {
+        styler.ColourTo(i, state);
+        state = SCRIPTOL_DEFAULT;
+      }
+    } else if (state == SCRIPTOL_TRIPLE) {
+      if ((ch == '"' || ch == '\'') && ch == chPrev && ch == chPrev2) {
+        styler.ColourTo(i, state);
+        state = SCRIPTOL_DEFAULT;
+      }
+    }
+    chPrev2 = chPrev;
+    chPrev = ch;
+  }
+  if (state == SCRIPTOL_KEYWORD)
+    ClassifyScriptolWord(styler.GetStartSegment(), lengthDoc - 1, keywords, styler, prevWord);
+  else
+    styler.ColourTo(lengthDoc - 1, state);
+}
+
+void FoldScriptolDoc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
+  const int lengthDoc = static_cast<int>(startPos) + length;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  if (startPos > 0 && lineCurrent > 0) {
+    lineCurrent--;
+    startPos = styler.LineStart(lineCurrent);
+    initStyle = startPos == 0 ? 0 : styler.StyleAt(static_cast<int>(startPos) - 1);
+  }
+  int spaceFlags = 0;
+  int indentCurrent = styler.IndentAmount(lineCurrent, &spaceFlags, IsScriptolComment);
+  if ((initStyle & 31) == SCRIPTOL_TRIPLE)
+    indentCurrent |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+  char chNext = styler[startPos];
+  for (int i = static_cast<int>(startPos); i < lengthDoc; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(i + 1);
+    if ((ch == '\r' && chNext != '\n') || ch == '\n') {
+      const int style = styler.StyleAt(i) & 31;
+      int lev = indentCurrent;
+      int indentNext = styler.IndentAmount(lineCurrent + 1, &spaceFlags, IsScriptolComment);
+      if (style == SCRIPTOL_TRIPLE)
+        indentNext |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+      if (!(indentCurrent & GTK_JARNEL_FOLD_LEVEL_WHITEFLAG)) {
+        if ((indentCurrent & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) < (indentNext & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK)) {
+          lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+        } else if (indentNext & GTK_JARNEL_FOLD_LEVEL_WHITEFLAG) {
+          int spaceFlags2 = 0;
+          const int indentNext2 = styler.IndentAmount(lineCurrent + 2, &spaceFlags2, IsScriptolComment);
+          if ((indentCurrent & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) < (indentNext2 & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK))
+            lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+        }
+      }
+      indentCurrent = indentNext;
+      styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+    }
+  }
+}
+
+} // namespace
+
+LexerModule lmScriptol(33, ColouriseScriptolDoc, "scriptol", FoldScriptolDoc);

@@ -1,0 +1,253 @@
+// Specman e files: code between "<'" and "'>", plain text outside; "//"
+// and "--" comments, strings, signal names in single quotes, numbers,
+// "$" tags, "#" preprocessor lines, keywords of four lists and operators.
+// Folds braces and, optionally, "//{" / "//}" comment markers.
+#include <cctype>
+#include <cstring>
+
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "StyleContext.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  SN_DEFAULT = 0,
+  SN_CODE = 1,
+  SN_COMMENTLINE = 2,
+  SN_COMMENTLINEBANG = 3,
+  SN_NUMBER = 4,
+  SN_WORD = 5,
+  SN_STRING = 6,
+  SN_WORD2 = 7,
+  SN_WORD3 = 8,
+  SN_PREPROCESSOR = 9,
+  SN_OPERATOR = 10,
+  SN_IDENTIFIER = 11,
+  SN_STRINGEOL = 12,
+  SN_REGEXTAG = 13,
+  SN_SIGNAL = 14,
+  SN_USER = 19
+};
+
+bool IsSpecmanWordChar(int ch) {
+  return ch < 0x80 && (std::isalnum(ch) || ch == '_' || ch == '\'');
+}
+
+bool IsSpecmanWordStart(int ch) {
+  return ch < 0x80 && (std::isalnum(ch) || ch == '_' || ch == '`');
+}
+
+void ColouriseSpecmanDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
+  const WordList &keywords = *keywordlists[0];
+  const WordList &keywords2 = *keywordlists[1];
+  const WordList &keywords3 = *keywordlists[2];
+  const WordList &keywords4 = *keywordlists[3];
+  // A line joined to the one before by a backslash is styled from the
+  // first line of the statement.
+  const unsigned int endPos = startPos + length;
+  int line = styler.LineFromPosition(static_cast<int>(startPos));
+  if (static_cast<unsigned int>(styler.LineStart(line)) == startPos) {
+    const auto joined = [&styler](int l) {
+      int pos = styler.LineStart(l) - 1;
+      if (pos > 0 && styler.SafeGetCharAt(pos) == '\n' && styler.SafeGetCharAt(pos - 1) == '\r')
+        pos--;
+      return pos > 0 && styler.SafeGetCharAt(pos - 1) == '\\';
+    };
+    while (line > 0 && joined(line))
+      line--;
+    if (static_cast<unsigned int>(styler.LineStart(line)) != startPos) {
+      startPos = styler.LineStart(line);
+      length = static_cast<int>(endPos - startPos);
+      initStyle = startPos > 0 ? static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)) : 0;
+    }
+  }
+  if (initStyle == SN_STRINGEOL)
+    initStyle = SN_CODE;
+  int visibleChars = 0;
+  StyleContext sc(startPos, length, initStyle, styler);
+  for (; sc.More(); sc.Forward()) {
+    if (sc.atLineStart && sc.state == SN_STRING)
+      sc.SetState(SN_STRING);
+    // A backslash before a line end joins the lines.
+    if (sc.ch == '\\' && (sc.chNext == '\n' || sc.chNext == '\r')) {
+      sc.Forward();
+      if (sc.ch == '\r' && sc.chNext == '\n')
+        sc.Forward();
+      continue;
+    }
+
+    switch (sc.state) {
+    case SN_OPERATOR:
+      sc.SetState(SN_CODE);
+      break;
+    case SN_NUMBER:
+      if (!IsSpecmanWordChar(sc.ch))
+        sc.SetState(SN_CODE);
+      break;
+    case SN_IDENTIFIER:
+      if (!IsSpecmanWordChar(sc.ch) || sc.ch == '.') {
+        char s[100];
+        sc.GetCurrent(s, sizeof(s));
+        if (keywords.InList(s))
+          sc.ChangeState(SN_WORD);
+        else if (keywords2.InList(s))
+          sc.ChangeState(SN_WORD2);
+        else if (keywords3.InList(s))
+          sc.ChangeState(SN_WORD3);
+        else if (keywords4.InList(s))
+          sc.ChangeState(SN_USER);
+        sc.SetState(SN_CODE);
+      }
+      break;
+    case SN_PREPROCESSOR:
+      if (IsASpace(sc.ch))
+        sc.SetState(SN_CODE);
+      break;
+    case SN_DEFAULT:
+      if (sc.Match('<', '\'')) {
+        sc.Forward();
+        sc.ForwardSetState(SN_CODE);
+      }
+      break;
+    case SN_COMMENTLINE:
+    case SN_COMMENTLINEBANG:
+      if (sc.atLineEnd) {
+        sc.SetState(SN_CODE);
+        visibleChars = 0;
+      }
+      break;
+    case SN_STRING:
+      if (sc.ch == '\\' && (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')) {
+        sc.Forward();
+      } else if (sc.ch == '"') {
+        sc.ForwardSetState(SN_CODE);
+      } else if (sc.atLineEnd) {
+        sc.ChangeState(SN_STRINGEOL);
+        sc.ForwardSetState(SN_CODE);
+        visibleChars = 0;
+      }
+      break;
+    case SN_SIGNAL:
+      if (sc.atLineEnd) {
+        sc.ChangeState(SN_STRINGEOL);
+        sc.ForwardSetState(SN_CODE);
+        visibleChars = 0;
+      } else if (sc.ch == '\\' && (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')) {
+        sc.Forward();
+      } else if (sc.ch == '\'') {
+        sc.ForwardSetState(SN_CODE);
+      }
+      break;
+    case SN_REGEXTAG:
+      if (!IsADigit(sc.ch))
+        sc.SetState(SN_CODE);
+      break;
+    default:
+      break;
+    }
+
+    if (sc.state == SN_CODE && sc.More()) {
+      if (sc.ch == '$' && IsADigit(sc.chNext)) {
+        sc.SetState(SN_REGEXTAG);
+        sc.Forward();
+      } else if (IsADigit(sc.ch)) {
+        sc.SetState(SN_NUMBER);
+      } else if (IsSpecmanWordStart(sc.ch)) {
+        sc.SetState(SN_IDENTIFIER);
+      } else if (sc.Match('\'', '>')) {
+        sc.SetState(SN_DEFAULT);
+        sc.Forward();
+      } else if (sc.Match('/', '/') || sc.Match('-', '-')) {
+        sc.SetState(sc.GetRelative(2) == '!' ? SN_COMMENTLINEBANG : SN_COMMENTLINE);
+      } else if (sc.ch == '"') {
+        sc.SetState(SN_STRING);
+      } else if (sc.ch == '\'') {
+        sc.SetState(SN_SIGNAL);
+      } else if (sc.ch == '#' && visibleChars == 0) {
+        sc.SetState(SN_PREPROCESSOR);
+        sc.Forward();
+        while ((sc.ch == ' ' || sc.ch == '\t') && sc.More())
+          sc.Forward();
+        if (sc.atLineEnd)
+          sc.SetState(SN_CODE);
+      } else if (isoperator(sc.ch) || sc.ch == '@') {
+        sc.SetState(SN_OPERATOR);
+      }
+    }
+
+    if (sc.atLineEnd)
+      visibleChars = 0;
+    else if (!IsASpace(sc.ch))
+      visibleChars++;
+  }
+  sc.Complete();
+}
+
+void FoldSpecmanDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
+  const bool foldComment = styler.GetPropertyInt("fold.comment") != 0;
+  const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
+  const bool foldAtElse = styler.GetPropertyInt("fold.at.else", 0) != 0;
+  const unsigned int endPos = startPos + length;
+  int visibleChars = 0;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  int levelCurrent = lineCurrent > 0 ? styler.LevelAt(lineCurrent - 1) >> 16 : GTK_JARNEL_FOLD_LEVEL_BASE;
+  int levelMinCurrent = levelCurrent;
+  int levelNext = levelCurrent;
+  char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
+  int styleNext = styler.StyleAt(static_cast<int>(startPos));
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const char ch = chNext;
+    chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
+    const int style = styleNext;
+    styleNext = styler.StyleAt(static_cast<int>(i) + 1);
+    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    if (foldComment && style == SN_COMMENTLINE) {
+      if ((ch == '/' && chNext == '/') || (ch == '-' && chNext == '-')) {
+        const char chNext2 = styler.SafeGetCharAt(static_cast<int>(i) + 2);
+        if (chNext2 == '{')
+          levelNext++;
+        else if (chNext2 == '}')
+          levelNext--;
+      }
+    } else if (style == SN_OPERATOR) {
+      if (ch == '{') {
+        if (levelMinCurrent > levelNext)
+          levelMinCurrent = levelNext;
+        levelNext++;
+      } else if (ch == '}') {
+        levelNext--;
+      }
+    }
+    if (atEOL) {
+      const int levelUse = foldAtElse ? levelMinCurrent : levelCurrent;
+      int lev = levelUse | levelNext << 16;
+      if (visibleChars == 0 && foldCompact)
+        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+      if (levelUse < levelNext)
+        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      if (lev != styler.LevelAt(lineCurrent))
+        styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+      levelCurrent = levelNext;
+      levelMinCurrent = levelCurrent;
+      visibleChars = 0;
+    }
+    if (!isspacechar(static_cast<unsigned char>(ch)))
+      visibleChars++;
+  }
+}
+
+const char *const specmanWordListDesc[] = {"Primary keywords and identifiers",
+                                           "Secondary keywords and identifiers",
+                                           "Sequence keywords and identifiers",
+                                           "User defined keywords and identifiers",
+                                           "Unused",
+                                           nullptr};
+
+} // namespace
+
+LexerModule lmSpecman(59, ColouriseSpecmanDoc, "specman", FoldSpecmanDoc, specmanWordListDesc);

@@ -1,0 +1,131 @@
+// The per-line bookkeeping of folders that count a level up and down as they
+// scan characters and give each line the level it starts at.
+#ifndef JARNEL_LINEFOLDER_H
+#define JARNEL_LINEFOLDER_H
+
+#include "LexAccessor.h"
+#include "gtkjarnelenums.h"
+
+class LineFolder {
+public:
+  // Starts at the line of startPos, whose stored level the module's fold
+  // entry point keeps sound by starting a line before the edited one.
+  LineFolder(Accessor &styler_, unsigned int startPos) : styler(styler_) {
+    line = styler.LineFromPosition(static_cast<int>(startPos));
+    levelPrev = styler.LevelAt(line) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+    if (levelPrev < GTK_JARNEL_FOLD_LEVEL_BASE)
+      levelPrev = GTK_JARNEL_FOLD_LEVEL_BASE;
+    levelCurrent = levelPrev;
+  }
+
+  void Raise() {
+    if (levelCurrent < GTK_JARNEL_FOLD_LEVEL_NUMBERMASK - 1)
+      levelCurrent++;
+  }
+  // An unmatched closer never takes the level below the base.
+  void Lower() {
+    if (levelCurrent > GTK_JARNEL_FOLD_LEVEL_BASE)
+      levelCurrent--;
+  }
+  void See(int ch) {
+    if (!(ch == ' ' || (ch >= 0x09 && ch <= 0x0d)))
+      visibleChars++;
+  }
+  // Writes the line's level: white without visible characters when compact,
+  // a header when the level rises over it.
+  void EndLine(bool compact) {
+    int lev = levelPrev;
+    if (visibleChars == 0 && compact)
+      lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+    if (levelCurrent > levelPrev && visibleChars > 0)
+      lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+    if (lev != styler.LevelAt(line))
+      styler.SetLevel(line, lev);
+    line++;
+    levelPrev = levelCurrent;
+    visibleChars = 0;
+  }
+  // The line after the range starts at the level reached; its flags stay.
+  void Finish() {
+    const int flagsNext = styler.LevelAt(line) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+    styler.SetLevel(line, levelPrev | flagsNext);
+  }
+
+  Accessor &styler;
+  int line;
+  int levelPrev;
+  int levelCurrent;
+  int visibleChars = 0;
+};
+
+// The same for folders whose level words keep the level the next line
+// starts at in their high 16 bits, and restart from the line before.
+class SplitLineFolder {
+public:
+  SplitLineFolder(Accessor &styler_, unsigned int startPos) : styler(styler_) {
+    line = styler.LineFromPosition(static_cast<int>(startPos));
+    levelCurrent = line > 0 ? styler.LevelAt(line - 1) >> 16 : GTK_JARNEL_FOLD_LEVEL_BASE;
+    if (levelCurrent < GTK_JARNEL_FOLD_LEVEL_BASE || levelCurrent >= GTK_JARNEL_FOLD_LEVEL_NUMBERMASK)
+      levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
+    levelMinCurrent = levelCurrent;
+    levelNext = levelCurrent;
+  }
+
+  void Raise() {
+    if (levelNext < GTK_JARNEL_FOLD_LEVEL_NUMBERMASK - 1)
+      levelNext++;
+  }
+  // An unmatched closer never takes the level below the base.
+  void Lower() {
+    if (levelNext > GTK_JARNEL_FOLD_LEVEL_BASE)
+      levelNext--;
+  }
+  // An opening brace: a line that closes one block and opens another (as
+  // "} else {" does) can head a fold of its own.
+  void OpenBrace() {
+    if (levelMinCurrent > levelNext)
+      levelMinCurrent = levelNext;
+    Raise();
+  }
+  void See(int ch) {
+    if (!(ch == ' ' || (ch >= 0x09 && ch <= 0x0d)))
+      visibleChars++;
+  }
+  // Writes the line's level word: its own level (the lowest it reached with
+  // atElse) and the next line's; white without visible characters when
+  // compact; a header when the level rises over it.
+  void EndLine(bool compact, bool atElse) {
+    const int levelUse = atElse ? levelMinCurrent : levelCurrent;
+    int lev = levelUse | levelNext << 16;
+    if (visibleChars == 0 && compact)
+      lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
+    if (levelUse < levelNext)
+      lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+    if (lev != styler.LevelAt(line))
+      styler.SetLevel(line, lev);
+    line++;
+    levelCurrent = levelNext;
+    levelMinCurrent = levelCurrent;
+    visibleChars = 0;
+  }
+
+  Accessor &styler;
+  int line;
+  int levelCurrent;
+  int levelMinCurrent;
+  int levelNext;
+  int visibleChars = 0;
+};
+
+// A line end as folders see it: a line feed, or a carriage return not
+// followed by one.
+inline bool AtFoldLineEnd(int ch, int chNext) {
+  return (ch == '\r' && chNext != '\n') || ch == '\n';
+}
+
+// The style of the character before pos, default at the document start.
+inline int StyleBefore(Accessor &styler, unsigned int pos) {
+  return pos > 0 ? styler.StyleAt(static_cast<int>(pos) - 1) : 0;
+}
+
+#endif

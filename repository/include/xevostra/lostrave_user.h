@@ -1,0 +1,94 @@
+/* Users: the accounts under which connections work, and their log-in on a
+   connection. */
+#ifndef XEVOSTRA_LOSTRAVE_USER_H
+#define XEVOSTRA_LOSTRAVE_USER_H
+
+#include <xevostra/lostrave_dbobject.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_TYPE_USER (lostrave_user_get_type ())
+#define LOSTRAVE_USER(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_USER, LostraveUser))
+#define LOSTRAVE_IS_USER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_USER))
+#define LOSTRAVE_USER_CLASS(k) (G_TYPE_CHECK_CLASS_CAST ((k), LOSTRAVE_TYPE_USER, LostraveUserClass))
+#define LOSTRAVE_USER_GET_CLASS(o) (G_TYPE_INSTANCE_GET_CLASS ((o), LOSTRAVE_TYPE_USER, LostraveUserClass))
+
+/* A property name and value of a user look-up. */
+typedef struct
+{
+  const gchar *name;
+  GValue value;
+} LostraveUserParameter;
+
+typedef struct _LostraveUser LostraveUser;
+typedef struct _LostraveUserClass LostraveUserClass;
+typedef struct _LostraveUserPrivate LostraveUserPrivate;
+
+struct _LostraveUser
+{
+  LostraveDBObject parent;
+  /* <private> */
+  LostraveUserPrivate *priv;
+};
+
+struct _LostraveUserClass
+{
+  LostraveDBObjectClass parent;
+  GObject *(*get_person) (LostraveUser *self);
+  gboolean (*login) (LostraveUser *self);
+  gboolean (*logout) (LostraveUser *self);
+  LostraveUser *(*get) (LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
+  LostraveUser **(*query) (LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters,
+                           guint *n_objects);
+  gboolean (*create) (LostraveUser *self);
+  gboolean (*update) (LostraveUser *self);
+  gboolean (*remove) (LostraveUser *self);
+  gboolean (*is_user) (LostraveUser *self);
+  gboolean (*is_admin) (LostraveUser *self);
+};
+
+GType lostrave_user_get_type (void);
+/* With parameters, lostrave_user_get(); otherwise a new empty user bound
+   to @lorq (unref it). */
+LostraveUser *lostrave_user_new (LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
+/* The one user whose properties hold the given values (at least two of
+   "login", "authtype" and "guid"); NULL with the connection's error set
+   when there is none. */
+LostraveUser *lostrave_user_get (LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
+/* The users whose properties hold all the given values, in a new
+   NULL-terminated array of new references (g_free() it); NULL when none.
+   A "password" value is checked against the stored digest. */
+LostraveUser **lostrave_user_query (LostraveConnection *lorq, guint n_params,
+                                    const LostraveUserParameter *parameters, guint *n_objects);
+/* Stores a new user (login and authentication type unique together), its
+   record, or deletes it.  The password is stored as a salted digest, and
+   the "password" property then holds that digest. */
+gboolean lostrave_user_create (LostraveUser *self);
+gboolean lostrave_user_update (LostraveUser *self);
+gboolean lostrave_user_delete (LostraveUser *self);
+/* Sets the stored active flag; only an administrator (or a user of no
+   type) logged in on the connection may. */
+gboolean lostrave_user_set_active (LostraveUser *self, gboolean active);
+/* Links the user to a person object (of the class "lostrave_person", with
+   a GUID) and stores the link. */
+gboolean lostrave_user_set_person (LostraveUser *self, GObject *person);
+/* Gets the user with @login, @password and the "Plaintext" authentication
+   type and logs it in; NULL when either fails. */
+LostraveUser *lostrave_user_quick_login (LostraveConnection *lorq, const gchar *login, const gchar *password);
+/* Log-in on the user's connection: the newest log-in is the current user;
+   only the current user logs out, and the earliest remaining one takes
+   over. */
+gboolean lostrave_user_log_in (LostraveUser *self);
+gboolean lostrave_user_log_out (LostraveUser *self);
+gboolean lostrave_user_is_user (LostraveUser *self);
+gboolean lostrave_user_is_admin (LostraveUser *self);
+/* The user's person object, loaded on first request and kept by the user;
+   NULL when the user has none. */
+GObject *lostrave_user_get_person (LostraveUser *self);
+
+/* The user logged in on @lorq (not a new reference), or NULL. */
+LostraveUser *lostrave_connection_get_user (LostraveConnection *self);
+
+G_END_DECLS
+
+#endif
