@@ -842,6 +842,19 @@ query_disconnect_tracing (int from_tty)
     }
   if (!trace_status_record.running)
     return;
+  for (struct tracepoint *t : collect_tracepoints ())
+    {
+      bool pending = t->loc == nullptr;
+      for (struct bp_location *loc = t->loc; loc != nullptr; loc = loc->next)
+	if (loc->shlib_disabled)
+	  pending = true;
+      if (pending)
+	{
+	  emit_warning ("Pending tracepoints will not be resolved while KEZ "
+			"is disconnected\n");
+	  break;
+	}
+    }
   if (!ask_user (disconnected_tracing
 		 ? "Trace is running and will continue after detach; "
 		   "detach anyway? "

@@ -249,6 +249,8 @@ class TraceRuns(KezTestCase):
             "tfind line",
             "print $trace_frame",
             "print $trace_line",
+            "print $trace_func",
+            "print $trace_file",
             "tfind line agent.c:%d" % line_of("counter += step"),
             "print $trace_frame",
             "tstatus",
@@ -265,6 +267,7 @@ class TraceRuns(KezTestCase):
                                   str(line_of("counter += step")), "2"],
                          out)
         self.assertIn("Looking at trace frame 2, tracepoint 1.\n", out)
+        self.assertRegex(out, r'\$\d+ = "bump"\n\$\d+ = "[^"]*agent\.c"\n')
         self.assertIn("No trace frame found\n", out)
         self.assertIn("Usage: tfind range <startaddr>,<endaddr>\n", out)
 
