@@ -8,6 +8,7 @@
 #include "annotate.h"
 #include "init.h"
 #include "breakpoint.h"
+#include "tracepoint.h"
 #include "valprint.h"
 #include "extension.h"
 #include "ax.h"
@@ -154,6 +155,7 @@ breakpoint_enable_with (struct breakpoint *b, enum bpdisp disposition,
     b->enable_state = bp_enabled;
   b->disposition = disposition;
   b->enable_count = count;
+  tracepoint_enable_on_target (b, 1);
   update_global_location_list (1);
   observer_notify_breakpoint_modified (b);
 }
@@ -171,6 +173,7 @@ breakpoint_disable (struct breakpoint *b)
   if (b->type == bp_watchpoint_scope || b->enable_state == bp_permanent)
     return;
   b->enable_state = bp_disabled;
+  tracepoint_enable_on_target (b, 0);
   update_global_location_list (0);
   observer_notify_breakpoint_modified (b);
 }
@@ -623,10 +626,20 @@ catchpoint_location_p (const struct bp_location *bl)
 	 && bl->owner->type == bp_catchpoint;
 }
 
+/* Tracepoint locations are placed by the target during a trace run;
+   their inserted flag says whether the run's target has them.  */
+static int
+tracepoint_location_p (const struct bp_location *bl)
+{
+  return bl->owner != nullptr && is_tracepoint (bl->owner);
+}
+
 static int
 location_should_be_inserted (const struct bp_location *bl)
 {
   const struct breakpoint *b = bl->owner;
+  if (tracepoint_location_p (bl))
+    return 0;
   if (b == nullptr || !breakpoint_enabled_or_permanent (b)
       || b->enable_state == bp_permanent)
     return 0;
@@ -722,7 +735,7 @@ inserted_location_at (struct address_space *aspace, CORE_ADDR addr,
   struct bp_location *found = nullptr;
   for_each_location ([&] (struct bp_location *bl) {
     if (found == nullptr && bl->inserted && !bl->duplicate
-	&& bl->loc_type == type && bl->address == addr
+	&& !tracepoint_location_p (bl) && bl->loc_type == type && bl->address == addr
 	&& aspace_match (location_aspace (bl), aspace))
       found = bl;
   });
@@ -846,8 +859,9 @@ remove_breakpoints (void)
 {
   int result = 0;
   for_each_location ([&] (struct bp_location *bl) {
-    /* The program's own breakpoint instruction stays.  */
-    if (permanent_location_p (bl))
+    /* The program's own breakpoint instruction stays, and tracepoints
+       belong to the trace run.  */
+    if (permanent_location_p (bl) || tracepoint_location_p (bl))
       return;
     if (bl->inserted && !bl->duplicate)
       {
@@ -890,7 +904,7 @@ mark_breakpoints_out (void)
 	catch_exceptions_run (&rec, EXC_MASK_ERROR,
 			      [&] () { remove_location (bl); });
       }
-    if (permanent_location_p (bl))
+    if (permanent_location_p (bl) || tracepoint_location_p (bl))
       return;
     bl->inserted = 0;
     bl->duplicate = 0;
@@ -905,7 +919,7 @@ update_global_location_list (int should_insert)
 
   /* Take out what must no longer be in the target.  */
   for_each_location ([&] (struct bp_location *bl) {
-    if (permanent_location_p (bl))
+    if (permanent_location_p (bl) || tracepoint_location_p (bl))
       return;
     if (bl->inserted && !location_should_be_inserted (bl))
       {
@@ -997,6 +1011,7 @@ update_global_location_list (int should_insert)
       remove_breakpoints ();
       raise_error ("%s", errors.c_str ());
     }
+  download_new_tracepoints ();
 }
 
 int
