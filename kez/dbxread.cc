@@ -18,6 +18,10 @@
 #include "symbol.h"
 #include "language.h"
 #include "utils.h"
+#include "psymtab.h"
+#include "pager.h"
+#include "top.h"
+#include "ui-file.h"
 
 #include <cstring>
 #include <map>
@@ -36,11 +40,17 @@ enum
   N_SLINE = 0x44,
   N_SO = 0x64,
   N_LSYM = 0x80,
+  N_BINCL = 0x82,
   N_SOL = 0x84,
   N_PSYM = 0xa0,
+  N_EINCL = 0xa2,
   N_LBRAC = 0xc0,
+  N_EXCL = 0xc2,
   N_RBRAC = 0xe0,
 };
+
+/* The size of one entry of a stab section.  */
+enum { STAB_ENTRY_SIZE = 12 };
 
 static struct complaint_book *stabs_book;
 
@@ -67,23 +77,77 @@ stabs_next_symbol_text (const char *strtab, size_t strtab_size,
   return s;
 }
 
-/* The reader's state for one object file.  */
+/* One version of a header file met through N_BINCL: the types it
+   defines, shared by every unit that names it again through N_EXCL.  */
+struct stabs_header_file
+{
+  std::string name;
+  unsigned long instance;
+  std::map<int, struct type *> types;
+};
+
+/* What the stabs reader keeps per object file.  */
+struct stabs_objfile_info
+{
+  std::vector<stabs_header_file> header_files;
+};
+
+static const struct objfile_registry_key *stabs_objfile_info_key;
+
+static void
+stabs_objfile_info_free (struct objfile *, void *arg)
+{
+  delete (struct stabs_objfile_info *) arg;
+}
+
+static struct stabs_objfile_info *
+stabs_objfile_info_get (struct objfile *objfile)
+{
+  auto *info = (struct stabs_objfile_info *)
+    objfile_registry_get (objfile, stabs_objfile_info_key);
+  if (info == nullptr)
+    {
+      info = new stabs_objfile_info ();
+      objfile_registry_set (objfile, stabs_objfile_info_key, info);
+    }
+  return info;
+}
+
+/* Where a partial table's unit lies in its stab section.  */
+struct stabs_psymtab_locator
+{
+  asection *section;
+  uint32_t first_offset;
+  uint32_t length;
+  uint32_t file_string_offset;
+};
+
+/* The reader's state for one unit being expanded.  */
 struct stabs_reader
 {
   struct objfile *objfile;
   CORE_ADDR text_offset;
   CORE_ADDR data_offset;
-  /* Types by (file, index) number.  */
-  std::map<std::pair<int, int>, struct type *> types;
+  /* Types of the unit's own file (file number 0) by index.  */
+  std::map<int, struct type *> types;
+  /* File number F > 0 names header file unit_header_files[F] of the
+     object file's table; entry 0 stands for the unit's own file.  */
+  std::vector<int> unit_header_files { 0 };
+  struct stabs_objfile_info *info;
+  /* The entry being read, for complaints.  */
+  int symnum = 0;
   /* The nesting of the type being read.  */
   int depth = 0;
+  /* Stub structures, unions and enums referred to before their
+     definition, resolved when the unit ends.  */
+  std::vector<struct type *> undefined_types;
 };
 
 static struct type *read_type (struct stabs_reader *r, const char **pp);
 
 /* "(file,index)" or "index".  */
 static bool
-read_type_number (const char **pp, std::pair<int, int> *num)
+stabs_read_type_number (const char **pp, std::pair<int, int> *num)
 {
   const char *p = *pp;
   char *end;
@@ -109,16 +173,41 @@ read_type_number (const char **pp, std::pair<int, int> *num)
   return true;
 }
 
-/* The type slot of NUM, made on first use as an opaque placeholder.  */
+/* The slot that holds the type of NUM; null for a number that names no
+   file of the unit (after a complaint).  */
+static struct type **
+stabs_lookup_type_slot (struct stabs_reader *r, std::pair<int, int> num)
+{
+  int filenum = num.first;
+  if (filenum < 0 || (size_t) filenum >= r->unit_header_files.size ()
+      || (filenum > 0 && num.second < 0))
+    {
+      raise_complaint (&stabs_book, "Invalid symbol data: type number "
+		       "(%d,%d) out of range at symtab pos %d.", num.first,
+		       num.second, r->symnum);
+      return nullptr;
+    }
+  if (filenum == 0)
+    return &r->types[num.second];
+  size_t index = (size_t) r->unit_header_files[filenum];
+  if (index >= r->info->header_files.size ())
+    {
+      emit_warning ("KEZ internal error: bad real_filenum");
+      return nullptr;
+    }
+  return &r->info->header_files[index].types[num.second];
+}
+
+/* The type of NUM, made on first use as an empty placeholder.  */
 static struct type *
 type_slot (struct stabs_reader *r, std::pair<int, int> num)
 {
-  auto it = r->types.find (num);
-  if (it != r->types.end ())
-    return it->second;
-  struct type *t = alloc_type (r->objfile);
-  r->types[num] = t;
-  return t;
+  struct type **slot = stabs_lookup_type_slot (r, num);
+  if (slot == nullptr)
+    return objfile_builtin_types (r->objfile)->error_type;
+  if (*slot == nullptr)
+    *slot = alloc_type (r->objfile);
+  return *slot;
 }
 
 /* A number of a range bound: decimal, or octal with a leading 0; the
@@ -151,7 +240,7 @@ read_range_type (struct stabs_reader *r, const char **pp,
 		 std::pair<int, int> self, struct type *result)
 {
   std::pair<int, int> index;
-  if (!read_type_number (pp, &index) || **pp != ';')
+  if (!stabs_read_type_number (pp, &index) || **pp != ';')
     return nullptr;
   (*pp)++;
   int oct_lo, oct_hi;
@@ -325,7 +414,7 @@ static struct type *
 read_type_1 (struct stabs_reader *r, const char **pp)
 {
   std::pair<int, int> num;
-  if (!read_type_number (pp, &num))
+  if (!stabs_read_type_number (pp, &num))
     {
       /* An anonymous definition.  */
       num = { -1, -1 };
@@ -335,7 +424,17 @@ read_type_1 (struct stabs_reader *r, const char **pp)
   else
     (*pp)++;
 
-  struct type *slot = num.first >= 0 ? type_slot (r, num) : nullptr;
+  struct type *slot = nullptr;
+  if (num.first >= 0)
+    {
+      struct type **where = stabs_lookup_type_slot (r, num);
+      if (where != nullptr)
+	{
+	  if (*where == nullptr)
+	    *where = alloc_type (r->objfile);
+	  slot = *where;
+	}
+    }
   /* Type attributes: "@s64;" and the like.  */
   while (**pp == '@')
     {
@@ -355,7 +454,7 @@ read_type_1 (struct stabs_reader *r, const char **pp)
       {
 	std::pair<int, int> other;
 	const char *save = *pp;
-	if (read_type_number (pp, &other) && other == num)
+	if (stabs_read_type_number (pp, &other) && other == num)
 	  {
 	    /* "t=t": void.  */
 	    result = init_type (TYPE_CODE_VOID, 1, 0, nullptr, r->objfile);
@@ -408,7 +507,7 @@ read_type_1 (struct stabs_reader *r, const char **pp)
 	  return nullptr;
 	(*pp)++;
 	std::pair<int, int> index;
-	if (!read_type_number (pp, &index) || **pp != ';')
+	if (!stabs_read_type_number (pp, &index) || **pp != ';')
 	  return nullptr;
 	(*pp)++;
 	char *end;
@@ -601,86 +700,462 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
     }
 }
 
-/* Read the stabs of one ELF file.  */
-void
-elfstab_read (struct objfile *objfile, asection *stabsect)
+/* The stab section SECT of OBJFILE with its relocations applied (kept in
+   BUF) or mapped as it stands; null when it cannot be read.  */
+static const kez_byte *
+stabs_section_contents (struct objfile *objfile, asection *sect,
+			std::vector<kez_byte> &buf, bfd_size_type *size)
 {
-  struct bfd *abfd = objfile->obfd;
-  asection *strsect = bfd_get_section_by_name (abfd, ".stabstr");
+  *size = bfd_section_size (sect);
+  if ((bfd_section_flags (sect) & SEC_RELOC) != 0)
+    {
+      buf.resize (*size);
+      if (symfile_relocate_debug_section (objfile, sect, buf.data ())
+	    == nullptr
+	  && !bfd_get_section_contents (objfile->obfd, sect, buf.data (), 0,
+					*size))
+	return nullptr;
+      return buf.data ();
+    }
+  return kez_bfd_map_section (sect, size);
+}
+
+/* The ".stabstr" strings of OBJFILE; raises an error when there are
+   none.  */
+static const char *
+stabs_string_table (struct objfile *objfile, bfd_size_type *size)
+{
+  asection *strsect = bfd_get_section_by_name (objfile->obfd, ".stabstr");
   if (strsect == nullptr)
     raise_error ("The debugging information in `%s' is corrupted.\nThe "
 		 "file has a `.stabs' section, but no `.stabstr' section.",
 		 objfile_name (objfile));
+  *size = bfd_section_size (strsect);
+  return (const char *) kez_bfd_map_section (strsect, size);
+}
 
-  bfd_size_type stabsize = bfd_section_size (stabsect), strsize;
-  /* The entries of a relocatable file get their relocations applied.  */
-  std::vector<kez_byte> relocated;
-  const kez_byte *stabs;
-  if ((bfd_section_flags (stabsect) & SEC_RELOC) != 0)
-    {
-      relocated.resize (stabsize);
-      if (symfile_relocate_debug_section (objfile, stabsect,
-					  relocated.data ()) == nullptr
-	  && !bfd_get_section_contents (abfd, stabsect, relocated.data (), 0,
-					stabsize))
-	return;
-      stabs = relocated.data ();
-    }
-  else
-    stabs = kez_bfd_map_section (stabsect, &stabsize);
-  const kez_byte *strtab_raw = kez_bfd_map_section (strsect, &strsize);
-  if (stabs == nullptr || strtab_raw == nullptr)
-    return;
-  const char *strtab = (const char *) strtab_raw;
+static struct stab_entry
+stabs_decode_entry (bfd *abfd, const kez_byte *e)
+{
+  struct stab_entry s;
+  s.strx = bfd_get_32 (abfd, e);
+  s.type = e[4];
+  s.desc = (int) bfd_get_16 (abfd, e + 6);
+  s.value = bfd_get_32 (abfd, e + 8);
+  return s;
+}
 
-  struct stabs_reader r;
-  r.objfile = objfile;
-  r.text_offset = objfile->sect_index_text >= 0
-		    ? objfile_section_offset (objfile,
-					      objfile->sect_index_text) : 0;
-  r.data_offset = objfile->sect_index_data >= 0
-		    ? objfile_section_offset (objfile,
-					      objfile->sect_index_data) : 0;
+static CORE_ADDR
+stabs_text_offset (struct objfile *objfile)
+{
+  return objfile->sect_index_text >= 0
+	   ? objfile_section_offset (objfile, objfile->sect_index_text) : 0;
+}
 
-  size_t base = 0, next_base = 0;
+static CORE_ADDR
+stabs_data_offset (struct objfile *objfile)
+{
+  return objfile->sect_index_data >= 0
+	   ? objfile_section_offset (objfile, objfile->sect_index_data) : 0;
+}
+
+/* The state of the second pass over one unit: the open function and
+   the directory of the unit.  */
+struct stabs_unit_state
+{
   bool unit_open = false;
   struct symbol *function = nullptr;
   CORE_ADDR function_start = 0;
   std::string directory;
-  enum bfd_endian order = bfd_big_endian (abfd) ? BFD_ENDIAN_BIG
-						 : BFD_ENDIAN_LITTLE;
-  (void) order;
+  int previous_type = -1;
+};
 
-  /* Close the open function at END: its block gets the locals and blocks
-     collected since it started.  Stabs without an end-of-function entry
-     end a function where the next one or the unit starts.  */
-  auto finish_function = [&] (CORE_ADDR end) {
-    if (function == nullptr)
-      return;
-    while (context_stack_depth > 1)
-      pop_context ();
-    if (context_stack_depth == 1)
+/* Structures, unions and enums still stubs at the end of a unit take the
+   definition of the same tag among the unit's file-level symbols.  */
+static void
+stabs_fix_up_undefined_types (struct stabs_reader *r)
+{
+  for (struct type *t : r->undefined_types)
+    {
+      if (!TYPE_STUB (t))
+	continue;
+      const char *tag = TYPE_TAG_NAME (t);
+      if (tag == nullptr)
+	{
+	  raise_complaint (&stabs_book, "need a type name");
+	  continue;
+	}
+      for (struct pending *p = file_symbols; p != nullptr; p = p->next)
+	for (int i = 0; i < p->nsyms; i++)
+	  {
+	    struct symbol *sym = p->symbol[i];
+	    if (sym->aclass_index != LOC_TYPEDEF
+		|| sym->domain != STRUCT_DOMAIN)
+	      continue;
+	    struct type *def = sym->type;
+	    if (def == t || TYPE_STUB (def) || TYPE_CODE (def) != TYPE_CODE (t)
+		|| TYPE_TAG_NAME (def) == nullptr
+		|| strcmp (TYPE_TAG_NAME (def), tag) != 0)
+	      continue;
+	    replace_type (t, def);
+	  }
+    }
+  r->undefined_types.clear ();
+}
+
+/* Close the open function at END: its block gets the locals and blocks
+   collected since it started.  Stabs without an end-of-function entry
+   end a function where the next one or the unit starts.  */
+static void
+stabs_finish_function (struct stabs_reader *r, struct stabs_unit_state *u,
+		       CORE_ADDR end)
+{
+  if (u->function == nullptr)
+    return;
+  while (context_stack_depth > 1)
+    pop_context ();
+  if (context_stack_depth == 1)
+    {
+      struct context_stack *ctx = pop_context ();
+      if (end <= ctx->start_addr)
+	end = ctx->start_addr + 1;
+      block_finish (ctx->name, &local_symbols, ctx->old_blocks,
+		    ctx->start_addr, end, r->objfile);
+      local_symbols = ctx->locals;
+    }
+  u->function = nullptr;
+  within_function = 0;
+}
+
+/* Hand one debugging entry of the unit being expanded to the symtab
+   builder.  */
+static void
+process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
+		    const struct stab_entry &s, const char *name)
+{
+  struct objfile *objfile = r->objfile;
+  switch (s.type)
+    {
+    case N_SO:
+      stabs_finish_function (r, u, s.value + r->text_offset);
+      if (*name == '\0')
+	{
+	  if (u->unit_open)
+	    {
+	      stabs_fix_up_undefined_types (r);
+	      end_symtab (s.value + r->text_offset, objfile,
+			  objfile->sect_index_text);
+	      u->unit_open = false;
+	    }
+	  u->directory.clear ();
+	  break;
+	}
+      if (name[strlen (name) - 1] == '/')
+	{
+	  u->directory = name;
+	  break;
+	}
+      if (u->unit_open)
+	{
+	  stabs_fix_up_undefined_types (r);
+	  end_symtab (s.value + r->text_offset, objfile,
+		      objfile->sect_index_text);
+	}
+      buildsym_init ();
+      symtab_build_start (name, u->directory.empty ()
+				  ? nullptr : u->directory.c_str (),
+			  s.value + r->text_offset);
+      subfile_set_debug_format ("stabs");
+      u->unit_open = true;
+      r->types.clear ();
+      r->unit_header_files.assign (1, 0);
+      break;
+
+    case N_SOL:
+      if (u->unit_open)
+	subfile_start (name, u->directory.empty () ? nullptr
+						   : u->directory.c_str ());
+      break;
+
+    case N_BINCL:
+      if (!u->unit_open)
+	break;
+      subfile_stack_push ();
+      r->info->header_files.push_back ({ name, s.value, {} });
+      r->unit_header_files.push_back (
+	(int) r->info->header_files.size () - 1);
+      subfile_start (name, u->directory.empty () ? nullptr
+						 : u->directory.c_str ());
+      break;
+
+    case N_EINCL:
+      if (u->unit_open)
+	{
+	  char *previous = subfile_stack_pop ();
+	  if (previous != nullptr)
+	    subfile_start (previous, u->directory.empty ()
+				       ? nullptr : u->directory.c_str ());
+	}
+      break;
+
+    case N_EXCL:
       {
-	struct context_stack *ctx = pop_context ();
-	if (end <= ctx->start_addr)
-	  end = ctx->start_addr + 1;
-	block_finish (ctx->name, &local_symbols, ctx->old_blocks,
-		      ctx->start_addr, end, objfile);
-	local_symbols = ctx->locals;
+	if (!u->unit_open)
+	  break;
+	/* The newest version of the header with this name and
+	   instance.  */
+	std::vector<stabs_header_file> &headers = r->info->header_files;
+	size_t i = headers.size ();
+	while (i > 0 && !(headers[i - 1].instance == s.value
+			  && headers[i - 1].name == name))
+	  i--;
+	if (i == 0)
+	  {
+	    raise_complaint (&stabs_book, "\"repeated\" header file %s not "
+			     "previously seen, at symtab pos %d", name,
+			     r->symnum);
+	    /* Keep the file numbers of later headers in step.  */
+	    headers.push_back ({ name, s.value, {} });
+	    i = headers.size ();
+	  }
+	r->unit_header_files.push_back ((int) i - 1);
+	break;
       }
-    function = nullptr;
-    within_function = 0;
+
+    case N_FUN:
+      if (!u->unit_open)
+	break;
+      if (*name == '\0')
+	{
+	  /* The end of the function: its size.  */
+	  stabs_finish_function (r, u, u->function_start + s.value);
+	  break;
+	}
+      stabs_finish_function (r, u, s.value + r->text_offset);
+      u->function_start = s.value + r->text_offset;
+      u->function = define_symbol (r, name, u->function_start, s.type,
+				   nullptr);
+      if (u->function != nullptr)
+	{
+	  struct context_stack *ctx = context_stack_push (0,
+							  u->function_start);
+	  ctx->name = u->function;
+	  within_function = 1;
+	}
+      break;
+
+    case N_LBRAC:
+      if (u->unit_open && u->function != nullptr)
+	context_stack_push (s.desc, u->function_start + s.value);
+      break;
+
+    case N_RBRAC:
+      {
+	if (!u->unit_open || u->function == nullptr
+	    || context_stack_depth <= 1)
+	  {
+	    raise_complaint (&stabs_book, "N_LBRAC/N_RBRAC symbol mismatch "
+			     "at symtab pos %d", r->symnum);
+	    break;
+	  }
+	struct context_stack *ctx = pop_context ();
+	/* The compiler puts a block's variables before its N_LBRAC: they
+	   are the ones the context saved.  */
+	if (local_symbols != nullptr)
+	  raise_complaint (&stabs_book, "misplaced N_LBRAC entry; "
+			   "discarding local symbols which have no "
+			   "enclosing block");
+	local_symbols = ctx->locals;
+	if (context_stack_depth > 1 && local_symbols != nullptr)
+	  {
+	    block_finish (nullptr, &local_symbols, ctx->old_blocks,
+			  ctx->start_addr, u->function_start + s.value,
+			  objfile);
+	    local_symbols = nullptr;
+	  }
+	break;
+      }
+
+    case N_SLINE:
+      if (u->unit_open && current_subfile != nullptr)
+	subfile_record_line (current_subfile, s.desc,
+			     u->function != nullptr
+			       ? u->function_start + s.value
+			       : s.value + r->text_offset);
+      break;
+
+    case N_PSYM:
+    case N_RSYM:
+    case N_LSYM:
+    case N_GSYM:
+    case N_STSYM:
+    case N_LCSYM:
+      if (u->unit_open)
+	define_symbol (r, name, s.value, s.type, nullptr);
+      break;
+
+    default:
+      break;
+    }
+  u->previous_type = s.type;
+}
+
+/* ------------------------------------------------------------------ */
+/* The first pass: one partial symbol table per unit.  */
+
+/* A header file met through N_BINCL in the first pass and the table of
+   the unit that holds its stabs.  */
+struct bincl_record
+{
+  std::string name;
+  unsigned long instance;
+  struct partial_symtab *pst;
+};
+
+static void stabs_read_psymtab (struct partial_symtab *pst,
+				struct objfile *objfile);
+
+static struct stabs_psymtab_locator *
+stabs_locator_new (struct objfile *objfile)
+{
+  auto *loc = XOBNEWVEC (&objfile->objfile_obstack,
+			 struct stabs_psymtab_locator, 1);
+  memset (loc, 0, sizeof *loc);
+  return loc;
+}
+
+/* Close the partial table PST whose entries end at CAPPING_OFFSET and
+   whose text ends at CAPPING_TEXT; the table, or null when it was empty
+   and is discarded.  */
+static struct partial_symtab *
+stabs_end_psymtab (struct objfile *objfile, struct partial_symtab *pst,
+		   const std::vector<std::string> &includes,
+		   uint32_t capping_offset, CORE_ADDR capping_text,
+		   const std::vector<struct partial_symtab *> &dependencies,
+		   bool has_line_numbers)
+{
+  auto *loc = (struct stabs_psymtab_locator *) pst->read_symtab_private;
+  loc->length = capping_offset - loc->first_offset;
+  if (capping_text > pst->texthigh)
+    pst->texthigh = capping_text;
+  pst->n_global_syms = (int) (objfile->global_psymbols.next
+			      - (objfile->global_psymbols.list
+				 + pst->globals_offset));
+  pst->n_static_syms = (int) (objfile->static_psymbols.next
+			      - (objfile->static_psymbols.list
+				 + pst->statics_offset));
+  pst->number_of_dependencies = (int) dependencies.size ();
+  if (!dependencies.empty ())
+    {
+      pst->dependencies = XOBNEWVEC (&objfile->objfile_obstack,
+				     struct partial_symtab *,
+				     dependencies.size ());
+      for (size_t i = 0; i < dependencies.size (); i++)
+	pst->dependencies[i] = dependencies[i];
+    }
+  for (const std::string &name : includes)
+    {
+      struct partial_symtab *sub = psymtab_new (name.c_str (), objfile);
+      sub->section_offsets = pst->section_offsets;
+      sub->read_symtab_private
+	= stabs_locator_new (objfile);
+      sub->dependencies = XOBNEWVEC (&objfile->objfile_obstack,
+				     struct partial_symtab *, 1);
+      sub->dependencies[0] = pst;
+      sub->number_of_dependencies = 1;
+      sub->read_symtab = pst->read_symtab;
+    }
+  psymtab_sort_globals (objfile, pst);
+  if (includes.empty () && dependencies.empty () && pst->n_global_syms == 0
+      && pst->n_static_syms == 0 && !has_line_numbers)
+    {
+      psymtab_discard (objfile, pst);
+      return nullptr;
+    }
+  return pst;
+}
+
+/* Add the enumerators of an enumeration type string at P (after the
+   descriptor of a 't' or 'T' stab) as constants.  */
+static void
+stabs_scan_enumerators (struct objfile *objfile, const char *p,
+			enum language language)
+{
+  while ((*p >= '0' && *p <= '9') || *p == '(' || *p == ',' || *p == ')'
+	 || *p == '=')
+    p++;
+  if (*p != 'e')
+    return;
+  p++;
+  if (*p == '-')
+    {
+      const char *colon = strchr (p, ':');
+      if (colon == nullptr)
+	return;
+      p = colon + 1;
+    }
+  while (*p != '\0' && *p != ';' && *p != ',')
+    {
+      const char *colon = strchr (p, ':');
+      if (colon == nullptr)
+	return;
+      psymbol_list_add (p, (int) (colon - p), 1, VAR_DOMAIN, LOC_CONST,
+			&objfile->static_psymbols, 0, 0, language, objfile);
+      const char *comma = strchr (colon, ',');
+      if (comma == nullptr)
+	return;
+      p = comma + 1;
+    }
+}
+
+/* Walk every entry of the stab section SECT and cut them into partial
+   symbol tables, one per unit.  */
+static void
+stabs_scan_symbols (struct objfile *objfile, asection *sect)
+{
+  bfd *abfd = objfile->obfd;
+  std::vector<kez_byte> buf;
+  bfd_size_type stabsize, strsize;
+  const kez_byte *stabs = stabs_section_contents (objfile, sect, buf,
+						  &stabsize);
+  const char *strtab = stabs_string_table (objfile, &strsize);
+  if (stabs == nullptr || strtab == nullptr)
+    return;
+
+  CORE_ADDR text_offset = stabs_text_offset (objfile);
+  CORE_ADDR data_offset = stabs_data_offset (objfile);
+  size_t base = 0, next_base = 0;
+  struct partial_symtab *pst = nullptr;
+  std::vector<std::string> includes;
+  std::vector<struct partial_symtab *> dependencies;
+  std::vector<bincl_record> bincls;
+  std::string directory;
+  bool has_line_numbers = false;
+  long prev_so = -10, first_so = 0;
+  CORE_ADDR last_function_start = 0;
+  enum language language = language_c;
+
+  auto close = [&] (uint32_t capping_offset, CORE_ADDR capping_text) {
+    if (pst == nullptr)
+      return;
+    stabs_end_psymtab (objfile, pst, includes, capping_offset,
+		       capping_text, dependencies, has_line_numbers);
+    pst = nullptr;
+    includes.clear ();
+    dependencies.clear ();
+    has_line_numbers = false;
   };
 
-  for (bfd_size_type off = 0; off + 12 <= stabsize; off += 12)
+  long count = (long) (stabsize / STAB_ENTRY_SIZE);
+  for (long symnum = 0; symnum < count; symnum++)
     {
-      const kez_byte *e = stabs + off;
-      struct stab_entry s;
-      s.strx = bfd_get_32 (abfd, e);
-      s.type = e[4];
-      s.desc = (int) bfd_get_16 (abfd, e + 6);
-      s.value = bfd_get_32 (abfd, e + 8);
-
+      const kez_byte *e = stabs + symnum * STAB_ENTRY_SIZE;
+      if (e[4] == N_SLINE)
+	{
+	  has_line_numbers = true;
+	  continue;
+	}
+      struct stab_entry s = stabs_decode_entry (abfd, e);
       if (s.type == N_UNDF)
 	{
 	  /* A unit header: its strings follow those of the previous
@@ -689,129 +1164,324 @@ elfstab_read (struct objfile *objfile, asection *stabsect)
 	  next_base = base + s.value;
 	  continue;
 	}
+      switch (s.type)
+	{
+	case N_SO: case N_BINCL: case N_SOL: case N_EXCL: case N_FUN:
+	case N_GSYM: case N_STSYM: case N_LCSYM: case N_LSYM:
+	  break;
+	default:
+	  continue;
+	}
       const char *name = stabs_next_symbol_text (strtab, strsize, base,
 						 s.strx);
       if (name == nullptr)
 	{
 	  raise_complaint (&stabs_book, "bad string table offset in symbol "
-			   "%d", (int) (off / 12));
+			   "%d", (int) symnum);
 	  continue;
 	}
 
       switch (s.type)
 	{
 	case N_SO:
-	  finish_function (s.value + r.text_offset);
-	  if (*name == '\0')
-	    {
-	      if (unit_open)
-		{
-		  end_symtab (s.value + r.text_offset, objfile,
-			      objfile->sect_index_text);
-		  unit_open = false;
-		}
-	      directory.clear ();
-	      break;
-	    }
-	  if (name[strlen (name) - 1] == '/')
-	    {
-	      directory = name;
-	      break;
-	    }
-	  if (unit_open)
-	    end_symtab (s.value + r.text_offset, objfile,
-			objfile->sect_index_text);
-	  buildsym_init ();
-	  symtab_build_start (name, directory.empty () ? nullptr
-							 : directory.c_str (),
-			      s.value + r.text_offset);
-	  subfile_set_debug_format ("stabs");
-	  unit_open = true;
-	  r.types.clear ();
-	  break;
-
-	case N_SOL:
-	  if (unit_open)
-	    subfile_start (name, directory.empty () ? nullptr
-						    : directory.c_str ());
-	  break;
-
-	case N_FUN:
-	  if (!unit_open)
-	    break;
-	  if (*name == '\0')
-	    {
-	      /* The end of the function: its size.  */
-	      finish_function (function_start + s.value);
-	      break;
-	    }
-	  finish_function (s.value + r.text_offset);
-	  function_start = s.value + r.text_offset;
-	  function = define_symbol (&r, name, function_start, s.type,
-				    nullptr);
-	  if (function != nullptr)
-	    {
-	      struct context_stack *ctx = context_stack_push (0,
-							      function_start);
-	      ctx->name = function;
-	      within_function = 1;
-	    }
-	  break;
-
-	case N_LBRAC:
-	  if (unit_open && function != nullptr)
-	    context_stack_push (s.desc, function_start + s.value);
-	  break;
-
-	case N_RBRAC:
 	  {
-	    if (!unit_open || function == nullptr || context_stack_depth <= 1)
+	    CORE_ADDR value = s.value + text_offset;
+	    if (prev_so != symnum - 1)
 	      {
-		raise_complaint (&stabs_book, "N_RBRAC without matching "
-				 "N_LBRAC at symbol %d", (int) (off / 12));
+		first_so = symnum;
+		close ((uint32_t) (symnum * STAB_ENTRY_SIZE),
+		       pst != nullptr && value > pst->texthigh
+			 ? value : (pst != nullptr ? pst->texthigh : 0));
+	      }
+	    prev_so = symnum;
+	    if (*name == '\0')
+	      break;
+	    if (name[strlen (name) - 1] == '/')
+	      {
+		directory = name;
 		break;
 	      }
-	    struct context_stack *ctx = pop_context ();
-	    /* The compiler puts a block's variables before its N_LBRAC: they
-	       are the ones the context saved.  */
-	    if (local_symbols != nullptr)
-	      raise_complaint (&stabs_book, "misplaced N_LBRAC entry; "
-			       "discarding local symbols which have no "
-			       "enclosing block");
-	    local_symbols = ctx->locals;
-	    if (context_stack_depth > 1 && local_symbols != nullptr)
-	      {
-		block_finish (nullptr, &local_symbols, ctx->old_blocks,
-			      ctx->start_addr, function_start + s.value,
-			      objfile);
-		local_symbols = nullptr;
-	      }
+	    if (pst != nullptr)
+	      break;
+	    pst = psymtab_start (objfile, objfile->section_offsets, name,
+				 value, objfile->global_psymbols.next,
+				 objfile->static_psymbols.next);
+	    auto *loc = stabs_locator_new (objfile);
+	    loc->section = sect;
+	    loc->first_offset = (uint32_t) (first_so * STAB_ENTRY_SIZE);
+	    loc->file_string_offset = (uint32_t) base;
+	    pst->read_symtab_private = loc;
+	    pst->read_symtab = stabs_read_psymtab;
+	    if (!directory.empty ())
+	      pst->dirname = obstack_copy_string (&objfile->objfile_obstack,
+						  directory.c_str ());
+	    directory.clear ();
+	    language = language_from_file_name (name);
+	    if (language == language_unknown)
+	      language = language_c;
 	    break;
 	  }
 
-	case N_SLINE:
-	  if (unit_open && current_subfile != nullptr)
-	    subfile_record_line (current_subfile, s.desc,
-				 function != nullptr
-				   ? function_start + s.value
-				   : s.value + r.text_offset);
-	  break;
+	case N_BINCL:
+	case N_SOL:
+	  {
+	    enum language l = language_from_file_name (name);
+	    if (l != language_unknown
+		&& !(l == language_c && language == language_cplus))
+	      language = l;
+	    if (s.type == N_BINCL)
+	      {
+		if (pst == nullptr)
+		  {
+		    raise_complaint (&stabs_book, "N_BINCL %s not in entries "
+				     "for any file, at symtab pos %d", name,
+				     (int) symnum);
+		    break;
+		  }
+		bincls.push_back ({ name, s.value, pst });
+		includes.push_back (name);
+		break;
+	      }
+	    if (pst == nullptr || strcmp (name, pst->filename) == 0)
+	      break;
+	    bool seen = false;
+	    for (const std::string &inc : includes)
+	      seen |= inc == name;
+	    if (!seen)
+	      includes.push_back (name);
+	    break;
+	  }
 
-	case N_PSYM:
-	case N_RSYM:
-	case N_LSYM:
-	case N_GSYM:
-	case N_STSYM:
-	case N_LCSYM:
-	  if (unit_open)
-	    define_symbol (&r, name, s.value, s.type, nullptr);
-	  break;
+	case N_EXCL:
+	  {
+	    struct partial_symtab *owner = nullptr;
+	    for (const bincl_record &b : bincls)
+	      if (b.instance == s.value && b.name == name)
+		{
+		  owner = b.pst;
+		  break;
+		}
+	    if (owner == nullptr)
+	      {
+		raise_complaint (&stabs_book, "\"repeated\" header file %s "
+				 "not previously seen, at symtab pos %d",
+				 name, (int) symnum);
+		break;
+	      }
+	    if (owner == pst)
+	      break;
+	    bool known = false;
+	    for (struct partial_symtab *d : dependencies)
+	      known |= d == owner;
+	    if (!known)
+	      dependencies.push_back (owner);
+	    break;
+	  }
 
 	default:
-	  break;
+	  {
+	    if (s.type == N_FUN && *name == '\0')
+	      {
+		/* The end of a function: its size.  */
+		if (pst != nullptr
+		    && (pst->texthigh == 0
+			|| pst->texthigh < last_function_start + s.value))
+		  pst->texthigh = last_function_start + s.value;
+		break;
+	      }
+	    const char *colon = strchr (name, ':');
+	    if (colon == nullptr || colon == name)
+	      break;
+	    int namelen = (int) (colon - name);
+	    char desc = colon[1];
+	    switch (desc)
+	      {
+	      case 'S':
+		if (pst != nullptr)
+		  psymbol_list_add (name, namelen, 1, VAR_DOMAIN, LOC_STATIC,
+				    &objfile->static_psymbols, 0,
+				    s.value + data_offset, language, objfile);
+		break;
+	      case 'G':
+		if (pst != nullptr)
+		  psymbol_list_add (name, namelen, 1, VAR_DOMAIN, LOC_STATIC,
+				    &objfile->global_psymbols, 0,
+				    s.value + data_offset, language, objfile);
+		break;
+	      case 'T':
+		if (pst == nullptr)
+		  break;
+		if (namelen >= 2 || (namelen == 1 && name[0] != ' '))
+		  {
+		    psymbol_list_add (name, namelen, 1, STRUCT_DOMAIN,
+				      LOC_TYPEDEF, &objfile->static_psymbols,
+				      0, 0, language, objfile);
+		    if (colon[2] == 't')
+		      psymbol_list_add (name, namelen, 1, VAR_DOMAIN,
+					LOC_TYPEDEF,
+					&objfile->static_psymbols, 0, 0,
+					language, objfile);
+		  }
+		stabs_scan_enumerators (objfile, colon + 2, language);
+		break;
+	      case 't':
+		if (pst == nullptr)
+		  break;
+		psymbol_list_add (name, namelen, 1, VAR_DOMAIN, LOC_TYPEDEF,
+				  &objfile->static_psymbols, 0, 0, language,
+				  objfile);
+		stabs_scan_enumerators (objfile, colon + 2, language);
+		break;
+	      case 'c':
+		if (pst != nullptr)
+		  psymbol_list_add (name, namelen, 1, VAR_DOMAIN, LOC_CONST,
+				    &objfile->static_psymbols, 0, 0,
+				    language, objfile);
+		break;
+	      case 'f':
+	      case 'F':
+		{
+		  if (pst == nullptr)
+		    {
+		      raise_complaint (&stabs_book, "function `%.*s' appears "
+				       "to be defined outside of all "
+				       "compilation units", namelen, name);
+		      break;
+		    }
+		  CORE_ADDR value = s.value + text_offset;
+		  if (value < pst->textlow && value != text_offset)
+		    pst->textlow = value;
+		  last_function_start = value;
+		  psymbol_list_add (name, namelen, 1, VAR_DOMAIN, LOC_BLOCK,
+				    desc == 'F' ? &objfile->global_psymbols
+						: &objfile->static_psymbols,
+				    0, value, language, objfile);
+		  break;
+		}
+	      default:
+		break;
+	      }
+	    break;
+	  }
 	}
     }
-  finish_function (function_start);
-  if (unit_open)
-    end_symtab (0, objfile, objfile->sect_index_text);
+  close ((uint32_t) (count * STAB_ENTRY_SIZE),
+	 pst != nullptr ? pst->texthigh : 0);
+}
+
+/* ------------------------------------------------------------------ */
+/* The second pass: expanding one partial table.  */
+
+/* Read the entries of the unit of PST into a full symbol table.  */
+static void
+stabs_expand_partial_table (struct objfile *objfile,
+			    struct partial_symtab *pst, int depth)
+{
+  if (pst->readin || depth > 64)
+    return;
+  pst->readin = 1;
+  for (int i = 0; i < pst->number_of_dependencies; i++)
+    if (!pst->dependencies[i]->readin)
+      {
+	if (verbose_messages)
+	  {
+	    stdout_printf (" ");
+	    pager_wrap_point ("");
+	    stdout_printf ("and ");
+	    pager_wrap_point ("");
+	    stdout_printf ("%s...", pst->dependencies[i]->filename);
+	    pager_wrap_point ("");
+	    stream_flush (stdout_stream);
+	  }
+	stabs_expand_partial_table (objfile, pst->dependencies[i], depth + 1);
+      }
+
+  auto *loc = (struct stabs_psymtab_locator *) pst->read_symtab_private;
+  if (loc == nullptr || loc->length == 0)
+    return;
+
+  bfd *abfd = objfile->obfd;
+  std::vector<kez_byte> buf;
+  bfd_size_type stabsize, strsize;
+  const kez_byte *stabs = stabs_section_contents (objfile, loc->section,
+						  buf, &stabsize);
+  const char *strtab = stabs_string_table (objfile, &strsize);
+  if (stabs == nullptr || strtab == nullptr
+      || loc->first_offset > stabsize
+      || loc->length > stabsize - loc->first_offset)
+    return;
+
+  struct stabs_reader r;
+  r.objfile = objfile;
+  r.text_offset = stabs_text_offset (objfile);
+  r.data_offset = stabs_data_offset (objfile);
+  r.info = stabs_objfile_info_get (objfile);
+  struct stabs_unit_state u;
+
+  buildsym_init ();
+  uint32_t end = loc->first_offset + loc->length;
+  for (uint32_t off = loc->first_offset; off + STAB_ENTRY_SIZE <= end;
+       off += STAB_ENTRY_SIZE)
+    {
+      r.symnum = (int) (off / STAB_ENTRY_SIZE);
+      struct stab_entry s = stabs_decode_entry (abfd, stabs + off);
+      if (s.type == N_UNDF)
+	continue;
+      const char *name = stabs_next_symbol_text (strtab, strsize,
+						 loc->file_string_offset,
+						 s.strx);
+      if (name == nullptr)
+	{
+	  raise_complaint (&stabs_book, "bad string table offset in symbol "
+			   "%d", r.symnum);
+	  continue;
+	}
+      process_one_symbol (&r, &u, s, name);
+    }
+  stabs_finish_function (&r, &u, pst->texthigh);
+  if (u.unit_open)
+    {
+      stabs_fix_up_undefined_types (&r);
+      pst->symtab = end_symtab (pst->texthigh, objfile,
+				objfile->sect_index_text);
+    }
+}
+
+/* The read-symtab callback of the stabs partial tables.  */
+static void
+stabs_read_psymtab (struct partial_symtab *pst, struct objfile *objfile)
+{
+  if (pst->readin)
+    {
+      stream_printf (stderr_stream, "Psymtab for %s already read in.  "
+		     "Shouldn't happen.\n", pst->filename);
+      return;
+    }
+  if (verbose_messages)
+    {
+      stdout_printf ("Reading in symbols for %s...", pst->filename);
+      stream_flush (stdout_stream);
+    }
+  stabs_expand_partial_table (objfile, pst, 0);
+  if (verbose_messages)
+    stdout_printf ("done.\n");
+}
+
+/* Read the stabs of OBJFILE's section STABSECT: the partial symbol
+   tables of its units, expanded on demand.  */
+void
+elfstab_read (struct objfile *objfile, asection *stabsect)
+{
+  if (objfile->global_psymbols.size == 0)
+    psymbol_arrays_init (objfile, (int) (bfd_section_size (stabsect)
+					 / STAB_ENTRY_SIZE));
+  stabs_scan_symbols (objfile, stabsect);
+}
+
+
+void
+_initialize_dbxread (void)
+{
+  stabs_objfile_info_key
+    = objfile_registry_key_new (nullptr, stabs_objfile_info_free);
 }

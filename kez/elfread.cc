@@ -960,10 +960,14 @@ elf_reader_read (struct objfile *objfile, int add_flags)
 
   elf_minsyms_read (objfile, add_flags, stabsect, mdebugsect);
 
-  /* Stabs give full symbol tables at once; the ECOFF reader is not part
-     of this build and its section is left unread.  */
+  /* Stabs give partial symbol tables expanded on demand; the ECOFF reader
+     is not part of this build and its section is left unread.  */
   if (stabsect != nullptr)
-    elfstab_read (objfile, stabsect);
+    {
+      elfstab_read (objfile, stabsect);
+      if (!dwarf2_objfile_has_info (objfile))
+	objfile_set_sym_fns (objfile, elf_sym_fns_lazy_psyms_p);
+    }
 
   if (dwarf2_objfile_has_info (objfile))
     {

@@ -140,6 +140,68 @@ class DeepTypes(KezTestCase):
         self.assertIn("= 1", r.stdout)
 
 
+class HeaderFiles(KezTestCase):
+    """Two units share a header whose stabs the second unit names through
+    N_EXCL: its types come from the first unit, read on demand."""
+    program_name = "headers"
+
+    def kez(self, *commands):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += [os.path.join(FIXTURES, self.program_name)]
+        return self.run_kez(*argv, timeout=60)
+
+    def test_fixture_has_an_excluded_header(self):
+        out = subprocess.run(["objdump", "-G",
+                              os.path.join(FIXTURES, self.program_name)],
+                             capture_output=True, text=True,
+                             check=True).stdout
+        self.assertRegex(out, r"BINCL .* shared\.h")
+        self.assertRegex(out, r"EXCL .* shared\.h")
+
+    def test_partial_tables_and_dependencies(self):
+        r = self.kez("maint info psymtabs")
+        out = r.stdout + r.stderr
+        # The unit with N_EXCL depends on the unit that holds the header;
+        # the header has a table of its own.
+        self.assertRegex(r.stdout, r"psymtab \S*point-b\.c [^}]*"
+                         r"dependencies \{\s*psymtab \S*point-a\.c", out)
+        self.assertRegex(r.stdout, r"psymtab shared\.h", out)
+        self.assertNotIn("internal-error", out)
+
+    def test_types_of_the_shared_header(self):
+        r = self.kez("ptype struct point", "print far", "print origin",
+                     "ptype far", "info functions point_add")
+        out = r.stdout + r.stderr
+        point = "type = struct point {\n    int x;\n    int y;\n}"
+        self.assertEqual(r.stdout.count(point), 2, out)
+        self.assertIn("= {x = 10, y = 20}", r.stdout)
+        # origin's type was a cross reference resolved at the unit's end.
+        self.assertIn("= {x = 3, y = 4}", r.stdout)
+        self.assertRegex(r.stdout, r"File \S*point-a\.c:\nstruct point "
+                         r"point_add\(struct point, struct point\);", out)
+        self.assertNotIn("complaint", out)
+
+    def test_running_program(self):
+        r = self.kez("break point_add", "run", "bt", "print b", "finish",
+                     "kill")
+        out = r.stdout + r.stderr
+        self.assertRegex(r.stdout, r"#0  point_add \(a=\.\.\., b=\.\.\.\) "
+                         r"at \S*point-a\.c:\d+", out)
+        self.assertRegex(r.stdout, r"#1  0x[0-9a-f]+ in main \(\) at "
+                         r"\S*point-b\.c:\d+", out)
+        self.assertIn("= {x = 10, y = 20}", r.stdout)
+        # What the program prints: the sum, returned by point_add.
+        self.assertRegex(r.stdout, r"Value returned is \$\d+ = "
+                         r"\{x = 20, y = 40\}", out)
+
+
+class HeaderFilesPie(HeaderFiles):
+    program_name = "headers-pie"
+
+
 class StabsReaderPie(StabsReader):
     program_name = "stabs-pie"
 

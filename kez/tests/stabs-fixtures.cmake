@@ -17,3 +17,27 @@ add_custom_command(
 add_custom_target(kez_stabs_fixtures ALL
   DEPENDS ${KEZ_STABS_FIXTURES}/stabs ${KEZ_STABS_FIXTURES}/stabs-pie
           ${KEZ_STABS_FIXTURES}/deep)
+
+# Two units sharing a header whose stabs sit between N_BINCL and N_EINCL
+# (gcc writes no header marks on ELF: a script adds them to the compiler's
+# assembly); the linker turns the second copy into an N_EXCL entry.
+set(stabs_headers_asm ${KEZ_STABS_FIXTURES}/point-a.s
+                      ${KEZ_STABS_FIXTURES}/point-b.s)
+add_custom_command(
+  OUTPUT ${KEZ_STABS_FIXTURES}/headers ${KEZ_STABS_FIXTURES}/headers-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STABS_FIXTURES}
+  COMMAND gcc -gstabs+ -O0 -w -fPIE -S -o ${KEZ_STABS_FIXTURES}/point-a.0.s
+          ${stabs_src}/point-a.c
+  COMMAND gcc -gstabs+ -O0 -w -fPIE -S -o ${KEZ_STABS_FIXTURES}/point-b.0.s
+          ${stabs_src}/point-b.c
+  COMMAND /usr/bin/python3 ${stabs_src}/headers.py
+          ${KEZ_STABS_FIXTURES}/point-a.0.s ${KEZ_STABS_FIXTURES}/point-a.s
+  COMMAND /usr/bin/python3 ${stabs_src}/headers.py
+          ${KEZ_STABS_FIXTURES}/point-b.0.s ${KEZ_STABS_FIXTURES}/point-b.s
+  COMMAND gcc -no-pie -o ${KEZ_STABS_FIXTURES}/headers ${stabs_headers_asm}
+  COMMAND gcc -pie -o ${KEZ_STABS_FIXTURES}/headers-pie ${stabs_headers_asm}
+  DEPENDS ${stabs_src}/point-a.c ${stabs_src}/point-b.c
+          ${stabs_src}/shared.h ${stabs_src}/headers.py
+  VERBATIM)
+add_custom_target(kez_stabs_header_fixtures ALL
+  DEPENDS ${KEZ_STABS_FIXTURES}/headers ${KEZ_STABS_FIXTURES}/headers-pie)
