@@ -19,6 +19,7 @@
 #include "language.h"
 #include "utils.h"
 #include "psymtab.h"
+#include "cp-support.h"
 #include "pager.h"
 #include "top.h"
 #include "ui-file.h"
@@ -294,19 +295,203 @@ read_range_type (struct stabs_reader *r, const char **pp,
   return t;
 }
 
+/* Set bit INDEX of the field bit vector *BITS of TYPE (NFIELDS fields).  */
+static void
+stabs_set_field_bit (struct objfile *objfile, unsigned char **bits,
+		     int nfields, int index)
+{
+  if (*bits == nullptr)
+    *bits = (unsigned char *) objfile_type_zalloc (objfile,
+						   (nfields + 7) / 8 + 1);
+  (*bits)[index >> 3] |= 1 << (index & 7);
+}
+
+/* A field of a structure being read and its C++ attributes.  */
+struct stabs_field
+{
+  struct type_field field;
+  /* '0' private, '1' protected, '2' public.  */
+  char visibility = '2';
+  bool is_virtual = false;
+};
+
+/* The overloads of one method name of a class being read.  */
+struct stabs_method_group
+{
+  std::string name;
+  std::vector<struct type_method> overloads;
+};
+
+/* The visibility "/V" of a C++ member, public when absent.  */
+static char
+stabs_read_visibility (const char **pp)
+{
+  if (**pp != '/')
+    return '2';
+  (*pp)++;
+  char v = **pp;
+  if (v != '\0')
+    (*pp)++;
+  return v;
+}
+
+/* The methods of one name: TYPE ':' PHYSNAME ';' VISIBILITY MODIFIER KIND,
+   repeated, the last followed by ';'.  */
+static bool
+stabs_read_method_group (struct stabs_reader *r, const char **pp,
+			 struct type *st, stabs_method_group *group)
+{
+  struct objfile *objfile = r->objfile;
+  do
+    {
+      struct type_method m;
+      memset (&m, 0, sizeof m);
+      struct type *mtype = read_type (r, pp);
+      if (mtype == nullptr || **pp != ':')
+	return false;
+      (*pp)++;
+      const char *semi = strchr (*pp, ';');
+      if (semi == nullptr)
+	return false;
+      m.physname = obstack_copy_string (&objfile->objfile_obstack,
+					 std::string (*pp, semi - *pp).c_str ());
+      *pp = semi + 1;
+      char visibility = **pp;
+      if (visibility == '\0')
+	return false;
+      (*pp)++;
+      m.is_private = visibility == '0';
+      m.is_protected = visibility == '1';
+      switch (**pp)
+	{
+	case 'A': case 'B': case 'C': case 'D':
+	  m.is_const = **pp == 'B' || **pp == 'D';
+	  m.is_volatile = **pp == 'C' || **pp == 'D';
+	  (*pp)++;
+	  break;
+	default:
+	  /* An older writer gives no modifier.  */
+	  break;
+	}
+      switch (**pp)
+	{
+	case '*':
+	  {
+	    /* A virtual method: its slot and the class that holds the
+	       table.  */
+	    (*pp)++;
+	    char *end;
+	    long slot = strtol (*pp, &end, 10);
+	    if (*end != ';')
+	      return false;
+	    *pp = end + 1;
+	    m.voffset = (unsigned int) (slot + 2);
+	    if (**pp == ';' || **pp == '\0')
+	      m.fcontext = st;
+	    else
+	      {
+		m.fcontext = read_type (r, pp);
+		if (m.fcontext == nullptr || **pp != ';')
+		  return false;
+		(*pp)++;
+	      }
+	    break;
+	  }
+	case '?':
+	  (*pp)++;
+	  m.voffset = 1;
+	  break;
+	case '.':
+	  (*pp)++;
+	  break;
+	default:
+	  raise_complaint (&stabs_book, "const/volatile indicator missing, "
+			   "got '%c'", **pp);
+	  break;
+	}
+      if (TYPE_CODE (mtype) == TYPE_CODE_METHOD)
+	{
+	  m.type = mtype;
+	  if (m.voffset == 1 && TYPE_NFIELDS (mtype) > 0)
+	    TYPE_FIELD_ARTIFICIAL (mtype, 0) = 0;
+	}
+      else
+	{
+	  /* A plain function type: the method of a class with unknown
+	     parameters.  */
+	  m.type = alloc_type (objfile);
+	  type_set_method (m.type, st, TYPE_CODE (mtype) == TYPE_CODE_FUNC
+					 ? TYPE_TARGET_TYPE (mtype) : mtype,
+			   nullptr, 0, 0);
+	  m.is_stub = 1;
+	}
+      group->overloads.push_back (m);
+    }
+  while (**pp != ';' && **pp != '\0');
+  if (**pp == ';')
+    (*pp)++;
+  return true;
+}
+
+/* A structure or union "sSIZE" with, for C++, its base classes, members,
+   methods and virtual-table holder.  */
 static struct type *
 read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
 		  struct type *t)
 {
+  struct objfile *objfile = r->objfile;
   char *end;
   long size = strtol (*pp, &end, 10);
   *pp = end;
-  struct type *st = t != nullptr ? t : alloc_type (r->objfile);
+  struct type *st = t != nullptr ? t : alloc_type (objfile);
   st->main->code = is_union ? TYPE_CODE_UNION : TYPE_CODE_STRUCT;
   /* A cross reference made it a stub: this is the definition.  */
   TYPE_STUB (st) = 0;
   TYPE_LENGTH (st) = (int) size;
-  std::vector<struct type_field> fields;
+  std::vector<stabs_field> fields;
+  std::vector<stabs_method_group> methods;
+  int n_baseclasses = 0;
+
+  /* Base classes: "!COUNT," then VIRTUAL VISIBILITY OFFSET ',' TYPE ';'
+     for each.  */
+  if (**pp == '!')
+    {
+      (*pp)++;
+      long count = strtol (*pp, &end, 10);
+      if (*end != ',' || count < 0)
+	return nullptr;
+      *pp = end + 1;
+      for (long i = 0; i < count; i++)
+	{
+	  stabs_field f;
+	  memset (&f.field, 0, sizeof f.field);
+	  if (**pp != '0' && **pp != '1')
+	    return nullptr;
+	  f.is_virtual = **pp == '1';
+	  (*pp)++;
+	  if (**pp == '\0')
+	    return nullptr;
+	  f.visibility = **pp;
+	  (*pp)++;
+	  long offset = strtol (*pp, &end, 10);
+	  if (*end != ',')
+	    return nullptr;
+	  *pp = end + 1;
+	  f.field.type = read_type (r, pp);
+	  if (f.field.type == nullptr || **pp != ';')
+	    return nullptr;
+	  (*pp)++;
+	  f.field.loc_kind = FIELD_LOC_BITPOS;
+	  f.field.loc.bitpos = (int32_t) offset;
+	  /* Named after the base class once its name is known.  */
+	  f.field.name = TYPE_TAG_NAME (f.field.type) != nullptr
+			   ? TYPE_TAG_NAME (f.field.type)
+			   : TYPE_NAME (f.field.type);
+	  fields.push_back (f);
+	}
+      n_baseclasses = (int) count;
+    }
+
   while (**pp != ';' && **pp != '\0')
     {
       const char *colon = strchr (*pp, ':');
@@ -314,8 +499,67 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
 	return nullptr;
       std::string name (*pp, colon - *pp);
       *pp = colon + 1;
+      if (**pp == ':')
+	{
+	  /* "NAME::" introduces the methods of that name.  */
+	  (*pp)++;
+	  stabs_method_group group;
+	  if (name.compare (0, 5, "__ct_") == 0
+	      || name.compare (0, 5, "__dt_") == 0)
+	    {
+	      /* Constructors and destructors are written once per variant;
+		 the complete-object one stands for them all.  */
+	      bool base_variant = name.compare (5, 4, "base") == 0;
+	      const char *tag = TYPE_TAG_NAME (st) != nullptr
+				  ? TYPE_TAG_NAME (st) : "";
+	      group.name = name[2] == 'c' ? tag : std::string ("~") + tag;
+	      if (!stabs_read_method_group (r, pp, st, &group))
+		return nullptr;
+	      if (base_variant)
+		continue;
+	    }
+	  else
+	    {
+	      group.name = name;
+	      if (!stabs_read_method_group (r, pp, st, &group))
+		return nullptr;
+	    }
+	  auto it = methods.begin ();
+	  while (it != methods.end () && it->name != group.name)
+	    ++it;
+	  if (it == methods.end ())
+	    methods.push_back (group);
+	  else
+	    it->overloads.insert (it->overloads.end (),
+				  group.overloads.begin (),
+				  group.overloads.end ());
+	  continue;
+	}
+
+      stabs_field f;
+      memset (&f.field, 0, sizeof f.field);
+      f.visibility = stabs_read_visibility (pp);
       struct type *ftype = read_type (r, pp);
-      if (ftype == nullptr || **pp != ',')
+      if (ftype == nullptr)
+	return nullptr;
+      f.field.name = obstack_copy_string (&objfile->objfile_obstack,
+					  name.c_str ());
+      f.field.type = ftype;
+      if (**pp == ':')
+	{
+	  /* A static member: "NAME:/V TYPE:PHYSNAME;".  */
+	  (*pp)++;
+	  const char *semi = strchr (*pp, ';');
+	  if (semi == nullptr)
+	    return nullptr;
+	  f.field.loc_kind = FIELD_LOC_PHYSNAME;
+	  f.field.loc.physname = obstack_copy_string (&objfile->objfile_obstack,
+					 std::string (*pp, semi - *pp).c_str ());
+	  *pp = semi + 1;
+	  fields.push_back (f);
+	  continue;
+	}
+      if (**pp != ',')
 	return nullptr;
       (*pp)++;
       long bitpos = strtol (*pp, &end, 10);
@@ -326,25 +570,97 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
       if (*end != ';')
 	return nullptr;
       *pp = end + 1;
-      struct type_field f;
-      memset (&f, 0, sizeof f);
-      f.name = obstack_copy_string (&r->objfile->objfile_obstack, name.c_str ());
-      f.type = ftype;
-      f.loc_kind = FIELD_LOC_BITPOS;
-      f.loc.bitpos = (int32_t) bitpos;
+      f.field.loc_kind = FIELD_LOC_BITPOS;
+      f.field.loc.bitpos = (int32_t) bitpos;
       /* A field whose size is its type's is not a bit field.  */
-      if (ftype != nullptr && TYPE_LENGTH (ftype) * 8 != bitsize)
-	f.bitsize = (unsigned int) bitsize;
+      if (TYPE_LENGTH (ftype) * 8 != (unsigned long) bitsize)
+	f.field.bitsize = (unsigned int) bitsize;
+      if (name.compare (0, 5, "_vptr") == 0 || name.compare (0, 3, "$vf") == 0)
+	{
+	  f.field.artificial = 1;
+	  f.field.bitsize = 0;
+	}
       fields.push_back (f);
     }
   if (**pp == ';')
     (*pp)++;
-  TYPE_NFIELDS (st) = (int) fields.size ();
+
+  /* "~%TYPE;": the class whose table holds the virtual functions.  */
+  struct type *vptr_basetype = nullptr;
+  if (**pp == '~')
+    {
+      (*pp)++;
+      if (**pp == '%')
+	{
+	  (*pp)++;
+	  vptr_basetype = read_type (r, pp);
+	  if (vptr_basetype == nullptr || **pp != ';')
+	    return nullptr;
+	  (*pp)++;
+	}
+      else if (**pp == ';')
+	(*pp)++;
+    }
+
+  int nfields = (int) fields.size ();
+  TYPE_NFIELDS (st) = nfields;
   TYPE_FIELDS (st) = (struct type_field *)
-    objfile_type_zalloc (r->objfile, fields.size () * sizeof (type_field)
-				       + 1);
-  for (size_t i = 0; i < fields.size (); i++)
-    TYPE_FIELDS (st)[i] = fields[i];
+    objfile_type_zalloc (objfile, fields.size () * sizeof (type_field) + 1);
+  for (int i = 0; i < nfields; i++)
+    TYPE_FIELDS (st)[i] = fields[i].field;
+  TYPE_VPTR_FIELDNO (st) = -1;
+
+  bool need_cplus = n_baseclasses > 0 || !methods.empty ()
+		    || vptr_basetype != nullptr;
+  for (const stabs_field &f : fields)
+    need_cplus |= f.visibility != '2' || f.field.artificial;
+  if (!need_cplus)
+    return st;
+
+  type_cplus_part_alloc (st);
+  struct type_cplus_part *cp = TYPE_CPLUS_SPECIFIC (st);
+  cp->n_baseclasses = (int16_t) n_baseclasses;
+  for (int i = 0; i < nfields; i++)
+    {
+      if (fields[i].visibility == '0' || fields[i].field.artificial)
+	stabs_set_field_bit (objfile, &cp->private_field_bits, nfields, i);
+      else if (fields[i].visibility == '1')
+	stabs_set_field_bit (objfile, &cp->protected_field_bits, nfields, i);
+      if (fields[i].is_virtual)
+	stabs_set_field_bit (objfile, &cp->virtual_field_bits, nfields, i);
+    }
+  if (!methods.empty ())
+    {
+      cp->nfn_fields = (int16_t) methods.size ();
+      cp->fn_fieldlists = (struct type_method_list *) objfile_type_zalloc (
+	objfile, methods.size () * sizeof (struct type_method_list));
+      for (size_t k = 0; k < methods.size (); k++)
+	{
+	  struct type_method_list *list = &cp->fn_fieldlists[k];
+	  list->name = obstack_copy_string (&objfile->objfile_obstack,
+					    methods[k].name.c_str ());
+	  list->length = (int32_t) methods[k].overloads.size ();
+	  list->fn_fields = (struct type_method *) objfile_type_zalloc (
+	    objfile, list->length * sizeof (struct type_method));
+	  memcpy (list->fn_fields, methods[k].overloads.data (),
+		  list->length * sizeof (struct type_method));
+	}
+    }
+  if (vptr_basetype != nullptr)
+    {
+      TYPE_VPTR_BASETYPE (st) = vptr_basetype;
+      if (vptr_basetype == st)
+	{
+	  for (int i = nfields - 1; i >= 0; i--)
+	    if (fields[i].field.artificial)
+	      {
+		TYPE_VPTR_FIELDNO (st) = i;
+		break;
+	      }
+	}
+      else
+	TYPE_VPTR_FIELDNO (st) = TYPE_VPTR_FIELDNO (vptr_basetype);
+    }
   return st;
 }
 
@@ -425,9 +741,10 @@ read_type_1 (struct stabs_reader *r, const char **pp)
     (*pp)++;
 
   struct type *slot = nullptr;
+  struct type **where = nullptr;
   if (num.first >= 0)
     {
-      struct type **where = stabs_lookup_type_slot (r, num);
+      where = stabs_lookup_type_slot (r, num);
       if (where != nullptr)
 	{
 	  if (*where == nullptr)
@@ -436,7 +753,8 @@ read_type_1 (struct stabs_reader *r, const char **pp)
 	}
     }
   /* Type attributes: "@s64;" and the like.  */
-  while (**pp == '@')
+  while (**pp == '@' && ((*pp)[1] < '0' || (*pp)[1] > '9') && (*pp)[1] != '('
+	 && (*pp)[1] != '-')
     {
       const char *semi = strchr (*pp, ';');
       if (semi == nullptr)
@@ -476,11 +794,96 @@ read_type_1 (struct stabs_reader *r, const char **pp)
       break;
     case 'k':
     case 'B':
+      {
+	(*pp)++;
+	struct type *target = read_type (r, pp);
+	if (target == nullptr)
+	  return nullptr;
+	/* A placeholder nobody defined yet becomes the variant itself.  */
+	struct type *storage = slot != nullptr && slot != target
+				 && TYPE_CODE (slot) == TYPE_CODE_UNDEF
+				 && TYPE_CHAIN (slot) == slot
+				 ? slot : nullptr;
+	result = make_cv_type (kind == 'k' || TYPE_CONST (target),
+			       kind == 'B' || TYPE_VOLATILE (target), target,
+			       storage != nullptr ? &storage : nullptr);
+	break;
+      }
+    case '&':
       (*pp)++;
       result = read_type (r, pp);
       if (result != nullptr)
-	result = make_cv_type (kind == 'k', kind == 'B', result, nullptr);
+	result = reference_type_to (result);
       break;
+    case '#':
+      {
+	/* A method type: "#DOMAIN,RETURN{,ARG};" or "##RETURN;".  */
+	(*pp)++;
+	struct type *domain = nullptr, *ret;
+	std::vector<struct type *> args;
+	if (**pp == '#')
+	  {
+	    (*pp)++;
+	    ret = read_type (r, pp);
+	  }
+	else
+	  {
+	    domain = read_type (r, pp);
+	    if (domain == nullptr || **pp != ',')
+	      return nullptr;
+	    (*pp)++;
+	    ret = read_type (r, pp);
+	    while (ret != nullptr && **pp == ',')
+	      {
+		(*pp)++;
+		struct type *arg = read_type (r, pp);
+		if (arg == nullptr)
+		  return nullptr;
+		args.push_back (arg);
+	      }
+	  }
+	if (ret == nullptr || **pp != ';')
+	  return nullptr;
+	(*pp)++;
+	/* A list that ends in void takes no more arguments.  */
+	bool varargs = true;
+	if (!args.empty () && TYPE_CODE (args.back ()) == TYPE_CODE_VOID)
+	  {
+	    args.pop_back ();
+	    varargs = false;
+	  }
+	if (args.empty () && domain == nullptr)
+	  varargs = false;
+	struct type_field *fields = (struct type_field *)
+	  objfile_type_zalloc (r->objfile,
+			       (args.size () + 1) * sizeof (type_field));
+	for (size_t i = 0; i < args.size (); i++)
+	  {
+	    fields[i].type = args[i];
+	    /* The first argument is the object the method works on.  */
+	    fields[i].artificial = i == 0 && domain != nullptr;
+	  }
+	result = alloc_type (r->objfile);
+	type_set_method (result, domain, ret, fields, (int) args.size (),
+			 varargs);
+	break;
+      }
+    case '@':
+      {
+	/* A pointer to member: "@DOMAIN,MEMBER".  */
+	(*pp)++;
+	struct type *domain = read_type (r, pp);
+	if (domain == nullptr || **pp != ',')
+	  return nullptr;
+	(*pp)++;
+	struct type *member = read_type (r, pp);
+	if (member == nullptr)
+	  return nullptr;
+	result = TYPE_CODE (member) == TYPE_CODE_METHOD
+		   ? method_pointer_type_to (member)
+		   : member_pointer_type_to (member, domain);
+	break;
+      }
     case 'f':
       (*pp)++;
       result = read_type (r, pp);
@@ -550,6 +953,14 @@ read_type_1 (struct stabs_reader *r, const char **pp)
     return nullptr;
   if (slot != nullptr && slot != result)
     {
+      if (TYPE_INSTANCE_FLAGS (slot) != TYPE_INSTANCE_FLAGS (result))
+	{
+	  /* A qualified variant cannot take over the placeholder's shared
+	     part: the number names the variant itself.  */
+	  if (TYPE_CODE (slot) == TYPE_CODE_UNDEF)
+	    *where = result;
+	  return result;
+	}
       replace_type (slot, result);
       return slot;
     }
@@ -617,9 +1028,10 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
 
   struct objfile *objfile = r->objfile;
   struct symbol *sym = symbol_alloc (objfile);
-  symbol_set_language (sym, current_subfile != nullptr
-			      ? language_c : language_c,
-		       &objfile->objfile_obstack);
+  enum language language = current_subfile != nullptr
+			       && current_subfile->language != language_unknown
+			     ? current_subfile->language : language_c;
+  symbol_set_language (sym, language, &objfile->objfile_obstack);
   symbol_store_names (sym, name.c_str (), name.size (), 1, objfile);
   sym->domain = VAR_DOMAIN;
   sym->type = type;
@@ -1294,6 +1706,21 @@ stabs_scan_symbols (struct objfile *objfile, asection *sect)
 	      break;
 	    int namelen = (int) (colon - name);
 	    char desc = colon[1];
+	    /* C++ symbols are looked up by their demangled names.  */
+	    std::string demangled;
+	    if (language == language_cplus && name[0] == '_'
+		&& name[1] == 'Z')
+	      {
+		char *text = demangle_name (std::string (name, namelen).c_str (),
+					    DMGL_ANSI);
+		if (text != nullptr)
+		  {
+		    demangled = text;
+		    mem_free (text);
+		    name = demangled.c_str ();
+		    namelen = (int) demangled.size ();
+		  }
+	      }
 	    switch (desc)
 	      {
 	      case 'S':

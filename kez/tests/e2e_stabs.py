@@ -202,6 +202,81 @@ class HeaderFilesPie(HeaderFiles):
     program_name = "headers-pie"
 
 
+class CxxClasses(KezTestCase):
+    """g++ -gstabs+ classes: base classes, private members, static
+    members, methods and virtual functions."""
+    program_name = "shapes"
+
+    def kez(self, *commands):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += [os.path.join(FIXTURES, self.program_name)]
+        return self.run_kez(*argv, timeout=60)
+
+    def program_output(self):
+        """What the fixture prints: area, scaled area, id and count."""
+        return subprocess.run([os.path.join(FIXTURES, self.program_name)],
+                              capture_output=True, text=True, check=True,
+                              timeout=60).stdout.split()
+
+    def test_class_types(self):
+        r = self.kez("ptype Rect", "ptype struct Base", "whatis shape")
+        out = r.stdout + r.stderr
+        self.assertRegex(r.stdout, r"type = (struct|class) Rect : public "
+                         r"Base \{\n  private:\n    int w;\n    int h;\n",
+                         out)
+        for method in ("Rect\(int, int\);", "virtual int area\(\) const;",
+                       "int scale\(int\);", "~Rect\(\);"):
+            self.assertRegex(r.stdout, r"\n    %s\n" % method, out)
+        self.assertRegex(r.stdout, r"type = struct Base \{\n  public:\n"
+                         r"    int id;\n    static int count;\n", out)
+        self.assertIn("int ident();", r.stdout)
+        # The virtual-table pointer is not shown as a member.
+        self.assertNotIn("_vptr", r.stdout)
+        self.assertIn("type = Rect\n", r.stdout)
+        self.assertNotIn("internal-error", out)
+
+    def test_methods_are_functions(self):
+        r = self.kez("info functions ::", "info variables count")
+        out = r.stdout + r.stderr
+        nm = subprocess.run(["nm", "-C", os.path.join(FIXTURES,
+                                                      self.program_name)],
+                            capture_output=True, text=True,
+                            check=True).stdout
+        for name in ("Rect::scale(int)", "Rect::area() const",
+                     "Base::ident()", "Base::area() const"):
+            self.assertIn(name, nm)
+            self.assertRegex(r.stdout, r"\nint %s;\n" % re.escape(name), out)
+        self.assertIn("int Base::count;", r.stdout)
+
+    def test_objects_of_the_running_program(self):
+        area, scaled, ident, count = self.program_output()
+        r = self.kez("break Rect::scale", "run", "bt", "print *this",
+                     "print k", "print this->area ()", "print shape.ident ()",
+                     "print measure (shape)", "print Base::count", "finish",
+                     "kill")
+        out = r.stdout + r.stderr
+        self.assertRegex(r.stdout, r"#0  Rect::scale(\(int\))? \(this=0x"
+                         r"[0-9a-f]+ <shape>, k=2\) at \S*shapes\.cc:\d+",
+                         out)
+        self.assertRegex(r.stdout, r"\{<Base> = \{_vptr.Base = 0x[0-9a-f]+ "
+                         r"<vtable for Rect\+16>, id = %s, static count = "
+                         r"%s\}, w = 3, h = 4\}" % (ident, count), out)
+        self.assertIn("= 2\n", r.stdout)
+        # Through the virtual function of the derived class.
+        self.assertIn("= 12\n", r.stdout)
+        self.assertRegex(r.stdout, r"Value returned is \$\d+ = %s\n"
+                         % scaled, out)
+        self.assertEqual(scaled, area)
+        self.assertNotIn("internal-error", out)
+
+
+class CxxClassesPie(CxxClasses):
+    program_name = "shapes-pie"
+
+
 class StabsReaderPie(StabsReader):
     program_name = "stabs-pie"
 

@@ -41,3 +41,16 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_stabs_header_fixtures ALL
   DEPENDS ${KEZ_STABS_FIXTURES}/headers ${KEZ_STABS_FIXTURES}/headers-pie)
+
+# C++ classes with base classes, virtual functions and static members.
+add_custom_command(
+  OUTPUT ${KEZ_STABS_FIXTURES}/shapes ${KEZ_STABS_FIXTURES}/shapes-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STABS_FIXTURES}
+  COMMAND g++ -gstabs+ -O0 -w -no-pie -o ${KEZ_STABS_FIXTURES}/shapes
+          ${stabs_src}/shapes.cc
+  COMMAND g++ -gstabs+ -O0 -w -fPIE -pie -o ${KEZ_STABS_FIXTURES}/shapes-pie
+          ${stabs_src}/shapes.cc
+  DEPENDS ${stabs_src}/shapes.cc
+  VERBATIM)
+add_custom_target(kez_stabs_cxx_fixtures ALL
+  DEPENDS ${KEZ_STABS_FIXTURES}/shapes ${KEZ_STABS_FIXTURES}/shapes-pie)
