@@ -142,6 +142,9 @@ struct stabs_reader
   /* Stub structures, unions and enums referred to before their
      definition, resolved when the unit ends.  */
   std::vector<struct type *> undefined_types;
+  /* Numbered types referred to before their definition.  */
+  std::vector<std::pair<std::pair<int, int>, struct type *>>
+    undefined_numbers;
 };
 
 static struct type *read_type (struct stabs_reader *r, const char **pp);
@@ -174,6 +177,9 @@ stabs_read_type_number (const char **pp, std::pair<int, int> *num)
   return true;
 }
 
+enum { STABS_NUM_BUILTIN_TYPES = 35 };
+static struct type **stabs_builtin_type (struct objfile *objfile, int n);
+
 /* The slot that holds the type of NUM; null for a number that names no
    file of the unit (after a complaint).  */
 static struct type **
@@ -187,6 +193,16 @@ stabs_lookup_type_slot (struct stabs_reader *r, std::pair<int, int> num)
 		       "(%d,%d) out of range at symtab pos %d.", num.first,
 		       num.second, r->symnum);
       return nullptr;
+    }
+  if (filenum == 0 && num.second < 0)
+    {
+      if (num.second <= -STABS_NUM_BUILTIN_TYPES)
+	{
+	  raise_complaint (&stabs_book, "Unknown builtin type %d",
+			   num.second);
+	  return nullptr;
+	}
+      return stabs_builtin_type (r->objfile, -num.second);
     }
   if (filenum == 0)
     return &r->types[num.second];
@@ -211,88 +227,323 @@ type_slot (struct stabs_reader *r, std::pair<int, int> num)
   return *slot;
 }
 
-/* A number of a range bound: decimal, or octal with a leading 0; the
-   count of octal digits in *OCTAL_DIGITS (0 for decimal).  */
-static LONGEST
-read_bound (const char **pp, int *octal_digits, bool *negative)
+/* The built-in types of negative type numbers, per object file.  */
+static const struct objfile_registry_key *stabs_builtin_key;
+
+struct stabs_builtin_desc
 {
-  const char *p = *pp;
-  *negative = *p == '-';
-  if (*negative)
-    p++;
-  *octal_digits = 0;
-  ULONGEST v = 0;
-  if (*p == '0' && p[1] >= '0' && p[1] <= '7')
-    {
-      const char *start = p;
-      while (*p >= '0' && *p <= '7')
-	v = v * 8 + (*p++ - '0');
-      *octal_digits = (int) (p - start);
-    }
-  else
-    while (*p >= '0' && *p <= '9')
-      v = v * 10 + (*p++ - '0');
-  *pp = p;
-  return *negative ? -(LONGEST) v : (LONGEST) v;
+  const char *name;
+  enum type_code code;
+  int length;
+  bool is_unsigned;
+};
+
+static const struct stabs_builtin_desc stabs_builtin_descs[] = {
+  { nullptr, TYPE_CODE_UNDEF, 0, false },
+  { "int", TYPE_CODE_INT, 4, false },
+  { "char", TYPE_CODE_INT, 1, false },
+  { "short", TYPE_CODE_INT, 2, false },
+  { "long", TYPE_CODE_INT, 4, false },
+  { "unsigned char", TYPE_CODE_INT, 1, true },
+  { "signed char", TYPE_CODE_INT, 1, false },
+  { "unsigned short", TYPE_CODE_INT, 2, true },
+  { "unsigned int", TYPE_CODE_INT, 4, true },
+  { "unsigned", TYPE_CODE_INT, 4, true },
+  { "unsigned long", TYPE_CODE_INT, 4, true },
+  { "void", TYPE_CODE_VOID, 1, false },
+  { "float", TYPE_CODE_FLT, 4, false },
+  { "double", TYPE_CODE_FLT, 8, false },
+  { "long double", TYPE_CODE_FLT, 8, false },
+  { "integer", TYPE_CODE_INT, 4, false },
+  { "boolean", TYPE_CODE_BOOL, 4, true },
+  { "short real", TYPE_CODE_FLT, 4, false },
+  { "real", TYPE_CODE_FLT, 8, false },
+  { "stringptr", TYPE_CODE_ERROR, 0, false },
+  { "character", TYPE_CODE_CHAR, 1, true },
+  { "logical*1", TYPE_CODE_BOOL, 1, true },
+  { "logical*2", TYPE_CODE_BOOL, 2, true },
+  { "logical*4", TYPE_CODE_BOOL, 4, true },
+  { "logical", TYPE_CODE_BOOL, 4, true },
+  { "complex", TYPE_CODE_COMPLEX, 8, false },
+  { "double complex", TYPE_CODE_COMPLEX, 16, false },
+  { "integer*1", TYPE_CODE_INT, 1, false },
+  { "integer*2", TYPE_CODE_INT, 2, false },
+  { "integer*4", TYPE_CODE_INT, 4, false },
+  { "wchar", TYPE_CODE_CHAR, 2, false },
+  { "long long", TYPE_CODE_INT, 8, false },
+  { "unsigned long long", TYPE_CODE_INT, 8, true },
+  { "logical*8", TYPE_CODE_INT, 8, true },
+  { "integer*8", TYPE_CODE_INT, 8, false },
+};
+
+/* A floating type of LENGTH bytes of OBJFILE.  */
+static struct type *
+stabs_float_type (struct objfile *objfile, int length, const char *name)
+{
+  struct type *t = init_type (TYPE_CODE_FLT, length, 0, name, objfile);
+  return t;
 }
 
+/* A complex type of LENGTH bytes whose parts are ELEMENT.  */
+static struct type *
+stabs_complex_type (struct objfile *objfile, int length, const char *name,
+		    struct type *element)
+{
+  struct type *t = init_type (TYPE_CODE_COMPLEX, length, 0, name, objfile);
+  TYPE_TARGET_TYPE (t) = element;
+  return t;
+}
+
+/* The slot of built-in type number -N (1 <= N < 35) of OBJFILE, filled on
+   first use.  */
+static struct type **
+stabs_builtin_type (struct objfile *objfile, int n)
+{
+  auto *types = (struct type **) objfile_registry_get (objfile,
+						       stabs_builtin_key);
+  if (types == nullptr)
+    {
+      types = XOBNEWVEC (&objfile->objfile_obstack, struct type *,
+			 STABS_NUM_BUILTIN_TYPES);
+      memset (types, 0, STABS_NUM_BUILTIN_TYPES * sizeof (struct type *));
+      objfile_registry_set (objfile, stabs_builtin_key, types);
+    }
+  if (types[n] == nullptr)
+    {
+      const struct stabs_builtin_desc &d = stabs_builtin_descs[n];
+      if (d.code == TYPE_CODE_COMPLEX)
+	types[n] = stabs_complex_type (
+	  objfile, d.length, d.name,
+	  stabs_float_type (objfile, d.length / 2,
+			    d.length == 8 ? "float" : "double"));
+      else
+	types[n] = init_type (d.code, d.length,
+			      d.is_unsigned ? TYPE_FLAG_UNSIGNED : 0, d.name,
+			      objfile);
+    }
+  return &types[n];
+}
+
+/* A number of a type string (`stabs_read_number'): decimal, or octal
+   with a leading 0, accumulated in 32 bits; END, when not 0, must follow
+   (or the end of the string).  *BITS is 0 when the value fits, the bit
+   count of an octal value that does not, and -1 on malformed input.
+   TWOS_WIDTH, when positive, is the width of an octal two's-complement
+   value.  */
+static long
+stabs_read_number (const char **pp, int end, int *bits, int twos_width)
+{
+  const char *p = *pp;
+  bool negative = false;
+  int radix = 10;
+  const unsigned long long limit = 2147483647ULL;
+
+  if (*p == '-')
+    {
+      negative = true;
+      p++;
+    }
+  if (*p == '0')
+    {
+      radix = 8;
+      while (*p == '0')
+	p++;
+    }
+  const char *digits = p;
+  int count = 0;
+  while (p[count] >= '0' && p[count] < '0' + radix)
+    count++;
+  if (count == 0 && radix == 10)
+    {
+      *bits = -1;
+      return 0;
+    }
+  const char *after = p + count;
+  if (end != 0)
+    {
+      if (*after == end)
+	after++;
+      else if (*after != '\0')
+	{
+	  *bits = -1;
+	  return 0;
+	}
+    }
+
+  bool twos_complement = false;
+  int first_digit_bits = 3;
+  if (radix == 8 && twos_width > 0 && count > 0)
+    {
+      if (count > (twos_width + 2) / 3)
+	{
+	  *bits = -1;
+	  return 0;
+	}
+      if (count > twos_width / 3
+	  || (twos_width % 3 == 0 && count == twos_width / 3))
+	{
+	  int sign_bit = ((twos_width % 3) + 2) % 3;
+	  twos_complement = ((digits[0] - '0') & (1 << sign_bit)) != 0;
+	  if (count > twos_width / 3)
+	    first_digit_bits = twos_width % 3;
+	}
+    }
+
+  /* The magnitude (for a two's-complement value, the magnitude less one),
+     saturated past 32 bits.  */
+  unsigned long long magnitude = 0;
+  bool overflow = false;
+  int nbits = 0;
+  for (int i = 0; i < count; i++)
+    {
+      unsigned int d = digits[i] - '0';
+      if (twos_complement)
+	d = (7 - d) & (i == 0 ? (1u << first_digit_bits) - 1 : 7u);
+      if (!overflow)
+	{
+	  magnitude = magnitude * radix + d;
+	  if (magnitude > limit + 1)
+	    overflow = true;
+	}
+      if (radix == 8)
+	{
+	  unsigned int c = digits[i] - '0';
+	  if (nbits == 0)
+	    nbits = c == 0 ? 0 : c == 1 ? 1 : c <= 3 ? 2 : 3;
+	  else
+	    nbits += 3;
+	}
+    }
+  *pp = after;
+  if (twos_complement)
+    {
+      if (!overflow && magnitude + 1 <= limit + 1)
+	{
+	  *bits = 0;
+	  return -(long) (magnitude + 1);
+	}
+      *bits = nbits;
+      return 0;
+    }
+  if (!overflow && magnitude <= limit + (negative ? 1 : 0))
+    {
+      *bits = 0;
+      return negative ? -(long) magnitude : (long) magnitude;
+    }
+  if (radix == 10)
+    {
+      *bits = -1;
+      return 0;
+    }
+  *bits = nbits + (negative ? 1 : 0);
+  return 0;
+}
+
+/* An integer type of OBJFILE.  */
+static struct type *
+stabs_int_type (struct objfile *objfile, int length, bool is_unsigned)
+{
+  return init_type (TYPE_CODE_INT, length,
+		    is_unsigned ? TYPE_FLAG_UNSIGNED : 0, nullptr, objfile);
+}
+
+/* A range "rINDEX;LOWER;UPPER;": a true range, or one of the basic
+   integer, character and floating types it encodes.  TYPE_SIZE is the
+   size attribute in bits (-1 when none).  */
 static struct type *
 read_range_type (struct stabs_reader *r, const char **pp,
-		 std::pair<int, int> self, struct type *result)
+		 std::pair<int, int> self, int type_size)
 {
-  std::pair<int, int> index;
-  if (!stabs_read_type_number (pp, &index) || **pp != ';')
-    return nullptr;
-  (*pp)++;
-  int oct_lo, oct_hi;
-  bool neg_lo, neg_hi;
-  LONGEST lo = read_bound (pp, &oct_lo, &neg_lo);
-  if (**pp != ';')
-    return nullptr;
-  (*pp)++;
-  LONGEST hi = read_bound (pp, &oct_hi, &neg_hi);
-  if (**pp != ';')
-    return nullptr;
-  (*pp)++;
-
   struct objfile *objfile = r->objfile;
-  enum type_code code = TYPE_CODE_INT;
-  int length;
-  int flags = 0;
-  if (hi == 0 && lo > 0 && !neg_lo)
+  std::pair<int, int> index;
+  const char *index_start = *pp;
+  if (!stabs_read_type_number (pp, &index))
+    return nullptr;
+  bool self_range = index == self;
+  struct type *index_type = nullptr;
+  if (**pp == '=')
     {
-      /* Floating point of LO bytes.  */
-      code = TYPE_CODE_FLT;
-      length = (int) lo;
+      /* The index number is defined here: read it as a full type.  */
+      *pp = index_start;
+      index_type = read_type (r, pp);
+      if (index_type == nullptr)
+	return nullptr;
     }
-  else if (oct_hi > 0 || oct_lo > 0)
+  if (**pp == ';')
+    (*pp)++;
+  int lo_bits, hi_bits;
+  long lo = stabs_read_number (pp, ';', &lo_bits, type_size);
+  if (lo_bits < 0)
+    return nullptr;
+  long hi = stabs_read_number (pp, ';', &hi_bits, type_size);
+  if (hi_bits < 0)
+    return nullptr;
+
+  if (index_type != nullptr)
+    return range_type_new (nullptr, index_type, lo, hi);
+
+  if (lo_bits != 0 || hi_bits != 0)
     {
-      /* Octal bounds of 64-bit types: 22 digits (the sign bit as its own
-	 digit 1 for signed types).  */
-      length = 8;
-      if (lo == 0)
-	flags |= TYPE_FLAG_UNSIGNED;
+      /* Bounds too large for 32 bits: the width of the integer.  */
+      if (type_size > 0 && lo_bits <= type_size && hi_bits <= type_size)
+	return stabs_int_type (objfile, type_size / 8,
+			       !(lo_bits == type_size && lo_bits > hi_bits));
+      if (lo_bits == 0 && lo == 0 && hi_bits != 0)
+	return stabs_int_type (objfile, hi_bits / 8, true);
+      if ((lo_bits != 0 && hi_bits != 0 && lo_bits == hi_bits + 1)
+	  || (lo_bits == 32 && hi_bits == 0 && hi == 2147483647))
+	return stabs_int_type (objfile, lo_bits / 8, false);
+      return nullptr;
     }
-  else if (self == index && lo == 0 && hi == 127)
+  if (self_range && lo == 0 && hi == 0)
+    return init_type (TYPE_CODE_VOID, 1, 0, nullptr, objfile);
+  if (hi == 0 && lo > 0)
     {
-      code = TYPE_CODE_INT;
-      length = 1;
+      struct type *flt = stabs_float_type (objfile, (int) lo, nullptr);
+      if (self_range)
+	return stabs_complex_type (objfile, (int) (2 * lo), nullptr, flt);
+      return flt;
     }
+  if (lo == 0 && hi == -1)
+    return stabs_int_type (objfile, type_size > 0 ? type_size / 8 : 4, true);
+  if (self_range && lo == 0 && hi == 127)
+    return init_type (TYPE_CODE_INT, 1, TYPE_FLAG_NOSIGN, nullptr, objfile);
+  if (lo == 0)
+    {
+      if (hi < 0)
+	return stabs_int_type (objfile, (int) -hi, true);
+      unsigned long bits = (unsigned long) hi;
+      int n = 0;
+      while ((bits & 0xff) == 0xff)
+	{
+	  n++;
+	  bits >>= 8;
+	}
+      if (bits == 0 && (n == 0 || n == 1 || n == 2 || n == 4 || n == 8))
+	return stabs_int_type (objfile, n, true);
+    }
+  if (hi == 0 && lo < 0 && (self_range || -lo == 8))
+    return stabs_int_type (objfile, (int) -lo, false);
+  if (lo == -hi - 1 && (hi == 127 || hi == 32767 || hi == 2147483647))
+    return stabs_int_type (objfile, hi == 127 ? 1 : hi == 32767 ? 2 : 4,
+			   false);
+
+  /* A true range over the index type.  */
+  if (self_range)
+    index_type = objfile_builtin_types (objfile)->int_type;
   else
     {
-      ULONGEST span = (ULONGEST) hi - (ULONGEST) lo;
-      length = span <= 0xff ? 1 : span <= 0xffff ? 2
-	       : span <= 0xffffffffULL ? 4 : 8;
-      if (lo >= 0)
-	flags |= TYPE_FLAG_UNSIGNED;
+      struct type **slot = stabs_lookup_type_slot (r, index);
+      if (slot == nullptr || *slot == nullptr)
+	{
+	  raise_complaint (&stabs_book, "base type %d of range type is not "
+			   "defined", index.second);
+	  index_type = objfile_builtin_types (objfile)->int_type;
+	}
+      else
+	index_type = *slot;
     }
-  struct type *t = init_type (code, length, flags, nullptr, objfile);
-  if (result != nullptr)
-    {
-      replace_type (result, t);
-      return result;
-    }
-  return t;
+  return range_type_new (nullptr, index_type, lo, hi);
 }
 
 /* Set bit INDEX of the field bit vector *BITS of TYPE (NFIELDS fields).  */
@@ -672,8 +923,17 @@ read_enum_type (struct stabs_reader *r, const char **pp, struct type *t)
   TYPE_STUB (et) = 0;
   TYPE_LENGTH (et) = 4;
   std::vector<struct type_field> fields;
+  std::vector<struct symbol *> constants;
   bool negative = false;
-  while (**pp != ';' && **pp != '\0')
+  /* A leading type part "-...:" is skipped.  */
+  if (**pp == '-')
+    {
+      const char *colon = strchr (*pp, ':');
+      if (colon == nullptr)
+	return nullptr;
+      *pp = colon + 1;
+    }
+  while (**pp != ';' && **pp != '\0' && **pp != ',')
     {
       const char *colon = strchr (*pp, ':');
       if (colon == nullptr)
@@ -691,9 +951,26 @@ read_enum_type (struct stabs_reader *r, const char **pp, struct type *t)
       f.loc.enumval = value;
       negative |= value < 0;
       fields.push_back (f);
+      /* Each enumerator is a constant of the unit.  */
+      struct symbol *sym = symbol_alloc (r->objfile);
+      symbol_set_language (sym, current_subfile != nullptr
+				  && current_subfile->language
+				       != language_unknown
+				  ? current_subfile->language : language_c,
+			   &r->objfile->objfile_obstack);
+      symbol_store_names (sym, f.name, strlen (f.name), 0, r->objfile);
+      sym->aclass_index = LOC_CONST;
+      sym->domain = VAR_DOMAIN;
+      sym->value.ivalue = value;
+      constants.push_back (sym);
     }
   if (**pp == ';')
     (*pp)++;
+  for (struct symbol *sym : constants)
+    {
+      sym->type = et;
+      pending_list_add_symbol (sym, &file_symbols);
+    }
   TYPE_NFIELDS (et) = (int) fields.size ();
   TYPE_FIELDS (et) = (struct type_field *)
     objfile_type_zalloc (r->objfile, fields.size () * sizeof (type_field)
@@ -736,7 +1013,12 @@ read_type_1 (struct stabs_reader *r, const char **pp)
       num = { -1, -1 };
     }
   else if (**pp != '=')
-    return type_slot (r, num);
+    {
+      struct type *t = type_slot (r, num);
+      if (TYPE_CODE (t) == TYPE_CODE_UNDEF)
+	r->undefined_numbers.push_back ({ num, t });
+      return t;
+    }
   else
     (*pp)++;
 
@@ -752,13 +1034,21 @@ read_type_1 (struct stabs_reader *r, const char **pp)
 	  slot = *where;
 	}
     }
-  /* Type attributes: "@s64;" and the like.  */
+  /* Type attributes: "@s64;" gives the size in bits; others are
+     skipped.  */
+  int type_size = -1;
   while (**pp == '@' && ((*pp)[1] < '0' || (*pp)[1] > '9') && (*pp)[1] != '('
 	 && (*pp)[1] != '-')
     {
       const char *semi = strchr (*pp, ';');
       if (semi == nullptr)
 	return nullptr;
+      if ((*pp)[1] == 's')
+	{
+	  long size = strtol (*pp + 2, nullptr, 10);
+	  if (size > 0)
+	    type_size = (int) size;
+	}
       *pp = semi + 1;
     }
 
@@ -767,6 +1057,7 @@ read_type_1 (struct stabs_reader *r, const char **pp)
   switch (kind)
     {
     case '(':
+    case '-':
     case '0': case '1': case '2': case '3': case '4':
     case '5': case '6': case '7': case '8': case '9':
       {
@@ -784,8 +1075,98 @@ read_type_1 (struct stabs_reader *r, const char **pp)
       }
     case 'r':
       (*pp)++;
-      result = read_range_type (r, pp, num, nullptr);
+      result = read_range_type (r, pp, num, type_size);
       break;
+    case 'S':
+      (*pp)++;
+      result = read_type (r, pp);
+      if (result != nullptr)
+	result = set_type_create (nullptr, result);
+      break;
+    case 'b':
+      {
+	/* A Sun integer: "bs" or "bu", an optional 'c' or 'b', then the
+	   byte count, an offset and the bit count.  */
+	(*pp)++;
+	char sign = **pp;
+	if (sign != 's' && sign != 'u')
+	  return nullptr;
+	(*pp)++;
+	bool boolean = false;
+	if (**pp == 'c')
+	  (*pp)++;
+	else if (**pp == 'b')
+	  {
+	    boolean = true;
+	    (*pp)++;
+	  }
+	int bits;
+	stabs_read_number (pp, ';', &bits, 0);
+	if (bits != 0)
+	  return nullptr;
+	stabs_read_number (pp, ';', &bits, 0);
+	if (bits != 0)
+	  return nullptr;
+	long nbits = stabs_read_number (pp, 0, &bits, 0);
+	if (bits != 0)
+	  return nullptr;
+	if (**pp == ';')
+	  (*pp)++;
+	if (nbits == 0)
+	  result = init_type (TYPE_CODE_VOID, 1, 0, nullptr, r->objfile);
+	else
+	  result = init_type (boolean ? TYPE_CODE_BOOL : TYPE_CODE_INT,
+			      (int) (nbits + 7) / 8,
+			      sign == 'u' ? TYPE_FLAG_UNSIGNED : 0, nullptr,
+			      r->objfile);
+	break;
+      }
+    case 'R':
+      {
+	/* A Sun floating type: "RDETAILS;BYTES;".  */
+	(*pp)++;
+	int bits;
+	long details = stabs_read_number (pp, ';', &bits, 0);
+	if (bits != 0)
+	  return nullptr;
+	long bytes = stabs_read_number (pp, ';', &bits, 0);
+	if (bits != 0 || bytes <= 0)
+	  return nullptr;
+	if (details == 3 || details == 4 || details == 5)
+	  result = stabs_complex_type (
+	    r->objfile, (int) bytes, nullptr,
+	    stabs_float_type (r->objfile, (int) bytes / 2, nullptr));
+	else
+	  result = stabs_float_type (r->objfile, (int) bytes, nullptr);
+	break;
+      }
+    case 'g':
+      {
+	/* A prototyped function: the return type, then the argument types
+	   up to '#'.  */
+	(*pp)++;
+	struct type *ret = read_type (r, pp);
+	if (ret == nullptr)
+	  return nullptr;
+	std::vector<struct type *> args;
+	while (**pp != '#' && **pp != '\0')
+	  {
+	    struct type *arg = read_type (r, pp);
+	    if (arg == nullptr)
+	      return nullptr;
+	    args.push_back (arg);
+	  }
+	if (**pp == '#')
+	  (*pp)++;
+	else
+	  raise_complaint (&stabs_book, "Prototyped function type didn't "
+			   "end arguments with `#':\n%s", *pp);
+	if (args.size () == 1 && TYPE_CODE (args[0]) == TYPE_CODE_VOID)
+	  args.clear ();
+	result = lookup_function_type_with_arguments (ret, (int) args.size (),
+						      args.data ());
+	break;
+      }
     case '*':
       (*pp)++;
       result = read_type (r, pp);
@@ -944,6 +1325,7 @@ read_type_1 (struct stabs_reader *r, const char **pp)
 	TYPE_TAG_NAME (t) = obstack_copy_string (&r->objfile->objfile_obstack,
 					    name.c_str ());
 	TYPE_STUB (t) = 1;
+	r->undefined_types.push_back (t);
 	return t;
       }
     default:
@@ -951,6 +1333,20 @@ read_type_1 (struct stabs_reader *r, const char **pp)
     }
   if (result == nullptr)
     return nullptr;
+  if (type_size > 0 && slot != nullptr
+      && TYPE_INSTANCE_FLAGS (slot) == TYPE_INSTANCE_FLAGS (result))
+    {
+      /* The size attribute overrides the length of the definition.  */
+      if (slot != result)
+	{
+	  replace_type (slot, result);
+	  /* A sized copy of another type is a type of its own.  */
+	  TYPE_NAME (slot) = nullptr;
+	  TYPE_TAG_NAME (slot) = nullptr;
+	}
+      TYPE_LENGTH (slot) = (type_size + 7) / 8;
+      return slot;
+    }
   if (slot != nullptr && slot != result)
     {
       if (TYPE_INSTANCE_FLAGS (slot) != TYPE_INSTANCE_FLAGS (result))
@@ -1213,6 +1609,22 @@ stabs_fix_up_undefined_types (struct stabs_reader *r)
 	  }
     }
   r->undefined_types.clear ();
+
+  /* Numbers whose slot now holds another type than the one handed out
+     before the definition.  */
+  for (auto &pending : r->undefined_numbers)
+    {
+      struct type **slot = stabs_lookup_type_slot (r, pending.first);
+      struct type *t = pending.second;
+      if (slot == nullptr || *slot == nullptr || *slot == t
+	  || TYPE_CODE (*slot) == TYPE_CODE_UNDEF
+	  || TYPE_CODE (t) != TYPE_CODE_UNDEF)
+	continue;
+      t->instance_flags = (*slot)->instance_flags;
+      *t->main = *(*slot)->main;
+      t->length = (*slot)->length;
+    }
+  r->undefined_numbers.clear ();
 }
 
 /* Close the open function at END: its block gets the locals and blocks
@@ -1911,4 +2323,5 @@ _initialize_dbxread (void)
 {
   stabs_objfile_info_key
     = objfile_registry_key_new (nullptr, stabs_objfile_info_free);
+  stabs_builtin_key = objfile_registry_key_new_simple ();
 }
