@@ -20,6 +20,7 @@
 #include "utils.h"
 #include "psymtab.h"
 #include "cp-support.h"
+#include "doublest.h"
 #include "pager.h"
 #include "top.h"
 #include "ui-file.h"
@@ -1364,17 +1365,16 @@ read_type_1 (struct stabs_reader *r, const char **pp)
 }
 
 /* Register symbols: the stab's register number in the architecture's
-   numbering.  */
+   numbering (`stabs_register_number').  */
 static int
 stab_register_number (struct symbol *sym, struct kezarch *arch)
 {
   int regno = kezarch_stab_reg_to_regnum (arch, (int) sym->value.ivalue);
-  if (regno < 0 || regno >= kezarch_num_regs (arch)
-			       + kezarch_num_pseudo_regs (arch))
+  int count = kezarch_num_regs (arch) + kezarch_num_pseudo_regs (arch);
+  if (regno < 0 || regno >= count)
     {
-      raise_complaint (&stabs_book, "bad register number %d (max %d) in "
-		       "symbol %s", regno,
-		       kezarch_num_regs (arch) + kezarch_num_pseudo_regs (arch),
+      raise_complaint (&stabs_book, "register number %d too large (max %d) "
+		       "in symbol %s", regno, count - 1,
 		       symbol_print_name (sym));
       regno = kezarch_sp_regnum (arch);
     }
@@ -1385,42 +1385,175 @@ static const struct symbol_regnum_ops stab_register_funcs = {
   stab_register_number
 };
 
-/* The symbol class index of register symbols, made once.  */
+/* The symbol class indexes of register variables and of parameters whose
+   address is in a register, made once.  */
+static int stab_register_class = -1;
+static int stab_regparm_addr_class = -1;
+
 static int
 stab_register_index (void)
 {
-  static int index = -1;
-  if (index < 0)
-    index = register_symbol_register_impl (LOC_REGISTER,
-					   &stab_register_funcs);
-  return index;
+  if (stab_register_class < 0)
+    stab_register_class
+      = register_symbol_register_impl (LOC_REGISTER, &stab_register_funcs);
+  return stab_register_class;
 }
 
-/* Make the symbol of a stab string "NAME:DESCRIPTOR TYPE".  */
+static int
+stab_regparm_addr_index (void)
+{
+  if (stab_regparm_addr_class < 0)
+    stab_regparm_addr_class
+      = register_symbol_register_impl (LOC_REGPARM_ADDR,
+				       &stab_register_funcs);
+  return stab_regparm_addr_class;
+}
+
+/* The error type of a type string that cannot be read.  */
+static struct type *
+stabs_error_type (struct objfile *objfile)
+{
+  raise_complaint (&stabs_book, "couldn't parse type; debugger out of "
+		   "date?");
+  return objfile_builtin_types (objfile)->error_type;
+}
+
+/* The value of a constant stab "NAME:c=..." at P into SYM; false when it
+   is malformed.  */
+static bool
+stabs_read_constant (struct stabs_reader *r, const char *p,
+		     struct symbol *sym)
+{
+  struct objfile *objfile = r->objfile;
+  const struct objfile_builtin_type_set *bt = objfile_builtin_types (objfile);
+  if (*p != '=')
+    return false;
+  p++;
+  char kind = *p++;
+  switch (kind)
+    {
+    case 'r':
+      {
+	/* A real, in the target format of `double'.  */
+	double d = strtod (p, nullptr);
+	struct type *dbl = bt->double_type;
+	kez_byte *bytes = (kez_byte *) obstack_alloc (
+	  &objfile->objfile_obstack, TYPE_LENGTH (dbl));
+	double_to_typed_bytes (bytes, dbl, d);
+	sym->type = dbl;
+	sym->value.bytes = bytes;
+	sym->aclass_index = LOC_CONST_BYTES;
+	return true;
+      }
+    case 'i':
+    case 'c':
+      sym->type = kind == 'i' ? bt->long_type : bt->char_type;
+      sym->value.ivalue = strtol (p, nullptr, 10);
+      sym->aclass_index = LOC_CONST;
+      return true;
+    case 'e':
+      {
+	/* An enumerator "e TYPE , VALUE".  */
+	struct type *t = read_type (r, &p);
+	if (t == nullptr || *p != ',')
+	  return false;
+	sym->type = t;
+	sym->value.ivalue = strtol (p + 1, nullptr, 10);
+	sym->aclass_index = LOC_CONST;
+	return true;
+      }
+    case 's':
+      {
+	/* A quoted string; a backslash before the quote stands for the
+	   quote.  */
+	char quote = *p++;
+	if (quote != '\'' && quote != '"')
+	  return false;
+	std::string text;
+	while (*p != quote)
+	  {
+	    if (*p == '\0')
+	      return false;
+	    if (*p == '\\' && p[1] == quote)
+	      p++;
+	    text += *p++;
+	  }
+	kez_byte *bytes = (kez_byte *) obstack_alloc (
+	  &objfile->objfile_obstack, text.size () + 1);
+	memcpy (bytes, text.c_str (), text.size () + 1);
+	sym->type = array_type_for_range (bt->char_type, 0,
+					  (LONGEST) text.size () - 1);
+	sym->value.bytes = bytes;
+	sym->aclass_index = LOC_CONST_BYTES;
+	return true;
+      }
+    default:
+      return false;
+    }
+}
+
+/* The parameter types ";TYPE;TYPE..." of a function stab after its
+   return type at *PP: the prototyped function type, or null when there
+   are none.  */
+static struct type *
+stabs_read_function_parameters (struct stabs_reader *r, const char **pp,
+				struct type *return_type)
+{
+  if (**pp != ';')
+    return nullptr;
+  std::vector<struct type *> params;
+  bool varargs = false;
+  while (**pp == ';')
+    {
+      (*pp)++;
+      if ((*pp)[0] == '0' && (*pp)[1] == '\0')
+	{
+	  varargs = true;
+	  break;
+	}
+      struct type *t = read_type (r, pp);
+      if (t == nullptr)
+	break;
+      if (TYPE_CODE (t) == TYPE_CODE_VOID)
+	t = objfile_builtin_types (r->objfile)->int_type;
+      params.push_back (t);
+    }
+  struct type *ftype
+    = lookup_function_type_with_arguments (return_type, (int) params.size (),
+					   params.data ());
+  TYPE_PROTOTYPED (ftype) = 1;
+  if (varargs)
+    TYPE_VARARGS (ftype) = 1;
+  return ftype;
+}
+
+/* Make the symbol of a stab string "NAME:DESCRIPTOR TYPE"
+   (`stabs_define_symbol').  */
 static struct symbol *
 define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
-	       int stab_type, struct pending **list)
+	       int stab_type, struct pending **)
 {
   const char *colon = strchr (string, ':');
-  if (colon == nullptr || colon == string)
+  /* C++ qualified names hold "::" pairs before the descriptor's ':'.  */
+  while (colon != nullptr && colon[1] == ':')
+    {
+      colon = strchr (colon + 2, ':');
+      if (colon == nullptr)
+	{
+	  raise_complaint (&stabs_book, "Bad stabs string '%s'", string);
+	  return nullptr;
+	}
+    }
+  if (colon == nullptr)
     return nullptr;
+  bool nameless = colon == string || (colon == string + 1 && *string == ' ');
   std::string name (string, colon - string);
   const char *p = colon + 1;
   char desc = *p;
-  if ((desc >= 'a' && desc <= 'z') || (desc >= 'A' && desc <= 'Z'))
-    p++;
-  else
+  if ((desc >= '0' && desc <= '9') || desc == '(' || desc == '-')
     desc = 'l';
-  bool tag_and_typedef = desc == 'T' && *p == 't';
-  if (tag_and_typedef)
+  else if (desc != '\0')
     p++;
-
-  struct type *type = read_type (r, &p);
-  if (type == nullptr)
-    {
-      raise_complaint (&stabs_book, "bad type in stab \"%s\"", string);
-      return nullptr;
-    }
 
   struct objfile *objfile = r->objfile;
   struct symbol *sym = symbol_alloc (objfile);
@@ -1428,83 +1561,190 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
 			       && current_subfile->language != language_unknown
 			     ? current_subfile->language : language_c;
   symbol_set_language (sym, language, &objfile->objfile_obstack);
-  symbol_store_names (sym, name.c_str (), name.size (), 1, objfile);
+  if (!nameless)
+    symbol_store_names (sym, name.c_str (), name.size (), 1, objfile);
   sym->domain = VAR_DOMAIN;
-  sym->type = type;
+
+  /* Read the symbol's type, the error type when it cannot be read.  */
+  auto read_symbol_type = [&] () {
+    struct type *t = read_type (r, &p);
+    return t != nullptr ? t : stabs_error_type (objfile);
+  };
+
   switch (desc)
     {
+    case 'c':
+      if (!stabs_read_constant (r, p, sym))
+	{
+	  sym->type = stabs_error_type (objfile);
+	  sym->aclass_index = LOC_CONST;
+	  sym->value.ivalue = 0;
+	}
+      pending_list_add_symbol (sym, &file_symbols);
+      return sym;
+
     case 'F':
     case 'f':
-      sym->aclass_index = LOC_BLOCK;
-      sym->type = function_type_returning (type);
-      sym->value.address = value;
-      sym->section = objfile->sect_index_text;
-      pending_list_add_symbol (sym, desc == 'F' ? &global_symbols
-						: &file_symbols);
-      return sym;
+      {
+	struct type *type = read_symbol_type ();
+	struct type *ftype = stabs_read_function_parameters (r, &p, type);
+	if (ftype == nullptr)
+	  ftype = TYPE_CODE (type) == TYPE_CODE_FUNC
+		    ? type : function_type_returning (type);
+	sym->type = ftype;
+	sym->aclass_index = LOC_BLOCK;
+	sym->value.address = value;
+	sym->section = objfile->sect_index_text;
+	pending_list_add_symbol (sym, desc == 'F' ? &global_symbols
+						  : &file_symbols);
+	return sym;
+      }
+
     case 'p':
-      sym->aclass_index = LOC_ARG;
+      {
+	bool pointer_to_function = *p == 'F';
+	if (pointer_to_function)
+	  p++;
+	struct type *type = read_symbol_type ();
+	sym->type = pointer_to_function
+		      ? pointer_type_to (function_type_returning (type))
+		      : type;
+	sym->aclass_index = LOC_ARG;
+	sym->is_argument = 1;
+	sym->value.ivalue = (LONGEST) (int32_t) value;
+	pending_list_add_symbol (sym, &local_symbols);
+	return sym;
+      }
+
+    case 'P':
+      if (stab_type == N_FUN)
+	{
+	  /* A prototype: its types are read, nothing is filed.  */
+	  read_symbol_type ();
+	  return nullptr;
+	}
+      /* Fall through.  */
+    case 'R':
+    case 'r':
+      sym->type = read_symbol_type ();
+      sym->aclass_index = stab_register_index ();
+      sym->is_argument = desc != 'r';
+      sym->value.ivalue = (LONGEST) value;
+      pending_list_add_symbol (sym, desc != 'r' || within_function
+				      ? &local_symbols : &file_symbols);
+      return sym;
+
+    case 'a':
+      sym->type = read_symbol_type ();
+      sym->aclass_index = stab_regparm_addr_index ();
+      sym->is_argument = 1;
+      sym->value.ivalue = (LONGEST) value;
+      pending_list_add_symbol (sym, &local_symbols);
+      return sym;
+
+    case 'v':
+      sym->type = read_symbol_type ();
+      sym->aclass_index = LOC_REF_ARG;
       sym->is_argument = 1;
       sym->value.ivalue = (LONGEST) (int32_t) value;
       pending_list_add_symbol (sym, &local_symbols);
       return sym;
-    case 'r':
-    case 'P':
-    case 'R':
-      sym->aclass_index = stab_register_index ();
-      sym->is_argument = desc != 'r';
-      sym->value.ivalue = (LONGEST) value;
+
+    case 'C':
+      sym->type = read_symbol_type ();
+      sym->aclass_index = LOC_LABEL;
+      sym->value.address = value + r->text_offset;
       pending_list_add_symbol (sym, &local_symbols);
       return sym;
+
     case 'l':
+    case 's':
+    case 'X':
+      sym->type = read_symbol_type ();
       sym->aclass_index = LOC_LOCAL;
       sym->value.ivalue = (LONGEST) (int32_t) value;
       pending_list_add_symbol (sym, &local_symbols);
       return sym;
+
     case 'G':
       {
+	sym->type = read_symbol_type ();
 	sym->aclass_index = LOC_STATIC;
 	struct bound_minimal_symbol msym
 	  = minsym_lookup_by_name (name.c_str (), nullptr, objfile);
-	sym->value.address = msym.minsym != nullptr
-			       ? bound_minsym_address (msym) : 0;
+	if (msym.minsym != nullptr)
+	  sym->value.address = bound_minsym_address (msym);
+	else
+	  /* Looked up by name when it is used.  */
+	  sym->aclass_index = LOC_UNRESOLVED;
 	pending_list_add_symbol (sym, &global_symbols);
 	return sym;
       }
+
     case 'S':
     case 'V':
+      sym->type = read_symbol_type ();
       sym->aclass_index = LOC_STATIC;
       sym->value.address = value + r->data_offset;
       pending_list_add_symbol (sym, desc == 'V' && within_function
 				      ? &local_symbols : &file_symbols);
       return sym;
+
     case 't':
     case 'T':
-      sym->aclass_index = LOC_TYPEDEF;
-      if (desc == 'T')
-	{
-	  sym->domain = STRUCT_DOMAIN;
-	  if (TYPE_TAG_NAME (type) == nullptr)
-	    TYPE_TAG_NAME (type) = sym->linkage_name;
-	}
-      else if (TYPE_NAME (type) == nullptr)
-	TYPE_NAME (type) = sym->linkage_name;
-      pending_list_add_symbol (sym, &file_symbols);
-      if (tag_and_typedef)
-	{
-	  struct symbol *td = symbol_alloc (objfile);
-	  *td = *sym;
-	  td->domain = VAR_DOMAIN;
-	  if (TYPE_NAME (type) == nullptr)
-	    TYPE_NAME (type) = sym->linkage_name;
-	  pending_list_add_symbol (td, &file_symbols);
-	}
-      return sym;
+      {
+	bool tag_and_typedef = desc == 'T' && *p == 't';
+	if (tag_and_typedef)
+	  p++;
+	struct type *type = read_symbol_type ();
+	/* A nameless type definition only numbers its type.  */
+	if (nameless)
+	  return nullptr;
+	sym->type = type;
+	sym->aclass_index = LOC_TYPEDEF;
+	if (desc == 'T')
+	  {
+	    sym->domain = STRUCT_DOMAIN;
+	    if (TYPE_TAG_NAME (type) == nullptr)
+	      TYPE_TAG_NAME (type) = sym->linkage_name;
+	  }
+	else if (TYPE_NAME (type) == nullptr
+		 && ((TYPE_CODE (type) != TYPE_CODE_PTR
+		      || name == "__vtbl_ptr_type")
+		     && TYPE_CODE (type) != TYPE_CODE_FUNC))
+	  TYPE_NAME (type) = sym->linkage_name;
+	if (desc == 'T' && TYPE_HAS_OWN_CPLUS (type))
+	  {
+	    /* Base classes are named after their types.  */
+	    for (int i = 0; i < TYPE_N_BASECLASSES (type); i++)
+	      if (TYPE_FIELD_NAME (type, i) == nullptr)
+		{
+		  struct type *base = TYPE_FIELD_TYPE (type, i);
+		  TYPE_FIELD_NAME (type, i) = TYPE_TAG_NAME (base) != nullptr
+						? TYPE_TAG_NAME (base)
+						: TYPE_NAME (base);
+		}
+	  }
+	pending_list_add_symbol (sym, &file_symbols);
+	if (tag_and_typedef)
+	  {
+	    struct symbol *td = symbol_alloc (objfile);
+	    *td = *sym;
+	    td->domain = VAR_DOMAIN;
+	    if (TYPE_NAME (type) == nullptr)
+	      TYPE_NAME (type) = sym->linkage_name;
+	    pending_list_add_symbol (td, &file_symbols);
+	  }
+	return sym;
+      }
+
     default:
-      /* Register variables and other kinds are not read.  */
-      (void) stab_type;
-      (void) list;
-      return nullptr;
+      raise_complaint (&stabs_book, "unknown symbol descriptor `%c'", desc);
+      sym->type = stabs_error_type (objfile);
+      sym->aclass_index = LOC_CONST;
+      sym->value.ivalue = 0;
+      pending_list_add_symbol (sym, &file_symbols);
+      return sym;
     }
 }
 

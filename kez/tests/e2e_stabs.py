@@ -277,6 +277,63 @@ class CxxClassesPie(CxxClasses):
     program_name = "shapes-pie"
 
 
+class TypeStrings(KezTestCase):
+    """Type strings and constants of crafted stabs (edges.py): each
+    command and the line kez answers."""
+    CASES = [
+        # Ranges that encode integer, floating and complex types.
+        ("print sizeof (sc1)", "= 1"),
+        ("print (u4) -1", "= 4294967295"),
+        ("print sizeof (u4)", "= 4"),
+        ("print (flt4) 1.5", "= 1.5"),
+        ("print sizeof (flt4)", "= 4"),
+        ("print sizeof (cplx)", "= 16"),
+        # Octal bounds of a 64-bit type with a size attribute.
+        ("print sizeof (big)", "= 8"),
+        ("print (big) -1", "= -1"),
+        # Built-in type numbers.
+        ("print sizeof (c64)", "= 16"),
+        ("ptype arr10", "type = int [10]"),
+        ("print sizeof (arr10)", "= 40"),
+        # A cross reference completed by the later definition.
+        ("ptype fwd", "type = struct node {\n    int a;\n    int b;\n} *"),
+        # An enumeration with a leading type part; its enumerators are
+        # constants.
+        ("ptype hue", "type = enum {ruby, jade}"),
+        ("print (int) jade", "= 1"),
+        # Malformed types give the error type, and reading goes on.
+        ("ptype bad", "type = <unknown type> *"),
+        ("ptype ovf", "type = <unknown type>"),
+        ("ptype ub", "type = <unknown type>"),
+        # Constants.
+        ("print pi", "= 3.14158999"),
+        ("print quote", "= \"it's\""),
+        ("print sizeof (quote)", "= 4"),
+        ("print answer", "= 42"),
+        ("print letter", "= 65 'A'"),
+        # Sun integer and floating types.
+        ("print sizeof (sunint)", "= 4"),
+        ("print sizeof (sunflt)", "= 8"),
+    ]
+
+    def test_type_strings(self):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for command, _ in self.CASES:
+            argv += ["-ex", "echo >>> %s\\n" % command, "-ex", command]
+        argv += [os.path.join(FIXTURES, "edges")]
+        r = self.run_kez(*argv, timeout=60)
+        out = r.stdout + r.stderr
+        self.assertNotIn("internal-error", out)
+        answers = {}
+        for block in r.stdout.split(">>> ")[1:]:
+            command, _, answer = block.partition("\n")
+            answers[command] = answer
+        for command, expected in self.CASES:
+            with self.subTest(command=command):
+                self.assertIn(expected, answers.get(command, ""), out)
+
+
 class StabsReaderPie(StabsReader):
     program_name = "stabs-pie"
 

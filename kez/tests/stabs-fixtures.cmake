@@ -54,3 +54,19 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_stabs_cxx_fixtures ALL
   DEPENDS ${KEZ_STABS_FIXTURES}/shapes ${KEZ_STABS_FIXTURES}/shapes-pie)
+
+# Type strings and constants gcc does not write for this target, added to
+# the compiler's assembly of a small unit.
+add_custom_command(
+  OUTPUT ${KEZ_STABS_FIXTURES}/edges
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STABS_FIXTURES}
+  COMMAND gcc -gstabs+ -O0 -w -S -o ${KEZ_STABS_FIXTURES}/edges.0.s
+          ${stabs_src}/edges.c
+  COMMAND /usr/bin/python3 ${stabs_src}/edges.py
+          ${KEZ_STABS_FIXTURES}/edges.0.s ${KEZ_STABS_FIXTURES}/edges.s
+  COMMAND gcc -no-pie -o ${KEZ_STABS_FIXTURES}/edges
+          ${KEZ_STABS_FIXTURES}/edges.s
+  DEPENDS ${stabs_src}/edges.c ${stabs_src}/edges.py
+  VERBATIM)
+add_custom_target(kez_stabs_edge_fixtures ALL
+  DEPENDS ${KEZ_STABS_FIXTURES}/edges)
