@@ -49,6 +49,24 @@ enum
   N_LBRAC = 0xc0,
   N_EXCL = 0xc2,
   N_RBRAC = 0xe0,
+  N_FNAME = 0x22,
+  N_MAIN = 0x2a,
+  N_ROSYM = 0x2c,
+  N_NSYMS = 0x32,
+  N_NOMAP = 0x34,
+  N_OBJ = 0x38,
+  N_OPT = 0x3c,
+  N_DSLINE = 0x46,
+  N_BSLINE = 0x48,
+  N_DEFD = 0x4a,
+  N_SSYM = 0x60,
+  N_ENDM = 0x62,
+  N_ALIAS = 0x6c,
+  N_ENTRY = 0xa4,
+  N_PATCH = 0xd0,
+  N_BCOMM = 0xe2,
+  N_ECOMM = 0xe4,
+  N_LENG = 0xfe,
 };
 
 /* The size of one entry of a stab section.  */
@@ -2023,6 +2041,9 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
 	    break;
 	  }
 	struct context_stack *ctx = pop_context ();
+	if (ctx->depth != s.desc)
+	  raise_complaint (&stabs_book, "N_LBRAC/N_RBRAC symbol mismatch "
+			   "at symtab pos %d", r->symnum);
 	/* The compiler puts a block's variables before its N_LBRAC: they
 	   are the ones the context saved.  */
 	if (local_symbols != nullptr)
@@ -2032,9 +2053,16 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
 	local_symbols = ctx->locals;
 	if (context_stack_depth > 1 && local_symbols != nullptr)
 	  {
-	    block_finish (nullptr, &local_symbols, ctx->old_blocks,
-			  ctx->start_addr, u->function_start + s.value,
-			  objfile);
+	    CORE_ADDR end = u->function_start + s.value;
+	    CORE_ADDR start = ctx->start_addr;
+	    if (start > end)
+	      {
+		raise_complaint (&stabs_book, "block start larger than block "
+				 "end");
+		start = end;
+	      }
+	    block_finish (nullptr, &local_symbols, ctx->old_blocks, start,
+			  end, objfile);
 	    local_symbols = nullptr;
 	  }
 	break;
@@ -2048,17 +2076,53 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
 			       : s.value + r->text_offset);
       break;
 
+    case N_STSYM:
+    case N_LCSYM:
+    case N_ROSYM:
+    case N_DSLINE:
+    case N_BSLINE:
+      /* Statics: the sections move together in the files read here.  */
+      if (u->unit_open)
+	define_symbol (r, name, s.value, s.type, nullptr);
+      break;
+
+    case N_ENTRY:
+      if (u->unit_open)
+	define_symbol (r, name, s.value + r->text_offset,
+		       s.type, nullptr);
+      break;
+
+    case N_MAIN:
+      if (*name != '\0')
+	objfile_main_name_set (objfile, name, language_unknown);
+      break;
+
+    case N_OPT:
+    case N_OBJ:
+    case N_PATCH:
+    case N_ENDM:
+    case N_ALIAS:
+    case N_FNAME:
+      break;
+
     case N_PSYM:
     case N_RSYM:
     case N_LSYM:
     case N_GSYM:
-    case N_STSYM:
-    case N_LCSYM:
+    case N_NSYMS:
+    case N_NOMAP:
+    case N_DEFD:
+    case N_SSYM:
+    case N_LENG:
       if (u->unit_open)
 	define_symbol (r, name, s.value, s.type, nullptr);
       break;
 
     default:
+      raise_complaint (&stabs_book, "unknown symbol type %s",
+		       hex_string (s.type));
+      if (u->unit_open && strchr (name, ':') != nullptr)
+	define_symbol (r, name, s.value, s.type, nullptr);
       break;
     }
   u->previous_type = s.type;
@@ -2504,7 +2568,9 @@ stabs_expand_partial_table (struct objfile *objfile,
     {
       r.symnum = (int) (off / STAB_ENTRY_SIZE);
       struct stab_entry s = stabs_decode_entry (abfd, stabs + off);
-      if (s.type == N_UNDF)
+      /* Only the debugging entries: linker symbols went into the minimal
+	 symbols.  */
+      if ((s.type & 0xe0) == 0)
 	continue;
       const char *name = stabs_next_symbol_text (strtab, strsize,
 						 loc->file_string_offset,

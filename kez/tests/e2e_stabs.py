@@ -306,7 +306,7 @@ class TypeStrings(KezTestCase):
         ("ptype ovf", "type = <unknown type>"),
         ("ptype ub", "type = <unknown type>"),
         # Constants.
-        ("print pi", "= 3.14158999"),
+        ("print pi", "= 3.1415899999999999"),
         ("print quote", "= \"it's\""),
         ("print sizeof (quote)", "= 4"),
         ("print answer", "= 42"),
@@ -331,7 +331,8 @@ class TypeStrings(KezTestCase):
             answers[command] = answer
         for command, expected in self.CASES:
             with self.subTest(command=command):
-                self.assertIn(expected, answers.get(command, ""), out)
+                # The whole answer (or its last part) is the expected one.
+                self.assertIn(expected + "\n", answers.get(command, ""), out)
 
 
 class StabsReaderPie(StabsReader):
