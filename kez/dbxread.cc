@@ -349,7 +349,7 @@ stabs_builtin_type (struct objfile *objfile, int n)
    count of an octal value that does not, and -1 on malformed input.
    TWOS_WIDTH, when positive, is the width of an octal two's-complement
    value.  */
-static long
+long
 stabs_read_number (const char **pp, int end, int *bits, int twos_width)
 {
   const char *p = *pp;
@@ -433,9 +433,9 @@ stabs_read_number (const char **pp, int end, int *bits, int twos_width)
 	    nbits += 3;
 	}
     }
-  *pp = after;
   if (twos_complement)
     {
+      *pp = after;
       if (!overflow && magnitude + 1 <= limit + 1)
 	{
 	  *bits = 0;
@@ -446,6 +446,7 @@ stabs_read_number (const char **pp, int end, int *bits, int twos_width)
     }
   if (!overflow && magnitude <= limit + (negative ? 1 : 0))
     {
+      *pp = after;
       *bits = 0;
       return negative ? -(long) magnitude : (long) magnitude;
     }
@@ -454,6 +455,7 @@ stabs_read_number (const char **pp, int end, int *bits, int twos_width)
       *bits = -1;
       return 0;
     }
+  *pp = after;
   *bits = nbits + (negative ? 1 : 0);
   return 0;
 }

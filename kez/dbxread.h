@@ -12,4 +12,13 @@ void elfstab_read (struct objfile *objfile, asection *stabsect);
 const char *stabs_next_symbol_text (const char *strtab, size_t strtab_size,
 				    size_t base, unsigned long strx);
 
+/* A number of a stabs type string at *PP: decimal, or octal with a
+   leading 0, read in 32 bits; END, when not 0, must follow it (or the end
+   of the string) and is skipped.  *BITS is 0 when the value fits, -1 on
+   malformed input, else the bit count of an octal value too large;
+   TWOS_WIDTH, when positive, is the width of an octal two's-complement
+   value.  */
+long stabs_read_number (const char **pp, int end, int *bits,
+			int twos_width);
+
 #endif
