@@ -1092,6 +1092,9 @@ read_type_1 (struct stabs_reader *r, const char **pp)
 	  }
 	*pp = save;
 	result = read_type (r, pp);
+	/* A built-in number in a definition ends with ';'.  */
+	if (kind == '-' && **pp == ';')
+	  (*pp)++;
 	break;
       }
     case 'r':

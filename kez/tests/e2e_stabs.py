@@ -222,13 +222,16 @@ class CxxClasses(KezTestCase):
                               timeout=60).stdout.split()
 
     def test_class_types(self):
-        r = self.kez("ptype Rect", "ptype struct Base", "whatis shape")
+        r = self.kez("ptype Rect", "ptype struct Base", "whatis shape",
+                     "whatis member", "print member")
         out = r.stdout + r.stderr
         self.assertRegex(r.stdout, r"type = (struct|class) Rect : public "
                          r"Base \{\n  private:\n    int w;\n    int h;\n",
                          out)
-        for method in ("Rect\(int, int\);", "virtual int area\(\) const;",
-                       "int scale\(int\);", "~Rect\(\);"):
+        for method in (r"Rect\(int, int\);", r"virtual int area\(\) const;",
+                       r"int scale\(int\);", r"~Rect\(\);",
+                       r"bool operator==\(Rect const&\) const;",
+                       r"static int sides\(\);"):
             self.assertRegex(r.stdout, r"\n    %s\n" % method, out)
         self.assertRegex(r.stdout, r"type = struct Base \{\n  public:\n"
                          r"    int id;\n    static int count;\n", out)
@@ -236,6 +239,9 @@ class CxxClasses(KezTestCase):
         # The virtual-table pointer is not shown as a member.
         self.assertNotIn("_vptr", r.stdout)
         self.assertIn("type = Rect\n", r.stdout)
+        # A pointer to a data member.
+        self.assertIn("type = int Base::*\n", r.stdout)
+        self.assertRegex(r.stdout, r"= &Base::id\n", out)
         self.assertNotIn("internal-error", out)
 
     def test_methods_are_functions(self):
