@@ -2520,6 +2520,14 @@ stabs_scan_symbols (struct objfile *objfile, asection *sect)
 /* ------------------------------------------------------------------ */
 /* The second pass: expanding one partial table.  */
 
+/* Whether the stab string NAME goes on in the next entry's string.  */
+static bool
+stabs_string_continues (const char *name)
+{
+  size_t len = strlen (name);
+  return len > 0 && (name[len - 1] == '\\' || name[len - 1] == '?');
+}
+
 /* Read the entries of the unit of PST into a full symbol table.  */
 static void
 stabs_expand_partial_table (struct objfile *objfile,
@@ -2585,6 +2593,24 @@ stabs_expand_partial_table (struct objfile *objfile,
 	  raise_complaint (&stabs_book, "bad string table offset in symbol "
 			   "%d", r.symnum);
 	  continue;
+	}
+      /* A string ending in '\\' (or a last '?') goes on in the string
+	 of the next entry.  */
+      std::string joined;
+      while (stabs_string_continues (name) && off + 2 * STAB_ENTRY_SIZE <= end)
+	{
+	  if (joined.empty ())
+	    joined = name;
+	  joined.pop_back ();
+	  off += STAB_ENTRY_SIZE;
+	  struct stab_entry next = stabs_decode_entry (abfd, stabs + off);
+	  const char *more = stabs_next_symbol_text (strtab, strsize,
+						     loc->file_string_offset,
+						     next.strx);
+	  if (more == nullptr)
+	    break;
+	  joined += more;
+	  name = joined.c_str ();
 	}
       process_one_symbol (&r, &u, s, name);
     }

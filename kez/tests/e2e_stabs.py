@@ -320,6 +320,8 @@ class TypeStrings(KezTestCase):
         # Sun integer and floating types.
         ("print sizeof (sunint)", "= 4"),
         ("print sizeof (sunflt)", "= 8"),
+        # A structure whose string goes on in the next stab.
+        ("ptype struct cont", "type = struct cont {\n    int a;\n    int b;\n}"),
     ]
 
     def test_type_strings(self):
