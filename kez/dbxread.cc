@@ -1003,6 +1003,24 @@ read_enum_type (struct stabs_reader *r, const char **pp, struct type *t)
   return et;
 }
 
+/* The complaint about a second definition of TYPE
+   (`stabs_complain_redefinition').  */
+static void
+stabs_complain_redefinition (struct type *type)
+{
+  const char *kind = TYPE_CODE (type) == TYPE_CODE_STRUCT ? "struct "
+		     : TYPE_CODE (type) == TYPE_CODE_UNION ? "union "
+		     : TYPE_CODE (type) == TYPE_CODE_ENUM ? "enum " : "";
+  const char *name = TYPE_TAG_NAME (type);
+  if (name == nullptr)
+    {
+      kind = "";
+      name = TYPE_NAME (type) != nullptr ? TYPE_NAME (type) : "<unknown>";
+    }
+  raise_complaint (&stabs_book, "struct/union type gets multiply defined: "
+		   "%s%s", kind, name);
+}
+
 /* The deepest nesting of type definitions read; crafted strings nest
    without end.  */
 enum { MAX_TYPE_DEPTH = 1000 };
@@ -1298,6 +1316,16 @@ read_type_1 (struct stabs_reader *r, const char **pp)
     case 's':
     case 'u':
       (*pp)++;
+      if (slot != nullptr && TYPE_CODE (slot) != TYPE_CODE_UNDEF
+	  && !TYPE_STUB (slot))
+	{
+	  /* The number already names a complete type: keep it, and read
+	     past the second definition.  */
+	  stabs_complain_redefinition (slot);
+	  if (read_struct_type (r, pp, kind == 'u', nullptr) == nullptr)
+	    return nullptr;
+	  return slot;
+	}
       result = read_struct_type (r, pp, kind == 'u', slot);
       if (result != nullptr && slot != nullptr)
 	return slot;
