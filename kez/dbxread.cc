@@ -161,6 +161,12 @@ struct stabs_reader
   /* Stub structures, unions and enums referred to before their
      definition, resolved when the unit ends.  */
   std::vector<struct type *> undefined_types;
+  /* The open common block: its name, and the local-symbol list block
+     and count current at its N_BCOMM.  */
+  std::string common_block_name;
+  bool common_block_open = false;
+  struct pending *common_block_list = nullptr;
+  int common_block_count = 0;
   /* Numbered types referred to before their definition.  */
   std::vector<std::pair<std::pair<int, int>, struct type *>>
     undefined_numbers;
@@ -1942,6 +1948,64 @@ stabs_finish_function (struct stabs_reader *r, struct stabs_unit_state *u,
   within_function = 0;
 }
 
+/* N_BCOMM: a common block NAME starts; its members follow
+   (`stabs_common_block_start').  */
+static void
+stabs_common_block_start (struct stabs_reader *r, const char *name)
+{
+  if (r->common_block_open)
+    raise_complaint (&stabs_book, "Invalid symbol data: common block "
+		     "within common block");
+  r->common_block_open = true;
+  r->common_block_name = name;
+  r->common_block_list = local_symbols;
+  r->common_block_count = local_symbols != nullptr ? local_symbols->nsyms
+						    : 0;
+}
+
+/* N_ECOMM: the members filed since N_BCOMM hold offsets into the block,
+   which become addresses from the block's minimal symbol
+   (`stabs_common_block_end').  */
+static void
+stabs_common_block_end (struct stabs_reader *r)
+{
+  if (!r->common_block_open)
+    {
+      raise_complaint (&stabs_book, "ECOMM symbol unmatched by BCOMM");
+      return;
+    }
+  r->common_block_open = false;
+  std::vector<struct symbol *> members;
+  for (struct pending *p = local_symbols; p != nullptr; p = p->next)
+    {
+      int first = p == r->common_block_list ? r->common_block_count : 0;
+      for (int i = first; i < p->nsyms; i++)
+	members.push_back (p->symbol[i]);
+      if (p == r->common_block_list)
+	break;
+    }
+  struct bound_minimal_symbol msym
+    = minsym_lookup_by_name (r->common_block_name.c_str (), nullptr,
+			     r->objfile);
+  for (struct symbol *sym : members)
+    {
+      if (sym->aclass_index != LOC_STATIC)
+	continue;
+      if (msym.minsym == nullptr)
+	{
+	  raise_complaint (&stabs_book, "%s: common block `%s' from "
+			   "global_sym_chain unresolved",
+			   objfile_name (r->objfile),
+			   r->common_block_name.c_str ());
+	  sym->aclass_index = LOC_UNRESOLVED;
+	  continue;
+	}
+      /* The member's value is its offset in the block.  */
+      sym->value.address = bound_minsym_address (msym)
+			   + (sym->value.address - r->data_offset);
+    }
+}
+
 /* Hand one debugging entry of the unit being expanded to the symtab
    builder.  */
 static void
@@ -2128,6 +2192,16 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
     case N_MAIN:
       if (*name != '\0')
 	objfile_main_name_set (objfile, name, language_unknown);
+      break;
+
+    case N_BCOMM:
+      if (u->unit_open)
+	stabs_common_block_start (r, name);
+      break;
+
+    case N_ECOMM:
+      if (u->unit_open)
+	stabs_common_block_end (r);
       break;
 
     case N_OPT:

@@ -343,6 +343,32 @@ class TypeStrings(KezTestCase):
                 self.assertIn(expected + "\n", answers.get(command, ""), out)
 
 
+class CommonBlock(KezTestCase):
+    """The members of a Fortran common block live at the block's
+    address, with their offsets from the stabs."""
+    program_name = "common"
+
+    def test_members_of_the_block(self):
+        program = os.path.join(FIXTURES, self.program_name)
+        printed = subprocess.run([program], capture_output=True, text=True,
+                                 check=True, timeout=60).stdout.split()
+        r = self.run_kez("-batch", "-nx", "-iex",
+                         "set debug-file-directory /nonexistent",
+                         "-ex", "break show_", "-ex", "run",
+                         "-ex", "print i + j", "-ex", "print x",
+                         "-ex", "info symbol &j", "-ex", "kill", program,
+                         timeout=60)
+        out = r.stdout + r.stderr
+        self.assertIn("= %s\n" % printed[0], r.stdout, out)
+        self.assertEqual(float(printed[1]), 2.5)
+        self.assertIn("= 2.5\n", r.stdout, out)
+        self.assertIn("blk_ + 4 in section .bss", r.stdout, out)
+
+
+class CommonBlockPie(CommonBlock):
+    program_name = "common-pie"
+
+
 class StabsReaderPie(StabsReader):
     program_name = "stabs-pie"
 

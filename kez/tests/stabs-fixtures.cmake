@@ -70,3 +70,16 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_stabs_edge_fixtures ALL
   DEPENDS ${KEZ_STABS_FIXTURES}/edges)
+
+# A Fortran common block (N_BCOMM and N_ECOMM).
+add_custom_command(
+  OUTPUT ${KEZ_STABS_FIXTURES}/common ${KEZ_STABS_FIXTURES}/common-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STABS_FIXTURES}
+  COMMAND gfortran -gstabs+ -O0 -w -no-pie -o ${KEZ_STABS_FIXTURES}/common
+          ${stabs_src}/common.f90
+  COMMAND gfortran -gstabs+ -O0 -w -fPIE -pie
+          -o ${KEZ_STABS_FIXTURES}/common-pie ${stabs_src}/common.f90
+  DEPENDS ${stabs_src}/common.f90
+  VERBATIM)
+add_custom_target(kez_stabs_common_fixtures ALL
+  DEPENDS ${KEZ_STABS_FIXTURES}/common ${KEZ_STABS_FIXTURES}/common-pie)
