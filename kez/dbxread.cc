@@ -2052,8 +2052,11 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
 
     case N_SOL:
       if (u->unit_open)
-	subfile_start (name, u->directory.empty () ? nullptr
-						   : u->directory.c_str ());
+	{
+	  subfile_start (name, u->directory.empty () ? nullptr
+						     : u->directory.c_str ());
+	  subfile_set_debug_format ("stabs");
+	}
       break;
 
     case N_BINCL:
@@ -2065,6 +2068,7 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
 	(int) r->info->header_files.size () - 1);
       subfile_start (name, u->directory.empty () ? nullptr
 						 : u->directory.c_str ());
+      subfile_set_debug_format ("stabs");
       break;
 
     case N_EINCL:

@@ -158,8 +158,8 @@ class HeaderFiles(KezTestCase):
                               os.path.join(FIXTURES, self.program_name)],
                              capture_output=True, text=True,
                              check=True).stdout
-        self.assertRegex(out, r"BINCL .* shared\.h")
-        self.assertRegex(out, r"EXCL .* shared\.h")
+        self.assertRegex(out, r"BINCL .*/shared\.h")
+        self.assertRegex(out, r"\n\d+\s+EXCL\s.*/shared\.h")
 
     def test_partial_tables_and_dependencies(self):
         r = self.kez("maint info psymtabs")
@@ -168,8 +168,15 @@ class HeaderFiles(KezTestCase):
         # the header has a table of its own.
         self.assertRegex(r.stdout, r"psymtab \S*point-b\.c [^}]*"
                          r"dependencies \{\s*psymtab \S*point-a\.c", out)
-        self.assertRegex(r.stdout, r"psymtab shared\.h", out)
+        self.assertRegex(r.stdout, r"psymtab \S*shared\.h", out)
         self.assertNotIn("internal-error", out)
+
+    def test_source_of_the_header(self):
+        r = self.kez("list shared.h:2,2", "info source")
+        out = r.stdout + r.stderr
+        self.assertIn("2\tstruct point { int x; int y; };", r.stdout, out)
+        self.assertIn("Compiled with stabs debugging format.", r.stdout,
+                      out)
 
     def test_types_of_the_shared_header(self):
         r = self.kez("ptype struct point", "print far", "print origin",

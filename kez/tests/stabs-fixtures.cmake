@@ -32,8 +32,10 @@ add_custom_command(
           ${stabs_src}/point-b.c
   COMMAND /usr/bin/python3 ${stabs_src}/headers.py
           ${KEZ_STABS_FIXTURES}/point-a.0.s ${KEZ_STABS_FIXTURES}/point-a.s
+          ${stabs_src}/shared.h
   COMMAND /usr/bin/python3 ${stabs_src}/headers.py
           ${KEZ_STABS_FIXTURES}/point-b.0.s ${KEZ_STABS_FIXTURES}/point-b.s
+          ${stabs_src}/shared.h
   COMMAND gcc -no-pie -o ${KEZ_STABS_FIXTURES}/headers ${stabs_headers_asm}
   COMMAND gcc -pie -o ${KEZ_STABS_FIXTURES}/headers-pie ${stabs_headers_asm}
   DEPENDS ${stabs_src}/point-a.c ${stabs_src}/point-b.c
