@@ -1873,6 +1873,8 @@ struct stabs_unit_state
   CORE_ADDR function_start = 0;
   std::string directory;
   int previous_type = -1;
+  /* Whether the open function has line entries.  */
+  bool line_seen = false;
 };
 
 /* Structures, unions and enums still stubs at the end of a unit take the
@@ -2110,10 +2112,16 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
 	break;
       if (*name == '\0')
 	{
-	  /* The end of the function: its size.  */
+	  /* The end of the function: its size.  A line 0 ends the range
+	     of its last line.  */
+	  if (u->line_seen && current_subfile != nullptr)
+	    subfile_record_line (current_subfile, 0,
+				 u->function_start + s.value);
+	  u->line_seen = false;
 	  stabs_finish_function (r, u, u->function_start + s.value);
 	  break;
 	}
+      u->line_seen = false;
       stabs_finish_function (r, u, s.value + r->text_offset);
       u->function_start = s.value + r->text_offset;
       u->function = define_symbol (r, name, u->function_start, s.type,
@@ -2171,10 +2179,13 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
 
     case N_SLINE:
       if (u->unit_open && current_subfile != nullptr)
-	subfile_record_line (current_subfile, s.desc,
-			     u->function != nullptr
-			       ? u->function_start + s.value
-			       : s.value + r->text_offset);
+	{
+	  subfile_record_line (current_subfile, s.desc,
+			       u->function != nullptr
+				 ? u->function_start + s.value
+				 : s.value + r->text_offset);
+	  u->line_seen |= u->function != nullptr;
+	}
       break;
 
     case N_STSYM:
