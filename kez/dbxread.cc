@@ -764,7 +764,8 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
 	  /* Named after the base class once its name is known.  */
 	  f.field.name = TYPE_TAG_NAME (f.field.type) != nullptr
 			   ? TYPE_TAG_NAME (f.field.type)
-			   : TYPE_NAME (f.field.type);
+			   : TYPE_NAME (f.field.type) != nullptr
+			   ? TYPE_NAME (f.field.type) : "";
 	  fields.push_back (f);
 	}
       n_baseclasses = (int) count;
@@ -1391,6 +1392,18 @@ read_type_1 (struct stabs_reader *r, const char **pp)
     }
   if (result == nullptr)
     return nullptr;
+  if (slot != nullptr && slot != result)
+    {
+      /* A type that leads back to the number being defined ("1=*1")
+	 would have no end: crafted strings do that.  */
+      struct type *t = result;
+      for (int steps = 0; t != nullptr && steps < MAX_TYPE_DEPTH; steps++)
+	{
+	  if (t == slot || t->main == slot->main)
+	    return nullptr;
+	  t = TYPE_TARGET_TYPE (t);
+	}
+    }
   if (type_size > 0 && slot != nullptr
       && TYPE_INSTANCE_FLAGS (slot) == TYPE_INSTANCE_FLAGS (result))
     {
@@ -1774,12 +1787,13 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
 	  {
 	    /* Base classes are named after their types.  */
 	    for (int i = 0; i < TYPE_N_BASECLASSES (type); i++)
-	      if (TYPE_FIELD_NAME (type, i) == nullptr)
+	      if (*TYPE_FIELD_NAME (type, i) == '\0')
 		{
 		  struct type *base = TYPE_FIELD_TYPE (type, i);
-		  TYPE_FIELD_NAME (type, i) = TYPE_TAG_NAME (base) != nullptr
-						? TYPE_TAG_NAME (base)
-						: TYPE_NAME (base);
+		  if (TYPE_TAG_NAME (base) != nullptr)
+		    TYPE_FIELD_NAME (type, i) = TYPE_TAG_NAME (base);
+		  else if (TYPE_NAME (base) != nullptr)
+		    TYPE_FIELD_NAME (type, i) = TYPE_NAME (base);
 		}
 	  }
 	pending_list_add_symbol (sym, &file_symbols);

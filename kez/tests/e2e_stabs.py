@@ -318,6 +318,8 @@ class TypeStrings(KezTestCase):
         ("ptype bad", "type = <unknown type> *"),
         ("ptype ovf", "type = <unknown type>"),
         ("ptype ub", "type = <unknown type>"),
+        ("ptype loop", "type = <unknown type>"),
+        ("ptype loop2", "type = <unknown type>"),
         # Constants.
         ("print pi", "= 3.1415899999999999"),
         ("print quote", "= \"it's\""),
