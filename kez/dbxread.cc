@@ -1631,8 +1631,9 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
 			       && current_subfile->language != language_unknown
 			     ? current_subfile->language : language_c;
   symbol_set_language (sym, language, &objfile->objfile_obstack);
-  if (!nameless)
-    symbol_store_names (sym, name.c_str (), name.size (), 1, objfile);
+  if (nameless)
+    name.clear ();
+  symbol_store_names (sym, name.c_str (), name.size (), 1, objfile);
   sym->domain = VAR_DOMAIN;
 
   /* Read the symbol's type, the error type when it cannot be read.  */
