@@ -1890,6 +1890,8 @@ struct stabs_unit_state
   int previous_type = -1;
   /* Whether the open function has line entries.  */
   bool line_seen = false;
+  /* The N_BINCL entries not yet closed by N_EINCL.  */
+  int include_depth = 0;
 };
 
 /* Structures, unions and enums still stubs at the end of a unit take the
@@ -2063,6 +2065,7 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
 			  s.value + r->text_offset);
       subfile_set_debug_format ("stabs");
       u->unit_open = true;
+      u->include_depth = 0;
       r->types.clear ();
       r->unit_header_files.assign (1, 0);
       break;
@@ -2077,9 +2080,10 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
       break;
 
     case N_BINCL:
-      if (!u->unit_open)
+      if (!u->unit_open || current_subfile == nullptr)
 	break;
       subfile_stack_push ();
+      u->include_depth++;
       r->info->header_files.push_back ({ name, s.value, {} });
       r->unit_header_files.push_back (
 	(int) r->info->header_files.size () - 1);
@@ -2089,8 +2093,12 @@ process_one_symbol (struct stabs_reader *r, struct stabs_unit_state *u,
       break;
 
     case N_EINCL:
-      if (u->unit_open)
+      if (u->include_depth == 0)
+	raise_complaint (&stabs_book, "N_EINCL without N_BINCL at symtab "
+			 "pos %d", r->symnum);
+      else if (u->unit_open)
 	{
+	  u->include_depth--;
 	  char *previous = subfile_stack_pop ();
 	  if (previous != nullptr)
 	    subfile_start (previous, u->directory.empty ()
