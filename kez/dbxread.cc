@@ -158,6 +158,8 @@ struct stabs_reader
   int symnum = 0;
   /* The nesting of the type being read.  */
   int depth = 0;
+  /* The numbered types whose definitions are being read.  */
+  std::vector<struct type *> defining;
   /* Stub structures, unions and enums referred to before their
      definition, resolved when the unit ends.  */
   std::vector<struct type *> undefined_types;
@@ -1080,6 +1082,29 @@ read_type_1 (struct stabs_reader *r, const char **pp)
 	  slot = *where;
 	}
     }
+  /* A number defined again inside its own definition would make the
+     type part of itself.  */
+  if (slot != nullptr)
+    for (struct type *t : r->defining)
+      if (t == slot)
+	{
+	  raise_complaint (&stabs_book, "couldn't parse type; debugger out "
+			   "of date?");
+	  return nullptr;
+	}
+  struct defining_guard
+  {
+    std::vector<struct type *> &v;
+    bool pushed;
+    ~defining_guard ()
+    {
+      if (pushed)
+	v.pop_back ();
+    }
+  } guard { r->defining, slot != nullptr };
+  if (slot != nullptr)
+    r->defining.push_back (slot);
+
   /* Type attributes: "@s64;" gives the size in bits; others are
      skipped.  */
   int type_size = -1;

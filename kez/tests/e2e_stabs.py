@@ -320,6 +320,7 @@ class TypeStrings(KezTestCase):
         ("ptype ub", "type = <unknown type>"),
         ("ptype loop", "type = <unknown type>"),
         ("ptype loop2", "type = <unknown type>"),
+        ("ptype selfdef", "type = <unknown type>"),
         # Constants.
         ("print pi", "= 3.1415899999999999"),
         ("print quote", "= \"it's\""),
