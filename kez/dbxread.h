@@ -29,4 +29,13 @@ bool stabs_unit_is_open (const struct stabs_unit_reader *u);
 struct symtab *stabs_unit_reader_finish (struct stabs_unit_reader *u,
 					 CORE_ADDR end);
 
+/* A number of a stabs type string at *PP: decimal, or octal with a
+   leading 0, read in 32 bits; END, when not 0, must follow it (or the end
+   of the string) and is skipped.  *BITS is 0 when the value fits, -1 on
+   malformed input, else the bit count of an octal value too large;
+   TWOS_WIDTH, when positive, is the width of an octal two's-complement
+   value.  */
+long stabs_read_number (const char **pp, int end, int *bits,
+			int twos_width);
+
 #endif

@@ -962,9 +962,13 @@ elf_reader_read (struct objfile *objfile, int add_flags)
 
   elf_minsyms_read (objfile, add_flags, stabsect, mdebugsect);
 
-  /* Stabs give full symbol tables at once.  */
+  /* Stabs give partial symbol tables expanded on demand.  */
   if (stabsect != nullptr)
-    elfstab_read (objfile, stabsect);
+    {
+      elfstab_read (objfile, stabsect);
+      if (!dwarf2_objfile_has_info (objfile))
+	objfile_set_sym_fns (objfile, elf_sym_fns_lazy_psyms_p);
+    }
   /* ECOFF symbolic information gives partial tables.  Information that
      cannot be read is reported and costs the file's other symbols
      nothing.  */

@@ -140,6 +140,245 @@ class DeepTypes(KezTestCase):
         self.assertIn("= 1", r.stdout)
 
 
+class HeaderFiles(KezTestCase):
+    """Two units share a header whose stabs the second unit names through
+    N_EXCL: its types come from the first unit, read on demand."""
+    program_name = "headers"
+
+    def kez(self, *commands):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += [os.path.join(FIXTURES, self.program_name)]
+        return self.run_kez(*argv, timeout=60)
+
+    def test_fixture_has_an_excluded_header(self):
+        out = subprocess.run(["objdump", "-G",
+                              os.path.join(FIXTURES, self.program_name)],
+                             capture_output=True, text=True,
+                             check=True).stdout
+        self.assertRegex(out, r"BINCL .*/shared\.h")
+        self.assertRegex(out, r"\n\d+\s+EXCL\s.*/shared\.h")
+
+    def test_partial_tables_and_dependencies(self):
+        r = self.kez("maint info psymtabs")
+        out = r.stdout + r.stderr
+        # The unit with N_EXCL depends on the unit that holds the header;
+        # the header has a table of its own.
+        self.assertRegex(r.stdout, r"psymtab \S*point-b\.c [^}]*"
+                         r"dependencies \{\s*psymtab \S*point-a\.c", out)
+        self.assertRegex(r.stdout, r"psymtab \S*shared\.h", out)
+        self.assertNotIn("internal-error", out)
+
+    def test_source_of_the_header(self):
+        r = self.kez("list shared.h:2,2", "info source")
+        out = r.stdout + r.stderr
+        self.assertIn("2\tstruct point { int x; int y; };", r.stdout, out)
+        self.assertIn("Compiled with stabs debugging format.", r.stdout,
+                      out)
+
+    def test_types_of_the_shared_header(self):
+        r = self.kez("ptype struct point", "print far", "print origin",
+                     "ptype far", "info functions point_add")
+        out = r.stdout + r.stderr
+        point = "type = struct point {\n    int x;\n    int y;\n}"
+        self.assertEqual(r.stdout.count(point), 2, out)
+        self.assertIn("= {x = 10, y = 20}", r.stdout)
+        # origin's type was a cross reference resolved at the unit's end.
+        self.assertIn("= {x = 3, y = 4}", r.stdout)
+        self.assertRegex(r.stdout, r"File \S*point-a\.c:\nstruct point "
+                         r"point_add\(struct point, struct point\);", out)
+        self.assertNotIn("complaint", out)
+
+    def test_running_program(self):
+        r = self.kez("break point_add", "run", "bt", "print b", "finish",
+                     "kill")
+        out = r.stdout + r.stderr
+        self.assertRegex(r.stdout, r"#0  point_add \(a=\.\.\., b=\.\.\.\) "
+                         r"at \S*point-a\.c:\d+", out)
+        self.assertRegex(r.stdout, r"#1  0x[0-9a-f]+ in main \(\) at "
+                         r"\S*point-b\.c:\d+", out)
+        self.assertIn("= {x = 10, y = 20}", r.stdout)
+        # What the program prints: the sum, returned by point_add.
+        self.assertRegex(r.stdout, r"Value returned is \$\d+ = "
+                         r"\{x = 20, y = 40\}", out)
+
+
+class HeaderFilesPie(HeaderFiles):
+    program_name = "headers-pie"
+
+
+class CxxClasses(KezTestCase):
+    """g++ -gstabs+ classes: base classes, private members, static
+    members, methods and virtual functions."""
+    program_name = "shapes"
+
+    def kez(self, *commands):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv += [os.path.join(FIXTURES, self.program_name)]
+        return self.run_kez(*argv, timeout=60)
+
+    def program_output(self):
+        """What the fixture prints: area, scaled area, id and count."""
+        return subprocess.run([os.path.join(FIXTURES, self.program_name)],
+                              capture_output=True, text=True, check=True,
+                              timeout=60).stdout.split()
+
+    def test_class_types(self):
+        r = self.kez("ptype Rect", "ptype struct Base", "whatis shape",
+                     "whatis member", "print member")
+        out = r.stdout + r.stderr
+        self.assertRegex(r.stdout, r"type = (struct|class) Rect : public "
+                         r"Base \{\n  private:\n    int w;\n    int h;\n",
+                         out)
+        for method in (r"Rect\(int, int\);", r"virtual int area\(\) const;",
+                       r"int scale\(int\);", r"~Rect\(\);",
+                       r"bool operator==\(Rect const&\) const;",
+                       r"static int sides\(\);"):
+            self.assertRegex(r.stdout, r"\n    %s\n" % method, out)
+        self.assertRegex(r.stdout, r"type = struct Base \{\n  public:\n"
+                         r"    int id;\n    static int count;\n", out)
+        self.assertIn("int ident();", r.stdout)
+        # The virtual-table pointer is not shown as a member.
+        self.assertNotIn("_vptr", r.stdout)
+        self.assertIn("type = Rect\n", r.stdout)
+        # A pointer to a data member.
+        self.assertIn("type = int Base::*\n", r.stdout)
+        self.assertRegex(r.stdout, r"= &Base::id\n", out)
+        self.assertNotIn("internal-error", out)
+
+    def test_methods_are_functions(self):
+        r = self.kez("info functions ::", "info variables count")
+        out = r.stdout + r.stderr
+        nm = subprocess.run(["nm", "-C", os.path.join(FIXTURES,
+                                                      self.program_name)],
+                            capture_output=True, text=True,
+                            check=True).stdout
+        for name in ("Rect::scale(int)", "Rect::area() const",
+                     "Base::ident()", "Base::area() const"):
+            self.assertIn(name, nm)
+            self.assertRegex(r.stdout, r"\nint %s;\n" % re.escape(name), out)
+        self.assertIn("int Base::count;", r.stdout)
+
+    def test_objects_of_the_running_program(self):
+        area, scaled, ident, count = self.program_output()
+        r = self.kez("break Rect::scale", "run", "bt", "print *this",
+                     "print k", "print this->area ()", "print shape.ident ()",
+                     "print measure (shape)", "print Base::count", "finish",
+                     "kill")
+        out = r.stdout + r.stderr
+        self.assertRegex(r.stdout, r"#0  Rect::scale(\(int\))? \(this=0x"
+                         r"[0-9a-f]+ <shape>, k=2\) at \S*shapes\.cc:\d+",
+                         out)
+        self.assertRegex(r.stdout, r"\{<Base> = \{_vptr.Base = 0x[0-9a-f]+ "
+                         r"<vtable for Rect\+16>, id = %s, static count = "
+                         r"%s\}, w = 3, h = 4\}" % (ident, count), out)
+        self.assertIn("= 2\n", r.stdout)
+        # Through the virtual function of the derived class.
+        self.assertIn("= 12\n", r.stdout)
+        self.assertRegex(r.stdout, r"Value returned is \$\d+ = %s\n"
+                         % scaled, out)
+        self.assertEqual(scaled, area)
+        self.assertNotIn("internal-error", out)
+
+
+class CxxClassesPie(CxxClasses):
+    program_name = "shapes-pie"
+
+
+class TypeStrings(KezTestCase):
+    """Type strings and constants of crafted stabs (edges.py): each
+    command and the line kez answers."""
+    CASES = [
+        # Ranges that encode integer, floating and complex types.
+        ("print sizeof (sc1)", "= 1"),
+        ("print (u4) -1", "= 4294967295"),
+        ("print sizeof (u4)", "= 4"),
+        ("print (flt4) 1.5", "= 1.5"),
+        ("print sizeof (flt4)", "= 4"),
+        ("print sizeof (cplx)", "= 16"),
+        # Octal bounds of a 64-bit type with a size attribute.
+        ("print sizeof (big)", "= 8"),
+        ("print (big) -1", "= -1"),
+        # Built-in type numbers.
+        ("print sizeof (c64)", "= 16"),
+        ("ptype arr10", "type = int [10]"),
+        ("print sizeof (arr10)", "= 40"),
+        # A cross reference completed by the later definition.
+        ("ptype fwd", "type = struct node {\n    int a;\n    int b;\n} *"),
+        # An enumeration with a leading type part; its enumerators are
+        # constants.
+        ("ptype hue", "type = enum {ruby, jade}"),
+        ("print (int) jade", "= 1"),
+        # Malformed types give the error type, and reading goes on.
+        ("ptype bad", "type = <unknown type> *"),
+        ("ptype ovf", "type = <unknown type>"),
+        ("ptype ub", "type = <unknown type>"),
+        ("ptype loop", "type = <unknown type>"),
+        ("ptype loop2", "type = <unknown type>"),
+        ("ptype selfdef", "type = <unknown type>"),
+        # Constants.
+        ("print pi", "= 3.1415899999999999"),
+        ("print quote", "= \"it's\""),
+        ("print sizeof (quote)", "= 4"),
+        ("print answer", "= 42"),
+        ("print letter", "= 65 'A'"),
+        # Sun integer and floating types.
+        ("print sizeof (sunint)", "= 4"),
+        ("print sizeof (sunflt)", "= 8"),
+        # A structure whose string goes on in the next stab.
+        ("ptype struct cont", "type = struct cont {\n    int a;\n    int b;\n}"),
+    ]
+
+    def test_type_strings(self):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for command, _ in self.CASES:
+            argv += ["-ex", "echo >>> %s\\n" % command, "-ex", command]
+        argv += [os.path.join(FIXTURES, "edges")]
+        r = self.run_kez(*argv, timeout=60)
+        out = r.stdout + r.stderr
+        self.assertNotIn("internal-error", out)
+        answers = {}
+        for block in r.stdout.split(">>> ")[1:]:
+            command, _, answer = block.partition("\n")
+            answers[command] = answer
+        for command, expected in self.CASES:
+            with self.subTest(command=command):
+                # The whole answer (or its last part) is the expected one.
+                self.assertIn(expected + "\n", answers.get(command, ""), out)
+
+
+class CommonBlock(KezTestCase):
+    """The members of a Fortran common block live at the block's
+    address, with their offsets from the stabs."""
+    program_name = "common"
+
+    def test_members_of_the_block(self):
+        program = os.path.join(FIXTURES, self.program_name)
+        printed = subprocess.run([program], capture_output=True, text=True,
+                                 check=True, timeout=60).stdout.split()
+        r = self.run_kez("-batch", "-nx", "-iex",
+                         "set debug-file-directory /nonexistent",
+                         "-ex", "break show_", "-ex", "run",
+                         "-ex", "print i + j", "-ex", "print x",
+                         "-ex", "info symbol &j", "-ex", "kill", program,
+                         timeout=60)
+        out = r.stdout + r.stderr
+        self.assertIn("= %s\n" % printed[0], r.stdout, out)
+        self.assertEqual(float(printed[1]), 2.5)
+        self.assertIn("= 2.5\n", r.stdout, out)
+        self.assertIn("blk_ + 4 in section .bss", r.stdout, out)
+
+
+class CommonBlockPie(CommonBlock):
+    program_name = "common-pie"
+
+
 class StabsReaderPie(StabsReader):
     program_name = "stabs-pie"
 
