@@ -31,30 +31,13 @@
 #include <hashtab.h>
 #include <libiberty.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace {
-
-/* The part of BFD's ELF symbol record that this reader needs: the generic
-   symbol followed by the ELF symbol as read.  */
-struct elf_internal_sym_view
-{
-  bfd_vma st_value;
-  bfd_vma st_size;
-  unsigned long st_name;
-  unsigned char st_info;
-  unsigned char st_other;
-  unsigned char st_target_internal;
-  unsigned int st_shndx;
-};
-
-struct elf_symbol_view
-{
-  asymbol symbol;
-  struct elf_internal_sym_view internal_elf_sym;
-};
 
 /* The ELF section numbers of MIPS special sections.  */
 enum
@@ -310,6 +293,300 @@ objfile_pointer_size (struct objfile *objfile)
 }
 
 /* ------------------------------------------------------------------ */
+/* Reading symbol tables a chunk at a time.  */
+
+namespace {
+
+/* The bytes read from a string table in one piece: names of a chunk whose
+   offsets lie this close together come from one read.  */
+const uint64_t string_window = 256 * 1024;
+
+/* Append to *OUT the NUL-terminated string at OFFSET of the string table
+   STRTAB of ABFD, read in small pieces; a string that runs to the end of
+   the table ends there.  */
+bool
+append_string_at (struct bfd *abfd, const elf_section_header &strtab,
+		  uint64_t offset, std::vector<char> *out)
+{
+  char buf[256];
+  while (offset < strtab.size)
+    {
+      size_t n = (size_t) std::min<uint64_t> (sizeof buf,
+					      strtab.size - offset);
+      if (!read_at (abfd, strtab.offset + offset, buf, n))
+	return false;
+      const char *nul = (const char *) memchr (buf, '\0', n);
+      if (nul != nullptr)
+	{
+	  out->insert (out->end (), (const char *) buf, nul);
+	  return true;
+	}
+      out->insert (out->end (), buf, buf + n);
+      offset += n;
+    }
+  return true;
+}
+
+} /* namespace */
+
+long
+elf_symtab_read_chunks (struct bfd *abfd, bool dynamic,
+			const elf_symbol_chunk_fn &fn, size_t chunk)
+{
+  struct elf_file_header h;
+  if (!read_file_header (abfd, &h))
+    return -1;
+  std::vector<elf_section_header> shdrs = read_section_headers (abfd);
+  if (shdrs.empty ())
+    return -1;
+
+  uint32_t wanted = dynamic ? SHT_DYNSYM : SHT_SYMTAB;
+  unsigned symtab_index = 0;
+  for (unsigned i = 1; i < shdrs.size (); i++)
+    if (shdrs[i].type == wanted)
+      {
+	symtab_index = i;
+	break;
+      }
+  if (symtab_index == 0)
+    return 0;
+
+  const elf_section_header &symtab = shdrs[symtab_index];
+  size_t entsize = h.is64 ? sizeof (Elf64_Sym) : sizeof (Elf32_Sym);
+  uint64_t file_size = bfd_get_file_size (abfd);
+  if (symtab.link >= shdrs.size ()
+      || symtab.offset > file_size || symtab.size > file_size - symtab.offset
+      || (symtab.entsize != 0 && symtab.entsize != entsize))
+    return -1;
+  const elf_section_header &strtab = shdrs[symtab.link];
+  if (strtab.type == SHT_NOBITS || strtab.offset > file_size
+      || strtab.size > file_size - strtab.offset)
+    return -1;
+  uint64_t count = symtab.size / entsize;
+  if (count == 0)
+    return 0;
+
+  /* The extended section indexes, read along.  */
+  const elf_section_header *shndx_table = nullptr;
+  for (const auto &sh : shdrs)
+    if (sh.type == SHT_SYMTAB_SHNDX && sh.link == symtab_index)
+      shndx_table = &sh;
+
+  /* The sections by ELF index: BFD makes its sections in the order of
+     the section headers, from those it keeps, with the same name and file
+     position (a compressed section may be renamed).  */
+  std::vector<asection *> sections (shdrs.size (), nullptr);
+  {
+    asection *next = abfd->sections;
+    for (unsigned i = 1; i < shdrs.size () && next != nullptr; i++)
+      if ((file_ptr) shdrs[i].offset == next->filepos
+	  && (shdrs[i].name == bfd_section_name (next)
+	      || (shdrs[i].size == next->rawsize
+		  || shdrs[i].size == bfd_section_size (next))))
+	{
+	  sections[i] = next;
+	  next = next->next;
+	}
+  }
+  bool linked = (abfd->flags & (EXEC_P | DYNAMIC)) != 0;
+
+  if (chunk == 0)
+    chunk = 1;
+  std::vector<kez_byte> raw;
+  std::vector<kez_byte> raw_shndx;
+  std::vector<elf_symbol_view> records;
+  std::vector<asymbol *> pointers;
+  std::vector<char> names, window;
+  /* Per record: where its name starts in NAMES, or -1 when its name is a
+     constant (a section name, "(null)").  */
+  std::vector<long> name_at;
+  std::vector<std::pair<uint64_t, size_t>> wanted_names;
+
+  for (uint64_t first = 1; first < count; first += chunk)
+    {
+      size_t n = (size_t) std::min<uint64_t> (chunk, count - first);
+      raw.resize (n * entsize);
+      if (!read_at (abfd, symtab.offset + first * entsize, raw.data (),
+		    raw.size ()))
+	return -1;
+      bool have_shndx = false;
+      if (shndx_table != nullptr && (first + n) * 4 <= shndx_table->size)
+	{
+	  raw_shndx.resize (n * 4);
+	  have_shndx = read_at (abfd, shndx_table->offset + first * 4,
+				raw_shndx.data (), raw_shndx.size ());
+	}
+
+      records.assign (n, elf_symbol_view ());
+      name_at.assign (n, -1);
+      wanted_names.clear ();
+      for (size_t i = 0; i < n; i++)
+	{
+	  const kez_byte *p = raw.data () + i * entsize;
+	  elf_symbol_view &rec = records[i];
+	  auto &isym = rec.internal_elf_sym;
+	  if (h.is64)
+	    {
+	      isym.st_name = get_field (abfd, p, 4);
+	      isym.st_info = p[4];
+	      isym.st_other = p[5];
+	      isym.st_shndx = get_field (abfd, p + 6, 2);
+	      isym.st_value = get_field (abfd, p + 8, 8);
+	      isym.st_size = get_field (abfd, p + 16, 8);
+	    }
+	  else
+	    {
+	      isym.st_name = get_field (abfd, p, 4);
+	      isym.st_value = get_field (abfd, p + 4, 4);
+	      isym.st_size = get_field (abfd, p + 8, 4);
+	      isym.st_info = p[12];
+	      isym.st_other = p[13];
+	      isym.st_shndx = get_field (abfd, p + 14, 2);
+	    }
+	  unsigned shndx = isym.st_shndx;
+	  if (shndx == SHN_XINDEX && have_shndx)
+	    shndx = isym.st_shndx
+	      = get_field (abfd, raw_shndx.data () + i * 4, 4);
+	  else if (shndx >= SHN_LORESERVE)
+	    /* BFD widens the reserved indexes to 32 bits.  */
+	    isym.st_shndx = shndx + 0xffff0000u;
+
+	  asymbol &sym = rec.symbol;
+	  sym.the_bfd = abfd;
+	  sym.value = isym.st_value;
+	  if (shndx == SHN_UNDEF)
+	    sym.section = bfd_und_section_ptr;
+	  else if (shndx == SHN_ABS)
+	    sym.section = bfd_abs_section_ptr;
+	  else if (shndx == SHN_COMMON)
+	    {
+	      /* BFD keeps the size of a common symbol as its value.  */
+	      sym.section = bfd_com_section_ptr;
+	      sym.value = isym.st_size;
+	    }
+	  else if (shndx < sections.size () && sections[shndx] != nullptr)
+	    sym.section = sections[shndx];
+	  else
+	    sym.section = bfd_abs_section_ptr;
+	  if (linked)
+	    sym.value -= sym.section->vma;
+
+	  flagword flags = 0;
+	  switch (ELF64_ST_BIND (isym.st_info))
+	    {
+	    case STB_LOCAL:
+	      flags |= BSF_LOCAL;
+	      break;
+	    case STB_GLOBAL:
+	      if (shndx != SHN_UNDEF && shndx != SHN_COMMON)
+		flags |= BSF_GLOBAL;
+	      break;
+	    case STB_WEAK:
+	      flags |= BSF_WEAK;
+	      break;
+	    case STB_GNU_UNIQUE:
+	      flags |= BSF_GNU_UNIQUE;
+	      break;
+	    }
+	  switch (ELF64_ST_TYPE (isym.st_info))
+	    {
+	    case STT_SECTION:
+	      flags |= BSF_SECTION_SYM | BSF_DEBUGGING;
+	      /* Relocations of an object refer to its section symbols.  */
+	      if (!linked)
+		flags |= BSF_SECTION_SYM_USED;
+	      break;
+	    case STT_FILE:
+	      flags |= BSF_FILE | BSF_DEBUGGING;
+	      break;
+	    case STT_FUNC:
+	      flags |= BSF_FUNCTION;
+	      break;
+	    case STT_COMMON:
+	      flags |= BSF_ELF_COMMON | BSF_OBJECT;
+	      break;
+	    case STT_OBJECT:
+	      flags |= BSF_OBJECT;
+	      break;
+	    case STT_TLS:
+	      flags |= BSF_THREAD_LOCAL;
+	      break;
+	    case STT_LOPROC:
+	      /* Relocation expression symbols.  */
+	      flags |= BSF_RELC;
+	      break;
+	    case STT_LOPROC + 1:
+	      flags |= BSF_SRELC;
+	      break;
+	    case STT_GNU_IFUNC:
+	      flags |= BSF_GNU_INDIRECT_FUNCTION;
+	      break;
+	    }
+	  if (dynamic)
+	    flags |= BSF_DYNAMIC;
+	  sym.flags = flags;
+
+	  /* A section symbol without a name is known by its section's.  */
+	  unsigned long iname = isym.st_name;
+	  if (iname == 0 && ELF64_ST_TYPE (isym.st_info) == STT_SECTION
+	      && shndx < shdrs.size ())
+	    sym.name = shdrs[shndx].name.c_str ();
+	  else if (iname >= strtab.size)
+	    sym.name = iname == 0 ? "" : "(null)";
+	  else
+	    wanted_names.emplace_back (iname, i);
+	}
+
+      /* The names, a window of the string table at a time, copied so that
+	 one chunk holds no more than its own names.  */
+      std::sort (wanted_names.begin (), wanted_names.end ());
+      names.clear ();
+      for (size_t w = 0; w < wanted_names.size ();)
+	{
+	  uint64_t start = wanted_names[w].first;
+	  size_t end_w = w;
+	  while (end_w < wanted_names.size ()
+		 && wanted_names[end_w].first - start <= string_window)
+	    end_w++;
+	  uint64_t stop = std::min<uint64_t> (strtab.size,
+					      wanted_names[end_w - 1].first
+					      + 512);
+	  window.resize (stop - start);
+	  if (!read_at (abfd, strtab.offset + start, window.data (),
+			window.size ()))
+	    return -1;
+	  for (; w < end_w; w++)
+	    {
+	      size_t i = wanted_names[w].second;
+	      size_t off = wanted_names[w].first - start;
+	      name_at[i] = (long) names.size ();
+	      const char *s = window.data () + off;
+	      const char *nul = (const char *) memchr (s, '\0',
+						       window.size () - off);
+	      if (nul != nullptr || stop == strtab.size)
+		names.insert (names.end (), s,
+			      nul != nullptr ? nul : window.data ()
+						     + window.size ());
+	      else if (!append_string_at (abfd, strtab,
+					  wanted_names[w].first, &names))
+		return -1;
+	      names.push_back ('\0');
+	    }
+	}
+
+      pointers.resize (n);
+      for (size_t i = 0; i < n; i++)
+	{
+	  if (name_at[i] >= 0)
+	    records[i].symbol.name = names.data () + name_at[i];
+	  pointers[i] = &records[i].symbol;
+	}
+      fn (pointers.data (), (long) n);
+    }
+  return (long) (count - 1);
+}
+
+/* ------------------------------------------------------------------ */
 /* Segments.  */
 
 struct symfile_segment_data *
@@ -402,6 +679,16 @@ static struct bfd *elf_symbol_bfd;
    reader.  */
 static long elf_regular_symcount = -1;
 
+/* What the classification of a symbol table read in chunks carries from
+   one chunk to the next: the file the symbols belong to and the pending
+   stab-section record.  */
+struct elf_classify_carry
+{
+  const char *filesymname = "";
+  struct stab_section_info *sectinfo = nullptr;
+};
+static struct elf_classify_carry *elf_carry;
+
 void
 elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
 		      asymbol **symbol_table, int copy_names)
@@ -409,8 +696,10 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
   struct kezarch *arch = objfile_arch_if_any (objfile);
   auto *dbx = (struct elf_stab_info *) objfile_registry_get (objfile,
 							    stab_info_key);
-  struct stab_section_info *sectinfo = nullptr;
-  const char *filesymname = "";
+  struct stab_section_info *sectinfo
+    = elf_carry != nullptr ? elf_carry->sectinfo : nullptr;
+  const char *filesymname
+    = elf_carry != nullptr ? elf_carry->filesymname : "";
   int stripped = (elf_regular_symcount >= 0 ? elf_regular_symcount
 		  : bfd_get_symcount (objfile->obfd)) == 0;
   int elf_make_msymbol_special_p = arch != nullptr;
@@ -639,7 +928,12 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
 	}
     }
 
-  if (dbx != nullptr)
+  if (elf_carry != nullptr)
+    {
+      elf_carry->sectinfo = sectinfo;
+      elf_carry->filesymname = filesymname;
+    }
+  else if (dbx != nullptr)
     close_pending_record (dbx, &sectinfo);
 }
 
@@ -814,6 +1108,12 @@ forget_regular_symcount (void *)
   elf_regular_symcount = -1;
 }
 
+static void
+forget_classify_carry (void *)
+{
+  elf_carry = nullptr;
+}
+
 /* Free an array of BFD symbols read with malloc.  */
 static void
 free_symbol_array (void *arg)
@@ -821,12 +1121,69 @@ free_symbol_array (void *arg)
   free (arg);
 }
 
+/* Whether ABFD has PLT entries or relocations of .plt or .got.plt slots:
+   those are named from the dynamic symbols.  */
+static bool
+has_plt_entries (struct bfd *abfd)
+{
+  std::vector<elf_section_header> shdrs = read_section_headers (abfd);
+  if (shdrs.empty ())
+    return true;
+  for (const auto &sh : shdrs)
+    {
+      if (sh.name.compare (0, 4, ".plt") == 0
+	  || sh.name.compare (0, 5, ".iplt") == 0)
+	return true;
+      if ((sh.type == SHT_REL || sh.type == SHT_RELA) && sh.info != 0
+	  && sh.info < shdrs.size ()
+	  && (shdrs[sh.info].name == ".plt"
+	      || shdrs[sh.info].name == ".got.plt"
+	      || shdrs[sh.info].name == ".got"))
+	return true;
+    }
+  return false;
+}
+
+/* Read one symbol table of SYMBFD through BFD's symbol objects into
+   *TABLE (freed by a cleanup pushed here for the regular table, held by
+   SYMBFD for the dynamic one); the number read.  */
+static long
+canonicalize_symbols (struct objfile *objfile, struct bfd *symbfd,
+		      bool dynamic, asymbol ***table)
+{
+  *table = nullptr;
+  long storage_needed = dynamic ? bfd_get_dynamic_symtab_upper_bound (symbfd)
+				: bfd_get_symtab_upper_bound (symbfd);
+  if (storage_needed < 0 && !dynamic)
+    raise_error ("Can't read symbols from %s: %s",
+		 bfd_get_filename (objfile->obfd),
+		 bfd_errmsg (bfd_get_error ()));
+  if (storage_needed <= 0)
+    return 0;
+  long count;
+  if (dynamic)
+    {
+      *table = (asymbol **) bfd_alloc (symbfd, storage_needed);
+      count = bfd_canonicalize_dynamic_symtab (symbfd, *table);
+    }
+  else
+    {
+      *table = (asymbol **) xmalloc (storage_needed);
+      cleanup_push (free_symbol_array, *table);
+      count = bfd_canonicalize_symtab (symbfd, *table);
+    }
+  if (count < 0)
+    raise_error ("Can't read symbols from %s: %s",
+		 bfd_get_filename (objfile->obfd),
+		 bfd_errmsg (bfd_get_error ()));
+  return count;
+}
+
 void
 elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
 		  asection *mdebugsect)
 {
   struct bfd *abfd = objfile->obfd;
-  struct bfd *synth_abfd;
 
   if (symtab_create_debug)
     stream_printf (stdlog_stream, "Reading minimal symbols of objfile %s ...\n",
@@ -847,80 +1204,103 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
   objfile_registry_set (objfile, stab_info_key, new elf_stab_info ());
   cleanup_push (free_elf_stab_info, objfile);
 
-  /* The symbol tables are read into a private BFD of the file, closed
-     once the symbols are recorded.  */
-  struct bfd *symbfd = open_symbol_bfd (abfd);
-  elf_symbol_bfd = symbfd != abfd ? symbfd : nullptr;
   elf_regular_symcount = 0;
   cleanup_push (forget_regular_symcount, nullptr);
-  cleanup_push (close_symbol_bfd, &symbfd);
 
-  /* Regular symbols.  */
-  long storage_needed = bfd_get_symtab_upper_bound (symbfd);
-  if (storage_needed < 0)
-    raise_error ("Can't read symbols from %s: %s",
-		 bfd_get_filename (objfile->obfd),
-		 bfd_errmsg (bfd_get_error ()));
+  /* The symbol tables are read from the file a chunk at a time, so that
+     only the minimal symbols grow with the table.  */
+  auto read_table = [objfile, abfd] (bool dynamic) {
+    struct elf_classify_carry carry;
+    elf_carry = &carry;
+    cleanup_push (forget_classify_carry, nullptr);
+    long count = elf_symtab_read_chunks (
+      abfd, dynamic, [objfile, dynamic] (asymbol **symbols, long n) {
+	elf_symbols_classify (objfile, dynamic ? ST_DYNAMIC : ST_REGULAR, n,
+			      symbols, 0);
+      });
+    auto *dbx = (struct elf_stab_info *) objfile_registry_get (objfile,
+							      stab_info_key);
+    if (dbx != nullptr)
+      close_pending_record (dbx, &carry.sectinfo);
+    delete carry.sectinfo;
+    forget_classify_carry (nullptr);
+    return count;
+  };
+  long symcount = read_table (false);
+  long dynsymcount = symcount < 0 ? -1
+		     : (elf_regular_symcount = symcount, read_table (true));
+  bool chunked = symcount >= 0 && dynsymcount >= 0;
 
+  /* BFD's symbol objects are made for what needs them: the whole file
+     when it cannot be read in chunks, the dynamic symbols that name the
+     PLT entries and .got.plt slots otherwise (and, on targets whose
+     synthetic symbols come from the regular table too, that table).
+     They are read into a private BFD of the file, closed once the
+     symbols are recorded.  */
+  bool x86 = bfd_get_arch (abfd) == bfd_arch_i386;
+  bool need_plt = !chunked || has_plt_entries (abfd)
+		  || objfile->separate_debug_objfile_backlink != nullptr;
   asymbol **symbol_table = nullptr;
-  long symcount = 0;
-  if (storage_needed > 0)
+  asymbol **dyn_symbol_table = nullptr;
+  struct bfd *symbfd = nullptr;
+  if (need_plt || !x86)
     {
-      symbol_table = (asymbol **) xmalloc (storage_needed);
-      cleanup_push (free_symbol_array, symbol_table);
-      symcount = bfd_canonicalize_symtab (symbfd, symbol_table);
-      if (symcount < 0)
-	raise_error ("Can't read symbols from %s: %s",
-		     bfd_get_filename (objfile->obfd),
-		     bfd_errmsg (bfd_get_error ()));
+      symbfd = open_symbol_bfd (abfd);
+      elf_symbol_bfd = symbfd != abfd ? symbfd : nullptr;
+      cleanup_push (close_symbol_bfd, &symbfd);
+    }
+
+  if (!chunked)
+    {
+      symcount = canonicalize_symbols (objfile, symbfd, false,
+				       &symbol_table);
       elf_regular_symcount = symcount;
       elf_symbols_classify (objfile, ST_REGULAR, symcount, symbol_table, 0);
     }
+  else
+    symcount = 0;
+  if (!x86 && chunked)
+    symcount = canonicalize_symbols (objfile, symbfd, false, &symbol_table);
 
   /* On x86 the synthetic symbols are made from the dynamic symbols alone:
      the regular table goes before the dynamic one is read, so that the
      two are never held together.  */
-  if (symbfd != abfd && bfd_get_arch (symbfd) == bfd_arch_i386
+  if (symbfd != nullptr && symbfd != abfd && x86 && symbol_table != nullptr
       && objfile->separate_debug_objfile_backlink == nullptr)
     {
       close_symbol_bfd (&symbfd);
       symbfd = open_symbol_bfd (abfd);
       elf_symbol_bfd = symbfd != abfd ? symbfd : nullptr;
       symcount = 0;
-      if (symbol_table != nullptr)
-	symbol_table[0] = nullptr;
+      symbol_table[0] = nullptr;
     }
 
-  /* Dynamic symbols.  */
-  asymbol **dyn_symbol_table = nullptr;
-  long dynsymcount = 0;
-  storage_needed = bfd_get_dynamic_symtab_upper_bound (symbfd);
-  if (storage_needed > 0)
+  if (need_plt)
     {
-      dyn_symbol_table = (asymbol **) bfd_alloc (symbfd, storage_needed);
-      dynsymcount = bfd_canonicalize_dynamic_symtab (symbfd,
-						     dyn_symbol_table);
-      if (dynsymcount < 0)
-	raise_error ("Can't read symbols from %s: %s",
-		     bfd_get_filename (objfile->obfd),
-		     bfd_errmsg (bfd_get_error ()));
-      elf_symbols_classify (objfile, ST_DYNAMIC, dynsymcount,
-			    dyn_symbol_table, 0);
-      elf_rel_plt_read_minimal_symbols (objfile, dyn_symbol_table,
-					dynsymcount);
+      dynsymcount = canonicalize_symbols (objfile, symbfd, true,
+					  &dyn_symbol_table);
+      if (dynsymcount > 0)
+	{
+	  if (!chunked)
+	    elf_symbols_classify (objfile, ST_DYNAMIC, dynsymcount,
+				  dyn_symbol_table, 0);
+	  elf_rel_plt_read_minimal_symbols (objfile, dyn_symbol_table,
+					    dynsymcount);
+	}
     }
+  else
+    dynsymcount = 0;
 
   /* Synthetic symbols come from the parent's BFD for a separate debug
      file.  */
-  if (objfile->separate_debug_objfile_backlink != nullptr)
-    synth_abfd = objfile->separate_debug_objfile_backlink->obfd;
-  else
-    synth_abfd = symbfd;
-
+  struct bfd *synth_abfd
+    = objfile->separate_debug_objfile_backlink != nullptr
+      ? objfile->separate_debug_objfile_backlink->obfd : symbfd;
   asymbol *synthsyms = nullptr;
-  long synthcount = bfd_get_synthetic_symtab (synth_abfd, symcount,
-					      symbol_table, dynsymcount,
-					      dyn_symbol_table, &synthsyms);
+  long synthcount = synth_abfd == nullptr ? 0
+		    : bfd_get_synthetic_symtab (synth_abfd, symcount,
+						symbol_table, dynsymcount,
+						dyn_symbol_table, &synthsyms);
   if (synthcount > 0)
     {
       cleanup_push (free_symbol_array, synthsyms);
