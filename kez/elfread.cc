@@ -937,12 +937,21 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
     close_pending_record (dbx, &sectinfo);
 }
 
-/* Record a "NAME@got.plt" symbol for every .got.plt slot of an imported
-   function, using DYN_SYMBOLS (the dynamic symbol table, in ELF order
-   without the null entry).  */
+/* A .got.plt slot of an imported function: "NAME@got.plt" and the
+   slot's address.  */
+struct got_plt_slot
+{
+  std::string name;
+  CORE_ADDR address;
+};
+
+/* Add to *SLOTS a "NAME@got.plt" entry for every .got.plt slot of an
+   imported function, using DYN_SYMBOLS (the dynamic symbol table, in ELF
+   order without the null entry).  */
 static void
 elf_rel_plt_read_minimal_symbols (struct objfile *objfile,
-				  asymbol **dyn_symbols, long dyn_count)
+				  asymbol **dyn_symbols, long dyn_count,
+				  std::vector<got_plt_slot> *slots)
 {
   struct bfd *obfd = objfile->obfd;
   if (objfile->separate_debug_objfile_backlink != nullptr)
@@ -1003,8 +1012,6 @@ elf_rel_plt_read_minimal_symbols (struct objfile *objfile,
   if (!read_at (obfd, relplt->offset, raw.data (), raw.size ()))
     return;
 
-  int ptr_size = objfile_pointer_size (objfile);
-  int got_index = kez_bfd_section_index (obfd, got_plt);
   CORE_ADDR got_start = bfd_section_vma (got_plt);
   CORE_ADDR got_end = got_start + bfd_section_size (got_plt);
 
@@ -1031,13 +1038,31 @@ elf_rel_plt_read_minimal_symbols (struct objfile *objfile,
       if (symidx == 0 || (long) symidx > dyn_count)
 	continue;
 
-      std::string string_buffer
-	= std::string (bfd_asymbol_name (dyn_symbols[symidx - 1]))
-	  + got_suffix;
+      slots->push_back ({ std::string (bfd_asymbol_name (dyn_symbols[symidx
+								     - 1]))
+			  + got_suffix, address });
+    }
+}
+
+/* Record the minimal symbols of SLOTS, in the slot section of OBJFILE.  */
+static void
+record_got_plt_slots (struct objfile *objfile,
+		      const std::vector<got_plt_slot> &slots)
+{
+  if (slots.empty ())
+    return;
+  struct bfd *obfd = objfile->obfd;
+  asection *got_plt = bfd_get_section_by_name (obfd, ".got.plt");
+  if (got_plt == nullptr)
+    got_plt = bfd_get_section_by_name (obfd, ".got");
+  int got_index = kez_bfd_section_index (obfd, got_plt);
+  int ptr_size = objfile_pointer_size (objfile);
+  for (const auto &slot : slots)
+    {
       struct minimal_symbol *msym
-	= minsym_record_full (string_buffer.c_str (),
-			      (int) string_buffer.size (), 1, address,
-			      MINSYM_SLOT_GOT_PLT, got_index, objfile);
+	= minsym_record_full (slot.name.c_str (), (int) slot.name.size (), 1,
+			      slot.address, MINSYM_SLOT_GOT_PLT, got_index,
+			      objfile);
       if (msym != nullptr)
 	minsym_size_set (msym, ptr_size);
     }
@@ -1179,6 +1204,22 @@ canonicalize_symbols (struct objfile *objfile, struct bfd *symbfd,
   return count;
 }
 
+/* Install the minimal symbols recorded for OBJFILE and run the reader's
+   cleanups down to BACK_TO.  */
+static void
+finish_minsyms_read (struct objfile *objfile, struct cleanup *back_to)
+{
+  minsym_install (objfile);
+  cleanup_run_to (back_to);
+#ifdef __GLIBC__
+  /* Give back what the symbol tables and the recording took.  */
+  malloc_trim (0);
+#endif
+
+  if (symtab_create_debug)
+    stream_printf (stdlog_stream, "Done reading minimal symbols.\n");
+}
+
 void
 elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
 		  asection *mdebugsect)
@@ -1207,100 +1248,154 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
   elf_regular_symcount = 0;
   cleanup_push (forget_regular_symcount, nullptr);
 
-  /* The symbol tables are read from the file a chunk at a time, so that
-     only the minimal symbols grow with the table.  */
-  auto read_table = [objfile, abfd] (bool dynamic) {
-    struct elf_classify_carry carry;
-    elf_carry = &carry;
-    cleanup_push (forget_classify_carry, nullptr);
-    long count = elf_symtab_read_chunks (
-      abfd, dynamic, [objfile, dynamic] (asymbol **symbols, long n) {
-	elf_symbols_classify (objfile, dynamic ? ST_DYNAMIC : ST_REGULAR, n,
-			      symbols, 0);
-      });
-    auto *dbx = (struct elf_stab_info *) objfile_registry_get (objfile,
-							      stab_info_key);
-    if (dbx != nullptr)
-      close_pending_record (dbx, &carry.sectinfo);
-    delete carry.sectinfo;
-    forget_classify_carry (nullptr);
-    return count;
-  };
-  long symcount = read_table (false);
-  long dynsymcount = symcount < 0 ? -1
-		     : (elf_regular_symcount = symcount, read_table (true));
-  bool chunked = symcount >= 0 && dynsymcount >= 0;
-
-  /* BFD's symbol objects are made for what needs them: the whole file
-     when it cannot be read in chunks, the dynamic symbols that name the
-     PLT entries and .got.plt slots otherwise (and, on targets whose
-     synthetic symbols come from the regular table too, that table).
-     They are read into a private BFD of the file, closed once the
-     symbols are recorded.  */
   bool x86 = bfd_get_arch (abfd) == bfd_arch_i386;
-  bool need_plt = !chunked || has_plt_entries (abfd)
-		  || objfile->separate_debug_objfile_backlink != nullptr;
-  asymbol **symbol_table = nullptr;
-  asymbol **dyn_symbol_table = nullptr;
+  bool separate = objfile->separate_debug_objfile_backlink != nullptr;
+  /* Synthetic symbols come from the parent's BFD for a separate debug
+     file.  */
+  auto synthetic_bfd = [objfile, separate] (struct bfd *symbfd) {
+    return separate ? objfile->separate_debug_objfile_backlink->obfd
+		    : symbfd;
+  };
   struct bfd *symbfd = nullptr;
-  if (need_plt || !x86)
+  asymbol *synthsyms = nullptr;
+  long synthcount = 0;
+  std::vector<got_plt_slot> slots;
+
+  if (!read_section_headers (abfd).empty ())
     {
-      symbfd = open_symbol_bfd (abfd);
-      elf_symbol_bfd = symbfd != abfd ? symbfd : nullptr;
-      cleanup_push (close_symbol_bfd, &symbfd);
+      /* BFD's symbol objects are made only for what needs them, the
+	 dynamic symbols that name the PLT entries and .got.plt slots (and,
+	 on targets whose synthetic symbols come from the regular table
+	 too, that table), in a private BFD of the file closed before the
+	 tables are read, so that they and the minimal symbols are never
+	 held together.  The symbols made of them are recorded afterwards,
+	 in the order they always had.  */
+      if (has_plt_entries (abfd) || separate || !x86)
+	{
+	  symbfd = open_symbol_bfd (abfd);
+	  elf_symbol_bfd = symbfd != abfd ? symbfd : nullptr;
+	  cleanup_push (close_symbol_bfd, &symbfd);
+	  asymbol **regular = nullptr, **dynamic = nullptr;
+	  long nregular = 0;
+	  if (!x86)
+	    nregular = canonicalize_symbols (objfile, symbfd, false, &regular);
+	  long ndynamic = canonicalize_symbols (objfile, symbfd, true,
+						&dynamic);
+	  if (ndynamic > 0)
+	    elf_rel_plt_read_minimal_symbols (objfile, dynamic, ndynamic,
+					      &slots);
+	  synthcount = bfd_get_synthetic_symtab (synthetic_bfd (symbfd),
+						 nregular, regular, ndynamic,
+						 dynamic, &synthsyms);
+	  if (synthcount > 0)
+	    {
+	      cleanup_push (free_symbol_array, synthsyms);
+	      /* The synthetic symbols outlive the private BFD: their
+		 sections become the same sections of the file's own.  */
+	      if (symbfd != abfd)
+		for (long i = 0; i < synthcount; i++)
+		  {
+		    asymbol &sym = synthsyms[i];
+		    if (sym.section != nullptr && sym.section->owner == symbfd)
+		      {
+			asection *own = abfd->sections;
+			while (own != nullptr
+			       && own->index != sym.section->index)
+			  own = own->next;
+			sym.section = own != nullptr ? own
+						     : bfd_abs_section_ptr;
+		      }
+		    if (sym.the_bfd == symbfd)
+		      sym.the_bfd = abfd;
+		  }
+	    }
+	  else
+	    synthcount = 0;
+	  close_symbol_bfd (&symbfd);
+	}
+
+      /* The tables are read from the file a chunk at a time, so that only
+	 the minimal symbols grow with the table.  */
+      auto read_table = [objfile, abfd] (bool dynamic) {
+	struct elf_classify_carry carry;
+	elf_carry = &carry;
+	cleanup_push (forget_classify_carry, nullptr);
+	long count = elf_symtab_read_chunks (
+	  abfd, dynamic, [objfile, dynamic] (asymbol **symbols, long n) {
+	    elf_symbols_classify (objfile, dynamic ? ST_DYNAMIC : ST_REGULAR,
+				  n, symbols, 0);
+	  });
+	auto *dbx = (struct elf_stab_info *) objfile_registry_get (
+	  objfile, stab_info_key);
+	if (dbx != nullptr)
+	  close_pending_record (dbx, &carry.sectinfo);
+	delete carry.sectinfo;
+	forget_classify_carry (nullptr);
+	return count;
+      };
+      long symcount = read_table (false);
+      if (symcount >= 0)
+	{
+	  elf_regular_symcount = symcount;
+	  if (read_table (true) >= 0)
+	    {
+	      record_got_plt_slots (objfile, slots);
+	      if (synthcount > 0)
+		{
+		  std::vector<asymbol *> synth_symbol_table (synthcount);
+		  for (long i = 0; i < synthcount; i++)
+		    synth_symbol_table[i] = synthsyms + i;
+		  elf_symbols_classify (objfile, ST_SYNTHETIC, synthcount,
+					synth_symbol_table.data (), 1);
+		}
+	      finish_minsyms_read (objfile, back_to);
+	      return;
+	    }
+	}
     }
 
-  if (!chunked)
-    {
-      symcount = canonicalize_symbols (objfile, symbfd, false,
-				       &symbol_table);
-      elf_regular_symcount = symcount;
-      elf_symbols_classify (objfile, ST_REGULAR, symcount, symbol_table, 0);
-    }
-  else
-    symcount = 0;
-  if (!x86 && chunked)
-    symcount = canonicalize_symbols (objfile, symbfd, false, &symbol_table);
+  /* A file that cannot be read in chunks is read through BFD's symbol
+     objects alone, in a private BFD of the file.  */
+  slots.clear ();
+  symbfd = open_symbol_bfd (abfd);
+  elf_symbol_bfd = symbfd != abfd ? symbfd : nullptr;
+  cleanup_push (close_symbol_bfd, &symbfd);
+
+  asymbol **symbol_table = nullptr;
+  long symcount = canonicalize_symbols (objfile, symbfd, false,
+					&symbol_table);
+  elf_regular_symcount = symcount;
+  elf_symbols_classify (objfile, ST_REGULAR, symcount, symbol_table, 0);
 
   /* On x86 the synthetic symbols are made from the dynamic symbols alone:
      the regular table goes before the dynamic one is read, so that the
      two are never held together.  */
-  if (symbfd != nullptr && symbfd != abfd && x86 && symbol_table != nullptr
-      && objfile->separate_debug_objfile_backlink == nullptr)
+  if (symbfd != abfd && x86 && !separate)
     {
       close_symbol_bfd (&symbfd);
       symbfd = open_symbol_bfd (abfd);
       elf_symbol_bfd = symbfd != abfd ? symbfd : nullptr;
       symcount = 0;
-      symbol_table[0] = nullptr;
+      if (symbol_table != nullptr)
+	symbol_table[0] = nullptr;
     }
 
-  if (need_plt)
+  asymbol **dyn_symbol_table = nullptr;
+  long dynsymcount = canonicalize_symbols (objfile, symbfd, true,
+					   &dyn_symbol_table);
+  if (dynsymcount > 0)
     {
-      dynsymcount = canonicalize_symbols (objfile, symbfd, true,
-					  &dyn_symbol_table);
-      if (dynsymcount > 0)
-	{
-	  if (!chunked)
-	    elf_symbols_classify (objfile, ST_DYNAMIC, dynsymcount,
-				  dyn_symbol_table, 0);
-	  elf_rel_plt_read_minimal_symbols (objfile, dyn_symbol_table,
-					    dynsymcount);
-	}
+      elf_symbols_classify (objfile, ST_DYNAMIC, dynsymcount,
+			    dyn_symbol_table, 0);
+      elf_rel_plt_read_minimal_symbols (objfile, dyn_symbol_table,
+					dynsymcount, &slots);
+      record_got_plt_slots (objfile, slots);
     }
-  else
-    dynsymcount = 0;
 
-  /* Synthetic symbols come from the parent's BFD for a separate debug
-     file.  */
-  struct bfd *synth_abfd
-    = objfile->separate_debug_objfile_backlink != nullptr
-      ? objfile->separate_debug_objfile_backlink->obfd : symbfd;
-  asymbol *synthsyms = nullptr;
-  long synthcount = synth_abfd == nullptr ? 0
-		    : bfd_get_synthetic_symtab (synth_abfd, symcount,
-						symbol_table, dynsymcount,
-						dyn_symbol_table, &synthsyms);
+  synthsyms = nullptr;
+  synthcount = bfd_get_synthetic_symtab (synthetic_bfd (symbfd), symcount,
+					 symbol_table, dynsymcount,
+					 dyn_symbol_table, &synthsyms);
   if (synthcount > 0)
     {
       cleanup_push (free_symbol_array, synthsyms);
@@ -1314,16 +1409,7 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
   /* Every name is in the byte cache now: release BFD's tables before the
      symbols are installed.  */
   close_symbol_bfd (&symbfd);
-
-  minsym_install (objfile);
-  cleanup_run_to (back_to);
-#ifdef __GLIBC__
-  /* Give back what the symbol tables and the recording took.  */
-  malloc_trim (0);
-#endif
-
-  if (symtab_create_debug)
-    stream_printf (stdlog_stream, "Done reading minimal symbols.\n");
+  finish_minsyms_read (objfile, back_to);
 }
 
 /* ------------------------------------------------------------------ */
