@@ -331,7 +331,8 @@ append_string_at (struct bfd *abfd, const elf_section_header &strtab,
 
 long
 elf_symtab_read_chunks (struct bfd *abfd, bool dynamic,
-			const elf_symbol_chunk_fn &fn, size_t chunk)
+			const elf_symbol_chunk_fn &fn, size_t chunk,
+			const elf_symbol_want_fn &want)
 {
   struct elf_file_header h;
   if (!read_file_header (abfd, &h))
@@ -528,6 +529,8 @@ elf_symtab_read_chunks (struct bfd *abfd, bool dynamic,
 
 	  /* A section symbol without a name is known by its section's.  */
 	  unsigned long iname = isym.st_name;
+	  if (want && !want (&sym))
+	    continue;
 	  if (iname == 0 && ELF64_ST_TYPE (isym.st_info) == STT_SECTION
 	      && shndx < shdrs.size ())
 	    sym.name = shdrs[shndx].name.c_str ();
@@ -574,14 +577,16 @@ elf_symtab_read_chunks (struct bfd *abfd, bool dynamic,
 	    }
 	}
 
-      pointers.resize (n);
+      pointers.clear ();
       for (size_t i = 0; i < n; i++)
-	{
-	  if (name_at[i] >= 0)
-	    records[i].symbol.name = names.data () + name_at[i];
-	  pointers[i] = &records[i].symbol;
-	}
-      fn (pointers.data (), (long) n);
+	if (!want || want (&records[i].symbol))
+	  {
+	    if (name_at[i] >= 0)
+	      records[i].symbol.name = names.data () + name_at[i];
+	    pointers.push_back (&records[i].symbol);
+	  }
+      if (!pointers.empty ())
+	fn (pointers.data (), (long) pointers.size ());
     }
   return (long) (count - 1);
 }
@@ -1316,15 +1321,26 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
 
       /* The tables are read from the file a chunk at a time, so that only
 	 the minimal symbols grow with the table.  */
-      auto read_table = [objfile, abfd] (bool dynamic) {
+      struct kezarch *arch = objfile_arch_if_any (objfile);
+      bool special = arch != nullptr && kezarch_record_special_symbol_p (arch);
+      auto read_table = [objfile, abfd, special] (bool dynamic) {
 	struct elf_classify_carry carry;
 	elf_carry = &carry;
 	cleanup_push (forget_classify_carry, nullptr);
+	/* Beside a regular table, the dynamic one gives only the
+	   trampolines of imported functions with an address: its other
+	   names are not read (they lie in hash order).  */
+	elf_symbol_want_fn want;
+	if (dynamic && elf_regular_symcount > 0 && !special)
+	  want = [] (const asymbol *sym) {
+	    return sym->section == bfd_und_section_ptr
+		   && (sym->flags & BSF_FUNCTION) != 0 && sym->value != 0;
+	  };
 	long count = elf_symtab_read_chunks (
 	  abfd, dynamic, [objfile, dynamic] (asymbol **symbols, long n) {
 	    elf_symbols_classify (objfile, dynamic ? ST_DYNAMIC : ST_REGULAR,
 				  n, symbols, 0);
-	  });
+	  }, 4096, want);
 	auto *dbx = (struct elf_stab_info *) objfile_registry_get (
 	  objfile, stab_info_key);
 	if (dbx != nullptr)

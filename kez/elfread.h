@@ -55,17 +55,22 @@ struct elf_symbol_view
 typedef std::function<void (asymbol **symbols, long count)>
   elf_symbol_chunk_fn;
 
+/* Whether a symbol, all of it but its name, is wanted.  */
+typedef std::function<bool (const asymbol *symbol)> elf_symbol_want_fn;
+
 /* Read the regular symbol table of ABFD (the dynamic one when DYNAMIC)
    from the file at most CHUNK entries at a time, and give each chunk to
    FN as the records BFD would make of it: names from the string table,
-   sections by ELF index, values
-   relative to their section in an executable or shared object, BFD's
-   flags.  The number of symbols without the null entry (0 when there is
-   no such table), or -1 when the file cannot be read this way (not a
-   plain ELF file, damaged headers): FN is then never called.  */
+   sections by ELF index, values relative to their section in an
+   executable or shared object, BFD's flags.  When WANT is given, the
+   chunks hold only the symbols it wants, and only their names are read.
+   The number of symbols without the null entry (0 when there is no such
+   table), or -1 when the file cannot be read this way (not a plain ELF
+   file, damaged headers): FN is then never called.  */
 long elf_symtab_read_chunks (struct bfd *abfd, bool dynamic,
 			     const elf_symbol_chunk_fn &fn,
-			     size_t chunk = 4096);
+			     size_t chunk = 4096,
+			     const elf_symbol_want_fn &want = nullptr);
 
 /* Indirect functions.  */
 int elf_zorv_ifunc_record_cache (const char *name, CORE_ADDR addr);

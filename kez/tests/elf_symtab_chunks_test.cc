@@ -71,7 +71,8 @@ protected:
 
   /* Compare the table (dynamic when DYNAMIC) of PATH read in chunks of
      CHUNK entries with BFD's canonical table; the number of symbols.  */
-  static long compare (const std::string &path, bool dynamic, size_t chunk)
+  static long compare (const std::string &path, bool dynamic, size_t chunk,
+		       const elf_symbol_want_fn &want = nullptr)
   {
     struct bfd *abfd = bfd_openr (path.c_str (), nullptr);
     EXPECT_NE (abfd, nullptr) << path;
@@ -89,6 +90,15 @@ protected:
 		 ? bfd_canonicalize_dynamic_symtab (abfd, reference.data ())
 		 : bfd_canonicalize_symtab (abfd, reference.data ());
 	reference.resize (n > 0 ? n : 0);
+      }
+    long count_all = (long) reference.size ();
+    if (want)
+      {
+	std::vector<asymbol *> wanted;
+	for (asymbol *sym : reference)
+	  if (want (sym))
+	    wanted.push_back (sym);
+	reference.swap (wanted);
       }
 
     size_t seen = 0;
@@ -124,8 +134,8 @@ protected:
 		       want->internal_elf_sym.st_shndx);
 	  }
       },
-      chunk);
-    EXPECT_EQ (count, (long) reference.size ()) << path;
+      chunk, want);
+    EXPECT_EQ (count, count_all) << path;
     EXPECT_EQ (seen, reference.size ()) << path;
     bfd_close (abfd);
     return count;
@@ -167,6 +177,26 @@ TEST_F (ElfSymtabChunksTest, SystemLibrariesHaveDynamicSymbols)
   EXPECT_GT (compare (system_library ("libc.so.6"), true, 4096), 1000);
   EXPECT_GT (compare (fixture ("prog"), false, 4096), 10);
   EXPECT_GT (compare (work + "/m32", false, 4096), 10);
+}
+
+TEST_F (ElfSymtabChunksTest, ChunksHoldOnlyTheWantedSymbols)
+{
+  /* Imported functions, and the data symbols: the records and names of
+     those alone, in table order, whatever the chunk size.  */
+  const elf_symbol_want_fn wants[] = {
+    [] (const asymbol *sym) {
+      return sym->section == bfd_und_section_ptr
+	     && (sym->flags & BSF_FUNCTION) != 0;
+    },
+    [] (const asymbol *sym) { return (sym->flags & BSF_OBJECT) != 0; },
+  };
+  for (const auto &want : wants)
+    for (size_t chunk : { (size_t) 3, (size_t) 4096 })
+      {
+	compare (fixture ("prog"), true, chunk, want);
+	compare (fixture ("prog"), false, chunk, want);
+	compare (system_library ("libc.so.6"), true, chunk, want);
+      }
 }
 
 TEST_F (ElfSymtabChunksTest, FilesThatAreNotElfAreLeftToBfd)
