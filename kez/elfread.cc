@@ -32,30 +32,13 @@
 #include <hashtab.h>
 #include <libiberty.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace {
-
-/* The part of BFD's ELF symbol record that this reader needs: the generic
-   symbol followed by the ELF symbol as read.  */
-struct elf_internal_sym_view
-{
-  bfd_vma st_value;
-  bfd_vma st_size;
-  unsigned long st_name;
-  unsigned char st_info;
-  unsigned char st_other;
-  unsigned char st_target_internal;
-  unsigned int st_shndx;
-};
-
-struct elf_symbol_view
-{
-  asymbol symbol;
-  struct elf_internal_sym_view internal_elf_sym;
-};
 
 /* The ELF section numbers of MIPS special sections.  */
 enum
@@ -311,6 +294,305 @@ objfile_pointer_size (struct objfile *objfile)
 }
 
 /* ------------------------------------------------------------------ */
+/* Reading symbol tables a chunk at a time.  */
+
+namespace {
+
+/* The bytes read from a string table in one piece: names of a chunk whose
+   offsets lie this close together come from one read.  */
+const uint64_t string_window = 256 * 1024;
+
+/* Append to *OUT the NUL-terminated string at OFFSET of the string table
+   STRTAB of ABFD, read in small pieces; a string that runs to the end of
+   the table ends there.  */
+bool
+append_string_at (struct bfd *abfd, const elf_section_header &strtab,
+		  uint64_t offset, std::vector<char> *out)
+{
+  char buf[256];
+  while (offset < strtab.size)
+    {
+      size_t n = (size_t) std::min<uint64_t> (sizeof buf,
+					      strtab.size - offset);
+      if (!read_at (abfd, strtab.offset + offset, buf, n))
+	return false;
+      const char *nul = (const char *) memchr (buf, '\0', n);
+      if (nul != nullptr)
+	{
+	  out->insert (out->end (), (const char *) buf, nul);
+	  return true;
+	}
+      out->insert (out->end (), buf, buf + n);
+      offset += n;
+    }
+  return true;
+}
+
+} /* namespace */
+
+long
+elf_symtab_read_chunks (struct bfd *abfd, bool dynamic,
+			const elf_symbol_chunk_fn &fn, size_t chunk,
+			const elf_symbol_want_fn &want)
+{
+  struct elf_file_header h;
+  if (!read_file_header (abfd, &h))
+    return -1;
+  std::vector<elf_section_header> shdrs = read_section_headers (abfd);
+  if (shdrs.empty ())
+    return -1;
+
+  uint32_t wanted = dynamic ? SHT_DYNSYM : SHT_SYMTAB;
+  unsigned symtab_index = 0;
+  for (unsigned i = 1; i < shdrs.size (); i++)
+    if (shdrs[i].type == wanted)
+      {
+	symtab_index = i;
+	break;
+      }
+  if (symtab_index == 0)
+    return 0;
+
+  const elf_section_header &symtab = shdrs[symtab_index];
+  size_t entsize = h.is64 ? sizeof (Elf64_Sym) : sizeof (Elf32_Sym);
+  uint64_t file_size = bfd_get_file_size (abfd);
+  if (symtab.link >= shdrs.size ()
+      || symtab.offset > file_size || symtab.size > file_size - symtab.offset
+      || (symtab.entsize != 0 && symtab.entsize != entsize))
+    return -1;
+  const elf_section_header &strtab = shdrs[symtab.link];
+  if (strtab.type == SHT_NOBITS || strtab.offset > file_size
+      || strtab.size > file_size - strtab.offset)
+    return -1;
+  uint64_t count = symtab.size / entsize;
+  if (count == 0)
+    return 0;
+
+  /* The extended section indexes, read along.  */
+  const elf_section_header *shndx_table = nullptr;
+  for (const auto &sh : shdrs)
+    if (sh.type == SHT_SYMTAB_SHNDX && sh.link == symtab_index)
+      shndx_table = &sh;
+
+  /* The sections by ELF index: BFD makes its sections in the order of
+     the section headers, from those it keeps, with the same name and file
+     position (a compressed section may be renamed).  */
+  std::vector<asection *> sections (shdrs.size (), nullptr);
+  {
+    asection *next = abfd->sections;
+    for (unsigned i = 1; i < shdrs.size () && next != nullptr; i++)
+      if ((file_ptr) shdrs[i].offset == next->filepos
+	  && (shdrs[i].name == bfd_section_name (next)
+	      || (shdrs[i].size == next->rawsize
+		  || shdrs[i].size == bfd_section_size (next))))
+	{
+	  sections[i] = next;
+	  next = next->next;
+	}
+  }
+  bool linked = (abfd->flags & (EXEC_P | DYNAMIC)) != 0;
+
+  if (chunk == 0)
+    chunk = 1;
+  std::vector<kez_byte> raw;
+  std::vector<kez_byte> raw_shndx;
+  std::vector<elf_symbol_view> records;
+  std::vector<asymbol *> pointers;
+  std::vector<char> names, window;
+  /* Per record: where its name starts in NAMES, or -1 when its name is a
+     constant (a section name, "(null)").  */
+  std::vector<long> name_at;
+  std::vector<std::pair<uint64_t, size_t>> wanted_names;
+
+  for (uint64_t first = 1; first < count; first += chunk)
+    {
+      size_t n = (size_t) std::min<uint64_t> (chunk, count - first);
+      raw.resize (n * entsize);
+      if (!read_at (abfd, symtab.offset + first * entsize, raw.data (),
+		    raw.size ()))
+	return -1;
+      bool have_shndx = false;
+      if (shndx_table != nullptr && (first + n) * 4 <= shndx_table->size)
+	{
+	  raw_shndx.resize (n * 4);
+	  have_shndx = read_at (abfd, shndx_table->offset + first * 4,
+				raw_shndx.data (), raw_shndx.size ());
+	}
+
+      records.assign (n, elf_symbol_view ());
+      name_at.assign (n, -1);
+      wanted_names.clear ();
+      for (size_t i = 0; i < n; i++)
+	{
+	  const kez_byte *p = raw.data () + i * entsize;
+	  elf_symbol_view &rec = records[i];
+	  auto &isym = rec.internal_elf_sym;
+	  if (h.is64)
+	    {
+	      isym.st_name = get_field (abfd, p, 4);
+	      isym.st_info = p[4];
+	      isym.st_other = p[5];
+	      isym.st_shndx = get_field (abfd, p + 6, 2);
+	      isym.st_value = get_field (abfd, p + 8, 8);
+	      isym.st_size = get_field (abfd, p + 16, 8);
+	    }
+	  else
+	    {
+	      isym.st_name = get_field (abfd, p, 4);
+	      isym.st_value = get_field (abfd, p + 4, 4);
+	      isym.st_size = get_field (abfd, p + 8, 4);
+	      isym.st_info = p[12];
+	      isym.st_other = p[13];
+	      isym.st_shndx = get_field (abfd, p + 14, 2);
+	    }
+	  unsigned shndx = isym.st_shndx;
+	  if (shndx == SHN_XINDEX && have_shndx)
+	    shndx = isym.st_shndx
+	      = get_field (abfd, raw_shndx.data () + i * 4, 4);
+	  else if (shndx >= SHN_LORESERVE)
+	    /* BFD widens the reserved indexes to 32 bits.  */
+	    isym.st_shndx = shndx + 0xffff0000u;
+
+	  asymbol &sym = rec.symbol;
+	  sym.the_bfd = abfd;
+	  sym.value = isym.st_value;
+	  if (shndx == SHN_UNDEF)
+	    sym.section = bfd_und_section_ptr;
+	  else if (shndx == SHN_ABS)
+	    sym.section = bfd_abs_section_ptr;
+	  else if (shndx == SHN_COMMON)
+	    {
+	      /* BFD keeps the size of a common symbol as its value.  */
+	      sym.section = bfd_com_section_ptr;
+	      sym.value = isym.st_size;
+	    }
+	  else if (shndx < sections.size () && sections[shndx] != nullptr)
+	    sym.section = sections[shndx];
+	  else
+	    sym.section = bfd_abs_section_ptr;
+	  if (linked)
+	    sym.value -= sym.section->vma;
+
+	  flagword flags = 0;
+	  switch (ELF64_ST_BIND (isym.st_info))
+	    {
+	    case STB_LOCAL:
+	      flags |= BSF_LOCAL;
+	      break;
+	    case STB_GLOBAL:
+	      if (shndx != SHN_UNDEF && shndx != SHN_COMMON)
+		flags |= BSF_GLOBAL;
+	      break;
+	    case STB_WEAK:
+	      flags |= BSF_WEAK;
+	      break;
+	    case STB_GNU_UNIQUE:
+	      flags |= BSF_GNU_UNIQUE;
+	      break;
+	    }
+	  switch (ELF64_ST_TYPE (isym.st_info))
+	    {
+	    case STT_SECTION:
+	      flags |= BSF_SECTION_SYM | BSF_DEBUGGING;
+	      /* Relocations of an object refer to its section symbols.  */
+	      if (!linked)
+		flags |= BSF_SECTION_SYM_USED;
+	      break;
+	    case STT_FILE:
+	      flags |= BSF_FILE | BSF_DEBUGGING;
+	      break;
+	    case STT_FUNC:
+	      flags |= BSF_FUNCTION;
+	      break;
+	    case STT_COMMON:
+	      flags |= BSF_ELF_COMMON | BSF_OBJECT;
+	      break;
+	    case STT_OBJECT:
+	      flags |= BSF_OBJECT;
+	      break;
+	    case STT_TLS:
+	      flags |= BSF_THREAD_LOCAL;
+	      break;
+	    case STT_LOPROC:
+	      /* Relocation expression symbols.  */
+	      flags |= BSF_RELC;
+	      break;
+	    case STT_LOPROC + 1:
+	      flags |= BSF_SRELC;
+	      break;
+	    case STT_GNU_IFUNC:
+	      flags |= BSF_GNU_INDIRECT_FUNCTION;
+	      break;
+	    }
+	  if (dynamic)
+	    flags |= BSF_DYNAMIC;
+	  sym.flags = flags;
+
+	  /* A section symbol without a name is known by its section's.  */
+	  unsigned long iname = isym.st_name;
+	  if (want && !want (&sym))
+	    continue;
+	  if (iname == 0 && ELF64_ST_TYPE (isym.st_info) == STT_SECTION
+	      && shndx < shdrs.size ())
+	    sym.name = shdrs[shndx].name.c_str ();
+	  else if (iname >= strtab.size)
+	    sym.name = iname == 0 ? "" : "(null)";
+	  else
+	    wanted_names.emplace_back (iname, i);
+	}
+
+      /* The names, a window of the string table at a time, copied so that
+	 one chunk holds no more than its own names.  */
+      std::sort (wanted_names.begin (), wanted_names.end ());
+      names.clear ();
+      for (size_t w = 0; w < wanted_names.size ();)
+	{
+	  uint64_t start = wanted_names[w].first;
+	  size_t end_w = w;
+	  while (end_w < wanted_names.size ()
+		 && wanted_names[end_w].first - start <= string_window)
+	    end_w++;
+	  uint64_t stop = std::min<uint64_t> (strtab.size,
+					      wanted_names[end_w - 1].first
+					      + 512);
+	  window.resize (stop - start);
+	  if (!read_at (abfd, strtab.offset + start, window.data (),
+			window.size ()))
+	    return -1;
+	  for (; w < end_w; w++)
+	    {
+	      size_t i = wanted_names[w].second;
+	      size_t off = wanted_names[w].first - start;
+	      name_at[i] = (long) names.size ();
+	      const char *s = window.data () + off;
+	      const char *nul = (const char *) memchr (s, '\0',
+						       window.size () - off);
+	      if (nul != nullptr || stop == strtab.size)
+		names.insert (names.end (), s,
+			      nul != nullptr ? nul : window.data ()
+						     + window.size ());
+	      else if (!append_string_at (abfd, strtab,
+					  wanted_names[w].first, &names))
+		return -1;
+	      names.push_back ('\0');
+	    }
+	}
+
+      pointers.clear ();
+      for (size_t i = 0; i < n; i++)
+	if (!want || want (&records[i].symbol))
+	  {
+	    if (name_at[i] >= 0)
+	      records[i].symbol.name = names.data () + name_at[i];
+	    pointers.push_back (&records[i].symbol);
+	  }
+      if (!pointers.empty ())
+	fn (pointers.data (), (long) pointers.size ());
+    }
+  return (long) (count - 1);
+}
+
+/* ------------------------------------------------------------------ */
 /* Segments.  */
 
 struct symfile_segment_data *
@@ -403,6 +685,16 @@ static struct bfd *elf_symbol_bfd;
    reader.  */
 static long elf_regular_symcount = -1;
 
+/* What the classification of a symbol table read in chunks carries from
+   one chunk to the next: the file the symbols belong to and the pending
+   stab-section record.  */
+struct elf_classify_carry
+{
+  const char *filesymname = "";
+  struct stab_section_info *sectinfo = nullptr;
+};
+static struct elf_classify_carry *elf_carry;
+
 void
 elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
 		      asymbol **symbol_table, int copy_names)
@@ -410,8 +702,10 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
   struct kezarch *arch = objfile_arch_if_any (objfile);
   auto *dbx = (struct elf_stab_info *) objfile_registry_get (objfile,
 							    stab_info_key);
-  struct stab_section_info *sectinfo = nullptr;
-  const char *filesymname = "";
+  struct stab_section_info *sectinfo
+    = elf_carry != nullptr ? elf_carry->sectinfo : nullptr;
+  const char *filesymname
+    = elf_carry != nullptr ? elf_carry->filesymname : "";
   int stripped = (elf_regular_symcount >= 0 ? elf_regular_symcount
 		  : bfd_get_symcount (objfile->obfd)) == 0;
   int elf_make_msymbol_special_p = arch != nullptr;
@@ -640,16 +934,30 @@ elf_symbols_classify (struct objfile *objfile, int type, long number_of_symbols,
 	}
     }
 
-  if (dbx != nullptr)
+  if (elf_carry != nullptr)
+    {
+      elf_carry->sectinfo = sectinfo;
+      elf_carry->filesymname = filesymname;
+    }
+  else if (dbx != nullptr)
     close_pending_record (dbx, &sectinfo);
 }
 
-/* Record a "NAME@got.plt" symbol for every .got.plt slot of an imported
-   function, using DYN_SYMBOLS (the dynamic symbol table, in ELF order
-   without the null entry).  */
+/* A .got.plt slot of an imported function: "NAME@got.plt" and the
+   slot's address.  */
+struct got_plt_slot
+{
+  std::string name;
+  CORE_ADDR address;
+};
+
+/* Add to *SLOTS a "NAME@got.plt" entry for every .got.plt slot of an
+   imported function, using DYN_SYMBOLS (the dynamic symbol table, in ELF
+   order without the null entry).  */
 static void
 elf_rel_plt_read_minimal_symbols (struct objfile *objfile,
-				  asymbol **dyn_symbols, long dyn_count)
+				  asymbol **dyn_symbols, long dyn_count,
+				  std::vector<got_plt_slot> *slots)
 {
   struct bfd *obfd = objfile->obfd;
   if (objfile->separate_debug_objfile_backlink != nullptr)
@@ -710,8 +1018,6 @@ elf_rel_plt_read_minimal_symbols (struct objfile *objfile,
   if (!read_at (obfd, relplt->offset, raw.data (), raw.size ()))
     return;
 
-  int ptr_size = objfile_pointer_size (objfile);
-  int got_index = kez_bfd_section_index (obfd, got_plt);
   CORE_ADDR got_start = bfd_section_vma (got_plt);
   CORE_ADDR got_end = got_start + bfd_section_size (got_plt);
 
@@ -738,13 +1044,31 @@ elf_rel_plt_read_minimal_symbols (struct objfile *objfile,
       if (symidx == 0 || (long) symidx > dyn_count)
 	continue;
 
-      std::string string_buffer
-	= std::string (bfd_asymbol_name (dyn_symbols[symidx - 1]))
-	  + got_suffix;
+      slots->push_back ({ std::string (bfd_asymbol_name (dyn_symbols[symidx
+								     - 1]))
+			  + got_suffix, address });
+    }
+}
+
+/* Record the minimal symbols of SLOTS, in the slot section of OBJFILE.  */
+static void
+record_got_plt_slots (struct objfile *objfile,
+		      const std::vector<got_plt_slot> &slots)
+{
+  if (slots.empty ())
+    return;
+  struct bfd *obfd = objfile->obfd;
+  asection *got_plt = bfd_get_section_by_name (obfd, ".got.plt");
+  if (got_plt == nullptr)
+    got_plt = bfd_get_section_by_name (obfd, ".got");
+  int got_index = kez_bfd_section_index (obfd, got_plt);
+  int ptr_size = objfile_pointer_size (objfile);
+  for (const auto &slot : slots)
+    {
       struct minimal_symbol *msym
-	= minsym_record_full (string_buffer.c_str (),
-			      (int) string_buffer.size (), 1, address,
-			      MINSYM_SLOT_GOT_PLT, got_index, objfile);
+	= minsym_record_full (slot.name.c_str (), (int) slot.name.size (), 1,
+			      slot.address, MINSYM_SLOT_GOT_PLT, got_index,
+			      objfile);
       if (msym != nullptr)
 	minsym_size_set (msym, ptr_size);
     }
@@ -815,6 +1139,12 @@ forget_regular_symcount (void *)
   elf_regular_symcount = -1;
 }
 
+static void
+forget_classify_carry (void *)
+{
+  elf_carry = nullptr;
+}
+
 /* Free an array of BFD symbols read with malloc.  */
 static void
 free_symbol_array (void *arg)
@@ -822,12 +1152,85 @@ free_symbol_array (void *arg)
   free (arg);
 }
 
+/* Whether ABFD has PLT entries or relocations of .plt or .got.plt slots:
+   those are named from the dynamic symbols.  */
+static bool
+has_plt_entries (struct bfd *abfd)
+{
+  std::vector<elf_section_header> shdrs = read_section_headers (abfd);
+  if (shdrs.empty ())
+    return true;
+  for (const auto &sh : shdrs)
+    {
+      if (sh.name.compare (0, 4, ".plt") == 0
+	  || sh.name.compare (0, 5, ".iplt") == 0)
+	return true;
+      if ((sh.type == SHT_REL || sh.type == SHT_RELA) && sh.info != 0
+	  && sh.info < shdrs.size ()
+	  && (shdrs[sh.info].name == ".plt"
+	      || shdrs[sh.info].name == ".got.plt"
+	      || shdrs[sh.info].name == ".got"))
+	return true;
+    }
+  return false;
+}
+
+/* Read one symbol table of SYMBFD through BFD's symbol objects into
+   *TABLE (freed by a cleanup pushed here for the regular table, held by
+   SYMBFD for the dynamic one); the number read.  */
+static long
+canonicalize_symbols (struct objfile *objfile, struct bfd *symbfd,
+		      bool dynamic, asymbol ***table)
+{
+  *table = nullptr;
+  long storage_needed = dynamic ? bfd_get_dynamic_symtab_upper_bound (symbfd)
+				: bfd_get_symtab_upper_bound (symbfd);
+  if (storage_needed < 0 && !dynamic)
+    raise_error ("Can't read symbols from %s: %s",
+		 bfd_get_filename (objfile->obfd),
+		 bfd_errmsg (bfd_get_error ()));
+  if (storage_needed <= 0)
+    return 0;
+  long count;
+  if (dynamic)
+    {
+      *table = (asymbol **) bfd_alloc (symbfd, storage_needed);
+      count = bfd_canonicalize_dynamic_symtab (symbfd, *table);
+    }
+  else
+    {
+      *table = (asymbol **) xmalloc (storage_needed);
+      cleanup_push (free_symbol_array, *table);
+      count = bfd_canonicalize_symtab (symbfd, *table);
+    }
+  if (count < 0)
+    raise_error ("Can't read symbols from %s: %s",
+		 bfd_get_filename (objfile->obfd),
+		 bfd_errmsg (bfd_get_error ()));
+  return count;
+}
+
+/* Install the minimal symbols recorded for OBJFILE and run the reader's
+   cleanups down to BACK_TO.  */
+static void
+finish_minsyms_read (struct objfile *objfile, struct cleanup *back_to)
+{
+  minsym_install (objfile);
+  cleanup_run_to (back_to);
+#ifdef __GLIBC__
+  /* Give back what the symbol tables and the recording took.  */
+  malloc_trim (0);
+#endif
+
+  if (symtab_create_debug)
+    stream_printf (stdlog_stream, "Done reading minimal symbols.\n");
+}
+
 void
 elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
 		  asection *mdebugsect)
 {
   struct bfd *abfd = objfile->obfd;
-  struct bfd *synth_abfd;
 
   if (symtab_create_debug)
     stream_printf (stdlog_stream, "Reading minimal symbols of objfile %s ...\n",
@@ -848,41 +1251,143 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
   objfile_registry_set (objfile, stab_info_key, new elf_stab_info ());
   cleanup_push (free_elf_stab_info, objfile);
 
-  /* The symbol tables are read into a private BFD of the file, closed
-     once the symbols are recorded.  */
-  struct bfd *symbfd = open_symbol_bfd (abfd);
-  elf_symbol_bfd = symbfd != abfd ? symbfd : nullptr;
   elf_regular_symcount = 0;
   cleanup_push (forget_regular_symcount, nullptr);
+
+  bool x86 = bfd_get_arch (abfd) == bfd_arch_i386;
+  bool separate = objfile->separate_debug_objfile_backlink != nullptr;
+  /* Synthetic symbols come from the parent's BFD for a separate debug
+     file.  */
+  auto synthetic_bfd = [objfile, separate] (struct bfd *symbfd) {
+    return separate ? objfile->separate_debug_objfile_backlink->obfd
+		    : symbfd;
+  };
+  struct bfd *symbfd = nullptr;
+  asymbol *synthsyms = nullptr;
+  long synthcount = 0;
+  std::vector<got_plt_slot> slots;
+
+  if (!read_section_headers (abfd).empty ())
+    {
+      /* BFD's symbol objects are made only for what needs them, the
+	 dynamic symbols that name the PLT entries and .got.plt slots (and,
+	 on targets whose synthetic symbols come from the regular table
+	 too, that table), in a private BFD of the file closed before the
+	 tables are read, so that they and the minimal symbols are never
+	 held together.  The symbols made of them are recorded afterwards,
+	 in the order they always had.  */
+      if (has_plt_entries (abfd) || separate || !x86)
+	{
+	  symbfd = open_symbol_bfd (abfd);
+	  elf_symbol_bfd = symbfd != abfd ? symbfd : nullptr;
+	  cleanup_push (close_symbol_bfd, &symbfd);
+	  asymbol **regular = nullptr, **dynamic = nullptr;
+	  long nregular = 0;
+	  if (!x86)
+	    nregular = canonicalize_symbols (objfile, symbfd, false, &regular);
+	  long ndynamic = canonicalize_symbols (objfile, symbfd, true,
+						&dynamic);
+	  if (ndynamic > 0)
+	    elf_rel_plt_read_minimal_symbols (objfile, dynamic, ndynamic,
+					      &slots);
+	  synthcount = bfd_get_synthetic_symtab (synthetic_bfd (symbfd),
+						 nregular, regular, ndynamic,
+						 dynamic, &synthsyms);
+	  if (synthcount > 0)
+	    {
+	      cleanup_push (free_symbol_array, synthsyms);
+	      /* The synthetic symbols outlive the private BFD: their
+		 sections become the same sections of the file's own.  */
+	      if (symbfd != abfd)
+		for (long i = 0; i < synthcount; i++)
+		  {
+		    asymbol &sym = synthsyms[i];
+		    if (sym.section != nullptr && sym.section->owner == symbfd)
+		      {
+			asection *own = abfd->sections;
+			while (own != nullptr
+			       && own->index != sym.section->index)
+			  own = own->next;
+			sym.section = own != nullptr ? own
+						     : bfd_abs_section_ptr;
+		      }
+		    if (sym.the_bfd == symbfd)
+		      sym.the_bfd = abfd;
+		  }
+	    }
+	  else
+	    synthcount = 0;
+	  close_symbol_bfd (&symbfd);
+	}
+
+      /* The tables are read from the file a chunk at a time, so that only
+	 the minimal symbols grow with the table.  */
+      struct kezarch *arch = objfile_arch_if_any (objfile);
+      bool special = arch != nullptr && kezarch_record_special_symbol_p (arch);
+      auto read_table = [objfile, abfd, special] (bool dynamic) {
+	struct elf_classify_carry carry;
+	elf_carry = &carry;
+	cleanup_push (forget_classify_carry, nullptr);
+	/* Beside a regular table, the dynamic one gives only the
+	   trampolines of imported functions with an address: its other
+	   names are not read (they lie in hash order).  */
+	elf_symbol_want_fn want;
+	if (dynamic && elf_regular_symcount > 0 && !special)
+	  want = [] (const asymbol *sym) {
+	    return sym->section == bfd_und_section_ptr
+		   && (sym->flags & BSF_FUNCTION) != 0 && sym->value != 0;
+	  };
+	long count = elf_symtab_read_chunks (
+	  abfd, dynamic, [objfile, dynamic] (asymbol **symbols, long n) {
+	    elf_symbols_classify (objfile, dynamic ? ST_DYNAMIC : ST_REGULAR,
+				  n, symbols, 0);
+	  }, 4096, want);
+	auto *dbx = (struct elf_stab_info *) objfile_registry_get (
+	  objfile, stab_info_key);
+	if (dbx != nullptr)
+	  close_pending_record (dbx, &carry.sectinfo);
+	delete carry.sectinfo;
+	forget_classify_carry (nullptr);
+	return count;
+      };
+      long symcount = read_table (false);
+      if (symcount >= 0)
+	{
+	  elf_regular_symcount = symcount;
+	  if (read_table (true) >= 0)
+	    {
+	      record_got_plt_slots (objfile, slots);
+	      if (synthcount > 0)
+		{
+		  std::vector<asymbol *> synth_symbol_table (synthcount);
+		  for (long i = 0; i < synthcount; i++)
+		    synth_symbol_table[i] = synthsyms + i;
+		  elf_symbols_classify (objfile, ST_SYNTHETIC, synthcount,
+					synth_symbol_table.data (), 1);
+		}
+	      finish_minsyms_read (objfile, back_to);
+	      return;
+	    }
+	}
+    }
+
+  /* A file that cannot be read in chunks is read through BFD's symbol
+     objects alone, in a private BFD of the file.  */
+  slots.clear ();
+  symbfd = open_symbol_bfd (abfd);
+  elf_symbol_bfd = symbfd != abfd ? symbfd : nullptr;
   cleanup_push (close_symbol_bfd, &symbfd);
 
-  /* Regular symbols.  */
-  long storage_needed = bfd_get_symtab_upper_bound (symbfd);
-  if (storage_needed < 0)
-    raise_error ("Can't read symbols from %s: %s",
-		 bfd_get_filename (objfile->obfd),
-		 bfd_errmsg (bfd_get_error ()));
-
   asymbol **symbol_table = nullptr;
-  long symcount = 0;
-  if (storage_needed > 0)
-    {
-      symbol_table = (asymbol **) xmalloc (storage_needed);
-      cleanup_push (free_symbol_array, symbol_table);
-      symcount = bfd_canonicalize_symtab (symbfd, symbol_table);
-      if (symcount < 0)
-	raise_error ("Can't read symbols from %s: %s",
-		     bfd_get_filename (objfile->obfd),
-		     bfd_errmsg (bfd_get_error ()));
-      elf_regular_symcount = symcount;
-      elf_symbols_classify (objfile, ST_REGULAR, symcount, symbol_table, 0);
-    }
+  long symcount = canonicalize_symbols (objfile, symbfd, false,
+					&symbol_table);
+  elf_regular_symcount = symcount;
+  elf_symbols_classify (objfile, ST_REGULAR, symcount, symbol_table, 0);
 
   /* On x86 the synthetic symbols are made from the dynamic symbols alone:
      the regular table goes before the dynamic one is read, so that the
      two are never held together.  */
-  if (symbfd != abfd && bfd_get_arch (symbfd) == bfd_arch_i386
-      && objfile->separate_debug_objfile_backlink == nullptr)
+  if (symbfd != abfd && x86 && !separate)
     {
       close_symbol_bfd (&symbfd);
       symbfd = open_symbol_bfd (abfd);
@@ -892,36 +1397,22 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
 	symbol_table[0] = nullptr;
     }
 
-  /* Dynamic symbols.  */
   asymbol **dyn_symbol_table = nullptr;
-  long dynsymcount = 0;
-  storage_needed = bfd_get_dynamic_symtab_upper_bound (symbfd);
-  if (storage_needed > 0)
+  long dynsymcount = canonicalize_symbols (objfile, symbfd, true,
+					   &dyn_symbol_table);
+  if (dynsymcount > 0)
     {
-      dyn_symbol_table = (asymbol **) bfd_alloc (symbfd, storage_needed);
-      dynsymcount = bfd_canonicalize_dynamic_symtab (symbfd,
-						     dyn_symbol_table);
-      if (dynsymcount < 0)
-	raise_error ("Can't read symbols from %s: %s",
-		     bfd_get_filename (objfile->obfd),
-		     bfd_errmsg (bfd_get_error ()));
       elf_symbols_classify (objfile, ST_DYNAMIC, dynsymcount,
 			    dyn_symbol_table, 0);
       elf_rel_plt_read_minimal_symbols (objfile, dyn_symbol_table,
-					dynsymcount);
+					dynsymcount, &slots);
+      record_got_plt_slots (objfile, slots);
     }
 
-  /* Synthetic symbols come from the parent's BFD for a separate debug
-     file.  */
-  if (objfile->separate_debug_objfile_backlink != nullptr)
-    synth_abfd = objfile->separate_debug_objfile_backlink->obfd;
-  else
-    synth_abfd = symbfd;
-
-  asymbol *synthsyms = nullptr;
-  long synthcount = bfd_get_synthetic_symtab (synth_abfd, symcount,
-					      symbol_table, dynsymcount,
-					      dyn_symbol_table, &synthsyms);
+  synthsyms = nullptr;
+  synthcount = bfd_get_synthetic_symtab (synthetic_bfd (symbfd), symcount,
+					 symbol_table, dynsymcount,
+					 dyn_symbol_table, &synthsyms);
   if (synthcount > 0)
     {
       cleanup_push (free_symbol_array, synthsyms);
@@ -935,16 +1426,7 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
   /* Every name is in the byte cache now: release BFD's tables before the
      symbols are installed.  */
   close_symbol_bfd (&symbfd);
-
-  minsym_install (objfile);
-  cleanup_run_to (back_to);
-#ifdef __GLIBC__
-  /* Give back what the symbol tables and the recording took.  */
-  malloc_trim (0);
-#endif
-
-  if (symtab_create_debug)
-    stream_printf (stdlog_stream, "Done reading minimal symbols.\n");
+  finish_minsyms_read (objfile, back_to);
 }
 
 /* ------------------------------------------------------------------ */

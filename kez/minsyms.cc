@@ -15,9 +15,13 @@
 #include "utils.h"
 #include "ui-file.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 /* One minimal symbol, packed: names live in the storage's byte cache, and
    the hash chains are offsets between entries of the installed table.  */
@@ -1064,7 +1068,10 @@ minsym_install (struct objfile *objfile)
   struct minimal_symbol *msymbols = XOBNEWVEC (&pb->per_bfd_arena,
 					       struct minimal_symbol,
 					       alloc_count);
-  memset ((void *) msymbols, 0, alloc_count * sizeof (struct minimal_symbol));
+  /* Each record is written below as its bunch is released; the pages of
+     the table are touched no sooner.  */
+  memset ((void *) &msymbols[alloc_count - 1], 0,
+	  sizeof (struct minimal_symbol));
 
   int mcount = existing;
   if (existing > 0)
@@ -1075,6 +1082,7 @@ minsym_install (struct objfile *objfile)
      Each bunch is released once copied, so that the records are not held
      twice.  */
   int bindex = msym_bunch_index;
+  int released = 0;
   while (msym_bunch != nullptr)
     {
       struct msym_bunch *bunch = msym_bunch;
@@ -1083,11 +1091,44 @@ minsym_install (struct objfile *objfile)
       bindex = BUNCH_SIZE;
       msym_bunch = bunch->next;
       mem_free (bunch);
+#ifdef __GLIBC__
+      /* The bunches lie among other blocks of the heap: hand the pages
+	 they leave back now and then, or the table is held twice.  */
+      if (++released % 128 == 0)
+	malloc_trim (0);
+#endif
     }
   msym_bunch_index = BUNCH_SIZE;
   msym_count = 0;
 
-  std::stable_sort (msymbols, msymbols + mcount, minsym_less);
+  /* Sort an order of the records rather than the records themselves: a
+     stable sort borrows a buffer of half its elements.  */
+  {
+    std::vector<uint32_t> order (mcount);
+    for (int i = 0; i < mcount; i++)
+      order[i] = i;
+    std::stable_sort (order.begin (), order.end (),
+		      [msymbols] (uint32_t a, uint32_t b) {
+			return minsym_less (msymbols[a], msymbols[b]);
+		      });
+    /* Position I takes the record at ORDER[I], a cycle at a time.  */
+    for (uint32_t i = 0; i < (uint32_t) mcount; i++)
+      {
+	if (order[i] == i)
+	  continue;
+	struct minimal_symbol first = msymbols[i];
+	uint32_t j = i;
+	while (order[j] != i)
+	  {
+	    uint32_t k = order[j];
+	    msymbols[j] = msymbols[k];
+	    order[j] = j;
+	    j = k;
+	  }
+	msymbols[j] = first;
+	order[j] = j;
+      }
+  }
   mcount = compact_minimal_symbols (msymbols, mcount);
 
   memset ((void *) &msymbols[mcount], 0, sizeof (struct minimal_symbol));

@@ -4,14 +4,17 @@
 Generates a shared library of COUNT global functions (default 640,000;
 names of 20 to 40 characters, one in eight a mangled C++ name, one in
 sixteen a file-local function, one in sixteen a data object) from an
-assembler file, then runs the debugger in batch mode with "file LIB" and
-with "symbol-file LIB", several times interleaved with a run that loads
+assembler file, and the same library with one call through a PLT (whose
+entries are named from the dynamic symbols, read whole through BFD); then
+runs the debugger in batch mode with "file LIB", "symbol-file LIB" and
+"file" of the PLT library, several times interleaved with a run that loads
 nothing (the anchor), and prints the minimum and median peak resident
 memory and the bytes per symbol above the anchor.
 
 Usage: minsym_memory_bench.py KEZ [COUNT] [RUNS] [WORKDIR]
 """
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -39,7 +42,20 @@ def generate(work, count):
     lib = os.path.join(work, "libminsyms.so")
     subprocess.run(["gcc", "-shared", "-nostdlib", "-o", lib, asm],
                    check=True)
-    return lib
+    # The same library with one call through its PLT: its PLT entries are
+    # named from the dynamic symbols, read whole.
+    plt_asm = os.path.join(work, "minsyms-plt.s")
+    with open(asm) as src, open(plt_asm, "w") as out:
+        # Copied in pieces: what this script holds when it starts the
+        # debugger counts in the debugger's peak.
+        shutil.copyfileobj(src, out)
+        out.write("\t.text\n\t.globl plt_caller\n"
+                  "\t.type plt_caller, @function\nplt_caller:\n"
+                  "\tcall puts@PLT\n\tret\n"
+                  "\t.section .note.GNU-stack,\"\",@progbits\n")
+    plt_lib = os.path.join(work, "libminsyms-plt.so")
+    subprocess.run(["gcc", "-shared", "-o", plt_lib, plt_asm], check=True)
+    return lib, plt_lib
 
 
 def peak_rss(kez, commands):
@@ -71,7 +87,7 @@ def main():
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     work = sys.argv[4] if len(sys.argv) > 4 else tempfile.mkdtemp(
         prefix="minsym-bench-")
-    lib = generate(work, count)
+    lib, plt_lib = generate(work, count)
     nsyms = int(subprocess.run(
         "nm -D --defined-only %s | wc -l" % lib, shell=True,
         capture_output=True, text=True, check=True).stdout)
@@ -82,7 +98,9 @@ def main():
     cases = [("anchor (nothing loaded)", []),
              ("file", ["file " + lib, "info symbol bench_function_0000001_x"]),
              ("symbol-file", ["symbol-file " + lib,
-                              "info symbol bench_function_0000001_x"])]
+                              "info symbol bench_function_0000001_x"]),
+             ("file, with a PLT", ["file " + plt_lib,
+                                   "info symbol bench_function_0000001_x"])]
     results = {name: ([], []) for name, _ in cases}
     for _ in range(runs):
         for name, commands in cases:
