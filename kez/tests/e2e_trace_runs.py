@@ -524,15 +524,27 @@ class TraceRuns(KezTestCase):
              "Target does not support this command."),
             ({"QTinit": ""}, "tstart", [],
              "Target does not support this command."),
+            ({}, "set may-insert-tracepoints off\ntstart", [],
+             "warning: May not insert tracepoints, skipping tracepoint 1\n"
+             "No tracepoints that may be downloaded, not starting trace"),
+            ({"qSupported*": "PacketSize=4000;Qbtrace:bts+;Qbtrace:off+;"
+                             "qXfer:btrace:read+",
+              "Qbtrace:bts": "E.no branch unit"},
+             "record btrace", [],
+             "Could not enable branch tracing for Thread 1: no branch "
+             "unit"),
         ]
         for replies, command, lines, error in cases:
             with self.subTest(command=command, replies=replies):
                 stub = fake_stub.FakeStub(program, replies=replies)
                 self.addCleanup(stub.close)
-                commands = ["target remote 127.0.0.1:%d" % stub.port]
-                if command == "tstart":
+                # Settings go before the connection, the rest after it.
+                parts = command.split("\n")
+                commands = [c for c in parts if c.startswith("set ")]
+                commands.append("target remote 127.0.0.1:%d" % stub.port)
+                if command.endswith("tstart"):
                     commands.append("trace bump")
-                commands.append(command)
+                commands += [c for c in parts if not c.startswith("set ")]
                 argv = ["-batch", "-nx", "-iex",
                         "set debug-file-directory /nonexistent", program]
                 for c in commands:
