@@ -26,6 +26,7 @@
 #include "target.h"
 #include "target-descriptions.h"
 #include "thread.h"
+#include "tracepoint.h"
 #include "top.h"
 #include "ui-file.h"
 #include "ui-out.h"
@@ -942,6 +943,7 @@ detach_command_run (const char *args, int from_tty)
   command_no_repeat ();
   if (thread_id_equal (inferior_ptid, null_ptid))
     raise_error ("The program is not being run.");
+  query_disconnect_tracing (from_tty);
   target_detach (args, from_tty);
   if (!inferiors_any_live ())
     {
@@ -960,6 +962,7 @@ static void
 disconnect_command (char *args, int from_tty)
 {
   command_no_repeat ();
+  query_disconnect_tracing (from_tty);
   target_disconnect (args, from_tty);
   solib_discard_all ();
   thread_list_clear ();

@@ -118,6 +118,10 @@ void remote_log_line (const char *text);
 void remote_file_commands_initialize (void);
 void remote_fileio_initialize (void);
 
+/* Make PTID the stub's general thread (GENERAL) or its continue thread,
+   unless it is already.  */
+void stub_thread_select (struct ptid ptid, int general);
+
 /* The trace operations of the remote targets.  */
 void remote_trace_fill (struct target_vector *t);
 /* Select on the stub the trace frame the debugger looks at, when they

@@ -150,7 +150,7 @@ remote_ptid_read (const char *text, const char **end)
 /* ------------------------------------------------------------------ */
 /* Selecting threads on the stub.  */
 
-static void
+void
 stub_thread_select (struct ptid ptid, int general)
 {
   struct ptid *state = general ? &remote_state.general_thread

@@ -8,10 +8,13 @@
 #include "ax.h"
 #include "ax-kez.h"
 #include "breakpoint.h"
+#include "btrace.h"
+#include "native-child.h"
 #include "common/print-utils.h"
 #include "common/remote-hex.h"
 #include "cli/cli-script.h"
 #include "exceptions.h"
+#include "inferior.h"
 #include "extension.h"
 #include "kezarch.h"
 #include "top.h"
@@ -643,6 +646,165 @@ remote_set_trace_notes (struct target_vector *, const char *user,
   return 1;
 }
 
+static int
+remote_get_min_fast_tracepoint_insn_len (struct target_vector *)
+{
+  if (!target_has_execution_current ())
+    return 0;
+  stub_thread_select (inferior_ptid, 1);
+  std::string reply = trace_request ("qTMinFTPILen");
+  if (reply.empty ())
+    return -1;
+  uint64_t v = 0;
+  hex_number_parse (reply.c_str (), &v);
+  return (int) v;
+}
+
+static void
+remote_set_permissions (struct target_vector *)
+{
+  std::string packet
+    = string_printf ("QAllow:WriteReg:%x;WriteMem:%x;InsertBreak:%x;"
+		     "InsertTrace:%x;InsertFastTrace:%x;Stop:%x",
+		     may_write_registers, may_write_memory,
+		     may_insert_breakpoints, may_insert_tracepoints,
+		     may_insert_fast_tracepoints, may_stop);
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  if (strcmp (remote_buffer (), "OK") != 0)
+    emit_warning ("Remote refused setting permissions with: %s",
+		  remote_buffer ());
+}
+
+static int
+remote_can_use_agent (struct target_vector *)
+{
+  return packet_support_of (PACKET_QAgent) != PACKET_DISABLE;
+}
+
+static int
+remote_use_agent (struct target_vector *, int use)
+{
+  if (packet_support_of (PACKET_QAgent) == PACKET_DISABLE)
+    return 0;
+  putpkt (string_printf ("QAgent:%d", use).c_str ());
+  packet_receive (0);
+  if (packet_ok (remote_buffer (), &remote_protocol_packets[PACKET_QAgent])
+      != PACKET_OK)
+    return 0;
+  use_agent_flag = use;
+  return 1;
+}
+
+/* What reading a branch trace answers.  */
+enum
+{
+  btrace_read_no_error = 0,
+  btrace_read_unknown_error = 1
+};
+
+/* Branch tracing on one thread of the stub.  */
+struct btrace_target_info
+{
+  struct ptid ptid;
+};
+
+static int
+remote_supports_btrace (struct target_vector *)
+{
+  return packet_support_of (PACKET_Qbtrace_off) == PACKET_ENABLE
+	 && packet_support_of (PACKET_Qbtrace_bts) == PACKET_ENABLE
+	 && packet_support_of (PACKET_qXfer_btrace) == PACKET_ENABLE;
+}
+
+/* Send "Qbtrace:OP" for PTID; on an error reply fail with WHAT.  */
+static void
+remote_btrace_request (const char *op, struct ptid ptid, const char *what)
+{
+  stub_thread_select (ptid, 1);
+  putpkt (string_printf ("Qbtrace:%s", op).c_str ());
+  packet_receive (0);
+  std::string reply = remote_buffer ();
+  if (packet_reply_classify (reply.c_str ()) == PACKET_ERROR)
+    {
+      std::string thread = target_ptid_to_string (ptid);
+      if (reply.compare (0, 2, "E.") == 0)
+	raise_error ("Could not %s branch tracing for %s: %s", what,
+		     thread.c_str (), reply.c_str () + 2);
+      raise_error ("Could not %s branch tracing for %s.", what,
+		   thread.c_str ());
+    }
+}
+
+static struct btrace_target_info *
+remote_enable_btrace (struct target_vector *, struct ptid ptid)
+{
+  if (packet_support_of (PACKET_Qbtrace_bts) != PACKET_ENABLE)
+    raise_error ("Target does not support branch tracing.");
+  remote_btrace_request ("bts", ptid, "enable");
+  struct btrace_target_info *info = new btrace_target_info;
+  info->ptid = ptid;
+  return info;
+}
+
+static void
+remote_disable_btrace (struct target_vector *, struct btrace_target_info *info)
+{
+  if (packet_support_of (PACKET_Qbtrace_off) != PACKET_ENABLE)
+    raise_error ("Target does not support branch tracing.");
+  remote_btrace_request ("off", info->ptid, "disable");
+  delete info;
+}
+
+static void
+remote_teardown_btrace (struct target_vector *,
+			struct btrace_target_info *info)
+{
+  delete info;
+}
+
+static int
+remote_read_btrace (struct target_vector *, struct btrace_block_vector **out,
+		    struct btrace_target_info *, int type)
+{
+  if (packet_support_of (PACKET_qXfer_btrace) != PACKET_ENABLE)
+    raise_error ("Target does not support branch tracing.");
+  const char *annex;
+  switch (type)
+    {
+    case BTRACE_READ_ALL:
+      annex = "all";
+      break;
+    case BTRACE_READ_NEW:
+      annex = "new";
+      break;
+    case BTRACE_READ_DELTA:
+      annex = "delta";
+      break;
+    default:
+      raise_internal_error (__FILE__, __LINE__,
+			    "Bad branch tracing read type: %u.",
+			    (unsigned) type);
+    }
+  std::string text;
+  std::vector<kez_byte> buf (4096);
+  for (;;)
+    {
+      ULONGEST got = 0;
+      enum target_xfer_status st
+	= remote_read_qxfer ("btrace", annex, buf.data (), text.size (),
+			     buf.size (), &got,
+			     &remote_protocol_packets[PACKET_qXfer_btrace]);
+      if (st == TARGET_XFER_EOF)
+	break;
+      if (st != TARGET_XFER_OK)
+	return btrace_read_unknown_error;
+      text.append ((const char *) buf.data (), got);
+    }
+  *out = new btrace_block_vector (btrace_parse_xml (text.c_str ()));
+  return btrace_read_no_error;
+}
+
 void
 remote_trace_start_up_variables (void)
 {
@@ -688,6 +850,16 @@ remote_trace_fill (struct target_vector *t)
   t->to_get_raw_trace_data = remote_get_raw_trace_data;
   t->to_traceframe_info = remote_traceframe_info;
   t->to_save_trace_data = remote_save_trace_data;
+  t->to_get_min_fast_tracepoint_insn_len
+    = remote_get_min_fast_tracepoint_insn_len;
+  t->to_set_permissions = remote_set_permissions;
+  t->to_can_use_agent = remote_can_use_agent;
+  t->to_use_agent = remote_use_agent;
+  t->to_supports_btrace = remote_supports_btrace;
+  t->to_enable_btrace = remote_enable_btrace;
+  t->to_disable_btrace = remote_disable_btrace;
+  t->to_teardown_btrace = remote_teardown_btrace;
+  t->to_read_btrace = remote_read_btrace;
   t->to_upload_tracepoints = remote_upload_tracepoints;
   t->to_upload_trace_state_variables = remote_upload_trace_state_variables;
   t->to_set_disconnected_tracing = remote_set_disconnected_tracing;

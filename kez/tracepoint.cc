@@ -563,10 +563,21 @@ start_tracing (const char *notes)
   if (tps.empty ())
     raise_error ("No tracepoints defined, not starting trace");
   int any_enabled = 0, num_to_download = 0;
+  auto may_insert = [] (struct tracepoint *t) {
+    return t->type == bp_fast_tracepoint ? may_insert_fast_tracepoints
+					 : may_insert_tracepoints;
+  };
   for (struct tracepoint *t : tps)
     {
       if (t->enable_state == bp_enabled)
 	any_enabled = 1;
+      if (!may_insert (t))
+	{
+	  emit_warning ("May not insert %stracepoints, skipping tracepoint %d",
+			t->type == bp_fast_tracepoint ? "fast " : "",
+			t->number);
+	  continue;
+	}
       num_to_download++;
     }
   if (!any_enabled)
@@ -586,6 +597,8 @@ start_tracing (const char *notes)
     {
       for (struct bp_location *loc = t->loc; loc != nullptr; loc = loc->next)
 	loc->inserted = 0;
+      if (!may_insert (t))
+	continue;
       t->number_on_target = 0;
       for (struct bp_location *loc = t->loc; loc != nullptr; loc = loc->next)
 	{

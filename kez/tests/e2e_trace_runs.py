@@ -524,15 +524,27 @@ class TraceRuns(KezTestCase):
              "Target does not support this command."),
             ({"QTinit": ""}, "tstart", [],
              "Target does not support this command."),
+            ({}, "set may-insert-tracepoints off\ntstart", [],
+             "warning: May not insert tracepoints, skipping tracepoint 1\n"
+             "No tracepoints that may be downloaded, not starting trace"),
+            ({"qSupported*": "PacketSize=4000;Qbtrace:bts+;Qbtrace:off+;"
+                             "qXfer:btrace:read+",
+              "Qbtrace:bts": "E.no branch unit"},
+             "record btrace", [],
+             "Could not enable branch tracing for Thread 1: no branch "
+             "unit"),
         ]
         for replies, command, lines, error in cases:
             with self.subTest(command=command, replies=replies):
                 stub = fake_stub.FakeStub(program, replies=replies)
                 self.addCleanup(stub.close)
-                commands = ["target remote 127.0.0.1:%d" % stub.port]
-                if command == "tstart":
+                # Settings go before the connection, the rest after it.
+                parts = command.split("\n")
+                commands = [c for c in parts if c.startswith("set ")]
+                commands.append("target remote 127.0.0.1:%d" % stub.port)
+                if command.endswith("tstart"):
                     commands.append("trace bump")
-                commands.append(command)
+                commands += [c for c in parts if not c.startswith("set ")]
                 argv = ["-batch", "-nx", "-iex",
                         "set debug-file-directory /nonexistent", program]
                 for c in commands:
@@ -656,6 +668,57 @@ class TraceRuns(KezTestCase):
                     self.assertEqual(r.stderr, "Trace is not running.\n")
                 stub.kill()
                 stub.wait(timeout=30)
+
+    def test_questions_and_refusals_at_a_terminal(self):
+        import pexpect
+        path = os.path.join(FIXTURES, "agent")
+        port = free_port()
+        stub = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port, path],
+                                stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, cwd=self.cwd)
+        self.procs.append(stub)
+        time.sleep(0.5)
+        child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q", "-iex",
+                                            "set debug-file-directory "
+                                            "/nonexistent", path],
+                              cwd=self.cwd, env=self.env, encoding="utf-8",
+                              timeout=60)
+        self.addCleanup(child.close, force=True)
+
+        def command(line, *expected):
+            child.expect_exact("(kez) ")
+            child.sendline(line)
+            for text in expected:
+                child.expect_exact(text)
+
+        command("target remote 127.0.0.1:%d" % port)
+        command("trace bump")
+        command("break agent.c:%d" % line_of("printf (\"total"))
+        command("tstart")
+        command("tstart", "A trace is running already.  Start a new run? ")
+        child.sendline("n")
+        child.expect_exact("New trace run not started.")
+        command("detach", "Trace is running but will stop on detach; "
+                          "detach anyway? ")
+        child.sendline("n")
+        child.expect_exact("Not confirmed.")
+        command("continue", "Breakpoint 2, main ()")
+        command("tstop")
+        command("tfind -", "not debugging trace buffer")
+        command("tfind start", "Found trace frame 0, tracepoint 1",
+                "bump (step=<unavailable>")
+        # At a terminal, the start of the buffer and a missing frame are
+        # refused.
+        command("tfind -", "already at start of trace buffer")
+        command("tfind 99", "Target failed to find requested trace frame.")
+        command("tfind", "Found trace frame 1, tracepoint 1")
+        command("tfind none", "No longer looking at any trace frame")
+        command("tfind -3", "invalid input (-3 is less than zero)")
+        command("tfind tracepoint",
+                "No current tracepoint -- please supply an argument.")
+        command("quit", "Quit anyway? ")
+        child.sendline("y")
+        child.expect(pexpect.EOF)
 
 
 if __name__ == "__main__":
