@@ -4,17 +4,14 @@ fixture's globals, checked against the symbol addresses nm reports, and
 the errors for what the agent cannot do."""
 import os
 import re
-import socket
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kez_e2e import KezTestCase  # noqa: E402
 import kez_e2e  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_AGENT_FIXTURES", "")
-KEZSTUB = os.environ.get("KEZSTUB", "")
 PROGRAMS = ("agent", "agent-pie")
 
 
@@ -328,31 +325,11 @@ class DynamicPrintf(KezTestCase):
 class StubConditions(KezTestCase):
     """Conditions compiled to bytecode and evaluated by kezstub."""
 
-    def setUp(self):
-        super().setUp()
-        self.procs = []
-
-    def tearDown(self):
-        for p in self.procs:
-            if p.poll() is None:
-                p.kill()
-            p.wait(timeout=30)
-        super().tearDown()
-
     def test_condition_is_evaluated_in_the_stub(self):
         for name in PROGRAMS:
             with self.subTest(program=name):
                 program = os.path.join(FIXTURES, name)
-                s = socket.socket()
-                s.bind(("127.0.0.1", 0))
-                port = s.getsockname()[1]
-                s.close()
-                stub = subprocess.Popen(
-                    [KEZSTUB, "127.0.0.1:%d" % port, program],
-                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                    cwd=self.cwd)
-                self.procs.append(stub)
-                time.sleep(0.5)
+                port, stub = self.start_stub(program)
                 commands = ["target remote 127.0.0.1:%d" % port,
                             "set debug remote 1",
                             "break bump if counter > 7",

@@ -5,10 +5,8 @@ values) fixtures, checked against readelf's view of the locations, and a
 condition on arguments evaluated by kezstub on the running program."""
 import os
 import re
-import socket
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kez_e2e import KezTestCase  # noqa: E402
@@ -16,7 +14,6 @@ import kez_e2e  # noqa: E402
 from e2e_agent import listing  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_AGENT_FIXTURES", "")
-KEZSTUB = os.environ.get("KEZSTUB", "")
 UNOPTIMISED = ("locals-O0", "locals-O0-pie")
 OPTIMISED = ("locals-O2", "locals-O2-pie")
 
@@ -157,32 +154,11 @@ class ConditionsOnArgumentsInTheStub(KezTestCase):
     """A breakpoint condition on arguments compiled to bytecode and
     evaluated by kezstub on the running fixture."""
 
-    def setUp(self):
-        super().setUp()
-        self.procs = []
-
-    def tearDown(self):
-        for p in self.procs:
-            if p.poll() is None:
-                p.kill()
-            p.wait(timeout=30)
-            p.stdout.close()
-        super().tearDown()
-
     def test_condition_reads_the_arguments(self):
         for name in UNOPTIMISED + OPTIMISED:
             with self.subTest(program=name):
                 program = os.path.join(FIXTURES, name)
-                s = socket.socket()
-                s.bind(("127.0.0.1", 0))
-                port = s.getsockname()[1]
-                s.close()
-                stub = subprocess.Popen(
-                    [KEZSTUB, "127.0.0.1:%d" % port, program],
-                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                    cwd=self.cwd)
-                self.procs.append(stub)
-                time.sleep(0.5)
+                port, stub = self.start_stub(program)
                 commands = ["target remote 127.0.0.1:%d" % port,
                             "set debug remote 1",
                             "break work if step == 2 && scale == 20",
@@ -207,29 +183,9 @@ class TraceRunsCollectLocals(KezTestCase):
     """collect $args and $locals at a tracepoint, run in kezstub, and the
     trace frames read back."""
 
-    def setUp(self):
-        super().setUp()
-        self.procs = []
-
-    def tearDown(self):
-        for p in self.procs:
-            if p.poll() is None:
-                p.kill()
-            p.wait(timeout=30)
-            p.stdout.close()
-        super().tearDown()
-
     def session(self, name, lines):
         program = os.path.join(FIXTURES, name)
-        s = socket.socket()
-        s.bind(("127.0.0.1", 0))
-        port = s.getsockname()[1]
-        s.close()
-        stub = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port, program],
-                                stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, cwd=self.cwd)
-        self.procs.append(stub)
-        time.sleep(0.5)
+        port, _ = self.start_stub(program)
         script = os.path.join(self.cwd, "trace.kez")
         with open(script, "w") as f:
             f.write("target remote 127.0.0.1:%d\n" % port)
@@ -325,16 +281,8 @@ class BitFields(KezTestCase):
         for name in ("locals-O0", "locals-O2-pie"):
             with self.subTest(program=name):
                 program = os.path.join(FIXTURES, name)
-                s = socket.socket()
-                s.bind(("127.0.0.1", 0))
-                port = s.getsockname()[1]
-                s.close()
-                stub = subprocess.Popen(
-                    [KEZSTUB, "127.0.0.1:%d" % port, program],
-                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                    cwd=self.cwd)
+                port, stub = self.start_stub(program)
                 try:
-                    time.sleep(0.5)
                     cond = ("settings.low == 5 && settings.mid == -3 && "
                             "settings.wide == 0x123456 && "
                             "settings.span == 0xabcde && step == 3")
@@ -350,7 +298,6 @@ class BitFields(KezTestCase):
                     if stub.poll() is None:
                         stub.kill()
                     stub.wait(timeout=30)
-                    stub.stdout.close()
                 out = r.stdout + r.stderr
                 self.assertRegex(out, r"\$Z0,[0-9a-f]+,1;X[0-9a-f]+,")
                 self.assertEqual(out.count("$vCont;c"), 1, out)

@@ -4,17 +4,14 @@ fixture: tracepoints and trace state variables downloaded, "tstart",
 "tfind" and "tdump"."""
 import os
 import re
-import socket
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kez_e2e import KezTestCase  # noqa: E402
 import kez_e2e  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_AGENT_FIXTURES", "")
-KEZSTUB = os.environ.get("KEZSTUB", "")
 PROGRAMS = ("agent", "agent-pie")
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                       "fixtures", "agent", "agent.c")
@@ -31,37 +28,14 @@ def line_of(text):
     raise AssertionError("no line " + text)
 
 
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
-
 
 class TraceRuns(KezTestCase):
-    def setUp(self):
-        super().setUp()
-        self.procs = []
-
-    def tearDown(self):
-        for p in self.procs:
-            if p.poll() is None:
-                p.kill()
-            p.wait(timeout=30)
-        super().tearDown()
-
     def session(self, program, script, commands=()):
         """Run SCRIPT (lines, sourced) and then COMMANDS (each on its own,
         so that an error does not end the rest) in kez connected to a
         fresh kezstub running PROGRAM; the kez result."""
         path = os.path.join(FIXTURES, program)
-        port = free_port()
-        stub = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port, path],
-                                stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, cwd=self.cwd)
-        self.procs.append(stub)
-        time.sleep(0.5)
+        port, stub = self.start_stub(path)
         script_path = os.path.join(self.cwd, "trace.kez")
         with open(script_path, "w") as f:
             f.write("target remote 127.0.0.1:%d\n" % port)
@@ -379,12 +353,7 @@ class TraceRuns(KezTestCase):
 
     def test_machine_interface_trace_commands(self):
         path = os.path.join(FIXTURES, "agent")
-        port = free_port()
-        stub = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port, path],
-                                stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, cwd=self.cwd)
-        self.procs.append(stub)
-        time.sleep(0.5)
+        port, stub = self.start_stub(path)
         commands = [
             "-trace-status",
             "-target-select remote 127.0.0.1:%d" % port,
@@ -621,13 +590,7 @@ class TraceRuns(KezTestCase):
         for disconnected in ("on", "off"):
             with self.subTest(disconnected=disconnected):
                 path = os.path.join(FIXTURES, "agent")
-                port = free_port()
-                stub = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port,
-                                         path], stdout=subprocess.PIPE,
-                                        stderr=subprocess.STDOUT,
-                                        cwd=self.cwd)
-                self.procs.append(stub)
-                time.sleep(0.5)
+                port, stub = self.start_stub(path)
                 first = self.write(os.path.join(self.cwd, "first.kez"),
                                    "target remote 127.0.0.1:%d\n"
                                    "trace bump\nactions\ncollect counter\n"
@@ -672,12 +635,7 @@ class TraceRuns(KezTestCase):
     def test_questions_and_refusals_at_a_terminal(self):
         import pexpect
         path = os.path.join(FIXTURES, "agent")
-        port = free_port()
-        stub = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port, path],
-                                stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, cwd=self.cwd)
-        self.procs.append(stub)
-        time.sleep(0.5)
+        port, stub = self.start_stub(path)
         child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q", "-iex",
                                             "set debug-file-directory "
                                             "/nonexistent", path],

@@ -2,11 +2,23 @@
 and working directory."""
 import os
 import shutil
+import socket
 import subprocess
 import tempfile
+import time
 import unittest
 
 KEZ = None
+KEZSTUB = os.environ.get("KEZSTUB", "")
+
+
+def free_port():
+    """A loopback port nobody listens on now."""
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    return port
 
 
 def nm_symbols(program):
@@ -34,9 +46,29 @@ class KezTestCase(unittest.TestCase):
             "TERM": "dumb",
             "LC_ALL": "C",
         }
+        # Processes a test starts; they end with it.
+        self.procs = []
 
     def tearDown(self):
+        for p in self.procs:
+            if p.poll() is None:
+                p.kill()
+            p.wait(timeout=30)
+            if p.stdout is not None:
+                p.stdout.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def start_stub(self, *args, options=()):
+        """kezstub with OPTIONS listening on a free loopback port for a
+        program ARGS (none for --multi); the port and the process."""
+        port = free_port()
+        p = subprocess.Popen([KEZSTUB] + list(options)
+                             + ["127.0.0.1:%d" % port] + list(args),
+                             stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, cwd=self.cwd)
+        self.procs.append(p)
+        time.sleep(0.5)
+        return port, p
 
     def write(self, path, text):
         with open(path, "w") as f:

@@ -4,17 +4,14 @@ run or attach to it over an extended connection), and the debugger
 drives the program through it."""
 import os
 import signal
-import socket
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kez_e2e import KezTestCase  # noqa: E402
 import kez_e2e  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_RUNCTL_FIXTURES", "")
-KEZSTUB = os.environ.get("KEZSTUB", "")
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                       "fixtures", "runctl", "runctl.c")
 
@@ -27,26 +24,8 @@ def line_of(marker):
     raise AssertionError("no line " + marker)
 
 
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
-
 
 class KezStubSession(KezTestCase):
-    def setUp(self):
-        super().setUp()
-        self.procs = []
-
-    def tearDown(self):
-        for p in self.procs:
-            if p.poll() is None:
-                p.kill()
-            p.wait(timeout=30)
-        super().tearDown()
-
     def kez(self, program, *commands):
         argv = ["-batch", "-nx", "-iex",
                 "set debug-file-directory /nonexistent"]
@@ -58,12 +37,7 @@ class KezStubSession(KezTestCase):
 
     def check_program(self, name):
         program = os.path.join(FIXTURES, name)
-        port = free_port()
-        p = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port, program],
-                             stdout=subprocess.PIPE,
-                             stderr=subprocess.STDOUT, cwd=self.cwd)
-        self.procs.append(p)
-        time.sleep(0.5)
+        port, p = self.start_stub(program)
         proc = self.kez(program,
                         "target remote 127.0.0.1:%d" % port,
                         "break add",
@@ -99,12 +73,7 @@ class KezStubSession(KezTestCase):
         for name in ("runctl", "runctl-pie"):
             with self.subTest(program=name):
                 program = os.path.join(FIXTURES, name)
-                port = free_port()
-                p = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port,
-                                      program], stdout=subprocess.PIPE,
-                                     stderr=subprocess.STDOUT, cwd=self.cwd)
-                self.procs.append(p)
-                time.sleep(0.5)
+                port, p = self.start_stub(program)
                 proc = self.kez(program,
                                 "target remote 127.0.0.1:%d" % port,
                                 "compare-sections -r",
@@ -130,12 +99,7 @@ class KezStubSession(KezTestCase):
 
     def test_step_and_kill(self):
         program = os.path.join(FIXTURES, "runctl")
-        port = free_port()
-        p = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port, program],
-                             stdout=subprocess.PIPE,
-                             stderr=subprocess.STDOUT, cwd=self.cwd)
-        self.procs.append(p)
-        time.sleep(0.5)
+        port, p = self.start_stub(program)
         proc = self.kez(program,
                         "target remote 127.0.0.1:%d" % port,
                         "break main",
@@ -154,13 +118,7 @@ class KezStubSession(KezTestCase):
 
     def test_extended_run_attach_and_host_files(self):
         program = os.path.join(FIXTURES, "runctl")
-        port = free_port()
-        p = subprocess.Popen([KEZSTUB, "--multi", "--once",
-                              "127.0.0.1:%d" % port],
-                             stdout=subprocess.PIPE,
-                             stderr=subprocess.STDOUT, cwd=self.cwd)
-        self.procs.append(p)
-        time.sleep(0.5)
+        port, p = self.start_stub(options=["--multi", "--once"])
         victim = subprocess.Popen([program, "wait"], stdout=subprocess.PIPE)
         self.procs.append(victim)
         local = os.path.join(self.cwd, "local.txt")
