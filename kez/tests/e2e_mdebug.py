@@ -221,12 +221,8 @@ class EncapsulatedStabs(KezTestCase):
     program_name = "mdebug-stabs"
 
     def kez(self, *commands):
-        argv = ["-batch", "-nx", "-iex",
-                "set debug-file-directory /nonexistent"]
-        for c in commands:
-            argv += ["-ex", c]
-        argv += [os.path.join(FIXTURES, self.program_name)]
-        return self.run_kez(*argv, timeout=60)
+        return self.run_batch(os.path.join(FIXTURES, self.program_name),
+                              *commands)
 
     def test_static_symbols(self):
         r = self.kez("info functions ^add$", "ptype struct point",

@@ -146,12 +146,8 @@ class HeaderFiles(KezTestCase):
     program_name = "headers"
 
     def kez(self, *commands):
-        argv = ["-batch", "-nx", "-iex",
-                "set debug-file-directory /nonexistent"]
-        for c in commands:
-            argv += ["-ex", c]
-        argv += [os.path.join(FIXTURES, self.program_name)]
-        return self.run_kez(*argv, timeout=60)
+        return self.run_batch(os.path.join(FIXTURES, self.program_name),
+                              *commands)
 
     def test_fixture_has_an_excluded_header(self):
         out = subprocess.run(["objdump", "-G",
@@ -215,12 +211,8 @@ class CxxClasses(KezTestCase):
     program_name = "shapes"
 
     def kez(self, *commands):
-        argv = ["-batch", "-nx", "-iex",
-                "set debug-file-directory /nonexistent"]
-        for c in commands:
-            argv += ["-ex", c]
-        argv += [os.path.join(FIXTURES, self.program_name)]
-        return self.run_kez(*argv, timeout=60)
+        return self.run_batch(os.path.join(FIXTURES, self.program_name),
+                              *commands)
 
     def program_output(self):
         """What the fixture prints: area, scaled area, id and count."""

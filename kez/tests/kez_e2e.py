@@ -58,6 +58,16 @@ class KezTestCase(unittest.TestCase):
                 p.stdout.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
+    def run_batch(self, program, *commands, timeout=60):
+        """kez in batch mode on PROGRAM running COMMANDS, with the system's
+        debug files out of reach."""
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent"]
+        for c in commands:
+            argv += ["-ex", c]
+        argv.append(program)
+        return self.run_kez(*argv, timeout=timeout)
+
     def start_stub(self, *args, options=()):
         """kezstub with OPTIONS listening on a free loopback port for a
         program ARGS (none for --multi); the port and the process."""
