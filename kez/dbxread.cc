@@ -2723,16 +2723,7 @@ stabs_expand_partial_table (struct objfile *objfile,
   for (int i = 0; i < pst->number_of_dependencies; i++)
     if (!pst->dependencies[i]->readin)
       {
-	if (verbose_messages)
-	  {
-	    stdout_printf (" ");
-	    pager_wrap_point ("");
-	    stdout_printf ("and ");
-	    pager_wrap_point ("");
-	    stdout_printf ("%s...", pst->dependencies[i]->filename);
-	    pager_wrap_point ("");
-	    stream_flush (stdout_stream);
-	  }
+	psymtab_announce_dependency (pst->dependencies[i]);
 	stabs_expand_partial_table (objfile, pst->dependencies[i], depth + 1);
       }
 

@@ -7153,16 +7153,7 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
   for (int i = 0; i < pst->number_of_dependencies; i++)
     if (!pst->dependencies[i]->readin && pst->dependencies[i]->user == nullptr)
       {
-	if (verbose_messages)
-	  {
-	    stdout_printf (" ");
-	    pager_wrap_point ("");
-	    stdout_printf ("and ");
-	    pager_wrap_point ("");
-	    stdout_printf ("%s...", pst->dependencies[i]->filename);
-	    pager_wrap_point ("");
-	    stream_flush (stdout_stream);
-	  }
+	psymtab_announce_dependency (pst->dependencies[i]);
 	psymtab_to_symtab_1 (pst->dependencies[i], objfile, depth + 1);
       }
   struct dwarf2_per_cu_data *per_cu

@@ -1276,3 +1276,17 @@ _initialize_psymtab (void)
 	       "symtabs.",
 	       &maintenance_commands);
 }
+
+void
+psymtab_announce_dependency (struct partial_symtab *dep)
+{
+  if (!verbose_messages)
+    return;
+  stdout_printf (" ");
+  pager_wrap_point ("");
+  stdout_printf ("and ");
+  pager_wrap_point ("");
+  stdout_printf ("%s...", dep->filename);
+  pager_wrap_point ("");
+  stream_flush (stdout_stream);
+}

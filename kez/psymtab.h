@@ -85,6 +85,9 @@ struct cleanup *cleanup_push_psymtabs_discard (struct objfile *objfile);
 struct symtab *psymtab_expand_to_symtab (struct objfile *objfile,
 					 struct partial_symtab *pst);
 const char *psymtab_to_fullname (struct partial_symtab *pst);
+/* Under "set verbose", say that DEP is read too, while the table that
+   depends on it is being expanded.  */
+void psymtab_announce_dependency (struct partial_symtab *dep);
 
 /* Iterate over the partial symtabs of OBJFILE.  */
 #define ALL_OBJFILE_PSYMTABS(objfile, p)                                      \
