@@ -479,14 +479,16 @@ run_operation (LostraveSqlContentManagerJob *job, Operation operation, gboolean 
         g_set_error (error, LOSTRAVE_EXECUTION_ERROR, 3, "%s is not a storable object",
                      G_OBJECT_TYPE_NAME (content));
     }
-  if (async)
-    end_in_main_context (job);
-  else
+  // In the background the state is set before the end is queued, so that
+  // the main context never sees the end of a job still marked running.
+  if (!async)
     lostrave_executable_execution_end (LOSTRAVE_EXECUTABLE (job));
   if (ok)
     lostrave_core_sql_content_manager_job_succeed (job);
   else
     lostrave_core_sql_content_manager_job_failed (job);
+  if (async)
+    end_in_main_context (job);
   g_object_unref (content);
   g_object_unref (lorq);
   return ok;
@@ -609,11 +611,11 @@ run_load (LostraveSqlContentManagerJob *job, gboolean async, GError **error)
     }
   if (ok)
     {
-      if (async)
-        end_in_main_context (job);
-      else
+      if (!async)
         lostrave_executable_execution_end (LOSTRAVE_EXECUTABLE (job));
       lostrave_core_sql_content_manager_job_succeed (job);
+      if (async)
+        end_in_main_context (job);
     }
   else
     lostrave_core_sql_content_manager_job_failed (job);
