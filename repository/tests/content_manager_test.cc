@@ -353,7 +353,8 @@ TEST_P (ContentManager, JobsInAnExecutionPool)
   g_object_unref (pool);
   for (auto *j : jobs)
     EXPECT_EQ (state (j), succeeded);
-  EXPECT_EQ (query ("SELECT COUNT(*) FROM cm_note"), Strings ({ "3" }));
+  // One thread: the jobs ran in the order they were pushed.
+  EXPECT_EQ (query ("SELECT name FROM cm_note ORDER BY id"), Strings ({ "one", "two", "three" }));
   drain ();
   for (auto &s : signals)
     {
