@@ -321,6 +321,10 @@ connection_finalize (GObject *object)
   if (!priv->is_copy && priv->config != NULL)
     g_object_unref (priv->config);
   g_clear_object (&priv->workspace_manager);
+  // The content manager drops this connection while it is disposed: it
+  // must not clear its pointer here afterwards.
+  if (priv->content_manager != NULL)
+    g_object_remove_weak_pointer (priv->content_manager, (gpointer *) &priv->content_manager);
   if (priv->parent != NULL)
     g_object_remove_weak_pointer (G_OBJECT (priv->parent), (gpointer *) &priv->parent);
   g_clear_object (&priv->config_copy);

@@ -60,6 +60,7 @@ struct _LostraveConnectionPrivate
   GObject *workspace;
   GdaDataModel *workspace_model; /* the cache of the workspace table */
   GObject *workspace_manager;    /* made on first request */
+  GObject *content_manager;      /* made on first request, not held */
   /* Pointers to this connection held by stored objects, cleared when the
      connection goes away. A set keeps adding and dropping one O(1) however
      many objects are alive. */

@@ -26,5 +26,8 @@
 #include <xevostra/lostrave_query_builder.h>
 #include <xevostra/lostrave_collector.h>
 #include <xevostra/lostrave_schema_object_tree.h>
+#include <xevostra/lostrave_model.h>
+#include <xevostra/lostrave_job.h>
+#include <xevostra/lostrave_content_manager.h>
 
 #endif

@@ -1,0 +1,58 @@
+/* Jobs (executables that tell whether they ran and failed) and the
+   execution pool that runs executables in the background. */
+#ifndef XEVOSTRA_LOSTRAVE_JOB_H
+#define XEVOSTRA_LOSTRAVE_JOB_H
+
+#include <xevostra/lostrave_query_select.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_TYPE_JOB (lostrave_job_get_type ())
+G_DECLARE_INTERFACE (LostraveJob, lostrave_job, LOSTRAVE, JOB, GObject)
+
+struct _LostraveJobInterface
+{
+  GTypeInterface parent;
+  gboolean (*is_running) (LostraveJob *self);
+  gboolean (*is_executed) (LostraveJob *self);
+  gboolean (*is_failed) (LostraveJob *self);
+};
+
+gboolean lostrave_job_is_running (LostraveJob *self);
+gboolean lostrave_job_is_executed (LostraveJob *self);
+gboolean lostrave_job_is_failed (LostraveJob *self);
+
+#define LOSTRAVE_TYPE_POOL (lostrave_pool_get_type ())
+G_DECLARE_INTERFACE (LostravePool, lostrave_pool, LOSTRAVE, POOL, GObject)
+
+struct _LostravePoolInterface
+{
+  GTypeInterface parent;
+  guint (*get_max_n_resources) (LostravePool *self);
+  LostravePool *(*set_max_n_resources) (LostravePool *self, guint number,
+                                        GError **error);
+  guint (*get_n_resources) (LostravePool *self);
+  LostravePool *(*push) (LostravePool *self, GObject *object, GError **error);
+};
+
+guint lostrave_pool_get_max_n_resources (LostravePool *self);
+/* Both give @self; errors of the thread pool go to @error. */
+LostravePool *lostrave_pool_set_max_n_resources (LostravePool *self,
+                                                 guint number, GError **error);
+guint lostrave_pool_get_n_resources (LostravePool *self);
+/* Runs @object (an executable) in the background; the pool emits its
+   "execution-end" from the default main context once the work has run. */
+LostravePool *lostrave_pool_push (LostravePool *self, GObject *object,
+                                  GError **error);
+
+#define LOSTRAVE_TYPE_EXECUTION_POOL (lostrave_execution_pool_get_type ())
+G_DECLARE_FINAL_TYPE (LostraveExecutionPool, lostrave_execution_pool, LOSTRAVE,
+                      EXECUTION_POOL, GObject)
+
+/* A pool running executables on at most @max_n_threads threads. Dropping
+   its last reference waits until the queued work has run. */
+LostraveExecutionPool *lostrave_execution_pool_new (guint max_n_threads);
+
+G_END_DECLS
+
+#endif
