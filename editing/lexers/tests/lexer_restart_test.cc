@@ -5,15 +5,23 @@
 // with every word list filled and the fold options drawn at random.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 
 #include "lexer-test-document.h"
 
 namespace {
 
-const char *const lexers[] = {"rebol",  "baan",    "abaqus", "pov",      "asy",  "clarion",  "clarionnocase", "magiksf",
-                              "asn1",   "a68k",    "csound", "mmixal",   "apdl", "powerpro", "powerbasic",    "ps",
-                              "modula", "escript", "TAL",    "flagship", "ave",  "COBOL",    "TACL"};
+// Every registered module but those whose restarts are still being worked on.
+const char *const lexers[] = {
+    "rebol",      "baan",    "abaqus", "pov",       "asy",        "clarion",   "clarionnocase",
+    "magiksf",    "asn1",    "a68k",   "csound",    "mmixal",     "apdl",      "powerpro",
+    "powerbasic", "ps",      "modula", "escript",   "TAL",        "flagship",  "ave",
+    "COBOL",      "TACL",    "python", "sql",       "props",      "errorlist", "makefile",
+    "batch",      "diff",    "po",     "asm",       "blitzbasic", "purebasic", "freebasic",
+    "yaml",       "pascal",  "ada",    "matlab",    "octave",     "vb",        "vbscript",
+    "haskell",    "forth",   "spice",  "smalltalk", "conf",       "inno",      "kix",
+    "PL/M",       "sorcins", "opal",   "lout",      "bullant"};
 
 const char *const fragments[] = {"if ",
                                  "end",
@@ -108,58 +116,67 @@ const char keywords[] = "if end function begin asm then for endif endfor do else
 const char *const options[] = {"fold.comment",      "fold.compact", "fold.at.else",
                                "fold.preprocessor", "ps.tokenize",  "styling.within.preprocessor"};
 
-TEST(LexerRestart, KeywordTextsRestyleAndRefoldAlikeFromAnyLine) {
-  std::mt19937 random(46);
-  for (const char *name : lexers) {
-    SCOPED_TRACE(name);
-    const LexerModule *module = Catalogue::Find(name);
-    ASSERT_NE(module, nullptr);
-    for (int round = 0; round < 30; round++) {
-      std::string text;
-      const int pieces = static_cast<int>(random() % 100);
-      for (int i = 0; i < pieces; i++) {
-        if (random() % 5)
-          text += fragments[random() % (sizeof(fragments) / sizeof(fragments[0]))];
-        else
-          text += static_cast<char>(random());
-      }
-      SCOPED_TRACE(text);
-      LexerHolder lexer(module->Create());
-      for (const char *option : options)
-        lexer->PropertySet(option, random() % 2 ? "1" : "0");
-      lexer->PropertySet("fold", "1");
-      for (int list = 0; list < 9; list++)
-        lexer->WordListSet(list, keywords);
+class LexerRestart : public ::testing::TestWithParam<const char *> {};
 
-      TestDocument whole(text);
-      lexer->Lex(0, whole.Length(), 0, &whole);
-      lexer->Fold(0, whole.Length(), 0, &whole);
-      ASSERT_EQ(whole.faults, 0);
-      for (int line = 0; line < whole.Lines(); line++) {
-        const int number = whole.levels[line] & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-        ASSERT_GE(number, GTK_JARNEL_FOLD_LEVEL_BASE) << "line " << line;
-        ASSERT_LT(number, GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) << "line " << line;
-      }
-      const bool folds = FoldLevels(whole) != FoldLevels(TestDocument(text));
-      for (int line = 1; line < whole.Lines(); line++) {
-        TestDocument doc(text);
-        doc.styles = whole.styles;
-        doc.lineStates = whole.lineStates;
-        doc.levels = whole.levels;
-        const int start = doc.LineStart(line);
-        for (int i = start; i < doc.Length(); i++)
-          doc.styles[i] = 0x1f;
-        for (int l = line; folds && l < doc.Lines() - 1; l++)
-          doc.levels[l] = GTK_JARNEL_FOLD_LEVEL_BASE + 7;
-        const int initStyle = start > 0 ? static_cast<unsigned char>(doc.StyleAt(start - 1)) : 0;
-        lexer->Lex(start, doc.Length() - start, initStyle, &doc);
-        lexer->Fold(start, doc.Length() - start, initStyle, &doc);
-        ASSERT_EQ(doc.faults, 0);
-        ASSERT_EQ(StyleRuns(doc), StyleRuns(whole)) << "restyled from line " << line;
-        ASSERT_EQ(FoldLevels(doc), FoldLevels(whole)) << "refolded from line " << line;
-      }
+TEST_P(LexerRestart, KeywordTextsRestyleAndRefoldAlikeFromAnyLine) {
+  std::mt19937 random(46);
+  const LexerModule *module = Catalogue::Find(GetParam());
+  ASSERT_NE(module, nullptr);
+  for (int round = 0; round < 30; round++) {
+    std::string text;
+    const int pieces = static_cast<int>(random() % 100);
+    for (int i = 0; i < pieces; i++) {
+      if (random() % 5)
+        text += fragments[random() % (sizeof(fragments) / sizeof(fragments[0]))];
+      else
+        text += static_cast<char>(random());
+    }
+    SCOPED_TRACE(text);
+    LexerHolder lexer(module->Create());
+    for (const char *option : options)
+      lexer->PropertySet(option, random() % 2 ? "1" : "0");
+    lexer->PropertySet("fold", "1");
+    for (int list = 0; list < 9; list++)
+      lexer->WordListSet(list, keywords);
+
+    TestDocument whole(text);
+    lexer->Lex(0, whole.Length(), 0, &whole);
+    lexer->Fold(0, whole.Length(), 0, &whole);
+    ASSERT_EQ(whole.faults, 0);
+    for (int line = 0; line < whole.Lines(); line++) {
+      const int number = whole.levels[line] & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+      ASSERT_GE(number, GTK_JARNEL_FOLD_LEVEL_BASE) << "line " << line;
+      ASSERT_LT(number, GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) << "line " << line;
+    }
+    const bool folds = FoldLevels(whole) != FoldLevels(TestDocument(text));
+    for (int line = 1; line < whole.Lines(); line++) {
+      TestDocument doc(text);
+      doc.styles = whole.styles;
+      doc.lineStates = whole.lineStates;
+      doc.levels = whole.levels;
+      const int start = doc.LineStart(line);
+      for (int i = start; i < doc.Length(); i++)
+        doc.styles[i] = 0x1f;
+      for (int l = line; folds && l < doc.Lines() - 1; l++)
+        doc.levels[l] = GTK_JARNEL_FOLD_LEVEL_BASE + 7;
+      const int initStyle = start > 0 ? static_cast<unsigned char>(doc.StyleAt(start - 1)) : 0;
+      lexer->Lex(start, doc.Length() - start, initStyle, &doc);
+      lexer->Fold(start, doc.Length() - start, initStyle, &doc);
+      ASSERT_EQ(doc.faults, 0);
+      ASSERT_EQ(StyleRuns(doc), StyleRuns(whole)) << "restyled from line " << line;
+      ASSERT_EQ(FoldLevels(doc), FoldLevels(whole)) << "refolded from line " << line;
     }
   }
 }
+
+// Test names of the module names, which may hold characters gtest refuses.
+std::string ModuleTestName(const ::testing::TestParamInfo<const char *> &info) {
+  std::string name;
+  for (const char *p = info.param; *p; p++)
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, LexerRestart, ::testing::ValuesIn(lexers), ModuleTestName);
 
 } // namespace
