@@ -7,6 +7,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -391,54 +392,32 @@ void FoldCSSDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
   const bool foldComment = styler.GetPropertyInt("fold.comment") != 0;
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
   const unsigned int endPos = startPos + length;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  // The start line's own level may be stale: the line before holds what it
-  // starts with, and scanning that line again gives this one's.
-  if (lineCurrent > 0) {
-    lineCurrent--;
-    startPos = styler.LineStart(lineCurrent);
-  }
-  int visibleChars = 0;
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  int levelCurrent = levelPrev;
+  LineFolder folder(styler, startPos);
   char chNext = styler[startPos];
   bool inComment = startPos > 0 && styler.StyleAt(startPos - 1) == CSS_COMMENT;
   for (unsigned int i = startPos; i < endPos; i++) {
     const char ch = chNext;
     chNext = styler.SafeGetCharAt(i + 1);
     const int style = styler.StyleAt(i);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
     if (foldComment) {
       if (!inComment && style == CSS_COMMENT)
-        levelCurrent++;
+        folder.Raise();
       else if (inComment && style != CSS_COMMENT)
-        levelCurrent--;
+        folder.Lower();
       inComment = style == CSS_COMMENT;
     }
     if (style == CSS_OPERATOR) {
       if (ch == '{')
-        levelCurrent++;
+        folder.Raise();
       else if (ch == '}')
-        levelCurrent--;
+        folder.Lower();
     }
-    if (atEOL) {
-      int lev = levelPrev;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if ((levelCurrent > levelPrev) && (visibleChars > 0))
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelPrev = levelCurrent;
-      visibleChars = 0;
-    }
-    if (!isspacechar(ch))
-      visibleChars++;
+    if (atEOL)
+      folder.EndLine(foldCompact);
+    folder.See(static_cast<unsigned char>(ch));
   }
-  // The line after the last line end starts at the level reached.
-  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+  folder.Finish();
 }
 
 const char *const cssWordListDesc[] = {"CSS1 Properties",

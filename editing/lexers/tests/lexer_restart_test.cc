@@ -14,14 +14,15 @@ namespace {
 
 // Every registered module but those whose restarts are still being worked on.
 const char *const lexers[] = {
-    "rebol",      "baan",    "abaqus", "pov",       "asy",        "clarion",   "clarionnocase",
-    "magiksf",    "asn1",    "a68k",   "csound",    "mmixal",     "apdl",      "powerpro",
-    "powerbasic", "ps",      "modula", "escript",   "TAL",        "flagship",  "ave",
-    "COBOL",      "TACL",    "python", "sql",       "props",      "errorlist", "makefile",
-    "batch",      "diff",    "po",     "asm",       "blitzbasic", "purebasic", "freebasic",
-    "yaml",       "pascal",  "ada",    "matlab",    "octave",     "vb",        "vbscript",
-    "haskell",    "forth",   "spice",  "smalltalk", "conf",       "inno",      "kix",
-    "PL/M",       "sorcins", "opal",   "lout",      "bullant"};
+    "rebol",      "baan",    "abaqus",     "pov",       "asy",        "clarion",   "clarionnocase",
+    "magiksf",    "asn1",    "a68k",       "csound",    "mmixal",     "apdl",      "powerpro",
+    "powerbasic", "ps",      "modula",     "escript",   "TAL",        "flagship",  "ave",
+    "COBOL",      "TACL",    "python",     "sql",       "props",      "errorlist", "makefile",
+    "batch",      "diff",    "po",         "asm",       "blitzbasic", "purebasic", "freebasic",
+    "yaml",       "pascal",  "ada",        "matlab",    "octave",     "vb",        "vbscript",
+    "haskell",    "forth",   "spice",      "smalltalk", "conf",       "inno",      "kix",
+    "PL/M",       "sorcins", "opal",       "lout",      "bullant",    "bash",      "latex",
+    "lisp",       "lua",     "powershell", "r"};
 
 const char *const fragments[] = {"if ",
                                  "end",
