@@ -6,6 +6,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
 
@@ -258,23 +259,11 @@ void FoldCmakeDoc(unsigned int startPos, int length, int, WordList *[], Accessor
     return;
   const bool foldAtElse = styler.GetPropertyInt("fold.at.else", 0) == 1;
   const unsigned int endPos = startPos + length;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  const unsigned int safeStartPos = static_cast<unsigned int>(styler.LineStart(lineCurrent));
+  const unsigned int safeStartPos =
+      static_cast<unsigned int>(styler.LineStart(styler.LineFromPosition(static_cast<int>(startPos))));
   bool bArg1 = true; // still looking at the line's first word
   int nWordStart = -1;
-  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
-  if (lineCurrent > 0)
-    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
-  int levelNext = levelCurrent;
-
-  auto writeLevel = [&]() {
-    const int levelUse = levelCurrent;
-    int lev = levelUse | levelNext << 16;
-    if (levelUse < levelNext)
-      lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-    if (lev != styler.LevelAt(lineCurrent))
-      styler.SetLevel(lineCurrent, lev);
-  };
+  SplitLineFolder folder(styler, safeStartPos);
 
   for (unsigned int i = safeStartPos; i < endPos; i++) {
     const char chCurr = styler.SafeGetCharAt(static_cast<int>(i));
@@ -283,28 +272,24 @@ void FoldCmakeDoc(unsigned int startPos, int length, int, WordList *[], Accessor
         nWordStart = static_cast<int>(i);
       } else if (!IsCmakeLetter(static_cast<unsigned char>(chCurr)) && nWordStart > -1) {
         const int newLevel =
-            CalculateFoldCmake(static_cast<unsigned int>(nWordStart), i - 1, levelNext, styler, foldAtElse);
-        if (newLevel == levelNext) {
-          if (foldAtElse && CmakeNextLineHasElse(i, endPos, styler))
-            levelNext--;
-        } else {
-          levelNext = newLevel;
-        }
+            CalculateFoldCmake(static_cast<unsigned int>(nWordStart), i - 1, folder.levelNext, styler, foldAtElse);
+        if (newLevel > folder.levelNext)
+          folder.Raise();
+        else if (newLevel < folder.levelNext || (foldAtElse && CmakeNextLineHasElse(i, endPos, styler)))
+          folder.Lower();
         bArg1 = false;
       }
     }
     // A carriage return alone ends a line too.
     if (chCurr == '\n' || (chCurr == '\r' && styler.SafeGetCharAt(static_cast<int>(i) + 1) != '\n')) {
       if (bArg1 && foldAtElse && CmakeNextLineHasElse(i, endPos, styler))
-        levelNext--;
-      writeLevel();
-      lineCurrent++;
-      levelCurrent = levelNext;
+        folder.Lower();
+      folder.EndLine(false, false);
       bArg1 = true;
       nWordStart = -1;
     }
   }
-  writeLevel();
+  folder.EndLine(false, false);
 }
 
 const char *const cmakeWordListDesc[] = {"Commands", "Parameters", "UserDefined", nullptr};

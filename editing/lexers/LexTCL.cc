@@ -175,8 +175,10 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
         ++currentLevel;
         commentLevel = true;
       } else if (visibleChars && commentLevel) {
-        --currentLevel;
-        --previousLevel;
+        if (currentLevel > 0)
+          --currentLevel;
+        if (previousLevel > 0)
+          --previousLevel;
         commentLevel = false;
       }
       int flag = 0;
@@ -291,7 +293,9 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
         case '}':
           sc.SetState(TCL_OPERATOR);
           expected = true;
-          --currentLevel;
+          // An unmatched closer never takes the level below the base.
+          if (currentLevel > 0)
+            --currentLevel;
           break;
         case '[':
           expected = true;

@@ -1,11 +1,13 @@
 // VHDL hardware descriptions: comments, numbers, strings, operators and
 // seven word lists; folding on block keywords, bodies of subprograms,
 // parentheses and comment runs.
+#include <algorithm>
 #include <cstring>
 
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -128,14 +130,9 @@ void FoldVHDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
   const bool foldAtParenthese = styler.GetPropertyInt("fold.at.Parenthese", 1) != 0;
 
   const unsigned int endPos = startPos + length;
-  int visibleChars = 0;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
-  if (lineCurrent > 0)
-    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
-  int levelNext = levelCurrent;
-  int levelMinCurrentElse = levelCurrent;
-  int levelMinCurrentBegin = levelCurrent;
+  // The folder's lowest level of the line is the one at an "else".
+  SplitLineFolder folder(styler, startPos);
+  int levelMinCurrentBegin = folder.levelCurrent;
 
   // The last keyword before the range.
   char prevWord[32] = "";
@@ -178,19 +175,19 @@ void FoldVHDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
     const char chPrev = styler.SafeGetCharAt(static_cast<int>(i) - 1);
     const int style = styleNext;
     styleNext = styler.StyleAt(i + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
 
-    if (foldComment && atEOL && IsCommentLine(lineCurrent, styler)) {
-      if (!IsCommentLine(lineCurrent - 1, styler) && IsCommentLine(lineCurrent + 1, styler))
-        levelNext++;
-      else if (IsCommentLine(lineCurrent - 1, styler) && !IsCommentLine(lineCurrent + 1, styler))
-        levelNext--;
+    if (foldComment && atEOL && IsCommentLine(folder.line, styler)) {
+      if (!IsCommentLine(folder.line - 1, styler) && IsCommentLine(folder.line + 1, styler))
+        folder.Raise();
+      else if (IsCommentLine(folder.line - 1, styler) && !IsCommentLine(folder.line + 1, styler))
+        folder.Lower();
     }
     if (foldAtParenthese && style == VHDL_OPERATOR) {
       if (ch == '(')
-        levelNext++;
+        folder.Raise();
       else if (ch == ')')
-        levelNext--;
+        folder.Lower();
     }
     if (!IsCommentOrString(style)) {
       if (ch == ';' && std::strcmp(prevWord, "end") == 0)
@@ -207,9 +204,7 @@ void FoldVHDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
               !std::strcmp(s, "package") || !std::strcmp(s, "process") || !std::strcmp(s, "record") ||
               !std::strcmp(s, "then")) {
             if (!afterEnd) {
-              if (levelMinCurrentElse > levelNext)
-                levelMinCurrentElse = levelNext;
-              levelNext++;
+              folder.OpenBrace();
             }
           } else if (!std::strcmp(s, "procedure") || !std::strcmp(s, "function")) {
             if (!afterEnd) {
@@ -227,9 +222,7 @@ void FoldVHDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
                       !iswordchar(static_cast<unsigned char>(styler.SafeGetCharAt(k - 1))) &&
                       LowerAscii(chAtPos) == 'i' && LowerAscii(styler.SafeGetCharAt(k + 1)) == 's' &&
                       !iswordchar(static_cast<unsigned char>(styler.SafeGetCharAt(k + 2)))) {
-                    if (levelMinCurrentElse > levelNext)
-                      levelMinCurrentElse = levelNext;
-                    levelNext++;
+                    folder.OpenBrace();
                     break;
                   }
                   if (chAtPos == ';')
@@ -238,41 +231,31 @@ void FoldVHDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
               }
             }
           } else if (!std::strcmp(s, "end") || !std::strcmp(s, "elsif")) {
-            levelNext--;
+            folder.Lower();
           } else if (!std::strcmp(s, "else")) {
             if (std::strcmp(prevWord, "when") != 0)
-              levelMinCurrentElse = levelNext - 1;
+              folder.levelMinCurrent = std::max<int>(folder.levelNext - 1, GTK_JARNEL_FOLD_LEVEL_BASE);
           } else if (!std::strcmp(s, "begin")) {
             if (!std::strcmp(prevWord, "architecture") || !std::strcmp(prevWord, "function") ||
                 !std::strcmp(prevWord, "procedure"))
-              levelMinCurrentBegin = levelNext - 1;
+              levelMinCurrentBegin = std::max<int>(folder.levelNext - 1, GTK_JARNEL_FOLD_LEVEL_BASE);
           }
           std::strcpy(prevWord, s);
         }
       }
     }
 
+    folder.See(static_cast<unsigned char>(ch));
     if (atEOL) {
-      int levelUse = levelCurrent;
-      if (foldAtElse && levelMinCurrentElse < levelUse)
-        levelUse = levelMinCurrentElse;
+      int levelUse = folder.levelCurrent;
+      if (foldAtElse && folder.levelMinCurrent < levelUse)
+        levelUse = folder.levelMinCurrent;
       if (foldAtBegin && levelMinCurrentBegin < levelUse)
         levelUse = levelMinCurrentBegin;
-      int lev = levelUse | levelNext << 16;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelUse < levelNext)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelCurrent = levelNext;
-      levelMinCurrentElse = levelNext;
-      levelMinCurrentBegin = levelNext;
-      visibleChars = 0;
+      folder.levelMinCurrent = levelUse;
+      folder.EndLine(foldCompact, true);
+      levelMinCurrentBegin = folder.levelNext;
     }
-    if (!isspacechar(ch))
-      visibleChars++;
   }
 }
 

@@ -22,7 +22,8 @@ const char *const lexers[] = {
     "yaml",       "pascal",  "ada",        "matlab",    "octave",     "vb",        "vbscript",
     "haskell",    "forth",   "spice",      "smalltalk", "conf",       "inno",      "kix",
     "PL/M",       "sorcins", "opal",       "lout",      "bullant",    "bash",      "latex",
-    "lisp",       "lua",     "powershell", "r"};
+    "lisp",       "lua",     "powershell", "r",         "cmake",      "tcl",       "verilog",
+    "vhdl"};
 
 const char *const fragments[] = {"if ",
                                  "end",
