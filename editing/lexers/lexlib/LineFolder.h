@@ -10,7 +10,7 @@ class LineFolder {
 public:
   // Starts at the line of startPos, whose stored level the module's fold
   // entry point keeps sound by starting a line before the edited one.
-  LineFolder(Accessor &styler_, unsigned int startPos) : styler(styler_) {
+  LineFolder(LexAccessor &styler_, unsigned int startPos) : styler(styler_) {
     line = styler.LineFromPosition(static_cast<int>(startPos));
     levelPrev = styler.LevelAt(line) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
     if (levelPrev < GTK_JARNEL_FOLD_LEVEL_BASE)
@@ -51,7 +51,7 @@ public:
     styler.SetLevel(line, levelPrev | flagsNext);
   }
 
-  Accessor &styler;
+  LexAccessor &styler;
   int line;
   int levelPrev;
   int levelCurrent;
@@ -62,7 +62,7 @@ public:
 // starts at in their high 16 bits, and restart from the line before.
 class SplitLineFolder {
 public:
-  SplitLineFolder(Accessor &styler_, unsigned int startPos) : styler(styler_) {
+  SplitLineFolder(LexAccessor &styler_, unsigned int startPos) : styler(styler_) {
     line = styler.LineFromPosition(static_cast<int>(startPos));
     levelCurrent = line > 0 ? styler.LevelAt(line - 1) >> 16 : GTK_JARNEL_FOLD_LEVEL_BASE;
     if (levelCurrent < GTK_JARNEL_FOLD_LEVEL_BASE || levelCurrent >= GTK_JARNEL_FOLD_LEVEL_NUMBERMASK)
@@ -109,7 +109,7 @@ public:
     visibleChars = 0;
   }
 
-  Accessor &styler;
+  LexAccessor &styler;
   int line;
   int levelCurrent;
   int levelMinCurrent;
