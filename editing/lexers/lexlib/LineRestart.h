@@ -6,13 +6,14 @@
 
 #include "LexAccessor.h"
 
-// Moves the start back to the nearest line start at or before it that the
-// text before leaves in defaultStyle (or the document start), adjusting the
-// length and the initial style.
-inline void BackUpToDefaultLine(Accessor &styler, unsigned int &startPos, int &length, int &initStyle,
-                                int defaultStyle = 0) {
+// Moves the start back to the nearest line start at or before it whose
+// preceding style the colouriser can resume from (or the document start),
+// adjusting the length and the initial style.
+template <typename Resumable>
+void BackUpToResumableLine(Accessor &styler, unsigned int &startPos, int &length, int &initStyle, Resumable resumable,
+                           int defaultStyle = 0) {
   int line = styler.LineFromPosition(static_cast<int>(startPos));
-  while (line > 0 && styler.StyleAt(styler.LineStart(line) - 1) != defaultStyle)
+  while (line > 0 && !resumable(styler.StyleAt(styler.LineStart(line) - 1)))
     line--;
   const unsigned int lineStart = static_cast<unsigned int>(styler.LineStart(line));
   if (lineStart == startPos)
@@ -20,6 +21,14 @@ inline void BackUpToDefaultLine(Accessor &styler, unsigned int &startPos, int &l
   length += static_cast<int>(startPos - lineStart);
   startPos = lineStart;
   initStyle = lineStart > 0 ? styler.StyleAt(static_cast<int>(lineStart) - 1) : defaultStyle;
+}
+
+// The same for colourisers that resume only from a line that the text
+// before leaves in defaultStyle.
+inline void BackUpToDefaultLine(Accessor &styler, unsigned int &startPos, int &length, int &initStyle,
+                                int defaultStyle = 0) {
+  BackUpToResumableLine(
+      styler, startPos, length, initStyle, [defaultStyle](int style) { return style == defaultStyle; }, defaultStyle);
 }
 
 // Whether the line ends with a backslash that continues it on the next.
