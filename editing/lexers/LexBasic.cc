@@ -312,9 +312,11 @@ void LexerBasic::Fold(unsigned int startPos, int length, int /* initStyle */, ID
         level |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
       if (level != styler.LevelAt(line))
         styler.SetLevel(line, level);
-      level += go;
+      level = (level + go) & ~(GTK_JARNEL_FOLD_LEVEL_HEADERFLAG | GTK_JARNEL_FOLD_LEVEL_WHITEFLAG);
+      // An unmatched closer never takes the level below the base.
+      if (level < GTK_JARNEL_FOLD_LEVEL_BASE)
+        level = GTK_JARNEL_FOLD_LEVEL_BASE;
       line++;
-      level &= ~(GTK_JARNEL_FOLD_LEVEL_HEADERFLAG | GTK_JARNEL_FOLD_LEVEL_WHITEFLAG);
       go = 0;
       wordlen = 0;
       done = false;

@@ -166,7 +166,7 @@ TEST(LexerGeneric, RandomBytesStayInsideTheDocumentAndFoldLevelsInRange) {
       LexWhole(module, doc);
       ASSERT_EQ(doc.faults, 0);
       // These folders follow unbalanced closers below the base level.
-      static const std::vector<int> unbounded = {66, 67, 75, 6, 60, 43, 53, 59, 83, 104, 49, 105};
+      static const std::vector<int> unbounded = {6, 60, 43, 53, 59, 83, 104, 49, 105};
       const bool boundedBelow = std::find(unbounded.begin(), unbounded.end(), id) == unbounded.end();
       for (int line = 0; line < doc.Lines(); line++) {
         const int number = doc.levels[line] & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
