@@ -10,6 +10,7 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "LineFolder.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -86,9 +87,12 @@ void LexerAsm::Lex(unsigned int startPos, int length, int initStyle, IDocument *
   const WordList &extInstruction = lists[5];
   const int delimiter = options.delimiter.empty() ? '~' : static_cast<unsigned char>(options.delimiter[0]);
 
+  LexAccessor styler(pAccess);
+  // A token may run on over a continued line: resume at the logical line's
+  // first line.
+  BackUpOverContinuations(styler, startPos, length, initStyle);
   if (initStyle == ASM_STRINGEOL)
     initStyle = ASM_DEFAULT;
-  LexAccessor styler(pAccess);
   StyleContext sc(startPos, length, initStyle & 31, styler);
 
   for (; sc.More(); sc.Forward()) {

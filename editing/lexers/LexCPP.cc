@@ -15,6 +15,7 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "LineFolder.h"
+#include "LineRestart.h"
 #include "OptionSet.h"
 #include "SparseState.h"
 #include "StyleContext.h"
@@ -258,6 +259,9 @@ int LexerCPP::WordListSet(int n, const char *wl) {
 
 void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *pAccess) {
   LexAccessor styler(pAccess);
+  // A token may run on over a continued line: resume at the logical line's
+  // first line.
+  BackUpOverContinuations(styler, startPos, length, initStyle);
 
   const CharacterSet setOKBeforeRE(CharacterSet::setNone, "([{=,:;!%^&*|?~+-");
   const CharacterSet setCouldBePostOp(CharacterSet::setNone, "+-");

@@ -8,6 +8,7 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "LineFolder.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -30,6 +31,20 @@ bool IsCssOperator(int ch) {
   if (ch < 0 || ch >= 0x80 || IsAlphaNumeric(ch))
     return false;
   return ch != 0 && std::strchr("{}:;,.#!@*>+=~|[]()", ch) != nullptr;
+}
+
+// What the colouriser remembers at a line start besides the style, packed
+// into the line state of the line before so that styling can resume there.
+// A string's outer state is read back from the styles, as at any start.
+const char cssOperators[] = " {}:;,.#!@*>+=~|[]()";
+
+int PackCssLineState(int lastState, int lastStateC, int lastStateVal, int lastStateVar, int op, int opPrev,
+                     bool insideParentheses, bool lineComment) {
+  // Characters other than operators only ever fail the tests made of op.
+  const char *known = op > 0 && op < 0x80 ? std::strchr(cssOperators, op) : nullptr;
+  const int opIndex = known ? static_cast<int>(known - cssOperators) : static_cast<int>(sizeof(cssOperators)) - 1;
+  return (lastState + 1) | (lastStateC + 1) << 5 | (lastStateVal + 1) << 10 | (lastStateVar + 1) << 15 |
+         opIndex << 20 | (opPrev == ':') << 25 | insideParentheses << 26 | lineComment << 27;
 }
 
 bool OneOf(int state, std::initializer_list<int> states) {
@@ -67,6 +82,11 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
   const WordList &exPseudoClasses = *keywordlists[6];
   const WordList &exPseudoElements = *keywordlists[7];
 
+  // A name is classified as a whole, line ends and all: resume before it.
+  BackUpToResumableLine(styler, startPos, length, initStyle, [](int style) {
+    return !(IsPseudoState(style) || IsPropertyState(style) || style == CSS_IMPORTANT || style == CSS_DIRECTIVE ||
+             style == CSS_MEDIA);
+  });
   StyleContext sc(startPos, length, initStyle, styler);
   const unsigned int endPos = startPos + length;
 
@@ -92,7 +112,29 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
     }
   }
 
+  // Resume what the line before left, for a start inside the text.
+  const int startLine = styler.LineFromPosition(static_cast<int>(startPos));
+  if (startLine > 0 && static_cast<int>(startPos) == styler.LineStart(startLine)) {
+    const int packed = styler.GetLineState(startLine - 1);
+    if (packed != 0) {
+      lastState = (packed & 0x1f) - 1;
+      lastStateC = (packed >> 5 & 0x1f) - 1;
+      lastStateVal = (packed >> 10 & 0x1f) - 1;
+      lastStateVar = (packed >> 15 & 0x1f) - 1;
+      const int opIndex = packed >> 20 & 0x1f;
+      // An operator left unknown stands for any character that is none.
+      op = opIndex < static_cast<int>(sizeof(cssOperators)) - 1 ? cssOperators[opIndex] : '\n';
+      opPrev = (packed >> 25 & 1) ? ':' : ' ';
+      insideParentheses = (packed >> 26 & 1) != 0;
+      commentMode = (packed >> 27 & 1) ? eCommentLine : eCommentBlock;
+    }
+  }
+
   for (; sc.More(); sc.Forward()) {
+    if (sc.atLineStart && sc.currentPos > 0)
+      styler.SetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)) - 1,
+                          PackCssLineState(lastState, lastStateC, lastStateVal, lastStateVar, op, opPrev,
+                                           insideParentheses, commentMode == eCommentLine));
     if (sc.state == CSS_COMMENT && ((commentMode == eCommentBlock && sc.Match('*', '/')) ||
                                     (commentMode == eCommentLine && sc.atLineEnd))) {
       if (lastStateC == -1) {

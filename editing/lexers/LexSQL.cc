@@ -362,9 +362,11 @@ void LexerSQL::Fold(unsigned int startPos, int length, int initStyle, IDocument 
   int visibleChars = 0;
   int lineCurrent = styler.LineFromPosition(startPos);
   if (lineCurrent > 0) {
-    // Redo the line before, whose fold state an edit may have broken.
+    // Redo the line before, whose fold state an edit may have broken; the
+    // style before the range moves back with it.
     lineCurrent--;
     startPos = styler.LineStart(lineCurrent);
+    initStyle = startPos > 0 ? styler.StyleAt(startPos - 1) : 0;
   }
   int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
   if (lineCurrent > 0)

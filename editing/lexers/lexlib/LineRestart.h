@@ -10,7 +10,7 @@
 // preceding style the colouriser can resume from (or the document start),
 // adjusting the length and the initial style.
 template <typename Resumable>
-void BackUpToResumableLine(Accessor &styler, unsigned int &startPos, int &length, int &initStyle, Resumable resumable,
+void BackUpToResumableLine(LexAccessor &styler, unsigned int &startPos, int &length, int &initStyle, Resumable resumable,
                            int defaultStyle = 0) {
   int line = styler.LineFromPosition(static_cast<int>(startPos));
   while (line > 0 && !resumable(styler.StyleAt(styler.LineStart(line) - 1)))
@@ -25,14 +25,14 @@ void BackUpToResumableLine(Accessor &styler, unsigned int &startPos, int &length
 
 // The same for colourisers that resume only from a line that the text
 // before leaves in defaultStyle.
-inline void BackUpToDefaultLine(Accessor &styler, unsigned int &startPos, int &length, int &initStyle,
+inline void BackUpToDefaultLine(LexAccessor &styler, unsigned int &startPos, int &length, int &initStyle,
                                 int defaultStyle = 0) {
   BackUpToResumableLine(
       styler, startPos, length, initStyle, [defaultStyle](int style) { return style == defaultStyle; }, defaultStyle);
 }
 
 // Whether the line ends with a backslash that continues it on the next.
-inline bool EndsWithContinuation(Accessor &styler, int line) {
+inline bool EndsWithContinuation(LexAccessor &styler, int line) {
   int pos = styler.LineStart(line + 1) - 1;
   if (pos < styler.LineStart(line))
     return false;
@@ -43,7 +43,7 @@ inline bool EndsWithContinuation(Accessor &styler, int line) {
 
 // Moves the start back to the first line of the logical line it is in, the
 // lines before it being continued with a backslash.
-inline void BackUpOverContinuations(Accessor &styler, unsigned int &startPos, int &length, int &initStyle) {
+inline void BackUpOverContinuations(LexAccessor &styler, unsigned int &startPos, int &length, int &initStyle) {
   int line = styler.LineFromPosition(static_cast<int>(startPos));
   while (line > 0 && EndsWithContinuation(styler, line - 1))
     line--;

@@ -23,7 +23,7 @@ const char *const lexers[] = {
     "haskell",    "forth",   "spice",      "smalltalk", "conf",       "inno",      "kix",
     "PL/M",       "sorcins", "opal",       "lout",      "bullant",    "bash",      "latex",
     "lisp",       "lua",     "powershell", "r",         "cmake",      "tcl",       "verilog",
-    "vhdl",       "cpp",     "cppnocase",  "d",         "markdown",   "nncrontab"};
+    "vhdl",       "cpp",     "cppnocase",  "d",         "markdown",   "nncrontab", "css"};
 
 const char *const fragments[] = {"if ",
                                  "end",
@@ -115,8 +115,9 @@ const char keywords[] = "if end function begin asm then for endif endfor do else
                         "PROCEDURE LOOP WHILE instr endin method endmethod section division declaratives "
                         "macro sub x y comment *if *endif *do #def";
 
-const char *const options[] = {"fold.comment",      "fold.compact", "fold.at.else",
-                               "fold.preprocessor", "ps.tokenize",  "styling.within.preprocessor"};
+const char *const options[] = {"fold.comment",           "fold.compact", "fold.at.else",
+                               "fold.preprocessor",      "ps.tokenize",  "styling.within.preprocessor",
+                               "lexer.css.scss.language"};
 
 class LexerRestart : public ::testing::TestWithParam<const char *> {};
 
