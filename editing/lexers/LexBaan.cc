@@ -104,7 +104,7 @@ void ColouriseBaanDoc(unsigned int startPos, int length, int initStyle, WordList
         sc.SetState(BAAN_STRING);
       } else if (sc.ch == '#' && visibleChars == 0) {
         sc.SetState(BAAN_PREPROCESSOR);
-        while (sc.chNext == ' ' || sc.chNext == '\t')
+        while ((sc.chNext == ' ' || sc.chNext == '\t') && sc.More())
           sc.Forward();
       } else if (isoperator(sc.ch)) {
         sc.SetState(BAAN_OPERATOR);

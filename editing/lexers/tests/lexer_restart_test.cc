@@ -172,6 +172,27 @@ TEST_P(LexerRestart, KeywordTextsRestyleAndRefoldAlikeFromAnyLine) {
   }
 }
 
+// Texts that end where a token starts, as the last line of a document
+// being typed does: lexing and folding them ends and stays inside the text.
+TEST_P(LexerRestart, TextsEndingInAnyFragmentAreLexedToTheEnd) {
+  const LexerModule *module = Catalogue::Find(GetParam());
+  ASSERT_NE(module, nullptr);
+  for (const char *prefix : {"", "x ", "\n", "if x\n"}) {
+    for (const char *fragment : fragments) {
+      const std::string text = std::string(prefix) + fragment;
+      SCOPED_TRACE(text);
+      LexerHolder lexer(module->Create());
+      lexer->PropertySet("fold", "1");
+      for (int list = 0; list < 9; list++)
+        lexer->WordListSet(list, keywords);
+      TestDocument doc(text);
+      lexer->Lex(0, doc.Length(), 0, &doc);
+      lexer->Fold(0, doc.Length(), 0, &doc);
+      ASSERT_EQ(doc.faults, 0);
+    }
+  }
+}
+
 // Test names of the module names, which may hold characters gtest refuses.
 std::string ModuleTestName(const ::testing::TestParamInfo<const char *> &info) {
   std::string name;
