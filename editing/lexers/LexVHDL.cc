@@ -139,11 +139,12 @@ void FoldVHDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
   unsigned int j = startPos;
   unsigned int wordEnd = 0;
   bool haveWordEnd = false;
-  for (; j > 0; j--) {
+  // Down to the document start, where a word may start too.
+  for (; startPos > 0; j--) {
     const char ch = styler.SafeGetCharAt(static_cast<int>(j));
-    const char chPrev = styler.SafeGetCharAt(static_cast<int>(j) - 1);
+    const char chPrev = j > 0 ? styler.SafeGetCharAt(static_cast<int>(j) - 1) : ' ';
     const int style = styler.StyleAt(j);
-    const int stylePrev = styler.StyleAt(j - 1);
+    const int stylePrev = j > 0 ? styler.StyleAt(j - 1) : 0;
     if (!IsCommentOrString(stylePrev) && IsAWordChar(static_cast<unsigned char>(chPrev)) &&
         !IsAWordChar(static_cast<unsigned char>(ch))) {
       wordEnd = j - 1;
@@ -158,11 +159,15 @@ void FoldVHDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
         break;
       }
     }
+    if (j == 0)
+      break;
   }
-  // "end" followed by ";" closes a statement, not a block.
-  for (j = j + static_cast<unsigned int>(std::strlen(prevWord)); j < endPos; j++) {
-    if (styler.SafeGetCharAt(static_cast<int>(j)) == ';' && !IsCommentOrString(styler.StyleAt(j)) &&
-        std::strcmp(prevWord, "end") == 0)
+  // "end" followed by ";" closes a statement, not a block: a ";" between
+  // that word and the start, as the walk from the document start would
+  // have seen it.
+  for (j = j + static_cast<unsigned int>(std::strlen(prevWord)); j < startPos && std::strcmp(prevWord, "end") == 0;
+       j++) {
+    if (styler.SafeGetCharAt(static_cast<int>(j)) == ';' && !IsCommentOrString(styler.StyleAt(j)))
       std::strcpy(prevWord, ";");
   }
 
