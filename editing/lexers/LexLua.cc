@@ -7,6 +7,7 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "LineFolder.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -45,6 +46,9 @@ void ColouriseLuaDoc(unsigned int startPos, int length, int initStyle, WordList 
   const CharacterSet setLuaOperator(CharacterSet::setNone, "*/-+()={}~[];<>,.^%:#");
   const CharacterSet setEscapeSkip(CharacterSet::setNone, "\"'\\");
 
+  // A quoted string runs on over a backslash at the line end and may turn
+  // into an unclosed one as a whole: resume at the first of such lines.
+  BackUpOverContinuations(styler, startPos, length, initStyle);
   const unsigned int endPos = startPos + length;
   int currentLine = styler.LineFromPosition(static_cast<int>(startPos));
   // What a long bracket or a quoted string carried over from the line before

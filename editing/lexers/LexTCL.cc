@@ -73,7 +73,11 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
   bool visibleChars = false;
   int previousLevel = currentLevel;
 
-  StyleContext sc(startPos, length, TCL_DEFAULT, styler);
+  // The line starts in the state the line end before it set.
+  const int startState = lineState == LS_OPEN_DOUBLE_QUOTE ? TCL_IN_QUOTE
+                         : lineState == LS_COMMENT_BOX     ? TCL_COMMENT_BOX
+                                                           : TCL_DEFAULT;
+  StyleContext sc(startPos, length, startState, styler);
   for (;; sc.Forward()) {
   next:
     // The carriage return of a pair: the line feed ends the line.

@@ -7,6 +7,7 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "LineFolder.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -34,6 +35,9 @@ void ColouriseVerilogDoc(unsigned int startPos, int length, int initStyle, WordL
   const WordList &keywords3 = *keywordlists[2];
   const WordList &keywords4 = *keywordlists[3];
 
+  // A token may run on over a continued line: resume at the logical line's
+  // first line.
+  BackUpOverContinuations(styler, startPos, length, initStyle);
   if (initStyle == V_STRINGEOL)
     initStyle = V_DEFAULT;
 
