@@ -7,6 +7,7 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "LineFolder.h"
+#include "LineRestart.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
 
@@ -72,10 +73,26 @@ int ClassifyWordCmake(unsigned int start, unsigned int end, WordList *keywordLis
   return allDigits ? CMAKE_NUMBER : CMAKE_DEFAULT;
 }
 
-void ColouriseCmakeDoc(unsigned int startPos, int length, int, WordList *keywordLists[], Accessor &styler) {
+// The state after a "#" at i: a comment, or, for a "#" alone at the line
+// end, the whole comment coloured and the default state.
+int CommentAt(unsigned int i, char cNextChar, Accessor &styler) {
+  if (cNextChar != '\n' && cNextChar != '\r')
+    return CMAKE_COMMENT;
+  styler.ColourTo(i, CMAKE_COMMENT);
+  return CMAKE_DEFAULT;
+}
+
+void ColouriseCmakeDoc(unsigned int startPos, int length, int initStyle, WordList *keywordLists[],
+                       Accessor &styler) {
+  // A comment goes on over a backslash at the line end, and its line end is
+  // coloured as comment whether it goes on or not: resume at the first of
+  // continued lines, where a comment before has ended.
+  BackUpOverContinuations(styler, startPos, length, initStyle);
   const unsigned int nLengthDoc = startPos + length;
   styler.StartAt(startPos);
   int state = startPos > 0 ? static_cast<int>(styler.StyleAt(startPos - 1)) : static_cast<int>(CMAKE_DEFAULT);
+  if (state == CMAKE_COMMENT)
+    state = CMAKE_DEFAULT;
   styler.StartSegment(startPos);
 
   bool bVarInString = false;        // a "$name" reference is open
@@ -89,7 +106,7 @@ void ColouriseCmakeDoc(unsigned int startPos, int length, int, WordList *keyword
     case CMAKE_DEFAULT:
       if (cCurrChar == '#') {
         styler.ColourTo(i - 1, state);
-        state = CMAKE_COMMENT;
+        state = CommentAt(i, cNextChar, styler);
       } else if (cCurrChar == '"' || cCurrChar == '`' || cCurrChar == '\'') {
         styler.ColourTo(i - 1, state);
         state = StringStateFor(cCurrChar);
@@ -172,7 +189,7 @@ void ColouriseCmakeDoc(unsigned int startPos, int length, int, WordList *keyword
           bClassicVarInString = false;
         } else if (cCurrChar == '#') {
           styler.ColourTo(i - 1, CMAKE_DEFAULT);
-          state = CMAKE_COMMENT;
+          state = CommentAt(i, cNextChar, styler);
         }
       }
       break;
