@@ -499,12 +499,8 @@ void FoldBashDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
     const int style = styleNext;
     styleNext = styler.StyleAt(i + 1);
     const bool atEOL = AtFoldLineEnd(ch, chNext);
-    if (foldComment && atEOL && IsCommentLine(folder.line, styler)) {
-      if (!IsCommentLine(folder.line - 1, styler) && IsCommentLine(folder.line + 1, styler))
-        folder.Raise();
-      else if (IsCommentLine(folder.line - 1, styler) && !IsCommentLine(folder.line + 1, styler))
-        folder.Lower();
-    }
+    if (foldComment && atEOL)
+      FoldCommentRun(folder, [&](int line) { return IsCommentLine(line, styler); });
     if (style == SH_OPERATOR) {
       if (ch == '{')
         folder.Raise();

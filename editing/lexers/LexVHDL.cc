@@ -182,12 +182,8 @@ void FoldVHDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
     styleNext = styler.StyleAt(i + 1);
     const bool atEOL = AtFoldLineEnd(ch, chNext);
 
-    if (foldComment && atEOL && IsCommentLine(folder.line, styler)) {
-      if (!IsCommentLine(folder.line - 1, styler) && IsCommentLine(folder.line + 1, styler))
-        folder.Raise();
-      else if (IsCommentLine(folder.line - 1, styler) && !IsCommentLine(folder.line + 1, styler))
-        folder.Lower();
-    }
+    if (foldComment && atEOL)
+      FoldCommentRun(folder, [&](int line) { return IsCommentLine(line, styler); });
     if (foldAtParenthese && style == VHDL_OPERATOR) {
       if (ch == '(')
         folder.Raise();

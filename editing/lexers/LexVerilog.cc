@@ -168,12 +168,8 @@ void FoldVerilogDoc(unsigned int startPos, int length, int initStyle, WordList *
       else if (!IsStreamCommentStyle(styleNext) && !atEOL)
         folder.Lower();
     }
-    if (foldComment && atEOL && IsCommentLine(folder.line, styler)) {
-      if (!IsCommentLine(folder.line - 1, styler) && IsCommentLine(folder.line + 1, styler))
-        folder.Raise();
-      else if (IsCommentLine(folder.line - 1, styler) && !IsCommentLine(folder.line + 1, styler))
-        folder.Lower();
-    }
+    if (foldComment && atEOL)
+      FoldCommentRun(folder, [&](int line) { return IsCommentLine(line, styler); });
     if (foldComment && style == V_COMMENTLINE && ch == '/' && chNext == '/') {
       const char chNext2 = styler.SafeGetCharAt(i + 2);
       if (chNext2 == '{')

@@ -117,6 +117,20 @@ public:
   int visibleChars = 0;
 };
 
+// A run of two or more comment lines folds: at the end of a comment line,
+// the first line of the run opens a level and the last one closes it.
+template <typename Folder, typename IsCommentLine>
+void FoldCommentRun(Folder &folder, IsCommentLine isCommentLine) {
+  if (!isCommentLine(folder.line))
+    return;
+  const bool before = isCommentLine(folder.line - 1);
+  const bool after = isCommentLine(folder.line + 1);
+  if (!before && after)
+    folder.Raise();
+  else if (before && !after)
+    folder.Lower();
+}
+
 // A line end as folders see it: a line feed, or a carriage return not
 // followed by one.
 inline bool AtFoldLineEnd(int ch, int chNext) {

@@ -119,6 +119,13 @@ const char *const options[] = {"fold.comment",           "fold.compact", "fold.a
                                "fold.preprocessor",      "ps.tokenize",  "styling.within.preprocessor",
                                "lexer.css.scss.language"};
 
+// Turns folding on and fills every word list with the keywords.
+void FoldWithEveryWordList(ILexer *lexer) {
+  lexer->PropertySet("fold", "1");
+  for (int list = 0; list < 9; list++)
+    lexer->WordListSet(list, keywords);
+}
+
 class LexerRestart : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(LexerRestart, KeywordTextsRestyleAndRefoldAlikeFromAnyLine) {
@@ -138,9 +145,7 @@ TEST_P(LexerRestart, KeywordTextsRestyleAndRefoldAlikeFromAnyLine) {
     LexerHolder lexer(module->Create());
     for (const char *option : options)
       lexer->PropertySet(option, random() % 2 ? "1" : "0");
-    lexer->PropertySet("fold", "1");
-    for (int list = 0; list < 9; list++)
-      lexer->WordListSet(list, keywords);
+    FoldWithEveryWordList(lexer.get());
 
     TestDocument whole(text);
     lexer->Lex(0, whole.Length(), 0, &whole);
@@ -182,9 +187,7 @@ TEST_P(LexerRestart, TextsEndingInAnyFragmentAreLexedToTheEnd) {
       const std::string text = std::string(prefix) + fragment;
       SCOPED_TRACE(text);
       LexerHolder lexer(module->Create());
-      lexer->PropertySet("fold", "1");
-      for (int list = 0; list < 9; list++)
-        lexer->WordListSet(list, keywords);
+      FoldWithEveryWordList(lexer.get());
       TestDocument doc(text);
       lexer->Lex(0, doc.Length(), 0, &doc);
       lexer->Fold(0, doc.Length(), 0, &doc);
