@@ -8,7 +8,7 @@
 #include <cctype>
 #include <random>
 
-#include "lexer-test-document.h"
+#include "lexer-cases.h"
 
 namespace {
 
@@ -126,6 +126,39 @@ void FoldWithEveryWordList(ILexer *lexer) {
     lexer->WordListSet(list, keywords);
 }
 
+// Styles and folds the whole text, then restyles and refolds it from each
+// line start with what follows scrambled, which gives the same styles and
+// levels; nothing is read outside the text and levels stay in range.
+void RestyleAndRefoldFromEveryLine(ILexer *lexer, const std::string &text) {
+  TestDocument whole(text);
+  lexer->Lex(0, whole.Length(), 0, &whole);
+  lexer->Fold(0, whole.Length(), 0, &whole);
+  ASSERT_EQ(whole.faults, 0);
+  for (int line = 0; line < whole.Lines(); line++) {
+    const int number = whole.levels[line] & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+    ASSERT_GE(number, GTK_JARNEL_FOLD_LEVEL_BASE) << "line " << line;
+    ASSERT_LT(number, GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) << "line " << line;
+  }
+  const bool folds = FoldLevels(whole) != FoldLevels(TestDocument(text));
+  for (int line = 1; line < whole.Lines(); line++) {
+    TestDocument doc(text);
+    doc.styles = whole.styles;
+    doc.lineStates = whole.lineStates;
+    doc.levels = whole.levels;
+    const int start = doc.LineStart(line);
+    for (int i = start; i < doc.Length(); i++)
+      doc.styles[i] = 0x1f;
+    for (int l = line; folds && l < doc.Lines() - 1; l++)
+      doc.levels[l] = GTK_JARNEL_FOLD_LEVEL_BASE + 7;
+    const int initStyle = start > 0 ? static_cast<unsigned char>(doc.StyleAt(start - 1)) : 0;
+    lexer->Lex(start, doc.Length() - start, initStyle, &doc);
+    lexer->Fold(start, doc.Length() - start, initStyle, &doc);
+    ASSERT_EQ(doc.faults, 0);
+    ASSERT_EQ(StyleRuns(doc), StyleRuns(whole)) << "restyled from line " << line;
+    ASSERT_EQ(FoldLevels(doc), FoldLevels(whole)) << "refolded from line " << line;
+  }
+}
+
 class LexerRestart : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(LexerRestart, KeywordTextsRestyleAndRefoldAlikeFromAnyLine) {
@@ -147,33 +180,26 @@ TEST_P(LexerRestart, KeywordTextsRestyleAndRefoldAlikeFromAnyLine) {
       lexer->PropertySet(option, random() % 2 ? "1" : "0");
     FoldWithEveryWordList(lexer.get());
 
-    TestDocument whole(text);
-    lexer->Lex(0, whole.Length(), 0, &whole);
-    lexer->Fold(0, whole.Length(), 0, &whole);
-    ASSERT_EQ(whole.faults, 0);
-    for (int line = 0; line < whole.Lines(); line++) {
-      const int number = whole.levels[line] & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-      ASSERT_GE(number, GTK_JARNEL_FOLD_LEVEL_BASE) << "line " << line;
-      ASSERT_LT(number, GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) << "line " << line;
-    }
-    const bool folds = FoldLevels(whole) != FoldLevels(TestDocument(text));
-    for (int line = 1; line < whole.Lines(); line++) {
-      TestDocument doc(text);
-      doc.styles = whole.styles;
-      doc.lineStates = whole.lineStates;
-      doc.levels = whole.levels;
-      const int start = doc.LineStart(line);
-      for (int i = start; i < doc.Length(); i++)
-        doc.styles[i] = 0x1f;
-      for (int l = line; folds && l < doc.Lines() - 1; l++)
-        doc.levels[l] = GTK_JARNEL_FOLD_LEVEL_BASE + 7;
-      const int initStyle = start > 0 ? static_cast<unsigned char>(doc.StyleAt(start - 1)) : 0;
-      lexer->Lex(start, doc.Length() - start, initStyle, &doc);
-      lexer->Fold(start, doc.Length() - start, initStyle, &doc);
-      ASSERT_EQ(doc.faults, 0);
-      ASSERT_EQ(StyleRuns(doc), StyleRuns(whole)) << "restyled from line " << line;
-      ASSERT_EQ(FoldLevels(doc), FoldLevels(whole)) << "refolded from line " << line;
-    }
+    RestyleAndRefoldFromEveryLine(lexer.get(), text);
+    if (HasFatalFailure())
+      return;
+  }
+}
+
+// The cases written for the module restart alike too, with their settings.
+TEST_P(LexerRestart, CasesRestyleAndRefoldAlikeFromAnyLine) {
+  const LexerModule *module = Catalogue::Find(GetParam());
+  ASSERT_NE(module, nullptr);
+  for (const std::string &expectName : ExpectationFiles()) {
+    if (CaseModule(expectName) != module)
+      continue;
+    SCOPED_TRACE(expectName);
+    LexerHolder lexer(module->Create());
+    std::string wantRuns, wantFolds;
+    ApplyCase(expectName, lexer.get(), wantRuns, wantFolds);
+    RestyleAndRefoldFromEveryLine(lexer.get(), CaseText(expectName));
+    if (HasFatalFailure())
+      return;
   }
 }
 
