@@ -261,7 +261,9 @@ void LexerBasic::Fold(unsigned int startPos, int length, int /* initStyle */, ID
   const bool userDefinedFoldMarkers = !options.foldExplicitStart.empty() && !options.foldExplicitEnd.empty();
   for (int i = static_cast<int>(startPos); i < endPos; i++) {
     const int c = static_cast<unsigned char>(styler.SafeGetCharAt(i, '\n'));
-    const int cNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1, '\n'));
+    // Past the end there is no line feed: a carriage return ending the text
+    // ends its line.
+    const int cNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1, ' '));
 
     if (options.foldSyntaxBased && !done && !go) {
       if (wordlen) {

@@ -86,9 +86,11 @@ void ColourisePascalDoc(unsigned int startPos, int length, int initStyle, WordLi
   StyleContext sc(startPos, length, initStyle, styler);
 
   for (; sc.More(); sc.Forward()) {
-    if (sc.atLineEnd) {
+    // The line before keeps what this line starts with: its line end may be
+    // passed over inside a token, and may change the state itself.
+    if (sc.atLineStart && sc.currentPos > 0) {
       curLine = styler.LineFromPosition(static_cast<int>(sc.currentPos));
-      styler.SetLineState(curLine, curLineState);
+      styler.SetLineState(curLine - 1, curLineState);
     }
 
     switch (sc.state) {
