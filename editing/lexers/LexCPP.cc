@@ -298,6 +298,9 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
   }
 
   StyleContext sc(startPos, length, initStyle, styler, static_cast<char>(0x7f));
+  // What a doc comment keyword follows is read before the range too.
+  if (startPos > 0)
+    sc.chPrev = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(startPos) - 1));
   LinePPState preproc = vlls.ForLine(lineCurrent);
 
   bool definitionsChanged = false;
