@@ -121,8 +121,10 @@ void ColouriseBashDoc(unsigned int startPos, int length, int, WordList *keywordl
     if (sc.atLineStart) {
       const int line = styler.LineFromPosition(static_cast<int>(sc.currentPos));
       if (sc.state == SH_STRING || sc.state == SH_BACKTICKS || sc.state == SH_CHARACTER ||
-          sc.state == SH_HERE_Q || sc.state == SH_COMMENTLINE || sc.state == SH_PARAM) {
-        // Inside a construct: no command can start on this line.
+          sc.state == SH_HERE_Q || sc.state == SH_COMMENTLINE || sc.state == SH_PARAM ||
+          sc.state == SH_HERE_DELIM || HereDoc.State != 0) {
+        // Inside a construct, a here-document's delimiter still being read
+        // among them: no command can start on this line.
         styler.SetLineState(line, 0);
       } else {
         if (!ContinuedFromLineBefore(styler, static_cast<int>(sc.currentPos)))
