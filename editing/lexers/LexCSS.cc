@@ -103,11 +103,15 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
   const bool isScssDocument = styler.GetPropertyInt("lexer.css.scss.language") != 0;
   int nestingLevel = 0;
   if (isScssDocument) {
+    // The braces before the start that the styling counted: operators only,
+    // never below 0.
     for (unsigned int i = 0; i < startPos; i++) {
+      if (styler.StyleAt(static_cast<int>(i)) != CSS_OPERATOR)
+        continue;
       const char ch = styler[i];
       if (ch == '{')
         nestingLevel++;
-      else if (ch == '}')
+      else if (ch == '}' && nestingLevel > 0)
         nestingLevel--;
     }
   }
@@ -188,11 +192,12 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
       if ((sc.currentPos - i) % 2 == 1)
         continue; // an escaped quote
       if (lastStateS == -1) {
-        // The run started inside the string: take the style before it.
+        // The run started inside the string: take the style before it, a
+        // comment before it giving back the style before the comment.
         lastStateS = CSS_DEFAULT;
         for (unsigned int j = startPos; j > 0; j--) {
           const int style = styler.StyleAt(j - 1);
-          if (style != CSS_DOUBLESTRING && style != CSS_SINGLESTRING) {
+          if (style != CSS_DOUBLESTRING && style != CSS_SINGLESTRING && style != CSS_COMMENT) {
             lastStateS = style;
             break;
           }

@@ -165,7 +165,7 @@ TEST_P(LexerRestart, KeywordTextsRestyleAndRefoldAlikeFromAnyLine) {
   std::mt19937 random(46);
   const LexerModule *module = Catalogue::Find(GetParam());
   ASSERT_NE(module, nullptr);
-  for (int round = 0; round < 30; round++) {
+  for (int round = 0; round < 200; round++) {
     std::string text;
     const int pieces = static_cast<int>(random() % 100);
     for (int i = 0; i < pieces; i++) {
