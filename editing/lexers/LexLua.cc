@@ -264,8 +264,9 @@ void ColouriseLuaDoc(unsigned int startPos, int length, int initStyle, WordList 
     }
   }
 
-  // A word running up to the end of the range.
-  if (setWord.Contains(sc.chPrev) || sc.chPrev == '.') {
+  // A word running up to the end of the range; a string or comment that
+  // ends with word characters is none.
+  if (sc.state == LUA_IDENTIFIER && (setWord.Contains(sc.chPrev) || sc.chPrev == '.')) {
     char s[100];
     sc.GetCurrent(s, sizeof(s));
     if (keywords.InList(s)) {
