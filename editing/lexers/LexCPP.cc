@@ -298,9 +298,7 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
   }
 
   StyleContext sc(startPos, length, initStyle, styler, static_cast<char>(0x7f));
-  // What a doc comment keyword follows is read before the range too.
-  if (startPos > 0)
-    sc.chPrev = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(startPos) - 1));
+  ReadCharBefore(sc, styler, startPos);
   LinePPState preproc = vlls.ForLine(lineCurrent);
 
   bool definitionsChanged = false;
@@ -500,6 +498,8 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
           sc.Forward();
         sc.SetState(C_DEFAULT | activitySet);
         rawStringTerminator = "";
+        // What follows comes after the closing quote, not after the text.
+        chPrevNonWhite = ' ';
       }
       break;
     case C_CHARACTER:
@@ -704,7 +704,10 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
     }
 
     if (!IsASpace(sc.ch) && !IsSpaceEquiv(sc.state)) {
-      chPrevNonWhite = sc.ch;
+      // Only an operator can go before a regular expression: a character
+      // inside a string or a number counts as none, as it does when
+      // styling starts after it.
+      chPrevNonWhite = StripInactive(sc.state) == C_OPERATOR ? sc.ch : ' ';
       visibleChars++;
     }
     continuationLine = false;

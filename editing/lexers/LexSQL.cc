@@ -8,6 +8,7 @@
 #include "ILexer.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineRestart.h"
 #include "OptionSet.h"
 #include "SparseState.h"
 #include "StyleContext.h"
@@ -207,6 +208,7 @@ int LexerSQL::WordListSet(int n, const char *wl) {
 void LexerSQL::Lex(unsigned int startPos, int length, int initStyle, IDocument *pAccess) {
   LexAccessor styler(pAccess);
   StyleContext sc(startPos, length, initStyle, styler);
+  ReadCharBefore(sc, styler, startPos);
   int styleBeforeDCKeyword = SQL_COMMENTDOC;
   for (; sc.More(); sc.Forward()) {
     switch (sc.state) {

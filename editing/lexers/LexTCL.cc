@@ -112,6 +112,9 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
         subParen = true;
         sc.SetState(TCL_OPERATOR);
         sc.ForwardSetState(TCL_SUBSTITUTION);
+        // A line end right after still ends its line.
+        if (sc.atLineEnd)
+          goto next;
         continue;
       } else if (sc.ch == ')') {
         sc.SetState(TCL_OPERATOR);
@@ -121,8 +124,11 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
         continue;
       } else if (sc.ch == ',') {
         sc.SetState(TCL_OPERATOR);
-        if (subParen)
+        if (subParen) {
           sc.ForwardSetState(TCL_SUBSTITUTION);
+          if (sc.atLineEnd)
+            goto next;
+        }
         continue;
       } else if (!IsAWordChar(sc.ch)) {
         sc.SetState(TCL_DEFAULT);

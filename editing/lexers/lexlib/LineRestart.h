@@ -5,6 +5,7 @@
 #define JARNEL_LINERESTART_H
 
 #include "LexAccessor.h"
+#include "StyleContext.h"
 
 // Moves the start back to the nearest line start at or before it whose
 // preceding style the colouriser can resume from (or the document start),
@@ -53,6 +54,14 @@ inline void BackUpOverContinuations(LexAccessor &styler, unsigned int &startPos,
   length += static_cast<int>(startPos - lineStart);
   startPos = lineStart;
   initStyle = lineStart > 0 ? styler.StyleAt(static_cast<int>(lineStart) - 1) : 0;
+}
+
+// Gives a context started inside the text the character before its start,
+// which it would otherwise take as 0, for rules that look back one character
+// (a doc comment keyword after a blank, say).
+inline void ReadCharBefore(StyleContext &sc, LexAccessor &styler, unsigned int startPos) {
+  if (startPos > 0)
+    sc.chPrev = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(startPos) - 1));
 }
 
 #endif
