@@ -83,7 +83,7 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
   const WordList &exPseudoElements = *keywordlists[7];
 
   // A name is classified as a whole, line ends and all: resume before it.
-  BackUpToResumableLine(styler, startPos, length, initStyle, [](int style) {
+  BackUpToResumableLine(styler, startPos, length, initStyle, [](int style, int) {
     return !(IsPseudoState(style) || IsPropertyState(style) || style == CSS_IMPORTANT || style == CSS_DIRECTIVE ||
              style == CSS_MEDIA);
   });

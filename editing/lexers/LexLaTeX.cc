@@ -252,6 +252,8 @@ void ColouriseLatexDoc(unsigned int startPos, int length, int initStyle, WordLis
       if (ch == '\\' && LatexEndsEnvironment(i, lengthDoc, styler, "{verbatim}")) {
         colourTo(i - 1, state);
         state = L_COMMAND;
+        // Whatever verbatim text ends here, a "\verb" delimiter is done with.
+        chVerbatimDelim = '\0';
       } else if (chVerbatimDelim != '\0' && chNext == chVerbatimDelim) {
         colourTo(i + 1, state);
         i++;

@@ -115,7 +115,7 @@ void ColouriseMarkdownDoc(unsigned int startPos, int length, int initStyle, Word
   bool freezeCursor = false;
 
   // A link is read whole and may hold line ends: resume before it.
-  BackUpToResumableLine(styler, startPos, length, initStyle, [](int style) { return style != MD_LINK; });
+  BackUpToResumableLine(styler, startPos, length, initStyle, [](int style, int) { return style != MD_LINK; });
   const unsigned int endPos = startPos + length;
   StyleContext sc(startPos, length, initStyle, styler);
 

@@ -151,7 +151,7 @@ void ColouriseSmalltalkDoc(unsigned int startPos, int length, int initStyle, Wor
                            Accessor &styler) {
   const WordList &specialSelectors = *wordLists[0];
   // A quoted symbol may hold line ends and is read whole: resume before it.
-  BackUpToResumableLine(styler, startPos, length, initStyle, [](int style) { return style != ST_SYMBOL; });
+  BackUpToResumableLine(styler, startPos, length, initStyle, [](int style, int) { return style != ST_SYMBOL; });
   StyleContext sc(startPos, length, initStyle, styler);
 
   // Restarting inside a comment or a string: finish it first.

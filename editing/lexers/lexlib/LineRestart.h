@@ -7,14 +7,15 @@
 #include "LexAccessor.h"
 #include "StyleContext.h"
 
-// Moves the start back to the nearest line start at or before it whose
-// preceding style the colouriser can resume from (or the document start),
-// adjusting the length and the initial style.
+// Moves the start back to the nearest line start at or before it that the
+// colouriser can resume from, as resumable tells from the style before the
+// line and the line's start (or the document start), adjusting the length
+// and the initial style.
 template <typename Resumable>
-void BackUpToResumableLine(LexAccessor &styler, unsigned int &startPos, int &length, int &initStyle, Resumable resumable,
-                           int defaultStyle = 0) {
+void BackUpToResumableLine(LexAccessor &styler, unsigned int &startPos, int &length, int &initStyle,
+                           Resumable resumable, int defaultStyle = 0) {
   int line = styler.LineFromPosition(static_cast<int>(startPos));
-  while (line > 0 && !resumable(styler.StyleAt(styler.LineStart(line) - 1)))
+  while (line > 0 && !resumable(styler.StyleAt(styler.LineStart(line) - 1), styler.LineStart(line)))
     line--;
   const unsigned int lineStart = static_cast<unsigned int>(styler.LineStart(line));
   if (lineStart == startPos)
@@ -29,7 +30,8 @@ void BackUpToResumableLine(LexAccessor &styler, unsigned int &startPos, int &len
 inline void BackUpToDefaultLine(LexAccessor &styler, unsigned int &startPos, int &length, int &initStyle,
                                 int defaultStyle = 0) {
   BackUpToResumableLine(
-      styler, startPos, length, initStyle, [defaultStyle](int style) { return style == defaultStyle; }, defaultStyle);
+      styler, startPos, length, initStyle, [defaultStyle](int style, int) { return style == defaultStyle; },
+      defaultStyle);
 }
 
 // Whether the line ends with a backslash that continues it on the next.
