@@ -24,11 +24,13 @@
 #include "utils.h"
 #include "value.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -904,9 +906,11 @@ wild_matcher (const char *name, void *data)
   return wild_name_matches (name, *static_cast<const std::string *> (data));
 }
 
-/* Search every global and static block for a symbol whose last name
+/* Search every global and static block for the symbols whose last name
    component is the simple name NAME: the names of a used package need
-   no prefix.  */
+   no prefix.  When several entities have the name, the user chooses
+   one (variables hide types of the same name; overloaded subprograms
+   and enumeration literals are told apart later by their use).  */
 struct symbol *
 wild_symbol_lookup (const std::string &name)
 {
@@ -920,6 +924,8 @@ wild_symbol_lookup (const std::string &name)
 	&& objfile->sf->qf->expand_symtabs_matching != nullptr)
       objfile->sf->qf->expand_symtabs_matching (objfile, nullptr,
 						wild_matcher, 3, &wanted);
+  std::vector<struct symbol *> found;
+  std::vector<const struct block *> blocks;
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
     for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
@@ -934,16 +940,63 @@ wild_symbol_lookup (const std::string &name)
 		 sym != nullptr; sym = block_iter_next (&iter))
 	      {
 		int domain = SYMBOL_DOMAIN (sym);
-		if ((domain == VAR_DOMAIN || domain == STRUCT_DOMAIN)
-		    && wild_name_matches (symbol_linkage_name (sym), wanted))
-		  {
-		    symbol_lookup_block = block;
-		    return sym;
-		  }
+		if ((domain != VAR_DOMAIN && domain != STRUCT_DOMAIN)
+		    || !wild_name_matches (symbol_linkage_name (sym), wanted))
+		  continue;
+		/* The same entity seen again (a declaration and its
+		   definition, or another unit's copy).  */
+		bool seen = false;
+		for (struct symbol *other : found)
+		  if (strcmp (symbol_linkage_name (other),
+			      symbol_linkage_name (sym)) == 0
+		      && symbol_class (other) == symbol_class (sym))
+		    seen = true;
+		if (seen)
+		  continue;
+		found.push_back (sym);
+		blocks.push_back (block);
 	      }
 	  }
       }
-  return nullptr;
+  if (found.empty ())
+    return nullptr;
+  auto variable_like = [] (struct symbol *sym) {
+    switch (symbol_class (sym))
+      {
+      case LOC_REGISTER: case LOC_ARG: case LOC_REF_ARG:
+      case LOC_REGPARM_ADDR: case LOC_LOCAL: case LOC_COMPUTED:
+      case LOC_STATIC:
+	return true;
+      default:
+	return false;
+      }
+  };
+  if (found.size () > 1
+      && std::any_of (found.begin (), found.end (), variable_like))
+    for (size_t i = found.size (); i-- > 0;)
+      if (symbol_class (found[i]) == LOC_TYPEDEF)
+	{
+	  found.erase (found.begin () + i);
+	  blocks.erase (blocks.begin () + i);
+	}
+  auto function_or_literal = [] (struct symbol *sym) {
+    return symbol_class (sym) == LOC_BLOCK
+	   || (symbol_class (sym) == LOC_CONST && symbol_type (sym) != nullptr
+	       && TYPE_CODE (check_typedef (symbol_type (sym)))
+		  == TYPE_CODE_ENUM);
+  };
+  struct symbol *chosen = found.front ();
+  if (found.size () > 1 && !parse_completion
+      && !std::all_of (found.begin (), found.end (), function_or_literal))
+    {
+      stdout_printf ("Multiple matches for %s\n", name.c_str ());
+      std::vector<struct symbol *> menu = found;
+      ada_symbols_user_select (menu, 1);
+      chosen = menu.front ();
+    }
+  symbol_lookup_block
+    = blocks[std::find (found.begin (), found.end (), chosen) - found.begin ()];
+  return chosen;
 }
 
 /* Look NAME up as a variable or a type in BLOCK.  */

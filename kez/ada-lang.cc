@@ -20,6 +20,7 @@
 #include "inferior.h"
 #include "minsyms.h"
 #include "objfiles.h"
+#include "observers.h"
 #include "pager.h"
 #include "symfile.h"
 #include "target.h"
@@ -31,6 +32,8 @@
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
 #include "findvar.h"
+#include "linespec.h"
+#include "top.h"
 #include "valprint.h"
 #include "value.h"
 #include "utils.h"
@@ -44,6 +47,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -743,10 +747,273 @@ ada_coerce_to_array (struct value *value)
   return value;
 }
 
+/* ------------------------------------------------------------------ */
+/* Variant records.  A variant part is a field whose type is a union
+   named after the discriminant ("KIND___XVN"); each alternative is a
+   record named by its choices: "S" value, "R" low "T" high, or "O" for
+   the other values.  Fixing a record for one object replaces the variant
+   part by the alternative the object's discriminant selects.  */
+
+int
+ada_variant_part_index (struct type *type)
+{
+  type = check_typedef (type);
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT)
+    return -1;
+  for (int i = 0; i < TYPE_NFIELDS (type); i++)
+    {
+      struct type *ftype = TYPE_FIELD_TYPE (type, i);
+      if (ftype != nullptr
+	  && TYPE_CODE (check_typedef (ftype)) == TYPE_CODE_UNION)
+	return i;
+    }
+  return -1;
+}
+
+int
+ada_field_is_wrapper (struct type *type, int field)
+{
+  const char *name = TYPE_FIELD_NAME (type, field);
+  if (name == nullptr)
+    return 0;
+  return strncmp (name, "PARENT", 6) == 0 || strncmp (name, "_parent", 7) == 0
+	 || strcmp (name, "REP") == 0 || name[0] == 'S' || name[0] == 'R'
+	 || name[0] == 'O';
+}
+
+const char *
+ada_variant_discriminant_name (struct type *union_type)
+{
+  static std::string result;
+  union_type = check_typedef (union_type);
+  if (TYPE_CODE (union_type) == TYPE_CODE_PTR)
+    union_type = check_typedef (TYPE_TARGET_TYPE (union_type));
+  const char *name = TYPE_NAME (union_type) != nullptr
+		       ? TYPE_NAME (union_type) : TYPE_TAG_NAME (union_type);
+  result.clear ();
+  if (name == nullptr)
+    return result.c_str ();
+  const char *end = strstr (name, "___XVN");
+  if (end == nullptr)
+    return result.c_str ();
+  const char *start = name;
+  for (const char *p = name; p < end; p++)
+    if (strncmp (p, "___", 3) == 0 && p + 3 <= end)
+      start = p + 3;
+    else if (*p == '.')
+      start = p + 1;
+  result.assign (start, end - start);
+  return result.c_str ();
+}
+
+/* The number at *P of a choice name (digits, "m" after them for a
+   negative one); false when there is none.  */
+static bool
+choice_number_scan (const char **p, LONGEST *value)
+{
+  const char *q = *p;
+  if (!isdigit ((unsigned char) *q))
+    return false;
+  ULONGEST v = 0;
+  while (isdigit ((unsigned char) *q))
+    v = v * 10 + (*q++ - '0');
+  if (*q == 'm')
+    {
+      q++;
+      *value = -(LONGEST) v;
+    }
+  else
+    *value = (LONGEST) v;
+  *p = q;
+  return true;
+}
+
+int
+ada_field_is_others (struct type *union_type, int alternative)
+{
+  const char *name = TYPE_FIELD_NAME (union_type, alternative);
+  return name != nullptr && name[0] == 'O';
+}
+
+/* Whether the choices of the alternative named NAME hold VALUE.  */
+static bool
+ada_choices_contain (const char *name, LONGEST value)
+{
+  const char *p = name;
+  if (*p == 'V')
+    {
+      p++;
+      LONGEST skip;
+      if (!choice_number_scan (&p, &skip))
+	return false;
+    }
+  for (;;)
+    switch (*p)
+      {
+      case 'S':
+	{
+	  p++;
+	  LONGEST v;
+	  if (!choice_number_scan (&p, &v))
+	    return false;
+	  if (v == value)
+	    return true;
+	  break;
+	}
+      case 'R':
+	{
+	  p++;
+	  LONGEST low, high;
+	  if (!choice_number_scan (&p, &low) || *p != 'T')
+	    return false;
+	  p++;
+	  if (!choice_number_scan (&p, &high))
+	    return false;
+	  if (low <= value && value <= high)
+	    return true;
+	  break;
+	}
+      case 'O':
+	return true;
+      default:
+	return false;
+      }
+}
+
+/* The component NAME of VALUE, looked for through parent and wrapper
+   components; null when there is none.  */
+static struct value *ada_component_find (struct value *value,
+					 const char *name);
+
+int
+ada_variant_which (struct type *union_type, struct value *outer)
+{
+  struct value *discr
+    = ada_component_find (outer, ada_variant_discriminant_name (union_type));
+  if (discr == nullptr)
+    return -1;
+  LONGEST value = value_to_long (discr);
+  int others = -1;
+  for (int i = 0; i < TYPE_NFIELDS (union_type); i++)
+    {
+      const char *name = TYPE_FIELD_NAME (union_type, i);
+      if (name == nullptr)
+	continue;
+      if (ada_field_is_others (union_type, i))
+	others = i;
+      else if (ada_choices_contain (name, value))
+	return i;
+    }
+  return others;
+}
+
+/* Zeroed memory for the fields of TYPE, owned like it.  */
+static struct type_field *
+ada_fields_alloc (struct type *type, int count)
+{
+  size_t size = count * sizeof (struct type_field);
+  if (TYPE_OBJFILE_OWNED (type))
+    return (struct type_field *) objfile_type_zalloc (TYPE_OBJFILE (type),
+						      size);
+  return (struct type_field *) kezarch_obstack_zalloc (type_owner_arch (type),
+						       size);
+}
+
+/* The record with no components that an unmatched variant becomes.  */
+static struct type *
+ada_empty_record (struct type *like)
+{
+  struct type *empty = type_alloc_same_owner (like);
+  empty->main->code = TYPE_CODE_STRUCT;
+  TYPE_NAME (empty) = "<empty>";
+  TYPE_LENGTH (empty) = 0;
+  TYPE_FIXED_INSTANCE (empty) = 1;
+  return empty;
+}
+
+/* The alternative of the variant part UNION_TYPE that the discriminant
+   in DVAL selects, fixed in turn; UNION_TYPE when DVAL has no such
+   discriminant.  */
+static struct type *
+ada_variant_branch_fix (struct type *union_type, const kez_byte *contents,
+			struct value *dval)
+{
+  struct type *v = check_typedef (union_type);
+  if (TYPE_CODE (v) == TYPE_CODE_PTR)
+    v = check_typedef (TYPE_TARGET_TYPE (v));
+  if (ada_component_find (dval, ada_variant_discriminant_name (v)) == nullptr)
+    return union_type;
+  int which = ada_variant_which (v, dval);
+  if (which < 0)
+    return ada_empty_record (v);
+  struct type *alt = TYPE_FIELD_TYPE (v, which);
+  if (ada_variant_part_index (alt) >= 0)
+    return ada_record_type_fix (alt, contents, dval);
+  return alt;
+}
+
+struct type *
+ada_record_type_fix (struct type *type, const kez_byte *contents,
+		     struct value *dval)
+{
+  type = check_typedef (type);
+  if (TYPE_FIXED_INSTANCE (type))
+    return type;
+  int variant = ada_variant_part_index (type);
+  if (variant < 0)
+    {
+      if (TYPE_CODE (type) == TYPE_CODE_STRUCT)
+	TYPE_FIXED_INSTANCE (type) = 1;
+      return type;
+    }
+  if (contents == nullptr)
+    return type;
+  if (dval == nullptr)
+    dval = value_from_bytes (type, contents);
+  struct type *branch
+    = ada_variant_branch_fix (TYPE_FIELD_TYPE (type, variant), contents,
+			      dval);
+
+  struct type *fixed = type_alloc_same_owner (type);
+  fixed->main->code = TYPE_CODE_STRUCT;
+  TYPE_NAME (fixed) = TYPE_NAME (type);
+  TYPE_TAG_NAME (fixed) = TYPE_TAG_NAME (type);
+  TYPE_LENGTH (fixed) = TYPE_LENGTH (type);
+  int nfields = TYPE_NFIELDS (type);
+  bool drop = TYPE_LENGTH (branch) == 0 && TYPE_NFIELDS (branch) == 0;
+  fixed->main->nfields = drop ? nfields - 1 : nfields;
+  fixed->main->flds.fields = ada_fields_alloc (fixed, nfields);
+  for (int i = 0, j = 0; i < nfields; i++)
+    {
+      if (i == variant && drop)
+	continue;
+      fixed->main->flds.fields[j] = TYPE_FIELD (type, i);
+      if (i == variant)
+	{
+	  fixed->main->flds.fields[j].type = branch;
+	  fixed->main->flds.fields[j].name = "S";
+	  fixed->main->flds.fields[j].bitsize = 0;
+	}
+      j++;
+    }
+  TYPE_FIXED_INSTANCE (fixed) = 1;
+  return fixed;
+}
+
 struct value *
 ada_value_fixed_form (struct value *value)
 {
-  return value;
+  struct type *type = check_typedef (value_type (value));
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT || TYPE_FIXED_INSTANCE (type)
+      || ada_variant_part_index (type) < 0)
+    return value;
+  struct type *fixed
+    = ada_record_type_fix (type, value_contents_fetched (value), nullptr);
+  if (fixed == type)
+    return value;
+  if (value_lval_const (value) == lval_memory)
+    return value_at_address_lazy (fixed, value_location_address (value));
+  return value_from_bytes (fixed, value_contents_fetched (value));
 }
 
 /* ------------------------------------------------------------------ */
@@ -772,7 +1039,10 @@ ada_component_find (struct value *value, const char *name)
 	continue;
       if (strcmp (field, name) == 0)
 	return value_field_at (value, i);
-      if (strcmp (field, "_parent") == 0)
+      struct type *ftype = check_typedef (TYPE_FIELD_TYPE (type, i));
+      if (strcmp (field, "_parent") == 0
+	  || (ada_field_is_wrapper (type, i)
+	      && TYPE_CODE (ftype) == TYPE_CODE_STRUCT))
 	{
 	  struct value *found = ada_component_find (value_field_at (value, i),
 						    name);
@@ -791,7 +1061,8 @@ ada_component (struct value *value, const char *name)
       && TYPE_CODE (type) != TYPE_CODE_UNION)
     raise_error ("Attempt to extract a component of a value that is not a "
 		 "record.");
-  struct value *found = ada_component_find (value, name);
+  struct value *found = ada_component_find (ada_value_fixed_form (value),
+					    name);
   if (found == nullptr)
     raise_error ("There is no member named %s.", name);
   return found;
@@ -944,6 +1215,170 @@ ada_attribute_prefix (struct expression *exp, int *pos, enum noside noside)
   return value_type (v);
 }
 
+/* ------------------------------------------------------------------ */
+/* Choosing among the entities a name denotes.  */
+
+/* Read the user's choices among N_CHOICES numbered candidates into
+   CHOICES, ascending and without duplicates: 0 cancels, 1 takes every
+   candidate when ALL_CHOICE is set (the candidates then start at 2).  At
+   most MAX_RESULTS may be chosen.  */
+static void
+ada_selections_read (std::vector<int> *choices, int n_choices,
+		     int max_results, bool all_choice,
+		     const char *annotation_suffix)
+{
+  const char *prompt = getenv ("PS2");
+  char *line = command_line_read (prompt != nullptr ? prompt : "> ", 0,
+				  annotation_suffix);
+  if (line == nullptr)
+    error_argument_required ("one or more choice numbers");
+  std::string text = line;
+  mem_free (line);
+  int first_choice = all_choice ? 2 : 1;
+  const char *p = text.c_str ();
+  choices->clear ();
+  for (;;)
+    {
+      p = skip_blanks_const (p);
+      if (*p == '\0')
+	break;
+      char *end;
+      long choice = strtol (p, &end, 10);
+      if (end == p || choice < 0 || choice > n_choices + first_choice - 1)
+	raise_error ("Argument must be choice number");
+      p = end;
+      if (choice == 0)
+	raise_error ("cancelled");
+      if (choice < first_choice)
+	{
+	  choices->clear ();
+	  for (int i = 0; i < n_choices; i++)
+	    choices->push_back (i);
+	  return;
+	}
+      int index = (int) choice - first_choice;
+      auto at = std::lower_bound (choices->begin (), choices->end (), index);
+      if (at == choices->end () || *at != index)
+	choices->insert (at, index);
+    }
+  if (choices->empty ())
+    error_argument_required ("one or more choice numbers");
+  if ((int) choices->size () > max_results)
+    raise_error ("Select no more than %d of the above", max_results);
+}
+
+/* Whether the linkage name A sorts before B in a choice menu: names
+   that differ only in a numbered suffix after "_" or "$" by that
+   number.  */
+static bool
+ada_candidate_name_less (const char *a, const char *b)
+{
+  if (a == nullptr || b == nullptr)
+    return a == nullptr && b != nullptr;
+  auto last_non_digit = [] (const char *name) {
+    int i = (int) strlen (name) - 1;
+    while (i > 0 && isdigit ((unsigned char) name[i]))
+      i--;
+    return i;
+  };
+  int ia = last_non_digit (a), ib = last_non_digit (b);
+  if ((a[ia] == '_' || a[ia] == '$') && (b[ib] == '_' || b[ib] == '$')
+      && a[ia + 1] != '\0' && b[ib + 1] != '\0')
+    {
+      int sa = ia, sb = ib;
+      while (sa > 0 && a[sa - 1] == '_')
+	sa--;
+      while (sb > 0 && b[sb - 1] == '_')
+	sb--;
+      if (sa == sb && strncmp (a, b, sa) == 0)
+	return strtoul (a + ia + 1, nullptr, 10)
+	       < strtoul (b + ib + 1, nullptr, 10);
+    }
+  return strcmp (a, b) < 0;
+}
+
+/* Whether SYM is an enumeration literal.  */
+static bool
+ada_is_enum_literal (struct symbol *sym)
+{
+  return symbol_class (sym) == LOC_CONST && symbol_type (sym) != nullptr
+	 && TYPE_CODE (check_typedef (symbol_type (sym))) == TYPE_CODE_ENUM;
+}
+
+/* One line of the choice menu: candidate SYM as choice N.  */
+static void
+ada_candidate_print (int n, struct symbol *sym)
+{
+  const char *name = symbol_print_name (sym);
+  struct symtab *symtab = symbol_symtab (sym);
+  if (symbol_class (sym) == LOC_BLOCK)
+    {
+      struct symtab_and_line sal
+	= find_pc_line (BLOCK_START (SYMBOL_BLOCK_VALUE (sym)), 0);
+      if (sal.symtab == nullptr)
+	stdout_printf ("[%d] %s at <no source file available>:%d\n", n, name,
+		       sal.line);
+      else
+	stdout_printf ("[%d] %s at %s:%d\n", n, name,
+		       symtab_display_filename (sal.symtab), sal.line);
+      return;
+    }
+  bool enumeral = ada_is_enum_literal (sym);
+  if (symbol_line (sym) != 0 && symtab != nullptr)
+    stdout_printf ("[%d] %s at %s:%d\n", n, name,
+		   symtab_display_filename (symtab), symbol_line (sym));
+  else if (enumeral && TYPE_NAME (symbol_type (sym)) != nullptr)
+    {
+      stdout_printf ("[%d] ", n);
+      ada_print_type (symbol_type (sym), "", stdout_stream, -1, 0, nullptr);
+      stdout_printf ("'(%s) (enumeral)\n", name);
+    }
+  else if (symtab != nullptr)
+    stdout_printf (enumeral ? "[%d] %s in %s (enumeral)\n"
+			    : "[%d] %s at %s:?\n",
+		   n, name, symtab_display_filename (symtab));
+  else
+    stdout_printf (enumeral ? "[%d] %s (enumeral)\n" : "[%d] %s at ?\n", n,
+		   name);
+}
+
+int
+ada_symbols_user_select (std::vector<struct symbol *> &candidates, int max)
+{
+  if (max < 1)
+    raise_error ("Request to select 0 symbols!");
+  int n = (int) candidates.size ();
+  if (n <= 1)
+    return n;
+  const char *mode = multiple_symbols_select_mode ();
+  if (strcmp (mode, "cancel") == 0)
+    raise_error ("canceled because the command is ambiguous\n"
+		 "See set/show multiple-symbol.");
+  if (strcmp (mode, "all") == 0 && max > 1)
+    return n;
+  stdout_printf ("[0] cancel\n");
+  if (max > 1)
+    stdout_printf ("[1] all\n");
+  int first_choice = max > 1 ? 2 : 1;
+  std::stable_sort (candidates.begin (), candidates.end (),
+		    [] (struct symbol *a, struct symbol *b) {
+		      return ada_candidate_name_less (symbol_linkage_name (a),
+						      symbol_linkage_name (b));
+		    });
+  for (int i = 0; i < n; i++)
+    ada_candidate_print (first_choice + i, candidates[i]);
+  std::vector<int> chosen;
+  ada_selections_read (&chosen, n, max, max > 1, "overload-choice");
+  std::vector<struct symbol *> front;
+  for (int index : chosen)
+    front.push_back (candidates[index]);
+  for (int i = 0; i < n; i++)
+    if (std::find (chosen.begin (), chosen.end (), i) == chosen.end ())
+      front.push_back (candidates[i]);
+  candidates = front;
+  return (int) chosen.size ();
+}
+
 /* Whether an argument of type ARG suits a parameter of type PARAM:
    discrete with discrete, real with real, and otherwise the same kind of
    type of the same size.  */
@@ -1030,6 +1465,254 @@ ada_overloaded_call (struct expression *exp, int *pos, enum noside noside,
 	       ada_symbol_decoded_name (overloads.front ()));
 }
 
+/* The candidate of CANDIDATES whose parameters suit ARGS (the user
+   picks one of several, after "Multiple matches for NAME"), or null.  */
+static struct symbol *
+ada_overload_choose (std::vector<struct symbol *> candidates,
+		     const std::vector<struct value *> &args, const char *name)
+{
+  std::vector<struct symbol *> accepted;
+  for (struct symbol *candidate : candidates)
+    {
+      struct type *ftype = check_typedef (symbol_type (candidate));
+      if (TYPE_CODE (ftype) != TYPE_CODE_FUNC
+	  || TYPE_NFIELDS (ftype) != (int) args.size ())
+	continue;
+      bool suits = true;
+      for (size_t i = 0; i < args.size () && suits; i++)
+	suits = ada_argument_suits (TYPE_FIELD_TYPE (ftype, (int) i),
+				    value_type (args[i]));
+      if (suits)
+	accepted.push_back (candidate);
+    }
+  if (accepted.empty ())
+    return nullptr;
+  if (accepted.size () > 1)
+    {
+      stdout_printf ("Multiple matches for %s\n", name);
+      ada_symbols_user_select (accepted, 1);
+    }
+  return accepted.front ();
+}
+
+/* The user-defined operator functions of the encoded name ENCODED
+   ("Oadd" for "+") in every package, with their overloads.  */
+static std::vector<struct symbol *>
+ada_operator_candidates (const std::string &encoded)
+{
+  std::vector<struct symbol *> found;
+  if (current_program_space == nullptr)
+    return found;
+  auto matches = [&encoded] (const char *linkage) {
+    std::string name = linkage;
+    int len = (int) name.size ();
+    ada_name_strip_trailing_digits (name.c_str (), &len);
+    name.resize ((size_t) len);
+    return name == encoded
+	   || (name.size () > encoded.size () + 2
+	       && name.compare (name.size () - encoded.size (),
+				encoded.size (), encoded) == 0
+	       && name.compare (name.size () - encoded.size () - 2, 2, "__")
+		  == 0);
+  };
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    if (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	&& objfile->sf->qf->expand_symtabs_matching != nullptr)
+      objfile->sf->qf->expand_symtabs_matching
+	(objfile, nullptr,
+	 [] (const char *name, void *data) -> int {
+	   return strstr (name, ((std::string *) data)->c_str ()) != nullptr;
+	 },
+	 /* functions */ 1, const_cast<std::string *> (&encoded));
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    for (struct symtab *st = objfile->symtabs; st != nullptr; st = st->next)
+      {
+	if (!st->primary || st->blockvector == nullptr)
+	  continue;
+	for (int b : { BV_GLOBAL, BV_STATIC })
+	  {
+	    const struct block *block = BLOCKVECTOR_BLOCK (st->blockvector, b);
+	    struct block_iterator iter;
+	    for (struct symbol *sym = block_iter_first (block, &iter);
+		 sym != nullptr; sym = block_iter_next (&iter))
+	      if (symbol_class (sym) == LOC_BLOCK
+		  && matches (symbol_linkage_name (sym))
+		  && std::find (found.begin (), found.end (), sym)
+		     == found.end ())
+		found.push_back (sym);
+	  }
+      }
+  return found;
+}
+
+/* Whether the built-in operator OP cannot take operands of types A and
+   B (B null for a unary operator), so that a user-defined one may.  */
+static bool
+ada_possible_user_operator (enum exp_opcode op, struct type *a,
+			    struct type *b)
+{
+  auto code_of = [] (struct type *t) {
+    t = check_typedef (t);
+    while (TYPE_CODE (t) == TYPE_CODE_RANGE && TYPE_TARGET_TYPE (t) != nullptr
+	   && TYPE_TARGET_TYPE (t) != t)
+      t = check_typedef (TYPE_TARGET_TYPE (t));
+    return TYPE_CODE (t);
+  };
+  auto numeric = [&] (struct type *t) {
+    enum type_code c = code_of (t);
+    return c == TYPE_CODE_INT || c == TYPE_CODE_FLT || c == TYPE_CODE_RANGE;
+  };
+  auto integral = [&] (struct type *t) {
+    enum type_code c = code_of (t);
+    return c == TYPE_CODE_INT || c == TYPE_CODE_RANGE;
+  };
+  auto scalar = [&] (struct type *t) {
+    enum type_code c = code_of (t);
+    return numeric (t) || c == TYPE_CODE_ENUM || c == TYPE_CODE_BOOL
+	   || c == TYPE_CODE_CHAR;
+  };
+  auto array = [&] (struct type *t) {
+    return code_of (t) == TYPE_CODE_ARRAY || ada_is_fat_pointer_type (t);
+  };
+  switch (op)
+    {
+    case BINOP_ADD: case BINOP_SUB: case BINOP_MUL: case BINOP_DIV:
+      return !(numeric (a) && numeric (b));
+    case BINOP_REM: case BINOP_MOD: case BINOP_BITWISE_AND:
+    case BINOP_BITWISE_IOR: case BINOP_BITWISE_XOR:
+      return !(integral (a) && integral (b));
+    case BINOP_EQUAL: case BINOP_NOTEQUAL: case BINOP_LESS: case BINOP_GTR:
+    case BINOP_LEQ: case BINOP_GEQ:
+      return !(scalar (a) && scalar (b));
+    case BINOP_CONCAT:
+      return !array (a) && !array (b);
+    case BINOP_EXP:
+      return !(numeric (a) && integral (b));
+    case UNOP_NEG: case UNOP_PLUS: case UNOP_LOGICAL_NOT: case UNOP_ABS:
+      return !numeric (a);
+    default:
+      return false;
+    }
+}
+
+/* Replace the LENGTH elements at PC of *EXPP (an operator, or a
+   reference to a function) by a call of SYM, found in BLOCK, with the
+   NARGS operands that follow as its arguments.  */
+static void
+ada_operator_to_call (struct expression **expp, int pc, int nargs,
+		      int length, struct symbol *sym,
+		      const struct block *block)
+{
+  struct expression *old = *expp;
+  int nelts = old->nelts + 7 - length;
+  struct expression *exp = (struct expression *)
+    mem_alloc_checked (sizeof (struct expression) + EXP_ELEM_TO_BYTES (nelts));
+  exp->language = old->language;
+  exp->arch = old->arch;
+  exp->nelts = nelts;
+  memcpy (exp->elts, old->elts, EXP_ELEM_TO_BYTES (pc));
+  union exp_element *at = exp->elts + pc;
+  at[0].opcode = OP_FUNCALL;
+  at[1].longconst = nargs;
+  at[2].opcode = OP_FUNCALL;
+  at[3].opcode = OP_VAR_VALUE;
+  at[4].block = block;
+  at[5].symbol = sym;
+  at[6].opcode = OP_VAR_VALUE;
+  memcpy (exp->elts + pc + 7, old->elts + pc + length,
+	  EXP_ELEM_TO_BYTES (old->nelts - pc - length));
+  mem_free (old);
+  *expp = exp;
+}
+
+static std::vector<struct symbol *> ada_overloads_of (struct symbol *sym,
+						      const struct block *);
+
+/* Settle what the parser left open in *EXPP: which overload a call of an
+   overloaded subprogram means (asking the user when several fit), and
+   operators on operands the built-in ones cannot take, which become
+   calls of the user-defined operator functions that fit them.  */
+static void
+ada_post_parse_resolve (struct expression **expp, int)
+{
+  /* Every operator's position: each operator's elements end with its
+     code, so the walk from the end meets them all.  */
+  std::vector<int> positions;
+  for (int end = (*expp)->nelts; end > 0;)
+    {
+      int oplen, args;
+      operator_length_of (*expp, end, &oplen, &args);
+      if (oplen <= 0)
+	return;
+      end -= oplen;
+      positions.push_back (end);
+    }
+  /* From the last: a rewrite moves only what follows it.  */
+  std::sort (positions.rbegin (), positions.rend ());
+  for (int pc : positions)
+    {
+      struct expression *exp = *expp;
+      enum exp_opcode op = exp->elts[pc].opcode;
+      bool call = op == OP_FUNCALL && pc + 7 <= exp->nelts
+		  && exp->elts[pc + 3].opcode == OP_VAR_VALUE
+		  && symbol_class (exp->elts[pc + 5].symbol) == LOC_BLOCK;
+      int nargs = call ? exp_count_checked (exp->elts[pc + 1].longconst)
+		       : op >= BINOP_ADD && op <= BINOP_CONCAT ? 2
+		       : op == UNOP_NEG || op == UNOP_PLUS
+			 || op == UNOP_LOGICAL_NOT || op == UNOP_ABS ? 1 : 0;
+      if (nargs == 0 && !call)
+	continue;
+      std::vector<struct symbol *> candidates;
+      if (call)
+	{
+	  candidates = ada_overloads_of (exp->elts[pc + 5].symbol,
+					 exp->elts[pc + 4].block);
+	  if (candidates.size () < 2)
+	    continue;
+	}
+      /* The operands' types, where they can be had.  */
+      std::vector<struct value *> args;
+      struct value *mark = value_chain_mark ();
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	int p = call ? pc + 7 : pc + 1;
+	for (int i = 0; i < nargs; i++)
+	  args.push_back (subexp_evaluate (nullptr, exp, &p,
+					   eval_no_side_effects));
+      });
+      if (rec.reason < 0)
+	{
+	  value_free_to_mark (mark);
+	  continue;
+	}
+      if (call)
+	{
+	  struct symbol *chosen
+	    = ada_overload_choose (candidates, args,
+				   ada_symbol_decoded_name (exp->elts[pc
+								      + 5]
+							      .symbol));
+	  if (chosen != nullptr)
+	    exp->elts[pc + 5].symbol = chosen;
+	}
+      else if (ada_possible_user_operator (op, value_type (args[0]),
+					   nargs > 1 ? value_type (args[1])
+						     : nullptr))
+	{
+	  const char *decoded = ada_opcode_operator_name (op);
+	  std::string encoded = ada_name_encode (decoded);
+	  struct symbol *chosen
+	    = ada_overload_choose (ada_operator_candidates (encoded), args,
+				   decoded);
+	  if (chosen != nullptr)
+	    ada_operator_to_call (expp, pc, nargs, 1, chosen, nullptr);
+	}
+      value_free_to_mark (mark);
+    }
+}
+
 static struct value *
 ada_call_or_index (struct type *expect_type, struct expression *exp,
 		   int *pos, enum noside noside)
@@ -1052,8 +1735,13 @@ ada_call_or_index (struct type *expect_type, struct expression *exp,
 	  && symbol_class (exp->elts[after_op + 2].symbol) == LOC_BLOCK)
 	{
 	  const struct block *block = exp->elts[after_op + 1].block;
+	  struct symbol *named = exp->elts[after_op + 2].symbol;
 	  std::vector<struct symbol *> overloads
-	    = ada_overloads_of (exp->elts[after_op + 2].symbol, block);
+	    = ada_overloads_of (named, block);
+	  /* The overload that resolution chose comes first.  */
+	  auto it = std::find (overloads.begin (), overloads.end (), named);
+	  if (it != overloads.end ())
+	    std::rotate (overloads.begin (), it, it + 1);
 	  if (overloads.size () > 1)
 	    {
 	      *pos = after_op + 4;
@@ -2179,12 +2867,178 @@ ada_primitive_types_fill (struct kezarch *arch,
   info->bool_type_default = bt->bool_type;
 }
 
+/* ------------------------------------------------------------------ */
+/* The outcomes of global look-ups, per program space.  */
+
+struct ada_symbol_cache_entry
+{
+  std::string name;
+  enum domain_enum domain;
+  /* Null: the global search found nothing.  */
+  struct symbol *sym;
+  const struct block *block;
+  struct ada_symbol_cache_entry *next;
+};
+
+enum { ADA_SYMBOL_CACHE_BUCKETS = 1009 };
+
+struct ada_symbol_cache
+{
+  /* The entries, whose addresses stay put while the cache lives.  */
+  std::deque<ada_symbol_cache_entry> entries;
+  struct ada_symbol_cache_entry *root[ADA_SYMBOL_CACHE_BUCKETS] = {};
+  /* The object-file generation the entries belong to.  */
+  unsigned int generation = 0;
+};
+
+/* Counts the changes of the object files: each one outdates every
+   program space's cache.  */
+static unsigned int ada_symbol_cache_generation;
+
+static const struct pspace_slot_key *ada_symbol_cache_key;
+
+static void
+ada_symbol_cache_free (struct program_space *, void *data)
+{
+  delete (struct ada_symbol_cache *) data;
+}
+
+/* The cache of the current program space, made on first use; null
+   without a program space.  */
+static struct ada_symbol_cache *
+ada_symbol_cache_get (void)
+{
+  if (current_program_space == nullptr)
+    return nullptr;
+  struct ada_symbol_cache *cache = (struct ada_symbol_cache *)
+    pspace_slot_get (current_program_space, ada_symbol_cache_key);
+  if (cache == nullptr)
+    {
+      cache = new ada_symbol_cache;
+      cache->generation = ada_symbol_cache_generation;
+      pspace_slot_set (current_program_space, ada_symbol_cache_key, cache);
+    }
+  if (cache->generation != ada_symbol_cache_generation)
+    {
+      cache->entries.clear ();
+      std::fill (std::begin (cache->root), std::end (cache->root), nullptr);
+      cache->generation = ada_symbol_cache_generation;
+    }
+  return cache;
+}
+
+/* Forget every outcome: the object files changed.  */
+static void
+ada_symbol_cache_clear (struct objfile *)
+{
+  ada_symbol_cache_generation++;
+}
+
+static struct ada_symbol_cache_entry **
+ada_symbol_cache_bucket (struct ada_symbol_cache *cache, const char *name)
+{
+  return &cache->root[minsym_hash (name) % ADA_SYMBOL_CACHE_BUCKETS];
+}
+
+/* Whether the cache knows the outcome for NAME in DOMAIN; *SYM and
+   *BLOCK receive it (a null symbol when nothing was found).  */
+static bool
+ada_symbol_cache_find (const char *name, enum domain_enum domain,
+		       struct symbol **sym, const struct block **block)
+{
+  struct ada_symbol_cache *cache = ada_symbol_cache_get ();
+  if (cache == nullptr)
+    return false;
+  for (struct ada_symbol_cache_entry *e = *ada_symbol_cache_bucket (cache,
+								   name);
+       e != nullptr; e = e->next)
+    if (e->domain == domain && e->name == name)
+      {
+	*sym = e->sym;
+	*block = e->block;
+	return true;
+      }
+  return false;
+}
+
+/* Remember SYM (or that nothing was found, for a null SYM) as the
+   outcome for NAME in DOMAIN.  A symbol is kept only when BLOCK is the
+   global or static block of its symbol table: what a local block holds
+   depends on where the look-up started.  */
+static void
+ada_symbol_cache_record (const char *name, enum domain_enum domain,
+			 struct symbol *sym, const struct block *block)
+{
+  struct ada_symbol_cache *cache = ada_symbol_cache_get ();
+  if (cache == nullptr)
+    return;
+  if (sym != nullptr)
+    {
+      struct symtab *st = symbol_symtab (sym);
+      if (block == nullptr || st == nullptr || st->blockvector == nullptr
+	  || (block != BLOCKVECTOR_BLOCK (st->blockvector, BV_GLOBAL)
+	      && block != BLOCKVECTOR_BLOCK (st->blockvector, BV_STATIC)))
+	return;
+    }
+  struct ada_symbol_cache_entry **bucket
+    = ada_symbol_cache_bucket (cache, name);
+  cache->entries.push_back ({ name, domain, sym, block, *bucket });
+  *bucket = &cache->entries.back ();
+}
+
+/* The global or static block of SYM's symbol table that holds it.  */
+static const struct block *
+ada_symbol_outer_block (struct symbol *sym, const char *name,
+			enum domain_enum domain)
+{
+  struct symtab *st = symbol_symtab (sym);
+  if (st == nullptr || st->blockvector == nullptr)
+    return nullptr;
+  for (int b : { BV_GLOBAL, BV_STATIC })
+    {
+      const struct block *block = BLOCKVECTOR_BLOCK (st->blockvector, b);
+      if (lookup_symbol_in_block (name, block, domain) == sym)
+	return block;
+    }
+  return nullptr;
+}
+
+/* The cached look-up: the outcome of a search of the global blocks of
+   every object file, then of their static blocks, answered from the
+   cache when it was made before.  */
+static struct symbol *
+ada_cached_lookup (const char *name, const struct block *block,
+		   enum domain_enum domain)
+{
+  struct symbol *sym;
+  const struct block *found;
+  if (ada_symbol_cache_find (name, domain, &sym, &found))
+    return sym;
+  sym = lookup_symbol_global (name, block, domain);
+  if (sym == nullptr)
+    sym = lookup_static_symbol (name, domain);
+  ada_symbol_cache_record (name, domain, sym,
+			   sym != nullptr
+			   ? ada_symbol_outer_block (sym, name, domain)
+			   : nullptr);
+  return sym;
+}
+
 static struct symbol *
 ada_nonlocal_symbol_search (const char *name, const struct block *block,
 			    int domain)
 {
-  return symbol_lookup_nonlocal_basic (name, block,
-				       (enum domain_enum) domain);
+  /* The file's own static block is part of the local search; beyond it,
+     the outcome does not depend on where the search started.  */
+  if (block != nullptr)
+    {
+      struct symbol *sym
+	= lookup_symbol_in_static_scope (name, block,
+					 (enum domain_enum) domain);
+      if (sym != nullptr)
+	return sym;
+    }
+  return ada_cached_lookup (name, block, (enum domain_enum) domain);
 }
 
 static void
@@ -2208,7 +3062,7 @@ extern const struct lang_varobj_ops ada_varobj_ops __attribute__ ((weak));
 const struct language_descriptor ada_language_defn = {
   "ada", "Ada", language_ada, range_check_off, case_sensitive_on,
   array_row_major, macro_expansion_no, &ada_expression_ops,
-  ada_parse, ada_expression_error, post_parser_none,
+  ada_parse, ada_expression_error, ada_post_parse_resolve,
   ada_char_print, ada_string_print, ada_char_emit_1,
   ada_print_type, ada_print_typedef, ada_value_contents_print,
   ada_value_top_print, default_read_var_value, nullptr, nullptr,
@@ -2790,6 +3644,10 @@ void
 _initialize_ada_lang (void)
 {
   language_register (&ada_language_defn);
+  ada_symbol_cache_key = pspace_slot_register (nullptr,
+						ada_symbol_cache_free);
+  observer_attach_new_objfile (ada_symbol_cache_clear);
+  observer_attach_free_objfile (ada_symbol_cache_clear);
 
   install_prefix_cmd ("ada", COMMAND_NONE, set_ada_command,
 		      "Prefix command for changing Ada-specfic settings",

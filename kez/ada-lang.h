@@ -63,6 +63,25 @@ extern const struct op_print ada_operator_table[];
 
 /* VALUE in the fixed-size form of its type.  */
 struct value *ada_value_fixed_form (struct value *value);
+/* Variant records.  The index of TYPE's variant part, -1 without one.  */
+int ada_variant_part_index (struct type *type);
+/* Whether component FIELD of TYPE wraps components that belong to TYPE
+   itself (a parent part or a chosen variant).  */
+int ada_field_is_wrapper (struct type *type, int field);
+/* Whether ALTERNATIVE of a variant part takes the other values.  */
+int ada_field_is_others (struct type *union_type, int alternative);
+/* The name of the discriminant of a variant part (valid until the next
+   call).  */
+const char *ada_variant_discriminant_name (struct type *union_type);
+/* The alternative of UNION_TYPE that the discriminant in the record
+   OUTER selects, -1 when none does.  */
+int ada_variant_which (struct type *union_type, struct value *outer);
+/* TYPE fixed for the object whose bytes are CONTENTS: its variant part
+   replaced by the chosen alternative (named "S"), or removed when that
+   is empty.  DVAL supplies the discriminants (the object when null).  */
+struct type *ada_record_type_fix (struct type *type,
+				  const kez_byte *contents,
+				  struct value *dval);
 
 /* The decoded form of an Ada name; it begins with "<" when the name
    cannot be decoded.  Valid until the next call.  */
@@ -158,6 +177,11 @@ struct ada_exc_info
 /* The program's Ada exceptions whose names match REGEXP (all of them
    for null), the standard ones first, then the others by name.  */
 std::vector<ada_exc_info> ada_exception_names_collect (const char *regexp);
+/* Let the user choose at most MAX of CANDIDATES (after the
+   "multiple-symbols" setting, which may take them all or refuse); the
+   chosen ones move to the front in menu order.  Returns their number.  */
+int ada_symbols_user_select (std::vector<struct symbol *> &candidates,
+			     int max);
 /* Make an Ada catchpoint in ARCH of KIND (0 exceptions, 1 unhandled
    exceptions, 2 failed assertions) for the exception NAME (every one
    when empty), with CONDITION (or none), TEMPORARY and ENABLED; errors

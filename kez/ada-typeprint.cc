@@ -110,6 +110,175 @@ ada_print_enum_type (struct type *type, struct ui_file *stream)
   stream_printf_paged (stream, ")");
 }
 
+/* The choices of a variant alternative named NAME, as " when"
+   continues them, with values of the discriminant type DISCR_TYPE; false
+   when the name is not understood.  */
+static bool
+ada_print_choices (const char *name, struct type *discr_type,
+		   struct ui_file *stream)
+{
+  std::string text;
+  const char *p = name;
+  auto number = [&] (LONGEST *value) -> bool {
+    if (!isdigit ((unsigned char) *p))
+      return false;
+    ULONGEST v = 0;
+    while (isdigit ((unsigned char) *p))
+      v = v * 10 + (*p++ - '0');
+    *value = *p == 'm' ? (p++, -(LONGEST) v) : (LONGEST) v;
+    return true;
+  };
+  auto scalar = [&] (LONGEST value) {
+    struct type *d
+      = discr_type != nullptr ? check_typedef (discr_type) : nullptr;
+    if (d != nullptr && TYPE_CODE (d) == TYPE_CODE_ENUM)
+      for (int i = 0; i < TYPE_NFIELDS (d); i++)
+	if (TYPE_FIELD_ENUMVAL (d, i) == value)
+	  {
+	    text += ada_enum_literal_text (TYPE_FIELD_NAME (d, i));
+	    return;
+	  }
+    text += plongest (value);
+  };
+  if (*p == 'V')
+    {
+      p++;
+      LONGEST skip;
+      if (!number (&skip))
+	return false;
+    }
+  bool first = true;
+  for (;;)
+    {
+      if (*p == '\0' || *p == '_')
+	{
+	  stream_printf_paged (stream, "%s =>", text.c_str ());
+	  return true;
+	}
+      if (*p != 'S' && *p != 'R' && *p != 'O')
+	return false;
+      if (!first)
+	text += " | ";
+      first = false;
+      char kind = *p++;
+      LONGEST low, high;
+      if (kind == 'O')
+	text += "others";
+      else if (kind == 'S')
+	{
+	  if (!number (&low))
+	    return false;
+	  scalar (low);
+	}
+      else
+	{
+	  if (!number (&low) || *p++ != 'T' || !number (&high))
+	    return false;
+	  scalar (low);
+	  text += " .. ";
+	  scalar (high);
+	}
+    }
+}
+
+/* The type of the component NAME of the record TYPE (through parent and
+   wrapper components), or null.  */
+static struct type *
+ada_component_type (struct type *type, const char *name)
+{
+  type = check_typedef (type);
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT)
+    return nullptr;
+  for (int i = 0; i < TYPE_NFIELDS (type); i++)
+    {
+      const char *field = TYPE_FIELD_NAME (type, i);
+      if (field == nullptr)
+	continue;
+      if (strcmp (field, name) == 0)
+	return TYPE_FIELD_TYPE (type, i);
+      if (strcmp (field, "_parent") == 0 || ada_field_is_wrapper (type, i))
+	{
+	  struct type *found
+	    = ada_component_type (TYPE_FIELD_TYPE (type, i), name);
+	  if (found != nullptr)
+	    return found;
+	}
+    }
+  return nullptr;
+}
+
+/* The lines of the components of TYPE from field FIRST on, inside the
+   record OUTER; the number of lines printed.  */
+static int
+ada_print_component_lines (struct type *type, struct type *outer, int first,
+			   struct ui_file *stream, int show, int level)
+{
+  type = check_typedef (type);
+  int printed = 0;
+  for (int i = first; i < TYPE_NFIELDS (type); i++)
+    {
+      const char *name = TYPE_FIELD_NAME (type, i);
+      if (name == nullptr || strcmp (name, "_tag") == 0
+	  || strcmp (name, "_parent") == 0)
+	continue;
+      struct type *ftype = check_typedef (TYPE_FIELD_TYPE (type, i));
+      if (TYPE_CODE (ftype) == TYPE_CODE_UNION)
+	{
+	  /* A variant part.  */
+	  const char *discr = ada_variant_discriminant_name (ftype);
+	  std::string discr_name = discr;
+	  stream_printf_paged (stream, "\n");
+	  stream_put_spaces (level + 4, stream);
+	  stream_printf_paged (stream, "case %s is", discr_name.c_str ());
+	  struct type *discr_type
+	    = ada_component_type (outer, discr_name.c_str ());
+	  for (int k = 0; k < TYPE_NFIELDS (ftype); k++)
+	    {
+	      stream_printf_paged (stream, "\n");
+	      stream_put_spaces (level + 8, stream);
+	      stream_printf_paged (stream, "when ");
+	      const char *alt = TYPE_FIELD_NAME (ftype, k);
+	      if (alt != nullptr && ada_print_choices (alt, discr_type, stream))
+		{
+		  if (ada_print_component_lines (TYPE_FIELD_TYPE (ftype, k),
+						 outer, 0, stream, show,
+						 level + 8)
+		      == 0)
+		    stream_printf_paged (stream, " null;");
+		}
+	      else
+		{
+		  stream_printf_paged (stream, "?? =>");
+		  stream_printf_paged (stream, "\n");
+		  stream_put_spaces (level + 12, stream);
+		  ada_type_print_1 (TYPE_FIELD_TYPE (ftype, k), stream,
+				    show - 1, level + 12);
+		  stream_printf_paged (stream, ";");
+		}
+	    }
+	  stream_printf_paged (stream, "\n");
+	  stream_put_spaces (level + 4, stream);
+	  stream_printf_paged (stream, "end case;");
+	  printed = printed > 0 ? printed : 1;
+	  continue;
+	}
+      if (ada_field_is_wrapper (type, i) && TYPE_CODE (ftype) == TYPE_CODE_STRUCT)
+	{
+	  printed += ada_print_component_lines (ftype, outer, 0, stream, show,
+						level);
+	  continue;
+	}
+      stream_printf_paged (stream, "\n");
+      stream_put_spaces (level + 4, stream);
+      stream_printf_paged (stream, "%s: ", name);
+      ada_type_print_1 (TYPE_FIELD_TYPE (type, i), stream, show - 1,
+			level + 4);
+      stream_printf_paged (stream, ";");
+      printed++;
+    }
+  return printed;
+}
+
 static void
 ada_print_record_type (struct type *type, struct ui_file *stream, int show,
 		       int level)
@@ -131,20 +300,8 @@ ada_print_record_type (struct type *type, struct ui_file *stream, int show,
       return;
     }
   stream_printf_paged (stream, "record");
-  int printed = 0;
-  for (int i = first_field; i < TYPE_NFIELDS (type); i++)
-    {
-      const char *name = TYPE_FIELD_NAME (type, i);
-      if (name == nullptr || strcmp (name, "_tag") == 0)
-	continue;
-      stream_printf_paged (stream, "\n");
-      stream_put_spaces (level + 4, stream);
-      stream_printf_paged (stream, "%s: ", name);
-      ada_type_print_1 (TYPE_FIELD_TYPE (type, i), stream, show - 1,
-			level + 4);
-      stream_printf_paged (stream, ";");
-      printed++;
-    }
+  int printed = ada_print_component_lines (type, type, first_field, stream,
+					   show, level);
   if (printed == 0)
     stream_printf_paged (stream, " null; end record");
   else

@@ -179,9 +179,13 @@ print_components (struct type *type, const kez_byte *valaddr, int offset,
 	continue;
       if (strcmp (name, "_tag") == 0)
 	continue;
-      if (strcmp (name, "_parent") == 0)
+      if (strcmp (name, "_parent") == 0
+	  || (ada_field_is_wrapper (type, i)
+	      && TYPE_CODE (check_typedef (TYPE_FIELD_TYPE (type, i)))
+		   == TYPE_CODE_STRUCT))
 	{
-	  /* The components of the parent type come first, inline.  */
+	  /* The components of the parent type and of the chosen variant
+	     are the record's own, printed inline.  */
 	  struct type *parent = check_typedef (TYPE_FIELD_TYPE (type, i));
 	  print_components (parent, valaddr,
 			    offset + TYPE_FIELD_BITPOS (type, i) / 8,
@@ -213,6 +217,9 @@ print_record (struct type *type, const kez_byte *valaddr, int offset,
 {
   stream_printf_paged (stream, "(");
   int printed = 0;
+  /* Only the variant that the object's discriminant selects is shown.  */
+  if (ada_variant_part_index (type) >= 0)
+    type = ada_record_type_fix (type, valaddr + offset, nullptr);
   print_components (type, valaddr, offset, address, stream, recurse, val,
 		    options, &printed);
   if (printed == 0)

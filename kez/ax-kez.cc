@@ -128,6 +128,22 @@ ax_add_offset (struct agent_expr *ax, LONGEST offset)
     }
 }
 
+/* Shift left by N bits, or right (unsigned) by -N.  */
+static void
+ax_shift_left (struct agent_expr *ax, int n)
+{
+  if (n > 0)
+    {
+      ax_const_int (ax, n);
+      ax_emit_op (ax, aop_lsh);
+    }
+  else if (n < 0)
+    {
+      ax_const_int (ax, -n);
+      ax_emit_op (ax, aop_rsh_unsigned);
+    }
+}
+
 static void
 ax_frame_base (struct agent_expr *ax, int *reg, LONGEST *offset)
 {
@@ -428,6 +444,59 @@ gen_var_ref (struct agent_expr *ax, struct axs_value *value,
 /* ------------------------------------------------------------------ */
 /* Members.  */
 
+/* Fetch the bit-field of TYPE occupying bits [START, END) from the
+   address on the stack: the bytes it touches are read with as few
+   fetches as fit, widest first, each shifted to its place and joined,
+   then the field is extended by its signedness.  */
+static void
+gen_bitfield_ref (struct agent_expr *ax, struct axs_value *value,
+		  struct type *type, LONGEST start, LONGEST end)
+{
+  static const enum agent_op ops[] = { aop_ref8, aop_ref16, aop_ref32,
+				       aop_ref64 };
+  const int num_ops = sizeof ops / sizeof ops[0];
+  if (end - start > 128)
+    raise_internal_error (__FILE__, __LINE__, "%s",
+			  "gen_bitfield_ref: bitfield too wide");
+  LONGEST bound_start = (start / 8) * 8;
+  LONGEST bound_end = ((end + 7) / 8) * 8;
+  int big_endian = kezarch_byte_order (ax->arch) == BFD_ENDIAN_BIG;
+  int fragments = 0;
+  LONGEST offset = bound_start;
+  for (int op = num_ops - 1; offset < bound_end; op--)
+    {
+      if (op < 0)
+	raise_internal_error (__FILE__, __LINE__, "%s",
+			      "gen_bitfield_ref: bitfield too wide");
+      int op_size = 8 << op;
+      if (offset + op_size > bound_end)
+	continue;
+      int last = offset + op_size == bound_end;
+      if (!last)
+	ax_emit_op (ax, aop_dup);
+      ax_add_offset (ax, offset / 8);
+      if (ax->tracing)
+	ax_trace_quick (ax, op_size / 8);
+      ax_emit_op (ax, ops[op]);
+      if (big_endian)
+	ax_shift_left (ax, (int) (end - (offset + op_size)));
+      else
+	ax_shift_left (ax, (int) (offset - start));
+      if (!last)
+	ax_emit_op (ax, aop_swap);
+      offset += op_size;
+      fragments++;
+    }
+  while (fragments-- > 1)
+    ax_emit_op (ax, aop_bit_or);
+  if (TYPE_UNSIGNED (check_typedef (type)))
+    ax_emit_zero_ext (ax, (int) (end - start));
+  else
+    ax_emit_sign_ext (ax, (int) (end - start));
+  value->kind = axs_rvalue;
+  value->type = type;
+}
+
 static void
 ax_struct_ref (struct agent_expr *ax, struct axs_value *value,
 	       const char *field, const char *operator_name,
@@ -456,8 +525,11 @@ ax_struct_ref (struct agent_expr *ax, struct axs_value *value,
 		     field);
       LONGEST bitpos = TYPE_FIELD_BITPOS (type, i);
       if (TYPE_FIELD_PACKED (type, i))
-	raise_error ("Bit-field `%s' cannot be used in agent expressions.",
-		     field);
+	{
+	  gen_bitfield_ref (ax, value, TYPE_FIELD_TYPE (type, i), bitpos,
+			    bitpos + TYPE_FIELD_BITSIZE (type, i));
+	  return;
+	}
       ax_add_offset (ax, bitpos / 8);
       value->kind = axs_lvalue_memory;
       value->type = TYPE_FIELD_TYPE (type, i);
@@ -804,9 +876,12 @@ ax_compile_node (struct expression *exp, int *pc, struct agent_expr *ax,
 
     case OP_INTERNALVAR:
       {
-	const char *name
-	  = internalvar_name_of (exp->elts[start + 1].internalvar);
+	struct internalvar *var = exp->elts[start + 1].internalvar;
+	const char *name = internalvar_name_of (var);
 	*pc = start + 3;
+	/* A computed variable that knows how to compile itself.  */
+	if (internalvar_compile_to_agent (var, ax, value))
+	  return;
 	struct trace_state_variable *tsv = trace_variable_find (name);
 	if (tsv == nullptr)
 	  raise_error ("$%s is not a trace state variable; KEZ agent "

@@ -8,6 +8,8 @@
 #include "annotate.h"
 #include "init.h"
 #include "breakpoint.h"
+#include "tracepoint.h"
+#include "valprint.h"
 #include "extension.h"
 #include "ax.h"
 #include "ax-kez.h"
@@ -153,6 +155,7 @@ breakpoint_enable_with (struct breakpoint *b, enum bpdisp disposition,
     b->enable_state = bp_enabled;
   b->disposition = disposition;
   b->enable_count = count;
+  tracepoint_enable_on_target (b, 1);
   update_global_location_list (1);
   observer_notify_breakpoint_modified (b);
 }
@@ -170,6 +173,7 @@ breakpoint_disable (struct breakpoint *b)
   if (b->type == bp_watchpoint_scope || b->enable_state == bp_permanent)
     return;
   b->enable_state = bp_disabled;
+  tracepoint_enable_on_target (b, 0);
   update_global_location_list (0);
   observer_notify_breakpoint_modified (b);
 }
@@ -622,10 +626,20 @@ catchpoint_location_p (const struct bp_location *bl)
 	 && bl->owner->type == bp_catchpoint;
 }
 
+/* Tracepoint locations are placed by the target during a trace run;
+   their inserted flag says whether the run's target has them.  */
+static int
+tracepoint_location_p (const struct bp_location *bl)
+{
+  return bl->owner != nullptr && is_tracepoint (bl->owner);
+}
+
 static int
 location_should_be_inserted (const struct bp_location *bl)
 {
   const struct breakpoint *b = bl->owner;
+  if (tracepoint_location_p (bl))
+    return 0;
   if (b == nullptr || !breakpoint_enabled_or_permanent (b)
       || b->enable_state == bp_permanent)
     return 0;
@@ -721,7 +735,7 @@ inserted_location_at (struct address_space *aspace, CORE_ADDR addr,
   struct bp_location *found = nullptr;
   for_each_location ([&] (struct bp_location *bl) {
     if (found == nullptr && bl->inserted && !bl->duplicate
-	&& bl->loc_type == type && bl->address == addr
+	&& !tracepoint_location_p (bl) && bl->loc_type == type && bl->address == addr
 	&& aspace_match (location_aspace (bl), aspace))
       found = bl;
   });
@@ -781,13 +795,31 @@ insert_location (struct bp_location *bl)
   location_type_for_memory (bl);
   target_condition_compile (bl);
   info->condition = bl->cond_bytecode;
-  /* A probe that counts its users learns of the breakpoint.  */
-  if (bl->probe != nullptr && bl->probe->pops->set_semaphore != nullptr)
-    bl->probe->pops->set_semaphore (bl->probe, bl->probe_objfile, bl->arch);
+  int status;
+  const struct bp_target_info *step
+    = single_step_placement_at (info->placed_address_space, bl->address);
   if (bl->loc_type == bp_loc_hardware_breakpoint)
-    return current_target.to_insert_hw_breakpoint (&current_target, bl->arch,
-						   info);
-  return target_insert_breakpoint (bl->arch, info);
+    status = current_target.to_insert_hw_breakpoint (&current_target,
+						     bl->arch, info);
+  else if (step != nullptr)
+    {
+      /* A single-step breakpoint already holds the address: share its
+	 instruction.  */
+      info->placed_address = step->placed_address;
+      info->placed_size = step->placed_size;
+      info->shadow_len = step->shadow_len;
+      memcpy (info->shadow_contents, step->shadow_contents,
+	      sizeof info->shadow_contents);
+      status = 0;
+    }
+  else
+    status = target_insert_breakpoint (bl->arch, info);
+  /* A probe that counts its users learns of the breakpoint once it is
+     in.  */
+  if (status == 0 && bl->probe != nullptr
+      && bl->probe->pops->set_semaphore != nullptr)
+    bl->probe->pops->set_semaphore (bl->probe, bl->probe_objfile, bl->arch);
+  return status;
 }
 
 static int
@@ -802,6 +834,10 @@ remove_location (struct bp_location *bl)
   if (bl->loc_type == bp_loc_hardware_breakpoint)
     return current_target.to_remove_hw_breakpoint (&current_target, bl->arch,
 						   &bl->target_info);
+  /* The instruction stays for the single-step breakpoint there.  */
+  if (single_step_breakpoint_at (bl->target_info.placed_address_space,
+				 bl->target_info.placed_address))
+    return 0;
   return target_remove_breakpoint (bl->arch, &bl->target_info);
 }
 
@@ -823,8 +859,9 @@ remove_breakpoints (void)
 {
   int result = 0;
   for_each_location ([&] (struct bp_location *bl) {
-    /* The program's own breakpoint instruction stays.  */
-    if (permanent_location_p (bl))
+    /* The program's own breakpoint instruction stays, and tracepoints
+       belong to the trace run.  */
+    if (permanent_location_p (bl) || tracepoint_location_p (bl))
       return;
     if (bl->inserted && !bl->duplicate)
       {
@@ -867,7 +904,7 @@ mark_breakpoints_out (void)
 	catch_exceptions_run (&rec, EXC_MASK_ERROR,
 			      [&] () { remove_location (bl); });
       }
-    if (permanent_location_p (bl))
+    if (permanent_location_p (bl) || tracepoint_location_p (bl))
       return;
     bl->inserted = 0;
     bl->duplicate = 0;
@@ -882,7 +919,7 @@ update_global_location_list (int should_insert)
 
   /* Take out what must no longer be in the target.  */
   for_each_location ([&] (struct bp_location *bl) {
-    if (permanent_location_p (bl))
+    if (permanent_location_p (bl) || tracepoint_location_p (bl))
       return;
     if (bl->inserted && !location_should_be_inserted (bl))
       {
@@ -974,6 +1011,7 @@ update_global_location_list (int should_insert)
       remove_breakpoints ();
       raise_error ("%s", errors.c_str ());
     }
+  download_new_tracepoints ();
 }
 
 int
@@ -1005,47 +1043,56 @@ bp_placed_address (const struct bp_target_info *placement)
 /* Reads see the saved bytes instead of the breakpoint instructions; writes
    update the saved bytes and keep the instructions in place.  */
 void
+one_breakpoint_xfer_memory (kez_byte *readbuf, kez_byte *writebuf,
+			    const kez_byte *writebuf_org, CORE_ADDR memaddr,
+			    LONGEST len, struct bp_target_info *info,
+			    struct kezarch *arch)
+{
+  if (info->shadow_len == 0)
+    return;
+  CORE_ADDR bp_addr = info->placed_address;
+  int bp_size = info->shadow_len;
+  if (bp_addr + bp_size <= memaddr || bp_addr >= memaddr + len)
+    return;
+  /* The overlap of [bp_addr, bp_addr + bp_size) with the transfer.  */
+  int bptoffset = 0;
+  if (bp_addr < memaddr)
+    {
+      bptoffset = memaddr - bp_addr;
+      bp_size -= bptoffset;
+      bp_addr = memaddr;
+    }
+  if (bp_addr + bp_size > memaddr + len)
+    bp_size = memaddr + len - bp_addr;
+  LONGEST offset = bp_addr - memaddr;
+  if (readbuf != nullptr)
+    memcpy (readbuf + offset, info->shadow_contents + bptoffset, bp_size);
+  else
+    {
+      memcpy (info->shadow_contents + bptoffset, writebuf_org + offset,
+	      bp_size);
+      int insn_len = 0;
+      CORE_ADDR placed = info->placed_address;
+      const kez_byte *insn = kezarch_breakpoint_from_pc (arch, &placed,
+							 &insn_len);
+      if (insn != nullptr && insn_len >= bptoffset + bp_size)
+	memcpy (writebuf + offset, insn + bptoffset, bp_size);
+    }
+}
+
+void
 breakpoint_shadow_transfer (kez_byte *readbuf, kez_byte *writebuf,
 			    const kez_byte *writebuf_org, CORE_ADDR memaddr,
 			    LONGEST len)
 {
   for_each_location ([&] (struct bp_location *bl) {
-    if (!bl->inserted || bl->duplicate
-	|| bl->loc_type != bp_loc_software_breakpoint)
-      return;
-    const struct bp_target_info *info = &bl->target_info;
-    if (info->shadow_len == 0)
-      return;
-    CORE_ADDR bp_addr = info->placed_address;
-    int bp_size = info->shadow_len;
-    if (bp_addr + bp_size <= memaddr || bp_addr >= memaddr + len)
-      return;
-    /* The overlap of [bp_addr, bp_addr + bp_size) with the transfer.  */
-    int bptoffset = 0;
-    if (bp_addr < memaddr)
-      {
-	bptoffset = memaddr - bp_addr;
-	bp_size -= bptoffset;
-	bp_addr = memaddr;
-      }
-    if (bp_addr + bp_size > memaddr + len)
-      bp_size = memaddr + len - bp_addr;
-    LONGEST offset = bp_addr - memaddr;
-    if (readbuf != nullptr)
-      memcpy (readbuf + offset, info->shadow_contents + bptoffset, bp_size);
-    else
-      {
-	struct bp_target_info *writable = &bl->target_info;
-	memcpy (writable->shadow_contents + bptoffset, writebuf_org + offset,
-		bp_size);
-	int insn_len = 0;
-	CORE_ADDR placed = info->placed_address;
-	const kez_byte *insn
-	  = kezarch_breakpoint_from_pc (bl->arch, &placed, &insn_len);
-	if (insn != nullptr && insn_len >= bptoffset + bp_size)
-	  memcpy (writebuf + offset, insn + bptoffset, bp_size);
-      }
+    if (bl->inserted && !bl->duplicate
+	&& bl->loc_type == bp_loc_software_breakpoint)
+      one_breakpoint_xfer_memory (readbuf, writebuf, writebuf_org, memaddr,
+				  len, &bl->target_info, bl->arch);
   });
+  single_step_breakpoints_shadow (readbuf, writebuf, writebuf_org, memaddr,
+				  len);
 }
 
 void
@@ -1239,19 +1286,17 @@ print_breakpoint_place (struct breakpoint *b)
   int count = 0;
   for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
     count++;
+  if (user_print_options.address_print || b->loc->symtab == nullptr)
+    {
+      out_text (uiout, " at ");
+      out_text (uiout, hex_text (b->loc->address));
+    }
   if (b->loc->symtab == nullptr)
-    {
-      out_text (uiout, " at ");
-      out_text (uiout, hex_text (b->loc->address));
-    }
+    ;
   else if (count == 1)
-    {
-      out_text (uiout, " at ");
-      out_text (uiout, hex_text (b->loc->address));
-      out_text (uiout, string_printf (": file %s, line %d.",
-				      b->loc->symtab->filename,
-				      b->loc->line_number).c_str ());
-    }
+    out_text (uiout, string_printf (": file %s, line %d.",
+				    b->loc->symtab->filename,
+				    b->loc->line_number).c_str ());
   else
     out_text (uiout, string_printf (": %s.", b->location_text).c_str ());
   if (count > 1)
@@ -2049,13 +2094,13 @@ default_symtab (void)
   return nullptr;
 }
 
-struct symtab_and_line
-decode_location_one (const char **textp, int funfirstline,
+std::vector<struct symtab_and_line>
+decode_location_all (const char **textp, int funfirstline,
 		     std::string *lasting, int choose)
 {
   if (*skip_blanks_const (*textp) == '\0')
     raise_error ("No default breakpoint location now selected.");
-  /* A static probe: the first probe the text names.  */
+  /* A static probe: every probe the text names.  */
   const char *probe_text = skip_blanks_const (*textp);
   if (probe_linespec_kind (&probe_text) != nullptr)
     {
@@ -2063,11 +2108,13 @@ decode_location_one (const char **textp, int funfirstline,
       std::vector<struct symtab_and_line> sals
 	= probe_locations_decode (&cursor);
       *textp = cursor;
-      struct symtab_and_line sal = sals[0];
-      struct symtab_and_line line = find_pc_line (sal.pc, 0);
-      sal.symtab = line.symtab;
-      sal.line = line.line;
-      return sal;
+      for (struct symtab_and_line &sal : sals)
+	{
+	  struct symtab_and_line line = find_pc_line (sal.pc, 0);
+	  sal.symtab = line.symtab;
+	  sal.line = line.line;
+	}
+      return sals;
     }
   /* Lines without a file are relative to the selected frame's.  */
   struct symtab *symtab = default_symtab ();
@@ -2096,8 +2143,25 @@ decode_location_one (const char **textp, int funfirstline,
     *lasting = chosen;
   else if (lasting != nullptr && canonical.label)
     *lasting = canonical.text;
-  /* Several matches: the first (a breakpoint has one location).  */
-  return sals.sals[0];
+  /* Each address once, in the order the places were found.  */
+  std::vector<struct symtab_and_line> places;
+  for (int i = 0; i < sals.nelts; i++)
+    {
+      const struct symtab_and_line &sal = sals.sals[i];
+      bool seen = false;
+      for (const struct symtab_and_line &p : places)
+	seen = seen || (p.pc == sal.pc && p.pspace == sal.pspace);
+      if (!seen)
+	places.push_back (sal);
+    }
+  return places;
+}
+
+struct symtab_and_line
+decode_location_one (const char **textp, int funfirstline,
+		     std::string *lasting, int choose)
+{
+  return decode_location_all (textp, funfirstline, lasting, choose)[0];
 }
 
 /* Split the text after a location into the condition and the thread;
@@ -2273,6 +2337,7 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
     text = "";
   const char *cursor = text;
   struct symtab_and_line sal;
+  std::vector<struct symtab_and_line> places;
   std::string lasting;
   int pending = 0;
   struct exception_record rec;
@@ -2290,7 +2355,10 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 	sal.explicit_pc = 1;
       }
     else
-      sal = decode_location_one (&cursor, 1, &lasting);
+      {
+	places = decode_location_all (&cursor, 1, &lasting);
+	sal = places[0];
+      }
   });
   if (rec.reason != 0)
     {
@@ -2365,16 +2433,21 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   if (!cond.empty ())
     b->condition_text = mem_strdup (cond.c_str ());
   b->thread = thread;
-  struct bp_location *bl = add_location (b, sal.pc, sal.symtab, sal.line,
-				       sal.pspace);
-  bl->probe = sal.probe;
-  bl->probe_objfile = sal.probe_objfile;
-  /* A tracepoint is never a trap in the program: the target places it
-     when a trace run starts.  */
-  if (is_tracepoint (b))
-    bl->loc_type = bp_loc_other;
-  else if (bp_loc_is_permanent (bl))
-    breakpoint_make_permanent (b);
+  if (places.empty ())
+    places.push_back (sal);
+  for (const struct symtab_and_line &place : places)
+    {
+      struct bp_location *bl = add_location (b, place.pc, place.symtab,
+					     place.line, place.pspace);
+      bl->probe = place.probe;
+      bl->probe_objfile = place.probe_objfile;
+      /* A tracepoint is never a trap in the program: the target places
+	 it when a trace run starts.  */
+      if (is_tracepoint (b))
+	bl->loc_type = bp_loc_other;
+      else if (bp_loc_is_permanent (bl))
+	breakpoint_make_permanent (b);
+    }
   breakpoint_conditions_parse (b);
   breakpoint_install (b, 0);
   update_global_location_list (1);
@@ -2388,15 +2461,27 @@ static void
 breakpoint_re_set_one (struct breakpoint *b)
 {
   const char *cursor = b->location_text;
-  struct symtab_and_line sal;
+  std::vector<struct symtab_and_line> places;
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-    sal = decode_location_one (&cursor, 1, nullptr, 0);
+    places = decode_location_all (&cursor, 1, nullptr, 0);
   });
   if (rec.reason != 0)
     return;
-  if (b->loc != nullptr && b->loc->next == nullptr
-      && b->loc->address == sal.pc && b->loc->pspace == sal.pspace)
+  const struct symtab_and_line &sal = places[0];
+  /* Nothing to do when the places are the ones B has.  */
+  size_t same = 0, count = 0;
+  for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    {
+      count++;
+      for (const struct symtab_and_line &p : places)
+	if (bl->address == p.pc && bl->pspace == p.pspace)
+	  {
+	    same++;
+	    break;
+	  }
+    }
+  if (count == places.size () && same == count)
     return;
 
   if (b->loc == nullptr)
@@ -2414,7 +2499,7 @@ breakpoint_re_set_one (struct breakpoint *b)
       b->condition_pending = 0;
     }
 
-  breakpoint_locations_replace (b, &sal);
+  breakpoint_locations_replace (b, places);
 }
 
 void
@@ -2435,6 +2520,30 @@ void
 breakpoint_locations_replace (struct breakpoint *b,
 			      const struct symtab_and_line *sal)
 {
+  breakpoint_locations_replace (b, std::vector<struct symtab_and_line> (1,
+									  *sal));
+}
+
+void
+breakpoint_locations_replace (struct breakpoint *b,
+			      const std::vector<struct symtab_and_line> &places)
+{
+  /* What the user disabled carries over to the new locations.  */
+  struct disabled_place
+  {
+    std::string function;
+    std::string file;
+    int line;
+    CORE_ADDR address;
+    struct program_space *pspace;
+  };
+  std::vector<disabled_place> disabled;
+  for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    if (!bl->enabled && bl->function_name != nullptr)
+      disabled.push_back ({ bl->function_name,
+			    bl->symtab != nullptr ? bl->symtab->filename : "",
+			    bl->line_number, bl->address, bl->pspace });
+
   /* Take the old locations out of the program before they go.  */
   for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
     bl->enabled = 0;
@@ -2448,14 +2557,46 @@ breakpoint_locations_replace (struct breakpoint *b,
       location_unref (bl);
       bl = next;
     }
-  if (sal->pspace != nullptr)
+  for (const struct symtab_and_line &sal : places)
     {
+      if (sal.pspace == nullptr)
+	continue;
       struct bp_location *bl
-	= add_location (b, sal->pc, sal->symtab, sal->line, sal->pspace);
-      bl->probe = sal->probe;
-      bl->probe_objfile = sal->probe_objfile;
-      if (b->enable_state == bp_permanent || bp_loc_is_permanent (bl))
+	= add_location (b, sal.pc, sal.symtab, sal.line, sal.pspace);
+      bl->probe = sal.probe;
+      bl->probe_objfile = sal.probe_objfile;
+      if (is_tracepoint (b))
+	bl->loc_type = bp_loc_other;
+      else if (b->enable_state == bp_permanent || bp_loc_is_permanent (bl))
 	breakpoint_make_permanent (b);
+    }
+
+  /* A disabled function is found again by its name; where two new
+     locations share the name, by its address or, when the program moved
+     (a position-independent program run again), by its file and line.  */
+  for (const disabled_place &old : disabled)
+    {
+      int named = 0;
+      for (struct bp_location *nl = b->loc; nl != nullptr; nl = nl->next)
+	named += nl->function_name != nullptr && old.function == nl->function_name;
+      struct bp_location *match = nullptr;
+      for (struct bp_location *nl = b->loc; nl != nullptr && match == nullptr;
+	   nl = nl->next)
+	{
+	  if (nl->function_name == nullptr || old.function != nl->function_name)
+	    continue;
+	  if (named == 1 || (nl->address == old.address
+			     && nl->pspace == old.pspace))
+	    match = nl;
+	}
+      for (struct bp_location *nl = b->loc; nl != nullptr && match == nullptr;
+	   nl = nl->next)
+	if (nl->function_name != nullptr && old.function == nl->function_name
+	    && nl->symtab != nullptr && old.file == nl->symtab->filename
+	    && nl->line_number == old.line)
+	  match = nl;
+      if (match != nullptr)
+	match->enabled = 0;
     }
   breakpoint_conditions_parse (b);
   observer_notify_breakpoint_modified (b);

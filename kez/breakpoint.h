@@ -315,6 +315,52 @@ void breakpoint_shadow_transfer (kez_byte *readbuf, kez_byte *writebuf,
 				 const kez_byte *writebuf_org,
 				 CORE_ADDR memaddr, LONGEST len);
 
+/* Apply one placement INFO, placed with ARCH, to a transfer as
+   breakpoint_shadow_transfer does.  */
+void one_breakpoint_xfer_memory (kez_byte *readbuf, kez_byte *writebuf,
+				 const kez_byte *writebuf_org,
+				 CORE_ADDR memaddr, LONGEST len,
+				 struct bp_target_info *info,
+				 struct kezarch *arch);
+
+/* Single-step breakpoints: up to two breakpoint instructions that run
+   control places to step by software, outside the breakpoint list.
+   Inserting takes the first free slot (raising "Could not insert
+   single-step breakpoint at ADDR" when the target refuses); removing
+   takes both out of the program; cancelling forgets them without
+   touching it.  */
+void insert_single_step_breakpoint (struct kezarch *arch,
+				    struct address_space *aspace,
+				    CORE_ADDR addr);
+int single_step_breakpoints_present (void);
+void remove_single_step_breakpoints (void);
+void single_step_breakpoints_cancel (void);
+int single_step_breakpoint_at (struct address_space *aspace, CORE_ADDR addr);
+/* The placement of the single-step breakpoint at ADDR, or null.  */
+const struct bp_target_info *
+single_step_placement_at (struct address_space *aspace, CORE_ADDR addr);
+/* Hide (or keep over writes) the single-step breakpoints of the current
+   program space in a memory transfer.  */
+void single_step_breakpoints_shadow (kez_byte *readbuf, kez_byte *writebuf,
+				     const kez_byte *writebuf_org,
+				     CORE_ADDR memaddr, LONGEST len);
+/* A breakpoint instruction at ADDR outside the breakpoint list; an
+   unconditional user breakpoint inserted there lends its placement.
+   Null when the target refuses.  Removing it leaves a user breakpoint's
+   instruction in place (giving back its target-side condition) and
+   frees PLACEMENT.  */
+struct bp_target_info *raw_breakpoint_insert (struct kezarch *arch,
+					      struct address_space *aspace,
+					      CORE_ADDR addr);
+int raw_breakpoint_remove (struct kezarch *arch,
+			   struct bp_target_info *placement);
+/* Whether a software breakpoint of the list or a single-step breakpoint
+   is inserted at ADDR; and the same for any inserted breakpoint.  */
+int software_breakpoint_inserted_at (struct address_space *aspace,
+				     CORE_ADDR addr);
+int any_breakpoint_inserted_at (struct address_space *aspace,
+				CORE_ADDR addr);
+
 /* The address at which a breakpoint instruction was placed.  */
 CORE_ADDR bp_placed_address (const struct bp_target_info *placement);
 
@@ -413,6 +459,10 @@ void catchpoint_init (struct breakpoint *b, struct kezarch *arch,
    program space), taking the old ones out of the program.  */
 void breakpoint_locations_replace (struct breakpoint *b,
 				   const struct symtab_and_line *sal);
+/* The same with one location for each of PLACES that has a program
+   space.  */
+void breakpoint_locations_replace
+  (struct breakpoint *b, const std::vector<struct symtab_and_line> &places);
 /* Make every location whose symbol table or probe belongs to OBJFILE
    forget it, before OBJFILE is freed.  */
 void objfile_locations_forget (struct objfile *objfile);
@@ -479,6 +529,11 @@ struct symtab_and_line decode_location_one (const char **text,
 					    int funfirstline,
 					    std::string *lasting = nullptr,
 					    int choose = 1);
+/* The same, giving every place the text names (each address once): a
+   breakpoint gets a location at each.  */
+std::vector<struct symtab_and_line>
+decode_location_all (const char **text, int funfirstline,
+		     std::string *lasting = nullptr, int choose = 1);
 /* Set the ignore count of breakpoint NUMBER; prints its message.  */
 void breakpoint_ignore_count_set (int number, int count, int from_tty);
 

@@ -1474,7 +1474,22 @@ conversion_type_id: typebase conversion_declarator
 	;
 
 conversion_declarator:  /* Nothing.  */
-	| ptr_operator conversion_declarator_rest
+	| conversion_ptr_operator conversion_declarator_rest
+	;
+
+/* The declarator operators of a conversion operator's type: no "&&",
+   which after "operator TYPE" is the logical and.  */
+conversion_ptr_operator:
+		conversion_ptr_operator '*'
+			{ insert_type (tp_pointer); }
+		const_or_volatile_or_space_identifier
+	|	'*'
+			{ insert_type (tp_pointer); }
+		const_or_volatile_or_space_identifier
+	|	'&'
+			{ insert_type (tp_reference); }
+	|	'&' conversion_ptr_operator
+			{ insert_type (tp_reference); }
 	;
 
 /* After a piece of the declarator a '*' extends that piece, so only a
@@ -1485,12 +1500,8 @@ conversion_declarator_rest:  /* Nothing.  */
 
 conversion_reference: '&'
 			{ insert_type (tp_reference); }
-	|	'&' ptr_operator
+	|	'&' conversion_ptr_operator
 			{ insert_type (tp_reference); }
-	|	ANDAND
-			{ insert_type (tp_rvalue_reference); }
-	|	ANDAND ptr_operator
-			{ insert_type (tp_rvalue_reference); }
 	;
 
 const_and_volatile: 	CONST_KEYWORD VOLATILE_KEYWORD

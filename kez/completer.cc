@@ -141,6 +141,13 @@ location_name_completer (struct cmd_list_element *, const char *text,
 	  p = q;
 	  continue;
 	}
+      /* Where a language's names hold colons, "::" joins the parts of
+	 one name.  */
+      if (*p == ':' && p[1] == ':' && strchr (breaks, ':') == nullptr)
+	{
+	  p++;
+	  continue;
+	}
       if (*p == ':' && colon == nullptr)
 	{
 	  /* A drive letter's colon is not the file-and-symbol separator.  */

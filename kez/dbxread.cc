@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -528,6 +529,13 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
     {
     case 'F':
     case 'f':
+      /* Only a function entry opens the block a function symbol needs.  */
+      if (stab_type != N_FUN)
+	{
+	  raise_complaint (&stabs_book, "function stab \"%s\" outside a "
+			   "function entry", string);
+	  return nullptr;
+	}
       sym->aclass_index = LOC_BLOCK;
       sym->type = function_type_returning (type);
       sym->value.address = value;
@@ -601,6 +609,202 @@ define_symbol (struct stabs_reader *r, const char *string, CORE_ADDR value,
     }
 }
 
+/* The state of the stab entries of one object file read in order: the
+   open unit, the open function and the directory of the next unit.  */
+struct stabs_unit_reader
+{
+  struct stabs_reader r;
+  bool blocks_absolute = false;
+  bool unit_open = false;
+  struct symbol *function = nullptr;
+  CORE_ADDR function_start = 0;
+  std::string directory;
+
+  /* Close the open function at END: its block gets the locals and blocks
+     collected since it started.  Stabs without an end-of-function entry
+     end a function where the next one or the unit starts.  */
+  void finish_function (CORE_ADDR end);
+};
+
+void
+stabs_unit_reader::finish_function (CORE_ADDR end)
+{
+  if (function == nullptr)
+    return;
+  while (context_stack_depth > 1)
+    pop_context ();
+  if (context_stack_depth == 1)
+    {
+      struct context_stack *ctx = pop_context ();
+      if (end <= ctx->start_addr)
+	end = ctx->start_addr + 1;
+      block_finish (ctx->name, &local_symbols, ctx->old_blocks,
+		    ctx->start_addr, end, r.objfile);
+      local_symbols = ctx->locals;
+    }
+  function = nullptr;
+  within_function = 0;
+}
+
+struct stabs_unit_reader *
+stabs_unit_reader_new (struct objfile *objfile, bool blocks_absolute)
+{
+  auto *u = new stabs_unit_reader ();
+  u->r.objfile = objfile;
+  u->r.text_offset = objfile->sect_index_text >= 0
+		       ? objfile_section_offset (objfile,
+						 objfile->sect_index_text)
+		       : 0;
+  u->r.data_offset = objfile->sect_index_data >= 0
+		       ? objfile_section_offset (objfile,
+						 objfile->sect_index_data)
+		       : 0;
+  u->blocks_absolute = blocks_absolute;
+  return u;
+}
+
+void
+stabs_unit_reader_free (struct stabs_unit_reader *u)
+{
+  delete u;
+}
+
+bool
+stabs_unit_is_open (const struct stabs_unit_reader *u)
+{
+  return u->unit_open;
+}
+
+struct symtab *
+stabs_unit_reader_finish (struct stabs_unit_reader *u, CORE_ADDR end)
+{
+  u->finish_function (end);
+  if (!u->unit_open)
+    return nullptr;
+  u->unit_open = false;
+  return end_symtab (end, u->r.objfile, u->r.objfile->sect_index_text);
+}
+
+struct symbol *
+stabs_process_one_symbol (struct stabs_unit_reader *u, int type, int desc,
+			  CORE_ADDR value, const char *name)
+{
+  struct stabs_reader &r = u->r;
+  struct objfile *objfile = r.objfile;
+  struct symbol *defined = nullptr;
+  switch (type)
+    {
+    case N_SO:
+      u->finish_function (value + r.text_offset);
+      if (*name == '\0')
+	{
+	  if (u->unit_open)
+	    {
+	      end_symtab (value + r.text_offset, objfile,
+			  objfile->sect_index_text);
+	      u->unit_open = false;
+	    }
+	  u->directory.clear ();
+	  break;
+	}
+      if (name[strlen (name) - 1] == '/')
+	{
+	  u->directory = name;
+	  break;
+	}
+      if (u->unit_open)
+	end_symtab (value + r.text_offset, objfile, objfile->sect_index_text);
+      buildsym_init ();
+      symtab_build_start (name, u->directory.empty () ? nullptr
+						      : u->directory.c_str (),
+			  value + r.text_offset);
+      subfile_set_debug_format ("stabs");
+      u->unit_open = true;
+      r.types.clear ();
+      break;
+    case N_SOL:
+      if (u->unit_open)
+	subfile_start (name, u->directory.empty () ? nullptr
+						   : u->directory.c_str ());
+      break;
+    case N_FUN:
+      if (!u->unit_open)
+	break;
+      if (*name == '\0')
+	{
+	  /* The end of the function: its size.  */
+	  u->finish_function (u->function_start + value);
+	  break;
+	}
+      u->finish_function (value + r.text_offset);
+      u->function_start = value + r.text_offset;
+      u->function = define_symbol (&r, name, u->function_start, type,
+				   nullptr);
+      if (u->function != nullptr)
+	{
+	  struct context_stack *ctx = context_stack_push (0,
+							  u->function_start);
+	  ctx->name = u->function;
+	  within_function = 1;
+	  defined = u->function;
+	}
+      break;
+    case N_LBRAC:
+      if (u->unit_open && u->function != nullptr)
+	context_stack_push (desc, u->blocks_absolute
+				    ? value + r.text_offset
+				    : u->function_start + value);
+      break;
+    case N_RBRAC:
+      {
+	if (!u->unit_open || u->function == nullptr
+	    || context_stack_depth <= 1)
+	  {
+	    raise_complaint (&stabs_book, "N_RBRAC without matching "
+			     "N_LBRAC");
+	    break;
+	  }
+	struct context_stack *ctx = pop_context ();
+	/* The compiler puts a block's variables before its N_LBRAC: they
+	   are the ones the context saved.  */
+	if (local_symbols != nullptr)
+	  raise_complaint (&stabs_book, "misplaced N_LBRAC entry; "
+			   "discarding local symbols which have no "
+			   "enclosing block");
+	local_symbols = ctx->locals;
+	if (context_stack_depth > 1 && local_symbols != nullptr)
+	  {
+	    block_finish (nullptr, &local_symbols, ctx->old_blocks,
+			  ctx->start_addr,
+			  u->blocks_absolute ? value + r.text_offset
+					     : u->function_start + value,
+			  objfile);
+	    local_symbols = nullptr;
+	  }
+	break;
+      }
+    case N_SLINE:
+      if (u->unit_open && current_subfile != nullptr)
+	subfile_record_line (current_subfile, desc,
+			     u->function != nullptr
+			       ? u->function_start + value
+			       : value + r.text_offset);
+      break;
+    case N_PSYM:
+    case N_RSYM:
+    case N_LSYM:
+    case N_GSYM:
+    case N_STSYM:
+    case N_LCSYM:
+      if (u->unit_open)
+	define_symbol (&r, name, value, type, nullptr);
+      break;
+    default:
+      break;
+    }
+  return defined;
+}
+
 /* Read the stabs of one ELF file.  */
 void
 elfstab_read (struct objfile *objfile, asection *stabsect)
@@ -611,7 +815,6 @@ elfstab_read (struct objfile *objfile, asection *stabsect)
     raise_error ("The debugging information in `%s' is corrupted.\nThe "
 		 "file has a `.stabs' section, but no `.stabstr' section.",
 		 objfile_name (objfile));
-
   bfd_size_type stabsize = bfd_section_size (stabsect), strsize;
   /* The entries of a relocatable file get their relocations applied.  */
   std::vector<kez_byte> relocated;
@@ -632,46 +835,9 @@ elfstab_read (struct objfile *objfile, asection *stabsect)
   if (stabs == nullptr || strtab_raw == nullptr)
     return;
   const char *strtab = (const char *) strtab_raw;
-
-  struct stabs_reader r;
-  r.objfile = objfile;
-  r.text_offset = objfile->sect_index_text >= 0
-		    ? objfile_section_offset (objfile,
-					      objfile->sect_index_text) : 0;
-  r.data_offset = objfile->sect_index_data >= 0
-		    ? objfile_section_offset (objfile,
-					      objfile->sect_index_data) : 0;
-
+  std::unique_ptr<stabs_unit_reader, void (*) (stabs_unit_reader *)> u (
+    stabs_unit_reader_new (objfile, false), stabs_unit_reader_free);
   size_t base = 0, next_base = 0;
-  bool unit_open = false;
-  struct symbol *function = nullptr;
-  CORE_ADDR function_start = 0;
-  std::string directory;
-  enum bfd_endian order = bfd_big_endian (abfd) ? BFD_ENDIAN_BIG
-						 : BFD_ENDIAN_LITTLE;
-  (void) order;
-
-  /* Close the open function at END: its block gets the locals and blocks
-     collected since it started.  Stabs without an end-of-function entry
-     end a function where the next one or the unit starts.  */
-  auto finish_function = [&] (CORE_ADDR end) {
-    if (function == nullptr)
-      return;
-    while (context_stack_depth > 1)
-      pop_context ();
-    if (context_stack_depth == 1)
-      {
-	struct context_stack *ctx = pop_context ();
-	if (end <= ctx->start_addr)
-	  end = ctx->start_addr + 1;
-	block_finish (ctx->name, &local_symbols, ctx->old_blocks,
-		      ctx->start_addr, end, objfile);
-	local_symbols = ctx->locals;
-      }
-    function = nullptr;
-    within_function = 0;
-  };
-
   for (bfd_size_type off = 0; off + 12 <= stabsize; off += 12)
     {
       const kez_byte *e = stabs + off;
@@ -680,7 +846,6 @@ elfstab_read (struct objfile *objfile, asection *stabsect)
       s.type = e[4];
       s.desc = (int) bfd_get_16 (abfd, e + 6);
       s.value = bfd_get_32 (abfd, e + 8);
-
       if (s.type == N_UNDF)
 	{
 	  /* A unit header: its strings follow those of the previous
@@ -697,121 +862,9 @@ elfstab_read (struct objfile *objfile, asection *stabsect)
 			   "%d", (int) (off / 12));
 	  continue;
 	}
-
-      switch (s.type)
-	{
-	case N_SO:
-	  finish_function (s.value + r.text_offset);
-	  if (*name == '\0')
-	    {
-	      if (unit_open)
-		{
-		  end_symtab (s.value + r.text_offset, objfile,
-			      objfile->sect_index_text);
-		  unit_open = false;
-		}
-	      directory.clear ();
-	      break;
-	    }
-	  if (name[strlen (name) - 1] == '/')
-	    {
-	      directory = name;
-	      break;
-	    }
-	  if (unit_open)
-	    end_symtab (s.value + r.text_offset, objfile,
-			objfile->sect_index_text);
-	  buildsym_init ();
-	  symtab_build_start (name, directory.empty () ? nullptr
-							 : directory.c_str (),
-			      s.value + r.text_offset);
-	  subfile_set_debug_format ("stabs");
-	  unit_open = true;
-	  r.types.clear ();
-	  break;
-
-	case N_SOL:
-	  if (unit_open)
-	    subfile_start (name, directory.empty () ? nullptr
-						    : directory.c_str ());
-	  break;
-
-	case N_FUN:
-	  if (!unit_open)
-	    break;
-	  if (*name == '\0')
-	    {
-	      /* The end of the function: its size.  */
-	      finish_function (function_start + s.value);
-	      break;
-	    }
-	  finish_function (s.value + r.text_offset);
-	  function_start = s.value + r.text_offset;
-	  function = define_symbol (&r, name, function_start, s.type,
-				    nullptr);
-	  if (function != nullptr)
-	    {
-	      struct context_stack *ctx = context_stack_push (0,
-							      function_start);
-	      ctx->name = function;
-	      within_function = 1;
-	    }
-	  break;
-
-	case N_LBRAC:
-	  if (unit_open && function != nullptr)
-	    context_stack_push (s.desc, function_start + s.value);
-	  break;
-
-	case N_RBRAC:
-	  {
-	    if (!unit_open || function == nullptr || context_stack_depth <= 1)
-	      {
-		raise_complaint (&stabs_book, "N_RBRAC without matching "
-				 "N_LBRAC at symbol %d", (int) (off / 12));
-		break;
-	      }
-	    struct context_stack *ctx = pop_context ();
-	    /* The compiler puts a block's variables before its N_LBRAC: they
-	       are the ones the context saved.  */
-	    if (local_symbols != nullptr)
-	      raise_complaint (&stabs_book, "misplaced N_LBRAC entry; "
-			       "discarding local symbols which have no "
-			       "enclosing block");
-	    local_symbols = ctx->locals;
-	    if (context_stack_depth > 1 && local_symbols != nullptr)
-	      {
-		block_finish (nullptr, &local_symbols, ctx->old_blocks,
-			      ctx->start_addr, function_start + s.value,
-			      objfile);
-		local_symbols = nullptr;
-	      }
-	    break;
-	  }
-
-	case N_SLINE:
-	  if (unit_open && current_subfile != nullptr)
-	    subfile_record_line (current_subfile, s.desc,
-				 function != nullptr
-				   ? function_start + s.value
-				   : s.value + r.text_offset);
-	  break;
-
-	case N_PSYM:
-	case N_RSYM:
-	case N_LSYM:
-	case N_GSYM:
-	case N_STSYM:
-	case N_LCSYM:
-	  if (unit_open)
-	    define_symbol (&r, name, s.value, s.type, nullptr);
-	  break;
-
-	default:
-	  break;
-	}
+      stabs_process_one_symbol (u.get (), s.type, s.desc, s.value, name);
     }
-  finish_function (function_start);
-  if (unit_open)
+  u->finish_function (u->function_start);
+  if (u->unit_open)
     end_symtab (0, objfile, objfile->sect_index_text);
 }

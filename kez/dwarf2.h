@@ -529,6 +529,13 @@ enum dwarf_source_language
   DW_LANG_Mips_Assembler = 0x8001,
 };
 
+/* The kinds of entries of a DW_AT_discr_list.  */
+enum dwarf_discrim_list
+{
+  DW_DSC_label = 0,
+  DW_DSC_range = 1,
+};
+
 enum dwarf_inline_attribute
 {
   DW_INL_not_inlined = 0,

@@ -129,6 +129,25 @@ void dwarf2_tracepoint_var_ref (struct symbol *symbol, struct kezarch *arch,
 				struct agent_expr *ax,
 				struct axs_value *value);
 
+/* Compile the location expression [START, END) of PER_CU's unit (null:
+   no unit, nothing to relocate) to agent bytecode in AX, addresses being
+   ADDR_SIZE bytes; LOC says where the result is.  Errors name what has
+   no translation.  */
+void dwarf2_compile_expr_to_ax (struct agent_expr *ax, struct axs_value *loc,
+				struct kezarch *arch, unsigned int addr_size,
+				const kez_byte *start, const kez_byte *end,
+				struct dwarf2_per_cu_data *per_cu);
+/* Compile the call-frame address at PC from the call-frame
+   information.  */
+void compile_cfa_to_agent (struct agent_expr *ax, struct axs_value *loc,
+			   struct kezarch *arch, CORE_ADDR pc,
+			   struct dwarf2_per_cu_data *per_cu);
+/* Fetch NBITS (1 to 64) bits from the address on top of the stack.  */
+void access_memory (struct kezarch *arch, struct agent_expr *ax,
+		    ULONGEST nbits);
+/* The debugger's register of DWARF register DWARF_REG, or an error.  */
+int agent_register_of (struct kezarch *arch, int dwarf_reg);
+
 /* "maintenance set dwarf2 always-disassemble".  */
 extern int dwarf2_always_disassemble;
 

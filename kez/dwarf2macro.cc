@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 
@@ -115,10 +116,16 @@ struct macro_reader
 
 struct decode_state
 {
-  const dwarf2_macro_input *in;
-  const char *comp_dir;
-  bool use_debug_macro;
+  const dwarf2_macro_input *in = nullptr;
+  const char *comp_dir = nullptr;
+  bool use_debug_macro = false;
   std::set<const kez_byte *> include_set;
+  /* The next entry of the input's import targets not handed out yet.  */
+  size_t next_import = 0;
+  /* The imports read so far in each inclusion of a file, and the part
+     each (file name, import number) pair was given.  */
+  std::map<const struct macro_source *, int> imports_in_source;
+  std::map<std::pair<std::string, int>, size_t> import_parts;
 };
 
 void
@@ -400,6 +407,31 @@ parse_definition_body (struct macro_source *file, int line, const char *body)
     malformed ();
 }
 
+/* The string-section offset of an indirect macro of a split unit: its
+   operand is an index into the string-offsets table.  False when the
+   operand or the table entry cannot be read.  */
+bool
+indexed_string_offset (const dwarf2_macro_input &in, const macro_reader &r,
+		       const kez_byte *&p, ULONGEST *offset)
+{
+  ULONGEST index;
+  if (! r.leb128 (p, &index))
+    return false;
+  if (index >= in.str_offsets_size / 4)
+    {
+      /* Past the table: an offset no string has.  */
+      *offset = ~(ULONGEST) 0;
+      return true;
+    }
+  const kez_byte *entry = in.str_offsets + index * 4;
+  *offset = in.big_endian
+	      ? (ULONGEST) entry[0] << 24 | entry[1] << 16 | entry[2] << 8
+		  | entry[3]
+	      : (ULONGEST) entry[3] << 24 | entry[2] << 16 | entry[1] << 8
+		  | entry[0];
+  return true;
+}
+
 /* The string at OFFSET of a string section, or null.  */
 const char *
 indirect_string (const kez_byte *section, ULONGEST size, ULONGEST offset)
@@ -473,7 +505,13 @@ dwarf_decode_macro_bytes (decode_state &st, const kez_byte *section_start,
 	    else
 	      {
 		ULONGEST off;
-		if (! r.fixed (p, offset_size, &off))
+		bool read_ok
+		  = in.str_offsets != nullptr
+		      && (opcode == MACRO_DEFINE_INDIRECT
+			  || opcode == MACRO_UNDEF_INDIRECT)
+		    ? indexed_string_offset (in, r, p, &off)
+		    : r.fixed (p, offset_size, &off);
+		if (! read_ok)
 		  {
 		    complain_overflow (st, section_name);
 		    return;
@@ -587,6 +625,35 @@ dwarf_decode_macro_bytes (decode_state &st, const kez_byte *section_start,
 	    const kez_byte *target_section = section_start;
 	    ULONGEST target_size = section_size;
 	    bool target_alt = in_altlink;
+	    const std::vector<ULONGEST> &targets = st.in->import_targets;
+	    if (opcode == MACRO_TRANSPARENT_INCLUDE && !targets.empty ())
+	      {
+		/* The compiler writes each distinct part once, in the
+		   order of first use: a file included again (one without
+		   an include guard) imports the parts it imported the
+		   first time.  */
+		std::pair<std::string, int> key (
+		  current_file != nullptr ? current_file->filename : "",
+		  st.imports_in_source[current_file]++);
+		auto found = st.import_parts.find (key);
+		size_t part;
+		if (found != st.import_parts.end ())
+		  part = found->second;
+		else if (st.next_import < targets.size ())
+		  {
+		    part = st.next_import++;
+		    st.import_parts[key] = part;
+		  }
+		else
+		  {
+		    raise_complaint (&symfile_complaints,
+				     "more imports than imported parts in "
+				     "%s section",
+				     section_name);
+		    break;
+		  }
+		off += targets[part];
+	      }
 	    if (opcode == MACRO_TRANSPARENT_INCLUDE_ALT)
 	      {
 		target_section = in.alt_macro;
@@ -649,7 +716,10 @@ decode_unit_macros (const struct dwarf2_macro_input &in, ULONGEST offset,
 		       section_name);
       return;
     }
-  decode_state st = { &in, comp_dir, use_debug_macro, {} };
+  decode_state st;
+  st.in = &in;
+  st.comp_dir = comp_dir;
+  st.use_debug_macro = use_debug_macro;
   if (offset >= in.section_size)
     {
       complain_overflow (st, section_name);
@@ -692,6 +762,11 @@ decode_unit_macros (const struct dwarf2_macro_input &in, ULONGEST offset,
 	  break;
 	case MACRO_DEFINE_INDIRECT:
 	case MACRO_UNDEF_INDIRECT:
+	  ok = r.leb128 (p, &v)
+	       && (in.str_offsets != nullptr
+		     ? indexed_string_offset (in, r, p, &v2)
+		     : r.fixed (p, offset_size, &v2));
+	  break;
 	case MACRO_DEFINE_INDIRECT_ALT:
 	case MACRO_UNDEF_INDIRECT_ALT:
 	  ok = r.leb128 (p, &v) && r.fixed (p, offset_size, &v2);

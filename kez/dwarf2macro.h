@@ -22,6 +22,11 @@ struct dwarf2_macro_input
   bool section_in_altlink = false;
   const kez_byte *str = nullptr;
   ULONGEST str_size = 0;
+  /* The string-offsets table of a split unit: its indirect macros name
+     their strings by an index into it (4-byte entries).  Null
+     otherwise.  */
+  const kez_byte *str_offsets = nullptr;
+  ULONGEST str_offsets_size = 0;
   const kez_byte *alt_macro = nullptr;
   ULONGEST alt_macro_size = 0;
   const kez_byte *alt_str = nullptr;
@@ -33,6 +38,11 @@ struct dwarf2_macro_input
   /* Each file of the line program: its name, under its include directory
      when relative.  Entry 0 is file number 1.  */
   std::vector<std::string> file_names;
+  /* Where the imports of a split unit's macros lead, when SECTION joins
+     several sections whose imports are not relocated: the start of each
+     imported part in SECTION, in the order the imports are read.  Empty
+     when imports hold real offsets.  */
+  std::vector<ULONGEST> import_targets;
   /* The macro table of the symtab being built (made on first use).  */
   std::function<struct macro_table *()> table;
 };

@@ -181,6 +181,10 @@ void dwarf2_get_section_info (struct objfile *objfile,
 /* The alternate file of the current object file, or null.  */
 struct altlink_file *open_altlink_file (void);
 
+/* The lazy symbol index over the index section (or, for an object file
+   read in full at once, over every unit).  */
+extern const struct quick_symbol_ops dwarf2_index_functions;
+
 /* Make OBJFILE's state current (it must have one).  */
 void dw2_setup (struct objfile *objfile);
 

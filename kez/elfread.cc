@@ -4,6 +4,8 @@
    resolved with a per-object-file cache.  */
 #include "elfread.h"
 #include "dbxread.h"
+#include "mdebugread.h"
+#include "dwarf2read.h"
 #include "psymtab.h"
 #include "objfiles.h"
 #include "symfile.h"
@@ -960,10 +962,23 @@ elf_reader_read (struct objfile *objfile, int add_flags)
 
   elf_minsyms_read (objfile, add_flags, stabsect, mdebugsect);
 
-  /* Stabs give full symbol tables at once; the ECOFF reader is not part
-     of this build and its section is left unread.  */
+  /* Stabs give full symbol tables at once.  */
   if (stabsect != nullptr)
     elfstab_read (objfile, stabsect);
+  /* ECOFF symbolic information gives partial tables.  Information that
+     cannot be read is reported and costs the file's other symbols
+     nothing.  */
+  if (mdebugsect != nullptr)
+    {
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	mdebug_build_psymtabs_from_section (objfile,
+					    mdebug_swap_for_bfd (abfd),
+					    mdebugsect);
+      });
+      if (rec.reason < 0)
+	exception_report (stderr_stream, rec);
+    }
 
   if (dwarf2_objfile_has_info (objfile))
     {
@@ -972,6 +987,8 @@ elf_reader_read (struct objfile *objfile, int add_flags)
       else
 	objfile_set_sym_fns (objfile, elf_sym_fns_lazy_psyms_p);
     }
+  else if (mdebugsect != nullptr && objfile->psymtabs != nullptr)
+    objfile_set_sym_fns (objfile, elf_sym_fns_lazy_psyms_p);
   else if (!objfile_has_partial_table (objfile)
 	   && objfile->separate_debug_objfile == nullptr
 	   && objfile->separate_debug_objfile_backlink == nullptr)
@@ -1057,7 +1074,7 @@ static const struct sym_fns elf_sym_fns_index = {
   nullptr,
   symfile_relocate_default,
   nullptr,
-  nullptr,
+  &dwarf2_index_functions,
 };
 
 /* ------------------------------------------------------------------ */

@@ -281,6 +281,17 @@ fortran_type_body_print (struct type *type, struct ui_file *stream,
     }
   if (TYPE_CODE (type) != TYPE_CODE_TYPEDEF)
     type = check_typedef (type);
+  /* A derived type is named by its tag: pointed to, it is not spelled out
+     again, or a type holding a pointer to itself would never end.  */
+  if (show <= 0 && (TYPE_CODE (type) == TYPE_CODE_STRUCT
+		    || TYPE_CODE (type) == TYPE_CODE_UNION)
+      && TYPE_TAG_NAME (type) != nullptr)
+    {
+      print_indented (stream, level, TYPE_CODE (type) == TYPE_CODE_UNION
+				       ? "Type, C_Union :: " : "Type ");
+      stream_puts (TYPE_TAG_NAME (type), stream);
+      return;
+    }
 
   switch (TYPE_CODE (type))
     {
@@ -720,6 +731,14 @@ fortran_word_breaks (void)
   return retval.c_str ();
 }
 
+/* Completion takes ":" as part of a name: module entities are named
+   "module::entity".  */
+static char **
+fortran_completion_candidates (const char *text, const char *word, int code)
+{
+  return completion_list_with_name_chars (text, word, ":", code);
+}
+
 static struct symbol *
 fortran_nonlocal_symbol_search (const char *name, const struct block *block,
 				int domain)
@@ -754,7 +773,7 @@ const struct language_descriptor fortran_language_defn =
   c_print_value_top, default_read_var_value, nullptr, nullptr,
   fortran_nonlocal_symbol_search, complete_type_lookup_basic,
   nullptr, nullptr, fortran_operator_table, 0, 1,
-  fortran_word_breaks, symbol_completion_list_default,
+  fortran_word_breaks, fortran_completion_candidates,
   fortran_arch_types_setup, default_print_array_index,
   fortran_pass_by_reference, c_string_value_read, nullptr,
   fortran_symbols_iterate, &c_varobj_ops, LANG_MAGIC

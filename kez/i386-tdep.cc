@@ -25,6 +25,7 @@
 #include "regcache.h"
 #include "reggroups.h"
 #include "regset.h"
+#include "expression.h"
 #include "stap-probe.h"
 #include "symtab.h"
 #include "target.h"
@@ -1475,7 +1476,7 @@ probe_read_register (const char **s, const char **name, size_t *len)
 
 /* The triplet form: [sign]N1(+|-)N2(+|-)N3(%REG).  */
 bool
-probe_parse_triplet (struct kezarch *arch, struct stap_parse_info *p)
+probe_parse_triplet (struct stap_parse_info *p)
 {
   const char *s = p->arg;
   LONGEST sum = 0;
@@ -1502,16 +1503,18 @@ probe_parse_triplet (struct kezarch *arch, struct stap_parse_info *p)
   if (!probe_read_register (&s, &name, &len) || *s != ')')
     return false;
   s++;
-  LONGEST reg = stap_register_value (arch, name, len, p->saved_arg);
-  p->result = value_at_address (p->arg_type, (CORE_ADDR) (reg + sum));
+  /* (REG + SUM), loaded with the argument's type.  */
+  stap_write_register (p, name, len);
+  stap_write_long (p, sum);
+  expout_write_opcode (p->pstate, BINOP_ADD);
+  stap_write_indirection (p);
   p->arg = s;
   return true;
 }
 
 /* The three-operand form: [[sign]DISP](%BASE,%INDEX[,[sign]SCALE]).  */
 bool
-probe_parse_three_operands (struct kezarch *arch,
-			    struct stap_parse_info *p)
+probe_parse_three_operands (struct stap_parse_info *p)
 {
   const char *s = p->arg;
   LONGEST disp = 0;
@@ -1538,6 +1541,7 @@ probe_parse_three_operands (struct kezarch *arch,
   if (!probe_read_register (&s, &index, &index_len))
     return false;
   LONGEST scale = 0;
+  bool has_scale = false;
   if (*s == ',')
     {
       s++;
@@ -1551,14 +1555,23 @@ probe_parse_three_operands (struct kezarch *arch,
 	return false;
       if (scale_neg)
 	scale = -scale;
+      has_scale = true;
     }
   if (*s != ')')
     return false;
   s++;
-  LONGEST b = stap_register_value (arch, base, base_len, p->saved_arg);
-  LONGEST x = stap_register_value (arch, index, index_len, p->saved_arg);
-  LONGEST addr = b + disp + (scale != 0 ? x * scale : x);
-  p->result = value_at_address (p->arg_type, (CORE_ADDR) addr);
+  /* (BASE + DISP + INDEX * SCALE), loaded with the argument's type.  */
+  stap_write_register (p, base, base_len);
+  stap_write_long (p, disp);
+  expout_write_opcode (p->pstate, BINOP_ADD);
+  stap_write_register (p, index, index_len);
+  if (has_scale)
+    {
+      stap_write_long (p, scale);
+      expout_write_opcode (p->pstate, BINOP_MUL);
+    }
+  expout_write_opcode (p->pstate, BINOP_ADD);
+  stap_write_indirection (p);
   p->arg = s;
   return true;
 }
@@ -1566,11 +1579,11 @@ probe_parse_three_operands (struct kezarch *arch,
 } // namespace
 
 int
-i386_probe_parse_operand (struct kezarch *arch, struct stap_parse_info *p)
+i386_probe_parse_operand (struct kezarch *, struct stap_parse_info *p)
 {
-  if (probe_parse_triplet (arch, p))
+  if (probe_parse_triplet (p))
     return 1;
-  return probe_parse_three_operands (arch, p) ? 1 : 0;
+  return probe_parse_three_operands (p) ? 1 : 0;
 }
 
 /* ------------------------------------------------------------------ */

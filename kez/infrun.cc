@@ -65,6 +65,11 @@ static struct ptid wait_ptid = { -1, 0, 0 };
 static int random_signal_stop = 0;
 static int quiet_trap_stop = 0;
 static int call_dummy_stop = STACK_DUMMY_NONE;
+/* Software single-step: whether single-step breakpoints are inserted,
+   and for which thread at which pc.  */
+static int singlestep_breakpoints_inserted_p = 0;
+static struct ptid singlestep_ptid;
+static CORE_ADDR singlestep_pc;
 static CORE_ADDR step_origin_function = 0;
 /* "stop-on-solib-events": stop at every change of the library list.  */
 static unsigned int stop_on_solib_events = 0;
@@ -700,6 +705,8 @@ wait_state_reset (void)
   wait_ptid = all_threads_ptid;
   inline_frame_state_clear (minus_one_ptid);
   step_over_target_clear ();
+  singlestep_ptid = null_ptid;
+  singlestep_pc = 0;
 }
 
 void
@@ -716,6 +723,43 @@ thread_is_stepping (struct thread_record *tp)
   struct thread_run_control *tc = thread_control (tp);
   return ((tp->step_range_end != 0 && tc->step_resume_breakpoint == nullptr)
 	  || tc->trap_expected);
+}
+
+static void insert_hp_step_resume_breakpoint_at_frame (struct stack_frame *);
+static void single_step_breakpoints_end (int remove);
+
+/* Step by placing single-step breakpoints where the architecture can do
+   only that: returns whether it did (the thread then runs instead of
+   stepping).  */
+static int
+software_single_step_arm (struct kezarch *arch, CORE_ADDR pc)
+{
+  if (execution_direction_get () || !kezarch_software_single_step_p (arch))
+    return 0;
+  /* Breakpoints of a step that no stop ended (an event that resumes at
+     once) give way to the new ones.  */
+  single_step_breakpoints_end (1);
+  if (!kezarch_software_single_step (arch, frame_current ()))
+    return 0;
+  singlestep_breakpoints_inserted_p = 1;
+  singlestep_ptid = inferior_ptid;
+  singlestep_pc = pc;
+  infrun_debug ("software single-step from %s\n", hex_text (singlestep_pc));
+  return 1;
+}
+
+/* Take the single-step breakpoints out of the program (REMOVE) or just
+   forget them (the process is gone).  */
+static void
+single_step_breakpoints_end (int remove)
+{
+  if (!singlestep_breakpoints_inserted_p)
+    return;
+  if (remove && single_step_breakpoints_present ())
+    remove_single_step_breakpoints ();
+  else
+    single_step_breakpoints_cancel ();
+  singlestep_breakpoints_inserted_p = 0;
 }
 
 static void
@@ -748,13 +792,37 @@ resume (int step, int sig)
   /* Software watchpoints compare their values after every instruction.  */
   if (software_watchpoints_need_step ())
     step = 1;
+  if (step
+      && software_single_step_arm (regcache_arch_of
+				     (current_thread_regcache ()),
+				   pc))
+    step = 0;
+  if (singlestep_breakpoints_inserted_p && tc->trap_expected && sig != 0)
+    {
+      /* The signal's handler runs with the breakpoints in place; the
+	 step over the breakpoint begins again once it returns.  */
+      if (tc->step_resume_breakpoint == nullptr)
+	{
+	  insert_hp_step_resume_breakpoint_at_frame (frame_current ());
+	  tc->step_over_after_step_resume = 1;
+	}
+      single_step_breakpoints_end (1);
+      step_over_target_clear ();
+      tc->trap_expected = 0;
+      insert_breakpoints ();
+    }
+  if (singlestep_breakpoints_inserted_p && step)
+    raise_internal_error (__FILE__, __LINE__, "%s",
+			  "single-step breakpoints are inserted while a "
+			  "hardware step is requested");
+  int stepping = step || singlestep_breakpoints_inserted_p;
 
   /* The threads this resumption lets run.  */
   struct ptid resume_ptid = all_threads_ptid;
   if (non_stop || scheduler_mode == schedlock_on
-      || (scheduler_mode == schedlock_step && step))
+      || (scheduler_mode == schedlock_step && stepping))
     resume_ptid = inferior_ptid;
-  if (step && tc->trap_expected)
+  if (stepping && tc->trap_expected)
     resume_ptid = inferior_ptid;
   set_running (resume_ptid, 1);
   set_executing (resume_ptid, 1);
@@ -1369,6 +1437,35 @@ handle_signal_stop (struct event_context *ecs)
   stop_pc = thread_pc ();
   infrun_debug ("stop_pc = %s\n", hex_text (stop_pc));
 
+  /* The software step is over, whichever thread reports.  A thread that
+     ran into the breakpoint another thread stepped with executes that
+     instruction again, and the stepping thread goes on stepping.  */
+  if (singlestep_breakpoints_inserted_p)
+    {
+      struct ptid stepper = singlestep_ptid;
+      int foreign_hit
+	= !thread_id_equal (ecs->ptid, stepper)
+	  && tc->thread_signal == KEZ_SIGNAL_TRAP
+	  && single_step_breakpoint_at (target_thread_address_space
+					  (ecs->ptid),
+					stop_pc);
+      single_step_breakpoints_end (1);
+      struct thread_record *stepping = thread_by_ptid (stepper);
+      if (foreign_hit && stepping != nullptr)
+	{
+	  infrun_debug ("[%s] hit step over single-step breakpoint of "
+			"[%s]\n", target_ptid_to_string (ecs->ptid),
+			target_ptid_to_string (stepper));
+	  tc->thread_signal = 0;
+	  switch_to_thread (stepper);
+	  ecs->ptid = stepper;
+	  ecs->event_thread = stepping;
+	  stop_pc = thread_pc ();
+	  event_keep_going (ecs);
+	  return;
+	}
+    }
+
   struct inferior *inf = find_inferior_pid (ecs->ptid.pid);
   kez_assert (inf != nullptr);
   if (inf->stop_soon == STOP_SOON_QUIETLY
@@ -1550,11 +1647,12 @@ handle_inferior_event (struct event_context *ecs)
 	  /* Another thread may have hit the breakpoint the resumed thread
 	     steps over before it was taken out: its report arrives only
 	     now, while the breakpoint is out.  */
-	  int hit_here = breakpoint_inserted_here_p (aspace, bp_addr)
+	  int hit_here = software_breakpoint_inserted_at (aspace, bp_addr)
 			 || (step_over_address_is (aspace, bp_addr)
 			     && !thread_control (tp)->trap_expected);
 	  if (hit_here
-	      && (!thread_id_equal (ecs->ptid, saved)
+	      && (singlestep_breakpoints_inserted_p
+		  || !thread_id_equal (ecs->ptid, saved)
 		  || !thread_is_stepping (tp)
 		  || thread_control (tp)->resume_pc == bp_addr))
 	    regcache_write_pc (regcache, bp_addr);
@@ -1621,6 +1719,7 @@ handle_inferior_event (struct event_context *ecs)
 	  }
 	stream_flush (stdout_stream);
 	target_mourn_inferior ();
+	single_step_breakpoints_end (0);
 	stop_frame_printing = 0;
 	stop_waiting (ecs);
 	return;
@@ -1692,6 +1791,7 @@ handle_inferior_event (struct event_context *ecs)
     case TARGET_WAITKIND_NO_HISTORY:
       if (!thread_id_equal (ecs->ptid, inferior_ptid))
 	switch_to_thread (ecs->ptid);
+      single_step_breakpoints_end (1);
       stop_pc = thread_pc ();
       observer_notify_no_history ();
       stop_waiting (ecs);

@@ -7,15 +7,19 @@
 #include "init.h"
 #include "jv-lang.h"
 
+#include "block.h"
 #include "byte-order.h"
 #include "c-lang.h"
 #include "corefile.h"
 #include "cp-support.h"
+#include "dictionary.h"
 #include "expression.h"
 #include "findvar.h"
+#include "inferior.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
+#include "objfiles.h"
 #include "symbol.h"
 #include "symtab.h"
 #include "typeprint.h"
@@ -26,8 +30,8 @@
 #include <demangle.h>
 
 #include <cstring>
-#include <map>
 #include <string>
+#include <vector>
 
 /* ------------------------------------------------------------------ */
 /* Primitive types.  */
@@ -202,6 +206,91 @@ java_class_of_object (struct value *value)
 			      "vtable");
 }
 
+/* ------------------------------------------------------------------ */
+/* The dynamics object file: the classes made from the runtime's class
+   objects live as class symbols of its symbol table "<java-classes>".  */
+
+/* The per-objfile data of the dynamics object file.  */
+struct jv_per_objfile
+{
+  /* The dictionary of the global block, once the symtab exists.  */
+  struct dictionary *dict;
+};
+
+static const struct objfile_registry_key *jv_objfile_key;
+static const struct pspace_slot_key *jv_dynamics_objfile_key;
+
+static void
+jv_per_objfile_free (struct objfile *objfile, void *data)
+{
+  auto *record = (struct jv_per_objfile *) data;
+  kez_assert_as (objfile
+		   == pspace_slot_get (objfile->pspace,
+				       jv_dynamics_objfile_key),
+		 __func__, "objfile == dynamics_objfile");
+  if (record->dict != nullptr)
+    dict_free (record->dict);
+  delete record;
+  pspace_slot_set (objfile->pspace, jv_dynamics_objfile_key, nullptr);
+}
+
+/* The dynamics object file of the current program space, made on first
+   use with ARCH as its architecture.  */
+static struct objfile *
+java_dynamics_objfile (struct kezarch *arch)
+{
+  auto *objfile = (struct objfile *)
+    pspace_slot_get (current_program_space, jv_dynamics_objfile_key);
+  if (objfile == nullptr)
+    {
+      objfile = allocate_objfile (nullptr, nullptr,
+				  OBJF_NOT_FILENAME | OBJF_SHARED_LIBRARY);
+      if (objfile->per_bfd->arch == nullptr)
+	objfile->per_bfd->arch = arch;
+      objfile_registry_set (objfile, jv_objfile_key, new jv_per_objfile ());
+      pspace_slot_set (current_program_space, jv_dynamics_objfile_key,
+		       objfile);
+    }
+  return objfile;
+}
+
+/* The class dictionary of OBJFILE (the dynamics object file), made with
+   the symtab "<java-classes>" and its two blocks on first use.  */
+static struct dictionary *
+java_class_dictionary (struct objfile *objfile)
+{
+  auto *record
+    = (struct jv_per_objfile *) objfile_registry_get (objfile, jv_objfile_key);
+  if (record->dict != nullptr)
+    return record->dict;
+
+  struct obstack *ob = &objfile->objfile_obstack;
+  struct symtab *symtab = symtab_alloc ("<java-classes>", objfile);
+  symtab->language = language_java;
+  auto *bv = (struct blockvector *)
+    obstack_alloc (ob, sizeof (struct blockvector)
+			 + 2 * sizeof (struct block *));
+  memset (bv, 0, sizeof (struct blockvector) + 2 * sizeof (struct block *));
+  /* Both blocks are counted, as every reader of block vectors expects a
+     global and a static block.  */
+  BLOCKVECTOR_NBLOCKS (bv) = 2;
+
+  struct block *global = global_block_alloc (ob);
+  BLOCK_DICT (global) = dict_new_hashed_growable ();
+  set_block_symtab (global, symtab);
+  BLOCKVECTOR_BLOCK (bv, BV_GLOBAL) = global;
+
+  struct block *static_block = block_alloc (ob);
+  BLOCK_DICT (static_block) = dict_new_linear (ob, nullptr);
+  BLOCK_SUPERBLOCK (static_block) = global;
+  BLOCKVECTOR_BLOCK (bv, BV_STATIC) = static_block;
+
+  symtab->blockvector = bv;
+  symtab_set_primary (symtab, 1);
+  record->dict = BLOCK_DICT (global);
+  return record->dict;
+}
+
 /* A name constant of the runtime: "length" bytes after that member.  */
 static std::string
 java_read_name_string (struct value *name)
@@ -209,7 +298,7 @@ java_read_name_string (struct value *name)
   struct value *length
     = value_struct_member (&name, nullptr, "length", nullptr, "structure");
   LONGEST n = value_to_long (length);
-  std::string text (n, '\0');
+  std::string text (n > 0 ? n : 0, '\0');
   if (n > 0)
     memory_read_checked (value_location_address (length)
 			   + TYPE_LENGTH (value_type (length)),
@@ -217,8 +306,40 @@ java_read_name_string (struct value *name)
   return text;
 }
 
-/* The class types made from class objects, by name.  */
-static std::map<std::string, struct type *> dynamic_classes;
+/* A copy of TEXT on OBJFILE's storage.  */
+static const char *
+java_objfile_string (struct objfile *objfile, const std::string &text)
+{
+  return (const char *) obstack_copy0 (&objfile->objfile_obstack,
+				       text.data (), text.size ());
+}
+
+/* The member NAME of the record VALUE.  */
+static struct value *
+java_member (struct value *value, const char *name)
+{
+  return value_struct_member (&value, nullptr, name, nullptr, "structure");
+}
+
+/* The element class object of the array class CLAS: its "methods" member
+   read as a pointer to a class object.  */
+static struct value *
+java_array_element_class (struct value *clas)
+{
+  return value_cast (pointer_type_to (value_type (clas)),
+		     java_member (clas, "methods"));
+}
+
+static int
+java_is_array_class_name (const char *name)
+{
+  size_t len = name != nullptr ? strlen (name) : 0;
+  return len > 2 && name[len - 1] == ']';
+}
+
+static struct type *java_link_class_type (struct kezarch *arch,
+					  struct type *type,
+					  struct value *clas);
 
 struct type *
 java_type_of_class_object (struct kezarch *arch, struct value *clas)
@@ -229,118 +350,244 @@ java_type_of_class_object (struct kezarch *arch, struct value *clas)
 	return nullptr;
       clas = value_dereference (clas);
     }
-  struct value *temp = clas;
-  CORE_ADDR vtable
-    = value_to_address (value_struct_member (&temp, nullptr, "vtable",
-					     nullptr, "structure"));
+  CORE_ADDR addr = value_location_address (clas);
+  CORE_ADDR vtable = value_to_address (java_member (clas, "vtable"));
   if ((vtable & 0x7fffffff) == 0x7fffffff)
     {
-      temp = clas;
-      LONGEST sig = value_to_long (value_struct_member (&temp, nullptr,
-							"method_count",
-							nullptr,
-							"structure"));
+      LONGEST sig = value_to_long (java_member (clas, "method_count"));
       return java_primitive_type_of_signature (arch, (char) sig);
     }
-  temp = clas;
-  std::string name
-    = java_read_name_string (value_struct_member (&temp, nullptr, "name",
-						  nullptr, "structure"));
+  std::string name = java_read_name_string (java_member (clas, "name"));
   for (char &c : name)
     if (c == '/')
       c = '.';
   struct type *type = java_class_lookup (name.c_str (), nullptr);
   if (type != nullptr)
     return type;
-  auto found = dynamic_classes.find (name);
-  if (found != dynamic_classes.end ())
-    return found->second;
 
-  /* A class that the debug information does not describe: a struct of
-     its superclass and its fields as the class object tells them.  */
-  type = arch_composite_type (arch, nullptr, TYPE_CODE_STRUCT);
-  std::string display = name[0] == '[' ? java_signature_to_display (arch,
-								   name.c_str ())
-				       : name;
-  char *tag = (char *) kezarch_obstack_zalloc (arch, display.size () + 1);
-  memcpy (tag, display.c_str (), display.size ());
-  TYPE_TAG_NAME (type) = tag;
-  dynamic_classes[name] = type;
-
-  temp = clas;
-  struct value *super = value_struct_member (&temp, nullptr, "superclass",
-					     nullptr, "structure");
-  struct type *base = java_type_of_class_object (arch, super);
+  /* A class that no symbol describes yet: a struct made from the class
+     object, registered as a class symbol of the dynamics object file.  */
+  struct objfile *objfile = java_dynamics_objfile (arch);
+  type = alloc_type (objfile);
+  TYPE_MAIN_TYPE (type)->code = TYPE_CODE_STRUCT;
   type_cplus_part_alloc (type);
+  if (name[0] == '[')
+    {
+      name = java_signature_to_display (arch, name.c_str ());
+      TYPE_TARGET_TYPE (type)
+	= java_type_of_class_object (arch, java_array_element_class (clas));
+    }
+  const char *tag = java_objfile_string (objfile, name);
+  TYPE_TAG_NAME (type) = tag;
+
+  struct symbol *sym = symbol_alloc (objfile);
+  symbol_set_language (sym, language_java, &objfile->objfile_obstack);
+  sym->linkage_name = tag;
+  sym->aclass_index = LOC_TYPEDEF;
+  sym->domain = STRUCT_DOMAIN;
+  SYMBOL_VALUE_ADDRESS (sym) = addr;
+  SYMBOL_TYPE (sym) = type;
+  struct dictionary *dict = java_class_dictionary (objfile);
+  sym->symtab = objfile->symtabs;
+  dict_add_symbol (dict, sym);
+
+  return java_link_class_type (arch, type, clas);
+}
+
+/* The records of a class object's array MEMBER: COUNT records, the first
+   reached through the pointer, each next one right after the one before,
+   read lazily.  */
+static std::vector<struct value *>
+java_record_array (struct value *clas, const char *member, LONGEST count)
+{
+  std::vector<struct value *> records;
+  if (count <= 0)
+    return records;
+  struct value *ptr = java_member (clas, member);
+  if (value_to_address (ptr) == 0)
+    return records;
+  struct type *record_type = TYPE_TARGET_TYPE (check_typedef (value_type (ptr)));
+  CORE_ADDR at = value_to_address (ptr);
+  for (LONGEST i = 0; i < count; i++)
+    {
+      records.push_back (value_at_address_lazy (record_type, at));
+      at += TYPE_LENGTH (check_typedef (record_type));
+    }
+  return records;
+}
+
+static struct type *
+java_link_class_type (struct kezarch *arch, struct type *type,
+		      struct value *clas)
+{
+  const char *name = TYPE_TAG_NAME (type);
+  kez_assert_as (name != nullptr, __func__, "name != NULL");
+  struct objfile *objfile = java_dynamics_objfile (arch);
+  const char *dot = strrchr (name, '.');
+  const char *unqualified_name = dot != nullptr ? dot : name;
+
+  struct value *super = java_member (clas, "superclass");
+  struct type *base;
+  int is_object = strcmp (name, "java.lang.Object") == 0;
+  if (is_object)
+    {
+      base = java_object_type_get ();
+      if (TYPE_CODE (base) == TYPE_CODE_PTR)
+	base = TYPE_TARGET_TYPE (base);
+      /* The class made from java.lang.Object's own class object is the
+	 type found: it has no base.  */
+      if (base == type)
+	base = nullptr;
+    }
+  else
+    base = java_type_of_class_object (arch, super);
+  int nbases = base != nullptr ? 1 : 0;
+
+  LONGEST field_count = value_to_long (java_member (clas, "field_count"));
+  if (field_count < 0)
+    field_count = 0;
+  int nfields = (int) field_count + nbases + 1;
+  TYPE_NFIELDS (type) = nfields;
+  TYPE_FIELDS (type) = (struct type_field *)
+    objfile_type_zalloc (objfile, nfields * sizeof (struct type_field));
+  struct type_cplus_part *cplus = TYPE_CPLUS_SPECIFIC (type);
+  cplus->n_baseclasses = nbases;
+  size_t bits = nfields / 8 + 1;
+  cplus->virtual_field_bits = (unsigned char *)
+    objfile_type_zalloc (objfile, nbases / 8 + 1);
+  cplus->private_field_bits
+    = (unsigned char *) objfile_type_zalloc (objfile, bits);
+  cplus->protected_field_bits
+    = (unsigned char *) objfile_type_zalloc (objfile, bits);
+  cplus->ignore_field_bits
+    = (unsigned char *) objfile_type_zalloc (objfile, bits);
+  auto set_bit = [] (unsigned char *v, int i) { v[i >> 3] |= 1 << (i & 7); };
+
   if (base != nullptr)
     {
-      composite_type_append_field (type, nullptr, base);
-      TYPE_CPLUS_SPECIFIC (type)->n_baseclasses = 1;
+      TYPE_FIELD_TYPE (type, 0) = base;
+      TYPE_FIELD_NAME (type, 0) = "";
+      if (is_object)
+	set_bit (cplus->private_field_bits, 0);
     }
-  temp = clas;
-  LONGEST nfields = value_to_long (value_struct_member (&temp, nullptr,
-							"field_count",
-							nullptr,
-							"structure"));
-  temp = clas;
-  struct value *field = value_struct_member (&temp, nullptr, "fields",
-					     nullptr, "structure");
-  if (nfields > 0 && value_to_address (field) != 0)
+
+  if (java_is_array_class_name (name) && base != nullptr)
+    TYPE_LENGTH (type) = TYPE_LENGTH (base) + 4;
+  else
+    TYPE_LENGTH (type) = value_to_long (java_member (clas, "size_in_bytes"));
+
+  int last = nfields - 1;
+  TYPE_FIELD_NAME (type, last) = "class";
+  TYPE_FIELD_LOC_KIND (type, last) = FIELD_LOC_PHYSADDR;
+  TYPE_FIELD (type, last).loc.physaddr = value_location_address (clas);
+  TYPE_FIELD_TYPE (type, last) = value_type (clas);
+  set_bit (cplus->private_field_bits, last);
+
+  int i = nbases;
+  for (struct value *field : java_record_array (clas, "fields", field_count))
     {
-      field = value_dereference (field);
-      for (LONGEST i = 0; i < nfields; i++)
+      TYPE_FIELD_NAME (type, i)
+	= java_objfile_string (objfile,
+			       java_read_name_string (java_member (field,
+								   "name")));
+      LONGEST flags = value_to_long (java_member (field, "accflags"));
+      LONGEST boffset
+	= value_to_long (java_member (java_member (field, "info"),
+				      "boffset"));
+      if ((flags & 0x0002) != 0)
+	set_bit (cplus->private_field_bits, i);
+      if ((flags & 0x0004) != 0)
+	set_bit (cplus->protected_field_bits, i);
+      if ((flags & 0x0008) != 0)
 	{
-	  struct value *f = field;
-	  std::string fname
-	    = java_read_name_string (value_struct_member (&f, nullptr, "name",
-							  nullptr,
-							  "structure"));
-	  f = field;
-	  LONGEST flags = value_to_long (value_struct_member (&f, nullptr,
-							      "accflags",
-							      nullptr,
-							      "structure"));
-	  f = field;
-	  struct value *ftype_class
-	    = value_struct_member (&f, nullptr, "type", nullptr,
-				   "structure");
-	  struct type *ftype
-	    = (flags & 0x8000) != 0 ? java_object_type_get ()
-				    : java_type_of_class_object (arch,
-								ftype_class);
+	  TYPE_FIELD_LOC_KIND (type, i) = FIELD_LOC_PHYSADDR;
+	  TYPE_FIELD (type, i).loc.physaddr = (CORE_ADDR) boffset;
+	}
+      else
+	TYPE_FIELD_BITPOS (type, i) = (int32_t) (boffset * 8);
+      struct type *ftype;
+      if ((flags & 0x8000) != 0)
+	ftype = java_object_type_get ();
+      else
+	{
+	  ftype = java_type_of_class_object (arch,
+					     java_member (field, "type"));
 	  if (ftype != nullptr
 	      && TYPE_CODE (check_typedef (ftype)) == TYPE_CODE_STRUCT)
 	    ftype = pointer_type_to (ftype);
-	  if ((flags & 0x0008) == 0 && ftype != nullptr)
-	    {
-	      /* An instance field lies at the byte offset the class
-		 object gives.  */
-	      f = field;
-	      struct value *info = value_struct_member (&f, nullptr, "info",
-							nullptr,
-							"structure");
-	      LONGEST boffset
-		= value_to_long (value_struct_member (&info, nullptr,
-						      "boffset", nullptr,
-						      "structure"));
-	      char *copy = (char *) kezarch_obstack_zalloc (arch,
-							    fname.size () + 1);
-	      memcpy (copy, fname.c_str (), fname.size ());
-	      composite_type_append_field (type, copy, ftype);
-	      TYPE_FIELD_BITPOS (type, TYPE_NFIELDS (type) - 1) = boffset * 8;
-	    }
-	  field = value_at_address_lazy (value_type (field),
-					 value_location_address (field)
-					 + TYPE_LENGTH (value_type (field)));
 	}
+      TYPE_FIELD_TYPE (type, i) = ftype;
+      i++;
     }
-  temp = clas;
-  if (!(display.size () > 2 && display.back () == ']'))
-    TYPE_LENGTH (type)
-      = value_to_long (value_struct_member (&temp, nullptr, "size_in_bytes",
-					    nullptr, "structure"));
-  else if (base != nullptr)
-    TYPE_LENGTH (type) = TYPE_LENGTH (base) + 4;
+
+  /* The methods, grouped by name: a name read again joins its group,
+     whose entries stay adjacent.  */
+  LONGEST method_count = value_to_long (java_member (clas, "method_count"));
+  std::vector<struct value *> methods
+    = java_record_array (clas, "methods", method_count);
+  if (!methods.empty ())
+    {
+      struct type_method *entries = (struct type_method *)
+	objfile_type_zalloc (objfile,
+			     methods.size () * sizeof (struct type_method));
+      struct type *jvoid = java_builtin_type (arch, java_type_void);
+      struct group
+      {
+	const char *name;
+	int length;
+	int first;
+      };
+      std::vector<struct group> groups;
+      int used = 0;
+      for (struct value *method : methods)
+	{
+	  std::string mname
+	    = java_read_name_string (java_member (method, "name"));
+	  if (mname == "<init>")
+	    mname = unqualified_name;
+	  int g = (int) groups.size () - 1;
+	  for (; g >= 0; g--)
+	    if (mname == groups[g].name)
+	      break;
+	  int at;
+	  if (g >= 0)
+	    {
+	      at = groups[g].first + groups[g].length;
+	      memmove (&entries[at + 1], &entries[at],
+		       (used - at) * sizeof (struct type_method));
+	      groups[g].length++;
+	      for (size_t later = g + 1; later < groups.size (); later++)
+		groups[later].first++;
+	    }
+	  else
+	    {
+	      at = used;
+	      groups.push_back ({ java_objfile_string (objfile, mname), 1,
+				  at });
+	    }
+	  memset (&entries[at], 0, sizeof (struct type_method));
+	  entries[at].is_stub = 1;
+	  entries[at].physname = "";
+	  /* Each method has a type of its own, completed when its stub
+	     is resolved, on the dynamics object file.  */
+	  struct type *method_type = alloc_type (objfile);
+	  function_type_make (jvoid, &method_type);
+	  TYPE_MAIN_TYPE (method_type)->code = TYPE_CODE_METHOD;
+	  entries[at].type = method_type;
+	  used++;
+	}
+      struct type_method_list *lists = (struct type_method_list *)
+	objfile_type_zalloc (objfile,
+			     groups.size () * sizeof (struct type_method_list));
+      for (size_t g = 0; g < groups.size (); g++)
+	{
+	  lists[g].name = groups[g].name;
+	  lists[g].length = groups[g].length;
+	  lists[g].fn_fields = &entries[groups[g].first];
+	}
+      cplus->fn_fieldlists = lists;
+      cplus->nfn_fields = (int16_t) groups.size ();
+    }
   return type;
 }
 
@@ -418,13 +665,12 @@ java_evaluate_subexp (struct type *expect_type, struct expression *exp,
 	if (is_java_array_type (type))
 	  {
 	    struct value *clas = java_class_of_object (arg1);
-	    struct value *temp = clas;
+	    if (TYPE_CODE (check_typedef (value_type (clas)))
+		== TYPE_CODE_PTR)
+	      clas = value_dereference (clas);
 	    struct type *el_type
 	      = java_type_of_class_object (exp->arch,
-					   value_struct_member (&temp, nullptr,
-								"methods",
-								nullptr,
-								"class"));
+					   java_array_element_class (clas));
 	    if (TYPE_CODE (el_type) == TYPE_CODE_STRUCT)
 	      el_type = pointer_type_to (el_type);
 	    if (noside == eval_no_side_effects)
@@ -584,8 +830,10 @@ const struct language_descriptor java_language_defn =
 };
 
 void
-_initialize_java_lang (void)
+_initialize_jv_lang (void)
 {
+  jv_objfile_key = objfile_registry_key_new (nullptr, jv_per_objfile_free);
+  jv_dynamics_objfile_key = pspace_slot_register_simple ();
   java_type_data = kezarch_data_register_post (java_builtin_types_init);
   language_register (&java_language_defn);
 }

@@ -134,8 +134,11 @@ java_type_print_base (struct type *type, struct ui_file *stream, int show,
 	  struct type_method *m = &list->fn_fields[j];
 	  const char *physname = m->physname != nullptr ? m->physname : "";
 	  const char *p = strrchr (physname, ')');
-	  kez_assert (p != NULL);
-	  std::string cut (physname, p + 1 - physname);
+	  /* Methods read from the runtime's class objects carry no
+	     signature: their name stands for it.  */
+	  std::string cut = p != nullptr
+			    ? std::string (physname, p + 1 - physname)
+			    : std::string (list->name);
 	  int is_constructor
 	    = (TYPE_NAME (type) != nullptr
 	       && strcmp (list->name, TYPE_NAME (type)) == 0)

@@ -3119,3 +3119,17 @@ types_deeply_equal (struct type *a, struct type *b)
     }
   return 1;
 }
+
+int
+type_resolves_to_opaque (struct type *type)
+{
+  if (type == nullptr)
+    return 0;
+  type = check_typedef (type);
+  enum type_code code = TYPE_CODE (type);
+  if (code != TYPE_CODE_STRUCT && code != TYPE_CODE_UNION)
+    return 0;
+  if (TYPE_NFIELDS (type) != 0 || TYPE_NFN_FIELDS (type) != 0)
+    return 0;
+  return TYPE_STUB (type) || !TYPE_STUB_SUPPORTED (type);
+}

@@ -339,6 +339,10 @@ int objfile_types_defined (struct objfile *objfile);
 /* The settings of the type module.  */
 extern int strict_type_checking;
 extern int opaque_type_resolution;
+/* Whether TYPE (after typedefs) is a structure or union known only by
+   name: no fields or methods, and a stub.  A symbol of such a type is
+   passed over while a complete definition may exist elsewhere.  */
+int type_resolves_to_opaque (struct type *type);
 extern unsigned int overload_debug;
 
 /* Instance flags of a variant.  */

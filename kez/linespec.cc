@@ -13,6 +13,7 @@
 #include "kezarch.h"
 #include "language.h"
 #include "minsyms.h"
+#include "objc-lang.h"
 #include "objfiles.h"
 #include "source.h"
 #include "symbol.h"
@@ -685,6 +686,51 @@ canonical_text (const std::string &file_name, const std::string &function,
   return text;
 }
 
+/* A location that starts with an Objective-C method ("-[Class sel:]",
+   "+[Class(Category) sel]") or a selector naming methods: the positions
+   of every method it names, with *ARGPTR past it.  False when the text
+   names no method.  */
+static bool
+linespec_objc_decode (std::vector<struct symtab_and_line> *out,
+		      const char **argptr, int funfirstline, int list_mode,
+		      struct linespec_canonical *canonical)
+{
+  const char *p = skip_blanks_const (*argptr);
+  std::vector<const char *> names;
+  const char *after = objc_find_method_symbols (p, &names);
+  if (after == nullptr || names.empty ())
+    return false;
+  std::vector<struct symtab_and_line> found;
+  std::vector<struct symtab *> every_file;
+  for (const char *name : names)
+    {
+      std::vector<struct symbol *> funcs
+	= find_functions_named (name, every_file, list_mode);
+      for (struct symbol *sym : funcs)
+	if (SYMBOL_CLASS (sym) == LOC_BLOCK)
+	  add_sal (&found,
+		   function_start_sal (BLOCK_START (SYMBOL_BLOCK_VALUE (sym)),
+				       funfirstline));
+      if (funcs.empty ())
+	{
+	  struct bound_minimal_symbol msym = minsym_lookup_name (name);
+	  if (msym.minsym != nullptr)
+	    add_sal (&found, function_start_sal (bound_minsym_address (msym),
+						 funfirstline));
+	}
+    }
+  if (found.empty ())
+    return false;
+  out->insert (out->end (), found.begin (), found.end ());
+  std::string text (p, after - p);
+  while (!text.empty () && isspace ((unsigned char) text.back ()))
+    text.pop_back ();
+  if (canonical != nullptr)
+    canonical->text = text;
+  *argptr = after;
+  return true;
+}
+
 static void
 decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
 	       int flags, struct symtab *default_symtab, int default_line,
@@ -716,6 +762,9 @@ decode_line_2 (std::vector<struct symtab_and_line> *out, const char **argptr,
     unexpected_token ("end of input", "");
   if (current_program_space == nullptr)
     raise_error ("No symbol table is loaded.  Use the \"file\" command.");
+  if (linespec_objc_decode (out, argptr, funfirstline, list_mode,
+			    canonical))
+    return;
   std::string first = lex_string (&p);
   if (first.empty ())
     raise_error ("malformed linespec error: unexpected end of input");
@@ -969,6 +1018,12 @@ static const char *const multiple_symbols_modes[] = {
 };
 static const char *multiple_symbols_mode = multiple_symbols_all;
 
+const char *
+multiple_symbols_select_mode (void)
+{
+  return multiple_symbols_mode;
+}
+
 /* One place of an ambiguous location as the menu names it.  */
 struct place_choice
 {
@@ -976,8 +1031,8 @@ struct place_choice
   std::string display;
 };
 
-/* The name of SAL after its file: the function holding it, else its
-   line.  */
+/* The name of SAL after its file: the function holding it (and the
+   line, for Ada), else its line.  */
 static std::string
 place_suffix (const struct symtab_and_line &sal)
 {
@@ -986,6 +1041,12 @@ place_suffix (const struct symtab_and_line &sal)
       const struct block *block = block_at_pc (sal.pc);
       struct symbol *func
 	= block != nullptr ? block_nearest_function (block) : nullptr;
+      /* Overloaded Ada subprograms share their name: the line tells
+	 them apart.  */
+      if (func != nullptr && SYMBOL_LANGUAGE (func) == language_ada
+	  && sal.line != 0)
+	return string_printf ("%s:%d", function_full_name (func).c_str (),
+			      sal.line);
       if (func != nullptr)
 	return function_full_name (func);
       const char *name = nullptr;

@@ -43,6 +43,8 @@ void decode_line_with_default (struct symtabs_and_lines *result,
    the text that names it alone.  */
 void decode_line_select (struct symtabs_and_lines *result,
 			 std::string *chosen_text = nullptr);
+/* The "multiple-symbols" setting: "ask", "all" or "cancel".  */
+const char *multiple_symbols_select_mode (void);
 /* The locations of TEXT relative to the current source position.  */
 struct symtabs_and_lines decode_line_at_current_source (const char *text,
 							int flags);

@@ -9,6 +9,7 @@
 #include "inferior.h"
 #include "kezarch.h"
 #include "cp-support.h"
+#include "objc-lang.h"
 #include "cleanups.h"
 #include "target.h"
 #include "utils.h"
@@ -828,7 +829,8 @@ cached_name (const char *name, int len, struct objfile_per_bfd *pb)
 }
 
 /* Store the names of MSYM in the storage's byte cache, each distinct name
-   once: the linkage name, and the demangled name of a mangled C++ name.
+   once: the linkage name, and the demangled name of a mangled C++ name
+   or Objective-C method.
    Nothing keeps pointing into the reader's symbol tables, which may go
    once the symbols are recorded.  */
 static void
@@ -850,6 +852,13 @@ minsym_store_names (struct minimal_symbol *msym, const char *name, int len,
 	  msym->language = language_cplus;
 	  mem_free (demangled);
 	}
+    }
+  else if (char *method = objc_demangle_symbol (msym->linkage_name, 0))
+    {
+      /* An Objective-C method: "_i_Class__sel_" is "-[Class sel:]".  */
+      msym->demangled_name = cached_name (method, (int) strlen (method), pb);
+      msym->language = language_objc;
+      mem_free (method);
     }
 }
 

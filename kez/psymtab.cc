@@ -541,20 +541,6 @@ psym_map_symtabs_matching_filename (struct objfile *objfile, const char *name,
   return 0;
 }
 
-static int
-type_opaque_p (struct type *type)
-{
-  if (type == nullptr)
-    return 0;
-  type = check_typedef (type);
-  enum type_code code = TYPE_CODE (type);
-  if (code != TYPE_CODE_STRUCT && code != TYPE_CODE_UNION)
-    return 0;
-  if (TYPE_NFIELDS (type) != 0 || TYPE_NFN_FIELDS (type) != 0)
-    return 0;
-  return TYPE_STUB (type) || !TYPE_STUB_SUPPORTED (type);
-}
-
 static struct symtab *
 psym_lookup_symbol (struct objfile *objfile, int block_index, const char *name,
 		    int domain)
@@ -579,7 +565,7 @@ psym_lookup_symbol (struct objfile *objfile, int block_index, const char *name,
     if (sym != nullptr
 	&& names_equal_ignoring_space (symbol_lookup_name (sym), name) == 0)
       {
-	if (!type_opaque_p (symbol_type (sym)))
+	if (!type_resolves_to_opaque (symbol_type (sym)))
 	  return stab;
 	stab_best = stab;
       }

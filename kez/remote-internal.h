@@ -125,6 +125,17 @@ void remote_trace_fill (struct target_vector *t);
 void remote_traceframe_sync (void);
 int remote_get_trace_status (struct target_vector *self,
 			     struct trace_status *ts);
+/* At connection: the stub's trace state variables, and then its
+   tracepoints (saying when a run is going on), merged with the
+   debugger's when the stub answers trace status queries.  */
+void remote_trace_start_up_variables (void);
+void remote_trace_start_up_tracepoints (void);
+/* While a trace frame is selected: when nothing is recorded at OFFSET,
+   true with *STATUS unavailable and *XFERED_LEN its extent; otherwise
+   false, with *LEN cut to the recorded part.  */
+int remote_traceframe_memory_limit (ULONGEST offset, ULONGEST *len,
+				    ULONGEST *xfered_len,
+				    enum target_xfer_status *status);
 
 extern struct cmd_list_element *remote_set_cmdlist;
 extern struct cmd_list_element *remote_show_cmdlist;

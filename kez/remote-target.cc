@@ -1727,6 +1727,12 @@ remote_xfer_partial (struct target_vector *ops, enum target_object object,
       set_general_thread_for (inferior_ptid);
       if (writebuf != nullptr)
 	return remote_write_bytes (offset, writebuf, len, xfered_len);
+      {
+	enum target_xfer_status status;
+	if (remote_traceframe_memory_limit (offset, &len, xfered_len,
+					    &status))
+	  return status;
+      }
       return remote_read_bytes (offset, readbuf, len, xfered_len);
     default:
       break;
@@ -2580,6 +2586,8 @@ remote_start_up (int extended)
 		     remote_buffer ());
     }
 
+  remote_trace_start_up_variables ();
+
   putpkt ("?");
   packet_receive (0);
   std::string reply = remote_buffer ();
@@ -2619,6 +2627,7 @@ remote_start_up (int extended)
       target_find_description ();
     }
   remote_check_symbols ();
+  remote_trace_start_up_tracepoints ();
   remote_pending_stop_text = reply;
   remote_state.cached_stop = 1;
   remote_state.starting_up = 0;

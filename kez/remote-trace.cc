@@ -13,6 +13,7 @@
 #include "cli/cli-script.h"
 #include "exceptions.h"
 #include "extension.h"
+#include "kezarch.h"
 #include "top.h"
 #include "tracepoint.h"
 #include "tracepoint-actions.h"
@@ -56,15 +57,6 @@ trace_simple_command (const std::string &packet)
     raise_error ("Bogus reply from target: %s", reply.c_str ());
 }
 
-static std::string
-text_hex (const char *text)
-{
-  std::string hex;
-  for (const char *p = text; *p != '\0'; p++)
-    hex += string_printf ("%02x", (unsigned char) *p);
-  return hex;
-}
-
 static void
 remote_trace_init (struct target_vector *)
 {
@@ -81,7 +73,7 @@ remote_download_source (int number, const char *addr, const char *kind,
   std::string packet
     = string_printf ("QTDPsrc:%x:%s:%s:%x:%x:", number, addr, kind, 0,
 		     (unsigned) strlen (text))
-      + text_hex (text);
+      + text_to_hex (text);
   if (trace_request (packet) != "OK")
     emit_warning ("Target does not support source download.");
 }
@@ -220,7 +212,7 @@ remote_download_trace_state_variable (struct target_vector *,
   std::string packet
     = string_printf ("QTDV:%x:%s:%x:", tsv->number,
 		     hex_padded_text ((ULONGEST) tsv->initial_value, 8), 0)
-      + text_hex (tsv->name);
+      + text_to_hex (tsv->name);
   if ((long) packet.size () >= get_remote_packet_size ())
     raise_error ("Trace state variable name too long for tsv definition "
 		 "packet");
@@ -334,6 +326,11 @@ remote_get_trace_status (struct target_vector *, struct trace_status *ts)
       == PACKET_UNKNOWN)
     return -1;
   ts->filename = nullptr;
+  struct remote_arch_layout *layout
+    = remote_arch_layout_get (current_arch ());
+  trace_regblock_size = layout->actual_register_packet_size != 0
+			  ? (int) layout->actual_register_packet_size / 2
+			  : (int) layout->sizeof_g_packet;
   if (reply[0] != 'T')
     raise_error ("Bogus trace status reply from target: %s", reply.c_str ());
   trace_status_parse (reply.c_str () + 1, ts);
@@ -342,10 +339,28 @@ remote_get_trace_status (struct target_vector *, struct trace_status *ts)
 
 static void
 remote_get_tracepoint_status (struct target_vector *, struct breakpoint *b,
-			      struct uploaded_tp *)
+			      struct uploaded_tp *utp)
 {
   if (b == nullptr)
-    return;
+    {
+      if (utp == nullptr)
+	return;
+      utp->hit_count = 0;
+      utp->traceframe_usage = 0;
+      std::string reply
+	= trace_request (string_printf ("qTP:%x:%s", utp->number,
+					phex_nz_text (utp->addr)));
+      if (!reply.empty () && reply[0] == 'V')
+	{
+	  uint64_t hits = 0, usage = 0;
+	  const char *p = hex_number_parse (reply.c_str () + 1, &hits);
+	  if (*p == ':')
+	    hex_number_parse (p + 1, &usage);
+	  utp->hit_count = (int) hits;
+	  utp->traceframe_usage = usage;
+	}
+      return;
+    }
   struct tracepoint *tp = (struct tracepoint *) b;
   b->hit_count = 0;
   tp->traceframe_usage = 0;
@@ -371,9 +386,7 @@ remote_trace_find (struct target_vector *, int type, int num,
   switch (type)
     {
     case 0:
-      packet += string_printf ("%x", num);
-      if (num < 0)
-	packet = string_printf ("QTFrame:-%x", -num);
+      packet += string_printf ("%x", (unsigned) num);
       break;
     case 1:
       packet += string_printf ("pc:%s", phex_nz_text (addr1));
@@ -463,6 +476,86 @@ remote_get_trace_state_variable_value (struct target_vector *, int tsvnum,
   return 0;
 }
 
+static int
+remote_upload_tracepoints (struct target_vector *, struct uploaded_tp **list)
+{
+  std::string reply = trace_request ("qTfP");
+  while (!reply.empty () && reply[0] != 'l')
+    {
+      tracepoint_def_parse (reply.c_str (), list);
+      reply = trace_request ("qTsP");
+    }
+  return 0;
+}
+
+static int
+remote_upload_trace_state_variables (struct target_vector *,
+				     struct uploaded_tsv **list)
+{
+  std::string reply = trace_request ("qTfV");
+  while (!reply.empty () && reply[0] != 'l')
+    {
+      tsv_def_parse (reply.c_str (), list);
+      reply = trace_request ("qTsV");
+    }
+  return 0;
+}
+
+static struct traceframe_info *
+remote_traceframe_info (struct target_vector *)
+{
+  remote_traceframe_sync ();
+  std::string text;
+  std::vector<kez_byte> buf (4096);
+  for (;;)
+    {
+      ULONGEST got = 0;
+      enum target_xfer_status st
+	= remote_read_qxfer ("traceframe-info", "", buf.data (), text.size (),
+			     buf.size (), &got,
+			     &remote_protocol_packets
+			       [PACKET_qXfer_traceframe_info]);
+      if (st == TARGET_XFER_EOF)
+	break;
+      if (st != TARGET_XFER_OK)
+	return nullptr;
+      text.append ((const char *) buf.data (), got);
+    }
+  if (text.empty ())
+    return nullptr;
+  return traceframe_contents_parse (text.c_str ());
+}
+
+int
+remote_traceframe_memory_limit (ULONGEST offset, ULONGEST *len,
+				ULONGEST *xfered_len,
+				enum target_xfer_status *status)
+{
+  if (current_traceframe_number () < 0)
+    return 0;
+  /* Code and constants of the executable are read from the process.  */
+  struct target_section_table *table
+    = target_get_section_table (&current_target);
+  if (table != nullptr)
+    for (struct target_section *s = table->sections;
+	 s < table->sections_end; s++)
+      if ((s->the_bfd_section->flags & SEC_READONLY) != 0
+	  && s->addr <= offset && offset < s->endaddr)
+	return 0;
+  std::vector<std::pair<ULONGEST, ULONGEST>> ranges;
+  if (!traceframe_memory_ranges (offset, *len, &ranges))
+    return 0;
+  if (!ranges.empty () && ranges[0].first == offset)
+    {
+      *len = ranges[0].second;
+      return 0;
+    }
+  /* Nothing recorded here: unavailable up to the next recorded part.  */
+  *xfered_len = ranges.empty () ? *len : ranges[0].first - offset;
+  *status = TARGET_XFER_UNAVAILABLE;
+  return 1;
+}
+
 static LONGEST
 remote_get_raw_trace_data (struct target_vector *, kez_byte *buf,
 			   ULONGEST offset, LONGEST len)
@@ -477,6 +570,16 @@ remote_get_raw_trace_data (struct target_vector *, kez_byte *buf,
   int n = hex_to_bytes (reply.c_str (), buf,
 			(int) std::min<LONGEST> (len, reply.size () / 2));
   return n;
+}
+
+static int
+remote_save_trace_data (struct target_vector *, const char *filename)
+{
+  std::string packet = "QTSave:" + text_to_hex (filename);
+  if ((long) packet.size () >= get_remote_packet_size ())
+    raise_error ("Remote file name too long for trace save packet");
+  trace_simple_command (packet);
+  return 0;
 }
 
 static void
@@ -522,7 +625,7 @@ remote_set_trace_notes (struct target_vector *, const char *user,
   auto add = [&] (const char *field, const char *text) {
     if (text == nullptr)
       return;
-    packet += std::string (field) + ":" + text_hex (text) + ";";
+    packet += std::string (field) + ":" + text_to_hex (text) + ";";
     any = 1;
   };
   add ("user", user);
@@ -538,6 +641,29 @@ remote_set_trace_notes (struct target_vector *, const char *user,
   if (reply != "OK")
     raise_error ("Bogus reply from target: %s", reply.c_str ());
   return 1;
+}
+
+void
+remote_trace_start_up_variables (void)
+{
+  if (remote_get_trace_status (&current_target, trace_run_status ()) == -1)
+    return;
+  struct uploaded_tsv *tsvs = nullptr;
+  remote_upload_trace_state_variables (&current_target, &tsvs);
+  merge_target_tsvs (&tsvs);
+}
+
+void
+remote_trace_start_up_tracepoints (void)
+{
+  struct trace_status *ts = trace_run_status ();
+  if (remote_get_trace_status (&current_target, ts) == -1)
+    return;
+  if (ts->running)
+    stdout_printf ("Trace is already running on the target.\n");
+  struct uploaded_tp *tps = nullptr;
+  remote_upload_tracepoints (&current_target, &tps);
+  merge_target_tracepoints (&tps);
 }
 
 void
@@ -560,6 +686,10 @@ remote_trace_fill (struct target_vector *t)
   t->to_get_trace_state_variable_value
     = remote_get_trace_state_variable_value;
   t->to_get_raw_trace_data = remote_get_raw_trace_data;
+  t->to_traceframe_info = remote_traceframe_info;
+  t->to_save_trace_data = remote_save_trace_data;
+  t->to_upload_tracepoints = remote_upload_tracepoints;
+  t->to_upload_trace_state_variables = remote_upload_trace_state_variables;
   t->to_set_disconnected_tracing = remote_set_disconnected_tracing;
   t->to_set_circular_trace_buffer = remote_set_circular_trace_buffer;
   t->to_set_trace_buffer_size = remote_set_trace_buffer_size;

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "ax.h"
+#include "ax-kez.h"
 #include "cli/cli-args.h"
+#include "cli/cli-cmds.h"
 #include "cli/cli-decode.h"
 #include "complaints.h"
 #include "corefile.h"
@@ -19,12 +22,14 @@
 #include "init.h"
 #include "kezarch.h"
 #include "keztypes.h"
+#include "language.h"
 #include "objfiles.h"
 #include "probe.h"
 #include "stap-probe.h"
 #include "regcache.h"
 #include "byte-order.h"
 #include "target.h"
+#include "ui-file.h"
 #include "utils.h"
 #include "value.h"
 
@@ -50,8 +55,8 @@ struct stap_probe_arg
 {
   enum stap_arg_bitness bitness;
   struct type *atype;
-  /* The operand text, evaluated against a frame on each use.  */
-  std::string operand;
+  /* The operand as an expression, ending in the cast to ATYPE (owned).  */
+  struct expression *aexpr;
 };
 
 struct stap_probe : probe
@@ -63,6 +68,9 @@ struct stap_probe : probe
 };
 
 extern const struct probe_ops stap_probe_ops;
+
+/* "set debug stap-expression": dump each parsed argument.  */
+unsigned int stap_expression_debug = 0;
 
 struct stap_probe *
 as_stap (struct probe *probe)
@@ -118,8 +126,386 @@ prefix_match (const char *const *list, const char *text)
   return -1;
 }
 
+/* ------------------------------------------------------------------ */
+/* The argument parser: each operand becomes an expression, written in
+   postfix order and then turned to prefix form.  */
+
+/* The operators of argument texts, by precedence.  */
+enum stap_operand_prec
+{
+  STAP_OPERAND_PREC_NONE = 0,
+  STAP_OPERAND_PREC_LOGICAL_OR,
+  STAP_OPERAND_PREC_LOGICAL_AND,
+  STAP_OPERAND_PREC_ADD_CMP,
+  STAP_OPERAND_PREC_BITWISE,
+  STAP_OPERAND_PREC_MUL,
+};
+
+struct stap_operator
+{
+  const char *text;
+  enum exp_opcode opcode;
+  enum stap_operand_prec prec;
+};
+
+/* Longest forms first.  */
+const struct stap_operator stap_operators[] = {
+  { "<<", BINOP_LSH, STAP_OPERAND_PREC_MUL },
+  { ">>", BINOP_RSH, STAP_OPERAND_PREC_MUL },
+  { "<=", BINOP_LEQ, STAP_OPERAND_PREC_ADD_CMP },
+  { ">=", BINOP_GEQ, STAP_OPERAND_PREC_ADD_CMP },
+  { "<>", BINOP_NOTEQUAL, STAP_OPERAND_PREC_ADD_CMP },
+  { "!=", BINOP_NOTEQUAL, STAP_OPERAND_PREC_ADD_CMP },
+  { "==", BINOP_EQUAL, STAP_OPERAND_PREC_ADD_CMP },
+  { "||", BINOP_LOGICAL_OR, STAP_OPERAND_PREC_LOGICAL_OR },
+  { "&&", BINOP_LOGICAL_AND, STAP_OPERAND_PREC_LOGICAL_AND },
+  { "+", BINOP_ADD, STAP_OPERAND_PREC_ADD_CMP },
+  { "-", BINOP_SUB, STAP_OPERAND_PREC_ADD_CMP },
+  { "<", BINOP_LESS, STAP_OPERAND_PREC_ADD_CMP },
+  { ">", BINOP_GTR, STAP_OPERAND_PREC_ADD_CMP },
+  { "|", BINOP_BITWISE_IOR, STAP_OPERAND_PREC_BITWISE },
+  { "&", BINOP_BITWISE_AND, STAP_OPERAND_PREC_BITWISE },
+  { "^", BINOP_BITWISE_XOR, STAP_OPERAND_PREC_BITWISE },
+  { "*", BINOP_MUL, STAP_OPERAND_PREC_MUL },
+  { "/", BINOP_DIV, STAP_OPERAND_PREC_MUL },
+  { "%", BINOP_REM, STAP_OPERAND_PREC_MUL },
+};
+
+/* The operator at TEXT, or null when TEXT is not one.  */
+const struct stap_operator *
+stap_operator_at (const char *text)
+{
+  for (const struct stap_operator &op : stap_operators)
+    if (strncmp (text, op.text, strlen (op.text)) == 0)
+      return &op;
+  return nullptr;
+}
+
+bool
+stap_at_end_of_operand (const struct stap_parse_info *p)
+{
+  return *p->arg == '\0' || *p->arg == ')'
+	 || isspace ((unsigned char) *p->arg);
+}
+
+void
+stap_skip_blanks_in_paren (struct stap_parse_info *p)
+{
+  if (p->inside_paren_p)
+    p->arg = skip_blanks_const (p->arg);
+}
+
+/* Read a decimal number at P's position.  */
+LONGEST
+stap_read_number (struct stap_parse_info *p)
+{
+  char *end;
+  LONGEST v = strtoll (p->arg, &end, 10);
+  p->arg = end;
+  return v;
+}
+
+bool
+stap_is_integer_prefix (struct kezarch *arch, const char *s, int *len)
+{
+  const char *const *list = kezarch_stap_integer_prefixes (arch);
+  if (list == nullptr)
+    {
+      *len = 0;
+      return isdigit ((unsigned char) *s);
+    }
+  for (const char *const *e = list; *e != nullptr; e++)
+    {
+      size_t l = strlen (*e);
+      if (l == 0 ? isdigit ((unsigned char) *s)
+		 : strncasecmp (*e, s, l) == 0)
+	{
+	  *len = (int) l;
+	  return true;
+	}
+    }
+  return false;
+}
+
+void stap_parse_argument_1 (struct stap_parse_info *p, bool has_lhs,
+			    enum stap_operand_prec prec);
+void stap_parse_operand (struct stap_parse_info *p);
+
+void
+stap_write_opcode (struct stap_parse_info *p, enum exp_opcode op)
+{
+  expout_write_opcode (p->pstate, op);
+}
+
+/* A register operand, possibly with a displacement and an indirection:
+   [+|-][DISP](%REG) or %REG.  */
+void
+stap_parse_register_operand (struct stap_parse_info *p)
+{
+  struct kezarch *arch = p->kezarch;
+  if (*p->arg == '+')
+    p->arg++;
+  bool neg = false;
+  if (*p->arg == '-')
+    {
+      neg = true;
+      p->arg++;
+    }
+  bool has_disp = false;
+  if (isdigit ((unsigned char) *p->arg))
+    {
+      LONGEST disp = stap_read_number (p);
+      stap_write_long (p, neg ? -disp : disp);
+      has_disp = true;
+    }
+  int ind = prefix_match (kezarch_stap_register_indirection_prefixes (arch),
+			  p->arg);
+  bool indirect = ind > 0;
+  if (!indirect && has_disp)
+    raise_error ("Invalid register displacement syntax on expression "
+		 "`%s'.", p->saved_arg);
+  if (indirect)
+    p->arg += ind;
+  int rp = prefix_match (kezarch_stap_register_prefixes (arch), p->arg);
+  if (rp > 0)
+    p->arg += rp;
+  const char *name = p->arg;
+  while (isalnum ((unsigned char) *p->arg))
+    p->arg++;
+  stap_write_register (p, name, p->arg - name);
+  int rs = prefix_match (kezarch_stap_register_suffixes (arch), p->arg);
+  if (rs < 0)
+    raise_error ("Missing register name suffix on expression `%s'.",
+		 p->saved_arg);
+  p->arg += rs;
+  if (!indirect)
+    return;
+  if (has_disp)
+    stap_write_opcode (p, BINOP_ADD);
+  stap_write_indirection (p);
+  int is = prefix_match (kezarch_stap_register_indirection_suffixes (arch),
+			 p->arg);
+  if (is <= 0)
+    raise_error ("Missing indirection suffix on expression `%s'.",
+		 p->saved_arg);
+  p->arg += is;
+}
+
+void
+stap_parse_single_operand (struct stap_parse_info *p)
+{
+  struct kezarch *arch = p->kezarch;
+  /* Forms only the architecture knows.  */
+  if (kezarch_stap_parse_special_token_p (arch)
+      && kezarch_stap_parse_special_token (arch, p) != 0)
+    return;
+
+  int len;
+  if (*p->arg == '-' || *p->arg == '~' || *p->arg == '+')
+    {
+      char sign = *p->arg;
+      const char *look = p->arg + 1;
+      if (p->inside_paren_p)
+	look = skip_blanks_const (look);
+      while (isdigit ((unsigned char) *look))
+	look++;
+      if (prefix_match (kezarch_stap_register_indirection_prefixes (arch),
+			look) > 0)
+	{
+	  if (sign == '~')
+	    raise_error ("Invalid operator `%c' for register displacement "
+			 "on expression `%s'.", sign, p->saved_arg);
+	  stap_parse_register_operand (p);
+	  return;
+	}
+      p->arg++;
+      stap_skip_blanks_in_paren (p);
+      stap_parse_operand (p);
+      if (sign == '-')
+	stap_write_opcode (p, UNOP_NEG);
+      else if (sign == '~')
+	stap_write_opcode (p, UNOP_COMPLEMENT);
+      return;
+    }
+  if (isdigit ((unsigned char) *p->arg))
+    {
+      const char *start = p->arg;
+      const char *look = start;
+      while (isdigit ((unsigned char) *look))
+	look++;
+      const char *after = p->inside_paren_p ? skip_blanks_const (look)
+					    : look;
+      bool indirect
+	= prefix_match (kezarch_stap_register_indirection_prefixes (arch),
+			after) > 0;
+      if (!indirect && stap_is_integer_prefix (arch, start, &len))
+	{
+	  p->arg = start + len;
+	  stap_write_long (p, stap_read_number (p));
+	  int suffix = prefix_match (kezarch_stap_integer_suffixes (arch),
+				     p->arg);
+	  if (suffix < 0)
+	    raise_error ("Invalid constant suffix on expression `%s'.",
+			 p->saved_arg);
+	  p->arg += suffix;
+	  return;
+	}
+      if (indirect)
+	{
+	  stap_parse_register_operand (p);
+	  return;
+	}
+      raise_error ("Unknown numeric token on expression `%s'.",
+		   p->saved_arg);
+    }
+  if (stap_is_integer_prefix (arch, p->arg, &len) && len > 0)
+    {
+      p->arg += len;
+      if (!isdigit ((unsigned char) *p->arg))
+	raise_error ("Invalid constant suffix on expression `%s'.",
+		     p->saved_arg);
+      stap_write_long (p, stap_read_number (p));
+      int suffix = prefix_match (kezarch_stap_integer_suffixes (arch),
+				 p->arg);
+      if (suffix < 0)
+	raise_error ("Invalid constant suffix on expression `%s'.",
+		     p->saved_arg);
+      p->arg += suffix;
+      return;
+    }
+  if (prefix_match (kezarch_stap_register_prefixes (arch), p->arg) > 0
+      || prefix_match (kezarch_stap_register_indirection_prefixes (arch),
+		       p->arg) > 0)
+    {
+      stap_parse_register_operand (p);
+      return;
+    }
+  raise_error ("Operator `%c' not recognized on expression `%s'.", *p->arg,
+	       p->saved_arg);
+}
+
+void
+stap_parse_operand (struct stap_parse_info *p)
+{
+  struct kezarch *arch = p->kezarch;
+  kez_assert_as (kezarch_stap_is_single_operand_p (arch), __func__,
+		 "kezarch_stap_is_single_operand_p (p->kezarch)");
+  if (*p->arg == '-' || *p->arg == '~' || *p->arg == '+'
+      || isdigit ((unsigned char) *p->arg)
+      || kezarch_stap_is_single_operand (arch, p->arg))
+    stap_parse_single_operand (p);
+  else if (*p->arg == '(')
+    {
+      p->inside_paren_p++;
+      p->arg = skip_blanks_const (p->arg + 1);
+      stap_parse_argument_1 (p, false, STAP_OPERAND_PREC_NONE);
+      p->arg = skip_blanks_const (p->arg);
+      if (*p->arg != ')')
+	raise_error ("Missign close-paren on expression `%s'.",
+		     p->saved_arg);
+      p->arg++;
+      p->inside_paren_p--;
+      stap_skip_blanks_in_paren (p);
+    }
+  else
+    raise_error ("Cannot parse expression `%s'.", p->saved_arg);
+}
+
+/* Operands joined by operators of at least precedence PREC (the left
+   operand already written when HAS_LHS).  */
+void
+stap_parse_argument_1 (struct stap_parse_info *p, bool has_lhs,
+		       enum stap_operand_prec prec)
+{
+  stap_skip_blanks_in_paren (p);
+  if (!has_lhs)
+    {
+      stap_parse_operand (p);
+      stap_skip_blanks_in_paren (p);
+    }
+  while (!stap_at_end_of_operand (p))
+    {
+      const struct stap_operator *op = stap_operator_at (p->arg);
+      if (op == nullptr)
+	raise_error ("Invalid operator `%c' on expression `%s'.", *p->arg,
+		     p->saved_arg);
+      if (op->prec < prec)
+	break;
+      p->arg += strlen (op->text);
+      stap_skip_blanks_in_paren (p);
+      stap_parse_operand (p);
+      stap_skip_blanks_in_paren (p);
+      /* Operators that bind tighter take the right operand first.  */
+      while (!stap_at_end_of_operand (p))
+	{
+	  const struct stap_operator *next = stap_operator_at (p->arg);
+	  if (next == nullptr || next->prec <= op->prec)
+	    break;
+	  stap_parse_argument_1 (p, true, next->prec);
+	}
+      stap_write_opcode (p, op->opcode);
+    }
+}
+
+/* The end of the operand at TEXT: the first white space outside
+   parentheses.  */
+const char *
+stap_operand_end (const char *text)
+{
+  int depth = 0;
+  const char *p = text;
+  for (; *p != '\0'; p++)
+    {
+      if (*p == '(')
+	depth++;
+      else if (*p == ')' && depth > 0)
+	depth--;
+      else if (depth == 0 && isspace ((unsigned char) *p))
+	break;
+    }
+  return p;
+}
+
+/* The expression of the operand OPERAND for an argument of type
+   ATYPE.  */
+struct expression *
+stap_parse_operand_text (const std::string &operand, struct type *atype,
+			 struct kezarch *arch)
+{
+  struct parser_state ps;
+  parser_state_init (&ps, 10, language_definition (language_c), arch);
+  struct stap_parse_info p = { operand.c_str (), operand.c_str (), atype,
+			       arch, 0, &ps };
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    stap_parse_argument_1 (&p, false, STAP_OPERAND_PREC_NONE);
+    if (*p.arg != '\0')
+      raise_error ("Cannot parse expression `%s'.", p.saved_arg);
+    kez_assert_as (p.inside_paren_p == 0, __func__,
+		   "p.inside_paren_p == 0");
+    expout_write_opcode (&ps, UNOP_CAST);
+    expout_write_type (&ps, atype);
+    expout_write_opcode (&ps, UNOP_CAST);
+  });
+  if (rec.reason != 0)
+    {
+      mem_free (ps.expout);
+      exception_raise (rec);
+    }
+  expout_finalize (&ps);
+  if (stap_expression_debug)
+    expression_dump_raw (ps.expout, stdlog_stream,
+			 "before conversion to prefix form");
+  expression_prefixify (ps.expout);
+  if (stap_expression_debug)
+    expression_dump_prefix (ps.expout, stdlog_stream);
+  return ps.expout;
+}
+
 /* Split the argument text of PROBE into its arguments: an optional size
-   prefix N@ or -N@, then the operand up to white space.  */
+   prefix N@ or -N@, then the operand up to white space outside
+   parentheses, parsed into an expression.  The arguments count as
+   parsed from the start: after an error those read so far stay.  */
 void
 stap_parse_probe_arguments (struct stap_probe *probe, struct kezarch *arch)
 {
@@ -160,97 +546,13 @@ stap_parse_probe_arguments (struct stap_probe *probe, struct kezarch *arch)
 	    }
 	  p = digit + 2;
 	}
-      const char *end = p;
-      while (*end != '\0' && !isspace ((unsigned char) *end))
-	end++;
-      probe->args.push_back ({ b, stap_expected_type (arch, b),
-			       std::string (p, end - p) });
+      const char *end = stap_operand_end (p);
+      struct type *atype = stap_expected_type (arch, b);
+      struct expression *aexpr
+	= stap_parse_operand_text (std::string (p, end - p), atype, arch);
+      probe->args.push_back ({ b, atype, aexpr });
       p = skip_blanks_const (end);
     }
-}
-
-/* Evaluate the operand text of ARG with ARCH's operand syntax: an
-   integer prefix and a number, a register, or a displacement and an
-   indirect register.  */
-struct value *
-stap_evaluate_operand (const stap_probe_arg &arg, struct kezarch *arch)
-{
-  const std::string &whole = arg.operand;
-  const char *p = whole.c_str ();
-  int n;
-  /* Forms only the architecture knows.  */
-  if (kezarch_stap_parse_special_token_p (arch))
-    {
-      struct stap_parse_info info = { p, p, arg.atype, arch, 0, nullptr };
-      if (kezarch_stap_parse_special_token (arch, &info) != 0)
-	{
-	  if (*info.arg != '\0' || info.result == nullptr)
-	    raise_error ("Cannot parse expression `%s'.", whole.c_str ());
-	  return info.result;
-	}
-    }
-  /* A constant.  */
-  if ((n = prefix_match (kezarch_stap_integer_prefixes (arch), p)) > 0
-      || (n == 0 && kezarch_stap_integer_prefixes (arch) == nullptr
-	  && isdigit ((unsigned char) *p)))
-    {
-      char *end;
-      LONGEST v = strtoll (p + n, &end, 0);
-      if (end == p + n || *end != '\0')
-	raise_error ("Invalid constant suffix on expression `%s'.",
-		     whole.c_str ());
-      return value_from_integer (arg.atype, v);
-    }
-  /* A displacement before an indirect register.  */
-  LONGEST disp = 0;
-  bool has_disp = false;
-  if (*p == '-' || *p == '+' || isdigit ((unsigned char) *p))
-    {
-      char *end;
-      disp = strtoll (p, &end, 0);
-      if (end == p)
-	raise_error ("Cannot parse expression `%s'.", whole.c_str ());
-      p = end;
-      has_disp = true;
-    }
-  int ind = prefix_match (kezarch_stap_register_indirection_prefixes (arch),
-			  p);
-  bool indirect = ind > 0;
-  if (!indirect && has_disp)
-    raise_error ("Invalid register displacement syntax on expression "
-		 "`%s'.", whole.c_str ());
-  if (indirect)
-    p += ind;
-  int rp = prefix_match (kezarch_stap_register_prefixes (arch), p);
-  if (rp < 0)
-    raise_error ("Cannot parse expression `%s'.", whole.c_str ());
-  p += rp;
-  const char *name = p;
-  while (isalnum ((unsigned char) *p))
-    p++;
-  std::string reg (name, p - name);
-  LONGEST regval = stap_register_value (arch, reg.c_str (), reg.size (),
-				       whole.c_str ());
-  int rs = prefix_match (kezarch_stap_register_suffixes (arch), p);
-  if (rs < 0)
-    raise_error ("Missing register name suffix on expression `%s'.",
-		 whole.c_str ());
-  p += rs;
-  if (!indirect)
-    {
-      if (*p != '\0')
-	raise_error ("Cannot parse expression `%s'.", whole.c_str ());
-      return value_from_integer (arg.atype, regval);
-    }
-  int is = prefix_match (kezarch_stap_register_indirection_suffixes (arch),
-			 p);
-  if (is <= 0)
-    raise_error ("Missing indirection suffix on expression `%s'.",
-		 whole.c_str ());
-  p += is;
-  if (*p != '\0')
-    raise_error ("Cannot parse expression `%s'.", whole.c_str ());
-  return value_at_address (arg.atype, (CORE_ADDR) (regval + disp));
 }
 
 int
@@ -418,7 +720,20 @@ stap_evaluate_probe_argument (struct probe *probe_generic, unsigned n,
   struct stap_probe *probe = as_stap (probe_generic);
   stap_get_probe_argument_count (probe, frame);
   kez_assert_as (n < probe->args.size (), __func__, "index");
-  return stap_evaluate_operand (probe->args[n], frame_get_arch (frame));
+  return expression_evaluate (probe->args[n].aexpr);
+}
+
+void
+stap_compile_to_ax (struct probe *probe_generic, struct agent_expr *expr,
+		    struct axs_value *value, unsigned n)
+{
+  struct stap_probe *probe = as_stap (probe_generic);
+  stap_get_probe_argument_count (probe, nullptr);
+  kez_assert_as (n < probe->args.size (), __func__, "index");
+  int pc = 0;
+  ax_compile_node (probe->args[n].aexpr, &pc, expr, value);
+  ax_value_to_rvalue (expr, value);
+  value->type = probe->args[n].atype;
 }
 
 /* Add INCREMENT to the semaphore at ADDRESS.  */
@@ -460,9 +775,12 @@ stap_clear_semaphore (struct probe *probe, struct objfile *objfile,
 }
 
 void
-stap_probe_destroy (struct probe *probe)
+stap_probe_destroy (struct probe *probe_generic)
 {
-  delete as_stap (probe);
+  struct stap_probe *probe = as_stap (probe_generic);
+  for (stap_probe_arg &arg : probe->args)
+    mem_free (arg.aexpr);
+  delete probe;
 }
 
 void
@@ -489,7 +807,7 @@ const struct probe_ops stap_probe_ops = {
   stap_get_probe_argument_count,
   stap_probe_args_evaluable,
   stap_evaluate_probe_argument,
-  nullptr,
+  stap_compile_to_ax,
   stap_set_semaphore,
   stap_clear_semaphore,
   stap_probe_destroy,
@@ -518,16 +836,43 @@ compute_probe_arg (struct kezarch *arch, struct internalvar *, void *data)
   return probe_argument_evaluate (pc_probe.probe, sel, frame);
 }
 
+/* Compile $_probe_argc or $_probe_argN for the agent, for the probe at
+   the expression's scope.  */
+int
+compile_probe_arg (struct internalvar *, struct agent_expr *expr,
+		   struct axs_value *value, void *data)
+{
+  int sel = (int) (intptr_t) data;
+  kez_assert_as (sel >= -1, __func__, "sel >= -1");
+  struct bound_probe_s pc_probe = probe_find_by_pc (expr->scope);
+  if (pc_probe.probe == nullptr)
+    raise_error ("No SystemTap probe at PC %s", hex_text (expr->scope));
+  unsigned n_args = probe_argument_count (pc_probe.probe, nullptr);
+  if (sel == -1)
+    {
+      value->kind = axs_rvalue;
+      value->type = builtin_type (expr->arch)->int_type;
+      ax_const_int (expr, n_args);
+      return 1;
+    }
+  if ((unsigned) sel >= n_args)
+    raise_error ("Invalid probe argument %d -- probe has %d arguments "
+		 "available", sel, (int) n_args);
+  pc_probe.probe->pops->compile_to_ax (pc_probe.probe, expr, value, sel);
+  return 1;
+}
+
 const struct internalvar_compute_ops probe_funcs = {
-  compute_probe_arg, nullptr, nullptr,
+  compute_probe_arg, compile_probe_arg, nullptr,
 };
 
 } // namespace
 
-LONGEST
-stap_register_value (struct kezarch *arch, const char *name, size_t len,
-		     const char *whole)
+void
+stap_write_register (struct stap_parse_info *p, const char *name,
+		     size_t len)
 {
+  struct kezarch *arch = p->kezarch;
   std::string reg (name, len);
   const char *kez_prefix = kezarch_stap_kez_register_prefix (arch);
   const char *kez_suffix = kezarch_stap_kez_register_suffix (arch);
@@ -538,8 +883,42 @@ stap_register_value (struct kezarch *arch, const char *name, size_t len,
   if (reg.empty ()
       || register_number_by_name (arch, reg.c_str (), (int) reg.size ()) < 0)
     raise_error ("Invalid register name `%s' on expression `%s'.",
-		 reg.c_str (), whole);
-  return value_to_long (parse_and_eval (("$" + reg).c_str ()));
+		 reg.c_str (), p->saved_arg);
+  struct stoken token = { reg.c_str (), (int) reg.size () };
+  expout_write_opcode (p->pstate, OP_REGISTER);
+  expout_write_string (p->pstate, token);
+  expout_write_opcode (p->pstate, OP_REGISTER);
+  /* Registers that hold addresses have pointer types: the operand's
+     arithmetic is on plain integers.  */
+  expout_write_opcode (p->pstate, UNOP_CAST);
+  expout_write_type (p->pstate, builtin_type (arch)->long_type);
+  expout_write_opcode (p->pstate, UNOP_CAST);
+}
+
+void
+stap_write_long (struct stap_parse_info *p, LONGEST value)
+{
+  expout_write_opcode (p->pstate, OP_LONG);
+  expout_write_type (p->pstate, builtin_type (p->kezarch)->long_type);
+  expout_write_long (p->pstate, value);
+  expout_write_opcode (p->pstate, OP_LONG);
+}
+
+void
+stap_write_indirection (struct stap_parse_info *p)
+{
+  expout_write_opcode (p->pstate, UNOP_CAST);
+  expout_write_type (p->pstate, pointer_type_make (p->arg_type, nullptr));
+  expout_write_opcode (p->pstate, UNOP_CAST);
+  expout_write_opcode (p->pstate, UNOP_IND);
+}
+
+static void
+show_stap_expression_debug (struct ui_file *file, int,
+			    struct cmd_list_element *, const char *value)
+{
+  stream_printf_paged (file, "SystemTap Probe expression debugging is %s.\n",
+		       value);
 }
 
 static void
@@ -560,6 +939,14 @@ _initialize_stap_probe (void)
 	       "NAME matches the probe names.\n"
 	       "OBJECT matches the executable or shared library name.",
 	       info_probes_list ());
+  install_setshow_zuinteger_cmd ("stap-expression", COMMAND_MAINTENANCE,
+				 &stap_expression_debug,
+				 "Set SystemTap expression debugging.",
+				 "Show SystemTap expression debugging.",
+				 "When non-zero, the internal representation "
+				 "of SystemTap expressions will be printed.",
+				 nullptr, show_stap_expression_debug,
+				 &set_debug_commands, &show_debug_commands);
   internalvar_lazy_new ("_probe_argc", &probe_funcs, (void *) (intptr_t) -1);
   for (int i = 0; i < 12; i++)
     internalvar_lazy_new (string_printf ("_probe_arg%d", i).c_str (),

@@ -10,6 +10,8 @@ struct kezarch;
 struct type;
 struct value;
 
+struct parser_state;
+
 struct stap_parse_info
 {
   /* The current position in the operand text; a hook that accepts the
@@ -21,15 +23,21 @@ struct stap_parse_info
   struct type *arg_type;
   struct kezarch *kezarch;
   int inside_paren_p;
-  /* The operand's value, read in the selected frame, once a hook has
-     accepted it.  */
-  struct value *result;
+  /* The expression being built, in postfix order: a hook that accepts
+     an operand writes it here.  */
+  struct parser_state *pstate;
 };
 
-/* The value of register NAME (LEN characters) in the selected frame, once
-   the probe's register prefix and suffix are applied; an unknown name
-   raises "Invalid register name" naming WHOLE.  */
-LONGEST stap_register_value (struct kezarch *arch, const char *name,
-			     size_t len, const char *whole);
+/* Write to P's expression the register NAME (LEN characters), once the
+   probe's debugger register prefix and suffix are applied, as a long
+   integer; an unknown name raises "Invalid register name" naming the
+   whole operand.  */
+void stap_write_register (struct stap_parse_info *p, const char *name,
+			  size_t len);
+/* Write the integer VALUE, of the architecture's long type.  */
+void stap_write_long (struct stap_parse_info *p, LONGEST value);
+/* Write the load of an argument of P's type from the address just
+   written.  */
+void stap_write_indirection (struct stap_parse_info *p);
 
 #endif

@@ -503,10 +503,11 @@ private:
   std::vector<std::string> m_entries;
 };
 
-/* Where the symbol to complete starts in TEXT; null when nothing can be
-   completed (inside a double-quoted string).  */
+/* Where the symbol to complete starts in TEXT, whose names may also hold
+   the characters of NAME_CHARS; null when nothing can be completed
+   (inside a double-quoted string).  */
 const char *
-symbol_text_start (const char *text)
+symbol_text_start (const char *text, const char *name_chars = "")
 {
   char quote = 0;
   const char *quote_pos = nullptr;
@@ -531,7 +532,8 @@ symbol_text_start (const char *text)
     return nullptr;
   const char *p = text + strlen (text);
   while (p > text && (isalnum ((unsigned char) p[-1]) || p[-1] == '_'
-		      || p[-1] == ':' || p[-1] == '$'))
+		      || p[-1] == ':' || p[-1] == '$'
+		      || strchr (name_chars, p[-1]) != nullptr))
     p--;
   return p;
 }
@@ -557,7 +559,14 @@ add_block_symbols (completion_collector *c, const struct block *block,
 char **
 symbol_completion_list_default (const char *text, const char *word, int code)
 {
-  const char *sym_text = symbol_text_start (text);
+  return completion_list_with_name_chars (text, word, "", code);
+}
+
+char **
+completion_list_with_name_chars (const char *text, const char *word,
+				 const char *name_chars, int code)
+{
+  const char *sym_text = symbol_text_start (text, name_chars);
   if (sym_text == nullptr || current_program_space == nullptr)
     return nullptr;
   size_t sym_len = strlen (sym_text);

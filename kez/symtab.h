@@ -242,6 +242,10 @@ char **symbol_completion_list_of_type_code (const char *text,
 					    const char *word, int code);
 char **symbol_completion_list_default (const char *text, const char *word,
 				       int code);
+/* The same for a language whose names may also hold the characters of
+   NAME_CHARS.  */
+char **completion_list_with_name_chars (const char *text, const char *word,
+					const char *name_chars, int code);
 char **file_symbol_completion_list (const char *text, const char *word,
 				    const char *srcfile);
 /* The completer install_cmd gives every command.  */

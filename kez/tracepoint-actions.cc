@@ -13,6 +13,9 @@
 #include "kezarch.h"
 #include "observers.h"
 #include "top.h"
+#include "keztypes.h"
+#include "regcache.h"
+#include "symtab.h"
 #include "utils.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
@@ -409,6 +412,160 @@ plan_collect_aexpr (struct collection_plan *plan, struct agent_expr *ax)
       plan_add_register (plan, r);
 }
 
+void
+plan_collect_symbol (struct collection_plan *plan, struct symbol *sym,
+		     struct kezarch *arch, int frame_reg,
+		     LONGEST frame_offset, CORE_ADDR scope, int limit)
+{
+  const char *name = symbol_print_name (sym);
+  struct type *type = check_typedef (symbol_type (sym));
+  ULONGEST len = TYPE_LENGTH (type);
+  switch (symbol_class (sym))
+    {
+    case LOC_CONST:
+      stdout_printf ("constant %s (value %s) will not be collected.\n",
+		     name, plongest (symbol_value_long (sym)));
+      return;
+    case LOC_STATIC:
+      {
+	CORE_ADDR addr = symbol_value_address (sym);
+	if (verbose_messages)
+	  stdout_printf ("LOC_STATIC %s: collect %s bytes at %s.\n", name,
+			 pulongest (len), format_target_address (arch, addr));
+	if (TYPE_CODE (type) == TYPE_CODE_STRUCT)
+	  break;
+	plan_add_memrange (plan, -1, addr, len);
+      }
+      return;
+    case LOC_REGISTER:
+      {
+	int reg = symbol_register_ops (sym)->register_number (sym, arch);
+	if (verbose_messages)
+	  stdout_printf ("LOC_REG[parm] %s: ", name);
+	plan_add_register (plan, reg);
+	/* A floating-point value wider than its register continues in the
+	   next one.  */
+	if (TYPE_CODE (type) == TYPE_CODE_FLT
+	    && len > (ULONGEST) register_size (arch, reg))
+	  plan_add_register (plan, reg + 1);
+      }
+      return;
+    case LOC_ARG:
+    case LOC_LOCAL:
+      {
+	LONGEST offset = frame_offset + symbol_value_long (sym);
+	if (verbose_messages)
+	  stdout_printf ("LOC_LOCAL %s: Collect %s bytes at offset %s from "
+			 "frame ptr reg %d\n", name, pulongest (len),
+			 hex_padded_text (offset, 8), frame_reg);
+	plan_add_memrange (plan, frame_reg, offset, len);
+      }
+      return;
+    case LOC_REF_ARG:
+      stdout_printf ("Sorry, don't know how to do LOC_REF_ARG yet.\n");
+      stdout_printf ("       (will not collect %s)\n", name);
+      return;
+    case LOC_REGPARM_ADDR:
+      {
+	int reg = symbol_register_ops (sym)->register_number (sym, arch);
+	if (verbose_messages)
+	  stdout_printf ("LOC_REGPARM_ADDR %s: Collect %s bytes at offset %s "
+			 "from reg %d\n", name, pulongest (len),
+			 hex_padded_text (0, 8), reg);
+	plan_add_memrange (plan, reg, 0, len);
+      }
+      return;
+    case LOC_UNRESOLVED:
+    case LOC_COMPUTED:
+      break;
+    case LOC_OPTIMIZED_OUT:
+      stdout_printf ("%s has been optimized out of existence.\n", name);
+      return;
+    default:
+      stdout_printf ("%s: don't know symbol class %d\n", name,
+		     (int) symbol_class (sym));
+      return;
+    }
+
+  /* What the debug information computes, and structures in static
+     storage, are collected by bytecode.  */
+  struct agent_expr *ax = ax_compile_trace_var (scope, arch, sym, limit);
+  if (ax == nullptr)
+    {
+      stdout_printf ("%s has been optimized out of existence.\n", name);
+      return;
+    }
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    ax_require_sound (ax);
+  });
+  if (rec.reason != 0)
+    {
+      agent_expr_free (ax);
+      exception_raise (rec);
+    }
+  plan_collect_aexpr (plan, ax);
+}
+
+/* Collect the arguments ($args) or the locals of the blocks from BL's
+   block out to its function ($locals) into PLAN.  */
+static void
+plan_collect_scope (struct collection_plan *plan, struct bp_location *bl,
+		    int args, int limit)
+{
+  const struct block *block = block_at_pc (bl->address);
+  if (block == nullptr)
+    {
+      emit_warning (args ? "Can't collect args; no symbol table info "
+			   "available."
+			 : "Can't collect locals; no symbol table info "
+			   "available.\n");
+      return;
+    }
+  int frame_reg;
+  LONGEST frame_offset;
+  kezarch_virtual_frame_pointer (bl->arch, bl->address, &frame_reg,
+				 &frame_offset);
+  int found = 0;
+  for (; block != nullptr; block = BLOCK_SUPERBLOCK (block))
+    {
+      if (!args || BLOCK_FUNCTION (block) != nullptr)
+	{
+	  struct block_iterator iter;
+	  for (struct symbol *sym = block_iter_first (block, &iter);
+	       sym != nullptr; sym = block_iter_next (&iter))
+	    {
+	      if (symbol_domain (sym) != VAR_DOMAIN
+		  || (symbol_is_argument (sym) ? 0 : 1) == args)
+		continue;
+	      switch (symbol_class (sym))
+		{
+		case LOC_LOCAL:
+		case LOC_REGISTER:
+		case LOC_STATIC:
+		case LOC_COMPUTED:
+		case LOC_OPTIMIZED_OUT:
+		case LOC_ARG:
+		case LOC_REF_ARG:
+		case LOC_REGPARM_ADDR:
+		  break;
+		default:
+		  continue;
+		}
+	      plan_collect_symbol (plan, sym, bl->arch, frame_reg,
+				   frame_offset, bl->address, limit);
+	      plan->wholly_collected.push_back (symbol_print_name (sym));
+	      found = 1;
+	    }
+	}
+      if (BLOCK_FUNCTION (block) != nullptr)
+	break;
+    }
+  if (!found)
+    emit_warning (args ? "No args found in scope." : "No locals found in "
+						    "scope.");
+}
+
 static void
 encode_actions_1 (struct command_line *lines, struct bp_location *bl,
 		  struct collection_plan *plan,
@@ -461,10 +618,10 @@ encode_actions_1 (struct command_line *lines, struct bp_location *bl,
 		  ax_require_sound (ax);
 		  plan_collect_aexpr (plan, ax);
 		}
-	      else if (collect_keyword_p (item, "$arg")
-		       || collect_keyword_p (item, "$loc"))
-		raise_error ("Collecting \"%s\" is not supported.",
-			     item.c_str ());
+	      else if (collect_keyword_p (item, "$arg"))
+		plan_collect_scope (plan, bl, 1, limit);
+	      else if (collect_keyword_p (item, "$loc"))
+		plan_collect_scope (plan, bl, 0, limit);
 	      else
 		{
 		  plan_collect_aexpr (plan, compile_item (item, bl, 0, limit));

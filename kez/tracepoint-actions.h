@@ -11,6 +11,8 @@ struct agent_expr;
 struct bp_location;
 struct breakpoint;
 struct command_line;
+struct kezarch;
+struct symbol;
 
 /* Memory to record: [START, END), relative to the value of register
    BASEREG at the hit, or absolute when BASEREG is -1.  */
@@ -43,6 +45,13 @@ void plan_add_memrange (struct collection_plan *plan, int basereg,
 /* Takes ownership of AX.  */
 void plan_add_aexpr (struct collection_plan *plan, struct agent_expr *ax);
 void plan_sort_merge (struct collection_plan *plan);
+/* Add what collecting SYM at SCOPE takes to PLAN: a register, a memory
+   range (relative to FRAME_REG plus FRAME_OFFSET for frame-based
+   symbols) or bytecode; what cannot be collected is said on the
+   output.  */
+void plan_collect_symbol (struct collection_plan *plan, struct symbol *sym,
+			  struct kezarch *arch, int frame_reg,
+			  LONGEST frame_offset, CORE_ADDR scope, int limit);
 /* The action items of PLAN for the target ("L", "R...", "M...", "X...").  */
 std::vector<std::string> plan_to_items (const struct collection_plan *plan);
 

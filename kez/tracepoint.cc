@@ -20,6 +20,7 @@
 #include "ui-out.h"
 #include "utils.h"
 #include "value.h"
+#include "xml-support.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-script.h"
 #include "common/print-utils.h"
@@ -29,9 +30,11 @@
 #include "source.h"
 #include "stack.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <libiberty.h>
+#include <memory>
 #include <strings.h>
 #include <string>
 #include <vector>
@@ -184,7 +187,7 @@ delete_tvariable_command (char *args, int)
   cleanup_run_to (old);
 }
 
-static void
+void
 tvariables_info_command (char *, int)
 {
   struct ui_out *uiout = current_uiout;
@@ -441,18 +444,13 @@ trace_run_status (void)
   return &trace_status_record;
 }
 
-/* The text of the hex digits at P up to END.  */
+/* The text of the hex digits at P up to END (or the first character
+   that is not one).  */
 static std::string
 hex_text_decode (const char *p, const char *end)
 {
   std::string text;
-  while (p + 1 < end && isxdigit ((unsigned char) p[0])
-	 && isxdigit ((unsigned char) p[1]))
-    {
-      text.push_back ((char) (hex_digit_value (p[0]) * 16
-			      + hex_digit_value (p[1])));
-      p += 2;
-    }
+  hex_to_text (p, (size_t) (end - p), &text);
   return text;
 }
 
@@ -558,7 +556,7 @@ trace_status_fetch (void)
 					     &trace_status_record);
 }
 
-static void
+void
 start_tracing (const char *notes)
 {
   std::vector<struct tracepoint *> tps = collect_tracepoints ();
@@ -632,7 +630,7 @@ tstart_command (char *args, int from_tty)
   start_tracing (args != nullptr && *args != '\0' ? args : nullptr);
 }
 
-static void
+void
 trace_stop_run (const char *notes)
 {
   current_target.to_trace_stop (&current_target);
@@ -768,6 +766,67 @@ tstatus_command (char *, int)
 }
 
 void
+trace_status_mi (int on_stop)
+{
+  struct ui_out *uiout = current_uiout;
+  struct trace_status *ts = &trace_status_record;
+  int status = trace_status_fetch ();
+  if (status == -1 && ts->filename == nullptr)
+    {
+      out_field_string (uiout, "supported", "0");
+      return;
+    }
+  if (ts->filename != nullptr)
+    out_field_string (uiout, "supported", "file");
+  else if (!on_stop)
+    out_field_string (uiout, "supported", "1");
+  if (ts->filename != nullptr)
+    out_field_string (uiout, "trace-file", ts->filename);
+  if (!ts->running_known)
+    raise_internal_error (__FILE__, __LINE__, "%s: Assertion `%s' failed.",
+			  __func__, "ts->running_known");
+  if (ts->running)
+    out_field_string (uiout, "running", "1");
+  else
+    {
+      if (!on_stop)
+	out_field_string (uiout, "running", "0");
+      static const char *const reasons[]
+	= { nullptr, nullptr, "request", "overflow", "disconnection",
+	    "passcount", "error" };
+      int r = (int) ts->stop_reason;
+      if (r >= 2 && r <= 6)
+	{
+	  out_field_string (uiout, "stop-reason", reasons[r]);
+	  if (r == tracepoint_passcount || r == tracepoint_error)
+	    out_field_int (uiout, "stopping-tracepoint",
+			   ts->stopping_tracepoint);
+	  if (r == tracepoint_error)
+	    out_field_string (uiout, "error-description",
+			      ts->stop_desc.c_str ());
+	}
+    }
+  if (ts->traceframe_count != -1)
+    out_field_int (uiout, "frames", ts->traceframe_count);
+  if (ts->traceframes_created != -1)
+    out_field_int (uiout, "frames-created", ts->traceframes_created);
+  if (ts->buffer_size != -1)
+    out_field_int (uiout, "buffer-size", ts->buffer_size);
+  if (ts->buffer_free != -1)
+    out_field_int (uiout, "buffer-free", ts->buffer_free);
+  out_field_int (uiout, "disconnected", ts->disconnected_tracing);
+  out_field_int (uiout, "circular", ts->circular_buffer);
+  out_field_string (uiout, "user-name", ts->user_name.c_str ());
+  out_field_string (uiout, "notes", ts->notes.c_str ());
+  auto secs = [] (LONGEST usec) {
+    return string_printf ("%ld.%06ld", (long) (usec / 1000000),
+			  (long) (usec % 1000000));
+  };
+  out_field_string (uiout, "start-time", secs (ts->start_time).c_str ());
+  out_field_string (uiout, "stop-time", secs (ts->stop_time).c_str ());
+}
+
+void
 query_disconnect_tracing (int from_tty)
 {
   if (!from_tty)
@@ -783,6 +842,19 @@ query_disconnect_tracing (int from_tty)
     }
   if (!trace_status_record.running)
     return;
+  for (struct tracepoint *t : collect_tracepoints ())
+    {
+      bool pending = t->loc == nullptr;
+      for (struct bp_location *loc = t->loc; loc != nullptr; loc = loc->next)
+	if (loc->shlib_disabled)
+	  pending = true;
+      if (pending)
+	{
+	  emit_warning ("Pending tracepoints will not be resolved while KEZ "
+			"is disconnected\n");
+	  break;
+	}
+    }
   if (!ask_user (disconnected_tracing
 		 ? "Trace is running and will continue after detach; "
 		   "detach anyway? "
@@ -879,7 +951,7 @@ trace_frames_allowed (void)
 	   && trace_status_record.filename == nullptr);
 }
 
-static void
+void
 trace_frames_allowed_check (void)
 {
   if (!trace_frames_allowed ())
@@ -1374,4 +1446,500 @@ trace_run_commands_install (void)
 			      "Show the notes string to use for future tstop "
 			      "commands", nullptr, set_trace_stop_notes,
 			      nullptr, &set_commands, &show_commands);
+}
+
+/* ------------------------------------------------------------------ */
+/* Definitions reported by targets and trace files.  */
+
+struct uploaded_tp *
+target_tracepoint_def_get (int number, ULONGEST addr,
+			   struct uploaded_tp **list)
+{
+  for (struct uploaded_tp *u = *list; u != nullptr; u = u->next)
+    if (u->number == number && u->addr == addr)
+      return u;
+  struct uploaded_tp *u = new uploaded_tp;
+  u->number = number;
+  u->addr = addr;
+  /* In the order they came.  */
+  struct uploaded_tp **tail = list;
+  while (*tail != nullptr)
+    tail = &(*tail)->next;
+  *tail = u;
+  return u;
+}
+
+struct uploaded_tsv *
+target_tsv_def_get (int number, struct uploaded_tsv **list)
+{
+  for (struct uploaded_tsv *u = *list; u != nullptr; u = u->next)
+    if (u->number == number)
+      return u;
+  struct uploaded_tsv *u = new uploaded_tsv;
+  u->number = number;
+  struct uploaded_tsv **tail = list;
+  while (*tail != nullptr)
+    tail = &(*tail)->next;
+  *tail = u;
+  return u;
+}
+
+void
+uploaded_tps_free (struct uploaded_tp **list)
+{
+  while (*list != nullptr)
+    {
+      struct uploaded_tp *next = (*list)->next;
+      delete *list;
+      *list = next;
+    }
+}
+
+void
+uploaded_tsvs_free (struct uploaded_tsv **list)
+{
+  while (*list != nullptr)
+    {
+      struct uploaded_tsv *next = (*list)->next;
+      delete *list;
+      *list = next;
+    }
+}
+
+std::string
+source_string_encode (const char *kind, const char *text)
+{
+  return string_printf ("%s:%x:%x:", kind, 0, (unsigned) strlen (text))
+	 + text_to_hex (text);
+}
+
+/* A hex number at *P (moved past it).  */
+static ULONGEST
+def_hex (const char **p)
+{
+  uint64_t v = 0;
+  *p = hex_number_parse (*p, &v);
+  return v;
+}
+
+static void
+def_expect (const char **p, char c, const char *line)
+{
+  if (**p != c)
+    raise_error ("Invalid tracepoint definition: %s", line);
+  (*p)++;
+}
+
+void
+tracepoint_def_parse (const char *line, struct uploaded_tp **list)
+{
+  const char *p = line;
+  char kind = *p++;
+  int number = (int) def_hex (&p);
+  def_expect (&p, ':', line);
+  ULONGEST addr = def_hex (&p);
+  def_expect (&p, ':', line);
+  struct uploaded_tp *u = target_tracepoint_def_get (number, addr, list);
+  switch (kind)
+    {
+    case 'T':
+      {
+	u->enabled = *p == 'E';
+	p++;
+	def_expect (&p, ':', line);
+	u->step = (int) def_hex (&p);
+	def_expect (&p, ':', line);
+	u->pass = (int) def_hex (&p);
+	while (*p == ':')
+	  {
+	    p++;
+	    if (*p == 'F')
+	      {
+		p++;
+		u->kind = 'F';
+		u->orig_size = (int) def_hex (&p);
+	      }
+	    else if (*p == 'S')
+	      {
+		p++;
+		u->kind = 'S';
+	      }
+	    else if (*p == 'X')
+	      {
+		p++;
+		ULONGEST len = def_hex (&p);
+		def_expect (&p, ',', line);
+		if (strlen (p) < 2 * len)
+		  raise_error ("Invalid tracepoint definition: %s", line);
+		u->cond.assign (p, 2 * len);
+		p += 2 * len;
+	      }
+	    else
+	      emit_warning ("Unrecognized char '%c' in tracepoint definition, "
+			    "skipping rest", *p);
+	  }
+      }
+      break;
+    case 'A':
+      u->actions.push_back (p);
+      break;
+    case 'S':
+      u->step_actions.push_back (p);
+      break;
+    case 'Z':
+      {
+	/* KIND:START:LENGTH:HEX.  */
+	const char *colon = strchr (p, ':');
+	if (colon == nullptr)
+	  raise_error ("Invalid tracepoint definition: %s", line);
+	std::string what (p, colon - p);
+	p = colon + 1;
+	def_hex (&p);
+	def_expect (&p, ':', line);
+	ULONGEST len = def_hex (&p);
+	def_expect (&p, ':', line);
+	std::string text = hex_text_decode (p, p + strlen (p));
+	if (text.size () > len)
+	  text.resize (len);
+	if (what == "at")
+	  u->at_string = text;
+	else if (what == "cond")
+	  u->cond_string = text;
+	else if (what == "cmd")
+	  u->cmd_strings.push_back (text);
+      }
+      break;
+    case 'V':
+      u->hit_count = (int) def_hex (&p);
+      def_expect (&p, ':', line);
+      u->traceframe_usage = def_hex (&p);
+      break;
+    default:
+      emit_warning ("Ignoring trace file definition \"%s\"", line);
+      break;
+    }
+}
+
+void
+tsv_def_parse (const char *line, struct uploaded_tsv **list)
+{
+  const char *p = line;
+  int number = (int) def_hex (&p);
+  def_expect (&p, ':', line);
+  LONGEST initial = (LONGEST) def_hex (&p);
+  def_expect (&p, ':', line);
+  int builtin = (int) def_hex (&p);
+  std::string name;
+  if (*p == ':')
+    name = hex_text_decode (p + 1, p + 1 + strlen (p + 1));
+  struct uploaded_tsv *u = target_tsv_def_get (number, list);
+  u->initial_value = initial;
+  u->builtin = builtin;
+  u->name = name;
+}
+
+void
+merge_target_tsvs (struct uploaded_tsv **list)
+{
+  for (struct uploaded_tsv *u = *list; u != nullptr; u = u->next)
+    {
+      std::string name = u->name;
+      if (name.empty ())
+	name = string_printf ("__tsv%d", u->number);
+      struct trace_state_variable *tsv = trace_variable_find (name.c_str ());
+      if (tsv == nullptr)
+	{
+	  tsv = trace_variable_create (name.c_str ());
+	  tsv->initial_value = u->initial_value;
+	  stdout_printf ("Created trace state variable $%s for target's "
+			 "variable %d.\n", tsv->name, u->number);
+	}
+      tsv->number = u->number;
+      if (u->number >= next_tsv_number)
+	next_tsv_number = u->number + 1;
+    }
+  uploaded_tsvs_free (list);
+}
+
+/* The command lines of TEXTS, as the "actions" command reads them.  */
+static std::vector<std::string> *commands_being_read;
+static size_t commands_read_index;
+
+static char *
+next_uploaded_command (void)
+{
+  if (commands_read_index >= commands_being_read->size ())
+    return nullptr;
+  return mem_strdup ((*commands_being_read)[commands_read_index++].c_str ());
+}
+
+static struct tracepoint *
+create_tracepoint_from_upload (struct uploaded_tp *u)
+{
+  std::string where = string_printf ("*%s", hex_string ((LONGEST) u->addr));
+  const char *command = u->kind == 'F' ? "ftrace " : u->kind == 'S'
+					    ? "strace " : "trace ";
+  std::string line = command + where;
+  if (!u->cond_string.empty ())
+    line += " if " + u->cond_string;
+  run_command_line (&line[0], 0);
+  struct tracepoint *tp
+    = find_tracepoint_by_number (tracepoint_count_get ());
+  if (tp == nullptr)
+    return nullptr;
+  tp->pass_count = u->pass;
+  tp->step_count = u->step;
+  if (!u->enabled)
+    tp->enable_state = bp_disabled;
+  if (!u->cmd_strings.empty ())
+    {
+      std::vector<std::string> lines = u->cmd_strings;
+      commands_being_read = &lines;
+      commands_read_index = 0;
+      struct command_line *cmds
+	= command_lines_read_from (next_uploaded_command, 1, nullptr,
+				   nullptr);
+      commands_being_read = nullptr;
+      if (cmds != nullptr)
+	{
+	  struct counted_command_list *list = new counted_command_list;
+	  list->refc = 1;
+	  list->commands = cmds;
+	  command_list_unref (tp->commands);
+	  tp->commands = list;
+	}
+    }
+  return tp;
+}
+
+void
+merge_target_tracepoints (struct uploaded_tp **list)
+{
+  std::vector<struct tracepoint *> modified;
+  for (struct uploaded_tp *u = *list; u != nullptr; u = u->next)
+    {
+      struct tracepoint *match = nullptr;
+      for (struct tracepoint *t : collect_tracepoints ())
+	{
+	  char kind = t->type == bp_fast_tracepoint ? 'F'
+		      : t->type == bp_static_tracepoint ? 'S' : 'T';
+	  std::string cond = t->condition_text != nullptr ? t->condition_text
+							   : "";
+	  if (kind != u->kind || t->step_count != u->step
+	      || t->pass_count != u->pass || cond != u->cond_string)
+	    continue;
+	  for (struct bp_location *loc = t->loc; loc != nullptr;
+	       loc = loc->next)
+	    if (loc->address == u->addr)
+	      {
+		loc->inserted = 1;
+		match = t;
+	      }
+	  if (match != nullptr)
+	    break;
+	}
+      std::string addr = hex_string ((LONGEST) u->addr);
+      if (match != nullptr)
+	{
+	  stdout_printf ("Assuming tracepoint %d is same as target's "
+			 "tracepoint %d at %s.\n", match->number, u->number,
+			 addr.c_str ());
+	  match->number_on_target = u->number;
+	  if (std::find (modified.begin (), modified.end (), match)
+	      == modified.end ())
+	    modified.push_back (match);
+	  continue;
+	}
+      struct tracepoint *t = nullptr;
+      try
+	{
+	  t = create_tracepoint_from_upload (u);
+	}
+      catch (const kez_exception &)
+	{
+	  t = nullptr;
+	}
+      if (t != nullptr)
+	{
+	  /* The target has it already.  */
+	  for (struct bp_location *loc = t->loc; loc != nullptr;
+	       loc = loc->next)
+	    if (loc->address == u->addr)
+	      loc->inserted = 1;
+	  t->number_on_target = u->number;
+	  stdout_printf ("Created tracepoint %d for target's tracepoint %d at "
+			 "%s.\n", t->number, u->number, addr.c_str ());
+	}
+      else
+	stdout_printf ("Failed to create tracepoint for target's tracepoint "
+		       "%d at %s, skipping it.\n", u->number, addr.c_str ());
+    }
+  for (struct tracepoint *t : modified)
+    observer_notify_breakpoint_modified (t);
+  uploaded_tps_free (list);
+}
+
+/* ------------------------------------------------------------------ */
+/* What a trace frame holds.  */
+
+namespace {
+
+void
+traceframe_info_start_memory (struct xml_parser_state *,
+			      const struct xml_element_rule *, void *user_data,
+			      xml_value_vector &attributes)
+{
+  struct traceframe_info *info = (struct traceframe_info *) user_data;
+  ULONGEST start = *(ULONGEST *) attributes[0].value;
+  ULONGEST length = *(ULONGEST *) attributes[1].value;
+  info->memory.emplace_back (start, length);
+}
+
+void
+traceframe_info_start_tvar (struct xml_parser_state *,
+			    const struct xml_element_rule *, void *user_data,
+			    xml_value_vector &attributes)
+{
+  struct traceframe_info *info = (struct traceframe_info *) user_data;
+  info->tvars.push_back ((int) *(ULONGEST *) attributes[0].value);
+}
+
+const struct xml_attribute_rule memory_attributes[] = {
+  { "start", 0, xml_attr_number, nullptr },
+  { "length", 0, xml_attr_number, nullptr },
+  { nullptr, 0, nullptr, nullptr },
+};
+
+const struct xml_attribute_rule tvar_attributes[] = {
+  { "id", 0, xml_attr_number, nullptr },
+  { nullptr, 0, nullptr, nullptr },
+};
+
+const struct xml_element_rule traceframe_info_children[] = {
+  { "memory", memory_attributes, nullptr,
+    XML_ELEMENT_REPEATABLE | XML_ELEMENT_OPTIONAL,
+    traceframe_info_start_memory, nullptr },
+  { "tvar", tvar_attributes, nullptr,
+    XML_ELEMENT_REPEATABLE | XML_ELEMENT_OPTIONAL,
+    traceframe_info_start_tvar, nullptr },
+  { nullptr, nullptr, nullptr, 0, nullptr, nullptr },
+};
+
+const struct xml_element_rule traceframe_info_elements[] = {
+  { "traceframe-info", nullptr, traceframe_info_children, 0, nullptr,
+    nullptr },
+  { nullptr, nullptr, nullptr, 0, nullptr, nullptr },
+};
+
+/* The contents of the selected frame, and the frame they belong to.  */
+std::unique_ptr<struct traceframe_info> cached_contents;
+int cached_contents_frame = -1;
+
+} // namespace
+
+struct traceframe_info *
+traceframe_contents_parse (const char *text)
+{
+  std::unique_ptr<struct traceframe_info> info (new traceframe_info);
+  if (xml_parse_document ("trace frame info", "traceframe-info.dtd",
+			  traceframe_info_elements, text, info.get ()) != 0)
+    return nullptr;
+  return info.release ();
+}
+
+struct traceframe_info *
+traceframe_contents_get (void)
+{
+  if (traceframe_number < 0)
+    return nullptr;
+  if (cached_contents != nullptr && cached_contents_frame == traceframe_number)
+    return cached_contents.get ();
+  cached_contents.reset (current_target.to_traceframe_info (&current_target));
+  cached_contents_frame = traceframe_number;
+  return cached_contents.get ();
+}
+
+int
+traceframe_memory_ranges (CORE_ADDR addr, ULONGEST len,
+			  std::vector<std::pair<ULONGEST, ULONGEST>> *out)
+{
+  out->clear ();
+  struct traceframe_info *info = traceframe_contents_get ();
+  if (info == nullptr)
+    return 0;
+  for (const auto &m : info->memory)
+    {
+      ULONGEST lo = std::max<ULONGEST> (m.first, addr);
+      ULONGEST hi = std::min<ULONGEST> (m.first + m.second, addr + len);
+      if (lo < hi)
+	out->emplace_back (lo, hi - lo);
+    }
+  /* Sorted, with overlapping or touching ranges merged.  */
+  std::sort (out->begin (), out->end ());
+  std::vector<std::pair<ULONGEST, ULONGEST>> merged;
+  for (const auto &r : *out)
+    if (!merged.empty ()
+	&& r.first <= merged.back ().first + merged.back ().second)
+      merged.back ().second
+	= std::max (merged.back ().first + merged.back ().second,
+		    r.first + r.second) - merged.back ().first;
+    else
+      merged.push_back (r);
+  *out = merged;
+  return 1;
+}
+
+/* ------------------------------------------------------------------ */
+/* Tracepoints changed during a run.  */
+
+void
+tracepoint_enable_on_target (struct breakpoint *b, int enable)
+{
+  if (!is_tracepoint (b) || !trace_status_record.running
+      || !current_target.to_supports_enable_disable_tracepoint
+	    (&current_target))
+    return;
+  for (struct bp_location *loc = b->loc; loc != nullptr; loc = loc->next)
+    if (enable)
+      current_target.to_enable_tracepoint (&current_target, loc);
+    else
+      current_target.to_disable_tracepoint (&current_target, loc);
+}
+
+void
+download_new_tracepoints (void)
+{
+  std::vector<struct tracepoint *> pending;
+  for (struct tracepoint *t : collect_tracepoints ())
+    {
+      if (t->enable_state != bp_enabled)
+	continue;
+      for (struct bp_location *loc = t->loc; loc != nullptr; loc = loc->next)
+	if (loc->enabled && !loc->shlib_disabled && !loc->inserted)
+	  {
+	    pending.push_back (t);
+	    break;
+	  }
+    }
+  /* Asking the target costs a status request: only when something is
+     waiting to go.  */
+  if (pending.empty ()
+      || !current_target.to_can_download_tracepoint (&current_target))
+    return;
+  for (struct tracepoint *t : pending)
+    {
+      int downloaded = 0;
+      for (struct bp_location *loc = t->loc; loc != nullptr; loc = loc->next)
+	if (loc->enabled && !loc->shlib_disabled && !loc->inserted)
+	  {
+	    current_target.to_download_tracepoint (&current_target, loc);
+	    loc->inserted = 1;
+	    downloaded = 1;
+	  }
+      if (downloaded)
+	{
+	  t->number_on_target = t->number;
+	  observer_notify_breakpoint_modified (t);
+	}
+    }
 }

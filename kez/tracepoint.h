@@ -5,6 +5,8 @@
 #include "defs.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 /* A trace state variable: fields read by the convenience variables.  */
 struct trace_state_variable
@@ -52,6 +54,90 @@ struct trace_status
   std::string notes;
 };
 
+/* A tracepoint definition read from a target or a trace file.  */
+struct uploaded_tp
+{
+  int number = 0;
+  /* 'T' ordinary, 'F' fast, 'S' static.  */
+  char kind = 'T';
+  ULONGEST addr = 0;
+  int enabled = 0;
+  int step = 0;
+  int pass = 0;
+  int orig_size = 0;
+  /* The condition bytecode as hex, empty for none.  */
+  std::string cond;
+  std::vector<std::string> actions;
+  std::vector<std::string> step_actions;
+  std::string at_string;
+  std::string cond_string;
+  std::vector<std::string> cmd_strings;
+  int hit_count = 0;
+  ULONGEST traceframe_usage = 0;
+  struct uploaded_tp *next = nullptr;
+};
+
+/* A trace state variable definition read from a target or a file.  */
+struct uploaded_tsv
+{
+  std::string name;
+  int number = 0;
+  LONGEST initial_value = 0;
+  int builtin = 0;
+  struct uploaded_tsv *next = nullptr;
+};
+
+/* The definition of NUMBER at ADDR in *LIST, made when missing.  */
+struct uploaded_tp *target_tracepoint_def_get (int number, ULONGEST addr,
+					       struct uploaded_tp **list);
+struct uploaded_tsv *target_tsv_def_get (int number,
+					 struct uploaded_tsv **list);
+void uploaded_tps_free (struct uploaded_tp **list);
+void uploaded_tsvs_free (struct uploaded_tsv **list);
+/* Parse one tracepoint definition line (T, A, S, Z or V) into *LIST.  */
+void tracepoint_def_parse (const char *line, struct uploaded_tp **list);
+/* Parse one variable definition line into *LIST.  */
+void tsv_def_parse (const char *line, struct uploaded_tsv **list);
+/* Make the user's tracepoints and variables agree with definitions a
+   target or a trace file reported; the lists are freed.  */
+void merge_target_tracepoints (struct uploaded_tp **list);
+void merge_target_tsvs (struct uploaded_tsv **list);
+/* "KIND:0:LENGTH:HEX" for a source string.  */
+std::string source_string_encode (const char *kind, const char *text);
+
+/* Save the current trace to FILE in the trace-file format, or in CTF
+   format to the directory DIR; with TARGET_SAVES the target writes it.  */
+void trace_save_tfile (const char *file, int target_saves);
+void trace_save_ctf (const char *dir, int target_saves);
+
+/* What a trace frame holds: memory blocks (start, length) and trace
+   state variable numbers.  */
+struct traceframe_info
+{
+  std::vector<std::pair<ULONGEST, ULONGEST>> memory;
+  std::vector<int> tvars;
+};
+
+/* The "traceframe-info" document TEXT, or null when it does not parse.  */
+struct traceframe_info *traceframe_contents_parse (const char *text);
+/* The contents of the selected frame (cached until the frame changes),
+   or null when the target cannot tell.  */
+struct traceframe_info *traceframe_contents_get (void);
+/* The parts of [ADDR, ADDR + LEN) the selected frame holds, sorted and
+   merged, in *OUT: false when the contents are unknown.  */
+int traceframe_memory_ranges (CORE_ADDR addr, ULONGEST len,
+			      std::vector<std::pair<ULONGEST, ULONGEST>> *out);
+
+/* During a run, enable or disable tracepoint B's locations on targets
+   that can.  */
+void tracepoint_enable_on_target (struct breakpoint *b, int enable);
+/* During a run, download the enabled tracepoint locations the target
+   does not have yet, when it can take them.  */
+void download_new_tracepoints (void);
+
+/* The size of the register block in trace frames.  */
+extern int trace_regblock_size;
+
 /* The one status record.  */
 struct trace_status *trace_run_status (void);
 /* Parse a status line (after the leading "T") into TS.  */
@@ -67,6 +153,19 @@ int current_trace_tracepoint (void);
    inside and 4 outside a range) and report it.  */
 void trace_find_frame (int type, int num, CORE_ADDR addr1, CORE_ADDR addr2,
 		       int from_tty);
+
+/* Download the tracepoints and variables and start a run with NOTES
+   (null: the "trace-notes" setting).  */
+void start_tracing (const char *notes);
+/* Stop the run, with NOTES as the stop note (null: the setting).  */
+void trace_stop_run (const char *notes);
+/* The trace status as machine-interface fields; ON_STOP for the form
+   written after a stop.  */
+void trace_status_mi (int on_stop);
+/* The "info tvariables" table.  */
+void tvariables_info_command (char *args, int from_tty);
+/* Raise an error while a live run forbids looking at trace frames.  */
+void trace_frames_allowed_check (void);
 
 /* Select trace frame NUMBER (-1 for none) on the target.  */
 void traceframe_select (int number);

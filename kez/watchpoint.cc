@@ -494,10 +494,24 @@ watch_check_status (struct bpstat *bs)
     }
 }
 
+/* Announce watchpoint B as TEXT, its number and expression, the two in
+   the machine interface's tuple TUPLE.  */
+static void
+mention_watchpoint (struct breakpoint *b, const char *text,
+		    const char *tuple)
+{
+  struct ui_out *uiout = current_uiout;
+  out_text (uiout, text);
+  out_tuple_begin (uiout, tuple);
+  out_field_int (uiout, "number", b->number);
+  out_text (uiout, ": ");
+  out_field_string (uiout, "exp", state_of (b).exp_text.c_str ());
+  out_tuple_end (uiout);
+}
+
 static void
 watch_print_mention (struct breakpoint *b)
 {
-  struct ui_out *uiout = current_uiout;
   const char *text, *tuple;
   switch (b->type)
     {
@@ -521,12 +535,7 @@ watch_print_mention (struct breakpoint *b)
       raise_internal_error (__FILE__, __LINE__,
 			    "Invalid hardware watchpoint type.");
     }
-  out_text (uiout, text);
-  out_tuple_begin (uiout, tuple);
-  out_field_int (uiout, "number", b->number);
-  out_text (uiout, ": ");
-  out_field_string (uiout, "exp", state_of (b).exp_text.c_str ());
-  out_tuple_end (uiout);
+  mention_watchpoint (b, text, tuple);
 }
 
 static void
@@ -627,7 +636,6 @@ masked_remove_location (struct bp_location *bl)
 static void
 masked_print_mention (struct breakpoint *b)
 {
-  struct ui_out *uiout = current_uiout;
   const char *text, *tuple;
   switch (b->type)
     {
@@ -647,12 +655,7 @@ masked_print_mention (struct breakpoint *b)
       raise_internal_error (__FILE__, __LINE__,
 			    "Invalid hardware watchpoint type.");
     }
-  out_text (uiout, text);
-  out_tuple_begin (uiout, tuple);
-  out_field_int (uiout, "number", b->number);
-  out_text (uiout, ": ");
-  out_field_string (uiout, "exp", state_of (b).exp_text.c_str ());
-  out_tuple_end (uiout);
+  mention_watchpoint (b, text, tuple);
 }
 
 static void

@@ -368,6 +368,26 @@ trace_buffer::raw (size_t offset, size_t len) const
   return out;
 }
 
+std::vector<unsigned char>
+trace_buffer::frames_image () const
+{
+  std::vector<unsigned char> out;
+  long pos = m_start;
+  for (int i = 0; i < frame_count (); i++)
+    {
+      uint32_t size = frame_data_size (pos);
+      for (int k = 0; k < 2; k++)
+	out.push_back (byte_at (advance (pos, k)));
+      for (int k = 4; k < 8; k++)
+	out.push_back (byte_at (advance (pos, k)));
+      long data = advance (pos, header_size);
+      for (uint32_t k = 0; k < size; k++)
+	out.push_back (byte_at (advance (data, (long) k)));
+      pos = advance (pos, header_size + (long) size);
+    }
+  return out;
+}
+
 void
 frame_recorder::record_memory (CORE_ADDR addr, ULONGEST length)
 {

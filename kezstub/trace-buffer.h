@@ -64,6 +64,9 @@ public:
   size_t used () const { return size () - free_space (); }
   /* Up to LEN used bytes from OFFSET.  */
   std::vector<unsigned char> raw (size_t offset, size_t len) const;
+  /* The frames from the oldest on as the debugger reads them: each a
+     2-byte tracepoint number, a 4-byte data size and the data.  */
+  std::vector<unsigned char> frames_image () const;
 
   /* Positions, for tests and debug output.  */
   long start () const { return m_start; }

@@ -105,6 +105,16 @@ std::string user_name, notes, stop_notes;
    frame.  */
 std::vector<std::pair<CORE_ADDR, CORE_ADDR>> readonly_regions;
 
+/* A thread single-stepping for a tracepoint with a step count.  */
+struct while_stepping_state
+{
+  ptid thread;
+  int tpnum;
+  CORE_ADDR tpaddr;
+  uint64_t current_step;
+};
+std::vector<while_stepping_state> stepping_states;
+
 /* Replies of the "qTfP"/"qTsP" and "qTfV"/"qTsV" walks.  */
 std::deque<std::string> tp_replies, tsv_replies;
 
@@ -124,60 +134,18 @@ write_text (char *buf, const std::string &text)
   buf[n] = '\0';
 }
 
-std::string
-text_to_hex (const std::string &text)
-{
-  std::string hex (text.size () * 2 + 1, '0');
-  bytes_to_hex ((const kez_byte_t *) text.data (), &hex[0],
-		(int) text.size ());
-  hex.resize (text.size () * 2);
-  return hex;
-}
-
-std::string
-format (const char *fmt, ...) STUB_PRINTF (1, 2);
-
-std::string
-format (const char *fmt, ...)
-{
-  va_list ap;
-  va_start (ap, fmt);
-  char small[256];
-  int n = vsnprintf (small, sizeof small, fmt, ap);
-  va_end (ap);
-  if (n < (int) sizeof small)
-    return std::string (small, n < 0 ? 0 : n);
-  std::string big (n + 1, '\0');
-  va_start (ap, fmt);
-  vsnprintf (&big[0], big.size (), fmt, ap);
-  va_end (ap);
-  big.resize (n);
-  return big;
-}
-
 bool
 target_running ()
 {
   return all_threads.head != nullptr;
 }
 
-/* The text of hex digits HEX; false when they are not pairs of hex
+/* The text of the hex digits HEX; false unless they are all pairs of hex
    digits.  */
 bool
-hex_to_text (const char *hex, size_t count, std::string *out)
+hex_text_exact (const char *hex, size_t count, std::string *out)
 {
-  if (count % 2 != 0)
-    return false;
-  out->clear ();
-  for (size_t i = 0; i < count; i += 2)
-    {
-      if (!isxdigit ((unsigned char) hex[i])
-	  || !isxdigit ((unsigned char) hex[i + 1]))
-	return false;
-      out->push_back ((char) (hex_digit_value (hex[i]) * 16
-			      + hex_digit_value (hex[i + 1])));
-    }
-  return true;
+  return count % 2 == 0 && hex_to_text (hex, count, out) == count;
 }
 
 /* A hex number at *P, which moves past it; false without digits.  */
@@ -290,7 +258,7 @@ record_error (stub_tracepoint *tp, const char *what, int code)
 /* Run one action ITEM list into FRAME.  */
 void
 do_actions (stub_tracepoint *tp, thread_info *thread, long frame,
-	    const std::string &action)
+	    const std::string &action, CORE_ADDR stop_pc)
 {
   trace_buffer &buf = the_buffer ();
   frame_recorder recorder (&buf, frame, read_process_memory, &tsv_values);
@@ -308,7 +276,7 @@ do_actions (stub_tracepoint *tp, thread_info *thread, long frame,
 	    while (isxdigit ((unsigned char) *p))
 	      p++;
 	    std::vector<unsigned char> block
-	      = register_block_at (thread, tp->address);
+	      = register_block_at (thread, stop_pc);
 	    long b = buf.add_block (frame, 1 + block.size ());
 	    if (b < 0)
 	      {
@@ -451,7 +419,9 @@ stop_tracing ()
     }
   else if (connection_open ())
     {
-      stop_reason = "tstop:" + text_to_hex (stop_notes);
+      /* The stop note may come after the stop: the status shows the
+	 latest.  */
+      stop_reason = "tstop";
       stopping_tracepoint_number = 0;
     }
   else
@@ -526,7 +496,8 @@ define_tracepoint (char *buf)
 	  return;
 	}
       std::string action = p;
-      if (!action.empty () && action.back () == '-')
+      bool follows = !action.empty () && action.back () == '-';
+      if (follows)
 	action.pop_back ();
       if (!action.empty () && action[0] == 'S')
 	{
@@ -535,10 +506,21 @@ define_tracepoint (char *buf)
 	}
       (tp->in_step_actions ? tp->step_actions : tp->actions)
 	.push_back (action);
+      /* The last piece of a definition made during a run.  */
+      if (tracing && !follows && tp->enabled && tp->handle == nullptr
+	  && !install_tracepoint (tp, buf))
+	return;
       reply_ok (buf);
       return;
     }
 
+  if (find_tracepoint ((int) number, address) != nullptr)
+    {
+      trace_debug ("Tracepoint error: tracepoint %d at 0x%s already exists",
+		   (int) number, address_to_hex (address));
+      write_text (buf, "E01");
+      return;
+    }
   auto tp = std::make_unique<stub_tracepoint> ();
   tp->number = (int) number;
   tp->address = address;
@@ -643,7 +625,7 @@ define_tsv (char *buf)
       return;
     }
   std::string name;
-  if (!hex_to_text (p, strlen (p), &name) || number == 0
+  if (!hex_text_exact (p, strlen (p), &name) || number == 0
       || number > 0xffff)
     {
       write_text (buf, "E.Malformed trace state variable definition");
@@ -732,7 +714,7 @@ set_notes (char *buf)
       if (end == nullptr)
 	end = colon + 1 + strlen (colon + 1);
       std::string text;
-      if (!hex_to_text (colon + 1, end - colon - 1, &text))
+      if (!hex_text_exact (colon + 1, end - colon - 1, &text))
 	{
 	  write_text (buf, "E.Malformed notes");
 	  return;
@@ -834,6 +816,9 @@ select_frame (char *buf)
 	  write_text (buf, "E.Malformed frame selection");
 	  return;
 	}
+      /* Frame -1, as eight "f" digits, stops the inspection.  */
+      if (a == 0xffffffff)
+	negative = true;
       if (negative)
 	{
 	  current_traceframe = -1;
@@ -851,7 +836,7 @@ select_frame (char *buf)
     }
   current_traceframe = found;
   int tpnum = tb.frame_tracepoint (tb.find_frame (found));
-  write_text (buf, format ("F%xT%x", found, tpnum));
+  write_text (buf, string_format ("F%xT%x", found, tpnum));
 }
 
 std::string
@@ -861,7 +846,9 @@ status_text ()
   std::string reason = tracing ? "tnotrun" : stop_reason;
   if (!has_run)
     reason = "tnotrun";
-  return format ("T%d;%s:%x;tframes:%x;tcreated:%x;tfree:%x;"
+  else if (reason == "tstop")
+    reason += ":" + text_to_hex (stop_notes);
+  return string_format ("T%d;%s:%x;tframes:%x;tcreated:%x;tfree:%x;"
 			     "tsize:%s;circular:%d;disconn:%d;"
 			     "starttime:%s;stoptime:%s;username:%s;"
 			     "notes:%s:",
@@ -886,17 +873,17 @@ build_tracepoint_replies ()
     {
       std::string addr = phex_nz (tp->address, 8);
       std::string t
-	= format ("T%x:%s:%c:%llx:%llx", tp->number, addr.c_str (),
+	= string_format ("T%x:%s:%c:%llx:%llx", tp->number, addr.c_str (),
 			      tp->enabled ? 'E' : 'D',
 			      (unsigned long long) tp->step_count,
 			      (unsigned long long) tp->pass_count);
       if (tp->kind == 'F')
-	t += format (":F%x", tp->fast_length);
+	t += string_format (":F%x", tp->fast_length);
       else if (tp->kind == 'S')
 	t += ":S";
       if (tp->has_condition)
 	{
-	  t += format (":X%x,",
+	  t += string_format (":X%x,",
 				   (unsigned) tp->condition.bytes.size ());
 	  std::string hex (tp->condition.bytes.size () * 2 + 1, '\0');
 	  bytes_to_hex (tp->condition.bytes.data (), &hex[0],
@@ -906,13 +893,13 @@ build_tracepoint_replies ()
 	}
       tp_replies.push_back (t);
       for (const std::string &a : tp->actions)
-	tp_replies.push_back (format ("A%x:%s:%s", tp->number,
+	tp_replies.push_back (string_format ("A%x:%s:%s", tp->number,
 						  addr.c_str (), a.c_str ()));
       for (const std::string &a : tp->step_actions)
-	tp_replies.push_back (format ("S%x:%s:%s", tp->number,
+	tp_replies.push_back (string_format ("S%x:%s:%s", tp->number,
 						  addr.c_str (), a.c_str ()));
       for (const std::string &s : tp->sources)
-	tp_replies.push_back (format ("Z%x:%s:%s", tp->number,
+	tp_replies.push_back (string_format ("Z%x:%s:%s", tp->number,
 						  addr.c_str (), s.c_str ()));
     }
 }
@@ -922,10 +909,10 @@ build_tsv_replies ()
 {
   tsv_replies.clear ();
   for (const stub_tsv &v : tsvs)
-    tsv_replies.push_back (format
-			   ("%x:%s:%x:%s", v.number,
-			    phex_nz ((ULONGEST) v.initial_value, 8),
-			    v.builtin ? 1 : 0, text_to_hex (v.name).c_str ()));
+    tsv_replies.push_back
+      (string_format ("%x:%s:%x:%s", v.number,
+		      phex_nz ((ULONGEST) v.initial_value, 8),
+		      v.builtin ? 1 : 0, text_to_hex (v.name).c_str ()));
 }
 
 void
@@ -952,6 +939,7 @@ target_supports_tracepoints ()
 void
 clear_tracepoints ()
 {
+  stepping_states.clear ();
   remove_installed_tracepoints ();
   tracepoints.clear ();
   tsvs.clear ();
@@ -1024,15 +1012,17 @@ handle_tracepoint_general_set (char *buf)
   else if (strncmp (buf, "QTBuffer:size:", 14) == 0)
     {
       const char *p = buf + 14;
+      uint64_t size = 0x500000;
       if (strcmp (p, "-1") == 0)
-	reply_ok (buf);
+	p += 2;
+      else if (!take_hex (&p, &size))
+	p = "?";
+      if (tracing)
+	write_text (buf, "E01");
       else
 	{
-	  uint64_t size = 0;
-	  if (!take_hex (&p, &size) || *p != '\0' || size > (1u << 30))
+	  if (*p != '\0' || size > (1u << 30))
 	    write_text (buf, "E.Bad trace buffer size");
-	  else if (tracing)
-	    write_text (buf, "E.Cannot change buffer size during a trace run");
 	  else
 	    {
 	      the_buffer ().set_size ((size_t) size);
@@ -1072,9 +1062,10 @@ handle_tracepoint_query (char *buf)
       if (tp == nullptr)
 	write_text (buf, "E01");
       else
-	write_text (buf, format
-			 ("V%llx:%llx", (unsigned long long) tp->hit_count,
-			  (unsigned long long) tp->traceframe_usage));
+	write_text (buf,
+		    string_format ("V%llx:%llx",
+				   (unsigned long long) tp->hit_count,
+				   (unsigned long long) tp->traceframe_usage));
     }
   else if (strcmp (buf, "qTfP") == 0)
     {
@@ -1117,18 +1108,20 @@ handle_tracepoint_query (char *buf)
       take_hex (&p, &offset);
       take_char (&p, ',');
       take_hex (&p, &len);
-      trace_buffer &tb = the_buffer ();
-      if (offset == tb.used ())
+      /* The frames in the debugger's layout, made again when a read
+	 starts over.  */
+      static std::vector<unsigned char> image;
+      if (offset == 0)
+	image = the_buffer ().frames_image ();
+      if (offset == image.size ())
 	write_text (buf, "l");
-      else if (offset > tb.used ())
+      else if (offset > image.size ())
 	write_text (buf, "E01");
       else
 	{
-	  if (len > (uint64_t) PBUFSIZ / 2)
-	    len = PBUFSIZ / 2;
-	  std::vector<unsigned char> bytes = tb.raw (offset, len);
-	  bytes_to_hex (bytes.data (), buf, (int) bytes.size ());
-	  buf[bytes.size () * 2] = '\0';
+	  len = std::min<uint64_t> ({ len, (uint64_t) PBUFSIZ / 2, 8184,
+				      image.size () - offset });
+	  bytes_to_hex (image.data () + offset, buf, (int) len);
 	}
     }
   else if (strcmp (buf, "qTfSTM") == 0 || strcmp (buf, "qTsSTM") == 0
@@ -1147,6 +1140,14 @@ handle_tracepoint_query (char *buf)
   else
     buf[0] = '\0';
   return true;
+}
+
+void
+tracepoint_connection_closed ()
+{
+  current_traceframe = -1;
+  if (tracing && !disconnected_tracing)
+    stop_tracing ();
 }
 
 bool
@@ -1215,7 +1216,7 @@ tracepoint_hit_at (thread_info *thread, CORE_ADDR addr)
       else
 	{
 	  for (const std::string &action : tp->actions)
-	    do_actions (tp, thread, frame, action);
+	    do_actions (tp, thread, frame, action, tp->address);
 	  tp->traceframe_usage += 8 + tb.frame_data_size (frame);
 	}
       if (stopping_tracepoint != nullptr || buffer_full
@@ -1224,10 +1225,83 @@ tracepoint_hit_at (thread_info *thread, CORE_ADDR addr)
 	  stop_tracing ();
 	  return;
 	}
+      if (tp->step_count > 0)
+	stepping_states.push_back ({ thread->id, tp->number, tp->address,
+				     0 });
     }
   /* An expression error in a condition stops the run as well.  */
   if (!expr_error.empty ())
     stop_tracing ();
+}
+
+bool
+tracepoint_stepping_pending (thread_info *thread)
+{
+  if (!tracing)
+    stepping_states.clear ();
+  for (const while_stepping_state &w : stepping_states)
+    if (thread_id_equal (w.thread, thread->id))
+      return true;
+  return false;
+}
+
+void
+tracepoint_step_done (thread_info *thread)
+{
+  trace_buffer &tb = the_buffer ();
+  CORE_ADDR pc = 0;
+  fetch_register_value_by_name (thread_registers (thread, true), "rip", &pc);
+  for (size_t i = 0; i < stepping_states.size () && tracing;)
+    {
+      while_stepping_state &w = stepping_states[i];
+      if (!thread_id_equal (w.thread, thread->id))
+	{
+	  i++;
+	  continue;
+	}
+      stub_tracepoint *tp = find_tracepoint (w.tpnum, w.tpaddr);
+      if (tp == nullptr)
+	{
+	  trace_debug ("NO TRACEPOINT %d at 0x%s FOR THREAD %s!", w.tpnum,
+		       address_to_hex (w.tpaddr), ptid_text (thread->id));
+	  stepping_states.erase (stepping_states.begin () + i);
+	  continue;
+	}
+      trace_debug ("Thread %s finished a single-step for tracepoint %d at "
+		   "0x%s", ptid_text (thread->id), tp->number,
+		   address_to_hex (tp->address));
+      w.current_step++;
+      trace_debug ("Making new step traceframe for tracepoint %d at 0x%s, "
+		   "step %d of %s, hit %s", tp->number,
+		   address_to_hex (tp->address), (int) w.current_step,
+		   pulongest (tp->step_count), pulongest (tp->hit_count));
+      long frame = tb.begin_frame (tp->number);
+      if (frame < 0)
+	buffer_full = true;
+      else
+	{
+	  for (const std::string &action : tp->step_actions)
+	    do_actions (tp, thread, frame, action, pc);
+	  tp->traceframe_usage += 8 + tb.frame_data_size (frame);
+	}
+      if (w.current_step >= tp->step_count)
+	{
+	  trace_debug ("Thread %s done stepping for tracepoint %d at 0x%s",
+		       ptid_text (thread->id), tp->number,
+		       address_to_hex (tp->address));
+	  if (tp->pass_count != 0 && tp->hit_count >= tp->pass_count
+	      && stopping_tracepoint == nullptr)
+	    stopping_tracepoint = tp;
+	  stepping_states.erase (stepping_states.begin () + i);
+	}
+      else
+	i++;
+      if (stopping_tracepoint != nullptr || buffer_full
+	  || !expr_error.empty ())
+	stop_tracing ();
+    }
+  if (!tracing)
+    stepping_states.clear ();
 }
 
 bool

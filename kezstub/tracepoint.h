@@ -27,6 +27,12 @@ bool tracepoint_installed_at (CORE_ADDR addr);
    evaluate conditions and collect a trace frame for each enabled one
    there.  The run may stop as a result.  */
 void tracepoint_hit_at (thread_info *thread, CORE_ADDR addr);
+/* Whether a tracepoint hit asked THREAD to be single-stepped with its
+   while-stepping actions.  */
+bool tracepoint_stepping_pending (thread_info *thread);
+/* THREAD finished a single step: one step frame for each while-stepping
+   state; states whose steps are done are dropped.  */
+void tracepoint_step_done (thread_info *thread);
 
 /* Reads of the selected trace frame (current_traceframe).  The memory
    read gives the bytes recorded at ADDR, or live bytes of a read-only
@@ -37,6 +43,10 @@ bool traceframe_read_memory (CORE_ADDR addr, unsigned char *buf, int len,
 std::string traceframe_registers_text ();
 /* The "traceframe-info" document of the selected frame, or false.  */
 bool traceframe_info_document (std::string *doc);
+
+/* The debugger went away: the run stops unless disconnected tracing is
+   on.  */
+void tracepoint_connection_closed ();
 
 /* Forget every tracepoint, variable and frame (a new process).  */
 void clear_tracepoints ();

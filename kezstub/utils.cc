@@ -32,6 +32,16 @@ vformat (const char *fmt, va_list ap)
   return text;
 }
 
+std::string
+string_format (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  std::string text = vformat (fmt, ap);
+  va_end (ap);
+  return text;
+}
+
 void
 stub_error (const char *fmt, ...)
 {

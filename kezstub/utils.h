@@ -21,6 +21,9 @@ extern bool remote_debug;
 extern bool debug_hw_points;
 extern bool debug_timestamp;
 
+/* FMT formatted as printf would.  */
+std::string string_format (const char *fmt, ...) STUB_PRINTF (1, 2);
+
 /* Prints the message on standard error and unwinds to the innermost
    top-level catcher.  */
 [[noreturn]] void stub_error (const char *fmt, ...) STUB_PRINTF (1, 2);

@@ -697,6 +697,10 @@ get_child_debug_event (target_waitstatus *ourstatus)
 
 void win_resume (thread_resume *requests, size_t n);
 
+/* Set while the target resumes the process for itself (stepping over a
+   breakpoint it passes silently) rather than for the debugger.  */
+bool internal_resume;
+
 /* The address of the debugger's software breakpoint the current event
    stopped at, or 0.  */
 CORE_ADDR
@@ -730,7 +734,9 @@ step_over_breakpoint (CORE_ADDR at, target_waitstatus *ourstatus)
   thread_resume step = { make_ptid (current_event.dwProcessId,
 				    current_event.dwThreadId),
 			 resume_step, 0, 0, 0 };
+  internal_resume = true;
   win_resume (&step, 1);
+  internal_resume = false;
   for (;;)
     {
       if (!get_child_debug_event (ourstatus))
@@ -803,7 +809,21 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
 	      CORE_ADDR at = debugger_breakpoint_stop ();
 	      if (at != 0 && !report_breakpoint_stop (at))
 		{
-		  if (!step_over_breakpoint (at, ourstatus))
+		  bool alive = step_over_breakpoint (at, ourstatus);
+		  /* Tracepoints with a step count collect after each of
+		     their steps.  */
+		  while (alive && current_thread != nullptr
+			 && tracepoint_stepping_pending (current_thread))
+		    {
+		      tracepoint_step_done (current_thread);
+		      if (!tracepoint_stepping_pending (current_thread))
+			break;
+		      uint64_t pc = 0;
+		      fetch_register_value_by_name
+			(thread_registers (current_thread, true), "rip", &pc);
+		      alive = step_over_breakpoint (pc, ourstatus);
+		    }
+		  if (!alive)
 		    {
 		      ptid id
 			= thread_id_from_pid ((int) current_event.dwProcessId);
@@ -813,7 +833,9 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
 		    }
 		  thread_resume all = { minus_one_ptid, resume_continue, 0, 0,
 					0 };
+		  internal_resume = true;
 		  win_resume (&all, 1);
+		  internal_resume = false;
 		  continue;
 		}
 	    }
@@ -845,6 +867,27 @@ win_resume (thread_resume *requests, size_t n)
     {
       sig = requests[0].sig;
       step = requests[0].kind == resume_step;
+    }
+
+  /* A thread resumed at a tracepoint's breakpoint that the debugger does
+     not know of (it lifted its own there to step over it) first steps
+     over the stub's; a step request ends with that step.  */
+  if (sig == 0 && !internal_resume && current_thread != nullptr
+      && current_event.dwDebugEventCode != 0)
+    {
+      uint64_t pc = 0;
+      fetch_register_value_by_name (thread_registers (current_thread, true),
+				    "rip", &pc);
+      if (tracepoint_installed_at (pc) && !debugger_code_breakpoint_at (pc))
+	{
+	  target_waitstatus st;
+	  bool alive = step_over_breakpoint (pc, &st);
+	  if (!alive || step)
+	    {
+	      cached_status = st;
+	      return;
+	    }
+	}
     }
 
   DWORD status = DBG_CONTINUE;

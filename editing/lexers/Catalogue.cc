@@ -63,6 +63,7 @@ extern LexerModule lmErlang;
 extern LexerModule lmNsis;
 extern LexerModule lmMySQL;
 extern LexerModule lmAU3;
+extern LexerModule lmRuby;
 extern LexerModule lmHTML;
 extern LexerModule lmXML;
 extern LexerModule lmPHPSCRIPT;
@@ -78,6 +79,7 @@ extern LexerModule lmMETAPOST;
 extern LexerModule lmTxt2tags;
 extern LexerModule lmCoffeeScript;
 extern LexerModule lmECL;
+extern LexerModule lmTADS3;
 extern LexerModule lmREBOL;
 extern LexerModule lmBaan;
 extern LexerModule lmAbaqus;
@@ -166,6 +168,7 @@ LexerModule *const builtinModules[] = {
     &lmNsis,
     &lmMySQL,
     &lmAU3,
+    &lmRuby,
     &lmHTML,
     &lmXML,
     &lmPHPSCRIPT,
@@ -181,6 +184,7 @@ LexerModule *const builtinModules[] = {
     &lmTxt2tags,
     &lmCoffeeScript,
     &lmECL,
+    &lmTADS3,
     &lmREBOL,
     &lmBaan,
     &lmAbaqus,

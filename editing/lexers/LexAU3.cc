@@ -16,9 +16,24 @@
 
 namespace {
 
-enum { AU3_DEFAULT = 0, AU3_COMMENT = 1, AU3_COMMENTBLOCK = 2, AU3_NUMBER = 3, AU3_FUNCTION = 4,
-       AU3_KEYWORD = 5, AU3_MACRO = 6, AU3_STRING = 7, AU3_OPERATOR = 8, AU3_VARIABLE = 9, AU3_SENT = 10,
-       AU3_PREPROCESSOR = 11, AU3_SPECIAL = 12, AU3_EXPAND = 13, AU3_COMOBJ = 14, AU3_UDF = 15 };
+enum {
+  AU3_DEFAULT = 0,
+  AU3_COMMENT = 1,
+  AU3_COMMENTBLOCK = 2,
+  AU3_NUMBER = 3,
+  AU3_FUNCTION = 4,
+  AU3_KEYWORD = 5,
+  AU3_MACRO = 6,
+  AU3_STRING = 7,
+  AU3_OPERATOR = 8,
+  AU3_VARIABLE = 9,
+  AU3_SENT = 10,
+  AU3_PREPROCESSOR = 11,
+  AU3_SPECIAL = 12,
+  AU3_EXPAND = 13,
+  AU3_COMOBJ = 14,
+  AU3_UDF = 15
+};
 
 bool IsAu3Comment(int style) {
   return style == AU3_COMMENT || style == AU3_COMMENTBLOCK;
@@ -105,8 +120,7 @@ bool IsValidSendKey(const char *text, const WordList &keys) {
   return key.size() == 3 || keys.InList(key.c_str());
 }
 
-void ColouriseAU3Doc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                     Accessor &styler) {
+void ColouriseAU3Doc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   const WordList &keywords2 = *keywordlists[1];
   const WordList &keywords3 = *keywordlists[2];
@@ -120,7 +134,9 @@ void ColouriseAU3Doc(unsigned int startPos, int length, int initStyle, WordList 
   const unsigned int endPos = startPos + length;
   if (initStyle != AU3_COMMENTBLOCK) {
     int line = styler.LineFromPosition(static_cast<int>(startPos));
-    while ((line > 0 && IsContinuationLine(line, styler)) || (line > 1 && IsContinuationLine(line - 1, styler))) {
+    // Never back into a comment block, where a "_" ending a line is text.
+    while (((line > 0 && IsContinuationLine(line, styler)) || (line > 0 && IsContinuationLine(line - 1, styler))) &&
+           styler.StyleAt(styler.LineStart(line - 1) - 1) != AU3_COMMENTBLOCK) {
       line--;
       startPos = styler.LineStart(line);
       initStyle = AU3_DEFAULT;
@@ -128,8 +144,8 @@ void ColouriseAU3Doc(unsigned int startPos, int length, int initStyle, WordList 
   }
   initStyle &= 31;
 
-  int stringKind = 0;  // 1 double quotes, 2 single quotes, 3 "<" after "#include"
-  int numberKind = 0;  // 0 integer, 1 decimal point, 2 hexadecimal, 3 exponent, 9 invalid
+  int stringKind = 0;    // 1 double quotes, 2 single quotes, 3 "<" after "#include"
+  int numberKind = 0;    // 0 integer, 1 decimal point, 2 hexadecimal, 3 exponent, 9 invalid
   int blockLineKind = 0; // in a comment block: 0 nothing seen, 1 first word, 2 rest of line
   char s[100];
 
@@ -151,8 +167,7 @@ void ColouriseAU3Doc(unsigned int startPos, int length, int initStyle, WordList 
       } else if (blockLineKind == 0 && (IsAu3WordStart(sc.ch) || IsAOperator(sc.ch))) {
         blockLineKind = 1;
         sc.SetState(AU3_COMMENTBLOCK);
-      } else if (blockLineKind == 1 && !IsAWordChar(sc.ch) &&
-                 !(sc.ch == '-' && std::strcmp(s, "#comments") == 0)) {
+      } else if (blockLineKind == 1 && !IsAWordChar(sc.ch) && !(sc.ch == '-' && std::strcmp(s, "#comments") == 0)) {
         if (std::strcmp(s, "#ce") == 0 || std::strcmp(s, "#comments-end") == 0)
           sc.SetState(AU3_COMMENT);
         else
@@ -177,8 +192,7 @@ void ColouriseAU3Doc(unsigned int startPos, int length, int initStyle, WordList 
       break;
     case AU3_KEYWORD:
       if (!IsAWordChar(sc.ch) &&
-          !(sc.ch == '-' && (std::strcmp(s, "#comments") == 0 || std::strcmp(s, "#include") == 0)) &&
-          sc.ch != '$') {
+          !(sc.ch == '-' && (std::strcmp(s, "#comments") == 0 || std::strcmp(s, "#include") == 0)) && sc.ch != '$') {
         if (std::strcmp(s, "#cs") == 0 || std::strcmp(s, "#comments-start") == 0) {
           sc.ChangeState(AU3_COMMENTBLOCK);
           sc.SetState(AU3_COMMENTBLOCK);
@@ -363,7 +377,7 @@ void FoldAU3Doc(unsigned int startPos, int length, int, WordList *[], Accessor &
     startPos = styler.LineStart(lineCurrent);
   }
   while ((lineCurrent > 0 && IsContinuationLine(lineCurrent, styler)) ||
-         (lineCurrent > 1 && IsContinuationLine(lineCurrent - 1, styler))) {
+         (lineCurrent > 0 && IsContinuationLine(lineCurrent - 1, styler))) {
     lineCurrent--;
     startPos = styler.LineStart(lineCurrent);
   }
@@ -478,9 +492,15 @@ void FoldAU3Doc(unsigned int startPos, int length, int, WordList *[], Accessor &
   }
 }
 
-const char *const AU3WordLists[] = {"#autoit keywords", "#autoit functions", "#autoit macros",
-                                    "#autoit Sent keys", "#autoit Pre-processors", "#autoit Special",
-                                    "#autoit Expand", "#autoit UDF", nullptr};
+const char *const AU3WordLists[] = {"#autoit keywords",
+                                    "#autoit functions",
+                                    "#autoit macros",
+                                    "#autoit Sent keys",
+                                    "#autoit Pre-processors",
+                                    "#autoit Special",
+                                    "#autoit Expand",
+                                    "#autoit UDF",
+                                    nullptr};
 
 } // namespace
 

@@ -16,9 +16,22 @@
 
 namespace {
 
-enum { ML_DEFAULT = 0, ML_IDENTIFIER = 1, ML_TAGNAME = 2, ML_KEYWORD = 3, ML_KEYWORD2 = 4, ML_KEYWORD3 = 5,
-       ML_LINENUM = 6, ML_OPERATOR = 7, ML_NUMBER = 8, ML_CHAR = 9, ML_WHITE = 10, ML_STRING = 11,
-       ML_COMMENT = 12, ML_COMMENT3 = 15 };
+enum {
+  ML_DEFAULT = 0,
+  ML_IDENTIFIER = 1,
+  ML_TAGNAME = 2,
+  ML_KEYWORD = 3,
+  ML_KEYWORD2 = 4,
+  ML_KEYWORD3 = 5,
+  ML_LINENUM = 6,
+  ML_OPERATOR = 7,
+  ML_NUMBER = 8,
+  ML_CHAR = 9,
+  ML_WHITE = 10,
+  ML_STRING = 11,
+  ML_COMMENT = 12,
+  ML_COMMENT3 = 15
+};
 
 // Set in a comment's style when its text starts with "@rc".
 constexpr int magicMark = 0x10;
@@ -64,7 +77,8 @@ void EndEscapedWhite(StyleContext &sc, Accessor &styler) {
   int p = static_cast<int>(sc.currentPos) - 2;
   while (p >= 0 && styler.StyleAt(p) == ML_WHITE)
     p--;
-  sc.ChangeState(p >= 0 ? static_cast<int>(static_cast<unsigned char>(styler.StyleAt(p))) : static_cast<int>(ML_STRING));
+  sc.ChangeState(p >= 0 ? static_cast<int>(static_cast<unsigned char>(styler.StyleAt(p)))
+                        : static_cast<int>(ML_STRING));
   sc.ch = ' ';
 }
 
@@ -81,8 +95,7 @@ int ClosedComment(int &nesting) {
   return ML_COMMENT + (nesting < 3 ? nesting : 3);
 }
 
-void ColouriseCamlDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                      Accessor &styler) {
+void ColouriseCamlDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const bool isSML = keywordlists[0]->InList("andalso");
   const bool useMagic = styler.GetPropertyInt("lexer.caml.magic", 0) != 0;
   const int s = initStyle & 0x0f;
@@ -254,8 +267,7 @@ void ColouriseCamlDoc(unsigned int startPos, int length, int initStyle, WordList
   sc.Complete();
 }
 
-void ColouriseSMLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                     Accessor &styler) {
+void ColouriseSMLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const bool useMagic = styler.GetPropertyInt("lexer.caml.magic", 0) != 0;
   if (initStyle < ML_STRING)
     initStyle = ML_DEFAULT;

@@ -14,8 +14,17 @@
 
 namespace {
 
-enum { EIF_DEFAULT = 0, EIF_COMMENTLINE = 1, EIF_NUMBER = 2, EIF_WORD = 3, EIF_STRING = 4, EIF_CHARACTER = 5,
-       EIF_OPERATOR = 6, EIF_IDENTIFIER = 7, EIF_STRINGEOL = 8 };
+enum {
+  EIF_DEFAULT = 0,
+  EIF_COMMENTLINE = 1,
+  EIF_NUMBER = 2,
+  EIF_WORD = 3,
+  EIF_STRING = 4,
+  EIF_CHARACTER = 5,
+  EIF_OPERATOR = 6,
+  EIF_IDENTIFIER = 7,
+  EIF_STRINGEOL = 8
+};
 
 bool IsEiffelOperator(int ch) {
   return ch == '*' || ch == '/' || ch == '\\' || ch == '-' || ch == '+' || ch == '(' || ch == ')' || ch == '=' ||
@@ -27,8 +36,7 @@ bool IsEiffelWord(int ch) {
   return ch < 0x80 && (std::isalnum(ch) || ch == '_');
 }
 
-void ColouriseEiffelDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                        Accessor &styler) {
+void ColouriseEiffelDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
@@ -95,6 +103,18 @@ void FoldEiffelDocIndent(unsigned int startPos, int length, int, WordList *[], A
   FoldByIndentation(startPos, length, styler, IsEiffelComment);
 }
 
+// The word of up to 19 digits, ASCII letters, "." and "_" at pos.
+void ReadFoldWord(Accessor &styler, unsigned int pos, char (&s)[20]) {
+  unsigned int j = 0;
+  while (j < sizeof(s) - 1) {
+    const char c = styler.SafeGetCharAt(static_cast<int>(pos + j), '\0');
+    if (!(c >= 0 && (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_')))
+      break;
+    s[j++] = c;
+  }
+  s[j] = '\0';
+}
+
 void FoldEiffelDocKeyWords(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
   const unsigned int endPos = startPos + length;
   int visibleChars = 0;
@@ -104,8 +124,17 @@ void FoldEiffelDocKeyWords(unsigned int startPos, int length, int, WordList *[],
   char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
   int stylePrev = 0;
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
-  // "deferred class" opens one level, not two.
+  // "deferred class" opens one level, not two.  Whether the keyword before
+  // the start was "deferred" is read back from the text.
   bool lastDeferred = false;
+  for (int pos = static_cast<int>(startPos) - 1; pos >= 0; pos--) {
+    if (styler.StyleAt(pos) == EIF_WORD && (pos == 0 || styler.StyleAt(pos - 1) != EIF_WORD)) {
+      char s[20];
+      ReadFoldWord(styler, static_cast<unsigned int>(pos), s);
+      lastDeferred = std::strcmp(s, "deferred") == 0;
+      break;
+    }
+  }
   for (unsigned int i = startPos; i < endPos; i++) {
     const char ch = chNext;
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
@@ -114,17 +143,10 @@ void FoldEiffelDocKeyWords(unsigned int startPos, int length, int, WordList *[],
     const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
     if (stylePrev != EIF_WORD && style == EIF_WORD) {
       char s[20];
-      unsigned int j = 0;
-      while (j < sizeof(s) - 1) {
-        const char c = styler.SafeGetCharAt(static_cast<int>(i + j), '\0');
-        if (!(c >= 0 && (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_')))
-          break;
-        s[j++] = c;
-      }
-      s[j] = '\0';
+      ReadFoldWord(styler, i, s);
       if (!std::strcmp(s, "check") || !std::strcmp(s, "debug") || !std::strcmp(s, "deferred") ||
-          !std::strcmp(s, "do") || !std::strcmp(s, "from") || !std::strcmp(s, "if") ||
-          !std::strcmp(s, "inspect") || !std::strcmp(s, "once"))
+          !std::strcmp(s, "do") || !std::strcmp(s, "from") || !std::strcmp(s, "if") || !std::strcmp(s, "inspect") ||
+          !std::strcmp(s, "once"))
         levelCurrent++;
       if (!lastDeferred && !std::strcmp(s, "class"))
         levelCurrent++;

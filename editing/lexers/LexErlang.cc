@@ -17,17 +17,57 @@
 
 namespace {
 
-enum { ERL_DEFAULT = 0, ERL_COMMENT = 1, ERL_VARIABLE = 2, ERL_NUMBER = 3, ERL_KEYWORD = 4, ERL_STRING = 5,
-       ERL_OPERATOR = 6, ERL_ATOM = 7, ERL_FUNCTION_NAME = 8, ERL_CHARACTER = 9, ERL_MACRO = 10, ERL_RECORD = 11,
-       ERL_PREPROC = 12, ERL_NODE_NAME = 13, ERL_COMMENT_FUNCTION = 14, ERL_COMMENT_MODULE = 15,
-       ERL_COMMENT_DOC = 16, ERL_COMMENT_DOC_MACRO = 17, ERL_ATOM_QUOTED = 18, ERL_MACRO_QUOTED = 19,
-       ERL_RECORD_QUOTED = 20, ERL_NODE_NAME_QUOTED = 21, ERL_BIFS = 22, ERL_MODULES = 23, ERL_MODULES_ATT = 24,
-       ERL_UNKNOWN = 31 };
+enum {
+  ERL_DEFAULT = 0,
+  ERL_COMMENT = 1,
+  ERL_VARIABLE = 2,
+  ERL_NUMBER = 3,
+  ERL_KEYWORD = 4,
+  ERL_STRING = 5,
+  ERL_OPERATOR = 6,
+  ERL_ATOM = 7,
+  ERL_FUNCTION_NAME = 8,
+  ERL_CHARACTER = 9,
+  ERL_MACRO = 10,
+  ERL_RECORD = 11,
+  ERL_PREPROC = 12,
+  ERL_NODE_NAME = 13,
+  ERL_COMMENT_FUNCTION = 14,
+  ERL_COMMENT_MODULE = 15,
+  ERL_COMMENT_DOC = 16,
+  ERL_COMMENT_DOC_MACRO = 17,
+  ERL_ATOM_QUOTED = 18,
+  ERL_MACRO_QUOTED = 19,
+  ERL_RECORD_QUOTED = 20,
+  ERL_NODE_NAME_QUOTED = 21,
+  ERL_BIFS = 22,
+  ERL_MODULES = 23,
+  ERL_MODULES_ATT = 24,
+  ERL_UNKNOWN = 31
+};
 
 enum ParseState {
-  STATE_NULL, COMMENT, COMMENT_FUNCTION, COMMENT_MODULE, COMMENT_DOC, COMMENT_DOC_MACRO, ATOM_UNQUOTED,
-  ATOM_QUOTED, NODE_NAME_UNQUOTED, NODE_NAME_QUOTED, MACRO_START, MACRO_UNQUOTED, MACRO_QUOTED, RECORD_START,
-  RECORD_UNQUOTED, RECORD_QUOTED, NUMERAL_START, NUMERAL_BASE_VALUE, NUMERAL_FLOAT, NUMERAL_EXPONENT, PREPROCESSOR
+  STATE_NULL,
+  COMMENT,
+  COMMENT_FUNCTION,
+  COMMENT_MODULE,
+  COMMENT_DOC,
+  COMMENT_DOC_MACRO,
+  ATOM_UNQUOTED,
+  ATOM_QUOTED,
+  NODE_NAME_UNQUOTED,
+  NODE_NAME_QUOTED,
+  MACRO_START,
+  MACRO_UNQUOTED,
+  MACRO_QUOTED,
+  RECORD_START,
+  RECORD_UNQUOTED,
+  RECORD_QUOTED,
+  NUMERAL_START,
+  NUMERAL_BASE_VALUE,
+  NUMERAL_FLOAT,
+  NUMERAL_EXPONENT,
+  PREPROCESSOR
 };
 
 bool IsAsciiAlnum(int ch) {
@@ -53,8 +93,7 @@ bool IsCommentStyle(int style) {
   return style == ERL_COMMENT || style == ERL_COMMENT_FUNCTION || style == ERL_COMMENT_MODULE;
 }
 
-void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                        Accessor &styler) {
+void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &reservedWords = *keywordlists[0];
   const WordList &erlangBIFs = *keywordlists[1];
   const WordList &erlangPreproc = *keywordlists[2];
@@ -63,10 +102,13 @@ void ColouriseErlangDoc(unsigned int startPos, int length, int initStyle, WordLi
   const WordList &erlangDocMacro = *keywordlists[5];
 
   // Quoted atoms, macros, records and node names run over line ends, and
-  // what they are is decided by their first character: a restart inside
-  // one (or inside a token still pending) starts again at its start.
-  if (initStyle == ERL_UNKNOWN || initStyle == ERL_ATOM || initStyle == ERL_NODE_NAME ||
-      initStyle == ERL_MACRO_QUOTED || initStyle == ERL_RECORD_QUOTED || initStyle == ERL_NODE_NAME_QUOTED) {
+  // so do a character token made of "$" and a line end and an atom whose
+  // ":" ends a line; what they are is decided by their first character: a
+  // restart inside one (or inside a token still pending) starts again at
+  // its start.
+  if (initStyle == ERL_UNKNOWN || initStyle == ERL_ATOM || initStyle == ERL_NODE_NAME || initStyle == ERL_CHARACTER ||
+      initStyle == ERL_MACRO_QUOTED || initStyle == ERL_RECORD_QUOTED || initStyle == ERL_NODE_NAME_QUOTED ||
+      initStyle == ERL_KEYWORD || initStyle == ERL_FUNCTION_NAME || initStyle == ERL_BIFS || initStyle == ERL_MODULES) {
     const unsigned int endPos = startPos + length;
     while (startPos > 0 && (styler.StyleAt(static_cast<int>(startPos) - 1) == initStyle ||
                             styler.StyleAt(static_cast<int>(startPos) - 1) == ERL_UNKNOWN))
@@ -449,9 +491,13 @@ void FoldErlangDoc(unsigned int startPos, int length, int, WordList *[], Accesso
   styler.SetLevel(lineCurrent, levelPrev | flagsNext);
 }
 
-const char *const erlangWordListDesc[] = {"Erlang Reserved words", "Erlang BIFs", "Erlang Preprocessor",
-                                          "Erlang Module Attributes", "Erlang Documentation",
-                                          "Erlang Documentation Macro", nullptr};
+const char *const erlangWordListDesc[] = {"Erlang Reserved words",
+                                          "Erlang BIFs",
+                                          "Erlang Preprocessor",
+                                          "Erlang Module Attributes",
+                                          "Erlang Documentation",
+                                          "Erlang Documentation Macro",
+                                          nullptr};
 
 } // namespace
 

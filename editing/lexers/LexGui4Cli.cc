@@ -13,8 +13,18 @@
 
 namespace {
 
-enum { GC_DEFAULT = 0, GC_COMMENTLINE = 1, GC_COMMENTBLOCK = 2, GC_GLOBAL = 3, GC_EVENT = 4, GC_ATTRIBUTE = 5,
-       GC_CONTROL = 6, GC_COMMAND = 7, GC_STRING = 8, GC_OPERATOR = 9 };
+enum {
+  GC_DEFAULT = 0,
+  GC_COMMENTLINE = 1,
+  GC_COMMENTBLOCK = 2,
+  GC_GLOBAL = 3,
+  GC_EVENT = 4,
+  GC_ATTRIBUTE = 5,
+  GC_CONTROL = 6,
+  GC_COMMAND = 7,
+  GC_STRING = 8,
+  GC_OPERATOR = 9
+};
 
 bool IsGCWordChar(int ch) {
   return ch < 0x80 && (std::isalnum(ch) || ch == '.' || ch == '_' || ch == '\\');
@@ -34,8 +44,7 @@ bool IsGCLineSpace(int ch) {
 // Skips white space and line ends from pos, styling them in state, then
 // classifies the word there.  Returns where the scan goes on; the state is
 // default afterwards.
-unsigned int FirstWord(unsigned int pos, unsigned int endPos, int &state, WordList *keywordlists[],
-                       Accessor &styler) {
+unsigned int FirstWord(unsigned int pos, unsigned int endPos, int &state, WordList *keywordlists[], Accessor &styler) {
   while (pos < endPos && IsGCLineSpace(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(pos)))))
     pos++;
   styler.ColourTo(pos - 1, state);
@@ -67,12 +76,21 @@ unsigned int FirstWord(unsigned int pos, unsigned int endPos, int &state, WordLi
   return pos;
 }
 
-void ColouriseGui4CliDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                         Accessor &styler) {
+void ColouriseGui4CliDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const unsigned int endPos = startPos + length;
+  // A line end taken by a backslash escape does not end the line's
+  // statement: start at the line it continues.
+  while (startPos > 1 && styler.StyleAt(static_cast<int>(startPos) - 1) == GC_OPERATOR &&
+         (styler.SafeGetCharAt(static_cast<int>(startPos) - 1) == '\n' ||
+          styler.SafeGetCharAt(static_cast<int>(startPos) - 1) == '\r') &&
+         styler.SafeGetCharAt(static_cast<int>(startPos) - 2) == '\\') {
+    startPos = styler.LineStart(styler.LineFromPosition(static_cast<int>(startPos) - 1));
+    initStyle = startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : static_cast<int>(GC_DEFAULT);
+  }
   styler.StartAt(startPos);
   styler.StartSegment(startPos);
-  int state = initStyle;
+  // A line comment ends with its line.
+  int state = initStyle == GC_COMMENTLINE ? static_cast<int>(GC_DEFAULT) : initStyle;
   int quote = 0;
   unsigned int i = startPos;
   if (state != GC_COMMENTBLOCK)

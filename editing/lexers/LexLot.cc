@@ -28,12 +28,17 @@ int ClassifyLotLine(const std::string &line) {
   if (i == line.size())
     return LOT_DEFAULT;
   switch (line[i]) {
-  case '*': return LOT_FAIL;
+  case '*':
+    return LOT_FAIL;
   case '+':
-  case '|': return LOT_HEADER;
-  case ':': return LOT_SET;
-  case '-': return LOT_BREAK;
-  default: break;
+  case '|':
+    return LOT_HEADER;
+  case ':':
+    return LOT_SET;
+  case '-':
+    return LOT_BREAK;
+  default:
+    break;
   }
   if (line.find("PASSED") != std::string::npos)
     return LOT_PASS;
@@ -88,8 +93,7 @@ void SetLotLevels(Accessor &styler, int first, int last, int lev, bool keepFlags
       level |= lev & GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
     }
     if (keepFlags)
-      level = (level & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) |
-              (styler.LevelAt(line) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK);
+      level = (level & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK) | (styler.LevelAt(line) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK);
     if (level != styler.LevelAt(line))
       styler.SetLevel(line, level);
   }

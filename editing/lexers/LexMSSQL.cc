@@ -13,10 +13,25 @@
 
 namespace {
 
-enum { MSSQL_DEFAULT = 0, MSSQL_COMMENT = 1, MSSQL_LINE_COMMENT = 2, MSSQL_NUMBER = 3, MSSQL_STRING = 4,
-       MSSQL_OPERATOR = 5, MSSQL_IDENTIFIER = 6, MSSQL_VARIABLE = 7, MSSQL_COLUMN_NAME = 8, MSSQL_STATEMENT = 9,
-       MSSQL_DATATYPE = 10, MSSQL_SYSTABLE = 11, MSSQL_GLOBAL_VARIABLE = 12, MSSQL_FUNCTION = 13,
-       MSSQL_STORED_PROCEDURE = 14, MSSQL_DEFAULT_PREF_DATATYPE = 15, MSSQL_COLUMN_NAME_2 = 16 };
+enum {
+  MSSQL_DEFAULT = 0,
+  MSSQL_COMMENT = 1,
+  MSSQL_LINE_COMMENT = 2,
+  MSSQL_NUMBER = 3,
+  MSSQL_STRING = 4,
+  MSSQL_OPERATOR = 5,
+  MSSQL_IDENTIFIER = 6,
+  MSSQL_VARIABLE = 7,
+  MSSQL_COLUMN_NAME = 8,
+  MSSQL_STATEMENT = 9,
+  MSSQL_DATATYPE = 10,
+  MSSQL_SYSTABLE = 11,
+  MSSQL_GLOBAL_VARIABLE = 12,
+  MSSQL_FUNCTION = 13,
+  MSSQL_STORED_PROCEDURE = 14,
+  MSSQL_DEFAULT_PREF_DATATYPE = 15,
+  MSSQL_COLUMN_NAME_2 = 16
+};
 
 bool IsMSSQLOperator(int ch) {
   return ch == '%' || ch == '^' || ch == '&' || ch == '*' || ch == '-' || ch == '+' || ch == '=' || ch == '|' ||
@@ -28,12 +43,13 @@ bool IsMSSQLWordStart(int ch) {
 }
 
 // Colours the word from start to end and returns its style.
-int ClassifyWordSQL(unsigned int start, unsigned int end, WordList *keywordlists[], Accessor &styler,
-                    int actualState, int prevState) {
+int ClassifyWordSQL(unsigned int start, unsigned int end, WordList *keywordlists[], Accessor &styler, int actualState,
+                    int prevState) {
   char s[129];
   unsigned int n = 0;
   for (; n < end - start + 1 && n < 128; n++)
-    s[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(start + n)))));
+    s[n] =
+        static_cast<char>(std::tolower(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(start + n)))));
   s[n] = '\0';
   const WordList &statements = *keywordlists[0];
   const WordList &dataTypes = *keywordlists[1];
@@ -79,8 +95,7 @@ int ClassifyWordSQL(unsigned int start, unsigned int end, WordList *keywordlists
   return chAttr;
 }
 
-void ColouriseMSSQLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                       Accessor &styler) {
+void ColouriseMSSQLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   styler.StartAt(startPos);
   styler.StartSegment(startPos);
   const unsigned int lengthDoc = startPos + length;
@@ -99,8 +114,8 @@ void ColouriseMSSQLDoc(unsigned int startPos, int length, int initStyle, WordLis
     }
     const int uch = static_cast<unsigned char>(ch);
     // Ending states.
-    if (state == MSSQL_IDENTIFIER || state == MSSQL_VARIABLE || state == MSSQL_DATATYPE ||
-        state == MSSQL_FUNCTION || state == MSSQL_STORED_PROCEDURE) {
+    if (state == MSSQL_IDENTIFIER || state == MSSQL_VARIABLE || state == MSSQL_DATATYPE || state == MSSQL_FUNCTION ||
+        state == MSSQL_STORED_PROCEDURE) {
       if (!iswordchar(uch)) {
         int stateTmp;
         if (state == MSSQL_VARIABLE) {
@@ -110,8 +125,8 @@ void ColouriseMSSQLDoc(unsigned int startPos, int length, int initStyle, WordLis
           stateTmp = ClassifyWordSQL(styler.GetStartSegment(), i - 1, keywordlists, styler, state, prevState);
         }
         prevState = state;
-        state = (stateTmp == MSSQL_IDENTIFIER || stateTmp == MSSQL_VARIABLE) ? MSSQL_DEFAULT_PREF_DATATYPE
-                                                                              : MSSQL_DEFAULT;
+        state =
+            (stateTmp == MSSQL_IDENTIFIER || stateTmp == MSSQL_VARIABLE) ? MSSQL_DEFAULT_PREF_DATATYPE : MSSQL_DEFAULT;
       }
     } else if (state == MSSQL_GLOBAL_VARIABLE) {
       if (ch != '@' && !iswordchar(uch)) {
@@ -155,8 +170,7 @@ void ColouriseMSSQLDoc(unsigned int startPos, int length, int initStyle, WordLis
       }
     } else if (state == MSSQL_COMMENT) {
       if (ch == '/' && chPrev == '*') {
-        if (i > styler.GetStartSegment() + 2 ||
-            (initStyle == MSSQL_COMMENT && styler.GetStartSegment() == startPos)) {
+        if (i > styler.GetStartSegment() + 2 || (initStyle == MSSQL_COMMENT && styler.GetStartSegment() == startPos)) {
           styler.ColourTo(i, MSSQL_COMMENT);
           prevState = state;
           state = MSSQL_DEFAULT;
@@ -258,8 +272,9 @@ void FoldMSSQLDoc(unsigned int startPos, int length, int, WordList *[], Accessor
   styler.SetLevel(lineCurrent, levelPrev | flagsNext);
 }
 
-const char *const sqlWordListDesc[] = {"Statements", "Data Types", "System tables", "Global variables",
-                                       "Functions", "System Stored Procedures", "Operators", nullptr};
+const char *const sqlWordListDesc[] = {"Statements",       "Data Types", "System tables",
+                                       "Global variables", "Functions",  "System Stored Procedures",
+                                       "Operators",        nullptr};
 
 } // namespace
 

@@ -14,11 +14,29 @@
 
 namespace {
 
-enum { MYSQL_DEFAULT = 0, MYSQL_COMMENT = 1, MYSQL_COMMENTLINE = 2, MYSQL_VARIABLE = 3, MYSQL_SYSTEMVARIABLE = 4,
-       MYSQL_KNOWNSYSTEMVARIABLE = 5, MYSQL_NUMBER = 6, MYSQL_MAJORKEYWORD = 7, MYSQL_KEYWORD = 8,
-       MYSQL_DATABASEOBJECT = 9, MYSQL_PROCEDUREKEYWORD = 10, MYSQL_SQSTRING = 12, MYSQL_DQSTRING = 13,
-       MYSQL_OPERATOR = 14, MYSQL_FUNCTION = 15, MYSQL_IDENTIFIER = 16, MYSQL_QUOTEDIDENTIFIER = 17,
-       MYSQL_USER1 = 18, MYSQL_USER2 = 19, MYSQL_USER3 = 20, MYSQL_HIDDENCOMMAND = 21 };
+enum {
+  MYSQL_DEFAULT = 0,
+  MYSQL_COMMENT = 1,
+  MYSQL_COMMENTLINE = 2,
+  MYSQL_VARIABLE = 3,
+  MYSQL_SYSTEMVARIABLE = 4,
+  MYSQL_KNOWNSYSTEMVARIABLE = 5,
+  MYSQL_NUMBER = 6,
+  MYSQL_MAJORKEYWORD = 7,
+  MYSQL_KEYWORD = 8,
+  MYSQL_DATABASEOBJECT = 9,
+  MYSQL_PROCEDUREKEYWORD = 10,
+  MYSQL_SQSTRING = 12,
+  MYSQL_DQSTRING = 13,
+  MYSQL_OPERATOR = 14,
+  MYSQL_FUNCTION = 15,
+  MYSQL_IDENTIFIER = 16,
+  MYSQL_QUOTEDIDENTIFIER = 17,
+  MYSQL_USER1 = 18,
+  MYSQL_USER2 = 19,
+  MYSQL_USER3 = 20,
+  MYSQL_HIDDENCOMMAND = 21
+};
 
 bool IsAWordChar(int ch) {
   return ch < 0x80 && (std::isalnum(ch) || ch == '_');
@@ -36,9 +54,9 @@ bool IsANumberChar(int ch) {
 void CheckForKeyword(StyleContext &sc, WordList *keywordlists[]) {
   char s[100];
   sc.GetCurrentLowered(s, sizeof(s));
-  static const int listStyles[][2] = {{0, MYSQL_MAJORKEYWORD}, {1, MYSQL_KEYWORD}, {2, MYSQL_DATABASEOBJECT},
-                                      {3, MYSQL_FUNCTION}, {5, MYSQL_PROCEDUREKEYWORD}, {6, MYSQL_USER1},
-                                      {7, MYSQL_USER2}, {8, MYSQL_USER3}};
+  static const int listStyles[][2] = {
+      {0, MYSQL_MAJORKEYWORD},     {1, MYSQL_KEYWORD}, {2, MYSQL_DATABASEOBJECT}, {3, MYSQL_FUNCTION},
+      {5, MYSQL_PROCEDUREKEYWORD}, {6, MYSQL_USER1},   {7, MYSQL_USER2},          {8, MYSQL_USER3}};
   for (const auto &listStyle : listStyles) {
     if (keywordlists[listStyle[0]]->InList(s)) {
       sc.ChangeState(listStyle[1]);
@@ -47,8 +65,7 @@ void CheckForKeyword(StyleContext &sc, WordList *keywordlists[]) {
   }
 }
 
-void ColouriseMySQLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                       Accessor &styler) {
+void ColouriseMySQLDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
     switch (sc.state) {
@@ -191,9 +208,12 @@ void FoldMySQLDoc(unsigned int startPos, int length, int initStyle, WordList *[]
   int levelNext = levelCurrent;
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
   int style = initStyle;
-  bool endPending = false;
-  bool elseIfPending = false;
-  bool whenPending = false;
+  // What is pending carries over line ends; the line state of each line
+  // keeps it for folding that starts on the next line.
+  const int pendingBefore = lineCurrent > 0 ? styler.GetLineState(lineCurrent - 1) : 0;
+  bool endPending = (pendingBefore & 1) != 0;
+  bool elseIfPending = (pendingBefore & 2) != 0;
+  bool whenPending = (pendingBefore & 4) != 0;
   const auto lower = [&levelNext]() {
     if (levelNext > GTK_JARNEL_FOLD_LEVEL_BASE)
       levelNext--;
@@ -289,6 +309,7 @@ void FoldMySQLDoc(unsigned int startPos, int length, int initStyle, WordList *[]
         lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
       if (lev != styler.LevelAt(lineCurrent))
         styler.SetLevel(lineCurrent, lev);
+      styler.SetLineState(lineCurrent, (endPending ? 1 : 0) | (elseIfPending ? 2 : 0) | (whenPending ? 4 : 0));
       lineCurrent++;
       levelCurrent = levelNext;
       visibleChars = 0;
@@ -298,9 +319,9 @@ void FoldMySQLDoc(unsigned int startPos, int length, int initStyle, WordList *[]
   }
 }
 
-const char *const mysqlWordListDesc[] = {"Major Keywords", "Keywords", "Database Objects", "Functions",
-                                         "System Variables", "Procedure keywords", "User Keywords 1",
-                                         "User Keywords 2", "User Keywords 3", nullptr};
+const char *const mysqlWordListDesc[] = {
+    "Major Keywords",     "Keywords",        "Database Objects", "Functions",       "System Variables",
+    "Procedure keywords", "User Keywords 1", "User Keywords 2",  "User Keywords 3", nullptr};
 
 } // namespace
 

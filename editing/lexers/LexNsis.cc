@@ -13,10 +13,27 @@
 
 namespace {
 
-enum { NSIS_DEFAULT = 0, NSIS_COMMENT = 1, NSIS_STRINGDQ = 2, NSIS_STRINGLQ = 3, NSIS_STRINGRQ = 4,
-       NSIS_FUNCTION = 5, NSIS_VARIABLE = 6, NSIS_LABEL = 7, NSIS_USERDEFINED = 8, NSIS_SECTIONDEF = 9,
-       NSIS_SUBSECTIONDEF = 10, NSIS_IFDEFINEDEF = 11, NSIS_MACRODEF = 12, NSIS_STRINGVAR = 13, NSIS_NUMBER = 14,
-       NSIS_SECTIONGROUP = 15, NSIS_PAGEEX = 16, NSIS_FUNCTIONDEF = 17, NSIS_COMMENTBOX = 18 };
+enum {
+  NSIS_DEFAULT = 0,
+  NSIS_COMMENT = 1,
+  NSIS_STRINGDQ = 2,
+  NSIS_STRINGLQ = 3,
+  NSIS_STRINGRQ = 4,
+  NSIS_FUNCTION = 5,
+  NSIS_VARIABLE = 6,
+  NSIS_LABEL = 7,
+  NSIS_USERDEFINED = 8,
+  NSIS_SECTIONDEF = 9,
+  NSIS_SUBSECTIONDEF = 10,
+  NSIS_IFDEFINEDEF = 11,
+  NSIS_MACRODEF = 12,
+  NSIS_STRINGVAR = 13,
+  NSIS_NUMBER = 14,
+  NSIS_SECTIONGROUP = 15,
+  NSIS_PAGEEX = 16,
+  NSIS_FUNCTIONDEF = 17,
+  NSIS_COMMENTBOX = 18
+};
 
 bool isNsisNumber(char ch) {
   return ch >= '0' && ch <= '9';
@@ -40,14 +57,15 @@ bool NsisEquals(const char *s, const char *word, bool ignoreCase) {
 
 bool NsisNextLineHasElse(unsigned int start, unsigned int end, Accessor &styler) {
   unsigned int pos = start;
-  while (pos < end && styler.SafeGetCharAt(static_cast<int>(pos)) != '\n' &&
-         !(styler.SafeGetCharAt(static_cast<int>(pos)) == '\r' && styler.SafeGetCharAt(static_cast<int>(pos) + 1) != '\n'))
+  while (
+      pos < end && styler.SafeGetCharAt(static_cast<int>(pos)) != '\n' &&
+      !(styler.SafeGetCharAt(static_cast<int>(pos)) == '\r' && styler.SafeGetCharAt(static_cast<int>(pos) + 1) != '\n'))
     pos++;
   if (pos >= end)
     return false;
   pos++;
-  while (pos < end && (styler.SafeGetCharAt(static_cast<int>(pos)) == ' ' ||
-                       styler.SafeGetCharAt(static_cast<int>(pos)) == '\t'))
+  while (pos < end &&
+         (styler.SafeGetCharAt(static_cast<int>(pos)) == ' ' || styler.SafeGetCharAt(static_cast<int>(pos)) == '\t'))
     pos++;
   return pos + 5 <= end && styler.Match(static_cast<int>(pos), "!else");
 }
@@ -153,6 +171,22 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
   // the next; anything else restarts in the default state.
   if (state != NSIS_COMMENT && state != NSIS_COMMENTBOX && !IsStringState(state))
     state = NSIS_DEFAULT;
+  // Comments and strings carry over only when a backslash ends the line
+  // before (blanks allowed after it in strings).
+  if (state == NSIS_COMMENT || IsStringState(state)) {
+    int back = static_cast<int>(startPos) - 1;
+    while (back >= 0 && (styler.SafeGetCharAt(back) == '\r' || styler.SafeGetCharAt(back) == '\n'))
+      back--;
+    while (IsStringState(state) && back >= 0 &&
+           (styler.SafeGetCharAt(back) == ' ' || styler.SafeGetCharAt(back) == '\t'))
+      back--;
+    if (back < 0 || styler.SafeGetCharAt(back) != '\\')
+      state = NSIS_DEFAULT;
+    // A comment continued onto an empty line ends there.
+    const char first = styler.SafeGetCharAt(static_cast<int>(startPos));
+    if (state == NSIS_COMMENT && (first == '\r' || first == '\n'))
+      state = NSIS_DEFAULT;
+  }
   styler.StartAt(startPos);
   styler.StartSegment(startPos);
   const unsigned int endPos = startPos + length;
@@ -204,11 +238,12 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
     case NSIS_STRINGDQ:
     case NSIS_STRINGLQ:
     case NSIS_STRINGRQ:
-      if (i >= 2 && styler.SafeGetCharAt(static_cast<int>(i) - 1) == '\\' &&
-          styler.SafeGetCharAt(static_cast<int>(i) - 2) == '$')
-        break; // an escaped character
-      if ((c == '"' && state == NSIS_STRINGDQ) || (c == '`' && state == NSIS_STRINGLQ) ||
-          (c == '\'' && state == NSIS_STRINGRQ)) {
+      // After "$\" the character is escaped and closes nothing; the line
+      // still ends the string.
+      if (!(i >= 2 && styler.SafeGetCharAt(static_cast<int>(i) - 1) == '\\' &&
+            styler.SafeGetCharAt(static_cast<int>(i) - 2) == '$') &&
+          ((c == '"' && state == NSIS_STRINGDQ) || (c == '`' && state == NSIS_STRINGLQ) ||
+           (c == '\'' && state == NSIS_STRINGRQ))) {
         styler.ColourTo(i, state);
         state = NSIS_DEFAULT;
       } else if (n == '\r' || n == '\n') {
@@ -270,6 +305,12 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
       break;
     }
 
+    // A comment or string opened by the last character of a line ends with
+    // the line.
+    if ((state == NSIS_COMMENT || IsStringState(state)) && styler.GetStartSegment() == i && (n == '\r' || n == '\n')) {
+      styler.ColourTo(i, state);
+      state = NSIS_DEFAULT;
+    }
     if (state == NSIS_COMMENT || state == NSIS_COMMENTBOX) {
       styler.ColourTo(i, state);
     } else if (IsStringState(state)) {
@@ -277,8 +318,7 @@ void ColouriseNsisDoc(unsigned int startPos, int length, int, WordList *keywordL
       if (varInString && c == '$') {
         varInString = false;
         ignoreNextDollar = true;
-      } else if (varInString && c == '\\' &&
-                 (n == '"' || n == '\'' || n == '`' || n == 'n' || n == 'r' || n == 't')) {
+      } else if (varInString && c == '\\' && (n == '"' || n == '\'' || n == '`' || n == 'n' || n == 'r' || n == 't')) {
         styler.ColourTo(i + 1, NSIS_STRINGVAR);
         varInString = false;
       } else if (varInString && !isNsisChar(n)) {
@@ -317,7 +357,10 @@ void FoldNsisDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
   int levelNext = levelCurrent;
   bool blockComment = false;
   if (styler.StyleAt(static_cast<int>(safeStartPos)) == NSIS_COMMENTBOX) {
-    if (styler.Match(static_cast<int>(safeStartPos), "/*"))
+    // A box that opens here raises the level; one open from the line
+    // before has raised it already, even when "/*" starts this line.
+    if (styler.Match(static_cast<int>(safeStartPos), "/*") &&
+        (safeStartPos == 0 || styler.StyleAt(static_cast<int>(safeStartPos) - 1) != NSIS_COMMENTBOX))
       levelNext++;
     blockComment = true;
   }
@@ -335,8 +378,8 @@ void FoldNsisDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
       if (wordStart == -1 && (isNsisLetter(chCurr) || chCurr == '!')) {
         wordStart = static_cast<int>(i);
       } else if (wordStart > -1 && !isNsisLetter(chCurr)) {
-        const int newLevel =
-            calculateFoldNsis(static_cast<unsigned int>(wordStart), i - 1, levelNext, styler, foldAtElse, foldUtilityCmd);
+        const int newLevel = calculateFoldNsis(static_cast<unsigned int>(wordStart), i - 1, levelNext, styler,
+                                               foldAtElse, foldUtilityCmd);
         if (newLevel == levelNext) {
           if (foldAtElse && foldUtilityCmd && NsisNextLineHasElse(i, endPos, styler))
             levelNext--;
@@ -349,8 +392,7 @@ void FoldNsisDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
     // A carriage return alone ends a line too, so that the levels stay on
     // their lines in files with such line ends.
     if (chCurr == '\n' || (chCurr == '\r' && styler.SafeGetCharAt(static_cast<int>(i) + 1) != '\n')) {
-      if (firstWordPending && foldAtElse && foldUtilityCmd && !blockComment &&
-          NsisNextLineHasElse(i, endPos, styler))
+      if (firstWordPending && foldAtElse && foldUtilityCmd && !blockComment && NsisNextLineHasElse(i, endPos, styler))
         levelNext--;
       int lev = levelCurrent | levelNext << 16;
       if (levelCurrent < levelNext)

@@ -19,12 +19,38 @@
 namespace {
 
 enum {
-  PL_DEFAULT = 0, PL_ERROR = 1, PL_COMMENTLINE = 2, PL_POD = 3, PL_NUMBER = 4, PL_WORD = 5, PL_STRING = 6,
-  PL_CHARACTER = 7, PL_OPERATOR = 10, PL_IDENTIFIER = 11, PL_SCALAR = 12, PL_ARRAY = 13, PL_HASH = 14,
-  PL_SYMBOLTABLE = 15, PL_REGEX = 17, PL_REGSUBST = 18, PL_BACKTICKS = 20, PL_DATASECTION = 21,
-  PL_HERE_DELIM = 22, PL_HERE_Q = 23, PL_HERE_QQ = 24, PL_HERE_QX = 25, PL_STRING_Q = 26, PL_STRING_QQ = 27,
-  PL_STRING_QX = 28, PL_STRING_QR = 29, PL_STRING_QW = 30, PL_POD_VERB = 31, PL_SUB_PROTOTYPE = 40,
-  PL_FORMAT_IDENT = 41, PL_FORMAT = 42, PL_XLAT = 44
+  PL_DEFAULT = 0,
+  PL_ERROR = 1,
+  PL_COMMENTLINE = 2,
+  PL_POD = 3,
+  PL_NUMBER = 4,
+  PL_WORD = 5,
+  PL_STRING = 6,
+  PL_CHARACTER = 7,
+  PL_OPERATOR = 10,
+  PL_IDENTIFIER = 11,
+  PL_SCALAR = 12,
+  PL_ARRAY = 13,
+  PL_HASH = 14,
+  PL_SYMBOLTABLE = 15,
+  PL_REGEX = 17,
+  PL_REGSUBST = 18,
+  PL_BACKTICKS = 20,
+  PL_DATASECTION = 21,
+  PL_HERE_DELIM = 22,
+  PL_HERE_Q = 23,
+  PL_HERE_QQ = 24,
+  PL_HERE_QX = 25,
+  PL_STRING_Q = 26,
+  PL_STRING_QQ = 27,
+  PL_STRING_QX = 28,
+  PL_STRING_QR = 29,
+  PL_STRING_QW = 30,
+  PL_POD_VERB = 31,
+  PL_SUB_PROTOTYPE = 40,
+  PL_FORMAT_IDENT = 41,
+  PL_FORMAT = 42,
+  PL_XLAT = 44
 };
 
 // A variable inside an interpolating construct has the construct's style
@@ -32,8 +58,16 @@ enum {
 constexpr int varOffset = 37;
 
 // Kinds of number.
-enum { NUM_BINARY = 1, NUM_HEX = 2, NUM_OCTAL = 3, NUM_FLOAT_EXP = 4, NUM_DECIMAL = 5, NUM_VECTOR = 6,
-       NUM_V_VECTOR = 7, NUM_BAD = 8 };
+enum {
+  NUM_BINARY = 1,
+  NUM_HEX = 2,
+  NUM_OCTAL = 3,
+  NUM_FLOAT_EXP = 4,
+  NUM_DECIMAL = 5,
+  NUM_VECTOR = 6,
+  NUM_V_VECTOR = 7,
+  NUM_BAD = 8
+};
 
 // What came last before the current token, white space and comments aside.
 enum { BACK_NONE = 0, BACK_OPERATOR = 1, BACK_KEYWORD = 2 };
@@ -157,8 +191,7 @@ bool StartsWithPackage(LexAccessor &styler, int line) {
 class LexerPerl : public ILexer {
 public:
   LexerPerl()
-      : wordStartSet(CharacterSet::setAlpha, "_", 0x80, true),
-        wordSet(CharacterSet::setAlphaNum, "_", 0x80, true),
+      : wordStartSet(CharacterSet::setAlpha, "_", 0x80, true), wordSet(CharacterSet::setAlphaNum, "_", 0x80, true),
         specialVarSet(CharacterSet::setNone, "\"`$;<>&'+,./\\%:=~!?@[]"),
         controlVarSet(CharacterSet::setNone, "ACDEFHILMNOPRSTVWX") {}
 
@@ -227,11 +260,21 @@ struct QuoteRecord {
     count++;
     up = u;
     switch (u) {
-    case '(': down = ')'; break;
-    case '[': down = ']'; break;
-    case '{': down = '}'; break;
-    case '<': down = '>'; break;
-    default: down = u; break;
+    case '(':
+      down = ')';
+      break;
+    case '[':
+      down = ']';
+      break;
+    case '{':
+      down = '}';
+      break;
+    case '<':
+      down = '>';
+      break;
+    default:
+      down = u;
+      break;
     }
   }
 };
@@ -344,11 +387,10 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
     initStyle = startPos > 0 ? StyleAt(styler, startPos - 1) : PL_DEFAULT;
   }
   const int baseStyle = initStyle >= PL_STRING + varOffset ? initStyle - varOffset : initStyle;
-  if (baseStyle == PL_STRING || baseStyle == PL_STRING_QQ || baseStyle == PL_STRING_QX ||
-      baseStyle == PL_STRING_QR || baseStyle == PL_BACKTICKS || baseStyle == PL_REGEX ||
-      baseStyle == PL_REGSUBST) {
-    while (startPos > 0 && (StyleAt(styler, startPos - 1) == baseStyle ||
-                            StyleAt(styler, startPos - 1) == baseStyle + varOffset))
+  if (baseStyle == PL_STRING || baseStyle == PL_STRING_QQ || baseStyle == PL_STRING_QX || baseStyle == PL_STRING_QR ||
+      baseStyle == PL_BACKTICKS || baseStyle == PL_REGEX || baseStyle == PL_REGSUBST) {
+    while (startPos > 0 &&
+           (StyleAt(styler, startPos - 1) == baseStyle || StyleAt(styler, startPos - 1) == baseStyle + varOffset))
       startPos--;
     initStyle = PL_DEFAULT;
   } else if (initStyle == PL_STRING_Q || initStyle == PL_STRING_QW || initStyle == PL_XLAT ||
@@ -419,7 +461,8 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
       if (sc.Match(':', ':')) {
         sc.Forward();
       } else if (!setVar.Contains(sc.ch)) {
-        if (sc.LengthCurrent() == 1)
+        // A special variable such as "$;", but never a line end.
+        if (sc.LengthCurrent() == 1 && sc.ch != '\r' && sc.ch != '\n')
           sc.Forward();
         sc.SetState(PL_DEFAULT);
       }
@@ -453,8 +496,7 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
       } else if (numberKind == NUM_DECIMAL && IsADigit(sc.ch)) {
       } else if (numberKind == NUM_HEX && IsADigit(sc.ch, 16)) {
       } else if ((numberKind == NUM_VECTOR || numberKind == NUM_V_VECTOR) && IsADigit(sc.ch)) {
-      } else if ((numberKind == NUM_VECTOR || numberKind == NUM_V_VECTOR) && wordSet.Contains(sc.ch) &&
-                 dotCount == 0) {
+      } else if ((numberKind == NUM_VECTOR || numberKind == NUM_V_VECTOR) && wordSet.Contains(sc.ch) && dotCount == 0) {
         sc.ChangeState(PL_IDENTIFIER);
       } else if (numberKind == NUM_FLOAT_EXP && IsADigit(sc.ch)) {
       } else if (numberKind == NUM_OCTAL && IsADigit(sc.ch)) {
@@ -540,8 +582,7 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
     case PL_HERE_QX: {
       // Each pass here starts at a line start.
       sc.Complete();
-      const bool atDelimiter =
-          hereDoc.length == 0 || styler.Match(static_cast<int>(sc.currentPos), hereDoc.delimiter);
+      const bool atDelimiter = hereDoc.length == 0 || styler.Match(static_cast<int>(sc.currentPos), hereDoc.delimiter);
       const int after = sc.GetRelative(hereDoc.length);
       if (atDelimiter && (after == '\r' || after == '\n') && sc.currentPos + hereDoc.length < endPos) {
         sc.Forward(hereDoc.length);
@@ -850,12 +891,13 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
         quote.New(2);
         sc.Forward();
       } else if (sc.ch == 'q' && setQuoteDelim.Contains(ch2) && !wordSet.Contains(ch3)) {
-        sc.ChangeState(ch2 == 'q' ? PL_STRING_QQ : ch2 == 'x' ? PL_STRING_QX : ch2 == 'r' ? PL_STRING_QR
-                                                                                         : PL_STRING_QW);
+        sc.ChangeState(ch2 == 'q'   ? PL_STRING_QQ
+                       : ch2 == 'x' ? PL_STRING_QX
+                       : ch2 == 'r' ? PL_STRING_QR
+                                    : PL_STRING_QW);
         quote.New();
         sc.Forward();
-      } else if (sc.ch == 'x' &&
-                 (ch2 == '=' || !wordSet.Contains(ch2) || (IsADigit(sc.chPrev) && IsADigit(ch2)))) {
+      } else if (sc.ch == 'x' && (ch2 == '=' || !wordSet.Contains(ch2) || (IsADigit(sc.chPrev) && IsADigit(ch2)))) {
         sc.ChangeState(PL_OPERATOR);
       }
       unsigned int wordEnd = wordStart;
@@ -967,8 +1009,8 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
             const int style = StyleAt(styler, bk);
             if (style == PL_DEFAULT || style == PL_COMMENTLINE) {
             } else if (style == PL_OPERATOR) {
-              if (bk >= 1 && (styler.Match(static_cast<int>(bk - 1), "->") ||
-                              styler.Match(static_cast<int>(bk - 1), "::"))) {
+              if (bk >= 1 &&
+                  (styler.Match(static_cast<int>(bk - 1), "->") || styler.Match(static_cast<int>(bk - 1), "::"))) {
                 prefer = false;
                 break;
               }
@@ -1019,7 +1061,7 @@ void LexerPerl::Lex(unsigned int startPos, int length, int initStyle, IDocument 
             sc.Forward(2);
           else if (sc.chNext == '{')
             sc.ForwardSetState(PL_OPERATOR);
-          else
+          else if (sc.chNext != '\r' && sc.chNext != '\n')
             sc.Forward();
         } else {
           sc.SetState(PL_OPERATOR);
@@ -1143,9 +1185,8 @@ void LexerPerl::Fold(unsigned int startPos, int length, int, IDocument *pAccess)
     const int style = styleNext;
     styleNext = StyleAt(styler, i + 1);
     const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
-    const bool atLineStart =
-        i == 0 || styler.SafeGetCharAt(static_cast<int>(i) - 1) == '\r' ||
-        styler.SafeGetCharAt(static_cast<int>(i) - 1) == '\n';
+    const bool atLineStart = i == 0 || styler.SafeGetCharAt(static_cast<int>(i) - 1) == '\r' ||
+                             styler.SafeGetCharAt(static_cast<int>(i) - 1) == '\n';
     if (optionValues.foldComment && atEOL && IsCommentOnlyLine(styler, lineCurrent)) {
       const bool before = IsCommentOnlyLine(styler, lineCurrent - 1);
       const bool after = IsCommentOnlyLine(styler, lineCurrent + 1);

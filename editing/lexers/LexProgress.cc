@@ -15,8 +15,20 @@
 
 namespace {
 
-enum { PRG_DEFAULT = 0, PRG_NUMBER = 1, PRG_WORD = 2, PRG_STRING = 3, PRG_CHARACTER = 4, PRG_PREPROCESSOR = 5,
-       PRG_OPERATOR = 6, PRG_IDENTIFIER = 7, PRG_BLOCK = 8, PRG_END = 9, PRG_COMMENT1 = 10, PRG_COMMENT6 = 15 };
+enum {
+  PRG_DEFAULT = 0,
+  PRG_NUMBER = 1,
+  PRG_WORD = 2,
+  PRG_STRING = 3,
+  PRG_CHARACTER = 4,
+  PRG_PREPROCESSOR = 5,
+  PRG_OPERATOR = 6,
+  PRG_IDENTIFIER = 7,
+  PRG_BLOCK = 8,
+  PRG_END = 9,
+  PRG_COMMENT1 = 10,
+  PRG_COMMENT6 = 15
+};
 
 // Set in a style when the text is not at a statement start.
 constexpr int notStatementStart = 0x10;
@@ -41,8 +53,7 @@ bool ContinuesIntoLine(Accessor &styler, int line) {
   return pos >= 0 && styler.SafeGetCharAt(pos) == '~' && (styler.StyleAt(pos) & 0xf) < PRG_COMMENT1;
 }
 
-void ColourisePrgDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                     Accessor &styler) {
+void ColourisePrgDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   // The first character of a continued line is passed unexamined, so
   // colouring restarts at the line that the continuation begins on.
   const unsigned int endPos = startPos + length;
@@ -182,7 +193,8 @@ void FoldPrgDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
   int levelCurrent = lineCurrent > 0 ? styler.LevelAt(lineCurrent - 1) >> 16 : GTK_JARNEL_FOLD_LEVEL_BASE;
   int levelNext = levelCurrent;
-  char chNext = static_cast<char>(std::tolower(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(startPos)))));
+  char chNext =
+      static_cast<char>(std::tolower(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(startPos)))));
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
   int style = initStyle;
   for (unsigned int i = startPos; i < endPos; i++) {
@@ -220,8 +232,8 @@ void FoldPrgDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
 }
 
 const char *const prgWordListDesc[] = {"Primary keywords and identifiers", "Secondary keywords and identifiers",
-                                       "Documentation comment keywords", "Unused", "Global classes and typedefs",
-                                       nullptr};
+                                       "Documentation comment keywords",   "Unused",
+                                       "Global classes and typedefs",      nullptr};
 
 } // namespace
 

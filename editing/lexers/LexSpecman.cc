@@ -14,9 +14,24 @@
 
 namespace {
 
-enum { SN_DEFAULT = 0, SN_CODE = 1, SN_COMMENTLINE = 2, SN_COMMENTLINEBANG = 3, SN_NUMBER = 4, SN_WORD = 5,
-       SN_STRING = 6, SN_WORD2 = 7, SN_WORD3 = 8, SN_PREPROCESSOR = 9, SN_OPERATOR = 10, SN_IDENTIFIER = 11,
-       SN_STRINGEOL = 12, SN_REGEXTAG = 13, SN_SIGNAL = 14, SN_USER = 19 };
+enum {
+  SN_DEFAULT = 0,
+  SN_CODE = 1,
+  SN_COMMENTLINE = 2,
+  SN_COMMENTLINEBANG = 3,
+  SN_NUMBER = 4,
+  SN_WORD = 5,
+  SN_STRING = 6,
+  SN_WORD2 = 7,
+  SN_WORD3 = 8,
+  SN_PREPROCESSOR = 9,
+  SN_OPERATOR = 10,
+  SN_IDENTIFIER = 11,
+  SN_STRINGEOL = 12,
+  SN_REGEXTAG = 13,
+  SN_SIGNAL = 14,
+  SN_USER = 19
+};
 
 bool IsSpecmanWordChar(int ch) {
   return ch < 0x80 && (std::isalnum(ch) || ch == '_' || ch == '\'');
@@ -26,12 +41,30 @@ bool IsSpecmanWordStart(int ch) {
   return ch < 0x80 && (std::isalnum(ch) || ch == '_' || ch == '`');
 }
 
-void ColouriseSpecmanDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
-                         Accessor &styler) {
+void ColouriseSpecmanDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
   const WordList &keywords2 = *keywordlists[1];
   const WordList &keywords3 = *keywordlists[2];
   const WordList &keywords4 = *keywordlists[3];
+  // A line joined to the one before by a backslash is styled from the
+  // first line of the statement.
+  const unsigned int endPos = startPos + length;
+  int line = styler.LineFromPosition(static_cast<int>(startPos));
+  if (static_cast<unsigned int>(styler.LineStart(line)) == startPos) {
+    const auto joined = [&styler](int l) {
+      int pos = styler.LineStart(l) - 1;
+      if (pos > 0 && styler.SafeGetCharAt(pos) == '\n' && styler.SafeGetCharAt(pos - 1) == '\r')
+        pos--;
+      return pos > 0 && styler.SafeGetCharAt(pos - 1) == '\\';
+    };
+    while (line > 0 && joined(line))
+      line--;
+    if (static_cast<unsigned int>(styler.LineStart(line)) != startPos) {
+      startPos = styler.LineStart(line);
+      length = static_cast<int>(endPos - startPos);
+      initStyle = startPos > 0 ? static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)) : 0;
+    }
+  }
   if (initStyle == SN_STRINGEOL)
     initStyle = SN_CODE;
   int visibleChars = 0;
@@ -208,9 +241,12 @@ void FoldSpecmanDoc(unsigned int startPos, int length, int, WordList *[], Access
   }
 }
 
-const char *const specmanWordListDesc[] = {"Primary keywords and identifiers", "Secondary keywords and identifiers",
+const char *const specmanWordListDesc[] = {"Primary keywords and identifiers",
+                                           "Secondary keywords and identifiers",
                                            "Sequence keywords and identifiers",
-                                           "User defined keywords and identifiers", "Unused", nullptr};
+                                           "User defined keywords and identifiers",
+                                           "Unused",
+                                           nullptr};
 
 } // namespace
 

@@ -253,7 +253,8 @@ void ColouriseTCMDDoc(unsigned int startPos, int length, int, WordList *keywordl
 
 void FoldTCMDDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
   int line = styler.LineFromPosition(static_cast<int>(startPos));
-  int level = styler.LevelAt(line);
+  // The flags of the stored word belong to the last pass, not to this one.
+  int level = styler.LevelAt(line) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
   int levelIndent = 0;
   const unsigned int endPos = startPos + length;
   char chPrev = startPos > 0 ? styler.SafeGetCharAt(static_cast<int>(startPos) - 1) : ' ';

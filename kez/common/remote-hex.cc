@@ -131,3 +131,37 @@ binary_unescape (const kez_byte_t *input, int input_length,
     common_error ("Unmatched escape character in target response.");
   return out;
 }
+
+std::string
+text_to_hex (const std::string &text)
+{
+  std::string hex;
+  hex.reserve (text.size () * 2);
+  for (unsigned char c : text)
+    {
+      hex.push_back ((char) hex_digit_char (c >> 4));
+      hex.push_back ((char) hex_digit_char (c & 0xf));
+    }
+  return hex;
+}
+
+static bool
+is_hex_digit (char c)
+{
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')
+	 || (c >= 'A' && c <= 'F');
+}
+
+size_t
+hex_to_text (const char *hex, size_t count, std::string *out)
+{
+  out->clear ();
+  size_t i = 0;
+  while (i + 2 <= count && is_hex_digit (hex[i]) && is_hex_digit (hex[i + 1]))
+    {
+      out->push_back ((char) (hex_digit_value (hex[i]) * 16
+			      + hex_digit_value (hex[i + 1])));
+      i += 2;
+    }
+  return i;
+}

@@ -3,7 +3,9 @@
 #ifndef KEZ_COMMON_REMOTE_HEX_H
 #define KEZ_COMMON_REMOTE_HEX_H
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 typedef unsigned char kez_byte_t;
 
@@ -29,5 +31,12 @@ int binary_escape (const kez_byte_t *input, int input_length,
 /* Undo binary_escape; too much data and a final lone '}' are errors.  */
 int binary_unescape (const kez_byte_t *input, int input_length,
 		     kez_byte_t *output, int output_limit);
+
+/* TEXT as two lower-case hex digits a byte.  */
+std::string text_to_hex (const std::string &text);
+/* The bytes of the pairs of hex digits at HEX into *OUT, up to COUNT
+   characters or the first pair that is not two hex digits; the number of
+   characters used.  */
+size_t hex_to_text (const char *hex, size_t count, std::string *out);
 
 #endif

@@ -40,7 +40,6 @@
 #include "typeprint.h"
 #include "windows-nat.h"
 #include "arch-utils.h"
-#include "frame-unwind.h"
 #include "osabi.h"
 #include "thread.h"
 #include "common/thread-identity.h"
@@ -83,12 +82,6 @@ KEZ_FALLBACK_DATA unsigned int debug_displaced = 0;
 KEZ_FALLBACK void
 breakpoints_forget_objfile (struct objfile *)
 {
-}
-
-KEZ_FALLBACK int
-dwarf2_index_read (struct objfile *)
-{
-  return 0;
 }
 
 /* ------------------------------------------------------------------ */

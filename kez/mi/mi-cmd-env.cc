@@ -13,6 +13,12 @@
 #include "program-environment.h"
 #include "kezarch.h"
 #include "ada-lang.h"
+#include "expression.h"
+#include "frame.h"
+#include "linespec.h"
+#include "stack.h"
+#include "tracepoint.h"
+#include "value.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -224,14 +230,6 @@ mi_cmd_info_ada_exceptions (const char *, char **argv, int argc)
   cleanup_run_to (table);
 }
 
-/* Trace experiments need a target that runs them; this one does not.  */
-
-[[noreturn]] static void
-mi_no_trace (void)
-{
-  raise_error ("Target does not support this command.");
-}
-
 void
 mi_cmd_trace_define_variable (const char *, char **argv, int argc)
 {
@@ -239,9 +237,15 @@ mi_cmd_trace_define_variable (const char *, char **argv, int argc)
     raise_error ("Usage: -trace-define-variable VARIABLE [VALUE]");
   if (argv[0][0] != '$')
     raise_error ("Name of trace variable should start with '$'");
-  if (argv[0][1] == '\0')
-    raise_error ("Must supply a non-empty variable name");
-  mi_no_trace ();
+  const char *name = argv[0] + 1;
+  trace_variable_name_check (name);
+  LONGEST initval = 0;
+  if (argc == 2)
+    initval = value_to_long (parse_and_eval (argv[1]));
+  struct trace_state_variable *tsv = trace_variable_find (name);
+  if (tsv == nullptr)
+    tsv = trace_variable_create (name);
+  tsv->initial_value = initval;
 }
 
 void
@@ -249,44 +253,48 @@ mi_cmd_trace_list_variables (const char *, char **, int argc)
 {
   if (argc != 0)
     raise_error ("-trace-list-variables: no arguments allowed");
-  struct ui_out *uiout = current_uiout;
-  struct cleanup *table = out_table_begin_scoped (uiout, 3, 0,
-						  "trace-variables");
-  out_table_header (uiout, 15, OUT_ALIGN_LEFT, "name", "Name");
-  out_table_header (uiout, 11, OUT_ALIGN_LEFT, "initial", "Initial");
-  out_table_header (uiout, 11, OUT_ALIGN_LEFT, "current", "Current");
-  out_table_body (uiout);
-  cleanup_run_to (table);
+  tvariables_info_command (nullptr, 0);
 }
 
 void
 mi_cmd_trace_start (const char *, char **, int)
 {
-  mi_no_trace ();
+  start_tracing (nullptr);
 }
 
 void
 mi_cmd_trace_stop (const char *, char **, int)
 {
-  mi_no_trace ();
+  trace_stop_run (nullptr);
+  trace_status_mi (1);
 }
 
 void
 mi_cmd_trace_status (const char *, char **, int)
 {
-  out_field_string (current_uiout, "supported", "0");
+  trace_status_mi (0);
 }
 
 void
 mi_cmd_trace_save (const char *, char **argv, int argc)
 {
+  int target_saves = 0, ctf = 0;
   int i = 0;
   while (i < argc && (strcmp (argv[i], "-r") == 0
 		      || strcmp (argv[i], "-ctf") == 0))
-    i++;
+    {
+      if (strcmp (argv[i], "-r") == 0)
+	target_saves = 1;
+      else
+	ctf = 1;
+      i++;
+    }
   if (i + 1 != argc)
     raise_error ("Exactly one argument required (file name)");
-  mi_no_trace ();
+  if (ctf)
+    trace_save_ctf (argv[i], target_saves);
+  else
+    trace_save_tfile (argv[i], target_saves);
 }
 
 void
@@ -294,24 +302,62 @@ mi_cmd_trace_find (const char *, char **argv, int argc)
 {
   if (argc == 0)
     raise_error ("trace selection mode is required");
-  if (strcmp (argv[0], "none") == 0)
-    return;
-  static const char *const modes[][2] =
-    { { "frame-number", "frame number is required" },
-      { "tracepoint-number", "tracepoint number is required" },
-      { "pc", "PC is required" },
-      { "pc-inside-range", "Start and end PC are required" },
-      { "pc-outside-range", "Start and end PC are required" },
-      { "line", "Line is required" } };
-  for (const auto &m : modes)
-    if (strcmp (argv[0], m[0]) == 0)
-      {
-	int needed = strstr (m[0], "range") != nullptr ? 3 : 2;
-	if (argc < needed)
-	  raise_error ("%s", m[1]);
-	raise_error ("No trace frame found.");
-      }
-  raise_error ("Invalid mode '%s'", argv[0]);
+  const char *mode = argv[0];
+  if (strcmp (mode, "none") == 0)
+    {
+      trace_find_frame (0, -1, 0, 0, 0);
+      return;
+    }
+  trace_frames_allowed_check ();
+  auto need = [&] (int n, const char *message) {
+    if (argc < n)
+      raise_error ("%s", message);
+  };
+  if (strcmp (mode, "frame-number") == 0)
+    {
+      need (2, "frame number is required");
+      trace_find_frame (0, atoi (argv[1]), 0, 0, 0);
+    }
+  else if (strcmp (mode, "tracepoint-number") == 0)
+    {
+      need (2, "tracepoint number is required");
+      trace_find_frame (2, atoi (argv[1]), 0, 0, 0);
+    }
+  else if (strcmp (mode, "pc") == 0)
+    {
+      need (2, "PC is required");
+      trace_find_frame (1, 0, value_to_address (parse_and_eval (argv[1])), 0,
+			0);
+    }
+  else if (strcmp (mode, "pc-inside-range") == 0
+	   || strcmp (mode, "pc-outside-range") == 0)
+    {
+      need (3, "Start and end PC are required");
+      CORE_ADDR start = value_to_address (parse_and_eval (argv[1]));
+      CORE_ADDR end = value_to_address (parse_and_eval (argv[2]));
+      trace_find_frame (strcmp (mode, "pc-inside-range") == 0 ? 3 : 4, 0,
+			start, end, 0);
+    }
+  else if (strcmp (mode, "line") == 0)
+    {
+      need (2, "Line is required");
+      struct symtabs_and_lines sals
+	= decode_line_at_current_source (argv[1], DECODE_LINE_LIST_MODE);
+      struct symtab_and_line sal = {};
+      if (sals.nelts > 0)
+	sal = sals.sals[0];
+      mem_free (sals.sals);
+      CORE_ADDR start = 0, end = 0;
+      if (sal.symtab == nullptr || sal.line <= 0
+	  || !symtab_line_pc_range (sal, &start, &end))
+	raise_error ("Could not find the specified line");
+      trace_find_frame (3, 0, start, end - 1, 0);
+    }
+  else
+    raise_error ("Invalid mode '%s'", mode);
+  if (frames_available () || current_traceframe_number () >= 0)
+    frame_and_source_print (get_selected_frame (nullptr), 1,
+			    LOC_AND_ADDRESS, 1, 1);
 }
 
 void

@@ -11,9 +11,27 @@ add_custom_command(
 	  ${agent_src}
   DEPENDS ${agent_src}
   VERBATIM)
+# Locals and arguments, unoptimised and optimised.
+set(agent_locals_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/agent/locals.c)
+set(agent_locals_programs)
+foreach(opt O0 O2)
+  add_custom_command(
+    OUTPUT ${KEZ_AGENT_FIXTURES}/locals-${opt}
+	   ${KEZ_AGENT_FIXTURES}/locals-${opt}-pie
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_AGENT_FIXTURES}
+    COMMAND gcc -g -gdwarf-4 -${opt} -no-pie
+	    -o ${KEZ_AGENT_FIXTURES}/locals-${opt} ${agent_locals_src}
+    COMMAND gcc -g -gdwarf-4 -${opt} -fPIE -pie
+	    -o ${KEZ_AGENT_FIXTURES}/locals-${opt}-pie ${agent_locals_src}
+    DEPENDS ${agent_locals_src}
+    VERBATIM)
+  list(APPEND agent_locals_programs ${KEZ_AGENT_FIXTURES}/locals-${opt}
+       ${KEZ_AGENT_FIXTURES}/locals-${opt}-pie)
+endforeach()
 add_custom_target(kez_agent_fixtures ALL
-  DEPENDS ${KEZ_AGENT_FIXTURES}/agent ${KEZ_AGENT_FIXTURES}/agent-pie)
-set_property(TEST kez_e2e_agent kez_e2e_save_breakpoints kez_e2e_tracepoints
+  DEPENDS ${KEZ_AGENT_FIXTURES}/agent ${KEZ_AGENT_FIXTURES}/agent-pie
+	  ${agent_locals_programs})
+set_property(TEST kez_e2e_agent kez_e2e_agent_locals kez_e2e_save_breakpoints kez_e2e_tracepoints
   kez_e2e_trace_runs
   APPEND PROPERTY
   ENVIRONMENT

@@ -48,9 +48,20 @@ add_custom_command(
 	  -o ${KEZ_CATCH_FIXTURES}/sdtoperands-pie ${operands_src}
   DEPENDS ${operands_src}
   VERBATIM)
+set(multi_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/probes/sdtmulti.c)
+add_custom_command(
+  OUTPUT ${KEZ_CATCH_FIXTURES}/sdtmulti ${KEZ_CATCH_FIXTURES}/sdtmulti-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_CATCH_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_CATCH_FIXTURES}/sdtmulti
+	  ${multi_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_CATCH_FIXTURES}/sdtmulti-pie ${multi_src}
+  DEPENDS ${multi_src}
+  VERBATIM)
 add_custom_target(kez_probe_fixtures ALL
   DEPENDS ${KEZ_CATCH_FIXTURES}/sdtprobes ${KEZ_CATCH_FIXTURES}/sdtprobes-pie
-	  ${KEZ_CATCH_FIXTURES}/sdtoperands ${KEZ_CATCH_FIXTURES}/sdtoperands-pie)
+	  ${KEZ_CATCH_FIXTURES}/sdtoperands ${KEZ_CATCH_FIXTURES}/sdtoperands-pie
+	  ${KEZ_CATCH_FIXTURES}/sdtmulti ${KEZ_CATCH_FIXTURES}/sdtmulti-pie)
 
 # A program that loads code at run time and announces it through the JIT
 # registration interface; the code is linked at a fixed address.

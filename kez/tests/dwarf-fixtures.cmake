@@ -113,6 +113,26 @@ add_custom_command(
 	  -o ${dw_out}/macros-macinfo ${dw_macro_src}
   DEPENDS ${dw_macro_src} ${dw_src}/../macros/macros.h
   VERBATIM)
+# The same program with split DWARF: the compiler writes the macros into
+# several .debug_macro.dwo sections of the .dwo file.
+file(MAKE_DIRECTORY ${dw_out}/macros-split)
+add_custom_command(
+  OUTPUT ${dw_out}/macros-split/macros ${dw_out}/macros-split/macros.dwo
+	 ${dw_out}/macros-split/macros-pie
+	 ${dw_out}/macros-split/macros-pie.dwo
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}/macros-split
+  COMMAND ${KEZ_FIXTURE_CC} -g3 -gdwarf-4 -gsplit-dwarf -O0 -c
+	  -o macros.o ${dw_macro_src}
+  COMMAND ${KEZ_FIXTURE_CC} -no-pie -o macros macros.o
+  COMMAND ${KEZ_FIXTURE_CC} -g3 -gdwarf-4 -gsplit-dwarf -O0 -fPIE -c
+	  -o macros-pie.o ${dw_macro_src}
+  COMMAND ${KEZ_FIXTURE_CC} -pie -o macros-pie macros-pie.o
+  WORKING_DIRECTORY ${dw_out}/macros-split
+  DEPENDS ${dw_macro_src} ${dw_src}/../macros/macros.h
+  VERBATIM)
+add_custom_target(kez_split_macro_fixtures ALL
+  DEPENDS ${dw_out}/macros-split/macros ${dw_out}/macros-split/macros-pie)
+
 # Two -g3 programs whose common macros dwz moves to an alternate file.
 add_custom_command(
   OUTPUT ${dw_out}/macros-dwz/a ${dw_out}/macros-dwz/b

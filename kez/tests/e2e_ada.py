@@ -249,6 +249,148 @@ class AdaBase:
         self.assertIn("(x => 6, y => 8)", p.stdout)
 
 
+    def line_in_pck(self, text):
+        path = os.path.join(os.path.dirname(SOURCE), "pck.adb")
+        with open(path) as f:
+            for number, line in enumerate(f, 1):
+                if text in line:
+                    return number
+        raise AssertionError(text)
+
+    def menu_run(self, answers, *commands):
+        args = ["-batch", "-nx", "-ex", "set debug-file-directory " + self.cwd,
+                "-ex", "break ada_values.adb:%d" % stop_line(), "-ex", "run"]
+        for c in commands:
+            args += ["-ex", c]
+        args.append(self.program())
+        return self.run_kez(*args, stdin="".join(a + "\n" for a in answers))
+
+    def test_overload_menu(self):
+        menu = ("Multiple matches for pck.twice\n[0] cancel\n"
+                "[1] pck.twice at %s:%d\n[2] pck.twice at %s:%d\n"
+                % (os.path.join(os.path.dirname(SOURCE), "pck.adb"),
+                   self.line_in_pck("function Twice (X : Integer)"),
+                   os.path.join(os.path.dirname(SOURCE), "pck.adb"),
+                   self.line_in_pck("function Twice (X : Small)")))
+        # Both overloads take an integer: the user picks, and the choice
+        # is the one called.
+        for answer, value in (("2", "60"), ("1", "6")):
+            p = self.menu_run([answer], "print twice (3)")
+            self.assertEqual(p.stdout.count(menu), 1, p.stdout)
+            self.assertIn("$1 = %s\n" % value, p.stdout)
+        # A float fits neither: no menu.
+        p = self.menu_run([], "print twice (2.5)")
+        self.assertIn("Could not find a match for pck.twice", p.stderr)
+        self.assertNotIn("Multiple matches", p.stdout)
+        errors = [
+            (["0"], "cancelled"),
+            (["3"], "Argument must be choice number"),
+            (["x"], "Argument must be choice number"),
+            (["1 2"], "Select no more than 1 of the above"),
+            ([""], "Argument required (one or more choice numbers)."),
+        ]
+        for answers, message in errors:
+            with self.subTest(answers=answers):
+                p = self.menu_run(answers, "print twice (3)")
+                self.assertIn(menu, p.stdout)
+                self.assertIn(message, p.stderr)
+                self.assertNotIn("$1", p.stdout)
+        p = self.menu_run([], "set multiple-symbols cancel",
+                          "print twice (3)")
+        self.assertIn("canceled because the command is ambiguous\n"
+                      "See set/show multiple-symbol.", p.stderr)
+        self.assertNotIn("[0] cancel", p.stdout)
+
+    def test_global_lookups_are_cached(self):
+        program = self.program()
+        args = [kez_e2e.KEZ, "-batch", "-nx", "-ex",
+                "set debug-file-directory " + self.cwd]
+        for c in ("set language ada", "set debug symfile 1",
+                  "echo <1>\\n", "print nosuch_thing",
+                  "echo <2>\\n", "print nosuch_thing",
+                  "echo <3>\\n", "file " + program,
+                  "echo <4>\\n", "print nosuch_thing",
+                  "echo <5>\\n", "print pck.oops",
+                  "echo <6>\\n", "print pck.oops"):
+            args += ["-ex", c]
+        # The debugging log and the markers in one stream, in order.
+        log = subprocess.run(args + [program], stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, text=True,
+                             cwd=self.cwd, env=self.env, timeout=60).stdout
+        # Each step's searches of the global blocks, by domain.
+        name = os.path.basename(program)
+
+        def global_searches(step, what):
+            part = log[log.index("<%d>" % step):log.index("<%d>" % (step + 1))
+                       if "<%d>" % (step + 1) in log else len(log)]
+            return len(re.findall(r'qf->lookup_symbol \(%s, 0, "%s", '
+                                  r'(VAR|STRUCT)_DOMAIN\)'
+                                  % (re.escape(name), what), part))
+        self.assertIn('No definition of "nosuch_thing" in current context.',
+                      log)
+        # Nothing found is an answer the next search takes from the cache,
+        # until the object files change.
+        self.assertGreater(global_searches(1, "nosuch_thing"), 0)
+        self.assertEqual(global_searches(2, "nosuch_thing"), 0)
+        self.assertGreater(global_searches(4, "nosuch_thing"), 0)
+        # So is a symbol found.
+        self.assertGreater(global_searches(5, "pck__oops"), 0)
+        self.assertEqual(global_searches(6, "pck__oops"), 0)
+
+    def test_menu_of_objects_with_one_name(self):
+        spec = os.path.join(os.path.dirname(SOURCE), "pck.ads")
+        with open(spec) as f:
+            lines = f.read().splitlines()
+        outer = 1 + next(i for i, l in enumerate(lines)
+                         if l.strip().startswith("Total : Integer := 5"))
+        inner = 1 + next(i for i, l in enumerate(lines)
+                         if l.strip().startswith("Total : Integer := 11"))
+        menu = ("Multiple matches for total\n[0] cancel\n"
+                "[1] pck.inner.total at %s:%d\n[2] pck.total at %s:%d\n"
+                % (spec, inner, spec, outer))
+        for answer, value in (("1", "11"), ("2", "5")):
+            with self.subTest(answer=answer):
+                p = self.menu_run([answer], "print total")
+                self.assertIn(menu, p.stdout)
+                self.assertIn("$1 = %s\n" % value, p.stdout)
+        # A qualified name is no question.
+        p = self.menu_run([], "print pck.inner.total", "print pck.total")
+        self.assertNotIn("Multiple matches", p.stdout)
+        self.assertIn("$1 = 11\n$2 = 5\n", p.stdout)
+        p = self.menu_run(["0"], "print total")
+        self.assertIn("cancelled", p.stderr)
+        self.assertNotIn("$1", p.stdout)
+
+    def test_breakpoint_menu_of_overloads(self):
+        source = os.path.join(os.path.dirname(SOURCE), "pck.adb")
+        small = self.line_in_pck("TWICE SMALL")
+        p = self.run_kez("-batch", "-nx", "-ex",
+                         "set debug-file-directory " + self.cwd,
+                         "-ex", "set multiple-symbols ask",
+                         "-ex", "break pck.twice", self.program(),
+                         stdin="3\n")
+        # The overloads share a name: their lines tell them apart.
+        self.assertRegex(p.stdout, r"\[0\] cancel\n\[1\] all\n"
+                         r"\[2\] %s:pck\.twice:\d+\n\[3\] %s:pck\.twice:"
+                         r"%d\n" % (re.escape(source), re.escape(source),
+                                    small))
+        self.assertIn("Breakpoint 1 at 0x", p.stdout)
+        self.assertIn("file %s, line %d.\n" % (source, small), p.stdout)
+        p = self.batch("set multiple-symbols cancel", "break pck.twice",
+                       program=self.program())
+        self.assertIn("canceled because the command is ambiguous", p.stderr)
+
+    def test_user_defined_operators(self):
+        p = self.at_stop("print where + where", "print where + where + where",
+                         "print (where + where).y", "print 1 + 2",
+                         "print where = where", "ptype where + where")
+        self.assertEqual(p.stderr, "")
+        for expected in ("$1 = (x => 6, y => 8)\n",
+                         "$2 = (x => 9, y => 12)\n", "$3 = 8\n",
+                         "$4 = 3\n", "$5 = true\n",
+                         "type = record\n    x: integer;\n"):
+            self.assertIn(expected, p.stdout)
+
     def exceptions_program(self):
         return os.path.join(os.environ["KEZ_FIXTURE_DIR"], "ada-" + self.kind,
                             "ada_exceptions")
@@ -336,6 +478,101 @@ class AdaBase:
             self.assertEqual(int(listed.group(1), 16), int(oops[0], 16))
         self.assertIn('matching regular expression "^zz":\nAll', p.stdout
                       + "All")
+
+
+class AdaVariantsBase:
+    """Variant records: the discriminant of each object selects the
+    components shown; ptype shows the variant parts as case forms."""
+    kind = None
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                          "fixtures", "ada", "ada_variants.adb")
+
+    def at_stop(self, *commands):
+        with open(self.source) as f:
+            line = next(n for n, text in enumerate(f, 1) if "-- STOP" in text)
+        args = ["-batch", "-nx", "-ex", "set debug-file-directory " + self.cwd,
+                "-ex", "break ada_variants.adb:%d" % line, "-ex", "run"]
+        for c in commands:
+            args += ["-ex", c]
+        args.append(os.path.join(os.environ["KEZ_FIXTURE_DIR"],
+                                 "ada-" + self.kind, "ada_variants"))
+        return self.run_kez(*args)
+
+    def test_values_show_the_chosen_variant(self):
+        cases = [
+            ("cold", "(code => -4, stamp => 1, below => 40)"),
+            ("zero", "(code => 0, stamp => 2)"),
+            ("odd3", "(code => 3, stamp => 3, odd => 33, extra => 34)"),
+            ("big", "(code => 8, stamp => 4, other => 88)"),
+            ("deep", "(k => nested, n => 1, one => 11)"),
+            ("wide", "(k => nested, n => 7, many => 77)"),
+            ("cold.below", "40"), ("odd3.extra", "34"), ("big.other", "88"),
+            ("deep.one", "11"), ("wide.many", "77"),
+        ]
+        p = self.at_stop(*["print " + c[0] for c in cases])
+        got = re.findall(r"^\$\d+ = (.*)$", p.stdout, re.M)
+        self.assertEqual(got, [c[1] for c in cases], p.stderr)
+        # The values the program prints about the same components.
+        run = subprocess.run([os.path.join(os.environ["KEZ_FIXTURE_DIR"],
+                                           "ada-" + self.kind,
+                                           "ada_variants")],
+                             capture_output=True, text=True, timeout=60)
+        own = dict(re.findall(r"^(\w+\.\w+)= (\S+)$", run.stdout, re.M))
+        for expr, value in cases[6:]:
+            key = ".".join(w.capitalize() for w in expr.split("."))
+            self.assertEqual(own[key], value, key)
+
+    def test_components_of_other_variants_are_absent(self):
+        p = self.at_stop("print big.below", "print zero.odd", "print deep.many",
+                         "set var cold.code := 5", "print cold")
+        for name in ("below", "odd", "many"):
+            self.assertIn("There is no member named %s." % name, p.stderr)
+        # Changing the discriminant changes the components shown.
+        self.assertRegex(p.stdout, r"\$1 = \(code => 5, stamp => 1, "
+                         r"odd => 40, extra => -?\d+\)\n")
+
+    def test_ptype_shows_variant_parts(self):
+        p = self.at_stop("ptype cold", "ptype deep")
+        self.assertEqual(p.stderr, "")
+        self.assertIn(
+            "type = record\n"
+            "    code: ada_variants.level;\n"
+            "    stamp: integer;\n"
+            "    case code is\n"
+            "        when -10 .. -1 =>\n"
+            "            below: integer;\n"
+            "        when 0 => null;\n"
+            "        when 1 | 3 | 5 =>\n"
+            "            odd: integer;\n"
+            "            extra: integer;\n"
+            "        when others =>\n"
+            "            other: integer;\n"
+            "    end case;\n"
+            "end record\n", p.stdout)
+        self.assertIn(
+            "type = record\n"
+            "    k: ada_variants.kind;\n"
+            "    n: integer;\n"
+            "    case k is\n"
+            "        when plain =>\n"
+            "            p: integer;\n"
+            "        when others =>\n"
+            "            case n is\n"
+            "                when 1 =>\n"
+            "                    one: integer;\n"
+            "                when others =>\n"
+            "                    many: integer;\n"
+            "            end case;\n"
+            "    end case;\n"
+            "end record\n", p.stdout)
+
+
+class AdaVariantsNoPie(AdaVariantsBase, KezTestCase):
+    kind = "nopie"
+
+
+class AdaVariantsPie(AdaVariantsBase, KezTestCase):
+    kind = "pie"
 
 
 class AdaNoPie(AdaBase, KezTestCase):

@@ -400,6 +400,39 @@ class FortranLanguage(LangsCase):
                        timeout=120)
         self.assertIn("$1 = (10, 20, ...)\n$2 = (( 1, 2) ...)\n", p.stdout)
 
+    def test_types_that_point_to_themselves(self):
+        # gfortran's type-bound tables point to their own type: named by
+        # their tag there, not spelled out again without end.
+        p = self.batch(fixture("f_globals"), "info variables __vtab",
+                       "ptype fdata::__vtab_fdata_Point", timeout=60)
+        self.assertIn("Type fdata::__vtype_fdata_Point "
+                      "fdata::__vtab_fdata_Point;\n", p.stdout)
+        self.assertIn("PTR TO -> (     Type fdata::__vtype_fdata_Point :: "
+                      "_extends)\n", p.stdout)
+        self.assertEqual(p.stdout.count("_hash"), 1)
+
+    def test_completion_keeps_module_names_whole(self):
+        # Module entities are named "module::entity": the colons belong to
+        # the name being completed, in expressions and in locations.
+        cases = [
+            ("print fdata::i", ["print fdata::iarr", "print fdata::imat"]),
+            ("print 1+fdata::d", ["print 1+fdata::dval"]),
+            ("print fdata::no", ["print fdata::noflag"]),
+            ("break fdata::zar", ["break fdata::zarr"]),
+            ("print fdata::q", []),
+            # A file and a symbol in it still split at the one colon.
+            ("list f_globals.f90:fs", ["list f_globals.f90:fsub"]),
+        ]
+        p = self.batch(fixture("f_globals"), "set language fortran",
+                       *["complete " + c for c, _ in cases])
+        self.assertEqual(p.stderr, "")
+        self.assertEqual(p.stdout.splitlines(),
+                         [line for _, lines in cases for line in lines])
+        # In C a colon ends a word: the same text completes nothing.
+        p = self.batch(fixture("f_globals"), "set language c",
+                       "complete print fdata::i")
+        self.assertEqual(p.stdout, "")
+
 
 class PascalLanguage(LangsCase):
     def test_breakpoint_globals_and_types(self):

@@ -217,6 +217,30 @@ class MacroTest(kez_e2e.KezTestCase):
                          r"definition as a C/C\+\+ preprocessor macro\n"
                          r"at \S*/macros\.c:\d+\n")
 
+    def test_split_dwarf_macros(self):
+        """With -gsplit-dwarf the macros live in the .dwo file, spread over
+        several .debug_macro.dwo sections whose imports the compiler
+        could not relocate: every macro must still be found, in the same
+        file and line, as in the program built without split DWARF
+        (whose definitions the tests above check against readelf)."""
+        commands = ["list main", "info macros main", "info macros compute",
+                    "info macro -a LATER", "print NESTED",
+                    "info macro __STDC_VERSION__", "info macro EOF",
+                    "info macro HEADER_VALUE"]
+        plain, _ = self.kez("file " + fixture("macros"), *commands)
+        self.assertIn("#define ANSWER 42\n", plain)
+        split_dir = fixture("macros-split")
+        dwo = subprocess.run(["readelf", "-S",
+                              os.path.join(split_dir, "macros.dwo")],
+                             capture_output=True, text=True,
+                             check=True).stdout
+        self.assertGreater(dwo.count(".debug_macro.dwo"), 2)
+        for prog in ("macros", "macros-pie"):
+            stdout, stderr = self.kez(
+                "file " + os.path.join(split_dir, prog), *commands)
+            self.assertEqual(stderr, "", prog)
+            self.assertEqual(stdout, plain, prog)
+
     def test_alternate_file_macros(self):
         """dwz moves the common macros to an alternate file: they are read
         through its imports and strings; a -D definition shows as such."""

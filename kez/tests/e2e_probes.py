@@ -147,6 +147,120 @@ class Probes(KezTestCase):
                               "`8(%rax,%rzz,4)'.", p.stderr)
                 self.assertIn("table 102 104 106\n", p.stdout)
 
+    def test_one_location_per_probe(self):
+        # kez_multi:twice is in first () and second (); the arguments
+        # are 1 and 2.
+        for program in ("sdtmulti", "sdtmulti-pie"):
+            with self.subTest(program=program):
+                twice = [n[2] for n in
+                         readelf_probes(os.path.join(FIXTURES, program))
+                         if n[1] == "twice"]
+                self.assertEqual(len(twice), 2)
+                p = self.kez(program, "break -probe-stap kez_multi:twice",
+                             "tbreak -probe kez_multi:twice",
+                             "info breakpoints", "run",
+                             "print $_probe_arg0", "info breakpoints",
+                             "continue", "print $_probe_arg0", "continue")
+                out = p.stdout
+                self.assertRegex(out, r"Breakpoint 1 at 0x[0-9a-f]+: "
+                                 r"-probe-stap kez_multi:twice\. "
+                                 r"\(2 locations\)\n")
+                self.assertRegex(out, r"Temporary breakpoint 2 at "
+                                 r"0x[0-9a-f]+: -probe kez_multi:twice\. "
+                                 r"\(2 locations\)\n")
+                listings = out.split("Num     Type")
+                for n, (addr, fn) in enumerate(zip(sorted(twice),
+                                                   ("first", "second"))):
+                    for number in (1, 2):
+                        self.assertRegex(listings[1],
+                                         r"\n%d\.%d +y +0x0*%x in %s at "
+                                         % (number, n + 1, addr, fn))
+                # Both stop at first (); the temporary one is gone after.
+                self.assertRegex(out, r"\nBreakpoint 1, first \(v=1\)")
+                self.assertRegex(listings[2], r"\n1\.2 ")
+                self.assertNotRegex(listings[2], r"\n2[ .]")
+                self.assertRegex(out, r"\nBreakpoint 1, second \(v=2\)")
+                self.assertIn("$1 = 1\n", out)
+                self.assertIn("$2 = 2\n", out)
+                self.assertIn("total 6\n", out)
+
+    def test_probe_arguments_in_conditions(self):
+        for program in ("sdtmulti", "sdtmulti-pie"):
+            with self.subTest(program=program):
+                p = self.kez(program, "break -probe-stap kez_multi:twice "
+                             "if $_probe_arg0 == 2", "run",
+                             "print $_probe_arg0", "continue")
+                out = p.stdout
+                self.assertNotIn("first (v=1)", out)
+                self.assertRegex(out, r"\nBreakpoint 1, second \(v=2\)")
+                self.assertIn("$1 = 2\n", out)
+                self.assertIn("total 6\n", out)
+
+    def test_argument_expressions(self):
+        # Operators, parentheses, a register (6 in %rax) and constants.
+        cases = [
+            ("-8@($2+$3)*$4", 20),
+            ("-8@%rax<<$2", 24),
+            ("-8@~$0", -1),
+            ("-8@$7%$4==$3", 1),
+            ("-8@-%rax", -6),
+            ("8@$10/$3", 3),
+            ("-8@($1+($8-%rax))*$10", 30),
+        ]
+        for program in ("sdtmulti", "sdtmulti-pie"):
+            with self.subTest(program=program):
+                notes = {n[1]: n[4] for n in
+                         readelf_probes(os.path.join(FIXTURES, program))}
+                self.assertEqual(notes["exprs"].split(),
+                                 [c[0] for c in cases])
+                commands = ["break -probe-stap kez_multi:exprs", "run"]
+                commands += ["print $_probe_arg%d" % i
+                             for i in range(len(cases))]
+                p = self.kez(program, *commands)
+                values = re.findall(r"^\$\d+ = (-?\d+)$", p.stdout, re.M)
+                self.assertEqual(values, [str(c[1]) for c in cases])
+
+    def test_malformed_argument_texts(self):
+        # badsize: -8@$1 3@$2 -8@$3; badexpr: -8@$1 -8@$2+ -8@$3.  The
+        # arguments before the fault stay, and the text is not read again.
+        p = self.kez("sdtmulti", "break -probe-stap kez_multi:badsize",
+                     "break -probe-stap kez_multi:badexpr", "run",
+                     "print $_probe_argc", "print $_probe_arg0", "continue",
+                     "print $_probe_argc", "print $_probe_argc",
+                     "print $_probe_arg0", "print $_probe_arg1",
+                     "delete", "break -probe-stap kez_multi:exprs",
+                     "set debug stap-expression 1",
+                     "show debug stap-expression", "run", "print $_probe_arg0")
+        out, err = p.stdout, p.stderr
+        self.assertIn("unrecognized bitness `3' for probe `badsize'", err)
+        self.assertIn("Cannot parse expression `$2+'.", err)
+        self.assertEqual(err.count("Cannot parse expression"), 1)
+        values = re.findall(r"^\$\d+ = (-?\d+)$", out, re.M)
+        self.assertEqual(values[:5], ["1", "1", "1", "1", "20"])
+        self.assertIn("Invalid probe argument 1 -- probe has 1 arguments "
+                      "available", err)
+        self.assertIn("SystemTap Probe expression debugging is 1.\n", out)
+        self.assertIn("before conversion to prefix form", err)
+        self.assertIn("Expression: `(int64_t) ((2 + 3) * 4)'", err)
+
+    def test_arguments_compile_to_agent_bytecode(self):
+        exprs = [n[2] for n in
+                 readelf_probes(os.path.join(FIXTURES, "sdtmulti"))
+                 if n[1] == "exprs"][0]
+        at = "maint agent-eval -at *0x%x, " % exprs
+        p = self.kez("sdtmulti", at + "$_probe_argc",
+                     at + "$_probe_arg1 == 24", at + "$_probe_arg7",
+                     "maint agent-eval -at main, $_probe_arg0")
+        out, err = p.stdout, p.stderr
+        blocks = out.split("Scope: ")
+        # The count is a constant; %rax << 2 reads register 0.
+        self.assertRegex(blocks[1], r"\n +0 +const8 7\n +2 +end\n")
+        self.assertRegex(blocks[2], r"reg 0\n(.*\n)* +\d+ +const8 2\n +\d+ "
+                         r"+lsh\n(.*\n)* +\d+ +const8 24\n +\d+ +equal\n")
+        self.assertIn("Invalid probe argument 7 -- probe has 7 arguments "
+                      "available", err)
+        self.assertRegex(err, r"No SystemTap probe at PC 0x[0-9a-f]+")
+
     def test_probe_location_errors(self):
         p = self.kez("sdtprobes", "break -probe-stap :foo",
                      "break -probe-stap", "break -probe-stap nosuch:x",

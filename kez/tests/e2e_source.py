@@ -291,6 +291,38 @@ class SourceCommands(KezTestCase):
                         "integer values.\n"):
                     self.assertIn(message, p.stderr)
 
+    def test_breakpoint_with_a_location_at_every_place(self):
+        # Both files' "same": one breakpoint, two locations, each stopping
+        # until it is disabled on its own.
+        for program in ("twofiles", "twofiles-pie"):
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                p = self.run_kez("-batch", "-nx", "-iex",
+                                 "set debug-file-directory /nonexistent",
+                                 path, "-ex", "break same", "-ex",
+                                 "info breakpoints", "-ex", "run", "-ex",
+                                 "continue", "-ex", "disable 1.1", "-ex",
+                                 "run", "-ex", "info breakpoints",
+                                 timeout=60)
+                out = p.stdout
+                places = re.findall(r"\n1\.(\d) +(y|n) +(0x[0-9a-f]+) in "
+                                    r"same at (\S+):(\d+)", out)
+                self.assertEqual(len(places), 4, out)
+                # Before the run the addresses are the file's own.
+                for _, _, address, file, line in places[:2]:
+                    self.assertEqual(addr2line(path, int(address, 16)),
+                                     (file, int(line)))
+                self.assertEqual([p[3:] for p in places[2:]],
+                                 [p[3:] for p in places[:2]])
+                self.assertEqual([(n, e) for n, e, _, _, _ in places],
+                                 [("1", "y"), ("2", "y"),
+                                  ("1", "n"), ("2", "y")])
+                self.assertIn("\n1       breakpoint     keep y   <MULTIPLE>",
+                              out)
+                stops = re.findall(r"Breakpoint 1, same \(\) at \S+/(\w+)"
+                                   r"\.c:", out)
+                self.assertEqual(stops, ["one", "two", "two"])
+
     def test_multiple_symbols_setting_and_menu(self):
         one = os.path.join(HERE, "fixtures", "twofiles", "one.c")
         two = os.path.join(HERE, "fixtures", "twofiles", "two.c")
@@ -351,6 +383,14 @@ class SourceCommands(KezTestCase):
                     if saved is None:
                         self.assertEqual(found, [], p.stdout)
                         self.assertFalse(os.path.exists(out))
+                        continue
+                    if file is None:
+                        # Every place: one breakpoint with a location in
+                        # each file.
+                        self.assertRegex(p.stdout, r"Breakpoint 1 at 0x[0-9a-f]+"
+                                         r": same\. \(2 locations\)")
+                        with open(out) as f:
+                            self.assertEqual(f.read().strip(), saved)
                         continue
                     self.assertEqual(len(found), 1, p.stdout + p.stderr)
                     address = int(found[0][0], 16)

@@ -89,7 +89,12 @@ class TraceRuns(KezTestCase):
                     "end",
                     "tvariable $seen = 3",
                     "break agent.c:%d" % end,
+                    # A breakpoint where the tracepoints are still stops.
+                    "break bump if counter > 14",
                     "tstart",
+                    "continue",
+                    "echo [stopped]\\n",
+                    "print counter",
                     "continue",
                     "tstop",
                     "tstatus",
@@ -116,6 +121,8 @@ class TraceRuns(KezTestCase):
                 ])
                 out = r.stdout
                 self.assertEqual(r.stderr, "", out)
+                self.assertRegex(out, r"\[stopped\]\n\$\d+ = %d\n"
+                                 % COUNTER_AT_ENTRY[5])
                 self.assertIn("Trace stopped by a tstop command.\n", out)
                 # Six hits of the first tracepoint, two of the second.
                 self.assertIn("Collected 8 trace frames.\n", out)
@@ -159,13 +166,18 @@ class TraceRuns(KezTestCase):
             "tstop",
             "tstart",
             "source " + defs,
-            "tstart",
+            "set trace-user alice",
+            "tstart first run",
             "tstatus",
             "tfind start",
             "continue",
             "tstatus",
             "tfind 1",
             "print counter",
+            "print table[1]",
+            "x/i $pc",
+            "tsave -r " + os.path.join(self.cwd, "by-target.tf"),
+            "tsave -r -ctf " + os.path.join(self.cwd, "by-target"),
             "tfind 2",
             "tfind -1",
             "tfind -",
@@ -177,12 +189,23 @@ class TraceRuns(KezTestCase):
         self.assertIn("No tracepoints defined, not starting trace\n",
                       r.stderr)
         self.assertIn("Trace is running on the target.\n", out)
+        self.assertIn("Trace user is alice.\nTrace notes: first run.\n",
+                      out)
         self.assertIn("May not look at trace frames while trace is "
                       "running.\n", r.stderr)
         # The pass count stops the run after the second hit.
         self.assertIn("Trace stopped by tracepoint 1.\n", out)
         self.assertIn("Collected 2 trace frames.\n", out)
         self.assertRegex(r.stdout, r"\$\d+ = %d\n" % COUNTER_AT_ENTRY[1])
+        # The stub does not write trace files itself; the CTF writer never
+        # lets the target save.
+        self.assertIn("Target does not support this command.\n", r.stderr)
+        self.assertIn("Target failed to save trace data to '%s'.\n"
+                      % os.path.join(self.cwd, "by-target"), r.stderr)
+        # Memory the frame did not record is unavailable; the program's
+        # code is still read.
+        self.assertRegex(r.stdout, r"\$\d+ = <unavailable>\n")
+        self.assertRegex(r.stdout, r"=> 0x[0-9a-f]+ <bump\+\d+>:\tmov ")
         # Not from a terminal, a frame that is not there ends the looking
         # quietly.
         self.assertIn("No trace frame found\n", r.stdout)
@@ -194,7 +217,8 @@ class TraceRuns(KezTestCase):
         self.assertRegex(listing, r"\n\ttracepoint already hit 2 times\n"
                                   r"\ttrace buffer usage \d+ bytes\n"
                                   r"\s+collect counter\n"
-                                  r"\tpass count 2 \n")
+                                  r"\tpass count 2 \n"
+                                  r"\tinstalled on target\n")
 
     def test_tfind_by_pc_range_and_outside(self):
         r = self.session("agent", [
@@ -209,7 +233,8 @@ class TraceRuns(KezTestCase):
             "break agent.c:%d" % line_of("printf (\"total"),
             "tstart",
             "continue",
-            "tstop",
+            "tstop enough",
+            "tstatus",
             "tfind start",
             "tfind pc",
             "print $trace_frame",
@@ -218,16 +243,419 @@ class TraceRuns(KezTestCase):
             "tfind outside bump, bump + 10",
             "print $trace_frame",
             "tfind range",
+            # By source line: outside main's traced line, then inside
+            # bump's.
+            "tfind start",
+            "tfind line",
+            "print $trace_frame",
+            "print $trace_line",
+            "print $trace_func",
+            "print $trace_file",
+            "tfind line agent.c:%d" % line_of("counter += step"),
+            "print $trace_frame",
+            "tstatus",
         ])
         out = r.stdout
         self.assertEqual(r.stderr, "", out)
+        # The stop note, sent after the stop, is the status's.
+        self.assertIn("Trace stopped by a tstop command (enough).\n", out)
         # Frame 0 is main's; then the six hits of bump.
         self.assertIn("Found trace frame 0, tracepoint 2\n", out)
         values = re.findall(r"^\$\d+ = (-?\d+)$", out, re.M)
         # The next frame at main's pc: none after frame 0.
-        self.assertEqual(values, ["-1", "1", "-1"], out)
+        self.assertEqual(values, ["-1", "1", "-1", "1",
+                                  str(line_of("counter += step")), "2"],
+                         out)
+        self.assertIn("Looking at trace frame 2, tracepoint 1.\n", out)
+        self.assertRegex(out, r'\$\d+ = "bump"\n\$\d+ = "[^"]*agent\.c"\n')
         self.assertIn("No trace frame found\n", out)
         self.assertIn("Usage: tfind range <startaddr>,<endaddr>\n", out)
+
+    def test_tsave_then_tfile_shows_the_same_frames(self):
+        end = line_of("printf (\"total")
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                saved = os.path.join(self.cwd, program + ".tf")
+                ctf = os.path.join(self.cwd, program + "-ctf")
+                look = ["tfind 3", "print counter", "print hits", "tdump",
+                        "print $trace_frame", "tfind tracepoint 1",
+                        "print $trace_frame", "info tvariables"]
+                r = self.session(program, [
+                    "trace bump",
+                    "actions",
+                    "collect counter, hits",
+                    "collect $regs",
+                    "end",
+                    "tvariable $seen = 3",
+                    "break agent.c:%d" % end,
+                    "tstart",
+                    "continue",
+                    "tstop",
+                    "tsave " + saved,
+                    "tsave -ctf " + ctf,
+                ] + look)
+                self.assertEqual(r.stderr, "", r.stdout)
+                live = r.stdout.split("Found trace frame 3", 1)[1]
+                with open(saved, "rb") as f:
+                    data = f.read()
+                self.assertEqual(data[:8], b"\x7fTRACE0\n")
+                self.assertIn(b"\nstatus 0;tstop:0;tframes:6;", data)
+                self.assertIn(b"\ntsv 1:3:0:%s\n" % "seen".encode ().hex ()
+                              .encode (), data)
+                self.assertEqual(data[-4:], b"\0\0\0\0")
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent",
+                        os.path.join(FIXTURES, program),
+                        "-ex", "target tfile " + saved, "-ex", "tstatus"]
+                for c in look + ["tfind end"]:
+                    argv += ["-ex", c]
+                again = self.run_kez(*argv)
+                self.assertEqual(again.stderr, "", again.stdout)
+                self.assertIn("Created trace state variable $seen for "
+                              "target's variable 1.\n", again.stdout)
+                self.assertRegex(again.stdout, r"Created tracepoint 1 for "
+                                 r"target's tracepoint 1 at 0x[0-9a-f]+\.\n")
+                self.assertIn("Using a trace file.\nTrace stopped by a tstop "
+                              "command.\nCollected 6 trace frames.\n",
+                              again.stdout)
+                # The frames read back show what the run showed live.  A
+                # trace file does not record where a position-independent
+                # program was loaded, so only the fixed-address program's
+                # symbols find their collected values.
+                back = again.stdout.split("Found trace frame 3", 1)[1]
+                if program == "agent":
+                    self.assertEqual(back.split("No longer looking")[0],
+                                     live)
+                else:
+                    self.assertIn("Found trace frame 4, tracepoint 1\n",
+                                  back)
+                self.assertIn("counter = %d\nhits = 3\n"
+                              % COUNTER_AT_ENTRY[3], live)
+                # The CTF directory reads back with an independent reader:
+                # the definitions, then six frames of registers and the
+                # two globals.
+                out = subprocess.run(["babeltrace", ctf],
+                                     capture_output=True, text=True,
+                                     timeout=60)
+                self.assertEqual(out.returncode, 0, out.stderr)
+                self.assertIn('tsv_def: { tpnum = 0 }, { initial_value = 3, '
+                              'number = 1, builtin = 0, name = "seen" }',
+                              out.stdout)
+                self.assertIn('at_string = "bump"', out.stdout)
+                self.assertEqual(out.stdout.count("frame: { tpnum = 1 }"), 6)
+                counters = re.findall(r"memory: \{ tpnum = 1 \}, \{ address "
+                                      r"= 0x[0-9A-F]+, length = 4, contents "
+                                      r"= \[ \[0\] = (\d+),", out.stdout)
+                self.assertEqual(counters[0::2],
+                                 [str(c) for c in COUNTER_AT_ENTRY])
+
+    def test_trace_file_errors(self):
+        program = os.path.join(FIXTURES, "agent")
+        norblock = self.write(os.path.join(self.cwd, "norblock.tf"),
+                              "\x7fTRACE0\nstatus 0;tstop:0\n\n\0\0\0\0")
+        empty = self.write(os.path.join(self.cwd, "empty.tf"),
+                           "\x7fTRACE0\nR 10\nstatus 0;tstop:0;tframes:0\n"
+                           "\n\0\0\0\0")
+        notrace = self.write(os.path.join(self.cwd, "plain.txt"),
+                             "not a trace file\n")
+        cases = [
+            ("tsave", "Argument required (file in which to save trace "
+                      "data)."),
+            ("tsave -x f", "unknown option `-x'"),
+            ("target tfile", "No trace file specified."),
+            ("target tfile " + notrace, "File is not a valid trace file."),
+            ("target tfile " + norblock, "No register block size recorded "
+                                         "in trace file"),
+            ("target tfile " + os.path.join(self.cwd, "missing.tf"),
+             os.path.join(self.cwd, "missing.tf")
+             + ": No such file or directory."),
+            ("target tfile " + empty, "warning: No traceframes present in "
+                                      "this file."),
+        ]
+        for command, message in cases:
+            with self.subTest(command=command):
+                r = self.run_kez("-batch", "-nx", program, "-ex", command)
+                self.assertEqual(r.stderr.strip(), message)
+
+    def test_machine_interface_trace_commands(self):
+        path = os.path.join(FIXTURES, "agent")
+        port = free_port()
+        stub = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port, path],
+                                stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, cwd=self.cwd)
+        self.procs.append(stub)
+        time.sleep(0.5)
+        commands = [
+            "-trace-status",
+            "-target-select remote 127.0.0.1:%d" % port,
+            '-interpreter-exec console "trace bump"',
+            "-trace-define-variable $v 7",
+            "-trace-define-variable v",
+            "-trace-list-variables",
+            "-trace-start",
+            "-trace-status",
+            "-trace-find frame-number 0",
+            "-trace-stop",
+            "-trace-find frame-number 0",
+            "-trace-find none",
+            "-trace-find sideways",
+            "-trace-find pc",
+            "-trace-save",
+            "-kez-exit",
+        ]
+        proc = subprocess.run(
+            [kez_e2e.KEZ, "-i=mi", "-nx", "-q", "-iex",
+             "set debug-file-directory /nonexistent", path],
+            input="".join("%d%s\n" % (i, c) for i, c in
+                          enumerate(commands, 100)),
+            capture_output=True, text=True, timeout=120, cwd=self.cwd)
+        out = proc.stdout
+        replies = dict(re.findall(r"^(1\d\d)\^(.*)$", out, re.M))
+        self.assertEqual(replies["100"], 'done,supported="0"', out)
+        self.assertEqual(replies["104"], 'error,msg="Name of trace variable '
+                                         'should start with \'$\'"')
+        self.assertIn('{name="$v",initial="7"}', replies["105"])
+        self.assertEqual(replies["106"], "done")
+        self.assertRegex(replies["107"], r'^done,supported="1",running="1",'
+                                         r'frames="0",frames-created="0",')
+        self.assertEqual(replies["108"], 'error,msg="May not look at trace '
+                                         'frames while trace is running."')
+        # Stopped by request, with the status in its stop form.
+        self.assertRegex(replies["109"], r'^done,stop-reason="request",'
+                                         r'frames="0",')
+        # No frames were collected: the program did not run.
+        # The live frame is shown after the search.
+        self.assertTrue(replies["110"].startswith('done,found="0",frame={'),
+                        replies["110"])
+        # "none" leaves frame inspection and shows no frame.
+        self.assertEqual(replies["111"], 'done,found="0"')
+        self.assertEqual(replies["112"], 'error,msg="Invalid mode '
+                                         '\'sideways\'"')
+        self.assertEqual(replies["113"], 'error,msg="PC is required"')
+        self.assertEqual(replies["114"], 'error,msg="Exactly one argument '
+                                         'required (file name)"')
+
+    def test_while_stepping_collects_step_frames(self):
+        path = os.path.join(FIXTURES, "agent")
+        r = self.session("agent", [
+            "trace bump",
+            "actions",
+            "collect counter",
+            "while-stepping 2",
+            "collect $regs, hits",
+            "end",
+            "end",
+            "break agent.c:%d" % line_of("printf (\"total"),
+            "tstart",
+            "continue",
+            "tstop",
+            "tstatus",
+            "tfind 0",
+            "output $pc",
+            "echo \\n",
+            "tfind 1",
+            "output $pc",
+            "echo \\n",
+            "tdump",
+            "tfind 2",
+            "output $pc",
+            "echo \\n",
+        ])
+        out = r.stdout
+        self.assertEqual(r.stderr, "", out)
+        # Each of the six hits makes its own frame and two step frames.
+        self.assertIn("Collected 18 trace frames.\n", out)
+        pcs = [int(x, 16) for x in re.findall(
+            r"^\(void \(\*\)\(\)\) (0x[0-9a-f]+) <bump\+\d+>$", out,
+            re.M)]
+        # Frame 0 has no registers: its pc is the tracepoint's; the step
+        # frames record where each instruction step went, in order.
+        bump = int(subprocess.run(
+            ["nm", path], capture_output=True, text=True, check=True)
+            .stdout.split(" T bump")[0].split("\n")[-1], 16)
+        self.assertEqual(len(pcs), 3, out)
+        self.assertTrue(bump < pcs[0] < pcs[1] < pcs[2] < bump + 64, pcs)
+        # A step frame shows the while-stepping collections only.
+        self.assertRegex(out, r"Data collected at tracepoint 1, trace "
+                              r"frame 1:\nrax +0x.*(\n.*)*\nrip +0x%x.*"
+                              r"(\n.*)*\nhits = 0\n" % pcs[1])
+        self.assertNotIn("counter = ", out)
+
+    def test_status_and_frame_replies_of_a_scripted_stub(self):
+        """Replies kezstub does not give: other stop reasons, a status with
+        every field, and malformed answers."""
+        import fake_stub
+        program = os.path.join(FIXTURES, "agent")
+        full = ("T0;terror:%s:2;tframes:3;tcreated:5;tfree:100;tsize:400;"
+                "circular:1;disconn:1;starttime:f4240;stoptime:1e8480;"
+                "username:%s;notes:%s" % ("oops".encode().hex(),
+                                          "bob".encode().hex(),
+                                          "hi!".encode().hex()))
+        cases = [
+            ({"qTStatus": full}, "tstatus", [
+                "Trace stopped by an error (oops, tracepoint 2).\n",
+                "Buffer contains 3 trace frames (of 5 created total).\n",
+                "Trace buffer has 256 bytes of 1024 bytes free (75% full).\n",
+                "Trace will continue if KEZ disconnects.\n",
+                "Trace buffer is circular.\n",
+                "Trace user is bob.\n",
+                "Trace notes: hi!.\n",
+                "Trace started at 1.000000 secs, stopped 1.000000 secs "
+                "later.\n"], ""),
+            ({"qTStatus": "T0;tdisconnected:0"}, "tstatus",
+             ["Trace stopped because of disconnection.\n"], ""),
+            ({"qTStatus": "T0;tfull:0;tfree:0"}, "tstatus",
+             ["Trace stopped because the buffer was full.\n",
+              "Trace buffer has 0 bytes free.\n"], ""),
+            ({"qTStatus": "T0;tstop:%s:0" % "why".encode().hex()},
+             "tstatus", ["Trace stopped by a tstop command (why).\n"], ""),
+            ({"qTStatus": "T1;tnotrun:0"}, "tstatus",
+             ["Trace is running on the target.\n"], ""),
+            ({"qTStatus": ""}, "tstatus",
+             ["Trace can not be run on this target.\n"], ""),
+            ({"qTStatus": "X1"}, "tstatus", [],
+             "Bogus trace status reply from target: X1"),
+            ({"QTFrame:0": "F-1"}, "tfind 0", ["No trace frame found\n"],
+             ""),
+            ({"QTFrame:0": "Q"}, "tfind 0", [], "Bogus reply from target: Q"),
+            ({"QTFrame:0": "FT1"}, "tfind 0", [],
+             "Unable to parse trace frame number"),
+            ({"QTFrame:0": ""}, "tfind 0", [],
+             "Target does not support this command."),
+            ({"QTinit": ""}, "tstart", [],
+             "Target does not support this command."),
+        ]
+        for replies, command, lines, error in cases:
+            with self.subTest(command=command, replies=replies):
+                stub = fake_stub.FakeStub(program, replies=replies)
+                self.addCleanup(stub.close)
+                commands = ["target remote 127.0.0.1:%d" % stub.port]
+                if command == "tstart":
+                    commands.append("trace bump")
+                commands.append(command)
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent", program]
+                for c in commands:
+                    argv += ["-ex", c]
+                r = self.run_kez(*argv, timeout=60)
+                for line in lines:
+                    self.assertIn(line, r.stdout)
+                self.assertEqual(r.stderr.strip(), error, r.stdout)
+
+    def test_buffer_size_and_circular_buffer(self):
+        end = line_of("printf (\"total")
+        script = ["trace bump", "actions", "collect $regs", "end",
+                  "break agent.c:%d" % end]
+        # A small linear buffer fills and ends the run; a circular one
+        # keeps the newest frames.
+        r = self.session("agent", script + [
+            "set trace-buffer-size 2000", "tstart", "continue", "tstatus",
+            "tfind start"])
+        self.assertEqual(r.stderr, "", r.stdout)
+        self.assertIn("Trace stopped because the buffer was full.\n",
+                      r.stdout)
+        self.assertRegex(r.stdout, r"Trace buffer has \d+ bytes of 2000 "
+                                   r"bytes free \(\d+% full\)\.\n")
+        r = self.session("agent", script + [
+            "set trace-buffer-size 2000", "set circular-trace-buffer on",
+            "tstart", "continue", "tstop", "tstatus", "tfind start",
+            "output $pc", "echo \\n", "show circular-trace-buffer"])
+        self.assertEqual(r.stderr, "", r.stdout)
+        m = re.search(r"Buffer contains (\d+) trace frames \(of 6 created "
+                      r"total\)\.\n", r.stdout)
+        self.assertIsNotNone(m, r.stdout)
+        self.assertLess(int(m.group(1)), 6)
+        self.assertIn("Trace buffer is circular.\n", r.stdout)
+        self.assertIn("Target's use of circular trace buffer is on.",
+                      r.stdout)
+
+    def test_tracepoints_changed_during_a_run(self):
+        r = self.session("agent", [
+            "trace bump",
+            "actions",
+            "collect counter",
+            "end",
+            "break bump if counter > 7",
+            "break agent.c:%d" % line_of("printf (\"total"),
+            "tstart",
+            "continue",
+            # Stopped in the fourth call: tracepoint 1 has four frames.
+            "disable 1",
+            # Downloaded as soon as it is made: what it collects comes
+            # from the default collection.
+            "set default-collect hits",
+            "trace agent.c:%d" % line_of("hits++"),
+            "delete 2",
+            "continue",
+            "tstop",
+            "tstatus",
+            "tfind tracepoint 4",
+            "print hits",
+            "info breakpoints 4",
+        ])
+        out = r.stdout
+        self.assertEqual(r.stderr, "", out)
+        # The disabled tracepoint collected nothing more; the new one,
+        # downloaded during the run, collected in the last three calls
+        # (the fourth was stopped before it).
+        self.assertIn("Collected 7 trace frames.\n", out)
+        self.assertIn("Found trace frame 4, tracepoint 4\n", out)
+        self.assertRegex(out, r"\$\d+ = 3\n")
+        self.assertIn("\ttracepoint already hit 3 times\n", out)
+        self.assertIn("\tinstalled on target\n", out)
+
+    def test_reconnecting_finds_the_run(self):
+        end = line_of("printf (\"total")
+        for disconnected in ("on", "off"):
+            with self.subTest(disconnected=disconnected):
+                path = os.path.join(FIXTURES, "agent")
+                port = free_port()
+                stub = subprocess.Popen([KEZSTUB, "127.0.0.1:%d" % port,
+                                         path], stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT,
+                                        cwd=self.cwd)
+                self.procs.append(stub)
+                time.sleep(0.5)
+                first = self.write(os.path.join(self.cwd, "first.kez"),
+                                   "target remote 127.0.0.1:%d\n"
+                                   "trace bump\nactions\ncollect counter\n"
+                                   "end\ntvariable $v = 9\n"
+                                   "set disconnected-tracing %s\n"
+                                   "tstart\ndisconnect\n"
+                                   % (port, disconnected))
+                r = self.run_kez("-batch", "-nx", "-iex",
+                                 "set debug-file-directory /nonexistent",
+                                 path, "-x", first)
+                self.assertEqual(r.stderr, "", r.stdout)
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent", path]
+                for c in ["target remote 127.0.0.1:%d" % port, "tstatus",
+                          "break agent.c:%d" % end, "continue", "tstop",
+                          "tstatus", "info tvariables", "info breakpoints"]:
+                    argv += ["-ex", c]
+                r = self.run_kez(*argv, timeout=120)
+                out = r.stdout
+                # The new session learns the stub's variables and
+                # tracepoints.
+                self.assertIn("Created trace state variable $v for "
+                              "target's variable 1.\n", out)
+                self.assertRegex(out, r"Created tracepoint 1 for target's "
+                                      r"tracepoint 1 at 0x[0-9a-f]+\.\n")
+                self.assertRegex(out, r"\n\$v +9 ")
+                if disconnected == "on":
+                    self.assertEqual(r.stderr, "", out)
+                    self.assertIn("Trace is already running on the "
+                                  "target.\n", out)
+                    self.assertIn("Trace will continue if KEZ "
+                                  "disconnects.\n", out)
+                    self.assertIn("Collected 6 trace frames.\n", out)
+                else:
+                    self.assertNotIn("already running", out)
+                    self.assertIn("Trace stopped because of "
+                                  "disconnection.\n", out)
+                    self.assertEqual(r.stderr, "Trace is not running.\n")
+                stub.kill()
+                stub.wait(timeout=30)
 
 
 if __name__ == "__main__":

@@ -85,3 +85,23 @@ add_custom_target(kez_langs_fixtures ALL
 	  ${langs_out}/f_common
 	  ${langs_out}/p_globals
 	  ${langs_out}/m_globals ${langs_out}/m_globals-pie)
+
+# Objective-C methods, built by the GNU Objective-C compiler against its
+# run time.
+execute_process(COMMAND gcc -print-prog-name=cc1obj
+  OUTPUT_VARIABLE KEZ_TEST_CC1OBJ OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT EXISTS "${KEZ_TEST_CC1OBJ}")
+  message(FATAL_ERROR "The Objective-C compiler (gobjc) is needed for the "
+    "debugger's tests")
+endif()
+add_custom_command(
+  OUTPUT ${langs_out}/objc_methods ${langs_out}/objc_methods-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${langs_out}/objc_methods
+	  ${langs_src}/objc_methods.m -lobjc
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -o ${langs_out}/objc_methods-pie
+	  ${langs_src}/objc_methods.m -lobjc
+  DEPENDS ${langs_src}/objc_methods.m
+  VERBATIM)
+add_custom_target(kez_objc_fixtures ALL
+  DEPENDS ${langs_out}/objc_methods ${langs_out}/objc_methods-pie)

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -57,6 +58,8 @@ struct scripted_event
   int value;
   CORE_ADDR pc;
   std::vector<struct level> frames;
+  /* The thread that reports it.  */
+  struct ptid ptid = process_thread;
 };
 
 /* One resumption the debugger asked for.  */
@@ -80,6 +83,8 @@ struct process_state
   std::string create_args;
   std::vector<std::string> create_env;
   bool live = false;
+  /* Called at each resumption, to look at the program as it runs.  */
+  std::function<void ()> on_resume;
 };
 
 process_state &
@@ -166,6 +171,8 @@ void
 process_resume (struct target_vector *, struct ptid, int step, int sig)
 {
   state ().resumes.push_back ({ step, sig });
+  if (state ().on_resume)
+    state ().on_resume ();
 }
 
 struct ptid
@@ -188,7 +195,7 @@ process_wait (struct target_vector *, struct ptid,
       stack_load (event);
       invalidate_all_regcaches ();
     }
-  return process_thread;
+  return event.ptid;
 }
 
 struct target_vector *process_ops (void);
@@ -424,6 +431,8 @@ protected:
     signal_stop_update (KEZ_SIGNAL_USR1, 1);
     signal_print_update (KEZ_SIGNAL_USR1, 1);
     signal_program_update (KEZ_SIGNAL_USR1, 1);
+    test_arch::software_step_targets ().clear ();
+    single_step_breakpoints_cancel ();
     std::string rm = "rm -rf " + dir;
     if (system (rm.c_str ()) != 0)
       ADD_FAILURE () << rm;
@@ -680,6 +689,199 @@ TEST_F (RunControlTest, MemoryReadsNeverShowInsertedBreakpoints)
   EXPECT_EQ (buf[0], 0x22);
   ASSERT_EQ (remove_breakpoints (), 0);
   EXPECT_EQ (state ().memory[0x104], 0x22);
+}
+
+/* Stepping by software: the architecture places breakpoints where the
+   instruction may go and the program runs to one of them.  */
+TEST_F (RunControlTest, SoftwareSingleStepRunsToSingleStepBreakpoints)
+{
+  start_at_main ();
+  state ().resumes.clear ();
+  test_arch::software_step_targets () = { 0x108, 0x300 };
+  std::vector<kez_byte> raw, seen;
+  state ().on_resume = [&] () {
+    for (CORE_ADDR a : { 0x104, 0x108, 0x300 })
+      {
+	raw.push_back (state ().memory[a]);
+	kez_byte b = 0;
+	EXPECT_EQ (target_memory_read (a, &b, 1), 0);
+	seen.push_back (b);
+      }
+    EXPECT_TRUE (single_step_breakpoints_present ());
+  };
+  queue_trap (0x108, in_main);
+  EXPECT_EQ (run ("stepi"), "0x00000108\t10\t  int a = f (3);\n");
+  /* The program ran (no hardware step) with breakpoint 1 out while it
+     stepped over it and the two single-step breakpoints in, which
+     memory reads did not show.  */
+  EXPECT_EQ (state ().resumes, (std::vector<resumption>{ { 0, 0 } }));
+  EXPECT_EQ (raw, (std::vector<kez_byte>{ 0x90, 0xcc, 0xcc }));
+  EXPECT_EQ (seen, (std::vector<kez_byte>{ 0x90, 0x90, 0x90 }));
+  EXPECT_FALSE (single_step_breakpoints_present ());
+  EXPECT_EQ (state ().memory[0x108], 0x90);
+  EXPECT_EQ (state ().memory[0x300], 0x90);
+  /* Without targets the architecture inserts nothing and the step is a
+     hardware one.  */
+  state ().on_resume = nullptr;
+  test_arch::software_step_targets ().clear ();
+  queue_trap (0x10c, in_main);
+  run ("stepi");
+  EXPECT_EQ (state ().resumes.back (), (resumption{ 1, 0 }));
+}
+
+/* A signal delivered while stepping over a breakpoint by software: the
+   handler runs with the breakpoints in and no single-step breakpoint, to
+   come back to a step-resume breakpoint at the stepping address.  */
+TEST_F (RunControlTest, SignalDuringASoftwareStepOverABreakpoint)
+{
+  start_at_main ();
+  state ().resumes.clear ();
+  test_arch::software_step_targets () = { 0x108 };
+  std::vector<kez_byte> raw;
+  bool present = true;
+  state ().on_resume = [&] () {
+    raw = { state ().memory[0x104], state ().memory[0x108] };
+    present = single_step_breakpoints_present ();
+  };
+  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+  EXPECT_EQ (typed ("signal SIGUSR1"),
+	     "Continuing with signal SIGUSR1.\n"
+	     "[Inferior 1 (process 42) exited normally]\n");
+  EXPECT_EQ (state ().resumes,
+	     (std::vector<resumption>{ { 0, KEZ_SIGNAL_USR1 } }));
+  EXPECT_EQ (raw, (std::vector<kez_byte>{ 0xcc, 0x90 }));
+  EXPECT_FALSE (present);
+}
+
+/* An event that resumes at once (a spurious stop) ends the software step
+   it cut short before the next one is armed: the program's bytes come
+   back whole.  */
+TEST_F (RunControlTest, SoftwareStepResumedWithoutAStopLeavesNoBreakpoint)
+{
+  start_at_main ();
+  state ().resumes.clear ();
+  test_arch::software_step_targets () = { 0x108 };
+  queue (TARGET_WAITKIND_SPURIOUS, 0, 0x104, in_main);
+  queue_trap (0x108, in_main);
+  EXPECT_EQ (run ("stepi"), "0x00000108\t10\t  int a = f (3);\n");
+  EXPECT_EQ (state ().resumes,
+	     (std::vector<resumption>{ { 0, 0 }, { 0, 0 } }));
+  EXPECT_FALSE (single_step_breakpoints_present ());
+  EXPECT_EQ (state ().memory[0x108], 0x90);
+}
+
+/* Another thread that runs into the single-step breakpoint is not
+   stopped for it: the stepping thread steps again.  */
+TEST_F (RunControlTest, AnotherThreadAtASingleStepBreakpointGoesOn)
+{
+  start_at_main ();
+  state ().resumes.clear ();
+  const struct ptid other = { 42, 43, 0 };
+  thread_add_silent (other);
+  test_arch::software_step_targets () = { 0x108 };
+  state ().events.push_back ({ TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_TRAP,
+			       0x108, in_main, other });
+  queue_trap (0x10c, in_main);
+  EXPECT_EQ (run ("stepi"), "0x0000010c\t10\t  int a = f (3);\n");
+  EXPECT_EQ (state ().resumes,
+	     (std::vector<resumption>{ { 0, 0 }, { 0, 0 } }));
+  EXPECT_TRUE (thread_id_equal (inferior_ptid, process_thread));
+  EXPECT_FALSE (single_step_breakpoints_present ());
+  EXPECT_EQ (state ().memory[0x108], 0x90);
+}
+
+/* A single-step breakpoint and a user breakpoint at one address share
+   one instruction: whichever goes first leaves it for the other.  */
+TEST_F (RunControlTest, SingleStepAndUserBreakpointsShareAnInstruction)
+{
+  start_at_main ();
+  struct address_space *aspace = current_program_space->aspace;
+  kez_byte b = 0;
+
+  /* The user breakpoint first.  */
+  insert_breakpoints ();
+  ASSERT_EQ (state ().memory[0x104], 0xcc);
+  insert_single_step_breakpoint (arch, aspace, 0x104);
+  EXPECT_TRUE (single_step_breakpoint_at (aspace, 0x104));
+  EXPECT_TRUE (software_breakpoint_inserted_at (aspace, 0x104));
+  ASSERT_EQ (target_memory_read (0x104, &b, 1), 0);
+  EXPECT_EQ (b, 0x90);
+  remove_single_step_breakpoints ();
+  EXPECT_EQ (state ().memory[0x104], 0xcc);
+  EXPECT_FALSE (single_step_breakpoints_present ());
+  ASSERT_EQ (remove_breakpoints (), 0);
+  EXPECT_EQ (state ().memory[0x104], 0x90);
+
+  /* The single-step breakpoint first; a write over it keeps it.  */
+  insert_single_step_breakpoint (arch, aspace, 0x150);
+  EXPECT_EQ (state ().memory[0x150], 0xcc);
+  EXPECT_FALSE (software_breakpoint_inserted_at (aspace, 0x154));
+  EXPECT_TRUE (any_breakpoint_inserted_at (aspace, 0x150));
+  kez_byte patch = 0x42;
+  ASSERT_EQ (target_memory_write (0x150, &patch, 1), 0);
+  EXPECT_EQ (state ().memory[0x150], 0xcc);
+  ASSERT_EQ (run ("break *0x150"), "Breakpoint 2 at 0x150: file t.c, line 11.\n");
+  insert_breakpoints ();
+  ASSERT_EQ (target_memory_read (0x150, &b, 1), 0);
+  EXPECT_EQ (b, 0x42);
+  ASSERT_EQ (remove_breakpoints (), 0);
+  EXPECT_EQ (state ().memory[0x150], 0xcc);
+  remove_single_step_breakpoints ();
+  EXPECT_EQ (state ().memory[0x150], 0x42);
+}
+
+TEST_F (RunControlTest, RawBreakpointsAndTheSlotsLimits)
+{
+  start_at_main ();
+  struct address_space *aspace = current_program_space->aspace;
+  insert_breakpoints ();
+  struct bp_location *bl = breakpoint_list->loc;
+
+  /* An unconditional user breakpoint lends its placement: the program's
+     own byte is what the raw breakpoint saved.  */
+  struct bp_target_info *raw = raw_breakpoint_insert (arch, aspace, 0x104);
+  ASSERT_NE (raw, nullptr);
+  EXPECT_EQ (raw->shadow_contents[0], 0x90);
+  EXPECT_EQ (raw_breakpoint_remove (arch, raw), 0);
+  EXPECT_EQ (state ().memory[0x104], 0xcc);
+
+  /* One the target evaluates a condition for is placed again, so that
+     the target gets its condition back, and stays.  */
+  static struct agent_expr *fake_condition
+    = reinterpret_cast<struct agent_expr *> (&fake_condition);
+  bl->target_info.condition = fake_condition;
+  raw = raw_breakpoint_insert (arch, aspace, 0x104);
+  ASSERT_NE (raw, nullptr);
+  EXPECT_EQ (raw->shadow_contents[0], 0xcc);
+  EXPECT_EQ (raw_breakpoint_remove (arch, raw), 0);
+  EXPECT_EQ (state ().memory[0x104], 0xcc);
+  bl->target_info.condition = nullptr;
+  ASSERT_EQ (remove_breakpoints (), 0);
+  EXPECT_EQ (state ().memory[0x104], 0x90);
+
+  /* Memory the target cannot write refuses the breakpoint; the slot
+     stays free.  */
+  std::string message;
+  test_run_caught ([&] () {
+    insert_single_step_breakpoint (arch, aspace, 0x5000);
+  }, &message);
+  EXPECT_EQ (message, "Could not insert single-step breakpoint at 0x5000");
+  EXPECT_FALSE (single_step_breakpoints_present ());
+  EXPECT_EQ (raw_breakpoint_insert (arch, aspace, 0x5000), nullptr);
+
+  /* Two slots and no more.  */
+  insert_single_step_breakpoint (arch, aspace, 0x200);
+  insert_single_step_breakpoint (arch, aspace, 0x204);
+  EXPECT_DEATH_REPORTED (insert_single_step_breakpoint (arch, aspace, 0x208),
+			 "Assertion .single_step_breakpoints\\[1\\] == NULL. "
+			 "failed");
+  /* Cancelling forgets them and leaves the program as it is.  */
+  single_step_breakpoints_cancel ();
+  EXPECT_FALSE (single_step_breakpoints_present ());
+  EXPECT_EQ (state ().memory[0x200], 0xcc);
+  EXPECT_DEATH_REPORTED (remove_single_step_breakpoints (),
+			 "Assertion .single_step_breakpoints\\[0\\] != NULL. "
+			 "failed");
 }
 
 TEST_F (RunControlTest, NextStepsOverACallAndStopsAtTheNextLine)

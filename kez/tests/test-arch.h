@@ -7,6 +7,7 @@
 
 #include "defs.h"
 #include "arch-utils.h"
+#include "breakpoint.h"
 #include "doublest.h"
 #include "findvar.h"
 #include "frame.h"
@@ -21,6 +22,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace test_arch
 {
@@ -250,6 +252,26 @@ return_value_in_r0 (struct kezarch *, struct value *, struct type *valtype,
   return RETURN_VALUE_REGISTER_CONVENTION;
 }
 
+/* Software single-step for the run-control tests: the addresses the
+   next instruction may go to, where single-step breakpoints are placed;
+   none (the default) steps in hardware.  */
+inline std::vector<CORE_ADDR> &
+software_step_targets (void)
+{
+  static std::vector<CORE_ADDR> targets;
+  return targets;
+}
+
+inline int
+software_single_step (struct stack_frame *frame)
+{
+  for (CORE_ADDR addr : software_step_targets ())
+    insert_single_step_breakpoint (frame_get_arch (frame),
+				   frame_address_space_of (frame),
+				   addr);
+  return !software_step_targets ().empty ();
+}
+
 /* ------------------------------------------------------------------ */
 /* The init function.  */
 
@@ -308,6 +330,7 @@ init (struct kezarch_info info, struct kezarch_list *arches)
       set_kezarch_pc_regnum (arch, PC);
       set_kezarch_unwind_pc (arch, unwind_pc_from_register);
       set_kezarch_return_value (arch, return_value_in_r0);
+      set_kezarch_software_single_step (arch, software_single_step);
       frame_unwinder_append (arch, scripted_unwinder ());
     }
   else

@@ -485,7 +485,8 @@ TEST_P (StubTarget, TraceRunCollectsFramesAtTrapTracepoints)
   EXPECT_EQ (le64 (regs, 16 * 8), bump);
   EXPECT_EQ (client.command ("QTFrame:tdp:2"), "F7T2");
   EXPECT_EQ (client.command ("QTFrame:tdp:2"), "F-1");
-  EXPECT_EQ (client.command ("QTFrame:-1"), "OK");
+  /* Frame -1 as the debugger writes it.  */
+  EXPECT_EQ (client.command ("QTFrame:ffffffff"), "OK");
   /* The variable after six increments, outside any frame.  */
   EXPECT_EQ (client.command ("qTV:1"), "V6a");
   EXPECT_EQ (client.command ("QTFrame:pc:" + a), "F0T1");
@@ -509,8 +510,11 @@ TEST_P (StubTarget, PassCountStopsTheRun)
   unsigned long counter = symbol ("counter");
   EXPECT_EQ (client.command ("QTinit"), "OK");
   EXPECT_EQ (client.command (qtdp (1, bump, 1, "")), "OK");
-  /* During a run a new definition is installed at once.  */
   EXPECT_EQ (client.command ("QTStart"), "OK");
+  /* No second definition of the same tracepoint, and no new buffer
+     during a run.  */
+  EXPECT_EQ (client.command (qtdp (1, bump, 1, "")), "E01");
+  EXPECT_EQ (client.command ("QTBuffer:size:1000"), "E01");
   EXPECT_EQ (client.command ("Z0," + hex_addr (bump) + ",1;"
 			     + agent_item (fetch_int_bytecode (counter)
 					   + "220e" "2b" "14" "27")),

@@ -165,4 +165,42 @@ TEST (TraceBufferTest, CircularBufferKeepsTheNewestFrames)
   EXPECT_EQ (b.frame_count (), 0);
 }
 
+/* The frames as the debugger reads them ("qTBuffer:"): 2-byte number,
+   4-byte size, data, frame after frame from the oldest, also once the
+   circular buffer has wrapped.  */
+TEST (TraceBufferTest, FramesImageHasSixByteHeaders)
+{
+  fill_memory ();
+  for (bool circular : { false, true })
+    {
+      trace_buffer b (circular ? 100 : 1000);
+      b.set_circular (circular);
+      for (int tp = 1; tp <= 9; tp++)
+	ASSERT_TRUE (collect (b, tp, memory_base + tp, 5)) << tp;
+      std::vector<unsigned char> image = b.frames_image ();
+      size_t pos = 0;
+      int frames = 0;
+      while (pos < image.size ())
+	{
+	  ASSERT_LE (pos + 6, image.size ());
+	  int tp = image[pos] | image[pos + 1] << 8;
+	  uint32_t size = image[pos + 2] | image[pos + 3] << 8
+			  | image[pos + 4] << 16 | (uint32_t) image[pos + 5] << 24;
+	  /* One "M" block: type, address, length, the five bytes.  */
+	  ASSERT_EQ (size, 1u + 8 + 2 + 5);
+	  EXPECT_EQ (tp, b.frame_tracepoint (b.find_frame (frames)));
+	  EXPECT_EQ (image[pos + 6], 'M');
+	  EXPECT_EQ (image[pos + 6 + 11], (unsigned char) tp);
+	  pos += 6 + size;
+	  frames++;
+	}
+      EXPECT_EQ (pos, image.size ());
+      EXPECT_EQ (frames, b.frame_count ());
+      if (circular)
+	EXPECT_LT (frames, 9);
+      else
+	EXPECT_EQ (frames, 9);
+    }
+}
+
 } // namespace

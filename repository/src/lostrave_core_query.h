@@ -78,6 +78,8 @@ gboolean lostrave_core_query_create_metadata_columns (LostraveConnection *lorq,
                                                       const gchar *tablename);
 gboolean lostrave_core_query_create_class_storage (LostraveConnection *lorq, gpointer klass);
 gboolean lostrave_core_query_update_class_storage (LostraveConnection *lorq, gpointer klass);
+/* Whether the table of KLASS exists in the database of LORQ.  */
+gboolean lostrave_core_query_class_storage_exists (LostraveConnection *lorq, gpointer klass);
 void lostrave_core_dbjoin_free (LostraveDBJoin *mdbj);
 
 /* Query elements seen from the select builder. */

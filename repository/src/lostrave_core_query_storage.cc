@@ -704,10 +704,21 @@ lostrave_core_query_create_class_storage (LostraveConnection *lorq, gpointer kla
       g_free (specs);
       return FALSE;
     }
-  add_property_columns (lorq, klass, table, specs, n_specs, primary, FALSE);
+  // Only an integer primary property is the table's key column, made with
+  // the table; any other primary (the GUID) needs its own column.
+  add_property_columns (lorq, klass, table, specs, n_specs, primary_column != NULL ? primary : NULL, FALSE);
   g_free (specs);
   g_info ("%s - Table create: OK", classname);
   return TRUE;
+}
+
+gboolean
+lostrave_core_query_class_storage_exists (LostraveConnection *lorq, gpointer klass)
+{
+  g_return_val_if_fail (lorq != NULL, FALSE);
+  g_return_val_if_fail (klass != NULL, FALSE);
+  const gchar *table = lostrave_core_class_get_table (klass);
+  return table != NULL && __table_exists (lorq, table);
 }
 
 gboolean

@@ -83,27 +83,6 @@ lokanter_finalize (GObject *object)
 }
 
 gboolean
-lokanter_create_storage (LostraveConnection *lorq, gpointer klass)
-{
-  g_return_val_if_fail (lorq != NULL && klass != NULL, FALSE);
-  return lostrave_core_query_create_class_storage (lorq, klass);
-}
-
-gboolean
-lokanter_update_storage (LostraveConnection *lorq, gpointer klass)
-{
-  g_return_val_if_fail (lorq != NULL && klass != NULL, FALSE);
-  return lostrave_core_query_update_class_storage (lorq, klass);
-}
-
-gboolean
-lokanter_storage_exists (LostraveConnection *lorq, gpointer)
-{
-  g_return_val_if_fail (lorq != NULL, FALSE);
-  return __table_exists (lorq, TABLE);
-}
-
-gboolean
 lokanter_delete_storage (LostraveConnection *, gpointer)
 {
   g_warning ("LostraveLokanter storage can not be deleted");
@@ -128,9 +107,9 @@ lokanter_class_init (gpointer klass, gpointer)
   rec->storage_data = attr;
   rec->has_metadata = FALSE;
   rec->uses_workspace = FALSE;
-  rec->create_storage = lokanter_create_storage;
-  rec->update_storage = lokanter_update_storage;
-  rec->storage_exists = lokanter_storage_exists;
+  rec->create_storage = lostrave_core_query_create_class_storage;
+  rec->update_storage = lostrave_core_query_update_class_storage;
+  rec->storage_exists = lostrave_core_query_class_storage_exists;
   rec->delete_storage = lokanter_delete_storage;
   ((LostraveDBObjectClass *) klass)->dbpriv = rec;
 

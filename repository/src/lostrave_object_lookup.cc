@@ -250,6 +250,32 @@ lostrave_object_has_dependents (LostraveObject *self)
   for (GSList *l = attr != NULL ? attr->children : NULL; l != NULL; l = l->next)
     if (lostrave_core_object_has_dependents (G_OBJECT (self), (const gchar *) l->data))
       return TRUE;
+  // Parameters and attachments of the object.
+  LostraveConnection *lorq = LOSTRAVE_DBOBJECT (self)->dbpriv->lorq;
+  const gchar *guid = LOSTRAVE_DBOBJECT (self)->dbpriv->guid;
+  if (lorq == NULL || guid == NULL)
+    return FALSE;
+  for (const gchar *owned : { "lostrave_parameter", "lostrave_attachment" })
+    {
+      GType type = g_type_from_name (owned);
+      gpointer klass = type != 0 ? g_type_class_peek (type) : NULL;
+      const gchar *table = klass != NULL ? lostrave_core_class_get_table (klass) : NULL;
+      if (table == NULL || !__table_exists (lorq, table))
+        continue;
+      GValue v = G_VALUE_INIT;
+      g_value_init (&v, G_TYPE_STRING);
+      g_value_set_string (&v, guid);
+      GError *error = NULL;
+      LostraveDBObject **found = lostrave_core_query_get_objects (lorq, owned, &error, "parentguid", &v, NULL);
+      g_value_unset (&v);
+      g_clear_error (&error);
+      gboolean any = found != NULL && found[0] != NULL;
+      for (LostraveDBObject **o = found; o != NULL && *o != NULL; o++)
+        g_object_unref (*o);
+      g_free (found);
+      if (any)
+        return TRUE;
+    }
   return FALSE;
 }
 

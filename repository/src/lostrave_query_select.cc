@@ -982,12 +982,14 @@ add_workspace_join (ExecutorPrivate *priv, gpointer klass, GdaSqlExpr *top)
   const gchar *ws_id = "lostrave_ws_id", *ws_oid = "lostrave_ws_oid_id", *tmp = "lostrave_ws_tmp_table";
   const gchar *deleted = lostrave_core_object_get_deleted_field (klass);
   gboolean postgres = cp->config != NULL && cp->config->priv->db_type_id == LOSTRAVE_DB_TYPE_POSTGRESQL;
+  // Names from the schema go through the connection's identifier quoting.
+  gchar *qtable = quote_id (priv->lorq, lostrave_core_class_get_table (klass));
+  gchar *qdeleted = deleted != NULL ? quote_id (priv->lorq, deleted) : g_strdup ("");
   GString *table = g_string_new ("(SELECT DISTINCT MAX");
   g_string_append_printf (table, "(%s) AS %s, %s %s%s%s%s FROM %s WHERE %s IN (0,", ws_id, ws_id, ws_oid,
-                          deleted != NULL ? "," : "", deleted != NULL && postgres ? " bool_or(" : "",
-                          deleted != NULL ? deleted : "",
-                          deleted != NULL && postgres ? ") AS metadata_deleted" : "",
-                          lostrave_core_class_get_table (klass), ws_id);
+                          deleted != NULL ? "," : "", deleted != NULL && postgres ? " bool_or(" : "", qdeleted,
+                          deleted != NULL && postgres ? ") AS metadata_deleted" : "", qtable, ws_id);
+  g_free (qtable);
   GList *ids = lostrave_core_workspace_storage_list_ids (cp->workspace);
   for (GList *l = ids; l != NULL; l = l->next)
     {
@@ -1000,7 +1002,8 @@ add_workspace_join (ExecutorPrivate *priv, gpointer klass, GdaSqlExpr *top)
   lostrave_core_workspace_free_ids (ids);
   g_string_append (table, ") ");
   if (deleted != NULL)
-    g_string_append_printf (table, "AND %s = %s ", deleted, priv->boolean_literal ? "0" : "FALSE");
+    g_string_append_printf (table, "AND %s = %s ", qdeleted, priv->boolean_literal ? "0" : "FALSE");
+  g_free (qdeleted);
   g_string_append_printf (table, "GROUP BY %s)", ws_oid);
   gchar *condition = g_strdup_printf ("%s.%s = %s.%s", priv->main_alias, ws_id, tmp, ws_id);
   add_join_to_statement (priv, GDA_SQL_SELECT_JOIN_INNER, condition, table->str, tmp);

@@ -272,27 +272,6 @@ user_finalize (GObject *object)
 }
 
 gboolean
-user_create_storage (LostraveConnection *lorq, gpointer klass)
-{
-  g_return_val_if_fail (lorq != NULL && klass != NULL, FALSE);
-  return lostrave_core_query_create_class_storage (lorq, klass);
-}
-
-gboolean
-user_update_storage (LostraveConnection *lorq, gpointer klass)
-{
-  g_return_val_if_fail (lorq != NULL && klass != NULL, FALSE);
-  return lostrave_core_query_update_class_storage (lorq, klass);
-}
-
-gboolean
-user_storage_exists (LostraveConnection *lorq, gpointer)
-{
-  g_return_val_if_fail (lorq != NULL, FALSE);
-  return __table_exists (lorq, TABLE);
-}
-
-gboolean
 user_delete_storage (LostraveConnection *, gpointer)
 {
   g_warning ("lostrave_user storage can not be deleted");
@@ -779,9 +758,9 @@ user_class_init (gpointer klass, gpointer)
   rec->storage_data = attr;
   rec->has_metadata = FALSE;
   rec->uses_workspace = FALSE;
-  rec->create_storage = user_create_storage;
-  rec->update_storage = user_update_storage;
-  rec->storage_exists = user_storage_exists;
+  rec->create_storage = lostrave_core_query_create_class_storage;
+  rec->update_storage = lostrave_core_query_update_class_storage;
+  rec->storage_exists = lostrave_core_query_class_storage_exists;
   rec->delete_storage = user_delete_storage;
   rec->set_from_row = user_set_from_row;
   rec->set_from_data_model = user_set_from_data_model;

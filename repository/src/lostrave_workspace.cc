@@ -216,27 +216,6 @@ workspace_finalize (GObject *object)
 }
 
 gboolean
-workspace_create_storage (LostraveConnection *lorq, gpointer klass)
-{
-  g_return_val_if_fail (lorq != NULL && klass != NULL, FALSE);
-  return lostrave_core_query_create_class_storage (lorq, klass);
-}
-
-gboolean
-workspace_update_storage (LostraveConnection *lorq, gpointer klass)
-{
-  g_return_val_if_fail (lorq != NULL && klass != NULL, FALSE);
-  return lostrave_core_query_update_class_storage (lorq, klass);
-}
-
-gboolean
-workspace_storage_exists (LostraveConnection *lorq, gpointer)
-{
-  g_return_val_if_fail (lorq != NULL, FALSE);
-  return __table_exists (lorq, TABLE);
-}
-
-gboolean
 workspace_delete_storage (LostraveConnection *, gpointer)
 {
   g_warning ("LostraveWorkspace storage can not be deleted");
@@ -321,9 +300,9 @@ workspace_class_init (gpointer klass, gpointer)
   rec->set_update_ws = NULL;
   rec->statement_delete_ws = NULL;
   rec->set_delete_ws = NULL;
-  rec->create_storage = workspace_create_storage;
-  rec->update_storage = workspace_update_storage;
-  rec->storage_exists = workspace_storage_exists;
+  rec->create_storage = lostrave_core_query_create_class_storage;
+  rec->update_storage = lostrave_core_query_update_class_storage;
+  rec->storage_exists = lostrave_core_query_class_storage_exists;
   rec->delete_storage = workspace_delete_storage;
   rec->set_from_row = workspace_set_from_row;
   ((LostraveDBObjectClass *) klass)->dbpriv = rec;

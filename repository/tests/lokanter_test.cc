@@ -16,17 +16,10 @@ record_class ()
   static gpointer klass = nullptr;
   if (klass != nullptr)
     return klass;
-  std::string share = make_temp_dir ("share");
-  g_mkdir ((share + "/schema").c_str (), 0755);
-  write_file (share + "/schema/lk.xml", std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"")
-                                            + LOSTRAVE_SCHEMA_NAMESPACE + R"(">
-<type name="lk_item" table="lk_item" metadata="false">
+  read_schema_types ("lk", R"(<type name="lk_item" table="lk_item" metadata="false">
   <property name="id" type="unsigned integer" primaryfield="id"/>
   <property name="title"/>
-</type></Schema>)");
-  LostraveSchema *schema = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
-  lostrave_schema_read_dir (schema, share.c_str ());
-  g_object_unref (schema);
+</type>)");
   klass = g_type_class_peek (g_type_from_name ("lk_item"));
   return klass;
 }

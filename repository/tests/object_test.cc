@@ -3,11 +3,14 @@
 // and making and loading objects, on each database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glib/gstdio.h>
 #include <map>
 #include <xevostra/lostrave_object.h>
+#include <xevostra/lostrave_schema_object_tree.h>
 
-#include "lostrave_core_query.h"
+#include "lostrave_core_query_builder.h"
 #include "lostrave_core_workspace.h"
 #include "test-support.h"
 
@@ -27,11 +30,7 @@ load_schema ()
     return;
   done = true;
   lostrave_init ();
-  std::string share = make_temp_dir ("share");
-  g_mkdir ((share + "/schema").c_str (), 0755);
-  write_file (share + "/schema/lc.xml", std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"")
-                                            + LOSTRAVE_SCHEMA_NAMESPACE + R"(">
-<type name="lc_folder" table="lc_folder">
+  read_schema_types ("lc", R"(<type name="lc_folder" table="lc_folder">
   <property name="id" type="unsigned integer" primaryfield="id"/>
   <property name="name" unique="yes"/>
   <property name="up" type="unsigned integer" upfield="up" link="lc_folder:id"/>
@@ -43,10 +42,7 @@ load_schema ()
   <property name="id" type="unsigned integer" primaryfield="id"/>
   <property name="title"/>
   <property name="folder" type="unsigned integer" parentfield="folder" link="lc_folder:id"/>
-</type></Schema>)");
-  LostraveSchema *schema = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
-  lostrave_schema_read_dir (schema, share.c_str ());
-  g_object_unref (schema);
+</type>)");
 }
 
 class Objects : public testing::TestWithParam<const char *>
@@ -65,7 +61,7 @@ protected:
     lorq = lostrave_connection_new ();
     ASSERT_TRUE (lostrave_connection_open_config (lorq, config)) << lorq->error_text;
     g_clear_object (&lorq->priv->workspace_model);
-    for (const char *table : { "lc_folder", "lc_page", "lokanter", "lostrave_workspace" })
+    for (const char *table : { "lc_folder", "lc_page", "lokanter", "lostrave_workspace", "quota" })
       lostrave_core_query_execute (lorq, (std::string ("DROP TABLE IF EXISTS ") + table).c_str (), TRUE);
   }
   void
@@ -506,6 +502,154 @@ TEST_P (Objects, WrittenInTheCurrentWorkspace)
   g_object_unref (o);
   g_object_unref (a);
   g_object_unref (ab);
+}
+
+TEST_P (Objects, TreesPathsAndTheFactory)
+{
+  create_storages ();
+  create_storage (LOSTRAVE_TYPE_LOKANTER);
+  lostrave_connection_enable_replication (lorq, TRUE);
+  // a holds b and d; b holds c; the page sits in c.
+  LostraveObject *a = folder ("a");
+  ASSERT_TRUE (lostrave_object_create (a));
+  LostraveObject *b = folder ("b", id_of (a));
+  ASSERT_TRUE (lostrave_object_create (b));
+  LostraveObject *c = folder (odd, id_of (b));
+  ASSERT_TRUE (lostrave_object_create (c));
+  LostraveObject *d = folder ("d", id_of (a));
+  ASSERT_TRUE (lostrave_object_create (d));
+  LostraveObject *page = lostrave_object_new (lorq, "lc_page", nullptr);
+  g_object_set (page, "title", "p", "folder", id_of (c), NULL);
+  ASSERT_TRUE (lostrave_object_create (page));
+
+  gpointer fk = g_type_class_peek (g_type_from_name ("lc_folder"));
+  gint *ids = _lostrave_tree_ids (lorq, fk, id_of (a));
+  ASSERT_NE (ids, nullptr);
+  std::vector<gint> got;
+  for (gint *i = ids; *i != -1; i++)
+    got.push_back (*i);
+  g_free (ids);
+  EXPECT_EQ (got, std::vector<gint> ({ (gint) id_of (a), (gint) id_of (b), (gint) id_of (c), (gint) id_of (d) }));
+  // A page's tree is its folders' tree.
+  ids = _lostrave_tree_ids (lorq, g_type_class_peek (g_type_from_name ("lc_page")), id_of (d));
+  EXPECT_EQ (ids[0], (gint) id_of (d));
+  EXPECT_EQ (ids[1], -1);
+  g_free (ids);
+  EXPECT_TRUE (_lostrave_tree_exists (lorq, "lc_folder", "up", id_of (a), id_of (c)));
+  EXPECT_FALSE (_lostrave_tree_exists (lorq, "lc_folder", "up", id_of (c), id_of (c)));
+  EXPECT_FALSE (_lostrave_tree_exists (lorq, "lc_folder", "up", id_of (d), id_of (c)));
+  EXPECT_TRUE (lostrave_schema_object_tree_is_in_tree (page, c));
+  EXPECT_TRUE (lostrave_schema_object_tree_is_in_tree (page, a));
+  EXPECT_FALSE (lostrave_schema_object_tree_is_in_tree (page, d));
+  EXPECT_TRUE (lostrave_schema_object_tree_is_in_tree (c, a));
+  EXPECT_STREQ (lostrave_schema_object_tree_get_parent_name (page), "lc_folder");
+
+  struct
+  {
+    LostraveObject *object, *parent;
+  } parents[] = { { c, b }, { page, c }, { a, nullptr } };
+  for (auto &p : parents)
+    {
+      LostraveObject *found = lostrave_schema_object_tree_get_parent_object (p.object);
+      EXPECT_EQ (found != nullptr ? guid_of (found) : "", p.parent != nullptr ? guid_of (p.parent) : "");
+      if (found != nullptr)
+        g_object_unref (found);
+    }
+  guint n = 0;
+  LostraveObject **under = lostrave_schema_object_tree_list_objects (a, &n);
+  ASSERT_EQ (n, 2u);
+  Strings names;
+  for (guint i = 0; i < n; i++)
+    {
+      names.push_back (text_of (under[i], "name"));
+      g_object_unref (under[i]);
+    }
+  g_free (under);
+  std::sort (names.begin (), names.end ());
+  EXPECT_EQ (names, Strings ({ "b", "d" }));
+  LostraveObject **pages = lostrave_schema_object_tree_list_children_objects (c, "lc_page", &n);
+  ASSERT_EQ (n, 1u);
+  EXPECT_EQ (guid_of (pages[0]), guid_of (page));
+  g_object_unref (pages[0]);
+  g_free (pages);
+  EXPECT_EQ (lostrave_schema_object_tree_list_children_objects (c, "lc_folder", &n), nullptr);
+  EXPECT_EQ (code (), LORQ_ERR_NOT_EXISTS);
+
+  // Paths of names, with or without the leading slash; names stay data.
+  struct
+  {
+    std::string path;
+    LostraveObject *expected;
+  } paths[] = { { "/a/b/" + std::string (odd), c }, { "a/b", b }, { "/a", a }, { "/a/x", nullptr },
+                { "/a//b", nullptr }, { "/b", nullptr } };
+  for (auto &p : paths)
+    {
+      SCOPED_TRACE (p.path);
+      LostraveObject *found = lostrave_schema_object_factory_get_object_by_path (lorq, "lc_folder", p.path.c_str ());
+      EXPECT_EQ (found != nullptr ? guid_of (found) : "", p.expected != nullptr ? guid_of (p.expected) : "");
+      if (found != nullptr)
+        g_object_unref (found);
+      else
+        EXPECT_EQ (code (), LORQ_ERR_NOT_EXISTS);
+    }
+  LostraveObject *loaded = lostrave_object_new (lorq, "lc_folder", nullptr);
+  ASSERT_TRUE (lostrave_object_get_by_path (loaded, "/a/b"));
+  EXPECT_EQ (guid_of (loaded), guid_of (b));
+  EXPECT_EQ (text_of (loaded, "name"), "b");
+  g_object_unref (loaded);
+
+  // By GUID across classes, through the replication records.
+  LostraveObject *by_guid = lostrave_schema_object_factory_get_object_by_guid (lorq, guid_of (page).c_str ());
+  ASSERT_NE (by_guid, nullptr);
+  EXPECT_STREQ (G_OBJECT_TYPE_NAME (by_guid), "lc_page");
+  g_object_unref (by_guid);
+  EXPECT_EQ (lostrave_schema_object_factory_get_object_by_guid (lorq, "abc"), nullptr);
+  EXPECT_EQ (code (), LORQ_ERR_NOT_EXISTS);
+  ASSERT_TRUE (lostrave_object_delete (d, FALSE));
+  EXPECT_EQ (lostrave_schema_object_factory_get_object_by_guid (lorq, guid_of (d).c_str ()), nullptr);
+  EXPECT_EQ (code (), LORQ_ERR_OBJECT_DELETED);
+  ASSERT_TRUE (lostrave_object_purge (page, FALSE));
+  EXPECT_EQ (lostrave_schema_object_factory_get_object_by_guid (lorq, guid_of (page).c_str ()), nullptr);
+  EXPECT_EQ (code (), LORQ_ERR_OBJECT_PURGED);
+
+  // Undeleting.
+  EXPECT_TRUE (lostrave_schema_object_factory_object_undelete (lorq, guid_of (d).c_str ()));
+  LostraveObject *back = lostrave_object_new (lorq, "lc_folder", nullptr);
+  EXPECT_TRUE (lostrave_object_get_by_guid (back, guid_of (d).c_str ()));
+  g_object_unref (back);
+  EXPECT_TRUE (lostrave_schema_object_factory_object_undelete (lorq, guid_of (a).c_str ()));
+  EXPECT_FALSE (lostrave_schema_object_factory_object_undelete (lorq, guid_of (page).c_str ()));
+  EXPECT_EQ (code (), LORQ_ERR_OBJECT_PURGED);
+  for (LostraveObject *o : { a, b, c, d, page })
+    g_object_unref (o);
+}
+
+TEST_P (Objects, QuotaCountsAndRefuses)
+{
+  create_storages ();
+  lostrave_core_query_execute (lorq, "DROP TABLE IF EXISTS quota", TRUE);
+  create_storage (g_type_from_name ("lostrave_quota"));
+  lostrave_connection_enable_quota (lorq, TRUE);
+  ASSERT_EQ (lostrave_core_query_execute (
+                 lorq,
+                 "INSERT INTO quota (typename, limit_sg_size, sg_size, limit_type_size, type_size, type_records) "
+                 "VALUES ('', 100000, 0, 0, 0, 0), ('lc_folder', 0, 0, 0, 0, 0)",
+                 FALSE),
+             2);
+  LostraveObject *a = folder ("a");
+  ASSERT_TRUE (lostrave_object_create (a)) << message ();
+  EXPECT_EQ (query ("SELECT type_records FROM quota WHERE typename = 'lc_folder'"), Strings ({ "1" }));
+  // A repository limit below what is in use refuses the next object.
+  ASSERT_EQ (lostrave_core_query_execute (lorq, "UPDATE quota SET limit_sg_size = 1, sg_size = 1 WHERE typename = ''",
+                                          FALSE),
+             1);
+  LostraveObject *b = folder ("b");
+  EXPECT_FALSE (lostrave_object_create (b));
+  EXPECT_EQ (code (), LORQ_ERR_QUOTA);
+  EXPECT_EQ (guid_of (b), "");
+  EXPECT_EQ (query ("SELECT COUNT(*) FROM lc_folder"), Strings ({ "1" }));
+  g_object_unref (a);
+  g_object_unref (b);
 }
 
 INSTANTIATE_TEST_SUITE_P (Providers, Objects, testing::Values ("SQLite", "PostgreSQL", "MySQL"));

@@ -17,17 +17,10 @@ quota_item_class ()
   static gpointer klass = nullptr;
   if (klass != nullptr)
     return klass;
-  std::string share = make_temp_dir ("share");
-  g_mkdir ((share + "/schema").c_str (), 0755);
-  write_file (share + "/schema/qa.xml", std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"")
-                                            + LOSTRAVE_SCHEMA_NAMESPACE + R"(">
-<type name="qa_item" table="qa_item">
+  read_schema_types ("qa", R"(<type name="qa_item" table="qa_item">
   <property name="id" type="unsigned integer" primaryfield="id"/>
   <property name="title"/>
-</type></Schema>)");
-  LostraveSchema *schema = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
-  lostrave_schema_read_dir (schema, share.c_str ());
-  g_object_unref (schema);
+</type>)");
   klass = g_type_class_peek (g_type_from_name ("qa_item"));
   return klass;
 }

@@ -371,6 +371,19 @@ write_file (const std::string &path, const std::string &text)
   g_file_set_contents (path.c_str (), text.data (), (gssize) text.size (), NULL);
 }
 
+void
+read_schema_types (const char *stem, const std::string &types)
+{
+  std::string share = make_temp_dir ("share");
+  g_mkdir ((share + "/schema").c_str (), 0755);
+  write_file (share + "/schema/" + stem + ".xml",
+              std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"") + LOSTRAVE_SCHEMA_NAMESPACE
+                  + "\">\n" + types + "</Schema>");
+  LostraveSchema *schema = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
+  lostrave_schema_read_dir (schema, share.c_str ());
+  g_object_unref (schema);
+}
+
 std::string
 read_file (const std::string &path)
 {

@@ -16,6 +16,9 @@ const std::string &share_dir ();
 // A new empty directory below the private folder.
 std::string make_temp_dir (const char *prefix);
 void write_file (const std::string &path, const std::string &text);
+// Registers the classes of the schema TYPES (the elements inside a Schema
+// element), read from STEM.xml in a new share directory.
+void read_schema_types (const char *stem, const std::string &types);
 std::string read_file (const std::string &path);
 
 struct Server

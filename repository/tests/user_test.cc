@@ -3,7 +3,10 @@
 // them, on each database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glib/gstdio.h>
+#include <xevostra/lostrave_query_builder.h>
 #include <xevostra/lostrave_user.h>
 
 #include "lostrave_core_metadata.h"
@@ -26,18 +29,11 @@ note_class ()
   if (klass != nullptr)
     return klass;
   lostrave_init ();
-  std::string share = make_temp_dir ("share");
-  g_mkdir ((share + "/schema").c_str (), 0755);
-  write_file (share + "/schema/note.xml", std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"")
-                                              + LOSTRAVE_SCHEMA_NAMESPACE + R"(">
-<type name="user_note" table="user_note">
+  read_schema_types ("note", R"(<type name="user_note" table="user_note">
   <property name="id" type="unsigned integer" primaryfield="id"/>
   <property name="title"/>
   <property name="secret" private="yes"/>
-</type></Schema>)");
-  LostraveSchema *schema = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
-  lostrave_schema_read_dir (schema, share.c_str ());
-  g_object_unref (schema);
+</type>)");
   klass = g_type_class_peek (g_type_from_name ("user_note"));
   return klass;
 }
@@ -339,6 +335,31 @@ TEST_P (Users, LoggedInAndOut)
   g_object_get (reloaded, "active", &active, NULL);
   EXPECT_TRUE (active);
   g_object_unref (reloaded);
+
+  // Through the query builder an ordinary user finds only his own record,
+  // an administrator every one.
+  auto logins = [&] () {
+    LostraveQueryBuilder *qb = lostrave_query_builder_new (lorq, "LostraveUser");
+    guint n = 0;
+    GObject **found = lostrave_query_builder_execute (qb, &n);
+    Strings out;
+    for (guint i = 0; i < n; i++)
+      {
+        gchar *login = nullptr;
+        g_object_get (found[i], "login", &login, NULL);
+        out.push_back (login);
+        g_free (login);
+        g_object_unref (found[i]);
+      }
+    g_free (found);
+    g_object_unref (qb);
+    std::sort (out.begin (), out.end ());
+    return out;
+  };
+  EXPECT_EQ (logins (), Strings ({ "admin", "first", "second" }));
+  ASSERT_TRUE (lostrave_user_log_in (first));
+  EXPECT_EQ (logins (), Strings ({ "first" }));
+  ASSERT_TRUE (lostrave_user_log_out (first));
 
   // The connection logs its users out when it goes away.
   g_object_unref (lorq);

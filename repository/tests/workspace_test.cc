@@ -27,17 +27,10 @@ item_class ()
   if (klass != nullptr)
     return klass;
   lostrave_init ();
-  std::string share = make_temp_dir ("share");
-  g_mkdir ((share + "/schema").c_str (), 0755);
-  write_file (share + "/schema/ws.xml", std::string ("<?xml version=\"1.0\"?><Schema xmlns=\"")
-                                            + LOSTRAVE_SCHEMA_NAMESPACE + R"(">
-<type name="ws_item" table="ws_item">
+  read_schema_types ("ws", R"(<type name="ws_item" table="ws_item">
   <property name="id" type="unsigned integer" primaryfield="id"/>
   <property name="title"/>
-</type></Schema>)");
-  LostraveSchema *schema = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
-  lostrave_schema_read_dir (schema, share.c_str ());
-  g_object_unref (schema);
+</type>)");
   klass = g_type_class_peek (g_type_from_name ("ws_item"));
   return klass;
 }

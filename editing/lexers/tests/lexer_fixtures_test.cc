@@ -2,9 +2,21 @@
 // styles and folds it expects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "lexer-cases.h"
 
 namespace {
+
+// Lexers whose cases carry state from line to line (strings, script
+// regions, nested comments, object definitions): each case must style and
+// fold the same when restyled from any line start with the case's settings.
+const std::string restartChecked[] = {"hypertext", "xml",    "phpscript", "fortran",  "f77",   "nimrod",
+                                      "gap",       "scriptol", "avs",     "tcmd",     "tex",   "metapost",
+                                      "txt2tags",  "coffeescript", "ecl", "tads3",
+                                      "perl", "ruby", "erlang", "gui4cli", "nsis", "progress", "specman",
+                                      "lot", "caml", "SML", "mysql", "mssql", "au3", "eiffel", "eiffelkw"};
 
 TEST(LexerFixtures, EveryCaseStylesAndFoldsAsExpected) {
   const std::vector<std::string> files = ExpectationFiles();
@@ -24,6 +36,9 @@ TEST(LexerFixtures, EveryCaseStylesAndFoldsAsExpected) {
     if (!wantFolds.empty()) {
       EXPECT_EQ(FoldLevels(doc), wantFolds);
     }
+    if (std::find(std::begin(restartChecked), std::end(restartChecked), module->languageName) !=
+        std::end(restartChecked))
+      ExpectSameFromEveryLineStart(*lexer.get(), doc);
   }
 }
 

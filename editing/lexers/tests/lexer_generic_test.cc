@@ -12,7 +12,7 @@ namespace {
 const std::vector<std::pair<int, const char *>> builtins = {
     {1, "null"}, {2, "python"}, {3, "cpp"}, {7, "sql"}, {9, "props"}, {10, "errorlist"}, {11, "makefile"}, {12, "batch"}, {14, "latex"}, {16, "diff"}, {35, "cppnocase"}, {90, "po"},
     {34, "asm"}, {66, "blitzbasic"}, {67, "purebasic"}, {75, "freebasic"}, {79, "d"}, {15, "lua"}, {48, "yaml"}, {62, "bash"}, {18, "pascal"}, {38, "css"}, {21, "lisp"}, {20, "ada"}, {32, "matlab"}, {54, "octave"}, {8, "vb"}, {28, "vbscript"}, {56, "verilog"}, {25, "tcl"}, {64, "vhdl"}, {86, "r"}, {88, "powershell"}, {98, "markdown"}, {80, "cmake"}, {68, "haskell"}, {52, "forth"}, {78, "spice"}, {72, "smalltalk"}, {17, "conf"}, {76, "inno"}, {57, "kix"}, {26, "nncrontab"}, {82, "PL/M"}, {94, "sorcins"}, {77, "opal"}, {40, "lout"}, {27, "bullant"},
-    {6, "perl"}, {47, "lot"}, {23, "eiffel"}, {24, "eiffelkw"}, {58, "gui4cli"}, {55, "mssql"}, {83, "progress"}, {59, "specman"}, {65, "caml"}, {97, "SML"}, {53, "erlang"}, {43, "nsis"}, {89, "mysql"}, {60, "au3"},
+    {6, "perl"}, {47, "lot"}, {23, "eiffel"}, {24, "eiffelkw"}, {58, "gui4cli"}, {55, "mssql"}, {83, "progress"}, {59, "specman"}, {65, "caml"}, {97, "SML"}, {53, "erlang"}, {43, "nsis"}, {89, "mysql"}, {60, "au3"}, {22, "ruby"},
     {4, "hypertext"}, {5, "xml"}, {69, "phpscript"},
     {36, "fortran"}, {37, "f77"},
     {96, "nimrod"},
@@ -26,6 +26,7 @@ const std::vector<std::pair<int, const char *>> builtins = {
     {102, "coffeescript"},
     {105, "ecl"},
     {71, "rebol"}, {31, "baan"}, {84, "abaqus"}, {39, "pov"}, {85, "asy"}, {45, "clarion"}, {46, "clarionnocase"}, {87, "magiksf"}, {63, "asn1"}, {100, "a68k"}, {74, "csound"}, {44, "mmixal"}, {61, "apdl"}, {95, "powerpro"}, {51, "powerbasic"}, {42, "ps"}, {101, "modula"}, {41, "escript"}, {91, "TAL"}, {73, "flagship"}, {19, "ave"}, {92, "COBOL"}, {93, "TACL"},
+    {70, "tads3"},
 };
 
 } // namespace

@@ -1,0 +1,733 @@
+// TADS 3: code, strings with embedded expressions, message parameters,
+// library directives and HTML tags inside strings; folding by braces,
+// brackets, strings, block comments and brace-less object definitions.
+#include <cctype>
+#include <cstring>
+
+#include "CharacterSet.h"
+#include "LexAccessor.h"
+#include "LexerModule.h"
+#include "StyleContext.h"
+#include "WordList.h"
+#include "gtkjarnelenums.h"
+
+namespace {
+
+enum {
+  T3_DEFAULT = 0, T3_X_DEFAULT = 1, T3_PREPROCESSOR = 2, T3_BLOCK_COMMENT = 3, T3_LINE_COMMENT = 4,
+  T3_OPERATOR = 5, T3_KEYWORD = 6, T3_NUMBER = 7, T3_IDENTIFIER = 8, T3_S_STRING = 9, T3_D_STRING = 10,
+  T3_X_STRING = 11, T3_LIB_DIRECTIVE = 12, T3_MSG_PARAM = 13, T3_HTML_TAG = 14, T3_HTML_DEFAULT = 15,
+  T3_HTML_STRING = 16, T3_USER1 = 17, T3_USER2 = 18, T3_USER3 = 19, T3_BRACE = 20
+};
+
+// Line state bits.
+constexpr int T3_SINGLE_QUOTE = 1;
+constexpr int T3_INT_EXPRESSION = 2;
+constexpr int T3_INT_EXPRESSION_IN_TAG = 4;
+constexpr int T3_HTML_SQUOTE = 8;
+
+// Folder state bits, kept above the level in the high half of a level word.
+constexpr int T3_SEENSTART = 1 << 12;
+constexpr int T3_EXPECTINGIDENTIFIER = 1 << 13;
+constexpr int T3_EXPECTINGPUNCTUATION = 1 << 14;
+
+bool IsEOL(int ch, int chNext) {
+  return (ch == '\r' && chNext != '\n') || ch == '\n';
+}
+
+// At the start of a line end: moves to its last character and answers true.
+bool IsEOLSkip(StyleContext &sc) {
+  if (sc.ch == '\r' && sc.chNext == '\n') {
+    sc.Forward();
+    return true;
+  }
+  return IsEOL(sc.ch, sc.chNext);
+}
+
+bool IsATADS3Operator(int ch) {
+  return ch == '=' || ch == '{' || ch == '}' || ch == '(' || ch == ')' || ch == '[' || ch == ']' || ch == ',' ||
+         ch == ':' || ch == ';' || ch == '+' || ch == '-' || ch == '*' || ch == '/' || ch == '%' || ch == '?' ||
+         ch == '!' || ch == '<' || ch == '>' || ch == '|' || ch == '@' || ch == '&' || ch == '~';
+}
+bool IsAsciiLetter(int ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+bool IsAWordChar(int ch) {
+  return IsAsciiLetter(ch) || IsADigit(ch) || ch == '_';
+}
+bool IsAWordStart(int ch) {
+  return IsAsciiLetter(ch) || ch == '_';
+}
+bool IsAnHTMLChar(int ch) {
+  return IsAsciiLetter(ch) || IsADigit(ch) || ch == '-' || ch == '_' || ch == '.';
+}
+bool IsADirectiveChar(int ch) {
+  return IsAsciiLetter(ch) || IsADigit(ch) || isspacechar(ch) || ch == '-' || ch == '/';
+}
+bool IsANumberStart(StyleContext &sc) {
+  return IsADigit(sc.ch) || (!IsADigit(sc.chPrev) && sc.ch == '.' && IsADigit(sc.chNext));
+}
+
+void ColouriseTADS3Operator(StyleContext &sc) {
+  const int initState = sc.state;
+  sc.SetState((sc.ch == '{' || sc.ch == '}') ? T3_BRACE : T3_OPERATOR);
+  sc.ForwardSetState(initState);
+}
+
+void ColouriseTADSHTMLString(StyleContext &sc, int &lineState) {
+  int endState = sc.state;
+  int chQuote = sc.ch;
+  int chString = (lineState & T3_SINGLE_QUOTE) ? '\'' : '"';
+  if (endState == T3_HTML_STRING) {
+    if (lineState & T3_SINGLE_QUOTE) {
+      endState = T3_S_STRING;
+      chString = '\'';
+    } else if (lineState & T3_INT_EXPRESSION) {
+      endState = T3_X_STRING;
+      chString = '"';
+    } else {
+      endState = T3_HTML_DEFAULT;
+      chString = '"';
+    }
+    chQuote = (lineState & T3_HTML_SQUOTE) ? '\'' : '"';
+  } else {
+    sc.SetState(T3_HTML_STRING);
+    sc.Forward();
+  }
+  if (chQuote == '"')
+    lineState &= ~T3_HTML_SQUOTE;
+  else
+    lineState |= T3_HTML_SQUOTE;
+
+  while (sc.More()) {
+    if (IsEOL(sc.ch, sc.chNext))
+      return;
+    if (sc.ch == chQuote) {
+      sc.ForwardSetState(endState);
+      return;
+    }
+    if (sc.Match('\\', static_cast<char>(chQuote))) {
+      sc.Forward(2);
+      sc.SetState(endState);
+      return;
+    }
+    if (sc.ch == chString) {
+      // The string's own quote ends the whole string, itself included.
+      sc.ForwardSetState(T3_DEFAULT);
+      return;
+    }
+    if (sc.Match('<', '<')) {
+      lineState |= T3_INT_EXPRESSION | T3_INT_EXPRESSION_IN_TAG;
+      sc.SetState(T3_X_DEFAULT);
+      sc.Forward(2);
+      return;
+    }
+    if (sc.Match('\\', static_cast<char>(chString)) || sc.Match('\\', '\\'))
+      sc.Forward(2);
+    else
+      sc.Forward();
+  }
+}
+
+void ColouriseTADS3HTMLTagStart(StyleContext &sc) {
+  sc.SetState(T3_HTML_TAG);
+  sc.Forward();
+  if (sc.ch == '/')
+    sc.Forward();
+  while (sc.More() && IsAnHTMLChar(sc.ch))
+    sc.Forward();
+}
+
+void ColouriseTADS3HTMLTag(StyleContext &sc, int &lineState) {
+  int endState = sc.state;
+  int chQuote = '"';
+  int chString = '\'';
+  switch (endState) {
+  case T3_S_STRING:
+    ColouriseTADS3HTMLTagStart(sc);
+    sc.SetState(T3_HTML_DEFAULT);
+    chQuote = '\'';
+    chString = '"';
+    break;
+  case T3_D_STRING:
+  case T3_X_STRING:
+    ColouriseTADS3HTMLTagStart(sc);
+    sc.SetState(T3_HTML_DEFAULT);
+    break;
+  case T3_HTML_DEFAULT:
+    if (lineState & T3_SINGLE_QUOTE) {
+      endState = T3_S_STRING;
+      chQuote = '\'';
+      chString = '"';
+    } else if (lineState & T3_INT_EXPRESSION) {
+      endState = T3_X_STRING;
+    } else {
+      endState = T3_D_STRING;
+    }
+    break;
+  default:
+    break;
+  }
+
+  while (sc.More()) {
+    if (IsEOL(sc.ch, sc.chNext))
+      return;
+    if (sc.Match('/', '>')) {
+      sc.SetState(T3_HTML_TAG);
+      sc.Forward(2);
+      sc.SetState(endState);
+      return;
+    }
+    if (sc.ch == '>') {
+      sc.SetState(T3_HTML_TAG);
+      sc.ForwardSetState(endState);
+      return;
+    }
+    if (sc.ch == chQuote) {
+      sc.SetState(endState);
+      return;
+    }
+    if (sc.Match('\\', static_cast<char>(chQuote))) {
+      // An escaped string quote quotes an attribute value.
+      sc.Forward();
+      ColouriseTADSHTMLString(sc, lineState);
+      if (sc.state == T3_X_DEFAULT)
+        return;
+    } else if (sc.ch == chString) {
+      ColouriseTADSHTMLString(sc, lineState);
+      if (sc.state == T3_X_DEFAULT)
+        return;
+    } else if (sc.ch == '=') {
+      ColouriseTADS3Operator(sc);
+    } else {
+      sc.Forward();
+    }
+  }
+}
+
+void ColouriseTADS3Keyword(StyleContext &sc, WordList *keywordlists[], unsigned int endPos) {
+  const WordList &keywords = *keywordlists[0];
+  const WordList &userwords1 = *keywordlists[1];
+  const WordList &userwords2 = *keywordlists[2];
+  const WordList &userwords3 = *keywordlists[3];
+  const int initState = sc.state;
+  sc.SetState(T3_IDENTIFIER);
+  while (sc.More() && IsAWordChar(sc.ch))
+    sc.Forward();
+  char s[250];
+  sc.GetCurrent(s, sizeof(s));
+  if (!std::strcmp(s, "is") || !std::strcmp(s, "not")) {
+    // "is in" and "not in" are one keyword.
+    int n = 0;
+    while (sc.currentPos + n < endPos && IsASpaceOrTab(sc.GetRelative(n)))
+      n++;
+    if (n > 0 && sc.GetRelative(n) == 'i' && sc.GetRelative(n + 1) == 'n' && sc.currentPos + n + 2 <= endPos) {
+      sc.Forward(n + 2);
+      sc.ChangeState(T3_KEYWORD);
+    }
+  } else if (keywords.InList(s)) {
+    sc.ChangeState(T3_KEYWORD);
+  } else if (userwords3.InList(s)) {
+    sc.ChangeState(T3_USER3);
+  } else if (userwords2.InList(s)) {
+    sc.ChangeState(T3_USER2);
+  } else if (userwords1.InList(s)) {
+    sc.ChangeState(T3_USER1);
+  }
+  sc.SetState(initState);
+}
+
+void ColouriseTADS3MsgParam(StyleContext &sc, int &lineState) {
+  int endState = sc.state;
+  int chQuote = '"';
+  switch (endState) {
+  case T3_S_STRING:
+    sc.SetState(T3_MSG_PARAM);
+    sc.Forward();
+    chQuote = '\'';
+    break;
+  case T3_D_STRING:
+  case T3_X_STRING:
+    sc.SetState(T3_MSG_PARAM);
+    sc.Forward();
+    break;
+  case T3_MSG_PARAM:
+    if (lineState & T3_SINGLE_QUOTE) {
+      endState = T3_S_STRING;
+      chQuote = '\'';
+    } else if (lineState & T3_INT_EXPRESSION) {
+      endState = T3_X_STRING;
+    } else {
+      endState = T3_D_STRING;
+    }
+    break;
+  default:
+    break;
+  }
+  while (sc.More() && sc.ch != '}' && sc.ch != chQuote) {
+    if (IsEOL(sc.ch, sc.chNext))
+      return;
+    if (sc.ch == '\\')
+      sc.Forward();
+    sc.Forward();
+  }
+  if (sc.ch == chQuote)
+    sc.SetState(endState);
+  else
+    sc.ForwardSetState(endState);
+}
+
+void ColouriseTADS3LibDirective(StyleContext &sc, int &lineState) {
+  int initState = sc.state;
+  int chQuote = '"';
+  switch (initState) {
+  case T3_S_STRING:
+    sc.SetState(T3_LIB_DIRECTIVE);
+    sc.Forward(2);
+    chQuote = '\'';
+    break;
+  case T3_D_STRING:
+    sc.SetState(T3_LIB_DIRECTIVE);
+    sc.Forward(2);
+    break;
+  case T3_LIB_DIRECTIVE:
+    if (lineState & T3_SINGLE_QUOTE) {
+      initState = T3_S_STRING;
+      chQuote = '\'';
+    } else {
+      initState = T3_D_STRING;
+    }
+    break;
+  default:
+    break;
+  }
+  while (sc.More() && IsADirectiveChar(sc.ch)) {
+    if (IsEOL(sc.ch, sc.chNext))
+      return;
+    sc.Forward();
+  }
+  if (sc.ch == '>' || !sc.More()) {
+    sc.ForwardSetState(initState);
+  } else if (sc.ch == chQuote) {
+    sc.SetState(initState);
+  } else {
+    sc.ChangeState(initState);
+    sc.Forward();
+  }
+}
+
+void ColouriseTADS3String(StyleContext &sc, int &lineState) {
+  int chQuote = sc.ch;
+  int endState = sc.state;
+  switch (sc.state) {
+  case T3_DEFAULT:
+  case T3_X_DEFAULT:
+    if (chQuote == '"') {
+      sc.SetState(sc.state == T3_DEFAULT ? T3_D_STRING : T3_X_STRING);
+      lineState &= ~T3_SINGLE_QUOTE;
+    } else {
+      sc.SetState(T3_S_STRING);
+      lineState |= T3_SINGLE_QUOTE;
+    }
+    sc.Forward();
+    break;
+  case T3_S_STRING:
+    chQuote = '\'';
+    endState = (lineState & T3_INT_EXPRESSION) ? T3_X_DEFAULT : T3_DEFAULT;
+    break;
+  case T3_D_STRING:
+    chQuote = '"';
+    endState = T3_DEFAULT;
+    break;
+  case T3_X_STRING:
+    chQuote = '"';
+    endState = T3_X_DEFAULT;
+    break;
+  default:
+    break;
+  }
+  while (sc.More()) {
+    if (IsEOL(sc.ch, sc.chNext))
+      return;
+    if (sc.ch == chQuote) {
+      sc.ForwardSetState(endState);
+      return;
+    }
+    if (sc.state == T3_D_STRING && sc.Match('<', '<')) {
+      lineState |= T3_INT_EXPRESSION;
+      sc.SetState(T3_X_DEFAULT);
+      sc.Forward(2);
+      return;
+    }
+    if (sc.Match('\\', static_cast<char>(chQuote)) || sc.Match('\\', '\\')) {
+      sc.Forward(2);
+    } else if (sc.ch == '{') {
+      ColouriseTADS3MsgParam(sc, lineState);
+    } else if (sc.Match('<', '.')) {
+      ColouriseTADS3LibDirective(sc, lineState);
+    } else if (sc.ch == '<') {
+      ColouriseTADS3HTMLTag(sc, lineState);
+      if (sc.state == T3_X_DEFAULT)
+        return;
+    } else {
+      sc.Forward();
+    }
+  }
+}
+
+void ColouriseTADS3Comment(StyleContext &sc, int endState) {
+  if (sc.state != T3_BLOCK_COMMENT) {
+    sc.SetState(T3_BLOCK_COMMENT);
+    sc.Forward(2);
+  }
+  while (sc.More()) {
+    if (IsEOL(sc.ch, sc.chNext))
+      return;
+    if (sc.Match('*', '/')) {
+      sc.Forward(2);
+      sc.SetState(endState);
+      return;
+    }
+    sc.Forward();
+  }
+}
+
+// The rest of the line in initState; a backslash at the line end carries
+// it onto the next line.
+void ColouriseToEndOfLine(StyleContext &sc, int initState, int endState) {
+  sc.SetState(initState);
+  while (sc.More()) {
+    if (sc.ch == '\\') {
+      sc.Forward();
+      if (IsEOLSkip(sc))
+        return;
+    }
+    if (IsEOL(sc.ch, sc.chNext)) {
+      sc.SetState(endState);
+      return;
+    }
+    sc.Forward();
+  }
+}
+
+void ColouriseTADS3Doc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
+                       Accessor &styler) {
+  int visibleChars = 0;
+  int bracketLevel = 0;
+  int lineState = 0;
+  const unsigned int endPos = startPos + length;
+  const int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  if (lineCurrent > 0)
+    lineState = styler.GetLineState(lineCurrent - 1);
+  StyleContext sc(startPos, length, initStyle, styler);
+
+  while (sc.More()) {
+    // Every line end met records the line's state, empty lines too.
+    while (sc.More() && IsEOL(sc.ch, sc.chNext)) {
+      styler.SetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)), lineState);
+      visibleChars = 0;
+      sc.Forward();
+    }
+    if (!sc.More())
+      break;
+
+    switch (sc.state) {
+    case T3_PREPROCESSOR:
+    case T3_LINE_COMMENT:
+      ColouriseToEndOfLine(sc, sc.state, (lineState & T3_INT_EXPRESSION) ? T3_X_DEFAULT : T3_DEFAULT);
+      break;
+    case T3_S_STRING:
+    case T3_D_STRING:
+    case T3_X_STRING:
+      ColouriseTADS3String(sc, lineState);
+      visibleChars++;
+      break;
+    case T3_MSG_PARAM:
+      ColouriseTADS3MsgParam(sc, lineState);
+      break;
+    case T3_LIB_DIRECTIVE:
+      ColouriseTADS3LibDirective(sc, lineState);
+      break;
+    case T3_HTML_DEFAULT:
+      ColouriseTADS3HTMLTag(sc, lineState);
+      break;
+    case T3_HTML_STRING:
+      ColouriseTADSHTMLString(sc, lineState);
+      break;
+    case T3_BLOCK_COMMENT:
+      ColouriseTADS3Comment(sc, (lineState & T3_INT_EXPRESSION) ? T3_X_DEFAULT : T3_DEFAULT);
+      break;
+    case T3_DEFAULT:
+    case T3_X_DEFAULT:
+      if (IsASpaceOrTab(sc.ch)) {
+        sc.Forward();
+      } else if (sc.ch == '#' && visibleChars == 0) {
+        ColouriseToEndOfLine(sc, T3_PREPROCESSOR, sc.state);
+      } else if (sc.Match('/', '*')) {
+        ColouriseTADS3Comment(sc, sc.state);
+        visibleChars++;
+      } else if (sc.Match('/', '/')) {
+        ColouriseToEndOfLine(sc, T3_LINE_COMMENT, sc.state);
+      } else if (sc.ch == '"') {
+        bracketLevel = 0;
+        ColouriseTADS3String(sc, lineState);
+        visibleChars++;
+      } else if (sc.ch == '\'') {
+        ColouriseTADS3String(sc, lineState);
+        visibleChars++;
+      } else if (sc.state == T3_X_DEFAULT && bracketLevel == 0 && sc.Match('>', '>')) {
+        // The end of an embedded expression.
+        sc.Forward(2);
+        sc.SetState((lineState & T3_INT_EXPRESSION_IN_TAG) ? T3_HTML_STRING : T3_D_STRING);
+        lineState &= ~(T3_SINGLE_QUOTE | T3_INT_EXPRESSION | T3_INT_EXPRESSION_IN_TAG);
+      } else if (IsATADS3Operator(sc.ch)) {
+        if (sc.state == T3_X_DEFAULT) {
+          if (sc.ch == '(')
+            bracketLevel++;
+          else if (sc.ch == ')' && bracketLevel > 0)
+            bracketLevel--;
+        }
+        ColouriseTADS3Operator(sc);
+        visibleChars++;
+      } else if (IsANumberStart(sc)) {
+        const int endState = sc.state;
+        bool inHexNumber = false;
+        bool seenE = false;
+        bool seenDot = sc.ch == '.';
+        sc.SetState(T3_NUMBER);
+        sc.Forward();
+        if (sc.chPrev == '0' && (sc.ch == 'x' || sc.ch == 'X')) {
+          inHexNumber = true;
+          sc.Forward();
+        }
+        while (sc.More()) {
+          if (inHexNumber) {
+            if (!IsADigit(sc.ch, 16))
+              break;
+          } else if (!IsADigit(sc.ch)) {
+            if (!seenE && (sc.ch == 'e' || sc.ch == 'E')) {
+              seenE = true;
+              seenDot = true;
+              if (sc.chNext == '+' || sc.chNext == '-')
+                sc.Forward();
+            } else if (!seenDot && sc.ch == '.') {
+              seenDot = true;
+            } else {
+              break;
+            }
+          }
+          sc.Forward();
+        }
+        sc.SetState(endState);
+        visibleChars++;
+      } else if (IsAWordStart(sc.ch)) {
+        ColouriseTADS3Keyword(sc, keywordlists, endPos);
+        visibleChars++;
+      } else if (sc.Match("...")) {
+        sc.SetState(T3_IDENTIFIER);
+        sc.Forward(3);
+        sc.SetState(T3_DEFAULT);
+      } else {
+        sc.Forward();
+        visibleChars++;
+      }
+      break;
+    default:
+      sc.SetState(T3_DEFAULT);
+      sc.Forward();
+      break;
+    }
+  }
+  sc.Complete();
+}
+
+// A quote that opens or closes a string of code, not one of the pieces
+// inside a string.
+bool IsStringTransition(int s1, int s2) {
+  return s1 != s2 && (s1 == T3_S_STRING || s1 == T3_X_STRING || (s1 == T3_D_STRING && s2 != T3_X_DEFAULT)) &&
+         s2 != T3_LIB_DIRECTIVE && s2 != T3_MSG_PARAM && s2 != T3_HTML_TAG && s2 != T3_HTML_STRING;
+}
+
+bool IsATADS3Punctuation(int ch) {
+  return ch == ':' || ch == ',' || ch == '(' || ch == ')';
+}
+
+bool IsAnIdentifier(int style) {
+  return style == T3_IDENTIFIER || style == T3_USER1 || style == T3_USER2 || style == T3_USER3;
+}
+
+bool IsAnOperator(int style) {
+  return style == T3_OPERATOR || style == T3_BRACE;
+}
+
+bool IsSpaceEquivalent(int ch, int style) {
+  return isspacechar(ch) || style == T3_BLOCK_COMMENT || style == T3_LINE_COMMENT || style == T3_PREPROCESSOR;
+}
+
+// The kind of the next significant character: 'a' an identifier, ':'
+// punctuation, '{', '*' anything else, ' ' nothing.
+char PeekAhead(unsigned int startPos, unsigned int endPos, Accessor &styler) {
+  for (unsigned int i = startPos; i < endPos; i++) {
+    const int style = styler.StyleAt(static_cast<int>(i));
+    const char ch = styler[i];
+    if (!IsSpaceEquivalent(static_cast<unsigned char>(ch), style)) {
+      if (IsAnIdentifier(style))
+        return 'a';
+      if (IsATADS3Punctuation(ch))
+        return ':';
+      if (ch == '{')
+        return '{';
+      return '*';
+    }
+  }
+  return ' ';
+}
+
+void FoldTADS3Doc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
+  const unsigned int endPos = startPos + length;
+  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
+  if (lineCurrent > 0)
+    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
+  int seenStart = levelCurrent & T3_SEENSTART;
+  int expectingIdentifier = levelCurrent & T3_EXPECTINGIDENTIFIER;
+  int expectingPunctuation = levelCurrent & T3_EXPECTINGPUNCTUATION;
+  levelCurrent &= GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  int levelMinCurrent = levelCurrent;
+  int levelNext = levelCurrent;
+  char chNext = styler[startPos];
+  int styleNext = styler.StyleAt(static_cast<int>(startPos));
+  int style = initStyle;
+  char ch = chNext;
+  int stylePrev = style;
+  bool redo = false;
+  for (unsigned int i = startPos; i < endPos; i++) {
+    if (redo) {
+      // The same character once more.
+      redo = false;
+      i--;
+    } else {
+      ch = chNext;
+      chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
+      stylePrev = style;
+      style = styleNext;
+      styleNext = styler.StyleAt(static_cast<int>(i) + 1);
+    }
+    const bool atEOL = IsEOL(ch, chNext);
+
+    if (levelNext == GTK_JARNEL_FOLD_LEVEL_BASE) {
+      // At the top level an object definition has no braces.
+      if (IsSpaceEquivalent(static_cast<unsigned char>(ch), style)) {
+        if (expectingPunctuation)
+          expectingIdentifier = 0;
+        if (style == T3_BLOCK_COMMENT)
+          levelNext++;
+      } else if (ch == '{') {
+        levelNext++;
+        seenStart = 0;
+      } else if (ch == '\'' || ch == '"' || ch == '[') {
+        levelNext++;
+        if (seenStart)
+          redo = true;
+      } else if (ch == ';') {
+        seenStart = 0;
+        expectingIdentifier = 0;
+        expectingPunctuation = 0;
+      } else if (expectingIdentifier && expectingPunctuation) {
+        if (IsATADS3Punctuation(ch)) {
+          if (ch == ')' && PeekAhead(i + 1, endPos, styler) != '{')
+            levelNext++;
+          else
+            expectingPunctuation = 0;
+        } else if (!IsAnIdentifier(style)) {
+          levelNext++;
+        }
+      } else if (expectingIdentifier && !expectingPunctuation) {
+        if (!IsAnIdentifier(style))
+          levelNext++;
+        else
+          expectingPunctuation = T3_EXPECTINGPUNCTUATION;
+      } else if (!expectingIdentifier && expectingPunctuation) {
+        if (!IsATADS3Punctuation(ch)) {
+          levelNext++;
+        } else if (ch == ')' && PeekAhead(i + 1, endPos, styler) != '{') {
+          levelNext++;
+        } else {
+          expectingIdentifier = T3_EXPECTINGIDENTIFIER;
+          expectingPunctuation = 0;
+        }
+      } else if (IsAnIdentifier(style)) {
+        seenStart = T3_SEENSTART;
+        expectingIdentifier = T3_EXPECTINGIDENTIFIER;
+        expectingPunctuation = T3_EXPECTINGPUNCTUATION;
+      }
+      if (levelNext != GTK_JARNEL_FOLD_LEVEL_BASE && style != T3_BLOCK_COMMENT) {
+        expectingIdentifier = 0;
+        expectingPunctuation = 0;
+      }
+    } else if (levelNext == GTK_JARNEL_FOLD_LEVEL_BASE + 1 && seenStart && ch == ';' && IsAnOperator(style)) {
+      levelNext--;
+      seenStart = 0;
+    } else if (style == T3_BLOCK_COMMENT) {
+      if (stylePrev != T3_BLOCK_COMMENT)
+        levelNext++;
+      else if (styleNext != T3_BLOCK_COMMENT && !atEOL)
+        levelNext--;
+    } else if (ch == '\'' || ch == '"') {
+      if (IsStringTransition(style, stylePrev)) {
+        if (levelMinCurrent > levelNext)
+          levelMinCurrent = levelNext;
+        levelNext++;
+      } else if (IsStringTransition(style, styleNext)) {
+        levelNext--;
+      }
+    } else if (IsAnOperator(style)) {
+      if (ch == '{' || ch == '[') {
+        if (levelMinCurrent > levelNext)
+          levelMinCurrent = levelNext;
+        levelNext++;
+      } else if (ch == '}' || ch == ']') {
+        levelNext--;
+      }
+    }
+
+    if (atEOL) {
+      if (seenStart && levelNext == GTK_JARNEL_FOLD_LEVEL_BASE) {
+        switch (PeekAhead(i + 1, endPos, styler)) {
+        case '*':
+          levelNext++;
+          break;
+        case 'a':
+          if (expectingPunctuation)
+            levelNext++;
+          break;
+        case ':':
+          if (expectingIdentifier)
+            levelNext++;
+          break;
+        default:
+          break;
+        }
+        if (levelNext != GTK_JARNEL_FOLD_LEVEL_BASE) {
+          expectingIdentifier = 0;
+          expectingPunctuation = 0;
+        }
+      }
+      int lev = levelMinCurrent | (levelNext | expectingIdentifier | expectingPunctuation | seenStart) << 16;
+      if (levelMinCurrent < levelNext)
+        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
+      if (lev != styler.LevelAt(lineCurrent))
+        styler.SetLevel(lineCurrent, lev);
+      lineCurrent++;
+      levelCurrent = levelNext;
+      levelMinCurrent = levelCurrent;
+    }
+  }
+}
+
+const char *const tads3WordList[] = {"TADS3 Keywords", "User defined 1", "User defined 2", "User defined 3",
+                                     nullptr};
+
+} // namespace
+
+LexerModule lmTADS3(70, ColouriseTADS3Doc, "tads3", FoldTADS3Doc, tads3WordList);

@@ -1,0 +1,172 @@
+/* The text forms targets and trace files describe a trace in: status
+   lines, tracepoint and variable definitions, source strings and the
+   contents of a trace frame.  */
+#include "tracepoint.h"
+#include "test-support.h"
+#include "utils.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string
+hex (const std::string &text)
+{
+  std::string out;
+  for (unsigned char c : text)
+    out += string_printf ("%02x", c);
+  return out;
+}
+
+TEST (TraceStatusParse, StopReasonsAndFields)
+{
+  struct
+  {
+    std::string line;
+    int running;
+    enum trace_stop_reason reason;
+    const char *desc;
+    int stopping;
+  } cases[] = {
+    { "0;tnotrun:0", 0, trace_never_run, "", 0 },
+    { "1;tnotrun:0", 1, trace_never_run, "", 0 },
+    { "0;tstop:0", 0, tstop_command, "", 0 },
+    { "0;tstop:" + hex ("enough") + ":0", 0, tstop_command, "enough", 0 },
+    { "0;tfull:0", 0, trace_buffer_full, "", 0 },
+    { "0;tdisconnected:0", 0, trace_disconnected, "", 0 },
+    { "0;tpasscount:3", 0, tracepoint_passcount, "", 3 },
+    { "0;terror:" + hex ("bad: thing") + ":a", 0, tracepoint_error,
+      "bad: thing", 10 },
+    { "0;tmystery:1", 0, trace_stop_reason_unknown, "", 0 },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.line);
+      struct trace_status ts = {};
+      trace_status_parse (c.line.c_str (), &ts);
+      EXPECT_EQ (ts.running_known, 1);
+      EXPECT_EQ (ts.running, c.running);
+      EXPECT_EQ (ts.stop_reason, c.reason);
+      EXPECT_EQ (ts.stop_desc, c.desc);
+      EXPECT_EQ (ts.stopping_tracepoint, c.stopping);
+      /* Fields not given are unknown.  */
+      EXPECT_EQ (ts.traceframe_count, -1);
+      EXPECT_EQ (ts.buffer_free, -1);
+    }
+
+  struct trace_status ts = {};
+  std::string line = "0;tstop:0;tframes:1f;tcreated:20;tfree:100;tsize:400;"
+		     "circular:1;disconn:1;starttime:f4240;stoptime:1e8480;"
+		     "username:" + hex ("bob") + ";notes:" + hex ("a;b") + ":";
+  trace_status_parse (line.c_str (), &ts);
+  EXPECT_EQ (ts.traceframe_count, 31);
+  EXPECT_EQ (ts.traceframes_created, 32);
+  EXPECT_EQ (ts.buffer_free, 256);
+  EXPECT_EQ (ts.buffer_size, 1024);
+  EXPECT_EQ (ts.circular_buffer, 1);
+  EXPECT_EQ (ts.disconnected_tracing, 1);
+  EXPECT_EQ (ts.start_time, 1000000);
+  EXPECT_EQ (ts.stop_time, 2000000);
+  EXPECT_EQ (ts.user_name, "bob");
+  EXPECT_EQ (ts.notes, "a;b");
+}
+
+TEST (TracepointDefParse, DefinitionPiecesGatherByNumberAndAddress)
+{
+  struct uploaded_tp *list = nullptr;
+  tracepoint_def_parse ("T1:401000:E:2:5:X3,220127", &list);
+  tracepoint_def_parse ("A1:401000:M-1,0000000000404040,4", &list);
+  tracepoint_def_parse ("A1:401000:R3", &list);
+  tracepoint_def_parse ("S1:401000:R1", &list);
+  tracepoint_def_parse (("Z1:401000:at:0:4:" + hex ("bump")).c_str (),
+			&list);
+  tracepoint_def_parse (("Z1:401000:cond:0:5:" + hex ("x > 1")).c_str (),
+			&list);
+  tracepoint_def_parse (("Z1:401000:cmd:0:3:" + hex ("end")).c_str (),
+			&list);
+  tracepoint_def_parse ("V1:401000:7:1a", &list);
+  tracepoint_def_parse ("T2:402000:D:0:0:F5", &list);
+  ASSERT_NE (list, nullptr);
+  struct uploaded_tp *u = list;
+  EXPECT_EQ (u->number, 1);
+  EXPECT_EQ (u->addr, 0x401000u);
+  EXPECT_EQ (u->enabled, 1);
+  EXPECT_EQ (u->step, 2);
+  EXPECT_EQ (u->pass, 5);
+  EXPECT_EQ (u->kind, 'T');
+  EXPECT_EQ (u->cond, "220127");
+  EXPECT_EQ (u->actions, (std::vector<std::string>
+			  { "M-1,0000000000404040,4", "R3" }));
+  EXPECT_EQ (u->step_actions, std::vector<std::string> { "R1" });
+  EXPECT_EQ (u->at_string, "bump");
+  EXPECT_EQ (u->cond_string, "x > 1");
+  EXPECT_EQ (u->cmd_strings, std::vector<std::string> { "end" });
+  EXPECT_EQ (u->hit_count, 7);
+  EXPECT_EQ (u->traceframe_usage, 0x1au);
+  ASSERT_NE (u->next, nullptr);
+  EXPECT_EQ (u->next->number, 2);
+  EXPECT_EQ (u->next->enabled, 0);
+  EXPECT_EQ (u->next->kind, 'F');
+  EXPECT_EQ (u->next->orig_size, 5);
+  EXPECT_EQ (u->next->next, nullptr);
+  uploaded_tps_free (&list);
+  EXPECT_EQ (list, nullptr);
+
+  /* A condition longer than the line refuses the definition.  */
+  std::string msg;
+  struct exception_record rec = test_run_caught ([&] () {
+    tracepoint_def_parse ("T3:1:E:0:0:X9,22", &list);
+  }, &msg);
+  EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
+  EXPECT_EQ (msg, "Invalid tracepoint definition: T3:1:E:0:0:X9,22");
+  uploaded_tps_free (&list);
+}
+
+TEST (TsvDefParse, NumberValueBuiltinAndName)
+{
+  struct uploaded_tsv *list = nullptr;
+  tsv_def_parse (("1:64:0:" + hex ("seen")).c_str (), &list);
+  tsv_def_parse ("2:ffffffffffffffff:1", &list);
+  ASSERT_NE (list, nullptr);
+  EXPECT_EQ (list->number, 1);
+  EXPECT_EQ (list->initial_value, 100);
+  EXPECT_EQ (list->builtin, 0);
+  EXPECT_EQ (list->name, "seen");
+  ASSERT_NE (list->next, nullptr);
+  EXPECT_EQ (list->next->initial_value, -1);
+  EXPECT_EQ (list->next->builtin, 1);
+  EXPECT_EQ (list->next->name, "");
+  uploaded_tsvs_free (&list);
+}
+
+TEST (SourceStringEncode, KindStartLengthAndHex)
+{
+  EXPECT_EQ (source_string_encode ("at", "bump"), "at:0:4:" + hex ("bump"));
+  EXPECT_EQ (source_string_encode ("cmd", ""), "cmd:0:0:");
+}
+
+TEST (TraceframeContentsParse, MemoryBlocksAndVariables)
+{
+  std::unique_ptr<struct traceframe_info> info (traceframe_contents_parse (
+    "<traceframe-info>\n"
+    "<memory start=\"0x404040\" length=\"0x4\"/>\n"
+    "<tvar id=\"3\"/>\n"
+    "<memory start=\"0x1000\" length=\"16\"/>\n"
+    "</traceframe-info>\n"));
+  ASSERT_NE (info, nullptr);
+  ASSERT_EQ (info->memory.size (), 2u);
+  EXPECT_EQ (info->memory[0].first, 0x404040u);
+  EXPECT_EQ (info->memory[0].second, 4u);
+  EXPECT_EQ (info->memory[1].first, 0x1000u);
+  EXPECT_EQ (info->memory[1].second, 16u);
+  EXPECT_EQ (info->tvars, std::vector<int> { 3 });
+  /* A document that does not parse is refused with a warning.  */
+  test_streams_init ();
+  std::unique_ptr<struct traceframe_info> bad (traceframe_contents_parse (
+    "<traceframe-info><memory start=\"x\"/></traceframe-info>"));
+  EXPECT_EQ (bad, nullptr);
+  EXPECT_NE (test_stderr_take ().find ("warning: "), std::string::npos);
+}
+
+} // namespace

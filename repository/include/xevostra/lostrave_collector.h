@@ -1,0 +1,86 @@
+/* The collector: chosen columns of one class's records, limited to a
+   domain, kept as key -> property name -> value. */
+#ifndef XEVOSTRA_LOSTRAVE_COLLECTOR_H
+#define XEVOSTRA_LOSTRAVE_COLLECTOR_H
+
+#include <xevostra/lostrave_query_builder.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_TYPE_COLLECTOR (lostrave_collector_get_type ())
+#define LOSTRAVE_COLLECTOR(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_COLLECTOR, LostraveCollector))
+#define LOSTRAVE_IS_COLLECTOR(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_COLLECTOR))
+
+typedef struct _LostraveCollector LostraveCollector;
+typedef struct _LostraveCollectorClass LostraveCollectorClass;
+typedef struct _LostraveCollectorPrivate LostraveCollectorPrivate;
+
+struct _LostraveCollector
+{
+  LostraveQueryBuilder parent;
+  /* <private> */
+  LostraveCollectorPrivate *priv;
+};
+
+struct _LostraveCollectorClass
+{
+  LostraveQueryBuilderClass parent;
+  gboolean (*set_key_property) (LostraveCollector *self, const gchar *key, GValue *value);
+  gboolean (*add_value_property) (LostraveCollector *self, const gchar *value);
+  gboolean (*set) (LostraveCollector *self, const gchar *key, const gchar *subkey, GValue *value);
+  GData *(*get) (LostraveCollector *self, const gchar *key);
+  GValue *(*get_subkey) (LostraveCollector *self, const gchar *key, const gchar *subkey);
+  gboolean (*merge) (LostraveCollector *self, LostraveCollector *other, gboolean overwrite);
+  gchar **(*list_keys) (LostraveCollector *self);
+  gboolean (*remove_key) (LostraveCollector *self, const gchar *key);
+  void (*unused1) (void);
+  gboolean (*add_constraint) (LostraveCollector *self, const gchar *name, const gchar *op, const GValue *value);
+  void (*unused2) (void);
+  gboolean (*begin_group) (LostraveCollector *self, const gchar *type);
+  gboolean (*end_group) (LostraveCollector *self);
+  gboolean (*add_order) (LostraveCollector *self, const gchar *name, const gchar *dir);
+  gboolean (*set_offset) (LostraveCollector *self, guint offset);
+  gboolean (*set_limit) (LostraveCollector *self, guint limit);
+  guint (*count) (LostraveCollector *self);
+  void (*unused3) (void);
+  gboolean (*execute) (LostraveCollector *self);
+};
+
+GType lostrave_collector_get_type (void);
+/* A new collector (unref it) of @classname's records whose @domain
+   property path equals @value (taken over and released); NULL when the
+   class or path is unknown. */
+LostraveCollector *lostrave_collector_new (LostraveConnection *lorq, const gchar *classname, const gchar *domain,
+                                           GValue *value);
+/* The key property path (its value, when given, restricts the records and
+   is taken over); values are further property paths.  Private properties
+   are refused. */
+gboolean lostrave_collector_set_key_property (LostraveCollector *self, const gchar *key, GValue *value);
+gboolean lostrave_collector_add_value_property (LostraveCollector *self, const gchar *value);
+/* Stores @value (taken over) under @key and @subkey; without a subkey the
+   key maps to the subkey "0" holding the unsigned 0. */
+gboolean lostrave_collector_set (LostraveCollector *self, const gchar *key, const gchar *subkey, GValue *value);
+/* The subkeys of @key, or one value; owned by the collector. */
+GData *lostrave_collector_get (LostraveCollector *self, const gchar *key);
+GValue *lostrave_collector_get_subkey (LostraveCollector *self, const gchar *key, const gchar *subkey);
+/* The keys in a new NULL-terminated array (g_free() it, not the keys). */
+gchar **lostrave_collector_list_keys (LostraveCollector *self);
+gboolean lostrave_collector_remove_key (LostraveCollector *self, const gchar *key);
+gboolean lostrave_collector_merge (LostraveCollector *self, LostraveCollector *other, gboolean overwrite);
+gboolean lostrave_collector_execute (LostraveCollector *self);
+gboolean lostrave_collector_add_constraint (LostraveCollector *self, const gchar *name, const gchar *op,
+                                            const GValue *value);
+gboolean lostrave_collector_add_constraint_with_property (LostraveCollector *self, const gchar *property_a,
+                                                          const gchar *op, const gchar *property_b);
+gboolean lostrave_collector_begin_group (LostraveCollector *self, const gchar *type);
+gboolean lostrave_collector_end_group (LostraveCollector *self);
+gboolean lostrave_collector_add_order (LostraveCollector *self, const gchar *name, const gchar *dir);
+gboolean lostrave_collector_set_offset (LostraveCollector *self, guint offset);
+gboolean lostrave_collector_set_limit (LostraveCollector *self, guint limit);
+gboolean lostrave_collector_include_deleted (LostraveCollector *self);
+/* The number of keys collected by the last execution. */
+guint lostrave_collector_count (LostraveCollector *self);
+
+G_END_DECLS
+
+#endif

@@ -1,0 +1,80 @@
+/* The query builder: objects of one class found by constraints over
+   property paths, groups, orders, a limit and an offset. */
+#ifndef XEVOSTRA_LOSTRAVE_QUERY_BUILDER_H
+#define XEVOSTRA_LOSTRAVE_QUERY_BUILDER_H
+
+#include <xevostra/lostrave_dbobject.h>
+
+G_BEGIN_DECLS
+
+#define LOSTRAVE_TYPE_QUERY_BUILDER (lostrave_query_builder_get_type ())
+#define LOSTRAVE_QUERY_BUILDER(o) (G_TYPE_CHECK_INSTANCE_CAST ((o), LOSTRAVE_TYPE_QUERY_BUILDER, LostraveQueryBuilder))
+#define LOSTRAVE_IS_QUERY_BUILDER(o) (G_TYPE_CHECK_INSTANCE_TYPE ((o), LOSTRAVE_TYPE_QUERY_BUILDER))
+#define LOSTRAVE_QUERY_BUILDER_CLASS(k)                                                        \
+  (G_TYPE_CHECK_CLASS_CAST ((k), LOSTRAVE_TYPE_QUERY_BUILDER, LostraveQueryBuilderClass))
+
+typedef struct _LostraveQueryBuilder LostraveQueryBuilder;
+typedef struct _LostraveQueryBuilderClass LostraveQueryBuilderClass;
+typedef struct _LostraveQueryBuilderPrivate LostraveQueryBuilderPrivate;
+
+struct _LostraveQueryBuilder
+{
+  GObject parent;
+  /* <private> */
+  LostraveQueryBuilderPrivate *priv;
+};
+
+struct _LostraveQueryBuilderClass
+{
+  GObjectClass parent;
+  gboolean (*add_constraint) (LostraveQueryBuilder *self, const gchar *name, const gchar *op, const GValue *value);
+  gboolean (*add_constraint_with_property) (LostraveQueryBuilder *self, const gchar *property_a, const gchar *op,
+                                            const gchar *property_b);
+  gboolean (*begin_group) (LostraveQueryBuilder *self, const gchar *type);
+  gboolean (*end_group) (LostraveQueryBuilder *self);
+  gboolean (*add_order) (LostraveQueryBuilder *self, const gchar *name, const gchar *dir);
+  void (*set_offset) (LostraveQueryBuilder *self, guint offset);
+  void (*set_limit) (LostraveQueryBuilder *self, guint limit);
+  void (*include_deleted) (LostraveQueryBuilder *self);
+  GObject **(*execute) (LostraveQueryBuilder *self, guint *n_objects);
+  guint (*count) (LostraveQueryBuilder *self);
+  void (*execution_start) (LostraveQueryBuilder *self);
+  void (*execution_end) (LostraveQueryBuilder *self);
+  guint signal_id_execution_start;
+  guint signal_id_execution_end;
+};
+
+GType lostrave_query_builder_get_type (void);
+/* A new builder for the stored class @classname (unref it), or NULL with
+   the connection's error set. */
+LostraveQueryBuilder *lostrave_query_builder_new (LostraveConnection *lorq, const gchar *classname);
+LostraveQueryBuilder *lostrave_query_builder_create_builder (LostraveConnection *lorq, const gchar *classname);
+/* A condition "@name @op @value": @name is a property or a path of up to
+   three names joined by "." through links and "metadata", "attachment" or
+   "parameter"; @op one of =, >, <, <>, <=, >=, LIKE, NOT LIKE, IN, NOT IN,
+   INTREE.  Values are bound as statement parameters. */
+gboolean lostrave_query_builder_add_constraint (LostraveQueryBuilder *self, const gchar *name, const gchar *op,
+                                                const GValue *value);
+gboolean lostrave_query_builder_add_constraint_with_property (LostraveQueryBuilder *self, const gchar *property_a,
+                                                              const gchar *op, const gchar *property_b);
+/* Groups of constraints joined by @type ("OR" when NULL, or "AND"). */
+gboolean lostrave_query_builder_begin_group (LostraveQueryBuilder *self, const gchar *type);
+gboolean lostrave_query_builder_end_group (LostraveQueryBuilder *self);
+/* @dir is "ASC" (also when NULL) or "DESC". */
+gboolean lostrave_query_builder_add_order (LostraveQueryBuilder *self, const gchar *name, const gchar *dir);
+void lostrave_query_builder_set_limit (LostraveQueryBuilder *self, guint limit);
+void lostrave_query_builder_set_offset (LostraveQueryBuilder *self, guint offset);
+void lostrave_query_builder_include_deleted (LostraveQueryBuilder *self);
+/* The matching objects in a new NULL-terminated array of new references
+   (g_free() it after unreferencing each), or NULL; *@n_objects gets the
+   count. */
+GObject **lostrave_query_builder_execute (LostraveQueryBuilder *self, guint *n_objects);
+guint lostrave_query_builder_count (LostraveQueryBuilder *self);
+const gchar *lostrave_query_builder_get_type_name (LostraveQueryBuilder *self);
+/* The select list of the statement in @mode (0 objects, 1 count, 2
+   collector); g_free() it. */
+gchar *lostrave_query_builder_get_object_select (LostraveQueryBuilder *self, guint mode);
+
+G_END_DECLS
+
+#endif
