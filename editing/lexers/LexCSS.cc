@@ -34,17 +34,20 @@ bool IsCssOperator(int ch) {
 }
 
 // What the colouriser remembers at a line start besides the style, packed
-// into the line state of the line before so that styling can resume there.
-// A string's outer state is read back from the styles, as at any start.
+// into the line state of the line before so that styling can resume there:
+// the states before the last operator, comment and string, the operator and
+// what preceded it, whether a value followed a variable and a variable was
+// in a value (all the colouriser asks of those two), open parentheses and
+// the comment's kind.
 const char cssOperators[] = " {}:;,.#!@*>+=~|[]()";
 
-int PackCssLineState(int lastState, int lastStateC, int lastStateVal, int lastStateVar, int op, int opPrev,
-                     bool insideParentheses, bool lineComment) {
+int PackCssLineState(int lastState, int lastStateC, int lastStateS, int op, int opPrev, bool valueOfVariable,
+                     bool variableInValue, bool insideParentheses, bool lineComment) {
   // Characters other than operators only ever fail the tests made of op.
   const char *known = op > 0 && op < 0x80 ? std::strchr(cssOperators, op) : nullptr;
   const int opIndex = known ? static_cast<int>(known - cssOperators) : static_cast<int>(sizeof(cssOperators)) - 1;
-  return (lastState + 1) | (lastStateC + 1) << 5 | (lastStateVal + 1) << 10 | (lastStateVar + 1) << 15 |
-         opIndex << 20 | (opPrev == ':') << 25 | insideParentheses << 26 | lineComment << 27;
+  return (lastState + 1) | (lastStateC + 1) << 5 | (lastStateS + 1) << 10 | opIndex << 15 | (opPrev == ':') << 20 |
+         valueOfVariable << 21 | variableInValue << 22 | insideParentheses << 23 | lineComment << 24;
 }
 
 bool OneOf(int state, std::initializer_list<int> states) {
@@ -123,22 +126,24 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
     if (packed != 0) {
       lastState = (packed & 0x1f) - 1;
       lastStateC = (packed >> 5 & 0x1f) - 1;
-      lastStateVal = (packed >> 10 & 0x1f) - 1;
-      lastStateVar = (packed >> 15 & 0x1f) - 1;
-      const int opIndex = packed >> 20 & 0x1f;
+      lastStateS = (packed >> 10 & 0x1f) - 1;
+      const int opIndex = packed >> 15 & 0x1f;
       // An operator left unknown stands for any character that is none.
       op = opIndex < static_cast<int>(sizeof(cssOperators)) - 1 ? cssOperators[opIndex] : '\n';
-      opPrev = (packed >> 25 & 1) ? ':' : ' ';
-      insideParentheses = (packed >> 26 & 1) != 0;
-      commentMode = (packed >> 27 & 1) ? eCommentLine : eCommentBlock;
+      opPrev = (packed >> 20 & 1) ? ':' : ' ';
+      lastStateVal = (packed >> 21 & 1) ? CSS_VARIABLE : -1;
+      lastStateVar = (packed >> 22 & 1) ? CSS_VALUE : -1;
+      insideParentheses = (packed >> 23 & 1) != 0;
+      commentMode = (packed >> 24 & 1) ? eCommentLine : eCommentBlock;
     }
   }
 
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineStart && sc.currentPos > 0)
       styler.SetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)) - 1,
-                          PackCssLineState(lastState, lastStateC, lastStateVal, lastStateVar, op, opPrev,
-                                           insideParentheses, commentMode == eCommentLine));
+                          PackCssLineState(lastState, lastStateC, lastStateS, op, opPrev, lastStateVal == CSS_VARIABLE,
+                                           lastStateVar == CSS_VALUE, insideParentheses,
+                                           commentMode == eCommentLine));
     if (sc.state == CSS_COMMENT && ((commentMode == eCommentBlock && sc.Match('*', '/')) ||
                                     (commentMode == eCommentLine && sc.atLineEnd))) {
       if (lastStateC == -1) {
