@@ -84,10 +84,15 @@ int CommentAt(unsigned int i, char cNextChar, Accessor &styler) {
 
 void ColouriseCmakeDoc(unsigned int startPos, int length, int initStyle, WordList *keywordLists[],
                        Accessor &styler) {
-  // A comment goes on over a backslash at the line end, and its line end is
-  // coloured as comment whether it goes on or not: resume at the first of
-  // continued lines, where a comment before has ended.
-  BackUpOverContinuations(styler, startPos, length, initStyle);
+  // A comment goes on over a backslash at the line end, and the line ends of
+  // comments and strings are coloured as such whether they go on or not:
+  // resume at the first of continued lines, where a comment before has
+  // ended, and before any string, until neither moves the start.
+  for (unsigned int before = startPos + 1; before != startPos;) {
+    before = startPos;
+    BackUpOverContinuations(styler, startPos, length, initStyle);
+    BackUpToResumableLine(styler, startPos, length, initStyle, [](int style, int) { return !IsStringState(style); });
+  }
   const unsigned int nLengthDoc = startPos + length;
   styler.StartAt(startPos);
   int state = startPos > 0 ? static_cast<int>(styler.StyleAt(startPos - 1)) : static_cast<int>(CMAKE_DEFAULT);
