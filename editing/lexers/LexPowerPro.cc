@@ -212,6 +212,21 @@ bool IsContinuationLine(int line, Accessor &styler) {
   return false;
 }
 
+// Whether a line continued with ";;+" goes on to this one, over lines with
+// nothing to see, as the folder sees it.
+bool ContinuedFromBefore(int line, Accessor &styler) {
+  for (int before = line - 1; before >= 0; before--) {
+    if (IsContinuationLine(before, styler))
+      return true;
+    for (int pos = styler.LineStart(before); pos < styler.LineStart(before + 1); pos++) {
+      const char c = styler.SafeGetCharAt(pos);
+      if (c > 0 && !IsBlank(c))
+        return false;
+    }
+  }
+  return false;
+}
+
 // The style of the first non-blank character of the line.
 int GetStyleFirstWord(int line, Accessor &styler) {
   int pos = styler.LineStart(line);
@@ -235,8 +250,7 @@ void FoldPowerProDoc(unsigned int startPos, int length, int, WordList *[], Acces
 
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
   // Start at the beginning of a logical line.
-  while (lineCurrent > 0 &&
-         (IsContinuationLine(lineCurrent, styler) || IsContinuationLine(lineCurrent - 1, styler)))
+  while (lineCurrent > 0 && (IsContinuationLine(lineCurrent, styler) || ContinuedFromBefore(lineCurrent, styler)))
     lineCurrent--;
   startPos = static_cast<unsigned int>(styler.LineStart(lineCurrent));
   int styleCurrent = GetStyleFirstWord(lineCurrent, styler);
