@@ -146,8 +146,11 @@ void ColouriseContext(StyleContext &sc, int chEnd, int stateEOL) {
 
 void ColouriseAdaDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[], Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
-  StyleContext sc(startPos, length, initStyle, styler);
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  // Every token ends at the line end: a line starts in the default style.
+  if (static_cast<int>(startPos) == styler.LineStart(lineCurrent))
+    initStyle = ADA_DEFAULT;
+  StyleContext sc(startPos, length, initStyle, styler);
   // An apostrophe after a name or ")" is an attribute mark, else it opens a
   // character literal.
   bool apostropheStartsAttribute = (styler.GetLineState(lineCurrent) & 1) != 0;

@@ -9,6 +9,8 @@
 #include "ILexer.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -85,9 +87,12 @@ void LexerAsm::Lex(unsigned int startPos, int length, int initStyle, IDocument *
   const WordList &extInstruction = lists[5];
   const int delimiter = options.delimiter.empty() ? '~' : static_cast<unsigned char>(options.delimiter[0]);
 
+  LexAccessor styler(pAccess);
+  // A token may run on over a continued line: resume at the logical line's
+  // first line.
+  BackUpOverContinuations(styler, startPos, length, initStyle);
   if (initStyle == ASM_STRINGEOL)
     initStyle = ASM_DEFAULT;
-  LexAccessor styler(pAccess);
   StyleContext sc(startPos, length, initStyle & 31, styler);
 
   for (; sc.More(); sc.Forward()) {
@@ -194,12 +199,7 @@ void LexerAsm::Fold(unsigned int startPos, int length, int initStyle, IDocument 
     return;
   LexAccessor styler(pAccess);
   const unsigned int endPos = startPos + length;
-  int visibleChars = 0;
-  int lineCurrent = styler.LineFromPosition(startPos);
-  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
-  if (lineCurrent > 0)
-    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
-  int levelNext = levelCurrent;
+  SplitLineFolder folder(styler, startPos);
   char chNext = styler[startPos];
   int styleNext = styler.StyleAt(startPos);
   int style = initStyle;
@@ -212,25 +212,25 @@ void LexerAsm::Fold(unsigned int startPos, int length, int initStyle, IDocument 
     const int stylePrev = style;
     style = styleNext;
     styleNext = styler.StyleAt(i + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
     if (options.foldCommentMultiline && IsStreamCommentStyle(style)) {
       if (!IsStreamCommentStyle(stylePrev))
-        levelNext++;
+        folder.Raise();
       else if (!IsStreamCommentStyle(styleNext) && !atEOL)
-        levelNext--;
+        folder.Lower();
     }
     if (options.foldCommentExplicit && (style == ASM_COMMENT || options.foldExplicitAnywhere)) {
       if (userDefinedFoldMarkers) {
         if (styler.Match(i, options.foldExplicitStart.c_str()))
-          levelNext++;
+          folder.Raise();
         else if (styler.Match(i, options.foldExplicitEnd.c_str()))
-          levelNext--;
+          folder.Lower();
       } else {
         if (ch == ';') {
           if (chNext == '{')
-            levelNext++;
+            folder.Raise();
           else if (chNext == '}')
-            levelNext--;
+            folder.Lower();
         }
       }
     }
@@ -245,29 +245,19 @@ void LexerAsm::Fold(unsigned int startPos, int length, int initStyle, IDocument 
         word[wordlen] = '\0';
         wordlen = 0;
         if (lists[6].InList(word))
-          levelNext++;
+          folder.Raise();
         else if (lists[7].InList(word))
-          levelNext--;
+          folder.Lower();
       }
     }
-    if (!IsASpace(ch))
-      visibleChars++;
+    folder.See(static_cast<unsigned char>(ch));
     if (atEOL || (i == endPos - 1)) {
-      int levelUse = levelCurrent;
-      int lev = levelUse | levelNext << 16;
-      if (visibleChars == 0 && options.foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelUse < levelNext)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelCurrent = levelNext;
+      folder.EndLine(options.foldCompact, false);
       if (atEOL && (i == static_cast<unsigned int>(styler.Length() - 1))) {
         // The empty last line after a final line end.
-        styler.SetLevel(lineCurrent, (levelCurrent | levelCurrent << 16) | GTK_JARNEL_FOLD_LEVEL_WHITEFLAG);
+        styler.SetLevel(folder.line,
+                        (folder.levelCurrent | folder.levelCurrent << 16) | GTK_JARNEL_FOLD_LEVEL_WHITEFLAG);
       }
-      visibleChars = 0;
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "LineFolder.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 
@@ -41,6 +42,11 @@ void ColouriseBaanDoc(unsigned int startPos, int length, int initStyle, WordList
   const WordList &keywords = *keywordlists[0];
   const WordList &keywords2 = *keywordlists[1];
   const bool stylingWithinPreprocessor = styler.GetPropertyInt("styling.within.preprocessor") != 0;
+  // A string goes on to a line that starts with "^", and one left open is
+  // restyled as a whole: resume at a line that no string goes on to.
+  BackUpToResumableLine(styler, startPos, length, initStyle, [&styler](int style, int lineStart) {
+    return (style != BAAN_STRING && style != BAAN_STRINGEOL) || styler.SafeGetCharAt(lineStart) != '^';
+  });
   if (initStyle == BAAN_STRINGEOL)
     initStyle = BAAN_DEFAULT;
   int visibleChars = 0;
@@ -104,7 +110,7 @@ void ColouriseBaanDoc(unsigned int startPos, int length, int initStyle, WordList
         sc.SetState(BAAN_STRING);
       } else if (sc.ch == '#' && visibleChars == 0) {
         sc.SetState(BAAN_PREPROCESSOR);
-        while (sc.chNext == ' ' || sc.chNext == '\t')
+        while ((sc.chNext == ' ' || sc.chNext == '\t') && sc.More())
           sc.Forward();
       } else if (isoperator(sc.ch)) {
         sc.SetState(BAAN_OPERATOR);

@@ -7,6 +7,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -120,8 +121,10 @@ void ColouriseBashDoc(unsigned int startPos, int length, int, WordList *keywordl
     if (sc.atLineStart) {
       const int line = styler.LineFromPosition(static_cast<int>(sc.currentPos));
       if (sc.state == SH_STRING || sc.state == SH_BACKTICKS || sc.state == SH_CHARACTER ||
-          sc.state == SH_HERE_Q || sc.state == SH_COMMENTLINE || sc.state == SH_PARAM) {
-        // Inside a construct: no command can start on this line.
+          sc.state == SH_HERE_Q || sc.state == SH_COMMENTLINE || sc.state == SH_PARAM ||
+          sc.state == SH_HERE_DELIM || HereDoc.State != 0) {
+        // Inside a construct, a here-document's delimiter still being read
+        // among them: no command can start on this line.
         styler.SetLineState(line, 0);
       } else {
         if (!ContinuedFromLineBefore(styler, static_cast<int>(sc.currentPos)))
@@ -489,16 +492,7 @@ void FoldBashDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
   const bool foldComment = styler.GetPropertyInt("fold.comment") != 0;
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
   const unsigned int endPos = startPos + length;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  // The start line's own level may be stale: the line before holds what it
-  // starts with, and scanning that line again gives this one's.
-  if (lineCurrent > 0) {
-    lineCurrent--;
-    startPos = styler.LineStart(lineCurrent);
-  }
-  int visibleChars = 0;
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  int levelCurrent = levelPrev;
+  LineFolder folder(styler, startPos);
   char chNext = styler[startPos];
   int styleNext = styler.StyleAt(startPos);
   for (unsigned int i = startPos; i < endPos; i++) {
@@ -506,47 +500,30 @@ void FoldBashDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
     chNext = styler.SafeGetCharAt(i + 1);
     const int style = styleNext;
     styleNext = styler.StyleAt(i + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
-    if (foldComment && atEOL && IsCommentLine(lineCurrent, styler)) {
-      if (!IsCommentLine(lineCurrent - 1, styler) && IsCommentLine(lineCurrent + 1, styler))
-        levelCurrent++;
-      else if (IsCommentLine(lineCurrent - 1, styler) && !IsCommentLine(lineCurrent + 1, styler))
-        levelCurrent--;
-    }
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
+    if (foldComment && atEOL)
+      FoldCommentRun(folder, [&](int line) { return IsCommentLine(line, styler); });
     if (style == SH_OPERATOR) {
       if (ch == '{')
-        levelCurrent++;
+        folder.Raise();
       else if (ch == '}')
-        levelCurrent--;
+        folder.Lower();
     }
     if (style == SH_HERE_DELIM) {
       // Only the "<<" of a here-document: a here-string "<<<" has no body.
       if (ch == '<' && chNext == '<' && styler.SafeGetCharAt(i + 2) != '<' &&
           (i == 0 || styler.SafeGetCharAt(i - 1) != '<'))
-        levelCurrent++;
+        folder.Raise();
     } else if (style == SH_HERE_Q && styleNext == SH_DEFAULT &&
                static_cast<int>(i + 1) < styler.Length()) {
       // A body that runs to the end of the document has not ended.
-      levelCurrent--;
+      folder.Lower();
     }
-    if (atEOL) {
-      int lev = levelPrev;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if ((levelCurrent > levelPrev) && (visibleChars > 0))
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelPrev = levelCurrent;
-      visibleChars = 0;
-    }
-    if (!isspacechar(ch))
-      visibleChars++;
+    if (atEOL)
+      folder.EndLine(foldCompact);
+    folder.See(static_cast<unsigned char>(ch));
   }
-  // The line after the last line end starts at the level reached.
-  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+  folder.Finish();
 }
 
 const char *const bashWordListDesc[] = {"Keywords", nullptr};

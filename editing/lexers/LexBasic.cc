@@ -261,7 +261,9 @@ void LexerBasic::Fold(unsigned int startPos, int length, int /* initStyle */, ID
   const bool userDefinedFoldMarkers = !options.foldExplicitStart.empty() && !options.foldExplicitEnd.empty();
   for (int i = static_cast<int>(startPos); i < endPos; i++) {
     const int c = static_cast<unsigned char>(styler.SafeGetCharAt(i, '\n'));
-    const int cNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1, '\n'));
+    // Past the end there is no line feed: a carriage return ending the text
+    // ends its line.
+    const int cNext = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1, ' '));
 
     if (options.foldSyntaxBased && !done && !go) {
       if (wordlen) {
@@ -312,9 +314,11 @@ void LexerBasic::Fold(unsigned int startPos, int length, int /* initStyle */, ID
         level |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
       if (level != styler.LevelAt(line))
         styler.SetLevel(line, level);
-      level += go;
+      level = (level + go) & ~(GTK_JARNEL_FOLD_LEVEL_HEADERFLAG | GTK_JARNEL_FOLD_LEVEL_WHITEFLAG);
+      // An unmatched closer never takes the level below the base.
+      if (level < GTK_JARNEL_FOLD_LEVEL_BASE)
+        level = GTK_JARNEL_FOLD_LEVEL_BASE;
       line++;
-      level &= ~(GTK_JARNEL_FOLD_LEVEL_HEADERFLAG | GTK_JARNEL_FOLD_LEVEL_WHITEFLAG);
       go = 0;
       wordlen = 0;
       done = false;

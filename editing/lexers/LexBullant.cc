@@ -7,6 +7,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineRestart.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
 
@@ -55,6 +56,9 @@ int ClassifyWord(unsigned int start, unsigned int end, const WordList &keywords,
 void ColouriseBullantDoc(unsigned int startPos, int length, int initStyle, WordList *keywordlists[],
                          Accessor &styler) {
   const WordList &keywords = *keywordlists[0];
+  // A character literal runs on over a backslash at the line end: resume at
+  // the first of the continued lines.
+  BackUpOverContinuations(styler, startPos, length, initStyle);
   styler.StartAt(startPos);
 
   const bool fold = styler.GetPropertyInt("fold") != 0;

@@ -201,7 +201,14 @@ void ColouriseCOBOLDoc(unsigned int startPos, int length, int initStyle, WordLis
       }
     } else if (state == COBOL_IDENTIFIER) {
       if (!isCOBOLwordchar(uch)) {
+        const int wordLine = styler.LineFromPosition(static_cast<int>(styler.GetStartSegment()));
+        const int before = containment;
         ClassifyCOBOLWord(styler.GetStartSegment(), i - 1, keywordlists, styler, containment, isAreaA);
+        // A word that its line end ends has moved the containment of its
+        // own line: the next line starts with what that line leaves, as it
+        // does when styling starts there.
+        if (wordLine < currentLine && containment != before)
+          containment = ContainmentAfterLine(containment);
         state = COBOL_DEFAULT;
         startStringOrOperator();
       }

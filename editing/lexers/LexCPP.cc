@@ -14,6 +14,8 @@
 #include "ILexer.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
+#include "LineRestart.h"
 #include "OptionSet.h"
 #include "SparseState.h"
 #include "StyleContext.h"
@@ -257,6 +259,9 @@ int LexerCPP::WordListSet(int n, const char *wl) {
 
 void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *pAccess) {
   LexAccessor styler(pAccess);
+  // A token may run on over a continued line: resume at the logical line's
+  // first line.
+  BackUpOverContinuations(styler, startPos, length, initStyle);
 
   const CharacterSet setOKBeforeRE(CharacterSet::setNone, "([{=,:;!%^&*|?~+-");
   const CharacterSet setCouldBePostOp(CharacterSet::setNone, "+-");
@@ -293,6 +298,7 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
   }
 
   StyleContext sc(startPos, length, initStyle, styler, static_cast<char>(0x7f));
+  ReadCharBefore(sc, styler, startPos);
   LinePPState preproc = vlls.ForLine(lineCurrent);
 
   bool definitionsChanged = false;
@@ -492,6 +498,8 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
           sc.Forward();
         sc.SetState(C_DEFAULT | activitySet);
         rawStringTerminator = "";
+        // What follows comes after the closing quote, not after the text.
+        chPrevNonWhite = ' ';
       }
       break;
     case C_CHARACTER:
@@ -696,7 +704,10 @@ void LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *
     }
 
     if (!IsASpace(sc.ch) && !IsSpaceEquiv(sc.state)) {
-      chPrevNonWhite = sc.ch;
+      // Only an operator can go before a regular expression: a character
+      // inside a string or a number counts as none, as it does when
+      // styling starts after it.
+      chPrevNonWhite = StripInactive(sc.state) == C_OPERATOR ? sc.ch : ' ';
       visibleChars++;
     }
     continuationLine = false;
@@ -713,15 +724,7 @@ void LexerCPP::Fold(unsigned int startPos, int length, int initStyle, IDocument 
     return;
   LexAccessor styler(pAccess);
   const unsigned int endPos = startPos + length;
-  int visibleChars = 0;
-  const bool inLineComment = false;
-  (void)inLineComment;
-  int lineCurrent = styler.LineFromPosition(startPos);
-  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
-  if (lineCurrent > 0)
-    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
-  int levelMinCurrent = levelCurrent;
-  int levelNext = levelCurrent;
+  SplitLineFolder folder(styler, startPos);
   char chNext = styler[startPos];
   int styleNext = StripInactive(styler.StyleAt(startPos));
   int style = StripInactive(initStyle);
@@ -732,28 +735,28 @@ void LexerCPP::Fold(unsigned int startPos, int length, int initStyle, IDocument 
     const int stylePrev = style;
     style = styleNext;
     styleNext = StripInactive(styler.StyleAt(i + 1));
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
     if (options.foldComment && options.foldCommentMultiline && IsBlockCommentStyle(style)) {
       if (!IsBlockCommentStyle(stylePrev) && (stylePrev != C_COMMENTLINEDOC)) {
-        levelNext++;
+        folder.Raise();
       } else if (!IsBlockCommentStyle(styleNext) && (styleNext != C_COMMENTLINEDOC) && !atEOL) {
         // Comments don't end at end of line and the next character may be unstyled.
-        levelNext--;
+        folder.Lower();
       }
     }
     if (options.foldComment && options.foldCommentExplicit &&
         ((style == C_COMMENTLINE) || options.foldExplicitAnywhere)) {
       if (userDefinedFoldMarkers) {
         if (styler.Match(i, options.foldExplicitStart.c_str()))
-          levelNext++;
+          folder.Raise();
         else if (styler.Match(i, options.foldExplicitEnd.c_str()))
-          levelNext--;
+          folder.Lower();
       } else if ((ch == '/') && (chNext == '/')) {
         const char chNext2 = styler.SafeGetCharAt(i + 2);
         if (chNext2 == '{')
-          levelNext++;
+          folder.Raise();
         else if (chNext2 == '}')
-          levelNext--;
+          folder.Lower();
       }
     }
     if (options.foldPreprocessor && (style == C_PREPROCESSOR)) {
@@ -762,42 +765,25 @@ void LexerCPP::Fold(unsigned int startPos, int length, int initStyle, IDocument 
         while ((j < endPos) && IsASpaceOrTab(styler.SafeGetCharAt(j)))
           j++;
         if (styler.Match(j, "region") || styler.Match(j, "if"))
-          levelNext++;
+          folder.Raise();
         else if (styler.Match(j, "end"))
-          levelNext--;
+          folder.Lower();
       }
     }
     if (options.foldSyntaxBased && (style == C_OPERATOR)) {
-      if (ch == '{') {
-        // Measure the minimum before a '{' to allow folding on "} else {"
-        if (levelMinCurrent > levelNext)
-          levelMinCurrent = levelNext;
-        levelNext++;
-      } else if (ch == '}') {
-        levelNext--;
-      }
+      if (ch == '{')
+        folder.OpenBrace();
+      else if (ch == '}')
+        folder.Lower();
     }
-    if (!IsASpace(static_cast<unsigned char>(ch)))
-      visibleChars++;
+    folder.See(static_cast<unsigned char>(ch));
     if (atEOL || (i == endPos - 1)) {
-      int levelUse = levelCurrent;
-      if (options.foldSyntaxBased && options.foldAtElse)
-        levelUse = levelMinCurrent;
-      int lev = levelUse | levelNext << 16;
-      if (visibleChars == 0 && options.foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelUse < levelNext)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelCurrent = levelNext;
-      levelMinCurrent = levelCurrent;
+      folder.EndLine(options.foldCompact, options.foldSyntaxBased && options.foldAtElse);
       if (atEOL && (i == static_cast<unsigned int>(styler.Length() - 1))) {
         // There is an empty line at end of file so give it same level and empty
-        styler.SetLevel(lineCurrent, (levelCurrent | levelCurrent << 16) | GTK_JARNEL_FOLD_LEVEL_WHITEFLAG);
+        styler.SetLevel(folder.line,
+                        (folder.levelCurrent | folder.levelCurrent << 16) | GTK_JARNEL_FOLD_LEVEL_WHITEFLAG);
       }
-      visibleChars = 0;
     }
   }
 }

@@ -7,6 +7,8 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -29,6 +31,23 @@ bool IsCssOperator(int ch) {
   if (ch < 0 || ch >= 0x80 || IsAlphaNumeric(ch))
     return false;
   return ch != 0 && std::strchr("{}:;,.#!@*>+=~|[]()", ch) != nullptr;
+}
+
+// What the colouriser remembers at a line start besides the style, packed
+// into the line state of the line before so that styling can resume there:
+// the states before the last operator, comment and string, the operator and
+// what preceded it, whether a value followed a variable and a variable was
+// in a value (all the colouriser asks of those two), open parentheses and
+// the comment's kind.
+const char cssOperators[] = " {}:;,.#!@*>+=~|[]()";
+
+int PackCssLineState(int lastState, int lastStateC, int lastStateS, int op, int opPrev, bool valueOfVariable,
+                     bool variableInValue, bool insideParentheses, bool lineComment) {
+  // Characters other than operators only ever fail the tests made of op.
+  const char *known = op > 0 && op < 0x80 ? std::strchr(cssOperators, op) : nullptr;
+  const int opIndex = known ? static_cast<int>(known - cssOperators) : static_cast<int>(sizeof(cssOperators)) - 1;
+  return (lastState + 1) | (lastStateC + 1) << 5 | (lastStateS + 1) << 10 | opIndex << 15 | (opPrev == ':') << 20 |
+         valueOfVariable << 21 | variableInValue << 22 | insideParentheses << 23 | lineComment << 24;
 }
 
 bool OneOf(int state, std::initializer_list<int> states) {
@@ -66,6 +85,11 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
   const WordList &exPseudoClasses = *keywordlists[6];
   const WordList &exPseudoElements = *keywordlists[7];
 
+  // A name is classified as a whole, line ends and all: resume before it.
+  BackUpToResumableLine(styler, startPos, length, initStyle, [](int style, int) {
+    return !(IsPseudoState(style) || IsPropertyState(style) || style == CSS_IMPORTANT || style == CSS_DIRECTIVE ||
+             style == CSS_MEDIA);
+  });
   StyleContext sc(startPos, length, initStyle, styler);
   const unsigned int endPos = startPos + length;
 
@@ -82,16 +106,44 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
   const bool isScssDocument = styler.GetPropertyInt("lexer.css.scss.language") != 0;
   int nestingLevel = 0;
   if (isScssDocument) {
+    // The braces before the start that the styling counted: operators only,
+    // never below 0.
     for (unsigned int i = 0; i < startPos; i++) {
+      if (styler.StyleAt(static_cast<int>(i)) != CSS_OPERATOR)
+        continue;
       const char ch = styler[i];
       if (ch == '{')
         nestingLevel++;
-      else if (ch == '}')
+      else if (ch == '}' && nestingLevel > 0)
         nestingLevel--;
     }
   }
 
+  // Resume what the line before left, for a start inside the text.
+  const int startLine = styler.LineFromPosition(static_cast<int>(startPos));
+  if (startLine > 0 && static_cast<int>(startPos) == styler.LineStart(startLine)) {
+    const int packed = styler.GetLineState(startLine - 1);
+    if (packed != 0) {
+      lastState = (packed & 0x1f) - 1;
+      lastStateC = (packed >> 5 & 0x1f) - 1;
+      lastStateS = (packed >> 10 & 0x1f) - 1;
+      const int opIndex = packed >> 15 & 0x1f;
+      // An operator left unknown stands for any character that is none.
+      op = opIndex < static_cast<int>(sizeof(cssOperators)) - 1 ? cssOperators[opIndex] : '\n';
+      opPrev = (packed >> 20 & 1) ? ':' : ' ';
+      lastStateVal = (packed >> 21 & 1) ? CSS_VARIABLE : -1;
+      lastStateVar = (packed >> 22 & 1) ? CSS_VALUE : -1;
+      insideParentheses = (packed >> 23 & 1) != 0;
+      commentMode = (packed >> 24 & 1) ? eCommentLine : eCommentBlock;
+    }
+  }
+
   for (; sc.More(); sc.Forward()) {
+    if (sc.atLineStart && sc.currentPos > 0)
+      styler.SetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)) - 1,
+                          PackCssLineState(lastState, lastStateC, lastStateS, op, opPrev, lastStateVal == CSS_VARIABLE,
+                                           lastStateVar == CSS_VALUE, insideParentheses,
+                                           commentMode == eCommentLine));
     if (sc.state == CSS_COMMENT && ((commentMode == eCommentBlock && sc.Match('*', '/')) ||
                                     (commentMode == eCommentLine && sc.atLineEnd))) {
       if (lastStateC == -1) {
@@ -145,11 +197,12 @@ void ColouriseCssDoc(unsigned int startPos, int length, int initStyle, WordList 
       if ((sc.currentPos - i) % 2 == 1)
         continue; // an escaped quote
       if (lastStateS == -1) {
-        // The run started inside the string: take the style before it.
+        // The run started inside the string: take the style before it, a
+        // comment before it giving back the style before the comment.
         lastStateS = CSS_DEFAULT;
         for (unsigned int j = startPos; j > 0; j--) {
           const int style = styler.StyleAt(j - 1);
-          if (style != CSS_DOUBLESTRING && style != CSS_SINGLESTRING) {
+          if (style != CSS_DOUBLESTRING && style != CSS_SINGLESTRING && style != CSS_COMMENT) {
             lastStateS = style;
             break;
           }
@@ -391,54 +444,32 @@ void FoldCSSDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
   const bool foldComment = styler.GetPropertyInt("fold.comment") != 0;
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
   const unsigned int endPos = startPos + length;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  // The start line's own level may be stale: the line before holds what it
-  // starts with, and scanning that line again gives this one's.
-  if (lineCurrent > 0) {
-    lineCurrent--;
-    startPos = styler.LineStart(lineCurrent);
-  }
-  int visibleChars = 0;
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  int levelCurrent = levelPrev;
+  LineFolder folder(styler, startPos);
   char chNext = styler[startPos];
   bool inComment = startPos > 0 && styler.StyleAt(startPos - 1) == CSS_COMMENT;
   for (unsigned int i = startPos; i < endPos; i++) {
     const char ch = chNext;
     chNext = styler.SafeGetCharAt(i + 1);
     const int style = styler.StyleAt(i);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
     if (foldComment) {
       if (!inComment && style == CSS_COMMENT)
-        levelCurrent++;
+        folder.Raise();
       else if (inComment && style != CSS_COMMENT)
-        levelCurrent--;
+        folder.Lower();
       inComment = style == CSS_COMMENT;
     }
     if (style == CSS_OPERATOR) {
       if (ch == '{')
-        levelCurrent++;
+        folder.Raise();
       else if (ch == '}')
-        levelCurrent--;
+        folder.Lower();
     }
-    if (atEOL) {
-      int lev = levelPrev;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if ((levelCurrent > levelPrev) && (visibleChars > 0))
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelPrev = levelCurrent;
-      visibleChars = 0;
-    }
-    if (!isspacechar(ch))
-      visibleChars++;
+    if (atEOL)
+      folder.EndLine(foldCompact);
+    folder.See(static_cast<unsigned char>(ch));
   }
-  // The line after the last line end starts at the level reached.
-  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+  folder.Finish();
 }
 
 const char *const cssWordListDesc[] = {"CSS1 Properties",

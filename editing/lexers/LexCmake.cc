@@ -6,6 +6,8 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
+#include "LineRestart.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
 
@@ -71,10 +73,31 @@ int ClassifyWordCmake(unsigned int start, unsigned int end, WordList *keywordLis
   return allDigits ? CMAKE_NUMBER : CMAKE_DEFAULT;
 }
 
-void ColouriseCmakeDoc(unsigned int startPos, int length, int, WordList *keywordLists[], Accessor &styler) {
+// The state after a "#" at i: a comment, or, for a "#" alone at the line
+// end, the whole comment coloured and the default state.
+int CommentAt(unsigned int i, char cNextChar, Accessor &styler) {
+  if (cNextChar != '\n' && cNextChar != '\r')
+    return CMAKE_COMMENT;
+  styler.ColourTo(i, CMAKE_COMMENT);
+  return CMAKE_DEFAULT;
+}
+
+void ColouriseCmakeDoc(unsigned int startPos, int length, int initStyle, WordList *keywordLists[],
+                       Accessor &styler) {
+  // A comment goes on over a backslash at the line end, and the line ends of
+  // comments and strings are coloured as such whether they go on or not:
+  // resume at the first of continued lines, where a comment before has
+  // ended, and before any string, until neither moves the start.
+  for (unsigned int before = startPos + 1; before != startPos;) {
+    before = startPos;
+    BackUpOverContinuations(styler, startPos, length, initStyle);
+    BackUpToResumableLine(styler, startPos, length, initStyle, [](int style, int) { return !IsStringState(style); });
+  }
   const unsigned int nLengthDoc = startPos + length;
   styler.StartAt(startPos);
   int state = startPos > 0 ? static_cast<int>(styler.StyleAt(startPos - 1)) : static_cast<int>(CMAKE_DEFAULT);
+  if (state == CMAKE_COMMENT)
+    state = CMAKE_DEFAULT;
   styler.StartSegment(startPos);
 
   bool bVarInString = false;        // a "$name" reference is open
@@ -88,7 +111,7 @@ void ColouriseCmakeDoc(unsigned int startPos, int length, int, WordList *keyword
     case CMAKE_DEFAULT:
       if (cCurrChar == '#') {
         styler.ColourTo(i - 1, state);
-        state = CMAKE_COMMENT;
+        state = CommentAt(i, cNextChar, styler);
       } else if (cCurrChar == '"' || cCurrChar == '`' || cCurrChar == '\'') {
         styler.ColourTo(i - 1, state);
         state = StringStateFor(cCurrChar);
@@ -171,7 +194,7 @@ void ColouriseCmakeDoc(unsigned int startPos, int length, int, WordList *keyword
           bClassicVarInString = false;
         } else if (cCurrChar == '#') {
           styler.ColourTo(i - 1, CMAKE_DEFAULT);
-          state = CMAKE_COMMENT;
+          state = CommentAt(i, cNextChar, styler);
         }
       }
       break;
@@ -258,23 +281,11 @@ void FoldCmakeDoc(unsigned int startPos, int length, int, WordList *[], Accessor
     return;
   const bool foldAtElse = styler.GetPropertyInt("fold.at.else", 0) == 1;
   const unsigned int endPos = startPos + length;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  const unsigned int safeStartPos = static_cast<unsigned int>(styler.LineStart(lineCurrent));
+  const unsigned int safeStartPos =
+      static_cast<unsigned int>(styler.LineStart(styler.LineFromPosition(static_cast<int>(startPos))));
   bool bArg1 = true; // still looking at the line's first word
   int nWordStart = -1;
-  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
-  if (lineCurrent > 0)
-    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
-  int levelNext = levelCurrent;
-
-  auto writeLevel = [&]() {
-    const int levelUse = levelCurrent;
-    int lev = levelUse | levelNext << 16;
-    if (levelUse < levelNext)
-      lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-    if (lev != styler.LevelAt(lineCurrent))
-      styler.SetLevel(lineCurrent, lev);
-  };
+  SplitLineFolder folder(styler, safeStartPos);
 
   for (unsigned int i = safeStartPos; i < endPos; i++) {
     const char chCurr = styler.SafeGetCharAt(static_cast<int>(i));
@@ -283,28 +294,24 @@ void FoldCmakeDoc(unsigned int startPos, int length, int, WordList *[], Accessor
         nWordStart = static_cast<int>(i);
       } else if (!IsCmakeLetter(static_cast<unsigned char>(chCurr)) && nWordStart > -1) {
         const int newLevel =
-            CalculateFoldCmake(static_cast<unsigned int>(nWordStart), i - 1, levelNext, styler, foldAtElse);
-        if (newLevel == levelNext) {
-          if (foldAtElse && CmakeNextLineHasElse(i, endPos, styler))
-            levelNext--;
-        } else {
-          levelNext = newLevel;
-        }
+            CalculateFoldCmake(static_cast<unsigned int>(nWordStart), i - 1, folder.levelNext, styler, foldAtElse);
+        if (newLevel > folder.levelNext)
+          folder.Raise();
+        else if (newLevel < folder.levelNext || (foldAtElse && CmakeNextLineHasElse(i, endPos, styler)))
+          folder.Lower();
         bArg1 = false;
       }
     }
     // A carriage return alone ends a line too.
     if (chCurr == '\n' || (chCurr == '\r' && styler.SafeGetCharAt(static_cast<int>(i) + 1) != '\n')) {
       if (bArg1 && foldAtElse && CmakeNextLineHasElse(i, endPos, styler))
-        levelNext--;
-      writeLevel();
-      lineCurrent++;
-      levelCurrent = levelNext;
+        folder.Lower();
+      folder.EndLine(false, false);
       bArg1 = true;
       nWordStart = -1;
     }
   }
-  writeLevel();
+  folder.EndLine(false, false);
 }
 
 const char *const cmakeWordListDesc[] = {"Commands", "Parameters", "UserDefined", nullptr};

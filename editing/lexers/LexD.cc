@@ -9,6 +9,8 @@
 #include "ILexer.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -85,6 +87,7 @@ void LexerD::Lex(unsigned int startPos, int length, int initStyle, IDocument *pA
   LexAccessor styler(pAccess);
   int styleBeforeDCKeyword = D_DEFAULT;
   StyleContext sc(startPos, length, initStyle, styler);
+  ReadCharBefore(sc, styler, startPos);
 
   int curLine = styler.LineFromPosition(static_cast<int>(startPos));
   int curNcLevel = curLine > 0 ? styler.GetLineState(curLine - 1) : 0;
@@ -280,13 +283,7 @@ void LexerD::Fold(unsigned int startPos, int length, int initStyle, IDocument *p
     return;
   LexAccessor styler(pAccess);
   const unsigned int endPos = startPos + length;
-  int visibleChars = 0;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
-  if (lineCurrent > 0)
-    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
-  int levelMinCurrent = levelCurrent;
-  int levelNext = levelCurrent;
+  SplitLineFolder folder(styler, startPos);
   char chNext = styler[startPos];
   int styleNext = styler.StyleAt(startPos);
   int style = initStyle;
@@ -299,61 +296,46 @@ void LexerD::Fold(unsigned int startPos, int length, int initStyle, IDocument *p
     const int stylePrev = style;
     style = styleNext;
     styleNext = styler.StyleAt(i + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
     if (foldStreamComments && IsStreamCommentStyle(style)) {
       if (!IsStreamCommentStyle(stylePrev))
-        levelNext++;
+        folder.Raise();
       else if (!IsStreamCommentStyle(styleNext) && !atEOL)
-        levelNext--;
+        folder.Lower();
     }
     if (options.foldComment && options.foldCommentExplicit &&
         (style == D_COMMENTLINE || options.foldExplicitAnywhere)) {
       if (userDefinedFoldMarkers) {
         if (styler.Match(i, options.foldExplicitStart.c_str()))
-          levelNext++;
+          folder.Raise();
         else if (styler.Match(i, options.foldExplicitEnd.c_str()))
-          levelNext--;
+          folder.Lower();
       } else if (ch == '/' && chNext == '/') {
         const char chNext2 = styler.SafeGetCharAt(i + 2);
         if (chNext2 == '{')
-          levelNext++;
+          folder.Raise();
         else if (chNext2 == '}')
-          levelNext--;
+          folder.Lower();
       }
     }
     if (options.foldSyntaxBased && style == D_OPERATOR) {
-      if (ch == '{') {
-        // A "} else {" line folds at the lower level before its "{".
-        if (levelMinCurrent > levelNext)
-          levelMinCurrent = levelNext;
-        levelNext++;
-      } else if (ch == '}') {
-        levelNext--;
-      }
+      if (ch == '{')
+        folder.OpenBrace();
+      else if (ch == '}')
+        folder.Lower();
     }
-    if (!IsASpace(ch))
-      visibleChars++;
+    folder.See(static_cast<unsigned char>(ch));
     if (atEOL || (i == endPos - 1)) {
       if (foldStreamComments) {
         // Nested comments opened or closed on this line.
-        const int nc = styler.GetLineState(lineCurrent);
-        const int ncp = lineCurrent > 0 ? styler.GetLineState(lineCurrent - 1) : 0;
-        levelNext += nc - ncp;
+        const int nc = styler.GetLineState(folder.line);
+        const int ncp = folder.line > 0 ? styler.GetLineState(folder.line - 1) : 0;
+        for (int n = ncp; n < nc; n++)
+          folder.Raise();
+        for (int n = nc; n < ncp; n++)
+          folder.Lower();
       }
-      int levelUse = levelCurrent;
-      if (options.foldSyntaxBased && foldAtElse)
-        levelUse = levelMinCurrent;
-      int lev = levelUse | levelNext << 16;
-      if (visibleChars == 0 && options.foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelUse < levelNext)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelCurrent = levelNext;
-      levelMinCurrent = levelCurrent;
-      visibleChars = 0;
+      folder.EndLine(options.foldCompact, options.foldSyntaxBased && foldAtElse);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineRestart.h"
 #include "WordList.h"
 
 namespace {
@@ -83,6 +84,9 @@ bool LatexEndsEnvironment(int i, int l, Accessor &styler, const char *name1, con
 }
 
 void ColouriseLatexDoc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
+  // Math, verbatim and comment environments run over line ends, a verbatim
+  // delimiter being kept nowhere: resume from a line that starts in default.
+  BackUpToDefaultLine(styler, startPos, length, initStyle);
   const int lengthDoc = static_cast<int>(startPos) + length;
   styler.StartAt(startPos);
   styler.StartSegment(startPos);
@@ -248,6 +252,8 @@ void ColouriseLatexDoc(unsigned int startPos, int length, int initStyle, WordLis
       if (ch == '\\' && LatexEndsEnvironment(i, lengthDoc, styler, "{verbatim}")) {
         colourTo(i - 1, state);
         state = L_COMMAND;
+        // Whatever verbatim text ends here, a "\verb" delimiter is done with.
+        chVerbatimDelim = '\0';
       } else if (chVerbatimDelim != '\0' && chNext == chVerbatimDelim) {
         colourTo(i + 1, state);
         i++;

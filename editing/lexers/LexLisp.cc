@@ -4,6 +4,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
 
@@ -215,16 +216,7 @@ void ColouriseLispDoc(unsigned int startPos, int length, int initStyle, WordList
 // A line's level is the level at its start.
 void FoldLispDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
   const unsigned int lengthDoc = startPos + length;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  // The start line's own level may be stale: the line before holds what it
-  // starts with, and scanning that line again gives this one's.
-  if (lineCurrent > 0) {
-    lineCurrent--;
-    startPos = styler.LineStart(lineCurrent);
-  }
-  int visibleChars = 0;
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  int levelCurrent = levelPrev;
+  LineFolder folder(styler, startPos);
   char chNext = styler[startPos];
   int styleNext = styler.StyleAt(startPos);
   for (unsigned int i = startPos; i < lengthDoc; i++) {
@@ -232,31 +224,18 @@ void FoldLispDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
     chNext = styler.SafeGetCharAt(i + 1);
     const int style = styleNext;
     styleNext = styler.StyleAt(i + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
     if (style == LISP_OPERATOR) {
       if (ch == '(' || ch == '[' || ch == '{')
-        levelCurrent++;
+        folder.Raise();
       else if (ch == ')' || ch == ']' || ch == '}')
-        levelCurrent--;
+        folder.Lower();
     }
-    if (atEOL) {
-      int lev = levelPrev;
-      if (visibleChars == 0)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if ((levelCurrent > levelPrev) && (visibleChars > 0))
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelPrev = levelCurrent;
-      visibleChars = 0;
-    }
-    if (!isspacechar(ch))
-      visibleChars++;
+    if (AtFoldLineEnd(ch, chNext))
+      folder.EndLine(true);
+    else
+      folder.See(static_cast<unsigned char>(ch));
   }
-  // The line after the last line end starts at the level reached.
-  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+  folder.Finish();
 }
 
 const char *const lispWordListDesc[] = {"Functions and special operators", "Keywords", nullptr};

@@ -5,6 +5,7 @@
 
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -111,17 +112,14 @@ void ColouriseLoutDoc(unsigned int startPos, int length, int initStyle, WordList
 
 void FoldLoutDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
-  int visibleChars = 0;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  int levelCurrent = levelPrev;
+  LineFolder folder(styler, startPos);
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
 
   for (unsigned int i = startPos; i < endPos; i++) {
     const char ch = styler.SafeGetCharAt(static_cast<int>(i));
     const char chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
     const int style = styler.StyleAt(static_cast<int>(i));
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
 
     if (style == LOUT_WORD && ch == '@') {
       char s[10];
@@ -132,33 +130,21 @@ void FoldLoutDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
       }
       s[j] = '\0';
       if (std::strcmp(s, "@Begin") == 0)
-        levelCurrent++;
-      else if (std::strcmp(s, "@End") == 0 && levelCurrent > GTK_JARNEL_FOLD_LEVEL_BASE)
-        levelCurrent--; // an unmatched closing never folds below the base
+        folder.Raise();
+      else if (std::strcmp(s, "@End") == 0)
+        folder.Lower(); // an unmatched closing never folds below the base
     } else if (style == LOUT_OPERATOR) {
       if (ch == '{')
-        levelCurrent++;
-      else if (ch == '}' && levelCurrent > GTK_JARNEL_FOLD_LEVEL_BASE)
-        levelCurrent--;
+        folder.Raise();
+      else if (ch == '}')
+        folder.Lower();
     }
 
-    if (atEOL) {
-      int lev = levelPrev;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelCurrent > levelPrev && visibleChars > 0)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelPrev = levelCurrent;
-      visibleChars = 0;
-    }
-    if (!IsSpaceChar(static_cast<unsigned char>(ch)))
-      visibleChars++;
+    if (atEOL)
+      folder.EndLine(foldCompact);
+    folder.See(static_cast<unsigned char>(ch));
   }
-  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+  folder.Finish();
 }
 
 const char *const loutWordListDesc[] = {"Predefined identifiers", "Predefined delimiters", "Predefined keywords",

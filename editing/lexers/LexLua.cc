@@ -6,6 +6,8 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -44,6 +46,9 @@ void ColouriseLuaDoc(unsigned int startPos, int length, int initStyle, WordList 
   const CharacterSet setLuaOperator(CharacterSet::setNone, "*/-+()={}~[];<>,.^%:#");
   const CharacterSet setEscapeSkip(CharacterSet::setNone, "\"'\\");
 
+  // A quoted string runs on over a backslash at the line end and may turn
+  // into an unclosed one as a whole: resume at the first of such lines.
+  BackUpOverContinuations(styler, startPos, length, initStyle);
   const unsigned int endPos = startPos + length;
   int currentLine = styler.LineFromPosition(static_cast<int>(startPos));
   // What a long bracket or a quoted string carried over from the line before
@@ -259,8 +264,9 @@ void ColouriseLuaDoc(unsigned int startPos, int length, int initStyle, WordList 
     }
   }
 
-  // A word running up to the end of the range.
-  if (setWord.Contains(sc.chPrev) || sc.chPrev == '.') {
+  // A word running up to the end of the range; a string or comment that
+  // ends with word characters is none.
+  if (sc.state == LUA_IDENTIFIER && (setWord.Contains(sc.chPrev) || sc.chPrev == '.')) {
     char s[100];
     sc.GetCurrent(s, sizeof(s));
     if (keywords.InList(s)) {
@@ -280,16 +286,7 @@ void ColouriseLuaDoc(unsigned int startPos, int length, int initStyle, WordList 
 // A line's level is the level at its start.
 void FoldLuaDoc(unsigned int startPos, int length, int /* initStyle */, WordList *[], Accessor &styler) {
   const unsigned int endPos = startPos + length;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  // The start line's own level may be stale: the line before holds what it
-  // starts with, and scanning that line again gives this one's.
-  if (lineCurrent > 0) {
-    lineCurrent--;
-    startPos = styler.LineStart(lineCurrent);
-  }
-  int visibleChars = 0;
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  int levelCurrent = levelPrev;
+  LineFolder folder(styler, startPos);
   char chNext = styler[startPos];
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
   int styleNext = styler.StyleAt(startPos);
@@ -298,7 +295,7 @@ void FoldLuaDoc(unsigned int startPos, int length, int /* initStyle */, WordList
     chNext = styler.SafeGetCharAt(i + 1);
     const int style = styleNext;
     styleNext = styler.StyleAt(i + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
     if (style == LUA_WORD) {
       if (ch == 'i' || ch == 'd' || ch == 'e' || ch == 'f' || ch == 'r' || ch == 'u') {
         char s[10] = "";
@@ -312,40 +309,27 @@ void FoldLuaDoc(unsigned int startPos, int length, int /* initStyle */, WordList
         }
         if (!std::strcmp(s, "if") || !std::strcmp(s, "do") || !std::strcmp(s, "function") ||
             !std::strcmp(s, "repeat"))
-          levelCurrent++;
+          folder.Raise();
         if (!std::strcmp(s, "end") || !std::strcmp(s, "elseif") || !std::strcmp(s, "until"))
-          levelCurrent--;
+          folder.Lower();
       }
     } else if (style == LUA_OPERATOR) {
       if (ch == '{' || ch == '(')
-        levelCurrent++;
+        folder.Raise();
       else if (ch == '}' || ch == ')')
-        levelCurrent--;
+        folder.Lower();
     } else if (style == LUA_LITERALSTRING || style == LUA_COMMENT) {
       if (ch == '[')
-        levelCurrent++;
+        folder.Raise();
       else if (ch == ']')
-        levelCurrent--;
+        folder.Lower();
     }
 
-    if (atEOL) {
-      int lev = levelPrev;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if ((levelCurrent > levelPrev) && (visibleChars > 0))
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelPrev = levelCurrent;
-      visibleChars = 0;
-    }
-    if (!isspacechar(ch))
-      visibleChars++;
+    if (atEOL)
+      folder.EndLine(foldCompact);
+    folder.See(static_cast<unsigned char>(ch));
   }
-  // The line after the last line end starts at the level reached.
-  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+  folder.Finish();
 }
 
 const char *const luaWordListDesc[] = {"Keywords",

@@ -151,12 +151,27 @@ void ColourisePoLine(const char *lineBuffer, unsigned int lengthLine, unsigned i
   }
 }
 
-// The text style of the last entry line, kept from one line and one call to
-// the next.
-int poTextStyle = PO_DEFAULT;
+// The text style that a string line continues: that of the last entry line
+// before the start, found by its keyword's style; default before any.
+int PoTextStyleBefore(Accessor &styler, unsigned int startPos) {
+  for (int line = styler.LineFromPosition(static_cast<int>(startPos)) - 1; line >= 0; line--) {
+    int pos = styler.LineStart(line);
+    const int end = styler.LineStart(line + 1);
+    while (pos < end && isspacechar(static_cast<unsigned char>(styler[pos])))
+      pos++;
+    if (pos < end) {
+      const int style = styler.StyleAt(pos);
+      if (style == PO_MSGID || style == PO_MSGSTR || style == PO_MSGCTXT)
+        return style + 1;
+    }
+  }
+  return PO_DEFAULT;
+}
 
 void ColourisePoDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
   char lineBuffer[1024];
+  // Kept from one entry line to the string lines that follow it.
+  int poTextStyle = PoTextStyleBefore(styler, startPos);
   styler.StartAt(startPos);
   styler.StartSegment(startPos);
   unsigned int linePos = 0;

@@ -3,6 +3,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 
@@ -18,8 +19,10 @@ bool IsNewline(int ch) {
   return ch == '\n' || ch == '\r';
 }
 
+// The character before is read from the document: at the start of a range
+// the context has not seen it.
 bool AtTermStart(StyleContext &sc) {
-  return sc.currentPos == 0 || isspacechar(sc.chPrev);
+  return sc.currentPos == 0 || isspacechar(sc.GetRelative(-1));
 }
 
 // Whether the line before the cursor's line holds anything but blanks.
@@ -107,11 +110,13 @@ bool IsValidHrule(unsigned int endPos, StyleContext &sc) {
 }
 
 void ColouriseMarkdownDoc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
-  const unsigned int endPos = startPos + length;
   int precharCount = 0;
   // Examine the character under the cursor again, in the new state.
   bool freezeCursor = false;
 
+  // A link is read whole and may hold line ends: resume before it.
+  BackUpToResumableLine(styler, startPos, length, initStyle, [](int style, int) { return style != MD_LINK; });
+  const unsigned int endPos = startPos + length;
   StyleContext sc(startPos, length, initStyle, styler);
 
   while (sc.More()) {

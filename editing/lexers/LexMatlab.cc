@@ -82,10 +82,13 @@ void ColouriseMatlabOctaveDoc(unsigned int startPos, int length, int initStyle, 
       }
     } else if (sc.state == MATLAB_STRING) {
       if (sc.ch == '\'') {
-        if (sc.chNext == '\'')
+        if (sc.chNext == '\'') {
           sc.Forward();
-        else
+        } else {
           sc.ForwardSetState(MATLAB_DEFAULT);
+          // A quote after a string transposes it, whatever came before.
+          transpose = true;
+        }
       }
     } else if (sc.state == MATLAB_DOUBLEQUOTESTRING) {
       if (sc.ch == '\\') {
@@ -93,6 +96,7 @@ void ColouriseMatlabOctaveDoc(unsigned int startPos, int length, int initStyle, 
           sc.Forward();
       } else if (sc.ch == '"') {
         sc.ForwardSetState(MATLAB_DEFAULT);
+        transpose = true;
       }
     } else if (sc.state == MATLAB_COMMENT || sc.state == MATLAB_COMMAND) {
       if (sc.atLineEnd) {

@@ -37,10 +37,11 @@ void ColouriseNncrontabDoc(unsigned int startPos, int length, int, WordList *key
   bool insideString = false; // the environment variable was entered from a string
   std::string buffer;
 
-  // A word ended by the character at `end`.
+  // A word ended by the character at `end`; a section word takes that
+  // character too when the range holds it.
   auto colourWord = [&](int end) {
     if (section.InList(buffer.c_str()))
-      styler.ColourTo(end, NNCRONTAB_SECTION);
+      styler.ColourTo(end < endPos ? end : endPos - 1, NNCRONTAB_SECTION);
     else if (keyword.InList(buffer.c_str()))
       styler.ColourTo(end - 1, NNCRONTAB_KEYWORD);
     else if (modifier.InList(buffer.c_str()))

@@ -5,6 +5,7 @@
 
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
 
@@ -120,10 +121,7 @@ void FoldPlmDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
   const bool foldComment = styler.GetPropertyInt("fold.comment") != 0;
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
   const unsigned int endPos = startPos + static_cast<unsigned int>(length);
-  int visibleChars = 0;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  int levelCurrent = levelPrev;
+  LineFolder folder(styler, startPos);
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
   int style = initStyle;
   unsigned int startKeyword = 0;
@@ -134,7 +132,7 @@ void FoldPlmDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
     const int stylePrev = style;
     style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
 
     if (stylePrev != PLM_KEYWORD && style == PLM_KEYWORD)
       startKeyword = i;
@@ -142,33 +140,21 @@ void FoldPlmDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
       char word[1024];
       GetRange(startKeyword, i, styler, word, sizeof(word));
       if (std::strcmp(word, "procedure") == 0 || std::strcmp(word, "do") == 0)
-        levelCurrent++;
-      else if (std::strcmp(word, "end") == 0 && levelCurrent > GTK_JARNEL_FOLD_LEVEL_BASE)
-        levelCurrent--; // an unmatched "end" never folds below the base
+        folder.Raise();
+      else if (std::strcmp(word, "end") == 0)
+        folder.Lower(); // an unmatched "end" never folds below the base
     }
     if (foldComment) {
       if (stylePrev != PLM_COMMENT && style == PLM_COMMENT)
-        levelCurrent++;
+        folder.Raise();
       else if (stylePrev == PLM_COMMENT && style != PLM_COMMENT)
-        levelCurrent--;
+        folder.Lower();
     }
-    if (atEOL) {
-      int lev = levelPrev;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelCurrent > levelPrev && visibleChars > 0)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelPrev = levelCurrent;
-      visibleChars = 0;
-    }
-    if (!std::isspace(static_cast<unsigned char>(ch)))
-      visibleChars++;
+    if (atEOL)
+      folder.EndLine(foldCompact);
+    folder.See(static_cast<unsigned char>(ch));
   }
-  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+  folder.Finish();
 }
 
 const char *const plmWordListDesc[] = {"Keywords", nullptr};

@@ -6,6 +6,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -86,9 +87,11 @@ void ColourisePascalDoc(unsigned int startPos, int length, int initStyle, WordLi
   StyleContext sc(startPos, length, initStyle, styler);
 
   for (; sc.More(); sc.Forward()) {
-    if (sc.atLineEnd) {
+    // The line before keeps what this line starts with: its line end may be
+    // passed over inside a token, and may change the state itself.
+    if (sc.atLineStart && sc.currentPos > 0) {
       curLine = styler.LineFromPosition(static_cast<int>(sc.currentPos));
-      styler.SetLineState(curLine, curLineState);
+      styler.SetLineState(curLine - 1, curLineState);
     }
 
     switch (sc.state) {
@@ -345,10 +348,8 @@ void FoldPascalDoc(unsigned int startPos, int length, int initStyle, WordList *[
     startPos = styler.LineStart(lineCurrent);
     initStyle = startPos > 0 ? styler.StyleAt(startPos - 1) : 0;
   }
-  int visibleChars = 0;
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  int levelCurrent = levelPrev;
-  int lineFoldStateCurrent = lineCurrent > 0 ? styler.GetLineState(lineCurrent - 1) & stateFoldMaskAll : 0;
+  LineFolder folder(styler, startPos);
+  int lineFoldStateCurrent = folder.line > 0 ? styler.GetLineState(folder.line - 1) & stateFoldMaskAll : 0;
   char chNext = styler[startPos];
   int styleNext = styler.StyleAt(startPos);
   int style = initStyle;
@@ -361,58 +362,44 @@ void FoldPascalDoc(unsigned int startPos, int length, int initStyle, WordList *[
     const int stylePrev = style;
     style = styleNext;
     styleNext = styler.StyleAt(i + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
 
     if (foldComment && IsStreamCommentStyle(style)) {
       if (!IsStreamCommentStyle(stylePrev))
-        levelCurrent++;
+        folder.Raise();
       else if (!IsStreamCommentStyle(styleNext) && !atEOL)
-        levelCurrent--;
+        folder.Lower();
     }
-    if (foldComment && atEOL && IsCommentLine(lineCurrent, styler)) {
-      if (!IsCommentLine(lineCurrent - 1, styler) && IsCommentLine(lineCurrent + 1, styler))
-        levelCurrent++;
-      else if (IsCommentLine(lineCurrent - 1, styler) && !IsCommentLine(lineCurrent + 1, styler))
-        levelCurrent--;
-    }
+    if (foldComment && atEOL)
+      FoldCommentRun(folder, [&](int line) { return IsCommentLine(line, styler); });
     if (foldPreprocessor) {
       if (style == PAS_PREPROCESSOR && ch == '{' && chNext == '$')
-        ClassifyPascalPreprocessorFoldPoint(levelCurrent, lineFoldStateCurrent, i + 2, styler);
+        ClassifyPascalPreprocessorFoldPoint(folder.levelCurrent, lineFoldStateCurrent, i + 2, styler);
       else if (style == PAS_PREPROCESSOR2 && ch == '(' && chNext == '*' && styler.SafeGetCharAt(i + 2) == '$')
-        ClassifyPascalPreprocessorFoldPoint(levelCurrent, lineFoldStateCurrent, i + 3, styler);
+        ClassifyPascalPreprocessorFoldPoint(folder.levelCurrent, lineFoldStateCurrent, i + 3, styler);
     }
 
     if (stylePrev != PAS_WORD && style == PAS_WORD)
       lastStart = i;
     if (stylePrev == PAS_WORD && !(lineFoldStateCurrent & stateFoldInPreprocessor)) {
       if (setWord.Contains(static_cast<unsigned char>(ch)) && !setWord.Contains(static_cast<unsigned char>(chNext)))
-        ClassifyPascalWordFoldPoint(levelCurrent, lineFoldStateCurrent, startPos, endPos, lastStart, i, styler);
+        ClassifyPascalWordFoldPoint(folder.levelCurrent, lineFoldStateCurrent, startPos, endPos, lastStart, i, styler);
     }
 
-    if (!IsASpace(ch))
-      visibleChars++;
+    folder.See(static_cast<unsigned char>(ch));
 
     if (atEOL) {
-      int lev = levelPrev;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if ((levelCurrent > levelPrev) && (visibleChars > 0))
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      const int newLineState = (styler.GetLineState(lineCurrent) & ~stateFoldMaskAll) | lineFoldStateCurrent;
-      styler.SetLineState(lineCurrent, newLineState);
-      lineCurrent++;
-      levelPrev = levelCurrent;
-      visibleChars = 0;
+      const int newLineState = (styler.GetLineState(folder.line) & ~stateFoldMaskAll) | lineFoldStateCurrent;
+      styler.SetLineState(folder.line, newLineState);
+      folder.EndLine(foldCompact);
     }
   }
 
   // The unfinished last line.
-  int lev = levelPrev;
-  if (visibleChars == 0 && foldCompact)
+  int lev = folder.levelPrev;
+  if (folder.visibleChars == 0 && foldCompact)
     lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-  styler.SetLevel(lineCurrent, lev);
+  styler.SetLevel(folder.line, lev);
 }
 
 const char *const pascalWordListDesc[] = {"Keywords", nullptr};

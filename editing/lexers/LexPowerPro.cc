@@ -9,6 +9,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -75,19 +76,12 @@ void ColourisePowerProDoc(unsigned int startPos, int length, int initStyle, Word
     }
   };
 
+  // A line continued from the one before is styled with it: resume at the
+  // first of continued lines.
+  BackUpOverContinuations(styler, startPos, length, initStyle);
   StyleContext sc(startPos, length, initStyle & 31, styler);
   bool onlySpaces = true; // only spaces and tabs so far on the line
-  char word[100] = "";
   for (; sc.More(); sc.Forward()) {
-    if (setWord.Contains(sc.ch)) {
-      sc.GetCurrentLowered(word, sizeof(word));
-      const size_t len = std::strlen(word);
-      if (len < sizeof(word) - 1) {
-        word[len] = static_cast<char>(std::tolower(sc.ch & 0xff));
-        word[len + 1] = '\0';
-      }
-    }
-
     switch (sc.state) {
     case POWERPRO_COMMENTBLOCK:
       if (sc.Match('*', '/')) {
@@ -193,9 +187,13 @@ void ColourisePowerProDoc(unsigned int startPos, int length, int initStyle, Word
       onlySpaces = false;
   }
 
-  // An identifier that reaches the end of the range is a word all the same.
-  if (sc.state == POWERPRO_IDENTIFIER)
+  // An identifier that reaches the end of the range is a word all the same:
+  // the text of its own run, whatever came before it in the run before.
+  if (sc.state == POWERPRO_IDENTIFIER) {
+    char word[100];
+    sc.GetCurrentLowered(word, sizeof(word));
     classify(sc, word);
+  }
   sc.Complete();
 }
 
@@ -210,6 +208,21 @@ bool IsContinuationLine(int line, Accessor &styler) {
     const char chPrevPrev = styler.SafeGetCharAt(pos - 2);
     if (ch > 0 && chPrev > 0 && chPrevPrev > 0 && !IsBlank(ch) && !IsBlank(chPrev) && !IsBlank(chPrevPrev))
       return chPrevPrev == ';' && chPrev == ';' && ch == '+';
+  }
+  return false;
+}
+
+// Whether a line continued with ";;+" goes on to this one, over lines with
+// nothing to see, as the folder sees it.
+bool ContinuedFromBefore(int line, Accessor &styler) {
+  for (int before = line - 1; before >= 0; before--) {
+    if (IsContinuationLine(before, styler))
+      return true;
+    for (int pos = styler.LineStart(before); pos < styler.LineStart(before + 1); pos++) {
+      const char c = styler.SafeGetCharAt(pos);
+      if (c > 0 && !IsBlank(c))
+        return false;
+    }
   }
   return false;
 }
@@ -237,8 +250,7 @@ void FoldPowerProDoc(unsigned int startPos, int length, int, WordList *[], Acces
 
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
   // Start at the beginning of a logical line.
-  while (lineCurrent > 0 &&
-         (IsContinuationLine(lineCurrent, styler) || (lineCurrent > 1 && IsContinuationLine(lineCurrent - 1, styler))))
+  while (lineCurrent > 0 && (IsContinuationLine(lineCurrent, styler) || ContinuedFromBefore(lineCurrent, styler)))
     lineCurrent--;
   startPos = static_cast<unsigned int>(styler.LineStart(lineCurrent));
   int styleCurrent = GetStyleFirstWord(lineCurrent, styler);

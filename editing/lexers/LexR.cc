@@ -3,6 +3,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -111,13 +112,7 @@ void FoldRDoc(unsigned int startPos, int length, int, WordList *[], Accessor &st
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
   const bool foldAtElse = styler.GetPropertyInt("fold.at.else", 0) != 0;
   const unsigned int endPos = startPos + length;
-  int visibleChars = 0;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
-  if (lineCurrent > 0)
-    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
-  int levelMinCurrent = levelCurrent;
-  int levelNext = levelCurrent;
+  SplitLineFolder folder(styler, startPos);
   char chNext = styler[startPos];
   int styleNext = styler.StyleAt(startPos);
   for (unsigned int i = startPos; i < endPos; i++) {
@@ -125,33 +120,16 @@ void FoldRDoc(unsigned int startPos, int length, int, WordList *[], Accessor &st
     chNext = styler.SafeGetCharAt(i + 1);
     const int style = styleNext;
     styleNext = styler.StyleAt(i + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
     if (style == R_OPERATOR) {
-      if (ch == '{') {
-        // A "} else {" line folds at the lower level before its "{".
-        if (levelMinCurrent > levelNext)
-          levelMinCurrent = levelNext;
-        levelNext++;
-      } else if (ch == '}') {
-        levelNext--;
-      }
+      if (ch == '{')
+        folder.OpenBrace();
+      else if (ch == '}')
+        folder.Lower();
     }
-    if (atEOL) {
-      const int levelUse = foldAtElse ? levelMinCurrent : levelCurrent;
-      int lev = levelUse | levelNext << 16;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelUse < levelNext)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelCurrent = levelNext;
-      levelMinCurrent = levelCurrent;
-      visibleChars = 0;
-    }
-    if (!IsASpace(static_cast<unsigned char>(ch)))
-      visibleChars++;
+    if (atEOL)
+      folder.EndLine(foldCompact, foldAtElse);
+    folder.See(static_cast<unsigned char>(ch));
   }
 }
 

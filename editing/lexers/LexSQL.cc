@@ -8,6 +8,7 @@
 #include "ILexer.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineRestart.h"
 #include "OptionSet.h"
 #include "SparseState.h"
 #include "StyleContext.h"
@@ -207,6 +208,7 @@ int LexerSQL::WordListSet(int n, const char *wl) {
 void LexerSQL::Lex(unsigned int startPos, int length, int initStyle, IDocument *pAccess) {
   LexAccessor styler(pAccess);
   StyleContext sc(startPos, length, initStyle, styler);
+  ReadCharBefore(sc, styler, startPos);
   int styleBeforeDCKeyword = SQL_COMMENTDOC;
   for (; sc.More(); sc.Forward()) {
     switch (sc.state) {
@@ -362,9 +364,11 @@ void LexerSQL::Fold(unsigned int startPos, int length, int initStyle, IDocument 
   int visibleChars = 0;
   int lineCurrent = styler.LineFromPosition(startPos);
   if (lineCurrent > 0) {
-    // Redo the line before, whose fold state an edit may have broken.
+    // Redo the line before, whose fold state an edit may have broken; the
+    // style before the range moves back with it.
     lineCurrent--;
     startPos = styler.LineStart(lineCurrent);
+    initStyle = startPos > 0 ? styler.StyleAt(startPos - 1) : 0;
   }
   int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
   if (lineCurrent > 0)

@@ -5,6 +5,7 @@
 
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 
@@ -149,6 +150,8 @@ void HandleSymbol(StyleContext &sc) {
 void ColouriseSmalltalkDoc(unsigned int startPos, int length, int initStyle, WordList *wordLists[],
                            Accessor &styler) {
   const WordList &specialSelectors = *wordLists[0];
+  // A quoted symbol may hold line ends and is read whole: resume before it.
+  BackUpToResumableLine(styler, startPos, length, initStyle, [](int style, int) { return style != ST_SYMBOL; });
   StyleContext sc(startPos, length, initStyle, styler);
 
   // Restarting inside a comment or a string: finish it first.

@@ -32,8 +32,11 @@ void ColouriseSpiceDoc(unsigned int startPos, int length, int initStyle, WordLis
   const WordList &keywords2 = *keywordlists[1];
   const WordList &keywords3 = *keywordlists[2];
 
-  StyleContext sc(startPos, length, initStyle, styler);
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
+  // Every token ends at the line end: a line starts in the default style.
+  if (static_cast<int>(startPos) == styler.LineStart(lineCurrent))
+    initStyle = SPICE_DEFAULT;
+  StyleContext sc(startPos, length, initStyle, styler);
   // Whether an apostrophe here would start an attribute; kept per line.
   bool apostropheStartsAttribute = (styler.GetLineState(lineCurrent) & 1) != 0;
 

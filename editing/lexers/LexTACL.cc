@@ -256,8 +256,10 @@ void FoldTACLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
     const bool atEOL = (ch == '\r' && chNext != '\n') || ch == '\n';
 
-    // A word starts where its run does, whatever precedes it.
-    if (stylePrev != style && (style == TACL_WORD || style == TACL_PREPROCESSOR))
+    // A word starts where its run does, whatever precedes it, and at a line
+    // start within a run continued from the line before.
+    if ((stylePrev != style || static_cast<int>(i) == styler.LineStart(lineCurrent)) &&
+        (style == TACL_WORD || style == TACL_PREPROCESSOR))
       wordStart = i;
     if ((stylePrev == TACL_WORD || stylePrev == TACL_PREPROCESSOR) && isTACLwordchar(static_cast<unsigned char>(ch)) &&
         !isTACLwordchar(static_cast<unsigned char>(chNext))) {

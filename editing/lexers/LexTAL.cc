@@ -241,8 +241,10 @@ void FoldTALDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
     const bool atEOL = (ch == '\r' && chNext != '\n') || ch == '\n';
 
-    // A word starts where its run does, whatever precedes it.
-    if (stylePrev != style && (style == TAL_WORD || style == TAL_NONRESERVED || style == TAL_PREPROCESSOR))
+    // A word starts where its run does, whatever precedes it, and at a line
+    // start within a run continued from the line before.
+    if ((stylePrev != style || static_cast<int>(i) == styler.LineStart(lineCurrent)) &&
+        (style == TAL_WORD || style == TAL_NONRESERVED || style == TAL_PREPROCESSOR))
       wordStart = i;
     if ((stylePrev == TAL_WORD || stylePrev == TAL_PREPROCESSOR || style == TAL_NONRESERVED) &&
         isTALwordchar(static_cast<unsigned char>(ch)) && !isTALwordchar(static_cast<unsigned char>(chNext))) {

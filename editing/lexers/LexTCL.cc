@@ -73,7 +73,11 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
   bool visibleChars = false;
   int previousLevel = currentLevel;
 
-  StyleContext sc(startPos, length, TCL_DEFAULT, styler);
+  // The line starts in the state the line end before it set.
+  const int startState = lineState == LS_OPEN_DOUBLE_QUOTE ? TCL_IN_QUOTE
+                         : lineState == LS_COMMENT_BOX     ? TCL_COMMENT_BOX
+                                                           : TCL_DEFAULT;
+  StyleContext sc(startPos, length, startState, styler);
   for (;; sc.Forward()) {
   next:
     // The carriage return of a pair: the line feed ends the line.
@@ -108,6 +112,9 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
         subParen = true;
         sc.SetState(TCL_OPERATOR);
         sc.ForwardSetState(TCL_SUBSTITUTION);
+        // A line end right after still ends its line.
+        if (sc.atLineEnd)
+          goto next;
         continue;
       } else if (sc.ch == ')') {
         sc.SetState(TCL_OPERATOR);
@@ -117,8 +124,11 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
         continue;
       } else if (sc.ch == ',') {
         sc.SetState(TCL_OPERATOR);
-        if (subParen)
+        if (subParen) {
           sc.ForwardSetState(TCL_SUBSTITUTION);
+          if (sc.atLineEnd)
+            goto next;
+        }
         continue;
       } else if (!IsAWordChar(sc.ch)) {
         sc.SetState(TCL_DEFAULT);
@@ -175,8 +185,10 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
         ++currentLevel;
         commentLevel = true;
       } else if (visibleChars && commentLevel) {
-        --currentLevel;
-        --previousLevel;
+        if (currentLevel > 0)
+          --currentLevel;
+        if (previousLevel > 0)
+          --previousLevel;
         commentLevel = false;
       }
       int flag = 0;
@@ -291,7 +303,9 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
         case '}':
           sc.SetState(TCL_OPERATOR);
           expected = true;
-          --currentLevel;
+          // An unmatched closer never takes the level below the base.
+          if (currentLevel > 0)
+            --currentLevel;
           break;
         case '[':
           expected = true;

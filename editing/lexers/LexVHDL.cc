@@ -1,11 +1,13 @@
 // VHDL hardware descriptions: comments, numbers, strings, operators and
 // seven word lists; folding on block keywords, bodies of subprograms,
 // parentheses and comment runs.
+#include <algorithm>
 #include <cstring>
 
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -128,25 +130,21 @@ void FoldVHDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
   const bool foldAtParenthese = styler.GetPropertyInt("fold.at.Parenthese", 1) != 0;
 
   const unsigned int endPos = startPos + length;
-  int visibleChars = 0;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
-  if (lineCurrent > 0)
-    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
-  int levelNext = levelCurrent;
-  int levelMinCurrentElse = levelCurrent;
-  int levelMinCurrentBegin = levelCurrent;
+  // The folder's lowest level of the line is the one at an "else".
+  SplitLineFolder folder(styler, startPos);
+  int levelMinCurrentBegin = folder.levelCurrent;
 
   // The last keyword before the range.
   char prevWord[32] = "";
   unsigned int j = startPos;
   unsigned int wordEnd = 0;
   bool haveWordEnd = false;
-  for (; j > 0; j--) {
+  // Down to the document start, where a word may start too.
+  for (; startPos > 0; j--) {
     const char ch = styler.SafeGetCharAt(static_cast<int>(j));
-    const char chPrev = styler.SafeGetCharAt(static_cast<int>(j) - 1);
+    const char chPrev = j > 0 ? styler.SafeGetCharAt(static_cast<int>(j) - 1) : ' ';
     const int style = styler.StyleAt(j);
-    const int stylePrev = styler.StyleAt(j - 1);
+    const int stylePrev = j > 0 ? styler.StyleAt(j - 1) : 0;
     if (!IsCommentOrString(stylePrev) && IsAWordChar(static_cast<unsigned char>(chPrev)) &&
         !IsAWordChar(static_cast<unsigned char>(ch))) {
       wordEnd = j - 1;
@@ -161,11 +159,15 @@ void FoldVHDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
         break;
       }
     }
+    if (j == 0)
+      break;
   }
-  // "end" followed by ";" closes a statement, not a block.
-  for (j = j + static_cast<unsigned int>(std::strlen(prevWord)); j < endPos; j++) {
-    if (styler.SafeGetCharAt(static_cast<int>(j)) == ';' && !IsCommentOrString(styler.StyleAt(j)) &&
-        std::strcmp(prevWord, "end") == 0)
+  // "end" followed by ";" closes a statement, not a block: a ";" between
+  // that word and the start, as the walk from the document start would
+  // have seen it.
+  for (j = j + static_cast<unsigned int>(std::strlen(prevWord)); j < startPos && std::strcmp(prevWord, "end") == 0;
+       j++) {
+    if (styler.SafeGetCharAt(static_cast<int>(j)) == ';' && !IsCommentOrString(styler.StyleAt(j)))
       std::strcpy(prevWord, ";");
   }
 
@@ -178,19 +180,15 @@ void FoldVHDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
     const char chPrev = styler.SafeGetCharAt(static_cast<int>(i) - 1);
     const int style = styleNext;
     styleNext = styler.StyleAt(i + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
 
-    if (foldComment && atEOL && IsCommentLine(lineCurrent, styler)) {
-      if (!IsCommentLine(lineCurrent - 1, styler) && IsCommentLine(lineCurrent + 1, styler))
-        levelNext++;
-      else if (IsCommentLine(lineCurrent - 1, styler) && !IsCommentLine(lineCurrent + 1, styler))
-        levelNext--;
-    }
+    if (foldComment && atEOL)
+      FoldCommentRun(folder, [&](int line) { return IsCommentLine(line, styler); });
     if (foldAtParenthese && style == VHDL_OPERATOR) {
       if (ch == '(')
-        levelNext++;
+        folder.Raise();
       else if (ch == ')')
-        levelNext--;
+        folder.Lower();
     }
     if (!IsCommentOrString(style)) {
       if (ch == ';' && std::strcmp(prevWord, "end") == 0)
@@ -207,9 +205,7 @@ void FoldVHDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
               !std::strcmp(s, "package") || !std::strcmp(s, "process") || !std::strcmp(s, "record") ||
               !std::strcmp(s, "then")) {
             if (!afterEnd) {
-              if (levelMinCurrentElse > levelNext)
-                levelMinCurrentElse = levelNext;
-              levelNext++;
+              folder.OpenBrace();
             }
           } else if (!std::strcmp(s, "procedure") || !std::strcmp(s, "function")) {
             if (!afterEnd) {
@@ -227,9 +223,7 @@ void FoldVHDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
                       !iswordchar(static_cast<unsigned char>(styler.SafeGetCharAt(k - 1))) &&
                       LowerAscii(chAtPos) == 'i' && LowerAscii(styler.SafeGetCharAt(k + 1)) == 's' &&
                       !iswordchar(static_cast<unsigned char>(styler.SafeGetCharAt(k + 2)))) {
-                    if (levelMinCurrentElse > levelNext)
-                      levelMinCurrentElse = levelNext;
-                    levelNext++;
+                    folder.OpenBrace();
                     break;
                   }
                   if (chAtPos == ';')
@@ -238,41 +232,31 @@ void FoldVHDLDoc(unsigned int startPos, int length, int, WordList *[], Accessor 
               }
             }
           } else if (!std::strcmp(s, "end") || !std::strcmp(s, "elsif")) {
-            levelNext--;
+            folder.Lower();
           } else if (!std::strcmp(s, "else")) {
             if (std::strcmp(prevWord, "when") != 0)
-              levelMinCurrentElse = levelNext - 1;
+              folder.levelMinCurrent = std::max<int>(folder.levelNext - 1, GTK_JARNEL_FOLD_LEVEL_BASE);
           } else if (!std::strcmp(s, "begin")) {
             if (!std::strcmp(prevWord, "architecture") || !std::strcmp(prevWord, "function") ||
                 !std::strcmp(prevWord, "procedure"))
-              levelMinCurrentBegin = levelNext - 1;
+              levelMinCurrentBegin = std::max<int>(folder.levelNext - 1, GTK_JARNEL_FOLD_LEVEL_BASE);
           }
           std::strcpy(prevWord, s);
         }
       }
     }
 
+    folder.See(static_cast<unsigned char>(ch));
     if (atEOL) {
-      int levelUse = levelCurrent;
-      if (foldAtElse && levelMinCurrentElse < levelUse)
-        levelUse = levelMinCurrentElse;
+      int levelUse = folder.levelCurrent;
+      if (foldAtElse && folder.levelMinCurrent < levelUse)
+        levelUse = folder.levelMinCurrent;
       if (foldAtBegin && levelMinCurrentBegin < levelUse)
         levelUse = levelMinCurrentBegin;
-      int lev = levelUse | levelNext << 16;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelUse < levelNext)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelCurrent = levelNext;
-      levelMinCurrentElse = levelNext;
-      levelMinCurrentBegin = levelNext;
-      visibleChars = 0;
+      folder.levelMinCurrent = levelUse;
+      folder.EndLine(foldCompact, true);
+      levelMinCurrentBegin = folder.levelNext;
     }
-    if (!isspacechar(ch))
-      visibleChars++;
   }
 }
 

@@ -6,6 +6,8 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -33,6 +35,9 @@ void ColouriseVerilogDoc(unsigned int startPos, int length, int initStyle, WordL
   const WordList &keywords3 = *keywordlists[2];
   const WordList &keywords4 = *keywordlists[3];
 
+  // A token may run on over a continued line: resume at the logical line's
+  // first line.
+  BackUpOverContinuations(styler, startPos, length, initStyle);
   if (initStyle == V_STRINGEOL)
     initStyle = V_DEFAULT;
 
@@ -146,12 +151,7 @@ void FoldVerilogDoc(unsigned int startPos, int length, int initStyle, WordList *
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
   const bool foldAtModule = styler.GetPropertyInt("fold.verilog.flags", 0) != 0;
   const unsigned int endPos = startPos + length;
-  int visibleChars = 0;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
-  if (lineCurrent > 0)
-    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
-  int levelNext = levelCurrent;
+  SplitLineFolder folder(styler, startPos);
   char chNext = styler[startPos];
   int styleNext = styler.StyleAt(startPos);
   int style = initStyle;
@@ -161,40 +161,36 @@ void FoldVerilogDoc(unsigned int startPos, int length, int initStyle, WordList *
     const int stylePrev = style;
     style = styleNext;
     styleNext = styler.StyleAt(i + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
     if (foldComment && IsStreamCommentStyle(style)) {
       if (!IsStreamCommentStyle(stylePrev))
-        levelNext++;
+        folder.Raise();
       else if (!IsStreamCommentStyle(styleNext) && !atEOL)
-        levelNext--;
+        folder.Lower();
     }
-    if (foldComment && atEOL && IsCommentLine(lineCurrent, styler)) {
-      if (!IsCommentLine(lineCurrent - 1, styler) && IsCommentLine(lineCurrent + 1, styler))
-        levelNext++;
-      else if (IsCommentLine(lineCurrent - 1, styler) && !IsCommentLine(lineCurrent + 1, styler))
-        levelNext--;
-    }
+    if (foldComment && atEOL)
+      FoldCommentRun(folder, [&](int line) { return IsCommentLine(line, styler); });
     if (foldComment && style == V_COMMENTLINE && ch == '/' && chNext == '/') {
       const char chNext2 = styler.SafeGetCharAt(i + 2);
       if (chNext2 == '{')
-        levelNext++;
+        folder.Raise();
       else if (chNext2 == '}')
-        levelNext--;
+        folder.Lower();
     }
     if (foldPreprocessor && style == V_PREPROCESSOR && ch == '`') {
       unsigned int j = i + 1;
       while (j < endPos && IsASpaceOrTab(styler.SafeGetCharAt(j)))
         j++;
       if (styler.Match(j, "if"))
-        levelNext++;
+        folder.Raise();
       else if (styler.Match(j, "end"))
-        levelNext--;
+        folder.Lower();
     }
     if (style == V_OPERATOR) {
       if (ch == '(' || ch == '{')
-        levelNext++;
+        folder.Raise();
       else if (ch == ')' || ch == '}')
-        levelNext--;
+        folder.Lower();
     }
     if (style == V_WORD && stylePrev != V_WORD) {
       static const char *const openers[] = {"case", "casex", "casez", "class", "function", "generate",
@@ -209,7 +205,7 @@ void FoldVerilogDoc(unsigned int startPos, int length, int initStyle, WordList *
         opens = opens || styler.Match(i, word);
       opens = opens || (foldAtModule && styler.Match(i, "module"));
       if (opens) {
-        levelNext++;
+        folder.Raise();
       } else {
         bool closes = false;
         for (const char *word : closers)
@@ -217,24 +213,12 @@ void FoldVerilogDoc(unsigned int startPos, int length, int initStyle, WordList *
         closes = closes || (foldAtModule && styler.Match(i, "endmodule"));
         closes = closes || (styler.Match(i, "end") && !IsAWordChar(static_cast<unsigned char>(styler.SafeGetCharAt(i + 3))));
         if (closes)
-          levelNext--;
+          folder.Lower();
       }
     }
-    if (atEOL) {
-      const int levelUse = levelCurrent;
-      int lev = levelUse | levelNext << 16;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelUse < levelNext)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelCurrent = levelNext;
-      visibleChars = 0;
-    }
-    if (!isspacechar(ch))
-      visibleChars++;
+    if (atEOL)
+      folder.EndLine(foldCompact, false);
+    folder.See(static_cast<unsigned char>(ch));
   }
 }
 

@@ -10,7 +10,7 @@ class LineFolder {
 public:
   // Starts at the line of startPos, whose stored level the module's fold
   // entry point keeps sound by starting a line before the edited one.
-  LineFolder(Accessor &styler_, unsigned int startPos) : styler(styler_) {
+  LineFolder(LexAccessor &styler_, unsigned int startPos) : styler(styler_) {
     line = styler.LineFromPosition(static_cast<int>(startPos));
     levelPrev = styler.LevelAt(line) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
     if (levelPrev < GTK_JARNEL_FOLD_LEVEL_BASE)
@@ -51,7 +51,7 @@ public:
     styler.SetLevel(line, levelPrev | flagsNext);
   }
 
-  Accessor &styler;
+  LexAccessor &styler;
   int line;
   int levelPrev;
   int levelCurrent;
@@ -62,7 +62,7 @@ public:
 // starts at in their high 16 bits, and restart from the line before.
 class SplitLineFolder {
 public:
-  SplitLineFolder(Accessor &styler_, unsigned int startPos) : styler(styler_) {
+  SplitLineFolder(LexAccessor &styler_, unsigned int startPos) : styler(styler_) {
     line = styler.LineFromPosition(static_cast<int>(startPos));
     levelCurrent = line > 0 ? styler.LevelAt(line - 1) >> 16 : GTK_JARNEL_FOLD_LEVEL_BASE;
     if (levelCurrent < GTK_JARNEL_FOLD_LEVEL_BASE || levelCurrent >= GTK_JARNEL_FOLD_LEVEL_NUMBERMASK)
@@ -109,13 +109,27 @@ public:
     visibleChars = 0;
   }
 
-  Accessor &styler;
+  LexAccessor &styler;
   int line;
   int levelCurrent;
   int levelMinCurrent;
   int levelNext;
   int visibleChars = 0;
 };
+
+// A run of two or more comment lines folds: at the end of a comment line,
+// the first line of the run opens a level and the last one closes it.
+template <typename Folder, typename IsCommentLine>
+void FoldCommentRun(Folder &folder, IsCommentLine isCommentLine) {
+  if (!isCommentLine(folder.line))
+    return;
+  const bool before = isCommentLine(folder.line - 1);
+  const bool after = isCommentLine(folder.line + 1);
+  if (!before && after)
+    folder.Raise();
+  else if (before && !after)
+    folder.Lower();
+}
 
 // A line end as folders see it: a line feed, or a carriage return not
 // followed by one.

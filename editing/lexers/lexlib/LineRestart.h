@@ -5,14 +5,17 @@
 #define JARNEL_LINERESTART_H
 
 #include "LexAccessor.h"
+#include "StyleContext.h"
 
 // Moves the start back to the nearest line start at or before it that the
-// text before leaves in defaultStyle (or the document start), adjusting the
-// length and the initial style.
-inline void BackUpToDefaultLine(Accessor &styler, unsigned int &startPos, int &length, int &initStyle,
-                                int defaultStyle = 0) {
+// colouriser can resume from, as resumable tells from the style before the
+// line and the line's start (or the document start), adjusting the length
+// and the initial style.
+template <typename Resumable>
+void BackUpToResumableLine(LexAccessor &styler, unsigned int &startPos, int &length, int &initStyle,
+                           Resumable resumable, int defaultStyle = 0) {
   int line = styler.LineFromPosition(static_cast<int>(startPos));
-  while (line > 0 && styler.StyleAt(styler.LineStart(line) - 1) != defaultStyle)
+  while (line > 0 && !resumable(styler.StyleAt(styler.LineStart(line) - 1), styler.LineStart(line)))
     line--;
   const unsigned int lineStart = static_cast<unsigned int>(styler.LineStart(line));
   if (lineStart == startPos)
@@ -22,8 +25,17 @@ inline void BackUpToDefaultLine(Accessor &styler, unsigned int &startPos, int &l
   initStyle = lineStart > 0 ? styler.StyleAt(static_cast<int>(lineStart) - 1) : defaultStyle;
 }
 
+// The same for colourisers that resume only from a line that the text
+// before leaves in defaultStyle.
+inline void BackUpToDefaultLine(LexAccessor &styler, unsigned int &startPos, int &length, int &initStyle,
+                                int defaultStyle = 0) {
+  BackUpToResumableLine(
+      styler, startPos, length, initStyle, [defaultStyle](int style, int) { return style == defaultStyle; },
+      defaultStyle);
+}
+
 // Whether the line ends with a backslash that continues it on the next.
-inline bool EndsWithContinuation(Accessor &styler, int line) {
+inline bool EndsWithContinuation(LexAccessor &styler, int line) {
   int pos = styler.LineStart(line + 1) - 1;
   if (pos < styler.LineStart(line))
     return false;
@@ -34,7 +46,7 @@ inline bool EndsWithContinuation(Accessor &styler, int line) {
 
 // Moves the start back to the first line of the logical line it is in, the
 // lines before it being continued with a backslash.
-inline void BackUpOverContinuations(Accessor &styler, unsigned int &startPos, int &length, int &initStyle) {
+inline void BackUpOverContinuations(LexAccessor &styler, unsigned int &startPos, int &length, int &initStyle) {
   int line = styler.LineFromPosition(static_cast<int>(startPos));
   while (line > 0 && EndsWithContinuation(styler, line - 1))
     line--;
@@ -44,6 +56,14 @@ inline void BackUpOverContinuations(Accessor &styler, unsigned int &startPos, in
   length += static_cast<int>(startPos - lineStart);
   startPos = lineStart;
   initStyle = lineStart > 0 ? styler.StyleAt(static_cast<int>(lineStart) - 1) : 0;
+}
+
+// Gives a context started inside the text the character before its start,
+// which it would otherwise take as 0, for rules that look back one character
+// (a doc comment keyword after a blank, say).
+inline void ReadCharBefore(StyleContext &sc, LexAccessor &styler, unsigned int startPos) {
+  if (startPos > 0)
+    sc.chPrev = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(startPos) - 1));
 }
 
 #endif

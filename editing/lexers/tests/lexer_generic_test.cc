@@ -167,8 +167,7 @@ TEST(LexerGeneric, RandomBytesStayInsideTheDocumentAndFoldLevelsInRange) {
       LexWhole(module, doc);
       ASSERT_EQ(doc.faults, 0);
       // These folders follow unbalanced closers below the base level.
-      static const std::vector<int> unbounded = {3, 35, 34, 66, 67, 75, 79, 15, 62, 38, 21, 56, 25, 64, 86, 88, 80,
-                                                 6, 60, 43, 53, 59, 83, 104, 49, 105};
+      static const std::vector<int> unbounded = {6, 60, 43, 53, 59, 83, 104, 49, 105};
       const bool boundedBelow = std::find(unbounded.begin(), unbounded.end(), id) == unbounded.end();
       for (int line = 0; line < doc.Lines(); line++) {
         const int number = doc.levels[line] & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
