@@ -66,6 +66,22 @@ lex_string (const char **pp)
       *pp = end + 1;
       return std::string (p, end - p);
     }
+  /* A line number: a sign and digits that end at a blank, ",", ":", a
+     quote or the end.  "19 foo" is the number 19 followed by a stray
+     word, never a name.  */
+  const char *digits = p + (*p == '+' || *p == '-');
+  if (isdigit ((unsigned char) *digits))
+    {
+      const char *q = digits;
+      while (isdigit ((unsigned char) *q))
+	q++;
+      if (*q == '\0' || isspace ((unsigned char) *q) || *q == ','
+	  || *q == ':' || *q == '"' || *q == '\'')
+	{
+	  *pp = q;
+	  return std::string (p, q - p);
+	}
+    }
   while (*p != '\0')
     {
       if (isspace ((unsigned char) *p))

@@ -177,6 +177,25 @@ class SourceCommands(KezTestCase):
                 self.assertIn('Function "nosuch" not defined in "stack.c".\n',
                               p.stderr)
 
+    def test_stray_word_after_a_line_number(self):
+        # A line number followed by a word that is no keyword is a
+        # malformed location, never a function name.
+        n = line_of("main-print")
+        cases = [("%d i x > 0" % n, "i x > 0"),
+                 ("stack.c:%d foo" % n, "foo"),
+                 ("+3 bar", "bar")]
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                p = self.kez(*["break " + spec for spec, _ in cases],
+                             "break %d if 1 > 0" % n, program=program)
+                self.assertEqual(
+                    p.stderr,
+                    "".join('malformed linespec error: unexpected string, '
+                            '"%s"\n' % word for _, word in cases))
+                self.assertNotIn("pending", p.stdout)
+                self.assertRegex(p.stdout, r"^Breakpoint 1 at 0x[0-9a-f]+: "
+                                 r"file \S+, line %d\.\n$" % n)
+
     def test_labels_inside_functions(self):
         for program in PROGRAMS:
             with self.subTest(program=program):
