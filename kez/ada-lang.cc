@@ -1228,12 +1228,11 @@ ada_selections_read (std::vector<int> *choices, int n_choices,
 		     const char *annotation_suffix)
 {
   const char *prompt = getenv ("PS2");
-  char *line = command_line_read (prompt != nullptr ? prompt : "> ", 0,
-				  annotation_suffix);
+  const char *line = command_line_read (prompt != nullptr ? prompt : "> ", 0,
+					annotation_suffix);
   if (line == nullptr)
     error_argument_required ("one or more choice numbers");
   std::string text = line;
-  mem_free (line);
   int first_choice = all_choice ? 2 : 1;
   const char *p = text.c_str ();
   choices->clear ();

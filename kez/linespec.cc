@@ -66,6 +66,22 @@ lex_string (const char **pp)
       *pp = end + 1;
       return std::string (p, end - p);
     }
+  /* A line number: a sign and digits that end at a blank, ",", ":", a
+     quote or the end.  "19 foo" is the number 19 followed by a stray
+     word, never a name.  */
+  const char *digits = p + (*p == '+' || *p == '-');
+  if (isdigit ((unsigned char) *digits))
+    {
+      const char *q = digits;
+      while (isdigit ((unsigned char) *q))
+	q++;
+      if (*q == '\0' || isspace ((unsigned char) *q) || *q == ','
+	  || *q == ':' || *q == '"' || *q == '\'')
+	{
+	  *pp = q;
+	  return std::string (p, q - p);
+	}
+    }
   while (*p != '\0')
     {
       if (isspace ((unsigned char) *p))
@@ -1103,10 +1119,9 @@ decode_line_select (struct symtabs_and_lines *result, std::string *chosen_text)
   for (size_t i = 0; i < items.size (); i++)
     stdout_printf ("[%d] %s\n", (int) i + 2, items[i].display.c_str ());
   const char *prompt = getenv ("PS2");
-  char *answer = command_line_read (prompt != nullptr ? prompt : "> ", 0,
+  const char *answer = command_line_read (prompt != nullptr ? prompt : "> ", 0,
 				    "overload-choice");
   std::string text = answer != nullptr ? answer : "";
-  mem_free (answer);
   if (*skip_blanks_const (text.c_str ()) == '\0')
     error_argument_required ("one or more choice numbers");
 

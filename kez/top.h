@@ -60,7 +60,9 @@ char *command_run_to_string (const char *line, int from_tty);
 void command_no_repeat (void);
 struct cleanup *command_repeat_suppress (void);
 
-/* Read a complete line synchronously; null at end of input.  */
+/* Read a complete line synchronously; null at end of input.  The line
+   is the reader's own buffer, valid until the next read: callers copy it
+   and never free it.  */
 char *command_line_read (const char *prompt, int repeat,
 			 const char *annotation_suffix);
 char *line_read_plain (const char *prompt);

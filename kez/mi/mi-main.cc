@@ -345,8 +345,16 @@ mi_execute_line (const char *line, int from_tty)
     }
   mi_current_start_time = nullptr;
 
+  /* The command's result record is out: an error of the breakpoint
+     commands due after the last stop is only reported, on the error
+     stream.  */
   catch_exceptions_run (&rec, EXC_MASK_ALL,
 			[&] () { run_breakpoint_commands (); });
+  if (rec.reason < 0)
+    {
+      exception_report (stderr_stream, rec);
+      stream_flush (stderr_stream);
+    }
 
   struct interp *top = interp_top_level ();
   if (top != nullptr && ui_out_is_mi_like_p (interp_output_object (top))

@@ -377,6 +377,49 @@ class MachineInterface(KezTestCase):
         self.assertTrue(any(r[0] == "=" and r[2] == "breakpoint-created"
                             for r in recs))
 
+    def test_breakpoint_command_errors_after_a_resume(self):
+        # An error in the commands of the breakpoint where -exec-run or
+        # -exec-continue stopped comes after the stop as an error stream
+        # record: the command keeps its one "^running" result, and the
+        # commands after the failing one do not run.
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                s = self.session()
+                s.command("-file-exec-and-symbols "
+                          + os.path.join(FIXTURES, program))
+                s.command("-break-insert main")
+                s.command("-break-insert helper")
+                for number, script in (("1", '"print nosuchvar" "print 7"'),
+                                       ("2", '"print a" "print nosuch2"')):
+                    rec, _ = s.command("-break-commands %s %s"
+                                       % (number, script))
+                    self.assertEqual(rec[2], "done")
+                cases = [("-exec-run", "main", "nosuchvar", None),
+                         ("-exec-continue", "helper", "nosuch2", "$1 = 6")]
+                for command, func, symbol, printed in cases:
+                    token = str(s.token + 1)
+                    rec, recs = s.command(command)
+                    self.assertEqual(rec[2], "running")
+                    stop, seen = s.wait_for("*", "stopped")
+                    seen += s.read_until_prompt()
+                    records = recs + seen
+                    self.assertEqual([r for r in records
+                                      if r[0] == "^" and r[1] == token],
+                                     [rec], records)
+                    self.assertFalse(any(r[0] == "^" for r in seen), seen)
+                    self.assertEqual(fields(stop)["frame"]["func"], func)
+                    after = seen[seen.index(stop) + 1:]
+                    self.assertIn(("&", "", "", 'No symbol "%s" in current '
+                                   'context.\n' % symbol), after, seen)
+                    console = "".join(r[3] for r in after if r[0] == "~")
+                    self.assertNotIn("= 7", console)
+                    if printed is not None:
+                        self.assertIn(printed, console)
+                    rec, recs = s.command("-data-evaluate-expression 40+2")
+                    self.assertEqual(fields(rec)["value"], "42")
+                    self.assertEqual(len([r for r in recs if r[0] == "^"]),
+                                     1, recs)
+
     def test_variable_objects_without_a_program(self):
         s = self.session()
         s.command("-file-exec-and-symbols " + os.path.join(FIXTURES, "mi"))

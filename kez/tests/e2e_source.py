@@ -177,6 +177,25 @@ class SourceCommands(KezTestCase):
                 self.assertIn('Function "nosuch" not defined in "stack.c".\n',
                               p.stderr)
 
+    def test_stray_word_after_a_line_number(self):
+        # A line number followed by a word that is no keyword is a
+        # malformed location, never a function name.
+        n = line_of("main-print")
+        cases = [("%d i x > 0" % n, "i x > 0"),
+                 ("stack.c:%d foo" % n, "foo"),
+                 ("+3 bar", "bar")]
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                p = self.kez(*["break " + spec for spec, _ in cases],
+                             "break %d if 1 > 0" % n, program=program)
+                self.assertEqual(
+                    p.stderr,
+                    "".join('malformed linespec error: unexpected string, '
+                            '"%s"\n' % word for _, word in cases))
+                self.assertNotIn("pending", p.stdout)
+                self.assertRegex(p.stdout, r"^Breakpoint 1 at 0x[0-9a-f]+: "
+                                 r"file \S+, line %d\.\n$" % n)
+
     def test_labels_inside_functions(self):
         for program in PROGRAMS:
             with self.subTest(program=program):
@@ -402,6 +421,38 @@ class SourceCommands(KezTestCase):
                         self.assertGreater(address, starts[file])
                     with open(out) as f:
                         self.assertEqual(f.read().strip(), saved)
+
+    def test_each_menu_reads_its_own_piped_answer(self):
+        # Two menus in one run, the answers piped on standard input: each
+        # menu takes its own line, in batch mode and at the prompt.
+        one = os.path.join(HERE, "fixtures", "twofiles", "one.c")
+        two = os.path.join(HERE, "fixtures", "twofiles", "two.c")
+        common = ["-nx", "-iex", "set debug-file-directory /nonexistent",
+                  "-ex", "set multiple-symbols ask"]
+        runs = [
+            (["-batch", "-ex", "break same", "-ex", "break same",
+              "-ex", "tbreak same", "-ex", "info breakpoints"],
+             "3\n2\n1\n"),
+            (["-q"], "break same\n3\nbreak same\n2\ntbreak same\n1\n"
+             "info breakpoints\n"),
+        ]
+        for program in ("twofiles", "twofiles-pie"):
+            path = os.path.join(FIXTURES, program)
+            for args, answers in runs:
+                with self.subTest(program=program, args=args):
+                    p = self.run_kez(*(common + args + [path]),
+                                     stdin=answers, timeout=60)
+                    self.assertEqual(p.returncode, 0, p.stderr)
+                    self.assertEqual(p.stdout.count("[0] cancel\n"), 3,
+                                     p.stdout)
+                    found = re.findall(r"Breakpoint (\d+) at 0x[0-9a-f]+: "
+                                       r"file (\S+), line \d+\.", p.stdout)
+                    self.assertEqual(found, [("1", two), ("2", one)],
+                                     p.stdout + p.stderr)
+                    self.assertRegex(p.stdout, r"Temporary breakpoint 3 at "
+                                     r"0x[0-9a-f]+: same\. \(2 locations\)")
+                    self.assertRegex(p.stdout, r"\n3 +breakpoint +del +y "
+                                     r"+<MULTIPLE>")
 
     def test_class_methods_and_overloads(self):
         cases = [
