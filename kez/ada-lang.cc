@@ -42,6 +42,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <regex.h>
 #include <unistd.h>
@@ -1415,21 +1416,12 @@ ada_overloads_of (struct symbol *sym, const struct block *block)
   int len = (int) base.size ();
   ada_name_strip_trailing_digits (base.c_str (), &len);
   base.resize ((size_t) len);
+  std::vector<ada_symbol_candidate> candidates;
+  ada_symbol_candidates (base.c_str (), block, VAR_DOMAIN, &candidates);
   std::vector<struct symbol *> found;
-  for (int n = 1; n < 100; n++)
-    {
-      std::string name = n == 1 ? base : base + "__" + std::to_string (n);
-      struct symbol *candidate = lookup_symbol (name.c_str (), block,
-						VAR_DOMAIN, nullptr);
-      if (candidate == nullptr)
-	{
-	  if (n > 1)
-	    break;
-	  continue;
-	}
-      if (symbol_class (candidate) == LOC_BLOCK)
-	found.push_back (candidate);
-    }
+  for (const ada_symbol_candidate &k : candidates)
+    if (symbol_class (k.symbol) == LOC_BLOCK)
+      found.push_back (k.symbol);
   return found;
 }
 
@@ -2868,6 +2860,134 @@ ada_primitive_types_fill (struct kezarch *arch,
 }
 
 /* ------------------------------------------------------------------ */
+/* Matching symbol names against Ada names.  */
+
+int
+ada_name_full_match (const char *sym_name, const char *name)
+{
+  size_t n = strlen (name);
+  if (strncmp (sym_name, name, n) == 0 && ada_name_is_suffix (sym_name + n))
+    return 1;
+  return strncmp (sym_name, "_ada_", 5) == 0
+	 && strncmp (sym_name + 5, name, n) == 0
+	 && ada_name_is_suffix (sym_name + 5 + n);
+}
+
+int
+ada_name_full_compare (const char *sym_name, const char *name)
+{
+  if (sym_name == nullptr || name == nullptr)
+    return 1;
+  return ada_name_full_match (sym_name, name) ? 0 : 1;
+}
+
+static bool
+is_lower_digit (char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+int
+ada_name_wild_match (const char *sym_name, const char *name)
+{
+  if (sym_name == nullptr || name == nullptr || name[0] == '\0')
+    return 1;
+  const char c = name[0];
+  size_t i = 0;
+  for (;;)
+    {
+      if (sym_name[i] == c)
+	{
+	  size_t j = 1;
+	  while (name[j] != '\0' && sym_name[i + j] == name[j])
+	    j++;
+	  if (name[j] == '\0' && ada_name_is_suffix (sym_name + i + j))
+	    {
+	      if (i == 0)
+		return 0;
+	      const char *decoded = ada_name_decode (sym_name);
+	      if (decoded[0] != '<'
+		  && std::none_of (decoded, decoded + strlen (decoded),
+				   [] (char ch) { return ch >= 'A' && ch <= 'Z'; }))
+		return 0;
+	    }
+	  size_t stop = i + j;
+	  i = sym_name[stop - 1] == '_' ? stop - 1 : stop;
+	}
+      /* On to the next place where a name component may begin.  */
+      for (;;)
+	{
+	  char ch = sym_name[i];
+	  if (is_lower_digit (ch))
+	    {
+	      i++;
+	      continue;
+	    }
+	  if (ch != '_')
+	    return 1;
+	  char next = sym_name[i + 1];
+	  if (is_lower_digit (next))
+	    {
+	      if (i == 4 && strncmp (sym_name, "_ada", 4) == 0)
+		{
+		  i++;
+		  break;
+		}
+	      i += 2;
+	      continue;
+	    }
+	  if (next == '_'
+	      && (is_lower_digit (sym_name[i + 2]) || sym_name[i + 2] == c)
+	      && sym_name[i + 2] != '\0')
+	    {
+	      i += 2;
+	      break;
+	    }
+	  return 1;
+	}
+    }
+}
+
+int
+ada_names_compare_with_case (const char *a, const char *b, int fold)
+{
+  auto lower = [fold] (char ch) {
+    return fold ? (char) tolower ((unsigned char) ch) : ch;
+  };
+  while (*a != '\0' && *b != '\0')
+    {
+      if (isspace ((unsigned char) *a) || isspace ((unsigned char) *b))
+	return names_compare_ignoring_space (a, b);
+      if (lower (*a) != lower (*b))
+	break;
+      a++;
+      b++;
+    }
+  if (*a == '(')
+    return names_compare_ignoring_space (a, b);
+  if (*a == '_' && *b == '\0')
+    return ada_name_is_suffix (a) ? 0 : 1;
+  if (*b == '(')
+    return names_compare_ignoring_space (a, b);
+  return (unsigned char) lower (*a) - (unsigned char) lower (*b);
+}
+
+int
+ada_names_compare (const char *a, const char *b)
+{
+  int result = ada_names_compare_with_case (a, b, 1);
+  return result != 0 ? result : ada_names_compare_with_case (a, b, 0);
+}
+
+symbol_compare_ftype *
+ada_symbol_name_cmp_select (const char *name)
+{
+  if (strstr (name, "__") != nullptr)
+    return ada_names_compare;
+  return ada_name_wild_match;
+}
+
+/* ------------------------------------------------------------------ */
 /* The outcomes of global look-ups, per program space.  */
 
 struct ada_symbol_cache_entry
@@ -3003,9 +3123,8 @@ ada_symbol_outer_block (struct symbol *sym, const char *name,
   return nullptr;
 }
 
-/* The cached look-up: the outcome of a search of the global blocks of
-   every object file, then of their static blocks, answered from the
-   cache when it was made before.  */
+/* The cached look-up: the general look-up of C names (the encoded names
+   are C names to it), answered from the cache when it was made before.  */
 static struct symbol *
 ada_cached_lookup (const char *name, const struct block *block,
 		   enum domain_enum domain)
@@ -3014,9 +3133,7 @@ ada_cached_lookup (const char *name, const struct block *block,
   const struct block *found;
   if (ada_symbol_cache_find (name, domain, &sym, &found))
     return sym;
-  sym = lookup_symbol_global (name, block, domain);
-  if (sym == nullptr)
-    sym = lookup_static_symbol (name, domain);
+  sym = symbol_lookup_in_language (name, block, domain, language_c, nullptr);
   ada_symbol_cache_record (name, domain, sym,
 			   sym != nullptr
 			   ? ada_symbol_outer_block (sym, name, domain)
@@ -3024,29 +3141,670 @@ ada_cached_lookup (const char *name, const struct block *block,
   return sym;
 }
 
+struct symbol *
+ada_type_symbol_find (const char *name)
+{
+  struct symbol *sym = symbol_lookup_in_language (name, selected_frame_block (nullptr),
+						  VAR_DOMAIN, language_c,
+						  nullptr);
+  if (sym != nullptr && symbol_class (sym) == LOC_TYPEDEF)
+    return sym;
+  return symbol_lookup_in_language (name, nullptr, STRUCT_DOMAIN,
+				    language_c, nullptr);
+}
+
+struct type *
+ada_type_find (const char *name)
+{
+  struct symbol *sym = ada_type_symbol_find (name);
+  return sym != nullptr ? symbol_type (sym) : nullptr;
+}
+
+/* ------------------------------------------------------------------ */
+/* The full search for the entities a name can denote.  */
+
+/* The candidates of the search under way, valid until the next one.  */
+static std::vector<ada_symbol_candidate> ada_candidate_stack;
+
+/* Whether two types are the same entity of the program.  */
+static bool
+ada_types_equivalent (struct type *a, struct type *b)
+{
+  if (a == b)
+    return true;
+  if (a == nullptr || b == nullptr || TYPE_CODE (a) != TYPE_CODE (b)
+      || (TYPE_CODE (a) != TYPE_CODE_STRUCT
+	  && TYPE_CODE (a) != TYPE_CODE_ENUM))
+    return false;
+  const char *na = TYPE_NAME (a) != nullptr ? TYPE_NAME (a) : TYPE_TAG_NAME (a);
+  const char *nb = TYPE_NAME (b) != nullptr ? TYPE_NAME (b) : TYPE_TAG_NAME (b);
+  return na != nullptr && nb != nullptr && strcmp (na, nb) == 0;
+}
+
+/* Whether X says no more about its entity than Y does.  */
+static bool
+ada_symbol_no_better_defined (struct symbol *x, struct symbol *y)
+{
+  if (symbol_domain (x) != symbol_domain (y)
+      || symbol_class (x) != symbol_class (y))
+    return false;
+  switch (symbol_class (x))
+    {
+    case LOC_UNDEF:
+      return true;
+    case LOC_CONST:
+      return symbol_value_long (x) == symbol_value_long (y)
+	     && ada_types_equivalent (symbol_type (x), symbol_type (y));
+    case LOC_TYPEDEF:
+      {
+	struct type *tx = symbol_type (x), *ty = symbol_type (y);
+	if (tx == nullptr || ty == nullptr || TYPE_CODE (tx) != TYPE_CODE (ty))
+	  return false;
+	if (ada_types_equivalent (tx, ty))
+	  return true;
+	const char *nx = symbol_linkage_name (x), *ny = symbol_linkage_name (y);
+	size_t len = strlen (nx);
+	return strncmp (nx, ny, len) == 0 && strncmp (ny + len, "___XV", 5) == 0
+	       && ny[len + 5] != '\0';
+      }
+    default:
+      return false;
+    }
+}
+
+/* Add SYM, found in BLOCK, unless a candidate already says as much.  */
+static void
+ada_candidate_add (struct symbol *sym, const struct block *block)
+{
+  for (size_t i = ada_candidate_stack.size (); i-- > 0;)
+    {
+      ada_symbol_candidate &t = ada_candidate_stack[i];
+      if (t.symbol == sym || ada_symbol_no_better_defined (sym, t.symbol))
+	return;
+      if (ada_symbol_no_better_defined (t.symbol, sym))
+	{
+	  t.symbol = sym;
+	  t.block = block;
+	  return;
+	}
+    }
+  ada_candidate_stack.push_back ({ sym, block });
+}
+
+static bool
+ada_is_enum_literal_symbol (struct symbol *sym)
+{
+  return symbol_class (sym) == LOC_CONST && symbol_type (sym) != nullptr
+	 && TYPE_CODE (symbol_type (sym)) == TYPE_CODE_ENUM;
+}
+
+static bool
+ada_is_function_symbol (struct symbol *sym)
+{
+  return symbol_type (sym) != nullptr
+	 && TYPE_CODE (symbol_type (sym)) == TYPE_CODE_FUNC;
+}
+
+/* Add the symbols of BLOCK that match NAME in DOMAIN; an argument counts
+   only when nothing else matches.  Returns whether anything was added.  */
+static bool
+ada_block_candidates_add (const struct block *block, const char *name,
+			  enum domain_enum domain, bool wild)
+{
+  size_t before = ada_candidate_stack.size ();
+  auto pass = [&] (auto matches) {
+    struct symbol *argument = nullptr;
+    bool found = false;
+    struct block_iterator iter;
+    for (struct symbol *sym = block_iter_first (block, &iter); sym != nullptr;
+	 sym = block_iter_next (&iter))
+      {
+	if (!symbol_domain_matches (symbol_language (sym), symbol_domain (sym),
+				    domain)
+	    || !matches (symbol_linkage_name (sym))
+	    || symbol_class (sym) == LOC_UNRESOLVED)
+	  continue;
+	if (symbol_is_argument (sym))
+	  {
+	    argument = sym;
+	    continue;
+	  }
+	found = true;
+	ada_candidate_add (fixup_symbol_section (sym, nullptr), block);
+      }
+    if (!found && argument != nullptr)
+      ada_candidate_add (fixup_symbol_section (argument, nullptr), block);
+  };
+  if (wild)
+    pass ([name] (const char *s) { return ada_name_wild_match (s, name) == 0; });
+  else
+    {
+      size_t n = strlen (name);
+      pass ([name, n] (const char *s) {
+	return strncmp (s, name, n) == 0 && ada_name_is_suffix (s + n);
+      });
+      pass ([name, n] (const char *s) {
+	return strncmp (s, "_ada_", 5) == 0 && strncmp (s + 5, name, n) == 0
+	       && ada_name_is_suffix (s + 5 + n);
+      });
+    }
+  return ada_candidate_stack.size () > before;
+}
+
+struct ada_nonlocal_matcher
+{
+  const char *name;
+  bool wild;
+};
+
+static int
+ada_nonlocal_name_matches (const char *sym_name, void *data)
+{
+  auto *m = static_cast<ada_nonlocal_matcher *> (data);
+  return m->wild ? ada_name_wild_match (sym_name, m->name) == 0
+		 : ada_name_full_match (sym_name, m->name);
+}
+
+/* Add the symbols that match NAME in the global (or static) blocks of
+   every object file.  The symbol-table readers first expand the units
+   that hold a matching name; then each unit's block is searched as a
+   whole.  */
+static void
+ada_nonlocal_candidates_add (const char *name, enum domain_enum domain,
+			     bool global, bool wild)
+{
+  if (current_program_space == nullptr)
+    return;
+  ada_nonlocal_matcher matcher = { name, wild };
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      if (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	  && objfile->sf->qf->expand_symtabs_matching != nullptr)
+	objfile->sf->qf->expand_symtabs_matching (objfile, nullptr,
+						  ada_nonlocal_name_matches,
+						  3, &matcher);
+      for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+	{
+	  if (quit_requested ())
+	    raise_quit ();
+	  if (!s->primary || s->blockvector == nullptr)
+	    continue;
+	  const struct block *block
+	    = BLOCKVECTOR_BLOCK (s->blockvector, global ? BV_GLOBAL : BV_STATIC);
+	  struct symbol *argument = nullptr;
+	  bool found = false;
+	  struct block_iterator iter;
+	  for (struct symbol *sym = block_iter_first (block, &iter);
+	       sym != nullptr; sym = block_iter_next (&iter))
+	    {
+	      if (!symbol_domain_matches (symbol_language (sym),
+					  symbol_domain (sym), domain)
+		  || !ada_nonlocal_name_matches (symbol_linkage_name (sym),
+						 &matcher)
+		  || symbol_class (sym) == LOC_UNRESOLVED)
+		continue;
+	      if (symbol_is_argument (sym))
+		{
+		  argument = sym;
+		  continue;
+		}
+	      found = true;
+	      ada_candidate_add (sym, block);
+	    }
+	  if (!found && argument != nullptr)
+	    ada_candidate_add (argument, block);
+	}
+    }
+}
+
+/* Drop the candidates that repeat a better one: a stub type beside a
+   complete one, a variable without debug information beside the one
+   with, and enumeration literals of the same value in copies of one
+   type.  */
+static void
+ada_extra_candidates_remove (std::vector<ada_symbol_candidate> &c)
+{
+  if (c.size () < 2)
+    return;
+  size_t i = 0;
+  while (i < c.size ())
+    {
+      struct symbol *sym = c[i].symbol;
+      const char *linkage = symbol_linkage_name (sym);
+      struct type *type = symbol_type (sym);
+      bool remove = false;
+      for (size_t j = 0; j < c.size () && !remove; j++)
+	{
+	  if (j == i)
+	    continue;
+	  struct symbol *other = c[j].symbol;
+	  const char *other_linkage = symbol_linkage_name (other);
+	  if (linkage == nullptr || other_linkage == nullptr
+	      || strcmp (linkage, other_linkage) != 0)
+	    continue;
+	  if (type != nullptr && TYPE_STUB (type)
+	      && symbol_type (other) != nullptr
+	      && !TYPE_STUB (symbol_type (other)))
+	    remove = true;
+	  else if (symbol_class (sym) == LOC_STATIC && type != nullptr
+		   && TYPE_NAME (type) != nullptr
+		   && strcmp (TYPE_NAME (type), "<variable, no debug info>") == 0
+		   && symbol_class (other) == LOC_STATIC
+		   && symbol_value_address (other) == symbol_value_address (sym))
+	    remove = true;
+	}
+      if (remove)
+	c.erase (c.begin () + i);
+      else
+	i++;
+    }
+
+  /* Copies of one enumeration type.  */
+  if (c.size () < 2)
+    return;
+  struct type *first = symbol_type (c[0].symbol);
+  for (const ada_symbol_candidate &k : c)
+    {
+      if (!ada_is_enum_literal_symbol (k.symbol)
+	  || symbol_value_long (k.symbol) != symbol_value_long (c[0].symbol))
+	return;
+      struct type *t = symbol_type (k.symbol);
+      if (TYPE_NFIELDS (t) != TYPE_NFIELDS (first))
+	return;
+      for (int f = 0; f < TYPE_NFIELDS (t); f++)
+	if (TYPE_FIELD_ENUMVAL (t, f) != TYPE_FIELD_ENUMVAL (first, f))
+	  return;
+      const char *na = TYPE_NAME (t), *nb = TYPE_NAME (first);
+      if (na == nullptr || nb == nullptr)
+	return;
+      int la = strlen (na), lb = strlen (nb);
+      ada_name_strip_trailing_digits (na, &la);
+      ada_name_strip_trailing_digits (nb, &lb);
+      if (la != lb || strncmp (na, nb, la) != 0)
+	return;
+    }
+  c.resize (1);
+}
+
+/* Whether the old-style renaming whose type is named TYPE_NAME is
+   visible from the function named FUNCTION_NAME.  */
+static bool
+ada_old_renaming_visible (const char *type_name, const char *function_name)
+{
+  const char *xr = strstr (type_name, "___XR");
+  if (xr == nullptr)
+    return true;
+  /* The scope: the type name up to its last "__" before "___XR".  */
+  const char *scope_end = nullptr;
+  for (const char *p = xr - 3; p >= type_name; p--)
+    if (p[0] == '_' && p[1] == '_')
+      {
+	scope_end = p;
+	break;
+      }
+  if (scope_end == nullptr)
+    return true;
+  std::string scope (type_name, scope_end - type_name);
+  bool package = scope.find ("__") == std::string::npos
+		 && ada_cached_lookup (scope.c_str (), nullptr, VAR_DOMAIN)
+		    == nullptr
+		 && ada_cached_lookup (("_ada_" + scope).c_str (), nullptr,
+				       VAR_DOMAIN) == nullptr;
+  if (package)
+    return true;
+  if (strncmp (function_name, "_ada_", 5) == 0)
+    function_name += 5;
+  return strncmp (function_name, scope.c_str (), scope.size ()) == 0;
+}
+
+/* Drop the candidates that a renaming among them stands for, or the
+   old-style renamings that are out of scope from BLOCK.  */
+static void
+ada_irrelevant_renamings_remove (std::vector<ada_symbol_candidate> &c,
+				 const struct block *block)
+{
+  std::vector<bool> keep (c.size (), true);
+  bool renaming_seen = false;
+  for (size_t i = 0; i < c.size (); i++)
+    {
+      const char *name = symbol_linkage_name (c[i].symbol);
+      const char *xr = name != nullptr ? strstr (name, "___XR") : nullptr;
+      if (symbol_class (c[i].symbol) == LOC_TYPEDEF || xr == nullptr)
+	continue;
+      renaming_seen = true;
+      size_t len = xr - name;
+      for (size_t j = 0; j < c.size (); j++)
+	if (j != i && c[j].block == c[i].block
+	    && strncmp (symbol_linkage_name (c[j].symbol), name, len) == 0)
+	  keep[j] = false;
+    }
+  if (renaming_seen)
+    {
+      std::vector<ada_symbol_candidate> kept;
+      for (size_t i = 0; i < c.size (); i++)
+	if (keep[i])
+	  kept.push_back (c[i]);
+      c = std::move (kept);
+      return;
+    }
+  struct symbol *function = block != nullptr ? block_nearest_function (block)
+			    : nullptr;
+  if (function == nullptr || symbol_linkage_name (function) == nullptr)
+    return;
+  const char *function_name = symbol_linkage_name (function);
+  for (size_t i = c.size (); i-- > 0;)
+    {
+      struct symbol *sym = c[i].symbol;
+      if (symbol_class (sym) != LOC_TYPEDEF || symbol_type (sym) == nullptr
+	  || TYPE_NAME (symbol_type (sym)) == nullptr
+	  || ada_renaming_decode (sym, nullptr, nullptr, nullptr)
+	     == ADA_NOT_RENAMING)
+	continue;
+      if (!ada_old_renaming_visible (TYPE_NAME (symbol_type (sym)),
+				     function_name))
+	c.erase (c.begin () + i);
+    }
+}
+
+static int
+ada_symbol_candidates_collect (const char *name0, const struct block *block0,
+			       enum domain_enum domain, bool full,
+			       std::vector<ada_symbol_candidate> *out)
+{
+  ada_candidate_stack.clear ();
+  bool wild = strstr (name0, "__") == nullptr;
+  const char *name = name0;
+  bool global_searched = false;
+  bool done = false;
+  if (strncmp (name0, "standard__", 10) == 0)
+    {
+      name = name0 + 10;
+      block0 = nullptr;
+    }
+  else if (block0 != nullptr)
+    {
+      for (const struct block *b = block0; b != nullptr;
+	   b = full ? BLOCK_SUPERBLOCK (b) : nullptr)
+	{
+	  ada_block_candidates_add (b, name, domain, wild);
+	  if (std::any_of (ada_candidate_stack.begin (),
+			   ada_candidate_stack.end (),
+			   [] (const ada_symbol_candidate &k) {
+			     return !ada_is_function_symbol (k.symbol)
+				    && !ada_is_enum_literal_symbol (k.symbol);
+			   }))
+	    break;
+	}
+      done = !ada_candidate_stack.empty () || !full;
+    }
+  if (!done)
+    {
+      global_searched = true;
+      struct symbol *cached;
+      const struct block *cached_block;
+      if (ada_symbol_cache_find (name0, domain, &cached, &cached_block))
+	{
+	  if (cached != nullptr)
+	    ada_candidate_add (cached, cached_block);
+	  /* A cached outcome is recorded already.  */
+	  global_searched = false;
+	}
+      else
+	{
+	  ada_nonlocal_candidates_add (name, domain, true, wild);
+	  if (ada_candidate_stack.empty () && !wild)
+	    ada_nonlocal_candidates_add (("_ada_" + std::string (name)).c_str (),
+					 domain, true, false);
+	  if (ada_candidate_stack.empty ())
+	    ada_nonlocal_candidates_add (name, domain, false, wild);
+	}
+    }
+  ada_extra_candidates_remove (ada_candidate_stack);
+  if (full && global_searched)
+    {
+      if (ada_candidate_stack.empty ())
+	ada_symbol_cache_record (name0, domain, nullptr, nullptr);
+      else if (ada_candidate_stack.size () == 1)
+	ada_symbol_cache_record (name0, domain, ada_candidate_stack[0].symbol,
+				 ada_candidate_stack[0].block);
+    }
+  ada_irrelevant_renamings_remove (ada_candidate_stack, block0);
+  if (out != nullptr)
+    *out = ada_candidate_stack;
+  return (int) ada_candidate_stack.size ();
+}
+
+int
+ada_symbol_candidates (const char *name, const struct block *block,
+		       enum domain_enum domain,
+		       std::vector<ada_symbol_candidate> *out)
+{
+  return ada_symbol_candidates_collect (name, block, domain, true, out);
+}
+
+void
+ada_lookup_encoded_symbol (const char *name, const struct block *block,
+			   enum domain_enum domain, ada_symbol_candidate *info)
+{
+  kez_assert (info != NULL);
+  *info = { nullptr, nullptr };
+  std::vector<ada_symbol_candidate> found;
+  if (ada_symbol_candidates (name, block, domain, &found) == 0)
+    return;
+  *info = found[0];
+  struct symtab *st = symbol_symtab (info->symbol);
+  info->symbol = fixup_symbol_section (info->symbol,
+				       st != nullptr ? st->objfile : nullptr);
+}
+
+struct symbol *
+ada_symbol_lookup (const char *name, const struct block *block,
+		   enum domain_enum domain, int *is_a_field_of_this)
+{
+  if (is_a_field_of_this != nullptr)
+    *is_a_field_of_this = 0;
+  std::string encoded = ada_name_encode (ada_name_fold (name));
+  ada_symbol_candidate info;
+  ada_lookup_encoded_symbol (encoded.c_str (), block, domain, &info);
+  return info.symbol;
+}
+
 static struct symbol *
-ada_nonlocal_symbol_search (const char *name, const struct block *block,
+ada_symbol_lookup_nonlocal (const char *name, const struct block *block,
 			    int domain)
 {
-  /* The file's own static block is part of the local search; beyond it,
-     the outcome does not depend on where the search started.  */
-  if (block != nullptr)
-    {
-      struct symbol *sym
-	= lookup_symbol_in_static_scope (name, block,
-					 (enum domain_enum) domain);
-      if (sym != nullptr)
-	return sym;
-    }
-  return ada_cached_lookup (name, block, (enum domain_enum) domain);
+  return ada_symbol_lookup (name,
+			    block != nullptr ? block_static_block (block)
+			    : nullptr,
+			    (enum domain_enum) domain, nullptr);
 }
 
 static void
 ada_symbols_iterate (const struct block *block, const char *name, int domain,
 		     language_symbol_found_ftype *callback, void *data)
 {
-  symbols_iterate_default (block, name, (enum domain_enum) domain, callback,
-			   data);
+  std::vector<ada_symbol_candidate> found;
+  ada_symbol_candidates_collect (name, block, (enum domain_enum) domain,
+				 false, &found);
+  for (const ada_symbol_candidate &k : found)
+    if (!callback (k.symbol, data))
+      return;
+}
+
+struct bound_minimal_symbol
+ada_minsym_lookup (const char *name)
+{
+  struct bound_minimal_symbol result = { nullptr, nullptr };
+  if (current_program_space == nullptr)
+    return result;
+  bool wild = strstr (name, "__") == nullptr;
+  if (strncmp (name, "standard__", 10) == 0)
+    name += 10;
+  struct scan
+  {
+    const char *name;
+    bool wild;
+    struct minimal_symbol *found;
+  } state = { name, wild, nullptr };
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      state.found = nullptr;
+      minsym_iterate_objfile (
+	objfile,
+	[] (struct minimal_symbol *msym, void *data) -> int {
+	  auto *s = static_cast<scan *> (data);
+	  const char *linkage = minsym_linkage_name (msym);
+	  if (linkage == nullptr || minsym_kind (msym) == MINSYM_SOLIB_TRAMPOLINE)
+	    return 0;
+	  bool match = s->wild ? ada_name_wild_match (linkage, s->name) == 0
+			       : ada_name_full_match (linkage, s->name);
+	  if (!match)
+	    return 0;
+	  s->found = msym;
+	  return 1;
+	},
+	&state);
+      if (state.found != nullptr)
+	result = { state.found, objfile };
+    }
+  return result;
+}
+
+/* ------------------------------------------------------------------ */
+/* Renamings.  */
+
+enum ada_renaming_kind
+ada_renaming_decode (struct symbol *sym, const char **entity, int *len,
+		     const char **expr)
+{
+  const char *info;
+  enum ada_renaming_kind kind;
+  switch (symbol_class (sym))
+    {
+    case LOC_STATIC:
+    case LOC_LOCAL:
+    case LOC_OPTIMIZED_OUT:
+    case LOC_COMPUTED:
+      {
+	const char *name = symbol_linkage_name (sym);
+	info = name != nullptr ? strstr (name, "___XR") : nullptr;
+	if (info == nullptr)
+	  return ADA_NOT_RENAMING;
+	switch (info[5])
+	  {
+	  case '_': kind = ADA_OBJECT_RENAMING; info += 6; break;
+	  case 'E': kind = ADA_EXCEPTION_RENAMING; info += 7; break;
+	  case 'P': kind = ADA_PACKAGE_RENAMING; info += 7; break;
+	  case 'S': kind = ADA_SUBPROGRAM_RENAMING; info += 7; break;
+	  default: return ADA_NOT_RENAMING;
+	  }
+	break;
+      }
+    case LOC_TYPEDEF:
+      {
+	struct type *type = symbol_type (sym);
+	if (type == nullptr || TYPE_CODE (type) != TYPE_CODE_ENUM
+	    || TYPE_NFIELDS (type) != 1 || TYPE_NAME (type) == nullptr)
+	  return ADA_NOT_RENAMING;
+	const char *xr = strstr (TYPE_NAME (type), "___XR");
+	if (xr == nullptr)
+	  return ADA_NOT_RENAMING;
+	switch (xr[5])
+	  {
+	  case '\0':
+	  case '_': kind = ADA_OBJECT_RENAMING; break;
+	  case 'E': kind = ADA_EXCEPTION_RENAMING; break;
+	  case 'P': kind = ADA_PACKAGE_RENAMING; break;
+	  case 'S': kind = ADA_SUBPROGRAM_RENAMING; break;
+	  default: return ADA_NOT_RENAMING;
+	  }
+	info = TYPE_FIELD_NAME (type, 0);
+	if (info == nullptr)
+	  return ADA_NOT_RENAMING;
+	break;
+      }
+    default:
+      return ADA_NOT_RENAMING;
+    }
+  const char *xe = strstr (info, "___XE");
+  if (xe == nullptr || xe == info)
+    return ADA_NOT_RENAMING;
+  if (entity != nullptr)
+    *entity = info;
+  if (len != nullptr)
+    *len = xe - info;
+  if (expr != nullptr)
+    *expr = xe + 5;
+  return kind;
+}
+
+struct symbol *
+ada_renaming_symbol_find (struct symbol *sym, const struct block *block)
+{
+  const char *name = symbol_linkage_name (sym);
+  if (name == nullptr)
+    return nullptr;
+  if (strstr (name, "___XR") != nullptr)
+    return sym;
+  struct symbol *function = block != nullptr ? block_nearest_function (block)
+			    : nullptr;
+  std::string wanted;
+  if (function != nullptr && symbol_linkage_name (function) != nullptr)
+    {
+      const char *fname = symbol_linkage_name (function);
+      int len = ada_name_prefix_length (fname);
+      ada_name_strip_trailing_digits (fname, &len);
+      ada_name_strip_protected_suffix (fname, &len);
+      /* A trailing "X" followed by "b" and "n" characters (the body and
+	 nested-package markers).  */
+      int k = len;
+      while (k > 0 && (fname[k - 1] == 'b' || fname[k - 1] == 'n'))
+	k--;
+      if (k > 1 && k < len + 1 && fname[k - 1] == 'X'
+	  && is_lower_digit (fname[k - 2]))
+	len = k - 1;
+      const char *start = fname;
+      if (len > 5 && strncmp (fname, "_ada_", 5) == 0)
+	{
+	  start += 5;
+	  len -= 5;
+	}
+      wanted = std::string (start, len) + "__" + name + "___XR";
+    }
+  else
+    wanted = std::string (name) + "___XR";
+  struct symbol *found = ada_type_symbol_find (wanted.c_str ());
+  if (found != nullptr)
+    return found;
+  found = ada_type_symbol_find (name);
+  if (found != nullptr && symbol_type (found) != nullptr
+      && TYPE_NAME (symbol_type (found)) != nullptr
+      && strstr (TYPE_NAME (symbol_type (found)), "___XR") != nullptr)
+    return found;
+  return nullptr;
+}
+
+static struct value *
+ada_var_value_read (struct symbol *sym, struct stack_frame *frame)
+{
+  const struct block *block
+    = frame != nullptr ? get_frame_block (frame, nullptr) : nullptr;
+  struct symbol *renaming = block != nullptr
+			    ? ada_renaming_symbol_find (sym, block) : nullptr;
+  if (renaming != nullptr && renaming != sym
+      && ada_renaming_decode (renaming, nullptr, nullptr, nullptr)
+	 != ADA_NOT_RENAMING)
+    {
+      const char *text = symbol_linkage_name (renaming);
+      struct expression *exp
+	= expression_parse_in_context (&text, 0, block, 0, nullptr);
+      std::unique_ptr<struct expression, void (*) (void *)> owner (exp,
+								   mem_free);
+      return expression_evaluate (exp);
+    }
+  return default_read_var_value (sym, frame);
 }
 
 static int
@@ -3065,12 +3823,13 @@ const struct language_descriptor ada_language_defn = {
   ada_parse, ada_expression_error, ada_post_parse_resolve,
   ada_char_print, ada_string_print, ada_char_emit_1,
   ada_print_type, ada_print_typedef, ada_value_contents_print,
-  ada_value_top_print, default_read_var_value, nullptr, nullptr,
-  ada_nonlocal_symbol_search, complete_type_lookup_basic, ada_name_demangle,
+  ada_value_top_print, ada_var_value_read, nullptr, nullptr,
+  ada_symbol_lookup_nonlocal, complete_type_lookup_basic, ada_name_demangle,
   nullptr, ada_operator_table, 0, 1, ada_word_break_characters,
   ada_make_symbol_completion_list, ada_primitive_types_fill,
   ada_print_array_index, ada_by_reference_never, c_string_value_read,
-  nullptr, ada_symbols_iterate, &ada_varobj_ops, LANG_MAGIC
+  ada_symbol_name_cmp_select, ada_symbols_iterate, &ada_varobj_ops,
+  LANG_MAGIC
 };
 
 

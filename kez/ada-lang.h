@@ -4,6 +4,8 @@
 
 #include "defs.h"
 #include "expression.h"
+#include "minsyms.h"
+#include "symtab.h"
 
 #include <string>
 #include <vector>
@@ -60,6 +62,63 @@ struct type *ada_address_type_get (struct kezarch *arch);
 /* The expression operations of Ada and its operator print table.  */
 extern const struct expression_ops ada_expression_ops;
 extern const struct op_print ada_operator_table[];
+
+/* Matching symbol names (encoded) against Ada names.  FULL_MATCH: NAME
+   and a suffix, or "_ada_", NAME and a suffix; FULL_COMPARE is its
+   comparison form (0 on a match).  WILD_MATCH (0 on a match): the simple
+   NAME is the last component of SYM_NAME.  NAMES_COMPARE orders names
+   case-insensitively, then case-sensitively.  */
+int ada_name_full_match (const char *sym_name, const char *name);
+int ada_name_full_compare (const char *sym_name, const char *name);
+int ada_name_wild_match (const char *sym_name, const char *name);
+int ada_names_compare_with_case (const char *a, const char *b, int fold);
+int ada_names_compare (const char *a, const char *b);
+/* The comparison with which symbol names are matched against NAME.  */
+int (*ada_symbol_name_cmp_select (const char *name)) (const char *,
+						      const char *);
+
+/* One entity an Ada name can denote, with the block it was found in.  */
+struct ada_symbol_candidate
+{
+  struct symbol *symbol;
+  const struct block *block;
+};
+/* The full search for the encoded NAME in DOMAIN from BLOCK (none: only
+   the global and static blocks): the candidates go to *OUT when it is
+   given; returns their number.  */
+int ada_symbol_candidates (const char *name, const struct block *block,
+			   enum domain_enum domain,
+			   std::vector<ada_symbol_candidate> *out);
+/* The first candidate of a full search (both null without one).  */
+void ada_lookup_encoded_symbol (const char *name, const struct block *block,
+				enum domain_enum domain,
+				ada_symbol_candidate *info);
+/* NAME as typed, folded and encoded, then looked up in full.  */
+struct symbol *ada_symbol_lookup (const char *name, const struct block *block,
+				  enum domain_enum domain,
+				  int *is_a_field_of_this);
+/* The minimal symbol whose linkage name matches NAME.  */
+struct bound_minimal_symbol ada_minsym_lookup (const char *name);
+/* A type symbol (or type) of the encoded NAME, or null.  */
+struct symbol *ada_type_symbol_find (const char *name);
+struct type *ada_type_find (const char *name);
+
+enum ada_renaming_kind
+{
+  ADA_NOT_RENAMING = 0,
+  ADA_OBJECT_RENAMING = 1,
+  ADA_EXCEPTION_RENAMING = 2,
+  ADA_PACKAGE_RENAMING = 3,
+  ADA_SUBPROGRAM_RENAMING = 4,
+};
+/* What SYM renames: the target entity (*ENTITY, *LEN characters) and
+   the renaming expression (*EXPR); outputs may be null.  */
+enum ada_renaming_kind ada_renaming_decode (struct symbol *sym,
+					    const char **entity, int *len,
+					    const char **expr);
+/* The renaming symbol that stands for SYM seen from BLOCK, or null.  */
+struct symbol *ada_renaming_symbol_find (struct symbol *sym,
+					 const struct block *block);
 
 /* VALUE in the fixed-size form of its type.  */
 struct value *ada_value_fixed_form (struct value *value);

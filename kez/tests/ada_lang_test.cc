@@ -365,3 +365,80 @@ TEST_F (AdaExpressionTest, LanguageRecord)
 }
 
 } // namespace
+
+namespace {
+
+struct match_case
+{
+  const char *sym_name;
+  const char *name;
+  bool matches;
+};
+
+TEST (AdaLookupTest, WildMatchTable)
+{
+  const match_case cases[] = {
+    { "proc", "proc", true },
+    { "pkg__proc", "proc", true },
+    { "pkg__inner__proc", "proc", true },
+    { "_ada_proc", "proc", true },
+    { "pkg__proc__2", "proc", true },
+    { "pkg__proc.3", "proc", true },
+    { "pkg__procx", "proc", false },
+    { "pkg__Proc", "proc", false },
+    { "pkg__xproc", "proc", false },
+    { "pkgproc", "proc", false },
+    /* A renaming is found under the name it introduces.  */
+    { "pkg__proc___XR_x___XE", "proc", true },
+    { "pkg__proc_r", "proc", false },
+    { "p_q__r", "r", true },
+    { "pck__total", "total", true },
+    { "pck__inner__total", "total", true },
+    { "pck__inner__total", "inner", false },
+    { "proc", "", false },
+  };
+  for (const match_case &c : cases)
+    EXPECT_EQ (ada_name_wild_match (c.sym_name, c.name) == 0, c.matches)
+      << c.sym_name << " ~ " << c.name;
+  EXPECT_EQ (ada_name_wild_match (nullptr, "proc"), 1);
+}
+
+TEST (AdaLookupTest, FullMatchTable)
+{
+  const match_case cases[] = {
+    { "pkg__proc", "pkg__proc", true },
+    { "pkg__proc__2", "pkg__proc", true },
+    { "pkg__procedure", "pkg__proc", false },
+    { "_ada_main", "main", true },
+    { "_ada_main__2", "main", true },
+    { "pkg__proc", "proc", false },
+    { "pkg__proc", "pkg__procs", false },
+  };
+  for (const match_case &c : cases)
+    {
+      EXPECT_EQ ((bool) ada_name_full_match (c.sym_name, c.name), c.matches)
+	<< c.sym_name << " = " << c.name;
+      EXPECT_EQ (ada_name_full_compare (c.sym_name, c.name) == 0, c.matches)
+	<< c.sym_name << " = " << c.name;
+    }
+  EXPECT_EQ (ada_name_full_compare (nullptr, "x"), 1);
+  EXPECT_EQ (ada_name_full_compare ("x", nullptr), 1);
+}
+
+TEST (AdaLookupTest, OrderedComparison)
+{
+  /* Folding first, then case: the order of sorted symbol tables.  */
+  EXPECT_LT (ada_names_compare ("pkg__a", "pkg__b"), 0);
+  EXPECT_GT (ada_names_compare ("pkg__b", "PKG__A"), 0);
+  EXPECT_EQ (ada_names_compare_with_case ("PKG__X", "pkg__x", 1), 0);
+  EXPECT_NE (ada_names_compare ("PKG__X", "pkg__x"), 0);
+  /* A suffix that leaves the entity the same compares equal.  */
+  EXPECT_EQ (ada_names_compare ("pkg__proc__2", "pkg__proc"), 0);
+  EXPECT_NE (ada_names_compare ("pkg__proc_x", "pkg__proc"), 0);
+  EXPECT_EQ (ada_names_compare ("f (int)", "f(int)"), 0);
+  /* Simple names are matched wildly, qualified ones in order.  */
+  EXPECT_EQ (ada_symbol_name_cmp_select ("proc"), &ada_name_wild_match);
+  EXPECT_EQ (ada_symbol_name_cmp_select ("pkg__proc"), &ada_names_compare);
+}
+
+} // namespace

@@ -323,9 +323,13 @@ class AdaBase:
         def global_searches(step, what):
             part = log[log.index("<%d>" % step):log.index("<%d>" % (step + 1))
                        if "<%d>" % (step + 1) in log else len(log)]
+            # A search asks the symbol reader either for the unit that
+            # defines the name or to expand the units with a matching one.
             return len(re.findall(r'qf->lookup_symbol \(%s, 0, "%s", '
                                   r'(VAR|STRUCT)_DOMAIN\)'
-                                  % (re.escape(name), what), part))
+                                  r'|qf->expand_symtabs_matching \(%s, '
+                                  % (re.escape(name), what, re.escape(name)),
+                                  part))
         self.assertIn('No definition of "nosuch_thing" in current context.',
                       log)
         # Nothing found is an answer the next search takes from the cache,
