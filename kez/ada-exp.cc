@@ -927,6 +927,17 @@ candidates_lookup (const std::string &name, const struct block *block)
     return symbol_class (k.symbol) == LOC_TYPEDEF;
   };
   ada_symbol_candidate chosen = found.front ();
+  if (found.size () > 1
+      && std::all_of (found.begin (), found.end (),
+		      [] (const ada_symbol_candidate &k) {
+			return symbol_class (k.symbol) == LOC_BLOCK;
+		      }))
+    {
+      std::vector<struct symbol *> subprograms;
+      for (const ada_symbol_candidate &k : found)
+	subprograms.push_back (k.symbol);
+      ada_overloads_note (ada_name_decode (name.c_str ()), subprograms);
+    }
   if (std::all_of (found.begin (), found.end (), type_like))
     {
       for (const ada_symbol_candidate &k : found)
@@ -1873,6 +1884,7 @@ ada_parse (void)
   qualifier_quote = false;
   lookahead.clear ();
   ada_current_qualifier_type = nullptr;
+  ada_overloads_note (nullptr, {});
 
   parse_exp1 ();
   if (peek ().kind != TOK_END)

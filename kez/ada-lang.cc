@@ -1233,8 +1233,8 @@ ada_selections_read (std::vector<int> *choices, int n_choices,
 				  annotation_suffix);
   if (line == nullptr)
     error_argument_required ("one or more choice numbers");
+  /* The line is the reader's own buffer.  */
   std::string text = line;
-  mem_free (line);
   int first_choice = all_choice ? 2 : 1;
   const char *p = text.c_str ();
   choices->clear ();
@@ -1407,11 +1407,53 @@ ada_argument_suits (struct type *param, struct type *arg)
 	 && TYPE_LENGTH (param) == TYPE_LENGTH (arg);
 }
 
-/* The overloads of the subprogram SYM seen from BLOCK: the compiler
-   numbers the second and later ones with "__2", "__3" and so on.  */
+/* The subprograms that the simple names of the expression being parsed
+   denote, each set (with the name as written) under every one of its
+   members.  */
+struct ada_noted_overload_set
+{
+  std::string name;
+  std::vector<struct symbol *> subprograms;
+};
+static std::map<struct symbol *, ada_noted_overload_set> ada_noted_overloads;
+
+void
+ada_overloads_note (const char *name,
+		    const std::vector<struct symbol *> &subprograms)
+{
+  if (subprograms.empty ())
+    {
+      ada_noted_overloads.clear ();
+      return;
+    }
+  for (struct symbol *sym : subprograms)
+    ada_noted_overloads[sym] = { name, subprograms };
+}
+
+/* The name under which the overloads of SYM are offered: their full
+   name when they share it, else the name as written.  */
+static const char *
+ada_overloads_title (struct symbol *sym)
+{
+  auto noted = ada_noted_overloads.find (sym);
+  if (noted != ada_noted_overloads.end ())
+    for (struct symbol *other : noted->second.subprograms)
+      if (strcmp (ada_symbol_decoded_name (other),
+		  ada_symbol_decoded_name (sym)) != 0)
+	return noted->second.name.c_str ();
+  return ada_symbol_decoded_name (sym);
+}
+
+/* The overloads of the subprogram SYM seen from BLOCK: those its name
+   denoted where the parser noted them (a simple name may denote
+   subprograms of several packages), else the subprograms of its own
+   name, which the compiler numbers "__2", "__3" and so on.  */
 static std::vector<struct symbol *>
 ada_overloads_of (struct symbol *sym, const struct block *block)
 {
+  auto noted = ada_noted_overloads.find (sym);
+  if (noted != ada_noted_overloads.end ())
+    return noted->second.subprograms;
   std::string base = symbol_linkage_name (sym);
   int len = (int) base.size ();
   ada_name_strip_trailing_digits (base.c_str (), &len);
@@ -1683,9 +1725,8 @@ ada_post_parse_resolve (struct expression **expp, int)
 	{
 	  struct symbol *chosen
 	    = ada_overload_choose (candidates, args,
-				   ada_symbol_decoded_name (exp->elts[pc
-								      + 5]
-							      .symbol));
+				   ada_overloads_title (exp->elts[pc + 5]
+							.symbol));
 	  if (chosen != nullptr)
 	    exp->elts[pc + 5].symbol = chosen;
 	}

@@ -120,6 +120,11 @@ enum ada_renaming_kind ada_renaming_decode (struct symbol *sym,
 struct symbol *ada_renaming_symbol_find (struct symbol *sym,
 					 const struct block *block);
 
+/* Note that SUBPROGRAMS are the overloads that NAME, written in the
+   expression being parsed, denotes; an empty list forgets every noted
+   set.  */
+void ada_overloads_note (const char *name,
+			 const std::vector<struct symbol *> &subprograms);
 /* VALUE in the fixed-size form of its type.  */
 struct value *ada_value_fixed_form (struct value *value);
 /* Variant records.  The index of TYPE's variant part, -1 without one.  */
