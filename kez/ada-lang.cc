@@ -920,6 +920,13 @@ ada_fields_alloc (struct type *type, int count)
 						       size);
 }
 
+static struct type *ada_parallel_type_find (struct type *type,
+					    const char *suffix);
+static struct type *ada_record_type_fix_at (struct type *type,
+					    const kez_byte *contents,
+					    CORE_ADDR address,
+					    struct value *dval);
+
 /* The record with no components that an unmatched variant becomes.  */
 static struct type *
 ada_empty_record (struct type *like)
@@ -942,6 +949,8 @@ ada_variant_branch_fix (struct type *union_type, const kez_byte *contents,
   struct type *v = check_typedef (union_type);
   if (TYPE_CODE (v) == TYPE_CODE_PTR)
     v = check_typedef (TYPE_TARGET_TYPE (v));
+  if (struct type *xvu = ada_parallel_type_find (v, "___XVU"))
+    v = check_typedef (xvu);
   if (ada_component_find (dval, ada_variant_discriminant_name (v)) == nullptr)
     return union_type;
   int which = ada_variant_which (v, dval);
@@ -1001,15 +1010,462 @@ ada_record_type_fix (struct type *type, const kez_byte *contents,
   return fixed;
 }
 
+/* ------------------------------------------------------------------ */
+/* Records described through the compiler's name encodings: templates
+   ("___XVE") whose components have positions relative to the previous
+   ones and sizes known per object, dynamic components ("___XVL"
+   pointers), padding wrappers (aligners, one component "F"), the base
+   type a "___XVS" parallel type names, and "___XVU" variant parts.  */
+
+static int trust_pad_setting = 1;
+
+/* Records whose size computed from an object exceeds this are taken as
+   read from garbage.  */
+enum { ADA_VARSIZE_LIMIT = 65536 };
+
+static void
+ada_varsize_check (ULONGEST len, const char *message)
+{
+  if (len > ADA_VARSIZE_LIMIT)
+    raise_error ("%s", message);
+}
+
+/* The type named NAME + SUFFIX, or null.  */
+static struct type *
+ada_parallel_type_find (struct type *type, const char *suffix)
+{
+  const char *name = TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
+		     : TYPE_TAG_NAME (type);
+  if (name == nullptr || current_program_space == nullptr)
+    return nullptr;
+  return ada_type_find ((std::string (name) + suffix).c_str ());
+}
+
+int
+ada_type_is_aligner (struct type *type)
+{
+  type = check_typedef (type);
+  if (!trust_pad_setting && ada_parallel_type_find (type, "___XVS") != nullptr)
+    return 0;
+  return TYPE_CODE (type) == TYPE_CODE_STRUCT && TYPE_NFIELDS (type) == 1
+	 && TYPE_FIELD_NAME (type, 0) != nullptr
+	 && strcmp (TYPE_FIELD_NAME (type, 0), "F") == 0;
+}
+
+struct type *
+ada_type_base_of (struct type *type)
+{
+  if (type == nullptr)
+    return type;
+  struct type *raw = check_typedef (type);
+  if (TYPE_CODE (raw) != TYPE_CODE_STRUCT || ada_type_is_aligner (raw))
+    return type;
+  struct type *xvs = ada_parallel_type_find (raw, "___XVS");
+  if (xvs == nullptr)
+    return type;
+  xvs = check_typedef (xvs);
+  if (TYPE_CODE (xvs) != TYPE_CODE_STRUCT || TYPE_NFIELDS (xvs) != 1)
+    return type;
+  struct type *field = TYPE_FIELD_TYPE (xvs, 0);
+  if (field != nullptr && TYPE_CODE (field) == TYPE_CODE_REF)
+    return TYPE_TARGET_TYPE (field);
+  const char *named = TYPE_FIELD_NAME (xvs, 0);
+  struct type *found = named != nullptr ? ada_type_find (named) : nullptr;
+  return found != nullptr ? found : type;
+}
+
+struct type *
+ada_type_aligned (struct type *type)
+{
+  if (ada_type_is_aligner (type))
+    return ada_type_aligned (TYPE_FIELD_TYPE (check_typedef (type), 0));
+  return ada_type_base_of (type);
+}
+
+CORE_ADDR
+ada_aligned_offset (struct type *type, CORE_ADDR address)
+{
+  if (ada_type_is_aligner (type))
+    {
+      struct type *raw = check_typedef (type);
+      return ada_aligned_offset (TYPE_FIELD_TYPE (raw, 0),
+				 address + TYPE_FIELD_BITPOS (raw, 0) / 8);
+    }
+  return address;
+}
+
+int
+ada_field_is_dynamic (struct type *type, int field)
+{
+  const char *name = TYPE_FIELD_NAME (type, field);
+  struct type *ftype = TYPE_FIELD_TYPE (type, field);
+  return name != nullptr && strstr (name, "___XVL") != nullptr
+	 && ftype != nullptr && TYPE_CODE (ftype) == TYPE_CODE_PTR;
+}
+
+int
+ada_field_is_variant_part (struct type *type, int field)
+{
+  struct type *ftype = TYPE_FIELD_TYPE (type, field);
+  if (ftype == nullptr)
+    return 0;
+  ftype = check_typedef (ftype);
+  if (TYPE_CODE (ftype) == TYPE_CODE_UNION)
+    return 1;
+  return ada_field_is_dynamic (type, field)
+	 && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (ftype)))
+	    == TYPE_CODE_UNION;
+}
+
+/* The alignment, in bits, that the name of component FIELD asks for.  */
+static int
+ada_field_alignment (struct type *type, int field)
+{
+  const char *name = TYPE_FIELD_NAME (type, field);
+  if (name == nullptr)
+    return 1;
+  size_t len = strlen (name);
+  if (len == 0 || !isdigit ((unsigned char) name[len - 1]))
+    return 1;
+  /* "___XV", a letter, then one or two digits: that many bytes.  */
+  size_t digits = isdigit ((unsigned char) name[len - 2 < len ? len - 2 : 0])
+		  && len >= 2 ? 2 : 1;
+  if (len >= digits + 6
+      && strncmp (name + len - digits - 6, "___XV", 5) == 0)
+    return atoi (name + len - digits) * 8;
+  return 8;
+}
+
+static ULONGEST
+ada_align_up (ULONGEST value, int alignment)
+{
+  return alignment <= 1 ? value
+			: (value + alignment - 1) / alignment * alignment;
+}
+
+struct type *
+ada_dynamic_template_type (struct type *type)
+{
+  type = check_typedef (type);
+  if (type == nullptr || TYPE_CODE (type) != TYPE_CODE_STRUCT)
+    return nullptr;
+  const char *name = TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
+		     : TYPE_TAG_NAME (type);
+  if (name != nullptr)
+    {
+      size_t len = strlen (name);
+      if (len > 6 && strcmp (name + len - 6, "___XVE") == 0)
+	return type;
+    }
+  return ada_parallel_type_find (type, "___XVE");
+}
+
+/* A new record like TYPE (same owner, name, no tag name, fixed) with
+   NFIELDS zeroed components.  */
+static struct type *
+ada_record_copy_start (struct type *type, int nfields)
+{
+  struct type *copy = type_alloc_same_owner (type);
+  copy->main->code = TYPE_CODE_STRUCT;
+  TYPE_NAME (copy) = TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
+		     : TYPE_TAG_NAME (type);
+  TYPE_TAG_NAME (copy) = nullptr;
+  copy->main->nfields = nfields;
+  copy->main->flds.fields = ada_fields_alloc (copy, nfields > 0 ? nfields : 1);
+  TYPE_FIXED_INSTANCE (copy) = 1;
+  return copy;
+}
+
+/* A value of TYPE over CONTENTS, or at ADDRESS when there are none.  */
+static struct value *
+ada_value_over (struct type *type, const kez_byte *contents,
+		CORE_ADDR address)
+{
+  if (contents != nullptr)
+    return value_from_bytes (type, contents);
+  return value_at_address_lazy (type, address);
+}
+
+struct type *
+ada_record_template_fix (struct type *type, const kez_byte *contents,
+			 CORE_ADDR address, struct value *dval0, int keep)
+{
+  type = check_typedef (type);
+  int nfields = TYPE_NFIELDS (type);
+  if (!keep)
+    {
+      int n = 0;
+      while (n < nfields && !ada_field_is_variant_part (type, n)
+	     && !ada_field_is_dynamic (type, n))
+	n++;
+      nfields = n;
+    }
+  struct type *rtype = ada_record_copy_start (type, nfields);
+  ULONGEST off = 0, bit_len = 0;
+  int variant = -1;
+  struct value *dval = dval0;
+  for (int f = 0; f < nfields; f++)
+    {
+      off = ada_align_up (off, ada_field_alignment (type, f))
+	    + TYPE_FIELD_BITPOS (type, f);
+      struct type_field &out = rtype->main->flds.fields[f];
+      out.loc.bitpos = (int32_t) off;
+      out.bitsize = 0;
+      out.name = TYPE_FIELD_NAME (type, f);
+      ULONGEST fld_bit_len;
+      if (ada_field_is_variant_part (type, f))
+	{
+	  variant = f;
+	  out.type = TYPE_FIELD_TYPE (type, f);
+	  fld_bit_len = 0;
+	}
+      else if (ada_field_is_dynamic (type, f))
+	{
+	  struct type *ftype = TYPE_TARGET_TYPE (TYPE_FIELD_TYPE (type, f));
+	  if (dval0 == nullptr)
+	    {
+	      TYPE_LENGTH (rtype) = (unsigned) ((bit_len + 7) / 8);
+	      ada_varsize_check (TYPE_LENGTH (rtype),
+				 "record type with dynamic size is larger "
+				 "than varsize-limit");
+	      dval = ada_value_over (rtype, contents, address);
+	    }
+	  const kez_byte *fcontents = contents;
+	  CORE_ADDR faddress = address;
+	  if (ada_type_is_aligner (ftype))
+	    {
+	      struct type *raw = check_typedef (ftype);
+	      ULONGEST skip = TYPE_FIELD_BITPOS (raw, 0) / 8;
+	      if (fcontents != nullptr)
+		fcontents += skip;
+	      if (faddress != 0)
+		faddress += skip;
+	      ftype = ada_type_aligned (ftype);
+	    }
+	  if (fcontents != nullptr)
+	    fcontents += off / 8;
+	  if (faddress != 0)
+	    faddress += off / 8;
+	  struct type *fixed
+	    = ada_type_to_fixed (ada_type_base_of (ftype), fcontents, faddress,
+				 dval, 0);
+	  ada_varsize_check (TYPE_LENGTH (fixed),
+			     "object size is larger than varsize-limit");
+	  out.type = fixed;
+	  fld_bit_len = (ULONGEST) TYPE_LENGTH (fixed) * 8;
+	}
+      else
+	{
+	  out.type = TYPE_FIELD_TYPE (type, f);
+	  if (TYPE_FIELD_BITSIZE (type, f) > 0)
+	    fld_bit_len = out.bitsize = TYPE_FIELD_BITSIZE (type, f);
+	  else
+	    fld_bit_len
+	      = (ULONGEST) TYPE_LENGTH (check_typedef (out.type)) * 8;
+	}
+      bit_len = std::max (bit_len, off + fld_bit_len);
+      off += fld_bit_len;
+      TYPE_LENGTH (rtype) = (unsigned) ((bit_len + 7) / 8);
+    }
+
+  if (variant >= 0)
+    {
+      off = TYPE_FIELD_BITPOS (rtype, variant);
+      if (dval0 == nullptr)
+	dval = ada_value_over (rtype, contents, address);
+      struct type *branch
+	= ada_variant_branch_fix (TYPE_FIELD_TYPE (type, variant),
+				  contents != nullptr ? contents + off / 8
+				  : nullptr, dval);
+      if (branch == nullptr)
+	{
+	  for (int f = variant + 1; f < nfields; f++)
+	    rtype->main->flds.fields[f - 1] = rtype->main->flds.fields[f];
+	  rtype->main->nfields--;
+	}
+      else
+	{
+	  rtype->main->flds.fields[variant].type = branch;
+	  rtype->main->flds.fields[variant].name = "S";
+	  ULONGEST with = off + (ULONGEST) TYPE_LENGTH (branch) * 8;
+	  TYPE_LENGTH (rtype)
+	    = (unsigned) ((std::max (bit_len, with) + 7) / 8);
+	}
+    }
+
+  if (TYPE_LENGTH (type) == 0)
+    {
+      if (TYPE_NAME (rtype) != nullptr)
+	emit_warning ("Invalid type size for `%s' detected: %d.", TYPE_NAME (rtype),
+		 (int) TYPE_LENGTH (rtype));
+      else
+	emit_warning ("Invalid type size for <unnamed> detected: %d.",
+		 (int) TYPE_LENGTH (rtype));
+    }
+  else
+    TYPE_LENGTH (rtype)
+      = (unsigned) ada_align_up (TYPE_LENGTH (rtype), TYPE_LENGTH (type));
+  ada_varsize_check (TYPE_LENGTH (rtype),
+		     "record type with dynamic size is larger than "
+		     "varsize-limit");
+  return rtype;
+}
+
+/* The static unwrapping of TYPE: through aligners, then to the XVS base
+   type's static approximation.  */
+static struct type *
+ada_type_static_unwrap (struct type *type)
+{
+  if (ada_type_is_aligner (type))
+    {
+      struct type *raw = check_typedef (type);
+      struct type *inner = TYPE_FIELD_TYPE (raw, 0);
+      if (TYPE_NAME (inner) == nullptr)
+	TYPE_NAME (inner) = TYPE_NAME (raw);
+      return ada_type_static_unwrap (inner);
+    }
+  struct type *base = ada_type_base_of (type);
+  if (base != type)
+    return ada_type_to_static_fixed (base);
+  return type;
+}
+
+struct type *
+ada_type_to_static_fixed (struct type *type)
+{
+  if (type == nullptr || TYPE_FIXED_INSTANCE (type))
+    return type;
+  type = check_typedef (type);
+  struct type *templ = nullptr;
+  if (TYPE_CODE (type) == TYPE_CODE_STRUCT)
+    templ = ada_dynamic_template_type (type);
+  else if (TYPE_CODE (type) == TYPE_CODE_UNION)
+    templ = ada_parallel_type_find (type, "___XVU");
+  if (templ == nullptr)
+    return type;
+  templ = check_typedef (templ);
+  if (TYPE_TARGET_TYPE (templ) != nullptr)
+    return TYPE_TARGET_TYPE (templ);
+  struct type *result = templ;
+  int nfields = TYPE_NFIELDS (templ);
+  for (int f = 0; f < nfields; f++)
+    {
+      struct type *ftype = check_typedef (TYPE_FIELD_TYPE (templ, f));
+      struct type *approx
+	= ada_field_is_dynamic (templ, f)
+	  ? ada_type_to_static_fixed (TYPE_TARGET_TYPE (ftype))
+	  : ada_type_static_unwrap (ftype);
+      if (result == templ && approx != ftype)
+	{
+	  result = ada_record_copy_start (templ, nfields);
+	  result->main->code = TYPE_CODE (templ);
+	  TYPE_LENGTH (result) = 0;
+	  for (int g = 0; g < nfields; g++)
+	    result->main->flds.fields[g] = TYPE_FIELD (templ, g);
+	  TYPE_TARGET_TYPE (templ) = result;
+	}
+      result->main->flds.fields[f].type = result == templ ? ftype : approx;
+    }
+  return result;
+}
+
+/* The variable NAME, found by a full search from the selected block, as
+   an integer; *FOUND tells whether exactly one such variable exists.  */
+static LONGEST
+ada_int_variable_value (const char *name, bool *found)
+{
+  *found = false;
+  const struct block *block = selected_frame_block (nullptr);
+  std::vector<ada_symbol_candidate> candidates;
+  if (ada_symbol_candidates (name, block, VAR_DOMAIN, &candidates) != 1)
+    return 0;
+  struct stack_frame *frame = target_any_has_stack ()
+			      ? get_selected_frame (nullptr) : nullptr;
+  LONGEST result = value_to_long (read_var_value (candidates[0].symbol,
+						  frame));
+  *found = true;
+  return result;
+}
+
+struct type *
+ada_type_to_fixed (struct type *type, const kez_byte *contents,
+		   CORE_ADDR address, struct value *dval, int check_tag)
+{
+  if (type == nullptr)
+    return type;
+  struct type *raw = check_typedef (type);
+  switch (TYPE_CODE (raw))
+    {
+    case TYPE_CODE_STRUCT:
+      {
+	struct type *fixed
+	  = ada_record_type_fix_at (raw, contents, address, nullptr);
+	if (check_tag && address != 0 && ada_is_tagged_record (raw))
+	  {
+	    struct value *v = ada_value_over (fixed, contents, address);
+	    struct value *actual = ada_tag_actual_value (v);
+	    return value_type (actual);
+	  }
+	if (TYPE_NAME (fixed) != nullptr && current_program_space != nullptr)
+	  {
+	    bool found = false;
+	    LONGEST size = ada_int_variable_value
+	      ((std::string (TYPE_NAME (fixed)) + "___XVZ").c_str (), &found);
+	    if (found && size >= 0 && (ULONGEST) size != TYPE_LENGTH (fixed))
+	      {
+		struct type *copy = type_alloc_same_owner (fixed);
+		*copy->main = *fixed->main;
+		TYPE_LENGTH (copy) = (unsigned) size;
+		TYPE_STUB (copy) = 0;
+		fixed = copy;
+	      }
+	  }
+	return fixed;
+      }
+    case TYPE_CODE_UNION:
+      if (dval == nullptr)
+	return type;
+      {
+	struct type *branch = ada_variant_branch_fix (raw, contents, dval);
+	return branch != nullptr ? branch : ada_empty_record (raw);
+      }
+    default:
+      return type;
+    }
+}
+
+/* TYPE fixed for the object at ADDRESS (or in CONTENTS): through its
+   "___XVE" template when it has one.  */
+static struct type *
+ada_record_type_fix_at (struct type *type, const kez_byte *contents,
+			CORE_ADDR address, struct value *dval)
+{
+  type = check_typedef (type);
+  if (TYPE_FIXED_INSTANCE (type))
+    return type;
+  struct type *templ = ada_dynamic_template_type (type);
+  if (templ != nullptr)
+    return ada_record_template_fix (templ, contents, address, dval, 1);
+  return ada_record_type_fix (type, contents, dval);
+}
+
 struct value *
 ada_value_fixed_form (struct value *value)
 {
   struct type *type = check_typedef (value_type (value));
-  if (TYPE_CODE (type) != TYPE_CODE_STRUCT || TYPE_FIXED_INSTANCE (type)
-      || ada_variant_part_index (type) < 0)
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT || TYPE_FIXED_INSTANCE (type))
     return value;
-  struct type *fixed
-    = ada_record_type_fix (type, value_contents_fetched (value), nullptr);
+  struct type *fixed;
+  if (ada_dynamic_template_type (type) != nullptr)
+    fixed = ada_type_to_fixed (type, value_contents_fetched (value),
+			       value_lval_const (value) == lval_memory
+			       ? value_location_address (value) : 0,
+			       nullptr, 0);
+  else if (ada_variant_part_index (type) < 0)
+    return value;
+  else
+    fixed = ada_record_type_fix (type, value_contents_fetched (value),
+				 nullptr);
   if (fixed == type)
     return value;
   if (value_lval_const (value) == lval_memory)
@@ -4401,7 +4857,6 @@ info_exceptions_command (char *regexp, int)
 /* ------------------------------------------------------------------ */
 /* Settings.  */
 
-static int trust_pad_setting = 1;
 static struct cmd_list_element *set_ada_commands;
 static struct cmd_list_element *show_ada_commands;
 static struct cmd_list_element *catch_commands_list;

@@ -125,6 +125,32 @@ struct symbol *ada_renaming_symbol_find (struct symbol *sym,
    set.  */
 void ada_overloads_note (const char *name,
 			 const std::vector<struct symbol *> &subprograms);
+/* Records described through name encodings.  Aligners (one component
+   "F"), the base type a "___XVS" parallel type names, the aligned type
+   and the address of the aligned object.  */
+int ada_type_is_aligner (struct type *type);
+struct type *ada_type_base_of (struct type *type);
+struct type *ada_type_aligned (struct type *type);
+CORE_ADDR ada_aligned_offset (struct type *type, CORE_ADDR address);
+/* Components: dynamic ("___XVL" pointers) and variant parts.  */
+int ada_field_is_dynamic (struct type *type, int field);
+int ada_field_is_variant_part (struct type *type, int field);
+/* The "___XVE" template of the record TYPE (TYPE itself when it is
+   one), or null.  */
+struct type *ada_dynamic_template_type (struct type *type);
+/* The template TYPE fixed for the object in CONTENTS or at ADDRESS
+   (DVAL, when given, supplies the discriminants); KEEP keeps every
+   component, else only those before the first dynamic one.  */
+struct type *ada_record_template_fix (struct type *type,
+				      const kez_byte *contents,
+				      CORE_ADDR address, struct value *dval,
+				      int keep);
+/* The approximation of TYPE used when no object is at hand.  */
+struct type *ada_type_to_static_fixed (struct type *type);
+/* TYPE fixed for the object in CONTENTS or at ADDRESS.  */
+struct type *ada_type_to_fixed (struct type *type, const kez_byte *contents,
+				CORE_ADDR address, struct value *dval,
+				int check_tag);
 /* VALUE in the fixed-size form of its type.  */
 struct value *ada_value_fixed_form (struct value *value);
 /* Variant records.  The index of TYPE's variant part, -1 without one.  */
