@@ -922,6 +922,8 @@ ada_fields_alloc (struct type *type, int count)
 
 static struct type *ada_parallel_type_find (struct type *type,
 					    const char *suffix);
+static struct value *ada_component_find (struct value *value,
+					 const char *name);
 static struct type *ada_record_type_fix_at (struct type *type,
 					    const kez_byte *contents,
 					    CORE_ADDR address,
@@ -1422,6 +1424,8 @@ ada_type_to_fixed (struct type *type, const kez_byte *contents,
 	  }
 	return fixed;
       }
+    case TYPE_CODE_ARRAY:
+      return ada_array_type_fix (raw, dval);
     case TYPE_CODE_UNION:
       if (dval == nullptr)
 	return type;
@@ -1432,6 +1436,171 @@ ada_type_to_fixed (struct type *type, const kez_byte *contents,
     default:
       return type;
     }
+}
+
+/* A bound of a "___XD" range encoding at *P: a number (a trailing "m"
+   for a negative one) or the name of a discriminant of DVAL, up to "__"
+   or the end.  False when it cannot be had.  */
+static bool
+ada_range_bound_scan (const char **p, struct value *dval, LONGEST *bound)
+{
+  const char *q = *p;
+  if (choice_number_scan (&q, bound) && (*q == '\0' || strncmp (q, "__", 2) == 0))
+    {
+      *p = q;
+      return true;
+    }
+  const char *end = strstr (*p, "__");
+  std::string name = end != nullptr ? std::string (*p, end - *p)
+		     : std::string (*p);
+  *p = end != nullptr ? end : *p + strlen (*p);
+  struct value *discr = dval != nullptr
+			? ada_component_find (dval, name.c_str ()) : nullptr;
+  if (discr == nullptr)
+    return false;
+  *bound = value_to_long (discr);
+  return true;
+}
+
+struct type *
+to_fixed_range_type (struct type *raw_type, struct value *dval)
+{
+  kez_assert (raw_type != NULL);
+  kez_assert (TYPE_NAME (raw_type) != NULL);
+  const char *name = TYPE_NAME (raw_type);
+  const char *xd = strstr (name, "___XD");
+  struct type *base = raw_type;
+  if (TYPE_CODE (base) == TYPE_CODE_RANGE && TYPE_TARGET_TYPE (base) != nullptr)
+    base = TYPE_TARGET_TYPE (base);
+  if (xd == nullptr)
+    return raw_type;
+  LONGEST low = 0, high = -1;
+  if (TYPE_CODE (raw_type) == TYPE_CODE_RANGE)
+    {
+      low = TYPE_LOW_BOUND (raw_type);
+      high = TYPE_HIGH_BOUND (raw_type);
+    }
+  const char *p = xd + 5;
+  bool low_spelled = *p == 'L';
+  if (low_spelled)
+    p++;
+  bool high_spelled = *p == 'U';
+  if (high_spelled)
+    p++;
+  if (*p == '_')
+    p++;
+  std::string prefix (name, xd - name);
+  bool found;
+  if (low_spelled)
+    {
+      if (!ada_range_bound_scan (&p, dval, &low))
+	raise_error ("Unknown lower bound of %s.", ada_name_decode (name));
+      if (strncmp (p, "__", 2) == 0)
+	p += 2;
+    }
+  else
+    {
+      LONGEST v = ada_int_variable_value ((prefix + "___L").c_str (), &found);
+      if (found)
+	low = v;
+    }
+  if (high_spelled)
+    {
+      if (!ada_range_bound_scan (&p, dval, &high))
+	raise_error ("Unknown upper bound of %s.", ada_name_decode (name));
+    }
+  else
+    {
+      LONGEST v = ada_int_variable_value ((prefix + "___U").c_str (), &found);
+      if (found)
+	high = v;
+    }
+  struct type *range = range_type_new (nullptr, base, low, high);
+  TYPE_NAME (range) = name;
+  return range;
+}
+
+struct type *
+ada_array_type_fix (struct type *type, struct value *dval)
+{
+  type = check_typedef (type);
+  if (TYPE_FIXED_INSTANCE (type))
+    return type;
+  struct type *index_desc = ada_parallel_type_find (type, "___XA");
+  struct type *result;
+  if (index_desc != nullptr)
+    {
+      index_desc = check_typedef (index_desc);
+      int n = TYPE_NFIELDS (index_desc);
+      struct type *elt = type;
+      for (int i = 0; i < n && TYPE_CODE (elt) == TYPE_CODE_ARRAY; i++)
+	elt = check_typedef (TYPE_TARGET_TYPE (elt));
+      result = ada_type_to_fixed (elt, nullptr, 0, nullptr, 1);
+      for (int i = n - 1; i >= 0; i--)
+	{
+	  struct type *field_type = TYPE_FIELD_TYPE (index_desc, i);
+	  struct type *range
+	    = TYPE_NAME (field_type) != nullptr
+	      ? to_fixed_range_type (field_type, dval) : field_type;
+	  result = array_type_create (nullptr, result, range);
+	}
+    }
+  else
+    {
+      struct type *elt = TYPE_TARGET_TYPE (type);
+      struct type *fixed_elt = ada_type_to_fixed (elt, nullptr, 0, nullptr, 1);
+      if (fixed_elt == elt)
+	result = type;
+      else
+	result = array_type_create (nullptr, fixed_elt,
+				    TYPE_INDEX_TYPE (type));
+    }
+  if (result != type)
+    TYPE_NAME (result) = TYPE_NAME (type);
+  TYPE_FIXED_INSTANCE (result) = 1;
+  return result;
+}
+
+struct value *
+ada_value_unwrap (struct value *value)
+{
+  struct type *type = check_typedef (value_type (value));
+  if (ada_type_is_aligner (type))
+    {
+      struct value *inner = value_field_at (value, 0);
+      struct type *itype = value_type (inner);
+      if (TYPE_NAME (itype) == nullptr)
+	TYPE_NAME (itype) = TYPE_NAME (type);
+      return ada_value_unwrap (inner);
+    }
+  struct type *base = check_typedef (ada_type_base_of (type));
+  if (base == type && ada_parallel_type_find (type, "___XVE") == nullptr)
+    return value;
+  CORE_ADDR address = value_lval_const (value) == lval_memory
+		      ? value_location_address (value) : 0;
+  struct type *fixed
+    = ada_type_to_fixed (base, nullptr, address, nullptr, 1);
+  if (address != 0)
+    return value_at_address_lazy (fixed, address);
+  return value_from_bytes (fixed, value_contents_fetched (value));
+}
+
+struct value *
+ada_value_to_fixed (struct value *value)
+{
+  value = ada_value_unwrap (value);
+  struct type *type = value_type (value);
+  CORE_ADDR address = value_lval_const (value) == lval_memory
+		      ? value_location_address (value) : 0;
+  struct type *fixed
+    = ada_type_to_fixed (type,
+			 address == 0 ? value_contents_fetched (value)
+			 : nullptr, address, nullptr, 1);
+  if (fixed == type || fixed == check_typedef (type))
+    return value;
+  if (address != 0)
+    return value_at_address_lazy (fixed, address);
+  return value_from_bytes (fixed, value_contents_fetched (value));
 }
 
 /* TYPE fixed for the object at ADDRESS (or in CONTENTS): through its

@@ -151,6 +151,16 @@ struct type *ada_type_to_static_fixed (struct type *type);
 struct type *ada_type_to_fixed (struct type *type, const kez_byte *contents,
 				CORE_ADDR address, struct value *dval,
 				int check_tag);
+/* The range of the "___XD"-encoded RAW_TYPE, its bounds read from the
+   name, from the discriminants of DVAL or from the bound variables.  */
+struct type *to_fixed_range_type (struct type *raw_type, struct value *dval);
+/* The array TYPE with fixed index ranges ("___XA" descriptors) and
+   elements.  */
+struct type *ada_array_type_fix (struct type *type, struct value *dval);
+/* VALUE seen through its aligners, as its base type; and as the fixed
+   type of the object.  */
+struct value *ada_value_unwrap (struct value *value);
+struct value *ada_value_to_fixed (struct value *value);
 /* VALUE in the fixed-size form of its type.  */
 struct value *ada_value_fixed_form (struct value *value);
 /* Variant records.  The index of TYPE's variant part, -1 without one.  */

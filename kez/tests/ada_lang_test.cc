@@ -629,4 +629,44 @@ TEST_F (AdaEncodedRecordTest, SizesBeyondTheLimitAreRefused)
   EXPECT_EQ (msg, "record type with dynamic size is larger than varsize-limit");
 }
 
+TEST_F (AdaEncodedRecordTest, RangesFromTheirEncodedNames)
+{
+  /* A record holding the discriminant N = 7 supplies named bounds.  */
+  struct type *rec = templ ("pck__holder", { { "n", integer } }, 4);
+  TYPE_FIELD (rec, 0).loc.bitpos = 0;
+  int seven = 7;
+  struct value *dval = value_from_bytes (rec, (const kez_byte *) &seven);
+  struct
+  {
+    const char *name;
+    LONGEST low, high;
+  } cases[] = {
+    { "pck__idx___XDLU_1__10", 1, 10 },
+    { "pck__idx___XDLU_5m__3", -5, 3 },
+    { "pck__idx___XDLU_1__n", 1, 7 },
+    { "pck__idx___XDLU_n__20", 7, 20 },
+  };
+  for (const auto &c : cases)
+    {
+      struct type *raw = range_type_new (nullptr, integer, 0, 0);
+      TYPE_NAME (raw) = c.name;
+      struct type *fixed = to_fixed_range_type (raw, dval);
+      ASSERT_EQ (TYPE_CODE (fixed), TYPE_CODE_RANGE) << c.name;
+      EXPECT_EQ (TYPE_LOW_BOUND (fixed), c.low) << c.name;
+      EXPECT_EQ (TYPE_HIGH_BOUND (fixed), c.high) << c.name;
+    }
+  struct type *plain = range_type_new (nullptr, integer, 2, 4);
+  TYPE_NAME (plain) = "pck__plain";
+  EXPECT_EQ (to_fixed_range_type (plain, dval), plain);
+  /* A discriminant the object lacks.  */
+  struct type *raw = range_type_new (nullptr, integer, 0, 0);
+  TYPE_NAME (raw) = "pck__idx___XDLU_1__missing";
+  std::string msg;
+  struct exception_record rec_error = test_run_caught ([&] ()
+    {
+      to_fixed_range_type (raw, dval);
+    }, &msg);
+  EXPECT_LT (rec_error.reason, 0);
+}
+
 } // namespace
