@@ -882,86 +882,21 @@ builtin_type_by_name (const std::string &name)
   return type;
 }
 
-/* Whether the encoded NAME ends in the simple name WANTED, as its last
-   component (after "__" or "."), with an optional suffix that leaves it
-   the same entity.  */
-bool
-wild_name_matches (const char *name, const std::string &wanted)
-{
-  size_t n = wanted.size ();
-  for (const char *p = name; *p != '\0'; p++)
-    {
-      bool at_start = p == name || p[-1] == '.'
-		      || (p - name >= 2 && p[-1] == '_' && p[-2] == '_');
-      if (at_start && strncmp (p, wanted.c_str (), n) == 0
-	  && ada_name_is_suffix (p + n))
-	return true;
-    }
-  return false;
-}
-
-int
-wild_matcher (const char *name, void *data)
-{
-  return wild_name_matches (name, *static_cast<const std::string *> (data));
-}
-
-/* Search every global and static block for the symbols whose last name
-   component is the simple name NAME: the names of a used package need
-   no prefix.  When several entities have the name, the user chooses
-   one (variables hide types of the same name; overloaded subprograms
-   and enumeration literals are told apart later by their use).  */
+/* The entities the encoded NAME denotes from BLOCK: its variables,
+   functions and literals, else its types.  When several remain the user
+   chooses one (variables hide types of the same name; overloaded
+   subprograms and enumeration literals are told apart later by their
+   use).  */
 struct symbol *
-wild_symbol_lookup (const std::string &name)
+candidates_lookup (const std::string &name, const struct block *block)
 {
-  if (current_program_space == nullptr
-      || name.find ("__") != std::string::npos)
-    return nullptr;
-  std::string wanted = name;
-  for (struct objfile *objfile = current_program_space->objfiles;
-       objfile != nullptr; objfile = objfile->next)
-    if (objfile->sf != nullptr && objfile->sf->qf != nullptr
-	&& objfile->sf->qf->expand_symtabs_matching != nullptr)
-      objfile->sf->qf->expand_symtabs_matching (objfile, nullptr,
-						wild_matcher, 3, &wanted);
-  std::vector<struct symbol *> found;
-  std::vector<const struct block *> blocks;
-  for (struct objfile *objfile = current_program_space->objfiles;
-       objfile != nullptr; objfile = objfile->next)
-    for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
-      {
-	if (!s->primary || s->blockvector == nullptr)
-	  continue;
-	for (int b : { BV_GLOBAL, BV_STATIC })
-	  {
-	    const struct block *block = BLOCKVECTOR_BLOCK (s->blockvector, b);
-	    struct block_iterator iter;
-	    for (struct symbol *sym = block_iter_first (block, &iter);
-		 sym != nullptr; sym = block_iter_next (&iter))
-	      {
-		int domain = SYMBOL_DOMAIN (sym);
-		if ((domain != VAR_DOMAIN && domain != STRUCT_DOMAIN)
-		    || !wild_name_matches (symbol_linkage_name (sym), wanted))
-		  continue;
-		/* The same entity seen again (a declaration and its
-		   definition, or another unit's copy).  */
-		bool seen = false;
-		for (struct symbol *other : found)
-		  if (strcmp (symbol_linkage_name (other),
-			      symbol_linkage_name (sym)) == 0
-		      && symbol_class (other) == symbol_class (sym))
-		    seen = true;
-		if (seen)
-		  continue;
-		found.push_back (sym);
-		blocks.push_back (block);
-	      }
-	  }
-      }
+  std::vector<ada_symbol_candidate> found;
+  if (ada_symbol_candidates (name.c_str (), block, VAR_DOMAIN, &found) == 0)
+    ada_symbol_candidates (name.c_str (), block, STRUCT_DOMAIN, &found);
   if (found.empty ())
     return nullptr;
-  auto variable_like = [] (struct symbol *sym) {
-    switch (symbol_class (sym))
+  auto variable_like = [] (const ada_symbol_candidate &k) {
+    switch (symbol_class (k.symbol))
       {
       case LOC_REGISTER: case LOC_ARG: case LOC_REF_ARG:
       case LOC_REGPARM_ADDR: case LOC_LOCAL: case LOC_COMPUTED:
@@ -973,43 +908,73 @@ wild_symbol_lookup (const std::string &name)
   };
   if (found.size () > 1
       && std::any_of (found.begin (), found.end (), variable_like))
-    for (size_t i = found.size (); i-- > 0;)
-      if (symbol_class (found[i]) == LOC_TYPEDEF)
-	{
-	  found.erase (found.begin () + i);
-	  blocks.erase (blocks.begin () + i);
-	}
-  auto function_or_literal = [] (struct symbol *sym) {
+    found.erase (std::remove_if (found.begin (), found.end (),
+				 [] (const ada_symbol_candidate &k) {
+				   return symbol_class (k.symbol)
+					  == LOC_TYPEDEF;
+				 }),
+		 found.end ());
+  auto function_or_literal = [] (const ada_symbol_candidate &k) {
+    struct symbol *sym = k.symbol;
     return symbol_class (sym) == LOC_BLOCK
 	   || (symbol_class (sym) == LOC_CONST && symbol_type (sym) != nullptr
 	       && TYPE_CODE (check_typedef (symbol_type (sym)))
 		  == TYPE_CODE_ENUM);
   };
-  struct symbol *chosen = found.front ();
-  if (found.size () > 1 && !parse_completion
-      && !std::all_of (found.begin (), found.end (), function_or_literal))
+  /* Types of one name from several units describe one type: the first
+     that is not a renaming serves.  */
+  auto type_like = [] (const ada_symbol_candidate &k) {
+    return symbol_class (k.symbol) == LOC_TYPEDEF;
+  };
+  ada_symbol_candidate chosen = found.front ();
+  if (found.size () > 1
+      && std::all_of (found.begin (), found.end (),
+		      [] (const ada_symbol_candidate &k) {
+			return symbol_class (k.symbol) == LOC_BLOCK;
+		      }))
     {
-      stdout_printf ("Multiple matches for %s\n", name.c_str ());
-      std::vector<struct symbol *> menu = found;
-      ada_symbols_user_select (menu, 1);
-      chosen = menu.front ();
+      std::vector<struct symbol *> subprograms;
+      for (const ada_symbol_candidate &k : found)
+	subprograms.push_back (k.symbol);
+      ada_overloads_note (ada_name_decode (name.c_str ()), subprograms);
     }
-  symbol_lookup_block
-    = blocks[std::find (found.begin (), found.end (), chosen) - found.begin ()];
-  return chosen;
+  if (std::all_of (found.begin (), found.end (), type_like))
+    {
+      for (const ada_symbol_candidate &k : found)
+	if (strstr (symbol_linkage_name (k.symbol), "___XR") == nullptr)
+	  {
+	    chosen = k;
+	    break;
+	  }
+    }
+  else if (found.size () > 1 && !parse_completion
+	   && !std::all_of (found.begin (), found.end (), function_or_literal))
+    {
+      stdout_printf ("Multiple matches for %s\n", ada_name_decode (name.c_str ()));
+      std::vector<struct symbol *> menu;
+      for (const ada_symbol_candidate &k : found)
+	menu.push_back (k.symbol);
+      ada_symbols_user_select (menu, 1);
+      for (const ada_symbol_candidate &k : found)
+	if (k.symbol == menu.front ())
+	  chosen = k;
+    }
+  symbol_lookup_block = chosen.block;
+  return chosen.symbol;
 }
 
-/* Look NAME up as a variable or a type in BLOCK.  */
+/* Look NAME up as a variable or a type in BLOCK; without WILD only a
+   symbol of exactly that name counts.  */
 struct symbol *
 name_lookup (const std::string &name, const struct block *block,
 	     bool wild = true)
 {
+  if (wild)
+    return candidates_lookup (name, block);
   struct symbol *sym = lookup_symbol (name.c_str (), block, VAR_DOMAIN,
 				      nullptr);
   if (sym == nullptr)
     sym = lookup_symbol (name.c_str (), block, STRUCT_DOMAIN, nullptr);
-  if (sym == nullptr && wild)
-    sym = wild_symbol_lookup (name);
   return sym;
 }
 
@@ -1108,10 +1073,7 @@ name_write_or_type (const struct block *block, const std::string &name)
 	}
       struct bound_minimal_symbol msym = { nullptr, nullptr };
       if (!partial)
-	msym = minsym_lookup_name (prefix.c_str ());
-      if (!partial && msym.minsym == nullptr
-	  && prefix.find ("__") == std::string::npos)
-	msym = minsym_lookup_name (("_ada_" + prefix).c_str ());
+	msym = ada_minsym_lookup (prefix.c_str ());
       if (msym.minsym != nullptr)
 	{
 	  expout_write_minsym (ada_pstate, msym.minsym, msym.objfile);
@@ -1922,6 +1884,7 @@ ada_parse (void)
   qualifier_quote = false;
   lookahead.clear ();
   ada_current_qualifier_type = nullptr;
+  ada_overloads_note (nullptr, {});
 
   parse_exp1 ();
   if (peek ().kind != TOK_END)

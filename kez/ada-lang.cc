@@ -42,6 +42,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <regex.h>
 #include <unistd.h>
@@ -919,6 +920,15 @@ ada_fields_alloc (struct type *type, int count)
 						       size);
 }
 
+static struct type *ada_parallel_type_find (struct type *type,
+					    const char *suffix);
+static struct value *ada_component_find (struct value *value,
+					 const char *name);
+static struct type *ada_record_type_fix_at (struct type *type,
+					    const kez_byte *contents,
+					    CORE_ADDR address,
+					    struct value *dval);
+
 /* The record with no components that an unmatched variant becomes.  */
 static struct type *
 ada_empty_record (struct type *like)
@@ -941,6 +951,8 @@ ada_variant_branch_fix (struct type *union_type, const kez_byte *contents,
   struct type *v = check_typedef (union_type);
   if (TYPE_CODE (v) == TYPE_CODE_PTR)
     v = check_typedef (TYPE_TARGET_TYPE (v));
+  if (struct type *xvu = ada_parallel_type_find (v, "___XVU"))
+    v = check_typedef (xvu);
   if (ada_component_find (dval, ada_variant_discriminant_name (v)) == nullptr)
     return union_type;
   int which = ada_variant_which (v, dval);
@@ -1000,15 +1012,629 @@ ada_record_type_fix (struct type *type, const kez_byte *contents,
   return fixed;
 }
 
+/* ------------------------------------------------------------------ */
+/* Records described through the compiler's name encodings: templates
+   ("___XVE") whose components have positions relative to the previous
+   ones and sizes known per object, dynamic components ("___XVL"
+   pointers), padding wrappers (aligners, one component "F"), the base
+   type a "___XVS" parallel type names, and "___XVU" variant parts.  */
+
+static int trust_pad_setting = 1;
+
+/* Records whose size computed from an object exceeds this are taken as
+   read from garbage.  */
+enum { ADA_VARSIZE_LIMIT = 65536 };
+
+static void
+ada_varsize_check (ULONGEST len, const char *message)
+{
+  if (len > ADA_VARSIZE_LIMIT)
+    raise_error ("%s", message);
+}
+
+/* The type named NAME + SUFFIX, or null.  */
+static struct type *
+ada_parallel_type_find (struct type *type, const char *suffix)
+{
+  const char *name = TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
+		     : TYPE_TAG_NAME (type);
+  if (name == nullptr || current_program_space == nullptr)
+    return nullptr;
+  return ada_type_find ((std::string (name) + suffix).c_str ());
+}
+
+int
+ada_type_is_aligner (struct type *type)
+{
+  type = check_typedef (type);
+  if (!trust_pad_setting && ada_parallel_type_find (type, "___XVS") != nullptr)
+    return 0;
+  return TYPE_CODE (type) == TYPE_CODE_STRUCT && TYPE_NFIELDS (type) == 1
+	 && TYPE_FIELD_NAME (type, 0) != nullptr
+	 && strcmp (TYPE_FIELD_NAME (type, 0), "F") == 0;
+}
+
+struct type *
+ada_type_base_of (struct type *type)
+{
+  if (type == nullptr)
+    return type;
+  struct type *raw = check_typedef (type);
+  if (TYPE_CODE (raw) != TYPE_CODE_STRUCT || ada_type_is_aligner (raw))
+    return type;
+  struct type *xvs = ada_parallel_type_find (raw, "___XVS");
+  if (xvs == nullptr)
+    return type;
+  xvs = check_typedef (xvs);
+  if (TYPE_CODE (xvs) != TYPE_CODE_STRUCT || TYPE_NFIELDS (xvs) != 1)
+    return type;
+  struct type *field = TYPE_FIELD_TYPE (xvs, 0);
+  if (field != nullptr && TYPE_CODE (field) == TYPE_CODE_REF)
+    return TYPE_TARGET_TYPE (field);
+  const char *named = TYPE_FIELD_NAME (xvs, 0);
+  struct type *found = named != nullptr ? ada_type_find (named) : nullptr;
+  return found != nullptr ? found : type;
+}
+
+struct type *
+ada_type_aligned (struct type *type)
+{
+  if (ada_type_is_aligner (type))
+    return ada_type_aligned (TYPE_FIELD_TYPE (check_typedef (type), 0));
+  return ada_type_base_of (type);
+}
+
+CORE_ADDR
+ada_aligned_offset (struct type *type, CORE_ADDR address)
+{
+  if (ada_type_is_aligner (type))
+    {
+      struct type *raw = check_typedef (type);
+      return ada_aligned_offset (TYPE_FIELD_TYPE (raw, 0),
+				 address + TYPE_FIELD_BITPOS (raw, 0) / 8);
+    }
+  return address;
+}
+
+int
+ada_field_is_dynamic (struct type *type, int field)
+{
+  const char *name = TYPE_FIELD_NAME (type, field);
+  struct type *ftype = TYPE_FIELD_TYPE (type, field);
+  return name != nullptr && strstr (name, "___XVL") != nullptr
+	 && ftype != nullptr && TYPE_CODE (ftype) == TYPE_CODE_PTR;
+}
+
+int
+ada_field_is_variant_part (struct type *type, int field)
+{
+  struct type *ftype = TYPE_FIELD_TYPE (type, field);
+  if (ftype == nullptr)
+    return 0;
+  ftype = check_typedef (ftype);
+  if (TYPE_CODE (ftype) == TYPE_CODE_UNION)
+    return 1;
+  return ada_field_is_dynamic (type, field)
+	 && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (ftype)))
+	    == TYPE_CODE_UNION;
+}
+
+/* The alignment, in bits, that the name of component FIELD asks for.  */
+static int
+ada_field_alignment (struct type *type, int field)
+{
+  const char *name = TYPE_FIELD_NAME (type, field);
+  if (name == nullptr)
+    return 1;
+  size_t len = strlen (name);
+  if (len == 0 || !isdigit ((unsigned char) name[len - 1]))
+    return 1;
+  /* "___XV", a letter, then one or two digits: that many bytes.  */
+  size_t digits = isdigit ((unsigned char) name[len - 2 < len ? len - 2 : 0])
+		  && len >= 2 ? 2 : 1;
+  if (len >= digits + 6
+      && strncmp (name + len - digits - 6, "___XV", 5) == 0)
+    return atoi (name + len - digits) * 8;
+  return 8;
+}
+
+static ULONGEST
+ada_align_up (ULONGEST value, int alignment)
+{
+  return alignment <= 1 ? value
+			: (value + alignment - 1) / alignment * alignment;
+}
+
+struct type *
+ada_dynamic_template_type (struct type *type)
+{
+  type = check_typedef (type);
+  if (type == nullptr || TYPE_CODE (type) != TYPE_CODE_STRUCT)
+    return nullptr;
+  const char *name = TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
+		     : TYPE_TAG_NAME (type);
+  if (name != nullptr)
+    {
+      size_t len = strlen (name);
+      if (len > 6 && strcmp (name + len - 6, "___XVE") == 0)
+	return type;
+    }
+  return ada_parallel_type_find (type, "___XVE");
+}
+
+/* A new record like TYPE (same owner, name, no tag name, fixed) with
+   NFIELDS zeroed components.  */
+static struct type *
+ada_record_copy_start (struct type *type, int nfields)
+{
+  struct type *copy = type_alloc_same_owner (type);
+  copy->main->code = TYPE_CODE_STRUCT;
+  TYPE_NAME (copy) = TYPE_NAME (type) != nullptr ? TYPE_NAME (type)
+		     : TYPE_TAG_NAME (type);
+  TYPE_TAG_NAME (copy) = nullptr;
+  copy->main->nfields = nfields;
+  copy->main->flds.fields = ada_fields_alloc (copy, nfields > 0 ? nfields : 1);
+  TYPE_FIXED_INSTANCE (copy) = 1;
+  return copy;
+}
+
+/* A value of TYPE over CONTENTS, or at ADDRESS when there are none.  */
+static struct value *
+ada_value_over (struct type *type, const kez_byte *contents,
+		CORE_ADDR address)
+{
+  if (contents != nullptr)
+    return value_from_bytes (type, contents);
+  return value_at_address_lazy (type, address);
+}
+
+struct type *
+ada_record_template_fix (struct type *type, const kez_byte *contents,
+			 CORE_ADDR address, struct value *dval0, int keep)
+{
+  type = check_typedef (type);
+  int nfields = TYPE_NFIELDS (type);
+  if (!keep)
+    {
+      int n = 0;
+      while (n < nfields && !ada_field_is_variant_part (type, n)
+	     && !ada_field_is_dynamic (type, n))
+	n++;
+      nfields = n;
+    }
+  struct type *rtype = ada_record_copy_start (type, nfields);
+  ULONGEST off = 0, bit_len = 0;
+  int variant = -1;
+  struct value *dval = dval0;
+  for (int f = 0; f < nfields; f++)
+    {
+      off = ada_align_up (off, ada_field_alignment (type, f))
+	    + TYPE_FIELD_BITPOS (type, f);
+      struct type_field &out = rtype->main->flds.fields[f];
+      out.loc.bitpos = (int32_t) off;
+      out.bitsize = 0;
+      out.name = TYPE_FIELD_NAME (type, f);
+      ULONGEST fld_bit_len;
+      if (ada_field_is_variant_part (type, f))
+	{
+	  variant = f;
+	  out.type = TYPE_FIELD_TYPE (type, f);
+	  fld_bit_len = 0;
+	}
+      else if (ada_field_is_dynamic (type, f))
+	{
+	  struct type *ftype = TYPE_TARGET_TYPE (TYPE_FIELD_TYPE (type, f));
+	  if (dval0 == nullptr)
+	    {
+	      TYPE_LENGTH (rtype) = (unsigned) ((bit_len + 7) / 8);
+	      ada_varsize_check (TYPE_LENGTH (rtype),
+				 "record type with dynamic size is larger "
+				 "than varsize-limit");
+	      dval = ada_value_over (rtype, contents, address);
+	    }
+	  const kez_byte *fcontents = contents;
+	  CORE_ADDR faddress = address;
+	  if (ada_type_is_aligner (ftype))
+	    {
+	      struct type *raw = check_typedef (ftype);
+	      ULONGEST skip = TYPE_FIELD_BITPOS (raw, 0) / 8;
+	      if (fcontents != nullptr)
+		fcontents += skip;
+	      if (faddress != 0)
+		faddress += skip;
+	      ftype = ada_type_aligned (ftype);
+	    }
+	  if (fcontents != nullptr)
+	    fcontents += off / 8;
+	  if (faddress != 0)
+	    faddress += off / 8;
+	  struct type *fixed
+	    = ada_type_to_fixed (ada_type_base_of (ftype), fcontents, faddress,
+				 dval, 0);
+	  ada_varsize_check (TYPE_LENGTH (fixed),
+			     "object size is larger than varsize-limit");
+	  out.type = fixed;
+	  fld_bit_len = (ULONGEST) TYPE_LENGTH (fixed) * 8;
+	}
+      else
+	{
+	  out.type = TYPE_FIELD_TYPE (type, f);
+	  if (TYPE_FIELD_BITSIZE (type, f) > 0)
+	    fld_bit_len = out.bitsize = TYPE_FIELD_BITSIZE (type, f);
+	  else
+	    fld_bit_len
+	      = (ULONGEST) TYPE_LENGTH (check_typedef (out.type)) * 8;
+	}
+      bit_len = std::max (bit_len, off + fld_bit_len);
+      off += fld_bit_len;
+      TYPE_LENGTH (rtype) = (unsigned) ((bit_len + 7) / 8);
+    }
+
+  if (variant >= 0)
+    {
+      off = TYPE_FIELD_BITPOS (rtype, variant);
+      if (dval0 == nullptr)
+	dval = ada_value_over (rtype, contents, address);
+      struct type *branch
+	= ada_variant_branch_fix (TYPE_FIELD_TYPE (type, variant),
+				  contents != nullptr ? contents + off / 8
+				  : nullptr, dval);
+      if (branch == nullptr)
+	{
+	  for (int f = variant + 1; f < nfields; f++)
+	    rtype->main->flds.fields[f - 1] = rtype->main->flds.fields[f];
+	  rtype->main->nfields--;
+	}
+      else
+	{
+	  rtype->main->flds.fields[variant].type = branch;
+	  rtype->main->flds.fields[variant].name = "S";
+	  ULONGEST with = off + (ULONGEST) TYPE_LENGTH (branch) * 8;
+	  TYPE_LENGTH (rtype)
+	    = (unsigned) ((std::max (bit_len, with) + 7) / 8);
+	}
+    }
+
+  if (TYPE_LENGTH (type) == 0)
+    {
+      if (TYPE_NAME (rtype) != nullptr)
+	emit_warning ("Invalid type size for `%s' detected: %d.", TYPE_NAME (rtype),
+		 (int) TYPE_LENGTH (rtype));
+      else
+	emit_warning ("Invalid type size for <unnamed> detected: %d.",
+		 (int) TYPE_LENGTH (rtype));
+    }
+  else
+    TYPE_LENGTH (rtype)
+      = (unsigned) ada_align_up (TYPE_LENGTH (rtype), TYPE_LENGTH (type));
+  ada_varsize_check (TYPE_LENGTH (rtype),
+		     "record type with dynamic size is larger than "
+		     "varsize-limit");
+  return rtype;
+}
+
+/* The static unwrapping of TYPE: through aligners, then to the XVS base
+   type's static approximation.  */
+static struct type *
+ada_type_static_unwrap (struct type *type)
+{
+  if (ada_type_is_aligner (type))
+    {
+      struct type *raw = check_typedef (type);
+      struct type *inner = TYPE_FIELD_TYPE (raw, 0);
+      if (TYPE_NAME (inner) == nullptr)
+	TYPE_NAME (inner) = TYPE_NAME (raw);
+      return ada_type_static_unwrap (inner);
+    }
+  struct type *base = ada_type_base_of (type);
+  if (base != type)
+    return ada_type_to_static_fixed (base);
+  return type;
+}
+
+struct type *
+ada_type_to_static_fixed (struct type *type)
+{
+  if (type == nullptr || TYPE_FIXED_INSTANCE (type))
+    return type;
+  type = check_typedef (type);
+  struct type *templ = nullptr;
+  if (TYPE_CODE (type) == TYPE_CODE_STRUCT)
+    templ = ada_dynamic_template_type (type);
+  else if (TYPE_CODE (type) == TYPE_CODE_UNION)
+    templ = ada_parallel_type_find (type, "___XVU");
+  if (templ == nullptr)
+    return type;
+  templ = check_typedef (templ);
+  if (TYPE_TARGET_TYPE (templ) != nullptr)
+    return TYPE_TARGET_TYPE (templ);
+  struct type *result = templ;
+  int nfields = TYPE_NFIELDS (templ);
+  for (int f = 0; f < nfields; f++)
+    {
+      struct type *ftype = check_typedef (TYPE_FIELD_TYPE (templ, f));
+      struct type *approx
+	= ada_field_is_dynamic (templ, f)
+	  ? ada_type_to_static_fixed (TYPE_TARGET_TYPE (ftype))
+	  : ada_type_static_unwrap (ftype);
+      if (result == templ && approx != ftype)
+	{
+	  result = ada_record_copy_start (templ, nfields);
+	  result->main->code = TYPE_CODE (templ);
+	  TYPE_LENGTH (result) = 0;
+	  for (int g = 0; g < nfields; g++)
+	    result->main->flds.fields[g] = TYPE_FIELD (templ, g);
+	  TYPE_TARGET_TYPE (templ) = result;
+	}
+      result->main->flds.fields[f].type = result == templ ? ftype : approx;
+    }
+  return result;
+}
+
+/* The variable NAME, found by a full search from the selected block, as
+   an integer; *FOUND tells whether exactly one such variable exists.  */
+static LONGEST
+ada_int_variable_value (const char *name, bool *found)
+{
+  *found = false;
+  const struct block *block = selected_frame_block (nullptr);
+  std::vector<ada_symbol_candidate> candidates;
+  if (ada_symbol_candidates (name, block, VAR_DOMAIN, &candidates) != 1)
+    return 0;
+  struct stack_frame *frame = target_any_has_stack ()
+			      ? get_selected_frame (nullptr) : nullptr;
+  LONGEST result = value_to_long (read_var_value (candidates[0].symbol,
+						  frame));
+  *found = true;
+  return result;
+}
+
+struct type *
+ada_type_to_fixed (struct type *type, const kez_byte *contents,
+		   CORE_ADDR address, struct value *dval, int check_tag)
+{
+  if (type == nullptr)
+    return type;
+  struct type *raw = check_typedef (type);
+  switch (TYPE_CODE (raw))
+    {
+    case TYPE_CODE_STRUCT:
+      {
+	struct type *fixed
+	  = ada_record_type_fix_at (raw, contents, address, nullptr);
+	if (check_tag && address != 0 && ada_is_tagged_record (raw))
+	  {
+	    struct value *v = ada_value_over (fixed, contents, address);
+	    struct value *actual = ada_tag_actual_value (v);
+	    return value_type (actual);
+	  }
+	if (TYPE_NAME (fixed) != nullptr && current_program_space != nullptr)
+	  {
+	    bool found = false;
+	    LONGEST size = ada_int_variable_value
+	      ((std::string (TYPE_NAME (fixed)) + "___XVZ").c_str (), &found);
+	    if (found && size >= 0 && (ULONGEST) size != TYPE_LENGTH (fixed))
+	      {
+		struct type *copy = type_alloc_same_owner (fixed);
+		*copy->main = *fixed->main;
+		TYPE_LENGTH (copy) = (unsigned) size;
+		TYPE_STUB (copy) = 0;
+		fixed = copy;
+	      }
+	  }
+	return fixed;
+      }
+    case TYPE_CODE_ARRAY:
+      return ada_array_type_fix (raw, dval);
+    case TYPE_CODE_UNION:
+      if (dval == nullptr)
+	return type;
+      {
+	struct type *branch = ada_variant_branch_fix (raw, contents, dval);
+	return branch != nullptr ? branch : ada_empty_record (raw);
+      }
+    default:
+      return type;
+    }
+}
+
+/* A bound of a "___XD" range encoding at *P: a number (a trailing "m"
+   for a negative one) or the name of a discriminant of DVAL, up to "__"
+   or the end.  False when it cannot be had.  */
+static bool
+ada_range_bound_scan (const char **p, struct value *dval, LONGEST *bound)
+{
+  const char *q = *p;
+  if (choice_number_scan (&q, bound) && (*q == '\0' || strncmp (q, "__", 2) == 0))
+    {
+      *p = q;
+      return true;
+    }
+  const char *end = strstr (*p, "__");
+  std::string name = end != nullptr ? std::string (*p, end - *p)
+		     : std::string (*p);
+  *p = end != nullptr ? end : *p + strlen (*p);
+  struct value *discr = dval != nullptr
+			? ada_component_find (dval, name.c_str ()) : nullptr;
+  if (discr == nullptr)
+    return false;
+  *bound = value_to_long (discr);
+  return true;
+}
+
+struct type *
+to_fixed_range_type (struct type *raw_type, struct value *dval)
+{
+  kez_assert (raw_type != NULL);
+  kez_assert (TYPE_NAME (raw_type) != NULL);
+  const char *name = TYPE_NAME (raw_type);
+  const char *xd = strstr (name, "___XD");
+  struct type *base = raw_type;
+  if (TYPE_CODE (base) == TYPE_CODE_RANGE && TYPE_TARGET_TYPE (base) != nullptr)
+    base = TYPE_TARGET_TYPE (base);
+  if (xd == nullptr)
+    return raw_type;
+  LONGEST low = 0, high = -1;
+  if (TYPE_CODE (raw_type) == TYPE_CODE_RANGE)
+    {
+      low = TYPE_LOW_BOUND (raw_type);
+      high = TYPE_HIGH_BOUND (raw_type);
+    }
+  const char *p = xd + 5;
+  bool low_spelled = *p == 'L';
+  if (low_spelled)
+    p++;
+  bool high_spelled = *p == 'U';
+  if (high_spelled)
+    p++;
+  if (*p == '_')
+    p++;
+  std::string prefix (name, xd - name);
+  bool found;
+  if (low_spelled)
+    {
+      if (!ada_range_bound_scan (&p, dval, &low))
+	raise_error ("Unknown lower bound of %s.", ada_name_decode (name));
+      if (strncmp (p, "__", 2) == 0)
+	p += 2;
+    }
+  else
+    {
+      LONGEST v = ada_int_variable_value ((prefix + "___L").c_str (), &found);
+      if (found)
+	low = v;
+    }
+  if (high_spelled)
+    {
+      if (!ada_range_bound_scan (&p, dval, &high))
+	raise_error ("Unknown upper bound of %s.", ada_name_decode (name));
+    }
+  else
+    {
+      LONGEST v = ada_int_variable_value ((prefix + "___U").c_str (), &found);
+      if (found)
+	high = v;
+    }
+  struct type *range = range_type_new (nullptr, base, low, high);
+  TYPE_NAME (range) = name;
+  return range;
+}
+
+struct type *
+ada_array_type_fix (struct type *type, struct value *dval)
+{
+  type = check_typedef (type);
+  if (TYPE_FIXED_INSTANCE (type))
+    return type;
+  struct type *index_desc = ada_parallel_type_find (type, "___XA");
+  struct type *result;
+  if (index_desc != nullptr)
+    {
+      index_desc = check_typedef (index_desc);
+      int n = TYPE_NFIELDS (index_desc);
+      struct type *elt = type;
+      for (int i = 0; i < n && TYPE_CODE (elt) == TYPE_CODE_ARRAY; i++)
+	elt = check_typedef (TYPE_TARGET_TYPE (elt));
+      result = ada_type_to_fixed (elt, nullptr, 0, nullptr, 1);
+      for (int i = n - 1; i >= 0; i--)
+	{
+	  struct type *field_type = TYPE_FIELD_TYPE (index_desc, i);
+	  struct type *range
+	    = TYPE_NAME (field_type) != nullptr
+	      ? to_fixed_range_type (field_type, dval) : field_type;
+	  result = array_type_create (nullptr, result, range);
+	}
+    }
+  else
+    {
+      struct type *elt = TYPE_TARGET_TYPE (type);
+      struct type *fixed_elt = ada_type_to_fixed (elt, nullptr, 0, nullptr, 1);
+      if (fixed_elt == elt)
+	result = type;
+      else
+	result = array_type_create (nullptr, fixed_elt,
+				    TYPE_INDEX_TYPE (type));
+    }
+  if (result != type)
+    TYPE_NAME (result) = TYPE_NAME (type);
+  TYPE_FIXED_INSTANCE (result) = 1;
+  return result;
+}
+
+struct value *
+ada_value_unwrap (struct value *value)
+{
+  struct type *type = check_typedef (value_type (value));
+  if (ada_type_is_aligner (type))
+    {
+      struct value *inner = value_field_at (value, 0);
+      struct type *itype = value_type (inner);
+      if (TYPE_NAME (itype) == nullptr)
+	TYPE_NAME (itype) = TYPE_NAME (type);
+      return ada_value_unwrap (inner);
+    }
+  struct type *base = check_typedef (ada_type_base_of (type));
+  if (base == type && ada_parallel_type_find (type, "___XVE") == nullptr)
+    return value;
+  CORE_ADDR address = value_lval_const (value) == lval_memory
+		      ? value_location_address (value) : 0;
+  struct type *fixed
+    = ada_type_to_fixed (base, nullptr, address, nullptr, 1);
+  if (address != 0)
+    return value_at_address_lazy (fixed, address);
+  return value_from_bytes (fixed, value_contents_fetched (value));
+}
+
+struct value *
+ada_value_to_fixed (struct value *value)
+{
+  value = ada_value_unwrap (value);
+  struct type *type = value_type (value);
+  CORE_ADDR address = value_lval_const (value) == lval_memory
+		      ? value_location_address (value) : 0;
+  struct type *fixed
+    = ada_type_to_fixed (type,
+			 address == 0 ? value_contents_fetched (value)
+			 : nullptr, address, nullptr, 1);
+  if (fixed == type || fixed == check_typedef (type))
+    return value;
+  if (address != 0)
+    return value_at_address_lazy (fixed, address);
+  return value_from_bytes (fixed, value_contents_fetched (value));
+}
+
+/* TYPE fixed for the object at ADDRESS (or in CONTENTS): through its
+   "___XVE" template when it has one.  */
+static struct type *
+ada_record_type_fix_at (struct type *type, const kez_byte *contents,
+			CORE_ADDR address, struct value *dval)
+{
+  type = check_typedef (type);
+  if (TYPE_FIXED_INSTANCE (type))
+    return type;
+  struct type *templ = ada_dynamic_template_type (type);
+  if (templ != nullptr)
+    return ada_record_template_fix (templ, contents, address, dval, 1);
+  return ada_record_type_fix (type, contents, dval);
+}
+
 struct value *
 ada_value_fixed_form (struct value *value)
 {
   struct type *type = check_typedef (value_type (value));
-  if (TYPE_CODE (type) != TYPE_CODE_STRUCT || TYPE_FIXED_INSTANCE (type)
-      || ada_variant_part_index (type) < 0)
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT || TYPE_FIXED_INSTANCE (type))
     return value;
-  struct type *fixed
-    = ada_record_type_fix (type, value_contents_fetched (value), nullptr);
+  struct type *fixed;
+  if (ada_dynamic_template_type (type) != nullptr)
+    fixed = ada_type_to_fixed (type, value_contents_fetched (value),
+			       value_lval_const (value) == lval_memory
+			       ? value_location_address (value) : 0,
+			       nullptr, 0);
+  else if (ada_variant_part_index (type) < 0)
+    return value;
+  else
+    fixed = ada_record_type_fix (type, value_contents_fetched (value),
+				 nullptr);
   if (fixed == type)
     return value;
   if (value_lval_const (value) == lval_memory)
@@ -1232,6 +1858,7 @@ ada_selections_read (std::vector<int> *choices, int n_choices,
 					annotation_suffix);
   if (line == nullptr)
     error_argument_required ("one or more choice numbers");
+  /* The line is the reader's own buffer.  */
   std::string text = line;
   int first_choice = all_choice ? 2 : 1;
   const char *p = text.c_str ();
@@ -1405,30 +2032,63 @@ ada_argument_suits (struct type *param, struct type *arg)
 	 && TYPE_LENGTH (param) == TYPE_LENGTH (arg);
 }
 
-/* The overloads of the subprogram SYM seen from BLOCK: the compiler
-   numbers the second and later ones with "__2", "__3" and so on.  */
+/* The subprograms that the simple names of the expression being parsed
+   denote, each set (with the name as written) under every one of its
+   members.  */
+struct ada_noted_overload_set
+{
+  std::string name;
+  std::vector<struct symbol *> subprograms;
+};
+static std::map<struct symbol *, ada_noted_overload_set> ada_noted_overloads;
+
+void
+ada_overloads_note (const char *name,
+		    const std::vector<struct symbol *> &subprograms)
+{
+  if (subprograms.empty ())
+    {
+      ada_noted_overloads.clear ();
+      return;
+    }
+  for (struct symbol *sym : subprograms)
+    ada_noted_overloads[sym] = { name, subprograms };
+}
+
+/* The name under which the overloads of SYM are offered: their full
+   name when they share it, else the name as written.  */
+static const char *
+ada_overloads_title (struct symbol *sym)
+{
+  auto noted = ada_noted_overloads.find (sym);
+  if (noted != ada_noted_overloads.end ())
+    for (struct symbol *other : noted->second.subprograms)
+      if (strcmp (ada_symbol_decoded_name (other),
+		  ada_symbol_decoded_name (sym)) != 0)
+	return noted->second.name.c_str ();
+  return ada_symbol_decoded_name (sym);
+}
+
+/* The overloads of the subprogram SYM seen from BLOCK: those its name
+   denoted where the parser noted them (a simple name may denote
+   subprograms of several packages), else the subprograms of its own
+   name, which the compiler numbers "__2", "__3" and so on.  */
 static std::vector<struct symbol *>
 ada_overloads_of (struct symbol *sym, const struct block *block)
 {
+  auto noted = ada_noted_overloads.find (sym);
+  if (noted != ada_noted_overloads.end ())
+    return noted->second.subprograms;
   std::string base = symbol_linkage_name (sym);
   int len = (int) base.size ();
   ada_name_strip_trailing_digits (base.c_str (), &len);
   base.resize ((size_t) len);
+  std::vector<ada_symbol_candidate> candidates;
+  ada_symbol_candidates (base.c_str (), block, VAR_DOMAIN, &candidates);
   std::vector<struct symbol *> found;
-  for (int n = 1; n < 100; n++)
-    {
-      std::string name = n == 1 ? base : base + "__" + std::to_string (n);
-      struct symbol *candidate = lookup_symbol (name.c_str (), block,
-						VAR_DOMAIN, nullptr);
-      if (candidate == nullptr)
-	{
-	  if (n > 1)
-	    break;
-	  continue;
-	}
-      if (symbol_class (candidate) == LOC_BLOCK)
-	found.push_back (candidate);
-    }
+  for (const ada_symbol_candidate &k : candidates)
+    if (symbol_class (k.symbol) == LOC_BLOCK)
+      found.push_back (k.symbol);
   return found;
 }
 
@@ -1690,9 +2350,8 @@ ada_post_parse_resolve (struct expression **expp, int)
 	{
 	  struct symbol *chosen
 	    = ada_overload_choose (candidates, args,
-				   ada_symbol_decoded_name (exp->elts[pc
-								      + 5]
-							      .symbol));
+				   ada_overloads_title (exp->elts[pc + 5]
+							.symbol));
 	  if (chosen != nullptr)
 	    exp->elts[pc + 5].symbol = chosen;
 	}
@@ -2867,6 +3526,134 @@ ada_primitive_types_fill (struct kezarch *arch,
 }
 
 /* ------------------------------------------------------------------ */
+/* Matching symbol names against Ada names.  */
+
+int
+ada_name_full_match (const char *sym_name, const char *name)
+{
+  size_t n = strlen (name);
+  if (strncmp (sym_name, name, n) == 0 && ada_name_is_suffix (sym_name + n))
+    return 1;
+  return strncmp (sym_name, "_ada_", 5) == 0
+	 && strncmp (sym_name + 5, name, n) == 0
+	 && ada_name_is_suffix (sym_name + 5 + n);
+}
+
+int
+ada_name_full_compare (const char *sym_name, const char *name)
+{
+  if (sym_name == nullptr || name == nullptr)
+    return 1;
+  return ada_name_full_match (sym_name, name) ? 0 : 1;
+}
+
+static bool
+is_lower_digit (char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+int
+ada_name_wild_match (const char *sym_name, const char *name)
+{
+  if (sym_name == nullptr || name == nullptr || name[0] == '\0')
+    return 1;
+  const char c = name[0];
+  size_t i = 0;
+  for (;;)
+    {
+      if (sym_name[i] == c)
+	{
+	  size_t j = 1;
+	  while (name[j] != '\0' && sym_name[i + j] == name[j])
+	    j++;
+	  if (name[j] == '\0' && ada_name_is_suffix (sym_name + i + j))
+	    {
+	      if (i == 0)
+		return 0;
+	      const char *decoded = ada_name_decode (sym_name);
+	      if (decoded[0] != '<'
+		  && std::none_of (decoded, decoded + strlen (decoded),
+				   [] (char ch) { return ch >= 'A' && ch <= 'Z'; }))
+		return 0;
+	    }
+	  size_t stop = i + j;
+	  i = sym_name[stop - 1] == '_' ? stop - 1 : stop;
+	}
+      /* On to the next place where a name component may begin.  */
+      for (;;)
+	{
+	  char ch = sym_name[i];
+	  if (is_lower_digit (ch))
+	    {
+	      i++;
+	      continue;
+	    }
+	  if (ch != '_')
+	    return 1;
+	  char next = sym_name[i + 1];
+	  if (is_lower_digit (next))
+	    {
+	      if (i == 4 && strncmp (sym_name, "_ada", 4) == 0)
+		{
+		  i++;
+		  break;
+		}
+	      i += 2;
+	      continue;
+	    }
+	  if (next == '_'
+	      && (is_lower_digit (sym_name[i + 2]) || sym_name[i + 2] == c)
+	      && sym_name[i + 2] != '\0')
+	    {
+	      i += 2;
+	      break;
+	    }
+	  return 1;
+	}
+    }
+}
+
+int
+ada_names_compare_with_case (const char *a, const char *b, int fold)
+{
+  auto lower = [fold] (char ch) {
+    return fold ? (char) tolower ((unsigned char) ch) : ch;
+  };
+  while (*a != '\0' && *b != '\0')
+    {
+      if (isspace ((unsigned char) *a) || isspace ((unsigned char) *b))
+	return names_compare_ignoring_space (a, b);
+      if (lower (*a) != lower (*b))
+	break;
+      a++;
+      b++;
+    }
+  if (*a == '(')
+    return names_compare_ignoring_space (a, b);
+  if (*a == '_' && *b == '\0')
+    return ada_name_is_suffix (a) ? 0 : 1;
+  if (*b == '(')
+    return names_compare_ignoring_space (a, b);
+  return (unsigned char) lower (*a) - (unsigned char) lower (*b);
+}
+
+int
+ada_names_compare (const char *a, const char *b)
+{
+  int result = ada_names_compare_with_case (a, b, 1);
+  return result != 0 ? result : ada_names_compare_with_case (a, b, 0);
+}
+
+symbol_compare_ftype *
+ada_symbol_name_cmp_select (const char *name)
+{
+  if (strstr (name, "__") != nullptr)
+    return ada_names_compare;
+  return ada_name_wild_match;
+}
+
+/* ------------------------------------------------------------------ */
 /* The outcomes of global look-ups, per program space.  */
 
 struct ada_symbol_cache_entry
@@ -3002,9 +3789,8 @@ ada_symbol_outer_block (struct symbol *sym, const char *name,
   return nullptr;
 }
 
-/* The cached look-up: the outcome of a search of the global blocks of
-   every object file, then of their static blocks, answered from the
-   cache when it was made before.  */
+/* The cached look-up: the general look-up of C names (the encoded names
+   are C names to it), answered from the cache when it was made before.  */
 static struct symbol *
 ada_cached_lookup (const char *name, const struct block *block,
 		   enum domain_enum domain)
@@ -3013,9 +3799,7 @@ ada_cached_lookup (const char *name, const struct block *block,
   const struct block *found;
   if (ada_symbol_cache_find (name, domain, &sym, &found))
     return sym;
-  sym = lookup_symbol_global (name, block, domain);
-  if (sym == nullptr)
-    sym = lookup_static_symbol (name, domain);
+  sym = symbol_lookup_in_language (name, block, domain, language_c, nullptr);
   ada_symbol_cache_record (name, domain, sym,
 			   sym != nullptr
 			   ? ada_symbol_outer_block (sym, name, domain)
@@ -3023,29 +3807,670 @@ ada_cached_lookup (const char *name, const struct block *block,
   return sym;
 }
 
+struct symbol *
+ada_type_symbol_find (const char *name)
+{
+  struct symbol *sym = symbol_lookup_in_language (name, selected_frame_block (nullptr),
+						  VAR_DOMAIN, language_c,
+						  nullptr);
+  if (sym != nullptr && symbol_class (sym) == LOC_TYPEDEF)
+    return sym;
+  return symbol_lookup_in_language (name, nullptr, STRUCT_DOMAIN,
+				    language_c, nullptr);
+}
+
+struct type *
+ada_type_find (const char *name)
+{
+  struct symbol *sym = ada_type_symbol_find (name);
+  return sym != nullptr ? symbol_type (sym) : nullptr;
+}
+
+/* ------------------------------------------------------------------ */
+/* The full search for the entities a name can denote.  */
+
+/* The candidates of the search under way, valid until the next one.  */
+static std::vector<ada_symbol_candidate> ada_candidate_stack;
+
+/* Whether two types are the same entity of the program.  */
+static bool
+ada_types_equivalent (struct type *a, struct type *b)
+{
+  if (a == b)
+    return true;
+  if (a == nullptr || b == nullptr || TYPE_CODE (a) != TYPE_CODE (b)
+      || (TYPE_CODE (a) != TYPE_CODE_STRUCT
+	  && TYPE_CODE (a) != TYPE_CODE_ENUM))
+    return false;
+  const char *na = TYPE_NAME (a) != nullptr ? TYPE_NAME (a) : TYPE_TAG_NAME (a);
+  const char *nb = TYPE_NAME (b) != nullptr ? TYPE_NAME (b) : TYPE_TAG_NAME (b);
+  return na != nullptr && nb != nullptr && strcmp (na, nb) == 0;
+}
+
+/* Whether X says no more about its entity than Y does.  */
+static bool
+ada_symbol_no_better_defined (struct symbol *x, struct symbol *y)
+{
+  if (symbol_domain (x) != symbol_domain (y)
+      || symbol_class (x) != symbol_class (y))
+    return false;
+  switch (symbol_class (x))
+    {
+    case LOC_UNDEF:
+      return true;
+    case LOC_CONST:
+      return symbol_value_long (x) == symbol_value_long (y)
+	     && ada_types_equivalent (symbol_type (x), symbol_type (y));
+    case LOC_TYPEDEF:
+      {
+	struct type *tx = symbol_type (x), *ty = symbol_type (y);
+	if (tx == nullptr || ty == nullptr || TYPE_CODE (tx) != TYPE_CODE (ty))
+	  return false;
+	if (ada_types_equivalent (tx, ty))
+	  return true;
+	const char *nx = symbol_linkage_name (x), *ny = symbol_linkage_name (y);
+	size_t len = strlen (nx);
+	return strncmp (nx, ny, len) == 0 && strncmp (ny + len, "___XV", 5) == 0
+	       && ny[len + 5] != '\0';
+      }
+    default:
+      return false;
+    }
+}
+
+/* Add SYM, found in BLOCK, unless a candidate already says as much.  */
+static void
+ada_candidate_add (struct symbol *sym, const struct block *block)
+{
+  for (size_t i = ada_candidate_stack.size (); i-- > 0;)
+    {
+      ada_symbol_candidate &t = ada_candidate_stack[i];
+      if (t.symbol == sym || ada_symbol_no_better_defined (sym, t.symbol))
+	return;
+      if (ada_symbol_no_better_defined (t.symbol, sym))
+	{
+	  t.symbol = sym;
+	  t.block = block;
+	  return;
+	}
+    }
+  ada_candidate_stack.push_back ({ sym, block });
+}
+
+static bool
+ada_is_enum_literal_symbol (struct symbol *sym)
+{
+  return symbol_class (sym) == LOC_CONST && symbol_type (sym) != nullptr
+	 && TYPE_CODE (symbol_type (sym)) == TYPE_CODE_ENUM;
+}
+
+static bool
+ada_is_function_symbol (struct symbol *sym)
+{
+  return symbol_type (sym) != nullptr
+	 && TYPE_CODE (symbol_type (sym)) == TYPE_CODE_FUNC;
+}
+
+/* Add the symbols of BLOCK that match NAME in DOMAIN; an argument counts
+   only when nothing else matches.  Returns whether anything was added.  */
+static bool
+ada_block_candidates_add (const struct block *block, const char *name,
+			  enum domain_enum domain, bool wild)
+{
+  size_t before = ada_candidate_stack.size ();
+  auto pass = [&] (auto matches) {
+    struct symbol *argument = nullptr;
+    bool found = false;
+    struct block_iterator iter;
+    for (struct symbol *sym = block_iter_first (block, &iter); sym != nullptr;
+	 sym = block_iter_next (&iter))
+      {
+	if (!symbol_domain_matches (symbol_language (sym), symbol_domain (sym),
+				    domain)
+	    || !matches (symbol_linkage_name (sym))
+	    || symbol_class (sym) == LOC_UNRESOLVED)
+	  continue;
+	if (symbol_is_argument (sym))
+	  {
+	    argument = sym;
+	    continue;
+	  }
+	found = true;
+	ada_candidate_add (fixup_symbol_section (sym, nullptr), block);
+      }
+    if (!found && argument != nullptr)
+      ada_candidate_add (fixup_symbol_section (argument, nullptr), block);
+  };
+  if (wild)
+    pass ([name] (const char *s) { return ada_name_wild_match (s, name) == 0; });
+  else
+    {
+      size_t n = strlen (name);
+      pass ([name, n] (const char *s) {
+	return strncmp (s, name, n) == 0 && ada_name_is_suffix (s + n);
+      });
+      pass ([name, n] (const char *s) {
+	return strncmp (s, "_ada_", 5) == 0 && strncmp (s + 5, name, n) == 0
+	       && ada_name_is_suffix (s + 5 + n);
+      });
+    }
+  return ada_candidate_stack.size () > before;
+}
+
+struct ada_nonlocal_matcher
+{
+  const char *name;
+  bool wild;
+};
+
+static int
+ada_nonlocal_name_matches (const char *sym_name, void *data)
+{
+  auto *m = static_cast<ada_nonlocal_matcher *> (data);
+  return m->wild ? ada_name_wild_match (sym_name, m->name) == 0
+		 : ada_name_full_match (sym_name, m->name);
+}
+
+/* Add the symbols that match NAME in the global (or static) blocks of
+   every object file.  The symbol-table readers first expand the units
+   that hold a matching name; then each unit's block is searched as a
+   whole.  */
+static void
+ada_nonlocal_candidates_add (const char *name, enum domain_enum domain,
+			     bool global, bool wild)
+{
+  if (current_program_space == nullptr)
+    return;
+  ada_nonlocal_matcher matcher = { name, wild };
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      if (objfile->sf != nullptr && objfile->sf->qf != nullptr
+	  && objfile->sf->qf->expand_symtabs_matching != nullptr)
+	objfile->sf->qf->expand_symtabs_matching (objfile, nullptr,
+						  ada_nonlocal_name_matches,
+						  3, &matcher);
+      for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+	{
+	  if (quit_requested ())
+	    raise_quit ();
+	  if (!s->primary || s->blockvector == nullptr)
+	    continue;
+	  const struct block *block
+	    = BLOCKVECTOR_BLOCK (s->blockvector, global ? BV_GLOBAL : BV_STATIC);
+	  struct symbol *argument = nullptr;
+	  bool found = false;
+	  struct block_iterator iter;
+	  for (struct symbol *sym = block_iter_first (block, &iter);
+	       sym != nullptr; sym = block_iter_next (&iter))
+	    {
+	      if (!symbol_domain_matches (symbol_language (sym),
+					  symbol_domain (sym), domain)
+		  || !ada_nonlocal_name_matches (symbol_linkage_name (sym),
+						 &matcher)
+		  || symbol_class (sym) == LOC_UNRESOLVED)
+		continue;
+	      if (symbol_is_argument (sym))
+		{
+		  argument = sym;
+		  continue;
+		}
+	      found = true;
+	      ada_candidate_add (sym, block);
+	    }
+	  if (!found && argument != nullptr)
+	    ada_candidate_add (argument, block);
+	}
+    }
+}
+
+/* Drop the candidates that repeat a better one: a stub type beside a
+   complete one, a variable without debug information beside the one
+   with, and enumeration literals of the same value in copies of one
+   type.  */
+static void
+ada_extra_candidates_remove (std::vector<ada_symbol_candidate> &c)
+{
+  if (c.size () < 2)
+    return;
+  size_t i = 0;
+  while (i < c.size ())
+    {
+      struct symbol *sym = c[i].symbol;
+      const char *linkage = symbol_linkage_name (sym);
+      struct type *type = symbol_type (sym);
+      bool remove = false;
+      for (size_t j = 0; j < c.size () && !remove; j++)
+	{
+	  if (j == i)
+	    continue;
+	  struct symbol *other = c[j].symbol;
+	  const char *other_linkage = symbol_linkage_name (other);
+	  if (linkage == nullptr || other_linkage == nullptr
+	      || strcmp (linkage, other_linkage) != 0)
+	    continue;
+	  if (type != nullptr && TYPE_STUB (type)
+	      && symbol_type (other) != nullptr
+	      && !TYPE_STUB (symbol_type (other)))
+	    remove = true;
+	  else if (symbol_class (sym) == LOC_STATIC && type != nullptr
+		   && TYPE_NAME (type) != nullptr
+		   && strcmp (TYPE_NAME (type), "<variable, no debug info>") == 0
+		   && symbol_class (other) == LOC_STATIC
+		   && symbol_value_address (other) == symbol_value_address (sym))
+	    remove = true;
+	}
+      if (remove)
+	c.erase (c.begin () + i);
+      else
+	i++;
+    }
+
+  /* Copies of one enumeration type.  */
+  if (c.size () < 2)
+    return;
+  struct type *first = symbol_type (c[0].symbol);
+  for (const ada_symbol_candidate &k : c)
+    {
+      if (!ada_is_enum_literal_symbol (k.symbol)
+	  || symbol_value_long (k.symbol) != symbol_value_long (c[0].symbol))
+	return;
+      struct type *t = symbol_type (k.symbol);
+      if (TYPE_NFIELDS (t) != TYPE_NFIELDS (first))
+	return;
+      for (int f = 0; f < TYPE_NFIELDS (t); f++)
+	if (TYPE_FIELD_ENUMVAL (t, f) != TYPE_FIELD_ENUMVAL (first, f))
+	  return;
+      const char *na = TYPE_NAME (t), *nb = TYPE_NAME (first);
+      if (na == nullptr || nb == nullptr)
+	return;
+      int la = strlen (na), lb = strlen (nb);
+      ada_name_strip_trailing_digits (na, &la);
+      ada_name_strip_trailing_digits (nb, &lb);
+      if (la != lb || strncmp (na, nb, la) != 0)
+	return;
+    }
+  c.resize (1);
+}
+
+/* Whether the old-style renaming whose type is named TYPE_NAME is
+   visible from the function named FUNCTION_NAME.  */
+static bool
+ada_old_renaming_visible (const char *type_name, const char *function_name)
+{
+  const char *xr = strstr (type_name, "___XR");
+  if (xr == nullptr)
+    return true;
+  /* The scope: the type name up to its last "__" before "___XR".  */
+  const char *scope_end = nullptr;
+  for (const char *p = xr - 3; p >= type_name; p--)
+    if (p[0] == '_' && p[1] == '_')
+      {
+	scope_end = p;
+	break;
+      }
+  if (scope_end == nullptr)
+    return true;
+  std::string scope (type_name, scope_end - type_name);
+  bool package = scope.find ("__") == std::string::npos
+		 && ada_cached_lookup (scope.c_str (), nullptr, VAR_DOMAIN)
+		    == nullptr
+		 && ada_cached_lookup (("_ada_" + scope).c_str (), nullptr,
+				       VAR_DOMAIN) == nullptr;
+  if (package)
+    return true;
+  if (strncmp (function_name, "_ada_", 5) == 0)
+    function_name += 5;
+  return strncmp (function_name, scope.c_str (), scope.size ()) == 0;
+}
+
+/* Drop the candidates that a renaming among them stands for, or the
+   old-style renamings that are out of scope from BLOCK.  */
+static void
+ada_irrelevant_renamings_remove (std::vector<ada_symbol_candidate> &c,
+				 const struct block *block)
+{
+  std::vector<bool> keep (c.size (), true);
+  bool renaming_seen = false;
+  for (size_t i = 0; i < c.size (); i++)
+    {
+      const char *name = symbol_linkage_name (c[i].symbol);
+      const char *xr = name != nullptr ? strstr (name, "___XR") : nullptr;
+      if (symbol_class (c[i].symbol) == LOC_TYPEDEF || xr == nullptr)
+	continue;
+      renaming_seen = true;
+      size_t len = xr - name;
+      for (size_t j = 0; j < c.size (); j++)
+	if (j != i && c[j].block == c[i].block
+	    && strncmp (symbol_linkage_name (c[j].symbol), name, len) == 0)
+	  keep[j] = false;
+    }
+  if (renaming_seen)
+    {
+      std::vector<ada_symbol_candidate> kept;
+      for (size_t i = 0; i < c.size (); i++)
+	if (keep[i])
+	  kept.push_back (c[i]);
+      c = std::move (kept);
+      return;
+    }
+  struct symbol *function = block != nullptr ? block_nearest_function (block)
+			    : nullptr;
+  if (function == nullptr || symbol_linkage_name (function) == nullptr)
+    return;
+  const char *function_name = symbol_linkage_name (function);
+  for (size_t i = c.size (); i-- > 0;)
+    {
+      struct symbol *sym = c[i].symbol;
+      if (symbol_class (sym) != LOC_TYPEDEF || symbol_type (sym) == nullptr
+	  || TYPE_NAME (symbol_type (sym)) == nullptr
+	  || ada_renaming_decode (sym, nullptr, nullptr, nullptr)
+	     == ADA_NOT_RENAMING)
+	continue;
+      if (!ada_old_renaming_visible (TYPE_NAME (symbol_type (sym)),
+				     function_name))
+	c.erase (c.begin () + i);
+    }
+}
+
+static int
+ada_symbol_candidates_collect (const char *name0, const struct block *block0,
+			       enum domain_enum domain, bool full,
+			       std::vector<ada_symbol_candidate> *out)
+{
+  ada_candidate_stack.clear ();
+  bool wild = strstr (name0, "__") == nullptr;
+  const char *name = name0;
+  bool global_searched = false;
+  bool done = false;
+  if (strncmp (name0, "standard__", 10) == 0)
+    {
+      name = name0 + 10;
+      block0 = nullptr;
+    }
+  else if (block0 != nullptr)
+    {
+      for (const struct block *b = block0; b != nullptr;
+	   b = full ? BLOCK_SUPERBLOCK (b) : nullptr)
+	{
+	  ada_block_candidates_add (b, name, domain, wild);
+	  if (std::any_of (ada_candidate_stack.begin (),
+			   ada_candidate_stack.end (),
+			   [] (const ada_symbol_candidate &k) {
+			     return !ada_is_function_symbol (k.symbol)
+				    && !ada_is_enum_literal_symbol (k.symbol);
+			   }))
+	    break;
+	}
+      done = !ada_candidate_stack.empty () || !full;
+    }
+  if (!done)
+    {
+      global_searched = true;
+      struct symbol *cached;
+      const struct block *cached_block;
+      if (ada_symbol_cache_find (name0, domain, &cached, &cached_block))
+	{
+	  if (cached != nullptr)
+	    ada_candidate_add (cached, cached_block);
+	  /* A cached outcome is recorded already.  */
+	  global_searched = false;
+	}
+      else
+	{
+	  ada_nonlocal_candidates_add (name, domain, true, wild);
+	  if (ada_candidate_stack.empty () && !wild)
+	    ada_nonlocal_candidates_add (("_ada_" + std::string (name)).c_str (),
+					 domain, true, false);
+	  if (ada_candidate_stack.empty ())
+	    ada_nonlocal_candidates_add (name, domain, false, wild);
+	}
+    }
+  ada_extra_candidates_remove (ada_candidate_stack);
+  if (full && global_searched)
+    {
+      if (ada_candidate_stack.empty ())
+	ada_symbol_cache_record (name0, domain, nullptr, nullptr);
+      else if (ada_candidate_stack.size () == 1)
+	ada_symbol_cache_record (name0, domain, ada_candidate_stack[0].symbol,
+				 ada_candidate_stack[0].block);
+    }
+  ada_irrelevant_renamings_remove (ada_candidate_stack, block0);
+  if (out != nullptr)
+    *out = ada_candidate_stack;
+  return (int) ada_candidate_stack.size ();
+}
+
+int
+ada_symbol_candidates (const char *name, const struct block *block,
+		       enum domain_enum domain,
+		       std::vector<ada_symbol_candidate> *out)
+{
+  return ada_symbol_candidates_collect (name, block, domain, true, out);
+}
+
+void
+ada_lookup_encoded_symbol (const char *name, const struct block *block,
+			   enum domain_enum domain, ada_symbol_candidate *info)
+{
+  kez_assert (info != NULL);
+  *info = { nullptr, nullptr };
+  std::vector<ada_symbol_candidate> found;
+  if (ada_symbol_candidates (name, block, domain, &found) == 0)
+    return;
+  *info = found[0];
+  struct symtab *st = symbol_symtab (info->symbol);
+  info->symbol = fixup_symbol_section (info->symbol,
+				       st != nullptr ? st->objfile : nullptr);
+}
+
+struct symbol *
+ada_symbol_lookup (const char *name, const struct block *block,
+		   enum domain_enum domain, int *is_a_field_of_this)
+{
+  if (is_a_field_of_this != nullptr)
+    *is_a_field_of_this = 0;
+  std::string encoded = ada_name_encode (ada_name_fold (name));
+  ada_symbol_candidate info;
+  ada_lookup_encoded_symbol (encoded.c_str (), block, domain, &info);
+  return info.symbol;
+}
+
 static struct symbol *
-ada_nonlocal_symbol_search (const char *name, const struct block *block,
+ada_symbol_lookup_nonlocal (const char *name, const struct block *block,
 			    int domain)
 {
-  /* The file's own static block is part of the local search; beyond it,
-     the outcome does not depend on where the search started.  */
-  if (block != nullptr)
-    {
-      struct symbol *sym
-	= lookup_symbol_in_static_scope (name, block,
-					 (enum domain_enum) domain);
-      if (sym != nullptr)
-	return sym;
-    }
-  return ada_cached_lookup (name, block, (enum domain_enum) domain);
+  return ada_symbol_lookup (name,
+			    block != nullptr ? block_static_block (block)
+			    : nullptr,
+			    (enum domain_enum) domain, nullptr);
 }
 
 static void
 ada_symbols_iterate (const struct block *block, const char *name, int domain,
 		     language_symbol_found_ftype *callback, void *data)
 {
-  symbols_iterate_default (block, name, (enum domain_enum) domain, callback,
-			   data);
+  std::vector<ada_symbol_candidate> found;
+  ada_symbol_candidates_collect (name, block, (enum domain_enum) domain,
+				 false, &found);
+  for (const ada_symbol_candidate &k : found)
+    if (!callback (k.symbol, data))
+      return;
+}
+
+struct bound_minimal_symbol
+ada_minsym_lookup (const char *name)
+{
+  struct bound_minimal_symbol result = { nullptr, nullptr };
+  if (current_program_space == nullptr)
+    return result;
+  bool wild = strstr (name, "__") == nullptr;
+  if (strncmp (name, "standard__", 10) == 0)
+    name += 10;
+  struct scan
+  {
+    const char *name;
+    bool wild;
+    struct minimal_symbol *found;
+  } state = { name, wild, nullptr };
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    {
+      state.found = nullptr;
+      minsym_iterate_objfile (
+	objfile,
+	[] (struct minimal_symbol *msym, void *data) -> int {
+	  auto *s = static_cast<scan *> (data);
+	  const char *linkage = minsym_linkage_name (msym);
+	  if (linkage == nullptr || minsym_kind (msym) == MINSYM_SOLIB_TRAMPOLINE)
+	    return 0;
+	  bool match = s->wild ? ada_name_wild_match (linkage, s->name) == 0
+			       : ada_name_full_match (linkage, s->name);
+	  if (!match)
+	    return 0;
+	  s->found = msym;
+	  return 1;
+	},
+	&state);
+      if (state.found != nullptr)
+	result = { state.found, objfile };
+    }
+  return result;
+}
+
+/* ------------------------------------------------------------------ */
+/* Renamings.  */
+
+enum ada_renaming_kind
+ada_renaming_decode (struct symbol *sym, const char **entity, int *len,
+		     const char **expr)
+{
+  const char *info;
+  enum ada_renaming_kind kind;
+  switch (symbol_class (sym))
+    {
+    case LOC_STATIC:
+    case LOC_LOCAL:
+    case LOC_OPTIMIZED_OUT:
+    case LOC_COMPUTED:
+      {
+	const char *name = symbol_linkage_name (sym);
+	info = name != nullptr ? strstr (name, "___XR") : nullptr;
+	if (info == nullptr)
+	  return ADA_NOT_RENAMING;
+	switch (info[5])
+	  {
+	  case '_': kind = ADA_OBJECT_RENAMING; info += 6; break;
+	  case 'E': kind = ADA_EXCEPTION_RENAMING; info += 7; break;
+	  case 'P': kind = ADA_PACKAGE_RENAMING; info += 7; break;
+	  case 'S': kind = ADA_SUBPROGRAM_RENAMING; info += 7; break;
+	  default: return ADA_NOT_RENAMING;
+	  }
+	break;
+      }
+    case LOC_TYPEDEF:
+      {
+	struct type *type = symbol_type (sym);
+	if (type == nullptr || TYPE_CODE (type) != TYPE_CODE_ENUM
+	    || TYPE_NFIELDS (type) != 1 || TYPE_NAME (type) == nullptr)
+	  return ADA_NOT_RENAMING;
+	const char *xr = strstr (TYPE_NAME (type), "___XR");
+	if (xr == nullptr)
+	  return ADA_NOT_RENAMING;
+	switch (xr[5])
+	  {
+	  case '\0':
+	  case '_': kind = ADA_OBJECT_RENAMING; break;
+	  case 'E': kind = ADA_EXCEPTION_RENAMING; break;
+	  case 'P': kind = ADA_PACKAGE_RENAMING; break;
+	  case 'S': kind = ADA_SUBPROGRAM_RENAMING; break;
+	  default: return ADA_NOT_RENAMING;
+	  }
+	info = TYPE_FIELD_NAME (type, 0);
+	if (info == nullptr)
+	  return ADA_NOT_RENAMING;
+	break;
+      }
+    default:
+      return ADA_NOT_RENAMING;
+    }
+  const char *xe = strstr (info, "___XE");
+  if (xe == nullptr || xe == info)
+    return ADA_NOT_RENAMING;
+  if (entity != nullptr)
+    *entity = info;
+  if (len != nullptr)
+    *len = xe - info;
+  if (expr != nullptr)
+    *expr = xe + 5;
+  return kind;
+}
+
+struct symbol *
+ada_renaming_symbol_find (struct symbol *sym, const struct block *block)
+{
+  const char *name = symbol_linkage_name (sym);
+  if (name == nullptr)
+    return nullptr;
+  if (strstr (name, "___XR") != nullptr)
+    return sym;
+  struct symbol *function = block != nullptr ? block_nearest_function (block)
+			    : nullptr;
+  std::string wanted;
+  if (function != nullptr && symbol_linkage_name (function) != nullptr)
+    {
+      const char *fname = symbol_linkage_name (function);
+      int len = ada_name_prefix_length (fname);
+      ada_name_strip_trailing_digits (fname, &len);
+      ada_name_strip_protected_suffix (fname, &len);
+      /* A trailing "X" followed by "b" and "n" characters (the body and
+	 nested-package markers).  */
+      int k = len;
+      while (k > 0 && (fname[k - 1] == 'b' || fname[k - 1] == 'n'))
+	k--;
+      if (k > 1 && k < len + 1 && fname[k - 1] == 'X'
+	  && is_lower_digit (fname[k - 2]))
+	len = k - 1;
+      const char *start = fname;
+      if (len > 5 && strncmp (fname, "_ada_", 5) == 0)
+	{
+	  start += 5;
+	  len -= 5;
+	}
+      wanted = std::string (start, len) + "__" + name + "___XR";
+    }
+  else
+    wanted = std::string (name) + "___XR";
+  struct symbol *found = ada_type_symbol_find (wanted.c_str ());
+  if (found != nullptr)
+    return found;
+  found = ada_type_symbol_find (name);
+  if (found != nullptr && symbol_type (found) != nullptr
+      && TYPE_NAME (symbol_type (found)) != nullptr
+      && strstr (TYPE_NAME (symbol_type (found)), "___XR") != nullptr)
+    return found;
+  return nullptr;
+}
+
+static struct value *
+ada_var_value_read (struct symbol *sym, struct stack_frame *frame)
+{
+  const struct block *block
+    = frame != nullptr ? get_frame_block (frame, nullptr) : nullptr;
+  struct symbol *renaming = block != nullptr
+			    ? ada_renaming_symbol_find (sym, block) : nullptr;
+  if (renaming != nullptr && renaming != sym
+      && ada_renaming_decode (renaming, nullptr, nullptr, nullptr)
+	 != ADA_NOT_RENAMING)
+    {
+      const char *text = symbol_linkage_name (renaming);
+      struct expression *exp
+	= expression_parse_in_context (&text, 0, block, 0, nullptr);
+      std::unique_ptr<struct expression, void (*) (void *)> owner (exp,
+								   mem_free);
+      return expression_evaluate (exp);
+    }
+  return default_read_var_value (sym, frame);
 }
 
 static int
@@ -3064,12 +4489,13 @@ const struct language_descriptor ada_language_defn = {
   ada_parse, ada_expression_error, ada_post_parse_resolve,
   ada_char_print, ada_string_print, ada_char_emit_1,
   ada_print_type, ada_print_typedef, ada_value_contents_print,
-  ada_value_top_print, default_read_var_value, nullptr, nullptr,
-  ada_nonlocal_symbol_search, complete_type_lookup_basic, ada_name_demangle,
+  ada_value_top_print, ada_var_value_read, nullptr, nullptr,
+  ada_symbol_lookup_nonlocal, complete_type_lookup_basic, ada_name_demangle,
   nullptr, ada_operator_table, 0, 1, ada_word_break_characters,
   ada_make_symbol_completion_list, ada_primitive_types_fill,
   ada_print_array_index, ada_by_reference_never, c_string_value_read,
-  nullptr, ada_symbols_iterate, &ada_varobj_ops, LANG_MAGIC
+  ada_symbol_name_cmp_select, ada_symbols_iterate, &ada_varobj_ops,
+  LANG_MAGIC
 };
 
 
@@ -3600,7 +5026,6 @@ info_exceptions_command (char *regexp, int)
 /* ------------------------------------------------------------------ */
 /* Settings.  */
 
-static int trust_pad_setting = 1;
 static struct cmd_list_element *set_ada_commands;
 static struct cmd_list_element *show_ada_commands;
 static struct cmd_list_element *catch_commands_list;

@@ -4,6 +4,8 @@
 
 #include "defs.h"
 #include "expression.h"
+#include "minsyms.h"
+#include "symtab.h"
 
 #include <string>
 #include <vector>
@@ -61,6 +63,104 @@ struct type *ada_address_type_get (struct kezarch *arch);
 extern const struct expression_ops ada_expression_ops;
 extern const struct op_print ada_operator_table[];
 
+/* Matching symbol names (encoded) against Ada names.  FULL_MATCH: NAME
+   and a suffix, or "_ada_", NAME and a suffix; FULL_COMPARE is its
+   comparison form (0 on a match).  WILD_MATCH (0 on a match): the simple
+   NAME is the last component of SYM_NAME.  NAMES_COMPARE orders names
+   case-insensitively, then case-sensitively.  */
+int ada_name_full_match (const char *sym_name, const char *name);
+int ada_name_full_compare (const char *sym_name, const char *name);
+int ada_name_wild_match (const char *sym_name, const char *name);
+int ada_names_compare_with_case (const char *a, const char *b, int fold);
+int ada_names_compare (const char *a, const char *b);
+/* The comparison with which symbol names are matched against NAME.  */
+int (*ada_symbol_name_cmp_select (const char *name)) (const char *,
+						      const char *);
+
+/* One entity an Ada name can denote, with the block it was found in.  */
+struct ada_symbol_candidate
+{
+  struct symbol *symbol;
+  const struct block *block;
+};
+/* The full search for the encoded NAME in DOMAIN from BLOCK (none: only
+   the global and static blocks): the candidates go to *OUT when it is
+   given; returns their number.  */
+int ada_symbol_candidates (const char *name, const struct block *block,
+			   enum domain_enum domain,
+			   std::vector<ada_symbol_candidate> *out);
+/* The first candidate of a full search (both null without one).  */
+void ada_lookup_encoded_symbol (const char *name, const struct block *block,
+				enum domain_enum domain,
+				ada_symbol_candidate *info);
+/* NAME as typed, folded and encoded, then looked up in full.  */
+struct symbol *ada_symbol_lookup (const char *name, const struct block *block,
+				  enum domain_enum domain,
+				  int *is_a_field_of_this);
+/* The minimal symbol whose linkage name matches NAME.  */
+struct bound_minimal_symbol ada_minsym_lookup (const char *name);
+/* A type symbol (or type) of the encoded NAME, or null.  */
+struct symbol *ada_type_symbol_find (const char *name);
+struct type *ada_type_find (const char *name);
+
+enum ada_renaming_kind
+{
+  ADA_NOT_RENAMING = 0,
+  ADA_OBJECT_RENAMING = 1,
+  ADA_EXCEPTION_RENAMING = 2,
+  ADA_PACKAGE_RENAMING = 3,
+  ADA_SUBPROGRAM_RENAMING = 4,
+};
+/* What SYM renames: the target entity (*ENTITY, *LEN characters) and
+   the renaming expression (*EXPR); outputs may be null.  */
+enum ada_renaming_kind ada_renaming_decode (struct symbol *sym,
+					    const char **entity, int *len,
+					    const char **expr);
+/* The renaming symbol that stands for SYM seen from BLOCK, or null.  */
+struct symbol *ada_renaming_symbol_find (struct symbol *sym,
+					 const struct block *block);
+
+/* Note that SUBPROGRAMS are the overloads that NAME, written in the
+   expression being parsed, denotes; an empty list forgets every noted
+   set.  */
+void ada_overloads_note (const char *name,
+			 const std::vector<struct symbol *> &subprograms);
+/* Records described through name encodings.  Aligners (one component
+   "F"), the base type a "___XVS" parallel type names, the aligned type
+   and the address of the aligned object.  */
+int ada_type_is_aligner (struct type *type);
+struct type *ada_type_base_of (struct type *type);
+struct type *ada_type_aligned (struct type *type);
+CORE_ADDR ada_aligned_offset (struct type *type, CORE_ADDR address);
+/* Components: dynamic ("___XVL" pointers) and variant parts.  */
+int ada_field_is_dynamic (struct type *type, int field);
+int ada_field_is_variant_part (struct type *type, int field);
+/* The "___XVE" template of the record TYPE (TYPE itself when it is
+   one), or null.  */
+struct type *ada_dynamic_template_type (struct type *type);
+/* The template TYPE fixed for the object in CONTENTS or at ADDRESS
+   (DVAL, when given, supplies the discriminants); KEEP keeps every
+   component, else only those before the first dynamic one.  */
+struct type *ada_record_template_fix (struct type *type,
+				      const kez_byte *contents,
+				      CORE_ADDR address, struct value *dval,
+				      int keep);
+/* The approximation of TYPE used when no object is at hand.  */
+struct type *ada_type_to_static_fixed (struct type *type);
+/* TYPE fixed for the object in CONTENTS or at ADDRESS.  */
+struct type *ada_type_to_fixed (struct type *type, const kez_byte *contents,
+				CORE_ADDR address, struct value *dval,
+				int check_tag);
+/* The range of the "___XD"-encoded RAW_TYPE, its bounds read from the
+   name, from the discriminants of DVAL or from the bound variables.  */
+struct type *to_fixed_range_type (struct type *raw_type, struct value *dval);
+/* The array TYPE with fixed index ranges ("___XA" descriptors) and
+   elements.  */
+struct type *ada_array_type_fix (struct type *type, struct value *dval);
+/* VALUE seen through its aligners, as its base type; and as the fixed
+   type of the object.  */
+struct value *ada_value_unwrap (struct value *value);
+struct value *ada_value_to_fixed (struct value *value);
 /* VALUE in the fixed-size form of its type.  */
 struct value *ada_value_fixed_form (struct value *value);
 /* Variant records.  The index of TYPE's variant part, -1 without one.  */

@@ -365,3 +365,308 @@ TEST_F (AdaExpressionTest, LanguageRecord)
 }
 
 } // namespace
+
+namespace {
+
+struct match_case
+{
+  const char *sym_name;
+  const char *name;
+  bool matches;
+};
+
+TEST (AdaLookupTest, WildMatchTable)
+{
+  const match_case cases[] = {
+    { "proc", "proc", true },
+    { "pkg__proc", "proc", true },
+    { "pkg__inner__proc", "proc", true },
+    { "_ada_proc", "proc", true },
+    { "pkg__proc__2", "proc", true },
+    { "pkg__proc.3", "proc", true },
+    { "pkg__procx", "proc", false },
+    { "pkg__Proc", "proc", false },
+    { "pkg__xproc", "proc", false },
+    { "pkgproc", "proc", false },
+    /* A renaming is found under the name it introduces.  */
+    { "pkg__proc___XR_x___XE", "proc", true },
+    { "pkg__proc_r", "proc", false },
+    { "p_q__r", "r", true },
+    { "pck__total", "total", true },
+    { "pck__inner__total", "total", true },
+    { "pck__inner__total", "inner", false },
+    { "proc", "", false },
+  };
+  for (const match_case &c : cases)
+    EXPECT_EQ (ada_name_wild_match (c.sym_name, c.name) == 0, c.matches)
+      << c.sym_name << " ~ " << c.name;
+  EXPECT_EQ (ada_name_wild_match (nullptr, "proc"), 1);
+}
+
+TEST (AdaLookupTest, FullMatchTable)
+{
+  const match_case cases[] = {
+    { "pkg__proc", "pkg__proc", true },
+    { "pkg__proc__2", "pkg__proc", true },
+    { "pkg__procedure", "pkg__proc", false },
+    { "_ada_main", "main", true },
+    { "_ada_main__2", "main", true },
+    { "pkg__proc", "proc", false },
+    { "pkg__proc", "pkg__procs", false },
+  };
+  for (const match_case &c : cases)
+    {
+      EXPECT_EQ ((bool) ada_name_full_match (c.sym_name, c.name), c.matches)
+	<< c.sym_name << " = " << c.name;
+      EXPECT_EQ (ada_name_full_compare (c.sym_name, c.name) == 0, c.matches)
+	<< c.sym_name << " = " << c.name;
+    }
+  EXPECT_EQ (ada_name_full_compare (nullptr, "x"), 1);
+  EXPECT_EQ (ada_name_full_compare ("x", nullptr), 1);
+}
+
+TEST (AdaLookupTest, OrderedComparison)
+{
+  /* Folding first, then case: the order of sorted symbol tables.  */
+  EXPECT_LT (ada_names_compare ("pkg__a", "pkg__b"), 0);
+  EXPECT_GT (ada_names_compare ("pkg__b", "PKG__A"), 0);
+  EXPECT_EQ (ada_names_compare_with_case ("PKG__X", "pkg__x", 1), 0);
+  EXPECT_NE (ada_names_compare ("PKG__X", "pkg__x"), 0);
+  /* A suffix that leaves the entity the same compares equal.  */
+  EXPECT_EQ (ada_names_compare ("pkg__proc__2", "pkg__proc"), 0);
+  EXPECT_NE (ada_names_compare ("pkg__proc_x", "pkg__proc"), 0);
+  EXPECT_EQ (ada_names_compare ("f (int)", "f(int)"), 0);
+  /* Simple names are matched wildly, qualified ones in order.  */
+  EXPECT_EQ (ada_symbol_name_cmp_select ("proc"), &ada_name_wild_match);
+  EXPECT_EQ (ada_symbol_name_cmp_select ("pkg__proc"), &ada_names_compare);
+}
+
+} // namespace
+
+namespace {
+
+/* Records described by the compiler's name encodings, built by hand as
+   the debug information would give them: template components at
+   positions relative to the previous ones.  */
+class AdaEncodedRecordTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite () { test_arch::setup (); }
+
+  void SetUp () override
+  {
+    test_streams_init ();
+    arch = test_arch::get ();
+    set_target_kezarch (arch);
+    language_select (language_ada);
+    integer = builtin_type (arch)->int_type;
+    character = builtin_type (arch)->char_type;
+  }
+
+  /* A template named NAME whose components are FIELDS, each at relative
+     position 0, the template being LENGTH bytes long.  */
+  struct type *
+  templ (const char *name,
+	 std::vector<std::pair<const char *, struct type *>> fields,
+	 unsigned length)
+  {
+    struct type *t = arch_composite_type (arch, name, TYPE_CODE_STRUCT);
+    for (auto &f : fields)
+      composite_type_append_field (t, f.first, f.second);
+    for (int i = 0; i < TYPE_NFIELDS (t); i++)
+      TYPE_FIELD (t, i).loc.bitpos = 0;
+    TYPE_LENGTH (t) = length;
+    return t;
+  }
+
+  struct kezarch *arch = nullptr;
+  struct type *integer = nullptr;
+  struct type *character = nullptr;
+};
+
+TEST_F (AdaEncodedRecordTest, ComponentsFollowEachOtherWithTheirAlignment)
+{
+  /* a : Character; b (aligned on 4 bytes by its name) : Integer;
+     c : Character.  */
+  struct type *t = templ ("pck__rec___XVE",
+			  { { "a", character }, { "b___XVA4", integer },
+			    { "c", character } }, 4);
+  EXPECT_EQ (ada_dynamic_template_type (t), t);
+  kez_byte bytes[16] = {};
+  struct type *fixed = ada_record_template_fix (t, bytes, 0, nullptr, 1);
+  ASSERT_EQ (TYPE_NFIELDS (fixed), 3);
+  EXPECT_TRUE (TYPE_FIXED_INSTANCE (fixed));
+  EXPECT_STREQ (TYPE_NAME (fixed), "pck__rec___XVE");
+  EXPECT_EQ (TYPE_FIELD_BITPOS (fixed, 0), 0);
+  EXPECT_EQ (TYPE_FIELD_BITPOS (fixed, 1), 32);
+  EXPECT_EQ (TYPE_FIELD_BITPOS (fixed, 2), 64);
+  /* Nine bytes, rounded up to a multiple of the template's four.  */
+  EXPECT_EQ (TYPE_LENGTH (fixed), 12u);
+}
+
+TEST_F (AdaEncodedRecordTest, VariantChosenByTheDiscriminant)
+{
+  struct type *wide = array_type_for_range (character, 1, 8);
+  struct type *alternatives
+    = arch_composite_type (arch, "pck__rec___kind___XVN", TYPE_CODE_UNION);
+  composite_type_append_field (alternatives, "S1", character);
+  composite_type_append_field (alternatives, "R2T4", wide);
+  composite_type_append_field (alternatives, "O", integer);
+  struct type *t = templ ("pck__rec___XVE",
+			  { { "kind", integer },
+			    { "kind___XVN", alternatives } }, 4);
+  struct
+  {
+    int kind;
+    struct type *chosen;
+    unsigned length;
+  } cases[] = {
+    { 1, character, 8 },
+    { 3, wide, 12 },
+    { 9, integer, 8 },
+  };
+  for (const auto &c : cases)
+    {
+      kez_byte bytes[16] = {};
+      memcpy (bytes, &c.kind, sizeof c.kind);
+      struct type *fixed = ada_record_template_fix (t, bytes, 0, nullptr, 1);
+      ASSERT_EQ (TYPE_NFIELDS (fixed), 2) << c.kind;
+      EXPECT_STREQ (TYPE_FIELD_NAME (fixed, 1), "S") << c.kind;
+      EXPECT_EQ (TYPE_FIELD_TYPE (fixed, 1), c.chosen) << c.kind;
+      EXPECT_EQ (TYPE_FIELD_BITPOS (fixed, 1), 32) << c.kind;
+      EXPECT_EQ (TYPE_LENGTH (fixed), c.length) << c.kind;
+    }
+  /* Without an others-alternative and no match: an empty record.  */
+  struct type *strict
+    = arch_composite_type (arch, "pck__strict___kind___XVN", TYPE_CODE_UNION);
+  composite_type_append_field (strict, "S1", character);
+  composite_type_append_field (strict, "R5mT1", wide);
+  struct type *t2 = templ ("pck__strict___XVE",
+			   { { "kind", integer },
+			     { "kind___XVN", strict } }, 4);
+  for (int kind : { -5, 2 })
+    {
+      kez_byte bytes[16] = {};
+      memcpy (bytes, &kind, sizeof kind);
+      struct type *fixed = ada_record_template_fix (t2, bytes, 0, nullptr, 1);
+      ASSERT_EQ (TYPE_NFIELDS (fixed), 2) << kind;
+      struct type *branch = TYPE_FIELD_TYPE (fixed, 1);
+      if (kind == -5)
+	EXPECT_EQ (branch, wide);
+      else
+	{
+	  EXPECT_STREQ (TYPE_NAME (branch), "<empty>");
+	  EXPECT_EQ (TYPE_LENGTH (branch), 0u);
+	  EXPECT_EQ (TYPE_LENGTH (fixed), 4u);
+	}
+    }
+}
+
+TEST_F (AdaEncodedRecordTest, AlignersAndDynamicComponents)
+{
+  /* A padding wrapper: the object lies 4 bytes into it.  */
+  struct type *pad = arch_composite_type (arch, "pck__pad", TYPE_CODE_STRUCT);
+  composite_type_append_field (pad, "F", integer);
+  TYPE_FIELD (pad, 0).loc.bitpos = 32;
+  TYPE_LENGTH (pad) = 8;
+  EXPECT_TRUE (ada_type_is_aligner (pad));
+  EXPECT_EQ (ada_type_aligned (pad), integer);
+  EXPECT_EQ (ada_aligned_offset (pad, 0x1000), (CORE_ADDR) 0x1004);
+  struct type *two = templ ("pck__two", { { "F", integer },
+					  { "G", integer } }, 8);
+  EXPECT_FALSE (ada_type_is_aligner (two));
+  EXPECT_EQ (ada_aligned_offset (two, 0x1000), (CORE_ADDR) 0x1000);
+
+  /* A dynamic component through its aligner, then a component after it:
+     the aligner is unwrapped before its size counts.  */
+  struct type *t = templ ("pck__dyn___XVE",
+			  { { "n", integer },
+			    { "d___XVL", pointer_type_to (pad) },
+			    { "after", character } }, 1);
+  EXPECT_TRUE (ada_field_is_dynamic (t, 1));
+  EXPECT_FALSE (ada_field_is_dynamic (t, 0));
+  kez_byte bytes[32] = {};
+  struct type *fixed = ada_record_template_fix (t, bytes, 0, nullptr, 1);
+  ASSERT_EQ (TYPE_NFIELDS (fixed), 3);
+  EXPECT_EQ (TYPE_FIELD_TYPE (fixed, 1), integer);
+  EXPECT_STREQ (TYPE_FIELD_NAME (fixed, 1), "d___XVL");
+  EXPECT_EQ (TYPE_FIELD_BITPOS (fixed, 2), 64);
+  EXPECT_EQ (TYPE_LENGTH (fixed), 9u);
+  /* Without KEEP only the components before the dynamic one remain.  */
+  EXPECT_EQ (TYPE_NFIELDS (ada_record_template_fix (t, bytes, 0, nullptr, 0)),
+	     1);
+
+  /* The static approximation replaces the dynamic component by its
+     target and is kept in the template.  */
+  struct type *approx = ada_type_to_static_fixed (t);
+  ASSERT_NE (approx, t);
+  EXPECT_EQ (TYPE_FIELD_TYPE (approx, 1), pad);
+  EXPECT_EQ (ada_type_to_static_fixed (t), approx);
+}
+
+TEST_F (AdaEncodedRecordTest, SizesBeyondTheLimitAreRefused)
+{
+  struct type *huge = array_type_for_range (character, 1, 70000);
+  struct type *t = templ ("pck__big___XVE",
+			  { { "n", integer },
+			    { "d___XVL", pointer_type_to (huge) } }, 4);
+  kez_byte bytes[16] = {};
+  std::string msg;
+  struct exception_record rec = test_run_caught ([&] ()
+    {
+      ada_record_template_fix (t, bytes, 0, nullptr, 1);
+    }, &msg);
+  EXPECT_LT (rec.reason, 0);
+  EXPECT_EQ (msg, "object size is larger than varsize-limit");
+
+  struct type *t2 = templ ("pck__big2___XVE",
+			   { { "n", integer }, { "s", huge } }, 4);
+  rec = test_run_caught ([&] ()
+    {
+      ada_record_template_fix (t2, bytes, 0, nullptr, 1);
+    }, &msg);
+  EXPECT_LT (rec.reason, 0);
+  EXPECT_EQ (msg, "record type with dynamic size is larger than varsize-limit");
+}
+
+TEST_F (AdaEncodedRecordTest, RangesFromTheirEncodedNames)
+{
+  /* A record holding the discriminant N = 7 supplies named bounds.  */
+  struct type *rec = templ ("pck__holder", { { "n", integer } }, 4);
+  TYPE_FIELD (rec, 0).loc.bitpos = 0;
+  int seven = 7;
+  struct value *dval = value_from_bytes (rec, (const kez_byte *) &seven);
+  struct
+  {
+    const char *name;
+    LONGEST low, high;
+  } cases[] = {
+    { "pck__idx___XDLU_1__10", 1, 10 },
+    { "pck__idx___XDLU_5m__3", -5, 3 },
+    { "pck__idx___XDLU_1__n", 1, 7 },
+    { "pck__idx___XDLU_n__20", 7, 20 },
+  };
+  for (const auto &c : cases)
+    {
+      struct type *raw = range_type_new (nullptr, integer, 0, 0);
+      TYPE_NAME (raw) = c.name;
+      struct type *fixed = to_fixed_range_type (raw, dval);
+      ASSERT_EQ (TYPE_CODE (fixed), TYPE_CODE_RANGE) << c.name;
+      EXPECT_EQ (TYPE_LOW_BOUND (fixed), c.low) << c.name;
+      EXPECT_EQ (TYPE_HIGH_BOUND (fixed), c.high) << c.name;
+    }
+  struct type *plain = range_type_new (nullptr, integer, 2, 4);
+  TYPE_NAME (plain) = "pck__plain";
+  EXPECT_EQ (to_fixed_range_type (plain, dval), plain);
+  /* A discriminant the object lacks.  */
+  struct type *raw = range_type_new (nullptr, integer, 0, 0);
+  TYPE_NAME (raw) = "pck__idx___XDLU_1__missing";
+  std::string msg;
+  struct exception_record rec_error = test_run_caught ([&] ()
+    {
+      to_fixed_range_type (raw, dval);
+    }, &msg);
+  EXPECT_LT (rec_error.reason, 0);
+}
+
+} // namespace

@@ -323,9 +323,13 @@ class AdaBase:
         def global_searches(step, what):
             part = log[log.index("<%d>" % step):log.index("<%d>" % (step + 1))
                        if "<%d>" % (step + 1) in log else len(log)]
+            # A search asks the symbol reader either for the unit that
+            # defines the name or to expand the units with a matching one.
             return len(re.findall(r'qf->lookup_symbol \(%s, 0, "%s", '
                                   r'(VAR|STRUCT)_DOMAIN\)'
-                                  % (re.escape(name), what), part))
+                                  r'|qf->expand_symtabs_matching \(%s, '
+                                  % (re.escape(name), what, re.escape(name)),
+                                  part))
         self.assertIn('No definition of "nosuch_thing" in current context.',
                       log)
         # Nothing found is an answer the next search takes from the cache,
@@ -572,6 +576,95 @@ class AdaVariantsNoPie(AdaVariantsBase, KezTestCase):
 
 
 class AdaVariantsPie(AdaVariantsBase, KezTestCase):
+    kind = "pie"
+
+
+class AdaLookupBase:
+    """Names that denote entities of several packages: a simple name finds
+    the subprograms of every package that has one, the user picks among
+    those the arguments fit, a qualified name looks in one package only;
+    a local object hides another of its name; renamed objects read the
+    object they rename."""
+    kind = None
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                          "fixtures", "ada", "ada_lookup.adb")
+
+    def marker_line(self, path, marker):
+        with open(path) as f:
+            return next(n for n, text in enumerate(f, 1) if marker in text)
+
+    def run_to(self, marker, commands, answers=()):
+        args = ["-batch", "-nx", "-ex", "set debug-file-directory " + self.cwd,
+                "-ex", "break ada_lookup.adb:%d"
+                % self.marker_line(self.source, marker), "-ex", "run"]
+        for c in commands:
+            args += ["-ex", c]
+        args.append(os.path.join(os.environ["KEZ_FIXTURE_DIR"],
+                                 "ada-" + self.kind, "ada_lookup"))
+        return self.run_kez(*args, stdin="".join(a + "\n" for a in answers))
+
+    def own_values(self, text):
+        return dict(m.groups() for m in
+                    re.finditer(r"^([A-Z][A-Za-z.()]*)= *(.*)$", text, re.M))
+
+    def printed(self, text):
+        """The values printed, by history number (a value may follow the
+        menu's prompt on its line)."""
+        return dict((int(m.group(1)), m.group(2))
+                    for m in re.finditer(r"^(?:> )?\$(\d+) = (.*)$", text,
+                                         re.M))
+
+    def test_overloads_across_packages(self):
+        folder = os.path.dirname(self.source)
+        menu = ("Multiple matches for scale\n[0] cancel\n"
+                "[1] other.scale at %s:%d\n[2] third.scale at %s:%d\n"
+                % (os.path.join(folder, "other.adb"),
+                   self.marker_line(os.path.join(folder, "other.adb"),
+                                    "function Scale"),
+                   os.path.join(folder, "third.adb"),
+                   self.marker_line(os.path.join(folder, "third.adb"),
+                                    "function Scale (X : Integer)")))
+        for answer, own in (("1", "Other.Scale"), ("2", "Third.Scale")):
+            with self.subTest(answer=answer):
+                p = self.run_to("-- STOP", ["print scale (2)"], [answer])
+                self.assertEqual(p.stdout.count(menu), 1, p.stdout)
+                self.assertEqual(self.printed(p.stdout)[1],
+                                 self.own_values(p.stdout)[own])
+        # Only one subprogram of either package takes a float; a qualified
+        # name looks in its own package only: no menu.
+        p = self.run_to("-- STOP", ["print scale (1.5)",
+                                    "print other.scale (2)",
+                                    "print third.scale (2)"])
+        self.assertNotIn("Multiple matches", p.stdout)
+        own = self.own_values(p.stdout)
+        got = self.printed(p.stdout)
+        self.assertEqual(float(got[1]), float(own["Third.Scale(Float)"]))
+        self.assertEqual(got[2], own["Other.Scale"])
+        self.assertEqual(got[3], own["Third.Scale"])
+
+    def test_local_objects_and_renamings(self):
+        p = self.run_to("INNER STOP", ["print count", "finish",
+                                       "print count", "print alias",
+                                       "print cap", "print limit"])
+        self.assertEqual(p.stderr, "")
+        own = self.own_values(p.stdout)
+        got = self.printed(p.stdout)
+        # Inside Inner its own Count hides the main program's.
+        self.assertEqual(got[1], own["Inner.Count"])
+        # Back in the main program its Count, which Alias renames.
+        self.assertEqual(got[2], own["Alias"])
+        # A renaming reads the object it renames, a package's object by
+        # its simple name too.
+        self.assertTrue(got[3].endswith(own["Alias"]), got[3])
+        self.assertTrue(got[4].endswith(own["Cap"]), got[4])
+        self.assertEqual(got[5], own["Cap"])
+
+
+class AdaLookupNoPie(AdaLookupBase, KezTestCase):
+    kind = "nopie"
+
+
+class AdaLookupPie(AdaLookupBase, KezTestCase):
     kind = "pie"
 
 
