@@ -8,6 +8,7 @@
 #include "LexAccessor.h"
 #include "LexerModule.h"
 #include "LineFolder.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -116,6 +117,8 @@ void ColouriseBashDoc(unsigned int startPos, int length, int, WordList *keywordl
   startPos = styler.LineStart(ln);
 
   StyleContext sc(startPos, endPos - startPos, SH_DEFAULT, styler);
+  // A file-test operator follows a blank, the line end before included.
+  ReadCharBefore(sc, styler, startPos);
 
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineStart) {

@@ -6,6 +6,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -83,8 +84,7 @@ void ColouriseFlagShipDoc(unsigned int startPos, int length, int initStyle, Word
   StyleContext sc(startPos, length, initStyle, styler);
   // Documentation keywords look at the character before them, also at the
   // start of the range.
-  if (startPos > 0)
-    sc.chPrev = static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(startPos) - 1));
+  ReadCharBefore(sc, styler, startPos);
   for (; sc.More(); sc.Forward()) {
     // What a line end resets, also where a token stepped over it.
     if (sc.atLineStart) {

@@ -6,6 +6,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -78,6 +79,8 @@ void ColouriseTCLDoc(unsigned int startPos, int length, int, WordList *keywordli
                          : lineState == LS_COMMENT_BOX     ? TCL_COMMENT_BOX
                                                            : TCL_DEFAULT;
   StyleContext sc(startPos, length, startState, styler);
+  // A hexadecimal number follows a blank, the line end before included.
+  ReadCharBefore(sc, styler, startPos);
   for (;; sc.Forward()) {
   next:
     // The carriage return of a pair: the line feed ends the line.
