@@ -295,6 +295,17 @@ const char *ada_main_name (void);
 /* Select the first frame from FRAME outward that is user code.  */
 void ada_user_frame_select (struct stack_frame *frame);
 
+/* Ada tasks.  The number of known tasks (an error without a running
+   program); whether NUM names one; the number of the task that PTID or
+   the control block at TASK_ID of INF runs, 0 when none; the table of
+   "info tasks" (ARG selecting one task, or null).  */
+int ada_task_list_build (void);
+int ada_task_number_valid (int num);
+int ada_get_task_number (struct ptid ptid);
+int ada_task_number_of_id (CORE_ADDR task_id, struct inferior *inf);
+void print_ada_task_info (struct ui_out *uiout, const char *arg,
+			  struct inferior *inf);
+
 /* The Ada language record.  */
 extern const struct language_descriptor ada_language_defn;
 
