@@ -28,23 +28,13 @@
 #include "value.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-struct ada_task_info_s
-{
-  struct ptid ptid;
-  CORE_ADDR task_id;
-  char name[257];
-  int state;
-  int priority;
-  CORE_ADDR parent;
-  CORE_ADDR called_task;
-  CORE_ADDR caller_task;
-};
 
 enum ada_known_tasks_kind
 {
@@ -454,6 +444,17 @@ ada_get_task_number (struct ptid ptid)
     if (thread_id_equal (data->task_list[i].ptid, ptid))
       return (int) i + 1;
   return 0;
+}
+
+void
+ada_live_tasks_iterate (const std::function<void (const ada_task_info_s &)>
+			&callback)
+{
+  ada_task_list_build ();
+  for (const ada_task_info_s &t
+       : inferior_data_get (inferior_current ())->task_list)
+    if (t.state != 2)
+      callback (t);
 }
 
 namespace
