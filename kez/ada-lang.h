@@ -7,6 +7,7 @@
 #include "minsyms.h"
 #include "symtab.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,36 @@ void ada_catchpoint_create (struct kezarch *arch, int kind,
 const char *ada_main_name (void);
 /* Select the first frame from FRAME outward that is user code.  */
 void ada_user_frame_select (struct stack_frame *frame);
+
+/* Ada tasks.  The number of known tasks (an error without a running
+   program); whether NUM names one; the number of the task that PTID or
+   the control block at TASK_ID of INF runs, 0 when none; the table of
+   "info tasks" (ARG selecting one task, or null).  */
+int ada_task_list_build (void);
+/* One known task: its thread (the null ptid once terminated or without
+   execution), the address of its control block, name, run-time state
+   (2: terminated, 5: waiting on an entry call), base priority, and the
+   control blocks of its parent, of the task whose entry it calls and of
+   its caller in a rendezvous (0 when none).  */
+struct ada_task_info_s
+{
+  struct ptid ptid;
+  CORE_ADDR task_id;
+  char name[257];
+  int state;
+  int priority;
+  CORE_ADDR parent;
+  CORE_ADDR called_task;
+  CORE_ADDR caller_task;
+};
+/* Call CALLBACK with each known task that has not terminated.  */
+void ada_live_tasks_iterate
+  (const std::function<void (const ada_task_info_s &)> &callback);
+int ada_task_number_valid (int num);
+int ada_get_task_number (struct ptid ptid);
+int ada_task_number_of_id (CORE_ADDR task_id, struct inferior *inf);
+void print_ada_task_info (struct ui_out *uiout, const char *arg,
+			  struct inferior *inf);
 
 /* The Ada language record.  */
 extern const struct language_descriptor ada_language_defn;

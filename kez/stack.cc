@@ -436,8 +436,11 @@ print_frame_args (struct symbol *function, struct stack_frame *frame,
       const char *name = symbol_print_name (sym);
       if (name != nullptr && *name != '\0')
 	{
-	  struct symbol *nsym = lookup_symbol_in_block (name, block,
-							 VAR_DOMAIN);
+	  /* Looked up under the name the block is searched by: a
+	     printed name may differ (an Ada name that does not decode).  */
+	  struct symbol *nsym
+	    = lookup_symbol_in_block (symbol_lookup_name (sym), block,
+				      VAR_DOMAIN);
 	  kez_assert_in ("stack", nsym != nullptr, __func__,
 			 "nsym != NULL");
 	  if (!(SYMBOL_CLASS (nsym) == LOC_REGISTER

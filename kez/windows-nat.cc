@@ -1722,10 +1722,14 @@ windows_tib_address (struct target_vector *, struct ptid ptid,
   return 1;
 }
 
+/* Threads are known by their system thread ids: the one an Ada task's
+   record keeps as its light-weight process, when it keeps one, else its
+   thread.  */
 static struct ptid
-windows_ada_task_ptid (struct target_vector *, long, long thread)
+windows_ada_task_ptid (struct target_vector *, long lwp, long thread)
 {
-  return thread_id_make (inferior_ptid.pid, 0, (int) thread);
+  return thread_id_make (inferior_ptid.pid, 0, (int) (lwp != 0 ? lwp
+						       : thread));
 }
 
 static void

@@ -668,6 +668,79 @@ class AdaLookupPie(AdaLookupBase, KezTestCase):
     kind = "pie"
 
 
+class AdaTasksBase:
+    """Ada tasks: the run time's list read through the task records that
+    the program's debug information describes, "info tasks" as a table or
+    the details of one task, and "task" to show or switch the current
+    task."""
+    kind = None
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                          "fixtures", "ada", "ada_tasks.adb")
+
+    def program(self, name="ada_tasks"):
+        return os.path.join(os.environ["KEZ_FIXTURE_DIR"], "ada-" + self.kind,
+                            name)
+
+    def run_to_stop(self, *commands, name="ada_tasks"):
+        source = os.path.join(os.path.dirname(self.source), name + ".adb")
+        with open(source) as f:
+            line = next(n for n, text in enumerate(f, 1) if "-- STOP" in text)
+        args = ["-batch", "-nx", "-ex", "set debug-file-directory " + self.cwd,
+                "-ex", "break %s.adb:%d" % (name, line), "-ex", "run"]
+        for c in commands:
+            args += ["-ex", c]
+        args.append(self.program(name))
+        return self.run_kez(*args)
+
+    def test_table_details_and_switching(self):
+        p = self.run_to_stop("info tasks", "info tasks 2", "task", "task 2",
+                             "task", "info tasks", "task 9", "task 0")
+        self.assertIn("Workers= 2", p.stdout)
+        rows = re.findall(r"^([* ])\s+(\d+)\s+([0-9a-f]+)\s+(\d*)\s+(\d+) "
+                          r"(.{22}) (\S+)$", p.stdout, re.M)
+        table = [(r[0], int(r[1]), r[3], r[5].strip(), r[6]) for r in rows]
+        self.assertIn("   ID       TID P-ID Pri State                  Name\n",
+                      p.stdout)
+        # The environment task is current and has no parent; the two
+        # workers, children of it, wait at their accept statements.
+        self.assertEqual(table[:3], [
+            ("*", 1, "", "Runnable", "main_task"),
+            (" ", 2, "1", "Accept or Select Term", "first"),
+            (" ", 3, "1", "Accept or Select Term", "second")])
+        self.assertIn("Name: first\nThread: ", p.stdout)
+        self.assertIn("Parent: 1 (main_task)\nBase Priority: ", p.stdout)
+        self.assertIn("State: Blocked in accept or select with terminate\n",
+                      p.stdout)
+        self.assertIn("[Current task is 1]\n", p.stdout)
+        self.assertRegex(p.stdout, r"\[Switching to task 2\]\n#\d+ .* in "
+                         r"ada_tasks\.worker \(")
+        self.assertIn("[Current task is 2]\n", p.stdout)
+        # After the switch the table marks the second task current.
+        self.assertEqual(table[3][:2], (" ", 1))
+        self.assertEqual(table[4][:2], ("*", 2))
+        for number in (9, 0):
+            self.assertIn("Task ID %d not known.  Use the \"info tasks\" "
+                          "command to\nsee the IDs of currently known tasks"
+                          % number, p.stderr)
+
+    def test_without_tasks_or_program(self):
+        p = self.run_to_stop("info tasks", "task", name="ada_values")
+        self.assertEqual(p.stdout.count(
+            "Your application does not use any Ada tasks.\n"), 2, p.stdout)
+        p = self.run_kez("-batch", "-nx", "-ex", "info tasks",
+                         self.program())
+        self.assertIn("Cannot inspect Ada tasks when program is not running",
+                      p.stderr)
+
+
+class AdaTasksNoPie(AdaTasksBase, KezTestCase):
+    kind = "nopie"
+
+
+class AdaTasksPie(AdaTasksBase, KezTestCase):
+    kind = "pie"
+
+
 class AdaNoPie(AdaBase, KezTestCase):
     kind = "nopie"
 
