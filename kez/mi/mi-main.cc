@@ -4,6 +4,7 @@
 #include "mi/mi-main.h"
 #include "mi/mi-cmds.h"
 #include "mi/mi-out.h"
+#include "ada-lang.h"
 #include "init.h"
 #include "interps.h"
 #include "top.h"
@@ -744,11 +745,12 @@ mi_cmd_thread_info (const char *, char **argv, int argc)
 }
 
 void
-mi_cmd_ada_task_info (const char *, char **, int argc)
+mi_cmd_ada_task_info (const char *, char **argv, int argc)
 {
   if (argc > 1)
     raise_error ("Invalid MI command");
-  raise_error ("Ada task information is not available for this program.");
+  print_ada_task_info (current_uiout, argc == 1 ? argv[0] : nullptr,
+		       inferior_current ());
 }
 
 /* The processes the target could debug, with their threads when

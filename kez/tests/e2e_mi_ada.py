@@ -269,6 +269,44 @@ class AdaCatchpointsBase:
                          "Usage: -info-ada-exceptions [REGEXP]")
 
 
+class AdaTasksMi(KezTestCase):
+    """The Ada task table through the machine interface."""
+
+    def test_task_table(self):
+        program = os.path.join(os.environ["KEZ_FIXTURE_DIR"], "ada-nopie",
+                               "ada_tasks")
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                              "fixtures", "ada", "ada_tasks.adb")
+        with open(source) as f:
+            line = next(n for n, text in enumerate(f, 1) if "-- STOP" in text)
+        s = MiSession(kez_e2e.KEZ, [], self.env, self.cwd)
+        self.addCleanup(s.close)
+        for c in ("-file-exec-and-symbols " + program,
+                  "-inferior-tty-set /dev/null",
+                  "-break-insert ada_tasks.adb:%d" % line):
+            rec, _ = s.command(c)
+            self.assertEqual(rec[2], "done", c)
+        rec, _ = s.command("-exec-run")
+        self.assertEqual(rec[2], "running")
+        s.wait_for("*", "stopped")
+        s.read_until_prompt()
+        rec, _ = s.command("-ada-task-info")
+        table = fields(rec)["tasks"]
+        self.assertEqual([h["col_name"] for h in table["hdr"]],
+                         ["current", "id", "task-id", "parent-id",
+                          "priority", "state", "name"])
+        rows = [(r.get("current"), r["id"], r.get("parent-id"), r["name"])
+                for r in table["body"]]
+        self.assertEqual(rows[:3], [("*", "1", None, "main_task"),
+                                    (None, "2", "1", "first"),
+                                    (None, "3", "1", "second")])
+        rec, _ = s.command("-ada-task-info 2")
+        self.assertEqual([r["name"] for r in fields(rec)["tasks"]["body"]],
+                         ["first"])
+        rec, _ = s.command("-ada-task-info 1 2")
+        self.assertEqual(fields(rec)["msg"], "Invalid MI command")
+
+
 class AdaCatchpointsNoPie(AdaCatchpointsBase, KezTestCase):
     kind = "nopie"
 
