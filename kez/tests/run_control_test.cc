@@ -1346,6 +1346,37 @@ TEST_F (DisplacedSteppingTest, QueuedThreadWithoutBreakpointJustRuns)
   EXPECT_FALSE (displaced_step_in_progress (42));
 }
 
+/* Detaching waits for a displaced step under way to finish, so that the
+   program goes on from its own code and not from the scratch pad.  */
+TEST_F (DisplacedSteppingTest, DetachFinishesTheStepFirst)
+{
+  run ("set displaced-stepping on");
+  stopped_at_main ();
+  thread_control (inferior_thread ())->trap_expected = 1;
+  ASSERT_EQ (displaced_step_prepare (process_thread), 1);
+  queue_trap (test_arch::DISPLACED_PAD + 1, in_main);
+  std::string message;
+  test_run_caught ([] () { detach_prepare (); }, &message);
+  EXPECT_EQ (message, "");
+  EXPECT_FALSE (displaced_step_in_progress (42));
+  EXPECT_EQ (state ().pc, 0x105u);
+  EXPECT_EQ (state ().memory[test_arch::DISPLACED_PAD], 0x77);
+  EXPECT_EQ (inferior_current ()->detaching, 0);
+}
+
+TEST_F (DisplacedSteppingTest, ProgramExitingWhileDetachingFailsTheDetach)
+{
+  run ("set displaced-stepping on");
+  stopped_at_main ();
+  thread_control (inferior_thread ())->trap_expected = 1;
+  ASSERT_EQ (displaced_step_prepare (process_thread), 1);
+  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+  std::string message;
+  test_run_caught ([] () { detach_prepare (); }, &message);
+  EXPECT_EQ (message, "Program exited while detaching");
+  EXPECT_FALSE (displaced_step_in_progress (42));
+}
+
 TEST_F (DisplacedSteppingTest, SettingTexts)
 {
   struct
