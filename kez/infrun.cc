@@ -952,10 +952,9 @@ displaced_scratch_restore (struct displaced_step_inferior_state *state,
 				    (ssize_t) state->step_saved_copy.size ());
   inferior_ptid = saved_ptid;
   if (status != 0)
-    stream_printf (stderr_stream,
-		   "warning: Error restoring displaced-stepping scratch "
-		   "space at %s.\n",
-		   format_target_address (state->step_kezarch, state->step_copy));
+    emit_warning ("Error restoring displaced-stepping scratch space at %s.",
+		  format_target_address (state->step_kezarch,
+					 state->step_copy));
   if (debug_displaced)
     stream_printf (stdlog_stream, "displaced: restored %s %s\n",
 		   target_ptid_to_string (ptid),
@@ -2219,7 +2218,7 @@ detach_prepare (void)
   struct displaced_step_inferior_state *state = displaced_state_of (pid);
   if (state == nullptr || thread_id_equal (state->step_ptid, null_ptid))
     return;
-  if (debug_displaced)
+  if (debug_infrun)
     stream_puts ("displaced-stepping in-process while detaching",
 		 stdlog_stream);
   struct inferior *inf = inferior_current ();

@@ -1346,6 +1346,25 @@ TEST_F (DisplacedSteppingTest, QueuedThreadWithoutBreakpointJustRuns)
   EXPECT_FALSE (displaced_step_in_progress (42));
 }
 
+/* A thread asked to stop gives up its turn for the pad.  */
+TEST_F (DisplacedSteppingTest, StopRequestLeavesTheQueue)
+{
+  const struct ptid other = { 42, 43, 0 };
+  run ("set displaced-stepping on");
+  stopped_at_main ();
+  thread_add_silent (other);
+  run ("break *0x105");
+  ASSERT_EQ (displaced_step_prepare (process_thread), 1);
+  ASSERT_EQ (displaced_step_prepare (other), 0);
+  observer_notify_thread_stop_requested (other);
+  state ().pc = 0x381;
+  invalidate_all_regcaches ();
+  displaced_step_finish (process_thread, KEZ_SIGNAL_TRAP);
+  EXPECT_TRUE (state ().resumes.empty ());
+  EXPECT_FALSE (displaced_step_in_progress (42));
+  EXPECT_EQ (state ().pc, 0x105u);
+}
+
 /* Detaching waits for a displaced step under way to finish, so that the
    program goes on from its own code and not from the scratch pad.  */
 TEST_F (DisplacedSteppingTest, DetachFinishesTheStepFirst)
