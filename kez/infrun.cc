@@ -5,6 +5,7 @@
 
 #include "defs.h"
 #include "annotate.h"
+#include "arch-utils.h"
 #include "infrun.h"
 #include "init.h"
 #include "block.h"
@@ -22,6 +23,7 @@
 #include "minsyms.h"
 #include "probe.h"
 #include "observers.h"
+#include "record-full.h"
 #include "regcache.h"
 #include "symbol.h"
 #include "symtab.h"
@@ -44,6 +46,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <string>
 
@@ -725,6 +728,378 @@ thread_is_stepping (struct thread_record *tp)
 	  || tc->trap_expected);
 }
 
+/* ------------------------------------------------------------------ */
+/* Displaced stepping: a thread steps over a breakpoint by executing a
+   copy of the instruction in a scratch pad, with every breakpoint left
+   in memory.  One thread of a process uses the pad at a time; the others
+   wait in the process's queue.  */
+
+/* The displaced-stepping state of one process.  */
+struct displaced_step_inferior_state
+{
+  struct displaced_step_inferior_state *next;
+  int pid;
+  /* Threads waiting for the scratch pad, in arrival order.  */
+  std::deque<struct ptid> step_request_queue;
+  /* The thread stepping now; null_ptid when idle.  */
+  struct ptid step_ptid;
+  struct kezarch *step_kezarch;
+  struct displaced_step_closure *step_closure;
+  CORE_ADDR step_original;
+  CORE_ADDR step_copy;
+  /* The pad's own bytes, put back after the step.  */
+  std::vector<kez_byte> step_saved_copy;
+};
+
+/* Newest first.  */
+static struct displaced_step_inferior_state *displaced_step_inferior_states
+  = nullptr;
+
+/* "displaced-stepping".  */
+static enum auto_boolean can_use_displaced_stepping = AUTO_BOOLEAN_AUTO;
+unsigned int debug_displaced = 0;
+
+static void resume (int step, int sig);
+
+static struct displaced_step_inferior_state *
+displaced_state_of (int pid)
+{
+  for (struct displaced_step_inferior_state *s
+	 = displaced_step_inferior_states;
+       s != nullptr; s = s->next)
+    if (s->pid == pid)
+      return s;
+  return nullptr;
+}
+
+static struct displaced_step_inferior_state *
+displaced_state_add (int pid)
+{
+  struct displaced_step_inferior_state *s = displaced_state_of (pid);
+  if (s != nullptr)
+    return s;
+  s = new displaced_step_inferior_state ();
+  s->pid = pid;
+  s->step_ptid = null_ptid;
+  s->next = displaced_step_inferior_states;
+  displaced_step_inferior_states = s;
+  return s;
+}
+
+/* Release the copy record of STATE's step and mark it idle.  */
+static void
+displaced_state_idle (struct displaced_step_inferior_state *state)
+{
+  if (state->step_closure != nullptr)
+    kezarch_displaced_step_free_closure (state->step_kezarch,
+					 state->step_closure);
+  state->step_closure = nullptr;
+  state->step_ptid = null_ptid;
+}
+
+void
+remove_displaced_stepping_state (int pid)
+{
+  if (pid == 0)
+    raise_internal_error (__FILE__, __LINE__, "%s", "pid != 0");
+  for (struct displaced_step_inferior_state **p
+	 = &displaced_step_inferior_states;
+       *p != nullptr; p = &(*p)->next)
+    if ((*p)->pid == pid)
+      {
+	struct displaced_step_inferior_state *s = *p;
+	*p = s->next;
+	displaced_state_idle (s);
+	delete s;
+	return;
+      }
+}
+
+int
+displaced_stepping_in_use (struct kezarch *arch)
+{
+  return ((can_use_displaced_stepping == AUTO_BOOLEAN_AUTO && non_stop)
+	  || can_use_displaced_stepping == AUTO_BOOLEAN_TRUE)
+	 && kezarch_displaced_step_copy_insn_p (arch)
+	 && !record_full_is_used ();
+}
+
+int
+displaced_step_in_progress (int pid)
+{
+  struct displaced_step_inferior_state *s = displaced_state_of (pid);
+  return s != nullptr && !thread_id_equal (s->step_ptid, null_ptid);
+}
+
+struct displaced_step_closure *
+displaced_closure_at (CORE_ADDR addr)
+{
+  struct displaced_step_inferior_state *s
+    = displaced_state_of (inferior_ptid.pid);
+  if (s != nullptr && !thread_id_equal (s->step_ptid, null_ptid)
+      && s->step_copy == addr)
+    return s->step_closure;
+  return nullptr;
+}
+
+/* Every byte of BYTES as "%02x " and a newline, on the debug stream.  */
+static void
+stream_print_hex_bytes (const kez_byte *bytes, size_t len)
+{
+  for (size_t i = 0; i < len; i++)
+    stream_printf (stdlog_stream, "%02x ", bytes[i]);
+  stream_puts ("\n", stdlog_stream);
+}
+
+/* With displaced debugging, "displaced: run PTID: " and four bytes at
+   PC.  */
+static void
+displaced_run_dump (struct ptid ptid, CORE_ADDR pc)
+{
+  if (!debug_displaced)
+    return;
+  kez_byte buf[4];
+  stream_printf (stdlog_stream, "displaced: run %s: ",
+		 target_ptid_to_string (ptid));
+  if (target_memory_read (pc, buf, sizeof buf) == 0)
+    stream_print_hex_bytes (buf, sizeof buf);
+  else
+    stream_puts ("\n", stdlog_stream);
+}
+
+int
+displaced_step_prepare (struct ptid ptid)
+{
+  struct regcache *regcache = regcache_for_ptid (ptid);
+  struct kezarch *arch = regcache_arch_of (regcache);
+  if (!kezarch_displaced_step_copy_insn_p (arch))
+    raise_internal_error (__FILE__, __LINE__, "%s",
+			  "kezarch_displaced_step_copy_insn_p (kezarch)");
+  struct thread_record *tp = thread_by_ptid (ptid);
+  if (tp != nullptr)
+    thread_control (tp)->range_step_ok = 0;
+
+  struct displaced_step_inferior_state *state = displaced_state_add (ptid.pid);
+  if (!thread_id_equal (state->step_ptid, null_ptid))
+    {
+      if (debug_displaced)
+	stream_printf (stdlog_stream, "displaced: defering step of %s\n",
+		       target_ptid_to_string (ptid));
+      state->step_request_queue.push_back (ptid);
+      return 0;
+    }
+  if (debug_displaced)
+    stream_printf (stdlog_stream, "displaced: stepping %s now\n",
+		   target_ptid_to_string (ptid));
+  displaced_state_idle (state);
+
+  struct ptid saved_ptid = inferior_ptid;
+  inferior_ptid = ptid;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    CORE_ADDR original = regcache_read_pc (regcache);
+    CORE_ADDR copy = kezarch_displaced_step_location (arch);
+    ULONGEST len = kezarch_max_insn_length (arch);
+    std::vector<kez_byte> saved (len);
+    int status = target_memory_read (copy, saved.data (), (ssize_t) len);
+    if (status != 0)
+      error_throw (ERR_MEMORY,
+		   "Error accessing memory address %s (%s) for "
+		   "displaced-stepping scratch space.",
+		   format_target_address (arch, copy), strerror (status));
+    if (debug_displaced)
+      {
+	stream_printf (stdlog_stream, "displaced: saved %s: ",
+		       format_target_address (arch, copy));
+	stream_print_hex_bytes (saved.data (), saved.size ());
+      }
+    struct displaced_step_closure *closure
+      = kezarch_displaced_step_copy_insn (arch, original, copy, regcache);
+    if (closure == nullptr)
+      raise_internal_error (__FILE__, __LINE__, "%s", "closure");
+    state->step_ptid = ptid;
+    state->step_kezarch = arch;
+    state->step_closure = closure;
+    state->step_original = original;
+    state->step_copy = copy;
+    state->step_saved_copy = std::move (saved);
+    struct exception_record wrec;
+    catch_exceptions_run (&wrec, EXC_MASK_ALL,
+			  [&] () { regcache_write_pc (regcache, copy); });
+    if (wrec.reason != 0)
+      {
+	displaced_state_idle (state);
+	exception_raise (wrec);
+      }
+    if (debug_displaced)
+      stream_printf (stdlog_stream, "displaced: displaced pc to %s\n",
+		     format_target_address (arch, copy));
+  });
+  inferior_ptid = saved_ptid;
+  if (rec.reason != 0)
+    exception_raise (rec);
+  return 1;
+}
+
+void
+displaced_scratch_restore (struct displaced_step_inferior_state *state,
+			   struct ptid ptid)
+{
+  struct ptid saved_ptid = inferior_ptid;
+  inferior_ptid = ptid;
+  int status = target_memory_write (state->step_copy,
+				    state->step_saved_copy.data (),
+				    (ssize_t) state->step_saved_copy.size ());
+  inferior_ptid = saved_ptid;
+  if (status != 0)
+    emit_warning ("Error restoring displaced-stepping scratch space at %s.",
+		  format_target_address (state->step_kezarch,
+					 state->step_copy));
+  if (debug_displaced)
+    stream_printf (stdlog_stream, "displaced: restored %s %s\n",
+		   target_ptid_to_string (ptid),
+		   format_target_address (state->step_kezarch, state->step_copy));
+}
+
+void
+displaced_step_finish (struct ptid event_ptid, int signal)
+{
+  struct displaced_step_inferior_state *state
+    = displaced_state_of (event_ptid.pid);
+  if (state == nullptr || thread_id_equal (state->step_ptid, null_ptid)
+      || !thread_id_equal (state->step_ptid, event_ptid))
+    return;
+
+  displaced_scratch_restore (state, event_ptid);
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    struct regcache *regcache = regcache_for_ptid (event_ptid);
+    if (signal == KEZ_SIGNAL_TRAP)
+      kezarch_displaced_step_fixup (state->step_kezarch, state->step_closure,
+				    state->step_original, state->step_copy,
+				    regcache);
+    else
+      {
+	/* The copy did not run to its end: the thread goes back to the
+	   same place in the original.  */
+	CORE_ADDR pc = regcache_read_pc (regcache);
+	regcache_write_pc (regcache,
+			   pc - state->step_copy + state->step_original);
+      }
+  });
+  displaced_state_idle (state);
+  if (rec.reason != 0)
+    exception_raise (rec);
+
+  /* Give the pad to the next thread that still needs it.  */
+  while (!state->step_request_queue.empty ())
+    {
+      struct ptid ptid = state->step_request_queue.front ();
+      state->step_request_queue.pop_front ();
+      struct thread_record *tp = thread_by_ptid (ptid);
+      if (tp == nullptr)
+	continue;
+      switch_to_thread (ptid);
+      struct regcache *regcache = current_thread_regcache ();
+      struct kezarch *arch = regcache_arch_of (regcache);
+      CORE_ADDR pc = regcache_read_pc (regcache);
+      struct thread_run_control *tc = thread_control (tp);
+      if (breakpoint_here_p (target_thread_address_space (ptid), pc))
+	{
+	  if (debug_displaced)
+	    stream_printf (stdlog_stream,
+			   "displaced: stepping queued %s now\n",
+			   target_ptid_to_string (ptid));
+	  displaced_step_prepare (ptid);
+	  CORE_ADDR copy_pc = regcache_read_pc (regcache);
+	  displaced_run_dump (ptid, copy_pc);
+	  int step = kezarch_displaced_step_hw_singlestep
+		       (arch, state->step_closure);
+	  tc->resume_pc = pc;
+	  set_running (ptid, 1);
+	  set_executing (ptid, 1);
+	  tc->thread_signal = 0;
+	  target_pass_signals (0, nullptr);
+	  target_resume (ptid, step, 0);
+	  return;
+	}
+      tc->trap_expected = 0;
+      int step = thread_is_stepping (tp);
+      if (debug_displaced)
+	stream_printf (stdlog_stream,
+		       "displaced: breakpoint is gone: %s, step(%d)\n",
+		       target_ptid_to_string (ptid), step);
+      set_running (ptid, 1);
+      set_executing (ptid, 1);
+      target_pass_signals (KEZ_SIGNAL_COUNT, signal_pass);
+      target_resume (ptid, step, 0);
+      tc->thread_signal = 0;
+    }
+}
+
+/* Forget PTID's turns (all threads for minus_one_ptid, a whole process
+   for a ptid without lwp) in every queue.  */
+static void
+displaced_queues_forget (struct ptid ptid)
+{
+  for (struct displaced_step_inferior_state *s
+	 = displaced_step_inferior_states;
+       s != nullptr; s = s->next)
+    {
+      auto &q = s->step_request_queue;
+      for (auto it = q.begin (); it != q.end ();)
+	if (thread_id_matches (*it, ptid))
+	  it = q.erase (it);
+	else
+	  ++it;
+    }
+}
+
+static void
+displaced_ptid_changed (struct ptid old_ptid, struct ptid new_ptid)
+{
+  for (struct displaced_step_inferior_state *s
+	 = displaced_step_inferior_states;
+       s != nullptr; s = s->next)
+    {
+      if (thread_id_equal (s->step_ptid, old_ptid))
+	s->step_ptid = new_ptid;
+      for (struct ptid &p : s->step_request_queue)
+	if (thread_id_equal (p, old_ptid))
+	  p = new_ptid;
+    }
+}
+
+static void
+displaced_inferior_exit (struct inferior *inf)
+{
+  if (inf->pid != 0)
+    remove_displaced_stepping_state (inf->pid);
+}
+
+static void
+show_can_use_displaced_stepping (struct ui_file *file, int,
+				 struct cmd_list_element *, const char *value)
+{
+  if (can_use_displaced_stepping == AUTO_BOOLEAN_AUTO)
+    stream_printf (file,
+		   "Debugger's willingness to use displaced stepping to step "
+		   "over breakpoints is %s (currently %s).\n",
+		   value, non_stop ? "on" : "off");
+  else
+    stream_printf (file,
+		   "Debugger's willingness to use displaced stepping to step "
+		   "over breakpoints is %s.\n",
+		   value);
+}
+
+static void
+show_debug_displaced (struct ui_file *file, int, struct cmd_list_element *,
+		      const char *value)
+{
+  stream_printf (file, "Displace stepping debugging is %s.\n", value);
+}
+
 static void insert_hp_step_resume_breakpoint_at_frame (struct stack_frame *);
 static void single_step_breakpoints_end (int remove);
 
@@ -789,13 +1164,32 @@ resume (int step, int sig)
     }
   if (tc->trap_expected)
     tc->range_step_ok = 0;
+  /* Step over the breakpoint through the scratch pad, with every
+     breakpoint left in place.  */
+  struct kezarch *resume_arch = regcache_arch_of (current_thread_regcache ());
+  int displaced = 0;
+  if (displaced_stepping_in_use (resume_arch)
+      && (tc->trap_expected
+	  || (step && kezarch_software_single_step_p (resume_arch)))
+      && sig == 0 && !inferior_current ()->waiting_for_vfork_done)
+    {
+      if (!displaced_step_prepare (inferior_ptid))
+	{
+	  /* Queued behind another thread: it runs when the pad is
+	     free.  */
+	  if (!tc->infcall_running)
+	    set_running (non_stop ? inferior_ptid : all_threads_ptid, 1);
+	  return;
+	}
+      pc = regcache_read_pc (current_thread_regcache ());
+      step = kezarch_displaced_step_hw_singlestep
+	       (resume_arch, displaced_closure_at (pc));
+      displaced = 1;
+    }
   /* Software watchpoints compare their values after every instruction.  */
   if (software_watchpoints_need_step ())
     step = 1;
-  if (step
-      && software_single_step_arm (regcache_arch_of
-				     (current_thread_regcache ()),
-				   pc))
+  if (step && !displaced && software_single_step_arm (resume_arch, pc))
     step = 0;
   if (singlestep_breakpoints_inserted_p && tc->trap_expected && sig != 0)
     {
@@ -832,6 +1226,8 @@ resume (int step, int sig)
     target_pass_signals (0, nullptr);
   else
     target_pass_signals (KEZ_SIGNAL_COUNT, signal_pass);
+  if (displaced)
+    displaced_run_dump (inferior_ptid, pc);
   target_resume (resume_ptid, step, sig);
 }
 
@@ -862,7 +1258,9 @@ proceed (CORE_ADDR addr, int siggnal, int step)
 		hex_text (addr), kez_signal_to_symbol_string (siggnal),
 		step);
 
-  if (tc->needs_step_over)
+  if (tc->needs_step_over
+      && !displaced_stepping_in_use (regcache_arch_of
+					(current_thread_regcache ())))
     step_over_target_set (aspace, pc);
   else
     step_over_target_clear ();
@@ -940,7 +1338,9 @@ event_keep_going (struct event_context *ecs)
       prepare_to_wait (ecs);
       return;
     }
-  if (tc->needs_step_over)
+  if (tc->needs_step_over
+      && !displaced_stepping_in_use (regcache_arch_of
+					(current_thread_regcache ())))
     step_over_target_set (target_thread_address_space (tp->ptid),
 			  tc->resume_pc);
   else
@@ -1628,6 +2028,11 @@ handle_inferior_event (struct event_context *ecs)
 	}
     }
 
+  /* A thread back from the scratch pad stands where the instruction
+     left it in the program before anything reads its pc.  */
+  if (ecs->ws.kind == TARGET_WAITKIND_STOPPED)
+    displaced_step_finish (ecs->ptid, ecs->ws.value.sig);
+
   /* Back the pc up over a breakpoint instruction the thread executed.  */
   if (ecs->ws.kind == TARGET_WAITKIND_STOPPED
       && ecs->ws.value.sig == KEZ_SIGNAL_TRAP)
@@ -1804,6 +2209,60 @@ handle_inferior_event (struct event_context *ecs)
       event_keep_going (ecs);
       return;
     }
+}
+
+void
+detach_prepare (void)
+{
+  int pid = inferior_ptid.pid;
+  struct displaced_step_inferior_state *state = displaced_state_of (pid);
+  if (state == nullptr || thread_id_equal (state->step_ptid, null_ptid))
+    return;
+  if (debug_infrun)
+    stream_puts ("displaced-stepping in-process while detaching",
+		 stdlog_stream);
+  struct inferior *inf = inferior_current ();
+  int old_detaching = inf->detaching;
+  inf->detaching = 1;
+  struct ptid process = { pid, 0, 0 };
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    while (!thread_id_equal (state->step_ptid, null_ptid))
+      {
+	struct event_context ecs_storage;
+	struct event_context *ecs = &ecs_storage;
+	memset (ecs, 0, sizeof *ecs);
+	target_dcache_invalidate_current ();
+	ecs->ptid = target_wait (process, &ecs->ws, 0);
+	if (debug_infrun)
+	  {
+	    char *text = waitstatus_text (&ecs->ws);
+	    infrun_debug ("target_wait (%d, status) = %d [%s], %s\n", pid,
+			  ecs->ptid.pid, target_ptid_to_string (ecs->ptid),
+			  text);
+	    mem_free (text);
+	  }
+	struct exception_record hrec;
+	catch_exceptions_run (&hrec, EXC_MASK_ALL,
+			      [&] () { handle_inferior_event (ecs); });
+	if (hrec.reason != 0)
+	  {
+	    finish_thread_state (all_threads_ptid);
+	    exception_raise (hrec);
+	  }
+	if (!ecs->keep_waiting)
+	  raise_error ("Program exited while detaching");
+	/* The process may be gone with its state.  */
+	state = displaced_state_of (pid);
+	if (state == nullptr)
+	  break;
+      }
+  });
+  inf = find_inferior_pid (pid);
+  if (inf != nullptr)
+    inf->detaching = old_detaching;
+  if (rec.reason != 0)
+    exception_raise (rec);
 }
 
 /* Delete the step-resume breakpoints left over when a command ends.  */
@@ -2345,6 +2804,39 @@ _initialize_infrun (void)
 			    "backward.",
 			    set_exec_direction, show_exec_direction,
 			    &set_commands, &show_commands);
+  install_setshow_auto_boolean_cmd ("displaced-stepping", COMMAND_RUNNING,
+				    &can_use_displaced_stepping,
+				    "Set debugger's willingness to use "
+				    "displaced stepping to step over "
+				    "breakpoints.",
+				    "Show debugger's willingness to use "
+				    "displaced stepping to step over "
+				    "breakpoints.",
+				    "If on, kez will use displaced stepping "
+				    "to step over breakpoints if it is "
+				    "supported\nby the target architecture.  "
+				    "If off, kez will not use displaced "
+				    "stepping\nto step over breakpoints, even "
+				    "if such is supported by the target\n"
+				    "architecture.  If auto (which is the "
+				    "default), kez will use displaced stepping"
+				    "\nif the target architecture supports it "
+				    "and non-stop mode is active, but will "
+				    "not\nuse it in all-stop mode (see help "
+				    "set non-stop).",
+				    nullptr, show_can_use_displaced_stepping,
+				    &set_commands, &show_commands);
+  install_setshow_boolean_cmd ("displaced", COMMAND_MAINTENANCE,
+			       (int *) &debug_displaced,
+			       "Set displaced stepping debugging.",
+			       "Show displaced stepping debugging.",
+			       "When non-zero, displaced stepping specific "
+			       "debugging is enabled.",
+			       nullptr, show_debug_displaced,
+			       &set_debug_commands, &show_debug_commands);
+  observer_attach_thread_ptid_changed (displaced_ptid_changed);
+  observer_attach_thread_stop_requested (displaced_queues_forget);
+  observer_attach_inferior_exit (displaced_inferior_exit);
   install_setshow_boolean_cmd ("non-stop", COMMAND_RUNNING, &non_stop_1,
 			       "Set whether kez controls the inferior in "
 			       "non-stop mode.",

@@ -106,6 +106,26 @@ void frame_print_for_stop (struct stack_frame *frame, int print_level,
 /* One step of a step command: the step fields and proceed.  */
 void step_command_once (int skip_calls, int single_inst, int count);
 
+/* Displaced stepping.  */
+struct displaced_step_closure;
+struct displaced_step_inferior_state;
+/* Whether breakpoints are stepped over through the scratch pad on
+   ARCH.  */
+int displaced_stepping_in_use (struct kezarch *arch);
+/* Set PTID up to step the copy of its instruction: 1, or 0 when it
+   waits for another thread of its process.  */
+int displaced_step_prepare (struct ptid ptid);
+/* Finish the displaced step of EVENT_PTID, stopped with SIGNAL.  */
+void displaced_step_finish (struct ptid event_ptid, int signal);
+void displaced_scratch_restore (struct displaced_step_inferior_state *state,
+				struct ptid ptid);
+/* The copy record of the current process's step when its pad is at
+   ADDR, else null.  */
+struct displaced_step_closure *displaced_closure_at (CORE_ADDR addr);
+/* Whether a thread of process PID is displaced-stepping.  */
+int displaced_step_in_progress (int pid);
+void remove_displaced_stepping_state (int pid);
+
 /* The signal table.  */
 int signal_stop_state (int sig);
 int signal_print_state (int sig);

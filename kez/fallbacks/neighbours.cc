@@ -69,12 +69,6 @@ inferior_event_callback (int, void *)
 KEZ_FALLBACK int currently_reading_symbols = 0;
 
 /* ------------------------------------------------------------------ */
-/* Services that the architecture, register-cache, frame and thread
-   modules call before their own modules are part of the build.  */
-
-KEZ_FALLBACK_DATA unsigned int debug_displaced = 0;
-
-/* ------------------------------------------------------------------ */
 /* What object files and symbol loading ask of the symbol tables, the
    partial-symbol index, the debug-information readers, the executable
    target, breakpoints and shared libraries.  */
@@ -87,11 +81,6 @@ breakpoints_forget_objfile (struct objfile *)
 /* ------------------------------------------------------------------ */
 /* What the target stack, the executable target and the inferiors ask of
    run control, breakpoints, target descriptions and the front ends.  */
-
-KEZ_FALLBACK void
-detach_prepare (void)
-{
-}
 
 KEZ_FALLBACK void
 observer_mode_update (void)

@@ -206,6 +206,26 @@ class RunControl(KezTestCase):
         self.assertIn("Program received signal SIGUSR1", p.stdout)
         self.assertEqual(p.stdout.count("\nBreakpoint 1, "), 1)
 
+    def test_displaced_stepping_on_steps_in_place_on_x86(self):
+        # The x86 architectures cannot copy an instruction to a scratch
+        # pad: with the setting on, breakpoints are still stepped over in
+        # place and the program runs as without it.
+        for program in ("runctl", "runctl-pie"):
+            with self.subTest(program=program):
+                p = self.kez("show displaced-stepping",
+                             "set displaced-stepping on",
+                             "set debug displaced on",
+                             "handle SIGUSR1 nostop noprint pass",
+                             "break add", "run", "continue", "delete",
+                             "continue", program=fixture(program))
+                self.assertIn("Debugger's willingness to use displaced "
+                              "stepping to step over breakpoints is auto "
+                              "(currently off).\n", p.stdout)
+                self.assertEqual(p.stdout.count("\nBreakpoint 1, add "), 2)
+                self.assertIn("sum 10 usr1 2\n", p.stdout)
+                self.assertIn("exited with code 012]\n", p.stdout)
+                self.assertNotIn("displaced:", p.stdout + p.stderr)
+
     def test_start_stops_at_main_once(self):
         p = self.kez("start", "info program", "continue", "continue")
         self.assertRegex(p.stdout, r"^Temporary breakpoint 1 at 0x[0-9a-f]+: "

@@ -433,6 +433,9 @@ protected:
     signal_program_update (KEZ_SIGNAL_USR1, 1);
     test_arch::software_step_targets ().clear ();
     single_step_breakpoints_cancel ();
+    test_arch::displaced_hooks_set (arch, false);
+    run ("set displaced-stepping auto");
+    run ("set debug displaced off");
     std::string rm = "rm -rf " + dir;
     if (system (rm.c_str ()) != 0)
       ADD_FAILURE () << rm;
@@ -1164,3 +1167,253 @@ TEST (EnvironmentTest, SetReplacesAndUnsetRemoves)
 }
 
 } // namespace
+
+/* Displaced stepping on the test architecture: the instruction under
+   breakpoint 1 (0x42 at 0x104) runs from the scratch pad at 0x380 (0x77
+   there), with the breakpoint left in memory.  */
+class DisplacedSteppingTest : public RunControlTest
+{
+protected:
+  struct seen
+  {
+    CORE_ADDR pc;
+    kez_byte at_home;
+    kez_byte at_pad;
+    bool operator== (const seen &o) const
+    {
+      return pc == o.pc && at_home == o.at_home && at_pad == o.at_pad;
+    }
+  };
+  std::vector<seen> seen_at_resume;
+
+  void SetUp () override
+  {
+    RunControlTest::SetUp ();
+    test_arch::displaced_hooks_set (arch, true);
+    state ().memory[0x104] = 0x42;
+    state ().memory[test_arch::DISPLACED_PAD] = 0x77;
+    state ().on_resume = [this] () {
+      seen_at_resume.push_back ({ state ().pc, state ().memory[0x104],
+				  state ().memory[test_arch::DISPLACED_PAD] });
+    };
+  }
+
+  void stopped_at_main ()
+  {
+    start_at_main ();
+    state ().resumes.clear ();
+    seen_at_resume.clear ();
+  }
+
+  void continue_steps_in_place ()
+  {
+    stopped_at_main ();
+    queue_trap (0x105, in_main);
+    queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+    EXPECT_EQ (run ("continue"),
+	       "[Inferior 1 (process 42) exited normally]\n");
+    EXPECT_EQ (state ().resumes,
+	       (std::vector<resumption>{ { 1, 0 }, { 0, 0 } }));
+    EXPECT_EQ (seen_at_resume,
+	       (std::vector<seen>{ { 0x104, 0x42, 0x77 },
+				   { 0x105, 0xcc, 0x77 } }));
+  }
+
+  /* Thread 42.43 asks for the pad while the main thread has it; the
+     main thread's copy then completes.  The scripted threads share one
+     pc, so the second thread stands after the first one's instruction,
+     at 0x105, where WITH_BREAKPOINT puts a breakpoint.  The trace of
+     the finish.  */
+  std::string second_thread_queued (bool with_breakpoint)
+  {
+    const struct ptid other = { 42, 43, 0 };
+    run ("set displaced-stepping on");
+    stopped_at_main ();
+    thread_add_silent (other);
+    if (with_breakpoint)
+      run ("break *0x105");
+    EXPECT_EQ (displaced_step_prepare (process_thread), 1);
+    EXPECT_EQ (state ().pc, 0x380u);
+    run ("set debug displaced on");
+    EXPECT_EQ (displaced_step_prepare (other), 0);
+    EXPECT_EQ (test_stderr_take (),
+	       "displaced: defering step of process 42\n");
+    EXPECT_TRUE (displaced_step_in_progress (42));
+    state ().pc = 0x381;
+    invalidate_all_regcaches ();
+    displaced_step_finish (process_thread, KEZ_SIGNAL_TRAP);
+    EXPECT_TRUE (thread_id_equal (inferior_ptid, other));
+    return test_stderr_take ();
+  }
+};
+
+TEST_F (DisplacedSteppingTest, ContinueStepsTheCopyInTheScratchPad)
+{
+  EXPECT_EQ (run ("set displaced-stepping on"), "");
+  stopped_at_main ();
+  /* The copy stops after its one byte; the fix-up puts the thread after
+     the original.  */
+  queue_trap (test_arch::DISPLACED_PAD + 1, in_main);
+  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+  EXPECT_EQ (run ("continue"),
+	     "[Inferior 1 (process 42) exited normally]\n");
+  EXPECT_EQ (state ().resumes,
+	     (std::vector<resumption>{ { 1, 0 }, { 0, 0 } }));
+  /* Stepping the copy: the breakpoint stays in, the pad holds the
+     original instruction (not the breakpoint); then the pad has its own
+     byte back and the thread runs on from 0x105.  */
+  EXPECT_EQ (seen_at_resume,
+	     (std::vector<seen>{ { 0x380, 0xcc, 0x42 }, { 0x105, 0xcc, 0x77 } }));
+}
+
+/* Without displaced stepping ("off", and "auto" in all-stop mode) the
+   breakpoint comes out for an ordinary step in place.  */
+TEST_F (DisplacedSteppingTest, OffStepsInPlace)
+{
+  run ("set displaced-stepping off");
+  continue_steps_in_place ();
+}
+
+TEST_F (DisplacedSteppingTest, AutoInAllStopStepsInPlace)
+{
+  continue_steps_in_place ();
+}
+
+/* A signal stops the copy before it ran: the thread goes back to the
+   same offset from the original, here the breakpoint address itself.  */
+TEST_F (DisplacedSteppingTest, SignalInThePadMovesThePcBack)
+{
+  run ("set displaced-stepping on");
+  stopped_at_main ();
+  queue (TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_USR1, test_arch::DISPLACED_PAD,
+	 in_main);
+  EXPECT_EQ (run ("continue"),
+	     "\nProgram received signal SIGUSR1, User defined signal 1.\n"
+	     "main () at t.c:10\n10\t  int a = f (3);\n");
+  EXPECT_EQ (state ().pc, 0x104u);
+  EXPECT_EQ (state ().memory[test_arch::DISPLACED_PAD], 0x77);
+}
+
+TEST_F (DisplacedSteppingTest, DebugLinesTraceTheStep)
+{
+  run ("set displaced-stepping on");
+  stopped_at_main ();
+  EXPECT_EQ (run ("set debug displaced on"), "");
+  queue_trap (test_arch::DISPLACED_PAD + 1, in_main);
+  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+  std::string line = "continue";
+  test_run_caught ([&] () { run_command_line (line.data (), 0); });
+  EXPECT_EQ (test_stdout_take (),
+	     "[Inferior 1 (process 42) exited normally]\n");
+  std::string ptid = target_ptid_to_string (process_thread);
+  EXPECT_EQ (test_stderr_take (),
+	     "displaced: stepping " + ptid + " now\n"
+	     "displaced: saved 0x380: 77 \n"
+	     "displaced: copy 0x104->0x380: 42 \n"
+	     "displaced: displaced pc to 0x380\n"
+	     "displaced: run " + ptid + ": 42 90 90 90 \n"
+	     "displaced: restored " + ptid + " 0x380\n");
+}
+
+/* One pad per process: a second thread waits for it, and when the first
+   is done it steps over its breakpoint through the pad, or just runs
+   when there is no breakpoint where it stands any more.  */
+TEST_F (DisplacedSteppingTest, QueuedThreadStepsThroughThePadNext)
+{
+  std::string log = second_thread_queued (true);
+  EXPECT_EQ (log, "displaced: restored process 42 0x380\n"
+		  "displaced: stepping queued process 42 now\n"
+		  "displaced: stepping process 42 now\n"
+		  "displaced: saved 0x380: 77 \n"
+		  "displaced: copy 0x105->0x380: 90 \n"
+		  "displaced: displaced pc to 0x380\n"
+		  "displaced: run process 42: 90 90 90 90 \n");
+  EXPECT_EQ (state ().resumes, (std::vector<resumption>{ { 1, 0 } }));
+  EXPECT_EQ (state ().pc, 0x380u);
+  EXPECT_TRUE (displaced_step_in_progress (42));
+  /* The state goes with the process.  */
+  process_mourn (process_ops ());
+  EXPECT_FALSE (displaced_step_in_progress (42));
+}
+
+TEST_F (DisplacedSteppingTest, QueuedThreadWithoutBreakpointJustRuns)
+{
+  std::string log = second_thread_queued (false);
+  EXPECT_EQ (log, "displaced: restored process 42 0x380\n"
+		  "displaced: breakpoint is gone: process 42, step(0)\n");
+  EXPECT_EQ (state ().resumes, (std::vector<resumption>{ { 0, 0 } }));
+  EXPECT_EQ (state ().pc, 0x105u);
+  EXPECT_FALSE (displaced_step_in_progress (42));
+}
+
+/* A thread asked to stop gives up its turn for the pad.  */
+TEST_F (DisplacedSteppingTest, StopRequestLeavesTheQueue)
+{
+  const struct ptid other = { 42, 43, 0 };
+  run ("set displaced-stepping on");
+  stopped_at_main ();
+  thread_add_silent (other);
+  run ("break *0x105");
+  ASSERT_EQ (displaced_step_prepare (process_thread), 1);
+  ASSERT_EQ (displaced_step_prepare (other), 0);
+  observer_notify_thread_stop_requested (other);
+  state ().pc = 0x381;
+  invalidate_all_regcaches ();
+  displaced_step_finish (process_thread, KEZ_SIGNAL_TRAP);
+  EXPECT_TRUE (state ().resumes.empty ());
+  EXPECT_FALSE (displaced_step_in_progress (42));
+  EXPECT_EQ (state ().pc, 0x105u);
+}
+
+/* Detaching waits for a displaced step under way to finish, so that the
+   program goes on from its own code and not from the scratch pad.  */
+TEST_F (DisplacedSteppingTest, DetachFinishesTheStepFirst)
+{
+  run ("set displaced-stepping on");
+  stopped_at_main ();
+  thread_control (inferior_thread ())->trap_expected = 1;
+  ASSERT_EQ (displaced_step_prepare (process_thread), 1);
+  queue_trap (test_arch::DISPLACED_PAD + 1, in_main);
+  std::string message;
+  test_run_caught ([] () { detach_prepare (); }, &message);
+  EXPECT_EQ (message, "");
+  EXPECT_FALSE (displaced_step_in_progress (42));
+  EXPECT_EQ (state ().pc, 0x105u);
+  EXPECT_EQ (state ().memory[test_arch::DISPLACED_PAD], 0x77);
+  EXPECT_EQ (inferior_current ()->detaching, 0);
+}
+
+TEST_F (DisplacedSteppingTest, ProgramExitingWhileDetachingFailsTheDetach)
+{
+  run ("set displaced-stepping on");
+  stopped_at_main ();
+  thread_control (inferior_thread ())->trap_expected = 1;
+  ASSERT_EQ (displaced_step_prepare (process_thread), 1);
+  queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+  std::string message;
+  test_run_caught ([] () { detach_prepare (); }, &message);
+  EXPECT_EQ (message, "Program exited while detaching");
+  EXPECT_FALSE (displaced_step_in_progress (42));
+}
+
+TEST_F (DisplacedSteppingTest, SettingTexts)
+{
+  struct
+  {
+    const char *command;
+    const char *output;
+  } cases[] = {
+    { "show displaced-stepping",
+      "Debugger's willingness to use displaced stepping to step over "
+      "breakpoints is auto (currently off).\n" },
+    { "set displaced-stepping on", "" },
+    { "show displaced-stepping",
+      "Debugger's willingness to use displaced stepping to step over "
+      "breakpoints is on.\n" },
+    { "show debug displaced", "Displace stepping debugging is off.\n" },
+    { "set debug displaced on", "" },
+    { "show debug displaced", "Displace stepping debugging is on.\n" },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (typed (c.command), c.output) << c.command;
+}

@@ -272,6 +272,52 @@ software_single_step (struct stack_frame *frame)
   return !software_step_targets ().empty ();
 }
 
+/* Displaced stepping for the run-control tests: a one-byte instruction
+   copied to a scratch pad at DISPLACED_PAD, and a fix-up that moves the
+   pc back by the distance between the pad and the original.  */
+enum
+{
+  DISPLACED_PAD = 0x380,
+};
+
+inline CORE_ADDR
+displaced_location (struct kezarch *)
+{
+  return DISPLACED_PAD;
+}
+
+inline void
+displaced_fixup (struct kezarch *, struct displaced_step_closure *,
+		 CORE_ADDR from, CORE_ADDR to, struct regcache *regs)
+{
+  regcache_write_pc (regs, regcache_read_pc (regs) - to + from);
+}
+
+/* The copy is stepped by hardware, although the architecture steps by
+   software elsewhere.  */
+inline int
+displaced_hw_singlestep (struct kezarch *, struct displaced_step_closure *)
+{
+  return 1;
+}
+
+/* Give ARCH the displaced-stepping hooks (ON) or take them away again
+   (the default: the architecture has none).  */
+inline void
+displaced_hooks_set (struct kezarch *arch, bool on)
+{
+  set_kezarch_max_insn_length (arch, on ? 1 : 0);
+  set_kezarch_displaced_step_copy_insn
+    (arch, on ? simple_displaced_step_copy_insn : nullptr);
+  set_kezarch_displaced_step_fixup (arch, on ? displaced_fixup : nullptr);
+  set_kezarch_displaced_step_free_closure
+    (arch, on ? simple_displaced_step_free_closure : nullptr);
+  set_kezarch_displaced_step_location (arch,
+				       on ? displaced_location : nullptr);
+  set_kezarch_displaced_step_hw_singlestep
+    (arch, on ? displaced_hw_singlestep : default_displaced_step_hw_singlestep);
+}
+
 /* ------------------------------------------------------------------ */
 /* The init function.  */
 
