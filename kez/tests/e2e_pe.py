@@ -152,6 +152,21 @@ class PeReaders(KezTestCase):
         self.assertIn("type = enum colour {red, green = 5}", r.stdout)
         self.assertNotIn("internal-error", out)
 
+    def test_object_with_stabs_but_no_string_section(self):
+        # The section header's inline name ".stabstr" renamed (the headers
+        # come before the symbol table, which names the section again):
+        # the stabs are refused with the reader's message.
+        with open(self.path("stabs.o"), "rb") as f:
+            data = f.read()
+        broken = os.path.join(self.tmp, "nostr.o")
+        with open(broken, "wb") as f:
+            f.write(data.replace(b".stabstr", b".stabsxx", 1))
+        r = self.kez("file " + broken, "info functions ^f$")
+        out = r.stdout + r.stderr
+        self.assertIn("The file has a `.stabs' section, but no `.stabstr' "
+                      "section.", r.stderr, out)
+        self.assertNotIn("internal-error", out)
+
     def test_debug_setting(self):
         r = self.kez("show debug coff-pe-read", "set debug coff-pe-read 2",
                      "show debug coff-pe-read")
