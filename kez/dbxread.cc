@@ -1862,6 +1862,8 @@ stabs_section_contents (struct objfile *objfile, asection *sect,
 			std::vector<kez_byte> &buf, bfd_size_type *size)
 {
   *size = bfd_section_size (sect);
+  if (*size == 0)
+    return nullptr;
   if ((bfd_section_flags (sect) & SEC_RELOC) != 0)
     {
       buf.resize (*size);
@@ -1886,6 +1888,8 @@ stabs_string_table (struct objfile *objfile, bfd_size_type *size)
 		 "file has a `.stabs' section, but no `.stabstr' section.",
 		 objfile_name (objfile));
   *size = bfd_section_size (strsect);
+  if (*size == 0)
+    return nullptr;
   return (const char *) kez_bfd_map_section (strsect, size);
 }
 
