@@ -199,6 +199,40 @@ static struct coff_reader_state *coff_state;
 /* The address-class index of register symbols.  */
 static int coff_register_index;
 
+/* What the reader finds in one object file while reading it: the file
+   range of the line-number entries, the text range, and the sections
+   of the stabs kept in it.  */
+struct coff_objfile_info
+{
+  file_ptr min_lineno_offset = 0;
+  file_ptr max_lineno_offset = 0;
+  CORE_ADDR textaddr = 0;
+  unsigned int textsize = 0;
+  std::vector<asection *> stabsects;
+  asection *stabstrsect = nullptr;
+};
+
+static const struct objfile_registry_key *coff_objfile_info_key;
+
+static void
+coff_objfile_info_free (struct objfile *, void *arg)
+{
+  delete (struct coff_objfile_info *) arg;
+}
+
+static struct coff_objfile_info *
+coff_objfile_info_get (struct objfile *objfile)
+{
+  auto *info = (struct coff_objfile_info *)
+    objfile_registry_get (objfile, coff_objfile_info_key);
+  if (info == nullptr)
+    {
+      info = new coff_objfile_info ();
+      objfile_registry_set (objfile, coff_objfile_info_key, info);
+    }
+  return info;
+}
+
 static unsigned long
 le (const kez_byte *p, int len)
 {
@@ -1228,6 +1262,9 @@ coff_read_linenos (struct coff_reader_state *r)
   r->linetab.clear ();
   r->linetab_offset = lowest;
   r->linetab_size = 0;
+  struct coff_objfile_info *info = coff_objfile_info_get (r->objfile);
+  info->min_lineno_offset = lowest;
+  info->max_lineno_offset = highest;
   if (!any || highest <= lowest)
     return;
   file_ptr size = highest - lowest;
@@ -1400,18 +1437,44 @@ coff_reader_read (struct objfile *objfile, int add_flags)
   minsym_install (objfile);
   cleanup_discard_to (back_to);
 
-  /* Stabs kept in ".stab" sections (several when linked with split
-     relocations: ".stab" followed by digits).  */
+  /* Locate the text range and the stab sections: ".stab" followed by
+     nothing or digits (several when linked with split relocations),
+     with their strings in ".stabstr".  */
+  struct coff_objfile_info *info = coff_objfile_info_get (objfile);
+  info->textaddr = 0;
+  info->textsize = 0;
+  info->stabsects.clear ();
+  info->stabstrsect = nullptr;
   for (asection *sect = abfd->sections; sect != nullptr; sect = sect->next)
     {
       const char *name = bfd_section_name (sect);
-      if (strncmp (name, ".stab", 5) != 0 || strcmp (name, ".stabstr") == 0)
-	continue;
-      const char *p = name + 5;
-      while (*p >= '0' && *p <= '9')
-	p++;
-      if (*p == '\0')
-	elfstab_read (objfile, sect);
+      if (strcmp (name, ".text") == 0)
+	{
+	  info->textaddr = bfd_section_vma (sect);
+	  info->textsize += bfd_section_size (sect);
+	}
+      else if (strncmp (name, ".text", 5) == 0)
+	info->textsize += bfd_section_size (sect);
+      else if (strcmp (name, ".stabstr") == 0)
+	info->stabstrsect = sect;
+      else if (strncmp (name, ".stab", 5) == 0)
+	{
+	  const char *p = name + 5;
+	  while (*p >= '0' && *p <= '9')
+	    p++;
+	  if (*p == '\0')
+	    info->stabsects.push_back (sect);
+	}
+    }
+  if (!info->stabsects.empty ())
+    {
+      if (info->stabstrsect == nullptr)
+	raise_error ("The debugging information in `%s' is corrupted.\nThe "
+		     "file has a `.stabs' section, but no `.stabstr' section.",
+		     objfile_name (objfile));
+      stabs_build_from_coff (objfile, info->textaddr, info->textsize,
+			     info->stabsects, info->stabstrsect->filepos,
+			     (unsigned int) bfd_section_size (info->stabstrsect));
     }
 
   /* DWARF gives the partial symbols, read on demand.  */
@@ -1450,6 +1513,7 @@ coff_new_init (struct objfile *)
 static void
 coff_reader_init (struct objfile *objfile)
 {
+  coff_objfile_info_get (objfile);
   objfile->flags |= OBJF_OUT_OF_ORDER;
 }
 
@@ -1477,6 +1541,8 @@ void
 _initialize_coffread (void)
 {
   sym_fns_register (bfd_target_coff_flavour, &coff_sym_fns);
+  coff_objfile_info_key
+    = objfile_registry_key_new (nullptr, coff_objfile_info_free);
   coff_register_index
     = register_symbol_register_impl (LOC_REGISTER, &coff_register_funcs);
 }

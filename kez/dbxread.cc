@@ -110,6 +110,9 @@ struct stabs_header_file
 struct stabs_objfile_info
 {
   std::vector<stabs_header_file> header_files;
+  /* The text range given by a reader of another format.  */
+  CORE_ADDR text_addr = 0;
+  unsigned int text_size = 0;
 };
 
 static const struct objfile_registry_key *stabs_objfile_info_key;
@@ -1859,6 +1862,8 @@ stabs_section_contents (struct objfile *objfile, asection *sect,
 			std::vector<kez_byte> &buf, bfd_size_type *size)
 {
   *size = bfd_section_size (sect);
+  if (*size == 0)
+    return nullptr;
   if ((bfd_section_flags (sect) & SEC_RELOC) != 0)
     {
       buf.resize (*size);
@@ -1883,6 +1888,8 @@ stabs_string_table (struct objfile *objfile, bfd_size_type *size)
 		 "file has a `.stabs' section, but no `.stabstr' section.",
 		 objfile_name (objfile));
   *size = bfd_section_size (strsect);
+  if (*size == 0)
+    return nullptr;
   return (const char *) kez_bfd_map_section (strsect, size);
 }
 
@@ -2426,9 +2433,12 @@ stabs_scan_enumerators (struct objfile *objfile, const char *p,
 }
 
 /* Walk every entry of the stab section SECT and cut them into partial
-   symbol tables, one per unit.  */
+   symbol tables, one per unit.  The units' strings start at
+   *NEXT_BASE_IO when given (the sections of a chain share one string
+   table), which is left past the last unit's strings.  */
 static void
-stabs_scan_symbols (struct objfile *objfile, asection *sect)
+stabs_scan_symbols (struct objfile *objfile, asection *sect,
+		    size_t *next_base_io = nullptr)
 {
   bfd *abfd = objfile->obfd;
   std::vector<kez_byte> buf;
@@ -2441,7 +2451,7 @@ stabs_scan_symbols (struct objfile *objfile, asection *sect)
 
   CORE_ADDR text_offset = stabs_text_offset (objfile);
   CORE_ADDR data_offset = stabs_data_offset (objfile);
-  size_t base = 0, next_base = 0;
+  size_t base = 0, next_base = next_base_io != nullptr ? *next_base_io : 0;
   struct partial_symtab *pst = nullptr;
   std::vector<std::string> includes;
   std::vector<struct partial_symtab *> dependencies;
@@ -2699,6 +2709,8 @@ stabs_scan_symbols (struct objfile *objfile, asection *sect)
     }
   close ((uint32_t) (count * STAB_ENTRY_SIZE),
 	 pst != nullptr ? pst->texthigh : 0);
+  if (next_base_io != nullptr)
+    *next_base_io = next_base;
 }
 
 /* ------------------------------------------------------------------ */
@@ -2884,6 +2896,34 @@ elfstab_read (struct objfile *objfile, asection *stabsect)
   stabs_scan_symbols (objfile, stabsect);
 }
 
+void
+stabs_build_from_coff (struct objfile *objfile, CORE_ADDR textaddr,
+		       unsigned int textsize,
+		       const std::vector<asection *> &stabsects,
+		       file_ptr stabstroffset, unsigned int stabstrsize)
+{
+  ufile_ptr file_size = bfd_get_file_size (objfile->obfd);
+  if (stabstroffset < 0
+      || (file_size != 0
+	  && (ufile_ptr) stabstroffset + stabstrsize > file_size))
+    raise_error ("ridiculous string table size: %d bytes", stabstrsize);
+  struct stabs_objfile_info *info = stabs_objfile_info_get (objfile);
+  info->text_addr = textaddr;
+  info->text_size = textsize;
+  if (objfile->global_psymbols.size == 0)
+    {
+      bfd_size_type count = 0;
+      for (asection *sect : stabsects)
+	count += bfd_section_size (sect) / STAB_ENTRY_SIZE;
+      psymbol_arrays_init (objfile, (int) count);
+    }
+  /* One stream of entries through the chain: each section's units take
+     their strings where the previous section's left off.  A unit ends
+     with the section that holds it.  */
+  size_t next_base = 0;
+  for (asection *sect : stabsects)
+    stabs_scan_symbols (objfile, sect, &next_base);
+}
 
 void
 _initialize_dbxread (void)

@@ -5,8 +5,18 @@
 #include "defs.h"
 #include "kez_bfd.h"
 
+#include <vector>
+
 /* Read the stabs of OBJFILE's section STABSECT (with ".stabstr").  */
 void elfstab_read (struct objfile *objfile, asection *stabsect);
+/* Read the stabs of a COFF object file OBJFILE whose text lies at
+   TEXTADDR for TEXTSIZE bytes: the entries of the stab sections of
+   STABSECTS, in order, with the STABSTRSIZE bytes of strings at file
+   position STABSTROFFSET (its ".stabstr" section).  */
+void stabs_build_from_coff (struct objfile *objfile, CORE_ADDR textaddr,
+			    unsigned int textsize,
+			    const std::vector<asection *> &stabsects,
+			    file_ptr stabstroffset, unsigned int stabstrsize);
 /* The string at STRX of the unit whose strings start at BASE in the
    STRTAB_SIZE bytes of STRTAB; null when it is not inside the table.  */
 const char *stabs_next_symbol_text (const char *strtab, size_t strtab_size,

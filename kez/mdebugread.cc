@@ -43,12 +43,89 @@ get32 (int big, const kez_byte *p)
 					   : BFD_ENDIAN_LITTLE);
 }
 
+/* The signed 64-bit number at P; offsets and addresses of the 64-bit
+   layout.  */
+static long
+get64 (int big, const kez_byte *p)
+{
+  return (long) bytes_to_signed (p, 8, big ? BFD_ENDIAN_BIG
+					   : BFD_ENDIAN_LITTLE);
+}
+
 static int
 get16 (int big, const kez_byte *p)
 {
   return (int) bytes_to_signed (p, 2, big ? BFD_ENDIAN_BIG
 					  : BFD_ENDIAN_LITTLE);
 }
+
+/* The packed fields, laid out alike in both layouts: a file descriptor's
+   two flag bytes at B.  */
+template <int BIG>
+static void
+fdr_bits_in (const kez_byte *b, struct mdebug_fdr *f)
+{
+  if (BIG)
+    {
+      f->lang = b[0] >> 3;
+      f->fMerge = (b[0] >> 2) & 1;
+      f->fReadin = (b[0] >> 1) & 1;
+      f->fBigendian = b[0] & 1;
+      f->glevel = b[1] >> 6;
+    }
+  else
+    {
+      f->lang = b[0] & 0x1f;
+      f->fMerge = (b[0] >> 5) & 1;
+      f->fReadin = (b[0] >> 6) & 1;
+      f->fBigendian = (b[0] >> 7) & 1;
+      f->glevel = b[1] & 3;
+    }
+}
+
+/* A symbol's type, storage class and auxiliary index in the four bytes
+   at B.  */
+template <int BIG>
+static void
+sym_bits_in (const kez_byte *b, struct mdebug_symr *s)
+{
+  if (BIG)
+    {
+      s->st = b[0] >> 2;
+      s->sc = ((b[0] & 3) << 3) | (b[1] >> 5);
+      s->index = ((unsigned) (b[1] & 0xf) << 16) | (unsigned) b[2] << 8
+		 | b[3];
+    }
+  else
+    {
+      s->st = b[0] & 0x3f;
+      s->sc = (b[0] >> 6) | ((b[1] & 7) << 2);
+      s->index = (unsigned) (b[1] >> 4) | (unsigned) b[2] << 4
+		 | (unsigned) b[3] << 12;
+    }
+}
+
+/* An external symbol's flags in the byte at B.  */
+template <int BIG>
+static void
+ext_bits_in (const kez_byte *b, struct mdebug_extr *e)
+{
+  if (BIG)
+    {
+      e->jmptbl = b[0] >> 7;
+      e->cobol_main = (b[0] >> 6) & 1;
+      e->weakext = (b[0] >> 5) & 1;
+    }
+  else
+    {
+      e->jmptbl = b[0] & 1;
+      e->cobol_main = (b[0] >> 1) & 1;
+      e->weakext = (b[0] >> 2) & 1;
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* The 32-bit layout.  */
 
 template <int BIG>
 static void
@@ -87,23 +164,7 @@ swap_fdr_in (const kez_byte *r, struct mdebug_fdr *f)
   f->caux = get32 (BIG, r + 48);
   f->rfdBase = get32 (BIG, r + 52);
   f->crfd = get32 (BIG, r + 56);
-  kez_byte b1 = r[60], b2 = r[61];
-  if (BIG)
-    {
-      f->lang = b1 >> 3;
-      f->fMerge = (b1 >> 2) & 1;
-      f->fReadin = (b1 >> 1) & 1;
-      f->fBigendian = b1 & 1;
-      f->glevel = b2 >> 6;
-    }
-  else
-    {
-      f->lang = b1 & 0x1f;
-      f->fMerge = (b1 >> 5) & 1;
-      f->fReadin = (b1 >> 6) & 1;
-      f->fBigendian = (b1 >> 7) & 1;
-      f->glevel = b2 & 3;
-    }
+  fdr_bits_in<BIG> (r + 60, f);
   f->cbLineOffset = get32 (BIG, r + 64);
   f->cbLine = get32 (BIG, r + 68);
 }
@@ -114,39 +175,14 @@ swap_sym_in (const kez_byte *r, struct mdebug_symr *s)
 {
   s->iss = get32 (BIG, r);
   s->value = (CORE_ADDR) (uint32_t) get32 (BIG, r + 4);
-  const kez_byte *b = r + 8;
-  if (BIG)
-    {
-      s->st = b[0] >> 2;
-      s->sc = ((b[0] & 3) << 3) | (b[1] >> 5);
-      s->index = ((unsigned) (b[1] & 0xf) << 16) | (unsigned) b[2] << 8
-		 | b[3];
-    }
-  else
-    {
-      s->st = b[0] & 0x3f;
-      s->sc = (b[0] >> 6) | ((b[1] & 7) << 2);
-      s->index = (unsigned) (b[1] >> 4) | (unsigned) b[2] << 4
-		 | (unsigned) b[3] << 12;
-    }
+  sym_bits_in<BIG> (r + 8, s);
 }
 
 template <int BIG>
 static void
 swap_ext_in (const kez_byte *r, struct mdebug_extr *e)
 {
-  if (BIG)
-    {
-      e->jmptbl = r[0] >> 7;
-      e->cobol_main = (r[0] >> 6) & 1;
-      e->weakext = (r[0] >> 5) & 1;
-    }
-  else
-    {
-      e->jmptbl = r[0] & 1;
-      e->cobol_main = (r[0] >> 1) & 1;
-      e->weakext = (r[0] >> 2) & 1;
-    }
+  ext_bits_in<BIG> (r, e);
   e->ifd = get16 (BIG, r + 2);
   swap_sym_in<BIG> (r + 4, &e->asym);
 }
@@ -190,10 +226,119 @@ const struct mdebug_swap mdebug_swap_little = {
   swap_pdr_in<0>, swap_rfd_in<0>,
 };
 
+/* ------------------------------------------------------------------ */
+/* The 64-bit layout of Alpha: counts stay 32-bit, while addresses, file
+   offsets and sizes of byte tables widen to 64 bits and the records are
+   reordered so that each field lies on its natural alignment.  */
+
+template <int BIG>
+static void
+swap_hdr64_in (const kez_byte *r, struct mdebug_hdr *h)
+{
+  h->magic = get16 (BIG, r) & 0xffff;
+  h->vstamp = get16 (BIG, r + 2) & 0xffff;
+  long *counts[] = {
+    &h->ilineMax, &h->idnMax, &h->ipdMax, &h->isymMax, &h->ioptMax,
+    &h->iauxMax, &h->issMax, &h->issExtMax, &h->ifdMax, &h->crfd,
+    &h->iextMax,
+  };
+  const size_t ncounts = sizeof counts / sizeof counts[0];
+  for (size_t i = 0; i < ncounts; i++)
+    *counts[i] = get32 (BIG, r + 4 + 4 * i);
+  long *wide[] = {
+    &h->cbLine, &h->cbLineOffset, &h->cbDnOffset, &h->cbPdOffset,
+    &h->cbSymOffset, &h->cbOptOffset, &h->cbAuxOffset, &h->cbSsOffset,
+    &h->cbSsExtOffset, &h->cbFdOffset, &h->cbRfdOffset, &h->cbExtOffset,
+  };
+  for (size_t i = 0; i < sizeof wide / sizeof wide[0]; i++)
+    *wide[i] = get64 (BIG, r + 4 + 4 * ncounts + 8 * i);
+}
+
+template <int BIG>
+static void
+swap_fdr64_in (const kez_byte *r, struct mdebug_fdr *f)
+{
+  f->adr = (CORE_ADDR) get64 (BIG, r);
+  f->cbLineOffset = get64 (BIG, r + 8);
+  f->cbLine = get64 (BIG, r + 16);
+  f->cbSs = get64 (BIG, r + 24);
+  f->rss = get32 (BIG, r + 32);
+  f->issBase = get32 (BIG, r + 36);
+  f->isymBase = get32 (BIG, r + 40);
+  f->csym = get32 (BIG, r + 44);
+  f->ilineBase = get32 (BIG, r + 48);
+  f->cline = get32 (BIG, r + 52);
+  f->ioptBase = get32 (BIG, r + 56);
+  f->copt = get32 (BIG, r + 60);
+  f->ipdFirst = get32 (BIG, r + 64);
+  f->cpd = get32 (BIG, r + 68);
+  f->iauxBase = get32 (BIG, r + 72);
+  f->caux = get32 (BIG, r + 76);
+  f->rfdBase = get32 (BIG, r + 80);
+  f->crfd = get32 (BIG, r + 84);
+  fdr_bits_in<BIG> (r + 88, f);
+}
+
+template <int BIG>
+static void
+swap_sym64_in (const kez_byte *r, struct mdebug_symr *s)
+{
+  s->value = (CORE_ADDR) get64 (BIG, r);
+  s->iss = get32 (BIG, r + 8);
+  sym_bits_in<BIG> (r + 12, s);
+}
+
+template <int BIG>
+static void
+swap_ext64_in (const kez_byte *r, struct mdebug_extr *e)
+{
+  swap_sym64_in<BIG> (r, &e->asym);
+  ext_bits_in<BIG> (r + 16, e);
+  e->ifd = (int) get32 (BIG, r + 20);
+}
+
+template <int BIG>
+static void
+swap_pdr64_in (const kez_byte *r, struct mdebug_pdr *p)
+{
+  p->adr = (CORE_ADDR) get64 (BIG, r);
+  p->cbLineOffset = get64 (BIG, r + 8);
+  p->isym = get32 (BIG, r + 16);
+  p->iline = get32 (BIG, r + 20);
+  p->regmask = get32 (BIG, r + 24);
+  p->regoffset = get32 (BIG, r + 28);
+  p->iopt = get32 (BIG, r + 32);
+  p->fregmask = get32 (BIG, r + 36);
+  p->fregoffset = get32 (BIG, r + 40);
+  p->frameoffset = get32 (BIG, r + 44);
+  p->lnLow = get32 (BIG, r + 48);
+  p->lnHigh = get32 (BIG, r + 52);
+  /* Bytes 56-59 hold the prologue size, flags and local offset.  */
+  p->framereg = get16 (BIG, r + 60);
+  p->pcreg = get16 (BIG, r + 62);
+}
+
+const struct mdebug_swap mdebug_swap64_big = {
+  1, 144, 96, 16, 24, 64, 4, 4,
+  swap_hdr64_in<1>, swap_fdr64_in<1>, swap_sym64_in<1>, swap_ext64_in<1>,
+  swap_pdr64_in<1>, swap_rfd_in<1>,
+};
+
+const struct mdebug_swap mdebug_swap64_little = {
+  0, 144, 96, 16, 24, 64, 4, 4,
+  swap_hdr64_in<0>, swap_fdr64_in<0>, swap_sym64_in<0>, swap_ext64_in<0>,
+  swap_pdr64_in<0>, swap_rfd_in<0>,
+};
+
 const struct mdebug_swap *
 mdebug_swap_for_bfd (struct bfd *abfd)
 {
-  return bfd_big_endian (abfd) ? &mdebug_swap_big : &mdebug_swap_little;
+  /* Alpha writes the 64-bit layout; every other machine, 64-bit or not,
+     the 32-bit one.  */
+  bool big = bfd_big_endian (abfd);
+  if (bfd_get_arch (abfd) == bfd_arch_alpha)
+    return big ? &mdebug_swap64_big : &mdebug_swap64_little;
+  return big ? &mdebug_swap_big : &mdebug_swap_little;
 }
 
 void

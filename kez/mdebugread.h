@@ -160,6 +160,9 @@ struct mdebug_swap
 /* The 32-bit layouts in big- and little-endian byte order.  */
 extern const struct mdebug_swap mdebug_swap_big;
 extern const struct mdebug_swap mdebug_swap_little;
+/* The 64-bit layouts of Alpha in both byte orders.  */
+extern const struct mdebug_swap mdebug_swap64_big;
+extern const struct mdebug_swap mdebug_swap64_little;
 
 /* Auxiliary records in the byte order BIGEND.  */
 void mdebug_swap_tir_in (int bigend, const kez_byte *raw,
@@ -222,7 +225,7 @@ void mdebug_build_psymtabs_from_section (struct objfile *objfile,
 					 const struct mdebug_swap *swap,
 					 asection *section);
 
-/* The swap table for the byte order of ABFD.  */
+/* The swap table for the layout and byte order of ABFD.  */
 const struct mdebug_swap *mdebug_swap_for_bfd (struct bfd *abfd);
 
 #endif

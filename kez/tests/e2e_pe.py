@@ -4,6 +4,7 @@ DLL, exports forwarded to another DLL, and a program whose DWARF is read
 from its PE sections.  objdump and nm are the oracles."""
 import os
 import re
+import struct
 import subprocess
 import sys
 
@@ -151,6 +152,55 @@ class PeReaders(KezTestCase):
                          r"address 0x0*%x <f>" % f_addr)
         self.assertIn("type = enum colour {red, green = 5}", r.stdout)
         self.assertNotIn("internal-error", out)
+
+    def test_stabs_in_a_chain_of_sections(self):
+        # ".stab1" holds a second unit whose strings follow the first
+        # unit's in the one ".stabstr": both units read their own names.
+        r = self.kez("file " + self.path("stabs-chain.o"),
+                     "info functions ^second_fn$", "ptype struct T",
+                     "info functions ^f$", "ptype struct S")
+        out = r.stdout + r.stderr
+        self.assertRegex(r.stdout, r"File \S*second\.c:\n"
+                         r"int second_fn\(struct T \*\);", out)
+        self.assertIn("type = struct T {\n    long q;\n}", r.stdout)
+        self.assertIn("int f(struct S *, int);", r.stdout)
+        self.assertIn("type = struct S {\n    int a;\n    char *b;\n}",
+                      r.stdout)
+        self.assertNotIn("internal-error", out)
+
+    def test_object_with_stabs_but_no_string_section(self):
+        # The section header's inline name ".stabstr" renamed (the headers
+        # come before the symbol table, which names the section again):
+        # the stabs are refused with the reader's message.
+        with open(self.path("stabs.o"), "rb") as f:
+            data = f.read()
+        broken = os.path.join(self.tmp, "nostr.o")
+        with open(broken, "wb") as f:
+            f.write(data.replace(b".stabstr", b".stabsxx", 1))
+        r = self.kez("file " + broken, "info functions ^f$")
+        out = r.stdout + r.stderr
+        self.assertIn("The file has a `.stabs' section, but no `.stabstr' "
+                      "section.", r.stderr, out)
+        self.assertNotIn("internal-error", out)
+
+    def test_object_with_empty_stab_sections(self):
+        # Empty ".stab" and ".stabstr" sections hold no stabs: the object
+        # reads as one without them.
+        with open(self.path("stabs.o"), "rb") as f:
+            data = bytearray(f.read())
+        nsect, = struct.unpack_from("<H", data, 2)
+        headers = 20 + struct.unpack_from("<H", data, 16)[0]
+        for i in range(nsect):
+            at = headers + 40 * i
+            if data[at:at + 5] == b".stab":
+                struct.pack_into("<I", data, at + 16, 0)
+        empty = os.path.join(self.tmp, "empty-stabs.o")
+        with open(empty, "wb") as f:
+            f.write(data)
+        r = self.kez("file " + empty, "info functions ^f$")
+        out = r.stdout + r.stderr
+        self.assertNotIn("internal-error", out)
+        self.assertRegex(r.stdout, r"Non-debugging symbols:\n.*\s+f\n", out)
 
     def test_debug_setting(self):
         r = self.kez("show debug coff-pe-read", "set debug coff-pe-read 2",

@@ -195,6 +195,289 @@ TEST (MdebugSwap, SymbolicHeaderFieldsInOrder)
     }
 }
 
+/* Records of the 64-bit layout, written field by field in either byte
+   order.  */
+struct Record64
+{
+  bool big;
+  std::vector<kez_byte> bytes;
+  Record64 (bool big_, size_t size) : big (big_), bytes (size, 0) {}
+  void put (size_t pos, int width, uint64_t v)
+  {
+    for (int i = 0; i < width; i++)
+      bytes[pos + (big ? width - 1 - i : i)] = (kez_byte) (v >> (8 * i));
+  }
+  /* Type, class and auxiliary index at POS, packed as in the 32-bit
+     layout.  */
+  void sym_bits (size_t pos, int st, int sc, unsigned index)
+  {
+    if (big)
+      {
+	bytes[pos] = (kez_byte) ((st << 2) | (sc >> 3));
+	bytes[pos + 1] = (kez_byte) (((sc & 7) << 5) | (index >> 16));
+	bytes[pos + 2] = (kez_byte) (index >> 8);
+	bytes[pos + 3] = (kez_byte) index;
+      }
+    else
+      {
+	bytes[pos] = (kez_byte) (st | ((sc & 3) << 6));
+	bytes[pos + 1] = (kez_byte) (((sc >> 2) & 7) | ((index & 0xf) << 4));
+	bytes[pos + 2] = (kez_byte) (index >> 4);
+	bytes[pos + 3] = (kez_byte) (index >> 12);
+      }
+  }
+};
+
+const struct mdebug_swap *
+swap64 (bool big)
+{
+  return big ? &mdebug_swap64_big : &mdebug_swap64_little;
+}
+
+TEST (MdebugSwap64, RecordSizes)
+{
+  for (bool big : { true, false })
+    {
+      const struct mdebug_swap *s = swap64 (big);
+      EXPECT_EQ (s->big_endian, big ? 1 : 0);
+      EXPECT_EQ (s->external_hdr_size, 144u);
+      EXPECT_EQ (s->external_fdr_size, 96u);
+      EXPECT_EQ (s->external_sym_size, 16u);
+      EXPECT_EQ (s->external_ext_size, 24u);
+      EXPECT_EQ (s->external_pdr_size, 64u);
+      EXPECT_EQ (s->external_rfd_size, 4u);
+      EXPECT_EQ (s->external_aux_size, 4u);
+    }
+}
+
+TEST (MdebugSwap64, SymbolicHeaderCountsThenWideOffsets)
+{
+  for (bool big : { true, false })
+    {
+      Record64 r (big, 144);
+      r.put (0, 2, 0x7009);
+      r.put (2, 2, 0x030b);
+      /* Count I of the 11 holds I + 1; offset J of the 12 holds a value
+	 beyond 32 bits.  */
+      for (int i = 0; i < 11; i++)
+	r.put (4 + 4 * i, 4, i + 1);
+      for (int j = 0; j < 12; j++)
+	r.put (48 + 8 * j, 8, 0x100000000ull * (j + 1) + 0x10 * j);
+      struct mdebug_hdr h;
+      swap64 (big)->swap_hdr_in (r.bytes.data (), &h);
+      EXPECT_EQ (h.magic, 0x7009);
+      EXPECT_EQ (h.vstamp, 0x030b);
+      const long counts[] = { h.ilineMax, h.idnMax, h.ipdMax, h.isymMax,
+			      h.ioptMax, h.iauxMax, h.issMax, h.issExtMax,
+			      h.ifdMax, h.crfd, h.iextMax };
+      for (int i = 0; i < 11; i++)
+	EXPECT_EQ (counts[i], i + 1) << "count " << i << (big ? " big" : "");
+      const long wide[] = { h.cbLine, h.cbLineOffset, h.cbDnOffset,
+			    h.cbPdOffset, h.cbSymOffset, h.cbOptOffset,
+			    h.cbAuxOffset, h.cbSsOffset, h.cbSsExtOffset,
+			    h.cbFdOffset, h.cbRfdOffset, h.cbExtOffset };
+      for (int j = 0; j < 12; j++)
+	EXPECT_EQ (wide[j], (long) (0x100000000ll * (j + 1) + 0x10 * j))
+	  << "offset " << j << (big ? " big" : "");
+    }
+}
+
+TEST (MdebugSwap64, FileDescriptors)
+{
+  for (bool big : { true, false })
+    {
+      Record64 r (big, 96);
+      r.put (0, 8, 0x120001000ull);	/* adr */
+      r.put (8, 8, 0x20);		/* cbLineOffset */
+      r.put (16, 8, 0x30);		/* cbLine */
+      r.put (24, 8, 0x40);		/* cbSs */
+      const long fields[] = { -1, 5, 6, 7, 8, 9, 10, 11, 0x12345, 2, 14,
+			      15, 16, 3 };
+      for (int i = 0; i < 14; i++)
+	r.put (32 + 4 * i, 4, (uint32_t) fields[i]);
+      r.bytes[88] = big ? (langCplusplusV2 << 3) | 1
+			: langCplusplusV2 | 0x80;
+      r.bytes[89] = big ? 2 << 6 : 2;
+      /* The padding is ignored.  */
+      r.put (92, 4, 0xffffffff);
+      struct mdebug_fdr f;
+      swap64 (big)->swap_fdr_in (r.bytes.data (), &f);
+      EXPECT_EQ (f.adr, (CORE_ADDR) 0x120001000ull);
+      EXPECT_EQ (f.cbLineOffset, 0x20);
+      EXPECT_EQ (f.cbLine, 0x30);
+      EXPECT_EQ (f.cbSs, 0x40);
+      const long got[] = { f.rss, f.issBase, f.isymBase, f.csym,
+			   f.ilineBase, f.cline, f.ioptBase, f.copt,
+			   f.ipdFirst, f.cpd, f.iauxBase, f.caux,
+			   f.rfdBase, f.crfd };
+      for (int i = 0; i < 14; i++)
+	EXPECT_EQ (got[i], fields[i]) << "field " << i << (big ? " big" : "");
+      EXPECT_EQ (f.lang, langCplusplusV2);
+      EXPECT_EQ (f.fBigendian, 1);
+      EXPECT_EQ (f.fMerge, 0);
+      EXPECT_EQ (f.glevel, 2);
+    }
+}
+
+TEST (MdebugSwap64, SymbolsAndExternalSymbols)
+{
+  for (bool big : { true, false })
+    {
+      Record64 sym (big, 16);
+      sym.put (0, 8, 0x1200012a0ull);
+      sym.put (8, 4, 0x01020304);
+      sym.sym_bits (12, stProc, scText, 0xabcde);
+      struct mdebug_symr s;
+      swap64 (big)->swap_sym_in (sym.bytes.data (), &s);
+      EXPECT_EQ (s.value, (CORE_ADDR) 0x1200012a0ull);
+      EXPECT_EQ (s.iss, 0x01020304);
+      EXPECT_EQ (s.st, stProc);
+      EXPECT_EQ (s.sc, scText);
+      EXPECT_EQ (s.index, 0xabcdeu);
+
+      /* External symbols: the symbol first, then the flags and a 32-bit
+	 file index.  */
+      const struct
+      {
+	int ifd, sc;
+	kez_byte flags_big, flags_little;
+	int jmptbl, weakext;
+      } exts[] = {
+	{ -1, scUndefined, 0x80, 0x01, 1, 0 },
+	{ 70000, scRConst, 0x20, 0x04, 0, 1 },
+      };
+      for (const auto &c : exts)
+	{
+	  Record64 ext (big, 24);
+	  ext.put (0, 8, 0xfffffffc00000010ull);
+	  ext.put (8, 4, 7);
+	  ext.sym_bits (12, stGlobal, c.sc, indexNil);
+	  ext.bytes[16] = big ? c.flags_big : c.flags_little;
+	  ext.put (20, 4, (uint32_t) c.ifd);
+	  struct mdebug_extr e;
+	  swap64 (big)->swap_ext_in (ext.bytes.data (), &e);
+	  EXPECT_EQ (e.ifd, c.ifd);
+	  EXPECT_EQ (e.jmptbl, c.jmptbl);
+	  EXPECT_EQ (e.weakext, c.weakext);
+	  EXPECT_EQ (e.cobol_main, 0);
+	  EXPECT_EQ (e.asym.value, (CORE_ADDR) 0xfffffffc00000010ull);
+	  EXPECT_EQ (e.asym.iss, 7);
+	  EXPECT_EQ (e.asym.st, stGlobal);
+	  EXPECT_EQ (e.asym.sc, c.sc);
+	  EXPECT_EQ (e.asym.index, (unsigned) indexNil);
+	}
+    }
+}
+
+TEST (MdebugSwap64, ProcedureDescriptorsAndRelativeFiles)
+{
+  for (bool big : { true, false })
+    {
+      Record64 r (big, 64);
+      r.put (0, 8, 0x120001100ull);	/* adr */
+      r.put (8, 8, 0x18);		/* cbLineOffset */
+      r.put (16, 4, 5);			/* isym */
+      r.put (20, 4, 6);			/* iline */
+      r.put (44, 4, 48);		/* frameoffset */
+      r.put (48, 4, 12);		/* lnLow */
+      r.put (52, 4, 0xffffffff);	/* lnHigh -1 */
+      r.bytes[56] = r.bytes[57] = r.bytes[58] = r.bytes[59] = 0xff;
+      r.put (60, 2, 30);		/* framereg */
+      r.put (62, 2, 26);		/* pcreg */
+      struct mdebug_pdr p;
+      swap64 (big)->swap_pdr_in (r.bytes.data (), &p);
+      EXPECT_EQ (p.adr, (CORE_ADDR) 0x120001100ull);
+      EXPECT_EQ (p.cbLineOffset, 0x18);
+      EXPECT_EQ (p.isym, 5);
+      EXPECT_EQ (p.iline, 6);
+      EXPECT_EQ (p.frameoffset, 48);
+      EXPECT_EQ (p.lnLow, 12);
+      EXPECT_EQ (p.lnHigh, -1);
+      EXPECT_EQ (p.framereg, 30);
+      EXPECT_EQ (p.pcreg, 26);
+
+      Record64 rfd (big, 4);
+      rfd.put (0, 4, 3);
+      long n;
+      swap64 (big)->swap_rfd_in (rfd.bytes.data (), &n);
+      EXPECT_EQ (n, 3);
+    }
+}
+
+TEST (MdebugInfo, WholeSymbolicInformationOfThe64BitLayout)
+{
+  /* Header, one file descriptor, two local symbols, one external symbol,
+     two auxiliary entries, one relative file and both string spaces, in
+     that order, at file position BASE.  */
+  const uint64_t base = 0x200;
+  const char ss[] = "m.c\0main";
+  const char ssext[] = "main";
+  for (bool big : { true, false })
+    {
+      const size_t fd_at = 144, sym_at = fd_at + 96, ext_at = sym_at + 32,
+		   aux_at = ext_at + 24, rfd_at = aux_at + 8,
+		   ss_at = rfd_at + 4, ssext_at = ss_at + sizeof ss,
+		   end = ssext_at + sizeof ssext;
+      Record64 r (big, end);
+      r.put (0, 2, 0x7009);
+      const struct
+      {
+	int count_field;
+	long count;
+	int offset_field;
+	size_t at;
+      } tables[] = {
+	{ 3, 2, 4, sym_at }, { 5, 2, 6, aux_at }, { 6, sizeof ss, 7, ss_at },
+	{ 7, sizeof ssext, 8, ssext_at }, { 8, 1, 9, fd_at },
+	{ 9, 1, 10, rfd_at }, { 10, 1, 11, ext_at },
+      };
+      for (const auto &t : tables)
+	{
+	  r.put (4 + 4 * t.count_field, 4, t.count);
+	  r.put (48 + 8 * t.offset_field, 8, t.at + base);
+	}
+      r.put (fd_at, 8, 0x120001000ull);
+      r.put (fd_at + 40, 4, 0);		/* isymBase */
+      r.put (fd_at + 44, 4, 2);		/* csym */
+      r.put (fd_at + 84, 4, 1);		/* crfd */
+      r.put (sym_at, 8, 0);
+      r.put (sym_at + 8, 4, 0);
+      r.sym_bits (sym_at + 12, stFile, scText, 1);
+      r.put (sym_at + 16, 8, 0x120001000ull);
+      r.put (sym_at + 24, 4, 4);
+      r.sym_bits (sym_at + 28, stProc, scText, 0);
+      r.put (ext_at, 8, 0x120001000ull);
+      r.sym_bits (ext_at + 12, stProc, scText, 0);
+      r.put (ext_at + 20, 4, 0);
+      memcpy (r.bytes.data () + ss_at, ss, sizeof ss);
+      memcpy (r.bytes.data () + ssext_at, ssext, sizeof ssext);
+
+      struct mdebug_debug_info info;
+      std::string err = mdebug_debug_info_parse (swap64 (big), r.bytes, 0,
+						 base, &info);
+      ASSERT_TRUE (err.empty ()) << err;
+      ASSERT_EQ (info.fdr.size (), 1u);
+      EXPECT_EQ (info.fdr[0].adr, (CORE_ADDR) 0x120001000ull);
+      EXPECT_EQ (info.fdr[0].csym, 2);
+      EXPECT_EQ (info.symbolic_header.iextMax, 1);
+      struct mdebug_symr s;
+      swap64 (big)->swap_sym_in (info.external_sym + 16, &s);
+      EXPECT_EQ (s.st, stProc);
+      EXPECT_STREQ (info.ss + s.iss, "main");
+      struct mdebug_extr e;
+      swap64 (big)->swap_ext_in (info.external_ext, &e);
+      EXPECT_EQ (e.ifd, 0);
+      EXPECT_STREQ (info.ssext + e.asym.iss, "main");
+
+      /* The same bytes read as the 32-bit layout do not fit.  */
+      struct mdebug_debug_info as32;
+      EXPECT_FALSE (mdebug_debug_info_parse (big ? &mdebug_swap_big
+						 : &mdebug_swap_little,
+					     r.bytes, 0, base, &as32)
+		      .empty ());
+    }
+}
+
 /* A little-endian symbolic header at the start of BYTES with one file
    descriptor and the given symbol table, placed after it.  */
 std::vector<kez_byte>
