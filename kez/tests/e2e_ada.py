@@ -278,6 +278,11 @@ class AdaBase:
             p = self.menu_run([answer], "print twice (3)")
             self.assertEqual(p.stdout.count(menu), 1, p.stdout)
             self.assertIn("$1 = %s\n" % value, p.stdout)
+        # Two menus in one run each read their own piped answer.
+        p = self.menu_run(["2", "1"], "print twice (3)", "print twice (3)")
+        self.assertEqual(p.stdout.count(menu), 2, p.stdout)
+        self.assertIn("$1 = 60\n", p.stdout)
+        self.assertIn("$2 = 6\n", p.stdout)
         # A float fits neither: no menu.
         p = self.menu_run([], "print twice (2.5)")
         self.assertIn("Could not find a match for pck.twice", p.stderr)
