@@ -232,7 +232,12 @@ read_section_headers (struct bfd *abfd)
     }
 
   /* Resolve the names through the section-name string table.  */
-  if (h.shstrndx < result.size ())
+  /* A damaged header can give the names table any size: it must lie in
+     the file.  */
+  uint64_t file_size = (uint64_t) bfd_get_file_size (abfd);
+  if (h.shstrndx < result.size ()
+      && result[h.shstrndx].offset <= file_size
+      && result[h.shstrndx].size <= file_size - result[h.shstrndx].offset)
     {
       const elf_section_header &strtab = result[h.shstrndx];
       std::vector<char> names (strtab.size + 1, '\0');
