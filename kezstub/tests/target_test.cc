@@ -534,6 +534,43 @@ TEST_P (StubTarget, PassCountStopsTheRun)
   EXPECT_EQ (client.command ("vCont;c"), "W00");
 }
 
+/* The program has not loaded the in-process agent: fast and static
+   tracepoints are defined and listed, but a run refuses them, and the
+   marker queries say why.  */
+TEST_P (StubTarget, FastAndStaticTracepointsNeedTheAgent)
+{
+  start ({ "bump" });
+  unsigned long bump = symbol ("bump");
+  const std::string no_agent = "E.In-process agent library not loaded in "
+			       "process.  Fast and static tracepoints "
+			       "unavailable.";
+  for (const char *query : { "qTfSTM", "qTsSTM", "qTSTMat:1000" })
+    EXPECT_EQ (client.command (query), no_agent) << query;
+  struct
+  {
+    const char *tail;
+    const char *listed;
+  } kinds[] = {
+    { ":F5", ":F5" },
+    { ":S", ":S" },
+  };
+  for (const auto &k : kinds)
+    {
+      EXPECT_EQ (client.command ("QTinit"), "OK");
+      EXPECT_EQ (client.command (qtdp (1, bump, 0, k.tail)), "OK") << k.tail;
+      std::string def = client.command ("qTfP");
+      EXPECT_NE (def.find (k.listed), std::string::npos) << def;
+      EXPECT_EQ (client.command ("QTStart"), no_agent) << k.tail;
+      std::string status = client.command ("qTStatus");
+      EXPECT_EQ (status.substr (0, 3), "T0;") << status;
+    }
+  /* A trap tracepoint beside them still needs the agent for the run.  */
+  EXPECT_EQ (client.command (qtdp (2, bump + 1, 0, "")), "OK");
+  EXPECT_EQ (client.command ("QTStart"), no_agent);
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
 TEST_P (StubTarget, WatchpointsReachThreadsStartedLater)
 {
   start ({ "thread" });
