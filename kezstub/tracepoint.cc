@@ -1,6 +1,7 @@
 /* Tracepoints, trace state variables and trace runs.  */
 #include "tracepoint.h"
 
+#include "agent-link.h"
 #include "ax.h"
 #include "inferiors.h"
 #include "mem-break.h"
@@ -374,11 +375,7 @@ bool
 install_tracepoint (stub_tracepoint *tp, char *buf)
 {
   if (tp->kind != 0)
-    {
-      write_text (buf, "E.In-process agent library not loaded in process.  "
-		       "Fast and static tracepoints unavailable.");
-      return false;
-    }
+    return install_agent_tracepoint (tp->kind, tp->number, tp->address, buf);
   int err = 0;
   tp->handle = insert_internal_breakpoint (tp->address, &err);
   if (tp->handle == nullptr)
@@ -577,7 +574,9 @@ define_tracepoint (char *buf)
 	}
     }
   trace_debug ("Defined %stracepoint %d at 0x%s, enabled %d step %d "
-	       "pass %d", tp->kind == 'F' ? "fast " : "", tp->number,
+	       "pass %d",
+	       tp->kind == 'F' ? "fast " : tp->kind == 'S' ? "static " : "",
+	       tp->number,
 	       address_to_hex (tp->address), tp->enabled,
 	       (int) tp->step_count, (int) tp->pass_count);
   stub_tracepoint *made = tp.get ();
@@ -1126,8 +1125,7 @@ handle_tracepoint_query (char *buf)
     }
   else if (strcmp (buf, "qTfSTM") == 0 || strcmp (buf, "qTsSTM") == 0
 	   || strncmp (buf, "qTSTMat:", 8) == 0)
-    write_text (buf, "E.In-process agent library not loaded in process.  "
-		     "Fast and static tracepoints unavailable.");
+    handle_static_marker_query (buf);
   else if (strcmp (buf, "qTMinFTPILen") == 0)
     {
       if (!target_running ())

@@ -15,8 +15,32 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+/* The areas behind the heap, jump-pad and trampoline pointers.  The jump
+   pads stay empty: this agent builds none.  */
+unsigned char heap_area[64 * 1024] __attribute__ ((aligned (8)));
+unsigned char jump_pad_area[4096] __attribute__ ((aligned (8)));
+unsigned char trampoline_area[4096] __attribute__ ((aligned (8)));
+
+/* Trace state variables by number, as compiled expressions reach them.  */
+std::vector<int64_t> state_variables;
+
+} // namespace
+
 extern "C" {
+uint32_t kez_agent_helper_thread_id;
+char kez_agent_cmd_buf[agent_cmd_buf_size];
 uint32_t kez_agent_capability = agent_capability_static_trace;
+unsigned char *kez_agent_kez_tp_heap_buffer = heap_area;
+unsigned char *kez_agent_kez_jump_pad_buffer = jump_pad_area;
+unsigned char *kez_agent_kez_jump_pad_buffer_end
+  = jump_pad_area + sizeof jump_pad_area;
+unsigned char *kez_agent_kez_trampoline_buffer = trampoline_area;
+unsigned char *kez_agent_kez_trampoline_buffer_end
+  = trampoline_area + sizeof trampoline_area;
+char kez_agent_kez_trampoline_buffer_error[100];
+void *kez_agent_trace_state_variables;
 agent_buffer_ctrl kez_agent_trace_buffer_ctrl[agent_buffer_ctrl_count];
 uint32_t kez_agent_trace_buffer_ctrl_curr;
 unsigned char *kez_agent_trace_buffer_lo;
@@ -32,6 +56,23 @@ uint64_t kez_agent_error_tracepoint;
 int32_t kez_agent_ust_loaded = 1;
 agent_tracepoint *kez_agent_tracepoints;
 agent_collecting_state *kez_agent_collecting;
+
+int64_t
+kez_agent_get_trace_state_variable_value (int num)
+{
+  return num >= 0 && (size_t) num < state_variables.size ()
+	   ? state_variables[num] : 0;
+}
+
+void
+kez_agent_set_trace_state_variable_value (int num, int64_t value)
+{
+  if (num < 0)
+    return;
+  if ((size_t) num >= state_variables.size ())
+    state_variables.resize (num + 1);
+  state_variables[num] = value;
+}
 
 /* The stub stops the process on these; they must stay real calls.  */
 __attribute__ ((noinline)) void
@@ -449,4 +490,11 @@ kez_agent_kez_collect (agent_tracepoint *tp, const unsigned char *regs,
 	}
     }
   kez_agent_collecting = nullptr;
+}
+
+extern "C" uint64_t
+kez_agent_get_raw_reg (const unsigned char *regs, int num)
+{
+  /* The block holds the registers the jump pad saved, 8 bytes each.  */
+  return register_value (regs, (size_t) (num + 1) * 8, num);
 }

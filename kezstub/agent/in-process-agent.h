@@ -58,8 +58,25 @@ inline constexpr int agent_buffer_ctrl_count = 3;
    number (2 bytes), reserved (2), data size (4).  */
 inline constexpr int agent_frame_header_size = 8;
 
+/* The size of the agent's command buffer.  */
+inline constexpr int agent_cmd_buf_size = 8192;
+
 extern "C" {
+/* The helper thread that runs the stub's commands, its command buffer
+   and the capability word.  */
+extern uint32_t kez_agent_helper_thread_id;
+extern char kez_agent_cmd_buf[agent_cmd_buf_size];
 extern uint32_t kez_agent_capability;
+/* The areas the stub claims space in: the agent heap, the jump pads and
+   the trampolines, and the trampolines' error text.  */
+extern unsigned char *kez_agent_kez_tp_heap_buffer;
+extern unsigned char *kez_agent_kez_jump_pad_buffer;
+extern unsigned char *kez_agent_kez_jump_pad_buffer_end;
+extern unsigned char *kez_agent_kez_trampoline_buffer;
+extern unsigned char *kez_agent_kez_trampoline_buffer_end;
+extern char kez_agent_kez_trampoline_buffer_error[100];
+/* Head of the trace state variables the stub copies in.  */
+extern void *kez_agent_trace_state_variables;
 extern agent_buffer_ctrl kez_agent_trace_buffer_ctrl[agent_buffer_ctrl_count];
 extern uint32_t kez_agent_trace_buffer_ctrl_curr;
 extern unsigned char *kez_agent_trace_buffer_lo;
@@ -80,6 +97,12 @@ extern agent_collecting_state *kez_agent_collecting;
 void kez_agent_stop_tracing ();
 void kez_agent_flush_trace_buffer ();
 void kez_agent_about_to_request_buffer_space ();
+
+/* For compiled expressions: register NUM of the block REGS, the value
+   of trace state variable NUM, and setting it.  */
+uint64_t kez_agent_get_raw_reg (const unsigned char *regs, int num);
+int64_t kez_agent_get_trace_state_variable_value (int num);
+void kez_agent_set_trace_state_variable_value (int num, int64_t value);
 
 /* Collect one trace frame for TP with the register block REGS (REGS_LEN
    bytes, 8 bytes a register, numbered as the stub numbers them);

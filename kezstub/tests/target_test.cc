@@ -770,6 +770,82 @@ TEST_P (StubTarget, PassesUnlistedSignalsToTheProgram)
 INSTANTIATE_TEST_SUITE_P (Fixtures, StubTarget,
 			  ::testing::Values (STUB_FX, STUB_FX_PIE));
 
+/* Programs with the in-process agent linked in.  */
+class StubAgentTarget : public StubTarget
+{
+protected:
+  /* Serve the stub's symbol look-ups from the file's symbol table until
+     it is done; the names it asked for.  */
+  std::vector<std::string> answer_symbol_lookups ()
+  {
+    std::vector<std::string> asked;
+    EXPECT_TRUE (client.send_packet ("qSymbol::"));
+    for (;;)
+      {
+	std::string p = client.read_packet ();
+	if (p.compare (0, 8, "qSymbol:") != 0)
+	  {
+	    EXPECT_EQ (p, "OK");
+	    return asked;
+	  }
+	std::string hex = p.substr (8), name;
+	for (size_t i = 0; i + 1 < hex.size (); i += 2)
+	  name += (char) strtoul (hex.substr (i, 2).c_str (), nullptr, 16);
+	asked.push_back (name);
+	unsigned long a = file_symbol (program, name);
+	EXPECT_TRUE (client.send_packet ("qSymbol:"
+					 + (a != 0 ? hex_addr (a + load_bias)
+					    : std::string ())
+					 + ":" + hex));
+      }
+  }
+};
+
+/* The stub finds every agent symbol through the debugger, sees that the
+   agent offers static tracepoints, and hands marker queries and probes
+   to the agent's command buffer; with no way to wake the agent's helper
+   thread, the hand-over fails.  Fast tracepoints need a jump pad, which
+   neither this target nor this agent builds.  */
+TEST_P (StubAgentTarget, FindsTheAgentAndHandsItCommands)
+{
+  start ({});
+  std::vector<std::string> asked = answer_symbol_lookups ();
+  ASSERT_EQ (asked.size (), 3u + 29u);
+  EXPECT_EQ (asked[0], "kez_agent_helper_thread_id");
+  EXPECT_EQ (asked.back (), "kez_agent_ust_loaded");
+  /* Found once: no second round of look-ups.  */
+  EXPECT_EQ (client.command ("qSymbol::"), "OK");
+
+  unsigned long cmd_buf = symbol ("kez_agent_cmd_buf");
+  for (const char *query : { "qTfSTM", "qTSTMat:1000" })
+    {
+      EXPECT_EQ (client.command (query), "E01") << query;
+      std::string text = rsp_hex (query);
+      EXPECT_EQ (read_mem (cmd_buf, text.size () / 2 + 1), text + "00");
+    }
+
+  unsigned long tick = symbol ("_ZN12_GLOBAL__N_14tickEi");
+  ASSERT_NE (tick, load_bias);
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command (qtdp (1, tick, 0, ":S")), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "E01");
+  std::string probe = rsp_hex ("probe_marker_at:" + hex_addr (tick));
+  EXPECT_EQ (read_mem (cmd_buf, probe.size () / 2 + 1), probe + "00");
+  EXPECT_EQ (client.command ("qTStatus").substr (0, 3), "T0;");
+
+  EXPECT_EQ (client.command ("QAgent:1"), "OK");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command (qtdp (2, tick, 0, ":F5")), "OK");
+  EXPECT_EQ (client.command ("QTStart"),
+	     "E.Fast tracepoint 2 at 0x" + hex_addr (tick)
+	       + " needs a jump pad, which this target cannot build");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
+INSTANTIATE_TEST_SUITE_P (Fixtures, StubAgentTarget,
+			  ::testing::Values (AGENT_FX, AGENT_FX_PIE));
+
 TEST (StubAttach, AttachesReadsAndDetaches)
 {
   pid_t child = fork ();

@@ -1,0 +1,43 @@
+/* The stub's side of the in-process agent: finding the agent's symbols
+   in the process, its capabilities, the commands handed to its helper
+   thread and the static-marker queries.  */
+#ifndef KEZSTUB_AGENT_LINK_H
+#define KEZSTUB_AGENT_LINK_H
+
+#include "common-types.h"
+
+#include <string>
+
+/* The agent's symbols in look-up order.  */
+extern const char *const agent_symbol_names[];
+extern const int agent_symbol_count;
+
+/* Look the agent's symbols up through the debugger ("qSymbol"), once
+   they are all found for a process.  */
+void agent_symbols_lookup ();
+/* Whether every symbol of the agent was found in the current process.  */
+bool agent_is_loaded ();
+/* The address of symbol I of agent_symbol_names (the agent must be
+   loaded).  */
+CORE_ADDR agent_symbol_address (int i);
+/* Whether the agent's capability word has BIT.  */
+bool agent_has_capability (int bit);
+void agent_capabilities_forget ();
+
+/* Hand the command TEXT of LEN bytes to the agent's helper thread; its
+   reply would come back in TEXT.  -1: the hand-over failed, as it always
+   does here, having no transport to the helper thread.  */
+int agent_command_run (char *text, int len);
+
+/* Whether the agent is loaded and offers static tracepoints.  */
+bool agent_supports_static_tracepoints ();
+
+/* "qTfSTM", "qTsSTM" or "qTSTMat:" in BUF, answered in place.  */
+void handle_static_marker_query (char *buf);
+
+/* Install a fast (KIND 'F') or static ('S') tracepoint through the
+   loaded agent: false with the reply in BUF when it cannot be.  */
+bool install_agent_tracepoint (char kind, int number, CORE_ADDR address,
+			       char *buf);
+
+#endif
