@@ -1,6 +1,8 @@
 /* The stub's side of the in-process agent.  */
 #include "agent-link.h"
 
+#include "agent-upload.h"
+
 #include "inferiors.h"
 #include "remote-hex.h"
 #include "remote-utils.h"
@@ -56,7 +58,22 @@ const char *const helper_symbol_names[] = {
   "kez_agent_capability",
 };
 const int helper_count = 3;
-const int ust_loaded_index = 28;
+/* Indexes into agent_symbol_names.  */
+enum
+{
+  trace_buffer_is_full_index = 11,
+  stopping_tracepoint_index = 12,
+  tracing_index = 16,
+  trace_buffer_ctrl_index = 17,
+  trace_buffer_ctrl_curr_index = 18,
+  trace_buffer_lo_index = 19,
+  trace_buffer_hi_index = 20,
+  traceframe_read_count_index = 21,
+  traceframe_write_count_index = 22,
+  traceframes_created_index = 23,
+  ust_loaded_index = 28
+};
+const int ctrl_count = 3;
 
 /* The process the symbols were found in (0: none).  */
 int loaded_pid;
@@ -99,6 +116,37 @@ put_reply (char *buf, const std::string &text)
   memcpy (buf, text.data (), n);
   buf[n] = '\0';
 }
+
+bool
+write_zeros (CORE_ADDR addr, int len)
+{
+  unsigned char zero[8] = {};
+  return inferior_memory_write (addr, zero, len) == 0;
+}
+
+bool
+write_u32 (CORE_ADDR addr, uint32_t v)
+{
+  unsigned char b[4];
+  for (int i = 0; i < 4; i++)
+    b[i] = (unsigned char) (v >> (8 * i));
+  return inferior_memory_write (addr, b, 4) == 0;
+}
+
+/* The traced process's memory for the upload.  */
+struct process_memory : agent_memory
+{
+  bool read (uint64_t addr, void *buf, size_t len) override
+  {
+    return inferior_memory_read (addr, (unsigned char *) buf, (int) len)
+	   == 0;
+  }
+  bool write (uint64_t addr, const void *buf, size_t len) override
+  {
+    return inferior_memory_write (addr, (const unsigned char *) buf,
+				  (int) len) == 0;
+  }
+};
 
 } // namespace
 
@@ -254,4 +302,67 @@ install_agent_tracepoint (char kind, int number, CORE_ADDR address,
       return false;
     }
   return true;
+}
+
+void
+agent_trace_started ()
+{
+  if (!agent_is_loaded ())
+    return;
+  if (!write_u32 (symbol_addresses[tracing_index], 1))
+    stub_fatal ("Error setting tracing variable in lib");
+  if (!write_zeros (symbol_addresses[stopping_tracepoint_index], 8))
+    stub_fatal ("Error clearing stopping_tracepoint variable in lib");
+  if (!write_zeros (symbol_addresses[trace_buffer_is_full_index], 4))
+    stub_fatal ("Error clearing trace_buffer_is_full variable in lib");
+}
+
+void
+agent_trace_stopped ()
+{
+  if (agent_is_loaded ()
+      && !write_zeros (symbol_addresses[tracing_index], 4))
+    stub_fatal ("Error clearing tracing variable in lib");
+}
+
+void
+agent_reset_trace_buffer ()
+{
+  if (!agent_is_loaded ())
+    return;
+  process_memory mem;
+  unsigned char bounds[16];
+  if (!mem.read (symbol_addresses[trace_buffer_lo_index], bounds, 8)
+      || !mem.read (symbol_addresses[trace_buffer_hi_index], bounds + 8, 8))
+    return;
+  unsigned char record[32];
+  memcpy (record, bounds, 8);
+  memcpy (record + 8, bounds, 8);
+  memcpy (record + 16, bounds + 8, 8);
+  memcpy (record + 24, bounds + 8, 8);
+  for (int i = 0; i < ctrl_count; i++)
+    mem.write (symbol_addresses[trace_buffer_ctrl_index] + 32 * i, record,
+	       sizeof record);
+  for (int i : {trace_buffer_ctrl_curr_index, traceframe_read_count_index,
+		traceframe_write_count_index, traceframes_created_index})
+    write_zeros (symbol_addresses[i], 4);
+}
+
+bool
+agent_upload_traceframes (trace_buffer *buffer)
+{
+  if (!agent_is_loaded ())
+    return true;
+  process_memory mem;
+  agent_buffer_symbols sym = {
+    symbol_addresses[trace_buffer_ctrl_index],
+    symbol_addresses[trace_buffer_ctrl_curr_index],
+    symbol_addresses[trace_buffer_lo_index],
+    symbol_addresses[trace_buffer_hi_index],
+    symbol_addresses[traceframe_read_count_index],
+    symbol_addresses[traceframe_write_count_index],
+  };
+  bool full = false;
+  upload_agent_traceframes (&mem, sym, buffer, &full);
+  return !full;
 }

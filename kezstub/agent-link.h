@@ -8,6 +8,8 @@
 
 #include <string>
 
+class trace_buffer;
+
 /* The agent's symbols in look-up order.  */
 extern const char *const agent_symbol_names[];
 extern const int agent_symbol_count;
@@ -39,5 +41,15 @@ void handle_static_marker_query (char *buf);
    loaded agent: false with the reply in BUF when it cannot be.  */
 bool install_agent_tracepoint (char kind, int number, CORE_ADDR address,
 			       char *buf);
+
+/* A trace run starts or stops: the agent's tracing flag follows, and a
+   new run clears its stop state.  */
+void agent_trace_started ();
+void agent_trace_stopped ();
+/* Empty the agent's trace buffer and zero its counts (a new trace).  */
+void agent_reset_trace_buffer ();
+/* Copy the agent's frames into BUFFER when the agent is loaded: false
+   when BUFFER filled up.  */
+bool agent_upload_traceframes (trace_buffer *buffer);
 
 #endif

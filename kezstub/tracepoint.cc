@@ -427,6 +427,9 @@ stop_tracing ()
       stopping_tracepoint_number = 0;
     }
   remove_installed_tracepoints ();
+  agent_trace_stopped ();
+  if (!agent_upload_traceframes (&the_buffer ()))
+    buffer_full = true;
 }
 
 void
@@ -464,6 +467,7 @@ start_tracing (char *buf)
   stop_reason = "tnotrun";
   start_time = now_usec ();
   stop_time = 0;
+  agent_trace_started ();
   tracing = true;
   has_run = true;
   reply_ok (buf);
@@ -944,6 +948,7 @@ clear_tracepoints ()
   tsvs.clear ();
   tsv_values.clear ();
   the_buffer ().clear ();
+  agent_reset_trace_buffer ();
   tracing = false;
   has_run = false;
   stop_reason = "tnotrun";
@@ -1049,7 +1054,15 @@ handle_tracepoint_query (char *buf)
       return true;
     }
   if (strcmp (buf, "qTStatus") == 0)
-    write_text (buf, status_text ());
+    {
+      /* The agent's frames count too.  */
+      if (!agent_upload_traceframes (&the_buffer ()) && tracing)
+	{
+	  buffer_full = true;
+	  stop_tracing ();
+	}
+      write_text (buf, status_text ());
+    }
   else if (strncmp (buf, "qTP:", 4) == 0)
     {
       const char *p = buf + 4;

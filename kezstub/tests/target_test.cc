@@ -843,6 +843,44 @@ TEST_P (StubAgentTarget, FindsTheAgentAndHandsItCommands)
   EXPECT_EQ (client.command ("vCont;c"), "W00");
 }
 
+/* The program collects at its marker into the agent's buffer while a run
+   is on; the stub's status query uploads the frames into its own buffer,
+   where the debugger reads them.  */
+TEST_P (StubAgentTarget, UploadsTheAgentsFrames)
+{
+  start ({});
+  answer_symbol_lookups ();
+  unsigned long done = symbol ("agent_fx_done");
+  unsigned long ticks = symbol ("_ZN12_GLOBAL__N_15ticksE");
+  unsigned long tracing = symbol ("kez_agent_tracing");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (read_mem (tracing, 4), "01000000");
+  EXPECT_EQ (client.command ("Z0," + hex_addr (done) + ",1"), "OK");
+  EXPECT_EQ (client.command ("vCont;c").substr (0, 3), "T05");
+  std::string status = client.command ("qTStatus");
+  EXPECT_EQ (field (status, "tframes"), "3") << status;
+  /* Each frame holds the count after its tick: 1, 3, 6.  */
+  const char *counts[] = { "01000000", "03000000", "06000000" };
+  for (int i = 0; i < 3; i++)
+    {
+      EXPECT_EQ (client.command ("QTFrame:" + hex_addr (i)),
+		 "F" + hex_addr (i) + "T1");
+      EXPECT_EQ (read_mem (ticks, 4), counts[i]) << i;
+    }
+  EXPECT_EQ (client.command ("QTFrame:ffffffff"), "OK");
+  /* The agent's buffer gave its space back; a second query adds
+     nothing.  */
+  EXPECT_EQ (read_mem (symbol ("kez_agent_traceframe_read_count"), 4),
+	     "03000000");
+  EXPECT_EQ (field (client.command ("qTStatus"), "tframes"), "3");
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+  EXPECT_EQ (read_mem (tracing, 4), "00000000");
+  EXPECT_EQ (client.command ("z0," + hex_addr (done) + ",1"), "OK");
+  back_up_over_breakpoint (done);
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
 INSTANTIATE_TEST_SUITE_P (Fixtures, StubAgentTarget,
 			  ::testing::Values (AGENT_FX, AGENT_FX_PIE));
 
