@@ -63,6 +63,8 @@ enum
 {
   trace_buffer_is_full_index = 11,
   stopping_tracepoint_index = 12,
+  expr_eval_result_index = 13,
+  error_tracepoint_index = 14,
   tracing_index = 16,
   trace_buffer_ctrl_index = 17,
   trace_buffer_ctrl_curr_index = 18,
@@ -365,4 +367,71 @@ agent_upload_traceframes (trace_buffer *buffer)
   bool full = false;
   upload_agent_traceframes (&mem, sym, buffer, &full);
   return !full;
+}
+
+namespace {
+
+bool
+read_u64 (CORE_ADDR addr, uint64_t *v)
+{
+  unsigned char b[8];
+  if (inferior_memory_read (addr, b, 8) != 0)
+    return false;
+  *v = 0;
+  for (int i = 0; i < 8; i++)
+    *v |= (uint64_t) b[i] << (8 * i);
+  return true;
+}
+
+/* The number of the agent's tracepoint record at ADDR (its first
+   field), 0 for none.  */
+int
+agent_tracepoint_number (uint64_t addr)
+{
+  uint32_t n = 0;
+  return addr != 0 && read_u32 (addr, &n) ? (int) n : 0;
+}
+
+} // namespace
+
+agent_stop_state
+agent_take_stop_state ()
+{
+  agent_stop_state st;
+  if (!agent_is_loaded ())
+    return st;
+  uint32_t full = 0, error = 0;
+  uint64_t stopping = 0, error_tp = 0;
+  read_u32 (symbol_addresses[trace_buffer_is_full_index], &full);
+  read_u64 (symbol_addresses[stopping_tracepoint_index], &stopping);
+  read_u32 (symbol_addresses[expr_eval_result_index], &error);
+  read_u64 (symbol_addresses[error_tracepoint_index], &error_tp);
+  agent_debug (string_format ("lib: trace_buffer_is_full: %d, "
+			      "stopping_tracepoint: %llx, "
+			      "ipa_expr_eval_result: %d, "
+			      "error_tracepoint: %llx, \n", (int) full,
+			      (unsigned long long) stopping, (int) error,
+			      (unsigned long long) error_tp).c_str ());
+  for (int i : {trace_buffer_is_full_index, expr_eval_result_index})
+    write_zeros (symbol_addresses[i], 4);
+  for (int i : {stopping_tracepoint_index, error_tracepoint_index})
+    write_zeros (symbol_addresses[i], 8);
+  st.buffer_full = full != 0;
+  st.stopping_number = agent_tracepoint_number (stopping);
+  st.error = (int) error;
+  st.error_number = agent_tracepoint_number (error_tp);
+  return st;
+}
+
+std::string
+agent_error_text (int code)
+{
+  static const char *const texts[] = {
+    "in the attic", "empty expression", "empty stack", "stack overflow",
+    "stack underflow", "unhandled opcode", "unrecognized opcode",
+    "divide by zero",
+  };
+  if (code >= 0 && code < (int) (sizeof texts / sizeof texts[0]))
+    return texts[code];
+  return string_format ("error %d", code);
 }

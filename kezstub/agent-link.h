@@ -52,4 +52,17 @@ void agent_reset_trace_buffer ();
    when BUFFER filled up.  */
 bool agent_upload_traceframes (trace_buffer *buffer);
 
+/* What the agent tells at its stop routine, read and cleared there.  */
+struct agent_stop_state
+{
+  bool buffer_full = false;
+  /* Numbers of the agent's tracepoints, 0 for none.  */
+  int stopping_number = 0;
+  int error = 0;
+  int error_number = 0;
+};
+agent_stop_state agent_take_stop_state ();
+/* The text of agent expression error CODE for the stop reason.  */
+std::string agent_error_text (int code);
+
 #endif

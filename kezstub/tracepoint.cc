@@ -98,6 +98,12 @@ stub_tracepoint *stopping_tracepoint;
 bool buffer_full;
 std::string expr_error;
 int expr_error_tracepoint;
+/* The number of the agent's tracepoint that reached its pass count.  */
+int agent_stopping_number;
+/* Internal breakpoints on the agent's stop and flush routines during a
+   run, with their addresses.  */
+breakpoint *agent_stop_bp, *agent_flush_bp;
+CORE_ADDR agent_stop_addr, agent_flush_addr;
 
 uint64_t start_time, stop_time;
 std::string user_name, notes, stop_notes;
@@ -389,6 +395,52 @@ install_tracepoint (stub_tracepoint *tp, char *buf)
 }
 
 void
+remove_agent_breakpoints ()
+{
+  for (breakpoint **bp : {&agent_stop_bp, &agent_flush_bp})
+    if (*bp != nullptr)
+      {
+	drop_breakpoint (*bp);
+	*bp = nullptr;
+      }
+}
+
+/* Breakpoints on the agent's routines that it calls to stop the run and
+   when its buffer is full: false with the reply in BUF on failure.  */
+bool
+insert_agent_breakpoints (char *buf)
+{
+  if (!agent_is_loaded ())
+    return true;
+  struct
+  {
+    breakpoint **bp;
+    CORE_ADDR *addr;
+    int symbol;
+    const char *error;
+  } points[] = {
+    {&agent_stop_bp, &agent_stop_addr, 8,
+     "Error setting stop_tracing breakpoint"},
+    {&agent_flush_bp, &agent_flush_addr, 9,
+     "Error setting flush_trace_buffer breakpoint"},
+  };
+  for (const auto &p : points)
+    {
+      int err = 0;
+      *p.addr = agent_symbol_address (p.symbol);
+      *p.bp = insert_internal_breakpoint (*p.addr, &err);
+      if (*p.bp == nullptr)
+	{
+	  stub_warning ("%s", p.error);
+	  remove_agent_breakpoints ();
+	  write_text (buf, "E01");
+	  return false;
+	}
+    }
+  return true;
+}
+
+void
 stop_tracing ()
 {
   if (!tracing)
@@ -399,10 +451,12 @@ stop_tracing ()
   trace_debug ("Stopping the trace");
   tracing = false;
   stop_time = now_usec ();
-  if (stopping_tracepoint != nullptr)
+  if (stopping_tracepoint != nullptr || agent_stopping_number != 0)
     {
       stop_reason = "tpasscount";
-      stopping_tracepoint_number = stopping_tracepoint->number;
+      stopping_tracepoint_number = stopping_tracepoint != nullptr
+				     ? stopping_tracepoint->number
+				     : agent_stopping_number;
     }
   else if (buffer_full)
     {
@@ -430,6 +484,7 @@ stop_tracing ()
   agent_trace_stopped ();
   if (!agent_upload_traceframes (&the_buffer ()))
     buffer_full = true;
+  remove_agent_breakpoints ();
 }
 
 void
@@ -467,6 +522,12 @@ start_tracing (char *buf)
   stop_reason = "tnotrun";
   start_time = now_usec ();
   stop_time = 0;
+  agent_stopping_number = 0;
+  if (!insert_agent_breakpoints (buf))
+    {
+      remove_installed_tracepoints ();
+      return;
+    }
   agent_trace_started ();
   tracing = true;
   has_run = true;
@@ -948,6 +1009,7 @@ clear_tracepoints ()
   tsvs.clear ();
   tsv_values.clear ();
   the_buffer ().clear ();
+  remove_agent_breakpoints ();
   agent_reset_trace_buffer ();
   tracing = false;
   has_run = false;
@@ -1169,7 +1231,8 @@ tracepoint_installed_at (CORE_ADDR addr)
   for (auto &tp : tracepoints)
     if (tp->handle != nullptr && tp->address == addr)
       return true;
-  return false;
+  return (agent_stop_bp != nullptr && addr == agent_stop_addr)
+	 || (agent_flush_bp != nullptr && addr == agent_flush_addr);
 }
 
 void
@@ -1177,6 +1240,34 @@ tracepoint_hit_at (thread_info *thread, CORE_ADDR addr)
 {
   if (!tracing)
     return;
+  if (agent_flush_bp != nullptr && addr == agent_flush_addr)
+    {
+      trace_debug ("lib stopped at flush_trace_buffer");
+      if (!agent_upload_traceframes (&the_buffer ()))
+	{
+	  buffer_full = true;
+	  stop_tracing ();
+	}
+      return;
+    }
+  if (agent_stop_bp != nullptr && addr == agent_stop_addr)
+    {
+      trace_debug ("lib stopped at stop_tracing");
+      if (!agent_upload_traceframes (&the_buffer ()))
+	buffer_full = true;
+      agent_stop_state st = agent_take_stop_state ();
+      if (st.buffer_full)
+	buffer_full = true;
+      if (st.stopping_number != 0)
+	agent_stopping_number = st.stopping_number;
+      if (st.error != 0 && expr_error.empty ())
+	{
+	  expr_error = agent_error_text (st.error);
+	  expr_error_tracepoint = st.error_number;
+	}
+      stop_tracing ();
+      return;
+    }
   trace_buffer &tb = the_buffer ();
   for (auto &owned : tracepoints)
     {

@@ -881,6 +881,27 @@ TEST_P (StubAgentTarget, UploadsTheAgentsFrames)
   EXPECT_EQ (client.command ("vCont;c"), "W00");
 }
 
+/* The agent's tracepoint reaches its pass count: the agent stops at its
+   stop routine, where the stub takes its frames and ends the run.  */
+TEST_P (StubAgentTarget, AgentStopEndsTheRun)
+{
+  start ({ "pass2" });
+  answer_symbol_lookups ();
+  unsigned long done = symbol ("agent_fx_done");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("Z0," + hex_addr (done) + ",1"), "OK");
+  EXPECT_EQ (client.command ("vCont;c").substr (0, 3), "T05");
+  std::string status = client.command ("qTStatus");
+  EXPECT_EQ (status.substr (0, 15), "T0;tpasscount:1") << status;
+  EXPECT_EQ (field (status, "tframes"), "2") << status;
+  EXPECT_EQ (read_mem (symbol ("kez_agent_stopping_tracepoint"), 8),
+	     "0000000000000000");
+  EXPECT_EQ (client.command ("z0," + hex_addr (done) + ",1"), "OK");
+  back_up_over_breakpoint (done);
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
 INSTANTIATE_TEST_SUITE_P (Fixtures, StubAgentTarget,
 			  ::testing::Values (AGENT_FX, AGENT_FX_PIE));
 
