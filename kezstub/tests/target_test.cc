@@ -840,7 +840,12 @@ TEST_P (StubAgentTarget, FindsTheAgentAndHandsItCommands)
 	     "E.Fast tracepoint 2 at 0x" + hex_addr (tick)
 	       + " needs a jump pad, which this target cannot build");
   EXPECT_EQ (client.command ("QTinit"), "OK");
-  EXPECT_EQ (client.command ("vCont;c"), "W00");
+  /* A kill tells the agent to close first (in the debug output).  */
+  EXPECT_EQ (client.command ("qRcmd," + rsp_hex ("set debug 1")), "OK");
+  ASSERT_TRUE (client.send_packet ("k"));
+  EXPECT_EQ (stub.wait_exit (), 0);
+  EXPECT_NE (stub.err ().find ("run_inferior_command: running: close"),
+	     std::string::npos);
 }
 
 /* The program collects at its marker into the agent's buffer while a run
