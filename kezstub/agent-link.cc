@@ -58,23 +58,6 @@ const char *const helper_symbol_names[] = {
   "kez_agent_capability",
 };
 const int helper_count = 3;
-/* Indexes into agent_symbol_names.  */
-enum
-{
-  trace_buffer_is_full_index = 11,
-  stopping_tracepoint_index = 12,
-  expr_eval_result_index = 13,
-  error_tracepoint_index = 14,
-  tracing_index = 16,
-  trace_buffer_ctrl_index = 17,
-  trace_buffer_ctrl_curr_index = 18,
-  trace_buffer_lo_index = 19,
-  trace_buffer_hi_index = 20,
-  traceframe_read_count_index = 21,
-  traceframe_write_count_index = 22,
-  traceframes_created_index = 23,
-  ust_loaded_index = 28
-};
 const int ctrl_count = 3;
 
 /* The process the symbols were found in (0: none).  */
@@ -244,7 +227,7 @@ agent_supports_static_tracepoints ()
   if (!agent_has_capability (2))
     return false;
   uint32_t ust = 0;
-  if (!read_u32 (symbol_addresses[ust_loaded_index], &ust))
+  if (!read_u32 (symbol_addresses[agent_sym_ust_loaded], &ust))
     {
       stub_warning ("Error reading ust_loaded in lib");
       return false;
@@ -311,11 +294,11 @@ agent_trace_started ()
 {
   if (!agent_is_loaded ())
     return;
-  if (!write_u32 (symbol_addresses[tracing_index], 1))
+  if (!write_u32 (symbol_addresses[agent_sym_tracing], 1))
     stub_fatal ("Error setting tracing variable in lib");
-  if (!write_zeros (symbol_addresses[stopping_tracepoint_index], 8))
+  if (!write_zeros (symbol_addresses[agent_sym_stopping_tracepoint], 8))
     stub_fatal ("Error clearing stopping_tracepoint variable in lib");
-  if (!write_zeros (symbol_addresses[trace_buffer_is_full_index], 4))
+  if (!write_zeros (symbol_addresses[agent_sym_trace_buffer_is_full], 4))
     stub_fatal ("Error clearing trace_buffer_is_full variable in lib");
 }
 
@@ -323,7 +306,7 @@ void
 agent_trace_stopped ()
 {
   if (agent_is_loaded ()
-      && !write_zeros (symbol_addresses[tracing_index], 4))
+      && !write_zeros (symbol_addresses[agent_sym_tracing], 4))
     stub_fatal ("Error clearing tracing variable in lib");
 }
 
@@ -334,8 +317,8 @@ agent_reset_trace_buffer ()
     return;
   process_memory mem;
   unsigned char bounds[16];
-  if (!mem.read (symbol_addresses[trace_buffer_lo_index], bounds, 8)
-      || !mem.read (symbol_addresses[trace_buffer_hi_index], bounds + 8, 8))
+  if (!mem.read (symbol_addresses[agent_sym_trace_buffer_lo], bounds, 8)
+      || !mem.read (symbol_addresses[agent_sym_trace_buffer_hi], bounds + 8, 8))
     return;
   unsigned char record[32];
   memcpy (record, bounds, 8);
@@ -343,10 +326,10 @@ agent_reset_trace_buffer ()
   memcpy (record + 16, bounds + 8, 8);
   memcpy (record + 24, bounds + 8, 8);
   for (int i = 0; i < ctrl_count; i++)
-    mem.write (symbol_addresses[trace_buffer_ctrl_index] + 32 * i, record,
+    mem.write (symbol_addresses[agent_sym_trace_buffer_ctrl] + 32 * i, record,
 	       sizeof record);
-  for (int i : {trace_buffer_ctrl_curr_index, traceframe_read_count_index,
-		traceframe_write_count_index, traceframes_created_index})
+  for (int i : {agent_sym_trace_buffer_ctrl_curr, agent_sym_traceframe_read_count,
+		agent_sym_traceframe_write_count, agent_sym_traceframes_created})
     write_zeros (symbol_addresses[i], 4);
 }
 
@@ -357,12 +340,12 @@ agent_upload_traceframes (trace_buffer *buffer)
     return true;
   process_memory mem;
   agent_buffer_symbols sym = {
-    symbol_addresses[trace_buffer_ctrl_index],
-    symbol_addresses[trace_buffer_ctrl_curr_index],
-    symbol_addresses[trace_buffer_lo_index],
-    symbol_addresses[trace_buffer_hi_index],
-    symbol_addresses[traceframe_read_count_index],
-    symbol_addresses[traceframe_write_count_index],
+    symbol_addresses[agent_sym_trace_buffer_ctrl],
+    symbol_addresses[agent_sym_trace_buffer_ctrl_curr],
+    symbol_addresses[agent_sym_trace_buffer_lo],
+    symbol_addresses[agent_sym_trace_buffer_hi],
+    symbol_addresses[agent_sym_traceframe_read_count],
+    symbol_addresses[agent_sym_traceframe_write_count],
   };
   bool full = false;
   upload_agent_traceframes (&mem, sym, buffer, &full);
@@ -402,19 +385,19 @@ agent_take_stop_state ()
     return st;
   uint32_t full = 0, error = 0;
   uint64_t stopping = 0, error_tp = 0;
-  read_u32 (symbol_addresses[trace_buffer_is_full_index], &full);
-  read_u64 (symbol_addresses[stopping_tracepoint_index], &stopping);
-  read_u32 (symbol_addresses[expr_eval_result_index], &error);
-  read_u64 (symbol_addresses[error_tracepoint_index], &error_tp);
+  read_u32 (symbol_addresses[agent_sym_trace_buffer_is_full], &full);
+  read_u64 (symbol_addresses[agent_sym_stopping_tracepoint], &stopping);
+  read_u32 (symbol_addresses[agent_sym_expr_eval_result], &error);
+  read_u64 (symbol_addresses[agent_sym_error_tracepoint], &error_tp);
   agent_debug (string_format ("lib: trace_buffer_is_full: %d, "
 			      "stopping_tracepoint: %llx, "
 			      "ipa_expr_eval_result: %d, "
 			      "error_tracepoint: %llx, \n", (int) full,
 			      (unsigned long long) stopping, (int) error,
 			      (unsigned long long) error_tp).c_str ());
-  for (int i : {trace_buffer_is_full_index, expr_eval_result_index})
+  for (int i : {agent_sym_trace_buffer_is_full, agent_sym_expr_eval_result})
     write_zeros (symbol_addresses[i], 4);
-  for (int i : {stopping_tracepoint_index, error_tracepoint_index})
+  for (int i : {agent_sym_stopping_tracepoint, agent_sym_error_tracepoint})
     write_zeros (symbol_addresses[i], 8);
   st.buffer_full = full != 0;
   st.stopping_number = agent_tracepoint_number (stopping);

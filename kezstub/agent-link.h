@@ -14,6 +14,26 @@ class trace_buffer;
 extern const char *const agent_symbol_names[];
 extern const int agent_symbol_count;
 
+/* Indexes into agent_symbol_names of the symbols the stub uses.  */
+enum agent_symbol_index
+{
+  agent_sym_stop_tracing = 8,
+  agent_sym_flush_trace_buffer = 9,
+  agent_sym_trace_buffer_is_full = 11,
+  agent_sym_stopping_tracepoint = 12,
+  agent_sym_expr_eval_result = 13,
+  agent_sym_error_tracepoint = 14,
+  agent_sym_tracing = 16,
+  agent_sym_trace_buffer_ctrl = 17,
+  agent_sym_trace_buffer_ctrl_curr = 18,
+  agent_sym_trace_buffer_lo = 19,
+  agent_sym_trace_buffer_hi = 20,
+  agent_sym_traceframe_read_count = 21,
+  agent_sym_traceframe_write_count = 22,
+  agent_sym_traceframes_created = 23,
+  agent_sym_ust_loaded = 28
+};
+
 /* Look the agent's symbols up through the debugger ("qSymbol"), once
    they are all found for a process.  */
 void agent_symbols_lookup ();

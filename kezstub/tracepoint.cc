@@ -419,9 +419,9 @@ insert_agent_breakpoints (char *buf)
     int symbol;
     const char *error;
   } points[] = {
-    {&agent_stop_bp, &agent_stop_addr, 8,
+    {&agent_stop_bp, &agent_stop_addr, agent_sym_stop_tracing,
      "Error setting stop_tracing breakpoint"},
-    {&agent_flush_bp, &agent_flush_addr, 9,
+    {&agent_flush_bp, &agent_flush_addr, agent_sym_flush_trace_buffer,
      "Error setting flush_trace_buffer breakpoint"},
   };
   for (const auto &p : points)
