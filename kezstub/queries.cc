@@ -1,6 +1,7 @@
 /* General queries and monitor commands.  */
 #include "server.h"
 
+#include "agent-link.h"
 #include "inferiors.h"
 #include "remote-hex.h"
 #include "remote-utils.h"
@@ -452,6 +453,8 @@ answer_query (char *buf, int packet_len, int *reply_len)
     {
       if (target_running () && the_target->look_up_symbols != nullptr)
 	the_target->look_up_symbols ();
+      if (target_running () && target_supports_tracepoints ())
+	agent_symbols_lookup ();
       reply_ok (buf);
       return;
     }

@@ -1,6 +1,7 @@
 /* The target layer and memory access.  */
 #include "target.h"
 
+#include "agent-link.h"
 #include "mem-break.h"
 #include "server.h"
 #include "signals.h"
@@ -125,8 +126,12 @@ switch_non_stop (int on)
 int
 kill_process (int pid)
 {
-  /* The in-process agent, when one is loaded, would be told to close
-     first.  */
+  /* The in-process agent, when one is loaded, is told to close first.  */
+  if (agent_is_loaded ())
+    {
+      char close[] = "close";
+      agent_command_run (close, sizeof close);
+    }
   return the_target->kill (pid);
 }
 

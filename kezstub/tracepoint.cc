@@ -1,6 +1,7 @@
 /* Tracepoints, trace state variables and trace runs.  */
 #include "tracepoint.h"
 
+#include "agent-link.h"
 #include "ax.h"
 #include "inferiors.h"
 #include "mem-break.h"
@@ -97,6 +98,12 @@ stub_tracepoint *stopping_tracepoint;
 bool buffer_full;
 std::string expr_error;
 int expr_error_tracepoint;
+/* The number of the agent's tracepoint that reached its pass count.  */
+int agent_stopping_number;
+/* Internal breakpoints on the agent's stop and flush routines during a
+   run, with their addresses.  */
+breakpoint *agent_stop_bp, *agent_flush_bp;
+CORE_ADDR agent_stop_addr, agent_flush_addr;
 
 uint64_t start_time, stop_time;
 std::string user_name, notes, stop_notes;
@@ -374,11 +381,7 @@ bool
 install_tracepoint (stub_tracepoint *tp, char *buf)
 {
   if (tp->kind != 0)
-    {
-      write_text (buf, "E.In-process agent library not loaded in process.  "
-		       "Fast and static tracepoints unavailable.");
-      return false;
-    }
+    return install_agent_tracepoint (tp->kind, tp->number, tp->address, buf);
   int err = 0;
   tp->handle = insert_internal_breakpoint (tp->address, &err);
   if (tp->handle == nullptr)
@@ -387,6 +390,52 @@ install_tracepoint (stub_tracepoint *tp, char *buf)
 		   address_to_hex (tp->address));
       write_text (buf, "E01");
       return false;
+    }
+  return true;
+}
+
+void
+remove_agent_breakpoints ()
+{
+  for (breakpoint **bp : {&agent_stop_bp, &agent_flush_bp})
+    if (*bp != nullptr)
+      {
+	drop_breakpoint (*bp);
+	*bp = nullptr;
+      }
+}
+
+/* Breakpoints on the agent's routines that it calls to stop the run and
+   when its buffer is full: false with the reply in BUF on failure.  */
+bool
+insert_agent_breakpoints (char *buf)
+{
+  if (!agent_is_loaded ())
+    return true;
+  struct
+  {
+    breakpoint **bp;
+    CORE_ADDR *addr;
+    int symbol;
+    const char *error;
+  } points[] = {
+    {&agent_stop_bp, &agent_stop_addr, agent_sym_stop_tracing,
+     "Error setting stop_tracing breakpoint"},
+    {&agent_flush_bp, &agent_flush_addr, agent_sym_flush_trace_buffer,
+     "Error setting flush_trace_buffer breakpoint"},
+  };
+  for (const auto &p : points)
+    {
+      int err = 0;
+      *p.addr = agent_symbol_address (p.symbol);
+      *p.bp = insert_internal_breakpoint (*p.addr, &err);
+      if (*p.bp == nullptr)
+	{
+	  stub_warning ("%s", p.error);
+	  remove_agent_breakpoints ();
+	  write_text (buf, "E01");
+	  return false;
+	}
     }
   return true;
 }
@@ -402,10 +451,12 @@ stop_tracing ()
   trace_debug ("Stopping the trace");
   tracing = false;
   stop_time = now_usec ();
-  if (stopping_tracepoint != nullptr)
+  if (stopping_tracepoint != nullptr || agent_stopping_number != 0)
     {
       stop_reason = "tpasscount";
-      stopping_tracepoint_number = stopping_tracepoint->number;
+      stopping_tracepoint_number = stopping_tracepoint != nullptr
+				     ? stopping_tracepoint->number
+				     : agent_stopping_number;
     }
   else if (buffer_full)
     {
@@ -430,6 +481,10 @@ stop_tracing ()
       stopping_tracepoint_number = 0;
     }
   remove_installed_tracepoints ();
+  agent_trace_stopped ();
+  if (!agent_upload_traceframes (&the_buffer ()))
+    buffer_full = true;
+  remove_agent_breakpoints ();
 }
 
 void
@@ -467,6 +522,13 @@ start_tracing (char *buf)
   stop_reason = "tnotrun";
   start_time = now_usec ();
   stop_time = 0;
+  agent_stopping_number = 0;
+  if (!insert_agent_breakpoints (buf))
+    {
+      remove_installed_tracepoints ();
+      return;
+    }
+  agent_trace_started ();
   tracing = true;
   has_run = true;
   reply_ok (buf);
@@ -577,7 +639,9 @@ define_tracepoint (char *buf)
 	}
     }
   trace_debug ("Defined %stracepoint %d at 0x%s, enabled %d step %d "
-	       "pass %d", tp->kind == 'F' ? "fast " : "", tp->number,
+	       "pass %d",
+	       tp->kind == 'F' ? "fast " : tp->kind == 'S' ? "static " : "",
+	       tp->number,
 	       address_to_hex (tp->address), tp->enabled,
 	       (int) tp->step_count, (int) tp->pass_count);
   stub_tracepoint *made = tp.get ();
@@ -945,6 +1009,8 @@ clear_tracepoints ()
   tsvs.clear ();
   tsv_values.clear ();
   the_buffer ().clear ();
+  remove_agent_breakpoints ();
+  agent_reset_trace_buffer ();
   tracing = false;
   has_run = false;
   stop_reason = "tnotrun";
@@ -1050,7 +1116,15 @@ handle_tracepoint_query (char *buf)
       return true;
     }
   if (strcmp (buf, "qTStatus") == 0)
-    write_text (buf, status_text ());
+    {
+      /* The agent's frames count too.  */
+      if (!agent_upload_traceframes (&the_buffer ()) && tracing)
+	{
+	  buffer_full = true;
+	  stop_tracing ();
+	}
+      write_text (buf, status_text ());
+    }
   else if (strncmp (buf, "qTP:", 4) == 0)
     {
       const char *p = buf + 4;
@@ -1126,8 +1200,7 @@ handle_tracepoint_query (char *buf)
     }
   else if (strcmp (buf, "qTfSTM") == 0 || strcmp (buf, "qTsSTM") == 0
 	   || strncmp (buf, "qTSTMat:", 8) == 0)
-    write_text (buf, "E.In-process agent library not loaded in process.  "
-		     "Fast and static tracepoints unavailable.");
+    handle_static_marker_query (buf);
   else if (strcmp (buf, "qTMinFTPILen") == 0)
     {
       if (!target_running ())
@@ -1158,7 +1231,8 @@ tracepoint_installed_at (CORE_ADDR addr)
   for (auto &tp : tracepoints)
     if (tp->handle != nullptr && tp->address == addr)
       return true;
-  return false;
+  return (agent_stop_bp != nullptr && addr == agent_stop_addr)
+	 || (agent_flush_bp != nullptr && addr == agent_flush_addr);
 }
 
 void
@@ -1166,6 +1240,34 @@ tracepoint_hit_at (thread_info *thread, CORE_ADDR addr)
 {
   if (!tracing)
     return;
+  if (agent_flush_bp != nullptr && addr == agent_flush_addr)
+    {
+      trace_debug ("lib stopped at flush_trace_buffer");
+      if (!agent_upload_traceframes (&the_buffer ()))
+	{
+	  buffer_full = true;
+	  stop_tracing ();
+	}
+      return;
+    }
+  if (agent_stop_bp != nullptr && addr == agent_stop_addr)
+    {
+      trace_debug ("lib stopped at stop_tracing");
+      if (!agent_upload_traceframes (&the_buffer ()))
+	buffer_full = true;
+      agent_stop_state st = agent_take_stop_state ();
+      if (st.buffer_full)
+	buffer_full = true;
+      if (st.stopping_number != 0)
+	agent_stopping_number = st.stopping_number;
+      if (st.error != 0 && expr_error.empty ())
+	{
+	  expr_error = agent_error_text (st.error);
+	  expr_error_tracepoint = st.error_number;
+	}
+      stop_tracing ();
+      return;
+    }
   trace_buffer &tb = the_buffer ();
   for (auto &owned : tracepoints)
     {

@@ -534,6 +534,43 @@ TEST_P (StubTarget, PassCountStopsTheRun)
   EXPECT_EQ (client.command ("vCont;c"), "W00");
 }
 
+/* The program has not loaded the in-process agent: fast and static
+   tracepoints are defined and listed, but a run refuses them, and the
+   marker queries say why.  */
+TEST_P (StubTarget, FastAndStaticTracepointsNeedTheAgent)
+{
+  start ({ "bump" });
+  unsigned long bump = symbol ("bump");
+  const std::string no_agent = "E.In-process agent library not loaded in "
+			       "process.  Fast and static tracepoints "
+			       "unavailable.";
+  for (const char *query : { "qTfSTM", "qTsSTM", "qTSTMat:1000" })
+    EXPECT_EQ (client.command (query), no_agent) << query;
+  struct
+  {
+    const char *tail;
+    const char *listed;
+  } kinds[] = {
+    { ":F5", ":F5" },
+    { ":S", ":S" },
+  };
+  for (const auto &k : kinds)
+    {
+      EXPECT_EQ (client.command ("QTinit"), "OK");
+      EXPECT_EQ (client.command (qtdp (1, bump, 0, k.tail)), "OK") << k.tail;
+      std::string def = client.command ("qTfP");
+      EXPECT_NE (def.find (k.listed), std::string::npos) << def;
+      EXPECT_EQ (client.command ("QTStart"), no_agent) << k.tail;
+      std::string status = client.command ("qTStatus");
+      EXPECT_EQ (status.substr (0, 3), "T0;") << status;
+    }
+  /* A trap tracepoint beside them still needs the agent for the run.  */
+  EXPECT_EQ (client.command (qtdp (2, bump + 1, 0, "")), "OK");
+  EXPECT_EQ (client.command ("QTStart"), no_agent);
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
 TEST_P (StubTarget, WatchpointsReachThreadsStartedLater)
 {
   start ({ "thread" });
@@ -732,6 +769,146 @@ TEST_P (StubTarget, PassesUnlistedSignalsToTheProgram)
 
 INSTANTIATE_TEST_SUITE_P (Fixtures, StubTarget,
 			  ::testing::Values (STUB_FX, STUB_FX_PIE));
+
+/* Programs with the in-process agent linked in.  */
+class StubAgentTarget : public StubTarget
+{
+protected:
+  /* Serve the stub's symbol look-ups from the file's symbol table until
+     it is done; the names it asked for.  */
+  std::vector<std::string> answer_symbol_lookups ()
+  {
+    std::vector<std::string> asked;
+    EXPECT_TRUE (client.send_packet ("qSymbol::"));
+    for (;;)
+      {
+	std::string p = client.read_packet ();
+	if (p.compare (0, 8, "qSymbol:") != 0)
+	  {
+	    EXPECT_EQ (p, "OK");
+	    return asked;
+	  }
+	std::string hex = p.substr (8), name;
+	for (size_t i = 0; i + 1 < hex.size (); i += 2)
+	  name += (char) strtoul (hex.substr (i, 2).c_str (), nullptr, 16);
+	asked.push_back (name);
+	unsigned long a = file_symbol (program, name);
+	EXPECT_TRUE (client.send_packet ("qSymbol:"
+					 + (a != 0 ? hex_addr (a + load_bias)
+					    : std::string ())
+					 + ":" + hex));
+      }
+  }
+};
+
+/* The stub finds every agent symbol through the debugger, sees that the
+   agent offers static tracepoints, and hands marker queries and probes
+   to the agent's command buffer; with no way to wake the agent's helper
+   thread, the hand-over fails.  Fast tracepoints need a jump pad, which
+   neither this target nor this agent builds.  */
+TEST_P (StubAgentTarget, FindsTheAgentAndHandsItCommands)
+{
+  start ({});
+  std::vector<std::string> asked = answer_symbol_lookups ();
+  ASSERT_EQ (asked.size (), 3u + 29u);
+  EXPECT_EQ (asked[0], "kez_agent_helper_thread_id");
+  EXPECT_EQ (asked.back (), "kez_agent_ust_loaded");
+  /* Found once: no second round of look-ups.  */
+  EXPECT_EQ (client.command ("qSymbol::"), "OK");
+
+  unsigned long cmd_buf = symbol ("kez_agent_cmd_buf");
+  for (const char *query : { "qTfSTM", "qTSTMat:1000" })
+    {
+      EXPECT_EQ (client.command (query), "E01") << query;
+      std::string text = rsp_hex (query);
+      EXPECT_EQ (read_mem (cmd_buf, text.size () / 2 + 1), text + "00");
+    }
+
+  unsigned long tick = symbol ("_ZN12_GLOBAL__N_14tickEi");
+  ASSERT_NE (tick, load_bias);
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command (qtdp (1, tick, 0, ":S")), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "E01");
+  std::string probe = rsp_hex ("probe_marker_at:" + hex_addr (tick));
+  EXPECT_EQ (read_mem (cmd_buf, probe.size () / 2 + 1), probe + "00");
+  EXPECT_EQ (client.command ("qTStatus").substr (0, 3), "T0;");
+
+  EXPECT_EQ (client.command ("QAgent:1"), "OK");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command (qtdp (2, tick, 0, ":F5")), "OK");
+  EXPECT_EQ (client.command ("QTStart"),
+	     "E.Fast tracepoint 2 at 0x" + hex_addr (tick)
+	       + " needs a jump pad, which this target cannot build");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  /* A kill tells the agent to close first (in the debug output).  */
+  EXPECT_EQ (client.command ("qRcmd," + rsp_hex ("set debug 1")), "OK");
+  ASSERT_TRUE (client.send_packet ("k"));
+  EXPECT_EQ (stub.wait_exit (), 0);
+  EXPECT_NE (stub.err ().find ("run_inferior_command: running: close"),
+	     std::string::npos);
+}
+
+/* The program collects at its marker into the agent's buffer while a run
+   is on; the stub's status query uploads the frames into its own buffer,
+   where the debugger reads them.  */
+TEST_P (StubAgentTarget, UploadsTheAgentsFrames)
+{
+  start ({});
+  answer_symbol_lookups ();
+  unsigned long done = symbol ("agent_fx_done");
+  unsigned long ticks = symbol ("_ZN12_GLOBAL__N_15ticksE");
+  unsigned long tracing = symbol ("kez_agent_tracing");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (read_mem (tracing, 4), "01000000");
+  EXPECT_EQ (client.command ("Z0," + hex_addr (done) + ",1"), "OK");
+  EXPECT_EQ (client.command ("vCont;c").substr (0, 3), "T05");
+  std::string status = client.command ("qTStatus");
+  EXPECT_EQ (field (status, "tframes"), "3") << status;
+  /* Each frame holds the count after its tick: 1, 3, 6.  */
+  const char *counts[] = { "01000000", "03000000", "06000000" };
+  for (int i = 0; i < 3; i++)
+    {
+      EXPECT_EQ (client.command ("QTFrame:" + hex_addr (i)),
+		 "F" + hex_addr (i) + "T1");
+      EXPECT_EQ (read_mem (ticks, 4), counts[i]) << i;
+    }
+  EXPECT_EQ (client.command ("QTFrame:ffffffff"), "OK");
+  /* The agent's buffer gave its space back; a second query adds
+     nothing.  */
+  EXPECT_EQ (read_mem (symbol ("kez_agent_traceframe_read_count"), 4),
+	     "03000000");
+  EXPECT_EQ (field (client.command ("qTStatus"), "tframes"), "3");
+  EXPECT_EQ (client.command ("QTStop"), "OK");
+  EXPECT_EQ (read_mem (tracing, 4), "00000000");
+  EXPECT_EQ (client.command ("z0," + hex_addr (done) + ",1"), "OK");
+  back_up_over_breakpoint (done);
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
+/* The agent's tracepoint reaches its pass count: the agent stops at its
+   stop routine, where the stub takes its frames and ends the run.  */
+TEST_P (StubAgentTarget, AgentStopEndsTheRun)
+{
+  start ({ "pass2" });
+  answer_symbol_lookups ();
+  unsigned long done = symbol ("agent_fx_done");
+  EXPECT_EQ (client.command ("QTinit"), "OK");
+  EXPECT_EQ (client.command ("QTStart"), "OK");
+  EXPECT_EQ (client.command ("Z0," + hex_addr (done) + ",1"), "OK");
+  EXPECT_EQ (client.command ("vCont;c").substr (0, 3), "T05");
+  std::string status = client.command ("qTStatus");
+  EXPECT_EQ (status.substr (0, 15), "T0;tpasscount:1") << status;
+  EXPECT_EQ (field (status, "tframes"), "2") << status;
+  EXPECT_EQ (read_mem (symbol ("kez_agent_stopping_tracepoint"), 8),
+	     "0000000000000000");
+  EXPECT_EQ (client.command ("z0," + hex_addr (done) + ",1"), "OK");
+  back_up_over_breakpoint (done);
+  EXPECT_EQ (client.command ("vCont;c"), "W00");
+}
+
+INSTANTIATE_TEST_SUITE_P (Fixtures, StubAgentTarget,
+			  ::testing::Values (AGENT_FX, AGENT_FX_PIE));
 
 TEST (StubAttach, AttachesReadsAndDetaches)
 {

@@ -1,0 +1,43 @@
+/* Taking the in-process agent's trace frames into the stub's trace
+   buffer.  */
+#ifndef KEZSTUB_AGENT_UPLOAD_H
+#define KEZSTUB_AGENT_UPLOAD_H
+
+#include "trace-buffer.h"
+
+#include <cstddef>
+#include <cstdint>
+
+/* The process's memory as the upload reads and writes it.  */
+struct agent_memory
+{
+  virtual ~agent_memory () = default;
+  virtual bool read (uint64_t addr, void *buf, size_t len) = 0;
+  virtual bool write (uint64_t addr, const void *buf, size_t len) = 0;
+};
+
+/* Addresses of the agent's variables that the upload uses.  */
+struct agent_buffer_symbols
+{
+  uint64_t trace_buffer_ctrl;
+  uint64_t trace_buffer_ctrl_curr;
+  uint64_t trace_buffer_lo;
+  uint64_t trace_buffer_hi;
+  uint64_t traceframe_read_count;
+  uint64_t traceframe_write_count;
+};
+
+/* The control word after the stub commits a new flush counter.  */
+uint32_t agent_commit_flush_counter (uint32_t word);
+
+/* Copy the agent's frames into BUFFER, oldest first, and give their
+   space back to the agent.  The caller keeps the agent from taking
+   buffer space meanwhile (a breakpoint on its request routine, threads
+   paused).  The number of frames copied, or -1 when the agent's memory
+   could not be read or holds nonsense; *FULL is set when BUFFER filled
+   up.  */
+int upload_agent_traceframes (agent_memory *mem,
+			      const agent_buffer_symbols &sym,
+			      trace_buffer *buffer, bool *full);
+
+#endif
