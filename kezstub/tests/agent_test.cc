@@ -3,9 +3,9 @@
    tracepoints, and the stub's upload of those frames into its own trace
    buffer.  The agent runs in the test's own process, so the upload reads
    and writes this process's memory.  */
-#include "agent-protocol.h"
+#include "agent/agent-protocol.h"
 #include "agent-upload.h"
-#include "in-process-agent.h"
+#include "agent/in-process-agent.h"
 
 #include <gtest/gtest.h>
 
