@@ -361,12 +361,6 @@ mi_cmd_trace_find (const char *, char **argv, int argc)
 }
 
 void
-mi_cmd_trace_frame_collected (const char *, char **, int)
-{
-  raise_error ("No trace frame selected.");
-}
-
-void
 _initialize_mi_cmd_env (void)
 {
   const char *path = getenv ("PATH");

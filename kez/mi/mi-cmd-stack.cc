@@ -31,8 +31,7 @@ mi_cmd_enable_frame_filters (const char *, char **, int argc)
   mi_frame_filters_enabled = 1;
 }
 
-/* Whether TYPE, typedefs stripped, is an array, structure or union.  */
-static bool
+bool
 mi_type_is_aggregate (struct type *type)
 {
   type = check_typedef (type);
@@ -41,7 +40,7 @@ mi_type_is_aggregate (struct type *type)
 	 || TYPE_CODE (type) == TYPE_CODE_UNION;
 }
 
-static std::string
+std::string
 mi_type_text (struct type *type)
 {
   struct ui_file *stb = membuf_stream_new ();

@@ -4,6 +4,10 @@
 #include "mi/mi-main.h"
 #include "mi/mi-cmds.h"
 #include "mi/mi-out.h"
+#include "breakpoint.h"
+#include "expression.h"
+#include "tracepoint.h"
+#include "tracepoint-actions.h"
 #include "ada-lang.h"
 #include "init.h"
 #include "interps.h"
@@ -1405,6 +1409,223 @@ mi_cmd_data_list_register_values (const char *, char **argv, int argc)
       out_field_string (uiout, "value", text.c_str ());
       cleanup_run_to (tuple);
     }
+  cleanup_run_to (list);
+}
+
+/* One collected expression TEXT of a trace frame, printed by VALUES:
+   a tuple with its name, its type for simple values, and its value.  */
+static void
+mi_collected_expression (const char *text, enum print_values values)
+{
+  struct ui_out *uiout = current_uiout;
+  struct value *val = nullptr;
+  std::string error;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    struct expression *expr = expression_parse (text);
+    struct cleanup *free_expr = cleanup_push_xfree (expr);
+    val = values == PRINT_SIMPLE_VALUES ? expression_evaluate_type_only (expr)
+					: expression_evaluate (expr);
+    cleanup_run_to (free_expr);
+  });
+  if (rec.reason < 0)
+    error = rec.message != nullptr ? rec.message : "";
+  if (values == PRINT_NO_VALUES)
+    return;
+  struct cleanup *tuple = out_tuple_begin_scoped (uiout, nullptr);
+  out_field_string (uiout, "name", text);
+  if (val == nullptr)
+    {
+      out_field_string (uiout, "value",
+			string_printf ("<error: %s>", error.c_str ()).c_str ());
+      cleanup_run_to (tuple);
+      return;
+    }
+  bool show_value = values == PRINT_ALL_VALUES;
+  if (values == PRINT_SIMPLE_VALUES)
+    {
+      out_field_string (uiout, "type",
+			mi_type_text (value_type (val)).c_str ());
+      if (!mi_type_is_aggregate (value_type (val)))
+	{
+	  show_value = true;
+	  catch_exceptions_run (&rec, EXC_MASK_ERROR,
+				[&] () { val = parse_and_eval (text); });
+	  if (rec.reason < 0)
+	    val = nullptr;
+	}
+    }
+  if (show_value && val != nullptr)
+    {
+      struct ui_file *stb = membuf_stream_new ();
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	struct value_print_options opts;
+	print_options_no_pretty (&opts);
+	opts.deref_refs = 1;
+	value_print_top (val, stb, &opts);
+      });
+      char *t = stream_collect_text (stb, nullptr);
+      stream_delete (stb);
+      out_field_string (uiout, "value",
+			rec.reason < 0
+			  ? string_printf ("<error: %s>",
+					   rec.message != nullptr
+					     ? rec.message : "").c_str ()
+			  : t);
+      mem_free (t);
+    }
+  cleanup_run_to (tuple);
+}
+
+void
+mi_cmd_trace_frame_collected (const char *, char **argv, int argc)
+{
+  enum opt
+  {
+    VAR_PRINT_VALUES,
+    COMP_PRINT_VALUES,
+    REGISTERS_FORMAT,
+    MEMORY_CONTENTS,
+  };
+  static const struct mi_option opts[] = {
+    { "-var-print-values", VAR_PRINT_VALUES, 1 },
+    { "-comp-print-values", COMP_PRINT_VALUES, 1 },
+    { "-registers-format", REGISTERS_FORMAT, 1 },
+    { "-memory-contents", MEMORY_CONTENTS, 0 },
+    { nullptr, 0, 0 },
+  };
+  enum print_values var_values = PRINT_ALL_VALUES;
+  enum print_values comp_values = PRINT_ALL_VALUES;
+  char format = 'x';
+  int memory_contents = 0;
+  int index = 0;
+  char *arg;
+  for (;;)
+    {
+      int opt = mi_getopt_lenient ("-trace-frame-collected", argc, argv, opts,
+				  &index, &arg);
+      if (opt < 0)
+	break;
+      switch (opt)
+	{
+	case VAR_PRINT_VALUES:
+	  var_values = mi_parse_print_values_arg (arg);
+	  break;
+	case COMP_PRINT_VALUES:
+	  comp_values = mi_parse_print_values_arg (arg);
+	  break;
+	case REGISTERS_FORMAT:
+	  format = arg[0];
+	  break;
+	case MEMORY_CONTENTS:
+	  memory_contents = 1;
+	  break;
+	}
+    }
+  if (index != argc)
+    raise_error ("Usage: -trace-frame-collected [--var-print-values "
+		 "PRINT_VALUES] [--comp-print-values PRINT_VALUES] "
+		 "[--registers-format FORMAT][--memory-contents]");
+  if (current_traceframe_number () < 0)
+    raise_error ("No trace frame selected.");
+  struct tracepoint *t = find_tracepoint_by_number (current_trace_tracepoint ());
+  if (t == nullptr)
+    raise_error ("No known tracepoint matches 'current' tracepoint #%d.",
+		 current_trace_tracepoint ());
+
+  struct stack_frame *frame = get_selected_frame (nullptr);
+  CORE_ADDR pc = get_frame_pc (frame);
+  /* The hit's own location, or the frame was made while stepping.  */
+  struct bp_location *hit = nullptr;
+  for (struct bp_location *loc = t->loc; loc != nullptr; loc = loc->next)
+    if (loc->address == pc)
+      hit = loc;
+  struct collection_plan tracing, stepping;
+  tracepoint_encode_actions (hit != nullptr ? hit : t->loc, &tracing,
+			     &stepping);
+  const struct collection_plan &plan = hit != nullptr ? tracing : stepping;
+
+  struct ui_out *uiout = current_uiout;
+  struct cleanup *list = out_list_begin_scoped (uiout, "explicit-variables");
+  for (const std::string &name : plan.wholly_collected)
+    mi_collected_expression (name.c_str (), var_values);
+  cleanup_run_to (list);
+
+  list = out_list_begin_scoped (uiout, "computed-expressions");
+  for (const std::string &text : plan.computed)
+    mi_collected_expression (text.c_str (), comp_values);
+  cleanup_run_to (list);
+
+  struct kezarch *arch = frame_get_arch (frame);
+  list = out_list_begin_scoped (uiout, "registers");
+  int numregs = mi_num_registers (arch);
+  for (int regnum = 0; regnum < numregs; regnum++)
+    {
+      const char *name = kezarch_register_name (arch, regnum);
+      if (name == nullptr || *name == '\0')
+	continue;
+      std::string text = mi_register_text (frame, regnum, format);
+      if (text == "<unavailable>")
+	continue;
+      struct cleanup *tuple = out_tuple_begin_scoped (uiout, nullptr);
+      out_field_int (uiout, "number", regnum);
+      out_field_string (uiout, "value", text.c_str ());
+      cleanup_run_to (tuple);
+    }
+  cleanup_run_to (list);
+
+  struct traceframe_info *info = traceframe_contents_get ();
+  list = out_list_begin_scoped (uiout, "tvars");
+  if (info != nullptr)
+    for (int number : info->tvars)
+      {
+	struct cleanup *tuple = out_tuple_begin_scoped (uiout, nullptr);
+	struct trace_state_variable *tsv = trace_variable_by_number (number);
+	if (tsv != nullptr)
+	  {
+	    out_field_string (uiout, "name",
+			      string_printf ("$%s", tsv->name).c_str ());
+	    LONGEST value;
+	    tsv->value_known = target_trace_state_variable_value (number,
+								  &value);
+	    if (tsv->value_known)
+	      {
+		tsv->value = value;
+		out_field_string (uiout, "current", plongest (value));
+	      }
+	    else
+	      out_field_skip (uiout, "current");
+	  }
+	else
+	  {
+	    out_field_skip (uiout, "name");
+	    out_field_skip (uiout, "current");
+	  }
+	cleanup_run_to (tuple);
+      }
+  cleanup_run_to (list);
+
+  list = out_list_begin_scoped (uiout, "memory");
+  if (info != nullptr)
+    for (const auto &block : info->memory)
+      {
+	struct cleanup *tuple = out_tuple_begin_scoped (uiout, nullptr);
+	out_field_address (uiout, "address", arch, block.first);
+	out_field_int (uiout, "length", (int) block.second);
+	if (memory_contents)
+	  {
+	    std::vector<kez_byte> bytes (block.second);
+	    if (target_memory_read (block.first, bytes.data (),
+				    (ssize_t) bytes.size ()) == 0)
+	      {
+		std::string hex;
+		for (kez_byte b : bytes)
+		  hex += string_printf ("%02x", b);
+		out_field_string (uiout, "contents", hex.c_str ());
+	      }
+	  }
+	cleanup_run_to (tuple);
+      }
   cleanup_run_to (list);
 }
 

@@ -3,6 +3,8 @@
 #ifndef KEZ_MI_MI_MAIN_H
 #define KEZ_MI_MI_MAIN_H
 
+#include <string>
+
 #include "defs.h"
 #include "mi/mi-parse.h"
 
@@ -55,5 +57,10 @@ void mi_prompt_print (void);
 /* Whether the input reader already interrupted the program for the
    "-exec-interrupt" being executed.  */
 extern int mi_interrupt_delivered;
+
+/* Whether TYPE, typedefs stripped, is an array, structure or union.  */
+bool mi_type_is_aggregate (struct type *type);
+/* TYPE as the current language writes it.  */
+std::string mi_type_text (struct type *type);
 
 #endif

@@ -404,6 +404,70 @@ class TraceRuns(KezTestCase):
         self.assertEqual(replies["114"], 'error,msg="Exactly one argument '
                                          'required (file name)"')
 
+    def test_machine_interface_collected_frame_contents(self):
+        # A run that collects a global, an expression, registers and a
+        # trace variable; the first frame's contents read back.
+        path = os.path.join(FIXTURES, "agent")
+        end = line_of("printf (\"total")
+        port, stub = self.start_stub(path)
+        script = self.write(os.path.join(self.cwd, "run.kez"), "\n".join([
+            "target remote 127.0.0.1:%d" % port,
+            "tvariable $seen = 3",
+            "trace bump",
+            "actions",
+            "collect counter, counter + 1",
+            "collect $regs",
+            "teval $seen = counter",
+            "end",
+            "break agent.c:%d" % end,
+            "tstart",
+            "continue",
+            "tstop",
+        ]) + "\n")
+        commands = [
+            '-interpreter-exec console "source %s"' % script,
+            "-trace-find frame-number 0",
+            "-trace-frame-collected",
+            "-trace-frame-collected --var-print-values 2 "
+            "--comp-print-values 0 --registers-format d --memory-contents",
+            "-trace-frame-collected --bogus",
+            "-trace-find none",
+            "-trace-frame-collected",
+            "-kez-exit",
+        ]
+        proc = subprocess.run(
+            [kez_e2e.KEZ, "-i=mi", "-nx", "-q", "-iex",
+             "set debug-file-directory /nonexistent", path],
+            input="".join("%d%s\n" % (i, c) for i, c in
+                          enumerate(commands, 100)),
+            capture_output=True, text=True, timeout=120, cwd=self.cwd)
+        out = proc.stdout
+        replies = dict(re.findall(r"^(1\d\d)\^(.*)$", out, re.M))
+        self.assertTrue(replies["101"].startswith('done,found="1"'), out)
+        first = COUNTER_AT_ENTRY[0]
+        # Collection compiles a named variable like any expression, so
+        # both come back among the computed expressions.
+        self.assertIn('explicit-variables=[],computed-expressions=[{name='
+                      '"counter",value="%d"},{name="counter + 1",value="%d"}]'
+                      % (first, first + 1), replies["102"])
+        self.assertRegex(replies["102"], r'registers=\[\{number="0",'
+                                         r'value="0x[0-9a-f]+"\}')
+        self.assertIn("tvars=[", replies["102"])
+        self.assertRegex(replies["102"], r'memory=\[\{address="0x[0-9a-f]+",'
+                                         r'length="4"\}')
+        # Simple values carry the type; no values leave the tuples out;
+        # decimal registers; the memory's contents.
+        self.assertIn("computed-expressions=[]", replies["103"])
+        self.assertRegex(replies["103"], r'registers=\[\{number="0",'
+                                         r'value="\d+"\}')
+        self.assertRegex(replies["103"], r'length="4",contents="%02x000000"'
+                         % first)
+        self.assertTrue(replies["104"].startswith('error,msg="Usage: '
+                                                  '-trace-frame-collected'),
+                        replies["104"])
+        self.assertEqual(replies["106"],
+                         'error,msg="No trace frame selected."')
+
     def test_while_stepping_collects_step_frames(self):
         path = os.path.join(FIXTURES, "agent")
         r = self.session("agent", [
