@@ -67,14 +67,19 @@ void ColouriseFortranDoc(unsigned int startPos, int length, int initStyle, WordL
 
   unsigned int posLineStart = startPos;
   int numNonBlank = 0;
-  // The string state a fixed-form continuation line resumes.
+  // The string state a fixed-form continuation line resumes, which the line
+  // state of each line keeps for the line after it.
   int prevState = F_DEFAULT;
+  if (startPos > 0)
+    prevState = styler.GetLineState(styler.LineFromPosition(static_cast<int>(startPos)) - 1);
   // The state the character after a continuation mark takes.
   int afterContinuation = F_DEFAULT;
 
   StyleContext sc(startPos, endPos - startPos, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineStart) {
+      if (sc.currentPos > 0)
+        styler.SetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)) - 1, prevState);
       posLineStart = sc.currentPos;
       numNonBlank = 0;
       sc.SetState(F_DEFAULT);
