@@ -471,7 +471,10 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
       length += startPos - backLineStart;
       startPos = backLineStart;
     }
-    state = H_DEFAULT;
+    // That line starts in the state the text before leaves, which is not
+    // always the default (an SGML declaration may run over line ends).
+    state = startPos > 0 ? StateForPrintState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))
+                         : H_DEFAULT;
   }
   // A string can be a here-document, whose delimiter must be read again:
   // re-read from the start of the line where the string began.
