@@ -537,7 +537,8 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   const CharacterSet setAttributeContinue(CharacterSet::setAlphaNum, ".-_:!#/", 0x80, true);
   const CharacterSet setOKBeforeJSRE(CharacterSet::setNone, "(=,");
 
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  int levelPrev = std::max(styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK,
+                           static_cast<int>(GTK_JARNEL_FOLD_LEVEL_BASE));
   int levelCurrent = levelPrev;
   int visibleChars = 0;
   int lineStartVisibleChars = 0;
@@ -657,6 +658,9 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
 
     if ((ch == '\r' && chNext != '\n') || ch == '\n') {
       if (fold) {
+        // Unmatched closers never take the level below the base.
+        if (levelCurrent < GTK_JARNEL_FOLD_LEVEL_BASE)
+          levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
         int lev = levelPrev;
         if (visibleChars == 0)
           lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
