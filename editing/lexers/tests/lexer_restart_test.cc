@@ -23,7 +23,7 @@ const char *const lexers[] = {
     "haskell",    "forth",   "spice",      "smalltalk", "conf",       "inno",      "kix",
     "PL/M",       "sorcins", "opal",       "lout",      "bullant",    "bash",      "latex",
     "lisp",       "lua",     "powershell", "r",         "cmake",      "tcl",       "verilog",
-    "vhdl",       "cpp",     "cppnocase",  "d",         "markdown",   "nncrontab", "css", "eiffelkw", "avs", "gap", "scriptol", "specman", "mssql", "tex", "ecl", "coffeescript", "fortran", "f77", "erlang", "au3", "tads3", "perl", "xml", "hypertext"};
+    "vhdl",       "cpp",     "cppnocase",  "d",         "markdown",   "nncrontab", "css", "eiffelkw", "avs", "gap", "scriptol", "specman", "mssql", "tex", "ecl", "coffeescript", "fortran", "f77", "erlang", "au3", "tads3", "perl", "xml", "hypertext", "nimrod"};
 
 const char *const fragments[] = {"if ",
                                  "end",
