@@ -2,6 +2,7 @@
 // numbers, variables, COM object members, strings with send-key sequences,
 // keywords of eight lists, operators, and statements continued with "_".
 // Both the colouriser and the folder start a statement at its first line.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
@@ -464,6 +465,9 @@ void FoldAU3Doc(unsigned int startPos, int length, int, WordList *[], Accessor &
           levelCurrent--;
         }
       }
+      // Unmatched closers never take the levels below the base.
+      levelCurrent = std::max(levelCurrent, static_cast<int>(GTK_JARNEL_FOLD_LEVEL_BASE));
+      levelNext = std::max(levelNext, static_cast<int>(GTK_JARNEL_FOLD_LEVEL_BASE));
       int lev = levelCurrent | levelNext << 16;
       if (visibleChars == 0 && foldCompact)
         lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;

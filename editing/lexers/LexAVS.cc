@@ -4,6 +4,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -134,10 +135,7 @@ void ColouriseAvsDoc(unsigned int startPos, int length, int initStyle, WordList 
 
 void FoldAvsDoc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
   const unsigned int endPos = startPos + length;
-  int visibleChars = 0;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelCurrent = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  int levelPrev = levelCurrent;
+  LineFolder folder(styler, startPos);
   char chNext = styler[startPos];
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
   int style = initStyle;
@@ -149,38 +147,25 @@ void FoldAvsDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
     const int stylePrev = style;
     style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
     if (foldComment && (style == AVS_COMMENTBLOCK || style == AVS_COMMENTBLOCKN)) {
       if (stylePrev == style) {
         if (styleNext != style && !atEOL)
-          levelCurrent--;
+          folder.Lower();
       } else {
-        levelCurrent++;
+        folder.Raise();
       }
     } else if (style == AVS_OPERATOR) {
       if (ch == '{')
-        levelCurrent++;
+        folder.Raise();
       else if (ch == '}')
-        levelCurrent--;
+        folder.Lower();
     }
-
-    if (atEOL) {
-      int lev = levelPrev;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelCurrent > levelPrev && visibleChars > 0)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelPrev = levelCurrent;
-      visibleChars = 0;
-    }
-    if (!isspacechar(static_cast<unsigned char>(ch)))
-      visibleChars++;
+    if (atEOL)
+      folder.EndLine(foldCompact);
+    folder.See(ch);
   }
-  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+  folder.Finish();
 }
 
 const char *const avsWordLists[] = {"Keywords", "Filters", "Plugins", "Functions", "Clip properties",

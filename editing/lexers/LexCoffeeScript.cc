@@ -74,11 +74,18 @@ void ColouriseCoffeeScriptDoc(unsigned int startPos, int length, int initStyle, 
     while (back > 0 && IsCoffeeBlankStyle(styler.StyleAt(--back) & 31)) {
     }
     int style = styler.StyleAt(back) & 31;
-    if (style == C_OPERATOR)
+    // A backslash and line end after an operator continue the line in its
+    // style: the operator itself is re-read.
+    if (style == C_OPERATOR) {
+      while (back > 0 && (styler.SafeGetCharAt(back) == '\n' || styler.SafeGetCharAt(back) == '\r' ||
+                          (styler.SafeGetCharAt(back) == '\\' &&
+                           (styler.SafeGetCharAt(back + 1) == '\n' || styler.SafeGetCharAt(back + 1) == '\r'))))
+        back--;
       chPrevNonWhite = static_cast<unsigned char>(styler.SafeGetCharAt(back));
+    }
     if (back != static_cast<int>(startPos)) {
-      if (style == C_IDENTIFIER || style == C_WORD2 || style == C_GLOBALCLASS || style == C_NUMBER ||
-          style == C_UUID) {
+      if (style == C_IDENTIFIER || style == C_WORD || style == C_WORD2 || style == C_GLOBALCLASS ||
+          style == C_NUMBER || style == C_UUID) {
         while (back > 0 && (styler.StyleAt(back - 1) & 31) == style)
           back--;
         if (style != C_NUMBER && style != C_UUID)

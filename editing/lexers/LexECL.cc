@@ -2,6 +2,7 @@
 // single-quoted strings, value types with numeric suffixes and per-line
 // styles chosen by the host; folding on comments, directives, braces and
 // block words.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -10,6 +11,8 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
+#include "LineRestart.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -45,6 +48,10 @@ void ColouriseEclDoc(unsigned int startPos, int length, int initStyle, WordList 
   const CharacterSet setWord(CharacterSet::setAlphaNum, "._", 0x80, true);
   const CharacterSet setQualified(CharacterSet::setNone, "uUxX");
 
+  // A line continued with a backslash is restyled from its first line, as
+  // a word or directive may run over the line ends.
+  BackUpOverContinuations(styler, startPos, length, initStyle);
+
   int chPrevNonWhite = ' ';
   int visibleChars = 0;
   bool lastWordWasUUID = false;
@@ -53,13 +60,20 @@ void ColouriseEclDoc(unsigned int startPos, int length, int initStyle, WordList 
   if (initStyle == ECL_PREPROCESSOR && styler.LineFromPosition(static_cast<int>(startPos)) > 0)
     continuationLine = PreviousLineContinues(styler, static_cast<int>(startPos));
 
-  // The last character styled by the host before the start.
-  if (startPos > 0) {
-    int back = static_cast<int>(startPos);
-    while (back > 0 && (styler.StyleAt(--back) & 31) <= ECL_COMMENTDOC) {
+  // The last character other than white space styled by the host before
+  // the start, on the lines the host gives a style of its own.
+  for (int line = styler.LineFromPosition(static_cast<int>(startPos)); line >= 0 && chPrevNonWhite == ' ';
+       line--) {
+    if ((styler.GetLineState(line) & 31) <= ECL_COMMENTDOC)
+      continue;
+    for (int back = std::min(styler.LineStart(line + 1), static_cast<int>(startPos)) - 1;
+         back >= styler.LineStart(line); back--) {
+      const int ch = static_cast<unsigned char>(styler.SafeGetCharAt(back));
+      if ((styler.StyleAt(back) & 31) > ECL_COMMENTDOC && !IsASpace(ch)) {
+        chPrevNonWhite = ch;
+        break;
+      }
     }
-    if ((styler.StyleAt(back) & 31) == ECL_OPERATOR)
-      chPrevNonWhite = static_cast<unsigned char>(styler.SafeGetCharAt(back));
   }
 
   StyleContext sc(startPos, length, initStyle, styler, 0x1f);
@@ -276,13 +290,7 @@ bool MatchNoCase(Accessor &styler, unsigned int &pos, const char *s) {
 
 void FoldEclDoc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
   const unsigned int endPos = startPos + length;
-  int visibleChars = 0;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
-  if (lineCurrent > 0)
-    levelCurrent = styler.LevelAt(lineCurrent - 1) >> 16;
-  int levelMinCurrent = levelCurrent;
-  int levelNext = levelCurrent;
+  SplitLineFolder folder(styler, startPos);
   char chNext = styler[startPos];
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
   int style = initStyle;
@@ -296,34 +304,32 @@ void FoldEclDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
 
     if (IsEclBlockCommentStyle(style)) {
       if (!IsEclBlockCommentStyle(stylePrev) && stylePrev != ECL_COMMENTLINEDOC)
-        levelNext++;
+        folder.Raise();
       else if (!IsEclBlockCommentStyle(styleNext) && styleNext != ECL_COMMENTLINEDOC && !atEOL)
-        levelNext--;
+        folder.Lower();
     }
     if (style == ECL_COMMENTLINE && ch == '/' && chNext == '/') {
       const char chNext2 = styler.SafeGetCharAt(static_cast<int>(i) + 2);
       if (chNext2 == '{')
-        levelNext++;
+        folder.Raise();
       else if (chNext2 == '}')
-        levelNext--;
+        folder.Lower();
     }
     if (style == ECL_PREPROCESSOR && ch == '#') {
       unsigned int j = i + 1;
       while (j < endPos && IsASpaceOrTab(static_cast<unsigned char>(styler.SafeGetCharAt(static_cast<int>(j)))))
         j++;
       if (MatchNoCase(styler, j, "region") || MatchNoCase(styler, j, "if")) {
-        levelNext++;
+        folder.Raise();
       } else if (MatchNoCase(styler, j, "endregion") || MatchNoCase(styler, j, "end")) {
-        levelNext--;
+        folder.Lower();
       }
     }
     if (style == ECL_OPERATOR) {
       if (ch == '{') {
-        if (levelMinCurrent > levelNext)
-          levelMinCurrent = levelNext;
-        levelNext++;
+        folder.OpenBrace();
       } else if (ch == '}') {
-        levelNext--;
+        folder.Lower();
       }
     }
     if (style == ECL_WORD2) {
@@ -333,13 +339,13 @@ void FoldEclDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
       bool matched = false;
       for (int k = 0; openers[k] && !matched; k++) {
         if (MatchNoCase(styler, i, openers[k])) {
-          levelNext++;
+          folder.Raise();
           matched = true;
         }
       }
       for (int k = 0; closers[k] && !matched; k++) {
         if (MatchNoCase(styler, i, closers[k])) {
-          levelNext--;
+          folder.Lower();
           matched = true;
         }
       }
@@ -353,23 +359,12 @@ void FoldEclDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
     }
 
     if (atEOL || i == endPos - 1) {
-      const int levelUse = levelMinCurrent;
-      int lev = levelUse | levelNext << 16;
-      if (visibleChars == 0)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelUse < levelNext)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelCurrent = levelNext;
-      levelMinCurrent = levelCurrent;
+      folder.EndLine(true, true);
       if (atEOL && i == static_cast<unsigned int>(styler.Length() - 1))
-        styler.SetLevel(lineCurrent, (levelCurrent | levelCurrent << 16) | GTK_JARNEL_FOLD_LEVEL_WHITEFLAG);
-      visibleChars = 0;
+        styler.SetLevel(folder.line, (folder.levelCurrent | folder.levelCurrent << 16) |
+                                         GTK_JARNEL_FOLD_LEVEL_WHITEFLAG);
     }
-    if (!IsASpace(static_cast<unsigned char>(ch)))
-      visibleChars++;
+    folder.See(ch);
   }
 }
 

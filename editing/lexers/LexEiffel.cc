@@ -8,6 +8,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -117,12 +118,9 @@ void ReadFoldWord(Accessor &styler, unsigned int pos, char (&s)[20]) {
 
 void FoldEiffelDocKeyWords(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
   const unsigned int endPos = startPos + length;
-  int visibleChars = 0;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  int levelCurrent = levelPrev;
+  LineFolder folder(styler, startPos);
   char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
-  int stylePrev = 0;
+  int stylePrev = StyleBefore(styler, startPos);
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
   // "deferred class" opens one level, not two.  Whether the keyword before
   // the start was "deferred" is read back from the text.
@@ -140,38 +138,25 @@ void FoldEiffelDocKeyWords(unsigned int startPos, int length, int, WordList *[],
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
     const int style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
     if (stylePrev != EIF_WORD && style == EIF_WORD) {
       char s[20];
       ReadFoldWord(styler, i, s);
       if (!std::strcmp(s, "check") || !std::strcmp(s, "debug") || !std::strcmp(s, "deferred") ||
           !std::strcmp(s, "do") || !std::strcmp(s, "from") || !std::strcmp(s, "if") || !std::strcmp(s, "inspect") ||
           !std::strcmp(s, "once"))
-        levelCurrent++;
+        folder.Raise();
       if (!lastDeferred && !std::strcmp(s, "class"))
-        levelCurrent++;
+        folder.Raise();
       if (!std::strcmp(s, "end"))
-        levelCurrent--;
+        folder.Lower();
       lastDeferred = std::strcmp(s, "deferred") == 0;
     }
-    if (atEOL) {
-      int lev = levelPrev;
-      if (visibleChars == 0)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelCurrent > levelPrev && visibleChars > 0)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelPrev = levelCurrent;
-      visibleChars = 0;
-    }
-    if (!(ch == ' ' || (ch >= 0x09 && ch <= 0x0d)))
-      visibleChars++;
+    if (AtFoldLineEnd(ch, chNext))
+      folder.EndLine(true);
+    folder.See(ch);
     stylePrev = style;
   }
-  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+  folder.Finish();
 }
 
 const char *const eiffelWordListDesc[] = {"Keywords", nullptr};

@@ -11,6 +11,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -447,9 +448,7 @@ int ClassifyFoldPointErlang(Accessor &styler, int styleNext, unsigned int pos) {
 
 void FoldErlangDoc(unsigned int startPos, int length, int, WordList *[], Accessor &styler) {
   const unsigned int endPos = startPos + length;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  int levelCurrent = levelPrev;
+  LineFolder folder(styler, startPos);
   char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
   int style = startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : static_cast<int>(ERL_DEFAULT);
@@ -460,35 +459,34 @@ void FoldErlangDoc(unsigned int startPos, int length, int, WordList *[], Accesso
     const int stylePrev = style;
     style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
     if (stylePrev != ERL_KEYWORD && style == ERL_KEYWORD)
       keywordStart = i;
-    if (stylePrev == ERL_KEYWORD && style != ERL_KEYWORD && style != ERL_ATOM)
-      levelCurrent += ClassifyFoldPointErlang(styler, styleNext, keywordStart);
+    if (stylePrev == ERL_KEYWORD && style != ERL_KEYWORD && style != ERL_ATOM) {
+      const int fold = ClassifyFoldPointErlang(styler, styleNext, keywordStart);
+      if (fold > 0)
+        folder.Raise();
+      else if (fold < 0)
+        folder.Lower();
+    }
     if (IsCommentStyle(style) && ch == '%') {
       if (chNext == '{')
-        levelCurrent++;
+        folder.Raise();
       else if (chNext == '}')
-        levelCurrent--;
+        folder.Lower();
     }
     if (style == ERL_OPERATOR) {
       if (ch == '(' || ch == '[' || ch == '{')
-        levelCurrent++;
+        folder.Raise();
       else if (ch == ')' || ch == ']' || ch == '}')
-        levelCurrent--;
+        folder.Lower();
     }
-    if (atEOL) {
-      int lev = levelPrev;
-      if (levelCurrent > levelPrev)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelPrev = levelCurrent;
+    if (AtFoldLineEnd(ch, chNext)) {
+      // A line that raises the level heads a fold whatever it holds.
+      folder.visibleChars = 1;
+      folder.EndLine(false);
     }
   }
-  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+  folder.Finish();
 }
 
 const char *const erlangWordListDesc[] = {"Erlang Reserved words",

@@ -1,6 +1,7 @@
 // Fortran in free form ("fortran") and fixed form ("f77"): labels,
 // continuation marks, comment and directive lines, dotted operators and
 // quoted constants; folding on block keywords and labelled DO loops.
+#include <algorithm>
 #include <cstring>
 
 #include "CharacterSet.h"
@@ -66,14 +67,19 @@ void ColouriseFortranDoc(unsigned int startPos, int length, int initStyle, WordL
 
   unsigned int posLineStart = startPos;
   int numNonBlank = 0;
-  // The string state a fixed-form continuation line resumes.
+  // The string state a fixed-form continuation line resumes, which the line
+  // state of each line keeps for the line after it.
   int prevState = F_DEFAULT;
+  if (startPos > 0)
+    prevState = styler.GetLineState(styler.LineFromPosition(static_cast<int>(startPos)) - 1);
   // The state the character after a continuation mark takes.
   int afterContinuation = F_DEFAULT;
 
   StyleContext sc(startPos, endPos - startPos, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
     if (sc.atLineStart) {
+      if (sc.currentPos > 0)
+        styler.SetLineState(styler.LineFromPosition(static_cast<int>(sc.currentPos)) - 1, prevState);
       posLineStart = sc.currentPos;
       numNonBlank = 0;
       sc.SetState(F_DEFAULT);
@@ -265,8 +271,18 @@ void FoldRange(unsigned int startPos, unsigned int endPos, int initStyle, Access
   const unsigned int docLength = static_cast<unsigned int>(styler.Length());
   int visibleChars = 0;
   int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  int levelPrev = std::max(styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK,
+                           static_cast<int>(GTK_JARNEL_FOLD_LEVEL_BASE));
   int levelCurrent = levelPrev;
+  // An unmatched closer never takes the level below the base.
+  const auto raise = [&levelCurrent] {
+    if (levelCurrent < GTK_JARNEL_FOLD_LEVEL_NUMBERMASK - 1)
+      levelCurrent++;
+  };
+  const auto lower = [&levelCurrent] {
+    if (levelCurrent > GTK_JARNEL_FOLD_LEVEL_BASE)
+      levelCurrent--;
+  };
   char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
   int style = initStyle;
@@ -326,7 +342,7 @@ void FoldRange(unsigned int startPos, unsigned int endPos, int initStyle, Access
                   if (styler.StyleAt(static_cast<int>(next) + 5) == F_CONTINUATION) {
                     j = next + 6;
                   } else {
-                    levelCurrent++;
+                    raise();
                     break;
                   }
                 } else {
@@ -336,13 +352,17 @@ void FoldRange(unsigned int startPos, unsigned int endPos, int initStyle, Access
                 j = GetContinuedPos(j + 1, styler);
               } else {
                 if (IsALineEnd(c))
-                  levelCurrent++;
+                  raise();
                 break;
               }
             }
           }
         } else {
-          levelCurrent += ClassifyFoldPointFortran(s, prevWord, chNextNonBlank);
+          const int fold = ClassifyFoldPointFortran(s, prevWord, chNextNonBlank);
+          if (fold > 0)
+            raise();
+          else if (fold < 0)
+            lower();
           if (!std::strcmp(s, "do") && IsADigit(static_cast<unsigned char>(chNextNonBlank))) {
             int label = 0;
             for (unsigned int j = nextNonBlank; j < nextNonBlank + 5; j++) {
@@ -369,7 +389,7 @@ void FoldRange(unsigned int startPos, unsigned int endPos, int initStyle, Access
         }
         while (stack.top >= 0 && stack.labels[stack.top] == label) {
           stack.top--;
-          levelCurrent--;
+          lower();
         }
       }
     }

@@ -6,6 +6,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -32,9 +33,9 @@ void ColouriseGAPDoc(unsigned int startPos, int length, int initStyle, WordList 
   const WordList &keywords3 = *keywordlists[2];
   const WordList &keywords4 = *keywordlists[3];
 
-  if (initStyle == GAP_STRINGEOL)
-    initStyle = GAP_DEFAULT;
-
+  // A literal left open at a line end keeps its style over a following line
+  // that only continues it, and ends at the next line start, so a restart
+  // resumes in the style the line before ends in.
   StyleContext sc(startPos, length, initStyle, styler);
   for (; sc.More(); sc.Forward()) {
     // An unclosed literal of the line before does not spread.
@@ -143,10 +144,7 @@ int ClassifyFoldPointGAP(const char *s) {
 
 void FoldGAPDoc(unsigned int startPos, int length, int initStyle, WordList *[], Accessor &styler) {
   const unsigned int endPos = startPos + length;
-  int visibleChars = 0;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  int levelCurrent = levelPrev;
+  LineFolder folder(styler, startPos);
   char chNext = styler[startPos];
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
   int style = initStyle;
@@ -157,7 +155,6 @@ void FoldGAPDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
     const int stylePrev = style;
     style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
 
     if (stylePrev != GAP_KEYWORD && style == GAP_KEYWORD)
       lastStart = i;
@@ -167,24 +164,18 @@ void FoldGAPDoc(unsigned int startPos, int length, int initStyle, WordList *[], 
       for (; j < sizeof(s) - 1 && lastStart + j <= i; j++)
         s[j] = styler[lastStart + j];
       s[j] = '\0';
-      levelCurrent += ClassifyFoldPointGAP(s);
+      const int fold = ClassifyFoldPointGAP(s);
+      if (fold > 0)
+        folder.Raise();
+      else if (fold < 0)
+        folder.Lower();
     }
 
-    if (atEOL) {
-      int lev = levelPrev;
-      if (levelCurrent > levelPrev && visibleChars > 0)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelPrev = levelCurrent;
-      visibleChars = 0;
-    }
-    if (!IsASpace(static_cast<unsigned char>(ch)))
-      visibleChars++;
+    if (AtFoldLineEnd(ch, chNext))
+      folder.EndLine(false);
+    folder.See(ch);
   }
-  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+  folder.Finish();
 }
 
 const char *const GAPWordListDesc[] = {"Keywords 1", "Keywords 2", "Keywords 3 (unused)", "Keywords 4 (unused)",

@@ -471,7 +471,10 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
       length += startPos - backLineStart;
       startPos = backLineStart;
     }
-    state = H_DEFAULT;
+    // That line starts in the state the text before leaves, which is not
+    // always the default (an SGML declaration may run over line ends).
+    state = startPos > 0 ? StateForPrintState(static_cast<unsigned char>(styler.StyleAt(static_cast<int>(startPos) - 1)))
+                         : H_DEFAULT;
   }
   // A string can be a here-document, whose delimiter must be read again:
   // re-read from the start of the line where the string began.
@@ -534,7 +537,8 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
   const CharacterSet setAttributeContinue(CharacterSet::setAlphaNum, ".-_:!#/", 0x80, true);
   const CharacterSet setOKBeforeJSRE(CharacterSet::setNone, "(=,");
 
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
+  int levelPrev = std::max(styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK,
+                           static_cast<int>(GTK_JARNEL_FOLD_LEVEL_BASE));
   int levelCurrent = levelPrev;
   int visibleChars = 0;
   int lineStartVisibleChars = 0;
@@ -654,6 +658,9 @@ void ColouriseHyperTextDoc(unsigned int startPos, int length, int initStyle, Wor
 
     if ((ch == '\r' && chNext != '\n') || ch == '\n') {
       if (fold) {
+        // Unmatched closers never take the level below the base.
+        if (levelCurrent < GTK_JARNEL_FOLD_LEVEL_BASE)
+          levelCurrent = GTK_JARNEL_FOLD_LEVEL_BASE;
         int lev = levelPrev;
         if (visibleChars == 0)
           lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;

@@ -8,6 +8,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
 
@@ -100,7 +101,14 @@ void ColouriseMSSQLDoc(unsigned int startPos, int length, int initStyle, WordLis
   styler.StartSegment(startPos);
   const unsigned int lengthDoc = startPos + length;
   int state = initStyle;
-  int prevState = initStyle;
+  // A data type is preferred after an identifier on the line before too;
+  // the default style of a line end does not show that, its line state does.
+  if (state == MSSQL_DEFAULT && startPos > 0) {
+    const int line = styler.LineFromPosition(static_cast<int>(startPos));
+    if (line > 0 && styler.GetLineState(line - 1) == MSSQL_DEFAULT_PREF_DATATYPE)
+      state = MSSQL_DEFAULT_PREF_DATATYPE;
+  }
+  int prevState = state;
   char chPrev = ' ';
   char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
   for (unsigned int i = startPos; i < lengthDoc; i++) {
@@ -207,6 +215,8 @@ void ColouriseMSSQLDoc(unsigned int startPos, int length, int initStyle, WordLis
         state = MSSQL_DEFAULT_PREF_DATATYPE;
       }
     }
+    if (ch == '\n' || (ch == '\r' && chNext != '\n'))
+      styler.SetLineState(styler.LineFromPosition(static_cast<int>(i)), state);
     chPrev = ch;
   }
   styler.ColourTo(lengthDoc - 1, state);
@@ -217,10 +227,7 @@ void FoldMSSQLDoc(unsigned int startPos, int length, int, WordList *[], Accessor
   const bool foldComment = styler.GetPropertyInt("fold.comment") != 0;
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
   const unsigned int endPos = startPos + length;
-  int visibleChars = 0;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  int levelCurrent = levelPrev;
+  LineFolder folder(styler, startPos);
   char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
   bool inComment = startPos > 0 && styler.StyleAt(static_cast<int>(startPos) - 1) == MSSQL_COMMENT;
   char s[10];
@@ -228,12 +235,11 @@ void FoldMSSQLDoc(unsigned int startPos, int length, int, WordList *[], Accessor
     const char ch = chNext;
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
     const int style = styler.StyleAt(static_cast<int>(i));
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
     if (foldComment) {
       if (!inComment && style == MSSQL_COMMENT)
-        levelCurrent++;
+        folder.Raise();
       else if (inComment && style != MSSQL_COMMENT)
-        levelCurrent--;
+        folder.Lower();
       inComment = style == MSSQL_COMMENT;
     }
     if (style == MSSQL_STATEMENT) {
@@ -248,28 +254,16 @@ void FoldMSSQLDoc(unsigned int startPos, int length, int, WordList *[], Accessor
         }
         s[j] = '\0';
         if (std::strcmp(s, "begin") == 0 || std::strcmp(s, "case") == 0)
-          levelCurrent++;
+          folder.Raise();
         if (std::strcmp(s, "end") == 0)
-          levelCurrent--;
+          folder.Lower();
       }
     }
-    if (atEOL) {
-      int lev = levelPrev;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelCurrent > levelPrev && visibleChars > 0)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelPrev = levelCurrent;
-      visibleChars = 0;
-    }
-    if (!isspacechar(static_cast<unsigned char>(ch)))
-      visibleChars++;
+    if (AtFoldLineEnd(ch, chNext))
+      folder.EndLine(foldCompact);
+    folder.See(ch);
   }
-  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+  folder.Finish();
 }
 
 const char *const sqlWordListDesc[] = {"Statements",       "Data Types", "System tables",

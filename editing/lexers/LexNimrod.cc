@@ -160,8 +160,13 @@ void ColouriseNimrodDoc(unsigned int startPos, int length, int initStyle, WordLi
   while (pos < max) {
     const char ch = CharAt(styler, pos);
     const char chNext = CharAt(styler, pos + 1);
-    if (ch == '\0')
-      break;
+    if (ch == '\0') {
+      // A stray NUL is plain text; the text after it is styled as usual, so
+      // styling from a later line gives the same.
+      colourTo(pos, N_DEFAULT);
+      pos++;
+      continue;
+    }
     if (ch == '#') {
       const int style = chNext == '#' ? N_COMMENTDOC : N_COMMENT;
       while (pos < max && CharAt(styler, pos) != '\r' && CharAt(styler, pos) != '\n')

@@ -5,6 +5,7 @@
 // inside interpolating constructs get their own styles.  Folds braces,
 // comment runs, POD with its heading levels, packages, here-documents and
 // explicit "#{" / "#}" markers.  A class lexer with typed options.
+#include <algorithm>
 #include <cstring>
 
 #include "CharacterSet.h"
@@ -1167,7 +1168,8 @@ void LexerPerl::Fold(unsigned int startPos, int length, int, IDocument *pAccess)
   }
   int levelPrev = GTK_JARNEL_FOLD_LEVEL_BASE;
   if (lineCurrent > 0)
-    levelPrev = styler.LevelAt(lineCurrent - 1) >> 16;
+    levelPrev = std::clamp(styler.LevelAt(lineCurrent - 1) >> 16, static_cast<int>(GTK_JARNEL_FOLD_LEVEL_BASE),
+                           GTK_JARNEL_FOLD_LEVEL_NUMBERMASK - 1);
   int levelCurrent = levelPrev;
   int podHeading = 0;
   bool isPackageLine = false;
@@ -1239,6 +1241,9 @@ void LexerPerl::Fold(unsigned int startPos, int length, int, IDocument *pAccess)
         levelCurrent--;
     }
     if (atEOL) {
+      // Unmatched closers never take the levels below the base.
+      levelPrev = std::max(levelPrev, static_cast<int>(GTK_JARNEL_FOLD_LEVEL_BASE));
+      levelCurrent = std::max(levelCurrent, static_cast<int>(GTK_JARNEL_FOLD_LEVEL_BASE));
       int lev = levelPrev;
       if (podHeading > 0) {
         levelCurrent = (lev & ~0xF0) | (podHeading << 4);

@@ -5,6 +5,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineRestart.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
 
@@ -77,6 +78,10 @@ void ColouriseScriptolDoc(unsigned int startPos, int length, int initStyle, Word
       initStyle = startPos > 0 ? styler.StyleAt(static_cast<int>(startPos) - 1) : 0;
     }
   }
+  // A string continued from the line before closes on its own quote, which
+  // is read where the string starts.
+  BackUpToResumableLine(styler, startPos, length, initStyle,
+                        [](int style, int) { return (style & 31) != SCRIPTOL_STRING; });
   styler.StartAt(startPos, 127);
   if (length <= 0)
     return;

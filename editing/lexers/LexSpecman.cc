@@ -8,6 +8,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -192,11 +193,7 @@ void FoldSpecmanDoc(unsigned int startPos, int length, int, WordList *[], Access
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
   const bool foldAtElse = styler.GetPropertyInt("fold.at.else", 0) != 0;
   const unsigned int endPos = startPos + length;
-  int visibleChars = 0;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelCurrent = lineCurrent > 0 ? styler.LevelAt(lineCurrent - 1) >> 16 : GTK_JARNEL_FOLD_LEVEL_BASE;
-  int levelMinCurrent = levelCurrent;
-  int levelNext = levelCurrent;
+  SplitLineFolder folder(styler, startPos);
   char chNext = styler.SafeGetCharAt(static_cast<int>(startPos));
   int styleNext = styler.StyleAt(static_cast<int>(startPos));
   for (unsigned int i = startPos; i < endPos; i++) {
@@ -204,40 +201,23 @@ void FoldSpecmanDoc(unsigned int startPos, int length, int, WordList *[], Access
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
     const int style = styleNext;
     styleNext = styler.StyleAt(static_cast<int>(i) + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
     if (foldComment && style == SN_COMMENTLINE) {
       if ((ch == '/' && chNext == '/') || (ch == '-' && chNext == '-')) {
         const char chNext2 = styler.SafeGetCharAt(static_cast<int>(i) + 2);
         if (chNext2 == '{')
-          levelNext++;
+          folder.Raise();
         else if (chNext2 == '}')
-          levelNext--;
+          folder.Lower();
       }
     } else if (style == SN_OPERATOR) {
-      if (ch == '{') {
-        if (levelMinCurrent > levelNext)
-          levelMinCurrent = levelNext;
-        levelNext++;
-      } else if (ch == '}') {
-        levelNext--;
-      }
+      if (ch == '{')
+        folder.OpenBrace();
+      else if (ch == '}')
+        folder.Lower();
     }
-    if (atEOL) {
-      const int levelUse = foldAtElse ? levelMinCurrent : levelCurrent;
-      int lev = levelUse | levelNext << 16;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelUse < levelNext)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelCurrent = levelNext;
-      levelMinCurrent = levelCurrent;
-      visibleChars = 0;
-    }
-    if (!isspacechar(static_cast<unsigned char>(ch)))
-      visibleChars++;
+    if (AtFoldLineEnd(ch, chNext))
+      folder.EndLine(foldCompact, foldAtElse);
+    folder.See(ch);
   }
 }
 

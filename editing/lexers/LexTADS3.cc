@@ -267,8 +267,13 @@ void ColouriseTADS3MsgParam(StyleContext &sc, int &lineState) {
   while (sc.More() && sc.ch != '}' && sc.ch != chQuote) {
     if (IsEOL(sc.ch, sc.chNext))
       return;
-    if (sc.ch == '\\')
+    // A backslash escapes the next character, but not a line end, which the
+    // caller records the line state at.
+    if (sc.ch == '\\') {
       sc.Forward();
+      if (IsEOL(sc.ch, sc.chNext))
+        return;
+    }
     sc.Forward();
   }
   if (sc.ch == chQuote)

@@ -6,6 +6,7 @@
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
+#include "LineFolder.h"
 #include "StyleContext.h"
 #include "WordList.h"
 #include "gtkjarnelenums.h"
@@ -219,27 +220,31 @@ void FoldTexDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
   const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
   const bool foldComment = styler.GetPropertyInt("fold.comment") != 0;
   const unsigned int endPos = startPos + length;
-  int visibleChars = 0;
-  int lineCurrent = styler.LineFromPosition(static_cast<int>(startPos));
-  int levelPrev = styler.LevelAt(lineCurrent) & GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  int levelCurrent = levelPrev;
+  LineFolder folder(styler, startPos);
+  // Moves the level by a classified step.
+  const auto step = [&folder](int by) {
+    if (by > 0)
+      folder.Raise();
+    else if (by < 0)
+      folder.Lower();
+  };
   char chNext = styler[startPos];
   char buffer[100] = "";
   for (unsigned int i = startPos; i < endPos; i++) {
     const char ch = chNext;
     chNext = styler.SafeGetCharAt(static_cast<int>(i) + 1);
-    const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
+    const bool atEOL = AtFoldLineEnd(ch, chNext);
 
     if (ch == '\\') {
       ParseTeXCommand(i, styler, buffer);
-      levelCurrent += ClassifyFoldPointTeX(buffer);
+      step(ClassifyFoldPointTeX(buffer));
     }
     // A new section closes the one before.
-    if (levelCurrent > GTK_JARNEL_FOLD_LEVEL_BASE && IsLineEndChar(static_cast<unsigned char>(ch)) &&
+    if (folder.levelCurrent > GTK_JARNEL_FOLD_LEVEL_BASE && IsLineEndChar(static_cast<unsigned char>(ch)) &&
         chNext == '\\') {
       ParseTeXCommand(i + 1, styler, buffer);
       if (buffer[0] && !IsADigit(static_cast<unsigned char>(buffer[0])) && buffer[0] != '.')
-        levelCurrent -= ClassifyFoldPointTeXUnpaired(buffer);
+        step(-ClassifyFoldPointTeXUnpaired(buffer));
     }
 
     const char chNext2 = styler.SafeGetCharAt(static_cast<int>(i) + 2);
@@ -248,43 +253,31 @@ void FoldTexDoc(unsigned int startPos, int length, int, WordList *[], Accessor &
     const char chNext5 = styler.SafeGetCharAt(static_cast<int>(i) + 5);
     if (ch == '%' && chNext == '%') {
       if (chNext2 == '-' && chNext3 == '-' && chNext4 == '{' && chNext5 == '{')
-        levelCurrent++;
+        folder.Raise();
       else if (chNext2 == '}' && chNext3 == '}' && chNext4 == '-' && chNext5 == '-')
-        levelCurrent--;
+        folder.Lower();
     }
     if (ch == '\\' && chNext == '[')
-      levelCurrent++;
+      folder.Raise();
     if (ch == '\\' && chNext == ']')
-      levelCurrent--;
+      folder.Lower();
 
-    if (foldComment && atEOL && IsTeXCommentLine(lineCurrent, styler)) {
-      if (lineCurrent == 0) {
-        if (IsTeXCommentLine(lineCurrent + 1, styler))
-          levelCurrent++;
-      } else if (!IsTeXCommentLine(lineCurrent - 1, styler) && IsTeXCommentLine(lineCurrent + 1, styler)) {
-        levelCurrent++;
-      } else if (IsTeXCommentLine(lineCurrent - 1, styler) && !IsTeXCommentLine(lineCurrent + 1, styler)) {
-        levelCurrent--;
+    if (foldComment && atEOL && IsTeXCommentLine(folder.line, styler)) {
+      if (folder.line == 0) {
+        if (IsTeXCommentLine(folder.line + 1, styler))
+          folder.Raise();
+      } else if (!IsTeXCommentLine(folder.line - 1, styler) && IsTeXCommentLine(folder.line + 1, styler)) {
+        folder.Raise();
+      } else if (IsTeXCommentLine(folder.line - 1, styler) && !IsTeXCommentLine(folder.line + 1, styler)) {
+        folder.Lower();
       }
     }
 
-    if (atEOL) {
-      int lev = levelPrev;
-      if (visibleChars == 0 && foldCompact)
-        lev |= GTK_JARNEL_FOLD_LEVEL_WHITEFLAG;
-      if (levelCurrent > levelPrev && visibleChars > 0)
-        lev |= GTK_JARNEL_FOLD_LEVEL_HEADERFLAG;
-      if (lev != styler.LevelAt(lineCurrent))
-        styler.SetLevel(lineCurrent, lev);
-      lineCurrent++;
-      levelPrev = levelCurrent;
-      visibleChars = 0;
-    }
-    if (!isspacechar(static_cast<unsigned char>(ch)))
-      visibleChars++;
+    if (atEOL)
+      folder.EndLine(foldCompact);
+    folder.See(ch);
   }
-  const int flagsNext = styler.LevelAt(lineCurrent) & ~GTK_JARNEL_FOLD_LEVEL_NUMBERMASK;
-  styler.SetLevel(lineCurrent, levelPrev | flagsNext);
+  folder.Finish();
 }
 
 const char *const texWordListDesc[] = {"TeX, eTeX, pdfTeX, Omega", "ConTeXt Dutch",   "ConTeXt English",

@@ -14,16 +14,19 @@ namespace {
 
 // Every registered module but those whose restarts are still being worked on.
 const char *const lexers[] = {
-    "rebol",      "baan",    "abaqus",     "pov",       "asy",        "clarion",   "clarionnocase",
-    "magiksf",    "asn1",    "a68k",       "csound",    "mmixal",     "apdl",      "powerpro",
-    "powerbasic", "ps",      "modula",     "escript",   "TAL",        "flagship",  "ave",
-    "COBOL",      "TACL",    "python",     "sql",       "props",      "errorlist", "makefile",
-    "batch",      "diff",    "po",         "asm",       "blitzbasic", "purebasic", "freebasic",
-    "yaml",       "pascal",  "ada",        "matlab",    "octave",     "vb",        "vbscript",
-    "haskell",    "forth",   "spice",      "smalltalk", "conf",       "inno",      "kix",
-    "PL/M",       "sorcins", "opal",       "lout",      "bullant",    "bash",      "latex",
-    "lisp",       "lua",     "powershell", "r",         "cmake",      "tcl",       "verilog",
-    "vhdl",       "cpp",     "cppnocase",  "d",         "markdown",   "nncrontab", "css"};
+    "rebol",      "baan",         "abaqus",     "pov",       "asy",        "clarion",   "clarionnocase",
+    "magiksf",    "asn1",         "a68k",       "csound",    "mmixal",     "apdl",      "powerpro",
+    "powerbasic", "ps",           "modula",     "escript",   "TAL",        "flagship",  "ave",
+    "COBOL",      "TACL",         "python",     "sql",       "props",      "errorlist", "makefile",
+    "batch",      "diff",         "po",         "asm",       "blitzbasic", "purebasic", "freebasic",
+    "yaml",       "pascal",       "ada",        "matlab",    "octave",     "vb",        "vbscript",
+    "haskell",    "forth",        "spice",      "smalltalk", "conf",       "inno",      "kix",
+    "PL/M",       "sorcins",      "opal",       "lout",      "bullant",    "bash",      "latex",
+    "lisp",       "lua",          "powershell", "r",         "cmake",      "tcl",       "verilog",
+    "vhdl",       "cpp",          "cppnocase",  "d",         "markdown",   "nncrontab", "css",
+    "eiffelkw",   "avs",          "gap",        "scriptol",  "specman",    "mssql",     "tex",
+    "ecl",        "coffeescript", "fortran",    "f77",       "erlang",     "au3",       "tads3",
+    "perl",       "xml",          "hypertext",  "nimrod"};
 
 const char *const fragments[] = {"if ",
                                  "end",
