@@ -10,20 +10,6 @@
 
 namespace {
 
-void
-upload_debug (const char *fmt, ...) STUB_PRINTF (1, 2);
-
-void
-upload_debug (const char *fmt, ...)
-{
-  if (!debug_threads)
-    return;
-  va_list ap;
-  va_start (ap, fmt);
-  vfprintf (stderr, fmt, ap);
-  va_end (ap);
-  fputc ('\n', stderr);
-}
 
 const int ctrl_size = 32;
 const int ctrl_count = 3;
@@ -89,7 +75,7 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
   if (!read_u32 (mem, sym.traceframe_read_count, &rcount)
       || !read_u32 (mem, sym.traceframe_write_count, &wcount))
     return -1;
-  upload_debug ("ipa_traceframe_count (racy area): %d (w=%d, r=%d)",
+  trace_debug ("ipa_traceframe_count (racy area): %d (w=%d, r=%d)",
 		(int) (wcount - rcount), (int) wcount, (int) rcount);
   if (rcount == wcount)
     return 0;
@@ -100,16 +86,16 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
   uint32_t committed = agent_commit_flush_counter (word);
   if (!write_u32 (mem, sym.trace_buffer_ctrl_curr, committed))
     return -1;
-  upload_debug ("Lib: Committed %08x -> %08x", word, committed);
+  trace_debug ("Lib: Committed %08x -> %08x", word, committed);
 
   uint32_t rcount2 = 0, wcount2 = 0;
   if (!read_u32 (mem, sym.traceframe_read_count, &rcount2)
       || !read_u32 (mem, sym.traceframe_write_count, &wcount2))
     return -1;
-  upload_debug ("ipa_traceframe_count (blocked area): %d (w=%d, r=%d)",
+  trace_debug ("ipa_traceframe_count (blocked area): %d (w=%d, r=%d)",
 		(int) (wcount2 - rcount2), (int) wcount2, (int) rcount2);
   if (rcount2 != rcount || wcount2 != wcount)
-    upload_debug ("note that ipa_traceframe_count's parts changed");
+    trace_debug ("note that ipa_traceframe_count's parts changed");
   rcount = rcount2;
   wcount = wcount2;
 
@@ -126,7 +112,7 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
   ctrl_record c = {le (raw, 8), le (raw + 8, 8), le (raw + 16, 8),
 		   le (raw + 24, 8)};
   uint64_t lo = le (bounds, 8), hi = le (bounds + 8, 8);
-  upload_debug ("Lib: Trace buffer [%d] start=%d free=%d endfree=%d wrap=%d "
+  trace_debug ("Lib: Trace buffer [%d] start=%d free=%d endfree=%d wrap=%d "
 		"hi=%d", index, (int) (c.start - lo), (int) (c.free - lo),
 		(int) (c.end_free - lo), (int) (c.wrap - lo),
 		(int) (hi - lo));
@@ -141,7 +127,7 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
       unsigned char header[frame_header_size];
       if (!mem->read (c.start, header, frame_header_size))
 	{
-	  upload_debug ("Uploading: couldn't read traceframe at %s",
+	  trace_debug ("Uploading: couldn't read traceframe at %s",
 			address_to_hex (c.start));
 	  return -1;
 	}
@@ -149,7 +135,7 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
       uint64_t size = le (header + 4, 4);
       if (tpnum == 0)
 	{
-	  upload_debug ("Uploading: No (more) fast traceframes, but "
+	  trace_debug ("Uploading: No (more) fast traceframes, but "
 			"ipa_traceframe_count == %u??", wcount - rcount);
 	  return -1;
 	}
@@ -159,7 +145,7 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
       std::vector<unsigned char> bytes (size);
       if (!mem->read (data, bytes.data (), size))
 	{
-	  upload_debug ("Uploading: Couldn't read traceframe data at %s",
+	  trace_debug ("Uploading: Couldn't read traceframe data at %s",
 			address_to_hex (data));
 	  return -1;
 	}
@@ -167,7 +153,7 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
       long block = frame < 0 ? -1 : buffer->add_block (frame, size);
       if (block < 0)
 	{
-	  upload_debug ("Uploading: trace buffer is full");
+	  trace_debug ("Uploading: trace buffer is full");
 	  *full = true;
 	  break;
 	}
@@ -176,7 +162,7 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
       c.start = data + size;
       if (c.start == c.wrap)
 	{
-	  upload_debug ("Lib: Discarding past the wraparound");
+	  trace_debug ("Lib: Discarding past the wraparound");
 	  c.start = lo;
 	  c.wrap = hi;
 	}
@@ -184,7 +170,7 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
       if (c.start == c.free)
 	{
 	  c = {lo, lo, hi, hi};
-	  upload_debug ("Lib: buffer is fully empty.  Trace buffer [%d] "
+	  trace_debug ("Lib: buffer is fully empty.  Trace buffer [%d] "
 			"start=%d free=%d endfree=%d", index, 0, 0,
 			(int) (hi - lo));
 	}
@@ -197,6 +183,6 @@ upload_agent_traceframes (agent_memory *mem, const agent_buffer_symbols &sym,
   if (!mem->write (ctrl_addr, raw, ctrl_size)
       || !write_u32 (mem, sym.traceframe_read_count, rcount))
     return -1;
-  upload_debug ("Done uploading traceframes [%d]", uploaded);
+  trace_debug ("Done uploading traceframes [%d]", uploaded);
   return uploaded;
 }

@@ -14,20 +14,6 @@ namespace {
 /* The header of a frame: tracepoint number, reserved, data size.  */
 const int header_size = 8;
 
-void
-trace_debug (const char *fmt, ...) STUB_PRINTF (1, 2);
-
-void
-trace_debug (const char *fmt, ...)
-{
-  if (!debug_threads)
-    return;
-  va_list ap;
-  va_start (ap, fmt);
-  vfprintf (stderr, fmt, ap);
-  va_end (ap);
-  fputc ('\n', stderr);
-}
 
 } // namespace
 

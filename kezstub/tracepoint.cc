@@ -26,20 +26,6 @@
 
 namespace {
 
-void
-trace_debug (const char *fmt, ...) STUB_PRINTF (1, 2);
-
-void
-trace_debug (const char *fmt, ...)
-{
-  if (!debug_threads)
-    return;
-  va_list ap;
-  va_start (ap, fmt);
-  vfprintf (stderr, fmt, ap);
-  va_end (ap);
-  fputc ('\n', stderr);
-}
 
 struct stub_tracepoint
 {

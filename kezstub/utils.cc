@@ -135,6 +135,18 @@ stub_xrealloc (void *block, size_t size)
 }
 
 void
+trace_debug (const char *fmt, ...)
+{
+  if (!debug_threads)
+    return;
+  va_list ap;
+  va_start (ap, fmt);
+  vfprintf (stderr, fmt, ap);
+  va_end (ap);
+  fputc ('\n', stderr);
+}
+
+void
 debug_print (const char *fmt, ...)
 {
   if (fmt[0] == '\0')

@@ -51,6 +51,9 @@ void *stub_xrealloc (void *block, size_t size);
 [[noreturn]] void stub_out_of_memory (size_t size);
 
 void debug_print (const char *fmt, ...) STUB_PRINTF (1, 2);
+/* When debug_threads is on, FMT as one line on standard error (the
+   tracing code's messages).  */
+void trace_debug (const char *fmt, ...) STUB_PRINTF (1, 2);
 void debug_output_flush ();
 void debug_trace_enter (const char *name);
 void debug_trace_leave (const char *name);
