@@ -2184,25 +2184,12 @@ ada_operator_candidates (const std::string &encoded)
 	   return strstr (name, ((std::string *) data)->c_str ()) != nullptr;
 	 },
 	 /* functions */ 1, const_cast<std::string *> (&encoded));
-  for (struct objfile *objfile = current_program_space->objfiles;
-       objfile != nullptr; objfile = objfile->next)
-    for (struct symtab *st = objfile->symtabs; st != nullptr; st = st->next)
-      {
-	if (!st->primary || st->blockvector == nullptr)
-	  continue;
-	for (int b : { BV_GLOBAL, BV_STATIC })
-	  {
-	    const struct block *block = BLOCKVECTOR_BLOCK (st->blockvector, b);
-	    struct block_iterator iter;
-	    for (struct symbol *sym = block_iter_first (block, &iter);
-		 sym != nullptr; sym = block_iter_next (&iter))
-	      if (symbol_class (sym) == LOC_BLOCK
-		  && matches (symbol_linkage_name (sym))
-		  && std::find (found.begin (), found.end (), sym)
-		     == found.end ())
-		found.push_back (sym);
-	  }
-      }
+  file_level_symbols_iterate ([&] (int, struct symbol *sym) {
+    if (symbol_class (sym) == LOC_BLOCK
+	&& matches (symbol_linkage_name (sym))
+	&& std::find (found.begin (), found.end (), sym) == found.end ())
+      found.push_back (sym);
+  });
   return found;
 }
 

@@ -160,33 +160,19 @@ search_symbols (const char *regexp, enum search_domain domain,
 						const_cast<search_regex *>
 						  (&re));
 
-  for (struct objfile *objfile = current_program_space->objfiles;
-       objfile != nullptr; objfile = objfile->next)
-    for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
-      {
-	if (!s->primary || s->blockvector == nullptr)
-	  continue;
-	for (int b : { BV_GLOBAL, BV_STATIC })
-	  {
-	    const struct block *block = BLOCKVECTOR_BLOCK (s->blockvector, b);
-	    struct block_iterator iter;
-	    for (struct symbol *sym = block_iter_first (block, &iter);
-		 sym != nullptr; sym = block_iter_next (&iter))
-	      {
-		QUIT;
-		struct symtab *own = symbol_symtab (sym);
-		if (own == nullptr || !file_matches (own, files)
-		    || !re.matches (symbol_display_name (sym))
-		    || !symbol_in_domain (sym, domain))
-		  continue;
-		search_result r = {};
-		r.block = b;
-		r.symtab = own;
-		r.symbol = sym;
-		found.push_back (r);
-	      }
-	  }
-      }
+  file_level_symbols_iterate ([&] (int b, struct symbol *sym) {
+    QUIT;
+    struct symtab *own = symbol_symtab (sym);
+    if (own == nullptr || !file_matches (own, files)
+	|| !re.matches (symbol_display_name (sym))
+	|| !symbol_in_domain (sym, domain))
+      return;
+    search_result r = {};
+    r.block = b;
+    r.symtab = own;
+    r.symbol = sym;
+    found.push_back (r);
+  });
 
   std::sort (found.begin (), found.end (),
 	     [] (const search_result &a, const search_result &b)

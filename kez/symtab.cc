@@ -2451,3 +2451,24 @@ _initialize_symtab (void)
      nullptr, show_symtab_create_debug, &set_debug_commands,
      &show_debug_commands);
 }
+
+void
+file_level_symbols_iterate
+  (function_view<void (int block, struct symbol *sym)> fn)
+{
+  for (struct objfile *objfile = current_program_space->objfiles;
+       objfile != nullptr; objfile = objfile->next)
+    for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
+      {
+	if (!s->primary || s->blockvector == nullptr)
+	  continue;
+	for (int b : { BV_GLOBAL, BV_STATIC })
+	  {
+	    const struct block *block = BLOCKVECTOR_BLOCK (s->blockvector, b);
+	    struct block_iterator iter;
+	    for (struct symbol *sym = block_iter_first (block, &iter);
+		 sym != nullptr; sym = block_iter_next (&iter))
+	      fn (b, sym);
+	  }
+      }
+}

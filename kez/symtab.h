@@ -10,6 +10,8 @@
 #include "source.h"
 #include "symfile.h"
 
+#include "common/function-view.h"
+
 #include <vector>
 
 struct agent_expr;
@@ -408,5 +410,11 @@ int pc_in_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR func_start);
 
 /* Whether C marks a name the C++ compiler made up ("$" and ".").  */
 int is_cplus_marker_char (int c);
+
+/* Call FN with BLOCK (BV_GLOBAL or BV_STATIC) and each symbol of that
+   block of every expanded primary symbol table of the current program
+   space.  */
+void file_level_symbols_iterate
+  (function_view<void (int block, struct symbol *sym)> fn);
 
 #endif
