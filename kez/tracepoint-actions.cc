@@ -17,6 +17,7 @@
 #include "regcache.h"
 #include "symtab.h"
 #include "utils.h"
+#include "value.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-script.h"
@@ -566,6 +567,63 @@ plan_collect_scope (struct collection_plan *plan, struct bp_location *bl,
 						    "scope.");
 }
 
+/* Add collecting ITEM, an expression at BL, to PLAN: a lone register
+   by number, `{TYPE} ADDR` as the memory it names, a lone variable as
+   its storage (collected whole), anything else through bytecode.  */
+static void
+plan_collect_expression (struct collection_plan *plan,
+			 const std::string &item, struct bp_location *bl,
+			 int limit)
+{
+  struct expression *expr = parse_at_location (item, bl);
+  struct cleanup *free_expr = cleanup_push (mem_free, expr);
+  switch (expr->elts[0].opcode)
+    {
+    case OP_REGISTER:
+      {
+	const char *name = &expr->elts[2].string[0];
+	int len = (int) expr->elts[1].longconst;
+	int reg = register_number_by_name (bl->arch, name, len);
+	if (reg == -1)
+	  raise_internal_error (__FILE__, __LINE__,
+				"Register $%s not available", name);
+	if (verbose_messages)
+	  stdout_printf ("OP_REGISTER: ");
+	plan_add_register (plan, reg);
+	cleanup_run_to (free_expr);
+	return;
+      }
+    case UNOP_MEMVAL:
+      {
+	struct value *val = expression_evaluate (expr);
+	struct type *type = check_typedef (value_type (val));
+	plan_add_memrange (plan, -1, value_location_address (val),
+			   TYPE_LENGTH (type));
+	plan->computed.push_back (item);
+	cleanup_run_to (free_expr);
+	return;
+      }
+    case OP_VAR_VALUE:
+      {
+	struct symbol *sym = expr->elts[2].symbol;
+	int frame_reg;
+	LONGEST frame_offset;
+	kezarch_virtual_frame_pointer (bl->arch, bl->address, &frame_reg,
+				       &frame_offset);
+	plan_collect_symbol (plan, sym, bl->arch, frame_reg, frame_offset,
+			     bl->address, limit);
+	plan->wholly_collected.push_back (symbol_print_name (sym));
+	cleanup_run_to (free_expr);
+	return;
+      }
+    default:
+      break;
+    }
+  cleanup_run_to (free_expr);
+  plan_collect_aexpr (plan, compile_item (item, bl, 0, limit));
+  plan->computed.push_back (item);
+}
+
 static void
 encode_actions_1 (struct command_line *lines, struct bp_location *bl,
 		  struct collection_plan *plan,
@@ -623,10 +681,7 @@ encode_actions_1 (struct command_line *lines, struct bp_location *bl,
 	      else if (collect_keyword_p (item, "$loc"))
 		plan_collect_scope (plan, bl, 0, limit);
 	      else
-		{
-		  plan_collect_aexpr (plan, compile_item (item, bl, 0, limit));
-		  plan->computed.push_back (item);
-		}
+		plan_collect_expression (plan, item, bl, limit);
 	    }
 	}
       else if (cmd_handler_is (c, teval_pseudocommand))

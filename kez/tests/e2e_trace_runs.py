@@ -445,10 +445,9 @@ class TraceRuns(KezTestCase):
         replies = dict(re.findall(r"^(1\d\d)\^(.*)$", out, re.M))
         self.assertTrue(replies["101"].startswith('done,found="1"'), out)
         first = COUNTER_AT_ENTRY[0]
-        # Collection compiles a named variable like any expression, so
-        # both come back among the computed expressions.
-        self.assertIn('explicit-variables=[],computed-expressions=[{name='
-                      '"counter",value="%d"},{name="counter + 1",value="%d"}]'
+        # A lone variable is collected whole; the sum is computed.
+        self.assertIn('explicit-variables=[{name="counter",value="%d"}],'
+                      'computed-expressions=[{name="counter + 1",value="%d"}]'
                       % (first, first + 1), replies["102"])
         self.assertRegex(replies["102"], r'registers=\[\{number="0",'
                                          r'value="0x[0-9a-f]+"\}')
@@ -457,7 +456,9 @@ class TraceRuns(KezTestCase):
                                          r'length="4"\}')
         # Simple values carry the type; no values leave the tuples out;
         # decimal registers; the memory's contents.
-        self.assertIn("computed-expressions=[]", replies["103"])
+        self.assertIn('explicit-variables=[{name="counter",type="int",'
+                      'value="%d"}],computed-expressions=[]' % first,
+                      replies["103"])
         self.assertRegex(replies["103"], r'registers=\[\{number="0",'
                                          r'value="\d+"\}')
         self.assertRegex(replies["103"], r'length="4",contents="%02x000000"'
