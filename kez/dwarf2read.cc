@@ -272,10 +272,10 @@ dwarf2_note_section (struct bfd *abfd, asection *sectp,
       state->type_sections.push_back (info);
       return;
     }
-  if (section_name_matches (name, &names->gdb_index))
+  if (section_name_matches (name, &names->index_section))
     {
-      state->gdb_index.s.section = sectp;
-      state->gdb_index.size = bfd_section_size (sectp);
+      state->index_section.s.section = sectp;
+      state->index_section.size = bfd_section_size (sectp);
     }
 }
 
@@ -3585,8 +3585,8 @@ open_altlink_file (void)
 	info = &result->line;
       else if (section_name_matches (sname, &dwarf2_elf_names.macro))
 	info = &result->macro;
-      else if (section_name_matches (sname, &dwarf2_elf_names.gdb_index))
-	info = &result->gdb_index;
+      else if (section_name_matches (sname, &dwarf2_elf_names.index_section))
+	info = &result->index_section;
       if (info != nullptr)
 	{
 	  info->s.section = sectp;
@@ -7593,7 +7593,7 @@ dwarf2_index_read (struct objfile *objfile)
       return 1;
     }
 
-  struct dwarf2_section_info *section = &dwarf2_per_objfile->gdb_index;
+  struct dwarf2_section_info *section = &dwarf2_per_objfile->index_section;
   if (section->s.section == nullptr || section->size == 0)
     return 0;
   std::unique_ptr<struct index_map> map (new index_map ());
@@ -7616,9 +7616,9 @@ dwarf2_index_read (struct objfile *objfile)
       struct index_map dwz_map;
       const kez_byte *dwz_types;
       ULONGEST dwz_types_elements;
-      if (dwz->gdb_index.s.section == nullptr
+      if (dwz->index_section.s.section == nullptr
 	  || !read_index_header (objfile, bfd_get_filename (dwz->the_bfd), 1,
-				 &dwz->gdb_index, &dwz_map, &dwz_list,
+				 &dwz->index_section, &dwz_map, &dwz_list,
 				 &dwz_list_elements, &dwz_types,
 				 &dwz_types_elements))
 	{

@@ -65,7 +65,7 @@ struct dwarf2_debug_sections
   struct dwarf2_section_names addr;
   struct dwarf2_section_names frame;
   struct dwarf2_section_names eh_frame;
-  struct dwarf2_section_names gdb_index;
+  struct dwarf2_section_names index_section;
 };
 
 /* The alternate debug file named by ".gnu_debugaltlink".  */
@@ -76,7 +76,7 @@ struct altlink_file
   struct dwarf2_section_info str;
   struct dwarf2_section_info line;
   struct dwarf2_section_info macro;
-  struct dwarf2_section_info gdb_index;
+  struct dwarf2_section_info index_section;
   struct bfd *the_bfd;
 };
 
@@ -107,7 +107,7 @@ struct dwarf2_per_objfile
   struct dwarf2_section_info addr;
   struct dwarf2_section_info frame;
   struct dwarf2_section_info eh_frame;
-  struct dwarf2_section_info gdb_index;
+  struct dwarf2_section_info index_section;
 
   /* One entry per ".debug_types" section, in section order.  */
   std::vector<struct dwarf2_section_info> type_sections;

@@ -417,7 +417,7 @@ lostrave_query_builder_add_order (LostraveQueryBuilder *self, const gchar *name,
   LostraveCoreQueryOrder *order = lostrave_core_query_order_new (self, name, dir);
   if (order == NULL)
     {
-      g_warning ("Skipping a ordering constraint specification");
+      g_warning ("Skipping an ordering constraint that cannot be made");
       return FALSE;
     }
   lostrave_core_qb_add_order (self, order);
