@@ -161,8 +161,7 @@ void ColouriseCoffeeScriptDoc(unsigned int startPos, int length, int initStyle, 
       if (sc.Match('*', '/')) {
         sc.Forward();
         sc.ForwardSetState(C_DEFAULT);
-      } else if ((sc.ch == '@' || sc.ch == '\\') && (IsASpace(sc.chPrev) || sc.chPrev == '*') &&
-                 !IsASpace(sc.chNext)) {
+      } else if (StartsBlockDocKeyword(sc)) {
         styleBeforeDCKeyword = C_COMMENTDOC;
         sc.SetState(C_COMMENTDOCKEYWORD);
       }
@@ -175,8 +174,7 @@ void ColouriseCoffeeScriptDoc(unsigned int startPos, int length, int initStyle, 
     case C_COMMENTLINEDOC:
       if (sc.atLineStart) {
         sc.SetState(C_DEFAULT);
-      } else if ((sc.ch == '@' || sc.ch == '\\') &&
-                 (IsASpace(sc.chPrev) || sc.chPrev == '/' || sc.chPrev == '!') && !IsASpace(sc.chNext)) {
+      } else if (StartsLineDocKeyword(sc)) {
         styleBeforeDCKeyword = C_COMMENTLINEDOC;
         sc.SetState(C_COMMENTDOCKEYWORD);
       }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "CFamily.h"
 #include "CharacterSet.h"
 #include "ClassLexerOptions.h"
 #include "ILexer.h"
@@ -148,8 +149,7 @@ void LexerD::Lex(unsigned int startPos, int length, int initStyle, IDocument *pA
       if (sc.Match('*', '/')) {
         sc.Forward();
         sc.ForwardSetState(D_DEFAULT);
-      } else if ((sc.ch == '@' || sc.ch == '\\') && (IsASpace(sc.chPrev) || sc.chPrev == '*') &&
-                 !IsASpace(sc.chNext)) {
+      } else if (StartsBlockDocKeyword(sc)) {
         styleBeforeDCKeyword = D_COMMENTDOC;
         sc.SetState(D_COMMENTDOCKEYWORD);
       }
@@ -162,8 +162,7 @@ void LexerD::Lex(unsigned int startPos, int length, int initStyle, IDocument *pA
     case D_COMMENTLINEDOC:
       if (sc.atLineStart) {
         sc.SetState(D_DEFAULT);
-      } else if ((sc.ch == '@' || sc.ch == '\\') &&
-                 (IsASpace(sc.chPrev) || sc.chPrev == '!' || sc.chPrev == '/') && !IsASpace(sc.chNext)) {
+      } else if (StartsLineDocKeyword(sc)) {
         styleBeforeDCKeyword = D_COMMENTLINEDOC;
         sc.SetState(D_COMMENTDOCKEYWORD);
       }

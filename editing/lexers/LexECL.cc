@@ -154,8 +154,7 @@ void ColouriseEclDoc(unsigned int startPos, int length, int initStyle, WordList 
       if (sc.Match('*', '/')) {
         sc.Forward();
         sc.ForwardSetState(ECL_DEFAULT);
-      } else if ((sc.ch == '@' || sc.ch == '\\') && (IsASpace(sc.chPrev) || sc.chPrev == '*') &&
-                 !IsASpace(sc.chNext)) {
+      } else if (StartsBlockDocKeyword(sc)) {
         styleBeforeDCKeyword = ECL_COMMENTDOC;
         sc.SetState(ECL_COMMENTDOCKEYWORD);
       }
@@ -163,8 +162,7 @@ void ColouriseEclDoc(unsigned int startPos, int length, int initStyle, WordList 
     case ECL_COMMENTLINEDOC:
       if (sc.atLineStart) {
         sc.SetState(ECL_DEFAULT);
-      } else if ((sc.ch == '@' || sc.ch == '\\') &&
-                 (IsASpace(sc.chPrev) || sc.chPrev == '/' || sc.chPrev == '!') && !IsASpace(sc.chNext)) {
+      } else if (StartsLineDocKeyword(sc)) {
         styleBeforeDCKeyword = ECL_COMMENTLINEDOC;
         sc.SetState(ECL_COMMENTDOCKEYWORD);
       }

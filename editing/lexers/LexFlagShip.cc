@@ -3,6 +3,7 @@
 // folds by indentation.
 #include <cstring>
 
+#include "CFamily.h"
 #include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "LexerModule.h"
@@ -104,7 +105,7 @@ void ColouriseFlagShipDoc(unsigned int startPos, int length, int initStyle, Word
       if (sc.Match('*', '/')) {
         sc.Forward();
         sc.ForwardSetState(defaultStyle);
-      } else if ((sc.ch == '@' || sc.ch == '\\') && (IsASpace(sc.chPrev) || sc.chPrev == '*') && !IsASpace(sc.chNext)) {
+      } else if (StartsBlockDocKeyword(sc)) {
         styleBeforeDocKeyword = sc.state;
         sc.SetState(FS_COMMENTDOCKEYWORD);
       }
@@ -113,8 +114,7 @@ void ColouriseFlagShipDoc(unsigned int startPos, int length, int initStyle, Word
     case FS_COMMENTLINEDOC_C:
       if (sc.atLineStart) {
         sc.SetState(defaultStyle);
-      } else if ((sc.ch == '@' || sc.ch == '\\') && (IsASpace(sc.chPrev) || sc.chPrev == '/' || sc.chPrev == '!') &&
-                 !IsASpace(sc.chNext)) {
+      } else if (StartsLineDocKeyword(sc)) {
         styleBeforeDocKeyword = sc.state;
         sc.SetState(FS_COMMENTDOCKEYWORD);
       }

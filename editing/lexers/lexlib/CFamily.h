@@ -2,6 +2,7 @@
 #ifndef JARNEL_CFAMILY_H
 #define JARNEL_CFAMILY_H
 
+#include "CharacterSet.h"
 #include "LexAccessor.h"
 #include "StyleContext.h"
 
@@ -46,6 +47,18 @@ inline bool PreviousLineContinues(LexAccessor &styler, int startPos) {
   else if (b1 == '\n' || b1 == '\r')
     lineEndChar = b2;
   return lineEndChar == '\\';
+}
+
+// Whether a documentation keyword ("@param", "\\brief") starts at the
+// cursor inside a block documentation comment.
+inline bool StartsBlockDocKeyword(const StyleContext &sc) {
+  return (sc.ch == '@' || sc.ch == '\\') && (IsASpace(sc.chPrev) || sc.chPrev == '*') && !IsASpace(sc.chNext);
+}
+
+// The same inside a line documentation comment.
+inline bool StartsLineDocKeyword(const StyleContext &sc) {
+  return (sc.ch == '@' || sc.ch == '\\') && (IsASpace(sc.chPrev) || sc.chPrev == '/' || sc.chPrev == '!') &&
+         !IsASpace(sc.chNext);
 }
 
 #endif
