@@ -351,6 +351,18 @@ class TraceRuns(KezTestCase):
                 r = self.run_kez("-batch", "-nx", program, "-ex", command)
                 self.assertEqual(r.stderr.strip(), message)
 
+    def mi_session(self, path, commands):
+        """Run COMMANDS (tokens 100 on) through the machine interface on
+        PATH; the output and each token's result record."""
+        proc = subprocess.run(
+            [kez_e2e.KEZ, "-i=mi", "-nx", "-q", "-iex",
+             "set debug-file-directory /nonexistent", path],
+            input="".join("%d%s\n" % (i, c) for i, c in
+                          enumerate(commands, 100)),
+            capture_output=True, text=True, timeout=120, cwd=self.cwd)
+        out = proc.stdout
+        return out, dict(re.findall(r"^(1\d\d)\^(.*)$", out, re.M))
+
     def test_machine_interface_trace_commands(self):
         path = os.path.join(FIXTURES, "agent")
         port, stub = self.start_stub(path)
@@ -372,14 +384,7 @@ class TraceRuns(KezTestCase):
             "-trace-save",
             "-kez-exit",
         ]
-        proc = subprocess.run(
-            [kez_e2e.KEZ, "-i=mi", "-nx", "-q", "-iex",
-             "set debug-file-directory /nonexistent", path],
-            input="".join("%d%s\n" % (i, c) for i, c in
-                          enumerate(commands, 100)),
-            capture_output=True, text=True, timeout=120, cwd=self.cwd)
-        out = proc.stdout
-        replies = dict(re.findall(r"^(1\d\d)\^(.*)$", out, re.M))
+        out, replies = self.mi_session(path, commands)
         self.assertEqual(replies["100"], 'done,supported="0"', out)
         self.assertEqual(replies["104"], 'error,msg="Name of trace variable '
                                          'should start with \'$\'"')
@@ -435,14 +440,7 @@ class TraceRuns(KezTestCase):
             "-trace-frame-collected",
             "-kez-exit",
         ]
-        proc = subprocess.run(
-            [kez_e2e.KEZ, "-i=mi", "-nx", "-q", "-iex",
-             "set debug-file-directory /nonexistent", path],
-            input="".join("%d%s\n" % (i, c) for i, c in
-                          enumerate(commands, 100)),
-            capture_output=True, text=True, timeout=120, cwd=self.cwd)
-        out = proc.stdout
-        replies = dict(re.findall(r"^(1\d\d)\^(.*)$", out, re.M))
+        out, replies = self.mi_session(path, commands)
         self.assertTrue(replies["101"].startswith('done,found="1"'), out)
         first = COUNTER_AT_ENTRY[0]
         # A lone variable is collected whole; the sum is computed.
