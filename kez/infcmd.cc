@@ -384,6 +384,7 @@ execution_prepare (int background)
 {
   if (background && !target_can_async_p ())
     raise_error ("Asynchronous execution not supported on this target.");
+  execution_background = background;
 }
 
 /* The argument text after the background marker, or null when empty.  */
@@ -494,6 +495,29 @@ start_command (char *args, int from_tty)
 /* ------------------------------------------------------------------ */
 /* continue.  */
 
+/* "continue -a" in non-stop mode: every stopped thread runs on; a
+   foreground command then waits for the first stop.  */
+static void
+continue_all_stopped_threads (int background)
+{
+  {
+    current_thread_restorer restore;
+    for (struct thread_record *tp = thread_list; tp != nullptr;
+	 tp = tp->next)
+      {
+	if (tp->state != THREAD_STATE_STOPPED || tp->executing)
+	  continue;
+	switch_to_thread (tp->ptid);
+	proceed_status_clear ();
+	execution_background = target_can_async_p ();
+	proceed ((CORE_ADDR) -1, KEZ_SIGNAL_DEFAULT_SIGNAL, 0);
+      }
+  }
+  execution_background = 0;
+  if (!background && target_can_async_p () && threads_any_running ())
+    execution_wait_foreground ();
+}
+
 static void
 continue_command (char *args, int from_tty)
 {
@@ -518,7 +542,8 @@ continue_command (char *args, int from_tty)
       struct ptid last;
       struct target_waitstatus ws;
       last_wait_status_get (&last, &ws);
-      struct thread_record *tp = thread_by_ptid (last);
+      struct thread_record *tp = thread_by_ptid (non_stop ? inferior_ptid
+							   : last);
       struct bpstat *bs = tp != nullptr ? thread_control (tp)->stop_chain
 					: nullptr;
       int num, stat, stopped = 0;
@@ -537,6 +562,11 @@ continue_command (char *args, int from_tty)
     }
   if (from_tty)
     stdout_printf ("Continuing.\n");
+  if (non_stop && all_threads)
+    {
+      continue_all_stopped_threads (background);
+      return;
+    }
   execution_checks ();
   proceed_status_clear ();
   proceed ((CORE_ADDR) -1, KEZ_SIGNAL_DEFAULT_SIGNAL, 0);
@@ -1018,11 +1048,15 @@ interrupt_command (char *args, int)
   if (!target_can_async_p ())
     return;
   command_no_repeat ();
-  if (args != nullptr && strncmp (skip_blanks (args), "-a", 2) == 0
-      && !non_stop)
+  int all_threads = args != nullptr
+		    && strncmp (skip_blanks (args), "-a", 2) == 0;
+  if (all_threads && !non_stop)
     raise_error ("-a is meaningless in all-stop mode.");
   static const struct ptid all = { -1, 0, 0 };
-  target_stop (all);
+  struct ptid ptid = !non_stop || all_threads ? all : inferior_ptid;
+  if (non_stop)
+    set_stop_requested (ptid, 1);
+  target_stop (ptid);
 }
 
 static void
@@ -1037,7 +1071,8 @@ program_info (char *, int from_tty)
   struct ptid ptid;
   struct target_waitstatus ws;
   last_wait_status_get (&ptid, &ws);
-  struct thread_record *tp = thread_by_ptid (ptid);
+  struct thread_record *tp = thread_by_ptid (non_stop ? inferior_ptid
+						       : ptid);
   if (tp == nullptr || tp->state == THREAD_EXITED)
     raise_error ("Invalid selected thread.");
   if (tp->state == THREAD_STATE_RUNNING)

@@ -47,12 +47,15 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <fstream>
 #include <string>
 
 struct ptid inferior_ptid = { 0, 0, 0 };
 struct cmd_list_element *stop_command_hook_target = nullptr;
 int non_stop = 0;
+int sync_execution = 0;
+int execution_background = 0;
 int child_exit_code = -1;
 CORE_ADDR stop_pc = 0;
 int stop_frame_printing = 0;
@@ -1270,7 +1273,7 @@ proceed (CORE_ADDR addr, int siggnal, int step)
 
   /* A signal the last event's thread stopped with moves to the thread
      resumed now.  */
-  if (!thread_id_equal (last_ptid, all_threads_ptid)
+  if (!non_stop && !thread_id_equal (last_ptid, all_threads_ptid)
       && !thread_id_equal (last_ptid, null_ptid)
       && !thread_id_equal (last_ptid, inferior_ptid))
     {
@@ -1291,11 +1294,18 @@ proceed (CORE_ADDR addr, int siggnal, int step)
   stream_flush (stdout_stream);
   tc->resume_pc = pc;
   wait_ptid = all_threads_ptid;
+  int background = execution_background;
+  execution_background = 0;
   resume (tc->trap_expected || step || thread_is_stepping (tp),
 	  tc->thread_signal);
 
-  wait_for_inferior ();
-  normal_stop ();
+  /* In the background the event loop reports the stop when it comes.  */
+  if (background && target_can_async_p ())
+    {
+      target_async (inferior_event_callback, nullptr);
+      return;
+    }
+  execution_wait_foreground ();
 }
 
 /* ------------------------------------------------------------------ */
@@ -2015,7 +2025,7 @@ handle_inferior_event (struct event_context *ecs)
       /* All-stop: another thread's event ends the step over a breakpoint
 	 that a thread had started; it finishes that step when it next
 	 runs into the breakpoint.  */
-      for (struct thread_record *t = thread_list;
+      for (struct thread_record *t = non_stop ? nullptr : thread_list;
 	   t != nullptr && ecs->ws.kind != TARGET_WAITKIND_SPURIOUS;
 	   t = t->next)
 	{
@@ -2084,9 +2094,10 @@ handle_inferior_event (struct event_context *ecs)
       inferior_ptid = saved;
     }
 
+  /* In non-stop mode only the event thread stopped.  */
   if (ecs->ws.kind != TARGET_WAITKIND_EXITED
       && ecs->ws.kind != TARGET_WAITKIND_SIGNALLED)
-    set_executing (all_threads_ptid, 0);
+    set_executing (non_stop ? ecs->ptid : all_threads_ptid, 0);
   wait_ptid = all_threads_ptid;
 
   switch (ecs->ws.kind)
@@ -2285,6 +2296,24 @@ step_resume_delete_stale (void)
       }
 }
 
+/* The result of one target wait, on the run-control trace.  */
+static void
+wait_result_trace (struct event_context *ecs)
+{
+  if (!debug_infrun)
+    return;
+  char *text = waitstatus_text (&ecs->ws);
+  std::string line = string_printf ("infrun: target_wait (%d", wait_ptid.pid);
+  if (wait_ptid.pid != -1)
+    line += string_printf (" [%s]", target_ptid_to_string (wait_ptid));
+  line += ", status) =\n";
+  line += string_printf ("infrun:   %d [%s],\n", ecs->ptid.pid,
+			 target_ptid_to_string (ecs->ptid));
+  line += string_printf ("infrun:   %s\n", text);
+  mem_free (text);
+  stream_puts (line.c_str (), stdlog_stream);
+}
+
 void
 wait_for_inferior (void)
 {
@@ -2297,21 +2326,7 @@ wait_for_inferior (void)
 	memset (ecs, 0, sizeof *ecs);
 	target_dcache_invalidate_current ();
 	ecs->ptid = target_wait (wait_ptid, &ecs->ws, 0);
-	if (debug_infrun)
-	  {
-	    char *text = waitstatus_text (&ecs->ws);
-	    std::string line
-	      = string_printf ("infrun: target_wait (%d", wait_ptid.pid);
-	    if (wait_ptid.pid != -1)
-	      line += string_printf (" [%s]",
-				     target_ptid_to_string (wait_ptid));
-	    line += ", status) =\n";
-	    line += string_printf ("infrun:   %d [%s],\n", ecs->ptid.pid,
-				   target_ptid_to_string (ecs->ptid));
-	    line += string_printf ("infrun:   %s\n", text);
-	    mem_free (text);
-	    stream_puts (line.c_str (), stdlog_stream);
-	  }
+	wait_result_trace (ecs);
 	handle_inferior_event (ecs);
       }
     while (ecs->keep_waiting);
@@ -2335,8 +2350,8 @@ normal_stop (void)
   int has_execution = target_any_has_execution_for (inferior_ptid)
 		      && !thread_id_equal (inferior_ptid, null_ptid);
 
-  if (!thread_id_equal (inferior_ptid, announced_ptid) && has_execution
-      && !exited && ws.kind != TARGET_WAITKIND_NO_RESUMED)
+  if (!non_stop && !thread_id_equal (inferior_ptid, announced_ptid)
+      && has_execution && !exited && ws.kind != TARGET_WAITKIND_NO_RESUMED)
     {
       current_target.to_terminal_ours_for_output (&current_target);
       stdout_printf ("[Switching to %s]\n",
@@ -2353,8 +2368,10 @@ normal_stop (void)
 		   "writable.\nFurther execution is probably impossible.\n");
 
   target_terminal_ours ();
-  if (has_execution)
+  if (has_execution && !non_stop)
     finish_thread_state (all_threads_ptid);
+  else if (has_execution && !exited && ws.kind != TARGET_WAITKIND_NO_RESUMED)
+    finish_thread_state (inferior_ptid);
   if (stop_command_hook_target != nullptr
       && stop_command_hook_target->prehook != nullptr)
     catch_errors_call ([] (void *) -> int {
@@ -2404,6 +2421,85 @@ normal_stop (void)
   if (has_execution && !exited)
     breakpoint_auto_delete (tc->stop_chain);
   inferiors_prune ();
+}
+
+
+void
+execution_wait_foreground (void)
+{
+  std::optional<current_thread_restorer> restore;
+  if (non_stop)
+    restore.emplace ();
+  int saved_sync = sync_execution;
+  if (target_can_async_p ())
+    sync_execution = 1;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [] () {
+    wait_for_inferior ();
+    normal_stop ();
+  });
+  sync_execution = saved_sync;
+  if (rec.reason != 0)
+    exception_raise (rec);
+}
+
+/* Handle one event an asynchronous target has ready: whether there was
+   one.  */
+static int
+target_event_fetch (void)
+{
+  struct event_context ecs_storage;
+  struct event_context *ecs = &ecs_storage;
+  memset (ecs, 0, sizeof *ecs);
+  std::optional<current_thread_restorer> restore;
+  if (non_stop)
+    restore.emplace ();
+  target_dcache_invalidate_current ();
+  ecs->ptid = target_wait (wait_ptid, &ecs->ws, TARGET_WNOHANG);
+  if (ecs->ws.kind == TARGET_WAITKIND_IGNORE)
+    return 0;
+  wait_result_trace (ecs);
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    handle_inferior_event (ecs);
+  });
+  if (rec.reason != 0)
+    {
+      finish_thread_state (non_stop ? ecs->ptid : all_threads_ptid);
+      stop_actions_clear ();
+      exception_raise (rec);
+    }
+  if (ecs->keep_waiting)
+    return 1;
+  step_resume_delete_stale ();
+  struct inferior *inf = find_inferior_pid (ecs->ptid.pid);
+  if (inf == nullptr || inf->stop_soon == STOP_SOON_NONE)
+    normal_stop ();
+  if (exec_done_display
+      && (thread_id_equal (inferior_ptid, null_ptid)
+	  || !is_running (inferior_ptid)))
+    stdout_printf ("completed.\n");
+  return 1;
+}
+
+/* The event loop's handler of inferior events.  */
+void
+inferior_event_callback (int event_type, void *)
+{
+  if (event_type != 0)
+    {
+      stdout_printf ("Event type not recognized.\n");
+      return;
+    }
+  while (target_event_fetch ())
+    ;
+}
+
+void
+inferior_events_process_pending (void)
+{
+  while (non_stop && target_is_async_p () && target_event_fetch ())
+    ;
 }
 
 /* ------------------------------------------------------------------ */

@@ -86,6 +86,16 @@ void execution_direction_set (int reverse);
 void proceed_status_clear (void);
 void wait_state_reset (void);
 void wait_for_inferior (void);
+/* Set by an execution command given in the background ("&"): the next
+   proceed returns at once and the stop is reported when it arrives.  */
+extern int execution_background;
+/* Handle the events an asynchronous target already has, without
+   waiting: the stops of threads running in the background.  */
+void inferior_events_process_pending (void);
+/* Wait for the stop that ends a foreground command and report it.  In
+   non-stop mode the user's thread stays selected whichever thread
+   stopped.  */
+void execution_wait_foreground (void);
 void normal_stop (void);
 /* Print where the current thread stopped into the current structured
    output.  */

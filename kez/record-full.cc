@@ -39,8 +39,6 @@
 #include <vector>
 
 #define RECORD_FULL_FILE_MAGIC 0x20091016
-/* The option bit of a wait that must not block.  */
-enum { TARGET_WNOHANG = 1 };
 
 enum record_full_type
 {

@@ -111,6 +111,10 @@ enum target_xfer_status remote_write_qxfer (const char *object_name,
 					    ULONGEST *xfered_len,
 					    struct packet_config *config);
 
+/* Let the event loop fetch the stop events of the notifications
+   received (non-stop mode).  */
+void remote_notification_events_mark (void);
+
 /* A line on the debug log under "set debug remote".  */
 void remote_log_line (const char *text);
 

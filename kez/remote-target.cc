@@ -35,7 +35,9 @@
 
 #include <libiberty.h>
 
+#include "event-loop.h"
 #include <algorithm>
+#include <deque>
 #include <poll.h>
 #include <string>
 #include <vector>
@@ -474,7 +476,7 @@ remote_find_new_threads (struct target_vector *)
 		  if (end == p)
 		    break;
 		  if (!thread_id_equal (ptid, null_ptid))
-		    remote_notice_new_inferior (ptid, 0);
+		    remote_notice_new_inferior (ptid, remote_state.non_stop);
 		  p = end;
 		  if (*p == ',')
 		    p++;
@@ -891,6 +893,220 @@ remote_stop_reply_parse_for_test (const char *text, int *kind, int *value,
 }
 
 /* ------------------------------------------------------------------ */
+/* Stop events in non-stop mode.  */
+
+/* Stop events the stub reported and the client acknowledged, waiting for
+   a wait to take them.  */
+static std::deque<struct stop_reply> stop_reply_queue;
+
+/* The asynchronous handler of the inferior events, while the remote
+   target runs asynchronously, and the event-loop handler that calls it
+   while stop events wait in the queue.  */
+static target_async_callback_ftype *remote_async_callback;
+static void *remote_async_context;
+static struct async_event_handler *remote_queue_events;
+
+static void
+remote_queue_events_ready (void *)
+{
+  if (remote_async_callback != nullptr)
+    remote_async_callback (0, remote_async_context);
+}
+
+static void
+remote_serial_ready (struct serial_device *, void *)
+{
+  if (remote_async_callback != nullptr)
+    remote_async_callback (0, remote_async_context);
+}
+
+/* Let the event loop ask for the queued stop events again.  */
+static void
+remote_queue_events_mark (void)
+{
+  if (remote_queue_events != nullptr && !stop_reply_queue.empty ())
+    async_event_handler_mark (remote_queue_events);
+}
+
+void
+remote_notification_events_mark (void)
+{
+  if (remote_queue_events != nullptr)
+    async_event_handler_mark (remote_queue_events);
+}
+
+/* Parse TEXT, a stop event of non-stop mode, onto the queue.  */
+static void
+remote_stop_event_enqueue (const char *text)
+{
+  struct stop_reply event;
+  remote_parse_stop_reply (text, &event);
+  if (event.ws.kind == TARGET_WAITKIND_IGNORE)
+    raise_error ("Unknown stop reply");
+  if (thread_id_equal (event.ptid, null_ptid))
+    raise_error ("No process or thread specified in stop reply: %s", text);
+  stop_reply_queue.push_back (std::move (event));
+}
+
+/* Acknowledge the stop event FIRST and every further one the stub holds
+   ("vStopped" until it answers "OK"), queueing each.  */
+static void
+remote_stop_events_fetch (const std::string &first)
+{
+  remote_stop_event_enqueue (first.c_str ());
+  while (1)
+    {
+      putpkt ("vStopped");
+      packet_receive (0);
+      std::string reply = remote_buffer ();
+      if (reply == "OK")
+	break;
+      remote_stop_event_enqueue (reply.c_str ());
+    }
+}
+
+/* Take the "Stop" notifications received so far, with the events the
+   stub queued behind them.  */
+static void
+remote_stop_notifications_process (void)
+{
+  while (remote_pending_notification_count () > 0)
+    {
+      std::string text = remote_pending_notification_take ();
+      if (text.compare (0, 5, "Stop:") == 0)
+	remote_stop_events_fetch (text.substr (5));
+    }
+}
+
+/* The first queued stop event of a thread PTID matches, removed from
+   the queue into EVENT; whether there was one.  */
+static int
+remote_stop_event_take (struct ptid ptid, struct stop_reply *event)
+{
+  for (auto it = stop_reply_queue.begin (); it != stop_reply_queue.end ();
+       ++it)
+    if (thread_id_matches (it->ptid, ptid))
+      {
+	*event = std::move (*it);
+	stop_reply_queue.erase (it);
+	return 1;
+      }
+  return 0;
+}
+
+/* Whether a stop event of exactly PTID waits in the queue.  */
+static int
+remote_stop_event_queued_for (struct ptid ptid)
+{
+  for (const struct stop_reply &event : stop_reply_queue)
+    if (thread_id_equal (event.ptid, ptid))
+      return 1;
+  return 0;
+}
+
+/* Forget the queued stop events of process PID (every process when -1).  */
+static void
+remote_stop_events_discard (int pid)
+{
+  for (auto it = stop_reply_queue.begin (); it != stop_reply_queue.end ();)
+    if (pid == -1 || it->ptid.pid == pid)
+      it = stop_reply_queue.erase (it);
+    else
+      ++it;
+}
+
+static int
+remote_can_async_p (struct target_vector *)
+{
+  /* Only non-stop mode runs the program asynchronously; all-stop
+     waits for each stop.  */
+  return target_async_permitted && remote_state.non_stop
+	 && remote_state.remote_desc != nullptr
+	 && serial_supports_async (remote_state.remote_desc);
+}
+
+static int
+remote_is_async_p (struct target_vector *self)
+{
+  return remote_can_async_p (self)
+	 && serial_is_async (remote_state.remote_desc);
+}
+
+static void
+remote_async (struct target_vector *self, target_async_callback_ftype *callback,
+	      void *context)
+{
+  if (remote_state.remote_desc == nullptr)
+    return;
+  if (callback != nullptr && !remote_can_async_p (self))
+    return;
+  remote_async_callback = callback;
+  remote_async_context = context;
+  serial_set_async_handler (remote_state.remote_desc,
+			    callback != nullptr ? remote_serial_ready : nullptr,
+			    nullptr);
+  remote_state.async_active = callback != nullptr;
+  if (callback != nullptr)
+    remote_queue_events_mark ();
+}
+
+static int
+remote_supports_non_stop (struct target_vector *)
+{
+  return 1;
+}
+
+/* A packet that is not a notification while the program runs in
+   non-stop mode.  */
+static void
+remote_unexpected_reply (const char *reply)
+{
+  if (reply[0] == 'E')
+    emit_warning ("Remote failure reply: %s", reply);
+  else if (reply[0] == 'O')
+    remote_console_output (reply + 1);
+  else
+    emit_warning ("Invalid remote reply: %s", reply);
+}
+
+static void remote_wait_for_input (void);
+
+/* The wait of non-stop mode: the stop events come as notifications,
+   which are acknowledged and queued; the first queued event of PTID is
+   the answer.  */
+static struct ptid
+remote_wait_non_stop (struct ptid ptid, struct target_waitstatus *status,
+		      int options)
+{
+  while (1)
+    {
+      /* Whatever already arrived, without waiting.  */
+      int is_notif = 0;
+      while (getpkt_or_notif_sane_1 (0, 1, &is_notif) >= 0)
+	if (!is_notif)
+	  remote_unexpected_reply (remote_buffer ());
+      remote_stop_notifications_process ();
+
+      struct stop_reply event;
+      if (remote_stop_event_take (ptid, &event))
+	{
+	  struct ptid result = remote_process_stop_reply (&event, status);
+	  remote_queue_events_mark ();
+	  return result;
+	}
+      if (options & TARGET_WNOHANG)
+	{
+	  status->kind = TARGET_WAITKIND_IGNORE;
+	  status->value.integer = 0;
+	  return minus_one_ptid;
+	}
+      remote_wait_for_input ();
+      if (getpkt_or_notif_sane_1 (1, 1, &is_notif) >= 0 && !is_notif)
+	remote_unexpected_reply (remote_buffer ());
+    }
+}
+
+/* ------------------------------------------------------------------ */
 /* Waiting.  */
 
 /* Wait until the stub sends something, turning the user's interrupts
@@ -935,9 +1151,11 @@ remote_wait_for_input (void)
 }
 
 static struct ptid
-remote_wait (struct target_vector *, struct ptid, struct target_waitstatus *status,
-	     int options)
+remote_wait (struct target_vector *, struct ptid ptid,
+	     struct target_waitstatus *status, int options)
 {
+  if (remote_state.non_stop)
+    return remote_wait_non_stop (ptid, status, options);
   while (1)
     {
       status->kind = TARGET_WAITKIND_IGNORE;
@@ -1099,6 +1317,14 @@ remote_vcont_resume (struct ptid ptid, int step, int siggnal)
   else
     packet += action + ":" + remote_ptid_write (ptid);
   putpkt (packet.c_str ());
+  if (remote_state.non_stop)
+    {
+      /* The stops come later, as notifications.  */
+      packet_receive (0);
+      if (strcmp (remote_buffer (), "OK") != 0)
+	raise_error ("Unexpected vCont reply in non-stop mode: %s",
+		     remote_buffer ());
+    }
   return 1;
 }
 
@@ -1164,6 +1390,11 @@ remote_resume (struct target_vector *, struct ptid ptid, int step,
       else
 	packet = step ? "s" : "c";
       putpkt (packet.c_str ());
+    }
+  if (remote_state.non_stop)
+    {
+      remote_async (nullptr, inferior_event_callback, nullptr);
+      return;
     }
   remote_state.waiting_for_stop = 1;
 }
@@ -1271,10 +1502,45 @@ remote_can_execute_reverse (struct target_vector *)
 	 || packet_support_of (PACKET_bc) == PACKET_ENABLE;
 }
 
+/* Stop PTID (a thread, a process or every thread) with "vCont;t".  */
 static void
-remote_stop (struct target_vector *, struct ptid)
+remote_stop_non_stop (struct ptid ptid)
+{
+  if (packet_support_of (PACKET_vCont) == PACKET_SUPPORT_UNKNOWN)
+    remote_vcont_probe ();
+  if (packet_support_of (PACKET_vCont) != PACKET_ENABLE
+      || !remote_state.vcont_t)
+    raise_error ("Remote server does not support stopping threads");
+  std::string packet;
+  if (thread_id_equal (ptid, minus_one_ptid)
+      || (!remote_multi_process_p () && thread_id_is_pid_only (ptid)))
+    packet = "vCont;t";
+  else if (thread_id_is_pid_only (ptid))
+    packet = "vCont;t:" + remote_ptid_write (thread_id_make (ptid.pid, -1,
+								0));
+  else
+    {
+      /* A thread whose stop is already here needs no request.  */
+      if (remote_stop_event_queued_for (ptid))
+	return;
+      packet = "vCont;t:" + remote_ptid_write (ptid);
+    }
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  if (strcmp (remote_buffer (), "OK") != 0)
+    raise_error ("Stopping %s failed: %s", target_ptid_to_string (ptid),
+		 remote_buffer ());
+}
+
+static void
+remote_stop (struct target_vector *, struct ptid ptid)
 {
   remote_log_line ("remote_stop called\n");
+  if (remote_state.non_stop)
+    {
+      remote_stop_non_stop (ptid);
+      return;
+    }
   remote_state.ctrlc_pending = 1;
   if (!remote_state.cached_stop)
     interrupt_sequence_send ();
@@ -2237,6 +2503,14 @@ remote_close (struct target_vector *)
   inferiors_discard_all ();
   remote_pending_stop_text.clear ();
   remote_state.notifications.clear ();
+  remote_stop_events_discard (-1);
+  remote_async_callback = nullptr;
+  remote_state.async_active = 0;
+  if (remote_queue_events != nullptr)
+    {
+      delete_async_event_handler (remote_queue_events);
+      remote_queue_events = nullptr;
+    }
 }
 
 void
@@ -2250,6 +2524,7 @@ remote_target_connection_lost (void)
 static void
 remote_mourn (struct target_vector *ops)
 {
+  remote_stop_events_discard (inferior_ptid.pid);
   if (ops == extended_remote_ops)
     {
       remote_state.waiting_for_stop = 0;
@@ -2547,6 +2822,47 @@ remote_check_symbols (void)
 }
 
 /* The start-up sequence; returns whether a program runs.  */
+/* The end of the start-up in non-stop mode, from REPLY to "?": the
+   stops the stub holds are queued and the threads stay as they are.  */
+static int
+remote_start_up_non_stop (int extended, const std::string &reply)
+{
+  wait_state_reset ();
+  if (reply != "OK")
+    {
+      remote_stop_events_fetch (reply);
+      /* The threads that were stopped stay stopped: their events report
+	 a stop the debugger asked for.  */
+      for (const struct stop_reply &event : stop_reply_queue)
+	for (struct thread_record *tp = thread_list; tp != nullptr;
+	     tp = tp->next)
+	  if (thread_id_matches (tp->ptid, event.ptid))
+	    tp->stop_requested = 1;
+    }
+  if (remote_queue_events == nullptr)
+    remote_queue_events = async_event_handler_new (remote_queue_events_ready,
+						   nullptr);
+  remote_async (nullptr, inferior_event_callback, nullptr);
+  if (threads_total () == 0)
+    {
+      if (!extended)
+	raise_error ("The target is not running (try extended-remote?)");
+      remote_state.starting_up = 0;
+      return 0;
+    }
+  stub_thread_select (any_thread_ptid, 1);
+  struct ptid current = remote_current_thread (nullptr, minus_one_ptid);
+  if (thread_id_equal (current, minus_one_ptid))
+    raise_error ("remote didn't report the current thread in non-stop mode");
+  inferior_ptid = current;
+  remote_get_offsets ();
+  remote_pass_signals (nullptr, 0, nullptr);
+  remote_check_symbols ();
+  remote_trace_start_up_tracepoints ();
+  remote_state.starting_up = 0;
+  return 0;
+}
+
 static int
 remote_start_up (int extended)
 {
@@ -2575,9 +2891,19 @@ remote_start_up (int extended)
 
   target_find_description ();
 
-  /* This client runs all-stop: say so to a stub that could do
-     otherwise.  */
-  if (packet_support_of (PACKET_QNonStop) == PACKET_ENABLE)
+  if (remote_state.non_stop)
+    {
+      if (packet_support_of (PACKET_QNonStop) != PACKET_ENABLE)
+	raise_error ("Non-stop mode requested, but remote does not support "
+		     "non-stop");
+      putpkt ("QNonStop:1");
+      packet_receive (0);
+      if (strcmp (remote_buffer (), "OK") != 0)
+	raise_error ("Remote refused setting non-stop mode with: %s",
+		     remote_buffer ());
+      remote_find_new_threads (nullptr);
+    }
+  else if (packet_support_of (PACKET_QNonStop) == PACKET_ENABLE)
     {
       putpkt ("QNonStop:0");
       packet_receive (0);
@@ -2591,6 +2917,8 @@ remote_start_up (int extended)
   putpkt ("?");
   packet_receive (0);
   std::string reply = remote_buffer ();
+  if (remote_state.non_stop)
+    return remote_start_up_non_stop (extended, reply);
   if (reply[0] == 'W' || reply[0] == 'X' || reply.empty ())
     {
       if (!extended)
@@ -2689,6 +3017,7 @@ remote_open_1 (const char *name, int from_tty, struct target_vector *target,
   remote_state.remote_traceframe_number = -1;
   remote_state.finished_object.clear ();
   remote_pending_stop_text.clear ();
+  remote_state.non_stop = non_stop;
   thread_list_clear ();
 
   int running = 0;
@@ -2853,14 +3182,6 @@ remote_can_run (struct target_vector *)
   return 0;
 }
 
-/* Waiting blocks: the client runs the program synchronously, in
-   all-stop mode.  */
-static int
-remote_zero (struct target_vector *)
-{
-  return 0;
-}
-
 static int
 remote_stopped_by_watchpoint (struct target_vector *)
 {
@@ -2940,9 +3261,10 @@ remote_target_fill (struct target_vector *t)
   t->to_has_registers = process_has_registers;
   t->to_has_execution = process_has_execution;
   t->to_supports_multi_process = remote_supports_multi_process;
-  t->to_can_async_p = remote_zero;
-  t->to_is_async_p = remote_zero;
-  t->to_supports_non_stop = remote_zero;
+  t->to_can_async_p = remote_can_async_p;
+  t->to_is_async_p = remote_is_async_p;
+  t->to_async = remote_async;
+  t->to_supports_non_stop = remote_supports_non_stop;
   t->to_stratum = process_stratum;
   t->to_has_thread_control = 1;
   t->to_magic = OPS_MAGIC;

@@ -266,6 +266,10 @@ remote_notification_hand_over (const char *text)
 	return;
       }
   remote_state.notifications.push_back (text);
+  /* In non-stop mode the event loop fetches the events; in all-stop mode
+     the wait in progress finishes first.  */
+  if (remote_state.non_stop)
+    remote_notification_events_mark ();
   if (notif_debug)
     {
       std::string name (text, strcspn (text, ":"));

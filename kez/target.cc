@@ -1150,7 +1150,7 @@ target_wait (struct ptid ptid, struct target_waitstatus *status, int options)
   if (target_debug_level)
     {
       std::string opts;
-      if (options & 1)
+      if (options & TARGET_WNOHANG)
 	opts = "TARGET_WNOHANG";
       if (options & ~1)
 	opts += opts.empty () ? "unknown???" : ", unknown???";

@@ -267,6 +267,9 @@ int process_has_execution (struct target_vector *ops, struct ptid ptid);
 
 /* Call wrappers (see also the declarations above).  */
 void target_resume (struct ptid ptid, int step, int signal);
+/* The option of target_wait that asks not to block: with nothing to
+   report the status is TARGET_WAITKIND_IGNORE.  */
+enum { TARGET_WNOHANG = 1 };
 struct ptid target_wait (struct ptid ptid, struct target_waitstatus *status,
 			 int options);
 int target_insert_breakpoint (struct kezarch *arch,

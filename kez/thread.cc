@@ -502,62 +502,51 @@ show_print_thread_events (struct ui_file *file, int,
 /* ------------------------------------------------------------------ */
 /* Thread commands.  */
 
-/* Puts the current thread and its selected frame back when a command
-   that switches threads ends, however it ends.  */
-class current_thread_restorer
+current_thread_restorer::current_thread_restorer ()
+  : m_ptid (inferior_ptid), m_frame_id (null_frame_id)
 {
-public:
-  current_thread_restorer ()
-    : m_ptid (inferior_ptid)
-  {
-    struct thread_record *tp = thread_by_ptid (m_ptid);
-    if (tp != nullptr && is_stopped (m_ptid) && frames_available ())
-      {
-	struct stack_frame *frame = frame_selected_if_any ();
-	if (frame != nullptr)
-	  {
-	    m_frame_id = get_frame_id (frame);
-	    m_level = frame_level_of (frame);
-	  }
-      }
-    if (tp != nullptr)
-      {
-	tp->refcount++;
-	m_thread = tp;
-      }
-  }
+  struct thread_record *tp = thread_by_ptid (m_ptid);
+  if (tp != nullptr && is_stopped (m_ptid) && frames_available ())
+    {
+      struct stack_frame *frame = frame_selected_if_any ();
+      if (frame != nullptr)
+	{
+	  m_frame_id = get_frame_id (frame);
+	  m_level = frame_level_of (frame);
+	}
+    }
+  if (tp != nullptr)
+    {
+      tp->refcount++;
+      m_thread = tp;
+    }
+}
 
-  ~current_thread_restorer ()
-  {
-    try
-      {
-	if (m_thread != nullptr && thread_alive (m_thread))
-	  switch_to_thread (m_ptid);
-	else if (m_thread == nullptr)
-	  switch_to_thread (null_ptid);
-	if (m_level >= 0 && is_stopped (inferior_ptid) && frames_available ())
-	  {
-	    struct stack_frame *frame = frame_find_by_ident (m_frame_id);
-	    if (frame != nullptr && frame_level_of (frame) == m_level)
-	      frame_select (frame);
-	    else
-	      emit_warning ("Couldn't restore frame #%d in current thread.  "
-			    "Bottom (innermost) frame selected:", m_level);
-	  }
-      }
-    catch (...)
-      {
-      }
-    if (m_thread != nullptr)
-      m_thread->refcount--;
-  }
+current_thread_restorer::~current_thread_restorer ()
+{
+  try
+    {
+      if (m_thread != nullptr && thread_alive (m_thread))
+	switch_to_thread (m_ptid);
+      else if (m_thread == nullptr)
+	switch_to_thread (null_ptid);
+      if (m_level >= 0 && is_stopped (inferior_ptid) && frames_available ())
+	{
+	  struct stack_frame *frame = frame_find_by_ident (m_frame_id);
+	  if (frame != nullptr && frame_level_of (frame) == m_level)
+	    frame_select (frame);
+	  else
+	    emit_warning ("Couldn't restore frame #%d in current thread.  "
+			  "Bottom (innermost) frame selected:", m_level);
+	}
+    }
+  catch (...)
+    {
+    }
+  if (m_thread != nullptr)
+    m_thread->refcount--;
+}
 
-private:
-  struct ptid m_ptid;
-  struct thread_record *m_thread = nullptr;
-  struct frame_id m_frame_id = null_frame_id;
-  int m_level = -1;
-};
 
 /* The target's description of TP: text, name and extra information.  */
 static std::string

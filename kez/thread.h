@@ -5,6 +5,7 @@
 
 #include "defs.h"
 #include "inferior.h"
+#include "frame.h"
 
 enum thread_state
 {
@@ -42,6 +43,24 @@ struct thread_record *thread_lowest_of_pid (int pid);
 struct thread_record *thread_live_of_pid (int pid);
 int thread_alive (struct thread_record *tp);
 int thread_step_range_contains (CORE_ADDR pc, struct thread_record *tp);
+
+/* Puts the current thread and its selected frame back when a command
+   that switches threads ends, however it ends.  */
+class current_thread_restorer
+{
+public:
+  current_thread_restorer ();
+  ~current_thread_restorer ();
+  current_thread_restorer (const current_thread_restorer &) = delete;
+  current_thread_restorer &operator= (const current_thread_restorer &)
+    = delete;
+
+private:
+  struct ptid m_ptid;
+  struct thread_record *m_thread = nullptr;
+  struct frame_id m_frame_id;
+  int m_level = -1;
+};
 
 int is_stopped (struct ptid ptid);
 int is_exited (struct ptid ptid);

@@ -1,6 +1,7 @@
 /* The top level: executing command lines, reading lines synchronously, the
    prompt, history, confirmation and quitting.  */
 #include "top.h"
+#include "infrun.h"
 #include "main.h"
 #include "utils.h"
 #include "ui-file.h"
@@ -353,6 +354,19 @@ run_command_line (char *line, int from_tty)
     }
 
   target_command_log (line);
+  execution_background = 0;
+  /* Threads running in the background may have stopped since the last
+     command: report those stops first.  */
+  static int processing_events;
+  if (!processing_events)
+    {
+      struct flag_guard
+      {
+	~flag_guard () { processing_events = 0; }
+      } guard;
+      processing_events = 1;
+      inferior_events_process_pending ();
+    }
 
   char *p = line;
   while (*p == ' ' || *p == '\t')

@@ -553,12 +553,7 @@ class RemoteInteractive(KezTestCase):
         program = os.path.join(FIXTURES, "runctl")
         s = fake_stub.FakeStub(program, hang=True)
         self.addCleanup(s.close)
-        child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q", "-iex",
-                                            "set debug-file-directory "
-                                            "/nonexistent", program],
-                              cwd=self.cwd, env=self.env, encoding="utf-8",
-                              timeout=30)
-        self.addCleanup(child.close, force=True)
+        child = self.spawn_kez(program)
         child.expect_exact("(kez) ")
         child.sendline("target remote :%d" % s.port)
         child.expect_exact("(kez) ")

@@ -5,7 +5,10 @@ private stack; registers are made up per stop so that frames unwind as
 they would; "continue" goes to the next breakpoint and "step" to the
 next instruction (objdump's listing gives the boundaries).  Options make
 it misbehave (garbage, silence, closing mid-packet) or serve File-I/O
-requests."""
+requests.  In non-stop mode (non_stop=True) it runs two threads: thread 1
+starts stopped in main, thread 2 runs until it is told to stop; resumes
+are answered "OK" and stops are sent as "%Stop" notifications that the
+debugger drains with "vStopped"."""
 import os
 import re
 import socket
@@ -116,7 +119,7 @@ class FakeStub:
     def __init__(self, program, bias=0, misbehave=None, fileio=None,
                  root=None, exit_code=10, exited=False, hang=False,
                  binary=True, packet_size=0x4000, stdio=False,
-                 objects=None, replies=None):
+                 objects=None, replies=None, non_stop=False):
         self.program = Program(program, bias)
         # Replies that replace the usual ones: a packet's text, or a prefix
         # ending in "*", mapped to the reply text or to a function of the
@@ -144,6 +147,21 @@ class FakeStub:
         self.files = {}
         self.regs = {}
         self.stop_at(self.program.symbols["main"][0])
+        # Non-stop: each thread's registers (None while it runs), the
+        # stop events not yet acknowledged, and the notifications to send
+        # after the reply of the packet being handled.
+        self.non_stop = non_stop
+        self.non_stop_on = False
+        self.thread_regs = {1: self.regs}
+        self.general = 1
+        self.stop_queue = []
+        self.notify_after = []
+        if non_stop:
+            main = self.program.symbols["main"][0]
+            self.stop_at(main)
+            self.thread_regs[2] = None
+            self.thread_home = {2: self.regs}
+            self.regs = self.thread_regs[1]
         if stdio:
             # Spoken over standard input and output ("target remote |").
             self.listener = None
@@ -231,11 +249,13 @@ class FakeStub:
                     break
                 self.log.append(packet)
                 reply = self.handle(packet)
-                if reply is None:
-                    continue
                 if reply == "CLOSE":
                     break
-                self.send(reply)
+                if reply is not None:
+                    self.send(reply)
+                for text in self.notify_after:
+                    self.notify(text)
+                self.notify_after = []
         except (OSError, ConnectionError):
             pass
         finally:
@@ -283,8 +303,94 @@ class FakeStub:
                 if b == b"-":
                     self.conn.sendall(frame(reply, start))
 
+    # -- non-stop --------------------------------------------------------
+
+    def notify(self, event):
+        """Queue a stop EVENT; the first of a new batch is notified."""
+        self.stop_queue.append(event)
+        if len(self.stop_queue) == 1:
+            self.log.append(("notify", event))
+            self.conn.sendall(frame("Stop:" + event, b"%"))
+
+    def select(self, tid):
+        self.general = tid
+        regs = self.thread_regs.get(tid)
+        if regs is not None:
+            self.regs = regs
+
+    def thread_stop(self, tid, event_signal=0):
+        """Stop the running thread TID where it is."""
+        if self.thread_regs.get(tid) is None:
+            self.thread_regs[tid] = self.thread_home[tid]
+            return "T%02xthread:%x;" % (event_signal, tid)
+        return None
+
+    def handle_non_stop(self, text):
+        if text == "QNonStop:1":
+            self.non_stop_on = True
+            return "OK"
+        if text == "?":
+            events = ["T05thread:%x;" % t for t in sorted(self.thread_regs)
+                      if self.thread_regs[t] is not None]
+            if not events:
+                return "OK"
+            self.stop_queue = events
+            return events[0]
+        if text == "vStopped":
+            if self.stop_queue:
+                self.stop_queue.pop(0)
+            return self.stop_queue[0] if self.stop_queue else "OK"
+        if text == "qfThreadInfo":
+            return "m" + ",".join("%x" % t for t in sorted(self.thread_regs))
+        if text.startswith("Hg"):
+            tid = int(text[2:], 16) if text[2:] not in ("0", "-1") else 1
+            self.select(tid)
+            return "OK"
+        if text.startswith("vCont;t"):
+            target = text[8:] if text.startswith("vCont;t:") else None
+            tids = [int(target, 16)] if target else sorted(self.thread_regs)
+            events = [e for e in (self.thread_stop(t) for t in tids) if e]
+            # The stops are notified before the request is answered.
+            for event in events:
+                self.notify(event)
+            return "OK"
+        if text.startswith("vCont;"):
+            action, _, target = text[6:].partition(":")
+            tid = int(target, 16) if target else 1
+            self.select(tid)
+            step = action[0] in "sS"
+            self.thread_regs[tid] = None
+            event = self.resume_non_stop(step)
+            self.thread_regs[tid] = self.regs if event else None
+            if event:
+                self.notify_after.append(event.replace("thread:1;",
+                                                       "thread:%x;" % tid))
+            return "OK"
+        return None
+
+    def resume_non_stop(self, step):
+        """Run the selected thread: its stop event, or None while it runs
+        on (no breakpoint ahead, or the stub was told to hang)."""
+        pc = self.regs["rip"]
+        if step:
+            self.stop_at(self.program.next_insn(pc))
+            return self.stop_reply()
+        if self.hang or not self.breakpoints:
+            self.thread_home[self.general] = self.regs
+            return None
+        later = sorted(a for a in self.breakpoints if a > pc)
+        self.stop_at(later[0] if later else min(self.breakpoints))
+        return self.stop_reply()
+
     def handle(self, p):
         text = p.decode("latin-1")
+        if self.non_stop and (self.non_stop_on or text == "QNonStop:1"):
+            for key, reply in self.replies.items():
+                if text == key:
+                    return reply(text) if callable(reply) else reply
+            reply = self.handle_non_stop(text)
+            if reply is not None:
+                return reply
         for key, reply in self.replies.items():
             if text == key or (key.endswith("*")
                                and text.startswith(key[:-1])):
@@ -296,6 +402,7 @@ class FakeStub:
         if text.startswith("qSupported"):
             return ("PacketSize=%x;QStartNoAckMode+;multiprocess-"
                     % self.packet_size
+                    + (";QNonStop+" if self.non_stop else "")
                     + "".join(";qXfer:%s:read+" % name for name in
                               sorted({o for o, _ in self.objects})))
         if text.startswith("qXfer:") and ":read:" in text:
@@ -411,7 +518,7 @@ class FakeStub:
         if text.startswith("Z") or text.startswith("z"):
             return ""
         if text == "vCont?":
-            return "vCont;c;C;s;S"
+            return "vCont;c;C;s;S" + (";t" if self.non_stop else "")
         if text.startswith("vCont;"):
             action = text[6:7]
             return self.resume(action in "sS")

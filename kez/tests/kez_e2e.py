@@ -85,6 +85,18 @@ class KezTestCase(unittest.TestCase):
             f.write(text)
         return path
 
+    def spawn_kez(self, program, timeout=30):
+        """kez at a terminal on PROGRAM, with the system's debug files out
+        of reach; it ends with the test."""
+        import pexpect
+        child = pexpect.spawn(KEZ, ["-nx", "-q", "-iex",
+                                    "set debug-file-directory /nonexistent",
+                                    program],
+                              cwd=self.cwd, env=self.env, encoding="utf-8",
+                              timeout=timeout)
+        self.addCleanup(child.close, force=True)
+        return child
+
     def run_kez(self, *args, stdin="", cwd=None, timeout=60):
         proc = subprocess.run([KEZ] + list(args), input=stdin,
                               capture_output=True, text=True,

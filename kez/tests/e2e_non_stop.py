@@ -1,0 +1,251 @@
+"""End-to-end tests of non-stop mode: the debugger connects in non-stop
+mode to the scripted stub running two threads of the run-control
+fixture; only the thread that stops is stopped, execution commands act
+on the selected thread, and stops arrive as notifications.  Also the
+refusals: a stub without non-stop, a stub that refuses it or answers a
+resume wrongly, "-a" in all-stop mode, and the native target."""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+import fake_stub  # noqa: E402
+from e2e_remote import line_of  # noqa: E402
+
+FIXTURES = os.environ.get("KEZ_RUNCTL_FIXTURES", "")
+NATIVE_FIXTURES = os.environ.get("KEZ_NATIVE_FIXTURES", "")
+
+
+def thread_rows(out):
+    """The rows of every "info threads" table in OUT: lists of (current,
+    number, rest of the row) per table, in order."""
+    tables = []
+    for line in out.splitlines():
+        if re.match(r"^\s+Id\s+Target Id\s+Frame", line):
+            tables.append({})
+            continue
+        m = re.match(r"^([* ]) (\d+)\s+Thread \d+ \(fake thread\) (.*)$", line)
+        if m and tables:
+            tables[-1][int(m.group(2))] = (m.group(1) == "*", m.group(3))
+    return tables
+
+
+class NonStopRemote(KezTestCase):
+    def setUp(self):
+        super().setUp()
+        self.program = os.path.join(FIXTURES, "runctl")
+        self.stubs = []
+
+    def tearDown(self):
+        for s in self.stubs:
+            s.close()
+        super().tearDown()
+
+    def stub(self, **kw):
+        s = fake_stub.FakeStub(self.program, **kw)
+        self.stubs.append(s)
+        return s
+
+    def kez(self, s, *commands, non_stop=True):
+        argv = ["-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent", self.program]
+        if non_stop:
+            argv += ["-ex", "set non-stop on"]
+        argv += ["-ex", "target remote 127.0.0.1:%d" % s.port]
+        for c in commands:
+            argv += ["-ex", c]
+        return self.run_kez(*argv, timeout=120)
+
+    @staticmethod
+    def packets(s):
+        return [p.decode("latin-1") for p in s.log if isinstance(p, bytes)]
+
+    def test_one_thread_stops_while_the_other_runs(self):
+        s = self.stub(non_stop=True)
+        proc = self.kez(s, "info threads",
+                        "break add",
+                        "continue",
+                        "info threads",
+                        "continue",
+                        "info threads",
+                        "interrupt -a",
+                        "info threads",
+                        "continue -a",
+                        "info threads",
+                        "echo alive\\n")
+        out = proc.stdout
+        self.assertEqual(proc.stderr, "")
+        self.assertIn("alive", out)
+        packets = self.packets(s)
+        # The connection asks for non-stop mode and takes the stop the
+        # stub held for thread 1; thread 2 runs.
+        self.assertIn("QNonStop:1", packets)
+        self.assertNotIn("QNonStop:0", packets)
+        self.assertLess(packets.index("?"), packets.index("vStopped"))
+        self.assertIn("[Thread 1] #1 stopped.", out)
+        tables = thread_rows(out)
+        self.assertEqual(len(tables), 5)
+        first, at_add, again, interrupted, after_all = tables
+        self.assertEqual(first[2], (False, "(running)"))
+        self.assertTrue(first[1][0])
+        self.assertRegex(first[1][1], r"^main \(")
+        # Thread 1 stops at the breakpoint; thread 2 keeps running.
+        bp = r"Breakpoint 1, add \(a=0, b=0\) at \S*runctl\.c:%d" % line_of(
+            "add-body")
+        self.assertRegex(out, bp)
+        self.assertEqual(at_add[2], (False, "(running)"))
+        self.assertRegex(at_add[1][1], r"^add \(a=0, b=0\)")
+        # "continue" resumes thread 1 alone, each time.
+        resumes = [p for p in packets if p.startswith("vCont;c")]
+        self.assertEqual(resumes[:2], ["vCont;c:1", "vCont;c:1"])
+        self.assertEqual(again[2], (False, "(running)"))
+        # "interrupt -a" stops every thread; thread 2 reports the stop
+        # the debugger asked for.
+        self.assertIn("vCont;t", packets)
+        self.assertIn("[Thread 2] #2 stopped.", out)
+        self.assertRegex(interrupted[2][1], r"^main \(")
+        self.assertRegex(interrupted[1][1], r"^add \(")
+        # "continue -a" resumes both stopped threads, one by one; both
+        # come back to the breakpoint, and thread 1 stays selected.
+        self.assertEqual(sorted(resumes[2:]), ["vCont;c:1", "vCont;c:2"])
+        self.assertRegex(after_all[1][1], r"^add \(")
+        self.assertRegex(after_all[2][1], r"^add \(")
+        self.assertTrue(after_all[1][0])
+        self.assertEqual(len(re.findall(bp, out)), 4)
+        # Non-stop stops never switch the selected thread.
+        self.assertNotIn("[Switching to", out)
+
+    def test_background_continue_and_a_running_selected_thread(self):
+        s = self.stub(non_stop=True)
+        proc = self.kez(s, "continue &",
+                        "info threads",
+                        "info program",
+                        "continue",
+                        "set non-stop off",
+                        "interrupt",
+                        "info threads",
+                        "info program",
+                        "thread 2",
+                        "info program",
+                        "echo alive\\n")
+        out, err = proc.stdout, proc.stderr
+        self.assertIn("alive", out)
+        packets = self.packets(s)
+        # The background command returned at once: thread 1 runs.
+        running, stopped = thread_rows(out)
+        self.assertEqual(running[1], (True, "(running)"))
+        self.assertEqual(running[2], (False, "(running)"))
+        self.assertEqual(err.count("Selected thread is running."), 2)
+        self.assertIn("Cannot execute this command while the selected "
+                      "thread is running.", err)
+        self.assertIn("Cannot change this setting while the inferior is "
+                      "running.", err)
+        # "interrupt" stops the selected thread only.
+        self.assertIn("vCont;t:1", packets)
+        self.assertNotIn("vCont;t", [p for p in packets
+                                     if not p.startswith("vCont;t:")])
+        self.assertEqual(out.count("[Thread 1] #1 stopped."), 2)
+        self.assertRegex(stopped[1][1], r"^main \(")
+        self.assertEqual(stopped[2], (False, "(running)"))
+        self.assertIn("Program stopped at 0x%x." % s.program.symbols["main"][0],
+                      out)
+        self.assertIn("[Switching to thread 2 (Thread 2)](running)", out)
+
+    def test_refusals(self):
+        cases = [
+            # (stub options, commands, non-stop, expected error)
+            ({}, (), True,
+             "Non-stop mode requested, but remote does not support "
+             "non-stop"),
+            ({"non_stop": True, "replies": {"QNonStop:1": "E01"}}, (), True,
+             "Remote refused setting non-stop mode with: E01"),
+            ({"non_stop": True, "replies": {"?": "S05"}}, (), True,
+             "No process or thread specified in stop reply: S05"),
+            ({"non_stop": True, "replies": {"vCont;c:1": "E02"}},
+             ("continue",), True,
+             "Unexpected vCont reply in non-stop mode: E02"),
+            ({"non_stop": True, "replies": {"vCont?": "vCont;c;C;s;S"}},
+             ("interrupt",), True,
+             "Remote server does not support stopping threads"),
+            ({"non_stop": True, "replies": {"vCont;t:1": "E03"}},
+             ("interrupt",), True,
+             "Stopping Thread 1 failed: E03"),
+            ({}, ("continue -a",), False,
+             "`-a' is meaningless in all-stop mode."),
+            ({}, ("continue &",), False,
+             "Asynchronous execution not supported on this target."),
+        ]
+        for options, commands, non_stop, expected in cases:
+            with self.subTest(expected=expected):
+                s = self.stub(**options)
+                proc = self.kez(s, *commands, "echo alive\\n",
+                                non_stop=non_stop)
+                self.assertIn(expected, proc.stderr)
+                self.assertIn("alive", proc.stdout)
+
+    def test_refused_connection_leaves_no_remote_target(self):
+        s = self.stub()
+        proc = self.kez(s, "info target", "set non-stop off",
+                        "show non-stop", "echo alive\\n")
+        self.assertIn("Non-stop mode requested, but remote does not support "
+                      "non-stop", proc.stderr)
+        self.assertNotIn("Remote serial target", proc.stdout)
+        self.assertIn("Controlling the inferior in non-stop mode is off.",
+                      proc.stdout)
+
+
+class NonStopInteractive(KezTestCase):
+    def test_stops_are_reported_at_the_prompt(self):
+        import pexpect
+        program = os.path.join(FIXTURES, "runctl")
+        s = fake_stub.FakeStub(program, non_stop=True)
+        self.addCleanup(s.close)
+        child = self.spawn_kez(program)
+        child.expect_exact("(kez) ")
+        child.sendline("set non-stop on")
+        child.expect_exact("(kez) ")
+        child.sendline("target remote :%d" % s.port)
+        # The stop the stub held comes through the event loop.
+        child.expect_exact("[Thread 1] #1 stopped.")
+        child.sendline("break add")
+        child.expect_exact("Breakpoint 1 at")
+        child.expect_exact("(kez) ")
+        # A background command gives the prompt back; the breakpoint hit
+        # the stub sends afterwards is reported without a command.
+        child.sendline("continue &")
+        child.expect_exact("(kez) ")
+        child.expect(r"Breakpoint 1, add \(a=0, b=0\)")
+        child.sendline("thread 2")
+        child.expect_exact("[Switching to thread 2 (Thread 2)](running)")
+        child.expect_exact("(kez) ")
+        child.sendline("interrupt")
+        child.expect_exact("(kez) ")
+        child.expect_exact("[Thread 2] #2 stopped.")
+        child.sendline("info threads")
+        child.expect(r"\* 2    Thread 2 \(fake thread\) main ")
+        child.expect(r"  1    Thread 1 \(fake thread\) add ")
+        child.expect_exact("(kez) ")
+        child.sendline("disconnect")
+        child.expect_exact("Ending remote debugging.")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+
+class NonStopNative(KezTestCase):
+    def test_native_target_refuses_non_stop(self):
+        program = os.path.join(NATIVE_FIXTURES, "loop")
+        proc = self.run_batch(program, "set non-stop on", "show non-stop",
+                              "run", "info threads", "echo alive\\n")
+        self.assertIn("Controlling the inferior in non-stop mode is on.",
+                      proc.stdout)
+        self.assertIn("The target does not support running in non-stop "
+                      "mode.", proc.stderr)
+        self.assertIn("No threads.", proc.stdout)
+        self.assertIn("alive", proc.stdout)
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)
