@@ -1158,6 +1158,32 @@ command_list_unref (struct counted_command_list *list)
     }
 }
 
+/* Removed locations of deleted breakpoints, retiring (non-stop mode).  */
+static std::vector<struct bp_location *> retiring_locations;
+
+int
+retiring_breakpoint_here_p (struct address_space *aspace, CORE_ADDR addr)
+{
+  for (struct bp_location *bl : retiring_locations)
+    if (bl->address == addr && aspace_match (location_aspace (bl), aspace))
+      return 1;
+  return 0;
+}
+
+void
+breakpoint_retire_locations (void)
+{
+  for (auto it = retiring_locations.begin ();
+       it != retiring_locations.end ();)
+    if (--(*it)->events_till_retirement <= 0)
+      {
+	location_unref (*it);
+	it = retiring_locations.erase (it);
+      }
+    else
+      ++it;
+}
+
 void
 delete_breakpoint (struct breakpoint *b)
 {
@@ -1184,8 +1210,13 @@ delete_breakpoint (struct breakpoint *b)
 
   /* Take the locations out of the target; another location at the same
      place inherits an inserted instruction.  */
+  std::vector<struct bp_location *> was_placed;
   for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
-    bl->enabled = 0;
+    {
+      if (bl->inserted && !bl->duplicate)
+	was_placed.push_back (bl);
+      bl->enabled = 0;
+    }
   for (struct breakpoint *other = breakpoint_list; other != nullptr;
        other = other->next)
     (void) other;
@@ -1195,12 +1226,28 @@ delete_breakpoint (struct breakpoint *b)
   update_global_location_list (0);
   breakpoint_list = saved_list;
 
+  /* In non-stop mode a thread may have run into a location just taken
+     out; it stays known for a few events so that its trap is
+     recognised.  */
+  int retire = non_stop && !is_tracepoint (b);
   struct bp_location *bl = b->loc;
   while (bl != nullptr)
     {
       struct bp_location *next = bl->next;
       bl->owner = nullptr;
-      location_unref (bl);
+      if (retire
+	  && (bl->loc_type == bp_loc_software_breakpoint
+	      || bl->loc_type == bp_loc_hardware_breakpoint)
+	  && std::find (was_placed.begin (), was_placed.end (), bl)
+	       != was_placed.end ()
+	  && !bl->inserted)
+	{
+	  bl->next = nullptr;
+	  bl->events_till_retirement = 3 * (threads_total () + 1);
+	  retiring_locations.push_back (bl);
+	}
+      else
+	location_unref (bl);
       bl = next;
     }
   command_list_unref (b->commands);

@@ -147,6 +147,9 @@ struct bp_location
      null.  */
   struct probe *probe;
   struct objfile *probe_objfile;
+  /* For a retiring location of a deleted breakpoint (non-stop mode): the
+     events it still waits for.  */
+  int events_till_retirement;
 };
 
 /* Where the kind's print_it leaves the stop printer.  */
@@ -485,6 +488,12 @@ void command_list_unref (struct counted_command_list *list);
 void breakpoint_counts (int *prev, int *count);
 /* Drop a reference to BL, freeing it with the last.  */
 void location_unref (struct bp_location *bl);
+/* Non-stop mode keeps the removed locations of a deleted breakpoint for
+   a while: a thread that ran into one before it was taken out reports
+   the trap later.  Whether such a location is at ADDR of ASPACE; one
+   event passes for all of them (the last ones are freed).  */
+int retiring_breakpoint_here_p (struct address_space *aspace, CORE_ADDR addr);
+void breakpoint_retire_locations (void);
 
 /* Watchpoints: mark those the target reports as triggered at the last
    stop (returns whether it stopped for one), and whether a software

@@ -1942,6 +1942,11 @@ handle_signal_stop (struct event_context *ecs)
 
   int random_signal = !bpstat_explains_signal (tc->stop_chain,
 					       tc->thread_signal);
+  /* The trap of a breakpoint deleted while this thread ran into it.  */
+  if (tc->thread_signal == KEZ_SIGNAL_TRAP && non_stop
+      && retiring_breakpoint_here_p (target_thread_address_space (ecs->ptid),
+				     stop_pc))
+    random_signal = 0;
   if (tc->thread_signal == KEZ_SIGNAL_TRAP
       && (thread_is_stepping (tp) || tc->step_resume_breakpoint != nullptr))
     random_signal = 0;
@@ -2064,7 +2069,9 @@ handle_inferior_event (struct event_context *ecs)
 	     now, while the breakpoint is out.  */
 	  int hit_here = software_breakpoint_inserted_at (aspace, bp_addr)
 			 || (step_over_address_is (aspace, bp_addr)
-			     && !thread_control (tp)->trap_expected);
+			     && !thread_control (tp)->trap_expected)
+			 || (non_stop
+			     && retiring_breakpoint_here_p (aspace, bp_addr));
 	  if (hit_here
 	      && (singlestep_breakpoints_inserted_p
 		  || !thread_id_equal (ecs->ptid, saved)
@@ -2076,6 +2083,7 @@ handle_inferior_event (struct event_context *ecs)
     }
 
   reinit_frame_cache ();
+  breakpoint_retire_locations ();
 
   if (ecs->ws.kind == TARGET_WAITKIND_STOPPED
       && (ecs->ws.value.sig == KEZ_SIGNAL_ILL

@@ -153,6 +153,27 @@ class NonStopRemote(KezTestCase):
                       out)
         self.assertIn("[Switching to thread 2 (Thread 2)](running)", out)
 
+    def test_late_report_of_a_deleted_breakpoint_is_no_signal(self):
+        # Thread 1 runs into the breakpoint, but the stub reports it only
+        # after the debugger deleted the breakpoint and took it out.
+        s = self.stub(non_stop=True, late_stops=True)
+        proc = self.kez(s, "break add",
+                        "continue &",
+                        "delete",
+                        "info threads",
+                        "echo alive\\n")
+        self.assertIn("alive", proc.stdout)
+        packets = self.packets(s)
+        removal = next(i for i, p in enumerate(packets)
+                       if p.startswith("z0,"))
+        # The trap is recognised as the deleted breakpoint's: the thread
+        # goes on running, and no signal is reported.
+        self.assertIn("vCont;c:1", packets[removal:])
+        self.assertNotIn("SIGTRAP", proc.stdout)
+        self.assertNotIn("Breakpoint 1,", proc.stdout)
+        rows, = thread_rows(proc.stdout)
+        self.assertEqual(rows[1], (True, "(running)"))
+
     def test_refusals(self):
         cases = [
             # (stub options, commands, non-stop, expected error)

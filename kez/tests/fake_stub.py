@@ -119,7 +119,8 @@ class FakeStub:
     def __init__(self, program, bias=0, misbehave=None, fileio=None,
                  root=None, exit_code=10, exited=False, hang=False,
                  binary=True, packet_size=0x4000, stdio=False,
-                 objects=None, replies=None, non_stop=False):
+                 objects=None, replies=None, non_stop=False,
+                 late_stops=False):
         self.program = Program(program, bias)
         # Replies that replace the usual ones: a packet's text, or a prefix
         # ending in "*", mapped to the reply text or to a function of the
@@ -151,6 +152,10 @@ class FakeStub:
         # stop events not yet acknowledged, and the notifications to send
         # after the reply of the packet being handled.
         self.non_stop = non_stop
+        # Non-stop: a breakpoint hit is reported only once the debugger
+        # takes a breakpoint out, as if the report had been on its way.
+        self.late_stops = late_stops
+        self.held = []
         self.non_stop_on = False
         self.thread_regs = {1: self.regs}
         self.general = 1
@@ -363,8 +368,17 @@ class FakeStub:
             event = self.resume_non_stop(step)
             self.thread_regs[tid] = self.regs if event else None
             if event:
-                self.notify_after.append(event.replace("thread:1;",
-                                                       "thread:%x;" % tid))
+                event = event.replace("thread:1;", "thread:%x;" % tid)
+                if self.late_stops and not step:
+                    self.held.append(event)
+                else:
+                    self.notify_after.append(event)
+            return "OK"
+        if text.startswith("z0,") and self.held:
+            self.breakpoints.discard(int(text.split(",")[1], 16))
+            for event in self.held:
+                self.notify(event)
+            self.held = []
             return "OK"
         return None
 
