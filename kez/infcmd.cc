@@ -13,6 +13,7 @@
 #include "frame.h"
 #include "inferior.h"
 #include "infrun.h"
+#include "continuations.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "minsyms.h"
@@ -587,6 +588,49 @@ struct longjmp_breakpoints_guard
   }
 };
 
+static void background_steps_free (void *arg);
+
+/* A step command with a count run in the background: the steps after
+   the first are taken as each one ends.  */
+struct background_steps
+{
+  int skip_calls;
+  int single_inst;
+  int count;
+};
+
+static void
+background_step_next (void *arg, int err)
+{
+  struct background_steps *steps = (struct background_steps *) arg;
+  if (err || thread_id_equal (inferior_ptid, null_ptid)
+      || !target_any_has_execution_for (inferior_ptid))
+    return;
+  struct thread_record *tp = inferior_thread ();
+  struct thread_run_control *tc = thread_control (tp);
+  if (!tc->stopped_by_step || !tc->multi_step)
+    {
+      tc->multi_step = 0;
+      delete_longjmp_breakpoints_of_thread (tp->num);
+      return;
+    }
+  int count = steps->count - 1;
+  if (count == 1)
+    tc->multi_step = 0;
+  thread_continuation_add (tp, background_step_next,
+			   new background_steps { steps->skip_calls,
+						  steps->single_inst, count },
+			   background_steps_free);
+  execution_background = 1;
+  step_command_once (steps->skip_calls, steps->single_inst, count);
+}
+
+static void
+background_steps_free (void *arg)
+{
+  delete (struct background_steps *) arg;
+}
+
 static void
 step_1 (int skip_calls, int single_inst, char *args)
 {
@@ -595,6 +639,17 @@ step_1 (int skip_calls, int single_inst, char *args)
   int background;
   const char *arg = command_argument (args, &storage, &background);
   int count = arg != nullptr ? (int) eval_string_to_long (arg) : 1;
+  if (background)
+    {
+      /* The remaining steps and the clean-up follow the stops.  */
+      struct thread_record *tp = inferior_thread ();
+      thread_continuation_add (tp, background_step_next,
+			       new background_steps { skip_calls,
+						      single_inst, count },
+			       background_steps_free);
+      step_command_once (skip_calls, single_inst, count);
+      return;
+    }
   longjmp_breakpoints_guard guard { inferior_thread ()->num };
   while (count > 0)
     {
@@ -865,6 +920,48 @@ finish_value_print (struct symbol *function)
   out_text (uiout, "\n");
 }
 
+/* What "finish" does once the program stopped: print the value when the
+   stop is the return, and take its breakpoints out.  */
+struct finish_state
+{
+  struct breakpoint *breakpoint;
+  struct symbol *function;
+  /* The thread whose non-local jump breakpoints go too, 0 for none.  */
+  int thread;
+};
+
+static void
+finish_end (struct finish_state *state, int err)
+{
+  if (!err && state->function != nullptr
+      && target_any_has_execution_for (inferior_ptid)
+      && !thread_id_equal (inferior_ptid, null_ptid)
+      && !is_exited (inferior_ptid)
+      && bpstat_find_breakpoint (thread_control (inferior_thread ())
+				   ->stop_chain,
+				 state->breakpoint) != nullptr)
+    catch_errors_call ([] (void *data) -> int {
+			 finish_value_print ((struct symbol *) data);
+			 return 0;
+		       },
+		       state->function, "", EXC_MASK_ALL);
+  delete_breakpoint (state->breakpoint);
+  if (state->thread > 0)
+    delete_longjmp_breakpoints_of_thread (state->thread);
+}
+
+static void
+finish_continuation (void *arg, int err)
+{
+  finish_end ((struct finish_state *) arg, err);
+}
+
+static void
+finish_state_free (void *arg)
+{
+  delete (struct finish_state *) arg;
+}
+
 static void
 finish_command (char *args, int from_tty)
 {
@@ -923,23 +1020,28 @@ finish_command (char *args, int from_tty)
   arm_longjmp_breakpoints (inferior_thread ()->num,
 			   frame_stack_ident (caller));
   longjmp_breakpoints_guard guard { inferior_thread ()->num };
+  struct finish_state state { finish_bp, function, 0 };
+  if (background)
+    {
+      /* The stop ends the command later.  */
+      push_thread_continuation (inferior_thread (), finish_continuation,
+				new finish_state { finish_bp, function,
+						   inferior_thread ()->num },
+				finish_state_free);
+      guard.thread = 0;
+    }
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [] () {
     proceed ((CORE_ADDR) -1, KEZ_SIGNAL_DEFAULT_SIGNAL, 0);
   });
-  if (rec.reason == 0 && function != nullptr
-      && target_any_has_execution_for (inferior_ptid)
-      && !thread_id_equal (inferior_ptid, null_ptid)
-      && !is_exited (inferior_ptid)
-      && bpstat_find_breakpoint (thread_control (inferior_thread ())
-				   ->stop_chain,
-				 finish_bp) != nullptr)
-    catch_errors_call ([] (void *data) -> int {
-			 finish_value_print ((struct symbol *) data);
-			 return 0;
-		       },
-		       function, "", EXC_MASK_ALL);
-  delete_breakpoint (finish_bp);
+  if (background && rec.reason == 0)
+    return;
+  if (background)
+    {
+      discard_thread_continuations (inferior_thread ());
+      guard.thread = inferior_thread ()->num;
+    }
+  finish_end (&state, rec.reason != 0);
   if (rec.reason != 0)
     exception_raise (rec);
 }

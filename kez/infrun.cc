@@ -13,6 +13,7 @@
 #include "expression.h"
 #include "extension.h"
 #include "breakpoint.h"
+#include "continuations.h"
 #include "frame.h"
 #include "findvar.h"
 #include "inferior.h"
@@ -2475,6 +2476,8 @@ target_event_fetch (void)
     {
       finish_thread_state (non_stop ? ecs->ptid : all_threads_ptid);
       stop_actions_clear ();
+      discard_all_thread_intermediate_continuations ();
+      thread_continuations_run_all (1);
       exception_raise (rec);
     }
   if (ecs->keep_waiting)
@@ -2483,6 +2486,24 @@ target_event_fetch (void)
   struct inferior *inf = find_inferior_pid (ecs->ptid.pid);
   if (inf == nullptr || inf->stop_soon == STOP_SOON_NONE)
     normal_stop ();
+  /* What the command left to do after the stop: the next step of a step
+     command with a count, or the command's end.  */
+  int exited = ecs->ws.kind == TARGET_WAITKIND_EXITED
+	       || ecs->ws.kind == TARGET_WAITKIND_SIGNALLED
+	       || ecs->ws.kind == TARGET_WAITKIND_NO_RESUMED;
+  struct thread_record *tp
+    = !exited && !thread_id_equal (inferior_ptid, null_ptid)
+      ? thread_by_ptid (inferior_ptid) : nullptr;
+  if (tp != nullptr && tp->state != THREAD_EXITED)
+    {
+      struct thread_run_control *tc = thread_control (tp);
+      int step_continues = tc->multi_step && tc->stopped_by_step;
+      run_intermediate_continuations_of_thread (tp, 0);
+      if (!step_continues)
+	run_continuations_of_thread (tp, 0);
+    }
+  else
+    thread_continuations_run_all (0);
   if (exec_done_display
       && (thread_id_equal (inferior_ptid, null_ptid)
 	  || !is_running (inferior_ptid)))

@@ -174,6 +174,34 @@ class NonStopRemote(KezTestCase):
         rows, = thread_rows(proc.stdout)
         self.assertEqual(rows[1], (True, "(running)"))
 
+    def test_background_finish_and_steps_end_as_in_the_foreground(self):
+        sessions = {}
+        for mode in ("", " &"):
+            s = self.stub(non_stop=True, early_stops=True)
+            proc = self.kez(s, "break add", "continue",
+                            "finish" + mode, "info threads",
+                            "step 3" + mode, "info threads",
+                            "echo alive\\n")
+            self.assertIn("alive", proc.stdout)
+            self.assertEqual(proc.stderr, "")
+            sessions[mode] = (proc.stdout, self.packets(s))
+        (fg_out, fg_packets), (bg_out, bg_packets) = sessions[""], sessions[" &"]
+        # The value comes after the stop, and the finish breakpoint goes.
+        for out, packets in sessions.values():
+            self.assertRegex(out, r"in main \(.*\n.*\nValue returned is "
+                             r"\$1 = 0\n")
+            finish_bp = [p for p in packets if p.startswith("Z0,")][1]
+            self.assertIn("z" + finish_bp[1:], packets)
+        # The background steps take the same way and stop in the same
+        # place, reported once.
+        self.assertEqual([p for p in bg_packets if p.startswith("vCont")],
+                         [p for p in fg_packets if p.startswith("vCont")])
+        self.assertEqual(thread_rows(bg_out)[-1], thread_rows(fg_out)[-1])
+        self.assertEqual(bg_out.count("Value returned"), 1)
+        for out in (fg_out, bg_out):
+            self.assertEqual(len(re.findall(r"(?m)^\d+\t  raise \(SIGUSR1\);$",
+                                            out)), 1)
+
     def test_refusals(self):
         cases = [
             # (stub options, commands, non-stop, expected error)

@@ -120,7 +120,7 @@ class FakeStub:
                  root=None, exit_code=10, exited=False, hang=False,
                  binary=True, packet_size=0x4000, stdio=False,
                  objects=None, replies=None, non_stop=False,
-                 late_stops=False):
+                 late_stops=False, early_stops=False):
         self.program = Program(program, bias)
         # Replies that replace the usual ones: a packet's text, or a prefix
         # ending in "*", mapped to the reply text or to a function of the
@@ -155,6 +155,9 @@ class FakeStub:
         # Non-stop: a breakpoint hit is reported only once the debugger
         # takes a breakpoint out, as if the report had been on its way.
         self.late_stops = late_stops
+        # Non-stop: stops notified before the resume is answered, so that
+        # a batch run sees each one before its next command.
+        self.early_stops = early_stops
         self.held = []
         self.non_stop_on = False
         self.thread_regs = {1: self.regs}
@@ -371,6 +374,8 @@ class FakeStub:
                 event = event.replace("thread:1;", "thread:%x;" % tid)
                 if self.late_stops and not step:
                     self.held.append(event)
+                elif self.early_stops:
+                    self.notify(event)
                 else:
                     self.notify_after.append(event)
             return "OK"
