@@ -733,6 +733,29 @@ until_next_command (void)
   proceed ((CORE_ADDR) -1, KEZ_SIGNAL_DEFAULT_SIGNAL, 1);
 }
 
+/* The momentary breakpoints of "until" and "advance", taken out when
+   the thread stops.  */
+struct until_breakpoints
+{
+  struct breakpoint *location;
+  struct breakpoint *caller;
+};
+
+static void
+until_breakpoints_delete (void *arg, int)
+{
+  struct until_breakpoints *bps = (struct until_breakpoints *) arg;
+  delete_breakpoint (bps->location);
+  if (bps->caller != nullptr)
+    delete_breakpoint (bps->caller);
+}
+
+static void
+until_breakpoints_free (void *arg)
+{
+  delete (struct until_breakpoints *) arg;
+}
+
 /* Run to the location of ARG, or until the selected frame returns
    (ANYWHERE: the location may be reached in any frame).  */
 static void
@@ -760,13 +783,21 @@ until_break_command (const char *arg, int anywhere)
 					    frame_stack_ident (caller),
 					    bp_until);
     }
+  struct until_breakpoints bps { location_bp, caller_bp };
+  int background = execution_background;
+  if (background)
+    push_thread_continuation (inferior_thread (), until_breakpoints_delete,
+			      new until_breakpoints (bps),
+			      until_breakpoints_free);
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [] () {
     proceed ((CORE_ADDR) -1, KEZ_SIGNAL_DEFAULT_SIGNAL, 0);
   });
-  delete_breakpoint (location_bp);
-  if (caller_bp != nullptr)
-    delete_breakpoint (caller_bp);
+  if (background && rec.reason == 0)
+    return;
+  if (background)
+    discard_thread_continuations (inferior_thread ());
+  until_breakpoints_delete (&bps, 0);
   if (rec.reason != 0)
     exception_raise (rec);
 }

@@ -2527,7 +2527,9 @@ inferior_event_callback (int event_type, void *)
 void
 inferior_events_process_pending (void)
 {
-  while (non_stop && target_is_async_p () && target_event_fetch ())
+  while (non_stop && !thread_id_equal (inferior_ptid, null_ptid)
+	 && target_any_has_execution_for (inferior_ptid)
+	 && target_event_fetch ())
     ;
 }
 

@@ -89,7 +89,7 @@ void wait_for_inferior (void);
 /* Set by an execution command given in the background ("&"): the next
    proceed returns at once and the stop is reported when it arrives.  */
 extern int execution_background;
-/* Handle the events an asynchronous target already has, without
+/* In non-stop mode, handle the events the target already has, without
    waiting: the stops of threads running in the background.  */
 void inferior_events_process_pending (void);
 /* Wait for the stop that ends a foreground command and report it.  In

@@ -111,6 +111,9 @@ enum target_xfer_status remote_write_qxfer (const char *object_name,
 					    ULONGEST *xfered_len,
 					    struct packet_config *config);
 
+/* "set debug notification": the "notif: " lines on the debug log.  */
+extern int notif_debug;
+
 /* Let the event loop fetch the stop events of the notifications
    received (non-stop mode).  */
 void remote_notification_events_mark (void);

@@ -953,6 +953,12 @@ remote_stop_event_enqueue (const char *text)
 static void
 remote_stop_events_fetch (const std::string &first)
 {
+  if (notif_debug)
+    {
+      stream_printf (stdlog_stream, "notif: parse 'Stop'\n");
+      stream_printf (stdlog_stream,
+		     "notif: process: 'Stop' ack pending event\n");
+    }
   remote_stop_event_enqueue (first.c_str ());
   while (1)
     {
@@ -961,6 +967,8 @@ remote_stop_events_fetch (const std::string &first)
       std::string reply = remote_buffer ();
       if (reply == "OK")
 	break;
+      if (notif_debug)
+	stream_printf (stdlog_stream, "notif: ack 'vStopped'\n");
       remote_stop_event_enqueue (reply.c_str ());
     }
 }
@@ -987,6 +995,10 @@ remote_stop_event_take (struct ptid ptid, struct stop_reply *event)
        ++it)
     if (thread_id_matches (it->ptid, ptid))
       {
+	if (notif_debug)
+	  stream_printf (stdlog_stream,
+			 "notif: discard queued event: 'Stop' in %s\n",
+			 target_ptid_to_string (ptid));
 	*event = std::move (*it);
 	stop_reply_queue.erase (it);
 	return 1;

@@ -250,7 +250,7 @@ remote_bytes_write (const char *bytes, int length)
 /* Notifications.  */
 
 /* "set debug notification".  */
-static int notif_debug;
+int notif_debug;
 
 static void
 remote_notification_hand_over (const char *text)

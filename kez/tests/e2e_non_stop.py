@@ -48,9 +48,11 @@ class NonStopRemote(KezTestCase):
         self.stubs.append(s)
         return s
 
-    def kez(self, s, *commands, non_stop=True):
+    def kez(self, s, *commands, non_stop=True, before=()):
         argv = ["-batch", "-nx", "-iex",
                 "set debug-file-directory /nonexistent", self.program]
+        for c in before:
+            argv += ["-ex", c]
         if non_stop:
             argv += ["-ex", "set non-stop on"]
         argv += ["-ex", "target remote 127.0.0.1:%d" % s.port]
@@ -174,11 +176,11 @@ class NonStopRemote(KezTestCase):
         rows, = thread_rows(proc.stdout)
         self.assertEqual(rows[1], (True, "(running)"))
 
-    def test_background_finish_and_steps_end_as_in_the_foreground(self):
+    def test_background_commands_end_as_in_the_foreground(self):
         sessions = {}
         for mode in ("", " &"):
             s = self.stub(non_stop=True, early_stops=True)
-            proc = self.kez(s, "break add", "continue",
+            proc = self.kez(s, "advance add" + mode, "info threads",
                             "finish" + mode, "info threads",
                             "step 3" + mode, "info threads",
                             "echo alive\\n")
@@ -186,12 +188,16 @@ class NonStopRemote(KezTestCase):
             self.assertEqual(proc.stderr, "")
             sessions[mode] = (proc.stdout, self.packets(s))
         (fg_out, fg_packets), (bg_out, bg_packets) = sessions[""], sessions[" &"]
-        # The value comes after the stop, and the finish breakpoint goes.
+        # "advance" stops in add; the value of "finish" comes after the
+        # stop; the breakpoints of both go.
         for out, packets in sessions.values():
+            self.assertRegex(out, r"(?m)^add \(a=0, b=0\) at ")
             self.assertRegex(out, r"in main \(.*\n.*\nValue returned is "
                              r"\$1 = 0\n")
-            finish_bp = [p for p in packets if p.startswith("Z0,")][1]
-            self.assertIn("z" + finish_bp[1:], packets)
+            inserted = [p for p in packets if p.startswith("Z0,")]
+            self.assertEqual(len(inserted), 2)
+            for p in inserted:
+                self.assertIn("z" + p[1:], packets)
         # The background steps take the same way and stop in the same
         # place, reported once.
         self.assertEqual([p for p in bg_packets if p.startswith("vCont")],
@@ -201,6 +207,23 @@ class NonStopRemote(KezTestCase):
         for out in (fg_out, bg_out):
             self.assertEqual(len(re.findall(r"(?m)^\d+\t  raise \(SIGUSR1\);$",
                                             out)), 1)
+
+    def test_without_asynchronous_execution(self):
+        # Non-stop mode still works with every command in the foreground.
+        s = self.stub(non_stop=True)
+        proc = self.kez(s, "break add", "continue &", "continue",
+                        "maintenance set target-async on", "info threads",
+                        before=("maintenance set target-async off",))
+        self.assertIn("Asynchronous execution not supported on this target.",
+                      proc.stderr)
+        self.assertIn("Cannot change this setting while the inferior is "
+                      "running.", proc.stderr)
+        self.assertIn("[Thread 1] #1 stopped.", proc.stdout)
+        self.assertRegex(proc.stdout, r"Breakpoint 1, add \(a=0, b=0\)")
+        rows, = thread_rows(proc.stdout)
+        self.assertEqual(rows[2], (False, "(running)"))
+        self.assertEqual([p for p in self.packets(s) if p.startswith("vCont;")],
+                         ["vCont;c:1"])
 
     def test_refusals(self):
         cases = [
