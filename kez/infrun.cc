@@ -687,9 +687,17 @@ clear_proceed_status_thread (struct thread_record *tp)
 void
 proceed_status_clear (void)
 {
-  for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
-    if (tp->state != THREAD_EXITED)
-      clear_proceed_status_thread (tp);
+  /* In non-stop mode the other threads go on with their own commands.  */
+  if (!non_stop)
+    {
+      for (struct thread_record *tp = thread_list; tp != nullptr;
+	   tp = tp->next)
+	if (tp->state != THREAD_EXITED)
+	  clear_proceed_status_thread (tp);
+    }
+  else if (!thread_id_equal (inferior_ptid, null_ptid)
+	   && !is_exited (inferior_ptid))
+    clear_proceed_status_thread (inferior_thread ());
   if (!thread_id_equal (inferior_ptid, null_ptid))
     inferior_current ()->stop_soon = STOP_SOON_NONE;
   quiet_trap_stop = 0;
@@ -2293,7 +2301,8 @@ step_resume_delete_stale (void)
       || thread_id_equal (inferior_ptid, null_ptid))
     return;
   for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
-    if (tp->state != THREAD_EXITED && tp->control != nullptr)
+    if (tp->state != THREAD_EXITED && tp->control != nullptr
+	&& (!non_stop || thread_id_equal (tp->ptid, inferior_ptid)))
       {
 	delete_step_resume_breakpoint (tp->control);
 	if (tp->control->exception_resume_breakpoint != nullptr)
