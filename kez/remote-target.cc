@@ -1113,7 +1113,8 @@ remote_wait_non_stop (struct ptid ptid, struct target_waitstatus *status,
 	  return minus_one_ptid;
 	}
       remote_wait_for_input ();
-      if (getpkt_or_notif_sane_1 (1, 1, &is_notif) >= 0 && !is_notif)
+      if (remote_pending_notification_count () == 0
+	  && getpkt_or_notif_sane_1 (1, 1, &is_notif) >= 0 && !is_notif)
 	remote_unexpected_reply (remote_buffer ());
     }
 }
@@ -1133,6 +1134,10 @@ remote_wait_for_input (void)
     {
       struct serial_device *dev = remote_state.remote_desc;
       if (dev == nullptr || dev->bufcnt != 0 || dev->fd < 0)
+	return;
+      /* Stopping a thread in non-stop mode may have brought its stop
+	 notification along with the reply.  */
+      if (remote_state.non_stop && remote_pending_notification_count () > 0)
 	return;
       struct pollfd pfd = { dev->fd, POLLIN, 0 };
       int n = poll (&pfd, 1, 100);

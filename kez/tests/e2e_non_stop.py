@@ -7,6 +7,7 @@ resume wrongly, "-a" in all-stop mode, and the native target."""
 import os
 import re
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kez_e2e import KezTestCase  # noqa: E402
@@ -299,6 +300,24 @@ class NonStopInteractive(KezTestCase):
         child.expect(r"\* 2    Thread 2 \(fake thread\) main ")
         child.expect(r"  1    Thread 1 \(fake thread\) add ")
         child.expect_exact("(kez) ")
+        # Without breakpoints thread 1 runs until the user interrupts
+        # the foreground command.
+        child.sendline("delete 1")
+        child.expect_exact("(kez) ")
+        child.sendline("thread 1")
+        child.expect_exact("(kez) ")
+        child.sendline("continue")
+        child.expect_exact("Continuing.")
+        deadline = time.time() + 30
+        while "vCont;c:1" not in [p for p in s.log[-3:]
+                                  if isinstance(p, bytes)] \
+                and time.time() < deadline:
+            time.sleep(0.05)
+        time.sleep(0.3)
+        child.sendintr()
+        child.expect_exact("[Thread 1] #1 stopped.")
+        child.expect_exact("(kez) ")
+        self.assertIn(b"vCont;t:1", s.log)
         child.sendline("disconnect")
         child.expect_exact("Ending remote debugging.")
         child.expect_exact("(kez) ")
