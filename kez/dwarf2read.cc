@@ -508,9 +508,11 @@ struct dwo_file
   struct dwarf2_section_info loc;
   struct dwarf2_section_info str;
   struct dwarf2_section_info str_offsets;
+  struct dwarf2_section_info macinfo;
   std::vector<struct dwarf2_section_info> types;
   /* The ".debug_macro.dwo" sections in file order: the compiler puts the
-     unit's own macros first and each imported part in one more.  */
+     unit's own macros first and each imported part in one more.  A unit
+     of a package has only its own slice.  */
   std::vector<struct dwarf2_section_info> macro;
   std::unordered_map<ULONGEST, struct dwo_unit *> cus;
   std::unordered_map<ULONGEST, struct dwo_unit *> tus;
@@ -3683,6 +3685,7 @@ open_dwo_file (const char *dwo_name, const char *comp_dir)
 	{ ".debug_info.dwo", &dwo_file::info },
 	{ ".debug_line.dwo", &dwo_file::line },
 	{ ".debug_loc.dwo", &dwo_file::loc },
+	{ ".debug_macinfo.dwo", &dwo_file::macinfo },
 	{ ".debug_str.dwo", &dwo_file::str },
 	{ ".debug_str_offsets.dwo", &dwo_file::str_offsets },
       };
@@ -3786,6 +3789,8 @@ struct dwp_file
   struct dwarf2_section_info loc;
   struct dwarf2_section_info str;
   struct dwarf2_section_info str_offsets;
+  struct dwarf2_section_info macinfo;
+  struct dwarf2_section_info macro;
   std::unordered_map<ULONGEST, struct dwo_unit *> cus;
 };
 
@@ -3797,18 +3802,29 @@ enum dw_sect
   DW_SECT_LINE = 4,
   DW_SECT_LOC = 5,
   DW_SECT_STR_OFFSETS = 6,
+  DW_SECT_MACINFO = 7,
+  DW_SECT_MACRO = 8,
 };
 
-/* A slice [OFFSET, OFFSET + SIZE) of CONTAINING as a virtual section.  */
+/* A slice [OFFSET, OFFSET + SIZE) of CONTAINING as a virtual section; an
+   empty slice gives an empty section.  A slice the package's index puts
+   outside its section is an error.  */
 static void
 make_virtual_section (struct dwarf2_section_info *info,
 		      struct dwarf2_section_info *containing, ULONGEST offset,
 		      ULONGEST size)
 {
   memset (info, 0, sizeof *info);
+  if (size == 0)
+    return;
   if (containing->s.section == nullptr || offset > containing->size
       || size > containing->size - offset)
-    return;
+    raise_error ("Dwarf Error: Bad DWP V2 section info, doesn't fit in "
+		 "section %s [in module %s]",
+		 containing->s.section != nullptr
+		   ? bfd_section_name (containing->s.section)
+		   : "<unknown>",
+		 objfile_module_name ());
   info->is_virtual = 1;
   info->s.containing_section = containing;
   info->virtual_offset = offset;
@@ -3845,17 +3861,48 @@ dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
 	raise_error ("Dwarf Error: unsupported DWP file version (%u) [in "
 		     "module %s]",
 		     version, bfd_get_filename (dwp->dbfd));
-      if (nr_slots == 0 || (nr_slots & (nr_slots - 1)) != 0 || nr_columns == 0
-	  || nr_columns > 8 || nr_units > nr_slots)
+      if (nr_slots == 0 || (nr_slots & (nr_slots - 1)) != 0
+	  || nr_units > nr_slots)
 	raise_error ("Dwarf Error: bad DWP hash table [in module %s]",
+		     bfd_get_filename (dwp->dbfd));
+      /* The unit's info or types, its abbrev, and at most one each of
+	 line, loc, str_offsets and macinfo or macro.  */
+      if (nr_columns < 2)
+	raise_error ("Dwarf Error: bad DWP hash table, too few columns in "
+		     "section table [in module %s]",
+		     bfd_get_filename (dwp->dbfd));
+      if (nr_columns > 6)
+	raise_error ("Dwarf Error: bad DWP hash table, too many columns in "
+		     "section table [in module %s]",
 		     bfd_get_filename (dwp->dbfd));
       const kez_byte *hash_table = cur.p;
       cur.skip ((ULONGEST) nr_slots * 8);
       const kez_byte *unit_table = cur.p;
       cur.skip ((ULONGEST) nr_slots * 4);
       std::vector<unsigned int> ids;
+      bool seen[DW_SECT_MACRO + 1] = {};
       for (unsigned int i = 0; i < nr_columns; i++)
-	ids.push_back (cur.u32 ());
+	{
+	  unsigned int id = cur.u32 ();
+	  if (id < DW_SECT_INFO || id > DW_SECT_MACRO)
+	    raise_error ("Dwarf Error: bad DWP hash table, bad section id %d "
+			 "in section table [in module %s]",
+			 (int) id, bfd_get_filename (dwp->dbfd));
+	  if (seen[id])
+	    raise_error ("Dwarf Error: bad DWP hash table, duplicate section "
+			 "id %d in section table [in module %s]",
+			 (int) id, bfd_get_filename (dwp->dbfd));
+	  seen[id] = true;
+	  ids.push_back (id);
+	}
+      if (seen[DW_SECT_INFO] == seen[DW_SECT_TYPES])
+	raise_error ("Dwarf Error: bad DWP hash table, missing/duplicate DWO "
+		     "info/types section [in module %s]",
+		     bfd_get_filename (dwp->dbfd));
+      if (!seen[DW_SECT_ABBREV])
+	raise_error ("Dwarf Error: bad DWP hash table, missing DWO abbrev "
+		     "section [in module %s]",
+		     bfd_get_filename (dwp->dbfd));
       const kez_byte *offsets = cur.p;
       cur.skip ((ULONGEST) nr_units * nr_columns * 4);
       const kez_byte *sizes = cur.p;
@@ -3907,6 +3954,18 @@ dwp_lookup_cu (struct dwp_file *dwp, ULONGEST signature)
 		    case DW_SECT_STR_OFFSETS:
 		      make_virtual_section (&file->str_offsets,
 					    &dwp->str_offsets, off, size);
+		      break;
+		    case DW_SECT_MACINFO:
+		      make_virtual_section (&file->macinfo, &dwp->macinfo, off,
+					    size);
+		      break;
+		    case DW_SECT_MACRO:
+		      {
+			struct dwarf2_section_info slice;
+			make_virtual_section (&slice, &dwp->macro, off, size);
+			if (slice.is_virtual)
+			  file->macro.push_back (slice);
+		      }
 		      break;
 		    default:
 		      break;
@@ -3970,6 +4029,8 @@ open_dwp_file (void)
     { ".debug_loc.dwo", &dwp_file::loc },
     { ".debug_str.dwo", &dwp_file::str },
     { ".debug_str_offsets.dwo", &dwp_file::str_offsets },
+    { ".debug_macinfo.dwo", &dwp_file::macinfo },
+    { ".debug_macro.dwo", &dwp_file::macro },
   };
   for (asection *sectp = dbfd->sections; sectp != nullptr; sectp = sectp->next)
     for (auto &n : names)
@@ -6899,33 +6960,45 @@ macro_file_names (struct line_header *lh)
   return names;
 }
 
-/* The macros of a split unit, from its split file's ".debug_macro.dwo"
-   sections, read as one: the unit's own list comes first, and its
+/* The macros of a split unit.  Its split file's ".debug_macro.dwo"
+   sections are read as one: the unit's own list comes first, and its
    imports, which the compiler cannot relocate there, read the other
-   sections in turn.  */
+   sections in turn.  A unit of a package has only its own slice of the
+   package's section (or of its ".debug_macinfo.dwo"), and its imports
+   are offsets in that slice.  */
 static void
-read_split_unit_macros (struct attribute *gnu_macros, struct line_header *lh,
+read_split_unit_macros (struct attribute *gnu_macros,
+			struct attribute *macinfo, struct line_header *lh,
 			const char *comp_dir, struct dwarf2_cu *cu)
 {
-  if (gnu_macros == nullptr)
-    return;
   struct objfile *objfile = cu->objfile;
   struct dwo_file *dwo = cu->dwo_file;
+  bool use_debug_macro = gnu_macros != nullptr;
   std::vector<kez_byte> contents;
   struct dwarf2_macro_input in;
-  in.section_name = ".debug_macro.dwo";
-  for (struct dwarf2_section_info &section : dwo->macro)
+  if (use_debug_macro)
     {
-      dwarf2_read_section (objfile, &section);
-      if (section.buffer == nullptr)
-	continue;
-      if (!contents.empty ())
-	in.import_targets.push_back (contents.size ());
-      contents.insert (contents.end (), section.buffer,
-		       section.buffer + section.size);
+      in.section_name = ".debug_macro.dwo";
+      for (struct dwarf2_section_info &section : dwo->macro)
+	{
+	  dwarf2_read_section (objfile, &section);
+	  if (section.buffer == nullptr)
+	    continue;
+	  if (!contents.empty ())
+	    in.import_targets.push_back (contents.size ());
+	  contents.insert (contents.end (), section.buffer,
+			   section.buffer + section.size);
+	}
+      in.section = contents.data ();
+      in.section_size = contents.size ();
     }
-  in.section = contents.data ();
-  in.section_size = contents.size ();
+  else
+    {
+      in.section_name = ".debug_macinfo.dwo";
+      dwarf2_read_section (objfile, &dwo->macinfo);
+      in.section = dwo->macinfo.buffer;
+      in.section_size = dwo->macinfo.size;
+    }
   dwarf2_read_section (objfile, &dwo->str);
   in.str = dwo->str.buffer;
   in.str_size = dwo->str.size;
@@ -6944,7 +7017,8 @@ read_split_unit_macros (struct attribute *gnu_macros, struct line_header *lh,
   in.table = [objfile, comp_dir] () {
     return pending_macro_table (objfile, comp_dir);
   };
-  decode_unit_macros (in, gnu_macros->u.unsnd, comp_dir, true);
+  struct attribute *attr = use_debug_macro ? gnu_macros : macinfo;
+  decode_unit_macros (in, attr->u.unsnd, comp_dir, use_debug_macro);
 }
 
 /* Read the preprocessor macros of a unit into the macro table of the
@@ -6961,16 +7035,16 @@ read_unit_macros (struct die_info *unit_die, struct line_header *lh,
   if (gnu_macros == nullptr && macinfo == nullptr)
     return;
   struct objfile *objfile = cu->objfile;
+  if (gnu_macros != nullptr && macinfo != nullptr)
+    raise_complaint (&symfile_complaints,
+		     "CU refers to both DW_AT_GNU_macros and DW_AT_macro_info");
   if (cu->dwo_file != nullptr)
     {
-      read_split_unit_macros (gnu_macros, lh, comp_dir, cu);
+      read_split_unit_macros (gnu_macros, macinfo, lh, comp_dir, cu);
       return;
     }
 
   bool use_debug_macro = gnu_macros != nullptr;
-  if (gnu_macros != nullptr && macinfo != nullptr)
-    raise_complaint (&symfile_complaints,
-		     "CU refers to both DW_AT_GNU_macros and DW_AT_macro_info");
 
   struct dwarf2_macro_input in;
   struct altlink_file *alt = dwarf2_per_objfile->altlink;

@@ -2,9 +2,12 @@
 .debug_macro form, position-dependent and position-independent, and the
 .debug_macinfo form of strict DWARF), checked against readelf's dump of
 their macro sections and the values the program prints; macro expansion,
-the macro commands and user-defined macros."""
+the macro commands and user-defined macros; split DWARF in .dwo files and
+in packages."""
 import os
 import re
+import shutil
+import struct
 import subprocess
 import sys
 
@@ -45,6 +48,48 @@ def readelf_definitions(path):
     return result
 
 
+def elf_sections(data):
+    """name -> list of (file offset, size) of a little-endian ELF64 file's
+    sections, in file order."""
+    shoff, = struct.unpack_from("<Q", data, 0x28)
+    shentsize, shnum, shstrndx = struct.unpack_from("<HHH", data, 0x3a)
+    headers = [struct.unpack_from("<IIQQQQ", data, shoff + i * shentsize)
+               for i in range(shnum)]
+    names = headers[shstrndx][4]
+    result = {}
+    for name, _, _, _, offset, size in headers:
+        end = data.index(b"\0", names + name)
+        result.setdefault(data[names + name:end].decode(), []).append(
+            (offset, size))
+    return result
+
+
+def set_macro_slice(package, offset, size):
+    """Point the macro column of the only unit of PACKAGE's version 2
+    unit index at [OFFSET, OFFSET + SIZE) of its .debug_macro.dwo."""
+    with open(package, "rb") as f:
+        data = bytearray(f.read())
+    (index, _), = elf_sections(data)[".debug_cu_index"]
+    version, columns, units, slots = struct.unpack_from("<IIII", data, index)
+    assert version == 2 and units == 1, (version, units)
+    ids = index + 16 + 12 * slots
+    column = list(struct.unpack_from("<%dI" % columns, data, ids)).index(8)
+    offsets = ids + 4 * columns
+    struct.pack_into("<I", data, offsets + 4 * column, offset)
+    struct.pack_into("<I", data, offsets + 4 * columns + 4 * column, size)
+    with open(package, "wb") as f:
+        f.write(data)
+
+
+def readelf_macro_lines(path):
+    """The line of each definition readelf finds in PATH's macro
+    sections."""
+    out = subprocess.run(["readelf", "--debug-dump=macro", path],
+                         capture_output=True, text=True).stdout
+    return [int(n) for n in re.findall(
+        r"DW_MAC(?:RO|INFO)_define\w*\s+-\s+lineno\s*:\s*(\d+)", out)]
+
+
 class MacroTest(kez_e2e.KezTestCase):
     def setUp(self):
         super().setUp()
@@ -60,6 +105,21 @@ class MacroTest(kez_e2e.KezTestCase):
         proc = self.run_kez(*argv)
         self.assertNotIn("internal-error", proc.stderr)
         return proc.stdout, proc.stderr
+
+    def assert_reads_as_plain(self, plain_prog, progs):
+        """Each of PROGS (split DWARF) shows the macros of the fixture
+        PLAIN_PROG, built without split DWARF, in the same files and
+        lines."""
+        commands = ["list main", "info macros main", "info macros compute",
+                    "info macro -a LATER", "print NESTED",
+                    "info macro __STDC_VERSION__", "info macro EOF",
+                    "info macro HEADER_VALUE"]
+        plain, _ = self.kez("file " + fixture(plain_prog), *commands)
+        self.assertIn("#define ANSWER 42\n", plain)
+        for prog in progs:
+            stdout, stderr = self.kez("file " + prog, *commands)
+            self.assertEqual(stderr, "", prog)
+            self.assertEqual(stdout, plain, prog)
 
     def test_values_match_what_the_program_prints(self):
         for prog in PROGRAMS:
@@ -223,23 +283,115 @@ class MacroTest(kez_e2e.KezTestCase):
         could not relocate: every macro must still be found, in the same
         file and line, as in the program built without split DWARF
         (whose definitions the tests above check against readelf)."""
-        commands = ["list main", "info macros main", "info macros compute",
-                    "info macro -a LATER", "print NESTED",
-                    "info macro __STDC_VERSION__", "info macro EOF",
-                    "info macro HEADER_VALUE"]
-        plain, _ = self.kez("file " + fixture("macros"), *commands)
-        self.assertIn("#define ANSWER 42\n", plain)
         split_dir = fixture("macros-split")
         dwo = subprocess.run(["readelf", "-S",
                               os.path.join(split_dir, "macros.dwo")],
                              capture_output=True, text=True,
                              check=True).stdout
         self.assertGreater(dwo.count(".debug_macro.dwo"), 2)
+        self.assert_reads_as_plain(
+            "macros", [os.path.join(split_dir, prog)
+                       for prog in ("macros", "macros-pie")])
+
+    def test_package_macros(self):
+        """In a package (dwp), a unit's macros are its slice of the
+        package's .debug_macinfo.dwo or .debug_macro.dwo, found through
+        the package's unit index: the strict-DWARF program reads the same
+        as the one built without split DWARF.  Of the several
+        .debug_macro.dwo sections of a .dwo file dwp keeps only the last,
+        an imported part with no main file: its definitions are read
+        (and each complained about) but none can be placed."""
+        dwp_dir = fixture("macros-dwp")
+        progs = [os.path.join(dwp_dir, prog)
+                 for prog in ("macros-macinfo", "macros-macinfo-pie")]
+        for prog in progs:
+            index = subprocess.run(
+                ["readelf", "--debug-dump=cu_index", prog + ".dwp"],
+                capture_output=True, text=True).stdout
+            self.assertIn("macinfo", index, prog)
+        self.assert_reads_as_plain("macros-macinfo", progs)
+
+        header = {name: entries for name, entries
+                  in readelf_definitions(fixture("macros")).items()
+                  if name in ("HEADER_VALUE", "TWICE", "MACROS_H")}
         for prog in ("macros", "macros-pie"):
+            package = os.path.join(dwp_dir, prog + ".dwp")
             stdout, stderr = self.kez(
-                "file " + os.path.join(split_dir, prog), *commands)
-            self.assertEqual(stderr, "", prog)
-            self.assertEqual(stdout, plain, prog)
+                "set complaints 1000", "file " + os.path.join(dwp_dir, prog),
+                "list main", "info macro ANSWER", "print 6 * 7")
+            self.assertIn("$1 = 42\n", stdout, prog)
+            self.assertIn("The symbol `ANSWER' has no definition", stdout)
+            got = re.findall(r"debug info with no main source gives macro "
+                             r"definition on line (\d+): (\w+)", stderr)
+            self.assertEqual([int(line) for line, _ in got],
+                             readelf_macro_lines(package), prog)
+            self.assertEqual(
+                sorted((int(line), name) for line, name in got),
+                sorted((line, name) for name, entries in header.items()
+                       for line, _, _ in entries), prog)
+
+    def test_package_macro_slices(self):
+        """Packages whose macro slice is the unit's own list (the first
+        .debug_macro.dwo section of its .dwo file), at a non-zero offset
+        of the package's section, cut short, with an import outside the
+        slice, or reaching past the section: the reader keeps to the
+        slice, complains about what it cannot read and keeps the rest."""
+        dwp_dir = fixture("macros-dwp")
+        with open(os.path.join(dwp_dir, "dwo", "macros.dwo"), "rb") as f:
+            dwo = f.read()
+        (offset, size), *_ = elf_sections(dwo)[".debug_macro.dwo"]
+        own = dwo[offset:offset + size]
+        # Version 4 header with a line offset (7 bytes), then an import of
+        # the command-line part, then the main file.
+        self.assertEqual((own[:3], own[7]), (b"\x04\x00\x02", 7))
+        self.assertEqual(own[-2:], b"\x04\x00")
+        with open(os.path.join(dwp_dir, "macros.dwp"), "rb") as f:
+            (offset, size), = elf_sections(f.read())[".debug_macro.dwo"]
+            f.seek(offset)
+            kept = f.read(size)
+        answer = [line for line, _, _ in
+                  readelf_definitions(fixture("macros"))["ANSWER"]]
+        defined = (r"Defined at \S*/macros\.c:%d\n#define ANSWER 42\n"
+                   % answer[0])
+        undefined = "The symbol `ANSWER' has no definition"
+        off_end = "debug info runs off end of .debug_macro.dwo section"
+        outside = own[:8] + struct.pack("<I", 0x7fffff00) + own[12:]
+        cases = [
+            # name, section contents, slice offset, slice size,
+            # what `info macro ANSWER' says, complaint
+            ("own", kept + own, len(kept), len(own), defined,
+             "recursive DW_MACRO_GNU_transparent_include"),
+            ("short", own, 0, len(own) - 1, defined, off_end),
+            ("header", own, 0, 12, undefined, off_end),
+            ("import", outside, 0, len(outside), defined, off_end),
+            ("past", own, len(own) - 4, 64, None,
+             "Bad DWP V2 section info, doesn't fit in section "
+             ".debug_macro.dwo"),
+        ]
+        for name, contents, start, length, answer_text, complaint in cases:
+            work = os.path.join(self.tmp, name)
+            os.makedirs(work)
+            prog = os.path.join(work, "macros")
+            shutil.copy(os.path.join(dwp_dir, "macros"), prog)
+            with open(os.path.join(work, "macro.bin"), "wb") as f:
+                f.write(contents)
+            subprocess.run(["objcopy", "--update-section",
+                            ".debug_macro.dwo=" + f.name,
+                            os.path.join(dwp_dir, "macros.dwp"),
+                            prog + ".dwp"], check=True)
+            set_macro_slice(prog + ".dwp", start, length)
+            stdout, stderr = self.kez("set complaints 1000", "file " + prog,
+                                      "list main", "info macro ANSWER",
+                                      "print 6 * 7")
+            self.assertIn("$1 = 42\n", stdout, name)
+            self.assertIn(complaint, stderr, name)
+            if answer_text is None:
+                self.assertIn("Could not find DWO CU macros.dwo", stderr,
+                              name)
+            elif answer_text == undefined:
+                self.assertIn(undefined, stdout, name)
+            else:
+                self.assertRegex(stdout, answer_text, name)
 
     def test_alternate_file_macros(self):
         """dwz moves the common macros to an alternate file: they are read
