@@ -24,6 +24,8 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "minsyms.h"
+#include "objfiles.h"
+#include "observers.h"
 #include "osabi.h"
 #include "regcache.h"
 #include "symtab.h"
@@ -1090,6 +1092,29 @@ amd64_linux_elf_sniffer (struct bfd *abfd)
   return KEZ_OSABI_LINUX;
 }
 
+/* When a core dump of an x86-64 GNU/Linux program is opened, move the
+   main program's symbols by as much as the system moved the program (a
+   position-independent one): the distance between the entry point the
+   system recorded (AT_ENTRY) and the one the file gives.  */
+static void
+amd64_linux_core_relocate_main_program (struct target_vector *, int)
+{
+  if (core_bfd == nullptr
+      || strcmp (bfd_get_target (core_bfd), "elf64-x86-64") != 0)
+    return;
+  struct objfile *objfile = symfile_objfile_of (current_program_space);
+  const CORE_ADDR at_entry = 9;
+  CORE_ADDR entry;
+  if (objfile == nullptr || objfile->num_sections <= 0
+      || target_auxv_search (&current_target, at_entry, &entry) != 1)
+    return;
+  LONGEST delta = (LONGEST) (entry - bfd_get_start_address (objfile->obfd));
+  if (objfile->section_offsets[0] == delta)
+    return;
+  std::vector<LONGEST> offsets (objfile->num_sections, delta);
+  objfile_relocate (objfile, offsets.data ());
+}
+
 void _initialize_amd64_linux_tdep (void);
 void
 _initialize_amd64_linux_tdep (void)
@@ -1100,4 +1125,5 @@ _initialize_amd64_linux_tdep (void)
 			  amd64_linux_arch_setup);
   kezarch_register_osabi (bfd_arch_i386, 0,
 			  KEZ_OSABI_LINUX, i386_linux_arch_setup);
+  observer_attach_inferior_created (amd64_linux_core_relocate_main_program);
 }
