@@ -953,14 +953,9 @@ static ULONGEST
 amd64_linux_core_library_list (struct kezarch *arch, kez_byte *readbuf,
 			       ULONGEST offset, ULONGEST len)
 {
-  std::string text = amd64_linux_core_library_text (arch, core_bfd);
-  ULONGEST total = text.size ();
-  if (offset >= total)
-    return 0;
-  if (len > total - offset)
-    len = total - offset;
-  memcpy (readbuf, text.c_str () + offset, len);
-  return len;
+  return library_document_read (amd64_linux_core_library_text (arch,
+								core_bfd),
+				readbuf, offset, len);
 }
 
 void

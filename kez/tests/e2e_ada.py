@@ -791,19 +791,12 @@ class AdaTypesOfOneNameBase:
     "multiple-symbols" setting; the first type found serves, and a
     qualified name picks either."""
     kind = None
-    source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                          "fixtures", "ada", "ada_lookup.adb")
+    source = AdaLookupBase.source
+    marker_line = AdaLookupBase.marker_line
+    run_to = AdaLookupBase.run_to
 
     def at_stop(self, *commands, answers=()):
-        with open(self.source) as f:
-            line = next(n for n, text in enumerate(f, 1) if "-- STOP" in text)
-        args = ["-batch", "-nx", "-ex", "set debug-file-directory " + self.cwd,
-                "-ex", "break ada_lookup.adb:%d" % line, "-ex", "run"]
-        for c in commands:
-            args += ["-ex", c]
-        args.append(os.path.join(os.environ["KEZ_FIXTURE_DIR"],
-                                 "ada-" + self.kind, "ada_lookup"))
-        return self.run_kez(*args, stdin="".join(a + "\n" for a in answers))
+        return self.run_to("-- STOP", commands, answers)
 
     def test_qualified_names_pick_each_type(self):
         p = self.at_stop("ptype other.item", "ptype third.item",
