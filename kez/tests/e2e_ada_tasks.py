@@ -1,6 +1,7 @@
 """Ada tasks in each kind of wait: a rendezvous under way (the acceptor
 and its caller), a caller queued at an entry, a task blocked on a
-protected entry and a terminated task, shown by "info tasks" and "task"
+protected entry, one in a selective wait with a delay alternative, one
+in a delay statement and a terminated task, shown by "info tasks" and "task"
 in the running program and then in a core dump the system wrote of the
 same moment; each task's identity and wait checked against what the
 program prints about itself.  On the position-dependent build first,
@@ -56,7 +57,9 @@ SHOWN = {"main_task": ("ENTRY_CALLER_SLEEP", "Waiting on RV with {server}"),
          "server": ("RUNNABLE", "Accepting RV with {main_task}"),
          "client": ("ENTRY_CALLER_SLEEP", "Waiting on RV with {server}"),
          "waiter": ("ENTRY_CALLER_SLEEP", "Waiting on entry call"),
-         "quick": ("TERMINATED", "Terminated")}
+         "quick": ("TERMINATED", "Terminated"),
+         "sleeper": ("ACCEPTOR_DELAY_SLEEP", "Selective Wait"),
+         "napper": ("DELAY_SLEEP", "Delay Sleep")}
 
 
 class AdaRendezvousBase:
@@ -84,7 +87,7 @@ class AdaRendezvousBase:
         of the same moment (PRINTED): the main program is in rendezvous
         with Server and Server accepts its call; Client waits at Server's
         other entry; Waiter waits at a protected entry (no task to name);
-        Quick has ended."""
+        Sleeper and Napper wait for time to pass; Quick has ended."""
         own = identities(printed)
         states = run_time_states(printed)
         number = {name: row[1] for name, row in rows.items()}
@@ -95,8 +98,10 @@ class AdaRendezvousBase:
             self.assertEqual(row[4], SHOWN[name][1].format(**number), name)
         # Every task but the environment task is its child.
         self.assertEqual(rows["main_task"][3], "")
-        for name in ("server", "client", "waiter", "quick"):
-            self.assertEqual(rows[name][3], str(number["main_task"]), name)
+        for name in rows:
+            if name != "main_task":
+                self.assertEqual(rows[name][3], str(number["main_task"]),
+                                 name)
 
     def test_tasks_in_rendezvous(self):
         p = self.at_stop("info tasks")
@@ -115,7 +120,7 @@ class AdaRendezvousBase:
 
     def test_details_name_the_partner(self):
         p = self.at_stop("info tasks", *["info tasks %d" % n
-                                         for n in range(1, 6)])
+                                         for n in range(1, 8)])
         self.assertEqual(p.stderr, "")
         number = {name: row[1] for name, row in table(p.stdout)[0].items()}
         details = {}
@@ -131,6 +136,9 @@ class AdaRendezvousBase:
                       % number["server"], details["client"])
         self.assertIn("State: Waiting on entry call\n", details["waiter"])
         self.assertIn("State: Terminated\n", details["quick"])
+        self.assertIn("State: Blocked in selective wait statement\n",
+                      details["sleeper"])
+        self.assertIn("State: Delay Sleep\n", details["napper"])
         self.assertIn("Parent: %d (main_task)\n" % number["main_task"],
                       details["waiter"])
         # A task that has ended runs on no thread.
@@ -213,7 +221,7 @@ class AdaRendezvousBase:
         # A thread for each task that has not ended (the thread of the one
         # that has may still be on its way out).
         threads = re.findall(r"(?m)^[* ] +\d+ +process \d+ ", p.stdout)
-        self.assertIn(len(threads), (4, 5), p.stdout)
+        self.assertIn(len(threads), (6, 7), p.stdout)
         # The main program's thread waits in its call of the entry.
         numbers = re.findall(r"(?m)^[* ] +(\d+) +process ", p.stdout)
         found = False
