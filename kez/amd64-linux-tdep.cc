@@ -35,7 +35,6 @@
 #include "windows-tdep.h"
 
 #include <string.h>
-#include <climits>
 #include <cstdlib>
 #include <initializer_list>
 #include <set>
