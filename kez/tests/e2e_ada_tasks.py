@@ -119,14 +119,19 @@ class AdaRendezvousBase:
                          ["server"])
 
     def test_details_name_the_partner(self):
+        with open(SOURCE) as f:
+            tasks = f.read().count('Put_Line ("Id.')
         p = self.at_stop("info tasks", *["info tasks %d" % n
-                                         for n in range(1, 8)])
+                                         for n in range(1, tasks + 1)])
         self.assertEqual(p.stderr, "")
         number = {name: row[1] for name, row in table(p.stdout)[0].items()}
+        own = identities(p.stdout)
         details = {}
         for block in p.stdout.split("Ada Task: ")[1:]:
             name = re.search(r"^Name: (\w+)$", block, re.M).group(1)
             details[name] = block
+            self.assertEqual(int(block.split("\n")[0], 16), own[name])
+        self.assertEqual(sorted(details), sorted(own))
         self.assertIn("State: Waiting on task %d's entry (server)\n"
                       % number["server"], details["main_task"])
         self.assertIn("No parent\n", details["main_task"])
