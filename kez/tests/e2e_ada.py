@@ -785,5 +785,59 @@ class AdaWithoutProgram(KezTestCase):
                       p.stderr)
 
 
+class AdaTypesOfOneNameBase:
+    """A simple name that denotes types of two packages (a range type in
+    Other, a record type in Third): no menu, whatever the
+    "multiple-symbols" setting; the first type found serves, and a
+    qualified name picks either."""
+    kind = None
+    source = AdaLookupBase.source
+    marker_line = AdaLookupBase.marker_line
+    run_to = AdaLookupBase.run_to
+
+    def at_stop(self, *commands, answers=()):
+        return self.run_to("-- STOP", commands, answers)
+
+    def test_qualified_names_pick_each_type(self):
+        p = self.at_stop("ptype other.item", "ptype third.item",
+                         "whatis small", "whatis pair",
+                         "print other.item'last", "print third.item'(pair)",
+                         "print other.item (5)")
+        self.assertEqual(p.stderr, "")
+        self.assertIn("type = range 1 .. 9\n", p.stdout)
+        self.assertIn("type = record\n    a: integer;\n    b: integer;\n"
+                      "end record\n", p.stdout)
+        self.assertIn("type = other.item\ntype = third.item\n", p.stdout)
+        # The program's own values of the two objects.
+        self.assertIn("Small= 4\n", p.stdout)
+        self.assertIn("Pair.B= 2\n", p.stdout)
+        self.assertIn("$1 = 9\n$2 = (a => 1, b => 2)\n$3 = 5\n", p.stdout)
+
+    def test_simple_name_asks_nothing(self):
+        shown = {}
+        for mode in ("ask", "all", "cancel"):
+            with self.subTest(mode=mode):
+                p = self.at_stop("set multiple-symbols " + mode,
+                                 "ptype item", "print 1",
+                                 answers=("0",))
+                self.assertEqual(p.stderr, "")
+                self.assertNotIn("Multiple matches", p.stdout)
+                self.assertNotIn("[0] cancel", p.stdout)
+                # The commands after it run as usual.
+                self.assertIn("$1 = 1\n", p.stdout)
+                shown[mode] = p.stdout[p.stdout.rindex("-- STOP"):]
+        self.assertEqual(len(set(shown.values())), 1)
+        self.assertTrue("type = range 1 .. 9\n" in shown["ask"]
+                        or "type = record\n" in shown["ask"], shown["ask"])
+
+
+class AdaTypesOfOneNameNoPie(AdaTypesOfOneNameBase, KezTestCase):
+    kind = "nopie"
+
+
+class AdaTypesOfOneNamePie(AdaTypesOfOneNameBase, KezTestCase):
+    kind = "pie"
+
+
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
