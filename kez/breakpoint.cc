@@ -2414,6 +2414,10 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   catch_exceptions_run (&tail_rec, EXC_MASK_ALL, [&] () {
     parse_location_tail (cursor, sal.pc, &cond, &thread);
   });
+  if (tail_rec.reason == 0 && b->type == bp_static_tracepoint)
+    catch_exceptions_run (&tail_rec, EXC_MASK_ALL, [&] () {
+      static_tracepoint_marker_attach ((struct tracepoint *) b, sal.pc);
+    });
   if (tail_rec.reason != 0)
     {
       discard (b);

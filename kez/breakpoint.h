@@ -570,6 +570,13 @@ int is_tracepoint (const struct breakpoint *b);
    and when declined.  */
 int create_breakpoint_with_record (struct breakpoint *b, const char *text,
 				   int from_tty);
+/* Tie the new static tracepoint TP, whose first location is at PC, to
+   the marker it probes: the one its "-m" command named, else the
+   target's marker at PC, telling the user which.  */
+void static_tracepoint_marker_attach (struct tracepoint *tp, CORE_ADDR pc);
+/* The static tracepoints with a location at ADDRESS, once per such
+   location, in list order.  */
+std::vector<struct breakpoint *> static_tracepoints_at (CORE_ADDR address);
 /* The last tracepoint number made, 0 when none.  */
 int tracepoint_count_get (void);
 /* The first tracepoint numbered NUMBER, or null.  */
