@@ -278,7 +278,7 @@ marker_tracepoint_re_set (struct breakpoint *b)
 }
 
 /* "Now in FUNC at FILE:LINE" for a static tracepoint that moved to its
-   marker's new place SAL.  */
+   marker's new place SAL (which has a symbol table).  */
 static void
 marker_move_announce (const struct symtab_and_line &sal)
 {
@@ -290,11 +290,9 @@ marker_move_announce (const struct symtab_and_line &sal)
       out_field_string (uiout, "func", symbol_print_name (func));
       out_text (uiout, " at ");
     }
-  const char *file = sal.symtab != nullptr
-		       ? symtab_display_filename (sal.symtab) : "";
-  out_field_string (uiout, "file", file);
+  out_field_string (uiout, "file", symtab_display_filename (sal.symtab));
   out_text (uiout, ":");
-  if (ui_out_is_mi_like_p (uiout) && sal.symtab != nullptr)
+  if (ui_out_is_mi_like_p (uiout))
     out_field_string (uiout, "fullname", symtab_full_path (sal.symtab));
   out_field_int (uiout, "line", sal.line);
   out_text (uiout, "\n");
@@ -344,7 +342,13 @@ tracepoint_re_set (struct breakpoint *b)
       marker_query ([&] () {
 	markers = target_static_markers_by_strid (tp->static_marker_id);
       });
+      /* The marker's new place must be a source line of these symbols:
+	 while a position-independent program's symbols are not yet
+	 relocated, the target's addresses have none.  */
+      struct symtab_and_line moved;
       if (!markers.empty ())
+	moved = find_pc_line (markers[0].address, 0);
+      if (moved.symtab != nullptr)
 	{
 	  const struct static_tracepoint_marker &m = markers[0];
 	  mem_free (tp->static_marker_id);
@@ -352,21 +356,14 @@ tracepoint_re_set (struct breakpoint *b)
 	  emit_warning ("marker for static tracepoint %d (%s) not found at "
 			"previous line number", b->number,
 			tp->static_marker_id);
-	  struct symtab_and_line moved = find_pc_line (m.address, 0);
 	  moved.pc = m.address;
 	  moved.pspace = sal.pspace;
-	  if (moved.symtab == nullptr)
-	    moved.symtab = sal.symtab;
 	  marker_move_announce (moved);
-	  if (moved.symtab != nullptr)
-	    {
-	      mem_free (b->location_text);
-	      b->location_text
-		= mem_strdup (string_printf ("%s:%d",
-					     symtab_display_filename
-					       (moved.symtab),
-					     moved.line).c_str ());
-	    }
+	  mem_free (b->location_text);
+	  b->location_text
+	    = mem_strdup (string_printf ("%s:%d",
+					 symtab_display_filename (moved.symtab),
+					 moved.line).c_str ());
 	  sal = moved;
 	}
     }

@@ -296,6 +296,62 @@ class StaticMarkers(KezTestCase):
                                                  % twice1) for p in log),
                                 log)
 
+    def test_re_set_follows_the_markers(self):
+        # After symbols change the target is asked again: a
+        # tracepoint made at a place takes the marker now there, or
+        # follows its marker to where it went; a "-m" tracepoint finds its
+        # marker again by index.
+        for name, bias in PROGRAMS:
+            path = os.path.join(FIXTURES, name)
+            loop = Markers(path, bias).list[1][0]
+            later = Markers(path, bias).list[2][0]
+            changes = [
+                ("renamed", lambda m: m.list.__setitem__(
+                    1, (loop, "app:renamed", "")),
+                 ["warning: static tracepoint 1 changed probed marker from "
+                  "app:twice to app:renamed"],
+                 "app:renamed", loop),
+                ("moved", lambda m: m.list.__setitem__(1, (later + 1,
+                                                           "app:gone", "")),
+                 ["warning: marker for static tracepoint 1 (app:twice) "
+                  "not found at previous line number"],
+                 "app:twice", later),
+            ]
+            for what, change, warnings, marker, address in changes:
+                with self.subTest(program=name, change=what):
+                    s, m, _ = self.scripted(name, bias)
+                    asked = []
+
+                    def at(packet, m=m, change=change):
+                        # The markers change once the tracepoints exist.
+                        asked.append(packet)
+                        if len(asked) == 2:
+                            change(m)
+                        return m.at(packet)
+                    s.replies["qTSTMat:*"] = at
+                    r = self.kez(path, s.port, [
+                        "strace agent.c:%d" % m.loop_line,
+                        "strace -m app:bump",
+                        # Symbols of another program: every breakpoint
+                        # is set again.
+                        "add-symbol-file %s 0x10000000"
+                        % os.path.join(FIXTURES, "locals-O0"),
+                        "info breakpoints",
+                    ])
+                    self.assertEqual(r.stderr.splitlines(), warnings,
+                                     r.stdout)
+                    listing = r.stdout.split("Num ")[-1]
+                    self.assertRegex(listing, r"\n1\s+static tracepoint\s+"
+                                     r"keep y\s+0x0*%x in main at \S*agent"
+                                     r"\.c:\d+\n\tmarker id is %s\n"
+                                     % (address, re.escape(marker)))
+                    self.assertRegex(listing, r"\n2\s+static tracepoint\s+"
+                                     r"keep y\s+0x0*%x in bump "
+                                     % m.list[0][0])
+                    if what == "moved":
+                        self.assertRegex(r.stdout, r"Now in main at \S*"
+                                         r"agent\.c:%d\n" % m.print_line)
+
     def test_error_replies(self):
         cases = [
             # The stub's error, as it sent it.
