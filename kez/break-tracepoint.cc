@@ -198,13 +198,12 @@ marker_tracepoints_create (const char *text, int from_tty)
 		       &static_marker_breakpoint_ops, current_arch ());
       tp->static_marker_id = mem_strdup (id.c_str ());
       tp->static_marker_index = (int) i;
+      tp->location_text = mem_strdup (location.c_str ());
       /* The marker's address, with the condition that followed the id.  */
       std::string where
 	= string_printf ("*%s%s", hex_text (markers[i].address), rest);
       if (!create_breakpoint_with_record (tp, where.c_str (), from_tty))
 	return;
-      mem_free (tp->location_text);
-      tp->location_text = mem_strdup (location.c_str ());
       tracepoint_count = tp->number;
     }
 }

@@ -2326,6 +2326,8 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 {
   /* A record not yet made into a breakpoint is freed by its kind.  */
   auto discard = [] (struct breakpoint *unused) {
+    mem_free (unused->location_text);
+    unused->location_text = nullptr;
     if (unused->ops->destroy != nullptr)
       unused->ops->destroy (unused);
     else
@@ -2430,10 +2432,12 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
     location.pop_back ();
   if (!lasting.empty ())
     location = lasting;
-  b->location_text = mem_strdup (location.empty ()
-				   ? string_printf ("*%s",
-						    hex_text (sal.pc)).c_str ()
-				   : location.c_str ());
+  /* A record may come with the text it was made from already.  */
+  if (b->location_text == nullptr)
+    b->location_text = mem_strdup (location.empty ()
+				     ? string_printf ("*%s",
+						      hex_text (sal.pc)).c_str ()
+				     : location.c_str ());
   if (!cond.empty ())
     b->condition_text = mem_strdup (cond.c_str ());
   b->thread = thread;

@@ -370,6 +370,8 @@ class StaticMarkers(KezTestCase):
              "bad marker definition: 401000:6162"),
             ({}, "strace -m app:nowhere",
              "No known static tracepoint marker named app:nowhere"),
+            ({}, "strace -m app:twice if nosuch > 1",
+             "No symbol \"nosuch\" in current context."),
             # No marker at the place: made, but it cannot go down.
             ({}, "strace main", "warning: Couldn't determine the static "
                                 "tracepoint marker to probe"),
