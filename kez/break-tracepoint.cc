@@ -240,20 +240,8 @@ static void
 tracepoint_places_update (struct tracepoint *tp,
 			  const std::vector<struct symtab_and_line> &places)
 {
-  size_t count = 0, same = 0;
-  for (struct bp_location *bl = tp->loc; bl != nullptr; bl = bl->next)
-    {
-      count++;
-      for (const struct symtab_and_line &p : places)
-	if (bl->address == p.pc && bl->pspace == p.pspace)
-	  {
-	    same++;
-	    break;
-	  }
-    }
-  if (count == places.size () && same == count)
-    return;
-  breakpoint_locations_replace (tp, places);
+  if (!breakpoint_has_places (tp, places))
+    breakpoint_locations_replace (tp, places);
 }
 
 /* A "-m" tracepoint after symbols changed: the marker it was made for,

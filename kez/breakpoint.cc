@@ -2462,6 +2462,24 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   return 1;
 }
 
+int
+breakpoint_has_places (const struct breakpoint *b,
+		       const std::vector<struct symtab_and_line> &places)
+{
+  size_t same = 0, count = 0;
+  for (const struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    {
+      count++;
+      for (const struct symtab_and_line &p : places)
+	if (bl->address == p.pc && bl->pspace == p.pspace)
+	  {
+	    same++;
+	    break;
+	  }
+    }
+  return count == places.size () && same == count;
+}
+
 /* Decode the location text of B again; when it resolves elsewhere than
    B's locations, they are replaced.  A pending breakpoint takes its
    condition from the text once it resolves.  */
@@ -2477,19 +2495,7 @@ breakpoint_re_set_one (struct breakpoint *b)
   if (rec.reason != 0)
     return;
   const struct symtab_and_line &sal = places[0];
-  /* Nothing to do when the places are the ones B has.  */
-  size_t same = 0, count = 0;
-  for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
-    {
-      count++;
-      for (const struct symtab_and_line &p : places)
-	if (bl->address == p.pc && bl->pspace == p.pspace)
-	  {
-	    same++;
-	    break;
-	  }
-    }
-  if (count == places.size () && same == count)
+  if (breakpoint_has_places (b, places))
     return;
 
   if (b->loc == nullptr)

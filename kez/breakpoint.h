@@ -463,6 +463,10 @@ void breakpoint_locations_replace (struct breakpoint *b,
    space.  */
 void breakpoint_locations_replace
   (struct breakpoint *b, const std::vector<struct symtab_and_line> &places);
+/* Whether B's locations are exactly PLACES (address and program
+   space).  */
+int breakpoint_has_places (const struct breakpoint *b,
+			   const std::vector<struct symtab_and_line> &places);
 /* Make every location whose symbol table or probe belongs to OBJFILE
    forget it, before OBJFILE is freed.  */
 void objfile_locations_forget (struct objfile *objfile);

@@ -9,7 +9,6 @@ stub that serves the agent fixture and lists markers placed at the
 fixture's own source lines (found with objdump and nm, not with kez)."""
 import os
 import re
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -29,20 +28,11 @@ NO_AGENT = ("E.In-process agent library not loaded in process.  Fast and "
 
 
 def line_of(text):
-    with open(SOURCE) as f:
-        for number, line in enumerate(f, 1):
-            if text in line:
-                return number
-    raise AssertionError("no line " + text)
+    return kez_e2e.source_line(SOURCE, text)
 
 
 def line_address(program, line):
-    """The lowest address the line table maps to agent.c:LINE."""
-    out = subprocess.run(["objdump", "--dwarf=decodedline", program],
-                         capture_output=True, text=True, check=True).stdout
-    addrs = [int(m.group(1), 16) for m in re.finditer(
-        r"^agent\.c\s+%d\s+(0x[0-9a-f]+)" % line, out, re.M)]
-    return min(addrs)
+    return kez_e2e.line_address(program, "agent.c", line)
 
 
 def marker_def(address, name, extra):

@@ -21,20 +21,11 @@ COUNTER_AT_ENTRY = [5, 5, 6, 8, 11, 15]
 
 
 def line_of(text):
-    with open(SOURCE) as f:
-        for number, line in enumerate(f, 1):
-            if text in line:
-                return number
-    raise AssertionError("no line " + text)
-
+    return kez_e2e.source_line(SOURCE, text)
 
 
 def line_address(program, line):
-    """The lowest address the line table maps to agent.c:LINE."""
-    out = subprocess.run(["objdump", "--dwarf=decodedline", program],
-                         capture_output=True, text=True, check=True).stdout
-    return min(int(m.group(1), 16) for m in re.finditer(
-        r"^agent\.c\s+%d\s+(0x[0-9a-f]+)" % line, out, re.M))
+    return kez_e2e.line_address(program, "agent.c", line)
 
 
 def add_symbol_file_at(path, bias):
