@@ -291,7 +291,9 @@ marker_move_announce (const struct symtab_and_line &sal)
 static void
 tracepoint_re_set (struct breakpoint *b)
 {
-  if (b->type != bp_static_tracepoint || b->location_text == nullptr)
+  /* A pending one keeps waiting with its condition in its text.  */
+  if (b->type != bp_static_tracepoint || b->location_text == nullptr
+      || b->loc == nullptr)
     return;
   struct tracepoint *tp = (struct tracepoint *) b;
   const char *cursor = b->location_text;
