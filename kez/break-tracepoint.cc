@@ -334,7 +334,7 @@ tracepoint_re_set (struct breakpoint *b)
       /* The marker's new place must be a source line of these symbols:
 	 while a position-independent program's symbols are not yet
 	 relocated, the target's addresses have none.  */
-      struct symtab_and_line moved;
+      struct symtab_and_line moved = {};
       if (!markers.empty ())
 	moved = find_pc_line (markers[0].address, 0);
       if (moved.symtab != nullptr)
