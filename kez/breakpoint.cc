@@ -2326,6 +2326,8 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
 {
   /* A record not yet made into a breakpoint is freed by its kind.  */
   auto discard = [] (struct breakpoint *unused) {
+    mem_free (unused->location_text);
+    unused->location_text = nullptr;
     if (unused->ops->destroy != nullptr)
       unused->ops->destroy (unused);
     else
@@ -2414,6 +2416,10 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   catch_exceptions_run (&tail_rec, EXC_MASK_ALL, [&] () {
     parse_location_tail (cursor, sal.pc, &cond, &thread);
   });
+  if (tail_rec.reason == 0 && b->type == bp_static_tracepoint)
+    catch_exceptions_run (&tail_rec, EXC_MASK_ALL, [&] () {
+      static_tracepoint_marker_attach ((struct tracepoint *) b, sal.pc);
+    });
   if (tail_rec.reason != 0)
     {
       discard (b);
@@ -2426,10 +2432,12 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
     location.pop_back ();
   if (!lasting.empty ())
     location = lasting;
-  b->location_text = mem_strdup (location.empty ()
-				   ? string_printf ("*%s",
-						    hex_text (sal.pc)).c_str ()
-				   : location.c_str ());
+  /* A record may come with the text it was made from already.  */
+  if (b->location_text == nullptr)
+    b->location_text = mem_strdup (location.empty ()
+				     ? string_printf ("*%s",
+						      hex_text (sal.pc)).c_str ()
+				     : location.c_str ());
   if (!cond.empty ())
     b->condition_text = mem_strdup (cond.c_str ());
   b->thread = thread;
@@ -2454,6 +2462,24 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   return 1;
 }
 
+int
+breakpoint_has_places (const struct breakpoint *b,
+		       const std::vector<struct symtab_and_line> &places)
+{
+  size_t same = 0, count = 0;
+  for (const struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
+    {
+      count++;
+      for (const struct symtab_and_line &p : places)
+	if (bl->address == p.pc && bl->pspace == p.pspace)
+	  {
+	    same++;
+	    break;
+	  }
+    }
+  return count == places.size () && same == count;
+}
+
 /* Decode the location text of B again; when it resolves elsewhere than
    B's locations, they are replaced.  A pending breakpoint takes its
    condition from the text once it resolves.  */
@@ -2469,19 +2495,7 @@ breakpoint_re_set_one (struct breakpoint *b)
   if (rec.reason != 0)
     return;
   const struct symtab_and_line &sal = places[0];
-  /* Nothing to do when the places are the ones B has.  */
-  size_t same = 0, count = 0;
-  for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
-    {
-      count++;
-      for (const struct symtab_and_line &p : places)
-	if (bl->address == p.pc && bl->pspace == p.pspace)
-	  {
-	    same++;
-	    break;
-	  }
-    }
-  if (count == places.size () && same == count)
+  if (breakpoint_has_places (b, places))
     return;
 
   if (b->loc == nullptr)

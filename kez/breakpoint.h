@@ -463,6 +463,10 @@ void breakpoint_locations_replace (struct breakpoint *b,
    space.  */
 void breakpoint_locations_replace
   (struct breakpoint *b, const std::vector<struct symtab_and_line> &places);
+/* Whether B's locations are exactly PLACES (address and program
+   space).  */
+int breakpoint_has_places (const struct breakpoint *b,
+			   const std::vector<struct symtab_and_line> &places);
 /* Make every location whose symbol table or probe belongs to OBJFILE
    forget it, before OBJFILE is freed.  */
 void objfile_locations_forget (struct objfile *objfile);
@@ -570,6 +574,13 @@ int is_tracepoint (const struct breakpoint *b);
    and when declined.  */
 int create_breakpoint_with_record (struct breakpoint *b, const char *text,
 				   int from_tty);
+/* Tie the new static tracepoint TP, whose first location is at PC, to
+   the marker it probes: the one its "-m" command named, else the
+   target's marker at PC, telling the user which.  */
+void static_tracepoint_marker_attach (struct tracepoint *tp, CORE_ADDR pc);
+/* The static tracepoints with a location at ADDRESS, once per such
+   location, in list order.  */
+std::vector<struct breakpoint *> static_tracepoints_at (CORE_ADDR address);
 /* The last tracepoint number made, 0 when none.  */
 int tracepoint_count_get (void);
 /* The first tracepoint numbered NUMBER, or null.  */
