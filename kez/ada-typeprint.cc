@@ -321,13 +321,32 @@ ada_type_print_1 (struct type *type, struct ui_file *stream, int show,
       stream_printf_paged (stream, "<null type?>");
       return;
     }
+  if (ada_type_is_aligner (type))
+    {
+      /* A padding wrapper stands for the type it holds.  */
+      ada_type_print_1 (ada_type_aligned (type), stream, show, level);
+      return;
+    }
   const char *name = ada_type_name (type);
   if (show <= 0 && name != nullptr)
     {
       stream_printf_paged (stream, "%s", name);
       return;
     }
-  struct type *ctype = check_typedef (type);
+  /* A constrained subtype of a record is shown as the record it
+     constrains.  */
+  struct type *ctype = check_typedef (ada_type_base_of (type));
+  if (ada_type_is_constrained_packed (ctype)
+      && TYPE_CODE (ctype) != TYPE_CODE_PTR)
+    {
+      /* The raw bits of a packed array: the array they hold.  */
+      struct type *decoded = ada_packed_array_type_decode (ctype);
+      if (decoded == nullptr)
+	stream_printf_paged (stream, "array (<undecipherable array type>");
+      else
+	ada_print_array_type (decoded, stream, show, level);
+      return;
+    }
   if (ada_is_fat_pointer_type (ctype))
     {
       struct type *array = TYPE_TARGET_TYPE (TYPE_FIELD_TYPE (ctype, 0));
