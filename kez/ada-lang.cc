@@ -1387,6 +1387,17 @@ ada_packed_array_decode (struct value *value)
   return ada_value_retype (value, decoded);
 }
 
+struct type *
+ada_type_index_descriptor (struct type *type)
+{
+  struct type *desc = ada_parallel_type_find (check_typedef (type), "___XA");
+  if (desc == nullptr)
+    return nullptr;
+  desc = check_typedef (desc);
+  return TYPE_CODE (desc) == TYPE_CODE_STRUCT && TYPE_NFIELDS (desc) > 0
+	 ? desc : nullptr;
+}
+
 int
 ada_type_is_aligner (struct type *type)
 {
@@ -1716,9 +1727,7 @@ ada_type_to_static_fixed (struct type *type)
   return result;
 }
 
-/* The variable NAME, found by a full search from the selected block, as
-   an integer; *FOUND tells whether exactly one such variable exists.  */
-static LONGEST
+LONGEST
 ada_int_variable_value (const char *name, bool *found)
 {
   *found = false;

@@ -152,9 +152,15 @@ struct type *ada_type_to_static_fixed (struct type *type);
 struct type *ada_type_to_fixed (struct type *type, const kez_byte *contents,
 				CORE_ADDR address, struct value *dval,
 				int check_tag);
+/* The variable NAME, found by a full search from the selected block, as
+   an integer; *FOUND tells whether exactly one such variable exists.  */
+LONGEST ada_int_variable_value (const char *name, bool *found);
 /* The range of the "___XD"-encoded RAW_TYPE, its bounds read from the
    name, from the discriminants of DVAL or from the bound variables.  */
 struct type *to_fixed_range_type (struct type *raw_type, struct value *dval);
+/* The "___XA" parallel record of the array TYPE, whose components
+   name its index subtypes (outermost first), or null.  */
+struct type *ada_type_index_descriptor (struct type *type);
 /* The array TYPE with fixed index ranges ("___XA" descriptors) and
    elements.  */
 struct type *ada_array_type_fix (struct type *type, struct value *dval);
@@ -285,6 +291,10 @@ void ada_value_contents_print (struct type *type, const kez_byte *valaddr,
 			       const struct value_print_options *options);
 void ada_value_top_print (struct value *val, struct ui_file *stream,
 			  const struct value_print_options *options);
+/* The discrete VALUE of TYPE in Ada notation (in decimal without a
+   type).  */
+void ada_print_scalar (struct type *type, LONGEST value,
+		       struct ui_file *stream);
 void ada_char_print (int ch, struct type *type, struct ui_file *stream);
 void ada_char_emit_1 (int ch, struct type *type, struct ui_file *stream,
 		      int quoter);

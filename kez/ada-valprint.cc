@@ -308,6 +308,47 @@ ada_char_emit_1 (int ch, struct type *, struct ui_file *stream, int quoter)
 }
 
 void
+ada_print_scalar (struct type *type, LONGEST value, struct ui_file *stream)
+{
+  if (type == nullptr)
+    {
+      stream_printf_paged (stream, "%s", plongest (value));
+      return;
+    }
+  type = check_typedef (type);
+  switch (TYPE_CODE (type))
+    {
+    case TYPE_CODE_ENUM:
+      print_enum_literal (type, value, stream);
+      break;
+    case TYPE_CODE_BOOL:
+      stream_printf_paged (stream, "%s", value ? "true" : "false");
+      break;
+    case TYPE_CODE_CHAR:
+      ada_char_print ((int) value, type, stream);
+      break;
+    case TYPE_CODE_RANGE:
+      ada_print_scalar (TYPE_TARGET_TYPE (type), value, stream);
+      break;
+    case TYPE_CODE_INT:
+      if (is_character_type (type))
+	ada_char_print ((int) value, type, stream);
+      else
+	stream_printf_paged (stream, "%s",
+			     TYPE_UNSIGNED (type) ? pulongest ((ULONGEST) value)
+			     : plongest (value));
+      break;
+    default:
+      if (TYPE_CODE (type) == TYPE_CODE_FLAGS
+	  || TYPE_CODE (type) > TYPE_CODE_BOOL)
+	raise_error ("Invalid type code in symbol table.");
+      emit_warning ("internal error: unhandled type in ada_print_scalar");
+      break;
+    }
+  stream_flush (stream);
+}
+
+void
 ada_char_print (int ch, struct type *type, struct ui_file *stream)
 {
   stream_printf_paged (stream, "'");
