@@ -1832,6 +1832,22 @@ ada_range_bound_scan (const char **p, struct value *dval, LONGEST *bound)
   return true;
 }
 
+const char *
+ada_range_encoding_bounds (const char *xd, bool *low_spelled,
+			   bool *high_spelled)
+{
+  const char *p = xd + 5;
+  *low_spelled = *p == 'L';
+  if (*low_spelled)
+    p++;
+  *high_spelled = *p == 'U';
+  if (*high_spelled)
+    p++;
+  if (*p == '_')
+    p++;
+  return p;
+}
+
 struct type *
 to_fixed_range_type (struct type *raw_type, struct value *dval)
 {
@@ -1850,15 +1866,8 @@ to_fixed_range_type (struct type *raw_type, struct value *dval)
       low = TYPE_LOW_BOUND (raw_type);
       high = TYPE_HIGH_BOUND (raw_type);
     }
-  const char *p = xd + 5;
-  bool low_spelled = *p == 'L';
-  if (low_spelled)
-    p++;
-  bool high_spelled = *p == 'U';
-  if (high_spelled)
-    p++;
-  if (*p == '_')
-    p++;
+  bool low_spelled, high_spelled;
+  const char *p = ada_range_encoding_bounds (xd, &low_spelled, &high_spelled);
   std::string prefix (name, xd - name);
   bool found;
   if (low_spelled)

@@ -152,6 +152,11 @@ struct type *ada_type_to_static_fixed (struct type *type);
 struct type *ada_type_to_fixed (struct type *type, const kez_byte *contents,
 				CORE_ADDR address, struct value *dval,
 				int check_tag);
+/* The bounds of a range encoding, XD pointing at its "___XD": whether
+   the name spells the low and the high bound (else variables hold
+   them), and the text of the spelled bounds that follows.  */
+const char *ada_range_encoding_bounds (const char *xd, bool *low_spelled,
+				       bool *high_spelled);
 /* The variable NAME, found by a full search from the selected block, as
    an integer; *FOUND tells whether exactly one such variable exists.  */
 LONGEST ada_int_variable_value (const char *name, bool *found);

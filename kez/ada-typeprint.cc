@@ -121,15 +121,8 @@ ada_print_range_type (struct type *raw, struct ui_file *stream)
   if (TYPE_CODE (raw) == TYPE_CODE_RANGE && TYPE_TARGET_TYPE (raw) != nullptr)
     base = TYPE_TARGET_TYPE (raw);
   std::string prefix (name, xd - name);
-  const char *p = xd + 5;
-  bool low_spelled = *p == 'L';
-  if (low_spelled)
-    p++;
-  bool high_spelled = *p == 'U';
-  if (high_spelled)
-    p++;
-  if (*p == '_')
-    p++;
+  bool low_spelled, high_spelled;
+  const char *p = ada_range_encoding_bounds (xd, &low_spelled, &high_spelled);
   ada_print_encoded_bound (&p, low_spelled, prefix, "___L", base, stream);
   stream_printf_paged (stream, " .. ");
   ada_print_encoded_bound (&p, high_spelled, prefix, "___U", base, stream);

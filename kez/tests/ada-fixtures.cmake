@@ -41,33 +41,20 @@ foreach(kind nopie pie)
     set(previous ${dir}/${program})
     list(APPEND KEZ_ADA_FIXTURE_PROGRAMS ${dir}/${program})
   endforeach()
-endforeach()
-add_custom_target(kez_ada_fixtures ALL DEPENDS ${KEZ_ADA_FIXTURE_PROGRAMS})
-
-# A program built with every name encoding of the compiler on, so that
-# packed arrays and dynamic records reach the debugger in their encoded
-# forms; its own object folder keeps those objects apart.
-foreach(kind nopie pie)
-  set(dir ${KEZ_FIXTURE_DIR}/ada-${kind}/encoded)
-  file(MAKE_DIRECTORY ${dir})
-  if(kind STREQUAL "nopie")
-    set(cflags -fno-PIE)
-    set(lflags -no-pie)
-  else()
-    set(cflags -fPIE)
-    set(lflags -pie)
-  endif()
+  # A program built with every name encoding of the compiler on, so that
+  # packed arrays and dynamic records reach the debugger in their encoded
+  # forms; its own object folder keeps those objects apart.
+  file(MAKE_DIRECTORY ${dir}/encoded)
   add_custom_command(
-    OUTPUT ${dir}/ada_encoded
-    COMMAND ${GNATMAKE} -q -f -g -gdwarf-4 -O0 -gnata -D ${dir}
-            ${KEZ_ADA_SOURCE_DIR}/ada_encoded.adb -o ${dir}/ada_encoded
+    OUTPUT ${dir}/encoded/ada_encoded
+    COMMAND ${GNATMAKE} -q -f -g -gdwarf-4 -O0 -gnata -D ${dir}/encoded
+            ${KEZ_ADA_SOURCE_DIR}/ada_encoded.adb
+            -o ${dir}/encoded/ada_encoded
             -cargs -fgnat-encodings=all ${cflags} -largs ${lflags}
-    WORKING_DIRECTORY ${dir}
+    WORKING_DIRECTORY ${dir}/encoded
     DEPENDS ${KEZ_ADA_SOURCE_DIR}/ada_encoded.adb
             ${KEZ_ADA_SOURCE_DIR}/encoded.ads
     VERBATIM)
-  list(APPEND KEZ_ADA_ENCODED_PROGRAMS ${dir}/ada_encoded)
+  list(APPEND KEZ_ADA_FIXTURE_PROGRAMS ${dir}/encoded/ada_encoded)
 endforeach()
-add_custom_target(kez_ada_encoded_fixtures ALL
-  DEPENDS ${KEZ_ADA_ENCODED_PROGRAMS})
-add_dependencies(kez_ada_fixtures kez_ada_encoded_fixtures)
+add_custom_target(kez_ada_fixtures ALL DEPENDS ${KEZ_ADA_FIXTURE_PROGRAMS})

@@ -489,6 +489,20 @@ class AdaBase:
                       + "All")
 
 
+def run_at_stop_marker(case, source, program, commands):
+    """Run PROGRAM in the debugger to the line of SOURCE marked "-- STOP",
+    then the COMMANDS."""
+    with open(source) as f:
+        line = next(n for n, text in enumerate(f, 1) if "-- STOP" in text)
+    args = ["-batch", "-nx", "-ex", "set debug-file-directory " + case.cwd,
+            "-ex", "break %s:%d" % (os.path.basename(source), line),
+            "-ex", "run"]
+    for c in commands:
+        args += ["-ex", c]
+    args.append(program)
+    return case.run_kez(*args)
+
+
 class AdaVariantsBase:
     """Variant records: the discriminant of each object selects the
     components shown; ptype shows the variant parts as case forms."""
@@ -497,15 +511,9 @@ class AdaVariantsBase:
                           "fixtures", "ada", "ada_variants.adb")
 
     def at_stop(self, *commands):
-        with open(self.source) as f:
-            line = next(n for n, text in enumerate(f, 1) if "-- STOP" in text)
-        args = ["-batch", "-nx", "-ex", "set debug-file-directory " + self.cwd,
-                "-ex", "break ada_variants.adb:%d" % line, "-ex", "run"]
-        for c in commands:
-            args += ["-ex", c]
-        args.append(os.path.join(os.environ["KEZ_FIXTURE_DIR"],
-                                 "ada-" + self.kind, "ada_variants"))
-        return self.run_kez(*args)
+        return run_at_stop_marker(self, self.source, os.path.join(
+            os.environ["KEZ_FIXTURE_DIR"], "ada-" + self.kind,
+            "ada_variants"), commands)
 
     def test_values_show_the_chosen_variant(self):
         cases = [
@@ -800,14 +808,7 @@ class AdaEncodedBase:
                             "ada-" + self.kind, "encoded", "ada_encoded")
 
     def at_stop(self, *commands):
-        with open(self.source) as f:
-            line = next(n for n, text in enumerate(f, 1) if "-- STOP" in text)
-        args = ["-batch", "-nx", "-ex", "set debug-file-directory " + self.cwd,
-                "-ex", "break ada_encoded.adb:%d" % line, "-ex", "run"]
-        for c in commands:
-            args += ["-ex", c]
-        args.append(self.program())
-        return self.run_kez(*args)
+        return run_at_stop_marker(self, self.source, self.program(), commands)
 
     def printed(self, p):
         return re.findall(r"^\$\d+ = (.*)$", p.stdout, re.M)
