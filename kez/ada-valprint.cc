@@ -256,8 +256,7 @@ print_record (struct type *type, const kez_byte *valaddr, int offset,
   /* Only the variant that the object's discriminant selects is shown,
      and components sized by the discriminants get their actual size.  */
   struct value *whole = nullptr;
-  if (ada_variant_part_index (type) >= 0
-      || ada_dynamic_template_type (type) != nullptr)
+  if (!TYPE_FIXED_INSTANCE (type))
     {
       struct type *fixed
 	= ada_record_type_fix (type, valaddr + offset, address, nullptr);
