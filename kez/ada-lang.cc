@@ -720,6 +720,9 @@ ada_fat_pointer_array (struct value *fat)
   for (int i = 0; i < ndims && TYPE_CODE (elt) == TYPE_CODE_ARRAY; i++)
     elt = TYPE_TARGET_TYPE (elt);
 
+  /* The elements of a packed array take that many bits each.  */
+  int bits = ada_type_is_packed_encoded (value_type (fat))
+	     ? decode_packed_array_bitsize (value_type (fat)) : 0;
   struct type *array = elt;
   for (int i = ndims - 1; i >= 0; i--)
     {
@@ -727,7 +730,14 @@ ada_fat_pointer_array (struct value *fat)
       LONGEST hi = value_to_long (value_field_at (bounds, 2 * i + 1));
       struct type *index = TYPE_FIELD_TYPE (btype, 2 * i);
       struct type *range = range_type_new (nullptr, index, lo, hi);
-      array = array_type_create (nullptr, array, range);
+      array = array_type_create_with_stride (nullptr, array, range,
+					     (unsigned) bits);
+      if (bits > 0)
+	{
+	  ULONGEST total = hi < lo ? 0 : (ULONGEST) (hi - lo + 1) * bits;
+	  TYPE_LENGTH (array) = (unsigned) ((total + 7) / 8);
+	  bits = (int) total;
+	}
     }
   return value_at_address_lazy (array, data_addr);
 }
@@ -1118,11 +1128,26 @@ ada_type_is_packed_encoded (struct type *type)
   return name != nullptr && strstr (name, "___XP") != nullptr;
 }
 
+/* Whether TYPE is a thin pointer: a descriptor placed right after the
+   bounds of the array it describes.  */
+static bool
+ada_type_is_thin_pointer (struct type *type)
+{
+  const char *name = ada_type_name_or_tag (check_typedef (type));
+  if (name == nullptr)
+    return false;
+  size_t len = strlen (name);
+  return (len >= 6 && strcmp (name + len - 6, "___XUT") == 0)
+	 || (len >= 12 && strcmp (name + len - 12, "___XUT___XVE") == 0);
+}
+
 int
 ada_type_is_constrained_packed (struct type *type)
 {
-  return ada_type_is_packed_encoded (type)
-	 && !ada_is_fat_pointer_type (ada_descriptor_base_type (type));
+  if (!ada_type_is_packed_encoded (type))
+    return 0;
+  struct type *base = ada_descriptor_base_type (type);
+  return !ada_is_fat_pointer_type (base) && !ada_type_is_thin_pointer (base);
 }
 
 int
@@ -1533,14 +1558,16 @@ ada_record_copy_start (struct type *type, int nfields)
   return copy;
 }
 
-/* A value of TYPE over CONTENTS, or at ADDRESS when there are none.  */
+/* A value of TYPE over CONTENTS, or at ADDRESS when there are none.
+   TYPE may be a record still being laid out: its dynamic properties are
+   not resolved.  */
 static struct value *
 ada_value_over (struct type *type, const kez_byte *contents,
 		CORE_ADDR address)
 {
   if (contents != nullptr)
     return value_from_bytes (type, contents);
-  return value_at_address_lazy (type, address);
+  return value_memory_from_contents (type, nullptr, address);
 }
 
 struct type *

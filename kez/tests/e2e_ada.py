@@ -489,11 +489,11 @@ class AdaBase:
                       + "All")
 
 
-def run_at_stop_marker(case, source, program, commands):
-    """Run PROGRAM in the debugger to the line of SOURCE marked "-- STOP",
+def run_at_stop_marker(case, source, program, commands, marker="-- STOP"):
+    """Run PROGRAM in the debugger to the line of SOURCE marked MARKER,
     then the COMMANDS."""
     with open(source) as f:
-        line = next(n for n, text in enumerate(f, 1) if "-- STOP" in text)
+        line = next(n for n, text in enumerate(f, 1) if marker in text)
     args = ["-batch", "-nx", "-ex", "set debug-file-directory " + case.cwd,
             "-ex", "break %s:%d" % (os.path.basename(source), line),
             "-ex", "run"]
@@ -837,12 +837,14 @@ class AdaEncodedBase:
             ("E.Id", "e.id", str), ("Local(2).A", "local(2).a", str),
             ("Bits(4)", "bits(4)", str.upper),
             ("Greet.Text", "greet.text", lambda v: v.strip('"')),
+            ("B.Data", "encoded.b.data", lambda v: v.strip('"')),
         ]
         p = self.at_stop(*["print " + r[1] for r in rows])
         self.assertEqual(p.stderr, "")
         run = subprocess.run([self.program()], capture_output=True,
                              text=True, timeout=60, check=True)
         own = dict(re.findall(r"^([A-Z][\w.(),]*)=(.*)$", run.stdout, re.M))
+        own.pop("Count")
         self.assertEqual(len(own), len(rows), run.stdout)
         got = self.printed(p)
         self.assertEqual(len(got), len(rows), p.stdout)
@@ -929,6 +931,9 @@ class AdaEncodedBase:
             ("whatis m", "encoded.message"),
             ("whatis h", "encoded.short_message"),
             ("ptype m.text", "array (1 .. len) of character"),
+            # A string sized by the discriminant, outside any variant.
+            ("print encoded.b", '(size => 3, data => "xyz")'),
+            ("print encoded.b.data(2 .. 3)", '"yz"'),
         ]
         p = self.at_stop(*[c[0] for c in cases])
         self.assertEqual(p.stderr, "")
@@ -948,6 +953,22 @@ class AdaEncodedBase:
                   "    end case;\n"
                   "end record\n")
         self.assertEqual(p.stdout.count(record), 2, p.stdout)
+
+
+    def test_packed_array_passed_with_its_bounds(self):
+        # The descriptor of a packed array of unknown bounds: its data
+        # are bits, its bounds those of the actual (1 .. 7).
+        cases = [("b(3)", "true"), ("b(2 .. 4)", "(false, true, true)"),
+                 ("b'first", "1"), ("b'length", "7"),
+                 ("b.all", "(true, false, true, true, false, false, true)")]
+        p = run_at_stop_marker(self, self.source, self.program(),
+                               ["print " + c[0] for c in cases],
+                               marker="-- INSIDE")
+        self.assertEqual(p.stderr, "")
+        self.assertEqual(self.printed(p), [c[1] for c in cases])
+        run = subprocess.run([self.program()], capture_output=True,
+                             text=True, timeout=60, check=True)
+        self.assertIn("Count= 4\n", run.stdout)
 
 
 class AdaEncodedNoPie(AdaEncodedBase, KezTestCase):
