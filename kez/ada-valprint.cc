@@ -77,6 +77,15 @@ print_packed_array (struct type *type, int bitsize, const kez_byte *valaddr,
     return ada_packed_value_extract (nullptr, bytes, (long) (bit / 8),
 				     (int) (bit % 8), bitsize, elt);
   };
+  auto separate = [&] () {
+    if (options->pretty_arrays)
+      {
+	stream_printf_paged (stream, ",\n");
+	stream_put_spaces (2 + 2 * recurse, stream);
+      }
+    else
+      stream_printf_paged (stream, ", ");
+  };
   stream_printf_paged (stream, "(");
   unsigned int limit = options->elements_limit;
   LONGEST i = 0;
@@ -85,15 +94,7 @@ print_packed_array (struct type *type, int bitsize, const kez_byte *valaddr,
     {
       QUIT;
       if (i > 0)
-	{
-	  if (options->pretty_arrays)
-	    {
-	      stream_printf_paged (stream, ",\n");
-	      stream_put_spaces (2 + 2 * recurse, stream);
-	    }
-	  else
-	    stream_printf_paged (stream, ", ");
-	}
+	separate ();
       struct value *v = element (i);
       const kez_byte *first = value_contents_fetched (v);
       LONGEST run = 1;
@@ -114,7 +115,7 @@ print_packed_array (struct type *type, int bitsize, const kez_byte *valaddr,
       for (LONGEST k = 0; k < run; k++)
 	{
 	  if (k > 0)
-	    stream_printf_paged (stream, ", ");
+	    separate ();
 	  value_contents_print (value_type (v), first, 0, 0, stream,
 				recurse + 1, v, &opts, &ada_language_defn);
 	}
