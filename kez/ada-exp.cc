@@ -1885,6 +1885,7 @@ ada_parse (void)
   lookahead.clear ();
   ada_current_qualifier_type = nullptr;
   ada_overloads_note (nullptr, {});
+  ada_limited_warnings_reset ();
 
   parse_exp1 ();
   if (peek ().kind != TOK_END)

@@ -2784,9 +2784,10 @@ language_separator (struct dwarf2_cu *cu)
 static std::string
 determine_prefix (struct die_info *die, struct dwarf2_cu *cu, int depth = 0)
 {
+  /* Ada names come fully qualified from the compiler: a type nested in
+     a record is found by its own name.  */
   if (cu->language != language_cplus && cu->language != language_java
-      && cu->language != language_fortran && cu->language != language_d
-      && cu->language != language_ada)
+      && cu->language != language_fortran && cu->language != language_d)
     return "";
   if (depth > 64)
     return "";

@@ -43,5 +43,20 @@ foreach(kind nopie pie)
     set(previous ${dir}/${program})
     list(APPEND KEZ_ADA_FIXTURE_PROGRAMS ${dir}/${program})
   endforeach()
+  # A program built with every name encoding of the compiler on, so that
+  # packed arrays and dynamic records reach the debugger in their encoded
+  # forms; its own object folder keeps those objects apart.
+  file(MAKE_DIRECTORY ${dir}/encoded)
+  add_custom_command(
+    OUTPUT ${dir}/encoded/ada_encoded
+    COMMAND ${GNATMAKE} -q -f -g -gdwarf-4 -O0 -gnata -D ${dir}/encoded
+            ${KEZ_ADA_SOURCE_DIR}/ada_encoded.adb
+            -o ${dir}/encoded/ada_encoded
+            -cargs -fgnat-encodings=all ${cflags} -largs ${lflags}
+    WORKING_DIRECTORY ${dir}/encoded
+    DEPENDS ${KEZ_ADA_SOURCE_DIR}/ada_encoded.adb
+            ${KEZ_ADA_SOURCE_DIR}/encoded.ads
+    VERBATIM)
+  list(APPEND KEZ_ADA_FIXTURE_PROGRAMS ${dir}/encoded/ada_encoded)
 endforeach()
 add_custom_target(kez_ada_fixtures ALL DEPENDS ${KEZ_ADA_FIXTURE_PROGRAMS})
