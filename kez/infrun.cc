@@ -2247,8 +2247,11 @@ handle_inferior_event (struct event_context *ecs)
 	struct inferior *inf = find_inferior_pid (ecs->ptid.pid);
 	if (inf != nullptr)
 	  {
-	    set_current_inferior (inf);
-	    set_current_program_space (inf->pspace);
+	    if (inf != inferior_current ())
+	      {
+		set_current_inferior (inf);
+		set_current_program_space (inf->pspace);
+	      }
 	    handle_vfork_child_exec_or_exit (0);
 	  }
 	target_terminal_ours ();
