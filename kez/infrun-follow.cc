@@ -86,6 +86,18 @@ fork_child_breakpoints_reset (const struct kept_step_state &kept)
 
 } // namespace
 
+void
+switch_to_process_thread (struct ptid ptid)
+{
+  struct inferior *inf = find_inferior_pid (ptid.pid);
+  if (inf != nullptr && inf != inferior_current ())
+    {
+      set_current_inferior (inf);
+      set_current_program_space (inf->pspace);
+    }
+  switch_to_thread (ptid);
+}
+
 int
 pending_fork_follow (void)
 {
@@ -105,7 +117,7 @@ pending_fork_follow (void)
 	  && wait_ptid.pid > 0
 	  && !thread_id_equal (wait_ptid, inferior_ptid))
 	{
-	  switch_to_thread (wait_ptid);
+	  switch_to_process_thread (wait_ptid);
 	  should_resume = 0;
 	}
     }
@@ -150,10 +162,10 @@ pending_fork_follow (void)
 
   if (!follow_child)
     {
-      switch_to_thread (parent);
+      switch_to_process_thread (parent);
       return should_resume;
     }
-  switch_to_thread (child);
+  switch_to_process_thread (child);
   if (should_resume)
     step_state_give (inferior_thread (), kept);
   else
@@ -246,10 +258,11 @@ handle_vfork_child_exec_or_exit (int exec)
     {
       /* The child was followed: the parent, waiting for it, goes.  */
       parent->pending_detach = 0;
+      struct ptid saved_ptid = inferior_ptid;
       struct cleanup *old = cleanup_push_restore_space_and_thread ();
       struct thread_record *tp = thread_live_of_pid (parent->pid);
       if (tp != nullptr)
-	switch_to_thread (tp->ptid);
+	switch_to_process_thread (tp->ptid);
       /* The two processes still share the spaces here, though the
 	 child's pages are its own now: with the child away from them the
 	 breakpoints come out of the parent's memory, not the child's.  */
@@ -273,6 +286,7 @@ handle_vfork_child_exec_or_exit (int exec)
       inf->pspace = pspace;
       inf->aspace = aspace;
       cleanup_run_to (old);
+      switch_to_thread (saved_ptid);
       if (rec.reason != 0)
 	exception_raise (rec);
     }

@@ -2058,12 +2058,11 @@ event_stop_chain_build (struct event_context *ecs)
   return bpstat_causes_stop (tc->stop_chain);
 }
 
-/* Make PTID the current and the event thread.  */
+/* Make PTID the current and the event thread, in its inferior.  */
 static void
 event_thread_switch_to (struct event_context *ecs, struct ptid ptid)
 {
-  if (!thread_id_equal (ptid, inferior_ptid))
-    switch_to_thread (ptid);
+  switch_to_process_thread (ptid);
   ecs->ptid = inferior_ptid;
   ecs->event_thread = inferior_thread ();
 }

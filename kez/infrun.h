@@ -105,6 +105,9 @@ void last_wait_ptid_forget (void);
 int follow_fork_child_p (void);
 int detach_on_fork_p (void);
 int follow_exec_new_p (void);
+/* Make PTID the current thread, and its process's inferior and program
+   space current.  */
+void switch_to_process_thread (struct ptid ptid);
 /* Follow the fork the current thread (or the thread of the last event,
    which becomes current) caught: returns whether the caller may resume
    the program.  */

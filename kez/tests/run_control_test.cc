@@ -15,6 +15,7 @@
 #include "observers.h"
 #include "ui-out.h"
 #include "inferior.h"
+#include "symfile.h"
 #include "program-environment.h"
 #include "regcache.h"
 #include "target.h"
@@ -62,6 +63,8 @@ struct scripted_event
   struct ptid ptid = process_thread;
   /* The new process of a fork or vfork.  */
   struct ptid related = null_ptid;
+  /* The program an exec started.  */
+  std::string path;
 };
 
 /* One resumption the debugger asked for.  */
@@ -201,6 +204,8 @@ process_wait (struct target_vector *, struct ptid,
   if (event.kind == TARGET_WAITKIND_FORKED
       || event.kind == TARGET_WAITKIND_VFORKED)
     status->value.related_pid = event.related;
+  if (event.kind == TARGET_WAITKIND_EXECD)
+    status->value.execd_pathname = mem_strdup (event.path.c_str ());
   if (event.kind != TARGET_WAITKIND_EXITED
       && event.kind != TARGET_WAITKIND_SIGNALLED)
     {
@@ -1525,7 +1530,7 @@ fork_catch_insert (struct target_vector *, int)
 }
 
 int
-fork_catch_remove (struct target_vector *, int)
+catch_disarm (struct target_vector *, int)
 {
   return 0;
 }
@@ -1537,10 +1542,14 @@ vfork_catch_insert (struct target_vector *, int)
   return 0;
 }
 
-int
-vfork_catch_remove (struct target_vector *, int)
+/* A fork child not yet followed has a copy of its parent's memory.  */
+struct address_space *
+fork_thread_address_space (struct target_vector *, struct ptid ptid)
 {
-  return 0;
+  struct inferior *inf = find_inferior_pid (ptid.pid);
+  if (inf == nullptr)
+    inf = find_inferior_pid (process_thread.pid);
+  return inf->aspace;
 }
 
 } // namespace
@@ -1568,10 +1577,13 @@ protected:
     target_unpush (t);
     t->to_follow_fork = fork_follow;
     t->to_detach = fork_target_detach;
+    t->to_thread_address_space = fork_thread_address_space;
     t->to_insert_fork_catchpoint = fork_catch_insert;
-    t->to_remove_fork_catchpoint = fork_catch_remove;
+    t->to_remove_fork_catchpoint = catch_disarm;
     t->to_insert_vfork_catchpoint = vfork_catch_insert;
-    t->to_remove_vfork_catchpoint = vfork_catch_remove;
+    t->to_remove_vfork_catchpoint = catch_disarm;
+    t->to_insert_exec_catchpoint = catch_disarm;
+    t->to_remove_exec_catchpoint = catch_disarm;
     target_push (t);
     state ().on_resume = [this] () {
       at_line_11.push_back (state ().memory[0x150]);
@@ -1876,6 +1888,34 @@ TEST_F (ForkFollowTest, VforkChildIsFollowedAndItsExitDetachesTheParent)
   EXPECT_EQ (parent->vfork_child, nullptr);
 }
 
+TEST_F (ForkFollowTest, ForkDuringADisplacedStepFinishesItInBothProcesses)
+{
+  test_arch::displaced_hooks_set (arch, true);
+  run ("set displaced-stepping on");
+  state ().memory[0x104] = 0x42;
+  state ().memory[test_arch::DISPLACED_PAD] = 0x77;
+  stopped_in_main ();
+  run ("set debug displaced on");
+  /* The copy of the instruction at 0x104 forks in the pad; the step
+     over the breakpoint, cut short, ends with one more instruction.  */
+  queue_fork (TARGET_WAITKIND_FORKED, test_arch::DISPLACED_PAD + 1);
+  queue_trap (test_arch::DISPLACED_PAD + 1, in_main);
+  queue_trap (0x150, in_main);
+  std::string out = run ("continue");
+  /* The scripted threads share one pc: the child's was the parent's
+     already.  */
+  EXPECT_NE (out.find ("displaced: restored process 42 0x380\n"
+		       "displaced: restored process 43 0x380\n"
+		       "displaced: write child pc from 0x105 to 0x105\n"),
+	     std::string::npos)
+    << out;
+  /* The child got the pad's own bytes back too.  */
+  EXPECT_TRUE (written_in (43, test_arch::DISPLACED_PAD));
+  EXPECT_EQ (state ().memory[test_arch::DISPLACED_PAD], 0x77);
+  EXPECT_FALSE (displaced_step_in_progress (42));
+  EXPECT_NE (out.find (at_line_11_stop), std::string::npos) << out;
+}
+
 TEST_F (ForkFollowTest, SettingTexts)
 {
   struct
@@ -1894,4 +1934,163 @@ TEST_F (ForkFollowTest, SettingTexts)
   };
   for (const auto &c : cases)
     EXPECT_EQ (typed (c.command), c.output) << c.command;
+}
+
+/* Execs of the scripted process, into a real program: the program space
+   is the inferior's own, without the hand-built symbol table.  */
+class ExecFollowTest : public ForkFollowTest
+{
+protected:
+  void SetUp () override
+  {
+    ForkFollowTest::SetUp ();
+    inferior_current ()->pspace = saved_pspace;
+    ps.reset ();
+    char *env[] = { nullptr };
+    process_create (process_ops (), "", "", env, 0);
+    state ().resumes.clear ();
+    /* The new program's architecture is the scripted one.  */
+    run ("set osabi ZORV/Linux");
+  }
+
+  void TearDown () override
+  {
+    /* Without the scripted frames of the process.  */
+    if (state ().live)
+      process_mourn (process_ops ());
+    run ("set osabi auto");
+    ForkFollowTest::TearDown ();
+  }
+
+  void queue_exec (struct ptid ptid = process_thread)
+  {
+    scripted_event e{ TARGET_WAITKIND_EXECD, 0, 0x100, in_main };
+    e.ptid = ptid;
+    e.path = exec_path;
+    state ().events.push_back (e);
+  }
+
+  void queue_segv (struct ptid ptid = process_thread)
+  {
+    scripted_event e{ TARGET_WAITKIND_STOPPED, KEZ_SIGNAL_SEGV, 0x100,
+		      in_main };
+    e.ptid = ptid;
+    state ().events.push_back (e);
+  }
+
+  const char *exec_path = EXEC_SAMPLE_ELF;
+  std::string executing (int pid)
+  {
+    return "process " + std::to_string (pid)
+	   + " is executing new program: " + exec_path + "\n";
+  }
+};
+
+TEST_F (ExecFollowTest, SameInferiorTakesTheNewProgram)
+{
+  EXPECT_EQ (run ("catch exec"), "Catchpoint 1 (exec)\n");
+  queue_exec ();
+  std::string out = run ("continue");
+  EXPECT_EQ (out.find (executing (42)), 0u) << out;
+  EXPECT_NE (out.find (std::string ("\nCatchpoint 1 (exec'd ") + exec_path
+		       + "), "),
+	     std::string::npos)
+    << out;
+  EXPECT_EQ (inferiors_count (), 1);
+  EXPECT_STREQ (current_program_space->exec_filename, exec_path);
+  std::string listing = run ("info breakpoints");
+  EXPECT_NE (listing.find (std::string ("exec, program \"") + exec_path
+			   + "\" \n"),
+	     std::string::npos)
+    << listing;
+}
+
+TEST_F (ExecFollowTest, NewInferiorTakesTheProcess)
+{
+  run ("set follow-exec-mode new");
+  queue_exec ();
+  queue_segv ();
+  std::string out = run ("continue");
+  run ("set follow-exec-mode same");
+  EXPECT_EQ (out.find (executing (42)), 0u) << out;
+  EXPECT_NE (out.find ("Program received signal SIGSEGV"),
+	     std::string::npos)
+    << out;
+  ASSERT_EQ (inferiors_count (), 2);
+  EXPECT_EQ (inferior_current ()->num, 2);
+  EXPECT_EQ (inferior_current ()->pid, 42);
+  EXPECT_EQ (find_inferior_by_number (1)->pid, 0);
+  EXPECT_NE (find_inferior_by_number (1)->pspace, current_program_space);
+  std::string listing = run ("info inferiors");
+  EXPECT_NE (listing.find (std::string ("* 2    process 42        ")
+			   + exec_path),
+	     std::string::npos)
+    << listing;
+  EXPECT_NE (listing.find ("  1    <null>"), std::string::npos) << listing;
+}
+
+TEST_F (ExecFollowTest, FollowedVforkChildExecDetachesItsParent)
+{
+  run ("set follow-fork-mode child");
+  run ("set debug infrun 1");
+  queue_fork (TARGET_WAITKIND_VFORKED, 0x100);
+  queue_exec (child_thread);
+  queue_segv (child_thread);
+  std::string out = run ("continue");
+  run ("set debug infrun 0");
+  EXPECT_NE (out.find ("Detaching vfork parent process 42 after child "
+		       "exec.\n"),
+	     std::string::npos)
+    << out;
+  EXPECT_NE (out.find (executing (43)), std::string::npos)
+    << out;
+  EXPECT_EQ (forks ().detached, std::vector<int>{ 42 });
+  EXPECT_EQ (inferior_current ()->pid, 43);
+  EXPECT_EQ (inferior_current ()->vfork_parent, nullptr);
+  EXPECT_EQ (find_inferior_by_number (1)->vfork_child, nullptr);
+}
+
+TEST_F (ExecFollowTest, KeptVforkChildExecGetsSpacesOfItsOwn)
+{
+  run ("set detach-on-fork off");
+  queue_fork (TARGET_WAITKIND_VFORKED, 0x100);
+  queue_exec (child_thread);
+  queue_segv (child_thread);
+  run ("continue");
+  struct inferior *parent = find_inferior_pid (42);
+  struct inferior *child = find_inferior_pid (43);
+  ASSERT_NE (child, nullptr);
+  ASSERT_NE (parent, nullptr);
+  EXPECT_TRUE (forks ().detached.empty ());
+  EXPECT_NE (child->pspace, parent->pspace);
+  EXPECT_EQ (child->removable, 1);
+  EXPECT_EQ (child->vfork_parent, nullptr);
+  EXPECT_EQ (parent->vfork_child, nullptr);
+  EXPECT_STREQ (child->pspace->exec_filename, exec_path);
+  EXPECT_EQ (parent->pspace->exec_filename, nullptr);
+}
+
+TEST_F (ExecFollowTest, BreakpointsAreSetInTheNewImageBeforeItRuns)
+{
+  const CORE_ADDR first = 0x08049000;
+  exec_file_attach (exec_path, 0);
+  main_symbol_file_add (exec_path, 0);
+  EXPECT_EQ (run ("break first"), "Breakpoint 1 at 0x8049000\n");
+  state ().memory[first] = 0x55;
+  queue_exec ();
+  queue_trap (first, in_main);
+  run ("set debug target 1");
+  std::string out = run ("continue");
+  run ("set debug target 0");
+  EXPECT_NE (out.find ("\nBreakpoint 1, 0x08049000 in first ()\n"),
+	     std::string::npos)
+    << out;
+  /* After the exec, the breakpoint goes into the new image before the
+     program runs on.  */
+  size_t exec = out.find ("status->kind = execd");
+  ASSERT_NE (exec, std::string::npos) << out;
+  size_t insert = out.find ("target_insert_breakpoint (0x8049000, xxx) = 0",
+			    exec);
+  ASSERT_NE (insert, std::string::npos) << out;
+  EXPECT_LT (insert, out.find ("target_resume", exec)) << out;
 }
